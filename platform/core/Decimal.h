@@ -1,0 +1,46 @@
+#pragma once
+// An exact decimal of up to 38 digits (the database's numeric and the platform's BCD fields): a
+// 128-bit mantissa and a scale, the number of digits after the point.
+#include "Currency.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace ormel {
+
+__extension__ typedef __int128 Int128; // the compilers we build with all have it
+
+class Decimal {
+public:
+    static constexpr int kMaxScale = 38;
+
+    constexpr Decimal() = default;
+    Decimal(Int128 mantissa, int scale);
+    static Decimal FromInt(int64_t v) { return Decimal(v, 0); }
+    static Decimal FromCurrency(Currency c) { return Decimal(c.Units(), 4); }
+    static Decimal FromDouble(double v, int scale); // rounded to scale digits, halves to even
+    // Accepts an optional sign, digits, one point or comma, more digits. False on anything else.
+    static bool TryParse(const QString& text, Decimal& result);
+
+    Int128 Mantissa() const { return FMantissa; }
+    int Scale() const { return FScale; }
+    bool IsZero() const { return FMantissa == 0; }
+
+    double ToDouble() const;
+    bool TryToCurrency(Currency& result) const; // rounds beyond 4 decimals; false on overflow
+    bool TryToInt64(int64_t& result) const;     // rounds to whole, halves to even; false on overflow
+    Decimal Rescaled(int scale) const;          // rounds, halves to even
+    // Digits with the given separator, scale kept ("12,5000"); Normalized() drops trailing zeros.
+    QString ToString(QChar decimalSeparator = QLatin1Char('.')) const;
+    Decimal Normalized() const;
+
+    int Compare(const Decimal& o) const;
+    bool operator==(const Decimal& o) const { return Compare(o) == 0; }
+    bool operator<(const Decimal& o) const { return Compare(o) < 0; }
+
+private:
+    Int128 FMantissa = 0;
+    int FScale = 0;
+};
+
+} // namespace ormel
