@@ -43,8 +43,9 @@ bool mulOverflows(i128 a, i128 b)
 }
 } // namespace
 
-Decimal::Decimal(Int128 mantissa, int scale) : FMantissa(mantissa), FScale(scale)
+Decimal::Decimal(Int128 mantissa, int scale) : FScale(scale)
 {
+    SetMantissa(mantissa);
     if (scale < 0 || scale > kMaxScale)
         throw EOrmelError(QStringLiteral("Недопустимое число знаков после запятой: %1").arg(scale));
 }
@@ -107,16 +108,16 @@ Decimal Decimal::Rescaled(int scale) const
         return *this;
     if (scale > FScale) {
         i128 f = pow10(scale - FScale);
-        if (mulOverflows(FMantissa, f))
+        if (mulOverflows(Mantissa(), f))
             throw EVariantError(QStringLiteral("Переполнение числа"));
-        return Decimal(FMantissa * f, scale);
+        return Decimal(Mantissa() * f, scale);
     }
-    return Decimal(divRoundEven(FMantissa, FScale - scale), scale);
+    return Decimal(divRoundEven(Mantissa(), FScale - scale), scale);
 }
 
 bool Decimal::TryToCurrency(Currency& result) const
 {
-    i128 u = FScale >= 4 ? divRoundEven(FMantissa, FScale - 4) : FMantissa;
+    i128 u = FScale >= 4 ? divRoundEven(Mantissa(), FScale - 4) : Mantissa();
     if (FScale < 4) {
         i128 f = pow10(4 - FScale);
         if (mulOverflows(u, f))
@@ -131,7 +132,7 @@ bool Decimal::TryToCurrency(Currency& result) const
 
 bool Decimal::TryToInt64(int64_t& result) const
 {
-    i128 u = divRoundEven(FMantissa, FScale);
+    i128 u = divRoundEven(Mantissa(), FScale);
     if (u > std::numeric_limits<int64_t>::max() || u < std::numeric_limits<int64_t>::min())
         return false;
     result = static_cast<int64_t>(u);
@@ -140,7 +141,7 @@ bool Decimal::TryToInt64(int64_t& result) const
 
 QString Decimal::ToString(QChar sep) const
 {
-    i128 v = FMantissa;
+    i128 v = Mantissa();
     bool neg = v < 0;
     // digits of |v|, most significant last
     char buf[64];
@@ -166,7 +167,7 @@ QString Decimal::ToString(QChar sep) const
 
 Decimal Decimal::Normalized() const
 {
-    i128 m = FMantissa;
+    i128 m = Mantissa();
     int s = FScale;
     while (s > 0 && m % 10 == 0) {
         m /= 10;
@@ -177,16 +178,16 @@ Decimal Decimal::Normalized() const
 
 int Decimal::Compare(const Decimal& o) const
 {
-    if ((FMantissa < 0) != (o.FMantissa < 0))
-        return FMantissa < 0 ? -1 : 1;
+    if ((Mantissa() < 0) != (o.Mantissa() < 0))
+        return Mantissa() < 0 ? -1 : 1;
     Decimal a = *this, b = o;
     int scale = a.FScale > b.FScale ? a.FScale : b.FScale;
     // Rescaling up can overflow for huge values with large scale differences; compare the whole parts first.
-    i128 wa = a.FMantissa / pow10(a.FScale), wb = b.FMantissa / pow10(b.FScale);
+    i128 wa = a.Mantissa() / pow10(a.FScale), wb = b.Mantissa() / pow10(b.FScale);
     if (wa != wb)
         return wa < wb ? -1 : 1;
-    i128 fa = (a.FMantissa % pow10(a.FScale)) * pow10(scale - a.FScale);
-    i128 fb = (b.FMantissa % pow10(b.FScale)) * pow10(scale - b.FScale);
+    i128 fa = (a.Mantissa() % pow10(a.FScale)) * pow10(scale - a.FScale);
+    i128 fb = (b.Mantissa() % pow10(b.FScale)) * pow10(scale - b.FScale);
     return fa == fb ? 0 : (fa < fb ? -1 : 1);
 }
 

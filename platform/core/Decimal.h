@@ -9,6 +9,7 @@
 namespace ormel {
 
 __extension__ typedef __int128 Int128; // the compilers we build with all have it
+__extension__ typedef unsigned __int128 UInt128;
 
 class Decimal {
 public:
@@ -22,9 +23,9 @@ public:
     // Accepts an optional sign, digits, one point or comma, more digits. False on anything else.
     static bool TryParse(const QString& text, Decimal& result);
 
-    Int128 Mantissa() const { return FMantissa; }
+    Int128 Mantissa() const { return static_cast<Int128>(static_cast<UInt128>(static_cast<uint64_t>(FHi)) << 64 | FLo); }
     int Scale() const { return FScale; }
-    bool IsZero() const { return FMantissa == 0; }
+    bool IsZero() const { return FLo == 0 && FHi == 0; }
 
     double ToDouble() const;
     bool TryToCurrency(Currency& result) const; // rounds beyond 4 decimals; false on overflow
@@ -39,8 +40,15 @@ public:
     bool operator<(const Decimal& o) const { return Compare(o) < 0; }
 
 private:
-    Int128 FMantissa = 0;
-    int FScale = 0;
+    // Two halves instead of one 128-bit member keep the alignment at 8, so a Variant stays 32 bytes.
+    uint64_t FLo = 0;
+    int64_t FHi = 0;
+    int32_t FScale = 0;
+    void SetMantissa(Int128 m)
+    {
+        FLo = static_cast<uint64_t>(m);
+        FHi = static_cast<int64_t>(m >> 64);
+    }
 };
 
 } // namespace ormel
