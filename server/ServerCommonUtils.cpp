@@ -145,7 +145,7 @@ int32_t ServerVarToIntNvl(const Variant& AValue)
 
 int AddIntPair(int32_t AKey, int32_t AValue, TIntPairList& AList)
 {
-    AList.push_back({AKey, AValue});
+    AList.push_back({ AKey, AValue });
     return static_cast<int>(AList.size()) - 1;
 }
 
@@ -160,7 +160,10 @@ bool FindIntPair(int32_t AKey, int32_t& AValue, const TIntPairList& AList)
     return false;
 }
 
-void FreeListItems(TIntPairList& AList) { AList.clear(); }
+void FreeListItems(TIntPairList& AList)
+{
+    AList.clear();
+}
 
 namespace {
 

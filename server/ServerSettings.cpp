@@ -46,7 +46,10 @@ bool ReadBool(const QSettings& AIni, const QString& AKey)
     return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-QString Context(const QString& ASection, const QString& AKey) { return ASection + QLatin1Char('/') + AKey; }
+QString Context(const QString& ASection, const QString& AKey)
+{
+    return ASection + QLatin1Char('/') + AKey;
+}
 
 QString ReadPassword(const QSettings& AIni, const QString& ASection, const QString& AKey, const TSettingsProtector& AProtector)
 {
@@ -58,7 +61,10 @@ bool HasLineBreak(const QString& AValue)
     return AValue.contains(QLatin1Char('\r')) || AValue.contains(QLatin1Char('\n')) || AValue.contains(QChar(0));
 }
 
-bool IsMissing(const QString& AValue) { return AValue.isEmpty() || AValue == kUnknown; }
+bool IsMissing(const QString& AValue)
+{
+    return AValue.isEmpty() || AValue == kUnknown;
+}
 
 using Param = std::pair<const char*, QString>;
 
@@ -99,7 +105,10 @@ QString ConnString(const char* AFormat, std::initializer_list<QString> AValues)
 
 } // namespace
 
-QString DefaultServerIniFileName() { return ProgramFolder() + QStringLiteral("Ormel_Server.ini"); }
+QString DefaultServerIniFileName()
+{
+    return ProgramFolder() + QStringLiteral("Ormel_Server.ini");
+}
 
 TServerSettings ReadServerSettings(const QString& AIniFileName, const TSettingsProtector& AProtector)
 {
@@ -142,7 +151,7 @@ TServerSettings ReadServerSettings(const QString& AIniFileName, const TSettingsP
         s.Proxy.User.clear();
         s.Proxy.Password.clear();
     } else if (s.Proxy.UseProxyType == TServerProxyType::sptNone
-               && (!s.Proxy.Host.isEmpty() || s.Proxy.Port > 0 || !s.Proxy.User.isEmpty() || !s.Proxy.Password.isEmpty())) {
+        && (!s.Proxy.Host.isEmpty() || s.Proxy.Port > 0 || !s.Proxy.User.isEmpty() || !s.Proxy.Password.isEmpty())) {
         s.Proxy.UseProxyType = TServerProxyType::sptManual;
     }
     return s;
@@ -185,8 +194,8 @@ bool WriteServerSettings(const TServerSettings& ASettings, const QString& AIniFi
     }
 }
 
-QString GetDBConnectionParamsText(const TDataBaseSettings& ASettings, const QString& AWorkstation, bool AUseDBName,
-                                  bool AClientForm)
+QString GetDBConnectionParamsText(
+    const TDataBaseSettings& ASettings, const QString& AWorkstation, bool AUseDBName, bool AClientForm)
 {
     if (AUseDBName && IsMissing(ASettings.DataBaseName))
         return {};
@@ -201,13 +210,9 @@ QString GetDBConnectionParamsText(const TDataBaseSettings& ASettings, const QStr
         if (AClientForm)
             return ConnString("Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=%s;User ID=%s;Password=%s;"
                               "DataBase=%s;Workstation ID=%s",
-                              {server, login, password, database, AWorkstation});
-        return ParamLines({{"DriverID", QStringLiteral("MSSQL")},
-                           {"Server", server},
-                           {"User_Name", login},
-                           {"Password", password},
-                           {"Database", database},
-                           {"Workstation", AWorkstation}});
+                { server, login, password, database, AWorkstation });
+        return ParamLines({ { "DriverID", QStringLiteral("MSSQL") }, { "Server", server }, { "User_Name", login },
+            { "Password", password }, { "Database", database }, { "Workstation", AWorkstation } });
     }
     case 1: {
         // Every PostgreSQL server has its maintenance database.
@@ -215,14 +220,10 @@ QString GetDBConnectionParamsText(const TDataBaseSettings& ASettings, const QStr
         if (AClientForm)
             return ConnString("Provider=MSDASQL.1;Persist Security Info=True;Data Source=%s;User ID=%s;Password=%s;"
                               "DataBase=%s;Server=%s",
-                              {QStringLiteral("PostgreSQL30"), login, password, database, server});
-        return ParamLines({{"DriverID", QStringLiteral("PG")},
-                           {"CharacterSet", QStringLiteral("WIN1251")},
-                           {"ExtendedMetadata", QStringLiteral("True")},
-                           {"Server", server},
-                           {"User_Name", login},
-                           {"Password", password},
-                           {"Database", database}});
+                { QStringLiteral("PostgreSQL30"), login, password, database, server });
+        return ParamLines({ { "DriverID", QStringLiteral("PG") }, { "CharacterSet", QStringLiteral("WIN1251") },
+            { "ExtendedMetadata", QStringLiteral("True") }, { "Server", server }, { "User_Name", login },
+            { "Password", password }, { "Database", database } });
     }
     default:
         return {};
@@ -233,25 +234,16 @@ QString GetFIASConnectionParamsText(const TFIASDBSettings& ASettings)
 {
     switch (ASettings.DBType) {
     case 0:
-        return ParamLines({{"DriverID", QStringLiteral("MSSQL")},
-                           {"Server", ASettings.ServerName},
-                           {"User_Name", ASettings.ServerLogin},
-                           {"Password", ASettings.ServerPassword},
-                           {"Database", kFIASName},
-                           {"Workstation", QString()}});
+        return ParamLines(
+            { { "DriverID", QStringLiteral("MSSQL") }, { "Server", ASettings.ServerName }, { "User_Name", ASettings.ServerLogin },
+                { "Password", ASettings.ServerPassword }, { "Database", kFIASName }, { "Workstation", QString() } });
     case 1:
-        return ParamLines({{"DriverID", QStringLiteral("PG")},
-                           {"CharacterSet", QStringLiteral("WIN1251")},
-                           {"ExtendedMetadata", QStringLiteral("True")},
-                           {"Server", ASettings.ServerName},
-                           {"User_Name", ASettings.ServerLogin},
-                           {"Password", ASettings.ServerPassword},
-                           {"Database", kFIASName}});
+        return ParamLines({ { "DriverID", QStringLiteral("PG") }, { "CharacterSet", QStringLiteral("WIN1251") },
+            { "ExtendedMetadata", QStringLiteral("True") }, { "Server", ASettings.ServerName },
+            { "User_Name", ASettings.ServerLogin }, { "Password", ASettings.ServerPassword }, { "Database", kFIASName } });
     case 2:
-        return ParamLines({{"DriverID", QStringLiteral("ODBC")},
-                           {"Database", ASettings.DBFDir},
-                           {"ODBCDriver", QStringLiteral("Microsoft dBase Driver (*.dbf)")},
-                           {"User_Name", QStringLiteral("admin")}});
+        return ParamLines({ { "DriverID", QStringLiteral("ODBC") }, { "Database", ASettings.DBFDir },
+            { "ODBCDriver", QStringLiteral("Microsoft dBase Driver (*.dbf)") }, { "User_Name", QStringLiteral("admin") } });
     default:
         return {};
     }

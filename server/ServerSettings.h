@@ -48,18 +48,18 @@ QString DefaultServerIniFileName();
 
 // Reads the record; a missing file gives the defaults. A stored password that does not unprotect with
 // this machine's key (or stands in clear) reads as empty.
-TServerSettings ReadServerSettings(const QString& AIniFileName = DefaultServerIniFileName(),
-                                   const TSettingsProtector& AProtector = TSettingsProtector());
+TServerSettings ReadServerSettings(
+    const QString& AIniFileName = DefaultServerIniFileName(), const TSettingsProtector& AProtector = TSettingsProtector());
 // Writes the record, passwords protected; false when the file could not be written.
 bool WriteServerSettings(const TServerSettings& ASettings, const QString& AIniFileName = DefaultServerIniFileName(),
-                         const TSettingsProtector& AProtector = TSettingsProtector());
+    const TSettingsProtector& AProtector = TSettingsProtector());
 
 // The database library's parameter lines (CR-separated) for the main database, or in the client form
 // the ADO/ODBC connection string. Empty when the database name is wanted but empty or "Неизвестно",
 // when server, login or password is empty or "Неизвестно", for an unknown type, and when a value holds
 // a line break (it would add a parameter line of its own).
-QString GetDBConnectionParamsText(const TDataBaseSettings& ASettings, const QString& AWorkstation, bool AUseDBName,
-                                  bool AClientForm);
+QString GetDBConnectionParamsText(
+    const TDataBaseSettings& ASettings, const QString& AWorkstation, bool AUseDBName, bool AClientForm);
 // The parameter lines of the address-register database (no value is checked for emptiness).
 QString GetFIASConnectionParamsText(const TFIASDBSettings& ASettings);
 

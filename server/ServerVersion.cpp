@@ -6,10 +6,13 @@ namespace ormel::server {
 
 TServerFileVersion BuildFileVersion()
 {
-    return {ORMEL_VERSION_MAJOR, ORMEL_VERSION_MINOR, ORMEL_VERSION_PATCH, 0};
+    return { ORMEL_VERSION_MAJOR, ORMEL_VERSION_MINOR, ORMEL_VERSION_PATCH, 0 };
 }
 
-QString BuildCommitText() { return QStringLiteral(ORMEL_GIT_COMMIT); }
+QString BuildCommitText()
+{
+    return QStringLiteral(ORMEL_GIT_COMMIT);
+}
 
 QString ServerVersionTextOf(const std::optional<TServerFileVersion>& AVersion)
 {
@@ -32,6 +35,9 @@ QString GetServerVersionText(const std::optional<TServerFileVersion>& AVersion)
         + ServerReleaseTextOf(AVersion);
 }
 
-QString GetServerVersionText() { return GetServerVersionText(BuildFileVersion()); }
+QString GetServerVersionText()
+{
+    return GetServerVersionText(BuildFileVersion());
+}
 
 } // namespace ormel::server

@@ -50,7 +50,7 @@ void GetWordProcessList(TProcessIdList& AList, const QString& AExeName)
         }
     } catch (const std::exception& e) {
         throw EOrmelError(QStringLiteral("Ошибка при чтении запущенных процессов \"%1\"").arg(AExeName) + QStringLiteral("\r\n")
-                          + QString::fromUtf8(e.what()));
+            + QString::fromUtf8(e.what()));
     }
 }
 
@@ -67,7 +67,7 @@ void GetNewWordProcessList(const TProcessIdList& ABefore, TProcessIdList& AList,
     } catch (const std::exception& e) {
         AList.clear();
         throw EOrmelError(QStringLiteral("Ошибка при вычислении текущего запущенного процесса \"%1\"").arg(AExeName)
-                          + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+            + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
     }
 }
 

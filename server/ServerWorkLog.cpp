@@ -59,10 +59,10 @@ bool WriteAll(int fd, const QByteArray& bytes)
 
 class FileLock {
 public:
-    explicit FileLock(int fd) : FFd(fd)
+    explicit FileLock(int fd)
+        : FFd(fd)
     {
-        while (::flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        while (::flock(FFd, LOCK_EX) != 0 && errno == EINTR) { }
     }
     ~FileLock() { ::flock(FFd, LOCK_UN); }
     FileLock(const FileLock&) = delete;
@@ -84,9 +84,8 @@ QString FormatWorkLogLine(uint32_t AProcessId, TDateTime AMoment, const QString&
 void WriteWorkLog(const QString& AText) noexcept
 {
     try {
-        const QByteArray line = (FormatWorkLogLine(static_cast<uint32_t>(::getpid()), TDateTime::Now(), AText)
-                                 + QStringLiteral("\r\n"))
-                                    .toUtf8();
+        const QByteArray line
+            = (FormatWorkLogLine(static_cast<uint32_t>(::getpid()), TDateTime::Now(), AText) + QStringLiteral("\r\n")).toUtf8();
         const QByteArray path = QFile::encodeName(GetWorkLogFileName());
         std::lock_guard guard(State().WriteLock);
         // Opened and closed for every line: nothing is buffered, so a crash loses nothing written.
@@ -137,10 +136,19 @@ QString GetWorkLogFolder()
     return State().FFolder;
 }
 
-QString GetWorkLogFileName() { return GetWorkLogFolder() + kLogFileName; }
+QString GetWorkLogFileName()
+{
+    return GetWorkLogFolder() + kLogFileName;
+}
 
-uint64_t CurrentWorkLogThreadId() { return static_cast<uint64_t>(::syscall(SYS_gettid)); }
+uint64_t CurrentWorkLogThreadId()
+{
+    return static_cast<uint64_t>(::syscall(SYS_gettid));
+}
 
-QString WorkLogThreadText(uint64_t AThreadId) { return QString::number(AThreadId); }
+QString WorkLogThreadText(uint64_t AThreadId)
+{
+    return QString::number(AThreadId);
+}
 
 } // namespace ormel::server

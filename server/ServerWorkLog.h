@@ -32,6 +32,9 @@ QString FormatWorkLogLine(uint32_t AProcessId, TDateTime AMoment, const QString&
 // The calling thread's id as data modules put it at the end of their lines, in parentheses.
 uint64_t CurrentWorkLogThreadId();
 QString WorkLogThreadText(uint64_t AThreadId);
-inline QString WorkLogThreadText() { return WorkLogThreadText(CurrentWorkLogThreadId()); }
+inline QString WorkLogThreadText()
+{
+    return WorkLogThreadText(CurrentWorkLogThreadId());
+}
 
 } // namespace ormel::server

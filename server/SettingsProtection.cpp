@@ -21,7 +21,7 @@ namespace ormel::server {
 
 namespace {
 
-constexpr int kKeySize = 32;  // AES-256
+constexpr int kKeySize = 32; // AES-256
 constexpr int kNonceSize = 12; // GCM
 constexpr int kTagSize = 16;
 const QLatin1String kPrefix("ormp1:");
@@ -75,7 +75,10 @@ QString DefaultSettingsKeyFile()
     return ServerStateFolder() + QStringLiteral("settings.key");
 }
 
-TSettingsProtector::TSettingsProtector(QString AKeyFile) : FKeyFile(std::move(AKeyFile)) {}
+TSettingsProtector::TSettingsProtector(QString AKeyFile)
+    : FKeyFile(std::move(AKeyFile))
+{
+}
 
 QString TSettingsProtector::Protect(const QString& AClear, const QString& AContext) const
 {
@@ -94,11 +97,11 @@ QString TSettingsProtector::Protect(const QString& AClear, const QString& AConte
     auto* k = reinterpret_cast<const unsigned char*>(key.constData());
     auto* iv = reinterpret_cast<const unsigned char*>(nonce.constData());
     const bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, iv) == 1
-        && EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.constData()),
-                             static_cast<int>(aad.size()))
+        && EVP_EncryptUpdate(
+               ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.constData()), static_cast<int>(aad.size()))
             == 1
         && EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()), &len,
-                             reinterpret_cast<const unsigned char*>(plain.constData()), static_cast<int>(plain.size()))
+               reinterpret_cast<const unsigned char*>(plain.constData()), static_cast<int>(plain.size()))
             == 1
         && EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()) + len, &len) == 1
         && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) == 1;
@@ -113,8 +116,8 @@ std::optional<QString> TSettingsProtector::Unprotect(const QString& AStored, con
         return QString();
     if (!AStored.startsWith(kPrefix))
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(AStored.mid(kPrefix.size()).toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded
+        = QByteArray::fromBase64Encoding(AStored.mid(kPrefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() < kNonceSize + kTagSize)
         return std::nullopt;
     const auto key = ReadKey(FKeyFile);
@@ -131,11 +134,11 @@ std::optional<QString> TSettingsProtector::Unprotect(const QString& AStored, con
     auto* k = reinterpret_cast<const unsigned char*>(key->constData());
     auto* iv = reinterpret_cast<const unsigned char*>(nonce.constData());
     const bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, iv) == 1
-        && EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.constData()),
-                             static_cast<int>(aad.size()))
+        && EVP_DecryptUpdate(
+               ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.constData()), static_cast<int>(aad.size()))
             == 1
         && EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &len,
-                             reinterpret_cast<const unsigned char*>(cipher.constData()), static_cast<int>(cipher.size()))
+               reinterpret_cast<const unsigned char*>(cipher.constData()), static_cast<int>(cipher.size()))
             == 1
         && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1
         && EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()) + len, &len) == 1;

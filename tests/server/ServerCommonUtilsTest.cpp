@@ -28,8 +28,15 @@ TEST(ServerNumbers, RoundDigitsRoundsHalvesToEven)
         int digits;
         double value, expected;
     } cases[] = {
-        {2, 0.125, 0.12}, {2, 0.375, 0.38}, {0, -2.5, -2}, {0, 2.5, 2}, {0, 3.5, 4},
-        {1, -0.25, -0.2}, {2, 1234.5678, 1234.57}, {3, -0.0005, -0.0}, {0, 0.49, 0},
+        { 2, 0.125, 0.12 },
+        { 2, 0.375, 0.38 },
+        { 0, -2.5, -2 },
+        { 0, 2.5, 2 },
+        { 0, 3.5, 4 },
+        { 1, -0.25, -0.2 },
+        { 2, 1234.5678, 1234.57 },
+        { 3, -0.0005, -0.0 },
+        { 0, 0.49, 0 },
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(RoundDigits(c.digits, c.value), c.expected) << c.digits << " " << c.value;
@@ -45,8 +52,8 @@ TEST(ServerNumbers, FloatToSQLTextUsesTheGivenSeparator)
         double value;
         const char* expected;
     } cases[] = {
-        {',', ".", 2.5, "2.50"}, {',', ",", 2.5, "2,50"}, {'.', ",", 2.5, "2,50"}, {'.', ".", 2.5, "2.50"},
-        {',', ".", -1234567.891, "-1234567.89"}, // no thousands separators, no blanks
+        { ',', ".", 2.5, "2.50" }, { ',', ",", 2.5, "2,50" }, { '.', ",", 2.5, "2,50" }, { '.', ".", 2.5, "2.50" },
+        { ',', ".", -1234567.891, "-1234567.89" }, // no thousands separators, no blanks
     };
     for (const Case& c : cases) {
         ScopedFormatSettings fs(WithDecimal(c.locale));
@@ -78,14 +85,14 @@ TEST(ServerTexts, ReplaceAllText)
     struct Case {
         const char *text, *pattern, *replacement, *expected;
     } cases[] = {
-        {"1-2-3", "-", ".", "1.2.3"},
-        {"12,5", ",", ".", "12.5"},
-        {"xAbyaB", "ab", "z", "xzyz"},  // letter case ignored
-        {"aabb", "ab", "", ""},         // the search restarts: a replacement can form a new occurrence
-        {"a-b", "-", "--", "a--b"},     // a replacement holding the pattern: one pass, no endless loop
-        {"a-b", "-", "x-X", "ax-Xb"},
-        {"abc", "", "z", "abc"},
-        {"", "a", "b", ""},
+        { "1-2-3", "-", ".", "1.2.3" },
+        { "12,5", ",", ".", "12.5" },
+        { "xAbyaB", "ab", "z", "xzyz" }, // letter case ignored
+        { "aabb", "ab", "", "" }, // the search restarts: a replacement can form a new occurrence
+        { "a-b", "-", "--", "a--b" }, // a replacement holding the pattern: one pass, no endless loop
+        { "a-b", "-", "x-X", "ax-Xb" },
+        { "abc", "", "z", "abc" },
+        { "", "a", "b", "" },
     };
     for (const Case& c : cases) {
         QString r = QStringLiteral("junk");
@@ -133,14 +140,12 @@ TEST(ServerDates, ServerIsEmptyDate)
         TDateTime date;
         bool empty;
     } cases[] = {
-        {TDateTime(0), true},
-        {TDateTime(0.75), true},                        // day 0 with a time
-        {TDateTime::EncodeDate(1899, 12, 31), true},    // 1899
-        {TDateTime(-1.25), true},                       // 29.12.1899 06:00
-        {TDateTime(-700000), true},                     // before year 1
-        {TDateTime::EncodeDate(1900, 1, 1), false},     // the client counts 1900 as empty, the server does not
-        {TDateTime::EncodeDate(2079, 1, 1), false},
-        {TDateTime(1.0e9), false},                      // past 9999
+        { TDateTime(0), true }, { TDateTime(0.75), true }, // day 0 with a time
+        { TDateTime::EncodeDate(1899, 12, 31), true }, // 1899
+        { TDateTime(-1.25), true }, // 29.12.1899 06:00
+        { TDateTime(-700000), true }, // before year 1
+        { TDateTime::EncodeDate(1900, 1, 1), false }, // the client counts 1900 as empty, the server does not
+        { TDateTime::EncodeDate(2079, 1, 1), false }, { TDateTime(1.0e9), false }, // past 9999
     };
     for (const Case& c : cases)
         EXPECT_EQ(ServerIsEmptyDate(c.date), c.empty) << c.date.Value();
@@ -158,14 +163,10 @@ TEST(ServerValues, EmptyValuesAndTheirConversions)
         const char* text;
         int32_t number;
     } cases[] = {
-        {Variant::Null(), "", 0},
-        {Variant(), "", 0},
-        {Variant(QString()), "", 0},
-        {Variant(42), "42", 42},
-        {Variant(QStringLiteral("17")), "17", 17},
-        {Variant(QStringLiteral("abc")), "abc", 0},
-        {Variant(int64_t(1) << 40), "1099511627776", 0}, // beyond 32 bits
-        {Variant(QByteArray("\x01\x02")), "", 0},        // no text form: no error either
+        { Variant::Null(), "", 0 }, { Variant(), "", 0 }, { Variant(QString()), "", 0 }, { Variant(42), "42", 42 },
+        { Variant(QStringLiteral("17")), "17", 17 }, { Variant(QStringLiteral("abc")), "abc", 0 },
+        { Variant(int64_t(1) << 40), "1099511627776", 0 }, // beyond 32 bits
+        { Variant(QByteArray("\x01\x02")), "", 0 }, // no text form: no error either
     };
     for (const Case& c : cases) {
         QString s = QStringLiteral("junk");
@@ -197,36 +198,36 @@ TEST(ServerQueries, MarkFieldLines)
     struct Case {
         const char *line, *expected;
     } cases[] = {
-        {", M.DogNum", ", M.DogNum  --[DogNum]"},
-        {"  , Ur.Fullname As ArName", "  , Ur.Fullname As ArName  --[ArName]"}, // the untrimmed line gets the mark
-        {", a.Name", ", a.Name  --[Name]"},
-        {", a.Name --comment", ", a.Name --comment"},  // ends in a blank once the comment is cut
-        {", M.[DogNum]", ", M.[DogNum]"},              // already marked
-        {"M.*", "M.*"},
-        {"Id", "Id  --[Id]"},
-        {", /* old */a.Id", ", /* old */a.Id  --[Id]"},
-        {", a.Id/* open", ", a.Id/* open  --[Id]"},    // an unclosed comment: what stands before it
-        {", x /* a */ /* b */y", ", x /* a */ /* b */y  --[y]"},
-        {"*/ a /* b", "*/ a /* b"},                    // a stray closing mark does not hang
-        {"", ""},
+        { ", M.DogNum", ", M.DogNum  --[DogNum]" },
+        { "  , Ur.Fullname As ArName", "  , Ur.Fullname As ArName  --[ArName]" }, // the untrimmed line gets the mark
+        { ", a.Name", ", a.Name  --[Name]" },
+        { ", a.Name --comment", ", a.Name --comment" }, // ends in a blank once the comment is cut
+        { ", M.[DogNum]", ", M.[DogNum]" }, // already marked
+        { "M.*", "M.*" },
+        { "Id", "Id  --[Id]" },
+        { ", /* old */a.Id", ", /* old */a.Id  --[Id]" },
+        { ", a.Id/* open", ", a.Id/* open  --[Id]" }, // an unclosed comment: what stands before it
+        { ", x /* a */ /* b */y", ", x /* a */ /* b */y  --[y]" },
+        { "*/ a /* b", "*/ a /* b" }, // a stray closing mark does not hang
+        { "", "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(MarkFieldLinesText(QString::fromUtf8(c.line)), QString::fromUtf8(c.expected)) << c.line;
 
     EXPECT_EQ(MarkFieldLinesText(QStringLiteral("M.ID\r\n, M.DogNum\n, M.*\r\n")),
-              QStringLiteral("M.ID  --[ID]\r\n, M.DogNum  --[DogNum]\n, M.*\r\n"));
+        QStringLiteral("M.ID  --[ID]\r\n, M.DogNum  --[DogNum]\n, M.*\r\n"));
 }
 
 TEST(ServerVersion, VersionText)
 {
-    EXPECT_EQ(GetServerVersionText(TServerFileVersion{1, 2, 3, 0}),
-              QStringLiteral("сервер - версия 1.2 от 18.04.2019 релиз 3  от 18.07.2019"));
+    EXPECT_EQ(GetServerVersionText(TServerFileVersion { 1, 2, 3, 0 }),
+        QStringLiteral("сервер - версия 1.2 от 18.04.2019 релиз 3  от 18.07.2019"));
     EXPECT_EQ(GetServerVersionText(std::nullopt), QStringLiteral("сервер - версия  от 18.04.2019 "));
     EXPECT_EQ(GetServerVersionText(),
-              QStringLiteral("сервер - версия %1.%2 от 18.04.2019 релиз %3  от 18.07.2019")
-                  .arg(ORMEL_VERSION_MAJOR)
-                  .arg(ORMEL_VERSION_MINOR)
-                  .arg(ORMEL_VERSION_PATCH));
+        QStringLiteral("сервер - версия %1.%2 от 18.04.2019 релиз %3  от 18.07.2019")
+            .arg(ORMEL_VERSION_MAJOR)
+            .arg(ORMEL_VERSION_MINOR)
+            .arg(ORMEL_VERSION_PATCH));
     EXPECT_EQ(BuildCommitText(), QStringLiteral(ORMEL_GIT_COMMIT));
 }
 

@@ -62,11 +62,11 @@ TEST_F(ServerSettingsFile, RoundTripKeepsPasswordsOutOfTheFile)
     const TServerSettings s = Sample();
     ASSERT_TRUE(WriteServerSettings(s, Ini(), Protector()));
     const QByteArray raw = ReadRaw();
-    for (const QString& secret : {s.ServerPassword, s.FIASDB.ServerPassword, s.Proxy.Password})
+    for (const QString& secret : { s.ServerPassword, s.FIASDB.ServerPassword, s.Proxy.Password })
         EXPECT_FALSE(raw.contains(secret.toUtf8())) << raw.toStdString();
     EXPECT_TRUE(raw.contains("FIASDBName=FIAS"));
     EXPECT_EQ(QFileInfo(FDir.filePath(QStringLiteral("settings.key"))).permissions() & (QFile::ReadGroup | QFile::ReadOther),
-              QFileDevice::Permissions());
+        QFileDevice::Permissions());
 
     const TServerSettings r = ReadServerSettings(Ini(), Protector());
     EXPECT_EQ(r.ServerName, s.ServerName);
@@ -102,7 +102,7 @@ TEST_F(ServerSettingsFile, PasswordsInClearOrMovedBetweenKeysAreRefused)
         QSettings ini(Ini(), QSettings::IniFormat);
         const QString stored = ini.value(QStringLiteral("MainFrm/ServerPasswordEdit_Text")).toString();
         ASSERT_TRUE(stored.startsWith(QLatin1String("ormp1:")));
-        ini.setValue(QStringLiteral("MainFrm/FIASServerPass"), stored);        // copied to another key
+        ini.setValue(QStringLiteral("MainFrm/FIASServerPass"), stored); // copied to another key
         ini.setValue(QStringLiteral("Proxy/Password"), QStringLiteral("clear")); // typed in by hand
     }
     const TServerSettings r = ReadServerSettings(Ini(), Protector());
@@ -128,15 +128,15 @@ TEST_F(ServerSettingsFile, OlderFilesAndDefaults)
         int port;
     } cases[] = {
         // a dBase folder without the switch: the dBase register is on
-        {"[MainFrm]\nFIASDBDir=/srv/fias\n", true, 2, TServerProxyType::sptNone, 0},
-        {"[MainFrm]\nUseFIASDB=0\nFIASDBType=1\nFIASDBDir=/srv/fias\n", false, 1, TServerProxyType::sptNone, 0},
-        {"[MainFrm]\nUseFIASDB=true\n", true, 0, TServerProxyType::sptNone, 0},
+        { "[MainFrm]\nFIASDBDir=/srv/fias\n", true, 2, TServerProxyType::sptNone, 0 },
+        { "[MainFrm]\nUseFIASDB=0\nFIASDBType=1\nFIASDBDir=/srv/fias\n", false, 1, TServerProxyType::sptNone, 0 },
+        { "[MainFrm]\nUseFIASDB=true\n", true, 0, TServerProxyType::sptNone, 0 },
         // stored proxy values under "no proxy" mean a manual proxy
-        {"[Proxy]\nUseType=0\nPort=8080\n", false, 0, TServerProxyType::sptManual, 8080},
-        {"[Proxy]\nUseType=0\nHost=p\n", false, 0, TServerProxyType::sptManual, 0},
-        {"[Proxy]\nUseType=1\nHost=p\nPort=8080\nUser=u\n", false, 0, TServerProxyType::sptSystem, 0},
-        {"[Proxy]\nUseType=2\n", false, 0, TServerProxyType::sptUserSystem, 0},
-        {"[Proxy]\nUseType=9\n", false, 0, TServerProxyType::sptNone, 0},
+        { "[Proxy]\nUseType=0\nPort=8080\n", false, 0, TServerProxyType::sptManual, 8080 },
+        { "[Proxy]\nUseType=0\nHost=p\n", false, 0, TServerProxyType::sptManual, 0 },
+        { "[Proxy]\nUseType=1\nHost=p\nPort=8080\nUser=u\n", false, 0, TServerProxyType::sptSystem, 0 },
+        { "[Proxy]\nUseType=2\n", false, 0, TServerProxyType::sptUserSystem, 0 },
+        { "[Proxy]\nUseType=9\n", false, 0, TServerProxyType::sptNone, 0 },
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -173,43 +173,48 @@ TEST(ConnectionParamsText, MainDatabase)
         bool useDBName, clientForm;
         const char* expected;
     } cases[] = {
-        {Db(0, "srv", "sa", "pw", "ormel"), true, false,
-         "DriverID=MSSQL\rServer=srv\rUser_Name=sa\rPassword=pw\rDatabase=ormel\rWorkstation=WS1"},
-        {Db(0, "srv", "sa", "pw", "ormel"), false, false,
-         "DriverID=MSSQL\rServer=srv\rUser_Name=sa\rPassword=pw\rDatabase=\rWorkstation=WS1"},
-        {Db(1, "srv", "postgres", "pw", "ormel"), true, false,
-         "DriverID=PG\rCharacterSet=WIN1251\rExtendedMetadata=True\rServer=srv\rUser_Name=postgres\rPassword=pw\rDatabase=ormel"},
+        { Db(0, "srv", "sa", "pw", "ormel"), true, false,
+            "DriverID=MSSQL\rServer=srv\rUser_Name=sa\rPassword=pw\rDatabase=ormel\rWorkstation=WS1" },
+        { Db(0, "srv", "sa", "pw", "ormel"), false, false,
+            "DriverID=MSSQL\rServer=srv\rUser_Name=sa\rPassword=pw\rDatabase=\rWorkstation=WS1" },
+        { Db(1, "srv", "postgres", "pw", "ormel"), true, false,
+            "DriverID=PG\rCharacterSet=WIN1251\rExtendedMetadata=True\rServer=srv\rUser_Name=postgres\rPassword=pw\rDatabase="
+            "ormel" },
         // without the database name: the maintenance database every server has
-        {Db(1, "srv", "postgres", "pw", ""), false, false,
-         "DriverID=PG\rCharacterSet=WIN1251\rExtendedMetadata=True\rServer=srv\rUser_Name=postgres\rPassword=pw\rDatabase=postgres"},
-        {Db(0, "srv", "sa", "pw", "ormel"), true, true,
-         "Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=srv;User ID=sa;Password=pw;DataBase=ormel;Workstation ID=WS1"},
-        {Db(1, "srv", "postgres", "pw", "ormel"), true, true,
-         "Provider=MSDASQL.1;Persist Security Info=True;Data Source=PostgreSQL30;User ID=postgres;Password=pw;DataBase=ormel;Server=srv"},
+        { Db(1, "srv", "postgres", "pw", ""), false, false,
+            "DriverID=PG\rCharacterSet=WIN1251\rExtendedMetadata=True\rServer=srv\rUser_Name=postgres\rPassword=pw\rDatabase="
+            "postgres" },
+        { Db(0, "srv", "sa", "pw", "ormel"), true, true,
+            "Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=srv;User ID=sa;Password=pw;DataBase=ormel;Workstation "
+            "ID=WS1" },
+        { Db(1, "srv", "postgres", "pw", "ormel"), true, true,
+            "Provider=MSDASQL.1;Persist Security Info=True;Data Source=PostgreSQL30;User "
+            "ID=postgres;Password=pw;DataBase=ormel;Server=srv" },
         // a separator inside a value stays inside it
-        {Db(0, "srv", "sa", "p;w\"x", "ormel"), true, true,
-         "Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=srv;User ID=sa;Password=\"p;w\"\"x\";DataBase=ormel;Workstation ID=WS1"},
-        {Db(1, "srv", "u", "a=b", "ormel"), true, false,
-         "DriverID=PG\rCharacterSet=WIN1251\rExtendedMetadata=True\rServer=srv\rUser_Name=u\rPassword=a=b\rDatabase=ormel"},
+        { Db(0, "srv", "sa", "p;w\"x", "ormel"), true, true,
+            "Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=srv;User "
+            "ID=sa;Password=\"p;w\"\"x\";DataBase=ormel;Workstation ID=WS1" },
+        { Db(1, "srv", "u", "a=b", "ormel"), true, false,
+            "DriverID=PG\rCharacterSet=WIN1251\rExtendedMetadata=True\rServer=srv\rUser_Name=u\rPassword=a=b\rDatabase=ormel" },
         // incomplete settings
-        {Db(0, "srv", "Неизвестно", "pw", "ormel"), true, false, ""},
-        {Db(1, "Неизвестно", "u", "pw", "ormel"), true, true, ""},
-        {Db(1, "srv", "u", "", "ormel"), true, false, ""},
-        {Db(1, "", "u", "pw", "ormel"), false, false, ""},
-        {Db(0, "srv", "u", "pw", ""), true, false, ""},
-        {Db(0, "srv", "u", "pw", "Неизвестно"), true, true, ""},
-        {Db(2, "srv", "u", "pw", "ormel"), true, false, ""},
+        { Db(0, "srv", "Неизвестно", "pw", "ormel"), true, false, "" },
+        { Db(1, "Неизвестно", "u", "pw", "ormel"), true, true, "" },
+        { Db(1, "srv", "u", "", "ormel"), true, false, "" },
+        { Db(1, "", "u", "pw", "ormel"), false, false, "" },
+        { Db(0, "srv", "u", "pw", ""), true, false, "" },
+        { Db(0, "srv", "u", "pw", "Неизвестно"), true, true, "" },
+        { Db(2, "srv", "u", "pw", "ormel"), true, false, "" },
         // a line break would add a parameter line of its own
-        {Db(1, "srv", "u", "pw\rDatabase=other", "ormel"), true, false, ""},
-        {Db(0, "srv", "u\nx", "pw", "ormel"), true, true, ""},
-        {Db(1, "srv", "u", "pw", "ormel\r\nServer=evil"), true, false, ""},
+        { Db(1, "srv", "u", "pw\rDatabase=other", "ormel"), true, false, "" },
+        { Db(0, "srv", "u\nx", "pw", "ormel"), true, true, "" },
+        { Db(1, "srv", "u", "pw", "ormel\r\nServer=evil"), true, false, "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetDBConnectionParamsText(c.settings, QStringLiteral("WS1"), c.useDBName, c.clientForm),
-                  QString::fromUtf8(c.expected))
+            QString::fromUtf8(c.expected))
             << c.expected << " / " << c.settings.ServerPassword.toStdString();
-    EXPECT_EQ(GetDBConnectionParamsText(Db(0, "srv", "sa", "pw", "ormel"), QStringLiteral("WS\rServer=x"), true, false),
-              QString());
+    EXPECT_EQ(
+        GetDBConnectionParamsText(Db(0, "srv", "sa", "pw", "ormel"), QStringLiteral("WS\rServer=x"), true, false), QString());
 }
 
 TEST(ConnectionParamsText, AddressRegister)
@@ -224,16 +229,17 @@ TEST(ConnectionParamsText, AddressRegister)
         return s;
     };
     EXPECT_EQ(GetFIASConnectionParamsText(fias(0, "")),
-              QStringLiteral("DriverID=MSSQL\rServer=fsrv\rUser_Name=fl\rPassword=fp\rDatabase=FIAS\rWorkstation="));
+        QStringLiteral("DriverID=MSSQL\rServer=fsrv\rUser_Name=fl\rPassword=fp\rDatabase=FIAS\rWorkstation="));
     EXPECT_EQ(GetFIASConnectionParamsText(fias(1, "")),
-              QStringLiteral("DriverID=PG\rCharacterSet=WIN1251\rExtendedMetadata=True\rServer=fsrv\rUser_Name=fl\rPassword=fp\r"
-                             "Database=FIAS"));
+        QStringLiteral("DriverID=PG\rCharacterSet=WIN1251\rExtendedMetadata=True\rServer=fsrv\rUser_Name=fl\rPassword=fp\r"
+                       "Database=FIAS"));
     EXPECT_EQ(GetFIASConnectionParamsText(fias(2, "/srv/fias")),
-              QStringLiteral("DriverID=ODBC\rDatabase=/srv/fias\rODBCDriver=Microsoft dBase Driver (*.dbf)\rUser_Name=admin"));
+        QStringLiteral("DriverID=ODBC\rDatabase=/srv/fias\rODBCDriver=Microsoft dBase Driver (*.dbf)\rUser_Name=admin"));
     TFIASDBSettings empty;
     empty.DBType = 1; // no value is checked for emptiness
     EXPECT_EQ(GetFIASConnectionParamsText(empty),
-              QStringLiteral("DriverID=PG\rCharacterSet=WIN1251\rExtendedMetadata=True\rServer=\rUser_Name=\rPassword=\rDatabase=FIAS"));
+        QStringLiteral(
+            "DriverID=PG\rCharacterSet=WIN1251\rExtendedMetadata=True\rServer=\rUser_Name=\rPassword=\rDatabase=FIAS"));
     EXPECT_EQ(GetFIASConnectionParamsText(fias(3, "")), QString());
     EXPECT_EQ(GetFIASConnectionParamsText(fias(2, "/srv\nUser_Name=x")), QString());
 }

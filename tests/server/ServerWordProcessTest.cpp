@@ -21,7 +21,7 @@ bool Contains(const TProcessIdList& list, pid_t pid)
 TEST(WordProcess, StopsOnlyAProcessOfTheGivenName)
 {
     char sleep[] = "sleep", seconds[] = "30";
-    char* argv[] = {sleep, seconds, nullptr};
+    char* argv[] = { sleep, seconds, nullptr };
     pid_t pid = 0;
     ASSERT_EQ(posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ), 0);
 

@@ -29,7 +29,10 @@ namespace {
 const char* const kWriterEnv = "ORMEL_WORKLOG_TEST_WRITER";
 
 // Long lines with multi-byte letters, so that a torn or interleaved write cannot go unnoticed.
-QString Filler(int seq) { return QString(200, QChar(0x0416)) + QString::number(seq * 7919); }
+QString Filler(int seq)
+{
+    return QString(200, QChar(0x0416)) + QString::number(seq * 7919);
+}
 QString Payload(const QString& writer, int seq)
 {
     return QStringLiteral("writer=%1 seq=%2 ").arg(writer).arg(seq) + Filler(seq);
@@ -90,11 +93,11 @@ TEST(WorkLogLine, HasProcessDateTimeAndText)
     const TDateTime afternoon = TDateTime::EncodeDateTime(2024, 3, 5, 14, 7, 9, 250);
     const TDateTime midnight = TDateTime::EncodeDate(2024, 3, 5);
     EXPECT_EQ(FormatWorkLogLine(1234, afternoon, QStringLiteral("DB.Create [B] (3)")),
-              QStringLiteral("[1234] 05.03.2024 14:07:09: DB.Create [B] (3)"));
+        QStringLiteral("[1234] 05.03.2024 14:07:09: DB.Create [B] (3)"));
     EXPECT_EQ(FormatWorkLogLine(1234, midnight, QStringLiteral("DB.Destroy")), QStringLiteral("[1234] 05.03.2024: DB.Destroy"));
     // a millisecond after midnight is not midnight
     EXPECT_EQ(FormatWorkLogLine(7, TDateTime::EncodeDateTime(2024, 3, 5, 0, 0, 0, 1), QStringLiteral("x")),
-              QStringLiteral("[7] 05.03.2024 00:00:00: x"));
+        QStringLiteral("[7] 05.03.2024 00:00:00: x"));
     EXPECT_EQ(FormatWorkLogLine(1234, afternoon, QString()), QString());
 }
 
@@ -178,13 +181,14 @@ pid_t SpawnWriter(const QString& folder, const QString& writer, int count, const
         if (strncmp(*e, kWriterEnv, strlen(kWriterEnv)) != 0)
             env.emplace_back(*e);
     }
-    env.push_back(std::string(kWriterEnv) + "=" + QStringLiteral("%1|%2|%3|%4").arg(folder, writer).arg(count).arg(goFile).toStdString());
+    env.push_back(
+        std::string(kWriterEnv) + "=" + QStringLiteral("%1|%2|%3|%4").arg(folder, writer).arg(count).arg(goFile).toStdString());
     std::vector<char*> envp;
     for (std::string& s : env)
         envp.push_back(s.data());
     envp.push_back(nullptr);
     std::string exe = "/proc/self/exe", filter = "--gtest_filter=-*";
-    char* argv[] = {exe.data(), filter.data(), nullptr};
+    char* argv[] = { exe.data(), filter.data(), nullptr };
     pid_t pid = 0;
     if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0)
         return -1;
