@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace ormel;

@@ -1,5 +1,7 @@
 #include "FullSum.h"
 
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace ormel;

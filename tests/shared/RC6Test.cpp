@@ -1,6 +1,8 @@
 #include "RC6.h"
 
 #include <QBuffer>
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace ormel;
