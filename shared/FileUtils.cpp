@@ -22,7 +22,7 @@
 namespace ormel {
 namespace {
 
-constexpr qint64 ZPiece = 256000;
+constexpr qint64 ZChunk = 256000;
 
 [[noreturn]] void throwCannotOpen(const QFile& f)
 {
@@ -202,20 +202,20 @@ int64_t ZCompressStream(QIODevice* ASource, QIODevice* ADest)
         z_stream& zs;
         ~End() { deflateEnd(&zs); }
     } end{zs};
-    std::vector<char> in(ZPiece), out(ZPiece);
+    std::vector<char> in(ZChunk), out(ZChunk);
     int64_t total = 0;
     for (;;) {
-        const qint64 n = readSome(ASource, in.data(), ZPiece);
+        const qint64 n = readSome(ASource, in.data(), ZChunk);
         total += n;
         const int flush = n == 0 ? Z_FINISH : Z_NO_FLUSH;
         zs.next_in = reinterpret_cast<Bytef*>(in.data());
         zs.avail_in = static_cast<uInt>(n);
         do {
             zs.next_out = reinterpret_cast<Bytef*>(out.data());
-            zs.avail_out = static_cast<uInt>(ZPiece);
+            zs.avail_out = static_cast<uInt>(ZChunk);
             if (deflate(&zs, flush) == Z_STREAM_ERROR)
                 throw EOrmelError(QStringLiteral("Compression error: stream error"));
-            writeAll(ADest, out.data(), ZPiece - zs.avail_out);
+            writeAll(ADest, out.data(), ZChunk - zs.avail_out);
         } while (zs.avail_out == 0);
         if (flush == Z_FINISH)
             return total;
@@ -234,22 +234,22 @@ int64_t ZDecompressStream(QIODevice* ASource, QIODevice* ADest)
         z_stream& zs;
         ~End() { inflateEnd(&zs); }
     } end{zs};
-    std::vector<char> in(ZPiece), out(ZPiece);
+    std::vector<char> in(ZChunk), out(ZChunk);
     int64_t total = 0;
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
-        const qint64 n = readSome(ASource, in.data(), ZPiece);
+        const qint64 n = readSome(ASource, in.data(), ZChunk);
         if (n == 0)
             throw error(zs, "the data ends early");
         zs.next_in = reinterpret_cast<Bytef*>(in.data());
         zs.avail_in = static_cast<uInt>(n);
         do {
             zs.next_out = reinterpret_cast<Bytef*>(out.data());
-            zs.avail_out = static_cast<uInt>(ZPiece);
+            zs.avail_out = static_cast<uInt>(ZChunk);
             rc = inflate(&zs, Z_NO_FLUSH);
             if (rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_MEM_ERROR || rc == Z_STREAM_ERROR)
                 throw error(zs, "data error");
-            const qint64 produced = ZPiece - zs.avail_out;
+            const qint64 produced = ZChunk - zs.avail_out;
             writeAll(ADest, out.data(), produced);
             total += produced;
         } while (rc != Z_STREAM_END && zs.avail_out == 0);

@@ -69,7 +69,7 @@ TEST(FileUtils, FileAndVariantRoundTrip)
     for (int i = 0; i < 256; ++i)
         all.append(static_cast<char>(i));
     const QString path = dir.filePath("blob.bin");
-    touch(path, QByteArray(1000, 'z')); // replaced, not overwritten in part
+    touch(path, QByteArray(1000, 'z')); // the old, longer content must go
     VariantToFile(Variant(all), path);
     const Variant back = FileToVariant(path);
     EXPECT_EQ(back.Type(), VarType::Bytes);
