@@ -8,7 +8,8 @@ namespace ormel {
 namespace {
 constexpr int64_t kMsPerDay = 86400000;
 // QDate's Julian day of 30.12.1899, the origin of the system's day numbers.
-const int64_t kOriginJulianDay = QDate(1899, 12, 30).toJulianDay();
+// A constant, not computed at start-up: other units encode dates during their own static initialisation.
+constexpr int64_t kOriginJulianDay = 2415019; // QDate(1899, 12, 30).toJulianDay()
 
 double combine(int64_t days, int msOfDay)
 {

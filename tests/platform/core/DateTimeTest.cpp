@@ -48,3 +48,9 @@ TEST(DateTime, ParsesTheTextsUsersAndTheDatabaseWrite)
     }
     EXPECT_EQ(Variant(TDateTime::EncodeDate(2019, 1, 5)).AsString(), QStringLiteral("05.01.2019"));
 }
+
+TEST(DateTime, OriginMatchesTheCalendar)
+{
+    EXPECT_EQ(TDateTime::FromQDate(QDate(1899, 12, 30)).Value(), 0.0);
+    EXPECT_EQ(TDateTime(0).ToQDate(), QDate(1899, 12, 30));
+}
