@@ -1,0 +1,186 @@
+#include "RpcClientTransport.h"
+#include "OrmelError.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace ormel::rpc {
+
+namespace {
+[[noreturn]] void Fail(const QString& what) { throw EOrmelError(what); }
+} // namespace
+
+void SplitHostPort(const QString& text, quint16 defaultPort, QString& host, quint16& port)
+{
+    const QString t = text.trimmed();
+    const qsizetype colon = t.lastIndexOf(QLatin1Char(':'));
+    bool ok = false;
+    const uint p = colon > 0 ? t.mid(colon + 1).toUInt(&ok) : 0;
+    if (ok && p > 0 && p < 65536 && !t.left(colon).contains(QLatin1Char(':'))) {
+        host = t.left(colon);
+        port = static_cast<quint16>(p);
+    } else {
+        host = t;
+        port = defaultPort;
+    }
+}
+
+TRpcSocketClient::TRpcSocketClient(QString host, quint16 port, TTransportKind kind)
+    : FHost(std::move(host)), FPort(port), FKind(kind)
+{
+}
+
+TRpcSocketClient::~TRpcSocketClient() { Close(); }
+
+void TRpcSocketClient::Open()
+{
+    Close();
+    FSocket = std::make_unique<QTcpSocket>();
+    FSocket->connectToHost(FHost, FPort);
+    if (!FSocket->waitForConnected(FTimeoutMs < 30000 ? FTimeoutMs : 30000)) {
+        const QString err = FSocket->errorString();
+        FSocket.reset();
+        Fail(QStringLiteral("Не удалось подключиться к серверу приложений %1:%2 (%3)").arg(FHost).arg(FPort).arg(err));
+    }
+    FSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    FAssembler = TFrameAssembler();
+}
+
+void TRpcSocketClient::Close()
+{
+    if (FSocket) {
+        FSocket->abort();
+        FSocket.reset();
+    }
+}
+
+bool TRpcSocketClient::IsOpen() const { return FSocket && FSocket->state() == QAbstractSocket::ConnectedState; }
+
+QByteArray TRpcSocketClient::Call(const QByteArray& request)
+{
+    if (!IsOpen())
+        Fail(QStringLiteral("Нет соединения с сервером приложений"));
+    FSocket->write(EncodeFrame(request));
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray answer;
+    while (!FAssembler.Next(answer)) {
+        if (FAssembler.Failed()) {
+            Close();
+            Fail(QStringLiteral("Сервер приложений прислал повреждённый ответ"));
+        }
+        const qint64 left = FTimeoutMs - timer.elapsed();
+        if (FSocket->bytesToWrite() > 0)
+            FSocket->waitForBytesWritten(static_cast<int>(left > 0 ? left : 0));
+        if (left <= 0 || (!FSocket->waitForReadyRead(static_cast<int>(left)) && FSocket->bytesAvailable() == 0)) {
+            const bool timedOut = FSocket->state() == QAbstractSocket::ConnectedState;
+            Close();
+            Fail(timedOut ? QStringLiteral("Сервер приложений не ответил вовремя") : QStringLiteral("Соединение с сервером приложений потеряно"));
+        }
+        FAssembler.Append(FSocket->readAll());
+    }
+    return answer;
+}
+
+TRpcHttpClient::TRpcHttpClient(QString url)
+{
+    const QUrl u(url);
+    FHost = u.host();
+    FPort = static_cast<quint16>(u.port(80));
+    FPath = u.path().isEmpty() ? QString::fromLatin1(kHttpPath) : u.path();
+}
+
+TRpcHttpClient::~TRpcHttpClient() { Close(); }
+
+void TRpcHttpClient::Open()
+{
+    Close();
+    FSocket = std::make_unique<QTcpSocket>();
+    FSocket->connectToHost(FHost, FPort);
+    if (!FSocket->waitForConnected(FTimeoutMs < 30000 ? FTimeoutMs : 30000)) {
+        const QString err = FSocket->errorString();
+        FSocket.reset();
+        Fail(QStringLiteral("Не удалось подключиться к серверу приложений http://%1:%2%3 (%4)").arg(FHost).arg(FPort).arg(FPath, err));
+    }
+    FOpen = true;
+}
+
+void TRpcHttpClient::Close()
+{
+    FOpen = false;
+    FCookie.clear(); // a new opening is a new data module, as a new socket connection is
+    if (FSocket) {
+        FSocket->abort();
+        FSocket.reset();
+    }
+}
+
+QByteArray TRpcHttpClient::Post(const QByteArray& body)
+{
+    if (!FSocket || FSocket->state() != QAbstractSocket::ConnectedState) {
+        // keep-alive connections may be closed by the server between calls: reconnect, keep the cookie
+        FSocket = std::make_unique<QTcpSocket>();
+        FSocket->connectToHost(FHost, FPort);
+        if (!FSocket->waitForConnected(FTimeoutMs < 30000 ? FTimeoutMs : 30000))
+            Fail(QStringLiteral("Соединение с сервером приложений потеряно"));
+    }
+    QByteArray req = "POST " + FPath.toUtf8() + " HTTP/1.1\r\nHost: " + FHost.toUtf8() + "\r\n";
+    req += "Content-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (!FCookie.isEmpty())
+        req += QByteArray("Cookie: ") + kHttpCookieName + '=' + FCookie.toLatin1() + "\r\n";
+    req += "\r\n";
+    FSocket->write(req + body);
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray buf;
+    qsizetype headerEnd = -1;
+    qint64 length = -1;
+    int status = 0;
+    for (;;) {
+        if (headerEnd < 0) {
+            headerEnd = buf.indexOf("\r\n\r\n");
+            if (headerEnd >= 0) {
+                const QList<QByteArray> lines = buf.left(headerEnd).split('\n');
+                status = lines.value(0).split(' ').value(1).toInt();
+                for (const QByteArray& raw : lines) {
+                    const QByteArray line = raw.trimmed();
+                    const qsizetype colon = line.indexOf(':');
+                    if (colon <= 0)
+                        continue;
+                    const QByteArray name = line.left(colon).trimmed().toLower();
+                    const QByteArray value = line.mid(colon + 1).trimmed();
+                    if (name == "content-length")
+                        length = value.toLongLong();
+                    else if (name == "set-cookie" && value.startsWith(QByteArray(kHttpCookieName) + '='))
+                        FCookie = QString::fromLatin1(value.mid(qstrlen(kHttpCookieName) + 1).split(';').value(0));
+                }
+            }
+        }
+        if (headerEnd >= 0 && length >= 0 && buf.size() >= headerEnd + 4 + length)
+            break;
+        const qint64 left = FTimeoutMs - timer.elapsed();
+        if (left <= 0 || (!FSocket->waitForReadyRead(static_cast<int>(left)) && FSocket->bytesAvailable() == 0)) {
+            FSocket.reset();
+            Fail(QStringLiteral("Соединение с сервером приложений потеряно"));
+        }
+        buf += FSocket->readAll();
+    }
+    if (status != 200)
+        Fail(QStringLiteral("Сервер приложений ответил по HTTP кодом %1").arg(status));
+    return buf.mid(headerEnd + 4, length);
+}
+
+QByteArray TRpcHttpClient::Call(const QByteArray& request)
+{
+    if (!FOpen)
+        Fail(QStringLiteral("Нет соединения с сервером приложений"));
+    TFrameAssembler frames;
+    frames.Append(Post(EncodeFrame(request)));
+    QByteArray answer;
+    if (!frames.Next(answer))
+        Fail(QStringLiteral("Сервер приложений прислал повреждённый ответ"));
+    return answer;
+}
+
+} // namespace ormel::rpc

@@ -1,0 +1,78 @@
+#pragma once
+// The client side of the transports: a blocking request/answer exchange of payloads, as the
+// client's calls to the server are synchronous.
+#include "RpcEndpoint.h"
+#include "RpcFrame.h"
+
+#include <QString>
+#include <memory>
+
+class QTcpSocket;
+
+namespace ormel::rpc {
+
+class TRpcClientTransport {
+public:
+    virtual ~TRpcClientTransport() = default;
+    virtual void Open() = 0;  // raises EOrmelError with the reason when the server cannot be reached
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    // Sends one request and waits for its answer; raises EOrmelError on a lost connection or time-out
+    // (the transport is closed then).
+    virtual QByteArray Call(const QByteArray& request) = 0;
+    virtual TTransportKind Kind() const = 0;
+
+    void SetTimeoutMs(int ms) { FTimeoutMs = ms; }
+    int TimeoutMs() const { return FTimeoutMs; }
+
+protected:
+    int FTimeoutMs = 600000;
+};
+
+// The socket and DCOM transports: one TCP connection carries frames both ways.
+class TRpcSocketClient : public TRpcClientTransport {
+public:
+    TRpcSocketClient(QString host, quint16 port, TTransportKind kind = TTransportKind::Socket);
+    ~TRpcSocketClient() override;
+    void Open() override;
+    void Close() override;
+    bool IsOpen() const override;
+    QByteArray Call(const QByteArray& request) override;
+    TTransportKind Kind() const override { return FKind; }
+
+private:
+    QString FHost;
+    quint16 FPort;
+    TTransportKind FKind;
+    std::unique_ptr<QTcpSocket> FSocket;
+    TFrameAssembler FAssembler;
+};
+
+// The HTTP transport: each request is a POST to the server's "/httpSrvr.dll"; the module cookie
+// keeps the client on its own data module across HTTP connections.
+class TRpcHttpClient : public TRpcClientTransport {
+public:
+    // url: "http://host[:port]/httpSrvr.dll"
+    explicit TRpcHttpClient(QString url);
+    ~TRpcHttpClient() override;
+    void Open() override;
+    void Close() override;
+    bool IsOpen() const override { return FOpen; }
+    QByteArray Call(const QByteArray& request) override;
+    TTransportKind Kind() const override { return TTransportKind::HTTP; }
+    QString Cookie() const { return FCookie; }
+
+private:
+    QByteArray Post(const QByteArray& body);
+    QString FHost;
+    quint16 FPort = 80;
+    QString FPath;
+    QString FCookie;
+    bool FOpen = false;
+    std::unique_ptr<QTcpSocket> FSocket;
+};
+
+// "host", "host:port": the server address a user types for the socket and DCOM transports.
+void SplitHostPort(const QString& text, quint16 defaultPort, QString& host, quint16& port);
+
+} // namespace ormel::rpc

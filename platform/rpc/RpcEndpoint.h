@@ -1,0 +1,36 @@
+#pragma once
+// What the transports hand requests to: one endpoint per client connection (the server's data
+// module behind it), created and used on that connection's own thread.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace ormel::rpc {
+
+enum class TTransportKind { Socket, DCOM, HTTP };
+
+// The address the HTTP transport posts frames to, and the cookie that binds a client to its module.
+inline constexpr const char* kHttpPath = "/httpSrvr.dll";
+inline constexpr const char* kHttpCookieName = "OrmelModule";
+
+struct TEndpointContext {
+    TTransportKind Transport = TTransportKind::Socket;
+    QString PeerAddress;
+    // Ends the connection and the endpoint from inside (idle shutdown). Safe to call from the
+    // endpoint's own thread; the endpoint is destroyed after the current call returns.
+    std::function<void()> RequestClose;
+};
+
+class IRpcEndpoint {
+public:
+    virtual ~IRpcEndpoint() = default;
+    // One request payload in, one answer payload out. Exceptions are the endpoint's to catch: a
+    // throwing endpoint gets its connection closed.
+    virtual QByteArray Handle(const QByteArray& request) = 0;
+};
+
+using TEndpointFactory = std::function<std::unique_ptr<IRpcEndpoint>(const TEndpointContext&)>;
+using TRpcLog = std::function<void(const QString&)>;
+
+} // namespace ormel::rpc

@@ -1,0 +1,49 @@
+#include "RpcFrame.h"
+
+#include <QtEndian>
+
+namespace ormel::rpc {
+
+QByteArray EncodeFrame(const QByteArray& payload)
+{
+    QByteArray frame(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(static_cast<quint32>(payload.size()), frame.data());
+    frame.append(payload);
+    return frame;
+}
+
+void TFrameAssembler::Append(const QByteArray& bytes)
+{
+    if (FFailed)
+        return;
+    // Drop what was consumed before the buffer grows, so a long-lived connection stays small.
+    if (FPos > 0 && FPos >= FBuffer.size() / 2) {
+        FBuffer.remove(0, FPos);
+        FPos = 0;
+    }
+    FBuffer.append(bytes);
+}
+
+bool TFrameAssembler::Next(QByteArray& payload)
+{
+    if (FFailed || Buffered() < 4)
+        return false;
+    FDeclared = qFromBigEndian<quint32>(FBuffer.constData() + FPos);
+    if (FDeclared > FMax) {
+        FFailed = true;
+        FBuffer.clear();
+        FPos = 0;
+        return false;
+    }
+    if (Buffered() < 4 + static_cast<qsizetype>(FDeclared))
+        return false;
+    payload = FBuffer.mid(FPos + 4, FDeclared);
+    FPos += 4 + FDeclared;
+    if (FPos == FBuffer.size()) {
+        FBuffer.clear();
+        FPos = 0;
+    }
+    return true;
+}
+
+} // namespace ormel::rpc

@@ -1,0 +1,46 @@
+#pragma once
+// The socket listener: every accepted connection gets a thread with its own event loop and its own
+// endpoint; ending the connection ends the endpoint and the thread.
+#include "RpcEndpoint.h"
+#include "RpcFrame.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+#include <atomic>
+#include <mutex>
+#include <set>
+
+namespace ormel::rpc {
+
+class TRpcListener : public QObject {
+    Q_OBJECT
+public:
+    TRpcListener(TEndpointFactory factory, TTransportKind kind = TTransportKind::Socket, QObject* parent = nullptr);
+    ~TRpcListener() override;
+
+    bool Listen(const QHostAddress& address, quint16 port); // port 0 picks a free one
+    quint16 Port() const;
+    QString ErrorString() const;
+    void Close(); // stops listening and ends every connection, waiting for their threads
+
+    void SetMaxFrameSize(uint32_t bytes) { FMaxFrame = bytes; }
+    void SetLog(TRpcLog log) { FLog = std::move(log); }
+    int LiveConnections() const { return FLive.load(); }
+
+private:
+    class TServer;
+    friend class TServer;
+    void Accept(qintptr descriptor);
+
+    TEndpointFactory FFactory;
+    TTransportKind FKind;
+    TServer* FServer;
+    uint32_t FMaxFrame = kDefaultMaxFrameSize;
+    TRpcLog FLog;
+    std::atomic<int> FLive{0};
+    std::mutex FThreadsLock;
+    std::set<QThread*> FThreads;
+};
+
+} // namespace ormel::rpc

@@ -1,0 +1,267 @@
+// The transports over real loopback sockets: frames both ways, one endpoint per connection on a
+// thread of its own, HTTP modules kept by their cookie, and bad clients that must not hurt others.
+#include "HttpGateway.h"
+#include "OrmelError.h"
+#include "QtTestApp.h"
+#include "RpcClientTransport.h"
+#include "RpcListener.h"
+
+#include <QTcpSocket>
+#include <QThread>
+#include <QtEndian>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+
+using namespace ormel;
+using namespace ormel::rpc;
+
+namespace {
+
+std::atomic<int> gLiveEndpoints{0};
+
+// Answers "count" with how many calls this endpoint has had, "thread" with its thread, "close" by
+// asking for its connection to end, "boom" by throwing; anything else is echoed.
+class TTestEndpoint : public IRpcEndpoint {
+public:
+    explicit TTestEndpoint(TEndpointContext ctx) : FCtx(std::move(ctx)) { ++gLiveEndpoints; }
+    ~TTestEndpoint() override { --gLiveEndpoints; }
+    QByteArray Handle(const QByteArray& request) override
+    {
+        ++FCalls;
+        if (request == "count")
+            return QByteArray::number(FCalls);
+        if (request == "thread")
+            return QByteArray::number(reinterpret_cast<quintptr>(QThread::currentThread()));
+        if (request == "close") {
+            FCtx.RequestClose();
+            return "closing";
+        }
+        if (request == "boom")
+            throw EOrmelError(QStringLiteral("boom"));
+        return request;
+    }
+
+private:
+    TEndpointContext FCtx;
+    int FCalls = 0;
+};
+
+// The server side on a thread with its own event loop, as ormhost runs it.
+class TServerThread : public QThread {
+public:
+    std::atomic<quint16> SocketPort{0}, HttpPort{0};
+    std::mutex LogLock;
+    QStringList LogLines;
+    TRpcListener* Listener = nullptr;
+    THttpGateway* Gateway = nullptr;
+
+    void run() override
+    {
+        auto factory = [](const TEndpointContext& ctx) { return std::make_unique<TTestEndpoint>(ctx); };
+        TRpcListener listener(factory);
+        THttpGateway gateway(factory);
+        auto log = [this](const QString& s) {
+            std::lock_guard<std::mutex> l(LogLock);
+            LogLines << s;
+        };
+        listener.SetLog(log);
+        gateway.SetLog(log);
+        listener.SetMaxFrameSize(1024 * 1024);
+        gateway.SetMaxFrameSize(1024 * 1024);
+        listener.Listen(QHostAddress::LocalHost, 0);
+        gateway.Listen(QHostAddress::LocalHost, 0);
+        Listener = &listener;
+        Gateway = &gateway;
+        SocketPort = listener.Port();
+        HttpPort = gateway.Port();
+        exec();
+        listener.Close();
+        gateway.Close();
+        Listener = nullptr;
+        Gateway = nullptr;
+    }
+    bool LogHas(const QString& part)
+    {
+        std::lock_guard<std::mutex> l(LogLock);
+        for (const QString& s : LogLines)
+            if (s.contains(part))
+                return true;
+        return false;
+    }
+};
+
+class RpcTransport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureCoreApp();
+        FServer.start();
+        while (FServer.SocketPort == 0 || FServer.HttpPort == 0)
+            QThread::msleep(5);
+    }
+    void TearDown() override
+    {
+        FServer.quit();
+        FServer.wait();
+        EXPECT_EQ(gLiveEndpoints.load(), 0) << "an endpoint outlived the server";
+    }
+    template <typename Pred> static bool WaitFor(Pred p, int ms = 5000)
+    {
+        for (int i = 0; i < ms / 5; ++i) {
+            if (p())
+                return true;
+            QThread::msleep(5);
+        }
+        return p();
+    }
+    TServerThread FServer;
+};
+
+} // namespace
+
+TEST(RpcFrame, AssemblesFramesFromAnySplitAndRefusesOversize)
+{
+    const QByteArray stream = EncodeFrame("abc") + EncodeFrame(QByteArray()) + EncodeFrame(QByteArray(1000, 'x'));
+    for (int step : {1, 3, 7, 1000, 5000}) {
+        TFrameAssembler a;
+        QList<QByteArray> got;
+        for (qsizetype i = 0; i < stream.size(); i += step) {
+            a.Append(stream.mid(i, step));
+            QByteArray f;
+            while (a.Next(f))
+                got << f;
+        }
+        ASSERT_EQ(got.size(), 3) << step;
+        EXPECT_EQ(got[0], "abc");
+        EXPECT_TRUE(got[1].isEmpty());
+        EXPECT_EQ(got[2].size(), 1000);
+    }
+    TFrameAssembler small(10);
+    small.Append(EncodeFrame(QByteArray(11, 'x')));
+    QByteArray f;
+    EXPECT_FALSE(small.Next(f));
+    EXPECT_TRUE(small.Failed());
+}
+
+TEST_F(RpcTransport, SocketCallsReachOneEndpointPerConnection)
+{
+    TRpcSocketClient a(QStringLiteral("127.0.0.1"), FServer.SocketPort), b(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+    a.Open();
+    b.Open();
+    EXPECT_EQ(a.Call("hello"), "hello");
+    EXPECT_EQ(a.Call("count"), "2");
+    EXPECT_EQ(b.Call("count"), "1"); // its own module
+    EXPECT_NE(a.Call("thread"), b.Call("thread"));
+    const QByteArray big(512 * 1024, 'z');
+    EXPECT_EQ(a.Call(big), big);
+    a.Close();
+    b.Close();
+    EXPECT_TRUE(WaitFor([] { return gLiveEndpoints.load() == 0; })) << "closing the connection must end its module";
+}
+
+TEST_F(RpcTransport, ManyConcurrentConnections)
+{
+    constexpr int kClients = 40, kCalls = 50;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&, c] {
+            try {
+                TRpcSocketClient cl(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+                cl.Open();
+                for (int i = 0; i < kCalls; ++i) {
+                    const QByteArray msg = QByteArray::number(c) + ':' + QByteArray::number(i);
+                    if (cl.Call(msg) != msg)
+                        ++failures;
+                }
+                if (cl.Call("count") != QByteArray::number(kCalls + 1))
+                    ++failures;
+            } catch (...) {
+                ++failures;
+            }
+        });
+    for (auto& t : clients)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_TRUE(WaitFor([this] { return FServer.Listener->LiveConnections() == 0; })) << "threads leaked";
+}
+
+TEST_F(RpcTransport, BadClientsLoseOnlyTheirOwnConnection)
+{
+    TRpcSocketClient good(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+    good.Open();
+    {
+        QTcpSocket oversize;
+        oversize.connectToHost(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+        ASSERT_TRUE(oversize.waitForConnected(3000));
+        char len[4];
+        qToBigEndian<quint32>(0xFFFFFFF0u, len);
+        oversize.write(len, 4);
+        oversize.waitForBytesWritten(1000);
+        EXPECT_TRUE(WaitFor([&] { oversize.waitForReadyRead(10); return oversize.state() != QAbstractSocket::ConnectedState; }))
+            << "an oversized frame must close the connection";
+    }
+    EXPECT_TRUE(WaitFor([this] { return FServer.LogHas(QStringLiteral("кадр отклонён")); }));
+    {
+        QTcpSocket halfway; // sends half a frame and vanishes
+        halfway.connectToHost(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+        ASSERT_TRUE(halfway.waitForConnected(3000));
+        halfway.write(EncodeFrame(QByteArray(100, 'q')).left(50));
+        halfway.waitForBytesWritten(1000);
+        halfway.abort();
+    }
+    TRpcSocketClient thrower(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+    thrower.Open();
+    EXPECT_THROW(thrower.Call("boom"), EOrmelError);
+    EXPECT_EQ(good.Call("still here"), "still here");
+    EXPECT_EQ(good.Call("count"), "2");
+}
+
+TEST_F(RpcTransport, EndpointCanEndItsOwnConnection)
+{
+    TRpcSocketClient c(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+    c.Open();
+    EXPECT_EQ(c.Call("close"), "closing");
+    EXPECT_TRUE(WaitFor([] { return gLiveEndpoints.load() == 0; }));
+    EXPECT_THROW(c.Call("x"), EOrmelError);
+}
+
+TEST_F(RpcTransport, HttpKeepsTheModuleByItsCookie)
+{
+    const QString url = QStringLiteral("http://127.0.0.1:%1/httpSrvr.dll").arg(FServer.HttpPort.load());
+    TRpcHttpClient a(url), b(url);
+    a.Open();
+    b.Open();
+    EXPECT_EQ(a.Call("ping"), "ping");
+    EXPECT_EQ(a.Call("count"), "2");
+    EXPECT_EQ(b.Call("count"), "1");
+    EXPECT_FALSE(a.Cookie().isEmpty());
+    EXPECT_NE(a.Cookie(), b.Cookie());
+    EXPECT_EQ(a.Call("thread"), a.Call("thread")); // the same module thread across requests
+    EXPECT_EQ(FServer.Gateway->LiveModules(), 2);
+    EXPECT_EQ(a.Call("close"), "closing");
+    EXPECT_TRUE(WaitFor([this] { return FServer.Gateway->LiveModules() == 1; }));
+    EXPECT_EQ(a.Call("count"), "1") << "after its module ended, the cookie leads to a new one";
+}
+
+TEST_F(RpcTransport, HttpRefusesWhatIsNotAFramePost)
+{
+    auto raw = [this](const QByteArray& request) {
+        QTcpSocket s;
+        s.connectToHost(QStringLiteral("127.0.0.1"), FServer.HttpPort);
+        s.waitForConnected(3000);
+        s.write(request);
+        QByteArray got;
+        while (s.waitForReadyRead(2000))
+            got += s.readAll();
+        return got.left(got.indexOf("\r\n"));
+    };
+    EXPECT_EQ(raw("GET /httpSrvr.dll HTTP/1.1\r\n\r\n"), "HTTP/1.1 405 Method Not Allowed");
+    EXPECT_EQ(raw("POST /other HTTP/1.1\r\nContent-Length: 0\r\n\r\n"), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(raw("POST /httpSrvr.dll HTTP/1.1\r\n\r\n"), "HTTP/1.1 411 Length Required");
+    EXPECT_EQ(raw("POST /httpSrvr.dll HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"), "HTTP/1.1 400 Bad Request");
+    EXPECT_EQ(raw("POST /httpSrvr.dll HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n"), "HTTP/1.1 413 Payload Too Large");
+    EXPECT_EQ(FServer.Gateway->LiveModules(), 0);
+}
