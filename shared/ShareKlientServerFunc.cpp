@@ -16,6 +16,33 @@ std::atomic<bool> gUsePostgreSQL{false};
 
 constexpr auto CI = Qt::CaseInsensitive;
 
+char16_t AsciiLower(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// indexOf for the fixed ASCII words of the rewrite, any case: a tight scan for the first letter
+// instead of folding every character of the text.
+qsizetype IndexOfCI(QStringView s, QStringView word, qsizetype from = 0)
+{
+    const qsizetype m = word.size();
+    if (m == 0)
+        return from <= s.size() ? from : -1;
+    const char16_t first = AsciiLower(word[0].unicode());
+    const char16_t firstUp = (first >= u'a' && first <= u'z') ? char16_t(first - (u'a' - u'A')) : first;
+    const char16_t* d = reinterpret_cast<const char16_t*>(s.utf16());
+    for (qsizetype i = std::max<qsizetype>(from, 0), last = s.size() - m; i <= last; ++i) {
+        if (d[i] != first && d[i] != firstUp)
+            continue;
+        qsizetype k = 1;
+        while (k < m && AsciiLower(d[i + k]) == AsciiLower(word[k].unicode()))
+            ++k;
+        if (k == m)
+            return i;
+    }
+    return -1;
+}
+
 bool IsBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
@@ -35,7 +62,7 @@ bool IsWordAt(QStringView s, qsizetype at, qsizetype len)
 // First occurrence of a word (any case) not inside a longer identifier, from `from` on.
 qsizetype IndexOfWord(QStringView s, QStringView word, qsizetype from = 0)
 {
-    for (qsizetype i = s.indexOf(word, from, CI); i >= 0; i = s.indexOf(word, i + 1, CI)) {
+    for (qsizetype i = IndexOfCI(s, word, from); i >= 0; i = IndexOfCI(s, word, i + 1)) {
         if (IsWordAt(s, i, word.size()))
             return i;
     }
@@ -50,13 +77,13 @@ bool StartsWithWord(QStringView s, QStringView word)
 // One pass replacing every occurrence (any case); replaced text is not scanned again.
 QString ReplaceAllCI(const QString& s, QStringView what, QStringView with)
 {
-    qsizetype at = s.indexOf(what, 0, CI);
+    qsizetype at = IndexOfCI(s, what);
     if (at < 0)
         return s;
     QString out;
     out.reserve(s.size());
     qsizetype copied = 0;
-    for (; at >= 0; at = s.indexOf(what, at + what.size(), CI)) {
+    for (; at >= 0; at = IndexOfCI(s, what, at + what.size())) {
         out.append(QStringView(s).mid(copied, at - copied));
         out.append(with);
         copied = at + what.size();
@@ -398,7 +425,7 @@ bool TryConvertTopToLimitOnePass(const QString& ASQL, QString& AResult)
 {
     const QStringView s(ASQL);
     const qsizetype n = s.size();
-    qsizetype p = s.indexOf(u"TOP", 0, CI);
+    qsizetype p = IndexOfCI(s, u"TOP");
     if (p <= 0) {
         AResult = ASQL;
         return true;
@@ -458,7 +485,7 @@ bool TryConvertTopToLimitOnePass(const QString& ASQL, QString& AResult)
                 --budget;
             }
         }
-        p = s.indexOf(u"TOP", next, CI);
+        p = IndexOfCI(s, u"TOP", next);
     }
     copyTo(n);
     if (auto tail = pending.find(n); tail != pending.end())
@@ -526,7 +553,7 @@ QString QuoteFirstArgument(const QString& text, QStringView name, bool wholeWord
     const qsizetype n = s.size();
     QString out;
     qsizetype copied = 0;
-    for (qsizetype at = s.indexOf(name, 0, CI); at >= 0; at = s.indexOf(name, at, CI)) {
+    for (qsizetype at = IndexOfCI(s, name); at >= 0; at = IndexOfCI(s, name, at)) {
         const qsizetype after = at + name.size();
         qsizetype open = -1;
         if (wholeWord) {
