@@ -1,4 +1,5 @@
 #include "HttpGateway.h"
+#include "ThreadedTcpServer.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -97,28 +98,17 @@ private:
     std::mutex FCallLock;
 };
 
-class THttpGateway::TServer : public QTcpServer {
-public:
-    explicit TServer(THttpGateway* owner) : QTcpServer(owner), FOwner(owner) {}
-
-protected:
-    void incomingConnection(qintptr descriptor) override { FOwner->Accept(descriptor); }
-
-private:
-    THttpGateway* FOwner;
-};
-
 namespace {
 
 // One HTTP connection (keep-alive: several requests in a row), on its own thread.
-class THttpConnection : public QObject {
+class THttpConnection : public TThreadWorker {
 public:
     THttpConnection(qintptr descriptor, THttpGateway* gateway, uint32_t maxFrame)
         : FDescriptor(descriptor), FGateway(gateway), FMaxFrame(maxFrame)
     {
     }
 
-    void Start()
+    void Start() override
     {
         FSocket = new QTcpSocket(this);
         if (!FSocket->setSocketDescriptor(FDescriptor)) {
@@ -223,10 +213,12 @@ private:
 
 } // namespace
 
-THttpGateway::THttpGateway(TEndpointFactory factory, QObject* parent)
-    : QObject(parent), FFactory(std::move(factory)), FServer(new TServer(this))
+THttpGateway::THttpGateway(TEndpointFactory factory, QObject* parent) : QObject(parent), FFactory(std::move(factory))
 {
+    FServer = new TThreadedTcpServer([this](qintptr d) { return new THttpConnection(d, this, FMaxFrame); }, this);
 }
+
+int THttpGateway::LiveConnections() const { return FServer->LiveConnections(); }
 
 THttpGateway::~THttpGateway() { Close(); }
 
@@ -288,46 +280,13 @@ void THttpGateway::Drop(const QString& cookie)
     module->Stop();
 }
 
-void THttpGateway::Accept(qintptr descriptor)
-{
-    auto* thread = new QThread;
-    auto* conn = new THttpConnection(descriptor, this, FMaxFrame);
-    conn->moveToThread(thread);
-    ++FLiveConnections;
-    {
-        std::lock_guard<std::mutex> lock(FLock);
-        FConnThreads.insert(thread);
-    }
-    connect(thread, &QThread::started, conn, [conn] { conn->Start(); });
-    connect(thread, &QThread::finished, conn, [conn] { delete conn; }, Qt::DirectConnection);
-    connect(thread, &QThread::finished, this, [this, thread] {
-        {
-            std::lock_guard<std::mutex> lock(FLock);
-            if (FConnThreads.erase(thread) == 0)
-                return;
-        }
-        thread->wait();
-        delete thread;
-        --FLiveConnections;
-    }, Qt::QueuedConnection);
-    thread->start();
-}
-
 void THttpGateway::Close()
 {
-    FServer->close();
-    std::set<QThread*> threads;
+    FServer->CloseAll();
     std::map<QString, std::shared_ptr<TModule>> modules;
     {
         std::lock_guard<std::mutex> lock(FLock);
-        threads.swap(FConnThreads);
         modules.swap(FModules);
-    }
-    for (QThread* t : threads) {
-        t->quit();
-        t->wait();
-        delete t;
-        --FLiveConnections;
     }
     for (auto& [cookie, m] : modules)
         m->Stop();

@@ -7,12 +7,9 @@
 
 #include <QHostAddress>
 #include <QObject>
-#include <QTcpServer>
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 
 namespace ormel::rpc {
 
@@ -30,7 +27,7 @@ public:
     void SetMaxFrameSize(uint32_t bytes) { FMaxFrame = bytes; }
     void SetLog(TRpcLog log) { FLog = std::move(log); }
     int LiveModules() const;
-    int LiveConnections() const { return FLiveConnections.load(); }
+    int LiveConnections() const;
 
     class TModule; // an endpoint on its own thread
     // Answers one request for the module of the cookie, creating a module when the cookie is unknown.
@@ -38,20 +35,15 @@ public:
     QByteArray Dispatch(QString& cookie, const QString& peer, const QByteArray& request);
 
 private:
-    class TServer;
-    friend class TServer;
-    void Accept(qintptr descriptor);
     void Drop(const QString& cookie);
     void Log(const QString& s) const;
 
     TEndpointFactory FFactory;
-    TServer* FServer;
+    class TThreadedTcpServer* FServer;
     uint32_t FMaxFrame = kDefaultMaxFrameSize;
     TRpcLog FLog;
     mutable std::mutex FLock;
     std::map<QString, std::shared_ptr<TModule>> FModules;
-    std::atomic<int> FLiveConnections{0};
-    std::set<QThread*> FConnThreads;
 };
 
 } // namespace ormel::rpc

@@ -9,6 +9,16 @@ namespace ormel::rpc {
 
 namespace {
 [[noreturn]] void Fail(const QString& what) { throw EOrmelError(what); }
+
+std::unique_ptr<QTcpSocket> ConnectTo(const QString& host, quint16 port, int timeoutMs, const QString& address)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(host, port);
+    if (!socket->waitForConnected(timeoutMs < 30000 ? timeoutMs : 30000))
+        Fail(QStringLiteral("Не удалось подключиться к серверу приложений %1 (%2)").arg(address, socket->errorString()));
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    return socket;
+}
 } // namespace
 
 void SplitHostPort(const QString& text, quint16 defaultPort, QString& host, quint16& port)
@@ -36,14 +46,7 @@ TRpcSocketClient::~TRpcSocketClient() { Close(); }
 void TRpcSocketClient::Open()
 {
     Close();
-    FSocket = std::make_unique<QTcpSocket>();
-    FSocket->connectToHost(FHost, FPort);
-    if (!FSocket->waitForConnected(FTimeoutMs < 30000 ? FTimeoutMs : 30000)) {
-        const QString err = FSocket->errorString();
-        FSocket.reset();
-        Fail(QStringLiteral("Не удалось подключиться к серверу приложений %1:%2 (%3)").arg(FHost).arg(FPort).arg(err));
-    }
-    FSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    FSocket = ConnectTo(FHost, FPort, FTimeoutMs, QStringLiteral("%1:%2").arg(FHost).arg(FPort));
     FAssembler = TFrameAssembler();
 }
 
@@ -96,13 +99,7 @@ TRpcHttpClient::~TRpcHttpClient() { Close(); }
 void TRpcHttpClient::Open()
 {
     Close();
-    FSocket = std::make_unique<QTcpSocket>();
-    FSocket->connectToHost(FHost, FPort);
-    if (!FSocket->waitForConnected(FTimeoutMs < 30000 ? FTimeoutMs : 30000)) {
-        const QString err = FSocket->errorString();
-        FSocket.reset();
-        Fail(QStringLiteral("Не удалось подключиться к серверу приложений http://%1:%2%3 (%4)").arg(FHost).arg(FPort).arg(FPath, err));
-    }
+    FSocket = ConnectTo(FHost, FPort, FTimeoutMs, QStringLiteral("http://%1:%2%3").arg(FHost).arg(FPort).arg(FPath));
     FOpen = true;
 }
 
@@ -120,10 +117,7 @@ QByteArray TRpcHttpClient::Post(const QByteArray& body)
 {
     if (!FSocket || FSocket->state() != QAbstractSocket::ConnectedState) {
         // keep-alive connections may be closed by the server between calls: reconnect, keep the cookie
-        FSocket = std::make_unique<QTcpSocket>();
-        FSocket->connectToHost(FHost, FPort);
-        if (!FSocket->waitForConnected(FTimeoutMs < 30000 ? FTimeoutMs : 30000))
-            Fail(QStringLiteral("Соединение с сервером приложений потеряно"));
+        FSocket = ConnectTo(FHost, FPort, FTimeoutMs, QStringLiteral("http://%1:%2%3").arg(FHost).arg(FPort).arg(FPath));
     }
     QByteArray req = "POST " + FPath.toUtf8() + " HTTP/1.1\r\nHost: " + FHost.toUtf8() + "\r\n";
     req += "Content-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";

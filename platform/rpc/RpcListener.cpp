@@ -1,4 +1,5 @@
 #include "RpcListener.h"
+#include "ThreadedTcpServer.h"
 
 #include <QPointer>
 #include <QTcpSocket>
@@ -6,28 +7,17 @@
 
 namespace ormel::rpc {
 
-class TRpcListener::TServer : public QTcpServer {
-public:
-    explicit TServer(TRpcListener* owner) : QTcpServer(owner), FOwner(owner) {}
-
-protected:
-    void incomingConnection(qintptr descriptor) override { FOwner->Accept(descriptor); }
-
-private:
-    TRpcListener* FOwner;
-};
-
 namespace {
 
 // Lives on the connection's thread: reads frames, asks the endpoint, writes answers.
-class TConnectionWorker : public QObject {
+class TConnectionWorker : public TThreadWorker {
 public:
     TConnectionWorker(qintptr descriptor, TEndpointFactory factory, TTransportKind kind, uint32_t maxFrame, TRpcLog log)
         : FDescriptor(descriptor), FFactory(std::move(factory)), FKind(kind), FAssembler(maxFrame), FLog(std::move(log))
     {
     }
 
-    void Start()
+    void Start() override
     {
         FSocket = new QTcpSocket(this);
         if (!FSocket->setSocketDescriptor(FDescriptor)) {
@@ -122,8 +112,9 @@ private:
 } // namespace
 
 TRpcListener::TRpcListener(TEndpointFactory factory, TTransportKind kind, QObject* parent)
-    : QObject(parent), FFactory(std::move(factory)), FKind(kind), FServer(new TServer(this))
+    : QObject(parent), FFactory(std::move(factory)), FKind(kind)
 {
+    FServer = new TThreadedTcpServer([this](qintptr d) { return new TConnectionWorker(d, FFactory, FKind, FMaxFrame, FLog); }, this);
 }
 
 TRpcListener::~TRpcListener() { Close(); }
@@ -131,47 +122,7 @@ TRpcListener::~TRpcListener() { Close(); }
 bool TRpcListener::Listen(const QHostAddress& address, quint16 port) { return FServer->listen(address, port); }
 quint16 TRpcListener::Port() const { return FServer->serverPort(); }
 QString TRpcListener::ErrorString() const { return FServer->errorString(); }
-
-void TRpcListener::Accept(qintptr descriptor)
-{
-    auto* thread = new QThread;
-    auto* worker = new TConnectionWorker(descriptor, FFactory, FKind, FMaxFrame, FLog);
-    worker->moveToThread(thread);
-    ++FLive;
-    {
-        std::lock_guard<std::mutex> lock(FThreadsLock);
-        FThreads.insert(thread);
-    }
-    connect(thread, &QThread::started, worker, [worker] { worker->Start(); });
-    // The worker is destroyed on its own thread, before the thread object goes.
-    connect(thread, &QThread::finished, worker, [worker] { delete worker; }, Qt::DirectConnection);
-    connect(thread, &QThread::finished, this, [this, thread] {
-        {
-            std::lock_guard<std::mutex> lock(FThreadsLock);
-            if (FThreads.erase(thread) == 0)
-                return; // Close() took it over
-        }
-        thread->wait();
-        delete thread;
-        --FLive;
-    }, Qt::QueuedConnection);
-    thread->start();
-}
-
-void TRpcListener::Close()
-{
-    FServer->close();
-    std::set<QThread*> threads;
-    {
-        std::lock_guard<std::mutex> lock(FThreadsLock);
-        threads.swap(FThreads);
-    }
-    for (QThread* t : threads) {
-        t->quit();
-        t->wait();
-        delete t;
-        --FLive;
-    }
-}
+int TRpcListener::LiveConnections() const { return FServer->LiveConnections(); }
+void TRpcListener::Close() { FServer->CloseAll(); }
 
 } // namespace ormel::rpc

@@ -6,10 +6,6 @@
 
 #include <QHostAddress>
 #include <QObject>
-#include <QTcpServer>
-#include <atomic>
-#include <mutex>
-#include <set>
 
 namespace ormel::rpc {
 
@@ -26,21 +22,14 @@ public:
 
     void SetMaxFrameSize(uint32_t bytes) { FMaxFrame = bytes; }
     void SetLog(TRpcLog log) { FLog = std::move(log); }
-    int LiveConnections() const { return FLive.load(); }
+    int LiveConnections() const;
 
 private:
-    class TServer;
-    friend class TServer;
-    void Accept(qintptr descriptor);
-
     TEndpointFactory FFactory;
     TTransportKind FKind;
-    TServer* FServer;
+    class TThreadedTcpServer* FServer;
     uint32_t FMaxFrame = kDefaultMaxFrameSize;
     TRpcLog FLog;
-    std::atomic<int> FLive{0};
-    std::mutex FThreadsLock;
-    std::set<QThread*> FThreads;
 };
 
 } // namespace ormel::rpc
