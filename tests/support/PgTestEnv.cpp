@@ -22,7 +22,8 @@ PgTestEnv PgTestEnv::FromEnvironment()
     const auto env = QProcessEnvironment::systemEnvironment();
     return {env.value(QStringLiteral("ORMEL_TEST_PGHOST"), QStringLiteral(ORMEL_TEST_PGHOST_DEFAULT)),
             env.value(QStringLiteral("ORMEL_TEST_PGPORT"), QStringLiteral(ORMEL_TEST_PGPORT_DEFAULT)),
-            env.value(QStringLiteral("ORMEL_TEST_PGUSER"), QStringLiteral(ORMEL_TEST_PGUSER_DEFAULT))};
+            env.value(QStringLiteral("ORMEL_TEST_PGUSER"), QStringLiteral(ORMEL_TEST_PGUSER_DEFAULT)),
+            env.value(QStringLiteral("ORMEL_TEST_PGTEMPLATE"), QStringLiteral(ORMEL_TEST_PGTEMPLATE_DEFAULT))};
 }
 
 std::string PgTestEnv::ConnInfo(const QString& database) const

@@ -9,6 +9,7 @@ struct PgTestEnv {
     QString Host;   // socket folder
     QString Port;
     QString User;
+    QString Template;   // the demo database built by the pgdb fixture, to copy from
     static PgTestEnv FromEnvironment();
     bool Valid() const { return !Host.isEmpty(); }
     // libpq keyword/value connection text for a database of the cluster.

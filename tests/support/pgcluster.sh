@@ -4,6 +4,7 @@
 #   pgcluster.sh stop DIR             stop it and remove DIR
 #   pgcluster.sh ensure DIR [PORT]    create DIR's cluster when missing and start it when stopped (kept)
 #   pgcluster.sh createdb DIR NAME    create database NAME (refuses when it exists)
+#   pgcluster.sh dropdb DIR NAME      drop database NAME, a template too, when it exists
 # Run as root, the server runs as the postgres user, since PostgreSQL refuses to run as root.
 set -euo pipefail
 
@@ -76,5 +77,14 @@ case "$cmd" in
     as_owner "$BIN/createdb" -h "$dir/sock" -p "$port" -E UTF8 -T template0 "$name"
     echo "database \"$name\" created on socket $dir/sock, port $port"
     ;;
-  *) echo "usage: pgcluster.sh start|stop|ensure|createdb DIR ..." >&2; exit 2 ;;
+  dropdb)
+    name=${3:?database name}
+    [ -d "$dir/data" ] || exit 0
+    psql_cmd=("$BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir/sock" -p "$(port_of)" -d postgres -v name="$name")
+    as_owner "${psql_cmd[@]}" <<'SQL'
+select format('alter database %I with is_template false', datname) from pg_database where datname = :'name' \gexec
+drop database if exists :"name" with (force);
+SQL
+    ;;
+  *) echo "usage: pgcluster.sh start|stop|ensure|createdb|dropdb DIR ..." >&2; exit 2 ;;
 esac

@@ -1,0 +1,203 @@
+// Id generators, giving numbers back, and system constants, in a database of the test's own.
+#include "PgTestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+#include <thread>
+#include <vector>
+
+using namespace ormel::test;
+
+namespace {
+
+int IntValue(PGconn* c, const std::string& sql)
+{
+    return std::stoi(PgValue(c, sql));
+}
+
+// The value the sequence will hand out next.
+int NextOf(PGconn* c, const std::string& seq)
+{
+    return IntValue(c, "select case when is_called then last_value + 1 else last_value end from gen." + seq);
+}
+
+} // namespace
+
+TEST(Generators, NamesMapToSequencesAndSharedIdSpaces)
+{
+    PgTestDatabase db;
+    PgConn c = db.Connect();
+    PgExec(c.get(), "create sequence gen.appart; create sequence gen.sptype; create sequence gen.koef; create sequence gen.arsum");
+    const struct {
+        const char* Name;
+        const char* Sequence;
+    } cases[] = {
+        {"Appart", "appart"},       {"design.Appart", "appart"}, {"APPART", "appart"},      {"SpDocGroup", "sptype"},
+        {"SpCardsType", "sptype"},  {"SpReestr", "sptype"},      {"SpLArDogType", "sptype"}, {"SpArDogType", "sptype"},
+        {"SpUNPReestr", "sptype"},  {"zkSpReestr", "sptype"},    {"krSpReestr", "sptype"},  {"SpCMCKind", "sptype"},
+        {"design.SpReestr", "sptype"}, {"LKoef", "koef"},        {"Koef", "koef"},          {"LArSum", "arsum"},
+        {"ArSum", "arsum"},
+    };
+    for (const auto& k : cases) {
+        const int expected = NextOf(c.get(), k.Sequence);
+        EXPECT_EQ(IntValue(c.get(), std::string("select Gen.GetGenValue('") + k.Name + "')"), expected) << k.Name;
+    }
+    // the public name draws from the same sequence
+    const int next = NextOf(c.get(), "appart");
+    EXPECT_EQ(IntValue(c.get(), "select GetGenValue('Appart')"), next);
+}
+
+TEST(Generators, UnknownOrMalformedNamesFailWithoutTouchingAnything)
+{
+    PgTestDatabase db;
+    PgConn c = db.Connect();
+    PgExec(c.get(), "create sequence gen.appart");
+    try {
+        PgExec(c.get(), "select gen.GetGenValue('NoSuchTable')");
+        FAIL() << "an unknown generator gave a value";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("NoSuchTable"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(PgExec(c.get(), "select gen.GetGenValue('appart\"; drop sequence gen.appart; --')"), std::runtime_error);
+    EXPECT_THROW(PgExec(c.get(), "select gen.GetGenValue('pg_catalog.pg_class')"), std::runtime_error);
+    EXPECT_EQ(PgValue(c.get(), "select gen.GetGenValue('appart')"), "1");
+}
+
+TEST(Generators, ConcurrentConnectionsGetDistinctIncreasingValues)
+{
+    PgTestDatabase db;
+    {
+        PgConn c = db.Connect();
+        PgExec(c.get(), "create sequence gen.useroper");
+    }
+    constexpr int Threads = 50;
+    constexpr int PerThread = 20;
+    std::vector<std::vector<int>> got(Threads);
+    std::vector<std::string> errors(Threads);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < Threads; ++t) {
+        pool.emplace_back([&, t] {
+            try {
+                PgConn c = db.Connect();
+                ++ready;
+                while (ready.load() < Threads)
+                    std::this_thread::yield();
+                for (int i = 0; i < PerThread; ++i)
+                    got[t].push_back(IntValue(c.get(), "select Gen.GetGenValue('UserOper')"));
+            } catch (const std::exception& e) {
+                errors[t] = e.what();
+                ++ready;
+            }
+        });
+    }
+    for (auto& th : pool)
+        th.join();
+
+    std::set<int> all;
+    for (int t = 0; t < Threads; ++t) {
+        ASSERT_TRUE(errors[t].empty()) << errors[t];
+        ASSERT_EQ(got[t].size(), size_t(PerThread));
+        EXPECT_TRUE(std::is_sorted(got[t].begin(), got[t].end()) && std::adjacent_find(got[t].begin(), got[t].end()) == got[t].end())
+            << "values of one connection must increase";
+        all.insert(got[t].begin(), got[t].end());
+    }
+    // distinct, and no number lost: exactly 1 .. 1000
+    EXPECT_EQ(all.size(), size_t(Threads * PerThread));
+    EXPECT_EQ(*all.begin(), 1);
+    EXPECT_EQ(*all.rbegin(), Threads * PerThread);
+    // a value taken after all others is above all of them
+    PgConn c = db.Connect();
+    EXPECT_EQ(IntValue(c.get(), "select Gen.GetGenValue('UserOper')"), Threads * PerThread + 1);
+}
+
+TEST(Generators, SetGeneratorsBringsSequencesUpToTheirTables)
+{
+    PgTestDatabase db;
+    PgConn c = db.Connect();
+    PgExec(c.get(), R"(
+        create table Appart (ID integer primary key);        create sequence gen.appart;
+        insert into Appart values (5), (100);
+        create table cfg.SpType (ID integer primary key);    create sequence gen.sptype;
+        insert into cfg.SpType values (40);
+        create table Arenda (ID integer primary key, Group_ID integer);  create sequence gen.arenda;
+        insert into Arenda values (10, 77);
+        create table Koef (ID integer primary key);          create sequence gen.koef;
+        create table LKoef (ID integer primary key);
+        insert into Koef values (3); insert into LKoef values (12);
+        create table Docs (ID integer primary key);          create sequence gen.docs;
+        create table Land (ID integer primary key);          create sequence gen.land;
+        insert into Land values (5), (100), (1500);
+        insert into gen.generators values ('land', 1000, 2000);
+        create table Tel (ID integer primary key);           create sequence gen.tel;
+        select setval('gen.tel', 500);
+        create table Notes (ID text);                        create sequence gen.notes;
+        create sequence gen.orphan;
+    )");
+    PgExec(c.get(), "select gen.SetGenerators('')");
+    EXPECT_EQ(NextOf(c.get(), "appart"), 109);   // largest id + 9
+    EXPECT_EQ(NextOf(c.get(), "sptype"), 41);    // a reference book: + 1
+    EXPECT_EQ(NextOf(c.get(), "arenda"), 86);    // the contract group counts
+    EXPECT_EQ(NextOf(c.get(), "koef"), 21);      // Koef and LKoef together
+    EXPECT_EQ(NextOf(c.get(), "docs"), 10);      // an empty table counts as 1
+    EXPECT_EQ(NextOf(c.get(), "land"), 1509);    // only ids within the generator's range
+    EXPECT_EQ(NextOf(c.get(), "tel"), 509);      // a generator past its table keeps going
+    EXPECT_EQ(NextOf(c.get(), "notes"), 1);      // no integer ID: left alone
+    EXPECT_EQ(NextOf(c.get(), "orphan"), 1);     // no table: left alone
+    // the missing bounds were written into the sequence
+    EXPECT_EQ(PgValue(c.get(), "select min_value || '..' || max_value from pg_sequences where schemaname = 'gen' and sequencename = 'appart'"),
+              "1..2147483647");
+
+    // one table by its book name; a reference book already in step stays where it is
+    PgExec(c.get(), "insert into cfg.SpType values (60); insert into Appart values (300)");
+    PgExec(c.get(), "select gen.SetGenerators('SpDocGroup')");
+    EXPECT_EQ(NextOf(c.get(), "sptype"), 61);
+    EXPECT_EQ(NextOf(c.get(), "appart"), 109);
+    PgExec(c.get(), "select gen.SetGenerators('SpDocGroup')");
+    EXPECT_EQ(NextOf(c.get(), "sptype"), 61);
+    EXPECT_EQ(PgValue(c.get(), "select gen.GetGenValue('SpReestr')"), "61");
+}
+
+TEST(Generators, DecrementGivesBackOnlyTheLastNumber)
+{
+    PgTestDatabase db;
+    PgConn c = db.Connect();
+    PgExec(c.get(), "insert into Generators (Name, Val) values ('Appart', 10)");
+    PgExec(c.get(), "select DecrementGenValue('Appart', 9)");
+    EXPECT_EQ(PgValue(c.get(), "select Val from Generators where Name = 'Appart'"), "10");
+    PgExec(c.get(), "select DecrementGenValue('appart', 10)");
+    EXPECT_EQ(PgValue(c.get(), "select Val from Generators where Name = 'Appart'"), "9");
+    PgExec(c.get(), "select DecrementGenValue('Unknown', 1)");
+}
+
+TEST(Constants, TheBaseRowWinsOverTheCommonOneAndTheDefaultComesLast)
+{
+    PgTestDatabase db;
+    PgConn c = db.Connect();
+    PgExec(c.get(), R"(
+        insert into Const (ID, WorkName, Val, SpBase_ID) values
+          (101, 'Kazna_ID', '1', null), (103, 'Kazna_ID', '3', 3),
+          (104, 'OnlyBase', '7', 7), (105, 'Common', 'общее', 0);
+    )");
+    const struct {
+        const char* Sql;
+        const char* Expected;
+    } cases[] = {
+        {"GetConstForBase('Kazna_ID', '-1', 3)", "3"},
+        {"GetConstForBase('KAZNA_ID', '-1', 3)", "3"},
+        {"GetConstForBase('Kazna_ID', '-1', 5)", "1"},
+        {"GetConstForBase('Common', '', 5)", "общее"},
+        {"GetConstForBase('OnlyBase', 'нет', 5)", "нет"},
+        {"GetConstForBase('OnlyBase', 'нет', 7)", "7"},
+        {"GetConstForBase('Missing', 'нет', 3)", "нет"},
+        {"GetConst('Kazna_ID', '-1')", "1"},
+        {"GetConst('common', '')", "общее"},
+        {"GetConst('Missing', 'N')", "N"},
+        {"GetConst('ShowRegS', 'Y')", "N"},   // a demo row
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(PgValue(c.get(), std::string("select ") + k.Sql), k.Expected) << k.Sql;
+}
