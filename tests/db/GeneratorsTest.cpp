@@ -201,3 +201,24 @@ TEST(Constants, TheBaseRowWinsOverTheCommonOneAndTheDefaultComesLast)
     for (const auto& k : cases)
         EXPECT_EQ(PgValue(c.get(), std::string("select ") + k.Sql), k.Expected) << k.Sql;
 }
+
+TEST(Generators, EveryTableWithAnIntegerIdGetsItsGenerator)
+{
+    PgTestDatabase db;
+    auto c = db.Connect();
+    EXPECT_EQ(PgValue(c.get(), "select count(*) from pg_sequences where schemaname = 'gen' and sequencename = 'const'"), "1")
+        << "the template's own tables have theirs";
+    PgExec(c.get(), R"(
+        create table Appart (ID integer primary key, Name varchar(256));
+        create table design.UserStorage (ID integer primary key);
+        create table SpReestr (ID smallint primary key);
+        create table LKoef (ID integer primary key);
+        create table NoIdTable (Key_ID integer);
+        create table TextId (ID varchar(10));)");
+    EXPECT_EQ(PgValue(c.get(), "select gen.CreateMissingGenerators()"), "4"); // appart, userstorage, sptype, koef
+    EXPECT_EQ(PgValue(c.get(), "select gen.CreateMissingGenerators()"), "0") << "a second run changes nothing";
+    EXPECT_EQ(PgValue(c.get(), "select gen.GetGenValue('Appart')"), "1");
+    EXPECT_EQ(PgValue(c.get(), "select gen.GetGenValue('design.UserStorage')"), "1");
+    EXPECT_EQ(PgValue(c.get(), "select gen.GetGenValue('SpReestr') = gen.GetGenValue('SpDocGroup') - 1"), "t");
+    EXPECT_THROW(PgExec(c.get(), "select gen.GetGenValue('NoIdTable')"), std::runtime_error);
+}
