@@ -52,12 +52,13 @@ QString memberOf(const TMemberDesc& m)
     return (m.IsProperty() ? QStringLiteral("свойства %1") : QStringLiteral("метода %1")).arg(m.QName());
 }
 
-QString argOf(const TMemberDesc& m, std::size_t index)
+// "Аргумент 2 (Password) метода Login"; in mid-sentence with a small letter.
+QString argOf(const TMemberDesc& m, std::size_t index, bool midSentence = false)
 {
     const TArgDesc& a = m.Args[index];
     if (a.Name.empty())
-        return QStringLiteral("Значение %1").arg(memberOf(m));
-    return QStringLiteral("Аргумент %1 (%2) %3")
+        return (midSentence ? QStringLiteral("значение %1") : QStringLiteral("Значение %1")).arg(memberOf(m));
+    return (midSentence ? QStringLiteral("аргумент %1 (%2) %3") : QStringLiteral("Аргумент %1 (%2) %3"))
         .arg(index + 1)
         .arg(QString::fromLatin1(a.Name.data(), static_cast<qsizetype>(a.Name.size())), memberOf(m));
 }
@@ -113,7 +114,7 @@ void TDispatcher::CheckSignature(const TMemberDesc& m, std::span<const detail::T
         refuse(QStringLiteral("параметров %1, а аргументов %2").arg(params.size()).arg(m.Args.size()));
     for (std::size_t i = 0; i < params.size(); ++i) {
         const TArgDesc& a = m.Args[i];
-        const QString what = argOf(m, i).toLower();
+        const QString what = argOf(m, i, true);
         if (!SameArgType(params[i].Type, a.Type))
             refuse(QStringLiteral("%1 имеет тип %2, а параметр %3").arg(what, ArgTypeName(a.Type), ArgTypeName(params[i].Type)));
         const bool byRef = a.Direction != TArgDirection::In;

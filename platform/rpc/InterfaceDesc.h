@@ -53,7 +53,8 @@ struct TMemberDesc {
     TMemberKind Kind;
     std::span<const TArgDesc> Args;
     std::optional<TArgType> Result; // none for members that give nothing back
-    bool Direct;                    // returns its value itself, without a status code
+    bool Direct;                    // returns its value itself, without a status code: its handler must
+                                    // answer its own failures, as no error can reach the caller
 
     QString QName() const { return QString::fromLatin1(Name.data(), static_cast<qsizetype>(Name.size())); }
     bool IsProperty() const { return Kind != TMemberKind::Method; }
