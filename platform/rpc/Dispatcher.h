@@ -157,7 +157,8 @@ public:
     // through unchanged.
     TCallResult Invoke(const QString& name, const std::vector<Variant>& args, TMemberKind kind = TMemberKind::Method) const;
     // The same; when the handler fails, result still carries what it had written into its var and
-    // out arguments, which the caller's variables keep.
+    // out arguments, which the caller's variables keep. A call refused before the handler ran leaves
+    // OutArgs empty: the caller's variables stay as they were.
     void Invoke(const QString& name, const std::vector<Variant>& args, TMemberKind kind, TCallResult& result) const;
 
     bool IsBound(const TMemberDesc& member) const;
