@@ -20,17 +20,17 @@ const TMemberDesc& member(const char* name, TMemberKind kind = TMemberKind::Meth
     return *m;
 }
 
-struct TArgSpec {
+struct TArgRow {
     const char* Name;
     TArgType Type;
     TArgDirection Dir;
 };
 
-void expectArgs(const TMemberDesc& m, std::initializer_list<TArgSpec> expected)
+void expectArgs(const TMemberDesc& m, std::initializer_list<TArgRow> expected)
 {
     ASSERT_EQ(m.Args.size(), expected.size()) << m.Name;
     std::size_t i = 0;
-    for (const TArgSpec& e : expected) {
+    for (const TArgRow& e : expected) {
         EXPECT_EQ(m.Args[i].Name, e.Name) << m.Name << " #" << i;
         EXPECT_EQ(m.Args[i].Type, e.Type) << m.Name << " " << e.Name;
         EXPECT_EQ(m.Args[i].Direction, e.Dir) << m.Name << " " << e.Name;
