@@ -92,9 +92,9 @@ void WriteFieldDefs(TPacker& pk, const TPacketFieldDefs& defs)
 
 TPacketFieldDefs ReadFieldDefs(TMsgPackReader& r, int depth)
 {
-    if (depth > kMaxPackDepth)
-        r.Fail(Tr("слишком глубокая вложенность полей"));
     const uint32_t n = r.ReadArrayHeader();
+    if (n > 0 && depth > kMaxPackDepth)
+        r.Fail(Tr("слишком глубокая вложенность полей"));
     TPacketFieldDefs defs;
     defs.reserve(n); // each definition takes at least one byte
     for (uint32_t i = 0; i < n; ++i) {
@@ -146,10 +146,10 @@ void WriteValue(TPacker& pk, VarType kind, const Variant& v)
     case VarType::Int32: pk.pack_int32(v.AsInteger()); break;
     case VarType::Int64: pk.pack_int64(v.AsInt64()); break;
     case VarType::Boolean: v.AsBoolean() ? pk.pack_true() : pk.pack_false(); break;
-    case VarType::Double: pk.pack_double(v.AsFloat()); break;
+    case VarType::Double: PackFloat64(pk, v.AsFloat()); break;
     case VarType::Currency: pk.pack_int64(v.AsCurrency().Units()); break;
     case VarType::Decimal: PackDecimalExt(pk, v.AsDecimal()); break;
-    case VarType::DateTime: pk.pack_double(v.AsDateTime().Value()); break;
+    case VarType::DateTime: PackFloat64(pk, v.AsDateTime().Value()); break;
     case VarType::Bytes: {
         const QByteArray b = v.AsBytes();
         pk.pack_bin(static_cast<uint32_t>(b.size()));

@@ -29,6 +29,21 @@ void PackExt8(msgpack::packer<Buffer>& pk, int8_t type, uint64_t bits)
     pk.pack_ext_body(b, 8);
 }
 
+// Always float 64: msgpack-cxx's pack_double writes integral doubles as integers, which would read
+// back as another kind. The *_body calls append bytes as they are.
+template <typename Buffer>
+void PackFloat64(msgpack::packer<Buffer>& pk, double d)
+{
+    uint64_t bits;
+    static_assert(sizeof bits == sizeof d);
+    std::memcpy(&bits, &d, sizeof bits);
+    char b[9];
+    b[0] = static_cast<char>(0xcb);
+    for (int i = 8; i >= 1; --i, bits >>= 8)
+        b[i] = static_cast<char>(bits & 0xff);
+    pk.pack_bin_body(b, 9);
+}
+
 template <typename Buffer>
 void PackDecimalExt(msgpack::packer<Buffer>& pk, const Decimal& value)
 {
@@ -64,7 +79,7 @@ void PackVariant(msgpack::packer<Buffer>& pk, const Variant& v)
             pk.pack_int64(i);
         break;
     }
-    case VarType::Double: pk.pack_double(v.Get<double>()); break;
+    case VarType::Double: PackFloat64(pk, v.Get<double>()); break;
     case VarType::Currency: PackExt8(pk, extCurrency, static_cast<uint64_t>(v.Get<Currency>().Units())); break;
     case VarType::Decimal: PackDecimalExt(pk, v.Get<Decimal>()); break;
     case VarType::DateTime: {
