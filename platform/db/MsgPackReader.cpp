@@ -16,58 +16,10 @@ uint64_t LoadBigEndian(const char* p, int n)
         v = (v << 8) | static_cast<uint8_t>(p[i]);
     return v;
 }
-} // namespace
 
-TMsgPackReader::TMsgPackReader(const char* data, size_t size, QString errorPrefix)
-    : FData(data), FSize(size), FPrefix(std::move(errorPrefix))
+TMsgPackReader::TWireKind KindOf(uint8_t b)
 {
-}
-
-void TMsgPackReader::Fail(const QString& detail) const
-{
-    throw EOrmelError(FPrefix + detail + Tr(" (смещение %1)").arg(FPos));
-}
-
-uint8_t TMsgPackReader::Byte()
-{
-    if (FPos >= FSize)
-        Fail(Tr("неожиданный конец данных"));
-    return static_cast<uint8_t>(FData[FPos++]);
-}
-
-uint64_t TMsgPackReader::BigEndian(int bytes)
-{
-    if (Remaining() < static_cast<size_t>(bytes))
-        Fail(Tr("неожиданный конец данных"));
-    const uint64_t v = LoadBigEndian(FData + FPos, bytes);
-    FPos += static_cast<size_t>(bytes);
-    return v;
-}
-
-std::string_view TMsgPackReader::Body(uint64_t length)
-{
-    if (length > Remaining())
-        Fail(Tr("объявленная длина %1 больше оставшихся данных").arg(length));
-    std::string_view r(FData + FPos, static_cast<size_t>(length));
-    FPos += static_cast<size_t>(length);
-    return r;
-}
-
-std::string_view TMsgPackReader::ReadRaw(size_t n) { return Body(n); }
-
-bool TMsgPackReader::TryReadBytes(std::string_view expected)
-{
-    if (Remaining() < expected.size() || std::string_view(FData + FPos, expected.size()) != expected)
-        return false;
-    FPos += expected.size();
-    return true;
-}
-
-TMsgPackReader::TWireKind TMsgPackReader::PeekKind() const
-{
-    if (FPos >= FSize)
-        Fail(Tr("неожиданный конец данных"));
-    const uint8_t b = static_cast<uint8_t>(FData[FPos]);
+    using TWireKind = TMsgPackReader::TWireKind;
     if (b <= 0x7f || b >= 0xe0)
         return TWireKind::Integer;
     if (b <= 0x8f)
@@ -111,15 +63,38 @@ TMsgPackReader::TWireKind TMsgPackReader::PeekKind() const
     default: return TWireKind::Invalid; // 0xc1 is never used
     }
 }
+} // namespace
 
-bool TMsgPackReader::TryReadNil()
+const std::array<TMsgPackReader::TWireKind, 256> TMsgPackReader::kKinds = [] {
+    std::array<TWireKind, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[static_cast<size_t>(b)] = KindOf(static_cast<uint8_t>(b));
+    return t;
+}();
+
+TMsgPackReader::TMsgPackReader(const char* data, size_t size, QString errorPrefix)
+    : FData(data), FSize(size), FPrefix(std::move(errorPrefix))
 {
-    if (FPos < FSize && static_cast<uint8_t>(FData[FPos]) == 0xc0) {
-        ++FPos;
-        return true;
-    }
-    return false;
 }
+
+void TMsgPackReader::Fail(const QString& detail) const
+{
+    throw EOrmelError(FPrefix + detail + Tr(" (смещение %1)").arg(FPos));
+}
+
+void TMsgPackReader::FailAtEnd() const { Fail(Tr("неожиданный конец данных")); }
+
+std::string_view TMsgPackReader::Body(uint64_t length)
+{
+    if (length > Remaining())
+        Fail(Tr("объявленная длина %1 больше оставшихся данных").arg(length));
+    std::string_view r(FData + FPos, static_cast<size_t>(length));
+    FPos += static_cast<size_t>(length);
+    return r;
+}
+
+std::string_view TMsgPackReader::ReadRaw(size_t n) { return Body(n); }
+
 
 bool TMsgPackReader::ReadBoolean()
 {

@@ -8,7 +8,9 @@
 #include "Variant.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace ormel::db {
@@ -29,8 +31,20 @@ public:
     size_t Remaining() const { return FSize - FPos; }
     bool AtEnd() const { return FPos == FSize; }
 
-    TWireKind PeekKind() const; // fails at the end of the data
-    bool TryReadNil();          // consumes a nil if one is next
+    TWireKind PeekKind() const // fails at the end of the data
+    {
+        if (FPos >= FSize)
+            FailAtEnd();
+        return kKinds[static_cast<uint8_t>(FData[FPos])];
+    }
+    bool TryReadNil() // consumes a nil if one is next
+    {
+        if (FPos < FSize && static_cast<uint8_t>(FData[FPos]) == 0xc0) {
+            ++FPos;
+            return true;
+        }
+        return false;
+    }
     bool ReadBoolean();
     int64_t ReadInteger();      // any integer format; unsigned values above INT64_MAX fail
     double ReadFloat();         // float 32 or float 64
@@ -40,15 +54,37 @@ public:
     uint32_t ReadArrayHeader(); // the count, at most Remaining()
     uint32_t ReadMapHeader();   // the pair count, at most Remaining() / 2
     std::string_view ReadRaw(size_t n);
-    bool TryReadBytes(std::string_view expected); // consumes them if they come next
+    bool TryReadBytes(std::string_view expected) // consumes them if they come next
+    {
+        if (Remaining() < expected.size() || std::memcmp(FData + FPos, expected.data(), expected.size()) != 0)
+            return false;
+        FPos += expected.size();
+        return true;
+    }
     void Skip(int depth = 0);   // one whole value of any kind
     Variant ReadVariant(int depth = 0);
 
     [[noreturn]] void Fail(const QString& detail) const;
 
 private:
-    uint8_t Byte();
-    uint64_t BigEndian(int bytes);
+    static const std::array<TWireKind, 256> kKinds;
+    [[noreturn]] void FailAtEnd() const;
+    uint8_t Byte()
+    {
+        if (FPos >= FSize)
+            FailAtEnd();
+        return static_cast<uint8_t>(FData[FPos++]);
+    }
+    uint64_t BigEndian(int bytes)
+    {
+        if (Remaining() < static_cast<size_t>(bytes))
+            FailAtEnd();
+        uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | static_cast<uint8_t>(FData[FPos + static_cast<size_t>(i)]);
+        FPos += static_cast<size_t>(bytes);
+        return v;
+    }
     std::string_view Body(uint64_t length);
 
     const char* FData;
