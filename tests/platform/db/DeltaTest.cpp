@@ -142,3 +142,23 @@ TEST(Delta, DamagedDeltasRaise)
 }
 
 } // namespace
+
+namespace {
+
+// The examples of docs/data-packet.md, byte for byte.
+TEST(Delta, DocumentedExamplesAreWhatWeWrite)
+{
+    TPacketFieldDef id;
+    id.Name = QStringLiteral("ID");
+    id.DataType = TFieldType::ftInteger;
+    TDataPacket p;
+    p.FieldDefs = {id};
+    p.Rows = {{int32_t(5)}, {Variant::Null()}};
+    EXPECT_EQ(p.Encode().toHex().toStdString(), std::string("4f52504b01" "9199a24944a96674496e74656765720000000003a090" "9105" "91c0" "c0" "80"));
+    TDelta d;
+    d.FieldDefs = {id};
+    d.Records = {{ukModify, 5, {int32_t(7)}, {Variant::Null()}}};
+    EXPECT_EQ(d.Encode().toHex().toStdString(), std::string("4f52444c01" "9199a24944a96674496e74656765720000000003a090" "91" "9400059107" "91c0"));
+}
+
+} // namespace
