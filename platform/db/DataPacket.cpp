@@ -1,0 +1,198 @@
+#include "DataPacket.h"
+#include "OrmelError.h"
+#include "PacketCodec.h"
+
+namespace ormel::db {
+
+using namespace packcodec;
+
+namespace {
+QString Tr(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Collects a packet into memory.
+class TMemorySink : public TPacketSink {
+public:
+    explicit TMemorySink(TDataPacket& p) : FPacket(p) {}
+    void OnFieldDefs(const TPacketFieldDefs& defs) override
+    {
+        FPacket.FieldDefs = defs;
+        FWidth = defs.size();
+    }
+    void OnRowBegin() override { FPacket.Rows.emplace_back().reserve(FWidth); }
+    void OnValue(int, const Variant& value) override { FPacket.Rows.back().push_back(value); }
+    void OnProps(const TPacketProps& props) override { FPacket.Props = props; }
+
+private:
+    TDataPacket& FPacket;
+    size_t FWidth = 0;
+};
+
+void WriteProps(TPacker& pk, const TPacketProps& props)
+{
+    pk.pack_map(static_cast<uint32_t>(props.size()));
+    for (const auto& [name, value] : props) {
+        PackUtf8(pk, name);
+        PackVariant(pk, value);
+    }
+}
+} // namespace
+
+void TPacketSink::OnString(int field, const char* utf8, size_t size)
+{
+    OnValue(field, QString::fromUtf8(utf8, static_cast<qsizetype>(size)));
+}
+
+void TPacketSink::OnBytes(int field, const char* data, size_t size)
+{
+    OnValue(field, QByteArray(data, static_cast<qsizetype>(size)));
+}
+
+// ---- reading
+
+void TPacketReader::Read(const QByteArray& data, TPacketSink& sink)
+{
+    Read(data.constData(), static_cast<size_t>(data.size()), sink);
+}
+
+void TPacketReader::Read(const char* data, size_t size, TPacketSink& sink)
+{
+    using K = TMsgPackReader::TWireKind;
+    TMsgPackReader r(data, size, Tr(kPacketFormat.ErrorPrefix));
+    ReadHeader(r, kPacketFormat);
+    const TPacketFieldDefs defs = ReadFieldDefs(r);
+    const std::vector<VarType> kinds = KindsOf(defs);
+    const auto width = static_cast<uint32_t>(defs.size());
+    sink.OnFieldDefs(defs);
+    for (;;) {
+        if (r.TryReadNil())
+            break; // end of the rows
+        if (r.PeekKind() != K::Array)
+            r.Fail(Tr("ожидалась строка данных или конец строк"));
+        const uint32_t n = r.ReadArrayHeader();
+        if (n != width)
+            r.Fail(Tr("в строке %1 значений, полей %2").arg(n).arg(width));
+        sink.OnRowBegin();
+        for (uint32_t i = 0; i < width; ++i) {
+            const int field = static_cast<int>(i);
+            const VarType kind = kinds[i];
+            if (kind == VarType::String && r.PeekKind() == K::String) {
+                const std::string_view s = r.ReadString();
+                sink.OnString(field, s.data(), s.size());
+            } else if (kind == VarType::Bytes && !IsNestedField(defs[i]) && r.PeekKind() == K::Binary) {
+                const std::string_view b = r.ReadBinary();
+                sink.OnBytes(field, b.data(), b.size());
+            } else {
+                sink.OnValue(field, ReadValue(r, kind, defs[i], kPacketFormat));
+            }
+        }
+        sink.OnRowEnd();
+    }
+    TPacketProps props;
+    for (uint32_t i = 0, n = r.ReadMapHeader(); i < n; ++i) {
+        const std::string_view key = r.ReadString();
+        props[QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))] = r.ReadVariant();
+    }
+    if (!r.AtEnd())
+        r.Fail(Tr("лишние данные после конца пакета"));
+    sink.OnProps(props);
+}
+
+// ---- writing
+
+TPacketWriter::TPacketWriter(TPacketFieldDefs fieldDefs) : FFieldDefs(std::move(fieldDefs)), FKinds(KindsOf(FFieldDefs))
+{
+    WriteHeader(FOut, kPacketFormat);
+    TByteArrayBuffer buf{FOut};
+    TPacker pk(buf);
+    WriteFieldDefs(pk, FFieldDefs);
+}
+
+void TPacketWriter::BeginRow()
+{
+    if (FFinished || FColumn >= 0)
+        throw EOrmelError(Tr("Пакет данных: строка начата не вовремя"));
+    TByteArrayBuffer buf{FOut};
+    TPacker pk(buf);
+    pk.pack_array(static_cast<uint32_t>(FFieldDefs.size()));
+    FColumn = 0;
+}
+
+void TPacketWriter::Value(const Variant& value)
+{
+    if (FColumn < 0 || static_cast<size_t>(FColumn) >= FKinds.size())
+        throw EOrmelError(Tr("Пакет данных: значений больше, чем полей (%1)").arg(FKinds.size()));
+    TByteArrayBuffer buf{FOut};
+    TPacker pk(buf);
+    WriteValue(pk, FKinds[static_cast<size_t>(FColumn)], value);
+    ++FColumn;
+}
+
+void TPacketWriter::EndRow()
+{
+    if (FColumn < 0 || static_cast<size_t>(FColumn) != FKinds.size())
+        throw EOrmelError(Tr("Пакет данных: в строке %1 значений, полей %2").arg(std::max(FColumn, 0)).arg(FKinds.size()));
+    FColumn = -1;
+    ++FRowCount;
+}
+
+void TPacketWriter::AddRow(const TPacketRow& row)
+{
+    if (row.size() != FKinds.size())
+        throw EOrmelError(Tr("Пакет данных: в строке %1 значений, полей %2").arg(row.size()).arg(FKinds.size()));
+    BeginRow();
+    TByteArrayBuffer buf{FOut};
+    TPacker pk(buf);
+    for (size_t i = 0; i < row.size(); ++i)
+        WriteValue(pk, FKinds[i], row[i]);
+    FColumn = static_cast<int>(row.size());
+    EndRow();
+}
+
+QByteArray TPacketWriter::Finish()
+{
+    if (FFinished || FColumn >= 0)
+        throw EOrmelError(Tr("Пакет данных: строка не закончена"));
+    TByteArrayBuffer buf{FOut};
+    TPacker pk(buf);
+    pk.pack_nil();
+    WriteProps(pk, FProps);
+    FFinished = true;
+    return std::move(FOut);
+}
+
+// ---- in memory
+
+QByteArray TDataPacket::Encode() const
+{
+    TPacketWriter w(FieldDefs);
+    for (const TPacketRow& row : Rows)
+        w.AddRow(row);
+    for (const auto& [name, value] : Props)
+        w.SetProp(name, value);
+    return w.Finish();
+}
+
+TDataPacket TDataPacket::Decode(const char* data, size_t size)
+{
+    TDataPacket p;
+    TMemorySink sink(p);
+    TPacketReader::Read(data, size, sink);
+    return p;
+}
+
+TDataPacket TDataPacket::Decode(const QByteArray& data) { return Decode(data.constData(), static_cast<size_t>(data.size())); }
+
+TDataPacket TDataPacket::Nested(size_t row, size_t field) const
+{
+    if (field >= FieldDefs.size() || !IsNestedField(FieldDefs[field]) || row >= Rows.size())
+        throw EOrmelError(Tr("Пакет данных: нет вложенного набора данных в строке %1, поле %2").arg(row).arg(field));
+    const Variant& v = Rows[row][field];
+    if (v.IsEmptyOrNull()) {
+        TDataPacket empty;
+        empty.FieldDefs = FieldDefs[field].Children;
+        return empty;
+    }
+    return Decode(v.AsBytes());
+}
+
+} // namespace ormel::db

@@ -1,0 +1,114 @@
+#pragma once
+// The data packet: what a provider sends to a client dataset and what a client dataset saves to a
+// file. It holds the field definitions, the rows and a few packet properties; the byte layout is
+// described in docs/data-packet.md.
+//
+// Two ways to use it:
+//   - TDataPacket, everything in memory (tests, small packets, tools);
+//   - TPacketWriter / TPacketReader, row by row, for datasets that keep their own record buffers:
+//     the reader hands every value to a TPacketSink without building rows of its own.
+//
+// Values travel typed by their field, so each field's values are held in the field's kind
+// (VarTypeOf): the writer converts what it is given, the reader gives back exactly that kind.
+// Null and Empty are kept as they are in every field. A value of an ftDataSet field is Bytes holding
+// a complete nested packet (TDataPacket::Encode of the detail rows); the field's Children describe it.
+// Damaged input raises EOrmelError ("Повреждённый пакет данных: ..."); a packet of a newer format
+// raises an error saying so.
+#include "FieldType.h"
+#include "Variant.h"
+
+#include <QByteArray>
+#include <QString>
+#include <map>
+#include <vector>
+
+namespace ormel::db {
+
+// The format version this build writes and the newest it reads.
+constexpr uint8_t kDataPacketVersion = 1;
+
+struct TPacketFieldDef {
+    QString Name;
+    TFieldType DataType = TFieldType::ftUnknown;
+    int Size = 0;      // characters of a text, bytes of fixed binary
+    int Precision = 0; // digits of an exact decimal
+    int Scale = 0;     // digits after the point
+    bool Required = false;
+    bool ReadOnly = false;
+    TProviderFlags ProviderFlags = kDefaultProviderFlags;
+    QString Origin;    // "table.column" the value was read from, empty for computed values
+    std::vector<TPacketFieldDef> Children; // the fields of an ftDataSet field's nested rows
+
+    bool operator==(const TPacketFieldDef&) const = default;
+};
+using TPacketFieldDefs = std::vector<TPacketFieldDef>;
+using TPacketRow = std::vector<Variant>;
+using TPacketProps = std::map<QString, Variant>;
+
+struct TDataPacket {
+    TPacketFieldDefs FieldDefs;
+    std::vector<TPacketRow> Rows; // each as long as FieldDefs
+    TPacketProps Props;
+
+    QByteArray Encode() const;
+    static TDataPacket Decode(const QByteArray& data);
+    static TDataPacket Decode(const char* data, size_t size);
+
+    // The nested packet of an ftDataSet field in a row (an empty packet of the field's Children
+    // when the value is null or empty).
+    TDataPacket Nested(size_t row, size_t field) const;
+
+    bool operator==(const TDataPacket&) const = default;
+};
+
+// Receives a packet as it is decoded: OnFieldDefs once, then for every row OnRowBegin, one value per
+// field in field order, OnRowEnd; OnProps last.
+class TPacketSink {
+public:
+    virtual ~TPacketSink() = default;
+    virtual void OnFieldDefs(const TPacketFieldDefs& fieldDefs) = 0;
+    virtual void OnRowBegin() {}
+    virtual void OnValue(int field, const Variant& value) = 0;
+    // Text and binary values arrive here (the data is valid only during the call); the defaults
+    // pass them on to OnValue as a String / Bytes variant.
+    virtual void OnString(int field, const char* utf8, size_t size);
+    virtual void OnBytes(int field, const char* data, size_t size);
+    virtual void OnRowEnd() {}
+    virtual void OnProps(const TPacketProps& props) { (void)props; }
+};
+
+class TPacketReader {
+public:
+    static void Read(const QByteArray& data, TPacketSink& sink);
+    static void Read(const char* data, size_t size, TPacketSink& sink);
+};
+
+// Writes a packet row by row: the field definitions go out at once, rows as they are added.
+class TPacketWriter {
+public:
+    explicit TPacketWriter(TPacketFieldDefs fieldDefs);
+
+    const TPacketFieldDefs& FieldDefs() const { return FFieldDefs; }
+    void AddRow(const TPacketRow& row);
+    // The same, value by value: BeginRow, Value for every field in order, EndRow.
+    void BeginRow();
+    void Value(const Variant& value);
+    void EndRow();
+
+    void SetProp(const QString& name, const Variant& value) { FProps[name] = value; }
+    size_t RowCount() const { return FRowCount; }
+    qsizetype Size() const { return FOut.size(); } // bytes written so far
+    // The finished packet; the writer is spent afterwards.
+    QByteArray Finish();
+
+private:
+    TPacketFieldDefs FFieldDefs;
+    std::vector<VarType> FKinds;
+    QByteArray FOut;
+    TPacketProps FProps;
+    size_t FRowCount = 0;
+    int FColumn = -1; // next field of the open row, -1 outside a row
+    bool FFinished = false;
+};
+
+} // namespace ormel::db

@@ -1,0 +1,116 @@
+#include "Delta.h"
+#include "OrmelError.h"
+#include "PacketCodec.h"
+
+namespace ormel::db {
+
+using namespace packcodec;
+
+namespace {
+QString Tr(const char* utf8) { return QString::fromUtf8(utf8); }
+
+constexpr uint32_t kRecordItems = 4;
+
+// Which value rows a change of this kind carries: old, new.
+bool HasOld(TUpdateKind k) { return k != ukInsert; }
+bool HasNew(TUpdateKind k) { return k != ukDelete; }
+
+void WriteRow(TPacker& pk, const std::vector<VarType>& kinds, const TPacketRow& row)
+{
+    pk.pack_array(static_cast<uint32_t>(row.size()));
+    for (size_t i = 0; i < row.size(); ++i)
+        WriteValue(pk, kinds[i], row[i]);
+}
+
+TPacketRow ReadRow(TMsgPackReader& r, const TPacketFieldDefs& defs, const std::vector<VarType>& kinds)
+{
+    const uint32_t n = r.ReadArrayHeader();
+    if (n != defs.size())
+        r.Fail(Tr("в записи %1 значений, полей %2").arg(n).arg(defs.size()));
+    TPacketRow row;
+    row.reserve(n);
+    for (uint32_t i = 0; i < n; ++i)
+        row.push_back(ReadValue(r, kinds[i], defs[i], kDeltaFormat));
+    return row;
+}
+} // namespace
+
+QByteArray TDelta::Encode() const
+{
+    const std::vector<VarType> kinds = KindsOf(FieldDefs);
+    QByteArray out;
+    WriteHeader(out, kDeltaFormat);
+    TByteArrayBuffer buf{out};
+    TPacker pk(buf);
+    WriteFieldDefs(pk, FieldDefs);
+    pk.pack_array(static_cast<uint32_t>(Records.size()));
+    for (const TDeltaRecord& rec : Records) {
+        if (rec.UpdateKind > ukDelete)
+            throw EOrmelError(Tr("Пакет изменений: неизвестный вид изменения %1").arg(rec.UpdateKind));
+        auto check = [&](const TPacketRow& row, bool present) {
+            if (present ? row.size() != kinds.size() : !row.empty())
+                throw EOrmelError(Tr("Пакет изменений: запись %1 вида %2 с %3 значениями при %4 полях")
+                                      .arg(rec.RecordId).arg(rec.UpdateKind).arg(row.size()).arg(kinds.size()));
+        };
+        check(rec.OldValues, HasOld(rec.UpdateKind));
+        check(rec.NewValues, HasNew(rec.UpdateKind));
+        pk.pack_array(kRecordItems);
+        pk.pack_uint8(rec.UpdateKind);
+        pk.pack_int64(rec.RecordId);
+        for (auto [present, row] : {std::pair{HasOld(rec.UpdateKind), &rec.OldValues}, std::pair{HasNew(rec.UpdateKind), &rec.NewValues}}) {
+            if (present)
+                WriteRow(pk, kinds, *row);
+            else
+                pk.pack_nil();
+        }
+    }
+    return out;
+}
+
+TDelta TDelta::Decode(const char* data, size_t size)
+{
+    TMsgPackReader r(data, size, Tr(kDeltaFormat.ErrorPrefix));
+    ReadHeader(r, kDeltaFormat);
+    TDelta d;
+    d.FieldDefs = ReadFieldDefs(r);
+    const std::vector<VarType> kinds = KindsOf(d.FieldDefs);
+    const uint32_t n = r.ReadArrayHeader();
+    d.Records.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (r.ReadArrayHeader() != kRecordItems)
+            r.Fail(Tr("неверное число частей записи изменения"));
+        TDeltaRecord rec;
+        const int64_t kind = r.ReadInteger();
+        if (kind < ukModify || kind > ukDelete)
+            r.Fail(Tr("неизвестный вид изменения %1").arg(kind));
+        rec.UpdateKind = static_cast<TUpdateKind>(kind);
+        rec.RecordId = r.ReadInteger();
+        for (auto [present, row] : {std::pair{HasOld(rec.UpdateKind), &rec.OldValues}, std::pair{HasNew(rec.UpdateKind), &rec.NewValues}}) {
+            if (present)
+                *row = ReadRow(r, d.FieldDefs, kinds);
+            else if (!r.TryReadNil())
+                r.Fail(Tr("лишние значения в записи изменения вида %1").arg(kind));
+        }
+        d.Records.push_back(std::move(rec));
+    }
+    if (!r.AtEnd())
+        r.Fail(Tr("лишние данные после конца пакета"));
+    return d;
+}
+
+TDelta TDelta::Decode(const QByteArray& data) { return Decode(data.constData(), static_cast<size_t>(data.size())); }
+
+TDelta TDelta::Nested(size_t record, size_t field) const
+{
+    if (field >= FieldDefs.size() || !IsNestedField(FieldDefs[field]) || record >= Records.size())
+        throw EOrmelError(Tr("Пакет изменений: нет вложенного набора данных в записи %1, поле %2").arg(record).arg(field));
+    const TPacketRow& values = Records[record].NewValues;
+    if (values.empty() || values[field].IsEmptyOrNull()) {
+        TDelta empty;
+        empty.FieldDefs = FieldDefs[field].Children;
+        return empty;
+    }
+    return Decode(values[field].AsBytes());
+}
+
+} // namespace ormel::db
