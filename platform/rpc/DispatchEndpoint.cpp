@@ -1,0 +1,53 @@
+#include "DispatchEndpoint.h"
+
+namespace ormel::rpc {
+
+TMemberKind MemberKindOf(TRequestKind kind)
+{
+    switch (kind) {
+    case TRequestKind::PropertyGet: return TMemberKind::PropertyRead;
+    case TRequestKind::PropertyPut: return TMemberKind::PropertyWrite;
+    case TRequestKind::Call: break;
+    }
+    return TMemberKind::Method;
+}
+
+TRpcAnswer TDispatchEndpoint::Execute(const TRpcRequest& request)
+{
+    TRpcAnswer answer;
+    FCurrent = &request;
+    try {
+        const QString refusal = FGate ? FGate(request) : QString();
+        if (!refusal.isEmpty()) {
+            answer.Ok = false;
+            answer.Error = refusal;
+        } else {
+            TCallResult r;
+            FDispatcher.Invoke(request.Member, request.Args, MemberKindOf(request.Kind), r);
+            answer.Result = std::move(r.Result);
+            answer.OutArgs = std::move(r.OutArgs);
+        }
+    } catch (const EAbort&) {
+        answer = {};
+        answer.Ok = false; // a silent abort reaches the client as an error without text
+    } catch (const EOrmelError& e) {
+        answer = {};
+        answer.Ok = false;
+        answer.Error = e.Message();
+    } catch (const std::exception& e) {
+        answer = {};
+        answer.Ok = false;
+        answer.Error = QString::fromUtf8(e.what());
+    }
+    if (FAfterCall)
+        FAfterCall(request, answer);
+    FCurrent = nullptr;
+    return answer;
+}
+
+QByteArray TDispatchEndpoint::Handle(const QByteArray& payload)
+{
+    return EncodeAnswer(Execute(DecodeRequest(payload)));
+}
+
+} // namespace ormel::rpc

@@ -1,0 +1,163 @@
+#include "RpcMessage.h"
+#include "MsgPackReader.h"
+#include "OrmelError.h"
+#include "VariantPackMsgpack.h"
+
+namespace ormel::rpc {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("Повреждённое сообщение: ");
+
+using TPacker = msgpack::packer<db::TByteArrayBuffer>;
+
+void PackKey(TPacker& pk, const char* key)
+{
+    const auto n = static_cast<uint32_t>(std::strlen(key));
+    pk.pack_str(n);
+    pk.pack_str_body(key, n);
+}
+
+void PackArgs(TPacker& pk, const VariantArray& args)
+{
+    pk.pack_array(static_cast<uint32_t>(args.size()));
+    for (const Variant& v : args)
+        db::PackVariant(pk, v);
+}
+
+void PackBin(TPacker& pk, const QByteArray& b)
+{
+    pk.pack_bin(static_cast<uint32_t>(b.size()));
+    pk.pack_bin_body(b.constData(), static_cast<uint32_t>(b.size()));
+}
+
+VariantArray ReadArgs(db::TMsgPackReader& r)
+{
+    const uint32_t n = r.ReadArrayHeader();
+    VariantArray args;
+    args.reserve(n);
+    for (uint32_t i = 0; i < n; ++i)
+        args.push_back(r.ReadVariant(1));
+    return args;
+}
+
+QString ReadText(db::TMsgPackReader& r)
+{
+    const std::string_view s = r.ReadString();
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QByteArray ReadBin(db::TMsgPackReader& r)
+{
+    const std::string_view s = r.ReadBinary();
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace
+
+QByteArray EncodeRequest(const TRpcRequest& r)
+{
+    QByteArray out;
+    db::TByteArrayBuffer buf{out};
+    TPacker pk(buf);
+    pk.pack_map(r.SessionKey.isEmpty() ? 3 : 4);
+    PackKey(pk, "k");
+    pk.pack_uint8(static_cast<uint8_t>(r.Kind));
+    PackKey(pk, "m");
+    db::PackUtf8(pk, r.Member);
+    PackKey(pk, "a");
+    PackArgs(pk, r.Args);
+    if (!r.SessionKey.isEmpty()) {
+        PackKey(pk, "s");
+        PackBin(pk, r.SessionKey);
+    }
+    return out;
+}
+
+QByteArray EncodeAnswer(const TRpcAnswer& a)
+{
+    QByteArray out;
+    db::TByteArrayBuffer buf{out};
+    TPacker pk(buf);
+    const bool key = !a.SessionKey.isEmpty();
+    pk.pack_map((a.Ok ? 3 : 2) + (key ? 1 : 0));
+    PackKey(pk, "ok");
+    a.Ok ? pk.pack_true() : pk.pack_false();
+    if (a.Ok) {
+        PackKey(pk, "r");
+        db::PackVariant(pk, a.Result);
+        PackKey(pk, "o");
+        PackArgs(pk, a.OutArgs);
+    } else {
+        PackKey(pk, "e");
+        db::PackUtf8(pk, a.Error);
+    }
+    if (key) {
+        PackKey(pk, "s");
+        PackBin(pk, a.SessionKey);
+    }
+    return out;
+}
+
+TRpcRequest DecodeRequest(const QByteArray& payload)
+{
+    db::TMsgPackReader r(payload.constData(), static_cast<size_t>(payload.size()), kPrefix);
+    TRpcRequest q;
+    bool haveMember = false;
+    const uint32_t n = r.ReadMapHeader();
+    for (uint32_t i = 0; i < n; ++i) {
+        const std::string_view key = r.ReadString();
+        if (key == "k") {
+            const int64_t k = r.ReadInteger();
+            if (k < 0 || k > 2)
+                r.Fail(QStringLiteral("неизвестный вид запроса %1").arg(k));
+            q.Kind = static_cast<TRequestKind>(k);
+        } else if (key == "m") {
+            q.Member = ReadText(r);
+            haveMember = true;
+        } else if (key == "a") {
+            q.Args = ReadArgs(r);
+        } else if (key == "s") {
+            q.SessionKey = ReadBin(r);
+        } else {
+            r.Skip(); // keys of later versions
+        }
+    }
+    if (!r.AtEnd())
+        r.Fail(QStringLiteral("лишние данные после запроса"));
+    if (!haveMember || q.Member.isEmpty())
+        r.Fail(QStringLiteral("в запросе нет имени члена интерфейса"));
+    return q;
+}
+
+TRpcAnswer DecodeAnswer(const QByteArray& payload)
+{
+    db::TMsgPackReader r(payload.constData(), static_cast<size_t>(payload.size()), kPrefix);
+    TRpcAnswer a;
+    bool haveOk = false;
+    const uint32_t n = r.ReadMapHeader();
+    for (uint32_t i = 0; i < n; ++i) {
+        const std::string_view key = r.ReadString();
+        if (key == "ok") {
+            a.Ok = r.ReadBoolean();
+            haveOk = true;
+        } else if (key == "r") {
+            a.Result = r.ReadVariant(1);
+        } else if (key == "o") {
+            a.OutArgs = ReadArgs(r);
+        } else if (key == "e") {
+            a.Error = ReadText(r);
+        } else if (key == "s") {
+            a.SessionKey = ReadBin(r);
+        } else {
+            r.Skip();
+        }
+    }
+    if (!r.AtEnd())
+        r.Fail(QStringLiteral("лишние данные после ответа"));
+    if (!haveOk)
+        r.Fail(QStringLiteral("в ответе нет признака успеха"));
+    return a;
+}
+
+} // namespace ormel::rpc

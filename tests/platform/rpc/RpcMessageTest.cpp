@@ -1,0 +1,84 @@
+#include "DispatchEndpoint.h"
+#include "IDMInterface.h"
+#include "OrmelError.h"
+#include "RpcMessage.h"
+
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::rpc;
+
+TEST(RpcMessage, RequestsAndAnswersRoundTrip)
+{
+    TRpcRequest q;
+    q.Kind = TRequestKind::PropertyPut;
+    q.Member = QStringLiteral("SessionTimeOut");
+    q.Args = {Variant(480), Variant::Null(), Variant(QStringLiteral("Договор №1")), Variant(Currency::FromUnits(12345)),
+              Variant(TDateTime::EncodeDate(2024, 2, 29)), Variant(VariantArray{Variant(1), Variant()})};
+    q.SessionKey = QByteArray(16, '\x7f');
+    const TRpcRequest q2 = DecodeRequest(EncodeRequest(q));
+    EXPECT_EQ(q2.Kind, q.Kind);
+    EXPECT_EQ(q2.Member, q.Member);
+    EXPECT_EQ(q2.Args, q.Args);
+    EXPECT_EQ(q2.SessionKey, q.SessionKey);
+
+    TRpcAnswer ok;
+    ok.Result = Variant(int64_t(5));
+    ok.OutArgs = {Variant(QStringLiteral("текст ошибки")), Variant()};
+    const TRpcAnswer ok2 = DecodeAnswer(EncodeAnswer(ok));
+    EXPECT_TRUE(ok2.Ok);
+    EXPECT_EQ(ok2.Result, ok.Result);
+    EXPECT_EQ(ok2.OutArgs, ok.OutArgs);
+
+    TRpcAnswer err;
+    err.Ok = false;
+    err.Error = QStringLiteral("Договор не найден");
+    const TRpcAnswer err2 = DecodeAnswer(EncodeAnswer(err));
+    EXPECT_FALSE(err2.Ok);
+    EXPECT_EQ(err2.Error, err.Error);
+}
+
+TEST(RpcMessage, DamagedPayloadsRaiseAndNeverCrash)
+{
+    TRpcRequest q;
+    q.Member = QStringLiteral("Login");
+    q.Args = {Variant(QStringLiteral("ivanov")), Variant(QByteArray(300, 'x'))};
+    const QByteArray good = EncodeRequest(q);
+    for (qsizetype cut = 0; cut < good.size(); ++cut)
+        EXPECT_THROW(DecodeRequest(good.left(cut)), EOrmelError) << cut;
+    EXPECT_THROW(DecodeRequest(good + 'x'), EOrmelError);
+    EXPECT_THROW(DecodeRequest(QByteArray("\x81\xa1m\xa0", 4)), EOrmelError) << "an empty member name";
+    EXPECT_THROW(DecodeRequest(QByteArray("\xdf\xff\xff\xff\xff", 5)), EOrmelError) << "a huge declared map";
+    EXPECT_THROW(DecodeAnswer(QByteArray("\x80", 1)), EOrmelError) << "no success mark";
+}
+
+TEST(RpcMessage, EndpointTurnsEveryFailureIntoAnErrorAnswer)
+{
+    TDispatcher d(IDMInterface());
+    d.Bind(QStringLiteral("FindSession"), [](const QString& id) -> int32_t {
+        if (id == QStringLiteral("boom"))
+            throw EOrmelError(QStringLiteral("Сессия повреждена"));
+        if (id == QStringLiteral("quiet"))
+            Abort();
+        return id == QStringLiteral("S1") ? 1 : 0;
+    });
+    TDispatchEndpoint ep(d);
+    ep.SetGate([](const TRpcRequest& r) {
+        return r.Member.compare(QStringLiteral("CheckConnect"), Qt::CaseInsensitive) == 0 ? QStringLiteral("не выполнен вход") : QString();
+    });
+    auto call = [&](const QString& member, VariantArray args) {
+        TRpcRequest q;
+        q.Member = member;
+        q.Args = std::move(args);
+        return DecodeAnswer(ep.Handle(EncodeRequest(q)));
+    };
+    EXPECT_EQ(call(QStringLiteral("findsession"), {Variant("S1")}).Result, Variant(1));
+    EXPECT_EQ(call(QStringLiteral("FindSession"), {Variant("boom")}).Error, QStringLiteral("Сессия повреждена"));
+    const TRpcAnswer quiet = call(QStringLiteral("FindSession"), {Variant("quiet")});
+    EXPECT_FALSE(quiet.Ok);
+    EXPECT_TRUE(quiet.Error.isEmpty());
+    EXPECT_EQ(call(QStringLiteral("CheckConnect"), {}).Error, QStringLiteral("не выполнен вход"));
+    EXPECT_FALSE(call(QStringLiteral("NoSuchMember"), {}).Ok);
+    EXPECT_FALSE(call(QStringLiteral("FindSession"), {}).Ok) << "wrong argument count";
+    EXPECT_THROW(ep.Handle(QByteArray("garbage")), EOrmelError);
+}
