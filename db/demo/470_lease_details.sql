@@ -1,0 +1,33 @@
+-- Planned rent sums (monthly for property, quarterly for land), a credit and an auction.
+
+insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, ArDatSum, BegDat, EndDat, IsManual, WithNDS, ArTextSum) values
+  (1, 1, 1, 12345.67, 12345.67, '2022-03-01', '2022-03-01', '2023-02-28', 'N', 'N', '148 148,04 руб. в год / 12'),
+  (2, 1, 8, 13580.24, 13580.24, '2023-03-01', '2023-03-01', null, 'N', 'N', '162 962,88 руб. в год / 12'),
+  (3, 2, 2, 8750.00, 8750.00, '2023-07-01', '2023-07-01', null, 'N', 'N', 'Установлена по итогам аукциона'),
+  (4, 3, 3, 21000.50, 18900.45, '2021-02-01', '2021-02-01', null, 'N', 'N', 'Льгота 10 %'),
+  (5, 4, 4, 4500.00, 4500.00, '2024-01-15', '2024-01-15', null, 'Y', 'N', null),
+  (6, 6, 6, 9990.99, 9990.99, '2024-01-01', '2024-01-01', null, 'N', 'N', null);
+
+insert into LArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, ArDatSum, BegDat, EndDat, IsManual, WithNDS, ArTextSum) values
+  (1, 700000001, 700000001, 45000.00, 45000.00, '2020-05-12', '2020-05-12', null, 'N', 'N', 'Кадастровая стоимость 9 000 000,00 × 2 % / 4'),
+  (2, 700000002, 700000002, 1250.75, 1250.75, '2023-08-01', '2023-08-01', null, 'N', 'N', null),
+  (3, 700000003, 700000003, 60300.10, 60300.10, '2022-03-01', '2022-03-01', null, 'N', 'N', null);
+
+insert into BaseMonthSum (ID, Key_ID, Arenda_ID, ArSum, BegDat, EndDat, ArDatSum) values
+  (1, 2, 2, 8750.00, '2023-07-01', null, '2023-07-01');
+
+insert into ArCreditSum (ID, Key_ID, Arenda_ID, Summa, AllSumma, Prim) values
+  (1, 3, 3, 63001.50, 63001.50, 'Рассрочка погашения задолженности за 2023 год');
+insert into ArCreditPeriod (ID, ArCreditSum_ID, PercentVal, BegDat, EndDat, Prim) values
+  (1, 1, 7.5, '2024-01-01', '2024-12-31', 'Ключевая ставка');
+
+insert into Auction (ID, Key_ID, Dat, LotNum, AuctionNum, SpAuctionPravo_ID, SpAuctionState_ID, SpAuctionWayToSell_ID, Years,
+                     StartSum, StepSum, AdvanceSum, RequestBegDat, RequestEndDat, Prim) values
+  (1, 2, '2023-06-01', 1, 'А-2023/05', 1, 2, 1, 3, 96000.00, 4800.00, 19200.00, '2023-05-01', '2023-05-25', 'Право аренды помещения');
+insert into AuctionBidder (ID, Auction_ID, RequestDat, BidderNum, Bidder_ID, FinalSum, IsWinner, IsRecallRequest, IsDeny, RequestNum) values
+  (1, 1, '2023-05-10', 1, 2, 105000.00, 'Y', 'N', 'N', '1'),
+  (2, 1, '2023-05-20', 2, 8, 100800.00, 'N', 'N', 'N', '2');
+
+insert into LNazn (ID, Key_ID, Arenda_ID, ArObj_ID, SpLNazn_ID, BegDat, EndDat, Dolja_Up, Dolja_Down, Val) values
+  (1, 21, 700000001, 10, 1, '2020-05-12', null, 1, 1, 1500.00),
+  (2, 23, 700000003, 12, 2, '2022-03-01', null, 1, 1, 4200.00);

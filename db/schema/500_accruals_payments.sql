@@ -1,0 +1,259 @@
+-- Payment documents, automatic runs, accruals and payments.
+
+-- Journal of automatic accrual and payment runs and imports; PlatOperOtkat_ID is the run that rolled it back (0 or null: not rolled back).
+create table UPlatOper (
+  ID                         integer primary key,
+  DatOper                    timestamp,
+  SpPlatOperType_ID          smallint,
+  Dat                        timestamp,
+  Arenda_ID                  integer,
+  Prim                       varchar(1024),
+  User_ID                    integer,
+  PlatOperOtkat_ID           integer,
+  OtkatDat                   timestamp,
+  Subj_ID                    integer,
+  SpKBK_ID                   integer,
+  God                        smallint,
+  SpUNPReestr_ID             smallint,
+  SpUNPState_ID              smallint,
+  SpUNPThreme_ID             integer,
+  EndGod                     smallint,
+  SpPeriod_ID                integer,
+  EndPeriod_ID               integer,
+  FileName                   varchar(8000)
+);
+create index uplatoper_spunpreestr_id_datoper on UPlatOper (SpUNPReestr_ID, DatOper);
+create index uplatoper_arenda_id on UPlatOper (Arenda_ID);
+create index uplatoper_subj_id on UPlatOper (Subj_ID);
+create index uplatoper_platoperotkat_id on UPlatOper (PlatOperOtkat_ID);
+
+-- Files loaded by an import run (Type is the exchange format, e.g. ED108).
+create table UPlatOperFilesTmp (
+  ID                         integer primary key,
+  UPlatOper_ID               integer,
+  Type                       varchar(256),
+  Name                       varchar(4096),
+  Body                       bytea,
+  LastAccess                 timestamp default now(),
+  foreign key (UPlatOper_ID) references UPlatOper (ID)
+);
+create index uplatoperfilestmp_uplatoper_id on UPlatOperFilesTmp (UPlatOper_ID);
+
+-- Payment documents (bank statements, treasury files, corrections); Summa is negative for refunds and cancellations.
+create table UppJournal (
+  ID                         integer primary key,
+  SpPlatState_ID             smallint,
+  SpPlatDocType_ID           smallint,
+  Dat                        timestamp,
+  Summa                      numeric(15,2),
+  INN                        varchar(12),
+  Name                       varchar(512),
+  PlatNum                    varchar(32),
+  PlatNazn                   varchar(8000),
+  Adr                        varchar(512),
+  OKATO                      varchar(20),
+  OFK                        varchar(32),
+  KBK                        varchar(32),
+  LastAccess                 timestamp default now(),
+  Prim                       varchar(8000),
+  KPP                        varchar(20),
+  Arenda_ID                  integer,
+  UPlatOper_ID               integer,
+  SpUNPReestr_ID             integer,
+  DatePost                   timestamp,
+  PlatBIK                    varchar(15),
+  PlatAccount                varchar(25),
+  PoluchName                 varchar(500),
+  PoluchAccount              varchar(25),
+  PoluchBIK                  varchar(15),
+  OsnNP                      varchar(5),
+  NalPeriod                  varchar(12),
+  PoluchINN                  varchar(15),
+  PoluchKPP                  varchar(15),
+  Docs_ID                    integer,
+  NomUFK                     varchar(16),
+  DateUFK                    timestamp,
+  OVNomZayav                 varchar(16),
+  OVDateZayav                timestamp,
+  OVPrichPereplati           varchar(256),
+  OVPrim                     varchar(512),
+  TotalSum                   numeric(15,2),
+  PlatBank                   varchar(512),
+  UVNum                      varchar(128),
+  UVDat                      timestamp,
+  UFKGUID                    varchar(64),
+  VidPP                      varchar(32),
+  BankAccount                varchar(25),
+  PredPPJournal_ID           integer,
+  DatePlatDoc                timestamp,
+  OsnPlat                    varchar(128),
+  Num_Dok                    varchar(128),
+  Date_Dok                   timestamp,
+  InfoUsl                    varchar(256),
+  UIN                        varchar(20),
+  NumVozvrat                 varchar(64),
+  PoluchBank                 varchar(512),
+  PoluchLSH                  varchar(20),
+  DatForUnachPlat            timestamp,
+  UIP                        varchar(32),
+  SpBase_ID                  integer,
+  PSumma                     numeric(15,2),
+  OSumma                     numeric(15,2),
+  OKTMO                      varchar(20),
+  NDoc                       varchar(128),
+  DDoc                       timestamp,
+  Kvartal                    smallint,
+  God                        smallint,
+  AddUser_ID                 integer,
+  AddDat                     timestamp default now(),
+  foreign key (UPlatOper_ID) references UPlatOper (ID),
+  foreign key (PredPPJournal_ID) references UppJournal (ID)
+);
+create index uppjournal_spunpreestr_id_dat on UppJournal (SpUNPReestr_ID, Dat);
+create index uppjournal_uplatoper_id on UppJournal (UPlatOper_ID);
+create index uppjournal_predppjournal_id on UppJournal (PredPPJournal_ID);
+create index uppjournal_arenda_id on UppJournal (Arenda_ID);
+create index uppjournal_inn on UppJournal (INN);
+create index uppjournal_kbk on UppJournal (KBK);
+
+-- Clarification notices on a payment document.
+create table UppJournalUv (
+  ID                         integer primary key,
+  Key_ID                     integer,
+  NumUv                      varchar(32),
+  DatUv                      timestamp,
+  Summa                      numeric(15,2),
+  SpKBK_ID                   integer,
+  AddUser_ID                 integer,
+  AddDat                     timestamp default now(),
+  User_ID                    integer,
+  LastAccess                 timestamp default now(),
+  foreign key (Key_ID) references UppJournal (ID)
+);
+create index uppjournaluv_key_id on UppJournalUv (Key_ID);
+
+-- Operations of the older payment journal.
+create table PlatOper (
+  ID                         integer primary key,
+  SpPlatOperType_ID          smallint,
+  User_ID                    integer,
+  DatOper                    timestamp,
+  Dat                        timestamp,
+  Prim                       varchar(1024),
+  LastAccess                 timestamp default now()
+);
+
+-- Older payment-document journal.
+create table ppJournal (
+  ID                         integer primary key,
+  Summa                      numeric(19,2),
+  SpPlatDocType_ID           smallint,
+  SpPlatState_ID             smallint,
+  PlatNum                    varchar(32),
+  Dat                        timestamp,
+  PlatNazn                   varchar(8000),
+  INN                        varchar(20),
+  Name                       varchar(512),
+  KBK                        varchar(32),
+  OKATO                      varchar(20),
+  Prim                       varchar(8000),
+  PlatOper_ID                integer,
+  LastAccess                 timestamp default now(),
+  foreign key (PlatOper_ID) references PlatOper (ID)
+);
+create index ppjournal_platoper_id on ppJournal (PlatOper_ID);
+create index ppjournal_dat on ppJournal (Dat);
+
+-- Payments of a lease contract in the older journal.
+create table ArPlat (
+  ID                         integer primary key,
+  Key_ID                     integer,
+  PPJournal_ID               integer,
+  PlatOper_ID                integer,
+  SpPlatDocType_ID           smallint,
+  PlatNum                    varchar(32),
+  Dat                        timestamp,
+  Summa                      numeric(13,2),
+  PlatNazn                   varchar(8000),
+  INN                        varchar(20),
+  Name                       varchar(512),
+  KBK                        varchar(32),
+  OKATO                      varchar(20),
+  Prim                       varchar(8000),
+  LastAccess                 timestamp default now(),
+  foreign key (PPJournal_ID) references ppJournal (ID),
+  foreign key (PlatOper_ID) references PlatOper (ID)
+);
+create index arplat_key_id on ArPlat (Key_ID);
+create index arplat_ppjournal_id on ArPlat (PPJournal_ID);
+
+-- Per-contract protocol of an automatic run (SpOperStatus_ID 0 done, 1 remarks, 2 refused).
+create table ArProtocol (
+  ID                         integer primary key,
+  PlatOper_ID                integer,
+  UPlatOper_ID               integer,
+  Key_ID                     integer,
+  Arenda_ID                  integer,
+  Subj_ID                    integer,
+  SpOperStatus_ID            smallint,
+  Summa                      numeric(19,2),
+  Prim                       varchar(4096),
+  LastAccess                 timestamp default now(),
+  foreign key (UPlatOper_ID) references UPlatOper (ID)
+);
+create index arprotocol_uplatoper_id on ArProtocol (UPlatOper_ID);
+create index arprotocol_platoper_id on ArProtocol (PlatOper_ID);
+create index arprotocol_arenda_id on ArProtocol (Arenda_ID);
+
+-- Accruals and payments of a register (SpUNPState_ID 2 = live row).
+create table UNachPlat (
+  ID                         integer primary key,
+  Arenda_ID                  integer,
+  Subj_ID                    integer,
+  SpPlatDocType_ID           smallint,
+  PlatNum                    varchar(64),
+  Dat                        timestamp,
+  Summa                      numeric(19,2),
+  SpKBK_ID                   integer,
+  IsManual                   char(1),
+  LastAccess                 timestamp default now(),
+  User_ID                    integer,
+  ChangeDat                  timestamp,
+  UPlatOper_ID               integer,
+  UPPJournal_ID              integer,
+  God                        smallint,
+  SpUNPReestr_ID             smallint,
+  SpUNPState_ID              smallint,
+  SpUNPType_ID               smallint,
+  Prim                       varchar(8000),
+  Docs_ID                    integer,
+  DatePlatDoc                timestamp,
+  SummaDolg                  numeric(19,2),
+  SummaProcent               numeric(19,2),
+  ProcentDay                 integer,
+  ProcentPrim                varchar(8000),
+  SpPeriod_ID                integer,
+  Isk_ID                     integer,
+  UseProcent                 char(1),
+  UsePenja                   char(1),
+  UsePenjaStartDat           timestamp,
+  foreign key (UPlatOper_ID) references UPlatOper (ID),
+  foreign key (UPPJournal_ID) references UppJournal (ID)
+);
+create index unachplat_arenda_id_spunpreestr_id on UNachPlat (Arenda_ID, SpUNPReestr_ID);
+create index unachplat_subj_id_spunpreestr_id on UNachPlat (Subj_ID, SpUNPReestr_ID);
+create index unachplat_uplatoper_id on UNachPlat (UPlatOper_ID);
+create index unachplat_uppjournal_id on UNachPlat (UPPJournal_ID);
+create index unachplat_isk_id on UNachPlat (Isk_ID);
+create index unachplat_docs_id on UNachPlat (Docs_ID);
+
+create table UNachPlatDocsLink (
+  ID                         integer primary key,
+  UNachPlat_ID               integer,
+  Docs_ID                    integer,
+  IsOsn                      char(1),
+  LastAccess                 timestamp default now(),
+  foreign key (UNachPlat_ID) references UNachPlat (ID)
+);
+create index unachplatdocslink_unachplat_id on UNachPlatDocsLink (UNachPlat_ID);
+create index unachplatdocslink_docs_id on UNachPlatDocsLink (Docs_ID);

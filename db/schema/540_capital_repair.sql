@@ -1,0 +1,181 @@
+-- Capital-repair contributions.
+
+-- Periods an object belongs to a capital-repair programme.
+create table krObj (
+  ID                         integer primary key,
+  Obj_ID                     integer,
+  krSpReestr_ID              integer,
+  krSpSubj_ID                integer,
+  Docs_ID                    integer,
+  BegDat                     timestamp,
+  EndDat                     timestamp,
+  ChangeUser_ID              integer,
+  ChangeDat                  timestamp,
+  LastAccess                 timestamp default now(),
+  Account                    varchar(32),
+  Prim                       varchar(4096)
+);
+create index krobj_obj_id on krObj (Obj_ID);
+create index krobj_krspsubj_id on krObj (krSpSubj_ID);
+
+-- Journal of contribution runs (accrual, payment distribution, inclusion and exclusion of objects).
+create table krPlatOper (
+  ID                         integer primary key,
+  DatOper                    timestamp,
+  SpPlatOperType_ID          smallint,
+  Dat                        timestamp,
+  Prim                       varchar(1024),
+  User_ID                    integer,
+  God                        integer,
+  EndGod                     integer,
+  SpPeriod_ID                integer,
+  EndPeriod_ID               integer,
+  krSpReestr_ID              integer,
+  krSpSubj_ID                integer,
+  LastAccess                 timestamp default now()
+);
+create index krplatoper_krspreestr_id_datoper on krPlatOper (krSpReestr_ID, DatOper);
+
+-- Objects handled by a contribution run.
+create table krProtocol (
+  ID                         integer primary key,
+  krPlatOper_ID              integer,
+  Obj_ID                     integer,
+  SpOperStatus_ID            smallint,
+  Prim                       varchar(4096),
+  LastAccess                 timestamp default now(),
+  foreign key (krPlatOper_ID) references krPlatOper (ID)
+);
+create index krprotocol_krplatoper_id_obj_id on krProtocol (krPlatOper_ID, Obj_ID);
+
+-- Contribution payment documents.
+create table krppJournal (
+  ID                         integer primary key,
+  krSpReestr_ID              integer,
+  PlatNum                    varchar(256),
+  Dat                        timestamp,
+  Summa                      numeric(18,2),
+  Prim                       varchar(4096),
+  LastAccess                 timestamp default now(),
+  AddUser_ID                 integer,
+  AddDat                     timestamp default now(),
+  ChangeUser_ID              integer,
+  ChangeDat                  timestamp,
+  krSpSubj_ID                integer,
+  OnDat                      timestamp,
+  krSpNPType_ID              integer
+);
+create index krppjournal_krspreestr_id_dat on krppJournal (krSpReestr_ID, Dat);
+
+-- Contribution accruals and payments of an object (SpUNPState_ID 2 = distributed).
+create table krNachPlat (
+  ID                         integer primary key,
+  Obj_ID                     integer,
+  Subj_ID                    integer,
+  krSpReestr_ID              integer,
+  krSpNPType_ID              integer,
+  SpPeriod_ID                integer,
+  God                        smallint,
+  Dat                        timestamp,
+  Summa                      numeric(18,2),
+  SummaPrim                  varchar(1024),
+  AddSumma                   numeric(18,2),
+  AddSummaPrim               varchar(2048),
+  IsManual                   char(1),
+  IsBlocked                  char(1),
+  Prim                       varchar(4096),
+  AddUser_ID                 integer,
+  AddDat                     timestamp default now(),
+  ChangeUser_ID              integer,
+  ChangeDat                  timestamp,
+  LastAccess                 timestamp default now(),
+  krppJournal_ID             integer,
+  krPlatOper_ID              integer,
+  SpUnpState_id              integer,
+  Docs_id                    integer,
+  krSpSubj_ID                integer,
+  foreign key (krppJournal_ID) references krppJournal (ID),
+  foreign key (krPlatOper_ID) references krPlatOper (ID)
+);
+create index krnachplat_obj_id_krspreestr_id on krNachPlat (Obj_ID, krSpReestr_ID);
+create index krnachplat_subj_id on krNachPlat (Subj_ID);
+create index krnachplat_krppjournal_id on krNachPlat (krppJournal_ID);
+create index krnachplat_krplatoper_id on krNachPlat (krPlatOper_ID);
+
+-- Hand-overs of the contribution data to the operator.
+create table krFixOper (
+  ID                         integer primary key,
+  DatOper                    timestamp,
+  Prim                       varchar(4096),
+  User_ID                    integer,
+  krSpReestr_ID              integer,
+  krSpSubj_ID                integer,
+  BegDat                     timestamp,
+  EndDat                     timestamp,
+  IsDel                      char(1) default 'N',
+  LastAccess                 timestamp default now()
+);
+
+-- Objects handed over; such an object may not be deleted.
+create table krFix (
+  ID                         integer primary key,
+  krFixOper_ID               integer,
+  Obj_ID                     integer,
+  LastAccess                 timestamp default now(),
+  foreign key (krFixOper_ID) references krFixOper (ID)
+);
+create index krfix_krfixoper_id on krFix (krFixOper_ID);
+create index krfix_obj_id on krFix (Obj_ID);
+
+create table krPlat (
+  ID                         integer primary key,
+  krSpReestr_ID              integer,
+  krSpSubj_ID                integer,
+  Obj_ID                     integer,
+  krppJournal_ID             integer,
+  Summa                      numeric(18,2),
+  Dat                        timestamp,
+  LastAccess                 timestamp default now(),
+  foreign key (krppJournal_ID) references krppJournal (ID)
+);
+create index krplat_obj_id on krPlat (Obj_ID);
+create index krplat_krppjournal_id on krPlat (krppJournal_ID);
+
+-- Source documents of the contribution data, one per address.
+create table krSourceDoc (
+  ID                         integer primary key,
+  SpGorod_ID                 integer,
+  SpStreet_ID                integer,
+  Dom                        varchar(50),
+  Prim                       varchar(4096),
+  BegDat                     timestamp,
+  EndDat                     timestamp,
+  krSpSourceDocIn_ID         integer,
+  krSpSourceDocOut_ID        integer,
+  AddDat                     timestamp default now(),
+  AddUser_ID                 integer,
+  ChangeDat                  timestamp,
+  ChangeUser_ID              integer,
+  LastAccess                 timestamp default now(),
+  DocRecNum                  varchar(64),
+  DocAdr                     varchar(1024),
+  DocDom                     varchar(64),
+  Appart_ID                  integer
+);
+create index krsourcedoc_appart_id on krSourceDoc (Appart_ID);
+
+create table krSourceDocRevision (
+  ID                         integer primary key,
+  krSpSourceDoc_ID           integer,
+  AdrStr                     varchar(256),
+  SpGorod_ID                 integer,
+  SpStreet_ID                integer,
+  Dom                        varchar(64),
+  Prim                       varchar(2048),
+  AddDat                     timestamp default now(),
+  AddUser_ID                 integer,
+  ChangeDat                  timestamp,
+  ChangeUser_ID              integer,
+  LastAccess                 timestamp default now()
+);
+create index krsourcedocrevision_krspsourcedoc_id on krSourceDocRevision (krSpSourceDoc_ID);
