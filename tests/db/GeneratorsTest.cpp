@@ -18,6 +18,27 @@ int IntValue(PGconn* c, const std::string& sql)
     return std::stoi(PgValue(c, sql));
 }
 
+// These tests build their own small register: the tables and generators of the demo schema that
+// they name are dropped first, in the test's own copy of the database.
+void Bare(PGconn* c)
+{
+    PgExec(c, R"(
+        do $$
+        declare r record;
+        begin
+          for r in select unnest(array['public.appart', 'cfg.sptype', 'public.sptype', 'public.arenda', 'public.larenda',
+                                       'public.koef', 'public.lkoef', 'public.arsum', 'public.larsum', 'public.docs',
+                                       'public.land', 'public.tel', 'public.notes', 'design.userstorage',
+                                       'public.spreestr', 'public.noidtable', 'public.textid', 'public.useroper']) as t
+          loop
+            execute format('drop table if exists %s cascade', r.t);
+          end loop;
+          for r in select sequencename from pg_sequences where schemaname = 'gen' loop
+            execute format('drop sequence gen.%I', r.sequencename);
+          end loop;
+        end $$;)");
+}
+
 // The value the sequence will hand out next.
 int NextOf(PGconn* c, const std::string& seq)
 {
@@ -30,6 +51,7 @@ TEST(Generators, NamesMapToSequencesAndSharedIdSpaces)
 {
     PgTestDatabase db;
     PgConn c = db.Connect();
+    Bare(c.get());
     PgExec(c.get(), "create sequence gen.appart; create sequence gen.sptype; create sequence gen.koef; create sequence gen.arsum");
     const struct {
         const char* Name;
@@ -54,6 +76,7 @@ TEST(Generators, UnknownOrMalformedNamesFailWithoutTouchingAnything)
 {
     PgTestDatabase db;
     PgConn c = db.Connect();
+    Bare(c.get());
     PgExec(c.get(), "create sequence gen.appart");
     try {
         PgExec(c.get(), "select gen.GetGenValue('NoSuchTable')");
@@ -71,6 +94,7 @@ TEST(Generators, ConcurrentConnectionsGetDistinctIncreasingValues)
     PgTestDatabase db;
     {
         PgConn c = db.Connect();
+        Bare(c.get());
         PgExec(c.get(), "create sequence gen.useroper");
     }
     constexpr int Threads = 50;
@@ -118,6 +142,7 @@ TEST(Generators, SetGeneratorsBringsSequencesUpToTheirTables)
 {
     PgTestDatabase db;
     PgConn c = db.Connect();
+    Bare(c.get());
     PgExec(c.get(), R"(
         create table Appart (ID integer primary key);        create sequence gen.appart;
         insert into Appart values (5), (100);
@@ -208,6 +233,7 @@ TEST(Generators, EveryTableWithAnIntegerIdGetsItsGenerator)
     auto c = db.Connect();
     EXPECT_EQ(PgValue(c.get(), "select count(*) from pg_sequences where schemaname = 'gen' and sequencename = 'const'"), "1")
         << "the template's own tables have theirs";
+    Bare(c.get());
     PgExec(c.get(), R"(
         create table Appart (ID integer primary key, Name varchar(256));
         create table design.UserStorage (ID integer primary key);
@@ -215,7 +241,10 @@ TEST(Generators, EveryTableWithAnIntegerIdGetsItsGenerator)
         create table LKoef (ID integer primary key);
         create table NoIdTable (Key_ID integer);
         create table TextId (ID varchar(10));)");
-    EXPECT_EQ(PgValue(c.get(), "select gen.CreateMissingGenerators()"), "4"); // appart, userstorage, sptype, koef
+    PgExec(c.get(), "select gen.CreateMissingGenerators()");
+    EXPECT_EQ(PgValue(c.get(), "select string_agg(sequencename, ',' order by sequencename) from pg_sequences where schemaname = 'gen' "
+                               "and sequencename in ('appart', 'userstorage', 'sptype', 'koef', 'spreestr', 'lkoef', 'noidtable', 'textid')"),
+              "appart,koef,sptype,userstorage");
     EXPECT_EQ(PgValue(c.get(), "select gen.CreateMissingGenerators()"), "0") << "a second run changes nothing";
     EXPECT_EQ(PgValue(c.get(), "select gen.GetGenValue('Appart')"), "1");
     EXPECT_EQ(PgValue(c.get(), "select gen.GetGenValue('design.UserStorage')"), "1");
