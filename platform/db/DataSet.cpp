@@ -777,7 +777,15 @@ void TDataSet::SetCursorTo(TRecordId id, int fallbackPos)
 {
     const auto& v = View();
     const int n = static_cast<int>(v.size());
-    int pos = id == kNoRecord ? -1 : Find(v, id);
+    int pos = -1;
+    if (id != kNoRecord) {
+        // the posted record is nearly always where the cursor was or at the end: look there first
+        for (int guess : {fallbackPos, fallbackPos + 1, n - 1})
+            if (guess >= 0 && guess < n && v[static_cast<size_t>(guess)] == id)
+                pos = guess;
+        if (pos < 0)
+            pos = Find(v, id);
+    }
     FCursor = pos >= 0 ? pos : (n == 0 ? -1 : std::clamp(fallbackPos, 0, n - 1));
     FBof = FEof = n == 0;
 }

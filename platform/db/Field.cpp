@@ -200,6 +200,8 @@ Variant TField::Convert(const Variant& v) const
             QString r = v.AsString();
             if (IsTextType(FDataType) && FSize > 0 && r.size() > FSize)
                 r.truncate(FSize); // texts longer than the field are cut, as the database column would
+            if (r.capacity() > r.size())
+                r.squeeze(); // a text built by appending keeps its spare room otherwise, in every record
             return Variant(std::move(r));
         }
         case TSlotKind::Bytes: return Variant(v.AsBytes());
