@@ -1,0 +1,1228 @@
+#include "DataSet.h"
+
+#include "DataSource.h"
+#include "FilterExpression.h"
+
+#include <algorithm>
+
+namespace ormel::db {
+
+namespace {
+bool IsEditing(TDataSetState s) { return s == dsEdit || s == dsInsert; }
+
+int Find(const std::vector<TRecordId>& v, TRecordId id)
+{
+    auto it = std::find(v.begin(), v.end(), id);
+    return it == v.end() ? -1 : static_cast<int>(it - v.begin());
+}
+
+void Erase(std::vector<TRecordId>& v, TRecordId id)
+{
+    auto it = std::find(v.begin(), v.end(), id);
+    if (it != v.end())
+        v.erase(it);
+}
+
+void Fire(const TDataSetNotifyEvent& ev, TDataSet& ds)
+{
+    if (ev)
+        ev(ds);
+}
+} // namespace
+
+TDataSet::TDataSet() = default;
+
+TDataSet::~TDataSet()
+{
+    if (FMasterLink)
+        FMasterLink->SetDataSource(nullptr);
+    for (TDataSource* s : std::vector<TDataSource*>(FDataSources))
+        s->SetDataSet(nullptr);
+}
+
+// ---- structure ----
+
+TField& TDataSet::AddField(const QString& name, TFieldType type, int size, TFieldKind kind)
+{
+    if (Active())
+        DatabaseError(QLatin1String(msg::DataSetOpen), this);
+    if (FDefaultFields)
+        ClearFields();
+    if (FindField(name))
+        DatabaseError(QLatin1String(msg::DuplicateFieldName).arg(name), this);
+    FOwnedFields.push_back(std::make_unique<TField>(this, name, type, size, kind));
+    TField* f = FOwnedFields.back().get();
+    f->FIndex = static_cast<int>(FFields.FList.size());
+    FFields.FList.push_back(f);
+    return *f;
+}
+
+void TDataSet::ClearFields()
+{
+    if (Active())
+        DatabaseError(QLatin1String(msg::DataSetOpen), this);
+    FFields.FList.clear();
+    FOwnedFields.clear();
+    FDefaultFields = false;
+}
+
+TField& TDataSet::FieldByName(const QString& name) const
+{
+    TField* f = FindField(name);
+    if (!f)
+        DatabaseError(QLatin1String(msg::FieldNotFound).arg(name), this);
+    return *f;
+}
+
+std::vector<TField*> TDataSet::GetFieldList(const QString& names) const
+{
+    std::vector<TField*> r;
+    for (const QString& n : SplitFieldNames(names))
+        r.push_back(&FieldByName(n));
+    return r;
+}
+
+void TDataSet::BindFields()
+{
+    InternalInitFieldDefs();
+    if (FFields.Count() == 0) {
+        if (FFieldDefs.Count() == 0)
+            DatabaseError(QLatin1String(msg::NoFieldDefs), this);
+        for (int i = 0; i < FFieldDefs.Count(); ++i) {
+            const TFieldDef& d = FFieldDefs[i];
+            TField& f = AddField(d.Name, d.DataType, d.Size);
+            f.SetPrecision(d.Precision);
+            f.SetRequired(d.Required);
+            f.SetReadOnly(d.ReadOnly);
+        }
+        FDefaultFields = true;
+    } else if (FFieldDefs.Count() == 0) {
+        // a dataset built from its persistent fields
+        for (TField* f : FFields)
+            if (f->FieldKind() == TFieldKind::fkData) {
+                TFieldDef& d = FFieldDefs.Add(f->FieldName(), f->DataType(), f->Size(), f->Required());
+                d.Precision = f->Precision();
+            }
+    }
+    FLayout = TRecordLayout();
+    for (int i = 0; i < FFieldDefs.Count(); ++i)
+        FLayout.Add(SlotKindOf(FFieldDefs[i].DataType));
+    FHasCalc = FHasLookup = false;
+    for (TField* f : FFields) {
+        if (f->FieldKind() == TFieldKind::fkData) {
+            int i = FFieldDefs.IndexOf(f->FieldName());
+            if (i < 0)
+                DatabaseError(QLatin1String(msg::FieldNotFound).arg(f->FieldName()), this);
+            f->FSlot = i;
+            f->FFieldNo = i + 1;
+        } else {
+            f->FSlot = FLayout.Add(SlotKindOf(f->DataType()));
+            f->FFieldNo = 0;
+            FHasCalc = true;
+            FHasLookup = FHasLookup || f->Lookup();
+        }
+    }
+    FLayout.Finish();
+    FStore = std::make_unique<TRecordStore>(&FLayout);
+    FEditBuf = TRecordBuffer(&FLayout);
+}
+
+// ---- open and close ----
+
+void TDataSet::Open()
+{
+    if (Active())
+        return;
+    Fire(BeforeOpen, *this);
+    try {
+        BindFields();
+        FState = dsOpening;
+        InternalLoadRecords();
+        if (FHasCalc)
+            for (TRecordId id : FNatural)
+                CalculateFields(FStore->Buffer(id));
+        FState = dsInactive;
+        RebuildAll(kNoRecord);
+    } catch (...) {
+        FState = dsInactive;
+        FNatural.clear();
+        FOrder.clear();
+        FView.clear();
+        FEditBuf = TRecordBuffer();
+        FStore.reset();
+        if (FDefaultFields)
+            ClearFields();
+        throw;
+    }
+    FCursor = View().empty() ? -1 : 0;
+    FBof = true;
+    FEof = View().empty();
+    SetState(dsBrowse);
+    Fire(AfterOpen, *this);
+    if (!IsEmpty())
+        Fire(AfterScroll, *this);
+}
+
+void TDataSet::Close()
+{
+    if (!Active())
+        return;
+    Fire(BeforeClose, *this);
+    SetState(dsInactive);
+    InternalClose();
+    FNatural.clear();
+    FOrder.clear();
+    FView.clear();
+    FViewActive = FRangeActive = false;
+    FFilterExpr.reset();
+    FCursor = -1;
+    FBof = FEof = true;
+    FEditId = kNoRecord;
+    FEditBuf = TRecordBuffer();
+    FStore.reset();
+    if (FDefaultFields)
+        ClearFields();
+    Fire(AfterClose, *this);
+}
+
+void TDataSet::CheckActive() const
+{
+    if (!Active())
+        DatabaseError(QLatin1String(msg::DataSetClosed), this);
+}
+
+// ---- buffers and fields ----
+
+const std::byte* TDataSet::ActiveBuffer() const
+{
+    switch (FState) {
+    case dsEdit:
+    case dsInsert: return FEditBuf.Data();
+    case dsCalcFields:
+    case dsFilter: return FTempBuf;
+    case dsBrowse: {
+        const auto& v = View();
+        return FCursor >= 0 && FCursor < static_cast<int>(v.size()) ? FStore->Buffer(v[static_cast<size_t>(FCursor)]) : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+std::byte* TDataSet::WritableBuffer(const TField& f)
+{
+    if (f.FSlot < 0 || FState == dsInactive)
+        DatabaseError(QLatin1String(msg::DataSetClosed), this);
+    if (FState == dsCalcFields) {
+        if (f.FieldKind() == TFieldKind::fkData)
+            DatabaseError(QLatin1String(msg::NotEditing), this);
+        return FTempBuf;
+    }
+    if (!IsEditing(FState))
+        DatabaseError(QLatin1String(msg::NotEditing), this);
+    if (f.ReadOnly() || f.FieldKind() == TFieldKind::fkCalculated || f.FieldKind() == TFieldKind::fkLookup)
+        DatabaseError(QLatin1String(msg::FieldReadOnly).arg(f.DisplayLabel()), this);
+    return FEditBuf.Data();
+}
+
+void TDataSet::FieldChanged(TField& f)
+{
+    if (FState == dsCalcFields)
+        return;
+    FModified = true;
+    if (FHasCalc && !f.Calculated() && !f.Lookup())
+        CalculateFields(FEditBuf.Data());
+    DataEvent(deFieldChange, &f);
+    if (f.OnChange)
+        f.OnChange(f);
+}
+
+void TDataSet::SetTempState(TDataSetState s, std::byte* buf, TDataSetState& saved, std::byte*& savedBuf)
+{
+    saved = FState;
+    savedBuf = FTempBuf;
+    FState = s;
+    FTempBuf = buf;
+}
+
+void TDataSet::CalculateFields(std::byte* rec)
+{
+    if (!FHasCalc || FCalculating)
+        return;
+    TDataSetState saved;
+    std::byte* savedBuf;
+    SetTempState(dsCalcFields, rec, saved, savedBuf);
+    FCalculating = true;
+    try {
+        for (TField* f : FFields) {
+            if (f->FieldKind() == TFieldKind::fkCalculated)
+                FLayout.Clear(rec, f->FSlot);
+            if (f->Lookup() && f->LookupDataSet() && f->LookupDataSet()->Active()) {
+                std::vector<TField*> keys = GetFieldList(f->KeyFields());
+                Variant key;
+                if (keys.size() == 1) {
+                    key = FLayout.Get(rec, keys[0]->FSlot);
+                } else {
+                    VariantArray a;
+                    for (TField* k : keys)
+                        a.push_back(FLayout.Get(rec, k->FSlot));
+                    key = Variant(std::move(a));
+                }
+                Variant r = key.IsNull() ? Variant::Null() : f->LookupDataSet()->Lookup(f->LookupKeyFields(), key, f->LookupResultField());
+                FLayout.Set(rec, f->FSlot, f->Convert(r));
+            } else if (f->Lookup()) {
+                FLayout.Clear(rec, f->FSlot);
+            }
+        }
+        if (OnCalcFields)
+            OnCalcFields(*this);
+    } catch (...) {
+        FCalculating = false;
+        FState = saved;
+        FTempBuf = savedBuf;
+        throw;
+    }
+    FCalculating = false;
+    FState = saved;
+    FTempBuf = savedBuf;
+}
+
+Variant TDataSet::GetOldValue(const TField& f) const
+{
+    if (FState == dsEdit && f.FSlot >= 0)
+        return FLayout.Get(FStore->Buffer(FEditId), f.FSlot);
+    if (FState == dsInsert)
+        return Variant::Null();
+    return f.Value();
+}
+
+Variant TDataSet::RecordValue(TRecordId id, const TField& f) const { return FLayout.Get(FStore->Buffer(id), f.FSlot); }
+
+TRecordId TDataSet::LoadRecord()
+{
+    TRecordId id = FStore->Allocate();
+    FNatural.push_back(id);
+    return id;
+}
+
+void TDataSet::SetRecordValue(TRecordId id, const TField& f, const Variant& v) { FLayout.Set(FStore->Buffer(id), f.FSlot, f.Convert(v)); }
+
+// ---- notifications ----
+
+void TDataSet::DataEvent(TDataEvent ev, TField* info)
+{
+    if (ControlsDisabled()) {
+        if (ev != deUpdateState && ev != deUpdateRecord && ev != deCheckBrowseMode)
+            FDisabledChange = true;
+        return;
+    }
+    for (TDataSource* s : std::vector<TDataSource*>(FDataSources))
+        s->DataEvent(ev, info);
+}
+
+void TDataSet::SetState(TDataSetState s)
+{
+    if (FState == s)
+        return;
+    FState = s;
+    FModified = false;
+    DataEvent(deUpdateState);
+}
+
+void TDataSet::DisableControls()
+{
+    if (FDisableCount++ == 0) {
+        FDisableState = FState;
+        FDisabledChange = false;
+    }
+}
+
+void TDataSet::EnableControls()
+{
+    if (FDisableCount == 0 || --FDisableCount > 0)
+        return;
+    if (FDisableState != FState)
+        DataEvent(deUpdateState);
+    if (FDisabledChange && Active()) {
+        FDisabledChange = false;
+        DataEvent(deDataSetChange);
+    }
+}
+
+// ---- navigation ----
+
+int TDataSet::RecordCount() const { return Active() ? static_cast<int>(View().size()) : 0; }
+
+bool TDataSet::IsEmpty() const { return !Active() || (View().empty() && FState != dsInsert); }
+
+int TDataSet::RecNo() const
+{
+    if (!Active() || FState == dsInsert)
+        return Active() ? -1 : 0;
+    return FCursor + 1;
+}
+
+void TDataSet::DoScrollTo(int pos, bool toFirst, bool toLast)
+{
+    CheckActive();
+    CheckBrowseMode();
+    Fire(BeforeScroll, *this);
+    const int n = static_cast<int>(View().size());
+    FCursor = n == 0 ? -1 : std::clamp(pos, 0, n - 1);
+    FBof = toFirst || n == 0;
+    FEof = toLast || n == 0;
+    if (FHasCalc && FCursor >= 0)
+        CalculateFields(FStore->Buffer(View()[static_cast<size_t>(FCursor)]));
+    DataEvent(toFirst || toLast ? deDataSetChange : deDataSetScroll);
+    Fire(AfterScroll, *this);
+}
+
+void TDataSet::First() { DoScrollTo(0, true, false); }
+
+void TDataSet::Last() { DoScrollTo(static_cast<int>(View().size()) - 1, false, true); }
+
+void TDataSet::SetRecNo(int v)
+{
+    CheckActive();
+    if (v - 1 != FCursor)
+        DoScrollTo(v - 1, false, false);
+}
+
+int TDataSet::MoveBy(int distance)
+{
+    CheckActive();
+    CheckBrowseMode();
+    Fire(BeforeScroll, *this);
+    int moved = 0;
+    const int n = static_cast<int>(View().size());
+    if (n == 0) {
+        FBof = FEof = true;
+    } else if ((distance > 0 && !FEof) || (distance < 0 && !FBof)) {
+        FBof = FEof = false;
+        int target = FCursor + distance;
+        if (target >= n) {
+            target = n - 1;
+            FEof = true;
+        } else if (target < 0) {
+            target = 0;
+            FBof = true;
+        }
+        moved = target - FCursor;
+        FCursor = target;
+        if (moved != 0) {
+            if (FHasCalc)
+                CalculateFields(FStore->Buffer(View()[static_cast<size_t>(FCursor)]));
+            DataEvent(deDataSetScroll);
+        }
+    }
+    Fire(AfterScroll, *this);
+    return moved;
+}
+
+TRecordId TDataSet::CurrentRecordId() const
+{
+    if (!Active() || FState == dsInsert || FCursor < 0)
+        return kNoRecord;
+    if (FState == dsEdit)
+        return FEditId;
+    const auto& v = View();
+    return FCursor < static_cast<int>(v.size()) ? v[static_cast<size_t>(FCursor)] : kNoRecord;
+}
+
+// ---- editing ----
+
+void TDataSet::CheckBrowseMode()
+{
+    CheckActive();
+    DataEvent(deCheckBrowseMode);
+    if (IsEditing(FState)) {
+        UpdateRecord();
+        if (FModified)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void TDataSet::UpdateRecord()
+{
+    if (!IsEditing(FState))
+        DatabaseError(QLatin1String(msg::NotEditing), this);
+    DataEvent(deUpdateRecord);
+}
+
+void TDataSet::CheckEditable()
+{
+    if (!CanModify())
+        DatabaseError(QLatin1String(Active() ? msg::DataSetReadOnly : msg::DataSetClosed), this);
+}
+
+void TDataSet::Edit()
+{
+    CheckActive();
+    if (IsEditing(FState))
+        return;
+    if (View().empty()) {
+        Insert();
+        return;
+    }
+    CheckBrowseMode();
+    CheckEditable();
+    Fire(BeforeEdit, *this);
+    FEditId = View()[static_cast<size_t>(FCursor)];
+    FLayout.Copy(FEditBuf.Data(), FStore->Buffer(FEditId));
+    SetState(dsEdit);
+    DataEvent(deRecordChange);
+    Fire(AfterEdit, *this);
+}
+
+void TDataSet::Insert() { BeginInsertAppend(false); }
+
+void TDataSet::Append() { BeginInsertAppend(true); }
+
+void TDataSet::BeginInsertAppend(bool append)
+{
+    CheckActive();
+    CheckBrowseMode();
+    CheckEditable();
+    Fire(BeforeInsert, *this);
+    Fire(BeforeScroll, *this);
+    const auto& v = View();
+    FInsertAnchor = append || FCursor < 0 ? kNoRecord : v[static_cast<size_t>(FCursor)];
+    std::byte* buf = FEditBuf.Data();
+    FLayout.Destroy(buf);
+    FLayout.Init(buf);
+    if (FRangeActive)
+        for (size_t i = 0; i < FRangeSlots.size(); ++i)
+            FLayout.Set(buf, FRangeSlots[i], FRangeValues[i]);
+    FEditId = kNoRecord;
+    SetState(dsInsert);
+    try {
+        CalculateFields(buf);
+        Fire(OnNewRecord, *this);
+    } catch (...) {
+        SetState(dsBrowse);
+        DataEvent(deDataSetChange);
+        throw;
+    }
+    FModified = false; // defaults alone do not make the new record worth keeping
+    DataEvent(deDataSetChange);
+    Fire(AfterInsert, *this);
+    Fire(AfterScroll, *this);
+}
+
+void TDataSet::CheckRequiredFields()
+{
+    for (TField* f : FFields)
+        if (f->Required() && !f->ReadOnly() && f->FieldKind() == TFieldKind::fkData && f->DataType() != TFieldType::ftAutoInc && f->IsNull())
+            DatabaseError(QLatin1String(msg::FieldRequired).arg(f->DisplayLabel()), this);
+}
+
+void TDataSet::RunWithErrorEvent(const TDataSetErrorEvent& ev, const std::function<void()>& op)
+{
+    for (;;) {
+        try {
+            op();
+            return;
+        } catch (const EOrmelError& e) {
+            if (!ev)
+                throw;
+            TDataAction action = TDataAction::daFail;
+            ev(*this, e, action);
+            if (action == TDataAction::daFail)
+                throw;
+            if (action == TDataAction::daAbort)
+                Abort();
+        }
+    }
+}
+
+void TDataSet::Post()
+{
+    CheckActive();
+    UpdateRecord();
+    DataEvent(deCheckBrowseMode);
+    Fire(BeforePost, *this);
+    RunWithErrorEvent(OnPostError, [this] {
+        CheckRequiredFields();
+        InternalPost();
+    });
+    FEditId = kNoRecord;
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange);
+    Fire(AfterPost, *this);
+}
+
+void TDataSet::InternalPost()
+{
+    std::byte* buf = FEditBuf.Data();
+    if (FState == dsEdit) {
+        const TRecordId id = FEditId;
+        std::byte* rec = FStore->Buffer(id);
+        bool keyChanged = false;
+        for (const TIndexKey& k : FIndexKeys)
+            keyChanged = keyChanged || FLayout.Compare(rec, buf, k.Slot, false) != 0;
+        DoRecordModifying(id);
+        FLayout.Copy(rec, buf);
+        DoRecordModified(id);
+        PlaceModified(id, keyChanged);
+        SetCursorTo(id, FCursor);
+    } else {
+        const TRecordId id = FStore->Allocate();
+        FLayout.Copy(FStore->Buffer(id), buf);
+        try {
+            DoRecordInserted(id);
+        } catch (...) {
+            FStore->Release(id);
+            throw;
+        }
+        PlaceInserted(id, FInsertAnchor);
+        SetCursorTo(id, FCursor);
+    }
+}
+
+void TDataSet::Cancel()
+{
+    if (!IsEditing(FState))
+        return;
+    DataEvent(deCheckBrowseMode);
+    Fire(BeforeCancel, *this);
+    FEditId = kNoRecord;
+    SetState(dsBrowse);
+    const int n = static_cast<int>(View().size());
+    FCursor = n == 0 ? -1 : std::clamp(FCursor, 0, n - 1);
+    DataEvent(deDataSetChange);
+    Fire(AfterCancel, *this);
+}
+
+void TDataSet::Delete()
+{
+    CheckActive();
+    if (FState == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (View().empty())
+        DatabaseError(QLatin1String(msg::DataSetEmpty), this);
+    CheckEditable();
+    DataEvent(deCheckBrowseMode);
+    Fire(BeforeDelete, *this);
+    Fire(BeforeScroll, *this);
+    RunWithErrorEvent(OnDeleteError, [this] { InternalDelete(); });
+    FEditId = kNoRecord;
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange);
+    Fire(AfterDelete, *this);
+    Fire(AfterScroll, *this);
+}
+
+void TDataSet::InternalDelete()
+{
+    const TRecordId id = FState == dsEdit ? FEditId : View()[static_cast<size_t>(FCursor)];
+    DoRecordDeleting(id);
+    RemoveFromLists(id);
+    FStore->Release(id);
+    const int n = static_cast<int>(View().size());
+    FCursor = n == 0 ? -1 : std::min(FCursor, n - 1);
+    FBof = FEof = n == 0;
+}
+
+void TDataSet::AppendRecord(const std::vector<Variant>& values)
+{
+    Append();
+    for (size_t i = 0; i < values.size() && i < FFields.FList.size(); ++i)
+        if (!values[i].IsEmpty() && !FFields.FList[i]->ReadOnly())
+            FFields.FList[i]->SetValue(values[i]);
+    Post();
+}
+
+void TDataSet::InsertRecord(const std::vector<Variant>& values)
+{
+    Insert();
+    for (size_t i = 0; i < values.size() && i < FFields.FList.size(); ++i)
+        if (!values[i].IsEmpty() && !FFields.FList[i]->ReadOnly())
+            FFields.FList[i]->SetValue(values[i]);
+    Post();
+}
+
+// ---- record lists: natural order, index order, visible view ----
+
+bool TDataSet::LessByIndex(TRecordId a, TRecordId b) const
+{
+    const std::byte* ra = FStore->Buffer(a);
+    const std::byte* rb = FStore->Buffer(b);
+    for (const TIndexKey& k : FIndexKeys) {
+        int c = FLayout.Compare(ra, rb, k.Slot, k.CaseIns);
+        if (c != 0)
+            return k.Desc ? c > 0 : c < 0;
+    }
+    return false;
+}
+
+void TDataSet::BuildIndexKeys()
+{
+    FIndexKeys.clear();
+    QStringList fields, desc, ci;
+    bool allDesc = false, allCi = false;
+    if (!FIndexName.isEmpty()) {
+        auto it = std::find_if(FIndexDefs.begin(), FIndexDefs.end(), [&](const TIndexDef& d) { return SameName(d.Name, FIndexName); });
+        if (it == FIndexDefs.end())
+            DatabaseError(QLatin1String(msg::IndexNotFound).arg(FIndexName), this);
+        fields = SplitFieldNames(it->Fields);
+        desc = SplitFieldNames(it->DescFields);
+        ci = SplitFieldNames(it->CaseInsFields);
+        allDesc = (it->Options & ixDescending) && desc.isEmpty();
+        allCi = (it->Options & ixCaseInsensitive) && ci.isEmpty();
+    } else {
+        fields = SplitFieldNames(FIndexFieldNames);
+    }
+    auto listed = [](const QStringList& l, const QString& n) {
+        return std::any_of(l.begin(), l.end(), [&](const QString& x) { return SameName(x, n); });
+    };
+    for (const QString& n : fields)
+        FIndexKeys.push_back({FieldByName(n).FSlot, allDesc || listed(desc, n), allCi || listed(ci, n)});
+}
+
+void TDataSet::RebuildOrder()
+{
+    FOrder.clear();
+    if (FIndexKeys.empty())
+        return;
+    FOrder = FNatural;
+    std::stable_sort(FOrder.begin(), FOrder.end(), [this](TRecordId a, TRecordId b) { return LessByIndex(a, b); });
+}
+
+bool TDataSet::PassesRange(const std::byte* rec) const
+{
+    for (size_t i = 0; i < FRangeSlots.size(); ++i)
+        if (FRangeValues[i].IsEmptyOrNull() || FLayout.CompareValue(rec, FRangeSlots[i], FRangeValues[i], false) != 0)
+            return false;
+    return true;
+}
+
+bool TDataSet::Passes(TRecordId id)
+{
+    std::byte* rec = FStore->Buffer(id);
+    if (FRangeActive && !PassesRange(rec))
+        return false;
+    if (!FFiltered)
+        return true;
+    if (FFilterExpr && !FFilterExpr->Evaluate(rec))
+        return false;
+    if (OnFilterRecord) {
+        TDataSetState saved;
+        std::byte* savedBuf;
+        SetTempState(dsFilter, rec, saved, savedBuf);
+        bool accept = true;
+        try {
+            OnFilterRecord(*this, accept);
+        } catch (...) {
+            FState = saved;
+            FTempBuf = savedBuf;
+            throw;
+        }
+        FState = saved;
+        FTempBuf = savedBuf;
+        return accept;
+    }
+    return true;
+}
+
+void TDataSet::RebuildView()
+{
+    FViewActive = FRangeActive || (FFiltered && (FFilterExpr || OnFilterRecord));
+    FView.clear();
+    if (!FViewActive)
+        return;
+    const auto& base = Base();
+    auto first = base.begin(), last = base.end();
+    // the master range on leading ascending index fields is one contiguous run of the order
+    size_t lead = 0;
+    if (FRangeActive)
+        while (lead < FRangeSlots.size() && lead < FIndexKeys.size() && FIndexKeys[lead].Slot == FRangeSlots[lead] && !FIndexKeys[lead].Desc &&
+               !FIndexKeys[lead].CaseIns)
+            ++lead;
+    if (FRangeActive && lead > 0) {
+        auto cmp = [&](const std::byte* rec) {
+            for (size_t i = 0; i < lead; ++i)
+                if (int c = FLayout.CompareValue(rec, FRangeSlots[i], FRangeValues[i], false))
+                    return c;
+            return 0;
+        };
+        first = std::lower_bound(base.begin(), base.end(), 0, [&](TRecordId id, int) { return cmp(FStore->Buffer(id)) < 0; });
+        last = std::upper_bound(first, base.end(), 0, [&](int, TRecordId id) { return cmp(FStore->Buffer(id)) > 0; });
+    }
+    for (auto it = first; it != last; ++it)
+        if (Passes(*it))
+            FView.push_back(*it);
+}
+
+void TDataSet::PrepareFilter()
+{
+    FFilterExpr.reset();
+    if (FFiltered && !FFilterText.trimmed().isEmpty())
+        FFilterExpr = std::make_unique<TFilterExpression>(FFilterText, *this, FFilterOptions);
+}
+
+void TDataSet::RebuildAll(TRecordId keep)
+{
+    BuildIndexKeys();
+    RebuildOrder();
+    PrepareFilter();
+    UpdateRange();
+    RebuildView();
+    SetCursorTo(keep, 0);
+}
+
+void TDataSet::SetCursorTo(TRecordId id, int fallbackPos)
+{
+    const auto& v = View();
+    const int n = static_cast<int>(v.size());
+    int pos = -1;
+    if (id != kNoRecord) {
+        // the posted record is nearly always where the cursor was or at the end: look there first
+        for (int guess : {fallbackPos, fallbackPos + 1, n - 1})
+            if (guess >= 0 && guess < n && v[static_cast<size_t>(guess)] == id)
+                pos = guess;
+        if (pos < 0)
+            pos = Find(v, id);
+    }
+    FCursor = pos >= 0 ? pos : (n == 0 ? -1 : std::clamp(fallbackPos, 0, n - 1));
+    FBof = FEof = n == 0;
+}
+
+void TDataSet::PlaceInserted(TRecordId id, TRecordId anchor)
+{
+    auto less = [this](TRecordId a, TRecordId b) { return LessByIndex(a, b); };
+    int at = anchor != kNoRecord && FIndexKeys.empty() ? Find(FNatural, anchor) : -1;
+    if (at >= 0)
+        FNatural.insert(FNatural.begin() + at, id);
+    else
+        FNatural.push_back(id);
+    if (!FIndexKeys.empty())
+        FOrder.insert(std::upper_bound(FOrder.begin(), FOrder.end(), id, less), id);
+    if (FViewActive && Passes(id)) {
+        if (!FIndexKeys.empty()) {
+            FView.insert(std::upper_bound(FView.begin(), FView.end(), id, less), id);
+        } else {
+            int v = anchor != kNoRecord ? Find(FView, anchor) : -1;
+            FView.insert(v >= 0 ? FView.begin() + v : FView.end(), id);
+        }
+    }
+}
+
+void TDataSet::PlaceModified(TRecordId id, bool keyChanged)
+{
+    auto less = [this](TRecordId a, TRecordId b) { return LessByIndex(a, b); };
+    if (!FIndexKeys.empty() && keyChanged) {
+        Erase(FOrder, id);
+        FOrder.insert(std::upper_bound(FOrder.begin(), FOrder.end(), id, less), id);
+    }
+    if (!FViewActive)
+        return;
+    const int at = Find(FView, id);
+    const bool passes = Passes(id);
+    if (at >= 0 && (!passes || (keyChanged && !FIndexKeys.empty())))
+        FView.erase(FView.begin() + at);
+    if (passes && (at < 0 || (keyChanged && !FIndexKeys.empty()))) {
+        if (!FIndexKeys.empty())
+            FView.insert(std::upper_bound(FView.begin(), FView.end(), id, less), id);
+        else
+            FView.insert(at >= 0 ? FView.begin() + at : FView.end(), id);
+    }
+}
+
+void TDataSet::RemoveFromLists(TRecordId id)
+{
+    Erase(FNatural, id);
+    if (!FIndexKeys.empty())
+        Erase(FOrder, id);
+    if (FViewActive)
+        Erase(FView, id);
+}
+
+void TDataSet::AttachRecord(TRecordId id)
+{
+    PlaceInserted(id, kNoRecord);
+}
+
+void TDataSet::EmptyRecords()
+{
+    CheckActive();
+    if (IsEditing(FState)) {
+        FEditId = kNoRecord;
+        SetState(dsBrowse);
+    }
+    InternalEmpty();
+    FNatural.clear();
+    FOrder.clear();
+    FView.clear();
+    FStore->Clear();
+    FCursor = -1;
+    FBof = FEof = true;
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::Resync()
+{
+    CheckActive();
+    RebuildAll(CurrentRecordId());
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::Refresh()
+{
+    CheckBrowseMode();
+    Resync();
+}
+
+size_t TDataSet::BytesUsed() const
+{
+    size_t r = FStore ? FStore->BytesUsed() : 0;
+    return r + (FNatural.capacity() + FOrder.capacity() + FView.capacity()) * sizeof(TRecordId);
+}
+
+// ---- filter and index properties ----
+
+void TDataSet::SetFilter(const QString& v)
+{
+    if (v == FFilterText)
+        return;
+    if (Active() && FFiltered) {
+        CheckBrowseMode();
+        std::unique_ptr<TFilterExpression> e;
+        if (!v.trimmed().isEmpty())
+            e = std::make_unique<TFilterExpression>(v, *this, FFilterOptions); // a bad text leaves the old filter
+        FFilterText = v;
+        FFilterExpr = std::move(e);
+        RebuildView();
+        First();
+        return;
+    }
+    FFilterText = v;
+}
+
+void TDataSet::SetFiltered(bool v)
+{
+    if (v == FFiltered)
+        return;
+    if (Active()) {
+        CheckBrowseMode();
+        FFiltered = v;
+        try {
+            PrepareFilter();
+        } catch (...) {
+            FFiltered = !v;
+            throw;
+        }
+        RebuildView();
+        First();
+        return;
+    }
+    FFiltered = v;
+}
+
+void TDataSet::SetFilterOptions(TFilterOptions v)
+{
+    if (v == FFilterOptions)
+        return;
+    FFilterOptions = v;
+    if (Active() && FFiltered) {
+        CheckBrowseMode();
+        PrepareFilter();
+        RebuildView();
+        First();
+    }
+}
+
+void TDataSet::SetIndexFieldNames(const QString& v)
+{
+    if (Active())
+        CheckBrowseMode();
+    const QString oldFields = FIndexFieldNames, oldName = FIndexName;
+    FIndexFieldNames = v;
+    FIndexName.clear();
+    if (Active()) {
+        try {
+            RebuildAll(CurrentRecordId());
+        } catch (...) {
+            FIndexFieldNames = oldFields;
+            FIndexName = oldName;
+            RebuildAll(CurrentRecordId());
+            throw;
+        }
+        DataEvent(deDataSetChange);
+    }
+}
+
+void TDataSet::SetIndexName(const QString& v)
+{
+    if (Active())
+        CheckBrowseMode();
+    const QString oldFields = FIndexFieldNames, oldName = FIndexName;
+    FIndexName = v;
+    FIndexFieldNames.clear();
+    if (Active()) {
+        try {
+            RebuildAll(CurrentRecordId());
+        } catch (...) {
+            FIndexFieldNames = oldFields;
+            FIndexName = oldName;
+            RebuildAll(CurrentRecordId());
+            throw;
+        }
+        DataEvent(deDataSetChange);
+    }
+}
+
+void TDataSet::AddIndex(const QString& name, const QString& fields, TIndexOptions options, const QString& descFields, const QString& caseInsFields)
+{
+    TIndexDef d{name, fields, options, descFields, caseInsFields};
+    auto it = std::find_if(FIndexDefs.begin(), FIndexDefs.end(), [&](const TIndexDef& x) { return SameName(x.Name, name); });
+    if (it != FIndexDefs.end())
+        *it = d;
+    else
+        FIndexDefs.push_back(d);
+}
+
+// ---- bookmarks ----
+
+TBookmark TDataSet::GetBookmark() const { return TBookmark(CurrentRecordId()); }
+
+bool TDataSet::BookmarkValid(const TBookmark& b) const
+{
+    return Active() && b.Assigned() && FStore->IsLive(b.FId) && Find(View(), b.FId) >= 0;
+}
+
+void TDataSet::GotoBookmark(const TBookmark& b)
+{
+    CheckBrowseMode();
+    if (!BookmarkValid(b))
+        DatabaseError(QLatin1String(msg::BookmarkNotFound), this);
+    Fire(BeforeScroll, *this);
+    FCursor = Find(View(), b.FId);
+    FBof = FEof = false;
+    if (FHasCalc)
+        CalculateFields(FStore->Buffer(b.FId));
+    DataEvent(deDataSetChange);
+    Fire(AfterScroll, *this);
+}
+
+// ---- locate and lookup ----
+
+bool TDataSet::BuildLocateKeys(const QString& keyFields, const Variant& keyValues, TLocateOptions options, std::vector<TLocateKey>& keys,
+                               bool& canBinary) const
+{
+    const std::vector<TField*> fields = GetFieldList(keyFields);
+    if (fields.empty())
+        DatabaseError(QLatin1String(msg::FieldCountMismatch), this);
+    std::vector<Variant> values;
+    if (keyValues.Type() == VarType::Array)
+        values = keyValues.AsArray();
+    else
+        values.push_back(keyValues);
+    if (values.size() != fields.size())
+        DatabaseError(QLatin1String(msg::FieldCountMismatch), this);
+    keys.clear();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const TField* f = fields[i];
+        TLocateKey k{f->FSlot, Variant::Null(), false};
+        if (!values[i].IsEmptyOrNull()) {
+            if (SlotKindOf(f->DataType()) == TSlotKind::String) {
+                k.Value = values[i].AsString();
+                k.Partial = (options & loPartialKey) != 0;
+            } else {
+                try {
+                    k.Value = f->Convert(values[i]);
+                } catch (const EDatabaseError&) {
+                    return false; // a key that cannot be the field's value matches nothing
+                }
+            }
+        }
+        keys.push_back(std::move(k));
+    }
+    canBinary = !(options & loPartialKey) && FIndexKeys.size() >= keys.size();
+    for (size_t i = 0; canBinary && i < keys.size(); ++i)
+        canBinary = FIndexKeys[i].Slot == keys[i].Slot &&
+                    (FIndexKeys[i].CaseIns == ((options & loCaseInsensitive) != 0) || FLayout.Slot(keys[i].Slot).Kind != TSlotKind::String);
+    return true;
+}
+
+bool TDataSet::MatchKeys(const std::byte* rec, const std::vector<TLocateKey>& keys, TLocateOptions options) const
+{
+    const bool ci = options & loCaseInsensitive;
+    for (const TLocateKey& k : keys) {
+        const bool null = FLayout.IsNull(rec, k.Slot);
+        if (k.Value.IsNull()) {
+            if (!null)
+                return false;
+            continue;
+        }
+        if (null)
+            return false;
+        if (k.Partial) {
+            if (!FLayout.Ref<QString>(rec, k.Slot).startsWith(k.Value.Get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive))
+                return false;
+        } else if (FLayout.CompareValue(rec, k.Slot, k.Value, ci) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int TDataSet::FindRecord(const std::vector<TLocateKey>& keys, TLocateOptions options, bool canBinary) const
+{
+    const auto& v = View();
+    if (canBinary) {
+        const bool ci = options & loCaseInsensitive;
+        auto it = std::lower_bound(v.begin(), v.end(), 0, [&](TRecordId id, int) {
+            const std::byte* rec = FStore->Buffer(id);
+            for (size_t i = 0; i < keys.size(); ++i) {
+                int c = FLayout.CompareValue(rec, keys[i].Slot, keys[i].Value, ci);
+                if (c != 0)
+                    return FIndexKeys[i].Desc ? c > 0 : c < 0;
+            }
+            return false;
+        });
+        if (it != v.end() && MatchKeys(FStore->Buffer(*it), keys, options))
+            return static_cast<int>(it - v.begin());
+        return -1;
+    }
+    for (size_t i = 0; i < v.size(); ++i)
+        if (MatchKeys(FStore->Buffer(v[i]), keys, options))
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool TDataSet::Locate(const QString& keyFields, const Variant& keyValues, TLocateOptions options)
+{
+    CheckBrowseMode();
+    std::vector<TLocateKey> keys;
+    bool canBinary = false;
+    if (!BuildLocateKeys(keyFields, keyValues, options, keys, canBinary))
+        return false;
+    const int pos = FindRecord(keys, options, canBinary);
+    if (pos < 0)
+        return false;
+    Fire(BeforeScroll, *this);
+    FCursor = pos;
+    FBof = FEof = false;
+    if (FHasCalc)
+        CalculateFields(FStore->Buffer(View()[static_cast<size_t>(pos)]));
+    DataEvent(deDataSetChange);
+    Fire(AfterScroll, *this);
+    return true;
+}
+
+Variant TDataSet::Lookup(const QString& keyFields, const Variant& keyValues, const QString& resultFields)
+{
+    CheckActive();
+    std::vector<TLocateKey> keys;
+    bool canBinary = false;
+    if (!BuildLocateKeys(keyFields, keyValues, 0, keys, canBinary))
+        return Variant::Null();
+    const int pos = FindRecord(keys, 0, canBinary);
+    if (pos < 0)
+        return Variant::Null();
+    const std::byte* rec = FStore->Buffer(View()[static_cast<size_t>(pos)]);
+    const std::vector<TField*> result = GetFieldList(resultFields);
+    if (result.size() == 1)
+        return FLayout.Get(rec, result[0]->FSlot);
+    VariantArray a;
+    for (TField* f : result)
+        a.push_back(FLayout.Get(rec, f->FSlot));
+    return Variant(std::move(a));
+}
+
+// ---- master-detail ----
+
+TDataSource* TDataSet::MasterSource() const { return FMasterLink ? FMasterLink->DataSource() : nullptr; }
+
+void TDataSet::SetMasterSource(TDataSource* v)
+{
+    if (v == MasterSource())
+        return;
+    for (TDataSet* m = v ? v->DataSet() : nullptr; m; m = m->MasterSource() ? m->MasterSource()->DataSet() : nullptr)
+        if (m == this)
+            DatabaseError(QLatin1String(msg::CircularDataLink), this);
+    if (!FMasterLink)
+        FMasterLink = std::make_unique<TMasterDataLink>(this);
+    FMasterLink->SetDataSource(v);
+    MasterChanged();
+}
+
+void TDataSet::SetMasterFields(const QString& v)
+{
+    FMasterFields = v;
+    MasterChanged();
+}
+
+void TDataSet::SetDetailFields(const QString& v)
+{
+    FDetailFields = v;
+    MasterChanged();
+}
+
+void TDataSet::UpdateRange()
+{
+    FRangeActive = false;
+    FRangeSlots.clear();
+    FRangeValues.clear();
+    TDataSet* master = MasterSource() ? MasterSource()->DataSet() : nullptr;
+    if (!master || !master->Active() || FMasterFields.trimmed().isEmpty())
+        return;
+    const std::vector<TField*> mf = master->GetFieldList(FMasterFields);
+    std::vector<TField*> df;
+    if (!FDetailFields.trimmed().isEmpty()) {
+        df = GetFieldList(FDetailFields);
+    } else {
+        QStringList idx;
+        if (!FIndexName.isEmpty()) {
+            for (const TIndexDef& d : FIndexDefs)
+                if (SameName(d.Name, FIndexName))
+                    idx = SplitFieldNames(d.Fields);
+        } else {
+            idx = SplitFieldNames(FIndexFieldNames);
+        }
+        for (int i = 0; i < idx.size() && df.size() < mf.size(); ++i)
+            df.push_back(&FieldByName(idx[i]));
+    }
+    if (df.size() != mf.size())
+        DatabaseError(QLatin1String(msg::FieldCountMismatch), this);
+    for (size_t i = 0; i < mf.size(); ++i) {
+        Variant v = Variant::Null();
+        try {
+            v = df[i]->Convert(mf[i]->Value());
+        } catch (const EDatabaseError&) {
+        }
+        FRangeSlots.push_back(df[i]->FSlot);
+        FRangeValues.push_back(v);
+    }
+    FRangeActive = true;
+}
+
+void TDataSet::MasterChanged()
+{
+    if (!Active())
+        return;
+    const std::vector<Variant> oldValues = FRangeValues;
+    const bool wasActive = FRangeActive;
+    UpdateRange();
+    if (wasActive == FRangeActive && oldValues == FRangeValues)
+        return; // the master moved within the same key: nothing to show anew
+    if (IsEditing(FState))
+        CheckBrowseMode();
+    RebuildView();
+    DoScrollTo(0, true, false);
+}
+
+std::vector<TDataSet*> TDataSet::GetDetailDataSets() const
+{
+    std::vector<TDataSet*> r;
+    for (TDataSource* s : FDataSources)
+        for (TDataLink* l : s->DataLinks())
+            if (auto* m = dynamic_cast<TMasterDataLink*>(l))
+                r.push_back(m->Detail());
+    return r;
+}
+
+} // namespace ormel::db

@@ -1,0 +1,420 @@
+#include "Field.h"
+
+#include "DataSet.h"
+#include "FieldFormat.h"
+#include "FormatSettings.h"
+
+#include <QStringList>
+#include <cmath>
+#include <limits>
+
+namespace ormel::db {
+
+void DatabaseError(const QString& message, const TDataSet* dataSet)
+{
+    if (dataSet && !dataSet->Name().isEmpty())
+        throw EDatabaseError(dataSet->Name() + QStringLiteral(": ") + message);
+    throw EDatabaseError(message);
+}
+
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QStringList SplitFieldNames(const QString& names)
+{
+    QStringList r;
+    for (const QString& p : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        QString t = p.trimmed();
+        if (!t.isEmpty())
+            r << t;
+    }
+    return r;
+}
+
+TFieldDef& TFieldDefs::Add(const QString& name, TFieldType type, int size, bool required)
+{
+    if (IndexOf(name) >= 0)
+        DatabaseError(QLatin1String(msg::DuplicateFieldName).arg(name));
+    TFieldDef d;
+    d.Name = name;
+    d.DataType = type;
+    d.Size = size;
+    d.Required = required;
+    FItems.push_back(d);
+    return FItems.back();
+}
+
+int TFieldDefs::IndexOf(const QString& name) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (SameName(FItems[i].Name, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+const TFieldDef* TFieldDefs::Find(const QString& name) const
+{
+    int i = IndexOf(name);
+    return i < 0 ? nullptr : &FItems[static_cast<size_t>(i)];
+}
+
+TField* TFields::FindField(const QString& name) const
+{
+    for (TField* f : FList)
+        if (SameName(f->FieldName(), name))
+            return f;
+    return nullptr;
+}
+
+namespace {
+bool IsTextType(TFieldType t) { return t == TFieldType::ftString || t == TFieldType::ftWideString || t == TFieldType::ftGuid; }
+
+int DefaultSize(TFieldType t)
+{
+    switch (t) {
+    case TFieldType::ftString:
+    case TFieldType::ftWideString: return 20;
+    case TFieldType::ftGuid: return 38;
+    case TFieldType::ftBCD: return 4;
+    default: return 0;
+    }
+}
+
+QString NormalizedNumber(QString s)
+{
+    s = s.trimmed();
+    s.replace(FormatSettings::Current().DecimalSeparator, QLatin1Char('.'));
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    return s;
+}
+} // namespace
+
+TField::TField(TDataSet* dataSet, const QString& fieldName, TFieldType dataType, int size, TFieldKind kind)
+    : FDataSet(dataSet), FFieldName(fieldName), FDataType(dataType), FFieldKind(kind), FSize(size ? size : DefaultSize(dataType))
+{
+    if (FFieldKind != TFieldKind::fkData && FFieldKind != TFieldKind::fkInternalCalc)
+        FProviderFlags = 0;
+}
+
+int TField::DisplayWidth() const
+{
+    if (FDisplayWidth > 0)
+        return FDisplayWidth;
+    switch (SlotKindOf(FDataType)) {
+    case TSlotKind::String: return FSize > 0 ? FSize : 10;
+    case TSlotKind::Int32: return 10;
+    case TSlotKind::Bool: return 5;
+    case TSlotKind::DateTime: return 18;
+    default: return 15;
+    }
+}
+
+void TField::ConvertError(const char* message, const QString& text) const
+{
+    DatabaseError(QLatin1String(message).arg(text, FFieldName), FDataSet);
+}
+
+Variant TField::Convert(const Variant& v) const
+{
+    if (v.IsEmptyOrNull())
+        return Variant::Null();
+    const bool text = v.IsString();
+    const QString s = text ? v.Get<QString>() : QString();
+    if (text && s.trimmed().isEmpty() && SlotKindOf(FDataType) != TSlotKind::String && SlotKindOf(FDataType) != TSlotKind::Bytes)
+        return Variant::Null(); // an emptied editor clears a number or date
+    try {
+        switch (SlotKindOf(FDataType)) {
+        case TSlotKind::Int32:
+        case TSlotKind::Int64: {
+            int64_t r = 0;
+            if (text) {
+                bool ok = false;
+                r = s.trimmed().toLongLong(&ok);
+                if (!ok)
+                    ConvertError(msg::InvalidIntegerValue, s);
+            } else if (v.Type() == VarType::Double) {
+                double d = std::nearbyint(v.Get<double>());
+                if (!(d >= -9.2e18 && d <= 9.2e18))
+                    ConvertError(msg::InvalidIntegerValue, v.AsString());
+                r = static_cast<int64_t>(d);
+            } else {
+                r = v.AsInt64();
+            }
+            int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+            if (FDataType == TFieldType::ftSmallint)
+                lo = -32768, hi = 32767;
+            else if (FDataType == TFieldType::ftWord)
+                lo = 0, hi = 65535;
+            else if (FDataType == TFieldType::ftLargeint)
+                return Variant(r);
+            if (r < lo || r > hi)
+                DatabaseError(QLatin1String(msg::FieldRangeError).arg(QString::number(r), FFieldName, QString::number(lo), QString::number(hi)),
+                              FDataSet);
+            return Variant(static_cast<int32_t>(r));
+        }
+        case TSlotKind::Bool: {
+            if (!text)
+                return Variant(v.AsBoolean());
+            const QString t = s.trimmed();
+            for (const char* yes : {"True", "T", "1", "Y", "Yes"})
+                if (SameName(t, QLatin1String(yes)))
+                    return Variant(true);
+            for (const char* no : {"False", "F", "0", "N", "No"})
+                if (SameName(t, QLatin1String(no)))
+                    return Variant(false);
+            ConvertError(msg::InvalidBoolValue, s);
+        }
+        case TSlotKind::Double: {
+            if (!text)
+                return Variant(v.AsFloat());
+            bool ok = false;
+            double d = NormalizedNumber(s).toDouble(&ok);
+            if (!ok || !std::isfinite(d))
+                ConvertError(msg::InvalidFloatValue, s);
+            return Variant(d);
+        }
+        case TSlotKind::Currency: {
+            Currency c;
+            if (text ? !Currency::TryParse(NormalizedNumber(s), c) : !v.TryAsCurrency(c))
+                ConvertError(msg::InvalidFloatValue, text ? s : v.AsString());
+            return Variant(c);
+        }
+        case TSlotKind::Decimal: {
+            Decimal d;
+            if (text ? !Decimal::TryParse(NormalizedNumber(s), d) : !v.TryAsDecimal(d))
+                ConvertError(msg::InvalidBcdValue, text ? s : v.AsString());
+            if (FSize > 0 && d.Scale() > FSize)
+                d = d.Rescaled(FSize);
+            return Variant(d);
+        }
+        case TSlotKind::DateTime: {
+            TDateTime d;
+            if (text ? !TryStrToDateTime(s.trimmed(), d) : !v.TryAsDateTime(d))
+                ConvertError(msg::InvalidDateTimeValue, text ? s : v.AsString());
+            if (FDataType == TFieldType::ftDate)
+                d = d.DateOf();
+            else if (FDataType == TFieldType::ftTime)
+                d = TDateTime(std::fabs(d.Value() - static_cast<double>(d.DayNumber())));
+            return Variant(d);
+        }
+        case TSlotKind::String: {
+            QString r = v.AsString();
+            if (IsTextType(FDataType) && FSize > 0 && r.size() > FSize)
+                r.truncate(FSize); // texts longer than the field are cut, as the database column would
+            if (r.capacity() > r.size())
+                r.squeeze(); // a text built by appending keeps its spare room otherwise, in every record
+            return Variant(std::move(r));
+        }
+        case TSlotKind::Bytes: return Variant(v.AsBytes());
+        }
+    } catch (const EVariantError&) {
+        DatabaseError(QLatin1String(msg::FieldAccessError).arg(FFieldName, v.TypeName()), FDataSet);
+    }
+    return Variant::Null();
+}
+
+bool TField::IsNull() const
+{
+    const std::byte* b = FDataSet->ActiveBuffer();
+    return !b || FSlot < 0 || FDataSet->FLayout.IsNull(b, FSlot);
+}
+
+Variant TField::Value() const
+{
+    const std::byte* b = FDataSet->ActiveBuffer();
+    if (!b || FSlot < 0)
+        return Variant::Null();
+    return FDataSet->FLayout.Get(b, FSlot);
+}
+
+void TField::SetValue(const Variant& v)
+{
+    std::byte* b = FDataSet->WritableBuffer(*this);
+    Variant nv = Convert(v);
+    const TRecordLayout& l = FDataSet->FLayout;
+    if (OnValidate) {
+        // OnValidate sees the new value; a refusal puts the old one back
+        Variant old = l.Get(b, FSlot);
+        l.Set(b, FSlot, nv);
+        try {
+            OnValidate(*this);
+        } catch (...) {
+            l.Set(b, FSlot, old);
+            throw;
+        }
+    } else {
+        l.Set(b, FSlot, nv);
+    }
+    FDataSet->FieldChanged(*this);
+}
+
+void TField::Clear() { SetValue(Variant::Null()); }
+
+QString TField::AsString() const
+{
+    const std::byte* b = FDataSet->ActiveBuffer();
+    if (!b || FSlot < 0)
+        return {};
+    const TRecordLayout& l = FDataSet->FLayout;
+    if (l.IsNull(b, FSlot))
+        return {};
+    switch (SlotKindOf(FDataType)) {
+    case TSlotKind::String: return l.Ref<QString>(b, FSlot);
+    case TSlotKind::Bytes: return QString::fromUtf8(l.Ref<QByteArray>(b, FSlot));
+    case TSlotKind::DateTime:
+        if (FDataType == TFieldType::ftTime)
+            return FormatDateTime(QStringLiteral("hh:nn:ss"), TDateTime(l.Ref<double>(b, FSlot)));
+        if (FDataType == TFieldType::ftDate)
+            return FormatDateTime(QStringLiteral("dd/mm/yyyy"), TDateTime(l.Ref<double>(b, FSlot)));
+        return TDateTime(l.Ref<double>(b, FSlot)).ToString();
+    default: return l.Get(b, FSlot).AsString();
+    }
+}
+
+void TField::SetAsString(const QString& v) { SetValue(Variant(v)); }
+
+namespace {
+template <typename T> T ReadAs(const TField& f, const Variant& v, T zero, bool (Variant::*tryAs)(T&) const, const char* textMessage)
+{
+    if (v.IsEmptyOrNull())
+        return zero;
+    T r;
+    if ((v.*tryAs)(r))
+        return r;
+    if (v.IsString())
+        DatabaseError(QLatin1String(textMessage).arg(v.Get<QString>(), f.FieldName()), f.DataSet());
+    DatabaseError(QLatin1String(msg::FieldAccessError).arg(f.FieldName(), v.TypeName()), f.DataSet());
+}
+
+Variant TextAsNumber(const Variant& v)
+{
+    // texts read as numbers accept either decimal separator
+    return v.IsString() ? Variant(NormalizedNumber(v.Get<QString>())) : v;
+}
+} // namespace
+
+int32_t TField::AsInteger() const
+{
+    Variant v = Value();
+    if (v.Type() == VarType::Double)
+        return ReadAs<int32_t>(*this, Variant(std::nearbyint(v.Get<double>())), 0, &Variant::TryAsInteger, msg::InvalidIntegerValue);
+    if (v.IsString()) {
+        bool ok = false;
+        int32_t r = v.Get<QString>().trimmed().toInt(&ok);
+        if (!ok)
+            ConvertError(msg::InvalidIntegerValue, v.Get<QString>());
+        return r;
+    }
+    return ReadAs<int32_t>(*this, v, 0, &Variant::TryAsInteger, msg::InvalidIntegerValue);
+}
+
+int64_t TField::AsLargeInt() const
+{
+    Variant v = Value();
+    if (v.IsString()) {
+        bool ok = false;
+        int64_t r = v.Get<QString>().trimmed().toLongLong(&ok);
+        if (!ok)
+            ConvertError(msg::InvalidIntegerValue, v.Get<QString>());
+        return r;
+    }
+    return ReadAs<int64_t>(*this, v, 0, &Variant::TryAsInt64, msg::InvalidIntegerValue);
+}
+
+double TField::AsFloat() const { return ReadAs<double>(*this, TextAsNumber(Value()), 0.0, &Variant::TryAsFloat, msg::InvalidFloatValue); }
+
+Currency TField::AsCurrency() const
+{
+    return ReadAs<Currency>(*this, TextAsNumber(Value()), Currency(), &Variant::TryAsCurrency, msg::InvalidFloatValue);
+}
+
+Decimal TField::AsBCD() const { return ReadAs<Decimal>(*this, TextAsNumber(Value()), Decimal(), &Variant::TryAsDecimal, msg::InvalidBcdValue); }
+
+TDateTime TField::AsDateTime() const
+{
+    Variant v = Value();
+    if (v.IsString()) {
+        TDateTime d;
+        if (v.Get<QString>().trimmed().isEmpty())
+            return TDateTime();
+        if (!TryStrToDateTime(v.Get<QString>().trimmed(), d))
+            ConvertError(msg::InvalidDateTimeValue, v.Get<QString>());
+        return d;
+    }
+    return ReadAs<TDateTime>(*this, v, TDateTime(), &Variant::TryAsDateTime, msg::InvalidDateTimeValue);
+}
+
+bool TField::AsBoolean() const
+{
+    Variant v = Value();
+    if (v.IsString()) {
+        if (v.Get<QString>().trimmed().isEmpty())
+            return false;
+        return Convert(v).AsBoolean();
+    }
+    return ReadAs<bool>(*this, v, false, &Variant::TryAsBoolean, msg::InvalidBoolValue);
+}
+
+QByteArray TField::AsBytes() const
+{
+    Variant v = Value();
+    if (v.IsEmptyOrNull())
+        return {};
+    if (v.Type() == VarType::Bytes || v.IsString())
+        return v.AsBytes();
+    DatabaseError(QLatin1String(msg::FieldAccessError).arg(FFieldName, v.TypeName()), FDataSet);
+}
+
+QString TField::FormatText(bool display) const
+{
+    if (IsNull())
+        return {};
+    const QString& fmt = display || FEditFormat.isEmpty() ? FDisplayFormat : FEditFormat;
+    if (fmt.isEmpty())
+        return AsString();
+    switch (SlotKindOf(FDataType)) {
+    case TSlotKind::Int32:
+    case TSlotKind::Int64:
+    case TSlotKind::Currency:
+    case TSlotKind::Decimal: return FormatFloat(fmt, AsBCD());
+    case TSlotKind::Double: return FormatFloat(fmt, Decimal::FromDouble(AsFloat(), 15));
+    case TSlotKind::DateTime: return FormatDateTime(fmt, AsDateTime());
+    case TSlotKind::Bool: {
+        // "Да;Нет": the texts for true and false
+        const QStringList parts = fmt.split(QLatin1Char(';'));
+        return AsBoolean() ? parts.value(0) : parts.value(1);
+    }
+    default: return AsString();
+    }
+}
+
+QString TField::Text() const
+{
+    if (OnGetText) {
+        QString t = FormatText(false);
+        OnGetText(const_cast<TField&>(*this), t, false);
+        return t;
+    }
+    return FormatText(false);
+}
+
+QString TField::DisplayText() const
+{
+    if (OnGetText) {
+        QString t = FormatText(true);
+        OnGetText(const_cast<TField&>(*this), t, true);
+        return t;
+    }
+    return FormatText(true);
+}
+
+void TField::SetText(const QString& v)
+{
+    if (OnSetText)
+        OnSetText(*this, v);
+    else
+        SetAsString(v);
+}
+
+Variant TField::OldValue() const { return FDataSet->GetOldValue(*this); }
+
+} // namespace ormel::db

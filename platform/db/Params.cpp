@@ -1,0 +1,86 @@
+#include "Params.h"
+
+#include "DBConsts.h"
+#include "Field.h"
+
+#include <algorithm>
+
+namespace ormel::db {
+
+namespace {
+TFieldType FieldTypeOfVar(VarType t)
+{
+    switch (t) {
+    case VarType::Boolean: return TFieldType::ftBoolean;
+    case VarType::Int32: return TFieldType::ftInteger;
+    case VarType::Int64: return TFieldType::ftLargeint;
+    case VarType::Double: return TFieldType::ftFloat;
+    case VarType::Currency: return TFieldType::ftCurrency;
+    case VarType::Decimal: return TFieldType::ftFMTBcd;
+    case VarType::DateTime: return TFieldType::ftDateTime;
+    case VarType::String: return TFieldType::ftString;
+    case VarType::Bytes: return TFieldType::ftBlob;
+    default: return TFieldType::ftUnknown;
+    }
+}
+} // namespace
+
+void TParam::SetValue(const Variant& v)
+{
+    FValue = v.IsEmpty() ? Variant::Null() : v;
+    if (FDataType == TFieldType::ftUnknown)
+        FDataType = FieldTypeOfVar(v.Type());
+}
+
+TParams::TParams(const TParams& o)
+{
+    for (const auto& p : o.FItems)
+        FItems.push_back(std::make_unique<TParam>(*p));
+}
+
+TParams& TParams::operator=(const TParams& o)
+{
+    if (this != &o) {
+        TParams copy(o);
+        FItems = std::move(copy.FItems);
+    }
+    return *this;
+}
+
+TParam& TParams::CreateParam(TFieldType dataType, const QString& name, TParamType paramType)
+{
+    FItems.push_back(std::make_unique<TParam>(name, dataType, paramType));
+    return *FItems.back();
+}
+
+TParam* TParams::FindParam(const QString& name) const
+{
+    for (const auto& p : FItems)
+        if (SameName(p->Name(), name))
+            return p.get();
+    return nullptr;
+}
+
+TParam& TParams::ParamByName(const QString& name) const
+{
+    TParam* p = FindParam(name);
+    if (!p)
+        DatabaseError(QLatin1String(msg::ParamNotFound).arg(name));
+    return *p;
+}
+
+void TParams::Remove(const QString& name)
+{
+    std::erase_if(FItems, [&](const std::unique_ptr<TParam>& p) { return SameName(p->Name(), name); });
+}
+
+void TParams::AssignValues(const TParams& source)
+{
+    for (const auto& p : source.FItems)
+        if (TParam* mine = FindParam(p->Name())) {
+            mine->SetDataType(p->DataType());
+            mine->SetValue(p->Value());
+        }
+}
+
+} // namespace ormel::db

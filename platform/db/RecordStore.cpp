@@ -1,0 +1,375 @@
+#include "RecordStore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace ormel::db {
+
+TSlotKind SlotKindOf(TFieldType t)
+{
+    switch (VarTypeOf(t)) {
+    case VarType::Int32: return TSlotKind::Int32;
+    case VarType::Int64: return TSlotKind::Int64;
+    case VarType::Boolean: return TSlotKind::Bool;
+    case VarType::Double: return TSlotKind::Double;
+    case VarType::Currency: return TSlotKind::Currency;
+    case VarType::DateTime: return TSlotKind::DateTime;
+    case VarType::Decimal: return TSlotKind::Decimal;
+    case VarType::String: return TSlotKind::String;
+    default: return TSlotKind::Bytes;
+    }
+}
+
+namespace {
+constexpr uint32_t kDecimalSize = sizeof(Int128) + 1; // mantissa and scale, unaligned
+
+uint32_t SizeOf(TSlotKind k)
+{
+    switch (k) {
+    case TSlotKind::Int32: return 4;
+    case TSlotKind::Bool: return 1;
+    case TSlotKind::Decimal: return kDecimalSize;
+    case TSlotKind::String: return sizeof(QString);
+    case TSlotKind::Bytes: return sizeof(QByteArray);
+    default: return 8;
+    }
+}
+
+uint32_t AlignOf(TSlotKind k)
+{
+    switch (k) {
+    case TSlotKind::Int32: return 4;
+    case TSlotKind::Bool:
+    case TSlotKind::Decimal: return 1;
+    case TSlotKind::String: return alignof(QString);
+    case TSlotKind::Bytes: return alignof(QByteArray);
+    default: return 8;
+    }
+}
+
+template <typename T> int Cmp(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+int CmpText(const QString& a, const QString& b, bool ci)
+{
+    int c = QString::compare(a, b, ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+} // namespace
+
+int TRecordLayout::Add(TSlotKind kind)
+{
+    FSlots.push_back({kind, 0});
+    if (kind == TSlotKind::String || kind == TSlotKind::Bytes)
+        FHasHeap = true;
+    return static_cast<int>(FSlots.size()) - 1;
+}
+
+void TRecordLayout::Finish()
+{
+    // Widest alignment first so that no padding is needed between slots; flags and null bits last.
+    std::vector<size_t> order(FSlots.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return AlignOf(FSlots[a].Kind) > AlignOf(FSlots[b].Kind); });
+    uint32_t off = 0;
+    for (size_t i : order) {
+        uint32_t al = AlignOf(FSlots[i].Kind);
+        off = (off + al - 1) / al * al;
+        FSlots[i].Offset = off;
+        off += SizeOf(FSlots[i].Kind);
+    }
+    FFlagsOffset = off;
+    FNullOffset = off + 1;
+    off = FNullOffset + (static_cast<uint32_t>(FSlots.size()) + 7) / 8;
+    FSize = (off + 7) / 8 * 8;
+}
+
+void TRecordLayout::SetNullBit(std::byte* rec, int slot, bool null) const
+{
+    auto& b = reinterpret_cast<uint8_t&>(rec[FNullOffset + static_cast<uint32_t>(slot) / 8]);
+    const uint8_t m = static_cast<uint8_t>(1u << (slot % 8));
+    b = null ? static_cast<uint8_t>(b | m) : static_cast<uint8_t>(b & ~m);
+}
+
+void TRecordLayout::SetDeleted(std::byte* rec, bool v) const
+{
+    auto& b = reinterpret_cast<uint8_t&>(rec[FFlagsOffset]);
+    b = v ? static_cast<uint8_t>(b | 1) : static_cast<uint8_t>(b & ~1);
+}
+
+ormel::Decimal TRecordLayout::GetDecimal(const std::byte* rec, int slot) const
+{
+    const std::byte* p = rec + FSlots[static_cast<size_t>(slot)].Offset;
+    Int128 m;
+    std::memcpy(&m, p, sizeof m);
+    return ormel::Decimal(m, static_cast<int>(static_cast<uint8_t>(p[sizeof m])));
+}
+
+void TRecordLayout::PutDecimal(std::byte* rec, int slot, const ormel::Decimal& d) const
+{
+    std::byte* p = rec + FSlots[static_cast<size_t>(slot)].Offset;
+    Int128 m = d.Mantissa();
+    std::memcpy(p, &m, sizeof m);
+    p[sizeof m] = static_cast<std::byte>(d.Scale());
+}
+
+void TRecordLayout::Init(std::byte* rec) const
+{
+    std::memset(rec, 0, FSize);
+    for (size_t i = 0; i < FSlots.size(); ++i) {
+        if (FSlots[i].Kind == TSlotKind::String)
+            new (rec + FSlots[i].Offset) QString();
+        else if (FSlots[i].Kind == TSlotKind::Bytes)
+            new (rec + FSlots[i].Offset) QByteArray();
+    }
+    std::memset(rec + FNullOffset, 0xFF, FSize - FNullOffset);
+}
+
+void TRecordLayout::Destroy(std::byte* rec) const
+{
+    if (!FHasHeap)
+        return;
+    for (size_t i = 0; i < FSlots.size(); ++i) {
+        if (FSlots[i].Kind == TSlotKind::String)
+            std::launder(reinterpret_cast<QString*>(rec + FSlots[i].Offset))->~QString();
+        else if (FSlots[i].Kind == TSlotKind::Bytes)
+            std::launder(reinterpret_cast<QByteArray*>(rec + FSlots[i].Offset))->~QByteArray();
+    }
+}
+
+void TRecordLayout::Copy(std::byte* dst, const std::byte* src) const
+{
+    if (dst == src)
+        return;
+    if (!FHasHeap) {
+        std::memcpy(dst, src, FSize);
+        return;
+    }
+    for (size_t i = 0; i < FSlots.size(); ++i) {
+        const int s = static_cast<int>(i);
+        switch (FSlots[i].Kind) {
+        case TSlotKind::String: Ref<QString>(dst, s) = Ref<QString>(src, s); break;
+        case TSlotKind::Bytes: Ref<QByteArray>(dst, s) = Ref<QByteArray>(src, s); break;
+        default: std::memcpy(dst + FSlots[i].Offset, src + FSlots[i].Offset, SizeOf(FSlots[i].Kind)); break;
+        }
+    }
+    std::memcpy(dst + FFlagsOffset, src + FFlagsOffset, FSize - FFlagsOffset);
+}
+
+Variant TRecordLayout::Get(const std::byte* rec, int slot) const
+{
+    if (IsNull(rec, slot))
+        return Variant::Null();
+    switch (FSlots[static_cast<size_t>(slot)].Kind) {
+    case TSlotKind::Int32: return Ref<int32_t>(rec, slot);
+    case TSlotKind::Int64: return Ref<int64_t>(rec, slot);
+    case TSlotKind::Bool: return Ref<bool>(rec, slot);
+    case TSlotKind::Double: return Ref<double>(rec, slot);
+    case TSlotKind::Currency: return Currency::FromUnits(Ref<int64_t>(rec, slot));
+    case TSlotKind::DateTime: return TDateTime(Ref<double>(rec, slot));
+    case TSlotKind::Decimal: return GetDecimal(rec, slot);
+    case TSlotKind::String: return Ref<QString>(rec, slot);
+    case TSlotKind::Bytes: return Ref<QByteArray>(rec, slot);
+    }
+    return Variant::Null();
+}
+
+void TRecordLayout::Clear(std::byte* rec, int slot) const
+{
+    switch (FSlots[static_cast<size_t>(slot)].Kind) {
+    case TSlotKind::String: Ref<QString>(rec, slot) = QString(); break;
+    case TSlotKind::Bytes: Ref<QByteArray>(rec, slot) = QByteArray(); break;
+    default: break;
+    }
+    SetNullBit(rec, slot, true);
+}
+
+void TRecordLayout::Set(std::byte* rec, int slot, const Variant& v) const
+{
+    if (v.IsEmptyOrNull()) {
+        Clear(rec, slot);
+        return;
+    }
+    switch (FSlots[static_cast<size_t>(slot)].Kind) {
+    case TSlotKind::Int32: Ref<int32_t>(rec, slot) = v.AsInteger(); break;
+    case TSlotKind::Int64: Ref<int64_t>(rec, slot) = v.AsInt64(); break;
+    case TSlotKind::Bool: Ref<bool>(rec, slot) = v.AsBoolean(); break;
+    case TSlotKind::Double: Ref<double>(rec, slot) = v.AsFloat(); break;
+    case TSlotKind::Currency: Ref<int64_t>(rec, slot) = v.AsCurrency().Units(); break;
+    case TSlotKind::DateTime: Ref<double>(rec, slot) = v.AsDateTime().Value(); break;
+    case TSlotKind::Decimal: PutDecimal(rec, slot, v.AsDecimal()); break;
+    case TSlotKind::String: Ref<QString>(rec, slot) = v.AsString(); break;
+    case TSlotKind::Bytes: Ref<QByteArray>(rec, slot) = v.AsBytes(); break;
+    }
+    SetNullBit(rec, slot, false);
+}
+
+int TRecordLayout::Compare(const std::byte* a, const std::byte* b, int slot, bool ci) const
+{
+    const bool an = IsNull(a, slot), bn = IsNull(b, slot);
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    switch (FSlots[static_cast<size_t>(slot)].Kind) {
+    case TSlotKind::Int32: return Cmp(Ref<int32_t>(a, slot), Ref<int32_t>(b, slot));
+    case TSlotKind::Int64:
+    case TSlotKind::Currency: return Cmp(Ref<int64_t>(a, slot), Ref<int64_t>(b, slot));
+    case TSlotKind::Bool: return Cmp(Ref<bool>(a, slot), Ref<bool>(b, slot));
+    case TSlotKind::Double:
+    case TSlotKind::DateTime: return Cmp(Ref<double>(a, slot), Ref<double>(b, slot));
+    case TSlotKind::Decimal: return GetDecimal(a, slot).Compare(GetDecimal(b, slot));
+    case TSlotKind::String: return CmpText(Ref<QString>(a, slot), Ref<QString>(b, slot), ci);
+    case TSlotKind::Bytes: {
+        int c = Ref<QByteArray>(a, slot).compare(Ref<QByteArray>(b, slot));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    }
+    return 0;
+}
+
+int TRecordLayout::CompareValue(const std::byte* rec, int slot, const Variant& v, bool ci) const
+{
+    const bool an = IsNull(rec, slot), bn = v.IsEmptyOrNull();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    switch (FSlots[static_cast<size_t>(slot)].Kind) {
+    case TSlotKind::Int32:
+        if (v.Type() == VarType::Int32)
+            return Cmp(Ref<int32_t>(rec, slot), v.Get<int32_t>());
+        break;
+    case TSlotKind::Int64:
+        if (v.Type() == VarType::Int64)
+            return Cmp(Ref<int64_t>(rec, slot), v.Get<int64_t>());
+        break;
+    case TSlotKind::Currency:
+        if (v.Type() == VarType::Currency)
+            return Cmp(Ref<int64_t>(rec, slot), v.Get<Currency>().Units());
+        break;
+    case TSlotKind::Double:
+        if (v.Type() == VarType::Double)
+            return Cmp(Ref<double>(rec, slot), v.Get<double>());
+        break;
+    case TSlotKind::DateTime:
+        if (v.Type() == VarType::DateTime)
+            return Cmp(Ref<double>(rec, slot), v.Get<TDateTime>().Value());
+        break;
+    case TSlotKind::String:
+        if (v.Type() == VarType::String)
+            return CmpText(Ref<QString>(rec, slot), v.Get<QString>(), ci);
+        break;
+    default: break;
+    }
+    return Variant::Compare(Get(rec, slot), v, ci);
+}
+
+TRecordBuffer::TRecordBuffer(const TRecordLayout* layout)
+    : FLayout(layout), FData(new uint64_t[layout->RecordSize() / 8 + 1])
+{
+    FLayout->Init(Data());
+}
+
+TRecordBuffer::~TRecordBuffer()
+{
+    if (FData)
+        FLayout->Destroy(Data());
+}
+
+TRecordBuffer::TRecordBuffer(TRecordBuffer&& o) noexcept : FLayout(o.FLayout), FData(std::move(o.FData)) {}
+
+TRecordBuffer& TRecordBuffer::operator=(TRecordBuffer&& o) noexcept
+{
+    if (this != &o) {
+        if (FData)
+            FLayout->Destroy(Data());
+        FLayout = o.FLayout;
+        FData = std::move(o.FData);
+    }
+    return *this;
+}
+
+TRecordStore::~TRecordStore() { Clear(); }
+
+void TRecordStore::Clear()
+{
+    for (std::byte* r : FRecs)
+        if (!FLayout->IsDeleted(r))
+            FLayout->Destroy(r);
+    FRecs.clear();
+    FChunks.clear();
+    FChunkUsed = FChunkCapacity = 0;
+}
+
+void TRecordStore::Reserve(size_t records)
+{
+    FRecs.reserve(records);
+    if (records > FRecs.size() + (FChunkCapacity - FChunkUsed)) {
+        // one chunk for the rest, so that a known row count costs one allocation
+        size_t n = records - FRecs.size();
+        FChunks.emplace_back(new uint64_t[n * FLayout->RecordSize() / 8 + 1]);
+        FChunkUsed = 0;
+        FChunkCapacity = n;
+    }
+}
+
+TRecordId TRecordStore::Allocate()
+{
+    if (FChunkUsed == FChunkCapacity) {
+        // chunks grow with the store: small datasets stay small, large ones allocate rarely
+        size_t n = std::clamp<size_t>(FRecs.size(), 16, 8192);
+        FChunks.emplace_back(new uint64_t[n * FLayout->RecordSize() / 8 + 1]);
+        FChunkUsed = 0;
+        FChunkCapacity = n;
+    }
+    std::byte* r = reinterpret_cast<std::byte*>(FChunks.back().get()) + FChunkUsed * FLayout->RecordSize();
+    ++FChunkUsed;
+    FLayout->Init(r);
+    FRecs.push_back(r);
+    return static_cast<TRecordId>(FRecs.size() - 1);
+}
+
+TRecordId TRecordStore::Clone(TRecordId src)
+{
+    TRecordId id = Allocate();
+    FLayout->Copy(FRecs[id], FRecs[src]);
+    FLayout->SetDeleted(FRecs[id], false);
+    return id;
+}
+
+void TRecordStore::Release(TRecordId id)
+{
+    std::byte* r = FRecs[id];
+    if (FLayout->IsDeleted(r))
+        return;
+    FLayout->Destroy(r);
+    FLayout->SetDeleted(r, true);
+}
+
+size_t TRecordStore::BytesUsed() const
+{
+    size_t total = FRecs.capacity() * sizeof(std::byte*) + FChunks.capacity() * sizeof(void*);
+    size_t recordSlots = FRecs.size() + (FChunkCapacity - FChunkUsed);
+    total += recordSlots * FLayout->RecordSize();
+    std::vector<int> heapSlots;
+    for (int i = 0; i < FLayout->SlotCount(); ++i)
+        if (FLayout->Slot(i).Kind == TSlotKind::String || FLayout->Slot(i).Kind == TSlotKind::Bytes)
+            heapSlots.push_back(i);
+    constexpr size_t kHeader = 16 + 8; // the shared array header and the allocator's own word
+    for (const std::byte* r : FRecs) {
+        if (FLayout->IsDeleted(r))
+            continue;
+        for (int s : heapSlots) {
+            if (FLayout->Slot(s).Kind == TSlotKind::String) {
+                const QString& q = FLayout->Ref<QString>(r, s);
+                if (q.capacity() > 0)
+                    total += kHeader + static_cast<size_t>(q.capacity() + 1) * 2;
+            } else {
+                const QByteArray& q = FLayout->Ref<QByteArray>(r, s);
+                if (q.capacity() > 0)
+                    total += kHeader + static_cast<size_t>(q.capacity() + 1);
+            }
+        }
+    }
+    return total;
+}
+
+} // namespace ormel::db

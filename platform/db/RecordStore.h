@@ -1,0 +1,125 @@
+#pragma once
+// The compact record store under every in-memory dataset: one fixed-layout buffer per record (a null
+// bit and the raw value per slot), offsets computed once. Records are addressed by a stable id that is
+// never reused while the store lives, so bookmarks and a change log can refer to them.
+#include "FieldType.h"
+#include "Variant.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ormel::db {
+
+using TRecordId = uint32_t;
+constexpr TRecordId kNoRecord = UINT32_MAX;
+
+enum class TSlotKind : uint8_t { Int32, Int64, Bool, Double, Currency, DateTime, Decimal, String, Bytes };
+
+TSlotKind SlotKindOf(TFieldType t);
+
+struct TSlot {
+    TSlotKind Kind;
+    uint32_t Offset;
+};
+
+class TRecordLayout {
+public:
+    int Add(TSlotKind kind); // slot index
+    void Finish();           // computes offsets; no Add afterwards
+    int SlotCount() const { return static_cast<int>(FSlots.size()); }
+    const TSlot& Slot(int i) const { return FSlots[static_cast<size_t>(i)]; }
+    uint32_t RecordSize() const { return FSize; }
+
+    // Raw access to one buffer of this layout.
+    bool IsNull(const std::byte* rec, int slot) const
+    {
+        return (static_cast<uint8_t>(rec[FNullOffset + static_cast<uint32_t>(slot) / 8]) >> (slot % 8) & 1) != 0;
+    }
+    void SetNullBit(std::byte* rec, int slot, bool null) const;
+    bool IsDeleted(const std::byte* rec) const { return (static_cast<uint8_t>(rec[FFlagsOffset]) & 1) != 0; }
+    void SetDeleted(std::byte* rec, bool v) const;
+
+    template <typename T> const T& Ref(const std::byte* rec, int slot) const
+    {
+        return *reinterpret_cast<const T*>(rec + FSlots[static_cast<size_t>(slot)].Offset);
+    }
+    template <typename T> T& Ref(std::byte* rec, int slot) const
+    {
+        return *reinterpret_cast<T*>(rec + FSlots[static_cast<size_t>(slot)].Offset);
+    }
+    ormel::Decimal GetDecimal(const std::byte* rec, int slot) const;
+    void PutDecimal(std::byte* rec, int slot, const ormel::Decimal& d) const;
+
+    void Init(std::byte* rec) const;    // all slots null, strings constructed
+    void Destroy(std::byte* rec) const; // releases strings and blobs
+    void Copy(std::byte* dst, const std::byte* src) const; // both initialised
+
+    // The value of a slot as a variant (null gives Variant::Null()); no heap allocation.
+    Variant Get(const std::byte* rec, int slot) const;
+    // Stores v, which must already be of the slot's kind (the field converted it); empty or null clears.
+    void Set(std::byte* rec, int slot, const Variant& v) const;
+    void Clear(std::byte* rec, int slot) const;
+
+    // Orders two records by one slot; nulls first. Texts by code point or folded case.
+    int Compare(const std::byte* a, const std::byte* b, int slot, bool caseInsensitive) const;
+    // Orders the record's slot against a value already converted to the slot's kind.
+    int CompareValue(const std::byte* rec, int slot, const Variant& v, bool caseInsensitive) const;
+
+private:
+    std::vector<TSlot> FSlots;
+    uint32_t FFlagsOffset = 0, FNullOffset = 0, FSize = 0;
+    bool FHasHeap = false; // any string or blob slot
+};
+
+// An owned buffer of a layout, for the edit buffer and for old values kept aside.
+class TRecordBuffer {
+public:
+    TRecordBuffer() = default;
+    explicit TRecordBuffer(const TRecordLayout* layout);
+    ~TRecordBuffer();
+    TRecordBuffer(const TRecordBuffer&) = delete;
+    TRecordBuffer& operator=(const TRecordBuffer&) = delete;
+    TRecordBuffer(TRecordBuffer&& o) noexcept;
+    TRecordBuffer& operator=(TRecordBuffer&& o) noexcept;
+    std::byte* Data() { return reinterpret_cast<std::byte*>(FData.get()); }
+    const std::byte* Data() const { return reinterpret_cast<const std::byte*>(FData.get()); }
+    explicit operator bool() const { return FData != nullptr; }
+
+private:
+    const TRecordLayout* FLayout = nullptr;
+    std::unique_ptr<uint64_t[]> FData;
+};
+
+class TRecordStore {
+public:
+    explicit TRecordStore(const TRecordLayout* layout) : FLayout(layout) {}
+    ~TRecordStore();
+    TRecordStore(const TRecordStore&) = delete;
+    TRecordStore& operator=(const TRecordStore&) = delete;
+
+    const TRecordLayout& Layout() const { return *FLayout; }
+    TRecordId Allocate();                      // a new record, all null
+    TRecordId Clone(TRecordId src);            // a new record with the same values
+    void Release(TRecordId id);                // values freed, the id stays dead
+    bool IsLive(TRecordId id) const { return id < FRecs.size() && !FLayout->IsDeleted(FRecs[id]); }
+    std::byte* Buffer(TRecordId id) { return FRecs[id]; }
+    const std::byte* Buffer(TRecordId id) const { return FRecs[id]; }
+    size_t IdCount() const { return FRecs.size(); }
+    void Clear();
+    void Reserve(size_t records);
+
+    // Memory held: record chunks, the id table and the heap parts of texts and blobs.
+    size_t BytesUsed() const;
+
+private:
+    const TRecordLayout* FLayout;
+    std::vector<std::unique_ptr<uint64_t[]>> FChunks;
+    size_t FChunkUsed = 0, FChunkCapacity = 0;
+    std::vector<std::byte*> FRecs;
+};
+
+} // namespace ormel::db

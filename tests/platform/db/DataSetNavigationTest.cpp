@@ -1,0 +1,124 @@
+#include "DataSetFixture.h"
+
+using namespace ormel;
+using namespace ormel::db;
+using namespace ormel::db::test;
+
+TEST(DataSetNavigation, WalksForwardAndBackWithBofEof)
+{
+    TMemDataSet ds;
+    FillPeople(ds);
+    EXPECT_EQ(ds.RecordCount(), 5);
+    EXPECT_TRUE(ds.Bof());
+    EXPECT_FALSE(ds.Eof());
+    std::vector<int> seen;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        seen.push_back(ds.FieldByName(QStringLiteral("id")).AsInteger());
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(ds.RecNo(), 5); // Next past the last record stays on it
+    ds.Prior();
+    EXPECT_EQ(ds.RecNo(), 4);
+    EXPECT_FALSE(ds.Eof());
+    EXPECT_EQ(ds.MoveBy(-10), -3);
+    EXPECT_TRUE(ds.Bof());
+    EXPECT_EQ(ds.MoveBy(2), 2);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("ID")).AsInteger(), 3);
+    ds.Last();
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Яна"));
+    ds.SetRecNo(2);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+}
+
+TEST(DataSetNavigation, EmptyAndClosedDataSets)
+{
+    TMemDataSet ds;
+    DefinePeople(ds);
+    EXPECT_EQ(ds.State(), dsInactive);
+    EXPECT_TRUE(ds.IsEmpty());
+    try {
+        ds.First();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("PeopleCDS: Cannot perform this operation on a closed dataset"));
+    }
+    ds.Open();
+    EXPECT_EQ(ds.State(), dsBrowse);
+    EXPECT_TRUE(ds.IsEmpty());
+    EXPECT_TRUE(ds.Bof() && ds.Eof());
+    EXPECT_EQ(ds.RecNo(), 0);
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("ID")).IsNull());
+    EXPECT_THROW(ds.Delete(), EDatabaseError);
+    ds.Insert();
+    EXPECT_FALSE(ds.IsEmpty()); // a record being inserted counts
+    ds.Cancel();
+    EXPECT_TRUE(ds.IsEmpty());
+    ds.Close();
+    EXPECT_EQ(ds.Fields().Count(), 0); // default fields go with the data
+}
+
+TEST(DataSetNavigation, FieldLookupIgnoresCaseInAnyAlphabet)
+{
+    TMemDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("Улица"), TFieldType::ftString, 30);
+    ds.Open();
+    EXPECT_NE(ds.FindField(QStringLiteral("УЛИЦА")), nullptr);
+    EXPECT_NE(ds.FindField(QStringLiteral("улица")), nullptr);
+    EXPECT_EQ(ds.FindField(QStringLiteral("Дом")), nullptr);
+    try {
+        ds.FieldByName(QStringLiteral("Дом"));
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Field 'Дом' not found"));
+    }
+}
+
+TEST(DataSetNavigation, ScrollEventsAndCalcFields)
+{
+    TMemDataSet ds;
+    DefinePeople(ds);
+    for (int i = 0; i < ds.FieldDefs().Count(); ++i)
+        ds.AddField(ds.FieldDefs()[i].Name, ds.FieldDefs()[i].DataType, ds.FieldDefs()[i].Size);
+    TField& label = ds.AddField(QStringLiteral("Label"), TFieldType::ftString, 40, TFieldKind::fkCalculated);
+    int calcs = 0, before = 0, after = 0;
+    ds.OnCalcFields = [&](TDataSet& d) {
+        ++calcs;
+        d.FieldByName(QStringLiteral("Label")).SetAsString(d.FieldByName(QStringLiteral("ID")).AsString() + QStringLiteral(":") +
+                                                          d.FieldByName(QStringLiteral("Name")).AsString());
+    };
+    ds.BeforeScroll = [&](TDataSet&) { ++before; };
+    ds.AfterScroll = [&](TDataSet&) { ++after; };
+    ds.Open();
+    ds.AppendRecord({7, "Ольга"});
+    EXPECT_EQ(label.AsString(), QStringLiteral("7:Ольга"));
+    EXPECT_THROW(label.SetAsString(QStringLiteral("x")), EDatabaseError); // not outside the calculation
+    before = after = 0;
+    ds.First();
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Оля"));
+    EXPECT_EQ(label.AsString(), QStringLiteral("7:Оля")); // recalculated while editing
+    ds.Post();
+    EXPECT_EQ(label.AsString(), QStringLiteral("7:Оля"));
+    EXPECT_GT(calcs, 0);
+}
+
+TEST(DataSetNavigation, LookupFieldReadsTheOtherDataSet)
+{
+    TMemDataSet people;
+    FillPeople(people);
+    TMemDataSet kids;
+    kids.AddField(QStringLiteral("Parent_ID"), TFieldType::ftInteger);
+    TField& parent = kids.AddField(QStringLiteral("ParentName"), TFieldType::ftString, 10, TFieldKind::fkLookup);
+    parent.SetLookupDataSet(&people);
+    parent.SetKeyFields(QStringLiteral("Parent_ID"));
+    parent.SetLookupKeyFields(QStringLiteral("ID"));
+    parent.SetLookupResultField(QStringLiteral("Name"));
+    kids.Open();
+    kids.AppendRecord({3});
+    EXPECT_EQ(parent.AsString(), QStringLiteral("Анна"));
+    kids.AppendRecord({42});
+    EXPECT_TRUE(parent.IsNull());
+    EXPECT_EQ(people.RecNo(), 1); // the lookup does not move the other dataset
+}
