@@ -1,0 +1,82 @@
+INSERT INTO cfg.Settings (ID, LimitUserAttemptConnection, PeriodUserAttemptConnection, LockedUserAfterLimitAttemptCon, AppLockTimeOut)
+VALUES (1, 5, 10, false, 0);
+
+INSERT INTO Triggers (ID, QuickFilter, UNachPlat_UIN, FAdressMask) VALUES (1, true, 0, true);
+
+INSERT INTO cfg.SpTableName (ID, Name, Description, TableName, WorkName) VALUES
+ (1, 'Appart', 'Имущество', 'Appart', 'Appart'),
+ (2, 'Land', 'Земельные участки', 'Land', 'Land'),
+ (3, 'UrFiz', 'Субъекты', 'UrFiz', 'UrFiz'),
+ (4, 'Arenda', 'Договоры по имуществу', 'Arenda', 'Arenda'),
+ (5, 'LArenda', 'Договоры по земельным участкам', 'LArenda', 'LArenda'),
+ (6, 'Cards', 'Карточки учета', 'Cards', 'Cards');
+
+-- Query kinds the client knows by number.
+INSERT INTO cfg.SpQueryName (ID, Name, cfgSpTableName_ID, WorkName, SpReestrFieldName) VALUES
+ (1, 'Все объекты', NULL, 'AllObjects', 'SpReestr_ID'),
+ (2, 'Имущество', 1, 'Appart', 'SpReestr_ID'),
+ (3, 'Земельные участки', 2, 'Land', 'SpReestr_ID'),
+ (4, 'Субъекты', 3, 'UrFiz', 'SpReestr_ID'),
+ (5, 'Договоры по имуществу', 4, 'Arenda', 'SpArDogType_ID'),
+ (6, 'Налоговый потенциал недвижимого имущества', 4, 'Nalog', 'SpArDogType_ID'),
+ (7, 'Залоги', 4, 'Zalog', 'SpArDogType_ID'),
+ (8, 'Договоры по земельным участкам', 5, 'LArenda', 'SpLArDogType_ID'),
+ (9, 'Налоговый потенциал земельных участков', 5, 'LNalog', 'SpLArDogType_ID');
+
+INSERT INTO cfg.SpMenuGroup (ID, Name, FullName, WorkName) VALUES
+ (1, 'Дерево реестров', 'Дерево реестров главного окна', 'ReestrTree'),
+ (101, 'Меню пользователя', 'Меню нового пользователя', 'UserDefault');
+
+INSERT INTO sysSpAttributesKind (ID, Name, NameForUrFiz, WorkName, FixedValue) VALUES
+ (1, 'Показатели', 'Показатели', 'Koef', 'N'),
+ (2, 'Коды', 'Коды', 'Code', 'N'),
+ (3, 'Стоимости', 'Стоимости', 'Cost', 'N'),
+ (4, 'Даты', 'Даты', 'Dates', 'N'),
+ (5, 'Отметки', 'Отметки', 'Checks', 'Y'),
+ (6, 'Классификация', 'Классификация', 'Classification', 'N');
+
+INSERT INTO cfgSpAttributeGroups (ID, Name, Prim) VALUES (1, 'Технические характеристики', 'Площади и этажность');
+INSERT INTO cfgSpAttributesInGroup (ID, cfgSpAttributeGroups_ID, sysSpAttributesKind_ID, Sp_ID, HideIfEmpty, OrderBy) VALUES
+ (1, 1, 1, 1, 'N', 1),
+ (2, 1, 1, 7, 'N', 2),
+ (3, 1, 2, 9, 'Y', 3),
+ (4, 1, 3, 3, 'N', 4);
+
+-- Register types: the ids of registers, contract kinds, payment registers,
+-- queue kinds, land-control and capital-repair registers and card kinds.
+INSERT INTO cfg.SpType (ID, Name, cfgSpQueryName_ID, cfgSpTableName_ID, CanModify) VALUES
+ (1, 'Жилые помещения', 2, 1, 'N'), (2, 'Нежилые помещения', 2, 1, 'N'), (5, 'Наружная реклама', 2, 1, 'N'),
+ (8, 'Движимое имущество', 2, 1, 'N'), (12, 'Акции и доли в уставных капиталах', 2, 1, 'N'),
+ (15, 'Доли в земельных участках', 3, 2, 'N'), (17, 'Физические лица', 4, 3, 'N'), (18, 'Юридические лица', 4, 3, 'N'),
+ (20, 'Земельные участки', 3, 2, 'N'), (21, 'Комнаты', 2, 1, 'N'), (61, 'Помещения в многоквартирных домах', 2, 1, 'N'),
+ (82, 'Земельные участки неразграниченной собственности', 3, 2, 'N'), (110, 'Здания и сооружения', 2, 1, 'N'),
+ (101, 'Взносы на капремонт: жилой фонд', NULL, NULL, 'N'), (102, 'Взносы на капремонт: нежилой фонд', NULL, NULL, 'N'),
+ (126, 'Залог земельных участков', 7, 5, 'N'), (127, 'Залог имущества', 7, 4, 'N'),
+ (130, 'Договоры аренды имущества', 5, 4, 'N'), (131, 'Договоры приватизации', 5, 4, 'N'),
+ (133, 'Договоры купли-продажи имущества', 5, 4, 'N'), (154, 'Налоговый потенциал имущества', 6, 4, 'N'),
+ (155, 'Налоговый потенциал земельных участков', 9, 5, 'N'), (157, 'Договоры аренды земельных участков', 8, 5, 'N'),
+ (159, 'Договоры специализированного найма', 5, 4, 'N'), (161, 'Договоры социального найма', 5, 4, 'N'),
+ (167, 'Договоры безвозмездного пользования земельными участками', 8, 5, 'N'),
+ (168, 'Договоры купли-продажи земельных участков', 8, 5, 'N'), (183, 'Договоры мены', 5, 4, 'N'), (186, 'Договоры дарения', 5, 4, 'N'),
+ (190, 'Очередь многодетных семей', NULL, NULL, 'N'), (195, 'Муниципальный земельный контроль', NULL, NULL, 'N'),
+ (200, 'Платежи по аренде имущества', NULL, NULL, 'N'), (210, 'Платежи по аренде земли', NULL, NULL, 'N'),
+ (220, 'Платежи по договорам купли-продажи', NULL, NULL, 'N'), (240, 'Все платежные реестры', NULL, NULL, 'N'),
+ (245, 'Пени по КБК', NULL, NULL, 'N'), (250, 'Отчеты', NULL, NULL, 'N'), (252, 'Библиотека запросов', NULL, NULL, 'N'),
+ (253, 'Права пользователей', NULL, NULL, 'N'), (254, 'Администрирование', NULL, NULL, 'N'), (255, 'Импорт платежей', NULL, NULL, 'N'),
+ (301, 'Прочие объекты учета', NULL, 6, 'N');
+
+INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
+ (1, 1, 1, NULL, 1, true, 'Объекты учета', NULL, 'Objects'),
+ (2, 1, 1, 1, 1, false, 'Нежилые помещения', 'Реестр нежилых помещений', 'Reestr2'),
+ (3, 1, 1, 1, 2, false, 'Жилые помещения', 'Реестр жилых помещений', 'Reestr1'),
+ (4, 1, 1, 1, 3, false, 'Здания', 'Реестр зданий и сооружений', 'Reestr110'),
+ (5, 1, 1, 1, 4, false, 'Земельные участки', 'Реестр земельных участков', 'Reestr20'),
+ (6, 1, 6, NULL, 2, true, 'Субъекты', NULL, 'Subjects'),
+ (7, 1, 6, 6, 1, false, 'Юридические лица', 'Реестр юридических лиц', 'Reestr18'),
+ (8, 1, 6, 6, 2, false, 'Физические лица', 'Реестр физических лиц', 'Reestr17'),
+ (9, 1, 9, NULL, 3, true, 'Договоры', NULL, 'Contracts'),
+ (10, 1, 9, 9, 1, false, 'Аренда имущества', 'Договоры аренды имущества', 'Reestr130'),
+ (11, 1, 9, 9, 2, false, 'Аренда земли', 'Договоры аренды земельных участков', 'Reestr157');
+INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
+ (1, 2, 2, 1), (2, 3, 1, 1), (3, 3, 21, 2), (4, 4, 110, 1), (5, 5, 20, 1), (6, 5, 82, 2),
+ (7, 7, 18, 1), (8, 8, 17, 1), (9, 10, 130, 1), (10, 11, 157, 1);

@@ -1,0 +1,97 @@
+INSERT INTO SpPomType (ID, Name, NCode) VALUES (1, 'Нежилое помещение', '1'), (2, 'Жилое помещение', '2'), (3, 'Здание', '3'), (4, 'Сооружение', '4');
+INSERT INTO SpPomKind (ID, Name) VALUES (1, 'Встроенное'), (2, 'Пристроенное'), (3, 'Отдельно стоящее');
+INSERT INTO SpNazn (ID, Name, K) VALUES (1, 'Офис', 1.2), (2, 'Торговля', 1.5), (3, 'Склад', 0.8), (4, 'Жилье', 1);
+INSERT INTO SpNaznK (ID, Sp_ID, Val, BegDat) VALUES (1, 1, 1.2, '2020-01-01'), (2, 2, 1.5, '2020-01-01'), (3, 3, 0.8, '2020-01-01'), (4, 4, 1, '2020-01-01');
+
+-- 1 total area, 2 length, 3 part area and 6 territory coefficient are kinds
+-- the code knows by id; the rest are found by WorkName.
+INSERT INTO SpKoef (ID, Name, FullName, WorkName, Litera, Ur, CanModify) VALUES
+ (1, 'Площадь', 'Общая площадь, кв. м', 'Square', 'S', 2, 'N'),
+ (2, 'Протяженность', 'Протяженность, м', 'Length', 'L', 2, 'N'),
+ (3, 'Площадь части', 'Площадь части объекта, кв. м', 'PartSquare', 'Sч', 3, 'N'),
+ (6, 'Коэффициент территории', 'Коэффициент территориальной зоны', 'KTerr', 'Кт', 10, 'N'),
+ (7, 'Жилая площадь', 'Жилая площадь, кв. м', 'LivingSquare', NULL, 2, 'N'),
+ (8, 'Полезная площадь', 'Общая полезная площадь, кв. м', 'TotalUsableSquare', NULL, 2, 'N'),
+ (9, 'Количество', 'Количество, шт.', 'QUANTITY', NULL, 2, 'N'),
+ (10, 'Этаж', 'Этаж', 'Floor', NULL, 2, 'N'),
+ (11, 'Этажность', 'Количество этажей', 'Floors', NULL, 2, 'N'),
+ (12, 'Количество комнат', 'Количество комнат', 'QuantityRooms', NULL, 2, 'N'),
+ (13, 'Количество квартир', 'Количество квартир', 'QuantityFlats', NULL, 2, 'N'),
+ (14, 'Площадь по регистрации', 'Площадь по свидетельству о регистрации', 'RegS', NULL, 8, 'N'),
+ (15, 'Кадастровая стоимость', 'Кадастровая стоимость, руб.', 'CadastrCost', NULL, 8, 'N'),
+ (16, 'Площадь по Росреестру', 'Площадь по сведениям Росреестра', 'SquareRosreestr', NULL, 8, 'N'),
+ (20, 'Техническое состояние', 'Техническое состояние части', 'TechState', NULL, 4, 'Y');
+INSERT INTO SpKoefK (ID, Sp_ID, Val, BegDat) VALUES (1, 6, 1.1, '2020-01-01');
+INSERT INTO SpPartsHar (ID, SpPartsTypeHar_ID, Name, K) VALUES (1, 20, 'Хорошее', 1), (2, 20, 'Удовлетворительное', 0.9), (3, 20, 'Неудовлетворительное', 0.7);
+
+INSERT INTO SpCost (ID, Name, FullName, WorkName, Format, CanModify) VALUES
+ (1, 'Балансовая', 'Балансовая стоимость', 'BalansByOrder', '#,##0.00', 'N'),
+ (2, 'Остаточная', 'Остаточная стоимость', 'OstatokByOrder', '#,##0.00', 'N'),
+ (3, 'Кадастровая', 'Кадастровая стоимость', 'CadastrCost', '#,##0.00', 'N');
+INSERT INTO SpCode (ID, Name, FullName, WorkName, CanModify) VALUES
+ (1, 'ОГРН', 'Основной государственный регистрационный номер', 'OGRN', 'N'),
+ (2, 'ОГРНИП', 'ОГРН индивидуального предпринимателя', 'OGRNIP', 'N'),
+ (3, 'КПП', 'Код причины постановки на учет', 'KPP', 'N'),
+ (4, 'ОКТМО', 'Код ОКТМО', 'OKTMO', 'N'),
+ (5, 'ОКВЭД', 'Код вида экономической деятельности', 'OKVED', 'N'),
+ (6, 'СНИЛС', 'Страховой номер лицевого счета', 'SNILS', 'N'),
+ (7, 'Квартир', 'Количество квартир', 'QuantityFlats', 'N'),
+ (8, 'Комнат', 'Количество комнат', 'QuantityRooms', 'N'),
+ (9, 'Этажность', 'Количество этажей', 'Floors', 'N'),
+ (10, 'Этаж', 'Этаж', 'Floor', 'N'),
+ (11, 'Код ГИС ГМП', 'Код участника ГИС ГМП', 'CODEUCHASGISGMP', 'N');
+
+INSERT INTO SpPartsType (ID, Name) VALUES (1, 'Помещение'), (2, 'Часть помещения');
+INSERT INTO SpPartsName (ID, Name, SpPartsType_ID, K) VALUES (1, 'Кабинет', 1, 1), (2, 'Коридор', 2, 0.5), (3, 'Подвал', 1, 0.6);
+INSERT INTO SpPartsNameK (ID, Sp_ID, Val, BegDat) VALUES (1, 1, 1, '2020-01-01'), (2, 2, 0.5, '2020-01-01'), (3, 3, 0.6, '2020-01-01');
+INSERT INTO SpKatBuild (ID, Name, K) VALUES (1, 'Капитальные', 1), (2, 'Деревянные', 0.8);
+INSERT INTO SpKatBuildK (ID, Sp_ID, Val, BegDat) VALUES (1, 1, 1, '2020-01-01'), (2, 2, 0.8, '2020-01-01');
+INSERT INTO SpBuildYear (ID, Name, BegYear, EndYear) VALUES (1, 'до 1960', 1800, 1959), (2, '1960-1990', 1960, 1990), (3, 'после 1990', 1991, 2100);
+INSERT INTO SpWallMaterial (ID, Name) VALUES (1, 'Кирпич'), (2, 'Панель'), (3, 'Дерево');
+INSERT INTO SpCreateReason (ID, Name) VALUES (1, 'Постановление о включении в реестр'), (2, 'Новое строительство'), (3, 'Безвозмездная передача');
+INSERT INTO SpArhReason (ID, Name, WorkName, PhysicallyLiquidated) VALUES
+ (1, 'Списание', 'WriteDown', 'N'),
+ (2, 'Приватизация', 'Privat', 'N'),
+ (3, 'Объединение дубликатов', 'MergeDuplicates', 'N'),
+ (4, 'Снос', 'Demolition', 'Y'),
+ (5, 'Продажа', 'Vikup', 'N');
+INSERT INTO SpClassificationCategory (ID, Name, WorkName, IsEmergencySystem, NotNeedClassification) VALUES
+ (1, 'Аварийность', 'Emergency', 'Y', 'N'),
+ (2, 'Непригодность для проживания', 'Uninhabitable', 'Y', 'N'),
+ (3, 'Предоставление многодетным семьям', 'GiveObjectToMemberQueue', 'N', 'N'),
+ (4, 'Описание участка', 'LandDescript', 'N', 'Y');
+INSERT INTO SpClassification (ID, SpClassificationCategory_ID, Name) VALUES
+ (1, 1, 'Аварийный, подлежит сносу'), (2, 1, 'Аварийный, подлежит реконструкции'),
+ (3, 2, 'Непригоден для проживания'), (4, 3, 'Для индивидуального жилищного строительства');
+INSERT INTO SpCheckName (ID, Name, WorkName) VALUES (1, 'Требуется начисление', 'NeedUNachPlat'), (2, 'Начисление выполнено', 'DoneUNachPlat');
+INSERT INTO SpDateName (ID, Name) VALUES (1, 'Дата ввода в эксплуатацию'), (2, 'Дата последнего капитального ремонта');
+INSERT INTO SpLocation (ID, Name) VALUES (1, 'Первый этаж жилого дома'), (2, 'Подвал жилого дома');
+INSERT INTO SpOtherInfo (ID, Name) VALUES (1, 'Требуется ремонт кровли');
+INSERT INTO SpNaznPrim (ID, Name) VALUES (1, 'Под офис');
+INSERT INTO SpDescript (ID, Name) VALUES (1, 'Участок огорожен');
+INSERT INTO SpMemorialKat (ID, Name, Code) VALUES (1, 'Федерального значения', 'Ф'), (2, 'Регионального значения', 'Р'), (3, 'Местного значения', 'М');
+INSERT INTO SpCardLockReason (ID, Name) VALUES (1, 'Арест'), (2, 'Судебный спор');
+INSERT INTO SpTransferGNGState (ID, Name, WorkName) VALUES (1, 'На рассмотрении', 'Consideration'), (2, 'Удовлетворено', 'Satisfied'), (3, 'Отказано', 'Denied');
+INSERT INTO SpOwnerType (ID, Name, WorkName, UseDolja, MayCross, CanModify) VALUES
+ (-2, 'Забалансовый учет', NULL, 'N', 'N', 'N'),
+ (1, 'Балансодержатель', 'Balansoderjatel', 'N', 'N', 'N'),
+ (2, 'Представитель', NULL, 'N', 'Y', 'N'),
+ (3, 'Собственник', 'Owner', 'Y', 'Y', 'N'),
+ (4, 'Землепользователь', 'Zemlepolzovatel', 'N', 'N', 'N'),
+ (5, 'Наниматель', 'Nanimatel', 'N', 'N', 'N'),
+ (6, 'Временный наниматель', 'NanimatelTemp', 'N', 'N', 'N'),
+ (7, 'Управляющая компания', 'ManagementCompany', 'N', 'N', 'N'),
+ (8, 'Держатель акций', 'Derjatel_accii', 'Y', 'Y', 'N'),
+ (9, 'Будущий балансодержатель', 'FutureBalanceHolder', 'N', 'N', 'N'),
+ (10, 'Учредитель', 'Founder', 'N', 'Y', 'N'),
+ (11, 'Эмитент', 'Emitent', 'N', 'N', 'N'),
+ (12, 'Номинальный держатель', 'Nom_derjatel', 'N', 'Y', 'N');
+INSERT INTO SpOwnerEndReason (ID, Name) VALUES (1, 'Передача другому балансодержателю'), (2, 'Ликвидация балансодержателя');
+INSERT INTO SpHozVed (ID, Name, WorkName) VALUES (1, 'Хозяйственное ведение', 'HV'), (2, 'Оперативное управление', 'OWN'), (3, 'Постоянное бессрочное пользование', 'PBP');
+INSERT INTO SpVidSob (ID, Name, WorkName) VALUES (1, 'Муниципальная', 'Municipal'), (2, 'Частная', 'Private'), (3, 'Государственная', 'State');
+INSERT INTO SpServitudeReason (ID, Name) VALUES (1, 'Проход и проезд'), (2, 'Инженерные сети');
+INSERT INTO SpKatZem (ID, Name, Code) VALUES
+ (1, 'Земли населенных пунктов', '003002000000'), (2, 'Земли сельскохозяйственного назначения', '003001000000'),
+ (3, 'Земли промышленности', '003003000000');
+INSERT INTO SpZona (ID, Name, K) VALUES (1, 'Зона 1 (центр)', 1.3), (2, 'Зона 2', 1), (3, 'Зона 3 (окраина)', 0.8);
+INSERT INTO SpZonaK (ID, Sp_ID, Val, BegDat) VALUES (1, 1, 1.3, '2020-01-01'), (2, 2, 1, '2020-01-01'), (3, 3, 0.8, '2020-01-01');

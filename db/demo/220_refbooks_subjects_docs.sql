@@ -1,0 +1,49 @@
+INSERT INTO SpOrgF (ID, Name, FullName, Litera) VALUES
+ (1, 'ООО', 'Общество с ограниченной ответственностью', 'ООО'), (2, 'АО', 'Акционерное общество', 'АО'),
+ (3, 'МУП', 'Муниципальное унитарное предприятие', 'МУП'), (4, 'МБУ', 'Муниципальное бюджетное учреждение', 'МБУ'),
+ (5, 'ИП', 'Индивидуальный предприниматель', 'ИП');
+INSERT INTO SpSubjType (ID, Name, WorkName, CanModify) VALUES
+ (1, 'Арендатор', 'Main', 'N'), (2, 'Субарендатор', 'SubTenant', 'N'), (10, 'Прежний арендатор', 'Previous', 'N'),
+ (11, 'Соарендатор', 'CoTenant', 'N'), (20, 'Ликвидирован', 'Liquidated', 'N');
+INSERT INTO SpPaspType (ID, Name) VALUES (1, 'Паспорт гражданина РФ'), (2, 'Свидетельство о рождении');
+INSERT INTO SpBank (ID, Name, FullName, BIK, KSH) VALUES
+ (1, 'Приречный банк', 'АО "Приречный банк"', '046000101', '30101810000000000101'),
+ (2, 'Заречный кредит', 'ООО "Банк Заречный кредит"', '046000202', '30101810000000000202'),
+ (3, 'Отделение Приречное', 'Отделение Приречное Банка России', '046000001', NULL);
+INSERT INTO SpFamily (ID, Name, WorkName) VALUES
+ (1, 'Муж', 'Husband'), (2, 'Жена', 'Wife'), (3, 'Сын', 'Son'), (4, 'Дочь', 'Daughter'), (5, 'Ребенок', 'Child');
+INSERT INTO SpDocUroven (ID, Name) VALUES (1, 'Муниципальный'), (2, 'Региональный'), (3, 'Федеральный');
+INSERT INTO SpDocType (ID, Name, WorkName) VALUES
+ (1, 'Постановление', NULL), (2, 'Распоряжение', NULL), (3, 'Договор', NULL), (4, 'Акт приема-передачи', NULL),
+ (5, 'Выписка из ЕГРН', NULL), (6, 'Заявление', 'Statement'), (7, 'Договор купли-продажи', 'DogProdaga');
+INSERT INTO SpDocIst (ID, Name, Code, SpDocUroven_ID, WorkName) VALUES
+ (1, 'Администрация города', '01', 1, NULL), (2, 'Комитет по управлению имуществом', '02', 1, NULL),
+ (3, 'Управление Росреестра', '03', 3, NULL), (4, 'Казначейство', '04', 3, 'Kaznach');
+-- 1, 2, 4, 5 and 6 are known to the code by id.
+INSERT INTO SpDocNapr (ID, Name, WorkName, UseRegInfo, WithAdm, CanModify) VALUES
+ (1, 'Включение в реестр', 'Inclusion', 'N', 'Y', 'N'),
+ (2, 'Исключение из реестра', 'Exclusion', 'N', 'Y', 'N'),
+ (3, 'Основание договора', 'DogOsn', 'N', 'Y', 'N'),
+ (4, 'Постановка на баланс', 'Balance', 'N', 'Y', 'N'),
+ (5, 'Государственная регистрация права', 'LEGALREGISTRATION', 'Y', 'Y', 'N'),
+ (6, 'Право пользования', 'RightOfUse', 'N', 'Y', 'N'),
+ (7, 'Заявление о постановке в очередь', 'ZayavkaOchered', 'N', 'Y', 'N'),
+ (8, 'Документы о строительстве на участке', 'DOCSBUILDONZU', 'N', 'Y', 'N'),
+ (9, 'Оценка', 'Valuation', 'N', 'Y', 'N'),
+ (10, 'Переписка', 'Correspondence', 'N', 'Y', 'N'),
+ (11, 'Перевод удовлетворен', 'TRANSFERGNGSATISFIED', 'N', 'Y', 'N'),
+ (12, 'Отказ в переводе', 'TRANSFERGNGDENIED', 'N', 'Y', 'N'),
+ (13, 'Получение высшего образования', 'GettingHigherEducation', 'N', 'Y', 'N'),
+ (14, 'Подтверждение приватизации', 'ConfirmationOfPrivatization', 'N', 'Y', 'N'),
+ (15, 'Отказ в приватизации', 'DenialOfPrivatization', 'N', 'Y', 'N');
+INSERT INTO SpDocState (ID, Name) VALUES (1, 'Действует'), (2, 'Отменен');
+INSERT INTO SpCom (ID, Name) VALUES (1, 'Комиссия по приватизации');
+INSERT INTO SpComMember (ID, SpCom_ID, Name) VALUES (1, 1, 'Председатель комиссии'), (2, 1, 'Секретарь комиссии');
+INSERT INTO SpReportTheme (ID, Name, WorkName) VALUES (1, 'Общие отчеты', NULL), (2, 'Предварительный просмотр', 'Preview');
+INSERT INTO SpFormatReport (ID, Name) VALUES (1, 'Шаблон прежнего формата'), (2, 'Шаблон текущего формата');
+INSERT INTO qlSpTheme (ID, Name) VALUES (1, 'Общие запросы');
+INSERT INTO SpQueryParamType (ID, Name) VALUES (1, 'Строка'), (2, 'Строка (подстрока)'), (3, 'Целое'), (4, 'Дата'), (5, 'Число'), (6, 'Список');
+INSERT INTO SpOperStatus (ID, Name) VALUES (0, 'Выполнено'), (1, 'Выполнено с замечаниями'), (2, 'Отказано');
+INSERT INTO SpMassOper (ID, Name, Code, ProcName, IsSystem) VALUES
+ (1, 'Распределение участков многодетным семьям', '{A7035714-6602-4B02-93BD-BCD17E3F79AE}', 'MassOperDistributionObjCMC', 'Y'),
+ (2, 'Смена состояния', '{3C1D6E2A-5B7F-4E0D-9C2A-1F4B8D6E7A01}', 'MassOperChangeState', 'Y');

@@ -1,0 +1,74 @@
+INSERT INTO SpPeriodType (ID, Name) VALUES (1, 'Месяц'), (2, 'Квартал'), (3, 'Год');
+INSERT INTO SpPeriod (ID, Name, SpPeriodType_ID, BegMes, EndMes, NumPeriod) VALUES
+ (1, 'Январь', 1, 1, 1, 1), (2, 'Февраль', 1, 2, 2, 2), (3, 'Март', 1, 3, 3, 3), (4, 'Апрель', 1, 4, 4, 4),
+ (5, 'Май', 1, 5, 5, 5), (6, 'Июнь', 1, 6, 6, 6), (7, 'Июль', 1, 7, 7, 7), (8, 'Август', 1, 8, 8, 8),
+ (9, 'Сентябрь', 1, 9, 9, 9), (10, 'Октябрь', 1, 10, 10, 10), (11, 'Ноябрь', 1, 11, 11, 11), (12, 'Декабрь', 1, 12, 12, 12),
+ (13, 'I квартал', 2, 1, 3, 1), (14, 'II квартал', 2, 4, 6, 2), (15, 'III квартал', 2, 7, 9, 3), (16, 'IV квартал', 2, 10, 12, 4),
+ (17, 'Год', 3, 1, 12, 1);
+INSERT INTO SpUNPState (ID, Name, CanModify) VALUES (1, 'Новая', 'N'), (2, 'Текущая', 'N'), (3, 'Удалена', 'N'), (14, 'Промежуточная', 'N');
+INSERT INTO SpPlatState (ID, Name, BuhEnabled) VALUES (1, 'Не распределен', 'Y'), (60, 'Распределен', 'Y'), (61, 'Распределен частично', 'Y'), (62, 'Возвращен', 'N');
+INSERT INTO SpKBK (ID, Name, KBK, TekKBK, SpPlatState_ID) VALUES
+ (1, 'Аренда имущества', '90211105074040000120', '90211105074040000120', 1),
+ (2, 'Аренда земли', '90211105012040000120', '90211105012040000120', 1),
+ (3, 'Пени по аренде', '90211607090040000140', '90211607090040000140', 1);
+INSERT INTO SpKBKHist (ID, Sp_ID, KBK, BegDat) VALUES (1, 1, '90211105074040000120', '2020-01-01'), (2, 2, '90211105012040000120', '2020-01-01'), (3, 3, '90211607090040000140', '2020-01-01');
+INSERT INTO SpUNPThreme (ID, Name, SpPeriodType_ID) VALUES (1, 'Ежемесячно', 1), (2, 'Ежеквартально', 2), (3, 'Ежегодно', 3);
+INSERT INTO SpUNPReestr (ID, Name, MenuName, UNP_Ar, WithKBK, BuhEnabled, KBKLabel, Enabled, SpUNPThreme_ID, ForLand) VALUES
+ (200, 'Аренда имущества', 'Аренда имущества', 'Y', 'Y', 'N', 'КБК', 'Y', 1, 'N'),
+ (210, 'Аренда земли', 'Аренда земли', 'Y', 'Y', 'N', 'КБК', 'Y', 2, 'Y'),
+ (220, 'Купля-продажа', 'Купля-продажа', 'N', 'Y', 'N', 'КБК', 'Y', 1, 'N'),
+ (240, 'Все реестры', 'Все реестры', 'N', 'Y', 'N', 'КБК', 'Y', NULL, 'N'),
+ (245, 'Пени по КБК', 'Пени по КБК', 'N', 'Y', 'N', 'КБК', 'Y', NULL, 'N');
+INSERT INTO SpMainNPType (ID, Name) VALUES (1, 'Начисление'), (2, 'Платеж'), (3, 'Пени'), (200, 'Зачет платежа'), (201, 'Возврат платежа');
+INSERT INTO buhSpAccount (ID, Name, Code) VALUES (1, 'Расчеты по доходам от аренды', '205.21'), (2, 'Доходы текущего периода', '401.10');
+INSERT INTO buhSpTrans (ID, Name, DT_ID, KT_ID, SumSign) VALUES (1, 'Начисление арендной платы', 1, 2, 1), (2, 'Поступление платежа', 2, 1, -1);
+INSERT INTO SpUNPType (ID, Name, SpKBK_ID, SpMainNPType_ID, buhSpTrans_ID, IsStorn) VALUES
+ (1, 'Начисление арендной платы', 1, 1, 1, 'N'), (2, 'Оплата арендной платы', 1, 2, 2, 'N'), (3, 'Начисление пени', 3, 3, 1, 'N');
+INSERT INTO SpPlatDocType (ID, Name) VALUES (1, 'Платежное поручение'), (2, 'Квитанция');
+INSERT INTO SpPlatOperType (ID, Name) VALUES
+ (10, 'Импорт платежей'), (30, 'Автоначисление арендной платы'), (40, 'Автоначисление пени'), (41, 'Автоначисление пени по договору'),
+ (110, 'Автораспределение платежей субъекта'), (130, 'Начисление сальдо');
+INSERT INTO UINSpMainState (ID, Name) VALUES (1, 'Не выгружен'), (2, 'Выгружен');
+INSERT INTO UINSpState (ID, Name, UINSpMainState_ID) VALUES (1, 'Создан', 1), (2, 'Отправлен', 2), (3, 'Аннулирован', 2);
+INSERT INTO UINSpStatus (ID, Name) VALUES (1, 'Новый'), (2, 'Изменен');
+INSERT INTO UINSpKvitir (ID, Name) VALUES (1, 'Сквитирован'), (2, 'Не сквитирован');
+INSERT INTO krSpReestr (ID, Name, CanModify) VALUES (101, 'Жилой фонд', 'N'), (102, 'Нежилой фонд', 'N');
+INSERT INTO krSpNPType (ID, Name) VALUES (1, 'Взнос на капитальный ремонт'), (2, 'Пени');
+
+INSERT INTO SpCheckDogNum (ID, Name, WorkName) VALUES (1, 'Без проверки', 'None'), (2, 'Уникален в пределах вида договора', 'UniqueInKind');
+INSERT INTO SpDogTypeCategoryNum (ID, Name) VALUES (1, 'Договоры аренды');
+INSERT INTO SpDogTypeCategory (ID, Name, Litera, NTemplate, SpDogTypeCategoryNum_ID) VALUES (1, 'Аренда', 'А', '[N]-[Litera]/[YYYY]', 1);
+INSERT INTO SpArDogType (ID, Name, MenuName, SpUNPReestr_ID, SpCheckDogNum_ID, SpDogTypeCategory_ID, IsWithoutMoney, CanModify) VALUES
+ (127, 'Залог имущества', 'Залог', NULL, 1, NULL, 'Y', 'N'),
+ (130, 'Аренда имущества', 'Аренда', 200, 2, 1, 'N', 'N'),
+ (131, 'Приватизация', 'Приватизация', 220, 1, NULL, 'N', 'N'),
+ (133, 'Купля-продажа имущества', 'Купля-продажа', 220, 1, NULL, 'N', 'N'),
+ (154, 'Налоговый потенциал имущества', 'Налоговый потенциал', NULL, 1, NULL, 'Y', 'N'),
+ (159, 'Специализированный найм', 'Спецнайм', NULL, 1, NULL, 'Y', 'N'),
+ (161, 'Социальный найм', 'Соцнайм', NULL, 1, NULL, 'Y', 'N'),
+ (183, 'Мена', 'Мена', NULL, 1, NULL, 'Y', 'N'),
+ (186, 'Дарение', 'Дарение', NULL, 1, NULL, 'Y', 'N');
+INSERT INTO SpLArDogType (ID, Name, MenuName, SpUNPReestr_ID, SpCheckDogNum_ID, IsWithoutMoney, CanModify) VALUES
+ (126, 'Залог земельных участков', 'Залог ЗУ', NULL, 1, 'Y', 'N'),
+ (155, 'Налоговый потенциал земельных участков', 'Налоговый потенциал ЗУ', NULL, 1, 'Y', 'N'),
+ (157, 'Аренда земельных участков', 'Аренда ЗУ', 210, 2, 'N', 'N'),
+ (167, 'Безвозмездное пользование земельными участками', 'Безвозмездное пользование', NULL, 1, 'Y', 'N'),
+ (168, 'Купля-продажа земельных участков', 'Купля-продажа ЗУ', 220, 1, 'N', 'N');
+INSERT INTO SpArType (ID, Name, WorkName) VALUES (1, 'Аренда', NULL), (2, 'Мена', 'Mena'), (3, 'Безвозмездное пользование', NULL);
+INSERT INTO SpLArType (ID, Name) VALUES (1, 'Аренда'), (2, 'Безвозмездное пользование');
+INSERT INTO SpArForm (ID, Name) VALUES (1, 'По результатам аукциона'), (2, 'По результатам конкурса'), (3, 'Без проведения торгов');
+INSERT INTO SpEndReason (ID, Name) VALUES (1, 'Истечение срока'), (2, 'Расторжение по соглашению сторон');
+INSERT INTO SpLEndReason (ID, Name) VALUES (1, 'Истечение срока'), (2, 'Выкуп участка');
+INSERT INTO SpBegMoment (ID, Name) VALUES (1, 'С даты заключения'), (2, 'С даты передачи');
+INSERT INTO SpLBegMoment (ID, Name) VALUES (1, 'С даты заключения'), (2, 'С даты регистрации');
+INSERT INTO SpAuctionState (ID, Name) VALUES (1, 'Объявлен'), (2, 'Состоялся'), (3, 'Не состоялся');
+
+INSERT INTO SpLOblNazn (ID, Name, SpKatZem_ID) VALUES (1, 'Жилая застройка', 1), (2, 'Общественно-деловая застройка', 1);
+INSERT INTO SpLComNazn (ID, Name, SpKatZem_ID, SpLOblNazn_ID) VALUES (1, 'Индивидуальное жилищное строительство', 1, 1), (2, 'Магазины', 1, 2);
+INSERT INTO SpLKNazn (ID, Name, K) VALUES (1, 'Для индивидуального жилищного строительства', 0.3), (2, 'Для размещения объектов торговли', 1.5);
+INSERT INTO SpLNazn (ID, Name, K, SpKatZem_ID, SpLComNazn_ID, SpLOblNazn_ID) VALUES (1, 'Под жилой дом', 0.3, 1, 1, 1), (2, 'Под магазин', 1.5, 1, 2, 2);
+INSERT INTO SpLNaznK (ID, Sp_ID, Val, BegDat) VALUES (1, 1, 0.3, '2020-01-01'), (2, 2, 1.5, '2020-01-01');
+INSERT INTO SpLZNazn (ID, Name, K, SpKatZem_ID) VALUES (1, 'Жилая застройка', 1, 1), (2, 'Торговля', 2, 1);
+INSERT INTO SpLZNaznK (ID, Sp_ID, Val, BegDat) VALUES (1, 1, 1, '2020-01-01'), (2, 2, 2, '2020-01-01');
+INSERT INTO SpZonaNazn (ID, SpZona_ID, SpLZNazn_ID, SpLArDogType_ID, K) VALUES (1, 1, 2, 157, 2.5), (2, 2, 2, 157, 2);
+INSERT INTO SpZonaNaznK (ID, SpZona_ID, SpLZNazn_ID, SpLArDogType_ID, Val, BegDat) VALUES (1, 1, 2, 157, 2.5, '2020-01-01'), (2, 2, 2, 157, 2, '2020-01-01');

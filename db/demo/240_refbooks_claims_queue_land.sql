@@ -1,0 +1,32 @@
+INSERT INTO SpIskKat (ID, Name) VALUES (1, 'Взыскание задолженности'), (2, 'Расторжение договора');
+INSERT INTO SpIskState (ID, Name, IsFinal) VALUES (1, 'В работе', 'N'), (2, 'Завершен', 'Y');
+INSERT INTO SpIskResult (ID, Name) VALUES (1, 'Удовлетворен'), (2, 'Отказано');
+INSERT INTO SpIskEtap (ID, Name, Sequence) VALUES (1, 'Претензия', 1), (2, 'Подача иска', 2), (3, 'Судебное заседание', 3), (4, 'Исполнительное производство', 4);
+INSERT INTO SpSudKat (ID, Name) VALUES (1, 'Арбитражные суды'), (2, 'Суды общей юрисдикции');
+INSERT INTO SpSud (ID, Name, SpSudKat_ID, AdrStr) VALUES
+ (1, 'Арбитражный суд Приречной области', 1, 'г. Заречноводск, ул. Советская, 12'),
+ (2, 'Центральный районный суд г. Заречноводска', 2, 'г. Заречноводск, пр-кт Мира, 5');
+INSERT INTO SpSudResult (ID, Name) VALUES (1, 'Иск удовлетворен'), (2, 'В иске отказано');
+
+INSERT INTO SpCMCKindGroup (ID, Name) VALUES (1, 'Земельные участки');
+INSERT INTO SpCMCNumOrderBy (ID, Name) VALUES
+ (1, 'По дате подачи заявления'), (2, 'По дате и времени подачи'), (3, 'По дате сбора документов'),
+ (4, 'По номеру заявления'), (5, 'По дате подачи с учетом льгот');
+INSERT INTO SpCMCKind (ID, Name, SpCMCKindGroup_ID, SpCMCNumOrderBy_ID, DisableAutoReNum, CanModify) VALUES
+ (190, 'Очередь многодетных семей на участки для ИЖС', 1, 1, 'N', 'N');
+INSERT INTO SpCMCReasonIn (ID, Name) VALUES (1, 'Заявление гражданина');
+INSERT INTO SpCMCReasonOut (ID, Name, WorkName) VALUES (1, 'Предоставлен участок', 'Granted'), (2, 'Достижение детьми предельного возраста', 'AgeLimit');
+INSERT INTO SpCMCStage (ID, Name, WorkName, CanModify) VALUES
+ (1, 'Рассмотрение вариантов', 'OptionConsideration', 'N'), (2, 'Возврат', 'Vozvrat', 'N'),
+ (3, 'Оформление', 'Oformlenie', 'N'), (4, 'Регистрация', 'Registration', 'N');
+INSERT INTO SpCMCStageResult (ID, Name, WorkName, CanModify) VALUES (1, 'Согласен', 'Agreed', 'N'), (2, 'Отказ', 'Refused', 'N');
+
+INSERT INTO zkSpForm (ID, Name) VALUES (1, 'Плановая проверка'), (2, 'Внеплановая проверка');
+INSERT INTO zkSpReestr (ID, Name, zkSpForm_ID, CanModify) VALUES (195, 'Муниципальный земельный контроль', 1, 'N');
+INSERT INTO zkSpPlanState (ID, Name, WorkName) VALUES (1, 'Подготовка', 'Prepare'), (2, 'Утвержден', 'Approved');
+INSERT INTO zkSpState (ID, Name) VALUES (1, 'В работе'), (2, 'Завершена');
+INSERT INTO zkSpViolation (ID, Name) VALUES (1, 'Самовольное занятие участка'), (2, 'Использование не по назначению');
+INSERT INTO zkSpEtap (ID, Name, zkSpReestr_ID, CreationMode, Sequence) VALUES
+ (1, 'Подготовка к проверке', 195, 1, 1), (2, 'Проведение проверки', 195, 3, 2), (3, 'Выдача предписания', 195, 2, 3);
+INSERT INTO zkSpEtapResult (ID, Name, zkSpEtap_ID) VALUES (1, 'Выполнено', 1), (2, 'Нарушение выявлено', 2), (3, 'Нарушений нет', 2);
+INSERT INTO zkSpEtapCreateConditions (ID, zkSpEtap_ID, ConditionType, Initiator_zkSpEtap_ID, Initiator_zkSpEtapResult_ID) VALUES (1, 2, 1, 1, 1);

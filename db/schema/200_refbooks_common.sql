@@ -1,0 +1,597 @@
+-- Reference books share one column set (ID, Main_ID, Parent_ID, SpCardsType_ID,
+-- SpBase_ID, SpState_ID, Name, FullName, WorkName, BegDat, EndDat, Prim,
+-- CanModify, IsDel, LastAccess); period histories are <Book>K tables of
+-- (Sp_ID, Val, BegDat, EndDat); an empty EndDat is open.
+
+-- Databases (branches) a row belongs to.
+CREATE TABLE SpBase (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    IsShow char(1),
+    StartSpID integer,
+    UseBase char(1),
+    Velko_ID integer
+);
+
+-- States of objects, subjects and contracts: 0 request, 1 new, 2 actual, 3 archive, 4 merged, 5 tax potential, 21 actual registered.
+CREATE TABLE SpState (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    Audit char(1)
+);
+
+-- Kinds of universal accounting cards.
+CREATE TABLE SpCardsType (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    qlMain_ID integer,
+    cfgSpQueryName_ID integer
+);
+
+-- Counters of register numbers; NCounter is the last number drawn.
+CREATE TABLE SpReestrCategoryNum (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(256),
+    FullName varchar(256),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    NCounter integer
+);
+
+CREATE TABLE SpReestrCategory (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(256),
+    FullName varchar(256),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    Litera varchar(32),
+    NTemplate varchar(1024),
+    SpReestrCategoryNum_ID integer REFERENCES SpReestrCategoryNum (ID)
+);
+
+-- Per-base numbering of a register category.
+CREATE TABLE SpReestrCategoryBase (
+    ID integer PRIMARY KEY,
+    SpReestrCategory_ID integer NOT NULL REFERENCES SpReestrCategory (ID),
+    SpBase_ID integer NOT NULL,
+    NTemplate varchar(1024),
+    SpReestrCategoryNum_ID integer NOT NULL REFERENCES SpReestrCategoryNum (ID),
+    LastAccess timestamp DEFAULT now(),
+    UNIQUE (SpReestrCategory_ID, SpBase_ID)
+);
+
+-- Registers and sub-registers; Reestr_ID is the register of a sub-register.
+CREATE TABLE SpReestr (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(512),
+    FullName varchar(1024),
+    WorkName varchar(512),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    Reestr_ID integer,
+    NameRPadeg varchar(512),
+    SpReestrCategory_ID integer REFERENCES SpReestrCategory (ID),
+    Litera varchar(16),
+    Code varchar(64),
+    MenuName varchar(64),
+    NCode varchar(32),
+    NotNeedChangeDocsID char(1),
+    AdrMask varchar(1024),
+    HideParts char(1),
+    IsAdrRequired char(1),
+    cfgSpQueryName_ID integer,
+    Nach varchar(256),
+    UrFiz_ID integer,
+    ChoiceDenied char(1),
+    krSpReestr_ID integer,
+    zkSpReestr_ID integer
+);
+
+CREATE TABLE SpAdrPrefix (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    Prefix varchar(32)
+);
+
+CREATE TABLE SpGorodPrefix (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    Prefix varchar(32)
+);
+
+CREATE TABLE SpStreetPrefix (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    Prefix varchar(32)
+);
+
+-- Areas; Main_ID is the area of the upper level (a top area is its own).
+CREATE TABLE SpArea (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    AREALEVEL smallint,
+    SpAdrPrefix_ID integer REFERENCES SpAdrPrefix (ID),
+    OfficialName varchar(1024),
+    NCode varchar(32),
+    IsMunObr char(1),
+    MunObrName varchar(1024),
+    Subj_ID integer,
+    SpZona_ID integer,
+    OKTMO varchar(11),
+    OKATO varchar(11)
+);
+
+CREATE TABLE SpGorod (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    SpArea_ID integer REFERENCES SpArea (ID),
+    SpGorodPrefix_ID integer REFERENCES SpGorodPrefix (ID),
+    DefZona_ID integer,
+    SpZona_ID integer,
+    NCode varchar(32),
+    IsMunObr char(1),
+    MunObrName varchar(1024),
+    OKTMO varchar(11),
+    OKATO varchar(11),
+    K numeric(27,17)
+);
+
+CREATE TABLE SpGorodK (
+    ID integer PRIMARY KEY,
+    Sp_ID integer NOT NULL REFERENCES SpGorod (ID),
+    Val numeric(27,17),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(4096),
+    LastAccess timestamp DEFAULT now()
+);
+
+-- Settlements.
+CREATE TABLE SpNP (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    SpGorod_ID integer REFERENCES SpGorod (ID),
+    SpArea_ID integer REFERENCES SpArea (ID),
+    SpGorodPrefix_ID integer REFERENCES SpGorodPrefix (ID),
+    SpZona_ID integer,
+    NCode varchar(32),
+    IsMunObr char(1),
+    MunObrName varchar(1024),
+    OKTMO varchar(11),
+    OKATO varchar(11),
+    K numeric(27,17)
+);
+
+CREATE TABLE SpNPK (
+    ID integer PRIMARY KEY,
+    Sp_ID integer NOT NULL REFERENCES SpNP (ID),
+    Val numeric(27,17),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(4096),
+    LastAccess timestamp DEFAULT now()
+);
+
+-- Districts as payers see them.
+CREATE TABLE SpPlatRai (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    OKTMO varchar(11),
+    Code varchar(64)
+);
+
+-- Town districts.
+CREATE TABLE SpRai (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    SpGorod_ID integer REFERENCES SpGorod (ID),
+    SpPlatRai_ID integer REFERENCES SpPlatRai (ID),
+    OKTMO varchar(11),
+    OKATO varchar(11),
+    K numeric(27,17)
+);
+
+CREATE TABLE SpRaiK (
+    ID integer PRIMARY KEY,
+    Sp_ID integer NOT NULL REFERENCES SpRai (ID),
+    Val numeric(27,17),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(4096),
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpStreet (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    SpStreetPrefix_ID integer REFERENCES SpStreetPrefix (ID),
+    SpGorod_ID integer REFERENCES SpGorod (ID),
+    SpNP_ID integer REFERENCES SpNP (ID),
+    SpRai_ID integer REFERENCES SpRai (ID),
+    Code varchar(64),
+    OKTMO varchar(11),
+    OKATO varchar(11)
+);
+
+-- Address kinds: 0 main, 1 additional; WorkName CornerAdr for a corner address.
+CREATE TABLE SpAdrType (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+-- Planning structure elements (micro-districts and the like).
+CREATE TABLE SpPlanStruct (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    SpAdrPrefix_ID integer REFERENCES SpAdrPrefix (ID),
+    SpArea_ID integer REFERENCES SpArea (ID),
+    SpGorod_ID integer REFERENCES SpGorod (ID),
+    SpNP_ID integer REFERENCES SpNP (ID)
+);
+
+-- Cadastral quarters; Area is the number prefix.
+CREATE TABLE SpKvartal (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(64),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    Area varchar(64),
+    S numeric(19,4)
+);
+
+CREATE TABLE SpOKTMO (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    Code varchar(11)
+);
+
+CREATE TABLE SpMonth (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpTelType (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+-- Kinds of phone owner.
+CREATE TABLE SpTelVlad (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpEdIzm (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    Code varchar(32)
+);
+
+CREATE TABLE SpPol (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE INDEX SpReestrCategory_SpReestrCategoryNum_ID_idx ON SpReestrCategory (SpReestrCategoryNum_ID);
+CREATE INDEX SpReestrCategoryBase_SpReestrCategory_ID_idx ON SpReestrCategoryBase (SpReestrCategory_ID);
+CREATE INDEX SpReestrCategoryBase_SpReestrCategoryNum_ID_idx ON SpReestrCategoryBase (SpReestrCategoryNum_ID);
+CREATE INDEX SpReestr_SpReestrCategory_ID_idx ON SpReestr (SpReestrCategory_ID);
+CREATE INDEX SpArea_SpAdrPrefix_ID_idx ON SpArea (SpAdrPrefix_ID);
+CREATE INDEX SpGorod_SpArea_ID_idx ON SpGorod (SpArea_ID);
+CREATE INDEX SpGorod_SpGorodPrefix_ID_idx ON SpGorod (SpGorodPrefix_ID);
+CREATE INDEX SpGorodK_Sp_ID_idx ON SpGorodK (Sp_ID);
+CREATE INDEX SpNP_SpGorod_ID_idx ON SpNP (SpGorod_ID);
+CREATE INDEX SpNP_SpArea_ID_idx ON SpNP (SpArea_ID);
+CREATE INDEX SpNP_SpGorodPrefix_ID_idx ON SpNP (SpGorodPrefix_ID);
+CREATE INDEX SpNPK_Sp_ID_idx ON SpNPK (Sp_ID);
+CREATE INDEX SpRai_SpGorod_ID_idx ON SpRai (SpGorod_ID);
+CREATE INDEX SpRai_SpPlatRai_ID_idx ON SpRai (SpPlatRai_ID);
+CREATE INDEX SpRaiK_Sp_ID_idx ON SpRaiK (Sp_ID);
+CREATE INDEX SpStreet_SpStreetPrefix_ID_idx ON SpStreet (SpStreetPrefix_ID);
+CREATE INDEX SpStreet_SpGorod_ID_idx ON SpStreet (SpGorod_ID);
+CREATE INDEX SpStreet_SpNP_ID_idx ON SpStreet (SpNP_ID);
+CREATE INDEX SpStreet_SpRai_ID_idx ON SpStreet (SpRai_ID);
+CREATE INDEX SpPlanStruct_SpAdrPrefix_ID_idx ON SpPlanStruct (SpAdrPrefix_ID);
+CREATE INDEX SpPlanStruct_SpArea_ID_idx ON SpPlanStruct (SpArea_ID);
+CREATE INDEX SpPlanStruct_SpGorod_ID_idx ON SpPlanStruct (SpGorod_ID);
+CREATE INDEX SpPlanStruct_SpNP_ID_idx ON SpPlanStruct (SpNP_ID);

@@ -1,0 +1,1436 @@
+-- Reference books share one column set (ID, Main_ID, Parent_ID, SpCardsType_ID,
+-- SpBase_ID, SpState_ID, Name, FullName, WorkName, BegDat, EndDat, Prim,
+-- CanModify, IsDel, LastAccess); period histories are <Book>K tables of
+-- (Sp_ID, Val, BegDat, EndDat); an empty EndDat is open.
+
+-- Checks of contract numbers.
+CREATE TABLE SpCheckDogNum (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+-- Counters of contract numbers.
+CREATE TABLE SpDogTypeCategoryNum (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(256),
+    FullName varchar(256),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpDogTypeCategory (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(256),
+    FullName varchar(256),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    Litera varchar(32),
+    NTemplate varchar(1024),
+    SpDogTypeCategoryNum_ID integer NOT NULL REFERENCES SpDogTypeCategoryNum (ID)
+);
+
+-- Contract number counters per year.
+CREATE TABLE SpDogTypeCategoryNC (
+    ID integer PRIMARY KEY,
+    SpDogTypeCategoryNum_ID integer NOT NULL REFERENCES SpDogTypeCategoryNum (ID),
+    NYear integer NOT NULL,
+    DogDat timestamp,
+    NCounter integer,
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    LastAccess timestamp DEFAULT now()
+);
+
+-- Contract kinds of property (lease, pledge, sale...); ids are register types.
+CREATE TABLE SpArDogType (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    NameRPadeg varchar(512),
+    MenuName varchar(64),
+    Val integer,
+    Prefix varchar(32),
+    SpUNPReestr_ID integer,
+    ApForYear char(1),
+    AdrMask varchar(1024),
+    NTemplate varchar(1024),
+    SpDogTypeCategory_ID integer REFERENCES SpDogTypeCategory (ID),
+    SpCheckDogNum_ID integer REFERENCES SpCheckDogNum (ID),
+    SpKBKIDList varchar(1024),
+    DocsRegNaprIDList varchar(1024),
+    DocsOsnNaprIDList varchar(1024),
+    ReassignRightsDisabled char(1),
+    WithDolja char(1),
+    IsWithoutMoney char(1),
+    IsPretension char(1),
+    requiredSpArType_ID integer,
+    Formula_ID integer,
+    SpUNPThreme_ID integer,
+    ArhDogOnFactEndDat char(1),
+    kprSpDocType_ID integer,
+    DefSpState_ID integer,
+    DefSpState_ID_DS varchar(256),
+    SpOwnerType_ID integer,
+    OwnerSpDocNapr_ID integer,
+    OwnerSpDocType_ID integer,
+    UseForDog char(1),
+    UseForDS char(1),
+    HideArSubjTab char(1),
+    HideArObjTab char(1),
+    NotNeedUstReg char(1),
+    requiredSpArForm_ID integer
+);
+
+-- Land contract kinds; ids are register types.
+CREATE TABLE SpLArDogType (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    NameRPadeg varchar(512),
+    MenuName varchar(64),
+    Val integer,
+    Prefix varchar(32),
+    SpUNPReestr_ID integer,
+    ApForYear char(1),
+    AdrMask varchar(1024),
+    NTemplate varchar(1024),
+    SpDogTypeCategory_ID integer REFERENCES SpDogTypeCategory (ID),
+    SpCheckDogNum_ID integer REFERENCES SpCheckDogNum (ID),
+    SpKBKIDList varchar(1024),
+    DocsRegNaprIDList varchar(1024),
+    DocsOsnNaprIDList varchar(1024),
+    ReassignRightsDisabled char(1),
+    WithDolja char(1),
+    IsWithoutMoney char(1),
+    IsPretension char(1),
+    requiredSpArType_ID integer,
+    Formula_ID integer,
+    SpUNPThreme_ID integer,
+    ArhDogOnFactEndDat char(1),
+    kprSpDocType_ID integer,
+    DefSpState_ID integer,
+    DefSpState_ID_DS varchar(256),
+    SpOwnerType_ID integer,
+    OwnerSpDocNapr_ID integer,
+    OwnerSpDocType_ID integer,
+    UseForDog char(1),
+    UseForDS char(1),
+    HideArSubjTab char(1),
+    HideArObjTab char(1),
+    NotNeedUstReg char(1),
+    requiredSpOblNazn_ID integer,
+    requiredSpLComNazn_ID integer,
+    UseZNazn char(1),
+    UseZNaznNlg char(1),
+    SpKBK_ID integer
+);
+
+-- Both contract-kind books as one list.
+CREATE VIEW SpAllArDogType AS
+SELECT ID, Name, FullName, NameRPadeg, SpUNPReestr_ID, requiredSpArType_ID,
+       coalesce(IsWithoutMoney, 'N') = 'Y' AS IsWithoutMoney, 'N'::char(1) AS ForLand, IsDel
+  FROM SpArDogType
+UNION ALL
+SELECT ID, Name, FullName, NameRPadeg, SpUNPReestr_ID, requiredSpArType_ID,
+       coalesce(IsWithoutMoney, 'N') = 'Y', 'Y'::char(1), IsDel
+  FROM SpLArDogType;
+
+CREATE TABLE SpArType (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpLArType (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpArForm (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpArendaPrim (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpLArendaPrim (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpEndReason (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpLEndReason (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpOsob (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpLOsob (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpBegMoment (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpLBegMoment (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpLLimitation (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpNapr (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpQType (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpPoluchType (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpArDescript (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpSeller (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpAuctionPravo (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpAuctionState (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpAuctionStateReason (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpAuctionWayToSell (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpAuctionConsiderRes (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpAuctionDiscReason (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+-- Land purposes, upper level.
+CREATE TABLE SpLOblNazn (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    SpKatZem_ID integer REFERENCES SpKatZem (ID)
+);
+
+CREATE TABLE SpLComNazn (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    SpKatZem_ID integer REFERENCES SpKatZem (ID),
+    SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
+);
+
+-- Cadastral use types of land.
+CREATE TABLE SpLKNazn (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    K numeric(27,17)
+);
+
+CREATE TABLE SpLNazn (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    K numeric(27,17),
+    ChoiceDenied char(1),
+    SpKatZem_ID integer REFERENCES SpKatZem (ID),
+    SpLComNazn_ID integer REFERENCES SpLComNazn (ID),
+    SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
+);
+
+CREATE TABLE SpLNaznK (
+    ID integer PRIMARY KEY,
+    Sp_ID integer NOT NULL REFERENCES SpLNazn (ID),
+    Val numeric(27,17),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(4096),
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpLZNazn (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    K numeric(27,17),
+    ChoiceDenied char(1),
+    SpKatZem_ID integer REFERENCES SpKatZem (ID),
+    SpLComNazn_ID integer REFERENCES SpLComNazn (ID),
+    SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
+);
+
+CREATE TABLE SpLZNaznK (
+    ID integer PRIMARY KEY,
+    Sp_ID integer NOT NULL REFERENCES SpLZNazn (ID),
+    Val numeric(27,17),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(4096),
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpLZNaznNlg (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    K numeric(27,17),
+    ChoiceDenied char(1),
+    SpKatZem_ID integer REFERENCES SpKatZem (ID),
+    SpLComNazn_ID integer REFERENCES SpLComNazn (ID),
+    SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
+);
+
+CREATE TABLE SpLZNaznNlgK (
+    ID integer PRIMARY KEY,
+    Sp_ID integer NOT NULL REFERENCES SpLZNaznNlg (ID),
+    Val numeric(27,17),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(4096),
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpLZNazn1 (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    K numeric(27,17),
+    ChoiceDenied char(1),
+    SpKatZem_ID integer REFERENCES SpKatZem (ID),
+    SpLComNazn_ID integer REFERENCES SpLComNazn (ID),
+    SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
+);
+
+CREATE TABLE SpLZNazn1K (
+    ID integer PRIMARY KEY,
+    Sp_ID integer NOT NULL REFERENCES SpLZNazn1 (ID),
+    Val numeric(27,17),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(4096),
+    LastAccess timestamp DEFAULT now()
+);
+
+-- Zone by purpose rates.
+CREATE TABLE SpZonaNazn (
+    ID integer PRIMARY KEY,
+    SpZona_ID integer NOT NULL REFERENCES SpZona (ID),
+    SpLZNazn_ID integer NOT NULL REFERENCES SpLZNazn (ID),
+    SpLArDogType_ID integer REFERENCES SpLArDogType (ID),
+    K numeric(27,17),
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpZonaNaznK (
+    ID integer PRIMARY KEY,
+    SpZona_ID integer NOT NULL REFERENCES SpZona (ID),
+    SpLZNazn_ID integer NOT NULL REFERENCES SpLZNazn (ID),
+    SpLArDogType_ID integer REFERENCES SpLArDogType (ID),
+    Val numeric(27,17),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(4096),
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpZonaNaznNlg (
+    ID integer PRIMARY KEY,
+    SpZona_ID integer NOT NULL REFERENCES SpZona (ID),
+    SpLZNaznNlg_ID integer NOT NULL REFERENCES SpLZNaznNlg (ID),
+    SpLArDogType_ID integer REFERENCES SpLArDogType (ID),
+    K numeric(27,17),
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpZonaNaznNlgK (
+    ID integer PRIMARY KEY,
+    SpZona_ID integer NOT NULL REFERENCES SpZona (ID),
+    SpLZNaznNlg_ID integer NOT NULL REFERENCES SpLZNaznNlg (ID),
+    SpLArDogType_ID integer REFERENCES SpLArDogType (ID),
+    Val numeric(27,17),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(4096),
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpZonaNazn1 (
+    ID integer PRIMARY KEY,
+    SpZona_ID integer NOT NULL REFERENCES SpZona (ID),
+    SpLZNazn1_ID integer NOT NULL REFERENCES SpLZNazn1 (ID),
+    SpLArDogType_ID integer REFERENCES SpLArDogType (ID),
+    K numeric(27,17),
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpZonaNazn1K (
+    ID integer PRIMARY KEY,
+    SpZona_ID integer NOT NULL REFERENCES SpZona (ID),
+    SpLZNazn1_ID integer NOT NULL REFERENCES SpLZNazn1 (ID),
+    SpLArDogType_ID integer REFERENCES SpLArDogType (ID),
+    Val numeric(27,17),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(4096),
+    LastAccess timestamp DEFAULT now()
+);
+
+-- Quarter by cadastral use rates.
+CREATE TABLE SpKvartalNazn (
+    ID integer PRIMARY KEY,
+    SpKvartal_ID integer NOT NULL REFERENCES SpKvartal (ID),
+    SpLKNazn_ID integer NOT NULL REFERENCES SpLKNazn (ID),
+    K numeric(27,17),
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpKvartalNaznK (
+    ID integer PRIMARY KEY,
+    Sp_ID integer NOT NULL REFERENCES SpKvartalNazn (ID),
+    Val numeric(27,17),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(4096),
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpPeriodType (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    IsExcreteFullPeriod char(1),
+    CalcPeriodPartForPeriodDays char(1)
+);
+
+-- States of accruals and payments: 2 current, 3 deleted, 14 transient.
+CREATE TABLE SpUNPState (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE SpPlatState (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    BuhEnabled char(1),
+    Litera varchar(16)
+);
+
+-- Budget classification codes; TekKBK is the code valid today.
+CREATE TABLE SpKBK (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    KBK varchar(32),
+    TekKBK varchar(32),
+    Code varchar(64),
+    SpPlatState_ID integer DEFAULT 1 REFERENCES SpPlatState (ID),
+    GISGMP_Subj_ID integer,
+    GISGMP_Subj_Name varchar(1024),
+    SpUNPReestr2_ID integer,
+    SpKBK_ID_ForPenja varchar(256),
+    BuhStartDat timestamp
+);
+
+CREATE TABLE SpKBKHist (
+    ID integer PRIMARY KEY,
+    Sp_ID integer NOT NULL REFERENCES SpKBK (ID),
+    KBK varchar(32),
+    BegDat timestamp,
+    EndDat timestamp,
+    LastAccess timestamp DEFAULT now()
+);
+
+-- Accrual periods.
+CREATE TABLE SpPeriod (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    SpPeriodType_ID integer REFERENCES SpPeriodType (ID),
+    NachApMes smallint,
+    NachApDay smallint,
+    NachApAddYear smallint,
+    BegMes smallint,
+    EndMes smallint,
+    NumPeriod smallint,
+    SpKBK_ID integer REFERENCES SpKBK (ID)
+);
+
+-- Accrual schemes.
+CREATE TABLE SpUNPThreme (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    SpPeriodType_ID integer REFERENCES SpPeriodType (ID),
+    SpUNPReestr_ID integer
+);
+
+-- Payment registers; ids are register types (200 and up).
+CREATE TABLE SpUNPReestr (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    MenuName varchar(64),
+    UNP_Ar char(1),
+    WithKBK char(1),
+    BuhEnabled char(1),
+    KBKLabel varchar(64),
+    ArReestr varchar(1024),
+    LArReestr varchar(1024),
+    Enabled char(1),
+    SpUNPState_ID_Saldo varchar(256),
+    CanActualSaldo char(1),
+    InDogItogForDog char(1),
+    SpUNPThreme_ID integer REFERENCES SpUNPThreme (ID),
+    UINEnabled char(1),
+    ForLand char(1),
+    NachAPDay smallint,
+    NachAPMes smallint,
+    NachApAddYear smallint,
+    NachPenjaDay smallint,
+    NachPenjaMes smallint,
+    NachPenjaAddYear smallint,
+    AutoNachAp char(1),
+    ArCalcSum char(1),
+    AutoCalcAP char(1),
+    AutoNachPenja char(1),
+    AutoNachSaldo char(1),
+    AutoImportPlat char(1),
+    AutoPlatDog char(1),
+    AutoPlatSubj char(1),
+    AutoReturnPlat char(1),
+    IncPlatDatForNachPenja char(1),
+    NoPenjaAfterEndDat char(1),
+    FirstSrokDays integer,
+    SpKoef_ID integer,
+    FixStavkaOnRDat char(1)
+);
+
+-- Main kinds of accrual and payment rows.
+CREATE TABLE SpMainNPType (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+-- Accounts, a tree.
+CREATE TABLE buhSpAccount (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    Code varchar(64)
+);
+
+-- Postings.
+CREATE TABLE buhSpTrans (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    DT_ID integer REFERENCES buhSpAccount (ID),
+    KT_ID integer REFERENCES buhSpAccount (ID),
+    BuhSpMainTrans_ID integer,
+    SumSign smallint
+);
+
+CREATE TABLE buhSpKOSGU (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    Code varchar(64),
+    SpOwner_ID integer
+);
+
+CREATE TABLE SpUNPType (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    SpKBK_ID integer REFERENCES SpKBK (ID),
+    SpMainNPType_ID integer REFERENCES SpMainNPType (ID),
+    ForNach_ID integer,
+    MainForNach_ID integer,
+    buhSpTrans_ID integer REFERENCES buhSpTrans (ID),
+    IsStorn char(1),
+    Use_SpKBK_ID_ForPenja char(1)
+);
+
+CREATE TABLE SpPlatDocType (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+-- Kinds of automatic operations.
+CREATE TABLE SpPlatOperType (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    SpRepObj_ID integer REFERENCES SpRepObj (ID)
+);
+
+CREATE TABLE UINSpMainState (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE UINSpState (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    UINSpMainState_ID integer REFERENCES UINSpMainState (ID)
+);
+
+CREATE TABLE UINSpStatus (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE UINSpKvitir (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+-- Capital-repair registers: 101 housing fund, 102 other.
+CREATE TABLE krSpReestr (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+-- Recipients of capital-repair contributions.
+CREATE TABLE krSpSubj (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now(),
+    Subj_ID integer,
+    SpPeriodType_ID integer REFERENCES SpPeriodType (ID),
+    krSpReestr_ID integer REFERENCES krSpReestr (ID),
+    DefAutoFix char(1)
+);
+
+CREATE TABLE krSpNPType (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE TABLE krSpSourceDoc (
+    ID integer PRIMARY KEY,
+    Main_ID integer,
+    Parent_ID integer,
+    SpCardsType_ID integer,
+    SpBase_ID integer,
+    SpState_ID integer,
+    Name varchar(2048),
+    FullName varchar(4096),
+    WorkName varchar(128),
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(8000),
+    CanModify char(1) NOT NULL DEFAULT 'Y',
+    IsDel char(1) NOT NULL DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+
+CREATE INDEX SpDogTypeCategory_SpDogTypeCategoryNum_ID_idx ON SpDogTypeCategory (SpDogTypeCategoryNum_ID);
+CREATE INDEX SpDogTypeCategoryNC_SpDogTypeCategoryNum_ID_idx ON SpDogTypeCategoryNC (SpDogTypeCategoryNum_ID);
+CREATE INDEX SpArDogType_SpDogTypeCategory_ID_idx ON SpArDogType (SpDogTypeCategory_ID);
+CREATE INDEX SpArDogType_SpCheckDogNum_ID_idx ON SpArDogType (SpCheckDogNum_ID);
+CREATE INDEX SpLArDogType_SpDogTypeCategory_ID_idx ON SpLArDogType (SpDogTypeCategory_ID);
+CREATE INDEX SpLArDogType_SpCheckDogNum_ID_idx ON SpLArDogType (SpCheckDogNum_ID);
+CREATE INDEX SpLOblNazn_SpKatZem_ID_idx ON SpLOblNazn (SpKatZem_ID);
+CREATE INDEX SpLComNazn_SpKatZem_ID_idx ON SpLComNazn (SpKatZem_ID);
+CREATE INDEX SpLComNazn_SpLOblNazn_ID_idx ON SpLComNazn (SpLOblNazn_ID);
+CREATE INDEX SpLNazn_SpKatZem_ID_idx ON SpLNazn (SpKatZem_ID);
+CREATE INDEX SpLNazn_SpLComNazn_ID_idx ON SpLNazn (SpLComNazn_ID);
+CREATE INDEX SpLNazn_SpLOblNazn_ID_idx ON SpLNazn (SpLOblNazn_ID);
+CREATE INDEX SpLNaznK_Sp_ID_idx ON SpLNaznK (Sp_ID);
+CREATE INDEX SpLZNazn_SpKatZem_ID_idx ON SpLZNazn (SpKatZem_ID);
+CREATE INDEX SpLZNazn_SpLComNazn_ID_idx ON SpLZNazn (SpLComNazn_ID);
+CREATE INDEX SpLZNazn_SpLOblNazn_ID_idx ON SpLZNazn (SpLOblNazn_ID);
+CREATE INDEX SpLZNaznK_Sp_ID_idx ON SpLZNaznK (Sp_ID);
+CREATE INDEX SpLZNaznNlg_SpKatZem_ID_idx ON SpLZNaznNlg (SpKatZem_ID);
+CREATE INDEX SpLZNaznNlg_SpLComNazn_ID_idx ON SpLZNaznNlg (SpLComNazn_ID);
+CREATE INDEX SpLZNaznNlg_SpLOblNazn_ID_idx ON SpLZNaznNlg (SpLOblNazn_ID);
+CREATE INDEX SpLZNaznNlgK_Sp_ID_idx ON SpLZNaznNlgK (Sp_ID);
+CREATE INDEX SpLZNazn1_SpKatZem_ID_idx ON SpLZNazn1 (SpKatZem_ID);
+CREATE INDEX SpLZNazn1_SpLComNazn_ID_idx ON SpLZNazn1 (SpLComNazn_ID);
+CREATE INDEX SpLZNazn1_SpLOblNazn_ID_idx ON SpLZNazn1 (SpLOblNazn_ID);
+CREATE INDEX SpLZNazn1K_Sp_ID_idx ON SpLZNazn1K (Sp_ID);
+CREATE INDEX SpZonaNazn_SpZona_ID_idx ON SpZonaNazn (SpZona_ID);
+CREATE INDEX SpZonaNazn_SpLZNazn_ID_idx ON SpZonaNazn (SpLZNazn_ID);
+CREATE INDEX SpZonaNazn_SpLArDogType_ID_idx ON SpZonaNazn (SpLArDogType_ID);
+CREATE INDEX SpZonaNaznK_SpZona_ID_idx ON SpZonaNaznK (SpZona_ID);
+CREATE INDEX SpZonaNaznK_SpLZNazn_ID_idx ON SpZonaNaznK (SpLZNazn_ID);
+CREATE INDEX SpZonaNaznK_SpLArDogType_ID_idx ON SpZonaNaznK (SpLArDogType_ID);
+CREATE INDEX SpZonaNaznNlg_SpZona_ID_idx ON SpZonaNaznNlg (SpZona_ID);
+CREATE INDEX SpZonaNaznNlg_SpLZNaznNlg_ID_idx ON SpZonaNaznNlg (SpLZNaznNlg_ID);
+CREATE INDEX SpZonaNaznNlg_SpLArDogType_ID_idx ON SpZonaNaznNlg (SpLArDogType_ID);
+CREATE INDEX SpZonaNaznNlgK_SpZona_ID_idx ON SpZonaNaznNlgK (SpZona_ID);
+CREATE INDEX SpZonaNaznNlgK_SpLZNaznNlg_ID_idx ON SpZonaNaznNlgK (SpLZNaznNlg_ID);
+CREATE INDEX SpZonaNaznNlgK_SpLArDogType_ID_idx ON SpZonaNaznNlgK (SpLArDogType_ID);
+CREATE INDEX SpZonaNazn1_SpZona_ID_idx ON SpZonaNazn1 (SpZona_ID);
+CREATE INDEX SpZonaNazn1_SpLZNazn1_ID_idx ON SpZonaNazn1 (SpLZNazn1_ID);
+CREATE INDEX SpZonaNazn1_SpLArDogType_ID_idx ON SpZonaNazn1 (SpLArDogType_ID);
+CREATE INDEX SpZonaNazn1K_SpZona_ID_idx ON SpZonaNazn1K (SpZona_ID);
+CREATE INDEX SpZonaNazn1K_SpLZNazn1_ID_idx ON SpZonaNazn1K (SpLZNazn1_ID);
+CREATE INDEX SpZonaNazn1K_SpLArDogType_ID_idx ON SpZonaNazn1K (SpLArDogType_ID);
+CREATE INDEX SpKvartalNazn_SpKvartal_ID_idx ON SpKvartalNazn (SpKvartal_ID);
+CREATE INDEX SpKvartalNazn_SpLKNazn_ID_idx ON SpKvartalNazn (SpLKNazn_ID);
+CREATE INDEX SpKvartalNaznK_Sp_ID_idx ON SpKvartalNaznK (Sp_ID);
+CREATE INDEX SpKBK_SpPlatState_ID_idx ON SpKBK (SpPlatState_ID);
+CREATE INDEX SpKBKHist_Sp_ID_idx ON SpKBKHist (Sp_ID);
+CREATE INDEX SpPeriod_SpPeriodType_ID_idx ON SpPeriod (SpPeriodType_ID);
+CREATE INDEX SpPeriod_SpKBK_ID_idx ON SpPeriod (SpKBK_ID);
+CREATE INDEX SpUNPThreme_SpPeriodType_ID_idx ON SpUNPThreme (SpPeriodType_ID);
+CREATE INDEX SpUNPReestr_SpUNPThreme_ID_idx ON SpUNPReestr (SpUNPThreme_ID);
+CREATE INDEX buhSpTrans_DT_ID_idx ON buhSpTrans (DT_ID);
+CREATE INDEX buhSpTrans_KT_ID_idx ON buhSpTrans (KT_ID);
+CREATE INDEX SpUNPType_SpKBK_ID_idx ON SpUNPType (SpKBK_ID);
+CREATE INDEX SpUNPType_SpMainNPType_ID_idx ON SpUNPType (SpMainNPType_ID);
+CREATE INDEX SpUNPType_buhSpTrans_ID_idx ON SpUNPType (buhSpTrans_ID);
+CREATE INDEX SpPlatOperType_SpRepObj_ID_idx ON SpPlatOperType (SpRepObj_ID);
+CREATE INDEX UINSpState_UINSpMainState_ID_idx ON UINSpState (UINSpMainState_ID);
+CREATE INDEX krSpSubj_SpPeriodType_ID_idx ON krSpSubj (SpPeriodType_ID);
+CREATE INDEX krSpSubj_krSpReestr_ID_idx ON krSpSubj (krSpReestr_ID);
