@@ -118,4 +118,6 @@ INSERT INTO Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) VALUES
  (108, 3, 'AdrDopField1Show', 'AdrDopField1Show', '', 'Y'),
  (109, 3, 'AdrDopField2Show', 'AdrDopField2Show', '', 'Y'),
  (110, 3, 'OtherAreaNCodeForNReestr', 'OtherAreaNCodeForNReestr', '', 'Y'),
- (111, 3, 'DefArea', 'DefArea', '', 'Y');
+ (111, 3, 'DefArea', 'DefArea', '', 'Y'),
+ (112, 1, 'ShowArhObjInSubTab', 'ShowArhObjInSubTab', 'Y', 'Y'),
+ (113, 2, 'AuctionAdvanceSumPercent', 'AuctionAdvanceSumPercent', '20', 'Y');

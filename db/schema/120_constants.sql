@@ -23,4 +23,5 @@ CREATE TABLE Const (
     SpBase_ID integer,
     LastAccess timestamp DEFAULT now()
 );
-CREATE INDEX Const_WorkName_idx ON Const (lower(WorkName), SpBase_ID);
+-- one row per work name and base: GetConstForBase must not have to choose between two
+CREATE UNIQUE INDEX Const_WorkName_Base ON Const (lower(WorkName), coalesce(SpBase_ID, 0));

@@ -203,9 +203,10 @@ TEST(Constants, TheBaseRowWinsOverTheCommonOneAndTheDefaultComesLast)
     PgTestDatabase db;
     PgConn c = db.Connect();
     PgExec(c.get(), R"(
+        delete from Const where lower(WorkName) in ('kazna_id', 'onlybase', 'common');
         insert into Const (ID, WorkName, Val, SpBase_ID) values
-          (101, 'Kazna_ID', '1', null), (103, 'Kazna_ID', '3', 3),
-          (104, 'OnlyBase', '7', 7), (105, 'Common', 'общее', 0);
+          (90101, 'Kazna_ID', '1', null), (90103, 'Kazna_ID', '3', 3),
+          (90104, 'OnlyBase', '7', 7), (90105, 'Common', 'общее', 0);
     )");
     const struct {
         const char* Sql;
