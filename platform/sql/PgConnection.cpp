@@ -123,13 +123,6 @@ void TPgConnection::NoticeReceiver(void* self, const PGresult* result)
     c->FNotices.append(text);
 }
 
-void TPgConnection::ThrowConnectionLost(const QString& detail)
-{
-    ESqlError e(TSqlErrorKind::ConnectionLost, QStringLiteral("Соединение с сервером базы данных потеряно"));
-    e.Detail = detail;
-    throw e;
-}
-
 void TPgConnection::WaitForAnswer(int timeoutMs, bool& timedOut)
 {
     using Clock = std::chrono::steady_clock;
@@ -199,11 +192,9 @@ TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, 
     if (!PQsendQueryParams(FConn, text.c_str(), static_cast<int>(n), types.data(), values.data(), lengths.data(), formats.data(), 0)) {
         const QString msg = libpqText(PQerrorMessage(FConn));
         if (PQstatus(FConn) != CONNECTION_OK) {
-            try {
-                ThrowConnectionLost(msg);
-            } catch (const ESqlError& e) {
-                fail(e);
-            }
+            ESqlError e(TSqlErrorKind::ConnectionLost, QStringLiteral("Соединение с сервером базы данных потеряно"));
+            e.Detail = msg;
+            fail(e);
         }
         fail(ESqlError(TSqlErrorKind::Server, msg));
     }
@@ -220,11 +211,17 @@ TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, 
             error = r;
             continue;
         }
-        if (st == PGRES_COPY_IN || st == PGRES_COPY_OUT || st == PGRES_COPY_BOTH) {
+        if (st == PGRES_COPY_IN || st == PGRES_COPY_BOTH) {
             PQclear(r);
-            if (!error)
-                error = nullptr;
-            break; // copy is not ours to drive
+            PQputCopyEnd(FConn, "COPY FROM STDIN is not supported"); // the server answers with an error
+            continue;
+        }
+        if (st == PGRES_COPY_OUT) {
+            PQclear(r);
+            char* row = nullptr;
+            while (PQgetCopyData(FConn, &row, 0) > 0)
+                PQfreemem(row);
+            continue;
         }
         if (last)
             PQclear(last);

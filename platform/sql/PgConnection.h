@@ -67,7 +67,6 @@ private:
                   const TSqlExecOptions& options, bool resolveOrigins);
     TPgResult RunNamed(const QString& sql, const TSqlParams& params, const TSqlExecOptions& options, const char* prefix = nullptr);
     void WaitForAnswer(int timeoutMs, bool& timedOut);
-    [[noreturn]] void ThrowConnectionLost(const QString& detail);
     void ResolveOrigins(TPgResult& result);
     void Report(const TSqlLogEntry& entry) const;
     static void NoticeReceiver(void* self, const struct pg_result* result);

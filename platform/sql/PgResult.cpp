@@ -52,9 +52,14 @@ void TPgResult::ReadRow(int row, Variant* out) const
 {
     pg_result* r = FResult.get();
     const int n = static_cast<int>(FColumns.size());
-    for (int c = 0; c < n; ++c)
-        out[c] = PQgetisnull(r, row, c) ? Variant::Null()
-                                        : PgDecodeText(FColumns[static_cast<size_t>(c)].DataType, PQgetvalue(r, row, c), PQgetlength(r, row, c));
+    for (int c = 0; c < n; ++c) {
+        const char* v = PQgetvalue(r, row, c);
+        // a null reads as the empty text, so only those need the null test
+        if (*v == 0 && PQgetisnull(r, row, c))
+            out[c] = Variant::Null();
+        else
+            out[c] = PgDecodeText(FColumns[static_cast<size_t>(c)].DataType, v, PQgetlength(r, row, c));
+    }
 }
 
 int64_t TPgResult::RowsAffected() const

@@ -129,6 +129,28 @@ bool parseDecimal(const char* p, const char* end, Int128& mantissa, int& scale)
     Int128 m = 0;
     int sc = -1, nd = 0;
     bool any = false;
+    // up to 18 digits in 64 bits, the common case, before the slower 128-bit steps
+    uint64_t low = 0;
+    for (; p < end && nd < 18; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            any = true;
+            if (low == 0 && c == '0') {
+                if (sc >= 0)
+                    ++sc;
+                continue;
+            }
+            ++nd;
+            low = low * 10 + static_cast<unsigned>(c - '0');
+            if (sc >= 0)
+                ++sc;
+        } else if (c == '.' && sc < 0) {
+            sc = 0;
+        } else {
+            return false;
+        }
+    }
+    m = static_cast<Int128>(low);
     for (; p < end; ++p) {
         const char c = *p;
         if (c >= '0' && c <= '9') {
@@ -291,6 +313,17 @@ Variant PgDecodeText(TFieldType kind, const char* text, int length)
         return combine(0, ms);
     }
     case F::ftGuid: {
+        if (length == 36) {
+            QString s(38, Qt::Uninitialized);
+            char16_t* d = reinterpret_cast<char16_t*>(s.data());
+            d[0] = u'{';
+            for (int i = 0; i < 36; ++i) {
+                const char c = text[i];
+                d[i + 1] = static_cast<char16_t>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c);
+            }
+            d[37] = u'}';
+            return s;
+        }
         QString s;
         s.reserve(length + 2);
         s += QLatin1Char('{');
