@@ -397,3 +397,11 @@ TEST_F(PgConnectionTest, FiftyConnectionsFromFiftyThreads)
     EXPECT_EQ(*distinct.begin(), 1);
     EXPECT_EQ(*distinct.rbegin(), kThreads);
 }
+
+TEST_F(PgConnectionTest, CopyDoesNotWedgeTheConnection)
+{
+    Db->ExecCommand("create table t (v int)");
+    EXPECT_NO_THROW(Db->Exec("copy (select 1) to stdout"));
+    EXPECT_EQ(Caught([&] { Db->Exec("copy t from stdin"); }).Kind(), TSqlErrorKind::Server);
+    EXPECT_EQ(Db->Exec("select count(*) from t").Value(0, 0), Variant(int64_t(0)));
+}
