@@ -1,0 +1,439 @@
+#include "PgConnection.h"
+#include "PgSqlText.h"
+
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <cstring>
+#include <set>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#define poll WSAPoll
+#else
+#include <poll.h>
+#endif
+
+namespace ormel::sql {
+
+namespace {
+
+// What every session of ours needs to read values the way PgTypes.cpp expects them.
+constexpr const char* kSessionOptions = "-c DateStyle=ISO,YMD -c IntervalStyle=postgres -c bytea_output=hex -c extra_float_digits=1";
+
+QString field(const PGresult* r, int code)
+{
+    const char* v = PQresultErrorField(r, code);
+    return v ? QString::fromUtf8(v) : QString();
+}
+
+QString libpqText(const char* message) { return QString::fromUtf8(message).trimmed(); }
+
+bool isConnectionState(const QString& state)
+{
+    return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02")
+           || state == QLatin1String("57P03");
+}
+
+const char* isolationText(TSqlIsolation i)
+{
+    switch (i) {
+    case TSqlIsolation::ReadCommitted: return "begin isolation level read committed";
+    case TSqlIsolation::RepeatableRead: return "begin isolation level repeatable read";
+    case TSqlIsolation::Serializable: return "begin isolation level serializable";
+    }
+    return "begin";
+}
+
+} // namespace
+
+TPgConnection::TPgConnection(TPgConnectParams params) : FParams(std::move(params)) {}
+
+TPgConnection::~TPgConnection() { Close(); }
+
+bool TPgConnection::Connected() const { return FConn && PQstatus(FConn) == CONNECTION_OK; }
+
+void TPgConnection::Open()
+{
+    if (Connected())
+        return;
+    Close();
+    std::vector<const char*> keys, values;
+    std::string options;
+    for (const auto& [k, v] : FParams.Items()) {
+        if (k == "options") {
+            options = v + " ";
+            continue;
+        }
+        if (k == "client_encoding")
+            continue;
+        keys.push_back(k.c_str());
+        values.push_back(v.c_str());
+    }
+    options += kSessionOptions;
+    keys.push_back("options");
+    values.push_back(options.c_str());
+    keys.push_back("client_encoding");
+    values.push_back("UTF8");
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    // expand_dbname = 0: a database name is never read as a connection text
+    PGconn* c = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (!c)
+        throw ESqlError(TSqlErrorKind::ConnectionLost, QStringLiteral("Недостаточно памяти для соединения с базой данных"));
+    if (PQstatus(c) != CONNECTION_OK) {
+        const QString text = libpqText(PQerrorMessage(c));
+        PQfinish(c);
+        throw ESqlError(TSqlErrorKind::ConnectionLost, text);
+    }
+    PQsetNoticeReceiver(c, &TPgConnection::NoticeReceiver, this);
+    std::lock_guard lock(FCancelLock);
+    FConn = c;
+    FCancel = PQgetCancel(c);
+}
+
+void TPgConnection::Close()
+{
+    std::lock_guard lock(FCancelLock);
+    if (FCancel)
+        PQfreeCancel(FCancel);
+    FCancel = nullptr;
+    if (FConn)
+        PQfinish(FConn);
+    FConn = nullptr;
+    FTables.clear(); // table ids are per database
+}
+
+void TPgConnection::Cancel()
+{
+    std::lock_guard lock(FCancelLock);
+    if (!FCancel)
+        return;
+    FCancelRequested = true;
+    char err[256];
+    PQcancel(FCancel, err, sizeof err);
+}
+
+void TPgConnection::NoticeReceiver(void* self, const PGresult* result)
+{
+    auto* c = static_cast<TPgConnection*>(self);
+    QString text = field(result, PG_DIAG_MESSAGE_PRIMARY);
+    if (text.isEmpty())
+        text = libpqText(PQresultErrorMessage(result));
+    c->FNotices.append(text);
+}
+
+void TPgConnection::WaitForAnswer(int timeoutMs, bool& timedOut)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const int sock = PQsocket(FConn);
+    while (PQisBusy(FConn)) {
+        int wait = -1;
+        if (timeoutMs > 0 && !timedOut) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) {
+                // the server stops the statement and answers with an error
+                timedOut = true;
+                std::lock_guard lock(FCancelLock);
+                char err[256];
+                if (FCancel)
+                    PQcancel(FCancel, err, sizeof err);
+                continue;
+            }
+            wait = static_cast<int>(left);
+        }
+        pollfd p{};
+        p.fd = sock;
+        p.events = POLLIN;
+        const int rc = poll(&p, 1, wait);
+        if (rc < 0 && errno == EINTR)
+            continue;
+        if (rc > 0 && !PQconsumeInput(FConn))
+            return; // the connection broke; PQgetResult reports it
+    }
+}
+
+void TPgConnection::Report(const TSqlLogEntry& entry) const
+{
+    if (FLogHook)
+        FLogHook(entry);
+}
+
+TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, const std::vector<TPgWireParam>& params,
+                             const TSqlExecOptions& options, bool resolveOrigins)
+{
+    const auto started = std::chrono::steady_clock::now();
+    auto elapsedUs = [&] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+    };
+    auto fail = [&](const ESqlError& e) {
+        if (FLogHook) {
+            TSqlLogEntry log{QString::fromStdString(text), options.Caller, names, elapsedUs(), 0, true, e.Message()};
+            Report(log);
+        }
+        throw e;
+    };
+    if (!FConn)
+        fail(ESqlError(TSqlErrorKind::ConnectionLost, QStringLiteral("Нет соединения с базой данных")));
+    FNotices.clear();
+    FCancelRequested = false;
+
+    const size_t n = params.size();
+    std::vector<Oid> types(n);
+    std::vector<const char*> values(n);
+    std::vector<int> lengths(n), formats(n);
+    for (size_t i = 0; i < n; ++i) {
+        types[i] = params[i].Oid;
+        values[i] = params[i].IsNull ? nullptr : params[i].Data.c_str();
+        lengths[i] = static_cast<int>(params[i].Data.size());
+        formats[i] = params[i].Binary ? 1 : 0;
+    }
+    if (!PQsendQueryParams(FConn, text.c_str(), static_cast<int>(n), types.data(), values.data(), lengths.data(), formats.data(), 0)) {
+        const QString msg = libpqText(PQerrorMessage(FConn));
+        if (PQstatus(FConn) != CONNECTION_OK) {
+            ESqlError e(TSqlErrorKind::ConnectionLost, QStringLiteral("Соединение с сервером базы данных потеряно"));
+            e.Detail = msg;
+            fail(e);
+        }
+        fail(ESqlError(TSqlErrorKind::Server, msg));
+    }
+
+    const int timeout = options.TimeoutMs >= 0 ? options.TimeoutMs : FCommandTimeout;
+    bool timedOut = false;
+    WaitForAnswer(timeout, timedOut);
+
+    PGresult* last = nullptr;
+    PGresult* error = nullptr;
+    while (PGresult* r = PQgetResult(FConn)) {
+        const ExecStatusType st = PQresultStatus(r);
+        if ((st == PGRES_FATAL_ERROR || st == PGRES_BAD_RESPONSE || st == PGRES_NONFATAL_ERROR) && !error) {
+            error = r;
+            continue;
+        }
+        if (st == PGRES_COPY_IN || st == PGRES_COPY_BOTH) {
+            PQclear(r);
+            PQputCopyEnd(FConn, "COPY FROM STDIN is not supported"); // the server answers with an error
+            continue;
+        }
+        if (st == PGRES_COPY_OUT) {
+            PQclear(r);
+            char* row = nullptr;
+            while (PQgetCopyData(FConn, &row, 0) > 0)
+                PQfreemem(row);
+            continue;
+        }
+        if (last)
+            PQclear(last);
+        last = r;
+    }
+    TPgResult result(last);
+    if (error || !last) {
+        TPgResult keep(error);
+        const QString state = error ? field(error, PG_DIAG_SQLSTATE) : QString();
+        const QString primary = error ? field(error, PG_DIAG_MESSAGE_PRIMARY) : QString();
+        const QString fallback = libpqText(error ? PQresultErrorMessage(error) : PQerrorMessage(FConn));
+        if (PQstatus(FConn) != CONNECTION_OK || isConnectionState(state)) {
+            ESqlError e(TSqlErrorKind::ConnectionLost, QStringLiteral("Соединение с сервером базы данных потеряно"), state);
+            e.Detail = primary.isEmpty() ? fallback : primary;
+            fail(e);
+        }
+        TSqlErrorKind kind = TSqlErrorKind::Server;
+        QString message = primary.isEmpty() ? fallback : primary;
+        if (state == QLatin1String("57014") && timedOut) {
+            kind = TSqlErrorKind::Timeout;
+            message = QStringLiteral("Превышено время ожидания выполнения команды (%1 мс)").arg(timeout);
+        } else if (state == QLatin1String("57014") && FCancelRequested) {
+            kind = TSqlErrorKind::Cancelled;
+            message = QStringLiteral("Выполнение команды прервано");
+        }
+        ESqlError e(kind, message, state);
+        e.Detail = field(error, PG_DIAG_MESSAGE_DETAIL);
+        e.Hint = field(error, PG_DIAG_MESSAGE_HINT);
+        e.Context = field(error, PG_DIAG_CONTEXT);
+        e.Statement = QString::fromStdString(text);
+        e.Position = field(error, PG_DIAG_STATEMENT_POSITION).toInt();
+        fail(e);
+    }
+    if (resolveOrigins && PQresultStatus(last) == PGRES_TUPLES_OK)
+        ResolveOrigins(result);
+    if (FLogHook) {
+        const int64_t rows = PQresultStatus(last) == PGRES_TUPLES_OK ? result.RowCount() : result.RowsAffected();
+        Report({QString::fromStdString(text), options.Caller, names, elapsedUs(), rows, false, {}});
+    }
+    return result;
+}
+
+TPgResult TPgConnection::RunNamed(const QString& sql, const TSqlParams& params, const TSqlExecOptions& options, const char* prefix)
+{
+    TPgStatementText st = PgRewriteNamedParams(sql);
+    if (prefix)
+        st.Text.insert(0, prefix);
+    std::vector<TPgWireParam> wire;
+    wire.reserve(static_cast<size_t>(st.Names.size()));
+    for (const QString& name : st.Names) {
+        auto it = std::find_if(params.begin(), params.end(), [&](const TSqlParam& p) { return p.Name.compare(name, Qt::CaseInsensitive) == 0; });
+        if (it == params.end())
+            throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Parameter '%1' not found").arg(name));
+        wire.push_back(PgEncodeParam(it->Value, it->DataType));
+    }
+    return Run(st.Text, st.Names, wire, options, true);
+}
+
+TPgResult TPgConnection::Exec(const QString& sql, const TSqlParams& params, const TSqlExecOptions& options)
+{
+    return RunNamed(sql, params, options);
+}
+
+int64_t TPgConnection::ExecCommand(const QString& sql, const TSqlParams& params, const TSqlExecOptions& options)
+{
+    return RunNamed(sql, params, options).RowsAffected();
+}
+
+std::unique_ptr<ISqlResult> TPgConnection::Execute(const QString& sql, const TSqlParams& params, const TSqlExecOptions& options)
+{
+    return std::make_unique<TPgResult>(RunNamed(sql, params, options));
+}
+
+void TPgConnection::ResolveOrigins(TPgResult& result)
+{
+    pg_result* r = result.Handle();
+    std::set<Oid> missing;
+    for (int c = 0; c < result.ColumnCount(); ++c) {
+        const Oid t = PQftable(r, c);
+        if (t != InvalidOid && !FTables.count(t))
+            missing.insert(t);
+    }
+    if (!missing.empty()) {
+        std::string ids = "{";
+        for (Oid t : missing)
+            ids += (ids.size() > 1 ? "," : "") + std::to_string(t);
+        ids += "}";
+        TPgWireParam p;
+        p.Data = ids;
+        const TPgResult cols = Run("select c.oid, n.nspname, c.relname, a.attnum, a.attname from pg_catalog.pg_class c"
+                                   " join pg_catalog.pg_namespace n on n.oid = c.relnamespace"
+                                   " join pg_catalog.pg_attribute a on a.attrelid = c.oid"
+                                   " where c.oid = any($1::oid[]) and a.attnum > 0",
+                                   {QStringLiteral("tables")}, {p}, {QStringLiteral("origins")}, false);
+        for (Oid t : missing)
+            FTables[t]; // tables gone since stay without names
+        for (int i = 0; i < cols.RowCount(); ++i) {
+            TTableInfo& info = FTables[static_cast<uint32_t>(std::strtoul(cols.RawText(i, 0), nullptr, 10))];
+            info.Name = QString::fromUtf8(cols.RawText(i, 1)) + QLatin1Char('.') + QString::fromUtf8(cols.RawText(i, 2));
+            const size_t att = std::strtoul(cols.RawText(i, 3), nullptr, 10);
+            if (info.Columns.size() <= att)
+                info.Columns.resize(att + 1);
+            info.Columns[att] = QString::fromUtf8(cols.RawText(i, 4));
+        }
+    }
+    auto& columns = result.MutableColumns();
+    for (int c = 0; c < result.ColumnCount(); ++c) {
+        const Oid t = PQftable(r, c);
+        if (t == InvalidOid)
+            continue;
+        const TTableInfo& info = FTables[t];
+        const auto att = static_cast<size_t>(PQftablecol(r, c));
+        columns[static_cast<size_t>(c)].OriginTable = info.Name;
+        if (att < info.Columns.size())
+            columns[static_cast<size_t>(c)].OriginColumn = info.Columns[att];
+    }
+}
+
+void TPgConnection::Stream(const QString& sql, const TSqlParams& params, int batchRows, const TSqlBatchHandler& handler,
+                           const TSqlExecOptions& options)
+{
+    const bool own = !InTransaction();
+    const std::string cursor = "ormel_cursor_" + std::to_string(++FCursorCount);
+    const std::string fetch = "fetch forward " + std::to_string(std::max(1, batchRows)) + " from " + cursor;
+    if (own)
+        Run("begin", {}, {}, options, false);
+    try {
+        const std::string declare = "declare " + cursor + " no scroll cursor for ";
+        RunNamed(sql, params, options, declare.c_str());
+        std::vector<TSqlColumn> columns;
+        for (bool first = true;; first = false) {
+            TPgResult batch = Run(fetch, {}, {}, options, first);
+            if (first)
+                columns = batch.Columns();
+            else
+                batch.MutableColumns() = columns;
+            if (batch.RowCount() == 0 || !handler(batch) || batch.RowCount() < batchRows)
+                break;
+        }
+        Run("close " + cursor, {}, {}, options, false);
+        if (own)
+            Run("commit", {}, {}, options, false);
+    } catch (...) {
+        if (own && Connected() && InTransaction()) {
+            try {
+                Run("rollback", {}, {}, options, false);
+            } catch (...) {
+            }
+        } else if (Connected() && PQtransactionStatus(FConn) == PQTRANS_INTRANS) {
+            try {
+                Run("close " + cursor, {}, {}, options, false);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+QString TPgConnection::ProcParamName(const QString& name) const { return PgProcParamName(name); }
+
+void TPgConnection::ExecProc(const QString& name, TSqlProcParams& params, const TSqlExecOptions& options)
+{
+    const QString text = PgFunctionCallText(name, params);
+    TSqlParams in;
+    for (const TSqlProcParam& p : params)
+        if (p.ParamType == TSqlParamType::ptInput || p.ParamType == TSqlParamType::ptInputOutput)
+            in.push_back({PgProcParamName(p.Name), p.Value, p.DataType});
+    TSqlExecOptions o = options;
+    if (o.Caller.isEmpty())
+        o.Caller = name;
+    const TPgResult r = RunNamed(text, in, o);
+    for (TSqlProcParam& p : params) {
+        if (p.ParamType == TSqlParamType::ptInput)
+            continue;
+        const int col = r.ColumnIndex(PgProcParamName(p.Name));
+        if (col >= 0)
+            p.Value = r.RowCount() > 0 ? r.Value(0, col) : Variant::Null();
+    }
+}
+
+bool TPgConnection::InTransaction() const
+{
+    if (!FConn)
+        return false;
+    const PGTransactionStatusType s = PQtransactionStatus(FConn);
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+void TPgConnection::StartTransaction(TSqlIsolation isolation)
+{
+    if (InTransaction())
+        throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Транзакция уже начата"));
+    Run(isolationText(isolation), {}, {}, {}, false);
+}
+
+void TPgConnection::Commit()
+{
+    if (!InTransaction())
+        throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Транзакция не начата"));
+    // The server answers the commit of a failed transaction with a rollback and no error; that
+    // must not pass for success.
+    const bool failed = PQtransactionStatus(FConn) == PQTRANS_INERROR;
+    const TPgResult r = Run("commit", {}, {}, {}, false);
+    if (failed || std::strcmp(PQcmdStatus(r.Handle()), "ROLLBACK") == 0)
+        throw ESqlError(TSqlErrorKind::Server, QStringLiteral("Транзакция отменена из-за ошибки в ней"), QStringLiteral("25P02"));
+}
+
+void TPgConnection::Rollback()
+{
+    if (!InTransaction())
+        return;
+    Run("rollback", {}, {}, {}, false);
+}
+
+} // namespace ormel::sql

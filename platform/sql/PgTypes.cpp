@@ -1,0 +1,493 @@
+#include "PgTypes.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstring>
+
+namespace ormel::sql {
+
+using db::TFieldType;
+
+namespace {
+
+[[noreturn]] void badValue(TFieldType kind, const char* text, int length)
+{
+    throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Значение \"%1\" не может быть прочитано как %2")
+                                               .arg(QString::fromUtf8(text, std::min(length, 64)), db::FieldTypeName(kind)));
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+constexpr int64_t daysFromCivil(int64_t y, int m, int d)
+{
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+constexpr int64_t kOriginDays = daysFromCivil(1899, 12, 30);
+constexpr int64_t kMsPerDay = 86400000;
+
+void civilFromDays(int64_t z, int& year, int& month, int& day)
+{
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yoe + era * 400 + (month <= 2));
+}
+
+bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+int daysInMonth(int y, int m)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
+}
+
+// The system's day-time value: the fraction counts forward from midnight also before the origin.
+TDateTime combine(int64_t days, int64_t msOfDay)
+{
+    const double t = static_cast<double>(msOfDay) / kMsPerDay;
+    return TDateTime(days < 0 ? static_cast<double>(days) - t : static_cast<double>(days) + t);
+}
+
+// Fixed-width digits; false unless all are digits.
+bool digits(const char*& p, const char* end, int count, int& value)
+{
+    if (end - p < count)
+        return false;
+    int v = 0;
+    for (int i = 0; i < count; ++i) {
+        const unsigned c = static_cast<unsigned char>(p[i]) - '0';
+        if (c > 9)
+            return false;
+        v = v * 10 + static_cast<int>(c);
+    }
+    value = v;
+    p += count;
+    return true;
+}
+
+// "yyyy-mm-dd" (the year may have more than four digits); false on anything else.
+bool parseDate(const char*& p, const char* end, int64_t& days)
+{
+    int y = 0, m = 0, d = 0;
+    const char* q = p;
+    while (q < end && *q >= '0' && *q <= '9')
+        ++q;
+    if (q - p < 4 || q - p > 6)
+        return false;
+    if (!digits(p, q, static_cast<int>(q - p), y) || p >= end || *p++ != '-' || !digits(p, end, 2, m) || p >= end || *p++ != '-'
+        || !digits(p, end, 2, d))
+        return false;
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m))
+        return false;
+    days = daysFromCivil(y, m, d) - kOriginDays;
+    return true;
+}
+
+// "hh:mm:ss[.ffffff]" to milliseconds of the day (rounded); a zone suffix is left unread.
+bool parseTime(const char*& p, const char* end, int64_t& ms)
+{
+    int h = 0, mi = 0, s = 0;
+    if (!digits(p, end, 2, h) || p >= end || *p++ != ':' || !digits(p, end, 2, mi) || p >= end || *p++ != ':' || !digits(p, end, 2, s))
+        return false;
+    if (h > 24 || mi > 59 || s > 60)
+        return false;
+    int64_t micro = 0;
+    if (p < end && *p == '.') {
+        ++p;
+        int n = 0;
+        while (p < end && *p >= '0' && *p <= '9') {
+            if (n < 6) {
+                micro = micro * 10 + (*p - '0');
+                ++n;
+            }
+            ++p;
+        }
+        for (; n < 6; ++n)
+            micro *= 10;
+    }
+    ms = ((h * 60LL + mi) * 60 + s) * 1000 + (micro + 500) / 1000;
+    if (ms >= kMsPerDay) // 24:00:00 and leap seconds stay on their own day
+        ms = kMsPerDay - 1;
+    return true;
+}
+
+// Exact decimal text ("-12.3400") into mantissa and scale, without going through double.
+bool parseDecimal(const char* p, const char* end, Int128& mantissa, int& scale)
+{
+    bool neg = false;
+    if (p < end && (*p == '-' || *p == '+'))
+        neg = *p++ == '-';
+    Int128 m = 0;
+    int sc = -1, nd = 0;
+    bool any = false;
+    // up to 18 digits in 64 bits, the common case, before the slower 128-bit steps
+    uint64_t low = 0;
+    for (; p < end && nd < 18; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            any = true;
+            if (low == 0 && c == '0') {
+                if (sc >= 0)
+                    ++sc;
+                continue;
+            }
+            ++nd;
+            low = low * 10 + static_cast<unsigned>(c - '0');
+            if (sc >= 0)
+                ++sc;
+        } else if (c == '.' && sc < 0) {
+            sc = 0;
+        } else {
+            return false;
+        }
+    }
+    m = static_cast<Int128>(low);
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            any = true;
+            if (m == 0 && c == '0') {
+                if (sc >= 0)
+                    ++sc;
+                continue;
+            }
+            if (++nd > 38)
+                return false;
+            m = m * 10 + (c - '0');
+            if (sc >= 0)
+                ++sc;
+        } else if (c == '.' && sc < 0) {
+            sc = 0;
+        } else {
+            return false;
+        }
+    }
+    if (!any || sc > Decimal::kMaxScale)
+        return false;
+    mantissa = neg ? -m : m;
+    scale = sc < 0 ? 0 : sc;
+    return true;
+}
+
+int typmodPrecision(int typmod) { return ((typmod - 4) >> 16) & 0xffff; }
+int typmodScale(int typmod) { return (((typmod - 4) & 0x7ff) ^ 1024) - 1024; }
+
+} // namespace
+
+TPgTypeInfo PgTypeInfo(uint32_t oid, int typmod)
+{
+    using F = TFieldType;
+    switch (oid) {
+    case pgoid::Int2: return {F::ftSmallint};
+    case pgoid::Int4: return {F::ftInteger};
+    case pgoid::Int8:
+    case pgoid::Oid:
+    case pgoid::Xid: return {F::ftLargeint};
+    case pgoid::Bool: return {F::ftBoolean};
+    case pgoid::Float4:
+    case pgoid::Float8: return {F::ftFloat};
+    case pgoid::Money: return {F::ftCurrency, 0, 19, 4};
+    case pgoid::Numeric: {
+        if (typmod < 4)
+            return {F::ftFMTBcd, 0, 38, 0};
+        const int p = typmodPrecision(typmod), s = std::max(0, typmodScale(typmod));
+        if (s == 4 && p <= 19)
+            return {F::ftCurrency, 0, p, s};
+        return {p <= 18 ? F::ftBCD : F::ftFMTBcd, 0, p, s};
+    }
+    case pgoid::Varchar:
+    case pgoid::Bpchar:
+        if (typmod >= 4)
+            return {F::ftString, typmod - 4};
+        return {oid == pgoid::Bpchar ? F::ftString : F::ftMemo, oid == pgoid::Bpchar ? 1 : 0};
+    case pgoid::Char: return {F::ftString, 1};
+    case pgoid::Name: return {F::ftString, 63};
+    case pgoid::Date: return {F::ftDate};
+    case pgoid::Time:
+    case pgoid::TimeTz: return {F::ftTime};
+    case pgoid::Timestamp:
+    case pgoid::TimestampTz: return {F::ftDateTime};
+    case pgoid::Bytea: return {F::ftBlob};
+    case pgoid::Uuid: return {F::ftGuid, 38};
+    case pgoid::Interval: return {F::ftString, 64};
+    default: return {F::ftMemo}; // text, json, xml, enums, arrays...: their text form
+    }
+}
+
+Variant PgDecodeText(TFieldType kind, const char* text, int length)
+{
+    using F = TFieldType;
+    const char* end = text + length;
+    switch (kind) {
+    case F::ftSmallint:
+    case F::ftInteger:
+    case F::ftWord:
+    case F::ftAutoInc: {
+        int32_t v = 0;
+        auto [p, ec] = std::from_chars(text, end, v);
+        if (ec != std::errc() || p != end)
+            badValue(kind, text, length);
+        return v;
+    }
+    case F::ftLargeint: {
+        int64_t v = 0;
+        auto [p, ec] = std::from_chars(text, end, v);
+        if (ec != std::errc() || p != end)
+            badValue(kind, text, length);
+        return v;
+    }
+    case F::ftBoolean:
+        if (length == 1 && (*text == 't' || *text == 'f'))
+            return *text == 't';
+        badValue(kind, text, length);
+    case F::ftFloat: {
+        double v = 0;
+        auto [p, ec] = std::from_chars(text, end, v);
+        if (ec != std::errc() || p != end)
+            badValue(kind, text, length);
+        return v;
+    }
+    case F::ftCurrency: {
+        Int128 m;
+        int scale;
+        if (!parseDecimal(text, end, m, scale)) {
+            // the money type writes currency signs and group separators
+            std::string clean;
+            for (const char* p = text; p < end; ++p)
+                if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '.')
+                    clean += *p;
+            if (!parseDecimal(clean.data(), clean.data() + clean.size(), m, scale))
+                badValue(kind, text, length);
+        }
+        if (scale <= 4) {
+            for (int i = scale; i < 4; ++i)
+                m *= 10;
+            if (m >= INT64_MIN && m <= INT64_MAX)
+                return Currency::FromUnits(static_cast<int64_t>(m));
+        } else {
+            Currency c;
+            if (Decimal(m, scale).TryToCurrency(c))
+                return c;
+        }
+        badValue(kind, text, length);
+    }
+    case F::ftBCD:
+    case F::ftFMTBcd: {
+        Int128 m;
+        int scale;
+        if (!parseDecimal(text, end, m, scale))
+            badValue(kind, text, length);
+        return Decimal(m, scale);
+    }
+    case F::ftDate:
+    case F::ftDateTime:
+    case F::ftTimeStamp: {
+        const char* p = text;
+        int64_t days = 0, ms = 0;
+        if (!parseDate(p, end, days))
+            badValue(kind, text, length);
+        if (p < end && (*p == ' ' || *p == 'T')) {
+            ++p;
+            if (!parseTime(p, end, ms))
+                badValue(kind, text, length);
+        }
+        // what may follow is the zone ("+03", "-05:30"); " BC" is out of range
+        if (p < end && *p != '+' && *p != '-')
+            badValue(kind, text, length);
+        return combine(days, ms);
+    }
+    case F::ftTime: {
+        const char* p = text;
+        int64_t ms = 0;
+        if (!parseTime(p, end, ms))
+            badValue(kind, text, length);
+        return combine(0, ms);
+    }
+    case F::ftGuid: {
+        if (length == 36) {
+            QString s(38, Qt::Uninitialized);
+            char16_t* d = reinterpret_cast<char16_t*>(s.data());
+            d[0] = u'{';
+            for (int i = 0; i < 36; ++i) {
+                const char c = text[i];
+                d[i + 1] = static_cast<char16_t>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c);
+            }
+            d[37] = u'}';
+            return s;
+        }
+        QString s;
+        s.reserve(length + 2);
+        s += QLatin1Char('{');
+        for (const char* p = text; p < end; ++p)
+            s += QLatin1Char(*p >= 'a' && *p <= 'f' ? static_cast<char>(*p - 'a' + 'A') : *p);
+        s += QLatin1Char('}');
+        return s;
+    }
+    case F::ftBlob:
+    case F::ftGraphic:
+    case F::ftBytes:
+    case F::ftVarBytes: {
+        if (length >= 2 && text[0] == '\\' && text[1] == 'x') {
+            if ((length - 2) % 2 != 0)
+                badValue(kind, text, length);
+            QByteArray out(static_cast<qsizetype>((length - 2) / 2), Qt::Uninitialized);
+            char* o = out.data();
+            auto nib = [&](char c) -> int {
+                if (c >= '0' && c <= '9')
+                    return c - '0';
+                if (c >= 'a' && c <= 'f')
+                    return c - 'a' + 10;
+                if (c >= 'A' && c <= 'F')
+                    return c - 'A' + 10;
+                badValue(kind, text, length);
+            };
+            for (const char* p = text + 2; p < end; p += 2)
+                *o++ = static_cast<char>(nib(p[0]) << 4 | nib(p[1]));
+            return out;
+        }
+        // the older escape form
+        std::string z(text, static_cast<size_t>(length));
+        size_t n = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(z.c_str()), &n);
+        if (!raw)
+            badValue(kind, text, length);
+        QByteArray out(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(n));
+        PQfreemem(raw);
+        return out;
+    }
+    default: return QString::fromUtf8(text, length);
+    }
+}
+
+std::string PgDateTimeText(TDateTime value)
+{
+    const int64_t days = value.DayNumber();
+    int y, m, d;
+    civilFromDays(days + kOriginDays, y, m, d);
+    if (y < 1 || y > 9999)
+        throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Дата вне допустимого диапазона: %1").arg(value.Value()));
+    int hh, nn, ss, zz;
+    value.DecodeTime(hh, nn, ss, zz);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, m, d, hh, nn, ss, zz);
+    return buf;
+}
+
+namespace {
+uint32_t oidOfKind(TFieldType t)
+{
+    using F = TFieldType;
+    switch (t) {
+    case F::ftSmallint: return pgoid::Int2;
+    case F::ftInteger:
+    case F::ftWord:
+    case F::ftAutoInc: return pgoid::Int4;
+    case F::ftLargeint: return pgoid::Int8;
+    case F::ftBoolean: return pgoid::Bool;
+    case F::ftFloat: return pgoid::Float8;
+    case F::ftCurrency:
+    case F::ftBCD:
+    case F::ftFMTBcd: return pgoid::Numeric;
+    case F::ftDate: return pgoid::Date;
+    case F::ftTime: return pgoid::Time;
+    case F::ftDateTime:
+    case F::ftTimeStamp: return pgoid::Timestamp;
+    case F::ftBlob:
+    case F::ftGraphic:
+    case F::ftBytes:
+    case F::ftVarBytes: return pgoid::Bytea;
+    case F::ftGuid: return pgoid::Uuid;
+    default: return 0; // texts: the statement decides, so a text fits any column
+    }
+}
+
+std::string numberText(double v)
+{
+    if (v != v)
+        return "NaN";
+    if (v == HUGE_VAL || v == -HUGE_VAL)
+        return v > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, p);
+}
+} // namespace
+
+TPgWireParam PgEncodeParam(const Variant& value, TFieldType hint)
+{
+    using F = TFieldType;
+    TPgWireParam w;
+    w.Oid = oidOfKind(hint);
+    const bool hinted = hint != F::ftUnknown;
+    switch (value.Type()) {
+    case VarType::Empty:
+    case VarType::Null: w.IsNull = true; return w;
+    case VarType::Boolean:
+        w.Data = value.Get<bool>() ? "t" : "f";
+        if (!hinted)
+            w.Oid = pgoid::Bool;
+        break;
+    case VarType::Int32:
+    case VarType::Int64: {
+        const int64_t v = value.AsInt64();
+        w.Data = std::to_string(v);
+        // the narrowest type widens implicitly wherever a wider one is asked for
+        if (!hinted)
+            w.Oid = v >= INT32_MIN && v <= INT32_MAX ? pgoid::Int4 : pgoid::Int8;
+        break;
+    }
+    case VarType::Double:
+        w.Data = numberText(value.Get<double>());
+        if (!hinted)
+            w.Oid = pgoid::Float8;
+        break;
+    case VarType::Currency:
+        w.Data = Decimal::FromCurrency(value.Get<Currency>()).ToString(QLatin1Char('.')).toStdString();
+        if (!hinted)
+            w.Oid = pgoid::Numeric;
+        break;
+    case VarType::Decimal:
+        w.Data = value.Get<Decimal>().ToString(QLatin1Char('.')).toStdString();
+        if (!hinted)
+            w.Oid = pgoid::Numeric;
+        break;
+    case VarType::DateTime: {
+        const std::string full = PgDateTimeText(value.Get<TDateTime>());
+        w.Data = hint == F::ftDate ? full.substr(0, 10) : hint == F::ftTime ? full.substr(11) : full;
+        if (!hinted)
+            w.Oid = pgoid::Timestamp;
+        break;
+    }
+    case VarType::String:
+        if (w.Oid == pgoid::Bytea) {
+            w.Data = value.Get<QString>().toStdString();
+            w.Binary = true;
+            break;
+        }
+        w.Data = value.Get<QString>().toStdString();
+        if (w.Data.find('\0') != std::string::npos)
+            throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Текст параметра содержит символ с кодом 0"));
+        break;
+    case VarType::Bytes: {
+        const QByteArray& b = value.Get<QByteArray>();
+        w.Data.assign(b.constData(), static_cast<size_t>(b.size()));
+        w.Binary = true;
+        w.Oid = pgoid::Bytea;
+        break;
+    }
+    case VarType::Array:
+        throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Массив не может быть значением параметра"));
+    }
+    return w;
+}
+
+} // namespace ormel::sql

@@ -1,0 +1,47 @@
+#pragma once
+// PostgreSQL types and the system's field kinds: which kind a result column becomes, how its text
+// is read into a Variant and how a parameter value is sent. Pure functions, no connection needed.
+#include "SqlDriver.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ormel::sql {
+
+namespace pgoid {
+constexpr uint32_t Bool = 16, Bytea = 17, Char = 18, Name = 19, Int8 = 20, Int2 = 21, Int4 = 23, Text = 25, Oid = 26,
+                   Xid = 28, Json = 114, Xml = 142, Float4 = 700, Float8 = 701, Unknown = 705, Money = 790, Bpchar = 1042,
+                   Varchar = 1043, Date = 1082, Time = 1083, Timestamp = 1114, TimestampTz = 1184, Interval = 1186,
+                   TimeTz = 1266, Numeric = 1700, Uuid = 2950, Jsonb = 3802;
+}
+
+struct TPgTypeInfo {
+    TFieldType DataType = TFieldType::ftUnknown;
+    int Size = 0;
+    int Precision = 0;
+    int Scale = 0;
+};
+
+// The field kind of a column of type `oid` with modifier `typmod` (-1 when none).
+// Exact numbers: numeric(p,4) up to 19 digits is money and becomes ftCurrency; other numerics
+// of up to 18 digits ftBCD, larger or unconstrained ones ftFMTBcd (precision 38).
+TPgTypeInfo PgTypeInfo(uint32_t oid, int typmod);
+
+// Reads one value in the server's text form (ISO dates, hex bytea) as a Variant of `kind`.
+// Raises ESqlError (Client) when the text does not fit the kind.
+Variant PgDecodeText(TFieldType kind, const char* text, int length);
+
+// A parameter ready for the wire.
+struct TPgWireParam {
+    uint32_t Oid = 0;     // 0 lets the server infer the type from the statement
+    bool IsNull = false;
+    bool Binary = false;  // bytes go in binary form
+    std::string Data;
+};
+// The wire form of a value; `hint` (when not ftUnknown) fixes the type the server sees.
+TPgWireParam PgEncodeParam(const Variant& value, TFieldType hint = TFieldType::ftUnknown);
+
+// "yyyy-mm-dd hh:mm:ss.zzz" of a date-time, as the server reads a timestamp.
+std::string PgDateTimeText(TDateTime value);
+
+} // namespace ormel::sql

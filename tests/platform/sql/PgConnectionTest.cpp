@@ -1,0 +1,407 @@
+#include "PgConnection.h"
+#include "PgTestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+#include <unistd.h>
+
+namespace ormel {
+void PrintTo(const Variant& v, std::ostream* os)
+{
+    *os << v.TypeName().toStdString() << " ";
+    try {
+        *os << v.AsString().toStdString();
+    } catch (const std::exception&) {
+    }
+}
+} // namespace ormel
+
+using namespace ormel;
+using namespace ormel::sql;
+using ormel::db::TFieldType;
+
+namespace {
+
+TPgConnectParams ClusterParams(const QString& database = QStringLiteral("postgres"))
+{
+    const auto env = test::PgTestEnv::FromEnvironment();
+    TPgConnectParams p;
+    p.Set("host", env.Host);
+    p.Set("port", env.Port);
+    p.Set("user", env.User);
+    p.Set("dbname", database);
+    p.Set("application_name", QStringLiteral("ormel_sql_tests"));
+    return p;
+}
+
+// Every test works in a schema of its own in the cluster's "postgres" database, so test processes
+// running side by side never meet.
+class PgConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static std::atomic<int> counter{0};
+        FSchema = QStringLiteral("sqltest_%1_%2").arg(getpid()).arg(++counter);
+        TPgConnection admin(ClusterParams());
+        admin.Open();
+        admin.ExecCommand(QStringLiteral("create schema %1").arg(FSchema));
+        Db = Connect();
+    }
+    void TearDown() override
+    {
+        Db.reset();
+        TPgConnection admin(ClusterParams());
+        admin.Open();
+        admin.ExecCommand(QStringLiteral("drop schema %1 cascade").arg(FSchema));
+    }
+    std::unique_ptr<TPgConnection> Connect()
+    {
+        TPgConnectParams p = ClusterParams();
+        p.Set("options", QStringLiteral("-c search_path=%1").arg(FSchema));
+        auto c = std::make_unique<TPgConnection>(p);
+        c->Open();
+        return c;
+    }
+    QString FSchema;
+    std::unique_ptr<TPgConnection> Db;
+};
+
+template <typename F>
+ESqlError Caught(F&& f)
+{
+    try {
+        f();
+    } catch (const ESqlError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no ESqlError";
+    return ESqlError(TSqlErrorKind::Client, {});
+}
+
+} // namespace
+
+TEST_F(PgConnectionTest, EveryKindRoundTripsThroughParameters)
+{
+    Db->ExecCommand(
+        "create table t (i2 int2, i4 int4, i8 int8, money numeric(19,4), big numeric(38,10), fl float8, b bool,"
+        " name varchar(40), code char(3), note text, d date, tm time, ts timestamp, bin bytea, g uuid)");
+    const QByteArray bin("\x00\x01\x00\xff", 4);
+    const Decimal big(Int128(1234567890123456789LL) * 1000000000000LL + 123456789, 10); // 28 digits . 10 digits
+    const TSqlParams row = {
+        {"i2", int32_t(-32768)},
+        {"i4", int32_t(2147483647)},
+        {"i8", int64_t(-9223372036854775807LL)},
+        {"money", Currency::FromUnits(123456789012345678LL)},
+        {"big", big},
+        {"fl", 0.1},
+        {"b", true},
+        {"name", QStringLiteral("Договор аренды «Ёлка»")},
+        {"code", "AB"},
+        {"note", QStringLiteral("строка\nвторая")},
+        {"d", TDateTime::EncodeDate(1812, 9, 7)},
+        {"tm", TDateTime::EncodeDateTime(1899, 12, 30, 23, 59, 59, 999), TFieldType::ftTime},
+        {"ts", TDateTime::EncodeDateTime(1899, 12, 29, 6, 0, 0, 1)},
+        {"bin", bin},
+        {"g", "{A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11}", TFieldType::ftGuid},
+    };
+    const QString insert = "insert into t values (:i2, :i4, :i8, :money, :big, :fl, :b, :name, :code, :note, :d, :tm, :ts, :bin, :g)";
+    EXPECT_EQ(Db->ExecCommand(insert, row), 1);
+    TSqlParams nulls = row;
+    for (TSqlParam& p : nulls)
+        p.Value = Variant::Null();
+    Db->ExecCommand(insert, nulls);
+
+    const TPgResult r = Db->Exec("select * from t order by i2 nulls last");
+    ASSERT_EQ(r.RowCount(), 2);
+    using F = TFieldType;
+    const F kinds[] = {F::ftSmallint, F::ftInteger, F::ftLargeint, F::ftCurrency, F::ftFMTBcd, F::ftFloat, F::ftBoolean, F::ftString,
+                       F::ftString,   F::ftMemo,    F::ftDate,     F::ftTime,     F::ftDateTime, F::ftBlob, F::ftGuid};
+    ASSERT_EQ(r.ColumnCount(), 15);
+    for (int c = 0; c < r.ColumnCount(); ++c) {
+        EXPECT_EQ(r.Column(c).DataType, kinds[c]) << r.Column(c).Name.toStdString();
+        EXPECT_TRUE(r.Value(1, c).IsNull()) << c;
+    }
+    EXPECT_EQ(r.Column(7).Size, 40);
+    EXPECT_EQ(r.Column(4).Precision, 38);
+    EXPECT_EQ(r.Column(4).Scale, 10);
+    for (int c = 0; c < r.ColumnCount(); ++c) {
+        Variant expected = row[static_cast<size_t>(c)].Value;
+        if (c == 8)
+            expected = "AB "; // char(3) pads
+        EXPECT_EQ(r.Value(0, c), expected) << r.Column(c).Name.toStdString() << ": " << r.Value(0, c).AsString().toStdString();
+    }
+    EXPECT_EQ(r.Value(0, 4).Get<Decimal>().ToString(), "123456789012345678900.0123456789"); // not through double
+}
+
+TEST_F(PgConnectionTest, HostileTextStaysAValue)
+{
+    Db->ExecCommand("create table x (s text, t text)");
+    const QString evil = QStringLiteral("'); drop table x; --");
+    Db->ExecCommand("insert into x values (:s, :s || ' :t')", {{"S", evil}});
+    const TPgResult r = Db->Exec("select s, t, (select count(*) from x) from x where s = :s", {{"s", evil}});
+    ASSERT_EQ(r.RowCount(), 1);
+    EXPECT_EQ(r.Value(0, 0), Variant(evil));
+    EXPECT_EQ(r.Value(0, 1), Variant(evil + " :t"));
+
+    const ESqlError e = Caught([&] { Db->Exec("select :missing"); });
+    EXPECT_EQ(e.Kind(), TSqlErrorKind::Client);
+    EXPECT_EQ(e.Message(), "Parameter 'missing' not found");
+}
+
+TEST_F(PgConnectionTest, ColumnsKnowTheirTablesAndCacheThem)
+{
+    Db->ExecCommand("create table owner (id int primary key, name varchar(50))");
+    Db->ExecCommand("create table lease (id int primary key, owner_id int, sum numeric(19,4))");
+    int statements = 0;
+    Db->SetLogHook([&](const TSqlLogEntry&) { ++statements; });
+    const QString sql = "select l.id, o.name as owner_name, l.sum * 2 as twice, 1 as one from lease l join owner o on o.id = l.owner_id";
+    const TPgResult r = Db->Exec(sql);
+    EXPECT_EQ(statements, 2); // the statement and one look-up of both tables
+    const std::pair<QString, QString> origins[] = {
+        {FSchema + ".lease", "id"}, {FSchema + ".owner", "name"}, {"", ""}, {"", ""}};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(r.Column(c).OriginTable, origins[c].first) << c;
+        EXPECT_EQ(r.Column(c).OriginColumn, origins[c].second) << c;
+    }
+    EXPECT_EQ(r.Column(1).Name, "owner_name");
+    Db->Exec(sql);
+    EXPECT_EQ(statements, 3); // known tables are not looked up again
+}
+
+TEST_F(PgConnectionTest, TransactionsCommitRollBackAndRefuseMisuse)
+{
+    Db->ExecCommand("create table t (v int)");
+    {
+        TSqlTransaction tr(*Db);
+        EXPECT_TRUE(Db->InTransaction());
+        Db->ExecCommand("insert into t values (1)");
+    } // not committed: rolled back
+    EXPECT_FALSE(Db->InTransaction());
+    {
+        TSqlTransaction tr(*Db);
+        Db->ExecCommand("insert into t values (2)");
+        EXPECT_EQ(Caught([&] { Db->StartTransaction(); }).Kind(), TSqlErrorKind::Client);
+        tr.Commit();
+    }
+    EXPECT_EQ(Db->Exec("select string_agg(v::text, ',') from t").Value(0, 0), Variant("2"));
+
+    // a transaction that failed inside does not commit quietly
+    Db->StartTransaction();
+    Db->ExecCommand("insert into t values (3)");
+    EXPECT_THROW(Db->Exec("select 1/0"), ESqlError);
+    EXPECT_EQ(Caught([&] { Db->Commit(); }).SqlState(), "25P02");
+    EXPECT_FALSE(Db->InTransaction());
+    EXPECT_EQ(Db->Exec("select count(*) from t").Value(0, 0), Variant(int64_t(1)));
+    EXPECT_THROW(Db->Commit(), ESqlError);
+}
+
+TEST_F(PgConnectionTest, IsolationLevels)
+{
+    Db->ExecCommand("create table t (v int)");
+    auto other = Connect();
+    const std::pair<TSqlIsolation, const char*> levels[] = {
+        {TSqlIsolation::ReadCommitted, "read committed"},
+        {TSqlIsolation::RepeatableRead, "repeatable read"},
+        {TSqlIsolation::Serializable, "serializable"},
+    };
+    for (const auto& [level, name] : levels) {
+        TSqlTransaction tr(*Db, level);
+        EXPECT_EQ(Db->Exec("show transaction_isolation").Value(0, 0), Variant(name));
+        const int64_t before = Db->Exec("select count(*) from t").Value(0, 0).AsInt64();
+        other->ExecCommand("insert into t values (1)");
+        const int64_t after = Db->Exec("select count(*) from t").Value(0, 0).AsInt64();
+        EXPECT_EQ(after - before, level == TSqlIsolation::ReadCommitted ? 1 : 0) << name;
+        tr.Commit();
+    }
+}
+
+TEST_F(PgConnectionTest, TimeoutAndCancelStopTheStatementOnTheServer)
+{
+    Db->SetCommandTimeout(200);
+    const ESqlError timeout = Caught([&] { Db->Exec("select pg_sleep(30)"); });
+    EXPECT_EQ(timeout.Kind(), TSqlErrorKind::Timeout);
+    EXPECT_EQ(timeout.SqlState(), "57014");
+    EXPECT_EQ(Db->Exec("select 1").Value(0, 0), Variant(1)); // still usable
+
+    Db->SetCommandTimeout(0);
+    std::thread canceller([&] {
+        // cancel once the sleep runs on the server
+        auto watcher = Connect();
+        for (int i = 0; i < 500; ++i) {
+            if (watcher->Exec("select count(*) from pg_stat_activity where query = 'select pg_sleep(30)' and state = 'active'")
+                    .Value(0, 0)
+                    .AsInt64()
+                > 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        Db->Cancel();
+    });
+    const ESqlError cancelled = Caught([&] { Db->Exec("select pg_sleep(30)"); });
+    canceller.join();
+    EXPECT_EQ(cancelled.Kind(), TSqlErrorKind::Cancelled);
+    EXPECT_EQ(Db->Exec("select 2").Value(0, 0), Variant(2));
+}
+
+TEST_F(PgConnectionTest, NoticesArePerStatement)
+{
+    Db->ExecCommand("do $$ begin raise notice 'один'; raise notice 'два: %', 2; end $$");
+    EXPECT_EQ(Db->Notices(), QStringList({"один", "два: 2"}));
+    Db->Exec("select 1");
+    EXPECT_TRUE(Db->Notices().isEmpty());
+}
+
+TEST_F(PgConnectionTest, ServerErrorsKeepTheirPartsApart)
+{
+    Db->ExecCommand("create function find_contract(v_id int) returns int language plpgsql as $$"
+                    " begin raise exception 'Договор не найден' using detail = 'id ' || v_id, hint = 'проверьте номер'; end $$");
+    const ESqlError e = Caught([&] { Db->Exec("select find_contract(:id)", {{"id", 7}}); });
+    EXPECT_EQ(e.Kind(), TSqlErrorKind::Server);
+    EXPECT_EQ(e.Message(), QStringLiteral("Договор не найден"));
+    EXPECT_STREQ(e.what(), "Договор не найден");
+    EXPECT_EQ(e.SqlState(), "P0001");
+    EXPECT_EQ(e.Detail, "id 7");
+    EXPECT_EQ(e.Hint, QStringLiteral("проверьте номер"));
+    EXPECT_TRUE(e.Context.contains("find_contract"));
+
+    const ESqlError syntax = Caught([&] { Db->Exec("select 1 frm t"); });
+    EXPECT_EQ(syntax.SqlState(), "42601");
+    EXPECT_EQ(syntax.Position, 14); // "frm" is read as a column alias; "t" is the fault
+}
+
+TEST_F(PgConnectionTest, LostConnectionIsItsOwnKind)
+{
+    const QString pid = Db->Exec("select pg_backend_pid()").Value(0, 0).AsString();
+    auto other = Connect();
+    other->Exec("select pg_terminate_backend(:p)", {{"p", pid.toInt()}});
+    const ESqlError e = Caught([&] { Db->Exec("select 1"); });
+    EXPECT_TRUE(e.IsConnectionLost()) << e.Message().toStdString();
+    EXPECT_FALSE(Db->Connected());
+    Db->Open();
+    EXPECT_EQ(Db->Exec("select 1").Value(0, 0), Variant(1));
+}
+
+TEST_F(PgConnectionTest, ConnectValuesCannotRedirectTheConnection)
+{
+    TPgConnectParams p = ClusterParams(QStringLiteral("postgres host=/nonexistent"));
+    p.Set("password", QStringLiteral("x host=evil"));
+    TPgConnection c(p);
+    const ESqlError e = Caught([&] { c.Open(); });
+    EXPECT_EQ(e.Kind(), TSqlErrorKind::ConnectionLost);
+    EXPECT_TRUE(e.Message().contains("database \"postgres host=/nonexistent\" does not exist")) << e.Message().toStdString();
+
+    TPgConnectParams q = ClusterParams();
+    q.Set("password", QStringLiteral("' dbname=other host=evil"));
+    TPgConnection ok(q);
+    ok.Open();
+    EXPECT_EQ(ok.Exec("select current_database()").Value(0, 0), Variant("postgres"));
+}
+
+TEST_F(PgConnectionTest, StoredProcedureWithInOutParameters)
+{
+    Db->ExecCommand("create table ops (id int, name text)");
+    Db->ExecCommand("create function spaddop(v_id int, v_name text, inout v_checkcode int, out v_info text)"
+                    " language plpgsql as $$ begin"
+                    " insert into ops values (v_id, v_name); v_info := v_name || '#' || v_id; v_checkcode := v_checkcode + 1; end $$");
+    TSqlProcParams params = {
+        {"@RETURN_VALUE", Variant(), TSqlParamType::ptResult},
+        {"@ID", 12},
+        {"@Name", QStringLiteral("Иванов")},
+        {"@CheckCode", 0, TSqlParamType::ptInputOutput},
+        {"@Info", Variant(), TSqlParamType::ptOutput},
+    };
+    QString logged;
+    Db->SetLogHook([&](const TSqlLogEntry& e) { logged = e.Sql; });
+    Db->ExecProc("spAddOp", params);
+    EXPECT_EQ(logged, "select * from spAddOp(v_id => $1, v_name => $2, v_checkcode => $3)");
+    EXPECT_EQ(params[3].Value, Variant(1));
+    EXPECT_EQ(params[4].Value, Variant(QStringLiteral("Иванов#12")));
+    EXPECT_EQ(Db->Exec("select name from ops where id = 12").Value(0, 0), Variant(QStringLiteral("Иванов")));
+}
+
+TEST_F(PgConnectionTest, StreamDeliversBatchesFromACursor)
+{
+    std::vector<int> sizes;
+    int64_t sum = 0;
+    Db->Stream("select g as id, 'row ' || g as name from generate_series(1, :n) g", {{"n", 10500}}, 1000, [&](const ISqlResult& b) {
+        sizes.push_back(b.RowCount());
+        EXPECT_EQ(b.Column(1).Name, "name");
+        for (int r = 0; r < b.RowCount(); ++r)
+            sum += b.Value(r, 0).AsInt64();
+        return true;
+    });
+    EXPECT_EQ(sizes.size(), 11u);
+    EXPECT_EQ(sizes.back(), 500);
+    EXPECT_EQ(sum, int64_t(10500) * 10501 / 2);
+    EXPECT_FALSE(Db->InTransaction());
+
+    // stopping early, inside the caller's transaction, which stays open
+    Db->ExecCommand("create table t (v int)");
+    Db->ExecCommand("insert into t select generate_series(1, 100)");
+    TSqlTransaction tr(*Db);
+    int batches = 0;
+    Db->Stream("select v from t order by v", {}, 10, [&](const ISqlResult& b) {
+        EXPECT_EQ(b.Column(0).OriginColumn, "v");
+        return ++batches < 3;
+    });
+    EXPECT_EQ(batches, 3);
+    EXPECT_TRUE(Db->InTransaction());
+    EXPECT_THROW(Db->Stream("select v from t", {}, 10, [](const ISqlResult&) -> bool { throw EAbort(); }), EAbort);
+    EXPECT_EQ(Db->Exec("select count(*) from pg_cursors where name <> ''").Value(0, 0), Variant(int64_t(0))); // closed on the way out
+    EXPECT_THROW(Db->Stream("select v from nowhere", {}, 10, [](const ISqlResult&) { return true; }), ESqlError);
+    EXPECT_TRUE(Db->InTransaction()); // failed, and the caller's to roll back
+}
+
+TEST_F(PgConnectionTest, LogHookSeesEveryStatementButNoValues)
+{
+    std::vector<TSqlLogEntry> log;
+    Db->SetLogHook([&](const TSqlLogEntry& e) { log.push_back(e); });
+    Db->Exec("select :secret::text", {{"secret", "пароль"}}, {"TLoginForm"});
+    EXPECT_THROW(Db->Exec("select * from nowhere", {}, {"rObjectsProv"}), ESqlError);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].Sql, "select $1::text");
+    EXPECT_EQ(log[0].Caller, "TLoginForm");
+    EXPECT_EQ(log[0].ParamNames, QStringList({"secret"}));
+    EXPECT_EQ(log[0].Rows, 1);
+    EXPECT_FALSE(log[0].Failed);
+    EXPECT_GE(log[0].ElapsedUs, 0);
+    EXPECT_EQ(log[1].Caller, "rObjectsProv");
+    EXPECT_TRUE(log[1].Failed);
+    EXPECT_TRUE(log[1].Error.contains("nowhere"));
+}
+
+TEST_F(PgConnectionTest, FiftyConnectionsFromFiftyThreads)
+{
+    Db->ExecCommand("create sequence gen");
+    constexpr int kThreads = 50;
+    std::vector<int64_t> values(kThreads, -1);
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                auto c = Connect();
+                values[static_cast<size_t>(i)] = c->Exec("select nextval('gen')").Value(0, 0).AsInt64();
+            } catch (const std::exception&) {
+                ++failures;
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(failures, 0);
+    const std::set<int64_t> distinct(values.begin(), values.end());
+    EXPECT_EQ(distinct.size(), size_t(kThreads));
+    EXPECT_EQ(*distinct.begin(), 1);
+    EXPECT_EQ(*distinct.rbegin(), kThreads);
+}
+
+TEST_F(PgConnectionTest, CopyDoesNotWedgeTheConnection)
+{
+    Db->ExecCommand("create table t (v int)");
+    EXPECT_NO_THROW(Db->Exec("copy (select 1) to stdout"));
+    EXPECT_EQ(Caught([&] { Db->Exec("copy t from stdin"); }).Kind(), TSqlErrorKind::Server);
+    EXPECT_EQ(Db->Exec("select count(*) from t").Value(0, 0), Variant(int64_t(0)));
+}
