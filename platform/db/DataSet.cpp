@@ -934,33 +934,18 @@ void TDataSet::SetFilterOptions(TFilterOptions v)
     }
 }
 
-void TDataSet::SetIndexFieldNames(const QString& v)
-{
-    if (Active())
-        CheckBrowseMode();
-    const QString oldFields = FIndexFieldNames, oldName = FIndexName;
-    FIndexFieldNames = v;
-    FIndexName.clear();
-    if (Active()) {
-        try {
-            RebuildAll(CurrentRecordId());
-        } catch (...) {
-            FIndexFieldNames = oldFields;
-            FIndexName = oldName;
-            RebuildAll(CurrentRecordId());
-            throw;
-        }
-        DataEvent(deDataSetChange);
-    }
-}
+void TDataSet::SetIndexFieldNames(const QString& v) { SetOrder(v, QString()); }
 
-void TDataSet::SetIndexName(const QString& v)
+void TDataSet::SetIndexName(const QString& v) { SetOrder(QString(), v); }
+
+// One of the two ways to order is in force at a time; a failed rebuild restores the previous one.
+void TDataSet::SetOrder(const QString& fieldNames, const QString& indexName)
 {
     if (Active())
         CheckBrowseMode();
     const QString oldFields = FIndexFieldNames, oldName = FIndexName;
-    FIndexName = v;
-    FIndexFieldNames.clear();
+    FIndexFieldNames = fieldNames;
+    FIndexName = indexName;
     if (Active()) {
         try {
             RebuildAll(CurrentRecordId());

@@ -206,6 +206,7 @@ protected:
     void SetState(TDataSetState s);
 
 private:
+    void SetOrder(const QString& fieldNames, const QString& indexName);
     friend class TField;
     friend class TDataSource;
     friend class TMasterDataLink;
