@@ -47,7 +47,6 @@ CREATE TABLE Appart (
   IsSMBusiness char(1) DEFAULT 'N',
   AdmUsers_ID_Curator integer,
   NaznPrim varchar(4096),
-  PeredanoPokvartirno char(1),
   FAdressMask varchar(8000),    -- main address text kept by the address triggers
   IsDel char(1) DEFAULT 'N',
   AddUser_ID integer,

@@ -8,7 +8,6 @@ CREATE TABLE UrFiz (
   SpState_ID smallint,
   Papka varchar(10),
   SpReestr_ID smallint,
-  SpPodReestr_ID smallint,
   SpBase_ID integer,
   Name varchar(512),
   FullName varchar(900),
