@@ -106,8 +106,8 @@ INSERT INTO Code (ID, Key_ID, SpCode_ID, Val, BegDat) VALUES
   (12, 305, 3, '610601006', timestamp '2005-01-01'),
   (13, 306, 1, '1610700003066', timestamp '2005-01-01'),
   (14, 306, 3, '610701007', timestamp '2005-01-01'),
-  (15, 307, 2, '33076100123452', timestamp '2012-01-01'),
-  (16, 308, 2, '33086100123462', timestamp '2012-01-01');
+  (15, 307, 2, '330761000123450', timestamp '2012-01-01'),
+  (16, 308, 2, '330861000123464', timestamp '2012-01-01');
 
 INSERT INTO KatZem (ID, Key_ID, SpKatZem_ID, Docs_ID, BegDat) VALUES
   (1, 200, 1, 44, timestamp '2011-05-20'),
