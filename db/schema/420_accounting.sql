@@ -1,0 +1,73 @@
+-- Accounting transactions and the closed accounting periods by budget classification code.
+
+CREATE TABLE buhTrans (
+  ID integer PRIMARY KEY,
+  Key_ID integer,               -- the accrual/payment row or payment document behind it
+  SpUNPState_ID smallint,       -- 3: deleted
+  SpUNPReestr_ID smallint,
+  DT_ID smallint,
+  KT_ID smallint,
+  Summa numeric(18,2),
+  Dat timestamp,
+  DatIsp timestamp,
+  Subj_ID integer,
+  Arenda_ID integer,
+  Obj_ID integer,
+  Owners_ID integer,
+  SpKBK_ID integer,
+  DT_SpKBK_ID integer,
+  KT_SpKBK_ID integer,
+  SpPlatState_ID integer,
+  Docs_ID integer,
+  ManualDocInfo varchar(128),
+  Name varchar(512),
+  Prim varchar(4096),
+  IsStorn char(1) DEFAULT 'N',
+  buhSpTrans_ID smallint,
+  AddUser_ID integer,
+  AddDat timestamp,
+  ChangeUser_ID integer,
+  ChangeDat timestamp,
+  DelUser_ID integer,
+  DelDat timestamp,
+  LastAccess timestamp DEFAULT now()
+);
+CREATE INDEX buhTrans_Key_ID ON buhTrans (Key_ID);
+CREATE INDEX buhTrans_Arenda_ID ON buhTrans (Arenda_ID);
+CREATE INDEX buhTrans_Subj_ID ON buhTrans (Subj_ID);
+CREATE INDEX buhTrans_KBK_Dat ON buhTrans (SpKBK_ID, Dat);
+
+CREATE TABLE BuhBlock (
+  ID integer PRIMARY KEY,
+  SpKBK_ID integer NOT NULL,
+  Dat timestamp NOT NULL,       -- end of the closed period
+  Dolg numeric(19,2),
+  Pere numeric(19,2),
+  AddUser_ID integer,
+  AddDat timestamp,
+  IsDel char(1) DEFAULT 'N',
+  DelUser_ID integer,
+  DelDat timestamp,
+  LastAccess timestamp DEFAULT now()
+);
+CREATE INDEX BuhBlock_SpKBK_ID ON BuhBlock (SpKBK_ID, Dat);
+
+CREATE TABLE BuhBlockSum (
+  ID integer PRIMARY KEY,
+  SpKBK_ID integer NOT NULL,
+  Dat timestamp NOT NULL,
+  SpUNPReestr_ID integer,
+  SummaAll numeric(17,2),
+  SummaPE numeric(17,2),
+  SummaSpisAll numeric(17,2),
+  SummaSpisPE numeric(17,2),
+  SummaDT numeric(17,2),
+  SummaKT numeric(17,2),
+  AddUser_ID integer,
+  AddDat timestamp,
+  IsDel char(1) DEFAULT 'N',
+  DelUser_ID integer,
+  DelDat timestamp,
+  LastAccess timestamp DEFAULT now()
+);
+CREATE INDEX BuhBlockSum_SpKBK_ID ON BuhBlockSum (SpKBK_ID, Dat);
