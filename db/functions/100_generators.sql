@@ -1,7 +1,7 @@
 -- Id generators: one sequence per table in schema gen, named after the table in lower case.
 
 -- The sequence name of a table or generator name: lower case, without "design.", with the books
--- kept in cfg.SpType and the L-twins of Koef and ArSum sharing one id space.
+-- kept in cfg.SpType, the L-twins of Koef and ArSum, and the objects and subjects sharing one id space.
 create function gen.GenName(v_name text) returns text
   language plpgsql immutable parallel safe
 as $$
@@ -16,6 +16,8 @@ begin
                'zkspreestr', 'krspreestr', 'spcmckind') then 'sptype'
     when n = 'lkoef' then 'koef'
     when n = 'larsum' then 'arsum'
+    -- accounting objects and subjects share one id space: details find their owner by Key_ID alone
+    when n in ('land', 'build', 'cards', 'urfiz') then 'appart'
     else n end;
 end
 $$;
@@ -82,6 +84,7 @@ begin
     names := case seq.name
       when 'koef' then array['koef', 'lkoef']
       when 'arsum' then array['arsum', 'larsum']
+      when 'appart' then array['appart', 'land', 'build', 'cards', 'urfiz']
       else array[seq.name] end;
     schemas := case when seq.name = 'sptype' then array['cfg'] else array['public', 'design', 'cfg', 'core', 'fias'] end;
 

@@ -508,13 +508,6 @@ CREATE TABLE SpDocsTemplateR (
     LastAccess timestamp DEFAULT now()
 );
 
--- Sources of the outside document system mapped to ours.
-CREATE TABLE RecodeDeloDocSource (
-    ID integer PRIMARY KEY,
-    DeloDocS_ID integer,
-    OlvDocS_ID integer REFERENCES SpDocIst (ID),
-    LastAccess timestamp DEFAULT now()
-);
 
 -- Commissions.
 CREATE TABLE SpCom (
@@ -780,7 +773,6 @@ CREATE INDEX SpDocIst_SpDocUroven_ID_idx ON SpDocIst (SpDocUroven_ID);
 CREATE INDEX SpDocNapr_DefSpDocType_ID_idx ON SpDocNapr (DefSpDocType_ID);
 CREATE INDEX SpDocNapr_DefSpDocIst_ID_idx ON SpDocNapr (DefSpDocIst_ID);
 CREATE INDEX SpDocsTemplateR_Sp_ID_idx ON SpDocsTemplateR (Sp_ID);
-CREATE INDEX RecodeDeloDocSource_OlvDocS_ID_idx ON RecodeDeloDocSource (OlvDocS_ID);
 CREATE INDEX SpComMember_SpCom_ID_idx ON SpComMember (SpCom_ID);
 CREATE INDEX SpMassOper_SpRepObj_ID_idx ON SpMassOper (SpRepObj_ID);
 CREATE INDEX SpMassOperParams_SpMassOper_ID_idx ON SpMassOperParams (SpMassOper_ID);

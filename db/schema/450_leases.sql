@@ -322,25 +322,6 @@ create table ArPoluch (
 create index arpoluch_key_id on ArPoluch (Key_ID);
 create index arpoluch_poluch_id on ArPoluch (Poluch_ID);
 
--- Commission decisions about a contract or object.
-create table Com (
-  ID                         integer primary key,
-  Key_ID                     integer,
-  Num                        varchar(32),
-  Dat                        timestamp,
-  Result                     varchar(2048),
-  Prim                       varchar(8000),
-  IsRemovedControl           char(1),
-  LastAccess                 timestamp default now(),
-  QNum                       varchar(128),
-  SpQType_ID                 smallint,
-  Content                    varchar(2048),
-  User_ID                    integer,
-  ChangeDat                  timestamp,
-  IsDel                      char(1) default 'N',
-  NKar                       varchar(128)
-);
-create index com_key_id on Com (Key_ID);
 
 -- Accrual scheme history of a contract.
 create table UNPThreme (

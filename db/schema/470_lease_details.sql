@@ -182,32 +182,6 @@ create table AuctionDocsLink (
 create index auctiondocslink_auction_id on AuctionDocsLink (Auction_ID);
 create index auctiondocslink_docs_id on AuctionDocsLink (Docs_ID);
 
--- Land-use purposes of a plot (Key_ID), of its contract object (ArObj_ID) or of its owner row.
-create table LNazn (
-  ID                         integer primary key,
-  Key_ID                     integer not null,
-  Arenda_ID                  integer,
-  BegDat                     timestamp,
-  EndDat                     timestamp,
-  LastAccess                 timestamp default now(),
-  Dolja_Up                   numeric(19,4),
-  Dolja_Down                 numeric(19,4),
-  ArObj_ID                   integer,
-  SpLNazn_ID                 integer,
-  SpLComNazn_ID              integer,
-  SpLOblNazn_ID              integer,
-  SpLKNazn_ID                integer,
-  SpLZNazn_ID                integer,
-  SpLZNaznNlg_ID             integer,
-  SpLZNazn1_ID               integer,
-  Prim                       varchar(2048),
-  Owners_ID                  integer,
-  Val                        numeric(13,2)
-);
-create index lnazn_key_id on LNazn (Key_ID);
-create index lnazn_arobj_id on LNazn (ArObj_ID);
-create index lnazn_arenda_id on LNazn (Arenda_ID);
-create index lnazn_owners_id on LNazn (Owners_ID);
 
 create table LComNazn (
   ID                         integer primary key,

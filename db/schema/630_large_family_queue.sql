@@ -129,30 +129,4 @@ create table CMCReNumProtocol (
 create index cmcrenumprotocol_cmcrenumbering_id on CMCReNumProtocol (CMCReNumbering_ID);
 create index cmcrenumprotocol_key_id on CMCReNumProtocol (Key_ID);
 
--- Family members of an applicant: a linked subject or their own name and birth date.
-create table Family (
-  ID                         integer primary key,
-  Key_ID                     integer,
-  SpFamily_ID                smallint,
-  SpPol_ID                   smallint,
-  DatR                       timestamp,
-  Fm                         varchar(32),
-  Im                         varchar(32),
-  Ot                         varchar(32),
-  UrFiz_ID                   integer,
-  LastAccess                 timestamp default now()
-);
-create index family_key_id on Family (Key_ID);
-create index family_urfiz_id on Family (UrFiz_ID);
 
-create table FamilyDocsLink (
-  ID                         integer primary key,
-  Key_ID                     integer,
-  Family_ID                  integer,
-  Docs_ID                    integer,
-  IsOsn                      char(1),
-  LastAccess                 timestamp default now(),
-  foreign key (Family_ID) references Family (ID)
-);
-create index familydocslink_family_id on FamilyDocsLink (Family_ID);
-create index familydocslink_key_id on FamilyDocsLink (Key_ID);

@@ -28,7 +28,7 @@ void Bare(PGconn* c)
         begin
           for r in select unnest(array['public.appart', 'cfg.sptype', 'public.sptype', 'public.arenda', 'public.larenda',
                                        'public.koef', 'public.lkoef', 'public.arsum', 'public.larsum', 'public.docs',
-                                       'public.land', 'public.tel', 'public.notes', 'design.userstorage',
+                                       'public.land', 'public.build', 'public.cards', 'public.urfiz', 'public.zona', 'public.tel', 'public.notes', 'design.userstorage',
                                        'public.spreestr', 'public.noidtable', 'public.textid', 'public.useroper']) as t
           loop
             execute format('drop table if exists %s cascade', r.t);
@@ -61,7 +61,8 @@ TEST(Generators, NamesMapToSequencesAndSharedIdSpaces)
         {"SpCardsType", "sptype"},  {"SpReestr", "sptype"},      {"SpLArDogType", "sptype"}, {"SpArDogType", "sptype"},
         {"SpUNPReestr", "sptype"},  {"zkSpReestr", "sptype"},    {"krSpReestr", "sptype"},  {"SpCMCKind", "sptype"},
         {"design.SpReestr", "sptype"}, {"LKoef", "koef"},        {"Koef", "koef"},          {"LArSum", "arsum"},
-        {"ArSum", "arsum"},
+        {"ArSum", "arsum"},         {"Land", "appart"},         {"UrFiz", "appart"},       {"Build", "appart"},
+        {"Cards", "appart"},
     };
     for (const auto& k : cases) {
         const int expected = NextOf(c.get(), k.Sequence);
@@ -154,9 +155,9 @@ TEST(Generators, SetGeneratorsBringsSequencesUpToTheirTables)
         create table LKoef (ID integer primary key);
         insert into Koef values (3); insert into LKoef values (12);
         create table Docs (ID integer primary key);          create sequence gen.docs;
-        create table Land (ID integer primary key);          create sequence gen.land;
-        insert into Land values (5), (100), (1500);
-        insert into gen.generators values ('land', 1000, 2000);
+        create table Zona (ID integer primary key);          create sequence gen.zona;
+        insert into Zona values (5), (100), (1500);
+        insert into gen.generators values ('zona', 1000, 2000);
         create table Tel (ID integer primary key);           create sequence gen.tel;
         select setval('gen.tel', 500);
         create table Notes (ID text);                        create sequence gen.notes;
@@ -168,7 +169,7 @@ TEST(Generators, SetGeneratorsBringsSequencesUpToTheirTables)
     EXPECT_EQ(NextOf(c.get(), "arenda"), 86);    // the contract group counts
     EXPECT_EQ(NextOf(c.get(), "koef"), 21);      // Koef and LKoef together
     EXPECT_EQ(NextOf(c.get(), "docs"), 10);      // an empty table counts as 1
-    EXPECT_EQ(NextOf(c.get(), "land"), 1509);    // only ids within the generator's range
+    EXPECT_EQ(NextOf(c.get(), "zona"), 1509);    // only ids within the generator's range
     EXPECT_EQ(NextOf(c.get(), "tel"), 509);      // a generator past its table keeps going
     EXPECT_EQ(NextOf(c.get(), "notes"), 1);      // no integer ID: left alone
     EXPECT_EQ(NextOf(c.get(), "orphan"), 1);     // no table: left alone
@@ -251,4 +252,17 @@ TEST(Generators, EveryTableWithAnIntegerIdGetsItsGenerator)
     EXPECT_EQ(PgValue(c.get(), "select gen.GetGenValue('design.UserStorage')"), "1");
     EXPECT_EQ(PgValue(c.get(), "select gen.GetGenValue('SpReestr') = gen.GetGenValue('SpDocGroup') - 1"), "t");
     EXPECT_THROW(PgExec(c.get(), "select gen.GetGenValue('NoIdTable')"), std::runtime_error);
+}
+
+TEST(Generators, ObjectsAndSubjectsDrawFromOneIdSpace)
+{
+    PgTestDatabase db;
+    PgConn c = db.Connect();
+    std::set<int> ids;
+    for (const char* name : {"Appart", "Land", "Build", "Cards", "UrFiz", "Appart", "Land"})
+        EXPECT_TRUE(ids.insert(IntValue(c.get(), std::string("select gen.GetGenValue('") + name + "')")).second) << name;
+    // the demo rows of every one of them lie below what the shared generator hands out next
+    const int next = NextOf(c.get(), "appart");
+    for (const char* table : {"Appart", "Land", "Build", "Cards", "UrFiz"})
+        EXPECT_LT(IntValue(c.get(), std::string("select coalesce(max(ID), 0) from ") + table), next) << table;
 }
