@@ -53,6 +53,7 @@ const TDispatcher& TestDispatcher()
         r.Bind(QStringLiteral("FindSession"),
                [](const QString& id) -> int32_t { return id == QLatin1String(kSessionId) ? 1 : 0; });
         r.Bind(QStringLiteral("CloseSession"), [] {});
+        r.Bind(QStringLiteral("AS_GetParams"), [](const QString&, Variant& ownerData) -> Variant { return ownerData; });
         r.Bind(QStringLiteral("IsServerConnected"), []() -> int32_t { return 1; });
         r.Bind(QStringLiteral("CheckConnect"), []() -> int32_t { Abort(); });
         return r;

@@ -15,7 +15,7 @@ namespace ormel::rpc::test {
 // Known members:  Login (password "secret" answers 0, else 1 and ErrStr), GetUrFizNames (all var
 // arguments changed), NC_TechWorkInfo (out only), GetMaxID (error for any table but "Objects"),
 // UserRole (read-write property), CreateSession / FindSession / CloseSession, IsServerConnected,
-// CheckConnect (a silent abort). GetDBType is left unbound.
+// CheckConnect (a silent abort), AS_GetParams (answers its OwnerData). GetDBType is left unbound.
 inline constexpr const char* kSessionId = "S20240131120000";
 
 class TTestServer : public QThread {
@@ -46,3 +46,7 @@ private:
 };
 
 } // namespace ormel::rpc::test
+
+#include <ostream>
+// readable failures of text comparisons
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
