@@ -1,0 +1,48 @@
+// Writes valid frames, requests and answers (with the fuzzer's selector byte) into the folder given.
+#include "RpcFrame.h"
+#include "RpcMessage.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace ormel;
+using namespace ormel::rpc;
+
+namespace {
+void Write(const QString& dir, const QString& name, char selector, const QByteArray& data)
+{
+    QFile f(dir + QLatin1Char('/') + name);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(QByteArray(1, selector) + data);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(dir);
+    TRpcRequest q;
+    q.Member = QStringLiteral("Login");
+    q.Args = {QStringLiteral("ivanov"), QStringLiteral("пароль"), Variant(), Variant::Null(), int32_t(7), 1.5,
+              Currency::FromUnits(123456), TDateTime(45000.5), QByteArray("\x01\x02", 2), VariantArray{true, int64_t(1) << 40}};
+    TRpcRequest find;
+    find.Member = QStringLiteral("FindSession");
+    find.Args = {QStringLiteral("S20240131")};
+    find.SessionKey = QByteArray(16, '\x5a');
+    TRpcAnswer ok;
+    ok.Result = int32_t(1);
+    ok.OutArgs = {QStringLiteral("ошибка"), Decimal(-125, 2)};
+    ok.SessionKey = QByteArray(16, '\x11');
+    TRpcAnswer err;
+    err.Ok = false;
+    err.Error = QStringLiteral("Неверный пароль");
+    Write(dir, QStringLiteral("request"), 1, EncodeRequest(q));
+    Write(dir, QStringLiteral("find"), 1, EncodeRequest(find));
+    Write(dir, QStringLiteral("answer"), 2, EncodeAnswer(ok));
+    Write(dir, QStringLiteral("error"), 2, EncodeAnswer(err));
+    Write(dir, QStringLiteral("frames"), 0,
+          QByteArray(1, '\x07') + EncodeFrame(EncodeRequest(q)) + EncodeFrame(EncodeAnswer(ok)) + EncodeFrame(QByteArray()));
+    return 0;
+}

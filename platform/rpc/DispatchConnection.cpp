@@ -1,0 +1,227 @@
+#include "DispatchConnection.h"
+#include "DispatchEndpoint.h"
+#include "IDMInterface.h"
+
+#include <QUrl>
+
+namespace ormel::rpc {
+
+namespace {
+
+const QString kNotConnected = QStringLiteral("Нет соединения с сервером приложений");
+
+int VarOutCount(const TMemberDesc& m)
+{
+    int n = 0;
+    for (const TArgDesc& a : m.Args)
+        n += a.Direction != TArgDirection::In ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// --- TAppServer
+
+const TMemberDesc& TAppServer::Resolve(TRequestKind kind, const QString& name, std::size_t argCount) const
+{
+    const TInterfaceDesc& desc = FConnection.Interface();
+    const TMemberDesc* m = desc.Find(name, MemberKindOf(kind));
+    if (!m) {
+        const QString iface = QString::fromLatin1(desc.Name().data(), static_cast<qsizetype>(desc.Name().size()));
+        const auto entries = desc.FindByName(name);
+        if (entries.empty())
+            throw EOrmelError(QStringLiteral("В интерфейсе %1 нет члена %2").arg(iface, name));
+        if (!entries.front()->IsProperty())
+            throw EOrmelError(QStringLiteral("%1 - метод интерфейса %2, а не свойство").arg(name, iface));
+        throw EOrmelError(kind == TRequestKind::PropertyPut
+                              ? QStringLiteral("Свойство %1 интерфейса %2 нельзя изменить").arg(name, iface)
+                              : QStringLiteral("Свойство %1 интерфейса %2 нельзя прочитать").arg(name, iface));
+    }
+    if (argCount != m->Args.size())
+        throw EOrmelError(QStringLiteral("Неверное число аргументов %1: нужно %2, передано %3")
+                              .arg(m->QName())
+                              .arg(m->Args.size())
+                              .arg(argCount));
+    return *m;
+}
+
+Variant TAppServer::Invoke(TRequestKind kind, const QString& name, VariantArray& args)
+{
+    const TMemberDesc& m = Resolve(kind, name, args.size());
+    TRpcRequest request;
+    // a method call that reaches a property read goes as the read it is
+    request.Kind = m.Kind == TMemberKind::PropertyRead ? TRequestKind::PropertyGet
+                   : m.Kind == TMemberKind::PropertyWrite ? TRequestKind::PropertyPut
+                                                          : TRequestKind::Call;
+    request.Member = m.QName();
+    request.Args = args;
+    TRpcAnswer answer = FConnection.Request(std::move(request));
+    if (!answer.Ok) {
+        if (answer.Error.isEmpty())
+            Abort();
+        throw EOrmelError(answer.Error);
+    }
+    if (static_cast<int>(answer.OutArgs.size()) != VarOutCount(m))
+        throw EOrmelError(QStringLiteral("Сервер приложений ответил на %1 не по описанию: %2 значений вместо %3")
+                              .arg(m.QName())
+                              .arg(answer.OutArgs.size())
+                              .arg(VarOutCount(m)));
+    std::size_t o = 0;
+    for (std::size_t i = 0; i < m.Args.size(); ++i)
+        if (m.Args[i].Direction != TArgDirection::In)
+            args[i] = std::move(answer.OutArgs[o++]);
+    return std::move(answer.Result);
+}
+
+Variant TAppServer::Get(const QString& name)
+{
+    VariantArray none;
+    return Invoke(TRequestKind::PropertyGet, name, none);
+}
+
+void TAppServer::Set(const QString& name, const Variant& value)
+{
+    VariantArray args{value};
+    Invoke(TRequestKind::PropertyPut, name, args);
+}
+
+// --- TDispatchConnection
+
+TDispatchConnection::TDispatchConnection(const TInterfaceDesc& desc) : FDesc(desc) {}
+
+TDispatchConnection::~TDispatchConnection()
+{
+    // no notifications from a component that is going away: their owners may be gone already
+    if (FTransport)
+        FTransport->Close();
+}
+
+void TDispatchConnection::SetConnected(bool value)
+{
+    if (value == Connected())
+        return;
+    if (value) {
+        if (FBeforeConnect)
+            FBeforeConnect(*this);
+        std::unique_ptr<TRpcClientTransport> t = CreateTransport();
+        t->SetTimeoutMs(FTimeoutMs);
+        try {
+            t->Open();
+        } catch (const ESocketConnectionError&) {
+            throw;
+        } catch (const EOrmelError& e) {
+            throw ESocketConnectionError(e.Message());
+        }
+        FTransport = std::move(t);
+        if (FAfterConnect)
+            FAfterConnect(*this);
+    } else {
+        if (FBeforeDisconnect)
+            FBeforeDisconnect(*this);
+        if (FTransport) { // BeforeDisconnect may have closed it already
+            FTransport->Close();
+            FTransport.reset();
+            if (FAfterDisconnect)
+                FAfterDisconnect(*this);
+        }
+    }
+}
+
+void TDispatchConnection::Lost()
+{
+    if (!FTransport)
+        return;
+    FTransport->Close();
+    FTransport.reset();
+    if (FAfterDisconnect)
+        FAfterDisconnect(*this);
+}
+
+TRpcAnswer TDispatchConnection::Request(TRpcRequest request)
+{
+    if (!FTransport)
+        throw ESocketConnectionError(kNotConnected);
+    if (!FSessionKey.isEmpty() && request.Member.compare(QLatin1String("FindSession"), Qt::CaseInsensitive) == 0)
+        request.SessionKey = FSessionKey;
+    QByteArray payload;
+    try {
+        payload = FTransport->Call(EncodeRequest(request));
+    } catch (const EOrmelError& e) {
+        Lost();
+        throw ESocketConnectionError(e.Message());
+    }
+    TRpcAnswer answer;
+    try {
+        answer = DecodeAnswer(payload);
+    } catch (const EOrmelError& e) {
+        // what follows on the stream cannot be trusted either
+        Lost();
+        throw ESocketConnectionError(e.Message());
+    }
+    if (!answer.SessionKey.isEmpty())
+        FSessionKey = answer.SessionKey;
+    return answer;
+}
+
+// --- the three transports
+
+TSocketConnection::TSocketConnection(const TInterfaceDesc& desc) : TDispatchConnection(desc) {}
+TSocketConnection::TSocketConnection() : TDispatchConnection(IDMInterface()) {}
+
+void TSocketConnection::SetHost(const QString& host)
+{
+    FHost = host;
+    FAddress.clear();
+}
+
+void TSocketConnection::SetAddress(const QString& address)
+{
+    FAddress = address;
+    FHost.clear();
+}
+
+std::unique_ptr<TRpcClientTransport> TSocketConnection::CreateTransport() const
+{
+    const QString target = FAddress.isEmpty() ? FHost : FAddress;
+    QString host;
+    quint16 port = 0;
+    SplitHostPort(target, FPort, host, port);
+    if (host.isEmpty())
+        throw ESocketConnectionError(QStringLiteral("Не указан адрес сервера приложений"));
+    return std::make_unique<TRpcSocketClient>(host, port, TTransportKind::Socket);
+}
+
+TOrmelDCOMConnection::TOrmelDCOMConnection(const TInterfaceDesc& desc) : TDispatchConnection(desc) {}
+TOrmelDCOMConnection::TOrmelDCOMConnection() : TDispatchConnection(IDMInterface()) {}
+
+std::unique_ptr<TRpcClientTransport> TOrmelDCOMConnection::CreateTransport() const
+{
+    QString host;
+    quint16 port = 0;
+    SplitHostPort(FComputerName, FPort, host, port);
+    if (host.isEmpty())
+        host = QStringLiteral("localhost");
+    return std::make_unique<TRpcSocketClient>(host, port, TTransportKind::DCOM);
+}
+
+TWebConnection::TWebConnection(const TInterfaceDesc& desc) : TDispatchConnection(desc) {}
+TWebConnection::TWebConnection() : TDispatchConnection(IDMInterface()) {}
+
+QString TWebConnection::EffectiveURL() const
+{
+    QUrl u(FURL.trimmed(), QUrl::StrictMode);
+    if (!u.isValid() || u.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 || u.host().isEmpty())
+        throw ESocketConnectionError(QStringLiteral("Неверный адрес сервера приложений: %1").arg(FURL));
+    if (u.port() < 0)
+        u.setPort(kDefaultHttpPort);
+    if (u.path().isEmpty())
+        u.setPath(QString::fromLatin1(kHttpPath));
+    return u.toString();
+}
+
+std::unique_ptr<TRpcClientTransport> TWebConnection::CreateTransport() const
+{
+    return std::make_unique<TRpcHttpClient>(EffectiveURL());
+}
+
+} // namespace ormel::rpc
