@@ -56,20 +56,24 @@ Variant TAppServer::Invoke(TRequestKind kind, const QString& name, VariantArray&
     request.Member = m.QName();
     request.Args = args;
     TRpcAnswer answer = FConnection.Request(std::move(request));
+    // a failed member may still have written its var and out arguments (an error text, say)
+    const bool outsFit = static_cast<int>(answer.OutArgs.size()) == VarOutCount(m);
+    if (outsFit) {
+        std::size_t o = 0;
+        for (std::size_t i = 0; i < m.Args.size(); ++i)
+            if (m.Args[i].Direction != TArgDirection::In)
+                args[i] = std::move(answer.OutArgs[o++]);
+    }
     if (!answer.Ok) {
         if (answer.Error.isEmpty())
             Abort();
         throw EOrmelError(answer.Error);
     }
-    if (static_cast<int>(answer.OutArgs.size()) != VarOutCount(m))
+    if (!outsFit)
         throw EOrmelError(QStringLiteral("Сервер приложений ответил на %1 не по описанию: %2 значений вместо %3")
                               .arg(m.QName())
                               .arg(answer.OutArgs.size())
                               .arg(VarOutCount(m)));
-    std::size_t o = 0;
-    for (std::size_t i = 0; i < m.Args.size(); ++i)
-        if (m.Args[i].Direction != TArgDirection::In)
-            args[i] = std::move(answer.OutArgs[o++]);
     return std::move(answer.Result);
 }
 

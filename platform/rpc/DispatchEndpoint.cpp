@@ -16,28 +16,29 @@ TRpcAnswer TDispatchEndpoint::Execute(const TRpcRequest& request)
 {
     TRpcAnswer answer;
     FCurrent = &request;
+    TCallResult r;
+    auto fail = [&](QString text) {
+        answer.Ok = false;
+        answer.Error = std::move(text);
+        answer.Result = Variant();
+        answer.OutArgs = std::move(r.OutArgs); // what the member wrote before it failed still goes back
+    };
     try {
         const QString refusal = FGate ? FGate(request) : QString();
         if (!refusal.isEmpty()) {
             answer.Ok = false;
             answer.Error = refusal;
         } else {
-            TCallResult r;
             FDispatcher.Invoke(request.Member, request.Args, MemberKindOf(request.Kind), r);
             answer.Result = std::move(r.Result);
             answer.OutArgs = std::move(r.OutArgs);
         }
     } catch (const EAbort&) {
-        answer = {};
-        answer.Ok = false; // a silent abort reaches the client as an error without text
+        fail(QString()); // a silent abort reaches the client as an error without text
     } catch (const EOrmelError& e) {
-        answer = {};
-        answer.Ok = false;
-        answer.Error = e.Message();
+        fail(e.Message());
     } catch (const std::exception& e) {
-        answer = {};
-        answer.Ok = false;
-        answer.Error = QString::fromUtf8(e.what());
+        fail(QString::fromUtf8(e.what()));
     }
     if (FAfterCall)
         FAfterCall(request, answer);

@@ -80,17 +80,20 @@ QByteArray EncodeAnswer(const TRpcAnswer& a)
     db::TByteArrayBuffer buf{out};
     TPacker pk(buf);
     const bool key = !a.SessionKey.isEmpty();
-    pk.pack_map((a.Ok ? 3 : 2) + (key ? 1 : 0));
+    const bool outs = a.Ok || !a.OutArgs.empty();
+    pk.pack_map(2 + (outs ? 1 : 0) + (key ? 1 : 0));
     PackKey(pk, "ok");
     a.Ok ? pk.pack_true() : pk.pack_false();
     if (a.Ok) {
         PackKey(pk, "r");
         db::PackVariant(pk, a.Result);
-        PackKey(pk, "o");
-        PackArgs(pk, a.OutArgs);
     } else {
         PackKey(pk, "e");
         db::PackUtf8(pk, a.Error);
+    }
+    if (outs) {
+        PackKey(pk, "o");
+        PackArgs(pk, a.OutArgs);
     }
     if (key) {
         PackKey(pk, "s");

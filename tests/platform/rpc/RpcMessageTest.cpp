@@ -82,3 +82,31 @@ TEST(RpcMessage, EndpointTurnsEveryFailureIntoAnErrorAnswer)
     EXPECT_FALSE(call(QStringLiteral("FindSession"), {}).Ok) << "wrong argument count";
     EXPECT_THROW(ep.Handle(QByteArray("garbage")), EOrmelError);
 }
+
+namespace {
+constexpr TArgDesc kCheckArgs[] = {{"Name", TArgType::Text, TArgDirection::In}, {"ErrStr", TArgType::Text, TArgDirection::Var}};
+constexpr TMemberDesc kCheckMembers[] = {{"Check", 1, TMemberKind::Method, kCheckArgs, TArgType::Int32, false}};
+const TInterfaceDesc& checkInterface()
+{
+    static const TInterfaceDesc desc("ICheck", "{00000000-0000-0000-0000-000000000002}", "", "", kCheckMembers);
+    return desc;
+}
+} // namespace
+
+TEST(RpcMessage, AFailedMemberStillHandsBackWhatItWroteToItsOutArguments)
+{
+    TDispatcher d(checkInterface());
+    d.Bind(QStringLiteral("Check"), [](const QString&, QString& err) -> int32_t {
+        err = QStringLiteral("подробности");
+        throw EOrmelError(QStringLiteral("Ошибка"));
+    });
+    TDispatchEndpoint ep(d);
+    TRpcRequest q;
+    q.Member = QStringLiteral("Check");
+    q.Args = {Variant("x"), Variant("")};
+    const TRpcAnswer a = DecodeAnswer(ep.Handle(EncodeRequest(q)));
+    EXPECT_FALSE(a.Ok);
+    EXPECT_EQ(a.Error, QStringLiteral("Ошибка"));
+    ASSERT_EQ(a.OutArgs.size(), 1u);
+    EXPECT_EQ(a.OutArgs[0], Variant(QStringLiteral("подробности")));
+}
