@@ -2,6 +2,13 @@
 
 #include "DBConsts.h"
 #include "OrmelParams.h"
+#include "PgResult.h"
+#include "PgTypes.h"
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <thread>
 
 namespace ormel::shared {
 
@@ -17,6 +24,39 @@ struct TFlagGuard {
     explicit TFlagGuard(bool& f) : Flag(f) { Flag = true; }
     ~TFlagGuard() { Flag = false; }
 };
+
+// A long result is decoded by a few threads at once, each into records of its own; they read the
+// finished result and write disjoint buffers, and are joined before the dataset is touched again.
+void DecodeInParts(int rows, int64_t cells, const std::function<void(int, int)>& decode)
+{
+    constexpr int64_t kCellsPerPart = 100000;
+    const int parts = static_cast<int>(std::clamp<int64_t>(cells / kCellsPerPart, 1, std::min(4u, std::max(1u, std::thread::hardware_concurrency()))));
+    if (parts == 1) {
+        decode(0, rows);
+        return;
+    }
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(parts));
+    std::vector<std::thread> threads;
+    const int step = (rows + parts - 1) / parts;
+    for (int k = 1; k < parts; ++k)
+        threads.emplace_back([&, k] {
+            try {
+                decode(std::min(rows, k * step), std::min(rows, (k + 1) * step));
+            } catch (...) {
+                errors[static_cast<size_t>(k)] = std::current_exception();
+            }
+        });
+    try {
+        decode(0, std::min(rows, step));
+    } catch (...) {
+        errors[0] = std::current_exception();
+    }
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+}
 
 const char* const kNoConnection = "Не указано значение свойства \"Connection\"!";
 } // namespace
@@ -233,11 +273,43 @@ void TOrmelQuery::InternalLoadRecords()
     const db::TRecordLayout& layout = Layout();
     db::TRecordStore& store = MutableStore();
     store.Reserve(static_cast<size_t>(rows));
-    for (int row = 0; row < rows; ++row) {
-        std::byte* rec = store.Buffer(LoadRecord());
-        for (int c = 0; c < cols; ++c)
-            if (!r.IsNull(row, c))
-                layout.Set(rec, c, r.Value(row, c));
+    if (const auto* pg = dynamic_cast<const sql::TPgResult*>(&r)) {
+        // texts go into their slot without a Variant in between; the rest decode by kind
+        std::vector<db::TFieldType> kinds(static_cast<size_t>(cols));
+        std::vector<bool> plainText(static_cast<size_t>(cols));
+        for (int c = 0; c < cols; ++c) {
+            kinds[static_cast<size_t>(c)] = r.Column(c).DataType;
+            plainText[static_cast<size_t>(c)] =
+                layout.Slot(c).Kind == db::TSlotKind::String && kinds[static_cast<size_t>(c)] != db::TFieldType::ftGuid;
+        }
+        std::vector<std::byte*> recs(static_cast<size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            recs[static_cast<size_t>(row)] = store.Buffer(LoadRecord());
+        auto decode = [&](int from, int to) {
+            for (int row = from; row < to; ++row) {
+                std::byte* rec = recs[static_cast<size_t>(row)];
+                for (int c = 0; c < cols; ++c) {
+                    if (pg->IsNull(row, c))
+                        continue;
+                    const char* text = pg->RawText(row, c);
+                    const int length = pg->RawLength(row, c);
+                    if (plainText[static_cast<size_t>(c)]) {
+                        layout.Ref<QString>(rec, c) = QString::fromUtf8(text, length);
+                        layout.SetNullBit(rec, c, false);
+                    } else {
+                        layout.Set(rec, c, sql::PgDecodeText(kinds[static_cast<size_t>(c)], text, length));
+                    }
+                }
+            }
+        };
+        DecodeInParts(rows, static_cast<int64_t>(rows) * cols, decode);
+    } else {
+        for (int row = 0; row < rows; ++row) {
+            std::byte* rec = store.Buffer(LoadRecord());
+            for (int c = 0; c < cols; ++c)
+                if (!r.IsNull(row, c))
+                    layout.Set(rec, c, r.Value(row, c));
+        }
     }
     FRowsAffected = r.RowsAffected();
     FResult.reset();

@@ -226,6 +226,28 @@ TEST_F(OrmelQueryTest, FieldsComeFromTheResultWithOriginsAndAreEditable)
     EXPECT_EQ(q.FieldByName("twice").AsFloat(), 7.5);
 }
 
+TEST_F(OrmelQueryTest, LongResultsKeepEveryValueInItsRecord)
+{
+    // long enough to be decoded in parts
+    TOrmelQuery q;
+    q.SetConnection(&Conn);
+    q.SetSQL(QStringLiteral("select g as id, 'Объект ' || g as name, case when g % 3 = 0 then null else g * 1.25 end as amount,"
+                            " date '2000-01-01' + g as d from generate_series(1, 40000) g order by g"));
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 40000);
+    for (int n : {1, 2, 3, 19999, 20000, 20001, 39999, 40000}) {
+        ASSERT_TRUE(q.Locate("id", n));
+        EXPECT_EQ(q.FieldByName("name").AsString(), QStringLiteral("Объект %1").arg(n));
+        EXPECT_EQ(q.FieldByName("amount").IsNull(), n % 3 == 0) << n;
+        if (n % 3 != 0) {
+            EXPECT_EQ(q.FieldByName("amount").AsFloat(), n * 1.25) << n;
+        }
+        EXPECT_EQ(q.FieldByName("d").AsDateTime().Value(), TDateTime::EncodeDate(2000, 1, 1).Value() + n) << n;
+    }
+    q.Last();
+    EXPECT_EQ(q.FieldByName("id").AsInteger(), 40000);
+}
+
 TEST_F(OrmelQueryTest, RaisedExceptionReachesTheCallerAsItsText)
 {
     Sql("create function q_fail() returns int language plpgsql as $$ begin raise exception 'Договор не найден'; end $$");
