@@ -127,6 +127,11 @@ void TDataSet::BindFields()
     FEditBuf = TRecordBuffer(&FLayout);
 }
 
+void TDataSet::DoBeforeEdit() { Fire(BeforeEdit, *this); }
+void TDataSet::DoBeforeInsert() { Fire(BeforeInsert, *this); }
+void TDataSet::DoAfterPost() { Fire(AfterPost, *this); }
+void TDataSet::DoAfterClose() { Fire(AfterClose, *this); }
+
 // ---- open and close ----
 
 void TDataSet::Open()
@@ -182,7 +187,7 @@ void TDataSet::Close()
     FStore.reset();
     if (FDefaultFields)
         ClearFields();
-    Fire(AfterClose, *this);
+    DoAfterClose();
 }
 
 void TDataSet::CheckActive() const
@@ -467,7 +472,7 @@ void TDataSet::Edit()
     }
     CheckBrowseMode();
     CheckEditable();
-    Fire(BeforeEdit, *this);
+    DoBeforeEdit();
     FEditId = View()[static_cast<size_t>(FCursor)];
     FLayout.Copy(FEditBuf.Data(), FStore->Buffer(FEditId));
     SetState(dsEdit);
@@ -484,7 +489,7 @@ void TDataSet::BeginInsertAppend(bool append)
     CheckActive();
     CheckBrowseMode();
     CheckEditable();
-    Fire(BeforeInsert, *this);
+    DoBeforeInsert();
     Fire(BeforeScroll, *this);
     const auto& v = View();
     FInsertAnchor = append || FCursor < 0 ? kNoRecord : v[static_cast<size_t>(FCursor)];
@@ -549,7 +554,7 @@ void TDataSet::Post()
     FEditId = kNoRecord;
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
-    Fire(AfterPost, *this);
+    DoAfterPost();
 }
 
 void TDataSet::InternalPost()

@@ -89,7 +89,7 @@ public:
     // Fields of "A;B" in order; raises for an unknown name.
     std::vector<TField*> GetFieldList(const QString& names) const;
 
-    void Open();
+    virtual void Open();
     void Close();
     bool Active() const { return FState != dsInactive; }
     void SetActive(bool v) { v ? Open() : Close(); }
@@ -110,7 +110,7 @@ public:
     void Edit();
     void Insert();
     void Append();
-    void Post();
+    virtual void Post();
     void Cancel();
     void Delete();
     void AppendRecord(const std::vector<Variant>& values); // Append, values to fields in order, Post
@@ -184,6 +184,12 @@ protected:
     virtual void InternalLoadRecords() {}
     virtual void InternalClose() {}
     virtual void InternalEmpty() {}
+    // The steps that fire BeforeEdit, BeforeInsert, AfterPost and AfterClose, for classes that add
+    // work of their own just before or after the application's handler.
+    virtual void DoBeforeEdit();
+    virtual void DoBeforeInsert();
+    virtual void DoAfterPost();
+    virtual void DoAfterClose();
 
     // Hooks for a change log around every posted change. Modifying runs before the stored record takes
     // the new values (the record still holds the old ones); Deleting before its values are released.

@@ -1,0 +1,115 @@
+#include "OrmelConnection.h"
+
+#include "OrmelQuery.h"
+#include "PgConnection.h"
+
+#include <algorithm>
+
+namespace ormel::shared {
+
+namespace {
+// Clears a guard flag on every way out.
+struct TFlagGuard {
+    bool& Flag;
+    explicit TFlagGuard(bool& f) : Flag(f) { Flag = true; }
+    ~TFlagGuard() { Flag = false; }
+};
+} // namespace
+
+TOrmelConnection::TOrmelConnection() { FLinkedDataSets.reserve(100); }
+
+TOrmelConnection::~TOrmelConnection()
+{
+    for (db::TDataSet* ds : std::vector<db::TDataSet*>(FLinkedDataSets))
+        if (auto* q = dynamic_cast<TOrmelQuery*>(ds))
+            q->DropConnection();
+}
+
+void TOrmelConnection::SetDBType(TOrmelDBType Value)
+{
+    if (Value == FDBType)
+        return;
+    Close();
+    FDBType = Value;
+    FParams = FDBType == sqlDefault ? FParamsDefault : FParamsPostgres;
+    for (db::TDataSet* ds : std::vector<db::TDataSet*>(FLinkedDataSets))
+        if (auto* q = dynamic_cast<TOrmelQuery*>(ds))
+            q->ChangeDBType(FDBType);
+}
+
+void TOrmelConnection::SetParamsDefault(const QStringList& Value)
+{
+    if (Value.join(QLatin1Char('\n')) == FParamsDefault.join(QLatin1Char('\n')))
+        return;
+    FParamsDefault = Value;
+    if (FDBType == sqlDefault)
+        FParams = Value;
+}
+
+void TOrmelConnection::SetParamsPostgres(const QStringList& Value)
+{
+    if (Value.join(QLatin1Char('\n')) == FParamsPostgres.join(QLatin1Char('\n')))
+        return;
+    FParamsPostgres = Value;
+    if (FDBType == sqlPostgreSQL)
+        FParams = Value;
+}
+
+bool TOrmelConnection::Connected() const { return FSql && FSql->Connected(); }
+
+void TOrmelConnection::SetConnected(bool Value)
+{
+    if (FInSetConnected)
+        return;
+    TFlagGuard guard(FInSetConnected);
+    if (Value) {
+        FParams = FDBType == sqlDefault ? FParamsDefault : FParamsPostgres;
+        if (Connected())
+            return;
+        if (FDBType == sqlDefault)
+            throw EOrmelError(QStringLiteral("Подключение к Microsoft SQL Server недоступно: поддерживается только PostgreSQL"));
+        auto c = std::make_unique<sql::TPgConnection>(sql::TPgConnectParams::FromDefinition(FParams));
+        c->SetCommandTimeout(FCommandTimeout);
+        c->Open();
+        FSql = std::move(c);
+    } else {
+        if (!FSql)
+            return;
+        // the records of an open query live in memory, but a closed connection closes its queries
+        for (db::TDataSet* ds : std::vector<db::TDataSet*>(FLinkedDataSets))
+            if (dynamic_cast<TOrmelQuery*>(ds))
+                ds->Close();
+        FSql.reset();
+    }
+}
+
+void TOrmelConnection::Loaded()
+{
+    if (OnAfterLoad)
+        OnAfterLoad(*this);
+}
+
+void TOrmelConnection::RegisterLinkDataSet(db::TDataSet* ADataSet) { FLinkedDataSets.push_back(ADataSet); }
+
+void TOrmelConnection::UnRegisterLinkDataSet(db::TDataSet* ADataSet)
+{
+    auto it = std::find(FLinkedDataSets.begin(), FLinkedDataSets.end(), ADataSet);
+    if (it != FLinkedDataSets.end())
+        FLinkedDataSets.erase(it);
+}
+
+void TOrmelConnection::SetCommandTimeout(int ms)
+{
+    FCommandTimeout = ms;
+    if (FSql)
+        FSql->SetCommandTimeout(ms);
+}
+
+sql::ISqlConnection& TOrmelConnection::SqlConnection() const
+{
+    if (!Connected())
+        throw EOrmelError(QStringLiteral("Нет подключения к базе данных"));
+    return *FSql;
+}
+
+} // namespace ormel::shared

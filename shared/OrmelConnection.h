@@ -1,0 +1,76 @@
+#pragma once
+// The database connection of both programs. It keeps one parameter set per database type
+// (parameter lines "DriverID=PG", "Server=...", "User_Name=...") and connects with the set of its
+// current type; changing the type closes it and makes every linked query take the text of the new
+// dialect. Only PostgreSQL can be connected here.
+#include "OrmelDBCore.h"
+#include "SqlDriver.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ormel::shared {
+
+class TOrmelQuery;
+class TOrmelConnection;
+
+// Turns the Microsoft SQL Server text of Sender into its PostgreSQL text, in place.
+using TConvertDefaultSQLToPostgreSQL = std::function<void(TOrmelQuery& Sender, QString& DefaultSQL)>;
+using TOrmelConnectionNotify = std::function<void(TOrmelConnection& Sender)>;
+
+class TOrmelConnection {
+public:
+    TOrmelConnection();
+    ~TOrmelConnection(); // linked queries lose their connection, they are not freed
+    TOrmelConnection(const TOrmelConnection&) = delete;
+    TOrmelConnection& operator=(const TOrmelConnection&) = delete;
+
+    const QString& Name() const { return FName; }
+    void SetName(const QString& v) { FName = v; }
+
+    TOrmelDBType DBType() const { return FDBType; }
+    void SetDBType(TOrmelDBType Value);
+
+    const QStringList& ParamsDefault() const { return FParamsDefault; }
+    void SetParamsDefault(const QStringList& Value);
+    const QStringList& ParamsPostgres() const { return FParamsPostgres; }
+    void SetParamsPostgres(const QStringList& Value);
+    // The set in force: that of the type, taken on each connect.
+    const QStringList& Params() const { return FParams; }
+
+    bool Connected() const;
+    void SetConnected(bool Value);
+    void Open() { SetConnected(true); }
+    void Close() { SetConnected(false); }
+
+    // Called by the owner once it has built the connection: OnAfterLoad may still set the type
+    // and the parameter sets from the settings.
+    void Loaded();
+    TOrmelConnectionNotify OnAfterLoad;
+    TConvertDefaultSQLToPostgreSQL OnConvertDefaultSQLToPostgreSQL;
+
+    void RegisterLinkDataSet(db::TDataSet* ADataSet);
+    void UnRegisterLinkDataSet(db::TDataSet* ADataSet);
+    const std::vector<db::TDataSet*>& LinkedDataSets() const { return FLinkedDataSets; }
+
+    // Time-out of each statement in ms (0: none).
+    int CommandTimeout() const { return FCommandTimeout; }
+    void SetCommandTimeout(int ms);
+
+    // The open backend connection; raises when not connected.
+    sql::ISqlConnection& SqlConnection() const;
+
+private:
+    QString FName;
+    TOrmelDBType FDBType = sqlDefault;
+    QStringList FParamsDefault, FParamsPostgres, FParams;
+    bool FInSetConnected = false;
+    std::vector<db::TDataSet*> FLinkedDataSets;
+    std::unique_ptr<sql::ISqlConnection> FSql;
+    int FCommandTimeout = 0;
+};
+
+} // namespace ormel::shared

@@ -1,0 +1,400 @@
+#include "OrmelQuery.h"
+
+#include "DBConsts.h"
+#include "OrmelParams.h"
+#include "PgResult.h"
+#include "PgTypes.h"
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <thread>
+
+namespace ormel::shared {
+
+namespace {
+// Restores a counter or flag on every way out.
+struct TBlockGuard {
+    int& Count;
+    explicit TBlockGuard(int& c) : Count(c) { ++Count; }
+    ~TBlockGuard() { --Count; }
+};
+struct TFlagGuard {
+    bool& Flag;
+    explicit TFlagGuard(bool& f) : Flag(f) { Flag = true; }
+    ~TFlagGuard() { Flag = false; }
+};
+
+// A long result is decoded by a few threads at once, each into records of its own; they read the
+// finished result and write disjoint buffers, and are joined before the dataset is touched again.
+void DecodeInParts(int rows, int64_t cells, const std::function<void(int, int)>& decode)
+{
+    constexpr int64_t kCellsPerPart = 100000;
+    const int parts = static_cast<int>(std::clamp<int64_t>(cells / kCellsPerPart, 1, std::min(4u, std::max(1u, std::thread::hardware_concurrency()))));
+    if (parts == 1) {
+        decode(0, rows);
+        return;
+    }
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(parts));
+    std::vector<std::thread> threads;
+    const int step = (rows + parts - 1) / parts;
+    for (int k = 1; k < parts; ++k)
+        threads.emplace_back([&, k] {
+            try {
+                decode(std::min(rows, k * step), std::min(rows, (k + 1) * step));
+            } catch (...) {
+                errors[static_cast<size_t>(k)] = std::current_exception();
+            }
+        });
+    try {
+        decode(0, std::min(rows, step));
+    } catch (...) {
+        errors[0] = std::current_exception();
+    }
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+}
+
+const char* const kNoConnection = "Не указано значение свойства \"Connection\"!";
+} // namespace
+
+TOrmelQuery::TOrmelQuery() = default;
+
+TOrmelQuery::~TOrmelQuery()
+{
+    ClearDataCopy();
+    if (FConnection)
+        FConnection->UnRegisterLinkDataSet(this);
+}
+
+// ---- connection and dialect ----
+
+void TOrmelQuery::SetConnection(TOrmelConnection* Value)
+{
+    if (Value == FConnection)
+        return;
+    if (FConnection)
+        FConnection->UnRegisterLinkDataSet(this);
+    FConnection = Value;
+    if (Value)
+        Value->RegisterLinkDataSet(this);
+    ChangeDBType(Value ? Value->DBType() : sqlDefault);
+}
+
+void TOrmelQuery::DropConnection()
+{
+    Close();
+    FConnection = nullptr;
+}
+
+void TOrmelQuery::ChangeDBType(TOrmelDBType AType)
+{
+    if (AType == FDBType)
+        return;
+    FDBType = AType;
+    ApplySQL(false);
+}
+
+void TOrmelQuery::ConvertSQL(QString& AText)
+{
+    if (OnConvertDefaultSQLToPostgreSQL)
+        OnConvertDefaultSQLToPostgreSQL(*this, AText);
+    else if (FConnection && FConnection->OnConvertDefaultSQLToPostgreSQL)
+        FConnection->OnConvertDefaultSQLToPostgreSQL(*this, AText);
+}
+
+void TOrmelQuery::ApplySQL(bool /*AForce: only a designer would hold back without it*/)
+{
+    TBlockGuard block(FBlockActivateCnt);
+    TFlagGuard applying(FIsApplySQL);
+    if (FDBType == sqlPostgreSQL && !FSQLPostgresPrepared && FSQLPostgres.isEmpty() && !FSQLDefault.isEmpty()) {
+        // made once per life: a hand-written PostgreSQL text is never replaced
+        QString text = FSQLDefault;
+        ConvertSQL(text);
+        FSQLPostgres = text;
+        FSQLPostgresPrepared = true;
+    }
+    const QString& chosen = FDBType == sqlDefault ? FSQLDefault : FSQLPostgres;
+    // an equal text is left alone, so the parameters keep their values
+    if (chosen != FSQL)
+        WriteOwnSQL(chosen);
+}
+
+void TOrmelQuery::WriteOwnSQL(const QString& AText)
+{
+    TFlagGuard own(FCanOwnerChangeEvent);
+    FSQL = AText;
+    SQLChanged();
+}
+
+void TOrmelQuery::SetSQL(const QString& Value)
+{
+    if (FCanOwnerChangeEvent) {
+        WriteOwnSQL(Value);
+        return;
+    }
+    FSQL = Value;
+    // outside code writes Microsoft SQL Server text: it goes into the list of the current dialect,
+    // whose handler puts the text to run back into SQL
+    if (FDBType == sqlDefault) {
+        SetSQLDefault(FSQL);
+    } else {
+        QString text = FSQL;
+        ConvertSQL(text);
+        SetSQLPostgres(text);
+    }
+}
+
+void TOrmelQuery::SetSQLDefault(const QString& Value)
+{
+    FSQLDefault = Value;
+    SQLDefaultChanged();
+}
+
+void TOrmelQuery::SetSQLPostgres(const QString& Value)
+{
+    FSQLPostgres = Value;
+    SQLPostgresChanged();
+}
+
+void TOrmelQuery::SQLDefaultChanged()
+{
+    if (FLoading || FDBType != sqlDefault)
+        return; // on PostgreSQL the text is made from it when the query opens
+    WriteOwnSQL(FSQLDefault);
+}
+
+void TOrmelQuery::SQLPostgresChanged()
+{
+    if (FLoading || FDBType == sqlDefault)
+        return;
+    TBlockGuard block(FBlockActivateCnt);
+    WriteOwnSQL(FSQLPostgres);
+}
+
+void TOrmelQuery::SQLChanged()
+{
+    Close();
+    UpdateParamsFromSQL(FParams, FSQL);
+}
+
+void TOrmelQuery::PSSetCommandText(const QString& CommandText)
+{
+    if (FEliteSQLText.isEmpty())
+        FEliteSQLText = FSQL;
+    if (!CommandText.isEmpty())
+        SetSQL(CommandText);
+}
+
+void TOrmelQuery::Loaded()
+{
+    FLoading = false;
+    ApplySQL(false);
+}
+
+void TOrmelQuery::UnBlockActivate()
+{
+    if (FBlockActivateCnt > 0)
+        --FBlockActivateCnt;
+}
+
+// ---- running ----
+
+sql::TSqlExecOptions TOrmelQuery::ExecOptions() const
+{
+    sql::TSqlExecOptions o;
+    o.Caller = Name();
+    o.TimeoutMs = SqlTimeoutOf(CmdExecTimeout);
+    return o;
+}
+
+std::unique_ptr<sql::ISqlResult> TOrmelQuery::Run()
+{
+    if (!FConnection)
+        db::DatabaseError(QString::fromUtf8(kNoConnection), this);
+    if (!FConnection->Connected())
+        FConnection->Open();
+    return FConnection->SqlConnection().Execute(FSQL, SqlParamsOf(FParams), ExecOptions());
+}
+
+void TOrmelQuery::Open()
+{
+    if (Active() || FBlockActivateCnt > 0)
+        return;
+    if (!FIsApplySQL)
+        ApplySQL(true);
+    db::TDataSet::Open();
+}
+
+void TOrmelQuery::ExecSQL()
+{
+    if (!FIsApplySQL)
+        ApplySQL(true);
+    FRowsAffected = Run()->RowsAffected();
+}
+
+void TOrmelQuery::InternalInitFieldDefs()
+{
+    FResult = Run();
+    db::TFieldDefs& defs = FieldDefs();
+    defs.Clear();
+    for (int c = 0; c < FResult->ColumnCount(); ++c) {
+        const sql::TSqlColumn& col = FResult->Column(c);
+        QString name = col.Name;
+        for (int k = 1; defs.IndexOf(name) >= 0; ++k)
+            name = col.Name + QLatin1Char('_') + QString::number(k);
+        const bool exact = col.DataType == db::TFieldType::ftBCD || col.DataType == db::TFieldType::ftFMTBcd;
+        // built fields are never required and never read-only: the resolver writes them back
+        db::TFieldDef& d = defs.Add(name, col.DataType, exact ? col.Scale : col.Size);
+        d.Precision = col.Precision;
+    }
+}
+
+void TOrmelQuery::InternalLoadRecords()
+{
+    const sql::ISqlResult& r = *FResult;
+    const int cols = r.ColumnCount();
+    for (db::TField* f : Fields()) {
+        if (f->FieldKind() != db::TFieldKind::fkData || f->FieldNo() < 1 || f->FieldNo() > cols)
+            continue;
+        const sql::TSqlColumn& col = r.Column(f->FieldNo() - 1);
+        if (!f->Origin().isEmpty())
+            continue; // set by the code that built the field
+        if (col.OriginTable.isEmpty())
+            f->SetProviderFlags(f->ProviderFlags() & ~(db::pfInUpdate | db::pfInWhere)); // computed
+        else
+            f->SetOrigin(col.OriginTable + QLatin1Char('.') + col.OriginColumn);
+    }
+    // straight from the result into the record store: slot k holds column k
+    const int rows = r.RowCount();
+    const db::TRecordLayout& layout = Layout();
+    db::TRecordStore& store = MutableStore();
+    store.Reserve(static_cast<size_t>(rows));
+    if (const auto* pg = dynamic_cast<const sql::TPgResult*>(&r)) {
+        // texts go into their slot without a Variant in between; the rest decode by kind
+        std::vector<db::TFieldType> kinds(static_cast<size_t>(cols));
+        std::vector<bool> plainText(static_cast<size_t>(cols));
+        for (int c = 0; c < cols; ++c) {
+            kinds[static_cast<size_t>(c)] = r.Column(c).DataType;
+            plainText[static_cast<size_t>(c)] =
+                layout.Slot(c).Kind == db::TSlotKind::String && kinds[static_cast<size_t>(c)] != db::TFieldType::ftGuid;
+        }
+        std::vector<std::byte*> recs(static_cast<size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            recs[static_cast<size_t>(row)] = store.Buffer(LoadRecord());
+        auto decode = [&](int from, int to) {
+            for (int row = from; row < to; ++row) {
+                std::byte* rec = recs[static_cast<size_t>(row)];
+                for (int c = 0; c < cols; ++c) {
+                    if (pg->IsNull(row, c))
+                        continue;
+                    const char* text = pg->RawText(row, c);
+                    const int length = pg->RawLength(row, c);
+                    if (plainText[static_cast<size_t>(c)]) {
+                        layout.Ref<QString>(rec, c) = QString::fromUtf8(text, length);
+                        layout.SetNullBit(rec, c, false);
+                    } else {
+                        layout.Set(rec, c, sql::PgDecodeText(kinds[static_cast<size_t>(c)], text, length));
+                    }
+                }
+            }
+        };
+        DecodeInParts(rows, static_cast<int64_t>(rows) * cols, decode);
+    } else {
+        for (int row = 0; row < rows; ++row) {
+            std::byte* rec = store.Buffer(LoadRecord());
+            for (int c = 0; c < cols; ++c)
+                if (!r.IsNull(row, c))
+                    layout.Set(rec, c, r.Value(row, c));
+        }
+    }
+    FRowsAffected = r.RowsAffected();
+    FResult.reset();
+}
+
+void TOrmelQuery::InternalClose() { FResult.reset(); }
+
+// ---- shared with the other dataset classes ----
+
+void TOrmelQuery::CreateDataCopy()
+{
+    if (!FDataCopy) {
+        FDataCopy = std::make_unique<db::TMemDataSet>();
+        FDataCopy->LoadFromDataSet(*this);
+        return;
+    }
+    // a copy that is there already gets the records once more
+    CheckActive();
+    std::vector<const db::TField*> from;
+    for (db::TField* f : FDataCopy->Fields())
+        from.push_back(&FieldByName(f->FieldName()));
+    std::vector<Variant> values(from.size());
+    for (db::TRecordId id : VisibleRecords()) {
+        for (size_t i = 0; i < from.size(); ++i)
+            values[i] = RecordValue(id, *from[i]);
+        FDataCopy->AppendRecord(values);
+    }
+}
+
+void TOrmelQuery::ClearDataCopy() { FDataCopy.reset(); }
+
+void TOrmelQuery::DisableControlsAndEvents()
+{
+    ++FEventsDisableCount;
+    DisableControls();
+}
+
+void TOrmelQuery::EnableControlsAndEvents()
+{
+    EnableControls();
+    if (FEventsDisableCount > 0)
+        --FEventsDisableCount;
+}
+
+int32_t TOrmelQuery::GetRealRecordCount() { return GetRealRecordCountCached(*this, FRealRecordCount); }
+
+void TOrmelQuery::Post()
+{
+    if (FProcessingType == dbpInPosting)
+        return; // a post from the post's own handlers
+    FProcessingType = dbpInPosting;
+    try {
+        db::TDataSet::Post();
+    } catch (...) {
+        FProcessingType = dbpNone;
+        throw;
+    }
+    FProcessingType = dbpNone;
+}
+
+void TOrmelQuery::DoBeforeEdit()
+{
+    if (FAutoDataCopy)
+        CreateDataCopy();
+    db::TDataSet::DoBeforeEdit();
+}
+
+void TOrmelQuery::DoBeforeInsert()
+{
+    if (FAutoDataCopy)
+        CreateDataCopy();
+    db::TDataSet::DoBeforeInsert();
+}
+
+void TOrmelQuery::DoAfterPost()
+{
+    if (FAutoDataCopy)
+        ClearDataCopy();
+    db::TDataSet::DoAfterPost();
+}
+
+void TOrmelQuery::DoAfterClose()
+{
+    db::TDataSet::DoAfterClose();
+    FRealRecordCount = -1;
+}
+
+} // namespace ormel::shared

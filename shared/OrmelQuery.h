@@ -1,0 +1,117 @@
+#pragma once
+// A query that holds one text per dialect and always runs the text of its connection's type. On
+// PostgreSQL a missing PostgreSQL text is made once from the Microsoft SQL Server text by the
+// conversion event of the query or of its connection; code that assigns SQL at run time always
+// writes Microsoft SQL Server text and the query keeps its PostgreSQL form. Opening reads the
+// whole result into the dataset's records; ":Name" parameters of the text are sent as bind
+// parameters, never spliced into it.
+#include "MemDataSet.h"
+#include "OrmelConnection.h"
+#include "Params.h"
+
+#include <QString>
+#include <memory>
+
+namespace ormel::shared {
+
+class TOrmelQuery : public db::TDataSet {
+public:
+    TOrmelQuery();
+    ~TOrmelQuery() override;
+
+    TOrmelConnection* Connection() const { return FConnection; }
+    void SetConnection(TOrmelConnection* Value);
+    TOrmelDBType DBType() const { return FDBType; }
+    TConvertDefaultSQLToPostgreSQL OnConvertDefaultSQLToPostgreSQL;
+
+    // The texts. SQL is the one in force; writing it from outside is the same as the text being
+    // written in the Microsoft SQL Server dialect.
+    const QString& SQL() const { return FSQL; }
+    void SetSQL(const QString& Value);
+    const QString& SQLDefault() const { return FSQLDefault; }
+    void SetSQLDefault(const QString& Value);
+    const QString& SQLPostgres() const { return FSQLPostgres; }
+    void SetSQLPostgres(const QString& Value);
+    // The design text, kept when a client's command text first replaces SQL.
+    const QString& EliteSQLText() const { return FEliteSQLText; }
+    void SetEliteSQLText(const QString& Value) { FEliteSQLText = Value; }
+    // A provider's command text from a client.
+    void PSSetCommandText(const QString& CommandText);
+
+    // The parameters of the text in force, in order of first use; values of parameters of the same
+    // name survive a change of the text.
+    db::TParams& Params() { return FParams; }
+    const db::TParams& Params() const { return FParams; }
+    db::TParams& Parameters() { return FParams; }
+    db::TParam& ParamByName(const QString& AName) { return FParams.ParamByName(AName); }
+
+    // Time-out of a statement in ms: -1 the connection's, 0 and values below -1 none.
+    int CmdExecTimeout = -1;
+
+    void Open() override; // ignored while activation is blocked
+    void ExecSQL();
+    int64_t RowsAffected() const { return FRowsAffected; }
+
+    // Building a query in code: between BeginLoad and Loaded the text handlers stay quiet, Loaded
+    // applies the text of the dialect.
+    void BeginLoad() { FLoading = true; }
+    void Loaded();
+
+    void BlockActivate() { ++FBlockActivateCnt; }
+    void UnBlockActivate();
+    bool ActivateBlocked() const { return FBlockActivateCnt > 0; }
+
+    // Shared with the client's other dataset classes.
+    bool AutoDataCopy() const { return FAutoDataCopy; }
+    void SetAutoDataCopy(bool Value) { FAutoDataCopy = Value; }
+    bool GetAutoDataCopy() const { return FAutoDataCopy; }
+    void CreateDataCopy();
+    void ClearDataCopy();
+    db::TMemDataSet* DataCopy() const { return FDataCopy.get(); }
+    void DisableControlsAndEvents();
+    void EnableControlsAndEvents();
+    bool EventsDisabled() const { return FEventsDisableCount > 0; }
+    TOrmelDBProcessingType ProcessignType() const { return FProcessingType; }
+    int32_t GetRealRecordCount();
+
+    void Post() override;
+
+protected:
+    void InternalInitFieldDefs() override;
+    void InternalLoadRecords() override;
+    void InternalClose() override;
+    void DoBeforeEdit() override;
+    void DoBeforeInsert() override;
+    void DoAfterPost() override;
+    void DoAfterClose() override;
+
+private:
+    friend class TOrmelConnection;
+    void ChangeDBType(TOrmelDBType AType);
+    void DropConnection(); // the connection goes away
+    void ApplySQL(bool AForce);
+    void ConvertSQL(QString& AText);
+    void WriteOwnSQL(const QString& AText);
+    void SQLChanged();     // the text in force changed: close, forget the prepared text, re-read params
+    void SQLDefaultChanged();
+    void SQLPostgresChanged();
+    sql::TSqlExecOptions ExecOptions() const;
+    std::unique_ptr<sql::ISqlResult> Run();
+
+    TOrmelConnection* FConnection = nullptr;
+    TOrmelDBType FDBType = sqlDefault;
+    bool FSQLPostgresPrepared = false, FIsApplySQL = false, FCanOwnerChangeEvent = false, FLoading = false;
+    int FBlockActivateCnt = 0;
+    QString FSQL, FSQLDefault, FSQLPostgres, FEliteSQLText;
+    db::TParams FParams;
+    std::unique_ptr<sql::ISqlResult> FResult; // only while opening
+    int64_t FRowsAffected = -1;
+
+    bool FAutoDataCopy = false;
+    std::unique_ptr<db::TMemDataSet> FDataCopy;
+    int32_t FEventsDisableCount = 0;
+    TOrmelDBProcessingType FProcessingType = dbpNone;
+    int32_t FRealRecordCount = -1;
+};
+
+} // namespace ormel::shared
