@@ -726,6 +726,14 @@ TDelta TClientDataSet::NestedDelta(TRecordId masterRec) const
                 std::binary_search(m.begin(), m.end(), id) ? Variant(d->NestedDelta(id).Encode()) : Variant();
     };
     auto wanted = [&](TRecordId id) { return masterRec == kNoRecord || sh.MasterOf(id) == masterRec; };
+    // the old rows of nested datasets travel inside the nested deltas
+    auto oldRow = [&](TRecordId id) {
+        TPacketRow row = RowValues(id, false);
+        for (int s = 0; s < n; ++s)
+            if (FieldDefs()[s].DataType == TFieldType::ftDataSet)
+                row[static_cast<size_t>(s)] = Variant();
+        return row;
+    };
     for (const auto& [id, e] : sh.Live) {
         if (!wanted(id))
             continue;
@@ -733,18 +741,18 @@ TDelta TClientDataSet::NestedDelta(TRecordId masterRec) const
         d.RecordId = id;
         if (e.Kind == ukInsert) {
             d.UpdateKind = ukInsert;
-            d.NewValues = RowValues(id, false);
+            d.NewValues = oldRow(id);
             nestedNew(id, d.NewValues);
         } else {
             if (!nested.count(id) && !sh.Differs(id, e.Original, n))
                 continue;
             d.UpdateKind = ukModify;
-            d.OldValues = RowValues(e.Original, false);
+            d.OldValues = oldRow(e.Original);
             d.NewValues.resize(static_cast<size_t>(n));
             const std::byte* cur = sh.Store->Buffer(id);
             const std::byte* old = sh.Store->Buffer(e.Original);
             for (int s = 0; s < n; ++s)
-                if (sh.Layout.Compare(cur, old, s, false) != 0)
+                if (FieldDefs()[s].DataType != TFieldType::ftDataSet && sh.Layout.Compare(cur, old, s, false) != 0)
                     d.NewValues[static_cast<size_t>(s)] = sh.Layout.Get(cur, s);
             nestedNew(id, d.NewValues);
         }
@@ -756,7 +764,7 @@ TDelta TClientDataSet::NestedDelta(TRecordId masterRec) const
         TDeltaRecord d;
         d.UpdateKind = ukDelete;
         d.RecordId = del.Original;
-        d.OldValues = RowValues(del.Original, false);
+        d.OldValues = oldRow(del.Original);
         items.emplace_back(del.Seq, std::move(d));
     }
     // master records changed only through their details
@@ -768,7 +776,7 @@ TDelta TClientDataSet::NestedDelta(TRecordId masterRec) const
     for (TRecordId m : vn) {
         TDeltaRecord d;
         d.RecordId = m;
-        d.OldValues = RowValues(m, false);
+        d.OldValues = oldRow(m);
         d.NewValues.resize(static_cast<size_t>(n));
         nestedNew(m, d.NewValues);
         items.emplace_back(UINT64_MAX, std::move(d));

@@ -51,6 +51,8 @@ std::vector<TUpdateError> TLocalAppServer::ApplyDelta(TDataPacket& data, const T
     for (const TDeltaRecord& rec : delta.Records) {
         int row = -1;
         try {
+            if (rec.UpdateKind != ukInsert)
+                row = FindRow(data, rec.OldValues);
             if (before)
                 before(rec);
             if (rec.UpdateKind == ukInsert) {
@@ -62,7 +64,6 @@ std::vector<TUpdateError> TLocalAppServer::ApplyDelta(TDataPacket& data, const T
                 data.Rows.push_back(std::move(values));
                 continue;
             }
-            row = FindRow(data, rec.OldValues);
             if (row < 0)
                 throw EOrmelError(QLatin1String(kRecordChanged));
             if (rec.UpdateKind == ukDelete) {
