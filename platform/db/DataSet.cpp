@@ -182,7 +182,7 @@ void TDataSet::Close()
     FStore.reset();
     if (FDefaultFields)
         ClearFields();
-    Fire(AfterClose, *this);
+    DoAfterClose();
 }
 
 void TDataSet::CheckActive() const
@@ -475,7 +475,7 @@ void TDataSet::Edit()
     }
     CheckBrowseMode();
     CheckEditable();
-    Fire(BeforeEdit, *this);
+    DoBeforeEdit();
     FEditId = View()[static_cast<size_t>(FCursor)];
     FLayout.Copy(FEditBuf.Data(), FStore->Buffer(FEditId));
     SetState(dsEdit);
@@ -492,7 +492,7 @@ void TDataSet::BeginInsertAppend(bool append)
     CheckActive();
     CheckBrowseMode();
     CheckEditable();
-    Fire(BeforeInsert, *this);
+    DoBeforeInsert();
     Fire(BeforeScroll, *this);
     const auto& v = View();
     FInsertAnchor = append || FCursor < 0 ? kNoRecord : v[static_cast<size_t>(FCursor)];
@@ -557,7 +557,7 @@ void TDataSet::Post()
     FEditId = kNoRecord;
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
-    Fire(AfterPost, *this);
+    DoAfterPost();
 }
 
 void TDataSet::InternalPost()

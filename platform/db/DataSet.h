@@ -110,7 +110,7 @@ public:
     void Edit();
     void Insert();
     void Append();
-    void Post();
+    virtual void Post();
     void Cancel();
     void Delete();
     void AppendRecord(const std::vector<Variant>& values); // Append, values to fields in order, Post
@@ -194,6 +194,12 @@ protected:
         (void)all;
         return false;
     }
+
+    // The steps around the events of the same names; a derived dataset adds its own work there.
+    virtual void DoBeforeEdit() { if (BeforeEdit) BeforeEdit(*this); }
+    virtual void DoBeforeInsert() { if (BeforeInsert) BeforeInsert(*this); }
+    virtual void DoAfterPost() { if (AfterPost) AfterPost(*this); }
+    virtual void DoAfterClose() { if (AfterClose) AfterClose(*this); }
 
     // Hooks for a change log around every posted change. Modifying runs before the stored record takes
     // the new values (the record still holds the old ones); Deleting before its values are released.
