@@ -6,6 +6,7 @@
 // whole result into the dataset's records; ":Name" parameters of the text are sent as bind
 // parameters, never spliced into it.
 #include "MemDataSet.h"
+#include "OrmelBaseDataSet.h"
 #include "OrmelConnection.h"
 #include "Params.h"
 
@@ -14,7 +15,7 @@
 
 namespace ormel::shared {
 
-class TOrmelQuery : public db::TDataSet {
+class TOrmelQuery : public db::TDataSet, public IOrmelBaseDataSet {
 public:
     TOrmelQuery();
     ~TOrmelQuery() override;
@@ -63,16 +64,17 @@ public:
 
     // Shared with the client's other dataset classes.
     bool AutoDataCopy() const { return FAutoDataCopy; }
-    void SetAutoDataCopy(bool Value) { FAutoDataCopy = Value; }
-    bool GetAutoDataCopy() const { return FAutoDataCopy; }
-    void CreateDataCopy();
-    void ClearDataCopy();
-    db::TMemDataSet* DataCopy() const { return FDataCopy.get(); }
-    void DisableControlsAndEvents();
-    void EnableControlsAndEvents();
-    bool EventsDisabled() const { return FEventsDisableCount > 0; }
-    TOrmelDBProcessingType ProcessignType() const { return FProcessingType; }
-    int32_t GetRealRecordCount();
+    void SetAutoDataCopy(bool Value) override { FAutoDataCopy = Value; }
+    bool GetAutoDataCopy() const override { return FAutoDataCopy; }
+    void CreateDataCopy() override;
+    void ClearDataCopy() override;
+    db::TMemDataSet* DataCopy() const override { return FDataCopy.get(); }
+    void DisableControlsAndEvents() override;
+    void EnableControlsAndEvents() override;
+    bool EventsDisabled() const override { return FEventsDisableCount > 0; }
+    bool ControlsDisabled() const override { return db::TDataSet::ControlsDisabled(); }
+    TOrmelDBProcessingType ProcessignType() const override { return FProcessingType; }
+    int32_t GetRealRecordCount() override;
 
     void Post() override;
 

@@ -1,5 +1,6 @@
 #include "ShareKlientServerFunc.h"
 
+#include "DataSet.h"
 #include "OrmelError.h"
 
 #include <QStringList>
@@ -749,6 +750,25 @@ int GetAttributeGroupByAlias(const QString& AAlias)
     } catch (const EOrmelError& e) {
         throw EOrmelError(QStringLiteral("Ошибка получения кода группы атрибутов по псевдониму формы атрибутов (") + AAlias +
                           QStringLiteral(")!\n") + e.Message());
+    }
+}
+
+void PrepareSprCardsFields(ormel::db::TDataSet& ADataSet)
+{
+    using namespace ormel::db;
+    static const QString kStandard =
+        QStringLiteral("[ID],[Main_ID],[Parent_ID],[SpCardsType_ID],[SpBase_ID],[SpState_ID],[Name],[FullName],[BegDat],[EndDat],[Prim],[LastAccess]").toUpper();
+    for (TField* f : ADataSet.Fields()) {
+        f->SetReadOnly(false);
+        const bool standard = kStandard.contains(QLatin1Char('[') + f->FieldName().toUpper() + QLatin1Char(']'));
+        TProviderFlags flags = f->ProviderFlags();
+        if (!standard) {
+            flags &= static_cast<TProviderFlags>(~pfInUpdate);
+            f->SetRequired(false);
+        }
+        if (!standard || f->FieldName().compare(QLatin1String("LastAccess"), Qt::CaseInsensitive) == 0)
+            flags &= static_cast<TProviderFlags>(~pfInWhere);
+        f->SetProviderFlags(flags);
     }
 }
 

@@ -5,6 +5,10 @@
 // literal of the target dialect, and the names of attribute-group forms.
 #include <QString>
 
+namespace ormel::db {
+class TDataSet;
+}
+
 namespace ormel::shared {
 
 // Process-wide: the database is PostgreSQL. Set once, right after the database type is known.
@@ -53,5 +57,9 @@ QString ConvertTopToLimitStepwise(const QString& ASQL);
 // The one-pass form; false when the text needs the stepwise one.
 bool TryConvertTopToLimitOnePass(const QString& ASQL, QString& AResult);
 } // namespace detail
+
+// After a reference book of the universal editor is opened: every field becomes writable; only the
+// standard reference-book columns are written back, and all of them but LastAccess find the record.
+void PrepareSprCardsFields(ormel::db::TDataSet& ADataSet);
 
 } // namespace ormel::shared

@@ -43,6 +43,11 @@ inline constexpr const char* ParamNotFound = "Parameter '%1' not found";
 inline constexpr const char* FieldCountMismatch = "Key fields and key values do not match";
 inline constexpr const char* FilterSyntax = "Invalid filter expression: %1 at position %2";
 inline constexpr const char* FilterTypeMismatch = "Type mismatch in filter expression: %1";
+inline constexpr const char* MustApplyUpdates = "Must apply updates before refreshing data";
+inline constexpr const char* NoProvider = "Missing data provider or data packet";
+inline constexpr const char* NestedMasterNotPosted = "Master record must be posted before its detail records";
+inline constexpr const char* NotNestedField = "Field '%1' is not a dataset field";
+inline constexpr const char* CloneMismatch = "Cannot clone a cursor with a different record structure";
 } // namespace msg
 
 } // namespace ormel::db

@@ -123,7 +123,7 @@ void TDataSet::BindFields()
         }
     }
     FLayout.Finish();
-    FStore = std::make_unique<TRecordStore>(&FLayout);
+    FStore = CreateStore(FLayout);
     FEditBuf = TRecordBuffer(&FLayout);
 }
 
@@ -383,7 +383,13 @@ void TDataSet::DoScrollTo(int pos, bool toFirst, bool toLast)
 
 void TDataSet::First() { DoScrollTo(0, true, false); }
 
-void TDataSet::Last() { DoScrollTo(static_cast<int>(View().size()) - 1, false, true); }
+void TDataSet::Last()
+{
+    CheckActive();
+    CheckBrowseMode();
+    InternalFetchMore(true);
+    DoScrollTo(static_cast<int>(View().size()) - 1, false, true);
+}
 
 void TDataSet::SetRecNo(int v)
 {
@@ -398,6 +404,8 @@ int TDataSet::MoveBy(int distance)
     CheckBrowseMode();
     Fire(BeforeScroll, *this);
     int moved = 0;
+    while (distance > 0 && FCursor + distance >= static_cast<int>(View().size()) && InternalFetchMore(false)) {
+    }
     const int n = static_cast<int>(View().size());
     if (n == 0) {
         FBof = FEof = true;
@@ -850,6 +858,20 @@ void TDataSet::AttachRecord(TRecordId id)
     PlaceInserted(id, kNoRecord);
 }
 
+void TDataSet::DetachRecord(TRecordId id)
+{
+    const TRecordId cur = CurrentRecordId();
+    RemoveFromLists(id);
+    const int n = static_cast<int>(View().size());
+    if (cur != id && cur != kNoRecord)
+        SetCursorTo(cur, FCursor);
+    else
+        FCursor = n == 0 ? -1 : std::clamp(FCursor, 0, n - 1);
+    FBof = FEof = n == 0;
+}
+
+std::shared_ptr<TRecordStore> TDataSet::CreateStore(const TRecordLayout& layout) { return std::make_shared<TRecordStore>(&layout); }
+
 void TDataSet::EmptyRecords()
 {
     CheckActive();
@@ -1086,6 +1108,7 @@ int TDataSet::FindRecord(const std::vector<TLocateKey>& keys, TLocateOptions opt
 bool TDataSet::Locate(const QString& keyFields, const Variant& keyValues, TLocateOptions options)
 {
     CheckBrowseMode();
+    InternalFetchMore(true);
     std::vector<TLocateKey> keys;
     bool canBinary = false;
     if (!BuildLocateKeys(keyFields, keyValues, options, keys, canBinary))
@@ -1106,6 +1129,8 @@ bool TDataSet::Locate(const QString& keyFields, const Variant& keyValues, TLocat
 Variant TDataSet::Lookup(const QString& keyFields, const Variant& keyValues, const QString& resultFields)
 {
     CheckActive();
+    if (FState == dsBrowse)
+        InternalFetchMore(true);
     std::vector<TLocateKey> keys;
     bool canBinary = false;
     if (!BuildLocateKeys(keyFields, keyValues, 0, keys, canBinary))

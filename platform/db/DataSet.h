@@ -133,7 +133,7 @@ public:
     TFilterOptions FilterOptions() const { return FFilterOptions; }
     void SetFilterOptions(TFilterOptions v);
     TFilterRecordEvent OnFilterRecord; // reassigning it while filtered takes effect at the next Refresh
-    void Refresh(); // re-applies filter, order and master range, keeping the current record
+    virtual void Refresh(); // re-applies filter, order and master range, keeping the current record
 
     const QString& IndexFieldNames() const { return FIndexFieldNames; }
     void SetIndexFieldNames(const QString& v);
@@ -184,8 +184,18 @@ protected:
     virtual void InternalLoadRecords() {}
     virtual void InternalClose() {}
     virtual void InternalEmpty() {}
-    // The steps that fire BeforeEdit, BeforeInsert, AfterPost and AfterClose, for classes that add
-    // work of their own just before or after the application's handler.
+    // The store for the records of this layout; a dataset sharing its records with others (cursor
+    // clones) hands out the one they all use, built on a layout equal to this one.
+    virtual std::shared_ptr<TRecordStore> CreateStore(const TRecordLayout& layout);
+    // Asked when the cursor would pass the last record, by Last and by Locate: records not read yet
+    // are read now (all of them, or at least one more packet). True when records were added.
+    virtual bool InternalFetchMore(bool all)
+    {
+        (void)all;
+        return false;
+    }
+
+    // The steps around the events of the same names; a derived dataset adds its own work there.
     virtual void DoBeforeEdit();
     virtual void DoBeforeInsert();
     virtual void DoAfterPost();
@@ -205,6 +215,17 @@ protected:
     void SetRecordValue(TRecordId id, const TField& f, const Variant& v);
     TRecordId CloneRecord(TRecordId id) { return FStore->Clone(id); } // kept aside, not visible
     void AttachRecord(TRecordId id); // makes a kept record visible again at the end of the natural order
+    void LoadExistingRecord(TRecordId id) { FNatural.push_back(id); } // a stored record, only while loading
+    void DetachRecord(TRecordId id); // takes a record out of this cursor's lists; the store keeps it
+    const std::vector<TRecordId>& NaturalRecords() const { return FNatural; } // all records, unfiltered
+    bool GotoRecord(TRecordId id) // false when the record is not visible
+    {
+        TBookmark b(id);
+        if (!BookmarkValid(b))
+            return false;
+        GotoBookmark(b);
+        return true;
+    }
     void EmptyRecords();             // drops all records, stays open
     void Resync();                   // after records changed under the cursor
 
@@ -270,7 +291,7 @@ private:
     TFields FFields;
     bool FDefaultFields = false, FHasCalc = false, FHasLookup = false;
     TRecordLayout FLayout;
-    std::unique_ptr<TRecordStore> FStore;
+    std::shared_ptr<TRecordStore> FStore;
 
     TDataSetState FState = dsInactive;
     std::vector<TRecordId> FNatural, FOrder, FView;

@@ -9,8 +9,8 @@
 //             field and Empty (Variant()) for every unchanged one. Null is a change to null.
 // A nested dataset's changes travel inside its master's record: the ftDataSet field's value in
 // NewValues is Bytes holding the nested delta (TDelta::Encode), or Empty when the detail is
-// unchanged. A master record changed only through its details is a ukModify with every other field
-// unchanged.
+// unchanged; its OldValues entry is Empty. A master record changed only through its details is a
+// ukModify with every other field unchanged.
 // Damaged input raises EOrmelError ("Повреждённый пакет изменений: ...").
 #include "DataPacket.h"
 

@@ -83,4 +83,38 @@ void TParams::AssignValues(const TParams& source)
         }
 }
 
+Variant PackParams(const TParams& params)
+{
+    if (params.Count() == 0)
+        return Variant::Null();
+    VariantArray a;
+    for (int i = 0; i < params.Count(); ++i) {
+        const TParam& p = params[i];
+        a.push_back(VariantArray{Variant(p.Name()), Variant(FieldTypeName(p.DataType())), Variant(static_cast<int32_t>(p.ParamType())), p.Value()});
+    }
+    return Variant(std::move(a));
+}
+
+TParams UnpackParams(const Variant& packed)
+{
+    TParams r;
+    if (packed.IsEmptyOrNull())
+        return r;
+    const QString bad = QStringLiteral("Неверный формат параметров");
+    if (packed.Type() != VarType::Array)
+        throw EOrmelError(bad);
+    for (const Variant& item : packed.AsArray()) {
+        if (item.Type() != VarType::Array || item.AsArray().size() != 4)
+            throw EOrmelError(bad);
+        const VariantArray& a = item.AsArray();
+        TFieldType t = TFieldType::ftUnknown;
+        const int32_t dir = a[2].AsInteger();
+        if (!FieldTypeFromName(a[1].AsString(), t) || dir < ptUnknown || dir > ptResult)
+            throw EOrmelError(bad);
+        TParam& p = r.CreateParam(t, a[0].AsString(), static_cast<TParamType>(dir));
+        p.SetValue(a[3]);
+    }
+    return r;
+}
+
 } // namespace ormel::db

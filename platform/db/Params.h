@@ -92,4 +92,9 @@ private:
     std::vector<std::unique_ptr<TParam>> FItems;
 };
 
+// Params as provider calls carry them: an array of [name, data type name, direction, value] per
+// parameter; no parameters travel as Null. A malformed value raises EOrmelError.
+Variant PackParams(const TParams& params);
+TParams UnpackParams(const Variant& packed);
+
 } // namespace ormel::db

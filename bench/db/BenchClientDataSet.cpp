@@ -1,0 +1,131 @@
+// Decoding a data packet of 100 000 rows x 20 mixed fields into a client dataset (the streaming
+// reader writing straight into the record store) against the plain loop that builds the same rows
+// as vectors of Variants. The dataset's memory is reported against the raw size of the values.
+#include "ClientDataSet.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+using namespace ormel;
+using namespace ormel::db;
+
+namespace {
+constexpr int kRows = 100000;
+
+struct Source {
+    TPacketFieldDefs Defs;
+    std::vector<TPacketRow> Rows;
+    QByteArray Packet;
+    size_t Raw = 0; // texts as UTF-16, decimals as 17 bytes
+};
+
+const Source& Data()
+{
+    static const Source s = [] {
+        Source r;
+        auto def = [&](QString name, TFieldType t, int size = 0) {
+            TPacketFieldDef d;
+            d.Name = std::move(name);
+            d.DataType = t;
+            d.Size = size;
+            if (t == TFieldType::ftFMTBcd) {
+                d.Precision = 19;
+                d.Scale = 4;
+            }
+            r.Defs.push_back(d);
+        };
+        for (int i = 0; i < 5; ++i)
+            def(QStringLiteral("Int%1").arg(i), TFieldType::ftInteger);
+        def(QStringLiteral("Big"), TFieldType::ftLargeint);
+        for (int i = 0; i < 3; ++i)
+            def(QStringLiteral("Float%1").arg(i), TFieldType::ftFloat);
+        for (int i = 0; i < 2; ++i)
+            def(QStringLiteral("Money%1").arg(i), TFieldType::ftCurrency);
+        def(QStringLiteral("Dat"), TFieldType::ftDate);
+        def(QStringLiteral("Stamp"), TFieldType::ftDateTime);
+        for (int i = 0; i < 2; ++i)
+            def(QStringLiteral("Dec%1").arg(i), TFieldType::ftFMTBcd);
+        def(QStringLiteral("Flag"), TFieldType::ftBoolean);
+        for (int i = 0; i < 3; ++i)
+            def(QStringLiteral("Str%1").arg(i), TFieldType::ftString, 40);
+        def(QStringLiteral("Memo"), TFieldType::ftMemo);
+
+        std::mt19937 rng(42);
+        const QString names[] = {QStringLiteral("Иванов"), QStringLiteral("Петрова"), QStringLiteral("Сидоренко"), QStringLiteral("Ким")};
+        TPacketWriter w(r.Defs);
+        for (int row = 0; row < kRows; ++row) {
+            TPacketRow v;
+            for (int i = 0; i < 5; ++i)
+                v.push_back(int32_t(i == 0 ? row : static_cast<int32_t>(rng() % 1000)));
+            v.push_back(static_cast<int64_t>(rng()) * 1000);
+            for (int i = 0; i < 3; ++i)
+                v.push_back(rng() / 7.0);
+            for (int i = 0; i < 2; ++i)
+                v.push_back(Currency::FromUnits(static_cast<int64_t>(rng() % 100000000)));
+            v.push_back(TDateTime(40000 + rng() % 10000));
+            v.push_back(TDateTime(40000 + (rng() % 10000000) / 1000.0));
+            for (int i = 0; i < 2; ++i)
+                v.push_back(Decimal(static_cast<Int128>(rng()), 4));
+            v.push_back(bool(rng() % 2));
+            r.Raw += 5 * 4 + 8 + 3 * 8 + 2 * 8 + 2 * 8 + 2 * 17 + 1;
+            for (int i = 0; i < 3; ++i) {
+                QString s = names[rng() % 4] + QString::number(rng() % 10000);
+                r.Raw += static_cast<size_t>(s.size()) * 2;
+                v.push_back(s);
+            }
+            if (row % 10 == 0) {
+                QString memo = QStringLiteral("Примечание к записи %1").arg(row);
+                r.Raw += static_cast<size_t>(memo.size()) * 2;
+                v.push_back(memo);
+            } else {
+                v.push_back(Variant::Null());
+            }
+            w.AddRow(v);
+            r.Rows.push_back(std::move(v));
+        }
+        r.Packet = w.Finish();
+        return r;
+    }();
+    return s;
+}
+
+void BM_DecodeIntoClientDataSet(benchmark::State& state)
+{
+    const Source& s = Data();
+    const Variant packet(s.Packet);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        TClientDataSet cds;
+        cds.SetData(packet);
+        benchmark::DoNotOptimize(cds.RecordCount());
+        bytes = cds.BytesUsed();
+    }
+    state.counters["rows"] = kRows;
+    state.counters["packetMB"] = static_cast<double>(s.Packet.size()) / 1e6;
+    state.counters["datasetMB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["rawMB"] = static_cast<double>(s.Raw) / 1e6;
+    state.counters["memory/raw"] = static_cast<double>(bytes) / static_cast<double>(s.Raw);
+}
+
+void BM_BuildVariantRows(benchmark::State& state)
+{
+    const Source& s = Data();
+    for (auto _ : state) {
+        std::vector<TPacketRow> rows;
+        rows.reserve(kRows);
+        for (const TPacketRow& src : s.Rows) {
+            TPacketRow r;
+            r.reserve(src.size());
+            for (const Variant& v : src)
+                r.push_back(v.Type() == VarType::String ? Variant(QString(v.AsString().data(), v.AsString().size())) : v);
+            rows.push_back(std::move(r));
+        }
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["rows"] = kRows;
+}
+} // namespace
+
+BENCHMARK(BM_DecodeIntoClientDataSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildVariantRows)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,1272 @@
+#include "ClientDataSet.h"
+
+#include <QFile>
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace ormel::db {
+
+namespace {
+struct TEntry {
+    TUpdateKind Kind = ukModify;
+    TRecordId Original = kNoRecord; // the values as read, kept aside (modifications)
+    uint64_t Seq = 0;               // order of the record's first change
+};
+struct TDeleted {
+    TRecordId Original; // the values as read
+    uint64_t Seq;
+    TRecordId Master;   // nested rows: the master record
+};
+// One posted change, with what undoing it needs.
+struct TStep {
+    enum TOp : uint8_t { Insert, Modify, Delete } Op;
+    TRecordId Id;
+    TRecordId Before = kNoRecord; // the record's values before the change
+    bool HadEntry = false;
+    TEntry Prev;
+    TRecordId DeletedOriginal = kNoRecord; // the item the delete added to Deleted
+    TRecordId Master = kNoRecord;          // nested rows: the master of the deleted row
+};
+
+bool IsBcd(TFieldType t) { return t == TFieldType::ftBCD || t == TFieldType::ftFMTBcd; }
+
+// Reads the field definitions only: the records come once the store exists.
+struct TStopReading {};
+class TDefsSink : public TPacketSink {
+public:
+    TPacketFieldDefs Defs;
+    void OnFieldDefs(const TPacketFieldDefs& defs) override
+    {
+        Defs = defs;
+        throw TStopReading{};
+    }
+    void OnValue(int, const Variant&) override {}
+};
+
+// Writes every value of a packet straight into new records of the store.
+class TLoadSink : public TPacketSink {
+public:
+    TLoadSink(TRecordStore& store, const TFieldDefs& fieldDefs) : FStore(store), FLayout(store.Layout()), FFieldDefs(fieldDefs) {}
+    std::vector<TRecordId> Loaded;
+    TPacketProps Props;
+
+    void OnFieldDefs(const TPacketFieldDefs& defs) override
+    {
+        FSlots.clear();
+        for (const TPacketFieldDef& d : defs) {
+            int i = FFieldDefs.IndexOf(d.Name);
+            FSlots.push_back(i >= 0 && VarTypeOf(FFieldDefs[i].DataType) == VarTypeOf(d.DataType) ? i : -1);
+        }
+        Loaded.reserve(1024);
+    }
+    void OnRowBegin() override
+    {
+        FCur = FStore.Allocate();
+        FRec = FStore.Buffer(FCur);
+        Loaded.push_back(FCur);
+    }
+    void OnValue(int field, const Variant& v) override
+    {
+        if (int s = FSlots[static_cast<size_t>(field)]; s >= 0)
+            FLayout.Set(FRec, s, v);
+    }
+    void OnString(int field, const char* utf8, size_t size) override
+    {
+        int s = FSlots[static_cast<size_t>(field)];
+        if (s < 0 || FLayout.Slot(s).Kind != TSlotKind::String)
+            return TPacketSink::OnString(field, utf8, size);
+        QString& text = FLayout.Ref<QString>(FRec, s);
+        text = QString::fromUtf8(utf8, static_cast<qsizetype>(size));
+        if (text.capacity() > text.size())
+            text.squeeze(); // non-Latin text decodes into a buffer sized for its bytes
+
+        FLayout.SetNullBit(FRec, s, false);
+    }
+    void OnBytes(int field, const char* data, size_t size) override
+    {
+        int s = FSlots[static_cast<size_t>(field)];
+        if (s < 0 || FLayout.Slot(s).Kind != TSlotKind::Bytes)
+            return TPacketSink::OnBytes(field, data, size);
+        FLayout.Ref<QByteArray>(FRec, s) = QByteArray(data, static_cast<qsizetype>(size));
+        FLayout.SetNullBit(FRec, s, false);
+    }
+    void OnProps(const TPacketProps& props) override { Props = props; }
+
+private:
+    TRecordStore& FStore;
+    const TRecordLayout& FLayout;
+    const TFieldDefs& FFieldDefs;
+    std::vector<int> FSlots;
+    TRecordId FCur = kNoRecord;
+    std::byte* FRec = nullptr;
+};
+
+bool SameLayout(const TRecordLayout& a, const TRecordLayout& b)
+{
+    if (a.SlotCount() != b.SlotCount() || a.RecordSize() != b.RecordSize())
+        return false;
+    for (int i = 0; i < a.SlotCount(); ++i)
+        if (a.Slot(i).Kind != b.Slot(i).Kind || a.Slot(i).Offset != b.Slot(i).Offset)
+            return false;
+    return true;
+}
+
+const QString kChangesProp = QStringLiteral("CHANGES");
+const QString kMoreProp = QStringLiteral("MORE");
+} // namespace
+
+// The records, the field definitions and the change log every cursor of the data shares.
+struct TClientDataSet::TShared {
+    TRecordLayout Layout;
+    std::unique_ptr<TRecordStore> Store;
+    TPacketFieldDefs Defs; // as read: keeps the nested fields' definitions
+    std::vector<TClientDataSet*> Cursors;
+    std::unordered_map<TRecordId, TEntry> Live;
+    std::vector<TDeleted> Deleted;
+    std::vector<TStep> Steps;
+    uint64_t Seq = 0;
+    bool LogChanges = true;
+    // nested rows: the master record of each row, the rows of each master, the masters read
+    std::unordered_map<TRecordId, TRecordId> RowMaster;
+    std::unordered_map<TRecordId, std::vector<TRecordId>> MasterRows;
+    std::unordered_set<TRecordId> LoadedMasters;
+
+    TRecordId Keep(TRecordId id) { return Store->Clone(id); }
+    void Free(TRecordId id)
+    {
+        if (id != kNoRecord && id < Store->IdCount())
+            Store->Release(id);
+    }
+    TRecordId MasterOf(TRecordId id) const
+    {
+        auto it = RowMaster.find(id);
+        return it == RowMaster.end() ? kNoRecord : it->second;
+    }
+    bool Shows(const TClientDataSet* c, TRecordId id) const { return !c->FDataSetField || MasterOf(id) == c->FCurMaster; }
+    void AddRow(TRecordId id, TRecordId master)
+    {
+        if (master == kNoRecord)
+            return;
+        RowMaster[id] = master;
+        MasterRows[master].push_back(id);
+    }
+    void DropRow(TRecordId id)
+    {
+        auto it = RowMaster.find(id);
+        if (it == RowMaster.end())
+            return;
+        auto& v = MasterRows[it->second];
+        v.erase(std::remove(v.begin(), v.end(), id), v.end());
+        RowMaster.erase(it);
+    }
+    void Attach(TRecordId id)
+    {
+        for (TClientDataSet* c : Cursors)
+            if (Shows(c, id))
+                c->AttachRecord(id);
+    }
+    void Detach(TRecordId id, const TClientDataSet* except = nullptr)
+    {
+        for (TClientDataSet* c : Cursors)
+            if (c != except)
+                c->DetachRecord(id);
+    }
+    bool Differs(TRecordId a, TRecordId b, int count) const
+    {
+        const std::byte* ra = Store->Buffer(a);
+        const std::byte* rb = Store->Buffer(b);
+        for (int s = 0; s < count; ++s)
+            if (Layout.Compare(ra, rb, s, false) != 0)
+                return true;
+        return false;
+    }
+    // Steps that refer to a record whose changes left the log.
+    void PurgeSteps(TRecordId id)
+    {
+        auto dead = [&](const TStep& s) { return s.Id == id || (s.DeletedOriginal != kNoRecord && s.DeletedOriginal == id); };
+        for (const TStep& s : Steps)
+            if (dead(s))
+                Free(s.Before);
+        Steps.erase(std::remove_if(Steps.begin(), Steps.end(), dead), Steps.end());
+    }
+    void Rename(TRecordId from, TRecordId to)
+    {
+        for (TStep& s : Steps)
+            if (s.Id == from)
+                s.Id = to;
+        if (auto it = RowMaster.find(from); it != RowMaster.end()) {
+            TRecordId m = it->second;
+            RowMaster.erase(it);
+            RowMaster[to] = m;
+            for (TRecordId& r : MasterRows[m])
+                if (r == from)
+                    r = to;
+        }
+    }
+    void Clear()
+    {
+        for (auto& [id, e] : Live)
+            Free(e.Original);
+        for (const TDeleted& d : Deleted)
+            Free(d.Original);
+        for (const TStep& s : Steps)
+            Free(s.Before);
+        Live.clear();
+        Deleted.clear();
+        Steps.clear();
+    }
+};
+
+class TClientDataSet::TNestedLink : public TDataLink {
+public:
+    explicit TNestedLink(TClientDataSet* detail) : FDetail(detail) {}
+
+protected:
+    void ActiveChanged() override
+    {
+        if (!Active())
+            FDetail->Close();
+        else if (!FDetail->Active())
+            FDetail->Open();
+    }
+    void DataSetChanged() override { FDetail->NestedMasterMoved(); }
+    void DataSetScrolled(int) override { FDetail->NestedMasterMoved(); }
+
+private:
+    TClientDataSet* FDetail;
+};
+
+TClientDataSet::TClientDataSet() = default;
+
+TClientDataSet::~TClientDataSet()
+{
+    for (TClientDataSet* d : FNested)
+        d->FDataSetField = nullptr;
+    if (FNestedLink)
+        FNestedLink->SetDataSource(nullptr);
+    if (TClientDataSet* m = NestedMaster())
+        m->FNested.erase(std::remove(m->FNested.begin(), m->FNested.end(), this), m->FNested.end());
+    FDataSetField = nullptr;
+    Close();
+}
+
+// ---- the provider ----
+
+Variant TClientDataSet::GetRecords(int count, int options)
+{
+    if (!FRemoteServer)
+        DatabaseError(QLatin1String(msg::NoProvider), this);
+    int32_t recsOut = 0;
+    Variant params = PackParams(FParams), owner;
+    Variant r = FRemoteServer->AS_GetRecords(FProviderName, count, recsOut, options, FCommandText, params, owner);
+    if (!params.IsEmptyOrNull())
+        FParams.AssignValues(UnpackParams(params));
+    return r;
+}
+
+void TClientDataSet::LoadPacketRows(const QByteArray& bytes, bool attach)
+{
+    TLoadSink sink(*FShared->Store, FieldDefs());
+    TPacketReader::Read(bytes, sink);
+    auto more = sink.Props.find(kMoreProp);
+    FProviderEOF = more == sink.Props.end() || !more->second.AsBoolean();
+    for (TRecordId id : sink.Loaded) {
+        if (attach)
+            FShared->Attach(id);
+        else
+            LoadExistingRecord(id);
+    }
+    if (attach)
+        SyncCursors(nullptr);
+}
+
+int TClientDataSet::GetNextPacket()
+{
+    CheckActive();
+    if (FProviderEOF || !FRemoteServer)
+        return 0;
+    const size_t before = FShared->Store->IdCount();
+    QByteArray bytes = GetRecords(FPacketRecords > 0 ? FPacketRecords : -1, 0).AsBytes();
+    LoadPacketRows(bytes, true);
+    return static_cast<int>(FShared->Store->IdCount() - before);
+}
+
+bool TClientDataSet::InternalFetchMore(bool all)
+{
+    if (!FFetchOnDemand || FProviderEOF || !FRemoteServer || !FShared)
+        return false;
+    int n = 0;
+    do
+        n += GetNextPacket();
+    while (all && !FProviderEOF);
+    return n > 0;
+}
+
+void TClientDataSet::FetchParams()
+{
+    if (!FRemoteServer)
+        DatabaseError(QLatin1String(msg::NoProvider), this);
+    Variant owner;
+    FParams = UnpackParams(FRemoteServer->AS_GetParams(FProviderName, owner));
+}
+
+void TClientDataSet::Execute()
+{
+    if (!FRemoteServer)
+        DatabaseError(QLatin1String(msg::NoProvider), this);
+    Variant params = PackParams(FParams), owner;
+    FRemoteServer->AS_Execute(FProviderName, FCommandText, params, owner);
+    if (!params.IsEmptyOrNull())
+        FParams.AssignValues(UnpackParams(params));
+}
+
+Variant TClientDataSet::DataRequest(const Variant& data)
+{
+    if (!FRemoteServer)
+        DatabaseError(QLatin1String(msg::NoProvider), this);
+    return FRemoteServer->AS_DataRequest(FProviderName, data);
+}
+
+// ---- opening ----
+
+std::shared_ptr<TRecordStore> TClientDataSet::CreateStore(const TRecordLayout& layout)
+{
+    if (FShared) { // left from an opening that failed
+        auto& c = FShared->Cursors;
+        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    }
+    if (FCloneSource) {
+        FShared = FCloneSource->FShared;
+        if (!SameLayout(FShared->Layout, layout))
+            DatabaseError(QLatin1String(msg::CloneMismatch), this);
+    } else {
+        FShared = std::make_shared<TShared>();
+        FShared->Layout = layout;
+        FShared->Store = std::make_unique<TRecordStore>(&FShared->Layout);
+    }
+    FShared->Cursors.push_back(this);
+    return std::shared_ptr<TRecordStore>(FShared, FShared->Store.get());
+}
+
+void TClientDataSet::InternalInitFieldDefs()
+{
+    if (FCloneSource || FCreating)
+        return;
+    TPacketFieldDefs defs;
+    if (TClientDataSet* m = NestedMaster()) {
+        m->CheckActive();
+        const int i = FDataSetField->FieldNo() - 1;
+        if (i >= 0 && i < static_cast<int>(m->FShared->Defs.size()))
+            defs = m->FShared->Defs[static_cast<size_t>(i)].Children;
+    } else {
+        if (FPendingPacket.isEmpty()) {
+            if (!FRemoteServer)
+                return; // a dataset defined by its FieldDefs
+            FPendingPacket = GetRecords(FPacketRecords, grMetaData | grReset).AsBytes();
+        }
+        TDefsSink sink;
+        try {
+            TPacketReader::Read(FPendingPacket, sink);
+        } catch (const TStopReading&) {
+        }
+        defs = std::move(sink.Defs);
+    }
+    FieldDefs().Clear();
+    for (const TPacketFieldDef& d : defs) {
+        TFieldDef& fd = FieldDefs().Add(d.Name, d.DataType, IsBcd(d.DataType) ? d.Scale : d.Size, d.Required);
+        fd.Precision = d.Precision;
+        fd.ReadOnly = d.ReadOnly;
+    }
+    FInitDefs = std::move(defs);
+}
+
+void TClientDataSet::InternalLoadRecords()
+{
+    if (FCloneSource) {
+        for (TRecordId id : FCloneSource->NaturalRecords())
+            LoadExistingRecord(id);
+        return;
+    }
+    TShared& sh = *FShared;
+    sh.Defs = FInitDefs.empty() ? CurrentDefs() : std::move(FInitDefs);
+    FInitDefs.clear();
+    for (const TPacketFieldDef& d : sh.Defs)
+        if (TField* f = FindField(d.Name)) {
+            f->SetProviderFlags(d.ProviderFlags);
+            f->SetOrigin(d.Origin);
+        }
+    if (TClientDataSet* m = NestedMaster()) {
+        FCurMaster = kNoRecord;
+        (void)m;
+        NestedMasterMoved();
+        return;
+    }
+    FProviderEOF = true;
+    if (FCreating || FPendingPacket.isEmpty())
+        return;
+    const QByteArray bytes = std::move(FPendingPacket);
+    FPendingPacket.clear();
+    TLoadSink sink(*sh.Store, FieldDefs());
+    TPacketReader::Read(bytes, sink);
+    auto more = sink.Props.find(kMoreProp);
+    FProviderEOF = !FRemoteServer || more == sink.Props.end() || !more->second.AsBoolean();
+    for (TRecordId id : sink.Loaded)
+        LoadExistingRecord(id);
+    // the change log saved with the data: record ids are row numbers, deletes negative
+    auto changes = sink.Props.find(kChangesProp);
+    if (changes == sink.Props.end())
+        return;
+    const TDelta d = TDelta::Decode(changes->second.AsBytes());
+    auto bad = [this] { DatabaseError(QStringLiteral("Повреждённый пакет изменений: неверный номер записи"), this); };
+    auto keep = [&](const TPacketRow& values) {
+        TRecordId id = sh.Store->Allocate();
+        for (int s = 0; s < FieldDefs().Count() && s < static_cast<int>(values.size()); ++s)
+            sh.Layout.Set(sh.Store->Buffer(id), s, values[static_cast<size_t>(s)]);
+        return id;
+    };
+    for (const TDeltaRecord& r : d.Records) {
+        ++sh.Seq;
+        if (r.UpdateKind == ukDelete) {
+            sh.Deleted.push_back({keep(r.OldValues), sh.Seq, kNoRecord});
+            continue;
+        }
+        if (r.RecordId < 0 || r.RecordId >= static_cast<int64_t>(sink.Loaded.size()))
+            bad();
+        const TRecordId id = sink.Loaded[static_cast<size_t>(r.RecordId)];
+        sh.Live[id] = r.UpdateKind == ukInsert ? TEntry{ukInsert, kNoRecord, sh.Seq} : TEntry{ukModify, keep(r.OldValues), sh.Seq};
+    }
+}
+
+void TClientDataSet::InternalClose()
+{
+    if (FShared) {
+        auto& c = FShared->Cursors;
+        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+        if (c.empty())
+            FShared->Clear();
+    }
+    FShared.reset();
+    FCurMaster = kNoRecord;
+    for (TClientDataSet* d : FNested)
+        d->Close();
+}
+
+void TClientDataSet::InternalEmpty()
+{
+    if (FShared) {
+        FShared->Clear();
+        FShared->RowMaster.clear();
+        FShared->MasterRows.clear();
+        FShared->LoadedMasters.clear();
+    }
+}
+
+void TClientDataSet::OpenData(const QByteArray& packet)
+{
+    Close();
+    FPendingPacket = packet;
+    try {
+        Open();
+    } catch (...) {
+        FPendingPacket.clear();
+        throw;
+    }
+}
+
+void TClientDataSet::CreateDataSet()
+{
+    Close();
+    FCreating = true;
+    try {
+        Open();
+    } catch (...) {
+        FCreating = false;
+        throw;
+    }
+    FCreating = false;
+}
+
+// ---- data and files ----
+
+TPacketFieldDefs TClientDataSet::CurrentDefs() const
+{
+    TPacketFieldDefs r;
+    const TPacketFieldDefs* read = FShared ? &FShared->Defs : nullptr;
+    for (int i = 0; i < FieldDefs().Count(); ++i) {
+        const TFieldDef& d = FieldDefs()[i];
+        TPacketFieldDef p;
+        p.Name = d.Name;
+        p.DataType = d.DataType;
+        p.Precision = d.Precision;
+        (IsBcd(d.DataType) ? p.Scale : p.Size) = d.Size;
+        p.Required = d.Required;
+        p.ReadOnly = d.ReadOnly;
+        if (TField* f = FindField(d.Name)) {
+            p.ProviderFlags = f->ProviderFlags();
+            p.Origin = f->Origin();
+        }
+        if (read && i < static_cast<int>(read->size()) && SameName((*read)[static_cast<size_t>(i)].Name, d.Name))
+            p.Children = (*read)[static_cast<size_t>(i)].Children;
+        r.push_back(std::move(p));
+    }
+    return r;
+}
+
+TPacketRow TClientDataSet::RowValues(TRecordId id, bool current) const
+{
+    const TShared& sh = *FShared;
+    TPacketRow row;
+    const int n = FieldDefs().Count();
+    row.reserve(static_cast<size_t>(n));
+    for (int s = 0; s < n; ++s)
+        row.push_back(sh.Layout.Get(sh.Store->Buffer(id), s));
+    if (current)
+        for (TClientDataSet* d : FNested)
+            if (d->FShared && d->FShared->LoadedMasters.count(id) && d->FDataSetField)
+                row[static_cast<size_t>(d->FDataSetField->FieldNo() - 1)] = Variant(d->NestedPacket(id));
+    return row;
+}
+
+TDataPacket TClientDataSet::DataPacket() const
+{
+    CheckActive();
+    TDataPacket p;
+    p.FieldDefs = CurrentDefs();
+    for (TRecordId id : NaturalRecords())
+        p.Rows.push_back(RowValues(id, true));
+    return p;
+}
+
+Variant TClientDataSet::Data() const { return Variant(DataPacket().Encode()); }
+
+void TClientDataSet::SetData(const Variant& data) { OpenData(data.AsBytes()); }
+
+void TClientDataSet::SetDataPacket(const TDataPacket& packet) { OpenData(packet.Encode()); }
+
+void TClientDataSet::SaveToFile(const QString& fileName) const
+{
+    TDataPacket p = DataPacket();
+    TDelta d = Delta();
+    if (!d.Records.empty()) {
+        std::unordered_map<TRecordId, int64_t> row;
+        const auto& nat = NaturalRecords();
+        for (size_t i = 0; i < nat.size(); ++i)
+            row[nat[i]] = static_cast<int64_t>(i);
+        int64_t deleted = 0;
+        for (TDeltaRecord& r : d.Records)
+            r.RecordId = r.UpdateKind == ukDelete ? -(++deleted) : row.at(static_cast<TRecordId>(r.RecordId));
+        p.Props[kChangesProp] = Variant(d.Encode());
+    }
+    QFile f(fileName);
+    const QByteArray bytes = p.Encode();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
+        throw EInOutError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(fileName, f.errorString()));
+}
+
+void TClientDataSet::LoadFromFile(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(fileName, f.errorString()));
+    OpenData(f.readAll());
+}
+
+// ---- change log hooks ----
+
+void TClientDataSet::DoRecordInserted(TRecordId id)
+{
+    TShared& sh = *FShared;
+    if (FDataSetField) {
+        if (FCurMaster == kNoRecord)
+            DatabaseError(QLatin1String(msg::NestedMasterNotPosted), this);
+        sh.AddRow(id, FCurMaster);
+    }
+    if (sh.LogChanges) {
+        sh.Live[id] = {ukInsert, kNoRecord, ++sh.Seq};
+        sh.Steps.push_back({TStep::Insert, id});
+    }
+    for (TClientDataSet* c : sh.Cursors)
+        if (c != this && sh.Shows(c, id)) {
+            c->AttachRecord(id);
+            c->Resync();
+        }
+}
+
+void TClientDataSet::DoRecordModifying(TRecordId id)
+{
+    TShared& sh = *FShared;
+    if (!sh.LogChanges)
+        return;
+    TStep st{TStep::Modify, id, sh.Keep(id)};
+    auto it = sh.Live.find(id);
+    st.HadEntry = it != sh.Live.end();
+    if (st.HadEntry)
+        st.Prev = it->second;
+    else
+        sh.Live[id] = {ukModify, sh.Keep(id), ++sh.Seq};
+    sh.Steps.push_back(st);
+}
+
+void TClientDataSet::DoRecordModified(TRecordId) { SyncCursors(this); }
+
+void TClientDataSet::DoRecordDeleting(TRecordId id)
+{
+    TShared& sh = *FShared;
+    auto it = sh.Live.find(id);
+    const bool had = it != sh.Live.end();
+    const TEntry prev = had ? it->second : TEntry{};
+    if (had)
+        sh.Live.erase(it);
+    const TRecordId master = sh.MasterOf(id);
+    if (sh.LogChanges) {
+        TStep st{TStep::Delete, id, sh.Keep(id), had, prev};
+        st.Master = master;
+        if (!had || prev.Kind == ukModify) {
+            st.DeletedOriginal = had ? prev.Original : sh.Keep(id);
+            sh.Deleted.push_back({st.DeletedOriginal, had ? prev.Seq : ++sh.Seq, master});
+        }
+        sh.Steps.push_back(st);
+    } else if (had) {
+        sh.Free(prev.Original);
+    }
+    sh.Detach(id, this);
+    sh.DropRow(id);
+    for (TClientDataSet* c : sh.Cursors)
+        if (c != this)
+            c->Resync();
+}
+
+void TClientDataSet::SyncCursors(TClientDataSet* except)
+{
+    if (!FShared)
+        return;
+    for (TClientDataSet* c : std::vector<TClientDataSet*>(FShared->Cursors))
+        if (c != except && c->Active())
+            c->Resync();
+}
+
+// ---- the change log ----
+
+bool TClientDataSet::LogChanges() const { return FShared ? FShared->LogChanges : FLogChanges; }
+
+void TClientDataSet::SetLogChanges(bool v)
+{
+    FLogChanges = v;
+    if (FShared)
+        FShared->LogChanges = v;
+}
+
+std::vector<TRecordId> TClientDataSet::NestedChangedMasters() const
+{
+    std::vector<TRecordId> r;
+    if (!FShared)
+        return r;
+    const TShared& sh = *FShared;
+    const int n = FieldDefs().Count();
+    const auto nested = ChangedThroughNested();
+    for (const auto& [id, e] : sh.Live)
+        if (e.Kind == ukInsert || nested.count(id) || sh.Differs(id, e.Original, n))
+            r.push_back(sh.MasterOf(id));
+    for (const TDeleted& d : sh.Deleted)
+        r.push_back(d.Master);
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+    return r;
+}
+
+std::unordered_set<TRecordId> TClientDataSet::ChangedThroughNested() const
+{
+    std::unordered_set<TRecordId> r;
+    for (TClientDataSet* d : FNested)
+        for (TRecordId m : d->NestedChangedMasters())
+            if (m != kNoRecord)
+                r.insert(m);
+    return r;
+}
+
+bool TClientDataSet::HasNestedChanges(TRecordId masterRec) const
+{
+    for (TClientDataSet* d : FNested) {
+        const auto m = d->NestedChangedMasters();
+        if (std::binary_search(m.begin(), m.end(), masterRec))
+            return true;
+    }
+    return false;
+}
+
+int TClientDataSet::ChangeCount() const
+{
+    if (!FShared)
+        return 0;
+    const TShared& sh = *FShared;
+    const int n = FieldDefs().Count();
+    const auto nested = ChangedThroughNested();
+    int count = static_cast<int>(sh.Deleted.size());
+    for (const auto& [id, e] : sh.Live)
+        if (e.Kind == ukInsert || nested.count(id) || sh.Differs(id, e.Original, n))
+            ++count;
+    for (TRecordId m : nested)
+        if (sh.Store->IsLive(m) && !sh.Live.count(m))
+            ++count;
+    return count;
+}
+
+TDelta TClientDataSet::NestedDelta(TRecordId masterRec) const
+{
+    const TShared& sh = *FShared;
+    TDelta r;
+    r.FieldDefs = CurrentDefs();
+    const int n = FieldDefs().Count();
+    std::vector<std::pair<uint64_t, TDeltaRecord>> items;
+    std::vector<std::pair<TClientDataSet*, std::vector<TRecordId>>> nestedChanged;
+    for (TClientDataSet* d : FNested)
+        if (d->FDataSetField)
+            nestedChanged.emplace_back(d, d->NestedChangedMasters());
+    const auto nested = ChangedThroughNested();
+    auto nestedNew = [&](TRecordId id, TPacketRow& row) {
+        for (auto& [d, m] : nestedChanged)
+            row[static_cast<size_t>(d->FDataSetField->FieldNo() - 1)] =
+                std::binary_search(m.begin(), m.end(), id) ? Variant(d->NestedDelta(id).Encode()) : Variant();
+    };
+    auto wanted = [&](TRecordId id) { return masterRec == kNoRecord || sh.MasterOf(id) == masterRec; };
+    // the old rows of nested datasets travel inside the nested deltas
+    auto oldRow = [&](TRecordId id) {
+        TPacketRow row = RowValues(id, false);
+        for (int s = 0; s < n; ++s)
+            if (FieldDefs()[s].DataType == TFieldType::ftDataSet)
+                row[static_cast<size_t>(s)] = Variant();
+        return row;
+    };
+    for (const auto& [id, e] : sh.Live) {
+        if (!wanted(id))
+            continue;
+        TDeltaRecord d;
+        d.RecordId = id;
+        if (e.Kind == ukInsert) {
+            d.UpdateKind = ukInsert;
+            d.NewValues = oldRow(id);
+            nestedNew(id, d.NewValues);
+        } else {
+            if (!nested.count(id) && !sh.Differs(id, e.Original, n))
+                continue;
+            d.UpdateKind = ukModify;
+            d.OldValues = oldRow(e.Original);
+            d.NewValues.resize(static_cast<size_t>(n));
+            const std::byte* cur = sh.Store->Buffer(id);
+            const std::byte* old = sh.Store->Buffer(e.Original);
+            for (int s = 0; s < n; ++s)
+                if (FieldDefs()[s].DataType != TFieldType::ftDataSet && sh.Layout.Compare(cur, old, s, false) != 0)
+                    d.NewValues[static_cast<size_t>(s)] = sh.Layout.Get(cur, s);
+            nestedNew(id, d.NewValues);
+        }
+        items.emplace_back(e.Seq, std::move(d));
+    }
+    for (const TDeleted& del : sh.Deleted) {
+        if (masterRec != kNoRecord && del.Master != masterRec)
+            continue;
+        TDeltaRecord d;
+        d.UpdateKind = ukDelete;
+        d.RecordId = del.Original;
+        d.OldValues = oldRow(del.Original);
+        items.emplace_back(del.Seq, std::move(d));
+    }
+    // master records changed only through their details
+    std::vector<TRecordId> vn;
+    for (TRecordId m : nested)
+        if (sh.Store->IsLive(m) && !sh.Live.count(m) && wanted(m))
+            vn.push_back(m);
+    std::sort(vn.begin(), vn.end());
+    for (TRecordId m : vn) {
+        TDeltaRecord d;
+        d.RecordId = m;
+        d.OldValues = oldRow(m);
+        d.NewValues.resize(static_cast<size_t>(n));
+        nestedNew(m, d.NewValues);
+        items.emplace_back(UINT64_MAX, std::move(d));
+    }
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [seq, d] : items)
+        r.Records.push_back(std::move(d));
+    return r;
+}
+
+TDelta TClientDataSet::Delta() const
+{
+    CheckActive();
+    return NestedDelta(kNoRecord);
+}
+
+TUpdateStatus TClientDataSet::UpdateStatus() const
+{
+    const TRecordId id = CurrentRecordId();
+    if (!FShared || id == kNoRecord)
+        return State() == dsInsert ? usInserted : usUnmodified;
+    auto it = FShared->Live.find(id);
+    if (it != FShared->Live.end()) {
+        if (it->second.Kind == ukInsert)
+            return usInserted;
+        if (FShared->Differs(id, it->second.Original, FieldDefs().Count()))
+            return usModified;
+    }
+    return HasNestedChanges(id) ? usModified : usUnmodified;
+}
+
+int TClientDataSet::SavePoint() const { return FShared ? static_cast<int>(FShared->Steps.size()) : 0; }
+
+void TClientDataSet::SetSavePoint(int v)
+{
+    CheckActive();
+    Cancel();
+    while (FShared && static_cast<int>(FShared->Steps.size()) > std::max(v, 0))
+        UndoLastChange(false);
+}
+
+bool TClientDataSet::UndoLastChange(bool followChange)
+{
+    CheckActive();
+    Cancel();
+    TShared& sh = *FShared;
+    if (sh.Steps.empty())
+        return false;
+    const TStep st = sh.Steps.back();
+    sh.Steps.pop_back();
+    TRecordId target = kNoRecord;
+    switch (st.Op) {
+    case TStep::Insert:
+        sh.Live.erase(st.Id);
+        sh.Detach(st.Id);
+        sh.DropRow(st.Id);
+        sh.Free(st.Id);
+        break;
+    case TStep::Modify:
+        sh.Layout.Copy(sh.Store->Buffer(st.Id), sh.Store->Buffer(st.Before));
+        sh.Free(st.Before);
+        if (st.HadEntry) {
+            sh.Live[st.Id] = st.Prev;
+        } else {
+            sh.Free(sh.Live[st.Id].Original);
+            sh.Live.erase(st.Id);
+        }
+        target = st.Id;
+        break;
+    case TStep::Delete: {
+        // the values before the delete come back as the record; it gets the kept copy's id
+        const TRecordId id = st.Before;
+        if (st.DeletedOriginal != kNoRecord) {
+            auto it = std::find_if(sh.Deleted.begin(), sh.Deleted.end(), [&](const TDeleted& d) { return d.Original == st.DeletedOriginal; });
+            if (it != sh.Deleted.end())
+                sh.Deleted.erase(it);
+            if (!st.HadEntry)
+                sh.Free(st.DeletedOriginal);
+        }
+        if (st.HadEntry)
+            sh.Live[id] = st.Prev;
+        sh.Rename(st.Id, id);
+        sh.AddRow(id, st.Master);
+        for (TClientDataSet* d : FNested)
+            if (d->FShared)
+                d->RenameMaster(st.Id, id);
+        sh.Attach(id);
+        target = id;
+        break;
+    }
+    }
+    SyncCursors(nullptr);
+    if (followChange && target != kNoRecord)
+        GotoRecord(target);
+    return true;
+}
+
+void TClientDataSet::RenameMaster(TRecordId from, TRecordId to)
+{
+    TShared& sh = *FShared;
+    for (auto& [row, m] : sh.RowMaster)
+        if (m == from)
+            m = to;
+    if (auto it = sh.MasterRows.find(from); it != sh.MasterRows.end()) {
+        auto rows = std::move(it->second);
+        sh.MasterRows.erase(it);
+        sh.MasterRows[to] = std::move(rows);
+    }
+    if (sh.LoadedMasters.erase(from))
+        sh.LoadedMasters.insert(to);
+    for (TDeleted& d : sh.Deleted)
+        if (d.Master == from)
+            d.Master = to;
+    if (FCurMaster == from)
+        FCurMaster = to;
+}
+
+void TClientDataSet::RevertLive(TRecordId id)
+{
+    TShared& sh = *FShared;
+    auto it = sh.Live.find(id);
+    if (it == sh.Live.end())
+        return;
+    const TEntry e = it->second;
+    sh.Live.erase(it);
+    sh.PurgeSteps(id);
+    if (e.Kind == ukInsert) {
+        sh.Detach(id);
+        sh.DropRow(id);
+        sh.Free(id);
+    } else {
+        sh.Layout.Copy(sh.Store->Buffer(id), sh.Store->Buffer(e.Original));
+        sh.Free(e.Original);
+    }
+}
+
+void TClientDataSet::RevertDeleted(TRecordId original)
+{
+    TShared& sh = *FShared;
+    auto it = std::find_if(sh.Deleted.begin(), sh.Deleted.end(), [&](const TDeleted& d) { return d.Original == original; });
+    if (it == sh.Deleted.end())
+        return;
+    const TRecordId master = it->Master;
+    sh.Deleted.erase(it);
+    sh.PurgeSteps(original);
+    sh.AddRow(original, master);
+    sh.Attach(original); // the kept values become the record again
+}
+
+void TClientDataSet::RevertMasterRows(TRecordId masterRec)
+{
+    if (!FShared)
+        return;
+    TShared& sh = *FShared;
+    std::vector<TRecordId> live, deleted;
+    for (const auto& [id, e] : sh.Live)
+        if (sh.MasterOf(id) == masterRec)
+            live.push_back(id);
+    for (const TDeleted& d : sh.Deleted)
+        if (d.Master == masterRec)
+            deleted.push_back(d.Original);
+    for (TRecordId id : live) {
+        for (TClientDataSet* n : FNested)
+            n->RevertMasterRows(id);
+        RevertLive(id);
+    }
+    for (TRecordId id : deleted)
+        RevertDeleted(id);
+    SyncCursors(nullptr);
+}
+
+void TClientDataSet::RevertRecord()
+{
+    CheckActive();
+    Cancel();
+    const TRecordId id = CurrentRecordId();
+    if (id == kNoRecord)
+        return;
+    for (TClientDataSet* d : FNested)
+        d->RevertMasterRows(id);
+    RevertLive(id);
+    SyncCursors(nullptr);
+}
+
+void TClientDataSet::CancelUpdates()
+{
+    CheckActive();
+    Cancel();
+    for (TClientDataSet* d : FNested)
+        if (d->Active())
+            d->CancelUpdates();
+    SetSavePoint(0);
+    // changes read from a file have no undo steps
+    TShared& sh = *FShared;
+    std::vector<TRecordId> live, deleted;
+    for (const auto& [id, e] : sh.Live)
+        live.push_back(id);
+    for (const TDeleted& d : sh.Deleted)
+        deleted.push_back(d.Original);
+    for (TRecordId id : live)
+        RevertLive(id);
+    for (TRecordId id : deleted)
+        RevertDeleted(id);
+    sh.Clear();
+    SyncCursors(nullptr);
+}
+
+void TClientDataSet::MergeChangeLog()
+{
+    CheckActive();
+    for (TClientDataSet* d : FNested)
+        if (d->Active())
+            d->MergeChangeLog();
+    FShared->Clear();
+}
+
+void TClientDataSet::MergeWhere(const std::function<bool(TRecordId id, TRecordId master)>& pred)
+{
+    if (!FShared)
+        return;
+    TShared& sh = *FShared;
+    std::vector<TRecordId> live;
+    for (const auto& [id, e] : sh.Live)
+        if (pred(id, sh.MasterOf(id)))
+            live.push_back(id);
+    for (TRecordId id : live) {
+        sh.Free(sh.Live[id].Original);
+        sh.Live.erase(id);
+        sh.PurgeSteps(id);
+    }
+    for (auto it = sh.Deleted.begin(); it != sh.Deleted.end();) {
+        if (pred(it->Original, it->Master)) {
+            sh.PurgeSteps(it->Original);
+            sh.Free(it->Original);
+            it = sh.Deleted.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int TClientDataSet::ApplyUpdates(int MaxErrors)
+{
+    CheckBrowseMode();
+    if (ChangeCount() == 0)
+        return 0;
+    if (!FRemoteServer)
+        DatabaseError(QLatin1String(msg::NoProvider), this);
+    int32_t errors = 0;
+    Variant owner;
+    Variant result = FRemoteServer->AS_ApplyUpdates(FProviderName, DeltaVariant(), MaxErrors, errors, owner);
+    // past MaxErrors the server undid the whole delta: nothing it reported as done may leave the log
+    DoReconcile(result, MaxErrors < 0 || errors <= MaxErrors);
+    return errors;
+}
+
+bool TClientDataSet::Reconcile(const Variant& results) { return DoReconcile(results, true); }
+
+bool TClientDataSet::DoReconcile(const Variant& results, bool mergeApplied)
+{
+    CheckActive();
+    CheckBrowseMode();
+    TShared& sh = *FShared;
+    const std::vector<TUpdateError> errors = UnpackUpdateErrors(results);
+    std::unordered_set<TRecordId> failed;
+    for (const TUpdateError& e : errors)
+        if (e.RecordId >= 0 && e.RecordId < static_cast<int64_t>(kNoRecord))
+            failed.insert(static_cast<TRecordId>(e.RecordId));
+    // what the server took leaves the log, with the details of those records
+    if (mergeApplied) {
+        for (TClientDataSet* d : FNested)
+            d->MergeWhere([&](TRecordId, TRecordId master) { return !failed.count(master); });
+        MergeWhere([&](TRecordId id, TRecordId) { return !failed.count(id); });
+    }
+
+    auto writeValues = [&](TRecordId id, const TPacketRow& values) {
+        for (int s = 0; s < FieldDefs().Count() && s < static_cast<int>(values.size()); ++s)
+            sh.Layout.Set(sh.Store->Buffer(id), s, values[static_cast<size_t>(s)]);
+    };
+    for (const TUpdateError& e : errors) {
+        const TRecordId id = static_cast<TRecordId>(e.RecordId);
+        auto live = sh.Live.find(id);
+        const bool isLive = live != sh.Live.end();
+        const bool isDeleted = std::any_of(sh.Deleted.begin(), sh.Deleted.end(), [&](const TDeleted& d) { return d.Original == id; });
+        if (!isLive && !isDeleted && !(sh.Store->IsLive(id) && HasNestedChanges(id)))
+            continue;
+        TReconcileAction action = raSkip;
+        if (OnReconcileError) {
+            if (!isDeleted)
+                GotoRecord(id);
+            OnReconcileError(*this, EReconcileError(e.Message, e.ErrorCode), e.UpdateKind, action);
+        }
+        if (action == raAbort)
+            break;
+        switch (action) {
+        case raCancel:
+        case raRefresh:
+            for (TClientDataSet* d : FNested)
+                d->RevertMasterRows(id);
+            if (isDeleted)
+                RevertDeleted(id);
+            else
+                RevertLive(id);
+            if (action == raRefresh && !e.CurValues.empty() && sh.Store->IsLive(id))
+                writeValues(id, e.CurValues);
+            break;
+        case raMerge:
+            // the server's row becomes what the change is based on; the new values stay
+            if (!e.CurValues.empty()) {
+                if (isLive && live->second.Kind == ukModify)
+                    writeValues(live->second.Original, e.CurValues);
+                else if (isDeleted)
+                    writeValues(id, e.CurValues);
+            }
+            break;
+        default: // raSkip, raCorrect: the change stays as the dataset now holds it
+            break;
+        }
+    }
+    SyncCursors(nullptr);
+    return ChangeCount() == 0;
+}
+
+// ---- refresh and clones ----
+
+void TClientDataSet::Refresh()
+{
+    if (!FRemoteServer || FDataSetField || !Active()) {
+        TDataSet::Refresh();
+        return;
+    }
+    CheckBrowseMode();
+    if (ChangeCount() > 0)
+        DatabaseError(QLatin1String(msg::MustApplyUpdates), this);
+    // the current record is found again by its key, else by its position
+    QStringList keyNames;
+    for (TField* f : Fields())
+        if (f->FieldKind() == TFieldKind::fkData && (f->ProviderFlags() & pfInKey))
+            keyNames << f->FieldName();
+    VariantArray keys;
+    for (const QString& k : keyNames)
+        keys.push_back(FieldByName(k).Value());
+    const int recNo = RecNo();
+    const QByteArray bytes = GetRecords(FPacketRecords, grReset).AsBytes();
+    for (TClientDataSet* c : std::vector<TClientDataSet*>(FShared->Cursors))
+        c->EmptyRecords();
+    FShared->Seq = 0;
+    LoadPacketRows(bytes, true);
+    bool found = false;
+    if (!keyNames.isEmpty() && !IsEmpty())
+        found = Locate(keyNames.join(QLatin1Char(';')), keys.size() == 1 ? keys[0] : Variant(keys));
+    if (!found && !IsEmpty())
+        SetRecNo(std::min(std::max(recNo, 1), RecordCount()));
+}
+
+void TClientDataSet::CloneCursor(TClientDataSet& source, bool reset, bool keepSettings)
+{
+    source.CheckActive();
+    Close();
+    ClearFields();
+    FieldDefs() = source.FieldDefs();
+    // the clone's records are the source's: its fields give the same record structure
+    for (TField* f : source.Fields()) {
+        TField& g = AddField(f->FieldName(), f->DataType(), f->Size(), f->FieldKind());
+        g.SetPrecision(f->Precision());
+        g.SetRequired(f->Required());
+        g.SetReadOnly(f->ReadOnly());
+        g.SetVisible(f->Visible());
+        g.SetDisplayLabel(f->DisplayLabel());
+        g.SetDisplayFormat(f->DisplayFormat());
+        g.SetProviderFlags(f->ProviderFlags());
+        g.SetOrigin(f->Origin());
+        g.SetLookupDataSet(f->LookupDataSet());
+        g.SetKeyFields(f->KeyFields());
+        g.SetLookupKeyFields(f->LookupKeyFields());
+        g.SetLookupResultField(f->LookupResultField());
+    }
+    OnCalcFields = source.OnCalcFields;
+    FRemoteServer = source.FRemoteServer;
+    FProviderName = source.FProviderName;
+    if (keepSettings && !reset) {
+        OnReconcileError = source.OnReconcileError;
+        SetReadOnly(source.ReadOnly());
+    }
+    if (!reset) {
+        SetIndexFieldNames(source.IndexFieldNames());
+        SetFilterOptions(source.FilterOptions());
+        SetFilter(source.Filter());
+        SetFiltered(source.Filtered());
+        OnFilterRecord = source.OnFilterRecord;
+    }
+    FCloneSource = &source;
+    try {
+        Open();
+    } catch (...) {
+        FCloneSource = nullptr;
+        throw;
+    }
+    FCloneSource = nullptr;
+    FProviderEOF = true;
+}
+
+// ---- nested datasets ----
+
+TClientDataSet* TClientDataSet::NestedMaster() const
+{
+    return FDataSetField ? dynamic_cast<TClientDataSet*>(FDataSetField->DataSet()) : nullptr;
+}
+
+void TClientDataSet::SetDataSetField(TField* field)
+{
+    if (field == FDataSetField)
+        return;
+    Close();
+    if (TClientDataSet* m = NestedMaster())
+        m->FNested.erase(std::remove(m->FNested.begin(), m->FNested.end(), this), m->FNested.end());
+    FNestedLink.reset();
+    FNestedSource.reset();
+    FDataSetField = nullptr;
+    if (!field)
+        return;
+    auto* master = dynamic_cast<TClientDataSet*>(field->DataSet());
+    if (field->DataType() != TFieldType::ftDataSet || !master)
+        DatabaseError(QLatin1String(msg::NotNestedField).arg(field->FieldName()), this);
+    FDataSetField = field;
+    master->FNested.push_back(this);
+    FNestedSource = std::make_unique<TDataSource>();
+    FNestedSource->SetDataSet(master);
+    FNestedLink = std::make_unique<TNestedLink>(this);
+    FNestedLink->SetDataSource(FNestedSource.get());
+    if (master->Active())
+        Open();
+}
+
+QByteArray TClientDataSet::NestedPacket(TRecordId masterRec) const
+{
+    TDataPacket p;
+    p.FieldDefs = CurrentDefs();
+    auto it = FShared->MasterRows.find(masterRec);
+    if (it != FShared->MasterRows.end())
+        for (TRecordId id : it->second)
+            p.Rows.push_back(RowValues(id, true));
+    return p.Encode();
+}
+
+void TClientDataSet::NestedMasterMoved()
+{
+    TClientDataSet* m = NestedMaster();
+    if (!m)
+        return;
+    if (!m->Active()) {
+        Close();
+        return;
+    }
+    if (!Active()) {
+        if (State() == dsInactive && FShared == nullptr && FDataSetField)
+            Open();
+        return;
+    }
+    const TRecordId cur = m->CurrentRecordId();
+    if (cur == FCurMaster && State() != dsOpening)
+        return;
+    if (State() != dsOpening)
+        CheckBrowseMode();
+    TShared& sh = *FShared;
+    const bool loading = State() == dsOpening;
+    for (TRecordId id : std::vector<TRecordId>(NaturalRecords()))
+        DetachRecord(id);
+    FCurMaster = cur;
+    if (cur != kNoRecord && sh.LoadedMasters.insert(cur).second) {
+        const QByteArray bytes = m->RecordValue(cur, *FDataSetField).AsBytes();
+        if (!bytes.isEmpty()) {
+            TLoadSink sink(*sh.Store, FieldDefs());
+            TPacketReader::Read(bytes, sink);
+            for (TRecordId id : sink.Loaded)
+                sh.AddRow(id, cur);
+        }
+    }
+    if (cur != kNoRecord)
+        if (auto it = sh.MasterRows.find(cur); it != sh.MasterRows.end())
+            for (TRecordId id : it->second)
+                loading ? LoadExistingRecord(id) : AttachRecord(id);
+    if (!loading) {
+        Resync();
+        First();
+    }
+}
+
+} // namespace ormel::db

@@ -1,0 +1,169 @@
+#pragma once
+// The client dataset: records in memory read from a provider of an application server in data
+// packets, with a change log of every insert, modification and delete posted since the data was read
+// or last merged. The log gives the delta to apply, is reconciled with the server's answer, and can
+// be undone step by step, to a save point or whole.
+//
+// Cursor clones share the records and the change log of their source. A nested dataset (the detail
+// of a master's ftDataSet field) keeps the rows of every master record it has shown; its changes go
+// into the master's delta as nested deltas.
+#include "AppServer.h"
+#include "DataPacket.h"
+#include "DataSource.h"
+#include "Delta.h"
+#include "MemDataSet.h"
+#include "Params.h"
+
+#include <functional>
+#include <memory>
+#include <unordered_set>
+
+namespace ormel::db {
+
+enum TUpdateStatus : uint8_t { usUnmodified, usModified, usInserted, usDeleted };
+enum TReconcileAction : uint8_t { raSkip, raAbort, raMerge, raCorrect, raCancel, raRefresh };
+
+// A change the server refused, as OnReconcileError receives it.
+class EReconcileError : public EDatabaseError {
+public:
+    EReconcileError(const QString& message, int32_t errorCode) : EDatabaseError(message), FErrorCode(errorCode) {}
+    int32_t ErrorCode() const { return FErrorCode; }
+
+private:
+    int32_t FErrorCode;
+};
+
+class TClientDataSet;
+// The dataset is positioned on the record when it is still present (not for deletes).
+using TReconcileErrorEvent = std::function<void(TClientDataSet& dataSet, const EReconcileError& error, TUpdateKind updateKind,
+                                                TReconcileAction& action)>;
+
+class TClientDataSet : public TMemDataSet {
+public:
+    TClientDataSet();
+    ~TClientDataSet() override;
+
+    // ---- the provider ----
+    const QString& ProviderName() const { return FProviderName; }
+    void SetProviderName(const QString& v) { FProviderName = v; }
+    IAppServer* RemoteServer() const { return FRemoteServer; }
+    void SetRemoteServer(IAppServer* v) { FRemoteServer = v; }
+    TParams& Params() { return FParams; }
+    const QString& CommandText() const { return FCommandText; }
+    void SetCommandText(const QString& v) { FCommandText = v; }
+    // Records per packet: -1 all at once, 0 field definitions only.
+    int PacketRecords() const { return FPacketRecords; }
+    void SetPacketRecords(int v) { FPacketRecords = v; }
+    // When on, moving past the last read record, Last and Locate read the next packets.
+    bool FetchOnDemand() const { return FFetchOnDemand; }
+    void SetFetchOnDemand(bool v) { FFetchOnDemand = v; }
+    bool ProviderEOF() const { return FProviderEOF; }
+    int GetNextPacket(); // records read
+    void FetchParams();  // the provider's params into Params
+    void Execute();      // the provider runs CommandText with Params; output params come back
+    Variant DataRequest(const Variant& data);
+
+    // ---- the data ----
+    // All records as they are now (pending changes included), field definitions with them. Setting
+    // it opens the dataset on that data with an empty change log.
+    Variant Data() const;
+    void SetData(const Variant& data);
+    TDataPacket DataPacket() const;
+    void SetDataPacket(const TDataPacket& packet);
+    void CreateDataSet(); // empty, from FieldDefs
+    // Saves the data with its pending changes; loading restores both (undo steps are not kept).
+    void SaveToFile(const QString& fileName) const;
+    void LoadFromFile(const QString& fileName);
+
+    // ---- the change log ----
+    int ChangeCount() const; // records the delta would carry
+    TDelta Delta() const;
+    Variant DeltaVariant() const { return Variant(Delta().Encode()); }
+    // Sends the delta and reconciles the answer; the number of errors.
+    int ApplyUpdates(int MaxErrors);
+    // Takes the server's answer: applied changes leave the log, refused ones go to OnReconcileError.
+    // True when nothing is left in the log.
+    bool Reconcile(const Variant& results);
+    void CancelUpdates();
+    void MergeChangeLog();
+    void RevertRecord(); // the current record's changes
+    bool UndoLastChange(bool followChange);
+    TUpdateStatus UpdateStatus() const; // of the current record
+    bool LogChanges() const;
+    void SetLogChanges(bool v);
+    // The number of undo steps; setting a smaller number undoes every change made after it.
+    int SavePoint() const;
+    void SetSavePoint(int v);
+    TReconcileErrorEvent OnReconcileError;
+
+    // Reads the data again from the provider, keeping the current record when it is still there;
+    // without a provider it re-applies filter and order. Pending changes must be applied first.
+    void Refresh() override;
+    // This dataset becomes a second cursor over source's records and change log. Reset drops
+    // source's filter, order and master range; otherwise they are taken over.
+    void CloneCursor(TClientDataSet& source, bool reset, bool keepSettings = false);
+
+    // Nested dataset: the detail rows of the master's current record in its ftDataSet field.
+    TField* DataSetField() const { return FDataSetField; }
+    void SetDataSetField(TField* field);
+    std::vector<TClientDataSet*> NestedDataSets() const { return FNested; }
+
+protected:
+    void InternalInitFieldDefs() override;
+    void InternalLoadRecords() override;
+    void InternalClose() override;
+    void InternalEmpty() override;
+    void DoRecordInserted(TRecordId id) override;
+    void DoRecordModifying(TRecordId id) override;
+    void DoRecordModified(TRecordId id) override;
+    void DoRecordDeleting(TRecordId id) override;
+    std::shared_ptr<TRecordStore> CreateStore(const TRecordLayout& layout) override;
+    bool InternalFetchMore(bool all) override;
+
+private:
+    struct TShared;
+    class TNestedLink;
+    friend struct TShared;
+
+    Variant GetRecords(int count, int options);
+    void LoadPacketRows(const QByteArray& bytes, bool attach);
+    TPacketFieldDefs CurrentDefs() const;
+    TPacketRow RowValues(TRecordId id, bool nestedAsDelta) const;
+    void ReleaseAll();
+    void SyncCursors(TClientDataSet* except);
+    void OpenData(const QByteArray& packet);
+    bool DoReconcile(const Variant& results, bool mergeApplied);
+    void MergeWhere(const std::function<bool(TRecordId id, TRecordId master)>& pred);
+    void RevertLive(TRecordId id);
+    void RevertDeleted(TRecordId original);
+    void RevertMasterRows(TRecordId masterRec);
+    void RenameMaster(TRecordId from, TRecordId to);
+
+    // nested datasets
+    TClientDataSet* NestedMaster() const;
+    void NestedMasterMoved();
+    bool HasNestedChanges(TRecordId masterRec) const;
+    TDelta NestedDelta(TRecordId masterRec) const;
+    QByteArray NestedPacket(TRecordId masterRec) const;
+    std::vector<TRecordId> NestedChangedMasters() const; // sorted
+    std::unordered_set<TRecordId> ChangedThroughNested() const;
+
+    QString FProviderName, FCommandText;
+    IAppServer* FRemoteServer = nullptr;
+    TParams FParams;
+    int FPacketRecords = -1;
+    bool FFetchOnDemand = true, FProviderEOF = true;
+    QByteArray FPendingPacket; // data to open on instead of the provider
+    TPacketFieldDefs FInitDefs;
+    bool FCreating = false, FLogChanges = true;
+    TClientDataSet* FCloneSource = nullptr;
+    std::shared_ptr<TShared> FShared;
+
+    TField* FDataSetField = nullptr;
+    std::unique_ptr<TDataSource> FNestedSource;
+    std::unique_ptr<TNestedLink> FNestedLink;
+    TRecordId FCurMaster = kNoRecord;
+    std::vector<TClientDataSet*> FNested;
+};
+
+} // namespace ormel::db

@@ -1,0 +1,598 @@
+#include "ClientDataSet.h"
+#include "LocalAppServer.h"
+#include "PackTestUtil.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::db;
+using ormel::db::testing::Same;
+
+namespace {
+
+using FT = TFieldType;
+
+TPacketFieldDef Def(const char* name, FT type, int size = 0)
+{
+    TPacketFieldDef d;
+    d.Name = QString::fromUtf8(name);
+    d.DataType = type;
+    d.Size = size;
+    return d;
+}
+
+Variant Dec(int64_t cents) { return Variant(Decimal(cents, 2)); }
+Variant S(const char* s) { return Variant(QString::fromUtf8(s)); }
+
+TDataPacket People()
+{
+    TDataPacket p;
+    p.FieldDefs = {Def("ID", FT::ftInteger), Def("NAME", FT::ftString, 40), Def("SUMMA", FT::ftFMTBcd)};
+    p.FieldDefs[0].ProviderFlags = pfInKey | pfInWhere | pfInUpdate;
+    p.FieldDefs[2].Precision = 18;
+    p.FieldDefs[2].Scale = 2;
+    p.Rows = {{int32_t(1), S("Иванов"), Dec(1050)}, {int32_t(2), S("Петров"), Dec(2000)}, {int32_t(3), S("Сидоров"), Variant::Null()}};
+    return p;
+}
+
+struct Fixture {
+    TLocalAppServer Server;
+    TClientDataSet Cds;
+    explicit Fixture(TDataPacket data = People(), int packetRecords = -1)
+    {
+        Server.AddProvider(QStringLiteral("PeopleProv"), std::move(data));
+        Cds.SetRemoteServer(&Server);
+        Cds.SetProviderName(QStringLiteral("PeopleProv"));
+        Cds.SetPacketRecords(packetRecords);
+        Cds.Open();
+    }
+    void Go(int id) { ASSERT_TRUE(Cds.Locate(QStringLiteral("ID"), Variant(int32_t(id)))); }
+    void Set(int id, const char* field, const Variant& v)
+    {
+        Go(id);
+        Cds.Edit();
+        Cds.FieldByName(QString::fromUtf8(field)).SetValue(v);
+        Cds.Post();
+    }
+};
+
+::testing::AssertionResult SameRow(const TPacketRow& a, const TPacketRow& b)
+{
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << a.size() << " values vs " << b.size();
+    for (size_t i = 0; i < a.size(); ++i)
+        if (auto r = Same(a[i], b[i]); !r)
+            return r << " at value " << i;
+    return ::testing::AssertionSuccess();
+}
+
+struct Expected {
+    TUpdateKind Kind;
+    TPacketRow Old, New;
+};
+
+void ExpectDelta(const TDelta& d, const std::vector<Expected>& want)
+{
+    ASSERT_EQ(d.Records.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d.Records[i].UpdateKind, want[i].Kind);
+        EXPECT_TRUE(SameRow(d.Records[i].OldValues, want[i].Old));
+        EXPECT_TRUE(SameRow(d.Records[i].NewValues, want[i].New));
+    }
+}
+
+std::vector<TPacketRow> SortedRows(TDataPacket p)
+{
+    std::sort(p.Rows.begin(), p.Rows.end(), [](const TPacketRow& a, const TPacketRow& b) { return a[0].AsInteger() < b[0].AsInteger(); });
+    return p.Rows;
+}
+
+const Variant U; // unchanged
+
+struct DeltaCase {
+    const char* Name;
+    std::function<void(Fixture&)> Edit;
+    std::vector<Expected> Want;
+};
+
+TEST(ClientDataSetTest, EditSequencesGiveExactDeltas)
+{
+    const TPacketRow r1 = {int32_t(1), S("Иванов"), Dec(1050)}, r2 = {int32_t(2), S("Петров"), Dec(2000)};
+    const std::vector<DeltaCase> cases = {
+        {"insert, edit, delete of one record",
+         [](Fixture& f) {
+             f.Cds.AppendRecord({int32_t(4), S("Новый"), Dec(1)});
+             f.Set(4, "NAME", S("Другой"));
+             f.Go(4);
+             f.Cds.Delete();
+         },
+         {}},
+        {"edit, revert", [](Fixture& f) { f.Set(2, "NAME", S("X")); f.Cds.RevertRecord(); }, {}},
+        {"edit and edit back", [](Fixture& f) { f.Set(2, "NAME", S("X")); f.Set(2, "NAME", S("Петров")); }, {}},
+        {"two edits of one record",
+         [](Fixture& f) {
+             f.Set(2, "NAME", S("Первая"));
+             f.Set(2, "NAME", S("Вторая"));
+         },
+         {{ukModify, r2, {U, S("Вторая"), U}}}},
+        {"edits of two fields, one to null",
+         [](Fixture& f) {
+             f.Set(1, "NAME", S("Ким"));
+             f.Set(1, "SUMMA", Variant::Null());
+         },
+         {{ukModify, r1, {U, S("Ким"), Variant::Null()}}}},
+        {"save point, more changes, restore",
+         [](Fixture& f) {
+             f.Set(1, "NAME", S("До"));
+             const int sp = f.Cds.SavePoint();
+             f.Cds.AppendRecord({int32_t(4), S("Новый"), Dec(1)});
+             f.Go(2);
+             f.Cds.Delete();
+             f.Set(1, "NAME", S("После"));
+             f.Set(3, "SUMMA", Dec(5));
+             f.Cds.SetSavePoint(sp);
+         },
+         {{ukModify, r1, {U, S("До"), U}}}},
+        {"delete of an edited record carries the values as read",
+         [](Fixture& f) {
+             f.Set(2, "NAME", S("X"));
+             f.Go(2);
+             f.Cds.Delete();
+         },
+         {{ukDelete, r2, {}}}},
+        {"insert then edit is one insert with the latest values",
+         [](Fixture& f) {
+             f.Cds.AppendRecord({int32_t(4), S("Новый"), Dec(1)});
+             f.Set(4, "SUMMA", Dec(99));
+         },
+         {{ukInsert, {}, {int32_t(4), S("Новый"), Dec(99)}}}},
+        {"undoing a delete brings back the earlier edit",
+         [](Fixture& f) {
+             f.Set(1, "NAME", S("Ким"));
+             f.Go(1);
+             f.Cds.Delete();
+             ASSERT_TRUE(f.Cds.UndoLastChange(true));
+             EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("Ким"));
+         },
+         {{ukModify, r1, {U, S("Ким"), U}}}},
+        {"changes in the order made",
+         [](Fixture& f) {
+             f.Go(2);
+             f.Cds.Delete();
+             f.Set(1, "NAME", S("Ким"));
+             f.Cds.AppendRecord({int32_t(5), Variant::Null(), Variant::Null()});
+         },
+         {{ukDelete, r2, {}}, {ukModify, r1, {U, S("Ким"), U}}, {ukInsert, {}, {int32_t(5), Variant::Null(), Variant::Null()}}}},
+    };
+    for (const DeltaCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fixture f;
+        c.Edit(f);
+        ExpectDelta(f.Cds.Delta(), c.Want);
+        EXPECT_EQ(f.Cds.ChangeCount(), static_cast<int>(c.Want.size()));
+        // the delta applied to a copy of the original packet gives the edited data
+        TDataPacket copy = People();
+        EXPECT_TRUE(TLocalAppServer::ApplyDelta(copy, TDelta::Decode(f.Cds.Delta().Encode())).empty());
+        EXPECT_EQ(SortedRows(copy), SortedRows(f.Cds.DataPacket()));
+    }
+}
+
+TEST(ClientDataSetTest, ApplyUpdatesRoundTripMergesTheLog)
+{
+    Fixture f;
+    f.Set(1, "SUMMA", Dec(12345));
+    f.Go(3);
+    f.Cds.Delete();
+    f.Cds.AppendRecord({int32_t(7), S("Ёлкин"), Dec(-5)});
+    EXPECT_EQ(f.Cds.ChangeCount(), 3);
+    EXPECT_EQ(f.Cds.ApplyUpdates(0), 0);
+    EXPECT_EQ(f.Cds.ChangeCount(), 0);
+    EXPECT_EQ(f.Cds.SavePoint(), 0);
+    EXPECT_EQ(SortedRows(f.Server.Provider(QStringLiteral("PeopleProv")).Data), SortedRows(f.Cds.DataPacket()));
+    // reading again gives the same data
+    TClientDataSet again;
+    again.SetRemoteServer(&f.Server);
+    again.SetProviderName(QStringLiteral("PeopleProv"));
+    again.Open();
+    EXPECT_EQ(SortedRows(again.DataPacket()), SortedRows(f.Cds.DataPacket()));
+}
+
+TEST(ClientDataSetTest, UpdateStatusAndLogChanges)
+{
+    Fixture f;
+    f.Go(1);
+    EXPECT_EQ(f.Cds.UpdateStatus(), usUnmodified);
+    f.Set(1, "NAME", S("X"));
+    EXPECT_EQ(f.Cds.UpdateStatus(), usModified);
+    f.Cds.AppendRecord({int32_t(4), S("Y"), Dec(1)});
+    EXPECT_EQ(f.Cds.UpdateStatus(), usInserted);
+    f.Cds.MergeChangeLog();
+    EXPECT_EQ(f.Cds.UpdateStatus(), usUnmodified);
+    EXPECT_EQ(f.Cds.ChangeCount(), 0);
+    f.Cds.SetLogChanges(false);
+    f.Set(2, "NAME", S("без журнала"));
+    EXPECT_EQ(f.Cds.ChangeCount(), 0);
+    EXPECT_FALSE(f.Cds.UndoLastChange(false));
+    EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("без журнала"));
+}
+
+TEST(ClientDataSetTest, CancelUpdatesRestoresTheDataAsRead)
+{
+    Fixture f;
+    const TDataPacket before = f.Cds.DataPacket();
+    f.Set(1, "NAME", S("X"));
+    f.Go(2);
+    f.Cds.Delete();
+    f.Cds.AppendRecord({int32_t(9), S("Z"), Dec(1)});
+    f.Cds.CancelUpdates();
+    EXPECT_EQ(f.Cds.ChangeCount(), 0);
+    EXPECT_EQ(SortedRows(f.Cds.DataPacket()), SortedRows(before));
+    EXPECT_EQ(f.Cds.RecordCount(), 3);
+}
+
+// ---- reconcile ----
+
+struct ReconcileCase {
+    TReconcileAction Action;
+    int ChangesLeft;
+    const char* NameAfter; // the record's NAME after the reconcile
+};
+
+TEST(ClientDataSetTest, ReconcileActions)
+{
+    const std::vector<ReconcileCase> cases = {
+        {raSkip, 1, "Клиент"}, {raCorrect, 1, "Исправлено"}, {raCancel, 0, "Петров"}, {raRefresh, 0, "Сервер"}, {raMerge, 1, "Клиент"},
+    };
+    for (const ReconcileCase& c : cases) {
+        SCOPED_TRACE(int(c.Action));
+        Fixture f;
+        f.Set(1, "NAME", S("Принято"));
+        f.Set(2, "NAME", S("Клиент"));
+        // another user changed record 2 meanwhile
+        f.Server.Provider(QStringLiteral("PeopleProv")).Data.Rows[1][1] = S("Сервер");
+        f.Server.Provider(QStringLiteral("PeopleProv")).Data.Rows[1][0] = int32_t(2);
+        bool refuseByKey = true;
+        f.Server.BeforeUpdateRecord = [&](const QString&, const TDeltaRecord& r) {
+            if (refuseByKey && r.OldValues[0].AsInteger() == 2)
+                throw EOrmelError(QStringLiteral("Запись заблокирована"));
+        };
+        int calls = 0;
+        f.Cds.OnReconcileError = [&](TClientDataSet& ds, const EReconcileError& e, TUpdateKind kind, TReconcileAction& action) {
+            ++calls;
+            EXPECT_EQ(e.Message(), QStringLiteral("Запись заблокирована"));
+            EXPECT_EQ(kind, ukModify);
+            EXPECT_EQ(ds.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+            EXPECT_EQ(action, raSkip);
+            if (c.Action == raCorrect) {
+                ds.Edit();
+                ds.FieldByName(QStringLiteral("NAME")).SetAsString(QStringLiteral("Исправлено"));
+                ds.Post();
+            }
+            action = c.Action;
+        };
+        EXPECT_EQ(f.Cds.ApplyUpdates(-1), 1);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(f.Cds.ChangeCount(), c.ChangesLeft);
+        f.Go(2);
+        EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("NAME")).AsString(), QString::fromUtf8(c.NameAfter));
+        f.Go(1);
+        EXPECT_EQ(f.Cds.UpdateStatus(), usUnmodified); // record 1 was applied and merged
+        if (c.Action == raMerge) {
+            // the change now rests on the server's row and goes through
+            refuseByKey = false;
+            const TDelta d = f.Cds.Delta();
+            ASSERT_EQ(d.Records.size(), 1u);
+            EXPECT_TRUE(Same(d.Records[0].OldValues[1], S("Сервер")));
+            EXPECT_EQ(f.Cds.ApplyUpdates(0), 0);
+            EXPECT_TRUE(Same(f.Server.Provider(QStringLiteral("PeopleProv")).Data.Rows[1][1], S("Клиент")));
+        }
+    }
+}
+
+TEST(ClientDataSetTest, ReconcileAbortStopsAndPastMaxErrorsNothingIsMerged)
+{
+    Fixture f;
+    f.Set(1, "NAME", S("A"));
+    f.Set(2, "NAME", S("B"));
+    f.Set(3, "NAME", S("C"));
+    f.Server.BeforeUpdateRecord = [](const QString&, const TDeltaRecord& r) {
+        if (r.OldValues[0].AsInteger() != 1)
+            throw EOrmelError(QStringLiteral("Ошибка"));
+    };
+    int calls = 0;
+    f.Cds.OnReconcileError = [&](TClientDataSet&, const EReconcileError&, TUpdateKind, TReconcileAction& a) {
+        ++calls;
+        a = raAbort;
+    };
+    // two errors allowed, two errors: record 1 is applied; the first error aborts the handling
+    EXPECT_EQ(f.Cds.ApplyUpdates(2), 2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(f.Cds.ChangeCount(), 2);
+    // no error allowed: the server undid everything, so nothing leaves the log
+    Fixture g;
+    g.Set(1, "NAME", S("A"));
+    g.Set(2, "NAME", S("B"));
+    g.Server.BeforeUpdateRecord = f.Server.BeforeUpdateRecord;
+    EXPECT_EQ(g.Cds.ApplyUpdates(0), 1);
+    EXPECT_EQ(g.Cds.ChangeCount(), 2);
+    EXPECT_TRUE(Same(g.Server.Provider(QStringLiteral("PeopleProv")).Data.Rows[0][1], S("Иванов")));
+}
+
+TEST(ClientDataSetTest, ReconcileOfADeletedRecordCancelBringsItBack)
+{
+    Fixture f;
+    f.Go(2);
+    f.Cds.Delete();
+    f.Server.BeforeUpdateRecord = [](const QString&, const TDeltaRecord&) { throw EOrmelError(QStringLiteral("Есть ссылки")); };
+    f.Cds.OnReconcileError = [](TClientDataSet&, const EReconcileError&, TUpdateKind k, TReconcileAction& a) {
+        EXPECT_EQ(k, ukDelete);
+        a = raCancel;
+    };
+    f.Cds.ApplyUpdates(-1);
+    EXPECT_EQ(f.Cds.ChangeCount(), 0);
+    EXPECT_EQ(f.Cds.RecordCount(), 3);
+    EXPECT_TRUE(f.Cds.Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+}
+
+// ---- packets on demand ----
+
+TDataPacket Numbers(int n)
+{
+    TDataPacket p;
+    p.FieldDefs = {Def("N", FT::ftInteger)};
+    for (int i = 1; i <= n; ++i)
+        p.Rows.push_back({int32_t(i)});
+    return p;
+}
+
+TEST(ClientDataSetTest, FetchOnDemandReadsPacketsAsTheCursorMoves)
+{
+    Fixture f(Numbers(10), 3);
+    EXPECT_EQ(f.Cds.RecordCount(), 3);
+    EXPECT_FALSE(f.Cds.ProviderEOF());
+    f.Cds.MoveBy(2);
+    EXPECT_EQ(f.Cds.RecordCount(), 3);
+    f.Cds.Next(); // past the read records: the next packet
+    EXPECT_EQ(f.Cds.RecordCount(), 6);
+    EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("N")).AsInteger(), 4);
+    f.Cds.Last();
+    EXPECT_EQ(f.Cds.RecordCount(), 10);
+    EXPECT_TRUE(f.Cds.ProviderEOF());
+    EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("N")).AsInteger(), 10);
+    f.Cds.Next();
+    EXPECT_TRUE(f.Cds.Eof());
+
+    Fixture g(Numbers(5), 2);
+    g.Cds.SetFetchOnDemand(false);
+    g.Cds.Last();
+    EXPECT_EQ(g.Cds.RecordCount(), 2);
+    g.Cds.Next();
+    EXPECT_TRUE(g.Cds.Eof());
+    EXPECT_EQ(g.Cds.GetNextPacket(), 2);
+    EXPECT_EQ(g.Cds.GetNextPacket(), 1);
+    EXPECT_EQ(g.Cds.GetNextPacket(), 0);
+    EXPECT_EQ(g.Cds.RecordCount(), 5);
+}
+
+TEST(ClientDataSetTest, LocateReadsTheRestAndIndexOrderKeepsTheCursor)
+{
+    Fixture f(Numbers(7), 2);
+    f.Cds.SetIndexFieldNames(QStringLiteral("N"));
+    EXPECT_TRUE(f.Cds.Locate(QStringLiteral("N"), Variant(int32_t(6))));
+    EXPECT_EQ(f.Cds.RecordCount(), 7);
+}
+
+TEST(ClientDataSetTest, CommandTextAndParamsReachTheProvider)
+{
+    Fixture f;
+    f.Cds.Close();
+    f.Cds.SetCommandText(QStringLiteral("select * from Subject where ID = :ID"));
+    f.Cds.Params().CreateParam(FT::ftInteger, QStringLiteral("ID")).SetAsInteger(5);
+    f.Cds.Open();
+    auto& p = f.Server.Provider(QStringLiteral("PeopleProv"));
+    EXPECT_EQ(p.LastCommandText, QStringLiteral("select * from Subject where ID = :ID"));
+    ASSERT_NE(p.LastParams.FindParam(QStringLiteral("id")), nullptr);
+    EXPECT_EQ(p.LastParams.ParamByName(QStringLiteral("ID")).AsInteger(), 5);
+    EXPECT_EQ(p.LastParams.ParamByName(QStringLiteral("ID")).DataType(), FT::ftInteger);
+}
+
+TEST(ClientDataSetTest, RefreshReadsAgainKeepingTheRecord)
+{
+    Fixture f;
+    f.Go(2);
+    f.Server.Provider(QStringLiteral("PeopleProv")).Data.Rows[1][1] = S("Обновлён");
+    f.Server.Provider(QStringLiteral("PeopleProv")).Data.Rows.erase(f.Server.Provider(QStringLiteral("PeopleProv")).Data.Rows.begin());
+    f.Cds.Refresh();
+    EXPECT_EQ(f.Cds.RecordCount(), 2);
+    EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("Обновлён"));
+    f.Set(2, "NAME", S("X"));
+    EXPECT_THROW(f.Cds.Refresh(), EDatabaseError);
+    EXPECT_EQ(f.Cds.ChangeCount(), 1);
+}
+
+// ---- data, files, clones ----
+
+TEST(ClientDataSetTest, DataRoundTripKeepsTypesAndValues)
+{
+    TDataPacket p;
+    p.FieldDefs = {Def("I", FT::ftInteger), Def("B", FT::ftLargeint), Def("F", FT::ftFloat), Def("C", FT::ftCurrency), Def("D", FT::ftFMTBcd),
+                   Def("T", FT::ftDateTime), Def("S", FT::ftString, 20), Def("M", FT::ftMemo), Def("L", FT::ftBlob), Def("X", FT::ftBoolean)};
+    p.FieldDefs[4].Precision = 30;
+    p.FieldDefs[4].Scale = 6;
+    p.Rows = {{int32_t(-7), int64_t(1) << 40, 0.1, Currency::FromUnits(123456789), Variant(Decimal(Int128(123456789012345678) * 1000, 6)),
+               TDateTime(45000.25), S("Ёжик"), S("многострочный\nтекст"), Variant(QByteArray("\0\1\2", 3)), true},
+              std::vector<Variant>(10, Variant::Null())};
+    TClientDataSet a;
+    a.SetDataPacket(p);
+    EXPECT_EQ(a.RecordCount(), 2);
+    TClientDataSet b;
+    b.SetData(a.Data());
+    const TDataPacket back = b.DataPacket();
+    ASSERT_EQ(back.Rows.size(), 2u);
+    for (size_t r = 0; r < 2; ++r)
+        EXPECT_TRUE(SameRow(back.Rows[r], p.Rows[r]));
+    EXPECT_EQ(back.FieldDefs[4].Scale, 6);
+    EXPECT_EQ(back.FieldDefs[4].Precision, 30);
+    EXPECT_EQ(b.ChangeCount(), 0);
+}
+
+TEST(ClientDataSetTest, FilesKeepPendingChanges)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("people.orpk"));
+    Fixture f;
+    f.Set(1, "NAME", S("Ким"));
+    f.Go(2);
+    f.Cds.Delete();
+    f.Cds.AppendRecord({int32_t(4), S("Новый"), Dec(1)});
+    f.Cds.SaveToFile(file);
+
+    TClientDataSet loaded;
+    loaded.LoadFromFile(file);
+    EXPECT_EQ(loaded.ChangeCount(), 3);
+    const TDelta want = f.Cds.Delta(), got = loaded.Delta();
+    ASSERT_EQ(got.Records.size(), want.Records.size());
+    for (size_t i = 0; i < want.Records.size(); ++i) {
+        EXPECT_EQ(got.Records[i].UpdateKind, want.Records[i].UpdateKind);
+        EXPECT_TRUE(SameRow(got.Records[i].OldValues, want.Records[i].OldValues));
+        EXPECT_TRUE(SameRow(got.Records[i].NewValues, want.Records[i].NewValues));
+    }
+    ASSERT_TRUE(loaded.Locate(QStringLiteral("ID"), Variant(int32_t(4))));
+    EXPECT_EQ(loaded.UpdateStatus(), usInserted);
+    // the log read from the file can still be cancelled
+    loaded.CancelUpdates();
+    EXPECT_EQ(SortedRows(loaded.DataPacket()), SortedRows(People()));
+
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    damaged.resize(damaged.size() / 2);
+    damaged.close();
+    TClientDataSet broken;
+    EXPECT_THROW(broken.LoadFromFile(file), EOrmelError);
+    EXPECT_FALSE(broken.Active());
+    EXPECT_THROW(broken.LoadFromFile(dir.filePath(QStringLiteral("missing"))), EInOutError);
+}
+
+TEST(ClientDataSetTest, CloneCursorSharesRecordsAndChanges)
+{
+    Fixture f;
+    TClientDataSet clone;
+    f.Cds.SetIndexFieldNames(QStringLiteral("NAME"));
+    clone.CloneCursor(f.Cds, false);
+    EXPECT_EQ(clone.IndexFieldNames(), QStringLiteral("NAME"));
+    EXPECT_EQ(clone.RecordCount(), 3);
+    clone.First();
+    EXPECT_EQ(clone.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("Иванов"));
+
+    f.Set(1, "NAME", S("Яковлев")); // moves to the end of the name order in both cursors
+    clone.First();
+    EXPECT_EQ(clone.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    clone.Last();
+    EXPECT_EQ(clone.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("Яковлев"));
+
+    clone.AppendRecord({int32_t(4), S("Аксёнов"), Dec(0)});
+    EXPECT_EQ(f.Cds.RecordCount(), 4);
+    EXPECT_EQ(f.Cds.ChangeCount(), 2);
+    EXPECT_EQ(clone.ChangeCount(), 2);
+    ASSERT_TRUE(f.Cds.Locate(QStringLiteral("ID"), Variant(int32_t(3))));
+    f.Cds.Delete();
+    EXPECT_EQ(clone.RecordCount(), 3);
+    EXPECT_FALSE(clone.Locate(QStringLiteral("ID"), Variant(int32_t(3))));
+
+    f.Cds.Close(); // the clone keeps the data
+    EXPECT_EQ(clone.ChangeCount(), 3);
+    clone.CancelUpdates();
+    EXPECT_EQ(clone.RecordCount(), 3);
+    EXPECT_EQ(SortedRows(clone.DataPacket()), SortedRows(People()));
+}
+
+// ---- nested datasets ----
+
+TDataPacket Orders()
+{
+    TDataPacket items;
+    items.FieldDefs = {Def("N", FT::ftInteger), Def("WHAT", FT::ftString, 20)};
+    items.FieldDefs[0].ProviderFlags = pfInKey | pfInWhere | pfInUpdate;
+    TDataPacket p;
+    p.FieldDefs = {Def("ID", FT::ftInteger), Def("ITEMS", FT::ftDataSet)};
+    p.FieldDefs[0].ProviderFlags = pfInKey | pfInWhere | pfInUpdate;
+    p.FieldDefs[1].Children = items.FieldDefs;
+    items.Rows = {{int32_t(1), S("стол")}, {int32_t(2), S("стул")}};
+    p.Rows.push_back({int32_t(10), Variant(items.Encode())});
+    items.Rows = {{int32_t(1), S("шкаф")}};
+    p.Rows.push_back({int32_t(20), Variant(items.Encode())});
+    return p;
+}
+
+TEST(ClientDataSetTest, NestedDetailChangesTravelInTheMastersDelta)
+{
+    Fixture f(Orders());
+    TClientDataSet items;
+    items.SetDataSetField(&f.Cds.FieldByName(QStringLiteral("ITEMS")));
+    ASSERT_TRUE(items.Active());
+    EXPECT_EQ(items.RecordCount(), 2);
+    f.Cds.Next();
+    EXPECT_EQ(items.RecordCount(), 1);
+    EXPECT_EQ(items.FieldByName(QStringLiteral("WHAT")).AsString(), QStringLiteral("шкаф"));
+
+    // a detail row added and removed again leaves nothing
+    items.AppendRecord({int32_t(2), S("лишнее")});
+    items.Last();
+    items.Delete();
+    EXPECT_EQ(f.Cds.ChangeCount(), 0);
+
+    items.Edit();
+    items.FieldByName(QStringLiteral("WHAT")).SetAsString(QStringLiteral("комод"));
+    items.Post();
+    f.Cds.First(); // the detail follows and keeps the change
+    EXPECT_EQ(items.RecordCount(), 2);
+    items.AppendRecord({int32_t(3), S("лампа")});
+    EXPECT_EQ(f.Cds.ChangeCount(), 2);
+    EXPECT_EQ(f.Cds.UpdateStatus(), usModified);
+
+    const TDelta d = f.Cds.Delta();
+    ASSERT_EQ(d.Records.size(), 2u);
+    for (const TDeltaRecord& r : d.Records) {
+        EXPECT_EQ(r.UpdateKind, ukModify);
+        EXPECT_TRUE(r.NewValues[0].IsEmpty());
+        const TDelta nested = TDelta::Decode(r.NewValues[1].AsBytes());
+        ASSERT_EQ(nested.Records.size(), 1u);
+        if (r.OldValues[0].AsInteger() == 10) {
+            EXPECT_EQ(nested.Records[0].UpdateKind, ukInsert);
+        } else {
+            EXPECT_EQ(nested.Records[0].UpdateKind, ukModify);
+            EXPECT_TRUE(SameRow(nested.Records[0].NewValues, {U, S("комод")}));
+        }
+    }
+    // applied to the server's copy, the master's data comes out the same
+    EXPECT_EQ(f.Cds.ApplyUpdates(0), 0);
+    EXPECT_EQ(f.Cds.ChangeCount(), 0);
+    TDataPacket server = f.Server.Provider(QStringLiteral("PeopleProv")).Data;
+    EXPECT_EQ(server.Nested(0, 1).Rows.size(), 3u);
+    EXPECT_EQ(server.Nested(1, 1).Rows[0][1].AsString(), QStringLiteral("комод"));
+    EXPECT_EQ(f.Cds.DataPacket().Nested(0, 1), server.Nested(0, 1));
+
+    // reverting the master takes back its detail changes
+    f.Cds.First();
+    items.AppendRecord({int32_t(4), S("ваза")});
+    EXPECT_EQ(f.Cds.ChangeCount(), 1);
+    f.Cds.RevertRecord();
+    EXPECT_EQ(f.Cds.ChangeCount(), 0);
+    EXPECT_EQ(items.RecordCount(), 3);
+}
+
+TEST(ClientDataSetTest, BadUseRaisesClearErrors)
+{
+    TClientDataSet noProvider;
+    EXPECT_THROW(noProvider.Open(), EDatabaseError);
+    Fixture f;
+    TClientDataSet items;
+    EXPECT_THROW(items.SetDataSetField(&f.Cds.FieldByName(QStringLiteral("NAME"))), EDatabaseError);
+    EXPECT_THROW(UnpackUpdateErrors(Variant(QStringLiteral("x"))), EOrmelError);
+    EXPECT_THROW(UnpackParams(Variant(VariantArray{Variant(int32_t(1))})), EOrmelError);
+}
+
+} // namespace
