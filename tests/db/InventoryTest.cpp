@@ -1,5 +1,4 @@
-// The demo database against the lists of tables and columns the register names (tests/db/inventory),
-// and every demo row's book code against its book.
+// The demo database against the lists of tables and columns the register names (tests/db/inventory).
 #include "PgTestDatabase.h"
 
 #include <QDir>
