@@ -30,3 +30,6 @@ INSERT INTO zkSpEtap (ID, Name, zkSpReestr_ID, CreationMode, Sequence) VALUES
  (1, 'Подготовка к проверке', 195, 1, 1), (2, 'Проведение проверки', 195, 3, 2), (3, 'Выдача предписания', 195, 2, 3);
 INSERT INTO zkSpEtapResult (ID, Name, zkSpEtap_ID) VALUES (1, 'Выполнено', 1), (2, 'Нарушение выявлено', 2), (3, 'Нарушений нет', 2);
 INSERT INTO zkSpEtapCreateConditions (ID, zkSpEtap_ID, ConditionType, Initiator_zkSpEtap_ID, Initiator_zkSpEtapResult_ID) VALUES (1, 2, 1, 1, 1);
+INSERT INTO zkSpKat (ID, Name) VALUES (1, 'Юридические лица'), (2, 'Граждане');
+INSERT INTO zkSpPrescriptType (ID, Name) VALUES (1, 'Предписание об устранении нарушения');
+INSERT INTO zkSpPrescript (ID, Name) VALUES (1, 'Освободить самовольно занятый участок');

@@ -46,8 +46,8 @@ INSERT INTO Land (ID, Main_ID, NKar, SpState_ID, SpReestr_ID, SpBase_ID, BegDat,
   (211, 211, 'З-211', 2, 20, 1, timestamp '2011-05-20', 1, 66, 3, '23', '61:44:0000003:23', '61:44:0000003:23', 'Под объектами инженерной инфраструктуры', 'N', 'N');
 
 INSERT INTO Cards (ID, Main_ID, SpCardsType_ID, SpBase_ID, SpState_ID, Name, FullName, BegDat) VALUES
-  (250, 250, 1, 1, 2, 'Доля в уставном капитале', 'Доля муниципального образования в уставном капитале ООО «Северный двор»', timestamp '2014-07-01'),
-  (251, 251, 1, 1, 2, 'Пакет акций', 'Пакет акций АО «Северскгаз», 25 %', timestamp '2016-02-01');
+  (250, 250, 301, 1, 2, 'Доля в уставном капитале', 'Доля муниципального образования в уставном капитале ООО «Северный двор»', timestamp '2014-07-01'),
+  (251, 251, 301, 1, 2, 'Пакет акций', 'Пакет акций АО «Северскгаз», 25 %', timestamp '2016-02-01');
 
 INSERT INTO Adr (ID, Key_ID, SpAdrType_ID, SpArea_ID, SpGorod_ID, SpNP_ID, SpRai_ID, SpStreet_ID, PostIndex, Dom, Litera, Korpus, Kv, Room, AdrOther) VALUES
   (1, 300, 0, NULL, 1, NULL, 1, 1, 344010, '10', NULL, NULL, NULL, NULL, NULL),

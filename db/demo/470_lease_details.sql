@@ -25,9 +25,9 @@ insert into Auction (ID, Key_ID, Dat, LotNum, AuctionNum, SpAuctionPravo_ID, SpA
                      StartSum, StepSum, AdvanceSum, RequestBegDat, RequestEndDat, Prim) values
   (1, 2, '2023-06-01', 1, 'А-2023/05', 1, 2, 1, 3, 96000.00, 4800.00, 19200.00, '2023-05-01', '2023-05-25', 'Право аренды помещения');
 insert into AuctionBidder (ID, Auction_ID, RequestDat, BidderNum, Bidder_ID, FinalSum, IsWinner, IsRecallRequest, IsDeny, RequestNum) values
-  (1, 1, '2023-05-10', 1, 2, 105000.00, 'Y', 'N', 'N', '1'),
-  (2, 1, '2023-05-20', 2, 8, 100800.00, 'N', 'N', 'N', '2');
+  (1, 1, '2023-05-10', 1, 301, 105000.00, 'Y', 'N', 'N', '1'),
+  (2, 1, '2023-05-20', 2, 307, 100800.00, 'N', 'N', 'N', '2');
 
 insert into LNazn (ID, Key_ID, Arenda_ID, ArObj_ID, SpLNazn_ID, BegDat, EndDat, Dolja_Up, Dolja_Down, Val) values
-  (1, 21, 700000001, 10, 1, '2020-05-12', null, 1, 1, 1500.00),
-  (2, 23, 700000003, 12, 2, '2022-03-01', null, 1, 1, 4200.00);
+  (1, 200, 700000001, 10, 1, '2020-05-12', null, 1, 1, 1500.00),
+  (2, 202, 700000003, 12, 2, '2022-03-01', null, 1, 1, 4200.00);

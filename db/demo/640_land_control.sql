@@ -1,12 +1,12 @@
 -- One planned inspection of plot 22 under land contract 700000002.
 
 insert into zkPlan (ID, zkSpReestr_ID, Year, Num, Dat, zkSpPlanState_ID, Prim) values
-  (1, 1, 2024, '1-ЗК', '2023-12-01', 1, 'План проверок на 2024 год');
+  (1, 195, 2024, '1-ЗК', '2023-12-01', 1, 'План проверок на 2024 год');
 insert into zkMain (ID, zkPlan_ID, zkSpReestr_ID, Year, zkSpForm_ID, zkSpKat_ID, zkSpState_ID, Subj_ID, Descript,
                     PlanBegDat, PlanEndDat, BegDat, Kurator_ID, Inspector_ID, AddUser_ID, AddDat) values
-  (1, 1, 1, 2024, 1, 1, 1, 10, 'Проверка соблюдения земельного законодательства', '2024-05-13', '2024-05-24', '2024-05-13', 1, 1, 1, '2024-04-20');
+  (1, 1, 195, 2024, 1, 1, 1, 309, 'Проверка соблюдения земельного законодательства', '2024-05-13', '2024-05-24', '2024-05-13', 1, 1, 1, '2024-04-20');
 insert into zkObj (ID, zkMain_ID, Obj_ID, Arenda_ID, MeasureS, ViolationText) values
-  (1, 1, 22, 700000002, 612.0000, 'Самовольное занятие части смежной территории');
+  (1, 1, 201, 700000002, 612.0000, 'Самовольное занятие части смежной территории');
 insert into zkEtap (ID, zkMain_ID, zkSpEtap_ID, Descript, BegDat, EndDat, AddUser_ID, AddDat) values
   (1, 1, 1, 'Выездное обследование', '2024-05-13', '2024-05-13', 1, '2024-05-13');
 insert into zkViolation (ID, zkObj_ID, zkSpViolation_ID) values (1, 1, 1);

@@ -141,3 +141,14 @@ CREATE TABLE ArhDocsOutLink (LIKE CreateDocsInLink INCLUDING DEFAULTS INCLUDING 
 ALTER TABLE ArhDocsOutLink ADD PRIMARY KEY (ID);
 CREATE INDEX ArhDocsOutLink_Key_ID ON ArhDocsOutLink (Key_ID);
 CREATE INDEX ArhDocsOutLink_Docs_ID ON ArhDocsOutLink (Docs_ID);
+
+-- Ordinals of a register-number counter that were drawn or given back but are not used by any
+-- saved number; drawn again before the counter moves on.
+CREATE TABLE ReestrCategoryNumHole (
+  ID integer PRIMARY KEY,
+  SpReestrCategoryNum_ID integer,
+  SimpleNumber integer NOT NULL,
+  User_ID integer,
+  AddDat timestamp
+);
+CREATE INDEX ReestrCategoryNumHole_Num_Simple ON ReestrCategoryNumHole (SpReestrCategoryNum_ID, SimpleNumber);

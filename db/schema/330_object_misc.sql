@@ -69,3 +69,13 @@ CREATE TABLE RegRosreestrDog (
 );
 CREATE INDEX RegRosreestrDog_RegRosreestr_ID ON RegRosreestrDog (RegRosreestr_ID);
 CREATE INDEX RegRosreestrDog_Arenda_ID ON RegRosreestrDog (Arenda_ID);
+
+-- Scanned bar codes of cards; a scan filters the open register by the card that carries the code.
+CREATE TABLE BarCode (
+  ID integer PRIMARY KEY,
+  Owner_ID integer NOT NULL,
+  BarCode varchar(128) NOT NULL,
+  LastAccess timestamp DEFAULT now()
+);
+CREATE INDEX BarCode_BarCode ON BarCode (BarCode);
+CREATE INDEX BarCode_Owner_ID ON BarCode (Owner_ID);

@@ -1,0 +1,116 @@
+// Every query text the programs keep as a file (server/sql, shared/sql) prepares against the demo
+// database once rewritten for PostgreSQL: tables, columns and functions it names exist.
+#include "PgTestDatabase.h"
+
+#include "PgSqlText.h"
+#include "ShareKlientServerFunc.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace ormel::test;
+
+namespace {
+
+const char* const kTextFolders[] = {"server/sql", "shared/sql"};
+
+// The .sql files below the folders, paths relative to root, in name order.
+QStringList TextFiles(const QString& root)
+{
+    QStringList files;
+    for (const char* folder : kTextFolders) {
+        const QString base = root + u'/' + QLatin1String(folder);
+        if (!QDir(base).exists())
+            continue;
+        QDirIterator it(base, {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(root).relativeFilePath(it.next());
+    }
+    files.sort();
+    return files;
+}
+
+// Prepares one text; the server's message when it does not prepare. Parameters whose type the
+// server cannot infer from the text are taken as text, as the programs bind unknown values.
+QString PrepareError(PGconn* c, const QString& sql)
+{
+    const auto stmt = ormel::sql::PgRewriteNamedParams(ormel::shared::ConvertDefaultSQLToPostgreSQL(sql));
+    PgResult r(PQprepare(c, "", stmt.Text.c_str(), 0, nullptr), &PQclear);
+    if (PQresultStatus(r.get()) == PGRES_COMMAND_OK)
+        return {};
+    const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+    if (state && std::string(state) == "42P18" && !stmt.Names.isEmpty()) {
+        const std::vector<Oid> types(size_t(stmt.Names.size()), Oid(25));
+        PgResult again(PQprepare(c, "", stmt.Text.c_str(), int(types.size()), types.data()), &PQclear);
+        if (PQresultStatus(again.get()) == PGRES_COMMAND_OK)
+            return {};
+    }
+    return QString::fromUtf8(PQerrorMessage(c)).trimmed();
+}
+
+QStringList PrepareAll(PGconn* c, const QString& root)
+{
+    QStringList failures;
+    for (const QString& rel : TextFiles(root)) {
+        QFile f(root + u'/' + rel);
+        if (!f.open(QIODevice::ReadOnly)) {
+            failures << rel + QStringLiteral(": cannot be read");
+            continue;
+        }
+        const QString error = PrepareError(c, QString::fromUtf8(f.readAll()));
+        if (!error.isEmpty())
+            failures << rel + QStringLiteral(": ") + error;
+    }
+    return failures;
+}
+
+void Write(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(text);
+}
+
+} // namespace
+
+TEST(SqlTexts, EveryTextOfTheTreePreparesAgainstTheDemoDatabase)
+{
+    PgTestDatabase db;
+    PgConn c = db.Connect();
+    const QStringList failures = PrepareAll(c.get(), SourceDir());
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+}
+
+// The mechanism on a tree of its own: texts in the dialect of the original server with named
+// parameters prepare, a text naming a missing column fails with its file named, other files and
+// folders are not read.
+TEST(SqlTexts, WalkConvertsPreparesAndNamesTheFailingFile)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    Write(root.filePath("server/sql/objects/ObjByID.sql"),
+          "select top 1 a.ID, a.Name, IsNull(a.Prim, '') as Prim\n"
+          "  from dbo.Appart a with (nolock)\n where a.ID = :ID and a.EndDat >= GetDate()\n");
+    Write(root.filePath("shared/sql/UntypedParam.sql"), "select :Anything as Val");
+    Write(root.filePath("server/sql/Broken.sql"), "select NoSuchColumn from Appart where ID = :ID");
+    Write(root.filePath("server/sql/readme.txt"), "select * from nowhere");
+    Write(root.filePath("client/sql/Other.sql"), "select * from nowhere");
+    EXPECT_EQ(TextFiles(root.path()),
+              (QStringList{"server/sql/Broken.sql", "server/sql/objects/ObjByID.sql", "shared/sql/UntypedParam.sql"}));
+    PgTestDatabase db;
+    PgConn c = db.Connect();
+    const QStringList failures = PrepareAll(c.get(), root.path());
+    ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
+    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("server/sql/Broken.sql: ")));
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("nosuchcolumn"))) << failures[0].toStdString();
+}
