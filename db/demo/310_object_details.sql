@@ -30,18 +30,18 @@ INSERT INTO Koef (ID, Key_ID, SpKoef_ID, Val, BegDat, EndDat, ArObj_ID) VALUES
   (23, 141, 3, 44.0, timestamp '2010-03-01', NULL, NULL);
 
 INSERT INTO LKoef (ID, Key_ID, SpKoef_ID, Val, BegDat, EndDat, ArObj_ID) VALUES
-  (1, 200, 1, 1850, timestamp '2011-05-20', NULL, NULL),
-  (2, 201, 1, 4200, timestamp '2011-05-20', NULL, NULL),
-  (3, 202, 1, 640, timestamp '2011-05-20', NULL, NULL),
-  (4, 203, 1, 980, timestamp '2011-05-20', NULL, NULL),
-  (5, 204, 1, 2300, timestamp '2011-05-20', NULL, NULL),
-  (6, 205, 1, 1275, timestamp '2011-05-20', NULL, NULL),
-  (7, 206, 1, 3110, timestamp '2011-05-20', NULL, NULL),
-  (8, 207, 1, 560, timestamp '2011-05-20', NULL, NULL),
-  (9, 208, 1, 1420, timestamp '2011-05-20', NULL, NULL),
-  (10, 209, 1, 760, timestamp '2011-05-20', NULL, NULL),
-  (11, 210, 1, 5030, timestamp '2011-05-20', NULL, NULL),
-  (12, 211, 1, 890, timestamp '2011-05-20', NULL, NULL);
+  (101, 200, 1, 1850, timestamp '2011-05-20', NULL, NULL),
+  (102, 201, 1, 4200, timestamp '2011-05-20', NULL, NULL),
+  (103, 202, 1, 640, timestamp '2011-05-20', NULL, NULL),
+  (104, 203, 1, 980, timestamp '2011-05-20', NULL, NULL),
+  (105, 204, 1, 2300, timestamp '2011-05-20', NULL, NULL),
+  (106, 205, 1, 1275, timestamp '2011-05-20', NULL, NULL),
+  (107, 206, 1, 3110, timestamp '2011-05-20', NULL, NULL),
+  (108, 207, 1, 560, timestamp '2011-05-20', NULL, NULL),
+  (109, 208, 1, 1420, timestamp '2011-05-20', NULL, NULL),
+  (110, 209, 1, 760, timestamp '2011-05-20', NULL, NULL),
+  (111, 210, 1, 5030, timestamp '2011-05-20', NULL, NULL),
+  (112, 211, 1, 890, timestamp '2011-05-20', NULL, NULL);
 
 INSERT INTO PartsNazn (ID, Parts_ID, SpNazn_ID, Val, BegDat) VALUES
   (1, 140, 1, 1.0, timestamp '2010-03-01'),

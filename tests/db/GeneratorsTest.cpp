@@ -266,3 +266,20 @@ TEST(Generators, ObjectsAndSubjectsDrawFromOneIdSpace)
     for (const char* table : {"Appart", "Land", "Build", "Cards", "UrFiz"})
         EXPECT_LT(IntValue(c.get(), std::string("select coalesce(max(ID), 0) from ") + table), next) << table;
 }
+
+TEST(Generators, DemoRowsRespectTheSharedIdSpaces)
+{
+    PgTestDatabase db;
+    PgConn c = db.Connect();
+    const char* spaces[] = {
+        "select id from Appart union all select id from Land union all select id from Build union all "
+        "select id from Cards union all select id from UrFiz",
+        "select id from Koef union all select id from LKoef",
+        "select id from ArSum union all select id from LArSum",
+    };
+    for (const char* space : spaces)
+        EXPECT_EQ(PgValue(c.get(), std::string("select count(*) from (select id from (") + space +
+                                       ") x group by id having count(*) > 1) d"),
+                  "0")
+            << space;
+}
