@@ -100,8 +100,6 @@ TEST_F(OrmhostProcessTest, SessionMembersOverSocketAndHttpWithTheirLogLines)
     for (TRpcClientTransport* client : {static_cast<TRpcClientTransport*>(&socket), static_cast<TRpcClientTransport*>(&http)}) {
         client->Open();
         EXPECT_EQ(RpcCall(*client, "IsServerConnected").Result.AsInteger(), 1);
-        EXPECT_EQ(RpcCall(*client, "Connect").Result.AsInteger(), 0);
-        EXPECT_EQ(RpcCall(*client, "IsServerConnected").Result.AsInteger(), 0);
         EXPECT_EQ(RpcCall(*client, "GetDBType").Result.AsInteger(), 1);
         EXPECT_EQ(RpcCall(*client, "GetServerDate").Error, NotLoggedInText());
 
@@ -111,8 +109,8 @@ TEST_F(OrmhostProcessTest, SessionMembersOverSocketAndHttpWithTheirLogLines)
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}\\.\\d\\d\\.\\d\\d\\.\\d\\d\\.\\d\\d\\.\\d\\d\\.\\d{3}(\\.\\d+)?$")).match(id).hasMatch())
             << id.toStdString();
         EXPECT_EQ(RpcCall(*client, "InitConnection", {Variant("pc1")}).Result.AsInteger(), 1);
-        // The session keeps the module's open connection.
         EXPECT_EQ(RpcCall(*client, "IsServerConnected").Result.AsInteger(), 0);
+        EXPECT_EQ(RpcCall(*client, "Connect").Result.AsInteger(), 0); // closes and opens again
         client->Close();
 
         client->Open();

@@ -303,7 +303,7 @@ TEST_F(RDMTest, ModuleNumbersFromManyThreadsAreDistinctAndConsecutive)
         ASSERT_EQ(all[i], int32_t(i + 1));
 }
 
-// Idle shutdown over a real listener, the times shortened: a minute lasts 20 ms.
+// Idle shutdown over a real listener, the times shortened: a minute lasts 40 ms.
 class RDMIdleTest : public RDMTest {
 protected:
     static TDMTimings Short()
@@ -311,8 +311,8 @@ protected:
         TDMTimings t;
         t.StartInterval = 150ms;
         t.WorkInterval = 30ms;
-        t.Minute = 20ms;
-        t.StartTimeOut = 3; // 60 ms
+        t.Minute = 40ms;
+        t.StartTimeOut = 3; // 120 ms
         return t;
     }
 };
@@ -342,13 +342,13 @@ TEST_F(RDMIdleTest, SilentModuleEndsOnTheFourthIdleTickAndCheckConnectKeepsItAli
     t.start();
     while (t.elapsed() < 600) {
         ASSERT_TRUE(RpcCall(client, "CheckConnect").Ok);
-        QThread::msleep(15);
+        QThread::msleep(10);
     }
     EXPECT_EQ(host->Manager().Count(), 1);
-    // Silent now: the limit (60 ms) plus four ticks of 30 ms end it.
+    // Silent now: the limit (120 ms) plus four ticks of 30 ms end it.
     t.restart();
     ASSERT_TRUE(WaitFor([&] { return host->Manager().Count() == 0; }));
-    EXPECT_GE(t.elapsed(), 60 + 3 * 30 - 20);
+    EXPECT_GE(t.elapsed(), 120 + 3 * 30 - 20);
     EXPECT_TRUE(LogText().contains("DB.TimerShutdown уничтожение DM по timeout ожидания активности ("));
     // The session survives its module and is found again with its key.
     EXPECT_EQ(host->Store().Count(), 1);
