@@ -9,6 +9,9 @@ namespace ormel::server {
 
 QString ServerStateFolder()
 {
+    QString configured = qEnvironmentVariable("ORMEL_STATE_DIR");
+    if (!configured.isEmpty())
+        return configured.endsWith(QLatin1Char('/')) ? configured : configured + QLatin1Char('/');
     if (::geteuid() == 0)
         return QStringLiteral("/var/lib/ormel/");
     QString base = qEnvironmentVariable("XDG_STATE_HOME");

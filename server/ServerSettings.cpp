@@ -17,6 +17,8 @@ const QString kProxy = QStringLiteral("Proxy");
 const QString kServerPasswordKey = QStringLiteral("ServerPasswordEdit_Text");
 const QString kFIASPasswordKey = QStringLiteral("FIASServerPass");
 const QString kProxyPasswordKey = QStringLiteral("Password");
+const QString kClientDB = QStringLiteral("ClientDB");
+const QString kClientPasswordKey = QStringLiteral("Password");
 const QString kUnknown = QStringLiteral("Неизвестно");
 const QString kFIASName = QStringLiteral("FIAS");
 
@@ -144,6 +146,11 @@ TServerSettings ReadServerSettings(const QString& AIniFileName, const TSettingsP
     s.Proxy.User = ReadText(ini, QStringLiteral("User"));
     s.Proxy.Password = ReadPassword(ini, kProxy, kProxyPasswordKey, AProtector);
     ini.endGroup();
+
+    ini.beginGroup(kClientDB);
+    s.ClientDB.UserName = ReadText(ini, QStringLiteral("UserName"));
+    s.ClientDB.Password = ReadPassword(ini, kClientDB, kClientPasswordKey, AProtector);
+    ini.endGroup();
     if (s.Proxy.UseProxyType == TServerProxyType::sptSystem) {
         // The system's proxy is looked up where it is used; stored values do not apply to it.
         s.Proxy.Host.clear();
@@ -157,21 +164,26 @@ TServerSettings ReadServerSettings(const QString& AIniFileName, const TSettingsP
     return s;
 }
 
-bool WriteServerSettings(const TServerSettings& ASettings, const QString& AIniFileName, const TSettingsProtector& AProtector)
+bool WriteServerSettings(const TServerSettings& ASettings, const QString& AIniFileName, const TSettingsProtector& AProtector,
+    TSettingsParts AParts)
 {
     try {
         const QString serverPassword = AProtector.Protect(ASettings.ServerPassword, Context(kMainFrm, kServerPasswordKey));
         const QString fiasPassword = AProtector.Protect(ASettings.FIASDB.ServerPassword, Context(kMainFrm, kFIASPasswordKey));
         const QString proxyPassword = AProtector.Protect(ASettings.Proxy.Password, Context(kProxy, kProxyPasswordKey));
+        const QString clientPassword = AProtector.Protect(ASettings.ClientDB.Password, Context(kClientDB, kClientPasswordKey));
         auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
         QSettings ini(AIniFileName, QSettings::IniFormat);
         ini.beginGroup(kMainFrm);
+        if (AParts & spDatabase) {
         ini.setValue(QStringLiteral("ServerNameEdit_Text"), ASettings.ServerName);
         ini.setValue(QStringLiteral("DBUserNameEdit_Text"), ASettings.ServerLogin);
         ini.setValue(kServerPasswordKey, serverPassword);
         ini.setValue(QStringLiteral("DBNameComboBox_Text"), ASettings.DataBaseName);
         ini.setValue(QStringLiteral("DBType"), ASettings.DBType);
         ini.setValue(QStringLiteral("ServerCursorRB_Checked"), flag(ASettings.ServerCursor));
+        }
+        if (AParts & spFIAS) {
         ini.setValue(QStringLiteral("UseFIASDB"), flag(ASettings.FIASDB.Use));
         ini.setValue(QStringLiteral("FIASDBType"), ASettings.FIASDB.DBType);
         ini.setValue(QStringLiteral("FIASServerName"), ASettings.FIASDB.ServerName);
@@ -179,7 +191,9 @@ bool WriteServerSettings(const TServerSettings& ASettings, const QString& AIniFi
         ini.setValue(kFIASPasswordKey, fiasPassword);
         ini.setValue(QStringLiteral("FIASDBName"), kFIASName);
         ini.setValue(QStringLiteral("FIASDBDir"), ASettings.FIASDB.DBFDir);
+        }
         ini.endGroup();
+        if (AParts & spProxy) {
         ini.beginGroup(kProxy);
         ini.setValue(QStringLiteral("UseType"), static_cast<int>(ASettings.Proxy.UseProxyType));
         ini.setValue(QStringLiteral("Host"), ASettings.Proxy.Host);
@@ -187,6 +201,13 @@ bool WriteServerSettings(const TServerSettings& ASettings, const QString& AIniFi
         ini.setValue(QStringLiteral("User"), ASettings.Proxy.User);
         ini.setValue(kProxyPasswordKey, proxyPassword);
         ini.endGroup();
+        }
+        if (AParts & spClientDB) {
+        ini.beginGroup(kClientDB);
+        ini.setValue(QStringLiteral("UserName"), ASettings.ClientDB.UserName);
+        ini.setValue(kClientPasswordKey, clientPassword);
+        ini.endGroup();
+        }
         ini.sync();
         return ini.status() == QSettings::NoError;
     } catch (...) {

@@ -38,9 +38,17 @@ struct TProxySettings {
     QString Password;
 };
 
+// The database role the clients' direct connections (reports, macros, plug-ins) log in with; never
+// the server's own login, which stays on the server.
+struct TClientDBSettings {
+    QString UserName;
+    QString Password;
+};
+
 struct TServerSettings : TDataBaseSettings {
     TFIASDBSettings FIASDB;
     TProxySettings Proxy;
+    TClientDBSettings ClientDB;
 };
 
 // "Ormel_Server.ini" beside the program.
@@ -50,9 +58,13 @@ QString DefaultServerIniFileName();
 // this machine's key (or stands in clear) reads as empty.
 TServerSettings ReadServerSettings(
     const QString& AIniFileName = DefaultServerIniFileName(), const TSettingsProtector& AProtector = TSettingsProtector());
-// Writes the record, passwords protected; false when the file could not be written.
+// The groups of keys a settings window writes; the others in the file stay as they are.
+enum TSettingsPart : unsigned { spDatabase = 1, spFIAS = 2, spProxy = 4, spClientDB = 8, spAll = 15 };
+using TSettingsParts = unsigned;
+
+// Writes the record (or the parts given), passwords protected; false when the file could not be written.
 bool WriteServerSettings(const TServerSettings& ASettings, const QString& AIniFileName = DefaultServerIniFileName(),
-    const TSettingsProtector& AProtector = TSettingsProtector());
+    const TSettingsProtector& AProtector = TSettingsProtector(), TSettingsParts AParts = spAll);
 
 // The database library's parameter lines (CR-separated) for the main database, or in the client form
 // the ADO/ODBC connection string. Empty when the database name is wanted but empty or "Неизвестно",

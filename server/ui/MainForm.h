@@ -1,0 +1,62 @@
+#pragma once
+// The server's one window: the count of connected clients, the maintenance warning and the menus that
+// open the settings windows. It lives in the tray; closing it only hides it.
+#include "ServerMain.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSystemTrayIcon;
+class QAction;
+
+namespace ormel::server {
+
+class TMainFrm : public QMainWindow {
+public:
+    explicit TMainFrm(TServerMain& AMain, QWidget* AParent = nullptr);
+    ~TMainFrm() override;
+
+    // Hidden with the tray icon shown; a desktop without a tray shows the window instead.
+    void StartInTray();
+    void ShowMainForm(bool AShow);
+    void SetCaption(); // the counter label
+    void FinalClose(); // closes without a question: the program ends
+    void ExitClick();  // "Выход": asks when clients are connected
+    void DisplayStartAttention(const QString& AMessageText, int AEscapeTime);
+    void DisplayStopAttention();
+
+    QWidget* WarningPanel;
+    QPushButton* Button1;
+    QLabel* LConnUsersCount;
+    QMenu* TrayMenu;
+    QAction* N1; // Показать/скрыть
+    QAction* N4; // Выход (tray)
+    QAction* N2; // Параметры подключения к базе данных
+    QAction* N10; // Параметры подключения к ФИАС
+    QAction* N8; // Параметры подключения к прокси
+    QAction* N9; // Оповещения
+    QAction* N6; // Скрыть
+    QAction* N7; // Выход
+    QSystemTrayIcon* TrayIcon;
+    QTimer Timer1;
+
+    bool CanClose = false;
+    // Asked before an exit with connected clients; a test replaces it.
+    std::function<bool()> ConfirmExit;
+
+protected:
+    void closeEvent(QCloseEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
+
+private:
+    TServerMain& FMain;
+    bool FFinalClose = false;
+    QTimer FTrayAnimation;
+    QList<QIcon> FTrayFrames;
+    int FTrayFrame = 0;
+};
+
+} // namespace ormel::server

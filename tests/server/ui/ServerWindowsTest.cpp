@@ -1,0 +1,162 @@
+// The server's windows on Qt's offscreen platform: the exit rules of the main window, and what the
+// settings windows write and when the running server takes the new values.
+#include "ConnectFrm.h"
+#include "MainForm.h"
+#include "ProxyFrm.h"
+#include "ServerSettings.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ormel::server;
+
+namespace {
+
+QApplication* App()
+{
+    static int argc = 1;
+    static char name[] = "ormel_server_ui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return app;
+}
+
+// Answers every message box the windows show and keeps their texts.
+class TMessageCatcher {
+public:
+    TMessageCatcher()
+    {
+        FTimer.setInterval(20);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Texts << box->text();
+                box->accept();
+            }
+        });
+        FTimer.start();
+    }
+    QStringList Texts;
+
+private:
+    QTimer FTimer;
+};
+
+class ServerWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        qputenv("ORMEL_SETTINGS_KEY", FDir.filePath(QStringLiteral("settings.key")).toLocal8Bit());
+        FMain.SetIniFileName(FDir.filePath(QStringLiteral("Ormel_Server.ini")));
+    }
+    QString IniText() const
+    {
+        QFile f(FMain.IniFileName());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QTemporaryDir FDir;
+    TServerMain FMain;
+};
+
+} // namespace
+
+TEST_F(ServerWindowsTest, MainWindowAsksBeforeEndingAServerWithClients)
+{
+    TMainFrm form(FMain);
+    form.StartInTray(); // offscreen has no tray: the window shows
+    EXPECT_TRUE(form.isVisible());
+    FMain.AddConnection(2);
+    form.SetCaption();
+    EXPECT_EQ(form.LConnUsersCount->text(), "Подключено: 2");
+
+    int asked = 0;
+    form.ConfirmExit = [&] { return ++asked, false; };
+    form.ExitClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(form.isVisible()); // "Отмена" keeps the server
+    form.ConfirmExit = [&] { return ++asked, true; };
+    form.ExitClick();
+    EXPECT_FALSE(form.isVisible());
+
+    FMain.AddConnection(-2);
+    TMainFrm idle(FMain);
+    idle.StartInTray();
+    idle.ConfirmExit = [&] { return ++asked, false; };
+    idle.ExitClick(); // no clients: no question
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(idle.isVisible());
+}
+
+TEST_F(ServerWindowsTest, DatabaseWindowWritesAtOnceButAppliesOnlyWithoutClients)
+{
+    TConnectFrm form(FMain);
+    form.cbDBType->setCurrentIndex(1);
+    form.cbDBTypeChange();
+    EXPECT_EQ(form.DBUserNameEdit->text(), "postgres");
+    form.cbDBType->setCurrentIndex(0);
+    form.cbDBTypeChange();
+    EXPECT_EQ(form.DBUserNameEdit->text(), "sa");
+
+    form.cbDBType->setCurrentIndex(1);
+    form.ServerNameEdit->setText("db1");
+    form.DBUserNameEdit->setText("ormhost");
+    form.ServerPasswordEdit->setText("pa55-word");
+    form.DBNameComboBox->setEditText("reestr");
+    FMain.AddConnection(1);
+    {
+        TMessageCatcher catcher;
+        form.ApplyBtn->click();
+        EXPECT_EQ(catcher.Texts, QStringList{"Изменения вступят в силу после перезапуска сервера приложения"});
+    }
+    EXPECT_EQ(FMain.Settings().ServerName, QString()); // the running server keeps its settings
+    const TServerSettings stored = ReadServerSettings(FMain.IniFileName());
+    EXPECT_EQ(stored.ServerName, "db1");
+    EXPECT_EQ(stored.ServerPassword, "pa55-word");
+    EXPECT_FALSE(IniText().contains("pa55-word")); // never in clear
+
+    FMain.AddConnection(-1);
+    TConnectFrm again(FMain);
+    again.ServerNameEdit->setText("db2");
+    {
+        TMessageCatcher catcher;
+        again.ApplyBtn->click();
+        EXPECT_EQ(catcher.Texts, QStringList{"Изменения применены!"});
+    }
+    EXPECT_EQ(FMain.Settings().ServerName, "db2");
+}
+
+TEST_F(ServerWindowsTest, ProxyWindowEnablesFieldsOnlyForManualAndAppliesAtOnce)
+{
+    FMain.AddConnection(3);
+    TProxyFrm form(FMain);
+    EXPECT_TRUE(form.NotProxyRadioButton->isChecked());
+    EXPECT_FALSE(form.HostEdit->isEnabled());
+    form.ManualProxyRadioButton->setChecked(true);
+    EXPECT_TRUE(form.HostEdit->isEnabled());
+    EXPECT_TRUE(form.PortEdit->isEnabled());
+    form.HostEdit->setText("proxy.local");
+    form.PortEdit->setValue(3128);
+    form.PassEdit->setText("proxy-secret");
+    {
+        TMessageCatcher catcher;
+        form.ApplyBtn->click();
+        EXPECT_EQ(catcher.Texts, QStringList{"Изменения применены!"});
+    }
+    EXPECT_EQ(FMain.Settings().Proxy.UseProxyType, TServerProxyType::sptManual);
+    EXPECT_EQ(FMain.Settings().Proxy.Port, 3128);
+    EXPECT_FALSE(IniText().contains("proxy-secret"));
+    EXPECT_EQ(ReadServerSettings(FMain.IniFileName()).Proxy.Password, "proxy-secret");
+}
