@@ -1,112 +1,36 @@
--- Reference books share one column set (ID, Main_ID, Parent_ID, SpCardsType_ID,
--- SpBase_ID, SpState_ID, Name, FullName, WorkName, BegDat, EndDat, Prim,
--- CanModify, IsDel, LastAccess); period histories are <Book>K tables of
--- (Sp_ID, Val, BegDat, EndDat); an empty EndDat is open.
+-- Reference books share one leading column set, which core.CreateRefBook writes before a
+-- book's own columns; tables of another shape are written out. Period histories are <Book>K
+-- tables of (Sp_ID, Val, BegDat, EndDat); an empty EndDat is open.
 
 -- Databases (branches) a row belongs to.
-CREATE TABLE SpBase (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpBase', $$
     IsShow char(1),
     StartSpID integer,
     UseBase char(1),
     Velko_ID integer
-);
+$$);
 
 -- States of objects, subjects and contracts: 0 request, 1 new, 2 actual, 3 archive, 4 merged, 5 tax potential, 21 actual registered.
-CREATE TABLE SpState (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpState', $$
     Audit char(1)
-);
+$$);
 
 -- Kinds of universal accounting cards.
-CREATE TABLE SpCardsType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpCardsType', $$
     qlMain_ID integer,
     cfgSpQueryName_ID integer
-);
+$$);
 
 -- Counters of register numbers; NCounter is the last number drawn.
-CREATE TABLE SpReestrCategoryNum (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(256),
-    FullName varchar(256),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpReestrCategoryNum', $$
     NCounter integer
-);
+$$, v_namelen => 256, v_fullnamelen => 256);
 
-CREATE TABLE SpReestrCategory (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(256),
-    FullName varchar(256),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpReestrCategory', $$
     Litera varchar(32),
     NTemplate varchar(1024),
     SpReestrCategoryNum_ID integer REFERENCES SpReestrCategoryNum (ID)
-);
+$$, v_namelen => 256, v_fullnamelen => 256);
 
 -- Per-base numbering of a register category.
 CREATE TABLE SpReestrCategoryBase (
@@ -120,22 +44,7 @@ CREATE TABLE SpReestrCategoryBase (
 );
 
 -- Registers and sub-registers; Reestr_ID is the register of a sub-register.
-CREATE TABLE SpReestr (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(512),
-    FullName varchar(1024),
-    WorkName varchar(512),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpReestr', $$
     Reestr_ID integer,
     NameRPadeg varchar(512),
     SpReestrCategory_ID integer REFERENCES SpReestrCategory (ID),
@@ -153,82 +62,22 @@ CREATE TABLE SpReestr (
     ChoiceDenied char(1),
     krSpReestr_ID integer,
     zkSpReestr_ID integer
-);
+$$, v_namelen => 512, v_fullnamelen => 1024, v_worknamelen => 512);
 
-CREATE TABLE SpAdrPrefix (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpAdrPrefix', $$
     Prefix varchar(32)
-);
+$$);
 
-CREATE TABLE SpGorodPrefix (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpGorodPrefix', $$
     Prefix varchar(32)
-);
+$$);
 
-CREATE TABLE SpStreetPrefix (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpStreetPrefix', $$
     Prefix varchar(32)
-);
+$$);
 
 -- Areas; Main_ID is the area of the upper level (a top area is its own).
-CREATE TABLE SpArea (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpArea', $$
     AREALEVEL smallint,
     SpAdrPrefix_ID integer REFERENCES SpAdrPrefix (ID),
     OfficialName varchar(1024),
@@ -239,24 +88,9 @@ CREATE TABLE SpArea (
     SpZona_ID integer,
     OKTMO varchar(11),
     OKATO varchar(11)
-);
+$$);
 
-CREATE TABLE SpGorod (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpGorod', $$
     SpArea_ID integer REFERENCES SpArea (ID),
     SpGorodPrefix_ID integer REFERENCES SpGorodPrefix (ID),
     DefZona_ID integer,
@@ -267,7 +101,7 @@ CREATE TABLE SpGorod (
     OKTMO varchar(11),
     OKATO varchar(11),
     K numeric(27,17)
-);
+$$);
 
 CREATE TABLE SpGorodK (
     ID integer PRIMARY KEY,
@@ -280,22 +114,7 @@ CREATE TABLE SpGorodK (
 );
 
 -- Settlements.
-CREATE TABLE SpNP (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpNP', $$
     SpGorod_ID integer REFERENCES SpGorod (ID),
     SpArea_ID integer REFERENCES SpArea (ID),
     SpGorodPrefix_ID integer REFERENCES SpGorodPrefix (ID),
@@ -306,7 +125,7 @@ CREATE TABLE SpNP (
     OKTMO varchar(11),
     OKATO varchar(11),
     K numeric(27,17)
-);
+$$);
 
 CREATE TABLE SpNPK (
     ID integer PRIMARY KEY,
@@ -319,49 +138,19 @@ CREATE TABLE SpNPK (
 );
 
 -- Districts as payers see them.
-CREATE TABLE SpPlatRai (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpPlatRai', $$
     OKTMO varchar(11),
     Code varchar(64)
-);
+$$);
 
 -- Town districts.
-CREATE TABLE SpRai (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpRai', $$
     SpGorod_ID integer REFERENCES SpGorod (ID),
     SpPlatRai_ID integer REFERENCES SpPlatRai (ID),
     OKTMO varchar(11),
     OKATO varchar(11),
     K numeric(27,17)
-);
+$$);
 
 CREATE TABLE SpRaiK (
     ID integer PRIMARY KEY,
@@ -373,22 +162,7 @@ CREATE TABLE SpRaiK (
     LastAccess timestamp DEFAULT now()
 );
 
-CREATE TABLE SpStreet (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpStreet', $$
     SpStreetPrefix_ID integer REFERENCES SpStreetPrefix (ID),
     SpGorod_ID integer REFERENCES SpGorod (ID),
     SpNP_ID integer REFERENCES SpNP (ID),
@@ -396,181 +170,41 @@ CREATE TABLE SpStreet (
     Code varchar(64),
     OKTMO varchar(11),
     OKATO varchar(11)
-);
+$$);
 
 -- Address kinds: 0 main, 1 additional; WorkName CornerAdr for a corner address.
-CREATE TABLE SpAdrType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpAdrType');
 
 -- Planning structure elements (micro-districts and the like).
-CREATE TABLE SpPlanStruct (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpPlanStruct', $$
     SpAdrPrefix_ID integer REFERENCES SpAdrPrefix (ID),
     SpArea_ID integer REFERENCES SpArea (ID),
     SpGorod_ID integer REFERENCES SpGorod (ID),
     SpNP_ID integer REFERENCES SpNP (ID)
-);
+$$);
 
 -- Cadastral quarters; Area is the number prefix.
-CREATE TABLE SpKvartal (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(64),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpKvartal', $$
     Area varchar(64),
     S numeric(19,4)
-);
+$$, v_namelen => 64);
 
-CREATE TABLE SpOKTMO (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpOKTMO', $$
     Code varchar(11)
-);
+$$);
 
-CREATE TABLE SpMonth (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpMonth');
 
-CREATE TABLE SpTelType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpTelType');
 
 -- Kinds of phone owner.
-CREATE TABLE SpTelVlad (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpTelVlad');
 
-CREATE TABLE SpEdIzm (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpEdIzm', $$
     Code varchar(32)
-);
+$$);
 
-CREATE TABLE SpPol (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpPol');
 
 CREATE INDEX SpReestrCategory_SpReestrCategoryNum_ID_idx ON SpReestrCategory (SpReestrCategoryNum_ID);
 CREATE INDEX SpReestrCategoryBase_SpReestrCategory_ID_idx ON SpReestrCategoryBase (SpReestrCategory_ID);

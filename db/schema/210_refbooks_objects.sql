@@ -1,66 +1,19 @@
--- Reference books share one column set (ID, Main_ID, Parent_ID, SpCardsType_ID,
--- SpBase_ID, SpState_ID, Name, FullName, WorkName, BegDat, EndDat, Prim,
--- CanModify, IsDel, LastAccess); period histories are <Book>K tables of
--- (Sp_ID, Val, BegDat, EndDat); an empty EndDat is open.
+-- Reference books share one leading column set, which core.CreateRefBook writes before a
+-- book's own columns; tables of another shape are written out. Period histories are <Book>K
+-- tables of (Sp_ID, Val, BegDat, EndDat); an empty EndDat is open.
 
-CREATE TABLE SpPomType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpPomType', $$
     NCode varchar(32)
-);
+$$);
 
-CREATE TABLE SpPomKind (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpPomKind');
 
 -- Purposes of premises.
-CREATE TABLE SpNazn (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpNazn', $$
     K numeric(27,17),
     Ur smallint,
     ChoiceDenied char(1)
-);
+$$);
 
 CREATE TABLE SpNaznK (
     ID integer PRIMARY KEY,
@@ -73,22 +26,7 @@ CREATE TABLE SpNaznK (
 );
 
 -- Coefficients and indicators; rows with Ur 4 or 41 are the part-characteristic types.
-CREATE TABLE SpKoef (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpKoef', $$
     Litera varchar(16),
     CanLgotS char(1),
     Ur smallint,
@@ -103,7 +41,7 @@ CREATE TABLE SpKoef (
     UseOnDat char(1),
     SpArDogType_ID integer,
     CanMultiSelect char(1)
-);
+$$);
 
 CREATE TABLE SpKoefK (
     ID integer PRIMARY KEY,
@@ -115,126 +53,35 @@ CREATE TABLE SpKoefK (
     LastAccess timestamp DEFAULT now()
 );
 
-CREATE TABLE SpKoefOther (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpKoefOther', $$
     K numeric(27,17)
-);
+$$);
 
 -- Coefficients of imported sums.
-CREATE TABLE ImpKoef (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('ImpKoef', $$
     K numeric(27,17)
-);
+$$);
 
 -- Kinds of value: 1 balance, 2 residual, cadastral.
-CREATE TABLE SpCost (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpCost', $$
     Format varchar(128),
     EditFormatRegExp varchar(1024),
     IsEmergencySystem char(1)
-);
+$$);
 
-CREATE TABLE SpCode (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(32),
-    FullName varchar(128),
-    WorkName varchar(32),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpCode', $$
     Ur smallint,
     MayCross char(1),
     Format varchar(128)
-);
+$$, v_namelen => 32, v_fullnamelen => 128, v_worknamelen => 32);
 
-CREATE TABLE SpPartsType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpPartsType');
 
-CREATE TABLE SpPartsName (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpPartsName', $$
     K numeric(27,17),
     SpPartsType_ID integer REFERENCES SpPartsType (ID),
     SpReestr_ID integer
-);
+$$);
 
 CREATE TABLE SpPartsNameK (
     ID integer PRIMARY KEY,
@@ -268,26 +115,11 @@ CREATE TABLE SpPartsNameBaz (
 );
 
 -- Characteristics of parts; their types are rows of SpKoef.
-CREATE TABLE SpPartsHar (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpPartsHar', $$
     SpPartsTypeHar_ID integer REFERENCES SpKoef (ID),
     K numeric(5,2),
     Nal char(1)
-);
+$$);
 
 CREATE TABLE SpPartsHarK (
     ID integer PRIMARY KEY,
@@ -307,24 +139,9 @@ SELECT ID, Name, FullName, Litera, CanLgotS, Ur, CanMultiSelect, CanModify, SpRe
  WHERE Ur IN (4, 41);
 
 -- Building categories.
-CREATE TABLE SpKatBuild (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpKatBuild', $$
     K numeric(27,17)
-);
+$$);
 
 CREATE TABLE SpKatBuildK (
     ID integer PRIMARY KEY,
@@ -337,46 +154,16 @@ CREATE TABLE SpKatBuildK (
 );
 
 -- Ranges of construction years.
-CREATE TABLE SpBuildYear (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpBuildYear', $$
     BegYear smallint,
     EndYear smallint
-);
+$$);
 
-CREATE TABLE SpKatBuildYear (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpKatBuildYear', $$
     SpKatBuild_ID integer REFERENCES SpKatBuild (ID),
     SpBuildYear_ID integer REFERENCES SpBuildYear (ID),
     K numeric(27,17)
-);
+$$);
 
 CREATE TABLE SpKatBuildYearK (
     ID integer PRIMARY KEY,
@@ -390,410 +177,83 @@ CREATE TABLE SpKatBuildYearK (
     LastAccess timestamp DEFAULT now()
 );
 
-CREATE TABLE SpWallMaterial (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpWallMaterial');
 
-CREATE TABLE SpCreateReason (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpCreateReason');
 
-CREATE TABLE SpArhReason (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpArhReason', $$
     PhysicallyLiquidated char(1)
-);
+$$);
 
-CREATE TABLE SpClassificationCategory (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(256),
-    FullName varchar(1024),
-    WorkName varchar(256),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpClassificationCategory', $$
     IsEmergencySystem char(1),
     NotNeedClassification char(1),
     MayCross char(1),
     UseDocsOut char(1)
-);
+$$, v_namelen => 256, v_fullnamelen => 1024, v_worknamelen => 256);
 
-CREATE TABLE SpClassification (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpClassification', $$
     SpClassificationCategory_ID integer REFERENCES SpClassificationCategory (ID)
-);
+$$);
 
 -- Marks set on a card.
-CREATE TABLE SpCheckName (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpCheckName', $$
     IsEmergencySystem char(1)
-);
+$$);
 
-CREATE TABLE SpDateName (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpDateName');
 
 -- Text templates of the location field.
-CREATE TABLE SpLocation (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpLocation');
 
-CREATE TABLE SpOtherInfo (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpOtherInfo');
 
-CREATE TABLE SpNaznPrim (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpNaznPrim');
 
-CREATE TABLE SpDescript (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpDescript');
 
 -- Categories of monuments.
-CREATE TABLE SpMemorialKat (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(128),
-    FullName varchar(512),
-    WorkName varchar(32),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpMemorialKat', $$
     Code varchar(64)
-);
+$$, v_namelen => 128, v_fullnamelen => 512, v_worknamelen => 32);
 
-CREATE TABLE SpCardLockReason (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpCardLockReason');
 
-CREATE TABLE SpTransferGNGState (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpTransferGNGState');
 
 -- Owner kinds: 1 balance holder, 2 representative, 4 land user, -2 off-balance.
-CREATE TABLE SpOwnerType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(64),
-    FullName varchar(128),
-    WorkName varchar(32),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpOwnerType', $$
     NameRPadeg varchar(256),
     UseDolja char(1),
     MayCross char(1),
     WithAdm char(1)
-);
+$$, v_namelen => 64, v_fullnamelen => 128, v_worknamelen => 32);
 
-CREATE TABLE SpOwnerEndReason (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpOwnerEndReason');
 
 -- Kinds of holding right.
-CREATE TABLE SpHozVed (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpHozVed');
 
 -- Kinds of ownership.
-CREATE TABLE SpVidSob (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpVidSob', $$
     buhSpKOSGU_ID integer
-);
+$$);
 
-CREATE TABLE SpServitudeReason (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpServitudeReason');
 
 -- Land categories, a tree.
-CREATE TABLE SpKatZem (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpKatZem', $$
     Code varchar(32),
     Ur smallint,
     ChoiceDenied char(1)
-);
+$$);
 
 -- Valuation zones.
-CREATE TABLE SpZona (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpZona', $$
     SpStreet_ID integer REFERENCES SpStreet (ID),
     SpRai_ID integer REFERENCES SpRai (ID),
     K numeric(27,17)
-);
+$$);
 
 CREATE TABLE SpZonaK (
     ID integer PRIMARY KEY,
@@ -806,26 +266,11 @@ CREATE TABLE SpZonaK (
 );
 
 -- Lines of the income forecast.
-CREATE TABLE SpIncomeForecast (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(1024),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpIncomeForecast', $$
     SpKBK_ID integer,
     ProcCalcSum varchar(256),
     SpKoefList varchar(1024)
-);
+$$, v_namelen => 1024);
 
 CREATE INDEX SpNaznK_Sp_ID_idx ON SpNaznK (Sp_ID);
 CREATE INDEX SpKoefK_Sp_ID_idx ON SpKoefK (Sp_ID);

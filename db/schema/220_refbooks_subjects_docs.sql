@@ -1,47 +1,16 @@
--- Reference books share one column set (ID, Main_ID, Parent_ID, SpCardsType_ID,
--- SpBase_ID, SpState_ID, Name, FullName, WorkName, BegDat, EndDat, Prim,
--- CanModify, IsDel, LastAccess); period histories are <Book>K tables of
--- (Sp_ID, Val, BegDat, EndDat); an empty EndDat is open.
+-- Reference books share one leading column set, which core.CreateRefBook writes before a
+-- book's own columns; tables of another shape are written out. Period histories are <Book>K
+-- tables of (Sp_ID, Val, BegDat, EndDat); an empty EndDat is open.
 
 -- Organisational forms.
-CREATE TABLE SpOrgF (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpOrgF', $$
     Litera varchar(32)
-);
+$$);
 
 -- Kinds of activity.
-CREATE TABLE SpVidD (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpVidD', $$
     K numeric(27,17)
-);
+$$);
 
 CREATE TABLE SpVidD_K (
     ID integer PRIMARY KEY,
@@ -53,427 +22,83 @@ CREATE TABLE SpVidD_K (
     LastAccess timestamp DEFAULT now()
 );
 
-CREATE TABLE SpRegOsn (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpRegOsn');
 
 -- Kinds of contract party: 1 main, 2 sub-tenant, 10 previous, 11 co-owner.
-CREATE TABLE SpSubjType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpSubjType', $$
     SpAllArDogType_ID integer
-);
+$$);
 
-CREATE TABLE SpRepresentativeType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpRepresentativeType', $$
     MayCross char(1)
-);
+$$);
 
-CREATE TABLE SpPaspType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpPaspType');
 
-CREATE TABLE SpPaspOrg (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpPaspOrg', $$
     Code varchar(32)
-);
+$$);
 
-CREATE TABLE SpBank (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpBank', $$
     Code varchar(64),
     KSH varchar(32),
     BIK varchar(16),
     MFO varchar(32)
-);
+$$);
 
 -- Bankruptcy steps.
-CREATE TABLE SpBankrot (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpBankrot');
 
-CREATE TABLE SpBankrotState (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpBankrotState');
 
 -- Family relations.
-CREATE TABLE SpFamily (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpFamily');
 
-CREATE TABLE SpBalansCategory (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpBalansCategory');
 
-CREATE TABLE SpBalansRazdel (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpBalansRazdel');
 
-CREATE TABLE SpBalansPeriod (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpBalansPeriod');
 
 -- Lines of the balance sheet.
-CREATE TABLE SpBalans (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpBalans', $$
     Code varchar(64),
     SpBalansCategory_ID integer REFERENCES SpBalansCategory (ID),
     SpBalansRazdel_ID integer REFERENCES SpBalansRazdel (ID),
     SpBalansPeriod_ID integer REFERENCES SpBalansPeriod (ID)
-);
+$$);
 
-CREATE TABLE SpDolgReason (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpDolgReason');
 
 -- Levels of document sources.
-CREATE TABLE SpDocUroven (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpDocUroven');
 
-CREATE TABLE SpDocType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpDocType', $$
     UseItemNum char(1)
-);
+$$);
 
 -- Document sources.
-CREATE TABLE SpDocIst (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpDocIst', $$
     Code varchar(64),
     SpDocUroven_ID integer REFERENCES SpDocUroven (ID)
-);
+$$);
 
 -- Document directions; 1 inclusion, 2 exclusion, 4 balance, 5 legal registration, 6 right of use.
-CREATE TABLE SpDocNapr (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpDocNapr', $$
     UseRegInfo char(1),
     WithTime char(1),
     WithAdm char(1),
     DefSpDocType_ID integer REFERENCES SpDocType (ID),
     DefSpDocIst_ID integer REFERENCES SpDocIst (ID)
-);
+$$);
 
-CREATE TABLE SpDocState (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpDocState');
 
-CREATE TABLE SpDocName (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpDocName');
 
-CREATE TABLE SpDocPrim (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpDocPrim');
 
-CREATE TABLE SpDocOsnEntity (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpDocOsnEntity');
 
 -- Document templates; documents made from one take its fields unless CanDocsEdit.
 CREATE TABLE SpDocsTemplate (
@@ -510,229 +135,42 @@ CREATE TABLE SpDocsTemplateR (
 
 
 -- Commissions.
-CREATE TABLE SpCom (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpCom');
 
-CREATE TABLE SpComMember (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpComMember', $$
     SpCom_ID integer REFERENCES SpCom (ID)
-);
+$$);
 
-CREATE TABLE SpReportTheme (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpReportTheme');
 
 -- Report template formats: 1 old, 2 current.
-CREATE TABLE SpFormatReport (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpFormatReport');
 
-CREATE TABLE SpRepObj (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpRepObj');
 
-CREATE TABLE SpProcBeforeReport (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpProcBeforeReport', $$
     ProcName varchar(256)
-);
+$$);
 
-CREATE TABLE SpProcAfterReport (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpProcAfterReport', $$
     ProcName varchar(256)
-);
+$$);
 
 -- Themes of the query library.
-CREATE TABLE qlSpTheme (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('qlSpTheme', $$
     TypeGUID varchar(38)
-);
+$$);
 
 -- Query parameter kinds: 1, 2 text, 3 integer, 4 date, 5 number, 6 list.
-CREATE TABLE SpQueryParamType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpQueryParamType');
 
-CREATE TABLE SpQueryObjType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpQueryObjType');
 
 -- Outcome of a step: 0 done, 1 done with remarks, 2 refused.
-CREATE TABLE SpOperStatus (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpOperStatus');
 
 -- Mass operations; Code is the fixed GUID callers look an operation up by.
-CREATE TABLE SpMassOper (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpMassOper', $$
     Code varchar(38),
     ProcName varchar(256),
     ParamsCardName varchar(256),
@@ -742,28 +180,13 @@ CREATE TABLE SpMassOper (
     BeforeSpRepObj_ID integer,
     SpReestrIDList varchar(4096),
     IsExternal char(1)
-);
+$$);
 
-CREATE TABLE SpMassOperParams (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpMassOperParams', $$
     SpMassOper_ID integer REFERENCES SpMassOper (ID),
     ParamName varchar(128),
     ParamValue varchar(4096)
-);
+$$);
 
 CREATE INDEX SpVidD_K_Sp_ID_idx ON SpVidD_K (Sp_ID);
 CREATE INDEX SpBalans_SpBalansCategory_ID_idx ON SpBalans (SpBalansCategory_ID);

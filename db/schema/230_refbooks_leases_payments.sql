@@ -1,66 +1,18 @@
--- Reference books share one column set (ID, Main_ID, Parent_ID, SpCardsType_ID,
--- SpBase_ID, SpState_ID, Name, FullName, WorkName, BegDat, EndDat, Prim,
--- CanModify, IsDel, LastAccess); period histories are <Book>K tables of
--- (Sp_ID, Val, BegDat, EndDat); an empty EndDat is open.
+-- Reference books share one leading column set, which core.CreateRefBook writes before a
+-- book's own columns; tables of another shape are written out. Period histories are <Book>K
+-- tables of (Sp_ID, Val, BegDat, EndDat); an empty EndDat is open.
 
 -- Checks of contract numbers.
-CREATE TABLE SpCheckDogNum (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpCheckDogNum');
 
 -- Counters of contract numbers.
-CREATE TABLE SpDogTypeCategoryNum (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(256),
-    FullName varchar(256),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpDogTypeCategoryNum', v_namelen => 256, v_fullnamelen => 256);
 
-CREATE TABLE SpDogTypeCategory (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(256),
-    FullName varchar(256),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpDogTypeCategory', $$
     Litera varchar(32),
     NTemplate varchar(1024),
     SpDogTypeCategoryNum_ID integer NOT NULL REFERENCES SpDogTypeCategoryNum (ID)
-);
+$$, v_namelen => 256, v_fullnamelen => 256);
 
 -- Contract number counters per year.
 CREATE TABLE SpDogTypeCategoryNC (
@@ -74,22 +26,7 @@ CREATE TABLE SpDogTypeCategoryNC (
 );
 
 -- Contract kinds of property (lease, pledge, sale...); ids are register types.
-CREATE TABLE SpArDogType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpArDogType', $$
     NameRPadeg varchar(512),
     MenuName varchar(64),
     Val integer,
@@ -123,25 +60,10 @@ CREATE TABLE SpArDogType (
     HideArObjTab char(1),
     NotNeedUstReg char(1),
     requiredSpArForm_ID integer
-);
+$$);
 
 -- Land contract kinds; ids are register types.
-CREATE TABLE SpLArDogType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpLArDogType', $$
     NameRPadeg varchar(512),
     MenuName varchar(64),
     Val integer,
@@ -179,7 +101,7 @@ CREATE TABLE SpLArDogType (
     UseZNazn char(1),
     UseZNaznNlg char(1),
     SpKBK_ID integer
-);
+$$);
 
 -- Both contract-kind books as one list.
 CREATE VIEW SpAllArDogType AS
@@ -191,502 +113,74 @@ SELECT ID, Name, FullName, NameRPadeg, SpUNPReestr_ID, requiredSpArType_ID,
        coalesce(IsWithoutMoney, 'N') = 'Y', 'Y'::char(1), IsDel
   FROM SpLArDogType;
 
-CREATE TABLE SpArType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpArType');
 
-CREATE TABLE SpLArType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpLArType');
 
-CREATE TABLE SpArForm (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpArForm');
 
-CREATE TABLE SpArendaPrim (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpArendaPrim');
 
-CREATE TABLE SpLArendaPrim (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpLArendaPrim');
 
-CREATE TABLE SpEndReason (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpEndReason');
 
-CREATE TABLE SpLEndReason (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpLEndReason');
 
-CREATE TABLE SpOsob (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpOsob');
 
-CREATE TABLE SpLOsob (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpLOsob');
 
-CREATE TABLE SpBegMoment (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpBegMoment');
 
-CREATE TABLE SpLBegMoment (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpLBegMoment');
 
-CREATE TABLE SpLLimitation (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpLLimitation');
 
-CREATE TABLE SpNapr (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpNapr');
 
-CREATE TABLE SpQType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpQType');
 
-CREATE TABLE SpPoluchType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpPoluchType');
 
-CREATE TABLE SpArDescript (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpArDescript');
 
-CREATE TABLE SpSeller (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpSeller');
 
-CREATE TABLE SpAuctionPravo (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpAuctionPravo');
 
-CREATE TABLE SpAuctionState (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpAuctionState');
 
-CREATE TABLE SpAuctionStateReason (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpAuctionStateReason');
 
-CREATE TABLE SpAuctionWayToSell (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpAuctionWayToSell');
 
-CREATE TABLE SpAuctionConsiderRes (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpAuctionConsiderRes');
 
-CREATE TABLE SpAuctionDiscReason (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpAuctionDiscReason');
 
 -- Land purposes, upper level.
-CREATE TABLE SpLOblNazn (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpLOblNazn', $$
     SpKatZem_ID integer REFERENCES SpKatZem (ID)
-);
+$$);
 
-CREATE TABLE SpLComNazn (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpLComNazn', $$
     SpKatZem_ID integer REFERENCES SpKatZem (ID),
     SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
-);
+$$);
 
 -- Cadastral use types of land.
-CREATE TABLE SpLKNazn (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpLKNazn', $$
     K numeric(27,17)
-);
+$$);
 
-CREATE TABLE SpLNazn (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpLNazn', $$
     K numeric(27,17),
     ChoiceDenied char(1),
     SpKatZem_ID integer REFERENCES SpKatZem (ID),
     SpLComNazn_ID integer REFERENCES SpLComNazn (ID),
     SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
-);
+$$);
 
 CREATE TABLE SpLNaznK (
     ID integer PRIMARY KEY,
@@ -698,28 +192,13 @@ CREATE TABLE SpLNaznK (
     LastAccess timestamp DEFAULT now()
 );
 
-CREATE TABLE SpLZNazn (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpLZNazn', $$
     K numeric(27,17),
     ChoiceDenied char(1),
     SpKatZem_ID integer REFERENCES SpKatZem (ID),
     SpLComNazn_ID integer REFERENCES SpLComNazn (ID),
     SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
-);
+$$);
 
 CREATE TABLE SpLZNaznK (
     ID integer PRIMARY KEY,
@@ -731,28 +210,13 @@ CREATE TABLE SpLZNaznK (
     LastAccess timestamp DEFAULT now()
 );
 
-CREATE TABLE SpLZNaznNlg (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpLZNaznNlg', $$
     K numeric(27,17),
     ChoiceDenied char(1),
     SpKatZem_ID integer REFERENCES SpKatZem (ID),
     SpLComNazn_ID integer REFERENCES SpLComNazn (ID),
     SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
-);
+$$);
 
 CREATE TABLE SpLZNaznNlgK (
     ID integer PRIMARY KEY,
@@ -764,28 +228,13 @@ CREATE TABLE SpLZNaznNlgK (
     LastAccess timestamp DEFAULT now()
 );
 
-CREATE TABLE SpLZNazn1 (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpLZNazn1', $$
     K numeric(27,17),
     ChoiceDenied char(1),
     SpKatZem_ID integer REFERENCES SpKatZem (ID),
     SpLComNazn_ID integer REFERENCES SpLComNazn (ID),
     SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
-);
+$$);
 
 CREATE TABLE SpLZNazn1K (
     ID integer PRIMARY KEY,
@@ -880,82 +329,21 @@ CREATE TABLE SpKvartalNaznK (
     LastAccess timestamp DEFAULT now()
 );
 
-CREATE TABLE SpPeriodType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpPeriodType', $$
     IsExcreteFullPeriod char(1),
     CalcPeriodPartForPeriodDays char(1)
-);
+$$);
 
 -- States of accruals and payments: 2 current, 3 deleted, 14 transient.
-CREATE TABLE SpUNPState (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpUNPState');
 
-CREATE TABLE SpPlatState (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpPlatState', $$
     BuhEnabled char(1),
     Litera varchar(16)
-);
+$$);
 
 -- Budget classification codes; TekKBK is the code valid today.
-CREATE TABLE SpKBK (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpKBK', $$
     KBK varchar(32),
     TekKBK varchar(32),
     Code varchar(64),
@@ -965,7 +353,7 @@ CREATE TABLE SpKBK (
     SpUNPReestr2_ID integer,
     SpKBK_ID_ForPenja varchar(256),
     BuhStartDat timestamp
-);
+$$);
 
 CREATE TABLE SpKBKHist (
     ID integer PRIMARY KEY,
@@ -977,22 +365,7 @@ CREATE TABLE SpKBKHist (
 );
 
 -- Accrual periods.
-CREATE TABLE SpPeriod (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpPeriod', $$
     SpPeriodType_ID integer REFERENCES SpPeriodType (ID),
     NachApMes smallint,
     NachApDay smallint,
@@ -1001,46 +374,16 @@ CREATE TABLE SpPeriod (
     EndMes smallint,
     NumPeriod smallint,
     SpKBK_ID integer REFERENCES SpKBK (ID)
-);
+$$);
 
 -- Accrual schemes.
-CREATE TABLE SpUNPThreme (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpUNPThreme', $$
     SpPeriodType_ID integer REFERENCES SpPeriodType (ID),
     SpUNPReestr_ID integer
-);
+$$);
 
 -- Payment registers; ids are register types (200 and up).
-CREATE TABLE SpUNPReestr (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpUNPReestr', $$
     MenuName varchar(64),
     UNP_Ar char(1),
     WithKBK char(1),
@@ -1075,106 +418,30 @@ CREATE TABLE SpUNPReestr (
     FirstSrokDays integer,
     SpKoef_ID integer,
     FixStavkaOnRDat char(1)
-);
+$$);
 
 -- Main kinds of accrual and payment rows.
-CREATE TABLE SpMainNPType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpMainNPType');
 
 -- Accounts, a tree.
-CREATE TABLE buhSpAccount (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('buhSpAccount', $$
     Code varchar(64)
-);
+$$);
 
 -- Postings.
-CREATE TABLE buhSpTrans (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('buhSpTrans', $$
     DT_ID integer REFERENCES buhSpAccount (ID),
     KT_ID integer REFERENCES buhSpAccount (ID),
     BuhSpMainTrans_ID integer,
     SumSign smallint
-);
+$$);
 
-CREATE TABLE buhSpKOSGU (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('buhSpKOSGU', $$
     Code varchar(64),
     SpOwner_ID integer
-);
+$$);
 
-CREATE TABLE SpUNPType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpUNPType', $$
     SpKBK_ID integer REFERENCES SpKBK (ID),
     SpMainNPType_ID integer REFERENCES SpMainNPType (ID),
     ForNach_ID integer,
@@ -1182,196 +449,39 @@ CREATE TABLE SpUNPType (
     buhSpTrans_ID integer REFERENCES buhSpTrans (ID),
     IsStorn char(1),
     Use_SpKBK_ID_ForPenja char(1)
-);
+$$);
 
-CREATE TABLE SpPlatDocType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpPlatDocType');
 
 -- Kinds of automatic operations.
-CREATE TABLE SpPlatOperType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpPlatOperType', $$
     SpRepObj_ID integer REFERENCES SpRepObj (ID)
-);
+$$);
 
-CREATE TABLE UINSpMainState (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('UINSpMainState');
 
-CREATE TABLE UINSpState (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('UINSpState', $$
     UINSpMainState_ID integer REFERENCES UINSpMainState (ID)
-);
+$$);
 
-CREATE TABLE UINSpStatus (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('UINSpStatus');
 
-CREATE TABLE UINSpKvitir (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('UINSpKvitir');
 
 -- Capital-repair registers: 101 housing fund, 102 other.
-CREATE TABLE krSpReestr (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('krSpReestr');
 
 -- Recipients of capital-repair contributions.
-CREATE TABLE krSpSubj (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('krSpSubj', $$
     Subj_ID integer,
     SpPeriodType_ID integer REFERENCES SpPeriodType (ID),
     krSpReestr_ID integer REFERENCES krSpReestr (ID),
     DefAutoFix char(1)
-);
+$$);
 
-CREATE TABLE krSpNPType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('krSpNPType');
 
-CREATE TABLE krSpSourceDoc (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('krSpSourceDoc');
 
 CREATE INDEX SpDogTypeCategory_SpDogTypeCategoryNum_ID_idx ON SpDogTypeCategory (SpDogTypeCategoryNum_ID);
 CREATE INDEX SpDogTypeCategoryNC_SpDogTypeCategoryNum_ID_idx ON SpDogTypeCategoryNC (SpDogTypeCategoryNum_ID);

@@ -1,286 +1,50 @@
--- Reference books share one column set (ID, Main_ID, Parent_ID, SpCardsType_ID,
--- SpBase_ID, SpState_ID, Name, FullName, WorkName, BegDat, EndDat, Prim,
--- CanModify, IsDel, LastAccess); period histories are <Book>K tables of
--- (Sp_ID, Val, BegDat, EndDat); an empty EndDat is open.
+-- Reference books share one leading column set, which core.CreateRefBook writes before a
+-- book's own columns; tables of another shape are written out. Period histories are <Book>K
+-- tables of (Sp_ID, Val, BegDat, EndDat); an empty EndDat is open.
 
-CREATE TABLE SpIskKat (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpIskKat');
 
-CREATE TABLE SpIskState (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpIskState', $$
     IsFinal char(1)
-);
+$$);
 
-CREATE TABLE SpIskResult (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpIskResult');
 
-CREATE TABLE SpIskEtap (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpIskEtap', $$
     Sequence integer
-);
+$$);
 
-CREATE TABLE SpIskEtapResolution (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpIskEtapResolution');
 
-CREATE TABLE SpIskName (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpIskName');
 
-CREATE TABLE SpIskPrimName (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpIskPrimName');
 
-CREATE TABLE SpIskAgendaResult (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpIskAgendaResult');
 
-CREATE TABLE SpSudKat (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpSudKat');
 
 -- Courts.
-CREATE TABLE SpSud (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpSud', $$
     SpSudKat_ID integer REFERENCES SpSudKat (ID),
     AdrStr varchar(1024)
-);
+$$);
 
 -- Judges.
-CREATE TABLE SpSudFIO (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpSudFIO', $$
     SpSud_ID integer REFERENCES SpSud (ID),
     IsDir char(1)
-);
+$$);
 
-CREATE TABLE SpSudResult (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpSudResult');
 
-CREATE TABLE SpCMCKindGroup (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpCMCKindGroup');
 
 -- Orders of queue numbering, 1 to 5.
-CREATE TABLE SpCMCNumOrderBy (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpCMCNumOrderBy');
 
 -- Queue kinds of large families; ids are register types.
-CREATE TABLE SpCMCKind (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('SpCMCKind', $$
     SpCMCKindGroup_ID integer REFERENCES SpCMCKindGroup (ID),
     SpCMCNumOrderBy_ID integer REFERENCES SpCMCNumOrderBy (ID),
     ControlDateForMC timestamp,
@@ -289,466 +53,71 @@ CREATE TABLE SpCMCKind (
     StoredArhNumBeforeFullReNum char(1),
     UseBarCode char(1),
     UseNReestr char(1)
-);
+$$);
 
-CREATE TABLE SpCMCReasonIn (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpCMCReasonIn');
 
-CREATE TABLE SpCMCReasonOut (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpCMCReasonOut');
 
-CREATE TABLE SpCMCIncomingWay (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpCMCIncomingWay');
 
-CREATE TABLE SpCMCDocCompleteness (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpCMCDocCompleteness');
 
-CREATE TABLE SpCMCRequestForm (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpCMCRequestForm');
 
-CREATE TABLE SpCMCKatLgot (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpCMCKatLgot');
 
-CREATE TABLE SpCMCStage (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpCMCStage');
 
-CREATE TABLE SpCMCStageResult (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('SpCMCStageResult');
 
-CREATE TABLE zkSpForm (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('zkSpForm');
 
 -- Land-control registers; ids are register types.
-CREATE TABLE zkSpReestr (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('zkSpReestr', $$
     zkSpForm_ID integer REFERENCES zkSpForm (ID)
-);
+$$);
 
-CREATE TABLE zkSpKat (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('zkSpKat');
 
-CREATE TABLE zkSpState (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('zkSpState');
 
-CREATE TABLE zkSpPlanDuration (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('zkSpPlanDuration');
 
-CREATE TABLE zkSpNoticeType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('zkSpNoticeType');
 
-CREATE TABLE zkSpPlanState (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('zkSpPlanState');
 
-CREATE TABLE zkSpViolation (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('zkSpViolation');
 
-CREATE TABLE zkSpToolsMeasure (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('zkSpToolsMeasure');
 
-CREATE TABLE zkSpPrescript (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('zkSpPrescript');
 
-CREATE TABLE zkSpPrescriptType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('zkSpPrescriptType');
 
-CREATE TABLE zkSpCrossOrg (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('zkSpCrossOrg');
 
-CREATE TABLE zkSpResultType (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBook('zkSpResultType');
 
-CREATE TABLE zkSpResult (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('zkSpResult', $$
     zkSpResultType_ID integer REFERENCES zkSpResultType (ID)
-);
+$$);
 
-CREATE TABLE zkSpPrescriptText (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('zkSpPrescriptText', $$
     zkSpPrescript_ID integer REFERENCES zkSpPrescript (ID)
-);
+$$);
 
 -- Stages of an inspection; CreationMode 1 always, 2 by hand, 3 on a condition.
-CREATE TABLE zkSpEtap (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('zkSpEtap', $$
     zkSpReestr_ID integer REFERENCES zkSpReestr (ID),
     CreationMode smallint,
     Sequence integer
-);
+$$);
 
-CREATE TABLE zkSpEtapResult (
-    ID integer PRIMARY KEY,
-    Main_ID integer,
-    Parent_ID integer,
-    SpCardsType_ID integer,
-    SpBase_ID integer,
-    SpState_ID integer,
-    Name varchar(2048),
-    FullName varchar(4096),
-    WorkName varchar(128),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(8000),
-    CanModify char(1) NOT NULL DEFAULT 'Y',
-    IsDel char(1) NOT NULL DEFAULT 'N',
-    LastAccess timestamp DEFAULT now(),
+CALL core.CreateRefBook('zkSpEtapResult', $$
     zkSpEtap_ID integer REFERENCES zkSpEtap (ID)
-);
+$$);
 
 CREATE TABLE zkSpEtapCreateConditions (
     ID integer PRIMARY KEY,
