@@ -287,85 +287,118 @@ TRecordBuffer& TRecordBuffer::operator=(TRecordBuffer&& o) noexcept
     return *this;
 }
 
+TRecordStore::TRecordStore(const TRecordLayout* layout) : FLayout(layout)
+{
+    // Full chunks of about 256 KiB: small datasets stay small, and the unused tail of the last
+    // chunk stays small too.
+    constexpr size_t kChunkBytes = 256 * 1024;
+    while (FFullChunkBits < 16 && (size_t{2} << FFullChunkBits) * FLayout->RecordSize() <= kChunkBytes)
+        ++FFullChunkBits;
+    FFullChunk = TRecordId{1} << FFullChunkBits;
+    FFirstFullChunk = FFullChunkBits - 3;
+}
+
 TRecordStore::~TRecordStore() { Clear(); }
+
+size_t TRecordStore::ChunkCapacity(size_t chunk) const
+{
+    if (chunk == 0)
+        return 16;
+    return chunk < FFirstFullChunk ? size_t{1} << (chunk + 3) : FFullChunk;
+}
 
 void TRecordStore::Clear()
 {
-    for (std::byte* r : FRecs)
-        if (!FLayout->IsDeleted(r))
+    for (TRecordId id = 0; id < FCount; ++id)
+        if (std::byte* r = Buffer(id); !FLayout->IsDeleted(r))
             FLayout->Destroy(r);
-    FRecs.clear();
+    FCount = 0;
     FChunks.clear();
-    FChunkUsed = FChunkCapacity = 0;
 }
 
 void TRecordStore::Reserve(size_t records)
 {
-    FRecs.reserve(records);
-    if (records > FRecs.size() + (FChunkCapacity - FChunkUsed)) {
-        // one chunk for the rest, so that a known row count costs one allocation
-        size_t n = records - FRecs.size();
-        FChunks.emplace_back(new uint64_t[n * FLayout->RecordSize() / 8 + 1]);
-        FChunkUsed = 0;
-        FChunkCapacity = n;
-    }
+    size_t chunks = 0;
+    for (size_t n = 0; n < records; n += ChunkCapacity(chunks))
+        ++chunks;
+    FChunks.reserve(chunks);
 }
 
 TRecordId TRecordStore::Allocate()
 {
-    if (FChunkUsed == FChunkCapacity) {
-        // chunks grow with the store: small datasets stay small, large ones allocate rarely
-        size_t n = std::clamp<size_t>(FRecs.size(), 16, 8192);
-        FChunks.emplace_back(new uint64_t[n * FLayout->RecordSize() / 8 + 1]);
-        FChunkUsed = 0;
-        FChunkCapacity = n;
+    // the id's chunk is new exactly when every chunk so far is full
+    size_t held = 0;
+    if (!FChunks.empty()) {
+        const size_t last = FChunks.size() - 1;
+        held = last < FFirstFullChunk ? (last == 0 ? 16 : size_t{1} << (last + 4)) : FFullChunk * (last - FFirstFullChunk + 2);
     }
-    std::byte* r = reinterpret_cast<std::byte*>(FChunks.back().get()) + FChunkUsed * FLayout->RecordSize();
-    ++FChunkUsed;
-    FLayout->Init(r);
-    FRecs.push_back(r);
-    return static_cast<TRecordId>(FRecs.size() - 1);
+    if (FCount == held)
+        FChunks.emplace_back(new uint64_t[ChunkCapacity(FChunks.size()) * FLayout->RecordSize() / 8]);
+    const TRecordId id = FCount++;
+    FLayout->Init(Buffer(id));
+    return id;
 }
 
 TRecordId TRecordStore::Clone(TRecordId src)
 {
     TRecordId id = Allocate();
-    FLayout->Copy(FRecs[id], FRecs[src]);
-    FLayout->SetDeleted(FRecs[id], false);
+    FLayout->Copy(Buffer(id), Buffer(src));
+    FLayout->SetDeleted(Buffer(id), false);
     return id;
 }
 
 void TRecordStore::Release(TRecordId id)
 {
-    std::byte* r = FRecs[id];
+    std::byte* r = Buffer(id);
     if (FLayout->IsDeleted(r))
         return;
     FLayout->Destroy(r);
     FLayout->SetDeleted(r, true);
 }
 
+namespace {
+// What the allocator really holds for a request: its own word, rounded to its 16-byte granule, or
+// whole pages for the large blocks it maps directly.
+size_t AllocatorBlock(size_t bytes)
+{
+    constexpr size_t kWord = 8, kMapped = 128 * 1024, kPage = 4096;
+    if (bytes >= kMapped)
+        return (bytes + kWord + kPage - 1) / kPage * kPage;
+    return std::max<size_t>(32, (bytes + kWord + 15) / 16 * 16);
+}
+
+// A shared text or blob: the array header, the terminator and the characters.
+size_t TextBlock(qsizetype capacity, size_t charSize)
+{
+    constexpr size_t kArrayHeader = 16, kTerminator = 2;
+    return AllocatorBlock(kArrayHeader + kTerminator + static_cast<size_t>(capacity) * charSize);
+}
+} // namespace
+
 size_t TRecordStore::BytesUsed() const
 {
-    size_t total = FRecs.capacity() * sizeof(std::byte*) + FChunks.capacity() * sizeof(void*);
-    size_t recordSlots = FRecs.size() + (FChunkCapacity - FChunkUsed);
-    total += recordSlots * FLayout->RecordSize();
+    size_t total = FChunks.capacity() * sizeof(void*);
+    for (size_t c = 0; c < FChunks.size(); ++c)
+        total += AllocatorBlock(ChunkCapacity(c) * FLayout->RecordSize());
     std::vector<int> heapSlots;
     for (int i = 0; i < FLayout->SlotCount(); ++i)
         if (FLayout->Slot(i).Kind == TSlotKind::String || FLayout->Slot(i).Kind == TSlotKind::Bytes)
             heapSlots.push_back(i);
-    constexpr size_t kHeader = 16 + 8; // the shared array header and the allocator's own word
-    for (const std::byte* r : FRecs) {
+    if (heapSlots.empty())
+        return total;
+    for (TRecordId id = 0; id < FCount; ++id) {
+        const std::byte* r = Buffer(id);
         if (FLayout->IsDeleted(r))
             continue;
         for (int s : heapSlots) {
             if (FLayout->Slot(s).Kind == TSlotKind::String) {
                 const QString& q = FLayout->Ref<QString>(r, s);
                 if (q.capacity() > 0)
-                    total += kHeader + static_cast<size_t>(q.capacity() + 1) * 2;
+                    total += TextBlock(q.capacity(), 2);
             } else {
                 const QByteArray& q = FLayout->Ref<QByteArray>(r, s);
                 if (q.capacity() > 0)
-                    total += kHeader + static_cast<size_t>(q.capacity() + 1);
+                    total += TextBlock(q.capacity(), 1);
             }
         }
     }

@@ -7,9 +7,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ormel::db {
@@ -96,7 +98,7 @@ private:
 
 class TRecordStore {
 public:
-    explicit TRecordStore(const TRecordLayout* layout) : FLayout(layout) {}
+    explicit TRecordStore(const TRecordLayout* layout);
     ~TRecordStore();
     TRecordStore(const TRecordStore&) = delete;
     TRecordStore& operator=(const TRecordStore&) = delete;
@@ -105,21 +107,42 @@ public:
     TRecordId Allocate();                      // a new record, all null
     TRecordId Clone(TRecordId src);            // a new record with the same values
     void Release(TRecordId id);                // values freed, the id stays dead
-    bool IsLive(TRecordId id) const { return id < FRecs.size() && !FLayout->IsDeleted(FRecs[id]); }
-    std::byte* Buffer(TRecordId id) { return FRecs[id]; }
-    const std::byte* Buffer(TRecordId id) const { return FRecs[id]; }
-    size_t IdCount() const { return FRecs.size(); }
+    bool IsLive(TRecordId id) const { return id < FCount && !FLayout->IsDeleted(Buffer(id)); }
+    std::byte* Buffer(TRecordId id) { return const_cast<std::byte*>(std::as_const(*this).Buffer(id)); }
+    const std::byte* Buffer(TRecordId id) const
+    {
+        // Chunks of 16, 16, 32, 64 .. FFullChunk records, then FFullChunk each: the address follows
+        // from the id alone, so no table of record pointers is kept.
+        size_t chunk, index;
+        if (id < 16) {
+            chunk = 0;
+            index = id;
+        } else if (id < FFullChunk) {
+            const unsigned w = static_cast<unsigned>(std::bit_width(id));
+            chunk = w - 4;
+            index = id - (TRecordId{1} << (w - 1));
+        } else {
+            chunk = FFirstFullChunk + (id >> FFullChunkBits) - 1;
+            index = id & (FFullChunk - 1);
+        }
+        return reinterpret_cast<const std::byte*>(FChunks[chunk].get()) + index * FLayout->RecordSize();
+    }
+    size_t IdCount() const { return FCount; }
     void Clear();
     void Reserve(size_t records);
 
-    // Memory held: record chunks, the id table and the heap parts of texts and blobs.
+    // Memory held: record chunks, the chunk table and the heap parts of texts and blobs.
     size_t BytesUsed() const;
 
 private:
+    size_t ChunkCapacity(size_t chunk) const;
+
     const TRecordLayout* FLayout;
+    unsigned FFullChunkBits = 4;
+    TRecordId FFullChunk = 16;
+    size_t FFirstFullChunk = 1; // index of the first chunk of FFullChunk records
     std::vector<std::unique_ptr<uint64_t[]>> FChunks;
-    size_t FChunkUsed = 0, FChunkCapacity = 0;
-    std::vector<std::byte*> FRecs;
+    TRecordId FCount = 0;
 };
 
 } // namespace ormel::db
