@@ -71,7 +71,8 @@ public:
     TDataPacket DataPacket() const;
     void SetDataPacket(const TDataPacket& packet);
     void CreateDataSet(); // empty, from FieldDefs
-    // Saves the data with its pending changes; loading restores both (undo steps are not kept).
+    // Saves the data with its pending changes, the nested datasets' too; loading restores both (undo
+    // steps are not kept). The nested changes come back into a detail when it opens.
     void SaveToFile(const QString& fileName) const;
     void LoadFromFile(const QString& fileName);
 
@@ -91,7 +92,9 @@ public:
     TUpdateStatus UpdateStatus() const; // of the current record
     bool LogChanges() const;
     void SetLogChanges(bool v);
-    // The number of undo steps; setting a smaller number undoes every change made after it.
+    // Undo reaches the nested datasets' changes too, latest first.
+    // The number of undo steps (nested datasets' included); setting a smaller number undoes every
+    // change made after it.
     int SavePoint() const;
     void SetSavePoint(int v);
     TReconcileErrorEvent OnReconcileError;
@@ -113,6 +116,7 @@ protected:
     void InternalLoadRecords() override;
     void InternalClose() override;
     void InternalEmpty() override;
+    void DoBeforeInsert() override;
     void DoRecordInserted(TRecordId id) override;
     void DoRecordModifying(TRecordId id) override;
     void DoRecordModified(TRecordId id) override;
@@ -138,6 +142,11 @@ private:
     void RevertDeleted(TRecordId original);
     void RevertMasterRows(TRecordId masterRec);
     void RenameMaster(TRecordId from, TRecordId to);
+    TClientDataSet* LastStepOwner();
+    bool UndoOwnStep(bool followChange);
+    void NumberForFile(TDelta& delta, const std::vector<TRecordId>& rows) const;
+    void LoadFileChanges(const TDelta& delta, const std::vector<TRecordId>& loaded, TRecordId master);
+    std::vector<TRecordId> LoadMasterRows(TRecordId masterRec);
 
     // nested datasets
     TClientDataSet* NestedMaster() const;
