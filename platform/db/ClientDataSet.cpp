@@ -1143,42 +1143,95 @@ int TClientDataSet::ApplyUpdates(int MaxErrors)
 
 bool TClientDataSet::Reconcile(const Variant& results) { return DoReconcile(results, true); }
 
+namespace {
+// The records whose change the server refused (not those where only nested rows were refused).
+std::unordered_set<TRecordId> Refused(const std::vector<TUpdateError>& errors)
+{
+    std::unordered_set<TRecordId> r;
+    for (const TUpdateError& e : errors)
+        if (e.Nested.empty() && e.RecordId >= 0 && e.RecordId < static_cast<int64_t>(kNoRecord))
+            r.insert(static_cast<TRecordId>(e.RecordId));
+    return r;
+}
+
+// The refused nested rows of one field, of every master record.
+std::vector<TUpdateError> NestedErrors(const std::vector<TUpdateError>& errors, int field)
+{
+    std::vector<TUpdateError> r;
+    for (const TUpdateError& e : errors)
+        for (const auto& [f, list] : e.Nested)
+            if (f == field)
+                r.insert(r.end(), list.begin(), list.end());
+    return r;
+}
+} // namespace
+
 bool TClientDataSet::DoReconcile(const Variant& results, bool mergeApplied)
 {
     CheckActive();
     CheckBrowseMode();
-    TShared& sh = *FShared;
     const std::vector<TUpdateError> errors = UnpackUpdateErrors(results);
-    std::unordered_set<TRecordId> failed;
-    for (const TUpdateError& e : errors)
-        if (e.RecordId >= 0 && e.RecordId < static_cast<int64_t>(kNoRecord))
-            failed.insert(static_cast<TRecordId>(e.RecordId));
-    // what the server took leaves the log, with the details of those records
-    if (mergeApplied) {
-        for (TClientDataSet* d : FNested)
-            d->MergeWhere([&](TRecordId, TRecordId master) { return !failed.count(master); });
-        MergeWhere([&](TRecordId id, TRecordId) { return !failed.count(id); });
-    }
+    if (mergeApplied)
+        MergeApplied(errors, [](TRecordId) { return true; });
+    ReconcileErrors(errors, OnReconcileError);
+    SyncCursors(nullptr);
+    return ChangeCount() == 0;
+}
 
+// What the server took leaves the log: the rows in scope (by their master record) it did not refuse,
+// with the nested rows of those records it did not refuse.
+void TClientDataSet::MergeApplied(const std::vector<TUpdateError>& errors, const std::function<bool(TRecordId master)>& scope)
+{
+    if (!FShared)
+        return;
+    const auto refused = Refused(errors);
+    auto taken = [&](TRecordId id) { return scope(FShared->MasterOf(id)) && !refused.count(id); };
+    for (TClientDataSet* d : FNested)
+        if (d->FDataSetField)
+            d->MergeApplied(NestedErrors(errors, d->FDataSetField->FieldNo() - 1), taken);
+    MergeWhere([&](TRecordId id, TRecordId master) { return scope(master) && !refused.count(id); });
+}
+
+// True when the handler asked to abort.
+bool TClientDataSet::ReconcileErrors(const std::vector<TUpdateError>& errors, const TReconcileErrorEvent& inherited)
+{
+    if (!FShared)
+        return false;
+    const TReconcileErrorEvent& handler = OnReconcileError ? OnReconcileError : inherited;
+    TShared& sh = *FShared;
     auto writeValues = [&](TRecordId id, const TPacketRow& values) {
         for (int s = 0; s < FieldDefs().Count() && s < static_cast<int>(values.size()); ++s)
             sh.Layout.Set(sh.Store->Buffer(id), s, values[static_cast<size_t>(s)]);
     };
     for (const TUpdateError& e : errors) {
         const TRecordId id = static_cast<TRecordId>(e.RecordId);
+        if (!e.Nested.empty()) {
+            // the detail shows the rows of its master's current record
+            if (e.RecordId >= 0 && id < sh.Store->IdCount() && sh.Store->IsLive(id))
+                GotoRecord(id);
+            for (const auto& [field, list] : e.Nested)
+                for (TClientDataSet* d : FNested)
+                    if (d->FDataSetField && d->FDataSetField->FieldNo() - 1 == field) {
+                        const bool aborted = d->ReconcileErrors(list, handler);
+                        d->SyncCursors(nullptr);
+                        if (aborted)
+                            return true;
+                    }
+            continue;
+        }
         auto live = sh.Live.find(id);
         const bool isLive = live != sh.Live.end();
         const bool isDeleted = std::any_of(sh.Deleted.begin(), sh.Deleted.end(), [&](const TDeleted& d) { return d.Original == id; });
         if (!isLive && !isDeleted && !(sh.Store->IsLive(id) && HasNestedChanges(id)))
             continue;
         TReconcileAction action = raSkip;
-        if (OnReconcileError) {
+        if (handler) {
             if (!isDeleted)
                 GotoRecord(id);
-            OnReconcileError(*this, EReconcileError(e.Message, e.ErrorCode), e.UpdateKind, action);
+            handler(*this, EReconcileError(e.Message, e.ErrorCode), e.UpdateKind, action);
         }
         if (action == raAbort)
-            break;
+            return true;
         switch (action) {
         case raCancel:
         case raRefresh:
@@ -1204,8 +1257,7 @@ bool TClientDataSet::DoReconcile(const Variant& results, bool mergeApplied)
             break;
         }
     }
-    SyncCursors(nullptr);
-    return ChangeCount() == 0;
+    return false;
 }
 
 // ---- refresh and clones ----

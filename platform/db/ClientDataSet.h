@@ -82,7 +82,8 @@ public:
     Variant DeltaVariant() const { return Variant(Delta().Encode()); }
     // Sends the delta and reconciles the answer; the number of errors.
     int ApplyUpdates(int MaxErrors);
-    // Takes the server's answer: applied changes leave the log, refused ones go to OnReconcileError.
+    // Takes the server's answer: applied changes leave the log, refused ones go to OnReconcileError
+    // (a nested row's to its detail's handler, else to its master's, with the detail positioned).
     // True when nothing is left in the log.
     bool Reconcile(const Variant& results);
     void CancelUpdates();
@@ -137,6 +138,8 @@ private:
     void SyncCursors(TClientDataSet* except);
     void OpenData(const QByteArray& packet);
     bool DoReconcile(const Variant& results, bool mergeApplied);
+    void MergeApplied(const std::vector<TUpdateError>& errors, const std::function<bool(TRecordId master)>& scope);
+    bool ReconcileErrors(const std::vector<TUpdateError>& errors, const TReconcileErrorEvent& inherited);
     void MergeWhere(const std::function<bool(TRecordId id, TRecordId master)>& pred);
     void RevertLive(TRecordId id);
     void RevertDeleted(TRecordId original);

@@ -715,6 +715,54 @@ TEST(ClientDataSetTest, UndoOnTheMasterReachesItsDetailsChanges)
     EXPECT_EQ(SortedRows(f.Cds.DataPacket()), SortedRows(Orders()));
 }
 
+TEST(ClientDataSetTest, ReconcileOfANestedRowReachesTheDetail)
+{
+    for (TReconcileAction act : {raSkip, raCancel}) {
+        SCOPED_TRACE(int(act));
+        NestedFixture f;
+        f.SetWhat("скамья");                           // стол under 10: gone from the server meanwhile
+        f.Items.AppendRecord({int32_t(3), S("лампа")}); // under 10 as well
+        f.Cds.Next();
+        f.SetWhat("комод");                             // under 20
+        TDataPacket& server = f.Server.Provider(QStringLiteral("PeopleProv")).Data;
+        TDataPacket items10 = server.Nested(0, 1);
+        items10.Rows.erase(items10.Rows.begin());
+        server.Rows[0][1] = Variant(items10.Encode());
+
+        int calls = 0;
+        f.Cds.OnReconcileError = [&](TClientDataSet& ds, const EReconcileError& e, TUpdateKind kind, TReconcileAction& action) {
+            ++calls;
+            EXPECT_EQ(&ds, &f.Items);
+            EXPECT_EQ(kind, ukModify);
+            EXPECT_EQ(e.Message(), QStringLiteral("Record not found or changed by another user"));
+            EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("ID")).AsInteger(), 10);
+            EXPECT_EQ(ds.FieldByName(QStringLiteral("WHAT")).AsString(), QStringLiteral("скамья"));
+            action = act;
+        };
+        EXPECT_EQ(f.Cds.ApplyUpdates(-1), 1);
+        EXPECT_EQ(calls, 1);
+        // the rows the server took are in its data and out of the log; the refused one stays
+        EXPECT_EQ(SortedRows(server.Nested(0, 1)), (std::vector<TPacketRow>{{int32_t(2), S("стул")}, {int32_t(3), S("лампа")}}));
+        EXPECT_EQ(server.Nested(1, 1).Rows[0][1].AsString(), QStringLiteral("комод"));
+        f.Cds.First();
+        if (act == raSkip) {
+            const TDelta d = f.Cds.Delta();
+            ASSERT_EQ(d.Records.size(), 1u);
+            EXPECT_TRUE(SameRow(d.Records[0].OldValues, {int32_t(10), U}));
+            const TDelta nested = TDelta::Decode(d.Records[0].NewValues[1].AsBytes());
+            ASSERT_EQ(nested.Records.size(), 1u);
+            EXPECT_TRUE(SameRow(nested.Records[0].NewValues, {U, S("скамья")}));
+        } else {
+            EXPECT_EQ(f.Cds.ChangeCount(), 0);
+            EXPECT_EQ(Items(f.Items), (QStringList{QStringLiteral("стол"), QStringLiteral("стул"), QStringLiteral("лампа")}));
+        }
+    }
+    // the wire form keeps the nested errors
+    TUpdateError inner{7, ukDelete, QStringLiteral("нет"), 2, {}, {}};
+    TUpdateError outer{1, ukModify, QStringLiteral("нет"), 1, {int32_t(10), Variant::Null()}, {{1, {inner}}}};
+    EXPECT_EQ(UnpackUpdateErrors(PackUpdateErrors({outer})), std::vector<TUpdateError>{outer});
+}
+
 TEST(ClientDataSetTest, BadUseRaisesClearErrors)
 {
     TClientDataSet noProvider;
