@@ -153,7 +153,7 @@ struct TClientDataSet::TShared {
         auto it = RowMaster.find(id);
         return it == RowMaster.end() ? kNoRecord : it->second;
     }
-    bool Shows(const TClientDataSet* c, TRecordId id) const { return !c->FDataSetField || MasterOf(id) == c->FCurMaster; }
+    bool Shows(const TClientDataSet* c, TRecordId id) const { return !c->FNestedSource || MasterOf(id) == c->FCurMaster; }
     void AddRow(TRecordId id, TRecordId master)
     {
         if (master == kNoRecord)
@@ -252,8 +252,11 @@ TClientDataSet::TClientDataSet() = default;
 
 TClientDataSet::~TClientDataSet()
 {
-    for (TClientDataSet* d : FNested)
+    for (TClientDataSet* d : FNested) {
         d->FDataSetField = nullptr;
+        d->FNestedLink.reset();
+        d->FNestedSource.reset();
+    }
     if (FNestedLink)
         FNestedLink->SetDataSource(nullptr);
     if (TClientDataSet* m = NestedMaster())
@@ -367,6 +370,12 @@ void TClientDataSet::InternalInitFieldDefs()
     TPacketFieldDefs defs;
     if (TClientDataSet* m = NestedMaster()) {
         m->CheckActive();
+        if (!FDataSetField) {
+            TField* f = m->FindField(FDataSetFieldName);
+            if (!f || f->DataType() != TFieldType::ftDataSet)
+                DatabaseError(QLatin1String(msg::NotNestedField).arg(FDataSetFieldName), this);
+            FDataSetField = f;
+        }
         const int i = FDataSetField->FieldNo() - 1;
         if (i >= 0 && i < static_cast<int>(m->FShared->Defs.size()))
             defs = m->FShared->Defs[static_cast<size_t>(i)].Children;
@@ -1264,7 +1273,7 @@ bool TClientDataSet::ReconcileErrors(const std::vector<TUpdateError>& errors, co
 
 void TClientDataSet::Refresh()
 {
-    if (!FRemoteServer || FDataSetField || !Active()) {
+    if (!FRemoteServer || FNestedSource || !Active()) {
         TDataSet::Refresh();
         return;
     }
@@ -1343,7 +1352,16 @@ void TClientDataSet::CloneCursor(TClientDataSet& source, bool reset, bool keepSe
 
 TClientDataSet* TClientDataSet::NestedMaster() const
 {
-    return FDataSetField ? dynamic_cast<TClientDataSet*>(FDataSetField->DataSet()) : nullptr;
+    return FNestedSource ? dynamic_cast<TClientDataSet*>(FNestedSource->DataSet()) : nullptr;
+}
+
+void TClientDataSet::DoAfterClose()
+{
+    // the default fields died with the closing: the details must not keep pointing at them
+    for (TClientDataSet* d : FNested)
+        if (d->FDataSetField && std::find(Fields().begin(), Fields().end(), d->FDataSetField) == Fields().end())
+            d->FDataSetField = nullptr;
+    TMemDataSet::DoAfterClose();
 }
 
 void TClientDataSet::SetDataSetField(TField* field)
@@ -1356,12 +1374,14 @@ void TClientDataSet::SetDataSetField(TField* field)
     FNestedLink.reset();
     FNestedSource.reset();
     FDataSetField = nullptr;
+    FDataSetFieldName.clear();
     if (!field)
         return;
     auto* master = dynamic_cast<TClientDataSet*>(field->DataSet());
     if (field->DataType() != TFieldType::ftDataSet || !master)
         DatabaseError(QLatin1String(msg::NotNestedField).arg(field->FieldName()), this);
     FDataSetField = field;
+    FDataSetFieldName = field->FieldName();
     master->FNested.push_back(this);
     FNestedSource = std::make_unique<TDataSource>();
     FNestedSource->SetDataSet(master);
@@ -1407,7 +1427,7 @@ void TClientDataSet::NestedMasterMoved()
         return;
     }
     if (!Active()) {
-        if (State() == dsInactive && FShared == nullptr && FDataSetField)
+        if (State() == dsInactive && FShared == nullptr)
             Open();
         return;
     }

@@ -107,7 +107,8 @@ public:
     // source's filter, order and master range; otherwise they are taken over.
     void CloneCursor(TClientDataSet& source, bool reset, bool keepSettings = false);
 
-    // Nested dataset: the detail rows of the master's current record in its ftDataSet field.
+    // Nested dataset: the detail rows of the master's current record in its ftDataSet field. Bound
+    // to a default field, the detail finds the master's new field of that name when it reopens.
     TField* DataSetField() const { return FDataSetField; }
     void SetDataSetField(TField* field);
     std::vector<TClientDataSet*> NestedDataSets() const { return FNested; }
@@ -118,6 +119,7 @@ protected:
     void InternalClose() override;
     void InternalEmpty() override;
     void DoBeforeInsert() override;
+    void DoAfterClose() override;
     void DoRecordInserted(TRecordId id) override;
     void DoRecordModifying(TRecordId id) override;
     void DoRecordModified(TRecordId id) override;
@@ -171,7 +173,8 @@ private:
     TClientDataSet* FCloneSource = nullptr;
     std::shared_ptr<TShared> FShared;
 
-    TField* FDataSetField = nullptr;
+    TField* FDataSetField = nullptr; // null while a master's default fields are gone (it is closed)
+    QString FDataSetFieldName;
     std::unique_ptr<TDataSource> FNestedSource;
     std::unique_ptr<TNestedLink> FNestedLink;
     TRecordId FCurMaster = kNoRecord;

@@ -632,17 +632,27 @@ TEST(ClientDataSetTest, FilesKeepTheNestedDatasetsPendingChanges)
     ASSERT_EQ(want.Records.size(), 3u);
     f.Cds.SaveToFile(file);
 
-    // the detail bound before the file is read, and bound to a master already read from it
-    for (bool bindFirst : {true, false}) {
-        SCOPED_TRACE(bindFirst);
+    // the detail bound before the file is read (to a persistent field, or to a default one that the
+    // reopening replaces), and bound to a master already read from it
+    enum { Persistent, Default, After };
+    for (int bind : {Persistent, Default, After}) {
+        SCOPED_TRACE(bind);
         TClientDataSet master, items;
-        if (bindFirst) { // a detail stays bound through its master's reopening by persistent fields
+        if (bind == Persistent) {
             master.AddField(QStringLiteral("ID"), FT::ftInteger, 0, TFieldKind::fkData);
             items.SetDataSetField(&master.AddField(QStringLiteral("ITEMS"), FT::ftDataSet, 0, TFieldKind::fkData));
+        } else if (bind == Default) {
+            master.SetRemoteServer(&f.Server);
+            master.SetProviderName(QStringLiteral("PeopleProv"));
+            master.Open();
+            items.SetDataSetField(&master.FieldByName(QStringLiteral("ITEMS")));
+            master.Close();
+            EXPECT_EQ(items.DataSetField(), nullptr);
         }
         master.LoadFromFile(file);
-        if (!bindFirst)
+        if (bind == After)
             items.SetDataSetField(&master.FieldByName(QStringLiteral("ITEMS")));
+        EXPECT_EQ(items.DataSetField(), &master.FieldByName(QStringLiteral("ITEMS")));
         EXPECT_EQ(master.ChangeCount(), 3);
         EXPECT_EQ(WithoutIds(master.Delta()), want);
         ASSERT_TRUE(master.Locate(QStringLiteral("ID"), Variant(int32_t(10))));
