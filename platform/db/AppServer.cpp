@@ -9,9 +9,17 @@ Variant PackUpdateErrors(const std::vector<TUpdateError>& errors)
     if (errors.empty())
         return Variant::Null();
     VariantArray a;
-    for (const TUpdateError& e : errors)
-        a.push_back(VariantArray{Variant(e.RecordId), Variant(static_cast<int32_t>(e.UpdateKind)), Variant(e.Message), Variant(e.ErrorCode),
-                                 e.CurValues.empty() ? Variant::Null() : Variant(VariantArray(e.CurValues))});
+    for (const TUpdateError& e : errors) {
+        VariantArray item{Variant(e.RecordId), Variant(static_cast<int32_t>(e.UpdateKind)), Variant(e.Message), Variant(e.ErrorCode),
+                          e.CurValues.empty() ? Variant::Null() : Variant(VariantArray(e.CurValues))};
+        if (!e.Nested.empty()) {
+            VariantArray nested;
+            for (const auto& [field, list] : e.Nested)
+                nested.push_back(VariantArray{Variant(field), PackUpdateErrors(list)});
+            item.push_back(Variant(std::move(nested)));
+        }
+        a.push_back(Variant(std::move(item)));
+    }
     return Variant(std::move(a));
 }
 
@@ -24,7 +32,7 @@ std::vector<TUpdateError> UnpackUpdateErrors(const Variant& packed)
     if (packed.Type() != VarType::Array)
         throw EOrmelError(bad);
     for (const Variant& item : packed.AsArray()) {
-        if (item.Type() != VarType::Array || item.AsArray().size() != 5)
+        if (item.Type() != VarType::Array || item.AsArray().size() < 5 || item.AsArray().size() > 6)
             throw EOrmelError(bad);
         const VariantArray& a = item.AsArray();
         TUpdateError e;
@@ -39,6 +47,15 @@ std::vector<TUpdateError> UnpackUpdateErrors(const Variant& packed)
             e.CurValues = a[4].AsArray();
         else if (!a[4].IsEmptyOrNull())
             throw EOrmelError(bad);
+        if (a.size() == 6) {
+            if (a[5].Type() != VarType::Array)
+                throw EOrmelError(bad);
+            for (const Variant& n : a[5].AsArray()) {
+                if (n.Type() != VarType::Array || n.AsArray().size() != 2 || n.AsArray()[1].Type() != VarType::Array)
+                    throw EOrmelError(bad);
+                e.Nested.emplace_back(n.AsArray()[0].AsInteger(), UnpackUpdateErrors(n.AsArray()[1]));
+            }
+        }
         r.push_back(std::move(e));
     }
     return r;

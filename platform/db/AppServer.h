@@ -40,12 +40,16 @@ struct TUpdateError {
     QString Message;
     int32_t ErrorCode = 0;
     TPacketRow CurValues;
+    // The refused changes of the record's nested rows, by field number (0-based). When there are
+    // any, the record's own change and its other nested rows were applied.
+    std::vector<std::pair<int32_t, std::vector<TUpdateError>>> Nested;
 
     bool operator==(const TUpdateError&) const = default;
 };
 
 // The errors of AS_ApplyUpdates: an array of [record id, kind, message, code, current values or
-// Null] per error; none is Null. Malformed input raises EOrmelError.
+// Null] per error, and [field number, errors] pairs as a sixth item when nested rows were refused;
+// none is Null. Malformed input raises EOrmelError.
 Variant PackUpdateErrors(const std::vector<TUpdateError>& errors);
 std::vector<TUpdateError> UnpackUpdateErrors(const Variant& packed);
 

@@ -27,7 +27,9 @@ struct TStep {
     TEntry Prev;
     TRecordId DeletedOriginal = kNoRecord; // the item the delete added to Deleted
     TRecordId Master = kNoRecord;          // nested rows: the master of the deleted row
+    uint64_t Stamp = 0;                    // orders the steps of a master and its details
 };
+uint64_t gStepStamp = 0;
 
 bool IsBcd(TFieldType t) { return t == TFieldType::ftBCD || t == TFieldType::ftFMTBcd; }
 
@@ -131,6 +133,14 @@ struct TClientDataSet::TShared {
     std::unordered_map<TRecordId, TRecordId> RowMaster;
     std::unordered_map<TRecordId, std::vector<TRecordId>> MasterRows;
     std::unordered_set<TRecordId> LoadedMasters;
+    // nested changes read from a file, by field and master record, until the detail opens
+    std::unordered_map<int, std::unordered_map<TRecordId, QByteArray>> FileNested;
+
+    void AddStep(TStep st)
+    {
+        st.Stamp = ++gStepStamp;
+        Steps.push_back(st);
+    }
 
     TRecordId Keep(TRecordId id) { return Store->Clone(id); }
     void Free(TRecordId id)
@@ -143,7 +153,7 @@ struct TClientDataSet::TShared {
         auto it = RowMaster.find(id);
         return it == RowMaster.end() ? kNoRecord : it->second;
     }
-    bool Shows(const TClientDataSet* c, TRecordId id) const { return !c->FDataSetField || MasterOf(id) == c->FCurMaster; }
+    bool Shows(const TClientDataSet* c, TRecordId id) const { return !c->FNestedSource || MasterOf(id) == c->FCurMaster; }
     void AddRow(TRecordId id, TRecordId master)
     {
         if (master == kNoRecord)
@@ -215,6 +225,7 @@ struct TClientDataSet::TShared {
         Live.clear();
         Deleted.clear();
         Steps.clear();
+        FileNested.clear();
     }
 };
 
@@ -241,8 +252,11 @@ TClientDataSet::TClientDataSet() = default;
 
 TClientDataSet::~TClientDataSet()
 {
-    for (TClientDataSet* d : FNested)
+    for (TClientDataSet* d : FNested) {
         d->FDataSetField = nullptr;
+        d->FNestedLink.reset();
+        d->FNestedSource.reset();
+    }
     if (FNestedLink)
         FNestedLink->SetDataSource(nullptr);
     if (TClientDataSet* m = NestedMaster())
@@ -356,6 +370,12 @@ void TClientDataSet::InternalInitFieldDefs()
     TPacketFieldDefs defs;
     if (TClientDataSet* m = NestedMaster()) {
         m->CheckActive();
+        if (!FDataSetField) {
+            TField* f = m->FindField(FDataSetFieldName);
+            if (!f || f->DataType() != TFieldType::ftDataSet)
+                DatabaseError(QLatin1String(msg::NotNestedField).arg(FDataSetFieldName), this);
+            FDataSetField = f;
+        }
         const int i = FDataSetField->FieldNo() - 1;
         if (i >= 0 && i < static_cast<int>(m->FShared->Defs.size()))
             defs = m->FShared->Defs[static_cast<size_t>(i)].Children;
@@ -398,7 +418,16 @@ void TClientDataSet::InternalLoadRecords()
         }
     if (TClientDataSet* m = NestedMaster()) {
         FCurMaster = kNoRecord;
-        (void)m;
+        // the changes a file kept for this detail: the rows of those master records are read now,
+        // so that the master's delta has them whichever record is shown
+        auto pending = m->FShared->FileNested.find(FDataSetField->FieldNo() - 1);
+        if (pending != m->FShared->FileNested.end()) {
+            const auto changes = std::move(pending->second);
+            m->FShared->FileNested.erase(pending);
+            for (const auto& [masterRec, bytes] : changes)
+                if (m->FShared->Store->IsLive(masterRec))
+                    LoadFileChanges(TDelta::Decode(bytes), LoadMasterRows(masterRec), masterRec);
+        }
         NestedMasterMoved();
         return;
     }
@@ -417,25 +446,7 @@ void TClientDataSet::InternalLoadRecords()
     auto changes = sink.Props.find(kChangesProp);
     if (changes == sink.Props.end())
         return;
-    const TDelta d = TDelta::Decode(changes->second.AsBytes());
-    auto bad = [this] { DatabaseError(QStringLiteral("Повреждённый пакет изменений: неверный номер записи"), this); };
-    auto keep = [&](const TPacketRow& values) {
-        TRecordId id = sh.Store->Allocate();
-        for (int s = 0; s < FieldDefs().Count() && s < static_cast<int>(values.size()); ++s)
-            sh.Layout.Set(sh.Store->Buffer(id), s, values[static_cast<size_t>(s)]);
-        return id;
-    };
-    for (const TDeltaRecord& r : d.Records) {
-        ++sh.Seq;
-        if (r.UpdateKind == ukDelete) {
-            sh.Deleted.push_back({keep(r.OldValues), sh.Seq, kNoRecord});
-            continue;
-        }
-        if (r.RecordId < 0 || r.RecordId >= static_cast<int64_t>(sink.Loaded.size()))
-            bad();
-        const TRecordId id = sink.Loaded[static_cast<size_t>(r.RecordId)];
-        sh.Live[id] = r.UpdateKind == ukInsert ? TEntry{ukInsert, kNoRecord, sh.Seq} : TEntry{ukModify, keep(r.OldValues), sh.Seq};
-    }
+    LoadFileChanges(TDelta::Decode(changes->second.AsBytes()), sink.Loaded, kNoRecord);
 }
 
 void TClientDataSet::InternalClose()
@@ -549,19 +560,72 @@ void TClientDataSet::SaveToFile(const QString& fileName) const
     TDataPacket p = DataPacket();
     TDelta d = Delta();
     if (!d.Records.empty()) {
-        std::unordered_map<TRecordId, int64_t> row;
-        const auto& nat = NaturalRecords();
-        for (size_t i = 0; i < nat.size(); ++i)
-            row[nat[i]] = static_cast<int64_t>(i);
-        int64_t deleted = 0;
-        for (TDeltaRecord& r : d.Records)
-            r.RecordId = r.UpdateKind == ukDelete ? -(++deleted) : row.at(static_cast<TRecordId>(r.RecordId));
+        NumberForFile(d, NaturalRecords());
         p.Props[kChangesProp] = Variant(d.Encode());
     }
     QFile f(fileName);
     const QByteArray bytes = p.Encode();
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
         throw EInOutError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(fileName, f.errorString()));
+}
+
+// A file numbers the records of a delta by their rows in the packet (deletes -1, -2, ...); a nested
+// delta by the rows of its master record's nested packet.
+void TClientDataSet::NumberForFile(TDelta& delta, const std::vector<TRecordId>& rows) const
+{
+    std::unordered_map<TRecordId, int64_t> row;
+    for (size_t i = 0; i < rows.size(); ++i)
+        row[rows[i]] = static_cast<int64_t>(i);
+    int64_t deleted = 0;
+    for (TDeltaRecord& r : delta.Records) {
+        const auto id = static_cast<TRecordId>(r.RecordId);
+        for (TClientDataSet* n : FNested) {
+            const auto i = n->FDataSetField ? static_cast<size_t>(n->FDataSetField->FieldNo() - 1) : r.NewValues.size();
+            if (!n->FShared || i >= r.NewValues.size() || r.NewValues[i].IsEmptyOrNull())
+                continue;
+            TDelta nd = TDelta::Decode(r.NewValues[i].AsBytes());
+            auto it = n->FShared->MasterRows.find(id);
+            n->NumberForFile(nd, it == n->FShared->MasterRows.end() ? std::vector<TRecordId>{} : it->second);
+            r.NewValues[i] = Variant(nd.Encode());
+        }
+        r.RecordId = r.UpdateKind == ukDelete ? -(++deleted) : row.at(id);
+    }
+}
+
+void TClientDataSet::LoadFileChanges(const TDelta& delta, const std::vector<TRecordId>& loaded, TRecordId master)
+{
+    TShared& sh = *FShared;
+    const int n = FieldDefs().Count();
+    auto bad = [this] { DatabaseError(QStringLiteral("Повреждённый пакет изменений: неверный номер записи"), this); };
+    auto keep = [&](const TPacketRow& values) {
+        TRecordId id = sh.Store->Allocate();
+        for (int s = 0; s < n && s < static_cast<int>(values.size()); ++s)
+            sh.Layout.Set(sh.Store->Buffer(id), s, values[static_cast<size_t>(s)]);
+        return id;
+    };
+    for (const TDeltaRecord& r : delta.Records) {
+        ++sh.Seq;
+        if (r.UpdateKind == ukDelete) {
+            sh.Deleted.push_back({keep(r.OldValues), sh.Seq, master});
+            continue;
+        }
+        if (r.RecordId < 0 || r.RecordId >= static_cast<int64_t>(loaded.size()))
+            bad();
+        const TRecordId id = loaded[static_cast<size_t>(r.RecordId)];
+        if (r.UpdateKind == ukInsert) {
+            sh.Live[id] = TEntry{ukInsert, kNoRecord, sh.Seq};
+        } else {
+            const TRecordId original = keep(r.OldValues);
+            // a delta has no old nested rows: the record's own stand for them
+            for (int s = 0; s < n; ++s)
+                if (FieldDefs()[s].DataType == TFieldType::ftDataSet)
+                    sh.Layout.Set(sh.Store->Buffer(original), s, sh.Layout.Get(sh.Store->Buffer(id), s));
+            sh.Live[id] = TEntry{ukModify, original, sh.Seq};
+        }
+        for (int s = 0; s < n && s < static_cast<int>(r.NewValues.size()); ++s)
+            if (FieldDefs()[s].DataType == TFieldType::ftDataSet && !r.NewValues[static_cast<size_t>(s)].IsEmptyOrNull())
+                sh.FileNested[s][id] = r.NewValues[static_cast<size_t>(s)].AsBytes();
+    }
 }
 
 void TClientDataSet::LoadFromFile(const QString& fileName)
@@ -574,6 +638,14 @@ void TClientDataSet::LoadFromFile(const QString& fileName)
 
 // ---- change log hooks ----
 
+void TClientDataSet::DoBeforeInsert()
+{
+    // a new master record is posted before rows are added under it
+    if (TClientDataSet* m = NestedMaster(); m && m->State() == dsInsert)
+        m->Post();
+    TMemDataSet::DoBeforeInsert();
+}
+
 void TClientDataSet::DoRecordInserted(TRecordId id)
 {
     TShared& sh = *FShared;
@@ -584,7 +656,7 @@ void TClientDataSet::DoRecordInserted(TRecordId id)
     }
     if (sh.LogChanges) {
         sh.Live[id] = {ukInsert, kNoRecord, ++sh.Seq};
-        sh.Steps.push_back({TStep::Insert, id});
+        sh.AddStep({TStep::Insert, id});
     }
     for (TClientDataSet* c : sh.Cursors)
         if (c != this && sh.Shows(c, id)) {
@@ -605,7 +677,7 @@ void TClientDataSet::DoRecordModifying(TRecordId id)
         st.Prev = it->second;
     else
         sh.Live[id] = {ukModify, sh.Keep(id), ++sh.Seq};
-    sh.Steps.push_back(st);
+    sh.AddStep(st);
 }
 
 void TClientDataSet::DoRecordModified(TRecordId) { SyncCursors(this); }
@@ -626,7 +698,7 @@ void TClientDataSet::DoRecordDeleting(TRecordId id)
             st.DeletedOriginal = had ? prev.Original : sh.Keep(id);
             sh.Deleted.push_back({st.DeletedOriginal, had ? prev.Seq : ++sh.Seq, master});
         }
-        sh.Steps.push_back(st);
+        sh.AddStep(st);
     } else if (had) {
         sh.Free(prev.Original);
     }
@@ -812,20 +884,61 @@ TUpdateStatus TClientDataSet::UpdateStatus() const
     return HasNestedChanges(id) ? usModified : usUnmodified;
 }
 
-int TClientDataSet::SavePoint() const { return FShared ? static_cast<int>(FShared->Steps.size()) : 0; }
+int TClientDataSet::SavePoint() const
+{
+    int n = FShared ? static_cast<int>(FShared->Steps.size()) : 0;
+    for (const TClientDataSet* d : FNested)
+        n += d->SavePoint();
+    return n;
+}
 
 void TClientDataSet::SetSavePoint(int v)
 {
     CheckActive();
     Cancel();
-    while (FShared && static_cast<int>(FShared->Steps.size()) > std::max(v, 0))
-        UndoLastChange(false);
+    while (SavePoint() > std::max(v, 0))
+        if (!UndoLastChange(false))
+            break;
+}
+
+// The dataset (this or a nested one, at any depth) whose step was taken last.
+TClientDataSet* TClientDataSet::LastStepOwner()
+{
+    TClientDataSet* best = FShared && !FShared->Steps.empty() ? this : nullptr;
+    for (TClientDataSet* d : FNested)
+        if (TClientDataSet* o = d->LastStepOwner(); o && (!best || o->FShared->Steps.back().Stamp > best->FShared->Steps.back().Stamp))
+            best = o;
+    return best;
 }
 
 bool TClientDataSet::UndoLastChange(bool followChange)
 {
     CheckActive();
     Cancel();
+    for (TClientDataSet* d : FNested)
+        d->Cancel();
+    TClientDataSet* owner = LastStepOwner();
+    if (!owner)
+        return false;
+    if (owner != this && followChange) {
+        // the masters come to the record the detail row belongs to, so that it can be shown
+        std::vector<std::pair<TClientDataSet*, TRecordId>> path;
+        const TStep& st = owner->FShared->Steps.back();
+        TRecordId master = st.Op == TStep::Delete ? st.Master : owner->FShared->MasterOf(st.Id);
+        for (TClientDataSet* d = owner; d != this && d->NestedMaster(); d = d->NestedMaster()) {
+            path.emplace_back(d->NestedMaster(), master);
+            master = d->NestedMaster()->FShared->MasterOf(master);
+        }
+        for (auto it = path.rbegin(); it != path.rend(); ++it)
+            if (it->second != kNoRecord && it->first->FShared->Store->IsLive(it->second))
+                it->first->GotoRecord(it->second);
+    }
+    owner->Cancel();
+    return owner->UndoOwnStep(followChange);
+}
+
+bool TClientDataSet::UndoOwnStep(bool followChange)
+{
     TShared& sh = *FShared;
     if (sh.Steps.empty())
         return false;
@@ -1039,42 +1152,95 @@ int TClientDataSet::ApplyUpdates(int MaxErrors)
 
 bool TClientDataSet::Reconcile(const Variant& results) { return DoReconcile(results, true); }
 
+namespace {
+// The records whose change the server refused (not those where only nested rows were refused).
+std::unordered_set<TRecordId> Refused(const std::vector<TUpdateError>& errors)
+{
+    std::unordered_set<TRecordId> r;
+    for (const TUpdateError& e : errors)
+        if (e.Nested.empty() && e.RecordId >= 0 && e.RecordId < static_cast<int64_t>(kNoRecord))
+            r.insert(static_cast<TRecordId>(e.RecordId));
+    return r;
+}
+
+// The refused nested rows of one field, of every master record.
+std::vector<TUpdateError> NestedErrors(const std::vector<TUpdateError>& errors, int field)
+{
+    std::vector<TUpdateError> r;
+    for (const TUpdateError& e : errors)
+        for (const auto& [f, list] : e.Nested)
+            if (f == field)
+                r.insert(r.end(), list.begin(), list.end());
+    return r;
+}
+} // namespace
+
 bool TClientDataSet::DoReconcile(const Variant& results, bool mergeApplied)
 {
     CheckActive();
     CheckBrowseMode();
-    TShared& sh = *FShared;
     const std::vector<TUpdateError> errors = UnpackUpdateErrors(results);
-    std::unordered_set<TRecordId> failed;
-    for (const TUpdateError& e : errors)
-        if (e.RecordId >= 0 && e.RecordId < static_cast<int64_t>(kNoRecord))
-            failed.insert(static_cast<TRecordId>(e.RecordId));
-    // what the server took leaves the log, with the details of those records
-    if (mergeApplied) {
-        for (TClientDataSet* d : FNested)
-            d->MergeWhere([&](TRecordId, TRecordId master) { return !failed.count(master); });
-        MergeWhere([&](TRecordId id, TRecordId) { return !failed.count(id); });
-    }
+    if (mergeApplied)
+        MergeApplied(errors, [](TRecordId) { return true; });
+    ReconcileErrors(errors, OnReconcileError);
+    SyncCursors(nullptr);
+    return ChangeCount() == 0;
+}
 
+// What the server took leaves the log: the rows in scope (by their master record) it did not refuse,
+// with the nested rows of those records it did not refuse.
+void TClientDataSet::MergeApplied(const std::vector<TUpdateError>& errors, const std::function<bool(TRecordId master)>& scope)
+{
+    if (!FShared)
+        return;
+    const auto refused = Refused(errors);
+    auto taken = [&](TRecordId id) { return scope(FShared->MasterOf(id)) && !refused.count(id); };
+    for (TClientDataSet* d : FNested)
+        if (d->FDataSetField)
+            d->MergeApplied(NestedErrors(errors, d->FDataSetField->FieldNo() - 1), taken);
+    MergeWhere([&](TRecordId id, TRecordId master) { return scope(master) && !refused.count(id); });
+}
+
+// True when the handler asked to abort.
+bool TClientDataSet::ReconcileErrors(const std::vector<TUpdateError>& errors, const TReconcileErrorEvent& inherited)
+{
+    if (!FShared)
+        return false;
+    const TReconcileErrorEvent& handler = OnReconcileError ? OnReconcileError : inherited;
+    TShared& sh = *FShared;
     auto writeValues = [&](TRecordId id, const TPacketRow& values) {
         for (int s = 0; s < FieldDefs().Count() && s < static_cast<int>(values.size()); ++s)
             sh.Layout.Set(sh.Store->Buffer(id), s, values[static_cast<size_t>(s)]);
     };
     for (const TUpdateError& e : errors) {
         const TRecordId id = static_cast<TRecordId>(e.RecordId);
+        if (!e.Nested.empty()) {
+            // the detail shows the rows of its master's current record
+            if (e.RecordId >= 0 && id < sh.Store->IdCount() && sh.Store->IsLive(id))
+                GotoRecord(id);
+            for (const auto& [field, list] : e.Nested)
+                for (TClientDataSet* d : FNested)
+                    if (d->FDataSetField && d->FDataSetField->FieldNo() - 1 == field) {
+                        const bool aborted = d->ReconcileErrors(list, handler);
+                        d->SyncCursors(nullptr);
+                        if (aborted)
+                            return true;
+                    }
+            continue;
+        }
         auto live = sh.Live.find(id);
         const bool isLive = live != sh.Live.end();
         const bool isDeleted = std::any_of(sh.Deleted.begin(), sh.Deleted.end(), [&](const TDeleted& d) { return d.Original == id; });
         if (!isLive && !isDeleted && !(sh.Store->IsLive(id) && HasNestedChanges(id)))
             continue;
         TReconcileAction action = raSkip;
-        if (OnReconcileError) {
+        if (handler) {
             if (!isDeleted)
                 GotoRecord(id);
-            OnReconcileError(*this, EReconcileError(e.Message, e.ErrorCode), e.UpdateKind, action);
+            handler(*this, EReconcileError(e.Message, e.ErrorCode), e.UpdateKind, action);
         }
         if (action == raAbort)
-            break;
+            return true;
         switch (action) {
         case raCancel:
         case raRefresh:
@@ -1100,15 +1266,14 @@ bool TClientDataSet::DoReconcile(const Variant& results, bool mergeApplied)
             break;
         }
     }
-    SyncCursors(nullptr);
-    return ChangeCount() == 0;
+    return false;
 }
 
 // ---- refresh and clones ----
 
 void TClientDataSet::Refresh()
 {
-    if (!FRemoteServer || FDataSetField || !Active()) {
+    if (!FRemoteServer || FNestedSource || !Active()) {
         TDataSet::Refresh();
         return;
     }
@@ -1187,7 +1352,16 @@ void TClientDataSet::CloneCursor(TClientDataSet& source, bool reset, bool keepSe
 
 TClientDataSet* TClientDataSet::NestedMaster() const
 {
-    return FDataSetField ? dynamic_cast<TClientDataSet*>(FDataSetField->DataSet()) : nullptr;
+    return FNestedSource ? dynamic_cast<TClientDataSet*>(FNestedSource->DataSet()) : nullptr;
+}
+
+void TClientDataSet::DoAfterClose()
+{
+    // the default fields died with the closing: the details must not keep pointing at them
+    for (TClientDataSet* d : FNested)
+        if (d->FDataSetField && std::find(Fields().begin(), Fields().end(), d->FDataSetField) == Fields().end())
+            d->FDataSetField = nullptr;
+    TMemDataSet::DoAfterClose();
 }
 
 void TClientDataSet::SetDataSetField(TField* field)
@@ -1200,12 +1374,14 @@ void TClientDataSet::SetDataSetField(TField* field)
     FNestedLink.reset();
     FNestedSource.reset();
     FDataSetField = nullptr;
+    FDataSetFieldName.clear();
     if (!field)
         return;
     auto* master = dynamic_cast<TClientDataSet*>(field->DataSet());
     if (field->DataType() != TFieldType::ftDataSet || !master)
         DatabaseError(QLatin1String(msg::NotNestedField).arg(field->FieldName()), this);
     FDataSetField = field;
+    FDataSetFieldName = field->FieldName();
     master->FNested.push_back(this);
     FNestedSource = std::make_unique<TDataSource>();
     FNestedSource->SetDataSet(master);
@@ -1226,6 +1402,21 @@ QByteArray TClientDataSet::NestedPacket(TRecordId masterRec) const
     return p.Encode();
 }
 
+std::vector<TRecordId> TClientDataSet::LoadMasterRows(TRecordId masterRec)
+{
+    TShared& sh = *FShared;
+    if (!sh.LoadedMasters.insert(masterRec).second)
+        return {};
+    const QByteArray bytes = NestedMaster()->RecordValue(masterRec, *FDataSetField).AsBytes();
+    if (bytes.isEmpty())
+        return {};
+    TLoadSink sink(*sh.Store, FieldDefs());
+    TPacketReader::Read(bytes, sink);
+    for (TRecordId id : sink.Loaded)
+        sh.AddRow(id, masterRec);
+    return sink.Loaded;
+}
+
 void TClientDataSet::NestedMasterMoved()
 {
     TClientDataSet* m = NestedMaster();
@@ -1236,7 +1427,7 @@ void TClientDataSet::NestedMasterMoved()
         return;
     }
     if (!Active()) {
-        if (State() == dsInactive && FShared == nullptr && FDataSetField)
+        if (State() == dsInactive && FShared == nullptr)
             Open();
         return;
     }
@@ -1250,15 +1441,8 @@ void TClientDataSet::NestedMasterMoved()
     for (TRecordId id : std::vector<TRecordId>(NaturalRecords()))
         DetachRecord(id);
     FCurMaster = cur;
-    if (cur != kNoRecord && sh.LoadedMasters.insert(cur).second) {
-        const QByteArray bytes = m->RecordValue(cur, *FDataSetField).AsBytes();
-        if (!bytes.isEmpty()) {
-            TLoadSink sink(*sh.Store, FieldDefs());
-            TPacketReader::Read(bytes, sink);
-            for (TRecordId id : sink.Loaded)
-                sh.AddRow(id, cur);
-        }
-    }
+    if (cur != kNoRecord)
+        LoadMasterRows(cur);
     if (cur != kNoRecord)
         if (auto it = sh.MasterRows.find(cur); it != sh.MasterRows.end())
             for (TRecordId id : it->second)

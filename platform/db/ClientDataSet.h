@@ -71,7 +71,8 @@ public:
     TDataPacket DataPacket() const;
     void SetDataPacket(const TDataPacket& packet);
     void CreateDataSet(); // empty, from FieldDefs
-    // Saves the data with its pending changes; loading restores both (undo steps are not kept).
+    // Saves the data with its pending changes, the nested datasets' too; loading restores both (undo
+    // steps are not kept). The nested changes come back into a detail when it opens.
     void SaveToFile(const QString& fileName) const;
     void LoadFromFile(const QString& fileName);
 
@@ -81,7 +82,8 @@ public:
     Variant DeltaVariant() const { return Variant(Delta().Encode()); }
     // Sends the delta and reconciles the answer; the number of errors.
     int ApplyUpdates(int MaxErrors);
-    // Takes the server's answer: applied changes leave the log, refused ones go to OnReconcileError.
+    // Takes the server's answer: applied changes leave the log, refused ones go to OnReconcileError
+    // (a nested row's to its detail's handler, else to its master's, with the detail positioned).
     // True when nothing is left in the log.
     bool Reconcile(const Variant& results);
     void CancelUpdates();
@@ -91,7 +93,9 @@ public:
     TUpdateStatus UpdateStatus() const; // of the current record
     bool LogChanges() const;
     void SetLogChanges(bool v);
-    // The number of undo steps; setting a smaller number undoes every change made after it.
+    // Undo reaches the nested datasets' changes too, latest first.
+    // The number of undo steps (nested datasets' included); setting a smaller number undoes every
+    // change made after it.
     int SavePoint() const;
     void SetSavePoint(int v);
     TReconcileErrorEvent OnReconcileError;
@@ -103,7 +107,8 @@ public:
     // source's filter, order and master range; otherwise they are taken over.
     void CloneCursor(TClientDataSet& source, bool reset, bool keepSettings = false);
 
-    // Nested dataset: the detail rows of the master's current record in its ftDataSet field.
+    // Nested dataset: the detail rows of the master's current record in its ftDataSet field. Bound
+    // to a default field, the detail finds the master's new field of that name when it reopens.
     TField* DataSetField() const { return FDataSetField; }
     void SetDataSetField(TField* field);
     std::vector<TClientDataSet*> NestedDataSets() const { return FNested; }
@@ -113,6 +118,8 @@ protected:
     void InternalLoadRecords() override;
     void InternalClose() override;
     void InternalEmpty() override;
+    void DoBeforeInsert() override;
+    void DoAfterClose() override;
     void DoRecordInserted(TRecordId id) override;
     void DoRecordModifying(TRecordId id) override;
     void DoRecordModified(TRecordId id) override;
@@ -133,11 +140,18 @@ private:
     void SyncCursors(TClientDataSet* except);
     void OpenData(const QByteArray& packet);
     bool DoReconcile(const Variant& results, bool mergeApplied);
+    void MergeApplied(const std::vector<TUpdateError>& errors, const std::function<bool(TRecordId master)>& scope);
+    bool ReconcileErrors(const std::vector<TUpdateError>& errors, const TReconcileErrorEvent& inherited);
     void MergeWhere(const std::function<bool(TRecordId id, TRecordId master)>& pred);
     void RevertLive(TRecordId id);
     void RevertDeleted(TRecordId original);
     void RevertMasterRows(TRecordId masterRec);
     void RenameMaster(TRecordId from, TRecordId to);
+    TClientDataSet* LastStepOwner();
+    bool UndoOwnStep(bool followChange);
+    void NumberForFile(TDelta& delta, const std::vector<TRecordId>& rows) const;
+    void LoadFileChanges(const TDelta& delta, const std::vector<TRecordId>& loaded, TRecordId master);
+    std::vector<TRecordId> LoadMasterRows(TRecordId masterRec);
 
     // nested datasets
     TClientDataSet* NestedMaster() const;
@@ -159,7 +173,8 @@ private:
     TClientDataSet* FCloneSource = nullptr;
     std::shared_ptr<TShared> FShared;
 
-    TField* FDataSetField = nullptr;
+    TField* FDataSetField = nullptr; // null while a master's default fields are gone (it is closed)
+    QString FDataSetFieldName;
     std::unique_ptr<TDataSource> FNestedSource;
     std::unique_ptr<TNestedLink> FNestedLink;
     TRecordId FCurMaster = kNoRecord;

@@ -34,13 +34,14 @@ int FindRow(const TDataPacket& data, const TPacketRow& old)
     return -1;
 }
 
-// A nested delta applied to the nested packet a row holds; its first refusal refuses the row.
-Variant ApplyNested(const TDataPacket& data, int row, size_t field, const Variant& nestedDelta)
+// A nested delta applied to the nested packet a row holds: what it refuses is added to refused.
+Variant ApplyNested(const TDataPacket& data, int row, size_t field, const Variant& nestedDelta,
+                    std::vector<std::pair<int32_t, std::vector<TUpdateError>>>& refused)
 {
     TDataPacket nested = row >= 0 ? data.Nested(static_cast<size_t>(row), field) : TDataPacket{data.FieldDefs[field].Children, {}, {}};
     auto errors = TLocalAppServer::ApplyDelta(nested, TDelta::Decode(nestedDelta.AsBytes()));
     if (!errors.empty())
-        throw EOrmelError(errors.front().Message);
+        refused.emplace_back(static_cast<int32_t>(field), std::move(errors));
     return Variant(nested.Encode());
 }
 } // namespace
@@ -50,6 +51,15 @@ std::vector<TUpdateError> TLocalAppServer::ApplyDelta(TDataPacket& data, const T
     std::vector<TUpdateError> errors;
     for (const TDeltaRecord& rec : delta.Records) {
         int row = -1;
+        std::vector<std::pair<int32_t, std::vector<TUpdateError>>> nestedRefused;
+        // the row is kept with the nested rows that went through; the refused ones are reported
+        auto reportNested = [&](int at) {
+            if (nestedRefused.empty())
+                return;
+            TUpdateError err{rec.RecordId, rec.UpdateKind, nestedRefused.front().second.front().Message, 1, data.Rows[static_cast<size_t>(at)], {}};
+            err.Nested = std::move(nestedRefused);
+            errors.push_back(std::move(err));
+        };
         try {
             if (rec.UpdateKind != ukInsert)
                 row = FindRow(data, rec.OldValues);
@@ -60,8 +70,9 @@ std::vector<TUpdateError> TLocalAppServer::ApplyDelta(TDataPacket& data, const T
                 values.resize(data.FieldDefs.size());
                 for (size_t i = 0; i < values.size(); ++i)
                     if (data.FieldDefs[i].DataType == TFieldType::ftDataSet)
-                        values[i] = values[i].IsEmptyOrNull() ? Variant::Null() : ApplyNested(data, -1, i, values[i]);
+                        values[i] = values[i].IsEmptyOrNull() ? Variant::Null() : ApplyNested(data, -1, i, values[i], nestedRefused);
                 data.Rows.push_back(std::move(values));
+                reportNested(static_cast<int>(data.Rows.size()) - 1);
                 continue;
             }
             if (row < 0)
@@ -74,9 +85,11 @@ std::vector<TUpdateError> TLocalAppServer::ApplyDelta(TDataPacket& data, const T
             for (size_t i = 0; i < values.size() && i < rec.NewValues.size(); ++i) {
                 if (rec.NewValues[i].IsEmpty())
                     continue;
-                values[i] = data.FieldDefs[i].DataType == TFieldType::ftDataSet ? ApplyNested(data, row, i, rec.NewValues[i]) : rec.NewValues[i];
+                values[i] = data.FieldDefs[i].DataType == TFieldType::ftDataSet ? ApplyNested(data, row, i, rec.NewValues[i], nestedRefused)
+                                                                               : rec.NewValues[i];
             }
             data.Rows[static_cast<size_t>(row)] = std::move(values);
+            reportNested(row);
         } catch (const EOrmelError& e) {
             TUpdateError err{rec.RecordId, rec.UpdateKind, e.Message(), 1, {}};
             if (row >= 0 && static_cast<size_t>(row) < data.Rows.size())
@@ -111,7 +124,18 @@ Variant TLocalAppServer::AS_ApplyUpdates(const QString& ProviderName, const Vari
         if (BeforeUpdateRecord)
             BeforeUpdateRecord(ProviderName, r);
     });
-    ErrorCount = static_cast<int32_t>(errors.size());
+    // a refused nested row counts as an error of its own
+    std::function<int32_t(const std::vector<TUpdateError>&)> count = [&](const std::vector<TUpdateError>& list) {
+        int32_t n = 0;
+        for (const TUpdateError& e : list) {
+            if (e.Nested.empty())
+                ++n;
+            for (const auto& [field, nested] : e.Nested)
+                n += count(nested);
+        }
+        return n;
+    };
+    ErrorCount = count(errors);
     if (MaxErrors < 0 || ErrorCount <= MaxErrors)
         p.Data = std::move(work); // otherwise nothing of the delta is kept
     return PackUpdateErrors(errors);

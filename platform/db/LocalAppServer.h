@@ -37,7 +37,8 @@ public:
     void AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData) override;
 
     // Applies a delta to the rows of a packet (nested deltas to the nested packets); the refused
-    // changes are returned. A record is found by its key fields (pfInKey), else by every field
+    // changes are returned; a row whose nested rows were partly refused is kept with the rest, and
+    // its error lists the refused ones. A record is found by its key fields (pfInKey), else by every field
     // in the where set (pfInWhere) holding its old value.
     static std::vector<TUpdateError> ApplyDelta(TDataPacket& data, const TDelta& delta,
                                                 const std::function<void(const TDeltaRecord&)>& before = {});

@@ -584,6 +584,195 @@ TEST(ClientDataSetTest, NestedDetailChangesTravelInTheMastersDelta)
     EXPECT_EQ(items.RecordCount(), 3);
 }
 
+// Record ids differ between two datasets holding the same changes: compare without them.
+TDelta WithoutIds(TDelta d)
+{
+    for (TDeltaRecord& r : d.Records) {
+        r.RecordId = 0;
+        for (size_t i = 0; i < d.FieldDefs.size() && i < r.NewValues.size(); ++i)
+            if (d.FieldDefs[i].DataType == FT::ftDataSet && !r.NewValues[i].IsEmptyOrNull())
+                r.NewValues[i] = Variant(WithoutIds(TDelta::Decode(r.NewValues[i].AsBytes())).Encode());
+    }
+    return d;
+}
+
+QStringList Items(TClientDataSet& items)
+{
+    QStringList r;
+    for (items.First(); !items.Eof(); items.Next())
+        r << items.FieldByName(QStringLiteral("WHAT")).AsString();
+    return r;
+}
+
+struct NestedFixture : Fixture {
+    TClientDataSet Items;
+    NestedFixture() : Fixture(Orders()) { Items.SetDataSetField(&Cds.FieldByName(QStringLiteral("ITEMS"))); }
+    void SetWhat(const char* what)
+    {
+        Items.Edit();
+        Items.FieldByName(QStringLiteral("WHAT")).SetAsString(QString::fromUtf8(what));
+        Items.Post();
+    }
+};
+
+TEST(ClientDataSetTest, FilesKeepTheNestedDatasetsPendingChanges)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("orders.orpk"));
+    NestedFixture f;
+    f.Items.AppendRecord({int32_t(3), S("лампа")}); // under 10
+    f.Items.First();
+    f.Items.Delete();                               // стол
+    f.Cds.Next();
+    f.SetWhat("комод");                             // under 20
+    f.Cds.Append();                                 // a new master with its rows
+    f.Cds.FieldByName(QStringLiteral("ID")).SetAsInteger(30);
+    f.Items.AppendRecord({int32_t(1), S("ковёр")});
+    const TDelta want = WithoutIds(f.Cds.Delta());
+    ASSERT_EQ(want.Records.size(), 3u);
+    f.Cds.SaveToFile(file);
+
+    // the detail bound before the file is read (to a persistent field, or to a default one that the
+    // reopening replaces), and bound to a master already read from it
+    enum { Persistent, Default, After };
+    for (int bind : {Persistent, Default, After}) {
+        SCOPED_TRACE(bind);
+        TClientDataSet master, items;
+        if (bind == Persistent) {
+            master.AddField(QStringLiteral("ID"), FT::ftInteger, 0, TFieldKind::fkData);
+            items.SetDataSetField(&master.AddField(QStringLiteral("ITEMS"), FT::ftDataSet, 0, TFieldKind::fkData));
+        } else if (bind == Default) {
+            master.SetRemoteServer(&f.Server);
+            master.SetProviderName(QStringLiteral("PeopleProv"));
+            master.Open();
+            items.SetDataSetField(&master.FieldByName(QStringLiteral("ITEMS")));
+            master.Close();
+            EXPECT_EQ(items.DataSetField(), nullptr);
+        }
+        master.LoadFromFile(file);
+        if (bind == After)
+            items.SetDataSetField(&master.FieldByName(QStringLiteral("ITEMS")));
+        EXPECT_EQ(items.DataSetField(), &master.FieldByName(QStringLiteral("ITEMS")));
+        EXPECT_EQ(master.ChangeCount(), 3);
+        EXPECT_EQ(WithoutIds(master.Delta()), want);
+        ASSERT_TRUE(master.Locate(QStringLiteral("ID"), Variant(int32_t(10))));
+        EXPECT_EQ(Items(items), (QStringList{QStringLiteral("стул"), QStringLiteral("лампа")}));
+        EXPECT_EQ(master.UpdateStatus(), usModified);
+        master.Last();
+        EXPECT_EQ(master.UpdateStatus(), usInserted);
+        EXPECT_EQ(Items(items), QStringList{QStringLiteral("ковёр")});
+
+        // what was read applies as the original would, and cancels back to the data as read
+        TLocalAppServer other;
+        other.AddProvider(QStringLiteral("PeopleProv"), Orders());
+        master.SetRemoteServer(&other);
+        master.SetProviderName(QStringLiteral("PeopleProv"));
+        EXPECT_EQ(master.ApplyUpdates(0), 0);
+        EXPECT_EQ(other.Provider(QStringLiteral("PeopleProv")).Data.Nested(0, 1).Rows.size(), 2u);
+        EXPECT_EQ(other.Provider(QStringLiteral("PeopleProv")).Data.Nested(1, 1).Rows[0][1].AsString(), QStringLiteral("комод"));
+        EXPECT_EQ(other.Provider(QStringLiteral("PeopleProv")).Data.Nested(2, 1).Rows.size(), 1u);
+    }
+    TClientDataSet master, items;
+    master.LoadFromFile(file);
+    items.SetDataSetField(&master.FieldByName(QStringLiteral("ITEMS")));
+    master.CancelUpdates();
+    EXPECT_EQ(master.ChangeCount(), 0);
+    const TDataPacket back = master.DataPacket();
+    ASSERT_EQ(back.Rows.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(SortedRows(back.Nested(i, 1)), SortedRows(Orders().Nested(i, 1)));
+}
+
+TEST(ClientDataSetTest, UndoOnTheMasterReachesItsDetailsChanges)
+{
+    NestedFixture f;
+    f.Items.AppendRecord({int32_t(3), S("лампа")});
+    const int afterAppend = f.Cds.SavePoint();
+    EXPECT_EQ(afterAppend, 1);
+    f.Cds.Next();
+    f.SetWhat("комод");
+    f.Items.Delete();
+    EXPECT_EQ(f.Cds.ChangeCount(), 2);
+
+    // the last change was the detail's delete under 20: it comes back, shown, from anywhere
+    f.Cds.First();
+    EXPECT_TRUE(f.Cds.UndoLastChange(true));
+    EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("ID")).AsInteger(), 20);
+    EXPECT_EQ(f.Items.FieldByName(QStringLiteral("WHAT")).AsString(), QStringLiteral("комод"));
+
+    f.Cds.SetSavePoint(afterAppend);
+    EXPECT_EQ(f.Cds.SavePoint(), afterAppend);
+    EXPECT_EQ(f.Cds.ChangeCount(), 1);
+    EXPECT_EQ(Items(f.Items), QStringList{QStringLiteral("шкаф")});
+    f.Cds.First();
+    EXPECT_EQ(Items(f.Items), (QStringList{QStringLiteral("стол"), QStringLiteral("стул"), QStringLiteral("лампа")}));
+
+    // master and detail steps are undone in the order they were made
+    f.Cds.Append();
+    f.Cds.FieldByName(QStringLiteral("ID")).SetAsInteger(30);
+    f.Items.AppendRecord({int32_t(1), S("ковёр")}); // posts the new master first
+    EXPECT_EQ(f.Cds.State(), dsBrowse);
+    EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("ID")).AsInteger(), 30);
+    EXPECT_EQ(Items(f.Items), QStringList{QStringLiteral("ковёр")});
+    EXPECT_TRUE(f.Cds.UndoLastChange(true));
+    EXPECT_EQ(f.Cds.RecordCount(), 3);
+    EXPECT_TRUE(f.Items.IsEmpty());
+    EXPECT_TRUE(f.Cds.UndoLastChange(true));
+    EXPECT_EQ(f.Cds.RecordCount(), 2);
+    f.Cds.SetSavePoint(0);
+    EXPECT_EQ(f.Cds.ChangeCount(), 0);
+    EXPECT_FALSE(f.Cds.UndoLastChange(false));
+    EXPECT_EQ(SortedRows(f.Cds.DataPacket()), SortedRows(Orders()));
+}
+
+TEST(ClientDataSetTest, ReconcileOfANestedRowReachesTheDetail)
+{
+    for (TReconcileAction act : {raSkip, raCancel}) {
+        SCOPED_TRACE(int(act));
+        NestedFixture f;
+        f.SetWhat("скамья");                           // стол under 10: gone from the server meanwhile
+        f.Items.AppendRecord({int32_t(3), S("лампа")}); // under 10 as well
+        f.Cds.Next();
+        f.SetWhat("комод");                             // under 20
+        TDataPacket& server = f.Server.Provider(QStringLiteral("PeopleProv")).Data;
+        TDataPacket items10 = server.Nested(0, 1);
+        items10.Rows.erase(items10.Rows.begin());
+        server.Rows[0][1] = Variant(items10.Encode());
+
+        int calls = 0;
+        f.Cds.OnReconcileError = [&](TClientDataSet& ds, const EReconcileError& e, TUpdateKind kind, TReconcileAction& action) {
+            ++calls;
+            EXPECT_EQ(&ds, &f.Items);
+            EXPECT_EQ(kind, ukModify);
+            EXPECT_EQ(e.Message(), QStringLiteral("Record not found or changed by another user"));
+            EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("ID")).AsInteger(), 10);
+            EXPECT_EQ(ds.FieldByName(QStringLiteral("WHAT")).AsString(), QStringLiteral("скамья"));
+            action = act;
+        };
+        EXPECT_EQ(f.Cds.ApplyUpdates(-1), 1);
+        EXPECT_EQ(calls, 1);
+        // the rows the server took are in its data and out of the log; the refused one stays
+        EXPECT_EQ(SortedRows(server.Nested(0, 1)), (std::vector<TPacketRow>{{int32_t(2), S("стул")}, {int32_t(3), S("лампа")}}));
+        EXPECT_EQ(server.Nested(1, 1).Rows[0][1].AsString(), QStringLiteral("комод"));
+        f.Cds.First();
+        if (act == raSkip) {
+            const TDelta d = f.Cds.Delta();
+            ASSERT_EQ(d.Records.size(), 1u);
+            EXPECT_TRUE(SameRow(d.Records[0].OldValues, {int32_t(10), U}));
+            const TDelta nested = TDelta::Decode(d.Records[0].NewValues[1].AsBytes());
+            ASSERT_EQ(nested.Records.size(), 1u);
+            EXPECT_TRUE(SameRow(nested.Records[0].NewValues, {U, S("скамья")}));
+        } else {
+            EXPECT_EQ(f.Cds.ChangeCount(), 0);
+            EXPECT_EQ(Items(f.Items), (QStringList{QStringLiteral("стол"), QStringLiteral("стул"), QStringLiteral("лампа")}));
+        }
+    }
+    // the wire form keeps the nested errors
+    TUpdateError inner{7, ukDelete, QStringLiteral("нет"), 2, {}, {}};
+    TUpdateError outer{1, ukModify, QStringLiteral("нет"), 1, {int32_t(10), Variant::Null()}, {{1, {inner}}}};
+    EXPECT_EQ(UnpackUpdateErrors(PackUpdateErrors({outer})), std::vector<TUpdateError>{outer});
+}
+
 TEST(ClientDataSetTest, BadUseRaisesClearErrors)
 {
     TClientDataSet noProvider;
