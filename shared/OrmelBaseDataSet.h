@@ -68,4 +68,34 @@ public:
     }
 };
 
+// The interface implemented once over a dataset class: the client datasets derive from this over
+// their platform class and add only what differs (the data copy, the post).
+template <typename TBase>
+class TOrmelBaseDataSetOver : public TBase, public IOrmelBaseDataSet {
+public:
+    ~TOrmelBaseDataSetOver() override { FBase.FDataCopy.reset(); }
+
+    bool AutoDataCopy() const { return FBase.FAutoDataCopy; }
+    void SetAutoDataCopy(bool Value) override { FBase.FAutoDataCopy = Value; }
+    bool GetAutoDataCopy() const override { return FBase.FAutoDataCopy; }
+    void ClearDataCopy() override { FBase.FDataCopy.reset(); }
+    ormel::db::TDataSet* DataCopy() const override { return FBase.FDataCopy.get(); }
+    void DisableControlsAndEvents() override { FBase.DisableControlsAndEvents(*this); }
+    void EnableControlsAndEvents() override { FBase.EnableControlsAndEvents(*this); }
+    bool EventsDisabled() const override { return FBase.FEventsDisableCount > 0; }
+    TOrmelDBProcessingType ProcessignType() const override { return FBase.FProcessingType; }
+    bool ControlsDisabled() const override { return TBase::ControlsDisabled(); }
+    int32_t GetRealRecordCount() override { return FBase.GetRealRecordCount(*this); }
+
+protected:
+    // The real record count is known for one opening only.
+    void DoAfterClose() override
+    {
+        TBase::DoAfterClose();
+        FBase.FRealRecordCount = -1;
+    }
+
+    TOrmelBaseDataSetState FBase;
+};
+
 } // namespace ormel::shared

@@ -31,10 +31,4 @@ void TOrmelClientDataSet::DoAfterPost()
     TClientDataSet::DoAfterPost();
 }
 
-void TOrmelClientDataSet::DoAfterClose()
-{
-    TClientDataSet::DoAfterClose();
-    FBase.FRealRecordCount = -1;
-}
-
 } // namespace ormel::client
