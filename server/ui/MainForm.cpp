@@ -9,7 +9,9 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -138,6 +140,11 @@ TMainFrm::TMainFrm(TServerMain& AMain, QWidget* AParent)
             SetCaption();
     });
     Timer1.start();
+
+    // Wide enough for the whole menu, centred on the screen.
+    resize(qMax(menuBar()->sizeHint().width() + 24, 420), qMax(sizeHint().height(), 140));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 TMainFrm::~TMainFrm() = default;
