@@ -47,6 +47,7 @@ inline constexpr const char* MustApplyUpdates = "Must apply updates before refre
 inline constexpr const char* NoProvider = "Missing data provider or data packet";
 inline constexpr const char* NestedMasterNotPosted = "Master record must be posted before its detail records";
 inline constexpr const char* NotNestedField = "Field '%1' is not a dataset field";
+inline constexpr const char* DeltaFixedRecords = "Cannot insert or delete records of a change packet";
 inline constexpr const char* CloneMismatch = "Cannot clone a cursor with a different record structure";
 } // namespace msg
 

@@ -300,6 +300,8 @@ Variant TDataSet::GetOldValue(const TField& f) const
     return f.Value();
 }
 
+Variant TDataSet::GetNewValue(const TField& f) const { return f.Value(); }
+
 Variant TDataSet::RecordValue(TRecordId id, const TField& f) const { return FLayout.Get(FStore->Buffer(id), f.FSlot); }
 
 TRecordId TDataSet::LoadRecord()

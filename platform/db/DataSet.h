@@ -209,6 +209,8 @@ protected:
     virtual void DoRecordDeleting(TRecordId) {}
     // OldValue of a field: by default the stored record's value while editing.
     virtual Variant GetOldValue(const TField& f) const;
+    // NewValue of a field: by default its value in the active record.
+    virtual Variant GetNewValue(const TField& f) const;
 
     TRecordStore& MutableStore() { return *FStore; }
     TRecordId LoadRecord(); // a new record appended to the natural order (only while loading)

@@ -416,5 +416,6 @@ void TField::SetText(const QString& v)
 }
 
 Variant TField::OldValue() const { return FDataSet->GetOldValue(*this); }
+Variant TField::NewValue() const { return FDataSet->GetNewValue(*this); }
 
 } // namespace ormel::db

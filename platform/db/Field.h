@@ -135,9 +135,10 @@ public:
     void SetText(const QString& v); // OnSetText when assigned, else SetAsString
     QString DisplayText() const;
 
-    // The value before the current edit (the stored record) and the value being edited.
+    // The value before the current edit (the stored record) and the value being edited; a dataset
+    // over a change log may answer both from the change (see TDeltaDataSet).
     Variant OldValue() const;
-    Variant NewValue() const { return Value(); }
+    Variant NewValue() const;
 
     TFieldNotifyEvent OnValidate;
     TFieldNotifyEvent OnChange;

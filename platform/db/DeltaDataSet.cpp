@@ -1,0 +1,126 @@
+#include "DeltaDataSet.h"
+
+namespace ormel::db {
+
+namespace {
+bool IsBcd(TFieldType t) { return t == TFieldType::ftBCD || t == TFieldType::ftFMTBcd; }
+
+// The value a field shows: the new one unless the change left the field alone.
+const Variant& Effective(const TDeltaRecord& r, size_t i)
+{
+    static const Variant null = Variant::Null();
+    if (i < r.NewValues.size() && !r.NewValues[i].IsEmpty())
+        return r.NewValues[i];
+    if (i < r.OldValues.size() && !r.OldValues[i].IsEmpty())
+        return r.OldValues[i];
+    return null;
+}
+} // namespace
+
+void TDeltaDataSet::SetDelta(TDelta delta)
+{
+    Close();
+    FDelta = std::move(delta);
+    Open();
+}
+
+TDelta TDeltaDataSet::ToDelta() const { return FDelta; }
+
+const TDeltaRecord* TDeltaDataSet::ChangeOf(TRecordId id) const
+{
+    auto it = FIndex.find(id);
+    return it == FIndex.end() ? nullptr : &FDelta.Records[it->second];
+}
+
+const TDeltaRecord& TDeltaDataSet::CurrentChange() const
+{
+    const TDeltaRecord* r = ChangeOf(CurrentRecordId());
+    if (!r)
+        DatabaseError(QLatin1String(msg::DataSetEmpty), this);
+    return *r;
+}
+
+void TDeltaDataSet::InternalInitFieldDefs()
+{
+    FieldDefs().Clear();
+    for (const TPacketFieldDef& d : FDelta.FieldDefs) {
+        // Required and read-only describe the client's editing; a handler filling in a change on
+        // the server must not be stopped by them. ToDelta hands the definitions back unchanged.
+        TFieldDef& fd = FieldDefs().Add(d.Name, d.DataType, IsBcd(d.DataType) ? d.Scale : d.Size);
+        fd.Precision = d.Precision;
+    }
+}
+
+void TDeltaDataSet::InternalLoadRecords()
+{
+    FIndex.clear();
+    for (const TPacketFieldDef& d : FDelta.FieldDefs)
+        if (TField* f = FindField(d.Name)) {
+            f->SetProviderFlags(d.ProviderFlags);
+            f->SetOrigin(d.Origin);
+        }
+    for (size_t r = 0; r < FDelta.Records.size(); ++r) {
+        const TRecordId id = LoadRecord();
+        FIndex.emplace(id, r);
+        for (TField* f : Fields())
+            if (f->FieldNo() > 0)
+                SetRecordValue(id, *f, Effective(FDelta.Records[r], static_cast<size_t>(f->FieldNo() - 1)));
+    }
+}
+
+void TDeltaDataSet::InternalClose() { FIndex.clear(); }
+
+void TDeltaDataSet::DoBeforeInsert() { DatabaseError(QLatin1String(msg::DeltaFixedRecords), this); }
+
+void TDeltaDataSet::DoRecordDeleting(TRecordId) { DatabaseError(QLatin1String(msg::DeltaFixedRecords), this); }
+
+void TDeltaDataSet::DoRecordModifying(TRecordId id)
+{
+    FBefore.clear();
+    for (TField* f : Fields())
+        FBefore.push_back(f->FieldNo() > 0 ? RecordValue(id, *f) : Variant());
+}
+
+void TDeltaDataSet::DoRecordModified(TRecordId id)
+{
+    auto it = FIndex.find(id);
+    if (it == FIndex.end())
+        return;
+    TDeltaRecord& r = FDelta.Records[it->second];
+    for (TField* f : Fields()) {
+        if (f->FieldNo() <= 0)
+            continue;
+        Variant now = RecordValue(id, *f);
+        if (now == FBefore[static_cast<size_t>(f->Index())])
+            continue;
+        const size_t i = static_cast<size_t>(f->FieldNo() - 1);
+        if (r.NewValues.size() < FDelta.FieldDefs.size())
+            r.NewValues.resize(FDelta.FieldDefs.size()); // a delete carries no new values until written
+        r.NewValues[i] = std::move(now);
+    }
+    FBefore.clear();
+}
+
+Variant TDeltaDataSet::GetOldValue(const TField& f) const
+{
+    const TDeltaRecord* r = ChangeOf(CurrentRecordId());
+    if (!r || f.FieldNo() <= 0)
+        return TMemDataSet::GetOldValue(f);
+    const size_t i = static_cast<size_t>(f.FieldNo() - 1);
+    return i < r->OldValues.size() && r->UpdateKind != ukInsert ? r->OldValues[i] : Variant::Null();
+}
+
+Variant TDeltaDataSet::GetNewValue(const TField& f) const
+{
+    const TRecordId id = CurrentRecordId();
+    const TDeltaRecord* r = ChangeOf(id);
+    if (!r || f.FieldNo() <= 0)
+        return TMemDataSet::GetNewValue(f);
+    // a value written in the edit under way is already the new one
+    if (State() == dsEdit && !(f.Value() == RecordValue(id, f)))
+        return f.Value();
+    const size_t i = static_cast<size_t>(f.FieldNo() - 1);
+    return i < r->NewValues.size() ? r->NewValues[i] : Variant();
+}
+
+} // namespace ormel::db
