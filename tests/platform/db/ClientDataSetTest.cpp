@@ -7,20 +7,12 @@
 
 using namespace ormel;
 using namespace ormel::db;
+using ormel::db::testing::Def;
 using ormel::db::testing::Same;
 
 namespace {
 
 using FT = TFieldType;
-
-TPacketFieldDef Def(const char* name, FT type, int size = 0)
-{
-    TPacketFieldDef d;
-    d.Name = QString::fromUtf8(name);
-    d.DataType = type;
-    d.Size = size;
-    return d;
-}
 
 Variant Dec(int64_t cents) { return Variant(Decimal(cents, 2)); }
 Variant S(const char* s) { return Variant(QString::fromUtf8(s)); }

@@ -1,23 +1,17 @@
 #include "DeltaDataSet.h"
 #include "OrmelError.h"
 
+#include "PackTestUtil.h"
+
 #include <gtest/gtest.h>
 
 using namespace ormel;
 using namespace ormel::db;
+using ormel::db::testing::Def;
 
 namespace {
 
 using FT = TFieldType;
-
-TPacketFieldDef Def(const char* name, FT type, int size = 0)
-{
-    TPacketFieldDef d;
-    d.Name = QString::fromUtf8(name);
-    d.DataType = type;
-    d.Size = size;
-    return d;
-}
 
 // A modify that changes NAME and sets SUMMA to null, an insert and a delete.
 TDelta Changes()

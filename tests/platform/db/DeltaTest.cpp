@@ -6,19 +6,12 @@
 
 using namespace ormel;
 using namespace ormel::db;
+using ormel::db::testing::Def;
 using ormel::db::testing::Same;
 
 namespace {
 
 using FT = TFieldType;
-
-TPacketFieldDef Def(const char* name, FT type)
-{
-    TPacketFieldDef d;
-    d.Name = QString::fromUtf8(name);
-    d.DataType = type;
-    return d;
-}
 
 TDelta DetailDelta()
 {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "DataPacket.h"
+
 namespace ormel::db::testing {
 
 inline bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -51,6 +53,16 @@ inline Int128 Max38Digits()
     for (int i = 0; i < 38; ++i)
         m = m * 10 + 9;
     return m;
+}
+
+// A field definition of a test packet.
+inline TPacketFieldDef Def(const char* name, TFieldType type, int size = 0)
+{
+    TPacketFieldDef d;
+    d.Name = QString::fromUtf8(name);
+    d.DataType = type;
+    d.Size = size;
+    return d;
 }
 
 } // namespace ormel::db::testing
