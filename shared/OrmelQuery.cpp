@@ -294,8 +294,7 @@ void TOrmelQuery::InternalLoadRecords()
                     const char* text = pg->RawText(row, c);
                     const int length = pg->RawLength(row, c);
                     if (plainText[static_cast<size_t>(c)]) {
-                        layout.Ref<QString>(rec, c) = QString::fromUtf8(text, length);
-                        layout.SetNullBit(rec, c, false);
+                        layout.SetTextUtf8(rec, c, text, static_cast<size_t>(length));
                     } else {
                         layout.Set(rec, c, sql::PgDecodeText(kinds[static_cast<size_t>(c)], text, length));
                     }

@@ -78,12 +78,7 @@ public:
         int s = FSlots[static_cast<size_t>(field)];
         if (s < 0 || FLayout.Slot(s).Kind != TSlotKind::String)
             return TPacketSink::OnString(field, utf8, size);
-        QString& text = FLayout.Ref<QString>(FRec, s);
-        text = QString::fromUtf8(utf8, static_cast<qsizetype>(size));
-        if (text.capacity() > text.size())
-            text.squeeze(); // non-Latin text decodes into a buffer sized for its bytes
-
-        FLayout.SetNullBit(FRec, s, false);
+        FLayout.SetTextUtf8(FRec, s, utf8, size);
     }
     void OnBytes(int field, const char* data, size_t size) override
     {

@@ -1074,7 +1074,7 @@ bool TDataSet::MatchKeys(const std::byte* rec, const std::vector<TLocateKey>& ke
         if (null)
             return false;
         if (k.Partial) {
-            if (!FLayout.Ref<QString>(rec, k.Slot).startsWith(k.Value.Get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive))
+            if (!FLayout.TextView(rec, k.Slot).startsWith(k.Value.Get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive))
                 return false;
         } else if (FLayout.CompareValue(rec, k.Slot, k.Value, ci) != 0) {
             return false;

@@ -200,8 +200,6 @@ Variant TField::Convert(const Variant& v) const
             QString r = v.AsString();
             if (IsTextType(FDataType) && FSize > 0 && r.size() > FSize)
                 r.truncate(FSize); // texts longer than the field are cut, as the database column would
-            if (r.capacity() > r.size())
-                r.squeeze(); // a text built by appending keeps its spare room otherwise, in every record
             return Variant(std::move(r));
         }
         case TSlotKind::Bytes: return Variant(v.AsBytes());
@@ -258,7 +256,7 @@ QString TField::AsString() const
     if (l.IsNull(b, FSlot))
         return {};
     switch (SlotKindOf(FDataType)) {
-    case TSlotKind::String: return l.Ref<QString>(b, FSlot);
+    case TSlotKind::String: return l.TextView(b, FSlot).toString();
     case TSlotKind::Bytes: return QString::fromUtf8(l.Ref<QByteArray>(b, FSlot));
     case TSlotKind::DateTime:
         if (FDataType == TFieldType::ftTime)

@@ -393,7 +393,7 @@ Tri Eval(const Node& n, const TRecordLayout& l, const std::byte* rec, bool ci)
             const Node& k = n.A->Field ? *n.B : *n.A;
             if (l.IsNull(rec, f.Slot))
                 return Tri::Unknown;
-            bool starts = l.Ref<QString>(rec, f.Slot).startsWith(k.Value.Get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            bool starts = l.TextView(rec, f.Slot).startsWith(k.Value.Get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
             return (starts == (n.Cmp == Op::Eq)) ? Tri::True : Tri::False;
         }
         if (n.A->Field && !n.B->Field) {

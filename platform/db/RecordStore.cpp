@@ -1,8 +1,13 @@
 #include "RecordStore.h"
 
+#include <QStringDecoder>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <stdexcept>
+#include <unordered_set>
 
 namespace ormel::db {
 
@@ -30,7 +35,7 @@ uint32_t SizeOf(TSlotKind k)
     case TSlotKind::Int32: return 4;
     case TSlotKind::Bool: return 1;
     case TSlotKind::Decimal: return kDecimalSize;
-    case TSlotKind::String: return sizeof(QString);
+    case TSlotKind::String: return sizeof(TTextBlock*);
     case TSlotKind::Bytes: return sizeof(QByteArray);
     default: return 8;
     }
@@ -42,7 +47,7 @@ uint32_t AlignOf(TSlotKind k)
     case TSlotKind::Int32: return 4;
     case TSlotKind::Bool:
     case TSlotKind::Decimal: return 1;
-    case TSlotKind::String: return alignof(QString);
+    case TSlotKind::String: return alignof(TTextBlock*);
     case TSlotKind::Bytes: return alignof(QByteArray);
     default: return 8;
     }
@@ -50,10 +55,37 @@ uint32_t AlignOf(TSlotKind k)
 
 template <typename T> int Cmp(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
-int CmpText(const QString& a, const QString& b, bool ci)
+int CmpText(QStringView a, QStringView b, bool ci)
 {
-    int c = QString::compare(a, b, ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    int c = a.compare(b, ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+TTextBlock* NewTextBlock(qsizetype size)
+{
+    if (size > std::numeric_limits<int32_t>::max())
+        throw std::length_error("text slot longer than 2^31 characters");
+    void* p = std::malloc(sizeof(TTextBlock) + static_cast<size_t>(size) * sizeof(char16_t));
+    if (!p)
+        throw std::bad_alloc();
+    auto* b = new (p) TTextBlock;
+    b->Refs.store(1, std::memory_order_relaxed);
+    b->Size = static_cast<int32_t>(size);
+    return b;
+}
+
+void AddRef(TTextBlock* b)
+{
+    if (b)
+        b->Refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ReleaseText(TTextBlock* b)
+{
+    if (b && b->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        b->~TTextBlock();
+        std::free(b);
+    }
 }
 } // namespace
 
@@ -118,9 +150,7 @@ void TRecordLayout::Init(std::byte* rec) const
 {
     std::memset(rec, 0, FSize);
     for (size_t i = 0; i < FSlots.size(); ++i) {
-        if (FSlots[i].Kind == TSlotKind::String)
-            new (rec + FSlots[i].Offset) QString();
-        else if (FSlots[i].Kind == TSlotKind::Bytes)
+        if (FSlots[i].Kind == TSlotKind::Bytes)
             new (rec + FSlots[i].Offset) QByteArray();
     }
     std::memset(rec + FNullOffset, 0xFF, FSize - FNullOffset);
@@ -132,7 +162,7 @@ void TRecordLayout::Destroy(std::byte* rec) const
         return;
     for (size_t i = 0; i < FSlots.size(); ++i) {
         if (FSlots[i].Kind == TSlotKind::String)
-            std::launder(reinterpret_cast<QString*>(rec + FSlots[i].Offset))->~QString();
+            ReleaseText(std::exchange(Ref<TTextBlock*>(rec, static_cast<int>(i)), nullptr));
         else if (FSlots[i].Kind == TSlotKind::Bytes)
             std::launder(reinterpret_cast<QByteArray*>(rec + FSlots[i].Offset))->~QByteArray();
     }
@@ -149,7 +179,12 @@ void TRecordLayout::Copy(std::byte* dst, const std::byte* src) const
     for (size_t i = 0; i < FSlots.size(); ++i) {
         const int s = static_cast<int>(i);
         switch (FSlots[i].Kind) {
-        case TSlotKind::String: Ref<QString>(dst, s) = Ref<QString>(src, s); break;
+        case TSlotKind::String: {
+            TTextBlock* b = Ref<TTextBlock*>(src, s);
+            AddRef(b);
+            PutText(dst, s, b);
+            break;
+        }
         case TSlotKind::Bytes: Ref<QByteArray>(dst, s) = Ref<QByteArray>(src, s); break;
         default: std::memcpy(dst + FSlots[i].Offset, src + FSlots[i].Offset, SizeOf(FSlots[i].Kind)); break;
         }
@@ -169,7 +204,7 @@ Variant TRecordLayout::Get(const std::byte* rec, int slot) const
     case TSlotKind::Currency: return Currency::FromUnits(Ref<int64_t>(rec, slot));
     case TSlotKind::DateTime: return TDateTime(Ref<double>(rec, slot));
     case TSlotKind::Decimal: return GetDecimal(rec, slot);
-    case TSlotKind::String: return Ref<QString>(rec, slot);
+    case TSlotKind::String: return TextView(rec, slot).toString();
     case TSlotKind::Bytes: return Ref<QByteArray>(rec, slot);
     }
     return Variant::Null();
@@ -178,7 +213,7 @@ Variant TRecordLayout::Get(const std::byte* rec, int slot) const
 void TRecordLayout::Clear(std::byte* rec, int slot) const
 {
     switch (FSlots[static_cast<size_t>(slot)].Kind) {
-    case TSlotKind::String: Ref<QString>(rec, slot) = QString(); break;
+    case TSlotKind::String: PutText(rec, slot, nullptr); break;
     case TSlotKind::Bytes: Ref<QByteArray>(rec, slot) = QByteArray(); break;
     default: break;
     }
@@ -199,7 +234,7 @@ void TRecordLayout::Set(std::byte* rec, int slot, const Variant& v) const
     case TSlotKind::Currency: Ref<int64_t>(rec, slot) = v.AsCurrency().Units(); break;
     case TSlotKind::DateTime: Ref<double>(rec, slot) = v.AsDateTime().Value(); break;
     case TSlotKind::Decimal: PutDecimal(rec, slot, v.AsDecimal()); break;
-    case TSlotKind::String: Ref<QString>(rec, slot) = v.AsString(); break;
+    case TSlotKind::String: SetText(rec, slot, v.AsString()); break;
     case TSlotKind::Bytes: Ref<QByteArray>(rec, slot) = v.AsBytes(); break;
     }
     SetNullBit(rec, slot, false);
@@ -218,7 +253,7 @@ int TRecordLayout::Compare(const std::byte* a, const std::byte* b, int slot, boo
     case TSlotKind::Double:
     case TSlotKind::DateTime: return Cmp(Ref<double>(a, slot), Ref<double>(b, slot));
     case TSlotKind::Decimal: return GetDecimal(a, slot).Compare(GetDecimal(b, slot));
-    case TSlotKind::String: return CmpText(Ref<QString>(a, slot), Ref<QString>(b, slot), ci);
+    case TSlotKind::String: return CmpText(TextView(a, slot), TextView(b, slot), ci);
     case TSlotKind::Bytes: {
         int c = Ref<QByteArray>(a, slot).compare(Ref<QByteArray>(b, slot));
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
@@ -255,11 +290,49 @@ int TRecordLayout::CompareValue(const std::byte* rec, int slot, const Variant& v
         break;
     case TSlotKind::String:
         if (v.Type() == VarType::String)
-            return CmpText(Ref<QString>(rec, slot), v.Get<QString>(), ci);
+            return CmpText(TextView(rec, slot), v.Get<QString>(), ci);
         break;
     default: break;
     }
     return Variant::Compare(Get(rec, slot), v, ci);
+}
+
+QStringView TRecordLayout::TextView(const std::byte* rec, int slot) const
+{
+    static constexpr char16_t kEmpty[1] = {};
+    const TTextBlock* b = Ref<TTextBlock*>(rec, slot);
+    return b ? QStringView(b->Chars(), b->Size) : QStringView(kEmpty, 0);
+}
+
+void TRecordLayout::PutText(std::byte* rec, int slot, TTextBlock* block) const
+{
+    ReleaseText(std::exchange(Ref<TTextBlock*>(rec, slot), block));
+}
+
+void TRecordLayout::SetText(std::byte* rec, int slot, QStringView text) const
+{
+    TTextBlock* b = nullptr;
+    if (!text.isEmpty()) {
+        b = NewTextBlock(text.size());
+        std::memcpy(b->Chars(), text.utf16(), static_cast<size_t>(text.size()) * sizeof(char16_t));
+    }
+    PutText(rec, slot, b);
+    SetNullBit(rec, slot, false);
+}
+
+void TRecordLayout::SetTextUtf8(std::byte* rec, int slot, const char* utf8, size_t size) const
+{
+    // UTF-8 never takes fewer bytes than UTF-16 units, so a short text decodes on the stack and is
+    // then stored with its exact size.
+    constexpr size_t kOnStack = 512;
+    if (size > kOnStack) {
+        SetText(rec, slot, QString::fromUtf8(utf8, static_cast<qsizetype>(size)));
+        return;
+    }
+    QChar buf[kOnStack];
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QChar* end = decoder.appendToBuffer(buf, QByteArrayView(utf8, static_cast<qsizetype>(size)));
+    SetText(rec, slot, QStringView(buf, end - buf));
 }
 
 TRecordBuffer::TRecordBuffer(const TRecordLayout* layout)
@@ -367,11 +440,11 @@ size_t AllocatorBlock(size_t bytes)
     return std::max<size_t>(32, (bytes + kWord + 15) / 16 * 16);
 }
 
-// A shared text or blob: the array header, the terminator and the characters.
-size_t TextBlock(qsizetype capacity, size_t charSize)
+// A shared blob: the array header, the terminator and the bytes.
+size_t BlobBlock(qsizetype capacity)
 {
-    constexpr size_t kArrayHeader = 16, kTerminator = 2;
-    return AllocatorBlock(kArrayHeader + kTerminator + static_cast<size_t>(capacity) * charSize);
+    constexpr size_t kArrayHeader = 16, kTerminator = 1;
+    return AllocatorBlock(kArrayHeader + kTerminator + static_cast<size_t>(capacity));
 }
 } // namespace
 
@@ -386,19 +459,20 @@ size_t TRecordStore::BytesUsed() const
             heapSlots.push_back(i);
     if (heapSlots.empty())
         return total;
+    std::unordered_set<const TTextBlock*> shared; // a text copied to several records is held once
     for (TRecordId id = 0; id < FCount; ++id) {
         const std::byte* r = Buffer(id);
         if (FLayout->IsDeleted(r))
             continue;
         for (int s : heapSlots) {
             if (FLayout->Slot(s).Kind == TSlotKind::String) {
-                const QString& q = FLayout->Ref<QString>(r, s);
-                if (q.capacity() > 0)
-                    total += TextBlock(q.capacity(), 2);
+                const TTextBlock* b = FLayout->Ref<TTextBlock*>(r, s);
+                if (b && (b->Refs.load(std::memory_order_relaxed) == 1 || shared.insert(b).second))
+                    total += AllocatorBlock(sizeof(TTextBlock) + static_cast<size_t>(b->Size) * sizeof(char16_t));
             } else {
                 const QByteArray& q = FLayout->Ref<QByteArray>(r, s);
                 if (q.capacity() > 0)
-                    total += TextBlock(q.capacity(), 1);
+                    total += BlobBlock(q.capacity());
             }
         }
     }

@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,16 @@ constexpr TRecordId kNoRecord = UINT32_MAX;
 enum class TSlotKind : uint8_t { Int32, Int64, Bool, Double, Currency, DateTime, Decimal, String, Bytes };
 
 TSlotKind SlotKindOf(TFieldType t);
+
+// A text slot holds one pointer to an immutable block of exactly its characters, shared between the
+// records it was copied to and freed with the last of them: a QString would cost 24 bytes in every
+// record and a header and spare room on the heap. An empty text is a null pointer.
+struct TTextBlock {
+    std::atomic<int32_t> Refs;
+    int32_t Size;
+    const char16_t* Chars() const { return reinterpret_cast<const char16_t*>(this + 1); }
+    char16_t* Chars() { return reinterpret_cast<char16_t*>(this + 1); }
+};
 
 struct TSlot {
     TSlotKind Kind;
@@ -53,14 +65,20 @@ public:
     {
         return *reinterpret_cast<T*>(rec + FSlots[static_cast<size_t>(slot)].Offset);
     }
+    // The characters of a text slot, valid while the record keeps them; empty (not null) when unset.
+    QStringView TextView(const std::byte* rec, int slot) const;
+    // Store a text and mark the slot not null, even when the text is empty.
+    void SetText(std::byte* rec, int slot, QStringView text) const;
+    void SetTextUtf8(std::byte* rec, int slot, const char* utf8, size_t size) const;
+
     ormel::Decimal GetDecimal(const std::byte* rec, int slot) const;
     void PutDecimal(std::byte* rec, int slot, const ormel::Decimal& d) const;
 
-    void Init(std::byte* rec) const;    // all slots null, strings constructed
+    void Init(std::byte* rec) const;    // all slots null, blobs constructed
     void Destroy(std::byte* rec) const; // releases strings and blobs
     void Copy(std::byte* dst, const std::byte* src) const; // both initialised
 
-    // The value of a slot as a variant (null gives Variant::Null()); no heap allocation.
+    // The value of a slot as a variant (null gives Variant::Null()); a text is copied out.
     Variant Get(const std::byte* rec, int slot) const;
     // Stores v, which must already be of the slot's kind (the field converted it); empty or null clears.
     void Set(std::byte* rec, int slot, const Variant& v) const;
@@ -72,6 +90,8 @@ public:
     int CompareValue(const std::byte* rec, int slot, const Variant& v, bool caseInsensitive) const;
 
 private:
+    void PutText(std::byte* rec, int slot, TTextBlock* block) const; // takes over the reference
+
     std::vector<TSlot> FSlots;
     uint32_t FFlagsOffset = 0, FNullOffset = 0, FSize = 0;
     bool FHasHeap = false; // any string or blob slot

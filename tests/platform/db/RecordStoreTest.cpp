@@ -82,4 +82,77 @@ TEST(RecordStoreTest, BytesUsedCoversTheHeap)
     }
 }
 
+// Copies share a text until one of them is overwritten or released; every block is freed with its
+// last record, and a shared one is counted once.
+TEST(RecordStoreTest, TextsAreSharedBetweenCopiesAndFreedWithTheLast)
+{
+    Layouts l;
+    const TRecordLayout& layout = l.Narrow;
+    constexpr int kCount = 20000;
+    const size_t before = HeapInUse();
+    {
+        TRecordStore st(&layout);
+        for (int i = 0; i < kCount; ++i)
+            layout.Set(st.Buffer(st.Allocate()), 1, QStringLiteral("Сидоренко %1").arg(i));
+        const size_t single = st.BytesUsed();
+        for (int i = 0; i < kCount; ++i) {
+            TRecordId a = st.Clone(static_cast<TRecordId>(i)), b = st.Clone(a);
+            if (i % 3 == 0)
+                layout.Set(st.Buffer(b), 1, QStringLiteral("Ким"));
+            if (i % 2 == 0)
+                st.Release(static_cast<TRecordId>(i));
+        }
+        TRecordBuffer edit(&layout);
+        layout.Copy(edit.Data(), st.Buffer(1));
+        st.Release(1);
+        EXPECT_EQ(layout.Get(edit.Data(), 1).AsString(), QStringLiteral("Сидоренко 1"));
+        for (int i = 0; i < kCount; ++i) {
+            const TRecordId a = static_cast<TRecordId>(kCount + 2 * i), b = a + 1;
+            const QString text = QStringLiteral("Сидоренко %1").arg(i);
+            ASSERT_EQ(layout.TextView(st.Buffer(a), 1), text) << i;
+            ASSERT_EQ(layout.TextView(st.Buffer(b), 1), i % 3 == 0 ? QStringLiteral("Ким") : text) << i;
+        }
+        // the clones add their record buffers and the new short texts, not copies of the old ones
+        const size_t held = HeapInUse() - before, used = st.BytesUsed();
+        EXPECT_GE(used, held - sizeof(uint64_t) * (layout.RecordSize() / 8 + 1) - 64);
+        EXPECT_LE(used, held + held / 10 + 1024);
+        EXPECT_LT(used - single, 2 * size_t{kCount} * layout.RecordSize() + kCount / 3 * 64 + 64 * 1024);
+    }
+    EXPECT_LE(HeapInUse(), before + 64 * 1024); // the allocator's per-thread caches count as in use
+}
+
+// What is written is read back unchanged: decoded UTF-8 as Qt decodes it, an empty text stored as
+// not null, and texts ordered by code point or folded case.
+TEST(RecordStoreTest, TextSlotsKeepWhatIsWritten)
+{
+    Layouts l;
+    const TRecordLayout& layout = l.Narrow;
+    TRecordBuffer a(&layout), b(&layout);
+    const QByteArray long1000 = QByteArray("ж").repeated(600);
+    for (const QByteArray& utf8 : {QByteArray("Иванов 12"), QByteArray("\xEF\xBB\xBF" "bom"), QByteArray("bad \xFF\xC3"),
+                                   QByteArray("\xF0\x9F\x98\x80 smile"), long1000, QByteArray()}) {
+        layout.SetTextUtf8(a.Data(), 1, utf8.constData(), static_cast<size_t>(utf8.size()));
+        EXPECT_FALSE(layout.IsNull(a.Data(), 1));
+        EXPECT_EQ(layout.TextView(a.Data(), 1), QString::fromUtf8(utf8)) << utf8.toHex().toStdString();
+        EXPECT_EQ(layout.Get(a.Data(), 1), Variant(QString::fromUtf8(utf8)));
+    }
+    // an empty stored text still starts with the empty prefix, as a text of the database would
+    EXPECT_TRUE(layout.TextView(a.Data(), 1).startsWith(QString(), Qt::CaseInsensitive));
+
+    struct Case {
+        QString A, B;
+        int Cs, Ci;
+    };
+    for (const Case& c : {Case{QStringLiteral("абв"), QStringLiteral("АБВ"), 1, 0}, Case{QStringLiteral("аб"), QStringLiteral("абв"), -1, -1},
+                          Case{QStringLiteral("Ёлка"), QStringLiteral("ёлка"), -1, 0}, Case{QStringLiteral("b"), QStringLiteral("A"), 1, 1}}) {
+        layout.SetText(a.Data(), 1, c.A);
+        layout.SetText(b.Data(), 1, c.B);
+        EXPECT_EQ(layout.Compare(a.Data(), b.Data(), 1, false), c.Cs) << c.A.toStdString();
+        EXPECT_EQ(layout.Compare(a.Data(), b.Data(), 1, true), c.Ci) << c.A.toStdString();
+        EXPECT_EQ(layout.CompareValue(a.Data(), 1, Variant(c.B), true), c.Ci) << c.A.toStdString();
+    }
+    layout.Clear(b.Data(), 1);
+    EXPECT_EQ(layout.Compare(a.Data(), b.Data(), 1, false), 1); // nulls first
+}
+
 } // namespace
