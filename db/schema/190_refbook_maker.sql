@@ -38,3 +38,28 @@ BEGIN
         CASE WHEN btrim(coalesce(v_extra, ''), E' \t\r\n') = '' THEN '' ELSE ',' || v_extra END);
 END
 $proc$;
+
+-- A book's values over time (its "K" table): one value of the book's row per period.
+--   CALL core.CreateRefBookHistory('SpLNazn', 'numeric(27,17)');   -- creates SpLNaznK
+CREATE PROCEDURE core.CreateRefBookHistory(v_book text, v_valtype text, v_name text DEFAULT NULL)
+LANGUAGE plpgsql AS $proc$
+DECLARE
+    t text := coalesce(v_name, v_book || 'K');
+BEGIN
+    IF v_book IS NULL OR v_book !~ '^[A-Za-z_][A-Za-z0-9_]*$' OR t !~ '^[A-Za-z_][A-Za-z0-9_]*$' THEN
+        RAISE EXCEPTION 'core.CreateRefBookHistory: "%" is not a plain table name', coalesce(v_name, v_book);
+    END IF;
+    IF v_valtype IS NULL OR v_valtype !~ '^[A-Za-z ]+(\([0-9]+(,[0-9]+)?\))?$' THEN
+        RAISE EXCEPTION 'core.CreateRefBookHistory: "%" is not a column type', v_valtype;
+    END IF;
+    EXECUTE format($sql$CREATE TABLE %s (
+    ID integer PRIMARY KEY,
+    Sp_ID integer NOT NULL REFERENCES %s (ID),
+    Val %s,
+    BegDat timestamp,
+    EndDat timestamp,
+    Prim varchar(4096),
+    LastAccess timestamp DEFAULT now()
+)$sql$, t, v_book, v_valtype);
+END
+$proc$;

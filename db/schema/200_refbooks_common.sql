@@ -103,15 +103,7 @@ CALL core.CreateRefBook('SpGorod', $$
     K numeric(27,17)
 $$);
 
-CREATE TABLE SpGorodK (
-    ID integer PRIMARY KEY,
-    Sp_ID integer NOT NULL REFERENCES SpGorod (ID),
-    Val numeric(27,17),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBookHistory('SpGorod', 'numeric(27,17)');
 
 -- Settlements.
 CALL core.CreateRefBook('SpNP', $$
@@ -127,15 +119,7 @@ CALL core.CreateRefBook('SpNP', $$
     K numeric(27,17)
 $$);
 
-CREATE TABLE SpNPK (
-    ID integer PRIMARY KEY,
-    Sp_ID integer NOT NULL REFERENCES SpNP (ID),
-    Val numeric(27,17),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBookHistory('SpNP', 'numeric(27,17)');
 
 -- Districts as payers see them.
 CALL core.CreateRefBook('SpPlatRai', $$
@@ -152,15 +136,7 @@ CALL core.CreateRefBook('SpRai', $$
     K numeric(27,17)
 $$);
 
-CREATE TABLE SpRaiK (
-    ID integer PRIMARY KEY,
-    Sp_ID integer NOT NULL REFERENCES SpRai (ID),
-    Val numeric(27,17),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBookHistory('SpRai', 'numeric(27,17)');
 
 CALL core.CreateRefBook('SpStreet', $$
     SpStreetPrefix_ID integer REFERENCES SpStreetPrefix (ID),

@@ -15,15 +15,7 @@ CALL core.CreateRefBook('SpNazn', $$
     ChoiceDenied char(1)
 $$);
 
-CREATE TABLE SpNaznK (
-    ID integer PRIMARY KEY,
-    Sp_ID integer NOT NULL REFERENCES SpNazn (ID),
-    Val numeric(27,17),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBookHistory('SpNazn', 'numeric(27,17)');
 
 -- Coefficients and indicators; rows with Ur 4 or 41 are the part-characteristic types.
 CALL core.CreateRefBook('SpKoef', $$
@@ -43,15 +35,7 @@ CALL core.CreateRefBook('SpKoef', $$
     CanMultiSelect char(1)
 $$);
 
-CREATE TABLE SpKoefK (
-    ID integer PRIMARY KEY,
-    Sp_ID integer NOT NULL REFERENCES SpKoef (ID),
-    Val numeric(27,17),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBookHistory('SpKoef', 'numeric(27,17)');
 
 CALL core.CreateRefBook('SpKoefOther', $$
     K numeric(27,17)
@@ -83,15 +67,7 @@ CALL core.CreateRefBook('SpPartsName', $$
     SpReestr_ID integer
 $$);
 
-CREATE TABLE SpPartsNameK (
-    ID integer PRIMARY KEY,
-    Sp_ID integer NOT NULL REFERENCES SpPartsName (ID),
-    Val numeric(27,17),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBookHistory('SpPartsName', 'numeric(27,17)');
 
 -- Minimal and base values of part names by period.
 CREATE TABLE SpPartsNameMin (
@@ -121,15 +97,7 @@ CALL core.CreateRefBook('SpPartsHar', $$
     Nal char(1)
 $$);
 
-CREATE TABLE SpPartsHarK (
-    ID integer PRIMARY KEY,
-    Sp_ID integer NOT NULL REFERENCES SpPartsHar (ID),
-    Val numeric(5,2),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBookHistory('SpPartsHar', 'numeric(5,2)');
 
 -- Characteristic types seen as their own book.
 CREATE VIEW SpPartsTypeHar AS
@@ -143,15 +111,7 @@ CALL core.CreateRefBook('SpKatBuild', $$
     K numeric(27,17)
 $$);
 
-CREATE TABLE SpKatBuildK (
-    ID integer PRIMARY KEY,
-    Sp_ID integer NOT NULL REFERENCES SpKatBuild (ID),
-    Val numeric(27,17),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBookHistory('SpKatBuild', 'numeric(27,17)');
 
 -- Ranges of construction years.
 CALL core.CreateRefBook('SpBuildYear', $$
@@ -255,15 +215,7 @@ CALL core.CreateRefBook('SpZona', $$
     K numeric(27,17)
 $$);
 
-CREATE TABLE SpZonaK (
-    ID integer PRIMARY KEY,
-    Sp_ID integer NOT NULL REFERENCES SpZona (ID),
-    Val numeric(27,17),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBookHistory('SpZona', 'numeric(27,17)');
 
 -- Lines of the income forecast.
 CALL core.CreateRefBook('SpIncomeForecast', $$

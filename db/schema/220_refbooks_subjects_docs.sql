@@ -12,15 +12,7 @@ CALL core.CreateRefBook('SpVidD', $$
     K numeric(27,17)
 $$);
 
-CREATE TABLE SpVidD_K (
-    ID integer PRIMARY KEY,
-    Sp_ID integer NOT NULL REFERENCES SpVidD (ID),
-    Val numeric(27,17),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBookHistory('SpVidD', 'numeric(27,17)', 'SpVidD_K');
 
 CALL core.CreateRefBook('SpRegOsn');
 

@@ -182,15 +182,7 @@ CALL core.CreateRefBook('SpLNazn', $$
     SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
 $$);
 
-CREATE TABLE SpLNaznK (
-    ID integer PRIMARY KEY,
-    Sp_ID integer NOT NULL REFERENCES SpLNazn (ID),
-    Val numeric(27,17),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBookHistory('SpLNazn', 'numeric(27,17)');
 
 CALL core.CreateRefBook('SpLZNazn', $$
     K numeric(27,17),
@@ -200,15 +192,7 @@ CALL core.CreateRefBook('SpLZNazn', $$
     SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
 $$);
 
-CREATE TABLE SpLZNaznK (
-    ID integer PRIMARY KEY,
-    Sp_ID integer NOT NULL REFERENCES SpLZNazn (ID),
-    Val numeric(27,17),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBookHistory('SpLZNazn', 'numeric(27,17)');
 
 CALL core.CreateRefBook('SpLZNaznNlg', $$
     K numeric(27,17),
@@ -218,15 +202,7 @@ CALL core.CreateRefBook('SpLZNaznNlg', $$
     SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
 $$);
 
-CREATE TABLE SpLZNaznNlgK (
-    ID integer PRIMARY KEY,
-    Sp_ID integer NOT NULL REFERENCES SpLZNaznNlg (ID),
-    Val numeric(27,17),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBookHistory('SpLZNaznNlg', 'numeric(27,17)');
 
 CALL core.CreateRefBook('SpLZNazn1', $$
     K numeric(27,17),
@@ -236,15 +212,7 @@ CALL core.CreateRefBook('SpLZNazn1', $$
     SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
 $$);
 
-CREATE TABLE SpLZNazn1K (
-    ID integer PRIMARY KEY,
-    Sp_ID integer NOT NULL REFERENCES SpLZNazn1 (ID),
-    Val numeric(27,17),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBookHistory('SpLZNazn1', 'numeric(27,17)');
 
 -- Zone by purpose rates.
 CREATE TABLE SpZonaNazn (
@@ -319,15 +287,7 @@ CREATE TABLE SpKvartalNazn (
     LastAccess timestamp DEFAULT now()
 );
 
-CREATE TABLE SpKvartalNaznK (
-    ID integer PRIMARY KEY,
-    Sp_ID integer NOT NULL REFERENCES SpKvartalNazn (ID),
-    Val numeric(27,17),
-    BegDat timestamp,
-    EndDat timestamp,
-    Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
-);
+CALL core.CreateRefBookHistory('SpKvartalNazn', 'numeric(27,17)');
 
 CALL core.CreateRefBook('SpPeriodType', $$
     IsExcreteFullPeriod char(1),

@@ -68,3 +68,23 @@ TEST(RefBookMaker, RefusesNamesThatAreNotPlainIdentifiers)
     }
     EXPECT_EQ(PgValue(c.get(), "select to_regclass('public.spbase') is not null"), "t");
 }
+
+TEST(RefBookMaker, HistoryTablesKeepOneValuePerPeriodOfABookRow)
+{
+    PgTestDatabase db;
+    PgConn c = db.Connect();
+    PgExec(c.get(), "call core.CreateRefBook('TstBook')");
+    PgExec(c.get(), "call core.CreateRefBookHistory('TstBook', 'numeric(27,17)')");
+    PgExec(c.get(), "call core.CreateRefBookHistory('TstBook', 'varchar(64)', 'TstBook_H')");
+    const std::string tail = ", begdat timestamp without time zone, enddat timestamp without time zone, "
+                             "prim character varying(4096), lastaccess timestamp without time zone = now()";
+    EXPECT_EQ(Columns(c.get(), "tstbookk"), "id integer not null, sp_id integer not null, val numeric(27,17)" + tail);
+    EXPECT_EQ(Columns(c.get(), "tstbook_h"), "id integer not null, sp_id integer not null, val character varying(64)" + tail);
+    EXPECT_EQ(PgValue(c.get(), "select pg_get_constraintdef(oid) from pg_constraint where conrelid = 'tstbookk'::regclass and contype = 'f'"),
+              "FOREIGN KEY (sp_id) REFERENCES tstbook(id)");
+    for (const char* call : {"'TstBook', 'int; drop table SpBase'", "'TstBook', null", "'Tst Book', 'integer'",
+                             "'TstBook', 'integer', 'x;y'"}) {
+        EXPECT_THROW(PgExec(c.get(), std::string("call core.CreateRefBookHistory(") + call + ")"), std::runtime_error) << call;
+    }
+    EXPECT_EQ(PgValue(c.get(), "select to_regclass('public.spbase') is not null"), "t");
+}
