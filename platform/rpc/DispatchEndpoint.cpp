@@ -7,9 +7,19 @@ TMemberKind MemberKindOf(TRequestKind kind)
     switch (kind) {
     case TRequestKind::PropertyGet: return TMemberKind::PropertyRead;
     case TRequestKind::PropertyPut: return TMemberKind::PropertyWrite;
-    case TRequestKind::Call: break;
+    case TRequestKind::Call:
+    case TRequestKind::Describe: break;
     }
     return TMemberKind::Method;
+}
+
+Variant DescribeMembers(const TDispatcher& dispatcher)
+{
+    VariantArray list;
+    for (const TMemberState& st : dispatcher.States())
+        list.push_back(VariantArray{Variant(st.Member->QName()), Variant(static_cast<int32_t>(st.Member->Kind)),
+                                    Variant(st.State == TBindState::Bound)});
+    return Variant(std::move(list));
 }
 
 TRpcAnswer TDispatchEndpoint::Execute(const TRpcRequest& request)
@@ -24,6 +34,12 @@ TRpcAnswer TDispatchEndpoint::Execute(const TRpcRequest& request)
         answer.OutArgs = std::move(r.OutArgs); // what the member wrote before it failed still goes back
     };
     try {
+        if (request.Kind == TRequestKind::Describe) {
+            // what is built is no secret: the table itself is public, and no data is read
+            answer.Result = DescribeMembers(FDispatcher);
+            FCurrent = nullptr;
+            return answer;
+        }
         const QString refusal = FGate ? FGate(request) : QString();
         if (!refusal.isEmpty()) {
             answer.Ok = false;

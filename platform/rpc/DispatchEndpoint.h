@@ -35,5 +35,7 @@ private:
 };
 
 TMemberKind MemberKindOf(TRequestKind kind);
+// The answer to a describe request: [name, kind, built] for every member, in table order.
+Variant DescribeMembers(const TDispatcher& dispatcher);
 
 } // namespace ormel::rpc

@@ -112,7 +112,7 @@ TRpcRequest DecodeRequest(const QByteArray& payload)
         const std::string_view key = r.ReadString();
         if (key == "k") {
             const int64_t k = r.ReadInteger();
-            if (k < 0 || k > 2)
+            if (k < 0 || k > 3)
                 r.Fail(QStringLiteral("неизвестный вид запроса %1").arg(k));
             q.Kind = static_cast<TRequestKind>(k);
         } else if (key == "m") {
@@ -128,7 +128,7 @@ TRpcRequest DecodeRequest(const QByteArray& payload)
     }
     if (!r.AtEnd())
         r.Fail(QStringLiteral("лишние данные после запроса"));
-    if (!haveMember || q.Member.isEmpty())
+    if ((!haveMember || q.Member.isEmpty()) && q.Kind != TRequestKind::Describe)
         r.Fail(QStringLiteral("в запросе нет имени члена интерфейса"));
     return q;
 }

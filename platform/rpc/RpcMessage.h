@@ -13,6 +13,9 @@ enum class TRequestKind : uint8_t {
     Call = 0,        // a method (the provider calls AS_* included)
     PropertyGet = 1,
     PropertyPut = 2,
+    // Not a member: the server lists every member of its interface with whether it is built (the
+    // answer's result: an array of [name, kind, built] arrays). Carries no member name.
+    Describe = 3,
 };
 
 struct TRpcRequest {

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QTextStream>
 
 using namespace ormel;
@@ -18,7 +19,7 @@ namespace {
 enum TExit { kOk = 0, kServerError = 1, kUsage = 2, kNoConnection = 3 };
 
 const char* const kUsageText = R"(usage: ormel-call TRANSPORT [--timeout SECONDS] [--script FILE] CALL [-- CALL]...
-       ormel-call --list
+       ormel-call [TRANSPORT] --list
 
 TRANSPORT   --socket HOST[:PORT]      socket transport (port 8211 when not given)
             --dcom COMPUTER[:PORT]    DCOM transport (port 8211 when not given)
@@ -29,7 +30,8 @@ CALL        MEMBER [ARG...]           a method, or a property read
             :reconnect                closes the connection and connects again
 --script    one CALL a line, after those of the command line; 'single quotes' group words,
             "double quotes" too and stay as the quotes of a text; # starts a comment
---list      prints the interface: every member with its arguments
+--list      prints the interface: every member with its arguments; with a transport, also
+            whether the server has built it
 
 ARG         null  empty  out  "text"  [a, b]  str:  int:  dbl:  cur:12.34  dec:  date:2024-01-31
             bool:  hex:0a1b, or a value of the argument's declared type (123, 1.5, true, text);
@@ -62,7 +64,8 @@ struct TDone {
 
 QString Name(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
-void PrintInterface()
+// state: what the server says of each member ("name/kind" -> built); empty when not asked.
+void PrintInterface(const QHash<QString, bool>& state)
 {
     const TInterfaceDesc& desc = IDMInterface();
     Out() << "interface " << Name(desc.Name()) << " " << Name(desc.IID()) << ", " << desc.Members().size()
@@ -82,10 +85,32 @@ void PrintInterface()
             Out() << ": " << ArgTypeName(*m.Result);
         if (m.Direct)
             Out() << "  [direct]";
+        if (!state.isEmpty()) {
+            const auto it = state.constFind(m.QName().toLower() + QLatin1Char('/') + QString::number(static_cast<int>(m.Kind)));
+            Out() << (it == state.constEnd() ? "  [unknown to the server]" : *it ? "  [built]" : "  [not built]");
+        }
         Out() << "\n";
     }
-    Out() << "# the server does not report which members are built; a member that is not built answers an "
-             "error naming it\n";
+    if (state.isEmpty())
+        Out() << "# give a transport to see which members the server has built; a member that is not built "
+                 "answers an error naming it\n";
+}
+
+// Asks the server which members it has built.
+QHash<QString, bool> ServerMemberStates(TDispatchConnection& connection)
+{
+    TRpcRequest q;
+    q.Kind = TRequestKind::Describe;
+    const TRpcAnswer a = connection.Request(std::move(q));
+    if (!a.Ok)
+        throw EOrmelError(a.Error);
+    QHash<QString, bool> state;
+    for (const Variant& row : a.Result.AsArray()) {
+        const VariantArray& r = row.AsArray();
+        if (r.size() == 3)
+            state.insert(r[0].AsString().toLower() + QLatin1Char('/') + QString::number(r[1].AsInteger()), r[2].AsBoolean());
+    }
+    return state;
 }
 
 class TCallRunner {
@@ -311,7 +336,16 @@ int Main(const QStringList& argv)
     if (!current.isEmpty())
         calls << current;
     if (list) {
-        PrintInterface();
+        QHash<QString, bool> state;
+        if (!transport.isEmpty()) {
+            std::unique_ptr<TDispatchConnection> connection = MakeConnection(transport, target);
+            if (timeoutSec > 0)
+                connection->SetTimeoutMs(timeoutSec * 1000);
+            connection->Open();
+            state = ServerMemberStates(*connection);
+            connection->Close();
+        }
+        PrintInterface(state);
         return kOk;
     }
     if (!script.isEmpty())

@@ -6,6 +6,8 @@
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using ormel::rpc::test::TTestServer;
 
 namespace {
@@ -139,7 +141,25 @@ TEST_F(OrmelCall, ListPrintsEveryMemberWithItsArguments)
                                               "text, in DomainName: text, in LocalComputerName: text, in LocalUserName: "
                                               "text, in Prim: text, in Other_INFO: text, var ErrStr: text): int32")));
     EXPECT_TRUE(lines.contains(QStringLiteral("       45  put    HostName(in text)")));
-    EXPECT_TRUE(lines.back().startsWith(QLatin1String("# the server does not report which members are built")));
+    EXPECT_TRUE(lines.back().startsWith(QLatin1String("# give a transport to see which members the server has built")));
+}
+
+TEST_F(OrmelCall, ListWithATransportShowsWhatTheServerHasBuilt)
+{
+    const TRun r = RunCall({"--socket", Socket(), "--list"});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    const QStringList lines = r.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 289 + 1);
+    int built = 0, notBuilt = 0;
+    for (const QString& l : lines) {
+        built += l.endsWith(QLatin1String("[built]"));
+        notBuilt += l.endsWith(QLatin1String("[not built]"));
+    }
+    EXPECT_GT(built, 0);
+    EXPECT_EQ(built + notBuilt, 289);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+        return l.contains(QLatin1String(" CreateSession(")) && l.endsWith(QLatin1String("[built]"));
+    })) << "the test server binds CreateSession";
 }
 
 TEST_F(OrmelCall, ScriptFileAddsCalls)

@@ -110,3 +110,21 @@ TEST(RpcMessage, AFailedMemberStillHandsBackWhatItWroteToItsOutArguments)
     ASSERT_EQ(a.OutArgs.size(), 1u);
     EXPECT_EQ(a.OutArgs[0], Variant(QStringLiteral("подробности")));
 }
+
+TEST(RpcMessage, DescribeListsEveryMemberWithItsStateBeforeAnyGate)
+{
+    TDispatcher d(checkInterface());
+    TDispatchEndpoint ep(d);
+    ep.SetGate([](const TRpcRequest&) { return QStringLiteral("не выполнен вход"); });
+    TRpcRequest q;
+    q.Kind = TRequestKind::Describe;
+    const QByteArray encoded = EncodeRequest(q);
+    EXPECT_EQ(DecodeRequest(encoded).Kind, TRequestKind::Describe) << "a describe request needs no member name";
+    TRpcAnswer a = DecodeAnswer(ep.Handle(encoded));
+    ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+    ASSERT_EQ(a.Result.AsArray().size(), 1u);
+    EXPECT_EQ(a.Result.AsArray()[0], Variant(VariantArray{Variant("Check"), Variant(0), Variant(false)}));
+    d.Bind(QStringLiteral("Check"), [](const QString&, QString&) -> int32_t { return 0; });
+    a = DecodeAnswer(ep.Handle(encoded));
+    EXPECT_EQ(a.Result.AsArray()[0].AsArray()[2], Variant(true));
+}
