@@ -3,19 +3,14 @@
 #include "Delta.h"
 #include "VariantPack.h"
 
+#include "FuzzSeeds.h"
+
 #include <QDir>
-#include <QFile>
 
 using namespace ormel;
 using namespace ormel::db;
 
 namespace {
-void Write(const QString& dir, const QString& name, char selector, const QByteArray& data)
-{
-    QFile f(dir + QLatin1Char('/') + name);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(QByteArray(1, selector) + data);
-}
 
 TPacketFieldDef Def(const char* name, TFieldType type)
 {
@@ -32,7 +27,7 @@ int main(int argc, char** argv)
         return 2;
     const QString dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(dir);
-    Write(dir, QStringLiteral("variant"), 0,
+    WriteSeed(dir, QStringLiteral("variant"), 0,
           PackVariant(VariantArray{Variant(), Variant::Null(), true, int32_t(-7), int64_t(5), 1.5, Currency::FromUnits(3),
                                    Decimal(-125, 2), TDateTime(-1.25), QStringLiteral("Дом"), QByteArray("ab"),
                                    VariantArray{int32_t(1)}}));
@@ -50,7 +45,7 @@ int main(int argc, char** argv)
     p.FieldDefs.back().Children = detail.FieldDefs;
     p.Rows = {row, TPacketRow(row.size(), Variant::Null())};
     p.Props = {{QStringLiteral("MORE"), true}};
-    Write(dir, QStringLiteral("packet"), 1, p.Encode());
+    WriteSeed(dir, QStringLiteral("packet"), 1, p.Encode());
     TDelta nested;
     nested.FieldDefs = detail.FieldDefs;
     nested.Records = {{ukInsert, 1, {}, {int32_t(2)}}};
@@ -60,6 +55,6 @@ int main(int argc, char** argv)
     changed[1] = Variant::Null();
     changed.back() = nested.Encode();
     d.Records = {{ukModify, 1, row, changed}, {ukInsert, 2, {}, row}, {ukDelete, 3, row, {}}};
-    Write(dir, QStringLiteral("delta"), 2, d.Encode());
+    WriteSeed(dir, QStringLiteral("delta"), 2, d.Encode());
     return 0;
 }

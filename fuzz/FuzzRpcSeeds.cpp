@@ -2,20 +2,12 @@
 #include "RpcFrame.h"
 #include "RpcMessage.h"
 
+#include "FuzzSeeds.h"
+
 #include <QDir>
-#include <QFile>
 
 using namespace ormel;
 using namespace ormel::rpc;
-
-namespace {
-void Write(const QString& dir, const QString& name, char selector, const QByteArray& data)
-{
-    QFile f(dir + QLatin1Char('/') + name);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(QByteArray(1, selector) + data);
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -38,11 +30,11 @@ int main(int argc, char** argv)
     TRpcAnswer err;
     err.Ok = false;
     err.Error = QStringLiteral("Неверный пароль");
-    Write(dir, QStringLiteral("request"), 1, EncodeRequest(q));
-    Write(dir, QStringLiteral("find"), 1, EncodeRequest(find));
-    Write(dir, QStringLiteral("answer"), 2, EncodeAnswer(ok));
-    Write(dir, QStringLiteral("error"), 2, EncodeAnswer(err));
-    Write(dir, QStringLiteral("frames"), 0,
+    WriteSeed(dir, QStringLiteral("request"), 1, EncodeRequest(q));
+    WriteSeed(dir, QStringLiteral("find"), 1, EncodeRequest(find));
+    WriteSeed(dir, QStringLiteral("answer"), 2, EncodeAnswer(ok));
+    WriteSeed(dir, QStringLiteral("error"), 2, EncodeAnswer(err));
+    WriteSeed(dir, QStringLiteral("frames"), 0,
           QByteArray(1, '\x07') + EncodeFrame(EncodeRequest(q)) + EncodeFrame(EncodeAnswer(ok)) + EncodeFrame(QByteArray()));
     return 0;
 }

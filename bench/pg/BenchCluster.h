@@ -4,11 +4,16 @@
 // ORMEL_TEST_PGHOST is set; otherwise on one started with tests/support/pgcluster.sh in
 // /tmp/ormel-pgbench-<pid> on port 54339 and stopped at the end.
 #include "PgConnection.h"
+#include "PgResult.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include "PgTestEnv.h"
 
 #include <QProcessEnvironment>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace ormel::bench {
@@ -82,6 +87,28 @@ inline Cluster& TheCluster()
 {
     static Cluster c;
     return c;
+}
+
+// The baseline both read benchmarks measure against: the bare libpq loop that reads a result into
+// strings, reusing them from one pass to the next.
+inline void BareLibpqToStrings(benchmark::State& state, const char* sql)
+{
+    TPgConnection holder(TheCluster().Params);
+    holder.Open();
+    PGconn* c = holder.Handle();
+    std::vector<std::string> cells;
+    for (auto _ : state) {
+        PGresult* r = PQexecParams(c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        const int rows = PQntuples(r), cols = PQnfields(r);
+        cells.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+        size_t k = 0;
+        for (int i = 0; i < rows; ++i)
+            for (int j = 0; j < cols; ++j)
+                cells[k++].assign(PQgetvalue(r, i, j), static_cast<size_t>(PQgetlength(r, i, j)));
+        PQclear(r);
+        benchmark::DoNotOptimize(cells.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
 }
 
 } // namespace ormel::bench

@@ -17,26 +17,7 @@ namespace {
 
 QString SelectText() { return QStringLiteral("select * from %1.bench_rows").arg(TheCluster().Schema); }
 
-void BM_BareLibpqToStdString(benchmark::State& state)
-{
-    TPgConnection holder(TheCluster().Params);
-    holder.Open();
-    PGconn* c = holder.Handle();
-    const std::string text = SelectText().toStdString();
-    std::vector<std::string> cells;
-    for (auto _ : state) {
-        PGresult* r = PQexecParams(c, text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-        const int rows = PQntuples(r), cols = PQnfields(r);
-        cells.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols));
-        size_t k = 0;
-        for (int i = 0; i < rows; ++i)
-            for (int j = 0; j < cols; ++j)
-                cells[k++].assign(PQgetvalue(r, i, j), static_cast<size_t>(PQgetlength(r, i, j)));
-        PQclear(r);
-        benchmark::DoNotOptimize(cells.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
+void BM_BareLibpqToStdString(benchmark::State& state) { BareLibpqToStrings(state, SelectText().toStdString().c_str()); }
 
 void BM_OrmelQueryOpen(benchmark::State& state)
 {

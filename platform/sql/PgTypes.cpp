@@ -223,6 +223,16 @@ TPgTypeInfo PgTypeInfo(uint32_t oid, int typmod)
     }
 }
 
+// The whole text as a number of the kind, or the value error.
+template <typename T> T parseWhole(TFieldType kind, const char* text, int length)
+{
+    T v = 0;
+    auto [p, ec] = std::from_chars(text, text + length, v);
+    if (ec != std::errc() || p != text + length)
+        badValue(kind, text, length);
+    return v;
+}
+
 Variant PgDecodeText(TFieldType kind, const char* text, int length)
 {
     using F = TFieldType;
@@ -231,31 +241,13 @@ Variant PgDecodeText(TFieldType kind, const char* text, int length)
     case F::ftSmallint:
     case F::ftInteger:
     case F::ftWord:
-    case F::ftAutoInc: {
-        int32_t v = 0;
-        auto [p, ec] = std::from_chars(text, end, v);
-        if (ec != std::errc() || p != end)
-            badValue(kind, text, length);
-        return v;
-    }
-    case F::ftLargeint: {
-        int64_t v = 0;
-        auto [p, ec] = std::from_chars(text, end, v);
-        if (ec != std::errc() || p != end)
-            badValue(kind, text, length);
-        return v;
-    }
+    case F::ftAutoInc: return parseWhole<int32_t>(kind, text, length);
+    case F::ftLargeint: return parseWhole<int64_t>(kind, text, length);
     case F::ftBoolean:
         if (length == 1 && (*text == 't' || *text == 'f'))
             return *text == 't';
         badValue(kind, text, length);
-    case F::ftFloat: {
-        double v = 0;
-        auto [p, ec] = std::from_chars(text, end, v);
-        if (ec != std::errc() || p != end)
-            badValue(kind, text, length);
-        return v;
-    }
+    case F::ftFloat: return parseWhole<double>(kind, text, length);
     case F::ftCurrency: {
         Int128 m;
         int scale;
