@@ -4,4 +4,4 @@ execute_process(COMMAND git -C ${CMAKE_SOURCE_DIR} rev-parse --short HEAD
 if(NOT ORMEL_GIT_COMMIT)
   set(ORMEL_GIT_COMMIT "unknown")
 endif()
-configure_file(${CMAKE_SOURCE_DIR}/cmake/OrmelVersion.h.in ${CMAKE_BINARY_DIR}/generated/OrmelVersion.h @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/OrmelVersion.h.in ${CMAKE_BINARY_DIR}/generated/core/OrmelVersion.h @ONLY)

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the variant, packet and delta decoders. The first byte picks the decoder,
 // the rest is its input. Whatever decodes must encode again and decode to the same bytes.
-#include "DataPacket.h"
-#include "Delta.h"
-#include "OrmelError.h"
-#include "VariantPack.h"
+#include "core/OrmelError.h"
+#include "db/DataPacket.h"
+#include "db/Delta.h"
+#include "db/VariantPack.h"
 
 #include <cstdint>
 #include <cstdlib>

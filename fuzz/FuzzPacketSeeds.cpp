@@ -1,7 +1,7 @@
 // Writes valid variants, packets and deltas (with the fuzzer's selector byte) into the folder given.
-#include "DataPacket.h"
-#include "Delta.h"
-#include "VariantPack.h"
+#include "db/DataPacket.h"
+#include "db/Delta.h"
+#include "db/VariantPack.h"
 
 #include "FuzzSeeds.h"
 
@@ -28,18 +28,17 @@ int main(int argc, char** argv)
     const QString dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(dir);
     WriteSeed(dir, QStringLiteral("variant"), 0,
-          PackVariant(VariantArray{Variant(), Variant::Null(), true, int32_t(-7), int64_t(5), 1.5, Currency::FromUnits(3),
-                                   Decimal(-125, 2), TDateTime(-1.25), QStringLiteral("Дом"), QByteArray("ab"),
-                                   VariantArray{int32_t(1)}}));
+        PackVariant(VariantArray {Variant(), Variant::Null(), true, int32_t(-7), int64_t(5), 1.5, Currency::FromUnits(3),
+            Decimal(-125, 2), TDateTime(-1.25), QStringLiteral("Дом"), QByteArray("ab"), VariantArray {int32_t(1)}}));
     TDataPacket detail;
     detail.FieldDefs = {Def("ID", TFieldType::ftInteger)};
     detail.Rows = {{int32_t(1)}};
     TDataPacket p;
     const TFieldType types[] = {TFieldType::ftString, TFieldType::ftInteger, TFieldType::ftLargeint, TFieldType::ftBoolean,
-                                TFieldType::ftFloat, TFieldType::ftCurrency, TFieldType::ftFMTBcd, TFieldType::ftDateTime,
-                                TFieldType::ftBlob, TFieldType::ftUnknown, TFieldType::ftDataSet};
-    TPacketRow row = {QStringLiteral("Склад"), int32_t(300), int64_t(-1), false, 2.5, Currency::FromUnits(-10),
-                      Decimal(15, 1), TDateTime(45000), QByteArray("x"), VariantArray{int32_t(2)}, detail.Encode()};
+        TFieldType::ftFloat, TFieldType::ftCurrency, TFieldType::ftFMTBcd, TFieldType::ftDateTime, TFieldType::ftBlob,
+        TFieldType::ftUnknown, TFieldType::ftDataSet};
+    TPacketRow row = {QStringLiteral("Склад"), int32_t(300), int64_t(-1), false, 2.5, Currency::FromUnits(-10), Decimal(15, 1),
+        TDateTime(45000), QByteArray("x"), VariantArray {int32_t(2)}, detail.Encode()};
     for (TFieldType t : types)
         p.FieldDefs.push_back(Def(qPrintable(FieldTypeName(t)), t));
     p.FieldDefs.back().Children = detail.FieldDefs;

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to what reads the remote-call stream: the frame assembler and the request
 // and answer decoders. The first byte picks the target. Whatever decodes must encode again and
 // decode to the same bytes; the assembler must never hand out more than it was given.
-#include "OrmelError.h"
-#include "RpcFrame.h"
-#include "RpcMessage.h"
+#include "core/OrmelError.h"
+#include "rpc/RpcFrame.h"
+#include "rpc/RpcMessage.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Writes valid frames, requests and answers (with the fuzzer's selector byte) into the folder given.
-#include "RpcFrame.h"
-#include "RpcMessage.h"
+#include "rpc/RpcFrame.h"
+#include "rpc/RpcMessage.h"
 
 #include "FuzzSeeds.h"
 
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     TRpcRequest q;
     q.Member = QStringLiteral("Login");
     q.Args = {QStringLiteral("ivanov"), QStringLiteral("пароль"), Variant(), Variant::Null(), int32_t(7), 1.5,
-              Currency::FromUnits(123456), TDateTime(45000.5), QByteArray("\x01\x02", 2), VariantArray{true, int64_t(1) << 40}};
+        Currency::FromUnits(123456), TDateTime(45000.5), QByteArray("\x01\x02", 2), VariantArray {true, int64_t(1) << 40}};
     TRpcRequest find;
     find.Member = QStringLiteral("FindSession");
     find.Args = {QStringLiteral("S20240131")};
@@ -35,6 +35,6 @@ int main(int argc, char** argv)
     WriteSeed(dir, QStringLiteral("answer"), 2, EncodeAnswer(ok));
     WriteSeed(dir, QStringLiteral("error"), 2, EncodeAnswer(err));
     WriteSeed(dir, QStringLiteral("frames"), 0,
-          QByteArray(1, '\x07') + EncodeFrame(EncodeRequest(q)) + EncodeFrame(EncodeAnswer(ok)) + EncodeFrame(QByteArray()));
+        QByteArray(1, '\x07') + EncodeFrame(EncodeRequest(q)) + EncodeFrame(EncodeAnswer(ok)) + EncodeFrame(QByteArray()));
     return 0;
 }

@@ -1,10 +1,10 @@
-#include "CommonUnit.h"
+#include "shared/CommonUnit.h"
 
-#include "CodePages.h"
-#include "FormatSettings.h"
-#include "FullSum.h"
-#include "OrmelError.h"
-#include "RC6.h"
+#include "core/FormatSettings.h"
+#include "core/OrmelError.h"
+#include "shared/CodePages.h"
+#include "shared/FullSum.h"
+#include "shared/RC6.h"
 
 #include <QBuffer>
 #include <charconv>
@@ -33,20 +33,34 @@ QString VarToStrNvl(const Variant& V, const QString& ADefault)
 }
 
 namespace {
-template <typename T, bool (Variant::*Try)(T&) const>
-T nvl(const Variant& V, T ADefault)
+template <typename T, bool (Variant::*Try)(T&) const> T nvl(const Variant& V, T ADefault)
 {
     T r;
     return !VarIsEmptyValue(V) && (V.*Try)(r) ? r : ADefault;
 }
 } // namespace
 
-bool VarToBoolNvl(const Variant& V, bool ADefault) { return nvl<bool, &Variant::TryAsBoolean>(V, ADefault); }
-int32_t VarToIntNvl(const Variant& V, int32_t ADefault) { return nvl<int32_t, &Variant::TryAsInteger>(V, ADefault); }
-double VarToFloatNvl(const Variant& V, double ADefault) { return nvl<double, &Variant::TryAsFloat>(V, ADefault); }
-TDateTime VarToDateNvl(const Variant& V, TDateTime ADefault) { return nvl<TDateTime, &Variant::TryAsDateTime>(V, ADefault); }
+bool VarToBoolNvl(const Variant& V, bool ADefault)
+{
+    return nvl<bool, &Variant::TryAsBoolean>(V, ADefault);
+}
+int32_t VarToIntNvl(const Variant& V, int32_t ADefault)
+{
+    return nvl<int32_t, &Variant::TryAsInteger>(V, ADefault);
+}
+double VarToFloatNvl(const Variant& V, double ADefault)
+{
+    return nvl<double, &Variant::TryAsFloat>(V, ADefault);
+}
+TDateTime VarToDateNvl(const Variant& V, TDateTime ADefault)
+{
+    return nvl<TDateTime, &Variant::TryAsDateTime>(V, ADefault);
+}
 
-Variant IIfVar(bool ACondition, const Variant& ATrue, const Variant& AFalse) { return ACondition ? ATrue : AFalse; }
+Variant IIfVar(bool ACondition, const Variant& ATrue, const Variant& AFalse)
+{
+    return ACondition ? ATrue : AFalse;
+}
 
 // --- dates --------------------------------------------------------------------------------------
 
@@ -54,18 +68,24 @@ namespace {
 // Day numbers as constants: encoding them at static initialisation would depend on the order in
 // which the core library's own statics are set up.
 constexpr double FirstNonEmptyDay = 367; // 01.01.1901
-constexpr double OpenBegin = 2;          // 01.01.1900
-constexpr double OpenEnd = 65381;        // 01.01.2079
+constexpr double OpenBegin = 2; // 01.01.1900
+constexpr double OpenEnd = 65381; // 01.01.2079
 } // namespace
 
-bool IsEmptyDate(TDateTime ADate) { return std::max(ADate.Value(), 0.0) < FirstNonEmptyDay; }
+bool IsEmptyDate(TDateTime ADate)
+{
+    return std::max(ADate.Value(), 0.0) < FirstNonEmptyDay;
+}
 
 QString DateToText(TDateTime ADate)
 {
     int y, m, d;
     if (IsEmptyDate(ADate) || !ADate.DecodeDate(y, m, d))
         return {};
-    return QStringLiteral("%1.%2.%3").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(y, 4, 10, QLatin1Char('0'));
+    return QStringLiteral("%1.%2.%3")
+        .arg(d, 2, 10, QLatin1Char('0'))
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(y, 4, 10, QLatin1Char('0'));
 }
 
 QString DateToSQLText(TDateTime ADate)
@@ -73,13 +93,16 @@ QString DateToSQLText(TDateTime ADate)
     int y, m, d;
     if (IsEmptyDate(ADate) || !ADate.DecodeDate(y, m, d))
         return {};
-    return QStringLiteral("%1%2%3").arg(y, 4, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(d, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2%3")
+        .arg(y, 4, 10, QLatin1Char('0'))
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(d, 2, 10, QLatin1Char('0'));
 }
 
 QString DateToWordsText(TDateTime ADate)
 {
-    static const char* const Months[12] = {"января", "февраля", "марта",    "апреля",  "мая",    "июня",
-                                           "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
+    static const char* const Months[12]
+        = {"января", "февраля", "марта", "апреля", "мая", "июня", "июля", "августа", "сентября", "октября", "ноября", "декабря"};
     int y, m, d;
     if (!ADate.DecodeDate(y, m, d))
         return {};
@@ -104,13 +127,25 @@ int QuarterOfDate(TDateTime ADate)
     return m == 0 ? 0 : (m - 1) / 3 + 1;
 }
 
-int QuarterNumber(TDateTime ADate) { return QuarterOfDate(ADate); }
+int QuarterNumber(TDateTime ADate)
+{
+    return QuarterOfDate(ADate);
+}
 
 int DaysInMonthOf(int AMonth, int AYear)
 {
     switch (AMonth) {
-    case 4: case 6: case 9: case 11: return 30;
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
+    case 4:
+    case 6:
+    case 9:
+    case 11: return 30;
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12: return 31;
     default: return AYear % 4 == 0 ? 29 : 28;
     }
 }
@@ -180,13 +215,25 @@ QString FloatToTextDigits(double AValue, uint8_t ADigits, bool ARound)
     return text;
 }
 
-QString AmountInWords(double AValue) { return AmountToWords(AValue); }
+QString AmountInWords(double AValue)
+{
+    return AmountToWords(AValue);
+}
 
-QString RepeatString(const QString& S, int16_t ACount) { return ACount <= 0 ? QString() : S.repeated(ACount); }
+QString RepeatString(const QString& S, int16_t ACount)
+{
+    return ACount <= 0 ? QString() : S.repeated(ACount);
+}
 
-QString RightText(const QString& S, int ACount) { return ACount <= 0 ? QString() : S.right(ACount); }
+QString RightText(const QString& S, int ACount)
+{
+    return ACount <= 0 ? QString() : S.right(ACount);
+}
 
-QString LeftText(const QString& S, int ACount) { return ACount <= 0 ? QString() : S.left(ACount); }
+QString LeftText(const QString& S, int ACount)
+{
+    return ACount <= 0 ? QString() : S.left(ACount);
+}
 
 int LastPos(const QString& ASubStr, const QString& S)
 {
@@ -300,8 +347,8 @@ QString EncryptToDigitString(const QString& AText, const QString& AKey)
 QString EncryptToSafeString(const QString& AText)
 {
     const QByteArray text = ToAnsiBytes(AText);
-    const QByteArray cipher = text.isEmpty() ? encipher(QByteArray(16, ' '), QByteArray(16, ' '))
-                                             : encipher(padToBlocks(text), text);
+    const QByteArray cipher
+        = text.isEmpty() ? encipher(QByteArray(16, ' '), QByteArray(16, ' ')) : encipher(padToBlocks(text), text);
     QString r = FromAnsiBytes(cipher);
     for (QChar& ch : r) {
         const char16_t u = ch.unicode();
@@ -319,7 +366,10 @@ int NewGuid(QUuid& AGuid)
     return 0;
 }
 
-QString GUIDToText(const QUuid& AGuid) { return AGuid.toString(QUuid::WithBraces).toUpper(); }
+QString GUIDToText(const QUuid& AGuid)
+{
+    return AGuid.toString(QUuid::WithBraces).toUpper();
+}
 
 void WaitMilliseconds(int AMilliseconds)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The small routines every subsystem uses for variants, dates, numbers, texts and identifiers.
 // They keep no state and may be called from any thread.
-#include "DateTime.h"
-#include "Variant.h"
+#include "core/DateTime.h"
+#include "core/Variant.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -27,13 +27,13 @@ Variant IIfVar(bool ACondition, const Variant& ATrue, const Variant& AFalse);
 // --- dates --------------------------------------------------------------------------------------
 // A missing date is stored as a date in 1900 or earlier (a negative value counts as 0).
 bool IsEmptyDate(TDateTime ADate);
-QString DateToText(TDateTime ADate);      // "dd.mm.yyyy", empty for an empty date
-QString DateToSQLText(TDateTime ADate);   // "yyyymmdd", empty for an empty date
+QString DateToText(TDateTime ADate); // "dd.mm.yyyy", empty for an empty date
+QString DateToSQLText(TDateTime ADate); // "yyyymmdd", empty for an empty date
 QString DateToWordsText(TDateTime ADate); // "5 января 2019 г.", empty when it cannot be decoded
-int YearOfDate(TDateTime ADate);          // 0 when it cannot be decoded
-int MonthOfDate(TDateTime ADate);         // 1..12, 0 for an empty date
-int QuarterOfDate(TDateTime ADate);       // 1..4, 0 for an empty date
-int QuarterNumber(TDateTime ADate);       // the same as QuarterOfDate
+int YearOfDate(TDateTime ADate); // 0 when it cannot be decoded
+int MonthOfDate(TDateTime ADate); // 1..12, 0 for an empty date
+int QuarterOfDate(TDateTime ADate); // 1..4, 0 for an empty date
+int QuarterNumber(TDateTime ADate); // the same as QuarterOfDate
 // 30 or 31 by month; February and the month numbers 0 and above 12 give 29 in years divisible by 4
 // and 28 otherwise: the century rule is deliberately not applied.
 int DaysInMonthOf(int AMonth, int AYear);
@@ -70,15 +70,14 @@ QString EncryptToDigitString(const QString& AText, const QString& AKey = QString
 QString EncryptToSafeString(const QString& AText);
 
 // --- identifiers, waiting, freeing ---------------------------------------------------------------
-int NewGuid(QUuid& AGuid);           // 0 on success
+int NewGuid(QUuid& AGuid); // 0 on success
 QString GUIDToText(const QUuid& AGuid); // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
 // Blocks the calling thread for the whole time; no events are processed meanwhile.
 void WaitMilliseconds(int AMilliseconds);
 
 // Frees the object and clears the reference, swallowing errors. Objects with destructors that may
 // still look at the reference (windows and other QObjects) are freed first and cleared afterwards.
-template <typename T>
-void SafeFreeAndNil(T*& AObject) noexcept
+template <typename T> void SafeFreeAndNil(T*& AObject) noexcept
 {
     T* object = AObject;
     if constexpr (!std::is_base_of_v<QObject, T>)

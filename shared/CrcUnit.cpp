@@ -1,6 +1,6 @@
-#include "CrcUnit.h"
+#include "shared/CrcUnit.h"
 
-#include "OrmelError.h"
+#include "core/OrmelError.h"
 
 #include <QFile>
 #include <zlib.h>

@@ -1,9 +1,9 @@
-#include "FileUtils.h"
+#include "shared/FileUtils.h"
 
-#include "CodePages.h"
-#include "CommonUnit.h"
-#include "MConnect.h"
-#include "OrmelError.h"
+#include "core/OrmelError.h"
+#include "shared/CodePages.h"
+#include "shared/CommonUnit.h"
+#include "shared/MConnect.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +50,7 @@ qint64 readSome(QIODevice* source, char* data, qint64 size)
 
 QStringList nameFilters(const QString& mask)
 {
-    QStringList filters{mask};
+    QStringList filters {mask};
     if (mask.endsWith(QLatin1String(".*"))) // "name.*" also matches "name" without a dot
         filters << mask.chopped(2);
     return filters;
@@ -82,8 +82,8 @@ void VariantToFile(const Variant& AValue, const QString& AFileName)
 
 QString GetTempExportFileName(const QString& AExt, const QString& AFolder)
 {
-    const QString folder = AFolder.isEmpty() ? GetProgramFolder() + QStringLiteral("Temp") + QDir::separator()
-                                             : IncludePathDelimiter(AFolder);
+    const QString folder
+        = AFolder.isEmpty() ? GetProgramFolder() + QStringLiteral("Temp") + QDir::separator() : IncludePathDelimiter(AFolder);
     if (!QDir(folder).exists() && !QDir().mkpath(folder))
         throw EOrmelError(QStringLiteral("Ошибка создания каталога временных файлов \r\n") + folder);
     for (int n = 1; n <= 99; ++n) {
@@ -201,7 +201,7 @@ int64_t ZCompressStream(QIODevice* ASource, QIODevice* ADest)
     struct End {
         z_stream& zs;
         ~End() { deflateEnd(&zs); }
-    } end{zs};
+    } end {zs};
     std::vector<char> in(ZChunk), out(ZChunk);
     int64_t total = 0;
     for (;;) {
@@ -233,7 +233,7 @@ int64_t ZDecompressStream(QIODevice* ASource, QIODevice* ADest)
     struct End {
         z_stream& zs;
         ~End() { inflateEnd(&zs); }
-    } end{zs};
+    } end {zs};
     std::vector<char> in(ZChunk), out(ZChunk);
     int64_t total = 0;
     int rc = Z_OK;

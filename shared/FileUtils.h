@@ -1,7 +1,7 @@
 #pragma once
 // Files, folders and processes: whole files as variants, temporary export names, file names a user
 // typed, locks, masks, zlib streams and outside programs.
-#include "Variant.h"
+#include "core/Variant.h"
 
 #include <QString>
 #include <cstdint>
@@ -26,7 +26,7 @@ QString MakeValidFileName(const QString& AName);
 bool IsFileInUse(const QString& AFileName);
 // Masks as the system writes them ("*.*" also matches names without a dot), case-insensitive.
 void DeleteFilesByMask(const QString& AFolder, const QString& AMask); // failures are ignored
-int CountFilesByMask(const QString& AFolder, const QString& AMask);   // files and folders
+int CountFilesByMask(const QString& AFolder, const QString& AMask); // files and folders
 // Writes the text in the ANSI code page, without a final line break, replacing the file.
 void SaveTextToFile(const QString& AText, const QString& AFileName);
 

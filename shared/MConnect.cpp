@@ -1,6 +1,6 @@
-#include "MConnect.h"
+#include "shared/MConnect.h"
 
-#include "CommonUnit.h"
+#include "shared/CommonUnit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +21,10 @@ QString programPath()
 #endif
 }
 
-bool ensureFolder(const QString& path) { return QDir(path).exists() || QDir().mkpath(path); }
+bool ensureFolder(const QString& path)
+{
+    return QDir(path).exists() || QDir().mkpath(path);
+}
 
 } // namespace
 
@@ -44,9 +47,15 @@ QString GetShellFolderPath(TShellFolder AFolderKind)
     return QDir::toNativeSeparators(path);
 }
 
-QString GetMyDocumentsFolder() { return GetShellFolderPath(TShellFolder::Personal); }
+QString GetMyDocumentsFolder()
+{
+    return GetShellFolderPath(TShellFolder::Personal);
+}
 
-QString GetUserProfileFolder() { return GetShellFolderPath(TShellFolder::Profile); }
+QString GetUserProfileFolder()
+{
+    return GetShellFolderPath(TShellFolder::Profile);
+}
 
 QString IncludePathDelimiter(const QString& APath)
 {

@@ -7,11 +7,11 @@ namespace ormel {
 
 // The shell folders the programs ask for.
 enum class TShellFolder {
-    Personal,      // the user's documents
-    Profile,       // the user's home
+    Personal, // the user's documents
+    Profile, // the user's home
     CommonDesktop, // the desktop shared by all users (the user's desktop where there is none)
-    AppData,       // per-user settings
-    LocalAppData,  // per-user data kept on this machine
+    AppData, // per-user settings
+    LocalAppData, // per-user data kept on this machine
 };
 
 // The folder of the running program, ending with a path delimiter.
@@ -28,8 +28,7 @@ QString IncludePathDelimiter(const QString& APath);
 // ABaseFolder/AFolder/ASubFolder when base and folder are given and it exists; otherwise
 // profile/AFolder/ASubFolder, created when missing. Empty when it cannot be created. A non-empty
 // result ends with a path delimiter.
-QString GetUserDataFolder(const QString& AFolder, const QString& ASubFolder = QString(),
-                          const QString& ABaseFolder = QString());
+QString GetUserDataFolder(const QString& AFolder, const QString& ASubFolder = QString(), const QString& ABaseFolder = QString());
 
 // The program folder's ASubFolder when it exists, else the per-user data folder named AName (the
 // program's file name without extension when empty). Empty on failure, else ends with a delimiter.

@@ -1,5 +1,4 @@
-#include "OrmelBaseDataSet.h"
-
+#include "shared/OrmelBaseDataSet.h"
 
 namespace ormel::shared {
 

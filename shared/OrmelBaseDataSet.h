@@ -3,8 +3,8 @@
 // editing, one counter that switches the application's event handlers and the bound controls off
 // and on together, the processing state that guards a post, and the real record count, computed
 // once per opening by the program-wide hook and cached.
-#include "DataSet.h"
-#include "OrmelDBCore.h"
+#include "db/DataSet.h"
+#include "shared/OrmelDBCore.h"
 
 #include <QString>
 #include <functional>
@@ -70,8 +70,7 @@ public:
 
 // The interface implemented once over a dataset class: the client datasets derive from this over
 // their platform class and add only what differs (the data copy, the post).
-template <typename TBase>
-class TOrmelBaseDataSetOver : public TBase, public IOrmelBaseDataSet {
+template <typename TBase> class TOrmelBaseDataSetOver : public TBase, public IOrmelBaseDataSet {
 public:
     ~TOrmelBaseDataSetOver() override { FBase.FDataCopy.reset(); }
 

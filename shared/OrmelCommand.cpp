@@ -1,6 +1,6 @@
-#include "OrmelCommand.h"
+#include "shared/OrmelCommand.h"
 
-#include "OrmelParams.h"
+#include "shared/OrmelParams.h"
 
 namespace ormel::shared {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A statement that returns no rows, run as written on the connection (the caller gives the text of
 // the connection's dialect); its ":Name" parameters are sent as bind parameters.
-#include "OrmelConnection.h"
-#include "Params.h"
+#include "db/Params.h"
+#include "shared/OrmelConnection.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "OrmelConnection.h"
+#include "shared/OrmelConnection.h"
 
-#include "OrmelQuery.h"
-#include "PgConnection.h"
+#include "shared/OrmelQuery.h"
+#include "sql/PgConnection.h"
 
 #include <algorithm>
 
@@ -11,12 +11,19 @@ namespace {
 // Clears a guard flag on every way out.
 struct TFlagGuard {
     bool& Flag;
-    explicit TFlagGuard(bool& f) : Flag(f) { Flag = true; }
+    explicit TFlagGuard(bool& f)
+        : Flag(f)
+    {
+        Flag = true;
+    }
     ~TFlagGuard() { Flag = false; }
 };
 } // namespace
 
-TOrmelConnection::TOrmelConnection() { FLinkedDataSets.reserve(100); }
+TOrmelConnection::TOrmelConnection()
+{
+    FLinkedDataSets.reserve(100);
+}
 
 TOrmelConnection::~TOrmelConnection()
 {
@@ -55,7 +62,10 @@ void TOrmelConnection::SetParamsPostgres(const QStringList& Value)
         FParams = Value;
 }
 
-bool TOrmelConnection::Connected() const { return FSql && FSql->Connected(); }
+bool TOrmelConnection::Connected() const
+{
+    return FSql && FSql->Connected();
+}
 
 void TOrmelConnection::SetConnected(bool Value)
 {
@@ -89,7 +99,10 @@ void TOrmelConnection::Loaded()
         OnAfterLoad(*this);
 }
 
-void TOrmelConnection::RegisterLinkDataSet(db::TDataSet* ADataSet) { FLinkedDataSets.push_back(ADataSet); }
+void TOrmelConnection::RegisterLinkDataSet(db::TDataSet* ADataSet)
+{
+    FLinkedDataSets.push_back(ADataSet);
+}
 
 void TOrmelConnection::UnRegisterLinkDataSet(db::TDataSet* ADataSet)
 {

@@ -3,8 +3,8 @@
 // (parameter lines "DriverID=PG", "Server=...", "User_Name=...") and connects with the set of its
 // current type; changing the type closes it and makes every linked query take the text of the new
 // dialect. Only PostgreSQL can be connected here.
-#include "OrmelDBCore.h"
-#include "SqlDriver.h"
+#include "shared/OrmelDBCore.h"
+#include "sql/SqlDriver.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "OrmelDBCore.h"
+#include "shared/OrmelDBCore.h"
 
-#include "OrmelError.h"
+#include "core/OrmelError.h"
 
 namespace ormel::shared {
 

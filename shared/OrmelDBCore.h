@@ -2,7 +2,7 @@
 // What every dataset class of the system shares, whatever it is built on: the two database
 // dialects, the processing state that guards a post, and the program-wide hook that counts a
 // dataset's real records (assigned by the client's service layer at start-up).
-#include "DataSet.h"
+#include "db/DataSet.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,7 +10,7 @@
 namespace ormel::shared {
 
 enum TOrmelDBType : uint8_t {
-    sqlDefault = 0,    // Microsoft SQL Server: the dialect every query is first written in
+    sqlDefault = 0, // Microsoft SQL Server: the dialect every query is first written in
     sqlPostgreSQL = 1,
 };
 

@@ -2,7 +2,7 @@
 // The data source of every form. With ClearDataSetOnLoad a source read from its form's description
 // at run time starts without a dataset, so the form binds it in code; in the designer it keeps
 // its link.
-#include "DataSource.h"
+#include "db/DataSource.h"
 
 namespace ormel::shared {
 

@@ -1,7 +1,7 @@
-#include "OrmelParams.h"
+#include "shared/OrmelParams.h"
 
-#include "DBConsts.h"
-#include "PgSqlText.h"
+#include "db/DBConsts.h"
+#include "sql/PgSqlText.h"
 
 namespace ormel::shared {
 
@@ -21,8 +21,8 @@ db::TParam* FindParamAnyDialect(const db::TParams& AParams, const QString& AName
     db::DatabaseError(QLatin1String(db::msg::ParamNotFound).arg(AName));
 }
 
-db::TParam& CreateParamWithValue(db::TParams& AParams, const QString& AName, db::TFieldType ADataType, const Variant& AValue,
-                                 int ASize, db::TParamType AParamType)
+db::TParam& CreateParamWithValue(
+    db::TParams& AParams, const QString& AName, TFieldType ADataType, const Variant& AValue, int ASize, db::TParamType AParamType)
 {
     db::TParam& p = AParams.CreateParam(ADataType, AName, AParamType);
     p.Size = ASize;
@@ -53,6 +53,9 @@ sql::TSqlParams SqlParamsOf(const db::TParams& AParams)
     return r;
 }
 
-int SqlTimeoutOf(int ACmdExecTimeout) { return ACmdExecTimeout < -1 ? 0 : ACmdExecTimeout; }
+int SqlTimeoutOf(int ACmdExecTimeout)
+{
+    return ACmdExecTimeout < -1 ? 0 : ACmdExecTimeout;
+}
 
 } // namespace ormel::shared

@@ -2,8 +2,8 @@
 // Parameter routines of the data-access classes: finding a parameter whatever dialect named it,
 // creating one with its value, the list of a statement text, and the list as it goes to the
 // database.
-#include "Params.h"
-#include "SqlDriver.h"
+#include "db/Params.h"
+#include "sql/SqlDriver.h"
 
 #include <QString>
 
@@ -15,8 +15,8 @@ namespace ormel::shared {
 db::TParam* FindParamAnyDialect(const db::TParams& AParams, const QString& AName);
 
 // A new parameter of that type, name and direction, with its size and value.
-db::TParam& CreateParamWithValue(db::TParams& AParams, const QString& AName, db::TFieldType ADataType, const Variant& AValue,
-                                 int ASize, db::TParamType AParamType);
+db::TParam& CreateParamWithValue(db::TParams& AParams, const QString& AName, TFieldType ADataType, const Variant& AValue,
+    int ASize, db::TParamType AParamType);
 
 // Rebuilds AParams as the ":Name" parameters of ASQL in order of first use; a parameter of a name
 // that was there before keeps its type, direction and value.

@@ -1,9 +1,9 @@
-#include "OrmelQuery.h"
+#include "shared/OrmelQuery.h"
 
-#include "DBConsts.h"
-#include "OrmelParams.h"
-#include "PgResult.h"
-#include "PgTypes.h"
+#include "db/DBConsts.h"
+#include "shared/OrmelParams.h"
+#include "sql/PgResult.h"
+#include "sql/PgTypes.h"
 
 #include <algorithm>
 #include <exception>
@@ -16,12 +16,20 @@ namespace {
 // Restores a counter or flag on every way out.
 struct TBlockGuard {
     int& Count;
-    explicit TBlockGuard(int& c) : Count(c) { ++Count; }
+    explicit TBlockGuard(int& c)
+        : Count(c)
+    {
+        ++Count;
+    }
     ~TBlockGuard() { --Count; }
 };
 struct TFlagGuard {
     bool& Flag;
-    explicit TFlagGuard(bool& f) : Flag(f) { Flag = true; }
+    explicit TFlagGuard(bool& f)
+        : Flag(f)
+    {
+        Flag = true;
+    }
     ~TFlagGuard() { Flag = false; }
 };
 
@@ -30,7 +38,8 @@ struct TFlagGuard {
 void DecodeInParts(int rows, int64_t cells, const std::function<void(int, int)>& decode)
 {
     constexpr int64_t kCellsPerPart = 100000;
-    const int parts = static_cast<int>(std::clamp<int64_t>(cells / kCellsPerPart, 1, std::min(4u, std::max(1u, std::thread::hardware_concurrency()))));
+    const int parts = static_cast<int>(
+        std::clamp<int64_t>(cells / kCellsPerPart, 1, std::min(4u, std::max(1u, std::thread::hardware_concurrency()))));
     if (parts == 1) {
         decode(0, rows);
         return;
@@ -246,7 +255,7 @@ void TOrmelQuery::InternalInitFieldDefs()
         QString name = col.Name;
         for (int k = 1; defs.IndexOf(name) >= 0; ++k)
             name = col.Name + QLatin1Char('_') + QString::number(k);
-        const bool exact = col.DataType == db::TFieldType::ftBCD || col.DataType == db::TFieldType::ftFMTBcd;
+        const bool exact = col.DataType == TFieldType::ftBCD || col.DataType == TFieldType::ftFMTBcd;
         // built fields are never required and never read-only: the resolver writes them back
         db::TFieldDef& d = defs.Add(name, col.DataType, exact ? col.Scale : col.Size);
         d.Precision = col.Precision;
@@ -264,7 +273,7 @@ void TOrmelQuery::InternalLoadRecords()
         if (!f->Origin().isEmpty())
             continue; // set by the code that built the field
         if (col.OriginTable.isEmpty())
-            f->SetProviderFlags(f->ProviderFlags() & ~(db::pfInUpdate | db::pfInWhere)); // computed
+            f->SetProviderFlags(f->ProviderFlags() & ~(pfInUpdate | pfInWhere)); // computed
         else
             f->SetOrigin(col.OriginTable + QLatin1Char('.') + col.OriginColumn);
     }
@@ -275,12 +284,12 @@ void TOrmelQuery::InternalLoadRecords()
     store.Reserve(static_cast<size_t>(rows));
     if (const auto* pg = dynamic_cast<const sql::TPgResult*>(&r)) {
         // texts go into their slot without a Variant in between; the rest decode by kind
-        std::vector<db::TFieldType> kinds(static_cast<size_t>(cols));
+        std::vector<TFieldType> kinds(static_cast<size_t>(cols));
         std::vector<bool> plainText(static_cast<size_t>(cols));
         for (int c = 0; c < cols; ++c) {
             kinds[static_cast<size_t>(c)] = r.Column(c).DataType;
-            plainText[static_cast<size_t>(c)] =
-                layout.Slot(c).Kind == db::TSlotKind::String && kinds[static_cast<size_t>(c)] != db::TFieldType::ftGuid;
+            plainText[static_cast<size_t>(c)]
+                = layout.Slot(c).Kind == db::TSlotKind::String && kinds[static_cast<size_t>(c)] != TFieldType::ftGuid;
         }
         std::vector<std::byte*> recs(static_cast<size_t>(rows));
         for (int row = 0; row < rows; ++row)
@@ -314,7 +323,10 @@ void TOrmelQuery::InternalLoadRecords()
     FResult.reset();
 }
 
-void TOrmelQuery::InternalClose() { FResult.reset(); }
+void TOrmelQuery::InternalClose()
+{
+    FResult.reset();
+}
 
 // ---- shared with the other dataset classes ----
 
@@ -338,7 +350,10 @@ void TOrmelQuery::CreateDataCopy()
     }
 }
 
-void TOrmelQuery::ClearDataCopy() { FDataCopy.reset(); }
+void TOrmelQuery::ClearDataCopy()
+{
+    FDataCopy.reset();
+}
 
 void TOrmelQuery::DisableControlsAndEvents()
 {
@@ -353,7 +368,10 @@ void TOrmelQuery::EnableControlsAndEvents()
         --FEventsDisableCount;
 }
 
-int32_t TOrmelQuery::GetRealRecordCount() { return GetRealRecordCountCached(*this, FRealRecordCount); }
+int32_t TOrmelQuery::GetRealRecordCount()
+{
+    return GetRealRecordCountCached(*this, FRealRecordCount);
+}
 
 void TOrmelQuery::Post()
 {

@@ -5,10 +5,10 @@
 // writes Microsoft SQL Server text and the query keeps its PostgreSQL form. Opening reads the
 // whole result into the dataset's records; ":Name" parameters of the text are sent as bind
 // parameters, never spliced into it.
-#include "MemDataSet.h"
-#include "OrmelBaseDataSet.h"
-#include "OrmelConnection.h"
-#include "Params.h"
+#include "db/MemDataSet.h"
+#include "db/Params.h"
+#include "shared/OrmelBaseDataSet.h"
+#include "shared/OrmelConnection.h"
 
 #include <QString>
 #include <memory>
@@ -94,7 +94,7 @@ private:
     void ApplySQL(bool AForce);
     void ConvertSQL(QString& AText);
     void WriteOwnSQL(const QString& AText);
-    void SQLChanged();     // the text in force changed: close, forget the prepared text, re-read params
+    void SQLChanged(); // the text in force changed: close, forget the prepared text, re-read params
     void SQLDefaultChanged();
     void SQLPostgresChanged();
     sql::TSqlExecOptions ExecOptions() const;

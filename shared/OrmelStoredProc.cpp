@@ -1,6 +1,6 @@
-#include "OrmelStoredProc.h"
+#include "shared/OrmelStoredProc.h"
 
-#include "OrmelParams.h"
+#include "shared/OrmelParams.h"
 
 namespace ormel::shared {
 
@@ -25,7 +25,7 @@ void AdaptStoredProcParams(db::TParams& AParams, TOrmelDBType ADBType)
     const QString newPrefix = pg ? QStringLiteral("v_") : QStringLiteral("@");
     db::TParams result;
     if (!pg && !AParams.FindParam(kReturnValue))
-        result.CreateParam(db::TFieldType::ftInteger, kReturnValue, db::ptResult);
+        result.CreateParam(TFieldType::ftInteger, kReturnValue, db::ptResult);
     for (int i = 0; i < AParams.Count(); ++i) {
         const db::TParam& p = AParams[i];
         // removed before renaming, or it would run as an argument v_return_value

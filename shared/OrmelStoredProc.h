@@ -3,8 +3,8 @@
 // ("@ID", "@RETURN_VALUE") or as PostgreSQL wants them ("v_id"); before each run they are renamed
 // to the habit of the connection's database, and output parameters take what the procedure gave
 // back.
-#include "OrmelConnection.h"
-#include "Params.h"
+#include "db/Params.h"
+#include "shared/OrmelConnection.h"
 
 #include <QString>
 

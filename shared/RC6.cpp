@@ -1,4 +1,4 @@
-#include "RC6.h"
+#include "shared/RC6.h"
 
 #include <QIODevice>
 #include <array>
@@ -8,7 +8,7 @@ namespace ormel {
 namespace {
 
 constexpr int Rounds = 20;
-constexpr int KeyWords = 16;            // 64-byte key
+constexpr int KeyWords = 16; // 64-byte key
 constexpr int TableSize = 2 * Rounds + 4;
 constexpr uint32_t P32 = 0xB7E15163u;
 constexpr uint32_t Q32 = 0x9E3779B9u;
@@ -16,7 +16,10 @@ constexpr int BlockSize = 16;
 
 using RoundKeys = std::array<uint32_t, TableSize>;
 
-uint32_t rotl(uint32_t x, uint32_t n) { return std::rotl(x, static_cast<int>(n & 31u)); }
+uint32_t rotl(uint32_t x, uint32_t n)
+{
+    return std::rotl(x, static_cast<int>(n & 31u));
+}
 
 uint32_t loadWord(const unsigned char* p)
 {
@@ -37,7 +40,7 @@ std::array<uint32_t, KeyWords> deriveKeyWords(const QByteArray& key)
 {
     const qsizetype n = key.size();
     const qsizetype extended = (n + 63) / 64 * 64;
-    std::array<uint32_t, KeyWords> L{};
+    std::array<uint32_t, KeyWords> L {};
     for (qsizetype m = 0; m * 4 < extended; ++m) {
         unsigned char b[4];
         for (int k = 0; k < 4; ++k)

@@ -1,7 +1,7 @@
-#include "ShareKlientServerFunc.h"
+#include "shared/ShareKlientServerFunc.h"
 
-#include "DataSet.h"
-#include "OrmelError.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -13,7 +13,7 @@ namespace ormel::shared {
 
 namespace {
 
-std::atomic<bool> gUsePostgreSQL{false};
+std::atomic<bool> gUsePostgreSQL {false};
 
 constexpr auto CI = Qt::CaseInsensitive;
 
@@ -97,7 +97,7 @@ QString ReplaceAllCI(const QString& s, QStringView what, QStringView with)
 
 struct TopClause {
     qsizetype ArgStart = 0;
-    qsizetype ArgEnd = 0;  // the blank after the argument
+    qsizetype ArgEnd = 0; // the blank after the argument
     bool Counts = false;
 };
 
@@ -169,8 +169,14 @@ std::vector<qsizetype> ClosingParens(QStringView s)
 
 // ---- sections --------------------------------------------------------------------------------
 
-QString BeginMarker(const QString& name) { return QStringLiteral("/*Begin_") + name + QStringLiteral("*/"); }
-QString EndMarker(const QString& name) { return QStringLiteral("/*End_") + name + QStringLiteral("*/"); }
+QString BeginMarker(const QString& name)
+{
+    return QStringLiteral("/*Begin_") + name + QStringLiteral("*/");
+}
+QString EndMarker(const QString& name)
+{
+    return QStringLiteral("/*End_") + name + QStringLiteral("*/");
+}
 
 QString MapSectionName(const QString& section)
 {
@@ -197,7 +203,10 @@ bool LineStartsNear(const QString& line, QStringView x)
     return at >= 0 && at < 4;
 }
 
-bool LineHolds(const QString& line, QStringView x) { return line.contains(x, CI); }
+bool LineHolds(const QString& line, QStringView x)
+{
+    return line.contains(x, CI);
+}
 
 void ReplaceFirst(QString& line, QStringView what, QStringView with)
 {
@@ -351,8 +360,8 @@ void AddFieldsMarkers(QStringList& lines)
 QString KeywordOf(const QString& section)
 {
     const QString upper = section.trimmed().toUpper();
-    static const QStringList kKeywords = {QStringLiteral("TOP"),      QStringLiteral("LIMIT"),    QStringLiteral("WHERE"),
-                                           QStringLiteral("ORDER BY"), QStringLiteral("GROUP BY"), QStringLiteral("FROM")};
+    static const QStringList kKeywords = {QStringLiteral("TOP"), QStringLiteral("LIMIT"), QStringLiteral("WHERE"),
+        QStringLiteral("ORDER BY"), QStringLiteral("GROUP BY"), QStringLiteral("FROM")};
     return kKeywords.contains(upper) ? upper : QString();
 }
 
@@ -431,8 +440,8 @@ bool TryConvertTopToLimitOnePass(const QString& ASQL, QString& AResult)
         AResult = ASQL;
         return true;
     }
-    std::map<qsizetype, QString> pending;  // clause to put before the input character of the key
-    std::vector<qsizetype> closing;        // computed on first need
+    std::map<qsizetype, QString> pending; // clause to put before the input character of the key
+    std::vector<qsizetype> closing; // computed on first need
     const qsizetype firstOpen = s.indexOf(u'(');
     QString out;
     out.reserve(n + 64);
@@ -479,7 +488,7 @@ bool TryConvertTopToLimitOnePass(const QString& ASQL, QString& AResult)
                 auto w = pending.find(next);
                 if (w != pending.end()) {
                     if (w->second.size() >= budget)
-                        break;  // lands in a waiting clause, which holds no TOP
+                        break; // lands in a waiting clause, which holds no TOP
                     budget -= w->second.size();
                 }
                 ++next;
@@ -637,10 +646,14 @@ void AddSQLSectionMarkers(QString& ASQL, const QString& ASection)
         void (*Add)(QStringList&);
     };
     static constexpr Kind kKinds[] = {
-        {u"LIMIT", AddLimitMarkers},   {u"ORDER BY", AddOrderByMarkers}, {u"WHERE", AddWhereMarkers},
-        {u"TOP", AddTopMarkers},       {u"FIELDS", AddFieldsMarkers},
+        {u"LIMIT", AddLimitMarkers},
+        {u"ORDER BY", AddOrderByMarkers},
+        {u"WHERE", AddWhereMarkers},
+        {u"TOP", AddTopMarkers},
+        {u"FIELDS", AddFieldsMarkers},
     };
-    if (!section.isEmpty() && std::none_of(std::begin(kKinds), std::end(kKinds), [&](const Kind& k) { return k.Name == section; }))
+    if (!section.isEmpty()
+        && std::none_of(std::begin(kKinds), std::end(kKinds), [&](const Kind& k) { return k.Name == section; }))
         throw EOrmelError(QStringLiteral("Запрос не может быть автоматически адаптирован для работы с секцией ") + section);
 
     QStringList lines = text.split(u'\n');
@@ -748,16 +761,17 @@ int GetAttributeGroupByAlias(const QString& AAlias)
             throw EOrmelError(u'\'' + rest + QStringLiteral("' не является целым числом."));
         return group;
     } catch (const EOrmelError& e) {
-        throw EOrmelError(QStringLiteral("Ошибка получения кода группы атрибутов по псевдониму формы атрибутов (") + AAlias +
-                          QStringLiteral(")!\n") + e.Message());
+        throw EOrmelError(QStringLiteral("Ошибка получения кода группы атрибутов по псевдониму формы атрибутов (") + AAlias
+            + QStringLiteral(")!\n") + e.Message());
     }
 }
 
 void PrepareSprCardsFields(ormel::db::TDataSet& ADataSet)
 {
     using namespace ormel::db;
-    static const QString kStandard =
-        QStringLiteral("[ID],[Main_ID],[Parent_ID],[SpCardsType_ID],[SpBase_ID],[SpState_ID],[Name],[FullName],[BegDat],[EndDat],[Prim],[LastAccess]").toUpper();
+    static const QString kStandard = QStringLiteral("[ID],[Main_ID],[Parent_ID],[SpCardsType_ID],[SpBase_ID],[SpState_ID],[Name],"
+                                                    "[FullName],[BegDat],[EndDat],[Prim],[LastAccess]")
+                                         .toUpper();
     for (TField* f : ADataSet.Fields()) {
         f->SetReadOnly(false);
         const bool standard = kStandard.contains(QLatin1Char('[') + f->FieldName().toUpper() + QLatin1Char(']'));

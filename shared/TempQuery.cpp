@@ -1,6 +1,6 @@
-#include "TempQuery.h"
+#include "shared/TempQuery.h"
 
-#include "ShareKlientServerFunc.h"
+#include "shared/ShareKlientServerFunc.h"
 
 namespace ormel::shared {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Temporary queries on the program's own database connection: made, opened or run for one look-up
 // and freed by the caller.
-#include "OrmelQuery.h"
+#include "shared/OrmelQuery.h"
 
 #include <memory>
 

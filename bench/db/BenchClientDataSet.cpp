@@ -1,7 +1,7 @@
 // Decoding a data packet of 100 000 rows x 20 mixed fields into a client dataset (the streaming
 // reader writing straight into the record store) against the plain loop that builds the same rows
 // as vectors of Variants. The dataset's memory is reported against the raw size of the values.
-#include "ClientDataSet.h"
+#include "db/ClientDataSet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +52,8 @@ const Source& Data()
         def(QStringLiteral("Memo"), TFieldType::ftMemo);
 
         std::mt19937 rng(42);
-        const QString names[] = {QStringLiteral("Иванов"), QStringLiteral("Петрова"), QStringLiteral("Сидоренко"), QStringLiteral("Ким")};
+        const QString names[]
+            = {QStringLiteral("Иванов"), QStringLiteral("Петрова"), QStringLiteral("Сидоренко"), QStringLiteral("Ким")};
         TPacketWriter w(r.Defs);
         for (int row = 0; row < kRows; ++row) {
             TPacketRow v;

@@ -1,7 +1,7 @@
 // Memory and speed of the in-memory dataset: 100 000 records of 20 mixed fields, built through the
 // ordinary Append/Post path, sorted by two fields, and searched by Locate on the ordered key against
 // a linear scan.
-#include "MemDataSet.h"
+#include "db/MemDataSet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +47,8 @@ size_t Fill(TMemDataSet& ds)
     std::vector<TField*> f;
     for (TField* x : ds.Fields())
         f.push_back(x);
-    const QString names[] = {QStringLiteral("Иванов"), QStringLiteral("Петрова"), QStringLiteral("Сидоренко"), QStringLiteral("Ким")};
+    const QString names[]
+        = {QStringLiteral("Иванов"), QStringLiteral("Петрова"), QStringLiteral("Сидоренко"), QStringLiteral("Ким")};
     for (int r = 0; r < kRows; ++r) {
         ds.Append();
         for (int i = 0; i < 5; ++i)
@@ -138,8 +139,14 @@ void LocateMany(benchmark::State& state, bool indexed)
     state.counters["locates_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_LocateOrderedKey(benchmark::State& state) { LocateMany(state, true); }
-void BM_LocateLinearScan(benchmark::State& state) { LocateMany(state, false); }
+void BM_LocateOrderedKey(benchmark::State& state)
+{
+    LocateMany(state, true);
+}
+void BM_LocateLinearScan(benchmark::State& state)
+{
+    LocateMany(state, false);
+}
 BENCHMARK(BM_LocateOrderedKey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LocateLinearScan)->Unit(benchmark::kMicrosecond);
 
@@ -160,7 +167,8 @@ void BM_ScrollAndRead(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(chars);
     }
-    state.counters["records_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRows, benchmark::Counter::kIsRate);
+    state.counters["records_per_s"]
+        = benchmark::Counter(static_cast<double>(state.iterations()) * kRows, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ScrollAndRead)->Unit(benchmark::kMillisecond);
 } // namespace

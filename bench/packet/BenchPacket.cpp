@@ -1,6 +1,6 @@
 // A list of 100 000 rows of 20 mixed fields: encoding it, decoding it through the streaming reader
 // into rows of variants, and, for scale, building the same rows without any decoding.
-#include "DataPacket.h"
+#include "db/DataPacket.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +12,9 @@ namespace {
 constexpr int kRows = 100000;
 using FT = TFieldType;
 
-const FT kTypes[20] = {FT::ftInteger, FT::ftInteger, FT::ftLargeint, FT::ftString, FT::ftString,  FT::ftString,   FT::ftWideString,
-                       FT::ftDate,    FT::ftDateTime, FT::ftCurrency, FT::ftCurrency, FT::ftBCD,    FT::ftFMTBcd,   FT::ftBoolean,
-                       FT::ftBoolean, FT::ftFloat,    FT::ftSmallint, FT::ftString, FT::ftInteger, FT::ftDate};
+const FT kTypes[20] = {FT::ftInteger, FT::ftInteger, FT::ftLargeint, FT::ftString, FT::ftString, FT::ftString, FT::ftWideString,
+    FT::ftDate, FT::ftDateTime, FT::ftCurrency, FT::ftCurrency, FT::ftBCD, FT::ftFMTBcd, FT::ftBoolean, FT::ftBoolean,
+    FT::ftFloat, FT::ftSmallint, FT::ftString, FT::ftInteger, FT::ftDate};
 
 TPacketFieldDefs FieldDefs()
 {

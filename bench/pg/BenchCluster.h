@@ -3,18 +3,18 @@
 // the cluster named by ORMEL_TEST_PGHOST / ORMEL_TEST_PGPORT / ORMEL_TEST_PGUSER when
 // ORMEL_TEST_PGHOST is set; otherwise on one started with tests/support/pgcluster.sh in
 // /tmp/ormel-pgbench-<pid> on port 54339 and stopped at the end.
-#include "PgConnection.h"
-#include "PgResult.h"
+#include "sql/PgConnection.h"
+#include "sql/PgResult.h"
 
+#include "PgTestEnv.h"
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
-#include "PgTestEnv.h"
 
 #include <QProcessEnvironment>
 #include <cstdlib>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace ormel::bench {
 
@@ -36,7 +36,8 @@ struct Cluster {
                 user = env.value("ORMEL_TEST_PGUSER");
         if (host.isEmpty()) {
             Dir = QStringLiteral("/tmp/ormel-pgbench-%1").arg(getpid());
-            const QString cmd = QStringLiteral("'%1/tests/support/pgcluster.sh' start '%2' 54339 >/dev/null").arg(test::SourceDir(), Dir);
+            const QString cmd
+                = QStringLiteral("'%1/tests/support/pgcluster.sh' start '%2' 54339 >/dev/null").arg(test::SourceDir(), Dir);
             if (std::system(cmd.toUtf8().constData()) != 0)
                 std::abort();
             host = Dir + "/sock";
@@ -67,7 +68,9 @@ struct Cluster {
             " timestamp '2020-01-01 08:00' + g * interval '1 minute', time '08:00' + g * interval '1 second',"
             " md5(g::text)::uuid, decode(lpad(to_hex(g), 8, '0'), 'hex'), g * 1234567.0123456789, g %% 97,"
             " 'Договор аренды № ' || g || ' от ' || (date '2000-01-01' + g %% 9000), now(),"
-            " case when g %% 2 = 0 then g end from generate_series(1, %1) g").arg(kRows).replace("%%", "%"));
+            " case when g %% 2 = 0 then g end from generate_series(1, %1) g")
+                          .arg(kRows)
+                          .replace("%%", "%"));
         c.ExecCommand("analyze bench_rows");
     }
     ~Cluster()
@@ -79,7 +82,8 @@ struct Cluster {
         } catch (...) {
         }
         if (!Dir.isEmpty())
-            std::system(QStringLiteral("'%1/tests/support/pgcluster.sh' stop '%2'").arg(test::SourceDir(), Dir).toUtf8().constData());
+            std::system(
+                QStringLiteral("'%1/tests/support/pgcluster.sh' stop '%2'").arg(test::SourceDir(), Dir).toUtf8().constData());
     }
 };
 

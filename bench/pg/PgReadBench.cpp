@@ -16,7 +16,10 @@ using namespace ormel::bench;
 
 namespace {
 
-void BM_BareLibpqToStdString(benchmark::State& state) { BareLibpqToStrings(state, kSelect); }
+void BM_BareLibpqToStdString(benchmark::State& state)
+{
+    BareLibpqToStrings(state, kSelect);
+}
 
 void BM_ResultToVariants(benchmark::State& state)
 {

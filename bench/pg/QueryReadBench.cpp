@@ -4,7 +4,7 @@
 //
 // Run:  build/bench/pg/bench_query_read
 #include "BenchCluster.h"
-#include "OrmelQuery.h"
+#include "shared/OrmelQuery.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -15,9 +15,15 @@ using namespace ormel::shared;
 
 namespace {
 
-QString SelectText() { return QStringLiteral("select * from %1.bench_rows").arg(TheCluster().Schema); }
+QString SelectText()
+{
+    return QStringLiteral("select * from %1.bench_rows").arg(TheCluster().Schema);
+}
 
-void BM_BareLibpqToStdString(benchmark::State& state) { BareLibpqToStrings(state, SelectText().toStdString().c_str()); }
+void BM_BareLibpqToStdString(benchmark::State& state)
+{
+    BareLibpqToStrings(state, SelectText().toStdString().c_str());
+}
 
 void BM_OrmelQueryOpen(benchmark::State& state)
 {

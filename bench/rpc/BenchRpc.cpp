@@ -2,10 +2,10 @@
 // frame of the same size on the same machine: calls per second and the p50 / p99 latency of each.
 // The server is the real listener on a thread with its own event loop, one endpoint per connection
 // dispatching to a bound member of the interface.
-#include "DispatchConnection.h"
-#include "DispatchEndpoint.h"
-#include "IDMInterface.h"
-#include "RpcListener.h"
+#include "rpc/DispatchConnection.h"
+#include "rpc/DispatchEndpoint.h"
+#include "rpc/RpcListener.h"
+#include "shared/interface/IDMInterface.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -27,7 +27,7 @@ namespace {
 
 class TServerThread : public QThread {
 public:
-    std::atomic<quint16> Port{0};
+    std::atomic<quint16> Port {0};
 
 protected:
     void run() override
@@ -61,12 +61,12 @@ bool ReadAll(int fd, char* p, size_t n)
 quint16 StartEchoServer()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
+    sockaddr_in a {};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof a;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 256) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 256) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
         std::abort();
     std::thread([fd] {
         for (;;) {
@@ -80,7 +80,8 @@ quint16 StartEchoServer()
                 while (ReadAll(c, buf.data(), 4)) {
                     const uint32_t n = ntohl(*reinterpret_cast<uint32_t*>(buf.data()));
                     buf.resize(4 + n);
-                    if (!ReadAll(c, buf.data() + 4, n) || ::send(c, buf.data(), buf.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(buf.size()))
+                    if (!ReadAll(c, buf.data() + 4, n)
+                        || ::send(c, buf.data(), buf.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(buf.size()))
                         break;
                 }
                 ::close(c);
@@ -112,8 +113,7 @@ constexpr int kMaxThreads = 256;
 std::vector<double> gSamples[kMaxThreads]; // each client thread writes only its own
 
 // Every thread measures its calls; the first one reports for all once the timed loop is over.
-template <typename F>
-void Measure(benchmark::State& state, F&& call)
+template <typename F> void Measure(benchmark::State& state, F&& call)
 {
     std::vector<double>& mine = gSamples[state.thread_index()];
     mine.clear();
@@ -128,7 +128,8 @@ void Measure(benchmark::State& state, F&& call)
         for (int t = 0; t < state.threads(); ++t)
             all.insert(all.end(), gSamples[t].begin(), gSamples[t].end());
         std::sort(all.begin(), all.end());
-        auto pct = [&](double p) { return all.empty() ? 0.0 : all[static_cast<size_t>(p * static_cast<double>(all.size() - 1))]; };
+        auto pct
+            = [&](double p) { return all.empty() ? 0.0 : all[static_cast<size_t>(p * static_cast<double>(all.size() - 1))]; };
         state.counters["p50_us"] = pct(0.50);
         state.counters["p99_us"] = pct(0.99);
     }
@@ -136,7 +137,7 @@ void Measure(benchmark::State& state, F&& call)
 
 void BM_RpcCall(benchmark::State& state)
 {
-    TSocketConnection c;
+    TSocketConnection c(IDMInterface());
     c.SetAddress(QStringLiteral("127.0.0.1"));
     c.SetPort(RpcPort());
     c.Open();

@@ -1,6 +1,6 @@
 // The rewrite and the section routines on a list query of 4 KB and on the same query grown to 16
 // and 64 KB by a longer field list: time per byte should stay flat.
-#include "ShareKlientServerFunc.h"
+#include "shared/ShareKlientServerFunc.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,22 +20,22 @@ QString ListQuery(int kilobytes)
         "  IsNull(a.Square, 0) as Square, DateDiff(dd, a.BegDat, GetDate()) as AgeDays,\n");
     const QString field = QStringLiteral(
         "  (select top 1 v.[Value] from dbo.AttrValues v With(NoLock) where v.Obj_ID = a.ID and v.Attr_ID = 17) as Attr17,\n");
-    const QString tail = QStringLiteral(
-        "  a.[IsDel]\n"
-        "/*End_Fields*/\n"
-        "/*Begin_From*/ From dbo.Appart a With (NoLock) /*End_From*/\n"
-        "/*Begin_Joins*/\n"
-        "  left join dbo.SpKind k With (NoLock) on k.ID = a.Kind_ID\n"
-        "  left join dbo.SpStreet st With (NoLock) on st.ID = a.Street_ID\n"
-        "/*End_Joins*/\n"
-        "/*Begin_Where*/\n"
-        "Where a.IsDel = 'N' and a.BegDat <= GetDate() and IsNull(a.EndDat, '20790101') > GetDate()\n"
-        "  and a.BegDat >= '19000101' and k.[Name] like '%[0-9]%'\n"
-        "/*End_Where*/\n"
-        "/*Begin_Order By*/\n"
-        "Order By a.[Name], a.ID\n"
-        "/*End_Order By*/\n"
-        "/*Begin_Limit*/\n/*End_Limit*/\n");
+    const QString tail
+        = QStringLiteral("  a.[IsDel]\n"
+                         "/*End_Fields*/\n"
+                         "/*Begin_From*/ From dbo.Appart a With (NoLock) /*End_From*/\n"
+                         "/*Begin_Joins*/\n"
+                         "  left join dbo.SpKind k With (NoLock) on k.ID = a.Kind_ID\n"
+                         "  left join dbo.SpStreet st With (NoLock) on st.ID = a.Street_ID\n"
+                         "/*End_Joins*/\n"
+                         "/*Begin_Where*/\n"
+                         "Where a.IsDel = 'N' and a.BegDat <= GetDate() and IsNull(a.EndDat, '20790101') > GetDate()\n"
+                         "  and a.BegDat >= '19000101' and k.[Name] like '%[0-9]%'\n"
+                         "/*End_Where*/\n"
+                         "/*Begin_Order By*/\n"
+                         "Order By a.[Name], a.ID\n"
+                         "/*End_Order By*/\n"
+                         "/*Begin_Limit*/\n/*End_Limit*/\n");
     QString sql = head;
     while (sql.size() + tail.size() < kilobytes * 1024)
         sql += field;

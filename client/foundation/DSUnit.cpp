@@ -1,6 +1,6 @@
-#include "DSUnit.h"
+#include "client/foundation/DSUnit.h"
 
-#include "OrmelBaseDataSet.h"
+#include "shared/OrmelBaseDataSet.h"
 
 namespace ormel::client {
 
@@ -15,11 +15,14 @@ void Show(TDSMessageKind kind, const QString& text)
         DSMessageProc(kind, text);
 }
 
-bool Editing(const TDataSet* ds) { return ds->State() == dsEdit || ds->State() == dsInsert; }
+bool Editing(const TDataSet* ds)
+{
+    return ds->State() == dsEdit || ds->State() == dsInsert;
+}
 
 // Locating by key: the part both key kinds share (steps 3 to 5).
-bool LocateKey(TDataSet* ds, const QString& fieldName, const Variant& key, const QString& keyText, bool current, TLocateOptions options,
-               const QString& message, bool showMessage)
+bool LocateKey(TDataSet* ds, const QString& fieldName, const Variant& key, const QString& keyText, bool current,
+    TLocateOptions options, const QString& message, bool showMessage)
 {
     try {
         if (current)
@@ -32,7 +35,9 @@ bool LocateKey(TDataSet* ds, const QString& fieldName, const Variant& key, const
             bool found = ds->Locate(fieldName, key, options);
             if (!found) {
                 if (showMessage)
-                    Show(dmkWarning, message.isEmpty() ? QStringLiteral("Запись с кодом ") + keyText + QStringLiteral(" не найдена!") : message);
+                    Show(dmkWarning,
+                        message.isEmpty() ? QStringLiteral("Запись с кодом ") + keyText + QStringLiteral(" не найдена!")
+                                          : message);
                 ds->First();
             }
             base->EnableControlsAndEvents();
@@ -44,8 +49,9 @@ bool LocateKey(TDataSet* ds, const QString& fieldName, const Variant& key, const
     } catch (const std::exception& e) {
         if (showMessage) {
             const auto* oe = dynamic_cast<const EOrmelError*>(&e);
-            Show(dmkWarning, QStringLiteral("Ошибка поиска записи с кодом ") + keyText + QLatin1Char('\n') +
-                                 (oe ? oe->Message() : QString::fromUtf8(e.what())));
+            Show(dmkWarning,
+                QStringLiteral("Ошибка поиска записи с кодом ") + keyText + QLatin1Char('\n')
+                    + (oe ? oe->Message() : QString::fromUtf8(e.what())));
         }
         return false;
     }
@@ -114,11 +120,12 @@ QString ReconcileErrorMsgText(TDataSet* ADataSet, const QString& AError, const Q
         label = ADataSet->Name();
     if (label.isEmpty())
         label = AOwnerName + QStringLiteral("( Owner)");
-    return AError + QStringLiteral("\nНабор данных: ") + label + QStringLiteral("\n\nСохранение не выполнено!\nИсправьте ошибку и попробуйте снова");
+    return AError + QStringLiteral("\nНабор данных: ") + label
+        + QStringLiteral("\n\nСохранение не выполнено!\nИсправьте ошибку и попробуйте снова");
 }
 
-void ShowReconcileErrorMsg(TClientDataSet* ADataSet, const EReconcileError& E, TUpdateKind, const QString& ADataSetName, TReconcileAction&,
-                           const QString& AOwnerName)
+void ShowReconcileErrorMsg(TClientDataSet* ADataSet, const EReconcileError& E, TUpdateKind, const QString& ADataSetName,
+    TReconcileAction&, const QString& AOwnerName)
 {
     Show(dmkError, ReconcileErrorMsgText(ADataSet, E.Message(), ADataSetName, AOwnerName));
 }
@@ -149,7 +156,8 @@ bool LocateByID(TDataSet* ADataSet, int AID, const QString& AFieldName, const QS
         current = ADataSet->FieldByName(AFieldName).AsInteger() == AID;
     } catch (const EOrmelError& e) {
         if (AShowMessage)
-            Show(dmkWarning, QStringLiteral("Ошибка поиска записи с кодом ") + QString::number(AID) + QLatin1Char('\n') + e.Message());
+            Show(dmkWarning,
+                QStringLiteral("Ошибка поиска записи с кодом ") + QString::number(AID) + QLatin1Char('\n') + e.Message());
         return false;
     }
     return LocateKey(ADataSet, AFieldName, Variant(int32_t(AID)), QString::number(AID), current, 0, AMessage, AShowMessage);

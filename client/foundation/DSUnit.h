@@ -2,8 +2,8 @@
 // Dataset helpers the forms and services use instead of the dataset calls themselves: safe
 // bookmarks, emptiness and unsaved-change tests, posting and cancelling a master with its details,
 // locating by key with the standard messages, and the standard message of a refused save.
-#include "ClientDataSet.h"
-#include "DataSource.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSource.h"
 
 #include <functional>
 #include <vector>
@@ -23,15 +23,18 @@ bool IsDataSetModified(ormel::db::TDataSet* ADataSet);
 bool IsDataSetEmpty(ormel::db::TDataSet* ADataSet);
 
 // The text of the standard message of a refused save, and showing it; the action is left as it is.
-QString ReconcileErrorMsgText(ormel::db::TDataSet* ADataSet, const QString& AError, const QString& ADataSetName, const QString& AOwnerName = {});
-void ShowReconcileErrorMsg(ormel::db::TClientDataSet* ADataSet, const ormel::db::EReconcileError& E, ormel::db::TUpdateKind AUpdateKind,
-                           const QString& ADataSetName, ormel::db::TReconcileAction& AAction, const QString& AOwnerName = {});
+QString ReconcileErrorMsgText(
+    ormel::db::TDataSet* ADataSet, const QString& AError, const QString& ADataSetName, const QString& AOwnerName = {});
+void ShowReconcileErrorMsg(ormel::db::TClientDataSet* ADataSet, const ormel::db::EReconcileError& E,
+    ormel::db::TUpdateKind AUpdateKind, const QString& ADataSetName, ormel::db::TReconcileAction& AAction,
+    const QString& AOwnerName = {});
 
 // Nested and linked details of a client dataset; none for any other dataset.
 std::vector<ormel::db::TDataSet*> GetDetailDataSetList(ormel::db::TDataSet* ADataSet);
 
 bool LocateByID(ormel::db::TDataSet* ADataSet, int AID, const QString& AFieldName, const QString& AMessage, bool AShowMessage);
-bool LocateByCode(ormel::db::TDataSet* ADataSet, const QString& ACode, const QString& AFieldName, const QString& AMessage, bool AShowMessage);
+bool LocateByCode(
+    ormel::db::TDataSet* ADataSet, const QString& ACode, const QString& AFieldName, const QString& AMessage, bool AShowMessage);
 
 void PostDataSetWithDetails(ormel::db::TDataSet* ADataSet);
 void CancelDataSetWithDetails(ormel::db::TDataSet* ADataSet);

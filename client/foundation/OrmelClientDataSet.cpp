@@ -1,8 +1,11 @@
-#include "OrmelClientDataSet.h"
+#include "client/foundation/OrmelClientDataSet.h"
 
 namespace ormel::client {
 
-void TOrmelClientDataSet::CreateDataCopy() { throw EOrmelError(QStringLiteral("Функционал в разработке")); }
+void TOrmelClientDataSet::CreateDataCopy()
+{
+    throw EOrmelError(QStringLiteral("Функционал в разработке"));
+}
 
 void TOrmelClientDataSet::Post()
 {

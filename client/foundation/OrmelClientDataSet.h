@@ -1,7 +1,7 @@
 #pragma once
 // The client dataset of every list and card bound to a server provider.
-#include "ClientDataSet.h"
-#include "OrmelBaseDataSet.h"
+#include "db/ClientDataSet.h"
+#include "shared/OrmelBaseDataSet.h"
 
 namespace ormel::client {
 

@@ -1,4 +1,4 @@
-#include "OrmelMemDataSet.h"
+#include "client/foundation/OrmelMemDataSet.h"
 
 namespace ormel::client {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The memory dataset of caches and selection lists, with the same shared behaviour as the client
 // dataset; its data copy is a memory dataset holding the structure and all records.
-#include "MemDataSet.h"
-#include "OrmelBaseDataSet.h"
+#include "db/MemDataSet.h"
+#include "shared/OrmelBaseDataSet.h"
 
 namespace ormel::client {
 

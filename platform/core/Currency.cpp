@@ -1,6 +1,6 @@
-#include "Currency.h"
-#include "Decimal.h"
-#include "OrmelError.h"
+#include "core/Currency.h"
+#include "core/Decimal.h"
+#include "core/OrmelError.h"
 
 namespace ormel {
 
@@ -18,7 +18,10 @@ bool Currency::TryParse(const QString& text, Currency& result)
     return Decimal::TryParse(text, d) && d.TryToCurrency(result);
 }
 
-QString Currency::ToString(QChar sep) const { return Decimal::FromCurrency(*this).Normalized().ToString(sep); }
+QString Currency::ToString(QChar sep) const
+{
+    return Decimal::FromCurrency(*this).Normalized().ToString(sep);
+}
 
 Currency Currency::operator+(Currency o) const
 {

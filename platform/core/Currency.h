@@ -12,8 +12,13 @@ public:
     static constexpr int64_t kScale = 10000;
 
     constexpr Currency() = default;
-    static constexpr Currency FromUnits(int64_t units) { Currency c; c.FUnits = units; return c; }
-    static Currency FromDouble(double v);        // rounded to 4 decimals, halves to even; throws on overflow
+    static constexpr Currency FromUnits(int64_t units)
+    {
+        Currency c;
+        c.FUnits = units;
+        return c;
+    }
+    static Currency FromDouble(double v); // rounded to 4 decimals, halves to even; throws on overflow
     static bool TryParse(const QString& text, Currency& result); // "-12,5", "12.5000", "1e3" are not all: no exponent
 
     constexpr int64_t Units() const { return FUnits; }

@@ -1,5 +1,5 @@
-#include "DateTime.h"
-#include "OrmelError.h"
+#include "core/DateTime.h"
+#include "core/OrmelError.h"
 
 #include <cmath>
 
@@ -53,10 +53,19 @@ TDateTime TDateTime::FromQDateTime(const QDateTime& dt)
     return TDateTime(combine(dt.date().toJulianDay() - kOriginJulianDay, t.msecsSinceStartOfDay()));
 }
 
-TDateTime TDateTime::Now() { return FromQDateTime(QDateTime::currentDateTime()); }
-TDateTime TDateTime::Today() { return FromQDate(QDate::currentDate()); }
+TDateTime TDateTime::Now()
+{
+    return FromQDateTime(QDateTime::currentDateTime());
+}
+TDateTime TDateTime::Today()
+{
+    return FromQDate(QDate::currentDate());
+}
 
-int64_t TDateTime::DayNumber() const { return static_cast<int64_t>(std::trunc(FValue)); }
+int64_t TDateTime::DayNumber() const
+{
+    return static_cast<int64_t>(std::trunc(FValue));
+}
 
 int TDateTime::TimeOfDayMs() const
 {
@@ -108,12 +117,18 @@ QString TDateTime::ToString() const
     int y, m, d;
     if (!DecodeDate(y, m, d))
         return QString::number(FValue);
-    QString s = QStringLiteral("%1.%2.%3").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(y, 4, 10, QLatin1Char('0'));
+    QString s = QStringLiteral("%1.%2.%3")
+                    .arg(d, 2, 10, QLatin1Char('0'))
+                    .arg(m, 2, 10, QLatin1Char('0'))
+                    .arg(y, 4, 10, QLatin1Char('0'));
     int ms = TimeOfDayMs();
     if (ms != 0) {
         int hh, nn, ss, zz;
         DecodeTime(hh, nn, ss, zz);
-        s += QStringLiteral(" %1:%2:%3").arg(hh, 2, 10, QLatin1Char('0')).arg(nn, 2, 10, QLatin1Char('0')).arg(ss, 2, 10, QLatin1Char('0'));
+        s += QStringLiteral(" %1:%2:%3")
+                 .arg(hh, 2, 10, QLatin1Char('0'))
+                 .arg(nn, 2, 10, QLatin1Char('0'))
+                 .arg(ss, 2, 10, QLatin1Char('0'));
     }
     return s;
 }

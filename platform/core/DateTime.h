@@ -13,13 +13,16 @@ namespace ormel {
 class TDateTime {
 public:
     constexpr TDateTime() = default;
-    constexpr explicit TDateTime(double days) : FValue(days) {}
+    constexpr explicit TDateTime(double days)
+        : FValue(days)
+    {
+    }
 
     constexpr double Value() const { return FValue; }
     constexpr bool operator==(const TDateTime&) const = default;
     constexpr auto operator<=>(const TDateTime&) const = default;
 
-    static TDateTime EncodeDate(int year, int month, int day);                   // throws on a bad date
+    static TDateTime EncodeDate(int year, int month, int day); // throws on a bad date
     static TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second = 0, int msec = 0);
     static bool TryEncodeDate(int year, int month, int day, TDateTime& result);
     static TDateTime FromQDate(const QDate& d);
@@ -34,7 +37,7 @@ public:
 
     bool DecodeDate(int& year, int& month, int& day) const; // false outside 1.1.1 .. 31.12.9999
     void DecodeTime(int& hour, int& minute, int& second, int& msec) const;
-    QDate ToQDate() const;         // invalid outside the decodable range
+    QDate ToQDate() const; // invalid outside the decodable range
     QDateTime ToQDateTime() const; // local wall-clock time
 
     // "dd.mm.yyyy", with " hh:nn:ss" when there is a time of day; the platform's default text form.

@@ -1,5 +1,5 @@
-#include "Decimal.h"
-#include "OrmelError.h"
+#include "core/Decimal.h"
+#include "core/OrmelError.h"
 
 #include <QLocale>
 #include <cmath>
@@ -9,7 +9,8 @@ namespace ormel {
 
 namespace {
 using i128 = Int128;
-constexpr i128 kI128Max = (static_cast<i128>(std::numeric_limits<uint64_t>::max()) << 63) | std::numeric_limits<uint64_t>::max() >> 1;
+constexpr i128 kI128Max
+    = (static_cast<i128>(std::numeric_limits<uint64_t>::max()) << 63) | std::numeric_limits<uint64_t>::max() >> 1;
 
 i128 pow10(int n)
 {
@@ -43,7 +44,8 @@ bool mulOverflows(i128 a, i128 b)
 }
 } // namespace
 
-Decimal::Decimal(Int128 mantissa, int scale) : FScale(scale)
+Decimal::Decimal(Int128 mantissa, int scale)
+    : FScale(scale)
 {
     SetMantissa(mantissa);
     if (scale < 0 || scale > kMaxScale)

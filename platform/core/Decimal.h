@@ -1,7 +1,7 @@
 #pragma once
 // An exact decimal of up to 38 digits (the database's numeric and the platform's BCD fields): a
 // 128-bit mantissa and a scale, the number of digits after the point.
-#include "Currency.h"
+#include "core/Currency.h"
 
 #include <QString>
 #include <cstdint>
@@ -29,8 +29,8 @@ public:
 
     double ToDouble() const;
     bool TryToCurrency(Currency& result) const; // rounds beyond 4 decimals; false on overflow
-    bool TryToInt64(int64_t& result) const;     // rounds to whole, halves to even; false on overflow
-    Decimal Rescaled(int scale) const;          // rounds, halves to even
+    bool TryToInt64(int64_t& result) const; // rounds to whole, halves to even; false on overflow
+    Decimal Rescaled(int scale) const; // rounds, halves to even
     // Digits with the given separator, scale kept ("12,5000"); Normalized() drops trailing zeros.
     QString ToString(QChar decimalSeparator = QLatin1Char('.')) const;
     Decimal Normalized() const;

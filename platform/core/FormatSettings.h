@@ -18,7 +18,11 @@ struct FormatSettings {
 // Sets the current thread's settings for a scope and restores them afterwards.
 class ScopedFormatSettings {
 public:
-    explicit ScopedFormatSettings(const FormatSettings& s) : FSaved(FormatSettings::Current()) { FormatSettings::Current() = s; }
+    explicit ScopedFormatSettings(const FormatSettings& s)
+        : FSaved(FormatSettings::Current())
+    {
+        FormatSettings::Current() = s;
+    }
     ~ScopedFormatSettings() { FormatSettings::Current() = FSaved; }
     ScopedFormatSettings(const ScopedFormatSettings&) = delete;
     ScopedFormatSettings& operator=(const ScopedFormatSettings&) = delete;

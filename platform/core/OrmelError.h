@@ -9,7 +9,11 @@ namespace ormel {
 
 class EOrmelError : public std::exception {
 public:
-    explicit EOrmelError(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toStdString()) {}
+    explicit EOrmelError(QString message)
+        : FMessage(std::move(message))
+        , FUtf8(FMessage.toStdString())
+    {
+    }
     const QString& Message() const noexcept { return FMessage; }
     const char* what() const noexcept override { return FUtf8.c_str(); }
 
@@ -35,6 +39,9 @@ public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
-[[noreturn]] inline void Abort() { throw EAbort(); }
+[[noreturn]] inline void Abort()
+{
+    throw EAbort();
+}
 
 } // namespace ormel

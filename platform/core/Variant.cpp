@@ -1,6 +1,6 @@
-#include "Variant.h"
-#include "FormatSettings.h"
-#include "OrmelError.h"
+#include "core/Variant.h"
+#include "core/FormatSettings.h"
+#include "core/OrmelError.h"
 
 #include <cmath>
 #include <limits>
@@ -64,7 +64,10 @@ QString Variant::TypeName(VarType t)
     return QStringLiteral("Unknown");
 }
 
-QString Variant::TypeName() const { return TypeName(Type()); }
+QString Variant::TypeName() const
+{
+    return TypeName(Type());
+}
 
 void Variant::ThrowCast(VarType to) const
 {
@@ -172,8 +175,14 @@ bool Variant::TryAsBoolean(bool& r) const
     case VarType::Boolean: r = Get<bool>(); return true;
     case VarType::String: {
         const QString t = Get<QString>().trimmed();
-        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) { r = true; return true; }
-        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) { r = false; return true; }
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+            r = true;
+            return true;
+        }
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+            r = false;
+            return true;
+        }
         double d;
         if (!parseDouble(t, d))
             return false;
@@ -208,13 +217,55 @@ bool Variant::TryAsDateTime(TDateTime& r) const
     }
 }
 
-bool Variant::AsBoolean() const { bool r; if (!TryAsBoolean(r)) ThrowCast(VarType::Boolean); return r; }
-int32_t Variant::AsInteger() const { int32_t r; if (!TryAsInteger(r)) ThrowCast(VarType::Int32); return r; }
-int64_t Variant::AsInt64() const { int64_t r; if (!TryAsInt64(r)) ThrowCast(VarType::Int64); return r; }
-double Variant::AsFloat() const { double r; if (!TryAsFloat(r)) ThrowCast(VarType::Double); return r; }
-ormel::Currency Variant::AsCurrency() const { ormel::Currency r; if (!TryAsCurrency(r)) ThrowCast(VarType::Currency); return r; }
-ormel::Decimal Variant::AsDecimal() const { ormel::Decimal r; if (!TryAsDecimal(r)) ThrowCast(VarType::Decimal); return r; }
-TDateTime Variant::AsDateTime() const { TDateTime r; if (!TryAsDateTime(r)) ThrowCast(VarType::DateTime); return r; }
+bool Variant::AsBoolean() const
+{
+    bool r;
+    if (!TryAsBoolean(r))
+        ThrowCast(VarType::Boolean);
+    return r;
+}
+int32_t Variant::AsInteger() const
+{
+    int32_t r;
+    if (!TryAsInteger(r))
+        ThrowCast(VarType::Int32);
+    return r;
+}
+int64_t Variant::AsInt64() const
+{
+    int64_t r;
+    if (!TryAsInt64(r))
+        ThrowCast(VarType::Int64);
+    return r;
+}
+double Variant::AsFloat() const
+{
+    double r;
+    if (!TryAsFloat(r))
+        ThrowCast(VarType::Double);
+    return r;
+}
+ormel::Currency Variant::AsCurrency() const
+{
+    ormel::Currency r;
+    if (!TryAsCurrency(r))
+        ThrowCast(VarType::Currency);
+    return r;
+}
+ormel::Decimal Variant::AsDecimal() const
+{
+    ormel::Decimal r;
+    if (!TryAsDecimal(r))
+        ThrowCast(VarType::Decimal);
+    return r;
+}
+TDateTime Variant::AsDateTime() const
+{
+    TDateTime r;
+    if (!TryAsDateTime(r))
+        ThrowCast(VarType::DateTime);
+    return r;
+}
 
 QString Variant::AsString() const
 {
@@ -283,7 +334,8 @@ int Variant::Compare(const Variant& a, const Variant& b, bool caseInsensitive)
     if (an || bn)
         return an == bn ? 0 : (an ? -1 : 1);
     const VarType ta = a.Type(), tb = b.Type();
-    auto numberLike = [](const Variant& v) { return v.IsNumeric() || v.Type() == VarType::DateTime || v.Type() == VarType::Boolean; };
+    auto numberLike
+        = [](const Variant& v) { return v.IsNumeric() || v.Type() == VarType::DateTime || v.Type() == VarType::Boolean; };
     if (ta == VarType::String && tb == VarType::String) {
         int c = QString::compare(a.Get<QString>(), b.Get<QString>(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);

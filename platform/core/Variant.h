@@ -3,9 +3,9 @@
 // It behaves as the platform's variant the domain code was written against: empty and null are
 // distinct, conversions between kinds follow the platform's rules, and a failed conversion raises
 // EVariantError naming both kinds.
-#include "Currency.h"
-#include "DateTime.h"
-#include "Decimal.h"
+#include "core/Currency.h"
+#include "core/DateTime.h"
+#include "core/Decimal.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,18 +16,18 @@
 namespace ormel {
 
 enum class VarType : uint8_t {
-    Empty,    // never assigned
-    Null,     // the database's null
+    Empty, // never assigned
+    Null, // the database's null
     Boolean,
     Int32,
     Int64,
     Double,
     Currency, // 64-bit, four decimals
-    Decimal,  // exact, up to 38 digits (BCD)
+    Decimal, // exact, up to 38 digits (BCD)
     DateTime, // days since 30.12.1899
     String,
-    Bytes,    // an array of bytes (blobs, files)
-    Array,    // an array of variants
+    Bytes, // an array of bytes (blobs, files)
+    Array, // an array of variants
 };
 
 class Variant;
@@ -36,22 +36,58 @@ using VariantArray = std::vector<Variant>;
 class Variant {
 public:
     Variant() = default;
-    Variant(bool v) : FData(v) {}
-    Variant(int32_t v) : FData(v) {}
-    Variant(int64_t v) : FData(v) {}
-    Variant(double v) : FData(v) {}
-    Variant(ormel::Currency v) : FData(v) {}
-    Variant(const ormel::Decimal& v) : FData(v) {}
-    Variant(TDateTime v) : FData(v) {}
-    Variant(const QString& v) : FData(v) {}
-    Variant(QString&& v) : FData(std::move(v)) {}
-    Variant(const char* utf8) : FData(QString::fromUtf8(utf8)) {}
-    Variant(const QByteArray& v) : FData(v) {}
-    Variant(VariantArray v) : FData(std::make_shared<const VariantArray>(std::move(v))) {}
+    Variant(bool v)
+        : FData(v)
+    {
+    }
+    Variant(int32_t v)
+        : FData(v)
+    {
+    }
+    Variant(int64_t v)
+        : FData(v)
+    {
+    }
+    Variant(double v)
+        : FData(v)
+    {
+    }
+    Variant(ormel::Currency v)
+        : FData(v)
+    {
+    }
+    Variant(const ormel::Decimal& v)
+        : FData(v)
+    {
+    }
+    Variant(TDateTime v)
+        : FData(v)
+    {
+    }
+    Variant(const QString& v)
+        : FData(v)
+    {
+    }
+    Variant(QString&& v)
+        : FData(std::move(v))
+    {
+    }
+    Variant(const char* utf8)
+        : FData(QString::fromUtf8(utf8))
+    {
+    }
+    Variant(const QByteArray& v)
+        : FData(v)
+    {
+    }
+    Variant(VariantArray v)
+        : FData(std::make_shared<const VariantArray>(std::move(v)))
+    {
+    }
     // other integral kinds go to the nearest integer kind, not to bool
     template <typename T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int32_t> && !std::is_same_v<T, int64_t>)
-    Variant(T v)
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int32_t> && !std::is_same_v<T, int64_t>)
+        Variant(T v)
     {
         if constexpr (sizeof(T) < 4 || (sizeof(T) == 4 && std::is_signed_v<T>))
             FData = static_cast<int32_t>(v);
@@ -59,7 +95,12 @@ public:
             FData = static_cast<int64_t>(v);
     }
 
-    static Variant Null() { Variant v; v.FData = NullTag{}; return v; }
+    static Variant Null()
+    {
+        Variant v;
+        v.FData = NullTag {};
+        return v;
+    }
     static Variant Empty() { return {}; }
 
     VarType Type() const { return static_cast<VarType>(FData.index()); }
@@ -82,8 +123,8 @@ public:
     ormel::Currency AsCurrency() const;
     ormel::Decimal AsDecimal() const;
     TDateTime AsDateTime() const;
-    QString AsString() const;      // null gives the empty text, as the platform's VarToStr does
-    QByteArray AsBytes() const;    // bytes as they are, a variant array of integers 0..255, or a string's UTF-8
+    QString AsString() const; // null gives the empty text, as the platform's VarToStr does
+    QByteArray AsBytes() const; // bytes as they are, a variant array of integers 0..255, or a string's UTF-8
     const VariantArray& AsArray() const; // raises unless Type() is Array
 
     bool TryAsBoolean(bool& r) const;
@@ -110,8 +151,8 @@ private:
         bool operator==(const NullTag&) const = default;
     };
     using ArrayPtr = std::shared_ptr<const VariantArray>;
-    std::variant<std::monostate, NullTag, bool, int32_t, int64_t, double, ormel::Currency, ormel::Decimal, TDateTime,
-                 QString, QByteArray, ArrayPtr>
+    std::variant<std::monostate, NullTag, bool, int32_t, int64_t, double, ormel::Currency, ormel::Decimal, TDateTime, QString,
+        QByteArray, ArrayPtr>
         FData;
 
     [[noreturn]] void ThrowCast(VarType to) const;

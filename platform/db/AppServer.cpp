@@ -1,6 +1,6 @@
-#include "AppServer.h"
+#include "db/AppServer.h"
 
-#include "OrmelError.h"
+#include "core/OrmelError.h"
 
 namespace ormel::db {
 
@@ -10,12 +10,12 @@ Variant PackUpdateErrors(const std::vector<TUpdateError>& errors)
         return Variant::Null();
     VariantArray a;
     for (const TUpdateError& e : errors) {
-        VariantArray item{Variant(e.RecordId), Variant(static_cast<int32_t>(e.UpdateKind)), Variant(e.Message), Variant(e.ErrorCode),
-                          e.CurValues.empty() ? Variant::Null() : Variant(VariantArray(e.CurValues))};
+        VariantArray item {Variant(e.RecordId), Variant(static_cast<int32_t>(e.UpdateKind)), Variant(e.Message),
+            Variant(e.ErrorCode), e.CurValues.empty() ? Variant::Null() : Variant(VariantArray(e.CurValues))};
         if (!e.Nested.empty()) {
             VariantArray nested;
             for (const auto& [field, list] : e.Nested)
-                nested.push_back(VariantArray{Variant(field), PackUpdateErrors(list)});
+                nested.push_back(VariantArray {Variant(field), PackUpdateErrors(list)});
             item.push_back(Variant(std::move(nested)));
         }
         a.push_back(Variant(std::move(item)));

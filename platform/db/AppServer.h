@@ -4,7 +4,7 @@
 // holding their encoding (TDataPacket::Encode, TDelta::Encode), params as PackParams gives them.
 // The remote implementation adapts the rpc layer to this interface; TLocalAppServer serves packets
 // held in memory.
-#include "Delta.h"
+#include "db/Delta.h"
 
 #include <QString>
 #include <vector>
@@ -19,12 +19,14 @@ public:
     virtual ~IAppServer() = default;
     // Applies a delta; the result is Null when every change was applied, otherwise the errors
     // (PackUpdateErrors). More than MaxErrors errors (-1: no limit) undoes the whole delta.
-    virtual Variant AS_ApplyUpdates(const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount,
-                                    Variant& OwnerData) = 0;
+    virtual Variant AS_ApplyUpdates(
+        const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData)
+        = 0;
     // The next Count records (-1: all, 0: field definitions only) as a data packet; the packet's
     // property "MORE" is true when the provider has further records.
-    virtual Variant AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options, const QString& CommandText,
-                                  Variant& Params, Variant& OwnerData) = 0;
+    virtual Variant AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
+        const QString& CommandText, Variant& Params, Variant& OwnerData)
+        = 0;
     virtual Variant AS_DataRequest(const QString& ProviderName, const Variant& Data) = 0;
     virtual Variant AS_GetProviderNames() = 0; // an array of names
     virtual Variant AS_GetParams(const QString& ProviderName, Variant& OwnerData) = 0;

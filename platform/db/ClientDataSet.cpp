@@ -1,4 +1,4 @@
-#include "ClientDataSet.h"
+#include "db/ClientDataSet.h"
 
 #include <QFile>
 #include <algorithm>
@@ -11,12 +11,12 @@ namespace {
 struct TEntry {
     TUpdateKind Kind = ukModify;
     TRecordId Original = kNoRecord; // the values as read, kept aside (modifications)
-    uint64_t Seq = 0;               // order of the record's first change
+    uint64_t Seq = 0; // order of the record's first change
 };
 struct TDeleted {
     TRecordId Original; // the values as read
     uint64_t Seq;
-    TRecordId Master;   // nested rows: the master record
+    TRecordId Master; // nested rows: the master record
 };
 // One posted change, with what undoing it needs.
 struct TStep {
@@ -26,30 +26,38 @@ struct TStep {
     bool HadEntry = false;
     TEntry Prev;
     TRecordId DeletedOriginal = kNoRecord; // the item the delete added to Deleted
-    TRecordId Master = kNoRecord;          // nested rows: the master of the deleted row
-    uint64_t Stamp = 0;                    // orders the steps of a master and its details
+    TRecordId Master = kNoRecord; // nested rows: the master of the deleted row
+    uint64_t Stamp = 0; // orders the steps of a master and its details
 };
 uint64_t gStepStamp = 0;
 
-bool IsBcd(TFieldType t) { return t == TFieldType::ftBCD || t == TFieldType::ftFMTBcd; }
+bool IsBcd(TFieldType t)
+{
+    return t == TFieldType::ftBCD || t == TFieldType::ftFMTBcd;
+}
 
 // Reads the field definitions only: the records come once the store exists.
-struct TStopReading {};
+struct TStopReading { };
 class TDefsSink : public TPacketSink {
 public:
     TPacketFieldDefs Defs;
     void OnFieldDefs(const TPacketFieldDefs& defs) override
     {
         Defs = defs;
-        throw TStopReading{};
+        throw TStopReading {};
     }
-    void OnValue(int, const Variant&) override {}
+    void OnValue(int, const Variant&) override { }
 };
 
 // Writes every value of a packet straight into new records of the store.
 class TLoadSink : public TPacketSink {
 public:
-    TLoadSink(TRecordStore& store, const TFieldDefs& fieldDefs) : FStore(store), FLayout(store.Layout()), FFieldDefs(fieldDefs) {}
+    TLoadSink(TRecordStore& store, const TFieldDefs& fieldDefs)
+        : FStore(store)
+        , FLayout(store.Layout())
+        , FFieldDefs(fieldDefs)
+    {
+    }
     std::vector<TRecordId> Loaded;
     TPacketProps Props;
 
@@ -226,7 +234,10 @@ struct TClientDataSet::TShared {
 
 class TClientDataSet::TNestedLink : public TDataLink {
 public:
-    explicit TNestedLink(TClientDataSet* detail) : FDetail(detail) {}
+    explicit TNestedLink(TClientDataSet* detail)
+        : FDetail(detail)
+    {
+    }
 
 protected:
     void ActiveChanged() override
@@ -544,11 +555,20 @@ TDataPacket TClientDataSet::DataPacket() const
     return p;
 }
 
-Variant TClientDataSet::Data() const { return Variant(DataPacket().Encode()); }
+Variant TClientDataSet::Data() const
+{
+    return Variant(DataPacket().Encode());
+}
 
-void TClientDataSet::SetData(const Variant& data) { OpenData(data.AsBytes()); }
+void TClientDataSet::SetData(const Variant& data)
+{
+    OpenData(data.AsBytes());
+}
 
-void TClientDataSet::SetDataPacket(const TDataPacket& packet) { OpenData(packet.Encode()); }
+void TClientDataSet::SetDataPacket(const TDataPacket& packet)
+{
+    OpenData(packet.Encode());
+}
 
 void TClientDataSet::SaveToFile(const QString& fileName) const
 {
@@ -580,7 +600,7 @@ void TClientDataSet::NumberForFile(TDelta& delta, const std::vector<TRecordId>& 
                 continue;
             TDelta nd = TDelta::Decode(r.NewValues[i].AsBytes());
             auto it = n->FShared->MasterRows.find(id);
-            n->NumberForFile(nd, it == n->FShared->MasterRows.end() ? std::vector<TRecordId>{} : it->second);
+            n->NumberForFile(nd, it == n->FShared->MasterRows.end() ? std::vector<TRecordId> {} : it->second);
             r.NewValues[i] = Variant(nd.Encode());
         }
         r.RecordId = r.UpdateKind == ukDelete ? -(++deleted) : row.at(id);
@@ -608,14 +628,14 @@ void TClientDataSet::LoadFileChanges(const TDelta& delta, const std::vector<TRec
             bad();
         const TRecordId id = loaded[static_cast<size_t>(r.RecordId)];
         if (r.UpdateKind == ukInsert) {
-            sh.Live[id] = TEntry{ukInsert, kNoRecord, sh.Seq};
+            sh.Live[id] = TEntry {ukInsert, kNoRecord, sh.Seq};
         } else {
             const TRecordId original = keep(r.OldValues);
             // a delta has no old nested rows: the record's own stand for them
             for (int s = 0; s < n; ++s)
                 if (FieldDefs()[s].DataType == TFieldType::ftDataSet)
                     sh.Layout.Set(sh.Store->Buffer(original), s, sh.Layout.Get(sh.Store->Buffer(id), s));
-            sh.Live[id] = TEntry{ukModify, original, sh.Seq};
+            sh.Live[id] = TEntry {ukModify, original, sh.Seq};
         }
         for (int s = 0; s < n && s < static_cast<int>(r.NewValues.size()); ++s)
             if (FieldDefs()[s].DataType == TFieldType::ftDataSet && !r.NewValues[static_cast<size_t>(s)].IsEmptyOrNull())
@@ -665,7 +685,7 @@ void TClientDataSet::DoRecordModifying(TRecordId id)
     TShared& sh = *FShared;
     if (!sh.LogChanges)
         return;
-    TStep st{TStep::Modify, id, sh.Keep(id)};
+    TStep st {TStep::Modify, id, sh.Keep(id)};
     auto it = sh.Live.find(id);
     st.HadEntry = it != sh.Live.end();
     if (st.HadEntry)
@@ -675,19 +695,22 @@ void TClientDataSet::DoRecordModifying(TRecordId id)
     sh.AddStep(st);
 }
 
-void TClientDataSet::DoRecordModified(TRecordId) { SyncCursors(this); }
+void TClientDataSet::DoRecordModified(TRecordId)
+{
+    SyncCursors(this);
+}
 
 void TClientDataSet::DoRecordDeleting(TRecordId id)
 {
     TShared& sh = *FShared;
     auto it = sh.Live.find(id);
     const bool had = it != sh.Live.end();
-    const TEntry prev = had ? it->second : TEntry{};
+    const TEntry prev = had ? it->second : TEntry {};
     if (had)
         sh.Live.erase(it);
     const TRecordId master = sh.MasterOf(id);
     if (sh.LogChanges) {
-        TStep st{TStep::Delete, id, sh.Keep(id), had, prev};
+        TStep st {TStep::Delete, id, sh.Keep(id), had, prev};
         st.Master = master;
         if (!had || prev.Kind == ukModify) {
             st.DeletedOriginal = had ? prev.Original : sh.Keep(id);
@@ -715,7 +738,10 @@ void TClientDataSet::SyncCursors(TClientDataSet* except)
 
 // ---- the change log ----
 
-bool TClientDataSet::LogChanges() const { return FShared ? FShared->LogChanges : FLogChanges; }
+bool TClientDataSet::LogChanges() const
+{
+    return FShared ? FShared->LogChanges : FLogChanges;
+}
 
 void TClientDataSet::SetLogChanges(bool v)
 {
@@ -793,8 +819,8 @@ TDelta TClientDataSet::NestedDelta(TRecordId masterRec) const
     const auto nested = ChangedThroughNested();
     auto nestedNew = [&](TRecordId id, TPacketRow& row) {
         for (auto& [d, m] : nestedChanged)
-            row[static_cast<size_t>(d->FDataSetField->FieldNo() - 1)] =
-                std::binary_search(m.begin(), m.end(), id) ? Variant(d->NestedDelta(id).Encode()) : Variant();
+            row[static_cast<size_t>(d->FDataSetField->FieldNo() - 1)]
+                = std::binary_search(m.begin(), m.end(), id) ? Variant(d->NestedDelta(id).Encode()) : Variant();
     };
     auto wanted = [&](TRecordId id) { return masterRec == kNoRecord || sh.MasterOf(id) == masterRec; };
     // the old rows of nested datasets travel inside the nested deltas
@@ -901,7 +927,8 @@ TClientDataSet* TClientDataSet::LastStepOwner()
 {
     TClientDataSet* best = FShared && !FShared->Steps.empty() ? this : nullptr;
     for (TClientDataSet* d : FNested)
-        if (TClientDataSet* o = d->LastStepOwner(); o && (!best || o->FShared->Steps.back().Stamp > best->FShared->Steps.back().Stamp))
+        if (TClientDataSet* o = d->LastStepOwner();
+            o && (!best || o->FShared->Steps.back().Stamp > best->FShared->Steps.back().Stamp))
             best = o;
     return best;
 }
@@ -962,7 +989,8 @@ bool TClientDataSet::UndoOwnStep(bool followChange)
         // the values before the delete come back as the record; it gets the kept copy's id
         const TRecordId id = st.Before;
         if (st.DeletedOriginal != kNoRecord) {
-            auto it = std::find_if(sh.Deleted.begin(), sh.Deleted.end(), [&](const TDeleted& d) { return d.Original == st.DeletedOriginal; });
+            auto it = std::find_if(
+                sh.Deleted.begin(), sh.Deleted.end(), [&](const TDeleted& d) { return d.Original == st.DeletedOriginal; });
             if (it != sh.Deleted.end())
                 sh.Deleted.erase(it);
             if (!st.HadEntry)
@@ -1145,7 +1173,10 @@ int TClientDataSet::ApplyUpdates(int MaxErrors)
     return errors;
 }
 
-bool TClientDataSet::Reconcile(const Variant& results) { return DoReconcile(results, true); }
+bool TClientDataSet::Reconcile(const Variant& results)
+{
+    return DoReconcile(results, true);
+}
 
 namespace {
 // The records whose change the server refused (not those where only nested rows were refused).
@@ -1225,7 +1256,8 @@ bool TClientDataSet::ReconcileErrors(const std::vector<TUpdateError>& errors, co
         }
         auto live = sh.Live.find(id);
         const bool isLive = live != sh.Live.end();
-        const bool isDeleted = std::any_of(sh.Deleted.begin(), sh.Deleted.end(), [&](const TDeleted& d) { return d.Original == id; });
+        const bool isDeleted
+            = std::any_of(sh.Deleted.begin(), sh.Deleted.end(), [&](const TDeleted& d) { return d.Original == id; });
         if (!isLive && !isDeleted && !(sh.Store->IsLive(id) && HasNestedChanges(id)))
             continue;
         TReconcileAction action = raSkip;

@@ -7,12 +7,12 @@
 // Cursor clones share the records and the change log of their source. A nested dataset (the detail
 // of a master's ftDataSet field) keeps the rows of every master record it has shown; its changes go
 // into the master's delta as nested deltas.
-#include "AppServer.h"
-#include "DataPacket.h"
-#include "DataSource.h"
-#include "Delta.h"
-#include "MemDataSet.h"
-#include "Params.h"
+#include "db/AppServer.h"
+#include "db/DataPacket.h"
+#include "db/DataSource.h"
+#include "db/Delta.h"
+#include "db/MemDataSet.h"
+#include "db/Params.h"
 
 #include <functional>
 #include <memory>
@@ -26,7 +26,11 @@ enum TReconcileAction : uint8_t { raSkip, raAbort, raMerge, raCorrect, raCancel,
 // A change the server refused, as OnReconcileError receives it.
 class EReconcileError : public EDatabaseError {
 public:
-    EReconcileError(const QString& message, int32_t errorCode) : EDatabaseError(message), FErrorCode(errorCode) {}
+    EReconcileError(const QString& message, int32_t errorCode)
+        : EDatabaseError(message)
+        , FErrorCode(errorCode)
+    {
+    }
     int32_t ErrorCode() const { return FErrorCode; }
 
 private:
@@ -35,8 +39,8 @@ private:
 
 class TClientDataSet;
 // The dataset is positioned on the record when it is still present (not for deletes).
-using TReconcileErrorEvent = std::function<void(TClientDataSet& dataSet, const EReconcileError& error, TUpdateKind updateKind,
-                                                TReconcileAction& action)>;
+using TReconcileErrorEvent = std::function<void(
+    TClientDataSet& dataSet, const EReconcileError& error, TUpdateKind updateKind, TReconcileAction& action)>;
 
 class TClientDataSet : public TMemDataSet {
 public:
@@ -59,8 +63,8 @@ public:
     void SetFetchOnDemand(bool v) { FFetchOnDemand = v; }
     bool ProviderEOF() const { return FProviderEOF; }
     int GetNextPacket(); // records read
-    void FetchParams();  // the provider's params into Params
-    void Execute();      // the provider runs CommandText with Params; output params come back
+    void FetchParams(); // the provider's params into Params
+    void Execute(); // the provider runs CommandText with Params; output params come back
     Variant DataRequest(const Variant& data);
 
     // ---- the data ----

@@ -1,7 +1,7 @@
 #pragma once
 // The dataset layer's error kind and its message texts, kept in one place so every dataset words a
 // fault the same way. "%1", "%2" are filled with QString::arg.
-#include "OrmelError.h"
+#include "core/OrmelError.h"
 
 #include <QString>
 

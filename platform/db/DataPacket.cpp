@@ -1,18 +1,24 @@
-#include "DataPacket.h"
-#include "OrmelError.h"
-#include "PacketCodec.h"
+#include "db/DataPacket.h"
+#include "core/OrmelError.h"
+#include "db/PacketCodec.h"
 
 namespace ormel::db {
 
 using namespace packcodec;
 
 namespace {
-QString Tr(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Tr(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // Collects a packet into memory.
 class TMemorySink : public TPacketSink {
 public:
-    explicit TMemorySink(TDataPacket& p) : FPacket(p) {}
+    explicit TMemorySink(TDataPacket& p)
+        : FPacket(p)
+    {
+    }
     void OnFieldDefs(const TPacketFieldDefs& defs) override
     {
         FPacket.FieldDefs = defs;
@@ -99,10 +105,12 @@ void TPacketReader::Read(const char* data, size_t size, TPacketSink& sink)
 
 // ---- writing
 
-TPacketWriter::TPacketWriter(TPacketFieldDefs fieldDefs) : FFieldDefs(std::move(fieldDefs)), FKinds(KindsOf(FFieldDefs))
+TPacketWriter::TPacketWriter(TPacketFieldDefs fieldDefs)
+    : FFieldDefs(std::move(fieldDefs))
+    , FKinds(KindsOf(FFieldDefs))
 {
     WriteHeader(FOut, kPacketFormat);
-    TByteArrayBuffer buf{FOut};
+    TByteArrayBuffer buf {FOut};
     TPacker pk(buf);
     WriteFieldDefs(pk, FFieldDefs);
 }
@@ -111,7 +119,7 @@ void TPacketWriter::BeginRow()
 {
     if (FFinished || FColumn >= 0)
         throw EOrmelError(Tr("Пакет данных: строка начата не вовремя"));
-    TByteArrayBuffer buf{FOut};
+    TByteArrayBuffer buf {FOut};
     TPacker pk(buf);
     pk.pack_array(static_cast<uint32_t>(FFieldDefs.size()));
     FColumn = 0;
@@ -121,7 +129,7 @@ void TPacketWriter::Value(const Variant& value)
 {
     if (FColumn < 0 || static_cast<size_t>(FColumn) >= FKinds.size())
         throw EOrmelError(Tr("Пакет данных: значений больше, чем полей (%1)").arg(FKinds.size()));
-    TByteArrayBuffer buf{FOut};
+    TByteArrayBuffer buf {FOut};
     TPacker pk(buf);
     WriteValue(pk, FKinds[static_cast<size_t>(FColumn)], value);
     ++FColumn;
@@ -140,7 +148,7 @@ void TPacketWriter::AddRow(const TPacketRow& row)
     if (row.size() != FKinds.size())
         throw EOrmelError(Tr("Пакет данных: в строке %1 значений, полей %2").arg(row.size()).arg(FKinds.size()));
     BeginRow();
-    TByteArrayBuffer buf{FOut};
+    TByteArrayBuffer buf {FOut};
     TPacker pk(buf);
     for (size_t i = 0; i < row.size(); ++i)
         WriteValue(pk, FKinds[i], row[i]);
@@ -152,7 +160,7 @@ QByteArray TPacketWriter::Finish()
 {
     if (FFinished || FColumn >= 0)
         throw EOrmelError(Tr("Пакет данных: строка не закончена"));
-    TByteArrayBuffer buf{FOut};
+    TByteArrayBuffer buf {FOut};
     TPacker pk(buf);
     pk.pack_nil();
     WriteProps(pk, FProps);
@@ -180,7 +188,10 @@ TDataPacket TDataPacket::Decode(const char* data, size_t size)
     return p;
 }
 
-TDataPacket TDataPacket::Decode(const QByteArray& data) { return Decode(data.constData(), static_cast<size_t>(data.size())); }
+TDataPacket TDataPacket::Decode(const QByteArray& data)
+{
+    return Decode(data.constData(), static_cast<size_t>(data.size()));
+}
 
 TDataPacket TDataPacket::Nested(size_t row, size_t field) const
 {

@@ -14,8 +14,8 @@
 // a complete nested packet (TDataPacket::Encode of the detail rows); the field's Children describe it.
 // Damaged input raises EOrmelError ("Повреждённый пакет данных: ..."); a packet of a newer format
 // raises an error saying so.
-#include "FieldType.h"
-#include "Variant.h"
+#include "core/FieldType.h"
+#include "core/Variant.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,13 +30,13 @@ constexpr uint8_t kDataPacketVersion = 1;
 struct TPacketFieldDef {
     QString Name;
     TFieldType DataType = TFieldType::ftUnknown;
-    int Size = 0;      // characters of a text, bytes of fixed binary
+    int Size = 0; // characters of a text, bytes of fixed binary
     int Precision = 0; // digits of an exact decimal
-    int Scale = 0;     // digits after the point
+    int Scale = 0; // digits after the point
     bool Required = false;
     bool ReadOnly = false;
     TProviderFlags ProviderFlags = kDefaultProviderFlags;
-    QString Origin;    // "table.column" the value was read from, empty for computed values
+    QString Origin; // "table.column" the value was read from, empty for computed values
     std::vector<TPacketFieldDef> Children; // the fields of an ftDataSet field's nested rows
 
     bool operator==(const TPacketFieldDef&) const = default;
@@ -67,13 +67,13 @@ class TPacketSink {
 public:
     virtual ~TPacketSink() = default;
     virtual void OnFieldDefs(const TPacketFieldDefs& fieldDefs) = 0;
-    virtual void OnRowBegin() {}
+    virtual void OnRowBegin() { }
     virtual void OnValue(int field, const Variant& value) = 0;
     // Text and binary values arrive here (the data is valid only during the call); the defaults
     // pass them on to OnValue as a String / Bytes variant.
     virtual void OnString(int field, const char* utf8, size_t size);
     virtual void OnBytes(int field, const char* data, size_t size);
-    virtual void OnRowEnd() {}
+    virtual void OnRowEnd() { }
     virtual void OnProps(const TPacketProps& props) { (void)props; }
 };
 

@@ -1,14 +1,17 @@
-#include "DataSet.h"
+#include "db/DataSet.h"
 
-#include "DataSource.h"
-#include "FilterExpression.h"
+#include "db/DataSource.h"
+#include "db/FilterExpression.h"
 
 #include <algorithm>
 
 namespace ormel::db {
 
 namespace {
-bool IsEditing(TDataSetState s) { return s == dsEdit || s == dsInsert; }
+bool IsEditing(TDataSetState s)
+{
+    return s == dsEdit || s == dsInsert;
+}
 
 int Find(const std::vector<TRecordId>& v, TRecordId id)
 {
@@ -127,10 +130,22 @@ void TDataSet::BindFields()
     FEditBuf = TRecordBuffer(&FLayout);
 }
 
-void TDataSet::DoBeforeEdit() { Fire(BeforeEdit, *this); }
-void TDataSet::DoBeforeInsert() { Fire(BeforeInsert, *this); }
-void TDataSet::DoAfterPost() { Fire(AfterPost, *this); }
-void TDataSet::DoAfterClose() { Fire(AfterClose, *this); }
+void TDataSet::DoBeforeEdit()
+{
+    Fire(BeforeEdit, *this);
+}
+void TDataSet::DoBeforeInsert()
+{
+    Fire(BeforeInsert, *this);
+}
+void TDataSet::DoAfterPost()
+{
+    Fire(AfterPost, *this);
+}
+void TDataSet::DoAfterClose()
+{
+    Fire(AfterClose, *this);
+}
 
 // ---- open and close ----
 
@@ -272,7 +287,8 @@ void TDataSet::CalculateFields(std::byte* rec)
                         a.push_back(FLayout.Get(rec, k->FSlot));
                     key = Variant(std::move(a));
                 }
-                Variant r = key.IsNull() ? Variant::Null() : f->LookupDataSet()->Lookup(f->LookupKeyFields(), key, f->LookupResultField());
+                Variant r = key.IsNull() ? Variant::Null()
+                                         : f->LookupDataSet()->Lookup(f->LookupKeyFields(), key, f->LookupResultField());
                 FLayout.Set(rec, f->FSlot, f->Convert(r));
             } else if (f->Lookup()) {
                 FLayout.Clear(rec, f->FSlot);
@@ -300,9 +316,15 @@ Variant TDataSet::GetOldValue(const TField& f) const
     return f.Value();
 }
 
-Variant TDataSet::GetNewValue(const TField& f) const { return f.Value(); }
+Variant TDataSet::GetNewValue(const TField& f) const
+{
+    return f.Value();
+}
 
-Variant TDataSet::RecordValue(TRecordId id, const TField& f) const { return FLayout.Get(FStore->Buffer(id), f.FSlot); }
+Variant TDataSet::RecordValue(TRecordId id, const TField& f) const
+{
+    return FLayout.Get(FStore->Buffer(id), f.FSlot);
+}
 
 TRecordId TDataSet::LoadRecord()
 {
@@ -311,7 +333,10 @@ TRecordId TDataSet::LoadRecord()
     return id;
 }
 
-void TDataSet::SetRecordValue(TRecordId id, const TField& f, const Variant& v) { FLayout.Set(FStore->Buffer(id), f.FSlot, f.Convert(v)); }
+void TDataSet::SetRecordValue(TRecordId id, const TField& f, const Variant& v)
+{
+    FLayout.Set(FStore->Buffer(id), f.FSlot, f.Convert(v));
+}
 
 // ---- notifications ----
 
@@ -357,9 +382,15 @@ void TDataSet::EnableControls()
 
 // ---- navigation ----
 
-int TDataSet::RecordCount() const { return Active() ? static_cast<int>(View().size()) : 0; }
+int TDataSet::RecordCount() const
+{
+    return Active() ? static_cast<int>(View().size()) : 0;
+}
 
-bool TDataSet::IsEmpty() const { return !Active() || (View().empty() && FState != dsInsert); }
+bool TDataSet::IsEmpty() const
+{
+    return !Active() || (View().empty() && FState != dsInsert);
+}
 
 int TDataSet::RecNo() const
 {
@@ -383,7 +414,10 @@ void TDataSet::DoScrollTo(int pos, bool toFirst, bool toLast)
     Fire(AfterScroll, *this);
 }
 
-void TDataSet::First() { DoScrollTo(0, true, false); }
+void TDataSet::First()
+{
+    DoScrollTo(0, true, false);
+}
 
 void TDataSet::Last()
 {
@@ -406,8 +440,7 @@ int TDataSet::MoveBy(int distance)
     CheckBrowseMode();
     Fire(BeforeScroll, *this);
     int moved = 0;
-    while (distance > 0 && FCursor + distance >= static_cast<int>(View().size()) && InternalFetchMore(false)) {
-    }
+    while (distance > 0 && FCursor + distance >= static_cast<int>(View().size()) && InternalFetchMore(false)) { }
     const int n = static_cast<int>(View().size());
     if (n == 0) {
         FBof = FEof = true;
@@ -490,9 +523,15 @@ void TDataSet::Edit()
     Fire(AfterEdit, *this);
 }
 
-void TDataSet::Insert() { BeginInsertAppend(false); }
+void TDataSet::Insert()
+{
+    BeginInsertAppend(false);
+}
 
-void TDataSet::Append() { BeginInsertAppend(true); }
+void TDataSet::Append()
+{
+    BeginInsertAppend(true);
+}
 
 void TDataSet::BeginInsertAppend(bool append)
 {
@@ -528,7 +567,8 @@ void TDataSet::BeginInsertAppend(bool append)
 void TDataSet::CheckRequiredFields()
 {
     for (TField* f : FFields)
-        if (f->Required() && !f->ReadOnly() && f->FieldKind() == TFieldKind::fkData && f->DataType() != TFieldType::ftAutoInc && f->IsNull())
+        if (f->Required() && !f->ReadOnly() && f->FieldKind() == TFieldKind::fkData && f->DataType() != TFieldType::ftAutoInc
+            && f->IsNull())
             DatabaseError(QLatin1String(msg::FieldRequired).arg(f->DisplayLabel()), this);
 }
 
@@ -679,7 +719,8 @@ void TDataSet::BuildIndexKeys()
     QStringList fields, desc, ci;
     bool allDesc = false, allCi = false;
     if (!FIndexName.isEmpty()) {
-        auto it = std::find_if(FIndexDefs.begin(), FIndexDefs.end(), [&](const TIndexDef& d) { return SameName(d.Name, FIndexName); });
+        auto it = std::find_if(
+            FIndexDefs.begin(), FIndexDefs.end(), [&](const TIndexDef& d) { return SameName(d.Name, FIndexName); });
         if (it == FIndexDefs.end())
             DatabaseError(QLatin1String(msg::IndexNotFound).arg(FIndexName), this);
         fields = SplitFieldNames(it->Fields);
@@ -753,8 +794,8 @@ void TDataSet::RebuildView()
     // the master range on leading ascending index fields is one contiguous run of the order
     size_t lead = 0;
     if (FRangeActive)
-        while (lead < FRangeSlots.size() && lead < FIndexKeys.size() && FIndexKeys[lead].Slot == FRangeSlots[lead] && !FIndexKeys[lead].Desc &&
-               !FIndexKeys[lead].CaseIns)
+        while (lead < FRangeSlots.size() && lead < FIndexKeys.size() && FIndexKeys[lead].Slot == FRangeSlots[lead]
+            && !FIndexKeys[lead].Desc && !FIndexKeys[lead].CaseIns)
             ++lead;
     if (FRangeActive && lead > 0) {
         auto cmp = [&](const std::byte* rec) {
@@ -872,7 +913,10 @@ void TDataSet::DetachRecord(TRecordId id)
     FBof = FEof = n == 0;
 }
 
-std::shared_ptr<TRecordStore> TDataSet::CreateStore(const TRecordLayout& layout) { return std::make_shared<TRecordStore>(&layout); }
+std::shared_ptr<TRecordStore> TDataSet::CreateStore(const TRecordLayout& layout)
+{
+    return std::make_shared<TRecordStore>(&layout);
+}
 
 void TDataSet::EmptyRecords()
 {
@@ -963,9 +1007,15 @@ void TDataSet::SetFilterOptions(TFilterOptions v)
     }
 }
 
-void TDataSet::SetIndexFieldNames(const QString& v) { SetOrder(v, QString()); }
+void TDataSet::SetIndexFieldNames(const QString& v)
+{
+    SetOrder(v, QString());
+}
 
-void TDataSet::SetIndexName(const QString& v) { SetOrder(QString(), v); }
+void TDataSet::SetIndexName(const QString& v)
+{
+    SetOrder(QString(), v);
+}
 
 // One of the two ways to order is in force at a time; a failed rebuild restores the previous one.
 void TDataSet::SetOrder(const QString& fieldNames, const QString& indexName)
@@ -988,9 +1038,10 @@ void TDataSet::SetOrder(const QString& fieldNames, const QString& indexName)
     }
 }
 
-void TDataSet::AddIndex(const QString& name, const QString& fields, TIndexOptions options, const QString& descFields, const QString& caseInsFields)
+void TDataSet::AddIndex(
+    const QString& name, const QString& fields, TIndexOptions options, const QString& descFields, const QString& caseInsFields)
 {
-    TIndexDef d{name, fields, options, descFields, caseInsFields};
+    TIndexDef d {name, fields, options, descFields, caseInsFields};
     auto it = std::find_if(FIndexDefs.begin(), FIndexDefs.end(), [&](const TIndexDef& x) { return SameName(x.Name, name); });
     if (it != FIndexDefs.end())
         *it = d;
@@ -1000,7 +1051,10 @@ void TDataSet::AddIndex(const QString& name, const QString& fields, TIndexOption
 
 // ---- bookmarks ----
 
-TBookmark TDataSet::GetBookmark() const { return TBookmark(CurrentRecordId()); }
+TBookmark TDataSet::GetBookmark() const
+{
+    return TBookmark(CurrentRecordId());
+}
 
 bool TDataSet::BookmarkValid(const TBookmark& b) const
 {
@@ -1023,8 +1077,8 @@ void TDataSet::GotoBookmark(const TBookmark& b)
 
 // ---- locate and lookup ----
 
-bool TDataSet::BuildLocateKeys(const QString& keyFields, const Variant& keyValues, TLocateOptions options, std::vector<TLocateKey>& keys,
-                               bool& canBinary) const
+bool TDataSet::BuildLocateKeys(const QString& keyFields, const Variant& keyValues, TLocateOptions options,
+    std::vector<TLocateKey>& keys, bool& canBinary) const
 {
     const std::vector<TField*> fields = GetFieldList(keyFields);
     if (fields.empty())
@@ -1039,7 +1093,7 @@ bool TDataSet::BuildLocateKeys(const QString& keyFields, const Variant& keyValue
     keys.clear();
     for (size_t i = 0; i < fields.size(); ++i) {
         const TField* f = fields[i];
-        TLocateKey k{f->FSlot, Variant::Null(), false};
+        TLocateKey k {f->FSlot, Variant::Null(), false};
         if (!values[i].IsEmptyOrNull()) {
             if (SlotKindOf(f->DataType()) == TSlotKind::String) {
                 k.Value = values[i].AsString();
@@ -1056,8 +1110,9 @@ bool TDataSet::BuildLocateKeys(const QString& keyFields, const Variant& keyValue
     }
     canBinary = !(options & loPartialKey) && FIndexKeys.size() >= keys.size();
     for (size_t i = 0; canBinary && i < keys.size(); ++i)
-        canBinary = FIndexKeys[i].Slot == keys[i].Slot &&
-                    (FIndexKeys[i].CaseIns == ((options & loCaseInsensitive) != 0) || FLayout.Slot(keys[i].Slot).Kind != TSlotKind::String);
+        canBinary = FIndexKeys[i].Slot == keys[i].Slot
+            && (FIndexKeys[i].CaseIns == ((options & loCaseInsensitive) != 0)
+                || FLayout.Slot(keys[i].Slot).Kind != TSlotKind::String);
     return true;
 }
 
@@ -1152,7 +1207,10 @@ Variant TDataSet::Lookup(const QString& keyFields, const Variant& keyValues, con
 
 // ---- master-detail ----
 
-TDataSource* TDataSet::MasterSource() const { return FMasterLink ? FMasterLink->DataSource() : nullptr; }
+TDataSource* TDataSet::MasterSource() const
+{
+    return FMasterLink ? FMasterLink->DataSource() : nullptr;
+}
 
 void TDataSet::SetMasterSource(TDataSource* v)
 {

@@ -3,8 +3,8 @@
 // events, editing, Locate/Lookup, a filter, an index order, bookmarks, batching of control
 // notifications and master-detail. Records live in a TRecordStore; a derived class says where they
 // come from (InternalOpen) and may hook into inserts, modifications and deletes to keep a change log.
-#include "Field.h"
-#include "RecordStore.h"
+#include "db/Field.h"
+#include "db/RecordStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,16 +18,27 @@ class TDataSource;
 class TMasterDataLink;
 class TFilterExpression;
 
-enum TDataSetState : uint8_t { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter, dsNewValue, dsOldValue, dsOpening };
+enum TDataSetState : uint8_t {
+    dsInactive,
+    dsBrowse,
+    dsEdit,
+    dsInsert,
+    dsSetKey,
+    dsCalcFields,
+    dsFilter,
+    dsNewValue,
+    dsOldValue,
+    dsOpening
+};
 
 enum TDataEvent : uint8_t {
-    deFieldChange,    // info: the field
-    deRecordChange,   // the active record was changed as a whole (edit started, cancelled)
-    deDataSetChange,  // records, order or position changed
-    deDataSetScroll,  // the cursor moved
-    deLayoutChange,   // fields added, removed, shown or hidden
-    deUpdateRecord,   // controls must write their pending values now
-    deUpdateState,    // the state changed
+    deFieldChange, // info: the field
+    deRecordChange, // the active record was changed as a whole (edit started, cancelled)
+    deDataSetChange, // records, order or position changed
+    deDataSetScroll, // the cursor moved
+    deLayoutChange, // fields added, removed, shown or hidden
+    deUpdateRecord, // controls must write their pending values now
+    deUpdateState, // the state changed
     deCheckBrowseMode // controls must finish their edit before leaving the record
 };
 
@@ -37,16 +48,23 @@ using TLocateOptions = uint8_t;
 enum TFilterOption : uint8_t { foCaseInsensitive = 1, foNoPartialCompare = 2 };
 using TFilterOptions = uint8_t;
 
-enum TIndexOption : uint8_t { ixPrimary = 1, ixUnique = 2, ixDescending = 4, ixCaseInsensitive = 8, ixExpression = 16, ixNonMaintained = 32 };
+enum TIndexOption : uint8_t {
+    ixPrimary = 1,
+    ixUnique = 2,
+    ixDescending = 4,
+    ixCaseInsensitive = 8,
+    ixExpression = 16,
+    ixNonMaintained = 32
+};
 using TIndexOptions = uint8_t;
 
 enum class TDataAction : uint8_t { daFail, daAbort, daRetry };
 
 struct TIndexDef {
     QString Name;
-    QString Fields;        // "A;B"
+    QString Fields; // "A;B"
     TIndexOptions Options = 0;
-    QString DescFields;    // fields ordered descending; with ixDescending and no list, all of them
+    QString DescFields; // fields ordered descending; with ixDescending and no list, all of them
     QString CaseInsFields; // fields compared ignoring case; with ixCaseInsensitive and no list, all of them
 };
 
@@ -59,7 +77,10 @@ public:
 
 private:
     friend class TDataSet;
-    explicit TBookmark(TRecordId id) : FId(id) {}
+    explicit TBookmark(TRecordId id)
+        : FId(id)
+    {
+    }
     TRecordId FId = kNoRecord;
 };
 
@@ -100,7 +121,7 @@ public:
     void Next() { MoveBy(1); }
     void Prior() { MoveBy(-1); }
     int MoveBy(int distance);
-    int RecNo() const;       // 1-based position in the visible records; 0 when empty, -1 while inserting
+    int RecNo() const; // 1-based position in the visible records; 0 when empty, -1 while inserting
     void SetRecNo(int v);
     int RecordCount() const; // visible records (after filter and master range)
     bool Eof() const { return FEof; }
@@ -120,7 +141,7 @@ public:
     void SetReadOnly(bool v) { FReadOnly = v; }
     bool CanModify() const { return Active() && !FReadOnly; }
     void CheckBrowseMode(); // posts a modified edit, cancels an untouched one
-    void UpdateRecord();    // controls write their pending values
+    void UpdateRecord(); // controls write their pending values
     void CheckActive() const;
 
     bool Locate(const QString& keyFields, const Variant& keyValues, TLocateOptions options = 0);
@@ -140,7 +161,7 @@ public:
     const QString& IndexName() const { return FIndexName; }
     void SetIndexName(const QString& v);
     void AddIndex(const QString& name, const QString& fields, TIndexOptions options = 0, const QString& descFields = {},
-                  const QString& caseInsFields = {});
+        const QString& caseInsFields = {});
     const std::vector<TIndexDef>& IndexDefs() const { return FIndexDefs; }
 
     TBookmark GetBookmark() const;
@@ -179,11 +200,11 @@ public:
 
 protected:
     // Fill FieldDefs when the dataset defines its own structure (from a packet, a query result).
-    virtual void InternalInitFieldDefs() {}
+    virtual void InternalInitFieldDefs() { }
     // Load the records after the store exists: LoadRecord() and SetRecordValue() per value.
-    virtual void InternalLoadRecords() {}
-    virtual void InternalClose() {}
-    virtual void InternalEmpty() {}
+    virtual void InternalLoadRecords() { }
+    virtual void InternalClose() { }
+    virtual void InternalEmpty() { }
     // The store for the records of this layout; a dataset sharing its records with others (cursor
     // clones) hands out the one they all use, built on a layout equal to this one.
     virtual std::shared_ptr<TRecordStore> CreateStore(const TRecordLayout& layout);
@@ -203,10 +224,10 @@ protected:
 
     // Hooks for a change log around every posted change. Modifying runs before the stored record takes
     // the new values (the record still holds the old ones); Deleting before its values are released.
-    virtual void DoRecordInserted(TRecordId) {}
-    virtual void DoRecordModifying(TRecordId) {}
-    virtual void DoRecordModified(TRecordId) {}
-    virtual void DoRecordDeleting(TRecordId) {}
+    virtual void DoRecordInserted(TRecordId) { }
+    virtual void DoRecordModifying(TRecordId) { }
+    virtual void DoRecordModified(TRecordId) { }
+    virtual void DoRecordDeleting(TRecordId) { }
     // OldValue of a field: by default the stored record's value while editing.
     virtual Variant GetOldValue(const TField& f) const;
     // NewValue of a field: by default its value in the active record.
@@ -228,8 +249,8 @@ protected:
         GotoBookmark(b);
         return true;
     }
-    void EmptyRecords();             // drops all records, stays open
-    void Resync();                   // after records changed under the cursor
+    void EmptyRecords(); // drops all records, stays open
+    void Resync(); // after records changed under the cursor
 
     void DataEvent(TDataEvent ev, TField* info = nullptr);
     void SetState(TDataSetState s);
@@ -282,8 +303,8 @@ private:
     void PrepareFilter();
     void MasterChanged();
     void UpdateRange();
-    bool BuildLocateKeys(const QString& keyFields, const Variant& keyValues, TLocateOptions options, std::vector<TLocateKey>& keys,
-                         bool& canBinary) const;
+    bool BuildLocateKeys(const QString& keyFields, const Variant& keyValues, TLocateOptions options,
+        std::vector<TLocateKey>& keys, bool& canBinary) const;
     int FindRecord(const std::vector<TLocateKey>& keys, TLocateOptions options, bool canBinary) const;
     bool MatchKeys(const std::byte* rec, const std::vector<TLocateKey>& keys, TLocateOptions options) const;
 
@@ -301,10 +322,10 @@ private:
     int FCursor = -1;
     bool FBof = true, FEof = true;
     TRecordBuffer FEditBuf;
-    TRecordId FEditId = kNoRecord;    // the record being edited
+    TRecordId FEditId = kNoRecord; // the record being edited
     TRecordId FInsertAnchor = kNoRecord; // insert before this record; none: at the end
     bool FModified = false, FReadOnly = false, FCalculating = false, FPosting = false;
-    std::byte* FTempBuf = nullptr;    // the record of dsCalcFields / dsFilter
+    std::byte* FTempBuf = nullptr; // the record of dsCalcFields / dsFilter
 
     QString FFilterText;
     bool FFiltered = false;

@@ -1,10 +1,13 @@
-#include "DataSource.h"
+#include "db/DataSource.h"
 
 #include <algorithm>
 
 namespace ormel::db {
 
-TDataLink::~TDataLink() { SetDataSource(nullptr); }
+TDataLink::~TDataLink()
+{
+    SetDataSource(nullptr);
+}
 
 void TDataLink::SetDataSource(TDataSource* v)
 {
@@ -18,11 +21,20 @@ void TDataLink::SetDataSource(TDataSource* v)
     Notify(deUpdateState, nullptr);
 }
 
-TDataSet* TDataLink::DataSet() const { return FDataSource ? FDataSource->DataSet() : nullptr; }
+TDataSet* TDataLink::DataSet() const
+{
+    return FDataSource ? FDataSource->DataSet() : nullptr;
+}
 
-bool TDataLink::Active() const { return FActive; }
+bool TDataLink::Active() const
+{
+    return FActive;
+}
 
-bool TDataLink::Editing() const { return FEditing; }
+bool TDataLink::Editing() const
+{
+    return FEditing;
+}
 
 bool TDataLink::Edit()
 {
@@ -72,7 +84,8 @@ void TDataSource::SetDataSet(TDataSet* v)
 {
     if (v == FDataSet)
         return;
-    for (TDataSource* s = v && v->MasterSource() ? v->MasterSource() : nullptr; s; s = s->FDataSet ? s->FDataSet->MasterSource() : nullptr)
+    for (TDataSource* s = v && v->MasterSource() ? v->MasterSource() : nullptr; s;
+         s = s->FDataSet ? s->FDataSet->MasterSource() : nullptr)
         if (s == this)
             DatabaseError(QLatin1String(msg::CircularDataLink));
     if (FDataSet)
@@ -167,7 +180,10 @@ void TFieldDataLink::EditingChanged()
         OnEditingChange();
 }
 
-void TFieldDataLink::LayoutChanged() { UpdateField(); }
+void TFieldDataLink::LayoutChanged()
+{
+    UpdateField();
+}
 
 void TFieldDataLink::RecordChanged(TField* field)
 {

@@ -2,7 +2,7 @@
 // The bridge between a dataset and whatever shows it: a data source fans the dataset's notifications
 // out to its data links (grids, editors, detail datasets). A link hears of a change once; while the
 // dataset's controls are disabled it hears nothing, and one data-changed notice when they come back.
-#include "DataSet.h"
+#include "db/DataSet.h"
 
 #include <functional>
 #include <vector>
@@ -19,21 +19,21 @@ public:
     TDataSource* DataSource() const { return FDataSource; }
     void SetDataSource(TDataSource* v);
     TDataSet* DataSet() const;
-    bool Active() const;  // the source has an open dataset and is enabled
+    bool Active() const; // the source has an open dataset and is enabled
     bool Editing() const; // the dataset is in edit or insert state
-    bool Edit();          // puts the dataset into edit when the source allows; true when editing
+    bool Edit(); // puts the dataset into edit when the source allows; true when editing
     bool ReadOnly = false;
 
 protected:
     friend class TDataSource;
-    virtual void ActiveChanged() {}
-    virtual void EditingChanged() {}
-    virtual void DataSetChanged() {}
+    virtual void ActiveChanged() { }
+    virtual void EditingChanged() { }
+    virtual void DataSetChanged() { }
     virtual void DataSetScrolled(int /*distance*/) { DataSetChanged(); }
-    virtual void RecordChanged(TField* /*field*/) {}
+    virtual void RecordChanged(TField* /*field*/) { }
     virtual void LayoutChanged() { DataSetChanged(); }
-    virtual void UpdateData() {}
-    virtual void CheckBrowseMode() {}
+    virtual void UpdateData() { }
+    virtual void CheckBrowseMode() { }
 
 private:
     void Notify(TDataEvent ev, TField* info);
@@ -80,10 +80,10 @@ public:
     TField* Field() const { return FField; }
     bool Modified() const { return FModified; }
     void Modify() { FModified = true; } // the control changed its text
-    void Reset();                        // the control takes the field's value again
+    void Reset(); // the control takes the field's value again
 
-    std::function<void()> OnDataChange;  // the field's value (or the record) changed: show it
-    std::function<void()> OnUpdateData;  // write the control's value into the field now
+    std::function<void()> OnDataChange; // the field's value (or the record) changed: show it
+    std::function<void()> OnUpdateData; // write the control's value into the field now
     std::function<void()> OnEditingChange;
     std::function<void()> OnActiveChange;
 
@@ -105,7 +105,10 @@ private:
 // The link through which a detail dataset follows its master.
 class TMasterDataLink : public TDataLink {
 public:
-    explicit TMasterDataLink(TDataSet* detail) : FDetail(detail) {}
+    explicit TMasterDataLink(TDataSet* detail)
+        : FDetail(detail)
+    {
+    }
     TDataSet* Detail() const { return FDetail; }
 
 protected:

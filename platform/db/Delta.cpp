@@ -1,19 +1,28 @@
-#include "Delta.h"
-#include "OrmelError.h"
-#include "PacketCodec.h"
+#include "db/Delta.h"
+#include "core/OrmelError.h"
+#include "db/PacketCodec.h"
 
 namespace ormel::db {
 
 using namespace packcodec;
 
 namespace {
-QString Tr(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Tr(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 constexpr uint32_t kRecordItems = 4;
 
 // Which value rows a change of this kind carries: old, new.
-bool HasOld(TUpdateKind k) { return k != ukInsert; }
-bool HasNew(TUpdateKind k) { return k != ukDelete; }
+bool HasOld(TUpdateKind k)
+{
+    return k != ukInsert;
+}
+bool HasNew(TUpdateKind k)
+{
+    return k != ukDelete;
+}
 
 void WriteRow(TPacker& pk, const std::vector<VarType>& kinds, const TPacketRow& row)
 {
@@ -40,7 +49,7 @@ QByteArray TDelta::Encode() const
     const std::vector<VarType> kinds = KindsOf(FieldDefs);
     QByteArray out;
     WriteHeader(out, kDeltaFormat);
-    TByteArrayBuffer buf{out};
+    TByteArrayBuffer buf {out};
     TPacker pk(buf);
     WriteFieldDefs(pk, FieldDefs);
     pk.pack_array(static_cast<uint32_t>(Records.size()));
@@ -50,14 +59,18 @@ QByteArray TDelta::Encode() const
         auto check = [&](const TPacketRow& row, bool present) {
             if (present ? row.size() != kinds.size() : !row.empty())
                 throw EOrmelError(Tr("Пакет изменений: запись %1 вида %2 с %3 значениями при %4 полях")
-                                      .arg(rec.RecordId).arg(rec.UpdateKind).arg(row.size()).arg(kinds.size()));
+                                      .arg(rec.RecordId)
+                                      .arg(rec.UpdateKind)
+                                      .arg(row.size())
+                                      .arg(kinds.size()));
         };
         check(rec.OldValues, HasOld(rec.UpdateKind));
         check(rec.NewValues, HasNew(rec.UpdateKind));
         pk.pack_array(kRecordItems);
         pk.pack_uint8(rec.UpdateKind);
         pk.pack_int64(rec.RecordId);
-        for (auto [present, row] : {std::pair{HasOld(rec.UpdateKind), &rec.OldValues}, std::pair{HasNew(rec.UpdateKind), &rec.NewValues}}) {
+        for (auto [present, row] :
+            {std::pair {HasOld(rec.UpdateKind), &rec.OldValues}, std::pair {HasNew(rec.UpdateKind), &rec.NewValues}}) {
             if (present)
                 WriteRow(pk, kinds, *row);
             else
@@ -85,7 +98,8 @@ TDelta TDelta::Decode(const char* data, size_t size)
             r.Fail(Tr("неизвестный вид изменения %1").arg(kind));
         rec.UpdateKind = static_cast<TUpdateKind>(kind);
         rec.RecordId = r.ReadInteger();
-        for (auto [present, row] : {std::pair{HasOld(rec.UpdateKind), &rec.OldValues}, std::pair{HasNew(rec.UpdateKind), &rec.NewValues}}) {
+        for (auto [present, row] :
+            {std::pair {HasOld(rec.UpdateKind), &rec.OldValues}, std::pair {HasNew(rec.UpdateKind), &rec.NewValues}}) {
             if (present)
                 *row = ReadRow(r, d.FieldDefs, kinds);
             else if (!r.TryReadNil())
@@ -98,7 +112,10 @@ TDelta TDelta::Decode(const char* data, size_t size)
     return d;
 }
 
-TDelta TDelta::Decode(const QByteArray& data) { return Decode(data.constData(), static_cast<size_t>(data.size())); }
+TDelta TDelta::Decode(const QByteArray& data)
+{
+    return Decode(data.constData(), static_cast<size_t>(data.size()));
+}
 
 TDelta TDelta::Nested(size_t record, size_t field) const
 {

@@ -12,7 +12,7 @@
 // unchanged; its OldValues entry is Empty. A master record changed only through its details is a
 // ukModify with every other field unchanged.
 // Damaged input raises EOrmelError ("Повреждённый пакет изменений: ...").
-#include "DataPacket.h"
+#include "db/DataPacket.h"
 
 namespace ormel::db {
 

@@ -1,9 +1,12 @@
-#include "DeltaDataSet.h"
+#include "db/DeltaDataSet.h"
 
 namespace ormel::db {
 
 namespace {
-bool IsBcd(TFieldType t) { return t == TFieldType::ftBCD || t == TFieldType::ftFMTBcd; }
+bool IsBcd(TFieldType t)
+{
+    return t == TFieldType::ftBCD || t == TFieldType::ftFMTBcd;
+}
 
 // The value a field shows: the new one unless the change left the field alone.
 const Variant& Effective(const TDeltaRecord& r, size_t i)
@@ -24,7 +27,10 @@ void TDeltaDataSet::SetDelta(TDelta delta)
     Open();
 }
 
-TDelta TDeltaDataSet::ToDelta() const { return FDelta; }
+TDelta TDeltaDataSet::ToDelta() const
+{
+    return FDelta;
+}
 
 const TDeltaRecord* TDeltaDataSet::ChangeOf(TRecordId id) const
 {
@@ -68,11 +74,20 @@ void TDeltaDataSet::InternalLoadRecords()
     }
 }
 
-void TDeltaDataSet::InternalClose() { FIndex.clear(); }
+void TDeltaDataSet::InternalClose()
+{
+    FIndex.clear();
+}
 
-void TDeltaDataSet::DoBeforeInsert() { DatabaseError(QLatin1String(msg::DeltaFixedRecords), this); }
+void TDeltaDataSet::DoBeforeInsert()
+{
+    DatabaseError(QLatin1String(msg::DeltaFixedRecords), this);
+}
 
-void TDeltaDataSet::DoRecordDeleting(TRecordId) { DatabaseError(QLatin1String(msg::DeltaFixedRecords), this); }
+void TDeltaDataSet::DoRecordDeleting(TRecordId)
+{
+    DatabaseError(QLatin1String(msg::DeltaFixedRecords), this);
+}
 
 void TDeltaDataSet::DoRecordModifying(TRecordId id)
 {

@@ -6,8 +6,8 @@
 //
 // A handler may edit a change: every value it writes becomes the change's new value, and ToDelta
 // gives the packet back with those values. Changes cannot be added or removed.
-#include "Delta.h"
-#include "MemDataSet.h"
+#include "db/Delta.h"
+#include "db/MemDataSet.h"
 
 #include <unordered_map>
 
@@ -39,7 +39,7 @@ private:
 
     TDelta FDelta;
     std::unordered_map<TRecordId, size_t> FIndex; // store record -> change
-    std::vector<Variant> FBefore;                 // the record's values while a post is under way
+    std::vector<Variant> FBefore; // the record's values while a post is under way
 };
 
 } // namespace ormel::db

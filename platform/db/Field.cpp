@@ -1,8 +1,8 @@
-#include "Field.h"
+#include "db/Field.h"
 
-#include "DataSet.h"
-#include "FieldFormat.h"
-#include "FormatSettings.h"
+#include "core/FormatSettings.h"
+#include "db/DataSet.h"
+#include "db/FieldFormat.h"
 
 #include <QStringList>
 #include <cmath>
@@ -17,7 +17,10 @@ void DatabaseError(const QString& message, const TDataSet* dataSet)
     throw EDatabaseError(message);
 }
 
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 QStringList SplitFieldNames(const QString& names)
 {
@@ -66,7 +69,10 @@ TField* TFields::FindField(const QString& name) const
 }
 
 namespace {
-bool IsTextType(TFieldType t) { return t == TFieldType::ftString || t == TFieldType::ftWideString || t == TFieldType::ftGuid; }
+bool IsTextType(TFieldType t)
+{
+    return t == TFieldType::ftString || t == TFieldType::ftWideString || t == TFieldType::ftGuid;
+}
 
 int DefaultSize(TFieldType t)
 {
@@ -89,7 +95,11 @@ QString NormalizedNumber(QString s)
 } // namespace
 
 TField::TField(TDataSet* dataSet, const QString& fieldName, TFieldType dataType, int size, TFieldKind kind)
-    : FDataSet(dataSet), FFieldName(fieldName), FDataType(dataType), FFieldKind(kind), FSize(size ? size : DefaultSize(dataType))
+    : FDataSet(dataSet)
+    , FFieldName(fieldName)
+    , FDataType(dataType)
+    , FFieldKind(kind)
+    , FSize(size ? size : DefaultSize(dataType))
 {
     if (FFieldKind != TFieldKind::fkData && FFieldKind != TFieldKind::fkInternalCalc)
         FProviderFlags = 0;
@@ -147,8 +157,9 @@ Variant TField::Convert(const Variant& v) const
             else if (FDataType == TFieldType::ftLargeint)
                 return Variant(r);
             if (r < lo || r > hi)
-                DatabaseError(QLatin1String(msg::FieldRangeError).arg(QString::number(r), FFieldName, QString::number(lo), QString::number(hi)),
-                              FDataSet);
+                DatabaseError(QLatin1String(msg::FieldRangeError)
+                                  .arg(QString::number(r), FFieldName, QString::number(lo), QString::number(hi)),
+                    FDataSet);
             return Variant(static_cast<int32_t>(r));
         }
         case TSlotKind::Bool: {
@@ -245,7 +256,10 @@ void TField::SetValue(const Variant& v)
     FDataSet->FieldChanged(*this);
 }
 
-void TField::Clear() { SetValue(Variant::Null()); }
+void TField::Clear()
+{
+    SetValue(Variant::Null());
+}
 
 QString TField::AsString() const
 {
@@ -268,10 +282,14 @@ QString TField::AsString() const
     }
 }
 
-void TField::SetAsString(const QString& v) { SetValue(Variant(v)); }
+void TField::SetAsString(const QString& v)
+{
+    SetValue(Variant(v));
+}
 
 namespace {
-template <typename T> T ReadAs(const TField& f, const Variant& v, T zero, bool (Variant::*tryAs)(T&) const, const char* textMessage)
+template <typename T>
+T ReadAs(const TField& f, const Variant& v, T zero, bool (Variant::*tryAs)(T&) const, const char* textMessage)
 {
     if (v.IsEmptyOrNull())
         return zero;
@@ -294,7 +312,8 @@ int32_t TField::AsInteger() const
 {
     Variant v = Value();
     if (v.Type() == VarType::Double)
-        return ReadAs<int32_t>(*this, Variant(std::nearbyint(v.Get<double>())), 0, &Variant::TryAsInteger, msg::InvalidIntegerValue);
+        return ReadAs<int32_t>(
+            *this, Variant(std::nearbyint(v.Get<double>())), 0, &Variant::TryAsInteger, msg::InvalidIntegerValue);
     if (v.IsString()) {
         bool ok = false;
         int32_t r = v.Get<QString>().trimmed().toInt(&ok);
@@ -318,14 +337,20 @@ int64_t TField::AsLargeInt() const
     return ReadAs<int64_t>(*this, v, 0, &Variant::TryAsInt64, msg::InvalidIntegerValue);
 }
 
-double TField::AsFloat() const { return ReadAs<double>(*this, TextAsNumber(Value()), 0.0, &Variant::TryAsFloat, msg::InvalidFloatValue); }
+double TField::AsFloat() const
+{
+    return ReadAs<double>(*this, TextAsNumber(Value()), 0.0, &Variant::TryAsFloat, msg::InvalidFloatValue);
+}
 
 Currency TField::AsCurrency() const
 {
     return ReadAs<Currency>(*this, TextAsNumber(Value()), Currency(), &Variant::TryAsCurrency, msg::InvalidFloatValue);
 }
 
-Decimal TField::AsBCD() const { return ReadAs<Decimal>(*this, TextAsNumber(Value()), Decimal(), &Variant::TryAsDecimal, msg::InvalidBcdValue); }
+Decimal TField::AsBCD() const
+{
+    return ReadAs<Decimal>(*this, TextAsNumber(Value()), Decimal(), &Variant::TryAsDecimal, msg::InvalidBcdValue);
+}
 
 TDateTime TField::AsDateTime() const
 {
@@ -413,7 +438,13 @@ void TField::SetText(const QString& v)
         SetAsString(v);
 }
 
-Variant TField::OldValue() const { return FDataSet->GetOldValue(*this); }
-Variant TField::NewValue() const { return FDataSet->GetNewValue(*this); }
+Variant TField::OldValue() const
+{
+    return FDataSet->GetOldValue(*this);
+}
+Variant TField::NewValue() const
+{
+    return FDataSet->GetNewValue(*this);
+}
 
 } // namespace ormel::db

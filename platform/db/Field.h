@@ -2,9 +2,9 @@
 // Fields of a dataset: the definitions a dataset is built from (TFieldDefs) and the field objects the
 // code reads and writes through (TField, one class driven by its TFieldType; TFields). A field has no
 // storage of its own: it reads and writes the dataset's active record.
-#include "DBConsts.h"
-#include "FieldType.h"
-#include "Variant.h"
+#include "core/FieldType.h"
+#include "core/Variant.h"
+#include "db/DBConsts.h"
 
 #include <QString>
 #include <functional>
@@ -22,7 +22,7 @@ class TFieldDef {
 public:
     QString Name;
     TFieldType DataType = TFieldType::ftUnknown;
-    int Size = 0;      // characters for texts, scale (decimals) for BCD
+    int Size = 0; // characters for texts, scale (decimals) for BCD
     int Precision = 0; // digits of BCD values
     bool Required = false;
     bool ReadOnly = false;
@@ -64,8 +64,8 @@ public:
     TFieldKind FieldKind() const { return FFieldKind; }
     bool Calculated() const { return FFieldKind == TFieldKind::fkCalculated || FFieldKind == TFieldKind::fkInternalCalc; }
     bool Lookup() const { return FFieldKind == TFieldKind::fkLookup; }
-    int Index() const { return FIndex; }       // position in the dataset's Fields
-    int FieldNo() const { return FFieldNo; }   // 1-based position in FieldDefs, 0 for calculated and lookup fields
+    int Index() const { return FIndex; } // position in the dataset's Fields
+    int FieldNo() const { return FFieldNo; } // 1-based position in FieldDefs, 0 for calculated and lookup fields
 
     QString DisplayLabel() const { return FDisplayLabel.isEmpty() ? FFieldName : FDisplayLabel; }
     void SetDisplayLabel(const QString& v) { FDisplayLabel = v; }

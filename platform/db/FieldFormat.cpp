@@ -1,6 +1,6 @@
-#include "FieldFormat.h"
+#include "db/FieldFormat.h"
 
-#include "FormatSettings.h"
+#include "core/FormatSettings.h"
 
 #include <QStringList>
 

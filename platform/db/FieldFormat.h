@@ -2,8 +2,8 @@
 // Display formats of fields: numbers by a picture such as "#,##0.00" (sections for positive;negative;
 // zero, quoted literals) and date-times by "dd.mm.yyyy hh:nn:ss". Exact for decimals: a number is
 // formatted from its Decimal digits, rounded half away from zero as users expect of money.
-#include "DateTime.h"
-#include "Decimal.h"
+#include "core/DateTime.h"
+#include "core/Decimal.h"
 
 #include <QString>
 

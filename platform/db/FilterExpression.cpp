@@ -1,4 +1,4 @@
-#include "FilterExpression.h"
+#include "db/FilterExpression.h"
 
 #include <QStringView>
 
@@ -7,7 +7,10 @@ namespace ormel::db {
 namespace {
 enum class Tri : uint8_t { False, True, Unknown };
 
-Tri Not(Tri t) { return t == Tri::Unknown ? t : (t == Tri::True ? Tri::False : Tri::True); }
+Tri Not(Tri t)
+{
+    return t == Tri::Unknown ? t : (t == Tri::True ? Tri::False : Tri::True);
+}
 
 enum class TokKind : uint8_t { End, Ident, String, Number, Op, LParen, RParen, Comma };
 
@@ -56,7 +59,10 @@ struct TFilterExpression::Node {
     const TField* Field = nullptr;
     Variant Value;
 
-    explicit Node(Kind k) : K(k) {}
+    explicit Node(Kind k)
+        : K(k)
+    {
+    }
 };
 
 namespace {
@@ -65,7 +71,13 @@ using Node = TFilterExpression::Node;
 
 class Parser {
 public:
-    Parser(const QString& text, const TDataSet& ds, TFilterOptions opts) : FText(text), FDataSet(ds), FOptions(opts) { Advance(); }
+    Parser(const QString& text, const TDataSet& ds, TFilterOptions opts)
+        : FText(text)
+        , FDataSet(ds)
+        , FOptions(opts)
+    {
+        Advance();
+    }
 
     NodePtr Parse()
     {
@@ -81,7 +93,10 @@ private:
         DatabaseError(QLatin1String(msg::FilterSyntax).arg(what).arg(FTok.Pos + 1), &FDataSet);
     }
 
-    bool IsWord(const char* w) const { return FTok.Kind == TokKind::Ident && SameName(FTok.Text, QLatin1String(w)) && !FBracketed; }
+    bool IsWord(const char* w) const
+    {
+        return FTok.Kind == TokKind::Ident && SameName(FTok.Text, QLatin1String(w)) && !FBracketed;
+    }
 
     void Advance()
     {
@@ -204,7 +219,8 @@ private:
             static const struct {
                 const char* Text;
                 Op O;
-            } ops[] = {{"=", Op::Eq}, {"<>", Op::Ne}, {"!=", Op::Ne}, {"<", Op::Lt}, {">", Op::Gt}, {"<=", Op::Le}, {">=", Op::Ge}};
+            } ops[]
+                = {{"=", Op::Eq}, {"<>", Op::Ne}, {"!=", Op::Ne}, {"<", Op::Lt}, {">", Op::Gt}, {"<=", Op::Le}, {">=", Op::Ge}};
             auto n = std::make_unique<Node>(Node::Compare);
             bool known = false;
             for (const auto& o : ops)
@@ -283,7 +299,8 @@ private:
     {
         auto n = std::make_unique<Node>(Node::Operand);
         if (FTok.Kind == TokKind::Op || FTok.Kind == TokKind::End || FTok.Kind == TokKind::RParen || FTok.Kind == TokKind::Comma)
-            Fail(FTok.Kind == TokKind::End ? QStringLiteral("operand expected") : QStringLiteral("unexpected '%1'").arg(FTok.Text));
+            Fail(FTok.Kind == TokKind::End ? QStringLiteral("operand expected")
+                                           : QStringLiteral("unexpected '%1'").arg(FTok.Text));
         switch (FTok.Kind) {
         case TokKind::String: n->Value = FTok.Text; break;
         case TokKind::Number: {
@@ -294,7 +311,8 @@ private:
                 n->Value = d;
             } else {
                 qlonglong v = FTok.Text.toLongLong(&ok);
-                n->Value = (v >= INT32_MIN && v <= INT32_MAX) ? Variant(static_cast<int32_t>(v)) : Variant(static_cast<int64_t>(v));
+                n->Value
+                    = (v >= INT32_MIN && v <= INT32_MAX) ? Variant(static_cast<int32_t>(v)) : Variant(static_cast<int64_t>(v));
             }
             if (!ok)
                 Fail(QStringLiteral("bad number '%1'").arg(FTok.Text));
@@ -332,7 +350,8 @@ private:
         const bool textField = SlotKindOf(f->Field->DataType()) == TSlotKind::String;
         if (textField) {
             QString s = c->Value.AsString();
-            if ((cmp.Cmp == Op::Eq || cmp.Cmp == Op::Ne) && !(FOptions & foNoPartialCompare) && s.endsWith(u'*') && c->Value.IsString()) {
+            if ((cmp.Cmp == Op::Eq || cmp.Cmp == Op::Ne) && !(FOptions & foNoPartialCompare) && s.endsWith(u'*')
+                && c->Value.IsString()) {
                 s.chop(1);
                 cmp.Partial = true;
             }
@@ -393,7 +412,8 @@ Tri Eval(const Node& n, const TRecordLayout& l, const std::byte* rec, bool ci)
             const Node& k = n.A->Field ? *n.B : *n.A;
             if (l.IsNull(rec, f.Slot))
                 return Tri::Unknown;
-            bool starts = l.TextView(rec, f.Slot).startsWith(k.Value.Get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            bool starts
+                = l.TextView(rec, f.Slot).startsWith(k.Value.Get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
             return (starts == (n.Cmp == Op::Eq)) ? Tri::True : Tri::False;
         }
         if (n.A->Field && !n.B->Field) {
@@ -425,7 +445,8 @@ Tri Eval(const Node& n, const TRecordLayout& l, const std::byte* rec, bool ci)
         Variant a = OperandValue(*n.A, l, rec), p = OperandValue(*n.B, l, rec);
         if (a.IsEmptyOrNull() || p.IsEmptyOrNull())
             return Tri::Unknown;
-        bool m = a.IsString() && p.IsString() ? WildMatch(a.Get<QString>(), p.Get<QString>(), ci) : WildMatch(a.AsString(), p.AsString(), ci);
+        bool m = a.IsString() && p.IsString() ? WildMatch(a.Get<QString>(), p.Get<QString>(), ci)
+                                              : WildMatch(a.AsString(), p.AsString(), ci);
         return m != n.Negate ? Tri::True : Tri::False;
     }
     case Node::In: {
@@ -454,7 +475,8 @@ Tri Eval(const Node& n, const TRecordLayout& l, const std::byte* rec, bool ci)
 } // namespace
 
 TFilterExpression::TFilterExpression(const QString& text, const TDataSet& dataSet, TFilterOptions options)
-    : FLayout(&dataSet.Layout()), FCaseInsensitive(options & foCaseInsensitive)
+    : FLayout(&dataSet.Layout())
+    , FCaseInsensitive(options & foCaseInsensitive)
 {
     Parser p(text, dataSet, options);
     FRoot = p.Parse();
@@ -462,6 +484,9 @@ TFilterExpression::TFilterExpression(const QString& text, const TDataSet& dataSe
 
 TFilterExpression::~TFilterExpression() = default;
 
-bool TFilterExpression::Evaluate(const std::byte* record) const { return Eval(*FRoot, *FLayout, record, FCaseInsensitive) == Tri::True; }
+bool TFilterExpression::Evaluate(const std::byte* record) const
+{
+    return Eval(*FRoot, *FLayout, record, FCaseInsensitive) == Tri::True;
+}
 
 } // namespace ormel::db

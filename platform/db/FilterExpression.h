@@ -4,7 +4,7 @@
 // Parsed once into a small tree whose field names are bound to slots of the record layout; evaluated
 // per record straight from the record buffer. Comparisons with a null are unknown, as in SQL, so
 // "not (A = 1)" does not pass a record whose A is null.
-#include "DataSet.h"
+#include "db/DataSet.h"
 
 #include <memory>
 #include <vector>

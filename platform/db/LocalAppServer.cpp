@@ -1,6 +1,6 @@
-#include "LocalAppServer.h"
+#include "db/LocalAppServer.h"
 
-#include "DBConsts.h"
+#include "db/DBConsts.h"
 
 namespace ormel::db {
 
@@ -36,9 +36,10 @@ int FindRow(const TDataPacket& data, const TPacketRow& old)
 
 // A nested delta applied to the nested packet a row holds: what it refuses is added to refused.
 Variant ApplyNested(const TDataPacket& data, int row, size_t field, const Variant& nestedDelta,
-                    std::vector<std::pair<int32_t, std::vector<TUpdateError>>>& refused)
+    std::vector<std::pair<int32_t, std::vector<TUpdateError>>>& refused)
 {
-    TDataPacket nested = row >= 0 ? data.Nested(static_cast<size_t>(row), field) : TDataPacket{data.FieldDefs[field].Children, {}, {}};
+    TDataPacket nested
+        = row >= 0 ? data.Nested(static_cast<size_t>(row), field) : TDataPacket {data.FieldDefs[field].Children, {}, {}};
     auto errors = TLocalAppServer::ApplyDelta(nested, TDelta::Decode(nestedDelta.AsBytes()));
     if (!errors.empty())
         refused.emplace_back(static_cast<int32_t>(field), std::move(errors));
@@ -46,7 +47,8 @@ Variant ApplyNested(const TDataPacket& data, int row, size_t field, const Varian
 }
 } // namespace
 
-std::vector<TUpdateError> TLocalAppServer::ApplyDelta(TDataPacket& data, const TDelta& delta, const std::function<void(const TDeltaRecord&)>& before)
+std::vector<TUpdateError> TLocalAppServer::ApplyDelta(
+    TDataPacket& data, const TDelta& delta, const std::function<void(const TDeltaRecord&)>& before)
 {
     std::vector<TUpdateError> errors;
     for (const TDeltaRecord& rec : delta.Records) {
@@ -56,7 +58,8 @@ std::vector<TUpdateError> TLocalAppServer::ApplyDelta(TDataPacket& data, const T
         auto reportNested = [&](int at) {
             if (nestedRefused.empty())
                 return;
-            TUpdateError err{rec.RecordId, rec.UpdateKind, nestedRefused.front().second.front().Message, 1, data.Rows[static_cast<size_t>(at)], {}};
+            TUpdateError err {rec.RecordId, rec.UpdateKind, nestedRefused.front().second.front().Message, 1,
+                data.Rows[static_cast<size_t>(at)], {}};
             err.Nested = std::move(nestedRefused);
             errors.push_back(std::move(err));
         };
@@ -70,7 +73,8 @@ std::vector<TUpdateError> TLocalAppServer::ApplyDelta(TDataPacket& data, const T
                 values.resize(data.FieldDefs.size());
                 for (size_t i = 0; i < values.size(); ++i)
                     if (data.FieldDefs[i].DataType == TFieldType::ftDataSet)
-                        values[i] = values[i].IsEmptyOrNull() ? Variant::Null() : ApplyNested(data, -1, i, values[i], nestedRefused);
+                        values[i]
+                            = values[i].IsEmptyOrNull() ? Variant::Null() : ApplyNested(data, -1, i, values[i], nestedRefused);
                 data.Rows.push_back(std::move(values));
                 reportNested(static_cast<int>(data.Rows.size()) - 1);
                 continue;
@@ -85,13 +89,14 @@ std::vector<TUpdateError> TLocalAppServer::ApplyDelta(TDataPacket& data, const T
             for (size_t i = 0; i < values.size() && i < rec.NewValues.size(); ++i) {
                 if (rec.NewValues[i].IsEmpty())
                     continue;
-                values[i] = data.FieldDefs[i].DataType == TFieldType::ftDataSet ? ApplyNested(data, row, i, rec.NewValues[i], nestedRefused)
-                                                                               : rec.NewValues[i];
+                values[i] = data.FieldDefs[i].DataType == TFieldType::ftDataSet
+                    ? ApplyNested(data, row, i, rec.NewValues[i], nestedRefused)
+                    : rec.NewValues[i];
             }
             data.Rows[static_cast<size_t>(row)] = std::move(values);
             reportNested(row);
         } catch (const EOrmelError& e) {
-            TUpdateError err{rec.RecordId, rec.UpdateKind, e.Message(), 1, {}};
+            TUpdateError err {rec.RecordId, rec.UpdateKind, e.Message(), 1, {}};
             if (row >= 0 && static_cast<size_t>(row) < data.Rows.size())
                 err.CurValues = data.Rows[static_cast<size_t>(row)];
             errors.push_back(std::move(err));
@@ -103,7 +108,7 @@ std::vector<TUpdateError> TLocalAppServer::ApplyDelta(TDataPacket& data, const T
 TLocalAppServer::TProvider& TLocalAppServer::AddProvider(const QString& name, TDataPacket data)
 {
     TProvider& p = FProviders[name];
-    p = TProvider{};
+    p = TProvider {};
     p.Data = std::move(data);
     return p;
 }
@@ -116,7 +121,8 @@ TLocalAppServer::TProvider& TLocalAppServer::Provider(const QString& name)
     return it->second;
 }
 
-Variant TLocalAppServer::AS_ApplyUpdates(const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant&)
+Variant TLocalAppServer::AS_ApplyUpdates(
+    const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant&)
 {
     TProvider& p = Provider(ProviderName);
     TDataPacket work = p.Data;
@@ -141,8 +147,8 @@ Variant TLocalAppServer::AS_ApplyUpdates(const QString& ProviderName, const Vari
     return PackUpdateErrors(errors);
 }
 
-Variant TLocalAppServer::AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options, const QString& CommandText,
-                                       Variant& Params, Variant&)
+Variant TLocalAppServer::AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
+    const QString& CommandText, Variant& Params, Variant&)
 {
     TProvider& p = Provider(ProviderName);
     p.LastCommandText = CommandText;
@@ -174,7 +180,10 @@ Variant TLocalAppServer::AS_GetProviderNames()
     return Variant(std::move(names));
 }
 
-Variant TLocalAppServer::AS_GetParams(const QString& ProviderName, Variant&) { return PackParams(Provider(ProviderName).Params); }
+Variant TLocalAppServer::AS_GetParams(const QString& ProviderName, Variant&)
+{
+    return PackParams(Provider(ProviderName).Params);
+}
 
 Variant TLocalAppServer::AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t, Variant&)
 {

@@ -2,8 +2,8 @@
 // An application server inside the process: each provider serves a data packet held in memory and
 // applies deltas to it. For tests, tools and working offline; the network server has providers of
 // its own over the database.
-#include "AppServer.h"
-#include "Params.h"
+#include "db/AppServer.h"
+#include "db/Params.h"
 
 #include <functional>
 #include <map>
@@ -14,8 +14,8 @@ class TLocalAppServer : public IAppServer {
 public:
     struct TProvider {
         TDataPacket Data;
-        TParams Params;          // what AS_GetParams answers
-        size_t Position = 0;     // the next record AS_GetRecords sends
+        TParams Params; // what AS_GetParams answers
+        size_t Position = 0; // the next record AS_GetRecords sends
         QString LastCommandText; // as the last call gave them
         TParams LastParams;
     };
@@ -27,9 +27,10 @@ public:
     TProvider& AddProvider(const QString& name, TDataPacket data);
     TProvider& Provider(const QString& name); // raises for an unknown name
 
-    Variant AS_ApplyUpdates(const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData) override;
-    Variant AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options, const QString& CommandText, Variant& Params,
-                          Variant& OwnerData) override;
+    Variant AS_ApplyUpdates(
+        const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData) override;
+    Variant AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
+        const QString& CommandText, Variant& Params, Variant& OwnerData) override;
     Variant AS_DataRequest(const QString& ProviderName, const Variant& Data) override;
     Variant AS_GetProviderNames() override;
     Variant AS_GetParams(const QString& ProviderName, Variant& OwnerData) override;
@@ -40,8 +41,8 @@ public:
     // changes are returned; a row whose nested rows were partly refused is kept with the rest, and
     // its error lists the refused ones. A record is found by its key fields (pfInKey), else by every field
     // in the where set (pfInWhere) holding its old value.
-    static std::vector<TUpdateError> ApplyDelta(TDataPacket& data, const TDelta& delta,
-                                                const std::function<void(const TDeltaRecord&)>& before = {});
+    static std::vector<TUpdateError> ApplyDelta(
+        TDataPacket& data, const TDelta& delta, const std::function<void(const TDeltaRecord&)>& before = {});
 
 private:
     std::map<QString, TProvider> FProviders;

@@ -1,4 +1,4 @@
-#include "MemDataSet.h"
+#include "db/MemDataSet.h"
 
 namespace ormel::db {
 

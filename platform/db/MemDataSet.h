@@ -1,7 +1,7 @@
 #pragma once
 // A dataset whose records live only in memory: caches, selection lists, working copies. Its structure
 // comes from FieldDefs (or its persistent fields); Open starts it empty.
-#include "DataSet.h"
+#include "db/DataSet.h"
 
 namespace ormel::db {
 

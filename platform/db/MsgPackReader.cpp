@@ -1,13 +1,16 @@
-#include "MsgPackReader.h"
-#include "OrmelError.h"
-#include "VariantPack.h"
+#include "db/MsgPackReader.h"
+#include "core/OrmelError.h"
+#include "db/VariantPack.h"
 
 #include <cstring>
 
 namespace ormel::db {
 
 namespace {
-QString Tr(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Tr(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 uint64_t LoadBigEndian(const char* p, int n)
 {
@@ -66,14 +69,16 @@ TMsgPackReader::TWireKind KindOf(uint8_t b)
 } // namespace
 
 const std::array<TMsgPackReader::TWireKind, 256> TMsgPackReader::kKinds = [] {
-    std::array<TWireKind, 256> t{};
+    std::array<TWireKind, 256> t {};
     for (int b = 0; b < 256; ++b)
         t[static_cast<size_t>(b)] = KindOf(static_cast<uint8_t>(b));
     return t;
 }();
 
 TMsgPackReader::TMsgPackReader(const char* data, size_t size, QString errorPrefix)
-    : FData(data), FSize(size), FPrefix(std::move(errorPrefix))
+    : FData(data)
+    , FSize(size)
+    , FPrefix(std::move(errorPrefix))
 {
 }
 
@@ -82,7 +87,10 @@ void TMsgPackReader::Fail(const QString& detail) const
     throw EOrmelError(FPrefix + detail + Tr(" (смещение %1)").arg(FPos));
 }
 
-void TMsgPackReader::FailAtEnd() const { Fail(Tr("неожиданный конец данных")); }
+void TMsgPackReader::FailAtEnd() const
+{
+    Fail(Tr("неожиданный конец данных"));
+}
 
 std::string_view TMsgPackReader::Body(uint64_t length)
 {
@@ -93,8 +101,10 @@ std::string_view TMsgPackReader::Body(uint64_t length)
     return r;
 }
 
-std::string_view TMsgPackReader::ReadRaw(size_t n) { return Body(n); }
-
+std::string_view TMsgPackReader::ReadRaw(size_t n)
+{
+    return Body(n);
+}
 
 bool TMsgPackReader::ReadBoolean()
 {

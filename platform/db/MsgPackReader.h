@@ -5,7 +5,7 @@
 // input raises EOrmelError and never reads past the end or allocates beyond the input's own size.
 // (msgpack's object unpacker allocates a declared array before it has seen its elements, and pull
 // reading lets rows decode straight into a sink, field by field.)
-#include "Variant.h"
+#include "core/Variant.h"
 
 #include <QString>
 #include <array>
@@ -46,13 +46,13 @@ public:
         return false;
     }
     bool ReadBoolean();
-    int64_t ReadInteger();      // any integer format; unsigned values above INT64_MAX fail
-    double ReadFloat();         // float 32 or float 64
+    int64_t ReadInteger(); // any integer format; unsigned values above INT64_MAX fail
+    double ReadFloat(); // float 32 or float 64
     std::string_view ReadString();
     std::string_view ReadBinary();
     std::string_view ReadExt(int8_t& type);
     uint32_t ReadArrayHeader(); // the count, at most Remaining()
-    uint32_t ReadMapHeader();   // the pair count, at most Remaining() / 2
+    uint32_t ReadMapHeader(); // the pair count, at most Remaining() / 2
     std::string_view ReadRaw(size_t n);
     bool TryReadBytes(std::string_view expected) // consumes them if they come next
     {
@@ -61,7 +61,7 @@ public:
         FPos += expected.size();
         return true;
     }
-    void Skip(int depth = 0);   // one whole value of any kind
+    void Skip(int depth = 0); // one whole value of any kind
     Variant ReadVariant(int depth = 0);
 
     [[noreturn]] void Fail(const QString& detail) const;

@@ -1,10 +1,13 @@
-#include "PacketCodec.h"
-#include "OrmelError.h"
+#include "db/PacketCodec.h"
+#include "core/OrmelError.h"
 
 namespace ormel::db::packcodec {
 
 namespace {
-QString Tr(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Tr(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 constexpr uint8_t kRequired = 1, kReadOnly = 2;
 constexpr uint32_t kFieldDefItems = 9;
@@ -42,12 +45,12 @@ QString ReadText(TMsgPackReader& r)
 }
 } // namespace
 
-const TFormat kPacketFormat{"ORPK", kDataPacketVersion, "Повреждённый пакет данных: ",
-                            "Пакет данных записан более новой версией программы (версия формата %1, "
-                            "поддерживается до %2)"};
-const TFormat kDeltaFormat{"ORDL", 1, "Повреждённый пакет изменений: ",
-                           "Пакет изменений записан более новой версией программы (версия формата %1, "
-                           "поддерживается до %2)"};
+const TFormat kPacketFormat {"ORPK", kDataPacketVersion, "Повреждённый пакет данных: ",
+    "Пакет данных записан более новой версией программы (версия формата %1, "
+    "поддерживается до %2)"};
+const TFormat kDeltaFormat {"ORDL", 1, "Повреждённый пакет изменений: ",
+    "Пакет изменений записан более новой версией программы (версия формата %1, "
+    "поддерживается до %2)"};
 
 void WriteHeader(QByteArray& out, const TFormat& format)
 {

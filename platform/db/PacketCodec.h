@@ -1,9 +1,9 @@
 #pragma once
 // Pieces the data packet and the delta share: the header, the field definitions and the values typed
 // by their field. Used by DataPacket.cpp and Delta.cpp only.
-#include "DataPacket.h"
-#include "MsgPackReader.h"
-#include "VariantPackMsgpack.h"
+#include "db/DataPacket.h"
+#include "db/MsgPackReader.h"
+#include "db/VariantPackMsgpack.h"
 
 namespace ormel::db::packcodec {
 
@@ -12,7 +12,7 @@ using TPacker = msgpack::packer<TByteArrayBuffer>;
 struct TFormat {
     const char* Magic; // 4 bytes
     uint8_t Version;
-    const char* ErrorPrefix;  // "Повреждённый пакет данных: "
+    const char* ErrorPrefix; // "Повреждённый пакет данных: "
     const char* NewerVersion; // message with %1 (found) and %2 (supported)
 };
 extern const TFormat kPacketFormat;
@@ -36,6 +36,9 @@ Variant ReadValue(TMsgPackReader& r, VarType kind, const TPacketFieldDef& def, c
 bool TryReadEmpty(TMsgPackReader& r);
 
 // kind Bytes stands for both binary fields and ftDataSet; this tells them apart.
-inline bool IsNestedField(const TPacketFieldDef& def) { return def.DataType == TFieldType::ftDataSet; }
+inline bool IsNestedField(const TPacketFieldDef& def)
+{
+    return def.DataType == TFieldType::ftDataSet;
+}
 
 } // namespace ormel::db::packcodec

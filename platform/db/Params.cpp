@@ -1,7 +1,7 @@
-#include "Params.h"
+#include "db/Params.h"
 
-#include "DBConsts.h"
-#include "Field.h"
+#include "db/DBConsts.h"
+#include "db/Field.h"
 
 #include <algorithm>
 
@@ -90,7 +90,8 @@ Variant PackParams(const TParams& params)
     VariantArray a;
     for (int i = 0; i < params.Count(); ++i) {
         const TParam& p = params[i];
-        a.push_back(VariantArray{Variant(p.Name()), Variant(FieldTypeName(p.DataType())), Variant(static_cast<int32_t>(p.ParamType())), p.Value()});
+        a.push_back(VariantArray {
+            Variant(p.Name()), Variant(FieldTypeName(p.DataType())), Variant(static_cast<int32_t>(p.ParamType())), p.Value()});
     }
     return Variant(std::move(a));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Parameters of queries, stored procedures and provider calls: a name, a data type, a direction and
 // a value. Names are looked up ignoring letter case.
-#include "FieldType.h"
-#include "Variant.h"
+#include "core/FieldType.h"
+#include "core/Variant.h"
 
 #include <QString>
 #include <memory>
@@ -15,7 +15,9 @@ enum TParamType : uint8_t { ptUnknown, ptInput, ptOutput, ptInputOutput, ptResul
 class TParam {
 public:
     TParam(const QString& name, TFieldType dataType = TFieldType::ftUnknown, TParamType paramType = ptInput)
-        : FName(name), FDataType(dataType), FParamType(paramType)
+        : FName(name)
+        , FDataType(dataType)
+        , FParamType(paramType)
     {
     }
 

@@ -1,4 +1,4 @@
-#include "RecordStore.h"
+#include "db/RecordStore.h"
 
 #include <QStringDecoder>
 #include <algorithm>
@@ -53,7 +53,10 @@ uint32_t AlignOf(TSlotKind k)
     }
 }
 
-template <typename T> int Cmp(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+template <typename T> int Cmp(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 
 int CmpText(QStringView a, QStringView b, bool ci)
 {
@@ -103,7 +106,8 @@ void TRecordLayout::Finish()
     std::vector<size_t> order(FSlots.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return AlignOf(FSlots[a].Kind) > AlignOf(FSlots[b].Kind); });
+    std::stable_sort(
+        order.begin(), order.end(), [&](size_t a, size_t b) { return AlignOf(FSlots[a].Kind) > AlignOf(FSlots[b].Kind); });
     uint32_t off = 0;
     for (size_t i : order) {
         uint32_t al = AlignOf(FSlots[i].Kind);
@@ -336,7 +340,8 @@ void TRecordLayout::SetTextUtf8(std::byte* rec, int slot, const char* utf8, size
 }
 
 TRecordBuffer::TRecordBuffer(const TRecordLayout* layout)
-    : FLayout(layout), FData(new uint64_t[layout->RecordSize() / 8 + 1])
+    : FLayout(layout)
+    , FData(new uint64_t[layout->RecordSize() / 8 + 1])
 {
     FLayout->Init(Data());
 }
@@ -347,7 +352,11 @@ TRecordBuffer::~TRecordBuffer()
         FLayout->Destroy(Data());
 }
 
-TRecordBuffer::TRecordBuffer(TRecordBuffer&& o) noexcept : FLayout(o.FLayout), FData(std::move(o.FData)) {}
+TRecordBuffer::TRecordBuffer(TRecordBuffer&& o) noexcept
+    : FLayout(o.FLayout)
+    , FData(std::move(o.FData))
+{
+}
 
 TRecordBuffer& TRecordBuffer::operator=(TRecordBuffer&& o) noexcept
 {
@@ -360,24 +369,28 @@ TRecordBuffer& TRecordBuffer::operator=(TRecordBuffer&& o) noexcept
     return *this;
 }
 
-TRecordStore::TRecordStore(const TRecordLayout* layout) : FLayout(layout)
+TRecordStore::TRecordStore(const TRecordLayout* layout)
+    : FLayout(layout)
 {
     // Full chunks of about 256 KiB: small datasets stay small, and the unused tail of the last
     // chunk stays small too.
     constexpr size_t kChunkBytes = 256 * 1024;
-    while (FFullChunkBits < 16 && (size_t{2} << FFullChunkBits) * FLayout->RecordSize() <= kChunkBytes)
+    while (FFullChunkBits < 16 && (size_t {2} << FFullChunkBits) * FLayout->RecordSize() <= kChunkBytes)
         ++FFullChunkBits;
-    FFullChunk = TRecordId{1} << FFullChunkBits;
+    FFullChunk = TRecordId {1} << FFullChunkBits;
     FFirstFullChunk = FFullChunkBits - 3;
 }
 
-TRecordStore::~TRecordStore() { Clear(); }
+TRecordStore::~TRecordStore()
+{
+    Clear();
+}
 
 size_t TRecordStore::ChunkCapacity(size_t chunk) const
 {
     if (chunk == 0)
         return 16;
-    return chunk < FFirstFullChunk ? size_t{1} << (chunk + 3) : FFullChunk;
+    return chunk < FFirstFullChunk ? size_t {1} << (chunk + 3) : FFullChunk;
 }
 
 void TRecordStore::Clear()
@@ -403,7 +416,7 @@ TRecordId TRecordStore::Allocate()
     size_t held = 0;
     if (!FChunks.empty()) {
         const size_t last = FChunks.size() - 1;
-        held = last < FFirstFullChunk ? (last == 0 ? 16 : size_t{1} << (last + 4)) : FFullChunk * (last - FFirstFullChunk + 2);
+        held = last < FFirstFullChunk ? (last == 0 ? 16 : size_t {1} << (last + 4)) : FFullChunk * (last - FFirstFullChunk + 2);
     }
     if (FCount == held)
         FChunks.emplace_back(new uint64_t[ChunkCapacity(FChunks.size()) * FLayout->RecordSize() / 8]);

@@ -2,8 +2,8 @@
 // The compact record store under every in-memory dataset: one fixed-layout buffer per record (a null
 // bit and the raw value per slot), offsets computed once. Records are addressed by a stable id that is
 // never reused while the store lives, so bookmarks and a change log can refer to them.
-#include "FieldType.h"
-#include "Variant.h"
+#include "core/FieldType.h"
+#include "core/Variant.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,7 +43,7 @@ struct TSlot {
 class TRecordLayout {
 public:
     int Add(TSlotKind kind); // slot index
-    void Finish();           // computes offsets; no Add afterwards
+    void Finish(); // computes offsets; no Add afterwards
     int SlotCount() const { return static_cast<int>(FSlots.size()); }
     const TSlot& Slot(int i) const { return FSlots[static_cast<size_t>(i)]; }
     uint32_t RecordSize() const { return FSize; }
@@ -74,7 +74,7 @@ public:
     ormel::Decimal GetDecimal(const std::byte* rec, int slot) const;
     void PutDecimal(std::byte* rec, int slot, const ormel::Decimal& d) const;
 
-    void Init(std::byte* rec) const;    // all slots null, blobs constructed
+    void Init(std::byte* rec) const; // all slots null, blobs constructed
     void Destroy(std::byte* rec) const; // releases strings and blobs
     void Copy(std::byte* dst, const std::byte* src) const; // both initialised
 
@@ -124,9 +124,9 @@ public:
     TRecordStore& operator=(const TRecordStore&) = delete;
 
     const TRecordLayout& Layout() const { return *FLayout; }
-    TRecordId Allocate();                      // a new record, all null
-    TRecordId Clone(TRecordId src);            // a new record with the same values
-    void Release(TRecordId id);                // values freed, the id stays dead
+    TRecordId Allocate(); // a new record, all null
+    TRecordId Clone(TRecordId src); // a new record with the same values
+    void Release(TRecordId id); // values freed, the id stays dead
     bool IsLive(TRecordId id) const { return id < FCount && !FLayout->IsDeleted(Buffer(id)); }
     std::byte* Buffer(TRecordId id) { return const_cast<std::byte*>(std::as_const(*this).Buffer(id)); }
     const std::byte* Buffer(TRecordId id) const
@@ -140,7 +140,7 @@ public:
         } else if (id < FFullChunk) {
             const unsigned w = static_cast<unsigned>(std::bit_width(id));
             chunk = w - 4;
-            index = id - (TRecordId{1} << (w - 1));
+            index = id - (TRecordId {1} << (w - 1));
         } else {
             chunk = FFirstFullChunk + (id >> FFullChunkBits) - 1;
             index = id & (FFullChunk - 1);

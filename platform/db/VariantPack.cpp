@@ -1,12 +1,15 @@
-#include "VariantPack.h"
-#include "MsgPackReader.h"
-#include "OrmelError.h"
-#include "VariantPackMsgpack.h"
+#include "db/VariantPack.h"
+#include "core/OrmelError.h"
+#include "db/MsgPackReader.h"
+#include "db/VariantPackMsgpack.h"
 
 namespace ormel::db {
 
 namespace {
-QString VariantErrorPrefix() { return QString::fromUtf8("Повреждённое значение: "); }
+QString VariantErrorPrefix()
+{
+    return QString::fromUtf8("Повреждённое значение: ");
+}
 } // namespace
 
 void EncodeBigEndian64(uint64_t bits, char (&out)[8])
@@ -38,7 +41,7 @@ int EncodeDecimalExt(const Decimal& value, char (&out)[17])
 
 void PackVariant(QByteArray& out, const Variant& value)
 {
-    TByteArrayBuffer buf{out};
+    TByteArrayBuffer buf {out};
     msgpack::packer<TByteArrayBuffer> pk(buf);
     PackVariant(pk, value);
 }
@@ -59,7 +62,10 @@ Variant UnpackVariant(const char* data, size_t size)
     return v;
 }
 
-Variant UnpackVariant(const QByteArray& data) { return UnpackVariant(data.constData(), static_cast<size_t>(data.size())); }
+Variant UnpackVariant(const QByteArray& data)
+{
+    return UnpackVariant(data.constData(), static_cast<size_t>(data.size()));
+}
 
 namespace {
 Variant FromObject(const msgpack::object& o, int depth)
@@ -99,6 +105,9 @@ Variant FromObject(const msgpack::object& o, int depth)
 }
 } // namespace
 
-Variant UnpackVariant(const msgpack::object& o) { return FromObject(o, 0); }
+Variant UnpackVariant(const msgpack::object& o)
+{
+    return FromObject(o, 0);
+}
 
 } // namespace ormel::db

@@ -12,7 +12,7 @@
 //   String   str (UTF-8)               Bytes     bin              Array   array of values
 // Remote calls use it for arguments and results, packets for their properties.
 // The msgpack-level forms (packer, msgpack::object) are in VariantPackMsgpack.h.
-#include "Variant.h"
+#include "core/Variant.h"
 
 #include <QByteArray>
 

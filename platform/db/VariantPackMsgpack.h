@@ -1,7 +1,7 @@
 #pragma once
 // The msgpack-level form of VariantPack.h, for layers that build their own MessagePack messages
 // (remote-call frames) and put variants inside them. Users of this header link msgpack-cxx.
-#include "VariantPack.h"
+#include "db/VariantPack.h"
 
 #include <QByteArray>
 #include <cstring>
@@ -20,8 +20,7 @@ int EncodeDecimalExt(const Decimal& value, char (&out)[17]);
 // Big-endian 8 bytes of an int64 or a double's bits.
 void EncodeBigEndian64(uint64_t bits, char (&out)[8]);
 
-template <typename Buffer>
-void PackExt8(msgpack::packer<Buffer>& pk, int8_t type, uint64_t bits)
+template <typename Buffer> void PackExt8(msgpack::packer<Buffer>& pk, int8_t type, uint64_t bits)
 {
     char b[8];
     EncodeBigEndian64(bits, b);
@@ -31,8 +30,7 @@ void PackExt8(msgpack::packer<Buffer>& pk, int8_t type, uint64_t bits)
 
 // Always float 64: msgpack-cxx's pack_double writes integral doubles as integers, which would read
 // back as another kind. The *_body calls append bytes as they are.
-template <typename Buffer>
-void PackFloat64(msgpack::packer<Buffer>& pk, double d)
+template <typename Buffer> void PackFloat64(msgpack::packer<Buffer>& pk, double d)
 {
     uint64_t bits;
     static_assert(sizeof bits == sizeof d);
@@ -44,8 +42,7 @@ void PackFloat64(msgpack::packer<Buffer>& pk, double d)
     pk.pack_bin_body(b, 9);
 }
 
-template <typename Buffer>
-void PackDecimalExt(msgpack::packer<Buffer>& pk, const Decimal& value)
+template <typename Buffer> void PackDecimalExt(msgpack::packer<Buffer>& pk, const Decimal& value)
 {
     char b[17];
     const int n = EncodeDecimalExt(value, b);
@@ -53,21 +50,17 @@ void PackDecimalExt(msgpack::packer<Buffer>& pk, const Decimal& value)
     pk.pack_ext_body(b, static_cast<uint32_t>(n));
 }
 
-template <typename Buffer>
-void PackUtf8(msgpack::packer<Buffer>& pk, const QString& s)
+template <typename Buffer> void PackUtf8(msgpack::packer<Buffer>& pk, const QString& s)
 {
     const QByteArray u = s.toUtf8();
     pk.pack_str(static_cast<uint32_t>(u.size()));
     pk.pack_str_body(u.constData(), static_cast<uint32_t>(u.size()));
 }
 
-template <typename Buffer>
-void PackVariant(msgpack::packer<Buffer>& pk, const Variant& v)
+template <typename Buffer> void PackVariant(msgpack::packer<Buffer>& pk, const Variant& v)
 {
     switch (v.Type()) {
-    case VarType::Empty:
-        pk.pack_ext(0, extEmpty);
-        break;
+    case VarType::Empty: pk.pack_ext(0, extEmpty); break;
     case VarType::Null: pk.pack_nil(); break;
     case VarType::Boolean: v.Get<bool>() ? pk.pack_true() : pk.pack_false(); break;
     case VarType::Int32: pk.pack_int32(v.Get<int32_t>()); break;

@@ -1,6 +1,5 @@
-#include "DispatchConnection.h"
-#include "DispatchEndpoint.h"
-#include "IDMInterface.h"
+#include "rpc/DispatchConnection.h"
+#include "rpc/DispatchEndpoint.h"
 
 #include <QUrl>
 
@@ -34,8 +33,8 @@ const TMemberDesc& TAppServer::Resolve(TRequestKind kind, const QString& name, s
         if (!entries.front()->IsProperty())
             throw EOrmelError(QStringLiteral("%1 - метод интерфейса %2, а не свойство").arg(name, iface));
         throw EOrmelError(kind == TRequestKind::PropertyPut
-                              ? QStringLiteral("Свойство %1 интерфейса %2 нельзя изменить").arg(name, iface)
-                              : QStringLiteral("Свойство %1 интерфейса %2 нельзя прочитать").arg(name, iface));
+                ? QStringLiteral("Свойство %1 интерфейса %2 нельзя изменить").arg(name, iface)
+                : QStringLiteral("Свойство %1 интерфейса %2 нельзя прочитать").arg(name, iface));
     }
     if (argCount != m->Args.size())
         throw EOrmelError(QStringLiteral("Неверное число аргументов %1: нужно %2, передано %3")
@@ -51,8 +50,8 @@ Variant TAppServer::Invoke(TRequestKind kind, const QString& name, VariantArray&
     TRpcRequest request;
     // a method call that reaches a property read goes as the read it is
     request.Kind = m.Kind == TMemberKind::PropertyRead ? TRequestKind::PropertyGet
-                   : m.Kind == TMemberKind::PropertyWrite ? TRequestKind::PropertyPut
-                                                          : TRequestKind::Call;
+        : m.Kind == TMemberKind::PropertyWrite         ? TRequestKind::PropertyPut
+                                                       : TRequestKind::Call;
     request.Member = m.QName();
     request.Args = args;
     TRpcAnswer answer = FConnection.Request(std::move(request));
@@ -85,13 +84,16 @@ Variant TAppServer::Get(const QString& name)
 
 void TAppServer::Set(const QString& name, const Variant& value)
 {
-    VariantArray args{value};
+    VariantArray args {value};
     Invoke(TRequestKind::PropertyPut, name, args);
 }
 
 // --- TDispatchConnection
 
-TDispatchConnection::TDispatchConnection(const TInterfaceDesc& desc) : FDesc(desc) {}
+TDispatchConnection::TDispatchConnection(const TInterfaceDesc& desc)
+    : FDesc(desc)
+{
+}
 
 TDispatchConnection::~TDispatchConnection()
 {
@@ -169,8 +171,10 @@ TRpcAnswer TDispatchConnection::Request(TRpcRequest request)
 
 // --- the three transports
 
-TSocketConnection::TSocketConnection(const TInterfaceDesc& desc) : TDispatchConnection(desc) {}
-TSocketConnection::TSocketConnection() : TDispatchConnection(IDMInterface()) {}
+TSocketConnection::TSocketConnection(const TInterfaceDesc& desc)
+    : TDispatchConnection(desc)
+{
+}
 
 void TSocketConnection::SetHost(const QString& host)
 {
@@ -195,8 +199,10 @@ std::unique_ptr<TRpcClientTransport> TSocketConnection::CreateTransport() const
     return std::make_unique<TRpcSocketClient>(host, port, TTransportKind::Socket);
 }
 
-TOrmelDCOMConnection::TOrmelDCOMConnection(const TInterfaceDesc& desc) : TDispatchConnection(desc) {}
-TOrmelDCOMConnection::TOrmelDCOMConnection() : TDispatchConnection(IDMInterface()) {}
+TOrmelDCOMConnection::TOrmelDCOMConnection(const TInterfaceDesc& desc)
+    : TDispatchConnection(desc)
+{
+}
 
 std::unique_ptr<TRpcClientTransport> TOrmelDCOMConnection::CreateTransport() const
 {
@@ -208,8 +214,10 @@ std::unique_ptr<TRpcClientTransport> TOrmelDCOMConnection::CreateTransport() con
     return std::make_unique<TRpcSocketClient>(host, port, TTransportKind::DCOM);
 }
 
-TWebConnection::TWebConnection(const TInterfaceDesc& desc) : TDispatchConnection(desc) {}
-TWebConnection::TWebConnection() : TDispatchConnection(IDMInterface()) {}
+TWebConnection::TWebConnection(const TInterfaceDesc& desc)
+    : TDispatchConnection(desc)
+{
+}
 
 QString TWebConnection::EffectiveURL() const
 {

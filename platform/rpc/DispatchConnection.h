@@ -12,11 +12,11 @@
 // Calls are checked against the interface table before they are sent. A call that fails because the
 // connection broke raises ESocketConnectionError; the component is then no longer connected and its
 // AfterDisconnect has run.
-#include "InterfaceDesc.h"
-#include "OrmelError.h"
-#include "RpcClientTransport.h"
-#include "RpcDefaults.h"
-#include "RpcMessage.h"
+#include "core/OrmelError.h"
+#include "rpc/InterfaceDesc.h"
+#include "rpc/RpcClientTransport.h"
+#include "rpc/RpcDefaults.h"
+#include "rpc/RpcMessage.h"
 
 #include <functional>
 #include <memory>
@@ -38,14 +38,16 @@ class TDispatchConnection;
 // with the server's text (EAbort when the server aborted silently).
 class TAppServer {
 public:
-    explicit TAppServer(TDispatchConnection& connection) : FConnection(connection) {}
+    explicit TAppServer(TDispatchConnection& connection)
+        : FConnection(connection)
+    {
+    }
 
     // Every argument in declared order. A Variant lvalue receives the member's value of a var or
     // out argument; any other argument is passed by value (what the server writes into it is dropped).
-    template <typename... A>
-    Variant Call(const QString& name, A&&... args)
+    template <typename... A> Variant Call(const QString& name, A&&... args)
     {
-        VariantArray values{ToVariant(std::forward<A>(args))...};
+        VariantArray values {ToVariant(std::forward<A>(args))...};
         Variant* refs[sizeof...(A) > 0 ? sizeof...(A) : 1] = {RefOf(std::forward<A>(args))...};
         Variant result = Invoke(TRequestKind::Call, name, values);
         if constexpr (sizeof...(A) > 0) {
@@ -130,7 +132,7 @@ private:
     void Lost();
 
     const TInterfaceDesc& FDesc;
-    TAppServer FAppServer{*this};
+    TAppServer FAppServer {*this};
     std::unique_ptr<TRpcClientTransport> FTransport;
     TNotify FBeforeConnect, FAfterConnect, FBeforeDisconnect, FAfterDisconnect;
     QString FServerName = QStringLiteral("Ormhost.DM");
@@ -143,7 +145,6 @@ private:
 class TSocketConnection : public TDispatchConnection {
 public:
     explicit TSocketConnection(const TInterfaceDesc& desc);
-    TSocketConnection();
     TTransportKind Kind() const override { return TTransportKind::Socket; }
 
     const QString& Host() const { return FHost; }
@@ -166,7 +167,6 @@ private:
 class TOrmelDCOMConnection : public TDispatchConnection {
 public:
     explicit TOrmelDCOMConnection(const TInterfaceDesc& desc);
-    TOrmelDCOMConnection();
     TTransportKind Kind() const override { return TTransportKind::DCOM; }
 
     const QString& ComputerName() const { return FComputerName; }
@@ -187,7 +187,6 @@ private:
 class TWebConnection : public TDispatchConnection {
 public:
     explicit TWebConnection(const TInterfaceDesc& desc);
-    TWebConnection();
     TTransportKind Kind() const override { return TTransportKind::HTTP; }
 
     const QString& URL() const { return FURL; }

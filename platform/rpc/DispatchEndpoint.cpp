@@ -1,4 +1,4 @@
-#include "DispatchEndpoint.h"
+#include "rpc/DispatchEndpoint.h"
 
 namespace ormel::rpc {
 
@@ -17,8 +17,8 @@ Variant DescribeMembers(const TDispatcher& dispatcher)
 {
     VariantArray list;
     for (const TMemberState& st : dispatcher.States())
-        list.push_back(VariantArray{Variant(st.Member->QName()), Variant(static_cast<int32_t>(st.Member->Kind)),
-                                    Variant(st.State == TBindState::Bound)});
+        list.push_back(VariantArray {
+            Variant(st.Member->QName()), Variant(static_cast<int32_t>(st.Member->Kind)), Variant(st.State == TBindState::Bound)});
     return Variant(std::move(list));
 }
 

@@ -2,9 +2,9 @@
 // The server side of a remote call: decodes a request, lets the gate decide whether it may run,
 // invokes the member on the dispatcher and encodes the answer. Every failure becomes an error answer
 // with the user's message; only a payload that is not a request ends the connection.
-#include "Dispatcher.h"
-#include "RpcEndpoint.h"
-#include "RpcMessage.h"
+#include "rpc/Dispatcher.h"
+#include "rpc/RpcEndpoint.h"
+#include "rpc/RpcMessage.h"
 
 #include <functional>
 
@@ -17,7 +17,10 @@ public:
     // Sees every request before it runs and every answer before it goes (session keys, activity).
     using THook = std::function<void(const TRpcRequest&, TRpcAnswer&)>;
 
-    explicit TDispatchEndpoint(const TDispatcher& dispatcher) : FDispatcher(dispatcher) {}
+    explicit TDispatchEndpoint(const TDispatcher& dispatcher)
+        : FDispatcher(dispatcher)
+    {
+    }
 
     void SetGate(TGate gate) { FGate = std::move(gate); }
     void SetAfterCall(THook hook) { FAfterCall = std::move(hook); }

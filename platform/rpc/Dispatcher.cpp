@@ -1,4 +1,4 @@
-#include "Dispatcher.h"
+#include "rpc/Dispatcher.h"
 
 #include <limits>
 
@@ -8,8 +8,7 @@ namespace detail {
 
 namespace {
 
-template <typename T>
-bool convertRanged(const Variant& v, T& r)
+template <typename T> bool convertRanged(const Variant& v, T& r)
 {
     int64_t i;
     if (v.IsNull() || !v.TryAsInt64(i) || i < std::numeric_limits<T>::min() || i > std::numeric_limits<T>::max())
@@ -28,13 +27,34 @@ bool ConvertArg(const Variant& v, QString& r)
     return true;
 }
 
-bool ConvertArg(const Variant& v, int32_t& r) { return !v.IsNull() && v.TryAsInteger(r); }
-bool ConvertArg(const Variant& v, int16_t& r) { return convertRanged(v, r); }
-bool ConvertArg(const Variant& v, int8_t& r) { return convertRanged(v, r); }
-bool ConvertArg(const Variant& v, uint8_t& r) { return convertRanged(v, r); }
-bool ConvertArg(const Variant& v, double& r) { return !v.IsNull() && v.TryAsFloat(r); }
-bool ConvertArg(const Variant& v, TDateTime& r) { return !v.IsNull() && v.TryAsDateTime(r); }
-bool ConvertArg(const Variant& v, bool& r) { return !v.IsNull() && v.TryAsBoolean(r); }
+bool ConvertArg(const Variant& v, int32_t& r)
+{
+    return !v.IsNull() && v.TryAsInteger(r);
+}
+bool ConvertArg(const Variant& v, int16_t& r)
+{
+    return convertRanged(v, r);
+}
+bool ConvertArg(const Variant& v, int8_t& r)
+{
+    return convertRanged(v, r);
+}
+bool ConvertArg(const Variant& v, uint8_t& r)
+{
+    return convertRanged(v, r);
+}
+bool ConvertArg(const Variant& v, double& r)
+{
+    return !v.IsNull() && v.TryAsFloat(r);
+}
+bool ConvertArg(const Variant& v, TDateTime& r)
+{
+    return !v.IsNull() && v.TryAsDateTime(r);
+}
+bool ConvertArg(const Variant& v, bool& r)
+{
+    return !v.IsNull() && v.TryAsBoolean(r);
+}
 
 bool ConvertArg(const Variant& v, Variant& r)
 {
@@ -87,10 +107,13 @@ QString callKindName(TMemberKind k)
                           .arg(argOf(m, index), value.TypeName(), ArgTypeName(m.Args[index].Type)));
 }
 
-TDispatcher::TDispatcher(const TInterfaceDesc& desc) : FDesc(desc), FHandlers(desc.Members().size()) {}
+TDispatcher::TDispatcher(const TInterfaceDesc& desc)
+    : FDesc(desc)
+    , FHandlers(desc.Members().size())
+{
+}
 
-const TMemberDesc& TDispatcher::ResolveForBind(const QString& name, std::optional<TMemberKind> kind,
-                                               std::size_t paramCount) const
+const TMemberDesc& TDispatcher::ResolveForBind(const QString& name, std::optional<TMemberKind> kind, std::size_t paramCount) const
 {
     const std::vector<const TMemberDesc*> entries = FDesc.FindByName(name);
     if (entries.empty())
@@ -104,8 +127,8 @@ const TMemberDesc& TDispatcher::ResolveForBind(const QString& name, std::optiona
                           .arg(entries.front()->QName(), kind ? callKindName(*kind) : QStringLiteral("такой вызов")));
 }
 
-void TDispatcher::CheckSignature(const TMemberDesc& m, std::span<const detail::TParamInfo> params,
-                                 std::optional<TArgType> result) const
+void TDispatcher::CheckSignature(
+    const TMemberDesc& m, std::span<const detail::TParamInfo> params, std::optional<TArgType> result) const
 {
     auto refuse = [&](const QString& why) {
         throw EOrmelError(QStringLiteral("Обработчик %1 не соответствует интерфейсу: %2").arg(memberOf(m), why));
@@ -126,7 +149,7 @@ void TDispatcher::CheckSignature(const TMemberDesc& m, std::span<const detail::T
     if (result.has_value() != m.Result.has_value() || (result && !SameArgType(*result, *m.Result)))
         refuse(QStringLiteral("результат %1, а обработчик возвращает %2")
                    .arg(m.Result ? ArgTypeName(*m.Result) : QStringLiteral("отсутствует"),
-                        result ? ArgTypeName(*result) : QStringLiteral("void")));
+                       result ? ArgTypeName(*result) : QStringLiteral("void")));
 }
 
 void TDispatcher::Store(const TMemberDesc& m, THandler handler)
@@ -168,9 +191,10 @@ void TDispatcher::Invoke(const QString& name, const std::vector<Variant>& args, 
         if (entries.empty())
             throwUnknownName(name);
         if (kind == TMemberKind::PropertyWrite && entries.front()->Kind == TMemberKind::PropertyRead)
-            throw EOrmelError(QStringLiteral("Свойство %1 сервера приложений доступно только для чтения").arg(entries.front()->QName()));
-        throw EOrmelError(QStringLiteral("Член %1 сервера приложений нельзя вызвать как %2")
-                              .arg(entries.front()->QName(), callKindName(kind)));
+            throw EOrmelError(
+                QStringLiteral("Свойство %1 сервера приложений доступно только для чтения").arg(entries.front()->QName()));
+        throw EOrmelError(
+            QStringLiteral("Член %1 сервера приложений нельзя вызвать как %2").arg(entries.front()->QName(), callKindName(kind)));
     }
     if (args.size() != m->Args.size())
         throw EOrmelError(QStringLiteral("Неверное число аргументов %1 сервера приложений: передано %2, ожидается %3")

@@ -12,8 +12,8 @@
 // text QString, int32/int int32_t, int16 int16_t, int8 int8_t, uint8 uint8_t, double double,
 // date TDateTime, bool bool, variant ormel::Variant. Bind checks the handler against the member and
 // refuses one that does not match, so a wrong handler fails when the module is built, not when called.
-#include "InterfaceDesc.h"
-#include "OrmelError.h"
+#include "core/OrmelError.h"
+#include "rpc/InterfaceDesc.h"
 
 #include <array>
 #include <functional>
@@ -24,7 +24,7 @@
 namespace ormel::rpc {
 
 struct TCallResult {
-    Variant Result;               // empty for a member without a result
+    Variant Result; // empty for a member without a result
     std::vector<Variant> OutArgs; // the var and out arguments after the call, in argument order
 };
 
@@ -41,18 +41,39 @@ struct TMemberState {
 namespace detail {
 
 template <typename T> struct TArgTraits; // the wire type of a parameter type; undefined for others
-template <> struct TArgTraits<QString> { static constexpr TArgType Type = TArgType::Text; };
-template <> struct TArgTraits<int32_t> { static constexpr TArgType Type = TArgType::Int32; };
-template <> struct TArgTraits<int16_t> { static constexpr TArgType Type = TArgType::Int16; };
-template <> struct TArgTraits<int8_t> { static constexpr TArgType Type = TArgType::Int8; };
-template <> struct TArgTraits<uint8_t> { static constexpr TArgType Type = TArgType::UInt8; };
-template <> struct TArgTraits<double> { static constexpr TArgType Type = TArgType::Double; };
-template <> struct TArgTraits<TDateTime> { static constexpr TArgType Type = TArgType::Date; };
-template <> struct TArgTraits<bool> { static constexpr TArgType Type = TArgType::Bool; };
-template <> struct TArgTraits<Variant> { static constexpr TArgType Type = TArgType::Variant; };
+template <> struct TArgTraits<QString> {
+    static constexpr TArgType Type = TArgType::Text;
+};
+template <> struct TArgTraits<int32_t> {
+    static constexpr TArgType Type = TArgType::Int32;
+};
+template <> struct TArgTraits<int16_t> {
+    static constexpr TArgType Type = TArgType::Int16;
+};
+template <> struct TArgTraits<int8_t> {
+    static constexpr TArgType Type = TArgType::Int8;
+};
+template <> struct TArgTraits<uint8_t> {
+    static constexpr TArgType Type = TArgType::UInt8;
+};
+template <> struct TArgTraits<double> {
+    static constexpr TArgType Type = TArgType::Double;
+};
+template <> struct TArgTraits<TDateTime> {
+    static constexpr TArgType Type = TArgType::Date;
+};
+template <> struct TArgTraits<bool> {
+    static constexpr TArgType Type = TArgType::Bool;
+};
+template <> struct TArgTraits<Variant> {
+    static constexpr TArgType Type = TArgType::Variant;
+};
 
 template <typename T>
-concept CWireType = requires { TArgTraits<T>::Type; };
+concept CWireType = requires
+{
+    TArgTraits<T>::Type;
+};
 
 // Wire value to parameter; false when the value does not convert (a null converts only to variant).
 bool ConvertArg(const Variant& v, QString& r);
@@ -70,8 +91,7 @@ struct TParamInfo {
     bool ByRef; // a non-const lvalue reference: what a var or out argument needs
 };
 
-template <typename P>
-constexpr TParamInfo ParamInfo()
+template <typename P> constexpr TParamInfo ParamInfo()
 {
     using T = std::remove_cvref_t<P>;
     static_assert(CWireType<T>, "a handler parameter must be one of the wire types");
@@ -79,8 +99,7 @@ constexpr TParamInfo ParamInfo()
     return {TArgTraits<T>::Type, std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>};
 }
 
-template <typename R>
-constexpr std::optional<TArgType> ResultInfo()
+template <typename R> constexpr std::optional<TArgType> ResultInfo()
 {
     if constexpr (std::is_void_v<R>) {
         return std::nullopt;
@@ -90,23 +109,30 @@ constexpr std::optional<TArgType> ResultInfo()
     }
 }
 
-template <typename... A> struct TTypeList {};
+template <typename... A> struct TTypeList {
+};
 
-template <typename F> struct TCallableTraits : TCallableTraits<decltype(&F::operator())> {};
+template <typename F> struct TCallableTraits : TCallableTraits<decltype(&F::operator())> {
+};
 template <typename R, typename... A> struct TCallableTraits<R (*)(A...)> {
     using Result = R;
     using Params = TTypeList<A...>;
 };
-template <typename R, typename... A> struct TCallableTraits<R (*)(A...) noexcept> : TCallableTraits<R (*)(A...)> {};
-template <typename C, typename R, typename... A> struct TCallableTraits<R (C::*)(A...)> : TCallableTraits<R (*)(A...)> {};
-template <typename C, typename R, typename... A> struct TCallableTraits<R (C::*)(A...) const> : TCallableTraits<R (*)(A...)> {};
-template <typename C, typename R, typename... A> struct TCallableTraits<R (C::*)(A...) noexcept> : TCallableTraits<R (*)(A...)> {};
-template <typename C, typename R, typename... A> struct TCallableTraits<R (C::*)(A...) const noexcept> : TCallableTraits<R (*)(A...)> {};
+template <typename R, typename... A> struct TCallableTraits<R (*)(A...) noexcept> : TCallableTraits<R (*)(A...)> {
+};
+template <typename C, typename R, typename... A> struct TCallableTraits<R (C::*)(A...)> : TCallableTraits<R (*)(A...)> {
+};
+template <typename C, typename R, typename... A> struct TCallableTraits<R (C::*)(A...) const> : TCallableTraits<R (*)(A...)> {
+};
+template <typename C, typename R, typename... A> struct TCallableTraits<R (C::*)(A...) noexcept> : TCallableTraits<R (*)(A...)> {
+};
+template <typename C, typename R, typename... A>
+struct TCallableTraits<R (C::*)(A...) const noexcept> : TCallableTraits<R (*)(A...)> {
+};
 
 [[noreturn]] void ThrowArgError(const TMemberDesc& m, std::size_t index, const Variant& value);
 
-template <typename T>
-void LoadArg(const TMemberDesc& m, std::size_t index, const Variant& value, T& param)
+template <typename T> void LoadArg(const TMemberDesc& m, std::size_t index, const Variant& value, T& param)
 {
     if (m.Args[index].Direction == TArgDirection::Out)
         return; // only written by the handler; it starts from the type's zero
@@ -114,8 +140,7 @@ void LoadArg(const TMemberDesc& m, std::size_t index, const Variant& value, T& p
         ThrowArgError(m, index, value);
 }
 
-template <typename T>
-void StoreArg(const TMemberDesc& m, std::size_t index, const T& param, std::vector<Variant>& out)
+template <typename T> void StoreArg(const TMemberDesc& m, std::size_t index, const T& param, std::vector<Variant>& out)
 {
     if (m.Args[index].Direction != TArgDirection::In)
         out.emplace_back(param);
@@ -133,22 +158,20 @@ public:
 
     // Binds a handler to the member of the name. For a property with both accessors the handler's
     // parameters choose: none binds the read, one the write.
-    template <typename F>
-    void Bind(const QString& name, F&& handler)
+    template <typename F> void Bind(const QString& name, F&& handler)
     {
         BindCallable(name, std::nullopt, std::forward<F>(handler));
     }
-    template <typename F>
-    void Bind(const QString& name, TMemberKind kind, F&& handler)
+    template <typename F> void Bind(const QString& name, TMemberKind kind, F&& handler)
     {
         BindCallable(name, kind, std::forward<F>(handler));
     }
     // A member function of an object that outlives the dispatcher.
     template <typename C, typename M>
-        requires std::is_member_function_pointer_v<M>
+    requires std::is_member_function_pointer_v<M>
     void Bind(const QString& name, C* object, M method)
     {
-        BindMethod(name, object, method, typename detail::TCallableTraits<M>::Params{});
+        BindMethod(name, object, method, typename detail::TCallableTraits<M>::Params {});
     }
 
     // Calls the member: a method, or with the kind a property read or write (a method call also
@@ -170,52 +193,52 @@ private:
     std::vector<THandler> FHandlers; // by member position
 
     const TMemberDesc& ResolveForBind(const QString& name, std::optional<TMemberKind> kind, std::size_t paramCount) const;
-    void CheckSignature(const TMemberDesc& m, std::span<const detail::TParamInfo> params,
-                        std::optional<TArgType> result) const;
+    void CheckSignature(const TMemberDesc& m, std::span<const detail::TParamInfo> params, std::optional<TArgType> result) const;
     void Store(const TMemberDesc& m, THandler handler);
 
-    template <typename F>
-    void BindCallable(const QString& name, std::optional<TMemberKind> kind, F&& f)
+    template <typename F> void BindCallable(const QString& name, std::optional<TMemberKind> kind, F&& f)
     {
         using Traits = detail::TCallableTraits<std::decay_t<F>>;
-        BindTyped<typename Traits::Result>(name, kind, std::forward<F>(f), typename Traits::Params{});
+        BindTyped<typename Traits::Result>(name, kind, std::forward<F>(f), typename Traits::Params {});
     }
 
     template <typename C, typename M, typename... A>
     void BindMethod(const QString& name, C* object, M method, detail::TTypeList<A...>)
     {
         using R = typename detail::TCallableTraits<M>::Result;
-        BindTyped<R>(name, std::nullopt,
-                     [object, method](A... a) -> R { return (object->*method)(std::forward<A>(a)...); },
-                     detail::TTypeList<A...>{});
+        BindTyped<R>(
+            name, std::nullopt, [object, method](A... a) -> R { return (object->*method)(std::forward<A>(a)...); },
+            detail::TTypeList<A...> {});
     }
 
     template <typename R, typename F, typename... A>
     void BindTyped(const QString& name, std::optional<TMemberKind> kind, F&& f, detail::TTypeList<A...>)
     {
-        const std::array<detail::TParamInfo, sizeof...(A)> params{detail::ParamInfo<A>()...};
+        const std::array<detail::TParamInfo, sizeof...(A)> params {detail::ParamInfo<A>()...};
         const TMemberDesc& m = ResolveForBind(name, kind, params.size());
         CheckSignature(m, params, detail::ResultInfo<R>());
         Store(m, [f = std::decay_t<F>(std::forward<F>(f)), &m](const std::vector<Variant>& args, TCallResult& res) mutable {
             std::tuple<std::remove_cvref_t<A>...> vals;
-            auto load = [&]<std::size_t... I>(std::index_sequence<I...>) {
+            auto load = [&]<std::size_t... I>(std::index_sequence<I...>)
+            {
                 (detail::LoadArg(m, I, args[I], std::get<I>(vals)), ...);
             };
-            auto collect = [&]<std::size_t... I>(std::index_sequence<I...>) {
+            auto collect = [&]<std::size_t... I>(std::index_sequence<I...>)
+            {
                 res.OutArgs.clear();
                 (detail::StoreArg(m, I, std::get<I>(vals), res.OutArgs), ...);
             };
-            load(std::index_sequence_for<A...>{});
+            load(std::index_sequence_for<A...> {});
             try {
                 if constexpr (std::is_void_v<R>)
                     std::apply(f, vals);
                 else
                     res.Result = Variant(std::apply(f, vals));
             } catch (...) {
-                collect(std::index_sequence_for<A...>{});
+                collect(std::index_sequence_for<A...> {});
                 throw;
             }
-            collect(std::index_sequence_for<A...>{});
+            collect(std::index_sequence_for<A...> {});
         });
     }
 };

@@ -1,5 +1,5 @@
-#include "HttpGateway.h"
-#include "ThreadedTcpServer.h"
+#include "rpc/HttpGateway.h"
+#include "rpc/ThreadedTcpServer.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -23,7 +23,11 @@ QString NewCookie()
 // An endpoint with a thread of its own; calls are carried over to that thread and waited for.
 class THttpGateway::TModule : public QObject {
 public:
-    TModule(THttpGateway* gateway, QString cookie) : FGateway(gateway), FCookie(std::move(cookie)) {}
+    TModule(THttpGateway* gateway, QString cookie)
+        : FGateway(gateway)
+        , FCookie(std::move(cookie))
+    {
+    }
 
     bool Start(const TEndpointFactory& factory, const QString& peer)
     {
@@ -33,21 +37,30 @@ public:
         bool ok = false;
         QPointer<THttpGateway> gw(FGateway);
         QString cookie = FCookie;
-        QMetaObject::invokeMethod(this, [&] {
-            TEndpointContext ctx;
-            ctx.Transport = TTransportKind::HTTP;
-            ctx.PeerAddress = peer;
-            ctx.RequestClose = [gw, cookie] {
-                if (gw)
-                    QMetaObject::invokeMethod(gw, [gw, cookie] { if (gw) gw->Drop(cookie); }, Qt::QueuedConnection);
-            };
-            try {
-                FEndpoint = factory(ctx);
-                ok = FEndpoint != nullptr;
-            } catch (const std::exception&) {
-                ok = false;
-            }
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                TEndpointContext ctx;
+                ctx.Transport = TTransportKind::HTTP;
+                ctx.PeerAddress = peer;
+                ctx.RequestClose = [gw, cookie] {
+                    if (gw)
+                        QMetaObject::invokeMethod(
+                            gw,
+                            [gw, cookie] {
+                                if (gw)
+                                    gw->Drop(cookie);
+                            },
+                            Qt::QueuedConnection);
+                };
+                try {
+                    FEndpoint = factory(ctx);
+                    ok = FEndpoint != nullptr;
+                } catch (const std::exception&) {
+                    ok = false;
+                }
+            },
+            Qt::BlockingQueuedConnection);
         return ok;
     }
 
@@ -58,16 +71,19 @@ public:
         if (!FThread)
             return false; // stopped while the caller held on to it
         bool ok = false;
-        QMetaObject::invokeMethod(this, [&] {
-            if (!FEndpoint)
-                return;
-            try {
-                answer = FEndpoint->Handle(request);
-                ok = true;
-            } catch (const std::exception&) {
-                ok = false;
-            }
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                if (!FEndpoint)
+                    return;
+                try {
+                    answer = FEndpoint->Handle(request);
+                    ok = true;
+                } catch (const std::exception&) {
+                    ok = false;
+                }
+            },
+            Qt::BlockingQueuedConnection);
         return ok;
     }
 
@@ -78,10 +94,13 @@ public:
         if (!FThread)
             return;
         QThread* caller = QThread::currentThread();
-        QMetaObject::invokeMethod(this, [this, caller] {
-            FEndpoint.reset();
-            moveToThread(caller); // so the object is destroyed where it then lives
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, caller] {
+                FEndpoint.reset();
+                moveToThread(caller); // so the object is destroyed where it then lives
+            },
+            Qt::BlockingQueuedConnection);
         FThread->quit();
         FThread->wait();
         delete FThread;
@@ -104,7 +123,9 @@ namespace {
 class THttpConnection : public TThreadWorker {
 public:
     THttpConnection(qintptr descriptor, THttpGateway* gateway, uint32_t maxFrame)
-        : FDescriptor(descriptor), FGateway(gateway), FMaxFrame(maxFrame)
+        : FDescriptor(descriptor)
+        , FGateway(gateway)
+        , FMaxFrame(maxFrame)
     {
     }
 
@@ -213,18 +234,35 @@ private:
 
 } // namespace
 
-THttpGateway::THttpGateway(TEndpointFactory factory, QObject* parent) : QObject(parent), FFactory(std::move(factory))
+THttpGateway::THttpGateway(TEndpointFactory factory, QObject* parent)
+    : QObject(parent)
+    , FFactory(std::move(factory))
 {
     FServer = new TThreadedTcpServer([this](qintptr d) { return new THttpConnection(d, this, FMaxFrame); }, this);
 }
 
-int THttpGateway::LiveConnections() const { return FServer->LiveConnections(); }
+int THttpGateway::LiveConnections() const
+{
+    return FServer->LiveConnections();
+}
 
-THttpGateway::~THttpGateway() { Close(); }
+THttpGateway::~THttpGateway()
+{
+    Close();
+}
 
-bool THttpGateway::Listen(const QHostAddress& address, quint16 port) { return FServer->listen(address, port); }
-quint16 THttpGateway::Port() const { return FServer->serverPort(); }
-QString THttpGateway::ErrorString() const { return FServer->errorString(); }
+bool THttpGateway::Listen(const QHostAddress& address, quint16 port)
+{
+    return FServer->listen(address, port);
+}
+quint16 THttpGateway::Port() const
+{
+    return FServer->serverPort();
+}
+QString THttpGateway::ErrorString() const
+{
+    return FServer->errorString();
+}
 
 int THttpGateway::LiveModules() const
 {

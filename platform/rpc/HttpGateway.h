@@ -2,8 +2,8 @@
 // The HTTP transport: a POST of a frame to "/httpSrvr.dll" reaches the same endpoints as the socket
 // transport. HTTP connections come and go; the endpoint (the client's data module) stays, bound to the
 // client by a session cookie, each on a thread of its own.
-#include "RpcEndpoint.h"
-#include "RpcFrame.h"
+#include "rpc/RpcEndpoint.h"
+#include "rpc/RpcFrame.h"
 
 #include <QHostAddress>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "InterfaceDesc.h"
+#include "rpc/InterfaceDesc.h"
 
 namespace ormel::rpc {
 
@@ -46,9 +46,13 @@ std::optional<VarType> ArgVarType(TArgType t)
     return std::nullopt;
 }
 
-TInterfaceDesc::TInterfaceDesc(std::string_view name, std::string_view iid, std::string_view parent,
-                               std::string_view helpText, std::span<const TMemberDesc> members)
-    : FName(name), FIID(iid), FParent(parent), FHelpText(helpText), FMembers(members)
+TInterfaceDesc::TInterfaceDesc(std::string_view name, std::string_view iid, std::string_view parent, std::string_view helpText,
+    std::span<const TMemberDesc> members)
+    : FName(name)
+    , FIID(iid)
+    , FParent(parent)
+    , FHelpText(helpText)
+    , FMembers(members)
 {
     for (int i = 0; i < static_cast<int>(members.size()); ++i) {
         FByName[members[i].QName().toLower()].append(i);

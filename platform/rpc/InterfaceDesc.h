@@ -2,7 +2,7 @@
 // The description of a remote interface as data: its members in interface order, each with its
 // dispatch id, kind, arguments and result. Callers find a member by name (ignoring case, as late-bound
 // calls do) or by dispatch id; handlers are bound to these descriptions (Dispatcher.h).
-#include "Variant.h"
+#include "core/Variant.h"
 
 #include <QHash>
 #include <QString>
@@ -15,21 +15,21 @@
 namespace ormel::rpc {
 
 enum class TArgDirection : uint8_t {
-    In,  // by value
+    In, // by value
     Var, // by reference, read and written by the server
     Out, // by reference, only written
 };
 
 // The wire types of arguments and results.
 enum class TArgType : uint8_t {
-    Text,    // wide string
+    Text, // wide string
     Int32,
     Int16,
     Int8,
     UInt8,
-    Int,     // 32-bit signed, as Int32
+    Int, // 32-bit signed, as Int32
     Double,
-    Date,    // days since 30.12.1899
+    Date, // days since 30.12.1899
     Bool,
     Variant, // any value, arrays included
 };
@@ -53,8 +53,8 @@ struct TMemberDesc {
     TMemberKind Kind;
     std::span<const TArgDesc> Args;
     std::optional<TArgType> Result; // none for members that give nothing back
-    bool Direct;                    // returns its value itself, without a status code: its handler must
-                                    // answer its own failures, as no error can reach the caller
+    bool Direct; // returns its value itself, without a status code: its handler must
+                 // answer its own failures, as no error can reach the caller
 
     QString QName() const { return QString::fromLatin1(Name.data(), static_cast<qsizetype>(Name.size())); }
     bool IsProperty() const { return Kind != TMemberKind::Method; }
@@ -92,7 +92,7 @@ struct TCoClassDesc {
 class TInterfaceDesc {
 public:
     TInterfaceDesc(std::string_view name, std::string_view iid, std::string_view parent, std::string_view helpText,
-                   std::span<const TMemberDesc> members);
+        std::span<const TMemberDesc> members);
 
     std::string_view Name() const { return FName; }
     std::string_view IID() const { return FIID; }

@@ -1,5 +1,5 @@
-#include "RpcClientTransport.h"
-#include "OrmelError.h"
+#include "rpc/RpcClientTransport.h"
+#include "core/OrmelError.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -8,7 +8,10 @@
 namespace ormel::rpc {
 
 namespace {
-[[noreturn]] void Fail(const QString& what) { throw EOrmelError(what); }
+[[noreturn]] void Fail(const QString& what)
+{
+    throw EOrmelError(what);
+}
 
 std::unique_ptr<QTcpSocket> ConnectTo(const QString& host, quint16 port, int timeoutMs, const QString& address)
 {
@@ -37,11 +40,16 @@ void SplitHostPort(const QString& text, quint16 defaultPort, QString& host, quin
 }
 
 TRpcSocketClient::TRpcSocketClient(QString host, quint16 port, TTransportKind kind)
-    : FHost(std::move(host)), FPort(port), FKind(kind)
+    : FHost(std::move(host))
+    , FPort(port)
+    , FKind(kind)
 {
 }
 
-TRpcSocketClient::~TRpcSocketClient() { Close(); }
+TRpcSocketClient::~TRpcSocketClient()
+{
+    Close();
+}
 
 void TRpcSocketClient::Open()
 {
@@ -58,7 +66,10 @@ void TRpcSocketClient::Close()
     }
 }
 
-bool TRpcSocketClient::IsOpen() const { return FSocket && FSocket->state() == QAbstractSocket::ConnectedState; }
+bool TRpcSocketClient::IsOpen() const
+{
+    return FSocket && FSocket->state() == QAbstractSocket::ConnectedState;
+}
 
 QByteArray TRpcSocketClient::Call(const QByteArray& request)
 {
@@ -79,7 +90,8 @@ QByteArray TRpcSocketClient::Call(const QByteArray& request)
         if (left <= 0 || (!FSocket->waitForReadyRead(static_cast<int>(left)) && FSocket->bytesAvailable() == 0)) {
             const bool timedOut = FSocket->state() == QAbstractSocket::ConnectedState;
             Close();
-            Fail(timedOut ? QStringLiteral("Сервер приложений не ответил вовремя") : QStringLiteral("Соединение с сервером приложений потеряно"));
+            Fail(timedOut ? QStringLiteral("Сервер приложений не ответил вовремя")
+                          : QStringLiteral("Соединение с сервером приложений потеряно"));
         }
         FAssembler.Append(FSocket->readAll());
     }
@@ -94,7 +106,10 @@ TRpcHttpClient::TRpcHttpClient(QString url)
     FPath = u.path().isEmpty() ? QString::fromLatin1(kHttpPath) : u.path();
 }
 
-TRpcHttpClient::~TRpcHttpClient() { Close(); }
+TRpcHttpClient::~TRpcHttpClient()
+{
+    Close();
+}
 
 void TRpcHttpClient::Open()
 {

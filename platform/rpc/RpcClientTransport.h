@@ -1,8 +1,8 @@
 #pragma once
 // The client side of the transports: a blocking request/answer exchange of payloads, as the
 // client's calls to the server are synchronous.
-#include "RpcEndpoint.h"
-#include "RpcFrame.h"
+#include "rpc/RpcEndpoint.h"
+#include "rpc/RpcFrame.h"
 
 #include <QString>
 #include <memory>
@@ -14,7 +14,7 @@ namespace ormel::rpc {
 class TRpcClientTransport {
 public:
     virtual ~TRpcClientTransport() = default;
-    virtual void Open() = 0;  // raises EOrmelError with the reason when the server cannot be reached
+    virtual void Open() = 0; // raises EOrmelError with the reason when the server cannot be reached
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     // Sends one request and waits for its answer; raises EOrmelError on a lost connection or time-out

@@ -6,6 +6,6 @@
 namespace ormel::rpc {
 
 inline constexpr quint16 kDefaultSocketPort = 8211; // socket and DCOM transports
-inline constexpr quint16 kDefaultHttpPort = 8280;   // the HTTP transport ("/httpSrvr.dll")
+inline constexpr quint16 kDefaultHttpPort = 8280; // the HTTP transport ("/httpSrvr.dll")
 
 } // namespace ormel::rpc

@@ -1,4 +1,4 @@
-#include "RpcFrame.h"
+#include "rpc/RpcFrame.h"
 
 #include <QtEndian>
 

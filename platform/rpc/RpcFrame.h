@@ -13,7 +13,10 @@ QByteArray EncodeFrame(const QByteArray& payload);
 // maximum puts the assembler into its failed state: the connection is to be closed.
 class TFrameAssembler {
 public:
-    explicit TFrameAssembler(uint32_t maxFrameSize = kDefaultMaxFrameSize) : FMax(maxFrameSize) {}
+    explicit TFrameAssembler(uint32_t maxFrameSize = kDefaultMaxFrameSize)
+        : FMax(maxFrameSize)
+    {
+    }
 
     void Append(const QByteArray& bytes);
     bool Next(QByteArray& payload); // false when no whole frame is buffered (or after a failure)

@@ -1,5 +1,5 @@
-#include "RpcListener.h"
-#include "ThreadedTcpServer.h"
+#include "rpc/RpcListener.h"
+#include "rpc/ThreadedTcpServer.h"
 
 #include <QPointer>
 #include <QTcpSocket>
@@ -13,7 +13,11 @@ namespace {
 class TConnectionWorker : public TThreadWorker {
 public:
     TConnectionWorker(qintptr descriptor, TEndpointFactory factory, TTransportKind kind, uint32_t maxFrame, TRpcLog log)
-        : FDescriptor(descriptor), FFactory(std::move(factory)), FKind(kind), FAssembler(maxFrame), FLog(std::move(log))
+        : FDescriptor(descriptor)
+        , FFactory(std::move(factory))
+        , FKind(kind)
+        , FAssembler(maxFrame)
+        , FLog(std::move(log))
     {
     }
 
@@ -32,7 +36,13 @@ public:
         QPointer<TConnectionWorker> self(this);
         ctx.RequestClose = [self] {
             if (self)
-                QMetaObject::invokeMethod(self, [self] { if (self) self->Finish(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    self,
+                    [self] {
+                        if (self)
+                            self->Finish();
+                    },
+                    Qt::QueuedConnection);
         };
         try {
             FEndpoint = FFactory(ctx);
@@ -112,17 +122,38 @@ private:
 } // namespace
 
 TRpcListener::TRpcListener(TEndpointFactory factory, TTransportKind kind, QObject* parent)
-    : QObject(parent), FFactory(std::move(factory)), FKind(kind)
+    : QObject(parent)
+    , FFactory(std::move(factory))
+    , FKind(kind)
 {
-    FServer = new TThreadedTcpServer([this](qintptr d) { return new TConnectionWorker(d, FFactory, FKind, FMaxFrame, FLog); }, this);
+    FServer
+        = new TThreadedTcpServer([this](qintptr d) { return new TConnectionWorker(d, FFactory, FKind, FMaxFrame, FLog); }, this);
 }
 
-TRpcListener::~TRpcListener() { Close(); }
+TRpcListener::~TRpcListener()
+{
+    Close();
+}
 
-bool TRpcListener::Listen(const QHostAddress& address, quint16 port) { return FServer->listen(address, port); }
-quint16 TRpcListener::Port() const { return FServer->serverPort(); }
-QString TRpcListener::ErrorString() const { return FServer->errorString(); }
-int TRpcListener::LiveConnections() const { return FServer->LiveConnections(); }
-void TRpcListener::Close() { FServer->CloseAll(); }
+bool TRpcListener::Listen(const QHostAddress& address, quint16 port)
+{
+    return FServer->listen(address, port);
+}
+quint16 TRpcListener::Port() const
+{
+    return FServer->serverPort();
+}
+QString TRpcListener::ErrorString() const
+{
+    return FServer->errorString();
+}
+int TRpcListener::LiveConnections() const
+{
+    return FServer->LiveConnections();
+}
+void TRpcListener::Close()
+{
+    FServer->CloseAll();
+}
 
 } // namespace ormel::rpc

@@ -1,8 +1,8 @@
 #pragma once
 // The socket listener: every accepted connection gets a thread with its own event loop and its own
 // endpoint; ending the connection ends the endpoint and the thread.
-#include "RpcEndpoint.h"
-#include "RpcFrame.h"
+#include "rpc/RpcEndpoint.h"
+#include "rpc/RpcFrame.h"
 
 #include <QHostAddress>
 #include <QObject>

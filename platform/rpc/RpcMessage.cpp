@@ -1,7 +1,7 @@
-#include "RpcMessage.h"
-#include "MsgPackReader.h"
-#include "OrmelError.h"
-#include "VariantPackMsgpack.h"
+#include "rpc/RpcMessage.h"
+#include "core/OrmelError.h"
+#include "db/MsgPackReader.h"
+#include "db/VariantPackMsgpack.h"
 
 namespace ormel::rpc {
 
@@ -58,7 +58,7 @@ QByteArray ReadBin(db::TMsgPackReader& r)
 QByteArray EncodeRequest(const TRpcRequest& r)
 {
     QByteArray out;
-    db::TByteArrayBuffer buf{out};
+    db::TByteArrayBuffer buf {out};
     TPacker pk(buf);
     pk.pack_map(r.SessionKey.isEmpty() ? 3 : 4);
     PackKey(pk, "k");
@@ -77,7 +77,7 @@ QByteArray EncodeRequest(const TRpcRequest& r)
 QByteArray EncodeAnswer(const TRpcAnswer& a)
 {
     QByteArray out;
-    db::TByteArrayBuffer buf{out};
+    db::TByteArrayBuffer buf {out};
     TPacker pk(buf);
     const bool key = !a.SessionKey.isEmpty();
     const bool outs = a.Ok || !a.OutArgs.empty();

@@ -2,7 +2,7 @@
 // The payloads the frames carry: a request names a member of the remote interface and carries its
 // arguments in declared order; the answer carries the result and the values of every var and out
 // argument, or the error text. Both are MessagePack maps with short keys (docs/rpc-protocol.md).
-#include "Variant.h"
+#include "core/Variant.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +10,7 @@
 namespace ormel::rpc {
 
 enum class TRequestKind : uint8_t {
-    Call = 0,        // a method (the provider calls AS_* included)
+    Call = 0, // a method (the provider calls AS_* included)
     PropertyGet = 1,
     PropertyPut = 2,
     // Not a member: the server lists every member of its interface with whether it is built (the
@@ -21,15 +21,15 @@ enum class TRequestKind : uint8_t {
 struct TRpcRequest {
     TRequestKind Kind = TRequestKind::Call;
     QString Member;
-    VariantArray Args;     // every argument, in declared order; out ones may be Empty
+    VariantArray Args; // every argument, in declared order; out ones may be Empty
     QByteArray SessionKey; // presented with FindSession: the secret CreateSession handed out
 };
 
 struct TRpcAnswer {
     bool Ok = true;
     Variant Result;
-    VariantArray OutArgs;  // the values of the var and out arguments, in declared order
-    QString Error;         // the user's message when !Ok
+    VariantArray OutArgs; // the values of the var and out arguments, in declared order
+    QString Error; // the user's message when !Ok
     QByteArray SessionKey; // set on the answer of CreateSession
 };
 

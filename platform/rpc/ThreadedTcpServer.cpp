@@ -1,12 +1,19 @@
-#include "ThreadedTcpServer.h"
+#include "rpc/ThreadedTcpServer.h"
 
 #include <QThread>
 
 namespace ormel::rpc {
 
-TThreadedTcpServer::TThreadedTcpServer(TWorkerFactory factory, QObject* parent) : QTcpServer(parent), FFactory(std::move(factory)) {}
+TThreadedTcpServer::TThreadedTcpServer(TWorkerFactory factory, QObject* parent)
+    : QTcpServer(parent)
+    , FFactory(std::move(factory))
+{
+}
 
-TThreadedTcpServer::~TThreadedTcpServer() { CloseAll(); }
+TThreadedTcpServer::~TThreadedTcpServer()
+{
+    CloseAll();
+}
 
 void TThreadedTcpServer::incomingConnection(qintptr descriptor)
 {
@@ -20,17 +27,21 @@ void TThreadedTcpServer::incomingConnection(qintptr descriptor)
     }
     connect(thread, &QThread::started, worker, [worker] { worker->Start(); });
     // The worker goes on its own thread, before the thread object goes.
-    connect(thread, &QThread::finished, worker, [worker] { delete worker; }, Qt::DirectConnection);
-    connect(thread, &QThread::finished, this, [this, thread] {
-        {
-            std::lock_guard<std::mutex> lock(FLock);
-            if (FThreads.erase(thread) == 0)
-                return; // CloseAll took it over
-        }
-        thread->wait();
-        delete thread;
-        --FLive;
-    }, Qt::QueuedConnection);
+    connect(
+        thread, &QThread::finished, worker, [worker] { delete worker; }, Qt::DirectConnection);
+    connect(
+        thread, &QThread::finished, this,
+        [this, thread] {
+            {
+                std::lock_guard<std::mutex> lock(FLock);
+                if (FThreads.erase(thread) == 0)
+                    return; // CloseAll took it over
+            }
+            thread->wait();
+            delete thread;
+            --FLive;
+        },
+        Qt::QueuedConnection);
     thread->start();
 }
 

@@ -30,7 +30,7 @@ protected:
 
 private:
     TWorkerFactory FFactory;
-    std::atomic<int> FLive{0};
+    std::atomic<int> FLive {0};
     std::mutex FLock;
     std::set<QThread*> FThreads;
 };

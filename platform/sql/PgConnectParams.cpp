@@ -1,5 +1,5 @@
-#include "PgConnectParams.h"
-#include "SqlDriver.h"
+#include "sql/PgConnectParams.h"
+#include "sql/SqlDriver.h"
 
 #include <algorithm>
 
@@ -66,8 +66,11 @@ TPgConnectParams TPgConnectParams::FromDefinition(const QStringList& lines)
     };
     // Definition keys that are a libpq keyword as they stand.
     static constexpr Key kKeys[] = {
-        {"Database", "dbname"},       {"User_Name", "user"},           {"Password", "password"},
-        {"ApplicationName", "application_name"}, {"LoginTimeout", "connect_timeout"},
+        {"Database", "dbname"},
+        {"User_Name", "user"},
+        {"Password", "password"},
+        {"ApplicationName", "application_name"},
+        {"LoginTimeout", "connect_timeout"},
     };
     TPgConnectParams r;
     QString server, serverPort, port, workstation;
@@ -80,7 +83,8 @@ TPgConnectParams TPgConnectParams::FromDefinition(const QStringList& lines)
         auto is = [&](const char* k) { return key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0; };
         if (is("DriverID")) {
             if (value.trimmed().compare(QLatin1String("PG"), Qt::CaseInsensitive) != 0)
-                throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Драйвер базы данных \"%1\" не поддерживается").arg(value.trimmed()));
+                throw ESqlError(
+                    TSqlErrorKind::Client, QStringLiteral("Драйвер базы данных \"%1\" не поддерживается").arg(value.trimmed()));
         } else if (is("Server")) {
             SplitServer(value, server, serverPort);
         } else if (is("Port")) {

@@ -1,5 +1,5 @@
-#include "PgConnection.h"
-#include "PgSqlText.h"
+#include "sql/PgConnection.h"
+#include "sql/PgSqlText.h"
 
 #include <libpq-fe.h>
 
@@ -19,7 +19,8 @@ namespace ormel::sql {
 namespace {
 
 // What every session of ours needs to read values the way PgTypes.cpp expects them.
-constexpr const char* kSessionOptions = "-c DateStyle=ISO,YMD -c IntervalStyle=postgres -c bytea_output=hex -c extra_float_digits=1";
+constexpr const char* kSessionOptions
+    = "-c DateStyle=ISO,YMD -c IntervalStyle=postgres -c bytea_output=hex -c extra_float_digits=1";
 
 QString field(const PGresult* r, int code)
 {
@@ -27,12 +28,15 @@ QString field(const PGresult* r, int code)
     return v ? QString::fromUtf8(v) : QString();
 }
 
-QString libpqText(const char* message) { return QString::fromUtf8(message).trimmed(); }
+QString libpqText(const char* message)
+{
+    return QString::fromUtf8(message).trimmed();
+}
 
 bool isConnectionState(const QString& state)
 {
     return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02")
-           || state == QLatin1String("57P03");
+        || state == QLatin1String("57P03");
 }
 
 const char* isolationText(TSqlIsolation i)
@@ -47,11 +51,20 @@ const char* isolationText(TSqlIsolation i)
 
 } // namespace
 
-TPgConnection::TPgConnection(TPgConnectParams params) : FParams(std::move(params)) {}
+TPgConnection::TPgConnection(TPgConnectParams params)
+    : FParams(std::move(params))
+{
+}
 
-TPgConnection::~TPgConnection() { Close(); }
+TPgConnection::~TPgConnection()
+{
+    Close();
+}
 
-bool TPgConnection::Connected() const { return FConn && PQstatus(FConn) == CONNECTION_OK; }
+bool TPgConnection::Connected() const
+{
+    return FConn && PQstatus(FConn) == CONNECTION_OK;
+}
 
 void TPgConnection::Open()
 {
@@ -143,7 +156,7 @@ void TPgConnection::WaitForAnswer(int timeoutMs, bool& timedOut)
             }
             wait = static_cast<int>(left);
         }
-        pollfd p{};
+        pollfd p {};
         p.fd = sock;
         p.events = POLLIN;
         const int rc = poll(&p, 1, wait);
@@ -161,7 +174,7 @@ void TPgConnection::Report(const TSqlLogEntry& entry) const
 }
 
 TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, const std::vector<TPgWireParam>& params,
-                             const TSqlExecOptions& options, bool resolveOrigins)
+    const TSqlExecOptions& options, bool resolveOrigins)
 {
     const auto started = std::chrono::steady_clock::now();
     auto elapsedUs = [&] {
@@ -169,7 +182,7 @@ TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, 
     };
     auto fail = [&](const ESqlError& e) {
         if (FLogHook) {
-            TSqlLogEntry log{QString::fromStdString(text), options.Caller, names, elapsedUs(), 0, true, e.Message()};
+            TSqlLogEntry log {QString::fromStdString(text), options.Caller, names, elapsedUs(), 0, true, e.Message()};
             Report(log);
         }
         throw e;
@@ -189,7 +202,8 @@ TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, 
         lengths[i] = static_cast<int>(params[i].Data.size());
         formats[i] = params[i].Binary ? 1 : 0;
     }
-    if (!PQsendQueryParams(FConn, text.c_str(), static_cast<int>(n), types.data(), values.data(), lengths.data(), formats.data(), 0)) {
+    if (!PQsendQueryParams(
+            FConn, text.c_str(), static_cast<int>(n), types.data(), values.data(), lengths.data(), formats.data(), 0)) {
         const QString msg = libpqText(PQerrorMessage(FConn));
         if (PQstatus(FConn) != CONNECTION_OK) {
             ESqlError e(TSqlErrorKind::ConnectionLost, QStringLiteral("Соединение с сервером базы данных потеряно"));
@@ -264,7 +278,8 @@ TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, 
     return result;
 }
 
-TPgResult TPgConnection::RunNamed(const QString& sql, const TSqlParams& params, const TSqlExecOptions& options, const char* prefix)
+TPgResult TPgConnection::RunNamed(
+    const QString& sql, const TSqlParams& params, const TSqlExecOptions& options, const char* prefix)
 {
     TPgStatementText st = PgRewriteNamedParams(sql);
     if (prefix)
@@ -272,7 +287,8 @@ TPgResult TPgConnection::RunNamed(const QString& sql, const TSqlParams& params, 
     std::vector<TPgWireParam> wire;
     wire.reserve(static_cast<size_t>(st.Names.size()));
     for (const QString& name : st.Names) {
-        auto it = std::find_if(params.begin(), params.end(), [&](const TSqlParam& p) { return p.Name.compare(name, Qt::CaseInsensitive) == 0; });
+        auto it = std::find_if(
+            params.begin(), params.end(), [&](const TSqlParam& p) { return p.Name.compare(name, Qt::CaseInsensitive) == 0; });
         if (it == params.end())
             throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Parameter '%1' not found").arg(name));
         wire.push_back(PgEncodeParam(it->Value, it->DataType));
@@ -315,7 +331,7 @@ void TPgConnection::ResolveOrigins(TPgResult& result)
                                    " join pg_catalog.pg_namespace n on n.oid = c.relnamespace"
                                    " join pg_catalog.pg_attribute a on a.attrelid = c.oid"
                                    " where c.oid = any($1::oid[]) and a.attnum > 0",
-                                   {QStringLiteral("tables")}, {p}, {QStringLiteral("origins")}, false);
+            {QStringLiteral("tables")}, {p}, {QStringLiteral("origins")}, false);
         for (Oid t : missing)
             FTables[t]; // tables gone since stay without names
         for (int i = 0; i < cols.RowCount(); ++i) {
@@ -340,8 +356,8 @@ void TPgConnection::ResolveOrigins(TPgResult& result)
     }
 }
 
-void TPgConnection::Stream(const QString& sql, const TSqlParams& params, int batchRows, const TSqlBatchHandler& handler,
-                           const TSqlExecOptions& options)
+void TPgConnection::Stream(
+    const QString& sql, const TSqlParams& params, int batchRows, const TSqlBatchHandler& handler, const TSqlExecOptions& options)
 {
     const bool own = !InTransaction();
     const std::string cursor = "ormel_cursor_" + std::to_string(++FCursorCount);
@@ -380,7 +396,10 @@ void TPgConnection::Stream(const QString& sql, const TSqlParams& params, int bat
     }
 }
 
-QString TPgConnection::ProcParamName(const QString& name) const { return PgProcParamName(name); }
+QString TPgConnection::ProcParamName(const QString& name) const
+{
+    return PgProcParamName(name);
+}
 
 void TPgConnection::ExecProc(const QString& name, TSqlProcParams& params, const TSqlExecOptions& options)
 {

@@ -4,10 +4,10 @@
 // runs out), collects the notices, tells the log hook and turns a failure into ESqlError.
 //
 // One thread uses a connection at a time; Cancel() alone may come from another thread.
-#include "PgConnectParams.h"
-#include "PgResult.h"
-#include "PgTypes.h"
-#include "SqlDriver.h"
+#include "sql/PgConnectParams.h"
+#include "sql/PgResult.h"
+#include "sql/PgTypes.h"
+#include "sql/SqlDriver.h"
 
 #include <atomic>
 #include <mutex>
@@ -37,10 +37,11 @@ public:
     // A command; the number of rows it touched.
     int64_t ExecCommand(const QString& sql, const TSqlParams& params = {}, const TSqlExecOptions& options = {});
 
-    std::unique_ptr<ISqlResult> Execute(const QString& sql, const TSqlParams& params = {}, const TSqlExecOptions& options = {}) override;
+    std::unique_ptr<ISqlResult> Execute(
+        const QString& sql, const TSqlParams& params = {}, const TSqlExecOptions& options = {}) override;
     // Through a cursor, batchRows rows at a time, inside the open transaction or one of its own.
     void Stream(const QString& sql, const TSqlParams& params, int batchRows, const TSqlBatchHandler& handler,
-                const TSqlExecOptions& options = {}) override;
+        const TSqlExecOptions& options = {}) override;
     void ExecProc(const QString& name, TSqlProcParams& params, const TSqlExecOptions& options = {}) override;
     QString ProcParamName(const QString& name) const override;
 
@@ -59,13 +60,14 @@ public:
 
 private:
     struct TTableInfo {
-        QString Name;                 // "schema.table"
+        QString Name; // "schema.table"
         std::vector<QString> Columns; // by attribute number
     };
 
     TPgResult Run(const std::string& text, const QStringList& names, const std::vector<TPgWireParam>& params,
-                  const TSqlExecOptions& options, bool resolveOrigins);
-    TPgResult RunNamed(const QString& sql, const TSqlParams& params, const TSqlExecOptions& options, const char* prefix = nullptr);
+        const TSqlExecOptions& options, bool resolveOrigins);
+    TPgResult RunNamed(
+        const QString& sql, const TSqlParams& params, const TSqlExecOptions& options, const char* prefix = nullptr);
     void WaitForAnswer(int timeoutMs, bool& timedOut);
     void ResolveOrigins(TPgResult& result);
     void Report(const TSqlLogEntry& entry) const;
@@ -75,7 +77,7 @@ private:
     pg_conn* FConn = nullptr;
     std::mutex FCancelLock; // guards FCancel against Cancel() from another thread
     pg_cancel* FCancel = nullptr;
-    std::atomic<bool> FCancelRequested{false};
+    std::atomic<bool> FCancelRequested {false};
     int FCommandTimeout = 0;
     QStringList FNotices;
     TSqlLogHook FLogHook;

@@ -1,5 +1,5 @@
-#include "PgResult.h"
-#include "PgTypes.h"
+#include "sql/PgResult.h"
+#include "sql/PgTypes.h"
 
 #include <libpq-fe.h>
 
@@ -7,9 +7,13 @@
 
 namespace ormel::sql {
 
-void TPgResult::Clear::operator()(pg_result* r) const { PQclear(r); }
+void TPgResult::Clear::operator()(pg_result* r) const
+{
+    PQclear(r);
+}
 
-TPgResult::TPgResult(pg_result* result) : FResult(result)
+TPgResult::TPgResult(pg_result* result)
+    : FResult(result)
 {
     if (!result)
         return;
@@ -28,7 +32,10 @@ TPgResult::TPgResult(pg_result* result) : FResult(result)
     }
 }
 
-int TPgResult::RowCount() const { return FResult ? PQntuples(FResult.get()) : 0; }
+int TPgResult::RowCount() const
+{
+    return FResult ? PQntuples(FResult.get()) : 0;
+}
 
 int TPgResult::ColumnIndex(const QString& name) const
 {
@@ -38,7 +45,10 @@ int TPgResult::ColumnIndex(const QString& name) const
     return -1;
 }
 
-bool TPgResult::IsNull(int row, int col) const { return PQgetisnull(FResult.get(), row, col) != 0; }
+bool TPgResult::IsNull(int row, int col) const
+{
+    return PQgetisnull(FResult.get(), row, col) != 0;
+}
 
 Variant TPgResult::Value(int row, int col) const
 {
@@ -70,7 +80,13 @@ int64_t TPgResult::RowsAffected() const
     return t && *t ? std::strtoll(t, nullptr, 10) : 0;
 }
 
-const char* TPgResult::RawText(int row, int col) const { return PQgetvalue(FResult.get(), row, col); }
-int TPgResult::RawLength(int row, int col) const { return PQgetlength(FResult.get(), row, col); }
+const char* TPgResult::RawText(int row, int col) const
+{
+    return PQgetvalue(FResult.get(), row, col);
+}
+int TPgResult::RawLength(int row, int col) const
+{
+    return PQgetlength(FResult.get(), row, col);
+}
 
 } // namespace ormel::sql

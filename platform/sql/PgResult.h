@@ -1,7 +1,7 @@
 #pragma once
 // The result of one PostgreSQL statement: owns the libpq result, describes its columns and reads
 // values as Variants of each column's kind.
-#include "SqlDriver.h"
+#include "sql/SqlDriver.h"
 
 #include <memory>
 #include <vector>

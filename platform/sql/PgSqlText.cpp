@@ -1,4 +1,4 @@
-#include "PgSqlText.h"
+#include "sql/PgSqlText.h"
 
 #include <QRegularExpression>
 
@@ -6,8 +6,14 @@ namespace ormel::sql {
 
 namespace {
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+bool isIdentStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
 
 // Length of a dollar-quote tag ("$$", "$tag$") starting at i, 0 when there is none.
 qsizetype dollarTag(const QString& s, qsizetype i)
@@ -42,7 +48,7 @@ TPgStatementText PgRewriteNamedParams(const QString& sql)
         if (c == QLatin1Char('\'')) {
             // E'...' allows backslash escapes; standard strings only double the quote
             const bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'))
-                                 && (i < 2 || !isIdentChar(sql[i - 2]));
+                && (i < 2 || !isIdentChar(sql[i - 2]));
             while (j < n) {
                 if (escapes && sql[j] == QLatin1Char('\\')) {
                     j += 2;

@@ -1,7 +1,7 @@
 #pragma once
 // Statement texts for PostgreSQL: named parameters rewritten to positional ones, stored-procedure
 // parameter names and the call of a function with in/out parameters. Pure text work.
-#include "SqlDriver.h"
+#include "sql/SqlDriver.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +10,7 @@
 namespace ormel::sql {
 
 struct TPgStatementText {
-    std::string Text;  // UTF-8, with $1..$n in place of the names
+    std::string Text; // UTF-8, with $1..$n in place of the names
     QStringList Names; // Names[k] is $k+1, in order of first use
 };
 

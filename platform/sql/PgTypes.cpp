@@ -1,4 +1,4 @@
-#include "PgTypes.h"
+#include "sql/PgTypes.h"
 
 #include <libpq-fe.h>
 
@@ -7,14 +7,13 @@
 
 namespace ormel::sql {
 
-using db::TFieldType;
-
 namespace {
 
 [[noreturn]] void badValue(TFieldType kind, const char* text, int length)
 {
-    throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Значение \"%1\" не может быть прочитано как %2")
-                                               .arg(QString::fromUtf8(text, std::min(length, 64)), db::FieldTypeName(kind)));
+    throw ESqlError(TSqlErrorKind::Client,
+        QStringLiteral("Значение \"%1\" не может быть прочитано как %2")
+            .arg(QString::fromUtf8(text, std::min(length, 64)), FieldTypeName(kind)));
 }
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
@@ -43,7 +42,10 @@ void civilFromDays(int64_t z, int& year, int& month, int& day)
     year = static_cast<int>(yoe + era * 400 + (month <= 2));
 }
 
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int daysInMonth(int y, int m)
 {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -96,7 +98,8 @@ bool parseDate(const char*& p, const char* end, int64_t& days)
 bool parseTime(const char*& p, const char* end, int64_t& ms)
 {
     int h = 0, mi = 0, s = 0;
-    if (!digits(p, end, 2, h) || p >= end || *p++ != ':' || !digits(p, end, 2, mi) || p >= end || *p++ != ':' || !digits(p, end, 2, s))
+    if (!digits(p, end, 2, h) || p >= end || *p++ != ':' || !digits(p, end, 2, mi) || p >= end || *p++ != ':'
+        || !digits(p, end, 2, s))
         return false;
     if (h > 24 || mi > 59 || s > 60)
         return false;
@@ -178,8 +181,14 @@ bool parseDecimal(const char* p, const char* end, Int128& mantissa, int& scale)
     return true;
 }
 
-int typmodPrecision(int typmod) { return ((typmod - 4) >> 16) & 0xffff; }
-int typmodScale(int typmod) { return (((typmod - 4) & 0x7ff) ^ 1024) - 1024; }
+int typmodPrecision(int typmod)
+{
+    return ((typmod - 4) >> 16) & 0xffff;
+}
+int typmodScale(int typmod)
+{
+    return (((typmod - 4) & 0x7ff) ^ 1024) - 1024;
+}
 
 } // namespace
 
@@ -476,8 +485,7 @@ TPgWireParam PgEncodeParam(const Variant& value, TFieldType hint)
         w.Oid = pgoid::Bytea;
         break;
     }
-    case VarType::Array:
-        throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Массив не может быть значением параметра"));
+    case VarType::Array: throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Массив не может быть значением параметра"));
     }
     return w;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // PostgreSQL types and the system's field kinds: which kind a result column becomes, how its text
 // is read into a Variant and how a parameter value is sent. Pure functions, no connection needed.
-#include "SqlDriver.h"
+#include "sql/SqlDriver.h"
 
 #include <cstdint>
 #include <string>
@@ -9,10 +9,10 @@
 namespace ormel::sql {
 
 namespace pgoid {
-constexpr uint32_t Bool = 16, Bytea = 17, Char = 18, Name = 19, Int8 = 20, Int2 = 21, Int4 = 23, Text = 25, Oid = 26,
-                   Xid = 28, Json = 114, Xml = 142, Float4 = 700, Float8 = 701, Unknown = 705, Money = 790, Bpchar = 1042,
-                   Varchar = 1043, Date = 1082, Time = 1083, Timestamp = 1114, TimestampTz = 1184, Interval = 1186,
-                   TimeTz = 1266, Numeric = 1700, Uuid = 2950, Jsonb = 3802;
+constexpr uint32_t Bool = 16, Bytea = 17, Char = 18, Name = 19, Int8 = 20, Int2 = 21, Int4 = 23, Text = 25, Oid = 26, Xid = 28,
+                   Json = 114, Xml = 142, Float4 = 700, Float8 = 701, Unknown = 705, Money = 790, Bpchar = 1042, Varchar = 1043,
+                   Date = 1082, Time = 1083, Timestamp = 1114, TimestampTz = 1184, Interval = 1186, TimeTz = 1266, Numeric = 1700,
+                   Uuid = 2950, Jsonb = 3802;
 }
 
 struct TPgTypeInfo {
@@ -33,9 +33,9 @@ Variant PgDecodeText(TFieldType kind, const char* text, int length);
 
 // A parameter ready for the wire.
 struct TPgWireParam {
-    uint32_t Oid = 0;     // 0 lets the server infer the type from the statement
+    uint32_t Oid = 0; // 0 lets the server infer the type from the statement
     bool IsNull = false;
-    bool Binary = false;  // bytes go in binary form
+    bool Binary = false; // bytes go in binary form
     std::string Data;
 };
 // The wire form of a value; `hint` (when not ftUnknown) fixes the type the server sees.

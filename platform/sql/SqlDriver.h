@@ -5,9 +5,9 @@
 //
 // A connection and its results belong to one thread at a time; only Cancel() may be called from
 // another thread while a statement runs.
-#include "FieldType.h"
-#include "OrmelError.h"
-#include "Variant.h"
+#include "core/FieldType.h"
+#include "core/OrmelError.h"
+#include "core/Variant.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,18 +18,16 @@
 
 namespace ormel::sql {
 
-using db::TFieldType;
-
 // One column of a result: its kind for datasets and where it comes from, for writing changes back.
 struct TSqlColumn {
     QString Name;
     TFieldType DataType = TFieldType::ftUnknown;
-    int Size = 0;      // characters of ftString, 38 of ftGuid
+    int Size = 0; // characters of ftString, 38 of ftGuid
     int Precision = 0; // digits of exact numbers
     int Scale = 0;
-    uint32_t TypeOid = 0;  // the backend's own type id
+    uint32_t TypeOid = 0; // the backend's own type id
     int TypeMod = -1;
-    QString OriginTable;   // "schema.table", empty for computed columns
+    QString OriginTable; // "schema.table", empty for computed columns
     QString OriginColumn;
 };
 
@@ -56,8 +54,8 @@ using TSqlProcParams = std::vector<TSqlProcParam>;
 enum class TSqlIsolation : uint8_t { ReadCommitted, RepeatableRead, Serializable };
 
 struct TSqlExecOptions {
-    QString Caller;        // a tag for the log: the query, provider or method that runs the text
-    int TimeoutMs = -1;    // -1: the connection's command time-out; 0: none
+    QString Caller; // a tag for the log: the query, provider or method that runs the text
+    int TimeoutMs = -1; // -1: the connection's command time-out; 0: none
 };
 
 // What the log hook is told of every statement.
@@ -66,25 +64,30 @@ struct TSqlLogEntry {
     QString Caller;
     QStringList ParamNames; // names only: values may be passwords
     int64_t ElapsedUs = 0;
-    int64_t Rows = 0;       // rows returned or affected
+    int64_t Rows = 0; // rows returned or affected
     bool Failed = false;
     QString Error;
 };
 using TSqlLogHook = std::function<void(const TSqlLogEntry&)>;
 
 enum class TSqlErrorKind : uint8_t {
-    Server,         // the server refused the statement
+    Server, // the server refused the statement
     ConnectionLost, // the connection is gone; reconnect
-    Timeout,        // cancelled on the server after the command time-out
-    Cancelled,      // cancelled on request
-    Client,         // refused before it was sent (bad parameter, unknown name)
+    Timeout, // cancelled on the server after the command time-out
+    Cancelled, // cancelled on request
+    Client, // refused before it was sent (bad parameter, unknown name)
 };
 
 // A database error. Message() is the server's primary message as the user should read it; the rest
 // is kept apart for logs and for callers that tell errors apart by their state code.
 class ESqlError : public EOrmelError {
 public:
-    ESqlError(TSqlErrorKind kind, QString message, QString sqlState = {}) : EOrmelError(std::move(message)), FKind(kind), FSqlState(std::move(sqlState)) {}
+    ESqlError(TSqlErrorKind kind, QString message, QString sqlState = {})
+        : EOrmelError(std::move(message))
+        , FKind(kind)
+        , FSqlState(std::move(sqlState))
+    {
+    }
     TSqlErrorKind Kind() const { return FKind; }
     const QString& SqlState() const { return FSqlState; }
     bool IsConnectionLost() const { return FKind == TSqlErrorKind::ConnectionLost; }
@@ -105,7 +108,7 @@ public:
     virtual const TSqlColumn& Column(int col) const = 0;
     virtual int ColumnIndex(const QString& name) const = 0; // -1 when absent; case-insensitive
     virtual bool IsNull(int row, int col) const = 0;
-    virtual Variant Value(int row, int col) const = 0;      // of the column's kind; Null for SQL NULL
+    virtual Variant Value(int row, int col) const = 0; // of the column's kind; Null for SQL NULL
     virtual int64_t RowsAffected() const = 0;
 };
 
@@ -119,10 +122,13 @@ public:
     virtual void Close() = 0;
     virtual bool Connected() const = 0;
 
-    virtual std::unique_ptr<ISqlResult> Execute(const QString& sql, const TSqlParams& params = {}, const TSqlExecOptions& options = {}) = 0;
+    virtual std::unique_ptr<ISqlResult> Execute(
+        const QString& sql, const TSqlParams& params = {}, const TSqlExecOptions& options = {})
+        = 0;
     // Runs a query and hands its rows over in batches as they arrive.
     virtual void Stream(const QString& sql, const TSqlParams& params, int batchRows, const TSqlBatchHandler& handler,
-                        const TSqlExecOptions& options = {}) = 0;
+        const TSqlExecOptions& options = {})
+        = 0;
     // Runs a stored procedure; output parameters take the values it gave back.
     virtual void ExecProc(const QString& name, TSqlProcParams& params, const TSqlExecOptions& options = {}) = 0;
     // The name a stored-procedure parameter has on this backend.
@@ -135,7 +141,7 @@ public:
 
     virtual void SetCommandTimeout(int ms) = 0; // 0: none
     virtual int CommandTimeout() const = 0;
-    virtual void Cancel() = 0;                  // from any thread: stops the running statement
+    virtual void Cancel() = 0; // from any thread: stops the running statement
     virtual const QStringList& Notices() const = 0; // of the last statement
     virtual void SetLogHook(TSqlLogHook hook) = 0;
 };

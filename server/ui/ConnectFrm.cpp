@@ -1,4 +1,4 @@
-#include "ConnectFrm.h"
+#include "server/ui/ConnectFrm.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -19,7 +19,7 @@ void TDBNameComboBox::showPopup()
 
 TConnectFrm::TConnectFrm(TServerMain& AMain, QWidget* AParent)
     : TSettingsFrmBase(AMain, QStringLiteral("База данных"), QStringLiteral("Настройки подключения к базе данных"),
-          QStringLiteral("Общие для всех пользователей настройки подключения к базе данных"), AParent)
+        QStringLiteral("Общие для всех пользователей настройки подключения к базе данных"), AParent)
 {
     auto* form = new QFormLayout;
     cbDBType = new QComboBox(this);

@@ -1,6 +1,6 @@
 #pragma once
 // The database settings window: type, server, login, password and database of the main database.
-#include "SettingsFrmBase.h"
+#include "server/ui/SettingsFrmBase.h"
 
 #include <QComboBox>
 

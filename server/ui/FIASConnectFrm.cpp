@@ -1,4 +1,4 @@
-#include "FIASConnectFrm.h"
+#include "server/ui/FIASConnectFrm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +16,7 @@ namespace ormel::server {
 
 TFIASConnectFrm::TFIASConnectFrm(TServerMain& AMain, QWidget* AParent)
     : TSettingsFrmBase(AMain, QStringLiteral("База данных ФИАС"), QStringLiteral("Настройки подключения к базе ФИАС"),
-          QStringLiteral("Общие для всех пользователей настройки подключения к базе данных ФИАС"), AParent)
+        QStringLiteral("Общие для всех пользователей настройки подключения к базе данных ФИАС"), AParent)
 {
     CheckBox1 = new QCheckBox(QStringLiteral("Использовать подключение к ФИАС"), this);
     Body()->addWidget(CheckBox1);
@@ -98,8 +98,9 @@ void TFIASConnectFrm::cbDBTypeChange()
 void TFIASConnectFrm::CheckBox1Click()
 {
     const bool on = CheckBox1->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(cbDBType), static_cast<QWidget*>(ServerNameEdit), static_cast<QWidget*>(DBUserNameEdit),
-             static_cast<QWidget*>(ServerPasswordEdit), static_cast<QWidget*>(edFIASDir), static_cast<QWidget*>(BrowseBtn)})
+    for (QWidget* w :
+        {static_cast<QWidget*>(cbDBType), static_cast<QWidget*>(ServerNameEdit), static_cast<QWidget*>(DBUserNameEdit),
+            static_cast<QWidget*>(ServerPasswordEdit), static_cast<QWidget*>(edFIASDir), static_cast<QWidget*>(BrowseBtn)})
         w->setEnabled(on);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The address-register (FIAS) settings window: on or off, type, server, login, password, or a folder
 // of dBase files.
-#include "SettingsFrmBase.h"
+#include "server/ui/SettingsFrmBase.h"
 
 class QCheckBox;
 class QComboBox;

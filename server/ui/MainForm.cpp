@@ -1,20 +1,20 @@
-#include "MainForm.h"
+#include "server/ui/MainForm.h"
 
-#include "ConnectFrm.h"
-#include "FIASConnectFrm.h"
-#include "ProxyFrm.h"
-#include "ServerVersion.h"
+#include "server/ui/ConnectFrm.h"
+#include "server/ui/FIASConnectFrm.h"
+#include "server/ui/ProxyFrm.h"
+#include "server/utils/ServerVersion.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QGuiApplication>
 #include <QMenuBar>
-#include <QScreen>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
@@ -44,8 +44,7 @@ QList<QIcon> MakeTrayFrames()
     return frames;
 }
 
-template <typename TForm>
-void ShowModalSettings(TServerMain& AMain, QWidget* AParent)
+template <typename TForm> void ShowModalSettings(TServerMain& AMain, QWidget* AParent)
 {
     TForm form(AMain, AParent);
     form.exec();

@@ -1,7 +1,7 @@
 #pragma once
 // The server's one window: the count of connected clients, the maintenance warning and the menus that
 // open the settings windows. It lives in the tray; closing it only hides it.
-#include "ServerMain.h"
+#include "server/module/ServerMain.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -24,7 +24,7 @@ public:
     void ShowMainForm(bool AShow);
     void SetCaption(); // the counter label
     void FinalClose(); // closes without a question: the program ends
-    void ExitClick();  // "Выход": asks when clients are connected
+    void ExitClick(); // "Выход": asks when clients are connected
     void DisplayStartAttention(const QString& AMessageText, int AEscapeTime);
     void DisplayStopAttention();
 

@@ -1,4 +1,4 @@
-#include "ProxyFrm.h"
+#include "server/ui/ProxyFrm.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -12,7 +12,7 @@ namespace ormel::server {
 
 TProxyFrm::TProxyFrm(TServerMain& AMain, QWidget* AParent)
     : TSettingsFrmBase(AMain, QStringLiteral("Прокси"), QStringLiteral("Настройки подключения к прокси"),
-          QStringLiteral("Общие для всех пользователей настройки подключения к прокси серверу"), AParent)
+        QStringLiteral("Общие для всех пользователей настройки подключения к прокси серверу"), AParent)
 {
     auto radio = [this](const char* text, const char* hint) {
         auto* b = new QRadioButton(QString::fromUtf8(text), this);

@@ -1,6 +1,6 @@
 #pragma once
 // The proxy settings window: how clients reach the Internet.
-#include "SettingsFrmBase.h"
+#include "server/ui/SettingsFrmBase.h"
 
 class QLabel;
 class QLineEdit;

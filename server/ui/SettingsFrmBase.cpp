@@ -1,6 +1,6 @@
-#include "SettingsFrmBase.h"
+#include "server/ui/SettingsFrmBase.h"
 
-#include "ServerDBConnection.h"
+#include "server/utils/ServerDBConnection.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,7 +12,8 @@ namespace ormel::server {
 
 QString NotConnectedText()
 {
-    return QStringLiteral("Соединение н") + QLatin1Char('e') + QStringLiteral(" установлено!\r\nПроверьте параметры и попробуйте снова!");
+    return QStringLiteral("Соединение н") + QLatin1Char('e')
+        + QStringLiteral(" установлено!\r\nПроверьте параметры и попробуйте снова!");
 }
 
 QString NotConnectedText(const QString& AMessage)
@@ -88,7 +89,8 @@ bool TSettingsFrmBase::WriteAndDecide(const TServerSettings& ASettings, TSetting
         return false;
     }
     if (ARespectConnections && FMain.ConnectCount() != 0) {
-        QMessageBox::information(this, windowTitle(), QStringLiteral("Изменения вступят в силу после перезапуска сервера приложения"));
+        QMessageBox::information(
+            this, windowTitle(), QStringLiteral("Изменения вступят в силу после перезапуска сервера приложения"));
         return false;
     }
     return true;

@@ -1,8 +1,8 @@
 #pragma once
 // What the three settings windows share: a white tool window with a grey header (a bold title and a
 // line of explanation), the fields in the middle and the buttons at the bottom.
-#include "ServerDBConnection.h"
-#include "ServerMain.h"
+#include "server/module/ServerMain.h"
+#include "server/utils/ServerDBConnection.h"
 
 #include <QDialog>
 
@@ -15,12 +15,12 @@ namespace ormel::server {
 
 class TSettingsFrmBase : public QDialog {
 public:
-    TSettingsFrmBase(TServerMain& AMain, const QString& ACaption, const QString& ATitle, const QString& AExplanation,
-        QWidget* AParent);
+    TSettingsFrmBase(
+        TServerMain& AMain, const QString& ACaption, const QString& ATitle, const QString& AExplanation, QWidget* AParent);
 
-    QPushButton* ApplyBtn;  // "Применить"
+    QPushButton* ApplyBtn; // "Применить"
     QPushButton* CancelBtn; // "Отмена"
-    QPushButton* CheckBtn;  // "Проверить", when the window has one
+    QPushButton* CheckBtn; // "Проверить", when the window has one
 
 protected:
     QVBoxLayout* Body();

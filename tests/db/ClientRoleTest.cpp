@@ -16,7 +16,8 @@ TEST(ClientRole, ReadsTheRegisterAndWritesOnlyFilesAndPictures)
     EXPECT_THROW(PgExec(c.get(), "update Appart set Name = Name"), std::runtime_error);
     EXPECT_THROW(PgExec(c.get(), "delete from AdmUsers"), std::runtime_error);
     EXPECT_THROW(PgExec(c.get(), "create table public.Intruder (ID integer)"), std::runtime_error);
-    PgExec(c.get(), "insert into Files (ID, Key_ID, Name, Body) values (gen.GetGenValue('Files'), 121, 'план.pdf', '\\x25504446')");
+    PgExec(
+        c.get(), "insert into Files (ID, Key_ID, Name, Body) values (gen.GetGenValue('Files'), 121, 'план.pdf', '\\x25504446')");
     EXPECT_EQ(PgValue(c.get(), "select count(*) from Files where Name = 'план.pdf'"), "1");
     PgExec(c.get(), "delete from Files where Name = 'план.pdf'");
 }

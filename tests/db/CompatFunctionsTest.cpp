@@ -12,8 +12,8 @@ using namespace ormel::test;
 namespace {
 
 struct Case {
-    const char* Expr;      // an SQL expression
-    const char* Expected;  // its value as text; "<null>" for null
+    const char* Expr; // an SQL expression
+    const char* Expected; // its value as text; "<null>" for null
 };
 
 class CompatFunctions : public ::testing::Test {
@@ -60,7 +60,8 @@ TEST_F(CompatFunctions, PlusConcatenatesTextAndLeavesNumbersAndDatesAlone)
         {"1 + 2", "3"},
         {"1.5 + 2", "3.5"},
         {"'2020-01-01'::date + 1", "2020-01-02"},
-        {"(select a.Name + ' ' + a.FullName from (values ('Иван'::varchar(20), 'Иванов'::varchar(40))) a(Name, FullName))", "Иван Иванов"},
+        {"(select a.Name + ' ' + a.FullName from (values ('Иван'::varchar(20), 'Иванов'::varchar(40))) a(Name, FullName))",
+            "Иван Иванов"},
         {"(select Name + Missing from (values ('Иван'::varchar(20), null::varchar(40))) v(Name, Missing))", "<null>"},
         {"'Дом' + Str(5, 3)", "Дом  5"},
     });

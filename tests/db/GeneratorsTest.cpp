@@ -52,16 +52,32 @@ TEST(Generators, NamesMapToSequencesAndSharedIdSpaces)
     PgTestDatabase db;
     PgConn c = db.Connect();
     Bare(c.get());
-    PgExec(c.get(), "create sequence gen.appart; create sequence gen.sptype; create sequence gen.koef; create sequence gen.arsum");
+    PgExec(
+        c.get(), "create sequence gen.appart; create sequence gen.sptype; create sequence gen.koef; create sequence gen.arsum");
     const struct {
         const char* Name;
         const char* Sequence;
     } cases[] = {
-        {"Appart", "appart"},       {"design.Appart", "appart"}, {"APPART", "appart"},      {"SpDocGroup", "sptype"},
-        {"SpCardsType", "sptype"},  {"SpReestr", "sptype"},      {"SpLArDogType", "sptype"}, {"SpArDogType", "sptype"},
-        {"SpUNPReestr", "sptype"},  {"zkSpReestr", "sptype"},    {"krSpReestr", "sptype"},  {"SpCMCKind", "sptype"},
-        {"design.SpReestr", "sptype"}, {"LKoef", "koef"},        {"Koef", "koef"},          {"LArSum", "arsum"},
-        {"ArSum", "arsum"},         {"Land", "appart"},         {"UrFiz", "appart"},       {"Build", "appart"},
+        {"Appart", "appart"},
+        {"design.Appart", "appart"},
+        {"APPART", "appart"},
+        {"SpDocGroup", "sptype"},
+        {"SpCardsType", "sptype"},
+        {"SpReestr", "sptype"},
+        {"SpLArDogType", "sptype"},
+        {"SpArDogType", "sptype"},
+        {"SpUNPReestr", "sptype"},
+        {"zkSpReestr", "sptype"},
+        {"krSpReestr", "sptype"},
+        {"SpCMCKind", "sptype"},
+        {"design.SpReestr", "sptype"},
+        {"LKoef", "koef"},
+        {"Koef", "koef"},
+        {"LArSum", "arsum"},
+        {"ArSum", "arsum"},
+        {"Land", "appart"},
+        {"UrFiz", "appart"},
+        {"Build", "appart"},
         {"Cards", "appart"},
     };
     for (const auto& k : cases) {
@@ -102,7 +118,7 @@ TEST(Generators, ConcurrentConnectionsGetDistinctIncreasingValues)
     constexpr int PerThread = 20;
     std::vector<std::vector<int>> got(Threads);
     std::vector<std::string> errors(Threads);
-    std::atomic<int> ready{0};
+    std::atomic<int> ready {0};
     std::vector<std::thread> pool;
     for (int t = 0; t < Threads; ++t) {
         pool.emplace_back([&, t] {
@@ -126,7 +142,8 @@ TEST(Generators, ConcurrentConnectionsGetDistinctIncreasingValues)
     for (int t = 0; t < Threads; ++t) {
         ASSERT_TRUE(errors[t].empty()) << errors[t];
         ASSERT_EQ(got[t].size(), size_t(PerThread));
-        EXPECT_TRUE(std::is_sorted(got[t].begin(), got[t].end()) && std::adjacent_find(got[t].begin(), got[t].end()) == got[t].end())
+        EXPECT_TRUE(
+            std::is_sorted(got[t].begin(), got[t].end()) && std::adjacent_find(got[t].begin(), got[t].end()) == got[t].end())
             << "values of one connection must increase";
         all.insert(got[t].begin(), got[t].end());
     }
@@ -164,18 +181,19 @@ TEST(Generators, SetGeneratorsBringsSequencesUpToTheirTables)
         create sequence gen.orphan;
     )");
     PgExec(c.get(), "select gen.SetGenerators('')");
-    EXPECT_EQ(NextOf(c.get(), "appart"), 109);   // largest id + 9
-    EXPECT_EQ(NextOf(c.get(), "sptype"), 41);    // a reference book: + 1
-    EXPECT_EQ(NextOf(c.get(), "arenda"), 86);    // the contract group counts
-    EXPECT_EQ(NextOf(c.get(), "koef"), 21);      // Koef and LKoef together
-    EXPECT_EQ(NextOf(c.get(), "docs"), 10);      // an empty table counts as 1
-    EXPECT_EQ(NextOf(c.get(), "zona"), 1509);    // only ids within the generator's range
-    EXPECT_EQ(NextOf(c.get(), "tel"), 509);      // a generator past its table keeps going
-    EXPECT_EQ(NextOf(c.get(), "notes"), 1);      // no integer ID: left alone
-    EXPECT_EQ(NextOf(c.get(), "orphan"), 1);     // no table: left alone
+    EXPECT_EQ(NextOf(c.get(), "appart"), 109); // largest id + 9
+    EXPECT_EQ(NextOf(c.get(), "sptype"), 41); // a reference book: + 1
+    EXPECT_EQ(NextOf(c.get(), "arenda"), 86); // the contract group counts
+    EXPECT_EQ(NextOf(c.get(), "koef"), 21); // Koef and LKoef together
+    EXPECT_EQ(NextOf(c.get(), "docs"), 10); // an empty table counts as 1
+    EXPECT_EQ(NextOf(c.get(), "zona"), 1509); // only ids within the generator's range
+    EXPECT_EQ(NextOf(c.get(), "tel"), 509); // a generator past its table keeps going
+    EXPECT_EQ(NextOf(c.get(), "notes"), 1); // no integer ID: left alone
+    EXPECT_EQ(NextOf(c.get(), "orphan"), 1); // no table: left alone
     // the missing bounds were written into the sequence
-    EXPECT_EQ(PgValue(c.get(), "select min_value || '..' || max_value from pg_sequences where schemaname = 'gen' and sequencename = 'appart'"),
-              "1..2147483647");
+    EXPECT_EQ(PgValue(c.get(),
+                  "select min_value || '..' || max_value from pg_sequences where schemaname = 'gen' and sequencename = 'appart'"),
+        "1..2147483647");
 
     // one table by its book name; a reference book already in step stays where it is
     PgExec(c.get(), "insert into cfg.SpType values (60); insert into Appart values (300)");
@@ -213,17 +231,11 @@ TEST(Constants, TheBaseRowWinsOverTheCommonOneAndTheDefaultComesLast)
         const char* Sql;
         const char* Expected;
     } cases[] = {
-        {"GetConstForBase('Kazna_ID', '-1', 3)", "3"},
-        {"GetConstForBase('KAZNA_ID', '-1', 3)", "3"},
-        {"GetConstForBase('Kazna_ID', '-1', 5)", "1"},
-        {"GetConstForBase('Common', '', 5)", "общее"},
-        {"GetConstForBase('OnlyBase', 'нет', 5)", "нет"},
-        {"GetConstForBase('OnlyBase', 'нет', 7)", "7"},
-        {"GetConstForBase('Missing', 'нет', 3)", "нет"},
-        {"GetConst('Kazna_ID', '-1')", "1"},
-        {"GetConst('common', '')", "общее"},
-        {"GetConst('Missing', 'N')", "N"},
-        {"GetConst('ShowRegS', 'Y')", "N"},   // a demo row
+        {"GetConstForBase('Kazna_ID', '-1', 3)", "3"}, {"GetConstForBase('KAZNA_ID', '-1', 3)", "3"},
+        {"GetConstForBase('Kazna_ID', '-1', 5)", "1"}, {"GetConstForBase('Common', '', 5)", "общее"},
+        {"GetConstForBase('OnlyBase', 'нет', 5)", "нет"}, {"GetConstForBase('OnlyBase', 'нет', 7)", "7"},
+        {"GetConstForBase('Missing', 'нет', 3)", "нет"}, {"GetConst('Kazna_ID', '-1')", "1"}, {"GetConst('common', '')", "общее"},
+        {"GetConst('Missing', 'N')", "N"}, {"GetConst('ShowRegS', 'Y')", "N"}, // a demo row
     };
     for (const auto& k : cases)
         EXPECT_EQ(PgValue(c.get(), std::string("select ") + k.Sql), k.Expected) << k.Sql;
@@ -244,9 +256,10 @@ TEST(Generators, EveryTableWithAnIntegerIdGetsItsGenerator)
         create table NoIdTable (Key_ID integer);
         create table TextId (ID varchar(10));)");
     PgExec(c.get(), "select gen.CreateMissingGenerators()");
-    EXPECT_EQ(PgValue(c.get(), "select string_agg(sequencename, ',' order by sequencename) from pg_sequences where schemaname = 'gen' "
-                               "and sequencename in ('appart', 'userstorage', 'sptype', 'koef', 'spreestr', 'lkoef', 'noidtable', 'textid')"),
-              "appart,koef,sptype,userstorage");
+    EXPECT_EQ(PgValue(c.get(),
+                  "select string_agg(sequencename, ',' order by sequencename) from pg_sequences where schemaname = 'gen' "
+                  "and sequencename in ('appart', 'userstorage', 'sptype', 'koef', 'spreestr', 'lkoef', 'noidtable', 'textid')"),
+        "appart,koef,sptype,userstorage");
     EXPECT_EQ(PgValue(c.get(), "select gen.CreateMissingGenerators()"), "0") << "a second run changes nothing";
     EXPECT_EQ(PgValue(c.get(), "select gen.GetGenValue('Appart')"), "1");
     EXPECT_EQ(PgValue(c.get(), "select gen.GetGenValue('design.UserStorage')"), "1");
@@ -278,8 +291,8 @@ TEST(Generators, DemoRowsRespectTheSharedIdSpaces)
         "select id from ArSum union all select id from LArSum",
     };
     for (const char* space : spaces)
-        EXPECT_EQ(PgValue(c.get(), std::string("select count(*) from (select id from (") + space +
-                                       ") x group by id having count(*) > 1) d"),
-                  "0")
+        EXPECT_EQ(PgValue(c.get(),
+                      std::string("select count(*) from (select id from (") + space + ") x group by id having count(*) > 1) d"),
+            "0")
             << space;
 }

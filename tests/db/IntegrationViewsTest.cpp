@@ -18,7 +18,8 @@ TEST(IntegrationViews, RegisterOfEveryKindOfRecord)
     } cases[] = {
         {"select JointSpReestr_ID from AllReestrTableView where ID = 121", "2"},
         {"select JointSpReestr_ID from AllReestrTableView where ID = 300", "16"},
-        {"select JointSpReestr_ID || '/' || SpUNPReestr_ID from AllReestrTableView where ID = 2 and SpArDogType_ID = 130", "130/200"},
+        {"select JointSpReestr_ID || '/' || SpUNPReestr_ID from AllReestrTableView where ID = 2 and SpArDogType_ID = 130",
+            "130/200"},
         {"select SpLArDogType_ID || '/' || DogNum from AllReestrTableView where ID = 700000002", "157/157/2023-044"},
         {"select count(*) from AllReestrTableView where ID = 999999", "0"},
         // the contract list: its main object and main tenant
@@ -59,7 +60,7 @@ TEST(IntegrationViews, PayeeTakesTheCurrentCodesAndTelephone)
         insert into Tel (ID, Key_ID, TelNum, BegDat, EndDat) values
           (90001, 305, '+7 000 000-00-01', '2010-01-01', '2015-01-01'), (90002, 305, '+7 000 000-00-02', '2016-01-01', null);)");
     EXPECT_EQ(PgValue(c.get(), "select LSvUFK || '|' || OKTMO || '|' || TelNum from GISGMPSubjView where ID = 305"),
-              "04583000001|71701000|+7 000 000-00-02");
+        "04583000001|71701000|+7 000 000-00-02");
     EXPECT_EQ(PgValue(c.get(), "select count(*) from GISGMPSubjView"), PgValue(c.get(), "select count(*) from UrFiz"));
 }
 
@@ -68,8 +69,12 @@ TEST(IntegrationViews, AttributesCarryKindAndValueOfTheirRow)
     PgTestDatabase db;
     PgConn c = db.Connect();
     // the book row behind each attribute id; a value row under the kind of its table
-    EXPECT_EQ(PgValue(c.get(), "select count(*) from sysSpAttributesView where ID <> sysSpAttributesKind_ID * 100000000 + Sp_ID"), "0");
-    PgExec(c.get(), "insert into Dates (ID, Key_ID, SpDateName_ID, Dat) values (90001, 121, (select min(ID) from SpDateName), '2024-05-01')");
-    EXPECT_EQ(PgValue(c.get(), "select sysSpAttributesKind_ID || '|' || Dat::date from sysAttributesView where Rec_ID = 90001 and Key_ID = 121"),
-              "4|2024-05-01");
+    EXPECT_EQ(
+        PgValue(c.get(), "select count(*) from sysSpAttributesView where ID <> sysSpAttributesKind_ID * 100000000 + Sp_ID"), "0");
+    PgExec(c.get(),
+        "insert into Dates (ID, Key_ID, SpDateName_ID, Dat) values (90001, 121, (select min(ID) from SpDateName), '2024-05-01')");
+    EXPECT_EQ(
+        PgValue(c.get(),
+            "select sysSpAttributesKind_ID || '|' || Dat::date from sysAttributesView where Rec_ID = 90001 and Key_ID = 121"),
+        "4|2024-05-01");
 }

@@ -64,8 +64,8 @@ std::vector<InventoryColumn> ReadInventory(const QString& folder, QStringList& e
                 errors << QStringLiteral("%1:%2: not schema<TAB>table<TAB>column<TAB>type").arg(name).arg(line);
                 continue;
             }
-            cols.push_back({name, line, parts[0].trimmed().toLower(), parts[1].trimmed().toLower(),
-                            parts[2].trimmed().toLower(), NormalType(parts[3])});
+            cols.push_back({name, line, parts[0].trimmed().toLower(), parts[1].trimmed().toLower(), parts[2].trimmed().toLower(),
+                NormalType(parts[3])});
         }
     }
     return cols;
@@ -86,7 +86,8 @@ Catalogue ReadCatalogue(PGconn* c)
     Catalogue cat;
     for (int i = 0; i < PQntuples(r.get()); ++i)
         cat[QString::fromUtf8(PQgetvalue(r.get(), i, 0)) + u'.' + QString::fromUtf8(PQgetvalue(r.get(), i, 1))]
-           [QString::fromUtf8(PQgetvalue(r.get(), i, 2))] = NormalType(QString::fromUtf8(PQgetvalue(r.get(), i, 3)));
+           [QString::fromUtf8(PQgetvalue(r.get(), i, 2))]
+            = NormalType(QString::fromUtf8(PQgetvalue(r.get(), i, 3)));
     return cat;
 }
 

@@ -28,8 +28,8 @@ LoadResult Load(const PgTestEnv& env, const QString& name, const QStringList& ex
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(SourceDir() + QStringLiteral("/db/load.sh"),
-            QStringList{QStringLiteral("--host"), env.Host, QStringLiteral("--port"), env.Port, QStringLiteral("--user"), env.User} + extra
-                + QStringList{name});
+        QStringList {QStringLiteral("--host"), env.Host, QStringLiteral("--port"), env.Port, QStringLiteral("--user"), env.User}
+            + extra + QStringList {name});
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
 }
@@ -65,14 +65,14 @@ TEST(Loader, TheTemplateRecordsEveryScriptWithItsChecksum)
 {
     PgTestDatabase db;
     PgConn c = db.Connect();
-    std::map<std::string, std::string> files;  // area/name -> sha256
+    std::map<std::string, std::string> files; // area/name -> sha256
     for (const char* area : {"schema", "functions", "demo"}) {
         const QDir dir(SourceDir() + "/db/" + area);
         for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
             QFile file(dir.filePath(f));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            files[std::string(area) + "/" + f.toStdString()] =
-                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
+            files[std::string(area) + "/" + f.toStdString()]
+                = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
         }
     }
     PgResult r = PgExec(c.get(), "select FileName, Checksum, BuildVersion from core.DBScriptsApplied order by AppliedAt");
@@ -84,7 +84,9 @@ TEST(Loader, TheTemplateRecordsEveryScriptWithItsChecksum)
         EXPECT_EQ(PQgetvalue(r.get(), i, 1), files[name]) << name;
         EXPECT_STRNE(PQgetvalue(r.get(), i, 2), "") << name;
         // applied by area, then by name
-        const auto rank = [](const std::string& n) { return (n.rfind("schema/", 0) == 0 ? "0" : n.rfind("functions/", 0) == 0 ? "1" : "2") + n; };
+        const auto rank = [](const std::string& n) {
+            return (n.rfind("schema/", 0) == 0 ? "0" : n.rfind("functions/", 0) == 0 ? "1" : "2") + n;
+        };
         if (!previous.empty()) {
             EXPECT_LT(rank(previous), rank(name));
         }

@@ -2,13 +2,13 @@
 // database once rewritten for PostgreSQL: tables, columns and functions it names exist.
 #include "PgTestDatabase.h"
 
-#include "PgSqlText.h"
-#include "ShareKlientServerFunc.h"
+#include "shared/ShareKlientServerFunc.h"
+#include "sql/PgSqlText.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -99,14 +99,14 @@ TEST(SqlTexts, WalkConvertsPreparesAndNamesTheFailingFile)
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     Write(root.filePath("server/sql/objects/ObjByID.sql"),
-          "select top 1 a.ID, a.Name, IsNull(a.Prim, '') as Prim\n"
-          "  from dbo.Appart a with (nolock)\n where a.ID = :ID and a.EndDat >= GetDate()\n");
+        "select top 1 a.ID, a.Name, IsNull(a.Prim, '') as Prim\n"
+        "  from dbo.Appart a with (nolock)\n where a.ID = :ID and a.EndDat >= GetDate()\n");
     Write(root.filePath("shared/sql/UntypedParam.sql"), "select :Anything as Val");
     Write(root.filePath("server/sql/Broken.sql"), "select NoSuchColumn from Appart where ID = :ID");
     Write(root.filePath("server/sql/readme.txt"), "select * from nowhere");
     Write(root.filePath("client/sql/Other.sql"), "select * from nowhere");
     EXPECT_EQ(TextFiles(root.path()),
-              (QStringList{"server/sql/Broken.sql", "server/sql/objects/ObjByID.sql", "shared/sql/UntypedParam.sql"}));
+        (QStringList {"server/sql/Broken.sql", "server/sql/objects/ObjByID.sql", "shared/sql/UntypedParam.sql"}));
     PgTestDatabase db;
     PgConn c = db.Connect();
     const QStringList failures = PrepareAll(c.get(), root.path());

@@ -1,7 +1,7 @@
 #pragma once
 // One remote call over a client transport, as the client's connection objects make it.
-#include "RpcClientTransport.h"
-#include "RpcMessage.h"
+#include "rpc/RpcClientTransport.h"
+#include "rpc/RpcMessage.h"
 
 namespace ormel::test {
 

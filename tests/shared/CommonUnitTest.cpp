@@ -1,19 +1,25 @@
-#include "CommonUnit.h"
+#include "shared/CommonUnit.h"
 
-#include "CodePages.h"
-#include "FormatSettings.h"
+#include "core/FormatSettings.h"
+#include "shared/CodePages.h"
 
+#include "QtPrinters.h"
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 using namespace ormel;
 
 namespace {
-TDateTime D(int y, int m, int d) { return TDateTime::EncodeDate(y, m, d); }
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+TDateTime D(int y, int m, int d)
+{
+    return TDateTime::EncodeDate(y, m, d);
+}
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 } // namespace
 
 TEST(CommonUnit, VariantDefaults)
@@ -100,8 +106,8 @@ TEST(CommonUnit, DaysInMonthOfHasNoCenturyRule)
 {
     const struct {
         int month, year, days;
-    } rows[] = {{1, 2021, 31}, {4, 2021, 30}, {11, 2021, 30}, {12, 2021, 31}, {2, 2024, 29}, {2, 2023, 28},
-                {2, 1900, 29}, {2, 2100, 29}, {13, 2021, 28}, {13, 2020, 29}, {0, 2020, 29}, {-1, 2021, 28}};
+    } rows[] = {{1, 2021, 31}, {4, 2021, 30}, {11, 2021, 30}, {12, 2021, 31}, {2, 2024, 29}, {2, 2023, 28}, {2, 1900, 29},
+        {2, 2100, 29}, {13, 2021, 28}, {13, 2020, 29}, {0, 2020, 29}, {-1, 2021, 28}};
     for (const auto& r : rows)
         EXPECT_EQ(DaysInMonthOf(r.month, r.year), r.days) << r.month << "." << r.year;
 }
@@ -115,17 +121,26 @@ TEST(CommonUnit, DateInPeriod)
         Variant date, beg, end;
         bool in;
     } rows[] = {
-        {jan31, none, none, true},     {jan31, null, emptyDate, true}, {D(1901, 1, 1), none, none, true},
-        {none, none, none, false},     {null, jan1, feb1, false},      {emptyDate, none, none, false},
+        {jan31, none, none, true},
+        {jan31, null, emptyDate, true},
+        {D(1901, 1, 1), none, none, true},
+        {none, none, none, false},
+        {null, jan1, feb1, false},
+        {emptyDate, none, none, false},
         {Variant(""), none, none, false},
-        {jan1, jan1, jan31, true},     {jan31, jan1, jan31, true},     {feb1, jan1, jan31, false},
+        {jan1, jan1, jan31, true},
+        {jan31, jan1, jan31, true},
+        {feb1, jan1, jan31, false},
         {jan31Evening, jan1, jan31, true}, // whole days
-        {jan1, jan31, none, false},    {feb1, jan31, none, true},      {jan1, none, jan31, true},
+        {jan1, jan31, none, false},
+        {feb1, jan31, none, true},
+        {jan1, none, jan31, true},
         {Variant("15.01.2020"), "01.01.2020", "31.01.2020", true},
     };
     for (const auto& r : rows)
         EXPECT_EQ(DateInPeriod(r.date, r.beg, r.end), r.in)
-            << r.date.AsString().toStdString() << " in " << r.beg.AsString().toStdString() << ".." << r.end.AsString().toStdString();
+            << r.date.AsString().toStdString() << " in " << r.beg.AsString().toStdString() << ".."
+            << r.end.AsString().toStdString();
 }
 
 TEST(CommonUnit, PeriodsIntersect)
@@ -139,8 +154,7 @@ TEST(CommonUnit, PeriodsIntersect)
         {D(2020, 1, 1), D(2020, 1, 30), D(2020, 1, 31), D(2020, 2, 28), false},
         {D(2020, 3, 1), D(2020, 3, 31), D(2020, 1, 1), D(2020, 2, 28), false},
         {D(2020, 1, 1), D(2020, 12, 31), D(2020, 5, 1), D(2020, 5, 2), true}, // contained
-        {e, e, D(2020, 5, 1), D(2020, 5, 2), true},
-        {e, D(2020, 1, 1), D(2020, 1, 1), e, true},
+        {e, e, D(2020, 5, 1), D(2020, 5, 2), true}, {e, D(2020, 1, 1), D(2020, 1, 1), e, true},
         {D(2079, 1, 2), e, e, e, false}, // past the open end bound
     };
     EXPECT_EQ(TDateTime::EncodeDate(2079, 1, 1).Value(), 65381);
@@ -164,10 +178,18 @@ TEST(CommonUnit, FloatToTextDigits)
         bool round;
         const char* comma;
     } rows[] = {
-        {-12.5, 0, true, "-12,50"},   {0.125, 0, false, "0,125"},    {2.5, 0, false, "2,50"},
-        {12.3, 0, false, "12,30"},    {12.345, 1, false, "12,345"},  {1234567.891, 2, true, "1234567,89"},
-        {0.125, 2, true, "0,12"},     {0.375, 2, true, "0,38"},      {-0.001, 2, true, "0,00"},
-        {3, 0, false, "3,00"},        {3, 4, false, "3,0000"},       {1e15, 2, true, "1000000000000000,00"},
+        {-12.5, 0, true, "-12,50"},
+        {0.125, 0, false, "0,125"},
+        {2.5, 0, false, "2,50"},
+        {12.3, 0, false, "12,30"},
+        {12.345, 1, false, "12,345"},
+        {1234567.891, 2, true, "1234567,89"},
+        {0.125, 2, true, "0,12"},
+        {0.375, 2, true, "0,38"},
+        {-0.001, 2, true, "0,00"},
+        {3, 0, false, "3,00"},
+        {3, 4, false, "3,0000"},
+        {1e15, 2, true, "1000000000000000,00"},
         {123.456, 1, true, "123,5"},
     };
     for (const auto& r : rows)
@@ -191,8 +213,8 @@ TEST(CommonUnit, TextPieces)
     const struct {
         const char *sub, *s;
         int pos;
-    } rows[] = {{"b", "abcabc", 5}, {"x", "abc", 0}, {"", "abc", 0}, {"aa", "aaa", 1}, {"aa", "aaaa", 3},
-                {"abc", "abc", 1},  {"abcd", "abc", 0}};
+    } rows[] = {{"b", "abcabc", 5}, {"x", "abc", 0}, {"", "abc", 0}, {"aa", "aaa", 1}, {"aa", "aaaa", 3}, {"abc", "abc", 1},
+        {"abcd", "abc", 0}};
     for (const auto& r : rows)
         EXPECT_EQ(LastPos(r.sub, r.s), r.pos) << r.sub << " in " << r.s;
     EXPECT_EQ(TrimText(QStringLiteral("\t\r\n x y \x01")), "x y");
@@ -217,7 +239,9 @@ TEST(CommonUnit, AnsiOemConvert)
     for (int i = 0; i < 256; ++i)
         bytes.append(static_cast<char>(i));
     EXPECT_EQ(ToAnsiBytes(FromAnsiBytes(bytes)), bytes);
-    EXPECT_EQ(ToAnsiBytes(U("a€b中")), QByteArray("a\x88" "b?"));
+    EXPECT_EQ(ToAnsiBytes(U("a€b中")),
+        QByteArray("a\x88"
+                   "b?"));
 }
 
 TEST(CommonUnit, UrlEncodeText)
@@ -225,11 +249,8 @@ TEST(CommonUnit, UrlEncodeText)
     const struct {
         QByteArray in;
         const char* out;
-    } rows[] = {{"a b", "a%20b"},
-                {"x.y", "x%2Ey"},
-                {"k=v&w@h%\r\n", "k%3Dv%26w%40h%25%0D%0A"},
-                {"plain-_~/?#+", "plain-_~/?#+"},
-                {U("Ёж").toUtf8(), "%D0%81%D0%B6"}};
+    } rows[] = {{"a b", "a%20b"}, {"x.y", "x%2Ey"}, {"k=v&w@h%\r\n", "k%3Dv%26w%40h%25%0D%0A"}, {"plain-_~/?#+", "plain-_~/?#+"},
+        {U("Ёж").toUtf8(), "%D0%81%D0%B6"}};
     for (const auto& r : rows)
         EXPECT_EQ(UrlEncodeText(r.in), r.out) << r.in.constData();
 }
@@ -239,10 +260,9 @@ TEST(CommonUnit, CheckINN)
     const struct {
         const char* inn;
         bool ok;
-    } rows[] = {{"7707083893", true},    {"7830002293", true},    {"7707083894", false}, {"7707083892", false},
-                {"500100732259", true},  {"500100732269", false}, {"500100732258", false},
-                {"770708389", false},    {"77070838930", false},  {"", false},          {"77070838 3", false},
-                {"770708389O", false},   {"５００１００７３２２５９", false}};
+    } rows[] = {{"7707083893", true}, {"7830002293", true}, {"7707083894", false}, {"7707083892", false}, {"500100732259", true},
+        {"500100732269", false}, {"500100732258", false}, {"770708389", false}, {"77070838930", false}, {"", false},
+        {"77070838 3", false}, {"770708389O", false}, {"５００１００７３２２５９", false}};
     for (const auto& r : rows)
         EXPECT_EQ(CheckINN(U(r.inn)), r.ok) << r.inn;
 }
@@ -254,7 +274,7 @@ TEST(CommonUnit, StoredPasswordForms)
     EXPECT_EQ(EncryptToDigitString("secret", ""), EncryptToDigitString("secret", "secret"));
     EXPECT_EQ(EncryptToDigitString("Password1", "key"), "103039255090003039119205024217038169068000228250");
     EXPECT_EQ(EncryptToDigitString("abcdefghijklmnop"),
-              "132139005039092210019055175009005153161006137084202113219202216088095002089033111029214082130225");
+        "132139005039092210019055175009005153161006137084202113219202216088095002089033111029214082130225");
     EXPECT_EQ(EncryptToDigitString(U("Пароль")), "117072159211138063230025092204010036081241094057");
     EXPECT_EQ(EncryptToDigitString("  "), "");
 
@@ -276,7 +296,8 @@ TEST(CommonUnit, Guids)
     EXPECT_NE(a, b);
     EXPECT_FALSE(a.isNull());
     const QString text = GUIDToText(a);
-    EXPECT_TRUE(QRegularExpression("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$").match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$").match(text).hasMatch())
+        << text.toStdString();
     EXPECT_EQ(QUuid::fromString(text), a);
 }
 

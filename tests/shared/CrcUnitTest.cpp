@@ -1,10 +1,10 @@
-#include "CrcUnit.h"
+#include "shared/CrcUnit.h"
 
-#include "OrmelError.h"
+#include "core/OrmelError.h"
 
+#include "QtPrinters.h"
 #include <QFile>
 #include <QTemporaryDir>
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
-#include "FileUtils.h"
+#include "shared/FileUtils.h"
 
-#include "CodePages.h"
-#include "MConnect.h"
-#include "OrmelError.h"
+#include "core/OrmelError.h"
+#include "shared/CodePages.h"
+#include "shared/MConnect.h"
 
+#include "QtPrinters.h"
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <functional>
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,10 @@ using namespace ormel;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 void touch(const QString& path, const QByteArray& data = "x")
 {
@@ -53,7 +56,8 @@ QString errorOf(const std::function<void()>& f)
 // Holds an exclusive flock on the file for its lifetime, as another program would.
 struct HeldLock {
     int fd;
-    explicit HeldLock(const QString& path) : fd(::open(QFile::encodeName(path).constData(), O_RDWR))
+    explicit HeldLock(const QString& path)
+        : fd(::open(QFile::encodeName(path).constData(), O_RDWR))
     {
         EXPECT_EQ(::flock(fd, LOCK_EX), 0);
     }
@@ -75,14 +79,14 @@ TEST(FileUtils, FileAndVariantRoundTrip)
     EXPECT_EQ(back.Type(), VarType::Bytes);
     EXPECT_EQ(back.AsBytes(), all);
 
-    VariantToFile(Variant(VariantArray{Variant(65), Variant(0), Variant(int64_t(255))}), path);
+    VariantToFile(Variant(VariantArray {Variant(65), Variant(0), Variant(int64_t(255))}), path);
     EXPECT_EQ(contents(path), QByteArray("A\0\xFF", 3));
     VariantToFile(Variant(QByteArray()), path);
     EXPECT_EQ(FileToVariant(path).AsBytes(), QByteArray());
 
     EXPECT_EQ(errorOf([&] { VariantToFile(Variant("text"), path); }), U("Переменная не является массивом"));
     EXPECT_EQ(errorOf([&] { VariantToFile(Variant(), path); }), U("Переменная не является массивом"));
-    EXPECT_THROW(VariantToFile(Variant(VariantArray{Variant(300)}), path), EVariantError);
+    EXPECT_THROW(VariantToFile(Variant(VariantArray {Variant(300)}), path), EVariantError);
     EXPECT_THROW(FileToVariant(dir.filePath("missing.bin")), EInOutError);
     EXPECT_THROW(VariantToFile(Variant(all), dir.filePath("no/such/folder.bin")), EInOutError);
 }
@@ -119,7 +123,8 @@ TEST(FileUtils, TempExportFileName)
 
     touch(folder + "plainfile");
     const QString blocked = folder + "plainfile/sub/";
-    EXPECT_EQ(errorOf([&] { GetTempExportFileName(".txt", blocked); }), U("Ошибка создания каталога временных файлов \r\n") + blocked);
+    EXPECT_EQ(
+        errorOf([&] { GetTempExportFileName(".txt", blocked); }), U("Ошибка создания каталога временных файлов \r\n") + blocked);
 }
 
 TEST(FileUtils, TempExportFileNameDefaultsToProgramTemp)
@@ -137,10 +142,8 @@ TEST(FileUtils, MakeValidFileName)
 {
     const struct {
         const char *in, *out;
-    } rows[] = {{" a/b:c ", "a_b_c"},
-                {"&:;|*?\"`[]$<>{}^#\\/%!'", "______________________"},
-                {"\tДоговор № 5 (копия).docx\r\n", "Договор № 5 (копия).docx"},
-                {"plain-name_1.txt", "plain-name_1.txt"}};
+    } rows[] = {{" a/b:c ", "a_b_c"}, {"&:;|*?\"`[]$<>{}^#\\/%!'", "______________________"},
+        {"\tДоговор № 5 (копия).docx\r\n", "Договор № 5 (копия).docx"}, {"plain-name_1.txt", "plain-name_1.txt"}};
     for (const auto& r : rows)
         EXPECT_EQ(MakeValidFileName(U(r.in)), U(r.out)) << r.in;
 }
@@ -201,7 +204,7 @@ TEST(FileUtils, FilesByMask)
 
     DeleteFilesByMask(dir.path(), "*.tmp");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({"c.txt", "noext", "x.tmp"}));
+        QStringList({"c.txt", "noext", "x.tmp"}));
     DeleteFilesByMask(dir.filePath("missing"), "*.*");
     DeleteFilesByMask(dir.path(), "*.*");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"x.tmp"}));

@@ -1,10 +1,10 @@
-#include "MConnect.h"
+#include "shared/MConnect.h"
 
+#include "QtPrinters.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,7 @@ TEST(MConnect, IncludePathDelimiter)
 {
     const struct {
         const char *in, *out;
-    } rows[] = {{" C:\\Data\\ ", "C:\\Data\\"}, {"/tmp", "/tmp/"}, {" /tmp/ ", "/tmp/"}, {"", ""}, {"  ", ""},
-                {"rel", "rel/"}};
+    } rows[] = {{" C:\\Data\\ ", "C:\\Data\\"}, {"/tmp", "/tmp/"}, {" /tmp/ ", "/tmp/"}, {"", ""}, {"  ", ""}, {"rel", "rel/"}};
     for (const auto& r : rows)
         EXPECT_EQ(IncludePathDelimiter(r.in), r.out) << r.in;
 }
@@ -41,8 +40,8 @@ TEST_F(MConnectFolders, ShellFolders)
 {
     EXPECT_EQ(GetUserProfileFolder(), FHome.path());
     EXPECT_EQ(GetShellFolderPath(TShellFolder::Profile), FHome.path());
-    for (TShellFolder kind : {TShellFolder::Personal, TShellFolder::CommonDesktop, TShellFolder::AppData,
-                              TShellFolder::LocalAppData}) {
+    for (TShellFolder kind :
+        {TShellFolder::Personal, TShellFolder::CommonDesktop, TShellFolder::AppData, TShellFolder::LocalAppData}) {
         const QString path = GetShellFolderPath(kind);
         EXPECT_TRUE(path.startsWith(FHome.path())) << path.toStdString();
         EXPECT_FALSE(path.endsWith('/'));

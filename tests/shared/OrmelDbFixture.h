@@ -1,10 +1,10 @@
 #pragma once
 // A database of the test's own and a PostgreSQL TOrmelConnection to it, plus a plain libpq
 // connection for setting up tables and reading back what the classes wrote.
-#include "OrmelConnection.h"
-#include "OrmelError.h"
 #include "PgTestDatabase.h"
 #include "QtPrinters.h"
+#include "core/OrmelError.h"
+#include "shared/OrmelConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 class OrmelDbTest : public ::testing::Test {
 protected:
     ormel::test::PgTestDatabase Db;
-    ormel::test::PgConn Raw{nullptr, &PQfinish};
+    ormel::test::PgConn Raw {nullptr, &PQfinish};
     ormel::shared::TOrmelConnection Conn;
 
     void SetUp() override

@@ -1,10 +1,9 @@
+#include "shared/OrmelQuery.h"
 #include "OrmelDbFixture.h"
-#include "OrmelQuery.h"
-#include "ShareKlientServerFunc.h"
+#include "shared/ShareKlientServerFunc.h"
 
 using namespace ormel;
 using namespace ormel::shared;
-using db::TFieldType;
 
 namespace {
 
@@ -16,7 +15,8 @@ protected:
     {
         OrmelDbTest::SetUp();
         Sql("create table q_rows (id int4 primary key, name varchar(50) not null, amount numeric(15,2), d date, note text)");
-        Sql("insert into q_rows values (1, 'Склад', 10.50, '2024-03-01', null), (2, 'Гараж', 20.25, null, 'x'), (3, 'Дом', null, null, null)");
+        Sql("insert into q_rows values (1, 'Склад', 10.50, '2024-03-01', null), (2, 'Гараж', 20.25, null, 'x'), (3, 'Дом', null, "
+            "null, null)");
         Conn.OnConvertDefaultSQLToPostgreSQL = [this](TOrmelQuery&, QString& text) {
             ++ConnConversions;
             text = ConvertDefaultSQLToPostgreSQL(text);
@@ -185,7 +185,8 @@ TEST_F(OrmelQueryTest, FieldsComeFromTheResultWithOriginsAndAreEditable)
 {
     TOrmelQuery q;
     q.SetConnection(&Conn);
-    q.SetSQL(QStringLiteral("select r.id, r.name, r.amount, r.d, r.note, r.amount * 2 as twice, r.id as id from q_rows r order by r.id"));
+    q.SetSQL(QStringLiteral(
+        "select r.id, r.name, r.amount, r.d, r.note, r.amount * 2 as twice, r.id as id from q_rows r order by r.id"));
     q.Open();
     ASSERT_EQ(q.Fields().Count(), 7);
     struct Expect {
@@ -194,9 +195,12 @@ TEST_F(OrmelQueryTest, FieldsComeFromTheResultWithOriginsAndAreEditable)
         const char* Origin;
     };
     const Expect expect[] = {
-        {"id", TFieldType::ftInteger, "public.q_rows.id"},    {"name", TFieldType::ftString, "public.q_rows.name"},
-        {"amount", TFieldType::ftBCD, "public.q_rows.amount"}, {"d", TFieldType::ftDate, "public.q_rows.d"},
-        {"note", TFieldType::ftMemo, "public.q_rows.note"},    {"twice", TFieldType::ftFMTBcd, ""},
+        {"id", TFieldType::ftInteger, "public.q_rows.id"},
+        {"name", TFieldType::ftString, "public.q_rows.name"},
+        {"amount", TFieldType::ftBCD, "public.q_rows.amount"},
+        {"d", TFieldType::ftDate, "public.q_rows.d"},
+        {"note", TFieldType::ftMemo, "public.q_rows.note"},
+        {"twice", TFieldType::ftFMTBcd, ""},
         {"id_1", TFieldType::ftInteger, "public.q_rows.id"},
     };
     for (int i = 0; i < 7; ++i) {
@@ -210,8 +214,8 @@ TEST_F(OrmelQueryTest, FieldsComeFromTheResultWithOriginsAndAreEditable)
     EXPECT_EQ(q.FieldByName("name").Size(), 50);
     EXPECT_EQ(q.FieldByName("amount").Size(), 2);
     EXPECT_EQ(q.FieldByName("amount").Precision(), 15);
-    EXPECT_EQ(q.FieldByName("id").ProviderFlags(), db::kDefaultProviderFlags);
-    EXPECT_EQ(q.FieldByName("twice").ProviderFlags() & (db::pfInUpdate | db::pfInWhere), 0);
+    EXPECT_EQ(q.FieldByName("id").ProviderFlags(), kDefaultProviderFlags);
+    EXPECT_EQ(q.FieldByName("twice").ProviderFlags() & (pfInUpdate | pfInWhere), 0);
 
     EXPECT_EQ(q.FieldByName("amount").AsBCD().ToString(), "10.50");
     EXPECT_EQ(q.FieldByName("d").AsDateTime(), TDateTime::EncodeDate(2024, 3, 1));

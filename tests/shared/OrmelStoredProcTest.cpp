@@ -1,11 +1,10 @@
-#include "OrmelCommand.h"
+#include "shared/OrmelStoredProc.h"
 #include "OrmelDbFixture.h"
-#include "OrmelParams.h"
-#include "OrmelStoredProc.h"
+#include "shared/OrmelCommand.h"
+#include "shared/OrmelParams.h"
 
 using namespace ormel;
 using namespace ormel::shared;
-using db::TFieldType;
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "RC6.h"
+#include "shared/RC6.h"
 
-#include <QBuffer>
 #include "QtPrinters.h"
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ShareKlientServerFunc.h"
+#include "shared/ShareKlientServerFunc.h"
 
-#include "OrmelError.h"
+#include "core/OrmelError.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,12 @@ protected:
     void TearDown() override { SetUsePostgreSQL(false); }
 };
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
+QString Q(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
-template <class F>
-QString ErrorOf(F&& f)
+template <class F> QString ErrorOf(F&& f)
 {
     try {
         f();
@@ -48,29 +50,34 @@ TEST(ConvertDefaultSQLToPostgreSQL, GivesExactTexts)
 {
     const Case cases[] = {
         // list query: TOP at the top level goes to the end, after the last line break
-        {"select top 10 a.[ID], a.[Name]\nfrom dbo.Appart a With (NoLock)\nwhere a.BegDat <= GetDate() and IsNull(a.EndDat, '20790101') > GetDate()\norder by a.[Name]\n",
-         "select  a.ID, a.Name\nfrom Appart a \nwhere a.BegDat <= Now()::Date and IsNull(a.EndDat, '30000101'::Date) > Now()::Date\norder by a.Name\n Limit 10\n"},
+        {"select top 10 a.[ID], a.[Name]\nfrom dbo.Appart a With (NoLock)\nwhere a.BegDat <= GetDate() and IsNull(a.EndDat, "
+         "'20790101') > GetDate()\norder by a.[Name]\n",
+            "select  a.ID, a.Name\nfrom Appart a \nwhere a.BegDat <= Now()::Date and IsNull(a.EndDat, '30000101'::Date) > "
+            "Now()::Date\norder by a.Name\n Limit 10\n"},
         // TOP in a sub-select goes before the parenthesis that closes it
-        {"select a.ID,\n  (select top 1 d.NDoc from Docs d where d.Obj_ID = a.ID order by d.DDoc desc) as LastDoc\nfrom Appart a\n",
-         "select a.ID,\n  (select  d.NDoc from Docs d where d.Obj_ID = a.ID order by d.DDoc desc Limit 1) as LastDoc\nfrom Appart a\n"},
+        {"select a.ID,\n  (select top 1 d.NDoc from Docs d where d.Obj_ID = a.ID order by d.DDoc desc) as LastDoc\nfrom Appart "
+         "a\n",
+            "select a.ID,\n  (select  d.NDoc from Docs d where d.Obj_ID = a.ID order by d.DDoc desc Limit 1) as LastDoc\nfrom "
+            "Appart a\n"},
         {"select CONVERT(varchar(10), a.Dat, 104) as DatStr, '[x]' as Lit, a.[Name] from Appart a\n",
-         "select CONVERT('varchar(10)', a.Dat, 104) as DatStr, '[x]' as Lit, a.Name from Appart a\n"},
+            "select CONVERT('varchar(10)', a.Dat, 104) as DatStr, '[x]' as Lit, a.Name from Appart a\n"},
         // nothing to do
-        {"select a.ID, a.Name from Appart a where a.ID > 0 order by 2\n", "select a.ID, a.Name from Appart a where a.ID > 0 order by 2\n"},
+        {"select a.ID, a.Name from Appart a where a.ID > 0 order by 2\n",
+            "select a.ID, a.Name from Appart a where a.ID > 0 order by 2\n"},
         {"", ""},
         // prefixes, hints and constants in any case; other spellings of the hint stay
         {"select * from [DBO].T1 t WITH (NOLOCK) join DBO.T2 with(nolock) on 1=1 join T3 With  (NoLock) on 1=1",
-         "select * from T1 t  join T2  on 1=1 join T3 With  (NoLock) on 1=1"},
+            "select * from T1 t  join T2  on 1=1 join T3 With  (NoLock) on 1=1"},
         {"select gettekdate(), GETDATE(), '19000101'", "select Now()::Date, Now()::Date, '10000101'::Date"},
         // open bounds in a condition; the date constant of another day stays
         {"where x between '19000101' and '20790102'", "where x between '10000101'::Date and '20790102'"},
         // date parts quoted like the type of CONVERT, in any case, once
         {"select DateDiff(dd, a.D1, a.D2), DATEADD ( day , 1, a.D1), DatePart('m', a.D1), datepart(yyyy,a.D1)",
-         "select DateDiff('dd', a.D1, a.D2), DATEADD ('day' , 1, a.D1), DatePart('m', a.D1), datepart('yyyy',a.D1)"},
+            "select DateDiff('dd', a.D1, a.D2), DATEADD ('day' , 1, a.D1), DatePart('m', a.D1), datepart('yyyy',a.D1)"},
         {"select DateDiff(dd, CONVERT(date, a.D1), GetDate())", "select DateDiff('dd', CONVERT('date', a.D1), Now()::Date)"},
         // not the functions themselves
         {"select MyDateDiff(dd, 1), DateAddEx(day, 2), a.DateAdd as DateAdd from t",
-         "select MyDateDiff(dd, 1), DateAddEx(day, 2), a.DateAdd as DateAdd from t"},
+            "select MyDateDiff(dd, 1), DateAddEx(day, 2), a.DateAdd as DateAdd from t"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ConvertDefaultSQLToPostgreSQL(Q(c.Input)), Q(c.Expected)) << c.Input;
@@ -80,10 +87,10 @@ TEST(ConvertTopToLimit, Clauses)
 {
     const Case cases[] = {
         {"select top 5 * from t\n", "select  * from t\n Limit 5"},
-        {"select top 5", "select top 5"},      // nothing after the argument
-        {"select top 5 ", "select top 5 "},    // the blank after it is the last character
+        {"select top 5", "select top 5"}, // nothing after the argument
+        {"select top 5 ", "select top 5 "}, // the blank after it is the last character
         {"select * from t where x in (select top 1 y from u order by z)\n",
-         "select * from t where x in (select  y from u order by z Limit 1)\n"},
+            "select * from t where x in (select  y from u order by z Limit 1)\n"},
         // the closing parenthesis is the text's last character: the clause goes after it
         {"(select top 1 x from y)", "(select  x from y) Limit 1"},
         // an open parenthesis never closed: to the end
@@ -96,9 +103,9 @@ TEST(ConvertTopToLimit, Clauses)
         {"select top\t7\r\n a from t", "select \r\n a from t Limit 7"},
         // two sub-selects and nested ones
         {"select (select top 1 a from x), (select top 2 b from y) from z\n",
-         "select (select  a from x Limit 1), (select  b from y Limit 2) from z\n"},
+            "select (select  a from x Limit 1), (select  b from y Limit 2) from z\n"},
         {"select top 3 (select top 1 a from (select top 2 b from c) q) from z\n",
-         "select  (select  a from (select  b from c Limit 2) q Limit 1) from z\n Limit 3"},
+            "select  (select  a from (select  b from c Limit 2) q Limit 1) from z\n Limit 3"},
         // argument in parentheses with a blank before it is taken as written
         {"select top (10) a from t\n", "select  a from t\n Limit (10)"},
     };
@@ -110,8 +117,8 @@ TEST(ConvertTopToLimit, Clauses)
 // hit the corners: clauses at the end, in and after groups, unclosed groups, TOP inside arguments.
 TEST(ConvertTopToLimit, OnePassAgreesWithStepwiseEdit)
 {
-    static const char* tokens[] = {"top", "TOP", " ", " ", " ", "\n", "\t", "(", "(", ")", ")", "1", "x",
-                                   "select", "stop", "percent", "'", "a.b", "top1", ",", "Top 2 ", "(select top 1 "};
+    static const char* tokens[] = {"top", "TOP", " ", " ", " ", "\n", "\t", "(", "(", ")", ")", "1", "x", "select", "stop",
+        "percent", "'", "a.b", "top1", ",", "Top 2 ", "(select top 1 "};
     QRandomGenerator rng(20240611);
     int onePass = 0;
     for (int round = 0; round < 20000; ++round) {
@@ -131,14 +138,13 @@ TEST(ConvertTopToLimit, OnePassAgreesWithStepwiseEdit)
 TEST(RemoveSquareBrackets, Lines)
 {
     const Case cases[] = {
-        {"select [a] from t", "select a from t\n"},  // every line ends with a break
-        {"select a -- [x]\nfrom [t]\n", "select a -- [x]\nfrom t\n"},
-        {"select [a] -- [x]\n", "select a -- x\n"},
+        {"select [a] from t", "select a from t\n"}, // every line ends with a break
+        {"select a -- [x]\nfrom [t]\n", "select a -- [x]\nfrom t\n"}, {"select [a] -- [x]\n", "select a -- x\n"},
         {"select [a], '[b]' as c, 'x''[y]' as d, [e]\n", "select a, '[b]' as c, 'x''[y]' as d, e\n"},
         // an apostrophe without its pair opens no literal
         {"select [a], 'b' as [c], [d] -- it's\n", "select a, 'b' as c, d -- it's\n"},
         {"select [a]\r\nfrom [t]\r\n\r\n", "select a\r\nfrom t\r\n\r\n"},
-        {"select a from t\n", "select a from t\n"},  // no bracket: not split at all
+        {"select a from t\n", "select a from t\n"}, // no bracket: not split at all
     };
     for (const Case& c : cases)
         EXPECT_EQ(RemoveSquareBrackets(Q(c.Input)), Q(c.Expected)) << c.Input;
@@ -217,9 +223,9 @@ TEST_F(Dialect, AddsAllMarkersToAPlainText)
 TEST_F(Dialect, TopAndLimitFollowTheDialect)
 {
     QString sql = Q(kMarked);
-    EXPECT_EQ(GetSQLSection("Limit", sql), "10");  // reads Top here
+    EXPECT_EQ(GetSQLSection("Limit", sql), "10"); // reads Top here
     SetUsePostgreSQL(true);
-    EXPECT_EQ(GetSQLSection("Top", sql), "");      // reads Limit
+    EXPECT_EQ(GetSQLSection("Top", sql), ""); // reads Limit
     SetSQLSection("Top", "100", sql);
     EXPECT_TRUE(sql.endsWith(Q(" /*Begin_Limit*/\nLimit 100\n/*End_Limit*/ \n"))) << sql.toStdString();
     EXPECT_EQ(GetSQLSection("top", sql), "100");
@@ -236,8 +242,9 @@ TEST_F(Dialect, SingleLineText)
     // the field list ends at the FROM word, not inside a name holding it
     QString sql = Q("select a.DateFrom, b from t where x = 1");
     AddSQLSectionMarkers(sql);
-    EXPECT_EQ(sql, Q("Select /*Begin_TOP*/    /*END_TOP*/    /*BEGIN_FIELDS*/a.DateFrom, b /*END_Fields*/  From t where x = 1\n"
-                     "/*BEGIN_LIMIT*/\n/*END_LIMIT*/\n"));
+    EXPECT_EQ(sql,
+        Q("Select /*Begin_TOP*/    /*END_TOP*/    /*BEGIN_FIELDS*/a.DateFrom, b /*END_Fields*/  From t where x = 1\n"
+          "/*BEGIN_LIMIT*/\n/*END_LIMIT*/\n"));
     EXPECT_EQ(GetSQLSection("Fields", sql), "a.DateFrom, b");
     EXPECT_EQ(GetSQLSection("Top", sql), "");
 }
@@ -247,14 +254,16 @@ TEST_F(Dialect, MarkersOfOneSection)
     // ORDER BY alone, placed before the Limit section; WHERE then ends at it
     QString sql = Q("select a\nfrom t\nwhere x = 1\norder by a\n/*Begin_Limit*/\n/*End_Limit*/");
     AddSQLSectionMarkers(sql, "Order By");
-    EXPECT_EQ(sql, Q("select a\nfrom t\nwhere x = 1\n/*BEGIN_ORDER BY*/\norder by a\n/*END_ORDER BY*/\n/*Begin_Limit*/\n/*End_Limit*/\n"));
+    EXPECT_EQ(sql,
+        Q("select a\nfrom t\nwhere x = 1\n/*BEGIN_ORDER BY*/\norder by a\n/*END_ORDER BY*/\n/*Begin_Limit*/\n/*End_Limit*/\n"));
     AddSQLSectionMarkers(sql, "where");
     EXPECT_EQ(GetSQLSection("Where", sql), "x = 1");
 
     // no ORDER BY clause but a FROM line: an empty section before Limit; a Where section given
     QString empty = Q("select a\nfrom t\n/*END_WHERE*/\n/*BEGIN_LIMIT*/\n/*END_LIMIT*/");
     AddSQLSectionMarkers(empty, "ORDER BY");
-    EXPECT_EQ(empty, Q("select a\nfrom t\n/*END_WHERE*/\n/*BEGIN_ORDER BY*/\n/*END_ORDER BY*/\n/*BEGIN_LIMIT*/\n/*END_LIMIT*/\n"));
+    EXPECT_EQ(
+        empty, Q("select a\nfrom t\n/*END_WHERE*/\n/*BEGIN_ORDER BY*/\n/*END_ORDER BY*/\n/*BEGIN_LIMIT*/\n/*END_LIMIT*/\n"));
 
     // an indented sub-select's WHERE is not the query's
     QString nested = Q("select a\nfrom t\n    where y = 2\nwhere x = 1\norder by a");
@@ -277,8 +286,8 @@ TEST_F(Dialect, BadSectionsRaiseAndKeepTheText)
     const Bad bad[] = {
         {"Joins", "Запрос не может быть автоматически адаптирован для работы с секцией JOINS"},
         {"From", "Запрос не может быть автоматически адаптирован для работы с секцией FROM"},
-        {"Order By", "В запросе не определена секция ORDER BY."},  // no Limit section to end at
-        {"Where", "В запросе не определена секция WHERE."},        // no ORDER BY to end at
+        {"Order By", "В запросе не определена секция ORDER BY."}, // no Limit section to end at
+        {"Where", "В запросе не определена секция WHERE."}, // no ORDER BY to end at
     };
     for (const Bad& b : bad) {
         QString sql = plain;
@@ -345,14 +354,18 @@ TEST(AttributeForms, Names)
     EXPECT_EQ(GetAttributeGroupByAlias("Attributes_17"), 17);
     EXPECT_EQ(GetAttributeGroupByAlias(GetAttributesFormAlias(-3)), -3);
     const Case bad[] = {
-        {"Attribute_17", "Ошибка получения кода группы атрибутов по псевдониму формы атрибутов (Attribute_17)!\n"
-                         "Неверный псевдоним формы атрибутов."},
-        {"attributes_17", "Ошибка получения кода группы атрибутов по псевдониму формы атрибутов (attributes_17)!\n"
-                          "Неверный псевдоним формы атрибутов."},
-        {"Attributes_x1", "Ошибка получения кода группы атрибутов по псевдониму формы атрибутов (Attributes_x1)!\n"
-                          "'x1' не является целым числом."},
-        {"Attributes_", "Ошибка получения кода группы атрибутов по псевдониму формы атрибутов (Attributes_)!\n"
-                        "'' не является целым числом."},
+        {"Attribute_17",
+            "Ошибка получения кода группы атрибутов по псевдониму формы атрибутов (Attribute_17)!\n"
+            "Неверный псевдоним формы атрибутов."},
+        {"attributes_17",
+            "Ошибка получения кода группы атрибутов по псевдониму формы атрибутов (attributes_17)!\n"
+            "Неверный псевдоним формы атрибутов."},
+        {"Attributes_x1",
+            "Ошибка получения кода группы атрибутов по псевдониму формы атрибутов (Attributes_x1)!\n"
+            "'x1' не является целым числом."},
+        {"Attributes_",
+            "Ошибка получения кода группы атрибутов по псевдониму формы атрибутов (Attributes_)!\n"
+            "'' не является целым числом."},
     };
     for (const Case& c : bad)
         EXPECT_EQ(ErrorOf([&] { GetAttributeGroupByAlias(Q(c.Input)); }), Q(c.Expected)) << c.Input;

@@ -1,6 +1,6 @@
+#include "shared/TempQuery.h"
 #include "OrmelDbFixture.h"
-#include "ShareKlientServerFunc.h"
-#include "TempQuery.h"
+#include "shared/ShareKlientServerFunc.h"
 
 using namespace ormel;
 using namespace ormel::shared;

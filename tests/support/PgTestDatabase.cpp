@@ -41,9 +41,10 @@ std::string PgValue(PGconn* conn, const std::string& sql)
     return PQgetisnull(r.get(), 0, 0) ? std::string("<null>") : std::string(PQgetvalue(r.get(), 0, 0));
 }
 
-PgTestDatabase::PgTestDatabase(const PgTestEnv& env) : FEnv(env)
+PgTestDatabase::PgTestDatabase(const PgTestEnv& env)
+    : FEnv(env)
 {
-    static std::atomic<int> counter{0};
+    static std::atomic<int> counter {0};
     FName = QStringLiteral("t_%1_%2_%3")
                 .arg(QCoreApplication::applicationPid())
                 .arg(++counter)

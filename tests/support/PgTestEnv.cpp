@@ -21,9 +21,9 @@ PgTestEnv PgTestEnv::FromEnvironment()
 {
     const auto env = QProcessEnvironment::systemEnvironment();
     return {env.value(QStringLiteral("ORMEL_TEST_PGHOST"), QStringLiteral(ORMEL_TEST_PGHOST_DEFAULT)),
-            env.value(QStringLiteral("ORMEL_TEST_PGPORT"), QStringLiteral(ORMEL_TEST_PGPORT_DEFAULT)),
-            env.value(QStringLiteral("ORMEL_TEST_PGUSER"), QStringLiteral(ORMEL_TEST_PGUSER_DEFAULT)),
-            env.value(QStringLiteral("ORMEL_TEST_PGTEMPLATE"), QStringLiteral(ORMEL_TEST_PGTEMPLATE_DEFAULT))};
+        env.value(QStringLiteral("ORMEL_TEST_PGPORT"), QStringLiteral(ORMEL_TEST_PGPORT_DEFAULT)),
+        env.value(QStringLiteral("ORMEL_TEST_PGUSER"), QStringLiteral(ORMEL_TEST_PGUSER_DEFAULT)),
+        env.value(QStringLiteral("ORMEL_TEST_PGTEMPLATE"), QStringLiteral(ORMEL_TEST_PGTEMPLATE_DEFAULT))};
 }
 
 std::string PgTestEnv::ConnInfo(const QString& database) const
@@ -33,7 +33,8 @@ std::string PgTestEnv::ConnInfo(const QString& database) const
 
 QString SourceDir()
 {
-    return QProcessEnvironment::systemEnvironment().value(QStringLiteral("ORMEL_SOURCE_DIR"), QStringLiteral(ORMEL_SOURCE_DIR_DEFAULT));
+    return QProcessEnvironment::systemEnvironment().value(
+        QStringLiteral("ORMEL_SOURCE_DIR"), QStringLiteral(ORMEL_SOURCE_DIR_DEFAULT));
 }
 
 } // namespace ormel::test

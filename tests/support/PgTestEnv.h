@@ -6,10 +6,10 @@
 namespace ormel::test {
 
 struct PgTestEnv {
-    QString Host;   // socket folder
+    QString Host; // socket folder
     QString Port;
     QString User;
-    QString Template;   // the demo database built by the pgdb fixture, to copy from
+    QString Template; // the demo database built by the pgdb fixture, to copy from
     static PgTestEnv FromEnvironment();
     bool Valid() const { return !Host.isEmpty(); }
     // libpq keyword/value connection text for a database of the cluster.

@@ -1,5 +1,5 @@
 #include "CallLiterals.h"
-#include "OrmelError.h"
+#include "core/OrmelError.h"
 
 namespace ormel::call {
 
@@ -85,7 +85,10 @@ Variant ByKind(const QString& kind, const QString& body, const QString& text)
 
 class TParser {
 public:
-    explicit TParser(const QString& text) : FText(text) {}
+    explicit TParser(const QString& text)
+        : FText(text)
+    {
+    }
 
     Variant Top(std::optional<TArgType> type)
     {
@@ -264,9 +267,15 @@ QString FormatDate(TDateTime d)
     if (!d.DecodeDate(y, mo, da))
         return QStringLiteral("dbl:%1").arg(d.Value(), 0, 'g', 17);
     d.DecodeTime(h, mi, s, ms);
-    QString out = QStringLiteral("date:%1-%2-%3").arg(y, 4, 10, QLatin1Char('0')).arg(mo, 2, 10, QLatin1Char('0')).arg(da, 2, 10, QLatin1Char('0'));
+    QString out = QStringLiteral("date:%1-%2-%3")
+                      .arg(y, 4, 10, QLatin1Char('0'))
+                      .arg(mo, 2, 10, QLatin1Char('0'))
+                      .arg(da, 2, 10, QLatin1Char('0'));
     if (h || mi || s || ms)
-        out += QStringLiteral("T%1:%2:%3").arg(h, 2, 10, QLatin1Char('0')).arg(mi, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+        out += QStringLiteral("T%1:%2:%3")
+                   .arg(h, 2, 10, QLatin1Char('0'))
+                   .arg(mi, 2, 10, QLatin1Char('0'))
+                   .arg(s, 2, 10, QLatin1Char('0'));
     if (ms)
         out += QStringLiteral(".%1").arg(ms, 3, 10, QLatin1Char('0'));
     return out;

@@ -8,7 +8,7 @@
 //   str: int: dbl: cur: dec: date: bool: hex:   a value of that kind ("date:2024-01-31T10:30:00")
 //   anything else             read as the argument's declared type; for a variant argument
 //                             true/false, an integer, a number with a point, or else a text
-#include "InterfaceDesc.h"
+#include "rpc/InterfaceDesc.h"
 
 #include <optional>
 

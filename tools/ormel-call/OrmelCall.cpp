@@ -2,9 +2,9 @@
 // remote interface by name and prints what they answer. Several calls share one connection, so a
 // session can be created, found again after a reconnection and closed in one run.
 #include "CallLiterals.h"
-#include "DispatchConnection.h"
-#include "IDMInterface.h"
-#include "OrmelError.h"
+#include "core/OrmelError.h"
+#include "rpc/DispatchConnection.h"
+#include "shared/interface/IDMInterface.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -62,14 +62,16 @@ struct TDone {
     QList<QPair<QString, Variant>> OutArgs;
 };
 
-QString Name(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+QString Name(std::string_view s)
+{
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // state: what the server says of each member ("name/kind" -> built); empty when not asked.
 void PrintInterface(const QHash<QString, bool>& state)
 {
     const TInterfaceDesc& desc = IDMInterface();
-    Out() << "interface " << Name(desc.Name()) << " " << Name(desc.IID()) << ", " << desc.Members().size()
-          << " entries\n";
+    Out() << "interface " << Name(desc.Name()) << " " << Name(desc.IID()) << ", " << desc.Members().size() << " entries\n";
     for (const TMemberDesc& m : desc.Members()) {
         QStringList args;
         for (const TArgDesc& a : m.Args) {
@@ -115,7 +117,10 @@ QHash<QString, bool> ServerMemberStates(TDispatchConnection& connection)
 
 class TCallRunner {
 public:
-    explicit TCallRunner(TDispatchConnection& c) : FConnection(c) {}
+    explicit TCallRunner(TDispatchConnection& c)
+        : FConnection(c)
+    {
+    }
 
     struct TPrepared {
         TRequestKind Kind = TRequestKind::Call;
@@ -131,7 +136,7 @@ public:
         const QString head = call.value(0);
         if (head == QLatin1String(":reconnect")) {
             if (call.size() != 1)
-                throw TUsageError{QStringLiteral(":reconnect takes no arguments")};
+                throw TUsageError {QStringLiteral(":reconnect takes no arguments")};
             return p;
         }
         p.Member = head;
@@ -139,7 +144,7 @@ public:
         const qsizetype eq = head.indexOf(QLatin1Char('='));
         if (eq > 0) {
             if (call.size() != 1)
-                throw TUsageError{QStringLiteral("a property write takes its value after '=' only")};
+                throw TUsageError {QStringLiteral("a property write takes its value after '=' only")};
             p.Kind = TRequestKind::PropertyPut;
             p.Member = head.left(eq);
             p.Texts = {head.mid(eq + 1)};
@@ -153,7 +158,7 @@ public:
                 if (!p.Texts[i].startsWith(QLatin1Char('$')))
                     call::ParseLiteral(p.Texts[i], p.Desc->Args[static_cast<std::size_t>(i)].Type);
         } catch (const EOrmelError& e) {
-            throw TUsageError{e.Message()};
+            throw TUsageError {e.Message()};
         }
         return p;
     }
@@ -175,7 +180,7 @@ public:
             for (qsizetype i = 0; i < p.Texts.size(); ++i)
                 args.push_back(Argument(p.Texts[i], m.Args[static_cast<std::size_t>(i)].Type));
         } catch (const EOrmelError& e) {
-            throw TUsageError{e.Message()};
+            throw TUsageError {e.Message()};
         }
         TDone done;
         done.Result = FConnection.AppServer().Invoke(p.Kind, p.Member, args);
@@ -218,17 +223,18 @@ private:
 std::unique_ptr<TDispatchConnection> MakeConnection(const QString& transport, const QString& target)
 {
     if (transport == QLatin1String("--socket")) {
-        auto c = std::make_unique<TSocketConnection>();
+        auto c = std::make_unique<TSocketConnection>(IDMInterface());
         c->SetHost(target);
         return c;
     }
     if (transport == QLatin1String("--dcom")) {
-        auto c = std::make_unique<TOrmelDCOMConnection>();
+        auto c = std::make_unique<TOrmelDCOMConnection>(IDMInterface());
         c->SetComputerName(target);
         return c;
     }
-    auto c = std::make_unique<TWebConnection>();
-    c->SetURL(target.contains(QLatin1String("://")) ? target : QStringLiteral("http://") + target + QString::fromLatin1(kHttpPath));
+    auto c = std::make_unique<TWebConnection>(IDMInterface());
+    c->SetURL(
+        target.contains(QLatin1String("://")) ? target : QStringLiteral("http://") + target + QString::fromLatin1(kHttpPath));
     return c;
 }
 
@@ -266,7 +272,7 @@ QStringList SplitLine(const QString& line)
         }
     }
     if (!quote.isNull())
-        throw TUsageError{QStringLiteral("a quote is not closed: %1").arg(line)};
+        throw TUsageError {QStringLiteral("a quote is not closed: %1").arg(line)};
     if (inWord)
         words << word;
     return words;
@@ -276,7 +282,7 @@ QList<QStringList> ReadScript(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw TUsageError{QStringLiteral("cannot read %1: %2").arg(path, f.errorString())};
+        throw TUsageError {QStringLiteral("cannot read %1: %2").arg(path, f.errorString())};
     QList<QStringList> calls;
     QTextStream in(&f);
     while (!in.atEnd()) {
@@ -300,21 +306,21 @@ int Main(const QStringList& argv)
         const QString& a = argv[i];
         if (!inCalls && (a == QLatin1String("--socket") || a == QLatin1String("--dcom") || a == QLatin1String("--http"))) {
             if (!transport.isEmpty())
-                throw TUsageError{QStringLiteral("only one transport")};
+                throw TUsageError {QStringLiteral("only one transport")};
             if (i + 1 >= argv.size())
-                throw TUsageError{a + QStringLiteral(" needs an address")};
+                throw TUsageError {a + QStringLiteral(" needs an address")};
             transport = a;
             target = argv[++i];
         } else if (!inCalls && (a == QLatin1String("--timeout") || a == QLatin1String("--script"))) {
             if (i + 1 >= argv.size())
-                throw TUsageError{a + QStringLiteral(" needs a value")};
+                throw TUsageError {a + QStringLiteral(" needs a value")};
             if (a == QLatin1String("--script")) {
                 script = argv[++i];
             } else {
                 bool ok = false;
                 timeoutSec = argv[++i].toInt(&ok);
                 if (!ok || timeoutSec <= 0)
-                    throw TUsageError{QStringLiteral("--timeout needs a number of seconds")};
+                    throw TUsageError {QStringLiteral("--timeout needs a number of seconds")};
             }
         } else if (!inCalls && a == QLatin1String("--list")) {
             list = true;
@@ -327,7 +333,7 @@ int Main(const QStringList& argv)
             current.clear();
             inCalls = true;
         } else if (!inCalls && a.startsWith(QLatin1String("--"))) {
-            throw TUsageError{QStringLiteral("unknown option %1").arg(a)};
+            throw TUsageError {QStringLiteral("unknown option %1").arg(a)};
         } else {
             inCalls = true;
             current << a;
@@ -351,7 +357,7 @@ int Main(const QStringList& argv)
     if (!script.isEmpty())
         calls << ReadScript(script);
     if (transport.isEmpty() || calls.isEmpty())
-        throw TUsageError{QStringLiteral("a transport and at least one call are needed")};
+        throw TUsageError {QStringLiteral("a transport and at least one call are needed")};
 
     std::unique_ptr<TDispatchConnection> connection = MakeConnection(transport, target);
     if (timeoutSec > 0)

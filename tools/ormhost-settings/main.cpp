@@ -3,8 +3,8 @@
 // the passwords come from the environment, never from the command line, where others could read them.
 //   ORMEL_DB_PASSWORD=... ORMEL_CLIENT_DB_PASSWORD=... ormhost-settings --ini Ormel_Server.ini
 //       --server /run/pg --database demo --login ormhost [--client-login ormel_client]
-#include "ServerSettings.h"
-#include "SettingsProtection.h"
+#include "server/utils/ServerSettings.h"
+#include "server/utils/SettingsProtection.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,10 +19,13 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Записывает параметры базы данных в файл настроек сервера приложений"));
     parser.addHelpOption();
     const QCommandLineOption iniOpt(QStringLiteral("ini"), QStringLiteral("Файл настроек сервера"), QStringLiteral("file"));
-    const QCommandLineOption serverOpt(QStringLiteral("server"), QStringLiteral("Сервер базы данных (имя, адрес или папка сокета)"), QStringLiteral("name"));
+    const QCommandLineOption serverOpt(
+        QStringLiteral("server"), QStringLiteral("Сервер базы данных (имя, адрес или папка сокета)"), QStringLiteral("name"));
     const QCommandLineOption dbOpt(QStringLiteral("database"), QStringLiteral("Имя базы данных"), QStringLiteral("name"));
-    const QCommandLineOption loginOpt(QStringLiteral("login"), QStringLiteral("Пользователь сервера приложений в базе"), QStringLiteral("name"));
-    const QCommandLineOption clientOpt(QStringLiteral("client-login"), QStringLiteral("Пользователь прямых подключений клиентов"), QStringLiteral("name"));
+    const QCommandLineOption loginOpt(
+        QStringLiteral("login"), QStringLiteral("Пользователь сервера приложений в базе"), QStringLiteral("name"));
+    const QCommandLineOption clientOpt(
+        QStringLiteral("client-login"), QStringLiteral("Пользователь прямых подключений клиентов"), QStringLiteral("name"));
     parser.addOptions({iniOpt, serverOpt, dbOpt, loginOpt, clientOpt});
     parser.process(app);
     if (!parser.isSet(iniOpt) || !parser.isSet(serverOpt) || !parser.isSet(dbOpt) || !parser.isSet(loginOpt)) {

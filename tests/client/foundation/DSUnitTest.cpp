@@ -1,7 +1,7 @@
-#include "DSUnit.h"
-#include "OrmelClientDataSet.h"
-#include "OrmelMemDataSet.h"
-#include "ShareKlientServerFunc.h"
+#include "client/foundation/DSUnit.h"
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/foundation/OrmelMemDataSet.h"
+#include "shared/ShareKlientServerFunc.h"
 
 #include <gtest/gtest.h>
 
@@ -150,11 +150,12 @@ TEST(DSUnitTest, ReconcileErrorMessage)
     TOrmelClientDataSet ds;
     const QString tail = QStringLiteral("\n\nСохранение не выполнено!\nИсправьте ошибку и попробуйте снова");
     EXPECT_EQ(ReconcileErrorMsgText(&ds, QStringLiteral("Ошибка"), {}, QStringLiteral("TDM")),
-              QStringLiteral("Ошибка\nНабор данных: TDM( Owner)") + tail);
+        QStringLiteral("Ошибка\nНабор данных: TDM( Owner)") + tail);
     ds.SetName(QStringLiteral("ArendaCDS"));
     EXPECT_EQ(ReconcileErrorMsgText(&ds, QStringLiteral("Ошибка"), {}), QStringLiteral("Ошибка\nНабор данных: ArendaCDS") + tail);
     TReconcileAction action = raCancel;
-    ShowReconcileErrorMsg(&ds, EReconcileError(QStringLiteral("Ошибка"), 1), ukModify, QStringLiteral("Финансово-аналитический блок"), action);
+    ShowReconcileErrorMsg(
+        &ds, EReconcileError(QStringLiteral("Ошибка"), 1), ukModify, QStringLiteral("Финансово-аналитический блок"), action);
     EXPECT_EQ(action, raCancel);
     ASSERT_EQ(m.Shown.size(), 1u);
     EXPECT_EQ(m.Shown[0].first, dmkError);
@@ -173,7 +174,8 @@ TEST(DSUnitTest, PrepareSprCardsFields)
         const char* Name;
         bool Update, Where, Required;
     };
-    for (const Want& w : {Want{"ID", true, true, true}, Want{"name", true, true, true}, Want{"LastAccess", true, false, true}, Want{"Code", false, false, false}}) {
+    for (const Want& w : {Want {"ID", true, true, true}, Want {"name", true, true, true}, Want {"LastAccess", true, false, true},
+             Want {"Code", false, false, false}}) {
         SCOPED_TRACE(w.Name);
         const TField& f = ds.FieldByName(QString::fromLatin1(w.Name));
         EXPECT_EQ((f.ProviderFlags() & pfInUpdate) != 0, w.Update);

@@ -1,7 +1,7 @@
-#include "LocalAppServer.h"
-#include "OrmelClientDataSet.h"
-#include "OrmelDataSource.h"
-#include "OrmelMemDataSet.h"
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/foundation/OrmelMemDataSet.h"
+#include "db/LocalAppServer.h"
+#include "shared/OrmelDataSource.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ struct CountHook {
     ~CountHook() { GlobalGetRecordCountFunc = nullptr; }
 };
 
-template <typename DS> class OrmelDataSetTest : public ::testing::Test {};
+template <typename DS> class OrmelDataSetTest : public ::testing::Test {
+};
 using Classes = ::testing::Types<TOrmelClientDataSet, TOrmelMemDataSet>;
 TYPED_TEST_SUITE(OrmelDataSetTest, Classes);
 

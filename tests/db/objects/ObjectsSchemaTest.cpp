@@ -185,34 +185,36 @@ TEST_F(ObjectsSchema, DemoCardsShareOneIdSpaceAndHaveOneMainAddress)
 {
     EXPECT_EQ(Scalar("select count(*) - count(distinct ID) from AllIDView"), "0");
     // Every card but a part of premises has exactly one main address in the demo town.
-    const auto missing = Rows(
-        "select v.ID, count(a.ID) from AllIDView v"
-        " left join Adr a on a.Key_ID = v.ID and a.SpAdrType_ID = 0"
-        " where v.ID not in (select ID from Cards) and v.ID not in (select ID from Appart where Parent_ID = 121)"
-        " group by v.ID having count(a.ID) <> 1");
+    const auto missing
+        = Rows("select v.ID, count(a.ID) from AllIDView v"
+               " left join Adr a on a.Key_ID = v.ID and a.SpAdrType_ID = 0"
+               " where v.ID not in (select ID from Cards) and v.ID not in (select ID from Appart where Parent_ID = 121)"
+               " group by v.ID having count(a.ID) <> 1");
     EXPECT_TRUE(missing.empty()) << "card " << missing[0][0] << " has " << missing[0][1] << " main addresses";
-    EXPECT_EQ(Scalar("select count(*) from Adr where SpGorod_ID <> 1 or SpRai_ID <> 1 or SpStreet_ID not between 1 and 10"),
-              "0");
+    EXPECT_EQ(Scalar("select count(*) from Adr where SpGorod_ID <> 1 or SpRai_ID <> 1 or SpStreet_ID not between 1 and 10"), "0");
 }
 
 TEST_F(ObjectsSchema, DemoDetailRowsPointAtExistingRows)
 {
     // (what, query counting dangling references)
     const std::vector<std::pair<const char*, const char*>> checks = {
-        {"detail Key_ID", "select count(*) from (select Key_ID from Adr union all select Key_ID from Cost"
-                          " union all select Key_ID from Owners union all select Key_ID from NReestr"
-                          " union all select Key_ID from Docs union all select Key_ID from Files"
-                          " union all select Key_ID from CreateDocsInLink union all select Key_ID from LKoef) d"
-                          " where Key_ID not in (select ID from AllIDView)"},
+        {"detail Key_ID",
+            "select count(*) from (select Key_ID from Adr union all select Key_ID from Cost"
+            " union all select Key_ID from Owners union all select Key_ID from NReestr"
+            " union all select Key_ID from Docs union all select Key_ID from Files"
+            " union all select Key_ID from CreateDocsInLink union all select Key_ID from LKoef) d"
+            " where Key_ID not in (select ID from AllIDView)"},
         {"Koef Key_ID", "select count(*) from Koef where Key_ID not in (select ID from AllIDView union select ID from Parts)"},
-        {"object documents", "select count(*) from (select DocsIn_ID d from Appart union all select DocsOut_ID from Appart"
-                             " union all select DocsIn_ID from Land union all select Docs_ID from Owners"
-                             " union all select Docs_ID from OwnersDocsLink union all select Docs_ID from CreateDocsInLink"
-                             " union all select Docs_ID from ArhDocsOutLink) x"
-                             " where d is not null and d not in (select ID from Docs)"},
+        {"object documents",
+            "select count(*) from (select DocsIn_ID d from Appart union all select DocsOut_ID from Appart"
+            " union all select DocsIn_ID from Land union all select Docs_ID from Owners"
+            " union all select Docs_ID from OwnersDocsLink union all select Docs_ID from CreateDocsInLink"
+            " union all select Docs_ID from ArhDocsOutLink) x"
+            " where d is not null and d not in (select ID from Docs)"},
         {"document files", "select count(*) from Docs where Files_ID is not null and Files_ID not in (select ID from Files)"},
-        {"object links", "select count(*) from Appart where (Obj_ID is not null and Obj_ID not in (select ID from Appart))"
-                         " or (Build_ID is not null and Build_ID not in (select ID from Build))"},
+        {"object links",
+            "select count(*) from Appart where (Obj_ID is not null and Obj_ID not in (select ID from Appart))"
+            " or (Build_ID is not null and Build_ID not in (select ID from Build))"},
         {"balance holders", "select count(*) from Owners where SpOwner_ID >= 0 and SpOwner_ID not in (select ID from UrFiz)"},
     };
     for (const auto& [what, sql] : checks)
@@ -247,8 +249,8 @@ TEST_F(ObjectsSchema, RegistryNumbersOfTheMainObjectShowWhereTheCardHasNone)
                            " where Key_ID = 9002 order by NReestr");
     // M-NEW overlaps the card's own number and is hidden; M-OLD does not and is shown as linked.
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"M-OLD", "1", "Основной объект (код: 9001)", "9001"}));
-    EXPECT_EQ(rows[1], (std::vector<std::string>{"OWN", "0", "<null>", "<null>"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string> {"M-OLD", "1", "Основной объект (код: 9001)", "9001"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string> {"OWN", "0", "<null>", "<null>"}));
     // The object list takes the current own number.
     EXPECT_EQ(Scalar("select NReestr from AllObjectsView where ID = 9002"), "OWN");
 }

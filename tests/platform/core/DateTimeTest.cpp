@@ -1,6 +1,6 @@
-#include "DateTime.h"
-#include "OrmelError.h"
-#include "Variant.h"
+#include "core/DateTime.h"
+#include "core/OrmelError.h"
+#include "core/Variant.h"
 
 #include <gtest/gtest.h>
 

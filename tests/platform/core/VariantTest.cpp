@@ -1,6 +1,6 @@
-#include "FormatSettings.h"
-#include "OrmelError.h"
-#include "Variant.h"
+#include "core/Variant.h"
+#include "core/FormatSettings.h"
+#include "core/OrmelError.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@ TEST(Variant, EmptyAndNullAreDistinct)
     EXPECT_FALSE(e.IsNull());
     EXPECT_TRUE(n.IsNull());
     EXPECT_TRUE(e.IsEmptyOrNull() && n.IsEmptyOrNull());
-    EXPECT_EQ(e.AsInteger(), 0);          // empty converts to the kind's zero
+    EXPECT_EQ(e.AsInteger(), 0); // empty converts to the kind's zero
     EXPECT_THROW(n.AsInteger(), EVariantError); // null does not
-    EXPECT_EQ(n.AsString(), QString());   // but reads as the empty text
+    EXPECT_EQ(n.AsString(), QString()); // but reads as the empty text
     EXPECT_FALSE(e == n);
 }
 
@@ -30,15 +30,21 @@ TEST(Variant, IntegralConstructorsPickTheIntegerKinds)
 
 TEST(Variant, ConversionsFollowThePlatformRules)
 {
-    ScopedFormatSettings fs(FormatSettings{});
+    ScopedFormatSettings fs(FormatSettings {});
     struct Case {
         Variant v;
         bool intOk;
         int32_t asInt;
     } cases[] = {
-        {Variant("12"), true, 12},        {Variant(" 12 "), true, 12},   {Variant("abc"), false, 0},
-        {Variant(2.5), true, 2},          {Variant(3.5), true, 4},       {Variant(-2.5), true, -2}, // halves to even
-        {Variant("12,5"), true, 12},      {Variant(true), true, -1},     {Variant(int64_t(1) << 40), false, 0},
+        {Variant("12"), true, 12},
+        {Variant(" 12 "), true, 12},
+        {Variant("abc"), false, 0},
+        {Variant(2.5), true, 2},
+        {Variant(3.5), true, 4},
+        {Variant(-2.5), true, -2}, // halves to even
+        {Variant("12,5"), true, 12},
+        {Variant(true), true, -1},
+        {Variant(int64_t(1) << 40), false, 0},
         {Variant(Currency::FromUnits(125000)), true, 12},
     };
     for (const auto& c : cases) {
@@ -106,9 +112,9 @@ TEST(Variant, BytesAndArrays)
     Variant b(QByteArray("\x00\x01\xff", 3));
     EXPECT_TRUE(b.IsArray());
     EXPECT_EQ(b.AsBytes().size(), 3);
-    Variant a(VariantArray{Variant(1), Variant(255)});
+    Variant a(VariantArray {Variant(1), Variant(255)});
     EXPECT_EQ(a.AsBytes(), QByteArray("\x01\xff", 2));
-    EXPECT_THROW(Variant(VariantArray{Variant(256)}).AsBytes(), EVariantError);
+    EXPECT_THROW(Variant(VariantArray {Variant(256)}).AsBytes(), EVariantError);
     EXPECT_THROW(b.AsString(), EVariantError);
-    EXPECT_TRUE(a == Variant(VariantArray{Variant(1), Variant(255)}));
+    EXPECT_TRUE(a == Variant(VariantArray {Variant(1), Variant(255)}));
 }

@@ -1,6 +1,6 @@
-#include "ClientDataSet.h"
-#include "LocalAppServer.h"
+#include "db/ClientDataSet.h"
 #include "PackTestUtil.h"
+#include "db/LocalAppServer.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,8 +14,14 @@ namespace {
 
 using FT = TFieldType;
 
-Variant Dec(int64_t cents) { return Variant(Decimal(cents, 2)); }
-Variant S(const char* s) { return Variant(QString::fromUtf8(s)); }
+Variant Dec(int64_t cents)
+{
+    return Variant(Decimal(cents, 2));
+}
+Variant S(const char* s)
+{
+    return Variant(QString::fromUtf8(s));
+}
 
 TDataPacket People()
 {
@@ -24,7 +30,8 @@ TDataPacket People()
     p.FieldDefs[0].ProviderFlags = pfInKey | pfInWhere | pfInUpdate;
     p.FieldDefs[2].Precision = 18;
     p.FieldDefs[2].Scale = 2;
-    p.Rows = {{int32_t(1), S("Иванов"), Dec(1050)}, {int32_t(2), S("Петров"), Dec(2000)}, {int32_t(3), S("Сидоров"), Variant::Null()}};
+    p.Rows = {
+        {int32_t(1), S("Иванов"), Dec(1050)}, {int32_t(2), S("Петров"), Dec(2000)}, {int32_t(3), S("Сидоров"), Variant::Null()}};
     return p;
 }
 
@@ -77,7 +84,8 @@ void ExpectDelta(const TDelta& d, const std::vector<Expected>& want)
 
 std::vector<TPacketRow> SortedRows(TDataPacket p)
 {
-    std::sort(p.Rows.begin(), p.Rows.end(), [](const TPacketRow& a, const TPacketRow& b) { return a[0].AsInteger() < b[0].AsInteger(); });
+    std::sort(p.Rows.begin(), p.Rows.end(),
+        [](const TPacketRow& a, const TPacketRow& b) { return a[0].AsInteger() < b[0].AsInteger(); });
     return p.Rows;
 }
 
@@ -94,69 +102,80 @@ TEST(ClientDataSetTest, EditSequencesGiveExactDeltas)
     const TPacketRow r1 = {int32_t(1), S("Иванов"), Dec(1050)}, r2 = {int32_t(2), S("Петров"), Dec(2000)};
     const std::vector<DeltaCase> cases = {
         {"insert, edit, delete of one record",
-         [](Fixture& f) {
-             f.Cds.AppendRecord({int32_t(4), S("Новый"), Dec(1)});
-             f.Set(4, "NAME", S("Другой"));
-             f.Go(4);
-             f.Cds.Delete();
-         },
-         {}},
-        {"edit, revert", [](Fixture& f) { f.Set(2, "NAME", S("X")); f.Cds.RevertRecord(); }, {}},
-        {"edit and edit back", [](Fixture& f) { f.Set(2, "NAME", S("X")); f.Set(2, "NAME", S("Петров")); }, {}},
+            [](Fixture& f) {
+                f.Cds.AppendRecord({int32_t(4), S("Новый"), Dec(1)});
+                f.Set(4, "NAME", S("Другой"));
+                f.Go(4);
+                f.Cds.Delete();
+            },
+            {}},
+        {"edit, revert",
+            [](Fixture& f) {
+                f.Set(2, "NAME", S("X"));
+                f.Cds.RevertRecord();
+            },
+            {}},
+        {"edit and edit back",
+            [](Fixture& f) {
+                f.Set(2, "NAME", S("X"));
+                f.Set(2, "NAME", S("Петров"));
+            },
+            {}},
         {"two edits of one record",
-         [](Fixture& f) {
-             f.Set(2, "NAME", S("Первая"));
-             f.Set(2, "NAME", S("Вторая"));
-         },
-         {{ukModify, r2, {U, S("Вторая"), U}}}},
+            [](Fixture& f) {
+                f.Set(2, "NAME", S("Первая"));
+                f.Set(2, "NAME", S("Вторая"));
+            },
+            {{ukModify, r2, {U, S("Вторая"), U}}}},
         {"edits of two fields, one to null",
-         [](Fixture& f) {
-             f.Set(1, "NAME", S("Ким"));
-             f.Set(1, "SUMMA", Variant::Null());
-         },
-         {{ukModify, r1, {U, S("Ким"), Variant::Null()}}}},
+            [](Fixture& f) {
+                f.Set(1, "NAME", S("Ким"));
+                f.Set(1, "SUMMA", Variant::Null());
+            },
+            {{ukModify, r1, {U, S("Ким"), Variant::Null()}}}},
         {"save point, more changes, restore",
-         [](Fixture& f) {
-             f.Set(1, "NAME", S("До"));
-             const int sp = f.Cds.SavePoint();
-             f.Cds.AppendRecord({int32_t(4), S("Новый"), Dec(1)});
-             f.Go(2);
-             f.Cds.Delete();
-             f.Set(1, "NAME", S("После"));
-             f.Set(3, "SUMMA", Dec(5));
-             f.Cds.SetSavePoint(sp);
-         },
-         {{ukModify, r1, {U, S("До"), U}}}},
+            [](Fixture& f) {
+                f.Set(1, "NAME", S("До"));
+                const int sp = f.Cds.SavePoint();
+                f.Cds.AppendRecord({int32_t(4), S("Новый"), Dec(1)});
+                f.Go(2);
+                f.Cds.Delete();
+                f.Set(1, "NAME", S("После"));
+                f.Set(3, "SUMMA", Dec(5));
+                f.Cds.SetSavePoint(sp);
+            },
+            {{ukModify, r1, {U, S("До"), U}}}},
         {"delete of an edited record carries the values as read",
-         [](Fixture& f) {
-             f.Set(2, "NAME", S("X"));
-             f.Go(2);
-             f.Cds.Delete();
-         },
-         {{ukDelete, r2, {}}}},
+            [](Fixture& f) {
+                f.Set(2, "NAME", S("X"));
+                f.Go(2);
+                f.Cds.Delete();
+            },
+            {{ukDelete, r2, {}}}},
         {"insert then edit is one insert with the latest values",
-         [](Fixture& f) {
-             f.Cds.AppendRecord({int32_t(4), S("Новый"), Dec(1)});
-             f.Set(4, "SUMMA", Dec(99));
-         },
-         {{ukInsert, {}, {int32_t(4), S("Новый"), Dec(99)}}}},
+            [](Fixture& f) {
+                f.Cds.AppendRecord({int32_t(4), S("Новый"), Dec(1)});
+                f.Set(4, "SUMMA", Dec(99));
+            },
+            {{ukInsert, {}, {int32_t(4), S("Новый"), Dec(99)}}}},
         {"undoing a delete brings back the earlier edit",
-         [](Fixture& f) {
-             f.Set(1, "NAME", S("Ким"));
-             f.Go(1);
-             f.Cds.Delete();
-             ASSERT_TRUE(f.Cds.UndoLastChange(true));
-             EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("Ким"));
-         },
-         {{ukModify, r1, {U, S("Ким"), U}}}},
+            [](Fixture& f) {
+                f.Set(1, "NAME", S("Ким"));
+                f.Go(1);
+                f.Cds.Delete();
+                ASSERT_TRUE(f.Cds.UndoLastChange(true));
+                EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("Ким"));
+            },
+            {{ukModify, r1, {U, S("Ким"), U}}}},
         {"changes in the order made",
-         [](Fixture& f) {
-             f.Go(2);
-             f.Cds.Delete();
-             f.Set(1, "NAME", S("Ким"));
-             f.Cds.AppendRecord({int32_t(5), Variant::Null(), Variant::Null()});
-         },
-         {{ukDelete, r2, {}}, {ukModify, r1, {U, S("Ким"), U}}, {ukInsert, {}, {int32_t(5), Variant::Null(), Variant::Null()}}}},
+            [](Fixture& f) {
+                f.Go(2);
+                f.Cds.Delete();
+                f.Set(1, "NAME", S("Ким"));
+                f.Cds.AppendRecord({int32_t(5), Variant::Null(), Variant::Null()});
+            },
+            {{ukDelete, r2, {}}, {ukModify, r1, {U, S("Ким"), U}},
+                {ukInsert, {}, {int32_t(5), Variant::Null(), Variant::Null()}}}},
     };
     for (const DeltaCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -235,7 +254,11 @@ struct ReconcileCase {
 TEST(ClientDataSetTest, ReconcileActions)
 {
     const std::vector<ReconcileCase> cases = {
-        {raSkip, 1, "Клиент"}, {raCorrect, 1, "Исправлено"}, {raCancel, 0, "Петров"}, {raRefresh, 0, "Сервер"}, {raMerge, 1, "Клиент"},
+        {raSkip, 1, "Клиент"},
+        {raCorrect, 1, "Исправлено"},
+        {raCancel, 0, "Петров"},
+        {raRefresh, 0, "Сервер"},
+        {raMerge, 1, "Клиент"},
     };
     for (const ReconcileCase& c : cases) {
         SCOPED_TRACE(int(c.Action));
@@ -395,7 +418,8 @@ TEST(ClientDataSetTest, RefreshReadsAgainKeepingTheRecord)
     Fixture f;
     f.Go(2);
     f.Server.Provider(QStringLiteral("PeopleProv")).Data.Rows[1][1] = S("Обновлён");
-    f.Server.Provider(QStringLiteral("PeopleProv")).Data.Rows.erase(f.Server.Provider(QStringLiteral("PeopleProv")).Data.Rows.begin());
+    f.Server.Provider(QStringLiteral("PeopleProv"))
+        .Data.Rows.erase(f.Server.Provider(QStringLiteral("PeopleProv")).Data.Rows.begin());
     f.Cds.Refresh();
     EXPECT_EQ(f.Cds.RecordCount(), 2);
     EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
@@ -410,13 +434,15 @@ TEST(ClientDataSetTest, RefreshReadsAgainKeepingTheRecord)
 TEST(ClientDataSetTest, DataRoundTripKeepsTypesAndValues)
 {
     TDataPacket p;
-    p.FieldDefs = {Def("I", FT::ftInteger), Def("B", FT::ftLargeint), Def("F", FT::ftFloat), Def("C", FT::ftCurrency), Def("D", FT::ftFMTBcd),
-                   Def("T", FT::ftDateTime), Def("S", FT::ftString, 20), Def("M", FT::ftMemo), Def("L", FT::ftBlob), Def("X", FT::ftBoolean)};
+    p.FieldDefs = {Def("I", FT::ftInteger), Def("B", FT::ftLargeint), Def("F", FT::ftFloat), Def("C", FT::ftCurrency),
+        Def("D", FT::ftFMTBcd), Def("T", FT::ftDateTime), Def("S", FT::ftString, 20), Def("M", FT::ftMemo), Def("L", FT::ftBlob),
+        Def("X", FT::ftBoolean)};
     p.FieldDefs[4].Precision = 30;
     p.FieldDefs[4].Scale = 6;
-    p.Rows = {{int32_t(-7), int64_t(1) << 40, 0.1, Currency::FromUnits(123456789), Variant(Decimal(Int128(123456789012345678) * 1000, 6)),
-               TDateTime(45000.25), S("Ёжик"), S("многострочный\nтекст"), Variant(QByteArray("\0\1\2", 3)), true},
-              std::vector<Variant>(10, Variant::Null())};
+    p.Rows = {{int32_t(-7), int64_t(1) << 40, 0.1, Currency::FromUnits(123456789),
+                  Variant(Decimal(Int128(123456789012345678) * 1000, 6)), TDateTime(45000.25), S("Ёжик"),
+                  S("многострочный\nтекст"), Variant(QByteArray("\0\1\2", 3)), true},
+        std::vector<Variant>(10, Variant::Null())};
     TClientDataSet a;
     a.SetDataPacket(p);
     EXPECT_EQ(a.RecordCount(), 2);
@@ -598,7 +624,11 @@ QStringList Items(TClientDataSet& items)
 
 struct NestedFixture : Fixture {
     TClientDataSet Items;
-    NestedFixture() : Fixture(Orders()) { Items.SetDataSetField(&Cds.FieldByName(QStringLiteral("ITEMS"))); }
+    NestedFixture()
+        : Fixture(Orders())
+    {
+        Items.SetDataSetField(&Cds.FieldByName(QStringLiteral("ITEMS")));
+    }
     void SetWhat(const char* what)
     {
         Items.Edit();
@@ -614,10 +644,10 @@ TEST(ClientDataSetTest, FilesKeepTheNestedDatasetsPendingChanges)
     NestedFixture f;
     f.Items.AppendRecord({int32_t(3), S("лампа")}); // under 10
     f.Items.First();
-    f.Items.Delete();                               // стол
+    f.Items.Delete(); // стол
     f.Cds.Next();
-    f.SetWhat("комод");                             // under 20
-    f.Cds.Append();                                 // a new master with its rows
+    f.SetWhat("комод"); // under 20
+    f.Cds.Append(); // a new master with its rows
     f.Cds.FieldByName(QStringLiteral("ID")).SetAsInteger(30);
     f.Items.AppendRecord({int32_t(1), S("ковёр")});
     const TDelta want = WithoutIds(f.Cds.Delta());
@@ -648,11 +678,11 @@ TEST(ClientDataSetTest, FilesKeepTheNestedDatasetsPendingChanges)
         EXPECT_EQ(master.ChangeCount(), 3);
         EXPECT_EQ(WithoutIds(master.Delta()), want);
         ASSERT_TRUE(master.Locate(QStringLiteral("ID"), Variant(int32_t(10))));
-        EXPECT_EQ(Items(items), (QStringList{QStringLiteral("стул"), QStringLiteral("лампа")}));
+        EXPECT_EQ(Items(items), (QStringList {QStringLiteral("стул"), QStringLiteral("лампа")}));
         EXPECT_EQ(master.UpdateStatus(), usModified);
         master.Last();
         EXPECT_EQ(master.UpdateStatus(), usInserted);
-        EXPECT_EQ(Items(items), QStringList{QStringLiteral("ковёр")});
+        EXPECT_EQ(Items(items), QStringList {QStringLiteral("ковёр")});
 
         // what was read applies as the original would, and cancels back to the data as read
         TLocalAppServer other;
@@ -695,9 +725,9 @@ TEST(ClientDataSetTest, UndoOnTheMasterReachesItsDetailsChanges)
     f.Cds.SetSavePoint(afterAppend);
     EXPECT_EQ(f.Cds.SavePoint(), afterAppend);
     EXPECT_EQ(f.Cds.ChangeCount(), 1);
-    EXPECT_EQ(Items(f.Items), QStringList{QStringLiteral("шкаф")});
+    EXPECT_EQ(Items(f.Items), QStringList {QStringLiteral("шкаф")});
     f.Cds.First();
-    EXPECT_EQ(Items(f.Items), (QStringList{QStringLiteral("стол"), QStringLiteral("стул"), QStringLiteral("лампа")}));
+    EXPECT_EQ(Items(f.Items), (QStringList {QStringLiteral("стол"), QStringLiteral("стул"), QStringLiteral("лампа")}));
 
     // master and detail steps are undone in the order they were made
     f.Cds.Append();
@@ -705,7 +735,7 @@ TEST(ClientDataSetTest, UndoOnTheMasterReachesItsDetailsChanges)
     f.Items.AppendRecord({int32_t(1), S("ковёр")}); // posts the new master first
     EXPECT_EQ(f.Cds.State(), dsBrowse);
     EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("ID")).AsInteger(), 30);
-    EXPECT_EQ(Items(f.Items), QStringList{QStringLiteral("ковёр")});
+    EXPECT_EQ(Items(f.Items), QStringList {QStringLiteral("ковёр")});
     EXPECT_TRUE(f.Cds.UndoLastChange(true));
     EXPECT_EQ(f.Cds.RecordCount(), 3);
     EXPECT_TRUE(f.Items.IsEmpty());
@@ -722,10 +752,10 @@ TEST(ClientDataSetTest, ReconcileOfANestedRowReachesTheDetail)
     for (TReconcileAction act : {raSkip, raCancel}) {
         SCOPED_TRACE(int(act));
         NestedFixture f;
-        f.SetWhat("скамья");                           // стол under 10: gone from the server meanwhile
+        f.SetWhat("скамья"); // стол under 10: gone from the server meanwhile
         f.Items.AppendRecord({int32_t(3), S("лампа")}); // under 10 as well
         f.Cds.Next();
-        f.SetWhat("комод");                             // under 20
+        f.SetWhat("комод"); // under 20
         TDataPacket& server = f.Server.Provider(QStringLiteral("PeopleProv")).Data;
         TDataPacket items10 = server.Nested(0, 1);
         items10.Rows.erase(items10.Rows.begin());
@@ -744,7 +774,7 @@ TEST(ClientDataSetTest, ReconcileOfANestedRowReachesTheDetail)
         EXPECT_EQ(f.Cds.ApplyUpdates(-1), 1);
         EXPECT_EQ(calls, 1);
         // the rows the server took are in its data and out of the log; the refused one stays
-        EXPECT_EQ(SortedRows(server.Nested(0, 1)), (std::vector<TPacketRow>{{int32_t(2), S("стул")}, {int32_t(3), S("лампа")}}));
+        EXPECT_EQ(SortedRows(server.Nested(0, 1)), (std::vector<TPacketRow> {{int32_t(2), S("стул")}, {int32_t(3), S("лампа")}}));
         EXPECT_EQ(server.Nested(1, 1).Rows[0][1].AsString(), QStringLiteral("комод"));
         f.Cds.First();
         if (act == raSkip) {
@@ -756,13 +786,13 @@ TEST(ClientDataSetTest, ReconcileOfANestedRowReachesTheDetail)
             EXPECT_TRUE(SameRow(nested.Records[0].NewValues, {U, S("скамья")}));
         } else {
             EXPECT_EQ(f.Cds.ChangeCount(), 0);
-            EXPECT_EQ(Items(f.Items), (QStringList{QStringLiteral("стол"), QStringLiteral("стул"), QStringLiteral("лампа")}));
+            EXPECT_EQ(Items(f.Items), (QStringList {QStringLiteral("стол"), QStringLiteral("стул"), QStringLiteral("лампа")}));
         }
     }
     // the wire form keeps the nested errors
-    TUpdateError inner{7, ukDelete, QStringLiteral("нет"), 2, {}, {}};
-    TUpdateError outer{1, ukModify, QStringLiteral("нет"), 1, {int32_t(10), Variant::Null()}, {{1, {inner}}}};
-    EXPECT_EQ(UnpackUpdateErrors(PackUpdateErrors({outer})), std::vector<TUpdateError>{outer});
+    TUpdateError inner {7, ukDelete, QStringLiteral("нет"), 2, {}, {}};
+    TUpdateError outer {1, ukModify, QStringLiteral("нет"), 1, {int32_t(10), Variant::Null()}, {{1, {inner}}}};
+    EXPECT_EQ(UnpackUpdateErrors(PackUpdateErrors({outer})), std::vector<TUpdateError> {outer});
 }
 
 TEST(ClientDataSetTest, BadUseRaisesClearErrors)
@@ -773,7 +803,7 @@ TEST(ClientDataSetTest, BadUseRaisesClearErrors)
     TClientDataSet items;
     EXPECT_THROW(items.SetDataSetField(&f.Cds.FieldByName(QStringLiteral("NAME"))), EDatabaseError);
     EXPECT_THROW(UnpackUpdateErrors(Variant(QStringLiteral("x"))), EOrmelError);
-    EXPECT_THROW(UnpackParams(Variant(VariantArray{Variant(int32_t(1))})), EOrmelError);
+    EXPECT_THROW(UnpackParams(Variant(VariantArray {Variant(int32_t(1))})), EOrmelError);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "DataPacket.h"
-#include "OrmelError.h"
-#include "MsgPackReader.h"
+#include "db/DataPacket.h"
 #include "PackTestUtil.h"
+#include "core/OrmelError.h"
+#include "db/MsgPackReader.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +22,28 @@ struct TypedValue {
 const std::vector<TypedValue>& EveryType()
 {
     static const std::vector<TypedValue> v = {
-        {FT::ftString, QStringLiteral("Иванов Иван")}, {FT::ftWideString, QStringLiteral("ООО «Ромашка»")},
-        {FT::ftSmallint, int32_t(-32768)}, {FT::ftInteger, std::numeric_limits<int32_t>::min()},
-        {FT::ftWord, int32_t(65535)}, {FT::ftLargeint, int64_t(5)}, {FT::ftAutoInc, int32_t(17)},
-        {FT::ftBoolean, true}, {FT::ftFloat, -0.1}, {FT::ftCurrency, Currency::FromUnits(-1234567)},
-        {FT::ftBCD, Decimal(-12345, 2)}, {FT::ftFMTBcd, Decimal(ormel::db::testing::Max38Digits(), 38)},
-        {FT::ftDate, TDateTime(-100)}, {FT::ftTime, TDateTime(0.75)}, {FT::ftDateTime, TDateTime(45123.5)},
-        {FT::ftTimeStamp, TDateTime(45123.123456789)}, {FT::ftMemo, QString(5000, QChar(0x042F))},
-        {FT::ftWideMemo, QString()}, {FT::ftBlob, QByteArray(70000, '\x7f')}, {FT::ftGraphic, QByteArray("\x89PNG", 4)},
-        {FT::ftBytes, QByteArray(16, '\0')}, {FT::ftVarBytes, QByteArray()},
+        {FT::ftString, QStringLiteral("Иванов Иван")},
+        {FT::ftWideString, QStringLiteral("ООО «Ромашка»")},
+        {FT::ftSmallint, int32_t(-32768)},
+        {FT::ftInteger, std::numeric_limits<int32_t>::min()},
+        {FT::ftWord, int32_t(65535)},
+        {FT::ftLargeint, int64_t(5)},
+        {FT::ftAutoInc, int32_t(17)},
+        {FT::ftBoolean, true},
+        {FT::ftFloat, -0.1},
+        {FT::ftCurrency, Currency::FromUnits(-1234567)},
+        {FT::ftBCD, Decimal(-12345, 2)},
+        {FT::ftFMTBcd, Decimal(ormel::db::testing::Max38Digits(), 38)},
+        {FT::ftDate, TDateTime(-100)},
+        {FT::ftTime, TDateTime(0.75)},
+        {FT::ftDateTime, TDateTime(45123.5)},
+        {FT::ftTimeStamp, TDateTime(45123.123456789)},
+        {FT::ftMemo, QString(5000, QChar(0x042F))},
+        {FT::ftWideMemo, QString()},
+        {FT::ftBlob, QByteArray(70000, '\x7f')},
+        {FT::ftGraphic, QByteArray("\x89PNG", 4)},
+        {FT::ftBytes, QByteArray(16, '\0')},
+        {FT::ftVarBytes, QByteArray()},
         {FT::ftGuid, QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}")},
     };
     return v;
@@ -69,7 +82,7 @@ TDataPacket WidePacket()
     nulls.push_back(Variant::Null());
     empties.push_back(Variant());
     p.Rows = {values, nulls, empties};
-    p.Props = {{QStringLiteral("MORE"), true}, {QStringLiteral("OPTIONS"), VariantArray{int32_t(3), QStringLiteral("ро")}}};
+    p.Props = {{QStringLiteral("MORE"), true}, {QStringLiteral("OPTIONS"), VariantArray {int32_t(3), QStringLiteral("ро")}}};
     return p;
 }
 
@@ -106,7 +119,7 @@ TEST(DataPacket, EveryFieldTypeNullsEmptiesAndNestedRoundTrip)
 TEST(DataPacket, WriterConvertsValuesToTheFieldKind)
 {
     TPacketWriter w({Def("I", FT::ftInteger), Def("L", FT::ftLargeint), Def("C", FT::ftCurrency), Def("S", FT::ftString),
-                     Def("D", FT::ftDate), Def("N", FT::ftFMTBcd)});
+        Def("D", FT::ftDate), Def("N", FT::ftFMTBcd)});
     w.AddRow({int64_t(7), int32_t(5), int32_t(2), int32_t(42), TDateTime(3), int32_t(9)});
     w.AddRow({QStringLiteral("12"), QStringLiteral("-3"), 1.25, 1.5, 45000.0, Currency::FromUnits(15)});
     const TDataPacket p = TDataPacket::Decode(w.Finish());
@@ -173,9 +186,8 @@ TEST(DataPacket, ReaderStreamsIntoTheSink)
     TTraceSink sink;
     TPacketReader::Read(w.Finish(), sink);
     const QStringList want = {QStringLiteral("defs 2"), QStringLiteral("row"), QStringLiteral("0 text Дом"),
-                              QStringLiteral("1=Int64:1"), QStringLiteral("end"), QStringLiteral("row"),
-                              QStringLiteral("0=Null:"), QStringLiteral("1=Int64:-2"), QStringLiteral("end"),
-                              QStringLiteral("props 1")};
+        QStringLiteral("1=Int64:1"), QStringLiteral("end"), QStringLiteral("row"), QStringLiteral("0=Null:"),
+        QStringLiteral("1=Int64:-2"), QStringLiteral("end"), QStringLiteral("props 1")};
     EXPECT_EQ(sink.Trace, want);
 }
 
@@ -186,7 +198,7 @@ QByteArray SmallPacket()
     p.FieldDefs = {Def("ID", FT::ftInteger), Def("NAME", FT::ftString), Def("S", FT::ftBCD), Def("DQ", FT::ftDataSet)};
     p.FieldDefs[3].Children = DetailPacket().FieldDefs;
     p.Rows = {{int32_t(1), QStringLiteral("Ёж"), Decimal(15, 1), DetailPacket().Encode()},
-              {int32_t(300), Variant::Null(), Decimal(-1, 0), Variant::Null()}};
+        {int32_t(300), Variant::Null(), Decimal(-1, 0), Variant::Null()}};
     p.Props = {{QStringLiteral("MORE"), true}};
     return p.Encode();
 }
@@ -280,8 +292,9 @@ TEST(DataPacket, NewerVersionIsToldApart)
         TDataPacket::Decode(d);
         FAIL();
     } catch (const EOrmelError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Пакет данных записан более новой версией программы (версия формата 2, "
-                                              "поддерживается до 1)"));
+        EXPECT_EQ(e.Message(),
+            QStringLiteral("Пакет данных записан более новой версией программы (версия формата 2, "
+                           "поддерживается до 1)"));
     }
 }
 

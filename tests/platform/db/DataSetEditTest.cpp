@@ -12,7 +12,9 @@ struct EventLog {
     QStringList Events;
     void Attach(TDataSet& ds)
     {
-        auto add = [this](TDataSetNotifyEvent& ev, const char* name) { ev = [this, name](TDataSet&) { Events << QString::fromLatin1(name); }; };
+        auto add = [this](TDataSetNotifyEvent& ev, const char* name) {
+            ev = [this, name](TDataSet&) { Events << QString::fromLatin1(name); };
+        };
         add(ds.BeforeInsert, "BeforeInsert");
         add(ds.AfterInsert, "AfterInsert");
         add(ds.OnNewRecord, "OnNewRecord");
@@ -78,7 +80,7 @@ TEST(DataSetEdit, InsertGoesBeforeTheCurrentRecordAndScrollingPosts)
     ds.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Вера"));
     ds.Next(); // leaving the record posts it
     EXPECT_EQ(ds.State(), dsBrowse);
-    EXPECT_EQ(Ids(ds), (std::vector<int>{1, 2, 9, 3, 4, 5}));
+    EXPECT_EQ(Ids(ds), (std::vector<int> {1, 2, 9, 3, 4, 5}));
     ds.Append(); // untouched: scrolling away drops it
     ds.First();
     EXPECT_EQ(ds.RecordCount(), 6);
@@ -274,7 +276,8 @@ TEST(DataSetEdit, TypedAccessAndDisplayFormats)
         ds.FieldByName(QStringLiteral("Small")).SetAsInteger(40000);
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("40000 is not a valid value for field 'Small'. The allowed range is -32768 to 32767"));
+        EXPECT_EQ(
+            e.Message(), QStringLiteral("40000 is not a valid value for field 'Small'. The allowed range is -32768 to 32767"));
     }
     ds.FieldByName(QStringLiteral("Big")).SetAsString(QStringLiteral("9000000000"));
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Big")).AsLargeInt(), 9000000000LL);

@@ -1,14 +1,17 @@
 #pragma once
 // A small people list used by the dataset tests: ID, Name, Born (date), Sum (currency), Parent_ID.
-#include "DataSource.h"
-#include "MemDataSet.h"
+#include "db/DataSource.h"
+#include "db/MemDataSet.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 // readable failure output for texts
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace ormel::db::test {
 
@@ -22,7 +25,10 @@ inline void DefinePeople(TMemDataSet& ds)
     ds.FieldDefs().Add(QStringLiteral("Parent_ID"), TFieldType::ftInteger);
 }
 
-inline Variant D(int y, int m, int d) { return Variant(TDateTime::EncodeDate(y, m, d)); }
+inline Variant D(int y, int m, int d)
+{
+    return Variant(TDateTime::EncodeDate(y, m, d));
+}
 inline Variant Money(const char* text)
 {
     Currency c;

@@ -14,7 +14,7 @@ TEST(DataSetNavigation, WalksForwardAndBackWithBofEof)
     std::vector<int> seen;
     for (ds.First(); !ds.Eof(); ds.Next())
         seen.push_back(ds.FieldByName(QStringLiteral("id")).AsInteger());
-    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(seen, (std::vector<int> {1, 2, 3, 4, 5}));
     EXPECT_EQ(ds.RecNo(), 5); // Next past the last record stays on it
     ds.Prior();
     EXPECT_EQ(ds.RecNo(), 4);
@@ -83,8 +83,9 @@ TEST(DataSetNavigation, ScrollEventsAndCalcFields)
     int calcs = 0, before = 0, after = 0;
     ds.OnCalcFields = [&](TDataSet& d) {
         ++calcs;
-        d.FieldByName(QStringLiteral("Label")).SetAsString(d.FieldByName(QStringLiteral("ID")).AsString() + QStringLiteral(":") +
-                                                          d.FieldByName(QStringLiteral("Name")).AsString());
+        d.FieldByName(QStringLiteral("Label"))
+            .SetAsString(d.FieldByName(QStringLiteral("ID")).AsString() + QStringLiteral(":")
+                + d.FieldByName(QStringLiteral("Name")).AsString());
     };
     ds.BeforeScroll = [&](TDataSet&) { ++before; };
     ds.AfterScroll = [&](TDataSet&) { ++after; };

@@ -14,22 +14,22 @@ TEST(DataSetSearch, LocateCases)
     };
     const Case cases[] = {
         {"ID", 3, 0, 3},
-        {"ID", "4", 0, 4},            // a text key is converted to the field's kind
-        {"ID", "x", 0, 0},            // one that cannot be converted matches nothing
+        {"ID", "4", 0, 4}, // a text key is converted to the field's kind
+        {"ID", "x", 0, 0}, // one that cannot be converted matches nothing
         {"ID", 99, 0, 0},
         {"Name", "ПЕТР", 0, 0},
         {"Name", "ПЕТР", loCaseInsensitive, 2},
         {"Name", "Бор", 0, 0},
         {"Name", "Бор", loPartialKey, 4},
         {"Name", "бор", loPartialKey | loCaseInsensitive, 4},
-        {"Sum;Born", Variant(VariantArray{Money("20"), D(1975, 1, 20)}), 0, 2},
+        {"Sum;Born", Variant(VariantArray {Money("20"), D(1975, 1, 20)}), 0, 2},
         {"Parent_ID", 2, 0, 4},
-        {"Parent_ID;Name", Variant(VariantArray{1, "петр"}), 0, 2},
-        {"Parent_ID;Name", Variant(VariantArray{1, "Петр"}), 0, 0},
-        {"Born;Sum", Variant(VariantArray{D(1980, 5, 1), Money("7.25")}), 0, 5},
+        {"Parent_ID;Name", Variant(VariantArray {1, "петр"}), 0, 2},
+        {"Parent_ID;Name", Variant(VariantArray {1, "Петр"}), 0, 0},
+        {"Born;Sum", Variant(VariantArray {D(1980, 5, 1), Money("7.25")}), 0, 5},
         {"Born", "01.05.1980", 0, 1},
         {"Born", Variant::Null(), 0, 3}, // null matches null
-        {"Parent_ID;Name", Variant(VariantArray{2, "яна"}), loCaseInsensitive, 5},
+        {"Parent_ID;Name", Variant(VariantArray {2, "яна"}), loCaseInsensitive, 5},
     };
     for (bool indexed : {false, true}) {
         TMemDataSet ds;
@@ -92,9 +92,9 @@ TEST(DataSetSearch, FilterExpressions)
         {"not (ID = 1)", 0, {2, 3, 4, 5}},
         {"Parent_ID is null", 0, {1}},
         {"Parent_ID Is Not Null", 0, {2, 3, 4, 5}},
-        {"Parent_ID <> 1", 0, {4, 5}},        // a null is neither equal nor unequal
-        {"not (Parent_ID = 1)", 0, {4, 5}},   // and stays unknown under not
-        {"Born = '01.05.1980'", 0, {1, 5}},   // date literal as text
+        {"Parent_ID <> 1", 0, {4, 5}}, // a null is neither equal nor unequal
+        {"not (Parent_ID = 1)", 0, {4, 5}}, // and stays unknown under not
+        {"Born = '01.05.1980'", 0, {1, 5}}, // date literal as text
         {"Born < '1980-01-01'", 0, {2}},
         {"Sum = 20", 0, {2, 3}},
         {"Sum > 20.5", 0, {1}},
@@ -106,7 +106,7 @@ TEST(DataSetSearch, FilterExpressions)
         {"Name like 'и%'", foCaseInsensitive, {1}},
         {"Name not like '%а'", 0, {1, 2, 4}},
         {"Name like '_на'", 0, {5}},
-        {"Name = 'Б*'", 0, {4}},               // a trailing star compares a prefix
+        {"Name = 'Б*'", 0, {4}}, // a trailing star compares a prefix
         {"Name = 'Б*'", foNoPartialCompare, {}},
         {"ID in (1, 3, 5)", 0, {1, 3, 5}},
         {"[Parent_ID] = 2 AND Name <> 'Яна'", 0, {4}},
@@ -135,7 +135,7 @@ TEST(DataSetSearch, BadFiltersAreRefusedAndTheOldOneStays)
         SCOPED_TRACE(bad);
         EXPECT_THROW(ds.SetFilter(QString::fromLatin1(bad)), EDatabaseError);
         EXPECT_EQ(ds.Filter(), QStringLiteral("ID < 3"));
-        EXPECT_EQ(Ids(ds), (std::vector<int>{1, 2}));
+        EXPECT_EQ(Ids(ds), (std::vector<int> {1, 2}));
     }
 }
 
@@ -146,11 +146,11 @@ TEST(DataSetSearch, FilterRecordEventAndPostedRecordsLeavingTheFilter)
     ds.OnFilterRecord = [](TDataSet& d, bool& accept) { accept = d.FieldByName(QStringLiteral("ID")).AsInteger() % 2 == 1; };
     ds.SetFilter(QStringLiteral("ID > 1"));
     ds.SetFiltered(true);
-    EXPECT_EQ(Ids(ds), (std::vector<int>{3, 5}));
+    EXPECT_EQ(Ids(ds), (std::vector<int> {3, 5}));
     ds.Edit();
     ds.FieldByName(QStringLiteral("ID")).SetAsInteger(6);
     ds.Post();
-    EXPECT_EQ(Ids(ds), (std::vector<int>{5}));
+    EXPECT_EQ(Ids(ds), (std::vector<int> {5}));
     EXPECT_EQ(ds.FieldByName(QStringLiteral("ID")).AsInteger(), 5);
     ds.SetFiltered(false);
     EXPECT_EQ(ds.RecordCount(), 5);
@@ -161,15 +161,16 @@ TEST(DataSetSearch, IndexOrderWithSeveralFieldsDescendingAndStable)
     TMemDataSet ds;
     FillPeople(ds);
     ds.SetIndexFieldNames(QStringLiteral("Sum"));
-    EXPECT_EQ(Ids(ds), (std::vector<int>{4, 5, 2, 3, 1})); // null first; 2 before 3 as loaded
+    EXPECT_EQ(Ids(ds), (std::vector<int> {4, 5, 2, 3, 1})); // null first; 2 before 3 as loaded
     ds.SetIndexFieldNames(QStringLiteral("Parent_ID;Name"));
-    EXPECT_EQ(Ids(ds), (std::vector<int>{1, 3, 2, 4, 5})); // 'Анна' < 'петр' by code point
-    ds.AddIndex(QStringLiteral("ByParentDesc"), QStringLiteral("Parent_ID;Name"), 0, QStringLiteral("Parent_ID"), QStringLiteral("Name"));
+    EXPECT_EQ(Ids(ds), (std::vector<int> {1, 3, 2, 4, 5})); // 'Анна' < 'петр' by code point
+    ds.AddIndex(
+        QStringLiteral("ByParentDesc"), QStringLiteral("Parent_ID;Name"), 0, QStringLiteral("Parent_ID"), QStringLiteral("Name"));
     ds.SetIndexName(QStringLiteral("ByParentDesc"));
-    EXPECT_EQ(Ids(ds), (std::vector<int>{4, 5, 3, 2, 1}));
+    EXPECT_EQ(Ids(ds), (std::vector<int> {4, 5, 3, 2, 1}));
     ds.AddIndex(QStringLiteral("AllDesc"), QStringLiteral("Born"), ixDescending);
     ds.SetIndexName(QStringLiteral("AllDesc"));
-    EXPECT_EQ(Ids(ds), (std::vector<int>{4, 1, 5, 2, 3})); // equal dates keep their order
+    EXPECT_EQ(Ids(ds), (std::vector<int> {4, 1, 5, 2, 3})); // equal dates keep their order
     EXPECT_THROW(ds.SetIndexName(QStringLiteral("Nope")), EDatabaseError);
     EXPECT_EQ(ds.IndexName(), QStringLiteral("AllDesc"));
 
@@ -179,13 +180,13 @@ TEST(DataSetSearch, IndexOrderWithSeveralFieldsDescendingAndStable)
     ds.Edit();
     ds.FieldByName(QStringLiteral("ID")).SetAsInteger(0);
     ds.Post();
-    EXPECT_EQ(Ids(ds), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(Ids(ds), (std::vector<int> {0, 1, 2, 3, 4}));
     EXPECT_EQ(ds.RecNo(), 1);
     ds.AppendRecord({2, "Дубль"});
-    EXPECT_EQ(Ids(ds), (std::vector<int>{0, 1, 2, 2, 3, 4}));
+    EXPECT_EQ(Ids(ds), (std::vector<int> {0, 1, 2, 2, 3, 4}));
     EXPECT_EQ(ds.RecNo(), 4); // after the equal key already there
     ds.SetIndexFieldNames(QString());
-    EXPECT_EQ(Ids(ds), (std::vector<int>{1, 2, 3, 4, 0, 2}));
+    EXPECT_EQ(Ids(ds), (std::vector<int> {1, 2, 3, 4, 0, 2}));
 }
 
 TEST(DataSetSearch, BookmarksSurviveSortingAndFiltering)

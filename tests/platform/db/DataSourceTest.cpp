@@ -73,7 +73,7 @@ TEST(DataSource, DisabledControlsGetOneChangeAtTheEnd)
     EXPECT_EQ(link.Total(), 1);
     EXPECT_EQ(sourceChanges, 1);
     EXPECT_EQ(stateChanges, 0); // browse before, browse after
-    ds.EnableControls();        // an extra call changes nothing
+    ds.EnableControls(); // an extra call changes nothing
     EXPECT_FALSE(ds.ControlsDisabled());
     EXPECT_EQ(link.Total(), 1);
 
@@ -105,7 +105,7 @@ TEST(DataSource, FieldDataLinkShowsAndWritesItsField)
     shows = 0;
     ds.Edit();
     ds.FieldByName(QStringLiteral("Sum")).SetAsInteger(5); // another field: the editor is not told
-    EXPECT_EQ(shows, 1);                                   // only the edit start
+    EXPECT_EQ(shows, 1); // only the edit start
     // the user types, the control is modified; posting asks it for its value first
     ASSERT_TRUE(link.Edit());
     typed = QStringLiteral("Пётр");
@@ -137,9 +137,9 @@ TEST(DataSource, DetailFollowsTheMaster)
     int detailScrolls = 0;
     detail.AfterScroll = [&](TDataSet&) { ++detailScrolls; };
 
-    EXPECT_EQ(Ids(detail), (std::vector<int>{11, 14})); // master on ID 1
+    EXPECT_EQ(Ids(detail), (std::vector<int> {11, 14})); // master on ID 1
     master.Next();
-    EXPECT_EQ(Ids(detail), (std::vector<int>{10, 12, 15}));
+    EXPECT_EQ(Ids(detail), (std::vector<int> {10, 12, 15}));
     EXPECT_EQ(detail.FieldByName(QStringLiteral("ID")).AsInteger(), 10);
     master.Next();
     EXPECT_TRUE(detail.IsEmpty());
@@ -147,7 +147,7 @@ TEST(DataSource, DetailFollowsTheMaster)
     detail.Append();
     detail.FieldByName(QStringLiteral("ID")).SetAsInteger(16);
     detail.Post();
-    EXPECT_EQ(Ids(detail), (std::vector<int>{16}));
+    EXPECT_EQ(Ids(detail), (std::vector<int> {16}));
     EXPECT_EQ(detail.FieldByName(QStringLiteral("Key_ID")).AsInteger(), 3);
 
     // editing the master's key moves the detail along; other fields do not
@@ -156,16 +156,16 @@ TEST(DataSource, DetailFollowsTheMaster)
     master.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Ася"));
     EXPECT_EQ(detailScrolls, 0);
     master.FieldByName(QStringLiteral("ID")).SetAsInteger(4);
-    EXPECT_EQ(Ids(detail), (std::vector<int>{13}));
+    EXPECT_EQ(Ids(detail), (std::vector<int> {13}));
     master.Cancel();
-    EXPECT_EQ(Ids(detail), (std::vector<int>{16}));
+    EXPECT_EQ(Ids(detail), (std::vector<int> {16}));
 
     // with the master's controls off the detail waits, then catches up once
     master.DisableControls();
     master.First();
-    EXPECT_EQ(Ids(detail), (std::vector<int>{16}));
+    EXPECT_EQ(Ids(detail), (std::vector<int> {16}));
     master.EnableControls();
-    EXPECT_EQ(Ids(detail), (std::vector<int>{11, 14}));
+    EXPECT_EQ(Ids(detail), (std::vector<int> {11, 14}));
 
     ASSERT_EQ(master.GetDetailDataSets().size(), 1u);
     EXPECT_EQ(master.GetDetailDataSets()[0], &detail);

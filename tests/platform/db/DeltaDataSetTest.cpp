@@ -1,5 +1,5 @@
-#include "DeltaDataSet.h"
-#include "OrmelError.h"
+#include "db/DeltaDataSet.h"
+#include "core/OrmelError.h"
 
 #include "PackTestUtil.h"
 
@@ -21,7 +21,8 @@ TDelta Changes()
     d.FieldDefs[0].ProviderFlags = pfInKey | pfInWhere;
     d.FieldDefs[1].Required = true;
     d.Records = {
-        {ukModify, 5, {int32_t(10), QStringLiteral("Склад"), Currency::FromUnits(10000)}, {Variant(), QStringLiteral("Гараж"), Variant::Null()}},
+        {ukModify, 5, {int32_t(10), QStringLiteral("Склад"), Currency::FromUnits(10000)},
+            {Variant(), QStringLiteral("Гараж"), Variant::Null()}},
         {ukInsert, 6, {}, {int32_t(11), QStringLiteral("Киоск"), Variant::Null()}},
         {ukDelete, 7, {int32_t(12), QStringLiteral("Сарай"), Currency::FromUnits(500)}, {}},
     };

@@ -1,6 +1,6 @@
-#include "Delta.h"
-#include "OrmelError.h"
+#include "db/Delta.h"
 #include "PackTestUtil.h"
+#include "core/OrmelError.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,7 @@ TDelta DetailDelta()
 {
     TDelta d;
     d.FieldDefs = {Def("ID", FT::ftInteger), Def("SUMMA", FT::ftCurrency)};
-    d.Records = {{ukInsert, 7, {}, {int32_t(3), Currency::FromUnits(50000)}},
-                 {ukDelete, 2, {int32_t(1), Variant::Null()}, {}}};
+    d.Records = {{ukInsert, 7, {}, {int32_t(3), Currency::FromUnits(50000)}}, {ukDelete, 2, {int32_t(1), Variant::Null()}, {}}};
     return d;
 }
 
@@ -27,8 +26,8 @@ TDelta DetailDelta()
 TDelta MasterDelta()
 {
     TDelta d;
-    d.FieldDefs = {Def("ID", FT::ftInteger), Def("NAME", FT::ftString), Def("SQ", FT::ftFMTBcd),
-                   Def("D", FT::ftDateTime), Def("DQ", FT::ftDataSet)};
+    d.FieldDefs = {Def("ID", FT::ftInteger), Def("NAME", FT::ftString), Def("SQ", FT::ftFMTBcd), Def("D", FT::ftDateTime),
+        Def("DQ", FT::ftDataSet)};
     d.FieldDefs[0].ProviderFlags = pfInKey | pfInWhere | pfInUpdate;
     d.FieldDefs[0].Origin = QStringLiteral("object.id");
     d.FieldDefs[4].Children = DetailDelta().FieldDefs;
@@ -50,7 +49,7 @@ void ExpectSameDelta(const TDelta& got, const TDelta& want)
         const TDeltaRecord &g = got.Records[i], &w = want.Records[i];
         EXPECT_EQ(g.UpdateKind, w.UpdateKind) << i;
         EXPECT_EQ(g.RecordId, w.RecordId) << i;
-        for (auto [gr, wr] : {std::pair{&g.OldValues, &w.OldValues}, std::pair{&g.NewValues, &w.NewValues}}) {
+        for (auto [gr, wr] : {std::pair {&g.OldValues, &w.OldValues}, std::pair {&g.NewValues, &w.NewValues}}) {
             ASSERT_EQ(gr->size(), wr->size()) << i;
             for (size_t f = 0; f < wr->size(); ++f)
                 EXPECT_TRUE(Same((*gr)[f], (*wr)[f])) << "record " << i << " field " << f;
@@ -63,8 +62,8 @@ TEST(Delta, RoundTripKeepsUnchangedApartFromNull)
     const TDelta d = MasterDelta();
     const TDelta back = TDelta::Decode(d.Encode());
     ExpectSameDelta(back, d);
-    EXPECT_TRUE(back.Records[0].NewValues[0].IsEmpty());  // unchanged
-    EXPECT_TRUE(back.Records[0].NewValues[1].IsNull());   // changed to null
+    EXPECT_TRUE(back.Records[0].NewValues[0].IsEmpty()); // unchanged
+    EXPECT_TRUE(back.Records[0].NewValues[1].IsNull()); // changed to null
     ExpectSameDelta(back.Nested(3, 4), DetailDelta());
     const TDelta none = back.Nested(0, 4);
     EXPECT_EQ(none.FieldDefs, DetailDelta().FieldDefs);
@@ -79,7 +78,7 @@ TEST(Delta, EncodeRefusesRecordsThatDoNotFitTheirKind)
     const std::vector<TDeltaRecord> bad = {
         {ukInsert, 1, {int32_t(1)}, {int32_t(1)}}, // an insert has no old row
         {ukDelete, 1, {int32_t(1)}, {int32_t(1)}}, // a delete has no new row
-        {ukModify, 1, {int32_t(1)}, {}},           // a modify has both
+        {ukModify, 1, {int32_t(1)}, {}}, // a modify has both
         {ukModify, 1, {int32_t(1), int32_t(2)}, {int32_t(1)}},
         {static_cast<TUpdateKind>(3), 1, {}, {}},
     };
@@ -106,7 +105,8 @@ TEST(Delta, DamagedDeltasRaise)
         ExpectDamaged(full.left(n), qPrintable(QStringLiteral("cut at %1").arg(n)));
 
     // one integer field, then the records given
-    const QByteArray oneInt = QByteArray("ORDL\x01", 5) + QByteArray::fromHex("91 99 a149 a9667449 6e7465676572 00 00 00 00 03 a0 90");
+    const QByteArray oneInt
+        = QByteArray("ORDL\x01", 5) + QByteArray::fromHex("91 99 a149 a9667449 6e7465676572 00 00 00 00 03 a0 90");
     ASSERT_NO_THROW(TDelta::Decode(oneInt + QByteArray::fromHex("91 94 01 05 c0 9107")));
     const struct {
         const char* What;
@@ -147,11 +147,22 @@ TEST(Delta, DocumentedExamplesAreWhatWeWrite)
     TDataPacket p;
     p.FieldDefs = {id};
     p.Rows = {{int32_t(5)}, {Variant::Null()}};
-    EXPECT_EQ(p.Encode().toHex().toStdString(), std::string("4f52504b01" "9199a24944a96674496e74656765720000000003a090" "9105" "91c0" "c0" "80"));
+    EXPECT_EQ(p.Encode().toHex().toStdString(),
+        std::string("4f52504b01"
+                    "9199a24944a96674496e74656765720000000003a090"
+                    "9105"
+                    "91c0"
+                    "c0"
+                    "80"));
     TDelta d;
     d.FieldDefs = {id};
     d.Records = {{ukModify, 5, {int32_t(7)}, {Variant::Null()}}};
-    EXPECT_EQ(d.Encode().toHex().toStdString(), std::string("4f52444c01" "9199a24944a96674496e74656765720000000003a090" "91" "9400059107" "91c0"));
+    EXPECT_EQ(d.Encode().toHex().toStdString(),
+        std::string("4f52444c01"
+                    "9199a24944a96674496e74656765720000000003a090"
+                    "91"
+                    "9400059107"
+                    "91c0"));
 }
 
 } // namespace

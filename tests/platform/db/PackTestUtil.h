@@ -1,16 +1,19 @@
 #pragma once
 // Exact comparison of variants for the encoding tests: the kind and the bits, where Variant's own
 // equality calls 1.50 and 1.5 equal and NaN unequal to itself.
-#include "Variant.h"
+#include "core/Variant.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "DataPacket.h"
+#include "db/DataPacket.h"
 
 namespace ormel::db::testing {
 
-inline bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 inline ::testing::AssertionResult Same(const Variant& a, const Variant& b)
 {
@@ -27,8 +30,8 @@ inline ::testing::AssertionResult Same(const Variant& a, const Variant& b)
         break;
     case VarType::Decimal:
         if (a.Get<Decimal>().Mantissa() != b.Get<Decimal>().Mantissa() || a.Get<Decimal>().Scale() != b.Get<Decimal>().Scale())
-            return ::testing::AssertionFailure() << a.Get<Decimal>().ToString().toStdString() << " vs "
-                                                 << b.Get<Decimal>().ToString().toStdString();
+            return ::testing::AssertionFailure()
+                << a.Get<Decimal>().ToString().toStdString() << " vs " << b.Get<Decimal>().ToString().toStdString();
         break;
     case VarType::Array: {
         const auto &x = a.AsArray(), &y = b.AsArray();

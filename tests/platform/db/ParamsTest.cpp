@@ -1,6 +1,6 @@
-#include "Params.h"
+#include "db/Params.h"
 
-#include "DBConsts.h"
+#include "db/DBConsts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RecordStore.h"
+#include "db/RecordStore.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(RecordStoreTest, RecordsKeepTheirValuesAcrossChunks)
         }
         st.Release(5);
         const TRecordId copy = st.Clone(kCount - 7 * 3);
-        ASSERT_EQ(st.IdCount(), size_t{kCount} + 1);
+        ASSERT_EQ(st.IdCount(), size_t {kCount} + 1);
         EXPECT_FALSE(st.IsLive(5));
         EXPECT_TRUE(st.IsLive(copy));
         EXPECT_FALSE(st.IsLive(copy + 1));
@@ -116,7 +116,7 @@ TEST(RecordStoreTest, TextsAreSharedBetweenCopiesAndFreedWithTheLast)
         const size_t held = HeapInUse() - before, used = st.BytesUsed();
         EXPECT_GE(used, held - sizeof(uint64_t) * (layout.RecordSize() / 8 + 1) - 64);
         EXPECT_LE(used, held + held / 10 + 1024);
-        EXPECT_LT(used - single, 2 * size_t{kCount} * layout.RecordSize() + kCount / 3 * 64 + 64 * 1024);
+        EXPECT_LT(used - single, 2 * size_t {kCount} * layout.RecordSize() + kCount / 3 * 64 + 64 * 1024);
     }
     EXPECT_LE(HeapInUse(), before + 64 * 1024); // the allocator's per-thread caches count as in use
 }
@@ -129,8 +129,10 @@ TEST(RecordStoreTest, TextSlotsKeepWhatIsWritten)
     const TRecordLayout& layout = l.Narrow;
     TRecordBuffer a(&layout), b(&layout);
     const QByteArray long1000 = QByteArray("ж").repeated(600);
-    for (const QByteArray& utf8 : {QByteArray("Иванов 12"), QByteArray("\xEF\xBB\xBF" "bom"), QByteArray("bad \xFF\xC3"),
-                                   QByteArray("\xF0\x9F\x98\x80 smile"), long1000, QByteArray()}) {
+    for (const QByteArray& utf8 : {QByteArray("Иванов 12"),
+             QByteArray("\xEF\xBB\xBF"
+                        "bom"),
+             QByteArray("bad \xFF\xC3"), QByteArray("\xF0\x9F\x98\x80 smile"), long1000, QByteArray()}) {
         layout.SetTextUtf8(a.Data(), 1, utf8.constData(), static_cast<size_t>(utf8.size()));
         EXPECT_FALSE(layout.IsNull(a.Data(), 1));
         EXPECT_EQ(layout.TextView(a.Data(), 1), QString::fromUtf8(utf8)) << utf8.toHex().toStdString();
@@ -143,8 +145,10 @@ TEST(RecordStoreTest, TextSlotsKeepWhatIsWritten)
         QString A, B;
         int Cs, Ci;
     };
-    for (const Case& c : {Case{QStringLiteral("абв"), QStringLiteral("АБВ"), 1, 0}, Case{QStringLiteral("аб"), QStringLiteral("абв"), -1, -1},
-                          Case{QStringLiteral("Ёлка"), QStringLiteral("ёлка"), -1, 0}, Case{QStringLiteral("b"), QStringLiteral("A"), 1, 1}}) {
+    for (const Case& c :
+        {Case {QStringLiteral("абв"), QStringLiteral("АБВ"), 1, 0}, Case {QStringLiteral("аб"), QStringLiteral("абв"), -1, -1},
+            Case {QStringLiteral("Ёлка"), QStringLiteral("ёлка"), -1, 0},
+            Case {QStringLiteral("b"), QStringLiteral("A"), 1, 1}}) {
         layout.SetText(a.Data(), 1, c.A);
         layout.SetText(b.Data(), 1, c.B);
         EXPECT_EQ(layout.Compare(a.Data(), b.Data(), 1, false), c.Cs) << c.A.toStdString();

@@ -1,8 +1,8 @@
-#include "OrmelError.h"
+#include "db/VariantPack.h"
 #include "PackTestUtil.h"
-#include "VariantPack.h"
-#include "MsgPackReader.h"
-#include "VariantPackMsgpack.h"
+#include "core/OrmelError.h"
+#include "db/MsgPackReader.h"
+#include "db/VariantPackMsgpack.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -14,7 +14,10 @@ using ormel::db::testing::Same;
 
 namespace {
 
-QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
+QByteArray Hex(const char* hex)
+{
+    return QByteArray::fromHex(hex);
+}
 
 std::vector<Variant> EdgeValues()
 {
@@ -24,23 +27,64 @@ std::vector<Variant> EdgeValues()
     for (int i = 0; i < blob.size(); ++i)
         blob[i] = static_cast<char>(i * 7 + i / 256);
     return {
-        Variant(), Variant::Null(), true, false,
-        int32_t(0), int32_t(-1), int32_t(127), int32_t(128), int32_t(-33), std::numeric_limits<int32_t>::min(),
+        Variant(),
+        Variant::Null(),
+        true,
+        false,
+        int32_t(0),
+        int32_t(-1),
+        int32_t(127),
+        int32_t(128),
+        int32_t(-33),
+        std::numeric_limits<int32_t>::min(),
         std::numeric_limits<int32_t>::max(),
-        int64_t(0), int64_t(5), int64_t(-5), int64_t(std::numeric_limits<int32_t>::max()),
-        int64_t(std::numeric_limits<int32_t>::min()), int64_t(std::numeric_limits<int32_t>::max()) + 1,
-        int64_t(std::numeric_limits<int32_t>::min()) - 1, int64_t(4000000000), std::numeric_limits<int64_t>::min(),
+        int64_t(0),
+        int64_t(5),
+        int64_t(-5),
+        int64_t(std::numeric_limits<int32_t>::max()),
+        int64_t(std::numeric_limits<int32_t>::min()),
+        int64_t(std::numeric_limits<int32_t>::max()) + 1,
+        int64_t(std::numeric_limits<int32_t>::min()) - 1,
+        int64_t(4000000000),
+        std::numeric_limits<int64_t>::min(),
         std::numeric_limits<int64_t>::max(),
-        0.0, -0.0, 0.1, -1e308, 5e-324, inf, -inf, nan,
-        Currency::FromUnits(0), Currency::FromUnits(-1), Currency::FromUnits(123456789),
-        Currency::FromUnits(std::numeric_limits<int64_t>::min()), Currency::FromUnits(std::numeric_limits<int64_t>::max()),
-        Decimal(0, 0), Decimal(150, 2), Decimal(-1, 38), Decimal(ormel::db::testing::Max38Digits(), 0),
-        Decimal(-ormel::db::testing::Max38Digits(), 10), Decimal(127, 0), Decimal(128, 0), Decimal(-128, 0), Decimal(-129, 3),
-        TDateTime(0), TDateTime(-1.25), TDateTime(-693593), TDateTime(45000.5), TDateTime(2958465.99999),
-        QString(), QStringLiteral("Договор аренды № 15/2024 «Ёлка»"), QString(QChar(0)), QString(40, QChar(0x0416)),
-        QByteArray(), QByteArray("\0\xff", 2), blob,
-        VariantArray{}, VariantArray{int32_t(1), QStringLiteral("два"), Variant::Null(), Variant()},
-        VariantArray{VariantArray{VariantArray{int64_t(7), Decimal(-5, 1)}}, Currency::FromUnits(5)},
+        0.0,
+        -0.0,
+        0.1,
+        -1e308,
+        5e-324,
+        inf,
+        -inf,
+        nan,
+        Currency::FromUnits(0),
+        Currency::FromUnits(-1),
+        Currency::FromUnits(123456789),
+        Currency::FromUnits(std::numeric_limits<int64_t>::min()),
+        Currency::FromUnits(std::numeric_limits<int64_t>::max()),
+        Decimal(0, 0),
+        Decimal(150, 2),
+        Decimal(-1, 38),
+        Decimal(ormel::db::testing::Max38Digits(), 0),
+        Decimal(-ormel::db::testing::Max38Digits(), 10),
+        Decimal(127, 0),
+        Decimal(128, 0),
+        Decimal(-128, 0),
+        Decimal(-129, 3),
+        TDateTime(0),
+        TDateTime(-1.25),
+        TDateTime(-693593),
+        TDateTime(45000.5),
+        TDateTime(2958465.99999),
+        QString(),
+        QStringLiteral("Договор аренды № 15/2024 «Ёлка»"),
+        QString(QChar(0)),
+        QString(40, QChar(0x0416)),
+        QByteArray(),
+        QByteArray("\0\xff", 2),
+        blob,
+        VariantArray {},
+        VariantArray {int32_t(1), QStringLiteral("два"), Variant::Null(), Variant()},
+        VariantArray {VariantArray {VariantArray {int64_t(7), Decimal(-5, 1)}}, Currency::FromUnits(5)},
     };
 }
 
@@ -99,7 +143,7 @@ TEST(VariantPack, WireForms)
         {TDateTime(1.5), "d7053ff8000000000000"},
         {QStringLiteral("Ж"), "a2d096"},
         {QByteArray("\x01", 1), "c40101"},
-        {VariantArray{int32_t(1), Variant::Null()}, "9201c0"},
+        {VariantArray {int32_t(1), Variant::Null()}, "9201c0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PackVariant(c.Value).toHex(), QByteArray(c.Hex)) << c.Hex;
@@ -113,22 +157,22 @@ TEST(VariantPack, WireForms)
 TEST(VariantPack, DamagedInputRaisesAClearError)
 {
     const char* cases[] = {
-        "",                       // nothing
-        "c1",                     // the unused byte
-        "a5414243",               // string shorter than declared
-        "dbffffffff41",           // string of 4 GB declared
-        "c6ffffff00",             // binary of 4 GB declared
-        "ddffffffff01",           // array of 4 billion elements declared
-        "dcffff",                 // array with no elements
-        "8101c0",                 // a map is no value
-        "c70009",                 // unknown ext type
-        "d40200",                 // Int64 ext with 1 byte
-        "c7010426",               // Decimal without a mantissa
-        "c7020427ff",             // Decimal scale 39
+        "", // nothing
+        "c1", // the unused byte
+        "a5414243", // string shorter than declared
+        "dbffffffff41", // string of 4 GB declared
+        "c6ffffff00", // binary of 4 GB declared
+        "ddffffffff01", // array of 4 billion elements declared
+        "dcffff", // array with no elements
+        "8101c0", // a map is no value
+        "c70009", // unknown ext type
+        "d40200", // Int64 ext with 1 byte
+        "c7010426", // Decimal without a mantissa
+        "c7020427ff", // Decimal scale 39
         "c7120400000000000000000000000000000000ff", // Decimal mantissa of 17 bytes
-        "cfffffffffffffffff",     // unsigned beyond int64
-        "0505",                   // a second value after the first
-        "d703000000",             // ext payload cut short
+        "cfffffffffffffffff", // unsigned beyond int64
+        "0505", // a second value after the first
+        "d703000000", // ext payload cut short
     };
     for (const char* hex : cases) {
         try {
@@ -146,15 +190,15 @@ TEST(VariantPack, NestingIsCapped)
     EXPECT_THROW(UnpackVariant(deep + QByteArray(1, '\xc0')), EOrmelError);
     Variant v = int32_t(1);
     for (int i = 0; i < kMaxPackDepth; ++i)
-        v = VariantArray{v};
+        v = VariantArray {v};
     EXPECT_TRUE(Same(UnpackVariant(PackVariant(v)), v));
-    EXPECT_THROW(UnpackVariant(PackVariant(VariantArray{v})), EOrmelError);
+    EXPECT_THROW(UnpackVariant(PackVariant(VariantArray {v})), EOrmelError);
 }
 
 TEST(VariantPack, TruncatedAtAnyByteRaises)
 {
-    const QByteArray full = PackVariant(VariantArray{int64_t(5), Decimal(-125, 2), QStringLiteral("Тест"), 2.5,
-                                                     Currency::FromUnits(1), TDateTime(3), QByteArray("ab"), Variant()});
+    const QByteArray full = PackVariant(VariantArray {int64_t(5), Decimal(-125, 2), QStringLiteral("Тест"), 2.5,
+        Currency::FromUnits(1), TDateTime(3), QByteArray("ab"), Variant()});
     for (qsizetype n = 0; n < full.size(); ++n)
         EXPECT_THROW(UnpackVariant(full.left(n)), EOrmelError) << n;
 }

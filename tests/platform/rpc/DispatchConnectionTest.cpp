@@ -1,10 +1,11 @@
 // The client's connection components against a real server over loopback: late-bound calls with
 // var and out arguments, the server's errors, the notifications, a broken connection and the
 // session key across a reconnection.
-#include "DispatchConnection.h"
-#include "OrmelError.h"
+#include "rpc/DispatchConnection.h"
 #include "QtTestApp.h"
 #include "RpcTestServer.h"
+#include "core/OrmelError.h"
+#include "shared/interface/IDMInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,18 @@ std::unique_ptr<TDispatchConnection> MakeConnection(TTransportKind kind, const T
 {
     switch (kind) {
     case TTransportKind::Socket: {
-        auto c = std::make_unique<TSocketConnection>();
+        auto c = std::make_unique<TSocketConnection>(IDMInterface());
         c->SetAddress(QStringLiteral("127.0.0.1"));
         c->SetPort(server.SocketPort());
         return c;
     }
     case TTransportKind::DCOM: {
-        auto c = std::make_unique<TOrmelDCOMConnection>();
+        auto c = std::make_unique<TOrmelDCOMConnection>(IDMInterface());
         c->SetComputerName(QStringLiteral("localhost:%1").arg(server.SocketPort()));
         return c;
     }
     case TTransportKind::HTTP: {
-        auto c = std::make_unique<TWebConnection>();
+        auto c = std::make_unique<TWebConnection>(IDMInterface());
         c->SetURL(QStringLiteral("http://127.0.0.1:%1/httpSrvr.dll").arg(server.HttpPort()));
         return c;
     }
@@ -48,7 +49,7 @@ protected:
     TTestServer FServer;
 };
 
-class DispatchConnectionTransport : public DispatchConnection, public ::testing::WithParamInterface<TTransportKind> {};
+class DispatchConnectionTransport : public DispatchConnection, public ::testing::WithParamInterface<TTransportKind> { };
 
 } // namespace
 
@@ -61,7 +62,7 @@ TEST_P(DispatchConnectionTransport, CallsWithInVarAndOutArgumentsErrorsAndProper
 
     Variant err = QStringLiteral("untouched");
     EXPECT_EQ(s.Call(QStringLiteral("Login"), "ivanov", "wrong", "127.0.0.1", "", "pc", "ivanov", "", "_Socket", err),
-              Variant(int32_t(1)));
+        Variant(int32_t(1)));
     EXPECT_EQ(err, Variant(QStringLiteral("Неверный пароль пользователя ivanov")));
     EXPECT_EQ(s.Call(QStringLiteral("login"), "ivanov", "secret", "", "", "", "", "", "", err), Variant(int32_t(0)))
         << "member names ignore case";
@@ -107,16 +108,15 @@ TEST_P(DispatchConnectionTransport, CallsWithInVarAndOutArgumentsErrorsAndProper
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTransports, DispatchConnectionTransport,
-                         ::testing::Values(TTransportKind::Socket, TTransportKind::DCOM, TTransportKind::HTTP),
-                         [](const auto& info) {
-                             return std::string(info.param == TTransportKind::Socket ? "Socket"
-                                                : info.param == TTransportKind::DCOM ? "DCOM"
-                                                                                      : "HTTP");
-                         });
+    ::testing::Values(TTransportKind::Socket, TTransportKind::DCOM, TTransportKind::HTTP), [](const auto& info) {
+        return std::string(info.param == TTransportKind::Socket ? "Socket"
+                : info.param == TTransportKind::DCOM            ? "DCOM"
+                                                                : "HTTP");
+    });
 
 TEST_F(DispatchConnection, CallsAreCheckedAgainstTheInterfaceBeforeSending)
 {
-    TSocketConnection c;
+    TSocketConnection c(IDMInterface());
     c.SetAddress(QStringLiteral("127.0.0.1"));
     c.SetPort(FServer.SocketPort());
     c.Open();
@@ -142,14 +142,14 @@ TEST_F(DispatchConnection, CallsAreCheckedAgainstTheInterfaceBeforeSending)
     }
     EXPECT_EQ(FServer.Requests(), before) << "a refused call must not reach the server";
 
-    TSocketConnection closed;
+    TSocketConnection closed(IDMInterface());
     EXPECT_THROW(closed.AppServer().Call(QStringLiteral("NoSuchMember")), EOrmelError);
     EXPECT_THROW(closed.AppServer().Call(QStringLiteral("IsServerConnected")), ESocketConnectionError);
 }
 
 TEST_F(DispatchConnection, NotificationsInOrderAndALostConnection)
 {
-    TSocketConnection c;
+    TSocketConnection c(IDMInterface());
     c.SetHost(QStringLiteral("localhost:%1").arg(FServer.SocketPort()));
     QStringList events;
     c.SetBeforeConnect([&](TDispatchConnection& s) { events << QStringLiteral("BeforeConnect %1").arg(s.Connected()); });
@@ -219,7 +219,7 @@ TEST_F(DispatchConnection, SessionKeyIsKeptAndPresentedOnlyWithFindSession)
 
 TEST_F(DispatchConnection, AddressesOfTheTransports)
 {
-    TSocketConnection s;
+    TSocketConnection s(IDMInterface());
     s.SetHost(QStringLiteral("server"));
     s.SetAddress(QStringLiteral("127.0.0.1"));
     EXPECT_TRUE(s.Host().isEmpty()) << "the address replaces the host";
@@ -227,7 +227,7 @@ TEST_F(DispatchConnection, AddressesOfTheTransports)
     s.SetAddress(QString());
     EXPECT_THROW(s.Open(), ESocketConnectionError);
 
-    TOrmelDCOMConnection d; // no name: this computer
+    TOrmelDCOMConnection d(IDMInterface()); // no name: this computer
     d.SetPort(FServer.SocketPort());
     d.Open();
     EXPECT_EQ(d.AppServer().Call(QStringLiteral("IsServerConnected")), Variant(int32_t(1)));
@@ -245,7 +245,7 @@ TEST_F(DispatchConnection, AddressesOfTheTransports)
         {"http:///httpSrvr.dll", ""},
     };
     for (const Case& k : cases) {
-        TWebConnection w;
+        TWebConnection w(IDMInterface());
         w.SetURL(QString::fromLatin1(k.Url));
         if (*k.Effective) {
             EXPECT_EQ(w.EffectiveURL(), QString::fromLatin1(k.Effective)) << k.Url;

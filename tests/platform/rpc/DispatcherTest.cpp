@@ -1,5 +1,5 @@
-#include "Dispatcher.h"
-#include "IDMInterface.h"
+#include "rpc/Dispatcher.h"
+#include "shared/interface/IDMInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,8 @@ QString errorOf(const std::function<void()>& f)
 namespace probe {
 using enum TArgType;
 using enum TArgDirection;
-constexpr TArgDesc kAll[] = {{"T", Text, In},   {"I32", Int32, In}, {"I16", Int16, In}, {"I8", Int8, In},
-                             {"U8", UInt8, In}, {"I", Int, In},     {"D", Double, In},  {"Dt", Date, In},
-                             {"B", Bool, In},   {"V", Variant, In}};
+constexpr TArgDesc kAll[] = {{"T", Text, In}, {"I32", Int32, In}, {"I16", Int16, In}, {"I8", Int8, In}, {"U8", UInt8, In},
+    {"I", Int, In}, {"D", Double, In}, {"Dt", Date, In}, {"B", Bool, In}, {"V", Variant, In}};
 constexpr TMemberDesc kMembers[] = {{"Take", 1, TMemberKind::Method, kAll, std::nullopt, false}};
 } // namespace probe
 
@@ -49,8 +48,11 @@ struct TTaken {
 
 void bindProbe(TDispatcher& d, TTaken& t)
 {
-    d.Bind("Take", [&t](const QString& s, int32_t i32, int16_t i16, int8_t i8, uint8_t u8, int32_t i, double dbl,
-                        TDateTime dt, bool b, const Variant& v) { t = {s, i32, i16, i8, u8, i, dbl, dt, b, v}; });
+    d.Bind("Take",
+        [&t](const QString& s, int32_t i32, int16_t i16, int8_t i8, uint8_t u8, int32_t i, double dbl, TDateTime dt, bool b,
+            const Variant& v) {
+            t = {s, i32, i16, i8, u8, i, dbl, dt, b, v};
+        });
 }
 
 std::vector<Variant> probeArgs()
@@ -77,30 +79,31 @@ TEST(Dispatcher, InAndVarArguments)
 
     r = d.Invoke("CheckUserPassword", {"ivanov", "secret", Variant()});
     EXPECT_EQ(r.Result, Variant(0));
-    EXPECT_EQ(r.OutArgs, std::vector<Variant>{Variant(QString())});
+    EXPECT_EQ(r.OutArgs, std::vector<Variant> {Variant(QString())});
 }
 
 TEST(Dispatcher, VarArgumentsOfSeveralTypesInOrder)
 {
     TDispatcher d(IDMInterface());
-    d.Bind("UArCalcSum", [](int32_t reestr, int32_t arDogID, int32_t arendaID, TDateTime arDatSum, double& arSum,
-                            double& arLgotSum, QString& arTextSum, QString& arSTextSum, QString& errorText) -> int32_t {
-        EXPECT_EQ(reestr, 2);
-        EXPECT_EQ(arDogID, 10);
-        EXPECT_EQ(arendaID, 11);
-        EXPECT_EQ(arDatSum, TDateTime::EncodeDate(2024, 3, 1));
-        arSum = arSum * 2;
-        arLgotSum = 0.25;
-        arTextSum = QStringLiteral("сумма");
-        arSTextSum.clear();
-        errorText = QString();
-        return 0;
-    });
+    d.Bind("UArCalcSum",
+        [](int32_t reestr, int32_t arDogID, int32_t arendaID, TDateTime arDatSum, double& arSum, double& arLgotSum,
+            QString& arTextSum, QString& arSTextSum, QString& errorText) -> int32_t {
+            EXPECT_EQ(reestr, 2);
+            EXPECT_EQ(arDogID, 10);
+            EXPECT_EQ(arendaID, 11);
+            EXPECT_EQ(arDatSum, TDateTime::EncodeDate(2024, 3, 1));
+            arSum = arSum * 2;
+            arLgotSum = 0.25;
+            arTextSum = QStringLiteral("сумма");
+            arSTextSum.clear();
+            errorText = QString();
+            return 0;
+        });
     // numbers and dates arrive in other kinds too: a text date, a text number, a double id
     TCallResult r = d.Invoke("UArCalcSum", {2, QStringLiteral("10"), 11.0, QStringLiteral("01.03.2024"), 1.5, 0, "", "was", ""});
     EXPECT_EQ(r.Result, Variant(0));
-    const std::vector<Variant> expected{Variant(3.0), Variant(0.25), Variant(QStringLiteral("сумма")), Variant(QString()),
-                                        Variant(QString())};
+    const std::vector<Variant> expected {
+        Variant(3.0), Variant(0.25), Variant(QStringLiteral("сумма")), Variant(QString()), Variant(QString())};
     EXPECT_EQ(r.OutArgs, expected);
 }
 
@@ -118,7 +121,7 @@ TEST(Dispatcher, OutArgumentsStartFromZeroAndIgnoreWhatIsSent)
         left = 7;
     });
     // what the caller's variables held is not converted: none of these would be a bool or a date
-    TCallResult r = d.Invoke("NC_TechWorkInfo", {"junk", Variant::Null(), VariantArray{1, 2}, QByteArray("x")});
+    TCallResult r = d.Invoke("NC_TechWorkInfo", {"junk", Variant::Null(), VariantArray {1, 2}, QByteArray("x")});
     EXPECT_TRUE(r.Result.IsEmpty());
     ASSERT_EQ(r.OutArgs.size(), 4u);
     EXPECT_EQ(r.OutArgs[0], Variant(true));
@@ -145,12 +148,12 @@ TEST(Dispatcher, PropertiesReadAndWrite)
     EXPECT_EQ(d.Invoke("ProxyHost", {}).Result, Variant(QStringLiteral("proxy.local")));
 
     EXPECT_EQ(errorOf([&] { d.Invoke("TekCDSState", {40000}, TMemberKind::PropertyWrite); }),
-              QStringLiteral("Значение свойства TekCDSState сервера приложений: значение типа Integer нельзя преобразовать в int16"));
+        QStringLiteral("Значение свойства TekCDSState сервера приложений: значение типа Integer нельзя преобразовать в int16"));
     EXPECT_EQ(state, 5);
     EXPECT_EQ(errorOf([&] { d.Invoke("ProxyHost", {"x"}, TMemberKind::PropertyWrite); }),
-              QStringLiteral("Свойство ProxyHost сервера приложений доступно только для чтения"));
+        QStringLiteral("Свойство ProxyHost сервера приложений доступно только для чтения"));
     EXPECT_EQ(errorOf([&] { d.Invoke("Login", {}, TMemberKind::PropertyRead); }),
-              QStringLiteral("Член Login сервера приложений нельзя вызвать как чтение свойства"));
+        QStringLiteral("Член Login сервера приложений нельзя вызвать как чтение свойства"));
 }
 
 TEST(Dispatcher, ResultsOfEveryWidth)
@@ -176,13 +179,14 @@ TEST(Dispatcher, ConvertsEveryWireType)
     TTaken t;
     bindProbe(d, t);
     // empty is each type's zero; texts and other number kinds convert when their value fits
-    d.Invoke("Take", {Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant()});
+    d.Invoke(
+        "Take", {Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant()});
     EXPECT_EQ(t.T, QString());
     EXPECT_EQ(t.I32, 0);
     EXPECT_EQ(t.I16, 0);
     EXPECT_EQ(t.Dt, TDateTime());
     EXPECT_TRUE(t.V.IsEmpty());
-    d.Invoke("Take", {42, "-7", int64_t(32767), -128.0, "255", true, "2,5", 45000.5, 1, VariantArray{1, "a"}});
+    d.Invoke("Take", {42, "-7", int64_t(32767), -128.0, "255", true, "2,5", 45000.5, 1, VariantArray {1, "a"}});
     EXPECT_EQ(t.T, QStringLiteral("42"));
     EXPECT_EQ(t.I32, -7);
     EXPECT_EQ(t.I16, 32767);
@@ -192,7 +196,7 @@ TEST(Dispatcher, ConvertsEveryWireType)
     EXPECT_EQ(t.D, 2.5);
     EXPECT_EQ(t.Dt, TDateTime(45000.5));
     EXPECT_TRUE(t.B);
-    EXPECT_EQ(t.V, Variant(VariantArray{1, "a"}));
+    EXPECT_EQ(t.V, Variant(VariantArray {1, "a"}));
 }
 
 TEST(Dispatcher, RefusesUnconvertibleArguments)
@@ -206,12 +210,24 @@ TEST(Dispatcher, RefusesUnconvertibleArguments)
         const char* Type; // the value's kind as the message names it
     };
     const Row rows[] = {
-        {0, Variant::Null(), "Null"},          {0, VariantArray{1}, "Array Variant"}, {0, QByteArray("ab"), "Array Byte"},
-        {1, "abc", "String"},                  {1, Variant::Null(), "Null"},          {1, int64_t(1) << 31, "Int64"},
-        {2, 32768, "Integer"},                 {2, -32769, "Integer"},                {3, 128, "Integer"},
-        {4, -1, "Integer"},                    {4, 256, "Integer"},                   {5, 1e10, "Double"},
-        {6, "1.2.3", "String"},                {6, Variant::Null(), "Null"},          {7, "31.02.2024", "String"},
-        {7, Variant::Null(), "Null"},          {8, "maybe", "String"},                {8, Variant::Null(), "Null"},
+        {0, Variant::Null(), "Null"},
+        {0, VariantArray {1}, "Array Variant"},
+        {0, QByteArray("ab"), "Array Byte"},
+        {1, "abc", "String"},
+        {1, Variant::Null(), "Null"},
+        {1, int64_t(1) << 31, "Int64"},
+        {2, 32768, "Integer"},
+        {2, -32769, "Integer"},
+        {3, 128, "Integer"},
+        {4, -1, "Integer"},
+        {4, 256, "Integer"},
+        {5, 1e10, "Double"},
+        {6, "1.2.3", "String"},
+        {6, Variant::Null(), "Null"},
+        {7, "31.02.2024", "String"},
+        {7, Variant::Null(), "Null"},
+        {8, "maybe", "String"},
+        {8, Variant::Null(), "Null"},
     };
     const char* names[] = {"T", "I32", "I16", "I8", "U8", "I", "D", "Dt", "B", "V"};
     const char* types[] = {"text", "int32", "int16", "int8", "uint8", "int", "double", "date", "bool", "variant"};
@@ -220,9 +236,9 @@ TEST(Dispatcher, RefusesUnconvertibleArguments)
         args[r.Index] = r.Value;
         t = {};
         EXPECT_EQ(errorOf([&] { d.Invoke("Take", args); }),
-                  QStringLiteral("Аргумент %1 (%2) метода Take сервера приложений: значение типа %3 нельзя преобразовать в %4")
-                      .arg(r.Index + 1)
-                      .arg(QString::fromLatin1(names[r.Index]), QString::fromLatin1(r.Type), QString::fromLatin1(types[r.Index])))
+            QStringLiteral("Аргумент %1 (%2) метода Take сервера приложений: значение типа %3 нельзя преобразовать в %4")
+                .arg(r.Index + 1)
+                .arg(QString::fromLatin1(names[r.Index]), QString::fromLatin1(r.Type), QString::fromLatin1(types[r.Index])))
             << r.Index;
         EXPECT_EQ(t.I32, -1) << "the handler is not called"; // untouched default of TTaken
     }
@@ -234,17 +250,21 @@ TEST(Dispatcher, CallErrorsNameTheMember)
 {
     TDispatcher d(IDMInterface());
     d.Bind("FindSession", [](const QString&) -> int32_t { return 1; });
-    EXPECT_EQ(errorOf([&] { d.Invoke("Login", {"a", "b", "c", "d", "e", "f", "g", "h", ""}); }),
-              QStringLiteral("Метод Login сервера приложений не реализован"));
+    EXPECT_EQ(errorOf([&] {
+        d.Invoke("Login", {"a", "b", "c", "d", "e", "f", "g", "h", ""});
+    }),
+        QStringLiteral("Метод Login сервера приложений не реализован"));
     EXPECT_EQ(errorOf([&] { d.Invoke("UserName", {}); }), QStringLiteral("Свойство UserName сервера приложений не реализовано"));
     EXPECT_EQ(errorOf([&] { d.Invoke("NoSuchMethod", {}); }), QStringLiteral("Неизвестное имя \"NoSuchMethod\""));
     EXPECT_EQ(errorOf([&] { d.Invoke("FindSession", {}); }),
-              QStringLiteral("Неверное число аргументов метода FindSession сервера приложений: передано 0, ожидается 1"));
-    EXPECT_EQ(errorOf([&] { d.Invoke("FindSession", {"a", "b"}); }),
-              QStringLiteral("Неверное число аргументов метода FindSession сервера приложений: передано 2, ожидается 1"));
+        QStringLiteral("Неверное число аргументов метода FindSession сервера приложений: передано 0, ожидается 1"));
+    EXPECT_EQ(errorOf([&] {
+        d.Invoke("FindSession", {"a", "b"});
+    }),
+        QStringLiteral("Неверное число аргументов метода FindSession сервера приложений: передано 2, ожидается 1"));
     // the argument count of an unbound member is checked first as well: the caller's fault is named
     EXPECT_EQ(errorOf([&] { d.Invoke("Login", {}); }),
-              QStringLiteral("Неверное число аргументов метода Login сервера приложений: передано 0, ожидается 9"));
+        QStringLiteral("Неверное число аргументов метода Login сервера приложений: передано 0, ожидается 9"));
 }
 
 TEST(Dispatcher, RefusesHandlersThatDoNotMatch)
@@ -255,37 +275,39 @@ TEST(Dispatcher, RefusesHandlersThatDoNotMatch)
     };
     const Row rows[] = {
         {[](TDispatcher& d) { d.Bind("FindSession", []() -> int32_t { return 0; }); },
-         "Обработчик метода FindSession не соответствует интерфейсу: параметров 0, а аргументов 1"},
+            "Обработчик метода FindSession не соответствует интерфейсу: параметров 0, а аргументов 1"},
         {[](TDispatcher& d) { d.Bind("FindSession", [](int32_t) -> int32_t { return 0; }); },
-         "Обработчик метода FindSession не соответствует интерфейсу: аргумент 1 (Value) метода FindSession имеет тип text, а параметр int32"},
+            "Обработчик метода FindSession не соответствует интерфейсу: аргумент 1 (Value) метода FindSession имеет тип text, а "
+            "параметр int32"},
         {[](TDispatcher& d) { d.Bind("FindSession", [](const QString&) -> QString { return {}; }); },
-         "Обработчик метода FindSession не соответствует интерфейсу: результат int32, а обработчик возвращает text"},
+            "Обработчик метода FindSession не соответствует интерфейсу: результат int32, а обработчик возвращает text"},
         {[](TDispatcher& d) { d.Bind("FindSession", [](const QString&) {}); },
-         "Обработчик метода FindSession не соответствует интерфейсу: результат int32, а обработчик возвращает void"},
+            "Обработчик метода FindSession не соответствует интерфейсу: результат int32, а обработчик возвращает void"},
         {[](TDispatcher& d) { d.Bind("CloseSession", []() -> int32_t { return 0; }); },
-         "Обработчик метода CloseSession не соответствует интерфейсу: результат отсутствует, а обработчик возвращает int32"},
+            "Обработчик метода CloseSession не соответствует интерфейсу: результат отсутствует, а обработчик возвращает int32"},
         {[](TDispatcher& d) { d.Bind("KlientExit", [](QString) -> int32_t { return 0; }); },
-         "Обработчик метода KlientExit не соответствует интерфейсу: аргумент 1 (ErrStr) метода KlientExit (var) должен "
-         "приниматься неконстантной ссылкой"},
+            "Обработчик метода KlientExit не соответствует интерфейсу: аргумент 1 (ErrStr) метода KlientExit (var) должен "
+            "приниматься неконстантной ссылкой"},
         {[](TDispatcher& d) { d.Bind("KlientExit", [](const QString&) -> int32_t { return 0; }); },
-         "Обработчик метода KlientExit не соответствует интерфейсу: аргумент 1 (ErrStr) метода KlientExit (var) должен "
-         "приниматься неконстантной ссылкой"},
+            "Обработчик метода KlientExit не соответствует интерфейсу: аргумент 1 (ErrStr) метода KlientExit (var) должен "
+            "приниматься неконстантной ссылкой"},
         {[](TDispatcher& d) { d.Bind("FindSession", [](QString&) -> int32_t { return 0; }); },
-         "Обработчик метода FindSession не соответствует интерфейсу: аргумент 1 (Value) метода FindSession (in) должен "
-         "приниматься значением или константной ссылкой"},
+            "Обработчик метода FindSession не соответствует интерфейсу: аргумент 1 (Value) метода FindSession (in) должен "
+            "приниматься значением или константной ссылкой"},
         {[](TDispatcher& d) { d.Bind("TekCDSState", [](int32_t) {}); },
-         "Обработчик свойства TekCDSState не соответствует интерфейсу: значение свойства TekCDSState имеет тип int16, а параметр int32"},
+            "Обработчик свойства TekCDSState не соответствует интерфейсу: значение свойства TekCDSState имеет тип int16, а "
+            "параметр int32"},
         {[](TDispatcher& d) { d.Bind("UserName", [](const QString&, const QString&) {}); },
-         "Нельзя привязать обработчик: член UserName не поддерживает такой вызов"},
+            "Нельзя привязать обработчик: член UserName не поддерживает такой вызов"},
         {[](TDispatcher& d) { d.Bind("ProxyHost", TMemberKind::PropertyWrite, [](const QString&) {}); },
-         "Нельзя привязать обработчик: член ProxyHost не поддерживает запись свойства"},
+            "Нельзя привязать обработчик: член ProxyHost не поддерживает запись свойства"},
         {[](TDispatcher& d) { d.Bind("NoSuchMethod", [] {}); },
-         "Нельзя привязать обработчик: в интерфейсе IDM нет члена NoSuchMethod"},
+            "Нельзя привязать обработчик: в интерфейсе IDM нет члена NoSuchMethod"},
         {[](TDispatcher& d) {
              d.Bind("Hi", [] {});
              d.Bind("hi", [] {});
          },
-         "Обработчик метода Hi уже привязан"},
+            "Обработчик метода Hi уже привязан"},
     };
     for (const Row& r : rows) {
         TDispatcher d(IDMInterface());
@@ -308,10 +330,12 @@ TEST(Dispatcher, HandlerFailureKeepsWhatVarArgumentsGot)
     d.Bind("Hi", [] { ormel::Abort(); });
     TCallResult r;
     r.Result = 5; // a reused result is cleared
-    EXPECT_EQ(errorOf([&] { d.Invoke("InGroupDog", {"ArDog", 1, 2, 3, ""}, TMemberKind::Method, r); }),
-              QStringLiteral("Договор уже входит в группу"));
+    EXPECT_EQ(errorOf([&] {
+        d.Invoke("InGroupDog", {"ArDog", 1, 2, 3, ""}, TMemberKind::Method, r);
+    }),
+        QStringLiteral("Договор уже входит в группу"));
     EXPECT_TRUE(r.Result.IsEmpty());
-    EXPECT_EQ(r.OutArgs, (std::vector<Variant>{77, QStringLiteral("частично")}));
+    EXPECT_EQ(r.OutArgs, (std::vector<Variant> {77, QStringLiteral("частично")}));
     EXPECT_THROW(d.Invoke("Hi", {}), EAbort);
 }
 
@@ -342,7 +366,7 @@ TEST(Dispatcher, BindsMemberFunctionsAndListsStates)
         if (states[i].State == TBindState::Bound)
             bound.push_back(states[i].Member->Name);
     }
-    EXPECT_EQ(bound, (std::vector<std::string_view>{"CreateSession", "FindSession"}));
+    EXPECT_EQ(bound, (std::vector<std::string_view> {"CreateSession", "FindSession"}));
     EXPECT_TRUE(d.IsBound(*IDMInterface().Find("FindSession", TMemberKind::Method)));
     EXPECT_FALSE(d.IsBound(*IDMInterface().Find("CloseSession", TMemberKind::Method)));
 }

@@ -26,7 +26,7 @@ TRun RunCall(const QStringList& args)
         p.waitForFinished();
     }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+        QString::fromUtf8(p.readAllStandardError())};
 }
 
 class OrmelCall : public ::testing::Test {
@@ -46,8 +46,9 @@ TEST_F(OrmelCall, ACallPrintsTheResultAndEveryVarArgument)
 {
     const TRun r = RunCall({"--socket", Socket(), "GetUrFizNames", "7701", "Дом", "out", "out", "out", "6"});
     EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
-    EXPECT_EQ(r.Out, QStringLiteral("result = 1\nFullName = \"Дом (ред.)\"\nName_kr = \"ООО «Дом»\"\nINN = \"7701\"\n"
-                                    "IsSMBusiness = \"Y\"\nSpVidSob_ID = 7\n"));
+    EXPECT_EQ(r.Out,
+        QStringLiteral("result = 1\nFullName = \"Дом (ред.)\"\nName_kr = \"ООО «Дом»\"\nINN = \"7701\"\n"
+                       "IsSMBusiness = \"Y\"\nSpVidSob_ID = 7\n"));
 }
 
 TEST_F(OrmelCall, ASessionAcrossAReconnectionOnEveryTransport)
@@ -55,13 +56,13 @@ TEST_F(OrmelCall, ASessionAcrossAReconnectionOnEveryTransport)
     const QString expected = QStringLiteral(
         "> CreateSession\nresult = \"%1\"\n> :reconnect\n> FindSession $1\nresult = 1\n> UserRole=4\n> UserRole\nresult = 4\n"
         "> NC_TechWorkInfo out out out out\nActive = true\nStartedOn = date:2024-01-31T10:30:00\nEscapeTime = 15\n"
-        "EscapeTimeLeft = 5\n> CloseSession\n").arg(QLatin1String(ormel::rpc::test::kSessionId));
+        "EscapeTimeLeft = 5\n> CloseSession\n")
+                                 .arg(QLatin1String(ormel::rpc::test::kSessionId));
     const QStringList calls = {"CreateSession", "--", ":reconnect", "--", "FindSession", "$1", "--", "UserRole=4", "--",
-                               "UserRole", "--", "NC_TechWorkInfo", "out", "out", "out", "out", "--", "CloseSession"};
-    for (const QStringList& transport :
-         {QStringList{"--socket", Socket()}, QStringList{"--dcom", Socket()},
-          QStringList{"--http", QStringLiteral("127.0.0.1:%1").arg(FServer.HttpPort())},
-          QStringList{"--http", QStringLiteral("http://127.0.0.1:%1/httpSrvr.dll").arg(FServer.HttpPort())}}) {
+        "UserRole", "--", "NC_TechWorkInfo", "out", "out", "out", "out", "--", "CloseSession"};
+    for (const QStringList& transport : {QStringList {"--socket", Socket()}, QStringList {"--dcom", Socket()},
+             QStringList {"--http", QStringLiteral("127.0.0.1:%1").arg(FServer.HttpPort())},
+             QStringList {"--http", QStringLiteral("http://127.0.0.1:%1/httpSrvr.dll").arg(FServer.HttpPort())}}) {
         const TRun r = RunCall(transport + calls);
         EXPECT_EQ(r.Code, 0) << transport.join(' ').toStdString() << ": " << r.Err.toStdString();
         EXPECT_EQ(r.Out, expected) << transport.join(' ').toStdString();
@@ -88,11 +89,14 @@ TEST_F(OrmelCall, LiteralsTravelAndPrintAsTyped)
         {"hex:0a1B", "hex:0a1b"},
         {"[1, \"a,b\", [null, cur:1], []]", "[1, \"a,b\", [null, cur:1], []]"},
     };
-    QStringList args{"--socket", Socket()};
+    QStringList args {"--socket", Socket()};
     QString expected;
     for (const auto& [in, printed] : cases) {
-        args << "--" << "AS_GetParams" << "p" << QString::fromUtf8(in);
-        expected += QStringLiteral("> AS_GetParams p %1\nresult = %2\nOwnerData = %2\n").arg(QString::fromUtf8(in), QString::fromUtf8(printed));
+        args << "--"
+             << "AS_GetParams"
+             << "p" << QString::fromUtf8(in);
+        expected += QStringLiteral("> AS_GetParams p %1\nresult = %2\nOwnerData = %2\n")
+                        .arg(QString::fromUtf8(in), QString::fromUtf8(printed));
     }
     const TRun r = RunCall(args);
     EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
@@ -171,8 +175,9 @@ TEST_F(OrmelCall, ScriptFileAddsCalls)
     script.close();
     const TRun r = RunCall({"--socket", Socket(), "--script", script.fileName(), "IsServerConnected"});
     EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
-    EXPECT_EQ(r.Out, QStringLiteral("> IsServerConnected\nresult = 1\n> CreateSession\nresult = \"%1\"\n> FindSession $2\n"
-                                    "result = 1\n> GetMaxID \"Objects\"\nresult = 42\n> AS_GetParams p [1, \"a b\"]\n"
-                                    "result = [1, \"a b\"]\nOwnerData = [1, \"a b\"]\n")
-                         .arg(QLatin1String(ormel::rpc::test::kSessionId)));
+    EXPECT_EQ(r.Out,
+        QStringLiteral("> IsServerConnected\nresult = 1\n> CreateSession\nresult = \"%1\"\n> FindSession $2\n"
+                       "result = 1\n> GetMaxID \"Objects\"\nresult = 42\n> AS_GetParams p [1, \"a b\"]\n"
+                       "result = [1, \"a b\"]\nOwnerData = [1, \"a b\"]\n")
+            .arg(QLatin1String(ormel::rpc::test::kSessionId)));
 }

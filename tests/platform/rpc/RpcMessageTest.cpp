@@ -1,7 +1,7 @@
-#include "DispatchEndpoint.h"
-#include "IDMInterface.h"
-#include "OrmelError.h"
-#include "RpcMessage.h"
+#include "rpc/RpcMessage.h"
+#include "core/OrmelError.h"
+#include "rpc/DispatchEndpoint.h"
+#include "shared/interface/IDMInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ TEST(RpcMessage, RequestsAndAnswersRoundTrip)
     q.Kind = TRequestKind::PropertyPut;
     q.Member = QStringLiteral("SessionTimeOut");
     q.Args = {Variant(480), Variant::Null(), Variant(QStringLiteral("Договор №1")), Variant(Currency::FromUnits(12345)),
-              Variant(TDateTime::EncodeDate(2024, 2, 29)), Variant(VariantArray{Variant(1), Variant()})};
+        Variant(TDateTime::EncodeDate(2024, 2, 29)), Variant(VariantArray {Variant(1), Variant()})};
     q.SessionKey = QByteArray(16, '\x7f');
     const TRpcRequest q2 = DecodeRequest(EncodeRequest(q));
     EXPECT_EQ(q2.Kind, q.Kind);
@@ -64,7 +64,8 @@ TEST(RpcMessage, EndpointTurnsEveryFailureIntoAnErrorAnswer)
     });
     TDispatchEndpoint ep(d);
     ep.SetGate([](const TRpcRequest& r) {
-        return r.Member.compare(QStringLiteral("CheckConnect"), Qt::CaseInsensitive) == 0 ? QStringLiteral("не выполнен вход") : QString();
+        return r.Member.compare(QStringLiteral("CheckConnect"), Qt::CaseInsensitive) == 0 ? QStringLiteral("не выполнен вход")
+                                                                                          : QString();
     });
     auto call = [&](const QString& member, VariantArray args) {
         TRpcRequest q;
@@ -123,7 +124,7 @@ TEST(RpcMessage, DescribeListsEveryMemberWithItsStateBeforeAnyGate)
     TRpcAnswer a = DecodeAnswer(ep.Handle(encoded));
     ASSERT_TRUE(a.Ok) << a.Error.toStdString();
     ASSERT_EQ(a.Result.AsArray().size(), 1u);
-    EXPECT_EQ(a.Result.AsArray()[0], Variant(VariantArray{Variant("Check"), Variant(0), Variant(false)}));
+    EXPECT_EQ(a.Result.AsArray()[0], Variant(VariantArray {Variant("Check"), Variant(0), Variant(false)}));
     d.Bind(QStringLiteral("Check"), [](const QString&, QString&) -> int32_t { return 0; });
     a = DecodeAnswer(ep.Handle(encoded));
     EXPECT_EQ(a.Result.AsArray()[0].AsArray()[2], Variant(true));

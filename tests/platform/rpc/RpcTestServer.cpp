@@ -1,9 +1,9 @@
 #include "RpcTestServer.h"
-#include "DispatchEndpoint.h"
-#include "HttpGateway.h"
-#include "IDMInterface.h"
-#include "OrmelError.h"
-#include "RpcListener.h"
+#include "core/OrmelError.h"
+#include "rpc/DispatchEndpoint.h"
+#include "rpc/HttpGateway.h"
+#include "rpc/RpcListener.h"
+#include "shared/interface/IDMInterface.h"
 
 #include <QRandomGenerator>
 
@@ -11,31 +11,31 @@ namespace ormel::rpc::test {
 
 namespace {
 
-std::atomic<int32_t> gUserRole{0};
+std::atomic<int32_t> gUserRole {0};
 
 const TDispatcher& TestDispatcher()
 {
     static const TDispatcher d = [] {
         TDispatcher r(IDMInterface());
         r.Bind(QStringLiteral("Login"),
-               [](const QString& user, const QString& password, const QString&, const QString&, const QString&,
-                  const QString&, const QString&, const QString&, QString& errStr) -> int32_t {
-                   if (password == QLatin1String("secret")) {
-                       errStr.clear();
-                       return 0;
-                   }
-                   errStr = QStringLiteral("Неверный пароль пользователя %1").arg(user);
-                   return 1;
-               });
-        r.Bind(QStringLiteral("GetUrFizNames"), [](int32_t id, QString& fullName, QString& shortName, QString& inn,
-                                                    QString& sm, int32_t& kind) -> int32_t {
-            fullName += QStringLiteral(" (ред.)");
-            shortName = QStringLiteral("ООО «Дом»");
-            inn = QString::number(id);
-            sm = QStringLiteral("Y");
-            kind += 1;
-            return 1;
-        });
+            [](const QString& user, const QString& password, const QString&, const QString&, const QString&, const QString&,
+                const QString&, const QString&, QString& errStr) -> int32_t {
+                if (password == QLatin1String("secret")) {
+                    errStr.clear();
+                    return 0;
+                }
+                errStr = QStringLiteral("Неверный пароль пользователя %1").arg(user);
+                return 1;
+            });
+        r.Bind(QStringLiteral("GetUrFizNames"),
+            [](int32_t id, QString& fullName, QString& shortName, QString& inn, QString& sm, int32_t& kind) -> int32_t {
+                fullName += QStringLiteral(" (ред.)");
+                shortName = QStringLiteral("ООО «Дом»");
+                inn = QString::number(id);
+                sm = QStringLiteral("Y");
+                kind += 1;
+                return 1;
+            });
         r.Bind(QStringLiteral("NC_TechWorkInfo"), [](bool& active, TDateTime& startedOn, int32_t& escape, int32_t& left) {
             active = true;
             startedOn = TDateTime::EncodeDateTime(2024, 1, 31, 10, 30);
@@ -50,8 +50,8 @@ const TDispatcher& TestDispatcher()
         r.Bind(QStringLiteral("UserRole"), TMemberKind::PropertyRead, []() -> int32_t { return gUserRole; });
         r.Bind(QStringLiteral("UserRole"), TMemberKind::PropertyWrite, [](int32_t v) { gUserRole = v; });
         r.Bind(QStringLiteral("CreateSession"), []() -> QString { return QString::fromLatin1(kSessionId); });
-        r.Bind(QStringLiteral("FindSession"),
-               [](const QString& id) -> int32_t { return id == QLatin1String(kSessionId) ? 1 : 0; });
+        r.Bind(
+            QStringLiteral("FindSession"), [](const QString& id) -> int32_t { return id == QLatin1String(kSessionId) ? 1 : 0; });
         r.Bind(QStringLiteral("CloseSession"), [] {});
         r.Bind(QStringLiteral("AS_GetParams"), [](const QString&, Variant& ownerData) -> Variant { return ownerData; });
         r.Bind(QStringLiteral("IsServerConnected"), []() -> int32_t { return 1; });
@@ -63,13 +63,18 @@ const TDispatcher& TestDispatcher()
 
 } // namespace
 
-TTestServer::TTestServer(quint16 socketPort, quint16 httpPort) : FSocketPort(socketPort), FHttpPort(httpPort)
+TTestServer::TTestServer(quint16 socketPort, quint16 httpPort)
+    : FSocketPort(socketPort)
+    , FHttpPort(httpPort)
 {
     FKey.resize(16);
     QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(FKey.data()), 4);
 }
 
-TTestServer::~TTestServer() { Stop(); }
+TTestServer::~TTestServer()
+{
+    Stop();
+}
 
 void TTestServer::Start()
 {

@@ -2,7 +2,7 @@
 // A small application server for the client tests: the socket and HTTP listeners on a thread of
 // their own, each connection served by a TDispatchEndpoint over a dispatcher with a few members of
 // the interface bound. Sessions hand out a key the way the real server does.
-#include "Dispatcher.h"
+#include "rpc/Dispatcher.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -39,7 +39,7 @@ protected:
 private:
     std::atomic<quint16> FSocketPort, FHttpPort;
     quint16 FWantSocket = 0, FWantHttp = 0;
-    std::atomic<int> FRequests{0};
+    std::atomic<int> FRequests {0};
     mutable std::mutex FLock;
     QStringList FPresented;
     QByteArray FKey;
@@ -49,4 +49,7 @@ private:
 
 #include <ostream>
 // readable failures of text comparisons
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}

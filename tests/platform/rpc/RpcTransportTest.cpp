@@ -1,10 +1,10 @@
 // The transports over real loopback sockets: frames both ways, one endpoint per connection on a
 // thread of its own, HTTP modules kept by their cookie, and bad clients that must not hurt others.
-#include "HttpGateway.h"
-#include "OrmelError.h"
 #include "QtTestApp.h"
-#include "RpcClientTransport.h"
-#include "RpcListener.h"
+#include "core/OrmelError.h"
+#include "rpc/HttpGateway.h"
+#include "rpc/RpcClientTransport.h"
+#include "rpc/RpcListener.h"
 
 #include <QTcpSocket>
 #include <QThread>
@@ -19,13 +19,17 @@ using namespace ormel::rpc;
 
 namespace {
 
-std::atomic<int> gLiveEndpoints{0};
+std::atomic<int> gLiveEndpoints {0};
 
 // Answers "count" with how many calls this endpoint has had, "thread" with its thread, "close" by
 // asking for its connection to end, "boom" by throwing; anything else is echoed.
 class TTestEndpoint : public IRpcEndpoint {
 public:
-    explicit TTestEndpoint(TEndpointContext ctx) : FCtx(std::move(ctx)) { ++gLiveEndpoints; }
+    explicit TTestEndpoint(TEndpointContext ctx)
+        : FCtx(std::move(ctx))
+    {
+        ++gLiveEndpoints;
+    }
     ~TTestEndpoint() override { --gLiveEndpoints; }
     QByteArray Handle(const QByteArray& request) override
     {
@@ -51,7 +55,7 @@ private:
 // The server side on a thread with its own event loop, as ormhost runs it.
 class TServerThread : public QThread {
 public:
-    std::atomic<quint16> SocketPort{0}, HttpPort{0};
+    std::atomic<quint16> SocketPort {0}, HttpPort {0};
     std::mutex LogLock;
     QStringList LogLines;
     TRpcListener* Listener = nullptr;
@@ -164,7 +168,7 @@ TEST_F(RpcTransport, SocketCallsReachOneEndpointPerConnection)
 TEST_F(RpcTransport, ManyConcurrentConnections)
 {
     constexpr int kClients = 40, kCalls = 50;
-    std::atomic<int> failures{0};
+    std::atomic<int> failures {0};
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c)
         clients.emplace_back([&, c] {
@@ -200,8 +204,10 @@ TEST_F(RpcTransport, BadClientsLoseOnlyTheirOwnConnection)
         qToBigEndian<quint32>(0xFFFFFFF0u, len);
         oversize.write(len, 4);
         oversize.waitForBytesWritten(1000);
-        EXPECT_TRUE(WaitFor([&] { oversize.waitForReadyRead(10); return oversize.state() != QAbstractSocket::ConnectedState; }))
-            << "an oversized frame must close the connection";
+        EXPECT_TRUE(WaitFor([&] {
+            oversize.waitForReadyRead(10);
+            return oversize.state() != QAbstractSocket::ConnectedState;
+        })) << "an oversized frame must close the connection";
     }
     EXPECT_TRUE(WaitFor([this] { return FServer.LogHas(QStringLiteral("кадр отклонён")); }));
     {

@@ -1,5 +1,5 @@
-#include "PgConnectParams.h"
-#include "SqlDriver.h"
+#include "sql/PgConnectParams.h"
+#include "sql/SqlDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -8,20 +8,33 @@ using namespace ormel::sql;
 TEST(PgConnectParams, DefinitionLinesBecomeKeywords)
 {
     const TPgConnectParams p = TPgConnectParams::FromDefinition({
-        "DriverID=PG", "Server=db1:5433", "Database=reestr", "User_Name=ivanov", "Password= secret ",
-        "Workstation=WS-12", "CharacterSet=UTF8", "ExtendedMetadata=True", "LoginTimeout=15", "no equals sign",
+        "DriverID=PG",
+        "Server=db1:5433",
+        "Database=reestr",
+        "User_Name=ivanov",
+        "Password= secret ",
+        "Workstation=WS-12",
+        "CharacterSet=UTF8",
+        "ExtendedMetadata=True",
+        "LoginTimeout=15",
+        "no equals sign",
     });
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"dbname", "reestr"}, {"user", "ivanov"}, {"password", " secret "}, {"connect_timeout", "15"},
-        {"host", "db1"},      {"port", "5433"},   {"application_name", "WS-12"},
+        {"dbname", "reestr"},
+        {"user", "ivanov"},
+        {"password", " secret "},
+        {"connect_timeout", "15"},
+        {"host", "db1"},
+        {"port", "5433"},
+        {"application_name", "WS-12"},
     };
     EXPECT_EQ(p.Items(), expected);
 }
 
 TEST(PgConnectParams, ExplicitPortAndApplicationNameWin)
 {
-    const TPgConnectParams p = TPgConnectParams::FromDefinition(
-        {"port=6000", "server=db1,5433", "applicationname=Ormhost", "workstation=WS"});
+    const TPgConnectParams p
+        = TPgConnectParams::FromDefinition({"port=6000", "server=db1,5433", "applicationname=Ormhost", "workstation=WS"});
     EXPECT_EQ(p.Get("host"), "db1");
     EXPECT_EQ(p.Get("port"), "6000");
     EXPECT_EQ(p.Get("application_name"), "Ormhost");
@@ -29,8 +42,8 @@ TEST(PgConnectParams, ExplicitPortAndApplicationNameWin)
 
 TEST(PgConnectParams, ValuesNeverAddKeywords)
 {
-    const TPgConnectParams p = TPgConnectParams::FromDefinition(
-        {"Password=x host=evil", "Database=' dbname=other", "User_Name=u' password='p"});
+    const TPgConnectParams p
+        = TPgConnectParams::FromDefinition({"Password=x host=evil", "Database=' dbname=other", "User_Name=u' password='p"});
     EXPECT_EQ(p.Get("password"), "x host=evil");
     EXPECT_EQ(p.Get("dbname"), "' dbname=other");
     EXPECT_EQ(p.Get("user"), "u' password='p");

@@ -1,4 +1,4 @@
-#include "PgConnection.h"
+#include "sql/PgConnection.h"
 #include "PgTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ void PrintTo(const Variant& v, std::ostream* os)
 
 using namespace ormel;
 using namespace ormel::sql;
-using ormel::db::TFieldType;
+using ormel::TFieldType;
 
 namespace {
 
@@ -43,7 +43,7 @@ class PgConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static std::atomic<int> counter{0};
+        static std::atomic<int> counter {0};
         FSchema = QStringLiteral("sqltest_%1_%2").arg(getpid()).arg(++counter);
         TPgConnection admin(ClusterParams());
         admin.Open();
@@ -69,8 +69,7 @@ protected:
     std::unique_ptr<TPgConnection> Db;
 };
 
-template <typename F>
-ESqlError Caught(F&& f)
+template <typename F> ESqlError Caught(F&& f)
 {
     try {
         f();
@@ -85,9 +84,8 @@ ESqlError Caught(F&& f)
 
 TEST_F(PgConnectionTest, EveryKindRoundTripsThroughParameters)
 {
-    Db->ExecCommand(
-        "create table t (i2 int2, i4 int4, i8 int8, money numeric(19,4), big numeric(38,10), fl float8, b bool,"
-        " name varchar(40), code char(3), note text, d date, tm time, ts timestamp, bin bytea, g uuid)");
+    Db->ExecCommand("create table t (i2 int2, i4 int4, i8 int8, money numeric(19,4), big numeric(38,10), fl float8, b bool,"
+                    " name varchar(40), code char(3), note text, d date, tm time, ts timestamp, bin bytea, g uuid)");
     const QByteArray bin("\x00\x01\x00\xff", 4);
     const Decimal big(Int128(1234567890123456789LL) * 1000000000000LL + 123456789, 10); // 28 digits . 10 digits
     const TSqlParams row = {
@@ -107,7 +105,8 @@ TEST_F(PgConnectionTest, EveryKindRoundTripsThroughParameters)
         {"bin", bin},
         {"g", "{A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11}", TFieldType::ftGuid},
     };
-    const QString insert = "insert into t values (:i2, :i4, :i8, :money, :big, :fl, :b, :name, :code, :note, :d, :tm, :ts, :bin, :g)";
+    const QString insert
+        = "insert into t values (:i2, :i4, :i8, :money, :big, :fl, :b, :name, :code, :note, :d, :tm, :ts, :bin, :g)";
     EXPECT_EQ(Db->ExecCommand(insert, row), 1);
     TSqlParams nulls = row;
     for (TSqlParam& p : nulls)
@@ -117,8 +116,8 @@ TEST_F(PgConnectionTest, EveryKindRoundTripsThroughParameters)
     const TPgResult r = Db->Exec("select * from t order by i2 nulls last");
     ASSERT_EQ(r.RowCount(), 2);
     using F = TFieldType;
-    const F kinds[] = {F::ftSmallint, F::ftInteger, F::ftLargeint, F::ftCurrency, F::ftFMTBcd, F::ftFloat, F::ftBoolean, F::ftString,
-                       F::ftString,   F::ftMemo,    F::ftDate,     F::ftTime,     F::ftDateTime, F::ftBlob, F::ftGuid};
+    const F kinds[] = {F::ftSmallint, F::ftInteger, F::ftLargeint, F::ftCurrency, F::ftFMTBcd, F::ftFloat, F::ftBoolean,
+        F::ftString, F::ftString, F::ftMemo, F::ftDate, F::ftTime, F::ftDateTime, F::ftBlob, F::ftGuid};
     ASSERT_EQ(r.ColumnCount(), 15);
     for (int c = 0; c < r.ColumnCount(); ++c) {
         EXPECT_EQ(r.Column(c).DataType, kinds[c]) << r.Column(c).Name.toStdString();
@@ -157,11 +156,11 @@ TEST_F(PgConnectionTest, ColumnsKnowTheirTablesAndCacheThem)
     Db->ExecCommand("create table lease (id int primary key, owner_id int, sum numeric(19,4))");
     int statements = 0;
     Db->SetLogHook([&](const TSqlLogEntry&) { ++statements; });
-    const QString sql = "select l.id, o.name as owner_name, l.sum * 2 as twice, 1 as one from lease l join owner o on o.id = l.owner_id";
+    const QString sql
+        = "select l.id, o.name as owner_name, l.sum * 2 as twice, 1 as one from lease l join owner o on o.id = l.owner_id";
     const TPgResult r = Db->Exec(sql);
     EXPECT_EQ(statements, 2); // the statement and one look-up of both tables
-    const std::pair<QString, QString> origins[] = {
-        {FSchema + ".lease", "id"}, {FSchema + ".owner", "name"}, {"", ""}, {"", ""}};
+    const std::pair<QString, QString> origins[] = {{FSchema + ".lease", "id"}, {FSchema + ".owner", "name"}, {"", ""}, {"", ""}};
     for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(r.Column(c).OriginTable, origins[c].first) << c;
         EXPECT_EQ(r.Column(c).OriginColumn, origins[c].second) << c;
@@ -303,9 +302,10 @@ TEST_F(PgConnectionTest, ConnectValuesCannotRedirectTheConnection)
 TEST_F(PgConnectionTest, StoredProcedureWithInOutParameters)
 {
     Db->ExecCommand("create table ops (id int, name text)");
-    Db->ExecCommand("create function spaddop(v_id int, v_name text, inout v_checkcode int, out v_info text)"
-                    " language plpgsql as $$ begin"
-                    " insert into ops values (v_id, v_name); v_info := v_name || '#' || v_id; v_checkcode := v_checkcode + 1; end $$");
+    Db->ExecCommand(
+        "create function spaddop(v_id int, v_name text, inout v_checkcode int, out v_info text)"
+        " language plpgsql as $$ begin"
+        " insert into ops values (v_id, v_name); v_info := v_name || '#' || v_id; v_checkcode := v_checkcode + 1; end $$");
     TSqlProcParams params = {
         {"@RETURN_VALUE", Variant(), TSqlParamType::ptResult},
         {"@ID", 12},
@@ -326,13 +326,14 @@ TEST_F(PgConnectionTest, StreamDeliversBatchesFromACursor)
 {
     std::vector<int> sizes;
     int64_t sum = 0;
-    Db->Stream("select g as id, 'row ' || g as name from generate_series(1, :n) g", {{"n", 10500}}, 1000, [&](const ISqlResult& b) {
-        sizes.push_back(b.RowCount());
-        EXPECT_EQ(b.Column(1).Name, "name");
-        for (int r = 0; r < b.RowCount(); ++r)
-            sum += b.Value(r, 0).AsInt64();
-        return true;
-    });
+    Db->Stream(
+        "select g as id, 'row ' || g as name from generate_series(1, :n) g", {{"n", 10500}}, 1000, [&](const ISqlResult& b) {
+            sizes.push_back(b.RowCount());
+            EXPECT_EQ(b.Column(1).Name, "name");
+            for (int r = 0; r < b.RowCount(); ++r)
+                sum += b.Value(r, 0).AsInt64();
+            return true;
+        });
     EXPECT_EQ(sizes.size(), 11u);
     EXPECT_EQ(sizes.back(), 500);
     EXPECT_EQ(sum, int64_t(10500) * 10501 / 2);
@@ -350,7 +351,8 @@ TEST_F(PgConnectionTest, StreamDeliversBatchesFromACursor)
     EXPECT_EQ(batches, 3);
     EXPECT_TRUE(Db->InTransaction());
     EXPECT_THROW(Db->Stream("select v from t", {}, 10, [](const ISqlResult&) -> bool { throw EAbort(); }), EAbort);
-    EXPECT_EQ(Db->Exec("select count(*) from pg_cursors where name <> ''").Value(0, 0), Variant(int64_t(0))); // closed on the way out
+    EXPECT_EQ(
+        Db->Exec("select count(*) from pg_cursors where name <> ''").Value(0, 0), Variant(int64_t(0))); // closed on the way out
     EXPECT_THROW(Db->Stream("select v from nowhere", {}, 10, [](const ISqlResult&) { return true; }), ESqlError);
     EXPECT_TRUE(Db->InTransaction()); // failed, and the caller's to roll back
 }
@@ -379,7 +381,7 @@ TEST_F(PgConnectionTest, FiftyConnectionsFromFiftyThreads)
     constexpr int kThreads = 50;
     std::vector<int64_t> values(kThreads, -1);
     std::vector<std::thread> threads;
-    std::atomic<int> failures{0};
+    std::atomic<int> failures {0};
     for (int i = 0; i < kThreads; ++i)
         threads.emplace_back([&, i] {
             try {

@@ -1,4 +1,4 @@
-#include "PgSqlText.h"
+#include "sql/PgSqlText.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(PgSqlText, FunctionCallPassesInputsByNameAndRefusesOddNames)
         {"@RETURN_VALUE", Variant(), TSqlParamType::ptResult},
     };
     EXPECT_EQ(PgFunctionCallText("spTest", params),
-              "select * from spTest(v_id => :v_id, v_name => :v_name, v_checkcode => :v_checkcode)");
+        "select * from spTest(v_id => :v_id, v_name => :v_name, v_checkcode => :v_checkcode)");
     EXPECT_EQ(PgFunctionCallText("reg.fn", {}), "select * from reg.fn()");
     for (const char* bad : {"fn(1); drop table x; --", "a b", "", "1fn", "a.b.c"})
         EXPECT_THROW(PgFunctionCallText(bad, params), ESqlError) << bad;

@@ -1,4 +1,4 @@
-#include "PgTypes.h"
+#include "sql/PgTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,17 @@
 
 using namespace ormel;
 using namespace ormel::sql;
-using ormel::db::TFieldType;
+using ormel::TFieldType;
 
 namespace {
-constexpr int numericMod(int p, int s) { return ((p << 16) | s) + 4; }
-Variant decode(TFieldType t, const char* text) { return PgDecodeText(t, text, static_cast<int>(std::strlen(text))); }
+constexpr int numericMod(int p, int s)
+{
+    return ((p << 16) | s) + 4;
+}
+Variant decode(TFieldType t, const char* text)
+{
+    return PgDecodeText(t, text, static_cast<int>(std::strlen(text)));
+}
 } // namespace
 
 TEST(PgTypes, ColumnKindsFromTypeAndModifier)
@@ -23,31 +29,19 @@ TEST(PgTypes, ColumnKindsFromTypeAndModifier)
         int Size, Precision, Scale;
     };
     const Case cases[] = {
-        {pgoid::Int2, -1, F::ftSmallint, 0, 0, 0},
-        {pgoid::Int4, -1, F::ftInteger, 0, 0, 0},
-        {pgoid::Int8, -1, F::ftLargeint, 0, 0, 0},
-        {pgoid::Oid, -1, F::ftLargeint, 0, 0, 0},
+        {pgoid::Int2, -1, F::ftSmallint, 0, 0, 0}, {pgoid::Int4, -1, F::ftInteger, 0, 0, 0},
+        {pgoid::Int8, -1, F::ftLargeint, 0, 0, 0}, {pgoid::Oid, -1, F::ftLargeint, 0, 0, 0},
         {pgoid::Numeric, numericMod(19, 4), F::ftCurrency, 0, 19, 4}, // money columns
-        {pgoid::Numeric, numericMod(15, 4), F::ftCurrency, 0, 15, 4},
-        {pgoid::Numeric, numericMod(15, 2), F::ftBCD, 0, 15, 2},
-        {pgoid::Numeric, numericMod(18, 0), F::ftBCD, 0, 18, 0},
-        {pgoid::Numeric, numericMod(20, 4), F::ftFMTBcd, 0, 20, 4},
-        {pgoid::Numeric, numericMod(38, 10), F::ftFMTBcd, 0, 38, 10},
-        {pgoid::Numeric, -1, F::ftFMTBcd, 0, 38, 0},
-        {pgoid::Float4, -1, F::ftFloat, 0, 0, 0},
-        {pgoid::Float8, -1, F::ftFloat, 0, 0, 0},
-        {pgoid::Bool, -1, F::ftBoolean, 0, 0, 0},
-        {pgoid::Text, -1, F::ftMemo, 0, 0, 0},
-        {pgoid::Varchar, 100 + 4, F::ftString, 100, 0, 0},
-        {pgoid::Varchar, -1, F::ftMemo, 0, 0, 0},
-        {pgoid::Bpchar, 3 + 4, F::ftString, 3, 0, 0},
-        {pgoid::Date, -1, F::ftDate, 0, 0, 0},
-        {pgoid::Time, -1, F::ftTime, 0, 0, 0},
-        {pgoid::Timestamp, -1, F::ftDateTime, 0, 0, 0},
-        {pgoid::TimestampTz, -1, F::ftDateTime, 0, 0, 0},
-        {pgoid::Bytea, -1, F::ftBlob, 0, 0, 0},
-        {pgoid::Uuid, -1, F::ftGuid, 38, 0, 0},
-        {pgoid::Jsonb, -1, F::ftMemo, 0, 0, 0},
+        {pgoid::Numeric, numericMod(15, 4), F::ftCurrency, 0, 15, 4}, {pgoid::Numeric, numericMod(15, 2), F::ftBCD, 0, 15, 2},
+        {pgoid::Numeric, numericMod(18, 0), F::ftBCD, 0, 18, 0}, {pgoid::Numeric, numericMod(20, 4), F::ftFMTBcd, 0, 20, 4},
+        {pgoid::Numeric, numericMod(38, 10), F::ftFMTBcd, 0, 38, 10}, {pgoid::Numeric, -1, F::ftFMTBcd, 0, 38, 0},
+        {pgoid::Float4, -1, F::ftFloat, 0, 0, 0}, {pgoid::Float8, -1, F::ftFloat, 0, 0, 0},
+        {pgoid::Bool, -1, F::ftBoolean, 0, 0, 0}, {pgoid::Text, -1, F::ftMemo, 0, 0, 0},
+        {pgoid::Varchar, 100 + 4, F::ftString, 100, 0, 0}, {pgoid::Varchar, -1, F::ftMemo, 0, 0, 0},
+        {pgoid::Bpchar, 3 + 4, F::ftString, 3, 0, 0}, {pgoid::Date, -1, F::ftDate, 0, 0, 0},
+        {pgoid::Time, -1, F::ftTime, 0, 0, 0}, {pgoid::Timestamp, -1, F::ftDateTime, 0, 0, 0},
+        {pgoid::TimestampTz, -1, F::ftDateTime, 0, 0, 0}, {pgoid::Bytea, -1, F::ftBlob, 0, 0, 0},
+        {pgoid::Uuid, -1, F::ftGuid, 38, 0, 0}, {pgoid::Jsonb, -1, F::ftMemo, 0, 0, 0},
         {99999, -1, F::ftMemo, 0, 0, 0}, // enums and the like: their text
     };
     for (const Case& c : cases) {
@@ -79,7 +73,8 @@ TEST(PgTypes, DecodesServerTextExactly)
 
     EXPECT_EQ(decode(F::ftDate, "2024-02-29"), Variant(TDateTime::EncodeDate(2024, 2, 29)));
     EXPECT_EQ(decode(F::ftDateTime, "2024-01-31 12:34:56.789"), Variant(TDateTime::EncodeDateTime(2024, 1, 31, 12, 34, 56, 789)));
-    EXPECT_EQ(decode(F::ftDateTime, "2024-01-31 12:34:56.7894+03"), Variant(TDateTime::EncodeDateTime(2024, 1, 31, 12, 34, 56, 789)));
+    EXPECT_EQ(
+        decode(F::ftDateTime, "2024-01-31 12:34:56.7894+03"), Variant(TDateTime::EncodeDateTime(2024, 1, 31, 12, 34, 56, 789)));
     EXPECT_EQ(decode(F::ftDateTime, "1899-12-29 06:00:00"), Variant(TDateTime(-1.25)));
     EXPECT_EQ(decode(F::ftDateTime, "1812-09-07 00:00:00"), Variant(TDateTime::EncodeDate(1812, 9, 7)));
     EXPECT_EQ(decode(F::ftTime, "18:00:00"), Variant(TDateTime(0.75)));
@@ -93,10 +88,16 @@ TEST(PgTypes, RefusesTextThatDoesNotFitTheKind)
 {
     using F = TFieldType;
     const std::pair<F, const char*> bad[] = {
-        {F::ftInteger, "12x"},         {F::ftInteger, "2147483648"}, {F::ftBoolean, "yes"},
-        {F::ftCurrency, "NaN"},        {F::ftCurrency, "1000000000000000.0000"}, // beyond 64-bit units
-        {F::ftFMTBcd, "1e5"},          {F::ftFMTBcd, "123456789012345678901234567890123456789"},
-        {F::ftDate, "2023-02-29"},     {F::ftDateTime, "infinity"},  {F::ftDate, "0044-03-15 BC"},
+        {F::ftInteger, "12x"},
+        {F::ftInteger, "2147483648"},
+        {F::ftBoolean, "yes"},
+        {F::ftCurrency, "NaN"},
+        {F::ftCurrency, "1000000000000000.0000"}, // beyond 64-bit units
+        {F::ftFMTBcd, "1e5"},
+        {F::ftFMTBcd, "123456789012345678901234567890123456789"},
+        {F::ftDate, "2023-02-29"},
+        {F::ftDateTime, "infinity"},
+        {F::ftDate, "0044-03-15 BC"},
         {F::ftBlob, "\\x0"},
     };
     for (const auto& [kind, text] : bad)
@@ -138,5 +139,5 @@ TEST(PgTypes, EncodesParametersWithTheirTypes)
     EXPECT_TRUE(PgEncodeParam(Variant::Null()).IsNull);
     EXPECT_EQ(PgEncodeParam(Variant::Null(), F::ftInteger).Oid, pgoid::Int4);
     EXPECT_THROW(PgEncodeParam(QString(QChar(0))), ESqlError);
-    EXPECT_THROW(PgEncodeParam(VariantArray{1, 2}), ESqlError);
+    EXPECT_THROW(PgEncodeParam(VariantArray {1, 2}), ESqlError);
 }

@@ -1,17 +1,17 @@
 // The server's windows on Qt's offscreen platform: the exit rules of the main window, and what the
 // settings windows write and when the running server takes the new values.
-#include "ConnectFrm.h"
-#include "MainForm.h"
-#include "ProxyFrm.h"
-#include "ServerSettings.h"
+#include "server/ui/ConnectFrm.h"
+#include "server/ui/MainForm.h"
+#include "server/ui/ProxyFrm.h"
+#include "server/utils/ServerSettings.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -119,7 +119,7 @@ TEST_F(ServerWindowsTest, DatabaseWindowWritesAtOnceButAppliesOnlyWithoutClients
     {
         TMessageCatcher catcher;
         form.ApplyBtn->click();
-        EXPECT_EQ(catcher.Texts, QStringList{"Изменения вступят в силу после перезапуска сервера приложения"});
+        EXPECT_EQ(catcher.Texts, QStringList {"Изменения вступят в силу после перезапуска сервера приложения"});
     }
     EXPECT_EQ(FMain.Settings().ServerName, QString()); // the running server keeps its settings
     const TServerSettings stored = ReadServerSettings(FMain.IniFileName());
@@ -133,7 +133,7 @@ TEST_F(ServerWindowsTest, DatabaseWindowWritesAtOnceButAppliesOnlyWithoutClients
     {
         TMessageCatcher catcher;
         again.ApplyBtn->click();
-        EXPECT_EQ(catcher.Texts, QStringList{"Изменения применены!"});
+        EXPECT_EQ(catcher.Texts, QStringList {"Изменения применены!"});
     }
     EXPECT_EQ(FMain.Settings().ServerName, "db2");
 }
@@ -153,7 +153,7 @@ TEST_F(ServerWindowsTest, ProxyWindowEnablesFieldsOnlyForManualAndAppliesAtOnce)
     {
         TMessageCatcher catcher;
         form.ApplyBtn->click();
-        EXPECT_EQ(catcher.Texts, QStringList{"Изменения применены!"});
+        EXPECT_EQ(catcher.Texts, QStringList {"Изменения применены!"});
     }
     EXPECT_EQ(FMain.Settings().Proxy.UseProxyType, TServerProxyType::sptManual);
     EXPECT_EQ(FMain.Settings().Proxy.Port, 3128);

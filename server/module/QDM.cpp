@@ -1,0 +1,269 @@
+#include "server/module/QDM.h"
+
+#include "core/OrmelError.h"
+#include "server/utils/ServerWorkLog.h"
+
+#include <QRandomGenerator>
+#include <algorithm>
+#include <openssl/crypto.h>
+
+namespace ormel::server {
+
+namespace {
+
+QString Quoted(const QString& AText)
+{
+    return QLatin1Char('"') + AText + QLatin1Char('"');
+}
+
+bool SameKey(const QByteArray& A, const QByteArray& B)
+{
+    return A.size() == B.size() && !A.isEmpty()
+        && CRYPTO_memcmp(A.constData(), B.constData(), static_cast<size_t>(A.size())) == 0;
+}
+
+} // namespace
+
+TQDMItem::TQDMItem(QString ASessionID, QByteArray AKey)
+    : FSessionID(std::move(ASessionID))
+    , FSessionKey(std::move(AKey))
+{
+}
+
+TQDMItem::~TQDMItem()
+{
+    End();
+}
+
+void TQDMItem::LockStartTimer()
+{
+    ++FLockStartTimerCount;
+}
+
+void TQDMItem::UnLockStartTimer()
+{
+    if (FLockStartTimerCount > 0)
+        --FLockStartTimerCount;
+}
+
+void TQDMItem::End()
+{
+    if (FEnded)
+        return;
+    FEnded = true;
+    WriteWorkLog(QStringLiteral("QDMItem.Destroy завершение сессии (%1) [B]").arg(FSessionID));
+    QString stage = QStringLiteral("5");
+    try {
+        OrmelDB.Close();
+        FIASDB.Close();
+        stage = QStringLiteral("7");
+        FreeListItems(UpdateList);
+    } catch (const std::exception& e) {
+        WriteWorkLog(QStringLiteral("QDMItem.Destroy ОШИБКА при завершение сессии %1 на шаге %2 (%3)")
+                         .arg(Quoted(FSessionID), stage, QString::fromUtf8(e.what())));
+    }
+    WriteWorkLog(QStringLiteral("QDMItem.Destroy завершение сессии (%1) [E]").arg(FSessionID));
+}
+
+TQDMManager::TQDMManager(TQDMSettings ASettings)
+    : FSettings(std::move(ASettings))
+{
+    FList.reserve(10);
+    FTimerThread = std::thread([this] { TimerLoop(); });
+}
+
+TQDMManager::~TQDMManager()
+{
+    {
+        std::lock_guard guard(FLock);
+        FStopping = true;
+    }
+    FTimerWake.notify_all();
+    FTimerThread.join();
+    std::vector<TQDMItemPtr> items;
+    {
+        std::lock_guard guard(FLock);
+        items.swap(FList);
+        FLastStamp.clear();
+    }
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        try {
+            (*it)->End();
+        } catch (...) {
+        }
+    }
+}
+
+QString TQDMManager::NewSessionID(const QDateTime& AMoment)
+{
+    const QString stamp = AMoment.toString(QStringLiteral("yyyy.MM.dd.hh.mm.ss.zzz"));
+    if (stamp == FLastStamp)
+        return stamp + QLatin1Char('.') + QString::number(++FStampRepeats);
+    FLastStamp = stamp;
+    FStampRepeats = 0;
+    return stamp;
+}
+
+QByteArray TQDMManager::NewSessionKey()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char*>(words), sizeof words);
+}
+
+TQDMItemPtr TQDMManager::AddNew(IQDMModule& AModule)
+{
+    TQDMItemPtr item;
+    {
+        std::lock_guard guard(FLock);
+        item = std::make_shared<TQDMItem>(NewSessionID(FSettings.Clock()), NewSessionKey());
+        item->FRDM = &AModule;
+        FList.push_back(item);
+    }
+    try {
+        AModule.HandOverComponents(*item);
+    } catch (const std::exception& e) {
+        WriteWorkLog(
+            QStringLiteral("QDMItem.Create ОШИБКА при создание сессии на этапе 5 (%1)").arg(QString::fromUtf8(e.what())));
+    }
+    WriteWorkLog(QStringLiteral("QDMItem.Create создание сессии завершено (%1)").arg(item->SessionID()));
+    return item;
+}
+
+bool TQDMManager::FindAndAssign(IQDMModule& AModule, const QString& ASessionID, const QByteArray& AKey)
+{
+    if (AModule.Session())
+        throw EOrmelError(QStringLiteral("Поиск сессии для RDM который уже связан с сессией запрещен!"));
+    std::lock_guard guard(FLock);
+    auto it = std::find_if(FList.begin(), FList.end(), [&](const TQDMItemPtr& i) { return i->SessionID() == ASessionID; });
+    // A wrong secret looks exactly like an unknown id.
+    if (it == FList.end() || !SameKey((*it)->SessionKey(), AKey))
+        return false;
+    TQDMItemPtr item = *it;
+    if (item->FRDM && item->FRDM != &AModule) {
+        IQDMModule* old = item->FRDM;
+        const QString oldThread = old->ThreadText();
+        item->LockStartTimer();
+        WriteWorkLog(
+            QStringLiteral("Уничтожение ранее связанного с сессией %1 RDM [%2] [B]").arg(Quoted(item->SessionID()), oldThread));
+        try {
+            old->ReleaseSession();
+        } catch (const std::exception& e) {
+            WriteWorkLog(QStringLiteral("ОШИБКА при уничтожении ранее связанного с сессией RDM [%1](%2)")
+                             .arg(oldThread, QString::fromUtf8(e.what())));
+        }
+        item->FRDM = nullptr;
+        WriteWorkLog(
+            QStringLiteral("Уничтожение ранее связанного с сессией %1 RDM [%2] [E]").arg(Quoted(item->SessionID()), oldThread));
+        item->UnLockStartTimer();
+    }
+    AModule.AttachSession(item);
+    item->FRDM = &AModule;
+    StopTimer(*item);
+    return true;
+}
+
+void TQDMManager::Remove(const TQDMItemPtr& AItem, const IQDMModule* AModule)
+{
+    if (!AItem)
+        return;
+    {
+        std::lock_guard guard(FLock);
+        if (AModule && AItem->FRDM != AModule)
+            return; // taken over by another connection meanwhile
+        auto it = std::find(FList.begin(), FList.end(), AItem);
+        if (it == FList.end())
+            return;
+        FList.erase(it);
+        AItem->FRDM = nullptr;
+        AItem->FTimerRunning = false;
+    }
+    AItem->End();
+}
+
+void TQDMManager::Detach(IQDMModule& AModule, const TQDMItemPtr& AItem)
+{
+    if (!AItem)
+        return;
+    std::lock_guard guard(FLock);
+    if (AItem->FRDM != &AModule)
+        return;
+    AItem->FRDM = nullptr;
+    if (std::find(FList.begin(), FList.end(), AItem) != FList.end())
+        StartTimer(*AItem);
+}
+
+int TQDMManager::Count() const
+{
+    std::lock_guard guard(FLock);
+    return static_cast<int>(FList.size());
+}
+
+void TQDMManager::StartTimer(TQDMItem& AItem)
+{
+    if (AItem.FLockStartTimerCount > 0)
+        return;
+    WriteWorkLog(QStringLiteral("QDMItem запуск таймера завершения сессии %1").arg(Quoted(AItem.SessionID())));
+    if (AItem.FTimerRunning) {
+        WriteWorkLog(QStringLiteral("QDMItem таймер уже запущен"));
+        return;
+    }
+    AItem.FTimerRunning = true;
+    AItem.FOrphanDeadline = std::chrono::steady_clock::now() + FSettings.OrphanLife;
+    FTimerWake.notify_all();
+}
+
+void TQDMManager::StopTimer(TQDMItem& AItem)
+{
+    if (!AItem.FTimerRunning)
+        return;
+    const QString msg = QStringLiteral("QDMItem остановка таймера завершения сессии %1").arg(Quoted(AItem.SessionID()));
+    WriteWorkLog(msg);
+    // Under the store's lock: a time-out still under way finds the session attached and leaves it.
+    AItem.FTimerRunning = false;
+    WriteWorkLog(msg + QStringLiteral(" завершена"));
+}
+
+void TQDMManager::TimerLoop()
+{
+    std::unique_lock lock(FLock);
+    while (!FStopping) {
+        const auto now = std::chrono::steady_clock::now();
+        std::vector<TQDMItemPtr> expired;
+        auto next = std::chrono::steady_clock::time_point::max();
+        for (auto it = FList.begin(); it != FList.end();) {
+            TQDMItem& item = **it;
+            if (item.FTimerRunning && !item.FRDM && item.FOrphanDeadline <= now) {
+                WriteWorkLog(QStringLiteral("Таймаут сессии %1").arg(Quoted(item.SessionID())));
+                WriteWorkLog(QStringLiteral("Запуск завершения сессии %1 по таймауту").arg(Quoted(item.SessionID())));
+                item.FTimerRunning = false;
+                expired.push_back(*it);
+                it = FList.erase(it);
+                continue;
+            }
+            if (item.FTimerRunning)
+                next = std::min(next, item.FOrphanDeadline);
+            ++it;
+        }
+        if (!expired.empty()) {
+            lock.unlock();
+            for (const TQDMItemPtr& item : expired) {
+                try {
+                    item->End();
+                } catch (const std::exception& e) {
+                    WriteWorkLog(QStringLiteral("Ошибка при завершения сессии %1 по таймауту (%2)")
+                                     .arg(Quoted(item->SessionID()), QString::fromUtf8(e.what())));
+                }
+            }
+            expired.clear();
+            lock.lock();
+            continue;
+        }
+        if (next == std::chrono::steady_clock::time_point::max())
+            FTimerWake.wait(lock);
+        else
+            FTimerWake.wait_until(lock, next);
+    }
+}
+
+} // namespace ormel::server

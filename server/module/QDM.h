@@ -1,0 +1,161 @@
+#pragma once
+// The session store: the per-client session records that outlive a connection's data module, are
+// attached to a new module when the client reconnects, and end after a long time without one.
+#include "server/utils/ServerCommonUtils.h"
+#include "server/utils/ServerDBConnection.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <bitset>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace ormel::server {
+
+class TQDMItem;
+using TQDMItemPtr = std::shared_ptr<TQDMItem>;
+
+// What the store needs of a data module. The store calls these under its lock; a module never calls
+// the store while holding its own lock.
+class IQDMModule {
+public:
+    virtual ~IQDMModule() = default;
+    virtual TQDMItemPtr Session() const = 0;
+    // The session takes over the module's components (its database connections).
+    virtual void HandOverComponents(TQDMItem& AItem) = 0;
+    // The module drops its own components and works on the session's from now on.
+    virtual void AttachSession(const TQDMItemPtr& AItem) = 0;
+    // Another connection took the session over: the module lets it go and ends.
+    virtual void ReleaseSession() = 0;
+    // The module thread's number as log lines end with it.
+    virtual QString ThreadText() const = 0;
+};
+
+// One client's session.
+class TQDMItem {
+public:
+    TQDMItem(QString ASessionID, QByteArray AKey);
+    ~TQDMItem();
+    TQDMItem(const TQDMItem&) = delete;
+    TQDMItem& operator=(const TQDMItem&) = delete;
+
+    const QString& SessionID() const { return FSessionID; }
+    // The secret the client received with the id; without it the id finds nothing.
+    const QByteArray& SessionKey() const { return FSessionKey; }
+    bool Ended() const { return FEnded; }
+
+    // The components taken over from the module that created the session.
+    TServerDBConnection OrmelDB;
+    TServerDBConnection FIASDB;
+    // Held by a module for each call it makes on the session: a module that takes the session over
+    // waits for a call of the previous module still under way.
+    std::mutex CallLock;
+
+    QString QADECString;
+    int32_t UserID = 0;
+    bool UserGrandAdmin = false;
+    int32_t UserRole = 0;
+    QString UserName;
+    QString UserFIO;
+    QString UserDolg;
+    int32_t UserBaseID = 0;
+    QString UserTel;
+    int32_t OldAdm = 0;
+    int32_t UserLog_ID = 0;
+    QString HostName;
+    QString LocalIP;
+    QString DomainName;
+    QString LocalComputerName;
+    QString LocalUserName;
+    int32_t OperDocs_ID = 0;
+    bool InDogItogForAllSubj = false;
+    int32_t NewUserRole = -1;
+    QString NewUserName;
+    TIntPairList UpdateList;
+    int32_t RDM_ID = 0;
+    QString RDMStr; // at most 3 characters
+    int16_t TekCDSState = 0;
+    int32_t TekPlatOperID = 0;
+    int32_t TekUPlatOperID = 0;
+    std::bitset<128> AuditSet;
+    int32_t TekArDogID = 0;
+    int32_t TekLArDogID = 0;
+    int32_t KeyIDForClearCostKaznaIDAfterUpdateOwners = 0;
+    int32_t NeedReopenOwners = 0;
+    bool MoreFieldsCreated = false;
+
+    void LockStartTimer();
+    void UnLockStartTimer();
+
+private:
+    friend class TQDMManager;
+    void End(); // closes the components; logged
+
+    QString FSessionID;
+    QByteArray FSessionKey;
+    IQDMModule* FRDM = nullptr; // guarded by the store's lock
+    int FLockStartTimerCount = 0;
+    bool FTimerRunning = false;
+    std::chrono::steady_clock::time_point FOrphanDeadline;
+    bool FEnded = false;
+};
+
+// The store behind one interface, so that it can later be kept elsewhere (the database).
+class IQDMStore {
+public:
+    virtual ~IQDMStore() = default;
+    virtual TQDMItemPtr AddNew(IQDMModule& AModule) = 0;
+    // Attaches the session of that id to the module when AKey is its secret; false for an unknown id
+    // or a wrong secret. Raises for a module that already has a session.
+    virtual bool FindAndAssign(IQDMModule& AModule, const QString& ASessionID, const QByteArray& AKey) = 0;
+    // Ends the session, when AModule (if given) is still the one it is attached to.
+    virtual void Remove(const TQDMItemPtr& AItem, const IQDMModule* AModule = nullptr) = 0;
+    // The module ends: its session, when still attached to it, starts its orphan time.
+    virtual void Detach(IQDMModule& AModule, const TQDMItemPtr& AItem) = 0;
+    virtual int Count() const = 0;
+};
+
+struct TQDMSettings {
+    std::chrono::milliseconds OrphanLife {57600000}; // 16 h
+    std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+};
+
+class TQDMManager final : public IQDMStore {
+public:
+    explicit TQDMManager(TQDMSettings ASettings = {});
+    ~TQDMManager() override; // ends every session, the last first
+
+    TQDMItemPtr AddNew(IQDMModule& AModule) override;
+    bool FindAndAssign(IQDMModule& AModule, const QString& ASessionID, const QByteArray& AKey) override;
+    void Remove(const TQDMItemPtr& AItem, const IQDMModule* AModule = nullptr) override;
+    void Detach(IQDMModule& AModule, const TQDMItemPtr& AItem) override;
+    int Count() const override;
+
+    // The next id at the moment given: the stamp, or the stamp + ".N" when the stamp repeats.
+    QString NewSessionID(const QDateTime& AMoment);
+    static QByteArray NewSessionKey();
+
+private:
+    void StartTimer(TQDMItem& AItem);
+    void StopTimer(TQDMItem& AItem);
+    void TimerLoop();
+
+    TQDMSettings FSettings;
+    mutable std::mutex FLock;
+    std::vector<TQDMItemPtr> FList;
+    QString FLastStamp;
+    int FStampRepeats = 0;
+
+    // One thread waits for every orphaned session's end instead of one thread a session.
+    std::condition_variable FTimerWake;
+    bool FStopping = false;
+    std::thread FTimerThread;
+};
+
+} // namespace ormel::server

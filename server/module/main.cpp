@@ -1,0 +1,168 @@
+// ormhost: the application server. In the tray with its window, or headless with --no-gui.
+#include "server/module/Ormhost.h"
+#include "server/module/ServerMain.h"
+#include "server/ui/MainForm.h"
+#include "server/utils/ServerPaths.h"
+#include "server/utils/ServerWorkLog.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace ormel::server;
+
+namespace {
+
+const char* const kAlreadyRunning = "Сервер приложения АС КЕДН/АС ОЛВ уже запущен";
+
+int GSignalPipe[2] = {-1, -1};
+
+void OnTerminate(int)
+{
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(GSignalPipe[1], &c, 1);
+}
+
+// SIGTERM and SIGINT end the event loop the orderly way.
+void QuitOnSignals(QCoreApplication& AApp)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, GSignalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(GSignalPipe[0], QSocketNotifier::Read, &AApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, &AApp, [] { QCoreApplication::quit(); });
+    struct sigaction sa { };
+    sa.sa_handler = OnTerminate;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+}
+
+bool HasArg(int argc, char** argv, const char* AName)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], AName) == 0)
+            return true;
+    return false;
+}
+
+void ShowError(bool AGui, const QString& AText)
+{
+    if (AGui)
+        QMessageBox::critical(nullptr, QString(), AText, QMessageBox::Ok);
+    else
+        std::fprintf(stderr, "%s\n", AText.toLocal8Bit().constData());
+}
+
+int Serve(QCoreApplication& AApp, bool AGui)
+{
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption iniOpt(QStringLiteral("ini"), QStringLiteral("Файл настроек сервера"), QStringLiteral("file"));
+    const QCommandLineOption socketOpt(
+        QStringLiteral("socket-port"), QStringLiteral("Порт сокетов (0 - любой свободный)"), QStringLiteral("port"));
+    const QCommandLineOption httpOpt(
+        QStringLiteral("http-port"), QStringLiteral("Порт HTTP (0 - любой свободный, -1 - без HTTP)"), QStringLiteral("port"));
+    const QCommandLineOption noGuiOpt(QStringLiteral("no-gui"), QStringLiteral("Без окон, для сервера без экрана"));
+    parser.addOptions({iniOpt, socketOpt, httpOpt, noGuiOpt});
+    parser.process(AApp);
+
+    const QString ini
+        = parser.isSet(iniOpt) ? QDir::current().absoluteFilePath(parser.value(iniOpt)) : DefaultServerIniFileName();
+    if (QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Runtime/NoRun"), false).toBool())
+        return 0;
+
+    // One server a machine (a state folder): the lock goes with the process, also when it dies.
+    QDir().mkpath(ServerStateFolder());
+    QLockFile lock(ServerStateFolder() + QStringLiteral("ormhost.lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        ShowError(AGui, QString::fromUtf8(kAlreadyRunning));
+        return 0;
+    }
+
+    TTransportSettings transport = ReadTransportSettings(ini);
+    auto portOption = [&](const QCommandLineOption& AOpt, int32_t& APort, int32_t AMin) {
+        if (!parser.isSet(AOpt))
+            return true;
+        bool ok = false;
+        const int v = parser.value(AOpt).toInt(&ok);
+        if (!ok || v < AMin || v > 65535)
+            return false;
+        APort = v;
+        return true;
+    };
+    if (!portOption(socketOpt, transport.SocketPort, 0) || !portOption(httpOpt, transport.HttpPort, -1)) {
+        ShowError(AGui, QStringLiteral("Неверный номер порта"));
+        return 2;
+    }
+
+    TServerMain main(ReadServerSettings(ini));
+    main.SetIniFileName(ini);
+    TOrmhost host;
+    QString error;
+    if (!host.Start(transport, error)) {
+        WriteWorkLog(error);
+        ShowError(AGui, error);
+        return 1;
+    }
+    SetServerMain(&main);
+    const QString ports
+        = QStringLiteral("Сервер слушает порт сокетов %1 и порт HTTP %2").arg(host.SocketPort()).arg(host.HttpPort());
+    WriteWorkLog(ports);
+    std::printf("ormhost: socket port %u, http port %u\n", unsigned(host.SocketPort()), unsigned(host.HttpPort()));
+    std::fflush(stdout);
+
+    QuitOnSignals(AApp);
+    int rc = 0;
+    if (AGui) {
+        QApplication::setApplicationDisplayName(QStringLiteral("Сервер приложения"));
+        auto form = std::make_unique<TMainFrm>(main);
+        form->StartInTray();
+        rc = AApp.exec();
+    } else {
+        rc = AApp.exec();
+    }
+    SetServerMain(nullptr); // from now on no session is created
+    host.Stop();
+    return rc;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool gui = !HasArg(argc, argv, "--no-gui");
+    std::unique_ptr<QCoreApplication> app;
+    if (gui)
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ormhost"));
+
+    InitWorkLogFolder();
+    WriteWorkLog(QString());
+    WriteWorkLog(QStringLiteral("Запуск сервера"));
+    int rc = 0;
+    try {
+        rc = Serve(*app, gui);
+    } catch (const std::exception& e) {
+        WriteWorkLog(QString::fromUtf8(e.what()));
+        rc = 1;
+    }
+    WriteWorkLog(QStringLiteral("Завершение работы сервера"));
+    WriteWorkLog(QString());
+    return rc;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The settings record of the server program, kept in "Ormel_Server.ini", and the parameter texts the
+// database connections are opened from.
+#include "server/utils/SettingsProtection.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace ormel::server {
+
+struct TDataBaseSettings {
+    QString ServerName;
+    QString ServerLogin;
+    QString ServerPassword;
+    QString DataBaseName;
+    int32_t DBType = 0; // 0 Microsoft SQL Server, 1 PostgreSQL
+    bool ServerCursor = false;
+    bool IsAttention = false; // read only; the maintenance state itself lives in the notification centre
+};
+
+struct TFIASDBSettings {
+    bool Use = false;
+    int32_t DBType = 0; // 0 Microsoft SQL Server, 1 PostgreSQL, 2 dBase files
+    QString ServerName;
+    QString ServerLogin;
+    QString ServerPassword;
+    QString DataBaseName = QStringLiteral("FIAS");
+    QString DBFDir;
+};
+
+enum class TServerProxyType : uint8_t { sptNone = 0, sptSystem = 1, sptUserSystem = 2, sptManual = 3 };
+
+struct TProxySettings {
+    TServerProxyType UseProxyType = TServerProxyType::sptNone;
+    QString Host;
+    int32_t Port = 0;
+    QString User;
+    QString Password;
+};
+
+// The database role the clients' direct connections (reports, macros, plug-ins) log in with; never
+// the server's own login, which stays on the server.
+struct TClientDBSettings {
+    QString UserName;
+    QString Password;
+};
+
+struct TServerSettings : TDataBaseSettings {
+    TFIASDBSettings FIASDB;
+    TProxySettings Proxy;
+    TClientDBSettings ClientDB;
+};
+
+// "Ormel_Server.ini" beside the program.
+QString DefaultServerIniFileName();
+
+// Reads the record; a missing file gives the defaults. A stored password that does not unprotect with
+// this machine's key (or stands in clear) reads as empty.
+TServerSettings ReadServerSettings(
+    const QString& AIniFileName = DefaultServerIniFileName(), const TSettingsProtector& AProtector = TSettingsProtector());
+// The groups of keys a settings window writes; the others in the file stay as they are.
+enum TSettingsPart : unsigned { spDatabase = 1, spFIAS = 2, spProxy = 4, spClientDB = 8, spAll = 15 };
+using TSettingsParts = unsigned;
+
+// Writes the record (or the parts given), passwords protected; false when the file could not be written.
+bool WriteServerSettings(const TServerSettings& ASettings, const QString& AIniFileName = DefaultServerIniFileName(),
+    const TSettingsProtector& AProtector = TSettingsProtector(), TSettingsParts AParts = spAll);
+
+// The database library's parameter lines (CR-separated) for the main database, or in the client form
+// the ADO/ODBC connection string. Empty when the database name is wanted but empty or "Неизвестно",
+// when server, login or password is empty or "Неизвестно", for an unknown type, and when a value holds
+// a line break (it would add a parameter line of its own).
+QString GetDBConnectionParamsText(
+    const TDataBaseSettings& ASettings, const QString& AWorkstation, bool AUseDBName, bool AClientForm);
+// The parameter lines of the address-register database (no value is checked for emptiness).
+QString GetFIASConnectionParamsText(const TFIASDBSettings& ASettings);
+
+} // namespace ormel::server
