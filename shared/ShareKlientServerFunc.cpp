@@ -13,7 +13,7 @@ namespace ormel::shared {
 
 namespace {
 
-std::atomic<bool> gUsePostgreSQL {false};
+std::atomic<bool> GUsePostgreSQL {false};
 
 constexpr auto CI = Qt::CaseInsensitive;
 
@@ -369,12 +369,12 @@ QString KeywordOf(const QString& section)
 
 bool UsePostgreSQL()
 {
-    return gUsePostgreSQL.load(std::memory_order_relaxed);
+    return GUsePostgreSQL.load(std::memory_order_relaxed);
 }
 
 void SetUsePostgreSQL(bool AValue)
 {
-    gUsePostgreSQL.store(AValue, std::memory_order_relaxed);
+    GUsePostgreSQL.store(AValue, std::memory_order_relaxed);
 }
 
 QString ConvertDefaultSQLToPostgreSQL(const QString& ASQL)

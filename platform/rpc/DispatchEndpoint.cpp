@@ -25,7 +25,13 @@ Variant DescribeMembers(const TDispatcher& dispatcher)
 TRpcAnswer TDispatchEndpoint::Execute(const TRpcRequest& request)
 {
     TRpcAnswer answer;
-    FCurrent = &request;
+    if (request.Kind == TRequestKind::Describe) {
+        // what is built is no secret: the table itself is public, and no data is read
+        answer.Result = DescribeMembers(FDispatcher);
+        return answer;
+    }
+    TCallContext call {request, {}};
+    FCurrent = &call;
     TCallResult r;
     auto fail = [&](QString text) {
         answer.Ok = false;
@@ -33,22 +39,22 @@ TRpcAnswer TDispatchEndpoint::Execute(const TRpcRequest& request)
         answer.Result = Variant();
         answer.OutArgs = std::move(r.OutArgs); // what the member wrote before it failed still goes back
     };
-    try {
-        if (request.Kind == TRequestKind::Describe) {
-            // what is built is no secret: the table itself is public, and no data is read
-            answer.Result = DescribeMembers(FDispatcher);
-            FCurrent = nullptr;
-            return answer;
-        }
+    auto run = [&] {
         const QString refusal = FGate ? FGate(request) : QString();
         if (!refusal.isEmpty()) {
             answer.Ok = false;
             answer.Error = refusal;
-        } else {
-            FDispatcher.Invoke(request.Member, request.Args, MemberKindOf(request.Kind), r);
-            answer.Result = std::move(r.Result);
-            answer.OutArgs = std::move(r.OutArgs);
+            return;
         }
+        FDispatcher.Invoke(FTarget, request.Member, request.Args, MemberKindOf(request.Kind), r);
+        answer.Result = std::move(r.Result);
+        answer.OutArgs = std::move(r.OutArgs);
+    };
+    try {
+        if (FAroundCall)
+            FAroundCall(request, run);
+        else
+            run();
     } catch (const EAbort&) {
         fail(QString()); // a silent abort reaches the client as an error without text
     } catch (const EOrmelError& e) {
@@ -56,6 +62,8 @@ TRpcAnswer TDispatchEndpoint::Execute(const TRpcRequest& request)
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
     }
+    if (answer.Ok)
+        answer.SessionKey = std::move(call.AnswerSessionKey);
     if (FAfterCall)
         FAfterCall(request, answer);
     FCurrent = nullptr;

@@ -62,6 +62,29 @@ bool ConvertArg(const Variant& v, Variant& r)
     return true;
 }
 
+bool ConvertArg(const Variant& v, TArgType type, Variant& r)
+{
+    auto as = [&]<typename T>(T value) {
+        if (!ConvertArg(v, value))
+            return false;
+        r = Variant(value);
+        return true;
+    };
+    switch (type) {
+    case TArgType::Text: return as(QString());
+    case TArgType::Int32:
+    case TArgType::Int: return as(int32_t {});
+    case TArgType::Int16: return as(int16_t {});
+    case TArgType::Int8: return as(int8_t {});
+    case TArgType::UInt8: return as(uint8_t {});
+    case TArgType::Double: return as(double {});
+    case TArgType::Date: return as(TDateTime {});
+    case TArgType::Bool: return as(bool {});
+    case TArgType::Variant: r = v; return true;
+    }
+    return false;
+}
+
 } // namespace detail
 
 namespace {
@@ -152,6 +175,20 @@ void TDispatcher::CheckSignature(
                        result ? ArgTypeName(*result) : QStringLiteral("void")));
 }
 
+void TDispatcher::NoteTarget(const std::type_info& type, const TMemberDesc& m)
+{
+    if (FTargetType && *FTargetType != type)
+        throw EOrmelError(QStringLiteral("Обработчик %1 не соответствует интерфейсу: он принимает объект другого класса, чем "
+                                         "остальные обработчики")
+                              .arg(memberOf(m)));
+    FTargetType = &type;
+}
+
+void TDispatcher::ThrowWrongTarget(const TMemberDesc& m)
+{
+    throw EOrmelError(QStringLiteral("Обработчик %1 вызван без объекта того класса, для которого он привязан").arg(memberOf(m)));
+}
+
 void TDispatcher::Store(const TMemberDesc& m, THandler handler)
 {
     const std::size_t i = static_cast<std::size_t>(&m - FDesc.Members().data());
@@ -182,7 +219,8 @@ TCallResult TDispatcher::Invoke(const QString& name, const std::vector<Variant>&
     return r;
 }
 
-void TDispatcher::Invoke(const QString& name, const std::vector<Variant>& args, TMemberKind kind, TCallResult& result) const
+void TDispatcher::Invoke(
+    const TCallTarget& target, const QString& name, const std::vector<Variant>& args, TMemberKind kind, TCallResult& result) const
 {
     result = {};
     const TMemberDesc* m = FDesc.Find(name, kind);
@@ -205,7 +243,7 @@ void TDispatcher::Invoke(const QString& name, const std::vector<Variant>& args, 
     if (!h)
         throw EOrmelError(m->IsProperty() ? QStringLiteral("Свойство %1 сервера приложений не реализовано").arg(m->QName())
                                           : QStringLiteral("Метод %1 сервера приложений не реализован").arg(m->QName()));
-    h(args, result);
+    h(target, args, result);
 }
 
 } // namespace ormel::rpc

@@ -11,7 +11,17 @@
 // reference, a var or out argument as a non-const reference. Each wire type has one parameter type:
 // text QString, int32/int int32_t, int16 int16_t, int8 int8_t, uint8 uint8_t, double double,
 // date TDateTime, bool bool, variant ormel::Variant. Bind checks the handler against the member and
-// refuses one that does not match, so a wrong handler fails when the module is built, not when called.
+// refuses one that does not match, so a wrong handler fails when the dispatcher is built, not when called.
+//
+// A dispatcher built once for many objects (one data module per connection) binds handlers whose first
+// parameter is the object the call is made on, and is invoked on that object:
+//
+//   d.Bind("CheckConnect", [](TDM& dm) -> int32_t { return dm.CheckConnect(); });
+//   d.Bind("Connect", &TDM::Connect);              // a member function: the object is its first parameter
+//   d.Invoke(dm, "CheckConnect", {}, TMemberKind::Method, result);
+//
+// A first parameter that is a non-const reference to a class other than the wire types is that object;
+// every such handler of one dispatcher takes the same class.
 #include "core/OrmelError.h"
 #include "rpc/InterfaceDesc.h"
 
@@ -19,6 +29,7 @@
 #include <functional>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 namespace ormel::rpc {
@@ -85,6 +96,8 @@ bool ConvertArg(const Variant& v, double& r);
 bool ConvertArg(const Variant& v, TDateTime& r);
 bool ConvertArg(const Variant& v, bool& r);
 bool ConvertArg(const Variant& v, Variant& r);
+// The same for a type known only at run time: the value in the kind its parameter type holds.
+bool ConvertArg(const Variant& v, TArgType type, Variant& r);
 
 struct TParamInfo {
     TArgType Type;
@@ -121,13 +134,35 @@ template <typename R, typename... A> struct TCallableTraits<R (*)(A...)> {
 template <typename R, typename... A> struct TCallableTraits<R (*)(A...) noexcept> : TCallableTraits<R (*)(A...)> {
 };
 template <typename C, typename R, typename... A> struct TCallableTraits<R (C::*)(A...)> : TCallableTraits<R (*)(A...)> {
+    using Class = C;
 };
 template <typename C, typename R, typename... A> struct TCallableTraits<R (C::*)(A...) const> : TCallableTraits<R (*)(A...)> {
+    using Class = C;
 };
 template <typename C, typename R, typename... A> struct TCallableTraits<R (C::*)(A...) noexcept> : TCallableTraits<R (*)(A...)> {
+    using Class = C;
 };
 template <typename C, typename R, typename... A>
 struct TCallableTraits<R (C::*)(A...) const noexcept> : TCallableTraits<R (*)(A...)> {
+    using Class = C;
+};
+
+// Splits a handler's parameters into the object the call is made on (void when there is none) and the
+// member's arguments.
+template <typename... A> struct TTargetSplit {
+    using Target = void;
+    using Args = TTypeList<A...>;
+};
+template <typename P0, typename... A>
+requires(
+    std::is_lvalue_reference_v<
+        P0> && !std::is_const_v<std::remove_reference_t<P0>> && std::is_class_v<std::remove_cvref_t<P0>> && !CWireType<std::remove_cvref_t<P0>>) struct
+    TTargetSplit<P0, A...> {
+    using Target = std::remove_reference_t<P0>;
+    using Args = TTypeList<A...>;
+};
+template <typename L> struct TSplitOf;
+template <typename... A> struct TSplitOf<TTypeList<A...>> : TTargetSplit<A...> {
 };
 
 [[noreturn]] void ThrowArgError(const TMemberDesc& m, std::size_t index, const Variant& value);
@@ -148,17 +183,26 @@ template <typename T> void StoreArg(const TMemberDesc& m, std::size_t index, con
 
 } // namespace detail
 
+// The object a call is made on, for handlers bound with one; empty for the others.
+struct TCallTarget {
+    void* Object = nullptr;
+    const std::type_info* Type = nullptr;
+
+    template <typename C> static TCallTarget Of(C& object) { return {&object, &typeid(C)}; }
+};
+
 class TDispatcher {
 public:
-    using THandler = std::function<void(const std::vector<Variant>& args, TCallResult& result)>;
+    using THandler = std::function<void(const TCallTarget& target, const std::vector<Variant>& args, TCallResult& result)>;
 
     explicit TDispatcher(const TInterfaceDesc& desc);
 
     const TInterfaceDesc& Interface() const { return FDesc; }
 
     // Binds a handler to the member of the name. For a property with both accessors the handler's
-    // parameters choose: none binds the read, one the write.
-    template <typename F> void Bind(const QString& name, F&& handler)
+    // parameters choose: none binds the read, one the write (the object the call is made on not counted).
+    template <typename F>
+    requires(!std::is_member_function_pointer_v<std::decay_t<F>>) void Bind(const QString& name, F&& handler)
     {
         BindCallable(name, std::nullopt, std::forward<F>(handler));
     }
@@ -173,6 +217,22 @@ public:
     {
         BindMethod(name, object, method, typename detail::TCallableTraits<M>::Params {});
     }
+    // A member function of the object the call is made on.
+    template <typename M>
+    requires std::is_member_function_pointer_v<M>
+    void Bind(const QString& name, M method) { BindTargetMethod(name, method, typename detail::TCallableTraits<M>::Params {}); }
+    // A handler that takes the arguments as they came, for binders that serve members from rows of a
+    // table and check them against the member themselves. Refuses only an unknown or bound member.
+    template <typename C>
+    void BindRaw(
+        const TMemberDesc& member, std::function<void(C& target, const std::vector<Variant>& args, TCallResult& result)> handler)
+    {
+        NoteTarget(typeid(C), member);
+        Store(
+            member, [h = std::move(handler), &member](const TCallTarget& t, const std::vector<Variant>& args, TCallResult& res) {
+                h(TargetOf<C>(t, member), args, res);
+            });
+    }
 
     // Calls the member: a method, or with the kind a property read or write (a method call also
     // reads a property). Raises EOrmelError for an unknown name, a wrong argument count, an argument
@@ -182,7 +242,20 @@ public:
     // The same; when the handler fails, result still carries what it had written into its var and
     // out arguments, which the caller's variables keep. A call refused before the handler ran leaves
     // OutArgs empty: the caller's variables stay as they were.
-    void Invoke(const QString& name, const std::vector<Variant>& args, TMemberKind kind, TCallResult& result) const;
+    void Invoke(const QString& name, const std::vector<Variant>& args, TMemberKind kind, TCallResult& result) const
+    {
+        Invoke(TCallTarget {}, name, args, kind, result);
+    }
+    // On the object handlers bound with one are given; a handler that needs an object of another class
+    // (or one when none is given) refuses the call.
+    void Invoke(const TCallTarget& target, const QString& name, const std::vector<Variant>& args, TMemberKind kind,
+        TCallResult& result) const;
+    template <typename C>
+    requires(std::is_class_v<C> && !std::is_same_v<std::remove_cv_t<C>, TCallTarget>) void Invoke(
+        C& target, const QString& name, const std::vector<Variant>& args, TMemberKind kind, TCallResult& result) const
+    {
+        Invoke(TCallTarget::Of(target), name, args, kind, result);
+    }
 
     bool IsBound(const TMemberDesc& member) const;
     // Every member in interface order with whether it has a handler.
@@ -191,55 +264,86 @@ public:
 private:
     const TInterfaceDesc& FDesc;
     std::vector<THandler> FHandlers; // by member position
+    const std::type_info* FTargetType = nullptr; // the class the handlers with an object take
 
     const TMemberDesc& ResolveForBind(const QString& name, std::optional<TMemberKind> kind, std::size_t paramCount) const;
     void CheckSignature(const TMemberDesc& m, std::span<const detail::TParamInfo> params, std::optional<TArgType> result) const;
     void Store(const TMemberDesc& m, THandler handler);
+    // Every handler with an object takes the same class.
+    void NoteTarget(const std::type_info& type, const TMemberDesc& m);
+    [[noreturn]] static void ThrowWrongTarget(const TMemberDesc& m);
+
+    template <typename C> static C& TargetOf(const TCallTarget& t, const TMemberDesc& m)
+    {
+        if (!t.Object || !t.Type || *t.Type != typeid(C))
+            ThrowWrongTarget(m);
+        return *static_cast<C*>(t.Object);
+    }
 
     template <typename F> void BindCallable(const QString& name, std::optional<TMemberKind> kind, F&& f)
     {
         using Traits = detail::TCallableTraits<std::decay_t<F>>;
-        BindTyped<typename Traits::Result>(name, kind, std::forward<F>(f), typename Traits::Params {});
+        using Split = detail::TSplitOf<typename Traits::Params>;
+        BindTyped<typename Traits::Result, typename Split::Target>(name, kind, std::forward<F>(f), typename Split::Args {});
     }
 
     template <typename C, typename M, typename... A>
     void BindMethod(const QString& name, C* object, M method, detail::TTypeList<A...>)
     {
         using R = typename detail::TCallableTraits<M>::Result;
-        BindTyped<R>(
+        BindTyped<R, void>(
             name, std::nullopt, [object, method](A... a) -> R { return (object->*method)(std::forward<A>(a)...); },
             detail::TTypeList<A...> {});
     }
 
-    template <typename R, typename F, typename... A>
+    template <typename M, typename... A> void BindTargetMethod(const QString& name, M method, detail::TTypeList<A...>)
+    {
+        using R = typename detail::TCallableTraits<M>::Result;
+        using C = typename detail::TCallableTraits<M>::Class;
+        BindTyped<R, C>(
+            name, std::nullopt, [method](C& c, A... a) -> R { return (c.*method)(std::forward<A>(a)...); },
+            detail::TTypeList<A...> {});
+    }
+
+    template <typename R, typename C, typename F, typename... A>
     void BindTyped(const QString& name, std::optional<TMemberKind> kind, F&& f, detail::TTypeList<A...>)
     {
         const std::array<detail::TParamInfo, sizeof...(A)> params {detail::ParamInfo<A>()...};
         const TMemberDesc& m = ResolveForBind(name, kind, params.size());
         CheckSignature(m, params, detail::ResultInfo<R>());
-        Store(m, [f = std::decay_t<F>(std::forward<F>(f)), &m](const std::vector<Variant>& args, TCallResult& res) mutable {
-            std::tuple<std::remove_cvref_t<A>...> vals;
-            auto load = [&]<std::size_t... I>(std::index_sequence<I...>)
-            {
-                (detail::LoadArg(m, I, args[I], std::get<I>(vals)), ...);
-            };
-            auto collect = [&]<std::size_t... I>(std::index_sequence<I...>)
-            {
-                res.OutArgs.clear();
-                (detail::StoreArg(m, I, std::get<I>(vals), res.OutArgs), ...);
-            };
-            load(std::index_sequence_for<A...> {});
-            try {
-                if constexpr (std::is_void_v<R>)
-                    std::apply(f, vals);
-                else
-                    res.Result = Variant(std::apply(f, vals));
-            } catch (...) {
+        if constexpr (!std::is_void_v<C>)
+            NoteTarget(typeid(C), m);
+        Store(m,
+            [f = std::decay_t<F>(std::forward<F>(f)), &m](
+                const TCallTarget& t, const std::vector<Variant>& args, TCallResult& res) mutable {
+                std::tuple<std::remove_cvref_t<A>...> vals;
+                auto load = [&]<std::size_t... I>(std::index_sequence<I...>)
+                {
+                    (detail::LoadArg(m, I, args[I], std::get<I>(vals)), ...);
+                };
+                auto collect = [&]<std::size_t... I>(std::index_sequence<I...>)
+                {
+                    res.OutArgs.clear();
+                    (detail::StoreArg(m, I, std::get<I>(vals), res.OutArgs), ...);
+                };
+                load(std::index_sequence_for<A...> {});
+                auto call = [&] {
+                    if constexpr (std::is_void_v<C>)
+                        return std::apply(f, vals);
+                    else
+                        return std::apply([&](auto&... a) { return f(TargetOf<C>(t, m), a...); }, vals);
+                };
+                try {
+                    if constexpr (std::is_void_v<R>)
+                        call();
+                    else
+                        res.Result = Variant(call());
+                } catch (...) {
+                    collect(std::index_sequence_for<A...> {});
+                    throw;
+                }
                 collect(std::index_sequence_for<A...> {});
-                throw;
-            }
-            collect(std::index_sequence_for<A...> {});
-        });
+            });
     }
 };
 

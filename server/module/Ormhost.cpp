@@ -2,7 +2,9 @@
 
 #include "rpc/HttpGateway.h"
 #include "rpc/RpcListener.h"
+#include "server/module/ServerMain.h"
 #include "server/utils/ServerWorkLog.h"
+#include "shared/ShareKlientServerFunc.h"
 
 #include <QHostAddress>
 #include <QSettings>
@@ -27,11 +29,13 @@ TTransportSettings ReadTransportSettings(const QString& AIniFileName)
     return t;
 }
 
-TOrmhost::TOrmhost(TDMTimings ATimings, TQDMSettings ASessions)
+TOrmhost::TOrmhost(TServerMain* AMain, TDMTimings ATimings, TQDMSettings ASessions, std::span<const TMemberBinder> ABinders)
     : FStore(std::make_unique<TQDMManager>(std::move(ASessions)))
+    , FBinders(ABinders)
 {
     FEnv.Store = FStore.get();
     FEnv.Manager = &FManager;
+    FEnv.Main = AMain;
     FEnv.Timings = ATimings;
 }
 
@@ -47,6 +51,16 @@ bool TOrmhost::Start(const TTransportSettings& ASettings, QString& AError)
         AError = QStringLiteral("Неверный адрес прослушивания \"%1\"").arg(ASettings.ListenAddress);
         return false;
     }
+    try {
+        FDispatcher = BuildServerDispatcher(FBinders);
+    } catch (const EOrmelError& e) {
+        AError = e.Message();
+        return false;
+    }
+    FEnv.Dispatcher = FDispatcher.get();
+    // The one process-wide fact the dialect-dependent code reads, set once.
+    if (FEnv.Main)
+        shared::SetUsePostgreSQL(FEnv.Main->Settings().DBType == 1);
     const TDMEnvironment env = FEnv;
     auto factory = [env](const rpc::TEndpointContext& ctx) -> std::unique_ptr<rpc::IRpcEndpoint> {
         return std::make_unique<TDM>(env, ctx);

@@ -1,6 +1,7 @@
 #pragma once
 // The application server as a whole, without any window: the module manager, the session store and
 // the listeners of the socket (and DCOM) and HTTP transports, each connection with its own module.
+#include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
 #include "server/module/RDMManager.h"
 
@@ -26,10 +27,15 @@ TTransportSettings ReadTransportSettings(const QString& AIniFileName);
 
 class TOrmhost {
 public:
-    explicit TOrmhost(TDMTimings ATimings = {}, TQDMSettings ASessions = {});
+    // AMain: the server's main object the modules reach (it outlives the server). ABinders: the
+    // members to bind (the server's own unless a test adds its own).
+    explicit TOrmhost(TServerMain* AMain, TDMTimings ATimings = {}, TQDMSettings ASessions = {},
+        std::span<const TMemberBinder> ABinders = ServerMemberBinders());
     ~TOrmhost();
 
-    // False with the reason when a port cannot be bound.
+    // Binds the members once for the process, sets the process's database kind from the main object's
+    // settings and opens the ports. False with the reason when a member's handler does not match it
+    // (the message names the member) or a port cannot be bound.
     bool Start(const TTransportSettings& ASettings, QString& AError);
     // Ends every connection and module.
     void Stop();
@@ -43,6 +49,8 @@ public:
 private:
     TDMManager FManager;
     std::unique_ptr<TQDMManager> FStore;
+    std::span<const TMemberBinder> FBinders;
+    std::unique_ptr<rpc::TDispatcher> FDispatcher;
     TDMEnvironment FEnv;
     std::unique_ptr<rpc::TRpcListener> FSocket;
     std::unique_ptr<rpc::THttpGateway> FHttp;

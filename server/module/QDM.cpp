@@ -1,6 +1,7 @@
 #include "server/module/QDM.h"
 
 #include "core/OrmelError.h"
+#include "server/components/DMComponents.h"
 #include "server/utils/ServerWorkLog.h"
 
 #include <QRandomGenerator>
@@ -54,8 +55,7 @@ void TQDMItem::End()
     WriteWorkLog(QStringLiteral("QDMItem.Destroy завершение сессии (%1) [B]").arg(FSessionID));
     QString stage = QStringLiteral("5");
     try {
-        OrmelDB.Close();
-        FIASDB.Close();
+        Components.reset();
         stage = QStringLiteral("7");
         FreeListItems(UpdateList);
     } catch (const std::exception& e) {

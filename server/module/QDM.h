@@ -2,7 +2,6 @@
 // The session store: the per-client session records that outlive a connection's data module, are
 // attached to a new module when the client reconnects, and end after a long time without one.
 #include "server/utils/ServerCommonUtils.h"
-#include "server/utils/ServerDBConnection.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -19,6 +18,7 @@
 namespace ormel::server {
 
 class TQDMItem;
+class TDMComponents;
 using TQDMItemPtr = std::shared_ptr<TQDMItem>;
 
 // What the store needs of a data module. The store calls these under its lock; a module never calls
@@ -27,7 +27,7 @@ class IQDMModule {
 public:
     virtual ~IQDMModule() = default;
     virtual TQDMItemPtr Session() const = 0;
-    // The session takes over the module's components (its database connections).
+    // The session takes over the module's components as one object.
     virtual void HandOverComponents(TQDMItem& AItem) = 0;
     // The module drops its own components and works on the session's from now on.
     virtual void AttachSession(const TQDMItemPtr& AItem) = 0;
@@ -50,9 +50,8 @@ public:
     const QByteArray& SessionKey() const { return FSessionKey; }
     bool Ended() const { return FEnded; }
 
-    // The components taken over from the module that created the session.
-    TServerDBConnection OrmelDB;
-    TServerDBConnection FIASDB;
+    // The components taken over from the module that created the session, with all they hold open.
+    std::unique_ptr<TDMComponents> Components;
     // Held by a module for each call it makes on the session: a module that takes the session over
     // waits for a call of the previous module still under way.
     std::mutex CallLock;

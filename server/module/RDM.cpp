@@ -1,26 +1,24 @@
 #include "server/module/RDM.h"
 
 #include "core/OrmelError.h"
+#include "server/components/DMComponents.h"
 #include "server/module/RDMManager.h"
 #include "server/module/ServerMain.h"
-#include "server/utils/ServerVersion.h"
+#include "server/utils/ServerDBUtils.h"
 #include "server/utils/ServerWorkLog.h"
 #include "shared/ShareKlientServerFunc.h"
-#include "shared/interface/IDMInterface.h"
 
 #include <QThread>
 #include <array>
 
 namespace ormel::server {
 
-using rpc::TMemberKind;
 using rpc::TRequestKind;
 using rpc::TRpcAnswer;
 using rpc::TRpcRequest;
+using shared::TOrmelConnection;
 
 namespace {
-
-std::atomic<bool> GIsPostgreSQL {false};
 
 // What a connection may call before log-in: connecting, the session members, the database and
 // version information the login window reads, and the log-in itself.
@@ -55,7 +53,7 @@ QString Quoted(const QString& AText)
 
 bool IsPostgreSQL()
 {
-    return GIsPostgreSQL.load();
+    return shared::UsePostgreSQL();
 }
 
 QString NotLoggedInText()
@@ -75,18 +73,37 @@ bool IsPreLoginMember(const TRpcRequest& ARequest)
     return false;
 }
 
+namespace {
+
+const rpc::TDispatcher& RequireDispatcher(const TDMEnvironment& AEnv)
+{
+    if (!AEnv.Dispatcher)
+        throw EOrmelError(QStringLiteral("Модуль данных создан без таблицы членов интерфейса"));
+    return *AEnv.Dispatcher;
+}
+
+} // namespace
+
 TDM::TDM(const TDMEnvironment& AEnv, rpc::TEndpointContext AContext)
     : FEnv(AEnv)
     , FContext(std::move(AContext))
     , FThreadText(WorkLogThreadText())
-    , FDispatcher(rpc::IDMInterface())
-    , FEndpoint(FDispatcher)
+    , FEndpoint(RequireDispatcher(AEnv), rpc::TCallTarget::Of(*this))
 {
-    // Loading: the settings as they stand now, and the database kind they name.
-    if (TServerMain* main = ServerMain())
-        FSettings = main->Settings();
-    GIsPostgreSQL.store(FSettings.DBType == 1);
-    shared::SetUsePostgreSQL(FSettings.DBType == 1);
+    // Loading: the settings as they stand now; the components take the database kinds they name.
+    if (FEnv.Main)
+        FSettings = FEnv.Main->Settings();
+    FEndpoint.SetGate(
+        [this](const TRpcRequest& r) { return IsLoggedIn() || IsPreLoginMember(r) ? QString() : NotLoggedInText(); });
+    // One module works on a session at a time: a call of a module the session was taken from ends
+    // before the new module's calls touch it.
+    FEndpoint.SetAroundCall([this](const TRpcRequest&, const std::function<void()>& ARun) {
+        TQDMItemPtr session = Session();
+        std::unique_lock<std::mutex> use;
+        if (session)
+            use = std::unique_lock(session->CallLock);
+        ARun();
+    });
 
     QString stage = QStringLiteral("0");
     try {
@@ -105,10 +122,10 @@ TDM::TDM(const TDMEnvironment& AEnv, rpc::TEndpointContext AContext)
             FEnv.Manager->Add(this);
         stage = QStringLiteral("2");
         Log(QStringLiteral("DB.Create инициализация подключения пользователя"));
-        BindMembers();
+        FOwnComponents = std::make_unique<TDMComponents>(FSettings);
         stage = QStringLiteral("3");
-        if (TServerMain* main = ServerMain())
-            main->AddConnection(1);
+        if (FEnv.Main)
+            FEnv.Main->AddConnection(1);
     } catch (const std::exception& e) {
         WriteWorkLog(
             QStringLiteral("DB.Create ОШИБКА на этапе %1 (%2)(%3)").arg(stage, QString::fromUtf8(e.what()), FThreadText));
@@ -124,8 +141,8 @@ TDM::~TDM()
         Log(QStringLiteral("DB.Destroy инициализация отключения пользователя"));
         FTimerShutdown.reset();
         stage = QStringLiteral("2");
-        if (TServerMain* main = ServerMain())
-            main->AddConnection(-1);
+        if (FEnv.Main)
+            FEnv.Main->AddConnection(-1);
         stage = QStringLiteral("3");
         Log(QStringLiteral("DB.Destroy пользователь отключен"));
         Log(QStringLiteral("DB.Destroy удаление DM из менеджера"));
@@ -153,60 +170,13 @@ QString TDM::Log(const QString& AText) const
     return line;
 }
 
-void TDM::BindMembers()
-{
-    auto& d = FDispatcher;
-    d.Bind("Connect", this, &TDM::Connect);
-    d.Bind("IsServerConnected", this, &TDM::IsServerConnected);
-    d.Bind("CheckConnect", this, &TDM::CheckConnect);
-    d.Bind("Hi", [] {});
-    d.Bind("ServerVersion", TMemberKind::PropertyRead, []() -> QString { return GetServerVersionText(); });
-    d.Bind("ServerVersion", TMemberKind::PropertyWrite, [](const QString&) {});
-    d.Bind("getServerName", this, &TDM::getServerName);
-    d.Bind("GetServerDate", this, &TDM::GetServerDate);
-    d.Bind("HostName", TMemberKind::PropertyRead, [this]() -> QString { return RequireSession().HostName; });
-    d.Bind("HostName", TMemberKind::PropertyWrite, [this](const QString& v) { RequireSession().HostName = v; });
-    d.Bind("GetConnectionString", this, &TDM::GetConnectionString);
-    d.Bind("SaveDMInfo", [](int32_t&, int32_t&, int32_t&, QString&, QString&) {});
-    d.Bind("RestoreDMInfo", [](int32_t&, int32_t&, int32_t&, QString&, QString&) {});
-    d.Bind("CreateSession", this, &TDM::CreateSession);
-    d.Bind("FindSession", this, &TDM::FindSession);
-    d.Bind("CloseSession", this, &TDM::CloseSession);
-    d.Bind("InitConnection", this, &TDM::InitConnection);
-    d.Bind("GetDBType", [this]() -> int32_t { return FSettings.DBType; });
-    d.Bind("ProxyType", [this]() -> int32_t { return static_cast<int32_t>(FSettings.Proxy.UseProxyType); });
-    d.Bind("ProxyHost", [this]() -> QString { return FSettings.Proxy.Host; });
-    d.Bind("ProxyPort", [this]() -> int32_t { return FSettings.Proxy.Port; });
-    d.Bind("ProxyUser", [this]() -> QString { return FSettings.Proxy.User; });
-    d.Bind("ProxyPass", [this]() -> QString { return FSettings.Proxy.Password; });
-    d.Bind("CanUseFIAS", [this]() -> int8_t { return FSettings.FIASDB.Use ? 1 : 0; });
-    d.Bind("GetFIASDBType", [this]() -> int32_t { return FSettings.FIASDB.DBType; });
-    d.Bind("CheckFIASConnection", [this]() -> int8_t { return static_cast<int8_t>(CheckFIASConnection()); });
-    d.Bind("CloseFIASConnection", this, &TDM::CloseFIASConnection);
-
-    FEndpoint.SetGate(
-        [this](const TRpcRequest& r) { return IsLoggedIn() || IsPreLoginMember(r) ? QString() : NotLoggedInText(); });
-    // The session key travels beside the member's arguments, never among them.
-    FEndpoint.SetAfterCall([this](const TRpcRequest& r, TRpcAnswer& a) {
-        if (a.Ok && r.Kind == TRequestKind::Call && SameName(r.Member, "CreateSession"))
-            if (TQDMItemPtr s = Session())
-                a.SessionKey = s->SessionKey();
-    });
-}
-
 QByteArray TDM::Handle(const QByteArray& ARequest)
 {
-    return rpc::EncodeAnswer(Execute(rpc::DecodeRequest(ARequest)));
+    return FEndpoint.Handle(ARequest);
 }
 
 TRpcAnswer TDM::Execute(const TRpcRequest& ARequest)
 {
-    // One module works on a session at a time: a call of a module the session was taken from ends
-    // before the new module's calls touch it.
-    TQDMItemPtr session = Session();
-    std::unique_lock<std::mutex> use;
-    if (session)
-        use = std::unique_lock(session->CallLock);
     return FEndpoint.Execute(ARequest);
 }
 
@@ -237,17 +207,13 @@ TQDMItem& TDM::RequireSession() const
 
 void TDM::HandOverComponents(TQDMItem& AItem)
 {
-    AItem.OrmelDB = std::move(FOwnDB);
-    AItem.FIASDB = std::move(FOwnFIASDB);
-    FOwnDB = TServerDBConnection();
-    FOwnFIASDB = TServerDBConnection();
+    AItem.Components = std::move(FOwnComponents);
 }
 
 void TDM::AttachSession(const TQDMItemPtr& AItem)
 {
     // The module's own fresh components give way to the session's.
-    FOwnDB.Close();
-    FOwnFIASDB.Close();
+    FOwnComponents.reset();
     std::lock_guard guard(FQDMLock);
     FQDM = AItem;
 }
@@ -269,16 +235,23 @@ void TDM::RequestEnd()
         FContext.RequestClose();
 }
 
-TServerDBConnection& TDM::OrmelDB()
+TDMComponents& TDM::Components()
 {
     const TQDMItemPtr s = Session();
-    return s ? s->OrmelDB : FOwnDB;
+    TDMComponents* c = s ? s->Components.get() : FOwnComponents.get();
+    if (!c)
+        throw EOrmelError(QStringLiteral("Компоненты модуля данных не созданы"));
+    return *c; // kept alive by the session the module holds, or by the module
 }
 
-TServerDBConnection& TDM::FIASDB()
+TOrmelConnection& TDM::OrmelDB()
 {
-    const TQDMItemPtr s = Session();
-    return s ? s->FIASDB : FOwnFIASDB;
+    return Components().OrmelDB();
+}
+
+TOrmelConnection& TDM::FIASDB()
+{
+    return Components().FIASDB();
 }
 
 void TDM::StartWork()
@@ -322,63 +295,6 @@ void TDM::SetSessionTimeOut()
     RDMShutdownTimeOut = FEnv.Timings.SessionTimeOut;
 }
 
-uint8_t TDM::Connect()
-{
-    try {
-        TServerDBConnection& db = OrmelDB();
-        db.Close();
-        const QString params = GetDBConnectionParamsText(FSettings, QString(), true, false);
-        db.SetParamsText(params);
-        if (params.isEmpty())
-            return 1;
-        db.Open();
-        OrmelDBAfterConnect();
-        return 0;
-    } catch (...) {
-        return 1;
-    }
-}
-
-int32_t TDM::IsServerConnected()
-{
-    return OrmelDB().Connected() ? 0 : 1;
-}
-
-int32_t TDM::CheckConnect()
-{
-    RDMLastActive = TDateTime::Now();
-    RDMShutdownWaitCount = 0;
-    return 1;
-}
-
-QString TDM::getServerName()
-{
-    TServerMain* main = ServerMain();
-    if (!main)
-        throw EOrmelError(QStringLiteral("Ошибка при вызове getServerName"));
-    return main->GetServerName();
-}
-
-TDateTime TDM::GetServerDate()
-{
-    TServerDBConnection& db = OrmelDB();
-    if (!db.Connected())
-        throw EOrmelError(QStringLiteral("Нет подключения к базе данных"));
-    return db.GetSQLValue(QStringLiteral("Select dbo.GetTekDate()")).AsDateTime().DateOf();
-}
-
-QString TDM::GetConnectionString(bool AForODBC)
-{
-    const TQDMItemPtr s = Session();
-    if (!s || s->UserID == 0)
-        return {};
-    // The clients' direct connections log in as their own role; the server's login stays here.
-    TDataBaseSettings client = FSettings;
-    client.ServerLogin = FSettings.ClientDB.UserName;
-    client.ServerPassword = FSettings.ClientDB.Password;
-    return GetDBConnectionParamsText(client, s->HostName, true, AForODBC);
-}
-
 QString TDM::CreateSession()
 {
     Log(QStringLiteral("DB.CreateSession создание сессии [B]"));
@@ -396,7 +312,7 @@ QString TDM::CreateSession()
             FQDM = item;
         }
         stage = QStringLiteral("3");
-        TServerMain* main = ServerMain();
+        TServerMain* main = FEnv.Main;
         if (!main)
             throw EOrmelError(QStringLiteral("Отсутствует главная форма на сервере"));
         item->RDM_ID = main->GetRDM_ID();
@@ -404,6 +320,9 @@ QString TDM::CreateSession()
         item->RDMStr = QString::number(item->RDM_ID).left(3);
         stage = QStringLiteral("5");
         const QString id = item->SessionID();
+        // The secret travels beside the member's result, never in it.
+        if (rpc::TCallContext* call = CallContext())
+            call->AnswerSessionKey = item->SessionKey();
         Log(QStringLiteral("DB.CreateSession создание сессии [E]"));
         return id;
     } catch (const std::exception& e) {
@@ -419,8 +338,8 @@ int32_t TDM::FindSession(const QString& AValue)
     try {
         Log(QStringLiteral("DB.FindSession поиск и восстановление сессии %1").arg(Quoted(AValue)));
         Log(QStringLiteral("DB.FindSession количество сессии = %1").arg(FEnv.Store ? FEnv.Store->Count() : 0));
-        const TRpcRequest* request = FEndpoint.CurrentRequest();
-        const QByteArray key = request ? request->SessionKey : QByteArray();
+        const rpc::TCallContext* call = CallContext();
+        const QByteArray key = call ? call->Request.SessionKey : QByteArray();
         if (FEnv.Store && FEnv.Store->FindAndAssign(*this, AValue, key)) {
             StartWork();
             Log(QStringLiteral("DB.FindSession сессия %1 найдена ").arg(Quoted(AValue)));
@@ -453,19 +372,19 @@ void TDM::CloseSession()
 
 void TDM::OrmelDBAfterConnect()
 {
-    OrmelDB().ExecSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
+    ExecSQL(OrmelDB(), QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
     SetSessionTimeOut();
 }
 
 void TDM::InternalInitConnection(bool AGetDBSettingsFromFile)
 {
-    TServerDBConnection& db = OrmelDB();
+    TOrmelConnection& db = OrmelDB();
     if (db.Connected())
         return;
     if (AGetDBSettingsFromFile) {
         const TQDMItemPtr s = Session();
-        db.SetParamsText(GetDBConnectionParamsText(FSettings, s ? s->HostName : QString(), true, false));
-        if (db.ParamsText().isEmpty())
+        SetConnectionParamsText(db, GetDBConnectionParamsText(FSettings, s ? s->HostName : QString(), true, false));
+        if (ConnectionParamsText(db).isEmpty())
             throw EOrmelError(QStringLiteral("Неверная настройка подключения к Базе Данных!"));
     }
     db.Open();
@@ -494,9 +413,9 @@ void TDM::FinalPreparingConnection()
     TQDMItem& session = RequireSession();
     if (FSettings.FIASDB.Use && FSettings.FIASDB.DBType < 2) {
         try {
-            TServerDBConnection& fias = FIASDB();
+            TOrmelConnection& fias = FIASDB();
             fias.Close();
-            fias.SetParamsText(GetFIASConnectionParamsText(FSettings.FIASDB));
+            SetConnectionParamsText(fias, GetFIASConnectionParamsText(FSettings.FIASDB));
             fias.Open();
         } catch (const std::exception& e) {
             FIASDB().Close();
@@ -507,10 +426,7 @@ void TDM::FinalPreparingConnection()
     // The audited record states.
     session.AuditSet.reset();
     try {
-        TServerDBConnection& db = OrmelDB();
-        if (!db.Connected())
-            throw EOrmelError(QStringLiteral("Нет подключения к базе данных"));
-        for (const Variant& id : db.GetSQLColumn(QStringLiteral("Select ID From SpState Where Audit='Y'"))) {
+        for (const Variant& id : GetSQLColumn(OrmelDB(), QStringLiteral("Select ID From SpState Where Audit='Y'"))) {
             const int n = id.IsNull() ? -1 : id.AsInteger();
             if (n >= 0 && n < 128)
                 session.AuditSet.set(static_cast<size_t>(n));
@@ -521,27 +437,6 @@ void TDM::FinalPreparingConnection()
         session.AuditSet.set(3);
     }
     session.QADECString = QStringLiteral("Нет");
-}
-
-uint8_t TDM::CheckFIASConnection()
-{
-    TServerDBConnection& fias = FIASDB();
-    try {
-        if (!fias.Connected() && FSettings.FIASDB.Use) {
-            fias.SetParamsText(GetFIASConnectionParamsText(FSettings.FIASDB));
-            fias.Open();
-        }
-    } catch (const std::exception& e) {
-        Log(QStringLiteral("DB.CheckFIASConnection ошибка при подключении к базе данных ФИАС %1")
-                .arg(Quoted(QString::fromUtf8(e.what()))));
-        fias.Close();
-    }
-    return fias.Connected() ? 1 : 0;
-}
-
-void TDM::CloseFIASConnection()
-{
-    FIASDB().Close();
 }
 
 } // namespace ormel::server

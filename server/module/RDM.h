@@ -1,11 +1,13 @@
 #pragma once
 // The server data module: one per client connection, created and used on that connection's own
-// thread. It answers the remote interface IDM by member name, attaches to the client's session and
-// ends itself when the client stays silent too long.
+// thread. It answers the remote interface IDM through the process's one dispatcher (whose handlers,
+// bound by server/methods, take the module as their first parameter), attaches to the client's
+// session and ends itself when the client stays silent too long.
 #include "core/DateTime.h"
 #include "rpc/DispatchEndpoint.h"
 #include "server/module/QDM.h"
 #include "server/utils/ServerSettings.h"
+#include "shared/OrmelConnection.h"
 
 #include <QObject>
 #include <QTimer>
@@ -14,6 +16,7 @@
 
 namespace ormel::server {
 
+class TDMComponents;
 class TDMManager;
 class TServerMain;
 
@@ -32,6 +35,10 @@ struct TDMTimings {
 struct TDMEnvironment {
     IQDMStore* Store = nullptr;
     TDMManager* Manager = nullptr;
+    // The server's main object; null while the server starts or closes (no session is created then).
+    TServerMain* Main = nullptr;
+    // The members, bound once for the process (BuildServerDispatcher); required.
+    const rpc::TDispatcher* Dispatcher = nullptr;
     TDMTimings Timings;
 };
 
@@ -40,7 +47,8 @@ struct TDMEnvironment {
 bool IsPreLoginMember(const rpc::TRpcRequest& ARequest);
 QString NotLoggedInText();
 
-// True when the database of the settings is PostgreSQL; set whenever a module is created.
+// True when the database of the server's settings is PostgreSQL: the process's one flag, set at start
+// (TOrmhost::Start), shared with the code of both programs (shared::UsePostgreSQL).
 bool IsPostgreSQL();
 
 class TDM final : public rpc::IRpcEndpoint, public IQDMModule {
@@ -49,7 +57,10 @@ public:
     ~TDM() override;
 
     QByteArray Handle(const QByteArray& ARequest) override;
+    // The same without the encoding, for in-process callers and tests.
     rpc::TRpcAnswer Execute(const rpc::TRpcRequest& ARequest);
+    // The call under way: its request and what its answer carries beside the result.
+    rpc::TCallContext* CallContext() const { return FEndpoint.CurrentCall(); }
 
     // The log-in handler tells the module that the session's user has logged in; from then on every
     // member answers. Raises without a session.
@@ -66,11 +77,21 @@ public:
     // Ends the module from any thread (its connection is closed on the module's own thread).
     void RequestEnd();
 
-    // The database connection the module works on: the session's, or its own before it has one.
-    TServerDBConnection& OrmelDB();
-    TServerDBConnection& FIASDB();
+    // The settings as they stood when the module was created, and the server's main object (null
+    // while the server starts or closes).
+    const TServerSettings& Settings() const { return FSettings; }
+    TServerMain* Main() const { return FEnv.Main; }
+    // Raises while the module has no session.
+    TQDMItem& RequireSession() const;
+
+    // The components the module works on: the session's, or its own before it has one.
+    TDMComponents& Components();
+    shared::TOrmelConnection& OrmelDB();
+    shared::TOrmelConnection& FIASDB();
     void InternalInitConnection(bool AGetDBSettingsFromFile);
     void FinalPreparingConnection();
+    // After every connect of OrmelDB: the isolation of the module's reads, the session's idle limit.
+    void OrmelDBAfterConnect();
 
     // State, for the module's own thread (and tests on it).
     TDateTime RDMLastActive;
@@ -79,39 +100,27 @@ public:
     int32_t RDMShutdownWaitCount = 0;
     bool RDMInShutdown = false;
 
-    // IDM members of the module.
-    uint8_t Connect();
-    int32_t IsServerConnected();
-    int32_t CheckConnect();
-    QString getServerName();
-    TDateTime GetServerDate();
-    QString GetConnectionString(bool AForODBC);
+    // The module's life and its session (the members of server/methods call them).
     void SetSessionTimeOut();
     QString CreateSession();
     int32_t FindSession(const QString& AValue);
     void CloseSession();
     int32_t InitConnection(const QString& AHostName);
-    uint8_t CheckFIASConnection();
-    void CloseFIASConnection();
+    // The line goes to the work log with the module thread's suffix.
+    QString Log(const QString& AText) const;
 
 private:
-    void BindMembers();
-    QString Log(const QString& AText) const; // with the thread suffix
-    TQDMItem& RequireSession() const;
     void StartWork(); // session attached: working mode, ticks every work interval
     void TimerShutdownTimer();
-    void OrmelDBAfterConnect();
 
     TDMEnvironment FEnv;
     rpc::TEndpointContext FContext;
     QString FThreadText;
     TServerSettings FSettings;
-    rpc::TDispatcher FDispatcher;
     rpc::TDispatchEndpoint FEndpoint;
     std::unique_ptr<QTimer> FTimerShutdown;
     // The module's own components until a session takes them over.
-    TServerDBConnection FOwnDB;
-    TServerDBConnection FOwnFIASDB;
+    std::unique_ptr<TDMComponents> FOwnComponents;
     mutable std::mutex FQDMLock; // FQDM is written by the store from other modules' threads
     TQDMItemPtr FQDM;
     std::atomic<bool> FEndRequested {false};

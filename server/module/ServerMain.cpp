@@ -2,20 +2,6 @@
 
 namespace ormel::server {
 
-namespace {
-std::atomic<TServerMain*> GServerMain {nullptr};
-}
-
-TServerMain* ServerMain()
-{
-    return GServerMain.load();
-}
-
-void SetServerMain(TServerMain* AMain)
-{
-    GServerMain.store(AMain);
-}
-
 TServerMain::TServerMain(TServerSettings ASettings)
     : FSettings(std::move(ASettings))
 {

@@ -1,7 +1,7 @@
 #pragma once
-// The server program's main object as the data modules see it: the counter of connected clients,
-// the module numbers handed to sessions, the settings record. The tray window shows it; a headless
-// server has it all the same. Every member may be called from any module thread.
+// The server program's main object as the data modules see it (through TDMEnvironment): the counter
+// of connected clients, the module numbers handed to sessions, the settings record. The tray window
+// shows it; a headless server has it all the same. Every member may be called from any module thread.
 #include "server/utils/ServerSettings.h"
 
 #include <atomic>
@@ -35,10 +35,5 @@ private:
     TServerSettings FSettings;
     QString FIniFileName;
 };
-
-// The process's main object; null while the server is starting or closing (sessions cannot be
-// created then).
-TServerMain* ServerMain();
-void SetServerMain(TServerMain* AMain);
 
 } // namespace ormel::server

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -23,7 +24,25 @@
 
 using namespace ormel::server;
 
+#ifdef ORMHOST_TEST_MEMBERS
+// A test build of the program binds the members of its test after the server's own
+// (tests/server/support): a member served for a test, or one bound wrongly on purpose.
+namespace ormel::server::test {
+std::span<const TMemberBinder> TestMembers();
+}
+#endif
+
 namespace {
+
+std::vector<TMemberBinder> ProgramMembers()
+{
+    std::vector<TMemberBinder> members(ServerMemberBinders().begin(), ServerMemberBinders().end());
+#ifdef ORMHOST_TEST_MEMBERS
+    for (TMemberBinder b : test::TestMembers())
+        members.push_back(b);
+#endif
+    return members;
+}
 
 const char* const kAlreadyRunning = "Сервер приложения АС КЕДН/АС ОЛВ уже запущен";
 
@@ -111,14 +130,14 @@ int Serve(QCoreApplication& AApp, bool AGui)
 
     TServerMain main(ReadServerSettings(ini));
     main.SetIniFileName(ini);
-    TOrmhost host;
+    const std::vector<TMemberBinder> members = ProgramMembers();
+    TOrmhost host(&main, {}, {}, members);
     QString error;
     if (!host.Start(transport, error)) {
         WriteWorkLog(error);
         ShowError(AGui, error);
         return 1;
     }
-    SetServerMain(&main);
     const QString ports
         = QStringLiteral("Сервер слушает порт сокетов %1 и порт HTTP %2").arg(host.SocketPort()).arg(host.HttpPort());
     WriteWorkLog(ports);
@@ -135,7 +154,6 @@ int Serve(QCoreApplication& AApp, bool AGui)
     } else {
         rc = AApp.exec();
     }
-    SetServerMain(nullptr); // from now on no session is created
     host.Stop();
     return rc;
 }

@@ -1,5 +1,7 @@
 #include "server/ui/ConnectFrm.h"
 
+#include "server/utils/ServerDBUtils.h"
+
 #include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -117,7 +119,7 @@ void TConnectFrm::FillDBNames()
             ? QStringLiteral("SELECT datname as name FROM pg_database WHERE datname NOT LIKE 'template%' ORDER BY datname")
             : QStringLiteral("SELECT name FROM master..sysdatabases ORDER BY name");
         QStringList names;
-        for (const Variant& v : FTestConnection.GetSQLColumn(sql))
+        for (const Variant& v : GetSQLColumn(FTestConnection, sql))
             names << v.AsString();
         DBNameComboBox->clear();
         DBNameComboBox->addItems(names);

@@ -1,6 +1,6 @@
 #include "server/ui/SettingsFrmBase.h"
 
-#include "server/utils/ServerDBConnection.h"
+#include "server/utils/ServerDBUtils.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -104,7 +104,8 @@ bool TSettingsFrmBase::TestConnection(const QString& AParamsText, bool AClose)
     }
     try {
         FTestConnection.Close();
-        FTestConnection.SetParamsText(AParamsText);
+        FTestConnection.SetDBType(DBTypeOfParamsText(AParamsText));
+        SetConnectionParamsText(FTestConnection, AParamsText);
         FTestConnection.Open();
         if (AClose)
             FTestConnection.Close();

@@ -2,7 +2,7 @@
 // What the three settings windows share: a white tool window with a grey header (a bold title and a
 // line of explanation), the fields in the middle and the buttons at the bottom.
 #include "server/module/ServerMain.h"
-#include "server/utils/ServerDBConnection.h"
+#include "shared/OrmelConnection.h"
 
 #include <QDialog>
 
@@ -33,7 +33,7 @@ protected:
     virtual void Apply() = 0;
 
     TServerMain& FMain;
-    TServerDBConnection FTestConnection; // the window's own, for the test actions
+    shared::TOrmelConnection FTestConnection; // the window's own, for the test actions
 
 private:
     QVBoxLayout* FBody;

@@ -370,3 +370,48 @@ TEST(Dispatcher, BindsMemberFunctionsAndListsStates)
     EXPECT_TRUE(d.IsBound(*IDMInterface().Find("FindSession", TMemberKind::Method)));
     EXPECT_FALSE(d.IsBound(*IDMInterface().Find("CloseSession", TMemberKind::Method)));
 }
+
+// One dispatcher for many objects: a handler takes the object the call is made on first.
+struct TProbeModule {
+    int Calls = 0;
+    QString Last;
+    int32_t Count() { return ++Calls; }
+};
+struct TOtherModule { };
+
+TEST(Dispatcher, HandlersWithTheObjectTheCallIsMadeOn)
+{
+    TDispatcher d(IDMInterface());
+    d.Bind("CheckConnect", &TProbeModule::Count); // a member function: the object is its first parameter
+    d.Bind("HostName", TMemberKind::PropertyWrite, [](TProbeModule& m, const QString& v) { m.Last = v; });
+    d.Bind("HostName", TMemberKind::PropertyRead, [](TProbeModule& m) -> QString { return m.Last; });
+    d.Bind("Hi", [] {}); // a handler without one serves every object, and calls without any
+    TProbeModule a, b;
+    TCallResult r;
+    d.Invoke(a, "CheckConnect", {}, TMemberKind::Method, r);
+    d.Invoke(a, "CheckConnect", {}, TMemberKind::Method, r);
+    EXPECT_EQ(r.Result.AsInteger(), 2);
+    d.Invoke(b, "HostName", {Variant("pc-b")}, TMemberKind::PropertyWrite, r);
+    EXPECT_EQ(a.Calls, 2);
+    EXPECT_EQ(b.Last, "pc-b");
+    EXPECT_EQ(a.Last, QString());
+    d.Invoke(b, "HostName", {}, TMemberKind::PropertyRead, r);
+    EXPECT_EQ(r.Result.AsString(), "pc-b");
+    d.Invoke("Hi", {}, TMemberKind::Method, r);
+
+    // Called without the object, or on an object of another class: refused, not a stray cast.
+    TOtherModule other;
+    for (const auto& call : std::initializer_list<std::function<void()>> {
+             [&] { d.Invoke("CheckConnect", {}); }, [&] { d.Invoke(other, "CheckConnect", {}, TMemberKind::Method, r); }})
+        EXPECT_EQ(errorOf(call), "Обработчик метода CheckConnect вызван без объекта того класса, для которого он привязан");
+    EXPECT_EQ(a.Calls, 2);
+
+    // The signature check skips the object and still sees every argument.
+    EXPECT_TRUE(errorOf([&] {
+        d.Bind("GetMaxID", [](TProbeModule&, int32_t) -> int32_t { return 0; });
+    }).startsWith("Обработчик метода GetMaxID не соответствует интерфейсу: аргумент 1 (TableName)"));
+    // One class of object per dispatcher.
+    EXPECT_EQ(errorOf([&] { d.Bind("IsServerConnected", [](TOtherModule&) -> int32_t { return 0; }); }),
+        "Обработчик метода IsServerConnected не соответствует интерфейсу: он принимает объект другого класса, чем остальные "
+        "обработчики");
+}

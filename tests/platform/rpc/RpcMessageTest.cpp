@@ -129,3 +129,56 @@ TEST(RpcMessage, DescribeListsEveryMemberWithItsStateBeforeAnyGate)
     a = DecodeAnswer(ep.Handle(encoded));
     EXPECT_EQ(a.Result.AsArray()[0].AsArray()[2], Variant(true));
 }
+
+// The endpoint on its object: every call (the gate's check included) runs inside the around-call
+// hook, and a member hands the client a session key through the call's context, only with success.
+TEST(RpcMessage, AroundCallWrapsGateAndMemberAndTheKeyTravelsOnlyWithSuccess)
+{
+    struct TModule {
+        TDispatchEndpoint* Endpoint = nullptr;
+        bool Inside = false;
+    } module;
+    TDispatcher d(IDMInterface());
+    d.Bind(QStringLiteral("CreateSession"), [](TModule& m) -> QString {
+        EXPECT_TRUE(m.Inside);
+        TCallContext* call = m.Endpoint->CurrentCall();
+        call->AnswerSessionKey = QByteArrayLiteral("secret");
+        if (call->Request.SessionKey == "fail")
+            throw EOrmelError(QStringLiteral("Отказ"));
+        return QStringLiteral("S1");
+    });
+    TDispatchEndpoint ep(d, TCallTarget::Of(module));
+    module.Endpoint = &ep;
+    QStringList order;
+    ep.SetGate([&](const TRpcRequest&) {
+        order << (module.Inside ? "gate inside" : "gate outside");
+        return QString();
+    });
+    ep.SetAroundCall([&](const TRpcRequest& r, const std::function<void()>& run) {
+        if (r.Member == "Hi")
+            throw EOrmelError(QStringLiteral("Занято")); // the hook may refuse instead of running
+        module.Inside = true;
+        struct TLeave {
+            bool& Flag;
+            ~TLeave() { Flag = false; }
+        } leave {module.Inside};
+        run();
+    });
+    TRpcRequest q;
+    q.Member = QStringLiteral("CreateSession");
+    TRpcAnswer a = ep.Execute(q);
+    ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+    EXPECT_EQ(a.Result.AsString(), "S1");
+    EXPECT_EQ(a.SessionKey, "secret");
+    EXPECT_EQ(order, QStringList {"gate inside"});
+    EXPECT_EQ(ep.CurrentCall(), nullptr);
+
+    q.SessionKey = "fail";
+    a = ep.Execute(q);
+    EXPECT_FALSE(a.Ok);
+    EXPECT_TRUE(a.SessionKey.isEmpty()) << "a failed call hands out no key";
+
+    q.Member = QStringLiteral("Hi");
+    a = ep.Execute(q);
+    EXPECT_EQ(a.Error, "Занято");
+}

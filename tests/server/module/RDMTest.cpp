@@ -2,6 +2,8 @@
 // keeps the user, the idle shutdown with shortened times, and many clients at once over loopback.
 #include "QtTestApp.h"
 #include "RpcTestCalls.h"
+#include "server/components/DMComponents.h"
+#include "server/methods/ModuleMembers.h"
 #include "server/module/Ormhost.h"
 #include "server/module/ServerMain.h"
 #include "server/utils/ServerWorkLog.h"
@@ -31,9 +33,7 @@ protected:
     {
         test::EnsureCoreApp();
         SetWorkLogFolder(FDir.path());
-        SetServerMain(&FMain);
     }
-    void TearDown() override { SetServerMain(nullptr); }
 
     QString LogText() const
     {
@@ -54,11 +54,20 @@ protected:
         return true;
     }
 
-    TDMEnvironment Env()
+    // The members bound once, as the server binds them at start.
+    static const rpc::TDispatcher& Dispatcher()
+    {
+        static const std::unique_ptr<rpc::TDispatcher> d = BuildServerDispatcher();
+        return *d;
+    }
+
+    TDMEnvironment Env(bool AWithMain = true)
     {
         TDMEnvironment e;
         e.Store = &FStore;
         e.Manager = &FManager;
+        e.Main = AWithMain ? &FMain : nullptr;
+        e.Dispatcher = &Dispatcher();
         return e;
     }
 
@@ -83,13 +92,13 @@ protected:
 // make blocking calls.
 class THostThread {
 public:
-    explicit THostThread(TDMTimings ATimings = {}, bool AHttp = false)
+    explicit THostThread(TServerMain& AMain, TDMTimings ATimings = {}, bool AHttp = false)
     {
         FThread.start();
         QMetaObject::invokeMethod(
             &FAnchor,
             [&] {
-                FHost = std::make_unique<TOrmhost>(ATimings);
+                FHost = std::make_unique<TOrmhost>(&AMain, ATimings);
                 FStarted = FHost->Start({QStringLiteral("127.0.0.1"), 0, AHttp ? 0 : -1, 0}, FError);
             },
             Qt::BlockingQueuedConnection);
@@ -145,7 +154,7 @@ TEST_F(RDMTest, BeforeLogInOnlyTheLogInMembersAnswer)
         const TRpcAnswer a = Exec(dm, QString::fromLatin1(c.Member), c.Args, {}, c.Kind);
         EXPECT_EQ(a.Ok || a.Error != NotLoggedInText(), c.Allowed) << c.Member << ": " << a.Error.toStdString();
     }
-    EXPECT_EQ(Exec(dm, "CheckConnect").Result.AsInteger(), 1);
+    EXPECT_EQ(Exec(dm, "CheckConnect").Result.AsInteger(), 1) << Exec(dm, "CheckConnect").Error.toStdString();
 
     // Once the log-in handler has said so, the rest answers too.
     ASSERT_TRUE(Exec(dm, "CreateSession").Ok);
@@ -175,23 +184,23 @@ TEST_F(RDMTest, ConnectionStringOnlyForALoggedInSessionAndNeverTheServersLogin)
         TDM dm(Env(), {});
         ASSERT_TRUE(Exec(dm, "CreateSession").Ok);
         dm.SetLoggedIn(3);
-        EXPECT_EQ(dm.GetConnectionString(false), QString()); // no client role configured
+        EXPECT_EQ(GetConnectionString(dm, false), QString()); // no client role configured
     }
     s.ClientDB.UserName = "ormel_client";
     s.ClientDB.Password = "client-secret";
     FMain.SetSettings(s);
     TDM dm(Env(), {});
-    EXPECT_EQ(dm.GetConnectionString(false), QString()); // no session
+    EXPECT_EQ(GetConnectionString(dm, false), QString()); // no session
     ASSERT_TRUE(Exec(dm, "CreateSession").Ok);
-    EXPECT_EQ(dm.GetConnectionString(false), QString()); // not logged in
+    EXPECT_EQ(GetConnectionString(dm, false), QString()); // not logged in
     dm.SetLoggedIn(3);
     for (bool odbc : {false, true}) {
-        const QString text = dm.GetConnectionString(odbc);
+        const QString text = GetConnectionString(dm, odbc);
         EXPECT_TRUE(text.contains("ormel_client")) << text.toStdString();
         EXPECT_TRUE(text.contains("client-secret"));
         EXPECT_FALSE(text.contains("server")) << text.toStdString();
     }
-    EXPECT_TRUE(dm.GetConnectionString(false).startsWith("DriverID=PG"));
+    EXPECT_TRUE(GetConnectionString(dm, false).startsWith("DriverID=PG"));
 }
 
 TEST_F(RDMTest, SessionMembersWithTheirKeyAndLogLines)
@@ -256,10 +265,34 @@ TEST_F(RDMTest, SessionMembersWithTheirKeyAndLogLines)
         EXPECT_TRUE(log.contains(line)) << line.toStdString();
 }
 
+TEST_F(RDMTest, TheSessionTakesOverTheComponentsAsOneObject)
+{
+    QString id;
+    QByteArray key;
+    TDMComponents* components = nullptr;
+    {
+        TDM first(Env(), {});
+        components = &first.Components();
+        components->AddQuery(QStringLiteral("ProbeQry")).SetSQL(QStringLiteral("select 1 as One"));
+        const TRpcAnswer created = Exec(first, "CreateSession");
+        ASSERT_TRUE(created.Ok) << created.Error.toStdString();
+        id = created.Result.AsString();
+        key = created.SessionKey;
+        EXPECT_EQ(first.Session()->Components.get(), components) << "moved, not copied";
+        EXPECT_EQ(&first.Components(), components);
+    }
+    TDM second(Env(), {});
+    EXPECT_NE(&second.Components(), components) << "a fresh module has its own until it finds a session";
+    ASSERT_EQ(Exec(second, "FindSession", {Variant(id)}, key).Result.AsInteger(), 1);
+    EXPECT_EQ(&second.Components(), components);
+    ASSERT_NE(second.Components().FindQuery(QStringLiteral("probeqry")), nullptr);
+    EXPECT_EQ(second.Components().FindQuery(QStringLiteral("ProbeQry"))->SQL(), "select 1 as One");
+    EXPECT_EQ(&second.Components().OrmelDB(), &second.OrmelDB());
+}
+
 TEST_F(RDMTest, CreateSessionFailsWithoutTheMainObject)
 {
-    SetServerMain(nullptr);
-    TDM dm(Env(), {});
+    TDM dm(Env(false), {});
     const TRpcAnswer a = Exec(dm, "CreateSession");
     EXPECT_FALSE(a.Ok);
     EXPECT_EQ(a.Error, "Отсутствует главная форма на сервере");
@@ -324,7 +357,7 @@ protected:
 
 TEST_F(RDMIdleTest, ModuleWithoutSessionEndsAtTheFirstTick)
 {
-    THostThread host(Short());
+    THostThread host(FMain, Short());
     ASSERT_TRUE(host.Started()) << host.Error().toStdString();
     TRpcSocketClient client(QStringLiteral("127.0.0.1"), host->SocketPort());
     client.Open();
@@ -336,7 +369,7 @@ TEST_F(RDMIdleTest, ModuleWithoutSessionEndsAtTheFirstTick)
 
 TEST_F(RDMIdleTest, SilentModuleEndsOnTheFourthIdleTickAndCheckConnectKeepsItAlive)
 {
-    THostThread host(Short());
+    THostThread host(FMain, Short());
     ASSERT_TRUE(host.Started()) << host.Error().toStdString();
     TRpcSocketClient client(QStringLiteral("127.0.0.1"), host->SocketPort());
     client.Open();
@@ -364,7 +397,7 @@ TEST_F(RDMIdleTest, SilentModuleEndsOnTheFourthIdleTickAndCheckConnectKeepsItAli
 
 TEST_F(RDMTest, DroppedConnectionReconnectsToItsSessionOverBothTransports)
 {
-    THostThread host({}, true);
+    THostThread host(FMain, {}, true);
     ASSERT_TRUE(host.Started()) << host.Error().toStdString();
     const QString url = QStringLiteral("http://127.0.0.1:%1/httpSrvr.dll").arg(host->HttpPort());
     for (int transport = 0; transport < 2; ++transport) {
@@ -393,7 +426,7 @@ TEST_F(RDMTest, DroppedConnectionReconnectsToItsSessionOverBothTransports)
 
 TEST_F(RDMTest, TwoHundredClientsAtOnceLeaveNoModuleOrThreadBehind)
 {
-    THostThread host;
+    THostThread host(FMain);
     ASSERT_TRUE(host.Started()) << host.Error().toStdString();
     const quint16 port = host->SocketPort();
     auto threadCount = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };

@@ -1,0 +1,64 @@
+#pragma once
+// The providers of the data module as rows of a table: each names the query it publishes, its
+// options, the connection and master of that query and the handler that writes its changes. Fields
+// keep the default flags (in update, in where) and no origin unless a row of the field table says
+// otherwise. A provider is added by a row here and its query's text under server/queries/<area>/.
+#include "core/FieldType.h"
+
+#include <QString>
+#include <cstdint>
+#include <span>
+
+namespace ormel::server {
+
+// The options of a provider.
+enum TProviderOption : uint32_t {
+    poFetchBlobsOnDemand = 1u << 0,
+    poFetchDetailsOnDemand = 1u << 1,
+    poCascadeDeletes = 1u << 2,
+    poCascadeUpdates = 1u << 3,
+    poReadOnly = 1u << 4,
+    poAllowMultiRecordUpdates = 1u << 5,
+    poAutoRefresh = 1u << 6,
+    poPropogateChanges = 1u << 7,
+    poAllowCommandText = 1u << 8,
+    poUseQuoteChar = 1u << 9,
+};
+using TProviderOptions = uint32_t;
+// What nearly every provider has: its changes propagated back, a client's command text allowed.
+inline constexpr TProviderOptions kDefaultProviderOptions = poPropogateChanges | poAllowCommandText;
+
+// How the record to change is found: by every in-where field, or by the key fields only.
+enum class TUpdateMode : uint8_t { upWhereAll = 0, upWhereKeyOnly = 1 };
+
+struct TProviderRow {
+    const char* Provider;
+    const char* Query; // the dataset it publishes; null for a provider without one
+    TProviderOptions Options = kDefaultProviderOptions;
+    const char* Connection = "OrmelDB"; // of the query
+    const char* Master = nullptr; // for a detail query: the query whose rows it is nested in
+    const char* MasterFields = nullptr; // the detail's fields linked to the master's of the same name, ";"-separated
+    const char* Handler = nullptr; // the BeforeUpdateRecord handler by name; null: the provider writes itself
+    TUpdateMode UpdateMode = TUpdateMode::upWhereAll;
+};
+
+// A field whose provider flags or origin differ from the default.
+struct TFieldFlagRow {
+    const char* Query;
+    const char* Field;
+    TProviderFlags Flags;
+    const char* Origin = nullptr; // "table.column"; null for none
+};
+
+// Every provider in catalogue order; every non-default field.
+std::span<const TProviderRow> ProviderRows();
+std::span<const TFieldFlagRow> FieldFlagRows();
+
+// Letter case ignored; null when there is none of the name.
+const TProviderRow* FindProviderRow(const QString& AProvider);
+const TProviderRow* FindProviderRowByQuery(const QString& AQuery);
+// The field's flags (the default when it has no row) and its origin (empty when none).
+TProviderFlags FieldProviderFlags(const QString& AQuery, const QString& AField);
+QString FieldOrigin(const QString& AQuery, const QString& AField);
+
+} // namespace ormel::server

@@ -1,0 +1,131 @@
+#include "server/components/DMComponents.h"
+
+#include "core/OrmelError.h"
+#include "server/catalogue/ProviderCatalogue.h"
+#include "shared/ShareKlientServerFunc.h"
+
+namespace ormel::server {
+
+using shared::TOrmelConnection;
+using shared::TOrmelQuery;
+using shared::TOrmelStoredProc;
+
+namespace {
+
+std::unique_ptr<TOrmelConnection> MakeConnection(const QString& AName, int32_t ADBType)
+{
+    auto c = std::make_unique<TOrmelConnection>();
+    c->SetName(AName);
+    c->SetDBType(DBTypeOfSettings(ADBType));
+    c->OnConvertDefaultSQLToPostgreSQL = [](TOrmelQuery&, QString& ASQL) { ASQL = shared::ConvertDefaultSQLToPostgreSQL(ASQL); };
+    c->SetCommandTimeout(0); // a statement of the server runs as long as it needs
+    return c;
+}
+
+} // namespace
+
+shared::TOrmelDBType DBTypeOfSettings(int32_t ADBType)
+{
+    return ADBType == 1 ? shared::sqlPostgreSQL : shared::sqlDefault;
+}
+
+TDMComponents::TDMComponents(const TServerSettings& ASettings)
+    : FOrmelDB(MakeConnection(QStringLiteral("OrmelDB"), ASettings.DBType))
+    , FFIASDB(MakeConnection(QStringLiteral("FIASDB"), ASettings.FIASDB.DBType))
+{
+}
+
+TDMComponents::~TDMComponents()
+{
+    FProviders.clear();
+    FStoredProcs.clear();
+    FQueries.clear();
+    CloseAll();
+}
+
+TOrmelConnection& TDMComponents::ConnectionByName(const QString& AName)
+{
+    if (AName.compare(QLatin1String("OrmelDB"), Qt::CaseInsensitive) == 0)
+        return *FOrmelDB;
+    if (AName.compare(QLatin1String("FIASDB"), Qt::CaseInsensitive) == 0)
+        return *FFIASDB;
+    throw EOrmelError(QStringLiteral("Модуль данных не имеет подключения \"%1\"").arg(AName));
+}
+
+TOrmelQuery* TDMComponents::FindQuery(const QString& AName) const
+{
+    const auto it = FQueries.find(AName);
+    return it == FQueries.end() ? nullptr : it->second.get();
+}
+
+TOrmelStoredProc* TDMComponents::FindStoredProc(const QString& AName) const
+{
+    const auto it = FStoredProcs.find(AName);
+    return it == FStoredProcs.end() ? nullptr : it->second.get();
+}
+
+const TDMProvider* TDMComponents::FindProvider(const QString& AName) const
+{
+    const auto it = FProviders.find(AName);
+    return it == FProviders.end() ? nullptr : &it->second;
+}
+
+const TDMProvider& TDMComponents::ProviderByName(const QString& AName) const
+{
+    if (const TDMProvider* p = FindProvider(AName))
+        return *p;
+    throw EOrmelError(QStringLiteral("Provider not exported: %1").arg(AName));
+}
+
+TOrmelQuery& TDMComponents::AddQuery(const QString& AName, const QString& AConnection)
+{
+    if (FQueries.count(AName))
+        throw EOrmelError(QStringLiteral("Запрос \"%1\" уже есть в модуле данных").arg(AName));
+    auto q = std::make_unique<TOrmelQuery>();
+    q->SetName(AName);
+    q->SetConnection(&ConnectionByName(AConnection));
+    TOrmelQuery& ref = *q;
+    FQueries.emplace(AName, std::move(q));
+    return ref;
+}
+
+TOrmelStoredProc& TDMComponents::AddStoredProc(const QString& AName, const QString& AProcName)
+{
+    if (FStoredProcs.count(AName))
+        throw EOrmelError(QStringLiteral("Хранимая процедура \"%1\" уже есть в модуле данных").arg(AName));
+    auto p = std::make_unique<TOrmelStoredProc>();
+    p->SetName(AName);
+    p->SetStoredProcName(AProcName);
+    p->SetConnection(FOrmelDB.get());
+    TOrmelStoredProc& ref = *p;
+    FStoredProcs.emplace(AName, std::move(p));
+    return ref;
+}
+
+const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow)
+{
+    const QString name = QString::fromLatin1(ARow.Provider);
+    if (FProviders.count(name))
+        throw EOrmelError(QStringLiteral("Провайдер \"%1\" уже есть в модуле данных").arg(name));
+    TDMProvider p;
+    p.Row = &ARow;
+    if (ARow.Query) {
+        p.Query = FindQuery(QString::fromLatin1(ARow.Query));
+        if (!p.Query)
+            throw EOrmelError(QStringLiteral("Провайдер \"%1\": в модуле данных нет запроса \"%2\"").arg(name, QLatin1String(ARow.Query)));
+    }
+    return FProviders.emplace(name, p).first->second;
+}
+
+void TDMComponents::CloseAll() noexcept
+{
+    for (TOrmelConnection* c : {FOrmelDB.get(), FFIASDB.get()}) {
+        try {
+            if (c)
+                c->Close();
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace ormel::server

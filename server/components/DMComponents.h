@@ -1,0 +1,73 @@
+#pragma once
+// The components of a data module: its database connections, queries, providers and stored
+// procedures. A module builds them when it is created; the session the module creates takes them
+// over as one object, with whatever they hold open, and every later module of the session works on
+// them. They are used on the thread of the module the session is attached to, one call at a time.
+#include "server/utils/ServerSettings.h"
+#include "shared/OrmelConnection.h"
+#include "shared/OrmelQuery.h"
+#include "shared/OrmelStoredProc.h"
+
+#include <QString>
+#include <map>
+#include <memory>
+
+namespace ormel::server {
+
+struct TProviderRow;
+
+// A provider of the module: its row of the catalogue and the dataset it publishes. The provider
+// machinery that serves it joins here.
+struct TDMProvider {
+    const TProviderRow* Row = nullptr;
+    shared::TOrmelQuery* Query = nullptr; // null for a provider without a query
+};
+
+class TDMComponents {
+public:
+    // The connections with the options the module gives them, on the database kinds of the settings;
+    // nothing is connected.
+    explicit TDMComponents(const TServerSettings& ASettings);
+    ~TDMComponents(); // queries first, then their connections
+    TDMComponents(const TDMComponents&) = delete;
+    TDMComponents& operator=(const TDMComponents&) = delete;
+
+    shared::TOrmelConnection& OrmelDB() { return *FOrmelDB; }
+    shared::TOrmelConnection& FIASDB() { return *FFIASDB; }
+    // The connection a catalogue row names ("OrmelDB", "FIASDB"); raises for another name.
+    shared::TOrmelConnection& ConnectionByName(const QString& AName);
+
+    // By component name, letter case ignored; null when the module has none of the name.
+    shared::TOrmelQuery* FindQuery(const QString& AName) const;
+    shared::TOrmelStoredProc* FindStoredProc(const QString& AName) const;
+    const TDMProvider* FindProvider(const QString& AName) const;
+    // Raises "Provider not exported: <name>" as the platform words it, for a name the module lacks.
+    const TDMProvider& ProviderByName(const QString& AName) const;
+
+    // Adds a query on the connection of the name; its texts and parameters are the caller's.
+    shared::TOrmelQuery& AddQuery(const QString& AName, const QString& AConnection = QStringLiteral("OrmelDB"));
+    shared::TOrmelStoredProc& AddStoredProc(const QString& AName, const QString& AProcName);
+    // Adds a provider over the query its row names (which must be there unless the row names none).
+    const TDMProvider& AddProvider(const TProviderRow& ARow);
+
+    int QueryCount() const { return static_cast<int>(FQueries.size()); }
+    int ProviderCount() const { return static_cast<int>(FProviders.size()); }
+
+    // Closes every connection; the queries close with them.
+    void CloseAll() noexcept;
+
+private:
+    struct TNameLess {
+        bool operator()(const QString& A, const QString& B) const { return A.compare(B, Qt::CaseInsensitive) < 0; }
+    };
+    std::unique_ptr<shared::TOrmelConnection> FOrmelDB;
+    std::unique_ptr<shared::TOrmelConnection> FFIASDB;
+    std::map<QString, std::unique_ptr<shared::TOrmelQuery>, TNameLess> FQueries;
+    std::map<QString, std::unique_ptr<shared::TOrmelStoredProc>, TNameLess> FStoredProcs;
+    std::map<QString, TDMProvider, TNameLess> FProviders;
+};
+
+// The database kind of a settings value (0 Microsoft SQL Server, 1 PostgreSQL).
+shared::TOrmelDBType DBTypeOfSettings(int32_t ADBType);
+
+} // namespace ormel::server

@@ -1,0 +1,85 @@
+#include "server/methods/ModuleMembers.h"
+
+#include "core/OrmelError.h"
+#include "server/methods/ServerMembers.h"
+#include "server/module/RDM.h"
+#include "server/module/ServerMain.h"
+#include "server/utils/ServerDBUtils.h"
+#include "server/utils/ServerVersion.h"
+
+namespace ormel::server {
+
+using rpc::TMemberKind;
+
+uint8_t Connect(TDM& ADM)
+{
+    try {
+        shared::TOrmelConnection& db = ADM.OrmelDB();
+        db.Close();
+        const QString params = GetDBConnectionParamsText(ADM.Settings(), QString(), true, false);
+        SetConnectionParamsText(db, params);
+        if (params.isEmpty())
+            return 1;
+        db.Open();
+        ADM.OrmelDBAfterConnect();
+        return 0;
+    } catch (...) {
+        return 1;
+    }
+}
+
+int32_t IsServerConnected(TDM& ADM)
+{
+    return ADM.OrmelDB().Connected() ? 0 : 1;
+}
+
+int32_t CheckConnect(TDM& ADM)
+{
+    ADM.RDMLastActive = TDateTime::Now();
+    ADM.RDMShutdownWaitCount = 0;
+    return 1;
+}
+
+QString getServerName(TDM& ADM)
+{
+    TServerMain* main = ADM.Main();
+    if (!main)
+        throw EOrmelError(QStringLiteral("Ошибка при вызове getServerName"));
+    return main->GetServerName();
+}
+
+TDateTime GetServerDate(TDM& ADM)
+{
+    return GetSQLValue(ADM.OrmelDB(), QStringLiteral("Select dbo.GetTekDate()")).AsDateTime().DateOf();
+}
+
+QString GetConnectionString(TDM& ADM, bool AForODBC)
+{
+    const TQDMItemPtr s = ADM.Session();
+    if (!s || s->UserID == 0)
+        return {};
+    // The clients' direct connections log in as their own role; the server's login stays here.
+    TDataBaseSettings client = ADM.Settings();
+    client.ServerLogin = ADM.Settings().ClientDB.UserName;
+    client.ServerPassword = ADM.Settings().ClientDB.Password;
+    return GetDBConnectionParamsText(client, s->HostName, true, AForODBC);
+}
+
+void BindModuleMembers(rpc::TDispatcher& d)
+{
+    d.Bind("Connect", Connect);
+    d.Bind("IsServerConnected", IsServerConnected);
+    d.Bind("CheckConnect", CheckConnect);
+    d.Bind("Hi", [] {});
+    d.Bind("ServerVersion", TMemberKind::PropertyRead, []() -> QString { return GetServerVersionText(); });
+    d.Bind("ServerVersion", TMemberKind::PropertyWrite, [](const QString&) {});
+    d.Bind("getServerName", getServerName);
+    d.Bind("GetServerDate", GetServerDate);
+    d.Bind("HostName", TMemberKind::PropertyRead, [](TDM& dm) -> QString { return dm.RequireSession().HostName; });
+    d.Bind("HostName", TMemberKind::PropertyWrite, [](TDM& dm, const QString& v) { dm.RequireSession().HostName = v; });
+    d.Bind("GetConnectionString", GetConnectionString);
+    d.Bind("SaveDMInfo", [](int32_t&, int32_t&, int32_t&, QString&, QString&) {});
+    d.Bind("RestoreDMInfo", [](int32_t&, int32_t&, int32_t&, QString&, QString&) {});
+}
+
+} // namespace ormel::server

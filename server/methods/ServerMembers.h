@@ -1,0 +1,29 @@
+#pragma once
+// The members of the remote interface IDM as the server answers them. Each area's file binds its
+// members to the process's one dispatcher; a handler takes the data module it runs for as its first
+// parameter (TDM&), then the member's arguments. A member that only calls a stored function is a row
+// of StoredFunctionMembers.cpp instead of code.
+#include "rpc/Dispatcher.h"
+
+#include <memory>
+#include <span>
+
+namespace ormel::server {
+
+// Binds one area's members; raises EOrmelError naming the member whose handler does not match it.
+using TMemberBinder = void (*)(rpc::TDispatcher& ADispatcher);
+
+void BindModuleMembers(rpc::TDispatcher& ADispatcher); // the module as a whole
+void BindSessionMembers(rpc::TDispatcher& ADispatcher); // sessions, the connection under a workstation name
+void BindSettingsMembers(rpc::TDispatcher& ADispatcher); // what the settings tell clients, the address register
+void BindStoredFunctionMembers(rpc::TDispatcher& ADispatcher); // the rows
+
+// Every area's binder.
+std::span<const TMemberBinder> ServerMemberBinders();
+
+// The dispatcher of the process, every binder run once. A binding error (a handler whose signature
+// does not match its member, a member bound twice) raises EOrmelError naming the member: the server
+// does not start.
+std::unique_ptr<rpc::TDispatcher> BuildServerDispatcher(std::span<const TMemberBinder> ABinders = ServerMemberBinders());
+
+} // namespace ormel::server
