@@ -9,7 +9,8 @@ namespace {
 
 // In the order of the module's components. The query of a provider named <stem>Prov is <stem>Qry.
 constexpr std::array kProviders {
-    TProviderRow {"SpStateProv", "SpStateQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, "SpStateProvBeforeUpdateRecord"},
+    TProviderRow {
+        "SpStateProv", "SpStateQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, "SpStateProvBeforeUpdateRecord"},
     // The address register's editor sends its own texts; nothing is written through it.
     TProviderRow {"FIASCustomQryProv", "FIASCustomQry", poReadOnly | poAllowCommandText | poUseQuoteChar, "FIASDB"},
 };

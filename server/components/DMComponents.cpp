@@ -112,7 +112,8 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow)
     if (ARow.Query) {
         p.Query = FindQuery(QString::fromLatin1(ARow.Query));
         if (!p.Query)
-            throw EOrmelError(QStringLiteral("Провайдер \"%1\": в модуле данных нет запроса \"%2\"").arg(name, QLatin1String(ARow.Query)));
+            throw EOrmelError(
+                QStringLiteral("Провайдер \"%1\": в модуле данных нет запроса \"%2\"").arg(name, QLatin1String(ARow.Query)));
     }
     return FProviders.emplace(name, p).first->second;
 }

@@ -29,7 +29,8 @@ std::unique_ptr<rpc::TDispatcher> BuildServerDispatcher(std::span<const TMemberB
         for (TMemberBinder bind : ABinders)
             bind(*d);
     } catch (const EOrmelError& e) {
-        throw EOrmelError(QStringLiteral("Сервер не может быть запущен: ошибка привязки членов интерфейса IDM. %1").arg(e.Message()));
+        throw EOrmelError(
+            QStringLiteral("Сервер не может быть запущен: ошибка привязки членов интерфейса IDM. %1").arg(e.Message()));
     }
     return d;
 }

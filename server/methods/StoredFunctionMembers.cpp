@@ -49,7 +49,10 @@ void BindStoredFunctionMember(rpc::TDispatcher& d, const TStoredFunctionMember& 
     for (std::size_t i = 0; i < m.Args.size(); ++i) {
         const QString arg = QString::fromLatin1(m.Args[i].Name.data(), static_cast<qsizetype>(m.Args[i].Name.size()));
         if (arg.compare(QLatin1String(ARow.Args[i].Argument), Qt::CaseInsensitive) != 0)
-            Refuse(ARow, QStringLiteral("аргумент %1 метода называется %2, а в строке %3").arg(i + 1).arg(arg, QLatin1String(ARow.Args[i].Argument)));
+            Refuse(ARow,
+                QStringLiteral("аргумент %1 метода называется %2, а в строке %3")
+                    .arg(i + 1)
+                    .arg(arg, QLatin1String(ARow.Args[i].Argument)));
         if (m.Args[i].Direction != rpc::TArgDirection::In)
             Refuse(ARow, QStringLiteral("аргумент %1 не входной").arg(arg));
         const QString param = QString::fromLatin1(ARow.Args[i].Parameter);
@@ -72,8 +75,9 @@ void BindStoredFunctionMember(rpc::TDispatcher& d, const TStoredFunctionMember& 
             return;
         const Variant value = r->RowCount() > 0 && r->ColumnCount() > 0 ? r->Value(0, 0) : Variant::Null();
         if (!rpc::detail::ConvertArg(value, *m.Result, res.Result))
-            throw EOrmelError(QStringLiteral("Метод %1 сервера приложений: функция базы данных вернула значение типа %2 вместо %3")
-                                  .arg(m.QName(), value.TypeName(), rpc::ArgTypeName(*m.Result)));
+            throw EOrmelError(
+                QStringLiteral("Метод %1 сервера приложений: функция базы данных вернула значение типа %2 вместо %3")
+                    .arg(m.QName(), value.TypeName(), rpc::ArgTypeName(*m.Result)));
     });
 }
 

@@ -47,8 +47,9 @@ TEST(OrmhostStart, AMemberThatDoesNotMatchStopsTheStartNamingIt)
         TMemberBinder Extra;
         const char* Named;
     } cases[] = {
-        {BindWrongMember, "Обработчик метода GetMaxID не соответствует интерфейсу: аргумент 1 (TableName) метода GetMaxID имеет "
-                          "тип text, а параметр int32"},
+        {BindWrongMember,
+            "Обработчик метода GetMaxID не соответствует интерфейсу: аргумент 1 (TableName) метода GetMaxID имеет "
+            "тип text, а параметр int32"},
         {BindHiAgain, "Обработчик метода Hi уже привязан"},
     };
     for (const Case& c : cases) {
@@ -57,7 +58,8 @@ TEST(OrmhostStart, AMemberThatDoesNotMatchStopsTheStartNamingIt)
         TOrmhost host(&main, {}, {}, binders);
         QString error;
         EXPECT_FALSE(host.Start(ports, error));
-        EXPECT_TRUE(error.startsWith("Сервер не может быть запущен: ошибка привязки членов интерфейса IDM.")) << error.toStdString();
+        EXPECT_TRUE(error.startsWith("Сервер не может быть запущен: ошибка привязки членов интерфейса IDM."))
+            << error.toStdString();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.Named))) << error.toStdString();
         EXPECT_EQ(host.SocketPort(), 0) << "no port is opened";
     }
@@ -73,8 +75,8 @@ TEST(OrmhostStart, TheProgramWithAWrongMemberRefusesToStart)
     env.insert(QStringLiteral("ORMEL_STATE_DIR"), dir.filePath(QStringLiteral("state")));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(ORMHOST_WRONGMEMBER_PATH),
-        {QStringLiteral("--no-gui"), QStringLiteral("--ini"), dir.filePath(QStringLiteral("none.ini")), QStringLiteral("--socket-port"),
-            QStringLiteral("0"), QStringLiteral("--http-port"), QStringLiteral("-1")});
+        {QStringLiteral("--no-gui"), QStringLiteral("--ini"), dir.filePath(QStringLiteral("none.ini")),
+            QStringLiteral("--socket-port"), QStringLiteral("0"), QStringLiteral("--http-port"), QStringLiteral("-1")});
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(p.readAllStandardOutput().isEmpty()) << "it never said it listens";
