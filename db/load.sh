@@ -49,8 +49,11 @@ SQL
 )
 [ "$exists" = 0 ] || die "database \"$name\" exists already; drop it first to build it anew"
 
+# Texts sort by the Russian collation of ICU, the one the client's datasets sort by, so that an
+# ORDER BY of the server and a sort in the client give one order.
 psql -d postgres -v name="$name" <<'SQL' || die "could not create database \"$name\""
-create database :"name" encoding 'UTF8' lc_collate 'C.UTF-8' lc_ctype 'C.UTF-8' template template0;
+create database :"name" encoding 'UTF8' locale_provider icu icu_locale 'ru-RU' lc_collate 'C.UTF-8' lc_ctype 'C.UTF-8'
+  template template0;
 SQL
 
 # A half-built database is of no use and would block the next attempt: drop what this run created.

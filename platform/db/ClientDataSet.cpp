@@ -1,7 +1,9 @@
 #include "db/ClientDataSet.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -29,33 +31,27 @@ struct TStep {
     TRecordId Master = kNoRecord; // nested rows: the master of the deleted row
     uint64_t Stamp = 0; // orders the steps of a master and its details
 };
-uint64_t gStepStamp = 0;
+// Orders the changes and undo steps of all datasets, so that a master's and its details' can be
+// compared; datasets live on more than one thread (the client's totals thread, the server).
+std::atomic<uint64_t> gChangeStamp {0};
+uint64_t NextStamp()
+{
+    return gChangeStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 bool IsBcd(TFieldType t)
 {
     return t == TFieldType::ftBCD || t == TFieldType::ftFMTBcd;
 }
 
-// Reads the field definitions only: the records come once the store exists.
-struct TStopReading { };
-class TDefsSink : public TPacketSink {
-public:
-    TPacketFieldDefs Defs;
-    void OnFieldDefs(const TPacketFieldDefs& defs) override
-    {
-        Defs = defs;
-        throw TStopReading {};
-    }
-    void OnValue(int, const Variant&) override { }
-};
-
 // Writes every value of a packet straight into new records of the store.
 class TLoadSink : public TPacketSink {
 public:
-    TLoadSink(TRecordStore& store, const TFieldDefs& fieldDefs)
+    TLoadSink(TRecordStore& store, const TFieldDefs& fieldDefs, const TDataSet* dataSet)
         : FStore(store)
         , FLayout(store.Layout())
         , FFieldDefs(fieldDefs)
+        , FDataSet(dataSet)
     {
     }
     std::vector<TRecordId> Loaded;
@@ -65,8 +61,12 @@ public:
     {
         FSlots.clear();
         for (const TPacketFieldDef& d : defs) {
-            int i = FFieldDefs.IndexOf(d.Name);
-            FSlots.push_back(i >= 0 && VarTypeOf(FFieldDefs[i].DataType) == VarTypeOf(d.DataType) ? i : -1);
+            const int i = FFieldDefs.IndexOf(d.Name);
+            if (i >= 0 && VarTypeOf(FFieldDefs[i].DataType) != VarTypeOf(d.DataType))
+                DatabaseError(QLatin1String(msg::FieldTypeMismatch)
+                                  .arg(FFieldDefs[i].Name, FieldTypeName(FFieldDefs[i].DataType), FieldTypeName(d.DataType)),
+                    FDataSet);
+            FSlots.push_back(i);
         }
         Loaded.reserve(1024);
     }
@@ -102,6 +102,7 @@ private:
     TRecordStore& FStore;
     const TRecordLayout& FLayout;
     const TFieldDefs& FFieldDefs;
+    const TDataSet* FDataSet;
     std::vector<int> FSlots;
     TRecordId FCur = kNoRecord;
     std::byte* FRec = nullptr;
@@ -130,7 +131,6 @@ struct TClientDataSet::TShared {
     std::unordered_map<TRecordId, TEntry> Live;
     std::vector<TDeleted> Deleted;
     std::vector<TStep> Steps;
-    uint64_t Seq = 0;
     bool LogChanges = true;
     // nested rows: the master record of each row, the rows of each master, the masters read
     std::unordered_map<TRecordId, TRecordId> RowMaster;
@@ -141,7 +141,7 @@ struct TClientDataSet::TShared {
 
     void AddStep(TStep st)
     {
-        st.Stamp = ++gStepStamp;
+        st.Stamp = NextStamp();
         Steps.push_back(st);
     }
 
@@ -285,13 +285,23 @@ Variant TClientDataSet::GetRecords(int count, int options)
     return r;
 }
 
-void TClientDataSet::LoadPacketRows(const QByteArray& bytes, bool attach)
+std::vector<TRecordId> TClientDataSet::ReadRows(const QByteArray& bytes, TPacketProps* props)
 {
-    TLoadSink sink(*FShared->Store, FieldDefs());
+    TLoadSink sink(*FShared->Store, FieldDefs(), this);
     TPacketReader::Read(bytes, sink);
-    auto more = sink.Props.find(kMoreProp);
-    FProviderEOF = more == sink.Props.end() || !more->second.AsBoolean();
-    for (TRecordId id : sink.Loaded) {
+    if (props)
+        *props = std::move(sink.Props);
+    return std::move(sink.Loaded);
+}
+
+std::vector<TRecordId> TClientDataSet::LoadPacketRows(const QByteArray& bytes, bool attach, TPacketProps* props)
+{
+    TPacketProps own;
+    TPacketProps& p = props ? *props : own;
+    std::vector<TRecordId> loaded = ReadRows(bytes, &p);
+    auto more = p.find(kMoreProp);
+    FProviderEOF = more == p.end() || !more->second.AsBoolean();
+    for (TRecordId id : loaded) {
         if (attach)
             FShared->Attach(id);
         else
@@ -299,6 +309,7 @@ void TClientDataSet::LoadPacketRows(const QByteArray& bytes, bool attach)
     }
     if (attach)
         SyncCursors(nullptr);
+    return loaded;
 }
 
 int TClientDataSet::GetNextPacket()
@@ -391,12 +402,7 @@ void TClientDataSet::InternalInitFieldDefs()
                 return; // a dataset defined by its FieldDefs
             FPendingPacket = GetRecords(FPacketRecords, grMetaData | grReset).AsBytes();
         }
-        TDefsSink sink;
-        try {
-            TPacketReader::Read(FPendingPacket, sink);
-        } catch (const TStopReading&) {
-        }
-        defs = std::move(sink.Defs);
+        defs = TPacketReader::ReadFieldDefs(FPendingPacket);
     }
     FieldDefs().Clear();
     for (const TPacketFieldDef& d : defs) {
@@ -442,17 +448,14 @@ void TClientDataSet::InternalLoadRecords()
         return;
     const QByteArray bytes = std::move(FPendingPacket);
     FPendingPacket.clear();
-    TLoadSink sink(*sh.Store, FieldDefs());
-    TPacketReader::Read(bytes, sink);
-    auto more = sink.Props.find(kMoreProp);
-    FProviderEOF = !FRemoteServer || more == sink.Props.end() || !more->second.AsBoolean();
-    for (TRecordId id : sink.Loaded)
-        LoadExistingRecord(id);
+    TPacketProps props;
+    const std::vector<TRecordId> loaded = LoadPacketRows(bytes, false, &props);
+    FProviderEOF = FProviderEOF || !FRemoteServer;
     // the change log saved with the data: record ids are row numbers, deletes negative
-    auto changes = sink.Props.find(kChangesProp);
-    if (changes == sink.Props.end())
+    auto changes = props.find(kChangesProp);
+    if (changes == props.end())
         return;
-    LoadFileChanges(TDelta::Decode(changes->second.AsBytes()), sink.Loaded, kNoRecord);
+    LoadFileChanges(TDelta::Decode(changes->second.AsBytes()), loaded, kNoRecord);
 }
 
 void TClientDataSet::InternalClose()
@@ -555,9 +558,21 @@ TDataPacket TClientDataSet::DataPacket() const
     return p;
 }
 
+// Row by row through the packet writer: no second copy of the records as values.
+QByteArray TClientDataSet::EncodeData(const TPacketProps& props) const
+{
+    CheckActive();
+    TPacketWriter w(CurrentDefs());
+    for (TRecordId id : NaturalRecords())
+        w.AddRow(RowValues(id, true));
+    for (const auto& [name, value] : props)
+        w.SetProp(name, value);
+    return w.Finish();
+}
+
 Variant TClientDataSet::Data() const
 {
-    return Variant(DataPacket().Encode());
+    return Variant(EncodeData({}));
 }
 
 void TClientDataSet::SetData(const Variant& data)
@@ -572,15 +587,16 @@ void TClientDataSet::SetDataPacket(const TDataPacket& packet)
 
 void TClientDataSet::SaveToFile(const QString& fileName) const
 {
-    TDataPacket p = DataPacket();
+    TPacketProps props;
     TDelta d = Delta();
     if (!d.Records.empty()) {
         NumberForFile(d, NaturalRecords());
-        p.Props[kChangesProp] = Variant(d.Encode());
+        props[kChangesProp] = Variant(d.Encode());
     }
-    QFile f(fileName);
-    const QByteArray bytes = p.Encode();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
+    const QByteArray bytes = EncodeData(props);
+    // a temporary file renamed into place: a save that fails keeps the previous file whole
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw EInOutError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(fileName, f.errorString()));
 }
 
@@ -611,31 +627,36 @@ void TClientDataSet::LoadFileChanges(const TDelta& delta, const std::vector<TRec
 {
     TShared& sh = *FShared;
     const int n = FieldDefs().Count();
-    auto bad = [this] { DatabaseError(QStringLiteral("Повреждённый пакет изменений: неверный номер записи"), this); };
+    auto bad = [this](const char* what) {
+        DatabaseError(QStringLiteral("Повреждённый пакет изменений: ") + QString::fromUtf8(what), this);
+    };
     auto keep = [&](const TPacketRow& values) {
         TRecordId id = sh.Store->Allocate();
         for (int s = 0; s < n && s < static_cast<int>(values.size()); ++s)
             sh.Layout.Set(sh.Store->Buffer(id), s, values[static_cast<size_t>(s)]);
         return id;
     };
+    std::unordered_set<int64_t> seen;
     for (const TDeltaRecord& r : delta.Records) {
-        ++sh.Seq;
+        const uint64_t stamp = NextStamp();
+        if (!seen.insert(r.RecordId).second)
+            bad("запись указана дважды");
         if (r.UpdateKind == ukDelete) {
-            sh.Deleted.push_back({keep(r.OldValues), sh.Seq, master});
+            sh.Deleted.push_back({keep(r.OldValues), stamp, master});
             continue;
         }
         if (r.RecordId < 0 || r.RecordId >= static_cast<int64_t>(loaded.size()))
-            bad();
+            bad("неверный номер записи");
         const TRecordId id = loaded[static_cast<size_t>(r.RecordId)];
         if (r.UpdateKind == ukInsert) {
-            sh.Live[id] = TEntry {ukInsert, kNoRecord, sh.Seq};
+            sh.Live[id] = TEntry {ukInsert, kNoRecord, stamp};
         } else {
             const TRecordId original = keep(r.OldValues);
             // a delta has no old nested rows: the record's own stand for them
             for (int s = 0; s < n; ++s)
                 if (FieldDefs()[s].DataType == TFieldType::ftDataSet)
                     sh.Layout.Set(sh.Store->Buffer(original), s, sh.Layout.Get(sh.Store->Buffer(id), s));
-            sh.Live[id] = TEntry {ukModify, original, sh.Seq};
+            sh.Live[id] = TEntry {ukModify, original, stamp};
         }
         for (int s = 0; s < n && s < static_cast<int>(r.NewValues.size()); ++s)
             if (FieldDefs()[s].DataType == TFieldType::ftDataSet && !r.NewValues[static_cast<size_t>(s)].IsEmptyOrNull())
@@ -670,7 +691,7 @@ void TClientDataSet::DoRecordInserted(TRecordId id)
         sh.AddRow(id, FCurMaster);
     }
     if (sh.LogChanges) {
-        sh.Live[id] = {ukInsert, kNoRecord, ++sh.Seq};
+        sh.Live[id] = {ukInsert, kNoRecord, NextStamp()};
         sh.AddStep({TStep::Insert, id});
     }
     for (TClientDataSet* c : sh.Cursors)
@@ -691,7 +712,7 @@ void TClientDataSet::DoRecordModifying(TRecordId id)
     if (st.HadEntry)
         st.Prev = it->second;
     else
-        sh.Live[id] = {ukModify, sh.Keep(id), ++sh.Seq};
+        sh.Live[id] = {ukModify, sh.Keep(id), NextStamp()};
     sh.AddStep(st);
 }
 
@@ -714,7 +735,7 @@ void TClientDataSet::DoRecordDeleting(TRecordId id)
         st.Master = master;
         if (!had || prev.Kind == ukModify) {
             st.DeletedOriginal = had ? prev.Original : sh.Keep(id);
-            sh.Deleted.push_back({st.DeletedOriginal, had ? prev.Seq : ++sh.Seq, master});
+            sh.Deleted.push_back({st.DeletedOriginal, had ? prev.Seq : NextStamp(), master});
         }
         sh.AddStep(st);
     } else if (had) {
@@ -750,41 +771,53 @@ void TClientDataSet::SetLogChanges(bool v)
         FShared->LogChanges = v;
 }
 
-std::vector<TRecordId> TClientDataSet::NestedChangedMasters() const
+namespace {
+void KeepFirst(TClientDataSet::TFirstChanges& r, TRecordId id, uint64_t stamp)
 {
-    std::vector<TRecordId> r;
+    auto [it, added] = r.emplace(id, stamp);
+    if (!added)
+        it->second = std::min(it->second, stamp);
+}
+} // namespace
+
+TClientDataSet::TFirstChanges TClientDataSet::NestedChangedMasters() const
+{
+    TFirstChanges r;
     if (!FShared)
         return r;
     const TShared& sh = *FShared;
     const int n = FieldDefs().Count();
     const auto nested = ChangedThroughNested();
-    for (const auto& [id, e] : sh.Live)
-        if (e.Kind == ukInsert || nested.count(id) || sh.Differs(id, e.Original, n))
-            r.push_back(sh.MasterOf(id));
+    for (const auto& [id, e] : sh.Live) {
+        auto through = nested.find(id);
+        if (through != nested.end())
+            KeepFirst(r, sh.MasterOf(id), std::min(e.Seq, through->second));
+        else if (e.Kind == ukInsert || sh.Differs(id, e.Original, n))
+            KeepFirst(r, sh.MasterOf(id), e.Seq);
+    }
+    for (const auto& [id, stamp] : nested)
+        if (!sh.Live.count(id))
+            KeepFirst(r, sh.MasterOf(id), stamp);
     for (const TDeleted& d : sh.Deleted)
-        r.push_back(d.Master);
-    std::sort(r.begin(), r.end());
-    r.erase(std::unique(r.begin(), r.end()), r.end());
+        KeepFirst(r, d.Master, d.Seq);
     return r;
 }
 
-std::unordered_set<TRecordId> TClientDataSet::ChangedThroughNested() const
+TClientDataSet::TFirstChanges TClientDataSet::ChangedThroughNested() const
 {
-    std::unordered_set<TRecordId> r;
+    TFirstChanges r;
     for (TClientDataSet* d : FNested)
-        for (TRecordId m : d->NestedChangedMasters())
+        for (const auto& [m, stamp] : d->NestedChangedMasters())
             if (m != kNoRecord)
-                r.insert(m);
+                KeepFirst(r, m, stamp);
     return r;
 }
 
 bool TClientDataSet::HasNestedChanges(TRecordId masterRec) const
 {
-    for (TClientDataSet* d : FNested) {
-        const auto m = d->NestedChangedMasters();
-        if (std::binary_search(m.begin(), m.end(), masterRec))
+    for (TClientDataSet* d : FNested)
+        if (d->NestedChangedMasters().count(masterRec))
             return true;
-    }
     return false;
 }
 
@@ -799,7 +832,7 @@ int TClientDataSet::ChangeCount() const
     for (const auto& [id, e] : sh.Live)
         if (e.Kind == ukInsert || nested.count(id) || sh.Differs(id, e.Original, n))
             ++count;
-    for (TRecordId m : nested)
+    for (const auto& [m, stamp] : nested)
         if (sh.Store->IsLive(m) && !sh.Live.count(m))
             ++count;
     return count;
@@ -812,7 +845,7 @@ TDelta TClientDataSet::NestedDelta(TRecordId masterRec) const
     r.FieldDefs = CurrentDefs();
     const int n = FieldDefs().Count();
     std::vector<std::pair<uint64_t, TDeltaRecord>> items;
-    std::vector<std::pair<TClientDataSet*, std::vector<TRecordId>>> nestedChanged;
+    std::vector<std::pair<TClientDataSet*, TFirstChanges>> nestedChanged;
     for (TClientDataSet* d : FNested)
         if (d->FDataSetField)
             nestedChanged.emplace_back(d, d->NestedChangedMasters());
@@ -820,7 +853,7 @@ TDelta TClientDataSet::NestedDelta(TRecordId masterRec) const
     auto nestedNew = [&](TRecordId id, TPacketRow& row) {
         for (auto& [d, m] : nestedChanged)
             row[static_cast<size_t>(d->FDataSetField->FieldNo() - 1)]
-                = std::binary_search(m.begin(), m.end(), id) ? Variant(d->NestedDelta(id).Encode()) : Variant();
+                = m.count(id) ? Variant(d->NestedDelta(id).Encode()) : Variant();
     };
     auto wanted = [&](TRecordId id) { return masterRec == kNoRecord || sh.MasterOf(id) == masterRec; };
     // the old rows of nested datasets travel inside the nested deltas
@@ -864,19 +897,16 @@ TDelta TClientDataSet::NestedDelta(TRecordId masterRec) const
         d.OldValues = oldRow(del.Original);
         items.emplace_back(del.Seq, std::move(d));
     }
-    // master records changed only through their details
-    std::vector<TRecordId> vn;
-    for (TRecordId m : nested)
-        if (sh.Store->IsLive(m) && !sh.Live.count(m) && wanted(m))
-            vn.push_back(m);
-    std::sort(vn.begin(), vn.end());
-    for (TRecordId m : vn) {
+    // master records changed only through their details, at their details' first change
+    for (const auto& [m, stamp] : nested) {
+        if (!sh.Store->IsLive(m) || sh.Live.count(m) || !wanted(m))
+            continue;
         TDeltaRecord d;
         d.RecordId = m;
         d.OldValues = oldRow(m);
         d.NewValues.resize(static_cast<size_t>(n));
         nestedNew(m, d.NewValues);
-        items.emplace_back(UINT64_MAX, std::move(d));
+        items.emplace_back(stamp, std::move(d));
     }
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [seq, d] : items)
@@ -1264,7 +1294,14 @@ bool TClientDataSet::ReconcileErrors(const std::vector<TUpdateError>& errors, co
         if (handler) {
             if (!isDeleted)
                 GotoRecord(id);
-            handler(*this, EReconcileError(e.Message, e.ErrorCode), e.UpdateKind, action);
+            FReconcileCur = e.CurValues.empty() ? nullptr : &e.CurValues;
+            try {
+                handler(*this, EReconcileError(e.Message, e.ErrorCode), e.UpdateKind, action);
+            } catch (...) {
+                FReconcileCur = nullptr;
+                throw;
+            }
+            FReconcileCur = nullptr;
         }
         if (action == raAbort)
             return true;
@@ -1281,10 +1318,12 @@ bool TClientDataSet::ReconcileErrors(const std::vector<TUpdateError>& errors, co
                 writeValues(id, e.CurValues);
             break;
         case raMerge:
-            // the server's row becomes what the change is based on; the new values stay
+            // the server's row becomes what the change is based on: the fields the user changed keep
+            // the user's values, every other field takes the server's, so the next apply carries
+            // only the user's changes
             if (!e.CurValues.empty()) {
                 if (isLive && live->second.Kind == ukModify)
-                    writeValues(live->second.Original, e.CurValues);
+                    MergeServerRow(id, live->second.Original, e.CurValues);
                 else if (isDeleted)
                     writeValues(id, e.CurValues);
             }
@@ -1294,6 +1333,44 @@ bool TClientDataSet::ReconcileErrors(const std::vector<TUpdateError>& errors, co
         }
     }
     return false;
+}
+
+void TClientDataSet::MergeServerRow(TRecordId id, TRecordId original, const TPacketRow& server)
+{
+    TShared& sh = *FShared;
+    std::byte* cur = sh.Store->Buffer(id);
+    std::byte* old = sh.Store->Buffer(original);
+    for (int s = 0; s < FieldDefs().Count() && s < static_cast<int>(server.size()); ++s) {
+        if (FieldDefs()[s].DataType == TFieldType::ftDataSet)
+            continue; // nested rows are reconciled by their own dataset
+        const Variant& v = server[static_cast<size_t>(s)];
+        if (sh.Layout.Compare(cur, old, s, false) == 0)
+            sh.Layout.Set(cur, s, v);
+        sh.Layout.Set(old, s, v);
+    }
+}
+
+Variant TClientDataSet::GetOldValue(const TField& f) const
+{
+    // the value as read: the change log keeps it until the change is merged
+    if (FShared && f.FieldKind() == TFieldKind::fkData && f.Slot() >= 0) {
+        if (State() == dsInsert)
+            return Variant::Null();
+        const TRecordId id = CurrentRecordId();
+        if (auto it = FShared->Live.find(id); id != kNoRecord && it != FShared->Live.end())
+            return it->second.Kind == ukInsert ? Variant::Null() : RecordValue(it->second.Original, f);
+        if (id != kNoRecord)
+            return RecordValue(id, f);
+    }
+    return TMemDataSet::GetOldValue(f);
+}
+
+Variant TClientDataSet::GetCurValue(const TField& f) const
+{
+    if (!FReconcileCur || f.FieldKind() != TFieldKind::fkData || f.FieldNo() < 1
+        || f.FieldNo() > static_cast<int>(FReconcileCur->size()))
+        return Variant();
+    return (*FReconcileCur)[static_cast<size_t>(f.FieldNo() - 1)];
 }
 
 // ---- refresh and clones ----
@@ -1319,7 +1396,6 @@ void TClientDataSet::Refresh()
     const QByteArray bytes = GetRecords(FPacketRecords, grReset).AsBytes();
     for (TClientDataSet* c : std::vector<TClientDataSet*>(FShared->Cursors))
         c->EmptyRecords();
-    FShared->Seq = 0;
     LoadPacketRows(bytes, true);
     bool found = false;
     if (!keyNames.isEmpty() && !IsEmpty())
@@ -1437,11 +1513,10 @@ std::vector<TRecordId> TClientDataSet::LoadMasterRows(TRecordId masterRec)
     const QByteArray bytes = NestedMaster()->RecordValue(masterRec, *FDataSetField).AsBytes();
     if (bytes.isEmpty())
         return {};
-    TLoadSink sink(*sh.Store, FieldDefs());
-    TPacketReader::Read(bytes, sink);
-    for (TRecordId id : sink.Loaded)
+    std::vector<TRecordId> loaded = ReadRows(bytes);
+    for (TRecordId id : loaded)
         sh.AddRow(id, masterRec);
-    return sink.Loaded;
+    return loaded;
 }
 
 void TClientDataSet::NestedMasterMoved()

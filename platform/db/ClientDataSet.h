@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace ormel::db {
@@ -44,6 +45,7 @@ using TReconcileErrorEvent = std::function<void(
 
 class TClientDataSet : public TMemDataSet {
 public:
+    using TFirstChanges = std::unordered_map<TRecordId, uint64_t>;
     TClientDataSet();
     ~TClientDataSet() override;
 
@@ -130,6 +132,8 @@ protected:
     void DoRecordDeleting(TRecordId id) override;
     std::shared_ptr<TRecordStore> CreateStore(const TRecordLayout& layout) override;
     bool InternalFetchMore(bool all) override;
+    Variant GetOldValue(const TField& f) const override;
+    Variant GetCurValue(const TField& f) const override;
 
 private:
     struct TShared;
@@ -137,8 +141,10 @@ private:
     friend struct TShared;
 
     Variant GetRecords(int count, int options);
-    void LoadPacketRows(const QByteArray& bytes, bool attach);
+    std::vector<TRecordId> ReadRows(const QByteArray& bytes, TPacketProps* props = nullptr);
+    std::vector<TRecordId> LoadPacketRows(const QByteArray& bytes, bool attach, TPacketProps* props = nullptr);
     TPacketFieldDefs CurrentDefs() const;
+    QByteArray EncodeData(const TPacketProps& props) const;
     TPacketRow RowValues(TRecordId id, bool nestedAsDelta) const;
     void ReleaseAll();
     void SyncCursors(TClientDataSet* except);
@@ -148,6 +154,7 @@ private:
     bool ReconcileErrors(const std::vector<TUpdateError>& errors, const TReconcileErrorEvent& inherited);
     void MergeWhere(const std::function<bool(TRecordId id, TRecordId master)>& pred);
     void RevertLive(TRecordId id);
+    void MergeServerRow(TRecordId id, TRecordId original, const TPacketRow& server);
     void RevertDeleted(TRecordId original);
     void RevertMasterRows(TRecordId masterRec);
     void RenameMaster(TRecordId from, TRecordId to);
@@ -163,8 +170,10 @@ private:
     bool HasNestedChanges(TRecordId masterRec) const;
     TDelta NestedDelta(TRecordId masterRec) const;
     QByteArray NestedPacket(TRecordId masterRec) const;
-    std::vector<TRecordId> NestedChangedMasters() const; // sorted
-    std::unordered_set<TRecordId> ChangedThroughNested() const;
+    // master record -> the stamp of the first change among its rows here (their details' included)
+    TFirstChanges NestedChangedMasters() const;
+    // record -> the stamp of the first change among its nested rows
+    TFirstChanges ChangedThroughNested() const;
 
     QString FProviderName, FCommandText;
     IAppServer* FRemoteServer = nullptr;
@@ -183,6 +192,7 @@ private:
     std::unique_ptr<TNestedLink> FNestedLink;
     TRecordId FCurMaster = kNoRecord;
     std::vector<TClientDataSet*> FNested;
+    const TPacketRow* FReconcileCur = nullptr; // the server's row while OnReconcileError runs
 };
 
 } // namespace ormel::db

@@ -65,7 +65,7 @@ void TPacketReader::Read(const char* data, size_t size, TPacketSink& sink)
     using K = TMsgPackReader::TWireKind;
     TMsgPackReader r(data, size, Tr(kPacketFormat.ErrorPrefix));
     ReadHeader(r, kPacketFormat);
-    const TPacketFieldDefs defs = ReadFieldDefs(r);
+    const TPacketFieldDefs defs = packcodec::ReadFieldDefs(r);
     const std::vector<VarType> kinds = KindsOf(defs);
     const auto width = static_cast<uint32_t>(defs.size());
     sink.OnFieldDefs(defs);
@@ -101,6 +101,13 @@ void TPacketReader::Read(const char* data, size_t size, TPacketSink& sink)
     if (!r.AtEnd())
         r.Fail(Tr("лишние данные после конца пакета"));
     sink.OnProps(props);
+}
+
+TPacketFieldDefs TPacketReader::ReadFieldDefs(const QByteArray& data)
+{
+    TMsgPackReader r(data.constData(), static_cast<size_t>(data.size()), Tr(kPacketFormat.ErrorPrefix));
+    ReadHeader(r, kPacketFormat);
+    return packcodec::ReadFieldDefs(r);
 }
 
 // ---- writing

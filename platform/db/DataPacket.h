@@ -81,6 +81,8 @@ class TPacketReader {
 public:
     static void Read(const QByteArray& data, TPacketSink& sink);
     static void Read(const char* data, size_t size, TPacketSink& sink);
+    // Only the field definitions at the head of a packet; the rows are not looked at.
+    static TPacketFieldDefs ReadFieldDefs(const QByteArray& data);
 };
 
 // Writes a packet row by row: the field definitions go out at once, rows as they are added.

@@ -116,6 +116,10 @@ void TDataSet::BindFields()
             int i = FFieldDefs.IndexOf(f->FieldName());
             if (i < 0)
                 DatabaseError(QLatin1String(msg::FieldNotFound).arg(f->FieldName()), this);
+            if (VarTypeOf(f->DataType()) != VarTypeOf(FFieldDefs[i].DataType))
+                DatabaseError(QLatin1String(msg::FieldTypeMismatch)
+                                  .arg(f->FieldName(), FieldTypeName(f->DataType()), FieldTypeName(FFieldDefs[i].DataType)),
+                    this);
             f->FSlot = i;
             f->FFieldNo = i + 1;
         } else {
@@ -683,17 +687,22 @@ void TDataSet::InternalDelete()
 
 void TDataSet::AppendRecord(const std::vector<Variant>& values)
 {
-    Append();
-    for (size_t i = 0; i < values.size() && i < FFields.FList.size(); ++i)
-        if (!values[i].IsEmpty() && !FFields.FList[i]->ReadOnly())
-            FFields.FList[i]->SetValue(values[i]);
-    Post();
+    PostRecord(values, true);
 }
 
 void TDataSet::InsertRecord(const std::vector<Variant>& values)
 {
-    Insert();
-    for (size_t i = 0; i < values.size() && i < FFields.FList.size(); ++i)
+    PostRecord(values, false);
+}
+
+void TDataSet::PostRecord(const std::vector<Variant>& values, bool append)
+{
+    CheckActive();
+    if (values.size() > FFields.FList.size())
+        DatabaseError(
+            QLatin1String(msg::TooManyValues).arg(QString::number(values.size()), QString::number(FFields.FList.size())), this);
+    BeginInsertAppend(append);
+    for (size_t i = 0; i < values.size(); ++i)
         if (!values[i].IsEmpty() && !FFields.FList[i]->ReadOnly())
             FFields.FList[i]->SetValue(values[i]);
     Post();
@@ -743,8 +752,40 @@ void TDataSet::RebuildOrder()
     FOrder.clear();
     if (FIndexKeys.empty())
         return;
-    FOrder = FNatural;
-    std::stable_sort(FOrder.begin(), FOrder.end(), [this](TRecordId a, TRecordId b) { return LessByIndex(a, b); });
+    const size_t n = FNatural.size();
+    // texts are compared through sort keys made once here: a collation compare per pair would
+    // cost several times the sort
+    std::vector<std::vector<TTextSortKey>> textKeys(FIndexKeys.size());
+    for (size_t k = 0; k < FIndexKeys.size(); ++k) {
+        if (FLayout.Slot(FIndexKeys[k].Slot).Kind != TSlotKind::String)
+            continue;
+        textKeys[k].reserve(n);
+        for (TRecordId id : FNatural)
+            textKeys[k].emplace_back(FLayout.TextView(FStore->Buffer(id), FIndexKeys[k].Slot), FIndexKeys[k].CaseIns);
+    }
+    std::vector<uint32_t> at(n);
+    for (size_t i = 0; i < n; ++i)
+        at[i] = static_cast<uint32_t>(i);
+    std::stable_sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
+        const std::byte* ra = FStore->Buffer(FNatural[a]);
+        const std::byte* rb = FStore->Buffer(FNatural[b]);
+        for (size_t k = 0; k < FIndexKeys.size(); ++k) {
+            const TIndexKey& key = FIndexKeys[k];
+            int c;
+            if (textKeys[k].empty()) {
+                c = FLayout.Compare(ra, rb, key.Slot, key.CaseIns);
+            } else {
+                const bool an = FLayout.IsNull(ra, key.Slot), bn = FLayout.IsNull(rb, key.Slot);
+                c = an || bn ? (an == bn ? 0 : (an ? -1 : 1)) : textKeys[k][a].Compare(textKeys[k][b]);
+            }
+            if (c != 0)
+                return key.Desc ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    FOrder.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        FOrder[i] = FNatural[at[i]];
 }
 
 bool TDataSet::PassesRange(const std::byte* rec) const
@@ -1098,7 +1139,7 @@ bool TDataSet::BuildLocateKeys(const QString& keyFields, const Variant& keyValue
             if (SlotKindOf(f->DataType()) == TSlotKind::String) {
                 k.Value = values[i].AsString();
                 k.Partial = (options & loPartialKey) != 0;
-            } else {
+            } else if (!KeepsExactness(*f, k.Value = values[i])) {
                 try {
                     k.Value = f->Convert(values[i]);
                 } catch (const EDatabaseError&) {

@@ -232,6 +232,7 @@ protected:
     virtual Variant GetOldValue(const TField& f) const;
     // NewValue of a field: by default its value in the active record.
     virtual Variant GetNewValue(const TField& f) const;
+    virtual Variant GetCurValue(const TField&) const { return Variant(); }
 
     TRecordStore& MutableStore() { return *FStore; }
     TRecordId LoadRecord(); // a new record appended to the natural order (only while loading)
@@ -280,6 +281,7 @@ private:
     void SetTempState(TDataSetState s, std::byte* buf, TDataSetState& saved, std::byte*& savedBuf);
 
     void BeginInsertAppend(bool append);
+    void PostRecord(const std::vector<Variant>& values, bool append);
     void InternalPost();
     void InternalDelete();
     void CheckRequiredFields();

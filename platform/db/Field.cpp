@@ -118,6 +118,44 @@ int TField::DisplayWidth() const
     }
 }
 
+namespace {
+// Digits before the point.
+int IntegerDigits(const Decimal& d)
+{
+    Int128 m = d.Mantissa();
+    UInt128 whole = static_cast<UInt128>(m < 0 ? -m : m);
+    for (int i = 0; i < d.Scale(); ++i)
+        whole /= 10;
+    int digits = 0;
+    for (; whole != 0; whole /= 10)
+        ++digits;
+    return digits;
+}
+} // namespace
+
+bool KeepsExactness(const TField& field, Variant& literal)
+{
+    switch (SlotKindOf(field.DataType())) {
+    case TSlotKind::Int32:
+    case TSlotKind::Int64:
+    case TSlotKind::Currency:
+    case TSlotKind::Decimal:
+    case TSlotKind::Double: break;
+    default: return false;
+    }
+    const bool integral = literal.Type() == VarType::Int32 || literal.Type() == VarType::Int64;
+    if (integral && (SlotKindOf(field.DataType()) == TSlotKind::Int32 || SlotKindOf(field.DataType()) == TSlotKind::Int64))
+        return false; // converts exactly, and the fast comparison of equal kinds applies
+    if (literal.IsNumeric())
+        return true;
+    Decimal d;
+    if (literal.IsString() && Decimal::TryParse(NormalizedNumber(literal.Get<QString>().trimmed()), d)) {
+        literal = d;
+        return true;
+    }
+    return false;
+}
+
 void TField::ConvertError(const char* message, const QString& text) const
 {
     DatabaseError(QLatin1String(message).arg(text, FFieldName), FDataSet);
@@ -195,6 +233,10 @@ Variant TField::Convert(const Variant& v) const
                 ConvertError(msg::InvalidBcdValue, text ? s : v.AsString());
             if (FSize > 0 && d.Scale() > FSize)
                 d = d.Rescaled(FSize);
+            if (FPrecision > 0 && IntegerDigits(d) > FPrecision - std::max(FSize, 0))
+                DatabaseError(QLatin1String(msg::BcdOverflow)
+                                  .arg(d.ToString(), FFieldName, QString::number(FPrecision), QString::number(FSize)),
+                    FDataSet);
             return Variant(d);
         }
         case TSlotKind::DateTime: {
@@ -441,6 +483,10 @@ void TField::SetText(const QString& v)
 Variant TField::OldValue() const
 {
     return FDataSet->GetOldValue(*this);
+}
+Variant TField::CurValue() const
+{
+    return FDataSet->GetCurValue(*this);
 }
 Variant TField::NewValue() const
 {

@@ -139,6 +139,9 @@ public:
     // over a change log may answer both from the change (see TDeltaDataSet).
     Variant OldValue() const;
     Variant NewValue() const;
+    // The value another user left in the database, while a refused change is reconciled; Empty
+    // otherwise.
+    Variant CurValue() const;
 
     TFieldNotifyEvent OnValidate;
     TFieldNotifyEvent OnChange;
@@ -165,6 +168,10 @@ private:
     int FSize, FPrecision = 0, FDisplayWidth = 0;
     int FIndex = -1, FFieldNo = 0, FSlot = -1;
 };
+
+// A number compared with a numeric field keeps its own exactness (9.5 stays 9.5 against an integer
+// field); a text that reads as a number becomes that number. False when the field must convert it.
+bool KeepsExactness(const TField& field, Variant& literal);
 
 class TFields {
 public:

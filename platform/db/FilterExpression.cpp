@@ -358,8 +358,9 @@ private:
             c->Value = s;
             return;
         }
+        if (KeepsExactness(*f->Field, c->Value))
+            return;
         try {
-            // a text field's width limit must not cut the literal, so convert as the field's kind only
             c->Value = f->Field->Convert(c->Value);
         } catch (const EDatabaseError&) {
             DatabaseError(QLatin1String(msg::FilterTypeMismatch).arg(f->Field->FieldName()), &FDataSet);

@@ -1,5 +1,7 @@
 #include "db/RecordStore.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstdlib>
@@ -60,7 +62,23 @@ template <typename T> int Cmp(const T& a, const T& b)
 
 int CmpText(QStringView a, QStringView b, bool ci)
 {
-    int c = a.compare(b, ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return CompareText(a, b, ci);
+}
+
+// A collator is not for two threads at once: each thread has its own pair.
+QCollator& Collator(bool ci)
+{
+    auto make = [](Qt::CaseSensitivity cs) {
+        QCollator c(QLocale(QLocale::Russian, QLocale::Russia));
+        c.setCaseSensitivity(cs);
+        return c;
+    };
+    thread_local QCollator sensitive = make(Qt::CaseSensitive), insensitive = make(Qt::CaseInsensitive);
+    return ci ? insensitive : sensitive;
+}
+
+int Sign(int c)
+{
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -91,6 +109,28 @@ void ReleaseText(TTextBlock* b)
     }
 }
 } // namespace
+
+int CompareText(QStringView a, QStringView b, bool caseInsensitive)
+{
+    if (a == b)
+        return 0;
+    const int c = Collator(caseInsensitive).compare(a, b);
+    // texts the collation holds equal but that differ still get an order of their own
+    return Sign(c != 0 || caseInsensitive ? c : a.compare(b));
+}
+
+TTextSortKey::TTextSortKey(QStringView text, bool caseInsensitive)
+    : FKey(Collator(caseInsensitive).sortKey(text.toString()))
+    , FText(text)
+    , FCaseInsensitive(caseInsensitive)
+{
+}
+
+int TTextSortKey::Compare(const TTextSortKey& o) const
+{
+    const int c = FKey.compare(o.FKey);
+    return Sign(c != 0 || FCaseInsensitive ? c : FText.compare(o.FText));
+}
 
 int TRecordLayout::Add(TSlotKind kind)
 {

@@ -6,6 +6,7 @@
 #include "core/Variant.h"
 
 #include <QByteArray>
+#include <QCollatorSortKey>
 #include <QString>
 #include <QStringView>
 #include <atomic>
@@ -20,6 +21,24 @@ namespace ormel::db {
 
 using TRecordId = uint32_t;
 constexpr TRecordId kNoRecord = UINT32_MAX;
+
+// The order of texts in every dataset: the Russian alphabet (Е before Ё before Ж), letter case a
+// secondary difference ("иванова" next to "Иванова"); the database sorts with the same collation.
+// Case-sensitive, texts that differ are never equal.
+int CompareText(QStringView a, QStringView b, bool caseInsensitive);
+
+// A text's sort key, computed once for a whole sort: comparing two keys orders as CompareText does.
+// The text must outlive the key.
+class TTextSortKey {
+public:
+    TTextSortKey(QStringView text, bool caseInsensitive);
+    int Compare(const TTextSortKey& o) const;
+
+private:
+    QCollatorSortKey FKey;
+    QStringView FText;
+    bool FCaseInsensitive;
+};
 
 enum class TSlotKind : uint8_t { Int32, Int64, Bool, Double, Currency, DateTime, Decimal, String, Bytes };
 
@@ -84,7 +103,7 @@ public:
     void Set(std::byte* rec, int slot, const Variant& v) const;
     void Clear(std::byte* rec, int slot) const;
 
-    // Orders two records by one slot; nulls first. Texts by code point or folded case.
+    // Orders two records by one slot; nulls first. Texts by CompareText.
     int Compare(const std::byte* a, const std::byte* b, int slot, bool caseInsensitive) const;
     // Orders the record's slot against a value already converted to the slot's kind.
     int CompareValue(const std::byte* rec, int slot, const Variant& v, bool caseInsensitive) const;

@@ -26,7 +26,9 @@ init_cluster() {
   mkdir -p "$dir"
   chown "$OWNER" "$dir"
   chmod 700 "$dir"
-  as_owner "$BIN/initdb" -D "$dir/data" -U "$OWNER" -A trust -E UTF8 --locale=C.UTF-8 --no-sync >"$dir/initdb.log" 2>&1 \
+  # The ICU Russian collation by default, as db/load.sh gives the databases it builds.
+  as_owner "$BIN/initdb" -D "$dir/data" -U "$OWNER" -A trust -E UTF8 --locale=C.UTF-8 \
+    --locale-provider=icu --icu-locale=ru-RU --no-sync >"$dir/initdb.log" 2>&1 \
     || { cat "$dir/initdb.log" >&2; exit 1; }
   as_owner mkdir -p "$dir/sock"
   cat >>"$dir/data/postgresql.conf" <<CONF
@@ -74,7 +76,7 @@ case "$cmd" in
     if as_owner "$BIN/psql" -h "$dir/sock" -p "$port" -d postgres -At -c "select 1 from pg_database where datname = '${name//\'/\'\'}'" | grep -q 1; then
       echo "database \"$name\" exists already; drop it first to create it anew" >&2; exit 1
     fi
-    as_owner "$BIN/createdb" -h "$dir/sock" -p "$port" -E UTF8 -T template0 "$name"
+    as_owner "$BIN/createdb" -h "$dir/sock" -p "$port" -E UTF8 --locale-provider=icu --icu-locale=ru-RU -T template0 "$name"
     echo "database \"$name\" created on socket $dir/sock, port $port"
     ;;
   dropdb)

@@ -2,8 +2,14 @@
 #include "PackTestUtil.h"
 #include "db/LocalAppServer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <thread>
 
 using namespace ormel;
 using namespace ormel::db;
@@ -804,6 +810,212 @@ TEST(ClientDataSetTest, BadUseRaisesClearErrors)
     EXPECT_THROW(items.SetDataSetField(&f.Cds.FieldByName(QStringLiteral("NAME"))), EDatabaseError);
     EXPECT_THROW(UnpackUpdateErrors(Variant(QStringLiteral("x"))), EOrmelError);
     EXPECT_THROW(UnpackParams(Variant(VariantArray {Variant(int32_t(1))})), EOrmelError);
+}
+
+TEST(ClientDataSetTest, ReconcileMergeKeepsTheOtherUsersChanges)
+{
+    Fixture f;
+    f.Set(2, "NAME", S("Клиент"));
+    // another user changed the sum of record 2 meanwhile
+    f.Server.Provider(QStringLiteral("PeopleProv")).Data.Rows[1][2] = Dec(9999);
+    bool refuse = true;
+    f.Server.BeforeUpdateRecord = [&](const QString&, const TDeltaRecord&) {
+        if (refuse)
+            throw EOrmelError(QStringLiteral("Запись изменена другим пользователем"));
+    };
+    int calls = 0;
+    f.Cds.OnReconcileError = [&](TClientDataSet& ds, const EReconcileError&, TUpdateKind, TReconcileAction& action) {
+        ++calls;
+        const TField& name = ds.FieldByName(QStringLiteral("NAME"));
+        const TField& sum = ds.FieldByName(QStringLiteral("SUMMA"));
+        // what a dialog shows: as read, as the user left it, as the other user left it
+        EXPECT_TRUE(Same(name.OldValue(), S("Петров")));
+        EXPECT_TRUE(Same(name.Value(), S("Клиент")));
+        EXPECT_TRUE(Same(name.CurValue(), S("Петров")));
+        EXPECT_TRUE(Same(sum.OldValue(), Dec(2000)));
+        EXPECT_TRUE(Same(sum.CurValue(), Dec(9999)));
+        action = raMerge;
+    };
+    EXPECT_EQ(f.Cds.ApplyUpdates(-1), 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(f.Cds.FieldByName(QStringLiteral("SUMMA")).CurValue().IsEmpty()); // only inside the handler
+    f.Go(2);
+    EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("Клиент"));
+    EXPECT_TRUE(Same(f.Cds.FieldByName(QStringLiteral("SUMMA")).Value(), Dec(9999)));
+    EXPECT_TRUE(Same(f.Cds.FieldByName(QStringLiteral("SUMMA")).OldValue(), Dec(9999)));
+    // the next apply carries the user's change alone
+    ExpectDelta(f.Cds.Delta(), {{ukModify, {int32_t(2), S("Петров"), Dec(9999)}, {U, S("Клиент"), U}}});
+    refuse = false;
+    EXPECT_EQ(f.Cds.ApplyUpdates(0), 0);
+    EXPECT_TRUE(SameRow(f.Server.Provider(QStringLiteral("PeopleProv")).Data.Rows[1], {int32_t(2), S("Клиент"), Dec(9999)}));
+}
+
+TEST(ClientDataSetTest, OldValueIsTheValueAsRead)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(Fixture&)> Steps;
+        Variant Old; // of NAME on record 2 (or the new record)
+    };
+    const std::vector<Case> cases = {
+        {"after a post", [](Fixture& f) { f.Set(2, "NAME", S("Первое")); }, S("Петров")},
+        {"on a second edit",
+            [](Fixture& f) {
+                f.Set(2, "NAME", S("Первое"));
+                f.Cds.Edit();
+                f.Cds.FieldByName(QStringLiteral("NAME")).SetAsString(QStringLiteral("Второе"));
+            },
+            S("Петров")},
+        {"after the change is merged",
+            [](Fixture& f) {
+                f.Set(2, "NAME", S("Первое"));
+                f.Cds.MergeChangeLog();
+            },
+            S("Первое")},
+        {"of an inserted record",
+            [](Fixture& f) {
+                f.Cds.AppendRecord({int32_t(9), S("Новый"), Dec(1)});
+            },
+            Variant::Null()},
+        {"while inserting",
+            [](Fixture& f) {
+                f.Cds.Append();
+                f.Cds.FieldByName(QStringLiteral("NAME")).SetAsString(QStringLiteral("Новый"));
+            },
+            Variant::Null()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fixture f;
+        c.Steps(f);
+        EXPECT_TRUE(Same(f.Cds.FieldByName(QStringLiteral("NAME")).OldValue(), c.Old));
+    }
+}
+
+TEST(ClientDataSetTest, PacketFieldOfAnotherTypeThanThePersistentFieldRaises)
+{
+    TLocalAppServer server;
+    server.AddProvider(QStringLiteral("PeopleProv"), People());
+    TClientDataSet cds;
+    cds.SetName(QStringLiteral("PeopleCDS"));
+    cds.SetRemoteServer(&server);
+    cds.SetProviderName(QStringLiteral("PeopleProv"));
+    cds.AddField(QStringLiteral("ID"), FT::ftInteger);
+    cds.AddField(QStringLiteral("NAME"), FT::ftInteger); // the packet holds texts
+    try {
+        cds.Open();
+        ADD_FAILURE() << "opened";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("'NAME'"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(cds.Active());
+    // the same fields of the packet's own types open
+    cds.ClearFields();
+    cds.AddField(QStringLiteral("ID"), FT::ftInteger);
+    cds.AddField(QStringLiteral("NAME"), FT::ftWideString, 40);
+    cds.Open();
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("Иванов"));
+}
+
+TEST(ClientDataSetTest, FileListingARecordTwiceIsRefused)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("people.orpk"));
+    Fixture f;
+    f.Set(1, "NAME", S("Ким"));
+    f.Set(2, "NAME", S("Ли"));
+    f.Cds.SaveToFile(file);
+    QFile io(file);
+    ASSERT_TRUE(io.open(QIODevice::ReadOnly));
+    TDataPacket p = TDataPacket::Decode(io.readAll());
+    io.close();
+    TDelta changes = TDelta::Decode(p.Props[QStringLiteral("CHANGES")].AsBytes());
+    ASSERT_EQ(changes.Records.size(), 2u);
+    changes.Records[1].RecordId = changes.Records[0].RecordId;
+    p.Props[QStringLiteral("CHANGES")] = Variant(changes.Encode());
+    ASSERT_TRUE(io.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    io.write(p.Encode());
+    io.close();
+    TClientDataSet loaded;
+    try {
+        loaded.LoadFromFile(file);
+        ADD_FAILURE() << "loaded";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Повреждённый пакет изменений"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(loaded.Active());
+}
+
+TEST(ClientDataSetTest, FailedSaveKeepsThePreviousFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("numbers.orpk"));
+    TDataPacket small;
+    small.FieldDefs = {Def("N", FT::ftInteger), Def("T", FT::ftString, 100)};
+    small.Rows = {{int32_t(1), S("один")}};
+    Fixture f(small);
+    f.Cds.SaveToFile(file);
+    const qint64 before = QFileInfo(file).size();
+    for (int i = 2; i < 2000; ++i)
+        f.Cds.AppendRecord({int32_t(i), Variant(QStringLiteral("строка номер %1").arg(i))});
+    // the file system refuses to grow a file past 16 KiB: the save fails halfway through
+    rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit limited = old;
+    limited.rlim_cur = 16 * 1024;
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    EXPECT_THROW(f.Cds.SaveToFile(file), EInOutError);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(QFileInfo(file).size(), before);
+    TClientDataSet loaded;
+    loaded.LoadFromFile(file);
+    EXPECT_EQ(loaded.RecordCount(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("numbers.orpk")}); // no leftovers
+    f.Cds.SaveToFile(file);
+    loaded.LoadFromFile(file);
+    EXPECT_EQ(loaded.RecordCount(), 1999);
+}
+
+TEST(ClientDataSetTest, MasterChangedThroughItsDetailStandsAtItsFirstChange)
+{
+    NestedFixture f;
+    f.Go(20);
+    f.SetWhat("комод"); // 20 changes first, through its detail
+    f.Set(10, "ID", Variant(int32_t(11)));
+    const TDelta d = f.Cds.Delta();
+    ASSERT_EQ(d.Records.size(), 2u);
+    EXPECT_EQ(d.Records[0].OldValues[0].AsInteger(), 20);
+    EXPECT_EQ(d.Records[1].OldValues[0].AsInteger(), 10);
+}
+
+TEST(ClientDataSetTest, DatasetsOnTwoThreadsKeepTheirOwnUndoOrder)
+{
+    // each thread edits its own dataset and undoes everything: the shared change counter must not
+    // mix up the order of a dataset's steps
+    auto work = [] {
+        for (int round = 0; round < 20; ++round) {
+            NestedFixture f;
+            for (int i = 0; i < 20; ++i) {
+                f.Go(i % 2 ? 10 : 20);
+                f.SetWhat(i % 2 ? "а" : "б");
+                f.Cds.Edit();
+                f.Cds.Post();
+            }
+            while (f.Cds.UndoLastChange(true)) { }
+            if (f.Cds.ChangeCount() != 0 || !f.Cds.Locate(QStringLiteral("ID"), Variant(int32_t(20)))
+                || Items(f.Items) != QStringList {QStringLiteral("шкаф")})
+                return false;
+        }
+        return true;
+    };
+    bool a = false, b = false;
+    std::thread t1([&] { a = work(); }), t2([&] { b = work(); });
+    t1.join();
+    t2.join();
+    EXPECT_TRUE(a);
+    EXPECT_TRUE(b);
 }
 
 } // namespace

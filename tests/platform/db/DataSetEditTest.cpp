@@ -292,3 +292,53 @@ TEST(DataSetEdit, TypedAccessAndDisplayFormats)
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Big")).AsLargeInt(), 0);
     ds.Post();
 }
+
+TEST(DataSetEdit, DecimalsBeyondThePrecisionAreRefused)
+{
+    struct Case {
+        const char* Text;
+        const char* Stored; // null: refused
+    };
+    // precision 5, scale 2: three digits before the point
+    const Case cases[] = {
+        {"999.99", "999.99"}, {"-999.99", "-999.99"}, {"999.994", "999.99"}, // extra decimals are rounded away, as before
+        {"0.001", "0.00"}, {"1000", nullptr}, {"-1000.00", nullptr}, {"999.995", nullptr}, // rounds up to 1000.00
+    };
+    TMemDataSet ds;
+    ds.SetName(QStringLiteral("PriceCDS"));
+    ds.FieldDefs().Add(QStringLiteral("PRICE"), TFieldType::ftFMTBcd, 2).Precision = 5;
+    ds.Open();
+    ds.Append();
+    TField& price = ds.FieldByName(QStringLiteral("PRICE"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        price.Clear();
+        try {
+            price.SetAsString(QString::fromLatin1(c.Text));
+            EXPECT_TRUE(c.Stored) << "accepted";
+            if (c.Stored) {
+                EXPECT_EQ(price.AsBCD().ToString(), QString::fromLatin1(c.Stored));
+            }
+        } catch (const EDatabaseError& e) {
+            EXPECT_FALSE(c.Stored) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("PriceCDS: "))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("'PRICE'"))) << e.Message().toStdString();
+            EXPECT_TRUE(price.IsNull());
+        }
+    }
+}
+
+TEST(DataSetEdit, AppendRecordWithMoreValuesThanFieldsRaises)
+{
+    TMemDataSet ds;
+    FillPeople(ds);
+    for (bool append : {true, false}) {
+        const std::vector<Variant> values = {6, "Олег", D(2000, 1, 1), Money("1"), 1, "лишнее"};
+        EXPECT_THROW(append ? ds.AppendRecord(values) : ds.InsertRecord(values), EDatabaseError);
+        EXPECT_EQ(ds.State(), dsBrowse);
+        EXPECT_EQ(ds.RecordCount(), 5);
+    }
+    ds.AppendRecord({6, "Олег"}); // fewer values leave the rest null
+    EXPECT_EQ(ds.RecordCount(), 6);
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("Born")).IsNull());
+}

@@ -216,3 +216,119 @@ TEST(DataSetSearch, BookmarksSurviveSortingAndFiltering)
     EXPECT_FALSE(b.Assigned());
     EXPECT_FALSE(ds.BookmarkValid(TBookmark()));
 }
+
+// QTY integer, AMOUNT a scale-2 decimal, RATE a float: 1 -> 10 / 0.00 / 9.5, 2 -> 9 / 0.01 / 9.6
+void FillQuantities(TMemDataSet& ds)
+{
+    ds.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds.FieldDefs().Add(QStringLiteral("QTY"), TFieldType::ftInteger);
+    ds.FieldDefs().Add(QStringLiteral("AMOUNT"), TFieldType::ftFMTBcd, 2).Precision = 10;
+    ds.FieldDefs().Add(QStringLiteral("RATE"), TFieldType::ftFloat);
+    ds.Open();
+    ds.AppendRecord({1, 10, Variant(Decimal(0, 2)), 9.5});
+    ds.AppendRecord({2, 9, Variant(Decimal(1, 2)), 9.6});
+    ds.First();
+}
+
+TEST(DataSetSearch, LiteralsCompareInTheirOwnExactness)
+{
+    struct Case {
+        const char* Filter;
+        std::vector<int> Ids;
+    };
+    const Case filters[] = {
+        {"QTY > 9.5", {1}},
+        {"QTY < 9.5", {2}},
+        {"QTY = 9.5", {}},
+        {"QTY = 10.0", {1}},
+        {"QTY = '9.5'", {}},
+        {"QTY = 9", {2}},
+        {"AMOUNT = 0.001", {}},
+        {"AMOUNT < 0.001", {1}},
+        {"AMOUNT = 0.01", {2}},
+        {"AMOUNT = 0", {1}},
+        {"RATE = 9.5", {1}},
+        {"RATE > 9.55", {2}},
+    };
+    TMemDataSet ds;
+    FillQuantities(ds);
+    for (const Case& c : filters) {
+        SCOPED_TRACE(c.Filter);
+        ds.SetFiltered(false);
+        ds.SetFilter(QString::fromUtf8(c.Filter));
+        ds.SetFiltered(true);
+        EXPECT_EQ(Ids(ds), c.Ids);
+    }
+    ds.SetFiltered(false);
+    struct LocateCase {
+        const char* Field;
+        Variant Value;
+        int Found; // 0: none, and the cursor stays
+    };
+    const LocateCase locates[] = {
+        {"QTY", 9.6, 0},
+        {"QTY", Variant(Decimal(95, 1)), 0},
+        {"QTY", 10.0, 1},
+        {"QTY", "9", 2},
+        {"AMOUNT", Variant(Decimal(1, 3)), 0},
+        {"AMOUNT", Variant(Decimal(10, 3)), 2},
+        {"RATE", 9.6, 2},
+    };
+    for (bool indexed : {false, true}) {
+        ds.SetIndexFieldNames(indexed ? QStringLiteral("QTY") : QString());
+        for (const LocateCase& c : locates) {
+            SCOPED_TRACE(QStringLiteral("%1 indexed=%2").arg(QLatin1String(c.Field)).arg(indexed).toStdString());
+            ds.First();
+            const TBookmark start = ds.GetBookmark();
+            EXPECT_EQ(ds.Locate(QString::fromLatin1(c.Field), c.Value), c.Found != 0);
+            if (c.Found) {
+                EXPECT_EQ(ds.FieldByName(QStringLiteral("ID")).AsInteger(), c.Found);
+            } else {
+                EXPECT_EQ(ds.GetBookmark(), start);
+            }
+            const Variant looked = ds.Lookup(QString::fromLatin1(c.Field), c.Value, QStringLiteral("ID"));
+            EXPECT_EQ(looked.IsNull() ? 0 : looked.AsInteger(), c.Found);
+        }
+    }
+}
+
+TEST(DataSetSearch, TextsSortInTheRussianAlphabet)
+{
+    TMemDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("Name"), TFieldType::ftWideString, 20);
+    ds.Open();
+    for (const char* n : {"Яна", "Иванова", "ёж", "Жуков", "иванова", "Ежов", "Абрамов", "Ёлкин"})
+        ds.AppendRecord({QString::fromUtf8(n)});
+    auto names = [&] {
+        QStringList r;
+        for (TRecordId id : ds.VisibleRecords())
+            r << ds.RecordValue(id, ds.FieldByName(QStringLiteral("Name"))).AsString();
+        return r.join(QLatin1Char(' ')).toStdString();
+    };
+    ds.SetIndexFieldNames(QStringLiteral("Name"));
+    EXPECT_EQ(names(), std::string("Абрамов ёж Ежов Ёлкин Жуков иванова Иванова Яна"));
+    // a record posted under the index takes its place in the same order
+    ds.AppendRecord({QStringLiteral("Еремеев")});
+    EXPECT_EQ(names(), std::string("Абрамов ёж Ежов Ёлкин Еремеев Жуков иванова Иванова Яна"));
+    struct Case {
+        const char* Key;
+        TLocateOptions Options;
+        const char* Found; // null: none
+    };
+    const Case cases[] = {
+        {"Иванова", 0, "Иванова"},
+        {"иванова", 0, "иванова"},
+        {"ИВАНОВА", loCaseInsensitive, "иванова"},
+        {"ЁЖ", loCaseInsensitive, "ёж"},
+        {"ЕЖ", loCaseInsensitive, nullptr}, // Ё stays a letter of its own
+        {"ёлк", loPartialKey | loCaseInsensitive, "Ёлкин"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        const bool found = ds.Locate(QStringLiteral("Name"), QString::fromUtf8(c.Key), c.Options);
+        EXPECT_EQ(found, c.Found != nullptr);
+        if (found) {
+            EXPECT_EQ(ds.FieldByName(QStringLiteral("Name")).AsString(), QString::fromUtf8(c.Found));
+        }
+    }
+}

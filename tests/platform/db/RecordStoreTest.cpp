@@ -145,10 +145,14 @@ TEST(RecordStoreTest, TextSlotsKeepWhatIsWritten)
         QString A, B;
         int Cs, Ci;
     };
+    // the Russian alphabet, small letters just before their capitals
     for (const Case& c :
-        {Case {QStringLiteral("абв"), QStringLiteral("АБВ"), 1, 0}, Case {QStringLiteral("аб"), QStringLiteral("абв"), -1, -1},
-            Case {QStringLiteral("Ёлка"), QStringLiteral("ёлка"), -1, 0},
-            Case {QStringLiteral("b"), QStringLiteral("A"), 1, 1}}) {
+        {Case {QStringLiteral("абв"), QStringLiteral("АБВ"), -1, 0}, Case {QStringLiteral("аб"), QStringLiteral("абв"), -1, -1},
+            Case {QStringLiteral("Ёлка"), QStringLiteral("ёлка"), 1, 0}, Case {QStringLiteral("b"), QStringLiteral("A"), 1, 1},
+            Case {QStringLiteral("Е"), QStringLiteral("Ё"), -1, -1}, Case {QStringLiteral("Ё"), QStringLiteral("Ж"), -1, -1},
+            Case {QStringLiteral("Я"), QStringLiteral("ёж"), 1, 1},
+            Case {QStringLiteral("иванова"), QStringLiteral("Иванов"), 1, 1},
+            Case {QStringLiteral("иванова"), QStringLiteral("Петров"), -1, -1}}) {
         layout.SetText(a.Data(), 1, c.A);
         layout.SetText(b.Data(), 1, c.B);
         EXPECT_EQ(layout.Compare(a.Data(), b.Data(), 1, false), c.Cs) << c.A.toStdString();
