@@ -68,12 +68,30 @@ void DecodeInParts(int rows, int64_t cells, const std::function<void(int, int)>&
 }
 
 const char* const kNoConnection = "Не указано значение свойства \"Connection\"!";
+
+// A value in the kind of a parameter's type; raises EVariantError when it does not convert.
+Variant InKind(const Variant& v, VarType kind)
+{
+    switch (kind) {
+    case VarType::Boolean: return Variant(v.AsBoolean());
+    case VarType::Int32: return Variant(v.AsInteger());
+    case VarType::Int64: return Variant(v.AsInt64());
+    case VarType::Double: return Variant(v.AsFloat());
+    case VarType::Currency: return Variant(v.AsCurrency());
+    case VarType::Decimal: return Variant(v.AsDecimal());
+    case VarType::DateTime: return Variant(v.AsDateTime());
+    case VarType::String: return Variant(v.AsString());
+    case VarType::Bytes: return Variant(v.AsBytes());
+    default: return v;
+    }
+}
 } // namespace
 
 TOrmelQuery::TOrmelQuery() = default;
 
 TOrmelQuery::~TOrmelQuery()
 {
+    FPSResult.reset();
     ClearDataCopy();
     if (FConnection)
         FConnection->UnRegisterLinkDataSet(this);
@@ -194,8 +212,24 @@ void TOrmelQuery::PSSetCommandText(const QString& CommandText)
 {
     if (FEliteSQLText.isEmpty())
         FEliteSQLText = FSQL;
-    if (!CommandText.isEmpty())
-        SetSQL(CommandText);
+    if (CommandText.isEmpty())
+        return;
+    if (!FClientText) {
+        FOwnSQLDefault = FSQLDefault;
+        FOwnSQLPostgres = FSQLPostgres;
+        FClientText = true;
+    }
+    SetSQL(CommandText);
+}
+
+void TOrmelQuery::PSResetCommandText()
+{
+    if (!FClientText)
+        return;
+    FClientText = false;
+    FSQLDefault = FOwnSQLDefault;
+    FSQLPostgres = FOwnSQLPostgres;
+    WriteOwnSQL(FEliteSQLText);
 }
 
 void TOrmelQuery::Loaded()
@@ -227,6 +261,161 @@ std::unique_ptr<sql::ISqlResult> TOrmelQuery::Run()
     if (!FConnection->Connected())
         FConnection->Open();
     return FConnection->SqlConnection().Execute(FSQL, SqlParamsOf(FParams), ExecOptions());
+}
+
+// ---- published by a provider ----
+
+void TOrmelQuery::Prepare()
+{
+    if (!FIsApplySQL)
+        ApplySQL(true);
+    if (!FConnection)
+        db::DatabaseError(QString::fromUtf8(kNoConnection), this);
+    if (!FConnection->Connected())
+        FConnection->Open();
+}
+
+sql::ISqlConnection* TOrmelQuery::PSConnection()
+{
+    Prepare();
+    return &FConnection->SqlConnection();
+}
+
+void TOrmelQuery::PSSetParams(const db::TParams& AParams)
+{
+    for (int i = 0; i < AParams.Count(); ++i) {
+        const db::TParam& from = AParams[i];
+        db::TParam* to = FParams.FindParam(from.Name());
+        if (!to)
+            continue;
+        Variant v = from.Value();
+        // a value must fit the type the query declares for it
+        const VarType kind = VarTypeOf(to->DataType());
+        if (!v.IsEmptyOrNull() && to->DataType() != TFieldType::ftUnknown && kind != VarType::Empty && v.Type() != kind) {
+            try {
+                v = InKind(v, kind);
+            } catch (const EOrmelError& e) {
+                throw EOrmelError(QStringLiteral("Неверное значение параметра %1: %2").arg(to->Name(), e.Message()));
+            }
+        }
+        const TFieldType declared = to->DataType();
+        to->SetValue(v);
+        if (declared != TFieldType::ftUnknown)
+            to->SetDataType(declared);
+    }
+}
+
+db::TPacketFieldDefs TOrmelQuery::PacketFieldDefsOf(const std::vector<sql::TSqlColumn>& AColumns) const
+{
+    db::TPacketFieldDefs defs;
+    defs.reserve(AColumns.size());
+    for (const sql::TSqlColumn& col : AColumns) {
+        db::TPacketFieldDef d;
+        d.Name = col.Name;
+        for (int k = 1; std::any_of(defs.begin(), defs.end(),
+                 [&](const db::TPacketFieldDef& o) { return o.Name.compare(d.Name, Qt::CaseInsensitive) == 0; });
+             ++k)
+            d.Name = col.Name + QLatin1Char('_') + QString::number(k);
+        d.DataType = col.DataType;
+        d.Size = col.Size;
+        d.Precision = col.Precision;
+        d.Scale = col.Scale;
+        if (col.OriginTable.isEmpty())
+            d.ProviderFlags = kDefaultProviderFlags & ~(pfInUpdate | pfInWhere); // computed
+        else
+            d.Origin = col.OriginTable + QLatin1Char('.') + col.OriginColumn;
+        // what the module declares for the field wins
+        if (const db::TField* f = FindField(d.Name); f && f->FieldKind() == db::TFieldKind::fkData) {
+            d.ProviderFlags = f->ProviderFlags();
+            if (!f->Origin().isEmpty())
+                d.Origin = f->Origin();
+            d.ReadOnly = f->ReadOnly();
+        }
+        defs.push_back(std::move(d));
+    }
+    return defs;
+}
+
+db::TPacketFieldDefs TOrmelQuery::PSOpen()
+{
+    PSClose();
+    Prepare();
+    FPSResult = FConnection->SqlConnection().Execute(FSQL, SqlParamsOf(FParams), ExecOptions());
+    FPSRow = 0;
+    std::vector<sql::TSqlColumn> cols;
+    for (int c = 0; c < FPSResult->ColumnCount(); ++c)
+        cols.push_back(FPSResult->Column(c));
+    return PacketFieldDefsOf(cols);
+}
+
+db::TPacketFieldDefs TOrmelQuery::PSDescribe()
+{
+    if (FPSResult) {
+        std::vector<sql::TSqlColumn> cols;
+        for (int c = 0; c < FPSResult->ColumnCount(); ++c)
+            cols.push_back(FPSResult->Column(c));
+        return PacketFieldDefsOf(cols);
+    }
+    Prepare();
+    return PacketFieldDefsOf(FConnection->SqlConnection().Describe(FSQL));
+}
+
+bool TOrmelQuery::PSEof() const
+{
+    return !FPSResult || FPSRow >= FPSResult->RowCount();
+}
+
+void TOrmelQuery::PSClose()
+{
+    FPSResult.reset();
+    FPSRow = 0;
+}
+
+int64_t TOrmelQuery::PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, const db::TRowTailWriter& ATail)
+{
+    if (!FPSResult)
+        return 0;
+    const sql::ISqlResult& r = *FPSResult;
+    const int cols = r.ColumnCount();
+    const int total = r.RowCount();
+    const int end = ACount < 0 ? total : static_cast<int>(std::min<int64_t>(total, FPSRow + ACount));
+    const int from = FPSRow;
+    std::vector<TFieldType> kinds(static_cast<size_t>(cols));
+    std::vector<bool> plainText(static_cast<size_t>(cols));
+    for (int c = 0; c < cols; ++c) {
+        kinds[static_cast<size_t>(c)] = r.Column(c).DataType;
+        plainText[static_cast<size_t>(c)]
+            = VarTypeOf(kinds[static_cast<size_t>(c)]) == VarType::String && kinds[static_cast<size_t>(c)] != TFieldType::ftGuid;
+    }
+    if (ACount < 0 && from == 0)
+        AWriter.Reserve(AWriter.Size() + static_cast<qsizetype>(total) * cols * 6);
+    const auto* pg = dynamic_cast<const sql::TPgResult*>(&r);
+    for (int row = from; row < end; ++row) {
+        AWriter.BeginRow();
+        for (int c = 0; c < cols; ++c) {
+            if (r.IsNull(row, c)) {
+                AWriter.NullValue();
+            } else if (pg) {
+                // straight from the server's text; only non-text kinds are decoded
+                const char* text = pg->RawText(row, c);
+                const int length = pg->RawLength(row, c);
+                if (plainText[static_cast<size_t>(c)])
+                    AWriter.Utf8Value(text, static_cast<size_t>(length));
+                else
+                    AWriter.Value(sql::PgDecodeText(kinds[static_cast<size_t>(c)], text, length));
+            } else {
+                AWriter.Value(r.Value(row, c));
+            }
+        }
+        if (ATail)
+            ATail(AWriter, [&](const QString& AName) {
+                const int c = r.ColumnIndex(AName);
+                return c < 0 ? Variant::Null() : r.Value(row, c);
+            });
+        AWriter.EndRow();
+    }
+    FPSRow = end;
+    return end - from;
 }
 
 void TOrmelQuery::Open()

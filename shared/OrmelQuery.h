@@ -5,8 +5,12 @@
 // writes Microsoft SQL Server text and the query keeps its PostgreSQL form. Opening reads the
 // whole result into the dataset's records; ":Name" parameters of the text are sent as bind
 // parameters, never spliced into it.
+//
+// A provider publishing the query reads it through the provider interface instead: the rows go from
+// the database's result straight into the data packet, without records in the dataset.
 #include "db/MemDataSet.h"
 #include "db/Params.h"
+#include "db/ProviderDataSet.h"
 #include "shared/OrmelBaseDataSet.h"
 #include "shared/OrmelConnection.h"
 
@@ -15,7 +19,7 @@
 
 namespace ormel::shared {
 
-class TOrmelQuery : public db::TDataSet, public IOrmelBaseDataSet {
+class TOrmelQuery : public db::TDataSet, public IOrmelBaseDataSet, public db::IProviderDataSet {
 public:
     TOrmelQuery();
     ~TOrmelQuery() override;
@@ -37,7 +41,23 @@ public:
     const QString& EliteSQLText() const { return FEliteSQLText; }
     void SetEliteSQLText(const QString& Value) { FEliteSQLText = Value; }
     // A provider's command text from a client.
-    void PSSetCommandText(const QString& CommandText);
+    void PSSetCommandText(const QString& CommandText) override;
+    void PSResetCommandText() override;
+
+    // Published by a provider. The fields' provider flags and origins come from the result and from
+    // the persistent fields of the same names.
+    QString PSName() const override { return Name(); }
+    db::TParams PSGetParams() const override { return FParams; }
+    void PSSetParams(const db::TParams& AParams) override;
+    QString PSGetCommandText() const override { return FSQL; }
+    db::TPacketFieldDefs PSOpen() override;
+    bool PSActive() const override { return FPSResult != nullptr; }
+    int64_t PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, const db::TRowTailWriter& ATail) override;
+    bool PSEof() const override;
+    void PSClose() override;
+    db::TPacketFieldDefs PSDescribe() override;
+    void PSExecute() override { ExecSQL(); }
+    sql::ISqlConnection* PSConnection() override;
 
     // The parameters of the text in force, in order of first use; values of parameters of the same
     // name survive a change of the text.
@@ -99,14 +119,20 @@ private:
     void SQLPostgresChanged();
     sql::TSqlExecOptions ExecOptions() const;
     std::unique_ptr<sql::ISqlResult> Run();
+    void Prepare(); // the text of the dialect in force, the connection open
+    db::TPacketFieldDefs PacketFieldDefsOf(const std::vector<sql::TSqlColumn>& AColumns) const;
 
     TOrmelConnection* FConnection = nullptr;
     TOrmelDBType FDBType = sqlDefault;
     bool FSQLPostgresPrepared = false, FIsApplySQL = false, FCanOwnerChangeEvent = false, FLoading = false;
     int FBlockActivateCnt = 0;
     QString FSQL, FSQLDefault, FSQLPostgres, FEliteSQLText;
+    bool FClientText = false; // a client's command text is in force
+    QString FOwnSQLDefault, FOwnSQLPostgres; // the texts it replaced
     db::TParams FParams;
     std::unique_ptr<sql::ISqlResult> FResult; // only while opening
+    std::unique_ptr<sql::ISqlResult> FPSResult; // while a provider reads it
+    int FPSRow = 0;
     int64_t FRowsAffected = -1;
 
     bool FAutoDataCopy = false;

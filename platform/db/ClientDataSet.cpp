@@ -1209,6 +1209,12 @@ bool TClientDataSet::Reconcile(const Variant& results)
 }
 
 namespace {
+// A record the server applied and passes back as it wrote it: no message, code 0.
+bool IsServerValues(const TUpdateError& e)
+{
+    return e.ErrorCode == 0 && e.Message.isEmpty() && e.Nested.empty();
+}
+
 // The records whose change the server refused (not those where only nested rows were refused).
 std::unordered_set<TRecordId> Refused(const std::vector<TUpdateError>& errors)
 {
@@ -1235,12 +1241,33 @@ bool TClientDataSet::DoReconcile(const Variant& results, bool mergeApplied)
 {
     CheckActive();
     CheckBrowseMode();
-    const std::vector<TUpdateError> errors = UnpackUpdateErrors(results);
+    std::vector<TUpdateError> errors = UnpackUpdateErrors(results);
+    TakeServerValues(errors);
     if (mergeApplied)
         MergeApplied(errors, [](TRecordId) { return true; });
     ReconcileErrors(errors, OnReconcileError);
     SyncCursors(nullptr);
     return ChangeCount() == 0;
+}
+
+void TClientDataSet::TakeServerValues(std::vector<TUpdateError>& errors)
+{
+    if (!FShared) {
+        std::erase_if(errors, IsServerValues);
+        return;
+    }
+    TShared& sh = *FShared;
+    for (const TUpdateError& e : errors) {
+        if (!IsServerValues(e) || e.RecordId < 0 || e.RecordId >= static_cast<int64_t>(sh.Store->IdCount()))
+            continue;
+        const TRecordId id = static_cast<TRecordId>(e.RecordId);
+        if (!sh.Store->IsLive(id))
+            continue;
+        for (int s = 0; s < FieldDefs().Count() && s < static_cast<int>(e.CurValues.size()); ++s)
+            if (!e.CurValues[static_cast<size_t>(s)].IsEmpty() && FieldDefs()[s].DataType != TFieldType::ftDataSet)
+                sh.Layout.Set(sh.Store->Buffer(id), s, e.CurValues[static_cast<size_t>(s)]);
+    }
+    std::erase_if(errors, IsServerValues);
 }
 
 // What the server took leaves the log: the rows in scope (by their master record) it did not refuse,

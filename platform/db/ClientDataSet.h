@@ -150,6 +150,9 @@ private:
     void SyncCursors(TClientDataSet* except);
     void OpenData(const QByteArray& packet);
     bool DoReconcile(const Variant& results, bool mergeApplied);
+    // Takes over the values the server wrote for applied records (defaults, triggers, generated
+    // ids) and leaves only the refusals in errors.
+    void TakeServerValues(std::vector<TUpdateError>& errors);
     void MergeApplied(const std::vector<TUpdateError>& errors, const std::function<bool(TRecordId master)>& scope);
     bool ReconcileErrors(const std::vector<TUpdateError>& errors, const TReconcileErrorEvent& inherited);
     void MergeWhere(const std::function<bool(TRecordId id, TRecordId master)>& pred);

@@ -142,6 +142,22 @@ void TPacketWriter::Value(const Variant& value)
     ++FColumn;
 }
 
+void TPacketWriter::NullValue()
+{
+    Value(Variant::Null());
+}
+
+void TPacketWriter::Utf8Value(const char* utf8, size_t size)
+{
+    if (FColumn < 0 || static_cast<size_t>(FColumn) >= FKinds.size() || FKinds[static_cast<size_t>(FColumn)] != VarType::String)
+        throw EOrmelError(Tr("Пакет данных: текст для поля, которое не текстовое (%1)").arg(FColumn));
+    TByteArrayBuffer buf {FOut};
+    TPacker pk(buf);
+    pk.pack_str(static_cast<uint32_t>(size));
+    pk.pack_str_body(utf8, static_cast<uint32_t>(size));
+    ++FColumn;
+}
+
 void TPacketWriter::EndRow()
 {
     if (FColumn < 0 || static_cast<size_t>(FColumn) != FKinds.size())

@@ -95,11 +95,15 @@ public:
     // The same, value by value: BeginRow, Value for every field in order, EndRow.
     void BeginRow();
     void Value(const Variant& value);
+    // The next value as null, or as the UTF-8 text of a text field, without a Variant in between.
+    void NullValue();
+    void Utf8Value(const char* utf8, size_t size);
     void EndRow();
 
     void SetProp(const QString& name, const Variant& value) { FProps[name] = value; }
     size_t RowCount() const { return FRowCount; }
     qsizetype Size() const { return FOut.size(); } // bytes written so far
+    void Reserve(qsizetype bytes) { FOut.reserve(bytes); }
     // The finished packet; the writer is spent afterwards.
     QByteArray Finish();
 

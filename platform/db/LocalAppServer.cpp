@@ -5,8 +5,6 @@
 namespace ormel::db {
 
 namespace {
-const char* const kRecordChanged = "Record not found or changed by another user";
-
 bool SameValue(const Variant& a, const Variant& b)
 {
     if (a.IsEmptyOrNull() || b.IsEmptyOrNull())
@@ -80,7 +78,7 @@ std::vector<TUpdateError> TLocalAppServer::ApplyDelta(
                 continue;
             }
             if (row < 0)
-                throw EOrmelError(QLatin1String(kRecordChanged));
+                throw EOrmelError(RecordChangedText());
             if (rec.UpdateKind == ukDelete) {
                 data.Rows.erase(data.Rows.begin() + row);
                 continue;
@@ -107,99 +105,66 @@ std::vector<TUpdateError> TLocalAppServer::ApplyDelta(
 
 TLocalAppServer::TProvider& TLocalAppServer::AddProvider(const QString& name, TDataPacket data)
 {
-    TProvider& p = FProviders[name];
-    p = TProvider {};
-    p.Data = std::move(data);
-    return p;
+    auto& slot = FProviders[name];
+    if (slot)
+        Unregister(name);
+    slot = std::make_unique<TProvider>();
+    slot->Data = std::move(data);
+    slot->FServer = this;
+    slot->Provider.SetName(name);
+    slot->Provider.Options = poAllowCommandText;
+    slot->Provider.Events.OnDataRequest = [this](TDataSetProvider& p, const Variant& input) {
+        return OnDataRequest ? OnDataRequest(p.Name(), input) : Variant::Null();
+    };
+    Register(slot->Provider);
+    return *slot;
 }
 
 TLocalAppServer::TProvider& TLocalAppServer::Provider(const QString& name)
 {
     auto it = FProviders.find(name);
     if (it == FProviders.end())
-        throw EOrmelError(QStringLiteral("Provider not found: %1").arg(name));
-    return it->second;
+        throw EOrmelError(ProviderNotExportedText(name));
+    return *it->second;
 }
 
-Variant TLocalAppServer::AS_ApplyUpdates(
-    const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant&)
+TPacketFieldDefs TLocalAppServer::TProvider::PSOpen()
 {
-    TProvider& p = Provider(ProviderName);
-    TDataPacket work = p.Data;
-    auto errors = ApplyDelta(work, TDelta::Decode(Delta.AsBytes()), [&](const TDeltaRecord& r) {
-        if (BeforeUpdateRecord)
-            BeforeUpdateRecord(ProviderName, r);
+    FActive = true;
+    Position = 0;
+    return Data.FieldDefs;
+}
+
+int64_t TLocalAppServer::TProvider::PSWriteRows(TPacketWriter& writer, int64_t count, const TRowTailWriter&)
+{
+    const size_t total = Data.Rows.size();
+    const size_t end = count < 0 ? total : std::min(total, Position + static_cast<size_t>(count));
+    const size_t from = Position;
+    for (; Position < end; ++Position)
+        writer.AddRow(Data.Rows[Position]);
+    return static_cast<int64_t>(end - from);
+}
+
+void TLocalAppServer::TProvider::PSExecute()
+{
+    TParams params = LastParams;
+    if (FServer && FServer->OnExecute)
+        FServer->OnExecute(Provider.Name(), LastCommandText, params);
+    LastParams = params;
+    FExecuted = true;
+}
+
+std::vector<TUpdateError> TLocalAppServer::TProvider::PSApplyDelta(const TDelta& delta, int32_t maxErrors, int32_t& errorCount)
+{
+    TDataPacket work = Data;
+    auto errors = ApplyDelta(work, delta, [&](const TDeltaRecord& r) {
+        if (FServer && FServer->BeforeUpdateRecord)
+            FServer->BeforeUpdateRecord(Provider.Name(), r);
     });
-    // a refused nested row counts as an error of its own
-    std::function<int32_t(const std::vector<TUpdateError>&)> count = [&](const std::vector<TUpdateError>& list) {
-        int32_t n = 0;
-        for (const TUpdateError& e : list) {
-            if (e.Nested.empty())
-                ++n;
-            for (const auto& [field, nested] : e.Nested)
-                n += count(nested);
-        }
-        return n;
-    };
-    ErrorCount = count(errors);
-    if (MaxErrors < 0 || ErrorCount <= MaxErrors)
-        p.Data = std::move(work); // otherwise nothing of the delta is kept
-    return PackUpdateErrors(errors);
-}
-
-Variant TLocalAppServer::AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
-    const QString& CommandText, Variant& Params, Variant&)
-{
-    TProvider& p = Provider(ProviderName);
-    p.LastCommandText = CommandText;
-    p.LastParams = UnpackParams(Params);
-    if (Options & grReset)
-        p.Position = 0;
-    TPacketWriter w(p.Data.FieldDefs);
-    const size_t total = p.Data.Rows.size();
-    const size_t end = Count < 0 ? total : std::min(total, p.Position + static_cast<size_t>(Count));
-    for (; p.Position < end; ++p.Position)
-        w.AddRow(p.Data.Rows[p.Position]);
-    RecsOut = static_cast<int32_t>(w.RowCount());
-    if (p.Position < total)
-        w.SetProp(QStringLiteral("MORE"), Variant(true));
-    return Variant(w.Finish());
-}
-
-Variant TLocalAppServer::AS_DataRequest(const QString& ProviderName, const Variant& Data)
-{
-    Provider(ProviderName);
-    return OnDataRequest ? OnDataRequest(ProviderName, Data) : Variant::Null();
-}
-
-Variant TLocalAppServer::AS_GetProviderNames()
-{
-    VariantArray names;
-    for (const auto& [name, p] : FProviders)
-        names.push_back(Variant(name));
-    return Variant(std::move(names));
-}
-
-Variant TLocalAppServer::AS_GetParams(const QString& ProviderName, Variant&)
-{
-    return PackParams(Provider(ProviderName).Params);
-}
-
-Variant TLocalAppServer::AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t, Variant&)
-{
-    Provider(ProviderName);
-    return Row;
-}
-
-void TLocalAppServer::AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant&)
-{
-    TProvider& p = Provider(ProviderName);
-    p.LastCommandText = CommandText;
-    TParams params = UnpackParams(Params);
-    p.LastParams = params;
-    if (OnExecute)
-        OnExecute(ProviderName, CommandText, params);
-    Params = PackParams(params);
+    errorCount = CountUpdateErrors(errors);
+    if (maxErrors < 0 || errorCount <= maxErrors)
+        Data = std::move(work); // otherwise nothing of the delta is kept
+    return errors;
 }
 
 } // namespace ormel::db

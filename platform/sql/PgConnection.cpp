@@ -115,6 +115,7 @@ void TPgConnection::Close()
         PQfinish(FConn);
     FConn = nullptr;
     FTables.clear(); // table ids are per database
+    FPrimaryKeys.clear();
 }
 
 void TPgConnection::Cancel()
@@ -394,6 +395,54 @@ void TPgConnection::Stream(
         }
         throw;
     }
+}
+
+std::vector<TSqlColumn> TPgConnection::Describe(const QString& sql)
+{
+    if (!FConn)
+        throw ESqlError(TSqlErrorKind::ConnectionLost, QStringLiteral("Нет соединения с базой данных"));
+    const TPgStatementText st = PgRewriteNamedParams(sql);
+    // the unnamed statement: the server infers the parameters' types and runs nothing
+    auto failed = [&](PGresult* r) {
+        const QString primary = field(r, PG_DIAG_MESSAGE_PRIMARY);
+        ESqlError e(
+            TSqlErrorKind::Server, primary.isEmpty() ? libpqText(PQerrorMessage(FConn)) : primary, field(r, PG_DIAG_SQLSTATE));
+        e.Statement = QString::fromStdString(st.Text);
+        PQclear(r);
+        throw e;
+    };
+    PGresult* prepared = PQprepare(FConn, "", st.Text.c_str(), 0, nullptr);
+    if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
+        failed(prepared);
+    PQclear(prepared);
+    PGresult* described = PQdescribePrepared(FConn, "");
+    if (PQresultStatus(described) != PGRES_COMMAND_OK)
+        failed(described);
+    TPgResult r(described);
+    ResolveOrigins(r);
+    return r.Columns();
+}
+
+QStringList TPgConnection::PrimaryKey(const QString& table)
+{
+    const QString key = table.toLower();
+    auto it = FPrimaryKeys.find(key);
+    if (it != FPrimaryKeys.end())
+        return it->second;
+    // to_regclass reads the name as the server would, quoting and search path included, and gives
+    // null for a table that is not there instead of failing
+    TPgWireParam p;
+    p.Data = table.toStdString();
+    const TPgResult r = Run("select a.attname from pg_catalog.pg_index i"
+                            " join pg_catalog.pg_attribute a on a.attrelid = i.indrelid and a.attnum = any(i.indkey)"
+                            " where i.indrelid = to_regclass($1) and i.indisprimary"
+                            " order by array_position(i.indkey::int2[], a.attnum)",
+        {QStringLiteral("table")}, {p}, {QStringLiteral("primary key")}, false);
+    QStringList columns;
+    for (int i = 0; i < r.RowCount(); ++i)
+        columns.append(QString::fromUtf8(r.RawText(i, 0)));
+    FPrimaryKeys.emplace(key, columns);
+    return columns;
 }
 
 QString TPgConnection::ProcParamName(const QString& name) const

@@ -44,6 +44,8 @@ public:
         const TSqlExecOptions& options = {}) override;
     void ExecProc(const QString& name, TSqlProcParams& params, const TSqlExecOptions& options = {}) override;
     QString ProcParamName(const QString& name) const override;
+    QStringList PrimaryKey(const QString& table) override;
+    std::vector<TSqlColumn> Describe(const QString& sql) override;
 
     void StartTransaction(TSqlIsolation isolation = TSqlIsolation::ReadCommitted) override;
     void Commit() override;
@@ -82,6 +84,7 @@ private:
     QStringList FNotices;
     TSqlLogHook FLogHook;
     std::unordered_map<uint32_t, TTableInfo> FTables;
+    std::unordered_map<QString, QStringList> FPrimaryKeys; // by the name as asked
     int FCursorCount = 0;
 };
 

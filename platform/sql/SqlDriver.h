@@ -125,6 +125,8 @@ public:
     virtual std::unique_ptr<ISqlResult> Execute(
         const QString& sql, const TSqlParams& params = {}, const TSqlExecOptions& options = {})
         = 0;
+    // The columns a query would return, with their origins, without running it.
+    virtual std::vector<TSqlColumn> Describe(const QString& sql) = 0;
     // Runs a query and hands its rows over in batches as they arrive.
     virtual void Stream(const QString& sql, const TSqlParams& params, int batchRows, const TSqlBatchHandler& handler,
         const TSqlExecOptions& options = {})
@@ -133,6 +135,9 @@ public:
     virtual void ExecProc(const QString& name, TSqlProcParams& params, const TSqlExecOptions& options = {}) = 0;
     // The name a stored-procedure parameter has on this backend.
     virtual QString ProcParamName(const QString& name) const = 0;
+    // The primary-key columns of a table ("schema.table" or "table" on the search path), read from
+    // the database's catalogue once per table and connection; empty when it has none.
+    virtual QStringList PrimaryKey(const QString& table) = 0;
 
     virtual void StartTransaction(TSqlIsolation isolation = TSqlIsolation::ReadCommitted) = 0;
     virtual void Commit() = 0;

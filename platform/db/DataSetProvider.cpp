@@ -1,0 +1,498 @@
+#include "db/DataSetProvider.h"
+
+#include "db/SQLResolver.h"
+#include "sql/SqlDriver.h"
+
+#include <algorithm>
+
+namespace ormel::db {
+
+namespace {
+const char* const kMore = "MORE";
+
+// Runs f inside a read-only transaction of its own, or in a read-only savepoint of the open one
+// (rolled back afterwards, which also restores the transaction's own mode).
+template <typename F> auto ReadOnly(sql::ISqlConnection* c, F&& f)
+{
+    if (!c)
+        return f();
+    if (!c->InTransaction()) {
+        c->Execute(QStringLiteral("begin transaction isolation level read committed read only"));
+        try {
+            auto r = f();
+            c->Execute(QStringLiteral("commit"));
+            return r;
+        } catch (...) {
+            try {
+                c->Rollback();
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+    c->Execute(QStringLiteral("savepoint ormel_read_only"));
+    c->Execute(QStringLiteral("set transaction_read_only = on"));
+    auto done = [&] {
+        c->Execute(QStringLiteral("rollback to savepoint ormel_read_only"));
+        c->Execute(QStringLiteral("release savepoint ormel_read_only"));
+    };
+    try {
+        auto r = f();
+        done();
+        return r;
+    } catch (...) {
+        try {
+            done();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+// A savepoint around one piece of work inside a transaction, when the work may fail without
+// ending the transaction.
+class TSavepoint {
+public:
+    TSavepoint(sql::ISqlConnection* c, const char* name, bool use)
+        : FConnection(use ? c : nullptr)
+        , FName(QString::fromLatin1(name))
+    {
+        if (FConnection)
+            FConnection->Execute(QStringLiteral("savepoint ") + FName);
+    }
+    void Release()
+    {
+        if (FConnection)
+            FConnection->Execute(QStringLiteral("release savepoint ") + FName);
+        FConnection = nullptr;
+    }
+    void Undo()
+    {
+        if (FConnection) {
+            FConnection->Execute(QStringLiteral("rollback to savepoint ") + FName);
+            FConnection->Execute(QStringLiteral("release savepoint ") + FName);
+        }
+        FConnection = nullptr;
+    }
+
+private:
+    sql::ISqlConnection* FConnection;
+    QString FName;
+};
+
+} // namespace
+
+int32_t CountUpdateErrors(const std::vector<TUpdateError>& list)
+{
+    int32_t n = 0;
+    for (const TUpdateError& e : list) {
+        if (e.Nested.empty() && !(e.ErrorCode == 0 && e.Message.isEmpty()))
+            ++n;
+        for (const auto& [field, nested] : e.Nested)
+            n += CountUpdateErrors(nested);
+    }
+    return n;
+}
+
+QString ProviderNotExportedText(const QString& name)
+{
+    return QStringLiteral("Provider not exported: %1").arg(name);
+}
+
+QString RecordChangedText()
+{
+    return QStringLiteral("Record not found or changed by another user");
+}
+
+void TDataSetProvider::SetDataSet(IProviderDataSet* v)
+{
+    FDataSet = v;
+    FFieldDefsKnown = false;
+}
+
+void TDataSetProvider::AddDetail(const QString& fieldName, IProviderDataSet* detail)
+{
+    FDetails.push_back({fieldName, detail});
+    FFieldDefsKnown = false;
+}
+
+void TDataSetProvider::CheckDataSet() const
+{
+    if (!FDataSet)
+        throw EOrmelError(QStringLiteral("Missing data provider or data packet: %1").arg(FName));
+}
+
+TPacketFieldDefs TDataSetProvider::WithDetails(TPacketFieldDefs defs)
+{
+    for (const TDetail& d : FDetails) {
+        TPacketFieldDef f;
+        f.Name = d.FieldName;
+        f.DataType = TFieldType::ftDataSet;
+        f.Children = d.DataSet->PSDescribe();
+        defs.push_back(std::move(f));
+    }
+    return defs;
+}
+
+const TPacketFieldDefs& TDataSetProvider::FieldDefs()
+{
+    CheckDataSet();
+    if (!FFieldDefsKnown) {
+        FFieldDefs = WithDetails(FDataSet->PSDescribe());
+        FFieldDefsKnown = true;
+    }
+    return FFieldDefs;
+}
+
+QString TDataSetProvider::UpdateTableName()
+{
+    QString name;
+    if (Events.OnGetTableName && FDataSet)
+        Events.OnGetTableName(*this, *FDataSet, name);
+    return name;
+}
+
+void TDataSetProvider::UseCommandText(const QString& text)
+{
+    if (!(Options & poAllowCommandText))
+        throw EOrmelError(QStringLiteral("Provider %1 does not accept a command text").arg(FName));
+    if (CommandTextAllowed && !CommandTextAllowed())
+        throw EOrmelError(QStringLiteral("Provider %1 does not accept a command text before log-in").arg(FName));
+    FDataSet->PSSetCommandText(text);
+    FCommandTextUsed = true;
+    FFieldDefsKnown = false;
+}
+
+int64_t TDataSetProvider::WriteRows(TPacketWriter& w, int64_t count)
+{
+    TRowTailWriter tail;
+    if (!FDetails.empty())
+        tail = [this](TPacketWriter& out, const TRowValueGetter& row) {
+            for (const TDetail& d : FDetails) {
+                TParams params = d.DataSet->PSGetParams();
+                for (int i = 0; i < params.Count(); ++i)
+                    params[i].SetValue(row(params[i].Name()));
+                d.DataSet->PSSetParams(params);
+                TPacketWriter nested(d.DataSet->PSOpen());
+                d.DataSet->PSWriteRows(nested, -1, {});
+                d.DataSet->PSClose();
+                out.Value(Variant(nested.Finish()));
+            }
+        };
+    return FDataSet->PSWriteRows(w, count, tail);
+}
+
+Variant TDataSetProvider::GetRecords(
+    int32_t Count, int32_t& RecsOut, int32_t Options, const QString& CommandText, Variant& Params, Variant& OwnerData)
+{
+    CheckDataSet();
+    if (Events.BeforeGetRecords)
+        Events.BeforeGetRecords(*this, OwnerData);
+    IProviderDataSet& ds = *FDataSet;
+    const bool ownText = !CommandText.isEmpty();
+    if (ownText)
+        UseCommandText(CommandText);
+    else if (FCommandTextUsed && ((Options & grReset) || !ds.PSActive())) {
+        // a client's text holds for its own request only
+        ds.PSResetCommandText();
+        FCommandTextUsed = false;
+        FFieldDefsKnown = false;
+    }
+    if (!Params.IsEmptyOrNull())
+        ds.PSSetParams(UnpackParams(Params));
+    if ((Options & grReset) || ownText || !ds.PSActive()) {
+        ds.PSClose();
+        // a client's text reads and never writes
+        FFieldDefs = WithDetails(ownText ? ReadOnly(ds.PSConnection(), [&] { return ds.PSOpen(); }) : ds.PSOpen());
+        FFieldDefsKnown = true;
+    }
+    TPacketWriter w(FFieldDefs);
+    int64_t n = 0;
+    try {
+        if (Count != 0)
+            n = WriteRows(w, Count);
+    } catch (...) {
+        ds.PSClose();
+        throw;
+    }
+    RecsOut = static_cast<int32_t>(n);
+    if (ds.PSEof())
+        ds.PSClose(); // the result's memory goes at once
+    else
+        w.SetProp(QString::fromLatin1(kMore), Variant(true));
+    const TParams params = ds.PSGetParams();
+    if (params.Count() > 0)
+        Params = PackParams(params);
+    Variant packet(w.Finish());
+    if (Events.AfterGetRecords)
+        Events.AfterGetRecords(*this, OwnerData);
+    return packet;
+}
+
+std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, const TPacketFieldDefs& serverDefs,
+    const TDelta& delta, int32_t maxErrors, int32_t& errorCount, bool propagate)
+{
+    std::vector<TUpdateError> results;
+    sql::ISqlConnection* c = ds.PSConnection();
+    TDeltaDataSet dd;
+    dd.SetDelta(delta);
+    std::unique_ptr<TSQLResolver> resolver;
+    auto resolverOf = [&]() -> TSQLResolver& {
+        if (!resolver)
+            resolver = std::make_unique<TSQLResolver>(*c, FName, serverDefs, delta.FieldDefs,
+                &ds == FDataSet ? UpdateTableName() : QString(), UpdateMode, (Options & poAllowMultiRecordUpdates) != 0);
+        return *resolver;
+    };
+    // the nested deltas of a record, each with its detail's own fields
+    auto applyNested = [&](const TDeltaRecord& rec, std::vector<std::pair<int32_t, std::vector<TUpdateError>>>& refused) {
+        for (size_t f = 0; f < delta.FieldDefs.size(); ++f) {
+            if (delta.FieldDefs[f].DataType != TFieldType::ftDataSet || f >= rec.NewValues.size()
+                || rec.NewValues[f].IsEmptyOrNull())
+                continue;
+            const TDetail* detail = nullptr;
+            for (const TDetail& d : FDetails)
+                if (d.FieldName.compare(delta.FieldDefs[f].Name, Qt::CaseInsensitive) == 0)
+                    detail = &d;
+            if (!detail || &ds != FDataSet)
+                throw EOrmelError(
+                    QStringLiteral("Field '%1' not found in provider %2").arg(delta.FieldDefs[f].Name, FName));
+            int32_t nestedErrors = 0;
+            const TDelta nested = TDelta::Decode(rec.NewValues[f].AsBytes());
+            auto list = ApplyDelta(*detail->DataSet, detail->DataSet->PSDescribe(), nested, maxErrors, nestedErrors, false);
+            if (nestedErrors > 0)
+                refused.emplace_back(static_cast<int32_t>(f), std::move(list));
+        }
+    };
+    // a field the server does not publish is refused before anything is written
+    for (const TPacketFieldDef& f : delta.FieldDefs) {
+        const bool known = f.DataType == TFieldType::ftDataSet
+            ? std::any_of(FDetails.begin(), FDetails.end(),
+                  [&](const TDetail& d) { return &ds == FDataSet && d.FieldName.compare(f.Name, Qt::CaseInsensitive) == 0; })
+            : std::any_of(serverDefs.begin(), serverDefs.end(),
+                  [&](const TPacketFieldDef& s) { return s.Name.compare(f.Name, Qt::CaseInsensitive) == 0; });
+        if (!known)
+            throw EOrmelError(QStringLiteral("Field '%1' not found in provider %2").arg(f.Name, FName));
+    }
+    const bool guardEach = maxErrors != 0 && c;
+    const int count = static_cast<int>(delta.Records.size());
+    for (int i = 0; i < count; ++i) {
+        dd.SetRecNo(i + 1);
+        const TUpdateKind kind = delta.Records[static_cast<size_t>(i)].UpdateKind;
+        const int64_t recordId = delta.Records[static_cast<size_t>(i)].RecordId;
+        TSavepoint sp(c, "ormel_record", guardEach);
+        try {
+            if ((kind == ukInsert && (Options & poDisableInserts)) || (kind == ukModify && (Options & poDisableEdits))
+                || (kind == ukDelete && (Options & poDisableDeletes)))
+                throw EOrmelError(QStringLiteral("Provider %1 does not allow this change").arg(FName));
+            bool applied = false;
+            if (Events.BeforeUpdateRecord)
+                Events.BeforeUpdateRecord(*this, ds, dd, kind, applied);
+            const TDeltaRecord rec = dd.CurrentChange(); // with what the handler wrote into it
+            std::vector<std::pair<int32_t, std::vector<TUpdateError>>> refused;
+            if (kind == ukDelete)
+                applyNested(rec, refused); // details go before their master
+            TPacketRow values;
+            bool changed = false;
+            if (!applied) {
+                if (!c)
+                    throw EOrmelError(QStringLiteral("Provider %1 has no connection to write to").arg(FName));
+                if (propagate)
+                    values.assign(delta.FieldDefs.size(), Variant());
+                changed = resolverOf().Apply(rec, propagate ? &values : nullptr);
+            }
+            if (kind != ukDelete)
+                applyNested(rec, refused);
+            if (Events.AfterUpdateRecord)
+                Events.AfterUpdateRecord(*this, ds, dd, kind);
+            sp.Release();
+            if (!refused.empty()) {
+                errorCount += CountUpdateErrors({TUpdateError {recordId, kind, {}, 0, {}, refused}});
+                TUpdateError e {recordId, kind, refused.front().second.front().Message, 1, {}, std::move(refused)};
+                results.push_back(std::move(e));
+            } else if (changed) {
+                // no error: the record as written, for the client to take over
+                for (size_t k = 0; k < values.size(); ++k)
+                    if (values[k].IsEmpty())
+                        values[k] = k < rec.NewValues.size() && !rec.NewValues[k].IsEmpty()
+                            ? rec.NewValues[k]
+                            : (k < rec.OldValues.size() ? rec.OldValues[k] : Variant::Null());
+                results.push_back({recordId, kind, {}, 0, std::move(values), {}});
+            }
+        } catch (const EOrmelError& e) {
+            sp.Undo();
+            TResolverResponse response = TResolverResponse::rrSkip;
+            if (Events.OnUpdateError)
+                Events.OnUpdateError(*this, dd, e, kind, response); // may raise: that ends the apply
+            if (response == TResolverResponse::rrIgnore)
+                continue;
+            results.push_back({recordId, kind, e.Message(), 1, {}, {}});
+            ++errorCount;
+            if (response == TResolverResponse::rrAbort || (maxErrors >= 0 && errorCount > maxErrors))
+                break;
+        }
+    }
+    return results;
+}
+
+Variant TDataSetProvider::ApplyUpdates(const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData)
+{
+    CheckDataSet();
+    ErrorCount = 0;
+    if (Options & poReadOnly)
+        throw EOrmelError(QStringLiteral("Cannot apply updates to a ReadOnly provider: %1").arg(FName));
+    if (Delta.Type() != VarType::Bytes)
+        throw EOrmelError(QStringLiteral("Повреждённый пакет изменений: ожидались байты пакета"));
+    const TDelta delta = TDelta::Decode(Delta.AsBytes());
+    if (Events.BeforeApplyUpdates)
+        Events.BeforeApplyUpdates(*this, OwnerData);
+    IProviderDataSet& ds = *FDataSet;
+    std::vector<TUpdateError> results;
+    if (sql::ISqlConnection* c = ds.PSConnection()) {
+        const TPacketFieldDefs& defs = FieldDefs();
+        const bool own = !c->InTransaction();
+        if (own)
+            c->StartTransaction();
+        // inside the caller's transaction the whole delta can still be undone past MaxErrors
+        TSavepoint whole(c, "ormel_apply", !own && MaxErrors != 0);
+        try {
+            results = ApplyDelta(ds, defs, delta, MaxErrors, ErrorCount, (Options & poPropagateChanges) != 0);
+        } catch (...) {
+            whole.Undo();
+            if (own && c->InTransaction()) {
+                try {
+                    c->Rollback();
+                } catch (...) {
+                }
+            }
+            throw;
+        }
+        const bool tooMany = MaxErrors >= 0 && ErrorCount > MaxErrors;
+        if (tooMany) {
+            whole.Undo();
+            if (own)
+                c->Rollback();
+        } else {
+            whole.Release();
+            if (own)
+                c->Commit();
+        }
+    } else {
+        results = ds.PSApplyDelta(delta, MaxErrors, ErrorCount);
+    }
+    if (Events.AfterApplyUpdates)
+        Events.AfterApplyUpdates(*this, OwnerData);
+    return PackUpdateErrors(results);
+}
+
+Variant TDataSetProvider::GetParams(Variant& OwnerData)
+{
+    CheckDataSet();
+    if (Events.BeforeGetParams)
+        Events.BeforeGetParams(*this, OwnerData);
+    Variant r = PackParams(FDataSet->PSGetParams());
+    if (Events.AfterGetParams)
+        Events.AfterGetParams(*this, OwnerData);
+    return r;
+}
+
+Variant TDataSetProvider::DataRequest(const Variant& Input)
+{
+    return Events.OnDataRequest ? Events.OnDataRequest(*this, Input) : Variant::Null();
+}
+
+Variant TDataSetProvider::RowRequest(const Variant& Row, int32_t, Variant& OwnerData)
+{
+    if (Events.BeforeRowRequest)
+        Events.BeforeRowRequest(*this, OwnerData);
+    if (Events.AfterRowRequest)
+        Events.AfterRowRequest(*this, OwnerData);
+    return Row;
+}
+
+void TDataSetProvider::Execute(const QString& CommandText, Variant& Params, Variant& OwnerData)
+{
+    CheckDataSet();
+    if (Events.BeforeExecute)
+        Events.BeforeExecute(*this, OwnerData);
+    if (!CommandText.isEmpty())
+        UseCommandText(CommandText);
+    else if (FCommandTextUsed) {
+        FDataSet->PSResetCommandText();
+        FCommandTextUsed = false;
+    }
+    if (!Params.IsEmptyOrNull())
+        FDataSet->PSSetParams(UnpackParams(Params));
+    FDataSet->PSExecute();
+    Params = PackParams(FDataSet->PSGetParams());
+    if (Events.AfterExecute)
+        Events.AfterExecute(*this, OwnerData);
+}
+
+// ---- the set of providers
+
+void TProviderAppServer::Register(TDataSetProvider& provider)
+{
+    FProviders[provider.Name().toLower()] = &provider;
+}
+
+void TProviderAppServer::Unregister(const QString& name)
+{
+    FProviders.erase(name.toLower());
+}
+
+TDataSetProvider* TProviderAppServer::FindProvider(const QString& name) const
+{
+    auto it = FProviders.find(name.toLower());
+    return it == FProviders.end() ? nullptr : it->second;
+}
+
+TDataSetProvider& TProviderAppServer::ProviderByName(const QString& name) const
+{
+    TDataSetProvider* p = FindProvider(name);
+    if (!p || !p->Exported)
+        throw EOrmelError(ProviderNotExportedText(name));
+    return *p;
+}
+
+Variant TProviderAppServer::AS_ApplyUpdates(
+    const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData)
+{
+    return ProviderByName(ProviderName).ApplyUpdates(Delta, MaxErrors, ErrorCount, OwnerData);
+}
+
+Variant TProviderAppServer::AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
+    const QString& CommandText, Variant& Params, Variant& OwnerData)
+{
+    return ProviderByName(ProviderName).GetRecords(Count, RecsOut, Options, CommandText, Params, OwnerData);
+}
+
+Variant TProviderAppServer::AS_DataRequest(const QString& ProviderName, const Variant& Data)
+{
+    return ProviderByName(ProviderName).DataRequest(Data);
+}
+
+Variant TProviderAppServer::AS_GetProviderNames()
+{
+    VariantArray names;
+    for (const auto& [key, p] : FProviders)
+        if (p->Exported)
+            names.push_back(Variant(p->Name()));
+    return Variant(std::move(names));
+}
+
+Variant TProviderAppServer::AS_GetParams(const QString& ProviderName, Variant& OwnerData)
+{
+    return ProviderByName(ProviderName).GetParams(OwnerData);
+}
+
+Variant TProviderAppServer::AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData)
+{
+    return ProviderByName(ProviderName).RowRequest(Row, RequestType, OwnerData);
+}
+
+void TProviderAppServer::AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData)
+{
+    ProviderByName(ProviderName).Execute(CommandText, Params, OwnerData);
+}
+
+} // namespace ormel::db

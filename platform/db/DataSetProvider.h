@@ -1,0 +1,156 @@
+#pragma once
+// A provider publishes one dataset to client datasets: it answers the provider calls of the
+// application server (rows as a data packet, parameters, a client's command text, statements) and
+// writes a client's delta back, record by record, in the caller's transaction (or one of its own
+// when none is open). For each change the BeforeUpdateRecord handler runs first with the delta
+// positioned on that change; when it leaves the change unapplied the resolver writes it with a
+// generated INSERT, UPDATE or DELETE (SQLResolver.h); a dataset held in memory applies it itself.
+//
+//   TDataSetProvider prov(query);             // query: an IProviderDataSet
+//   prov.SetName("SpTelTypeProv");
+//   prov.Options = poPropagateChanges | poAllowCommandText;
+//   prov.Events.BeforeUpdateRecord = [](auto& sender, auto& source, TDeltaDataSet& delta, TUpdateKind kind, bool& applied) {...};
+//   TProviderAppServer server;  server.Register(prov);   // IAppServer by provider name
+#include "db/DeltaDataSet.h"
+#include "db/ProviderDataSet.h"
+
+#include <map>
+#include <memory>
+
+namespace ormel::db {
+
+enum TProviderOption : uint32_t {
+    poFetchBlobsOnDemand = 1,
+    poFetchDetailsOnDemand = 2,
+    poIncFieldProps = 4,
+    poCascadeDeletes = 8,
+    poCascadeUpdates = 16,
+    poReadOnly = 32,
+    poAllowMultiRecordUpdates = 64,
+    poDisableInserts = 128,
+    poDisableEdits = 256,
+    poDisableDeletes = 512,
+    poNoReset = 1024,
+    poAutoRefresh = 2048,
+    poPropagateChanges = 4096,
+    poAllowCommandText = 8192,
+    poRetainServerOrder = 16384,
+    poUseQuoteChar = 32768,
+};
+using TProviderOptions = uint32_t;
+
+// How the resolver finds the row of a modify or delete: by every in-where field, by the key and the
+// changed fields, or by the key alone. The key is always part of it.
+enum class TUpdateMode : uint8_t { upWhereAll, upWhereChanged, upWhereKeyOnly };
+
+enum class TResolverResponse : uint8_t { rrSkip, rrAbort, rrMerge, rrApply, rrIgnore };
+
+class TDataSetProvider;
+
+// The handlers a provider calls; a copy of a provider takes them all.
+struct TProviderEvents {
+    std::function<void(TDataSetProvider&, IProviderDataSet&, TDeltaDataSet&, TUpdateKind, bool& Applied)> BeforeUpdateRecord;
+    std::function<void(TDataSetProvider&, IProviderDataSet&, TDeltaDataSet&, TUpdateKind)> AfterUpdateRecord;
+    // Raising here ends the whole apply with that error; otherwise the response decides (rrSkip:
+    // the change is reported in the error packet and the apply goes on while MaxErrors allows).
+    std::function<void(TDataSetProvider&, TDeltaDataSet&, const EOrmelError&, TUpdateKind, TResolverResponse&)> OnUpdateError;
+    std::function<void(TDataSetProvider&, IProviderDataSet&, QString& TableName)> OnGetTableName;
+    std::function<void(TDataSetProvider&, Variant& OwnerData)> BeforeApplyUpdates, AfterApplyUpdates, BeforeGetRecords,
+        AfterGetRecords, BeforeExecute, AfterExecute, BeforeGetParams, AfterGetParams, BeforeRowRequest, AfterRowRequest;
+    std::function<Variant(TDataSetProvider&, const Variant& Input)> OnDataRequest;
+};
+
+class TDataSetProvider {
+public:
+    explicit TDataSetProvider(IProviderDataSet* dataSet = nullptr)
+        : FDataSet(dataSet)
+    {
+    }
+    virtual ~TDataSetProvider() = default;
+
+    const QString& Name() const { return FName; }
+    void SetName(const QString& v) { FName = v; }
+    IProviderDataSet* DataSet() const { return FDataSet; }
+    void SetDataSet(IProviderDataSet* v);
+
+    TProviderOptions Options = poPropagateChanges | poAllowCommandText;
+    TUpdateMode UpdateMode = TUpdateMode::upWhereAll;
+    bool Exported = true;
+    bool Constraints = true;
+    int Tag = 0;
+    TProviderEvents Events;
+    // Whether a client's command text may run now (the server allows it for a logged-in session only);
+    // unset: always, as far as the options allow.
+    std::function<bool()> CommandTextAllowed;
+
+    // A nested detail: its rows go into the ftDataSet field FieldName of every master row, with the
+    // detail's parameters taken from the master row's fields of the same names; its changes are
+    // applied after their master record.
+    void AddDetail(const QString& fieldName, IProviderDataSet* detail);
+
+    // The provider calls (IAppServer gives their meaning).
+    Variant GetRecords(int32_t Count, int32_t& RecsOut, int32_t Options, const QString& CommandText, Variant& Params,
+        Variant& OwnerData);
+    Variant ApplyUpdates(const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData);
+    Variant GetParams(Variant& OwnerData);
+    Variant DataRequest(const Variant& Input);
+    Variant RowRequest(const Variant& Row, int32_t RequestType, Variant& OwnerData);
+    void Execute(const QString& CommandText, Variant& Params, Variant& OwnerData);
+
+    // The fields as the server declares them (flags, origins, nested details); read once.
+    const TPacketFieldDefs& FieldDefs();
+    // The table the resolver writes to (OnGetTableName, else the origin of the fields).
+    QString UpdateTableName();
+
+private:
+    struct TDetail {
+        QString FieldName;
+        IProviderDataSet* DataSet;
+    };
+    void CheckDataSet() const;
+    void UseCommandText(const QString& text);
+    TPacketFieldDefs WithDetails(TPacketFieldDefs defs);
+    int64_t WriteRows(TPacketWriter& w, int64_t count);
+    std::vector<TUpdateError> ApplyDelta(IProviderDataSet& ds, const TPacketFieldDefs& serverDefs, const TDelta& delta,
+        int32_t maxErrors, int32_t& errorCount, bool propagate);
+
+    QString FName;
+    IProviderDataSet* FDataSet = nullptr;
+    std::vector<TDetail> FDetails;
+    TPacketFieldDefs FFieldDefs;
+    bool FFieldDefsKnown = false;
+    bool FCommandTextUsed = false; // the dataset runs a client's text
+};
+
+// The application server of a set of providers, found by name ("Provider not exported: X" for an
+// unknown or unexported one). The providers are not owned.
+class TProviderAppServer : public IAppServer {
+public:
+    void Register(TDataSetProvider& provider);
+    void Unregister(const QString& name);
+    TDataSetProvider* FindProvider(const QString& name) const;
+    TDataSetProvider& ProviderByName(const QString& name) const; // raises for an unknown name
+
+    Variant AS_ApplyUpdates(
+        const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData) override;
+    Variant AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
+        const QString& CommandText, Variant& Params, Variant& OwnerData) override;
+    Variant AS_DataRequest(const QString& ProviderName, const Variant& Data) override;
+    Variant AS_GetProviderNames() override;
+    Variant AS_GetParams(const QString& ProviderName, Variant& OwnerData) override;
+    Variant AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData) override;
+    void AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData) override;
+
+private:
+    std::map<QString, TDataSetProvider*> FProviders; // by the name in lower case
+};
+
+// The errors among the results of an apply: a refused nested row counts on its own; the records
+// only passed back with the values the database gave them (code 0, no message) are none.
+int32_t CountUpdateErrors(const std::vector<TUpdateError>& results);
+
+// The platform's texts that callers compare against.
+QString ProviderNotExportedText(const QString& name);
+QString RecordChangedText();
+
+} // namespace ormel::db

@@ -1,0 +1,67 @@
+#pragma once
+// What a provider needs of the dataset it publishes: its parameters and command text, its rows
+// written straight into a data packet, its fields as the server declares them (provider flags and
+// origins, for writing changes back), and either the database connection the resolver writes to or,
+// for data held in memory, a way to apply a delta to the dataset itself.
+//
+//   TPacketFieldDefs defs = ds.PSOpen();     // runs the query
+//   ds.PSWriteRows(writer, 100, {});         // the next 100 rows (-1: the rest)
+//   if (ds.PSEof()) ds.PSClose();
+#include "db/AppServer.h"
+#include "db/Params.h"
+
+#include <functional>
+
+namespace ormel::sql {
+class ISqlConnection;
+}
+
+namespace ormel::db {
+
+// Values of the row being written, by field name (Null for an unknown name): what a nested detail
+// takes as its parameters.
+using TRowValueGetter = std::function<Variant(const QString& field)>;
+// Writes the values of a row's nested fields after the row's own values.
+using TRowTailWriter = std::function<void(TPacketWriter& writer, const TRowValueGetter& row)>;
+
+class IProviderDataSet {
+public:
+    virtual ~IProviderDataSet() = default;
+
+    virtual QString PSName() const = 0;
+    virtual TParams PSGetParams() const = 0;
+    // Values by name; a parameter the dataset does not have is ignored, a value that does not fit
+    // the parameter's type raises.
+    virtual void PSSetParams(const TParams& params) = 0;
+    virtual QString PSGetCommandText() const = 0;
+    // A client's command text in place of the dataset's own for the next run; PSResetCommandText
+    // brings the dataset's own back.
+    virtual void PSSetCommandText(const QString& text) = 0;
+    virtual void PSResetCommandText() { }
+
+    // Runs the dataset and answers its fields; the rows follow through PSWriteRows.
+    virtual TPacketFieldDefs PSOpen() = 0;
+    virtual bool PSActive() const = 0;
+    // The next count rows (-1: all that are left) into the writer; the number written.
+    virtual int64_t PSWriteRows(TPacketWriter& writer, int64_t count, const TRowTailWriter& tail) = 0;
+    virtual bool PSEof() const = 0;
+    virtual void PSClose() = 0;
+    // The fields without reading rows (what an apply checks a delta against).
+    virtual TPacketFieldDefs PSDescribe() = 0;
+    // Runs the command text as a statement.
+    virtual void PSExecute() = 0;
+
+    // The connection the resolver writes to; nullptr for data held in memory, which applies a delta
+    // itself (PSApplyDelta).
+    virtual sql::ISqlConnection* PSConnection() = 0;
+    // Applies a delta to data in memory; past maxErrors errors (-1: no limit) nothing of it is kept.
+    virtual std::vector<TUpdateError> PSApplyDelta(const TDelta& delta, int32_t maxErrors, int32_t& errorCount)
+    {
+        (void)delta;
+        (void)maxErrors;
+        errorCount = 0;
+        return {};
+    }
+};
+
+} // namespace ormel::db

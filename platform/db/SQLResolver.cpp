@@ -1,0 +1,271 @@
+#include "db/SQLResolver.h"
+
+#include "sql/SqlDriver.h"
+
+#include <QRegularExpression>
+
+namespace ormel::db {
+
+namespace {
+
+bool IsPlainName(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    return re.match(s).hasMatch();
+}
+
+QString Quoted(const QString& part)
+{
+    QString q = part;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// An exact name from the catalogue ("schema.table") quoted part by part.
+QString QuotedPath(const QString& path)
+{
+    const qsizetype dot = path.indexOf(QLatin1Char('.'));
+    return dot < 0 ? Quoted(path) : Quoted(path.left(dot)) + QLatin1Char('.') + Quoted(path.mid(dot + 1));
+}
+
+// "schema.table.column" -> table, column; a name without points is a column alone.
+void SplitOrigin(const QString& origin, QString& table, QString& column)
+{
+    const qsizetype dot = origin.lastIndexOf(QLatin1Char('.'));
+    table = dot < 0 ? QString() : origin.left(dot);
+    column = dot < 0 ? origin : origin.mid(dot + 1);
+}
+
+QString Unqualified(const QString& table)
+{
+    return table.mid(table.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
+bool SameTable(const QString& a, const QString& b)
+{
+    if (a.compare(b, Qt::CaseInsensitive) == 0)
+        return true;
+    // one of them may name the table without its schema
+    const bool aq = a.contains(QLatin1Char('.')), bq = b.contains(QLatin1Char('.'));
+    return aq != bq && Unqualified(a).compare(Unqualified(b), Qt::CaseInsensitive) == 0;
+}
+
+bool NotComparable(TFieldType t)
+{
+    using F = TFieldType;
+    return t == F::ftBlob || t == F::ftMemo || t == F::ftWideMemo || t == F::ftGraphic || t == F::ftDataSet
+        || t == F::ftBytes || t == F::ftVarBytes;
+}
+
+bool IsTimeStamp(TFieldType t)
+{
+    return t == TFieldType::ftDateTime || t == TFieldType::ftTimeStamp;
+}
+
+// Only dates and times need a hint (which part of the value is sent); the server infers the rest
+// from the column.
+TFieldType HintOf(TFieldType t)
+{
+    return t == TFieldType::ftDate || t == TFieldType::ftTime ? t : TFieldType::ftUnknown;
+}
+
+bool SameValue(const Variant& a, const Variant& b)
+{
+    if (a.IsEmptyOrNull() || b.IsEmptyOrNull())
+        return a.IsEmptyOrNull() == b.IsEmptyOrNull();
+    try {
+        return Variant::Compare(a, b) == 0;
+    } catch (const EOrmelError&) {
+        return false;
+    }
+}
+
+QString Param(int n)
+{
+    return QStringLiteral(":p") + QString::number(n);
+}
+
+} // namespace
+
+TSQLResolver::TSQLResolver(sql::ISqlConnection& connection, const QString& providerName, const TPacketFieldDefs& serverDefs,
+    const TPacketFieldDefs& deltaDefs, const QString& table, TUpdateMode mode, bool allowMultiRecord)
+    : FConnection(connection)
+    , FProvider(providerName)
+    , FMode(mode)
+    , FAllowMulti(allowMultiRecord)
+{
+    struct TFound {
+        const TPacketFieldDef* Def;
+        QString Table, Column;
+    };
+    std::vector<TFound> found(deltaDefs.size());
+    for (size_t i = 0; i < deltaDefs.size(); ++i) {
+        const TPacketFieldDef* def = nullptr;
+        for (const TPacketFieldDef& s : serverDefs)
+            if (s.Name.compare(deltaDefs[i].Name, Qt::CaseInsensitive) == 0)
+                def = &s;
+        if (!def)
+            throw EOrmelError(QStringLiteral("Field '%1' not found in provider %2").arg(deltaDefs[i].Name, providerName));
+        found[i].Def = def;
+        SplitOrigin(def->Origin, found[i].Table, found[i].Column);
+    }
+    // the update table: as given, else where the key or the first written field comes from
+    QString origin;
+    for (int pass = 0; pass < 2 && origin.isEmpty(); ++pass)
+        for (const TFound& f : found)
+            if (!f.Table.isEmpty() && f.Def->DataType != TFieldType::ftDataSet
+                && (pass == 0 ? (f.Def->ProviderFlags & pfInKey) != 0 : (f.Def->ProviderFlags & pfInUpdate) != 0)) {
+                origin = f.Table;
+                break;
+            }
+    if (!table.isEmpty()) {
+        if (!IsPlainName(table))
+            throw EOrmelError(QStringLiteral("Invalid table name for provider %1: %2").arg(providerName, table));
+        FTableText = table;
+        origin = table;
+    } else if (!origin.isEmpty()) {
+        FTableText = QuotedPath(origin);
+    } else {
+        throw EOrmelError(QStringLiteral("Unable to resolve the changes of provider %1: no table to write to").arg(providerName));
+    }
+    for (size_t i = 0; i < found.size(); ++i) {
+        const TFound& f = found[i];
+        if (f.Def->DataType == TFieldType::ftDataSet)
+            continue;
+        // a column of the update table; a field without an origin is taken as one of its columns
+        // unless its flags leave it out of writing altogether (a computed column)
+        const TProviderFlags used = f.Def->ProviderFlags & (pfInUpdate | pfInWhere | pfInKey);
+        const bool own = f.Table.isEmpty() ? f.Def->Origin.isEmpty() && used != 0 : SameTable(f.Table, origin);
+        if (!own)
+            continue;
+        QString column;
+        if (!f.Def->Origin.isEmpty())
+            column = Quoted(f.Column);
+        else
+            column = IsPlainName(f.Def->Name) && !f.Def->Name.contains(QLatin1Char('.')) ? f.Def->Name : Quoted(f.Def->Name);
+        const TProviderFlags flags = f.Def->ProviderFlags;
+        FColumns.push_back({i, column, f.Def->DataType, (flags & pfInUpdate) != 0, (flags & pfInWhere) != 0,
+            (flags & pfInKey) != 0, true});
+        FHasKey = FHasKey || (flags & pfInKey);
+    }
+    if (!FHasKey) {
+        const QStringList pk = FConnection.PrimaryKey(FTableText);
+        for (TColumn& c : FColumns) {
+            QString bare = c.Column;
+            if (bare.startsWith(QLatin1Char('"')))
+                bare = bare.mid(1, bare.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+            if (pk.contains(bare, Qt::CaseInsensitive)) {
+                c.Key = true;
+                FHasKey = true;
+            }
+        }
+    }
+}
+
+QString TSQLResolver::BuildWhere(const TDeltaRecord& change, sql::TSqlParams& params, int& n) const
+{
+    if (!FHasKey)
+        throw EOrmelError(
+            QStringLiteral("Unable to resolve the changes of provider %1: the table %2 has no key").arg(FProvider, FTableText));
+    QStringList parts;
+    for (const TColumn& c : FColumns) {
+        bool use = c.Key;
+        if (!use && FMode != TUpdateMode::upWhereKeyOnly && c.Where && !NotComparable(c.DataType))
+            use = FMode == TUpdateMode::upWhereAll
+                || (c.Index < change.NewValues.size() && !change.NewValues[c.Index].IsEmpty());
+        if (!use)
+            continue;
+        const Variant old = c.Index < change.OldValues.size() ? change.OldValues[c.Index] : Variant::Null();
+        if (old.IsEmptyOrNull()) {
+            parts << c.Column + QStringLiteral(" is null");
+            continue;
+        }
+        params.push_back({QStringLiteral("p") + QString::number(++n), old, HintOf(c.DataType)});
+        if (IsTimeStamp(c.DataType) && !c.Key) // the client holds time stamps to the millisecond
+            parts << QStringLiteral("%1 between (%2)::timestamp - interval '1 millisecond' and (%2)::timestamp + interval '1 "
+                                    "millisecond'")
+                         .arg(c.Column, Param(n));
+        else
+            parts << c.Column + QStringLiteral(" = ") + Param(n);
+    }
+    return QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
+}
+
+QString TSQLResolver::Returning() const
+{
+    QStringList cols;
+    for (const TColumn& c : FColumns)
+        cols << c.Column;
+    return cols.isEmpty() ? QString() : QStringLiteral(" returning ") + cols.join(QStringLiteral(", "));
+}
+
+bool TSQLResolver::Apply(const TDeltaRecord& change, TPacketRow* values)
+{
+    sql::TSqlParams params;
+    int n = 0;
+    QString text;
+    auto newValue = [&](size_t i) { return i < change.NewValues.size() ? change.NewValues[i] : Variant(); };
+    switch (change.UpdateKind) {
+    case ukInsert: {
+        QStringList cols, vals;
+        for (const TColumn& c : FColumns) {
+            const Variant v = newValue(c.Index);
+            if (!c.Update || v.IsEmptyOrNull())
+                continue; // the column's default applies
+            params.push_back({QStringLiteral("p") + QString::number(++n), v, HintOf(c.DataType)});
+            cols << c.Column;
+            vals << Param(n);
+        }
+        text = cols.isEmpty() ? QStringLiteral("insert into %1 default values").arg(FTableText)
+                              : QStringLiteral("insert into %1 (%2) values (%3)")
+                                    .arg(FTableText, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
+        break;
+    }
+    case ukModify: {
+        QStringList sets;
+        for (const TColumn& c : FColumns) {
+            const Variant v = newValue(c.Index);
+            if (!c.Update || v.IsEmpty())
+                continue;
+            params.push_back({QStringLiteral("p") + QString::number(++n), v, HintOf(c.DataType)});
+            sets << c.Column + QStringLiteral(" = ") + Param(n);
+        }
+        if (sets.isEmpty())
+            return false; // nothing of this table changed
+        text = QStringLiteral("update %1 set %2").arg(FTableText, sets.join(QStringLiteral(", ")));
+        text += BuildWhere(change, params, n);
+        break;
+    }
+    case ukDelete:
+        text = QStringLiteral("delete from %1").arg(FTableText) + BuildWhere(change, params, n);
+        break;
+    }
+    const bool readBack = values && change.UpdateKind != ukDelete;
+    if (readBack)
+        text += Returning();
+    sql::TSqlExecOptions options;
+    options.Caller = FProvider;
+    const std::unique_ptr<sql::ISqlResult> r = FConnection.Execute(text, params, options);
+    const int64_t affected = r->RowsAffected();
+    if (change.UpdateKind != ukInsert && affected == 0)
+        throw EOrmelError(RecordChangedText());
+    if (affected > 1 && !FAllowMulti)
+        throw EOrmelError(QStringLiteral("Update of provider %1 changed %2 records instead of one").arg(FProvider).arg(affected));
+    if (!readBack || r->RowCount() == 0)
+        return false;
+    bool differs = false;
+    for (size_t k = 0; k < FColumns.size(); ++k) {
+        const size_t i = FColumns[k].Index;
+        const Variant now = r->Value(0, static_cast<int>(k));
+        Variant sent = newValue(i);
+        if (sent.IsEmpty() && change.UpdateKind == ukModify && i < change.OldValues.size())
+            sent = change.OldValues[i];
+        if (!SameValue(now, sent))
+            differs = true;
+        if (i < values->size())
+            (*values)[i] = now;
+    }
+    return differs;
+}
+
+} // namespace ormel::db

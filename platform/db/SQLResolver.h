@@ -1,0 +1,44 @@
+#pragma once
+// Writes the changes of a delta to the database with generated statements: INSERT, UPDATE or DELETE
+// on the provider's update table, built from the fields as the server declares them (never as the
+// delta describes them): the in-update fields of that table for the values, only the changed ones in
+// an UPDATE, the key and the update mode for the WHERE. Values always travel as bind parameters.
+// The key is the fields flagged in key, else the table's primary key (read once per table from the
+// database), so no UPDATE or DELETE runs without a WHERE on the key.
+#include "db/DataSetProvider.h"
+#include "sql/SqlDriver.h"
+
+namespace ormel::db {
+
+class TSQLResolver {
+public:
+    // table: "schema.table" or a plain name; empty: the origin table of the key or first written field.
+    TSQLResolver(sql::ISqlConnection& connection, const QString& providerName, const TPacketFieldDefs& serverDefs,
+        const TPacketFieldDefs& deltaDefs, const QString& table, TUpdateMode mode, bool allowMultiRecord);
+
+    // Writes one change. With `values` the row as the database holds it afterwards is read back
+    // (one value per delta field; what the delta gave for fields of other tables); the result is
+    // true when it differs from what the change gave (defaults, triggers, generated ids).
+    bool Apply(const TDeltaRecord& change, TPacketRow* values);
+
+    const QString& TableName() const { return FTableText; }
+
+private:
+    struct TColumn {
+        size_t Index; // in the delta's fields
+        QString Column; // quoted as needed
+        TFieldType DataType;
+        bool Update, Where, Key, Own; // Own: a column of the update table
+    };
+    QString BuildWhere(const TDeltaRecord& change, sql::TSqlParams& params, int& n) const;
+    QString Returning() const;
+
+    sql::ISqlConnection& FConnection;
+    QString FProvider, FTableText;
+    std::vector<TColumn> FColumns;
+    TUpdateMode FMode;
+    bool FAllowMulti;
+    bool FHasKey = false;
+};
+
+} // namespace ormel::db

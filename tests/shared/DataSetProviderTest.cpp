@@ -1,0 +1,338 @@
+// A provider over a TOrmelQuery on a real database, read and written by a client dataset: the
+// statements the resolver generates and what they leave in the tables, values the database gives
+// back, a failing record rolled back with its message, and input the provider must refuse.
+#include "db/ClientDataSet.h"
+#include "db/DataSetProvider.h"
+#include "OrmelDbFixture.h"
+#include "shared/OrmelQuery.h"
+
+using namespace ormel;
+using namespace ormel::db;
+using namespace ormel::shared;
+
+namespace {
+
+class DataSetProviderTest : public OrmelDbTest {
+public:
+    TOrmelQuery Qry;
+    TDataSetProvider Prov {&Qry};
+    TProviderAppServer Server;
+    TClientDataSet Cds;
+    QStringList Statements; // the changing statements the provider sent
+
+    void SetUp() override
+    {
+        OrmelDbTest::SetUp();
+        Sql("create table p_kind (id int4 primary key, label varchar(20))");
+        Sql("insert into p_kind values (1, 'Склад'), (2, 'Офис')");
+        Sql("create table p_rows (id serial primary key, name varchar(50) not null check (name <> 'плохо'), amount "
+            "numeric(18,4), d date, ts timestamp(3), kind_id int4 references p_kind, code varchar(10) default 'НОВ', note text)");
+        Sql("insert into p_rows (name, amount, d, ts, kind_id, code, note) values"
+            " ('Склад №1', 10.5, '2024-03-01', '2024-03-01 10:20:30.123', 1, 'A', null),"
+            " ('Гараж', null, null, null, 2, 'B', 'x'), ('Дом', 3, '1999-12-31', null, null, 'C', null)");
+        Sql("create function p_upper() returns trigger language plpgsql as $$ begin new.note := upper(new.note); return new; "
+            "end $$");
+        Sql("create trigger p_rows_upper before insert or update on p_rows for each row execute function p_upper()");
+        Qry.SetName(QStringLiteral("PRowsQry"));
+        Qry.SetConnection(&Conn);
+        Qry.SetSQL(QStringLiteral("select r.id, r.name, r.amount, r.d, r.ts, r.kind_id, k.label, r.code, r.note, "
+                                  "r.amount * 2 as twice from p_rows r left join p_kind k on k.id = r.kind_id order by r.id"));
+        Prov.SetName(QStringLiteral("PRowsProv"));
+        Server.Register(Prov);
+        Cds.SetRemoteServer(&Server);
+        Cds.SetProviderName(QStringLiteral("PRowsProv"));
+        Conn.Open();
+        Conn.SqlConnection().SetLogHook([this](const sql::TSqlLogEntry& e) {
+            if (e.Caller == Prov.Name())
+                Statements << e.Sql;
+        });
+    }
+    QString LastError;
+    // Applies the client's changes; the messages of refused records go to LastError.
+    int Apply()
+    {
+        LastError.clear();
+        Cds.OnReconcileError = [this](TClientDataSet&, const EReconcileError& e, TUpdateKind, TReconcileAction&) {
+            LastError += e.Message();
+        };
+        return Cds.ApplyUpdates(0);
+    }
+    void Go(int id) { ASSERT_TRUE(Cds.Locate(QStringLiteral("id"), Variant(int32_t(id)))); }
+    void Set(int id, const char* field, const Variant& v)
+    {
+        Go(id);
+        Cds.Edit();
+        Cds.FieldByName(QString::fromUtf8(field)).SetValue(v);
+        Cds.Post();
+    }
+    std::string Row(int id)
+    {
+        return Value("select coalesce((select concat_ws('|', name, coalesce(amount::text, ''), coalesce(d::text, ''), coalesce(ts::text, ''), "
+                     "coalesce(kind_id::text, ''), code, coalesce(note, '-')) from p_rows where id = "
+            + std::to_string(id) + "), '')");
+    }
+};
+
+TEST_F(DataSetProviderTest, ReadsTheQueryWithOriginsAndComputedColumnsMarked)
+{
+    Cds.Open();
+    EXPECT_EQ(Cds.RecordCount(), 3);
+    EXPECT_EQ(Cds.FieldByName("name").AsString(), "Склад №1");
+    EXPECT_EQ(Cds.FieldByName("amount").Value().AsDecimal().ToString(QLatin1Char('.')), "10.5000");
+    EXPECT_EQ(Cds.FieldByName("label").Origin(), "public.p_kind.label");
+    EXPECT_EQ(Cds.FieldByName("twice").ProviderFlags() & (pfInUpdate | pfInWhere), 0);
+}
+
+TEST_F(DataSetProviderTest, PacketsOfRowsUntilNoMore)
+{
+    Cds.SetPacketRecords(2);
+    Cds.Open();
+    EXPECT_EQ(Cds.RecordCount(), 2);
+    EXPECT_FALSE(Cds.ProviderEOF());
+    EXPECT_EQ(Cds.GetNextPacket(), 1);
+    EXPECT_TRUE(Cds.ProviderEOF());
+}
+
+// Each case edits the rows of a fresh client dataset, applies, and compares the statement sent and
+// the rows the database holds afterwards.
+TEST_F(DataSetProviderTest, GeneratedStatementsWriteExactlyTheChanges)
+{
+    struct TCase {
+        const char* Name;
+        TUpdateMode Mode;
+        std::function<void(DataSetProviderTest&)> Edit;
+        const char* Statement; // the first changing statement, "" for none
+        int Id;
+        const char* Row;
+    };
+    const TCase cases[] = {
+        {"key only, changed field only", TUpdateMode::upWhereKeyOnly, [](auto& t) { t.Set(2, "name", Variant(QStringLiteral("Гараж №2"))); },
+            "update \"public\".\"p_rows\" set \"name\" = $1 where \"id\" = $2 returning", 2, "Гараж №2||||2|B|X"},
+        {"all in-where fields, nulls as is null", TUpdateMode::upWhereAll,
+            [](auto& t) { t.Set(2, "code", Variant(QStringLiteral("Ж"))); },
+            "update \"public\".\"p_rows\" set \"code\" = $1 where \"id\" = $2 and \"name\" = $3 and \"amount\" is null and \"d\" "
+            "is null and \"ts\" is null and \"kind_id\" = $4 and \"code\" = $5 returning",
+            2, "Гараж||||2|Ж|X"},
+        {"set to null", TUpdateMode::upWhereKeyOnly, [](auto& t) { t.Set(1, "amount", Variant::Null()); },
+            "update \"public\".\"p_rows\" set \"amount\" = $1 where \"id\" = $2", 1, "Склад №1||2024-03-01|2024-03-01 10:20:30.123|1|A|-"},
+        {"exact decimal and a date", TUpdateMode::upWhereAll,
+            [](auto& t) {
+                t.Go(3);
+                t.Cds.Edit();
+                Decimal big;
+                ASSERT_TRUE(Decimal::TryParse(QStringLiteral("12345678901234.5678"), big));
+                t.Cds.FieldByName("amount").SetValue(Variant(big));
+                t.Cds.FieldByName("d").SetValue(Variant(TDateTime::EncodeDate(1900, 1, 1)));
+                t.Cds.Post();
+            },
+            "", 3, "Дом|12345678901234.5678|1900-01-01|||C|-"},
+        {"a joined name is never written", TUpdateMode::upWhereKeyOnly,
+            [](auto& t) { t.Set(1, "label", Variant(QStringLiteral("Чужое"))); }, "", 1,
+            "Склад №1|10.5000|2024-03-01|2024-03-01 10:20:30.123|1|A|-"},
+        {"delete by key", TUpdateMode::upWhereKeyOnly,
+            [](auto& t) {
+                t.Go(3);
+                t.Cds.Delete();
+            },
+            "delete from \"public\".\"p_rows\" where \"id\" = $1", 3, ""},
+        {"a time stamp found to the millisecond", TUpdateMode::upWhereAll,
+            [](auto& t) { t.Set(1, "note", Variant(QStringLiteral("ок"))); }, "", 1,
+            "Склад №1|10.5000|2024-03-01|2024-03-01 10:20:30.123|1|A|ОК"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Sql("begin; create temporary table keep as select * from p_rows; commit");
+        Prov.UpdateMode = c.Mode;
+        Cds.Close();
+        Cds.Open();
+        Statements.clear();
+        c.Edit(*this);
+        EXPECT_EQ(Apply(), 0) << LastError.toStdString();
+        EXPECT_EQ(Cds.ChangeCount(), 0);
+        if (*c.Statement) {
+            ASSERT_FALSE(Statements.isEmpty());
+            EXPECT_TRUE(Statements.front().startsWith(QString::fromUtf8(c.Statement))) << Statements.front().toStdString();
+        } else if (std::string(c.Name) == "a joined name is never written") {
+            EXPECT_TRUE(Statements.isEmpty());
+        }
+        EXPECT_EQ(Row(c.Id), c.Row);
+        Sql("alter table p_rows disable trigger p_rows_upper; delete from p_rows; insert into p_rows select * from keep; "
+            "drop table keep; alter table p_rows enable trigger p_rows_upper");
+    }
+}
+
+TEST_F(DataSetProviderTest, InsertTakesTheGeneratedIdDefaultsAndTriggerValues)
+{
+    Cds.Open();
+    Cds.Append();
+    Cds.FieldByName("name").SetValue(Variant(QStringLiteral("Новый")));
+    Cds.FieldByName("note").SetValue(Variant(QStringLiteral("малые")));
+    Cds.Post();
+    EXPECT_EQ(Apply(), 0) << LastError.toStdString();
+    EXPECT_EQ(Cds.ChangeCount(), 0);
+    EXPECT_EQ(Cds.FieldByName("id").AsInteger(), 4);
+    EXPECT_EQ(Cds.FieldByName("code").AsString(), "НОВ");
+    EXPECT_EQ(Cds.FieldByName("note").AsString(), "МАЛЫЕ");
+    EXPECT_EQ(Row(4), "Новый|||||НОВ|МАЛЫЕ");
+    // the row the client now holds is found again
+    Set(4, "name", Variant(QStringLiteral("Новый 2")));
+    EXPECT_EQ(Apply(), 0) << LastError.toStdString();
+    EXPECT_EQ(Row(4), "Новый 2|||||НОВ|МАЛЫЕ");
+}
+
+TEST_F(DataSetProviderTest, AFailingRecordComesBackWithTheDatabasesMessageAndNothingStays)
+{
+    Cds.Open();
+    Set(1, "name", Variant(QStringLiteral("Склад №9")));
+    Set(2, "name", Variant(QStringLiteral("плохо")));
+    QString message;
+    Cds.OnReconcileError = [&](TClientDataSet&, const EReconcileError& e, TUpdateKind, TReconcileAction& a) {
+        message = e.Message();
+        a = raSkip;
+    };
+    EXPECT_EQ(Cds.ApplyUpdates(0), 1);
+    EXPECT_TRUE(message.contains("p_rows_name_check")) << message.toStdString();
+    EXPECT_EQ(Row(1), "Склад №1|10.5000|2024-03-01|2024-03-01 10:20:30.123|1|A|-");
+    EXPECT_EQ(Row(2), "Гараж||||2|B|x");
+    EXPECT_FALSE(Conn.SqlConnection().InTransaction());
+    EXPECT_EQ(Cds.ChangeCount(), 2);
+
+    // an error handler that raises ends the apply with the record's message
+    Prov.Events.OnUpdateError = [](TDataSetProvider&, TDeltaDataSet&, const EOrmelError& e, TUpdateKind, TResolverResponse&) {
+        throw EOrmelError(e.Message());
+    };
+    EXPECT_TRUE(ErrorOf([&] { Cds.ApplyUpdates(0); }).contains("p_rows_name_check"));
+    EXPECT_EQ(Row(1), "Склад №1|10.5000|2024-03-01|2024-03-01 10:20:30.123|1|A|-");
+    EXPECT_FALSE(Conn.SqlConnection().InTransaction());
+}
+
+TEST_F(DataSetProviderTest, InTheCallersTransactionAndByTheHandler)
+{
+    Cds.Open();
+    Set(1, "name", Variant(QStringLiteral("Склад №5")));
+    Set(3, "name", Variant(QStringLiteral("Дом 2")));
+    int seen = 0;
+    Prov.Events.BeforeUpdateRecord
+        = [&](TDataSetProvider&, IProviderDataSet&, TDeltaDataSet& delta, TUpdateKind kind, bool& applied) {
+              ++seen;
+              EXPECT_EQ(kind, ukModify);
+              if (delta.FieldByName("id").AsInteger() == 3) {
+                  delta.Edit(); // a handler's value is what gets written
+                  delta.FieldByName("name").SetValue(Variant(QStringLiteral("Дом (обработчик)")));
+                  delta.Post();
+              } else {
+                  applied = true; // written elsewhere, the resolver leaves it
+              }
+          };
+    sql::ISqlConnection& c = Conn.SqlConnection();
+    c.StartTransaction();
+    EXPECT_EQ(Apply(), 0) << LastError.toStdString();
+    EXPECT_TRUE(c.InTransaction());
+    c.Rollback();
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(Row(3), "Дом|3.0000|1999-12-31|||C|-");
+    Cds.Close();
+    Cds.Open();
+    Set(3, "name", Variant(QStringLiteral("Дом 2")));
+    EXPECT_EQ(Apply(), 0) << LastError.toStdString();
+    EXPECT_EQ(Row(3), "Дом (обработчик)|3.0000|1999-12-31|||C|-");
+}
+
+TEST_F(DataSetProviderTest, BadInputEndsInAClearErrorAndAnUnchangedDatabase)
+{
+    Cds.Open();
+    const std::string before = Value("select string_agg(concat_ws('|', id, name, note), ';' order by id) from p_rows");
+    // a delta naming a field the provider does not have
+    TDelta d;
+    d.FieldDefs = {{"id", TFieldType::ftInteger}, {"secret", TFieldType::ftString, 10}};
+    d.FieldDefs[0].ProviderFlags = pfInKey | pfInWhere;
+    d.Records.push_back({ukModify, 0, {Variant(int32_t(1)), Variant(QStringLiteral("a"))}, {Variant(), Variant(QStringLiteral("b"))}});
+    int32_t errors = 0;
+    Variant owner;
+    EXPECT_EQ(ErrorOf([&] { Server.AS_ApplyUpdates("PRowsProv", Variant(d.Encode()), 0, errors, owner); }),
+        "Field 'secret' not found in provider PRowsProv");
+    // a record another session deleted meanwhile
+    Set(2, "name", Variant(QStringLiteral("Гараж 3")));
+    Sql("delete from p_rows where id = 2");
+    QString message;
+    Cds.OnReconcileError = [&](TClientDataSet&, const EReconcileError& e, TUpdateKind, TReconcileAction&) { message = e.Message(); };
+    EXPECT_EQ(Cds.ApplyUpdates(0), 1);
+    EXPECT_EQ(message, RecordChangedText());
+    Sql("alter table p_rows disable trigger p_rows_upper; insert into p_rows (id, name, kind_id, code, note) values (2, "
+        "'Гараж', 2, 'B', 'x'); alter table p_rows enable trigger p_rows_upper");
+    EXPECT_EQ(Value("select string_agg(concat_ws('|', id, name, note), ';' order by id) from p_rows"), before);
+    // a parameter of the wrong type
+    Qry.SetSQL(QStringLiteral("select * from p_rows where id = :ID"));
+    Qry.ParamByName("ID").SetDataType(TFieldType::ftInteger);
+    TParams params;
+    params.CreateParam(TFieldType::ftString, "ID").SetValue(Variant(QStringLiteral("один")));
+    Variant packed = PackParams(params);
+    int32_t recs = 0;
+    EXPECT_TRUE(ErrorOf([&] { Server.AS_GetRecords("PRowsProv", -1, recs, 0, {}, packed, owner); })
+                    .startsWith("Неверное значение параметра ID"));
+    // an unknown provider
+    EXPECT_EQ(ErrorOf([&] { Server.AS_GetRecords("NoSuchProv", -1, recs, 0, {}, packed, owner); }),
+        "Provider not exported: NoSuchProv");
+}
+
+TEST_F(DataSetProviderTest, ReadOnlyProviderAndCommandTexts)
+{
+    Cds.Open();
+    Set(1, "name", Variant(QStringLiteral("Склад №7")));
+    Prov.Options |= poReadOnly;
+    EXPECT_TRUE(ErrorOf([&] { Cds.ApplyUpdates(0); }).startsWith("Cannot apply updates to a ReadOnly provider"));
+    EXPECT_EQ(Row(1), "Склад №1|10.5000|2024-03-01|2024-03-01 10:20:30.123|1|A|-");
+
+    // a client's text replaces the query's for the request, and only reads
+    TClientDataSet other;
+    other.SetRemoteServer(&Server);
+    other.SetProviderName("PRowsProv");
+    other.SetCommandText("select id, name from p_rows where id > 1");
+    other.Open();
+    EXPECT_EQ(other.RecordCount(), 2);
+    EXPECT_EQ(Qry.EliteSQLText().left(20), "select r.id, r.name,");
+    other.Close();
+    other.SetCommandText("delete from p_rows returning id");
+    EXPECT_TRUE(ErrorOf([&] { other.Open(); }).contains("read-only transaction"));
+    EXPECT_EQ(Value("select count(*) from p_rows"), "3");
+    Prov.CommandTextAllowed = [] { return false; };
+    EXPECT_TRUE(ErrorOf([&] { other.Open(); }).contains("before log-in"));
+    Prov.CommandTextAllowed = {};
+    Prov.Options &= ~poAllowCommandText;
+    EXPECT_TRUE(ErrorOf([&] { other.Open(); }).contains("does not accept a command text"));
+}
+
+TEST_F(DataSetProviderTest, WithoutKeyFlagsThePrimaryKeyFindsTheRowAndATableWithoutOneIsRefused)
+{
+    Cds.Open();
+    Prov.UpdateMode = TUpdateMode::upWhereKeyOnly;
+    Set(3, "note", Variant(QStringLiteral("к")));
+    EXPECT_EQ(Apply(), 0) << LastError.toStdString();
+    EXPECT_TRUE(Statements.front().endsWith("where \"id\" = $2 returning \"id\", \"name\", \"amount\", \"d\", \"ts\", "
+                                            "\"kind_id\", \"code\", \"note\""))
+        << Statements.front().toStdString();
+
+    Sql("create table p_nokey (a int4, b text)");
+    Sql("insert into p_nokey values (1, 'x'), (1, 'y')");
+    TOrmelQuery q;
+    q.SetConnection(&Conn);
+    q.SetSQL("select a, b from p_nokey");
+    TDataSetProvider p(&q);
+    p.SetName("NoKeyProv");
+    p.UpdateMode = TUpdateMode::upWhereKeyOnly;
+    Server.Register(p);
+    TClientDataSet c;
+    c.SetRemoteServer(&Server);
+    c.SetProviderName("NoKeyProv");
+    c.Open();
+    c.Edit();
+    c.FieldByName("b").SetValue(Variant(QStringLiteral("z")));
+    c.Post();
+    QString message;
+    c.OnReconcileError = [&](TClientDataSet&, const EReconcileError& e, TUpdateKind, TReconcileAction&) { message = e.Message(); };
+    EXPECT_EQ(c.ApplyUpdates(0), 1);
+    EXPECT_TRUE(message.contains("has no key")) << message.toStdString();
+    EXPECT_EQ(Value("select string_agg(b, ',' order by b) from p_nokey"), "x,y");
+}
+
+} // namespace
