@@ -254,8 +254,7 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
                 if (d.FieldName.compare(delta.FieldDefs[f].Name, Qt::CaseInsensitive) == 0)
                     detail = &d;
             if (!detail || &ds != FDataSet)
-                throw EOrmelError(
-                    QStringLiteral("Field '%1' not found in provider %2").arg(delta.FieldDefs[f].Name, FName));
+                throw EOrmelError(QStringLiteral("Field '%1' not found in provider %2").arg(delta.FieldDefs[f].Name, FName));
             int32_t nestedErrors = 0;
             const TDelta nested = TDelta::Decode(rec.NewValues[f].AsBytes());
             auto list = ApplyDelta(*detail->DataSet, detail->DataSet->PSDescribe(), nested, maxErrors, nestedErrors, false);
@@ -267,9 +266,9 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
     for (const TPacketFieldDef& f : delta.FieldDefs) {
         const bool known = f.DataType == TFieldType::ftDataSet
             ? std::any_of(FDetails.begin(), FDetails.end(),
-                  [&](const TDetail& d) { return &ds == FDataSet && d.FieldName.compare(f.Name, Qt::CaseInsensitive) == 0; })
+                [&](const TDetail& d) { return &ds == FDataSet && d.FieldName.compare(f.Name, Qt::CaseInsensitive) == 0; })
             : std::any_of(serverDefs.begin(), serverDefs.end(),
-                  [&](const TPacketFieldDef& s) { return s.Name.compare(f.Name, Qt::CaseInsensitive) == 0; });
+                [&](const TPacketFieldDef& s) { return s.Name.compare(f.Name, Qt::CaseInsensitive) == 0; });
         if (!known)
             throw EOrmelError(QStringLiteral("Field '%1' not found in provider %2").arg(f.Name, FName));
     }
@@ -485,7 +484,8 @@ Variant TProviderAppServer::AS_GetParams(const QString& ProviderName, Variant& O
     return ProviderByName(ProviderName).GetParams(OwnerData);
 }
 
-Variant TProviderAppServer::AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData)
+Variant TProviderAppServer::AS_RowRequest(
+    const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData)
 {
     return ProviderByName(ProviderName).RowRequest(Row, RequestType, OwnerData);
 }

@@ -55,7 +55,7 @@ struct TProviderEvents {
     // the change is reported in the error packet and the apply goes on while MaxErrors allows).
     std::function<void(TDataSetProvider&, TDeltaDataSet&, const EOrmelError&, TUpdateKind, TResolverResponse&)> OnUpdateError;
     std::function<void(TDataSetProvider&, IProviderDataSet&, QString& TableName)> OnGetTableName;
-    std::function<void(TDataSetProvider&, Variant& OwnerData)> BeforeApplyUpdates, AfterApplyUpdates, BeforeGetRecords,
+    std::function<void(TDataSetProvider&, Variant&OwnerData)> BeforeApplyUpdates, AfterApplyUpdates, BeforeGetRecords,
         AfterGetRecords, BeforeExecute, AfterExecute, BeforeGetParams, AfterGetParams, BeforeRowRequest, AfterRowRequest;
     std::function<Variant(TDataSetProvider&, const Variant& Input)> OnDataRequest;
 };
@@ -89,8 +89,8 @@ public:
     void AddDetail(const QString& fieldName, IProviderDataSet* detail);
 
     // The provider calls (IAppServer gives their meaning).
-    Variant GetRecords(int32_t Count, int32_t& RecsOut, int32_t Options, const QString& CommandText, Variant& Params,
-        Variant& OwnerData);
+    Variant GetRecords(
+        int32_t Count, int32_t& RecsOut, int32_t Options, const QString& CommandText, Variant& Params, Variant& OwnerData);
     Variant ApplyUpdates(const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData);
     Variant GetParams(Variant& OwnerData);
     Variant DataRequest(const Variant& Input);

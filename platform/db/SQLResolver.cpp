@@ -53,8 +53,8 @@ bool SameTable(const QString& a, const QString& b)
 bool NotComparable(TFieldType t)
 {
     using F = TFieldType;
-    return t == F::ftBlob || t == F::ftMemo || t == F::ftWideMemo || t == F::ftGraphic || t == F::ftDataSet
-        || t == F::ftBytes || t == F::ftVarBytes;
+    return t == F::ftBlob || t == F::ftMemo || t == F::ftWideMemo || t == F::ftGraphic || t == F::ftDataSet || t == F::ftBytes
+        || t == F::ftVarBytes;
 }
 
 bool IsTimeStamp(TFieldType t)
@@ -144,8 +144,8 @@ TSQLResolver::TSQLResolver(sql::ISqlConnection& connection, const QString& provi
         else
             column = IsPlainName(f.Def->Name) && !f.Def->Name.contains(QLatin1Char('.')) ? f.Def->Name : Quoted(f.Def->Name);
         const TProviderFlags flags = f.Def->ProviderFlags;
-        FColumns.push_back({i, column, f.Def->DataType, (flags & pfInUpdate) != 0, (flags & pfInWhere) != 0,
-            (flags & pfInKey) != 0, true});
+        FColumns.push_back(
+            {i, column, f.Def->DataType, (flags & pfInUpdate) != 0, (flags & pfInWhere) != 0, (flags & pfInKey) != 0, true});
         FHasKey = FHasKey || (flags & pfInKey);
     }
     if (!FHasKey) {
@@ -171,8 +171,7 @@ QString TSQLResolver::BuildWhere(const TDeltaRecord& change, sql::TSqlParams& pa
     for (const TColumn& c : FColumns) {
         bool use = c.Key;
         if (!use && FMode != TUpdateMode::upWhereKeyOnly && c.Where && !NotComparable(c.DataType))
-            use = FMode == TUpdateMode::upWhereAll
-                || (c.Index < change.NewValues.size() && !change.NewValues[c.Index].IsEmpty());
+            use = FMode == TUpdateMode::upWhereAll || (c.Index < change.NewValues.size() && !change.NewValues[c.Index].IsEmpty());
         if (!use)
             continue;
         const Variant old = c.Index < change.OldValues.size() ? change.OldValues[c.Index] : Variant::Null();
@@ -236,9 +235,7 @@ bool TSQLResolver::Apply(const TDeltaRecord& change, TPacketRow* values)
         text += BuildWhere(change, params, n);
         break;
     }
-    case ukDelete:
-        text = QStringLiteral("delete from %1").arg(FTableText) + BuildWhere(change, params, n);
-        break;
+    case ukDelete: text = QStringLiteral("delete from %1").arg(FTableText) + BuildWhere(change, params, n); break;
     }
     const bool readBack = values && change.UpdateKind != ukDelete;
     if (readBack)

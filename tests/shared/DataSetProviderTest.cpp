@@ -1,9 +1,9 @@
 // A provider over a TOrmelQuery on a real database, read and written by a client dataset: the
 // statements the resolver generates and what they leave in the tables, values the database gives
 // back, a failing record rolled back with its message, and input the provider must refuse.
-#include "db/ClientDataSet.h"
 #include "db/DataSetProvider.h"
 #include "OrmelDbFixture.h"
+#include "db/ClientDataSet.h"
 #include "shared/OrmelQuery.h"
 
 using namespace ormel;
@@ -52,9 +52,8 @@ public:
     int Apply()
     {
         LastError.clear();
-        Cds.OnReconcileError = [this](TClientDataSet&, const EReconcileError& e, TUpdateKind, TReconcileAction&) {
-            LastError += e.Message();
-        };
+        Cds.OnReconcileError
+            = [this](TClientDataSet&, const EReconcileError& e, TUpdateKind, TReconcileAction&) { LastError += e.Message(); };
         return Cds.ApplyUpdates(0);
     }
     void Go(int id) { ASSERT_TRUE(Cds.Locate(QStringLiteral("id"), Variant(int32_t(id)))); }
@@ -67,7 +66,8 @@ public:
     }
     std::string Row(int id)
     {
-        return Value("select coalesce((select concat_ws('|', name, coalesce(amount::text, ''), coalesce(d::text, ''), coalesce(ts::text, ''), "
+        return Value("select coalesce((select concat_ws('|', name, coalesce(amount::text, ''), coalesce(d::text, ''), "
+                     "coalesce(ts::text, ''), "
                      "coalesce(kind_id::text, ''), code, coalesce(note, '-')) from p_rows where id = "
             + std::to_string(id) + "), '')");
     }
@@ -106,7 +106,8 @@ TEST_F(DataSetProviderTest, GeneratedStatementsWriteExactlyTheChanges)
         const char* Row;
     };
     const TCase cases[] = {
-        {"key only, changed field only", TUpdateMode::upWhereKeyOnly, [](auto& t) { t.Set(2, "name", Variant(QStringLiteral("Гараж №2"))); },
+        {"key only, changed field only", TUpdateMode::upWhereKeyOnly,
+            [](auto& t) { t.Set(2, "name", Variant(QStringLiteral("Гараж №2"))); },
             "update \"public\".\"p_rows\" set \"name\" = $1 where \"id\" = $2 returning", 2, "Гараж №2||||2|B|X"},
         {"all in-where fields, nulls as is null", TUpdateMode::upWhereAll,
             [](auto& t) { t.Set(2, "code", Variant(QStringLiteral("Ж"))); },
@@ -114,7 +115,8 @@ TEST_F(DataSetProviderTest, GeneratedStatementsWriteExactlyTheChanges)
             "is null and \"ts\" is null and \"kind_id\" = $4 and \"code\" = $5 returning",
             2, "Гараж||||2|Ж|X"},
         {"set to null", TUpdateMode::upWhereKeyOnly, [](auto& t) { t.Set(1, "amount", Variant::Null()); },
-            "update \"public\".\"p_rows\" set \"amount\" = $1 where \"id\" = $2", 1, "Склад №1||2024-03-01|2024-03-01 10:20:30.123|1|A|-"},
+            "update \"public\".\"p_rows\" set \"amount\" = $1 where \"id\" = $2", 1,
+            "Склад №1||2024-03-01|2024-03-01 10:20:30.123|1|A|-"},
         {"exact decimal and a date", TUpdateMode::upWhereAll,
             [](auto& t) {
                 t.Go(3);
@@ -246,7 +248,8 @@ TEST_F(DataSetProviderTest, BadInputEndsInAClearErrorAndAnUnchangedDatabase)
     TDelta d;
     d.FieldDefs = {{"id", TFieldType::ftInteger}, {"secret", TFieldType::ftString, 10}};
     d.FieldDefs[0].ProviderFlags = pfInKey | pfInWhere;
-    d.Records.push_back({ukModify, 0, {Variant(int32_t(1)), Variant(QStringLiteral("a"))}, {Variant(), Variant(QStringLiteral("b"))}});
+    d.Records.push_back(
+        {ukModify, 0, {Variant(int32_t(1)), Variant(QStringLiteral("a"))}, {Variant(), Variant(QStringLiteral("b"))}});
     int32_t errors = 0;
     Variant owner;
     EXPECT_EQ(ErrorOf([&] { Server.AS_ApplyUpdates("PRowsProv", Variant(d.Encode()), 0, errors, owner); }),
@@ -255,7 +258,8 @@ TEST_F(DataSetProviderTest, BadInputEndsInAClearErrorAndAnUnchangedDatabase)
     Set(2, "name", Variant(QStringLiteral("Гараж 3")));
     Sql("delete from p_rows where id = 2");
     QString message;
-    Cds.OnReconcileError = [&](TClientDataSet&, const EReconcileError& e, TUpdateKind, TReconcileAction&) { message = e.Message(); };
+    Cds.OnReconcileError
+        = [&](TClientDataSet&, const EReconcileError& e, TUpdateKind, TReconcileAction&) { message = e.Message(); };
     EXPECT_EQ(Cds.ApplyUpdates(0), 1);
     EXPECT_EQ(message, RecordChangedText());
     Sql("alter table p_rows disable trigger p_rows_upper; insert into p_rows (id, name, kind_id, code, note) values (2, "
@@ -268,8 +272,9 @@ TEST_F(DataSetProviderTest, BadInputEndsInAClearErrorAndAnUnchangedDatabase)
     params.CreateParam(TFieldType::ftString, "ID").SetValue(Variant(QStringLiteral("один")));
     Variant packed = PackParams(params);
     int32_t recs = 0;
-    EXPECT_TRUE(ErrorOf([&] { Server.AS_GetRecords("PRowsProv", -1, recs, 0, {}, packed, owner); })
-                    .startsWith("Неверное значение параметра ID"));
+    EXPECT_TRUE(ErrorOf([&] {
+        Server.AS_GetRecords("PRowsProv", -1, recs, 0, {}, packed, owner);
+    }).startsWith("Неверное значение параметра ID"));
     // an unknown provider
     EXPECT_EQ(ErrorOf([&] { Server.AS_GetRecords("NoSuchProv", -1, recs, 0, {}, packed, owner); }),
         "Provider not exported: NoSuchProv");
@@ -329,7 +334,8 @@ TEST_F(DataSetProviderTest, WithoutKeyFlagsThePrimaryKeyFindsTheRowAndATableWith
     c.FieldByName("b").SetValue(Variant(QStringLiteral("z")));
     c.Post();
     QString message;
-    c.OnReconcileError = [&](TClientDataSet&, const EReconcileError& e, TUpdateKind, TReconcileAction&) { message = e.Message(); };
+    c.OnReconcileError
+        = [&](TClientDataSet&, const EReconcileError& e, TUpdateKind, TReconcileAction&) { message = e.Message(); };
     EXPECT_EQ(c.ApplyUpdates(0), 1);
     EXPECT_TRUE(message.contains("has no key")) << message.toStdString();
     EXPECT_EQ(Value("select string_agg(b, ',' order by b) from p_nokey"), "x,y");
