@@ -66,7 +66,8 @@ CALL core.CreateRefBook('SpDolgReason');
 CALL core.CreateRefBook('SpDocUroven');
 
 CALL core.CreateRefBook('SpDocType', $$
-    UseItemNum char(1)
+    UseItemNum char(1),
+    Litera varchar(32)
 $$);
 
 -- Document sources.
@@ -133,7 +134,9 @@ CALL core.CreateRefBook('SpComMember', $$
     SpCom_ID integer REFERENCES SpCom (ID)
 $$);
 
-CALL core.CreateRefBook('SpReportTheme');
+CALL core.CreateRefBook('SpReportTheme', $$
+    WithAdm varchar(1)
+$$);
 
 -- Report template formats: 1 old, 2 current.
 CALL core.CreateRefBook('SpFormatReport');
@@ -145,7 +148,8 @@ CALL core.CreateRefBook('SpProcBeforeReport', $$
 $$);
 
 CALL core.CreateRefBook('SpProcAfterReport', $$
-    ProcName varchar(256)
+    ProcName varchar(256),
+    AutorunIfConditionTrue varchar(1)
 $$);
 
 -- Themes of the query library.
@@ -171,7 +175,8 @@ CALL core.CreateRefBook('SpMassOper', $$
     SpRepObj_ID integer REFERENCES SpRepObj (ID),
     BeforeSpRepObj_ID integer,
     SpReestrIDList varchar(4096),
-    IsExternal char(1)
+    IsExternal char(1),
+    OrderField integer
 $$);
 
 CALL core.CreateRefBook('SpMassOperParams', $$

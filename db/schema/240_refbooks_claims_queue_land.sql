@@ -52,7 +52,11 @@ CALL core.CreateRefBook('SpCMCKind', $$
     AllowDuplicatesBeforeFullReNum char(1),
     StoredArhNumBeforeFullReNum char(1),
     UseBarCode char(1),
-    UseNReestr char(1)
+    UseNReestr char(1),
+    NameWithGroup varchar(1024),
+    ObjSpReestr_ID smallint,
+    SpCMCKatLgot_ID integer,
+    DatInWithTime varchar(1)
 $$);
 
 CALL core.CreateRefBook('SpCMCReasonIn');
@@ -75,7 +79,9 @@ CALL core.CreateRefBook('zkSpForm');
 
 -- Land-control registers; ids are register types.
 CALL core.CreateRefBook('zkSpReestr', $$
-    zkSpForm_ID integer REFERENCES zkSpForm (ID)
+    zkSpForm_ID integer REFERENCES zkSpForm (ID),
+    MenuName varchar(64),
+    DefZkSpForm_ID integer
 $$);
 
 CALL core.CreateRefBook('zkSpKat');
@@ -105,14 +111,17 @@ CALL core.CreateRefBook('zkSpResult', $$
 $$);
 
 CALL core.CreateRefBook('zkSpPrescriptText', $$
-    zkSpPrescript_ID integer REFERENCES zkSpPrescript (ID)
+    zkSpPrescript_ID integer REFERENCES zkSpPrescript (ID),
+    WithSum varchar(1)
 $$);
 
 -- Stages of an inspection; CreationMode 1 always, 2 by hand, 3 on a condition.
 CALL core.CreateRefBook('zkSpEtap', $$
     zkSpReestr_ID integer REFERENCES zkSpReestr (ID),
     CreationMode smallint,
-    Sequence integer
+    Sequence integer,
+    SortOrder integer,
+    TermExecution integer
 $$);
 
 CALL core.CreateRefBook('zkSpEtapResult', $$
@@ -126,7 +135,8 @@ CREATE TABLE zkSpEtapCreateConditions (
     Initiator_zkSpEtap_ID integer REFERENCES zkSpEtap (ID),
     Initiator_zkSpEtapResult_ID integer REFERENCES zkSpEtapResult (ID),
     Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
+    LastAccess timestamp DEFAULT now(),
+    EtapCreateConditionsType integer
 );
 
 -- Reminders of a stage; ConditionType 1 after the start, 2 before the end.
@@ -138,7 +148,14 @@ CREATE TABLE zkSpEtapReminder (
     Days integer,
     IsDel char(1) NOT NULL DEFAULT 'N',
     Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
+    LastAccess timestamp DEFAULT now(),
+    Day integer,
+    ReminderConditionType integer,
+    Message varchar(1024),
+    RecipientIsExecutor boolean,
+    RecipientIsCurator boolean,
+    RecipientIsInspector boolean,
+    RecipientIsUsersList boolean
 );
 
 -- Users and groups a reminder goes to.
@@ -146,7 +163,8 @@ CREATE TABLE zkSpEtapReminderRUL (
     ID integer PRIMARY KEY,
     zkSpEtapReminder_ID integer NOT NULL REFERENCES zkSpEtapReminder (ID),
     AdmUser_ID integer,
-    LastAccess timestamp DEFAULT now()
+    LastAccess timestamp DEFAULT now(),
+    AdmUsers_ID integer
 );
 
 CREATE INDEX SpSud_SpSudKat_ID_idx ON SpSud (SpSudKat_ID);

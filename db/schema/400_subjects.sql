@@ -70,7 +70,10 @@ CREATE TABLE UrFiz (
   ChangeDat timestamp,
   DelUser_ID integer,
   DelDat timestamp,
-  LastAccess timestamp DEFAULT now()
+  LastAccess timestamp DEFAULT now(),
+  QFilterMain varchar(8000) not null default ',',
+  QFilterPasp varchar(8000) not null default ',',
+  QFilterAdr varchar(8000) not null default ','
 );
 CREATE INDEX UrFiz_Main_ID ON UrFiz (Main_ID);
 CREATE INDEX UrFiz_Parent_ID ON UrFiz (Parent_ID);
@@ -96,7 +99,8 @@ CREATE TABLE Tel (
   ContractPeriod smallint,
   ContractDat timestamp,
   EMail varchar(255),
-  LastAccess timestamp DEFAULT now()
+  LastAccess timestamp DEFAULT now(),
+  IsDel varchar(1) default 'N'
 );
 CREATE INDEX Tel_Key_ID ON Tel (Key_ID);
 

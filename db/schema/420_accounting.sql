@@ -30,7 +30,8 @@ CREATE TABLE buhTrans (
   ChangeDat timestamp,
   DelUser_ID integer,
   DelDat timestamp,
-  LastAccess timestamp DEFAULT now()
+  LastAccess timestamp DEFAULT now(),
+  IsDel varchar(1) default 'N'
 );
 CREATE INDEX buhTrans_Key_ID ON buhTrans (Key_ID);
 CREATE INDEX buhTrans_Arenda_ID ON buhTrans (Arenda_ID);

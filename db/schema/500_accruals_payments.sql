@@ -20,7 +20,10 @@ create table UPlatOper (
   EndGod                     smallint,
   SpPeriod_ID                integer,
   EndPeriod_ID               integer,
-  FileName                   varchar(8000)
+  FileName                   varchar(8000),
+  SpReestr_ID                integer,
+  SpRepObj_ID                smallint,
+  LastAccess                 timestamp default now()
 );
 create index uplatoper_spunpreestr_id_datoper on UPlatOper (SpUNPReestr_ID, DatOper);
 create index uplatoper_arenda_id on UPlatOper (Arenda_ID);
@@ -106,6 +109,8 @@ create table UppJournal (
   God                        smallint,
   AddUser_ID                 integer,
   AddDat                     timestamp default now(),
+  ImportPlatTypeStr          varchar(50),
+  DogNum                     varchar(32),
   foreign key (UPlatOper_ID) references UPlatOper (ID),
   foreign key (PredPPJournal_ID) references UppJournal (ID)
 );
@@ -237,6 +242,11 @@ create table UNachPlat (
   UseProcent                 char(1),
   UsePenja                   char(1),
   UsePenjaStartDat           timestamp,
+  DatNach                    timestamp,
+  SaldoBegDat                timestamp,
+  SaldoEndDat                timestamp,
+  UPlatOper_ID_Last          integer,
+  DolgProsroch               numeric(17,2),
   foreign key (UPlatOper_ID) references UPlatOper (ID),
   foreign key (UPPJournal_ID) references UppJournal (ID)
 );
