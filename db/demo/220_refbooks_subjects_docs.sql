@@ -43,6 +43,8 @@ INSERT INTO SpReportTheme (ID, Name, WorkName) VALUES (1, 'Общие отчет
 INSERT INTO SpFormatReport (ID, Name) VALUES (1, 'Шаблон прежнего формата'), (2, 'Шаблон текущего формата');
 INSERT INTO qlSpTheme (ID, Name) VALUES (1, 'Общие запросы');
 INSERT INTO SpQueryParamType (ID, Name) VALUES (1, 'Строка'), (2, 'Строка (подстрока)'), (3, 'Целое'), (4, 'Дата'), (5, 'Число'), (6, 'Список');
+INSERT INTO qlSpParamType (ID, Name) SELECT ID, Name FROM SpQueryParamType;
+INSERT INTO qlSpObjType (ID, Name) VALUES (1, 'Объекты учета'), (2, 'Субъекты'), (3, 'Договоры'), (4, 'Начисления и платежи');
 INSERT INTO SpOperStatus (ID, Name) VALUES (0, 'Выполнено'), (1, 'Выполнено с замечаниями'), (2, 'Отказано');
 INSERT INTO SpMassOper (ID, Name, Code, ProcName, IsSystem) VALUES
  (1, 'Распределение участков многодетным семьям', '{A7035714-6602-4B02-93BD-BCD17E3F79AE}', 'MassOperDistributionObjCMC', 'Y'),

@@ -184,6 +184,29 @@ CALL core.CreateRefBook('SpPlanStruct', $$
     Code varchar(17)
 $$);
 
+-- Houses of the streets, as taken from the address register (HOUSEGUID its id there).
+CREATE TABLE SpDom (
+    ID integer PRIMARY KEY,
+    Num varchar(10),
+    Korpus varchar(10),
+    Stroen varchar(10),
+    SpGorod_ID integer REFERENCES SpGorod (ID),
+    SpNP_ID integer REFERENCES SpNP (ID),
+    SpPlanStruct_ID integer REFERENCES SpPlanStruct (ID),
+    SpStreet_ID integer REFERENCES SpStreet (ID),
+    PostIndex varchar(6),
+    OKATO varchar(11),
+    OKTMO varchar(11),
+    HOUSEGUID varchar(36),
+    AOGUID varchar(36),
+    SpDomEstStatus_ID integer,
+    SpDomStroenStatus_ID integer,
+    IsDel char(1) DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+CREATE INDEX SpDom_SpStreet_ID_idx ON SpDom (SpStreet_ID);
+CREATE INDEX SpDom_HOUSEGUID_idx ON SpDom (HOUSEGUID);
+
 -- Cadastral quarters; Area is the number prefix.
 CALL core.CreateRefBook('SpKvartal', $$
     Area varchar(64),

@@ -57,7 +57,9 @@ CALL core.CreateRefBook('SpBalans', $$
     Code varchar(64),
     SpBalansCategory_ID integer REFERENCES SpBalansCategory (ID),
     SpBalansRazdel_ID integer REFERENCES SpBalansRazdel (ID),
-    SpBalansPeriod_ID integer REFERENCES SpBalansPeriod (ID)
+    SpBalansPeriod_ID integer REFERENCES SpBalansPeriod (ID),
+    IsRazdelTotal varchar(1),
+    IsCategoryTotal varchar(1)
 $$);
 
 CALL core.CreateRefBook('SpDolgReason');
@@ -161,6 +163,11 @@ $$);
 CALL core.CreateRefBook('SpQueryParamType');
 
 CALL core.CreateRefBook('SpQueryObjType');
+
+-- The query library's parameter kinds (1, 2 text, 3 integer, 4 date, 5 number, 6 list) and object kinds.
+CALL core.CreateRefBook('qlSpParamType', v_namelen => 32);
+
+CALL core.CreateRefBook('qlSpObjType', v_namelen => 64);
 
 -- Outcome of a step: 0 done, 1 done with remarks, 2 refused.
 CALL core.CreateRefBook('SpOperStatus');

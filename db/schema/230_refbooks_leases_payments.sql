@@ -158,6 +158,15 @@ CALL core.CreateRefBook('SpSeller');
 
 CALL core.CreateRefBook('SpAuctionPravo');
 
+-- Contract kinds an auction of a right leads to.
+CREATE TABLE SpAuctionDogType (
+    ID integer PRIMARY KEY,
+    SpAuctionPravo_ID integer NOT NULL REFERENCES SpAuctionPravo (ID),
+    SpArDogType_ID integer NOT NULL REFERENCES SpArDogType (ID),
+    LastAccess timestamp DEFAULT now(),
+    UNIQUE (SpAuctionPravo_ID, SpArDogType_ID)
+);
+
 CALL core.CreateRefBook('SpAuctionState');
 
 CALL core.CreateRefBook('SpAuctionStateReason');
@@ -448,6 +457,23 @@ CALL core.CreateRefBook('buhSpTrans', $$
     SumSign smallint,
     buhSpTrans_ID_Storn smallint
 $$);
+
+-- Groups of postings.
+CALL core.CreateRefBook('BuhSpMainTrans');
+
+-- Accounts and postings of the capital-repair contributions, kept apart from the budget's.
+CALL core.CreateRefBook('krBuhSpAccount', $$
+    Code varchar(64)
+$$);
+
+CALL core.CreateRefBook('krBuhSpTrans', $$
+    DT_ID integer REFERENCES krBuhSpAccount (ID),
+    KT_ID integer REFERENCES krBuhSpAccount (ID),
+    SumSign smallint DEFAULT 1
+$$);
+
+-- Kinds of the lines of the run protocols (rent, import, penalties, distribution, balance, return, planned sums).
+CALL core.CreateRefBook('SpArProtocol');
 
 CALL core.CreateRefBook('buhSpKOSGU', $$
     Code varchar(64),

@@ -100,7 +100,9 @@ CREATE TABLE Tel (
   ContractDat timestamp,
   EMail varchar(255),
   LastAccess timestamp DEFAULT now(),
-  IsDel varchar(1) default 'N'
+  IsDel varchar(1) default 'N',
+  User_ID integer,
+  ChangeDat timestamp
 );
 CREATE INDEX Tel_Key_ID ON Tel (Key_ID);
 
@@ -187,7 +189,12 @@ CREATE TABLE BankrotMain (
   DeloNum varchar(32),
   Prim varchar(8000),
   AdmUser_ID_Responsible integer,
-  LastAccess timestamp DEFAULT now()
+  LastAccess timestamp DEFAULT now(),
+  IsDel varchar(1) default 'N',
+  User_ID integer,
+  ChangeDat timestamp,
+  AddUser_ID integer,
+  AddDat timestamp
 );
 CREATE INDEX BankrotMain_Key_ID ON BankrotMain (Key_ID);
 CREATE TABLE BankrotStep (

@@ -88,3 +88,17 @@ create table UIN_UIP (
 );
 create index uin_uip_uin_id on UIN_UIP (UIN_ID);
 create index uin_uip_uip_id on UIN_UIP (UIP_ID);
+
+-- Accrual rows deleted after an identifier had been given to them, kept for the exchange.
+create table UIN_UNachPlat_Del (
+  like UNachPlat including defaults,
+  DelDat                     timestamp default now(),
+  DelUser_ID                 integer
+);
+create index uin_unachplat_del_id on UIN_UNachPlat_Del (ID);
+
+-- Weights of the characters of an identifier for its check digit.
+create table UIN_code (
+  Char                       varchar(1) primary key,
+  Ves                        integer not null
+);

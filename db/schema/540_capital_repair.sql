@@ -234,3 +234,124 @@ create table krSourceDocRevision (
   DelDat                     timestamp
 );
 create index krsourcedocrevision_krspsourcedoc_id on krSourceDocRevision (krSpSourceDoc_ID);
+
+-- What a fixing found changed since the previous one: objects come in (krChangeIn) or go out
+-- (krChangeOut), areas (krChangeS) and addresses (krChangeAdr) change; krFixStavka keeps the
+-- contribution rates in force over the fixed period.
+create table krChangeIn (
+  ID                         integer primary key,
+  krFixOper_ID               integer not null,
+  Obj_ID                     integer not null,
+  Obj_BegDat                 timestamp,
+  Obj_EndDat                 timestamp,
+  krBegDat                   timestamp,
+  krEndDat                   timestamp,
+  Prim                       varchar(4096),
+  LastAccess                 timestamp default now(),
+  foreign key (krFixOper_ID) references krFixOper (ID)
+);
+create index krchangein_krfixoper_id on krChangeIn (krFixOper_ID);
+
+create table krChangeOut (
+  ID                         integer primary key,
+  krFixOper_ID               integer not null,
+  krFixOper_ID_Pred          integer,
+  Obj_ID                     integer not null,
+  Obj_BegDat                 timestamp,
+  Obj_EndDat                 timestamp,
+  krBegDat                   timestamp,
+  krEndDat                   timestamp,
+  OutDocOsn                  varchar(1024),
+  Prim                       varchar(4096),
+  LastAccess                 timestamp default now(),
+  foreign key (krFixOper_ID) references krFixOper (ID)
+);
+create index krchangeout_krfixoper_id on krChangeOut (krFixOper_ID);
+
+create table krChangeS (
+  ID                         integer primary key,
+  krFixOper_ID               integer not null,
+  Obj_ID                     integer not null,
+  S                          numeric(18,2),
+  S_BegDat                   timestamp,
+  S_EndDat                   timestamp,
+  LivingS                    numeric(18,2),
+  LivingS_BegDat             timestamp,
+  LivingS_EndDat             timestamp,
+  Prim                       varchar(4096),
+  LastAccess                 timestamp default now(),
+  foreign key (krFixOper_ID) references krFixOper (ID)
+);
+create index krchanges_krfixoper_id on krChangeS (krFixOper_ID);
+
+create table krChangeAdr (
+  ID                         integer primary key,
+  krFixOper_ID               integer not null,
+  Obj_ID                     integer not null,
+  GorodPrefix                varchar(32),
+  Gorod                      varchar(64),
+  StreetPrefix               varchar(16),
+  Street                     varchar(64),
+  Dom                        varchar(128),
+  Litera                     varchar(64),
+  Korpus                     varchar(32),
+  Kv                         varchar(32),
+  Room                       varchar(32),
+  Place_Num                  varchar(32),
+  Prim                       varchar(4096),
+  LastAccess                 timestamp default now(),
+  foreign key (krFixOper_ID) references krFixOper (ID)
+);
+create index krchangeadr_krfixoper_id on krChangeAdr (krFixOper_ID);
+
+create table krFixStavka (
+  ID                         integer primary key,
+  krFixOper_ID               integer not null,
+  Obj_ID                     integer,
+  Main_ID                    integer,
+  BegDat                     timestamp,
+  EndDat                     timestamp,
+  Val                        numeric(18,7),
+  LastAccess                 timestamp default now(),
+  foreign key (krFixOper_ID) references krFixOper (ID)
+);
+create index krfixstavka_krfixoper_id on krFixStavka (krFixOper_ID);
+
+-- Postings of the contributions and the periods closed for them, by register and operator.
+create table krBuhTrans (
+  ID                         integer primary key,
+  Key_ID                     integer,
+  krSpReestr_ID              integer,
+  krSpSubj_ID                integer,
+  SpUNPState_ID              smallint,
+  DT_ID                      smallint,
+  KT_ID                      smallint,
+  Summa                      numeric(18,2),
+  Dat                        timestamp,
+  Subj_ID                    integer,
+  Obj_ID                     integer,
+  Docs_ID                    integer,
+  Name                       varchar(512),
+  Prim                       varchar(4096),
+  IsStorn                    varchar(1) default 'N',
+  krBuhSpTrans_ID            smallint,
+  AddUser_ID                 integer,
+  AddDat                     timestamp,
+  DelUser_ID                 integer,
+  DelDat                     timestamp,
+  IsDel                      varchar(1) default 'N',
+  LastAccess                 timestamp default now()
+);
+create index krbuhtrans_key_id on krBuhTrans (Key_ID);
+create index krbuhtrans_obj_id on krBuhTrans (Obj_ID);
+
+create table krBuhBlock (
+  ID                         integer primary key,
+  krSpReestr_ID              integer,
+  krSpSubj_ID                integer,
+  Dat                        timestamp not null,
+  AddUser_ID                 integer,
+  AddDat                     timestamp,
+  IsDel                      varchar(1) default 'N',
+  LastAccess                 timestamp default now()
+);
