@@ -39,7 +39,9 @@ CALL core.CreateRefBook('SpBank', $$
 $$);
 
 -- Bankruptcy steps.
-CALL core.CreateRefBook('SpBankrot');
+CALL core.CreateRefBook('SpBankrot', $$
+    NoPenja varchar(1) default 'N'
+$$);
 
 CALL core.CreateRefBook('SpBankrotState');
 

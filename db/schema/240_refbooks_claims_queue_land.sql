@@ -131,7 +131,6 @@ $$);
 CREATE TABLE zkSpEtapCreateConditions (
     ID integer PRIMARY KEY,
     zkSpEtap_ID integer NOT NULL REFERENCES zkSpEtap (ID),
-    ConditionType smallint,
     Initiator_zkSpEtap_ID integer REFERENCES zkSpEtap (ID),
     Initiator_zkSpEtapResult_ID integer REFERENCES zkSpEtapResult (ID),
     Prim varchar(4096),
@@ -139,13 +138,11 @@ CREATE TABLE zkSpEtapCreateConditions (
     EtapCreateConditionsType integer
 );
 
--- Reminders of a stage; ConditionType 1 after the start, 2 before the end.
+-- Reminders of a stage; ReminderConditionType 1 after the start, 2 before the end, Day days.
 CREATE TABLE zkSpEtapReminder (
     ID integer PRIMARY KEY,
     zkSpEtap_ID integer NOT NULL REFERENCES zkSpEtap (ID),
     Name varchar(1024),
-    ConditionType smallint,
-    Days integer,
     IsDel char(1) NOT NULL DEFAULT 'N',
     Prim varchar(4096),
     LastAccess timestamp DEFAULT now(),
@@ -162,9 +159,8 @@ CREATE TABLE zkSpEtapReminder (
 CREATE TABLE zkSpEtapReminderRUL (
     ID integer PRIMARY KEY,
     zkSpEtapReminder_ID integer NOT NULL REFERENCES zkSpEtapReminder (ID),
-    AdmUser_ID integer,
-    LastAccess timestamp DEFAULT now(),
-    AdmUsers_ID integer
+    AdmUsers_ID integer,
+    LastAccess timestamp DEFAULT now()
 );
 
 CREATE INDEX SpSud_SpSudKat_ID_idx ON SpSud (SpSudKat_ID);
