@@ -121,3 +121,31 @@ INSERT INTO Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) VALUES
  (111, 3, 'DefArea', 'DefArea', '', 'Y'),
  (112, 1, 'ShowArhObjInSubTab', 'ShowArhObjInSubTab', 'Y', 'Y'),
  (113, 2, 'AuctionAdvanceSumPercent', 'AuctionAdvanceSumPercent', '20', 'Y');
+
+-- Switches and values the payment, filter, claims, queue, report and map windows read, at their defaults.
+INSERT INTO Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify)
+SELECT (SELECT max(ID) FROM Const) + row_number() OVER (ORDER BY v.n), v.t, v.w, v.w, v.val, 'Y'
+  FROM (VALUES
+    (1, 1, 'AllowCorrectPPWhenBuhEnabled', 'N'), (2, 1, 'AlwaysSpStreetForSpGorod', 'N'),
+    (3, 2, 'AuctionCutCostPercent', '50'), (4, 2, 'AuctionDayToPayAP', '0'),
+    (5, 5, 'CMC_NumOrder4ControlDate', '20590101'), (6, 1, 'CanInsertPlatInJournal', 'N'),
+    (7, 1, 'ClearSortingOnFirstOpen', 'N'), (8, 2, 'DefArea_ID', '-1'),
+    (9, 1, 'DefShowClosedDogsInFilter', 'N'), (10, 1, 'EnableUnachPlat', 'N'),
+    (11, 1, 'FamilyLinkSpFiz', 'N'), (12, 3, 'GISGMP_Version', '16'),
+    (13, 2, 'GISGMP_Version_Dialog', '0'), (14, 1, 'LAutoProlongVisible', 'N'),
+    (15, 1, 'LShowIsNoReg', 'N'), (16, 2, 'LookDogNum_NumLenth', '3'),
+    (17, 2, 'MaxPhotoSize', '0'), (18, 1, 'MsgChangeUnachPlatSubj', 'Y'),
+    (19, 3, 'PhotoType', '*.*'), (20, 2, 'Round_St_Pen', '10'),
+    (21, 3, 'ShowDocsWithRightsFilter', 'Y'), (22, 1, 'ShowFactEndDat', 'N'),
+    (23, 1, 'ShowLArKurator', 'N'), (24, 1, 'ShowLArRegInfo', 'Y'),
+    (25, 1, 'ShowReportSigner', 'N'), (26, 1, 'ShowUPPCancel', 'N'),
+    (27, 2, 'SpHozVed_ID_ForKazna', '0'), (28, 5, 'StartKpRemontDat', '20141201'),
+    (29, 2, 'UINSPState_id', '1'), (30, 1, 'UNPAllowChangeKBKFromPP', 'Y'),
+    (31, 1, 'UrFizFilterByUserBase', 'N'), (32, 1, 'ArendaFilterByUserBase', 'N'),
+    (33, 1, 'LArendaFilterByUserBase', 'N'), (34, 1, 'UseUrFizMultiHist', 'Y'),
+    (35, 1, 'Use_UppJournal_SpBase_ID', 'N'), (36, 1, 'WithGridOptimization', 'Y'),
+    (37, 1, 'uppCorrect_DatePost_10PlatState', 'N'), (38, 1, 'IsStrahDatVisible', 'N'),
+    (39, 1, 'IsTehDatVisible', 'N'), (40, 1, 'ShowArKurator', 'N'),
+    (41, 1, 'ShowArUstInfo', 'N'), (42, 1, 'krEnabled', 'Y'),
+    (43, 1, 'krCanManualPlat', 'N')
+  ) AS v(n, t, w, val);

@@ -1,7 +1,8 @@
 INSERT INTO cfg.Settings (ID, LimitUserAttemptConnection, PeriodUserAttemptConnection, LockedUserAfterLimitAttemptCon, AppLockTimeOut)
 VALUES (1, 5, 10, false, 0);
 
-INSERT INTO Triggers (ID, QuickFilter, UNachPlat_UIN, FAdressMask) VALUES (1, true, 0, true);
+INSERT INTO Triggers (ID, QuickFilter, UNachPlat_UIN, FAdressMask, UNachPlat_CurrentDolg, Credit_PlatDistrib, UnachPlat_UINAutoKvitir, FullAdrStr, krBuhEnabled)
+  VALUES (1, true, 0, true, false, false, false, false, false);
 
 INSERT INTO cfg.SpTableName (ID, Name, Description, TableName, WorkName) VALUES
  (1, 'Appart', 'Имущество', 'Appart', 'Appart'),
@@ -80,3 +81,15 @@ INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFo
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
  (1, 2, 2, 1), (2, 3, 1, 1), (3, 3, 21, 2), (4, 4, 110, 1), (5, 5, 20, 1), (6, 5, 82, 2),
  (7, 7, 16, 1), (8, 8, 17, 1), (9, 10, 130, 1), (10, 11, 157, 1), (11, 7, 18, 2);
+
+-- Preset filters of the registers (conditions over the register's main row M) and users' choices.
+INSERT INTO cfg.SpDefFilter (ID, cfgSpMenu_ID, cfgSpQueryName_ID, Name, FilterSQL) VALUES
+  (1, 10, 5, 'Действующие договоры', 'M.SpState_ID = 2 and IsNull(M.FactEndDat, ''20790101'') > GetDate()'),
+  (2, 10, 5, 'Договоры, истекающие в течение месяца', 'M.SpState_ID = 2 and M.PlanEndDat between GetDate() and DateAdd(month, 1, GetDate())'),
+  (3, 11, 8, 'Действующие договоры аренды земли', 'M.SpState_ID = 2'),
+  (4, 7, 4, 'Субъекты малого предпринимательства', 'M.IsSMBusiness = ''Y''');
+INSERT INTO cfg.DefFilter (ID, AdmUsers_ID, cfgSpMenu_ID, cfgSpQueryName_ID, cfgSpDefFilter_ID) VALUES
+  (1, 3, 10, 5, 1);
+INSERT INTO cfg.SavedFilter (ID, AdmUsers_ID, cfgSpMenu_ID, WhereSQL, FilterSTR, Description, IsPrevious) VALUES
+  (1, 3, 10, 'M.SpArDogType_ID = 130 and M.SpState_ID = 2', 'Вид договора: Аренда имущества; Состояние: Актуальный', 'Действующая аренда имущества', false),
+  (2, 3, 10, 'M.SpState_ID = 2', 'Состояние: Актуальный', null, true);

@@ -43,7 +43,74 @@ INSERT INTO SpReportTheme (ID, Name, WorkName) VALUES (1, 'Общие отчет
 INSERT INTO SpFormatReport (ID, Name) VALUES (1, 'Шаблон прежнего формата'), (2, 'Шаблон текущего формата');
 INSERT INTO qlSpTheme (ID, Name) VALUES (1, 'Общие запросы');
 INSERT INTO SpQueryParamType (ID, Name) VALUES (1, 'Строка'), (2, 'Строка (подстрока)'), (3, 'Целое'), (4, 'Дата'), (5, 'Число'), (6, 'Список');
+INSERT INTO qlSpParamType (ID, Name) SELECT ID, Name FROM SpQueryParamType;
+INSERT INTO qlSpObjType (ID, Name) VALUES (1, 'Объекты учета'), (2, 'Субъекты'), (3, 'Договоры'), (4, 'Начисления и платежи');
 INSERT INTO SpOperStatus (ID, Name) VALUES (0, 'Выполнено'), (1, 'Выполнено с замечаниями'), (2, 'Отказано');
 INSERT INTO SpMassOper (ID, Name, Code, ProcName, IsSystem) VALUES
  (1, 'Распределение участков многодетным семьям', '{A7035714-6602-4B02-93BD-BCD17E3F79AE}', 'MassOperDistributionObjCMC', 'Y'),
  (2, 'Смена состояния', '{3C1D6E2A-5B7F-4E0D-9C2A-1F4B8D6E7A01}', 'MassOperChangeState', 'Y');
+
+-- Parties of a contract the payment and credit windows pick by their work names.
+INSERT INTO SpSubjType (ID, Name, WorkName, CanModify) VALUES
+  (30, 'Кредитная организация', 'CreditOrganization', 'N'),
+  (31, 'Куратор проекта', 'ProjectCurator', 'N');
+
+-- Report template formats: 3 .dot, 4 .ott, 5 .xlt besides the two report designers.
+INSERT INTO SpFormatReport (ID, Name, FullName) VALUES
+  (3, 'Шаблон Word', 'Шаблон документа Word (.dot)'),
+  (4, 'Шаблон Writer', 'Шаблон текстового документа (.ott)'),
+  (5, 'Шаблон Excel', 'Шаблон книги Excel (.xlt)');
+
+INSERT INTO SpRepresentativeType (ID, Name, FullName, MayCross) VALUES
+  (1, 'По доверенности', 'Представитель по доверенности', 'Y'),
+  (2, 'Законный представитель', 'Законный представитель', 'N'),
+  (3, 'Конкурсный управляющий', 'Конкурсный управляющий', 'N');
+
+-- Bankruptcy procedures in their order, and the states of a case.
+INSERT INTO SpBankrot (ID, Name, FullName, NoPenja) VALUES
+  (1, 'Наблюдение', 'Процедура наблюдения', 'N'),
+  (2, 'Финансовое оздоровление', 'Финансовое оздоровление', 'N'),
+  (3, 'Внешнее управление', 'Внешнее управление', 'Y'),
+  (4, 'Конкурсное производство', 'Конкурсное производство', 'Y'),
+  (5, 'Мировое соглашение', 'Мировое соглашение', 'N');
+INSERT INTO SpBankrotState (ID, Name, FullName, CanModify) VALUES
+  (1, 'Заявление подано', 'Заявление о признании банкротом подано', 'N'),
+  (2, 'Дело возбуждено', 'Дело о банкротстве возбуждено', 'N'),
+  (3, 'Дело прекращено', 'Производство по делу прекращено', 'N');
+
+INSERT INTO SpDolgReason (ID, Name) VALUES
+  (1, 'Просрочка арендной платы'), (2, 'Неуплата пеней'), (3, 'Решение суда не исполнено');
+
+-- Financial statements: categories, sections in a category, the report periods and the lines.
+INSERT INTO SpBalansCategory (ID, Name, FullName) VALUES
+  (1, 'Бухгалтерский баланс', 'Бухгалтерский баланс'),
+  (2, 'Отчет о финансовых результатах', 'Отчет о финансовых результатах');
+INSERT INTO SpBalansRazdel (ID, Name, FullName) VALUES
+  (1, 'Внеоборотные активы', 'Раздел I. Внеоборотные активы'),
+  (2, 'Оборотные активы', 'Раздел II. Оборотные активы'),
+  (3, 'Капитал и резервы', 'Раздел III. Капитал и резервы'),
+  (4, 'Доходы и расходы', 'Доходы и расходы по обычным видам деятельности');
+INSERT INTO SpBalansPeriod (ID, Name, FullName) VALUES
+  (1, 'I квартал', 'Первый квартал'), (2, 'Полугодие', 'Первое полугодие'),
+  (3, '9 месяцев', 'Девять месяцев'), (4, 'Год', 'Отчетный год');
+INSERT INTO SpBalans (ID, Name, FullName, Code, SpBalansCategory_ID, SpBalansRazdel_ID, IsRazdelTotal, IsCategoryTotal) VALUES
+  (1, 'Основные средства', 'Основные средства', '1150', 1, 1, 'N', 'N'),
+  (2, 'Итого по разделу I', 'Итого по разделу I', '1100', 1, 1, 'Y', 'N'),
+  (3, 'Запасы', 'Запасы', '1210', 1, 2, 'N', 'N'),
+  (4, 'Денежные средства', 'Денежные средства и денежные эквиваленты', '1250', 1, 2, 'N', 'N'),
+  (5, 'Итого по разделу II', 'Итого по разделу II', '1200', 1, 2, 'Y', 'N'),
+  (6, 'Баланс', 'Баланс', '1600', 1, NULL, 'N', 'Y'),
+  (7, 'Уставный капитал', 'Уставный капитал', '1310', 1, 3, 'N', 'N'),
+  (8, 'Выручка', 'Выручка', '2110', 2, 4, 'N', 'N'),
+  (9, 'Чистая прибыль', 'Чистая прибыль (убыток)', '2400', 2, 4, 'N', 'Y');
+
+-- Object kinds of the reports: contracts and supplementary agreements, land lease export, general
+-- and mass-operation reports (the other ids are the registers).
+INSERT INTO SpRepObj (ID, Name) VALUES
+  (117, 'Дополнительные соглашения к договорам аренды'),
+  (165, 'Договоры аренды имущества'),
+  (170, 'Выгрузка договоров аренды земли'),
+  (172, 'Дополнительные соглашения к договорам аренды земли'),
+  (175, 'Договоры аренды земли'),
+  (250, 'Общие отчеты'),
+  (260, 'Отчеты массовых операций');

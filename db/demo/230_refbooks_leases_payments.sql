@@ -6,7 +6,10 @@ INSERT INTO SpPeriod (ID, Name, SpPeriodType_ID, BegMes, EndMes, NumPeriod) VALU
  (13, 'I квартал', 2, 1, 3, 1), (14, 'II квартал', 2, 4, 6, 2), (15, 'III квартал', 2, 7, 9, 3), (16, 'IV квартал', 2, 10, 12, 4),
  (17, 'Год', 3, 1, 12, 1);
 INSERT INTO SpUNPState (ID, Name, CanModify) VALUES (1, 'Новая', 'N'), (2, 'Текущая', 'N'), (3, 'Удалена', 'N'), (14, 'Промежуточная', 'N');
-INSERT INTO SpPlatState (ID, Name, BuhEnabled) VALUES (1, 'Не распределен', 'Y'), (60, 'Распределен', 'Y'), (61, 'Распределен частично', 'Y'), (62, 'Возвращен', 'N');
+-- States of payment documents as the import, correction and distribution steps set them.
+INSERT INTO SpPlatState (ID, Name, BuhEnabled) VALUES (1, 'Обычный', 'Y'), (10, 'Ошибочный', 'N'), (11, 'Уточнен частично', 'Y'),
+  (12, 'Справочный', 'N'), (50, 'Заявка', 'N'), (51, 'Заявка исполнена', 'N'), (60, 'Требует уточнения', 'Y'),
+  (61, 'Уточнен уведомлениями', 'Y'), (62, 'Уточнен', 'Y'), (72, 'Отказ в уточнении', 'N');
 INSERT INTO SpKBK (ID, Name, KBK, TekKBK, SpPlatState_ID) VALUES
  (1, 'Аренда имущества', '90211105074040000120', '90211105074040000120', 1),
  (2, 'Аренда земли', '90211105012040000120', '90211105012040000120', 1),
@@ -84,3 +87,41 @@ INSERT INTO SpLZNazn (ID, Name, K, SpKatZem_ID) VALUES (1, 'Жилая заст�
 INSERT INTO SpLZNaznK (ID, Sp_ID, Val, BegDat) VALUES (1, 1, 1, '2020-01-01'), (2, 2, 2, '2020-01-01');
 INSERT INTO SpZonaNazn (ID, SpZona_ID, SpLZNazn_ID, SpLArDogType_ID, K) VALUES (1, 1, 2, 157, 2.5), (2, 2, 2, 157, 2);
 INSERT INTO SpZonaNaznK (ID, SpZona_ID, SpLZNazn_ID, SpLArDogType_ID, Val, BegDat) VALUES (1, 1, 2, 157, 2.5, '2020-01-01'), (2, 2, 2, 157, 2, '2020-01-01');
+
+-- Lines of the run protocols by what the run did.
+INSERT INTO SpArProtocol (ID, Name, WorkName) VALUES
+  (1, 'Начисление арендной платы', 'NachAP'),
+  (2, 'Начисление арендной платы за неполный период', 'NachAPPart'),
+  (3, 'Удаление прежних начислений', 'DelNach'),
+  (4, 'Пропуск договора', 'SkipDog'),
+  (10, 'Импорт платежного документа', 'ImportPlat'),
+  (40, 'Начисление пени', 'NachPenja'),
+  (41, 'Пропуск начисления пени', 'SkipPenja'),
+  (50, 'Распределение платежа', 'PlatDistrib'),
+  (51, 'Платеж не распределен', 'PlatNotDistrib'),
+  (55, 'Распределение по плательщику', 'PlatSubj'),
+  (56, 'Распределение по договору', 'PlatDog'),
+  (57, 'Распределение пропорционально долгу', 'PlatProp'),
+  (58, 'Переплата', 'PlatOver'),
+  (60, 'Начисление сальдо', 'NachSaldo'),
+  (61, 'Сальдо не начислено', 'SkipSaldo'),
+  (70, 'Возврат распределенного платежа', 'ReturnPlat'),
+  (80, 'Расчет плановой суммы', 'CalcAP'),
+  (81, 'Плановая сумма не изменилась', 'CalcAPSame'),
+  (82, 'Плановая сумма не рассчитана', 'CalcAPErr'),
+  (83, 'Нет формулы расчета', 'CalcAPNoFormula');
+
+INSERT INTO BuhSpMainTrans (ID, Name) VALUES (1, 'Начисления'), (2, 'Поступления'), (3, 'Сторнирование');
+UPDATE buhSpTrans SET BuhSpMainTrans_ID = ID WHERE ID IN (1, 2);
+
+INSERT INTO krBuhSpAccount (ID, Name, Code) VALUES (1, 'Расчеты по взносам', '205.41'), (2, 'Доходы по взносам', '401.10');
+INSERT INTO krBuhSpTrans (ID, Name, DT_ID, KT_ID, SumSign) VALUES
+  (1, 'Начисление взносов', 1, 2, 1), (2, 'Поступление взносов', 2, 1, 1);
+
+-- An auction for the lease right ends in a lease contract, one for the ownership in a sale.
+INSERT INTO SpAuctionDogType (ID, SpAuctionPravo_ID, SpArDogType_ID) VALUES (1, 1, 130), (2, 2, 133);
+INSERT INTO SpAuctionStateReason (ID, Name) VALUES
+  (1, 'Не подано ни одной заявки'), (2, 'Подана одна заявка'), (3, 'Отказ организатора');
+INSERT INTO SpAuctionConsiderRes (ID, Name) VALUES (1, 'Заявки допущены'), (2, 'Отказано в допуске');
+INSERT INTO SpAuctionDiscReason (ID, Name) VALUES (1, 'Не внесен задаток'), (2, 'Неполный пакет документов');
+INSERT INTO SpSeller (ID, Name) VALUES (1, 'Комитет по управлению имуществом'), (2, 'Фонд имущества города');

@@ -29,7 +29,33 @@ INSERT INTO zkSpViolation (ID, Name) VALUES (1, 'Самовольное заня
 INSERT INTO zkSpEtap (ID, Name, zkSpReestr_ID, CreationMode, Sequence) VALUES
  (1, 'Подготовка к проверке', 195, 1, 1), (2, 'Проведение проверки', 195, 3, 2), (3, 'Выдача предписания', 195, 2, 3);
 INSERT INTO zkSpEtapResult (ID, Name, zkSpEtap_ID) VALUES (1, 'Выполнено', 1), (2, 'Нарушение выявлено', 2), (3, 'Нарушений нет', 2);
-INSERT INTO zkSpEtapCreateConditions (ID, zkSpEtap_ID, ConditionType, Initiator_zkSpEtap_ID, Initiator_zkSpEtapResult_ID) VALUES (1, 2, 1, 1, 1);
+INSERT INTO zkSpEtapCreateConditions (ID, zkSpEtap_ID, EtapCreateConditionsType, Initiator_zkSpEtap_ID, Initiator_zkSpEtapResult_ID) VALUES (1, 2, 1, 1, 1);
 INSERT INTO zkSpKat (ID, Name) VALUES (1, 'Юридические лица'), (2, 'Граждане');
 INSERT INTO zkSpPrescriptType (ID, Name) VALUES (1, 'Предписание об устранении нарушения');
 INSERT INTO zkSpPrescript (ID, Name) VALUES (1, 'Освободить самовольно занятый участок');
+
+-- Claims commission: outcomes of an agenda item; court resolutions of a stage.
+INSERT INTO SpIskAgendaResult (ID, Name) VALUES
+  (1, 'Направить иск в суд'), (2, 'Отложить рассмотрение'), (3, 'Заключить мировое соглашение');
+INSERT INTO SpIskEtapResolution (ID, Name) VALUES
+  (1, 'Иск удовлетворен'), (2, 'Иск удовлетворен частично'), (3, 'В иске отказано');
+
+-- Queue of large families: benefit categories, ways a request comes, document completeness, request forms.
+INSERT INTO SpCMCKatLgot (ID, Name) VALUES (1, 'Многодетная семья'), (2, 'Семья, имеющая ребенка-инвалида');
+INSERT INTO SpCMCIncomingWay (ID, Name) VALUES (1, 'Лично'), (2, 'Почтой'), (3, 'Через МФЦ');
+INSERT INTO SpCMCDocCompleteness (ID, Name) VALUES (1, 'Полный пакет'), (2, 'Неполный пакет');
+INSERT INTO SpCMCRequestForm (ID, Name) VALUES (1, 'Запрос в электронной форме'), (2, 'Запрос на бумаге');
+
+-- Land control books.
+INSERT INTO zkSpResult (ID, Name) VALUES (1, 'Нарушений не выявлено'), (2, 'Выявлены нарушения');
+INSERT INTO zkSpNoticeType (ID, Name) VALUES (1, 'Заказное письмо'), (2, 'Вручено лично');
+INSERT INTO zkSpPlanDuration (ID, Name) VALUES (1, 'До 10 рабочих дней'), (2, 'До 20 рабочих дней');
+INSERT INTO zkSpToolsMeasure (ID, Name) VALUES (1, 'Лазерный дальномер'), (2, 'Спутниковый приемник');
+INSERT INTO zkSpCrossOrg (ID, Name) VALUES (1, 'Управление Росреестра'), (2, 'Прокуратура города');
+INSERT INTO zkSpPrescriptText (ID, Name, zkSpPrescript_ID, WithSum) VALUES
+  (1, 'Освободить участок от самовольно размещенных строений', 1, 'N'),
+  (2, 'Оплатить пользование участком', 1, 'Y');
+INSERT INTO zkSpEtapReminder (ID, zkSpEtap_ID, Name, Day, ReminderConditionType, Message, RecipientIsExecutor, RecipientIsCurator, RecipientIsInspector, RecipientIsUsersList) VALUES
+  (1, 2, 'Срок проверки', 3, 2, 'До окончания проверки осталось 3 дня', true, true, false, false),
+  (2, 3, 'Исполнение предписания', 5, 1, 'Проверьте исполнение предписания', true, false, true, true);
+INSERT INTO zkSpEtapReminderRUL (ID, zkSpEtapReminder_ID, AdmUsers_ID) VALUES (1, 2, 3);

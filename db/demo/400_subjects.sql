@@ -36,3 +36,40 @@ INSERT INTO Bank (ID, Key_ID, SpBank_ID, BegDat, LSH, RSH) VALUES
 INSERT INTO UrFizNameHist (ID, UrFiz_ID, Name, FullName, BegDat, EndDat) VALUES
   (1, 305, 'ООО «Двор»', 'Общество с ограниченной ответственностью «Двор»', timestamp '2012-01-01', timestamp '2017-12-31');
 
+
+-- A tenant's representative under a power of attorney.
+INSERT INTO Representative (ID, Key_ID, SpRepresentativeType_ID, UrFiz_ID, Docs_ID, Prim, BegDat, EndDat) VALUES
+  (1, 6, 1, 309, NULL, 'Доверенность на ведение дел по договору аренды', timestamp '2024-01-15', timestamp '2026-12-31');
+
+-- A management company in bankruptcy: the case, its procedures, a creditors' meeting.
+INSERT INTO BankrotMain (ID, Key_ID, SpBankrotState_ID, BegDat, EndDat, DeloNum, Prim, AdmUser_ID_Responsible, IsDel, AddUser_ID, AddDat) VALUES
+  (1, 306, 2, timestamp '2024-03-11', NULL, 'А53-10421/2024', 'Требования по арендной плате включены в реестр', 3, 'N', 1, timestamp '2024-03-12');
+INSERT INTO BankrotStep (ID, BankrotMain_ID, SpBankrot_ID, BegDat, EndDat, Org_ID, Prim, SummZadolgFirst, SummZadolgSecond, SummZadolgThird, SummAll, Kolvo, ReestrPrim, BankruptcyPublishedNum, BankruptcyPublishedDat, BankruptcyPublishedSMI, NoPenja) VALUES
+  (1, 1, 1, timestamp '2024-03-11', timestamp '2024-09-10', 301, 'Введено наблюдение', 0, 0, 84500.00, 84500.00, 1, 'Требование по договору 130/2024-009', '77035512', timestamp '2024-03-23', 'Газета «Коммерсантъ»', 'N'),
+  (2, 1, 4, timestamp '2024-09-11', NULL, 301, 'Открыто конкурсное производство', 0, 0, 96200.00, 96200.00, 1, NULL, '77035987', timestamp '2024-09-21', 'Газета «Коммерсантъ»', 'Y');
+INSERT INTO BankrotStepConv (ID, BankrotStep_ID, ConventionDat, ConventionQ, Prim) VALUES
+  (1, 1, timestamp '2024-07-02', 'О введении процедуры внешнего управления', 'Решение не принято');
+INSERT INTO BankrotSK (ID, BankrotMain_ID, SpBankrot_ID, PlanDat, Dat, Povestka, Members, Result, Prim) VALUES
+  (1, 1, 1, timestamp '2024-07-02', timestamp '2024-07-02', 'Отчет временного управляющего', 'Кредиторы третьей очереди', 'Обратиться в суд с ходатайством о конкурсном производстве', NULL);
+
+-- Financial results of an organisation.
+INSERT INTO Balans (ID, Key_ID, SpBalans_ID, Summa, PredSumma1, PredSumma2, SpBalansPeriod_ID, God, Prim) VALUES
+  (1, 305, 1, 1250000.00, 1310000.00, 1380000.00, 4, 2024, NULL),
+  (2, 305, 4, 412000.00, 305000.00, 280500.00, 4, 2024, NULL),
+  (3, 305, 8, 5630000.00, 5120000.00, 4800000.00, 4, 2024, NULL),
+  (4, 305, 9, 318000.00, 275000.00, 190000.00, 4, 2024, 'По данным годовой отчетности');
+
+-- Property handed over to the water company.
+INSERT INTO TransferenceEstate (ID, Key_ID, Name, Dat, Docs_ID, Prim) VALUES
+  (1, 302, 'Передача объектов водоснабжения в хозяйственное ведение', timestamp '2021-06-01', NULL, NULL);
+INSERT INTO TransferedEstate (ID, TransferenceEstate_ID, Key_ID) VALUES (1, 1, 127), (2, 1, 128);
+
+-- Locks of cards: an object under arrest, a contract in a court dispute.
+INSERT INTO CardLock (ID, Key_ID, SpCardLockReason_ID, Prim, BegDat, EndDat, AddUser_ID, AddDat) VALUES
+  (1, 124, 1, 'Арест по определению суда', timestamp '2025-02-10', NULL, 3, timestamp '2025-02-10'),
+  (2, 5, 2, 'Спор о размере арендной платы', timestamp '2024-11-01', timestamp '2025-04-30', 4, timestamp '2024-11-01');
+
+-- Accounting documents of property received from right holders.
+INSERT INTO DocsAcProperty (ID, NDoc, DDoc, OUCnt, LicCnt, RecChangeOUCnt, RecTerminationCnt, DocConfirmingCnt, TotalSheetsCnt, Subj_ID, Official_ID, Prim, AddDat, IsDel) VALUES
+  (1, '12-У', timestamp '2025-01-20', 3, 3, 0, 0, 3, 14, 303, 3, 'Карты учета школьного имущества', timestamp '2025-01-20', 'N'),
+  (2, '15-У', timestamp '2025-02-04', 2, 2, 1, 0, 2, 9, 302, 4, NULL, timestamp '2025-02-04', 'N');

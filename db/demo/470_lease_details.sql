@@ -31,3 +31,14 @@ insert into AuctionBidder (ID, Auction_ID, RequestDat, BidderNum, Bidder_ID, Fin
 insert into LNazn (ID, Key_ID, Arenda_ID, ArObj_ID, SpLNazn_ID, BegDat, EndDat, Dolja_Up, Dolja_Down, Val) values
   (1, 200, 700000001, 10, 1, '2020-05-12', null, 1, 1, 1500.00),
   (2, 202, 700000003, 12, 2, '2022-03-01', null, 1, 1, 4200.00);
+
+-- Value zones of the lease objects, a land sub-lease and the purposes of the parts of premises.
+insert into Zona (ID, Key_ID, Arenda_ID, ArObj_ID, SpZona_ID, BegDat, EndDat) values
+  (1, 121, 1, 1, 1, '2022-01-01', null),
+  (2, 125, 2, 3, 2, '2023-02-01', null),
+  (3, 130, 5, 6, 3, '2019-01-01', null);
+insert into LSubAr (ID, ArSubj_ID, ArObj_ID, S, K, SpLNazn_ID, NaznVal, Dolja_Up, Dolja_Down, IsDel) values
+  (1, 10, 10, 120.00, 1.00, 1, 1500.00, 1, 4, 'N');
+insert into Nazn (ID, Parts_ID, SpNazn_ID, Val, BegDat, Arenda_ID, ArObj_ID) values
+  (1, 140, 1, 1.20, '2022-01-01', 1, 1),
+  (2, 141, 3, 0.80, '2022-01-01', 1, 1);

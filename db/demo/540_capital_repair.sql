@@ -24,3 +24,33 @@ insert into krNachPlat (ID, Obj_ID, Subj_ID, krSpReestr_ID, krSpSubj_ID, krSpNPT
 insert into krFixOper (ID, krSpReestr_ID, krSpSubj_ID, User_ID, DatOper, BegDat, EndDat, Prim, IsDel) values
   (1, 101, 1, 1, '2024-02-25 16:00', '2024-01-01', '2024-01-31', 'Передача данных за январь', 'N');
 insert into krFix (ID, krFixOper_ID, Obj_ID) values (1, 1, 123), (2, 1, 110);
+
+-- What the fixing of January held for the two houses, the rate in force and what came in since.
+update krFix f set Obj_BegDat = '2015-01-01', S = x.S, S_BegDat = '2015-01-01', LivingS = x.LivingS, LivingS_BegDat = '2015-01-01',
+       GorodPrefix = 'г.', Gorod = 'Заречноводск', StreetPrefix = 'ул.', Street = x.Street, Dom = x.Dom,
+       krObj_ID = x.krObj_ID, krObj_BegDat = '2015-01-01', krSpSubj_ID = 1, krSpReestr_ID = 101,
+       krBegDat = '2024-01-01', krEndDat = '2024-01-31', SpState_ID = 2, krStartDat = '2015-01-01', IsStavkaChanged = 'N'
+  from (values (1, 1245.60::numeric, 0::numeric, 'Советская', '15', 1), (2, 3294.40, 2980.10, 'Садовая', '4', 2))
+       as x(ID, S, LivingS, Street, Dom, krObj_ID)
+ where f.ID = x.ID;
+insert into krFixStavka (ID, krFixOper_ID, Obj_ID, Main_ID, BegDat, EndDat, Val) values
+  (1, 1, 123, 123, '2024-01-01', '2024-12-31', 1.0000000),
+  (2, 1, 110, 110, '2024-01-01', '2024-12-31', 0.3000000);
+insert into krChangeIn (ID, krFixOper_ID, Obj_ID, Obj_BegDat, krBegDat, krEndDat, Prim) values
+  (1, 1, 111, '2017-06-01', '2024-01-01', '2024-01-31', 'Дом включен в программу капитального ремонта');
+
+-- Postings of the contributions and the period closed for them.
+insert into krBuhTrans (ID, Key_ID, krSpReestr_ID, krSpSubj_ID, SpUNPState_ID, DT_ID, KT_ID, Summa, Dat, Subj_ID, Obj_ID, Name, krBuhSpTrans_ID, AddUser_ID, AddDat)
+select n.ID, n.ID, n.krSpReestr_ID, n.krSpSubj_ID, 2, t.DT_ID, t.KT_ID, n.Summa, n.Dat, n.Subj_ID, n.Obj_ID, t.Name, t.ID, 1, n.AddDat
+  from krNachPlat n join krBuhSpTrans t on t.ID = n.krSpNPType_ID;
+insert into krBuhBlock (ID, krSpReestr_ID, krSpSubj_ID, Dat, AddUser_ID, AddDat) values (1, 101, 1, '2023-12-31', 1, '2024-01-15');
+
+-- Source documents of the houses' data and a revision of one of them.
+insert into krSpSourceDoc (ID, Name, FullName, RevisionDate, RevisionNum) values
+  (1, 'Технический паспорт', 'Технический паспорт БТИ', '2014-11-20', '1'),
+  (2, 'Выписка из ЕГРН', 'Выписка из Единого государственного реестра недвижимости', '2023-05-10', '2');
+insert into krSourceDoc (ID, SpGorod_ID, SpStreet_ID, Dom, BegDat, Prim, AddDat, AddUser_ID, DocRecNum, DocAdr, DocDom, Appart_ID, IsDel) values
+  (1, 1, 1, '15', '2015-01-01', null, '2015-01-10', 1, '1', 'ул. Советская', '15', 123, 'N'),
+  (2, 1, 2, '4', '2015-01-01', null, '2015-01-10', 1, '2', 'ул. Садовая', '4', 110, 'N');
+insert into krSourceDocRevision (ID, krSpSourceDoc_ID, AdrStr, SpGorod_ID, SpStreet_ID, Dom, Prim, AddUser_ID) values
+  (1, 2, 'г. Заречноводск, ул. Садовая, д. 4', 1, 2, '4', 'Площадь уточнена по выписке', 1);

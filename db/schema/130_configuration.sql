@@ -20,7 +20,12 @@ CREATE TABLE Triggers (
     QuickFilter boolean NOT NULL DEFAULT true,
     UNachPlat_UIN integer NOT NULL DEFAULT 0,
     FAdressMask boolean NOT NULL DEFAULT true,
-    LastAccess timestamp DEFAULT now()
+    LastAccess timestamp DEFAULT now(),
+    UNachPlat_CurrentDolg boolean,
+    Credit_PlatDistrib boolean,
+    UnachPlat_UINAutoKvitir boolean,
+    FullAdrStr boolean,
+    krBuhEnabled boolean
 );
 
 CREATE TABLE cfg.SpTableName (
@@ -88,7 +93,8 @@ CREATE TABLE cfg.SpMenu (
     WorkName varchar(128),
     LastAccess timestamp DEFAULT now(),
     ImmediateOpen boolean NOT NULL DEFAULT false,
-    InitMassOper boolean NOT NULL DEFAULT false
+    InitMassOper boolean NOT NULL DEFAULT false,
+    SpSloi_ID integer
 );
 CREATE INDEX SpMenu_Group_Parent_idx ON cfg.SpMenu (cfgSpMenuGroup_ID, Parent_ID);
 

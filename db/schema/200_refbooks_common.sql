@@ -7,7 +7,8 @@ CALL core.CreateRefBook('SpBase', $$
     IsShow char(1),
     StartSpID integer,
     UseBase char(1),
-    Velko_ID integer
+    Velko_ID integer,
+    UINEnabled varchar(1) default 'Y'
 $$);
 
 -- States of objects, subjects and contracts: 0 request, 1 new, 2 actual, 3 archive, 4 merged, 5 tax potential, 21 actual registered.
@@ -18,7 +19,8 @@ $$);
 -- Kinds of universal accounting cards.
 CALL core.CreateRefBook('SpCardsType', $$
     qlMain_ID integer,
-    cfgSpQueryName_ID integer
+    cfgSpQueryName_ID integer,
+    SpSloi_ID integer
 $$);
 
 -- Counters of register numbers; NCounter is the last number drawn.
@@ -61,7 +63,8 @@ CALL core.CreateRefBook('SpReestr', $$
     UrFiz_ID integer,
     ChoiceDenied char(1),
     krSpReestr_ID integer,
-    zkSpReestr_ID integer
+    zkSpReestr_ID integer,
+    SpSloi_ID integer
 $$, v_namelen => 512, v_fullnamelen => 1024, v_worknamelen => 512);
 
 CALL core.CreateRefBook('SpAdrPrefix', $$
@@ -87,7 +90,12 @@ CALL core.CreateRefBook('SpArea', $$
     Subj_ID integer,
     SpZona_ID integer,
     OKTMO varchar(11),
-    OKATO varchar(11)
+    OKATO varchar(11),
+    OffName varchar(256),
+    AOGUID varchar(36),
+    PARENTGUID varchar(36),
+    REGIONCODE varchar(2),
+    Code varchar(17)
 $$);
 
 CALL core.CreateRefBook('SpGorod', $$
@@ -100,7 +108,11 @@ CALL core.CreateRefBook('SpGorod', $$
     MunObrName varchar(1024),
     OKTMO varchar(11),
     OKATO varchar(11),
-    K numeric(27,17)
+    K numeric(27,17),
+    AOGUID varchar(36),
+    PARENTGUID varchar(36),
+    Code varchar(17),
+    TelKod varchar(16)
 $$);
 
 CALL core.CreateRefBookHistory('SpGorod', 'numeric(27,17)');
@@ -116,7 +128,10 @@ CALL core.CreateRefBook('SpNP', $$
     MunObrName varchar(1024),
     OKTMO varchar(11),
     OKATO varchar(11),
-    K numeric(27,17)
+    K numeric(27,17),
+    AOGUID varchar(36),
+    PARENTGUID varchar(36),
+    Code varchar(17)
 $$);
 
 CALL core.CreateRefBookHistory('SpNP', 'numeric(27,17)');
@@ -145,7 +160,11 @@ CALL core.CreateRefBook('SpStreet', $$
     SpRai_ID integer REFERENCES SpRai (ID),
     Code varchar(64),
     OKTMO varchar(11),
-    OKATO varchar(11)
+    OKATO varchar(11),
+    OffName varchar(256),
+    SpPlanStruct_ID integer,
+    AOGUID varchar(36),
+    PARENTGUID varchar(36)
 $$);
 
 -- Address kinds: 0 main, 1 additional; WorkName CornerAdr for a corner address.
@@ -156,8 +175,37 @@ CALL core.CreateRefBook('SpPlanStruct', $$
     SpAdrPrefix_ID integer REFERENCES SpAdrPrefix (ID),
     SpArea_ID integer REFERENCES SpArea (ID),
     SpGorod_ID integer REFERENCES SpGorod (ID),
-    SpNP_ID integer REFERENCES SpNP (ID)
+    SpNP_ID integer REFERENCES SpNP (ID),
+    OffName varchar(256),
+    AOGUID varchar(36),
+    PARENTGUID varchar(36),
+    OKATO varchar(11),
+    OKTMO varchar(11),
+    Code varchar(17)
 $$);
+
+-- Houses of the streets, as taken from the address register (HOUSEGUID its id there).
+CREATE TABLE SpDom (
+    ID integer PRIMARY KEY,
+    Num varchar(10),
+    Korpus varchar(10),
+    Stroen varchar(10),
+    SpGorod_ID integer REFERENCES SpGorod (ID),
+    SpNP_ID integer REFERENCES SpNP (ID),
+    SpPlanStruct_ID integer REFERENCES SpPlanStruct (ID),
+    SpStreet_ID integer REFERENCES SpStreet (ID),
+    PostIndex varchar(6),
+    OKATO varchar(11),
+    OKTMO varchar(11),
+    HOUSEGUID varchar(36),
+    AOGUID varchar(36),
+    SpDomEstStatus_ID integer,
+    SpDomStroenStatus_ID integer,
+    IsDel char(1) DEFAULT 'N',
+    LastAccess timestamp DEFAULT now()
+);
+CREATE INDEX SpDom_SpStreet_ID_idx ON SpDom (SpStreet_ID);
+CREATE INDEX SpDom_HOUSEGUID_idx ON SpDom (HOUSEGUID);
 
 -- Cadastral quarters; Area is the number prefix.
 CALL core.CreateRefBook('SpKvartal', $$

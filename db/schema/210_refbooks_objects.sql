@@ -32,7 +32,8 @@ CALL core.CreateRefBook('SpKoef', $$
     IsReestrOnly char(1),
     UseOnDat char(1),
     SpArDogType_ID integer,
-    CanMultiSelect char(1)
+    CanMultiSelect char(1),
+    SpElitKoef_ID smallint
 $$);
 
 CALL core.CreateRefBookHistory('SpKoef', 'numeric(27,17)');

@@ -39,7 +39,9 @@ CALL core.CreateRefBook('SpBank', $$
 $$);
 
 -- Bankruptcy steps.
-CALL core.CreateRefBook('SpBankrot');
+CALL core.CreateRefBook('SpBankrot', $$
+    NoPenja varchar(1) default 'N'
+$$);
 
 CALL core.CreateRefBook('SpBankrotState');
 
@@ -57,7 +59,9 @@ CALL core.CreateRefBook('SpBalans', $$
     Code varchar(64),
     SpBalansCategory_ID integer REFERENCES SpBalansCategory (ID),
     SpBalansRazdel_ID integer REFERENCES SpBalansRazdel (ID),
-    SpBalansPeriod_ID integer REFERENCES SpBalansPeriod (ID)
+    SpBalansPeriod_ID integer REFERENCES SpBalansPeriod (ID),
+    IsRazdelTotal varchar(1),
+    IsCategoryTotal varchar(1)
 $$);
 
 CALL core.CreateRefBook('SpDolgReason');
@@ -66,7 +70,8 @@ CALL core.CreateRefBook('SpDolgReason');
 CALL core.CreateRefBook('SpDocUroven');
 
 CALL core.CreateRefBook('SpDocType', $$
-    UseItemNum char(1)
+    UseItemNum char(1),
+    Litera varchar(32)
 $$);
 
 -- Document sources.
@@ -133,7 +138,9 @@ CALL core.CreateRefBook('SpComMember', $$
     SpCom_ID integer REFERENCES SpCom (ID)
 $$);
 
-CALL core.CreateRefBook('SpReportTheme');
+CALL core.CreateRefBook('SpReportTheme', $$
+    WithAdm varchar(1)
+$$);
 
 -- Report template formats: 1 old, 2 current.
 CALL core.CreateRefBook('SpFormatReport');
@@ -145,7 +152,8 @@ CALL core.CreateRefBook('SpProcBeforeReport', $$
 $$);
 
 CALL core.CreateRefBook('SpProcAfterReport', $$
-    ProcName varchar(256)
+    ProcName varchar(256),
+    AutorunIfConditionTrue varchar(1)
 $$);
 
 -- Themes of the query library.
@@ -157,6 +165,11 @@ $$);
 CALL core.CreateRefBook('SpQueryParamType');
 
 CALL core.CreateRefBook('SpQueryObjType');
+
+-- The query library's parameter kinds (1, 2 text, 3 integer, 4 date, 5 number, 6 list) and object kinds.
+CALL core.CreateRefBook('qlSpParamType', v_namelen => 32);
+
+CALL core.CreateRefBook('qlSpObjType', v_namelen => 64);
 
 -- Outcome of a step: 0 done, 1 done with remarks, 2 refused.
 CALL core.CreateRefBook('SpOperStatus');
@@ -171,7 +184,8 @@ CALL core.CreateRefBook('SpMassOper', $$
     SpRepObj_ID integer REFERENCES SpRepObj (ID),
     BeforeSpRepObj_ID integer,
     SpReestrIDList varchar(4096),
-    IsExternal char(1)
+    IsExternal char(1),
+    OrderField integer
 $$);
 
 CALL core.CreateRefBook('SpMassOperParams', $$

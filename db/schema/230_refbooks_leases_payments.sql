@@ -59,7 +59,13 @@ CALL core.CreateRefBook('SpArDogType', $$
     HideArSubjTab char(1),
     HideArObjTab char(1),
     NotNeedUstReg char(1),
-    requiredSpArForm_ID integer
+    requiredSpArForm_ID integer,
+    IsAutoNumber smallint,
+    requiredSpOblNazn_ID integer,
+    requiredSpLComNazn_ID integer,
+    UseZNazn varchar(1),
+    UseZNaznNlg varchar(1),
+    UseUtilityPenalty varchar(1)
 $$);
 
 -- Land contract kinds; ids are register types.
@@ -100,7 +106,10 @@ CALL core.CreateRefBook('SpLArDogType', $$
     requiredSpLComNazn_ID integer,
     UseZNazn char(1),
     UseZNaznNlg char(1),
-    SpKBK_ID integer
+    SpKBK_ID integer,
+    IsAutoNumber smallint,
+    requiredSpArForm_ID smallint,
+    UseUtilityPenalty varchar(1)
 $$);
 
 -- Both contract-kind books as one list.
@@ -149,6 +158,15 @@ CALL core.CreateRefBook('SpSeller');
 
 CALL core.CreateRefBook('SpAuctionPravo');
 
+-- Contract kinds an auction of a right leads to.
+CREATE TABLE SpAuctionDogType (
+    ID integer PRIMARY KEY,
+    SpAuctionPravo_ID integer NOT NULL REFERENCES SpAuctionPravo (ID),
+    SpArDogType_ID integer NOT NULL REFERENCES SpArDogType (ID),
+    LastAccess timestamp DEFAULT now(),
+    UNIQUE (SpAuctionPravo_ID, SpArDogType_ID)
+);
+
 CALL core.CreateRefBook('SpAuctionState');
 
 CALL core.CreateRefBook('SpAuctionStateReason');
@@ -161,12 +179,16 @@ CALL core.CreateRefBook('SpAuctionDiscReason');
 
 -- Land purposes, upper level.
 CALL core.CreateRefBook('SpLOblNazn', $$
-    SpKatZem_ID integer REFERENCES SpKatZem (ID)
+    SpKatZem_ID integer REFERENCES SpKatZem (ID),
+    SpLOblNazn_ID integer,
+    SpLComNazn_ID integer
 $$);
 
 CALL core.CreateRefBook('SpLComNazn', $$
     SpKatZem_ID integer REFERENCES SpKatZem (ID),
-    SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
+    SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID),
+    Code varchar(32),
+    SpLComNazn_ID integer
 $$);
 
 -- Cadastral use types of land.
@@ -189,7 +211,8 @@ CALL core.CreateRefBook('SpLZNazn', $$
     ChoiceDenied char(1),
     SpKatZem_ID integer REFERENCES SpKatZem (ID),
     SpLComNazn_ID integer REFERENCES SpLComNazn (ID),
-    SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID)
+    SpLOblNazn_ID integer REFERENCES SpLOblNazn (ID),
+    SpLArDogType_ID smallint
 $$);
 
 CALL core.CreateRefBookHistory('SpLZNazn', 'numeric(27,17)');
@@ -291,11 +314,14 @@ CALL core.CreateRefBookHistory('SpKvartalNazn', 'numeric(27,17)');
 
 CALL core.CreateRefBook('SpPeriodType', $$
     IsExcreteFullPeriod char(1),
-    CalcPeriodPartForPeriodDays char(1)
+    CalcPeriodPartForPeriodDays char(1),
+    CanAssPeriods varchar(1)
 $$);
 
 -- States of accruals and payments: 2 current, 3 deleted, 14 transient.
-CALL core.CreateRefBook('SpUNPState');
+CALL core.CreateRefBook('SpUNPState', $$
+    Litera varchar(32)
+$$);
 
 CALL core.CreateRefBook('SpPlatState', $$
     BuhEnabled char(1),
@@ -312,7 +338,8 @@ CALL core.CreateRefBook('SpKBK', $$
     GISGMP_Subj_Name varchar(1024),
     SpUNPReestr2_ID integer,
     SpKBK_ID_ForPenja varchar(256),
-    BuhStartDat timestamp
+    BuhStartDat timestamp,
+    GANForUIN varchar(1) default 'N'
 $$);
 
 CREATE TABLE SpKBKHist (
@@ -333,13 +360,37 @@ CALL core.CreateRefBook('SpPeriod', $$
     BegMes smallint,
     EndMes smallint,
     NumPeriod smallint,
-    SpKBK_ID integer REFERENCES SpKBK (ID)
+    SpKBK_ID integer REFERENCES SpKBK (ID),
+    NachPenjaDay smallint,
+    NachPenjaMes smallint,
+    NachPenjaAddYear smallint
 $$);
 
 -- Accrual schemes.
 CALL core.CreateRefBook('SpUNPThreme', $$
     SpPeriodType_ID integer REFERENCES SpPeriodType (ID),
-    SpUNPReestr_ID integer
+    SpUNPReestr_ID integer,
+    IsCredit varchar(1),
+    AutoNachAP varchar(128),
+    DefAutoPlatNach varchar(1),
+    SpUNPState_ID smallint,
+    NotUseDopDeliveryDat varchar(1),
+    CalcWithoutExcreteFullPeriodForNachPer varchar(1),
+    LastPeriodForFullSum varchar(1),
+    FIafterEndDat varchar(1),
+    PerenosLastPer varchar(1),
+    WithAPinNachPer varchar(1),
+    FIbeforUstReg varchar(1),
+    CalcAddSumForMiserSum varchar(1),
+    DoSeparateNachAPForNachPer varchar(1),
+    NotUsePredArenda varchar(1),
+    PenaltyAfterEndDat_Days integer,
+    FirstNachNumDaysFromUstRegDat varchar(1),
+    FIafterEndDatViceAP varchar(1),
+    NachForPerPartLikeFullPer varchar(1),
+    StartPenjaWorkDay varchar(1),
+    NachPenjaFromNextNachApDay varchar(1),
+    IncPlatDatForNachPenja varchar(1)
 $$);
 
 -- Payment registers; ids are register types (200 and up).
@@ -377,7 +428,17 @@ CALL core.CreateRefBook('SpUNPReestr', $$
     NoPenjaAfterEndDat char(1),
     FirstSrokDays integer,
     SpKoef_ID integer,
-    FixStavkaOnRDat char(1)
+    FixStavkaOnRDat char(1),
+    ForBlockName varchar(256),
+    WithFI varchar(1),
+    buhSpTrans_ID_ppPlat smallint,
+    buhSpTrans_ID_ppPlatLast smallint,
+    buhSpTrans_ID_ppPlatFirst smallint,
+    buhSpTrans_ID_ppNach smallint,
+    Down integer,
+    SpKoef_ID_FI smallint,
+    Down_FI integer,
+    FixStavkaOnRDat_FI varchar(1)
 $$);
 
 -- Main kinds of accrual and payment rows.
@@ -393,8 +454,26 @@ CALL core.CreateRefBook('buhSpTrans', $$
     DT_ID integer REFERENCES buhSpAccount (ID),
     KT_ID integer REFERENCES buhSpAccount (ID),
     BuhSpMainTrans_ID integer,
-    SumSign smallint
+    SumSign smallint,
+    buhSpTrans_ID_Storn smallint
 $$);
+
+-- Groups of postings.
+CALL core.CreateRefBook('BuhSpMainTrans');
+
+-- Accounts and postings of the capital-repair contributions, kept apart from the budget's.
+CALL core.CreateRefBook('krBuhSpAccount', $$
+    Code varchar(64)
+$$);
+
+CALL core.CreateRefBook('krBuhSpTrans', $$
+    DT_ID integer REFERENCES krBuhSpAccount (ID),
+    KT_ID integer REFERENCES krBuhSpAccount (ID),
+    SumSign smallint DEFAULT 1
+$$);
+
+-- Kinds of the lines of the run protocols (rent, import, penalties, distribution, balance, return, planned sums).
+CALL core.CreateRefBook('SpArProtocol');
 
 CALL core.CreateRefBook('buhSpKOSGU', $$
     Code varchar(64),
@@ -408,7 +487,15 @@ CALL core.CreateRefBook('SpUNPType', $$
     MainForNach_ID integer,
     buhSpTrans_ID integer REFERENCES buhSpTrans (ID),
     IsStorn char(1),
-    Use_SpKBK_ID_ForPenja char(1)
+    Use_SpKBK_ID_ForPenja char(1),
+    ShowUseProcent varchar(1),
+    BuhSPTransVikupNI_ID smallint,
+    BuhSPTransVikupZU_ID smallint,
+    BuhSPTransPrirRes_ID smallint,
+    BuhSPTransNTO_ID smallint,
+    NeedDocsID varchar(1),
+    ForSpUNPReestr_ID smallint,
+    IsMarat varchar(1)
 $$);
 
 CALL core.CreateRefBook('SpPlatDocType');
@@ -429,19 +516,33 @@ CALL core.CreateRefBook('UINSpStatus');
 CALL core.CreateRefBook('UINSpKvitir');
 
 -- Capital-repair registers: 101 housing fund, 102 other.
-CALL core.CreateRefBook('krSpReestr');
+CALL core.CreateRefBook('krSpReestr', $$
+    Velko_ID integer,
+    KaznaOnly varchar(1),
+    PlaceName varchar(256)
+$$);
 
 -- Recipients of capital-repair contributions.
 CALL core.CreateRefBook('krSpSubj', $$
     Subj_ID integer,
     SpPeriodType_ID integer REFERENCES SpPeriodType (ID),
     krSpReestr_ID integer REFERENCES krSpReestr (ID),
-    DefAutoFix char(1)
+    DefAutoFix char(1),
+    SubjName varchar(512),
+    krRegimControlDat timestamp,
+    Account varchar(32),
+    StartKapRemontDat timestamp
 $$);
 
-CALL core.CreateRefBook('krSpNPType');
+CALL core.CreateRefBook('krSpNPType', $$
+    SpMainNPType_ID integer,
+    ForNach_ID integer
+$$);
 
-CALL core.CreateRefBook('krSpSourceDoc');
+CALL core.CreateRefBook('krSpSourceDoc', $$
+    RevisionDate timestamp,
+    RevisionNum varchar(64)
+$$);
 
 CREATE INDEX SpDogTypeCategory_SpDogTypeCategoryNum_ID_idx ON SpDogTypeCategory (SpDogTypeCategoryNum_ID);
 CREATE INDEX SpDogTypeCategoryNC_SpDogTypeCategoryNum_ID_idx ON SpDogTypeCategoryNC (SpDogTypeCategoryNum_ID);

@@ -52,7 +52,11 @@ CALL core.CreateRefBook('SpCMCKind', $$
     AllowDuplicatesBeforeFullReNum char(1),
     StoredArhNumBeforeFullReNum char(1),
     UseBarCode char(1),
-    UseNReestr char(1)
+    UseNReestr char(1),
+    NameWithGroup varchar(1024),
+    ObjSpReestr_ID smallint,
+    SpCMCKatLgot_ID integer,
+    DatInWithTime varchar(1)
 $$);
 
 CALL core.CreateRefBook('SpCMCReasonIn');
@@ -75,7 +79,9 @@ CALL core.CreateRefBook('zkSpForm');
 
 -- Land-control registers; ids are register types.
 CALL core.CreateRefBook('zkSpReestr', $$
-    zkSpForm_ID integer REFERENCES zkSpForm (ID)
+    zkSpForm_ID integer REFERENCES zkSpForm (ID),
+    MenuName varchar(64),
+    DefZkSpForm_ID integer
 $$);
 
 CALL core.CreateRefBook('zkSpKat');
@@ -105,14 +111,17 @@ CALL core.CreateRefBook('zkSpResult', $$
 $$);
 
 CALL core.CreateRefBook('zkSpPrescriptText', $$
-    zkSpPrescript_ID integer REFERENCES zkSpPrescript (ID)
+    zkSpPrescript_ID integer REFERENCES zkSpPrescript (ID),
+    WithSum varchar(1)
 $$);
 
 -- Stages of an inspection; CreationMode 1 always, 2 by hand, 3 on a condition.
 CALL core.CreateRefBook('zkSpEtap', $$
     zkSpReestr_ID integer REFERENCES zkSpReestr (ID),
     CreationMode smallint,
-    Sequence integer
+    Sequence integer,
+    SortOrder integer,
+    TermExecution integer
 $$);
 
 CALL core.CreateRefBook('zkSpEtapResult', $$
@@ -122,30 +131,35 @@ $$);
 CREATE TABLE zkSpEtapCreateConditions (
     ID integer PRIMARY KEY,
     zkSpEtap_ID integer NOT NULL REFERENCES zkSpEtap (ID),
-    ConditionType smallint,
     Initiator_zkSpEtap_ID integer REFERENCES zkSpEtap (ID),
     Initiator_zkSpEtapResult_ID integer REFERENCES zkSpEtapResult (ID),
     Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
+    LastAccess timestamp DEFAULT now(),
+    EtapCreateConditionsType integer
 );
 
--- Reminders of a stage; ConditionType 1 after the start, 2 before the end.
+-- Reminders of a stage; ReminderConditionType 1 after the start, 2 before the end, Day days.
 CREATE TABLE zkSpEtapReminder (
     ID integer PRIMARY KEY,
     zkSpEtap_ID integer NOT NULL REFERENCES zkSpEtap (ID),
     Name varchar(1024),
-    ConditionType smallint,
-    Days integer,
     IsDel char(1) NOT NULL DEFAULT 'N',
     Prim varchar(4096),
-    LastAccess timestamp DEFAULT now()
+    LastAccess timestamp DEFAULT now(),
+    Day integer,
+    ReminderConditionType integer,
+    Message varchar(1024),
+    RecipientIsExecutor boolean,
+    RecipientIsCurator boolean,
+    RecipientIsInspector boolean,
+    RecipientIsUsersList boolean
 );
 
 -- Users and groups a reminder goes to.
 CREATE TABLE zkSpEtapReminderRUL (
     ID integer PRIMARY KEY,
     zkSpEtapReminder_ID integer NOT NULL REFERENCES zkSpEtapReminder (ID),
-    AdmUser_ID integer,
+    AdmUsers_ID integer,
     LastAccess timestamp DEFAULT now()
 );
 

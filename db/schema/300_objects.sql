@@ -55,7 +55,11 @@ CREATE TABLE Appart (
   ChangeDat timestamp,
   DelUser_ID integer,
   DelDat timestamp,
-  LastAccess timestamp DEFAULT now()
+  LastAccess timestamp DEFAULT now(),
+  InKazna varchar(1),
+  SpPodReestr_ID smallint,
+  QFilterMain varchar(8000) not null default ',',
+  QFilterAdr varchar(8000) not null default ','
 );
 CREATE INDEX Appart_Main_ID ON Appart (Main_ID);
 CREATE INDEX Appart_Parent_ID ON Appart (Parent_ID);
@@ -108,7 +112,12 @@ CREATE TABLE Land (
   ChangeDat timestamp,
   DelUser_ID integer,
   DelDat timestamp,
-  LastAccess timestamp DEFAULT now()
+  LastAccess timestamp DEFAULT now(),
+  SpKatZem_ID smallint,
+  SpZona_ID smallint,
+  SpHozVed_ID smallint,
+  QFilterMain varchar(8000) not null default ',',
+  QFilterAdr varchar(8000) not null default ','
 );
 CREATE INDEX Land_Main_ID ON Land (Main_ID);
 CREATE INDEX Land_Parent_ID ON Land (Parent_ID);
@@ -125,7 +134,17 @@ CREATE TABLE Build (
   SpBase_ID integer,
   SpKatBuild_ID integer,
   Prim varchar(8000),
-  LastAccess timestamp DEFAULT now()
+  LastAccess timestamp DEFAULT now(),
+  SpAdrType_ID smallint,
+  SpArea_ID integer,
+  SpGorod_ID integer,
+  SpRai_ID integer,
+  SpNP_ID integer,
+  SpStreet_ID integer,
+  PostIndex integer,
+  Dom varchar(128),
+  Litera varchar(64),
+  AdrOther varchar(8000)
 );
 
 -- Cards of other kinds (kind in SpCardsType_ID).
@@ -175,6 +194,22 @@ CREATE TABLE Adr (
   SpAreaSelsovet_ID integer,
   IsDel char(1) DEFAULT 'N',
   LastAccess timestamp DEFAULT now(),
+  Region varchar(152),
+  RegionPrefix varchar(10),
+  Raion varchar(152),
+  RaionPrefix varchar(10),
+  Selsovet varchar(64),
+  SelsovetPrefix varchar(10),
+  Gorod varchar(64),
+  GorodPrefix varchar(32),
+  Rai varchar(32),
+  NP varchar(64),
+  NPPrefix varchar(32),
+  PlanStruct varchar(96),
+  PlanStructPrefix varchar(10),
+  Street varchar(64),
+  StreetPrefix varchar(16),
+  FullAdrStr varchar(8000),
   CONSTRAINT Adr_PostIndex CHECK (PostIndex IS NULL OR PostIndex BETWEEN 0 AND 999999),
   CONSTRAINT Adr_SequenceCorner CHECK (SequenceCorner IS NULL OR SequenceCorner BETWEEN 0 AND 255)
 );

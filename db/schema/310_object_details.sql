@@ -35,7 +35,8 @@ CREATE TABLE Koef (
   Equal_Parts boolean,
   Prim varchar(4096),
   IsDel char(1) DEFAULT 'N',
-  LastAccess timestamp DEFAULT now()
+  LastAccess timestamp DEFAULT now(),
+  SpKoefOther_ID smallint
 );
 CREATE INDEX Koef_Key_ID ON Koef (Key_ID, SpKoef_ID);
 CREATE INDEX Koef_ArObj_ID ON Koef (ArObj_ID);
@@ -43,7 +44,6 @@ CREATE INDEX Koef_Owners_ID ON Koef (Owners_ID);
 
 CREATE TABLE LKoef (LIKE Koef INCLUDING DEFAULTS INCLUDING CONSTRAINTS);
 ALTER TABLE LKoef ADD PRIMARY KEY (ID);
-ALTER TABLE LKoef ADD COLUMN SpKoefOther_ID smallint;
 CREATE INDEX LKoef_Key_ID ON LKoef (Key_ID, SpKoef_ID);
 CREATE INDEX LKoef_ArObj_ID ON LKoef (ArObj_ID);
 CREATE INDEX LKoef_Owners_ID ON LKoef (Owners_ID);
@@ -61,6 +61,21 @@ CREATE TABLE PartsNazn (
   LastAccess timestamp DEFAULT now()
 );
 CREATE INDEX PartsNazn_Parts_ID ON PartsNazn (Parts_ID);
+
+-- Purposes of the parts of premises as the part card keeps them (Parts_ID), with their coefficient.
+CREATE TABLE Nazn (
+  ID integer PRIMARY KEY,
+  Parts_ID integer NOT NULL,
+  SpNazn_ID integer,
+  Val numeric(9,2),
+  BegDat timestamp,
+  EndDat timestamp,
+  Arenda_ID integer,
+  ArObj_ID integer,
+  IsDel char(1) DEFAULT 'N',
+  LastAccess timestamp DEFAULT now()
+);
+CREATE INDEX Nazn_Parts_ID ON Nazn (Parts_ID);
 
 -- Characteristics (amenities) of a part or an object.
 CREATE TABLE PartsDesc (
@@ -95,7 +110,8 @@ CREATE TABLE LNazn (
   BegDat timestamp,
   EndDat timestamp,
   Prim varchar(2048),
-  LastAccess timestamp DEFAULT now()
+  LastAccess timestamp DEFAULT now(),
+  SpLArDogType_ID smallint
 );
 CREATE INDEX LNazn_Key_ID ON LNazn (Key_ID);
 CREATE INDEX LNazn_ArObj_ID ON LNazn (ArObj_ID);

@@ -70,7 +70,10 @@ CREATE TABLE UrFiz (
   ChangeDat timestamp,
   DelUser_ID integer,
   DelDat timestamp,
-  LastAccess timestamp DEFAULT now()
+  LastAccess timestamp DEFAULT now(),
+  QFilterMain varchar(8000) not null default ',',
+  QFilterPasp varchar(8000) not null default ',',
+  QFilterAdr varchar(8000) not null default ','
 );
 CREATE INDEX UrFiz_Main_ID ON UrFiz (Main_ID);
 CREATE INDEX UrFiz_Parent_ID ON UrFiz (Parent_ID);
@@ -96,7 +99,10 @@ CREATE TABLE Tel (
   ContractPeriod smallint,
   ContractDat timestamp,
   EMail varchar(255),
-  LastAccess timestamp DEFAULT now()
+  LastAccess timestamp DEFAULT now(),
+  IsDel varchar(1) default 'N',
+  User_ID integer,
+  ChangeDat timestamp
 );
 CREATE INDEX Tel_Key_ID ON Tel (Key_ID);
 
@@ -183,7 +189,12 @@ CREATE TABLE BankrotMain (
   DeloNum varchar(32),
   Prim varchar(8000),
   AdmUser_ID_Responsible integer,
-  LastAccess timestamp DEFAULT now()
+  LastAccess timestamp DEFAULT now(),
+  IsDel varchar(1) default 'N',
+  User_ID integer,
+  ChangeDat timestamp,
+  AddUser_ID integer,
+  AddDat timestamp
 );
 CREATE INDEX BankrotMain_Key_ID ON BankrotMain (Key_ID);
 CREATE TABLE BankrotStep (

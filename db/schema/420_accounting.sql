@@ -30,7 +30,8 @@ CREATE TABLE buhTrans (
   ChangeDat timestamp,
   DelUser_ID integer,
   DelDat timestamp,
-  LastAccess timestamp DEFAULT now()
+  LastAccess timestamp DEFAULT now(),
+  IsDel varchar(1) default 'N'
 );
 CREATE INDEX buhTrans_Key_ID ON buhTrans (Key_ID);
 CREATE INDEX buhTrans_Arenda_ID ON buhTrans (Arenda_ID);
@@ -71,3 +72,30 @@ CREATE TABLE BuhBlockSum (
   LastAccess timestamp DEFAULT now()
 );
 CREATE INDEX BuhBlockSum_SpKBK_ID ON BuhBlockSum (SpKBK_ID, Dat);
+
+-- Planned accruals and payments of a budget code for a year, by month.
+CREATE TABLE BuhPlan (
+  ID integer PRIMARY KEY,
+  SpKBK_ID integer NOT NULL,
+  Year smallint CHECK (Year BETWEEN 1900 AND 2079),
+  NachYear numeric(17,2),
+  PlatYear numeric(17,2),
+  IsSame varchar(1),
+  SpUNPReestr_ID integer,
+  Nach01 numeric(17,2), Nach02 numeric(17,2), Nach03 numeric(17,2), Nach04 numeric(17,2),
+  Nach05 numeric(17,2), Nach06 numeric(17,2), Nach07 numeric(17,2), Nach08 numeric(17,2),
+  Nach09 numeric(17,2), Nach10 numeric(17,2), Nach11 numeric(17,2), Nach12 numeric(17,2),
+  AddUser_ID integer,
+  AddDat timestamp,
+  IsDel varchar(50),
+  DelUser_ID integer,
+  DelDat timestamp,
+  LastAccess timestamp DEFAULT now()
+);
+CREATE INDEX BuhPlan_SpKBK_ID_Year ON BuhPlan (SpKBK_ID, Year);
+
+-- Whether the postings triggers write (1) or not (0).
+CREATE TABLE BuhTrigger (
+  ID integer PRIMARY KEY,
+  TriggerEnabled smallint NOT NULL DEFAULT 1
+);

@@ -94,3 +94,13 @@ CREATE VIEW AppartLandView AS
          l.EndDat, l.NKar, CAST(l.Descript AS varchar(8000)), CAST(NULL AS varchar(1024)), l.SpKvartal_ID,
          CAST(l.KNum AS varchar(128)), CAST(NULL AS varchar(32)), l.Kadastr, l.IsDel
     FROM Land l;
+
+-- Coefficients of property objects and land plots in one list (IsLand 'Y' for land).
+create view AllKoefView as
+select ID, Key_ID, Arenda_ID, ArObj_ID, Owners_ID, SpKoef_ID, Val, S, BegDat, EndDat, OnDat,
+       sysSpGroup_ID, IsDel, LastAccess, 'N'::char(1) as IsLand
+  from Koef
+union all
+select ID, Key_ID, Arenda_ID, ArObj_ID, Owners_ID, SpKoef_ID, Val, S, BegDat, EndDat, OnDat,
+       sysSpGroup_ID, IsDel, LastAccess, 'Y'::char(1)
+  from LKoef;

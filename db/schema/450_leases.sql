@@ -68,6 +68,28 @@ create table Arenda (
   IsDel                      char(1) default 'N',
   SpHozVed_ID                smallint,
   SpVidSob_ID                integer,
+  SpUNPReestr_ID             smallint,
+  DogRegNum                  varchar(32),
+  ArSum                      numeric(18,2),
+  ArLgotSum                  numeric(18,2),
+  ArDatSum                   timestamp,
+  ArTextSum                  varchar(4096),
+  ArSTextSum                 varchar(512),
+  ArBegDatSum                timestamp,
+  ArEndDatSum                timestamp,
+  BMSum                      numeric(18,2),
+  BMSumDat                   timestamp,
+  BMSumBegDat                timestamp,
+  BMSumEndDat                timestamp,
+  FullBegSum                 numeric(18,2),
+  FullSumBegDat              timestamp,
+  FullSumEndDat              timestamp,
+  FullBegTextSum             varchar(2048),
+  ArCreditSum                numeric(18,2),
+  ArCreditSumDat             timestamp,
+  ArCreditTextSum            varchar(1024),
+  QFilterMain                varchar(8000) not null default ',',
+  QFilterAdr                 varchar(8000) not null default ',',
   foreign key (Parent_ID) references Arenda (ID)
 );
 create index arenda_main_id on Arenda (Main_ID);
@@ -149,6 +171,12 @@ create table LArenda (
   InvestProjName             varchar(1024),
   SpHozVed_ID                smallint,
   SpVidSob_ID                integer,
+  SpArForm_ID                smallint,
+  ArSum                      numeric(18,2),
+  ArLgotSum                  numeric(18,2),
+  ArDatSum                   timestamp,
+  ArTextSum                  varchar(4096),
+  ArSTextSum                 varchar(512),
   foreign key (Parent_ID) references LArenda (ID)
 );
 create index larenda_main_id on LArenda (Main_ID);
@@ -172,7 +200,8 @@ create table ArObj (
   FromTo                     boolean default false,
   Parent_ID                  integer,
   Location                   varchar(4096),
-  SpZona_ID                  smallint
+  SpZona_ID                  smallint,
+  IsDel                      varchar(1) default 'N'
 );
 create index arobj_key_id on ArObj (Key_ID);
 create index arobj_arenda_id on ArObj (Arenda_ID);
@@ -200,6 +229,7 @@ create table Formula_Koef (
   Key_ID                     integer,
   IsMain                     char(1),
   NumOrder                   integer,
+  IsDel                      varchar(1) default 'N',
   foreign key (Key_ID) references Formula (ID)
 );
 create index formula_koef_key_id on Formula_Koef (Key_ID);
@@ -228,6 +258,7 @@ create table ArObj_Formula (
   BegMonth                   smallint,
   EndDay                     smallint,
   EndMonth                   smallint,
+  IsDel                      varchar(1) default 'N',
   foreign key (Key_ID) references ArObj (ID),
   foreign key (Formula_ID) references Formula (ID)
 );
@@ -265,7 +296,8 @@ create table ArSubj (
   Dolja_Up                   numeric(19,4),
   Dolja_Down                 numeric(19,4),
   IsDel                      char(1) default 'N',
-  Parent_ID                  integer
+  Parent_ID                  integer,
+  Dolja                      varchar(6)
 );
 create index arsubj_key_id on ArSubj (Key_ID);
 create index arsubj_arenda_id on ArSubj (Arenda_ID);
@@ -302,6 +334,9 @@ create table LSubAr (
   SpLZNazn1_ID               integer,
   SpLZNazn_ID                integer,
   SpLKNazn_ID                integer,
+  K                          numeric(5,2),
+  NaznVal                    numeric(9,2),
+  IsDel                      varchar(1) default 'N',
   foreign key (ArSubj_ID) references ArSubj (ID),
   foreign key (ArObj_ID) references ArObj (ID)
 );
@@ -317,7 +352,8 @@ create table ArPoluch (
   SpPoluchType_ID            smallint,
   Dolja                      numeric(9,2),
   BegDat                     timestamp,
-  EndDat                     timestamp
+  EndDat                     timestamp,
+  IsDel                      varchar(1) default 'N'
 );
 create index arpoluch_key_id on ArPoluch (Key_ID);
 create index arpoluch_poluch_id on ArPoluch (Poluch_ID);

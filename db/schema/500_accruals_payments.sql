@@ -20,7 +20,10 @@ create table UPlatOper (
   EndGod                     smallint,
   SpPeriod_ID                integer,
   EndPeriod_ID               integer,
-  FileName                   varchar(8000)
+  FileName                   varchar(8000),
+  SpReestr_ID                integer,
+  SpRepObj_ID                smallint,
+  LastAccess                 timestamp default now()
 );
 create index uplatoper_spunpreestr_id_datoper on UPlatOper (SpUNPReestr_ID, DatOper);
 create index uplatoper_arenda_id on UPlatOper (Arenda_ID);
@@ -106,6 +109,10 @@ create table UppJournal (
   God                        smallint,
   AddUser_ID                 integer,
   AddDat                     timestamp default now(),
+  ImportPlatTypeStr          varchar(50),
+  DogNum                     varchar(32),
+  SpReestr_ID                integer,
+  PlatOper_ID                integer,
   foreign key (UPlatOper_ID) references UPlatOper (ID),
   foreign key (PredPPJournal_ID) references UppJournal (ID)
 );
@@ -237,6 +244,11 @@ create table UNachPlat (
   UseProcent                 char(1),
   UsePenja                   char(1),
   UsePenjaStartDat           timestamp,
+  DatNach                    timestamp,
+  SaldoBegDat                timestamp,
+  SaldoEndDat                timestamp,
+  UPlatOper_ID_Last          integer,
+  DolgProsroch               numeric(17,2),
   foreign key (UPlatOper_ID) references UPlatOper (ID),
   foreign key (UPPJournal_ID) references UppJournal (ID)
 );
@@ -257,3 +269,159 @@ create table UNachPlatDocsLink (
 );
 create index unachplatdocslink_unachplat_id on UNachPlatDocsLink (UNachPlat_ID);
 create index unachplatdocslink_docs_id on UNachPlatDocsLink (Docs_ID);
+
+-- Lines of the protocols of the accrual, penalty, distribution and import runs: which contract,
+-- subject and row (Table_ID 150 accruals, 151 payment documents; Ar_ID the row) came out how.
+create table UArProtocol (
+  ID                         integer primary key,
+  UPlatOper_ID               integer,
+  Arenda_ID                  integer,
+  Subj_ID                    integer,
+  Table_ID                   smallint,
+  Ar_ID                      integer,
+  UppJournal_ID              integer,
+  Summa                      numeric(19,2),
+  SpArProtocol_ID            smallint,
+  SpOperStatus_ID            smallint,
+  Prim                       varchar(4096),
+  LastAccess                 timestamp default now()
+);
+create index uarprotocol_uplatoper_id on UArProtocol (UPlatOper_ID);
+create index uarprotocol_arenda_id on UArProtocol (Arenda_ID);
+
+-- Copies of the accrual rows a run wrote, by run session, for the run's report.
+create table UNachPlatLog (
+  Session_ID                 integer not null,
+  like UNachPlat including defaults
+);
+create index unachplatlog_session_id on UNachPlatLog (Session_ID);
+
+-- Working copies of accrual rows of a payment document being changed; emptied when it is deleted.
+create table UnachPlatTMP (
+  like UNachPlat including defaults,
+  primary key (ID)
+);
+create index unachplattmp_uppjournal_id on UnachPlatTMP (UPPJournal_ID);
+
+-- How each penalty sum of a run was reached: debt, payments and days per period.
+create table Penja_Protocol (
+  ID                         integer primary key,
+  Session_ID                 integer,
+  SpUNPReestr_ID             smallint,
+  Arenda_ID                  integer,
+  Subj_ID                    integer,
+  SpKBK_ID                   integer,
+  SpUNPType_ID               smallint,
+  Nach_ID                    integer,
+  AllNachSum                 numeric(19,2),
+  Plat_ID                    integer,
+  AllPlatSum                 numeric(19,2),
+  BegDat                     timestamp,
+  EndDat                     timestamp,
+  Days                       integer,
+  DolgSum                    numeric(19,2),
+  PlatSum                    numeric(19,2),
+  PenjaSum                   numeric(19,2),
+  PenjaSumStr                varchar(1024),
+  IsFirstNachRec             varchar(1),
+  UVvicePE                   varchar(1),
+  LastAccess                 timestamp default now()
+);
+create index penja_protocol_session_id on Penja_Protocol (Session_ID);
+
+-- Bank statements of the treasury's electronic format, one row per payment line; sums in kopecks.
+create table UppJournal_ED108 (
+  ID                         integer primary key,
+  UPlatOper_ID               integer,
+  User_ID                    integer,
+  GUID_FK                    varchar(40),
+  NOM_EL_MES                 varchar(1024),
+  DATE_EL_MES                timestamp,
+  ID_EL_MES                  varchar(1024),
+  NOM_PP                     varchar(1024),
+  DATE_PP                    timestamp,
+  SUM_PP                     bigint,
+  INN_PLAT_PP                varchar(20),
+  KPP_PLAT_PP                varchar(20),
+  KBK                        varchar(50),
+  OKATO                      varchar(50),
+  PURPOSE_PP                 varchar(4096),
+  INN_RCV_PP                 varchar(20),
+  KPP_RCV_PP                 varchar(1024),
+  ID_KO                      varchar(1024),
+  KOD_TOFK                   varchar(1024),
+  FIO_ISP                    varchar(512),
+  TEL_ISP                    varchar(50),
+  NOM_LINE                   varchar(1024),
+  DATE_PAY_DOC               timestamp,
+  DATE_REESTR_PP             timestamp,
+  SUM_REESTR_PP              bigint,
+  ID_OPER                    varchar(1024),
+  PAYMENT_ID                 varchar(1024),
+  ID_PLAT                    varchar(1024),
+  INN_PLAT                   varchar(20),
+  FIO_PLAT                   varchar(128),
+  ADRESS_PLAT                varchar(1024),
+  NOM_LS_PLAT                varchar(1024),
+  NAME_PLAT                  varchar(1024),
+  INN_RCV                    varchar(20),
+  NOM_LS_RCV                 varchar(1024),
+  NAME_RCV                   varchar(1024),
+  PURPOSE                    varchar(4096),
+  PAYSTATUS                  varchar(1024),
+  OSNPLAT                    varchar(1024),
+  NAL_PER                    varchar(1024),
+  NUM_DOK                    varchar(1024),
+  TYPE_PL                    varchar(1024),
+  TRANSAC_INFO               varchar(1024),
+  DATE_DOK                   timestamp
+);
+create index uppjournal_ed108_uplatoper_id on UppJournal_ED108 (UPlatOper_ID);
+
+-- Layouts of payment files to import: the scheme, its elements (Svz) and the element dictionary (Params).
+create table formulaImp (
+  ID                         integer primary key,
+  Name                       varchar(250) not null,
+  Type                       varchar(50),
+  pazd                       varchar(5),
+  Up                         integer,
+  Down                       integer,
+  Money                      varchar(16),
+  Data                       varchar(16),
+  Data_Format                varchar(50),
+  WithoutStr                 varchar(32),
+  DelSubStr                  varchar(1024),
+  SpPlatState_ID             smallint,
+  FileMask                   varchar(16)
+);
+
+create table Params (
+  ID                         integer primary key,
+  Name                       varchar(50) not null,
+  Sokr                       varchar(15),
+  uppjournal_name            varchar(512)
+);
+
+create table Svz (
+  ID                         integer primary key,
+  ID_Form                    integer not null,
+  ID_elem                    integer not null,
+  Poz_el                     integer,
+  Length_el                  integer,
+  PozLen_el                  integer,
+  foreign key (ID_Form) references formulaImp (ID) on delete cascade,
+  foreign key (ID_elem) references Params (ID)
+);
+create index svz_id_form on Svz (ID_Form);
+
+-- Working days of the calendar (days off are the dates not listed or marked deleted).
+create table Workdays (
+  WorkDate                   timestamp primary key,
+  IsDel                      varchar(1) default 'N',
+  LastAccess                 timestamp default now()
+);
+
+-- The switches of the database's triggers as they were before a maintenance run stopped them.
+create table Triggers_When_Stop (
+  like Triggers including defaults
+);

@@ -13,6 +13,9 @@ create table UIN (
   UIN                        varchar(25),
   IsDel                      char(1) default 'N',
   LastAccess                 timestamp default now(),
+  Storned_By_UIN_ID          integer,
+  Version_Dialog             smallint,
+  SMEV_GUID                  varchar(36),
   foreign key (Key_ID) references UNachPlat (ID)
 );
 create index uin_key_id on UIN (Key_ID);
@@ -40,7 +43,9 @@ create table UIN_log (
   DateRevoked                timestamp,
   AmountToPay                bigint,
   IsDel                      char(1) default 'N',
-  LastAccess                 timestamp default now()
+  LastAccess                 timestamp default now(),
+  NeedReSend                 varchar(1),
+  Resp_Package_Id            varchar(64)
 );
 create index uin_log_uin_guid on UIN_log (UIN_GUID);
 
@@ -59,7 +64,8 @@ create table UIP (
   PayerName                  varchar(1024),
   KBK                        varchar(32),
   OKTMO                      varchar(16),
-  LastAccess                 timestamp default now()
+  LastAccess                 timestamp default now(),
+  GUID                       uuid
 );
 create index uip_uin on UIP (UIN);
 create index uip_uip on UIP (UIP);
@@ -76,8 +82,23 @@ create table UIN_UIP (
   FromUINAutoKvitir          char(1),
   UINSpStatus_id             integer,
   UINSpState_id              integer,
+  Status                     varchar(32),
   foreign key (UIN_ID) references UIN (ID),
   foreign key (UIP_ID) references UIP (ID)
 );
 create index uin_uip_uin_id on UIN_UIP (UIN_ID);
 create index uin_uip_uip_id on UIN_UIP (UIP_ID);
+
+-- Accrual rows deleted after an identifier had been given to them, kept for the exchange.
+create table UIN_UNachPlat_Del (
+  like UNachPlat including defaults,
+  DelDat                     timestamp default now(),
+  DelUser_ID                 integer
+);
+create index uin_unachplat_del_id on UIN_UNachPlat_Del (ID);
+
+-- Weights of the characters of an identifier for its check digit.
+create table UIN_code (
+  Char                       varchar(1) primary key,
+  Ves                        integer not null
+);

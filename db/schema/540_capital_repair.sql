@@ -32,7 +32,9 @@ create table krPlatOper (
   EndPeriod_ID               integer,
   krSpReestr_ID              integer,
   krSpSubj_ID                integer,
-  LastAccess                 timestamp default now()
+  LastAccess                 timestamp default now(),
+  Obj_ID                     integer,
+  Subj_ID                    integer
 );
 create index krplatoper_krspreestr_id_datoper on krPlatOper (krSpReestr_ID, DatOper);
 
@@ -44,6 +46,16 @@ create table krProtocol (
   SpOperStatus_ID            smallint,
   Prim                       varchar(4096),
   LastAccess                 timestamp default now(),
+  Rec_ID                     integer,
+  Subj_ID                    integer,
+  krSpSubj_ID                integer,
+  Table_ID                   smallint,
+  krppJournal_ID             integer,
+  Summa                      numeric(18,2),
+  SummaPrim                  varchar(1024),
+  AddSumma                   numeric(18,2),
+  AddSummaPrim               varchar(2048),
+  SpArProtocol_ID            smallint,
   foreign key (krPlatOper_ID) references krPlatOper (ID)
 );
 create index krprotocol_krplatoper_id_obj_id on krProtocol (krPlatOper_ID, Obj_ID);
@@ -113,7 +125,11 @@ create table krFixOper (
   BegDat                     timestamp,
   EndDat                     timestamp,
   IsDel                      char(1) default 'N',
-  LastAccess                 timestamp default now()
+  LastAccess                 timestamp default now(),
+  krFixOper_ID_Pred          integer,
+  DelUser_ID                 integer,
+  DelDat                     timestamp,
+  AdmUser_ID                 integer
 );
 
 -- Objects handed over; such an object may not be deleted.
@@ -122,6 +138,39 @@ create table krFix (
   krFixOper_ID               integer,
   Obj_ID                     integer,
   LastAccess                 timestamp default now(),
+  Obj_BegDat                 timestamp,
+  Obj_EndDat                 timestamp,
+  S                          numeric(18,2),
+  S_BegDat                   timestamp,
+  S_EndDat                   timestamp,
+  LivingS                    numeric(18,2),
+  LivingS_BegDat             timestamp,
+  LivingS_EndDat             timestamp,
+  GorodPrefix                varchar(32),
+  Gorod                      varchar(64),
+  StreetPrefix               varchar(16),
+  Street                     varchar(64),
+  Dom                        varchar(128),
+  Litera                     varchar(64),
+  Korpus                     varchar(32),
+  Kv                         varchar(32),
+  Room                       varchar(32),
+  Place_Num                  varchar(32),
+  Kazna_ID                   integer,
+  Kazna_BegDat               timestamp,
+  Kazna_EndDat               timestamp,
+  krObj_ID                   integer,
+  krObj_BegDat               timestamp,
+  krObj_EndDat               timestamp,
+  krSpSubj_ID                integer,
+  krSpReestr_ID              integer,
+  krBegDat                   timestamp,
+  krEndDat                   timestamp,
+  SpState_ID                 smallint,
+  krStartDat                 timestamp,
+  krFinishDat                timestamp,
+  IsStavkaChanged            varchar(1),
+  Prim                       varchar(4096),
   foreign key (krFixOper_ID) references krFixOper (ID)
 );
 create index krfix_krfixoper_id on krFix (krFixOper_ID);
@@ -160,7 +209,10 @@ create table krSourceDoc (
   DocRecNum                  varchar(64),
   DocAdr                     varchar(1024),
   DocDom                     varchar(64),
-  Appart_ID                  integer
+  Appart_ID                  integer,
+  IsDel                      varchar(1) default 'N',
+  DelUser_ID                 integer,
+  DelDat                     timestamp
 );
 create index krsourcedoc_appart_id on krSourceDoc (Appart_ID);
 
@@ -176,6 +228,130 @@ create table krSourceDocRevision (
   AddUser_ID                 integer,
   ChangeDat                  timestamp,
   ChangeUser_ID              integer,
-  LastAccess                 timestamp default now()
+  LastAccess                 timestamp default now(),
+  IsDel                      varchar(1) default 'N',
+  DelUser_ID                 integer,
+  DelDat                     timestamp
 );
 create index krsourcedocrevision_krspsourcedoc_id on krSourceDocRevision (krSpSourceDoc_ID);
+
+-- What a fixing found changed since the previous one: objects come in (krChangeIn) or go out
+-- (krChangeOut), areas (krChangeS) and addresses (krChangeAdr) change; krFixStavka keeps the
+-- contribution rates in force over the fixed period.
+create table krChangeIn (
+  ID                         integer primary key,
+  krFixOper_ID               integer not null,
+  Obj_ID                     integer not null,
+  Obj_BegDat                 timestamp,
+  Obj_EndDat                 timestamp,
+  krBegDat                   timestamp,
+  krEndDat                   timestamp,
+  Prim                       varchar(4096),
+  LastAccess                 timestamp default now(),
+  foreign key (krFixOper_ID) references krFixOper (ID)
+);
+create index krchangein_krfixoper_id on krChangeIn (krFixOper_ID);
+
+create table krChangeOut (
+  ID                         integer primary key,
+  krFixOper_ID               integer not null,
+  krFixOper_ID_Pred          integer,
+  Obj_ID                     integer not null,
+  Obj_BegDat                 timestamp,
+  Obj_EndDat                 timestamp,
+  krBegDat                   timestamp,
+  krEndDat                   timestamp,
+  OutDocOsn                  varchar(1024),
+  Prim                       varchar(4096),
+  LastAccess                 timestamp default now(),
+  foreign key (krFixOper_ID) references krFixOper (ID)
+);
+create index krchangeout_krfixoper_id on krChangeOut (krFixOper_ID);
+
+create table krChangeS (
+  ID                         integer primary key,
+  krFixOper_ID               integer not null,
+  Obj_ID                     integer not null,
+  S                          numeric(18,2),
+  S_BegDat                   timestamp,
+  S_EndDat                   timestamp,
+  LivingS                    numeric(18,2),
+  LivingS_BegDat             timestamp,
+  LivingS_EndDat             timestamp,
+  Prim                       varchar(4096),
+  LastAccess                 timestamp default now(),
+  foreign key (krFixOper_ID) references krFixOper (ID)
+);
+create index krchanges_krfixoper_id on krChangeS (krFixOper_ID);
+
+create table krChangeAdr (
+  ID                         integer primary key,
+  krFixOper_ID               integer not null,
+  Obj_ID                     integer not null,
+  GorodPrefix                varchar(32),
+  Gorod                      varchar(64),
+  StreetPrefix               varchar(16),
+  Street                     varchar(64),
+  Dom                        varchar(128),
+  Litera                     varchar(64),
+  Korpus                     varchar(32),
+  Kv                         varchar(32),
+  Room                       varchar(32),
+  Place_Num                  varchar(32),
+  Prim                       varchar(4096),
+  LastAccess                 timestamp default now(),
+  foreign key (krFixOper_ID) references krFixOper (ID)
+);
+create index krchangeadr_krfixoper_id on krChangeAdr (krFixOper_ID);
+
+create table krFixStavka (
+  ID                         integer primary key,
+  krFixOper_ID               integer not null,
+  Obj_ID                     integer,
+  Main_ID                    integer,
+  BegDat                     timestamp,
+  EndDat                     timestamp,
+  Val                        numeric(18,7),
+  LastAccess                 timestamp default now(),
+  foreign key (krFixOper_ID) references krFixOper (ID)
+);
+create index krfixstavka_krfixoper_id on krFixStavka (krFixOper_ID);
+
+-- Postings of the contributions and the periods closed for them, by register and operator.
+create table krBuhTrans (
+  ID                         integer primary key,
+  Key_ID                     integer,
+  krSpReestr_ID              integer,
+  krSpSubj_ID                integer,
+  SpUNPState_ID              smallint,
+  DT_ID                      smallint,
+  KT_ID                      smallint,
+  Summa                      numeric(18,2),
+  Dat                        timestamp,
+  Subj_ID                    integer,
+  Obj_ID                     integer,
+  Docs_ID                    integer,
+  Name                       varchar(512),
+  Prim                       varchar(4096),
+  IsStorn                    varchar(1) default 'N',
+  krBuhSpTrans_ID            smallint,
+  AddUser_ID                 integer,
+  AddDat                     timestamp,
+  DelUser_ID                 integer,
+  DelDat                     timestamp,
+  IsDel                      varchar(1) default 'N',
+  LastAccess                 timestamp default now()
+);
+create index krbuhtrans_key_id on krBuhTrans (Key_ID);
+create index krbuhtrans_obj_id on krBuhTrans (Obj_ID);
+
+create table krBuhBlock (
+  ID                         integer primary key,
+  krSpReestr_ID              integer,
+  krSpSubj_ID                integer,
+  Dat                        timestamp not null,
+  AddUser_ID                 integer,
+  AddDat                     timestamp,
+  IsDel                      varchar(1) default 'N',
+  LastAccess                 timestamp default now()
+);

@@ -38,6 +38,7 @@ create table RepObj (
   SpRepObj_Id                smallint,
   Desk                       varchar(50),
   LastAccess                 timestamp default now(),
+  LastAcess                  timestamp default now(),
   foreign key (SpReports_ID) references SpReports (ID)
 );
 create index repobj_spreports_id on RepObj (SpReports_ID);

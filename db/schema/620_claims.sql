@@ -167,6 +167,8 @@ create table IskMeeting (
   AdmUsers_ID_Leader         integer,
   LastAccess                 timestamp default now()
 );
+-- Meeting numbers run on a generator of their own.
+create sequence gen.iskmeeting_mnum as integer minvalue 1 no cycle;
 
 create table IskMeetingAgenda (
   ID                         integer primary key,

@@ -10,7 +10,8 @@ create table zkPlan (
   Dat                        timestamp,
   zkSpPlanState_ID           integer,
   Prim                       varchar(8000),
-  LastAccess                 timestamp default now()
+  LastAccess                 timestamp default now(),
+  NumPeriod                  integer
 );
 create index zkplan_zkspreestr_id_year on zkPlan (zkSpReestr_ID, Year);
 

@@ -11,23 +11,6 @@ CREATE VIEW Kazna AS
                                    WHERE c.WorkName = 'Kazna_ID' AND c.Val ~ '^\s*-?\d+\s*$'
                                    ORDER BY c.ID LIMIT 1), -1);
 
--- Contracts of both tables with the payment register of their kind; columns added after the ones the
--- contracts' own view has, so that view keeps its shape.
-CREATE OR REPLACE VIEW AllArendaTableView AS
-  SELECT a.ID, a.Main_ID, a.Group_ID, a.Parent_ID, a.IsDopSogl, a.PredArenda_ID, a.SpState_ID, a.SpArDogType_ID,
-         a.DogNum, a.DogDat, a.BegDat, a.PlanEndDat, a.EndDat, a.FactEndDat, a.SpKBK_ID, a.SpUNPThreme_ID, a.SpBase_ID,
-         a.IsClosed, a.IsDel, a.LastAccess, 'N'::char(1) AS IsLand,
-         t.SpUNPReestr_ID, a.DeliveryDat
-    FROM Arenda a
-    LEFT JOIN SpArDogType t ON t.ID = a.SpArDogType_ID
-  UNION ALL
-  SELECT l.ID, l.Main_ID, l.Group_ID, l.Parent_ID, l.IsDopSogl, l.PredArenda_ID, l.SpState_ID, l.SpLArDogType_ID,
-         l.DogNum, l.DogDat, l.BegDat, l.PlanEndDat, l.EndDat, l.FactEndDat, l.SpKBK_ID, l.SpUNPThreme_ID, l.SpBase_ID,
-         l.IsClosed, l.IsDel, l.LastAccess, 'Y'::char(1),
-         t.SpUNPReestr_ID, l.DeliveryDat
-    FROM LArenda l
-    LEFT JOIN SpLArDogType t ON t.ID = l.SpLArDogType_ID;
-
 -- The same rows under the name the object card's lease columns read.
 CREATE VIEW AllArendaTableView_Table AS
   SELECT * FROM AllArendaTableView;

@@ -78,3 +78,57 @@ TEST(IntegrationViews, AttributesCarryKindAndValueOfTheirRow)
             "select sysSpAttributesKind_ID || '|' || Dat::date from sysAttributesView where Rec_ID = 90001 and Key_ID = 121"),
         "4|2024-05-01");
 }
+
+TEST(IntegrationViews, ContractListsJoinBothTablesAndTakeThePaymentRegister)
+{
+    PgTestDatabase db;
+    PgConn c = db.Connect();
+    // the kind's register unless the contract names its own; land contracts carry their accrual start
+    EXPECT_EQ(PgValue(c.get(), "select IsLand || '/' || SpUNPReestr_ID from AllArendaTableView where ID = 1 and IsLand = 'N'"),
+        "N/200");
+    PgExec(c.get(), "update Arenda set SpUNPReestr_ID = 220 where ID = 1");
+    EXPECT_EQ(PgValue(c.get(), "select SpUNPReestr_ID from AllArendaTableView where ID = 1 and IsLand = 'N'"), "220");
+    EXPECT_EQ(PgValue(c.get(),
+                  "select IsLand || '/' || SpUNPReestr_ID || '/' || NachPerBegDat::date from AllArendaTableView"
+                  " where ID = 700000001"),
+        "Y/210/2020-05-12");
+    EXPECT_EQ(PgValue(c.get(), "select count(*) from AllArendaTableView"),
+        PgValue(c.get(), "select (select count(*) from Arenda) + (select count(*) from LArenda)"));
+    // planned sums and coefficients of both tables, the land rows marked
+    const struct {
+        const char* View;
+        const char* Tables;
+    } unions[] = {{"AllArSumView", "ArSum/LArSum"}, {"AllKoefView", "Koef/LKoef"}};
+    for (const auto& u : unions) {
+        const std::string tables = u.Tables;
+        const std::string own = tables.substr(0, tables.find('/')), land = tables.substr(tables.find('/') + 1);
+        EXPECT_EQ(PgValue(c.get(),
+                      "select count(*) filter (where IsLand = 'N') || '/' || count(*) filter (where IsLand = 'Y') from "
+                          + std::string(u.View)),
+            PgValue(c.get(), "select (select count(*) from " + own + ") || '/' || (select count(*) from " + land + ")"))
+            << u.View;
+    }
+}
+
+TEST(IntegrationViews, OutsideRegisterLinksAreUniqueOnEachSideIgnoringCase)
+{
+    PgTestDatabase db;
+    PgConn c = db.Connect();
+    PgExec(c.get(),
+        "insert into GU_LinkedIDs (ID, TableName, ZEREV_ID, OLV_ID) values (1, 'Land', "
+        "'{0f8e3c2a-1b2c-4d5e-8f90-a1b2c3d4e5f6}', 200)");
+    const char* refused[] = {
+        // the same outside record in another case, and a second outside record for the same plot
+        "insert into GU_LinkedIDs (ID, TableName, ZEREV_ID, OLV_ID) values (2, 'Land', '{0F8E3C2A-1B2C-4D5E-8F90-A1B2C3D4E5F6}', "
+        "201)",
+        "insert into GU_LinkedIDs (ID, TableName, ZEREV_ID, OLV_ID) values (3, 'Land', '{11111111-1b2c-4d5e-8f90-a1b2c3d4e5f6}', "
+        "200)",
+    };
+    for (const char* sql : refused)
+        EXPECT_THROW(PgExec(c.get(), sql), std::runtime_error) << sql;
+    // another table may link the same ids
+    PgExec(c.get(),
+        "insert into GU_LinkedIDs (ID, TableName, ZEREV_ID, OLV_ID) values (4, 'LArenda', "
+        "'{0f8e3c2a-1b2c-4d5e-8f90-a1b2c3d4e5f6}', 200)");
+    EXPECT_EQ(PgValue(c.get(), "select count(*) from GU_LinkedIDs"), "2");
+}
