@@ -19,8 +19,8 @@ const TIndex& Index()
 {
     static const TIndex index = [] {
         TIndex ix;
-        for (const TCatalogueArea* area : { &AdminArea(), &ContractArea(), &ContractSumArea(), &ObjectArea(),
-                 &ObjectDetailArea(), &SubjectPaymentArea(), &ClaimQueueLandArea() }) {
+        for (const TCatalogueArea* area : {&AdminArea(), &ContractArea(), &ContractSumArea(), &ObjectArea(), &ObjectDetailArea(),
+                 &SubjectPaymentArea(), &ClaimQueueLandArea()}) {
             for (const TDataSetRow& row : area->DataSets) {
                 ix.DataSets.push_back(&row);
                 ix.ByName.emplace(QString::fromLatin1(row.Name).toUpper(), &row);

@@ -133,7 +133,7 @@ TCatalogueDataSets::TEntry& TCatalogueDataSets::Build(const TDataSetRow& row)
     struct TPop {
         std::vector<QString>& v;
         ~TPop() { v.pop_back(); }
-    } pop { FBuilding };
+    } pop {FBuilding};
 
     db::TDataSet* master = row.MasterDataSet ? &DataSet(Latin(row.MasterDataSet)) : nullptr;
     // a lookup into a dataset of this set builds it (lookups never point back at a detail)

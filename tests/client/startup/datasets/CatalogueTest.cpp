@@ -21,34 +21,34 @@ QString Latin(const char* s)
 // The provider a dataset is bound to: its name with "CDS" replaced by "Prov", a trailing "_" kept,
 // except for these.
 const std::map<QString, QString> kProviderExceptions = {
-    { "__PartsNaznCDS", "__PNaznProv" },
-    { "__PartsKoefCDS", "__PKoefProv" },
-    { "__PartsDescCDS", "__PDescProv" },
-    { "UserOperCDS_", "UserOperProv" },
-    { "PictCDS_", "PictProv" },
-    { "UPPJournalCDS", "UppJournalProv" },
-    { "IskCDS", "IskProv_" },
-    { "_IskEtapCardCDS", "IskEtapCardProv" },
-    { "_OwnerKaznaDLCDS", "_OwnerKznDLProv" },
-    { "_OwnerKaznaDOLCDS", "_OwnerKznDOLProv" },
-    { "_OwnerKaznaServitudeCDS", "_OwnerKznServitProv" },
-    { "CreateDocsInLinkCDS_", "CreateDocsInLinkProv" },
-    { "ArhDocsOutLinkCDS_", "ArhDocsOutLinkProv" },
-    { "DocCDS_", "DocsProv" },
-    { "ioLogObjCDS_", "ioLogObjProv" },
-    { "UnivarsalStoredProc", "UnivarsalStoredProcProv" },
-    { "SpMoreFieldsCDS", "cfgSpMoreFieldsProv" },
-    { "SpMoreFieldsItemsCDS", "cfgSpMoreFieldsItemsProv" },
-    { "SettingsCDS", "cfgSettingsProv" },
+    {"__PartsNaznCDS", "__PNaznProv"},
+    {"__PartsKoefCDS", "__PKoefProv"},
+    {"__PartsDescCDS", "__PDescProv"},
+    {"UserOperCDS_", "UserOperProv"},
+    {"PictCDS_", "PictProv"},
+    {"UPPJournalCDS", "UppJournalProv"},
+    {"IskCDS", "IskProv_"},
+    {"_IskEtapCardCDS", "IskEtapCardProv"},
+    {"_OwnerKaznaDLCDS", "_OwnerKznDLProv"},
+    {"_OwnerKaznaDOLCDS", "_OwnerKznDOLProv"},
+    {"_OwnerKaznaServitudeCDS", "_OwnerKznServitProv"},
+    {"CreateDocsInLinkCDS_", "CreateDocsInLinkProv"},
+    {"ArhDocsOutLinkCDS_", "ArhDocsOutLinkProv"},
+    {"DocCDS_", "DocsProv"},
+    {"ioLogObjCDS_", "ioLogObjProv"},
+    {"UnivarsalStoredProc", "UnivarsalStoredProcProv"},
+    {"SpMoreFieldsCDS", "cfgSpMoreFieldsProv"},
+    {"SpMoreFieldsItemsCDS", "cfgSpMoreFieldsItemsProv"},
+    {"SettingsCDS", "cfgSettingsProv"},
 };
 
 const std::set<QString> kWithoutProvider
-    = { "ParamsCDS", "LinkedReportsCDS", "AdmUserRightsTemplateCDS", "AdmReestrMDS", "AdmMenuMDS", "CacheConstMDS" };
+    = {"ParamsCDS", "LinkedReportsCDS", "AdmUserRightsTemplateCDS", "AdmReestrMDS", "AdmMenuMDS", "CacheConstMDS"};
 
 // Reference books of the reference-book module that lookups read; they are not datasets of this module.
 bool IsReferenceBookName(const QString& name)
 {
-    static const QStringList prefixes = { "Sp", "buhSp", "krSp", "zkSp", "sysSp", "UINSp" };
+    static const QStringList prefixes = {"Sp", "buhSp", "krSp", "zkSp", "sysSp", "UINSp"};
     for (const QString& p : prefixes)
         if (name.startsWith(p) && name.contains(QLatin1String("CDS")))
             return true;
@@ -73,7 +73,7 @@ TEST(Catalogue, CountsAndBindingOfTheModule)
     EXPECT_EQ(withProvider, 215);
     EXPECT_EQ(details, 61);
     // default (all rows), details, the paged lists, the rights datasets, the two blob lists
-    EXPECT_EQ(packets, (std::map<int, int> { { -1, 101 }, { 0, 57 }, { 64, 53 }, { 7, 5 }, { 1, 2 } }));
+    EXPECT_EQ(packets, (std::map<int, int> {{-1, 101}, {0, 57}, {64, 53}, {7, 5}, {1, 2}}));
 
     for (const TDataSetRow* r : CatalogueDataSets()) {
         const QString name = Latin(r->Name);
@@ -120,7 +120,8 @@ TEST(Catalogue, RowsAreConsistent)
                     QStringList read = SplitFieldNames(Latin(f.LookupKeyFields));
                     read << Latin(f.LookupResult);
                     for (const QString& k : read)
-                        EXPECT_TRUE(std::any_of(bf.begin(), bf.end(), [&](const TFieldRow& o) { return SameName(Latin(o.Name), k); }))
+                        EXPECT_TRUE(
+                            std::any_of(bf.begin(), bf.end(), [&](const TFieldRow& o) { return SameName(Latin(o.Name), k); }))
                             << b->Name << "." << k.toStdString();
                 }
             } else {
@@ -159,20 +160,20 @@ TEST(Catalogue, SampleFieldsAsListed)
         uint8_t Marks;
     };
     const Case cases[] = {
-        { "AppartCDS", 1, "HasChild", TFieldType::ftString, 1, 0, 0, TFieldKind::fkData, fmNotSentBack },
-        { "AppartCDS", 3, "S", TFieldType::ftBCD, 0, 18, 0, TFieldKind::fkData, fmNotSentBack },
-        { "AppartCDS", 4, "State", TFieldType::ftString, 32, 0, 0, TFieldKind::fkLookup, 0 },
-        { "rUsersCDS", 1, "ID", TFieldType::ftInteger, 0, 0, 0, TFieldKind::fkData, fmKey },
-        { "rUsersCDS", 36, "IsLocked", TFieldType::ftBoolean, 0, 0, 0, TFieldKind::fkData, 0 },
-        { "SpMenuCDS", 1, "ID", TFieldType::ftInteger, 0, 0, 0, TFieldKind::fkData, fmRequired },
-        { "DocCDS_", 16, "QADE_ID", TFieldType::ftGuid, 38, 0, 0, TFieldKind::fkData, 0 },
-        { "DocCDS_", 15, "Old_ID", TFieldType::ftInteger, 0, 0, 0, TFieldKind::fkInternalCalc, 0 },
-        { "OwnerKaznaCDS_", 27, "BalInSum", TFieldType::ftFMTBcd, 0, 20, 5, TFieldKind::fkData, fmNotSentBack },
-        { "SpReportsCDS", 3, "Body", TFieldType::ftBlob, 0, 0, 0, TFieldKind::fkData, 0 },
-        { "cfgSpTypeCDS", 1, "ID", TFieldType::ftInteger, 0, 0, 0, TFieldKind::fkData, fmKey | fmRequired },
-        { "UIPCDS", 1, "ID", TFieldType::ftAutoInc, 0, 0, 0, TFieldKind::fkData, 0 },
-        { "zkUserEtapReminderCDS", 1, "ID", TFieldType::ftLargeint, 0, 0, 0, TFieldKind::fkData, 0 },
-        { "ParamsCDS", 3, "Value", TFieldType::ftString, 1024, 0, 0, TFieldKind::fkData, 0 },
+        {"AppartCDS", 1, "HasChild", TFieldType::ftString, 1, 0, 0, TFieldKind::fkData, fmNotSentBack},
+        {"AppartCDS", 3, "S", TFieldType::ftBCD, 0, 18, 0, TFieldKind::fkData, fmNotSentBack},
+        {"AppartCDS", 4, "State", TFieldType::ftString, 32, 0, 0, TFieldKind::fkLookup, 0},
+        {"rUsersCDS", 1, "ID", TFieldType::ftInteger, 0, 0, 0, TFieldKind::fkData, fmKey},
+        {"rUsersCDS", 36, "IsLocked", TFieldType::ftBoolean, 0, 0, 0, TFieldKind::fkData, 0},
+        {"SpMenuCDS", 1, "ID", TFieldType::ftInteger, 0, 0, 0, TFieldKind::fkData, fmRequired},
+        {"DocCDS_", 16, "QADE_ID", TFieldType::ftGuid, 38, 0, 0, TFieldKind::fkData, 0},
+        {"DocCDS_", 15, "Old_ID", TFieldType::ftInteger, 0, 0, 0, TFieldKind::fkInternalCalc, 0},
+        {"OwnerKaznaCDS_", 27, "BalInSum", TFieldType::ftFMTBcd, 0, 20, 5, TFieldKind::fkData, fmNotSentBack},
+        {"SpReportsCDS", 3, "Body", TFieldType::ftBlob, 0, 0, 0, TFieldKind::fkData, 0},
+        {"cfgSpTypeCDS", 1, "ID", TFieldType::ftInteger, 0, 0, 0, TFieldKind::fkData, fmKey | fmRequired},
+        {"UIPCDS", 1, "ID", TFieldType::ftAutoInc, 0, 0, 0, TFieldKind::fkData, 0},
+        {"zkUserEtapReminderCDS", 1, "ID", TFieldType::ftLargeint, 0, 0, 0, TFieldKind::fkData, 0},
+        {"ParamsCDS", 3, "Value", TFieldType::ftString, 1024, 0, 0, TFieldKind::fkData, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.DataSet) + "." + c.Name);
@@ -277,7 +278,7 @@ TEST(Catalogue, EveryDataSetBuildsAndOpens)
             EXPECT_EQ(ds.IndexFieldNames(), Latin(r->IndexFieldNames));
         }
         if (r->Provider && !defs.empty())
-            server.AddProvider(Latin(r->Provider), TDataPacket { defs, {}, {} });
+            server.AddProvider(Latin(r->Provider), TDataPacket {defs, {}, {}});
     }
 
     // masters before details, so that a detail opens on an open master
@@ -316,7 +317,7 @@ TEST(Catalogue, LookupsResolveInsideAndOutside)
     states.FieldDefs().Add("ID", TFieldType::ftInteger);
     states.FieldDefs().Add("Name", TFieldType::ftString, 32);
     states.CreateDataSet();
-    states.AppendRecord({ int32_t(2), QStringLiteral("Актуальный") });
+    states.AppendRecord({int32_t(2), QStringLiteral("Актуальный")});
 
     TCatalogueDataSets sets(nullptr, [&](const QString& name) -> TDataSet* { return name == "SpStateCDS" ? &states : nullptr; });
     TDataSet& appart = sets.DataSet("AppartCDS");
