@@ -1,0 +1,81 @@
+#include "client/startup/datasets/Catalogue.h"
+
+#include "db/Field.h"
+
+#include <map>
+
+namespace ormel::client::datasets {
+
+namespace {
+
+struct TIndex {
+    std::vector<const TDataSetRow*> DataSets;
+    // by upper-case name
+    std::map<QString, const TDataSetRow*> ByName;
+    std::map<QString, std::span<const TFieldRow>> Fields;
+};
+
+const TIndex& Index()
+{
+    static const TIndex index = [] {
+        TIndex ix;
+        for (const TCatalogueArea* area : {&AdminArea(), &ContractArea(), &ContractSumArea(), &ObjectArea(), &ObjectDetailArea(),
+                 &SubjectPaymentArea(), &ClaimQueueLandArea()}) {
+            for (const TDataSetRow& row : area->DataSets) {
+                ix.DataSets.push_back(&row);
+                ix.ByName.emplace(QString::fromLatin1(row.Name).toUpper(), &row);
+            }
+            // the rows of a dataset are contiguous
+            const auto& fields = area->Fields;
+            size_t first = 0;
+            for (size_t i = 1; i <= fields.size(); ++i)
+                if (i == fields.size() || qstrcmp(fields[i].DataSet, fields[first].DataSet) != 0) {
+                    ix.Fields.emplace(QString::fromLatin1(fields[first].DataSet).toUpper(), fields.subspan(first, i - first));
+                    first = i;
+                }
+        }
+        return ix;
+    }();
+    return index;
+}
+
+} // namespace
+
+const std::vector<const TDataSetRow*>& CatalogueDataSets()
+{
+    return Index().DataSets;
+}
+
+const TDataSetRow* FindDataSetRow(const QString& name)
+{
+    const auto& byName = Index().ByName;
+    auto it = byName.find(name.toUpper());
+    return it == byName.end() ? nullptr : it->second;
+}
+
+std::span<const TFieldRow> FieldRows(const QString& dataSet)
+{
+    const auto& fields = Index().Fields;
+    auto it = fields.find(dataSet.toUpper());
+    return it == fields.end() ? std::span<const TFieldRow>() : it->second;
+}
+
+std::vector<TParamDefault> ParseParams(const char* params)
+{
+    std::vector<TParamDefault> r;
+    if (!params)
+        return r;
+    for (const QString& item : QString::fromLatin1(params).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        TParamDefault p;
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
+        p.Name = (eq < 0 ? item : item.left(eq)).trimmed();
+        if (eq >= 0) {
+            p.Default = item.mid(eq + 1).trimmed();
+            p.HasDefault = true;
+        }
+        r.push_back(std::move(p));
+    }
+    return r;
+}
+
+} // namespace ormel::client::datasets
