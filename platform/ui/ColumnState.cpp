@@ -3,8 +3,8 @@
 #include "core/OrmelError.h"
 
 #include <QDataStream>
-#include <QIODevice>
 #include <QHeaderView>
+#include <QIODevice>
 #include <algorithm>
 
 namespace ormel::ui {
@@ -37,8 +37,7 @@ const TColumnLayout* TGridLayout::Find(const QString& AFieldName) const
     return nullptr;
 }
 
-TGridLayout ColumnState::Capture(
-    const QHeaderView& AHeader, const TDataSetProxy& AProxy, int ALayoutVersion, bool AWithSummaries)
+TGridLayout ColumnState::Capture(const QHeaderView& AHeader, const TDataSetProxy& AProxy, int ALayoutVersion, bool AWithSummaries)
 {
     TGridLayout l;
     l.LayoutVersion = ALayoutVersion;
@@ -125,8 +124,8 @@ QByteArray ColumnState::Write(const TGridLayout& ALayout)
     out.setVersion(QDataStream::Qt_6_0);
     out << kMagic << kFormat << qint32(ALayout.LayoutVersion) << quint32(ALayout.Columns.size());
     for (const TColumnLayout& c : ALayout.Columns)
-        out << c.FieldName << qint32(c.VisualIndex) << qint32(c.Width) << c.Hidden << qint32(c.SortIndex)
-            << quint8(c.SortOrder) << qint32(c.GroupIndex);
+        out << c.FieldName << qint32(c.VisualIndex) << qint32(c.Width) << c.Hidden << qint32(c.SortIndex) << quint8(c.SortOrder)
+            << qint32(c.GroupIndex);
     out << ALayout.HasSummaries << quint32(ALayout.Summaries.size());
     for (const TSummaryLayout& s : ALayout.Summaries)
         out << s.FieldName << quint8(s.Kind);

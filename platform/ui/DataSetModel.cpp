@@ -159,8 +159,7 @@ QVariant TDataSetModel::data(const QModelIndex& AIndex, int ARole) const
             && (v.IsString() ? v.AsString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 : v.AsBoolean());
         return on ? Qt::Checked : Qt::Unchecked;
     }
-    case Qt::TextAlignmentRole:
-        return Factory(col).RightAligned() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    case Qt::TextAlignmentRole: return Factory(col).RightAligned() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case RecordIdRole: return static_cast<qulonglong>(RecordId(AIndex.row()));
     case FieldNameRole: return Field(col)->FieldName();
     default: return {};

@@ -123,7 +123,7 @@ void TDataSetProxy::SetSortColumns(std::vector<TSortColumn> AColumns)
 
 void TDataSetProxy::sort(int AColumn, Qt::SortOrder AOrder)
 {
-    SetSortColumns(AColumn < 0 ? std::vector<TSortColumn>{} : std::vector<TSortColumn>{{AColumn, AOrder}});
+    SetSortColumns(AColumn < 0 ? std::vector<TSortColumn> {} : std::vector<TSortColumn> {{AColumn, AOrder}});
 }
 
 void TDataSetProxy::SetRowFilter(TRowFilter AFilter)
@@ -214,8 +214,8 @@ void TDataSetProxy::Build()
         });
     }
     FRoot->Count = static_cast<int>(FRows.size());
-    FGroupColumns.erase(std::remove_if(FGroupColumns.begin(), FGroupColumns.end(),
-                            [&](int c) { return c < 0 || c >= FSource->columnCount(); }),
+    FGroupColumns.erase(
+        std::remove_if(FGroupColumns.begin(), FGroupColumns.end(), [&](int c) { return c < 0 || c >= FSource->columnCount(); }),
         FGroupColumns.end());
     BuildGroups(*FRoot, 0);
     Summarise(*FRoot);
@@ -323,8 +323,7 @@ QString TDataSetProxy::GroupText(const TGroup& g) const
 {
     const int col = FGroupColumns[size_t(g.Level)];
     const db::TField* f = FSource->Field(col);
-    QString text = (f ? f->DisplayLabel() : QString()) + QStringLiteral(" : ")
-        + FSource->Factory(col).DisplayText(f, g.Value);
+    QString text = (f ? f->DisplayLabel() : QString()) + QStringLiteral(" : ") + FSource->Factory(col).DisplayText(f, g.Value);
     QStringList sums;
     for (size_t i = 0; i < FSummaries.size(); ++i) {
         const db::TField* sf = FSource->Field(FSummaries[i].Column);
@@ -362,8 +361,8 @@ QModelIndex TDataSetProxy::mapFromSource(const QModelIndex& ASourceIndex) const
     const int pos = static_cast<int>(it - FRows.begin());
     TGroup* g = FRoot.get();
     while (!g->Subgroups.empty()) {
-        auto sub = std::upper_bound(g->Subgroups.begin(), g->Subgroups.end(), pos,
-            [](int p, const std::unique_ptr<TGroup>& s) { return p < s->First; });
+        auto sub = std::upper_bound(
+            g->Subgroups.begin(), g->Subgroups.end(), pos, [](int p, const std::unique_ptr<TGroup>& s) { return p < s->First; });
         g = std::prev(sub)->get();
     }
     return createIndex(pos - g->First, ASourceIndex.column(), g);

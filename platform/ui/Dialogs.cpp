@@ -59,10 +59,9 @@ QLabel* IconLabelOf(int code, int size, QWidget* parent)
 }
 } // namespace
 
-TOrmelTaskDialog::TOrmelTaskDialog(const QString& ATitle, const QString& AText, int AMainIcon,
-    const QStringList& AButtons, int ADefaultButton, const QString& AExpandedText, const QString& AExpandButtonCaption,
-    const QString& ACaption, const QString& AVerificationText, bool AVerificationChecked, int AFooterIcon,
-    const QString& AFooterText, QWidget* AParent)
+TOrmelTaskDialog::TOrmelTaskDialog(const QString& ATitle, const QString& AText, int AMainIcon, const QStringList& AButtons,
+    int ADefaultButton, const QString& AExpandedText, const QString& AExpandButtonCaption, const QString& ACaption,
+    const QString& AVerificationText, bool AVerificationChecked, int AFooterIcon, const QString& AFooterText, QWidget* AParent)
     : QDialog(AParent ? AParent : QApplication::activeWindow())
 {
     setWindowTitle(ACaption);
@@ -147,8 +146,8 @@ int ShowTaskMessageDlg(const QString& ATitle, const QString& AText, int AMainIco
 {
     const QString caption = ACaption.isEmpty() ? QGuiApplication::applicationDisplayName() : ACaption;
     const QString title = ATitle.isEmpty() ? DefaultTitleOfIcon(AMainIcon) : ATitle;
-    TOrmelTaskDialog dlg(title, AText, AMainIcon, AButtons, ADefaultButton, AExpandedText, AExpandButtonCaption,
-        caption, AVerificationText, AVerificationChecked && *AVerificationChecked, AFooterIcon, AFooterText);
+    TOrmelTaskDialog dlg(title, AText, AMainIcon, AButtons, ADefaultButton, AExpandedText, AExpandButtonCaption, caption,
+        AVerificationText, AVerificationChecked && *AVerificationChecked, AFooterIcon, AFooterText);
     dlg.exec();
     if (AVerificationChecked && dlg.VerificationCheck)
         *AVerificationChecked = dlg.VerificationCheck->isChecked();
@@ -165,8 +164,8 @@ void ShowPlainMessage(const QString& AText, const QString& ATitle, const QString
     ShowMessageOK(AText, miNone, ATitle, ACaption);
 }
 
-int MessageDlgButtons(const QString& AText, int AMainIcon, const QStringList& AButtons, int ADefaultButton,
-    const QString& ATitle, const QString& ACaption)
+int MessageDlgButtons(const QString& AText, int AMainIcon, const QStringList& AButtons, int ADefaultButton, const QString& ATitle,
+    const QString& ACaption)
 {
     return ShowTaskMessageDlg(ATitle, AText, AMainIcon, AButtons, ADefaultButton, {}, {}, ACaption);
 }

@@ -32,8 +32,8 @@ QString DefaultTitleOfIcon(int AMainIcon);
 
 class TOrmelTaskDialog : public QDialog {
 public:
-    TOrmelTaskDialog(const QString& ATitle, const QString& AText, int AMainIcon, const QStringList& AButtons,
-        int ADefaultButton, const QString& AExpandedText, const QString& AExpandButtonCaption, const QString& ACaption,
+    TOrmelTaskDialog(const QString& ATitle, const QString& AText, int AMainIcon, const QStringList& AButtons, int ADefaultButton,
+        const QString& AExpandedText, const QString& AExpandButtonCaption, const QString& ACaption,
         const QString& AVerificationText, bool AVerificationChecked, int AFooterIcon, const QString& AFooterText,
         QWidget* AParent = nullptr);
 

@@ -38,8 +38,8 @@ QMap<QString, TFormBuilder::TCreate>& Classes()
     return classes;
 }
 
-const QByteArray kBuilderProps[] = {"layout", "label", "row", "col", "rowSpan", "colSpan", "stretch", "DataSource",
-    "DataField", "tabTitle"};
+const QByteArray kBuilderProps[]
+    = {"layout", "label", "row", "col", "rowSpan", "colSpan", "stretch", "DataSource", "DataField", "tabTitle"};
 
 QVariant PropOf(const TComponentDesc& d, const char* name)
 {

@@ -37,8 +37,8 @@ struct TOrmelHooks {
     std::function<void(TOrmelCustomCardForm&, TDateTime& ATimeStamp, int& ALayoutID)> GlobalLoadDocksLayoutProc;
     std::function<void(TOrmelCustomCardForm&)> GlobalLoadPageControlsLayoutProc;
     std::function<void(TOrmelCustomCardForm&, TOrmelDockPanel&, const QString& AAlias)> GlobalInitDockPanelProc;
-    std::function<void(TOrmelPageControl&, TOrmelDesignTabSheet&, QString& ACaption, QString& AAlias, int& AIndex,
-        bool& ACanCreate)>
+    std::function<void(
+        TOrmelPageControl&, TOrmelDesignTabSheet&, QString& ACaption, QString& AAlias, int& AIndex, bool& ACanCreate)>
         GlobalCreateDesignPageProc;
     std::function<void(TOrmelDesignTabSheet&)> GlobalEditDesignTabProc;
     std::function<void(TOrmelDockPanel&, bool AActive)> GlobalDockPanelActivateProc;

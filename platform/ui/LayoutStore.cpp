@@ -12,8 +12,8 @@ namespace ormel::ui {
 
 namespace {
 // Another client may hold the file for a moment (two programs of one user, a profile on a share).
-const TSetting<int> kCfgAttempts{"Storage/CfgAttempts", 200, "Попыток чтения и записи файла настроек"};
-const TSetting<int> kCfgPauseMs{"Storage/CfgPauseMs", 20, "Пауза между попытками, мс"};
+const TSetting<int> kCfgAttempts {"Storage/CfgAttempts", 200, "Попыток чтения и записи файла настроек"};
+const TSetting<int> kCfgPauseMs {"Storage/CfgPauseMs", 20, "Пауза между попытками, мс"};
 
 template <typename F> bool WithRetries(F&& attempt)
 {

@@ -1,8 +1,8 @@
 // The value-kind factories and the one data-aware editor over them.
+#include "ui/DataEditor.h"
 #include "UiFixture.h"
 #include "core/OrmelError.h"
 #include "db/DataSource.h"
-#include "ui/DataEditor.h"
 #include "ui/LookupCombo.h"
 
 #include <QCheckBox>
@@ -66,8 +66,7 @@ TEST_F(DataEditorTest, KindsOfFieldsAndTheirTexts)
     more.Open();
     EXPECT_EQ(ValueKindOf(more.FieldByName("Note")), TValueKind::vkMemo);
     EXPECT_EQ(FactoryOf(TValueKind::vkMemo).DisplayText(nullptr, Variant("строка 1\nстрока 2")), "строка 1…");
-    EXPECT_EQ(FactoryOf(TValueKind::vkBlob).DisplayText(nullptr, Variant(QByteArray(3, 'x'))),
-        "(двоичные данные, 3 байт)");
+    EXPECT_EQ(FactoryOf(TValueKind::vkBlob).DisplayText(nullptr, Variant(QByteArray(3, 'x'))), "(двоичные данные, 3 байт)");
     EXPECT_EQ(FactoryOf(more.FieldByName("At")).DisplayText(nullptr, Variant(TDateTime::EncodeDateTime(2024, 1, 2, 13, 5))),
         "02.01.2024 13:05");
 }

@@ -3,7 +3,6 @@
 #include "ui/DataSetProxy.h"
 #include "ui/Hooks.h"
 
-
 using namespace ormel;
 using namespace ormel::ui;
 using ormel::test::TPremises;
@@ -80,8 +79,8 @@ TEST_F(DataSetModelTest, SortsByRussianCollationWithNullsFirst)
 TEST_F(DataSetModelTest, FiltersByPredicateAndSumsExactly)
 {
     TDataSetProxy proxy(&Model);
-    proxy.SetSummaries({{Col("Area"), TSummaryKind::skSum}, {Col("Rent"), TSummaryKind::skSum},
-        {Col("ID"), TSummaryKind::skCount}});
+    proxy.SetSummaries(
+        {{Col("Area"), TSummaryKind::skSum}, {Col("Rent"), TSummaryKind::skSum}, {Col("ID"), TSummaryKind::skCount}});
     EXPECT_EQ(proxy.FooterValue(Col("Area")).AsDecimal(), test::Dec("30.60").AsDecimal());
     EXPECT_EQ(proxy.FooterText(Col("Area")), "30,60");
     EXPECT_EQ(proxy.FooterText(Col("Rent")), "3\u00A0507,75");

@@ -1,6 +1,6 @@
 // The message dialog: default titles, buttons and answers, details, footer and the check box.
-#include "UiFixture.h"
 #include "ui/Dialogs.h"
+#include "UiFixture.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

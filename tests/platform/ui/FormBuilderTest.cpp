@@ -1,7 +1,7 @@
 // Windows from a component description: members by name, layout, data binding, refusals.
+#include "ui/FormBuilder.h"
 #include "UiFixture.h"
 #include "ui/DataEditor.h"
-#include "ui/FormBuilder.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -20,7 +20,8 @@ public:
     {
         static const std::vector<TComponentDesc> kComponents = {
             {"MainPanel", "QWidget", "", {{"layout", "form"}}},
-            {"NameEdit", "TOrmelDataEditor", "MainPanel", {{"label", "Наименование"}, {"DataSource", "DS"}, {"DataField", "Name"}}},
+            {"NameEdit", "TOrmelDataEditor", "MainPanel",
+                {{"label", "Наименование"}, {"DataSource", "DS"}, {"DataField", "Name"}}},
             {"AreaEdit", "TOrmelDataEditor", "MainPanel", {{"label", "Площадь"}, {"DataSource", "DS"}, {"DataField", "Area"}}},
             {"ButtonPanel", "QWidget", "", {{"layout", "h"}}},
             {"OkBtn", "QPushButton", "ButtonPanel", {{"text", "OK"}, {"minimumWidth", 90}}},
