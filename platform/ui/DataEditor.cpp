@@ -48,6 +48,8 @@ void TOrmelDataEditor::EnsureInner()
     FInnerField = Field();
     FInner = Factory().CreateWidget(this, Field());
     layout()->addWidget(FInner);
+    // as tall as its widget: a line stays a line, a memo may grow
+    setSizePolicy(QSizePolicy::Preferred, FInner->sizePolicy().verticalPolicy());
     setFocusProxy(FInner);
     FInner->installEventFilter(this);
     Factory().ConnectEdited(FInner, [this] { UserEdited(); });

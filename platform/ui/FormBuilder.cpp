@@ -94,9 +94,12 @@ void TFormBuilder::Build(const std::vector<TComponentDesc>& AComponents)
         }
         if (const QVariant l = PropOf(d, "layout"); l.isValid()) {
             const QString kind = l.toString();
-            if (kind == QLatin1String("form"))
-                new QFormLayout(w);
-            else if (kind == QLatin1String("grid"))
+            if (kind == QLatin1String("form")) {
+                // rows keep their height and stay at the top; captions line up with their editors
+                auto* form = new QFormLayout(w);
+                form->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
+                form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            } else if (kind == QLatin1String("grid"))
                 new QGridLayout(w);
             else if (kind == QLatin1String("h"))
                 new QHBoxLayout(w);

@@ -78,6 +78,29 @@ TOrmelGridDBTableView::TOrmelGridDBTableView(QWidget* AParent)
             OnSortingChanged();
     });
     connect(FProxy.get(), &QAbstractItemModel::modelReset, this, [this] { AfterReset(); });
+    FModel->OnCursorMoved = [this] { ShowCursor(); };
+}
+
+void TOrmelGridDBTableView::ShowCursor()
+{
+    const int row = FModel->CurrentRow();
+    const QModelIndex i = row < 0 ? QModelIndex() : FProxy->mapFromSource(FModel->index(row, 0));
+    if (i == currentIndex().siblingAtColumn(0))
+        return;
+    FFollowing = true;
+    setCurrentIndex(i);
+    FFollowing = false;
+}
+
+void TOrmelGridDBTableView::currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious)
+{
+    QTreeView::currentChanged(ACurrent, APrevious);
+    if (FFollowing)
+        return;
+    const int row = FProxy->SourceRow(ACurrent);
+    db::TDataSet* ds = DataSet();
+    if (row >= 0 && ds && ds->Active() && ds->RecNo() != row + 1)
+        ds->SetRecNo(row + 1);
 }
 
 TOrmelGridDBTableView::~TOrmelGridDBTableView()
@@ -117,6 +140,7 @@ void TOrmelGridDBTableView::AfterReset()
         header()->setSortIndicator(-1, Qt::AscendingOrder);
     else
         header()->setSortIndicator(s[0].Column, s[0].Order);
+    ShowCursor();
     if (OnLayoutChanged)
         OnLayoutChanged();
 }

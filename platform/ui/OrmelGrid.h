@@ -54,8 +54,13 @@ public:
 
     void ExpandGroups();
 
+protected:
+    void currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious) override;
+
 private:
     void AfterReset();
+    void ShowCursor(); // the dataset's current record becomes the grid's current row
+    bool FFollowing = false;
     std::unique_ptr<TDataSetModel> FModel;
     std::unique_ptr<TDataSetProxy> FProxy;
     QByteArray FDefaultColumnSettings;

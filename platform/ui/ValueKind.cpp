@@ -172,7 +172,13 @@ protected:
         }
         return Variant(d);
     }
-    QString EditText(const Variant& v) const override { return Exact(v).ToString(QLatin1Char(',')); }
+    QString EditText(const Variant& v) const override
+    {
+        // money as it is written: two decimals, more only when there are more
+        if (FCurrency)
+            return db::FormatFloat(QStringLiteral("0.00##"), v.AsDecimal());
+        return Exact(v).ToString(QLatin1Char(','));
+    }
 
 private:
     static Decimal Exact(const Variant& v)
@@ -331,7 +337,12 @@ public:
 class TBlobFactory : public TValueKindFactory {
 public:
     TValueKind Kind() const override { return TValueKind::vkBlob; }
-    QWidget* CreateWidget(QWidget* AParent, const TField*) const override { return new QLabel(AParent); }
+    QWidget* CreateWidget(QWidget* AParent, const TField*) const override
+    {
+        auto* l = new QLabel(AParent);
+        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        return l;
+    }
     Variant WidgetValue(const QWidget* w) const override
     {
         const QVariant v = w->property("ormelBytes");
@@ -347,7 +358,7 @@ public:
     QString DisplayText(const TField*, const Variant& v) const override
     {
         if (v.IsEmptyOrNull())
-            return {};
+            return QStringLiteral("(нет)");
         return QStringLiteral("(двоичные данные, %1 байт)").arg(v.AsBytes().size());
     }
 };

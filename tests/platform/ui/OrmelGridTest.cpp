@@ -1,8 +1,8 @@
 // The grid: stored layouts through the storage hooks, the design layout, grouping and the helpers.
+#include "ui/OrmelGrid.h"
 #include "UiFixture.h"
 #include "ui/Dialogs.h"
 #include "ui/LayoutStore.h"
-#include "ui/OrmelGrid.h"
 
 #include <QHeaderView>
 #include <QLabel>
