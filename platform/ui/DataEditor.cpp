@@ -1,0 +1,145 @@
+#include "ui/DataEditor.h"
+
+#include "core/OrmelError.h"
+#include "ui/Dialogs.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+
+namespace ormel::ui {
+
+TOrmelDataEditor::TOrmelDataEditor(QWidget* AParent, std::optional<TValueKind> AKind)
+    : QWidget(AParent)
+    , FKind(AKind)
+    , FKindFixed(AKind.has_value())
+{
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    FLink.OnDataChange = [this] { ShowFieldValue(); };
+    FLink.OnActiveChange = [this] {
+        UpdateReadOnly();
+        ShowFieldValue();
+    };
+    FLink.OnEditingChange = [this] { UpdateReadOnly(); };
+    FLink.OnUpdateData = [this] { UpdateData(); };
+    if (FKind)
+        EnsureInner();
+}
+
+TOrmelDataEditor::~TOrmelDataEditor()
+{
+    FLink.OnDataChange = nullptr;
+    FLink.OnActiveChange = nullptr;
+    FLink.OnEditingChange = nullptr;
+    FLink.OnUpdateData = nullptr;
+}
+
+void TOrmelDataEditor::EnsureInner()
+{
+    // the widget is made for the field it edits (its size, decimals, list); a new field makes it again
+    if (FInner && FInnerField == Field())
+        return;
+    if (FInner) {
+        delete FInner;
+        FInner = nullptr;
+    }
+    if (!FKindFixed)
+        FKind = Field() ? ValueKindOf(*Field()) : TValueKind::vkText;
+    FInnerField = Field();
+    FInner = Factory().CreateWidget(this, Field());
+    layout()->addWidget(FInner);
+    // as tall as its widget: a line stays a line, a memo may grow
+    setSizePolicy(QSizePolicy::Preferred, FInner->sizePolicy().verticalPolicy());
+    setFocusProxy(FInner);
+    FInner->installEventFilter(this);
+    Factory().ConnectEdited(FInner, [this] { UserEdited(); });
+    InnerCreated();
+    UpdateReadOnly();
+}
+
+db::TField* TOrmelDataEditor::TargetField() const
+{
+    db::TField* f = Field();
+    if (f && f->Lookup() && f->DataSet())
+        return f->DataSet()->FindField(f->KeyFields());
+    return f;
+}
+
+Variant TOrmelDataEditor::FieldValue() const
+{
+    db::TField* f = TargetField();
+    return f && f->DataSet() && f->DataSet()->Active() ? f->Value() : Variant::Null();
+}
+
+void TOrmelDataEditor::ShowFieldValue()
+{
+    if (FStartingEdit)
+        return; // the user's typing stays
+    EnsureInner();
+    FShowing = true;
+    Factory().SetWidgetValue(FInner, FieldValue());
+    FShowing = false;
+}
+
+void TOrmelDataEditor::SetReadOnly(bool v)
+{
+    FReadOnly = v;
+    UpdateReadOnly();
+}
+
+void TOrmelDataEditor::UpdateReadOnly()
+{
+    if (!FInner)
+        return;
+    db::TField* f = TargetField();
+    const bool ro = FReadOnly || !f || f->ReadOnly() || !FLink.Active() || !f->DataSet()->CanModify();
+    Factory().SetWidgetReadOnly(FInner, ro);
+}
+
+void TOrmelDataEditor::UserEdited()
+{
+    if (FShowing)
+        return;
+    FStartingEdit = true;
+    const bool editing = !FReadOnly && FLink.Edit();
+    FStartingEdit = false;
+    if (editing)
+        FLink.Modify();
+    else
+        ShowFieldValue();
+}
+
+Variant TOrmelDataEditor::EditValue() const
+{
+    return FInner ? Factory().WidgetValue(FInner) : Variant::Null();
+}
+
+void TOrmelDataEditor::UpdateData()
+{
+    if (!FLink.Modified())
+        return;
+    if (db::TField* f = TargetField())
+        f->SetValue(EditValue());
+    FLink.Reset();
+}
+
+void TOrmelDataEditor::FinishEditing()
+{
+    if (FLink.Modified() && FLink.Editing())
+        FLink.DataSet()->UpdateRecord();
+}
+
+bool TOrmelDataEditor::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == FInner && e->type() == QEvent::FocusOut) {
+        try {
+            FinishEditing();
+        } catch (const EOrmelError& err) {
+            ShowErrorMsg(err.Message(), {});
+        } catch (const EAbort&) {
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+} // namespace ormel::ui

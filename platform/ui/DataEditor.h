@@ -1,0 +1,62 @@
+#pragma once
+// The one data-aware editor: a widget of a value kind (ValueKind.h) bound to a field through a data
+// source's field link. It shows the field of the current record, puts the dataset into edit when the
+// user types (when the source allows), writes its value into the field when the dataset asks for
+// pending values (Post, UpdateRecord) or the editor loses the focus, and is read-only while the field
+// or the dataset cannot be changed. The TOrmelDB* editors are this class with a fixed kind.
+#include "db/DataSource.h"
+#include "ui/ValueKind.h"
+
+#include <QWidget>
+#include <optional>
+
+namespace ormel::ui {
+
+class TOrmelDataEditor : public QWidget {
+public:
+    // AKind none: the kind of the bound field, chosen when the field is found.
+    explicit TOrmelDataEditor(QWidget* AParent = nullptr, std::optional<TValueKind> AKind = std::nullopt);
+    ~TOrmelDataEditor() override;
+
+    db::TDataSource* DataSource() const { return FLink.DataSource(); }
+    void SetDataSource(db::TDataSource* v) { FLink.SetDataSource(v); }
+    const QString& DataField() const { return FLink.FieldName(); }
+    void SetDataField(const QString& v) { FLink.SetFieldName(v); }
+    db::TField* Field() const { return FLink.Field(); }
+
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool v);
+    TValueKind Kind() const { return FKind.value_or(TValueKind::vkText); }
+    QWidget* InnerWidget() const { return FInner; }
+    bool Modified() const { return FLink.Modified(); }
+
+    Variant EditValue() const; // what the widget holds now (raises for text that is no value)
+    // Writes a pending value into the field now (the form does it before it closes).
+    void FinishEditing();
+
+protected:
+    // The field the value is written to: the bound one, or for a lookup field its key field.
+    virtual db::TField* TargetField() const;
+    // The value shown for the field of the current record.
+    virtual Variant FieldValue() const;
+    virtual void ShowFieldValue();
+    // The widget was made for the kind; editors with their own look set it up here.
+    virtual void InnerCreated() { }
+    bool eventFilter(QObject* o, QEvent* e) override;
+    const TValueKindFactory& Factory() const { return FactoryOf(Kind()); }
+
+private:
+    void EnsureInner();
+    void UserEdited();
+    void UpdateData();
+    void UpdateReadOnly();
+
+    db::TFieldDataLink FLink;
+    std::optional<TValueKind> FKind;
+    QWidget* FInner = nullptr;
+    db::TField* FInnerField = nullptr;
+    bool FKindFixed;
+    bool FReadOnly = false, FShowing = false, FStartingEdit = false;
+};
+
+} // namespace ormel::ui

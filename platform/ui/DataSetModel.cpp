@@ -1,0 +1,183 @@
+#include "ui/DataSetModel.h"
+
+#include "db/DataSet.h"
+
+namespace ormel::ui {
+
+class TDataSetModel::TLink : public db::TDataLink {
+public:
+    explicit TLink(TDataSetModel& m)
+        : FModel(m)
+    {
+    }
+
+protected:
+    void ActiveChanged() override { FModel.Rebuild(); }
+    void DataSetChanged() override { FModel.Rebuild(); }
+    void LayoutChanged() override { FModel.Rebuild(); }
+    void DataSetScrolled(int) override
+    {
+        if (FModel.OnCursorMoved)
+            FModel.OnCursorMoved();
+    }
+    void RecordChanged(db::TField*) override { FModel.RecordChanged(); }
+
+private:
+    TDataSetModel& FModel;
+};
+
+TDataSetModel::TDataSetModel(db::TDataSet* ADataSet, QObject* AParent)
+    : QAbstractTableModel(AParent)
+    , FLink(std::make_unique<TLink>(*this))
+{
+    FLink->SetDataSource(&FSource);
+    SetDataSet(ADataSet);
+}
+
+TDataSetModel::~TDataSetModel()
+{
+    FLink->SetDataSource(nullptr);
+}
+
+void TDataSetModel::SetDataSet(db::TDataSet* ADataSet)
+{
+    FSource.SetDataSet(ADataSet);
+    Rebuild();
+}
+
+void TDataSetModel::Rebuild()
+{
+    beginResetModel();
+    FColumns.clear();
+    FFactories.clear();
+    if (db::TDataSet* ds = DataSet(); ds && ds->Active())
+        for (db::TField* f : ds->Fields())
+            if (f->Visible()) {
+                FColumns.push_back(f);
+                FFactories.push_back(&FactoryOf(*f));
+            }
+    endResetModel();
+}
+
+void TDataSetModel::RecordChanged()
+{
+    const int row = CurrentRow();
+    if (row >= 0 && !FColumns.empty())
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+int TDataSetModel::rowCount(const QModelIndex& AParent) const
+{
+    if (AParent.isValid() || FColumns.empty())
+        return 0;
+    return static_cast<int>(DataSet()->VisibleRecords().size());
+}
+
+int TDataSetModel::columnCount(const QModelIndex& AParent) const
+{
+    return AParent.isValid() ? 0 : static_cast<int>(FColumns.size());
+}
+
+db::TField* TDataSetModel::Field(int AColumn) const
+{
+    return AColumn >= 0 && AColumn < static_cast<int>(FColumns.size()) ? FColumns[size_t(AColumn)] : nullptr;
+}
+
+int TDataSetModel::ColumnOfField(const QString& AFieldName) const
+{
+    for (size_t i = 0; i < FColumns.size(); ++i)
+        if (FColumns[i]->FieldName().compare(AFieldName, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+db::TRecordId TDataSetModel::RecordId(int ARow) const
+{
+    const auto& rows = DataSet()->VisibleRecords();
+    return ARow >= 0 && ARow < static_cast<int>(rows.size()) ? rows[size_t(ARow)] : db::kNoRecord;
+}
+
+Variant TDataSetModel::Value(int ARow, int AColumn) const
+{
+    db::TField* f = Field(AColumn);
+    const db::TRecordId id = RecordId(ARow);
+    if (!f || id == db::kNoRecord)
+        return Variant::Null();
+    db::TDataSet* ds = DataSet();
+    // the record being edited shows what the user typed so far
+    if ((ds->State() == db::dsEdit) && ds->CurrentRecordId() == id)
+        return f->Value();
+    return ds->RecordValue(id, *f);
+}
+
+QString TDataSetModel::DisplayText(int ARow, int AColumn) const
+{
+    return Factory(AColumn).DisplayText(Field(AColumn), Value(ARow, AColumn));
+}
+
+int TDataSetModel::CurrentRow() const
+{
+    db::TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return -1;
+    return ds->RecNo() - 1;
+}
+
+namespace {
+QVariant ToQVariant(const Variant& v)
+{
+    switch (v.Type()) {
+    case VarType::Empty:
+    case VarType::Null: return {};
+    case VarType::Boolean: return v.AsBoolean();
+    case VarType::Int32: return v.AsInteger();
+    case VarType::Int64: return static_cast<qlonglong>(v.AsInt64());
+    case VarType::Double: return v.AsFloat();
+    case VarType::DateTime: return v.AsDateTime().ToQDateTime();
+    case VarType::Bytes: return v.AsBytes();
+    default: return v.AsString();
+    }
+}
+} // namespace
+
+QVariant TDataSetModel::data(const QModelIndex& AIndex, int ARole) const
+{
+    if (!AIndex.isValid())
+        return {};
+    const int col = AIndex.column();
+    switch (ARole) {
+    case Qt::DisplayRole:
+        if (Factory(col).Kind() == TValueKind::vkFlag)
+            return {};
+        return DisplayText(AIndex.row(), col);
+    case Qt::EditRole: return ToQVariant(Value(AIndex.row(), col));
+    case Qt::CheckStateRole: {
+        if (Factory(col).Kind() != TValueKind::vkFlag)
+            return {};
+        const Variant v = Value(AIndex.row(), col);
+        const bool on = !v.IsEmptyOrNull()
+            && (v.IsString() ? v.AsString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 : v.AsBoolean());
+        return on ? Qt::Checked : Qt::Unchecked;
+    }
+    case Qt::TextAlignmentRole: return Factory(col).RightAligned() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    case RecordIdRole: return static_cast<qulonglong>(RecordId(AIndex.row()));
+    case FieldNameRole: return Field(col)->FieldName();
+    default: return {};
+    }
+}
+
+QVariant TDataSetModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
+{
+    if (AOrientation != Qt::Horizontal)
+        return {};
+    db::TField* f = Field(ASection);
+    if (!f)
+        return {};
+    if (ARole == Qt::DisplayRole)
+        return f->DisplayLabel();
+    if (ARole == FieldNameRole)
+        return f->FieldName();
+    return {};
+}
+
+} // namespace ormel::ui

@@ -1,0 +1,53 @@
+#pragma once
+// The one item model over a dataset, for every grid and tree list: a row per visible record in the
+// dataset's order, a column per visible field. Nothing is copied: each value is read from the record
+// store when the view asks, and the text comes from the field's value-kind factory. Opening the model
+// costs nothing per row; a change of the dataset resets it, a change of the current record repaints
+// that row.
+#include "db/DataSource.h"
+#include "ui/ValueKind.h"
+
+#include <QAbstractTableModel>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ormel::ui {
+
+class TDataSetModel : public QAbstractTableModel {
+public:
+    enum : int { ValueRole = Qt::UserRole + 1, RecordIdRole, FieldNameRole };
+
+    explicit TDataSetModel(db::TDataSet* ADataSet = nullptr, QObject* AParent = nullptr);
+    ~TDataSetModel() override;
+
+    db::TDataSet* DataSet() const { return FSource.DataSet(); }
+    void SetDataSet(db::TDataSet* ADataSet);
+    db::TDataSource& DataSource() { return FSource; }
+
+    int rowCount(const QModelIndex& AParent = {}) const override;
+    int columnCount(const QModelIndex& AParent = {}) const override;
+    QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override;
+    QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole = Qt::DisplayRole) const override;
+
+    db::TField* Field(int AColumn) const;
+    int ColumnOfField(const QString& AFieldName) const; // letter case ignored; -1 when none
+    db::TRecordId RecordId(int ARow) const;
+    Variant Value(int ARow, int AColumn) const;
+    QString DisplayText(int ARow, int AColumn) const;
+    int CurrentRow() const; // the row of the dataset's current record, -1 when none
+    const TValueKindFactory& Factory(int AColumn) const { return *FFactories[size_t(AColumn)]; }
+
+    std::function<void()> OnCursorMoved;
+
+private:
+    class TLink;
+    void Rebuild();
+    void RecordChanged();
+    std::unique_ptr<TLink> FLink;
+    db::TDataSource FSource;
+    std::vector<db::TField*> FColumns;
+    std::vector<const TValueKindFactory*> FFactories;
+};
+
+} // namespace ormel::ui

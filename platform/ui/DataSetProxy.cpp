@@ -1,0 +1,445 @@
+#include "ui/DataSetProxy.h"
+
+#include "db/Field.h"
+#include "ui/Hooks.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace ormel::ui {
+
+// A running summary: exact for integers, money and decimals, as users expect of totals.
+struct TDataSetProxy::TAccum {
+    Int128 Mantissa = 0;
+    int Scale = 0;
+    double Float = 0;
+    bool AnyFloat = false, AnyMoney = false, AnyDecimal = false;
+    int Count = 0;
+    Variant Min, Max;
+
+    void Add(const Variant& v, const TDataSetProxy& p)
+    {
+        if (v.IsEmptyOrNull())
+            return;
+        ++Count;
+        if (Min.IsEmpty() || p.CompareValues(v, Min) < 0)
+            Min = v;
+        if (Max.IsEmpty() || p.CompareValues(v, Max) > 0)
+            Max = v;
+        if (!v.IsNumeric())
+            return;
+        if (v.Type() == VarType::Double) {
+            AnyFloat = true;
+            Float += v.AsFloat();
+            return;
+        }
+        AnyMoney = AnyMoney || v.Type() == VarType::Currency;
+        AnyDecimal = AnyDecimal || v.Type() == VarType::Decimal;
+        const Decimal d = v.Type() == VarType::Currency ? Decimal::FromCurrency(v.AsCurrency()) : v.AsDecimal();
+        Int128 m = d.Mantissa();
+        for (; Scale < d.Scale(); ++Scale)
+            Mantissa *= 10;
+        for (int s = d.Scale(); s < Scale; ++s)
+            m *= 10;
+        Mantissa += m;
+    }
+    Variant Sum() const
+    {
+        if (Count == 0)
+            return Variant::Null();
+        if (AnyFloat)
+            return Variant(Float + Decimal(Mantissa, Scale).ToDouble());
+        if (AnyDecimal)
+            return Variant(Decimal(Mantissa, Scale));
+        if (AnyMoney) {
+            Currency c;
+            if (Decimal(Mantissa, Scale).TryToCurrency(c))
+                return Variant(c);
+            return Variant(Decimal(Mantissa, Scale));
+        }
+        return Variant(static_cast<int64_t>(Mantissa));
+    }
+    Variant Result(TSummaryKind k) const
+    {
+        switch (k) {
+        case TSummaryKind::skSum: return Sum();
+        case TSummaryKind::skCount: return Variant(Count);
+        case TSummaryKind::skMin: return Count ? Min : Variant::Null();
+        case TSummaryKind::skMax: return Count ? Max : Variant::Null();
+        case TSummaryKind::skAverage: {
+            if (Count == 0)
+                return Variant::Null();
+            const Variant s = Sum();
+            if (s.Type() == VarType::Double)
+                return Variant(s.AsFloat() / Count);
+            return Variant(Decimal::FromDouble(s.AsDecimal().ToDouble() / Count, Scale + 4).Normalized());
+        }
+        }
+        return Variant::Null();
+    }
+};
+
+struct TDataSetProxy::TGroup {
+    TGroup* Parent = nullptr;
+    int RowInParent = 0;
+    int Level = -1; // -1: the root of all records
+    Variant Value;
+    int First = 0, Count = 0; // the group's records in FRows
+    std::vector<std::unique_ptr<TGroup>> Subgroups;
+    std::vector<Variant> Totals; // one per summary item
+};
+
+TDataSetProxy::TDataSetProxy(TDataSetModel* ASource, QObject* AParent)
+    : QAbstractItemModel(AParent)
+    , FSource(ASource)
+    , FRoot(std::make_unique<TGroup>())
+    , FCollator(QLocale(QLocale::Russian, QLocale::Russia))
+{
+    FCollator.setCaseSensitivity(Qt::CaseInsensitive);
+    connect(FSource, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(FSource, &QAbstractItemModel::modelReset, this, [this] {
+        Build();
+        endResetModel();
+    });
+    connect(FSource, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& tl, const QModelIndex& br) {
+        for (int r = tl.row(); r <= br.row(); ++r) {
+            const QModelIndex a = mapFromSource(FSource->index(r, tl.column()));
+            const QModelIndex b = mapFromSource(FSource->index(r, br.column()));
+            if (a.isValid())
+                emit dataChanged(a, b);
+        }
+    });
+    connect(FSource, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+    Build();
+}
+
+TDataSetProxy::~TDataSetProxy() = default;
+
+void TDataSetProxy::SetSortColumns(std::vector<TSortColumn> AColumns)
+{
+    FSort = std::move(AColumns);
+    Rebuild();
+}
+
+void TDataSetProxy::sort(int AColumn, Qt::SortOrder AOrder)
+{
+    SetSortColumns(AColumn < 0 ? std::vector<TSortColumn> {} : std::vector<TSortColumn> {{AColumn, AOrder}});
+}
+
+void TDataSetProxy::SetRowFilter(TRowFilter AFilter)
+{
+    FFilter = std::move(AFilter);
+    Rebuild();
+}
+
+void TDataSetProxy::SetGroupColumns(std::vector<int> AColumns)
+{
+    FGroupColumns = std::move(AColumns);
+    Rebuild();
+    if (FGroupColumns.empty())
+        return;
+    if (OnGroupingChanged)
+        OnGroupingChanged(*this);
+    else if (!NotUseGlobalGroupingProc && Hooks().GlobalGroupingChangedProc)
+        Hooks().GlobalGroupingChangedProc(*this);
+}
+
+void TDataSetProxy::SetSummaries(std::vector<TSummaryItem> AItems)
+{
+    FSummaries = std::move(AItems);
+    Rebuild();
+}
+
+void TDataSetProxy::ClearAll()
+{
+    FSort.clear();
+    FGroupColumns.clear();
+    FSummaries.clear();
+    FFilter = nullptr;
+    Rebuild();
+}
+
+void TDataSetProxy::Rebuild()
+{
+    beginResetModel();
+    Build();
+    endResetModel();
+}
+
+int TDataSetProxy::CompareValues(const Variant& a, const Variant& b) const
+{
+    const bool an = a.IsEmptyOrNull(), bn = b.IsEmptyOrNull();
+    if (an || bn)
+        return an == bn ? 0 : an ? -1 : 1;
+    if (a.IsString() && b.IsString())
+        return FCollator.compare(a.Get<QString>(), b.Get<QString>());
+    return Variant::Compare(a, b);
+}
+
+void TDataSetProxy::Build()
+{
+    FRows.clear();
+    FRoot = std::make_unique<TGroup>();
+    const int n = FSource->rowCount();
+    FRows.reserve(size_t(n));
+    for (int r = 0; r < n; ++r)
+        if (!FFilter || FFilter(r))
+            FRows.push_back(r);
+
+    // grouped columns lead the order (in their own sort direction when also sorted), then the sort
+    std::vector<TSortColumn> keys;
+    for (int g : FGroupColumns) {
+        auto it = std::find_if(FSort.begin(), FSort.end(), [g](const TSortColumn& s) { return s.Column == g; });
+        keys.push_back({g, it == FSort.end() ? Qt::AscendingOrder : it->Order});
+    }
+    for (const TSortColumn& s : FSort)
+        if (std::find(FGroupColumns.begin(), FGroupColumns.end(), s.Column) == FGroupColumns.end())
+            keys.push_back(s);
+    keys.erase(std::remove_if(keys.begin(), keys.end(),
+                   [&](const TSortColumn& k) { return k.Column < 0 || k.Column >= FSource->columnCount(); }),
+        keys.end());
+    if (!keys.empty()) {
+        // each key read once per record, not once per comparison
+        std::vector<std::vector<Variant>> values(keys.size(), std::vector<Variant>(size_t(n)));
+        for (size_t k = 0; k < keys.size(); ++k)
+            for (int r : FRows)
+                values[k][size_t(r)] = FSource->Value(r, keys[k].Column);
+        std::stable_sort(FRows.begin(), FRows.end(), [&](int a, int b) {
+            for (size_t k = 0; k < keys.size(); ++k) {
+                const int c = CompareValues(values[k][size_t(a)], values[k][size_t(b)]);
+                if (c != 0)
+                    return keys[k].Order == Qt::AscendingOrder ? c < 0 : c > 0;
+            }
+            return false;
+        });
+    }
+    FRoot->Count = static_cast<int>(FRows.size());
+    FGroupColumns.erase(
+        std::remove_if(FGroupColumns.begin(), FGroupColumns.end(), [&](int c) { return c < 0 || c >= FSource->columnCount(); }),
+        FGroupColumns.end());
+    BuildGroups(*FRoot, 0);
+    Summarise(*FRoot);
+}
+
+void TDataSetProxy::BuildGroups(TGroup& AGroup, size_t ALevel)
+{
+    if (ALevel >= FGroupColumns.size())
+        return;
+    const int col = FGroupColumns[ALevel];
+    int start = AGroup.First;
+    const int end = AGroup.First + AGroup.Count;
+    while (start < end) {
+        auto g = std::make_unique<TGroup>();
+        g->Parent = &AGroup;
+        g->RowInParent = static_cast<int>(AGroup.Subgroups.size());
+        g->Level = static_cast<int>(ALevel);
+        g->Value = FSource->Value(FRows[size_t(start)], col);
+        int stop = start + 1;
+        while (stop < end && CompareValues(FSource->Value(FRows[size_t(stop)], col), g->Value) == 0)
+            ++stop;
+        g->First = start;
+        g->Count = stop - start;
+        BuildGroups(*g, ALevel + 1);
+        AGroup.Subgroups.push_back(std::move(g));
+        start = stop;
+    }
+}
+
+void TDataSetProxy::Summarise(TGroup& AGroup)
+{
+    AGroup.Totals.clear();
+    for (const TSummaryItem& s : FSummaries) {
+        TAccum acc;
+        if (s.Column >= 0 && s.Column < FSource->columnCount())
+            for (int i = AGroup.First; i < AGroup.First + AGroup.Count; ++i)
+                acc.Add(FSource->Value(FRows[size_t(i)], s.Column), *this);
+        AGroup.Totals.push_back(acc.Result(s.Kind));
+    }
+    for (auto& g : AGroup.Subgroups)
+        Summarise(*g);
+}
+
+TDataSetProxy::TGroup* TDataSetProxy::GroupOf(const QModelIndex& AIndex) const
+{
+    if (!AIndex.isValid())
+        return FRoot.get();
+    auto* parent = static_cast<TGroup*>(AIndex.internalPointer());
+    if (parent->Subgroups.empty() || AIndex.row() >= static_cast<int>(parent->Subgroups.size()))
+        return nullptr;
+    return parent->Subgroups[size_t(AIndex.row())].get();
+}
+
+bool TDataSetProxy::IsGroupRow(const QModelIndex& AIndex) const
+{
+    return AIndex.isValid() && GroupOf(AIndex) != nullptr;
+}
+
+Variant TDataSetProxy::GroupValue(const QModelIndex& AGroupRow) const
+{
+    const TGroup* g = AGroupRow.isValid() ? GroupOf(AGroupRow) : nullptr;
+    return g ? g->Value : Variant::Null();
+}
+
+int TDataSetProxy::GroupRecordCount(const QModelIndex& AGroupRow) const
+{
+    const TGroup* g = GroupOf(AGroupRow);
+    return g ? g->Count : 0;
+}
+
+Variant TDataSetProxy::GroupSummary(const QModelIndex& AGroupRow, int AColumn) const
+{
+    const TGroup* g = GroupOf(AGroupRow);
+    if (!g)
+        return Variant::Null();
+    for (size_t i = 0; i < FSummaries.size(); ++i)
+        if (FSummaries[i].Column == AColumn)
+            return g->Totals[i];
+    return Variant::Null();
+}
+
+Variant TDataSetProxy::FooterValue(int AColumn) const
+{
+    return GroupSummary({}, AColumn);
+}
+
+QString TDataSetProxy::SummaryText(int AColumn, TSummaryKind AKind, const Variant& AValue) const
+{
+    if (AValue.IsEmptyOrNull())
+        return {};
+    if (AKind == TSummaryKind::skCount)
+        return QString::number(AValue.AsInteger());
+    return FSource->Factory(AColumn).DisplayText(FSource->Field(AColumn), AValue);
+}
+
+QString TDataSetProxy::FooterText(int AColumn) const
+{
+    for (size_t i = 0; i < FSummaries.size(); ++i)
+        if (FSummaries[i].Column == AColumn)
+            return SummaryText(AColumn, FSummaries[i].Kind, FRoot->Totals[i]);
+    return {};
+}
+
+QString TDataSetProxy::GroupText(const TGroup& g) const
+{
+    const int col = FGroupColumns[size_t(g.Level)];
+    const db::TField* f = FSource->Field(col);
+    QString text = (f ? f->DisplayLabel() : QString()) + QStringLiteral(" : ") + FSource->Factory(col).DisplayText(f, g.Value);
+    QStringList sums;
+    for (size_t i = 0; i < FSummaries.size(); ++i) {
+        const db::TField* sf = FSource->Field(FSummaries[i].Column);
+        const QString v = SummaryText(FSummaries[i].Column, FSummaries[i].Kind, g.Totals[i]);
+        if (sf && !v.isEmpty())
+            sums << sf->DisplayLabel() + QStringLiteral(" = ") + v;
+    }
+    text += QStringLiteral(" (%1").arg(g.Count);
+    if (!sums.isEmpty())
+        text += QStringLiteral("; ") + sums.join(QStringLiteral("; "));
+    return text + QLatin1Char(')');
+}
+
+int TDataSetProxy::SourceRow(const QModelIndex& AIndex) const
+{
+    if (!AIndex.isValid() || IsGroupRow(AIndex))
+        return -1;
+    auto* parent = static_cast<TGroup*>(AIndex.internalPointer());
+    return FRows[size_t(parent->First + AIndex.row())];
+}
+
+QModelIndex TDataSetProxy::mapToSource(const QModelIndex& AIndex) const
+{
+    const int r = SourceRow(AIndex);
+    return r < 0 ? QModelIndex() : FSource->index(r, AIndex.column());
+}
+
+QModelIndex TDataSetProxy::mapFromSource(const QModelIndex& ASourceIndex) const
+{
+    if (!ASourceIndex.isValid())
+        return {};
+    const auto it = std::find(FRows.begin(), FRows.end(), ASourceIndex.row());
+    if (it == FRows.end())
+        return {};
+    const int pos = static_cast<int>(it - FRows.begin());
+    TGroup* g = FRoot.get();
+    while (!g->Subgroups.empty()) {
+        auto sub = std::upper_bound(
+            g->Subgroups.begin(), g->Subgroups.end(), pos, [](int p, const std::unique_ptr<TGroup>& s) { return p < s->First; });
+        g = std::prev(sub)->get();
+    }
+    return createIndex(pos - g->First, ASourceIndex.column(), g);
+}
+
+QModelIndex TDataSetProxy::index(int ARow, int AColumn, const QModelIndex& AParent) const
+{
+    if (ARow < 0 || AColumn < 0 || AColumn >= columnCount())
+        return {};
+    TGroup* g = GroupOf(AParent);
+    if (!g || (AParent.isValid() && AParent.column() != 0))
+        return {};
+    const int rows = g->Subgroups.empty() ? g->Count : static_cast<int>(g->Subgroups.size());
+    return ARow < rows ? createIndex(ARow, AColumn, g) : QModelIndex();
+}
+
+QModelIndex TDataSetProxy::parent(const QModelIndex& AChild) const
+{
+    if (!AChild.isValid())
+        return {};
+    auto* p = static_cast<TGroup*>(AChild.internalPointer());
+    if (p == FRoot.get())
+        return {};
+    return createIndex(p->RowInParent, 0, p->Parent);
+}
+
+int TDataSetProxy::rowCount(const QModelIndex& AParent) const
+{
+    if (AParent.isValid() && AParent.column() != 0)
+        return 0;
+    const TGroup* g = GroupOf(AParent);
+    if (!g)
+        return 0;
+    return g->Subgroups.empty() ? g->Count : static_cast<int>(g->Subgroups.size());
+}
+
+int TDataSetProxy::columnCount(const QModelIndex&) const
+{
+    return FSource->columnCount();
+}
+
+QVariant TDataSetProxy::data(const QModelIndex& AIndex, int ARole) const
+{
+    if (!AIndex.isValid())
+        return {};
+    if (const TGroup* g = GroupOf(AIndex)) {
+        switch (ARole) {
+        case GroupRowRole: return true;
+        case GroupLevelRole: return g->Level;
+        case Qt::DisplayRole: {
+            if (AIndex.column() == 0)
+                return GroupText(*g);
+            for (size_t i = 0; i < FSummaries.size(); ++i)
+                if (FSummaries[i].Column == AIndex.column())
+                    return SummaryText(AIndex.column(), FSummaries[i].Kind, g->Totals[i]);
+            return {};
+        }
+        default: return {};
+        }
+    }
+    if (ARole == GroupRowRole)
+        return false;
+    return FSource->data(mapToSource(AIndex), ARole);
+}
+
+QVariant TDataSetProxy::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
+{
+    return FSource->headerData(ASection, AOrientation, ARole);
+}
+
+Qt::ItemFlags TDataSetProxy::flags(const QModelIndex& AIndex) const
+{
+    if (!AIndex.isValid())
+        return Qt::NoItemFlags;
+    if (IsGroupRow(AIndex))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return FSource->flags(mapToSource(AIndex));
+}
+
+} // namespace ormel::ui

@@ -1,0 +1,92 @@
+#include "ui/LookupCombo.h"
+
+#include "db/DataSet.h"
+
+namespace ormel::ui {
+
+namespace {
+QVariant ToQVariant(const Variant& v)
+{
+    return v.IsEmptyOrNull() ? QVariant() : QVariant(v.AsString());
+}
+} // namespace
+
+TLookupCombo::TLookupCombo(QWidget* AParent)
+    : QComboBox(AParent)
+{
+    setEditable(false);
+}
+
+void TLookupCombo::SetList(db::TDataSet* AListDataSet, const QString& AKeyField, const QString& AListField)
+{
+    FList = AListDataSet;
+    FKeyField = AKeyField;
+    FListField = AListField;
+    FLoaded = false;
+    ShowKeyOnly();
+}
+
+void TLookupCombo::LoadList()
+{
+    FLoaded = true;
+    const QSignalBlocker block(this);
+    clear();
+    addItem(QString(), QVariant()); // no value
+    if (FList && FList->Active()) {
+        db::TField* key = FList->FindField(FKeyField);
+        db::TField* text = FList->FindField(FListField);
+        if (key && text)
+            for (db::TRecordId id : FList->VisibleRecords())
+                addItem(FList->RecordValue(id, *text).AsString(), ToQVariant(FList->RecordValue(id, *key)));
+    }
+    setCurrentIndex(qMax(0, findData(ToQVariant(FKey))));
+}
+
+Variant TLookupCombo::Key() const
+{
+    if (!FLoaded)
+        return FKey;
+    const QVariant d = currentData();
+    if (!d.isValid())
+        return Variant::Null();
+    // the key keeps the list's own type
+    if (FList && FList->Active())
+        if (db::TField* key = FList->FindField(FKeyField))
+            for (db::TRecordId id : FList->VisibleRecords()) {
+                const Variant v = FList->RecordValue(id, *key);
+                if (v.AsString() == d.toString())
+                    return v;
+            }
+    return Variant(d.toString());
+}
+
+void TLookupCombo::SetKey(const Variant& AKey)
+{
+    FKey = AKey.IsEmpty() ? Variant::Null() : AKey;
+    if (FLoaded) {
+        const QSignalBlocker block(this);
+        setCurrentIndex(qMax(0, findData(ToQVariant(FKey))));
+    } else
+        ShowKeyOnly();
+}
+
+void TLookupCombo::ShowKeyOnly()
+{
+    const QSignalBlocker block(this);
+    clear();
+    if (FKey.IsEmptyOrNull() || !FList || !FList->Active())
+        return;
+    const Variant text = FList->Lookup(FKeyField, FKey, FListField);
+    addItem(text.AsString(), ToQVariant(FKey));
+}
+
+void TLookupCombo::showPopup()
+{
+    if (FReadOnly)
+        return;
+    if (!FLoaded)
+        LoadList();
+    QComboBox::showPopup();
+}
+
+} // namespace ormel::ui

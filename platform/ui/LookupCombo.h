@@ -1,0 +1,38 @@
+#pragma once
+// The widget of a lookup by key: a drop-down list of another dataset's records, its value the key of
+// the chosen one. It shows the text of its value without reading the list; the list is read the first
+// time it drops down, so a card with many lookups opens without walking their reference books.
+#include "core/Variant.h"
+
+#include <QComboBox>
+
+namespace ormel::db {
+class TDataSet;
+}
+
+namespace ormel::ui {
+
+class TLookupCombo : public QComboBox {
+public:
+    explicit TLookupCombo(QWidget* AParent = nullptr);
+
+    void SetList(db::TDataSet* AListDataSet, const QString& AKeyField, const QString& AListField);
+    db::TDataSet* ListDataSet() const { return FList; }
+    bool ListLoaded() const { return FLoaded; }
+    void LoadList(); // reads the list now (the drop-down does it by itself)
+
+    Variant Key() const;
+    void SetKey(const Variant& AKey);
+    void SetReadOnly(bool v) { FReadOnly = v; }
+
+    void showPopup() override;
+
+private:
+    void ShowKeyOnly();
+    db::TDataSet* FList = nullptr;
+    QString FKeyField, FListField;
+    Variant FKey;
+    bool FLoaded = false, FReadOnly = false;
+};
+
+} // namespace ormel::ui

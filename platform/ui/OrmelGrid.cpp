@@ -1,0 +1,367 @@
+#include "ui/OrmelGrid.h"
+
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "ui/Dialogs.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace ormel::ui {
+
+// The summaries under their columns.
+class TGridFooter : public QWidget {
+public:
+    explicit TGridFooter(TOrmelGridDBTableView* AView, QWidget* AParent)
+        : QWidget(AParent)
+        , FView(AView)
+    {
+        setFixedHeight(fontMetrics().height() + 8);
+        QHeaderView* h = AView->header();
+        connect(h, &QHeaderView::sectionResized, this, [this] { update(); });
+        connect(h, &QHeaderView::sectionMoved, this, [this] { update(); });
+        connect(AView->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+        connect(&AView->DataController(), &QAbstractItemModel::modelReset, this, [this] { update(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().mid().color());
+        p.drawLine(0, 0, width(), 0);
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(palette().text().color());
+        QHeaderView* h = FView->header();
+        const int left = FView->viewport()->geometry().left();
+        const TDataSetProxy& proxy = FView->DataController();
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c))
+                continue;
+            const QString text = proxy.FooterText(c);
+            if (text.isEmpty())
+                continue;
+            const QRect r(left + h->sectionViewportPosition(c) + 4, 0, h->sectionSize(c) - 8, height());
+            const bool right = proxy.Source()->Factory(c).RightAligned();
+            p.drawText(r, Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), text);
+        }
+    }
+
+private:
+    TOrmelGridDBTableView* FView;
+};
+
+TOrmelGridDBTableView::TOrmelGridDBTableView(QWidget* AParent)
+    : QTreeView(AParent)
+    , FModel(std::make_unique<TDataSetModel>())
+    , FProxy(std::make_unique<TDataSetProxy>(FModel.get()))
+{
+    setModel(FProxy.get());
+    setUniformRowHeights(true);
+    setAlternatingRowColors(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setRootIsDecorated(false);
+    setSortingEnabled(false);
+    header()->setSectionsMovable(true);
+    header()->setSortIndicatorShown(true);
+    header()->setSectionsClickable(true);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int c) {
+        const auto& s = FProxy->SortColumns();
+        const bool asc = s.size() == 1 && s[0].Column == c && s[0].Order == Qt::AscendingOrder;
+        FProxy->sort(c, asc ? Qt::DescendingOrder : Qt::AscendingOrder);
+        if (OnSortingChanged)
+            OnSortingChanged();
+    });
+    connect(FProxy.get(), &QAbstractItemModel::modelReset, this, [this] { AfterReset(); });
+    FModel->OnCursorMoved = [this] { ShowCursor(); };
+}
+
+void TOrmelGridDBTableView::ShowCursor()
+{
+    const int row = FModel->CurrentRow();
+    const QModelIndex i = row < 0 ? QModelIndex() : FProxy->mapFromSource(FModel->index(row, 0));
+    if (i == currentIndex().siblingAtColumn(0))
+        return;
+    FFollowing = true;
+    setCurrentIndex(i);
+    FFollowing = false;
+}
+
+void TOrmelGridDBTableView::currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious)
+{
+    QTreeView::currentChanged(ACurrent, APrevious);
+    if (FFollowing)
+        return;
+    const int row = FProxy->SourceRow(ACurrent);
+    db::TDataSet* ds = DataSet();
+    if (row >= 0 && ds && ds->Active() && ds->RecNo() != row + 1)
+        ds->SetRecNo(row + 1);
+}
+
+TOrmelGridDBTableView::~TOrmelGridDBTableView()
+{
+    setModel(nullptr);
+}
+
+void TOrmelGridDBTableView::SetDataSet(db::TDataSet* ADataSet)
+{
+    FModel->SetDataSet(ADataSet);
+}
+
+db::TDataSet* TOrmelGridDBTableView::DataSet() const
+{
+    return FModel->DataSet();
+}
+
+void TOrmelGridDBTableView::AfterReset()
+{
+    const bool grouped = !FProxy->GroupColumns().empty();
+    setRootIsDecorated(grouped);
+    if (grouped) {
+        // a group row is one line across the grid, as its text says what the group holds
+        std::function<void(const QModelIndex&)> span = [&](const QModelIndex& parent) {
+            for (int r = 0; r < FProxy->rowCount(parent); ++r) {
+                const QModelIndex i = FProxy->index(r, 0, parent);
+                if (!FProxy->IsGroupRow(i))
+                    return;
+                setFirstColumnSpanned(r, parent, true);
+                span(i);
+            }
+        };
+        span({});
+    }
+    const auto& s = FProxy->SortColumns();
+    if (s.empty())
+        header()->setSortIndicator(-1, Qt::AscendingOrder);
+    else
+        header()->setSortIndicator(s[0].Column, s[0].Order);
+    ShowCursor();
+    if (OnLayoutChanged)
+        OnLayoutChanged();
+}
+
+void TOrmelGridDBTableView::ExpandGroups()
+{
+    expandAll();
+}
+
+void TOrmelGridDBTableView::Loaded()
+{
+    FDefaultColumnSettings = ColumnState::Write(ColumnState::Capture(*header(), *FProxy, LayoutVersion, true));
+}
+
+void TOrmelGridDBTableView::RestoreDefaultColumnSettings()
+{
+    if (!FDefaultColumnSettings.isEmpty())
+        ColumnState::Apply(ColumnState::Read(FDefaultColumnSettings), *header(), *FProxy);
+}
+
+bool TOrmelGridDBTableView::ColumnAvailable(int AColumn) const
+{
+    return std::find(FUnavailable.begin(), FUnavailable.end(), AColumn) == FUnavailable.end();
+}
+
+void TOrmelGridDBTableView::SetColumnAvailable(int AColumn, bool AAllowed)
+{
+    std::erase(FUnavailable, AColumn);
+    if (!AAllowed)
+        FUnavailable.push_back(AColumn);
+}
+
+bool TOrmelGridDBTableView::ColumnFilterable(int AColumn) const
+{
+    return ColumnFiltering && (!header()->isSectionHidden(AColumn) || ColumnAvailable(AColumn));
+}
+
+bool TOrmelGridProperties::NotUseGlobalGroupingProc() const
+{
+    return FOwner.ActiveView()->DataController().NotUseGlobalGroupingProc;
+}
+
+void TOrmelGridProperties::SetNotUseGlobalGroupingProc(bool v)
+{
+    FOwner.ActiveView()->DataController().NotUseGlobalGroupingProc = v;
+}
+
+void TOrmelGridProperties::StoreCustomGrid(TOrmelGridDBTableView* AGridView, const QString& AStorageName)
+{
+    if (AStorageName.isEmpty() || !AGridView || (!OnStoreToStorage && !Hooks().GlobalStoreToStorageProc))
+        return;
+    // without filter and summary: those belong to the design
+    QByteArray stream = ColumnState::Write(
+        ColumnState::Capture(*AGridView->header(), AGridView->DataController(), AGridView->LayoutVersion, false));
+    if (OnStoreToStorage)
+        OnStoreToStorage(&FOwner, AStorageName, stream);
+    else
+        Hooks().GlobalStoreToStorageProc(AStorageName, stream, skGrid);
+}
+
+void TOrmelGridProperties::RestoreCustomGrid(TOrmelGridDBTableView* AGridView, const QString& AStorageName)
+{
+    FInRestoringGrid = true;
+    struct TReset {
+        bool& F;
+        ~TReset() { F = false; }
+    } reset {FInRestoringGrid};
+    if (AStorageName.isEmpty() || !AGridView || (!OnRestoreFromStorage && !Hooks().GlobalRestoreFromStorageProc))
+        return;
+    QByteArray stream;
+    if (OnRestoreFromStorage)
+        OnRestoreFromStorage(&FOwner, AStorageName, stream);
+    else
+        Hooks().GlobalRestoreFromStorageProc(AStorageName, stream, skGrid);
+    if (stream.isEmpty())
+        return;
+    TGridLayout layout;
+    try {
+        layout = ColumnState::Read(stream);
+    } catch (const EOrmelError&) {
+        // a layout of the original program or a damaged one: the grid keeps what it has
+        ShowErrorMsg(QStringLiteral("Не удалось восстановить настройки таблицы"));
+        return;
+    }
+    ColumnState::Apply(layout, *AGridView->header(), AGridView->DataController());
+}
+
+void TOrmelGridProperties::StoreCurrentGrid()
+{
+    StoreCustomGrid(FOwner.ActiveView(), StorageName);
+}
+
+void TOrmelGridProperties::RestoreCurrentGrid(bool AFromDefault)
+{
+    if (!AFromDefault) {
+        RestoreCustomGrid(FOwner.ActiveView(), StorageName);
+        return;
+    }
+    FIsRestoringDefault = true;
+    try {
+        FOwner.ActiveView()->RestoreDefaultColumnSettings();
+    } catch (...) {
+        FIsRestoringDefault = false;
+        throw;
+    }
+    FIsRestoringDefault = false;
+}
+
+TOrmelGrid::TOrmelGrid(QWidget* AParent)
+    : QWidget(AParent)
+    , FProperties(*this)
+    , FView(new TOrmelGridDBTableView(this))
+    , FFooter(new TGridFooter(FView, this))
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(FView, 1);
+    lay->addWidget(FFooter);
+    FFooter->setVisible(false);
+    FView->OnLayoutChanged = [this] {
+        FFooter->setVisible(FView->FooterVisible);
+        FFooter->update();
+    };
+}
+
+TOrmelGrid::~TOrmelGrid()
+{
+    if (FProperties.AutoStore) {
+        try {
+            FProperties.StoreCurrentGrid();
+        } catch (const std::exception&) {
+            // a layout that cannot be saved must not stop the window from closing
+        }
+    }
+}
+
+QWidget* TOrmelGrid::Footer() const
+{
+    return FFooter;
+}
+
+void TOrmelGrid::BeginUpdate()
+{
+    if (FUpdateCount++ == 0)
+        FView->setUpdatesEnabled(false);
+}
+
+void TOrmelGrid::EndUpdate()
+{
+    if (FUpdateCount > 0 && --FUpdateCount == 0)
+        FView->setUpdatesEnabled(true);
+}
+
+bool EndGridUpdates(TOrmelGrid& AGrid)
+{
+    while (AGrid.UpdateLocked())
+        AGrid.EndUpdate();
+    return false;
+}
+
+void ResetGridView(TOrmelGridDBTableView& AView)
+{
+    try {
+        TDataSetProxy& p = AView.DataController();
+        for (int c : p.GroupColumns())
+            AView.header()->setSectionHidden(c, false);
+        if (!p.GroupColumns().empty())
+            p.SetGroupColumns({});
+        if (!p.SortColumns().empty() && !AView.OnSortingChanged)
+            p.SetSortColumns({});
+        if (p.HasRowFilter())
+            p.SetRowFilter(nullptr);
+        AView.GroupByBoxVisible = false;
+        AView.FooterVisible = false;
+        if (AView.OnLayoutChanged)
+            AView.OnLayoutChanged();
+    } catch (const std::exception&) {
+    }
+}
+
+void AdjustViewToGridMode(TOrmelGridDBTableView& AView)
+{
+    if (AView.GridMode)
+        ResetGridView(AView);
+    else
+        AView.ColumnFiltering = true;
+}
+
+QString GetColumnFieldName(TOrmelGridDBTableView& AView, int AColumn)
+{
+    db::TField* f = AView.Model().Field(AColumn);
+    if (!f)
+        return {};
+    return f->Lookup() ? f->KeyFields() : f->FieldName();
+}
+
+void SetColumnAvailable(TOrmelGridDBTableView& AView, int AColumn, bool AAllowed, bool AShowNow)
+{
+    AView.SetColumnAvailable(AColumn, AAllowed);
+    if (!AAllowed)
+        AView.header()->setSectionHidden(AColumn, true);
+    else if (AShowNow)
+        AView.header()->setSectionHidden(AColumn, false);
+}
+
+int FindColumnIndexByFieldName(TOrmelGridDBTableView& AView, const QString& AFieldName)
+{
+    const QString wanted = AFieldName.toUpper();
+    for (int c = 0; c < AView.Model().columnCount(); ++c)
+        if (AView.Model().Field(c)->FieldName().toUpper() == wanted)
+            return c;
+    return -1;
+}
+
+void EnableGridIncSearch(TOrmelGridDBTableView& AView, int AKey)
+{
+    // control, Windows and function keys among the virtual-key codes do not start a search
+    if (AKey <= 47 || (AKey >= 91 && AKey <= 95) || (AKey >= 112 && AKey <= 135))
+        return;
+    AView.IncSearch = true;
+}
+
+} // namespace ormel::ui

@@ -1,0 +1,131 @@
+#pragma once
+// The grid of register lists, journals and detail tables: a view over a dataset through the one model
+// and proxy (sorting, grouping with group rows, a footer with summaries), the design layout kept so the
+// user can return to it, and the user's layout stored and restored under a storage name through the
+// form-settings stores (kind 1).
+#include "ui/ColumnState.h"
+#include "ui/Hooks.h"
+
+#include <QTreeView>
+#include <QWidget>
+
+namespace ormel::db {
+class TDataSet;
+}
+
+namespace ormel::ui {
+
+class TOrmelGrid;
+
+// Loads or saves one layout by name: the grid's own handlers instead of the storage hooks.
+using TRestoreStorageEvent = std::function<void(QObject* ASender, const QString& AName, QByteArray& AStream)>;
+using TStoreStorageEvent = std::function<void(QObject* ASender, const QString& AName, QByteArray& AStream)>;
+
+// The table view bound to a dataset; its columns are the visible fields.
+class TOrmelGridDBTableView : public QTreeView {
+public:
+    explicit TOrmelGridDBTableView(QWidget* AParent = nullptr);
+    ~TOrmelGridDBTableView() override;
+
+    void SetDataSet(db::TDataSet* ADataSet);
+    db::TDataSet* DataSet() const;
+    TDataSetModel& Model() { return *FModel; }
+    TDataSetProxy& DataController() { return *FProxy; }
+    const TDataSetProxy& DataController() const { return *FProxy; }
+
+    // Ends the design: the layout now is the one RestoreDefaultColumnSettings returns to.
+    void Loaded();
+    void RestoreDefaultColumnSettings();
+    const QByteArray& DefaultColumnSettings() const { return FDefaultColumnSettings; }
+
+    int LayoutVersion = 1;
+    bool FooterVisible = false;
+    bool GroupByBoxVisible = false;
+    bool ColumnFiltering = false;
+    bool IncSearch = false;
+    bool GridMode = false; // records are fetched by pages from the server
+    std::function<void()> OnSortingChanged; // set: the data controller sorts by itself
+
+    // Whether the user may show a column; a column that may not be shown is hidden and not filtered.
+    bool ColumnAvailable(int AColumn) const;
+    void SetColumnAvailable(int AColumn, bool AAllowed);
+    bool ColumnFilterable(int AColumn) const;
+    std::function<void()> OnLayoutChanged; // footer and group box follow
+
+    void ExpandGroups();
+
+protected:
+    void currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious) override;
+
+private:
+    void AfterReset();
+    void ShowCursor(); // the dataset's current record becomes the grid's current row
+    bool FFollowing = false;
+    std::unique_ptr<TDataSetModel> FModel;
+    std::unique_ptr<TDataSetProxy> FProxy;
+    QByteArray FDefaultColumnSettings;
+    std::vector<int> FUnavailable;
+};
+
+class TOrmelGridProperties {
+public:
+    explicit TOrmelGridProperties(TOrmelGrid& AOwner)
+        : FOwner(AOwner)
+    {
+    }
+    QString StorageName;
+    bool AutoRestore = true;
+    bool AutoStore = true;
+    // this grid does not call the program-wide grouping hook
+    bool NotUseGlobalGroupingProc() const;
+    void SetNotUseGlobalGroupingProc(bool v);
+    TRestoreStorageEvent OnRestoreFromStorage;
+    TStoreStorageEvent OnStoreToStorage;
+
+    void StoreCustomGrid(TOrmelGridDBTableView* AGridView, const QString& AStorageName);
+    void RestoreCustomGrid(TOrmelGridDBTableView* AGridView, const QString& AStorageName);
+    void StoreCurrentGrid();
+    void RestoreCurrentGrid(bool AFromDefault);
+    bool InRestoringGrid() const { return FInRestoringGrid; }
+    bool IsRestoringDefault() const { return FIsRestoringDefault; }
+
+private:
+    TOrmelGrid& FOwner;
+    bool FInRestoringGrid = false, FIsRestoringDefault = false;
+};
+
+class TGridFooter;
+
+class TOrmelGrid : public QWidget {
+public:
+    explicit TOrmelGrid(QWidget* AParent = nullptr);
+    ~TOrmelGrid() override;
+
+    TOrmelGridDBTableView* ActiveView() const { return FView; }
+    TOrmelGridProperties& OrmelProperties() { return FProperties; }
+    QWidget* Footer() const;
+
+    // Grid updates: BeginUpdate nests; EndGridUpdates ends all of them.
+    void BeginUpdate();
+    void EndUpdate();
+    bool UpdateLocked() const { return FUpdateCount > 0; }
+    friend bool EndGridUpdates(TOrmelGrid& AGrid);
+
+private:
+    TOrmelGridProperties FProperties;
+    TOrmelGridDBTableView* FView;
+    TGridFooter* FFooter;
+    int FUpdateCount = 0;
+};
+
+// Grid helpers of the register lists.
+bool EndGridUpdates(TOrmelGrid& AGrid); // false, always
+void AdjustViewToGridMode(TOrmelGridDBTableView& AView);
+void ResetGridView(TOrmelGridDBTableView& AView);
+// The column's field name as the dataset writes it; for a lookup field its key fields.
+QString GetColumnFieldName(TOrmelGridDBTableView& AView, int AColumn);
+void SetColumnAvailable(TOrmelGridDBTableView& AView, int AColumn, bool AAllowed, bool AShowNow);
+int FindColumnIndexByFieldName(TOrmelGridDBTableView& AView, const QString& AFieldName);
+void EnableGridIncSearch(TOrmelGridDBTableView& AView, int AKey);
+
+} // namespace ormel::ui

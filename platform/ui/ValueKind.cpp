@@ -1,0 +1,415 @@
+#include "ui/ValueKind.h"
+
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "db/FieldFormat.h"
+#include "ui/LookupCombo.h"
+
+#include <QCheckBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <array>
+
+namespace ormel::ui {
+
+using db::TField;
+
+TValueKind ValueKindOf(const TField& AField)
+{
+    if (AField.Lookup())
+        return TValueKind::vkLookup;
+    switch (AField.DataType()) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftAutoInc: return TValueKind::vkInteger;
+    case TFieldType::ftFloat:
+    case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd: return TValueKind::vkFixed;
+    case TFieldType::ftCurrency: return TValueKind::vkCurrency;
+    case TFieldType::ftDate: return TValueKind::vkDate;
+    case TFieldType::ftTime:
+    case TFieldType::ftDateTime:
+    case TFieldType::ftTimeStamp: return TValueKind::vkDateTime;
+    case TFieldType::ftBoolean: return TValueKind::vkFlag;
+    case TFieldType::ftMemo:
+    case TFieldType::ftWideMemo: return TValueKind::vkMemo;
+    case TFieldType::ftBlob:
+    case TFieldType::ftGraphic:
+    case TFieldType::ftBytes:
+    case TFieldType::ftVarBytes:
+    case TFieldType::ftDataSet: return TValueKind::vkBlob;
+    default: return TValueKind::vkText;
+    }
+}
+
+namespace {
+
+[[noreturn]] void BadValue(const QString& text)
+{
+    throw EOrmelError(QStringLiteral("'%1' не является допустимым значением").arg(text));
+}
+
+QString Formatted(const TField* f, const QString& fallback, const Decimal& v)
+{
+    return db::FormatFloat(f && !f->DisplayFormat().isEmpty() ? f->DisplayFormat() : fallback, v);
+}
+
+// The kinds typed into a line: text, numbers, dates.
+class TLineFactory : public TValueKindFactory {
+public:
+    QWidget* CreateWidget(QWidget* AParent, const TField* AField) const override
+    {
+        auto* e = new QLineEdit(AParent);
+        Setup(e, AField);
+        return e;
+    }
+    Variant WidgetValue(const QWidget* w) const override
+    {
+        const QString t = static_cast<const QLineEdit*>(w)->text().trimmed();
+        return t.isEmpty() ? Variant::Null() : Parse(t);
+    }
+    void SetWidgetValue(QWidget* w, const Variant& v) const override
+    {
+        static_cast<QLineEdit*>(w)->setText(v.IsEmptyOrNull() ? QString() : EditText(v));
+    }
+    void SetWidgetReadOnly(QWidget* w, bool r) const override { static_cast<QLineEdit*>(w)->setReadOnly(r); }
+    void ConnectEdited(QWidget* w, std::function<void()> f) const override
+    {
+        QObject::connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, w, [f = std::move(f)] { f(); });
+    }
+
+protected:
+    virtual void Setup(QLineEdit*, const TField*) const { }
+    virtual Variant Parse(const QString& t) const = 0;
+    virtual QString EditText(const Variant& v) const { return v.AsString(); }
+};
+
+class TTextFactory : public TLineFactory {
+public:
+    TValueKind Kind() const override { return TValueKind::vkText; }
+    QString DisplayText(const TField*, const Variant& v) const override { return v.AsString(); }
+
+protected:
+    void Setup(QLineEdit* e, const TField* f) const override
+    {
+        if (f && f->Size() > 0)
+            e->setMaxLength(f->Size());
+    }
+    Variant Parse(const QString& t) const override { return Variant(t); }
+};
+
+class TIntegerFactory : public TLineFactory {
+public:
+    TValueKind Kind() const override { return TValueKind::vkInteger; }
+    bool RightAligned() const override { return true; }
+    QString DisplayText(const TField* f, const Variant& v) const override
+    {
+        if (v.IsEmptyOrNull())
+            return {};
+        return Formatted(f, QStringLiteral("0"), Decimal::FromInt(v.AsInt64()));
+    }
+
+protected:
+    void Setup(QLineEdit* e, const TField*) const override
+    {
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,19}")), e));
+        e->setAlignment(Qt::AlignRight);
+    }
+    Variant Parse(const QString& t) const override
+    {
+        bool ok = false;
+        const qlonglong n = t.toLongLong(&ok);
+        if (!ok)
+            BadValue(t);
+        return n >= INT32_MIN && n <= INT32_MAX ? Variant(static_cast<int32_t>(n)) : Variant(static_cast<int64_t>(n));
+    }
+};
+
+class TFixedFactory : public TLineFactory {
+public:
+    explicit TFixedFactory(bool currency)
+        : FCurrency(currency)
+    {
+    }
+    TValueKind Kind() const override { return FCurrency ? TValueKind::vkCurrency : TValueKind::vkFixed; }
+    bool RightAligned() const override { return true; }
+    QString DisplayText(const TField* f, const Variant& v) const override
+    {
+        if (v.IsEmptyOrNull())
+            return {};
+        if (FCurrency)
+            return Formatted(f, QStringLiteral("#,##0.00"), v.AsDecimal());
+        if (f && !f->DisplayFormat().isEmpty())
+            return db::FormatFloat(f->DisplayFormat(), Exact(v));
+        return Exact(v).ToString(QLatin1Char(','));
+    }
+
+protected:
+    void Setup(QLineEdit* e, const TField* f) const override
+    {
+        // digits, one comma or point, at most the field's decimals
+        const int scale = FCurrency ? 4 : f && f->DataType() != TFieldType::ftFloat && f->Size() > 0 ? f->Size() : -1;
+        const QString frac = scale < 0 ? QStringLiteral("\\d*") : QStringLiteral("\\d{0,%1}").arg(scale);
+        const QString pattern = scale == 0 ? QStringLiteral("-?\\d*") : QStringLiteral("-?\\d*([.,]%1)?").arg(frac);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+        e->setAlignment(Qt::AlignRight);
+    }
+    Variant Parse(const QString& t) const override
+    {
+        Decimal d;
+        if (!Decimal::TryParse(QString(t).remove(QChar(0xA0)).remove(QLatin1Char(' ')), d))
+            BadValue(t);
+        if (FCurrency) {
+            Currency c;
+            if (!d.TryToCurrency(c))
+                BadValue(t);
+            return Variant(c);
+        }
+        return Variant(d);
+    }
+    QString EditText(const Variant& v) const override
+    {
+        // money as it is written: two decimals, more only when there are more
+        if (FCurrency)
+            return db::FormatFloat(QStringLiteral("0.00##"), v.AsDecimal());
+        return Exact(v).ToString(QLatin1Char(','));
+    }
+
+private:
+    static Decimal Exact(const Variant& v)
+    {
+        if (v.Type() == VarType::Double)
+            return Decimal::FromDouble(v.AsFloat(), 15).Normalized();
+        return v.AsDecimal();
+    }
+    bool FCurrency;
+};
+
+class TDateFactory : public TLineFactory {
+public:
+    explicit TDateFactory(bool withTime)
+        : FWithTime(withTime)
+    {
+    }
+    TValueKind Kind() const override { return FWithTime ? TValueKind::vkDateTime : TValueKind::vkDate; }
+    QString DisplayText(const TField* f, const Variant& v) const override
+    {
+        if (v.IsEmptyOrNull())
+            return {};
+        const QString fmt = f && !f->DisplayFormat().isEmpty() ? f->DisplayFormat() : DefaultFormat();
+        return db::FormatDateTime(fmt, v.AsDateTime());
+    }
+
+protected:
+    void Setup(QLineEdit* e, const TField*) const override
+    {
+        e->setPlaceholderText(FWithTime ? QStringLiteral("дд.мм.гггг чч:мм") : QStringLiteral("дд.мм.гггг"));
+    }
+    Variant Parse(const QString& t) const override
+    {
+        TDateTime d;
+        if (!TryStrToDateTime(t, d))
+            BadValue(t);
+        return Variant(FWithTime ? d : d.DateOf());
+    }
+    QString EditText(const Variant& v) const override { return db::FormatDateTime(DefaultFormat(), v.AsDateTime()); }
+
+private:
+    QString DefaultFormat() const { return FWithTime ? QStringLiteral("dd.mm.yyyy hh:nn") : QStringLiteral("dd.mm.yyyy"); }
+    bool FWithTime;
+};
+
+// A flag: a boolean field, or a one-letter text field holding "Y" or "N".
+class TFlagFactory : public TValueKindFactory {
+public:
+    TValueKind Kind() const override { return TValueKind::vkFlag; }
+    QWidget* CreateWidget(QWidget* AParent, const TField* AField) const override
+    {
+        auto* c = new QCheckBox(AParent);
+        c->setProperty("ormelYN", AField && VarTypeOf(AField->DataType()) == VarType::String);
+        return c;
+    }
+    Variant WidgetValue(const QWidget* w) const override
+    {
+        auto* c = static_cast<const QCheckBox*>(w);
+        if (c->isTristate() && c->checkState() == Qt::PartiallyChecked)
+            return Variant::Null();
+        const bool on = c->isChecked();
+        if (c->property("ormelYN").toBool())
+            return Variant(on ? QStringLiteral("Y") : QStringLiteral("N"));
+        return Variant(on);
+    }
+    void SetWidgetValue(QWidget* w, const Variant& v) const override
+    {
+        auto* c = static_cast<QCheckBox*>(w);
+        if (v.IsEmptyOrNull() && c->isTristate())
+            c->setCheckState(Qt::PartiallyChecked);
+        else
+            c->setChecked(IsOn(v));
+    }
+    void SetWidgetReadOnly(QWidget* w, bool r) const override
+    {
+        w->setAttribute(Qt::WA_TransparentForMouseEvents, r);
+        w->setFocusPolicy(r ? Qt::NoFocus : Qt::StrongFocus);
+    }
+    void ConnectEdited(QWidget* w, std::function<void()> f) const override
+    {
+        QObject::connect(static_cast<QCheckBox*>(w), &QCheckBox::clicked, w, [f = std::move(f)] { f(); });
+    }
+    QString DisplayText(const TField* f, const Variant& v) const override
+    {
+        if (v.IsEmptyOrNull())
+            return {};
+        if (f && !f->DisplayFormat().isEmpty()) {
+            const QStringList parts = f->DisplayFormat().split(QLatin1Char(';'));
+            return IsOn(v) ? parts.value(0) : parts.value(1);
+        }
+        return IsOn(v) ? QStringLiteral("Да") : QStringLiteral("Нет");
+    }
+    static bool IsOn(const Variant& v)
+    {
+        if (v.IsEmptyOrNull())
+            return false;
+        if (v.IsString())
+            return v.AsString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+        return v.AsBoolean();
+    }
+};
+
+class TLookupFactory : public TValueKindFactory {
+public:
+    TValueKind Kind() const override { return TValueKind::vkLookup; }
+    QWidget* CreateWidget(QWidget* AParent, const TField* AField) const override
+    {
+        auto* c = new TLookupCombo(AParent);
+        if (AField && AField->Lookup())
+            c->SetList(AField->LookupDataSet(), AField->LookupKeyFields(), AField->LookupResultField());
+        return c;
+    }
+    Variant WidgetValue(const QWidget* w) const override { return static_cast<const TLookupCombo*>(w)->Key(); }
+    void SetWidgetValue(QWidget* w, const Variant& v) const override { static_cast<TLookupCombo*>(w)->SetKey(v); }
+    void SetWidgetReadOnly(QWidget* w, bool r) const override { static_cast<TLookupCombo*>(w)->SetReadOnly(r); }
+    void ConnectEdited(QWidget* w, std::function<void()> f) const override
+    {
+        QObject::connect(static_cast<TLookupCombo*>(w), &QComboBox::activated, w, [f = std::move(f)] { f(); });
+    }
+    QString DisplayText(const TField*, const Variant& v) const override { return v.AsString(); }
+};
+
+class TMemoFactory : public TValueKindFactory {
+public:
+    TValueKind Kind() const override { return TValueKind::vkMemo; }
+    QWidget* CreateWidget(QWidget* AParent, const TField*) const override { return new QPlainTextEdit(AParent); }
+    Variant WidgetValue(const QWidget* w) const override
+    {
+        const QString t = static_cast<const QPlainTextEdit*>(w)->toPlainText();
+        return t.isEmpty() ? Variant::Null() : Variant(t);
+    }
+    void SetWidgetValue(QWidget* w, const Variant& v) const override
+    {
+        w->setProperty("ormelSetting", true);
+        static_cast<QPlainTextEdit*>(w)->setPlainText(v.AsString());
+        w->setProperty("ormelSetting", false);
+    }
+    void SetWidgetReadOnly(QWidget* w, bool r) const override { static_cast<QPlainTextEdit*>(w)->setReadOnly(r); }
+    void ConnectEdited(QWidget* w, std::function<void()> f) const override
+    {
+        auto* e = static_cast<QPlainTextEdit*>(w);
+        // textChanged fires for setPlainText too; only the user's typing counts
+        QObject::connect(e->document(), &QTextDocument::contentsChange, w, [e, f = std::move(f)](int, int, int) {
+            if (!e->property("ormelSetting").toBool())
+                f();
+        });
+    }
+    QString DisplayText(const TField*, const Variant& v) const override
+    {
+        const QString t = v.AsString();
+        const qsizetype eol = t.indexOf(QLatin1Char('\n'));
+        return eol < 0 ? t : t.left(eol).trimmed() + QStringLiteral("…");
+    }
+};
+
+class TBlobFactory : public TValueKindFactory {
+public:
+    TValueKind Kind() const override { return TValueKind::vkBlob; }
+    QWidget* CreateWidget(QWidget* AParent, const TField*) const override
+    {
+        auto* l = new QLabel(AParent);
+        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        return l;
+    }
+    Variant WidgetValue(const QWidget* w) const override
+    {
+        const QVariant v = w->property("ormelBytes");
+        return v.isValid() ? Variant(v.toByteArray()) : Variant::Null();
+    }
+    void SetWidgetValue(QWidget* w, const Variant& v) const override
+    {
+        w->setProperty("ormelBytes", v.IsEmptyOrNull() ? QVariant() : QVariant(v.AsBytes()));
+        static_cast<QLabel*>(w)->setText(DisplayText(nullptr, v));
+    }
+    void SetWidgetReadOnly(QWidget*, bool) const override { }
+    void ConnectEdited(QWidget*, std::function<void()>) const override { }
+    QString DisplayText(const TField*, const Variant& v) const override
+    {
+        if (v.IsEmptyOrNull())
+            return QStringLiteral("(нет)");
+        return QStringLiteral("(двоичные данные, %1 байт)").arg(v.AsBytes().size());
+    }
+};
+
+std::array<std::unique_ptr<TValueKindFactory>, kValueKindCount>& Registry()
+{
+    static std::array<std::unique_ptr<TValueKindFactory>, kValueKindCount> r = [] {
+        std::array<std::unique_ptr<TValueKindFactory>, kValueKindCount> a;
+        a[size_t(TValueKind::vkText)] = std::make_unique<TTextFactory>();
+        a[size_t(TValueKind::vkInteger)] = std::make_unique<TIntegerFactory>();
+        a[size_t(TValueKind::vkFixed)] = std::make_unique<TFixedFactory>(false);
+        a[size_t(TValueKind::vkCurrency)] = std::make_unique<TFixedFactory>(true);
+        a[size_t(TValueKind::vkDate)] = std::make_unique<TDateFactory>(false);
+        a[size_t(TValueKind::vkDateTime)] = std::make_unique<TDateFactory>(true);
+        a[size_t(TValueKind::vkFlag)] = std::make_unique<TFlagFactory>();
+        a[size_t(TValueKind::vkLookup)] = std::make_unique<TLookupFactory>();
+        a[size_t(TValueKind::vkMemo)] = std::make_unique<TMemoFactory>();
+        a[size_t(TValueKind::vkBlob)] = std::make_unique<TBlobFactory>();
+        return a;
+    }();
+    return r;
+}
+
+} // namespace
+
+const TValueKindFactory& FactoryOf(TValueKind AKind)
+{
+    return *Registry()[size_t(AKind)];
+}
+
+std::unique_ptr<TValueKindFactory> RegisterFactory(std::unique_ptr<TValueKindFactory> AFactory)
+{
+    auto& slot = Registry()[size_t(AFactory->Kind())];
+    std::swap(slot, AFactory);
+    return AFactory;
+}
+
+QWidget* CreateSearchWidget(const TField& AField, QWidget* AParent)
+{
+    const TValueKindFactory& f = FactoryOf(AField);
+    QWidget* w = f.CreateWidget(AParent, &AField);
+    if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        c->setTristate(true);
+        c->setCheckState(Qt::PartiallyChecked);
+    }
+    return w;
+}
+
+Variant SearchValue(const TField& AField, const QWidget* AWidget)
+{
+    return FactoryOf(AField).WidgetValue(AWidget);
+}
+
+} // namespace ormel::ui

@@ -1,0 +1,54 @@
+#pragma once
+// One factory per kind of value: it makes the widget that edits such a value (the inside of a card's
+// editor and the filter's search widget), moves values in and out of it, and gives the text a grid
+// shows. Cards, filters and grids all go through FactoryOf, so they agree on how a value looks.
+#include "core/Variant.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace ormel::db {
+class TField;
+}
+
+namespace ormel::ui {
+
+enum class TValueKind : uint8_t { vkText, vkInteger, vkFixed, vkCurrency, vkDate, vkDateTime, vkFlag, vkLookup, vkMemo, vkBlob };
+constexpr int kValueKindCount = 10;
+
+TValueKind ValueKindOf(const db::TField& AField);
+
+class TValueKindFactory {
+public:
+    virtual ~TValueKindFactory() = default;
+    virtual TValueKind Kind() const = 0;
+    // The widget, set up for the field (size, decimals, list of a lookup); AField may be none.
+    virtual QWidget* CreateWidget(QWidget* AParent, const db::TField* AField) const = 0;
+    // Null when the widget is empty. Raises EOrmelError with the field's message for text that is
+    // not a value of the kind.
+    virtual Variant WidgetValue(const QWidget* AWidget) const = 0;
+    virtual void SetWidgetValue(QWidget* AWidget, const Variant& AValue) const = 0;
+    virtual void SetWidgetReadOnly(QWidget* AWidget, bool AReadOnly) const = 0;
+    // Calls AEdited whenever the user changes the widget's value.
+    virtual void ConnectEdited(QWidget* AWidget, std::function<void()> AEdited) const = 0;
+    // The text a grid or a read-only view shows for a value of the field (the empty text for null).
+    virtual QString DisplayText(const db::TField* AField, const Variant& AValue) const = 0;
+    virtual bool RightAligned() const { return false; }
+};
+
+const TValueKindFactory& FactoryOf(TValueKind AKind);
+inline const TValueKindFactory& FactoryOf(const db::TField& AField)
+{
+    return FactoryOf(ValueKindOf(AField));
+}
+// Replaces the factory of its kind (a client module with its own widgets); the old one is returned.
+std::unique_ptr<TValueKindFactory> RegisterFactory(std::unique_ptr<TValueKindFactory> AFactory);
+
+// The filter dialog's widget for a field: the kind's widget, with a third "any" state for flags.
+QWidget* CreateSearchWidget(const db::TField& AField, QWidget* AParent);
+Variant SearchValue(const db::TField& AField, const QWidget* AWidget);
+
+} // namespace ormel::ui

@@ -1,0 +1,202 @@
+// The value-kind factories and the one data-aware editor over them.
+#include "ui/DataEditor.h"
+#include "UiFixture.h"
+#include "core/OrmelError.h"
+#include "db/DataSource.h"
+#include "ui/LookupCombo.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace ormel;
+using namespace ormel::ui;
+
+namespace {
+
+class DataEditorTest : public ::testing::Test {
+protected:
+    test::TPremises P;
+    db::TDataSource DS;
+    void SetUp() override { DS.SetDataSet(&P.DS); }
+    db::TField& F(const char* n) { return P.DS.FieldByName(QString::fromLatin1(n)); }
+    std::unique_ptr<TOrmelDataEditor> Editor(const char* field)
+    {
+        auto e = std::make_unique<TOrmelDataEditor>();
+        e->SetDataSource(&DS);
+        e->SetDataField(QString::fromLatin1(field));
+        return e;
+    }
+    static void Type(QWidget* w, const QString& text)
+    {
+        auto* line = static_cast<QLineEdit*>(w);
+        line->selectAll();
+        line->insert(text);
+        emit line->textEdited(line->text());
+    }
+};
+
+TEST_F(DataEditorTest, KindsOfFieldsAndTheirTexts)
+{
+    struct TCase {
+        const char* Field;
+        TValueKind Kind;
+        Variant Value;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {"Name", TValueKind::vkText, Variant("Склад"), "Склад"},
+        {"ID", TValueKind::vkInteger, Variant(1234567), "1234567"},
+        {"Area", TValueKind::vkFixed, test::Dec("1234.50"), "1234,50"},
+        {"Rent", TValueKind::vkCurrency, test::Money("1234.5"), "1\u00A0234,50"},
+        {"Since", TValueKind::vkDate, test::Day(2024, 2, 29), "29.02.2024"},
+        {"Active", TValueKind::vkFlag, Variant(true), "Да"},
+        {"Kind", TValueKind::vkLookup, Variant("Квартира"), "Квартира"},
+        {"Rent", TValueKind::vkCurrency, Variant::Null(), ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Field);
+        EXPECT_EQ(ValueKindOf(F(c.Field)), c.Kind);
+        EXPECT_EQ(FactoryOf(F(c.Field)).DisplayText(&F(c.Field), c.Value), QString::fromUtf8(c.Text));
+    }
+    db::TMemDataSet more;
+    more.AddField(QStringLiteral("Note"), TFieldType::ftMemo);
+    more.AddField(QStringLiteral("Scan"), TFieldType::ftBlob);
+    more.AddField(QStringLiteral("At"), TFieldType::ftDateTime);
+    more.Open();
+    EXPECT_EQ(ValueKindOf(more.FieldByName("Note")), TValueKind::vkMemo);
+    EXPECT_EQ(FactoryOf(TValueKind::vkMemo).DisplayText(nullptr, Variant("строка 1\nстрока 2")), "строка 1…");
+    EXPECT_EQ(FactoryOf(TValueKind::vkBlob).DisplayText(nullptr, Variant(QByteArray(3, 'x'))), "(двоичные данные, 3 байт)");
+    EXPECT_EQ(FactoryOf(more.FieldByName("At")).DisplayText(nullptr, Variant(TDateTime::EncodeDateTime(2024, 1, 2, 13, 5))),
+        "02.01.2024 13:05");
+}
+
+TEST_F(DataEditorTest, ShowsTheCurrentRecordAndWritesWhatWasTyped)
+{
+    auto name = Editor("Name");
+    auto area = Editor("Area");
+    auto* line = static_cast<QLineEdit*>(name->InnerWidget());
+    EXPECT_EQ(name->Kind(), TValueKind::vkText);
+    EXPECT_EQ(line->text(), "Ёлочный склад");
+    EXPECT_EQ(line->maxLength(), 60);
+    P.DS.Next();
+    EXPECT_EQ(line->text(), "Аптека");
+    EXPECT_EQ(static_cast<QLineEdit*>(area->InnerWidget())->text(), "20,20");
+
+    Type(name->InnerWidget(), QStringLiteral("Аптека №2"));
+    Type(area->InnerWidget(), QStringLiteral("21,75"));
+    EXPECT_EQ(P.DS.State(), db::dsEdit);
+    EXPECT_EQ(line->text(), "Аптека №2"); // going into edit did not undo the typing
+    P.DS.Post();
+    EXPECT_EQ(F("Name").AsString(), "Аптека №2");
+    EXPECT_EQ(F("Area").AsBCD(), test::Dec("21.75").AsDecimal());
+    EXPECT_FALSE(name->Modified());
+
+    // a third decimal for a two-decimal field cannot be typed; an empty text is null
+    auto* areaLine = static_cast<QLineEdit*>(area->InnerWidget());
+    int pos = 0;
+    QString third = QStringLiteral("1,234");
+    EXPECT_EQ(areaLine->validator()->validate(third, pos), QValidator::Invalid);
+    Type(areaLine, QString());
+    name->FinishEditing();
+    area->FinishEditing();
+    P.DS.Post();
+    EXPECT_TRUE(F("Area").IsNull());
+}
+
+TEST_F(DataEditorTest, ReadOnlyWhenTheFieldOrDataSetCannotChange)
+{
+    auto name = Editor("Name");
+    auto* line = static_cast<QLineEdit*>(name->InnerWidget());
+    EXPECT_FALSE(line->isReadOnly());
+    P.DS.SetReadOnly(true);
+    DS.SetDataSet(nullptr);
+    DS.SetDataSet(&P.DS);
+    EXPECT_TRUE(line->isReadOnly());
+    P.DS.SetReadOnly(false);
+    F("Name").SetReadOnly(true);
+    DS.SetDataSet(nullptr);
+    DS.SetDataSet(&P.DS);
+    EXPECT_TRUE(line->isReadOnly());
+    F("Name").SetReadOnly(false);
+    DS.AutoEdit = false; // typing does not start an edit: the text goes back
+    DS.SetDataSet(nullptr);
+    DS.SetDataSet(&P.DS);
+    Type(line, QStringLiteral("другое"));
+    EXPECT_EQ(P.DS.State(), db::dsBrowse);
+    EXPECT_EQ(line->text(), "Ёлочный склад");
+}
+
+TEST_F(DataEditorTest, BadTextRaisesTheFieldMessageOnPost)
+{
+    auto since = Editor("Since");
+    Type(since->InnerWidget(), QStringLiteral("31.02.2024"));
+    EXPECT_THROW(P.DS.Post(), EOrmelError);
+    EXPECT_EQ(P.DS.State(), db::dsEdit);
+    Type(since->InnerWidget(), QStringLiteral("01.03.2024"));
+    P.DS.Post();
+    EXPECT_EQ(F("Since").AsDateTime(), TDateTime::EncodeDate(2024, 3, 1));
+}
+
+TEST_F(DataEditorTest, LookupShowsItsTextWithoutReadingTheListAndWritesTheKey)
+{
+    auto kind = Editor("Kind");
+    auto* combo = static_cast<TLookupCombo*>(kind->InnerWidget());
+    EXPECT_EQ(combo->currentText(), "Нежилое помещение");
+    EXPECT_FALSE(combo->ListLoaded());
+    EXPECT_EQ(combo->count(), 1);
+    P.DS.SetRecNo(3);
+    EXPECT_EQ(combo->currentText(), "Квартира");
+    combo->LoadList();
+    EXPECT_EQ(combo->count(), 3); // the empty entry and the book's two
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Нежилое помещение")));
+    emit combo->activated(combo->currentIndex());
+    P.DS.Post();
+    EXPECT_EQ(F("Kind_ID").AsInteger(), 1);
+    EXPECT_EQ(F("Kind").AsString(), "Нежилое помещение");
+}
+
+TEST_F(DataEditorTest, FlagsAndMemosAndSearchWidgets)
+{
+    auto active = Editor("Active");
+    auto* box = static_cast<QCheckBox*>(active->InnerWidget());
+    EXPECT_TRUE(box->isChecked());
+    box->click();
+    P.DS.Post();
+    EXPECT_FALSE(F("Active").AsBoolean());
+
+    // a filter's flag has a third state: any value
+    std::unique_ptr<QWidget> search(CreateSearchWidget(F("Active"), nullptr));
+    EXPECT_TRUE(SearchValue(F("Active"), search.get()).IsNull());
+    static_cast<QCheckBox*>(search.get())->setCheckState(Qt::Checked);
+    EXPECT_TRUE(SearchValue(F("Active"), search.get()).AsBoolean());
+    std::unique_ptr<QWidget> rent(CreateSearchWidget(F("Rent"), nullptr));
+    static_cast<QLineEdit*>(rent.get())->setText(QStringLiteral("12,5"));
+    EXPECT_EQ(SearchValue(F("Rent"), rent.get()).AsCurrency(), test::Money("12.5").AsCurrency());
+
+    db::TMemDataSet notes;
+    notes.AddField(QStringLiteral("Note"), TFieldType::ftMemo);
+    notes.AddField(QStringLiteral("YN"), TFieldType::ftString, 1);
+    notes.Open();
+    notes.AppendRecord({"первая\nвторая", "N"});
+    db::TDataSource src;
+    src.SetDataSet(&notes);
+    TOrmelDataEditor memo;
+    memo.SetDataSource(&src);
+    memo.SetDataField(QStringLiteral("Note"));
+    auto* text = static_cast<QPlainTextEdit*>(memo.InnerWidget());
+    EXPECT_EQ(text->toPlainText(), "первая\nвторая");
+    EXPECT_EQ(notes.State(), db::dsBrowse); // showing the value is no edit
+    text->appendPlainText(QStringLiteral("третья"));
+    notes.Post();
+    EXPECT_EQ(notes.FieldByName("Note").AsString(), "первая\nвторая\nтретья");
+
+    TOrmelDataEditor yn(nullptr, TValueKind::vkFlag); // a Y/N text field as a flag
+    yn.SetDataSource(&src);
+    yn.SetDataField(QStringLiteral("YN"));
+    static_cast<QCheckBox*>(yn.InnerWidget())->click();
+    notes.Post();
+    EXPECT_EQ(notes.FieldByName("YN").AsString(), "Y");
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// The dataset model and the sort, filter and group proxy over a small register.
+#include "UiFixture.h"
+#include "ui/DataSetProxy.h"
+#include "ui/Hooks.h"
+
+using namespace ormel;
+using namespace ormel::ui;
+using ormel::test::TPremises;
+
+namespace {
+
+class DataSetModelTest : public ::testing::Test {
+protected:
+    void TearDown() override { ResetHooks(); }
+    TPremises P;
+    TDataSetModel Model {&P.DS};
+    int Col(const char* name) const { return Model.ColumnOfField(QString::fromLatin1(name)); }
+    QStringList Names(const TDataSetProxy& proxy, const QModelIndex& parent = {}) const
+    {
+        QStringList r;
+        for (int i = 0; i < proxy.rowCount(parent); ++i)
+            r << proxy.index(i, Col("Name"), parent).data().toString();
+        return r;
+    }
+};
+
+TEST_F(DataSetModelTest, ReadsRecordsInPlaceAndFollowsTheDataSet)
+{
+    EXPECT_EQ(Model.rowCount(), 5);
+    EXPECT_EQ(Model.columnCount(), 9); // the lookup field is a column too
+    EXPECT_EQ(Model.headerData(Col("Area"), Qt::Horizontal).toString(), "Площадь");
+    EXPECT_EQ(Model.index(0, Col("Name")).data().toString(), "Ёлочный склад");
+    EXPECT_EQ(Model.index(1, Col("Rent")).data().toString(), "2\u00A0500,50");
+    EXPECT_EQ(Model.index(2, Col("Area")).data().toString(), "0,10");
+    EXPECT_EQ(Model.index(0, Col("Since")).data().toString(), "15.01.2020");
+    EXPECT_EQ(Model.index(2, Col("Since")).data().toString(), "");
+    EXPECT_EQ(Model.index(3, Col("Kind")).data().toString(), "Квартира");
+    EXPECT_EQ(Model.index(0, Col("Active")).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(Model.index(1, Col("Active")).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(Model.index(1, Col("Rent")).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+
+    // a record being edited shows what was typed; the other rows their stored values
+    int changed = 0, reset = 0;
+    QObject::connect(&Model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
+    QObject::connect(&Model, &QAbstractItemModel::modelReset, [&] { ++reset; });
+    P.DS.SetRecNo(2);
+    P.DS.Edit();
+    P.DS.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Аптека №1"));
+    EXPECT_GE(changed, 1);
+    EXPECT_EQ(Model.index(1, Col("Name")).data().toString(), "Аптека №1");
+    P.DS.Post();
+
+    reset = 0;
+    P.DS.AppendRecord({6, "Гараж", "Заречный", test::Dec("18"), test::Money("300"), Variant::Null(), true, 1});
+    EXPECT_GE(reset, 1);
+    EXPECT_EQ(Model.rowCount(), 6);
+    P.DS.Close();
+    EXPECT_EQ(Model.rowCount(), 0);
+    EXPECT_EQ(Model.columnCount(), 0);
+}
+
+TEST_F(DataSetModelTest, SortsByRussianCollationWithNullsFirst)
+{
+    TDataSetProxy proxy(&Model);
+    proxy.sort(Col("Name"));
+    // Ё sorts with Е, then by the letters that follow
+    EXPECT_EQ(Names(proxy), (QStringList {"Аптека", "ателье", "Ёлочный склад", "Ель", "Жилой дом"}));
+    proxy.sort(Col("Name"), Qt::DescendingOrder);
+    EXPECT_EQ(Names(proxy).first(), "Жилой дом");
+    proxy.sort(Col("Rent"));
+    EXPECT_EQ(Names(proxy), (QStringList {"Ель", "Жилой дом", "ателье", "Ёлочный склад", "Аптека"}));
+    // two keys: district, then area descending
+    proxy.SetSortColumns({{Col("District"), Qt::AscendingOrder}, {Col("Area"), Qt::DescendingOrder}});
+    EXPECT_EQ(Names(proxy), (QStringList {"Аптека", "Ель", "Ёлочный склад", "Жилой дом", "ателье"}));
+    EXPECT_EQ(proxy.mapToSource(proxy.index(0, 1)).row(), 1);
+    EXPECT_EQ(proxy.mapFromSource(Model.index(4, 1)).row(), 4);
+}
+
+TEST_F(DataSetModelTest, FiltersByPredicateAndSumsExactly)
+{
+    TDataSetProxy proxy(&Model);
+    proxy.SetSummaries(
+        {{Col("Area"), TSummaryKind::skSum}, {Col("Rent"), TSummaryKind::skSum}, {Col("ID"), TSummaryKind::skCount}});
+    EXPECT_EQ(proxy.FooterValue(Col("Area")).AsDecimal(), test::Dec("30.60").AsDecimal());
+    EXPECT_EQ(proxy.FooterText(Col("Area")), "30,60");
+    EXPECT_EQ(proxy.FooterText(Col("Rent")), "3\u00A0507,75");
+    EXPECT_EQ(proxy.FooterText(Col("ID")), "5");
+    const int active = Col("Active");
+    proxy.SetRowFilter([&](int row) { return Model.Value(row, active).AsBoolean(); });
+    EXPECT_EQ(Names(proxy), (QStringList {"Ёлочный склад", "Жилой дом", "Ель"}));
+    // 10.10 + 0.10 + 0.20 is exactly 10.40, not a binary approximation
+    EXPECT_EQ(proxy.FooterText(Col("Area")), "10,40");
+    EXPECT_EQ(proxy.FooterText(Col("Name")), "");
+    proxy.SetRowFilter([](int) { return false; });
+    EXPECT_EQ(proxy.rowCount(), 0);
+    EXPECT_TRUE(proxy.FooterValue(Col("Area")).IsNull());
+}
+
+TEST_F(DataSetModelTest, GroupsWithSummariesAndReportsTheChange)
+{
+    TDataSetProxy proxy(&Model);
+    int hookCalls = 0, eventCalls = 0;
+    Hooks().GlobalGroupingChangedProc = [&](TDataSetProxy&) { ++hookCalls; };
+    proxy.SetSummaries({{Col("Area"), TSummaryKind::skSum}});
+    proxy.sort(Col("Name"));
+    proxy.SetGroupColumns({Col("District")});
+    EXPECT_EQ(hookCalls, 1);
+    ASSERT_EQ(proxy.rowCount(), 2);
+    const QModelIndex first = proxy.index(0, 0), second = proxy.index(1, 0);
+    EXPECT_TRUE(proxy.IsGroupRow(first));
+    EXPECT_EQ(proxy.GroupValue(first).AsString(), "Заречный");
+    EXPECT_EQ(first.data().toString(), "Район : Заречный (2; Площадь = 20,40)");
+    EXPECT_EQ(Names(proxy, first), (QStringList {"Аптека", "Ель"}));
+    EXPECT_EQ(Names(proxy, second), (QStringList {"ателье", "Ёлочный склад", "Жилой дом"}));
+    EXPECT_EQ(proxy.GroupSummary(second, Col("Area")).AsDecimal(), test::Dec("10.20").AsDecimal());
+    EXPECT_EQ(proxy.parent(proxy.index(1, 2, second)), second);
+    EXPECT_EQ(proxy.mapFromSource(Model.index(2, 0)).parent(), second);
+    EXPECT_EQ(proxy.FooterText(Col("Area")), "30,60");
+
+    // two levels
+    proxy.SetGroupColumns({Col("District"), Col("Active")});
+    EXPECT_EQ(proxy.rowCount(proxy.index(1, 0)), 2);
+    EXPECT_EQ(proxy.data(proxy.index(0, 0, proxy.index(1, 0)), TDataSetProxy::GroupLevelRole).toInt(), 1);
+
+    // the grid's own event wins over the hook; a grid may opt out of the hook
+    proxy.OnGroupingChanged = [&](TDataSetProxy&) { ++eventCalls; };
+    proxy.SetGroupColumns({Col("Kind")});
+    EXPECT_EQ(eventCalls, 1);
+    EXPECT_EQ(hookCalls, 2);
+    proxy.OnGroupingChanged = nullptr;
+    proxy.NotUseGlobalGroupingProc = true;
+    proxy.SetGroupColumns({Col("District")});
+    EXPECT_EQ(hookCalls, 2);
+    proxy.NotUseGlobalGroupingProc = false;
+    proxy.SetGroupColumns({}); // ungrouping is not reported
+    EXPECT_EQ(hookCalls, 2);
+    EXPECT_EQ(proxy.rowCount(), 5);
+}
+
+TEST_F(DataSetModelTest, KeepsItsOrderWhenTheDataSetChanges)
+{
+    TDataSetProxy proxy(&Model);
+    proxy.sort(Col("Name"));
+    proxy.SetGroupColumns({Col("District")});
+    P.DS.AppendRecord({6, "Баня", "Заречный", test::Dec("1"), Variant::Null(), Variant::Null(), true, 1});
+    EXPECT_EQ(Names(proxy, proxy.index(0, 0)), (QStringList {"Аптека", "Баня", "Ель"}));
+    P.DS.SetFiltered(false);
+    P.DS.SetFilter(QStringLiteral("District = 'Центральный'"));
+    P.DS.SetFiltered(true);
+    EXPECT_EQ(proxy.rowCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+// The grid: stored layouts through the storage hooks, the design layout, grouping and the helpers.
+#include "ui/OrmelGrid.h"
+#include "UiFixture.h"
+#include "ui/Dialogs.h"
+#include "ui/LayoutStore.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace ormel;
+using namespace ormel::ui;
+
+namespace {
+
+class OrmelGridTest : public ::testing::Test {
+protected:
+    void SetUp() override { Store.InstallAsHooks(); }
+    void TearDown() override { ResetHooks(); }
+    test::TPremises P;
+    QTemporaryDir Dir;
+    TCfgFileStore Store {Dir.filePath("forms"), Dir.filePath("grids")};
+
+    std::unique_ptr<TOrmelGrid> MakeGrid(const QString& storage = QStringLiteral("Помещения (PremCDS)"))
+    {
+        auto g = std::make_unique<TOrmelGrid>();
+        g->OrmelProperties().StorageName = storage;
+        g->ActiveView()->SetDataSet(&P.DS);
+        g->ActiveView()->header()->resizeSection(Col(*g, "Name"), 180); // the design
+        g->ActiveView()->Loaded();
+        return g;
+    }
+    static int Col(TOrmelGrid& g, const char* n) { return FindColumnIndexByFieldName(*g.ActiveView(), QString::fromLatin1(n)); }
+    static QHeaderView& H(TOrmelGrid& g) { return *g.ActiveView()->header(); }
+};
+
+TEST_F(OrmelGridTest, TheUsersLayoutComesBackInANewWindow)
+{
+    {
+        auto g = MakeGrid();
+        H(*g).moveSection(H(*g).visualIndex(Col(*g, "District")), 0);
+        H(*g).resizeSection(Col(*g, "Name"), 240);
+        H(*g).setSectionHidden(Col(*g, "ID"), true);
+        g->ActiveView()->DataController().sort(Col(*g, "Rent"), Qt::DescendingOrder);
+        g->ActiveView()->DataController().SetGroupColumns({Col(*g, "Kind")});
+    } // AutoStore saves on destruction
+    EXPECT_TRUE(QFile::exists(Dir.filePath("grids/Помещения (PremCDS).cfg")));
+
+    auto g = MakeGrid();
+    g->OrmelProperties().RestoreCurrentGrid(false);
+    EXPECT_EQ(H(*g).logicalIndex(0), Col(*g, "District"));
+    EXPECT_EQ(H(*g).sectionSize(Col(*g, "Name")), 240);
+    EXPECT_TRUE(H(*g).isSectionHidden(Col(*g, "ID")));
+    EXPECT_EQ(g->ActiveView()->DataController().SortColumns(),
+        (std::vector<TDataSetProxy::TSortColumn> {{Col(*g, "Rent"), Qt::DescendingOrder}}));
+    EXPECT_EQ(g->ActiveView()->DataController().GroupColumns(), std::vector<int> {Col(*g, "Kind")});
+
+    // the design layout, not the user's, twice alike
+    g->OrmelProperties().RestoreCurrentGrid(true);
+    EXPECT_EQ(H(*g).logicalIndex(0), 0);
+    EXPECT_EQ(H(*g).sectionSize(Col(*g, "Name")), 180);
+    EXPECT_FALSE(H(*g).isSectionHidden(Col(*g, "ID")));
+    EXPECT_TRUE(g->ActiveView()->DataController().GroupColumns().empty());
+    const QByteArray once = ColumnState::Write(ColumnState::Capture(H(*g), g->ActiveView()->DataController(), 1, true));
+    g->OrmelProperties().RestoreCurrentGrid(true);
+    EXPECT_EQ(ColumnState::Write(ColumnState::Capture(H(*g), g->ActiveView()->DataController(), 1, true)), once);
+}
+
+TEST_F(OrmelGridTest, AnEmptyStorageNameCallsNoHandler)
+{
+    int calls = 0;
+    Hooks().GlobalStoreToStorageProc = [&](const QString&, QByteArray&, uint8_t) { ++calls; };
+    Hooks().GlobalRestoreFromStorageProc = [&](const QString&, QByteArray&, uint8_t) { ++calls; };
+    {
+        auto g = MakeGrid(QString());
+        g->OrmelProperties().OnStoreToStorage = [&](QObject*, const QString&, QByteArray&) { ++calls; };
+        g->OrmelProperties().RestoreCurrentGrid(false);
+        g->OrmelProperties().StoreCurrentGrid();
+    }
+    EXPECT_EQ(calls, 0);
+    // the grid's own handler wins over the hook
+    QString storedAs;
+    {
+        auto g = MakeGrid(QStringLiteral("Свой"));
+        g->OrmelProperties().OnStoreToStorage = [&](QObject*, const QString& n, QByteArray&) { storedAs = n; };
+    }
+    EXPECT_EQ(storedAs, "Свой");
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(OrmelGridTest, AnUnreadableLayoutIsReportedAndTheDesignStays)
+{
+    QByteArray foreign("<?xml version=\"1.0\"?><cxGrid/>");
+    Store.Store(QStringLiteral("Помещения (PremCDS)"), foreign, skGrid);
+    auto g = MakeGrid();
+    QString shown;
+    test::WhenModal([&](QWidget* w) {
+        shown = dynamic_cast<TOrmelTaskDialog*>(w)->TextLabel->text();
+        dynamic_cast<TOrmelTaskDialog*>(w)->Buttons[0]->click();
+    });
+    g->OrmelProperties().RestoreCurrentGrid(false);
+    EXPECT_EQ(shown, "Не удалось восстановить настройки таблицы");
+    EXPECT_EQ(H(*g).sectionSize(Col(*g, "Name")), 180);
+    EXPECT_FALSE(g->OrmelProperties().InRestoringGrid());
+}
+
+TEST_F(OrmelGridTest, GroupingHookAndTheGridsOptOut)
+{
+    int calls = 0;
+    Hooks().GlobalGroupingChangedProc = [&](TDataSetProxy&) { ++calls; };
+    auto g = MakeGrid();
+    g->ActiveView()->DataController().SetGroupColumns({Col(*g, "District")});
+    EXPECT_EQ(calls, 1);
+    g->OrmelProperties().SetNotUseGlobalGroupingProc(true);
+    g->ActiveView()->DataController().SetGroupColumns({Col(*g, "Kind")});
+    EXPECT_EQ(calls, 1);
+    // group rows span the grid
+    EXPECT_TRUE(g->ActiveView()->isFirstColumnSpanned(0, {}));
+}
+
+TEST_F(OrmelGridTest, Helpers)
+{
+    auto g = MakeGrid();
+    TOrmelGridDBTableView& v = *g->ActiveView();
+    EXPECT_EQ(FindColumnIndexByFieldName(v, QStringLiteral("id")), 0);
+    EXPECT_EQ(FindColumnIndexByFieldName(v, QStringLiteral("Нет")), -1);
+    EXPECT_EQ(GetColumnFieldName(v, Col(*g, "Kind")), "Kind_ID");
+    EXPECT_EQ(GetColumnFieldName(v, Col(*g, "Area")), "Area");
+
+    v.ColumnFiltering = true;
+    SetColumnAvailable(v, Col(*g, "Rent"), false, true);
+    EXPECT_TRUE(H(*g).isSectionHidden(Col(*g, "Rent")));
+    EXPECT_FALSE(v.ColumnFilterable(Col(*g, "Rent")));
+    SetColumnAvailable(v, Col(*g, "Rent"), true, false);
+    EXPECT_TRUE(H(*g).isSectionHidden(Col(*g, "Rent")));
+    EXPECT_TRUE(v.ColumnFilterable(Col(*g, "Rent")));
+
+    // a view whose controller sorts by itself keeps its sorting
+    v.DataController().sort(Col(*g, "Name"));
+    v.DataController().SetGroupColumns({Col(*g, "District")});
+    H(*g).setSectionHidden(Col(*g, "District"), true);
+    v.FooterVisible = true;
+    v.OnSortingChanged = [] {};
+    ResetGridView(v);
+    EXPECT_TRUE(v.DataController().GroupColumns().empty());
+    EXPECT_FALSE(H(*g).isSectionHidden(Col(*g, "District")));
+    EXPECT_EQ(v.DataController().SortColumns().size(), 1u);
+    EXPECT_FALSE(v.FooterVisible);
+    v.OnSortingChanged = nullptr;
+    ResetGridView(v);
+    EXPECT_TRUE(v.DataController().SortColumns().empty());
+
+    v.GridMode = false;
+    v.ColumnFiltering = false;
+    AdjustViewToGridMode(v);
+    EXPECT_TRUE(v.ColumnFiltering);
+
+    for (int key : {13, 47, 92, 112, 135})
+        EnableGridIncSearch(v, key);
+    EXPECT_FALSE(v.IncSearch);
+    EnableGridIncSearch(v, 'A');
+    EXPECT_TRUE(v.IncSearch);
+
+    g->BeginUpdate();
+    g->BeginUpdate();
+    EXPECT_FALSE(EndGridUpdates(*g));
+    EXPECT_FALSE(g->UpdateLocked());
+}
+
+} // namespace
