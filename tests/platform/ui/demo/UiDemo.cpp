@@ -43,13 +43,20 @@ public:
             {"Splitter", "QSplitter", "", {}},
             {"CardPanel", "QWidget", "Splitter", {{"layout", "form"}, {"minimumWidth", 380}}},
             {"IDEdit", "TOrmelDataEditor", "CardPanel", {{"label", "Код"}, {"DataSource", "DS"}, {"DataField", "ID"}}},
-            {"NameEdit", "TOrmelDataEditor", "CardPanel", {{"label", "Наименование"}, {"DataSource", "DS"}, {"DataField", "Name"}}},
-            {"DistrictEdit", "TOrmelDataEditor", "CardPanel", {{"label", "Район"}, {"DataSource", "DS"}, {"DataField", "District"}}},
-            {"AreaEdit", "TOrmelDataEditor", "CardPanel", {{"label", "Площадь, кв. м"}, {"DataSource", "DS"}, {"DataField", "Area"}}},
-            {"RentEdit", "TOrmelDataEditor", "CardPanel", {{"label", "Арендная плата"}, {"DataSource", "DS"}, {"DataField", "Rent"}}},
-            {"SinceEdit", "TOrmelDataEditor", "CardPanel", {{"label", "Дата учёта"}, {"DataSource", "DS"}, {"DataField", "Since"}}},
-            {"CheckedEdit", "TOrmelDataEditor", "CardPanel", {{"label", "Проверено"}, {"DataSource", "DS"}, {"DataField", "Checked"}}},
-            {"ActiveEdit", "TOrmelDataEditor", "CardPanel", {{"label", "Действует"}, {"DataSource", "DS"}, {"DataField", "Active"}}},
+            {"NameEdit", "TOrmelDataEditor", "CardPanel",
+                {{"label", "Наименование"}, {"DataSource", "DS"}, {"DataField", "Name"}}},
+            {"DistrictEdit", "TOrmelDataEditor", "CardPanel",
+                {{"label", "Район"}, {"DataSource", "DS"}, {"DataField", "District"}}},
+            {"AreaEdit", "TOrmelDataEditor", "CardPanel",
+                {{"label", "Площадь, кв. м"}, {"DataSource", "DS"}, {"DataField", "Area"}}},
+            {"RentEdit", "TOrmelDataEditor", "CardPanel",
+                {{"label", "Арендная плата"}, {"DataSource", "DS"}, {"DataField", "Rent"}}},
+            {"SinceEdit", "TOrmelDataEditor", "CardPanel",
+                {{"label", "Дата учёта"}, {"DataSource", "DS"}, {"DataField", "Since"}}},
+            {"CheckedEdit", "TOrmelDataEditor", "CardPanel",
+                {{"label", "Проверено"}, {"DataSource", "DS"}, {"DataField", "Checked"}}},
+            {"ActiveEdit", "TOrmelDataEditor", "CardPanel",
+                {{"label", "Действует"}, {"DataSource", "DS"}, {"DataField", "Active"}}},
             {"KindEdit", "TOrmelDataEditor", "CardPanel", {{"label", "Вид"}, {"DataSource", "DS"}, {"DataField", "Kind"}}},
             {"NoteEdit", "TOrmelDataEditor", "CardPanel", {{"label", "Примечание"}, {"DataSource", "DS"}, {"DataField", "Note"}}},
             {"ScanEdit", "TOrmelDataEditor", "CardPanel", {{"label", "Скан"}, {"DataSource", "DS"}, {"DataField", "Scan"}}},
@@ -112,22 +119,21 @@ private:
         kind.SetLookupKeyFields(QStringLiteral("ID"));
         kind.SetLookupResultField(QStringLiteral("Name"));
         PremCDS.Open();
-        const auto at = [](int y, int m, int d, int h = 0, int n = 0) {
-            return Variant(TDateTime::EncodeDateTime(y, m, d, h, n));
-        };
+        const auto at
+            = [](int y, int m, int d, int h = 0, int n = 0) { return Variant(TDateTime::EncodeDateTime(y, m, d, h, n)); };
         const QByteArray scan(2048, 'x');
         PremCDS.AppendRecord({101, "Ёлочный базар", "Центральный", Dec("120.50"), Money("15000"), at(2020, 1, 15),
             at(2024, 3, 1, 10, 30), true, 1, "Сезонная аренда.\nДоговор продлён.", scan});
         PremCDS.AppendRecord({102, "Аптека «Здоровье»", "Заречный", Dec("64.25"), Money("23500.5"), at(2019, 3, 1),
             at(2024, 2, 12, 9, 0), true, 1, "Первый этаж жилого дома", Variant::Null()});
-        PremCDS.AppendRecord({103, "Квартира № 12", "Центральный", Dec("48.10"), Money("0.25"), Variant::Null(),
-            Variant::Null(), false, 2, Variant::Null(), Variant::Null()});
+        PremCDS.AppendRecord({103, "Квартира № 12", "Центральный", Dec("48.10"), Money("0.25"), Variant::Null(), Variant::Null(),
+            false, 2, Variant::Null(), Variant::Null()});
         PremCDS.AppendRecord({104, "Подвал под склад", "Заречный", Dec("210.00"), Variant::Null(), at(2021, 7, 4),
             at(2023, 11, 20, 16, 45), true, 3, "Требуется ремонт", Variant::Null()});
         PremCDS.AppendRecord({105, "Ателье «Игла»", "Ленинский", Dec("35.75"), Money("7200"), at(2018, 12, 31),
             at(2024, 1, 9, 14, 5), false, 1, Variant::Null(), Variant::Null()});
-        PremCDS.AppendRecord({106, "Библиотека", "Ленинский", Dec("310.40"), Money("1"), at(2015, 6, 1),
-            Variant::Null(), true, 1, Variant::Null(), Variant::Null()});
+        PremCDS.AppendRecord({106, "Библиотека", "Ленинский", Dec("310.40"), Money("1"), at(2015, 6, 1), Variant::Null(), true, 1,
+            Variant::Null(), Variant::Null()});
     }
     db::TMemDataSet KindsCDS, PremCDS;
     db::TDataSource DS;

@@ -18,70 +18,27 @@ namespace {
 // The table a provider writes is its name without the leading "_" and the trailing "Prov"/"Prov_"
 // (AdrProv_ → Adr), in schema public, except for these.
 const std::map<QString, QString> kTables = {
-    { "rUsersCDS", "admusers" },
-    { "rUserGroupsCDS", "admusergroups" },
-    { "SettingsCDS", "cfg.settings" },
-    { "SpMenuCDS", "cfg.spmenu" },
-    { "SpMenuReestrCDS", "cfg.spmenureestr" },
-    { "SpMoreFieldsCDS", "cfg.spmorefields" },
-    { "SpMoreFieldsItemsCDS", "cfg.spmorefieldsitems" },
-    { "cfgSpTypeCDS", "cfg.sptype" },
-    { "SavedFilterCDS", "cfg.savedfilter" },
-    { "SpQueryCDS", "qlmain" },
-    { "SpQueryEditCDS", "qlmain" },
-    { "SpQueryParamsCDS", "qlparams" },
-    { "DocCDS_", "docs" },
-    { "_TransferGNGDocsCDS", "docs" },
-    { "_AuctionDocsCDS", "docs" },
-    { "_FDocsCDS", "formula_docs" },
-    { "DocsAccountingPropertyCDS", "docsacproperty" },
-    { "ZalogCDS", "arenda" },
-    { "NalogCDS", "arenda" },
-    { "LZalogCDS", "larenda" },
-    { "LNalogCDS", "larenda" },
-    { "_ArObjFCDS", "arobj_formula" },
-    { "ArFormulaCDS", "arobj_formula" },
-    { "_ArObjDoljaCDS", "arobj_dolja" },
-    { "_FKoefCDS", "formula_koef" },
-    { "LArSubjCDS_", "arsubj" },
-    { "_NaznCDS", "lnazn" },
-    { "ArBaseMSCDS", "basemonthsum" },
-    { "_OwnerKaznaLArSumCDS", "larsum" },
-    { "_OwnerKaznaArSumCDS", "arsum" },
-    { "_AuctionDLCDS", "auctiondocslink" },
-    { "_DescCDS", "partsdesc" },
-    { "DescCDS_", "partsdesc" },
-    { "__PartsDescCDS", "partsdesc" },
-    { "_KoefCDS", "koef" },
-    { "_PartsKoefCDS", "koef" },
-    { "__PartsKoefCDS", "koef" },
-    { "_OwnerKaznaKoefCDS", "koef" },
-    { "_OwnerKaznaLKoefCDS", "lkoef" },
-    { "NaznCDS", "partsnazn" },
-    { "_ANaznCDS", "partsnazn" },
-    { "__PartsNaznCDS", "partsnazn" },
-    { "_OwnerKaznaLNaznCDS", "lnazn" },
-    { "ClassificationDLCDS", "classificationdocslink" },
-    { "ClassificationDOLCDS", "classificationdocsoutlink" },
-    { "_TransferGNGFilesCDS", "files" },
-    { "_ChangesDLCDS", "changesdocslink" },
-    { "OwnersCDS_", "owners" },
-    { "OwnerKaznaCDS_", "owners" },
-    { "_OwnersDLCDS", "ownersdocslink" },
-    { "_OwnerKaznaDLCDS", "ownersdocslink" },
-    { "_OwnerKaznaDOLCDS", "ownersdocsoutlink" },
-    { "_OwnerKaznaServitudeCDS", "servitude" },
-    { "ArServitudeCDS", "servitude" },
-    { "_LRepresentativeCDS", "representative" },
-    { "_UNachPlatDLCDS", "unachplatdocslink" },
-    { "_IskEtapCardCDS", "isketap" },
-    { "IskEtapDLCDS", "isketapdocslink" },
-    { "IskEtapDOLCDS", "isketapdocsoutlink" },
-    { "_zkEtapDLCDS", "zketapdocslink" },
-    { "zkUserEtapRemReadCDS", "zkuseretapreminderread" },
-    { "UserLogsCDS", "admuserlogs" },
-    { "UINUIPCDS", "uin_uip" },
-    { "KaznaCDS_", "owners" }, // the treasury rows of the owners
+    {"rUsersCDS", "admusers"}, {"rUserGroupsCDS", "admusergroups"}, {"SettingsCDS", "cfg.settings"}, {"SpMenuCDS", "cfg.spmenu"},
+    {"SpMenuReestrCDS", "cfg.spmenureestr"}, {"SpMoreFieldsCDS", "cfg.spmorefields"},
+    {"SpMoreFieldsItemsCDS", "cfg.spmorefieldsitems"}, {"cfgSpTypeCDS", "cfg.sptype"}, {"SavedFilterCDS", "cfg.savedfilter"},
+    {"SpQueryCDS", "qlmain"}, {"SpQueryEditCDS", "qlmain"}, {"SpQueryParamsCDS", "qlparams"}, {"DocCDS_", "docs"},
+    {"_TransferGNGDocsCDS", "docs"}, {"_AuctionDocsCDS", "docs"}, {"_FDocsCDS", "formula_docs"},
+    {"DocsAccountingPropertyCDS", "docsacproperty"}, {"ZalogCDS", "arenda"}, {"NalogCDS", "arenda"}, {"LZalogCDS", "larenda"},
+    {"LNalogCDS", "larenda"}, {"_ArObjFCDS", "arobj_formula"}, {"ArFormulaCDS", "arobj_formula"},
+    {"_ArObjDoljaCDS", "arobj_dolja"}, {"_FKoefCDS", "formula_koef"}, {"LArSubjCDS_", "arsubj"}, {"_NaznCDS", "lnazn"},
+    {"ArBaseMSCDS", "basemonthsum"}, {"_OwnerKaznaLArSumCDS", "larsum"}, {"_OwnerKaznaArSumCDS", "arsum"},
+    {"_AuctionDLCDS", "auctiondocslink"}, {"_DescCDS", "partsdesc"}, {"DescCDS_", "partsdesc"}, {"__PartsDescCDS", "partsdesc"},
+    {"_KoefCDS", "koef"}, {"_PartsKoefCDS", "koef"}, {"__PartsKoefCDS", "koef"}, {"_OwnerKaznaKoefCDS", "koef"},
+    {"_OwnerKaznaLKoefCDS", "lkoef"}, {"NaznCDS", "partsnazn"}, {"_ANaznCDS", "partsnazn"}, {"__PartsNaznCDS", "partsnazn"},
+    {"_OwnerKaznaLNaznCDS", "lnazn"}, {"ClassificationDLCDS", "classificationdocslink"},
+    {"ClassificationDOLCDS", "classificationdocsoutlink"}, {"_TransferGNGFilesCDS", "files"},
+    {"_ChangesDLCDS", "changesdocslink"}, {"OwnersCDS_", "owners"}, {"OwnerKaznaCDS_", "owners"},
+    {"_OwnersDLCDS", "ownersdocslink"}, {"_OwnerKaznaDLCDS", "ownersdocslink"}, {"_OwnerKaznaDOLCDS", "ownersdocsoutlink"},
+    {"_OwnerKaznaServitudeCDS", "servitude"}, {"ArServitudeCDS", "servitude"}, {"_LRepresentativeCDS", "representative"},
+    {"_UNachPlatDLCDS", "unachplatdocslink"}, {"_IskEtapCardCDS", "isketap"}, {"IskEtapDLCDS", "isketapdocslink"},
+    {"IskEtapDOLCDS", "isketapdocsoutlink"}, {"_zkEtapDLCDS", "zketapdocslink"},
+    {"zkUserEtapRemReadCDS", "zkuseretapreminderread"}, {"UserLogsCDS", "admuserlogs"}, {"UINUIPCDS", "uin_uip"},
+    {"KaznaCDS_", "owners"}, // the treasury rows of the owners
 };
 
 // Datasets whose provider writes no table: read-only providers and lists computed by the server.
@@ -128,17 +85,16 @@ const std::set<QString> kTableMissing = {
 const std::map<QString, QString> kColumnsMissing = {
     { "_BankrotStepCDS", "DDoc;KreditorName;ManagerName;NDoc;OrgName" },
     { "_ChangesDLCDS", "DDoc;EndDat;NDoc;Name;OutNDoc;Prim;SpDocIst_ID;SpDocNapr_ID;SpDocState_ID;SpDocType_ID" },
-    { "_LSubArCDS", "AdrOther;Dom;K;KNVal;KNum;Litera;ObjS;Obj_ID;SpArea_ID;SpGorod_ID;SpKvartal_ID;SpNP_ID;SpRai_ID;SpStreet_ID;ZNVal" },
+    { "_LSubArCDS", "AdrOther;Dom;KNVal;KNum;Litera;ObjS;Obj_ID;SpArea_ID;SpGorod_ID;SpKvartal_ID;SpNP_ID;SpRai_ID;SpStreet_ID;ZNVal" },
     { "_NaznCDS", "KNum;LKNaznVal;LZNaznVal;SpKvartal_ID" },
     { "_SubArCDS", "SpArea_ID;SpGorod_ID;SpNP_ID;SpPartsName_ID;SpRai_ID;SpStreet_ID" },
-    { "AdrCDS_", "AdrArea;Gorod;GorodPrefix;Np;NpPrefix;Rai;Street;StreetPrefix" },
-    { "ArendaCDS", "AdrArea;AdrStr_Subj;ArBegDatSum;ArCreditSum;ArCreditSumDat;ArCreditTextSum;ArDatSum;ArEndDatSum;ArLgotSum;ArSTextSum;ArSum;ArTextSum;BMSum;BMSumBegDat;BMSumDat;BMSumEndDat;BalBegDat;BalINN;FullBegSum;FullBegTextSum;FullSumBegDat;FullSumEndDat;NP;ObjName;S;SpArea_ID;SpNP_ID" },
+    { "AdrCDS_", "AdrArea" },
+    { "ArendaCDS", "AdrArea;AdrStr_Subj;BalBegDat;BalINN;NP;ObjName;S;SpArea_ID;SpNP_ID" },
     { "ArObjCDS_", "Area;BalBegDat;BalINN;Kvartal;SpArea_ID;SpNP_ID;SpPodReestr_ID;SpReestr_ID;SpState_ID" },
     { "ArServitudeCDS", "DDoc;NDoc" },
-    { "ArSubjCDS_", "Dolja" },
     { "ArSumCDS_", "DeliveryDat" },
     { "buhTransCDS_", "DDoc;DogDat;DogNum;FullName;NDoc;PlatDat;PlatNum" },
-    { "BuildCDS", "AdrArea;Gorod;NP;Rai;SpAdrType_ID;SpArea_ID;SpGorod_ID;SpNP_ID;SpRai_ID;SpStreet_ID;Street" },
+    { "BuildCDS", "AdrArea;Gorod;NP;Rai;Street" },
     { "CostCDS_", "DDoc;NDoc" },
     { "DocCDS_", "AddUser;ChangeUser;DocIst;DocNapr;DocType;HozVed;UseItemNum;UseRegInfo;WithTime" },
     { "HistCDS_", "FullName;Main_ID;Name;Parent_ID;SPNp_ID;SpArea_ID" },
@@ -148,28 +104,25 @@ const std::map<QString, QString> kColumnsMissing = {
     { "krObjCDS_", "Linked;LinkedCardID;LinkedName" },
     { "krPlatOperCDS", "EndPeriod;Period;PlatOperType;RepObj;SpRepObj_ID;UserName" },
     { "krppJournalCDS", "PSumma;_OSumma" },
-    { "LandCDS", "AdrArea;Area;BalBegDat;BalID;BalINN;BalName;BalZBegDat;BalZINN;DReestr;DogSpArDogType_ID;Dolja_Down;Dolja_Up;HasChild;InvNum;Kvartal;NReestr;OldInKazna;Rai;S;SpArea_ID;SpNP_ID;SpZona_ID" },
-    { "LArendaCDS", "AdrArea;AdrOther;AdrStr_Subj;ArBegDatSum;ArDatSum;ArEndDatSum;ArID;ArLgotSum;ArName;ArSTextSum;ArSum;ArTextSum;Area;BalBegDat;BalID;BalINN;BalName;DogBegDat;DogEndDat;DogPlanEndDat;DogS;Dolja_Down;Dolja_Up;Dom;ForSubAr;FullBegSum;FullBegTextSum;FullSumBegDat;FullSumEndDat;HasChild;INN;KNum;Kvartal;Litera;MainSpLArDogType_ID;NP;NeedUNachPlat;Obj_ID;S;SpArea_ID;SpGorod_ID;SpKvartal_ID;SpNP_ID;SpRai_ID;SpStreet_ID;TekArLgotSum;ZP_BegDat" },
+    { "LandCDS", "AdrArea;Area;BalBegDat;BalID;BalINN;BalName;BalZBegDat;BalZINN;DReestr;DogSpArDogType_ID;Dolja_Down;Dolja_Up;HasChild;InvNum;Kvartal;NReestr;OldInKazna;Rai;S;SpArea_ID;SpNP_ID" },
+    { "LArendaCDS", "AdrArea;AdrOther;AdrStr_Subj;ArBegDatSum;ArEndDatSum;ArID;ArName;Area;BalBegDat;BalID;BalINN;BalName;DogBegDat;DogEndDat;DogPlanEndDat;DogS;Dolja_Down;Dolja_Up;Dom;ForSubAr;FullBegSum;FullBegTextSum;FullSumBegDat;FullSumEndDat;HasChild;INN;KNum;Kvartal;Litera;MainSpLArDogType_ID;NP;NeedUNachPlat;Obj_ID;S;SpArea_ID;SpGorod_ID;SpKvartal_ID;SpNP_ID;SpRai_ID;SpStreet_ID;TekArLgotSum;ZP_BegDat" },
     { "LArSubjCDS_", "ArName;DogDat;DogNum;INN" },
-    { "LNalogCDS", "AdrArea;AdrOther;ArBegDatSum;ArDatSum;ArEndDatSum;ArID;ArIsSMBusiness;ArLgotSum;ArName;ArObjFormula_ID;ArObjFormula_SpID;ArObj_ID;ArSTextSum;ArSubj_ID;ArSum;ArTextSum;Area;BalBegDat;BalID;BalINN;BalName;DocOsnList;DogS;Dolja_Down;Dolja_Up;Dom;Gorod;INN;KNum;Kadastr;Korpus;Kvartal;Litera;NP;ObjIsSMBusiness;Obj_ID;PostIndex;Rai;SpArea_ID;SpGorod_ID;SpKvartal_ID;SpNP_ID;SpRai_ID;SpStreet_ID;Street;TekArLgotSum;ZP_BegDat;ZP_INN;kv" },
+    { "LNalogCDS", "AdrArea;AdrOther;ArBegDatSum;ArEndDatSum;ArID;ArIsSMBusiness;ArName;ArObjFormula_ID;ArObjFormula_SpID;ArObj_ID;ArSubj_ID;Area;BalBegDat;BalID;BalINN;BalName;DocOsnList;DogS;Dolja_Down;Dolja_Up;Dom;Gorod;INN;KNum;Kadastr;Korpus;Kvartal;Litera;NP;ObjIsSMBusiness;Obj_ID;PostIndex;Rai;SpArea_ID;SpGorod_ID;SpKvartal_ID;SpNP_ID;SpRai_ID;SpStreet_ID;Street;TekArLgotSum;ZP_BegDat;ZP_INN;kv" },
     { "LNaznCDS_", "KNum;LKNaznVal;LZNaznVal;SpKvartal_ID" },
-    { "LZalogCDS", "ArBegDatSum;ArDatSum;ArEndDatSum;FullBegSum;FullBegTextSum;FullSumBegDat;FullSumEndDat" },
+    { "LZalogCDS", "ArBegDatSum;ArEndDatSum;FullBegSum;FullBegTextSum;FullSumBegDat;FullSumEndDat" },
     { "MassOperCDS", "OperName;RepObj;SpRepObj_ID;UserName" },
     { "MassOperProtocolCDS", "Group_ID;InKazna;JointSpReestr_ID;Main_ID;Name;Reestr;SpBase_ID;SpState_ID" },
-    { "NalogCDS", "AdrArea;AdrOther;ArBegDatSum;ArDatSum;ArEndDatSum;ArID;ArLgotSum;ArName;ArObj_ID;ArSTextSum;ArSubj_ID;ArSum;ArTextSum;Area;BalBegDat;BalINN;DocOsnList;DogS;Dolja_Down;Dolja_Up;Dom;Gorod;INN;KNum;Kadastr;Korpus;Kvartal;Litera;NP;Obj_ID;PostIndex;Rai;S;SpArea_ID;SpGorod_ID;SpKvartal_ID;SpNP_ID;SpRai_ID;SpStreet_ID;Street;TEKARLGOTSUM;kv" },
+    { "NalogCDS", "AdrArea;AdrOther;ArID;ArName;ArObj_ID;ArSubj_ID;Area;BalBegDat;BalINN;DocOsnList;DogS;Dolja_Down;Dolja_Up;Dom;Gorod;INN;KNum;Kadastr;Korpus;Kvartal;Litera;NP;Obj_ID;PostIndex;Rai;S;SpArea_ID;SpGorod_ID;SpKvartal_ID;SpNP_ID;SpRai_ID;SpStreet_ID;Street;TEKARLGOTSUM;kv" },
     { "ObjLandCDS", "FullKNum;S;SpState_ID" },
     { "OwnerKaznaCDS_", "OwnerINN" },
     { "OwnersCDS_", "OwnerINN" },
-    { "RepObjCDS", "LastAcess" },
     { "SpQueryCDS", "themename" },
     { "UINCDS", "AmountToPay;DateRevoked;IsRevoked;UINSpState_ID" },
     { "UNachPlatCDS_", "UIN" },
-    { "UPlatOperCDS", "ArName;EndPeriod;KBK;OtkatUserName;Period;PlatOperType;RepObj;SpRepObj_ID;UserName" },
-    { "UPPJournalCDS", "DogNum;ImportPlatTypeStr" },
+    { "UPlatOperCDS", "ArName;EndPeriod;KBK;OtkatUserName;Period;PlatOperType;RepObj;UserName" },
     { "UrFizCDS", "AdrArea;Gorod;NP;OldInKazna;Rai;SpArea_ID;SpNP_ID;Street" },
     { "UserLogsCDS", "IsRecieved;NumCopies" },
     { "UserOperCDS_", "DDoc;NDoc" },
-    { "ZalogCDS", "ArBegDatSum;ArDatSum;ArEndDatSum;BMSUM;BMSUMBEGDAT;BMSUMDAT;BMSUMENDDAT;FullBegSum;FullBegTextSum;FullSumBegDat;FullSumEndDat" },
 };
 // clang-format on
 
@@ -205,22 +158,22 @@ bool Compatible(const TFieldRow& f, const TColumn& c)
     };
     switch (f.Type) {
     case TFieldType::ftString:
-        if (is({ "text" }))
+        if (is({"text"}))
             return true;
-        return is({ "character varying", "character" }) && (c.Length < 0 || c.Length >= f.Size);
-    case TFieldType::ftMemo: return is({ "text", "character varying" });
-    case TFieldType::ftGuid: return is({ "uuid", "character", "character varying" });
-    case TFieldType::ftSmallint: return is({ "smallint", "integer", "bigint", "tinyint" });
+        return is({"character varying", "character"}) && (c.Length < 0 || c.Length >= f.Size);
+    case TFieldType::ftMemo: return is({"text", "character varying"});
+    case TFieldType::ftGuid: return is({"uuid", "character", "character varying"});
+    case TFieldType::ftSmallint: return is({"smallint", "integer", "bigint", "tinyint"});
     case TFieldType::ftInteger:
-    case TFieldType::ftAutoInc: return is({ "integer", "bigint", "smallint" }); // book ids fit either
-    case TFieldType::ftLargeint: return is({ "bigint" });
-    case TFieldType::ftBoolean: return is({ "boolean" });
-    case TFieldType::ftFloat: return is({ "double precision", "real", "numeric" });
+    case TFieldType::ftAutoInc: return is({"integer", "bigint", "smallint"}); // book ids fit either
+    case TFieldType::ftLargeint: return is({"bigint"});
+    case TFieldType::ftBoolean: return is({"boolean"});
+    case TFieldType::ftFloat: return is({"double precision", "real", "numeric"});
     case TFieldType::ftBCD:
-    case TFieldType::ftFMTBcd: return is({ "numeric", "money" });
+    case TFieldType::ftFMTBcd: return is({"numeric", "money"});
     case TFieldType::ftTimeStamp:
-        return is({ "timestamp without time zone", "timestamp with time zone", "date", "datetime", "smalldatetime" });
-    case TFieldType::ftBlob: return is({ "bytea" });
+        return is({"timestamp without time zone", "timestamp with time zone", "date", "datetime", "smalldatetime"});
+    case TFieldType::ftBlob: return is({"bytea"});
     default: return false;
     }
 }
@@ -240,7 +193,7 @@ TEST(WrittenFields, AreColumnsOfTheirTables)
     std::map<QString, std::map<QString, TColumn>> tables;
     for (int i = 0; i < PQntuples(cols.get()); ++i)
         tables[QString::fromUtf8(PQgetvalue(cols.get(), i, 0)).toLower()][QString::fromUtf8(PQgetvalue(cols.get(), i, 1))]
-            = { QString::fromUtf8(PQgetvalue(cols.get(), i, 2)), QString::fromLatin1(PQgetvalue(cols.get(), i, 3)).toInt() };
+            = {QString::fromUtf8(PQgetvalue(cols.get(), i, 2)), QString::fromLatin1(PQgetvalue(cols.get(), i, 3)).toInt()};
 
     QStringList faults;
     int walked = 0;
@@ -272,11 +225,12 @@ TEST(WrittenFields, AreColumnsOfTheirTables)
                 if (!gap)
                     faults << name + QStringLiteral(": no column ") + table + u'.' + field;
             } else if (gap)
-                faults << name + QStringLiteral(": column ") + table + u'.' + field + QStringLiteral(" exists now; take it off the list");
+                faults << name + QStringLiteral(": column ") + table + u'.' + field
+                        + QStringLiteral(" exists now; take it off the list");
             else if (!Compatible(*f, c->second))
-                faults << name + u'.' + QString::fromLatin1(f->Name) + QStringLiteral(" (") + FieldTypeName(f->Type)
-                        + u' ' + QString::number(f->Size) + QStringLiteral(") in ") + table + u'.' + c->first
-                        + QStringLiteral(" ") + c->second.Type;
+                faults << name + u'.' + QString::fromLatin1(f->Name) + QStringLiteral(" (") + FieldTypeName(f->Type) + u' '
+                        + QString::number(f->Size) + QStringLiteral(") in ") + table + u'.' + c->first + QStringLiteral(" ")
+                        + c->second.Type;
         }
     }
     EXPECT_GT(walked, 150);
@@ -290,7 +244,7 @@ TEST(WrittenFields, ListsNameCatalogueDataSets)
         EXPECT_NE(FindDataSetRow(name), nullptr) << name.toStdString();
     for (const auto& [name, columns] : kColumnsMissing)
         EXPECT_NE(FindDataSetRow(name), nullptr) << name.toStdString();
-    for (const std::set<QString>* list : { &kNotWriting, &kTableMissing })
+    for (const std::set<QString>* list : {&kNotWriting, &kTableMissing})
         for (const QString& name : *list)
             EXPECT_NE(FindDataSetRow(name), nullptr) << name.toStdString();
 }
