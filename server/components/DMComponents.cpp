@@ -2,6 +2,7 @@
 
 #include "core/OrmelError.h"
 #include "server/catalogue/ProviderCatalogue.h"
+#include "server/catalogue/QueryTexts.h"
 #include "shared/ShareKlientServerFunc.h"
 
 namespace ormel::server {
@@ -116,6 +117,22 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow)
                 QStringLiteral("Провайдер \"%1\": в модуле данных нет запроса \"%2\"").arg(name, QLatin1String(ARow.Query)));
     }
     return FProviders.emplace(name, p).first->second;
+}
+
+void TDMComponents::AddCatalogue(const TQueryTexts& ATexts)
+{
+    for (const TProviderRow& row : ProviderRows()) {
+        if (row.Query && !FindQuery(QString::fromLatin1(row.Query))) {
+            TOrmelQuery& q = AddQuery(QString::fromLatin1(row.Query), QString::fromLatin1(row.Connection));
+            if (const TQueryText* t = ATexts.Find(q.Name())) {
+                q.BeginLoad();
+                q.SetSQLDefault(t->SQLDefault);
+                q.SetSQLPostgres(t->SQLPostgres);
+                q.Loaded();
+            }
+        }
+        AddProvider(row);
+    }
 }
 
 void TDMComponents::CloseAll() noexcept

@@ -15,6 +15,7 @@
 namespace ormel::server {
 
 struct TProviderRow;
+class TQueryTexts;
 
 // A provider of the module: its row of the catalogue and the dataset it publishes. The provider
 // machinery that serves it joins here.
@@ -52,6 +53,10 @@ public:
 
     int QueryCount() const { return static_cast<int>(FQueries.size()); }
     int ProviderCount() const { return static_cast<int>(FProviders.size()); }
+
+    // Adds the catalogue: a query for every provider row that names one, with its texts where they are
+    // written (the others receive theirs from the client), and the provider over it.
+    void AddCatalogue(const TQueryTexts& ATexts);
 
     // Closes every connection; the queries close with them.
     void CloseAll() noexcept;

@@ -1,6 +1,7 @@
 #include "server/module/RDM.h"
 
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
 #include "server/module/RDMManager.h"
 #include "server/module/ServerMain.h"
@@ -123,6 +124,7 @@ TDM::TDM(const TDMEnvironment& AEnv, rpc::TEndpointContext AContext)
         stage = QStringLiteral("2");
         Log(QStringLiteral("DB.Create инициализация подключения пользователя"));
         FOwnComponents = std::make_unique<TDMComponents>(FSettings);
+        FOwnComponents->AddCatalogue(ServerQueryTexts());
         stage = QStringLiteral("3");
         if (FEnv.Main)
             FEnv.Main->AddConnection(1);
