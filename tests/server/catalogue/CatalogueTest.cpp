@@ -47,7 +47,8 @@ TEST(Catalogue, EveryRowIsConsistentWithTheTextsAndHandlers)
             EXPECT_EQ(FindProviderRowByQuery(query), &r);
             EXPECT_TRUE(texts.Find(query) || kTextFromClient.contains(query)) << r.Query << " has no text";
         }
-        EXPECT_TRUE(QString::fromLatin1(r.Connection) == "OrmelDB" || QString::fromLatin1(r.Connection) == "FIASDB") << r.Provider;
+        EXPECT_TRUE(QString::fromLatin1(r.Connection) == "OrmelDB" || QString::fromLatin1(r.Connection) == "FIASDB")
+            << r.Provider;
         if (r.Handler) {
             EXPECT_TRUE(FindUpdateHandler(QString::fromLatin1(r.Handler))) << r.Handler << " of " << r.Provider;
         }
@@ -88,7 +89,8 @@ TEST(Catalogue, QueryTextsByNameWithTheirHandWrittenPostgreSQLText)
     EXPECT_EQ(texts.Find("SpRaiQry")->SQLPostgres, QString());
     EXPECT_EQ(texts.Find("Orphan"), nullptr);
     ASSERT_EQ(texts.Problems().size(), 2) << texts.Problems().join('\n').toStdString();
-    EXPECT_TRUE(texts.Problems()[0].startsWith("Orphan: a PostgreSQL text without its own text")) << texts.Problems()[0].toStdString();
+    EXPECT_TRUE(texts.Problems()[0].startsWith("Orphan: a PostgreSQL text without its own text"))
+        << texts.Problems()[0].toStdString();
     EXPECT_TRUE(texts.Problems()[1].startsWith("appartqry: in ")) << texts.Problems()[1].toStdString();
 }
 
@@ -97,7 +99,9 @@ TEST(Catalogue, AGenericHandlerRunsItsRowsStepsInOrder)
     static std::vector<QString> ran;
     ran.clear();
     static constexpr TUpdateStep steps[] = {
-        [](TUpdateRecordContext&, const TGenericHandlerRow& r) { ran.push_back(QStringLiteral("stamp ") + QLatin1String(r.Table)); },
+        [](TUpdateRecordContext&, const TGenericHandlerRow& r) {
+            ran.push_back(QStringLiteral("stamp ") + QLatin1String(r.Table));
+        },
         [](TUpdateRecordContext& c, const TGenericHandlerRow&) {
             if (c.UpdateKind == db::ukDelete)
                 throw EOrmelError(QStringLiteral("Удаление запрещено"));

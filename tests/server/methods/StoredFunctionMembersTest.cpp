@@ -1,9 +1,9 @@
 // Members that are rows: a row is checked against the member table when it is bound, and the bound
 // member calls its stored function on the module's database with the arguments as parameter values.
+#include "server/methods/StoredFunctionMembers.h"
 #include "PgTestDatabase.h"
 #include "QtTestApp.h"
 #include "server/methods/ServerMembers.h"
-#include "server/methods/StoredFunctionMembers.h"
 #include "server/module/RDM.h"
 #include "server/module/RDMManager.h"
 #include "server/module/ServerMain.h"
@@ -52,7 +52,8 @@ TEST(StoredFunctionMembers, ARowThatDoesNotFitItsMemberIsRefusedWhenBound)
     };
     for (const Case& c : cases) {
         const QString error = BindError(c.Row);
-        EXPECT_TRUE(error.startsWith(QStringLiteral("Строка метода %1 ").arg(QLatin1String(c.Row.Member)))) << error.toStdString();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Строка метода %1 ").arg(QLatin1String(c.Row.Member))))
+            << error.toStdString();
         EXPECT_TRUE(error.endsWith(QString::fromUtf8(c.Error))) << error.toStdString();
     }
     for (const TStoredFunctionMember& row : StoredFunctionMemberRows())
