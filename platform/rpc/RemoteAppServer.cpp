@@ -18,7 +18,8 @@ Variant TRemoteAppServer::AS_ApplyUpdates(
     const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData)
 {
     Variant errors;
-    const Variant r = FConnection.AppServer().Call(QStringLiteral("AS_ApplyUpdates"), ProviderName, Delta, MaxErrors, errors, OwnerData);
+    const Variant r
+        = FConnection.AppServer().Call(QStringLiteral("AS_ApplyUpdates"), ProviderName, Delta, MaxErrors, errors, OwnerData);
     ErrorCount = IntOf(errors);
     return r;
 }

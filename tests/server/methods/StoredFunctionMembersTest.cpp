@@ -3,6 +3,7 @@
 #include "server/methods/StoredFunctionMembers.h"
 #include "PgTestDatabase.h"
 #include "QtTestApp.h"
+#include "ServerTestSettings.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
 #include "server/module/RDMManager.h"
@@ -67,13 +68,7 @@ TEST(StoredFunctionMembers, TheBoundMemberCallsItsFunctionWithTheArgumentsAsValu
     SetWorkLogFolder(dir.path());
     test::PgTestDatabase db;
     qputenv("PGPORT", db.Env().Port.toUtf8()); // the test cluster's port; the settings name its socket folder
-    TServerSettings s;
-    s.DBType = 1;
-    s.ServerName = db.Env().Host;
-    s.ServerLogin = db.Env().User;
-    s.ServerPassword = QStringLiteral("unused-by-local-trust");
-    s.DataBaseName = db.Name();
-    TServerMain main(s);
+    TServerMain main(test::ServerSettingsFor(db));
     TQDMManager store;
     TDMManager manager;
     const std::unique_ptr<TDispatcher> d = BuildServerDispatcher();

@@ -1,11 +1,12 @@
 // The road from the wire into the dataset: a TClientDataSet opened over a running ormhost through the
 // rpc layer's IAppServer receives the rows of a real query, and the server's errors reach it as errors.
 // The server is the test build that serves the provider call (tests/server/support/TestRows.cpp).
+#include "rpc/RemoteAppServer.h"
 #include "PgTestDatabase.h"
 #include "QtTestApp.h"
+#include "ServerTestSettings.h"
 #include "db/ClientDataSet.h"
 #include "rpc/DispatchConnection.h"
-#include "rpc/RemoteAppServer.h"
 #include "server/module/RDM.h"
 #include "server/utils/ServerSettings.h"
 #include "shared/interface/IDMInterface.h"
@@ -30,13 +31,8 @@ TEST(RemoteAppServer, AClientDataSetOverARunningOrmhostReceivesItsRows)
     env.insert(QStringLiteral("ORMEL_STATE_DIR"), dir.filePath(QStringLiteral("state")));
     env.insert(QStringLiteral("ORMEL_SETTINGS_KEY"), dir.filePath(QStringLiteral("settings.key")));
     env.insert(QStringLiteral("PGPORT"), db.Env().Port);
-    TServerSettings s;
-    s.DBType = 1;
-    s.ServerName = db.Env().Host;
-    s.ServerLogin = db.Env().User;
-    s.ServerPassword = QStringLiteral("unused-by-local-trust");
-    s.DataBaseName = db.Name();
-    ASSERT_TRUE(WriteServerSettings(s, ini, TSettingsProtector(dir.filePath(QStringLiteral("settings.key")))));
+    ASSERT_TRUE(
+        WriteServerSettings(test::ServerSettingsFor(db), ini, TSettingsProtector(dir.filePath(QStringLiteral("settings.key")))));
     QProcess server;
     server.setProcessEnvironment(env);
     server.start(QStringLiteral(ORMHOST_TESTROWS_PATH),
