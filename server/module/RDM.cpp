@@ -124,6 +124,7 @@ TDM::TDM(const TDMEnvironment& AEnv, rpc::TEndpointContext AContext)
         stage = QStringLiteral("2");
         Log(QStringLiteral("DB.Create инициализация подключения пользователя"));
         FOwnComponents = std::make_unique<TDMComponents>(FSettings);
+        FOwnComponents->SetModule(this);
         FOwnComponents->AddCatalogue(ServerQueryTexts());
         stage = QStringLiteral("3");
         if (FEnv.Main)
@@ -154,6 +155,8 @@ TDM::~TDM()
             std::lock_guard guard(FQDMLock);
             session.swap(FQDM);
         }
+        if (session && session->Components && session->Components->Module() == this)
+            session->Components->SetModule(nullptr); // orphaned: no module to act for
         if (session && FEnv.Store)
             FEnv.Store->Detach(*this, session);
         stage = QStringLiteral("5");
@@ -214,8 +217,10 @@ void TDM::HandOverComponents(TQDMItem& AItem)
 
 void TDM::AttachSession(const TQDMItemPtr& AItem)
 {
-    // The module's own fresh components give way to the session's.
+    // The module's own fresh components give way to the session's, whose handlers act for it now.
     FOwnComponents.reset();
+    if (AItem && AItem->Components)
+        AItem->Components->SetModule(this);
     std::lock_guard guard(FQDMLock);
     FQDM = AItem;
 }

@@ -141,6 +141,21 @@ TEST(Catalogue, AModulesComponentsAreBuiltFromTheCatalogue)
     EXPECT_EQ(p.Query->Connection(), &c.OrmelDB());
     EXPECT_EQ(p.Query->SQLDefault(), ServerQueryTexts().Find("SpStateQry")->SQLDefault);
     EXPECT_EQ(c.ProviderByName("FIASCustomQryProv").Query->Connection(), &c.FIASDB());
+    // The providers themselves: the row's options, the handler it names wired, found by the app server.
+    const db::TDataSetProvider& fias = *c.ProviderByName("FIASCustomQryProv").Provider;
+    EXPECT_EQ(fias.Options, db::poReadOnly | db::poAllowCommandText | db::poUseQuoteChar);
+    EXPECT_FALSE(fias.Events.BeforeUpdateRecord);
+    EXPECT_EQ(p.Provider->Options, kDefaultProviderOptions);
+    EXPECT_TRUE(p.Provider->Events.BeforeUpdateRecord);
+    EXPECT_EQ(p.Provider->DataSet(), p.Query);
+    int32_t recs = 0;
+    Variant params, owner;
+    try {
+        c.AppServer().AS_GetRecords("NoSuchProv", -1, recs, 0, QString(), params, owner);
+        ADD_FAILURE() << "served";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), "Provider not exported: NoSuchProv");
+    }
     EXPECT_EQ(c.OrmelDB().DBType(), shared::sqlPostgreSQL);
     try {
         c.ProviderByName("NoSuchProv");
