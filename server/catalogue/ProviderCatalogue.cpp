@@ -12,7 +12,7 @@ constexpr std::array kProviders {
     TProviderRow {
         "SpStateProv", "SpStateQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, "SpStateProvBeforeUpdateRecord"},
     // The address register's editor sends its own texts; nothing is written through it.
-    TProviderRow {"FIASCustomQryProv", "FIASCustomQry", poReadOnly | poAllowCommandText | poUseQuoteChar, "FIASDB"},
+    TProviderRow {"FIASCustomQryProv", "FIASCustomQry", db::poReadOnly | db::poAllowCommandText | db::poUseQuoteChar, "FIASDB"},
 };
 
 constexpr std::array kFieldFlags {

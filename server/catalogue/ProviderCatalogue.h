@@ -4,6 +4,7 @@
 // keep the default flags (in update, in where) and no origin unless a row of the field table says
 // otherwise. A provider is added by a row here and its query's text under server/queries/<area>/.
 #include "core/FieldType.h"
+#include "db/DataSetProvider.h"
 
 #include <QString>
 #include <cstdint>
@@ -11,35 +12,18 @@
 
 namespace ormel::server {
 
-// The options of a provider.
-enum TProviderOption : uint32_t {
-    poFetchBlobsOnDemand = 1u << 0,
-    poFetchDetailsOnDemand = 1u << 1,
-    poCascadeDeletes = 1u << 2,
-    poCascadeUpdates = 1u << 3,
-    poReadOnly = 1u << 4,
-    poAllowMultiRecordUpdates = 1u << 5,
-    poAutoRefresh = 1u << 6,
-    poPropogateChanges = 1u << 7,
-    poAllowCommandText = 1u << 8,
-    poUseQuoteChar = 1u << 9,
-};
-using TProviderOptions = uint32_t;
 // What nearly every provider has: its changes propagated back, a client's command text allowed.
-inline constexpr TProviderOptions kDefaultProviderOptions = poPropogateChanges | poAllowCommandText;
-
-// How the record to change is found: by every in-where field, or by the key fields only.
-enum class TUpdateMode : uint8_t { upWhereAll = 0, upWhereKeyOnly = 1 };
+inline constexpr db::TProviderOptions kDefaultProviderOptions = db::poPropagateChanges | db::poAllowCommandText;
 
 struct TProviderRow {
     const char* Provider;
     const char* Query; // the dataset it publishes; null for a provider without one
-    TProviderOptions Options = kDefaultProviderOptions;
+    db::TProviderOptions Options = kDefaultProviderOptions;
     const char* Connection = "OrmelDB"; // of the query
     const char* Master = nullptr; // for a detail query: the query whose rows it is nested in
     const char* MasterFields = nullptr; // the detail's fields linked to the master's of the same name, ";"-separated
     const char* Handler = nullptr; // the BeforeUpdateRecord handler by name; null: the provider writes itself
-    TUpdateMode UpdateMode = TUpdateMode::upWhereAll;
+    db::TUpdateMode UpdateMode = db::TUpdateMode::upWhereAll;
 };
 
 // A field whose provider flags or origin differ from the default.

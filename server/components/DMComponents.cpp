@@ -2,6 +2,8 @@
 
 #include "core/OrmelError.h"
 #include "server/catalogue/ProviderCatalogue.h"
+#include "server/catalogue/QueryTexts.h"
+#include "server/handlers/UpdateHandlers.h"
 #include "shared/ShareKlientServerFunc.h"
 
 namespace ormel::server {
@@ -37,6 +39,8 @@ TDMComponents::TDMComponents(const TServerSettings& ASettings)
 
 TDMComponents::~TDMComponents()
 {
+    for (auto& [name, p] : FProviders)
+        FAppServer.Unregister(name);
     FProviders.clear();
     FStoredProcs.clear();
     FQueries.clear();
@@ -74,7 +78,7 @@ const TDMProvider& TDMComponents::ProviderByName(const QString& AName) const
 {
     if (const TDMProvider* p = FindProvider(AName))
         return *p;
-    throw EOrmelError(QStringLiteral("Provider not exported: %1").arg(AName));
+    throw EOrmelError(db::ProviderNotExportedText(AName));
 }
 
 TOrmelQuery& TDMComponents::AddQuery(const QString& AName, const QString& AConnection)
@@ -115,7 +119,41 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow)
             throw EOrmelError(
                 QStringLiteral("Провайдер \"%1\": в модуле данных нет запроса \"%2\"").arg(name, QLatin1String(ARow.Query)));
     }
-    return FProviders.emplace(name, p).first->second;
+    p.Provider = std::make_unique<db::TDataSetProvider>(p.Query);
+    p.Provider->SetName(name);
+    p.Provider->Options = ARow.Options;
+    p.Provider->UpdateMode = ARow.UpdateMode;
+    if (ARow.Handler) {
+        TUpdateHandler handler = FindUpdateHandler(QString::fromLatin1(ARow.Handler));
+        if (!handler)
+            throw EOrmelError(QStringLiteral("Провайдер \"%1\": нет обработчика \"%2\"").arg(name, QLatin1String(ARow.Handler)));
+        // The handler acts for the module the session is attached to when the change arrives.
+        p.Provider->Events.BeforeUpdateRecord = [this, &ARow, handler](db::TDataSetProvider&, db::IProviderDataSet&,
+                                                    db::TDeltaDataSet& ADelta, db::TUpdateKind AKind, bool& AApplied) {
+            TUpdateRecordContext c {Module(), ARow, ADelta, AKind};
+            handler(c);
+            AApplied = c.Applied;
+        };
+    }
+    TDMProvider& added = FProviders.emplace(name, std::move(p)).first->second;
+    FAppServer.Register(*added.Provider);
+    return added;
+}
+
+void TDMComponents::AddCatalogue(const TQueryTexts& ATexts)
+{
+    for (const TProviderRow& row : ProviderRows()) {
+        if (row.Query && !FindQuery(QString::fromLatin1(row.Query))) {
+            TOrmelQuery& q = AddQuery(QString::fromLatin1(row.Query), QString::fromLatin1(row.Connection));
+            if (const TQueryText* t = ATexts.Find(q.Name())) {
+                q.BeginLoad();
+                q.SetSQLDefault(t->SQLDefault);
+                q.SetSQLPostgres(t->SQLPostgres);
+                q.Loaded();
+            }
+        }
+        AddProvider(row);
+    }
 }
 
 void TDMComponents::CloseAll() noexcept

@@ -3,24 +3,28 @@
 // procedures. A module builds them when it is created; the session the module creates takes them
 // over as one object, with whatever they hold open, and every later module of the session works on
 // them. They are used on the thread of the module the session is attached to, one call at a time.
+#include "db/DataSetProvider.h"
 #include "server/utils/ServerSettings.h"
 #include "shared/OrmelConnection.h"
 #include "shared/OrmelQuery.h"
 #include "shared/OrmelStoredProc.h"
 
 #include <QString>
+#include <atomic>
 #include <map>
 #include <memory>
 
 namespace ormel::server {
 
+class TDM;
 struct TProviderRow;
+class TQueryTexts;
 
-// A provider of the module: its row of the catalogue and the dataset it publishes. The provider
-// machinery that serves it joins here.
+// A provider of the module: its row of the catalogue, the query it publishes and the provider itself.
 struct TDMProvider {
     const TProviderRow* Row = nullptr;
     shared::TOrmelQuery* Query = nullptr; // null for a provider without a query
+    std::unique_ptr<db::TDataSetProvider> Provider;
 };
 
 class TDMComponents {
@@ -43,15 +47,27 @@ public:
     const TDMProvider* FindProvider(const QString& AName) const;
     // Raises "Provider not exported: <name>" as the platform words it, for a name the module lacks.
     const TDMProvider& ProviderByName(const QString& AName) const;
+    // The provider calls by provider name, over every provider of the module.
+    db::IAppServer& AppServer() { return FAppServer; }
+
+    // The module the components work for now: their update handlers act for it. Set by the module
+    // that builds them and by every module that takes their session over.
+    TDM* Module() const { return FModule.load(); }
+    void SetModule(TDM* AModule) { FModule.store(AModule); }
 
     // Adds a query on the connection of the name; its texts and parameters are the caller's.
     shared::TOrmelQuery& AddQuery(const QString& AName, const QString& AConnection = QStringLiteral("OrmelDB"));
     shared::TOrmelStoredProc& AddStoredProc(const QString& AName, const QString& AProcName);
-    // Adds a provider over the query its row names (which must be there unless the row names none).
+    // Adds a provider over the query its row names (which must be there unless the row names none),
+    // with the row's options and update mode, and the update handler the row names.
     const TDMProvider& AddProvider(const TProviderRow& ARow);
 
     int QueryCount() const { return static_cast<int>(FQueries.size()); }
     int ProviderCount() const { return static_cast<int>(FProviders.size()); }
+
+    // Adds the catalogue: a query for every provider row that names one, with its texts where they are
+    // written (the others receive theirs from the client), and the provider over it.
+    void AddCatalogue(const TQueryTexts& ATexts);
 
     // Closes every connection; the queries close with them.
     void CloseAll() noexcept;
@@ -65,6 +81,8 @@ private:
     std::map<QString, std::unique_ptr<shared::TOrmelQuery>, TNameLess> FQueries;
     std::map<QString, std::unique_ptr<shared::TOrmelStoredProc>, TNameLess> FStoredProcs;
     std::map<QString, TDMProvider, TNameLess> FProviders;
+    db::TProviderAppServer FAppServer;
+    std::atomic<TDM*> FModule {nullptr}; // written by the module taking the session over
 };
 
 // The database kind of a settings value (0 Microsoft SQL Server, 1 PostgreSQL).

@@ -1,6 +1,7 @@
 #include "server/module/RDM.h"
 
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
 #include "server/module/RDMManager.h"
 #include "server/module/ServerMain.h"
@@ -123,6 +124,8 @@ TDM::TDM(const TDMEnvironment& AEnv, rpc::TEndpointContext AContext)
         stage = QStringLiteral("2");
         Log(QStringLiteral("DB.Create инициализация подключения пользователя"));
         FOwnComponents = std::make_unique<TDMComponents>(FSettings);
+        FOwnComponents->SetModule(this);
+        FOwnComponents->AddCatalogue(ServerQueryTexts());
         stage = QStringLiteral("3");
         if (FEnv.Main)
             FEnv.Main->AddConnection(1);
@@ -152,6 +155,8 @@ TDM::~TDM()
             std::lock_guard guard(FQDMLock);
             session.swap(FQDM);
         }
+        if (session && session->Components && session->Components->Module() == this)
+            session->Components->SetModule(nullptr); // orphaned: no module to act for
         if (session && FEnv.Store)
             FEnv.Store->Detach(*this, session);
         stage = QStringLiteral("5");
@@ -212,8 +217,10 @@ void TDM::HandOverComponents(TQDMItem& AItem)
 
 void TDM::AttachSession(const TQDMItemPtr& AItem)
 {
-    // The module's own fresh components give way to the session's.
+    // The module's own fresh components give way to the session's, whose handlers act for it now.
     FOwnComponents.reset();
+    if (AItem && AItem->Components)
+        AItem->Components->SetModule(this);
     std::lock_guard guard(FQDMLock);
     FQDM = AItem;
 }

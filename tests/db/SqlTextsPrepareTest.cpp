@@ -1,5 +1,6 @@
-// Every query text the programs keep as a file (server/sql, shared/sql) prepares against the demo
-// database once rewritten for PostgreSQL: tables, columns and functions it names exist.
+// Every query text the programs keep as a file (server/queries, shared/sql) prepares against the demo
+// database once rewritten for PostgreSQL (a hand-written PostgreSQL text, .pg.sql, as it is): tables,
+// columns and functions it names exist.
 #include "PgTestDatabase.h"
 
 #include "shared/ShareKlientServerFunc.h"
@@ -21,7 +22,7 @@ using namespace ormel::test;
 
 namespace {
 
-const char* const kTextFolders[] = {"server/sql", "shared/sql"};
+const char* const kTextFolders[] = {"server/queries", "shared/sql"};
 
 // The .sql files below the folders, paths relative to root, in name order.
 QStringList TextFiles(const QString& root)
@@ -39,11 +40,11 @@ QStringList TextFiles(const QString& root)
     return files;
 }
 
-// Prepares one text; the server's message when it does not prepare. Parameters whose type the
+// Prepares one PostgreSQL text; the server's message when it does not prepare. Parameters whose type the
 // server cannot infer from the text are taken as text, as the programs bind unknown values.
 QString PrepareError(PGconn* c, const QString& sql)
 {
-    const auto stmt = ormel::sql::PgRewriteNamedParams(ormel::shared::ConvertDefaultSQLToPostgreSQL(sql));
+    const auto stmt = ormel::sql::PgRewriteNamedParams(sql);
     PgResult r(PQprepare(c, "", stmt.Text.c_str(), 0, nullptr), &PQclear);
     if (PQresultStatus(r.get()) == PGRES_COMMAND_OK)
         return {};
@@ -66,7 +67,9 @@ QStringList PrepareAll(PGconn* c, const QString& root)
             failures << rel + QStringLiteral(": cannot be read");
             continue;
         }
-        const QString error = PrepareError(c, QString::fromUtf8(f.readAll()));
+        const QString text = QString::fromUtf8(f.readAll());
+        const QString error = PrepareError(
+            c, rel.endsWith(QStringLiteral(".pg.sql")) ? text : ormel::shared::ConvertDefaultSQLToPostgreSQL(text));
         if (!error.isEmpty())
             failures << rel + QStringLiteral(": ") + error;
     }
@@ -92,25 +95,29 @@ TEST(SqlTexts, EveryTextOfTheTreePreparesAgainstTheDemoDatabase)
 }
 
 // The mechanism on a tree of its own: texts in the dialect of the original server with named
-// parameters prepare, a text naming a missing column fails with its file named, other files and
-// folders are not read.
+// parameters prepare, a hand-written PostgreSQL text prepares as written, a text naming a missing
+// column fails with its file named, other files and folders are not read.
 TEST(SqlTexts, WalkConvertsPreparesAndNamesTheFailingFile)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    Write(root.filePath("server/sql/objects/ObjByID.sql"),
+    Write(root.filePath("server/queries/objects/ObjByID.sql"),
         "select top 1 a.ID, a.Name, IsNull(a.Prim, '') as Prim\n"
         "  from dbo.Appart a with (nolock)\n where a.ID = :ID and a.EndDat >= GetDate()\n");
     Write(root.filePath("shared/sql/UntypedParam.sql"), "select :Anything as Val");
-    Write(root.filePath("server/sql/Broken.sql"), "select NoSuchColumn from Appart where ID = :ID");
-    Write(root.filePath("server/sql/readme.txt"), "select * from nowhere");
+    // a hand-written PostgreSQL text
+    Write(root.filePath("server/queries/objects/ObjByID.pg.sql"),
+        "select a.ID::text || $$ [$$ || a.Name || $$]$$ as Caption from Appart a where a.ID = :ID\n");
+    Write(root.filePath("server/queries/refbooks/Broken.sql"), "select NoSuchColumn from Appart where ID = :ID");
+    Write(root.filePath("server/queries/readme.txt"), "select * from nowhere");
     Write(root.filePath("client/sql/Other.sql"), "select * from nowhere");
     EXPECT_EQ(TextFiles(root.path()),
-        (QStringList {"server/sql/Broken.sql", "server/sql/objects/ObjByID.sql", "shared/sql/UntypedParam.sql"}));
+        (QStringList {"server/queries/objects/ObjByID.pg.sql", "server/queries/objects/ObjByID.sql",
+            "server/queries/refbooks/Broken.sql", "shared/sql/UntypedParam.sql"}));
     PgTestDatabase db;
     PgConn c = db.Connect();
     const QStringList failures = PrepareAll(c.get(), root.path());
     ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
-    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("server/sql/Broken.sql: ")));
+    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("server/queries/refbooks/Broken.sql: ")));
     EXPECT_TRUE(failures[0].contains(QStringLiteral("nosuchcolumn"))) << failures[0].toStdString();
 }

@@ -4,6 +4,7 @@
 #include "PgTestDatabase.h"
 #include "QtTestApp.h"
 #include "RpcTestCalls.h"
+#include "ServerTestSettings.h"
 #include "rpc/RpcFrame.h"
 #include "server/module/RDM.h"
 #include "server/utils/ServerSettings.h"
@@ -33,13 +34,8 @@ protected:
         FEnv.insert(QStringLiteral("ORMEL_STATE_DIR"), FDir.filePath(QStringLiteral("state")));
         FEnv.insert(QStringLiteral("ORMEL_SETTINGS_KEY"), FDir.filePath(QStringLiteral("settings.key")));
         FEnv.insert(QStringLiteral("PGPORT"), FDb.Env().Port); // the test cluster listens on a socket folder
-        TServerSettings s;
-        s.DBType = 1;
-        s.ServerName = FDb.Env().Host;
-        s.ServerLogin = FDb.Env().User;
-        s.ServerPassword = QStringLiteral("unused-by-local-trust");
-        s.DataBaseName = FDb.Name();
-        ASSERT_TRUE(WriteServerSettings(s, FIni, TSettingsProtector(FDir.filePath(QStringLiteral("settings.key")))));
+        ASSERT_TRUE(WriteServerSettings(
+            test::ServerSettingsFor(FDb), FIni, TSettingsProtector(FDir.filePath(QStringLiteral("settings.key")))));
         Start(FServer);
     }
 

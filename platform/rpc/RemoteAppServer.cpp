@@ -1,0 +1,62 @@
+#include "rpc/RemoteAppServer.h"
+
+#include "rpc/DispatchConnection.h"
+
+namespace ormel::rpc {
+
+namespace {
+
+// An out argument of the wire comes back as a variant; the interface's own type is an integer.
+int32_t IntOf(const Variant& AValue)
+{
+    return AValue.IsEmptyOrNull() ? 0 : AValue.AsInteger();
+}
+
+} // namespace
+
+Variant TRemoteAppServer::AS_ApplyUpdates(
+    const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData)
+{
+    Variant errors;
+    const Variant r
+        = FConnection.AppServer().Call(QStringLiteral("AS_ApplyUpdates"), ProviderName, Delta, MaxErrors, errors, OwnerData);
+    ErrorCount = IntOf(errors);
+    return r;
+}
+
+Variant TRemoteAppServer::AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
+    const QString& CommandText, Variant& Params, Variant& OwnerData)
+{
+    Variant recs;
+    const Variant r = FConnection.AppServer().Call(
+        QStringLiteral("AS_GetRecords"), ProviderName, Count, recs, Options, CommandText, Params, OwnerData);
+    RecsOut = IntOf(recs);
+    return r;
+}
+
+Variant TRemoteAppServer::AS_DataRequest(const QString& ProviderName, const Variant& Data)
+{
+    return FConnection.AppServer().Call(QStringLiteral("AS_DataRequest"), ProviderName, Data);
+}
+
+Variant TRemoteAppServer::AS_GetProviderNames()
+{
+    return FConnection.AppServer().Call(QStringLiteral("AS_GetProviderNames"));
+}
+
+Variant TRemoteAppServer::AS_GetParams(const QString& ProviderName, Variant& OwnerData)
+{
+    return FConnection.AppServer().Call(QStringLiteral("AS_GetParams"), ProviderName, OwnerData);
+}
+
+Variant TRemoteAppServer::AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData)
+{
+    return FConnection.AppServer().Call(QStringLiteral("AS_RowRequest"), ProviderName, Row, RequestType, OwnerData);
+}
+
+void TRemoteAppServer::AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData)
+{
+    FConnection.AppServer().Call(QStringLiteral("AS_Execute"), ProviderName, CommandText, Params, OwnerData);
+}
+
+} // namespace ormel::rpc

@@ -1,0 +1,20 @@
+#pragma once
+// The server's settings for a test database of the pgdb fixture: PostgreSQL on the test cluster's
+// socket folder (its port comes from PGPORT), logged in by trust.
+#include "PgTestDatabase.h"
+#include "server/utils/ServerSettings.h"
+
+namespace ormel::test {
+
+inline server::TServerSettings ServerSettingsFor(const PgTestDatabase& ADb)
+{
+    server::TServerSettings s;
+    s.DBType = 1;
+    s.ServerName = ADb.Env().Host;
+    s.ServerLogin = ADb.Env().User;
+    s.ServerPassword = QStringLiteral("unused-by-local-trust");
+    s.DataBaseName = ADb.Name();
+    return s;
+}
+
+} // namespace ormel::test

@@ -1,0 +1,166 @@
+// The catalogues: providers and field flags as rows, the query texts compiled in and found by name,
+// the update handlers by name, and a module's components built from them.
+#include "server/catalogue/ProviderCatalogue.h"
+#include "server/catalogue/QueryTexts.h"
+#include "server/components/DMComponents.h"
+#include "server/handlers/UpdateHandlers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::server;
+
+namespace {
+
+void Write(const QString& APath, const QByteArray& AText)
+{
+    QDir().mkpath(QFileInfo(APath).path());
+    QFile f(APath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(AText);
+}
+
+// The queries that receive their whole text from the client.
+const QSet<QString> kTextFromClient {"ExportQry", "ImportQry", "TempQry", "GMRSQry", "FIASCustomQry"};
+
+} // namespace
+
+TEST(Catalogue, EveryRowIsConsistentWithTheTextsAndHandlers)
+{
+    const TQueryTexts& texts = ServerQueryTexts();
+    EXPECT_TRUE(texts.Problems().isEmpty()) << texts.Problems().join('\n').toStdString();
+    QSet<QString> providers, queries;
+    for (const TProviderRow& r : ProviderRows()) {
+        const QString name = QString::fromLatin1(r.Provider);
+        EXPECT_FALSE(providers.contains(name.toLower())) << "provider twice: " << r.Provider;
+        providers.insert(name.toLower());
+        EXPECT_EQ(FindProviderRow(name.toUpper()), &r) << "found by name, letter case ignored";
+        if (r.Query) {
+            const QString query = QString::fromLatin1(r.Query);
+            EXPECT_FALSE(queries.contains(query.toLower())) << "no query is published by two providers: " << r.Query;
+            queries.insert(query.toLower());
+            EXPECT_EQ(FindProviderRowByQuery(query), &r);
+            EXPECT_TRUE(texts.Find(query) || kTextFromClient.contains(query)) << r.Query << " has no text";
+        }
+        EXPECT_TRUE(QString::fromLatin1(r.Connection) == "OrmelDB" || QString::fromLatin1(r.Connection) == "FIASDB")
+            << r.Provider;
+        if (r.Handler) {
+            EXPECT_TRUE(FindUpdateHandler(QString::fromLatin1(r.Handler))) << r.Handler << " of " << r.Provider;
+        }
+    }
+    for (const TFieldFlagRow& f : FieldFlagRows()) {
+        EXPECT_TRUE(queries.contains(QString::fromLatin1(f.Query).toLower())) << f.Query << "." << f.Field;
+        EXPECT_TRUE(f.Flags != kDefaultProviderFlags || f.Origin) << "a row for a default field: " << f.Query << "." << f.Field;
+    }
+    // Only the fields that differ are rows; the others keep the default.
+    EXPECT_EQ(FieldProviderFlags("spstateqry", "id"), pfInUpdate | pfInWhere | pfInKey);
+    EXPECT_EQ(FieldOrigin("SpStateQry", "ID"), "SpState.ID");
+    EXPECT_EQ(FieldProviderFlags("SpStateQry", "Name"), kDefaultProviderFlags);
+    EXPECT_EQ(FieldOrigin("SpStateQry", "Name"), QString());
+    EXPECT_EQ(FindProviderRow("NoSuchProv"), nullptr);
+}
+
+TEST(Catalogue, QueryTextsByNameWithTheirHandWrittenPostgreSQLText)
+{
+    const TQueryText* compiled = ServerQueryTexts().Find("spstateqry");
+    ASSERT_NE(compiled, nullptr) << "the resource is compiled in";
+    EXPECT_EQ(compiled->Name, "SpStateQry");
+    EXPECT_EQ(compiled->Area, "refbooks");
+    EXPECT_TRUE(compiled->SQLDefault.contains("From SpState s with (nolock)"));
+    EXPECT_TRUE(compiled->SQLPostgres.isEmpty()) << "converted when it runs";
+
+    QTemporaryDir root;
+    Write(root.filePath("objects/AppartQry.sql"), "select top 10 * from Appart");
+    Write(root.filePath("objects/AppartQry.pg.sql"), "select * from Appart limit 10");
+    Write(root.filePath("objects/Orphan.pg.sql"), "select 1");
+    Write(root.filePath("refbooks/appartqry.sql"), "select 2");
+    Write(root.filePath("refbooks/SpRaiQry.sql"), "select * from SpRai");
+    Write(root.filePath("refbooks/notes.txt"), "not a text");
+    const TQueryTexts texts(root.path());
+    EXPECT_EQ(texts.Names(), (QStringList {"AppartQry", "SpRaiQry"}));
+    const TQueryText* a = texts.Find("AppartQry");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->SQLPostgres, "select * from Appart limit 10");
+    EXPECT_EQ(texts.Find("SpRaiQry")->SQLPostgres, QString());
+    EXPECT_EQ(texts.Find("Orphan"), nullptr);
+    ASSERT_EQ(texts.Problems().size(), 2) << texts.Problems().join('\n').toStdString();
+    EXPECT_TRUE(texts.Problems()[0].startsWith("Orphan: a PostgreSQL text without its own text"))
+        << texts.Problems()[0].toStdString();
+    EXPECT_TRUE(texts.Problems()[1].startsWith("appartqry: in ")) << texts.Problems()[1].toStdString();
+}
+
+TEST(Catalogue, AGenericHandlerRunsItsRowsStepsInOrder)
+{
+    static std::vector<QString> ran;
+    ran.clear();
+    static constexpr TUpdateStep steps[] = {
+        [](TUpdateRecordContext&, const TGenericHandlerRow& r) {
+            ran.push_back(QStringLiteral("stamp ") + QLatin1String(r.Table));
+        },
+        [](TUpdateRecordContext& c, const TGenericHandlerRow&) {
+            if (c.UpdateKind == db::ukDelete)
+                throw EOrmelError(QStringLiteral("Удаление запрещено"));
+            ran.push_back(QStringLiteral("unique"));
+        },
+        [](TUpdateRecordContext& c, const TGenericHandlerRow&) {
+            ran.push_back(QStringLiteral("rights"));
+            c.Applied = true;
+        },
+    };
+    const TGenericHandlerRow row {"ProbeProvBeforeUpdateRecord", "Probe", steps};
+    const TProviderRow provider {"ProbeProv", "ProbeQry"};
+    db::TMemDataSet delta;
+    TUpdateRecordContext modify {nullptr, provider, delta, db::ukModify};
+    RunGenericHandler(row, modify);
+    EXPECT_EQ(ran, (std::vector<QString> {"stamp Probe", "unique", "rights"}));
+    EXPECT_TRUE(modify.Applied);
+    ran.clear();
+    TUpdateRecordContext remove {nullptr, provider, delta, db::ukDelete};
+    EXPECT_THROW(RunGenericHandler(row, remove), EOrmelError);
+    EXPECT_EQ(ran, (std::vector<QString> {"stamp Probe"})) << "a failing step ends the record's update";
+    EXPECT_FALSE(remove.Applied);
+    EXPECT_FALSE(FindUpdateHandler("NoSuchHandler"));
+    EXPECT_TRUE(FindUpdateHandler("spstateprovbeforeupdaterecord"));
+}
+
+TEST(Catalogue, AModulesComponentsAreBuiltFromTheCatalogue)
+{
+    TServerSettings s;
+    s.DBType = 1;
+    TDMComponents c(s);
+    c.AddCatalogue(ServerQueryTexts());
+    EXPECT_EQ(c.ProviderCount(), static_cast<int>(ProviderRows().size()));
+    const TDMProvider& p = c.ProviderByName("spstateprov");
+    ASSERT_NE(p.Query, nullptr);
+    EXPECT_EQ(p.Query->Name(), "SpStateQry");
+    EXPECT_EQ(p.Query->Connection(), &c.OrmelDB());
+    EXPECT_EQ(p.Query->SQLDefault(), ServerQueryTexts().Find("SpStateQry")->SQLDefault);
+    EXPECT_EQ(c.ProviderByName("FIASCustomQryProv").Query->Connection(), &c.FIASDB());
+    // The providers themselves: the row's options, the handler it names wired, found by the app server.
+    const db::TDataSetProvider& fias = *c.ProviderByName("FIASCustomQryProv").Provider;
+    EXPECT_EQ(fias.Options, db::poReadOnly | db::poAllowCommandText | db::poUseQuoteChar);
+    EXPECT_FALSE(fias.Events.BeforeUpdateRecord);
+    EXPECT_EQ(p.Provider->Options, kDefaultProviderOptions);
+    EXPECT_TRUE(p.Provider->Events.BeforeUpdateRecord);
+    EXPECT_EQ(p.Provider->DataSet(), p.Query);
+    int32_t recs = 0;
+    Variant params, owner;
+    try {
+        c.AppServer().AS_GetRecords("NoSuchProv", -1, recs, 0, QString(), params, owner);
+        ADD_FAILURE() << "served";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), "Provider not exported: NoSuchProv");
+    }
+    EXPECT_EQ(c.OrmelDB().DBType(), shared::sqlPostgreSQL);
+    try {
+        c.ProviderByName("NoSuchProv");
+        ADD_FAILURE() << "no error";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), "Provider not exported: NoSuchProv");
+    }
+}
