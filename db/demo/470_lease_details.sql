@@ -42,3 +42,8 @@ insert into LSubAr (ID, ArSubj_ID, ArObj_ID, S, K, SpLNazn_ID, NaznVal, Dolja_Up
 insert into Nazn (ID, Parts_ID, SpNazn_ID, Val, BegDat, Arenda_ID, ArObj_ID) values
   (1, 140, 1, 1.20, '2022-01-01', 1, 1),
   (2, 141, 3, 0.80, '2022-01-01', 1, 1);
+
+-- The state registration of a land contract requested from the registry office.
+insert into RegRosreestr (ID, UFSKKDirectionDat, PreDeliveryDat, RequestNum, ReceiptNum, AdmUsers_ID_Registrator, Prim) values
+  (1, '2023-03-10', '2023-03-24', '61-0-1-23/3001/2023-512', 'КУВД-001/2023-11873', 4, 'Направлено через МФЦ');
+insert into RegRosreestrDog (ID, RegRosreestr_ID, Arenda_ID) values (1, 1, 700000002);

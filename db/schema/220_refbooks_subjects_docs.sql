@@ -188,10 +188,14 @@ CALL core.CreateRefBook('SpMassOper', $$
     OrderField integer
 $$);
 
+-- Default parameters of a mass operation: WorkName the parameter, VarType 1 integer, else text;
+-- Val the value, ValStr its display text.
 CALL core.CreateRefBook('SpMassOperParams', $$
     SpMassOper_ID integer REFERENCES SpMassOper (ID),
-    ParamName varchar(128),
-    ParamValue varchar(4096)
+    VarType smallint,
+    Val varchar(4096),
+    ValStr varchar(4096),
+    ReadOnly varchar(1) DEFAULT 'N'
 $$);
 
 CREATE INDEX SpVidD_K_Sp_ID_idx ON SpVidD_K (Sp_ID);
