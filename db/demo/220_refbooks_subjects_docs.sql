@@ -131,3 +131,15 @@ INSERT INTO SpMassOperParams (ID, SpMassOper_ID, Name, WorkName, VarType, Val, V
 INSERT INTO SpProfile (ID, Name, FullName, WorkName) VALUES
  (1, 'Полный', 'Все реестры и справочники', 'Full'),
  (2, 'Аренда', 'Договоры аренды и платежи', 'Arenda');
+
+-- Directions the balance export and the publication and change windows look up, and the notice kinds.
+INSERT INTO SpDocNapr (ID, Name, WorkName, UseRegInfo, WithAdm, CanModify) VALUES
+ (16, 'Сведения БТИ', 'InformationBTI', 'N', 'N', 'N'),
+ (17, 'Включение в муниципальную собственность', 'InclusionInMunicipalProperty', 'N', 'N', 'N'),
+ (18, 'Исключение объекта с баланса', 'RemovalObjectFromBalance', 'N', 'N', 'N'),
+ (19, 'Проектно-изыскательские работы', 'PIR', 'N', 'N', 'N'),
+ (20, 'Публикация', 'Publication', 'N', 'N', 'N'),
+ (21, 'Изменение договора', 'Change', 'N', 'N', 'N');
+INSERT INTO SpDocType (ID, Name, WorkName, Litera) VALUES
+ (8, 'Уведомление об уточнении платежа', 'UV', 'УВ'),
+ (9, 'Уведомление об уточнении платежа (заявка)', 'UV_ZP', 'УЗ');

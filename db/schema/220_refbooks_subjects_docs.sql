@@ -158,7 +158,8 @@ $$);
 
 -- Themes of the query library.
 CALL core.CreateRefBook('qlSpTheme', $$
-    TypeGUID varchar(38)
+    TypeGUID varchar(38),
+    WithAdm varchar(1)
 $$);
 
 -- Query parameter kinds: 1, 2 text, 3 integer, 4 date, 5 number, 6 list.
