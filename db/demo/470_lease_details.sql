@@ -56,7 +56,8 @@ insert into RegRosreestrDog (ID, RegRosreestr_ID, Arenda_ID) values (1, 1, 70000
 update Arenda a set ArSum = s.ArSum, ArLgotSum = s.ArLgotSum, ArDatSum = s.ArDatSum, ArTextSum = s.ArTextSum,
        ArBegDatSum = s.BegDat, ArEndDatSum = s.EndDat
   from ArSum s where s.Arenda_ID = a.ID;
-update LArenda a set ArSum = s.ArSum, ArLgotSum = s.ArLgotSum, ArDatSum = s.ArDatSum, ArTextSum = s.ArTextSum
+update LArenda a set ArSum = s.ArSum, ArLgotSum = s.ArLgotSum, ArDatSum = s.ArDatSum, ArTextSum = s.ArTextSum,
+       ArBegDatSum = s.BegDat, ArEndDatSum = s.EndDat
   from LArSum s where s.Arenda_ID = a.ID;
 update Arenda a set BMSum = b.ArSum, BMSumDat = b.ArDatSum, BMSumBegDat = b.BegDat, BMSumEndDat = b.EndDat
   from BaseMonthSum b where b.Arenda_ID = a.ID;
