@@ -96,3 +96,18 @@ INSERT INTO SpKatZem (ID, Name, Code) VALUES
  (3, 'Земли промышленности', '003003000000');
 INSERT INTO SpZona (ID, Name, K) VALUES (1, 'Зона 1 (центр)', 1.3), (2, 'Зона 2', 1), (3, 'Зона 3 (окраина)', 0.8);
 INSERT INTO SpZonaK (ID, Sp_ID, Val, BegDat) VALUES (1, 1, 1.3, '2020-01-01'), (2, 2, 1, '2020-01-01'), (3, 3, 0.8, '2020-01-01');
+
+-- Rates the penalty and credit runs read by work name (Ur 5: values by period), with their history.
+INSERT INTO SpKoef (ID, Name, FullName, WorkName, Litera, Ur, CanModify) VALUES
+ (30, 'Ставка рефинансирования', 'Ключевая ставка Банка России, %', 'RefinancingRate', 'СР', 5, 'N'),
+ (31, 'Процентная ставка по рассрочке', 'Процентная ставка по договору рассрочки, %', 'Credit_RateProcent', 'ПС', 5, 'N'),
+ (32, 'Срок заморозки суммы', 'Количество месяцев, на которые сумма не изменяется', 'FreezeSumForXMonth', 'ЗС', 5, 'N');
+INSERT INTO SpKoefK (ID, Sp_ID, Val, BegDat, EndDat) VALUES
+ (2, 30, 16.0, '2023-12-18', '2024-07-28'),
+ (3, 30, 18.0, '2024-07-29', '2024-09-15'),
+ (4, 30, 19.0, '2024-09-16', '2024-10-27'),
+ (5, 30, 21.0, '2024-10-28', NULL),
+ (6, 31, 7.5, '2020-01-01', NULL),
+ (7, 32, 12, '2020-01-01', NULL);
+INSERT INTO SpCode (ID, Name, FullName, WorkName, CanModify) VALUES
+ (12, 'Лицевой счет в УФК', 'Лицевой счет администратора доходов в УФК', 'GISGMP_LSvUFK', 'N');

@@ -114,3 +114,32 @@ INSERT INTO SpRepObj (ID, Name) VALUES
   (175, 'Договоры аренды земли'),
   (250, 'Общие отчеты'),
   (260, 'Отчеты массовых операций');
+
+-- More operations of the mass-operation menu with their parameter cards, and the defaults of one.
+INSERT INTO SpMassOper (ID, Name, Code, ProcName, ParamsCardName, IsSystem, OrderField, SpRepObj_ID, SpReestrIDList, IsExternal) VALUES
+ (3, 'Добавление документа', '{5E2B7C41-0D3A-4F6E-8B19-7A4C2D9E1F03}', 'MassOperAddDocToObject', 'DOCPARAMS', 'Y', 3, 260, '1, 2, 20, 110', 'N'),
+ (4, 'Установка признака', '{9B4E1A72-3C5D-4E8F-A061-2D7B9C3E5F14}', 'MassOperChecks', 'CHECKSPARAMS', 'Y', 4, 260, '1, 2, 20', 'N'),
+ (5, 'Изменение стоимости', '{C71F3D29-8E4A-4B6C-9D02-5A1E7B3C9F25}', 'MassOperCost', 'COSTPARAMS', 'Y', 5, 260, '1, 2, 20, 110', 'N'),
+ (6, 'Изменение адреса', '{2A9D6E13-7B4C-4F0E-8A35-1C6B9D2E7F36}', 'MassOperAddChangeAddress', 'ADRPARAMS', 'Y', 6, 260, '1, 2, 20, 110', 'N');
+UPDATE SpMassOper SET OrderField = ID, ParamsCardName = 'CHANGESTATE', SpRepObj_ID = 260 WHERE ID = 2;
+UPDATE SpMassOper SET OrderField = ID WHERE ID = 1;
+INSERT INTO SpMassOperParams (ID, SpMassOper_ID, Name, WorkName, VarType, Val, ValStr, ReadOnly) VALUES
+ (1, 2, 'Новое состояние', 'NewSpState_ID', 1, '3', 'Архивный', 'N'),
+ (2, 4, 'Признак', 'SpCheckName_ID', 1, '1', 'Требуется начисление', 'N');
+
+-- Profiles of the register menu.
+INSERT INTO SpProfile (ID, Name, FullName, WorkName) VALUES
+ (1, 'Полный', 'Все реестры и справочники', 'Full'),
+ (2, 'Аренда', 'Договоры аренды и платежи', 'Arenda');
+
+-- Directions the balance export and the publication and change windows look up, and the notice kinds.
+INSERT INTO SpDocNapr (ID, Name, WorkName, UseRegInfo, WithAdm, CanModify) VALUES
+ (16, 'Сведения БТИ', 'InformationBTI', 'N', 'N', 'N'),
+ (17, 'Включение в муниципальную собственность', 'InclusionInMunicipalProperty', 'N', 'N', 'N'),
+ (18, 'Исключение объекта с баланса', 'RemovalObjectFromBalance', 'N', 'N', 'N'),
+ (19, 'Проектно-изыскательские работы', 'PIR', 'N', 'N', 'N'),
+ (20, 'Публикация', 'Publication', 'N', 'N', 'N'),
+ (21, 'Изменение договора', 'Change', 'N', 'N', 'N');
+INSERT INTO SpDocType (ID, Name, WorkName, Litera) VALUES
+ (8, 'Уведомление об уточнении платежа', 'UV', 'УВ'),
+ (9, 'Уведомление об уточнении платежа (заявка)', 'UV_ZP', 'УЗ');

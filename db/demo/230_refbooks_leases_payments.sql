@@ -125,3 +125,27 @@ INSERT INTO SpAuctionStateReason (ID, Name) VALUES
 INSERT INTO SpAuctionConsiderRes (ID, Name) VALUES (1, 'Заявки допущены'), (2, 'Отказано в допуске');
 INSERT INTO SpAuctionDiscReason (ID, Name) VALUES (1, 'Не внесен задаток'), (2, 'Неполный пакет документов');
 INSERT INTO SpSeller (ID, Name) VALUES (1, 'Комитет по управлению имуществом'), (2, 'Фонд имущества города');
+
+-- Work names the windows look the rows up by.
+UPDATE SpAuctionState SET WorkName = 'Held' WHERE ID = 2;
+INSERT INTO SpAuctionWayToSell (ID, Name, WorkName) VALUES (3, 'Продажа посредством публичного предложения', 'SALEPUBLICOFFER');
+UPDATE SpArDogType SET WorkName = 'MENA' WHERE ID = 183;
+
+-- Main kinds besides accrual and payment: other accruals (5), balance (20), reference rows never counted (90).
+INSERT INTO SpMainNPType (ID, Name) VALUES (5, 'Прочее начисление'), (20, 'Сальдо'), (90, 'Справочно');
+
+-- The accrual and payment kinds the runs write, by line (ForNach_ID 10 actual use, 11 rent, 12 penalty,
+-- 13 percents), and kinds found by their work names.
+INSERT INTO SpUNPType (ID, Name, SpKBK_ID, SpMainNPType_ID, ForNach_ID, buhSpTrans_ID, IsStorn, Use_SpKBK_ID_ForPenja, ShowUseProcent, WorkName) VALUES
+  (8, 'Начисление за неполный период', 1, 1, 11, 1, 'N', 'N', 'N', NULL),
+  (9, 'Начисление по итогам аукциона', 1, 1, 11, 1, 'N', 'N', 'N', NULL),
+  (10, 'Начисление за фактическое использование', 1, 1, 10, 1, 'N', 'N', 'N', NULL),
+  (11, 'Начисление арендной платы по графику', 1, 1, 11, 1, 'N', 'N', 'N', NULL),
+  (12, 'Начисление пени по договору', 3, 1, 12, 1, 'N', 'N', 'N', NULL),
+  (13, 'Начисление процентов', 1, 1, 13, 1, 'N', 'N', 'Y', NULL),
+  (19, 'Начисление пени по КБК пеней', 3, 1, 12, 1, 'N', 'Y', 'N', NULL),
+  (20, 'Сальдо на начало', 1, 20, 11, NULL, 'N', 'N', 'N', NULL),
+  (21, 'Оплата по платежному документу', 1, 2, 11, 2, 'N', 'N', 'N', NULL),
+  (22, 'Оплата пени по платежному документу', 3, 2, 12, 2, 'N', 'N', 'N', NULL),
+  (300, 'Пени по решению суда', 3, 1, 12, 1, 'N', 'N', 'N', 'PE_For_AP_ReshSud'),
+  (301, 'Задолженность в деле о банкротстве', 1, 5, 11, 1, 'N', 'N', 'N', 'AP_Bankrot');

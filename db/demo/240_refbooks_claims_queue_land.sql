@@ -59,3 +59,11 @@ INSERT INTO zkSpEtapReminder (ID, zkSpEtap_ID, Name, Day, ReminderConditionType,
   (1, 2, 'Срок проверки', 3, 2, 'До окончания проверки осталось 3 дня', true, true, false, false),
   (2, 3, 'Исполнение предписания', 5, 1, 'Проверьте исполнение предписания', true, false, true, true);
 INSERT INTO zkSpEtapReminderRUL (ID, zkSpEtapReminder_ID, AdmUsers_ID) VALUES (1, 2, 3);
+
+-- Claim stages, states and kinds the claim windows find by their work names.
+UPDATE SpIskEtap SET WorkName = 'NoticeWarning', Period = 30, NeedCloseOnFinalState = 'Y', IsFinal = 'N', RequireDoc = 'Y' WHERE ID = 1;
+UPDATE SpIskEtap SET WorkName = '10_isk', Period = 60, NeedCloseOnFinalState = 'Y', IsFinal = 'N', RequireDoc = 'Y' WHERE ID = 2;
+UPDATE SpIskEtap SET WorkName = '20_sud', Period = 90, NeedCloseOnFinalState = 'Y', IsFinal = 'N', RequireDoc = 'N' WHERE ID = 3;
+UPDATE SpIskEtap SET Period = 180, NeedCloseOnFinalState = 'N', IsFinal = 'Y', RequireDoc = 'N' WHERE ID = 4;
+UPDATE SpIskState SET WorkName = 'Final' WHERE ID = 2;
+INSERT INTO SpIskKat (ID, Name, WorkName) VALUES (3, 'Оспаривание кадастровой стоимости', 'CONTESTATIONCADCOST');

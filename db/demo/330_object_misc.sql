@@ -14,7 +14,7 @@ INSERT INTO Appart (ID, Main_ID, NKar, FullName, Name, SpState_ID, SpReestr_ID, 
 INSERT INTO Adr (ID, Key_ID, SpAdrType_ID, SpGorod_ID, SpRai_ID, SpStreet_ID, PostIndex, Dom) VALUES
   (51, 131, 0, 1, 1, 1, 344010, '3');
 INSERT INTO AppartADP (ID, Emitent_ID, RegistName, RegistAdr, RegistTel, RevisorName, RevisorTel, AuditorName, AuditorTel, GenDirName, GenDirTel) VALUES
-  (131, 302, 'АО «Регистратор Юг»', 'г. Заречноводск, ул. Советская, д. 3', '+7 (863) 210-44-01', 'Кудрявцева Н. В.', '+7 (863) 210-44-07',
+  (131, 313, 'АО «Регистратор Юг»', 'г. Заречноводск, ул. Советская, д. 3', '+7 (863) 210-44-01', 'Кудрявцева Н. В.', '+7 (863) 210-44-07',
    'ООО «Аудит-Консалт»', '+7 (863) 233-10-20', 'Осипов Д. А.', '+7 (863) 210-44-00');
 INSERT INTO DirCouncil (ID, Key_ID, Name, BegDat, EndDat) VALUES (1, 131, 'Совет директоров 2024-2025', timestamp '2024-06-20', NULL);
 INSERT INTO DirectorsCouncil (ID, Key_ID, DirCouncil_ID, FIO, Post, BegDat) VALUES

@@ -73,3 +73,31 @@ INSERT INTO CardLock (ID, Key_ID, SpCardLockReason_ID, Prim, BegDat, EndDat, Add
 INSERT INTO DocsAcProperty (ID, NDoc, DDoc, OUCnt, LicCnt, RecChangeOUCnt, RecTerminationCnt, DocConfirmingCnt, TotalSheetsCnt, Subj_ID, Official_ID, Prim, AddDat, IsDel) VALUES
   (1, '12-У', timestamp '2025-01-20', 3, 3, 0, 0, 3, 14, 303, 3, 'Карты учета школьного имущества', timestamp '2025-01-20', 'N'),
   (2, '15-У', timestamp '2025-02-04', 2, 2, 1, 0, 2, 9, 302, 4, NULL, timestamp '2025-02-04', 'N');
+
+-- More tenants and tenants of municipal flats, with their addresses and telephones.
+INSERT INTO UrFiz (ID, Main_ID, NKar, SpState_ID, SpReestr_ID, SpBase_ID, Name, FullName, INN, DirPost, Dir, BegDat, IsSMBusiness, EMail, SurName, FirstName, Patronymic, DatR, SpPol_ID, SpPaspType_ID, PaspSer, PaspNum, PaspDat, PaspOrg, PaspOrgCode) VALUES
+  (312, 312, 'С-312', 2, 16, 1, 'ООО «Банный двор»', 'Общество с ограниченной ответственностью «Банный двор»', '6108103073', 'Директор', 'Соколов В. Г.', timestamp '2016-04-01', 'Y', 'info312@example.ru', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+  (313, 313, 'С-313', 2, 16, 1, 'АО «Заречноводские тепловые сети»', 'Акционерное общество «Заречноводские тепловые сети»', '6109103083', 'Генеральный директор', 'Осипов Д. А.', timestamp '2012-07-01', 'N', 'info313@example.ru', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+  (314, 314, 'С-314', 2, 18, 1, 'ИП Мельникова Т. О.', 'Индивидуальный предприниматель Мельникова Тамара Олеговна', '612345031447', NULL, NULL, timestamp '2017-03-20', 'Y', NULL, 'Мельникова', 'Тамара', 'Олеговна', timestamp '1983-02-08', 2, 1, '60 15', '500414', timestamp '2013-05-21', 'Отделом УФМС по Северскому району', '610-012'),
+  (315, 315, 'С-315', 2, 17, 1, 'Денисов А. В.', 'Денисов Аркадий Витальевич', '612345031510', NULL, NULL, timestamp '2011-01-01', 'N', NULL, 'Денисов', 'Аркадий', 'Витальевич', timestamp '1958-10-02', 1, 1, '60 03', '210315', timestamp '2003-10-20', 'Отделом внутренних дел Северского района', '612-004'),
+  (316, 316, 'С-316', 2, 17, 1, 'Полякова Н. И.', 'Полякова Надежда Ильинична', '612345031694', NULL, NULL, timestamp '2011-01-01', 'N', NULL, 'Полякова', 'Надежда', 'Ильинична', timestamp '1967-07-15', 2, 1, '60 12', '610316', timestamp '2012-08-01', 'Отделом УФМС по Северскому району', '610-012'),
+  (317, 317, 'С-317', 2, 17, 1, 'Сорокин Е. М.', 'Сорокин Евгений Маркович', '612345031768', NULL, NULL, timestamp '2014-09-01', 'N', NULL, 'Сорокин', 'Евгений', 'Маркович', timestamp '1992-12-30', 1, 1, '60 13', '710317', timestamp '2013-01-10', 'Отделом УФМС по Северскому району', '610-012'),
+  (318, 318, 'С-318', 2, 16, 1, 'ООО «Агроресурс»', 'Общество с ограниченной ответственностью «Агроресурс»', '6110103095', 'Директор', 'Фомин К. С.', timestamp '2018-02-12', 'Y', 'info318@example.ru', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+  (319, 319, 'С-319', 2, 17, 1, 'Ковалёва М. Д.', 'Ковалёва Марина Дмитриевна', '612345031905', NULL, NULL, timestamp '2019-06-01', 'N', NULL, 'Ковалёва', 'Марина', 'Дмитриевна', timestamp '1988-04-25', 2, 1, '60 17', '810319', timestamp '2018-05-14', 'Отделом УФМС по Северскому району', '610-012');
+
+INSERT INTO Adr (ID, Key_ID, SpAdrType_ID, SpGorod_ID, SpRai_ID, SpStreet_ID, PostIndex, Dom, Kv) VALUES
+  (52, 312, 0, 1, 1, 5, 344050, '21', NULL),
+  (53, 313, 0, 1, 1, 1, 344010, '3', NULL),
+  (54, 314, 0, 1, 1, 2, 344020, '40', '12'),
+  (55, 315, 0, 1, 1, 1, 344010, '30', '1'),
+  (56, 316, 0, 1, 1, 1, 344010, '30', '2'),
+  (57, 317, 0, 1, 1, 1, 344010, '30', '3'),
+  (58, 318, 0, 1, 1, 4, 344040, '7', NULL),
+  (59, 319, 0, 1, 1, 3, 344030, '18', '44');
+
+INSERT INTO Tel (ID, Key_ID, SpTelType_ID, SpTelVlad_ID, TelNum, BegDat) VALUES
+  (13, 312, 1, 1, '+7 (863) 200-12-17', timestamp '2016-04-01'),
+  (14, 313, 1, 1, '+7 (863) 210-44-00', timestamp '2012-07-01'),
+  (15, 314, 2, 1, '+7 (928) 555-14-45', timestamp '2017-03-20'),
+  (16, 315, 2, 1, '+7 (928) 555-15-46', timestamp '2011-01-01'),
+  (17, 318, 1, 1, '+7 (863) 200-18-18', timestamp '2018-02-12');

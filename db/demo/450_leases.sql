@@ -93,3 +93,39 @@ insert into UNPThreme (ID, Key_ID, Arenda_ID, SpUNPThreme_ID, BegDat, EndDat, Us
   (6, 700000001, 700000001, 2, '2020-05-12', null, 1),
   (7, 700000002, 700000002, 2, '2023-08-01', null, 1),
   (8, 700000003, 700000003, 2, '2022-03-01', null, 1);
+
+-- More contracts: the bath house leased out, flats under social and specialised hire, two more plots.
+insert into Arenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, SpState_ID, SpArDogType_ID, SpArType_ID, SpArForm_ID,
+                    DogNum, DogDat, DeliveryDat, BegDat, PlanEndDat, NachBegDat, Years, SpKBK_ID, SpUNPThreme_ID,
+                    SpBase_ID, IsDolg, IsClosed, NoPenja, Prim) values
+  (9, 9, 9, null, 0, 2, 130, 1, 1, '130/2024-015', '2024-05-20', '2024-06-01', '2024-06-01', '2029-05-31', '2024-06-01', 5, 1, 2, 1, 'N', 'N', 'N', 'Здание бани под оказание банных услуг'),
+  (10, 10, 10, null, 0, 2, 161, null, null, '161/2011-104', '2011-02-14', '2011-02-14', '2011-02-14', null, null, null, null, null, 1, 'N', 'N', 'Y', 'Квартира № 1 по договору социального найма'),
+  (11, 11, 11, null, 0, 2, 161, null, null, '161/2011-105', '2011-03-01', '2011-03-01', '2011-03-01', null, null, null, null, null, 1, 'N', 'N', 'Y', 'Квартира № 2 по договору социального найма'),
+  (12, 12, 12, null, 0, 2, 159, null, null, '159/2024-003', '2024-09-02', '2024-09-02', '2024-09-02', '2029-09-01', null, 5, null, null, 1, 'N', 'N', 'Y', 'Служебная квартира № 3');
+
+insert into LArenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, SpState_ID, SpLArDogType_ID, SpLArType_ID,
+                     DogNum, DogDat, DeliveryDat, DogRegNum, DogRegDat, BegDat, PlanEndDat, NachBegDat, NachPerBegDat,
+                     Years, SpKBK_ID, SpUNPThreme_ID, SpBase_ID, IsDolg, IsClosed, NoPenja, AutoProlong, Prim) values
+  (700000005, 700000005, 700000005, null, 0, 21, 157, 2, '157/2021-030', '2021-04-19', '2021-04-19', '66-01/2021-2207', '2021-05-11', '2021-04-19', '2070-04-18', '2021-04-19', '2021-04-19', 49, 2, 2, 1, 'N', 'N', 'N', 'N', 'Участок под сельскохозяйственное производство'),
+  (700000006, 700000006, 700000006, null, 0, 2, 157, 1, '157/2024-051', '2024-07-08', '2024-07-08', null, null, '2024-07-08', '2027-07-07', '2024-07-08', '2024-07-08', 3, 2, 2, 1, 'N', 'N', 'N', 'Y', 'Участок под павильон');
+
+insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, BegDat, EndDat, FromTo) values
+  (14, 9, 9, 128, 'Y', '2024-06-01', null, false),
+  (15, 10, 10, 112, 'Y', '2011-02-14', null, false),
+  (16, 11, 11, 113, 'Y', '2011-03-01', null, false),
+  (17, 12, 12, 114, 'Y', '2024-09-02', null, false),
+  (18, 700000005, 700000005, 204, 'Y', '2021-04-19', null, false),
+  (19, 700000006, 700000006, 205, 'Y', '2024-07-08', null, false);
+
+insert into ArSubj (ID, Key_ID, Arenda_ID, Subj_ID, SpSubjType_ID, BegDat, EndDat, IsTestator, IsAssignDatAsEndDat, Dolja_Up, Dolja_Down) values
+  (14, 9, 9, 312, 1, '2024-06-01', null, 'N', 'N', 1, 1),
+  (15, 10, 10, 315, 1, '2011-02-14', null, 'N', 'N', 1, 1),
+  (16, 11, 11, 316, 1, '2011-03-01', null, 'N', 'N', 1, 1),
+  (17, 12, 12, 317, 1, '2024-09-02', null, 'N', 'N', 1, 1),
+  (18, 700000005, 700000005, 318, 1, '2021-04-19', null, 'N', 'N', 1, 1),
+  (19, 700000006, 700000006, 314, 1, '2024-07-08', null, 'N', 'N', 1, 1);
+
+insert into UNPThreme (ID, Key_ID, Arenda_ID, SpUNPThreme_ID, BegDat, EndDat, User_ID) values
+  (9, 9, 9, 2, '2024-06-01', null, 1),
+  (10, 700000005, 700000005, 2, '2021-04-19', null, 1),
+  (11, 700000006, 700000006, 2, '2024-07-08', null, 1);

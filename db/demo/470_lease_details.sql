@@ -6,12 +6,15 @@ insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, ArDatSum, BegDat, En
   (3, 2, 2, 8750.00, 8750.00, '2023-07-01', '2023-07-01', null, 'N', 'N', 'Установлена по итогам аукциона'),
   (4, 3, 3, 21000.50, 18900.45, '2021-02-01', '2021-02-01', null, 'N', 'N', 'Льгота 10 %'),
   (5, 4, 4, 4500.00, 4500.00, '2024-01-15', '2024-01-15', null, 'Y', 'N', null),
-  (6, 6, 6, 9990.99, 9990.99, '2024-01-01', '2024-01-01', null, 'N', 'N', null);
+  (6, 6, 6, 9990.99, 9990.99, '2024-01-01', '2024-01-01', null, 'N', 'N', null),
+  (7, 9, 9, 31250.00, 31250.00, '2024-06-01', '2024-06-01', null, 'N', 'N', '375 000,00 руб. в год / 4');
 
 insert into LArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, ArDatSum, BegDat, EndDat, IsManual, WithNDS, ArTextSum) values
   (101, 700000001, 700000001, 45000.00, 45000.00, '2020-05-12', '2020-05-12', null, 'N', 'N', 'Кадастровая стоимость 9 000 000,00 × 2 % / 4'),
   (102, 700000002, 700000002, 1250.75, 1250.75, '2023-08-01', '2023-08-01', null, 'N', 'N', null),
-  (103, 700000003, 700000003, 60300.10, 60300.10, '2022-03-01', '2022-03-01', null, 'N', 'N', null);
+  (103, 700000003, 700000003, 60300.10, 60300.10, '2022-03-01', '2022-03-01', null, 'N', 'N', null),
+  (104, 700000005, 700000005, 11840.00, 11840.00, '2021-04-19', '2021-04-19', null, 'N', 'N', 'Кадастровая стоимость 1 578 666,67 × 3 % / 4'),
+  (105, 700000006, 700000006, 5400.00, 5400.00, '2024-07-08', '2024-07-08', null, 'N', 'N', null);
 
 insert into BaseMonthSum (ID, Key_ID, Arenda_ID, ArSum, BegDat, EndDat, ArDatSum) values
   (1, 2, 2, 8750.00, '2023-07-01', null, '2023-07-01');
@@ -42,3 +45,24 @@ insert into LSubAr (ID, ArSubj_ID, ArObj_ID, S, K, SpLNazn_ID, NaznVal, Dolja_Up
 insert into Nazn (ID, Parts_ID, SpNazn_ID, Val, BegDat, Arenda_ID, ArObj_ID) values
   (1, 140, 1, 1.20, '2022-01-01', 1, 1),
   (2, 141, 3, 0.80, '2022-01-01', 1, 1);
+
+-- The state registration of a land contract requested from the registry office.
+insert into RegRosreestr (ID, UFSKKDirectionDat, PreDeliveryDat, RequestNum, ReceiptNum, AdmUsers_ID_Registrator, Prim) values
+  (1, '2023-03-10', '2023-03-24', '61-0-1-23/3001/2023-512', 'КУВД-001/2023-11873', 4, 'Направлено через МФЦ');
+insert into RegRosreestrDog (ID, RegRosreestr_ID, Arenda_ID) values (1, 1, 700000002);
+
+-- Each contract document shows the planned sum in force from its own date, the base month sum and
+-- the instalment it set up, as the contract card keeps them.
+update Arenda a set ArSum = s.ArSum, ArLgotSum = s.ArLgotSum, ArDatSum = s.ArDatSum, ArTextSum = s.ArTextSum,
+       ArBegDatSum = s.BegDat, ArEndDatSum = s.EndDat
+  from ArSum s where s.Arenda_ID = a.ID;
+update LArenda a set ArSum = s.ArSum, ArLgotSum = s.ArLgotSum, ArDatSum = s.ArDatSum, ArTextSum = s.ArTextSum,
+       ArBegDatSum = s.BegDat, ArEndDatSum = s.EndDat
+  from LArSum s where s.Arenda_ID = a.ID;
+update Arenda a set BMSum = b.ArSum, BMSumDat = b.ArDatSum, BMSumBegDat = b.BegDat, BMSumEndDat = b.EndDat
+  from BaseMonthSum b where b.Arenda_ID = a.ID;
+update Arenda a set ArCreditSum = c.Summa, ArCreditSumDat = '2024-01-01', ArCreditTextSum = c.Prim
+  from ArCreditSum c where c.Arenda_ID = a.ID;
+update Arenda set FullBegSum = 96000.00, FullSumBegDat = '2023-07-01', FullSumEndDat = '2026-06-30',
+       FullBegTextSum = 'Начальная годовая плата по итогам аукциона А-2023/05'
+ where ID = 2;

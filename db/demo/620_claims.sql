@@ -18,3 +18,4 @@ insert into IskMeetingAgenda (ID, IskMeeting_ID, FIO, UrFiz_ID, Adr, Obj_ID, Sub
   (1, 1, 'МУП «Горводоканал»', 302, 'г. Северск, ул. Ленина, д. 12', 126, 'Задолженность по арендной плате за I квартал 2024 года', 1, 'Претензия не исполнена', 'Арбитражный суд области', null),
   (2, 2, 'ИП Тихонов Р. Е.', 308, null, 200, 'Задолженность по арендной плате за землю', 2, 'Плательщик обещал погасить долг до 01.07.2024', null, null);
 select setval('gen.iskmeeting_mnum', (select max(MNum) from IskMeeting));
+insert into IskThirdSide (ID, Isk_ID, Subj_ID, User_ID, ChangeDat, IsMain) values (1, 1, 304, 1, '2024-04-10', 'Y');

@@ -8,3 +8,17 @@ insert into CMCApplicant (ID, Key_ID, UrFiz_ID, IsOsn, BegDat) values
   (1, 1, 309, 'Y', '2019-03-11'), (2, 2, 310, 'Y', '2020-07-02'), (3, 3, 311, 'Y', '2022-11-15');
 insert into CMCStage (ID, Key_ID, SpCMCStage_ID, Obj_ID, BegDat, Descript) values
   (1, 1, 1, 204, '2024-03-01', 'Предложен участок');
+
+-- Family members of the applicants, the bar codes of the queue cards and one renumbering of the queue.
+insert into Family (ID, Key_ID, UrFiz_ID, SpFamily_ID, SpPol_ID, DatR, Fm, Im, Ot) values
+  (1, 309, null, 2, 2, '1965-03-02', 'Брагина', 'Ольга', 'Петровна'),
+  (2, 309, null, 3, 1, '2009-08-14', 'Брагин', 'Илья', 'Кириллович'),
+  (3, 309, null, 4, 2, '2012-02-27', 'Брагина', 'Софья', 'Кирилловна'),
+  (4, 309, null, 3, 1, '2016-11-05', 'Брагин', 'Артём', 'Кириллович'),
+  (5, 310, null, 4, 2, '2014-05-19', 'Ракитина', 'Алиса', 'Андреевна'),
+  (6, 310, null, 3, 1, '2017-09-01', 'Ракитин', 'Матвей', 'Андреевич'),
+  (7, 310, null, 3, 1, '2020-12-12', 'Ракитин', 'Лев', 'Андреевич');
+insert into BarCode (ID, Owner_ID, BarCode) values (1, 1, '0190000000011'), (2, 2, '0190000000028'), (3, 3, '0190000000035');
+insert into CMCReNumbering (ID, Dat, User_ID, Key_ID, ReasonText, ReasonPrim) values
+  (1, '2024-02-01 12:00', 1, 0, 'Ежегодная перерегистрация очереди', null);
+insert into CMCReNumProtocol (ID, CMCReNumbering_ID, Key_ID, OldNum, NewNum) values (1, 1, 1, 1, 1), (2, 1, 2, 2, 2), (3, 1, 3, 3, 3);

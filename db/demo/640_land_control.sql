@@ -12,3 +12,6 @@ insert into zkEtap (ID, zkMain_ID, zkSpEtap_ID, Descript, BegDat, EndDat, AddUse
 insert into zkViolation (ID, zkObj_ID, zkSpViolation_ID) values (1, 1, 1);
 insert into zkPrescript (ID, zkObj_ID, zkSpPrescriptType_ID, zkSpPrescript_ID, PrescriptText, ExpiryDat, IsRevoked) values
   (1, 1, 1, 1, 'Освободить самовольно занятую часть территории', '2024-08-31', 'N');
+
+-- The inspection was agreed with the land registry office.
+insert into zkCrossOrg (ID, zkMain_ID, zkSpCrossOrg_ID) values (1, (select min(ID) from zkMain), 1);

@@ -158,7 +158,8 @@ $$);
 
 -- Themes of the query library.
 CALL core.CreateRefBook('qlSpTheme', $$
-    TypeGUID varchar(38)
+    TypeGUID varchar(38),
+    WithAdm varchar(1)
 $$);
 
 -- Query parameter kinds: 1, 2 text, 3 integer, 4 date, 5 number, 6 list.
@@ -188,10 +189,14 @@ CALL core.CreateRefBook('SpMassOper', $$
     OrderField integer
 $$);
 
+-- Default parameters of a mass operation: WorkName the parameter, VarType 1 integer, else text;
+-- Val the value, ValStr its display text.
 CALL core.CreateRefBook('SpMassOperParams', $$
     SpMassOper_ID integer REFERENCES SpMassOper (ID),
-    ParamName varchar(128),
-    ParamValue varchar(4096)
+    VarType smallint,
+    Val varchar(4096),
+    ValStr varchar(4096),
+    ReadOnly varchar(1) DEFAULT 'N'
 $$);
 
 CREATE INDEX SpVidD_K_Sp_ID_idx ON SpVidD_K (Sp_ID);

@@ -115,16 +115,22 @@ $$);
 -- Both contract-kind books as one list.
 CREATE VIEW SpAllArDogType AS
 SELECT ID, Name, FullName, NameRPadeg, SpUNPReestr_ID, requiredSpArType_ID,
-       coalesce(IsWithoutMoney, 'N') = 'Y' AS IsWithoutMoney, 'N'::char(1) AS ForLand, IsDel
+       coalesce(IsWithoutMoney, 'N') = 'Y' AS IsWithoutMoney, 'N'::char(1) AS ForLand, IsDel, IsPretension
   FROM SpArDogType
 UNION ALL
 SELECT ID, Name, FullName, NameRPadeg, SpUNPReestr_ID, requiredSpArType_ID,
-       coalesce(IsWithoutMoney, 'N') = 'Y', 'Y'::char(1), IsDel
+       coalesce(IsWithoutMoney, 'N') = 'Y', 'Y'::char(1), IsDel, IsPretension
   FROM SpLArDogType;
 
-CALL core.CreateRefBook('SpArType');
+CALL core.CreateRefBook('SpArType', $$
+    UseForDog varchar(1),
+    UseForDS varchar(1)
+$$);
 
-CALL core.CreateRefBook('SpLArType');
+CALL core.CreateRefBook('SpLArType', $$
+    UseForDog varchar(1),
+    UseForDS varchar(1)
+$$);
 
 CALL core.CreateRefBook('SpArForm');
 

@@ -11,7 +11,11 @@ $$);
 CALL core.CreateRefBook('SpIskResult');
 
 CALL core.CreateRefBook('SpIskEtap', $$
-    Sequence integer
+    Sequence integer,
+    Period integer,
+    NeedCloseOnFinalState varchar(1),
+    IsFinal varchar(1),
+    RequireDoc varchar(1)
 $$);
 
 CALL core.CreateRefBook('SpIskEtapResolution');

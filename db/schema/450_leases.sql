@@ -177,6 +177,12 @@ create table LArenda (
   ArDatSum                   timestamp,
   ArTextSum                  varchar(4096),
   ArSTextSum                 varchar(512),
+  ArBegDatSum                timestamp,
+  ArEndDatSum                timestamp,
+  FullBegSum                 numeric(18,2),
+  FullSumBegDat              timestamp,
+  FullSumEndDat              timestamp,
+  FullBegTextSum             varchar(2048),
   foreign key (Parent_ID) references LArenda (ID)
 );
 create index larenda_main_id on LArenda (Main_ID);
