@@ -48,8 +48,8 @@ int32_t Login(TDM& ADM, const QString& AUserName, const QString& AUserPassword, 
     return 0;
 }
 
-int32_t ConfirmUserAuthorization(
-    TDM& ADM, const QString& AUserName, const QString& APassword, const QString& APrim, const QString& AOther_INFO, QString& AErrStr)
+int32_t ConfirmUserAuthorization(TDM& ADM, const QString& AUserName, const QString& APassword, const QString& APrim,
+    const QString& AOther_INFO, QString& AErrStr)
 {
     TQDMItem& session = ADM.RequireSession();
     const TWorkstation workstation {session.LocalIP, session.DomainName, session.LocalComputerName, session.LocalUserName};

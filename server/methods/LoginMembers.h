@@ -16,8 +16,8 @@ int32_t Login(TDM& ADM, const QString& AUserName, const QString& AUserPassword, 
     const QString& AOther_INFO, QString& AErrStr);
 // The locked workplace: the name and password checked again, with a protocol row, for the session's
 // own user only.
-int32_t ConfirmUserAuthorization(
-    TDM& ADM, const QString& AUserName, const QString& APassword, const QString& APrim, const QString& AOther_INFO, QString& AErrStr);
+int32_t ConfirmUserAuthorization(TDM& ADM, const QString& AUserName, const QString& APassword, const QString& APrim,
+    const QString& AOther_INFO, QString& AErrStr);
 int32_t CheckUserPassword(TDM& ADM, const QString& AUserName, const QString& APassword, QString& AErrStr);
 // Closes the protocol row of the session's log-in: 0 closed (or none open), 1 not.
 int32_t KlientExit(TDM& ADM, QString& AErrStr);
