@@ -2,7 +2,8 @@
 // The table both read benchmarks use: 100 000 rows x 20 mixed columns in a schema of its own, on
 // the cluster named by ORMEL_TEST_PGHOST / ORMEL_TEST_PGPORT / ORMEL_TEST_PGUSER when
 // ORMEL_TEST_PGHOST is set; otherwise on one started with tests/support/pgcluster.sh in
-// /tmp/ormel-pgbench-<pid> on port 54339 and stopped at the end.
+// /tmp/ormel-pgbench-<pid> on port 54339 and stopped at the end (BenchPg, which other benchmarks
+// on the cluster use too).
 #include "sql/PgConnection.h"
 #include "sql/PgResult.h"
 
@@ -23,13 +24,13 @@ using namespace ormel::sql;
 inline constexpr int kRows = 100000;
 inline const char* kSelect = "select * from bench_rows";
 
-struct Cluster {
+// The cluster itself: the one named by the environment, or one of the benchmark's own.
+struct BenchPg {
     QString Dir;
-    QString Schema;
     QString Host, Port, User;
-    TPgConnectParams Params;
+    TPgConnectParams Params; // the maintenance database
 
-    Cluster()
+    BenchPg()
     {
         const auto env = QProcessEnvironment::systemEnvironment();
         QString host = env.value("ORMEL_TEST_PGHOST"), port = env.value("ORMEL_TEST_PGPORT", "54329"),
@@ -53,6 +54,22 @@ struct Cluster {
         Params.Set("port", port);
         Params.Set("user", user);
         Params.Set("dbname", "postgres");
+    }
+    ~BenchPg()
+    {
+        if (!Dir.isEmpty())
+            std::system(
+                QStringLiteral("'%1/tests/support/pgcluster.sh' stop '%2'").arg(test::SourceDir(), Dir).toUtf8().constData());
+    }
+    BenchPg(const BenchPg&) = delete;
+    BenchPg& operator=(const BenchPg&) = delete;
+};
+
+struct Cluster : BenchPg {
+    QString Schema;
+
+    Cluster()
+    {
         Schema = QStringLiteral("bench_%1").arg(getpid());
         Params.Set("options", "-c search_path=" + Schema);
         TPgConnection c(Params);
@@ -81,9 +98,6 @@ struct Cluster {
             c.ExecCommand("drop schema " + Schema + " cascade");
         } catch (...) {
         }
-        if (!Dir.isEmpty())
-            std::system(
-                QStringLiteral("'%1/tests/support/pgcluster.sh' stop '%2'").arg(test::SourceDir(), Dir).toUtf8().constData());
     }
 };
 

@@ -19,7 +19,7 @@ CREATE TABLE AdmUsers (
     Name varchar(256) NOT NULL,
     FullName varchar(1024),
     AdmSpUserOtdel_ID integer REFERENCES AdmSpUserOtdel (ID),
-    -- upper-case hex SHA-512; older stored forms are upgraded at log-in
+    -- "$pbkdf2-sha512$..." (salted hash); older stored forms are rewritten at log-in
     Password varchar(256),
     Dolg varchar(256),
     Tel varchar(64),

@@ -8,11 +8,12 @@ namespace ormel::server {
 
 namespace {
 
-constexpr std::array<TMemberBinder, 4> kBinders {
+constexpr std::array<TMemberBinder, 5> kBinders {
     BindModuleMembers,
     BindSessionMembers,
     BindSettingsMembers,
     BindStoredFunctionMembers,
+    BindLoginMembers,
 };
 
 } // namespace

@@ -17,6 +17,7 @@ void BindModuleMembers(rpc::TDispatcher& ADispatcher); // the module as a whole
 void BindSessionMembers(rpc::TDispatcher& ADispatcher); // sessions, the connection under a workstation name
 void BindSettingsMembers(rpc::TDispatcher& ADispatcher); // what the settings tell clients, the address register
 void BindStoredFunctionMembers(rpc::TDispatcher& ADispatcher); // the rows
+void BindLoginMembers(rpc::TDispatcher& ADispatcher); // the log-in, the session's user, its rights and operations
 
 // Every area's binder.
 std::span<const TMemberBinder> ServerMemberBinders();

@@ -2,6 +2,7 @@
 
 #include "core/OrmelError.h"
 #include "server/components/DMComponents.h"
+#include "server/methods/UserLogin.h"
 #include "server/utils/ServerWorkLog.h"
 
 #include <QRandomGenerator>
@@ -53,6 +54,21 @@ void TQDMItem::End()
         return;
     FEnded = true;
     WriteWorkLog(QStringLiteral("QDMItem.Destroy завершение сессии (%1) [B]").arg(FSessionID));
+    // The user's log-in protocol row is closed as not properly left, also when the session ends
+    // orphaned: the row would otherwise stay open for good.
+    if (UserLog_ID != 0 && Components && Components->OrmelDB().Connected()) {
+        QString message;
+        try {
+            sql::ISqlConnection& db = Components->OrmelDB().SqlConnection();
+            db.Rollback(); // what the session left open ends with it anyway
+            SetUserLogOut(db, *this, false, message);
+        } catch (const std::exception& e) {
+            message = QString::fromUtf8(e.what());
+        }
+        if (!message.isEmpty())
+            WriteWorkLog(QStringLiteral("QDMItem.Destroy ОШИБКА при уничтожении RDM в сессии %1 на шаге 3(%2)")
+                             .arg(Quoted(FSessionID), message));
+    }
     QString stage = QStringLiteral("5");
     try {
         Components.reset();

@@ -37,6 +37,18 @@ public:
     virtual QString ThreadText() const = 0;
 };
 
+// The description of the next save: the user-operation record it writes.
+struct TUpdateInfoRec {
+    int32_t ID = 0; // key of the main record saved
+    int32_t State = 0;
+    int32_t Docs_ID = 0;
+    int32_t Oper = 0; // the client's operation mode
+    QString Tables; // names or captions of the tables touched, each followed by ","
+    int32_t SpReports_ID = 0;
+    int32_t qlMain_ID = 0;
+    int32_t cfgSpMenu_ID = 0;
+};
+
 // One client's session.
 class TQDMItem {
 public:
@@ -85,6 +97,7 @@ public:
     std::bitset<128> AuditSet;
     int32_t TekArDogID = 0;
     int32_t TekLArDogID = 0;
+    TUpdateInfoRec UpdateInfoRec;
     int32_t KeyIDForClearCostKaznaIDAfterUpdateOwners = 0;
     int32_t NeedReopenOwners = 0;
     bool MoreFieldsCreated = false;

@@ -1,7 +1,10 @@
 // ormhost: the application server. In the tray with its window, or headless with --no-gui.
+// ormhost --hash-password [--ini FILE]: prints the stored form of the password read from standard
+// input (one line), so that set-up scripts store passwords exactly as the server does.
 #include "server/module/Ormhost.h"
 #include "server/module/ServerMain.h"
 #include "server/ui/MainForm.h"
+#include "server/utils/PasswordHash.h"
 #include "server/utils/ServerPaths.h"
 #include "server/utils/ServerWorkLog.h"
 
@@ -9,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QSettings>
@@ -83,6 +87,32 @@ void ShowError(bool AGui, const QString& AText)
         QMessageBox::critical(nullptr, QString(), AText, QMessageBox::Ok);
     else
         std::fprintf(stderr, "%s\n", AText.toLocal8Bit().constData());
+}
+
+// The password comes on standard input, never on the command line, where others could read it.
+int HashPassword(QCoreApplication& AApp)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption hashOpt(QStringLiteral("hash-password"), QStringLiteral("Хеш пароля со стандартного ввода"));
+    const QCommandLineOption iniOpt(QStringLiteral("ini"), QStringLiteral("Файл настроек сервера"), QStringLiteral("file"));
+    parser.addOptions({hashOpt, iniOpt});
+    parser.process(AApp);
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return 1;
+    QByteArray line = in.readAll();
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (line.isEmpty() || line.contains('\n')) {
+        std::fputs("ormhost: one non-empty line is expected on standard input\n", stderr);
+        return 2;
+    }
+    const TPasswordSettings settings = ReadPasswordSettings(
+        parser.isSet(iniOpt) ? QDir::current().absoluteFilePath(parser.value(iniOpt)) : DefaultServerIniFileName());
+    std::printf("%s\n", MakePasswordHash(QString::fromUtf8(line), settings.Iterations).toLatin1().constData());
+    return 0;
 }
 
 int Serve(QCoreApplication& AApp, bool AGui)
@@ -162,6 +192,15 @@ int Serve(QCoreApplication& AApp, bool AGui)
 
 int main(int argc, char** argv)
 {
+    if (HasArg(argc, argv, "--hash-password")) {
+        QCoreApplication app(argc, argv);
+        try {
+            return HashPassword(app);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ormhost: %s\n", e.what());
+            return 1;
+        }
+    }
     const bool gui = !HasArg(argc, argv, "--no-gui");
     std::unique_ptr<QCoreApplication> app;
     if (gui)

@@ -21,6 +21,8 @@ const QString kClientDB = QStringLiteral("ClientDB");
 const QString kClientPasswordKey = QStringLiteral("Password");
 const QString kUnknown = QStringLiteral("Неизвестно");
 const QString kFIASName = QStringLiteral("FIAS");
+const QString kPasswords = QStringLiteral("Passwords");
+const QString kIterationsKey = QStringLiteral("PBKDF2Iterations");
 
 QString ReadText(const QSettings& AIni, const QString& AKey)
 {
@@ -151,6 +153,7 @@ TServerSettings ReadServerSettings(const QString& AIniFileName, const TSettingsP
     s.ClientDB.UserName = ReadText(ini, QStringLiteral("UserName"));
     s.ClientDB.Password = ReadPassword(ini, kClientDB, kClientPasswordKey, AProtector);
     ini.endGroup();
+    s.Passwords = ReadPasswordSettings(AIniFileName);
     if (s.Proxy.UseProxyType == TServerProxyType::sptSystem) {
         // The system's proxy is looked up where it is used; stored values do not apply to it.
         s.Proxy.Host.clear();
@@ -162,6 +165,17 @@ TServerSettings ReadServerSettings(const QString& AIniFileName, const TSettingsP
         s.Proxy.UseProxyType = TServerProxyType::sptManual;
     }
     return s;
+}
+
+TPasswordSettings ReadPasswordSettings(const QString& AIniFileName)
+{
+    TPasswordSettings p;
+    QSettings ini(AIniFileName, QSettings::IniFormat);
+    ini.beginGroup(kPasswords);
+    const int32_t iterations = ReadInt(ini, kIterationsKey);
+    if (iterations >= 1)
+        p.Iterations = iterations;
+    return p;
 }
 
 bool WriteServerSettings(
@@ -206,6 +220,11 @@ bool WriteServerSettings(
             ini.beginGroup(kClientDB);
             ini.setValue(QStringLiteral("UserName"), ASettings.ClientDB.UserName);
             ini.setValue(kClientPasswordKey, clientPassword);
+            ini.endGroup();
+        }
+        if (AParts & spPasswords) {
+            ini.beginGroup(kPasswords);
+            ini.setValue(kIterationsKey, ASettings.Passwords.Iterations);
             ini.endGroup();
         }
         ini.sync();

@@ -1,6 +1,7 @@
 #pragma once
 // The settings record of the server program, kept in "Ormel_Server.ini", and the parameter texts the
 // database connections are opened from.
+#include "server/utils/PasswordHash.h"
 #include "server/utils/SettingsProtection.h"
 
 #include <QString>
@@ -45,10 +46,16 @@ struct TClientDBSettings {
     QString Password;
 };
 
+// How the server stores users' passwords (section "Passwords").
+struct TPasswordSettings {
+    int32_t Iterations = kDefaultPasswordIterations; // of the salted hash; below 1 reads as the default
+};
+
 struct TServerSettings : TDataBaseSettings {
     TFIASDBSettings FIASDB;
     TProxySettings Proxy;
     TClientDBSettings ClientDB;
+    TPasswordSettings Passwords;
 };
 
 // "Ormel_Server.ini" beside the program.
@@ -58,8 +65,10 @@ QString DefaultServerIniFileName();
 // this machine's key (or stands in clear) reads as empty.
 TServerSettings ReadServerSettings(
     const QString& AIniFileName = DefaultServerIniFileName(), const TSettingsProtector& AProtector = TSettingsProtector());
+// Only the password part, for the commands that hash a password without opening the rest.
+TPasswordSettings ReadPasswordSettings(const QString& AIniFileName = DefaultServerIniFileName());
 // The groups of keys a settings window writes; the others in the file stay as they are.
-enum TSettingsPart : unsigned { spDatabase = 1, spFIAS = 2, spProxy = 4, spClientDB = 8, spAll = 15 };
+enum TSettingsPart : unsigned { spDatabase = 1, spFIAS = 2, spProxy = 4, spClientDB = 8, spPasswords = 16, spAll = 31 };
 using TSettingsParts = unsigned;
 
 // Writes the record (or the parts given), passwords protected; false when the file could not be written.

@@ -1,6 +1,6 @@
 #pragma once
 // The server's settings for a test database of the pgdb fixture: PostgreSQL on the test cluster's
-// socket folder (its port comes from PGPORT), logged in by trust.
+// socket folder (its port comes from PGPORT), logged in by trust; passwords hashed cheaply.
 #include "PgTestDatabase.h"
 #include "server/utils/ServerSettings.h"
 
@@ -14,6 +14,7 @@ inline server::TServerSettings ServerSettingsFor(const PgTestDatabase& ADb)
     s.ServerLogin = ADb.Env().User;
     s.ServerPassword = QStringLiteral("unused-by-local-trust");
     s.DataBaseName = ADb.Name();
+    s.Passwords.Iterations = 1000; // the production count is for production
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include "PgTestDatabase.h"
 #include "QtTestApp.h"
 #include "RpcTestCalls.h"
+#include "ServerTestDb.h"
 #include "ServerTestSettings.h"
 #include "rpc/RpcFrame.h"
 #include "server/module/RDM.h"
@@ -69,6 +70,23 @@ protected:
         ASSERT_TRUE(m.hasMatch()) << out.toStdString() << FServer.readAllStandardError().toStdString();
         FSocketPort = static_cast<quint16>(m.captured(1).toUInt());
         FHttpPort = static_cast<quint16>(m.captured(2).toUInt());
+    }
+
+    // The administrator's password stored the way set-up stores it: hashed by the server program.
+    void SetAdminPassword(const QString& APassword)
+    {
+        QProcess hash;
+        hash.setProcessEnvironment(FEnv);
+        hash.start(QStringLiteral(ORMHOST_PATH), {QStringLiteral("--hash-password"), QStringLiteral("--ini"), FIni});
+        ASSERT_TRUE(hash.waitForStarted(10000));
+        hash.write((APassword + QLatin1Char('\n')).toUtf8());
+        hash.closeWriteChannel();
+        ASSERT_TRUE(hash.waitForFinished(20000));
+        ASSERT_EQ(hash.exitCode(), 0) << hash.readAllStandardError().toStdString();
+        const QString stored = QString::fromLatin1(hash.readAllStandardOutput()).trimmed();
+        ASSERT_TRUE(stored.startsWith(QStringLiteral("$pbkdf2-sha512$1000$"))) << stored.toStdString();
+        test::PgConn c = FDb.Connect();
+        test::PgExec(c.get(), "update AdmUsers set Password = '" + stored.toStdString() + "' where ID = 1");
     }
 
     QString LogText() const
@@ -185,4 +203,98 @@ TEST_F(OrmhostProcessTest, ClientsThatVanishMidCallLeaveTheServerHealthy)
     EXPECT_EQ(RpcCall(client, "Connect").Result.AsInteger(), 0);
     EXPECT_TRUE(RpcCall(client, "CreateSession").Ok);
     EXPECT_EQ(FServer.state(), QProcess::Running);
+}
+
+TEST_F(OrmhostProcessTest, TheAdministratorLogsInWithTheClientTool)
+{
+    ReadPorts();
+    const QString password = QStringLiteral("Пароль администратора 1");
+    SetAdminPassword(password);
+    // the password goes in a script, not on the command line where others could read it
+    QFile script(FDir.filePath(QStringLiteral("login.calls")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(
+        QStringLiteral("CreateSession\nLogin admin \"%1\" 127.0.0.1 DOMAIN pc-1 clerk \"\" \"\" \"\"\nUserID\nUserName\n")
+            .arg(password)
+            .toUtf8());
+    script.close();
+    QProcess call;
+    call.start(QStringLiteral(ORMEL_CALL_PATH),
+        {QStringLiteral("--socket"), QStringLiteral("127.0.0.1:%1").arg(FSocketPort), QStringLiteral("--script"),
+            script.fileName()});
+    ASSERT_TRUE(call.waitForFinished(30000));
+    const QString out = QString::fromUtf8(call.readAllStandardOutput());
+    EXPECT_EQ(call.exitCode(), 0) << out.toStdString() << call.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("clerk \"\" \"\" \"\"\nresult = 0\nErrStr = \"\"\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("> UserID\nresult = 1\n> UserName\nresult = \"admin\""))) << out.toStdString();
+}
+
+TEST_F(OrmhostProcessTest, LogInRefusalsRightsAndTheProtocolOverTheWire)
+{
+    ReadPorts();
+    const QString password = QStringLiteral("Пароль администратора 1");
+    SetAdminPassword(password);
+    TRpcSocketClient client(QStringLiteral("127.0.0.1"), FSocketPort);
+    client.Open();
+    const TRpcAnswer created = RpcCall(client, "CreateSession");
+    ASSERT_TRUE(created.Ok) << created.Error.toStdString();
+    auto login = [&](const QString& AName, const QString& APassword) {
+        return RpcCall(client, "Login",
+            {Variant(AName), Variant(APassword), Variant("127.0.0.1"), Variant("DOMAIN"), Variant("pc-1"), Variant("clerk"),
+                Variant(""), Variant(""), Variant("")});
+    };
+    const TRpcAnswer wrong = login(QStringLiteral("admin"), QStringLiteral("не тот пароль"));
+    ASSERT_TRUE(wrong.Ok) << wrong.Error.toStdString();
+    EXPECT_EQ(wrong.Result.AsInteger(), 1);
+    EXPECT_TRUE(wrong.OutArgs.at(0).AsString().startsWith(QStringLiteral("Пользователь с таким именем и паролем не найден")))
+        << wrong.OutArgs.at(0).AsString().toStdString();
+    EXPECT_EQ(RpcCall(client, "GetServerDate").Error, NotLoggedInText());
+
+    const TRpcAnswer ok = login(QStringLiteral("admin"), password);
+    ASSERT_EQ(ok.Result.AsInteger(), 0) << ok.OutArgs.at(0).AsString().toStdString() << ok.Error.toStdString();
+    EXPECT_TRUE(RpcCall(client, "GetServerDate").Ok);
+    EXPECT_EQ(RpcCall(client, "UserID").Result.AsInteger(), 1);
+    EXPECT_EQ(RpcCall(client, "UserGrandAdmin").Result.AsInteger(), 1);
+    EXPECT_EQ(RpcCall(client, "UserBaseID").Result.AsInteger(), 1);
+    EXPECT_EQ(RpcCall(client, "HostName").Result.AsString(), QStringLiteral("pc-1_UserID=1"));
+    // who the user is stays the server's to say
+    for (const char* property : {"UserName", "UserGrandAdmin"}) {
+        const TRpcAnswer put = RpcCall(client, property,
+            {QString::fromLatin1(property) == QLatin1String("UserName") ? Variant("ivanova") : Variant(1)}, {},
+            TRequestKind::PropertyPut);
+        EXPECT_FALSE(put.Ok) << property;
+    }
+    EXPECT_EQ(RpcCall(client, "UserName").Result.AsString(), QStringLiteral("admin"));
+    // the rights of the session's user: a grand administrator may do anything
+    EXPECT_EQ(RpcCall(client, "AdmUserCanMain",
+                  {Variant(1), Variant(2), Variant(3), Variant(-1), Variant(-1), Variant("Appart"), Variant(""), Variant(-1)})
+                  .Result.AsInteger(),
+        1);
+
+    // The locked workplace: the user's own password passes, another account's is refused.
+    const auto confirm = [&](const QString& AName, const QString& APassword) {
+        return RpcCall(
+            client, "ConfirmUserAuthorization", {Variant(AName), Variant(APassword), Variant(""), Variant("lock"), Variant("")});
+    };
+    EXPECT_EQ(confirm(QStringLiteral("admin"), password).Result.AsInteger(), 0);
+    const TRpcAnswer other = confirm(QStringLiteral("ivanova"), password); // the administrator's override
+    EXPECT_EQ(other.Result.AsInteger(), 1);
+    EXPECT_EQ(other.OutArgs.at(0).AsString(),
+        QStringLiteral("Код авторизованного пользователя на сервере приложения не совпадает с кодом указанного пользователя"));
+    EXPECT_EQ(RpcCall(client, "KlientExit", {Variant("")}).Result.AsInteger(), 0);
+    EXPECT_EQ(RpcCall(client, "KlientExit", {Variant("")}).Result.AsInteger(), 0);
+    EXPECT_TRUE(RpcCall(client, "CloseSession").Ok);
+    client.Close();
+
+    test::PgConn c = FDb.Connect();
+    EXPECT_EQ(test::PgValue(c.get(),
+                  "select string_agg(UserName || ':' || LogInOK || ':' || coalesce(LogOutOK, '-'), ',' "
+                  "order by ID) from AdmUserLogs"),
+        "admin:N:-,admin:Y:Y,admin:Y:-,ivanova(Админ):Y:-");
+    // The password is nowhere: not in the protocol, not in the work log.
+    EXPECT_EQ(
+        test::PgValue(c.get(), "select count(*) from AdmUserLogs where Prim like '%пароль%' or Other_Info like '%пароль%'"), "0");
+    const QString log = LogText();
+    EXPECT_FALSE(log.contains(password));
+    EXPECT_FALSE(log.contains(QStringLiteral("не тот пароль")));
 }

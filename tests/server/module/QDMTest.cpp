@@ -1,8 +1,13 @@
 // The session store: ids in one millisecond, the secret that FindSession needs, taking a session over
 // from a module that is still alive, and the orphan time that ends a session without a module.
 #include "server/module/QDM.h"
+#include "PgTestDatabase.h"
+#include "ServerTestDb.h"
 #include "core/OrmelError.h"
+#include "server/components/DMComponents.h"
+#include "server/utils/ServerDBUtils.h"
 #include "server/utils/ServerWorkLog.h"
+#include "sql/SqlDriver.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -165,4 +170,39 @@ TEST_F(QDMTest, RemoveByAModuleThatLostTheSessionDoesNothing)
     store.Remove(s, &fresh);
     EXPECT_EQ(store.Count(), 0);
     EXPECT_TRUE(s->Ended());
+}
+
+TEST_F(QDMTest, AnEndingSessionClosesItsUsersProtocolRowAlsoWhenOrphaned)
+{
+    test::PgTestDatabase db;
+    test::PgConn c = db.Connect();
+    test::PgExec(c.get(),
+        "insert into AdmUserLogs (ID, UserName, LogIn, LogInOK) values (901, 'a', now(), 'Y'), "
+        "(902, 'b', now(), 'Y'), (903, 'c', now(), 'Y')");
+    TQDMManager store({80ms, [] { return QDateTime::currentDateTime(); }});
+    TFakeModule a, b, c3;
+    const TQDMItemPtr closed = store.AddNew(a);
+    const TQDMItemPtr orphaned = store.AddNew(b);
+    const TQDMItemPtr busy = store.AddNew(c3);
+    int32_t id = 901;
+    for (const TQDMItemPtr& s : {closed, orphaned, busy}) {
+        s->Components = std::make_unique<TDMComponents>(TServerSettings());
+        test::OpenServerDB(s->Components->OrmelDB(), db);
+        s->UserLog_ID = id++;
+    }
+    // a transaction left open does not keep the row from being closed
+    busy->Components->OrmelDB().SqlConnection().StartTransaction();
+    ExecSQL(busy->Components->OrmelDB(), QStringLiteral("update AdmUsers set Tel = 'x' where ID = 1"));
+
+    store.Remove(closed, &a);
+    store.Remove(busy, &c3);
+    store.Detach(b, orphaned);
+    // the orphan's end runs on the store's timer thread
+    const char* rows = "select string_agg(ID || ':' || LogOutOK || ':' || (LogOut is not null)::text, ',' order by ID) "
+                       "from AdmUserLogs where ID in (901, 902, 903) and LogOut is not null";
+    for (int i = 0; i < 300 && test::PgValue(c.get(), rows) != "901:N:true,902:N:true,903:N:true"; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(test::PgValue(c.get(), rows), "901:N:true,902:N:true,903:N:true");
+    EXPECT_EQ(test::PgValue(c.get(), "select coalesce(Tel, '') from AdmUsers where ID = 1"), "");
+    EXPECT_EQ(closed->UserLog_ID, 0);
 }

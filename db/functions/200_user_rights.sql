@@ -1,0 +1,85 @@
+-- Whether a user may do something: a live grant of the user (own or through a group) whose right
+-- matches every coordinate asked for, and no personal denial of that right, base and record. A
+-- coordinate below 0, or an empty table name, matches any value; a null one matches nothing.
+
+-- The common core of the function and the procedure, which differ in how they read IsDeny and the
+-- table names (see below). A register that takes its rights from a main type is checked as that type.
+create function core.AdmUserHasGrant(v_admuser_id integer, v_spbase_id integer, v_spreestr_id integer,
+                                     v_spmainoper_id integer, v_spstate_id integer, v_spoper_id integer,
+                                     v_tablename text, v_sptablename text, v_sp_id integer,
+                                     v_ignorecase boolean, v_strictdeny boolean) returns boolean
+  language plpgsql stable
+as $$
+declare
+  v_main integer;
+begin
+  if v_spreestr_id <> 0 then
+    select t.AdmMainType_ID into v_main from AdmSpType t where t.ID = v_spreestr_id;
+    if v_main is not null then
+      v_spreestr_id := v_main;
+    end if;
+  end if;
+  return exists (
+    select 1
+      from AdmUserRightsView r
+      join AdmSpUserRights c on c.ID = r.AdmSpUserRight_ID
+     where r.AdmUser_ID = v_admuser_id
+       and case when v_strictdeny then coalesce(r.IsDeny, 'N') = 'N' else coalesce(r.IsDeny, 'N') <> 'Y' end
+       and (v_spbase_id < 0 or r.SpBase_ID = v_spbase_id)
+       and (v_sp_id < 0 or r.Sp_ID = v_sp_id)
+       and (v_spreestr_id < 0 or c.SpReestr_ID = v_spreestr_id)
+       and (v_spmainoper_id < 0 or c.AdmSpMainOper_ID = v_spmainoper_id)
+       and (v_spstate_id < 0 or c.SpState_ID = v_spstate_id)
+       and (v_spoper_id < 0 or c.AdmSpOper_ID = v_spoper_id)
+       and (v_tablename = ''
+            or case when v_ignorecase then lower(c.TableName) = lower(v_tablename) else c.TableName = v_tablename end)
+       and (v_sptablename = ''
+            or case when v_ignorecase then lower(c.SpTableName) = lower(v_sptablename) else c.SpTableName = v_sptablename end)
+       and not exists (
+             select 1
+               from AdmUserRightsView d
+              where d.AdmUser_ID = r.AdmUser_ID
+                and d.AdmSpUserRight_ID = r.AdmSpUserRight_ID
+                and d.SpBase_ID = r.SpBase_ID
+                and d.Sp_ID = r.Sp_ID
+                and d.FromGroup = 'N'
+                and d.IsDeny = 'Y'));
+end
+$$;
+
+create function core.AdmIsGrandAdmin(v_admuser_id integer) returns boolean
+  language sql stable
+  as $$ select exists (select 1 from AdmUsers u where u.ID = v_admuser_id and u.IsGrandAdmin = 'Y') $$;
+
+-- Called inside query texts and stored functions. The account with ID 1 is always allowed; table
+-- names match without regard to case.
+create function public.AdmUserCanMain(v_admuser_id integer, v_spbase_id integer, v_spreestr_id integer,
+                                      v_spmainoper_id integer, v_spstate_id integer, v_spoper_id integer,
+                                      v_tablename text, v_sptablename text, v_sp_id integer) returns integer
+  language sql stable
+as $$
+  select case
+           when v_admuser_id = 1 or core.AdmIsGrandAdmin(v_admuser_id) then 1
+           when core.AdmUserHasGrant(v_admuser_id, v_spbase_id, v_spreestr_id, v_spmainoper_id, v_spstate_id,
+                                     v_spoper_id, v_tablename, v_sptablename, v_sp_id, true, false) then 1
+           else 0
+         end
+$$;
+
+-- The procedure the server runs for the client's question. Only the grand administrator's flag
+-- allows without a grant; a grant counts when IsDeny is 'N' (or missing); table names match as written.
+create function public.AdmUserCanMainProc(v_admuser_id integer, v_spbase_id integer, v_spreestr_id integer,
+                                          v_spmainoper_id integer, v_spstate_id integer, v_spoper_id integer,
+                                          v_tablename text, v_sptablename text, v_sp_id integer,
+                                          inout v_result integer) returns integer
+  language plpgsql stable
+as $$
+begin
+  v_result := case
+                when core.AdmIsGrandAdmin(v_admuser_id) then 1
+                when core.AdmUserHasGrant(v_admuser_id, v_spbase_id, v_spreestr_id, v_spmainoper_id, v_spstate_id,
+                                          v_spoper_id, v_tablename, v_sptablename, v_sp_id, false, true) then 1
+                else 0
+              end;
+end
+$$;

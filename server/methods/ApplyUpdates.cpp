@@ -1,0 +1,107 @@
+#include "server/methods/ApplyUpdates.h"
+
+#include "core/OrmelError.h"
+#include "server/methods/UpdateInfo.h"
+#include "server/methods/UserLogin.h"
+
+namespace ormel::server {
+
+namespace {
+
+// Whatever the session left open is committed first; what cannot be committed is dropped.
+void SettleTransaction(sql::ISqlConnection& ADB)
+{
+    if (ADB.InTransaction()) {
+        try {
+            ADB.Commit();
+        } catch (...) {
+            if (ADB.InTransaction())
+                ADB.Rollback();
+        }
+    }
+    if (ADB.InTransaction())
+        ADB.Rollback();
+}
+
+QString ProviderNameOf(const Variant& AVProviderArray, size_t AIndex)
+{
+    const VariantArray& providers = AVProviderArray.AsArray();
+    if (AIndex >= providers.size() || !providers[AIndex].IsArray() || providers[AIndex].AsArray().size() < 2)
+        throw EOrmelError(QStringLiteral("Не указан провайдер для пакета изменений %1").arg(AIndex));
+    return providers[AIndex].AsArray()[1].AsString();
+}
+
+// The user-operation record of the save. A failure of its own must not cost the save: it is undone
+// alone, and its message becomes the save's warning.
+void SaveUpdateInfoKeepingTheSave(sql::ISqlConnection& ADB, const TQDMItem& ASession, QString& AErStr)
+{
+    ADB.Execute(QStringLiteral("savepoint ormel_useroper"));
+    try {
+        SaveUpdateInfo(ADB, ASession);
+        ADB.Execute(QStringLiteral("release savepoint ormel_useroper"));
+    } catch (const std::exception& e) {
+        ADB.Execute(QStringLiteral("rollback to savepoint ormel_useroper"));
+        AErStr = QString::fromUtf8(e.what());
+    }
+}
+
+} // namespace
+
+int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServer, TQDMItem& ASession,
+    Variant& AvDeltaArray, const Variant& AVProviderArray, QString& AErStr)
+{
+    SettleTransaction(ADB);
+    ADB.StartTransaction();
+    try {
+        VariantArray deltas = AvDeltaArray.AsArray();
+        for (size_t i = 0; i < deltas.size(); ++i) {
+            if (deltas[i].IsNull() || deltas[i].IsEmpty())
+                continue;
+            const QString provider = ProviderNameOf(AVProviderArray, i);
+            int32_t errors = 0;
+            Variant owner;
+            deltas[i] = AServer.AS_ApplyUpdates(provider, deltas[i], 0, errors, owner);
+            AvDeltaArray = Variant(deltas); // the client reconciles with what each provider gave back
+            if (errors > 0)
+                Abort();
+        }
+        // the payment and contract post-processing runs only for the ids its handlers set
+        ASession.TekPlatOperID = 0;
+        ASession.TekUPlatOperID = 0;
+        SaveUpdateInfoKeepingTheSave(ADB, ASession, AErStr);
+        ADB.Commit();
+        return 0;
+    } catch (const EAbort&) {
+        if (ADB.InTransaction())
+            ADB.Rollback();
+        return 2;
+    } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        if (AErStr != message)
+            AppendLine(AErStr, message);
+        try {
+            if (ADB.InTransaction())
+                ADB.Rollback();
+        } catch (...) { // a lost connection has rolled back already
+        }
+        return 1;
+    }
+}
+
+int32_t ApplyUpdates(sql::ISqlConnection& ADB, db::IAppServer& AServer, TQDMItem& ASession, Variant& AvDeltaArray,
+    const Variant& AVProviderArray, QString& AErStr)
+{
+    struct TClear {
+        TQDMItem& Session;
+        ~TClear()
+        {
+            Session.TekCDSState = 0;
+            Session.TekPlatOperID = 0;
+            Session.TekUPlatOperID = 0;
+            Session.UpdateInfoRec = TUpdateInfoRec();
+        }
+    } clear {ASession};
+    return ApplyDeltasInTransaction(ADB, AServer, ASession, AvDeltaArray, AVProviderArray, AErStr);
+}
+
+} // namespace ormel::server

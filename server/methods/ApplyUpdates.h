@@ -1,0 +1,26 @@
+#pragma once
+// The save of a card as one unit: the change packets of all its datasets applied through their
+// providers in one transaction on the session's connection, then the user-operation record, then
+// the commit; or everything rolled back with the reason.
+#include "core/Variant.h"
+#include "db/AppServer.h"
+#include "server/module/QDM.h"
+#include "sql/SqlDriver.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace ormel::server {
+
+// AvDeltaArray: one change packet (or Null) per dataset; AVProviderArray: per dataset an array whose
+// element 1 names its provider. Each applied element takes the packet its provider gave back.
+// 0 saved (AErStr may hold a warning), 1 failed (AErStr holds the reason), 2 aborted silently (the
+// packets hold the refused records).
+int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServer, TQDMItem& ASession,
+    Variant& AvDeltaArray, const Variant& AVProviderArray, QString& AErStr);
+
+// The member: the apply, then the save's description cleared whatever the outcome.
+int32_t ApplyUpdates(sql::ISqlConnection& ADB, db::IAppServer& AServer, TQDMItem& ASession, Variant& AvDeltaArray,
+    const Variant& AVProviderArray, QString& AErStr);
+
+} // namespace ormel::server

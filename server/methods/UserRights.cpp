@@ -1,0 +1,41 @@
+#include "server/methods/UserRights.h"
+
+#include "server/utils/ServerCommonUtils.h"
+
+namespace ormel::server {
+
+int32_t AdmUserCanMain(sql::ISqlConnection& ADB, int32_t AUserID, const TRightQuery& ARight)
+{
+    using sql::TSqlParamType;
+    auto integer = [](const char* AName, int32_t AValue) {
+        return sql::TSqlProcParam {QLatin1String(AName), Variant(AValue), TSqlParamType::ptInput, TFieldType::ftInteger};
+    };
+    auto text = [](const char* AName, const QString& AValue) {
+        return sql::TSqlProcParam {QLatin1String(AName), Variant(AValue), TSqlParamType::ptInput, TFieldType::ftString};
+    };
+    sql::TSqlProcParams params {integer("@AdmUser_ID", AUserID), integer("@SpBase_ID", ARight.SpBase_ID),
+        integer("@SpReestr_ID", ARight.SpReestr_ID), integer("@SpMainOper_ID", ARight.SpMainOper_ID),
+        integer("@SpState_ID", ARight.SpState_ID), integer("@SpOper_ID", ARight.SpOper_ID), text("@TableName", ARight.TableName),
+        text("@SpTableName", ARight.SpTableName), integer("@Sp_ID", ARight.Sp_ID),
+        {QStringLiteral("@Result"), Variant(0), TSqlParamType::ptInputOutput, TFieldType::ftInteger}};
+    ADB.ExecProc(QStringLiteral("AdmUserCanMainProc"), params);
+    return ServerVarToIntNvl(params.back().Value);
+}
+
+int32_t ISRightFromUserGroup(
+    sql::ISqlConnection& ADB, int32_t AUser_ID, int32_t ASpUserRight_ID, int32_t ASpBase_ID, int32_t ASp_ID)
+{
+    auto integer = [](const char* AName, int32_t AValue) {
+        return sql::TSqlParam {QLatin1String(AName), Variant(AValue), TFieldType::ftInteger};
+    };
+    const auto r
+        = ADB.Execute(QStringLiteral("select 1 from AdmUserRights r join AdmUserGroups g on g.AdmGroup_ID = r.AdmUser_ID "
+                                     "where g.IsDel <> 'Y' and r.IsDel <> 'Y' and g.AdmUser_ID = :User_ID "
+                                     "and r.AdmSpUserRight_ID = :Right_ID and r.SpBase_ID = :SpBase_ID "
+                                     "and r.Sp_ID = :Sp_ID limit 1"),
+            {integer("User_ID", AUser_ID), integer("Right_ID", ASpUserRight_ID), integer("SpBase_ID", ASpBase_ID),
+                integer("Sp_ID", ASp_ID)});
+    return r->RowCount() > 0 ? 1 : 0;
+}
+
+} // namespace ormel::server

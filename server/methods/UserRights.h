@@ -1,0 +1,30 @@
+#pragma once
+// The rights questions the server answers for the session's user, from the rights tables of the
+// database (the procedure AdmUserCanMainProc and the user-group join).
+#include "sql/SqlDriver.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace ormel::server {
+
+// The coordinates of a right; below 0 (an empty table name) means any.
+struct TRightQuery {
+    int32_t SpBase_ID = -1;
+    int32_t SpReestr_ID = -1;
+    int32_t SpMainOper_ID = -1;
+    int32_t SpState_ID = -1;
+    int32_t SpOper_ID = -1;
+    QString TableName;
+    QString SpTableName;
+    int32_t Sp_ID = -1;
+};
+
+// 1 when the user may, else 0 (a blank answer of the procedure is 0).
+int32_t AdmUserCanMain(sql::ISqlConnection& ADB, int32_t AUserID, const TRightQuery& ARight);
+
+// 1 when one of the user's live groups holds that live right for exactly that base and record.
+int32_t ISRightFromUserGroup(
+    sql::ISqlConnection& ADB, int32_t AUser_ID, int32_t ASpUserRight_ID, int32_t ASpBase_ID, int32_t ASp_ID);
+
+} // namespace ormel::server
