@@ -47,8 +47,8 @@ void SaveUpdateInfoKeepingTheSave(sql::ISqlConnection& ADB, const TQDMItem& ASes
 
 } // namespace
 
-int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServer, TQDMItem& ASession,
-    Variant& AvDeltaArray, const Variant& AVProviderArray, QString& AErStr)
+int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServer, TQDMItem& ASession, Variant& AvDeltaArray,
+    const Variant& AVProviderArray, QString& AErStr)
 {
     SettleTransaction(ADB);
     ADB.StartTransaction();

@@ -16,8 +16,8 @@ namespace ormel::server {
 // element 1 names its provider. Each applied element takes the packet its provider gave back.
 // 0 saved (AErStr may hold a warning), 1 failed (AErStr holds the reason), 2 aborted silently (the
 // packets hold the refused records).
-int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServer, TQDMItem& ASession,
-    Variant& AvDeltaArray, const Variant& AVProviderArray, QString& AErStr);
+int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServer, TQDMItem& ASession, Variant& AvDeltaArray,
+    const Variant& AVProviderArray, QString& AErStr);
 
 // The member: the apply, then the save's description cleared whatever the outcome.
 int32_t ApplyUpdates(sql::ISqlConnection& ADB, db::IAppServer& AServer, TQDMItem& ASession, Variant& AvDeltaArray,

@@ -1,11 +1,11 @@
 // The save of a card of three datasets (a main record and two detail lists) through their providers
 // in one transaction: all or nothing, the reason of a refusal, the silent abort, and one
 // user-operation row per save.
+#include "server/methods/ApplyUpdates.h"
 #include "PgTestDatabase.h"
 #include "ServerTestDb.h"
 #include "db/ClientDataSet.h"
 #include "server/handlers/UpdateHandlerKit.h"
-#include "server/methods/ApplyUpdates.h"
 #include "server/methods/UpdateInfo.h"
 #include "shared/OrmelQuery.h"
 
@@ -54,7 +54,8 @@ public:
         test::OpenServerDB(FConn, FDb);
         FCard.Init(FConn, FServer, QStringLiteral("Card"), QStringLiteral("select id, name from t_card order by id"));
         FRooms.Init(FConn, FServer, QStringLiteral("Rooms"), QStringLiteral("select id, card_id, name from t_rooms order by id"));
-        FCosts.Init(FConn, FServer, QStringLiteral("Costs"), QStringLiteral("select id, card_id, amount from t_costs order by id"));
+        FCosts.Init(
+            FConn, FServer, QStringLiteral("Costs"), QStringLiteral("select id, card_id, amount from t_costs order by id"));
         // the main record's handler names what the save touched, as the domain handlers do
         FCard.Prov.Events.BeforeUpdateRecord = [this](auto&, auto&, auto&, TUpdateKind, bool&) {
             AddUpdateTable(FSession.UpdateInfoRec, QStringLiteral("Карточка"));
@@ -85,8 +86,9 @@ public:
 
     std::string Written()
     {
-        return PgValue(FRaw->get(), "select (select count(*) from t_card) || '|' || (select count(*) from t_rooms) || '|' || "
-                                    "(select count(*) from t_costs) || '|' || (select count(*) from UserOper)");
+        return PgValue(FRaw->get(),
+            "select (select count(*) from t_card) || '|' || (select count(*) from t_rooms) || '|' || "
+            "(select count(*) from t_costs) || '|' || (select count(*) from UserOper)");
     }
 
     test::PgTestDatabase FDb;
@@ -108,8 +110,9 @@ TEST_F(ApplyUpdatesTest, TheWholeCardInOneTransactionWithOneOperationRow)
     EXPECT_TRUE(err.isEmpty());
     const int n = std::stoi(before.substr(before.rfind('|') + 1));
     EXPECT_EQ(Written(), "2|2|1|" + std::to_string(n + 1));
-    EXPECT_EQ(PgValue(FRaw->get(), "select Key_ID || '|' || User_ID || '|' || Oper_ID || '|' || SpState_ID || '|' || Tables "
-                                   "from UserOper where ID = (select max(ID) from UserOper)"),
+    EXPECT_EQ(PgValue(FRaw->get(),
+                  "select Key_ID || '|' || User_ID || '|' || Oper_ID || '|' || SpState_ID || '|' || Tables "
+                  "from UserOper where ID = (select max(ID) from UserOper)"),
         "10|3|1|2|Карточка");
     // the description lasts one save
     EXPECT_EQ(FSession.UpdateInfoRec.ID, 0);
@@ -141,9 +144,10 @@ TEST_F(ApplyUpdatesTest, ARefusedRecordLeavesNothingWritten)
                 t.FCard.Cds.Post();
             },
             "Кабинет", 1, "t_card_name_key"},
-        {"a silent abort", [](ApplyUpdatesTest& t) {
-             t.FCosts.Prov.Events.BeforeUpdateRecord = [](auto&, auto&, auto&, TUpdateKind, bool&) { Abort(); };
-         },
+        {"a silent abort",
+            [](ApplyUpdatesTest& t) {
+                t.FCosts.Prov.Events.BeforeUpdateRecord = [](auto&, auto&, auto&, TUpdateKind, bool&) { Abort(); };
+            },
             "Кабинет", 2, ""},
     };
     for (const auto& c : cases) {
