@@ -6,9 +6,12 @@
 #include "RpcTestCalls.h"
 #include "ServerTestDb.h"
 #include "ServerTestSettings.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSetProvider.h"
 #include "rpc/RpcFrame.h"
 #include "server/module/RDM.h"
 #include "server/utils/ServerSettings.h"
+#include "shared/OrmelQuery.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,6 +19,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace ormel;
 using namespace ormel::server;
@@ -297,4 +301,86 @@ TEST_F(OrmhostProcessTest, LogInRefusalsRightsAndTheProtocolOverTheWire)
     const QString log = LogText();
     EXPECT_FALSE(log.contains(password));
     EXPECT_FALSE(log.contains(QStringLiteral("не тот пароль")));
+}
+
+TEST_F(OrmhostProcessTest, KillingTheServerInTheMiddleOfASaveLeavesTheDatabaseAsItWas)
+{
+    ReadPorts();
+    const QString password = QStringLiteral("Пароль администратора 1");
+    SetAdminPassword(password);
+    // A long save: many new states of the reference book, made by a client dataset over the same query.
+    shared::TOrmelConnection conn;
+    test::OpenServerDB(conn, FDb);
+    shared::TOrmelQuery qry;
+    qry.SetConnection(&conn);
+    qry.SetSQL(QStringLiteral("select s.ID, s.Name, s.FullName, s.WorkName, coalesce(s.Audit, 'N') as Audit, s.IsDel, "
+                              "s.LastAccess from SpState s order by s.ID"));
+    db::TDataSetProvider local(&qry);
+    local.SetName(QStringLiteral("SpStateProv"));
+    db::TProviderAppServer localServer;
+    localServer.Register(local);
+    db::TClientDataSet cds;
+    cds.SetRemoteServer(&localServer);
+    cds.SetProviderName(QStringLiteral("SpStateProv"));
+    cds.Open();
+    test::PgConn c = FDb.Connect();
+    const auto providers = Variant(VariantArray {Variant(VariantArray {Variant::Null(), Variant("SpStateProv")})});
+    {
+        // A short save over the wire first: it is written, with its operation row.
+        cds.AppendRecord({Variant(900), Variant(QStringLiteral("Короткое")), Variant::Null(), Variant::Null(),
+            Variant(QStringLiteral("N")), Variant(QStringLiteral("N")), Variant::Null()});
+        TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FSocketPort);
+        socket.Open();
+        RpcCall(socket, "CreateSession");
+        RpcCall(socket, "Login",
+            {Variant("admin"), Variant(password), Variant("127.0.0.1"), Variant("D"), Variant("pc"), Variant("u"), Variant(""),
+                Variant(""), Variant("")});
+        const std::string opers = test::PgValue(c.get(), "select count(*) from UserOper");
+        const TRpcAnswer saved
+            = RpcCall(socket, "ApplyUpdates", {Variant(VariantArray {cds.DeltaVariant()}), providers, Variant("")});
+        ASSERT_TRUE(saved.Ok) << saved.Error.toStdString();
+        ASSERT_EQ(saved.Result.AsInteger(), 0) << saved.OutArgs.at(2).AsString().toStdString();
+        EXPECT_EQ(test::PgValue(c.get(), "select Name from SpState where ID = 900"), "Короткое");
+        EXPECT_EQ(std::stoi(test::PgValue(c.get(), "select count(*) from UserOper")), std::stoi(opers) + 1);
+        cds.CancelUpdates();
+        RpcCall(socket, "CloseSession");
+    }
+    for (int i = 0; i < 20000; ++i)
+        cds.AppendRecord({Variant(1000 + i), Variant(QStringLiteral("Состояние %1").arg(i)), Variant::Null(), Variant::Null(),
+            Variant(QStringLiteral("N")), Variant(QStringLiteral("N")), Variant::Null()});
+    const Variant deltas(VariantArray {cds.DeltaVariant()});
+    const std::string before = test::PgValue(c.get(), "select count(*) || '|' || max(ID) from SpState");
+
+    std::atomic<bool> loggedIn {false};
+    std::thread client([&] {
+        try {
+            TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FSocketPort);
+            socket.Open();
+            RpcCall(socket, "CreateSession");
+            const TRpcAnswer login = RpcCall(socket, "Login",
+                {Variant("admin"), Variant(password), Variant("127.0.0.1"), Variant("D"), Variant("pc"), Variant("u"),
+                    Variant(""), Variant(""), Variant("")});
+            loggedIn = login.Ok && login.Result.AsInteger() == 0;
+            if (loggedIn)
+                RpcCall(socket, "ApplyUpdates", {deltas, providers, Variant("")});
+        } catch (...) { // the server is gone in the middle of the call
+        }
+    });
+    // The server's transaction is under way once its backend holds one open with the inserts in it.
+    const char* inApply = "select count(*) from pg_stat_activity where datname = current_database() and pid <> "
+                          "pg_backend_pid() and xact_start is not null and query ilike '%spstate%'";
+    bool applying = false;
+    for (int i = 0; i < 3000 && !applying && (i < 50 || loggedIn); ++i) {
+        applying = loggedIn && test::PgValue(c.get(), inApply) != "0"; // the log-in reads SpState too
+        if (!applying)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    FServer.kill();
+    FServer.waitForFinished(10000);
+    client.join();
+    ASSERT_TRUE(applying) << "the save never started";
+    // the database ends the dead server's transaction; nothing of it stays
+    for (int i = 0; i < 1000 && test::PgValue(c.get(), inApply) != "0"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(test::PgValue(c.get(), "select count(*) || '|' || max(ID) from SpState"), before);
 }
