@@ -13,7 +13,8 @@ using rpc::TMemberKind;
 void BindApplyMembers(rpc::TDispatcher& d)
 {
     d.Bind("ApplyUpdates", [](TDM& dm, Variant& deltas, Variant& providers, QString& erStr) -> int32_t {
-        return ApplyUpdates(dm.OrmelDB().SqlConnection(), dm.Components().AppServer(), dm.RequireSession(), deltas, providers, erStr);
+        return ApplyUpdates(
+            dm.OrmelDB().SqlConnection(), dm.Components().AppServer(), dm.RequireSession(), deltas, providers, erStr);
     });
     d.Bind("SetUpdateInfo",
         [](TDM& dm, int32_t id, const Variant& state, const Variant& docs, const Variant& mode, const Variant& reports,
