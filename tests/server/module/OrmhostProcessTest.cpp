@@ -10,8 +10,10 @@
 #include "db/DataSetProvider.h"
 #include "rpc/RpcFrame.h"
 #include "server/module/RDM.h"
+#include "server/utils/PasswordHash.h"
 #include "server/utils/ServerSettings.h"
 #include "shared/OrmelQuery.h"
+#include "shared/ShareKlientServerFunc.h"
 
 #include <QFile>
 #include <QProcess>
@@ -383,4 +385,92 @@ TEST_F(OrmhostProcessTest, KillingTheServerInTheMiddleOfASaveLeavesTheDatabaseAs
     for (int i = 0; i < 1000 && test::PgValue(c.get(), inApply) != "0"; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(test::PgValue(c.get(), "select count(*) || '|' || max(ID) from SpState"), before);
+}
+
+TEST_F(OrmhostProcessTest, AccountsAreKeptByTheirAdministratorOnlyAndPasswordsAsTheirHash)
+{
+    ReadPorts();
+    const QString admin = QStringLiteral("Пароль администратора 1"), hers = QStringLiteral("Её пароль 2");
+    SetAdminPassword(admin);
+    test::PgConn c = FDb.Connect();
+    test::PgExec(c.get(), "update AdmUsers set Password = '" + MakePasswordHash(hers, 1000).toStdString() + "' where ID = 3");
+
+    // The accounts as the users editor reads them: the provider's own query, which never reads a password.
+    QFile text(test::SourceDir() + QStringLiteral("/server/queries/admin/rUsersQry.sql"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    shared::TOrmelConnection conn;
+    test::OpenServerDB(conn, FDb);
+    shared::TOrmelQuery qry;
+    qry.SetConnection(&conn);
+    qry.SetSQL(shared::ConvertDefaultSQLToPostgreSQL(QString::fromUtf8(text.readAll())));
+    db::TDataSetProvider local(&qry);
+    local.SetName(QStringLiteral("rUsersProv"));
+    db::TProviderAppServer localServer;
+    localServer.Register(local);
+    db::TClientDataSet cds;
+    cds.SetRemoteServer(&localServer);
+    cds.SetProviderName(QStringLiteral("rUsersProv"));
+    cds.Open();
+    for (cds.First(); !cds.Eof(); cds.Next())
+        EXPECT_TRUE(cds.FieldByName(QStringLiteral("Password")).Value().IsNull());
+
+    cds.Append();
+    cds.FieldByName(QStringLiteral("ID")).SetValue(Variant(555));
+    cds.FieldByName(QStringLiteral("Name")).SetValue(Variant("sidorov"));
+    cds.FieldByName(QStringLiteral("Password")).SetValue(Variant(QStringLiteral("Новый пароль 5")));
+    cds.FieldByName(QStringLiteral("IsUser")).SetValue(Variant("Y"));
+    cds.FieldByName(QStringLiteral("IsActive")).SetValue(Variant("Y"));
+    cds.Post();
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), Variant(3)));
+    cds.Edit();
+    cds.FieldByName(QStringLiteral("Password")).SetValue(Variant(QStringLiteral("Другой 6")));
+    cds.Post();
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), Variant(4)));
+    cds.Delete();
+    const Variant providers(VariantArray {Variant(VariantArray {Variant::Null(), Variant("rUsersProv")})});
+    const std::string before = test::PgValue(c.get(),
+        "select string_agg(ID || Name || IsDel || Password, ',' order by ID) "
+        "from AdmUsers");
+
+    auto save = [&](const char* AName, const QString& APassword) {
+        TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FSocketPort);
+        socket.Open();
+        RpcCall(socket, "CreateSession");
+        const TRpcAnswer login = RpcCall(socket, "Login",
+            {Variant(AName), Variant(APassword), Variant("127.0.0.1"), Variant("D"), Variant("pc"), Variant("u"), Variant(""),
+                Variant(""), Variant("")});
+        EXPECT_EQ(login.Result.AsInteger(), 0) << AName;
+        const TRpcAnswer saved
+            = RpcCall(socket, "ApplyUpdates", {Variant(VariantArray {cds.DeltaVariant()}), providers, Variant("")});
+        EXPECT_TRUE(saved.Ok) << saved.Error.toStdString();
+        return saved;
+    };
+    // A user without the right cannot save through the provider, whatever the client checked.
+    const TRpcAnswer refused = save("ivanova", hers);
+    EXPECT_EQ(refused.Result.AsInteger(), 1);
+    EXPECT_EQ(refused.OutArgs.at(2).AsString(),
+        QStringLiteral("У Вас нет прав на выполненение операции.\r\nОбратитесь к администратору!\r\n"));
+    EXPECT_EQ(
+        test::PgValue(c.get(), "select string_agg(ID || Name || IsDel || Password, ',' order by ID) from AdmUsers"), before);
+
+    const TRpcAnswer saved = save("admin", admin);
+    ASSERT_EQ(saved.Result.AsInteger(), 0) << saved.OutArgs.at(2).AsString().toStdString();
+    EXPECT_EQ(test::PgValue(c.get(),
+                  "select Name || '|' || AddUser_ID || '|' || IsDel || '|' || ActivateUser_ID "
+                  "from AdmUsers where ID = 555"),
+        "sidorov|1|N|1");
+    EXPECT_EQ(test::PgValue(c.get(),
+                  "select IsDel || '|' || DelUser_ID || '|' || (DelDat is not null)::text from AdmUsers "
+                  "where ID = 4"),
+        "Y|1|true"); // marked, not removed
+    EXPECT_EQ(test::PgValue(c.get(), "select ChangeUser_ID from AdmUsers where ID = 3"), "1");
+    for (const auto& [id, password] :
+        {std::pair {555, QStringLiteral("Новый пароль 5")}, std::pair {3, QStringLiteral("Другой 6")}}) {
+        const QString stored
+            = QString::fromStdString(test::PgValue(c.get(), "select Password from AdmUsers where ID = " + std::to_string(id)));
+        EXPECT_EQ(MatchStoredPassword(stored, password), TPasswordForm::pfHash) << id;
+    }
+    const QString log = LogText();
+    for (const QString& password : {admin, hers, QStringLiteral("Новый пароль 5"), QStringLiteral("Другой 6")})
+        EXPECT_FALSE(log.contains(password));
 }
