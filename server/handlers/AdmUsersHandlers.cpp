@@ -115,7 +115,8 @@ void rUsersProvBeforeUpdateRecord(TUpdateRecordContext& c)
             values << QStringLiteral(":Password");
             params.push_back({QStringLiteral("Password"), Variant(hash), TFieldType::ftString});
         }
-        db.Execute(QStringLiteral("insert into AdmUsers (%1) values (%2)").arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+        db.Execute(QStringLiteral("insert into AdmUsers (%1) values (%2)")
+                       .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
             params);
     } else {
         QStringList sets;

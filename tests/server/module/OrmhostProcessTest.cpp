@@ -30,6 +30,36 @@ using ormel::test::RpcCall;
 
 namespace {
 
+// A client dataset of the test's own over the same query as a provider of the server, so that the
+// test can make the change packets a client would send to it.
+struct TLocalDataSet {
+    shared::TOrmelConnection Conn;
+    shared::TOrmelQuery Qry;
+    db::TDataSetProvider Prov {&Qry};
+    db::TProviderAppServer Server;
+    db::TClientDataSet Cds;
+
+    TLocalDataSet(const test::PgTestDatabase& ADb, const QString& AProvider, const QString& ASQL)
+    {
+        test::OpenServerDB(Conn, ADb);
+        Qry.SetConnection(&Conn);
+        Qry.SetSQL(ASQL);
+        Prov.SetName(AProvider);
+        Server.Register(Prov);
+        Cds.SetRemoteServer(&Server);
+        Cds.SetProviderName(AProvider);
+        Cds.Open();
+    }
+};
+
+// Login with a workstation that does not matter to the test.
+TRpcAnswer LoginAs(TRpcClientTransport& AClient, const QString& AName, const QString& APassword)
+{
+    return RpcCall(AClient, "Login",
+        {Variant(AName), Variant(APassword), Variant("127.0.0.1"), Variant("DOMAIN"), Variant("pc-1"), Variant("clerk"),
+            Variant(""), Variant(""), Variant("")});
+}
+
 class OrmhostProcessTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -244,11 +274,7 @@ TEST_F(OrmhostProcessTest, LogInRefusalsRightsAndTheProtocolOverTheWire)
     client.Open();
     const TRpcAnswer created = RpcCall(client, "CreateSession");
     ASSERT_TRUE(created.Ok) << created.Error.toStdString();
-    auto login = [&](const QString& AName, const QString& APassword) {
-        return RpcCall(client, "Login",
-            {Variant(AName), Variant(APassword), Variant("127.0.0.1"), Variant("DOMAIN"), Variant("pc-1"), Variant("clerk"),
-                Variant(""), Variant(""), Variant("")});
-    };
+    auto login = [&](const QString& AName, const QString& APassword) { return LoginAs(client, AName, APassword); };
     const TRpcAnswer wrong = login(QStringLiteral("admin"), QStringLiteral("не тот пароль"));
     ASSERT_TRUE(wrong.Ok) << wrong.Error.toStdString();
     EXPECT_EQ(wrong.Result.AsInteger(), 1);
@@ -311,20 +337,10 @@ TEST_F(OrmhostProcessTest, KillingTheServerInTheMiddleOfASaveLeavesTheDatabaseAs
     const QString password = QStringLiteral("Пароль администратора 1");
     SetAdminPassword(password);
     // A long save: many new states of the reference book, made by a client dataset over the same query.
-    shared::TOrmelConnection conn;
-    test::OpenServerDB(conn, FDb);
-    shared::TOrmelQuery qry;
-    qry.SetConnection(&conn);
-    qry.SetSQL(QStringLiteral("select s.ID, s.Name, s.FullName, s.WorkName, coalesce(s.Audit, 'N') as Audit, s.IsDel, "
-                              "s.LastAccess from SpState s order by s.ID"));
-    db::TDataSetProvider local(&qry);
-    local.SetName(QStringLiteral("SpStateProv"));
-    db::TProviderAppServer localServer;
-    localServer.Register(local);
-    db::TClientDataSet cds;
-    cds.SetRemoteServer(&localServer);
-    cds.SetProviderName(QStringLiteral("SpStateProv"));
-    cds.Open();
+    TLocalDataSet states(FDb, QStringLiteral("SpStateProv"),
+        QStringLiteral("select s.ID, s.Name, s.FullName, s.WorkName, coalesce(s.Audit, 'N') as Audit, s.IsDel, "
+                       "s.LastAccess from SpState s order by s.ID"));
+    db::TClientDataSet& cds = states.Cds;
     test::PgConn c = FDb.Connect();
     const auto providers = Variant(VariantArray {Variant(VariantArray {Variant::Null(), Variant("SpStateProv")})});
     {
@@ -334,9 +350,7 @@ TEST_F(OrmhostProcessTest, KillingTheServerInTheMiddleOfASaveLeavesTheDatabaseAs
         TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FSocketPort);
         socket.Open();
         RpcCall(socket, "CreateSession");
-        RpcCall(socket, "Login",
-            {Variant("admin"), Variant(password), Variant("127.0.0.1"), Variant("D"), Variant("pc"), Variant("u"), Variant(""),
-                Variant(""), Variant("")});
+        LoginAs(socket, QStringLiteral("admin"), password);
         const std::string opers = test::PgValue(c.get(), "select count(*) from UserOper");
         const TRpcAnswer saved
             = RpcCall(socket, "ApplyUpdates", {Variant(VariantArray {cds.DeltaVariant()}), providers, Variant("")});
@@ -359,9 +373,7 @@ TEST_F(OrmhostProcessTest, KillingTheServerInTheMiddleOfASaveLeavesTheDatabaseAs
             TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FSocketPort);
             socket.Open();
             RpcCall(socket, "CreateSession");
-            const TRpcAnswer login = RpcCall(socket, "Login",
-                {Variant("admin"), Variant(password), Variant("127.0.0.1"), Variant("D"), Variant("pc"), Variant("u"),
-                    Variant(""), Variant(""), Variant("")});
+            const TRpcAnswer login = LoginAs(socket, QStringLiteral("admin"), password);
             loggedIn = login.Ok && login.Result.AsInteger() == 0;
             if (loggedIn)
                 RpcCall(socket, "ApplyUpdates", {deltas, providers, Variant("")});
@@ -398,19 +410,9 @@ TEST_F(OrmhostProcessTest, AccountsAreKeptByTheirAdministratorOnlyAndPasswordsAs
     // The accounts as the users editor reads them: the provider's own query, which never reads a password.
     QFile text(test::SourceDir() + QStringLiteral("/server/queries/admin/rUsersQry.sql"));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    shared::TOrmelConnection conn;
-    test::OpenServerDB(conn, FDb);
-    shared::TOrmelQuery qry;
-    qry.SetConnection(&conn);
-    qry.SetSQL(shared::ConvertDefaultSQLToPostgreSQL(QString::fromUtf8(text.readAll())));
-    db::TDataSetProvider local(&qry);
-    local.SetName(QStringLiteral("rUsersProv"));
-    db::TProviderAppServer localServer;
-    localServer.Register(local);
-    db::TClientDataSet cds;
-    cds.SetRemoteServer(&localServer);
-    cds.SetProviderName(QStringLiteral("rUsersProv"));
-    cds.Open();
+    TLocalDataSet users(
+        FDb, QStringLiteral("rUsersProv"), shared::ConvertDefaultSQLToPostgreSQL(QString::fromUtf8(text.readAll())));
+    db::TClientDataSet& cds = users.Cds;
     for (cds.First(); !cds.Eof(); cds.Next())
         EXPECT_TRUE(cds.FieldByName(QStringLiteral("Password")).Value().IsNull());
 
@@ -436,9 +438,7 @@ TEST_F(OrmhostProcessTest, AccountsAreKeptByTheirAdministratorOnlyAndPasswordsAs
         TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FSocketPort);
         socket.Open();
         RpcCall(socket, "CreateSession");
-        const TRpcAnswer login = RpcCall(socket, "Login",
-            {Variant(AName), Variant(APassword), Variant("127.0.0.1"), Variant("D"), Variant("pc"), Variant("u"), Variant(""),
-                Variant(""), Variant("")});
+        const TRpcAnswer login = LoginAs(socket, QString::fromUtf8(AName), APassword);
         EXPECT_EQ(login.Result.AsInteger(), 0) << AName;
         const TRpcAnswer saved
             = RpcCall(socket, "ApplyUpdates", {Variant(VariantArray {cds.DeltaVariant()}), providers, Variant("")});
