@@ -4,14 +4,11 @@
 //
 // Run:  build/bench/server/bench_login
 // The demo database is built on the cluster of BenchPg (bench/pg/BenchCluster.h) and dropped at the end.
-#include "BenchCluster.h"
+#include "BenchDemo.h"
 #include "server/methods/UserLogin.h"
 #include "server/utils/PasswordHash.h"
-#include "server/utils/ServerDBUtils.h"
-#include "server/utils/ServerWorkLog.h"
 #include "shared/OrmelConnection.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace ormel;
@@ -21,43 +18,6 @@ using namespace ormel::server;
 namespace {
 
 const QString kPassword = QStringLiteral("Пароль для замера 1");
-
-struct DemoDatabase : BenchPg {
-    QString Name = QStringLiteral("bench_login_%1").arg(getpid());
-    QTemporaryDir Log; // the sessions' end lines go there, not into the current folder
-
-    DemoDatabase()
-    {
-        SetWorkLogFolder(Log.path());
-        const QString cmd = QStringLiteral("'%1/db/load.sh' --host '%2' --port %3 --user '%4' %5 >/dev/null")
-                                .arg(test::SourceDir(), Host, Port, User, Name);
-        if (std::system(cmd.toUtf8().constData()) != 0)
-            std::abort();
-    }
-    ~DemoDatabase()
-    {
-        try {
-            TPgConnection c(Params);
-            c.Open();
-            c.ExecCommand("drop database " + Name + " with (force)");
-        } catch (...) {
-        }
-    }
-    void Open(shared::TOrmelConnection& ADB) const
-    {
-        ADB.SetDBType(shared::sqlPostgreSQL);
-        SetConnectionParamsText(ADB,
-            QStringLiteral("DriverID=PG\rServer=%1\rPort=%2\rUser_Name=%3\rPassword=local\rDatabase=%4")
-                .arg(Host, Port, User, Name));
-        ADB.Open();
-    }
-};
-
-DemoDatabase& TheDemo()
-{
-    static DemoDatabase d;
-    return d;
-}
 
 void BM_HashStepAlone(benchmark::State& state)
 {

@@ -11,6 +11,9 @@ namespace {
 constexpr std::array kProviders {
     TProviderRow {
         "SpStateProv", "SpStateQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, "SpStateProvBeforeUpdateRecord"},
+    // The accounts; the login window reads its user list before log-in, so the query never reads the password.
+    TProviderRow {"rUsersProv", "rUsersQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, "rUsersProvBeforeUpdateRecord",
+        db::TUpdateMode::upWhereKeyOnly},
     // The address register's editor sends its own texts; nothing is written through it.
     TProviderRow {"FIASCustomQryProv", "FIASCustomQry", db::poReadOnly | db::poAllowCommandText | db::poUseQuoteChar, "FIASDB"},
 };

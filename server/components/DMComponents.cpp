@@ -3,6 +3,7 @@
 #include "core/OrmelError.h"
 #include "server/catalogue/ProviderCatalogue.h"
 #include "server/catalogue/QueryTexts.h"
+#include "server/handlers/UpdateHandlerKit.h"
 #include "server/handlers/UpdateHandlers.h"
 #include "shared/ShareKlientServerFunc.h"
 
@@ -123,6 +124,8 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow)
     p.Provider->SetName(name);
     p.Provider->Options = ARow.Options;
     p.Provider->UpdateMode = ARow.UpdateMode;
+    // One refused record ends the whole save with its message: nothing of a card is written in part.
+    p.Provider->Events.OnUpdateError = UniversalProvUpdateError;
     if (ARow.Handler) {
         TUpdateHandler handler = FindUpdateHandler(QString::fromLatin1(ARow.Handler));
         if (!handler)

@@ -1,5 +1,7 @@
 #include "server/handlers/UpdateHandlers.h"
 
+#include "server/handlers/AdmUsersHandlers.h"
+
 namespace ormel::server {
 
 namespace {
@@ -16,9 +18,14 @@ bool Same(const char* A, const QString& B)
 
 } // namespace
 
+// The handlers written as code, one file per area.
+constexpr TCodeHandlerRow kCodeHandlers[] = {
+    {"rUsersProvBeforeUpdateRecord", rUsersProvBeforeUpdateRecord},
+};
+
 std::span<const TCodeHandlerRow> CodeHandlerRows()
 {
-    return {}; // the handlers written as code, one file per area, are listed here
+    return kCodeHandlers;
 }
 
 std::span<const TGenericHandlerRow> GenericHandlerRows()

@@ -139,13 +139,6 @@ void BindLoginMembers(rpc::TDispatcher& d)
             return WriteUserOper(
                 dm.OrmelDB().SqlConnection(), dm.RequireSession(), key, oper, state, docs, tables, reports, qlMain, menu);
         });
-    d.Bind("SetUpdateInfo",
-        [](TDM& dm, int32_t id, const Variant& state, const Variant& docs, const Variant& mode, const Variant& reports,
-            const Variant& qlMain, const Variant& menu) {
-            SetUpdateInfo(dm.RequireSession().UpdateInfoRec, id, state, docs, mode, reports, qlMain, menu);
-        });
-    d.Bind("TekCDSState", TMemberKind::PropertyRead, [](TDM& dm) -> int16_t { return dm.RequireSession().TekCDSState; });
-    d.Bind("TekCDSState", TMemberKind::PropertyWrite, [](TDM& dm, int16_t v) { dm.RequireSession().TekCDSState = v; });
 }
 
 } // namespace ormel::server

@@ -6,9 +6,14 @@
 #include "RpcTestCalls.h"
 #include "ServerTestDb.h"
 #include "ServerTestSettings.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSetProvider.h"
 #include "rpc/RpcFrame.h"
 #include "server/module/RDM.h"
+#include "server/utils/PasswordHash.h"
 #include "server/utils/ServerSettings.h"
+#include "shared/OrmelQuery.h"
+#include "shared/ShareKlientServerFunc.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,6 +21,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace ormel;
 using namespace ormel::server;
@@ -23,6 +29,36 @@ using namespace ormel::rpc;
 using ormel::test::RpcCall;
 
 namespace {
+
+// A client dataset of the test's own over the same query as a provider of the server, so that the
+// test can make the change packets a client would send to it.
+struct TLocalDataSet {
+    shared::TOrmelConnection Conn;
+    shared::TOrmelQuery Qry;
+    db::TDataSetProvider Prov {&Qry};
+    db::TProviderAppServer Server;
+    db::TClientDataSet Cds;
+
+    TLocalDataSet(const test::PgTestDatabase& ADb, const QString& AProvider, const QString& ASQL)
+    {
+        test::OpenServerDB(Conn, ADb);
+        Qry.SetConnection(&Conn);
+        Qry.SetSQL(ASQL);
+        Prov.SetName(AProvider);
+        Server.Register(Prov);
+        Cds.SetRemoteServer(&Server);
+        Cds.SetProviderName(AProvider);
+        Cds.Open();
+    }
+};
+
+// Login with a workstation that does not matter to the test.
+TRpcAnswer LoginAs(TRpcClientTransport& AClient, const QString& AName, const QString& APassword)
+{
+    return RpcCall(AClient, "Login",
+        {Variant(AName), Variant(APassword), Variant("127.0.0.1"), Variant("DOMAIN"), Variant("pc-1"), Variant("clerk"),
+            Variant(""), Variant(""), Variant("")});
+}
 
 class OrmhostProcessTest : public ::testing::Test {
 protected:
@@ -238,11 +274,7 @@ TEST_F(OrmhostProcessTest, LogInRefusalsRightsAndTheProtocolOverTheWire)
     client.Open();
     const TRpcAnswer created = RpcCall(client, "CreateSession");
     ASSERT_TRUE(created.Ok) << created.Error.toStdString();
-    auto login = [&](const QString& AName, const QString& APassword) {
-        return RpcCall(client, "Login",
-            {Variant(AName), Variant(APassword), Variant("127.0.0.1"), Variant("DOMAIN"), Variant("pc-1"), Variant("clerk"),
-                Variant(""), Variant(""), Variant("")});
-    };
+    auto login = [&](const QString& AName, const QString& APassword) { return LoginAs(client, AName, APassword); };
     const TRpcAnswer wrong = login(QStringLiteral("admin"), QStringLiteral("не тот пароль"));
     ASSERT_TRUE(wrong.Ok) << wrong.Error.toStdString();
     EXPECT_EQ(wrong.Result.AsInteger(), 1);
@@ -297,4 +329,148 @@ TEST_F(OrmhostProcessTest, LogInRefusalsRightsAndTheProtocolOverTheWire)
     const QString log = LogText();
     EXPECT_FALSE(log.contains(password));
     EXPECT_FALSE(log.contains(QStringLiteral("не тот пароль")));
+}
+
+TEST_F(OrmhostProcessTest, KillingTheServerInTheMiddleOfASaveLeavesTheDatabaseAsItWas)
+{
+    ReadPorts();
+    const QString password = QStringLiteral("Пароль администратора 1");
+    SetAdminPassword(password);
+    // A long save: many new states of the reference book, made by a client dataset over the same query.
+    TLocalDataSet states(FDb, QStringLiteral("SpStateProv"),
+        QStringLiteral("select s.ID, s.Name, s.FullName, s.WorkName, coalesce(s.Audit, 'N') as Audit, s.IsDel, "
+                       "s.LastAccess from SpState s order by s.ID"));
+    db::TClientDataSet& cds = states.Cds;
+    test::PgConn c = FDb.Connect();
+    const auto providers = Variant(VariantArray {Variant(VariantArray {Variant::Null(), Variant("SpStateProv")})});
+    {
+        // A short save over the wire first: it is written, with its operation row.
+        cds.AppendRecord({Variant(900), Variant(QStringLiteral("Короткое")), Variant::Null(), Variant::Null(),
+            Variant(QStringLiteral("N")), Variant(QStringLiteral("N")), Variant::Null()});
+        TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FSocketPort);
+        socket.Open();
+        RpcCall(socket, "CreateSession");
+        LoginAs(socket, QStringLiteral("admin"), password);
+        const std::string opers = test::PgValue(c.get(), "select count(*) from UserOper");
+        const TRpcAnswer saved
+            = RpcCall(socket, "ApplyUpdates", {Variant(VariantArray {cds.DeltaVariant()}), providers, Variant("")});
+        ASSERT_TRUE(saved.Ok) << saved.Error.toStdString();
+        ASSERT_EQ(saved.Result.AsInteger(), 0) << saved.OutArgs.at(2).AsString().toStdString();
+        EXPECT_EQ(test::PgValue(c.get(), "select Name from SpState where ID = 900"), "Короткое");
+        EXPECT_EQ(std::stoi(test::PgValue(c.get(), "select count(*) from UserOper")), std::stoi(opers) + 1);
+        cds.CancelUpdates();
+        RpcCall(socket, "CloseSession");
+    }
+    for (int i = 0; i < 20000; ++i)
+        cds.AppendRecord({Variant(1000 + i), Variant(QStringLiteral("Состояние %1").arg(i)), Variant::Null(), Variant::Null(),
+            Variant(QStringLiteral("N")), Variant(QStringLiteral("N")), Variant::Null()});
+    const Variant deltas(VariantArray {cds.DeltaVariant()});
+    const std::string before = test::PgValue(c.get(), "select count(*) || '|' || max(ID) from SpState");
+
+    std::atomic<bool> loggedIn {false};
+    std::thread client([&] {
+        try {
+            TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FSocketPort);
+            socket.Open();
+            RpcCall(socket, "CreateSession");
+            const TRpcAnswer login = LoginAs(socket, QStringLiteral("admin"), password);
+            loggedIn = login.Ok && login.Result.AsInteger() == 0;
+            if (loggedIn)
+                RpcCall(socket, "ApplyUpdates", {deltas, providers, Variant("")});
+        } catch (...) { // the server is gone in the middle of the call
+        }
+    });
+    // The server's transaction is under way once its backend holds one open with the inserts in it.
+    const char* inApply = "select count(*) from pg_stat_activity where datname = current_database() and pid <> "
+                          "pg_backend_pid() and xact_start is not null and query ilike '%spstate%'";
+    bool applying = false;
+    for (int i = 0; i < 3000 && !applying && (i < 50 || loggedIn); ++i) {
+        applying = loggedIn && test::PgValue(c.get(), inApply) != "0"; // the log-in reads SpState too
+        if (!applying)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    FServer.kill();
+    FServer.waitForFinished(10000);
+    client.join();
+    ASSERT_TRUE(applying) << "the save never started";
+    // the database ends the dead server's transaction; nothing of it stays
+    for (int i = 0; i < 1000 && test::PgValue(c.get(), inApply) != "0"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(test::PgValue(c.get(), "select count(*) || '|' || max(ID) from SpState"), before);
+}
+
+TEST_F(OrmhostProcessTest, AccountsAreKeptByTheirAdministratorOnlyAndPasswordsAsTheirHash)
+{
+    ReadPorts();
+    const QString admin = QStringLiteral("Пароль администратора 1"), hers = QStringLiteral("Её пароль 2");
+    SetAdminPassword(admin);
+    test::PgConn c = FDb.Connect();
+    test::PgExec(c.get(), "update AdmUsers set Password = '" + MakePasswordHash(hers, 1000).toStdString() + "' where ID = 3");
+
+    // The accounts as the users editor reads them: the provider's own query, which never reads a password.
+    QFile text(test::SourceDir() + QStringLiteral("/server/queries/admin/rUsersQry.sql"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    TLocalDataSet users(
+        FDb, QStringLiteral("rUsersProv"), shared::ConvertDefaultSQLToPostgreSQL(QString::fromUtf8(text.readAll())));
+    db::TClientDataSet& cds = users.Cds;
+    for (cds.First(); !cds.Eof(); cds.Next())
+        EXPECT_TRUE(cds.FieldByName(QStringLiteral("Password")).Value().IsNull());
+
+    cds.Append();
+    cds.FieldByName(QStringLiteral("ID")).SetValue(Variant(555));
+    cds.FieldByName(QStringLiteral("Name")).SetValue(Variant("sidorov"));
+    cds.FieldByName(QStringLiteral("Password")).SetValue(Variant(QStringLiteral("Новый пароль 5")));
+    cds.FieldByName(QStringLiteral("IsUser")).SetValue(Variant("Y"));
+    cds.FieldByName(QStringLiteral("IsActive")).SetValue(Variant("Y"));
+    cds.Post();
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), Variant(3)));
+    cds.Edit();
+    cds.FieldByName(QStringLiteral("Password")).SetValue(Variant(QStringLiteral("Другой 6")));
+    cds.Post();
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), Variant(4)));
+    cds.Delete();
+    const Variant providers(VariantArray {Variant(VariantArray {Variant::Null(), Variant("rUsersProv")})});
+    const std::string before = test::PgValue(c.get(),
+        "select string_agg(ID || Name || IsDel || Password, ',' order by ID) "
+        "from AdmUsers");
+
+    auto save = [&](const char* AName, const QString& APassword) {
+        TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FSocketPort);
+        socket.Open();
+        RpcCall(socket, "CreateSession");
+        const TRpcAnswer login = LoginAs(socket, QString::fromUtf8(AName), APassword);
+        EXPECT_EQ(login.Result.AsInteger(), 0) << AName;
+        const TRpcAnswer saved
+            = RpcCall(socket, "ApplyUpdates", {Variant(VariantArray {cds.DeltaVariant()}), providers, Variant("")});
+        EXPECT_TRUE(saved.Ok) << saved.Error.toStdString();
+        return saved;
+    };
+    // A user without the right cannot save through the provider, whatever the client checked.
+    const TRpcAnswer refused = save("ivanova", hers);
+    EXPECT_EQ(refused.Result.AsInteger(), 1);
+    EXPECT_EQ(refused.OutArgs.at(2).AsString(),
+        QStringLiteral("У Вас нет прав на выполненение операции.\r\nОбратитесь к администратору!\r\n"));
+    EXPECT_EQ(
+        test::PgValue(c.get(), "select string_agg(ID || Name || IsDel || Password, ',' order by ID) from AdmUsers"), before);
+
+    const TRpcAnswer saved = save("admin", admin);
+    ASSERT_EQ(saved.Result.AsInteger(), 0) << saved.OutArgs.at(2).AsString().toStdString();
+    EXPECT_EQ(test::PgValue(c.get(),
+                  "select Name || '|' || AddUser_ID || '|' || IsDel || '|' || ActivateUser_ID "
+                  "from AdmUsers where ID = 555"),
+        "sidorov|1|N|1");
+    EXPECT_EQ(test::PgValue(c.get(),
+                  "select IsDel || '|' || DelUser_ID || '|' || (DelDat is not null)::text from AdmUsers "
+                  "where ID = 4"),
+        "Y|1|true"); // marked, not removed
+    EXPECT_EQ(test::PgValue(c.get(), "select ChangeUser_ID from AdmUsers where ID = 3"), "1");
+    for (const auto& [id, password] :
+        {std::pair {555, QStringLiteral("Новый пароль 5")}, std::pair {3, QStringLiteral("Другой 6")}}) {
+        const QString stored
+            = QString::fromStdString(test::PgValue(c.get(), "select Password from AdmUsers where ID = " + std::to_string(id)));
+        EXPECT_EQ(MatchStoredPassword(stored, password), TPasswordForm::pfHash) << id;
+    }
+    const QString log = LogText();
+    for (const QString& password : {admin, hers, QStringLiteral("Новый пароль 5"), QStringLiteral("Другой 6")})
+        EXPECT_FALSE(log.contains(password));
 }

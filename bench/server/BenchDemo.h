@@ -1,0 +1,49 @@
+#pragma once
+// The demo database the server's benchmarks run on: built with db/load.sh on the cluster of BenchPg
+// (bench/pg/BenchCluster.h) and dropped at the end.
+#include "BenchCluster.h"
+#include "server/utils/ServerDBUtils.h"
+#include "server/utils/ServerWorkLog.h"
+#include "shared/OrmelConnection.h"
+
+#include <QTemporaryDir>
+
+namespace ormel::bench {
+struct DemoDatabase : BenchPg {
+    QString Name = QStringLiteral("bench_demo_%1").arg(getpid());
+    QTemporaryDir Log; // the sessions' end lines go there, not into the current folder
+
+    DemoDatabase()
+    {
+        server::SetWorkLogFolder(Log.path());
+        const QString cmd = QStringLiteral("'%1/db/load.sh' --host '%2' --port %3 --user '%4' %5 >/dev/null")
+                                .arg(test::SourceDir(), Host, Port, User, Name);
+        if (std::system(cmd.toUtf8().constData()) != 0)
+            std::abort();
+    }
+    ~DemoDatabase()
+    {
+        try {
+            TPgConnection c(Params);
+            c.Open();
+            c.ExecCommand("drop database " + Name + " with (force)");
+        } catch (...) {
+        }
+    }
+    void Open(shared::TOrmelConnection& ADB) const
+    {
+        ADB.SetDBType(shared::sqlPostgreSQL);
+        server::SetConnectionParamsText(ADB,
+            QStringLiteral("DriverID=PG\rServer=%1\rPort=%2\rUser_Name=%3\rPassword=local\rDatabase=%4")
+                .arg(Host, Port, User, Name));
+        ADB.Open();
+    }
+};
+
+inline DemoDatabase& TheDemo()
+{
+    static DemoDatabase d;
+    return d;
+}
+
+} // namespace ormel::bench

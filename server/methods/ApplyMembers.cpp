@@ -1,0 +1,28 @@
+// The members of a save: the client describes it (SetUpdateInfo, TekCDSState), then ApplyUpdates
+// carries the change packets of every dataset of the card.
+#include "server/components/DMComponents.h"
+#include "server/methods/ApplyUpdates.h"
+#include "server/methods/ServerMembers.h"
+#include "server/methods/UpdateInfo.h"
+#include "server/module/RDM.h"
+
+namespace ormel::server {
+
+using rpc::TMemberKind;
+
+void BindApplyMembers(rpc::TDispatcher& d)
+{
+    d.Bind("ApplyUpdates", [](TDM& dm, Variant& deltas, Variant& providers, QString& erStr) -> int32_t {
+        return ApplyUpdates(
+            dm.OrmelDB().SqlConnection(), dm.Components().AppServer(), dm.RequireSession(), deltas, providers, erStr);
+    });
+    d.Bind("SetUpdateInfo",
+        [](TDM& dm, int32_t id, const Variant& state, const Variant& docs, const Variant& mode, const Variant& reports,
+            const Variant& qlMain, const Variant& menu) {
+            SetUpdateInfo(dm.RequireSession().UpdateInfoRec, id, state, docs, mode, reports, qlMain, menu);
+        });
+    d.Bind("TekCDSState", TMemberKind::PropertyRead, [](TDM& dm) -> int16_t { return dm.RequireSession().TekCDSState; });
+    d.Bind("TekCDSState", TMemberKind::PropertyWrite, [](TDM& dm, int16_t v) { dm.RequireSession().TekCDSState = v; });
+}
+
+} // namespace ormel::server
