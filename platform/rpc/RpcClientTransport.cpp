@@ -2,6 +2,8 @@
 #include "core/OrmelError.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -13,14 +15,37 @@ namespace {
     throw EOrmelError(what);
 }
 
+// The name is resolved here, on the calling thread: a name given to QTcpSocket goes to Qt's shared
+// lookup pool, whose threads can still be running when the program ends and then crash it.
+QList<QHostAddress> Resolve(const QString& host)
+{
+    QHostAddress literal;
+    if (literal.setAddress(host))
+        return {literal};
+    return QHostInfo::fromName(host).addresses();
+}
+
 std::unique_ptr<QTcpSocket> ConnectTo(const QString& host, quint16 port, int timeoutMs, const QString& address)
 {
-    auto socket = std::make_unique<QTcpSocket>();
-    socket->connectToHost(host, port);
-    if (!socket->waitForConnected(timeoutMs < 30000 ? timeoutMs : 30000))
-        Fail(QStringLiteral("Не удалось подключиться к серверу приложений %1 (%2)").arg(address, socket->errorString()));
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    return socket;
+    const int limit = timeoutMs < 30000 ? timeoutMs : 30000;
+    QElapsedTimer clock;
+    clock.start();
+    const QList<QHostAddress> addresses = Resolve(host);
+    if (addresses.isEmpty())
+        Fail(QStringLiteral("Не удалось подключиться к серверу приложений %1 (%2)")
+                 .arg(address, QStringLiteral("адрес компьютера не найден")));
+    QString error;
+    for (const QHostAddress& a : addresses) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(a, port);
+        const qint64 left = limit - clock.elapsed();
+        if (left > 0 && socket->waitForConnected(static_cast<int>(left))) {
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            return socket;
+        }
+        error = socket->errorString();
+    }
+    Fail(QStringLiteral("Не удалось подключиться к серверу приложений %1 (%2)").arg(address, error));
 }
 } // namespace
 
