@@ -1,0 +1,44 @@
+#include "client/startup/datasets/rules/RuleTools.h"
+
+#include "core/DateTime.h"
+
+namespace ormel::client::datasets {
+
+void ShowRuleMessage(TDSMessageKind kind, const QString& text)
+{
+    if (DSMessageProc)
+        DSMessageProc(kind, text);
+}
+
+void Refuse(IOwningWindow* window, TDSMessageKind kind, const QString& text, const char* editor)
+{
+    ShowRuleMessage(kind, text);
+    if (window && editor)
+        window->FocusEditor(QString::fromLatin1(editor));
+    Abort();
+}
+
+void ReopeningRefusal(db::TDataSet& ds, IOwningWindow* window, const QString& text, const char* editor)
+{
+    ShowRuleMessage(dmkError, text);
+    if (window && editor)
+        window->FocusEditor(QString::fromLatin1(editor));
+    EditDataSet(&ds);
+    if (db::TField* f = ds.FindField(QStringLiteral("LastAccess")))
+        f->SetAsDateTime(TDateTime::Now());
+    Abort();
+}
+
+QString FieldText(const db::TDataSet& ds, const char* name)
+{
+    const db::TField* f = ds.FindField(QString::fromLatin1(name));
+    return f ? f->AsString() : QString();
+}
+
+bool FieldNull(const db::TDataSet& ds, const char* name)
+{
+    const db::TField* f = ds.FindField(QString::fromLatin1(name));
+    return !f || f->IsNull();
+}
+
+} // namespace ormel::client::datasets
