@@ -119,15 +119,14 @@ void SpMoreFieldsCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
             Refuse(w, dmkError, QStringLiteral("Данный вид колонки допустим только для целочисленного типа данных!"),
                 "DataTypeEdit");
         if (FieldText(ds, "FieldText").trimmed().isEmpty())
-            Refuse(w, dmkError, QStringLiteral("Значение секции \"Fields\" обязательно должно быть указано!"),
-                "FieldTextEdit");
+            Refuse(w, dmkError, QStringLiteral("Значение секции \"Fields\" обязательно должно быть указано!"), "FieldTextEdit");
     });
 }
 
 void SpMoreFieldsCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
 {
     QString t = FieldText(ds, "SQLFormat");
-    for (const char* placeholder : { "Precision", "Size" }) {
+    for (const char* placeholder : {"Precision", "Size"}) {
         const QString mark = QLatin1Char('[') + L(placeholder) + QLatin1Char(']');
         const qsizetype at = t.indexOf(mark);
         if (at >= 0)
@@ -194,8 +193,7 @@ void rUsersCDSAfterScroll(TRuleEnvironment& env, db::TDataSet& ds)
 
 void SpMenuCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
 {
-    ds.FieldByName(L("Pict"))
-        .SetAsBoolean(ds.FieldByName(L("IsFolder")).AsBoolean() || ds.FieldByName(L("IsGroup")).AsBoolean());
+    ds.FieldByName(L("Pict")).SetAsBoolean(ds.FieldByName(L("IsFolder")).AsBoolean() || ds.FieldByName(L("IsGroup")).AsBoolean());
 }
 
 void MassOperCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)

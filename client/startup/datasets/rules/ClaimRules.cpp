@@ -22,8 +22,8 @@ void IskCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
     if (FieldText(ds, "Name").trimmed().isEmpty())
         Refuse(w, dmkError, QStringLiteral("Описание процесса обязательно должно быть указано!"), "IskNameEdit");
     if (EndBeforeBegin(ds, "BegDat", "EndDat"))
-        Refuse(w, dmkError, QStringLiteral("Дата начала процесса не может быть позже даты окончания процесса!"),
-            "IskBegDatDBEdit");
+        Refuse(
+            w, dmkError, QStringLiteral("Дата начала процесса не может быть позже даты окончания процесса!"), "IskBegDatDBEdit");
     if (EndBeforeBegin(ds, "ZadolgBegDat", "ZadolgEndDat"))
         Refuse(w, dmkError,
             QStringLiteral("Дата начала взыскания задолженности не может быть позже даты окончания взыскания "
@@ -52,14 +52,14 @@ Variant SumOf(const db::TDataSet& ds, std::initializer_list<const char*> names, 
 
 void IskCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
 {
-    ds.FieldByName(QStringLiteral("SumAll")).SetValue(SumOf(ds, { "SumFI", "SumAP", "SumPeni", "SumUV" }, true));
+    ds.FieldByName(QStringLiteral("SumAll")).SetValue(SumOf(ds, {"SumFI", "SumAP", "SumPeni", "SumUV"}, true));
 }
 
 void _IskEtapCardCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
 {
-    ds.FieldByName(QStringLiteral("NachTotal")).SetValue(SumOf(ds, { "SumFI", "SumAP", "SumPeni", "SumUV", "SumNU" }, false));
+    ds.FieldByName(QStringLiteral("NachTotal")).SetValue(SumOf(ds, {"SumFI", "SumAP", "SumPeni", "SumUV", "SumNU"}, false));
     ds.FieldByName(QStringLiteral("PlatTotal"))
-        .SetValue(SumOf(ds, { "SumOplFI", "SumOplAP", "SumOplPE", "SumOplUV", "SumOplNU" }, false));
+        .SetValue(SumOf(ds, {"SumOplFI", "SumOplAP", "SumOplPE", "SumOplUV", "SumOplNU"}, false));
 }
 
 // A new party takes its key from its table's generator and its claim from the master.
@@ -116,7 +116,7 @@ void RegisterClaimRules(TRuleRegistry& r)
     r.On("_IskEtapCardCDS", deOnCalcFields, "_IskEtapCardCDSCalcFields");
     r.Handler("IskPartyAfterInsert", &PartyAfterInsert);
     r.Handler("IskPartyBeforePost", &PartyBeforePost);
-    for (const char* ds : { "IskPlaintiffCDS", "IskRespondentCDS", "IskThirdSideCDS" }) {
+    for (const char* ds : {"IskPlaintiffCDS", "IskRespondentCDS", "IskThirdSideCDS"}) {
         r.On(ds, deAfterInsert, "IskPartyAfterInsert");
         r.On(ds, deBeforePost, "IskPartyBeforePost");
     }

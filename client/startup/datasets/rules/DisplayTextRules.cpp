@@ -49,7 +49,7 @@ void DocDisplayNoType(TRuleEnvironment&, db::TDataSet& ds)
 void RegisterDisplayTextRules(TRuleRegistry& r)
 {
     r.Handler("IskEtapDLCDSCalcFields", &DocDisplayWithType);
-    for (const char* ds : { "IskEtapDLCDS", "IskEtapDOLCDS" })
+    for (const char* ds : {"IskEtapDLCDS", "IskEtapDOLCDS"})
         r.On(ds, deOnCalcFields, "IskEtapDLCDSCalcFields");
     r.Handler("ClassificationDLCDSCalcFields", &DocDisplayWithType);
     r.On("ClassificationDLCDS", deOnCalcFields, "ClassificationDLCDSCalcFields");
@@ -66,11 +66,11 @@ void RegisterDisplayTextRules(TRuleRegistry& r)
         const char* DataSet;
         const char* Handler;
     };
-    for (const TOwn& o : { TOwn { "_AuctionDLCDS", "_AuctionDLCDSCalcFields" },
-             TOwn { "FamilyDocsLinkCDS", "FamilyDocsLinkCDSCalcFields" },
-             TOwn { "CreateDocsInLinkCDS_", "CreateDocsInLinkCDS_CalcFields" },
-             TOwn { "ArhDocsOutLinkCDS_", "ArhDocsOutLinkCDS_CalcFields" },
-             TOwn { "_UNachPlatDLCDS", "_UNachPlatDLCDSCalcFields" }, TOwn { "_zkEtapDLCDS", "_zkEtapDLCDSCalcFields" } }) {
+    for (const TOwn& o :
+        {TOwn {"_AuctionDLCDS", "_AuctionDLCDSCalcFields"}, TOwn {"FamilyDocsLinkCDS", "FamilyDocsLinkCDSCalcFields"},
+            TOwn {"CreateDocsInLinkCDS_", "CreateDocsInLinkCDS_CalcFields"},
+            TOwn {"ArhDocsOutLinkCDS_", "ArhDocsOutLinkCDS_CalcFields"}, TOwn {"_UNachPlatDLCDS", "_UNachPlatDLCDSCalcFields"},
+            TOwn {"_zkEtapDLCDS", "_zkEtapDLCDSCalcFields"}}) {
         r.Handler(o.Handler, &DocDisplayNoType);
         r.On(o.DataSet, deOnCalcFields, o.Handler);
     }

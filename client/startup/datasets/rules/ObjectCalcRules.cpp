@@ -21,15 +21,15 @@ db::TField* Field(db::TDataSet& ds, const char* name)
 }
 
 // The full number of one set of fields, or "УН: " + the cadastral text when it comes out empty.
-void FullNumber(db::TDataSet& ds, const char* full, const char* area, const char* kvartal, const char* knum,
-    const char* kadastr, bool withParts)
+void FullNumber(db::TDataSet& ds, const char* full, const char* area, const char* kvartal, const char* knum, const char* kadastr,
+    bool withParts)
 {
     db::TField* f = Field(ds, full);
     if (!f || !Field(ds, area) || !Field(ds, kvartal) || !Field(ds, knum))
         return;
     QString s = FieldText(ds, area) + FieldText(ds, kvartal) + FieldText(ds, knum);
     if (withParts)
-        for (const char* part : { "KNum2", "KNum3" })
+        for (const char* part : {"KNum2", "KNum3"})
             if (const QString p = FieldText(ds, part); !p.isEmpty())
                 s += QLatin1Char(':') + p;
     if (s.isEmpty())
@@ -123,18 +123,18 @@ void RegisterObjectCalcRules(TRuleRegistry& r)
         TDataSetRule Rule;
     };
     const TBind own[] = {
-        { "KoefCDS_", "KoefCDS_CalcFields", &CoefficientCalcFields },
-        { "_KoefCDS", "_KoefCDSCalcFields", &CoefficientCalcFields },
-        { "_PartsKoefCDS", "_PartsKoefCDSCalcFields", &CoefficientCalcFields },
-        { "__PartsKoefCDS", "__PartsKoefCDSCalcFields", &CoefficientCalcFields },
-        { "_OwnerKaznaLKoefCDS", "_OwnerKaznaLKoefCDSCalcFields", &CoefficientCalcFields },
-        { "_LKoefCDS", "_LKoefCDSCalcFields", &CoefficientCalcFields },
-        { "LKoefCDS_", "LKoefCDS_CalcFields", &CoefficientCalcFields },
-        { "ObjDoljaCDS_", "DLCDS_CalcFields", &ShareCalcFields },
-        { "_ArObjDoljaCDS", "_ArObjDoljaCDSCalcFields", &ShareCalcFields },
-        { "_NaznCDS", "_NaznCDSCalcFields", &PurposeCalcFields },
-        { "_OwnerKaznaLNaznCDS", "_OwnerKaznaLNaznCDSCalcFields", &PurposeCalcFields },
-        { "LNaznCDS_", "LNaznCDS_CalcFields", &PurposeCalcFields },
+        {"KoefCDS_", "KoefCDS_CalcFields", &CoefficientCalcFields},
+        {"_KoefCDS", "_KoefCDSCalcFields", &CoefficientCalcFields},
+        {"_PartsKoefCDS", "_PartsKoefCDSCalcFields", &CoefficientCalcFields},
+        {"__PartsKoefCDS", "__PartsKoefCDSCalcFields", &CoefficientCalcFields},
+        {"_OwnerKaznaLKoefCDS", "_OwnerKaznaLKoefCDSCalcFields", &CoefficientCalcFields},
+        {"_LKoefCDS", "_LKoefCDSCalcFields", &CoefficientCalcFields},
+        {"LKoefCDS_", "LKoefCDS_CalcFields", &CoefficientCalcFields},
+        {"ObjDoljaCDS_", "DLCDS_CalcFields", &ShareCalcFields},
+        {"_ArObjDoljaCDS", "_ArObjDoljaCDSCalcFields", &ShareCalcFields},
+        {"_NaznCDS", "_NaznCDSCalcFields", &PurposeCalcFields},
+        {"_OwnerKaznaLNaznCDS", "_OwnerKaznaLNaznCDSCalcFields", &PurposeCalcFields},
+        {"LNaznCDS_", "LNaznCDS_CalcFields", &PurposeCalcFields},
     };
     for (const TBind& b : own) {
         r.Handler(b.Handler, b.Rule);

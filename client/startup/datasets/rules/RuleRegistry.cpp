@@ -61,7 +61,7 @@ void TRuleRegistry::On(const char* dataSet, TDataSetEventKind event, const char*
     for (const TBinding& b : FBindings)
         if (b.Field.isEmpty() && b.Event == event && b.DataSet == ds)
             Fault(QStringLiteral("Событие набора данных %1 уже назначено").arg(ds));
-    FBindings.push_back({ ds, event, QString(), h });
+    FBindings.push_back({ds, event, QString(), h});
 }
 
 void TRuleRegistry::OnChange(const char* dataSet, const char* field, const char* handler)
@@ -72,7 +72,7 @@ void TRuleRegistry::OnChange(const char* dataSet, const char* field, const char*
     for (const TBinding& b : FBindings)
         if (b.DataSet == ds && db::SameName(b.Field, f))
             Fault(QStringLiteral("Событие поля %1.%2 уже назначено").arg(ds, f));
-    FBindings.push_back({ ds, deBeforePost, f, h });
+    FBindings.push_back({ds, deBeforePost, f, h});
 }
 
 void TRuleRegistry::Hook(TRuleEnvironment& env) const

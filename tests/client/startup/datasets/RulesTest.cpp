@@ -47,7 +47,7 @@ struct TKoefBook {
                     && Book.FieldDefs().IndexOf(QString::fromLatin1(f.LookupResult)) < 0)
                     Book.FieldDefs().Add(QString::fromLatin1(f.LookupResult), TFieldType::ftString, 128);
         Book.CreateDataSet();
-        for (int32_t id : { 1, 2 }) {
+        for (int32_t id : {1, 2}) {
             Book.Append();
             Book.FieldByName("ID").SetAsInteger(id);
             Book.FieldByName("ValFromSpr").SetAsString(id == 2 ? "Y" : "N");
@@ -60,18 +60,18 @@ struct TKoefBook {
 struct TRulesFixture : ::testing::Test {
     TLocalAppServer Server;
     TKoefBook Koefs;
-    TCatalogueDataSets Sets { &Server, [this](const QString& n) -> TDataSet* { return n == "SpKoefCDS" ? &Koefs.Book : nullptr; } };
+    TCatalogueDataSets Sets {&Server, [this](const QString& n) -> TDataSet* { return n == "SpKoefCDS" ? &Koefs.Book : nullptr; }};
     TOwningWindows Windows;
     TRuleRegistry Registry;
     int NextGen = 500;
     QStringList Generators;
     std::map<QString, QString> Constants;
-    TRuleEnvironment Env { Sets, Windows,
+    TRuleEnvironment Env {Sets, Windows,
         [this](const QString& g) {
             Generators << g;
             return NextGen++;
         },
-        [this](const QString& c) { return Constants.count(c) ? Constants[c] : QString(); }, {} };
+        [this](const QString& c) { return Constants.count(c) ? Constants[c] : QString(); }, {}};
     std::vector<std::pair<TDSMessageKind, QString>> Shown;
 
     void SetUp() override
@@ -130,7 +130,7 @@ TEST_F(TRulesFixture, AuctionDocumentNeedsItsInformation)
     ds.Append();
     EXPECT_THROW(ds.Post(), EAbort);
     EXPECT_EQ(LastMessage(), QStringLiteral("Направление документа обязательно должно быть указано!"));
-    EXPECT_EQ(docs.Focused, QStringList { "DocNaprDBLEdit" });
+    EXPECT_EQ(docs.Focused, QStringList {"DocNaprDBLEdit"});
 
     Set(ds, "Id", 7);
     Set(ds, "SpDocNapr_ID", 1);
@@ -165,9 +165,9 @@ TEST_F(TRulesFixture, AuctionDocumentNeedsItsInformation)
 TEST_F(TRulesFixture, LinkedReportsCycleIsUndone)
 {
     TOrmelClientDataSet& ds = Open("SpReportsCDS");
-    ds.AppendRecord({ int32_t(1) });
-    ds.AppendRecord({ int32_t(2) });
-    ds.AppendRecord({ int32_t(3) });
+    ds.AppendRecord({int32_t(1)});
+    ds.AppendRecord({int32_t(2)});
+    ds.AppendRecord({int32_t(3)});
     ASSERT_TRUE(ds.Locate("Id", int32_t(1)));
     ds.Edit();
     Set(ds, "LinkedSpReport_ID", 2);
@@ -238,11 +238,11 @@ TEST_F(TRulesFixture, AdditionalFieldFormatAndChecks)
         const char* Editor;
     };
     const Case cases[] = {
-        { "  ", 1, Variant::Null(), "f", "Заголовок колонки обязательно должен быть указан!", "CaptionEdit" },
-        { "К", Variant::Null(), Variant::Null(), "f", "Тип данных обязательно должен быть указан!", "DataTypeEdit" },
-        { "К", 3, 2, "f", "Данный вид колонки допустим только для целочисленного типа данных!", "DataTypeEdit" },
-        { "К", 1, 2, " ", "Значение секции \"Fields\" обязательно должно быть указано!", "FieldTextEdit" },
-        { "К", 1, 2, "f", nullptr, nullptr },
+        {"  ", 1, Variant::Null(), "f", "Заголовок колонки обязательно должен быть указан!", "CaptionEdit"},
+        {"К", Variant::Null(), Variant::Null(), "f", "Тип данных обязательно должен быть указан!", "DataTypeEdit"},
+        {"К", 3, 2, "f", "Данный вид колонки допустим только для целочисленного типа данных!", "DataTypeEdit"},
+        {"К", 1, 2, " ", "Значение секции \"Fields\" обязательно должно быть указано!", "FieldTextEdit"},
+        {"К", 1, 2, "f", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Message ? c.Message : "accepted");
@@ -256,7 +256,7 @@ TEST_F(TRulesFixture, AdditionalFieldFormatAndChecks)
         if (c.Message) {
             EXPECT_THROW(ds.Post(), EAbort);
             EXPECT_EQ(LastMessage(), QString::fromUtf8(c.Message));
-            EXPECT_EQ(w.Focused, QStringList { c.Editor });
+            EXPECT_EQ(w.Focused, QStringList {c.Editor});
             ds.Cancel();
         } else {
             ds.Post();
@@ -271,8 +271,8 @@ TEST_F(TRulesFixture, RefusedGroupIsNotSaved)
     TPacketFieldDefs defs;
     for (const TFieldRow& f : FieldRows("rUsersCDS"))
         if (f.Kind == TFieldKind::fkData)
-            defs.push_back({ QString::fromLatin1(f.Name), f.Type, f.Size });
-    Server.AddProvider("rUsersProv", TDataPacket { defs, {}, {} });
+            defs.push_back({QString::fromLatin1(f.Name), f.Type, f.Size});
+    Server.AddProvider("rUsersProv", TDataPacket {defs, {}, {}});
     TOrmelClientDataSet& ds = Sets.ClientDataSet("rUsersCDS");
     ds.Open();
 
@@ -315,7 +315,7 @@ TEST_F(TRulesFixture, ClaimPartiesTakeKeysAndTheFirstIsMain)
     parties.Post();
     EXPECT_EQ(parties.FieldByName("ID").AsInteger(), 501);
     EXPECT_EQ(parties.FieldByName("IsMain").AsString(), "N");
-    EXPECT_EQ(Generators, QStringList({ "IskRespondent", "IskRespondent" }));
+    EXPECT_EQ(Generators, QStringList({"IskRespondent", "IskRespondent"}));
 }
 
 TEST_F(TRulesFixture, ClaimChecksAndTotals)
@@ -412,10 +412,10 @@ TEST_F(TRulesFixture, FullCadastralNumberAndContractText)
         const char *Area, *Kvartal, *KNum, *KNum2, *Kadastr, *Expected;
     };
     const Case cases[] = {
-        { "01", "002", "0003", "", "К-1", "010020003" },
-        { "", "", "", "", "К-1", "УН: К-1" },
-        { "", "", "", "7", "К-1", ":7" },
-        { "1", "2", "3", "4", "", "123:4" },
+        {"01", "002", "0003", "", "К-1", "010020003"},
+        {"", "", "", "", "К-1", "УН: К-1"},
+        {"", "", "", "7", "К-1", ":7"},
+        {"1", "2", "3", "4", "", "123:4"},
     };
     int id = 0;
     for (const Case& c : cases) {
@@ -455,7 +455,7 @@ TEST_F(TRulesFixture, AuctionExcessOverStartPrice)
 // A row without its key is refused whatever posted it.
 TEST_F(TRulesFixture, OperationWithoutIdIsRefused)
 {
-    for (const char* name : { "UNachPlatCDS_", "UserLogsCDS" }) {
+    for (const char* name : {"UNachPlatCDS_", "UserLogsCDS"}) {
         SCOPED_TRACE(name);
         TOrmelClientDataSet& ds = Open(name);
         ds.DisableControls();
