@@ -4,9 +4,9 @@ namespace ormel::client::datasets {
 
 namespace {
 
-constexpr const char* kDopFieldDataSets[] = { "BuildCDS", "AdrCDS_", "UrFizCDS", "AppartCDS", "HistCDS_", "TreeCDS_",
-    "ArendaCDS", "ArObjCDS_", "_SubArCDS", "ApPartsCDS", "LandCDS", "LArendaCDS", "_LSubArCDS", "ObjInfoCDS_",
-    "AppartLandCDS", "ObjLandCDS", "NalogCDS", "LNalogCDS" };
+constexpr const char* kDopFieldDataSets[] = {"BuildCDS", "AdrCDS_", "UrFizCDS", "AppartCDS", "HistCDS_", "TreeCDS_", "ArendaCDS",
+    "ArObjCDS_", "_SubArCDS", "ApPartsCDS", "LandCDS", "LArendaCDS", "_LSubArCDS", "ObjInfoCDS_", "AppartLandCDS", "ObjLandCDS",
+    "NalogCDS", "LNalogCDS"};
 
 } // namespace
 
@@ -17,8 +17,7 @@ std::span<const char* const> DopFieldDataSets()
 
 void InitDopFields(TCatalogueDataSets& sets, const std::function<QString(const QString& workName)>& constant)
 {
-    const std::pair<const char*, const char*> settings[] = { { "AdrDopField1Show", "DopField1" },
-        { "AdrDopField2Show", "DopField2" } };
+    const std::pair<const char*, const char*> settings[] = {{"AdrDopField1Show", "DopField1"}, {"AdrDopField2Show", "DopField2"}};
     for (const auto& [workName, field] : settings) {
         const QStringList parts = (constant ? constant(QString::fromLatin1(workName)) : QString()).split(QLatin1Char('|'));
         // the second part is not used here

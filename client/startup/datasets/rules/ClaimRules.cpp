@@ -6,13 +6,6 @@ namespace ormel::client::datasets {
 
 namespace {
 
-bool EndBeforeBegin(const db::TDataSet& ds, const char* beg, const char* end)
-{
-    const db::TField& b = ds.FieldByName(QString::fromLatin1(beg));
-    const db::TField& e = ds.FieldByName(QString::fromLatin1(end));
-    return !b.IsNull() && !e.IsNull() && e.AsDateTime() < b.AsDateTime();
-}
-
 // Errors of these checks reach the code that posted.
 void IskCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
 {

@@ -141,6 +141,7 @@ void RegisterObjectCalcRules(TRuleRegistry& r)
         r.On(b.DataSet, deOnCalcFields, b.Handler);
     }
     r.On("_OwnerKaznaKoefCDS", deOnCalcFields, "_OwnerKaznaLKoefCDSCalcFields");
+    r.On("ChangesCDS_", deOnCalcFields, "DLCDS_CalcFields");
 }
 
 } // namespace ormel::client::datasets

@@ -94,6 +94,7 @@ void RegisterAllRules(TRuleRegistry& registry)
     RegisterAdminRules(registry);
     RegisterDisplayTextRules(registry);
     RegisterObjectCalcRules(registry);
+    RegisterObjectDetailRules(registry);
     RegisterAuctionRules(registry);
     RegisterClaimRules(registry);
     RegisterPaymentRules(registry);

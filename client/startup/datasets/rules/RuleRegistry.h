@@ -79,6 +79,7 @@ void RegisterAllRules(TRuleRegistry& registry);
 void RegisterAdminRules(TRuleRegistry& registry);
 void RegisterDisplayTextRules(TRuleRegistry& registry);
 void RegisterObjectCalcRules(TRuleRegistry& registry);
+void RegisterObjectDetailRules(TRuleRegistry& registry);
 void RegisterAuctionRules(TRuleRegistry& registry);
 void RegisterClaimRules(TRuleRegistry& registry);
 void RegisterPaymentRules(TRuleRegistry& registry);

@@ -41,4 +41,26 @@ bool FieldNull(const db::TDataSet& ds, const char* name)
     return !f || f->IsNull();
 }
 
+bool EndBeforeBegin(const db::TDataSet& ds, const char* beg, const char* end, bool skipZero)
+{
+    const db::TField& b = ds.FieldByName(QString::fromLatin1(beg));
+    const db::TField& e = ds.FieldByName(QString::fromLatin1(end));
+    if (b.IsNull() || e.IsNull())
+        return false;
+    const TDateTime bd = b.AsDateTime(), ed = e.AsDateTime();
+    if (skipZero && (bd == TDateTime() || ed == TDateTime()))
+        return false;
+    return ed < bd;
+}
+
+IOwningWindow* FullValidationGate(const TOwningWindows& windows, const QString& reference, const db::TDataSet& ds)
+{
+    IOwningWindow* w = windows.Find(reference);
+    if (!w || ds.ControlsDisabled())
+        return nullptr;
+    if (w->Visible() ? w->IsEvent() : w->Flag(QStringLiteral("UseFullValidate")))
+        return w;
+    return nullptr;
+}
+
 } // namespace ormel::client::datasets

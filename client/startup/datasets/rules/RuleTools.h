@@ -31,5 +31,10 @@ template <typename F> void Swallowed(F&& block)
 // The field's value as text, empty when the dataset lacks the field.
 QString FieldText(const db::TDataSet& ds, const char* name);
 bool FieldNull(const db::TDataSet& ds, const char* name); // also true when it lacks the field
+// Both dates set (and, with skipZero, neither the zero date) and the end earlier than the begin.
+bool EndBeforeBegin(const db::TDataSet& ds, const char* beg, const char* end, bool skipZero = false);
+
+// The full-validation gate: as the form gate, but a hidden form whose UseFullValidate is on passes too.
+IOwningWindow* FullValidationGate(const TOwningWindows& windows, const QString& reference, const db::TDataSet& ds);
 
 } // namespace ormel::client::datasets

@@ -469,3 +469,93 @@ TEST_F(TRulesFixture, OperationWithoutIdIsRefused)
         ds.Post();
     }
 }
+
+// The sub-forms' required fields and date order, each case against its stand-in window.
+TEST_F(TRulesFixture, DetailRowChecks)
+{
+    const Variant d1 = TDateTime::EncodeDate(2024, 3, 1), d2 = TDateTime::EncodeDate(2024, 3, 2), zero = TDateTime();
+    struct Case {
+        const char* DataSet;
+        const char* Window;
+        bool Visible, Listening, FullValidate;
+        std::vector<std::pair<const char*, Variant>> Values;
+        const char* Message; // null: accepted
+        const char* Editor;
+    };
+    const Case cases[] = {
+        {"KatZemCDS_", "Tek_KatZemFrm", true, true, false, {}, "Категория не указана!", "KatZemDBLEdit"},
+        {"KatZemCDS_", "Tek_KatZemFrm", true, true, false, {{"SpKatZem_ID", 1}, {"BegDat", d2}, {"EndDat", d1}},
+            "Дата начала действия записи не может быть позже даты окончания действия!", "BegDatDBEdit"},
+        {"KatZemCDS_", "Tek_KatZemFrm", true, true, false, {{"SpKatZem_ID", 1}, {"BegDat", d1}, {"EndDat", d1}}, nullptr,
+            nullptr},
+        {"ObjLandCDS", "Tek_ObjLandFrm", true, false, false, {}, "Объект обязательно должен быть указан!", "ObjIDEdit"},
+        {"ObjLandCDS", "Tek_ObjLandFrm", true, false, false, {{"Land_ID", 5}, {"BegDat", d2}, {"EndDat", zero}}, nullptr,
+            nullptr}, // a zero date is no date
+        {"ChangesCDS_", "Tek_ChangesFrm", true, true, false, {{"Content", QStringLiteral("Перепланировка")}},
+            "Дата изменений обязательно должна быть заполнена!", "DatDBEdit"},
+        {"ObjDoljaCDS_", "Tek_ChangesFrm", true, true, false, {}, nullptr, nullptr}, // shares have no such fields
+        {"_ObjTransferGNGCDS", "Tek_TransferGNGCardFrm", true, false, false, {}, "Объект обязательно должен быть указан!",
+            "ObjIDEdit"},
+        {"CodeCDS_", "Tek_CodeFrm", false, false, true, {}, "Обязательно должно быть указано наименование показателя!",
+            "CodeDBLEdit"},
+        {"CodeCDS_", "Tek_CodeFrm", false, true, false, {}, nullptr, nullptr}, // hidden without full validation
+        {"DatesCDS_", "Tek_DatesFrm", true, true, false, {{"SpDateName_ID", 2}}, "Дата обязательно должна быть указана",
+            "DatDbEdit"},
+        {"_TransferGNGFilesCDS", "Tek_FilesFrm", true, true, false, {}, "Обязательно должен быть указан файл!", nullptr},
+        {"PaspCDS", "Tek_PaspFrm", true, true, false, {}, "Тип удостоверения обязательно должен быть указан!", "PaspTypeDBLEdit"},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.DataSet) + " " + (c.Message ? c.Message : "accepted"));
+        TStandInWindow w;
+        w.IsVisible = c.Visible;
+        w.Listening = c.Listening;
+        w.Flags["UseFullValidate"] = c.FullValidate;
+        Windows.Register(c.Window, &w);
+        Shown.clear();
+        TOrmelClientDataSet& ds = Open(c.DataSet);
+        ds.Append();
+        Set(ds, "ID", ++id);
+        for (const auto& [field, value] : c.Values)
+            Set(ds, field, value);
+        if (c.Message) {
+            EXPECT_THROW(ds.Post(), EAbort);
+            EXPECT_EQ(LastMessage(), QString::fromUtf8(c.Message));
+            EXPECT_EQ(w.Focused, c.Editor ? QStringList {c.Editor} : QStringList());
+            ds.Cancel();
+        } else {
+            ds.Post();
+            EXPECT_TRUE(Shown.empty());
+        }
+        Windows.Register(c.Window, nullptr);
+    }
+}
+
+// A category that needs no element lets the element stay empty; the form's wording follows its kind.
+TEST_F(TRulesFixture, ClassificationElementByCategory)
+{
+    TOrmelMemDataSet categories;
+    categories.FieldDefs().Add("ID", TFieldType::ftInteger);
+    categories.FieldDefs().Add("NotNeedClassification", TFieldType::ftString, 1);
+    categories.CreateDataSet();
+    categories.AppendRecord({int32_t(1), QStringLiteral("N")});
+    categories.AppendRecord({int32_t(2), QStringLiteral("Y")});
+    Env.RefBook = [&](const QString& name) -> TDataSet* { return name == "SpClassificationCategoryCDS" ? &categories : nullptr; };
+
+    TStandInWindow w;
+    w.Flags["IsEmergencySystem"] = true;
+    Windows.Register("Tek_ClassificationFrm", &w);
+    TOrmelClientDataSet& ds = Open("ClassificationCDS_");
+    ds.Append();
+    Set(ds, "ID", 1);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Категория стадии аварийности обязательно должна быть указана!"));
+    Set(ds, "SpClassificationCategory_ID", 1);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Стадия обязательно должна быть указана!"));
+    w.Flags["IsEmergencySystem"] = false;
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Элемент обязательно должен быть указан!"));
+    Set(ds, "SpClassificationCategory_ID", 2);
+    ds.Post();
+}

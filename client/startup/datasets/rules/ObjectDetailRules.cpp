@@ -1,0 +1,171 @@
+// Detail rows of objects, land plots and subjects: the required fields and date order their
+// sub-forms ask for before a row is posted.
+#include "client/startup/datasets/rules/RuleRegistry.h"
+#include "client/startup/datasets/rules/RuleTools.h"
+
+namespace ormel::client::datasets {
+
+namespace {
+
+QString L(const char* s)
+{
+    return QString::fromLatin1(s);
+}
+
+// Runs the checks while the window's gate passes; errors other than the silent abort are swallowed.
+template <typename F> void Gated(IOwningWindow* w, F&& checks)
+{
+    if (w)
+        Swallowed([&] { checks(w); });
+}
+
+void CodeCDS_BeforePost(TRuleEnvironment& env, db::TDataSet& ds)
+{
+    Gated(FullValidationGate(env.Windows, L("Tek_CodeFrm"), ds), [&](IOwningWindow* w) {
+        if (FieldNull(ds, "SpCode_ID"))
+            Refuse(w, dmkError, QStringLiteral("Обязательно должно быть указано наименование показателя!"), "CodeDBLEdit");
+        if (EndBeforeBegin(ds, "BegDat", "EndDat"))
+            Refuse(w, dmkError, QStringLiteral("Дата начала периода действия не может быть позже даты окончания!"),
+                "BegDatDBEdit");
+    });
+}
+
+void KatZemCDS_BeforePost(TRuleEnvironment& env, db::TDataSet& ds)
+{
+    Gated(GateWindow(env.Windows, L("Tek_KatZemFrm"), ds), [&](IOwningWindow* w) {
+        if (FieldNull(ds, "SpKatZem_ID"))
+            Refuse(w, dmkError, QStringLiteral("Категория не указана!"), "KatZemDBLEdit");
+        if (EndBeforeBegin(ds, "BegDat", "EndDat"))
+            Refuse(w, dmkError, QStringLiteral("Дата начала действия записи не может быть позже даты окончания действия!"),
+                "BegDatDBEdit");
+    });
+}
+
+// The wording follows the form: emergency stages or classification elements.
+void ClassificationCDS_BeforePost(TRuleEnvironment& env, db::TDataSet& ds)
+{
+    Gated(GateWindow(env.Windows, L("Tek_ClassificationFrm"), ds), [&](IOwningWindow* w) {
+        const bool stages = w->Flag(L("IsEmergencySystem"));
+        if (FieldNull(ds, "SpClassificationCategory_ID"))
+            Refuse(w, dmkError,
+                stages ? QStringLiteral("Категория стадии аварийности обязательно должна быть указана!")
+                       : QStringLiteral("Категория классификации обязательно должна быть указана!"),
+                "ClassificationCategoryDBLEdit");
+        if (FieldNull(ds, "SpClassification_ID")) {
+            bool notNeeded = false;
+            if (db::TDataSet* book = env.RefBook ? env.RefBook(L("SpClassificationCategoryCDS")) : nullptr)
+                notNeeded = book->Lookup(L("ID"), ds.FieldByName(L("SpClassificationCategory_ID")).Value(),
+                                    L("NotNeedClassification"))
+                                .AsString()
+                    == QLatin1String("Y");
+            if (!notNeeded)
+                Refuse(w, dmkError,
+                    stages ? QStringLiteral("Стадия обязательно должна быть указана!")
+                           : QStringLiteral("Элемент обязательно должен быть указан!"),
+                    "ClassificationDBLEdit");
+        }
+        if (EndBeforeBegin(ds, "BegDat", "EndDat", true))
+            Refuse(w, dmkError, QStringLiteral("Дата начала действия не может быть позже даты окончания действия!"),
+                "BegDatDBEdit");
+    });
+}
+
+void MemorialCDS_BeforePost(TRuleEnvironment& env, db::TDataSet& ds)
+{
+    Gated(GateWindow(env.Windows, L("Tek_MemorialFrm"), ds), [&](IOwningWindow* w) {
+        if (EndBeforeBegin(ds, "BegDat", "EndDat"))
+            Refuse(w, dmkError, QStringLiteral("Дата начала действия записи не может быть позже даты окончания действия!"),
+                "BegDatDBEdit");
+    });
+}
+
+void DatesCDS_BeforePost(TRuleEnvironment& env, db::TDataSet& ds)
+{
+    Gated(GateWindow(env.Windows, L("Tek_DatesFrm"), ds), [&](IOwningWindow* w) {
+        if (FieldNull(ds, "SpDateName_ID"))
+            Refuse(w, dmkWarning, QStringLiteral("Наименование события обязательно должно быть указано!"), "DateNameDBLEdit");
+        if (FieldNull(ds, "Dat"))
+            Refuse(w, dmkError, QStringLiteral("Дата обязательно должна быть указана"), "DatDbEdit");
+    });
+}
+
+// Only a new row needs its file.
+void FilesCDS_BeforePost(TRuleEnvironment& env, db::TDataSet& ds)
+{
+    if (ds.State() != db::dsInsert)
+        return;
+    Gated(GateWindow(env.Windows, L("Tek_FilesFrm"), ds), [&](IOwningWindow* w) {
+        if (FieldNull(ds, "LocalPath"))
+            Refuse(w, dmkError, QStringLiteral("Обязательно должен быть указан файл!"), nullptr);
+    });
+}
+
+void PaspCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
+{
+    Gated(GateWindow(env.Windows, L("Tek_PaspFrm"), ds), [&](IOwningWindow* w) {
+        if (FieldNull(ds, "SpPaspType_ID"))
+            Refuse(w, dmkError, QStringLiteral("Тип удостоверения обязательно должен быть указан!"), "PaspTypeDBLEdit");
+    });
+}
+
+void ObjLandCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
+{
+    Gated(GateWindow(env.Windows, L("Tek_ObjLandFrm"), ds, false), [&](IOwningWindow* w) {
+        if (FieldNull(ds, "Land_ID"))
+            Refuse(w, dmkError, QStringLiteral("Объект обязательно должен быть указан!"), "ObjIDEdit");
+        if (EndBeforeBegin(ds, "BegDat", "EndDat", true))
+            Refuse(w, dmkError, QStringLiteral("Дата начала не может быть позже даты окончания!"), "BegDatEdit");
+    });
+}
+
+// Change records only; on the share rows the same handler finds no such fields.
+void ObjDoljaCDS_BeforePost(TRuleEnvironment& env, db::TDataSet& ds)
+{
+    if (!ds.FindField(L("Dat")) || !ds.FindField(L("Content")))
+        return;
+    Gated(GateWindow(env.Windows, L("Tek_ChangesFrm"), ds), [&](IOwningWindow* w) {
+        if (FieldNull(ds, "Dat"))
+            Refuse(w, dmkError, QStringLiteral("Дата изменений обязательно должна быть заполнена!"), "DatDBEdit");
+        if (FieldNull(ds, "Content"))
+            Refuse(w, dmkError, QStringLiteral("Содержание изменений обязательно должно быть заполнено!"), "ContentDBEdit");
+    });
+}
+
+void _ObjTransferGNGCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
+{
+    Gated(GateWindow(env.Windows, L("Tek_TransferGNGCardFrm"), ds, false), [&](IOwningWindow* w) {
+        if (FieldNull(ds, "Obj_ID"))
+            Refuse(w, dmkWarning, QStringLiteral("Объект обязательно должен быть указан!"), "ObjIDEdit");
+    });
+}
+
+} // namespace
+
+void RegisterObjectDetailRules(TRuleRegistry& r)
+{
+    struct TBind {
+        const char* DataSet;
+        const char* Handler;
+        TDataSetRule Rule;
+    };
+    const TBind own[] = {
+        { "CodeCDS_", "CodeCDS_BeforePost", &CodeCDS_BeforePost },
+        { "KatZemCDS_", "KatZemCDS_BeforePost", &KatZemCDS_BeforePost },
+        { "ClassificationCDS_", "ClassificationCDS_BeforePost", &ClassificationCDS_BeforePost },
+        { "MemorialCDS_", "MemorialCDS_BeforePost", &MemorialCDS_BeforePost },
+        { "DatesCDS_", "DatesCDS_BeforePost", &DatesCDS_BeforePost },
+        { "FilesCDS_", "FilesCDS_BeforePost", &FilesCDS_BeforePost },
+        { "PaspCDS", "PaspCDSBeforePost", &PaspCDSBeforePost },
+        { "ObjLandCDS", "ObjLandCDSBeforePost", &ObjLandCDSBeforePost },
+        { "ObjDoljaCDS_", "ObjDoljaCDS_BeforePost", &ObjDoljaCDS_BeforePost },
+        { "_ObjTransferGNGCDS", "_ObjTransferGNGCDSBeforePost", &_ObjTransferGNGCDSBeforePost },
+    };
+    for (const TBind& b : own) {
+        r.Handler(b.Handler, b.Rule);
+        r.On(b.DataSet, deBeforePost, b.Handler);
+    }
+    r.On("_TransferGNGFilesCDS", deBeforePost, "FilesCDS_BeforePost");
+    r.On("ChangesCDS_", deBeforePost, "ObjDoljaCDS_BeforePost");
+}
+
+} // namespace ormel::client::datasets
