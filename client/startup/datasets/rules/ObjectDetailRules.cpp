@@ -25,8 +25,8 @@ void CodeCDS_BeforePost(TRuleEnvironment& env, db::TDataSet& ds)
         if (FieldNull(ds, "SpCode_ID"))
             Refuse(w, dmkError, QStringLiteral("Обязательно должно быть указано наименование показателя!"), "CodeDBLEdit");
         if (EndBeforeBegin(ds, "BegDat", "EndDat"))
-            Refuse(w, dmkError, QStringLiteral("Дата начала периода действия не может быть позже даты окончания!"),
-                "BegDatDBEdit");
+            Refuse(
+                w, dmkError, QStringLiteral("Дата начала периода действия не может быть позже даты окончания!"), "BegDatDBEdit");
     });
 }
 
@@ -54,9 +54,9 @@ void ClassificationCDS_BeforePost(TRuleEnvironment& env, db::TDataSet& ds)
         if (FieldNull(ds, "SpClassification_ID")) {
             bool notNeeded = false;
             if (db::TDataSet* book = env.RefBook ? env.RefBook(L("SpClassificationCategoryCDS")) : nullptr)
-                notNeeded = book->Lookup(L("ID"), ds.FieldByName(L("SpClassificationCategory_ID")).Value(),
-                                    L("NotNeedClassification"))
-                                .AsString()
+                notNeeded
+                    = book->Lookup(L("ID"), ds.FieldByName(L("SpClassificationCategory_ID")).Value(), L("NotNeedClassification"))
+                          .AsString()
                     == QLatin1String("Y");
             if (!notNeeded)
                 Refuse(w, dmkError,
@@ -65,8 +65,8 @@ void ClassificationCDS_BeforePost(TRuleEnvironment& env, db::TDataSet& ds)
                     "ClassificationDBLEdit");
         }
         if (EndBeforeBegin(ds, "BegDat", "EndDat", true))
-            Refuse(w, dmkError, QStringLiteral("Дата начала действия не может быть позже даты окончания действия!"),
-                "BegDatDBEdit");
+            Refuse(
+                w, dmkError, QStringLiteral("Дата начала действия не может быть позже даты окончания действия!"), "BegDatDBEdit");
     });
 }
 
@@ -149,16 +149,16 @@ void RegisterObjectDetailRules(TRuleRegistry& r)
         TDataSetRule Rule;
     };
     const TBind own[] = {
-        { "CodeCDS_", "CodeCDS_BeforePost", &CodeCDS_BeforePost },
-        { "KatZemCDS_", "KatZemCDS_BeforePost", &KatZemCDS_BeforePost },
-        { "ClassificationCDS_", "ClassificationCDS_BeforePost", &ClassificationCDS_BeforePost },
-        { "MemorialCDS_", "MemorialCDS_BeforePost", &MemorialCDS_BeforePost },
-        { "DatesCDS_", "DatesCDS_BeforePost", &DatesCDS_BeforePost },
-        { "FilesCDS_", "FilesCDS_BeforePost", &FilesCDS_BeforePost },
-        { "PaspCDS", "PaspCDSBeforePost", &PaspCDSBeforePost },
-        { "ObjLandCDS", "ObjLandCDSBeforePost", &ObjLandCDSBeforePost },
-        { "ObjDoljaCDS_", "ObjDoljaCDS_BeforePost", &ObjDoljaCDS_BeforePost },
-        { "_ObjTransferGNGCDS", "_ObjTransferGNGCDSBeforePost", &_ObjTransferGNGCDSBeforePost },
+        {"CodeCDS_", "CodeCDS_BeforePost", &CodeCDS_BeforePost},
+        {"KatZemCDS_", "KatZemCDS_BeforePost", &KatZemCDS_BeforePost},
+        {"ClassificationCDS_", "ClassificationCDS_BeforePost", &ClassificationCDS_BeforePost},
+        {"MemorialCDS_", "MemorialCDS_BeforePost", &MemorialCDS_BeforePost},
+        {"DatesCDS_", "DatesCDS_BeforePost", &DatesCDS_BeforePost},
+        {"FilesCDS_", "FilesCDS_BeforePost", &FilesCDS_BeforePost},
+        {"PaspCDS", "PaspCDSBeforePost", &PaspCDSBeforePost},
+        {"ObjLandCDS", "ObjLandCDSBeforePost", &ObjLandCDSBeforePost},
+        {"ObjDoljaCDS_", "ObjDoljaCDS_BeforePost", &ObjDoljaCDS_BeforePost},
+        {"_ObjTransferGNGCDS", "_ObjTransferGNGCDSBeforePost", &_ObjTransferGNGCDSBeforePost},
     };
     for (const TBind& b : own) {
         r.Handler(b.Handler, b.Rule);

@@ -98,6 +98,7 @@ void RegisterAllRules(TRuleRegistry& registry)
     RegisterAuctionRules(registry);
     RegisterClaimRules(registry);
     RegisterPaymentRules(registry);
+    RegisterLandControlRules(registry);
 }
 
 } // namespace ormel::client::datasets

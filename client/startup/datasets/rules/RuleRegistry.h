@@ -83,5 +83,6 @@ void RegisterObjectDetailRules(TRuleRegistry& registry);
 void RegisterAuctionRules(TRuleRegistry& registry);
 void RegisterClaimRules(TRuleRegistry& registry);
 void RegisterPaymentRules(TRuleRegistry& registry);
+void RegisterLandControlRules(TRuleRegistry& registry);
 
 } // namespace ormel::client::datasets

@@ -559,3 +559,51 @@ TEST_F(TRulesFixture, ClassificationElementByCategory)
     Set(ds, "SpClassificationCategory_ID", 2);
     ds.Post();
 }
+
+TEST_F(TRulesFixture, LandControlPlansAndTexts)
+{
+    TOrmelClientDataSet& plans = Open("zkPlanCDS");
+    plans.Append();
+    Set(plans, "ID", 1);
+    Set(plans, "Year", 1900);
+    EXPECT_THROW(plans.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Год должен быть указан!"));
+    Set(plans, "Year", 1901);
+    Constants["zkPlanSpPeriodTypeID"] = "3"; // plans by period
+    EXPECT_THROW(plans.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Период должен быть указан!"));
+    Constants.clear();
+    plans.Post();
+    EXPECT_EQ(plans.FieldByName("Name").AsString(), QStringLiteral("1901 год  ()"));
+
+    TOrmelClientDataSet& objs = Open("zkObjCDS");
+    objs.Append();
+    Set(objs, "ID", 1);
+    Set(objs, "S", 1500);
+    Set(objs, "MeasureS", 1500);
+    objs.Post();
+    EXPECT_EQ(objs.FieldByName("SComplianceStr").AsString(), QStringLiteral(" соответствует обмеру"));
+    objs.Edit();
+    Set(objs, "MeasureS", 1234567);
+    objs.Post();
+    EXPECT_EQ(objs.FieldByName("SComplianceStr").AsString(),
+        QString(" (согласно обмеру: 1") + QChar(0xA0) + "234" + QChar(0xA0) + "567)");
+
+    TOrmelClientDataSet& prescripts = Open("zkPrescriptCDS");
+    prescripts.Append();
+    Set(prescripts, "ID", 1);
+    Set(prescripts, "SumP", 10);
+    prescripts.Post();
+    EXPECT_EQ(prescripts.FieldByName("CalcWithSum").AsString(), "Y");
+    prescripts.Edit();
+    Set(prescripts, "SumP", Variant::Null());
+    prescripts.Post();
+    EXPECT_EQ(prescripts.FieldByName("CalcWithSum").AsString(), "N");
+
+    TOrmelClientDataSet& main = Open("zkMainCDS");
+    main.Append();
+    Set(main, "ID", 1);
+    Set(main, "ResultNDoc", QStringLiteral("7"));
+    main.Post();
+    EXPECT_EQ(main.FieldByName("ResultDocStr").AsString(), QStringLiteral("№ 7"));
+}
