@@ -106,10 +106,7 @@ IOwningWindow* MoreFieldsWindow(TRuleEnvironment& env, const db::TDataSet& ds)
 
 void SpMoreFieldsCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
 {
-    IOwningWindow* w = MoreFieldsWindow(env, ds);
-    if (!w)
-        return;
-    Swallowed([&] {
+    Gated(MoreFieldsWindow(env, ds), [&](IOwningWindow* w) {
         if (FieldText(ds, "Caption").trimmed().isEmpty())
             Refuse(w, dmkError, QStringLiteral("Заголовок колонки обязательно должен быть указан!"), "CaptionEdit");
         if (FieldNull(ds, "coreSpDataType_ID"))
@@ -147,10 +144,7 @@ void SpMoreFieldsAfterScroll(TRuleEnvironment& env, db::TDataSet& ds)
 
 void SpMoreFieldsItemsCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
 {
-    IOwningWindow* w = MoreFieldsWindow(env, ds);
-    if (!w)
-        return;
-    Swallowed([&] {
+    Gated(MoreFieldsWindow(env, ds), [&](IOwningWindow* w) {
         if (FieldNull(ds, "DataValueInt"))
             Refuse(w, dmkError, QStringLiteral("Значение поля обязательно должно быть указано!"), "DataValueIntEdit");
         if (FieldNull(ds, "ItemValueInt"))
@@ -166,10 +160,7 @@ IOwningWindow* UsersWindow(TRuleEnvironment& env, const db::TDataSet& ds)
 // A group needs a name; users are checked by their card.
 void rUsersCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
 {
-    IOwningWindow* w = UsersWindow(env, ds);
-    if (!w)
-        return;
-    Swallowed([&] {
+    Gated(UsersWindow(env, ds), [&](IOwningWindow* w) {
         if (!w->Flag(L("IsUser")) && FieldText(ds, "Name").trimmed().isEmpty())
             Refuse(w, dmkWarning, QStringLiteral("Наименование группы обязательно должно быть указано!"), "NameEdit");
     });
@@ -205,34 +196,22 @@ void MassOperCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
 
 void RegisterAdminRules(TRuleRegistry& r)
 {
-    r.Handler("SpReportsCDSBeforePost", &SpReportsCDSBeforePost);
-    r.On("SpReportsCDS", deBeforePost, "SpReportsCDSBeforePost");
-    r.Handler("SpReportsCDSAfterPost", &SpReportsCDSAfterPost);
-    r.On("SpReportsCDS", deAfterPost, "SpReportsCDSAfterPost");
-    r.Handler("SpReportsCDSAfterScroll", &SpReportsCDSAfterScroll);
-    r.On("SpReportsCDS", deAfterScroll, "SpReportsCDSAfterScroll");
+    r.Own("SpReportsCDS", deBeforePost, "SpReportsCDSBeforePost", &SpReportsCDSBeforePost);
+    r.Own("SpReportsCDS", deAfterPost, "SpReportsCDSAfterPost", &SpReportsCDSAfterPost);
+    r.Own("SpReportsCDS", deAfterScroll, "SpReportsCDSAfterScroll", &SpReportsCDSAfterScroll);
 
-    r.Handler("SpMoreFieldsCDSBeforePost", &SpMoreFieldsCDSBeforePost);
-    r.On("SpMoreFieldsCDS", deBeforePost, "SpMoreFieldsCDSBeforePost");
-    r.Handler("SpMoreFieldsCDSCalcFields", &SpMoreFieldsCDSCalcFields);
-    r.On("SpMoreFieldsCDS", deOnCalcFields, "SpMoreFieldsCDSCalcFields");
-    r.Handler("SpMoreFieldsCDSAfterScroll", &SpMoreFieldsAfterScroll);
-    r.On("SpMoreFieldsCDS", deAfterScroll, "SpMoreFieldsCDSAfterScroll");
+    r.Own("SpMoreFieldsCDS", deBeforePost, "SpMoreFieldsCDSBeforePost", &SpMoreFieldsCDSBeforePost);
+    r.Own("SpMoreFieldsCDS", deOnCalcFields, "SpMoreFieldsCDSCalcFields", &SpMoreFieldsCDSCalcFields);
+    r.Own("SpMoreFieldsCDS", deAfterScroll, "SpMoreFieldsCDSAfterScroll", &SpMoreFieldsAfterScroll);
     r.On("SpMoreFieldsItemsCDS", deAfterScroll, "SpMoreFieldsCDSAfterScroll");
-    r.Handler("SpMoreFieldsItemsCDSBeforePost", &SpMoreFieldsItemsCDSBeforePost);
-    r.On("SpMoreFieldsItemsCDS", deBeforePost, "SpMoreFieldsItemsCDSBeforePost");
+    r.Own("SpMoreFieldsItemsCDS", deBeforePost, "SpMoreFieldsItemsCDSBeforePost", &SpMoreFieldsItemsCDSBeforePost);
 
-    r.Handler("rUsersCDSBeforePost", &rUsersCDSBeforePost);
-    r.On("rUsersCDS", deBeforePost, "rUsersCDSBeforePost");
-    r.Handler("rUsersCDSAfterPost", &rUsersCDSAfterPost);
-    r.On("rUsersCDS", deAfterPost, "rUsersCDSAfterPost");
-    r.Handler("rUsersCDSAfterScroll", &rUsersCDSAfterScroll);
-    r.On("rUsersCDS", deAfterScroll, "rUsersCDSAfterScroll");
+    r.Own("rUsersCDS", deBeforePost, "rUsersCDSBeforePost", &rUsersCDSBeforePost);
+    r.Own("rUsersCDS", deAfterPost, "rUsersCDSAfterPost", &rUsersCDSAfterPost);
+    r.Own("rUsersCDS", deAfterScroll, "rUsersCDSAfterScroll", &rUsersCDSAfterScroll);
 
-    r.Handler("SpMenuCDSCalcFields", &SpMenuCDSCalcFields);
-    r.On("SpMenuCDS", deOnCalcFields, "SpMenuCDSCalcFields");
-    r.Handler("MassOperCDSCalcFields", &MassOperCDSCalcFields);
-    r.On("MassOperCDS", deOnCalcFields, "MassOperCDSCalcFields");
+    r.Own("SpMenuCDS", deOnCalcFields, "SpMenuCDSCalcFields", &SpMenuCDSCalcFields);
+    r.Own("MassOperCDS", deOnCalcFields, "MassOperCDSCalcFields", &MassOperCDSCalcFields);
 }
 
 } // namespace ormel::client::datasets

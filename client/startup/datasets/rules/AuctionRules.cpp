@@ -22,10 +22,7 @@ void AuctionCDS_CalcFields(TRuleEnvironment&, db::TDataSet& ds)
 // A document needs its direction and something besides.
 void _AuctionDocsCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
 {
-    IOwningWindow* w = GateWindow(env.Windows, QStringLiteral("Tek_DocFrm"), ds);
-    if (!w)
-        return;
-    Swallowed([&] {
+    Gated(GateWindow(env.Windows, QStringLiteral("Tek_DocFrm"), ds), [&](IOwningWindow* w) {
         if (ds.FieldByName(QStringLiteral("SpDocNapr_ID")).IsNull())
             Refuse(w, dmkWarning, QStringLiteral("Направление документа обязательно должно быть указано!"), "DocNaprDBLEdit");
         for (db::TField* f : ds.Fields())
@@ -40,10 +37,8 @@ void _AuctionDocsCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
 
 void RegisterAuctionRules(TRuleRegistry& r)
 {
-    r.Handler("AuctionCDS_CalcFields", &AuctionCDS_CalcFields);
-    r.On("AuctionCDS_", deOnCalcFields, "AuctionCDS_CalcFields");
-    r.Handler("_AuctionDocsCDSBeforePost", &_AuctionDocsCDSBeforePost);
-    r.On("_AuctionDocsCDS", deBeforePost, "_AuctionDocsCDSBeforePost");
+    r.Own("AuctionCDS_", deOnCalcFields, "AuctionCDS_CalcFields", &AuctionCDS_CalcFields);
+    r.Own("_AuctionDocsCDS", deBeforePost, "_AuctionDocsCDSBeforePost", &_AuctionDocsCDSBeforePost);
 }
 
 } // namespace ormel::client::datasets

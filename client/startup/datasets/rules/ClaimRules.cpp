@@ -75,10 +75,7 @@ void PartyBeforePost(TRuleEnvironment&, db::TDataSet& ds)
 
 void IskMeetingAgendaCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
 {
-    IOwningWindow* w = GateWindow(env.Windows, QStringLiteral("Tek_IskMeetingCardFrm"), ds);
-    if (!w)
-        return;
-    Swallowed([&] {
+    Gated(GateWindow(env.Windows, QStringLiteral("Tek_IskMeetingCardFrm"), ds), [&](IOwningWindow* w) {
         if (FieldText(ds, "FIO").isEmpty() && FieldNull(ds, "UrFiz_ID"))
             Refuse(w, dmkError, QStringLiteral("Поле \"ФИО/Организация\" обязательно должно быть заполнено!"), "FIOEdit");
         if (FieldNull(ds, "SpIskAgendaResult_ID"))
@@ -88,10 +85,7 @@ void IskMeetingAgendaCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
 
 void IskMeetingMembersCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
 {
-    IOwningWindow* w = GateWindow(env.Windows, QStringLiteral("Tek_IskMeetingCardFrm"), ds);
-    if (!w)
-        return;
-    Swallowed([&] {
+    Gated(GateWindow(env.Windows, QStringLiteral("Tek_IskMeetingCardFrm"), ds), [&](IOwningWindow* w) {
         if (FieldNull(ds, "AdmUsers_ID_Member"))
             Refuse(w, dmkError, QStringLiteral("Поле \"Участник\" обязательно должно быть заполнено!"), "MemberNameEdit");
     });
@@ -101,22 +95,17 @@ void IskMeetingMembersCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
 
 void RegisterClaimRules(TRuleRegistry& r)
 {
-    r.Handler("IskCDSBeforePost", &IskCDSBeforePost);
-    r.On("IskCDS", deBeforePost, "IskCDSBeforePost");
-    r.Handler("IskCDSCalcFields", &IskCDSCalcFields);
-    r.On("IskCDS", deOnCalcFields, "IskCDSCalcFields");
-    r.Handler("_IskEtapCardCDSCalcFields", &_IskEtapCardCDSCalcFields);
-    r.On("_IskEtapCardCDS", deOnCalcFields, "_IskEtapCardCDSCalcFields");
+    r.Own("IskCDS", deBeforePost, "IskCDSBeforePost", &IskCDSBeforePost);
+    r.Own("IskCDS", deOnCalcFields, "IskCDSCalcFields", &IskCDSCalcFields);
+    r.Own("_IskEtapCardCDS", deOnCalcFields, "_IskEtapCardCDSCalcFields", &_IskEtapCardCDSCalcFields);
     r.Handler("IskPartyAfterInsert", &PartyAfterInsert);
     r.Handler("IskPartyBeforePost", &PartyBeforePost);
     for (const char* ds : {"IskPlaintiffCDS", "IskRespondentCDS", "IskThirdSideCDS"}) {
         r.On(ds, deAfterInsert, "IskPartyAfterInsert");
         r.On(ds, deBeforePost, "IskPartyBeforePost");
     }
-    r.Handler("IskMeetingAgendaCDSBeforePost", &IskMeetingAgendaCDSBeforePost);
-    r.On("IskMeetingAgendaCDS", deBeforePost, "IskMeetingAgendaCDSBeforePost");
-    r.Handler("IskMeetingMembersCDSBeforePost", &IskMeetingMembersCDSBeforePost);
-    r.On("IskMeetingMembersCDS", deBeforePost, "IskMeetingMembersCDSBeforePost");
+    r.Own("IskMeetingAgendaCDS", deBeforePost, "IskMeetingAgendaCDSBeforePost", &IskMeetingAgendaCDSBeforePost);
+    r.Own("IskMeetingMembersCDS", deBeforePost, "IskMeetingMembersCDSBeforePost", &IskMeetingMembersCDSBeforePost);
 }
 
 } // namespace ormel::client::datasets

@@ -51,29 +51,13 @@ void RegisterDisplayTextRules(TRuleRegistry& r)
     r.Handler("IskEtapDLCDSCalcFields", &DocDisplayWithType);
     for (const char* ds : {"IskEtapDLCDS", "IskEtapDOLCDS"})
         r.On(ds, deOnCalcFields, "IskEtapDLCDSCalcFields");
-    r.Handler("ClassificationDLCDSCalcFields", &DocDisplayWithType);
-    r.On("ClassificationDLCDS", deOnCalcFields, "ClassificationDLCDSCalcFields");
-    r.Handler("ClassificationDOLCDSCalcFields", &DocDisplayWithType);
-    r.On("ClassificationDOLCDS", deOnCalcFields, "ClassificationDOLCDSCalcFields");
+    r.Own("ClassificationDLCDS", deOnCalcFields, "ClassificationDLCDSCalcFields", &DocDisplayWithType);
+    r.Own("ClassificationDOLCDS", deOnCalcFields, "ClassificationDOLCDSCalcFields", &DocDisplayWithType);
 
-    r.Handler("_OwnersDLCDSCalcFields", &DocDisplayNoType);
-    r.On("_OwnersDLCDS", deOnCalcFields, "_OwnersDLCDSCalcFields");
+    r.Own("_OwnersDLCDS", deOnCalcFields, "_OwnersDLCDSCalcFields", &DocDisplayNoType);
     r.On("_ChangesDLCDS", deOnCalcFields, "_OwnersDLCDSCalcFields");
-    r.Handler("_OwnerKaznaDLCDSCalcFields", &DocDisplayNoType);
-    r.On("_OwnerKaznaDLCDS", deOnCalcFields, "_OwnerKaznaDLCDSCalcFields");
+    r.Own("_OwnerKaznaDLCDS", deOnCalcFields, "_OwnerKaznaDLCDSCalcFields", &DocDisplayNoType);
     r.On("_OwnerKaznaDOLCDS", deOnCalcFields, "_OwnerKaznaDLCDSCalcFields");
-    struct TOwn {
-        const char* DataSet;
-        const char* Handler;
-    };
-    for (const TOwn& o :
-        {TOwn {"_AuctionDLCDS", "_AuctionDLCDSCalcFields"}, TOwn {"FamilyDocsLinkCDS", "FamilyDocsLinkCDSCalcFields"},
-            TOwn {"CreateDocsInLinkCDS_", "CreateDocsInLinkCDS_CalcFields"},
-            TOwn {"ArhDocsOutLinkCDS_", "ArhDocsOutLinkCDS_CalcFields"}, TOwn {"_UNachPlatDLCDS", "_UNachPlatDLCDSCalcFields"},
-            TOwn {"_zkEtapDLCDS", "_zkEtapDLCDSCalcFields"}}) {
-        r.Handler(o.Handler, &DocDisplayNoType);
-        r.On(o.DataSet, deOnCalcFields, o.Handler);
-    }
 }
 
 } // namespace ormel::client::datasets

@@ -58,8 +58,8 @@ void zkObjCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
     else if (CompareFloat(s.AsFloat(), measured.AsFloat(), 0.00001) == 0)
         text.SetAsString(QStringLiteral(" соответствует обмеру"));
     else
-        text.SetAsString(QStringLiteral(" (согласно обмеру: ") + db::FormatFloat(L(",#;-,#"), measured.AsBCD())
-            + QLatin1Char(')'));
+        text.SetAsString(
+            QStringLiteral(" (согласно обмеру: ") + db::FormatFloat(L(",#;-,#"), measured.AsBCD()) + QLatin1Char(')'));
 }
 
 void zkPrescriptCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
@@ -67,38 +67,26 @@ void zkPrescriptCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
     const bool withSum = FieldText(ds, "WithSum") == QLatin1String("Y") || !FieldNull(ds, "Sum") || !FieldNull(ds, "SumP");
     ds.FieldByName(L("CalcWithSum")).SetAsString(withSum ? L("Y") : L("N"));
     ds.FieldByName(L("DocStr")).SetAsString(FieldText(ds, "NDoc") + FromDate(ds, "DDoc"));
-    ds.FieldByName(L("RevokedDocStr"))
-        .SetAsString(FieldText(ds, "RevokedNDoc") + FromDate(ds, "RevokedDDoc"));
+    ds.FieldByName(L("RevokedDocStr")).SetAsString(FieldText(ds, "RevokedNDoc") + FromDate(ds, "RevokedDDoc"));
 }
 
 void zkUserEtapReminderCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
 {
     ds.FieldByName(L("ReminderTermStr"))
-        .SetAsString(FieldText(ds, "ReminderDay") + QStringLiteral(" дн. ") + FieldText(ds, "ReminderConditionTypeStr").toLower());
+        .SetAsString(
+            FieldText(ds, "ReminderDay") + QStringLiteral(" дн. ") + FieldText(ds, "ReminderConditionTypeStr").toLower());
 }
 
 } // namespace
 
 void RegisterLandControlRules(TRuleRegistry& r)
 {
-    struct TBind {
-        const char* DataSet;
-        TDataSetEventKind Event;
-        const char* Handler;
-        TDataSetRule Rule;
-    };
-    const TBind own[] = {
-        { "zkPlanCDS", deBeforePost, "zkPlanCDSBeforePost", &zkPlanCDSBeforePost },
-        { "zkPlanCDS", deOnCalcFields, "zkPlanCDSCalcFields", &zkPlanCDSCalcFields },
-        { "zkMainCDS", deOnCalcFields, "zkMainCDSCalcFields", &zkMainCDSCalcFields },
-        { "zkObjCDS", deOnCalcFields, "zkObjCDSCalcFields", &zkObjCDSCalcFields },
-        { "zkPrescriptCDS", deOnCalcFields, "zkPrescriptCDSCalcFields", &zkPrescriptCDSCalcFields },
-        { "zkUserEtapReminderCDS", deOnCalcFields, "zkUserEtapReminderCDSCalcFields", &zkUserEtapReminderCDSCalcFields },
-    };
-    for (const TBind& b : own) {
-        r.Handler(b.Handler, b.Rule);
-        r.On(b.DataSet, b.Event, b.Handler);
-    }
+    r.Own("zkPlanCDS", deBeforePost, "zkPlanCDSBeforePost", &zkPlanCDSBeforePost);
+    r.Own("zkPlanCDS", deOnCalcFields, "zkPlanCDSCalcFields", &zkPlanCDSCalcFields);
+    r.Own("zkMainCDS", deOnCalcFields, "zkMainCDSCalcFields", &zkMainCDSCalcFields);
+    r.Own("zkObjCDS", deOnCalcFields, "zkObjCDSCalcFields", &zkObjCDSCalcFields);
+    r.Own("zkPrescriptCDS", deOnCalcFields, "zkPrescriptCDSCalcFields", &zkPrescriptCDSCalcFields);
+    r.Own("zkUserEtapReminderCDS", deOnCalcFields, "zkUserEtapReminderCDSCalcFields", &zkUserEtapReminderCDSCalcFields);
 }
 
 } // namespace ormel::client::datasets

@@ -117,29 +117,18 @@ void PurposeCalcFields(TRuleEnvironment& env, db::TDataSet& ds)
 
 void RegisterObjectCalcRules(TRuleRegistry& r)
 {
-    struct TBind {
-        const char* DataSet;
-        const char* Handler;
-        TDataSetRule Rule;
-    };
-    const TBind own[] = {
-        {"KoefCDS_", "KoefCDS_CalcFields", &CoefficientCalcFields},
-        {"_KoefCDS", "_KoefCDSCalcFields", &CoefficientCalcFields},
-        {"_PartsKoefCDS", "_PartsKoefCDSCalcFields", &CoefficientCalcFields},
-        {"__PartsKoefCDS", "__PartsKoefCDSCalcFields", &CoefficientCalcFields},
-        {"_OwnerKaznaLKoefCDS", "_OwnerKaznaLKoefCDSCalcFields", &CoefficientCalcFields},
-        {"_LKoefCDS", "_LKoefCDSCalcFields", &CoefficientCalcFields},
-        {"LKoefCDS_", "LKoefCDS_CalcFields", &CoefficientCalcFields},
-        {"ObjDoljaCDS_", "DLCDS_CalcFields", &ShareCalcFields},
-        {"_ArObjDoljaCDS", "_ArObjDoljaCDSCalcFields", &ShareCalcFields},
-        {"_NaznCDS", "_NaznCDSCalcFields", &PurposeCalcFields},
-        {"_OwnerKaznaLNaznCDS", "_OwnerKaznaLNaznCDSCalcFields", &PurposeCalcFields},
-        {"LNaznCDS_", "LNaznCDS_CalcFields", &PurposeCalcFields},
-    };
-    for (const TBind& b : own) {
-        r.Handler(b.Handler, b.Rule);
-        r.On(b.DataSet, deOnCalcFields, b.Handler);
-    }
+    r.Own("KoefCDS_", deOnCalcFields, "KoefCDS_CalcFields", &CoefficientCalcFields);
+    r.Own("_KoefCDS", deOnCalcFields, "_KoefCDSCalcFields", &CoefficientCalcFields);
+    r.Own("_PartsKoefCDS", deOnCalcFields, "_PartsKoefCDSCalcFields", &CoefficientCalcFields);
+    r.Own("__PartsKoefCDS", deOnCalcFields, "__PartsKoefCDSCalcFields", &CoefficientCalcFields);
+    r.Own("_OwnerKaznaLKoefCDS", deOnCalcFields, "_OwnerKaznaLKoefCDSCalcFields", &CoefficientCalcFields);
+    r.Own("_LKoefCDS", deOnCalcFields, "_LKoefCDSCalcFields", &CoefficientCalcFields);
+    r.Own("LKoefCDS_", deOnCalcFields, "LKoefCDS_CalcFields", &CoefficientCalcFields);
+    r.Own("ObjDoljaCDS_", deOnCalcFields, "DLCDS_CalcFields", &ShareCalcFields);
+    r.Own("_ArObjDoljaCDS", deOnCalcFields, "_ArObjDoljaCDSCalcFields", &ShareCalcFields);
+    r.Own("_NaznCDS", deOnCalcFields, "_NaznCDSCalcFields", &PurposeCalcFields);
+    r.Own("_OwnerKaznaLNaznCDS", deOnCalcFields, "_OwnerKaznaLNaznCDSCalcFields", &PurposeCalcFields);
+    r.Own("LNaznCDS_", deOnCalcFields, "LNaznCDS_CalcFields", &PurposeCalcFields);
     r.On("_OwnerKaznaKoefCDS", deOnCalcFields, "_OwnerKaznaLKoefCDSCalcFields");
     r.On("ChangesCDS_", deOnCalcFields, "DLCDS_CalcFields");
 }

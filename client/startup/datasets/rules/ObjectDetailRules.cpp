@@ -12,13 +12,6 @@ QString L(const char* s)
     return QString::fromLatin1(s);
 }
 
-// Runs the checks while the window's gate passes; errors other than the silent abort are swallowed.
-template <typename F> void Gated(IOwningWindow* w, F&& checks)
-{
-    if (w)
-        Swallowed([&] { checks(w); });
-}
-
 void CodeCDS_BeforePost(TRuleEnvironment& env, db::TDataSet& ds)
 {
     Gated(FullValidationGate(env.Windows, L("Tek_CodeFrm"), ds), [&](IOwningWindow* w) {
@@ -143,27 +136,16 @@ void _ObjTransferGNGCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
 
 void RegisterObjectDetailRules(TRuleRegistry& r)
 {
-    struct TBind {
-        const char* DataSet;
-        const char* Handler;
-        TDataSetRule Rule;
-    };
-    const TBind own[] = {
-        {"CodeCDS_", "CodeCDS_BeforePost", &CodeCDS_BeforePost},
-        {"KatZemCDS_", "KatZemCDS_BeforePost", &KatZemCDS_BeforePost},
-        {"ClassificationCDS_", "ClassificationCDS_BeforePost", &ClassificationCDS_BeforePost},
-        {"MemorialCDS_", "MemorialCDS_BeforePost", &MemorialCDS_BeforePost},
-        {"DatesCDS_", "DatesCDS_BeforePost", &DatesCDS_BeforePost},
-        {"FilesCDS_", "FilesCDS_BeforePost", &FilesCDS_BeforePost},
-        {"PaspCDS", "PaspCDSBeforePost", &PaspCDSBeforePost},
-        {"ObjLandCDS", "ObjLandCDSBeforePost", &ObjLandCDSBeforePost},
-        {"ObjDoljaCDS_", "ObjDoljaCDS_BeforePost", &ObjDoljaCDS_BeforePost},
-        {"_ObjTransferGNGCDS", "_ObjTransferGNGCDSBeforePost", &_ObjTransferGNGCDSBeforePost},
-    };
-    for (const TBind& b : own) {
-        r.Handler(b.Handler, b.Rule);
-        r.On(b.DataSet, deBeforePost, b.Handler);
-    }
+    r.Own("CodeCDS_", deBeforePost, "CodeCDS_BeforePost", &CodeCDS_BeforePost);
+    r.Own("KatZemCDS_", deBeforePost, "KatZemCDS_BeforePost", &KatZemCDS_BeforePost);
+    r.Own("ClassificationCDS_", deBeforePost, "ClassificationCDS_BeforePost", &ClassificationCDS_BeforePost);
+    r.Own("MemorialCDS_", deBeforePost, "MemorialCDS_BeforePost", &MemorialCDS_BeforePost);
+    r.Own("DatesCDS_", deBeforePost, "DatesCDS_BeforePost", &DatesCDS_BeforePost);
+    r.Own("FilesCDS_", deBeforePost, "FilesCDS_BeforePost", &FilesCDS_BeforePost);
+    r.Own("PaspCDS", deBeforePost, "PaspCDSBeforePost", &PaspCDSBeforePost);
+    r.Own("ObjLandCDS", deBeforePost, "ObjLandCDSBeforePost", &ObjLandCDSBeforePost);
+    r.Own("ObjDoljaCDS_", deBeforePost, "ObjDoljaCDS_BeforePost", &ObjDoljaCDS_BeforePost);
+    r.Own("_ObjTransferGNGCDS", deBeforePost, "_ObjTransferGNGCDSBeforePost", &_ObjTransferGNGCDSBeforePost);
     r.On("_TransferGNGFilesCDS", deBeforePost, "FilesCDS_BeforePost");
     r.On("ChangesCDS_", deBeforePost, "ObjDoljaCDS_BeforePost");
 }

@@ -24,8 +24,7 @@ void UNachPlatCDS_BeforePost(TRuleEnvironment&, db::TDataSet& ds)
 
 void RegisterPaymentRules(TRuleRegistry& r)
 {
-    r.Handler("UNachPlatCDS_BeforePost", &UNachPlatCDS_BeforePost);
-    r.On("UNachPlatCDS_", deBeforePost, "UNachPlatCDS_BeforePost");
+    r.Own("UNachPlatCDS_", deBeforePost, "UNachPlatCDS_BeforePost", &UNachPlatCDS_BeforePost);
     r.On("UserLogsCDS", deBeforePost, "UNachPlatCDS_BeforePost");
 }
 

@@ -55,6 +55,12 @@ public:
     // A (dataset, event) or (dataset, field) bound twice raises; an unknown handler name raises.
     void On(const char* dataSet, TDataSetEventKind event, const char* handler);
     void OnChange(const char* dataSet, const char* field, const char* handler);
+    // A handler of one dataset's event: registered and bound at once.
+    void Own(const char* dataSet, TDataSetEventKind event, const char* handler, TDataSetRule rule)
+    {
+        Handler(handler, rule);
+        On(dataSet, event, handler);
+    }
 
     // Assigns the bound events of every dataset of the set, building those not built yet.
     void Hook(TRuleEnvironment& env) const;

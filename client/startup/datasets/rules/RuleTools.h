@@ -28,6 +28,14 @@ template <typename F> void Swallowed(F&& block)
     }
 }
 
+// Runs the checks while the window's gate passed (w not null); errors other than the silent
+// abort are swallowed.
+template <typename F> void Gated(IOwningWindow* w, F&& checks)
+{
+    if (w)
+        Swallowed([&] { checks(w); });
+}
+
 // The field's value as text, empty when the dataset lacks the field.
 QString FieldText(const db::TDataSet& ds, const char* name);
 bool FieldNull(const db::TDataSet& ds, const char* name); // also true when it lacks the field
