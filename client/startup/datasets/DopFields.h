@@ -9,6 +9,6 @@ namespace ormel::client::datasets {
 // The datasets whose DopField1 and DopField2 take the captions.
 std::span<const char* const> DopFieldDataSets();
 
-void InitDopFields(TCatalogueDataSets& sets, const std::function<QString(const QString& workName)>& constant);
+void InitDopFields(TCatalogueDataSets& ASets, const std::function<QString(const QString& AWorkName)>& AConstant);
 
 } // namespace ormel::client::datasets

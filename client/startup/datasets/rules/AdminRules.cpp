@@ -8,20 +8,20 @@ namespace ormel::client::datasets {
 
 namespace {
 
-QString L(const char* s)
+QString L(const char* AText)
 {
-    return QString::fromLatin1(s);
+    return QString::fromLatin1(AText);
 }
 
 // Controls and events off for a walk over the dataset; back on and the row current again after it.
 class TWalkGuard {
 public:
-    explicit TWalkGuard(db::TDataSet& ds)
-        : FDataSet(ds)
-        , FBase(dynamic_cast<shared::IOrmelBaseDataSet*>(&ds))
-        , FMark(ds.GetBookmark())
+    explicit TWalkGuard(db::TDataSet& ADataSet)
+        : FDataSet(ADataSet)
+        , FBase(dynamic_cast<shared::IOrmelBaseDataSet*>(&ADataSet))
+        , FMark(ADataSet.GetBookmark())
     {
-        FBase ? FBase->DisableControlsAndEvents() : ds.DisableControls();
+        FBase ? FBase->DisableControlsAndEvents() : ADataSet.DisableControls();
     }
     ~TWalkGuard()
     {
@@ -45,31 +45,31 @@ private:
     db::TBookmark FMark;
 };
 
-void SpReportsCDSBeforePost(TRuleEnvironment&, db::TDataSet& ds)
+void SpReportsCDSBeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
-    if (FieldNull(ds, "LinkedSpReport_ID") && !FieldNull(ds, "LinkedReportName")) {
-        EditDataSet(&ds);
-        ds.FieldByName(L("LinkedReportName")).Clear();
+    if (FieldNull(ADataSet, "LinkedSpReport_ID") && !FieldNull(ADataSet, "LinkedReportName")) {
+        EditDataSet(&ADataSet);
+        ADataSet.FieldByName(L("LinkedReportName")).Clear();
     }
 }
 
 // Walks back from the posted report S along the reports that link to the current one; reaching the
 // report S links to means a cycle.
-void SpReportsCDSAfterPost(TRuleEnvironment&, db::TDataSet& ds)
+void SpReportsCDSAfterPost(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
     Swallowed([&] {
-        const db::TField& link = ds.FieldByName(L("LinkedSpReport_ID"));
+        const db::TField& link = ADataSet.FieldByName(L("LinkedSpReport_ID"));
         if (link.IsNull())
             return;
-        const int32_t s = ds.FieldByName(L("Id")).AsInteger(), t = link.AsInteger();
+        const int32_t s = ADataSet.FieldByName(L("Id")).AsInteger(), t = link.AsInteger();
         bool cycle = false;
         {
-            TWalkGuard walk(ds);
+            TWalkGuard walk(ADataSet);
             int32_t current = s;
-            for (int steps = 0; steps <= ds.RecordCount(); ++steps) {
-                if (!ds.Locate(L("LinkedSpReport_ID"), Variant(current)))
+            for (int steps = 0; steps <= ADataSet.RecordCount(); ++steps) {
+                if (!ADataSet.Locate(L("LinkedSpReport_ID"), Variant(current)))
                     break;
-                current = ds.FieldByName(L("Id")).AsInteger();
+                current = ADataSet.FieldByName(L("Id")).AsInteger();
                 if (current == t) {
                     cycle = true;
                     break;
@@ -81,137 +81,139 @@ void SpReportsCDSAfterPost(TRuleEnvironment&, db::TDataSet& ds)
         ShowRuleMessage(dmkError,
             QStringLiteral("В связанных отчетах обнаружена циклическая ссылка!\r\n") + QString::number(s)
                 + QStringLiteral(" -><- ") + QString::number(t));
-        EditDataSet(&ds);
-        ds.FieldByName(L("LinkedSpReport_ID")).Clear();
+        EditDataSet(&ADataSet);
+        ADataSet.FieldByName(L("LinkedSpReport_ID")).Clear();
         Abort();
     });
 }
 
-void SpReportsCDSAfterScroll(TRuleEnvironment& env, db::TDataSet& ds)
+void SpReportsCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Swallowed([&] {
-        if (IOwningWindow* w = GateWindow(env.Windows, L("TReportsFrm"), ds)) {
+        if (IOwningWindow* w = GateWindow(AEnv.Windows, L("TReportsFrm"), ADataSet)) {
             w->RefreshCommands(L("CanReports"));
             w->RefreshCommands(L("GetReportSigner"));
         }
-        if (IOwningWindow* w = GateWindow(env.Windows, L("TManageReportsFrm"), ds, false, false))
+        if (IOwningWindow* w = GateWindow(AEnv.Windows, L("TManageReportsFrm"), ADataSet, false, false))
             w->RefreshCommands(L("CanEdit"));
     });
 }
 
-IOwningWindow* MoreFieldsWindow(TRuleEnvironment& env, const db::TDataSet& ds)
+IOwningWindow* MoreFieldsWindow(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet)
 {
-    return GateWindow(env.Windows, L("TSprMoreFieldsFrm"), ds, false);
+    return GateWindow(AEnv.Windows, L("TSprMoreFieldsFrm"), ADataSet, false);
 }
 
-void SpMoreFieldsCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
+void SpMoreFieldsCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(MoreFieldsWindow(env, ds), [&](IOwningWindow* w) {
-        if (FieldText(ds, "Caption").trimmed().isEmpty())
+    Gated(MoreFieldsWindow(AEnv, ADataSet), [&](IOwningWindow* w) {
+        if (FieldText(ADataSet, "Caption").trimmed().isEmpty())
             Refuse(w, dmkError, QStringLiteral("Заголовок колонки обязательно должен быть указан!"), "CaptionEdit");
-        if (FieldNull(ds, "coreSpDataType_ID"))
+        if (FieldNull(ADataSet, "coreSpDataType_ID"))
             Refuse(w, dmkError, QStringLiteral("Тип данных обязательно должен быть указан!"), "DataTypeEdit");
-        if (ds.FieldByName(L("coreSpDataType_ID")).AsInteger() != 1 && !FieldNull(ds, "coreSpColumnKind_ID")
-            && ds.FieldByName(L("coreSpColumnKind_ID")).AsInteger() == 2)
+        if (ADataSet.FieldByName(L("coreSpDataType_ID")).AsInteger() != 1 && !FieldNull(ADataSet, "coreSpColumnKind_ID")
+            && ADataSet.FieldByName(L("coreSpColumnKind_ID")).AsInteger() == 2)
             Refuse(w, dmkError, QStringLiteral("Данный вид колонки допустим только для целочисленного типа данных!"),
                 "DataTypeEdit");
-        if (FieldText(ds, "FieldText").trimmed().isEmpty())
+        if (FieldText(ADataSet, "FieldText").trimmed().isEmpty())
             Refuse(w, dmkError, QStringLiteral("Значение секции \"Fields\" обязательно должно быть указано!"), "FieldTextEdit");
     });
 }
 
-void SpMoreFieldsCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
+void SpMoreFieldsCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
-    QString t = FieldText(ds, "SQLFormat");
+    QString t = FieldText(ADataSet, "SQLFormat");
     for (const char* placeholder : {"Precision", "Size"}) {
         const QString mark = QLatin1Char('[') + L(placeholder) + QLatin1Char(']');
         const qsizetype at = t.indexOf(mark);
         if (at >= 0)
-            t.replace(at, mark.size(), FieldText(ds, placeholder));
+            t.replace(at, mark.size(), FieldText(ADataSet, placeholder));
     }
-    ds.FieldByName(L("SQLFormatStr")).SetAsString(QStringLiteral("cast(<\"Fields\"> as ") + t + QLatin1Char(')'));
+    ADataSet.FieldByName(L("SQLFormatStr")).SetAsString(QStringLiteral("cast(<\"Fields\"> as ") + t + QLatin1Char(')'));
 }
 
-void SpMoreFieldsAfterScroll(TRuleEnvironment& env, db::TDataSet& ds)
+void SpMoreFieldsAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Swallowed([&] {
-        if (IOwningWindow* w = MoreFieldsWindow(env, ds)) {
+        if (IOwningWindow* w = MoreFieldsWindow(AEnv, ADataSet)) {
             w->RefreshCommands(L("CanEdit"));
             w->RefreshCommands(L("CanItemsEdit"));
         }
     });
 }
 
-void SpMoreFieldsItemsCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
+void SpMoreFieldsItemsCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(MoreFieldsWindow(env, ds), [&](IOwningWindow* w) {
-        if (FieldNull(ds, "DataValueInt"))
+    Gated(MoreFieldsWindow(AEnv, ADataSet), [&](IOwningWindow* w) {
+        if (FieldNull(ADataSet, "DataValueInt"))
             Refuse(w, dmkError, QStringLiteral("Значение поля обязательно должно быть указано!"), "DataValueIntEdit");
-        if (FieldNull(ds, "ItemValueInt"))
+        if (FieldNull(ADataSet, "ItemValueInt"))
             Refuse(w, dmkError, QStringLiteral("Цвет ячейки обязательно должен быть указан!"), "ItemValueIntEdit");
     });
 }
 
-IOwningWindow* UsersWindow(TRuleEnvironment& env, const db::TDataSet& ds)
+IOwningWindow* UsersWindow(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet)
 {
-    return GateWindow(env.Windows, L("Tek_UsersFrm"), ds, false);
+    return GateWindow(AEnv.Windows, L("Tek_UsersFrm"), ADataSet, false);
 }
 
 // A group needs a name; users are checked by their card.
-void rUsersCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
+void rUsersCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(UsersWindow(env, ds), [&](IOwningWindow* w) {
-        if (!w->Flag(L("IsUser")) && FieldText(ds, "Name").trimmed().isEmpty())
+    Gated(UsersWindow(AEnv, ADataSet), [&](IOwningWindow* w) {
+        if (!w->Flag(L("IsUser")) && FieldText(ADataSet, "Name").trimmed().isEmpty())
             Refuse(w, dmkWarning, QStringLiteral("Наименование группы обязательно должно быть указано!"), "NameEdit");
     });
 }
 
-void rUsersCDSAfterPost(TRuleEnvironment& env, db::TDataSet& ds)
+void rUsersCDSAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Swallowed([&] {
-        if (IOwningWindow* w = UsersWindow(env, ds))
+        if (IOwningWindow* w = UsersWindow(AEnv, ADataSet))
             w->RefreshCommands(L("SetCheck"));
     });
 }
 
-void rUsersCDSAfterScroll(TRuleEnvironment& env, db::TDataSet& ds)
+void rUsersCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Swallowed([&] {
-        if (IOwningWindow* w = UsersWindow(env, ds))
+        if (IOwningWindow* w = UsersWindow(AEnv, ADataSet))
             w->RefreshCommands(L("CanEdit"));
     });
 }
 
-void SpMenuCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
+void SpMenuCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
-    ds.FieldByName(L("Pict")).SetAsBoolean(ds.FieldByName(L("IsFolder")).AsBoolean() || ds.FieldByName(L("IsGroup")).AsBoolean());
+    ADataSet.FieldByName(L("Pict")).SetAsBoolean(
+        ADataSet.FieldByName(L("IsFolder")).AsBoolean() || ADataSet.FieldByName(L("IsGroup")).AsBoolean());
 }
 
-void MassOperCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
+void MassOperCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
-    ds.FieldByName(L("Name")).SetAsString(FieldText(ds, "DatOper") + QLatin1Char(' ') + FieldText(ds, "OperName"));
+    ADataSet.FieldByName(L("Name")).SetAsString(
+        FieldText(ADataSet, "DatOper") + QLatin1Char(' ') + FieldText(ADataSet, "OperName"));
 }
 
 } // namespace
 
-void RegisterAdminRules(TRuleRegistry& r)
+void RegisterAdminRules(TRuleRegistry& ARegistry)
 {
-    r.Own("SpReportsCDS", deBeforePost, "SpReportsCDSBeforePost", &SpReportsCDSBeforePost);
-    r.Own("SpReportsCDS", deAfterPost, "SpReportsCDSAfterPost", &SpReportsCDSAfterPost);
-    r.Own("SpReportsCDS", deAfterScroll, "SpReportsCDSAfterScroll", &SpReportsCDSAfterScroll);
+    ARegistry.Own("SpReportsCDS", deBeforePost, "SpReportsCDSBeforePost", &SpReportsCDSBeforePost);
+    ARegistry.Own("SpReportsCDS", deAfterPost, "SpReportsCDSAfterPost", &SpReportsCDSAfterPost);
+    ARegistry.Own("SpReportsCDS", deAfterScroll, "SpReportsCDSAfterScroll", &SpReportsCDSAfterScroll);
 
-    r.Own("SpMoreFieldsCDS", deBeforePost, "SpMoreFieldsCDSBeforePost", &SpMoreFieldsCDSBeforePost);
-    r.Own("SpMoreFieldsCDS", deOnCalcFields, "SpMoreFieldsCDSCalcFields", &SpMoreFieldsCDSCalcFields);
-    r.Own("SpMoreFieldsCDS", deAfterScroll, "SpMoreFieldsCDSAfterScroll", &SpMoreFieldsAfterScroll);
-    r.On("SpMoreFieldsItemsCDS", deAfterScroll, "SpMoreFieldsCDSAfterScroll");
-    r.Own("SpMoreFieldsItemsCDS", deBeforePost, "SpMoreFieldsItemsCDSBeforePost", &SpMoreFieldsItemsCDSBeforePost);
+    ARegistry.Own("SpMoreFieldsCDS", deBeforePost, "SpMoreFieldsCDSBeforePost", &SpMoreFieldsCDSBeforePost);
+    ARegistry.Own("SpMoreFieldsCDS", deOnCalcFields, "SpMoreFieldsCDSCalcFields", &SpMoreFieldsCDSCalcFields);
+    ARegistry.Own("SpMoreFieldsCDS", deAfterScroll, "SpMoreFieldsCDSAfterScroll", &SpMoreFieldsAfterScroll);
+    ARegistry.On("SpMoreFieldsItemsCDS", deAfterScroll, "SpMoreFieldsCDSAfterScroll");
+    ARegistry.Own("SpMoreFieldsItemsCDS", deBeforePost, "SpMoreFieldsItemsCDSBeforePost", &SpMoreFieldsItemsCDSBeforePost);
 
-    r.Own("rUsersCDS", deBeforePost, "rUsersCDSBeforePost", &rUsersCDSBeforePost);
-    r.Own("rUsersCDS", deAfterPost, "rUsersCDSAfterPost", &rUsersCDSAfterPost);
-    r.Own("rUsersCDS", deAfterScroll, "rUsersCDSAfterScroll", &rUsersCDSAfterScroll);
+    ARegistry.Own("rUsersCDS", deBeforePost, "rUsersCDSBeforePost", &rUsersCDSBeforePost);
+    ARegistry.Own("rUsersCDS", deAfterPost, "rUsersCDSAfterPost", &rUsersCDSAfterPost);
+    ARegistry.Own("rUsersCDS", deAfterScroll, "rUsersCDSAfterScroll", &rUsersCDSAfterScroll);
 
-    r.Own("SpMenuCDS", deOnCalcFields, "SpMenuCDSCalcFields", &SpMenuCDSCalcFields);
-    r.Own("MassOperCDS", deOnCalcFields, "MassOperCDSCalcFields", &MassOperCDSCalcFields);
+    ARegistry.Own("SpMenuCDS", deOnCalcFields, "SpMenuCDSCalcFields", &SpMenuCDSCalcFields);
+    ARegistry.Own("MassOperCDS", deOnCalcFields, "MassOperCDSCalcFields", &MassOperCDSCalcFields);
 }
 
 } // namespace ormel::client::datasets

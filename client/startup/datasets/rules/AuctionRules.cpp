@@ -6,13 +6,13 @@ namespace ormel::client::datasets {
 
 namespace {
 
-void AuctionCDS_CalcFields(TRuleEnvironment&, db::TDataSet& ds)
+void AuctionCDS_CalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
-    db::TField* excess = ds.FindField(QStringLiteral("ExcessPercent"));
+    db::TField* excess = ADataSet.FindField(QStringLiteral("ExcessPercent"));
     if (!excess)
         return;
-    const db::TField& start = ds.FieldByName(QStringLiteral("StartSum"));
-    const db::TField& final = ds.FieldByName(QStringLiteral("FinalSum"));
+    const db::TField& start = ADataSet.FieldByName(QStringLiteral("StartSum"));
+    const db::TField& final = ADataSet.FieldByName(QStringLiteral("FinalSum"));
     if (!start.IsNull() && !final.IsNull() && start.AsFloat() > 0 && final.AsFloat() > 0)
         excess->SetAsFloat(final.AsFloat() / start.AsFloat() * 100 - 100);
     else
@@ -20,12 +20,12 @@ void AuctionCDS_CalcFields(TRuleEnvironment&, db::TDataSet& ds)
 }
 
 // A document needs its direction and something besides.
-void _AuctionDocsCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
+void _AuctionDocsCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(GateWindow(env.Windows, QStringLiteral("Tek_DocFrm"), ds), [&](IOwningWindow* w) {
-        if (ds.FieldByName(QStringLiteral("SpDocNapr_ID")).IsNull())
+    Gated(GateWindow(AEnv.Windows, QStringLiteral("Tek_DocFrm"), ADataSet), [&](IOwningWindow* w) {
+        if (ADataSet.FieldByName(QStringLiteral("SpDocNapr_ID")).IsNull())
             Refuse(w, dmkWarning, QStringLiteral("Направление документа обязательно должно быть указано!"), "DocNaprDBLEdit");
-        for (db::TField* f : ds.Fields())
+        for (db::TField* f : ADataSet.Fields())
             if (f->FieldKind() == db::TFieldKind::fkData && !db::SameName(f->FieldName(), QStringLiteral("ID"))
                 && !db::SameName(f->FieldName(), QStringLiteral("SpDocNapr_ID")) && !f->IsNull())
                 return;
@@ -35,10 +35,10 @@ void _AuctionDocsCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
 
 } // namespace
 
-void RegisterAuctionRules(TRuleRegistry& r)
+void RegisterAuctionRules(TRuleRegistry& ARegistry)
 {
-    r.Own("AuctionCDS_", deOnCalcFields, "AuctionCDS_CalcFields", &AuctionCDS_CalcFields);
-    r.Own("_AuctionDocsCDS", deBeforePost, "_AuctionDocsCDSBeforePost", &_AuctionDocsCDSBeforePost);
+    ARegistry.Own("AuctionCDS_", deOnCalcFields, "AuctionCDS_CalcFields", &AuctionCDS_CalcFields);
+    ARegistry.Own("_AuctionDocsCDS", deBeforePost, "_AuctionDocsCDSBeforePost", &_AuctionDocsCDSBeforePost);
 }
 
 } // namespace ormel::client::datasets

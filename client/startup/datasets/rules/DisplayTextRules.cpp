@@ -4,60 +4,60 @@
 
 namespace ormel::client::datasets {
 
-void SetDocDisplayStr(db::TDataSet& ds, bool withType)
+void SetDocDisplayStr(db::TDataSet& ADataSet, bool AWithType)
 {
-    db::TField* display = ds.FindField(QStringLiteral("DisplayStr"));
+    db::TField* display = ADataSet.FindField(QStringLiteral("DisplayStr"));
     if (!display)
         return;
     QString s;
-    if (withType && !FieldNull(ds, "DocType"))
-        s = FieldText(ds, "DocType") + QLatin1Char(' ');
-    s += QStringLiteral("№ ") + FieldText(ds, "NDoc");
-    if (!FieldNull(ds, "DDoc"))
-        s += QStringLiteral(" от ") + FieldText(ds, "DDoc");
+    if (AWithType && !FieldNull(ADataSet, "DocType"))
+        s = FieldText(ADataSet, "DocType") + QLatin1Char(' ');
+    s += QStringLiteral("№ ") + FieldText(ADataSet, "NDoc");
+    if (!FieldNull(ADataSet, "DDoc"))
+        s += QStringLiteral(" от ") + FieldText(ADataSet, "DDoc");
     display->SetAsString(s);
 }
 
-void SetDogDisplayStr(db::TDataSet& ds)
+void SetDogDisplayStr(db::TDataSet& ADataSet)
 {
-    db::TField* dogStr = ds.FindField(QStringLiteral("DogStr"));
+    db::TField* dogStr = ADataSet.FindField(QStringLiteral("DogStr"));
     if (!dogStr)
         return;
-    const QString kind = FieldText(ds, "ArDogType");
+    const QString kind = FieldText(ADataSet, "ArDogType");
     const QString prefix = kind.isEmpty() ? QString() : kind + QLatin1Char(' ');
-    const QString num = FieldText(ds, "DogNum");
+    const QString num = FieldText(ADataSet, "DogNum");
     if (num.isEmpty())
         dogStr->SetAsString(prefix);
     else
-        dogStr->SetAsString(prefix + QStringLiteral("№ ") + num + QStringLiteral(" от ") + FieldText(ds, "DogDat"));
+        dogStr->SetAsString(prefix + QStringLiteral("№ ") + num + QStringLiteral(" от ") + FieldText(ADataSet, "DogDat"));
 }
 
 namespace {
 
-void DocDisplayWithType(TRuleEnvironment&, db::TDataSet& ds)
+void DocDisplayWithType(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
-    SetDocDisplayStr(ds, true);
+    SetDocDisplayStr(ADataSet, true);
 }
 
-void DocDisplayNoType(TRuleEnvironment&, db::TDataSet& ds)
+void DocDisplayNoType(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
-    SetDocDisplayStr(ds, false);
+    SetDocDisplayStr(ADataSet, false);
 }
 
 } // namespace
 
-void RegisterDisplayTextRules(TRuleRegistry& r)
+void RegisterDisplayTextRules(TRuleRegistry& ARegistry)
 {
-    r.Handler("IskEtapDLCDSCalcFields", &DocDisplayWithType);
+    ARegistry.Handler("IskEtapDLCDSCalcFields", &DocDisplayWithType);
     for (const char* ds : {"IskEtapDLCDS", "IskEtapDOLCDS"})
-        r.On(ds, deOnCalcFields, "IskEtapDLCDSCalcFields");
-    r.Own("ClassificationDLCDS", deOnCalcFields, "ClassificationDLCDSCalcFields", &DocDisplayWithType);
-    r.Own("ClassificationDOLCDS", deOnCalcFields, "ClassificationDOLCDSCalcFields", &DocDisplayWithType);
+        ARegistry.On(ds, deOnCalcFields, "IskEtapDLCDSCalcFields");
+    ARegistry.Own("ClassificationDLCDS", deOnCalcFields, "ClassificationDLCDSCalcFields", &DocDisplayWithType);
+    ARegistry.Own("ClassificationDOLCDS", deOnCalcFields, "ClassificationDOLCDSCalcFields", &DocDisplayWithType);
 
-    r.Own("_OwnersDLCDS", deOnCalcFields, "_OwnersDLCDSCalcFields", &DocDisplayNoType);
-    r.On("_ChangesDLCDS", deOnCalcFields, "_OwnersDLCDSCalcFields");
-    r.Own("_OwnerKaznaDLCDS", deOnCalcFields, "_OwnerKaznaDLCDSCalcFields", &DocDisplayNoType);
-    r.On("_OwnerKaznaDOLCDS", deOnCalcFields, "_OwnerKaznaDLCDSCalcFields");
+    ARegistry.Own("_OwnersDLCDS", deOnCalcFields, "_OwnersDLCDSCalcFields", &DocDisplayNoType);
+    ARegistry.On("_ChangesDLCDS", deOnCalcFields, "_OwnersDLCDSCalcFields");
+    ARegistry.Own("_OwnerKaznaDLCDS", deOnCalcFields, "_OwnerKaznaDLCDSCalcFields", &DocDisplayNoType);
+    ARegistry.On("_OwnerKaznaDOLCDS", deOnCalcFields, "_OwnerKaznaDLCDSCalcFields");
 }
 
 } // namespace ormel::client::datasets

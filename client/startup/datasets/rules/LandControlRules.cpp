@@ -9,50 +9,50 @@ namespace ormel::client::datasets {
 
 namespace {
 
-QString L(const char* s)
+QString L(const char* AText)
 {
-    return QString::fromLatin1(s);
+    return QString::fromLatin1(AText);
 }
 
 // " от " + the date when it is set.
-QString FromDate(const db::TDataSet& ds, const char* dat)
+QString FromDate(const db::TDataSet& ADataSet, const char* ADat)
 {
-    return FieldNull(ds, dat) ? QString() : QStringLiteral(" от ") + FieldText(ds, dat);
+    return FieldNull(ADataSet, ADat) ? QString() : QStringLiteral(" от ") + FieldText(ADataSet, ADat);
 }
 
 // Not guarded by a window: a plan is refused whatever edits it, unless filled by code.
-void zkPlanCDSBeforePost(TRuleEnvironment& env, db::TDataSet& ds)
+void zkPlanCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    if (ds.ControlsDisabled())
+    if (ADataSet.ControlsDisabled())
         return;
-    if (ds.FieldByName(L("Year")).AsInteger() <= 1900)
+    if (ADataSet.FieldByName(L("Year")).AsInteger() <= 1900)
         Refuse(nullptr, dmkError, QStringLiteral("Год должен быть указан!"), nullptr);
-    const bool periods = env.Constant && env.Constant(L("zkPlanSpPeriodTypeID")).toInt() > 0;
+    const bool periods = AEnv.Constant && AEnv.Constant(L("zkPlanSpPeriodTypeID")).toInt() > 0;
     if (!periods)
         return;
-    if (FieldNull(ds, "SpPeriod_ID"))
+    if (FieldNull(ADataSet, "SpPeriod_ID"))
         Refuse(nullptr, dmkError, QStringLiteral("Период должен быть указан!"), nullptr);
-    if (FieldNull(ds, "zkSpReestr_ID"))
+    if (FieldNull(ADataSet, "zkSpReestr_ID"))
         Refuse(nullptr, dmkError, QStringLiteral("Реестр должен быть указан!"), nullptr);
 }
 
-void zkPlanCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
+void zkPlanCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
-    ds.FieldByName(L("Name")).SetAsString(FieldText(ds, "Year") + QStringLiteral(" год ") + FieldText(ds, "Reestr")
-        + QStringLiteral(" (") + FieldText(ds, "State") + QLatin1Char(')'));
+    ADataSet.FieldByName(L("Name")).SetAsString(FieldText(ADataSet, "Year") + QStringLiteral(" год ")
+        + FieldText(ADataSet, "Reestr") + QStringLiteral(" (") + FieldText(ADataSet, "State") + QLatin1Char(')'));
 }
 
-void zkMainCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
+void zkMainCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
-    const QString num = FieldNull(ds, "ResultNDoc") ? QString() : QStringLiteral("№ ") + FieldText(ds, "ResultNDoc");
-    ds.FieldByName(L("ResultDocStr")).SetAsString(num + FromDate(ds, "ResultDDoc"));
+    const QString num = FieldNull(ADataSet, "ResultNDoc") ? QString() : QStringLiteral("№ ") + FieldText(ADataSet, "ResultNDoc");
+    ADataSet.FieldByName(L("ResultDocStr")).SetAsString(num + FromDate(ADataSet, "ResultDDoc"));
 }
 
-void zkObjCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
+void zkObjCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
-    const db::TField& s = ds.FieldByName(L("S"));
-    const db::TField& measured = ds.FieldByName(L("MeasureS"));
-    db::TField& text = ds.FieldByName(L("SComplianceStr"));
+    const db::TField& s = ADataSet.FieldByName(L("S"));
+    const db::TField& measured = ADataSet.FieldByName(L("MeasureS"));
+    db::TField& text = ADataSet.FieldByName(L("SComplianceStr"));
     if (s.IsNull() || measured.IsNull())
         text.Clear();
     else if (CompareFloat(s.AsFloat(), measured.AsFloat(), 0.00001) == 0)
@@ -62,31 +62,32 @@ void zkObjCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
             QStringLiteral(" (согласно обмеру: ") + db::FormatFloat(L(",#;-,#"), measured.AsBCD()) + QLatin1Char(')'));
 }
 
-void zkPrescriptCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
+void zkPrescriptCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
-    const bool withSum = FieldText(ds, "WithSum") == QLatin1String("Y") || !FieldNull(ds, "Sum") || !FieldNull(ds, "SumP");
-    ds.FieldByName(L("CalcWithSum")).SetAsString(withSum ? L("Y") : L("N"));
-    ds.FieldByName(L("DocStr")).SetAsString(FieldText(ds, "NDoc") + FromDate(ds, "DDoc"));
-    ds.FieldByName(L("RevokedDocStr")).SetAsString(FieldText(ds, "RevokedNDoc") + FromDate(ds, "RevokedDDoc"));
+    const bool withSum
+        = FieldText(ADataSet, "WithSum") == QLatin1String("Y") || !FieldNull(ADataSet, "Sum") || !FieldNull(ADataSet, "SumP");
+    ADataSet.FieldByName(L("CalcWithSum")).SetAsString(withSum ? L("Y") : L("N"));
+    ADataSet.FieldByName(L("DocStr")).SetAsString(FieldText(ADataSet, "NDoc") + FromDate(ADataSet, "DDoc"));
+    ADataSet.FieldByName(L("RevokedDocStr")).SetAsString(FieldText(ADataSet, "RevokedNDoc") + FromDate(ADataSet, "RevokedDDoc"));
 }
 
-void zkUserEtapReminderCDSCalcFields(TRuleEnvironment&, db::TDataSet& ds)
+void zkUserEtapReminderCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
-    ds.FieldByName(L("ReminderTermStr"))
-        .SetAsString(
-            FieldText(ds, "ReminderDay") + QStringLiteral(" дн. ") + FieldText(ds, "ReminderConditionTypeStr").toLower());
+    ADataSet.FieldByName(L("ReminderTermStr"))
+        .SetAsString(FieldText(ADataSet, "ReminderDay") + QStringLiteral(" дн. ")
+            + FieldText(ADataSet, "ReminderConditionTypeStr").toLower());
 }
 
 } // namespace
 
-void RegisterLandControlRules(TRuleRegistry& r)
+void RegisterLandControlRules(TRuleRegistry& ARegistry)
 {
-    r.Own("zkPlanCDS", deBeforePost, "zkPlanCDSBeforePost", &zkPlanCDSBeforePost);
-    r.Own("zkPlanCDS", deOnCalcFields, "zkPlanCDSCalcFields", &zkPlanCDSCalcFields);
-    r.Own("zkMainCDS", deOnCalcFields, "zkMainCDSCalcFields", &zkMainCDSCalcFields);
-    r.Own("zkObjCDS", deOnCalcFields, "zkObjCDSCalcFields", &zkObjCDSCalcFields);
-    r.Own("zkPrescriptCDS", deOnCalcFields, "zkPrescriptCDSCalcFields", &zkPrescriptCDSCalcFields);
-    r.Own("zkUserEtapReminderCDS", deOnCalcFields, "zkUserEtapReminderCDSCalcFields", &zkUserEtapReminderCDSCalcFields);
+    ARegistry.Own("zkPlanCDS", deBeforePost, "zkPlanCDSBeforePost", &zkPlanCDSBeforePost);
+    ARegistry.Own("zkPlanCDS", deOnCalcFields, "zkPlanCDSCalcFields", &zkPlanCDSCalcFields);
+    ARegistry.Own("zkMainCDS", deOnCalcFields, "zkMainCDSCalcFields", &zkMainCDSCalcFields);
+    ARegistry.Own("zkObjCDS", deOnCalcFields, "zkObjCDSCalcFields", &zkObjCDSCalcFields);
+    ARegistry.Own("zkPrescriptCDS", deOnCalcFields, "zkPrescriptCDSCalcFields", &zkPrescriptCDSCalcFields);
+    ARegistry.Own("zkUserEtapReminderCDS", deOnCalcFields, "zkUserEtapReminderCDSCalcFields", &zkUserEtapReminderCDSCalcFields);
 }
 
 } // namespace ormel::client::datasets

@@ -6,82 +6,82 @@
 
 namespace ormel::client::datasets {
 
-QString FloatText(double v)
+QString FloatText(double AValue)
 {
-    QString s = QString::number(v, 'g', 15);
+    QString s = QString::number(AValue, 'g', 15);
     s.replace(QLatin1Char('.'), FormatSettings::Current().DecimalSeparator);
     return s.trimmed();
 }
 
 namespace {
 
-db::TField* Field(db::TDataSet& ds, const char* name)
+db::TField* Field(db::TDataSet& ADataSet, const char* AName)
 {
-    return ds.FindField(QString::fromLatin1(name));
+    return ADataSet.FindField(QString::fromLatin1(AName));
 }
 
 // The full number of one set of fields, or "УН: " + the cadastral text when it comes out empty.
-void FullNumber(db::TDataSet& ds, const char* full, const char* area, const char* kvartal, const char* knum, const char* kadastr,
-    bool withParts)
+void FullNumber(db::TDataSet& ADataSet, const char* AFull, const char* AArea, const char* AKvartal, const char* AKnum,
+    const char* AKadastr, bool AWithParts)
 {
-    db::TField* f = Field(ds, full);
-    if (!f || !Field(ds, area) || !Field(ds, kvartal) || !Field(ds, knum))
+    db::TField* f = Field(ADataSet, AFull);
+    if (!f || !Field(ADataSet, AArea) || !Field(ADataSet, AKvartal) || !Field(ADataSet, AKnum))
         return;
-    QString s = FieldText(ds, area) + FieldText(ds, kvartal) + FieldText(ds, knum);
-    if (withParts)
+    QString s = FieldText(ADataSet, AArea) + FieldText(ADataSet, AKvartal) + FieldText(ADataSet, AKnum);
+    if (AWithParts)
         for (const char* part : {"KNum2", "KNum3"})
-            if (const QString p = FieldText(ds, part); !p.isEmpty())
+            if (const QString p = FieldText(ADataSet, part); !p.isEmpty())
                 s += QLatin1Char(':') + p;
     if (s.isEmpty())
-        if (const QString k = FieldText(ds, kadastr); !k.isEmpty())
+        if (const QString k = FieldText(ADataSet, AKadastr); !k.isEmpty())
             s = QStringLiteral("УН: ") + k;
     f->SetAsString(s);
 }
 
 } // namespace
 
-void CalcFullKNum(db::TDataSet& ds)
+void CalcFullKNum(db::TDataSet& ADataSet)
 {
     Swallowed([&] {
-        FullNumber(ds, "FullKNum", "Area", "Kvartal", "KNum", "Kadastr", true);
-        FullNumber(ds, "Land_FullKNum", "Land_Area", "Land_Kvartal", "Land_KNum", "Land_Kadastr", false);
+        FullNumber(ADataSet, "FullKNum", "Area", "Kvartal", "KNum", "Kadastr", true);
+        FullNumber(ADataSet, "Land_FullKNum", "Land_Area", "Land_Kvartal", "Land_KNum", "Land_Kadastr", false);
     });
 }
 
-void CalcDoljaFields(db::TDataSet& ds, bool roundWhole)
+void CalcDoljaFields(db::TDataSet& ADataSet, bool ARoundWhole)
 {
     Swallowed([&] {
-        const db::TField* up = Field(ds, "Dolja_Up");
-        const db::TField* down = Field(ds, "Dolja_Down");
+        const db::TField* up = Field(ADataSet, "Dolja_Up");
+        const db::TField* down = Field(ADataSet, "Dolja_Down");
         const double u = up && !up->IsNull() ? up->AsFloat() : 1.0;
         const double d = down && !down->IsNull() && down->AsFloat() > 0 ? down->AsFloat() : 1.0;
-        if (db::TField* dogS = Field(ds, "DogS"); dogS && dogS->Calculated()) {
-            const db::TField* objS = Field(ds, "ObjS");
-            const db::TField* s = objS ? objS : Field(ds, "S");
+        if (db::TField* dogS = Field(ADataSet, "DogS"); dogS && dogS->Calculated()) {
+            const db::TField* objS = Field(ADataSet, "ObjS");
+            const db::TField* s = objS ? objS : Field(ADataSet, "S");
             if (s) {
                 if (s->IsNull())
                     dogS->Clear();
                 else
-                    dogS->SetValue(Variant(Decimal::FromDouble(u * s->AsFloat() / d, roundWhole ? 0 : 2)));
+                    dogS->SetValue(Variant(Decimal::FromDouble(u * s->AsFloat() / d, ARoundWhole ? 0 : 2)));
             }
         }
-        if (db::TField* dolja = Field(ds, "Dolja"))
+        if (db::TField* dolja = Field(ADataSet, "Dolja"))
             dolja->SetAsString(d == 1.0 ? FloatText(u) : FloatText(u) + QLatin1Char('/') + FloatText(d));
-        if (db::TField* proc = Field(ds, "DoljaProc"))
+        if (db::TField* proc = Field(ADataSet, "DoljaProc"))
             proc->SetAsString(FloatText(u * 100 / d) + QLatin1Char('%'));
     });
 }
 
-void CalcRealVal(db::TDataSet& ds)
+void CalcRealVal(db::TDataSet& ADataSet)
 {
-    db::TField* real = Field(ds, "RealVal");
-    db::TField* val = Field(ds, "Val");
+    db::TField* real = Field(ADataSet, "RealVal");
+    db::TField* val = Field(ADataSet, "Val");
     if (!real || !val)
         return;
     Variant v = val->Value();
     try {
-        db::TField* fromSpr = Field(ds, "ValFromSpr");
-        db::TField* spVal = Field(ds, "SpVal");
+        db::TField* fromSpr = Field(ADataSet, "ValFromSpr");
+        db::TField* spVal = Field(ADataSet, "SpVal");
         if (fromSpr && spVal && fromSpr->AsString() == QLatin1String("Y"))
             v = spVal->Value();
     } catch (const EOrmelError&) {
@@ -92,45 +92,45 @@ void CalcRealVal(db::TDataSet& ds)
 
 namespace {
 
-bool RoundWhole(TRuleEnvironment& env)
+bool RoundWhole(TRuleEnvironment& AEnv)
 {
-    return env.Constant && env.Constant(QStringLiteral("LRoundS")) == QLatin1String("Y");
+    return AEnv.Constant && AEnv.Constant(QStringLiteral("LRoundS")) == QLatin1String("Y");
 }
 
-void CoefficientCalcFields(TRuleEnvironment&, db::TDataSet& ds)
+void CoefficientCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
-    CalcRealVal(ds);
+    CalcRealVal(ADataSet);
 }
 
-void ShareCalcFields(TRuleEnvironment& env, db::TDataSet& ds)
+void ShareCalcFields(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    CalcDoljaFields(ds, RoundWhole(env));
+    CalcDoljaFields(ADataSet, RoundWhole(AEnv));
 }
 
-void PurposeCalcFields(TRuleEnvironment& env, db::TDataSet& ds)
+void PurposeCalcFields(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    CalcDoljaFields(ds, RoundWhole(env));
-    CalcFullKNum(ds);
+    CalcDoljaFields(ADataSet, RoundWhole(AEnv));
+    CalcFullKNum(ADataSet);
 }
 
 } // namespace
 
-void RegisterObjectCalcRules(TRuleRegistry& r)
+void RegisterObjectCalcRules(TRuleRegistry& ARegistry)
 {
-    r.Own("KoefCDS_", deOnCalcFields, "KoefCDS_CalcFields", &CoefficientCalcFields);
-    r.Own("_KoefCDS", deOnCalcFields, "_KoefCDSCalcFields", &CoefficientCalcFields);
-    r.Own("_PartsKoefCDS", deOnCalcFields, "_PartsKoefCDSCalcFields", &CoefficientCalcFields);
-    r.Own("__PartsKoefCDS", deOnCalcFields, "__PartsKoefCDSCalcFields", &CoefficientCalcFields);
-    r.Own("_OwnerKaznaLKoefCDS", deOnCalcFields, "_OwnerKaznaLKoefCDSCalcFields", &CoefficientCalcFields);
-    r.Own("_LKoefCDS", deOnCalcFields, "_LKoefCDSCalcFields", &CoefficientCalcFields);
-    r.Own("LKoefCDS_", deOnCalcFields, "LKoefCDS_CalcFields", &CoefficientCalcFields);
-    r.Own("ObjDoljaCDS_", deOnCalcFields, "DLCDS_CalcFields", &ShareCalcFields);
-    r.Own("_ArObjDoljaCDS", deOnCalcFields, "_ArObjDoljaCDSCalcFields", &ShareCalcFields);
-    r.Own("_NaznCDS", deOnCalcFields, "_NaznCDSCalcFields", &PurposeCalcFields);
-    r.Own("_OwnerKaznaLNaznCDS", deOnCalcFields, "_OwnerKaznaLNaznCDSCalcFields", &PurposeCalcFields);
-    r.Own("LNaznCDS_", deOnCalcFields, "LNaznCDS_CalcFields", &PurposeCalcFields);
-    r.On("_OwnerKaznaKoefCDS", deOnCalcFields, "_OwnerKaznaLKoefCDSCalcFields");
-    r.On("ChangesCDS_", deOnCalcFields, "DLCDS_CalcFields");
+    ARegistry.Own("KoefCDS_", deOnCalcFields, "KoefCDS_CalcFields", &CoefficientCalcFields);
+    ARegistry.Own("_KoefCDS", deOnCalcFields, "_KoefCDSCalcFields", &CoefficientCalcFields);
+    ARegistry.Own("_PartsKoefCDS", deOnCalcFields, "_PartsKoefCDSCalcFields", &CoefficientCalcFields);
+    ARegistry.Own("__PartsKoefCDS", deOnCalcFields, "__PartsKoefCDSCalcFields", &CoefficientCalcFields);
+    ARegistry.Own("_OwnerKaznaLKoefCDS", deOnCalcFields, "_OwnerKaznaLKoefCDSCalcFields", &CoefficientCalcFields);
+    ARegistry.Own("_LKoefCDS", deOnCalcFields, "_LKoefCDSCalcFields", &CoefficientCalcFields);
+    ARegistry.Own("LKoefCDS_", deOnCalcFields, "LKoefCDS_CalcFields", &CoefficientCalcFields);
+    ARegistry.Own("ObjDoljaCDS_", deOnCalcFields, "DLCDS_CalcFields", &ShareCalcFields);
+    ARegistry.Own("_ArObjDoljaCDS", deOnCalcFields, "_ArObjDoljaCDSCalcFields", &ShareCalcFields);
+    ARegistry.Own("_NaznCDS", deOnCalcFields, "_NaznCDSCalcFields", &PurposeCalcFields);
+    ARegistry.Own("_OwnerKaznaLNaznCDS", deOnCalcFields, "_OwnerKaznaLNaznCDSCalcFields", &PurposeCalcFields);
+    ARegistry.Own("LNaznCDS_", deOnCalcFields, "LNaznCDS_CalcFields", &PurposeCalcFields);
+    ARegistry.On("_OwnerKaznaKoefCDS", deOnCalcFields, "_OwnerKaznaLKoefCDSCalcFields");
+    ARegistry.On("ChangesCDS_", deOnCalcFields, "DLCDS_CalcFields");
 }
 
 } // namespace ormel::client::datasets

@@ -2,25 +2,25 @@
 
 namespace ormel::client::datasets {
 
-IOwningWindow* TOwningWindows::Register(const QString& reference, IOwningWindow* window)
+IOwningWindow* TOwningWindows::Register(const QString& AReference, IOwningWindow* AWindow)
 {
-    IOwningWindow*& slot = FWindows[reference];
+    IOwningWindow*& slot = FWindows[AReference];
     IOwningWindow* previous = slot;
-    slot = window;
+    slot = AWindow;
     return previous;
 }
 
-IOwningWindow* TOwningWindows::Find(const QString& reference) const
+IOwningWindow* TOwningWindows::Find(const QString& AReference) const
 {
-    auto it = FWindows.find(reference);
+    auto it = FWindows.find(AReference);
     return it == FWindows.end() ? nullptr : it->second;
 }
 
 IOwningWindow* GateWindow(
-    const TOwningWindows& windows, const QString& reference, const db::TDataSet& ds, bool isEvent, bool controls)
+    const TOwningWindows& AWindows, const QString& AReference, const db::TDataSet& ADataSet, bool AIsEvent, bool AControls)
 {
-    IOwningWindow* w = windows.Find(reference);
-    if (!w || !w->Visible() || (isEvent && !w->IsEvent()) || (controls && ds.ControlsDisabled()))
+    IOwningWindow* w = AWindows.Find(AReference);
+    if (!w || !w->Visible() || (AIsEvent && !w->IsEvent()) || (AControls && ADataSet.ControlsDisabled()))
         return nullptr;
     return w;
 }

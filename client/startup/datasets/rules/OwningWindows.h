@@ -15,19 +15,19 @@ public:
     virtual bool Visible() const = 0;
     virtual bool IsEvent() const = 0; // the window reacts to dataset events now
     // A Boolean member the rules read by name ("IsUser"); false when the window has none.
-    virtual bool Flag(const QString& name) const = 0;
+    virtual bool Flag(const QString& AName) const = 0;
     // Focuses the editor of that name with its whole text selected; unknown names are ignored.
-    virtual void FocusEditor(const QString& name) = 0;
+    virtual void FocusEditor(const QString& AName) = 0;
     // Runs the window's command refresh of that name ("CanEdit", "CanReports", "SetCheck").
-    virtual void RefreshCommands(const QString& name) = 0;
+    virtual void RefreshCommands(const QString& AName) = 0;
 };
 
 class TOwningWindows {
 public:
     // The window becomes the reference; the previous one is returned for the window to restore
     // when it is freed.
-    IOwningWindow* Register(const QString& reference, IOwningWindow* window);
-    IOwningWindow* Find(const QString& reference) const;
+    IOwningWindow* Register(const QString& AReference, IOwningWindow* AWindow);
+    IOwningWindow* Find(const QString& AReference) const;
     void Clear() { FWindows.clear(); }
 
 private:
@@ -36,7 +36,7 @@ private:
 
 // The gate of a window's rule: the reference is set, the window visible, with isEvent its IsEvent
 // on, and the dataset's controls enabled (rows filled by code pass no window rule). Null when closed.
-IOwningWindow* GateWindow(
-    const TOwningWindows& windows, const QString& reference, const db::TDataSet& ds, bool isEvent = true, bool controls = true);
+IOwningWindow* GateWindow(const TOwningWindows& AWindows, const QString& AReference, const db::TDataSet& ADataSet,
+    bool AIsEvent = true, bool AControls = true);
 
 } // namespace ormel::client::datasets

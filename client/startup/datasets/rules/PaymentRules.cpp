@@ -8,9 +8,9 @@ namespace {
 
 // A row without its key cannot be saved, whatever posted it. The operation checks of the accruals
 // form follow this step once the services they call are there.
-void UNachPlatCDS_BeforePost(TRuleEnvironment&, db::TDataSet& ds)
+void UNachPlatCDS_BeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
-    const db::TField& id = ds.FieldByName(QStringLiteral("ID"));
+    const db::TField& id = ADataSet.FieldByName(QStringLiteral("ID"));
     if (id.IsNull() || id.AsInteger() == 0)
         Refuse(nullptr, dmkWarning,
             QStringLiteral("Ошибка изменения данных. Идентификатор не указан.\r\nИзменение в текущей записи не может быть "
@@ -22,10 +22,10 @@ void UNachPlatCDS_BeforePost(TRuleEnvironment&, db::TDataSet& ds)
 
 } // namespace
 
-void RegisterPaymentRules(TRuleRegistry& r)
+void RegisterPaymentRules(TRuleRegistry& ARegistry)
 {
-    r.Own("UNachPlatCDS_", deBeforePost, "UNachPlatCDS_BeforePost", &UNachPlatCDS_BeforePost);
-    r.On("UserLogsCDS", deBeforePost, "UNachPlatCDS_BeforePost");
+    ARegistry.Own("UNachPlatCDS_", deBeforePost, "UNachPlatCDS_BeforePost", &UNachPlatCDS_BeforePost);
+    ARegistry.On("UserLogsCDS", deBeforePost, "UNachPlatCDS_BeforePost");
 }
 
 } // namespace ormel::client::datasets

@@ -6,67 +6,67 @@ namespace ormel::client::datasets {
 
 namespace {
 
-db::TDataSetNotifyEvent* EventOf(db::TDataSet& ds, TDataSetEventKind e)
+db::TDataSetNotifyEvent* EventOf(db::TDataSet& ADataSet, TDataSetEventKind AEvent)
 {
-    switch (e) {
-    case deBeforeOpen: return &ds.BeforeOpen;
-    case deAfterOpen: return &ds.AfterOpen;
-    case deBeforeInsert: return &ds.BeforeInsert;
-    case deAfterInsert: return &ds.AfterInsert;
-    case deBeforeEdit: return &ds.BeforeEdit;
-    case deBeforePost: return &ds.BeforePost;
-    case deAfterPost: return &ds.AfterPost;
-    case deBeforeDelete: return &ds.BeforeDelete;
-    case deAfterDelete: return &ds.AfterDelete;
-    case deBeforeScroll: return &ds.BeforeScroll;
-    case deAfterScroll: return &ds.AfterScroll;
-    case deOnCalcFields: return &ds.OnCalcFields;
-    case deOnNewRecord: return &ds.OnNewRecord;
+    switch (AEvent) {
+    case deBeforeOpen: return &ADataSet.BeforeOpen;
+    case deAfterOpen: return &ADataSet.AfterOpen;
+    case deBeforeInsert: return &ADataSet.BeforeInsert;
+    case deAfterInsert: return &ADataSet.AfterInsert;
+    case deBeforeEdit: return &ADataSet.BeforeEdit;
+    case deBeforePost: return &ADataSet.BeforePost;
+    case deAfterPost: return &ADataSet.AfterPost;
+    case deBeforeDelete: return &ADataSet.BeforeDelete;
+    case deAfterDelete: return &ADataSet.AfterDelete;
+    case deBeforeScroll: return &ADataSet.BeforeScroll;
+    case deAfterScroll: return &ADataSet.AfterScroll;
+    case deOnCalcFields: return &ADataSet.OnCalcFields;
+    case deOnNewRecord: return &ADataSet.OnNewRecord;
     }
     return nullptr;
 }
 
-[[noreturn]] void Fault(const QString& text)
+[[noreturn]] void Fault(const QString& AText)
 {
-    throw EOrmelError(text);
+    throw EOrmelError(AText);
 }
 
 } // namespace
 
-void TRuleRegistry::Handler(const char* name, TDataSetRule rule)
+void TRuleRegistry::Handler(const char* AName, TDataSetRule ARule)
 {
-    if (!FRules.emplace(QString::fromLatin1(name), rule).second)
-        Fault(QStringLiteral("Обработчик %1 уже зарегистрирован").arg(QLatin1String(name)));
+    if (!FRules.emplace(QString::fromLatin1(AName), ARule).second)
+        Fault(QStringLiteral("Обработчик %1 уже зарегистрирован").arg(QLatin1String(AName)));
 }
 
-void TRuleRegistry::FieldHandler(const char* name, TFieldRule rule)
+void TRuleRegistry::FieldHandler(const char* AName, TFieldRule ARule)
 {
-    if (!FFieldRules.emplace(QString::fromLatin1(name), rule).second)
-        Fault(QStringLiteral("Обработчик %1 уже зарегистрирован").arg(QLatin1String(name)));
+    if (!FFieldRules.emplace(QString::fromLatin1(AName), ARule).second)
+        Fault(QStringLiteral("Обработчик %1 уже зарегистрирован").arg(QLatin1String(AName)));
 }
 
-TDataSetRule TRuleRegistry::FindHandler(const QString& name) const
+TDataSetRule TRuleRegistry::FindHandler(const QString& AName) const
 {
-    auto it = FRules.find(name);
+    auto it = FRules.find(AName);
     return it == FRules.end() ? nullptr : it->second;
 }
 
-void TRuleRegistry::On(const char* dataSet, TDataSetEventKind event, const char* handler)
+void TRuleRegistry::On(const char* ADataSet, TDataSetEventKind AEvent, const char* AHandler)
 {
-    const QString ds = QString::fromLatin1(dataSet), h = QString::fromLatin1(handler);
+    const QString ds = QString::fromLatin1(ADataSet), h = QString::fromLatin1(AHandler);
     if (!FRules.count(h))
         Fault(QStringLiteral("Обработчик %1 не зарегистрирован").arg(h));
     if (!FindDataSetRow(ds))
         Fault(QStringLiteral("Набор данных %1 не найден").arg(ds));
     for (const TBinding& b : FBindings)
-        if (b.Field.isEmpty() && b.Event == event && b.DataSet == ds)
+        if (b.Field.isEmpty() && b.Event == AEvent && b.DataSet == ds)
             Fault(QStringLiteral("Событие набора данных %1 уже назначено").arg(ds));
-    FBindings.push_back({ds, event, QString(), h});
+    FBindings.push_back({ds, AEvent, QString(), h});
 }
 
-void TRuleRegistry::OnChange(const char* dataSet, const char* field, const char* handler)
+void TRuleRegistry::OnChange(const char* ADataSet, const char* AField, const char* AHandler)
 {
-    const QString ds = QString::fromLatin1(dataSet), f = QString::fromLatin1(field), h = QString::fromLatin1(handler);
+    const QString ds = QString::fromLatin1(ADataSet), f = QString::fromLatin1(AField), h = QString::fromLatin1(AHandler);
     if (!FFieldRules.count(h))
         Fault(QStringLiteral("Обработчик %1 не зарегистрирован").arg(h));
     for (const TBinding& b : FBindings)
@@ -75,30 +75,30 @@ void TRuleRegistry::OnChange(const char* dataSet, const char* field, const char*
     FBindings.push_back({ds, deBeforePost, f, h});
 }
 
-void TRuleRegistry::Hook(TRuleEnvironment& env) const
+void TRuleRegistry::Hook(TRuleEnvironment& AEnv) const
 {
     for (const TBinding& b : FBindings) {
-        db::TDataSet& ds = env.DataSets.DataSet(b.DataSet);
+        db::TDataSet& ds = AEnv.DataSets.DataSet(b.DataSet);
         if (b.Field.isEmpty()) {
             TDataSetRule rule = FRules.at(b.Handler);
-            *EventOf(ds, b.Event) = [rule, &env](db::TDataSet& d) { rule(env, d); };
+            *EventOf(ds, b.Event) = [rule, &AEnv](db::TDataSet& d) { rule(AEnv, d); };
         } else {
             TFieldRule rule = FFieldRules.at(b.Handler);
-            ds.FieldByName(b.Field).OnChange = [rule, &env](db::TField& f) { rule(env, f); };
+            ds.FieldByName(b.Field).OnChange = [rule, &AEnv](db::TField& f) { rule(AEnv, f); };
         }
     }
 }
 
-void RegisterAllRules(TRuleRegistry& registry)
+void RegisterAllRules(TRuleRegistry& ARegistry)
 {
-    RegisterAdminRules(registry);
-    RegisterDisplayTextRules(registry);
-    RegisterObjectCalcRules(registry);
-    RegisterObjectDetailRules(registry);
-    RegisterAuctionRules(registry);
-    RegisterClaimRules(registry);
-    RegisterPaymentRules(registry);
-    RegisterLandControlRules(registry);
+    RegisterAdminRules(ARegistry);
+    RegisterDisplayTextRules(ARegistry);
+    RegisterObjectCalcRules(ARegistry);
+    RegisterObjectDetailRules(ARegistry);
+    RegisterAuctionRules(ARegistry);
+    RegisterClaimRules(ARegistry);
+    RegisterPaymentRules(ARegistry);
+    RegisterLandControlRules(ARegistry);
 }
 
 } // namespace ormel::client::datasets

@@ -37,33 +37,33 @@ struct TRuleEnvironment {
     TCatalogueDataSets& DataSets;
     TOwningWindows& Windows;
     // The next value of a table's generator ("IskPlaintiff"), as the server hands it out.
-    std::function<int32_t(const QString& generator)> GenValue;
+    std::function<int32_t(const QString& AGenerator)> GenValue;
     // A system constant's value by its work name; empty when unknown.
-    std::function<QString(const QString& workName)> Constant;
+    std::function<QString(const QString& AWorkName)> Constant;
     // A reference book of the reference-book module by name; null while it is not there.
-    std::function<db::TDataSet*(const QString& name)> RefBook;
+    std::function<db::TDataSet*(const QString& AName)> RefBook;
 };
 
-using TDataSetRule = void (*)(TRuleEnvironment& env, db::TDataSet& ds);
-using TFieldRule = void (*)(TRuleEnvironment& env, db::TField& field);
+using TDataSetRule = void (*)(TRuleEnvironment& AEnv, db::TDataSet& ADataSet);
+using TFieldRule = void (*)(TRuleEnvironment& AEnv, db::TField& AField);
 
 class TRuleRegistry {
 public:
     // A name registered twice raises EOrmelError.
-    void Handler(const char* name, TDataSetRule rule);
-    void FieldHandler(const char* name, TFieldRule rule);
+    void Handler(const char* AName, TDataSetRule ARule);
+    void FieldHandler(const char* AName, TFieldRule ARule);
     // A (dataset, event) or (dataset, field) bound twice raises; an unknown handler name raises.
-    void On(const char* dataSet, TDataSetEventKind event, const char* handler);
-    void OnChange(const char* dataSet, const char* field, const char* handler);
+    void On(const char* ADataSet, TDataSetEventKind AEvent, const char* AHandler);
+    void OnChange(const char* ADataSet, const char* AField, const char* AHandler);
     // A handler of one dataset's event: registered and bound at once.
-    void Own(const char* dataSet, TDataSetEventKind event, const char* handler, TDataSetRule rule)
+    void Own(const char* ADataSet, TDataSetEventKind AEvent, const char* AHandler, TDataSetRule ARule)
     {
-        Handler(handler, rule);
-        On(dataSet, event, handler);
+        Handler(AHandler, ARule);
+        On(ADataSet, AEvent, AHandler);
     }
 
     // Assigns the bound events of every dataset of the set, building those not built yet.
-    void Hook(TRuleEnvironment& env) const;
+    void Hook(TRuleEnvironment& AEnv) const;
 
     struct TBinding {
         QString DataSet;
@@ -72,7 +72,7 @@ public:
         QString Handler;
     };
     const std::vector<TBinding>& Bindings() const { return FBindings; }
-    TDataSetRule FindHandler(const QString& name) const;
+    TDataSetRule FindHandler(const QString& AName) const;
 
 private:
     std::map<QString, TDataSetRule> FRules;
@@ -81,14 +81,14 @@ private:
 };
 
 // Every area's rules, registered once.
-void RegisterAllRules(TRuleRegistry& registry);
-void RegisterAdminRules(TRuleRegistry& registry);
-void RegisterDisplayTextRules(TRuleRegistry& registry);
-void RegisterObjectCalcRules(TRuleRegistry& registry);
-void RegisterObjectDetailRules(TRuleRegistry& registry);
-void RegisterAuctionRules(TRuleRegistry& registry);
-void RegisterClaimRules(TRuleRegistry& registry);
-void RegisterPaymentRules(TRuleRegistry& registry);
-void RegisterLandControlRules(TRuleRegistry& registry);
+void RegisterAllRules(TRuleRegistry& ARegistry);
+void RegisterAdminRules(TRuleRegistry& ARegistry);
+void RegisterDisplayTextRules(TRuleRegistry& ARegistry);
+void RegisterObjectCalcRules(TRuleRegistry& ARegistry);
+void RegisterObjectDetailRules(TRuleRegistry& ARegistry);
+void RegisterAuctionRules(TRuleRegistry& ARegistry);
+void RegisterClaimRules(TRuleRegistry& ARegistry);
+void RegisterPaymentRules(TRuleRegistry& ARegistry);
+void RegisterLandControlRules(TRuleRegistry& ARegistry);
 
 } // namespace ormel::client::datasets

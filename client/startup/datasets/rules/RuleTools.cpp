@@ -4,59 +4,59 @@
 
 namespace ormel::client::datasets {
 
-void ShowRuleMessage(TDSMessageKind kind, const QString& text)
+void ShowRuleMessage(TDSMessageKind AKind, const QString& AText)
 {
     if (DSMessageProc)
-        DSMessageProc(kind, text);
+        DSMessageProc(AKind, AText);
 }
 
-void Refuse(IOwningWindow* window, TDSMessageKind kind, const QString& text, const char* editor)
+void Refuse(IOwningWindow* AWindow, TDSMessageKind AKind, const QString& AText, const char* AEditor)
 {
-    ShowRuleMessage(kind, text);
-    if (window && editor)
-        window->FocusEditor(QString::fromLatin1(editor));
+    ShowRuleMessage(AKind, AText);
+    if (AWindow && AEditor)
+        AWindow->FocusEditor(QString::fromLatin1(AEditor));
     Abort();
 }
 
-void ReopeningRefusal(db::TDataSet& ds, IOwningWindow* window, const QString& text, const char* editor)
+void ReopeningRefusal(db::TDataSet& ADataSet, IOwningWindow* AWindow, const QString& AText, const char* AEditor)
 {
-    ShowRuleMessage(dmkError, text);
-    if (window && editor)
-        window->FocusEditor(QString::fromLatin1(editor));
-    EditDataSet(&ds);
-    if (db::TField* f = ds.FindField(QStringLiteral("LastAccess")))
+    ShowRuleMessage(dmkError, AText);
+    if (AWindow && AEditor)
+        AWindow->FocusEditor(QString::fromLatin1(AEditor));
+    EditDataSet(&ADataSet);
+    if (db::TField* f = ADataSet.FindField(QStringLiteral("LastAccess")))
         f->SetAsDateTime(TDateTime::Now());
     Abort();
 }
 
-QString FieldText(const db::TDataSet& ds, const char* name)
+QString FieldText(const db::TDataSet& ADataSet, const char* AName)
 {
-    const db::TField* f = ds.FindField(QString::fromLatin1(name));
+    const db::TField* f = ADataSet.FindField(QString::fromLatin1(AName));
     return f ? f->AsString() : QString();
 }
 
-bool FieldNull(const db::TDataSet& ds, const char* name)
+bool FieldNull(const db::TDataSet& ADataSet, const char* AName)
 {
-    const db::TField* f = ds.FindField(QString::fromLatin1(name));
+    const db::TField* f = ADataSet.FindField(QString::fromLatin1(AName));
     return !f || f->IsNull();
 }
 
-bool EndBeforeBegin(const db::TDataSet& ds, const char* beg, const char* end, bool skipZero)
+bool EndBeforeBegin(const db::TDataSet& ADataSet, const char* ABeg, const char* AEnd, bool ASkipZero)
 {
-    const db::TField& b = ds.FieldByName(QString::fromLatin1(beg));
-    const db::TField& e = ds.FieldByName(QString::fromLatin1(end));
+    const db::TField& b = ADataSet.FieldByName(QString::fromLatin1(ABeg));
+    const db::TField& e = ADataSet.FieldByName(QString::fromLatin1(AEnd));
     if (b.IsNull() || e.IsNull())
         return false;
     const TDateTime bd = b.AsDateTime(), ed = e.AsDateTime();
-    if (skipZero && (bd == TDateTime() || ed == TDateTime()))
+    if (ASkipZero && (bd == TDateTime() || ed == TDateTime()))
         return false;
     return ed < bd;
 }
 
-IOwningWindow* FullValidationGate(const TOwningWindows& windows, const QString& reference, const db::TDataSet& ds)
+IOwningWindow* FullValidationGate(const TOwningWindows& AWindows, const QString& AReference, const db::TDataSet& ADataSet)
 {
-    IOwningWindow* w = windows.Find(reference);
-    if (!w || ds.ControlsDisabled())
+    IOwningWindow* w = AWindows.Find(AReference);
+    if (!w || ADataSet.ControlsDisabled())
         return nullptr;
     if (w->Visible() ? w->IsEvent() : w->Flag(QStringLiteral("UseFullValidate")))
         return w;

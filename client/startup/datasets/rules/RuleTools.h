@@ -8,20 +8,20 @@
 
 namespace ormel::client::datasets {
 
-void ShowRuleMessage(TDSMessageKind kind, const QString& text);
+void ShowRuleMessage(TDSMessageKind AKind, const QString& AText);
 
 // Shows the message, focuses the editor on the window (when there is one) and raises the silent abort.
-[[noreturn]] void Refuse(IOwningWindow* window, TDSMessageKind kind, const QString& text, const char* editor);
+[[noreturn]] void Refuse(IOwningWindow* AWindow, TDSMessageKind AKind, const QString& AText, const char* AEditor);
 
 // After a post: the message, the editor focused, the row back in edit with LastAccess now, so
 // that it counts as changed, and the silent abort.
-[[noreturn]] void ReopeningRefusal(db::TDataSet& ds, IOwningWindow* window, const QString& text, const char* editor);
+[[noreturn]] void ReopeningRefusal(db::TDataSet& ADataSet, IOwningWindow* AWindow, const QString& AText, const char* AEditor);
 
 // Runs the block; the silent abort passes on, any other error ends the block unseen.
-template <typename F> void Swallowed(F&& block)
+template <typename F> void Swallowed(F&& ABlock)
 {
     try {
-        block();
+        ABlock();
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {
@@ -30,19 +30,19 @@ template <typename F> void Swallowed(F&& block)
 
 // Runs the checks while the window's gate passed (w not null); errors other than the silent
 // abort are swallowed.
-template <typename F> void Gated(IOwningWindow* w, F&& checks)
+template <typename F> void Gated(IOwningWindow* AWindow, F&& AChecks)
 {
-    if (w)
-        Swallowed([&] { checks(w); });
+    if (AWindow)
+        Swallowed([&] { AChecks(AWindow); });
 }
 
 // The field's value as text, empty when the dataset lacks the field.
-QString FieldText(const db::TDataSet& ds, const char* name);
-bool FieldNull(const db::TDataSet& ds, const char* name); // also true when it lacks the field
+QString FieldText(const db::TDataSet& ADataSet, const char* AName);
+bool FieldNull(const db::TDataSet& ADataSet, const char* AName); // also true when it lacks the field
 // Both dates set (and, with skipZero, neither the zero date) and the end earlier than the begin.
-bool EndBeforeBegin(const db::TDataSet& ds, const char* beg, const char* end, bool skipZero = false);
+bool EndBeforeBegin(const db::TDataSet& ADataSet, const char* ABeg, const char* AEnd, bool ASkipZero = false);
 
 // The full-validation gate: as the form gate, but a hidden form whose UseFullValidate is on passes too.
-IOwningWindow* FullValidationGate(const TOwningWindows& windows, const QString& reference, const db::TDataSet& ds);
+IOwningWindow* FullValidationGate(const TOwningWindows& AWindows, const QString& AReference, const db::TDataSet& ADataSet);
 
 } // namespace ormel::client::datasets
