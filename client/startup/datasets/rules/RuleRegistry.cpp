@@ -99,6 +99,7 @@ void RegisterAllRules(TRuleRegistry& ARegistry)
     RegisterClaimRules(ARegistry);
     RegisterPaymentRules(ARegistry);
     RegisterLandControlRules(ARegistry);
+    RegisterSubjectRules(ARegistry);
 }
 
 } // namespace ormel::client::datasets

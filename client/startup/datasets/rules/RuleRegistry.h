@@ -90,5 +90,6 @@ void RegisterAuctionRules(TRuleRegistry& ARegistry);
 void RegisterClaimRules(TRuleRegistry& ARegistry);
 void RegisterPaymentRules(TRuleRegistry& ARegistry);
 void RegisterLandControlRules(TRuleRegistry& ARegistry);
+void RegisterSubjectRules(TRuleRegistry& ARegistry);
 
 } // namespace ormel::client::datasets

@@ -560,6 +560,24 @@ TEST_F(TRulesFixture, ClassificationElementByCategory)
     ds.Post();
 }
 
+TEST_F(TRulesFixture, SubjectDetailTexts)
+{
+    TOrmelClientDataSet& names = Open("UrFizNameHistCDS");
+    names.Append();
+    Set(names, "ID", 1);
+    Set(names, "NDoc", QStringLiteral("4"));
+    names.Post();
+    EXPECT_EQ(names.FieldByName("Doc").AsString(), QStringLiteral("№ 4")); // no type: trimmed
+
+    TOrmelClientDataSet& steps = Open("_BankrotStepCDS");
+    steps.Append();
+    Set(steps, "ID", 1);
+    Set(steps, "SummZadolgFirst", 10);
+    Set(steps, "SummZadolgThird", 5);
+    steps.Post();
+    EXPECT_DOUBLE_EQ(steps.FieldByName("SummNewAll").AsFloat(), 15);
+}
+
 TEST_F(TRulesFixture, LandControlPlansAndTexts)
 {
     TOrmelClientDataSet& plans = Open("zkPlanCDS");
