@@ -21,8 +21,8 @@ void TelCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(Form(AEnv, "Tek_TelFrm", ADataSet), [&](IOwningWindow* w) {
         if (EndBeforeBegin(ADataSet, "BegDat", "EndDat", true))
-            Refuse(w, dmkError, QStringLiteral("Дата начала действия не может быть позже даты окончания действия!"),
-                "BegDatDBEdit");
+            Refuse(
+                w, dmkError, QStringLiteral("Дата начала действия не может быть позже даты окончания действия!"), "BegDatDBEdit");
     });
 }
 
@@ -95,11 +95,11 @@ void _RepresentativeCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet
         if (FieldNull(ADataSet, "UrFiz_ID"))
             Refuse(w, dmkError, QStringLiteral("Субъект обязательно должен быть указан!"), "SubjIDDBEdit");
         if (FieldNull(ADataSet, "SpRepresentativeType_ID"))
-            Refuse(w, dmkError, QStringLiteral("Вид представительства обязательно должен быть указан!"),
-                "RepresentativeTypeDBEdit");
+            Refuse(
+                w, dmkError, QStringLiteral("Вид представительства обязательно должен быть указан!"), "RepresentativeTypeDBEdit");
         if (EndBeforeBegin(ADataSet, "BegDat", "EndDat", true))
-            Refuse(w, dmkError, QStringLiteral("Дата начала действия не может быть позже даты окончания действия!"),
-                "BegDatDBEdit");
+            Refuse(
+                w, dmkError, QStringLiteral("Дата начала действия не может быть позже даты окончания действия!"), "BegDatDBEdit");
     });
 }
 
