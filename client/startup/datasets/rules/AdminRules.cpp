@@ -8,11 +8,6 @@ namespace ormel::client::datasets {
 
 namespace {
 
-QString L(const char* AText)
-{
-    return QString::fromLatin1(AText);
-}
-
 // Controls and events off for a walk over the dataset; back on and the row current again after it.
 class TWalkGuard {
 public:

@@ -9,11 +9,6 @@ namespace ormel::client::datasets {
 
 namespace {
 
-QString L(const char* AText)
-{
-    return QString::fromLatin1(AText);
-}
-
 // " от " + the date when it is set.
 QString FromDate(const db::TDataSet& ADataSet, const char* ADat)
 {

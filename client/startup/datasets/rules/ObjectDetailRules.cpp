@@ -7,11 +7,6 @@ namespace ormel::client::datasets {
 
 namespace {
 
-QString L(const char* AText)
-{
-    return QString::fromLatin1(AText);
-}
-
 void CodeCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(FullValidationGate(AEnv.Windows, L("Tek_CodeFrm"), ADataSet), [&](IOwningWindow* w) {

@@ -8,6 +8,12 @@
 
 namespace ormel::client::datasets {
 
+// A field or window name written in the code.
+inline QString L(const char* AText)
+{
+    return QString::fromLatin1(AText);
+}
+
 void ShowRuleMessage(TDSMessageKind AKind, const QString& AText);
 
 // Shows the message, focuses the editor on the window (when there is one) and raises the silent abort.

@@ -7,11 +7,6 @@ namespace ormel::client::datasets {
 
 namespace {
 
-QString L(const char* AText)
-{
-    return QString::fromLatin1(AText);
-}
-
 IOwningWindow* Form(TRuleEnvironment& AEnv, const char* AReference, const db::TDataSet& ADataSet, bool AIsEvent = true)
 {
     return GateWindow(AEnv.Windows, L(AReference), ADataSet, AIsEvent);
