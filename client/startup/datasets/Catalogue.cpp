@@ -46,26 +46,26 @@ const std::vector<const TDataSetRow*>& CatalogueDataSets()
     return Index().DataSets;
 }
 
-const TDataSetRow* FindDataSetRow(const QString& name)
+const TDataSetRow* FindDataSetRow(const QString& AName)
 {
     const auto& byName = Index().ByName;
-    auto it = byName.find(name.toUpper());
+    auto it = byName.find(AName.toUpper());
     return it == byName.end() ? nullptr : it->second;
 }
 
-std::span<const TFieldRow> FieldRows(const QString& dataSet)
+std::span<const TFieldRow> FieldRows(const QString& ADataSet)
 {
     const auto& fields = Index().Fields;
-    auto it = fields.find(dataSet.toUpper());
+    auto it = fields.find(ADataSet.toUpper());
     return it == fields.end() ? std::span<const TFieldRow>() : it->second;
 }
 
-std::vector<TParamDefault> ParseParams(const char* params)
+std::vector<TParamDefault> ParseParams(const char* AParams)
 {
     std::vector<TParamDefault> r;
-    if (!params)
+    if (!AParams)
         return r;
-    for (const QString& item : QString::fromLatin1(params).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString& item : QString::fromLatin1(AParams).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         TParamDefault p;
         const qsizetype eq = item.indexOf(QLatin1Char('='));
         p.Name = (eq < 0 ? item : item.left(eq)).trimmed();

@@ -11,9 +11,9 @@ namespace ormel::client::datasets {
 // Every dataset row, area by area, in each area's order.
 const std::vector<const TDataSetRow*>& CatalogueDataSets();
 // The row of the dataset of that name (letter case ignored); null when the catalogue has none.
-const TDataSetRow* FindDataSetRow(const QString& name);
+const TDataSetRow* FindDataSetRow(const QString& AName);
 // The field rows of a dataset in position order; empty for an unknown name.
-std::span<const TFieldRow> FieldRows(const QString& dataSet);
+std::span<const TFieldRow> FieldRows(const QString& ADataSet);
 
 struct TParamDefault {
     QString Name;
@@ -21,6 +21,6 @@ struct TParamDefault {
     bool HasDefault = false;
 };
 // The parameters of a row's Params text.
-std::vector<TParamDefault> ParseParams(const char* params);
+std::vector<TParamDefault> ParseParams(const char* AParams);
 
 } // namespace ormel::client::datasets

@@ -6,43 +6,43 @@ namespace ormel::client::datasets {
 
 namespace {
 
-QString Latin(const char* s)
+QString Latin(const char* AText)
 {
-    return s ? QString::fromLatin1(s) : QString();
+    return AText ? QString::fromLatin1(AText) : QString();
 }
 
-Variant ParamValue(const TParamDefault& p, TFieldType& type)
+Variant ParamValue(const TParamDefault& AParam, TFieldType& AType)
 {
-    if (!p.HasDefault) {
-        type = TFieldType::ftUnknown;
+    if (!AParam.HasDefault) {
+        AType = TFieldType::ftUnknown;
         return Variant::Null();
     }
     bool ok = false;
-    const int32_t n = p.Default.toInt(&ok);
+    const int32_t n = AParam.Default.toInt(&ok);
     if (ok) {
-        type = TFieldType::ftInteger;
+        AType = TFieldType::ftInteger;
         return Variant(n);
     }
-    type = TFieldType::ftString;
-    return Variant(p.Default);
+    AType = TFieldType::ftString;
+    return Variant(AParam.Default);
 }
 
 } // namespace
 
-QString DataSourceName(const QString& dataSetName)
+QString DataSourceName(const QString& ADataSetName)
 {
-    QString r = dataSetName;
+    QString r = ADataSetName;
     const qsizetype at = r.indexOf(QLatin1String("CDS"));
     if (at >= 0)
         r.replace(at, 3, QLatin1String("DS"));
     return r;
 }
 
-void AddCatalogueFields(db::TDataSet& ds, std::span<const TFieldRow> fields, const TLookupResolver& resolve)
+void AddCatalogueFields(db::TDataSet& ADataSet, std::span<const TFieldRow> AFields, const TLookupResolver& AResolve)
 {
-    for (const TFieldRow& row : fields) {
+    for (const TFieldRow& row : AFields) {
         const bool bcd = row.Type == TFieldType::ftBCD || row.Type == TFieldType::ftFMTBcd;
-        db::TField& f = ds.AddField(Latin(row.Name), row.Type, bcd ? row.Scale : row.Size, row.Kind);
+        db::TField& f = ADataSet.AddField(Latin(row.Name), row.Type, bcd ? row.Scale : row.Size, row.Kind);
         if (bcd)
             f.SetPrecision(row.Precision);
         f.SetRequired(row.Marks & fmRequired);
@@ -56,8 +56,8 @@ void AddCatalogueFields(db::TDataSet& ds, std::span<const TFieldRow> fields, con
             f.SetKeyFields(Latin(row.KeyFields));
             f.SetLookupKeyFields(Latin(row.LookupKeyFields));
             f.SetLookupResultField(Latin(row.LookupResult));
-            if (resolve)
-                f.SetLookupDataSet(resolve(Latin(row.LookupDataSet)));
+            if (AResolve)
+                f.SetLookupDataSet(AResolve(Latin(row.LookupDataSet)));
         }
         if (row.DisplayLabel)
             f.SetDisplayLabel(QString::fromUtf8(row.DisplayLabel));
@@ -67,43 +67,43 @@ void AddCatalogueFields(db::TDataSet& ds, std::span<const TFieldRow> fields, con
 }
 
 std::unique_ptr<db::TDataSet> CreateCatalogueDataSet(
-    const TDataSetRow& row, db::IAppServer* server, const TLookupResolver& resolve)
+    const TDataSetRow& ARow, db::IAppServer* AServer, const TLookupResolver& AResolve)
 {
     std::unique_ptr<db::TDataSet> ds;
-    if (row.Memory) {
+    if (ARow.Memory) {
         ds = std::make_unique<TOrmelMemDataSet>();
     } else {
         auto cds = std::make_unique<TOrmelClientDataSet>();
-        if (row.Provider) {
-            cds->SetProviderName(Latin(row.Provider));
-            cds->SetRemoteServer(server);
+        if (ARow.Provider) {
+            cds->SetProviderName(Latin(ARow.Provider));
+            cds->SetRemoteServer(AServer);
         }
-        cds->SetPacketRecords(row.PacketRecords);
-        cds->SetFetchOnDemand(row.FetchOnDemand);
-        for (const TParamDefault& p : ParseParams(row.Params)) {
+        cds->SetPacketRecords(ARow.PacketRecords);
+        cds->SetFetchOnDemand(ARow.FetchOnDemand);
+        for (const TParamDefault& p : ParseParams(ARow.Params)) {
             TFieldType type;
             const Variant v = ParamValue(p, type);
             cds->Params().CreateParam(type, p.Name).SetValue(v);
         }
         ds = std::move(cds);
     }
-    ds->SetName(Latin(row.Name));
-    AddCatalogueFields(*ds, FieldRows(Latin(row.Name)), resolve);
-    if (row.IndexFieldNames) {
-        if (row.IndexCaseInsensitive) {
-            const QString index = Latin(row.Name) + QLatin1String("Index");
-            ds->AddIndex(index, Latin(row.IndexFieldNames), db::ixCaseInsensitive);
+    ds->SetName(Latin(ARow.Name));
+    AddCatalogueFields(*ds, FieldRows(Latin(ARow.Name)), AResolve);
+    if (ARow.IndexFieldNames) {
+        if (ARow.IndexCaseInsensitive) {
+            const QString index = Latin(ARow.Name) + QLatin1String("Index");
+            ds->AddIndex(index, Latin(ARow.IndexFieldNames), db::ixCaseInsensitive);
             ds->SetIndexName(index);
         } else {
-            ds->SetIndexFieldNames(Latin(row.IndexFieldNames));
+            ds->SetIndexFieldNames(Latin(ARow.IndexFieldNames));
         }
     }
     return ds;
 }
 
-TCatalogueDataSets::TCatalogueDataSets(db::IAppServer* server, TLookupResolver outside)
-    : FServer(server)
-    , FOutside(std::move(outside))
+TCatalogueDataSets::TCatalogueDataSets(db::IAppServer* AServer, TLookupResolver AOutside)
+    : FServer(AServer)
+    , FOutside(std::move(AOutside))
 {
 }
 
@@ -116,26 +116,26 @@ TCatalogueDataSets::~TCatalogueDataSets()
         ds->SetMasterSource(nullptr);
 }
 
-db::TDataSet* TCatalogueDataSets::Find(const QString& name) const
+db::TDataSet* TCatalogueDataSets::Find(const QString& AName) const
 {
-    auto it = FEntries.find(name.toUpper());
+    auto it = FEntries.find(AName.toUpper());
     return it == FEntries.end() ? nullptr : it->second.DataSet.get();
 }
 
-TCatalogueDataSets::TEntry& TCatalogueDataSets::Build(const TDataSetRow& row)
+TCatalogueDataSets::TEntry& TCatalogueDataSets::Build(const TDataSetRow& ARow)
 {
-    const QString key = Latin(row.Name).toUpper();
+    const QString key = Latin(ARow.Name).toUpper();
     if (auto it = FEntries.find(key); it != FEntries.end())
         return it->second;
     if (std::find(FBuilding.begin(), FBuilding.end(), key) != FBuilding.end())
-        throw EOrmelError(QStringLiteral("Циклическая связь наборов данных: %1").arg(Latin(row.Name)));
+        throw EOrmelError(QStringLiteral("Циклическая связь наборов данных: %1").arg(Latin(ARow.Name)));
     FBuilding.push_back(key);
     struct TPop {
         std::vector<QString>& v;
         ~TPop() { v.pop_back(); }
     } pop {FBuilding};
 
-    db::TDataSet* master = row.MasterDataSet ? &DataSet(Latin(row.MasterDataSet)) : nullptr;
+    db::TDataSet* master = ARow.MasterDataSet ? &DataSet(Latin(ARow.MasterDataSet)) : nullptr;
     // a lookup into a dataset of this set builds it (lookups never point back at a detail)
     auto resolve = [this](const QString& name) -> db::TDataSet* {
         if (const TDataSetRow* r = FindDataSetRow(name))
@@ -143,48 +143,48 @@ TCatalogueDataSets::TEntry& TCatalogueDataSets::Build(const TDataSetRow& row)
         return FOutside ? FOutside(name) : nullptr;
     };
     TEntry e;
-    e.DataSet = CreateCatalogueDataSet(row, FServer, resolve);
+    e.DataSet = CreateCatalogueDataSet(ARow, FServer, resolve);
     e.Source = std::make_unique<shared::TOrmelDataSource>();
     e.Source->SetDataSet(e.DataSet.get());
     // a link whose key the detail does not have would fail every opening: the rows keep it, the
     // dataset stays unlinked (registration requests list every request)
-    if (master && e.DataSet->FindField(db::SplitFieldNames(Latin(row.DetailKey)).value(0))) {
-        e.DataSet->SetIndexFieldNames(Latin(row.DetailKey));
-        e.DataSet->SetMasterFields(Latin(row.MasterFields));
-        e.DataSet->SetMasterSource(&DataSource(Latin(row.MasterDataSet)));
+    if (master && e.DataSet->FindField(db::SplitFieldNames(Latin(ARow.DetailKey)).value(0))) {
+        e.DataSet->SetIndexFieldNames(Latin(ARow.DetailKey));
+        e.DataSet->SetMasterFields(Latin(ARow.MasterFields));
+        e.DataSet->SetMasterSource(&DataSource(Latin(ARow.MasterDataSet)));
     }
     FOrder.push_back(e.DataSet.get());
     return FEntries.emplace(key, std::move(e)).first->second;
 }
 
-db::TDataSet& TCatalogueDataSets::DataSet(const QString& name)
+db::TDataSet& TCatalogueDataSets::DataSet(const QString& AName)
 {
-    const TDataSetRow* row = FindDataSetRow(name);
+    const TDataSetRow* row = FindDataSetRow(AName);
     if (!row)
-        throw EOrmelError(QStringLiteral("Набор данных %1 не найден").arg(name));
+        throw EOrmelError(QStringLiteral("Набор данных %1 не найден").arg(AName));
     return *Build(*row).DataSet;
 }
 
-TOrmelClientDataSet& TCatalogueDataSets::ClientDataSet(const QString& name)
+TOrmelClientDataSet& TCatalogueDataSets::ClientDataSet(const QString& AName)
 {
-    auto* cds = dynamic_cast<TOrmelClientDataSet*>(&DataSet(name));
+    auto* cds = dynamic_cast<TOrmelClientDataSet*>(&DataSet(AName));
     if (!cds)
-        throw EOrmelError(QStringLiteral("%1 не является клиентским набором данных").arg(name));
+        throw EOrmelError(QStringLiteral("%1 не является клиентским набором данных").arg(AName));
     return *cds;
 }
 
-TOrmelMemDataSet& TCatalogueDataSets::MemDataSet(const QString& name)
+TOrmelMemDataSet& TCatalogueDataSets::MemDataSet(const QString& AName)
 {
-    auto* mds = dynamic_cast<TOrmelMemDataSet*>(&DataSet(name));
+    auto* mds = dynamic_cast<TOrmelMemDataSet*>(&DataSet(AName));
     if (!mds)
-        throw EOrmelError(QStringLiteral("%1 не является набором данных в памяти").arg(name));
+        throw EOrmelError(QStringLiteral("%1 не является набором данных в памяти").arg(AName));
     return *mds;
 }
 
-shared::TOrmelDataSource& TCatalogueDataSets::DataSource(const QString& dataSetName)
+shared::TOrmelDataSource& TCatalogueDataSets::DataSource(const QString& ADataSetName)
 {
-    DataSet(dataSetName);
-    return *FEntries.find(dataSetName.toUpper())->second.Source;
+    DataSet(ADataSetName);
+    return *FEntries.find(ADataSetName.toUpper())->second.Source;
 }
 
 void TCatalogueDataSets::BuildAll()
@@ -193,12 +193,12 @@ void TCatalogueDataSets::BuildAll()
         Build(*row);
 }
 
-void TCatalogueDataSets::SetAppServer(db::IAppServer* server)
+void TCatalogueDataSets::SetAppServer(db::IAppServer* AServer)
 {
-    FServer = server;
+    FServer = AServer;
     for (db::TDataSet* ds : FOrder)
         if (auto* cds = dynamic_cast<TOrmelClientDataSet*>(ds); cds && !cds->ProviderName().isEmpty())
-            cds->SetRemoteServer(server);
+            cds->SetRemoteServer(AServer);
 }
 
 } // namespace ormel::client::datasets

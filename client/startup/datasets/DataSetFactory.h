@@ -18,34 +18,34 @@
 namespace ormel::client::datasets {
 
 // The dataset a lookup field reads, by name; null while it does not exist.
-using TLookupResolver = std::function<db::TDataSet*(const QString& name)>;
+using TLookupResolver = std::function<db::TDataSet*(const QString& AName)>;
 
 // One dataset of its row, unlinked: a TOrmelMemDataSet for memory rows, a TOrmelClientDataSet
 // otherwise, pointed at server when it has a provider. Lookups found through resolve.
 std::unique_ptr<db::TDataSet> CreateCatalogueDataSet(
-    const TDataSetRow& row, db::IAppServer* server, const TLookupResolver& resolve = {});
+    const TDataSetRow& ARow, db::IAppServer* AServer, const TLookupResolver& AResolve = {});
 
 // The persistent fields of the rows, added to a closed dataset.
-void AddCatalogueFields(db::TDataSet& ds, std::span<const TFieldRow> fields, const TLookupResolver& resolve = {});
+void AddCatalogueFields(db::TDataSet& ADataSet, std::span<const TFieldRow> AFields, const TLookupResolver& AResolve = {});
 
 // The module's datasets, built on first use; each owns a data source named as the links name it
 // ("ArObjCDS_" → "ArObjDS_"). A lookup finds a dataset of this set first, then asks outside.
 class TCatalogueDataSets {
 public:
-    explicit TCatalogueDataSets(db::IAppServer* server, TLookupResolver outside = {});
+    explicit TCatalogueDataSets(db::IAppServer* AServer, TLookupResolver AOutside = {});
     ~TCatalogueDataSets();
     TCatalogueDataSets(const TCatalogueDataSets&) = delete;
     TCatalogueDataSets& operator=(const TCatalogueDataSets&) = delete;
 
     // Raises EOrmelError for a name the catalogue does not have.
-    db::TDataSet& DataSet(const QString& name);
-    TOrmelClientDataSet& ClientDataSet(const QString& name); // raises for a memory dataset
-    TOrmelMemDataSet& MemDataSet(const QString& name);
-    shared::TOrmelDataSource& DataSource(const QString& dataSetName);
-    db::TDataSet* Find(const QString& name) const; // built ones only
+    db::TDataSet& DataSet(const QString& AName);
+    TOrmelClientDataSet& ClientDataSet(const QString& AName); // raises for a memory dataset
+    TOrmelMemDataSet& MemDataSet(const QString& AName);
+    shared::TOrmelDataSource& DataSource(const QString& ADataSetName);
+    db::TDataSet* Find(const QString& AName) const; // built ones only
     void BuildAll();
     // Every built client dataset with a provider, and those built later, go to this server.
-    void SetAppServer(db::IAppServer* server);
+    void SetAppServer(db::IAppServer* AServer);
     db::IAppServer* AppServer() const { return FServer; }
     // Built datasets in the order they were built.
     const std::vector<db::TDataSet*>& Built() const { return FOrder; }
@@ -55,7 +55,7 @@ private:
         std::unique_ptr<db::TDataSet> DataSet;
         std::unique_ptr<shared::TOrmelDataSource> Source;
     };
-    TEntry& Build(const TDataSetRow& row);
+    TEntry& Build(const TDataSetRow& ARow);
     db::IAppServer* FServer;
     TLookupResolver FOutside;
     std::map<QString, TEntry> FEntries; // by upper-case name
@@ -64,6 +64,6 @@ private:
 };
 
 // "ArObjCDS_" → "ArObjDS_", "_PartsCDS" → "_PartsDS".
-QString DataSourceName(const QString& dataSetName);
+QString DataSourceName(const QString& ADataSetName);
 
 } // namespace ormel::client::datasets

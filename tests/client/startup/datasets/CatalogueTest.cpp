@@ -1,4 +1,5 @@
 #include "client/startup/datasets/DataSetFactory.h"
+#include "client/startup/datasets/DopFields.h"
 #include "db/LocalAppServer.h"
 
 #include <gtest/gtest.h>
@@ -335,4 +336,31 @@ TEST(Catalogue, LookupsResolveInsideAndOutside)
     cds.Post();
     EXPECT_EQ(cds.FieldByName("State").AsString(), QStringLiteral("Актуальный"));
     EXPECT_TRUE(cds.FieldByName("Reestr").IsNull());
+}
+
+// Two parts name the extra fields; one part or three leave them alone.
+TEST(Catalogue, AddressExtraFieldCaptions)
+{
+    struct Case {
+        const char* Value;
+        const char* Label1;
+    };
+    const Case cases[] = {
+        {"Кадастровый квартал|1", "Кадастровый квартал"},
+        {"Кадастровый квартал", "DopField1"},
+        {"А|Б|В", "DopField1"},
+        {"", "DopField1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Value);
+        TCatalogueDataSets sets(nullptr);
+        InitDopFields(sets, [&](const QString& name) {
+            return name == "AdrDopField1Show" ? QString::fromUtf8(c.Value) : QStringLiteral("Корпус|x");
+        });
+        ASSERT_EQ(DopFieldDataSets().size(), 18u);
+        for (const char* ds : DopFieldDataSets()) {
+            EXPECT_EQ(sets.DataSet(ds).FieldByName("DopField1").DisplayLabel(), QString::fromUtf8(c.Label1)) << ds;
+            EXPECT_EQ(sets.DataSet(ds).FieldByName("DopField2").DisplayLabel(), QStringLiteral("Корпус")) << ds;
+        }
+    }
 }

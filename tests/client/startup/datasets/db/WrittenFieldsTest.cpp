@@ -39,6 +39,8 @@ const std::map<QString, QString> kTables = {
     {"IskEtapDOLCDS", "isketapdocsoutlink"}, {"_zkEtapDLCDS", "zketapdocslink"},
     {"zkUserEtapRemReadCDS", "zkuseretapreminderread"}, {"UserLogsCDS", "admuserlogs"}, {"UINUIPCDS", "uin_uip"},
     {"KaznaCDS_", "owners"}, // the treasury rows of the owners
+    {"_FKoefImpCDS", "svz"}, // the elements of an import layout
+    {"zkPhotoCDS", "pict"}, // inspection photos are pictures
 };
 
 // Datasets whose provider writes no table: read-only providers and lists computed by the server.
@@ -61,21 +63,20 @@ const std::set<QString> kNotWriting = {
     "PredIskNotClosedCDS",
     "zkUserEtapReminderCDS",
     "CMCCardRNProtocolCDS",
+    "DogAuctionInfoCDS", // the latest held auction of a card, computed
+    "ApPartsCDS", // the parts of leased objects, a view
+    // written by stored procedures, not by the provider's statements
+    "AttributeCDS",
+    "UINSettingsCDS",
+    "UINSettingsOrgCDS",
 };
 
 // Datasets whose table the demo database does not have yet.
 const std::set<QString> kTableMissing = {
     "ioLogObjCDS_",
-    "DogAuctionInfoCDS",
-    "ApPartsCDS",
     "ResettlementCDS",
-    "AttributeCDS",
     "SpAttributeCDS",
     "UPPDistribCDS",
-    "_FKoefImpCDS",
-    "UINSettingsCDS",
-    "UINSettingsOrgCDS",
-    "zkPhotoCDS",
 };
 
 // Written fields whose column the table does not have yet, by dataset: mostly names and codes the
@@ -84,6 +85,7 @@ const std::set<QString> kTableMissing = {
 const std::map<QString, QString> kColumnsMissing = {
     { "_BankrotStepCDS", "DDoc;KreditorName;ManagerName;NDoc;OrgName" },
     { "_ChangesDLCDS", "DDoc;EndDat;NDoc;Name;OutNDoc;Prim;SpDocIst_ID;SpDocNapr_ID;SpDocState_ID;SpDocType_ID" },
+    { "_FKoefImpCDS", "ID_1;Name" },
     { "_LSubArCDS", "AdrOther;Dom;KNVal;KNum;Litera;ObjS;Obj_ID;SpArea_ID;SpGorod_ID;SpKvartal_ID;SpNP_ID;SpRai_ID;SpStreet_ID;ZNVal" },
     { "_NaznCDS", "KNum;LKNaznVal;LZNaznVal;SpKvartal_ID" },
     { "_SubArCDS", "SpArea_ID;SpGorod_ID;SpNP_ID;SpPartsName_ID;SpRai_ID;SpStreet_ID" },

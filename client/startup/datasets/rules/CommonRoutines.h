@@ -1,0 +1,23 @@
+#pragma once
+// Routines several datasets' calculated-field handlers share; each fills fields of the current row
+// and skips a field its dataset lacks.
+#include "client/startup/datasets/rules/RuleRegistry.h"
+
+namespace ormel::client::datasets {
+
+// DisplayStr of a document link: [DocType + " "] + "№ " + NDoc [+ " от " + DDoc].
+void SetDocDisplayStr(db::TDataSet& ADataSet, bool AWithType);
+// DogStr of a row that names a contract: [ArDogType + " "] [+ "№ " + DogNum + " от " + DogDat].
+void SetDogDisplayStr(db::TDataSet& ADataSet);
+// FullKNum from Area, Kvartal, KNum and ":"-joined KNum2, KNum3, else "УН: " + Kadastr; the
+// same for Land_FullKNum from the land plot's fields.
+void CalcFullKNum(db::TDataSet& ADataSet);
+// Dolja, DoljaProc and a calculated DogS from the share Dolja_Up / Dolja_Down; roundWhole: DogS to
+// whole units (the constant LRoundS), else to 2 decimals.
+void CalcDoljaFields(db::TDataSet& ADataSet, bool ARoundWhole);
+// RealVal := SpVal when ValFromSpr is "Y", else Val.
+void CalcRealVal(db::TDataSet& ADataSet);
+// A number as the platform writes a float: at full precision, trimmed, the locale's separator.
+QString FloatText(double AValue);
+
+} // namespace ormel::client::datasets

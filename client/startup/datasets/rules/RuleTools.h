@@ -1,0 +1,54 @@
+#pragma once
+// The shapes the dataset rules share: a refusal (message, editor focused, silent abort), the
+// reopening refusal of an after-post rule, and running a gated block whose errors other than the
+// silent abort are swallowed.
+#include "client/foundation/DSUnit.h"
+#include "client/startup/datasets/rules/OwningWindows.h"
+#include "core/OrmelError.h"
+
+namespace ormel::client::datasets {
+
+// A field or window name written in the code.
+inline QString L(const char* AText)
+{
+    return QString::fromLatin1(AText);
+}
+
+void ShowRuleMessage(TDSMessageKind AKind, const QString& AText);
+
+// Shows the message, focuses the editor on the window (when there is one) and raises the silent abort.
+[[noreturn]] void Refuse(IOwningWindow* AWindow, TDSMessageKind AKind, const QString& AText, const char* AEditor);
+
+// After a post: the message, the editor focused, the row back in edit with LastAccess now, so
+// that it counts as changed, and the silent abort.
+[[noreturn]] void ReopeningRefusal(db::TDataSet& ADataSet, IOwningWindow* AWindow, const QString& AText, const char* AEditor);
+
+// Runs the block; the silent abort passes on, any other error ends the block unseen.
+template <typename F> void Swallowed(F&& ABlock)
+{
+    try {
+        ABlock();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+}
+
+// Runs the checks while the window's gate passed (w not null); errors other than the silent
+// abort are swallowed.
+template <typename F> void Gated(IOwningWindow* AWindow, F&& AChecks)
+{
+    if (AWindow)
+        Swallowed([&] { AChecks(AWindow); });
+}
+
+// The field's value as text, empty when the dataset lacks the field.
+QString FieldText(const db::TDataSet& ADataSet, const char* AName);
+bool FieldNull(const db::TDataSet& ADataSet, const char* AName); // also true when it lacks the field
+// Both dates set (and, with skipZero, neither the zero date) and the end earlier than the begin.
+bool EndBeforeBegin(const db::TDataSet& ADataSet, const char* ABeg, const char* AEnd, bool ASkipZero = false);
+
+// The full-validation gate: as the form gate, but a hidden form whose UseFullValidate is on passes too.
+IOwningWindow* FullValidationGate(const TOwningWindows& AWindows, const QString& AReference, const db::TDataSet& ADataSet);
+
+} // namespace ormel::client::datasets

@@ -1,0 +1,627 @@
+#include "client/foundation/DSUnit.h"
+#include "client/foundation/OrmelMemDataSet.h"
+#include "client/startup/datasets/rules/CommonRoutines.h"
+#include "client/startup/datasets/rules/RuleRegistry.h"
+#include "db/LocalAppServer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace ormel;
+using namespace ormel::db;
+using namespace ormel::client;
+using namespace ormel::client::datasets;
+
+namespace {
+
+// A window as the rules see it, recording what they ask of it.
+class TStandInWindow : public IOwningWindow {
+public:
+    bool IsVisible = true, Listening = true;
+    std::map<QString, bool> Flags;
+    QStringList Focused, Refreshed;
+    bool Visible() const override { return IsVisible; }
+    bool IsEvent() const override { return Listening; }
+    bool Flag(const QString& name) const override
+    {
+        auto it = Flags.find(name);
+        return it != Flags.end() && it->second;
+    }
+    void FocusEditor(const QString& name) override { Focused << name; }
+    void RefreshCommands(const QString& name) override { Refreshed << name; }
+};
+
+// The coefficient book of the reference-book module, as the lookups read it.
+struct TKoefBook {
+    TOrmelMemDataSet Book;
+    TKoefBook()
+    {
+        Book.FieldDefs().Add("ID", TFieldType::ftInteger);
+        Book.FieldDefs().Add("ValFromSpr", TFieldType::ftString, 1);
+        Book.FieldDefs().Add("K", TFieldType::ftFloat);
+        // whatever else the coefficient rows read of it
+        for (const TDataSetRow* r : CatalogueDataSets())
+            for (const TFieldRow& f : FieldRows(QString::fromLatin1(r->Name)))
+                if (f.Kind == TFieldKind::fkLookup && QByteArray(f.LookupDataSet) == "SpKoefCDS"
+                    && Book.FieldDefs().IndexOf(QString::fromLatin1(f.LookupResult)) < 0)
+                    Book.FieldDefs().Add(QString::fromLatin1(f.LookupResult), TFieldType::ftString, 128);
+        Book.CreateDataSet();
+        for (int32_t id : {1, 2}) {
+            Book.Append();
+            Book.FieldByName("ID").SetAsInteger(id);
+            Book.FieldByName("ValFromSpr").SetAsString(id == 2 ? "Y" : "N");
+            Book.FieldByName("K").SetAsFloat(4.0);
+            Book.Post();
+        }
+    }
+};
+
+struct TRulesFixture : ::testing::Test {
+    TLocalAppServer Server;
+    TKoefBook Koefs;
+    TCatalogueDataSets Sets {&Server, [this](const QString& n) -> TDataSet* { return n == "SpKoefCDS" ? &Koefs.Book : nullptr; }};
+    TOwningWindows Windows;
+    TRuleRegistry Registry;
+    int NextGen = 500;
+    QStringList Generators;
+    std::map<QString, QString> Constants;
+    TRuleEnvironment Env {Sets, Windows,
+        [this](const QString& g) {
+            Generators << g;
+            return NextGen++;
+        },
+        [this](const QString& c) { return Constants.count(c) ? Constants[c] : QString(); }, {}};
+    std::vector<std::pair<TDSMessageKind, QString>> Shown;
+
+    void SetUp() override
+    {
+        DSMessageProc = [this](TDSMessageKind k, const QString& t) { Shown.emplace_back(k, t); };
+        RegisterAllRules(Registry);
+        Registry.Hook(Env);
+    }
+    void TearDown() override { DSMessageProc = nullptr; }
+
+    // The dataset opened empty on its own fields.
+    TOrmelClientDataSet& Open(const char* name)
+    {
+        TOrmelClientDataSet& ds = Sets.ClientDataSet(name);
+        if (!ds.Active())
+            ds.CreateDataSet();
+        return ds;
+    }
+    QString LastMessage() const { return Shown.empty() ? QString() : Shown.back().second; }
+};
+
+void Set(TDataSet& ds, const char* field, const Variant& v)
+{
+    ds.FieldByName(QString::fromLatin1(field)).SetValue(v);
+}
+
+} // namespace
+
+TEST(RuleRegistry, NamesAndBindingsAreRegisteredOnce)
+{
+    TRuleRegistry r;
+    RegisterAllRules(r);
+    EXPECT_THROW(RegisterAdminRules(r), EOrmelError); // the same names again
+    EXPECT_THROW(r.On("SpReportsCDS", deBeforePost, "SpReportsCDSAfterPost"), EOrmelError); // event taken
+    EXPECT_THROW(r.On("NoSuchCDS", deAfterPost, "SpReportsCDSAfterPost"), EOrmelError);
+    EXPECT_THROW(r.On("SpMenuCDS", deAfterPost, "NoSuchHandler"), EOrmelError);
+    // a dataset shares a handler by naming it
+    auto handlerOf = [&](const char* ds) {
+        for (const auto& b : r.Bindings())
+            if (b.DataSet == QLatin1String(ds) && b.Event == deOnCalcFields)
+                return b.Handler;
+        return QString();
+    };
+    EXPECT_EQ(handlerOf("_ChangesDLCDS"), "_OwnersDLCDSCalcFields");
+    EXPECT_EQ(handlerOf("_OwnerKaznaDOLCDS"), "_OwnerKaznaDLCDSCalcFields");
+    EXPECT_EQ(handlerOf("_OwnerKaznaKoefCDS"), "_OwnerKaznaLKoefCDSCalcFields");
+}
+
+// A document needs a direction and something besides; rows posted by code pass.
+TEST_F(TRulesFixture, AuctionDocumentNeedsItsInformation)
+{
+    TStandInWindow docs;
+    Windows.Register("Tek_DocFrm", &docs);
+    TOrmelClientDataSet& ds = Open("_AuctionDocsCDS");
+
+    ds.Append();
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Направление документа обязательно должно быть указано!"));
+    EXPECT_EQ(docs.Focused, QStringList {"DocNaprDBLEdit"});
+
+    Set(ds, "Id", 7);
+    Set(ds, "SpDocNapr_ID", 1);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Информация по документу не введена!"));
+    EXPECT_EQ(docs.Focused.last(), "NDocDBEdit");
+    EXPECT_EQ(ds.State(), dsInsert);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+
+    Set(ds, "NDoc", QStringLiteral("15"));
+    ds.Post();
+    EXPECT_EQ(ds.ChangeCount(), 1);
+
+    // the window closed, hidden, deaf, or the rows filled by code: no rule
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        docs.IsVisible = c != 1;
+        docs.Listening = c != 2;
+        Windows.Register("Tek_DocFrm", c == 0 ? nullptr : &docs);
+        if (c == 3)
+            ds.DisableControls();
+        const size_t shown = Shown.size();
+        ds.Append();
+        ds.Post();
+        EXPECT_EQ(Shown.size(), shown);
+        if (c == 3)
+            ds.EnableControls();
+    }
+}
+
+// Reports A → B, then B → A: B is refused after its post, its link cleared and it stays in edit.
+TEST_F(TRulesFixture, LinkedReportsCycleIsUndone)
+{
+    TOrmelClientDataSet& ds = Open("SpReportsCDS");
+    ds.AppendRecord({int32_t(1)});
+    ds.AppendRecord({int32_t(2)});
+    ds.AppendRecord({int32_t(3)});
+    ASSERT_TRUE(ds.Locate("Id", int32_t(1)));
+    ds.Edit();
+    Set(ds, "LinkedSpReport_ID", 2);
+    ds.Post(); // A → B: no cycle
+    EXPECT_TRUE(Shown.empty());
+    ASSERT_TRUE(ds.Locate("Id", int32_t(3)));
+    ds.Edit();
+    Set(ds, "LinkedSpReport_ID", 1);
+    ds.Post(); // C → A → B: no cycle either
+    EXPECT_TRUE(Shown.empty());
+
+    ASSERT_TRUE(ds.Locate("Id", int32_t(2)));
+    ds.Edit();
+    Set(ds, "LinkedSpReport_ID", 1);
+    EXPECT_THROW(ds.Post(), EAbort);
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0].first, dmkError);
+    EXPECT_EQ(Shown[0].second, QStringLiteral("В связанных отчетах обнаружена циклическая ссылка!\r\n2 -><- 1"));
+    EXPECT_EQ(ds.FieldByName("Id").AsInteger(), 2);
+    EXPECT_EQ(ds.State(), dsEdit);
+    EXPECT_TRUE(ds.FieldByName("LinkedSpReport_ID").IsNull());
+    EXPECT_FALSE(ds.ControlsDisabled());
+}
+
+TEST_F(TRulesFixture, LinkedReportNameGoesWithItsLink)
+{
+    TOrmelClientDataSet& ds = Open("SpReportsCDS");
+    ds.Append();
+    Set(ds, "Id", 1);
+    Set(ds, "LinkedReportName", QStringLiteral("Старый"));
+    ds.Post();
+    EXPECT_TRUE(ds.FieldByName("LinkedReportName").IsNull());
+}
+
+TEST_F(TRulesFixture, AdditionalFieldFormatAndChecks)
+{
+    TOrmelClientDataSet& types = Open("SpDataTypeCDS");
+    types.Append();
+    Set(types, "ID", 2);
+    Set(types, "DefaultSQLFormat", QStringLiteral("numeric([Precision],[Size])"));
+    types.Post();
+    types.Append();
+    Set(types, "ID", 3);
+    Set(types, "DefaultSQLFormat", QStringLiteral("varchar([Size]) [Size]"));
+    types.Post();
+
+    TOrmelClientDataSet& ds = Open("SpMoreFieldsCDS");
+    ds.Append();
+    Set(ds, "ID", 1);
+    Set(ds, "coreSpDataType_ID", 2);
+    Set(ds, "Precision", 15);
+    Set(ds, "Size", 2);
+    ds.Post(); // no window: no checks
+    EXPECT_EQ(ds.FieldByName("SQLFormatStr").AsString(), QStringLiteral("cast(<\"Fields\"> as numeric(15,2))"));
+    ds.Edit();
+    Set(ds, "coreSpDataType_ID", 3);
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("SQLFormatStr").AsString(), QStringLiteral("cast(<\"Fields\"> as varchar(2) [Size])"));
+
+    TStandInWindow w;
+    w.Listening = false; // these checks do not ask for it
+    Windows.Register("TSprMoreFieldsFrm", &w);
+    struct Case {
+        const char* Caption;
+        Variant Type, Kind;
+        const char* Fields;
+        const char* Message;
+        const char* Editor;
+    };
+    const Case cases[] = {
+        {"  ", 1, Variant::Null(), "f", "Заголовок колонки обязательно должен быть указан!", "CaptionEdit"},
+        {"К", Variant::Null(), Variant::Null(), "f", "Тип данных обязательно должен быть указан!", "DataTypeEdit"},
+        {"К", 3, 2, "f", "Данный вид колонки допустим только для целочисленного типа данных!", "DataTypeEdit"},
+        {"К", 1, 2, " ", "Значение секции \"Fields\" обязательно должно быть указано!", "FieldTextEdit"},
+        {"К", 1, 2, "f", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message ? c.Message : "accepted");
+        Shown.clear();
+        w.Focused.clear();
+        ds.Edit();
+        Set(ds, "Caption", QString::fromUtf8(c.Caption));
+        Set(ds, "coreSpDataType_ID", c.Type);
+        Set(ds, "coreSpColumnKind_ID", c.Kind);
+        Set(ds, "FieldText", QString::fromUtf8(c.Fields));
+        if (c.Message) {
+            EXPECT_THROW(ds.Post(), EAbort);
+            EXPECT_EQ(LastMessage(), QString::fromUtf8(c.Message));
+            EXPECT_EQ(w.Focused, QStringList {c.Editor});
+            ds.Cancel();
+        } else {
+            ds.Post();
+            EXPECT_TRUE(Shown.empty());
+        }
+    }
+}
+
+// A refused group stays in edit and never reaches the server; the save sends only the posted row.
+TEST_F(TRulesFixture, RefusedGroupIsNotSaved)
+{
+    TPacketFieldDefs defs;
+    for (const TFieldRow& f : FieldRows("rUsersCDS"))
+        if (f.Kind == TFieldKind::fkData)
+            defs.push_back({QString::fromLatin1(f.Name), f.Type, f.Size});
+    Server.AddProvider("rUsersProv", TDataPacket {defs, {}, {}});
+    TOrmelClientDataSet& ds = Sets.ClientDataSet("rUsersCDS");
+    ds.Open();
+
+    TStandInWindow users;
+    Windows.Register("Tek_UsersFrm", &users);
+    ds.Append();
+    Set(ds, "ID", 10);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(Shown.back(), std::make_pair(dmkWarning, QStringLiteral("Наименование группы обязательно должно быть указано!")));
+    EXPECT_EQ(ds.State(), dsInsert);
+    ds.Cancel();
+    users.Flags["IsUser"] = true; // users are checked by their card
+    ds.Append();
+    Set(ds, "ID", 11);
+    ds.Post();
+    users.Flags["IsUser"] = false;
+    ds.Append();
+    Set(ds, "ID", 12);
+    Set(ds, "Name", QStringLiteral("Бухгалтерия"));
+    ds.Post();
+    EXPECT_TRUE(users.Refreshed.contains("SetCheck"));
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(Server.Provider("rUsersProv").Data.Rows.size(), 2u);
+}
+
+TEST_F(TRulesFixture, ClaimPartiesTakeKeysAndTheFirstIsMain)
+{
+    TOrmelClientDataSet& claims = Open("IskCDS");
+    claims.Append();
+    Set(claims, "ID", 42);
+    claims.Post();
+    TOrmelClientDataSet& parties = Open("IskRespondentCDS");
+    parties.Append();
+    EXPECT_EQ(parties.FieldByName("ID").AsInteger(), 500);
+    EXPECT_EQ(parties.FieldByName("Isk_ID").AsInteger(), 42);
+    parties.Post();
+    EXPECT_EQ(parties.FieldByName("IsMain").AsString(), "Y");
+    parties.Append();
+    Set(parties, "IsMain", QStringLiteral("N"));
+    parties.Post();
+    EXPECT_EQ(parties.FieldByName("ID").AsInteger(), 501);
+    EXPECT_EQ(parties.FieldByName("IsMain").AsString(), "N");
+    EXPECT_EQ(Generators, QStringList({"IskRespondent", "IskRespondent"}));
+}
+
+TEST_F(TRulesFixture, ClaimChecksAndTotals)
+{
+    TOrmelClientDataSet& ds = Open("IskCDS");
+    ds.Append();
+    Set(ds, "ID", 1);
+    ds.Post();
+    EXPECT_TRUE(ds.FieldByName("SumAll").IsNull());
+    ds.Edit();
+    Set(ds, "SumPeni", 100);
+    ds.Post();
+    EXPECT_DOUBLE_EQ(ds.FieldByName("SumAll").AsFloat(), 100);
+
+    TStandInWindow card;
+    Windows.Register("Tek_IskCardFrm", &card);
+    // this card's checks run even while the controls are off
+    ds.DisableControls();
+    ds.Edit();
+    EXPECT_THROW(ds.Post(), EAbort);
+    ds.EnableControls();
+    EXPECT_EQ(LastMessage(), QStringLiteral("Описание процесса обязательно должно быть указано!"));
+    Set(ds, "Name", QStringLiteral("Взыскание"));
+    Set(ds, "PenaltyBegDat", TDateTime::EncodeDate(2024, 5, 2));
+    Set(ds, "PenaltyEndDat", TDateTime::EncodeDate(2024, 5, 1));
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(),
+        QStringLiteral("Дата начала взыскания пени/штрафов не может быть позже даты окончания взыскания пени/штрафов!"));
+    EXPECT_EQ(card.Focused.last(), "PenaltyBegDatEdit");
+    Set(ds, "PenaltyEndDat", TDateTime::EncodeDate(2024, 5, 2));
+    ds.Post();
+}
+
+TEST_F(TRulesFixture, DocumentLinkTexts)
+{
+    TOrmelClientDataSet& links = Open("_OwnersDLCDS");
+    links.Append();
+    Set(links, "ID", 1);
+    Set(links, "NDoc", QStringLiteral("15"));
+    links.Post();
+    EXPECT_EQ(links.FieldByName("DisplayStr").AsString(), QStringLiteral("№ 15"));
+
+    TOrmelClientDataSet& typed = Open("IskEtapDLCDS");
+    typed.Append();
+    Set(typed, "ID", 1);
+    Set(typed, "NDoc", QStringLiteral("15"));
+    typed.Post();
+    EXPECT_EQ(typed.FieldByName("DisplayStr").AsString(), QStringLiteral("№ 15")); // a null type adds nothing
+    EXPECT_EQ(Open("_ChangesDLCDS").OnCalcFields != nullptr, true);
+}
+
+TEST_F(TRulesFixture, SharesAndCoefficients)
+{
+    TOrmelClientDataSet& shares = Open("ObjDoljaCDS_");
+    shares.Append();
+    Set(shares, "ID", 1);
+    Set(shares, "Dolja_Up", 1);
+    shares.Post();
+    EXPECT_EQ(shares.FieldByName("Dolja").AsString(), "1");
+    EXPECT_EQ(shares.FieldByName("DoljaProc").AsString(), "100%");
+    shares.Edit();
+    Set(shares, "Dolja_Down", 3);
+    shares.Post();
+    EXPECT_EQ(shares.FieldByName("Dolja").AsString(), "1/3");
+    // at full precision, cut to the field's ten characters
+    EXPECT_EQ(shares.FieldByName("DoljaProc").AsString(), QStringLiteral("33,3333333"));
+    shares.Edit();
+    Set(shares, "Dolja_Down", 0); // counts as 1
+    shares.Post();
+    EXPECT_EQ(shares.FieldByName("Dolja").AsString(), "1");
+
+    TOrmelClientDataSet& koef = Open("_OwnerKaznaKoefCDS");
+    koef.Append();
+    Set(koef, "ID", 1);
+    Set(koef, "SpKoef_ID", 1);
+    Set(koef, "Val", 2.5);
+    koef.Post();
+    EXPECT_DOUBLE_EQ(koef.FieldByName("RealVal").AsFloat(), 2.5);
+    koef.Edit();
+    Set(koef, "SpKoef_ID", 2); // the value comes from the book
+    koef.Post();
+    EXPECT_DOUBLE_EQ(koef.FieldByName("RealVal").AsFloat(), 4.0);
+}
+
+// The routines shared with the object lists, on a dataset of the catalogue.
+TEST_F(TRulesFixture, FullCadastralNumberAndContractText)
+{
+    TOrmelClientDataSet& ds = Open("AppartCDS");
+    ds.OnCalcFields = [](TDataSet& d) {
+        CalcFullKNum(d);
+        SetDogDisplayStr(d);
+    };
+    struct Case {
+        const char *Area, *Kvartal, *KNum, *KNum2, *Kadastr, *Expected;
+    };
+    const Case cases[] = {
+        {"01", "002", "0003", "", "К-1", "010020003"},
+        {"", "", "", "", "К-1", "УН: К-1"},
+        {"", "", "", "7", "К-1", ":7"},
+        {"1", "2", "3", "4", "", "123:4"},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        ds.Append();
+        Set(ds, "ID", ++id);
+        Set(ds, "Area", QString::fromUtf8(c.Area));
+        Set(ds, "Kvartal", QString::fromUtf8(c.Kvartal));
+        Set(ds, "KNum", QString::fromUtf8(c.KNum));
+        Set(ds, "KNum2", QString::fromUtf8(c.KNum2));
+        Set(ds, "Kadastr", QString::fromUtf8(c.Kadastr));
+        ds.Post();
+        EXPECT_EQ(ds.FieldByName("FullKNum").AsString(), QString::fromUtf8(c.Expected));
+    }
+    EXPECT_EQ(ds.FieldByName("DogStr").AsString(), QString());
+    ds.Edit();
+    Set(ds, "DogNum", QStringLiteral("12"));
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("DogStr").AsString(), QStringLiteral("№ 12 от "));
+}
+
+TEST_F(TRulesFixture, AuctionExcessOverStartPrice)
+{
+    TOrmelClientDataSet& ds = Open("AuctionCDS_");
+    ds.Append();
+    Set(ds, "ID", 1);
+    Set(ds, "StartSum", 100);
+    Set(ds, "FinalSum", 120);
+    ds.Post();
+    EXPECT_DOUBLE_EQ(ds.FieldByName("ExcessPercent").AsFloat(), 20);
+    ds.Edit();
+    Set(ds, "StartSum", 0);
+    ds.Post();
+    EXPECT_TRUE(ds.FieldByName("ExcessPercent").IsNull());
+}
+
+// A row without its key is refused whatever posted it.
+TEST_F(TRulesFixture, OperationWithoutIdIsRefused)
+{
+    for (const char* name : {"UNachPlatCDS_", "UserLogsCDS"}) {
+        SCOPED_TRACE(name);
+        TOrmelClientDataSet& ds = Open(name);
+        ds.DisableControls();
+        ds.Append();
+        Set(ds, "ID", 0);
+        EXPECT_THROW(ds.Post(), EAbort);
+        ds.EnableControls();
+        EXPECT_EQ(Shown.back().first, dmkWarning);
+        EXPECT_TRUE(Shown.back().second.startsWith(QStringLiteral("Ошибка изменения данных. Идентификатор не указан.\r\n")));
+        Set(ds, "ID", 5);
+        ds.Post();
+    }
+}
+
+// The sub-forms' required fields and date order, each case against its stand-in window.
+TEST_F(TRulesFixture, DetailRowChecks)
+{
+    const Variant d1 = TDateTime::EncodeDate(2024, 3, 1), d2 = TDateTime::EncodeDate(2024, 3, 2), zero = TDateTime();
+    struct Case {
+        const char* DataSet;
+        const char* Window;
+        bool Visible, Listening, FullValidate;
+        std::vector<std::pair<const char*, Variant>> Values;
+        const char* Message; // null: accepted
+        const char* Editor;
+    };
+    const Case cases[] = {
+        {"KatZemCDS_", "Tek_KatZemFrm", true, true, false, {}, "Категория не указана!", "KatZemDBLEdit"},
+        {"KatZemCDS_", "Tek_KatZemFrm", true, true, false, {{"SpKatZem_ID", 1}, {"BegDat", d2}, {"EndDat", d1}},
+            "Дата начала действия записи не может быть позже даты окончания действия!", "BegDatDBEdit"},
+        {"KatZemCDS_", "Tek_KatZemFrm", true, true, false, {{"SpKatZem_ID", 1}, {"BegDat", d1}, {"EndDat", d1}}, nullptr,
+            nullptr},
+        {"ObjLandCDS", "Tek_ObjLandFrm", true, false, false, {}, "Объект обязательно должен быть указан!", "ObjIDEdit"},
+        {"ObjLandCDS", "Tek_ObjLandFrm", true, false, false, {{"Land_ID", 5}, {"BegDat", d2}, {"EndDat", zero}}, nullptr,
+            nullptr}, // a zero date is no date
+        {"ChangesCDS_", "Tek_ChangesFrm", true, true, false, {{"Content", QStringLiteral("Перепланировка")}},
+            "Дата изменений обязательно должна быть заполнена!", "DatDBEdit"},
+        {"ObjDoljaCDS_", "Tek_ChangesFrm", true, true, false, {}, nullptr, nullptr}, // shares have no such fields
+        {"_ObjTransferGNGCDS", "Tek_TransferGNGCardFrm", true, false, false, {}, "Объект обязательно должен быть указан!",
+            "ObjIDEdit"},
+        {"CodeCDS_", "Tek_CodeFrm", false, false, true, {}, "Обязательно должно быть указано наименование показателя!",
+            "CodeDBLEdit"},
+        {"CodeCDS_", "Tek_CodeFrm", false, true, false, {}, nullptr, nullptr}, // hidden without full validation
+        {"DatesCDS_", "Tek_DatesFrm", true, true, false, {{"SpDateName_ID", 2}}, "Дата обязательно должна быть указана",
+            "DatDbEdit"},
+        {"_TransferGNGFilesCDS", "Tek_FilesFrm", true, true, false, {}, "Обязательно должен быть указан файл!", nullptr},
+        {"PaspCDS", "Tek_PaspFrm", true, true, false, {}, "Тип удостоверения обязательно должен быть указан!", "PaspTypeDBLEdit"},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.DataSet) + " " + (c.Message ? c.Message : "accepted"));
+        TStandInWindow w;
+        w.IsVisible = c.Visible;
+        w.Listening = c.Listening;
+        w.Flags["UseFullValidate"] = c.FullValidate;
+        Windows.Register(c.Window, &w);
+        Shown.clear();
+        TOrmelClientDataSet& ds = Open(c.DataSet);
+        ds.Append();
+        Set(ds, "ID", ++id);
+        for (const auto& [field, value] : c.Values)
+            Set(ds, field, value);
+        if (c.Message) {
+            EXPECT_THROW(ds.Post(), EAbort);
+            EXPECT_EQ(LastMessage(), QString::fromUtf8(c.Message));
+            EXPECT_EQ(w.Focused, c.Editor ? QStringList {c.Editor} : QStringList());
+            ds.Cancel();
+        } else {
+            ds.Post();
+            EXPECT_TRUE(Shown.empty());
+        }
+        Windows.Register(c.Window, nullptr);
+    }
+}
+
+// A category that needs no element lets the element stay empty; the form's wording follows its kind.
+TEST_F(TRulesFixture, ClassificationElementByCategory)
+{
+    TOrmelMemDataSet categories;
+    categories.FieldDefs().Add("ID", TFieldType::ftInteger);
+    categories.FieldDefs().Add("NotNeedClassification", TFieldType::ftString, 1);
+    categories.CreateDataSet();
+    categories.AppendRecord({int32_t(1), QStringLiteral("N")});
+    categories.AppendRecord({int32_t(2), QStringLiteral("Y")});
+    Env.RefBook = [&](const QString& name) -> TDataSet* { return name == "SpClassificationCategoryCDS" ? &categories : nullptr; };
+
+    TStandInWindow w;
+    w.Flags["IsEmergencySystem"] = true;
+    Windows.Register("Tek_ClassificationFrm", &w);
+    TOrmelClientDataSet& ds = Open("ClassificationCDS_");
+    ds.Append();
+    Set(ds, "ID", 1);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Категория стадии аварийности обязательно должна быть указана!"));
+    Set(ds, "SpClassificationCategory_ID", 1);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Стадия обязательно должна быть указана!"));
+    w.Flags["IsEmergencySystem"] = false;
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Элемент обязательно должен быть указан!"));
+    Set(ds, "SpClassificationCategory_ID", 2);
+    ds.Post();
+}
+
+TEST_F(TRulesFixture, SubjectDetailTexts)
+{
+    TOrmelClientDataSet& names = Open("UrFizNameHistCDS");
+    names.Append();
+    Set(names, "ID", 1);
+    Set(names, "NDoc", QStringLiteral("4"));
+    names.Post();
+    EXPECT_EQ(names.FieldByName("Doc").AsString(), QStringLiteral("№ 4")); // no type: trimmed
+
+    TOrmelClientDataSet& steps = Open("_BankrotStepCDS");
+    steps.Append();
+    Set(steps, "ID", 1);
+    Set(steps, "SummZadolgFirst", 10);
+    Set(steps, "SummZadolgThird", 5);
+    steps.Post();
+    EXPECT_DOUBLE_EQ(steps.FieldByName("SummNewAll").AsFloat(), 15);
+}
+
+TEST_F(TRulesFixture, LandControlPlansAndTexts)
+{
+    TOrmelClientDataSet& plans = Open("zkPlanCDS");
+    plans.Append();
+    Set(plans, "ID", 1);
+    Set(plans, "Year", 1900);
+    EXPECT_THROW(plans.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Год должен быть указан!"));
+    Set(plans, "Year", 1901);
+    Constants["zkPlanSpPeriodTypeID"] = "3"; // plans by period
+    EXPECT_THROW(plans.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Период должен быть указан!"));
+    Constants.clear();
+    plans.Post();
+    EXPECT_EQ(plans.FieldByName("Name").AsString(), QStringLiteral("1901 год  ()"));
+
+    TOrmelClientDataSet& objs = Open("zkObjCDS");
+    objs.Append();
+    Set(objs, "ID", 1);
+    Set(objs, "S", 1500);
+    Set(objs, "MeasureS", 1500);
+    objs.Post();
+    EXPECT_EQ(objs.FieldByName("SComplianceStr").AsString(), QStringLiteral(" соответствует обмеру"));
+    objs.Edit();
+    Set(objs, "MeasureS", 1234567);
+    objs.Post();
+    EXPECT_EQ(objs.FieldByName("SComplianceStr").AsString(),
+        QString(" (согласно обмеру: 1") + QChar(0xA0) + "234" + QChar(0xA0) + "567)");
+
+    TOrmelClientDataSet& prescripts = Open("zkPrescriptCDS");
+    prescripts.Append();
+    Set(prescripts, "ID", 1);
+    Set(prescripts, "SumP", 10);
+    prescripts.Post();
+    EXPECT_EQ(prescripts.FieldByName("CalcWithSum").AsString(), "Y");
+    prescripts.Edit();
+    Set(prescripts, "SumP", Variant::Null());
+    prescripts.Post();
+    EXPECT_EQ(prescripts.FieldByName("CalcWithSum").AsString(), "N");
+
+    TOrmelClientDataSet& main = Open("zkMainCDS");
+    main.Append();
+    Set(main, "ID", 1);
+    Set(main, "ResultNDoc", QStringLiteral("7"));
+    main.Post();
+    EXPECT_EQ(main.FieldByName("ResultDocStr").AsString(), QStringLiteral("№ 7"));
+}
