@@ -11,8 +11,13 @@ namespace {
 constexpr std::array kProviders {
     TProviderRow {
         "SpStateProv", "SpStateQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, "SpStateProvBeforeUpdateRecord"},
+    TProviderRow {"SpWallMaterialProv", "SpWallMaterialQry"},
+    TProviderRow {"SpOKTMOProv", "SpOKTMOQry"},
+    TProviderRow {"SpMonthProv", "SpMonthQry"},
     // The address register's editor sends its own texts; nothing is written through it.
     TProviderRow {"FIASCustomQryProv", "FIASCustomQry", db::poReadOnly | db::poAllowCommandText | db::poUseQuoteChar, "FIASDB"},
+    TProviderRow {"SpDataTypeProv", "SpDataTypeQry", db::poReadOnly | kDefaultProviderOptions},
+    TProviderRow {"SpColumnKindProv", "SpColumnKindQry", db::poReadOnly | kDefaultProviderOptions},
 };
 
 constexpr std::array kFieldFlags {

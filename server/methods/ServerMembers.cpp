@@ -8,12 +8,13 @@ namespace ormel::server {
 
 namespace {
 
-constexpr std::array<TMemberBinder, 5> kBinders {
+constexpr std::array<TMemberBinder, 6> kBinders {
     BindModuleMembers,
     BindSessionMembers,
     BindSettingsMembers,
     BindStoredFunctionMembers,
     BindLoginMembers,
+    BindDataMembers,
 };
 
 } // namespace

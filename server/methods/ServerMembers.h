@@ -18,6 +18,7 @@ void BindSessionMembers(rpc::TDispatcher& ADispatcher); // sessions, the connect
 void BindSettingsMembers(rpc::TDispatcher& ADispatcher); // what the settings tell clients, the address register
 void BindStoredFunctionMembers(rpc::TDispatcher& ADispatcher); // the rows
 void BindLoginMembers(rpc::TDispatcher& ADispatcher); // the log-in, the session's user, its rights and operations
+void BindDataMembers(rpc::TDispatcher& ADispatcher); // the provider calls and the data services
 
 // Every area's binder.
 std::span<const TMemberBinder> ServerMemberBinders();
