@@ -75,13 +75,18 @@ QString Table(const char* AName)
     return TheCluster().Schema + QLatin1Char('.') + QLatin1String(AName);
 }
 
+// A client dataset over a provider of the server that reads the table with its own command text.
+void ReadingTable(db::TClientDataSet& ADataSet, const char* ATable)
+{
+    ADataSet.SetRemoteServer(Side().AppServer.get());
+    ADataSet.SetProviderName(QStringLiteral("SpWallMaterialProv"));
+    ADataSet.SetCommandText(QStringLiteral("select * from ") + Table(ATable));
+}
+
 void BM_GetRecordsThroughOrmhost(benchmark::State& state)
 {
-    TServerSide& side = Side();
     db::TClientDataSet cds;
-    cds.SetRemoteServer(side.AppServer.get());
-    cds.SetProviderName(QStringLiteral("SpWallMaterialProv"));
-    cds.SetCommandText(QStringLiteral("select * from ") + Table("bench_rows"));
+    ReadingTable(cds, "bench_rows");
     for (auto _ : state) {
         cds.Open();
         if (cds.RecordCount() != kRows)
@@ -130,11 +135,8 @@ void PrepareUpdateTable()
 void BM_ApplyUpdatesThroughOrmhost(benchmark::State& state)
 {
     PrepareUpdateTable();
-    TServerSide& side = Side();
     db::TClientDataSet cds;
-    cds.SetRemoteServer(side.AppServer.get());
-    cds.SetProviderName(QStringLiteral("SpWallMaterialProv"));
-    cds.SetCommandText(QStringLiteral("select * from ") + Table("bench_upd"));
+    ReadingTable(cds, "bench_upd");
     for (auto _ : state) {
         state.PauseTiming();
         cds.Close();
