@@ -10,45 +10,6 @@ namespace ormel::db {
 namespace {
 const char* const kMore = "MORE";
 
-// Runs f inside a read-only transaction of its own, or in a read-only savepoint of the open one
-// (rolled back afterwards, which also restores the transaction's own mode).
-template <typename F> auto ReadOnly(sql::ISqlConnection* c, F&& f)
-{
-    if (!c)
-        return f();
-    if (!c->InTransaction()) {
-        c->Execute(QStringLiteral("begin transaction isolation level read committed read only"));
-        try {
-            auto r = f();
-            c->Execute(QStringLiteral("commit"));
-            return r;
-        } catch (...) {
-            try {
-                c->Rollback();
-            } catch (...) {
-            }
-            throw;
-        }
-    }
-    c->Execute(QStringLiteral("savepoint ormel_read_only"));
-    c->Execute(QStringLiteral("set transaction_read_only = on"));
-    auto done = [&] {
-        c->Execute(QStringLiteral("rollback to savepoint ormel_read_only"));
-        c->Execute(QStringLiteral("release savepoint ormel_read_only"));
-    };
-    try {
-        auto r = f();
-        done();
-        return r;
-    } catch (...) {
-        try {
-            done();
-        } catch (...) {
-        }
-        throw;
-    }
-}
-
 // A savepoint around one piece of work inside a transaction, when the work may fail without
 // ending the transaction.
 class TSavepoint {
@@ -94,6 +55,45 @@ int32_t CountUpdateErrors(const std::vector<TUpdateError>& list)
     return n;
 }
 
+void RunReadOnly(sql::ISqlConnection* c, const std::function<void()>& f)
+{
+    if (!c) {
+        f();
+        return;
+    }
+    if (!c->InTransaction()) {
+        c->Execute(QStringLiteral("begin transaction isolation level read committed read only"));
+        try {
+            f();
+        } catch (...) {
+            try {
+                c->Rollback();
+            } catch (...) {
+            }
+            throw;
+        }
+        c->Execute(QStringLiteral("commit"));
+        return;
+    }
+    // a savepoint of the open transaction; rolling it back also restores the transaction's mode
+    c->Execute(QStringLiteral("savepoint ormel_read_only"));
+    auto done = [&] {
+        c->Execute(QStringLiteral("rollback to savepoint ormel_read_only"));
+        c->Execute(QStringLiteral("release savepoint ormel_read_only"));
+    };
+    try {
+        c->Execute(QStringLiteral("set transaction_read_only = on"));
+        f();
+    } catch (...) {
+        try {
+            done();
+        } catch (...) {
+        }
+        throw;
+    }
+    done();
+}
+
 QString ProviderNotExportedText(const QString& name)
 {
     return QStringLiteral("Provider not exported: %1").arg(name);
@@ -124,6 +124,8 @@ void TDataSetProvider::CheckDataSet() const
 
 TPacketFieldDefs TDataSetProvider::WithDetails(TPacketFieldDefs defs)
 {
+    if (Events.OnGetFieldDefs)
+        Events.OnGetFieldDefs(*this, defs);
     for (const TDetail& d : FDetails) {
         TPacketFieldDef f;
         f.Name = d.FieldName;
@@ -203,7 +205,12 @@ Variant TDataSetProvider::GetRecords(
     if ((Options & grReset) || ownText || !ds.PSActive()) {
         ds.PSClose();
         // a client's text reads and never writes
-        FFieldDefs = WithDetails(ownText ? ReadOnly(ds.PSConnection(), [&] { return ds.PSOpen(); }) : ds.PSOpen());
+        TPacketFieldDefs defs;
+        if (ownText)
+            RunReadOnly(ds.PSConnection(), [&] { defs = ds.PSOpen(); });
+        else
+            defs = ds.PSOpen();
+        FFieldDefs = WithDetails(std::move(defs));
         FFieldDefsKnown = true;
     }
     TPacketWriter w(FFieldDefs);
@@ -439,13 +446,13 @@ void TProviderAppServer::Unregister(const QString& name)
     FProviders.erase(name.toLower());
 }
 
-TDataSetProvider* TProviderAppServer::FindProvider(const QString& name) const
+TDataSetProvider* TProviderAppServer::FindProvider(const QString& name)
 {
     auto it = FProviders.find(name.toLower());
     return it == FProviders.end() ? nullptr : it->second;
 }
 
-TDataSetProvider& TProviderAppServer::ProviderByName(const QString& name) const
+TDataSetProvider& TProviderAppServer::ProviderByName(const QString& name)
 {
     TDataSetProvider* p = FindProvider(name);
     if (!p || !p->Exported)

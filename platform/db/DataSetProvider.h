@@ -58,6 +58,8 @@ struct TProviderEvents {
     std::function<void(TDataSetProvider&, Variant&OwnerData)> BeforeApplyUpdates, AfterApplyUpdates, BeforeGetRecords,
         AfterGetRecords, BeforeExecute, AfterExecute, BeforeGetParams, AfterGetParams, BeforeRowRequest, AfterRowRequest;
     std::function<Variant(TDataSetProvider&, const Variant& Input)> OnDataRequest;
+    // The fields as the dataset gives them, for the owner to declare flags and origins of its own.
+    std::function<void(TDataSetProvider&, TPacketFieldDefs&)> OnGetFieldDefs;
 };
 
 class TDataSetProvider {
@@ -109,7 +111,7 @@ private:
     };
     void CheckDataSet() const;
     void UseCommandText(const QString& text);
-    TPacketFieldDefs WithDetails(TPacketFieldDefs defs);
+    TPacketFieldDefs WithDetails(TPacketFieldDefs defs); // declared by OnGetFieldDefs, the details added
     int64_t WriteRows(TPacketWriter& w, int64_t count);
     std::vector<TUpdateError> ApplyDelta(IProviderDataSet& ds, const TPacketFieldDefs& serverDefs, const TDelta& delta,
         int32_t maxErrors, int32_t& errorCount, bool propagate);
@@ -128,8 +130,9 @@ class TProviderAppServer : public IAppServer {
 public:
     void Register(TDataSetProvider& provider);
     void Unregister(const QString& name);
-    TDataSetProvider* FindProvider(const QString& name) const;
-    TDataSetProvider& ProviderByName(const QString& name) const; // raises for an unknown name
+    // A derived server may make providers on first use.
+    virtual TDataSetProvider* FindProvider(const QString& name);
+    TDataSetProvider& ProviderByName(const QString& name); // raises for an unknown name
 
     Variant AS_ApplyUpdates(
         const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData) override;
@@ -144,6 +147,10 @@ public:
 private:
     std::map<QString, TDataSetProvider*> FProviders; // by the name in lower case
 };
+
+// Runs f where nothing can be written: in a read-only transaction of its own, or inside the open
+// transaction in a read-only savepoint rolled back afterwards. Without a connection f just runs.
+void RunReadOnly(sql::ISqlConnection* connection, const std::function<void()>& f);
 
 // The errors among the results of an apply: a refused nested row counts on its own; the records
 // only passed back with the values the database gave them (code 0, no message) are none.

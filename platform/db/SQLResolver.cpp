@@ -14,9 +14,12 @@ bool IsPlainName(const QString& s)
     return re.match(s).hasMatch();
 }
 
+// The schema's names are unquoted, so PostgreSQL keeps them folded to lower case: a plain name
+// written as the system writes it ("SpState.LastAccess") means its folded form once quoted.
 QString Quoted(const QString& part)
 {
-    QString q = part;
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QString q = plain.match(part).hasMatch() ? part.toLower() : part;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
 }

@@ -14,8 +14,13 @@ constexpr std::array kProviders {
     // The accounts; the login window reads its user list before log-in, so the query never reads the password.
     TProviderRow {"rUsersProv", "rUsersQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, "rUsersProvBeforeUpdateRecord",
         db::TUpdateMode::upWhereKeyOnly},
+    TProviderRow {"SpWallMaterialProv", "SpWallMaterialQry"},
+    TProviderRow {"SpOKTMOProv", "SpOKTMOQry"},
+    TProviderRow {"SpMonthProv", "SpMonthQry"},
     // The address register's editor sends its own texts; nothing is written through it.
     TProviderRow {"FIASCustomQryProv", "FIASCustomQry", db::poReadOnly | db::poAllowCommandText | db::poUseQuoteChar, "FIASDB"},
+    TProviderRow {"SpDataTypeProv", "SpDataTypeQry", db::poReadOnly | kDefaultProviderOptions},
+    TProviderRow {"SpColumnKindProv", "SpColumnKindQry", db::poReadOnly | kDefaultProviderOptions},
 };
 
 constexpr std::array kFieldFlags {

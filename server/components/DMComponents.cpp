@@ -7,6 +7,8 @@
 #include "server/handlers/UpdateHandlers.h"
 #include "shared/ShareKlientServerFunc.h"
 
+#include <array>
+
 namespace ormel::server {
 
 using shared::TOrmelConnection;
@@ -23,6 +25,23 @@ std::unique_ptr<TOrmelConnection> MakeConnection(const QString& AName, int32_t A
     c->OnConvertDefaultSQLToPostgreSQL = [](TOrmelQuery&, QString& ASQL) { ASQL = shared::ConvertDefaultSQLToPostgreSQL(ASQL); };
     c->SetCommandTimeout(0); // a statement of the server runs as long as it needs
     return c;
+}
+
+// The main list queries, whose texts hold a FetchOptimize section.
+constexpr std::array kFetchOptimized {"AppartQry", "LandQry", "AppartLandQry", "UrFizQry", "BuildQry", "TreeQry_", "ArendaQry",
+    "LArendaQry", "NalogQry", "LNalogQry", "ZalogQry", "zkMainQry", "IskQry_", "IskMeetingQry", "UppJournalQry", "UPlatOperQry",
+    "UNachPlatQry_", "krppJournalQry", "krPlatOperQry", "krFixOperQry", "krNachPlatQry_", "CitizensManyChildrenQry",
+    "RegRosreestrQry", "TransferGNGQry", "UINQry", "UIPQry", "DocsAccountingPropertyQry", "DocQry_"};
+
+// The section goes from both texts, so that a change of dialect keeps it out.
+void RemoveFetchOptimizeOf(TOrmelQuery& AQuery)
+{
+    const QString section = QStringLiteral("FetchOptimize");
+    AQuery.BeginLoad();
+    AQuery.SetSQLDefault(shared::ReplaceSQLSections(AQuery.SQLDefault(), section, QString()));
+    if (!AQuery.SQLPostgres().isEmpty())
+        AQuery.SetSQLPostgres(shared::ReplaceSQLSections(AQuery.SQLPostgres(), section, QString()));
+    AQuery.Loaded();
 }
 
 } // namespace
@@ -109,23 +128,46 @@ TOrmelStoredProc& TDMComponents::AddStoredProc(const QString& AName, const QStri
 
 const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow)
 {
-    const QString name = QString::fromLatin1(ARow.Provider);
+    TOrmelQuery* query = nullptr;
+    if (ARow.Query) {
+        query = FindQuery(QString::fromLatin1(ARow.Query));
+        if (!query)
+            throw EOrmelError(QStringLiteral("Провайдер \"%1\": в модуле данных нет запроса \"%2\"")
+                                  .arg(QLatin1String(ARow.Provider), QLatin1String(ARow.Query)));
+    }
+    return AddProvider(ARow, QString::fromLatin1(ARow.Provider), query);
+}
+
+const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QString& AName, TOrmelQuery* AQuery)
+{
+    const QString name = AName;
     if (FProviders.count(name))
         throw EOrmelError(QStringLiteral("Провайдер \"%1\" уже есть в модуле данных").arg(name));
     TDMProvider p;
     p.Row = &ARow;
-    if (ARow.Query) {
-        p.Query = FindQuery(QString::fromLatin1(ARow.Query));
-        if (!p.Query)
-            throw EOrmelError(
-                QStringLiteral("Провайдер \"%1\": в модуле данных нет запроса \"%2\"").arg(name, QLatin1String(ARow.Query)));
-    }
+    p.Query = AQuery;
     p.Provider = std::make_unique<db::TDataSetProvider>(p.Query);
     p.Provider->SetName(name);
     p.Provider->Options = ARow.Options;
     p.Provider->UpdateMode = ARow.UpdateMode;
     // One refused record ends the whole save with its message: nothing of a card is written in part.
     p.Provider->Events.OnUpdateError = UniversalProvUpdateError;
+    p.Provider->CommandTextAllowed = [this] { return !CommandTextAllowed || CommandTextAllowed(); };
+    // the fields the catalogue declares otherwise than by default
+    const QString queryName = ARow.Query ? QString::fromLatin1(ARow.Query) : QString();
+    std::vector<const TFieldFlagRow*> fields;
+    for (const TFieldFlagRow& f : FieldFlagRows())
+        if (queryName.compare(QLatin1String(f.Query), Qt::CaseInsensitive) == 0)
+            fields.push_back(&f);
+    if (!fields.empty())
+        p.Provider->Events.OnGetFieldDefs = [fields](db::TDataSetProvider&, db::TPacketFieldDefs& ADefs) {
+            for (db::TPacketFieldDef& d : ADefs)
+                for (const TFieldFlagRow* f : fields)
+                    if (d.Name.compare(QLatin1String(f->Field), Qt::CaseInsensitive) == 0) {
+                        d.ProviderFlags = f->Flags;
+                        d.Origin = f->Origin ? QString::fromLatin1(f->Origin) : QString();
+                    }
+        };
     if (ARow.Handler) {
         TUpdateHandler handler = FindUpdateHandler(QString::fromLatin1(ARow.Handler));
         if (!handler)
@@ -157,6 +199,63 @@ void TDMComponents::AddCatalogue(const TQueryTexts& ATexts)
         }
         AddProvider(row);
     }
+}
+
+bool TDMComponents::CopyProvider(const QString& ASource, const QString& AResult)
+{
+    const TDMProvider* src = FindProvider(ASource);
+    if (!src || !src->Query)
+        return false;
+    if (FindProvider(AResult))
+        FreeProvider(AResult);
+    const TOrmelQuery& from = *src->Query;
+    const QString queryName = AResult + QLatin1Char('Q');
+    FQueries.erase(queryName);
+    TOrmelQuery& q = AddQuery(queryName, from.Connection() ? from.Connection()->Name() : QStringLiteral("OrmelDB"));
+    q.CmdExecTimeout = from.CmdExecTimeout;
+    q.BeginLoad();
+    q.SetSQLDefault(from.SQLDefault());
+    q.SetSQLPostgres(from.SQLPostgres());
+    q.Loaded();
+    // the design text, also while a client's text is in force on the source
+    q.SetEliteSQLText(from.EliteSQLText().isEmpty() ? from.SQL() : from.EliteSQLText());
+    q.Params().Clear();
+    for (int i = 0; i < from.Params().Count(); ++i) {
+        const db::TParam& p = from.Params()[i];
+        db::TParam& n = q.Params().CreateParam(p.DataType(), p.Name(), p.ParamType());
+        n.Size = p.Size;
+        n.Precision = p.Precision;
+        n.SetValue(p.Value());
+    }
+    db::TDataSetProvider& dst = *AddProvider(*src->Row, AResult, &q).Provider;
+    dst.Events = src->Provider->Events;
+    dst.Options = src->Provider->Options;
+    dst.UpdateMode = src->Provider->UpdateMode;
+    dst.Exported = src->Provider->Exported;
+    dst.Constraints = src->Provider->Constraints;
+    dst.Tag = src->Provider->Tag;
+    return true;
+}
+
+void TDMComponents::FreeProvider(const QString& AName)
+{
+    const auto it = FProviders.find(AName);
+    if (it == FProviders.end())
+        throw EOrmelError(QStringLiteral("Provider not exported: %1").arg(AName));
+    FAppServer.Unregister(AName);
+    const QString query = it->second.Query ? it->second.Query->Name() : QString();
+    const bool ownQuery = it->second.Row && it->second.Row->Query
+        && query.compare(QLatin1String(it->second.Row->Query), Qt::CaseInsensitive) != 0;
+    FProviders.erase(it);
+    if (ownQuery)
+        FQueries.erase(query); // a copy's own query goes with it
+}
+
+void TDMComponents::RemoveFetchOptimize()
+{
+    for (const char* name : kFetchOptimized)
+        if (TOrmelQuery* q = FindQuery(QLatin1String(name)))
+            RemoveFetchOptimizeOf(*q);
 }
 
 void TDMComponents::CloseAll() noexcept

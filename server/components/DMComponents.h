@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -61,6 +62,8 @@ public:
     // Adds a provider over the query its row names (which must be there unless the row names none),
     // with the row's options and update mode, and the update handler the row names.
     const TDMProvider& AddProvider(const TProviderRow& ARow);
+    // The same under another name, over the query given (a client's copy).
+    const TDMProvider& AddProvider(const TProviderRow& ARow, const QString& AName, shared::TOrmelQuery* AQuery);
 
     int QueryCount() const { return static_cast<int>(FQueries.size()); }
     int ProviderCount() const { return static_cast<int>(FProviders.size()); }
@@ -71,6 +74,17 @@ public:
 
     // Closes every connection; the queries close with them.
     void CloseAll() noexcept;
+
+    // A copy of a provider under another name over a copy of its query (named AResult + "Q"); false
+    // when there is no provider ASource. The copy lives until FreeProvider or the end of the session.
+    bool CopyProvider(const QString& ASource, const QString& AResult);
+    // Raises "Provider not exported: <name>" for a name the module lacks.
+    void FreeProvider(const QString& AName);
+    // A client's command text runs only while this says so (the module: a logged-in session).
+    std::function<bool()> CommandTextAllowed;
+    // The main list queries open without rows (their FetchOptimize section) until the session is
+    // prepared; from then on that section is gone from them.
+    void RemoveFetchOptimize();
 
 private:
     struct TNameLess {

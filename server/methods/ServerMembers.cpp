@@ -8,13 +8,14 @@ namespace ormel::server {
 
 namespace {
 
-constexpr std::array<TMemberBinder, 6> kBinders {
+constexpr TMemberBinder kBinders[] {
     BindModuleMembers,
     BindSessionMembers,
     BindSettingsMembers,
     BindStoredFunctionMembers,
     BindLoginMembers,
     BindApplyMembers,
+    BindDataMembers,
 };
 
 } // namespace

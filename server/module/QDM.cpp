@@ -142,6 +142,8 @@ TQDMItemPtr TQDMManager::AddNew(IQDMModule& AModule)
         WriteWorkLog(
             QStringLiteral("QDMItem.Create ОШИБКА при создание сессии на этапе 5 (%1)").arg(QString::fromUtf8(e.what())));
     }
+    if (FSettings.OnNewSession)
+        FSettings.OnNewSession(*item);
     WriteWorkLog(QStringLiteral("QDMItem.Create создание сессии завершено (%1)").arg(item->SessionID()));
     return item;
 }

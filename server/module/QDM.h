@@ -136,6 +136,8 @@ public:
 struct TQDMSettings {
     std::chrono::milliseconds OrphanLife {57600000}; // 16 h
     std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+    // Told of every new session before the client hears of it (a test logs its user in here).
+    std::function<void(TQDMItem&)> OnNewSession;
 };
 
 class TQDMManager final : public IQDMStore {

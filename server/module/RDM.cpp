@@ -418,6 +418,7 @@ int32_t TDM::InitConnection(const QString& AHostName)
 void TDM::FinalPreparingConnection()
 {
     TQDMItem& session = RequireSession();
+    Components().RemoveFetchOptimize();
     if (FSettings.FIASDB.Use && FSettings.FIASDB.DBType < 2) {
         try {
             TOrmelConnection& fias = FIASDB();

@@ -54,7 +54,14 @@ public:
         LastError.clear();
         Cds.OnReconcileError
             = [this](TClientDataSet&, const EReconcileError& e, TUpdateKind, TReconcileAction&) { LastError += e.Message(); };
-        return Cds.ApplyUpdates(0);
+        return Apply2(Cds);
+    }
+    int Apply2(TClientDataSet& ADataSet)
+    {
+        LastError.clear();
+        ADataSet.OnReconcileError
+            = [this](TClientDataSet&, const EReconcileError& e, TUpdateKind, TReconcileAction&) { LastError += e.Message(); };
+        return ADataSet.ApplyUpdates(0);
     }
     void Go(int id) { ASSERT_TRUE(Cds.Locate(QStringLiteral("id"), Variant(int32_t(id)))); }
     void Set(int id, const char* field, const Variant& v)
@@ -339,6 +346,45 @@ TEST_F(DataSetProviderTest, WithoutKeyFlagsThePrimaryKeyFindsTheRowAndATableWith
     EXPECT_EQ(c.ApplyUpdates(0), 1);
     EXPECT_TRUE(message.contains("has no key")) << message.toStdString();
     EXPECT_EQ(Value("select string_agg(b, ',' order by b) from p_nokey"), "x,y");
+}
+
+} // namespace
+
+namespace {
+
+// A detail query nested in its master's rows: read per master row with the master's field as its
+// parameter, its changes written after their master record.
+TEST_F(DataSetProviderTest, NestedDetailRowsAreReadAndWrittenWithTheirMaster)
+{
+    TOrmelQuery master, detail;
+    master.SetConnection(&Conn);
+    master.SetSQL("select id, label from p_kind order by id");
+    detail.SetConnection(&Conn);
+    detail.SetSQL("select id, name, kind_id from p_rows where kind_id = :id order by id");
+    detail.ParamByName("id").SetDataType(TFieldType::ftInteger);
+    TDataSetProvider p(&master);
+    p.SetName("PKindProv");
+    p.AddDetail("PRowsDetail", &detail);
+    Server.Register(p);
+    TClientDataSet kinds, rows;
+    kinds.SetRemoteServer(&Server);
+    kinds.SetProviderName("PKindProv");
+    kinds.Open();
+    ASSERT_EQ(kinds.RecordCount(), 2);
+    rows.SetDataSetField(&kinds.FieldByName("PRowsDetail"));
+    EXPECT_EQ(rows.RecordCount(), 1);
+    EXPECT_EQ(rows.FieldByName("name").AsString(), "Склад №1");
+    kinds.Next();
+    EXPECT_EQ(rows.FieldByName("name").AsString(), "Гараж");
+    rows.Edit();
+    rows.FieldByName("name").SetValue(Variant(QStringLiteral("Гараж (деталь)")));
+    rows.Post();
+    kinds.Edit();
+    kinds.FieldByName("label").SetValue(Variant(QStringLiteral("Офис 2")));
+    kinds.Post();
+    EXPECT_EQ(Apply2(kinds), 0) << LastError.toStdString();
+    EXPECT_EQ(Value("select name from p_rows where id = 2"), "Гараж (деталь)");
+    EXPECT_EQ(Value("select label from p_kind where id = 2"), "Офис 2");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The real ormhost program, headless, against a test database: the session members over the socket and
 // HTTP transports with their log lines, the refusal before log-in, a second instance, and clients that
-// vanish in the middle of a call.
+// vanish in the middle of a call, and a client dataset fed through the rpc layer's IAppServer.
 #include "PgTestDatabase.h"
 #include "QtTestApp.h"
 #include "RpcTestCalls.h"
@@ -8,12 +8,15 @@
 #include "ServerTestSettings.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSetProvider.h"
+#include "rpc/DispatchConnection.h"
+#include "rpc/RemoteAppServer.h"
 #include "rpc/RpcFrame.h"
 #include "server/module/RDM.h"
 #include "server/utils/PasswordHash.h"
 #include "server/utils/ServerSettings.h"
 #include "shared/OrmelQuery.h"
 #include "shared/ShareKlientServerFunc.h"
+#include "shared/interface/IDMInterface.h"
 
 #include <QFile>
 #include <QProcess>
@@ -473,4 +476,54 @@ TEST_F(OrmhostProcessTest, AccountsAreKeptByTheirAdministratorOnlyAndPasswordsAs
     const QString log = LogText();
     for (const QString& password : {admin, hers, QStringLiteral("Новый пароль 5"), QStringLiteral("Другой 6")})
         EXPECT_FALSE(log.contains(password));
+}
+
+// The road from the wire into the dataset: a TClientDataSet over the running server receives the rows
+// of a real query once logged in, and the server's errors reach it as errors.
+TEST_F(OrmhostProcessTest, AClientDataSetOverTheServerReceivesItsRows)
+{
+    ReadPorts();
+    const QString password = QStringLiteral("Пароль администратора 2");
+    SetAdminPassword(password);
+    TSocketConnection c(IDMInterface());
+    c.SetAddress(QStringLiteral("127.0.0.1:") + QString::number(FSocketPort));
+    c.Open();
+    ASSERT_FALSE(c.AppServer().Call(QStringLiteral("CreateSession")).AsString().isEmpty());
+    TRemoteAppServer remote(c);
+    // the error a dataset over the provider meets when it opens; empty when it opens
+    auto openError = [&](const QString& AProvider) {
+        db::TClientDataSet other;
+        other.SetRemoteServer(&remote);
+        other.SetProviderName(AProvider);
+        try {
+            other.Open();
+        } catch (const EOrmelError& e) {
+            EXPECT_FALSE(other.Active());
+            return e.Message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(openError(QStringLiteral("SpStateProv")), NotLoggedInText());
+    Variant err;
+    const QString none;
+    ASSERT_EQ(c.AppServer()
+                  .Call(QStringLiteral("Login"), QStringLiteral("admin"), password, QStringLiteral("127.0.0.1"), none,
+                      QStringLiteral("pc-2"), none, none, none, err)
+                  .AsInteger(),
+        0)
+        << err.AsString().toStdString();
+    db::TClientDataSet cds;
+    cds.SetRemoteServer(&remote);
+    cds.SetProviderName(QStringLiteral("SpStateProv"));
+    cds.Open();
+    test::PgConn pg = FDb.Connect();
+    const int expected = std::stoi(test::PgValue(pg.get(), "select count(*) from SpState"));
+    ASSERT_GT(expected, 0) << "the demo database has states";
+    EXPECT_EQ(cds.RecordCount(), expected);
+    cds.First();
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("Name")).Value().AsString(),
+        QString::fromStdString(test::PgValue(pg.get(), "select Name from SpState order by ID limit 1")));
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("Audit")).Value().AsString().size(), 1);
+    EXPECT_EQ(openError(QStringLiteral("NoSuchProv")), "Provider not exported: NoSuchProv");
+    c.Close();
 }

@@ -1,5 +1,6 @@
 // The data module: the log-in gate, the session members and the key beside them, a reconnect that
 // keeps the user, the idle shutdown with shortened times, and many clients at once over loopback.
+#include "HostThread.h"
 #include "QtTestApp.h"
 #include "RpcTestCalls.h"
 #include "server/components/DMComponents.h"
@@ -23,6 +24,7 @@ using namespace ormel;
 using namespace ormel::server;
 using namespace ormel::rpc;
 using ormel::test::RpcCall;
+using ormel::test::THostThread;
 using namespace std::chrono_literals;
 
 namespace {
@@ -88,43 +90,6 @@ protected:
     TDMManager FManager;
 };
 
-// The server on a thread with its own event loop, as in the program, so that the test's thread can
-// make blocking calls.
-class THostThread {
-public:
-    explicit THostThread(TServerMain& AMain, TDMTimings ATimings = {}, bool AHttp = false)
-    {
-        FThread.start();
-        QMetaObject::invokeMethod(
-            &FAnchor,
-            [&] {
-                FHost = std::make_unique<TOrmhost>(&AMain, ATimings);
-                FStarted = FHost->Start({QStringLiteral("127.0.0.1"), 0, AHttp ? 0 : -1, 0}, FError);
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~THostThread()
-    {
-        QMetaObject::invokeMethod(
-            &FAnchor, [&] { FHost.reset(); }, Qt::BlockingQueuedConnection);
-        FThread.quit();
-        FThread.wait();
-    }
-    TOrmhost* operator->() { return FHost.get(); }
-    bool Started() const { return FStarted; }
-    const QString& Error() const { return FError; }
-
-private:
-    struct TAnchor : QObject {
-        explicit TAnchor(QThread* AThread) { moveToThread(AThread); }
-    };
-    QThread FThread;
-    TAnchor FAnchor {&FThread};
-    std::unique_ptr<TOrmhost> FHost;
-    bool FStarted = false;
-    QString FError;
-};
-
 } // namespace
 
 TEST_F(RDMTest, BeforeLogInOnlyTheLogInMembersAnswer)
@@ -166,9 +131,9 @@ TEST_F(RDMTest, BeforeLogInOnlyTheLogInMembersAnswer)
         EXPECT_TRUE(a.Ok) << member << ": " << a.Error.toStdString();
     }
     // A member of a later issue still says so instead of answering.
-    const TRpcAnswer later = Exec(dm, "GetConst", {Variant("X"), Variant("Y")});
+    const TRpcAnswer later = Exec(dm, "GetUrFizName", {Variant(int32_t(1))});
     EXPECT_FALSE(later.Ok);
-    EXPECT_TRUE(later.Error.contains("GetConst"));
+    EXPECT_TRUE(later.Error.contains("GetUrFizName"));
 }
 
 TEST_F(RDMTest, ConnectionStringOnlyForALoggedInSessionAndNeverTheServersLogin)

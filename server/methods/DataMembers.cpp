@@ -1,0 +1,182 @@
+// The provider calls of the remote interface and the data services of the module: the session's
+// provider copies, a provider's text and row count, the row count of a client's list text, constants,
+// generators given back, a client's statement, and the registration members that do nothing.
+#include "core/OrmelError.h"
+#include "server/components/DMComponents.h"
+#include "server/components/ServerTempQuery.h"
+#include "server/methods/ServerMembers.h"
+#include "server/module/RDM.h"
+#include "shared/ShareKlientServerFunc.h"
+
+#include <QRegularExpression>
+
+namespace ormel::server {
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+// The module's providers on its connection; a client's text only for a logged-in session.
+db::IAppServer& Providers(TDM& ADM)
+{
+    TDMComponents& c = ADM.Components();
+    c.CommandTextAllowed = [&ADM] { return ADM.IsLoggedIn(); };
+    return c.AppServer();
+}
+
+shared::TOrmelQuery& QueryOfProvider(TDM& ADM, const QString& AName)
+{
+    const TDMProvider* p = ADM.Components().FindProvider(AName);
+    if (!p || !p->Query)
+        throw EOrmelError(db::ProviderNotExportedText(AName));
+    return *p->Query;
+}
+
+// Latin letters in capitals, every other character as it is.
+QString LatinUpper(const QString& AText)
+{
+    QString r = AText;
+    for (QChar& c : r)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(static_cast<char16_t>(c.unicode() - 32));
+    return r;
+}
+
+} // namespace
+
+int32_t GetCountSQL(TDM& ADM, const QString& ASQLStr)
+{
+    using shared::ReplaceSQLSections;
+    QString s = LatinUpper(ASQLStr.trimmed());
+    s = ReplaceSQLSections(s, QStringLiteral("Top"), QString());
+    s = ReplaceSQLSections(s, QStringLiteral("Fields"), QStringLiteral("count(*)"));
+    s = ReplaceSQLSections(s, QStringLiteral("Joins"), QString());
+    s = ReplaceSQLSections(s, QStringLiteral("Top"), QString());
+    s = ReplaceSQLSections(s, QStringLiteral("Limit"), QString());
+    s = ReplaceSQLSections(s, QStringLiteral("Order By"), QString());
+    s.replace(QStringLiteral(":ForObj_ID"), QStringLiteral("null"), Qt::CaseInsensitive);
+    for (const char* p : {"@Arenda_ID", "@Obj_ID", "@Subj_ID", ":Arenda_ID", ":Obj_ID", ":Subj_ID", ":zkMain_ID"})
+        s.replace(QLatin1String(p), QStringLiteral("-1"), Qt::CaseInsensitive);
+    s.replace(QStringLiteral("IsNull(M.IsDopSogl,0)<>0"), QStringLiteral("1=0"), Qt::CaseInsensitive);
+    s.replace(QStringLiteral(":PARENT"), QStringLiteral("0"), Qt::CaseInsensitive);
+    // the client's text is counted where it cannot write
+    int32_t count = -1;
+    if (!ADM.OrmelDB().Connected())
+        ADM.OrmelDB().Open();
+    db::RunReadOnly(&ADM.OrmelDB().SqlConnection(), [&] {
+        auto q = OpenServerTempQuery(ADM, s);
+        if (!q->IsEmpty() && q->Fields().Count() > 0)
+            count = q->Fields()[0]->Value().AsInteger();
+    });
+    return count;
+}
+
+int32_t GetMaxID(TDM& ADM, const QString& ATableName)
+{
+    // the name goes into the text, so it must be a plain (schema-qualified) name
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+(\\.[A-Za-z0-9_]+)?$"));
+    if (!plain.match(ATableName).hasMatch())
+        throw EOrmelError(QStringLiteral("Недопустимое имя таблицы: %1").arg(ATableName));
+    const Variant v = ServerGetSQLValue(ADM, QStringLiteral("Select Max(ID) as MaxID From ") + ATableName);
+    return v.IsEmptyOrNull() ? 0 : v.AsInteger();
+}
+
+QString GetConst(TDM& ADM, const QString& AWorkName, const QString& ADefVal)
+{
+    const TQDMItem& s = ADM.RequireSession();
+    auto q = CreateServerTempQuery(ADM, QStringLiteral("select dbo.GetConstForBase(:WorkName, :DefVal, :Base) as Val"));
+    q->ParamByName(QStringLiteral("WorkName")).SetAsString(AWorkName);
+    q->ParamByName(QStringLiteral("DefVal")).SetAsString(ADefVal);
+    q->ParamByName(QStringLiteral("Base")).SetAsInteger(s.UserBaseID);
+    q->Open();
+    return q->IsEmpty() ? ADefVal : q->Fields()[0]->Value().AsString();
+}
+
+int32_t updUnRegCDS(TDM& ADM, const QString& ACDSName)
+{
+    // the database keeps no registrations of client datasets; a missing procedure is no failure
+    try {
+        auto q = CreateServerTempQuery(ADM, QStringLiteral("select updUnRegCDS(:CDSName)"));
+        q->ParamByName(QStringLiteral("CDSName")).SetAsString(ACDSName.left(64));
+        q->Open();
+        return 0;
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
+void BindDataMembers(rpc::TDispatcher& d)
+{
+    d.Bind("AS_ApplyUpdates",
+        [](TDM& dm, const QString& AProvider, const Variant& ADelta, int32_t AMaxErrors, int32_t& AErrorCount, Variant& AOwner) {
+            return Providers(dm).AS_ApplyUpdates(AProvider, ADelta, AMaxErrors, AErrorCount, AOwner);
+        });
+    d.Bind("AS_GetRecords",
+        [](TDM& dm, const QString& AProvider, int32_t ACount, int32_t& ARecsOut, int32_t AOptions, const QString& AText,
+            Variant& AParams, Variant& AOwner) {
+            return Providers(dm).AS_GetRecords(AProvider, ACount, ARecsOut, AOptions, AText, AParams, AOwner);
+        });
+    d.Bind("AS_DataRequest",
+        [](TDM& dm, const QString& AProvider, const Variant& AData) { return Providers(dm).AS_DataRequest(AProvider, AData); });
+    d.Bind("AS_GetProviderNames", [](TDM& dm) { return Providers(dm).AS_GetProviderNames(); });
+    d.Bind("AS_GetParams",
+        [](TDM& dm, const QString& AProvider, Variant& AOwner) { return Providers(dm).AS_GetParams(AProvider, AOwner); });
+    d.Bind("AS_RowRequest", [](TDM& dm, const QString& AProvider, const Variant& ARow, int32_t AType, Variant& AOwner) {
+        return Providers(dm).AS_RowRequest(AProvider, ARow, AType, AOwner);
+    });
+    d.Bind("AS_Execute", [](TDM& dm, const QString& AProvider, const QString& AText, Variant& AParams, Variant& AOwner) {
+        Providers(dm).AS_Execute(AProvider, AText, AParams, AOwner);
+    });
+
+    d.Bind("GetSQL", [](TDM& dm, const QString& AProvName) -> QString {
+        const shared::TOrmelQuery& q = QueryOfProvider(dm, AProvName);
+        return q.EliteSQLText().isEmpty() ? q.SQL() : q.EliteSQLText();
+    });
+    d.Bind("GetCountCDS", [](TDM& dm, const QString& AProvName) -> int32_t {
+        const shared::TOrmelQuery& q = QueryOfProvider(dm, AProvName);
+        return q.Active() ? q.RecordCount() : -1;
+    });
+    d.Bind("GetCountSQL", GetCountSQL);
+    d.Bind("GetMaxID", GetMaxID);
+    d.Bind("GetConst", GetConst);
+    d.Bind("DecrementGenValue", [](TDM& dm, const QString& AName, int32_t AValue) -> int32_t {
+        try {
+            auto q = CreateServerTempQuery(dm, QStringLiteral("select DecrementGenValue(:Name, :Value)"));
+            q->ParamByName(QStringLiteral("Name")).SetAsString(AName);
+            q->ParamByName(QStringLiteral("Value")).SetAsInteger(AValue);
+            q->Open();
+            return 0;
+        } catch (const std::exception&) {
+            return -1;
+        }
+    });
+    d.Bind("ExecuteSQLRaiseMethod", [](TDM& dm, const QString& ASQL) -> QString {
+        try {
+            ExecServerTempSQL(dm, ASQL);
+            return {};
+        } catch (const EOrmelError& e) {
+            return e.Message() + kCRLF;
+        }
+    });
+
+    d.Bind("CopyProv", [](TDM& dm, const QString& ASource, const QString& AResult, int32_t) -> int32_t {
+        Providers(dm);
+        if (!dm.Components().CopyProvider(ASource, AResult))
+            Abort(); // an unknown source fails the call silently
+        return 0;
+    });
+    d.Bind("FreeProv", [](TDM& dm, const QString& AProvName, const QString& ACDSName) -> int32_t {
+        dm.Components().FreeProvider(AProvName);
+        if (ACDSName.startsWith(QLatin1String("SPDM")) && updUnRegCDS(dm, ACDSName) != 0)
+            throw EOrmelError(QStringLiteral("Ошибка снятия регистрации набора данных %1").arg(ACDSName));
+        return 0;
+    });
+    d.Bind("updUnRegCDS", updUnRegCDS);
+    d.Bind("updRegCDSProv", [](const QString&, const QString&) -> int32_t { return 1; });
+    d.Bind("updGetNeedUpdates", [](const QString&) -> int32_t { return 1; });
+    d.Bind("updSetNeedUpdates", [](const QString&, int32_t) {});
+    d.Bind("updSendNeedUpdates", [](const QString&) -> int32_t { return 0; });
+    d.Bind("updRegCDSQRY", [](const QString&, const QString&) -> int32_t { return 1; });
+}
+
+} // namespace ormel::server

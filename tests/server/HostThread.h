@@ -1,0 +1,48 @@
+#pragma once
+// A whole server inside the test process, listening on loopback.
+#include "server/module/Ormhost.h"
+
+#include <QThread>
+#include <memory>
+
+namespace ormel::test {
+
+// The server on a thread with its own event loop, as in the program, so that the test's thread can
+// make blocking calls.
+class THostThread {
+public:
+    explicit THostThread(
+        server::TServerMain& AMain, server::TDMTimings ATimings = {}, bool AHttp = false, server::TQDMSettings ASessions = {})
+    {
+        FThread.start();
+        QMetaObject::invokeMethod(
+            &FAnchor,
+            [&] {
+                FHost = std::make_unique<server::TOrmhost>(&AMain, ATimings, ASessions);
+                FStarted = FHost->Start({QStringLiteral("127.0.0.1"), 0, AHttp ? 0 : -1, 0}, FError);
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~THostThread()
+    {
+        QMetaObject::invokeMethod(
+            &FAnchor, [&] { FHost.reset(); }, Qt::BlockingQueuedConnection);
+        FThread.quit();
+        FThread.wait();
+    }
+    server::TOrmhost* operator->() { return FHost.get(); }
+    bool Started() const { return FStarted; }
+    const QString& Error() const { return FError; }
+
+private:
+    struct TAnchor : QObject {
+        explicit TAnchor(QThread* AThread) { moveToThread(AThread); }
+    };
+    QThread FThread;
+    TAnchor FAnchor {&FThread};
+    std::unique_ptr<server::TOrmhost> FHost;
+    bool FStarted = false;
+    QString FError;
+};
+
+} // namespace ormel::test

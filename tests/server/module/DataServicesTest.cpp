@@ -1,0 +1,275 @@
+// The provider members and data services of the data module on the demo database: reading and
+// writing a reference book through its provider, the session's provider copies, row counts of a
+// marked list text, generators, constants, and ormel-call reading a reference book from a running server.
+#include "HostThread.h"
+#include "PgTestDatabase.h"
+#include "QtTestApp.h"
+#include "ServerTestSettings.h"
+#include "db/ClientDataSet.h"
+#include "server/methods/ServerMembers.h"
+#include "server/module/ServerMain.h"
+#include "server/utils/ServerWorkLog.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::server;
+using namespace ormel::rpc;
+
+namespace {
+
+// The provider calls of a client dataset, made on a module as the remote interface carries them.
+class TModuleAppServer : public db::IAppServer {
+public:
+    explicit TModuleAppServer(TDM& AModule)
+        : FModule(AModule)
+    {
+    }
+    TRpcAnswer Call(const char* AMember, VariantArray AArgs)
+    {
+        TRpcRequest r;
+        r.Member = QString::fromLatin1(AMember);
+        r.Args = std::move(AArgs);
+        TRpcAnswer a = FModule.Execute(r);
+        if (!a.Ok)
+            throw EOrmelError(a.Error);
+        return a;
+    }
+    Variant AS_ApplyUpdates(const QString& P, const Variant& D, int32_t M, int32_t& E, Variant& O) override
+    {
+        TRpcAnswer a = Call("AS_ApplyUpdates", {Variant(P), D, Variant(M), Variant(0), O});
+        E = a.OutArgs[0].AsInteger();
+        return a.Result;
+    }
+    Variant AS_GetRecords(
+        const QString& P, int32_t C, int32_t& R, int32_t Opt, const QString& T, Variant& Par, Variant& O) override
+    {
+        TRpcAnswer a = Call("AS_GetRecords", {Variant(P), Variant(C), Variant(0), Variant(Opt), Variant(T), Par, O});
+        R = a.OutArgs[0].AsInteger();
+        Par = a.OutArgs[1];
+        return a.Result;
+    }
+    Variant AS_DataRequest(const QString& P, const Variant& D) override { return Call("AS_DataRequest", {Variant(P), D}).Result; }
+    Variant AS_GetProviderNames() override { return Call("AS_GetProviderNames", {}).Result; }
+    Variant AS_GetParams(const QString& P, Variant& O) override { return Call("AS_GetParams", {Variant(P), O}).Result; }
+    Variant AS_RowRequest(const QString& P, const Variant& R, int32_t T, Variant& O) override
+    {
+        return Call("AS_RowRequest", {Variant(P), R, Variant(T), O}).Result;
+    }
+    void AS_Execute(const QString& P, const QString& T, Variant& Par, Variant& O) override
+    {
+        Call("AS_Execute", {Variant(P), Variant(T), Par, O});
+    }
+
+private:
+    TDM& FModule;
+};
+
+class DataServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureCoreApp();
+        SetWorkLogFolder(FDir.path());
+        qputenv("PGPORT", FDb.Env().Port.toUtf8()); // the test cluster listens on a socket folder
+        FMain.SetSettings(test::ServerSettingsFor(FDb));
+        Raw = FDb.Connect();
+    }
+    static const rpc::TDispatcher& Dispatcher()
+    {
+        static const std::unique_ptr<rpc::TDispatcher> d = BuildServerDispatcher();
+        return *d;
+    }
+    TDMEnvironment Env()
+    {
+        TDMEnvironment e;
+        e.Store = &FStore;
+        e.Manager = &FManager;
+        e.Main = &FMain;
+        e.Dispatcher = &Dispatcher();
+        return e;
+    }
+    static TRpcAnswer Exec(TDM& AModule, const QString& AMember, VariantArray AArgs = {})
+    {
+        TRpcRequest r;
+        r.Member = AMember;
+        r.Args = std::move(AArgs);
+        return AModule.Execute(r);
+    }
+    // A module with a logged-in session connected to the database.
+    void LogIn(TDM& AModule)
+    {
+        ASSERT_TRUE(Exec(AModule, "CreateSession").Ok);
+        AModule.SetLoggedIn(1);
+        ASSERT_EQ(Exec(AModule, "InitConnection", {Variant("pc")}).Result.AsInteger(), 1);
+    }
+    static db::TDataPacket Records(TDM& AModule, const char* AProvider, const QString& AText = {})
+    {
+        const TRpcAnswer a = Exec(AModule, "AS_GetRecords",
+            {Variant(AProvider), Variant(-1), Variant(0), Variant(0), Variant(AText), Variant::Null(), Variant::Null()});
+        if (!a.Ok)
+            throw EOrmelError(a.Error);
+        return db::TDataPacket::Decode(a.Result.AsBytes());
+    }
+    static QString ErrorOfCall(TDM& AModule, const char* AProvider)
+    {
+        return Exec(AModule, "AS_GetRecords",
+            {Variant(AProvider), Variant(-1), Variant(0), Variant(0), Variant(""), Variant::Null(), Variant::Null()})
+            .Error;
+    }
+    std::string Value(const std::string& ASql) { return test::PgValue(Raw.get(), ASql); }
+
+    QTemporaryDir FDir;
+    test::PgTestDatabase FDb;
+    test::PgConn Raw {nullptr, &PQfinish};
+    TServerMain FMain;
+    TQDMManager FStore;
+    TDMManager FManager;
+};
+
+TEST_F(DataServicesTest, AReferenceBookIsReadAndUnknownOrReadOnlyProvidersRefuse)
+{
+    TDM dm(Env(), {});
+    LogIn(dm);
+    const db::TDataPacket p = Records(dm, "SpWallMaterialProv");
+    ASSERT_EQ(p.Rows.size(), 3u);
+    const auto name = std::find_if(p.FieldDefs.begin(), p.FieldDefs.end(), [](auto& d) { return d.Name == "name"; });
+    ASSERT_NE(name, p.FieldDefs.end());
+    EXPECT_EQ(p.Rows[1][static_cast<size_t>(name - p.FieldDefs.begin())].AsString(), "Панель");
+
+    const TRpcAnswer unknown = Exec(dm, "AS_GetRecords",
+        {Variant("NoSuchProv"), Variant(-1), Variant(0), Variant(0), Variant(""), Variant::Null(), Variant::Null()});
+    EXPECT_FALSE(unknown.Ok);
+    EXPECT_EQ(unknown.Error, "Provider not exported: NoSuchProv");
+
+    db::TDelta d;
+    d.FieldDefs = Records(dm, "SpDataTypeProv").FieldDefs;
+    d.Records.push_back({db::ukInsert, 0, {}, db::TPacketRow(d.FieldDefs.size(), Variant::Null())});
+    const TRpcAnswer refused
+        = Exec(dm, "AS_ApplyUpdates", {Variant("SpDataTypeProv"), Variant(d.Encode()), Variant(0), Variant(0), Variant::Null()});
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_TRUE(refused.Error.startsWith("Cannot apply updates to a ReadOnly provider")) << refused.Error.toStdString();
+
+    const TRpcAnswer names = Exec(dm, "AS_GetProviderNames");
+    ASSERT_TRUE(names.Ok);
+    EXPECT_GE(names.Result.AsArray().size(), 2u);
+}
+
+TEST_F(DataServicesTest, AClientDatasetWritesItsChangesThroughTheModule)
+{
+    TDM dm(Env(), {});
+    LogIn(dm);
+    TModuleAppServer server(dm);
+    db::TClientDataSet cds;
+    cds.SetRemoteServer(&server);
+    cds.SetProviderName("SpWallMaterialProv");
+    cds.Open();
+    ASSERT_TRUE(cds.Locate("id", Variant(int32_t(1))));
+    cds.Edit();
+    cds.FieldByName("name").SetValue(Variant(QStringLiteral("Кирпич силикатный")));
+    cds.Post();
+    cds.Append();
+    cds.FieldByName("id").SetValue(Variant(int32_t(40)));
+    cds.FieldByName("name").SetValue(Variant(QStringLiteral("Саман")));
+    cds.Post();
+    EXPECT_EQ(cds.ApplyUpdates(0), 0);
+    EXPECT_EQ(Value("select name from SpWallMaterial where id = 1"), "Кирпич силикатный");
+    EXPECT_EQ(Value("select name from SpWallMaterial where id = 40"), "Саман");
+}
+
+TEST_F(DataServicesTest, ProviderCopiesLiveInTheirSessionUntilFreed)
+{
+    TDM dm(Env(), {});
+    LogIn(dm);
+    EXPECT_EQ(
+        Exec(dm, "CopyProv", {Variant("SpWallMaterialProv"), Variant("_SpWallMaterialCDS_01234P1"), Variant(int32_t(0))}).Result,
+        Variant(int32_t(0)));
+    EXPECT_EQ(Records(dm, "_SpWallMaterialCDS_01234P1").Rows.size(), 3u);
+    // a client's text on the copy leaves the design text for GetSQL
+    EXPECT_EQ(Records(dm, "_SpWallMaterialCDS_01234P1", "select * from SpWallMaterial where ID = 1").Rows.size(), 1u);
+    EXPECT_EQ(
+        Exec(dm, "GetSQL", {Variant("_SpWallMaterialCDS_01234P1")}).Result.AsString().trimmed(), "Select * From SpWallMaterial");
+    EXPECT_FALSE(Exec(dm, "CopyProv", {Variant("NoSuchProv"), Variant("X"), Variant(int32_t(0))}).Ok);
+
+    TDM other(Env(), {});
+    LogIn(other);
+    EXPECT_EQ(ErrorOfCall(other, "_SpWallMaterialCDS_01234P1"), "Provider not exported: _SpWallMaterialCDS_01234P1");
+
+    EXPECT_EQ(Exec(dm, "FreeProv", {Variant("_SpWallMaterialCDS_01234P1"), Variant("")}).Result, Variant(int32_t(0)));
+    EXPECT_EQ(ErrorOfCall(dm, "_SpWallMaterialCDS_01234P1"), "Provider not exported: _SpWallMaterialCDS_01234P1");
+    EXPECT_EQ(Exec(dm, "FreeProv", {Variant("_SpWallMaterialCDS_01234P1"), Variant("")}).Error,
+        "Provider not exported: _SpWallMaterialCDS_01234P1");
+}
+
+TEST_F(DataServicesTest, CountsGeneratorsConstantsAndStatements)
+{
+    TDM dm(Env(), {});
+    LogIn(dm);
+    const char* list = "Select /*Begin_Top*//*End_Top*/ /*Begin_Fields*/ ID, Name /*End_Fields*/ From SpTelType "
+                       "/*Begin_Joins*/ left join SpTelType T2 on T2.ID = SpTelType.ID /*End_Joins*/ Where ID > :PARENT "
+                       "/*Begin_Order By*/ order by Name /*End_Order By*/";
+    const TRpcAnswer count = Exec(dm, "GetCountSQL", {Variant(list)});
+    EXPECT_EQ(count.Result, Variant(int32_t(3))) << count.Error.toStdString();
+    // a longer name that begins with :PARENT is cut the same way, and the text then fails
+    EXPECT_FALSE(Exec(dm, "GetCountSQL", {Variant("select count(*) from SpTelType where ID > :PARENT_ID")}).Ok);
+    const TRpcAnswer writes = Exec(dm, "GetCountSQL", {Variant("delete from SpTelType")});
+    EXPECT_FALSE(writes.Ok);
+    EXPECT_EQ(Value("select count(*) from SpTelType"), "3");
+
+    EXPECT_EQ(Exec(dm, "GetMaxID", {Variant("SpTelType")}).Result, Variant(int32_t(3)));
+    EXPECT_FALSE(Exec(dm, "GetMaxID", {Variant("SpTelType; drop table SpTelType")}).Ok);
+    const int32_t a = Exec(dm, "GetGenValue", {Variant("UserOper")}).Result.AsInteger();
+    EXPECT_EQ(Exec(dm, "GetGenValue", {Variant("UserOper")}).Result.AsInteger(), a + 1);
+    EXPECT_EQ(Exec(dm, "GetConst", {Variant("NoSuchConst"), Variant("по умолчанию")}).Result.AsString(), "по умолчанию");
+    EXPECT_EQ(
+        Exec(dm, "ExecuteSQLRaiseMethod", {Variant("update SpTelType set Name = Name where ID = 1")}).Result.AsString(), "");
+    const TRpcAnswer failing = Exec(dm, "ExecuteSQLRaiseMethod", {Variant("update NoSuchTable set x = 1")});
+    EXPECT_TRUE(failing.Ok);
+    EXPECT_TRUE(failing.Result.AsString().contains("nosuchtable")) << failing.Result.AsString().toStdString();
+    EXPECT_EQ(Exec(dm, "updRegCDSProv", {Variant("a"), Variant("b")}).Result, Variant(int32_t(1)));
+    EXPECT_EQ(Exec(dm, "updSendNeedUpdates", {Variant("a")}).Result, Variant(int32_t(0)));
+}
+
+// ormel-call against a running server, whose sessions are logged in as they are created.
+TEST_F(DataServicesTest, OrmelCallReadsAReferenceBook)
+{
+    TQDMSettings sessions;
+    sessions.OnNewSession = [](TQDMItem& AItem) { AItem.UserID = 1; };
+    test::THostThread host(FMain, {}, false, sessions);
+    ASSERT_TRUE(host.Started()) << host.Error().toStdString();
+    auto run = [&](const QStringList& ACalls, QString& AOut) {
+        QProcess p;
+        p.start(QStringLiteral(ORMEL_CALL_PATH),
+            QStringList {"--socket", QStringLiteral("127.0.0.1:%1").arg(host->SocketPort())} + ACalls);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        AOut = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        return p.exitCode();
+    };
+    QString out;
+    EXPECT_EQ(run({"CreateSession", "--", "InitConnection", "pc", "--", "AS_GetRecords", "SpWallMaterialProv", "-1", "out", "0",
+                      "str:", "null", "null"},
+                  out),
+        0)
+        << out.toStdString();
+    EXPECT_TRUE(out.contains("RecsOut = 3")) << out.toStdString();
+    EXPECT_EQ(run({"CreateSession", "--", "InitConnection", "pc", "--", "AS_GetRecords", "NoSuchProv", "-1", "out", "0",
+                      "str:", "null", "null"},
+                  out),
+        1);
+    EXPECT_TRUE(out.contains("Provider not exported: NoSuchProv")) << out.toStdString();
+
+    ASSERT_EQ(run({"--list"}, out), 0) << out.toStdString();
+    for (const char* member : {"AS_ApplyUpdates", "AS_GetRecords", "AS_DataRequest", "AS_GetProviderNames", "AS_GetParams",
+             "AS_RowRequest", "AS_Execute", "GetGenValue", "DecrementGenValue", "SetGenerators", "GetMaxID", "GetConst", "GetSQL",
+             "GetCountSQL", "GetCountCDS", "ExecuteSQLRaiseMethod", "CopyProv", "FreeProv", "updUnRegCDS", "updRegCDSProv",
+             "updGetNeedUpdates", "updSetNeedUpdates", "updSendNeedUpdates", "updRegCDSQRY"}) {
+        const QStringList lines = out.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("\\b%1\\(").arg(member)));
+        ASSERT_FALSE(lines.isEmpty()) << member;
+        EXPECT_TRUE(lines.front().contains("[built]")) << lines.front().toStdString();
+    }
+}
+
+} // namespace
