@@ -340,14 +340,17 @@ std::vector<TRecordId> TClientDataSet::LoadPacketRows(const QByteArray& bytes, b
     std::vector<TRecordId> loaded = ReadRows(bytes, &p);
     auto more = p.find(kMoreProp);
     FProviderEOF = more == p.end() || !more->second.AsBoolean();
-    for (TRecordId id : loaded) {
-        if (attach)
-            FShared->Attach(id);
-        else
+    if (!attach) {
+        for (TRecordId id : loaded)
             LoadExistingRecord(id);
+        return loaded;
     }
-    if (attach)
-        SyncCursors(nullptr);
+    // many rows at once: every cursor takes them all, then sorts once
+    for (TClientDataSet* c : FShared->Cursors)
+        for (TRecordId id : loaded)
+            if (FShared->Shows(c, id))
+                c->LoadExistingRecord(id);
+    SyncCursors(nullptr);
     return loaded;
 }
 
