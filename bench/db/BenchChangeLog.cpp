@@ -18,11 +18,11 @@ using namespace ormel::db;
 
 namespace {
 
-const QString kSurnames[] = {QStringLiteral("Иванов"), QStringLiteral("Петрова"), QStringLiteral("Сидоренко"),
-    QStringLiteral("Ёлкин"), QStringLiteral("Егорова"), QStringLiteral("Жуков"), QStringLiteral("Яковлева"),
-    QStringLiteral("Абрамов"), QStringLiteral("Щукина"), QStringLiteral("Эйхе"), QStringLiteral("Ким"),
-    QStringLiteral("Мельникова"), QStringLiteral("Кузнецов"), QStringLiteral("Попова"), QStringLiteral("Соколов"),
-    QStringLiteral("Лебедева")};
+const QString kSurnames[]
+    = {QStringLiteral("Иванов"), QStringLiteral("Петрова"), QStringLiteral("Сидоренко"), QStringLiteral("Ёлкин"),
+        QStringLiteral("Егорова"), QStringLiteral("Жуков"), QStringLiteral("Яковлева"), QStringLiteral("Абрамов"),
+        QStringLiteral("Щукина"), QStringLiteral("Эйхе"), QStringLiteral("Ким"), QStringLiteral("Мельникова"),
+        QStringLiteral("Кузнецов"), QStringLiteral("Попова"), QStringLiteral("Соколов"), QStringLiteral("Лебедева")};
 
 QString Surname(std::mt19937& rng)
 {

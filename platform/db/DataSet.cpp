@@ -1214,9 +1214,12 @@ int TDataSet::FindRecord(const std::vector<TLocateKey>& keys, TLocateOptions opt
             return static_cast<int>(at);
         return -1;
     }
-    for (size_t i = 0; i < v.size(); ++i)
-        if (MatchKeys(FStore->Buffer(v[i]), keys, options))
-            return static_cast<int>(i);
+    int pos = 0;
+    for (TRecordId id : v) {
+        if (MatchKeys(FStore->Buffer(id), keys, options))
+            return pos;
+        ++pos;
+    }
     return -1;
 }
 

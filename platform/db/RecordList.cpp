@@ -14,6 +14,7 @@ void TRecordList::clear()
     FBlockOf.clear();
     FSize = 0;
     FHint = 0;
+    Changed();
 }
 
 void TRecordList::Own(TRecordId id, uint32_t handle)
@@ -38,6 +39,7 @@ void TRecordList::assign(const std::vector<TRecordId>& ids)
             Own(ids[i], handle);
     }
     FSize = ids.size();
+    Changed();
 }
 
 std::vector<TRecordId> TRecordList::ToVector() const
@@ -57,10 +59,14 @@ size_t TRecordList::BlockAt(size_t pos) const
     return FHint;
 }
 
-TRecordId TRecordList::operator[](size_t pos) const
+TRecordId TRecordList::Lookup(size_t pos) const
 {
     const size_t b = BlockAt(pos);
-    return FData[FBlocks[b]][pos - FStart[b]];
+    const std::vector<TRecordId>& ids = FData[FBlocks[b]];
+    FHintData = ids.data();
+    FHintStart = FStart[b];
+    FHintSize = ids.size();
+    return ids[pos - FHintStart];
 }
 
 void TRecordList::Shift(size_t fromBlock, ptrdiff_t by)
@@ -106,6 +112,7 @@ void TRecordList::insert(size_t pos, TRecordId id)
         assign({id});
         return;
     }
+    Changed();
     const size_t b = pos >= FSize ? FBlocks.size() - 1 : BlockAt(pos);
     std::vector<TRecordId>& ids = FData[FBlocks[b]];
     ids.insert(ids.begin() + static_cast<ptrdiff_t>(pos - FStart[b]), id);
@@ -118,6 +125,7 @@ void TRecordList::insert(size_t pos, TRecordId id)
 
 void TRecordList::erase(size_t pos)
 {
+    Changed();
     const size_t b = BlockAt(pos);
     const uint32_t handle = FBlocks[b];
     std::vector<TRecordId>& ids = FData[handle];

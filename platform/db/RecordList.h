@@ -12,13 +12,24 @@ namespace ormel::db {
 
 class TRecordList {
 public:
+    TRecordList() = default;
+    TRecordList(const TRecordList&) = delete; // the read hint points into the list's own blocks
+    TRecordList& operator=(const TRecordList&) = delete;
+    TRecordList(TRecordList&&) = default;
+    TRecordList& operator=(TRecordList&&) = default;
     size_t size() const { return FSize; }
     bool empty() const { return FSize == 0; }
     void clear();
     void assign(const std::vector<TRecordId>& ids);
     std::vector<TRecordId> ToVector() const;
 
-    TRecordId operator[](size_t pos) const;
+    TRecordId operator[](size_t pos) const
+    {
+        // a cursor reads near where it read last: the block of the last read answers at once
+        if (pos - FHintStart < FHintSize)
+            return FHintData[pos - FHintStart];
+        return Lookup(pos);
+    }
     void push_back(TRecordId id) { insert(FSize, id); }
     void insert(size_t pos, TRecordId id);
     void erase(size_t pos);
@@ -53,32 +64,40 @@ public:
 
     class const_iterator {
     public:
-        TRecordId operator*() const { return (*FData)[(*FBlocks)[FBlock]][FOffset]; }
+        TRecordId operator*() const { return *FCur; }
         const_iterator& operator++()
         {
-            if (++FOffset == (*FData)[(*FBlocks)[FBlock]].size()) {
-                ++FBlock;
-                FOffset = 0;
-            }
+            if (++FCur == FEnd)
+                Enter(FBlock + 1);
             return *this;
         }
-        bool operator==(const const_iterator& o) const { return FBlock == o.FBlock && FOffset == o.FOffset; }
+        bool operator==(const const_iterator& o) const { return FCur == o.FCur && FBlock == o.FBlock; }
 
     private:
         friend class TRecordList;
-        const_iterator(const std::vector<std::vector<TRecordId>>* data, const std::vector<uint32_t>* blocks, size_t block)
-            : FData(data)
-            , FBlocks(blocks)
-            , FBlock(block)
-            , FOffset(0)
+        const_iterator(const TRecordList* list, size_t block)
+            : FList(list)
         {
+            Enter(block);
         }
-        const std::vector<std::vector<TRecordId>>* FData;
-        const std::vector<uint32_t>* FBlocks;
-        size_t FBlock, FOffset;
+        void Enter(size_t block)
+        {
+            FBlock = block;
+            if (block < FList->FBlocks.size()) {
+                const std::vector<TRecordId>& ids = FList->FData[FList->FBlocks[block]];
+                FCur = ids.data();
+                FEnd = FCur + ids.size();
+            } else {
+                FCur = FEnd = nullptr;
+            }
+        }
+        const TRecordList* FList;
+        size_t FBlock = 0;
+        const TRecordId* FCur = nullptr;
+        const TRecordId* FEnd = nullptr;
     };
-    const_iterator begin() const { return const_iterator(&FData, &FBlocks, 0); }
-    const_iterator end() const { return const_iterator(&FData, &FBlocks, FBlocks.size()); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, FBlocks.size()); }
 
     size_t capacity() const; // ids the list has room for, for memory accounting
 
@@ -87,6 +106,8 @@ private:
     static constexpr size_t kBlock = 512; // a block is split when it reaches twice this
 
     size_t BlockAt(size_t pos) const; // position in FBlocks of the block holding pos (pos < size)
+    TRecordId Lookup(size_t pos) const;
+    void Changed() const { FHintSize = 0; }
     void Shift(size_t fromBlock, ptrdiff_t by);
     void Renumber(size_t fromBlock);
     void Split(size_t block);
@@ -99,7 +120,9 @@ private:
     std::vector<uint32_t> FFree; // handles of emptied blocks
     std::vector<uint32_t> FBlockOf; // by record id: the handle of its block
     size_t FSize = 0;
-    mutable size_t FHint = 0; // the block of the last position read: cursors read near it
+    mutable size_t FHint = 0; // the block of the last position read
+    mutable const TRecordId* FHintData = nullptr; // and its ids, valid until the list changes
+    mutable size_t FHintStart = 0, FHintSize = 0;
 };
 
 } // namespace ormel::db
