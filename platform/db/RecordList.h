@@ -12,6 +12,10 @@ namespace ormel::db {
 
 class TRecordList {
 public:
+    // A block is split when it reaches twice this: at a million records the shift of the blocks'
+    // starts and the scan of one block then cost about the same.
+    static constexpr size_t kBlock = 2048;
+
     TRecordList() = default;
     TRecordList(const TRecordList&) = delete; // the read hint points into the list's own blocks
     TRecordList& operator=(const TRecordList&) = delete;
@@ -103,7 +107,6 @@ public:
 
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
-    static constexpr size_t kBlock = 512; // a block is split when it reaches twice this
 
     size_t BlockAt(size_t pos) const; // position in FBlocks of the block holding pos (pos < size)
     TRecordId Lookup(size_t pos) const;

@@ -16,17 +16,20 @@ TEST(RecordList, KeepsTheSequenceOfAPlainVector)
     std::mt19937 rng(3);
     std::vector<TRecordId> want;
     TRecordList list;
-    std::vector<TRecordId> start(1500);
+    constexpr size_t kStart = 3 * TRecordList::kBlock;
+    constexpr int kSteps = 6 * static_cast<int>(TRecordList::kBlock);
+    std::vector<TRecordId> start(kStart);
     for (TRecordId i = 0; i < start.size(); ++i)
         start[i] = i;
     want = start;
     list.assign(start);
-    TRecordId next = 1500;
-    for (int step = 0; step < 6000; ++step) {
+    TRecordId next = kStart;
+    for (int step = 0; step < kSteps; ++step) {
         SCOPED_TRACE(step);
-        const bool grow = want.size() < 200 || (step < 4000 ? rng() % 3 != 0 : rng() % 3 == 0);
+        const bool grow = want.size() < 200 || (step < kSteps * 2 / 3 ? rng() % 3 != 0 : rng() % 3 == 0);
         if (grow) {
-            const size_t at = rng() % (want.size() + 1);
+            // half of them near the front, so that the first blocks fill up and split
+            const size_t at = rng() % 2 ? rng() % (want.size() + 1) : rng() % std::min<size_t>(want.size() + 1, 100);
             want.insert(want.begin() + static_cast<ptrdiff_t>(at), next);
             list.insert(at, next++);
         } else if (rng() % 2 == 0) {
@@ -40,7 +43,7 @@ TEST(RecordList, KeepsTheSequenceOfAPlainVector)
             ASSERT_FALSE(list.remove(id));
         }
         ASSERT_EQ(list.size(), want.size());
-        if (step % 97 == 0) {
+        if (step % 197 == 0) {
             ASSERT_EQ(list.ToVector(), want);
         }
         const size_t probe = rng() % want.size();
