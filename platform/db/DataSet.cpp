@@ -760,24 +760,22 @@ void TDataSet::RebuildOrder()
         if (FLayout.Slot(FIndexKeys[k].Slot).Kind != TSlotKind::String)
             continue;
         textKeys[k].reserve(n);
-        for (TRecordId id : natural)
-            textKeys[k].emplace_back(FLayout.TextView(FStore->Buffer(id), FIndexKeys[k].Slot), FIndexKeys[k].CaseIns);
+        for (TRecordId id : natural) {
+            const std::byte* rec = FStore->Buffer(id);
+            const int slot = FIndexKeys[k].Slot;
+            textKeys[k].emplace_back(FLayout.TextView(rec, slot), FIndexKeys[k].CaseIns, FLayout.IsNull(rec, slot));
+        }
     }
     std::vector<uint32_t> at(n);
     for (size_t i = 0; i < n; ++i)
         at[i] = static_cast<uint32_t>(i);
     std::stable_sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
-        const std::byte* ra = FStore->Buffer(natural[a]);
-        const std::byte* rb = FStore->Buffer(natural[b]);
         for (size_t k = 0; k < FIndexKeys.size(); ++k) {
             const TIndexKey& key = FIndexKeys[k];
-            int c;
-            if (textKeys[k].empty()) {
-                c = FLayout.Compare(ra, rb, key.Slot, key.CaseIns);
-            } else {
-                const bool an = FLayout.IsNull(ra, key.Slot), bn = FLayout.IsNull(rb, key.Slot);
-                c = an || bn ? (an == bn ? 0 : (an ? -1 : 1)) : textKeys[k][a].Compare(textKeys[k][b]);
-            }
+            // a text key needs no look at the records
+            const int c = textKeys[k].empty()
+                ? FLayout.Compare(FStore->Buffer(natural[a]), FStore->Buffer(natural[b]), key.Slot, key.CaseIns)
+                : textKeys[k][a].Compare(textKeys[k][b]);
             if (c != 0)
                 return key.Desc ? c > 0 : c < 0;
         }

@@ -119,15 +119,18 @@ int CompareText(QStringView a, QStringView b, bool caseInsensitive)
     return Sign(c != 0 || caseInsensitive ? c : a.compare(b));
 }
 
-TTextSortKey::TTextSortKey(QStringView text, bool caseInsensitive)
-    : FKey(Collator(caseInsensitive).sortKey(text.toString()))
+TTextSortKey::TTextSortKey(QStringView text, bool caseInsensitive, bool null)
+    : FKey(Collator(caseInsensitive).sortKey(QString::fromRawData(reinterpret_cast<const QChar*>(text.utf16()), text.size())))
     , FText(text)
     , FCaseInsensitive(caseInsensitive)
+    , FNull(null)
 {
 }
 
 int TTextSortKey::Compare(const TTextSortKey& o) const
 {
+    if (FNull || o.FNull)
+        return FNull == o.FNull ? 0 : (FNull ? -1 : 1);
     const int c = FKey.compare(o.FKey);
     return Sign(c != 0 || FCaseInsensitive ? c : FText.compare(o.FText));
 }

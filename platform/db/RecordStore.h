@@ -27,17 +27,17 @@ constexpr TRecordId kNoRecord = UINT32_MAX;
 // Case-sensitive, texts that differ are never equal.
 int CompareText(QStringView a, QStringView b, bool caseInsensitive);
 
-// A text's sort key, computed once for a whole sort: comparing two keys orders as CompareText does.
-// The text must outlive the key.
+// A text's sort key, computed once for a whole sort: comparing two keys orders as CompareText does,
+// a null before every text. The text must outlive the key.
 class TTextSortKey {
 public:
-    TTextSortKey(QStringView text, bool caseInsensitive);
+    TTextSortKey(QStringView text, bool caseInsensitive, bool null = false);
     int Compare(const TTextSortKey& o) const;
 
 private:
     QCollatorSortKey FKey;
     QStringView FText;
-    bool FCaseInsensitive;
+    bool FCaseInsensitive, FNull;
 };
 
 enum class TSlotKind : uint8_t { Int32, Int64, Bool, Double, Currency, DateTime, Decimal, String, Bytes };
