@@ -3,9 +3,13 @@
 // as vectors of Variants. The dataset's memory is reported against the raw size of the values.
 #include "db/ClientDataSet.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <random>
+#include <string>
 
 using namespace ormel;
 using namespace ormel::db;
@@ -126,7 +130,58 @@ void BM_BuildVariantRows(benchmark::State& state)
     }
     state.counters["rows"] = kRows;
 }
+// A memory figure of this process in MB: "VmRSS" now, "VmHWM" the peak since ResetPeak.
+double StatusMB(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key + ':', 0) == 0)
+            return std::stod(line.substr(key.size() + 1)) / 1024.0;
+    return 0;
+}
+
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Saving the 100 000 rows to a file: the rows go through the packet writer one by one, against
+// building the whole packet as values first and encoding that. The memory the save takes on top
+// of the dataset is the figure to watch.
+template <typename Save> void SaveFile(benchmark::State& state, Save save)
+{
+    TClientDataSet cds;
+    cds.SetData(Variant(Data().Packet));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rows.orpk"));
+    double extra = 0;
+    for (auto _ : state) {
+        const double before = StatusMB("VmRSS");
+        ResetPeak();
+        save(cds, file);
+        extra = std::max(extra, StatusMB("VmHWM") - before);
+    }
+    state.counters["extraMB"] = extra;
+    state.counters["fileMB"] = static_cast<double>(QFile(file).size()) / 1e6;
+}
+
+void BM_SaveToFileStreamed(benchmark::State& state)
+{
+    SaveFile(state, [](TClientDataSet& cds, const QString& file) { cds.SaveToFile(file); });
+}
+
+void BM_SaveToFileThroughValues(benchmark::State& state)
+{
+    SaveFile(state, [](TClientDataSet& cds, const QString& file) {
+        const QByteArray bytes = cds.DataPacket().Encode();
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(bytes);
+    });
+}
 } // namespace
 
+BENCHMARK(BM_SaveToFileStreamed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToFileThroughValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeIntoClientDataSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildVariantRows)->Unit(benchmark::kMillisecond);

@@ -15,19 +15,21 @@ struct TEntry {
     TRecordId Original = kNoRecord; // the values as read, kept aside (modifications)
     uint64_t Seq = 0; // order of the record's first change
 };
+// A deleted record stays in the store, out of every cursor, so that restoring it brings it back
+// under its own id at its own place.
 struct TDeleted {
-    TRecordId Original; // the values as read
+    TRecordId Original; // the values as read: the record itself when it was not modified
     uint64_t Seq;
     TRecordId Master; // nested rows: the master record
 };
 // One posted change, with what undoing it needs.
 struct TStep {
-    enum TOp : uint8_t { Insert, Modify, Delete } Op;
+    enum TOp : uint8_t { Insert, Modify, Delete, Purged } Op;
     TRecordId Id;
-    TRecordId Before = kNoRecord; // the record's values before the change
+    TRecordId Before = kNoRecord; // Modify: the record's values before the change
     bool HadEntry = false;
     TEntry Prev;
-    TRecordId DeletedOriginal = kNoRecord; // the item the delete added to Deleted
+    bool AddedDeleted = false; // Delete: the step listed the record in Deleted
     TRecordId Master = kNoRecord; // nested rows: the master of the deleted row
     uint64_t Stamp = 0; // orders the steps of a master and its details
 };
@@ -129,8 +131,13 @@ struct TClientDataSet::TShared {
     TPacketFieldDefs Defs; // as read: keeps the nested fields' definitions
     std::vector<TClientDataSet*> Cursors;
     std::unordered_map<TRecordId, TEntry> Live;
-    std::vector<TDeleted> Deleted;
+    std::unordered_map<TRecordId, TDeleted> Deleted; // by the deleted record
+    std::unordered_set<TRecordId> Gone; // deleted records kept in the store (in Deleted or a step)
+    // The undo steps, latest last; a step of a record whose changes left the log is only marked
+    // purged, so that leaving costs the record's own steps and not a pass over all of them.
     std::vector<TStep> Steps;
+    size_t LiveSteps = 0;
+    std::unordered_map<TRecordId, std::vector<uint32_t>> StepsOf;
     bool LogChanges = true;
     // nested rows: the master record of each row, the rows of each master, the masters read
     std::unordered_map<TRecordId, TRecordId> RowMaster;
@@ -142,8 +149,29 @@ struct TClientDataSet::TShared {
     void AddStep(TStep st)
     {
         st.Stamp = NextStamp();
+        StepsOf[st.Id].push_back(static_cast<uint32_t>(Steps.size()));
         Steps.push_back(st);
+        ++LiveSteps;
     }
+    const TStep* Top()
+    {
+        while (!Steps.empty() && Steps.back().Op == TStep::Purged)
+            Steps.pop_back();
+        return Steps.empty() ? nullptr : &Steps.back();
+    }
+    TStep PopStep() // after Top gave a step
+    {
+        const TStep st = Steps.back();
+        Steps.pop_back();
+        --LiveSteps;
+        auto it = StepsOf.find(st.Id);
+        it->second.pop_back();
+        if (it->second.empty())
+            StepsOf.erase(it);
+        return st;
+    }
+    // A record still in the data (not a kept copy, not deleted).
+    bool Exists(TRecordId id) const { return id < Store->IdCount() && Store->IsLive(id) && !Gone.count(id); }
 
     TRecordId Keep(TRecordId id) { return Store->Clone(id); }
     void Free(TRecordId id)
@@ -173,17 +201,30 @@ struct TClientDataSet::TShared {
         v.erase(std::remove(v.begin(), v.end(), id), v.end());
         RowMaster.erase(it);
     }
-    void Attach(TRecordId id)
+    // Each cursor takes the one record in or out, or moves it to its new place.
+    void Attach(TRecordId id, const TClientDataSet* except = nullptr)
     {
         for (TClientDataSet* c : Cursors)
-            if (Shows(c, id))
+            if (c != except && Shows(c, id)) {
                 c->AttachRecord(id);
+                c->DataEvent(deDataSetChange);
+            }
     }
     void Detach(TRecordId id, const TClientDataSet* except = nullptr)
     {
         for (TClientDataSet* c : Cursors)
-            if (c != except)
+            if (c != except) {
                 c->DetachRecord(id);
+                c->DataEvent(deDataSetChange);
+            }
+    }
+    void Place(TRecordId id, const TClientDataSet* except = nullptr)
+    {
+        for (TClientDataSet* c : Cursors)
+            if (c != except) {
+                c->PlaceRecord(id);
+                c->DataEvent(deDataSetChange);
+            }
     }
     bool Differs(TRecordId a, TRecordId b, int count) const
     {
@@ -194,40 +235,38 @@ struct TClientDataSet::TShared {
                 return true;
         return false;
     }
-    // Steps that refer to a record whose changes left the log.
+    // The steps of a record whose changes left the log.
     void PurgeSteps(TRecordId id)
     {
-        auto dead = [&](const TStep& s) { return s.Id == id || (s.DeletedOriginal != kNoRecord && s.DeletedOriginal == id); };
-        for (const TStep& s : Steps)
-            if (dead(s))
-                Free(s.Before);
-        Steps.erase(std::remove_if(Steps.begin(), Steps.end(), dead), Steps.end());
-    }
-    void Rename(TRecordId from, TRecordId to)
-    {
-        for (TStep& s : Steps)
-            if (s.Id == from)
-                s.Id = to;
-        if (auto it = RowMaster.find(from); it != RowMaster.end()) {
-            TRecordId m = it->second;
-            RowMaster.erase(it);
-            RowMaster[to] = m;
-            for (TRecordId& r : MasterRows[m])
-                if (r == from)
-                    r = to;
+        auto it = StepsOf.find(id);
+        if (it == StepsOf.end())
+            return;
+        for (uint32_t i : it->second) {
+            TStep& st = Steps[i];
+            Free(st.Before);
+            st.Op = TStep::Purged;
+            --LiveSteps;
         }
+        StepsOf.erase(it);
     }
     void Clear()
     {
         for (auto& [id, e] : Live)
             Free(e.Original);
-        for (const TDeleted& d : Deleted)
-            Free(d.Original);
-        for (const TStep& s : Steps)
-            Free(s.Before);
+        for (const auto& [id, d] : Deleted)
+            if (d.Original != id)
+                Free(d.Original);
+        for (const TStep& st : Steps)
+            if (st.Op != TStep::Purged)
+                Free(st.Before);
+        for (TRecordId id : Gone)
+            Free(id);
         Live.clear();
         Deleted.clear();
+        Gone.clear();
         Steps.clear();
+        StepsOf.clear();
+        LiveSteps = 0;
         FileNested.clear();
     }
 };
@@ -301,14 +340,17 @@ std::vector<TRecordId> TClientDataSet::LoadPacketRows(const QByteArray& bytes, b
     std::vector<TRecordId> loaded = ReadRows(bytes, &p);
     auto more = p.find(kMoreProp);
     FProviderEOF = more == p.end() || !more->second.AsBoolean();
-    for (TRecordId id : loaded) {
-        if (attach)
-            FShared->Attach(id);
-        else
+    if (!attach) {
+        for (TRecordId id : loaded)
             LoadExistingRecord(id);
+        return loaded;
     }
-    if (attach)
-        SyncCursors(nullptr);
+    // many rows at once: every cursor takes them all, then sorts once
+    for (TClientDataSet* c : FShared->Cursors)
+        for (TRecordId id : loaded)
+            if (FShared->Shows(c, id))
+                c->LoadExistingRecord(id);
+    SyncCursors(nullptr);
     return loaded;
 }
 
@@ -437,7 +479,7 @@ void TClientDataSet::InternalLoadRecords()
             const auto changes = std::move(pending->second);
             m->FShared->FileNested.erase(pending);
             for (const auto& [masterRec, bytes] : changes)
-                if (m->FShared->Store->IsLive(masterRec))
+                if (m->FShared->Exists(masterRec))
                     LoadFileChanges(TDelta::Decode(bytes), LoadMasterRows(masterRec), masterRec);
         }
         NestedMasterMoved();
@@ -590,7 +632,7 @@ void TClientDataSet::SaveToFile(const QString& fileName) const
     TPacketProps props;
     TDelta d = Delta();
     if (!d.Records.empty()) {
-        NumberForFile(d, NaturalRecords());
+        NumberForFile(d, NaturalRecords().ToVector());
         props[kChangesProp] = Variant(d.Encode());
     }
     const QByteArray bytes = EncodeData(props);
@@ -642,7 +684,9 @@ void TClientDataSet::LoadFileChanges(const TDelta& delta, const std::vector<TRec
         if (!seen.insert(r.RecordId).second)
             bad("запись указана дважды");
         if (r.UpdateKind == ukDelete) {
-            sh.Deleted.push_back({keep(r.OldValues), stamp, master});
+            const TRecordId id = keep(r.OldValues);
+            sh.Deleted[id] = {id, stamp, master};
+            sh.Gone.insert(id);
             continue;
         }
         if (r.RecordId < 0 || r.RecordId >= static_cast<int64_t>(loaded.size()))
@@ -694,11 +738,7 @@ void TClientDataSet::DoRecordInserted(TRecordId id)
         sh.Live[id] = {ukInsert, kNoRecord, NextStamp()};
         sh.AddStep({TStep::Insert, id});
     }
-    for (TClientDataSet* c : sh.Cursors)
-        if (c != this && sh.Shows(c, id)) {
-            c->AttachRecord(id);
-            c->Resync();
-        }
+    sh.Attach(id, this);
 }
 
 void TClientDataSet::DoRecordModifying(TRecordId id)
@@ -716,9 +756,14 @@ void TClientDataSet::DoRecordModifying(TRecordId id)
     sh.AddStep(st);
 }
 
-void TClientDataSet::DoRecordModified(TRecordId)
+void TClientDataSet::DoRecordModified(TRecordId id)
 {
-    SyncCursors(this);
+    FShared->Place(id, this);
+}
+
+bool TClientDataSet::KeepsDeletedRecords() const
+{
+    return FShared && FShared->LogChanges;
 }
 
 void TClientDataSet::DoRecordDeleting(TRecordId id)
@@ -731,21 +776,20 @@ void TClientDataSet::DoRecordDeleting(TRecordId id)
         sh.Live.erase(it);
     const TRecordId master = sh.MasterOf(id);
     if (sh.LogChanges) {
-        TStep st {TStep::Delete, id, sh.Keep(id), had, prev};
+        // the record itself is kept, out of every cursor, with its values before the delete
+        TStep st {TStep::Delete, id, kNoRecord, had, prev};
         st.Master = master;
         if (!had || prev.Kind == ukModify) {
-            st.DeletedOriginal = had ? prev.Original : sh.Keep(id);
-            sh.Deleted.push_back({st.DeletedOriginal, had ? prev.Seq : NextStamp(), master});
+            sh.Deleted[id] = {had ? prev.Original : id, had ? prev.Seq : NextStamp(), master};
+            st.AddedDeleted = true;
         }
+        sh.Gone.insert(id);
         sh.AddStep(st);
     } else if (had) {
         sh.Free(prev.Original);
     }
     sh.Detach(id, this);
     sh.DropRow(id);
-    for (TClientDataSet* c : sh.Cursors)
-        if (c != this)
-            c->Resync();
 }
 
 void TClientDataSet::SyncCursors(TClientDataSet* except)
@@ -798,7 +842,7 @@ TClientDataSet::TFirstChanges TClientDataSet::NestedChangedMasters() const
     for (const auto& [id, stamp] : nested)
         if (!sh.Live.count(id))
             KeepFirst(r, sh.MasterOf(id), stamp);
-    for (const TDeleted& d : sh.Deleted)
+    for (const auto& [id, d] : sh.Deleted)
         KeepFirst(r, d.Master, d.Seq);
     return r;
 }
@@ -833,7 +877,7 @@ int TClientDataSet::ChangeCount() const
         if (e.Kind == ukInsert || nested.count(id) || sh.Differs(id, e.Original, n))
             ++count;
     for (const auto& [m, stamp] : nested)
-        if (sh.Store->IsLive(m) && !sh.Live.count(m))
+        if (sh.Exists(m) && !sh.Live.count(m))
             ++count;
     return count;
 }
@@ -888,18 +932,18 @@ TDelta TClientDataSet::NestedDelta(TRecordId masterRec) const
         }
         items.emplace_back(e.Seq, std::move(d));
     }
-    for (const TDeleted& del : sh.Deleted) {
+    for (const auto& [id, del] : sh.Deleted) {
         if (masterRec != kNoRecord && del.Master != masterRec)
             continue;
         TDeltaRecord d;
         d.UpdateKind = ukDelete;
-        d.RecordId = del.Original;
+        d.RecordId = id;
         d.OldValues = oldRow(del.Original);
         items.emplace_back(del.Seq, std::move(d));
     }
     // master records changed only through their details, at their details' first change
     for (const auto& [m, stamp] : nested) {
-        if (!sh.Store->IsLive(m) || sh.Live.count(m) || !wanted(m))
+        if (!sh.Exists(m) || sh.Live.count(m) || !wanted(m))
             continue;
         TDeltaRecord d;
         d.RecordId = m;
@@ -937,7 +981,7 @@ TUpdateStatus TClientDataSet::UpdateStatus() const
 
 int TClientDataSet::SavePoint() const
 {
-    int n = FShared ? static_cast<int>(FShared->Steps.size()) : 0;
+    int n = FShared ? static_cast<int>(FShared->LiveSteps) : 0;
     for (const TClientDataSet* d : FNested)
         n += d->SavePoint();
     return n;
@@ -955,11 +999,14 @@ void TClientDataSet::SetSavePoint(int v)
 // The dataset (this or a nested one, at any depth) whose step was taken last.
 TClientDataSet* TClientDataSet::LastStepOwner()
 {
-    TClientDataSet* best = FShared && !FShared->Steps.empty() ? this : nullptr;
+    const TStep* top = FShared ? FShared->Top() : nullptr;
+    TClientDataSet* best = top ? this : nullptr;
+    uint64_t stamp = top ? top->Stamp : 0;
     for (TClientDataSet* d : FNested)
-        if (TClientDataSet* o = d->LastStepOwner();
-            o && (!best || o->FShared->Steps.back().Stamp > best->FShared->Steps.back().Stamp))
+        if (TClientDataSet* o = d->LastStepOwner(); o && (!best || o->FShared->Top()->Stamp > stamp)) {
             best = o;
+            stamp = o->FShared->Top()->Stamp;
+        }
     return best;
 }
 
@@ -975,27 +1022,27 @@ bool TClientDataSet::UndoLastChange(bool followChange)
     if (owner != this && followChange) {
         // the masters come to the record the detail row belongs to, so that it can be shown
         std::vector<std::pair<TClientDataSet*, TRecordId>> path;
-        const TStep& st = owner->FShared->Steps.back();
+        const TStep& st = *owner->FShared->Top();
         TRecordId master = st.Op == TStep::Delete ? st.Master : owner->FShared->MasterOf(st.Id);
         for (TClientDataSet* d = owner; d != this && d->NestedMaster(); d = d->NestedMaster()) {
             path.emplace_back(d->NestedMaster(), master);
             master = d->NestedMaster()->FShared->MasterOf(master);
         }
         for (auto it = path.rbegin(); it != path.rend(); ++it)
-            if (it->second != kNoRecord && it->first->FShared->Store->IsLive(it->second))
+            if (it->second != kNoRecord && it->first->FShared->Exists(it->second))
                 it->first->GotoRecord(it->second);
     }
     owner->Cancel();
     return owner->UndoOwnStep(followChange);
 }
 
+// Each step puts back only the record it changed, in every cursor.
 bool TClientDataSet::UndoOwnStep(bool followChange)
 {
     TShared& sh = *FShared;
-    if (sh.Steps.empty())
+    if (!sh.Top())
         return false;
-    const TStep st = sh.Steps.back();
-    sh.Steps.pop_back();
+    const TStep st = sh.PopStep();
     TRecordId target = kNoRecord;
     switch (st.Op) {
     case TStep::Insert:
@@ -1013,55 +1060,25 @@ bool TClientDataSet::UndoOwnStep(bool followChange)
             sh.Free(sh.Live[st.Id].Original);
             sh.Live.erase(st.Id);
         }
+        sh.Place(st.Id);
         target = st.Id;
         break;
-    case TStep::Delete: {
-        // the values before the delete come back as the record; it gets the kept copy's id
-        const TRecordId id = st.Before;
-        if (st.DeletedOriginal != kNoRecord) {
-            auto it = std::find_if(
-                sh.Deleted.begin(), sh.Deleted.end(), [&](const TDeleted& d) { return d.Original == st.DeletedOriginal; });
-            if (it != sh.Deleted.end())
-                sh.Deleted.erase(it);
-            if (!st.HadEntry)
-                sh.Free(st.DeletedOriginal);
-        }
+    case TStep::Delete:
+        // the record comes back as it was before the delete, under its own id, at its own place
+        if (st.AddedDeleted)
+            sh.Deleted.erase(st.Id);
         if (st.HadEntry)
-            sh.Live[id] = st.Prev;
-        sh.Rename(st.Id, id);
-        sh.AddRow(id, st.Master);
-        for (TClientDataSet* d : FNested)
-            if (d->FShared)
-                d->RenameMaster(st.Id, id);
-        sh.Attach(id);
-        target = id;
+            sh.Live[st.Id] = st.Prev;
+        sh.Gone.erase(st.Id);
+        sh.AddRow(st.Id, st.Master);
+        sh.Attach(st.Id);
+        target = st.Id;
         break;
+    case TStep::Purged: break;
     }
-    }
-    SyncCursors(nullptr);
     if (followChange && target != kNoRecord)
         GotoRecord(target);
     return true;
-}
-
-void TClientDataSet::RenameMaster(TRecordId from, TRecordId to)
-{
-    TShared& sh = *FShared;
-    for (auto& [row, m] : sh.RowMaster)
-        if (m == from)
-            m = to;
-    if (auto it = sh.MasterRows.find(from); it != sh.MasterRows.end()) {
-        auto rows = std::move(it->second);
-        sh.MasterRows.erase(it);
-        sh.MasterRows[to] = std::move(rows);
-    }
-    if (sh.LoadedMasters.erase(from))
-        sh.LoadedMasters.insert(to);
-    for (TDeleted& d : sh.Deleted)
-        if (d.Master == from)
-            d.Master = to;
-    if (FCurMaster == from)
-        FCurMaster = to;
 }
 
 void TClientDataSet::RevertLive(TRecordId id)
@@ -1080,20 +1097,26 @@ void TClientDataSet::RevertLive(TRecordId id)
     } else {
         sh.Layout.Copy(sh.Store->Buffer(id), sh.Store->Buffer(e.Original));
         sh.Free(e.Original);
+        sh.Place(id);
     }
 }
 
-void TClientDataSet::RevertDeleted(TRecordId original)
+void TClientDataSet::RevertDeleted(TRecordId id)
 {
     TShared& sh = *FShared;
-    auto it = std::find_if(sh.Deleted.begin(), sh.Deleted.end(), [&](const TDeleted& d) { return d.Original == original; });
+    auto it = sh.Deleted.find(id);
     if (it == sh.Deleted.end())
         return;
-    const TRecordId master = it->Master;
+    const TDeleted d = it->second;
     sh.Deleted.erase(it);
-    sh.PurgeSteps(original);
-    sh.AddRow(original, master);
-    sh.Attach(original); // the kept values become the record again
+    sh.PurgeSteps(id);
+    if (d.Original != id) { // it was modified before the delete: the values as read come back
+        sh.Layout.Copy(sh.Store->Buffer(id), sh.Store->Buffer(d.Original));
+        sh.Free(d.Original);
+    }
+    sh.Gone.erase(id);
+    sh.AddRow(id, d.Master);
+    sh.Attach(id);
 }
 
 void TClientDataSet::RevertMasterRows(TRecordId masterRec)
@@ -1105,9 +1128,9 @@ void TClientDataSet::RevertMasterRows(TRecordId masterRec)
     for (const auto& [id, e] : sh.Live)
         if (sh.MasterOf(id) == masterRec)
             live.push_back(id);
-    for (const TDeleted& d : sh.Deleted)
+    for (const auto& [id, d] : sh.Deleted)
         if (d.Master == masterRec)
-            deleted.push_back(d.Original);
+            deleted.push_back(id);
     for (TRecordId id : live) {
         for (TClientDataSet* n : FNested)
             n->RevertMasterRows(id);
@@ -1115,7 +1138,6 @@ void TClientDataSet::RevertMasterRows(TRecordId masterRec)
     }
     for (TRecordId id : deleted)
         RevertDeleted(id);
-    SyncCursors(nullptr);
 }
 
 void TClientDataSet::RevertRecord()
@@ -1128,9 +1150,9 @@ void TClientDataSet::RevertRecord()
     for (TClientDataSet* d : FNested)
         d->RevertMasterRows(id);
     RevertLive(id);
-    SyncCursors(nullptr);
 }
 
+// Every record goes back to its values as read; the undo steps are not walked one by one.
 void TClientDataSet::CancelUpdates()
 {
     CheckActive();
@@ -1138,20 +1160,19 @@ void TClientDataSet::CancelUpdates()
     for (TClientDataSet* d : FNested)
         if (d->Active())
             d->CancelUpdates();
-    SetSavePoint(0);
-    // changes read from a file have no undo steps
     TShared& sh = *FShared;
     std::vector<TRecordId> live, deleted;
     for (const auto& [id, e] : sh.Live)
         live.push_back(id);
-    for (const TDeleted& d : sh.Deleted)
-        deleted.push_back(d.Original);
+    for (const auto& [id, d] : sh.Deleted)
+        deleted.push_back(id);
+    DisableControls();
     for (TRecordId id : live)
         RevertLive(id);
     for (TRecordId id : deleted)
         RevertDeleted(id);
     sh.Clear();
-    SyncCursors(nullptr);
+    EnableControls();
 }
 
 void TClientDataSet::MergeChangeLog()
@@ -1168,19 +1189,23 @@ void TClientDataSet::MergeWhere(const std::function<bool(TRecordId id, TRecordId
     if (!FShared)
         return;
     TShared& sh = *FShared;
-    std::vector<TRecordId> live;
-    for (const auto& [id, e] : sh.Live)
-        if (pred(id, sh.MasterOf(id)))
-            live.push_back(id);
-    for (TRecordId id : live) {
-        sh.Free(sh.Live[id].Original);
-        sh.Live.erase(id);
-        sh.PurgeSteps(id);
+    for (auto it = sh.Live.begin(); it != sh.Live.end();) {
+        if (pred(it->first, sh.MasterOf(it->first))) {
+            sh.Free(it->second.Original);
+            sh.PurgeSteps(it->first);
+            it = sh.Live.erase(it);
+        } else {
+            ++it;
+        }
     }
     for (auto it = sh.Deleted.begin(); it != sh.Deleted.end();) {
-        if (pred(it->Original, it->Master)) {
-            sh.PurgeSteps(it->Original);
-            sh.Free(it->Original);
+        const TRecordId id = it->first;
+        if (pred(id, it->second.Master)) {
+            sh.PurgeSteps(id);
+            if (it->second.Original != id)
+                sh.Free(it->second.Original);
+            sh.Free(id);
+            sh.Gone.erase(id);
             it = sh.Deleted.erase(it);
         } else {
             ++it;
@@ -1246,7 +1271,6 @@ bool TClientDataSet::DoReconcile(const Variant& results, bool mergeApplied)
     if (mergeApplied)
         MergeApplied(errors, [](TRecordId) { return true; });
     ReconcileErrors(errors, OnReconcileError);
-    SyncCursors(nullptr);
     return ChangeCount() == 0;
 }
 
@@ -1299,23 +1323,21 @@ bool TClientDataSet::ReconcileErrors(const std::vector<TUpdateError>& errors, co
         const TRecordId id = static_cast<TRecordId>(e.RecordId);
         if (!e.Nested.empty()) {
             // the detail shows the rows of its master's current record
-            if (e.RecordId >= 0 && id < sh.Store->IdCount() && sh.Store->IsLive(id))
+            if (e.RecordId >= 0 && sh.Exists(id))
                 GotoRecord(id);
             for (const auto& [field, list] : e.Nested)
                 for (TClientDataSet* d : FNested)
                     if (d->FDataSetField && d->FDataSetField->FieldNo() - 1 == field) {
-                        const bool aborted = d->ReconcileErrors(list, handler);
-                        d->SyncCursors(nullptr);
-                        if (aborted)
+                        if (d->ReconcileErrors(list, handler))
                             return true;
                     }
             continue;
         }
         auto live = sh.Live.find(id);
         const bool isLive = live != sh.Live.end();
-        const bool isDeleted
-            = std::any_of(sh.Deleted.begin(), sh.Deleted.end(), [&](const TDeleted& d) { return d.Original == id; });
-        if (!isLive && !isDeleted && !(sh.Store->IsLive(id) && HasNestedChanges(id)))
+        auto deleted = sh.Deleted.find(id);
+        const bool isDeleted = deleted != sh.Deleted.end();
+        if (!isLive && !isDeleted && !(sh.Exists(id) && HasNestedChanges(id)))
             continue;
         TReconcileAction action = raSkip;
         if (handler) {
@@ -1341,18 +1363,22 @@ bool TClientDataSet::ReconcileErrors(const std::vector<TUpdateError>& errors, co
                 RevertDeleted(id);
             else
                 RevertLive(id);
-            if (action == raRefresh && !e.CurValues.empty() && sh.Store->IsLive(id))
+            if (action == raRefresh && !e.CurValues.empty() && sh.Exists(id)) {
                 writeValues(id, e.CurValues);
+                sh.Place(id);
+            }
             break;
         case raMerge:
             // the server's row becomes what the change is based on: the fields the user changed keep
             // the user's values, every other field takes the server's, so the next apply carries
             // only the user's changes
             if (!e.CurValues.empty()) {
-                if (isLive && live->second.Kind == ukModify)
+                if (isLive && live->second.Kind == ukModify) {
                     MergeServerRow(id, live->second.Original, e.CurValues);
-                else if (isDeleted)
-                    writeValues(id, e.CurValues);
+                    sh.Place(id);
+                } else if (isDeleted) {
+                    writeValues(deleted->second.Original, e.CurValues);
+                }
             }
             break;
         default: // raSkip, raCorrect: the change stays as the dataset now holds it
@@ -1567,7 +1593,7 @@ void TClientDataSet::NestedMasterMoved()
         CheckBrowseMode();
     TShared& sh = *FShared;
     const bool loading = State() == dsOpening;
-    for (TRecordId id : std::vector<TRecordId>(NaturalRecords()))
+    for (TRecordId id : NaturalRecords().ToVector())
         DetachRecord(id);
     FCurMaster = cur;
     if (cur != kNoRecord)

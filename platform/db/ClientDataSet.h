@@ -130,6 +130,7 @@ protected:
     void DoRecordModifying(TRecordId id) override;
     void DoRecordModified(TRecordId id) override;
     void DoRecordDeleting(TRecordId id) override;
+    bool KeepsDeletedRecords() const override;
     std::shared_ptr<TRecordStore> CreateStore(const TRecordLayout& layout) override;
     bool InternalFetchMore(bool all) override;
     Variant GetOldValue(const TField& f) const override;
@@ -160,7 +161,6 @@ private:
     void MergeServerRow(TRecordId id, TRecordId original, const TPacketRow& server);
     void RevertDeleted(TRecordId original);
     void RevertMasterRows(TRecordId masterRec);
-    void RenameMaster(TRecordId from, TRecordId to);
     TClientDataSet* LastStepOwner();
     bool UndoOwnStep(bool followChange);
     void NumberForFile(TDelta& delta, const std::vector<TRecordId>& rows) const;

@@ -13,19 +13,6 @@ bool IsEditing(TDataSetState s)
     return s == dsEdit || s == dsInsert;
 }
 
-int Find(const std::vector<TRecordId>& v, TRecordId id)
-{
-    auto it = std::find(v.begin(), v.end(), id);
-    return it == v.end() ? -1 : static_cast<int>(it - v.begin());
-}
-
-void Erase(std::vector<TRecordId>& v, TRecordId id)
-{
-    auto it = std::find(v.begin(), v.end(), id);
-    if (it != v.end())
-        v.erase(it);
-}
-
 void Fire(const TDataSetNotifyEvent& ev, TDataSet& ds)
 {
     if (ev)
@@ -628,13 +615,14 @@ void TDataSet::InternalPost()
     } else {
         const TRecordId id = FStore->Allocate();
         FLayout.Copy(FStore->Buffer(id), buf);
+        RankInserted(id, FInsertAnchor);
         try {
             DoRecordInserted(id);
         } catch (...) {
             FStore->Release(id);
             throw;
         }
-        PlaceInserted(id, FInsertAnchor);
+        PlaceInserted(id);
         SetCursorTo(id, FCursor);
     }
 }
@@ -679,7 +667,8 @@ void TDataSet::InternalDelete()
     const TRecordId id = FState == dsEdit ? FEditId : View()[static_cast<size_t>(FCursor)];
     DoRecordDeleting(id);
     RemoveFromLists(id);
-    FStore->Release(id);
+    if (!KeepsDeletedRecords())
+        FStore->Release(id);
     const int n = static_cast<int>(View().size());
     FCursor = n == 0 ? -1 : std::min(FCursor, n - 1);
     FBof = FEof = n == 0;
@@ -719,7 +708,17 @@ bool TDataSet::LessByIndex(TRecordId a, TRecordId b) const
         if (c != 0)
             return k.Desc ? c > 0 : c < 0;
     }
-    return false;
+    return FStore->Rank(a) < FStore->Rank(b);
+}
+
+void TDataSet::InsertInOrder(TRecordList& list, TRecordId id) const
+{
+    if (FIndexKeys.empty()) {
+        const uint64_t rank = FStore->Rank(id);
+        list.insert(list.partition_point([&](TRecordId x) { return FStore->Rank(x) < rank; }), id);
+    } else {
+        list.insert(list.partition_point([&](TRecordId x) { return LessByIndex(x, id); }), id);
+    }
 }
 
 void TDataSet::BuildIndexKeys()
@@ -752,7 +751,8 @@ void TDataSet::RebuildOrder()
     FOrder.clear();
     if (FIndexKeys.empty())
         return;
-    const size_t n = FNatural.size();
+    const std::vector<TRecordId> natural = FNatural.ToVector();
+    const size_t n = natural.size();
     // texts are compared through sort keys made once here: a collation compare per pair would
     // cost several times the sort
     std::vector<std::vector<TTextSortKey>> textKeys(FIndexKeys.size());
@@ -760,32 +760,31 @@ void TDataSet::RebuildOrder()
         if (FLayout.Slot(FIndexKeys[k].Slot).Kind != TSlotKind::String)
             continue;
         textKeys[k].reserve(n);
-        for (TRecordId id : FNatural)
-            textKeys[k].emplace_back(FLayout.TextView(FStore->Buffer(id), FIndexKeys[k].Slot), FIndexKeys[k].CaseIns);
+        for (TRecordId id : natural) {
+            const std::byte* rec = FStore->Buffer(id);
+            const int slot = FIndexKeys[k].Slot;
+            textKeys[k].emplace_back(FLayout.TextView(rec, slot), FIndexKeys[k].CaseIns, FLayout.IsNull(rec, slot));
+        }
     }
     std::vector<uint32_t> at(n);
     for (size_t i = 0; i < n; ++i)
         at[i] = static_cast<uint32_t>(i);
     std::stable_sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
-        const std::byte* ra = FStore->Buffer(FNatural[a]);
-        const std::byte* rb = FStore->Buffer(FNatural[b]);
         for (size_t k = 0; k < FIndexKeys.size(); ++k) {
             const TIndexKey& key = FIndexKeys[k];
-            int c;
-            if (textKeys[k].empty()) {
-                c = FLayout.Compare(ra, rb, key.Slot, key.CaseIns);
-            } else {
-                const bool an = FLayout.IsNull(ra, key.Slot), bn = FLayout.IsNull(rb, key.Slot);
-                c = an || bn ? (an == bn ? 0 : (an ? -1 : 1)) : textKeys[k][a].Compare(textKeys[k][b]);
-            }
+            // a text key needs no look at the records
+            const int c = textKeys[k].empty()
+                ? FLayout.Compare(FStore->Buffer(natural[a]), FStore->Buffer(natural[b]), key.Slot, key.CaseIns)
+                : textKeys[k][a].Compare(textKeys[k][b]);
             if (c != 0)
                 return key.Desc ? c > 0 : c < 0;
         }
-        return false;
+        return false; // the natural order decides, which the stable sort keeps
     });
-    FOrder.resize(n);
+    std::vector<TRecordId> order(n);
     for (size_t i = 0; i < n; ++i)
-        FOrder[i] = FNatural[at[i]];
+        order[i] = natural[at[i]];
+    FOrder.assign(order);
 }
 
 bool TDataSet::PassesRange(const std::byte* rec) const
@@ -830,8 +829,8 @@ void TDataSet::RebuildView()
     FView.clear();
     if (!FViewActive)
         return;
-    const auto& base = Base();
-    auto first = base.begin(), last = base.end();
+    const TRecordList& base = Base();
+    size_t first = 0, last = base.size();
     // the master range on leading ascending index fields is one contiguous run of the order
     size_t lead = 0;
     if (FRangeActive)
@@ -845,12 +844,14 @@ void TDataSet::RebuildView()
                     return c;
             return 0;
         };
-        first = std::lower_bound(base.begin(), base.end(), 0, [&](TRecordId id, int) { return cmp(FStore->Buffer(id)) < 0; });
-        last = std::upper_bound(first, base.end(), 0, [&](int, TRecordId id) { return cmp(FStore->Buffer(id)) > 0; });
+        first = base.partition_point([&](TRecordId id) { return cmp(FStore->Buffer(id)) < 0; });
+        last = base.partition_point([&](TRecordId id) { return cmp(FStore->Buffer(id)) <= 0; });
     }
-    for (auto it = first; it != last; ++it)
-        if (Passes(*it))
-            FView.push_back(*it);
+    std::vector<TRecordId> view;
+    for (size_t i = first; i < last; ++i)
+        if (const TRecordId id = base[i]; Passes(id))
+            view.push_back(id);
+    FView.assign(view);
 }
 
 void TDataSet::PrepareFilter()
@@ -874,84 +875,98 @@ void TDataSet::SetCursorTo(TRecordId id, int fallbackPos)
 {
     const auto& v = View();
     const int n = static_cast<int>(v.size());
-    int pos = -1;
-    if (id != kNoRecord) {
-        // the posted record is nearly always where the cursor was or at the end: look there first
-        for (int guess : {fallbackPos, fallbackPos + 1, n - 1})
-            if (guess >= 0 && guess < n && v[static_cast<size_t>(guess)] == id)
-                pos = guess;
-        if (pos < 0)
-            pos = Find(v, id);
-    }
+    const int pos = id != kNoRecord ? v.find(id) : -1;
     FCursor = pos >= 0 ? pos : (n == 0 ? -1 : std::clamp(fallbackPos, 0, n - 1));
     FBof = FEof = n == 0;
 }
 
-void TDataSet::PlaceInserted(TRecordId id, TRecordId anchor)
+// A record inserted before anchor (no index) ranks between anchor and the record before it; otherwise
+// a new record ranks last.
+void TDataSet::RankInserted(TRecordId id, TRecordId anchor)
 {
-    auto less = [this](TRecordId a, TRecordId b) { return LessByIndex(a, b); };
-    int at = anchor != kNoRecord && FIndexKeys.empty() ? Find(FNatural, anchor) : -1;
-    if (at >= 0)
-        FNatural.insert(FNatural.begin() + at, id);
-    else
-        FNatural.push_back(id);
+    if (anchor != kNoRecord && FIndexKeys.empty())
+        if (const int at = FNatural.find(anchor); at >= 0)
+            FStore->SetRank(id, FStore->RankBetween(at > 0 ? FNatural[static_cast<size_t>(at) - 1] : kNoRecord, anchor));
+}
+
+void TDataSet::PlaceInserted(TRecordId id)
+{
+    const uint64_t rank = FStore->Rank(id);
+    FNatural.insert(FNatural.partition_point([&](TRecordId x) { return FStore->Rank(x) < rank; }), id);
     if (!FIndexKeys.empty())
-        FOrder.insert(std::upper_bound(FOrder.begin(), FOrder.end(), id, less), id);
-    if (FViewActive && Passes(id)) {
-        if (!FIndexKeys.empty()) {
-            FView.insert(std::upper_bound(FView.begin(), FView.end(), id, less), id);
-        } else {
-            int v = anchor != kNoRecord ? Find(FView, anchor) : -1;
-            FView.insert(v >= 0 ? FView.begin() + v : FView.end(), id);
-        }
-    }
+        InsertInOrder(FOrder, id);
+    if (FViewActive && Passes(id))
+        InsertInOrder(FView, id);
 }
 
 void TDataSet::PlaceModified(TRecordId id, bool keyChanged)
 {
-    auto less = [this](TRecordId a, TRecordId b) { return LessByIndex(a, b); };
-    if (!FIndexKeys.empty() && keyChanged) {
-        Erase(FOrder, id);
-        FOrder.insert(std::upper_bound(FOrder.begin(), FOrder.end(), id, less), id);
+    const bool indexed = !FIndexKeys.empty();
+    if (indexed && keyChanged) {
+        FOrder.remove(id);
+        InsertInOrder(FOrder, id);
     }
     if (!FViewActive)
         return;
-    const int at = Find(FView, id);
+    const int at = FView.find(id);
     const bool passes = Passes(id);
-    if (at >= 0 && (!passes || (keyChanged && !FIndexKeys.empty())))
-        FView.erase(FView.begin() + at);
-    if (passes && (at < 0 || (keyChanged && !FIndexKeys.empty()))) {
-        if (!FIndexKeys.empty())
-            FView.insert(std::upper_bound(FView.begin(), FView.end(), id, less), id);
-        else
-            FView.insert(at >= 0 ? FView.begin() + at : FView.end(), id);
-    }
+    if (at >= 0 && (!passes || (keyChanged && indexed)))
+        FView.erase(static_cast<size_t>(at));
+    if (passes && (at < 0 || (keyChanged && indexed)))
+        InsertInOrder(FView, id);
 }
 
 void TDataSet::RemoveFromLists(TRecordId id)
 {
-    Erase(FNatural, id);
+    FNatural.remove(id);
     if (!FIndexKeys.empty())
-        Erase(FOrder, id);
+        FOrder.remove(id);
     if (FViewActive)
-        Erase(FView, id);
+        FView.remove(id);
+}
+
+void TDataSet::KeepCursorOn(TRecordId cur)
+{
+    const int n = static_cast<int>(View().size());
+    if (cur != kNoRecord && View().contains(cur))
+        SetCursorTo(cur, FCursor);
+    else
+        FCursor = n == 0 ? -1 : std::clamp(FCursor, 0, n - 1);
+    FBof = FEof = n == 0;
 }
 
 void TDataSet::AttachRecord(TRecordId id)
 {
-    PlaceInserted(id, kNoRecord);
+    if (FNatural.contains(id))
+        return;
+    const TRecordId cur = CurrentRecordId();
+    PlaceInserted(id);
+    KeepCursorOn(cur);
 }
 
 void TDataSet::DetachRecord(TRecordId id)
 {
     const TRecordId cur = CurrentRecordId();
     RemoveFromLists(id);
-    const int n = static_cast<int>(View().size());
-    if (cur != id && cur != kNoRecord)
-        SetCursorTo(cur, FCursor);
+    KeepCursorOn(cur == id ? kNoRecord : cur);
+}
+
+void TDataSet::PlaceRecord(TRecordId id)
+{
+    if (!FNatural.contains(id))
+        return;
+    const TRecordId cur = CurrentRecordId();
+    PlaceModified(id, true);
+    KeepCursorOn(cur);
+}
+
+void TDataSet::LoadExistingRecord(TRecordId id)
+{
+    const uint64_t rank = FStore->Rank(id);
+    if (FNatural.empty() || FStore->Rank(FNatural[FNatural.size() - 1]) < rank)
+        FNatural.push_back(id);
     else
-        FCursor = n == 0 ? -1 : std::clamp(FCursor, 0, n - 1);
-    FBof = FEof = n == 0;
+        FNatural.insert(FNatural.partition_point([&](TRecordId x) { return FStore->Rank(x) < rank; }), id);
 }
 
 std::shared_ptr<TRecordStore> TDataSet::CreateStore(const TRecordLayout& layout)
@@ -1099,7 +1114,7 @@ TBookmark TDataSet::GetBookmark() const
 
 bool TDataSet::BookmarkValid(const TBookmark& b) const
 {
-    return Active() && b.Assigned() && FStore->IsLive(b.FId) && Find(View(), b.FId) >= 0;
+    return Active() && b.Assigned() && b.FId < FStore->IdCount() && FStore->IsLive(b.FId) && View().contains(b.FId);
 }
 
 void TDataSet::GotoBookmark(const TBookmark& b)
@@ -1108,7 +1123,7 @@ void TDataSet::GotoBookmark(const TBookmark& b)
     if (!BookmarkValid(b))
         DatabaseError(QLatin1String(msg::BookmarkNotFound), this);
     Fire(BeforeScroll, *this);
-    FCursor = Find(View(), b.FId);
+    FCursor = View().find(b.FId);
     FBof = FEof = false;
     if (FHasCalc)
         CalculateFields(FStore->Buffer(b.FId));
@@ -1181,10 +1196,10 @@ bool TDataSet::MatchKeys(const std::byte* rec, const std::vector<TLocateKey>& ke
 
 int TDataSet::FindRecord(const std::vector<TLocateKey>& keys, TLocateOptions options, bool canBinary) const
 {
-    const auto& v = View();
+    const TRecordList& v = View();
     if (canBinary) {
         const bool ci = options & loCaseInsensitive;
-        auto it = std::lower_bound(v.begin(), v.end(), 0, [&](TRecordId id, int) {
+        const size_t at = v.partition_point([&](TRecordId id) {
             const std::byte* rec = FStore->Buffer(id);
             for (size_t i = 0; i < keys.size(); ++i) {
                 int c = FLayout.CompareValue(rec, keys[i].Slot, keys[i].Value, ci);
@@ -1193,13 +1208,16 @@ int TDataSet::FindRecord(const std::vector<TLocateKey>& keys, TLocateOptions opt
             }
             return false;
         });
-        if (it != v.end() && MatchKeys(FStore->Buffer(*it), keys, options))
-            return static_cast<int>(it - v.begin());
+        if (at < v.size() && MatchKeys(FStore->Buffer(v[at]), keys, options))
+            return static_cast<int>(at);
         return -1;
     }
-    for (size_t i = 0; i < v.size(); ++i)
-        if (MatchKeys(FStore->Buffer(v[i]), keys, options))
-            return static_cast<int>(i);
+    int pos = 0;
+    for (TRecordId id : v) {
+        if (MatchKeys(FStore->Buffer(id), keys, options))
+            return pos;
+        ++pos;
+    }
     return -1;
 }
 

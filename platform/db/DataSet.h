@@ -4,6 +4,7 @@
 // notifications and master-detail. Records live in a TRecordStore; a derived class says where they
 // come from (InternalOpen) and may hook into inserts, modifications and deletes to keep a change log.
 #include "db/Field.h"
+#include "db/RecordList.h"
 #include "db/RecordStore.h"
 
 #include <QString>
@@ -195,7 +196,7 @@ public:
     const TRecordLayout& Layout() const { return FLayout; }
     Variant RecordValue(TRecordId id, const TField& f) const;
     // Visible records in cursor order.
-    const std::vector<TRecordId>& VisibleRecords() const { return View(); }
+    const TRecordList& VisibleRecords() const { return View(); }
     size_t BytesUsed() const; // records, lists and heap parts of texts
 
 protected:
@@ -228,6 +229,8 @@ protected:
     virtual void DoRecordModifying(TRecordId) { }
     virtual void DoRecordModified(TRecordId) { }
     virtual void DoRecordDeleting(TRecordId) { }
+    // True when a deleted record stays in the store (out of every list) to be restored later.
+    virtual bool KeepsDeletedRecords() const { return false; }
     // OldValue of a field: by default the stored record's value while editing.
     virtual Variant GetOldValue(const TField& f) const;
     // NewValue of a field: by default its value in the active record.
@@ -238,10 +241,12 @@ protected:
     TRecordId LoadRecord(); // a new record appended to the natural order (only while loading)
     void SetRecordValue(TRecordId id, const TField& f, const Variant& v);
     TRecordId CloneRecord(TRecordId id) { return FStore->Clone(id); } // kept aside, not visible
-    void AttachRecord(TRecordId id); // makes a kept record visible again at the end of the natural order
-    void LoadExistingRecord(TRecordId id) { FNatural.push_back(id); } // a stored record, only while loading
+    // The cursor stays on its record through these three.
+    void AttachRecord(TRecordId id); // makes a kept record visible again at its place in the natural order
     void DetachRecord(TRecordId id); // takes a record out of this cursor's lists; the store keeps it
-    const std::vector<TRecordId>& NaturalRecords() const { return FNatural; } // all records, unfiltered
+    void PlaceRecord(TRecordId id); // the record's values changed under the cursor: it takes its new place
+    void LoadExistingRecord(TRecordId id); // a stored record, only while loading
+    const TRecordList& NaturalRecords() const { return FNatural; } // all records, unfiltered
     bool GotoRecord(TRecordId id) // false when the record is not visible
     {
         TBookmark b(id);
@@ -289,16 +294,19 @@ private:
     void CheckEditable();
     void DoScrollTo(int pos, bool toFirst, bool toLast);
 
-    const std::vector<TRecordId>& Base() const { return FIndexKeys.empty() ? FNatural : FOrder; }
-    const std::vector<TRecordId>& View() const { return FViewActive ? FView : Base(); }
-    bool LessByIndex(TRecordId a, TRecordId b) const;
+    const TRecordList& Base() const { return FIndexKeys.empty() ? FNatural : FOrder; }
+    const TRecordList& View() const { return FViewActive ? FView : Base(); }
+    bool LessByIndex(TRecordId a, TRecordId b) const; // the index keys, then the natural order
+    void InsertInOrder(TRecordList& list, TRecordId id) const; // by the index, or else the natural order
+    void KeepCursorOn(TRecordId cur);
     void BuildIndexKeys();
     void RebuildOrder();
     void RebuildView();
     void RebuildAll(TRecordId keep);
     bool Passes(TRecordId id);
     bool PassesRange(const std::byte* rec) const;
-    void PlaceInserted(TRecordId id, TRecordId anchor);
+    void RankInserted(TRecordId id, TRecordId anchor);
+    void PlaceInserted(TRecordId id);
     void PlaceModified(TRecordId id, bool keyChanged);
     void RemoveFromLists(TRecordId id);
     void SetCursorTo(TRecordId id, int fallbackPos);
@@ -319,7 +327,7 @@ private:
     std::shared_ptr<TRecordStore> FStore;
 
     TDataSetState FState = dsInactive;
-    std::vector<TRecordId> FNatural, FOrder, FView;
+    TRecordList FNatural, FOrder, FView;
     bool FViewActive = false;
     int FCursor = -1;
     bool FBof = true, FEof = true;

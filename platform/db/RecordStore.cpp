@@ -119,15 +119,18 @@ int CompareText(QStringView a, QStringView b, bool caseInsensitive)
     return Sign(c != 0 || caseInsensitive ? c : a.compare(b));
 }
 
-TTextSortKey::TTextSortKey(QStringView text, bool caseInsensitive)
-    : FKey(Collator(caseInsensitive).sortKey(text.toString()))
+TTextSortKey::TTextSortKey(QStringView text, bool caseInsensitive, bool null)
+    : FKey(Collator(caseInsensitive).sortKey(QString::fromRawData(reinterpret_cast<const QChar*>(text.utf16()), text.size())))
     , FText(text)
     , FCaseInsensitive(caseInsensitive)
+    , FNull(null)
 {
 }
 
 int TTextSortKey::Compare(const TTextSortKey& o) const
 {
+    if (FNull || o.FNull)
+        return FNull == o.FNull ? 0 : (FNull ? -1 : 1);
     const int c = FKey.compare(o.FKey);
     return Sign(c != 0 || FCaseInsensitive ? c : FText.compare(o.FText));
 }
@@ -440,6 +443,29 @@ void TRecordStore::Clear()
             FLayout->Destroy(r);
     FCount = 0;
     FChunks.clear();
+    FRanks.clear();
+    FNextRank = kRankStep;
+}
+
+uint64_t TRecordStore::RankBetween(TRecordId before, TRecordId after)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const uint64_t lo = before == kNoRecord ? 0 : FRanks[before];
+        const uint64_t hi = FRanks[after];
+        if (hi > lo + 1)
+            return lo + (hi - lo) / 2;
+        // no room: every record gets an evenly spaced rank in the same order
+        std::vector<TRecordId> ids(FCount);
+        for (TRecordId id = 0; id < FCount; ++id)
+            ids[id] = id;
+        std::stable_sort(ids.begin(), ids.end(), [&](TRecordId a, TRecordId b) { return FRanks[a] < FRanks[b]; });
+        FNextRank = kRankStep;
+        for (TRecordId id : ids) {
+            FRanks[id] = FNextRank;
+            FNextRank += kRankStep;
+        }
+    }
+    return FRanks[after] - 1;
 }
 
 void TRecordStore::Reserve(size_t records)
@@ -462,6 +488,8 @@ TRecordId TRecordStore::Allocate()
         FChunks.emplace_back(new uint64_t[ChunkCapacity(FChunks.size()) * FLayout->RecordSize() / 8]);
     const TRecordId id = FCount++;
     FLayout->Init(Buffer(id));
+    FRanks.push_back(FNextRank);
+    FNextRank += kRankStep;
     return id;
 }
 
@@ -503,7 +531,7 @@ size_t BlobBlock(qsizetype capacity)
 
 size_t TRecordStore::BytesUsed() const
 {
-    size_t total = FChunks.capacity() * sizeof(void*);
+    size_t total = FChunks.capacity() * sizeof(void*) + FRanks.capacity() * sizeof(uint64_t);
     for (size_t c = 0; c < FChunks.size(); ++c)
         total += AllocatorBlock(ChunkCapacity(c) * FLayout->RecordSize());
     std::vector<int> heapSlots;

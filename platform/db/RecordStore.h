@@ -27,17 +27,17 @@ constexpr TRecordId kNoRecord = UINT32_MAX;
 // Case-sensitive, texts that differ are never equal.
 int CompareText(QStringView a, QStringView b, bool caseInsensitive);
 
-// A text's sort key, computed once for a whole sort: comparing two keys orders as CompareText does.
-// The text must outlive the key.
+// A text's sort key, computed once for a whole sort: comparing two keys orders as CompareText does,
+// a null before every text. The text must outlive the key.
 class TTextSortKey {
 public:
-    TTextSortKey(QStringView text, bool caseInsensitive);
+    TTextSortKey(QStringView text, bool caseInsensitive, bool null = false);
     int Compare(const TTextSortKey& o) const;
 
 private:
     QCollatorSortKey FKey;
     QStringView FText;
-    bool FCaseInsensitive;
+    bool FCaseInsensitive, FNull;
 };
 
 enum class TSlotKind : uint8_t { Int32, Int64, Bool, Double, Currency, DateTime, Decimal, String, Bytes };
@@ -167,6 +167,13 @@ public:
         return reinterpret_cast<const std::byte*>(FChunks[chunk].get()) + index * FLayout->RecordSize();
     }
     size_t IdCount() const { return FCount; }
+    // The natural order of the records is the order of their ranks: a new record ranks after all
+    // others, a record put between two gets a rank between theirs.
+    uint64_t Rank(TRecordId id) const { return FRanks[id]; }
+    void SetRank(TRecordId id, uint64_t rank) { FRanks[id] = rank; }
+    // A rank strictly between two (after for kNoRecord before): the ranks are spread anew when
+    // there is no room left between them.
+    uint64_t RankBetween(TRecordId before, TRecordId after);
     void Clear();
     void Reserve(size_t records);
 
@@ -182,6 +189,9 @@ private:
     size_t FFirstFullChunk = 1; // index of the first chunk of FFullChunk records
     std::vector<std::unique_ptr<uint64_t[]>> FChunks;
     TRecordId FCount = 0;
+    std::vector<uint64_t> FRanks;
+    uint64_t FNextRank = kRankStep;
+    static constexpr uint64_t kRankStep = uint64_t {1} << 24;
 };
 
 } // namespace ormel::db

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <random>
 #include <sys/resource.h>
 #include <thread>
 
@@ -1019,3 +1020,130 @@ TEST(ClientDataSetTest, DatasetsOnTwoThreadsKeepTheirOwnUndoOrder)
 }
 
 } // namespace
+
+namespace {
+std::vector<int> IdsOf(const TClientDataSet& ds)
+{
+    std::vector<int> r;
+    for (TRecordId id : ds.VisibleRecords())
+        r.push_back(ds.RecordValue(id, ds.FieldByName(QStringLiteral("ID"))).AsInteger());
+    return r;
+}
+} // namespace
+
+TEST(ClientDataSetTest, RestoredRowGoesBackWhereItWas)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(Fixture&, int savePoint)> Restore; // record 2 was deleted (after a change of its name)
+        bool KeepsTheChange; // of the name
+    };
+    const std::vector<Case> cases = {
+        {"undo", [](Fixture& f, int) { f.Cds.UndoLastChange(true); }, true},
+        {"save point", [](Fixture& f, int savePoint) { f.Cds.SetSavePoint(savePoint); }, true},
+        {"cancel", [](Fixture& f, int) { f.Cds.CancelUpdates(); }, false},
+        {"refused delete cancelled",
+            [](Fixture& f, int) {
+                f.Server.BeforeUpdateRecord = [](const QString&, const TDeltaRecord& r) {
+                    if (r.UpdateKind == ukDelete)
+                        throw EOrmelError(QStringLiteral("Есть ссылки"));
+                };
+                f.Cds.OnReconcileError
+                    = [](TClientDataSet&, const EReconcileError&, TUpdateKind, TReconcileAction& a) { a = raCancel; };
+                f.Cds.ApplyUpdates(-1);
+            },
+            false},
+    };
+    for (bool modifiedFirst : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, modified first: %2").arg(QLatin1String(c.Name)).arg(modifiedFirst).toStdString());
+            Fixture f;
+            TClientDataSet byName; // a second cursor, in its own order
+            byName.CloneCursor(f.Cds, true);
+            byName.SetIndexFieldNames(QStringLiteral("NAME"));
+            if (modifiedFirst)
+                f.Set(2, "NAME", S("Яшин"));
+            f.Go(2);
+            const TBookmark mark = f.Cds.GetBookmark();
+            const int savePoint = f.Cds.SavePoint();
+            f.Cds.Delete();
+            EXPECT_FALSE(f.Cds.BookmarkValid(mark));
+            c.Restore(f, savePoint);
+            EXPECT_EQ(IdsOf(f.Cds), (std::vector<int> {1, 2, 3}));
+            ASSERT_TRUE(f.Cds.BookmarkValid(mark)); // under its own record id
+            f.Cds.GotoBookmark(mark);
+            EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+            const bool renamed = modifiedFirst && c.KeepsTheChange;
+            EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("NAME")).AsString(),
+                renamed ? QStringLiteral("Яшин") : QStringLiteral("Петров"));
+            EXPECT_EQ(f.Cds.ChangeCount(), renamed ? 1 : 0);
+            EXPECT_EQ(IdsOf(byName), renamed ? (std::vector<int> {1, 3, 2}) : (std::vector<int> {1, 2, 3}));
+        }
+}
+
+TEST(ClientDataSetTest, EveryStepLeavesTheOrdersAsAFreshSortWouldMake)
+{
+    // records re-placed one at a time must stand exactly where sorting everything anew puts them
+    TDataPacket p = People();
+    p.Rows.clear();
+    std::mt19937 rng(7);
+    for (int i = 1; i <= 60; ++i)
+        p.Rows.push_back(
+            {int32_t(i), Variant(QStringLiteral("Имя%1").arg(rng() % 7)), Dec(static_cast<int64_t>(rng() % 5) * 100)});
+    Fixture f(p);
+    f.Cds.SetIndexFieldNames(QStringLiteral("SUMMA;NAME"));
+    TClientDataSet natural, filtered;
+    natural.CloneCursor(f.Cds, true);
+    filtered.CloneCursor(f.Cds, true);
+    filtered.SetIndexFieldNames(QStringLiteral("NAME"));
+    filtered.SetFilter(QStringLiteral("SUMMA >= 200"));
+    filtered.SetFiltered(true);
+    auto same = [](TClientDataSet& ds) {
+        TClientDataSet fresh;
+        fresh.CloneCursor(ds, false); // sorts and filters everything anew
+        return IdsOf(ds) == IdsOf(fresh);
+    };
+    int next = 100;
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        TClientDataSet& cur = step % 3 == 0 ? natural : f.Cds;
+        const int n = cur.RecordCount();
+        switch (rng() % 7) {
+        case 0:
+        case 1:
+            if (n > 0) {
+                cur.SetRecNo(static_cast<int>(rng() % static_cast<unsigned>(n)) + 1);
+                cur.Edit();
+                cur.FieldByName(QStringLiteral("SUMMA")).SetValue(Dec(static_cast<int64_t>(rng() % 5) * 100));
+                cur.FieldByName(QStringLiteral("NAME")).SetAsString(QStringLiteral("Имя%1").arg(rng() % 7));
+                cur.Post();
+            }
+            break;
+        case 2:
+            if (n > 0)
+                cur.SetRecNo(static_cast<int>(rng() % static_cast<unsigned>(n)) + 1);
+            cur.InsertRecord({int32_t(next++), Variant(QStringLiteral("Имя%1").arg(rng() % 7)), Dec(300)});
+            break;
+        case 3:
+            if (n > 0) {
+                cur.SetRecNo(static_cast<int>(rng() % static_cast<unsigned>(n)) + 1);
+                cur.Delete();
+            }
+            break;
+        case 4: f.Cds.UndoLastChange(true); break;
+        case 5:
+            if (n > 0) {
+                cur.SetRecNo(static_cast<int>(rng() % static_cast<unsigned>(n)) + 1);
+                cur.RevertRecord();
+            }
+            break;
+        default:
+            if (rng() % 8 == 0)
+                f.Cds.CancelUpdates();
+            break;
+        }
+        ASSERT_TRUE(same(f.Cds));
+        ASSERT_TRUE(same(natural));
+        ASSERT_TRUE(same(filtered));
+    }
+}

@@ -1,0 +1,85 @@
+#include "db/RecordList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+using namespace ormel::db;
+
+namespace {
+
+// Thousands of inserts and erases at random places, long enough to split and empty many blocks,
+// checked step by step against a plain vector.
+TEST(RecordList, KeepsTheSequenceOfAPlainVector)
+{
+    std::mt19937 rng(3);
+    std::vector<TRecordId> want;
+    TRecordList list;
+    constexpr size_t kStart = 3 * TRecordList::kBlock;
+    constexpr int kSteps = 6 * static_cast<int>(TRecordList::kBlock);
+    std::vector<TRecordId> start(kStart);
+    for (TRecordId i = 0; i < start.size(); ++i)
+        start[i] = i;
+    want = start;
+    list.assign(start);
+    TRecordId next = kStart;
+    for (int step = 0; step < kSteps; ++step) {
+        SCOPED_TRACE(step);
+        const bool grow = want.size() < 200 || (step < kSteps * 2 / 3 ? rng() % 3 != 0 : rng() % 3 == 0);
+        if (grow) {
+            // half of them near the front, so that the first blocks fill up and split
+            const size_t at = rng() % 2 ? rng() % (want.size() + 1) : rng() % std::min<size_t>(want.size() + 1, 100);
+            want.insert(want.begin() + static_cast<ptrdiff_t>(at), next);
+            list.insert(at, next++);
+        } else if (rng() % 2 == 0) {
+            const size_t at = rng() % want.size();
+            want.erase(want.begin() + static_cast<ptrdiff_t>(at));
+            list.erase(at);
+        } else {
+            const TRecordId id = want[rng() % want.size()];
+            want.erase(std::find(want.begin(), want.end(), id));
+            ASSERT_TRUE(list.remove(id));
+            ASSERT_FALSE(list.remove(id));
+        }
+        ASSERT_EQ(list.size(), want.size());
+        if (step % 197 == 0) {
+            ASSERT_EQ(list.ToVector(), want);
+        }
+        const size_t probe = rng() % want.size();
+        ASSERT_EQ(list[probe], want[probe]);
+        ASSERT_EQ(list.find(want[probe]), static_cast<int>(probe));
+        ASSERT_TRUE(list.contains(want[probe]));
+    }
+    std::vector<TRecordId> walked;
+    for (TRecordId id : list)
+        walked.push_back(id);
+    EXPECT_EQ(walked, want);
+    EXPECT_EQ(list.find(next), -1);
+    EXPECT_FALSE(list.contains(next + 1000));
+    while (!want.empty()) { // down to nothing and up again
+        list.erase(0);
+        want.erase(want.begin());
+    }
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(list.begin() == list.end());
+    list.push_back(7);
+    EXPECT_EQ(list.ToVector(), std::vector<TRecordId> {7});
+}
+
+TEST(RecordList, PartitionPointFindsTheFirstFailingPosition)
+{
+    TRecordList list;
+    std::vector<TRecordId> ids;
+    for (TRecordId i = 0; i < 5000; ++i)
+        ids.push_back(i * 2); // sorted, so "less than x" holds for a leading run
+    list.assign(ids);
+    for (TRecordId x : {0u, 1u, 2u, 1023u, 1024u, 2047u, 5000u, 9998u, 9999u, 20000u}) {
+        SCOPED_TRACE(x);
+        const size_t want = static_cast<size_t>(std::lower_bound(ids.begin(), ids.end(), x) - ids.begin());
+        EXPECT_EQ(list.partition_point([&](TRecordId id) { return id < x; }), want);
+    }
+    EXPECT_EQ(TRecordList().partition_point([](TRecordId) { return true; }), 0u);
+}
+
+} // namespace
