@@ -297,8 +297,7 @@ TEST_F(OrmelFormTest, RefusalsChangeNothing)
 {
     TOrmelCardForm card;
     EXPECT_EQ(ErrorOf([&] { card.AddDetailForm(nullptr, QStringLiteral("X")); }), "Не указана ссылка на добавляемую форму");
-    EXPECT_EQ(ErrorOf([&] { card.AddDetailForm(std::make_shared<TDetail>(), QString()); }),
-        "Псевдоним формы должен быть указан");
+    EXPECT_EQ(ErrorOf([&] { card.AddDetailForm(std::make_shared<TDetail>(), QString()); }), "Псевдоним формы должен быть указан");
     EXPECT_TRUE(card.DetailForms().empty());
     card.AddDetailForm(std::make_shared<TDetail>(), QStringLiteral("Docs"));
     EXPECT_EQ(card.DetailForms().size(), 1u);
