@@ -28,8 +28,7 @@ QString PrepareDisplayValue(const QString& AText, TOrmelTextEditPropertiesDispla
     TDateTime dt;
     if (!TryStrToDateTime(t, dt))
         return AText;
-    return db::FormatDateTime(
-        ADisplayAs == daDate ? QStringLiteral("dd.mm.yyyy") : QStringLiteral("dd.mm.yyyy hh:nn:ss"), dt);
+    return db::FormatDateTime(ADisplayAs == daDate ? QStringLiteral("dd.mm.yyyy") : QStringLiteral("dd.mm.yyyy hh:nn:ss"), dt);
 }
 
 TOrmelTextEdit::TOrmelTextEdit(QWidget* AParent)
@@ -132,8 +131,7 @@ TOrmelDBLookupComboBox::TOrmelDBLookupComboBox(QWidget* AParent)
 bool TOrmelDBLookupComboBox::Optimized() const
 {
     return UseOptimizedValueDisplay == TOrmelOptimizedValueDisplayType::ovdtEnable
-        || (UseOptimizedValueDisplay == TOrmelOptimizedValueDisplayType::ovdtDefault
-            && Hooks().GlobalUseOptimizedValueDisplay);
+        || (UseOptimizedValueDisplay == TOrmelOptimizedValueDisplayType::ovdtDefault && Hooks().GlobalUseOptimizedValueDisplay);
 }
 
 void TOrmelDBLookupComboBox::InnerCreated()
@@ -205,7 +203,6 @@ void TOrmelDBCalcEdit::InnerCreated()
     if (auto* line = dynamic_cast<QLineEdit*>(InnerWidget()))
         line->setValidator(new TRegExpValidator(*this, line));
 }
-
 
 void TOrmelDBCalcEdit::SetEditRegExpFormat(const QString& v)
 {
@@ -326,8 +323,7 @@ void TOrmelDBIDEdit::ShowFieldValue()
     const bool show = !InnerWidget()->hasFocus() && !Modified();
     if (show) {
         const auto [grey, rest] = DisplayParts();
-        FShown->setText(QStringLiteral("<span style=\"color:gray\">%1</span>%2")
-                .arg(grey.toHtmlEscaped(), rest.toHtmlEscaped()));
+        FShown->setText(QStringLiteral("<span style=\"color:gray\">%1</span>%2").arg(grey.toHtmlEscaped(), rest.toHtmlEscaped()));
         FShown->adjustSize();
         const QSignalBlocker block(InnerWidget());
         Line()->setText(QString());

@@ -1,10 +1,10 @@
 // The editor family: display as a type, several fields in one line, the lazy lookup, the calculator
 // line checked by a regular expression and the identifier with its label.
+#include "ui/OrmelEditors.h"
 #include "UiFixture.h"
 #include "db/DataSource.h"
 #include "ui/Hooks.h"
 #include "ui/LookupCombo.h"
-#include "ui/OrmelEditors.h"
 
 #include <QLabel>
 
