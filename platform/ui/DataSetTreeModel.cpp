@@ -4,8 +4,7 @@
 
 namespace ormel::ui {
 
-TDataSetTreeModel::TDataSetTreeModel(
-    TDataSetModel* ASource, QString AKeyField, QString AParentField, QObject* AParent)
+TDataSetTreeModel::TDataSetTreeModel(TDataSetModel* ASource, QString AKeyField, QString AParentField, QObject* AParent)
     : QAbstractItemModel(AParent)
     , FSource(ASource)
     , FKeyField(std::move(AKeyField))
@@ -118,8 +117,8 @@ void TDataSetTreeModel::UpdateParents(int ANode)
             some += FNodes[size_t(c)].Check != Qt::Unchecked;
         }
         FNodes[size_t(p)].Check = on == static_cast<int>(FNodes[size_t(p)].Children.size()) ? Qt::Checked
-            : some > 0                                                                  ? Qt::PartiallyChecked
-                                                                                        : Qt::Unchecked;
+            : some > 0                                                                      ? Qt::PartiallyChecked
+                                                                                            : Qt::Unchecked;
     }
 }
 

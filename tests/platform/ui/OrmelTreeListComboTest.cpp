@@ -1,7 +1,7 @@
 // The drop-down tree editors: ticked entries give the identifier list, Delete clears, a read-only
 // editor ignores values set from outside, and the tree model under them.
-#include "UiFixture.h"
 #include "ui/OrmelTreeListCombo.h"
+#include "UiFixture.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
