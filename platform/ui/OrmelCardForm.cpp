@@ -3,6 +3,7 @@
 #include "core/OrmelError.h"
 #include "ui/Dialogs.h"
 #include "ui/Hooks.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -156,6 +157,13 @@ void TOrmelCustomCardForm::DoLoadCardLayouts()
     DockLayoutID = id;
     InitControls(this, 0);
     FLastLoadLayoutIdentity = reestr;
+}
+
+void TOrmelCustomCardForm::InitDesignPageControls()
+{
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* p = dynamic_cast<TOrmelPageControl*>(w))
+            p->InitDesignMode();
 }
 
 void TOrmelCustomCardForm::InitControls(QWidget* AControl, int AMode)

@@ -105,6 +105,7 @@ public:
     void AddDetailForm(std::shared_ptr<IOrmelDetailForm> AForm, const QString& AAlias);
     const std::vector<std::unique_ptr<TDetailFormListItem>>& DetailForms() const { return FDetailForms; }
 
+    void InitDesignPageControls(); // every page control of the card into design mode
     virtual void InitControls(QWidget* AControl, int AMode);
     virtual void InitDockControlPanels(QWidget* ADockControl);
     // Fills a dock panel once; raises for a widget that is not a TOrmelDockPanel.

@@ -1,7 +1,7 @@
 // The in-form window: popping out for a modal run and coming back, the client area, size limits and
 // the hit regions of its frame.
-#include "UiFixture.h"
 #include "ui/SpeedForm.h"
+#include "UiFixture.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
