@@ -28,8 +28,8 @@ public:
 
     bool DesignMode() const { return FDesignMode; }
     bool DesignCreatorPageExists() const { return FCreator != nullptr; }
-    std::function<void(TOrmelPageControl&, TOrmelDesignTabSheet&, QString& ACaption, QString& AAlias, int& AIndex,
-        bool& ACanCreate)>
+    std::function<void(
+        TOrmelPageControl&, TOrmelDesignTabSheet&, QString& ACaption, QString& AAlias, int& AIndex, bool& ACanCreate)>
         OnCreateDesignPage;
     std::function<void(TOrmelDesignTabSheet&)> OnEditDesignTabBtnClick;
 

@@ -1,8 +1,8 @@
 // Design tabs: the new-tab page, the refusals of a new tab, rebuilding the tabs from a stored layout.
+#include "ui/OrmelPageControl.h"
 #include "UiFixture.h"
 #include "ui/Hooks.h"
 #include "ui/OrmelCardForm.h"
-#include "ui/OrmelPageControl.h"
 
 #include <QVBoxLayout>
 
@@ -98,8 +98,8 @@ TEST_F(OrmelPageControlTest, RefusalsOfANewTab)
     EXPECT_EQ(ErrorOf([&] { Pages->PageChanging(Creator()); }), "Не указана процедура инициализации дополнительных вкладок!");
     EXPECT_EQ(ErrorOf([&] { Pages->EditDesignTab(Pages->widget(0)); }),
         "Для обработки события класс вкладки должен быть TOrmelDesignTabSheet");
-    EXPECT_EQ(ErrorOf([&] { Pages->EditDesignTab(Pages->DesignPages()[0]); }),
-        "Обработки события редактирования вкладки не указан!");
+    EXPECT_EQ(
+        ErrorOf([&] { Pages->EditDesignTab(Pages->DesignPages()[0]); }), "Обработки события редактирования вкладки не указан!");
     int edited = 0;
     Hooks().GlobalEditDesignTabProc = [&](TOrmelDesignTabSheet&) { ++edited; };
     Pages->EditDesignTab(Pages->DesignPages()[0]);
