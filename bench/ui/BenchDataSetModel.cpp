@@ -81,12 +81,20 @@ public:
     void Refilter() { invalidateFilter(); }
 };
 
-void Baseline(TPredicateProxy& p)
-{
-    p.setSortLocaleAware(true);
-    p.setSortCaseSensitivity(Qt::CaseInsensitive);
-    p.setDynamicSortFilter(false);
-}
+// The items and Qt's proxy over them, sorting texts by the locale as our proxy does.
+struct TBaseline {
+    TDataSetModel Src {&Data()};
+    std::unique_ptr<QStandardItemModel> Items = BuildItems(Src);
+    TPredicateProxy P;
+    explicit TBaseline(bool AFiltering = false)
+    {
+        P.setSortLocaleAware(true);
+        P.setSortCaseSensitivity(Qt::CaseInsensitive);
+        P.setDynamicSortFilter(false);
+        P.Filtering = AFiltering;
+        P.setSourceModel(Items.get());
+    }
+};
 
 void BM_Open_DataSetModel(benchmark::State& state)
 {
@@ -126,11 +134,8 @@ BENCHMARK(BM_SortText_DataSetModel)->Unit(benchmark::kMillisecond);
 
 void BM_SortText_StandardItemModel(benchmark::State& state)
 {
-    TDataSetModel src(&Data());
-    auto items = BuildItems(src);
-    TPredicateProxy p;
-    Baseline(p);
-    p.setSourceModel(items.get());
+    TBaseline b;
+    TPredicateProxy& p = b.P;
     bool asc = true;
     for (auto _ : state) {
         p.sort(cName, asc ? Qt::AscendingOrder : Qt::DescendingOrder);
@@ -158,12 +163,8 @@ BENCHMARK(BM_Filter_DataSetModel)->Unit(benchmark::kMillisecond);
 
 void BM_Filter_StandardItemModel(benchmark::State& state)
 {
-    TDataSetModel src(&Data());
-    auto items = BuildItems(src);
-    TPredicateProxy p;
-    Baseline(p);
-    p.Filtering = true;
-    p.setSourceModel(items.get());
+    TBaseline b(true);
+    TPredicateProxy& p = b.P;
     for (auto _ : state) {
         p.MinArea = p.MinArea > 0 ? 0 : 300;
         p.Refilter();
@@ -190,11 +191,8 @@ BENCHMARK(BM_GroupSum_DataSetModel)->Unit(benchmark::kMillisecond);
 // Qt's proxy has no groups: sort by the column, then walk the runs of equal values adding the area.
 void BM_GroupSum_StandardItemModel(benchmark::State& state)
 {
-    TDataSetModel src(&Data());
-    auto items = BuildItems(src);
-    TPredicateProxy p;
-    Baseline(p);
-    p.setSourceModel(items.get());
+    TBaseline b;
+    TPredicateProxy& p = b.P;
     for (auto _ : state) {
         p.sort(cDistrict);
         std::vector<std::pair<QString, double>> groups;

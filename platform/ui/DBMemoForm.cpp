@@ -19,10 +19,10 @@ public:
 protected:
     void highlightBlock(const QString& text) override
     {
-        static const QRegularExpression words(QStringLiteral(
-                                                  "\\b(select|from|where|and|or|not|in|is|null|join|left|right|inner|outer|on|group|by|"
-                                                  "order|having|insert|into|values|update|set|delete|as|case|when|then|else|end|top|"
-                                                  "distinct|union|all|exists|like|between)\\b"),
+        static const QRegularExpression words(
+            QStringLiteral("\\b(select|from|where|and|or|not|in|is|null|join|left|right|inner|outer|on|group|by|"
+                           "order|having|insert|into|values|update|set|delete|as|case|when|then|else|end|top|"
+                           "distinct|union|all|exists|like|between)\\b"),
             QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression strings(QStringLiteral("'[^']*'"));
         static const QRegularExpression comments(QStringLiteral("--[^\\n]*"));
@@ -77,7 +77,9 @@ void EditBound(TOrmelDataEditor& AEditor, const QString& ACaption, bool ACode, b
     FocusEditSelectAll(AEditor.InnerWidget());
 }
 
-template <typename TEdit> void EditPlain(TEdit& AEdit, const QString& ACaption, bool ACaretAtEnd, QString (*get)(const TEdit&), void (*set)(TEdit&, const QString&))
+template <typename TEdit>
+void EditPlain(
+    TEdit& AEdit, const QString& ACaption, bool ACaretAtEnd, QString (*get)(const TEdit&), void (*set)(TEdit&, const QString&))
 {
     const QString before = get(AEdit);
     auto frm = std::make_unique<TDBMemoFrm>(&AEdit);

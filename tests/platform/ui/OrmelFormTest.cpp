@@ -29,25 +29,6 @@ protected:
         ResetHooks();
         SetFormSizeCorrection(0, 0);
     }
-    static QString ErrorOf(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const EOrmelError& e) {
-            return e.Message();
-        }
-        return {};
-    }
-    static QString AnswerBox()
-    {
-        auto text = std::make_shared<QString>();
-        test::WhenModal([text](QWidget* w) {
-            auto* d = dynamic_cast<TOrmelTaskDialog*>(w);
-            *text = d->TextLabel->text();
-            d->Buttons[0]->click();
-        });
-        return {};
-    }
 };
 
 TEST_F(OrmelFormTest, FrameCorrectionMovesBorderedFormsAndKeepsTheirClientArea)
@@ -182,16 +163,10 @@ TEST_F(OrmelFormTest, CardDataSetsByKindAndTheSaveAndDeleteHooks)
     EXPECT_EQ(card.GetAllCDSArray(), (TCDSArray {&main, &a, &b}));
 
     QString shown;
-    test::WhenModal([&](QWidget* w) {
-        shown = dynamic_cast<TOrmelTaskDialog*>(w)->TextLabel->text();
-        dynamic_cast<TOrmelTaskDialog*>(w)->Buttons[0]->click();
-    });
+    test::AnswerTaskDialog(shown);
     EXPECT_FALSE(card.ApplyUpdatesCDS());
     EXPECT_EQ(shown, "Не определена процедура сохранения карточки (SKF_CustomCardApplyCDS)!");
-    test::WhenModal([&](QWidget* w) {
-        shown = dynamic_cast<TOrmelTaskDialog*>(w)->TextLabel->text();
-        dynamic_cast<TOrmelTaskDialog*>(w)->Buttons[0]->click();
-    });
+    test::AnswerTaskDialog(shown);
     EXPECT_FALSE(card.DeleteCard());
     EXPECT_EQ(shown, "Не определена процедура удаления карточки (SKF_DelCard)!");
     TCDSArray saved;
@@ -285,10 +260,10 @@ TEST_F(OrmelFormTest, DockPanelsAreFilledOnceWhenFirstShown)
     EXPECT_EQ(filled.size(), 2);
 
     QLabel foreign;
-    EXPECT_EQ(ErrorOf([&] { card.DoInitDockPanel(&foreign); }), "Класс контейнера должен быть \"TOrmelDockPanel\"!");
+    EXPECT_EQ(test::ErrorOf([&] { card.DoInitDockPanel(&foreign); }), "Класс контейнера должен быть \"TOrmelDockPanel\"!");
     TOrmelDockPanel failing(&card);
     card.OnInitDockPanel = [](TOrmelCustomCardForm&, TOrmelDockPanel&, const QString&) { throw EOrmelError("нет"); };
-    EXPECT_EQ(ErrorOf([&] { card.DoInitDockPanel(&failing); }), "нет");
+    EXPECT_EQ(test::ErrorOf([&] { card.DoInitDockPanel(&failing); }), "нет");
     EXPECT_FALSE(failing.Initing());
     EXPECT_FALSE(failing.Inited());
 }
@@ -296,15 +271,16 @@ TEST_F(OrmelFormTest, DockPanelsAreFilledOnceWhenFirstShown)
 TEST_F(OrmelFormTest, RefusalsChangeNothing)
 {
     TOrmelCardForm card;
-    EXPECT_EQ(ErrorOf([&] { card.AddDetailForm(nullptr, QStringLiteral("X")); }), "Не указана ссылка на добавляемую форму");
-    EXPECT_EQ(ErrorOf([&] { card.AddDetailForm(std::make_shared<TDetail>(), QString()); }), "Псевдоним формы должен быть указан");
+    EXPECT_EQ(test::ErrorOf([&] { card.AddDetailForm(nullptr, QStringLiteral("X")); }), "Не указана ссылка на добавляемую форму");
+    EXPECT_EQ(
+        test::ErrorOf([&] { card.AddDetailForm(std::make_shared<TDetail>(), QString()); }), "Псевдоним формы должен быть указан");
     EXPECT_TRUE(card.DetailForms().empty());
     card.AddDetailForm(std::make_shared<TDetail>(), QStringLiteral("Docs"));
     EXPECT_EQ(card.DetailForms().size(), 1u);
 
     TOrmelFragmentForm alone;
-    EXPECT_EQ(ErrorOf([&] { alone.Show(); }), "Отображение фрагмента формы с помощью метода \"Show\" запрещено!");
-    EXPECT_EQ(ErrorOf([&] { alone.ShowModal(); }), "Отображение фрагмента формы с помощью метода \"ShowModal\" запрещено!");
+    EXPECT_EQ(test::ErrorOf([&] { alone.Show(); }), "Отображение фрагмента формы с помощью метода \"Show\" запрещено!");
+    EXPECT_EQ(test::ErrorOf([&] { alone.ShowModal(); }), "Отображение фрагмента формы с помощью метода \"ShowModal\" запрещено!");
     EXPECT_FALSE(alone.isVisible());
 
     TOrmelEmbeddedFormPanel panel;
@@ -317,7 +293,7 @@ TEST_F(OrmelFormTest, RefusalsChangeNothing)
     EXPECT_TRUE(fragment->isVisible());
     EXPECT_TRUE(fragment->IsEmbedded());
     TOrmelForm second;
-    EXPECT_EQ(ErrorOf([&] { panel.SetForm(&second); }), "Form alredy added");
+    EXPECT_EQ(test::ErrorOf([&] { panel.SetForm(&second); }), "Form alredy added");
     EXPECT_EQ(panel.Form(), fragment);
     EXPECT_EQ(embedded, 1);
 }

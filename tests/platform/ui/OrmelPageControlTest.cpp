@@ -24,15 +24,6 @@ protected:
         Card.InitDesignPageControls();
     }
     void TearDown() override { ResetHooks(); }
-    static QString ErrorOf(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const EOrmelError& e) {
-            return e.Message();
-        }
-        return {};
-    }
     // The dialog's answer for the next new tab.
     void Answer(QString caption, QString alias, int index, bool ok)
     {
@@ -91,20 +82,21 @@ TEST_F(OrmelPageControlTest, RefusalsOfANewTab)
     const int tabs = Pages->count();
     for (const TCase& c : cases) {
         Answer(QStringLiteral("Новая"), c.Alias, 0, true);
-        EXPECT_EQ(ErrorOf([&] { Pages->PageChanging(Creator()); }), QString::fromUtf8(c.Message));
+        EXPECT_EQ(test::ErrorOf([&] { Pages->PageChanging(Creator()); }), QString::fromUtf8(c.Message));
         EXPECT_EQ(Pages->count(), tabs);
     }
     Pages->OnCreateDesignPage = nullptr;
-    EXPECT_EQ(ErrorOf([&] { Pages->PageChanging(Creator()); }), "Не указана процедура инициализации дополнительных вкладок!");
-    EXPECT_EQ(ErrorOf([&] { Pages->EditDesignTab(Pages->widget(0)); }),
-        "Для обработки события класс вкладки должен быть TOrmelDesignTabSheet");
     EXPECT_EQ(
-        ErrorOf([&] { Pages->EditDesignTab(Pages->DesignPages()[0]); }), "Обработки события редактирования вкладки не указан!");
+        test::ErrorOf([&] { Pages->PageChanging(Creator()); }), "Не указана процедура инициализации дополнительных вкладок!");
+    EXPECT_EQ(test::ErrorOf([&] { Pages->EditDesignTab(Pages->widget(0)); }),
+        "Для обработки события класс вкладки должен быть TOrmelDesignTabSheet");
+    EXPECT_EQ(test::ErrorOf([&] { Pages->EditDesignTab(Pages->DesignPages()[0]); }),
+        "Обработки события редактирования вкладки не указан!");
     int edited = 0;
     Hooks().GlobalEditDesignTabProc = [&](TOrmelDesignTabSheet&) { ++edited; };
     Pages->EditDesignTab(Pages->DesignPages()[0]);
     EXPECT_EQ(edited, 1);
-    EXPECT_EQ(ErrorOf([&] { Pages->SetDesignInfo(*Pages->DesignPages()[0], QStringLiteral("a"), QString(), 0); }),
+    EXPECT_EQ(test::ErrorOf([&] { Pages->SetDesignInfo(*Pages->DesignPages()[0], QStringLiteral("a"), QString(), 0); }),
         "Псевдоним вкладки должен быть указан!");
 }
 
