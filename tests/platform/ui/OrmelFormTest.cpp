@@ -6,6 +6,7 @@
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/Hooks.h"
+#include "ui/LayoutStore.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelGrid.h"
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 using namespace ormel;
@@ -143,6 +145,33 @@ TEST_F(OrmelFormTest, ClosingPostsTheFocusedEditorsPendingValue)
     f.accept();
     EXPECT_EQ(p.DS.FieldByName("Name").AsString(), "Склад №2");
     EXPECT_EQ(p.DS.State(), db::dsEdit); // written into the record; saving is the card's business
+}
+
+TEST_F(OrmelFormTest, AFormKeepsItsPlaceUnderItsStorageName)
+{
+    QTemporaryDir dir;
+    TCfgFileStore store(dir.filePath("forms"), dir.filePath("grids"));
+    store.InstallAsHooks();
+    {
+        TOrmelForm f;
+        f.OrmelProperties().StorageName = QStringLiteral("Карточка помещения");
+        f.OrmelProperties().AutoStoreForm = true;
+        f.setGeometry(120, 80, 640, 410);
+    }
+    EXPECT_TRUE(QFile::exists(dir.filePath("forms/Карточка помещения.cfg")));
+    TOrmelForm again;
+    again.OrmelProperties().StorageName = QStringLiteral("Карточка помещения");
+    again.OrmelProperties().AutoRestoreForm = true;
+    again.Loaded();
+    EXPECT_EQ(again.geometry(), QRect(120, 80, 640, 410));
+    // unreadable bytes leave the form as it is
+    QByteArray junk("junk");
+    store.Store(QStringLiteral("Сломанная"), junk, skForm);
+    TOrmelForm broken;
+    broken.resize(300, 200);
+    broken.OrmelProperties().StorageName = QStringLiteral("Сломанная");
+    broken.OrmelProperties().RestoreForm();
+    EXPECT_EQ(broken.size(), QSize(300, 200));
 }
 
 class TDetail : public IOrmelDetailForm {
