@@ -3,6 +3,7 @@
 #include "db/Field.h"
 #include "ui/Hooks.h"
 
+#include <QHash>
 #include <QLocale>
 #include <algorithm>
 
@@ -16,16 +17,19 @@ struct TDataSetProxy::TAccum {
     bool AnyFloat = false, AnyMoney = false, AnyDecimal = false;
     int Count = 0;
     Variant Min, Max;
+    bool MinMax = false; // kept only when asked for
 
     void Add(const Variant& v, const TDataSetProxy& p)
     {
         if (v.IsEmptyOrNull())
             return;
         ++Count;
-        if (Min.IsEmpty() || p.CompareValues(v, Min) < 0)
-            Min = v;
-        if (Max.IsEmpty() || p.CompareValues(v, Max) > 0)
-            Max = v;
+        if (MinMax) {
+            if (Min.IsEmpty() || p.CompareValues(v, Min) < 0)
+                Min = v;
+            if (Max.IsEmpty() || p.CompareValues(v, Max) > 0)
+                Max = v;
+        }
         if (!v.IsNumeric())
             return;
         if (v.Type() == VarType::Double) {
@@ -198,27 +202,93 @@ void TDataSetProxy::Build()
     keys.erase(std::remove_if(keys.begin(), keys.end(),
                    [&](const TSortColumn& k) { return k.Column < 0 || k.Column >= FSource->columnCount(); }),
         keys.end());
-    if (!keys.empty()) {
-        // each key read once per record, not once per comparison
-        std::vector<std::vector<Variant>> values(keys.size(), std::vector<Variant>(size_t(n)));
-        for (size_t k = 0; k < keys.size(); ++k)
-            for (int r : FRows)
-                values[k][size_t(r)] = FSource->Value(r, keys[k].Column);
+    FKeys.clear();
+    for (const TSortColumn& k : keys)
+        FKeys.push_back(MakeKey(k));
+    if (!FKeys.empty())
         std::stable_sort(FRows.begin(), FRows.end(), [&](int a, int b) {
-            for (size_t k = 0; k < keys.size(); ++k) {
-                const int c = CompareValues(values[k][size_t(a)], values[k][size_t(b)]);
+            for (const TKey& k : FKeys) {
+                const int c = k.Compare(a, b, *this);
                 if (c != 0)
-                    return keys[k].Order == Qt::AscendingOrder ? c < 0 : c > 0;
+                    return k.Order == Qt::AscendingOrder ? c < 0 : c > 0;
             }
             return false;
         });
-    }
     FRoot->Count = static_cast<int>(FRows.size());
     FGroupColumns.erase(
         std::remove_if(FGroupColumns.begin(), FGroupColumns.end(), [&](int c) { return c < 0 || c >= FSource->columnCount(); }),
         FGroupColumns.end());
     BuildGroups(*FRoot, 0);
+    FKeys.clear();
     Summarise(*FRoot);
+}
+
+// Texts are ranked once: the distinct texts are ordered by their collation keys, each record gets
+// the rank of its text, and records compare by rank. Other values compare as they are.
+TDataSetProxy::TKey TDataSetProxy::MakeKey(const TSortColumn& ASort) const
+{
+    TKey k;
+    k.Column = ASort.Column;
+    k.Order = ASort.Order;
+    const int n = FSource->rowCount();
+    bool text = true;
+    for (int r : FRows) {
+        const Variant v = FSource->Value(r, k.Column);
+        if (!v.IsEmptyOrNull() && !v.IsString()) {
+            text = false;
+            break;
+        }
+    }
+    if (!text) {
+        k.Values.resize(size_t(n));
+        for (int r : FRows)
+            k.Values[size_t(r)] = FSource->Value(r, k.Column);
+        return k;
+    }
+    k.Ranked = true;
+    k.Rank.assign(size_t(n), -1);
+    QHash<QString, int> index;
+    std::vector<QString> distinct;
+    for (int r : FRows) {
+        const Variant v = FSource->Value(r, k.Column);
+        if (v.IsEmptyOrNull())
+            continue;
+        const QString& t = v.Get<QString>();
+        auto it = index.constFind(t);
+        if (it == index.constEnd()) {
+            it = index.insert(t, static_cast<int>(distinct.size()));
+            distinct.push_back(t);
+        }
+        k.Rank[size_t(r)] = *it;
+    }
+    std::vector<QCollatorSortKey> sortKeys;
+    sortKeys.reserve(distinct.size());
+    for (const QString& t : distinct)
+        sortKeys.push_back(FCollator.sortKey(t));
+    std::vector<int> order(distinct.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return sortKeys[size_t(a)].compare(sortKeys[size_t(b)]) < 0; });
+    std::vector<int> rankOf(distinct.size());
+    int rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && sortKeys[size_t(order[i - 1])].compare(sortKeys[size_t(order[i])]) != 0)
+            ++rank;
+        rankOf[size_t(order[i])] = rank;
+    }
+    for (int& r : k.Rank)
+        if (r >= 0)
+            r = rankOf[size_t(r)];
+    return k;
+}
+
+int TDataSetProxy::TKey::Compare(int a, int b, const TDataSetProxy& p) const
+{
+    if (Ranked) {
+        const int x = Rank[size_t(a)], y = Rank[size_t(b)];
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    return p.CompareValues(Values[size_t(a)], Values[size_t(b)]);
 }
 
 void TDataSetProxy::BuildGroups(TGroup& AGroup, size_t ALevel)
@@ -234,8 +304,10 @@ void TDataSetProxy::BuildGroups(TGroup& AGroup, size_t ALevel)
         g->RowInParent = static_cast<int>(AGroup.Subgroups.size());
         g->Level = static_cast<int>(ALevel);
         g->Value = FSource->Value(FRows[size_t(start)], col);
+        // the grouped columns lead the sort keys, so a group is a run of equal keys
+        const TKey& key = FKeys[ALevel];
         int stop = start + 1;
-        while (stop < end && CompareValues(FSource->Value(FRows[size_t(stop)], col), g->Value) == 0)
+        while (stop < end && key.Compare(FRows[size_t(stop)], FRows[size_t(start)], *this) == 0)
             ++stop;
         g->First = start;
         g->Count = stop - start;
@@ -250,6 +322,7 @@ void TDataSetProxy::Summarise(TGroup& AGroup)
     AGroup.Totals.clear();
     for (const TSummaryItem& s : FSummaries) {
         TAccum acc;
+        acc.MinMax = s.Kind == TSummaryKind::skMin || s.Kind == TSummaryKind::skMax;
         if (s.Column >= 0 && s.Column < FSource->columnCount())
             for (int i = AGroup.First; i < AGroup.First + AGroup.Count; ++i)
                 acc.Add(FSource->Value(FRows[size_t(i)], s.Column), *this);

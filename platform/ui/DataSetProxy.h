@@ -77,6 +77,16 @@ public:
 private:
     struct TGroup;
     struct TAccum;
+    struct TKey {
+        int Column = 0;
+        Qt::SortOrder Order = Qt::AscendingOrder;
+        bool Ranked = false;
+        std::vector<int> Rank; // per source row: the collation rank of its text, -1 for null
+        std::vector<Variant> Values; // per source row, for values that are not texts
+        int Compare(int a, int b, const TDataSetProxy& p) const;
+    };
+    TKey MakeKey(const TSortColumn& ASort) const;
+    std::vector<TKey> FKeys; // while building
     void Rebuild();
     void Build();
     void BuildGroups(TGroup& AGroup, size_t ALevel);

@@ -23,6 +23,7 @@ void TLookupCombo::SetList(db::TDataSet* AListDataSet, const QString& AKeyField,
     FKeyField = AKeyField;
     FListField = AListField;
     FLoaded = false;
+    FCachedKey = Variant();
     ShowKeyOnly();
 }
 
@@ -76,8 +77,13 @@ void TLookupCombo::ShowKeyOnly()
     clear();
     if (FKey.IsEmptyOrNull() || !FList || !FList->Active())
         return;
-    const Variant text = FList->Lookup(FKeyField, FKey, FListField);
-    addItem(text.AsString(), ToQVariant(FKey));
+    // the same key shown again is not looked up again
+    if (FCachedKey.IsEmpty() || !(FCachedKey == FKey)) {
+        FCachedText = FList->Lookup(FKeyField, FKey, FListField).AsString();
+        FCachedKey = FKey;
+        ++FLookups;
+    }
+    addItem(FCachedText, ToQVariant(FKey));
 }
 
 void TLookupCombo::showPopup()

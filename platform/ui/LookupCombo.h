@@ -24,6 +24,7 @@ public:
     Variant Key() const;
     void SetKey(const Variant& AKey);
     void SetReadOnly(bool v) { FReadOnly = v; }
+    int LookupCount() const { return FLookups; } // texts looked up for a key so far
 
     void showPopup() override;
 
@@ -31,7 +32,9 @@ private:
     void ShowKeyOnly();
     db::TDataSet* FList = nullptr;
     QString FKeyField, FListField;
-    Variant FKey;
+    Variant FKey, FCachedKey;
+    QString FCachedText;
+    int FLookups = 0;
     bool FLoaded = false, FReadOnly = false;
 };
 

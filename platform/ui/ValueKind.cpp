@@ -185,7 +185,8 @@ private:
     {
         if (v.Type() == VarType::Double)
             return Decimal::FromDouble(v.AsFloat(), 15).Normalized();
-        return v.AsDecimal();
+        Decimal d;
+        return v.TryAsDecimal(d) ? d : Decimal();
     }
     bool FCurrency;
 };

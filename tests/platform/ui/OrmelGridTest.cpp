@@ -95,10 +95,7 @@ TEST_F(OrmelGridTest, AnUnreadableLayoutIsReportedAndTheDesignStays)
     Store.Store(QStringLiteral("Помещения (PremCDS)"), foreign, skGrid);
     auto g = MakeGrid();
     QString shown;
-    test::WhenModal([&](QWidget* w) {
-        shown = dynamic_cast<TOrmelTaskDialog*>(w)->TextLabel->text();
-        dynamic_cast<TOrmelTaskDialog*>(w)->Buttons[0]->click();
-    });
+    test::AnswerTaskDialog(shown);
     g->OrmelProperties().RestoreCurrentGrid(false);
     EXPECT_EQ(shown, "Не удалось восстановить настройки таблицы");
     EXPECT_EQ(H(*g).sectionSize(Col(*g, "Name")), 180);

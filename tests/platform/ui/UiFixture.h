@@ -2,7 +2,12 @@
 // A small register of premises for the ui tests: ID, Name, District, Area (exact, 2 decimals), Rent
 // (money), Since (date), Active (flag), Kind_ID with its lookup Kind from a reference book.
 #include "UiTestApp.h"
+#include "core/OrmelError.h"
 #include "db/MemDataSet.h"
+#include "ui/Dialogs.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -29,6 +34,27 @@ inline Variant Money(const char* text)
 inline Variant Day(int y, int m, int d)
 {
     return Variant(TDateTime::EncodeDate(y, m, d));
+}
+
+// The message of the EOrmelError that AAction raises; empty when it raises none.
+inline QString ErrorOf(const std::function<void()>& AAction)
+{
+    try {
+        AAction();
+    } catch (const EOrmelError& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+// Presses the first button of the next message dialog and keeps its text in AText.
+inline void AnswerTaskDialog(QString& AText)
+{
+    WhenModal([&AText](QWidget* w) {
+        auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(w);
+        AText = d->TextLabel->text();
+        d->Buttons[0]->click();
+    });
 }
 
 struct TPremises {

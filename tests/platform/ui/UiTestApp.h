@@ -22,6 +22,11 @@ inline QApplication* EnsureWidgetApp()
     return app;
 }
 
+// The first member of a fixture whose other members are widgets.
+struct TWidgetApp {
+    TWidgetApp() { EnsureWidgetApp(); }
+};
+
 // Runs AAnswer on the first modal widget that shows up (polling every 10 ms, for at most 5 s).
 inline void WhenModal(std::function<void(QWidget*)> AAnswer)
 {

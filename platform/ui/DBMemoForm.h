@@ -1,0 +1,40 @@
+#pragma once
+// The large window in which a field's text is read or edited, with the routines that open it for the
+// kinds of editors and write the change back, and the helpers that focus an editor and select its text.
+#include <QDialog>
+
+class QPlainTextEdit;
+class QLineEdit;
+class QSyntaxHighlighter;
+
+namespace ormel::ui {
+
+class TOrmelDataEditor;
+
+class TDBMemoFrm : public QDialog {
+public:
+    explicit TDBMemoFrm(QWidget* AOwner = nullptr);
+    QPlainTextEdit* SQLMemo; // code, with SQL highlighting in SQL mode
+    QPlainTextEdit* Memo;
+    bool SQLMode = false;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    QSyntaxHighlighter* FHighlighter = nullptr;
+};
+
+// Each opens the window modally for the editor and writes a changed text back when the editor may change.
+void EditDBMemoInWindow(TOrmelDataEditor& AMemo, const QString& ACaption);
+void EditDBTextInWindow(TOrmelDataEditor& AEdit, const QString& ACaption);
+void EditDBMemoAsCodeInWindow(TOrmelDataEditor& AMemo, const QString& ACaption, bool ASQLMode);
+void EditMemoInWindow(QLineEdit& AEdit, const QString& ACaption, bool ACaretAtEnd);
+void EditMemoInWindow(QPlainTextEdit& AEdit, const QString& ACaption, bool ACaretAtEnd);
+
+// Focuses the editor and selects its text without the trailing blanks; nothing when its form is hidden.
+void FocusEditSelectAll(QWidget* AEditor);
+
+} // namespace ormel::ui

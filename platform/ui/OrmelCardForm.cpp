@@ -1,0 +1,268 @@
+#include "ui/OrmelCardForm.h"
+
+#include "core/OrmelError.h"
+#include "ui/Dialogs.h"
+#include "ui/Hooks.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace ormel::ui {
+
+TOrmelDockPanel::TOrmelDockPanel(QWidget* AParent)
+    : QFrame(AParent)
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+}
+
+void TOrmelDockPanel::SetName(const QString& AName)
+{
+    setObjectName(AName);
+    const qsizetype at = AName.indexOf(QStringLiteral("_DockPanel"));
+    FAlias = at < 0 ? QString() : AName.left(at);
+}
+
+void TOrmelDockPanel::DockFormIntoPanel(TOrmelCustomForm& AForm)
+{
+    FEmbeddedForm = &AForm;
+    QWidget* w = AForm.GetEmbeddingControl();
+    w->setParent(this);
+    w->setWindowFlags(Qt::Widget);
+    layout()->addWidget(w);
+    AForm.Embed();
+}
+
+void TOrmelDockPanel::Activate(bool AActive)
+{
+    if (AActive && !FInited && !FInitng)
+        for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+            if (auto* card = dynamic_cast<TOrmelCustomCardForm*>(p)) {
+                card->DoInitDockPanel(this);
+                break;
+            }
+    if (Hooks().GlobalDockPanelActivateProc)
+        Hooks().GlobalDockPanelActivateProc(*this, AActive);
+    if (FEmbeddedForm && FEmbeddedForm->OnParentDockActivate)
+        FEmbeddedForm->OnParentDockActivate(this, AActive);
+}
+
+void TOrmelDockPanel::showEvent(QShowEvent* e)
+{
+    QFrame::showEvent(e);
+    Activate(true);
+}
+
+TDetailDataSetListItem::~TDetailDataSetListItem()
+{
+    if (CanFree && CDS && Hooks().SKF_FreeCDS) {
+        try {
+            Hooks().SKF_FreeCDS(CDS);
+        } catch (const std::exception&) {
+        }
+        CDS = nullptr;
+    }
+}
+
+TDetailFormListItem::TDetailFormListItem(std::shared_ptr<IOrmelDetailForm> AForm, const QString& AAlias)
+{
+    if (!AForm)
+        throw EOrmelError(QStringLiteral("Не указана ссылка на добавляемую форму"));
+    if (AAlias.isEmpty())
+        throw EOrmelError(QStringLiteral("Псевдоним формы должен быть указан"));
+    FForm = std::move(AForm);
+    FAlias = AAlias;
+}
+
+TOrmelCustomCardForm::TOrmelCustomCardForm(QWidget* AParent)
+    : TOrmelCustomForm(AParent)
+{
+}
+
+TOrmelCustomCardForm::~TOrmelCustomCardForm()
+{
+    while (!FDetailForms.empty())
+        FDetailForms.pop_back();
+    // the form base stores its settings before the detail datasets go
+    if (OrmelProperties().AutoStoreForm)
+        OrmelProperties().StoreForm();
+    OrmelProperties().AutoStoreForm = false;
+    while (!FDetailDataSets.empty())
+        FDetailDataSets.pop_back();
+}
+
+bool TOrmelCustomCardForm::ApplyUpdatesCDS()
+{
+    if (!Hooks().SKF_CustomCardApplyCDS) {
+        ShowMessageOK(QStringLiteral("Не определена процедура сохранения карточки (SKF_CustomCardApplyCDS)!"), miError);
+        return false;
+    }
+    return Hooks().SKF_CustomCardApplyCDS(*this);
+}
+
+bool TOrmelCustomCardForm::DeleteCard()
+{
+    if (!Hooks().SKF_DelCard) {
+        ShowMessageOK(QStringLiteral("Не определена процедура удаления карточки (SKF_DelCard)!"), miError);
+        return false;
+    }
+    return Hooks().SKF_DelCard(*this);
+}
+
+TCDSArray TOrmelCustomCardForm::GetCDSArray(TCardCDSListKind AListKind) const
+{
+    TCDSArray r;
+    if (CDS)
+        r.push_back(CDS);
+    for (const auto& d : FDetailDataSets)
+        if (AListKind == TCardCDSListKind::cdslkAll || d->CanSave)
+            r.push_back(d->CDS);
+    return r;
+}
+
+TDetailDataSetListItem& TOrmelCustomCardForm::AddDetailDataSet(
+    db::TDataSet* ACDS, const QString& AAlias, bool ACanSave, bool ACanFree)
+{
+    auto item = std::make_unique<TDetailDataSetListItem>();
+    item->CDS = ACDS;
+    item->Alias = AAlias;
+    item->CanSave = ACanSave;
+    item->CanFree = ACanFree;
+    FDetailDataSets.push_back(std::move(item));
+    return *FDetailDataSets.back();
+}
+
+void TOrmelCustomCardForm::AddDetailForm(std::shared_ptr<IOrmelDetailForm> AForm, const QString& AAlias)
+{
+    FDetailForms.push_back(std::make_unique<TDetailFormListItem>(std::move(AForm), AAlias));
+}
+
+void TOrmelCustomCardForm::DoLoadCardLayouts()
+{
+    const int reestr = OrmelProperties().Reestr;
+    if (FLastLoadLayoutIdentity == reestr && reestr != 0)
+        return;
+    if (OnLoadPageControlsLayout)
+        OnLoadPageControlsLayout(*this);
+    else if (Hooks().GlobalLoadPageControlsLayoutProc)
+        Hooks().GlobalLoadPageControlsLayoutProc(*this);
+    TDateTime stamp;
+    int id = 0;
+    if (OnLoadDocksLayout)
+        OnLoadDocksLayout(*this, stamp, id);
+    else if (Hooks().GlobalLoadDocksLayoutProc)
+        Hooks().GlobalLoadDocksLayoutProc(*this, stamp, id);
+    FDockLayoutTimeStamp = stamp;
+    DockLayoutID = id;
+    InitControls(this, 0);
+    FLastLoadLayoutIdentity = reestr;
+}
+
+void TOrmelCustomCardForm::InitDesignPageControls()
+{
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* p = dynamic_cast<TOrmelPageControl*>(w))
+            p->InitDesignMode();
+}
+
+void TOrmelCustomCardForm::InitControls(QWidget* AControl, int AMode)
+{
+    for (QObject* o : AControl->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || (w != AControl && dynamic_cast<TOrmelCustomForm*>(w)))
+            continue; // embedded forms are not walked
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            // the active tab now, the others when they are first shown; mode 1 walks all of them
+            for (int i = 0; i < tabs->count(); ++i)
+                if (AMode == 1 || i == tabs->currentIndex())
+                    InitControls(tabs->widget(i), AMode);
+        } else if (dynamic_cast<TOrmelDockPanel*>(w))
+            InitDockControlPanels(AControl);
+        else
+            InitControls(w, AMode);
+    }
+}
+
+void TOrmelCustomCardForm::InitDockControlPanels(QWidget* ADockControl)
+{
+    for (QObject* o : ADockControl->children())
+        if (auto* p = dynamic_cast<TOrmelDockPanel*>(o); p && p->isVisibleTo(this))
+            DoInitDockPanel(p);
+}
+
+void TOrmelCustomCardForm::DoInitDockPanel(QWidget* ADockPanel)
+{
+    auto* panel = dynamic_cast<TOrmelDockPanel*>(ADockPanel);
+    if (!panel)
+        throw EOrmelError(QStringLiteral("Класс контейнера должен быть \"TOrmelDockPanel\"!"));
+    if (panel->FInited)
+        return;
+    panel->FInitng = true;
+    try {
+        if (OnInitDockPanel)
+            OnInitDockPanel(*this, *panel, panel->Alias());
+        else if (Hooks().GlobalInitDockPanelProc)
+            Hooks().GlobalInitDockPanelProc(*this, *panel, panel->Alias());
+    } catch (...) {
+        panel->FInitng = false;
+        throw;
+    }
+    panel->FInitng = false;
+    panel->FInited = true;
+    if (TOrmelCustomForm* f = panel->EmbeddedForm()) {
+        // the panel keeps the form's size limits
+        const QSize extra = panel->size() - panel->contentsRect().size();
+        if (f->minimumWidth() > 0 || f->minimumHeight() > 0)
+            panel->setMinimumSize(f->minimumSize() + extra);
+        if (f->maximumWidth() < QWIDGETSIZE_MAX || f->maximumHeight() < QWIDGETSIZE_MAX)
+            panel->setMaximumSize(f->maximumSize().boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+        f->show();
+    }
+}
+
+void TOrmelFragmentForm::Show()
+{
+    if (!parentWidget() || isWindow())
+        throw EOrmelError(QStringLiteral("Отображение фрагмента формы с помощью метода \"Show\" запрещено!"));
+    show();
+}
+
+int TOrmelFragmentForm::ShowModal()
+{
+    if (!parentWidget() || isWindow())
+        throw EOrmelError(QStringLiteral("Отображение фрагмента формы с помощью метода \"ShowModal\" запрещено!"));
+    return TOrmelForm::ShowModal();
+}
+
+TOrmelEmbeddedFormPanel::TOrmelEmbeddedFormPanel(QWidget* AParent)
+    : QFrame(AParent)
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+}
+
+void TOrmelEmbeddedFormPanel::SetForm(TOrmelCustomForm* AForm)
+{
+    if (FForm)
+        throw EOrmelError(QStringLiteral("Form alredy added"));
+    if (!AForm)
+        return;
+    FForm = AForm;
+    AForm->hide();
+    AForm->setParent(this);
+    AForm->setWindowFlags(Qt::Widget);
+    layout()->addWidget(AForm);
+    AForm->Embed();
+    if (OnEmbeddingForm)
+        OnEmbeddingForm(*this, *AForm);
+    ShowForm();
+}
+
+void TOrmelEmbeddedFormPanel::ShowForm()
+{
+    if (FForm)
+        FForm->show();
+}
+
+} // namespace ormel::ui

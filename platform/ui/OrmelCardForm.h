@@ -1,0 +1,151 @@
+#pragma once
+// The card: the window that shows and edits one record of a register. Over the form base it keeps the
+// card's main dataset and its detail datasets and forms by alias, fills its dock panels with their
+// detail forms the first time they are shown, loads its tab and dock layouts once per register, and
+// saves and deletes through the hooks the service layer assigns. A fragment form may only live inside
+// another form.
+#include "core/DateTime.h"
+#include "ui/OrmelForm.h"
+
+#include <QFrame>
+#include <memory>
+#include <vector>
+
+namespace ormel::db {
+class TClientDataSet;
+class TDataSet;
+} // namespace ormel::db
+
+namespace ormel::ui {
+
+class TOrmelCustomCardForm;
+
+// Every detail form that a card embeds.
+class IOrmelDetailForm {
+public:
+    virtual ~IOrmelDetailForm() = default;
+    virtual void Init(TOrmelCustomCardForm& ACard, const QString& AAlias) = 0;
+};
+
+// The dock panel of a card, filled with its detail form when it is first shown. Its alias is the part
+// of its name before "_DockPanel".
+class TOrmelDockPanel : public QFrame {
+public:
+    explicit TOrmelDockPanel(QWidget* AParent = nullptr);
+    void SetName(const QString& AName);
+    const QString& Alias() const { return FAlias; }
+    bool Inited() const { return FInited; }
+    bool Initing() const { return FInitng; }
+    TOrmelCustomForm* EmbeddedForm() const { return FEmbeddedForm; }
+    // Docks the form's embedding control into the panel and embeds the form.
+    void DockFormIntoPanel(TOrmelCustomForm& AForm);
+    void Activate(bool AActive); // shown or hidden as the active panel
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    friend class TOrmelCustomCardForm;
+    QString FAlias;
+    bool FInited = false, FInitng = false;
+    TOrmelCustomForm* FEmbeddedForm = nullptr;
+};
+
+struct TDetailDataSetListItem {
+    TDetailDataSetListItem() = default;
+    ~TDetailDataSetListItem();
+    TDetailDataSetListItem(const TDetailDataSetListItem&) = delete;
+    TDetailDataSetListItem& operator=(const TDetailDataSetListItem&) = delete;
+    db::TDataSet* CDS = nullptr;
+    QString Alias;
+    bool CanSave = false;
+    bool CanFree = false; // released through SKF_FreeCDS with the item
+};
+
+class TDetailFormListItem {
+public:
+    // Raises for a missing form or an empty alias.
+    TDetailFormListItem(std::shared_ptr<IOrmelDetailForm> AForm, const QString& AAlias);
+    const QString& Alias() const { return FAlias; }
+    IOrmelDetailForm* Form() const { return FForm.get(); }
+
+private:
+    QString FAlias;
+    std::shared_ptr<IOrmelDetailForm> FForm;
+};
+
+enum class TCardCDSListKind { cdslkAll, cdslkNeedSave };
+using TCDSArray = std::vector<db::TDataSet*>;
+
+class TOrmelCustomCardForm : public TOrmelCustomForm {
+public:
+    explicit TOrmelCustomCardForm(QWidget* AParent = nullptr);
+    ~TOrmelCustomCardForm() override;
+
+    db::TDataSet* CDS = nullptr; // the main dataset, not owned
+    int OldCDSID = 0, OldCDSState = 0, TekEditDocID = 0, CDSSavePoint = 0, krReestr = 0;
+    QByteArray MainSavePlace;
+    bool InReInit = false, IsOwnerForm = false, IsEmergencySystem = false;
+    void* OsnAdrInfo = nullptr;
+
+    std::function<void(TOrmelCustomCardForm&, TDateTime&, int&)> OnLoadDocksLayout;
+    std::function<void(TOrmelCustomCardForm&)> OnLoadPageControlsLayout;
+    std::function<void(TOrmelCustomCardForm&, TOrmelDockPanel&, const QString&)> OnInitDockPanel;
+
+    TDateTime DockLayoutTimeStamp() const { return FDockLayoutTimeStamp; }
+    int DockLayoutID = 0;
+
+    bool ApplyUpdatesCDS();
+    bool DeleteCard();
+    TCDSArray GetCDSArray(TCardCDSListKind AListKind) const;
+    TCDSArray GetAllCDSArray() const { return GetCDSArray(TCardCDSListKind::cdslkAll); }
+    TCDSArray GetNeedSaveCDSArray() const { return GetCDSArray(TCardCDSListKind::cdslkNeedSave); }
+
+    TDetailDataSetListItem& AddDetailDataSet(db::TDataSet* ACDS, const QString& AAlias, bool ACanSave, bool ACanFree);
+    void AddDetailForm(std::shared_ptr<IOrmelDetailForm> AForm, const QString& AAlias);
+    const std::vector<std::unique_ptr<TDetailFormListItem>>& DetailForms() const { return FDetailForms; }
+
+    void InitDesignPageControls(); // every page control of the card into design mode
+    virtual void InitControls(QWidget* AControl, int AMode);
+    virtual void InitDockControlPanels(QWidget* ADockControl);
+    // Fills a dock panel once; raises for a widget that is not a TOrmelDockPanel.
+    virtual void DoInitDockPanel(QWidget* ADockPanel);
+    virtual void DoLoadCardLayouts();
+    virtual void ClearCardLayouts() { FLastLoadLayoutIdentity = 0; }
+
+protected:
+    std::vector<std::unique_ptr<TDetailDataSetListItem>> FDetailDataSets;
+    std::vector<std::unique_ptr<TDetailFormListItem>> FDetailForms;
+
+private:
+    int FLastLoadLayoutIdentity = 0;
+    TDateTime FDockLayoutTimeStamp;
+};
+
+class TOrmelCardForm : public TOrmelCustomCardForm {
+public:
+    using TOrmelCustomCardForm::TOrmelCustomCardForm;
+};
+
+// A form that may only be shown inside another form.
+class TOrmelFragmentForm : public TOrmelForm {
+public:
+    using TOrmelForm::TOrmelForm;
+    void Show();
+    int ShowModal() override;
+};
+
+// A panel that hosts one form without its frame.
+class TOrmelEmbeddedFormPanel : public QFrame {
+public:
+    explicit TOrmelEmbeddedFormPanel(QWidget* AParent = nullptr);
+    TOrmelCustomForm* Form() const { return FForm; }
+    std::function<void(TOrmelEmbeddedFormPanel&, TOrmelCustomForm&)> OnEmbeddingForm;
+    void SetForm(TOrmelCustomForm* AForm); // raises when the panel has a form already
+    void ShowForm();
+
+private:
+    TOrmelCustomForm* FForm = nullptr;
+};
+
+} // namespace ormel::ui

@@ -1,0 +1,224 @@
+#include "ui/OrmelPageControl.h"
+
+#include "core/OrmelError.h"
+#include "ui/Dialogs.h"
+#include "ui/Hooks.h"
+#include "ui/OrmelCardForm.h"
+
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace ormel::ui {
+
+TOrmelDesignTabSheet::TOrmelDesignTabSheet(QWidget* AParent)
+    : QWidget(AParent)
+    , FDockSite(new QWidget(this))
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(FDockSite);
+    new QVBoxLayout(FDockSite);
+}
+
+TOrmelPageControl::TOrmelPageControl(QWidget* AParent)
+    : QTabWidget(AParent)
+{
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+        if (FReverting)
+            return;
+        bool allow = false;
+        try {
+            allow = PageChanging(index);
+        } catch (const EOrmelError& e) {
+            ShowErrorMsg(e.Message());
+        } catch (const EAbort&) {
+        }
+        if (!allow) {
+            FReverting = true;
+            setCurrentIndex(FCurrent);
+            FReverting = false;
+            return;
+        }
+        FCurrent = currentIndex();
+        InitPageDockSites(currentWidget());
+        if (auto* d = dynamic_cast<TOrmelDesignTabSheet*>(currentWidget()))
+            d->InnerDockSite()->setFocus();
+    });
+    connect(this, &QTabWidget::tabCloseRequested, this, [this](int index) {
+        if (dynamic_cast<TOrmelDesignTabSheet*>(widget(index)) && widget(index) != FCreator)
+            delete widget(index);
+    });
+}
+
+TOrmelDesignTabSheet* TOrmelPageControl::NewSheet(const QString& AName)
+{
+    auto* t = new TOrmelDesignTabSheet(this);
+    t->setObjectName(AName);
+    return t;
+}
+
+std::vector<TOrmelDesignTabSheet*> TOrmelPageControl::DesignPages() const
+{
+    std::vector<TOrmelDesignTabSheet*> r;
+    for (int i = 0; i < count(); ++i)
+        if (auto* d = dynamic_cast<TOrmelDesignTabSheet*>(widget(i)); d && d != FCreator)
+            r.push_back(d);
+    return r;
+}
+
+void TOrmelPageControl::InitDesignMode()
+{
+    FDesignMode = true;
+    setTabsClosable(true);
+    // only the user's own tabs may be closed
+    for (int i = 0; i < count(); ++i)
+        if (!dynamic_cast<TOrmelDesignTabSheet*>(widget(i)))
+            tabBar()->setTabButton(i, QTabBar::RightSide, nullptr);
+    AddDesignCreatorPage();
+}
+
+void TOrmelPageControl::AddDesignCreatorPage()
+{
+    if (FCreator)
+        return;
+    FReverting = true;
+    FCreator = NewSheet(QString());
+    FCreator->FNeedCustomization = true;
+    const int i = addTab(FCreator, QStringLiteral("+"));
+    tabBar()->setTabButton(i, QTabBar::RightSide, nullptr);
+    tabBar()->setTabToolTip(i, QStringLiteral("Добавить вкладку"));
+    FReverting = false;
+    FCurrent = currentIndex();
+}
+
+TOrmelDesignTabSheet& TOrmelPageControl::AddDesignPage(const QString& ACaption, const QString& AAlias, int APageIndex)
+{
+    const QString name = AAlias + QStringLiteral("_TabSheet");
+    for (TOrmelDesignTabSheet* d : DesignPages())
+        if (d->objectName() == name) {
+            d->Validated = true;
+            SetDesignInfo(*d, ACaption, AAlias, APageIndex);
+            return *d;
+        }
+    FReverting = true;
+    TOrmelDesignTabSheet* t = NewSheet(name);
+    insertTab(FCreator ? indexOf(FCreator) : count(), t, ACaption);
+    FReverting = false;
+    SetDesignInfo(*t, ACaption, AAlias, APageIndex);
+    return *t;
+}
+
+void TOrmelPageControl::SetDesignInfo(TOrmelDesignTabSheet& APage, const QString& ACaption, const QString& AAlias, int AIndex)
+{
+    if (AAlias.isEmpty())
+        throw EOrmelError(QStringLiteral("Псевдоним вкладки должен быть указан!"));
+    FReverting = true;
+    APage.setObjectName(AAlias + QStringLiteral("_TabSheet"));
+    APage.FAlias = AAlias;
+    APage.FDockSite->setObjectName(AAlias + QStringLiteral("_DesignDockSite"));
+    int i = indexOf(&APage);
+    // the new-tab page stays the last one
+    const int last = count() - 1 - (FCreator && &APage != FCreator ? 1 : 0);
+    const int target = qBound(0, AIndex, last);
+    if (i != target) {
+        tabBar()->moveTab(i, target);
+        i = target;
+    }
+    setTabText(i, ACaption);
+    if (&APage == FCreator) {
+        APage.FNeedCustomization = false;
+        FCreator = nullptr;
+        tabBar()->setTabToolTip(i, QString());
+    }
+    FReverting = false;
+    FCurrent = currentIndex();
+}
+
+void TOrmelPageControl::BeginUpdatePages()
+{
+    for (TOrmelDesignTabSheet* d : DesignPages())
+        d->Validated = false;
+}
+
+bool TOrmelPageControl::EndUpdatePages()
+{
+    bool removed = false;
+    const auto pages = DesignPages();
+    for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
+        if ((*it)->Validated)
+            continue;
+        // the panels docked there float out before the tab goes
+        for (QObject* o : (*it)->InnerDockSite()->children())
+            if (auto* p = dynamic_cast<TOrmelDockPanel*>(o)) {
+                p->hide();
+                p->setParent(window());
+            }
+        delete *it;
+        removed = true;
+    }
+    FCurrent = currentIndex();
+    return removed;
+}
+
+void TOrmelPageControl::EditDesignTab(QWidget* APage)
+{
+    auto* d = dynamic_cast<TOrmelDesignTabSheet*>(APage);
+    if (!d)
+        throw EOrmelError(QStringLiteral("Для обработки события класс вкладки должен быть TOrmelDesignTabSheet"));
+    if (OnEditDesignTabBtnClick)
+        OnEditDesignTabBtnClick(*d);
+    else if (Hooks().GlobalEditDesignTabProc)
+        Hooks().GlobalEditDesignTabProc(*d);
+    else
+        throw EOrmelError(QStringLiteral("Обработки события редактирования вкладки не указан!"));
+}
+
+bool TOrmelPageControl::PageChanging(int AIndex)
+{
+    auto* page = dynamic_cast<TOrmelDesignTabSheet*>(widget(AIndex));
+    if (!page || !page->NeedCustomization())
+        return true;
+    bool canCreate = true;
+    QString caption, alias;
+    int index = 0;
+    if (OnCreateDesignPage)
+        OnCreateDesignPage(*this, *page, caption, alias, index, canCreate);
+    else if (Hooks().GlobalCreateDesignPageProc)
+        Hooks().GlobalCreateDesignPageProc(*this, *page, caption, alias, index, canCreate);
+    else
+        throw EOrmelError(QStringLiteral("Не указана процедура инициализации дополнительных вкладок!"));
+    if (!canCreate)
+        return false;
+    if (alias.isEmpty())
+        throw EOrmelError(QStringLiteral("Псевдоним создаваемой вкладки должен быть указан!"));
+    for (TOrmelDesignTabSheet* d : DesignPages())
+        if (d->Alias() == alias)
+            throw EOrmelError(QStringLiteral("Вкладка с псевдонимом \"%1\" уже существует!").arg(alias));
+    QWidget* form = window();
+    if (!form || form == this)
+        throw EOrmelError(QStringLiteral("Не удалось получить доступ к форме!"));
+    if (form->findChild<QWidget*>(alias + QStringLiteral("_DesignDockSite")))
+        throw EOrmelError(QStringLiteral("Указаный псевдоним уже занят! Укажите другой псевдоним."));
+    SetDesignInfo(*page, caption, alias, index);
+    AddDesignCreatorPage();
+    return true;
+}
+
+void TOrmelPageControl::SetCanInitDockSites(bool v)
+{
+    if (v == FCanInitDockSites)
+        return;
+    FCanInitDockSites = v;
+    if (v)
+        InitPageDockSites(currentWidget());
+}
+
+void TOrmelPageControl::InitPageDockSites(QWidget* APage)
+{
+    if (!FCanInitDockSites || !APage)
+        return;
+    if (auto* card = dynamic_cast<TOrmelCustomCardForm*>(window()))
+        card->InitControls(APage, 0);
+}
+
+} // namespace ormel::ui

@@ -1,0 +1,57 @@
+#pragma once
+// The page control of cards on which users add tabs of their own (design tabs), each holding a dock
+// site for detail forms. The last tab is the new-tab page: choosing it asks for a caption, an alias
+// and a position, and turns it into a design tab.
+#include <QTabWidget>
+#include <functional>
+
+namespace ormel::ui {
+
+class TOrmelDesignTabSheet : public QWidget {
+public:
+    explicit TOrmelDesignTabSheet(QWidget* AParent = nullptr);
+    const QString& Alias() const { return FAlias; }
+    bool Validated = true;
+    bool NeedCustomization() const { return FNeedCustomization; }
+    QWidget* InnerDockSite() const { return FDockSite; }
+
+private:
+    friend class TOrmelPageControl;
+    QString FAlias;
+    bool FNeedCustomization = false;
+    QWidget* FDockSite;
+};
+
+class TOrmelPageControl : public QTabWidget {
+public:
+    explicit TOrmelPageControl(QWidget* AParent = nullptr);
+
+    bool DesignMode() const { return FDesignMode; }
+    bool DesignCreatorPageExists() const { return FCreator != nullptr; }
+    std::function<void(
+        TOrmelPageControl&, TOrmelDesignTabSheet&, QString& ACaption, QString& AAlias, int& AIndex, bool& ACanCreate)>
+        OnCreateDesignPage;
+    std::function<void(TOrmelDesignTabSheet&)> OnEditDesignTabBtnClick;
+
+    void InitDesignMode();
+    void AddDesignCreatorPage();
+    TOrmelDesignTabSheet& AddDesignPage(const QString& ACaption, const QString& AAlias, int APageIndex);
+    void SetDesignInfo(TOrmelDesignTabSheet& APage, const QString& ACaption, const QString& AAlias, int AIndex);
+    void BeginUpdatePages();
+    bool EndUpdatePages();
+    void EditDesignTab(QWidget* APage); // the tab's edit button
+    std::vector<TOrmelDesignTabSheet*> DesignPages() const;
+
+    // The check before the active page becomes AIndex: false refuses the change; raises the refusals.
+    bool PageChanging(int AIndex);
+    void SetCanInitDockSites(bool v);
+    void InitPageDockSites(QWidget* APage);
+
+private:
+    TOrmelDesignTabSheet* NewSheet(const QString& AName);
+    bool FDesignMode = false, FCanInitDockSites = false, FReverting = false;
+    int FCurrent = -1;
+    TOrmelDesignTabSheet* FCreator = nullptr;
+};
+
+} // namespace ormel::ui

@@ -1,0 +1,330 @@
+// The form base and the card base: frame correction, scaling, Enter as Tab, the view set-up before
+// the first showing, closing with a pending edit, details by alias, lazy dock panels, the layouts once
+// per register, the save and delete hooks, fragments and the embedded panel.
+#include "UiFixture.h"
+#include "db/DataSource.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/Hooks.h"
+#include "ui/LayoutStore.h"
+#include "ui/OrmelCardForm.h"
+#include "ui/OrmelGrid.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+using namespace ormel;
+using namespace ormel::ui;
+
+namespace {
+
+class OrmelFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::EnsureWidgetApp(); }
+    void TearDown() override
+    {
+        ResetHooks();
+        SetFormSizeCorrection(0, 0);
+    }
+};
+
+TEST_F(OrmelFormTest, FrameCorrectionMovesBorderedFormsAndKeepsTheirClientArea)
+{
+    TOrmelForm bordered, frameless;
+    frameless.setWindowFlag(Qt::FramelessWindowHint);
+    for (TOrmelForm* f : {&bordered, &frameless}) {
+        f->setGeometry(100, 100, 400, 300);
+        f->show();
+    }
+    QWidget plain;
+    plain.setGeometry(100, 100, 400, 300);
+    plain.show();
+    const QPoint b0 = bordered.pos(), f0 = frameless.pos(), p0 = plain.pos();
+    SetFormSizeCorrection(5, 5);
+    EXPECT_EQ(bordered.pos(), b0 - QPoint(2, 2));
+    EXPECT_EQ(bordered.size(), QSize(405, 305));
+    EXPECT_EQ(bordered.FormHeight(), 300);
+    EXPECT_EQ(frameless.pos(), f0);
+    EXPECT_EQ(frameless.size(), QSize(400, 300));
+    EXPECT_EQ(plain.pos(), p0);
+    bordered.SetFormWidth(500);
+    EXPECT_EQ(bordered.width(), 505);
+}
+
+TEST_F(OrmelFormTest, ScalingToTheSamePercentageChangesNothingAndBackRestores)
+{
+    TOrmelForm f;
+    f.resize(400, 301);
+    const QFont font = f.font();
+    f.SetScaling(100);
+    EXPECT_EQ(f.size(), QSize(400, 301));
+    f.SetScaling(125);
+    EXPECT_EQ(f.ScalePrc(), 125);
+    EXPECT_EQ(f.size(), QSize(500, 376));
+    f.SetScaling(100);
+    EXPECT_EQ(f.size(), QSize(400, 301));
+    EXPECT_DOUBLE_EQ(f.font().pointSizeF(), font.pointSizeF());
+    Hooks().FormsScalePrc = 150;
+    TOrmelForm scaled;
+    scaled.resize(200, 100);
+    scaled.Loaded();
+    EXPECT_EQ(scaled.size(), QSize(300, 150));
+}
+
+TEST_F(OrmelFormTest, EnterActsAsTabExceptOnButtons)
+{
+    TOrmelForm f;
+    f.EnterAsTab = true;
+    auto* lay = new QVBoxLayout(&f);
+    auto* first = new QLineEdit(&f);
+    auto* second = new QLineEdit(&f);
+    auto* btn = new QPushButton(QStringLiteral("OK"), &f);
+    lay->addWidget(first);
+    lay->addWidget(second);
+    lay->addWidget(btn);
+    int clicks = 0;
+    QObject::connect(btn, &QPushButton::clicked, [&] { ++clicks; });
+    f.show();
+    f.activateWindow();
+    first->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(first, &enter);
+    EXPECT_EQ(f.focusWidget(), second);
+    EXPECT_EQ(clicks, 0);
+    btn->setFocus();
+    QKeyEvent enter2(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(btn, &enter2);
+    EXPECT_EQ(f.focusWidget(), btn);
+}
+
+TEST_F(OrmelFormTest, TheViewIsSetUpOnceBeforeTheFirstShowing)
+{
+    test::TPremises p;
+    TOrmelForm f;
+    auto* grid = new TOrmelGrid(&f);
+    grid->OrmelProperties().StorageName = QStringLiteral("Сетка");
+    grid->OrmelProperties().AutoStore = false;
+    int restores = 0, before = 0, after = 0;
+    grid->OrmelProperties().OnRestoreFromStorage = [&](QObject*, const QString&, QByteArray&) { ++restores; };
+    f.OnBeforeInitView = [&](TOrmelCustomForm&) { ++before; };
+    f.OnAfterInitView = [&](TOrmelCustomForm&) {
+        ++after;
+        EXPECT_EQ(restores, 1);
+    };
+    f.show();
+    f.hide();
+    f.show();
+    EXPECT_EQ(restores, 1);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(f.FormViewInited());
+}
+
+TEST_F(OrmelFormTest, ClosingPostsTheFocusedEditorsPendingValue)
+{
+    test::TPremises p;
+    db::TDataSource ds;
+    ds.SetDataSet(&p.DS);
+    TOrmelForm f;
+    auto* lay = new QVBoxLayout(&f);
+    auto* name = new TOrmelDataEditor(&f);
+    name->SetDataSource(&ds);
+    name->SetDataField(QStringLiteral("Name"));
+    lay->addWidget(name);
+    f.show();
+    f.activateWindow();
+    name->InnerWidget()->setFocus();
+    auto* line = static_cast<QLineEdit*>(name->InnerWidget());
+    line->setText(QStringLiteral("Склад №2"));
+    emit line->textEdited(line->text());
+    f.accept();
+    EXPECT_EQ(p.DS.FieldByName("Name").AsString(), "Склад №2");
+    EXPECT_EQ(p.DS.State(), db::dsEdit); // written into the record; saving is the card's business
+}
+
+TEST_F(OrmelFormTest, AFormKeepsItsPlaceUnderItsStorageName)
+{
+    QTemporaryDir dir;
+    TCfgFileStore store(dir.filePath("forms"), dir.filePath("grids"));
+    store.InstallAsHooks();
+    {
+        TOrmelForm f;
+        f.OrmelProperties().StorageName = QStringLiteral("Карточка помещения");
+        f.OrmelProperties().AutoStoreForm = true;
+        f.setGeometry(120, 80, 640, 410);
+    }
+    EXPECT_TRUE(QFile::exists(dir.filePath("forms/Карточка помещения.cfg")));
+    TOrmelForm again;
+    again.OrmelProperties().StorageName = QStringLiteral("Карточка помещения");
+    again.OrmelProperties().AutoRestoreForm = true;
+    again.Loaded();
+    EXPECT_EQ(again.geometry(), QRect(120, 80, 640, 410));
+    // unreadable bytes leave the form as it is
+    QByteArray junk("junk");
+    store.Store(QStringLiteral("Сломанная"), junk, skForm);
+    TOrmelForm broken;
+    broken.resize(300, 200);
+    broken.OrmelProperties().StorageName = QStringLiteral("Сломанная");
+    broken.OrmelProperties().RestoreForm();
+    EXPECT_EQ(broken.size(), QSize(300, 200));
+}
+
+class TDetail : public IOrmelDetailForm {
+public:
+    void Init(TOrmelCustomCardForm&, const QString& AAlias) override { Alias = AAlias; }
+    QString Alias;
+};
+
+TEST_F(OrmelFormTest, CardDataSetsByKindAndTheSaveAndDeleteHooks)
+{
+    db::TMemDataSet main, a, b;
+    TOrmelCardForm card;
+    EXPECT_TRUE(card.GetAllCDSArray().empty());
+    card.CDS = &main;
+    card.AddDetailDataSet(&a, QStringLiteral("Rooms"), false, false);
+    card.AddDetailDataSet(&b, QStringLiteral("Owners"), true, false);
+    EXPECT_EQ(card.GetNeedSaveCDSArray(), (TCDSArray {&main, &b}));
+    EXPECT_EQ(card.GetAllCDSArray(), (TCDSArray {&main, &a, &b}));
+
+    QString shown;
+    test::AnswerTaskDialog(shown);
+    EXPECT_FALSE(card.ApplyUpdatesCDS());
+    EXPECT_EQ(shown, "Не определена процедура сохранения карточки (SKF_CustomCardApplyCDS)!");
+    test::AnswerTaskDialog(shown);
+    EXPECT_FALSE(card.DeleteCard());
+    EXPECT_EQ(shown, "Не определена процедура удаления карточки (SKF_DelCard)!");
+    TCDSArray saved;
+    Hooks().SKF_CustomCardApplyCDS = [&](TOrmelCustomCardForm& c) {
+        saved = c.GetNeedSaveCDSArray();
+        return true;
+    };
+    EXPECT_TRUE(card.ApplyUpdatesCDS());
+    EXPECT_EQ(saved.size(), 2u);
+
+    // a detail with CanFree is released through the hook when the card goes
+    std::vector<db::TDataSet*> freed;
+    Hooks().SKF_FreeCDS = [&](db::TDataSet*& ds) {
+        freed.push_back(ds);
+        ds = nullptr;
+        return true;
+    };
+    {
+        TOrmelCardForm other;
+        other.AddDetailDataSet(&a, QStringLiteral("Rooms"), false, true);
+        other.AddDetailDataSet(&b, QStringLiteral("Owners"), true, false);
+    }
+    EXPECT_EQ(freed, (std::vector<db::TDataSet*> {&a}));
+}
+
+TEST_F(OrmelFormTest, LayoutsLoadOncePerRegister)
+{
+    TOrmelCardForm card;
+    card.OrmelProperties().Reestr = 3;
+    card.DoLoadCardLayouts();
+    EXPECT_EQ(card.DockLayoutID, 0);
+    EXPECT_EQ(card.DockLayoutTimeStamp().Value(), 0.0);
+    int pages = 0, docks = 0;
+    Hooks().GlobalLoadPageControlsLayoutProc = [&](TOrmelCustomCardForm&) { ++pages; };
+    Hooks().GlobalLoadDocksLayoutProc = [&](TOrmelCustomCardForm&, TDateTime& t, int& id) {
+        ++docks;
+        t = TDateTime(45000.5);
+        id = 17;
+    };
+    card.ClearCardLayouts();
+    card.DoLoadCardLayouts();
+    card.DoLoadCardLayouts();
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(docks, 1);
+    EXPECT_EQ(card.DockLayoutID, 17);
+    card.OrmelProperties().Reestr = 4; // another register loads again
+    card.DoLoadCardLayouts();
+    EXPECT_EQ(docks, 2);
+    // the card's own loader wins over the hook
+    int own = 0;
+    card.OnLoadDocksLayout = [&](TOrmelCustomCardForm&, TDateTime&, int&) { ++own; };
+    card.ClearCardLayouts();
+    card.DoLoadCardLayouts();
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(docks, 2);
+}
+
+TEST_F(OrmelFormTest, DockPanelsAreFilledOnceWhenFirstShown)
+{
+    TOrmelCardForm card;
+    auto* lay = new QVBoxLayout(&card);
+    auto* tabs = new QTabWidget(&card);
+    lay->addWidget(tabs);
+    auto* visible = new TOrmelDockPanel;
+    visible->SetName(QStringLiteral("Objects_DockPanel"));
+    auto* hidden = new TOrmelDockPanel;
+    hidden->SetName(QStringLiteral("Rooms_DockPanel2"));
+    tabs->addTab(visible, QStringLiteral("Объекты"));
+    tabs->addTab(hidden, QStringLiteral("Помещения"));
+    EXPECT_EQ(visible->Alias(), "Objects");
+    TOrmelDockPanel named;
+    named.SetName(QStringLiteral("Objects"));
+    EXPECT_EQ(named.Alias(), "");
+
+    QStringList filled;
+    std::vector<std::unique_ptr<TOrmelForm>> forms;
+    card.OnInitDockPanel = [&](TOrmelCustomCardForm&, TOrmelDockPanel& p, const QString& alias) {
+        filled << alias;
+        forms.push_back(std::make_unique<TOrmelForm>());
+        p.DockFormIntoPanel(*forms.back());
+    };
+    card.show();
+    EXPECT_EQ(filled, QStringList {"Objects"});
+    EXPECT_TRUE(visible->Inited());
+    EXPECT_TRUE(visible->EmbeddedForm()->IsEmbedded());
+    EXPECT_FALSE(hidden->Inited());
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(filled, (QStringList {"Objects", "Rooms"}));
+    tabs->setCurrentIndex(0);
+    card.DoInitDockPanel(visible);
+    EXPECT_EQ(filled.size(), 2);
+
+    QLabel foreign;
+    EXPECT_EQ(test::ErrorOf([&] { card.DoInitDockPanel(&foreign); }), "Класс контейнера должен быть \"TOrmelDockPanel\"!");
+    TOrmelDockPanel failing(&card);
+    card.OnInitDockPanel = [](TOrmelCustomCardForm&, TOrmelDockPanel&, const QString&) { throw EOrmelError("нет"); };
+    EXPECT_EQ(test::ErrorOf([&] { card.DoInitDockPanel(&failing); }), "нет");
+    EXPECT_FALSE(failing.Initing());
+    EXPECT_FALSE(failing.Inited());
+}
+
+TEST_F(OrmelFormTest, RefusalsChangeNothing)
+{
+    TOrmelCardForm card;
+    EXPECT_EQ(test::ErrorOf([&] { card.AddDetailForm(nullptr, QStringLiteral("X")); }), "Не указана ссылка на добавляемую форму");
+    EXPECT_EQ(
+        test::ErrorOf([&] { card.AddDetailForm(std::make_shared<TDetail>(), QString()); }), "Псевдоним формы должен быть указан");
+    EXPECT_TRUE(card.DetailForms().empty());
+    card.AddDetailForm(std::make_shared<TDetail>(), QStringLiteral("Docs"));
+    EXPECT_EQ(card.DetailForms().size(), 1u);
+
+    TOrmelFragmentForm alone;
+    EXPECT_EQ(test::ErrorOf([&] { alone.Show(); }), "Отображение фрагмента формы с помощью метода \"Show\" запрещено!");
+    EXPECT_EQ(test::ErrorOf([&] { alone.ShowModal(); }), "Отображение фрагмента формы с помощью метода \"ShowModal\" запрещено!");
+    EXPECT_FALSE(alone.isVisible());
+
+    TOrmelEmbeddedFormPanel panel;
+    auto* fragment = new TOrmelFragmentForm;
+    int embedded = 0;
+    panel.OnEmbeddingForm = [&](TOrmelEmbeddedFormPanel&, TOrmelCustomForm&) { ++embedded; };
+    panel.SetForm(fragment);
+    panel.show();
+    EXPECT_NO_THROW(fragment->Show());
+    EXPECT_TRUE(fragment->isVisible());
+    EXPECT_TRUE(fragment->IsEmbedded());
+    TOrmelForm second;
+    EXPECT_EQ(test::ErrorOf([&] { panel.SetForm(&second); }), "Form alredy added");
+    EXPECT_EQ(panel.Form(), fragment);
+    EXPECT_EQ(embedded, 1);
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// Design tabs: the new-tab page, the refusals of a new tab, rebuilding the tabs from a stored layout.
+#include "ui/OrmelPageControl.h"
+#include "UiFixture.h"
+#include "ui/Hooks.h"
+#include "ui/OrmelCardForm.h"
+
+#include <QVBoxLayout>
+
+using namespace ormel;
+using namespace ormel::ui;
+
+namespace {
+
+class OrmelPageControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureWidgetApp();
+        auto* lay = new QVBoxLayout(&Card);
+        Pages = new TOrmelPageControl(&Card);
+        lay->addWidget(Pages);
+        Pages->addTab(new QWidget, QStringLiteral("Основные"));
+        Pages->addTab(new QWidget, QStringLiteral("Документы"));
+        Card.InitDesignPageControls();
+    }
+    void TearDown() override { ResetHooks(); }
+    // The dialog's answer for the next new tab.
+    void Answer(QString caption, QString alias, int index, bool ok)
+    {
+        Pages->OnCreateDesignPage = [=](TOrmelPageControl&, TOrmelDesignTabSheet&, QString& c, QString& a, int& i, bool& can) {
+            c = caption;
+            a = alias;
+            i = index;
+            can = ok;
+        };
+    }
+    int Creator() const { return Pages->count() - 1; }
+    test::TWidgetApp App;
+    TOrmelCardForm Card;
+    TOrmelPageControl* Pages;
+};
+
+TEST_F(OrmelPageControlTest, TheNewTabPageBecomesADesignTab)
+{
+    ASSERT_TRUE(Pages->DesignMode());
+    ASSERT_TRUE(Pages->DesignCreatorPageExists());
+    EXPECT_EQ(Pages->count(), 3);
+    Answer(QStringLiteral("Фото"), QStringLiteral("Photos"), 1, true);
+    EXPECT_TRUE(Pages->PageChanging(Creator()));
+    ASSERT_EQ(Pages->DesignPages().size(), 1u);
+    TOrmelDesignTabSheet* t = Pages->DesignPages()[0];
+    EXPECT_EQ(t->Alias(), "Photos");
+    EXPECT_EQ(t->objectName(), "Photos_TabSheet");
+    EXPECT_EQ(t->InnerDockSite()->objectName(), "Photos_DesignDockSite");
+    EXPECT_EQ(Pages->indexOf(t), 1);
+    EXPECT_EQ(Pages->tabText(1), "Фото");
+    EXPECT_TRUE(Pages->DesignCreatorPageExists()); // a fresh new-tab page at once
+    EXPECT_EQ(Pages->count(), 4);
+
+    // cancelling the dialog leaves the active page
+    Pages->setCurrentIndex(0);
+    Answer({}, {}, 0, false);
+    Pages->setCurrentIndex(Creator());
+    EXPECT_EQ(Pages->currentIndex(), 0);
+    EXPECT_EQ(Pages->count(), 4);
+}
+
+TEST_F(OrmelPageControlTest, RefusalsOfANewTab)
+{
+    Pages->AddDesignPage(QStringLiteral("Фото"), QStringLiteral("X"), 5);
+    struct TCase {
+        QString Alias;
+        const char* Message;
+    };
+    auto* site = new QWidget(&Card);
+    site->setObjectName(QStringLiteral("Busy_DesignDockSite"));
+    const TCase cases[] = {
+        {QString(), "Псевдоним создаваемой вкладки должен быть указан!"},
+        {QStringLiteral("X"), "Вкладка с псевдонимом \"X\" уже существует!"},
+        {QStringLiteral("Busy"), "Указаный псевдоним уже занят! Укажите другой псевдоним."},
+    };
+    const int tabs = Pages->count();
+    for (const TCase& c : cases) {
+        Answer(QStringLiteral("Новая"), c.Alias, 0, true);
+        EXPECT_EQ(test::ErrorOf([&] { Pages->PageChanging(Creator()); }), QString::fromUtf8(c.Message));
+        EXPECT_EQ(Pages->count(), tabs);
+    }
+    Pages->OnCreateDesignPage = nullptr;
+    EXPECT_EQ(
+        test::ErrorOf([&] { Pages->PageChanging(Creator()); }), "Не указана процедура инициализации дополнительных вкладок!");
+    EXPECT_EQ(test::ErrorOf([&] { Pages->EditDesignTab(Pages->widget(0)); }),
+        "Для обработки события класс вкладки должен быть TOrmelDesignTabSheet");
+    EXPECT_EQ(test::ErrorOf([&] { Pages->EditDesignTab(Pages->DesignPages()[0]); }),
+        "Обработки события редактирования вкладки не указан!");
+    int edited = 0;
+    Hooks().GlobalEditDesignTabProc = [&](TOrmelDesignTabSheet&) { ++edited; };
+    Pages->EditDesignTab(Pages->DesignPages()[0]);
+    EXPECT_EQ(edited, 1);
+    EXPECT_EQ(test::ErrorOf([&] { Pages->SetDesignInfo(*Pages->DesignPages()[0], QStringLiteral("a"), QString(), 0); }),
+        "Псевдоним вкладки должен быть указан!");
+}
+
+TEST_F(OrmelPageControlTest, RebuildingKeepsReaddedTabsAndDropsTheOthers)
+{
+    Pages->AddDesignPage(QStringLiteral("Фото"), QStringLiteral("Photos"), 2);
+    TOrmelDesignTabSheet& plans = Pages->AddDesignPage(QStringLiteral("Планы"), QStringLiteral("Plans"), 99);
+    auto* panel = new TOrmelDockPanel(plans.InnerDockSite());
+    Pages->BeginUpdatePages();
+    TOrmelDesignTabSheet& again = Pages->AddDesignPage(QStringLiteral("Фотографии"), QStringLiteral("Photos"), 0);
+    EXPECT_TRUE(Pages->EndUpdatePages());
+    ASSERT_EQ(Pages->DesignPages().size(), 1u);
+    EXPECT_EQ(Pages->DesignPages()[0], &again);
+    EXPECT_EQ(Pages->tabText(0), "Фотографии");
+    EXPECT_EQ(panel->parentWidget(), &Card); // undocked, not freed with its tab
+    EXPECT_FALSE(Pages->EndUpdatePages());
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+// The drop-down tree editors: ticked entries give the identifier list, Delete clears, a read-only
+// editor ignores values set from outside, and the tree model under them.
+#include "ui/OrmelTreeListCombo.h"
+#include "UiFixture.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTreeView>
+
+using namespace ormel;
+using namespace ormel::ui;
+
+namespace {
+
+struct TKindsTree {
+    db::TMemDataSet DS;
+    TKindsTree()
+    {
+        test::EnsureWidgetApp();
+        DS.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+        DS.AddField(QStringLiteral("Parent_ID"), TFieldType::ftInteger);
+        DS.AddField(QStringLiteral("Name"), TFieldType::ftString, 40);
+        DS.Open();
+        DS.AppendRecord({5, Variant::Null(), "Квартира"});
+        DS.AppendRecord({7, Variant::Null(), "Комната"});
+        DS.AppendRecord({9, Variant::Null(), "Нежилые"});
+        DS.AppendRecord({11, 9, "Склад"});
+        DS.AppendRecord({12, 9, "Гараж"});
+        DS.First();
+    }
+};
+
+TEST(OrmelTreeListComboTest, TickedEntriesGiveTheIdentifierList)
+{
+    TKindsTree t;
+    TOrmelDBTreeListCombo combo;
+    auto& p = combo.OrmelProperties();
+    p.CheckGroups = true;
+    p.SetListSource(&t.DS, QStringLiteral("ID"), QStringLiteral("Parent_ID"), QStringLiteral("Name"));
+    int changes = 0;
+    p.OnEditValueChange = [&](TOrmelDBTreeListComboProperties&) { ++changes; };
+    TDataSetTreeModel& tree = *p.Tree();
+    ASSERT_EQ(tree.rowCount(), 3);
+    EXPECT_EQ(tree.rowCount(tree.index(2, 0)), 2);
+    tree.SetChecked(tree.IndexOfKey(Variant(5)), true);
+    tree.SetChecked(tree.IndexOfKey(Variant(7)), true);
+    EXPECT_EQ(p.GetCheckedIDList(), "5,7");
+    EXPECT_EQ(p.KeyValue().AsString(), "5,7");
+    EXPECT_EQ(combo.Line()->text(), "Квартира, Комната");
+    EXPECT_EQ(p.CheckedCount(), 2);
+    EXPECT_EQ(changes, 2);
+
+    // a parent with some children ticked counts as half-ticked
+    tree.SetChecked(tree.IndexOfKey(Variant(12)), true);
+    EXPECT_EQ(tree.index(2, 2).data(Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
+    EXPECT_EQ(p.GetCheckedIDList(), "5,7,9,12");
+
+    // Delete clears the value and every check
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(combo.Line(), &del);
+    EXPECT_TRUE(p.KeyValue().IsNull());
+    EXPECT_FALSE(tree.AnyChecked());
+    EXPECT_EQ(combo.Line()->text(), "");
+}
+
+TEST(OrmelTreeListComboTest, PickingOneEntryAndReadOnly)
+{
+    TKindsTree t;
+    TOrmelDBTreeListCombo combo;
+    auto& p = combo.OrmelProperties();
+    p.SetListSource(&t.DS, QStringLiteral("ID"), QStringLiteral("Parent_ID"), QStringLiteral("Name"));
+    p.OnValidateKeyValue = [](TOrmelDBTreeListCombo&, Variant& v) {
+        if (v.AsInteger() == 9)
+            v = Variant(11); // a group is not a value: its first entry is
+    };
+    combo.DropDown();
+    combo.InnerTreeList()->setCurrentIndex(p.Tree()->IndexOfKey(Variant(9)));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(combo.InnerTreeList(), &enter);
+    EXPECT_EQ(p.KeyValue().AsInteger(), 11);
+    EXPECT_EQ(combo.Line()->text(), "Склад");
+    EXPECT_FALSE(combo.DroppedDown());
+    EXPECT_EQ(p.GetCheckedIDList(), ""); // no check groups
+
+    p.SetKeyValue(Variant(404));
+    EXPECT_EQ(combo.Line()->text(), ""); // a key the book lacks shows nothing
+    combo.ReadOnly = true;
+    p.SetKeyValue(Variant(5));
+    EXPECT_EQ(p.KeyValue().AsInteger(), 404);
+}
+
+} // namespace

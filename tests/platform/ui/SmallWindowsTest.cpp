@@ -1,0 +1,126 @@
+// The progress window and the memo window with its write-back.
+#include "UiFixture.h"
+#include "db/DataSource.h"
+#include "ui/DBMemoForm.h"
+#include "ui/DataEditor.h"
+#include "ui/OrmelProgressForm.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+using namespace ormel;
+using namespace ormel::ui;
+
+namespace {
+
+TEST(ProgressFormTest, SimpleAndCancelable)
+{
+    test::EnsureWidgetApp();
+    TOrmelProgressForm simple(nullptr);
+    EXPECT_EQ(simple.StopButton(), nullptr);
+    EXPECT_EQ(simple.ProgressBar->width(), 265);
+    EXPECT_EQ(simple.Title(), "Пожалуйста, подождите...");
+    simple.SetStopImageIndex(2); // no image list: only the index is kept
+    EXPECT_EQ(simple.StopImageIndex(), 2);
+    simple.ProgressBar->OnProgress(40);
+    simple.ProgressBar->OnProgress(40);
+    EXPECT_EQ(simple.ProgressBar->Repaints(), 1);
+    const QString long_ = QString(QStringLiteral("Выгрузка таблицы помещений ")).repeated(6);
+    simple.SetTitle(long_);
+    EXPECT_EQ(simple.Title(), long_);
+    EXPECT_TRUE(simple.ShownTitle().endsWith(QStringLiteral("…")));
+    EXPECT_LT(simple.ShownTitle().size(), long_.size());
+
+    TOrmelProgressForm stop(nullptr, TOrmelProgressFormType::rpftCancelable);
+    ASSERT_NE(stop.StopButton(), nullptr);
+    EXPECT_EQ(stop.ProgressBar->width(), 242);
+    EXPECT_EQ(stop.StopButton()->toolTip(), "Остановить");
+    EXPECT_FALSE(stop.Canceled());
+    stop.StopButton()->click();
+    EXPECT_TRUE(stop.Canceled());
+}
+
+class DBMemoFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureWidgetApp();
+        DS.AddField(QStringLiteral("Note"), TFieldType::ftMemo);
+        DS.Open();
+        DS.AppendRecord({"Первая строка"});
+        Src.SetDataSet(&DS);
+        Editor.SetDataSource(&Src);
+        Editor.SetDataField(QStringLiteral("Note"));
+    }
+    // Types AText into the window's memo and closes it with OK.
+    static void TypeAndClose(const QString& AText, QString* ACaption = nullptr, bool* AEnabled = nullptr)
+    {
+        test::WhenModal([=](QWidget* w) {
+            auto* frm = dynamic_cast<TDBMemoFrm*>(w);
+            if (ACaption)
+                *ACaption = frm->windowTitle();
+            if (AEnabled)
+                *AEnabled = frm->Memo->isEnabled();
+            if (!AText.isNull())
+                frm->Memo->setPlainText(AText);
+            frm->accept();
+        });
+    }
+    test::TWidgetApp App;
+    db::TMemDataSet DS;
+    db::TDataSource Src;
+    TOrmelDataEditor Editor;
+};
+
+TEST_F(DBMemoFormTest, WritesAChangedTextBackAndNothingElse)
+{
+    QString caption;
+    TypeAndClose(QStringLiteral("Первая строка\nВторая"), &caption);
+    EditDBMemoInWindow(Editor, QStringLiteral("«Примечание»"));
+    EXPECT_EQ(caption, "Просмотр\\Редактирование текстового поля «Примечание»");
+    EXPECT_EQ(DS.State(), db::dsEdit);
+    EXPECT_EQ(DS.FieldByName("Note").AsString(), "Первая строка\nВторая");
+    DS.Post();
+
+    TypeAndClose(QString()); // the same text
+    EditDBMemoInWindow(Editor, QString());
+    EXPECT_EQ(DS.State(), db::dsBrowse);
+
+    bool enabled = true;
+    Editor.setEnabled(false);
+    TypeAndClose(QStringLiteral("другое"), nullptr, &enabled);
+    EditDBMemoInWindow(Editor, QString());
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(DS.State(), db::dsBrowse);
+    EXPECT_EQ(DS.FieldByName("Note").AsString(), "Первая строка\nВторая");
+}
+
+TEST_F(DBMemoFormTest, PlainEditorsCaretAndFocusHelpers)
+{
+    QPlainTextEdit plain;
+    plain.setPlainText(QStringLiteral("текст"));
+    int caret = -1;
+    test::WhenModal([&](QWidget* w) {
+        auto* frm = dynamic_cast<TDBMemoFrm*>(w);
+        caret = frm->Memo->textCursor().position();
+        frm->Memo->setPlainText(QStringLiteral("новый текст"));
+        frm->accept();
+    });
+    EditMemoInWindow(plain, QString(), true);
+    EXPECT_EQ(caret, 5);
+    EXPECT_EQ(plain.toPlainText(), "новый текст");
+
+    QLineEdit hidden;
+    hidden.setText(QStringLiteral("abc"));
+    FocusEditSelectAll(&hidden); // a hidden form: nothing
+    EXPECT_FALSE(hidden.hasSelectedText());
+    QWidget form;
+    auto* line = new QLineEdit(&form);
+    line->setText(QStringLiteral("склад   "));
+    form.show();
+    FocusEditSelectAll(line);
+    EXPECT_EQ(line->selectedText(), "склад");
+}
+
+} // namespace
