@@ -163,15 +163,18 @@ TEST_F(OrmhostProcessTest, SessionMembersOverSocketAndHttpWithTheirLogLines)
         EXPECT_EQ(RpcCall(*client, "InitConnection", {Variant("pc1")}).Result.AsInteger(), 1);
         EXPECT_EQ(RpcCall(*client, "IsServerConnected").Result.AsInteger(), 0);
         EXPECT_EQ(RpcCall(*client, "Connect").Result.AsInteger(), 0); // closes and opens again
+        // the connection has its session: FindSession finds nothing for it
+        EXPECT_EQ(RpcCall(*client, "FindSession", {Variant(id)}, created.SessionKey).Result.AsInteger(), 0);
+        EXPECT_TRUE(RpcCall(*client, "CloseSession").Ok);
         client->Close();
 
+        // No user has logged in: the session ends with its connection, and its key finds nothing.
         client->Open();
-        EXPECT_EQ(RpcCall(*client, "FindSession", {Variant(id)}).Result.AsInteger(), 0);
+        const TRpcAnswer second = RpcCall(*client, "CreateSession");
+        ASSERT_TRUE(second.Ok);
         client->Close();
         client->Open();
-        EXPECT_EQ(RpcCall(*client, "FindSession", {Variant(id)}, created.SessionKey).Result.AsInteger(), 1);
-        EXPECT_EQ(RpcCall(*client, "IsServerConnected").Result.AsInteger(), 0);
-        EXPECT_TRUE(RpcCall(*client, "CloseSession").Ok);
+        EXPECT_EQ(RpcCall(*client, "FindSession", {second.Result}, second.SessionKey).Result.AsInteger(), 0);
         client->Close();
 
         const QString log = LogText();
@@ -179,10 +182,10 @@ TEST_F(OrmhostProcessTest, SessionMembersOverSocketAndHttpWithTheirLogLines)
         for (const QString& line : {
                  QStringLiteral("DB.CreateSession создание сессии [B]"),
                  QStringLiteral("DB.InternalInitConnection пользователь подключен"),
-                 QStringLiteral("DB.FindSession сессия \"%1\" не найдена").arg(id),
-                 QStringLiteral("DB.FindSession сессия \"%1\" найдена ").arg(id),
+                 QStringLiteral("DB.FindSession сессия \"%1\" не найдена").arg(second.Result.AsString()),
                  QStringLiteral("DB.CloseSession завершение сессии \"%1\"").arg(id),
                  QStringLiteral("QDMItem.Destroy завершение сессии (%1) [E]").arg(id),
+                 QStringLiteral("QDMItem.Destroy завершение сессии (%1) [E]").arg(second.Result.AsString()),
              })
             EXPECT_TRUE(log.contains(QRegularExpression(QRegularExpression::escape(line) + t.pattern()))
                 || log.contains(line + QStringLiteral("\r\n")))
