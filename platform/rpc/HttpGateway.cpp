@@ -260,18 +260,25 @@ private:
                 return Reply(400);
             QString cookie = head.Cookie;
             QByteArray answers;
+            bool refused = false;
             for (const QByteArray& r : requests) {
                 QByteArray answer;
-                switch (FGateway->Dispatch(cookie, FPeer, FId, r, answer)) {
-                case THttpDispatch::Answered: break;
-                case THttpDispatch::Refused: return Reply(503, EncodeFrame(BudgetRefusalAnswer()));
-                case THttpDispatch::Failed: return Close(); // as on the socket: a bad request ends the connection
+                const THttpDispatch d = FGateway->Dispatch(cookie, FPeer, FId, r, answer);
+                if (d == THttpDispatch::Failed)
+                    return Close(); // as on the socket: a bad request ends the connection
+                if (d == THttpDispatch::Refused) {
+                    refused = true;
+                    break;
                 }
                 if (!FCookies.contains(cookie))
                     FCookies << cookie;
                 answers += EncodeFrame(answer);
             }
-            Reply(200, answers, cookie != head.Cookie ? cookie : QString(), !head.KeepAlive);
+            // No module to be had: this request is refused, the connection may go on.
+            if (refused)
+                Reply(503, EncodeFrame(BudgetRefusalAnswer()), {}, !head.KeepAlive);
+            else
+                Reply(200, answers, cookie != head.Cookie ? cookie : QString(), !head.KeepAlive);
         }
     }
 

@@ -29,6 +29,8 @@ TThreadedTcpServer::TThreadedTcpServer(TWorkerFactory factory, QObject* parent)
     : QTcpServer(parent)
     , FFactory(std::move(factory))
 {
+    // A burst of connections waits in the backlog instead of being dropped by the kernel.
+    setListenBacklogSize(1024);
     // Out of descriptors or memory: Qt stops accepting; the server takes up again shortly, and the
     // connections that wait meanwhile stay in the backlog.
     connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
