@@ -251,6 +251,16 @@ TEST_F(OrmhostHostileTest, FloodsAtAnOpenFilesLimitOf1024AreRefusedAndTheServerR
     EXPECT_EQ(a.Error, BudgetRefusalText());
     EXPECT_EQ(RpcCall(good, "CheckConnect").Result.AsInteger(), 1);
     EXPECT_EQ(FHost->Process().state(), QProcess::Running);
+    // A new client at the cap is told so, and ormel-call says which kind of failure it was.
+    for (const QStringList& transport : {QStringList {"--socket", QStringLiteral("127.0.0.1:%1").arg(FHost->SocketPort())},
+             QStringList {"--http", QStringLiteral("127.0.0.1:%1").arg(FHost->HttpPort())}}) {
+        QProcess call;
+        call.start(QStringLiteral(ORMEL_CALL_PATH), transport + QStringList {"CheckConnect"});
+        ASSERT_TRUE(call.waitForFinished(20000));
+        EXPECT_EQ(call.exitCode(), 6) << transport.join(' ').toStdString();
+        EXPECT_EQ(
+            QString::fromUtf8(call.readAllStandardError()), QStringLiteral("error [budget]: %1\n").arg(BudgetRefusalText()));
+    }
     const QString log = FHost->LogText();
     EXPECT_GE(log.count(QStringLiteral("отклонено: достигнут предел подключений")), 1);
     EXPECT_LE(log.count(QStringLiteral("отклонено: достигнут предел подключений")), 10) << "logged once per burst";
