@@ -6,6 +6,7 @@
 // and descriptors per idle connection and per session. Hostile clients come from 127.0.0.2 and up.
 // Bounded: about a minute in all. The server needs no database for these members.
 #include "BenchRpcSupport.h"
+#include "LoopbackPeers.h"
 #include "rpc/RpcClientTransport.h"
 #include "rpc/RpcFrame.h"
 #include "rpc/RpcMessage.h"
@@ -24,15 +25,9 @@
 using namespace ormel;
 using namespace ormel::rpc;
 using namespace ormel::bench;
+using ormel::test::ConnectFrom;
 
 namespace {
-
-struct TUsage {
-    double RssKiB = 0;
-    double Threads = 0;
-    double Fds = 0;
-    double CpuMs = 0;
-};
 
 class TServer {
 public:
@@ -69,27 +64,7 @@ public:
         FProcess.waitForFinished(10000);
     }
 
-    TUsage Usage() const
-    {
-        TUsage u;
-        const QString proc = QStringLiteral("/proc/%1/").arg(FProcess.processId());
-        u.Fds = QDir(proc + QStringLiteral("fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size();
-        QFile status(proc + QStringLiteral("status"));
-        if (status.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : status.readAll().split('\n')) {
-                if (line.startsWith("Threads:"))
-                    u.Threads = line.mid(8).trimmed().toDouble();
-                else if (line.startsWith("VmRSS:"))
-                    u.RssKiB = line.mid(6).trimmed().split(' ').value(0).toDouble();
-            }
-        QFile stat(proc + QStringLiteral("stat"));
-        if (stat.open(QIODevice::ReadOnly)) {
-            const QByteArray s = stat.readAll();
-            const QList<QByteArray> f = s.mid(s.lastIndexOf(')') + 2).split(' ');
-            u.CpuMs = (f.value(11).toDouble() + f.value(12).toDouble()) * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
-        }
-        return u;
-    }
+    test::TProcessUsage Usage() const { return test::UsageOf(FProcess.processId()); }
 
     quint16 SocketPort = 0;
     quint16 HttpPort = 0;
@@ -109,26 +84,6 @@ quint16 EchoPort()
 {
     static const quint16 port = StartEchoServer();
     return port;
-}
-
-int ConnectFrom(int AHost, quint16 APort)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in src {}, dst {};
-    src.sin_family = dst.sin_family = AF_INET;
-    src.sin_addr.s_addr = htonl(0x7f000000u + static_cast<uint32_t>(AHost));
-    dst.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    dst.sin_port = htons(APort);
-    const timeval tv {2, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&src), sizeof src) != 0
-        || ::connect(fd, reinterpret_cast<sockaddr*>(&dst), sizeof dst) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 void Send(int AFd, const QByteArray& ABytes)
@@ -237,7 +192,7 @@ private:
 
 std::unique_ptr<THostile> gHostile;
 std::atomic<int> gErrors {0};
-TUsage gBefore;
+test::TProcessUsage gBefore;
 
 void BM_GoodClients(benchmark::State& state)
 {
@@ -271,7 +226,7 @@ void BM_GoodClients(benchmark::State& state)
         }
     });
     if (state.thread_index() == 0) {
-        const TUsage after = Server().Usage();
+        const test::TProcessUsage after = Server().Usage();
         gHostile.reset();
         state.counters["errors"] = gErrors.load();
         state.counters["server_cpu_ms"] = after.CpuMs - gBefore.CpuMs;
@@ -288,7 +243,7 @@ void BM_ConnectCallClose(benchmark::State& state)
     }());
     const bool echo = state.range(0) == 1;
     const quint16 port = echo ? EchoPort() : Server().SocketPort;
-    const TUsage before = Server().Usage();
+    const test::TProcessUsage before = Server().Usage();
     Measure(state, [&] {
         TRpcSocketClient c(QStringLiteral("127.0.0.1"), port);
         c.Open();
@@ -305,7 +260,7 @@ void BM_ResourcesPerConnectionAndSession(benchmark::State& state)
     constexpr int kCount = 200;
     for (auto _ : state) {
         QThread::msleep(500); // the earlier runs' connections have gone
-        const TUsage base = Server().Usage();
+        const test::TProcessUsage base = Server().Usage();
         std::vector<std::unique_ptr<TRpcSocketClient>> clients;
         TRpcRequest hi;
         hi.Member = QStringLiteral("Hi");
@@ -314,12 +269,12 @@ void BM_ResourcesPerConnectionAndSession(benchmark::State& state)
             clients.back()->Open();
             clients.back()->Call(EncodeRequest(hi)); // the module is built
         }
-        const TUsage idle = Server().Usage();
+        const test::TProcessUsage idle = Server().Usage();
         TRpcRequest create;
         create.Member = QStringLiteral("CreateSession");
         for (auto& c : clients)
             c->Call(EncodeRequest(create));
-        const TUsage sessions = Server().Usage();
+        const test::TProcessUsage sessions = Server().Usage();
         clients.clear();
         state.counters["rss_kib_per_connection"] = (idle.RssKiB - base.RssKiB) / kCount;
         state.counters["threads_per_connection"] = (idle.Threads - base.Threads) / kCount;

@@ -2,6 +2,7 @@
 // connections that would take every database backend, slow senders, texts meant to forge log lines,
 // malformed HTTP, and the database restarting under it. Hostile clients connect from loopback
 // addresses of their own (127.0.0.2 and up), so the per-address cap does not hit the good client.
+#include "LoopbackPeers.h"
 #include "OrmhostProcess.h"
 #include "QtTestApp.h"
 #include "RpcTestCalls.h"
@@ -15,44 +16,18 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 using namespace ormel;
 using namespace ormel::rpc;
+using ormel::test::ConnectFrom;
 using ormel::test::RpcCall;
 using ormel::test::TOrmhostProcess;
+using ormel::test::UsageOf;
 
 namespace {
-
-// A blocking loopback connection from the source address given; -1 when it cannot be made.
-int ConnectFrom(const char* ASource, quint16 APort)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in src {}, dst {};
-    src.sin_family = dst.sin_family = AF_INET;
-    ::inet_pton(AF_INET, ASource, &src.sin_addr);
-    ::inet_pton(AF_INET, "127.0.0.1", &dst.sin_addr);
-    dst.sin_port = htons(APort);
-    const timeval tv {5, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&src), sizeof src) != 0
-        || ::connect(fd, reinterpret_cast<sockaddr*>(&dst), sizeof dst) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-QByteArray HostileAddress(int AIndex)
-{
-    return "127.0.0." + QByteArray::number(2 + AIndex);
-}
 
 bool SendAll(int AFd, const QByteArray& ABytes)
 {
@@ -112,29 +87,6 @@ QByteArray HttpPost(const QByteArray& ABody, const QByteArray& AExtraHeaders = {
         + AExtraHeaders + "\r\n" + ABody;
 }
 
-struct TUsage {
-    int Threads = 0;
-    int Fds = 0;
-    qint64 RssKiB = 0;
-};
-
-TUsage UsageOf(qint64 APid)
-{
-    TUsage u;
-    const QString proc = QStringLiteral("/proc/%1/").arg(APid);
-    u.Fds = static_cast<int>(
-        QDir(proc + QStringLiteral("fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
-    QFile status(proc + QStringLiteral("status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("Threads:"))
-                u.Threads = line.mid(8).trimmed().toInt();
-            else if (line.startsWith("VmRSS:"))
-                u.RssKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
-        }
-    return u;
-}
-
 template <typename Pred> bool WaitFor(Pred APred, int AMs)
 {
     QElapsedTimer t;
@@ -169,7 +121,7 @@ protected:
 
     int Hostile(int AIndex, quint16 APort)
     {
-        const int fd = ConnectFrom(HostileAddress(AIndex).constData(), APort);
+        const int fd = ConnectFrom(2 + AIndex, APort);
         if (fd >= 0)
             FSockets.push_back(fd);
         return fd;
@@ -196,7 +148,7 @@ TEST_F(OrmhostHostileTest, FloodsAtAnOpenFilesLimitOf1024AreRefusedAndTheServerR
     TRpcSocketClient good(QStringLiteral("127.0.0.1"), FHost->SocketPort());
     good.Open();
     ASSERT_EQ(RpcCall(good, "CheckConnect").Result.AsInteger(), 1);
-    const TUsage before = UsageOf(FHost->Pid());
+    const test::TProcessUsage before = UsageOf(FHost->Pid());
 
     // 3 000 requests without a cookie on one keep-alive connection: each would make a module.
     const int http = Hostile(0, FHost->HttpPort());
@@ -267,7 +219,7 @@ TEST_F(OrmhostHostileTest, FloodsAtAnOpenFilesLimitOf1024AreRefusedAndTheServerR
 
     // The hostile clients leave: the server comes back to where it was.
     CloseHostile();
-    TUsage after;
+    test::TProcessUsage after;
     EXPECT_TRUE(WaitFor(
         [&] {
             after = UsageOf(FHost->Pid());
@@ -433,7 +385,7 @@ TEST_F(OrmhostHostileTest, HttpRequestsAnswerAsDocumented)
         {"an invalid payload", HttpPost(EncodeFrame("garbage")), ""},
     };
     for (const TCase& k : cases) {
-        const int fd = ConnectFrom("127.0.0.1", FHost->HttpPort());
+        const int fd = ConnectFrom(1, FHost->HttpPort());
         ASSERT_GE(fd, 0);
         SendAll(fd, k.Request);
         const QByteArray got = ReadFor(fd, 3000, [](const QByteArray& g) { return g.contains("\r\n\r\n"); });
