@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to what reads the remote-call stream: the frame assembler and the request
-// and answer decoders. The first byte picks the target. Whatever decodes must encode again and
+// and answer decoders, the HTTP request head. The first byte picks the target. Whatever decodes must encode again and
 // decode to the same bytes; the assembler must never hand out more than it was given.
 #include "core/OrmelError.h"
+#include "rpc/HttpRequestHead.h"
 #include "rpc/RpcFrame.h"
 #include "rpc/RpcMessage.h"
 
@@ -61,6 +62,19 @@ void Frames(const QByteArray& data)
     }
 }
 
+// The head of an HTTP request: whatever it says stays within the bytes given and the limits.
+void HttpHead(const QByteArray& data)
+{
+    constexpr qint64 kMaxBody = 1 << 20;
+    THttpRequestHead head;
+    if (!ParseHttpRequestHead(data, kMaxBody, head))
+        return Check(data.size() <= kMaxHttpHeadBytes);
+    if (head.Status != 0)
+        return Check(head.Status >= 400 && head.Status < 500);
+    Check(head.HeadSize <= data.size() && head.HeadSize <= kMaxHttpHeadBytes);
+    Check(head.ContentLength >= 0 && head.ContentLength <= kMaxBody);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
@@ -69,10 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         return 0;
     const QByteArray data(reinterpret_cast<const char*>(bytes) + 1, static_cast<qsizetype>(size - 1));
     try {
-        switch (bytes[0] % 3) {
+        switch (bytes[0] % 4) {
         case 0: Frames(data); break;
         case 1: Request(data); break;
         case 2: Answer(data); break;
+        case 3: HttpHead(data); break;
         }
     } catch (const EOrmelError&) {
         // damaged input is expected to end here

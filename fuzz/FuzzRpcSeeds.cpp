@@ -30,11 +30,15 @@ int main(int argc, char** argv)
     TRpcAnswer err;
     err.Ok = false;
     err.Error = QStringLiteral("Неверный пароль");
+    err.ErrorKind = TRpcErrorKind::NotLoggedIn;
     WriteSeed(dir, QStringLiteral("request"), 1, EncodeRequest(q));
     WriteSeed(dir, QStringLiteral("find"), 1, EncodeRequest(find));
     WriteSeed(dir, QStringLiteral("answer"), 2, EncodeAnswer(ok));
     WriteSeed(dir, QStringLiteral("error"), 2, EncodeAnswer(err));
     WriteSeed(dir, QStringLiteral("frames"), 0,
         QByteArray(1, '\x07') + EncodeFrame(EncodeRequest(q)) + EncodeFrame(EncodeAnswer(ok)) + EncodeFrame(QByteArray()));
+    WriteSeed(dir, QStringLiteral("http"), 3,
+        "POST /httpSrvr.dll HTTP/1.1\r\nHost: ormhost\r\nContent-Length: 12\r\nCookie: a=1; OrmelModule=0f1e\r\n"
+        "Connection: keep-alive\r\n\r\n");
     return 0;
 }

@@ -30,6 +30,23 @@ TOrmelConnection::~TOrmelConnection()
     for (db::TDataSet* ds : std::vector<db::TDataSet*>(FLinkedDataSets))
         if (auto* q = dynamic_cast<TOrmelQuery*>(ds))
             q->DropConnection();
+    FSql.reset();
+    ReleaseBackend();
+}
+
+void TOrmelConnection::ReleaseBackend() noexcept
+{
+    if (FCounted && FBackendCounter)
+        FBackendCounter->ReleaseBackend();
+    FCounted = false;
+}
+
+std::unique_ptr<sql::ISqlConnection> TOrmelConnection::OpenBackend() const
+{
+    auto c = std::make_unique<sql::TPgConnection>(sql::TPgConnectParams::FromDefinition(FParams));
+    c->SetCommandTimeout(FCommandTimeout);
+    c->Open();
+    return c;
 }
 
 void TOrmelConnection::SetDBType(TOrmelDBType Value)
@@ -78,10 +95,18 @@ void TOrmelConnection::SetConnected(bool Value)
             return;
         if (FDBType == sqlDefault)
             throw EOrmelError(QStringLiteral("Подключение к Microsoft SQL Server недоступно: поддерживается только PostgreSQL"));
-        auto c = std::make_unique<sql::TPgConnection>(sql::TPgConnectParams::FromDefinition(FParams));
-        c->SetCommandTimeout(FCommandTimeout);
-        c->Open();
-        FSql = std::move(c);
+        // A backend the database dropped keeps its place in the count for the new one.
+        if (FBackendCounter && !FCounted) {
+            FBackendCounter->AcquireBackend();
+            FCounted = true;
+        }
+        try {
+            FSql = OpenBackend();
+        } catch (...) {
+            FSql.reset();
+            ReleaseBackend();
+            throw;
+        }
     } else {
         if (!FSql)
             return;
@@ -90,6 +115,7 @@ void TOrmelConnection::SetConnected(bool Value)
             if (dynamic_cast<TOrmelQuery*>(ds))
                 ds->Close();
         FSql.reset();
+        ReleaseBackend();
     }
 }
 
@@ -120,6 +146,8 @@ void TOrmelConnection::SetCommandTimeout(int ms)
 
 sql::ISqlConnection& TOrmelConnection::SqlConnection() const
 {
+    if (FSql && !FSql->Connected() && FDBType != sqlDefault)
+        FSql = OpenBackend(); // the database came back; the call that found it gone has failed already
     if (!Connected())
         throw EOrmelError(QStringLiteral("Нет подключения к базе данных"));
     return *FSql;

@@ -21,6 +21,15 @@ class TOrmelConnection;
 using TConvertDefaultSQLToPostgreSQL = std::function<void(TOrmelQuery& Sender, QString& DefaultSQL)>;
 using TOrmelConnectionNotify = std::function<void(TOrmelConnection& Sender)>;
 
+// Counts the database backends a process holds open (the server keeps them below a cap).
+class IOrmelBackendCounter {
+public:
+    virtual ~IOrmelBackendCounter() = default;
+    // Before a backend is opened; raises when none may be.
+    virtual void AcquireBackend() = 0;
+    virtual void ReleaseBackend() noexcept = 0;
+};
+
 class TOrmelConnection {
 public:
     TOrmelConnection();
@@ -60,8 +69,12 @@ public:
     int CommandTimeout() const { return FCommandTimeout; }
     void SetCommandTimeout(int ms);
 
-    // The open backend connection; raises when not connected.
+    // The open backend connection; raises when not connected. A backend the database dropped (it
+    // restarted) is opened again here, once a statement needs it.
     sql::ISqlConnection& SqlConnection() const;
+
+    // The backends are counted there while open; set before the first connect.
+    void SetBackendCounter(IOrmelBackendCounter* ACounter) { FBackendCounter = ACounter; }
 
 private:
     QString FName;
@@ -69,8 +82,12 @@ private:
     QStringList FParamsDefault, FParamsPostgres, FParams;
     bool FInSetConnected = false;
     std::vector<db::TDataSet*> FLinkedDataSets;
-    std::unique_ptr<sql::ISqlConnection> FSql;
+    mutable std::unique_ptr<sql::ISqlConnection> FSql;
     int FCommandTimeout = 0;
+    IOrmelBackendCounter* FBackendCounter = nullptr;
+    bool FCounted = false; // a backend of FSql is counted
+    void ReleaseBackend() noexcept;
+    std::unique_ptr<sql::ISqlConnection> OpenBackend() const;
 };
 
 } // namespace ormel::shared

@@ -66,6 +66,8 @@ Variant TAppServer::Invoke(TRequestKind kind, const QString& name, VariantArray&
     if (!answer.Ok) {
         if (answer.Error.isEmpty())
             Abort();
+        if (answer.ErrorKind != TRpcErrorKind::None)
+            throw ERpcError(answer.ErrorKind, answer.Error);
         throw EOrmelError(answer.Error);
     }
     if (!outsFit)

@@ -35,7 +35,8 @@ class TDispatchConnection;
 
 // The server's interface as the client calls it: members by name, var and out arguments passed as
 // references to the caller's variants, the result as a variant. An error answer raises EOrmelError
-// with the server's text (EAbort when the server aborted silently).
+// with the server's text, an ERpcError when the server named the kind (EAbort when the server
+// aborted silently).
 class TAppServer {
 public:
     explicit TAppServer(TDispatchConnection& connection)

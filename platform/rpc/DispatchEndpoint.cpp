@@ -33,9 +33,10 @@ TRpcAnswer TDispatchEndpoint::Execute(const TRpcRequest& request)
     TCallContext call {request, {}};
     FCurrent = &call;
     TCallResult r;
-    auto fail = [&](QString text) {
+    auto fail = [&](QString text, TRpcErrorKind kind) {
         answer.Ok = false;
         answer.Error = std::move(text);
+        answer.ErrorKind = kind;
         answer.Result = Variant();
         answer.OutArgs = std::move(r.OutArgs); // what the member wrote before it failed still goes back
     };
@@ -44,6 +45,7 @@ TRpcAnswer TDispatchEndpoint::Execute(const TRpcRequest& request)
         if (!refusal.isEmpty()) {
             answer.Ok = false;
             answer.Error = refusal;
+            answer.ErrorKind = TRpcErrorKind::NotLoggedIn;
             return;
         }
         FDispatcher.Invoke(FTarget, request.Member, request.Args, MemberKindOf(request.Kind), r);
@@ -56,11 +58,13 @@ TRpcAnswer TDispatchEndpoint::Execute(const TRpcRequest& request)
         else
             run();
     } catch (const EAbort&) {
-        fail(QString()); // a silent abort reaches the client as an error without text
+        fail(QString(), TRpcErrorKind::ServerError); // a silent abort reaches the client as an error without text
+    } catch (const ERpcError& e) {
+        fail(e.Message(), e.Kind());
     } catch (const EOrmelError& e) {
-        fail(e.Message());
+        fail(e.Message(), TRpcErrorKind::ServerError);
     } catch (const std::exception& e) {
-        fail(QString::fromUtf8(e.what()));
+        fail(QString::fromUtf8(e.what()), TRpcErrorKind::ServerError);
     }
     if (answer.Ok)
         answer.SessionKey = std::move(call.AnswerSessionKey);

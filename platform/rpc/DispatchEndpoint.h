@@ -22,7 +22,7 @@ struct TCallContext {
 
 class TDispatchEndpoint : public IRpcEndpoint {
 public:
-    // Answers the refusal text for a request that may not run now (e.g. before log-in), or an empty text.
+    // Answers the refusal text for a request that may not run before log-in, or an empty text.
     using TGate = std::function<QString(const TRpcRequest&)>;
     // Sees every request before it runs and every answer before it goes (counters, tests).
     using THook = std::function<void(const TRpcRequest&, TRpcAnswer&)>;

@@ -119,15 +119,16 @@ QString callKindName(TMemberKind k)
 
 [[noreturn]] void throwUnknownName(const QString& name)
 {
-    throw EOrmelError(QStringLiteral("Неизвестное имя \"%1\"").arg(name));
+    throw ERpcError(TRpcErrorKind::UnknownMember, QStringLiteral("Неизвестное имя \"%1\"").arg(name));
 }
 
 } // namespace
 
 [[noreturn]] void detail::ThrowArgError(const TMemberDesc& m, std::size_t index, const Variant& value)
 {
-    throw EOrmelError(QStringLiteral("%1 сервера приложений: значение типа %2 нельзя преобразовать в %3")
-                          .arg(argOf(m, index), value.TypeName(), ArgTypeName(m.Args[index].Type)));
+    throw ERpcError(TRpcErrorKind::BadArguments,
+        QStringLiteral("%1 сервера приложений: значение типа %2 нельзя преобразовать в %3")
+            .arg(argOf(m, index), value.TypeName(), ArgTypeName(m.Args[index].Type)));
 }
 
 TDispatcher::TDispatcher(const TInterfaceDesc& desc)
@@ -229,20 +230,22 @@ void TDispatcher::Invoke(
         if (entries.empty())
             throwUnknownName(name);
         if (kind == TMemberKind::PropertyWrite && entries.front()->Kind == TMemberKind::PropertyRead)
-            throw EOrmelError(
+            throw ERpcError(TRpcErrorKind::UnknownMember,
                 QStringLiteral("Свойство %1 сервера приложений доступно только для чтения").arg(entries.front()->QName()));
-        throw EOrmelError(
+        throw ERpcError(TRpcErrorKind::UnknownMember,
             QStringLiteral("Член %1 сервера приложений нельзя вызвать как %2").arg(entries.front()->QName(), callKindName(kind)));
     }
     if (args.size() != m->Args.size())
-        throw EOrmelError(QStringLiteral("Неверное число аргументов %1 сервера приложений: передано %2, ожидается %3")
-                              .arg(memberOf(*m))
-                              .arg(args.size())
-                              .arg(m->Args.size()));
+        throw ERpcError(TRpcErrorKind::BadArguments,
+            QStringLiteral("Неверное число аргументов %1 сервера приложений: передано %2, ожидается %3")
+                .arg(memberOf(*m))
+                .arg(args.size())
+                .arg(m->Args.size()));
     const THandler& h = FHandlers[static_cast<std::size_t>(m - FDesc.Members().data())];
     if (!h)
-        throw EOrmelError(m->IsProperty() ? QStringLiteral("Свойство %1 сервера приложений не реализовано").arg(m->QName())
-                                          : QStringLiteral("Метод %1 сервера приложений не реализован").arg(m->QName()));
+        throw ERpcError(TRpcErrorKind::NotBuilt,
+            m->IsProperty() ? QStringLiteral("Свойство %1 сервера приложений не реализовано").arg(m->QName())
+                            : QStringLiteral("Метод %1 сервера приложений не реализован").arg(m->QName()));
     h(target, args, result);
 }
 

@@ -24,6 +24,7 @@
 // every such handler of one dispatcher takes the same class.
 #include "core/OrmelError.h"
 #include "rpc/InterfaceDesc.h"
+#include "rpc/RpcError.h"
 
 #include <array>
 #include <functional>

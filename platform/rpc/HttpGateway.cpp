@@ -1,16 +1,17 @@
 #include "rpc/HttpGateway.h"
+#include "rpc/HttpRequestHead.h"
 #include "rpc/ThreadedTcpServer.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QThread>
-#include <QtEndian>
+#include <QTimer>
+#include <atomic>
 
 namespace ormel::rpc {
 
 namespace {
-constexpr qsizetype kMaxHeaderBytes = 16 * 1024;
 
 QString NewCookie()
 {
@@ -18,14 +19,34 @@ QString NewCookie()
     QRandomGenerator::system()->fillRange(words);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
 }
+
+std::atomic<quint64> GConnectionIds {0};
+
 } // namespace
+
+QByteArray HttpReply(int status, const QByteArray& body, const QString& setCookie, bool close, int retryAfterSec)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + HttpReason(status) + "\r\n";
+    head += "Content-Type: application/octet-stream\r\n";
+    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (!setCookie.isEmpty())
+        head += QByteArray("Set-Cookie: ") + kHttpCookieName + '=' + setCookie.toLatin1()
+            + "; Path=/; HttpOnly; SameSite=Strict\r\n";
+    if (retryAfterSec > 0)
+        head += "Retry-After: " + QByteArray::number(retryAfterSec) + "\r\n";
+    if (close)
+        head += "Connection: close\r\n";
+    head += "\r\n";
+    return head + body;
+}
 
 // An endpoint with a thread of its own; calls are carried over to that thread and waited for.
 class THttpGateway::TModule : public QObject {
 public:
-    TModule(THttpGateway* gateway, QString cookie)
+    TModule(THttpGateway* gateway, QString cookie, TBudgetSlot slot)
         : FGateway(gateway)
         , FCookie(std::move(cookie))
+        , FSlot(std::move(slot))
     {
     }
 
@@ -34,6 +55,12 @@ public:
         FThread = new QThread;
         moveToThread(FThread);
         FThread->start();
+        if (!FThread->isRunning() && !FThread->isFinished()) {
+            moveToThread(QThread::currentThread());
+            delete FThread;
+            FThread = nullptr;
+            return false;
+        }
         bool ok = false;
         QPointer<THttpGateway> gw(FGateway);
         QString cookie = FCookie;
@@ -65,11 +92,12 @@ public:
     }
 
     // Runs on the caller's (HTTP connection) thread.
-    bool Call(const QByteArray& request, QByteArray& answer)
+    bool Call(const QByteArray& request, QByteArray& answer, quint64 connection)
     {
         std::lock_guard<std::mutex> serial(FCallLock); // one call at a time, as on a socket
         if (!FThread)
             return false; // stopped while the caller held on to it
+        FConnection = connection;
         bool ok = false;
         QMetaObject::invokeMethod(
             this,
@@ -85,6 +113,18 @@ public:
             },
             Qt::BlockingQueuedConnection);
         return ok;
+    }
+
+    // Whether the module goes with the connection that has just closed.
+    bool EndsWith(quint64 connection)
+    {
+        std::lock_guard<std::mutex> serial(FCallLock);
+        if (!FThread || FConnection != connection)
+            return false; // another connection uses it now
+        bool outlives = false;
+        QMetaObject::invokeMethod(
+            this, [&] { outlives = FEndpoint && FEndpoint->OutlivesConnection(); }, Qt::BlockingQueuedConnection);
+        return !outlives;
     }
 
     // Never on the module's own thread.
@@ -105,6 +145,7 @@ public:
         FThread->wait();
         delete FThread;
         FThread = nullptr;
+        FSlot.Reset();
     }
 
     ~TModule() override = default;
@@ -112,9 +153,11 @@ public:
 private:
     THttpGateway* FGateway;
     QString FCookie;
+    TBudgetSlot FSlot;
     QThread* FThread = nullptr;
     std::unique_ptr<IRpcEndpoint> FEndpoint;
     std::mutex FCallLock;
+    quint64 FConnection = 0; // the HTTP connection of the last call
 };
 
 namespace {
@@ -122,11 +165,18 @@ namespace {
 // One HTTP connection (keep-alive: several requests in a row), on its own thread.
 class THttpConnection : public TThreadWorker {
 public:
-    THttpConnection(qintptr descriptor, THttpGateway* gateway, uint32_t maxFrame)
+    THttpConnection(qintptr descriptor, THttpGateway* gateway)
         : FDescriptor(descriptor)
         , FGateway(gateway)
-        , FMaxFrame(maxFrame)
+        , FId(++GConnectionIds)
+        , FLimits(gateway->Limits())
     {
+    }
+
+    ~THttpConnection() override
+    {
+        if (!FCookies.isEmpty())
+            FGateway->ConnectionEnded(FId, FCookies);
     }
 
     void Start() override
@@ -136,99 +186,113 @@ public:
             thread()->quit();
             return;
         }
+        FPeer = PeerKey(FSocket->peerAddress());
+        FTimer = new QTimer(this);
+        FTimer->setSingleShot(true);
+        connect(FTimer, &QTimer::timeout, this, [this] { Close(); });
         connect(FSocket, &QTcpSocket::readyRead, this, [this] { OnReadyRead(); });
         connect(FSocket, &QTcpSocket::disconnected, this, [this] { thread()->quit(); });
+        WaitIdle();
         if (FSocket->bytesAvailable() > 0)
             OnReadyRead();
     }
 
 private:
-    void Reply(int status, const QByteArray& reason, const QByteArray& body, const QString& setCookie = {}, bool close = false)
+    void Reply(int status, const QByteArray& body = {}, const QString& setCookie = {}, bool close = true)
     {
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
-        head += "Content-Type: application/octet-stream\r\n";
-        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-        if (!setCookie.isEmpty())
-            head += QByteArray("Set-Cookie: ") + kHttpCookieName + '=' + setCookie.toLatin1() + "; Path=/; HttpOnly\r\n";
-        if (close)
-            head += "Connection: close\r\n";
-        head += "\r\n";
-        FSocket->write(head + body);
+        FSocket->write(HttpReply(status, body, setCookie, close, status == 503 ? FLimits.RetryAfterSec : 0));
         if (close) {
-            FSocket->disconnectFromHost();
             FClosing = true;
+            FTimer->stop();
+            FSocket->disconnectFromHost();
         }
+    }
+
+    void Close()
+    {
+        FClosing = true;
+        FSocket->abort();
+        thread()->quit();
+    }
+
+    // Between requests: the keep-alive connection may wait so long.
+    void WaitIdle()
+    {
+        if (FLimits.IdleTimeoutMs > 0)
+            FTimer->start(FLimits.IdleTimeoutMs);
+        else
+            FTimer->stop();
     }
 
     void OnReadyRead()
     {
-        FBuffer += FSocket->readAll();
+        const QByteArray bytes = FSocket->readAll();
+        FReceived += bytes.size();
+        FBuffer += bytes;
         while (!FClosing) {
-            const qsizetype end = FBuffer.indexOf("\r\n\r\n");
-            if (end < 0) {
-                if (FBuffer.size() > kMaxHeaderBytes)
-                    Reply(431, "Request Header Fields Too Large", {}, {}, true);
+            if (FBuffer.isEmpty()) {
+                FDeadline.Update(FReceived, false, FLimits.ReadTimeoutMs);
+                WaitIdle();
                 return;
             }
-            const QList<QByteArray> lines = FBuffer.left(end).split('\n');
-            const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-            qint64 length = -1;
-            QString cookie;
-            bool keepAlive = requestLine.value(2) != "HTTP/1.0";
-            for (qsizetype i = 1; i < lines.size(); ++i) {
-                const QByteArray line = lines[i].trimmed();
-                const qsizetype colon = line.indexOf(':');
-                if (colon <= 0)
-                    continue;
-                const QByteArray name = line.left(colon).trimmed().toLower();
-                const QByteArray value = line.mid(colon + 1).trimmed();
-                if (name == "content-length") {
-                    bool ok = false;
-                    length = value.toLongLong(&ok);
-                    if (!ok || length < 0)
-                        length = -2;
-                } else if (name == "cookie") {
-                    for (const QByteArray& part : value.split(';')) {
-                        const QByteArray p = part.trimmed();
-                        if (p.startsWith(QByteArray(kHttpCookieName) + '='))
-                            cookie = QString::fromLatin1(p.mid(qstrlen(kHttpCookieName) + 1));
-                    }
-                } else if (name == "connection") {
-                    keepAlive = value.toLower() != "close";
+            THttpRequestHead head;
+            const bool whole = ParseHttpRequestHead(FBuffer, static_cast<qint64>(FGateway->MaxFrame()) + 4, head);
+            if (whole && head.Status != 0)
+                return Reply(head.Status);
+            if (!whole || FBuffer.size() < head.HeadSize + head.ContentLength) {
+                // A request that has begun must arrive within the read time-out.
+                const qint64 left = FDeadline.Update(FReceived, true, FLimits.ReadTimeoutMs);
+                if (left >= 0)
+                    FTimer->start(static_cast<int>(left));
+                else
+                    FTimer->stop();
+                return;
+            }
+            TFrameAssembler frames(FGateway->MaxFrame());
+            frames.Append(FBuffer.mid(head.HeadSize, head.ContentLength));
+            FBuffer.remove(0, head.HeadSize + head.ContentLength);
+            FDeadline.Update(FReceived, false, FLimits.ReadTimeoutMs);
+            QList<QByteArray> requests;
+            QByteArray request;
+            while (frames.Next(request))
+                requests << request;
+            if (requests.isEmpty() || frames.Failed() || frames.Buffered() != 0)
+                return Reply(400);
+            QString cookie = head.Cookie;
+            QByteArray answers;
+            bool refused = false;
+            for (const QByteArray& r : requests) {
+                QByteArray answer;
+                const THttpDispatch d = FGateway->Dispatch(cookie, FPeer, FId, r, answer);
+                if (d == THttpDispatch::Failed)
+                    return Close(); // as on the socket: a bad request ends the connection
+                if (d == THttpDispatch::Refused) {
+                    refused = true;
+                    break;
                 }
+                if (!FCookies.contains(cookie))
+                    FCookies << cookie;
+                answers += EncodeFrame(answer);
             }
-            const QByteArray path = requestLine.value(1).split('?').value(0);
-            if (requestLine.value(0) != "POST")
-                return Reply(405, "Method Not Allowed", {}, {}, true);
-            if (path.compare(kHttpPath, Qt::CaseInsensitive) != 0)
-                return Reply(404, "Not Found", {}, {}, true);
-            if (length == -1)
-                return Reply(411, "Length Required", {}, {}, true);
-            if (length < 0 || length > static_cast<qint64>(FMaxFrame) + 4)
-                return Reply(413, "Payload Too Large", {}, {}, true);
-            if (FBuffer.size() < end + 4 + length)
-                return; // the body is still coming
-            TFrameAssembler frames(FMaxFrame);
-            frames.Append(FBuffer.mid(end + 4, length));
-            FBuffer.remove(0, end + 4 + length);
-            QByteArray request, answers;
-            const QString before = cookie;
-            int count = 0;
-            while (frames.Next(request)) {
-                answers += EncodeFrame(FGateway->Dispatch(cookie, FSocket->peerAddress().toString(), request));
-                ++count;
-            }
-            if (count == 0 || frames.Failed() || frames.Buffered() != 0)
-                return Reply(400, "Bad Request", {}, {}, true);
-            Reply(200, "OK", answers, cookie != before ? cookie : QString(), !keepAlive);
+            // No module to be had: this request is refused, the connection may go on.
+            if (refused)
+                Reply(503, EncodeFrame(BudgetRefusalAnswer()), {}, !head.KeepAlive);
+            else
+                Reply(200, answers, cookie != head.Cookie ? cookie : QString(), !head.KeepAlive);
         }
     }
 
     qintptr FDescriptor;
     THttpGateway* FGateway;
-    uint32_t FMaxFrame;
+    quint64 FId;
+    TConnectionLimits FLimits;
+    QString FPeer;
     QTcpSocket* FSocket = nullptr;
+    QTimer* FTimer = nullptr; // the idle time between requests, or the read time of one
+    TReadDeadline FDeadline;
+    qint64 FReceived = 0;
     QByteArray FBuffer;
+    QStringList FCookies; // of the modules this connection has used
     bool FClosing = false;
 };
 
@@ -238,7 +302,7 @@ THttpGateway::THttpGateway(TEndpointFactory factory, QObject* parent)
     : QObject(parent)
     , FFactory(std::move(factory))
 {
-    FServer = new TThreadedTcpServer([this](qintptr d) { return new THttpConnection(d, this, FMaxFrame); }, this);
+    FServer = new TThreadedTcpServer([this](qintptr d) { return new THttpConnection(d, this); }, this);
 }
 
 int THttpGateway::LiveConnections() const
@@ -249,6 +313,20 @@ int THttpGateway::LiveConnections() const
 THttpGateway::~THttpGateway()
 {
     Close();
+}
+
+void THttpGateway::SetLog(TRpcLog log)
+{
+    FLog = std::move(log);
+    FServer->SetLog(FLog);
+}
+
+void THttpGateway::SetBudget(TConnectionBudget* budget)
+{
+    FBudget = budget;
+    FLimits = budget ? budget->Limits() : TConnectionLimits {};
+    FServer->SetBudget(
+        budget, budget ? HttpReply(503, EncodeFrame(BudgetRefusalAnswer()), {}, true, FLimits.RetryAfterSec) : QByteArray());
 }
 
 bool THttpGateway::Listen(const QHostAddress& address, quint16 port)
@@ -276,7 +354,8 @@ void THttpGateway::Log(const QString& s) const
         FLog(s);
 }
 
-QByteArray THttpGateway::Dispatch(QString& cookie, const QString& peer, const QByteArray& request)
+THttpDispatch THttpGateway::Dispatch(
+    QString& cookie, const QString& peer, quint64 connection, const QByteArray& request, QByteArray& answer)
 {
     std::shared_ptr<TModule> module;
     {
@@ -286,22 +365,45 @@ QByteArray THttpGateway::Dispatch(QString& cookie, const QString& peer, const QB
             module = it->second;
     }
     if (!module) {
-        cookie = NewCookie();
-        module = std::make_shared<TModule>(this, cookie);
+        TBudgetSlot slot;
+        if (FBudget) {
+            if (!FBudget->TryAcquire(peer))
+                return THttpDispatch::Refused;
+            slot = TBudgetSlot(FBudget, peer);
+        }
+        const QString fresh = NewCookie();
+        module = std::make_shared<TModule>(this, fresh, std::move(slot));
         if (!module->Start(FFactory, peer)) {
             module->Stop();
             Log(QStringLiteral("HTTP ошибка создания модуля для %1").arg(peer));
-            return {};
+            return THttpDispatch::Refused;
         }
         std::lock_guard<std::mutex> lock(FLock);
-        FModules[cookie] = module;
+        FModules[fresh] = module;
+        cookie = fresh;
     }
-    QByteArray answer;
-    if (!module->Call(request, answer)) {
+    if (!module->Call(request, answer, connection)) {
         Log(QStringLiteral("HTTP ошибка обработки запроса от %1; модуль закрыт").arg(peer));
         Drop(cookie);
+        return THttpDispatch::Failed;
     }
-    return answer;
+    return THttpDispatch::Answered;
+}
+
+void THttpGateway::ConnectionEnded(quint64 connection, const QStringList& cookies)
+{
+    for (const QString& cookie : cookies) {
+        std::shared_ptr<TModule> module;
+        {
+            std::lock_guard<std::mutex> lock(FLock);
+            auto it = FModules.find(cookie);
+            if (it == FModules.end())
+                continue;
+            module = it->second;
+        }
+        if (module->EndsWith(connection))
+            Drop(cookie);
+    }
 }
 
 void THttpGateway::Drop(const QString& cookie)

@@ -1,7 +1,9 @@
 #pragma once
 // The HTTP transport: a POST of a frame to "/httpSrvr.dll" reaches the same endpoints as the socket
 // transport. HTTP connections come and go; the endpoint (the client's data module) stays, bound to the
-// client by a session cookie, each on a thread of its own.
+// client by a session cookie, each on a thread of its own. A module whose endpoint does not outlive
+// its connection (no user has logged in on it) ends with the last connection that used it.
+#include "rpc/ConnectionBudget.h"
 #include "rpc/RpcEndpoint.h"
 #include "rpc/RpcFrame.h"
 
@@ -12,6 +14,12 @@
 #include <mutex>
 
 namespace ormel::rpc {
+
+enum class THttpDispatch {
+    Answered,
+    Refused, // no module could be had within the budget: 503
+    Failed, // the module failed the request and was dropped: the connection closes
+};
 
 class THttpGateway : public QObject {
     Q_OBJECT
@@ -25,14 +33,22 @@ public:
     void Close();
 
     void SetMaxFrameSize(uint32_t bytes) { FMaxFrame = bytes; }
-    void SetLog(TRpcLog log) { FLog = std::move(log); }
+    void SetLog(TRpcLog log);
+    // Connections and modules count against the budget; set before Listen; it outlives the gateway.
+    void SetBudget(TConnectionBudget* budget);
     int LiveModules() const;
     int LiveConnections() const;
 
     class TModule; // an endpoint on its own thread
-    // Answers one request for the module of the cookie, creating a module when the cookie is unknown.
-    // cookie is updated to the module's cookie. Called on HTTP connection threads.
-    QByteArray Dispatch(QString& cookie, const QString& peer, const QByteArray& request);
+    // Answers one request for the module of the cookie, creating a module when the cookie is unknown
+    // (cookie is then updated to the new module's). connection names the HTTP connection it came on.
+    // Called on HTTP connection threads.
+    THttpDispatch Dispatch(
+        QString& cookie, const QString& peer, quint64 connection, const QByteArray& request, QByteArray& answer);
+    // The HTTP connection has closed: the modules it was the last to use go unless they outlive it.
+    void ConnectionEnded(quint64 connection, const QStringList& cookies);
+    const TConnectionLimits& Limits() const { return FLimits; }
+    uint32_t MaxFrame() const { return FMaxFrame; }
 
 private:
     void Drop(const QString& cookie);
@@ -42,8 +58,13 @@ private:
     class TThreadedTcpServer* FServer;
     uint32_t FMaxFrame = kDefaultMaxFrameSize;
     TRpcLog FLog;
+    TConnectionBudget* FBudget = nullptr;
+    TConnectionLimits FLimits;
     mutable std::mutex FLock;
     std::map<QString, std::shared_ptr<TModule>> FModules;
 };
+
+// A whole HTTP reply; Retry-After goes with a 503.
+QByteArray HttpReply(int status, const QByteArray& body, const QString& setCookie, bool close, int retryAfterSec = 0);
 
 } // namespace ormel::rpc

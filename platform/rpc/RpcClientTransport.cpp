@@ -200,7 +200,8 @@ QByteArray TRpcHttpClient::Post(const QByteArray& body)
         }
         buf += FSocket->readAll();
     }
-    if (status != 200)
+    // A 503 carries the server's refusal as an answer frame: the caller reads it like any answer.
+    if (status != 200 && !(status == 503 && length > 0))
         Fail(QStringLiteral("Сервер приложений ответил по HTTP кодом %1").arg(status));
     return buf.mid(headerEnd + 4, length);
 }

@@ -28,6 +28,9 @@ public:
     // One request payload in, one answer payload out. Exceptions are the endpoint's to catch: a
     // throwing endpoint gets its connection closed.
     virtual QByteArray Handle(const QByteArray& request) = 0;
+    // Whether the endpoint is worth keeping once the connection it was last used on has closed (an
+    // HTTP module whose user has logged in); asked on the endpoint's own thread.
+    virtual bool OutlivesConnection() const { return false; }
 };
 
 using TEndpointFactory = std::function<std::unique_ptr<IRpcEndpoint>(const TEndpointContext&)>;

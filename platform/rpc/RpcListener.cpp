@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 namespace ormel::rpc {
 
@@ -12,12 +13,14 @@ namespace {
 // Lives on the connection's thread: reads frames, asks the endpoint, writes answers.
 class TConnectionWorker : public TThreadWorker {
 public:
-    TConnectionWorker(qintptr descriptor, TEndpointFactory factory, TTransportKind kind, uint32_t maxFrame, TRpcLog log)
+    TConnectionWorker(
+        qintptr descriptor, TEndpointFactory factory, TTransportKind kind, uint32_t maxFrame, TRpcLog log, int readTimeoutMs)
         : FDescriptor(descriptor)
         , FFactory(std::move(factory))
         , FKind(kind)
         , FAssembler(maxFrame)
         , FLog(std::move(log))
+        , FReadTimeoutMs(readTimeoutMs)
     {
     }
 
@@ -30,9 +33,17 @@ public:
             return;
         }
         FSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        FReadTimer = new QTimer(this);
+        FReadTimer->setSingleShot(true);
+        connect(FReadTimer, &QTimer::timeout, this, [this] {
+            Log(QStringLiteral("TCP.DoRead кадр не получен за %1 мс; соединение %2 закрыто")
+                    .arg(FReadTimeoutMs)
+                    .arg(PeerKey(FSocket->peerAddress())));
+            Finish();
+        });
         TEndpointContext ctx;
         ctx.Transport = FKind;
-        ctx.PeerAddress = FSocket->peerAddress().toString();
+        ctx.PeerAddress = PeerKey(FSocket->peerAddress());
         QPointer<TConnectionWorker> self(this);
         ctx.RequestClose = [self] {
             if (self)
@@ -81,7 +92,9 @@ private:
     {
         if (FFinished)
             return;
-        FAssembler.Append(FSocket->readAll());
+        const QByteArray bytes = FSocket->readAll();
+        FReceived += bytes.size();
+        FAssembler.Append(bytes);
         QByteArray request;
         while (!FFinished && FAssembler.Next(request)) {
             QByteArray answer;
@@ -100,7 +113,14 @@ private:
                     .arg(FAssembler.DeclaredSize())
                     .arg(FSocket->peerAddress().toString()));
             Finish();
+            return;
         }
+        // A frame that has begun must arrive in time, or the connection goes.
+        const qint64 left = FDeadline.Update(FReceived, FAssembler.Buffered() > 0, FReadTimeoutMs);
+        if (left < 0)
+            FReadTimer->stop();
+        else
+            FReadTimer->start(static_cast<int>(left));
     }
 
     void Log(const QString& s)
@@ -117,6 +137,10 @@ private:
     QTcpSocket* FSocket = nullptr;
     std::unique_ptr<IRpcEndpoint> FEndpoint;
     bool FFinished = false;
+    int FReadTimeoutMs;
+    QTimer* FReadTimer = nullptr;
+    TReadDeadline FDeadline;
+    qint64 FReceived = 0;
 };
 
 } // namespace
@@ -126,8 +150,21 @@ TRpcListener::TRpcListener(TEndpointFactory factory, TTransportKind kind, QObjec
     , FFactory(std::move(factory))
     , FKind(kind)
 {
-    FServer
-        = new TThreadedTcpServer([this](qintptr d) { return new TConnectionWorker(d, FFactory, FKind, FMaxFrame, FLog); }, this);
+    FServer = new TThreadedTcpServer(
+        [this](qintptr d) { return new TConnectionWorker(d, FFactory, FKind, FMaxFrame, FLog, FLimits.ReadTimeoutMs); }, this);
+}
+
+void TRpcListener::SetLog(TRpcLog log)
+{
+    FLog = std::move(log);
+    FServer->SetLog(FLog);
+}
+
+void TRpcListener::SetBudget(TConnectionBudget* budget)
+{
+    FLimits = budget ? budget->Limits() : TConnectionLimits {};
+    // At the cap the client gets one answer frame that says so, then the connection closes.
+    FServer->SetBudget(budget, budget ? EncodeFrame(BudgetRefusalAnswer()) : QByteArray());
 }
 
 TRpcListener::~TRpcListener()

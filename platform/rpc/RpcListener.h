@@ -1,6 +1,7 @@
 #pragma once
 // The socket listener: every accepted connection gets a thread with its own event loop and its own
 // endpoint; ending the connection ends the endpoint and the thread.
+#include "rpc/ConnectionBudget.h"
 #include "rpc/RpcEndpoint.h"
 #include "rpc/RpcFrame.h"
 
@@ -21,7 +22,10 @@ public:
     void Close(); // stops listening and ends every connection, waiting for their threads
 
     void SetMaxFrameSize(uint32_t bytes) { FMaxFrame = bytes; }
-    void SetLog(TRpcLog log) { FLog = std::move(log); }
+    void SetLog(TRpcLog log);
+    // Connections count against the budget, and a frame that has begun must arrive within its read
+    // time-out. Set before Listen; the budget outlives the listener.
+    void SetBudget(TConnectionBudget* budget);
     int LiveConnections() const;
 
 private:
@@ -30,6 +34,7 @@ private:
     class TThreadedTcpServer* FServer;
     uint32_t FMaxFrame = kDefaultMaxFrameSize;
     TRpcLog FLog;
+    TConnectionLimits FLimits;
 };
 
 } // namespace ormel::rpc

@@ -3,6 +3,9 @@
 #include "db/MsgPackReader.h"
 #include "db/VariantPackMsgpack.h"
 
+#include <cstring>
+#include <utility>
+
 namespace ormel::rpc {
 
 namespace {
@@ -53,7 +56,32 @@ QByteArray ReadBin(db::TMsgPackReader& r)
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+constexpr std::pair<TRpcErrorKind, const char*> kErrorKindNames[] = {
+    {TRpcErrorKind::NotLoggedIn, "not_logged_in"},
+    {TRpcErrorKind::NotBuilt, "not_built"},
+    {TRpcErrorKind::UnknownMember, "unknown_member"},
+    {TRpcErrorKind::BadArguments, "bad_arguments"},
+    {TRpcErrorKind::Budget, "budget"},
+    {TRpcErrorKind::ServerError, "server_error"},
+};
+
 } // namespace
+
+const char* RpcErrorKindName(TRpcErrorKind AKind)
+{
+    for (const auto& [kind, name] : kErrorKindNames)
+        if (kind == AKind)
+            return name;
+    return "";
+}
+
+TRpcErrorKind RpcErrorKindFromName(std::string_view AName)
+{
+    for (const auto& [kind, name] : kErrorKindNames)
+        if (AName == name)
+            return kind;
+    return TRpcErrorKind::ServerError;
+}
 
 QByteArray EncodeRequest(const TRpcRequest& r)
 {
@@ -81,7 +109,8 @@ QByteArray EncodeAnswer(const TRpcAnswer& a)
     TPacker pk(buf);
     const bool key = !a.SessionKey.isEmpty();
     const bool outs = a.Ok || !a.OutArgs.empty();
-    pk.pack_map(2 + (outs ? 1 : 0) + (key ? 1 : 0));
+    const bool kind = !a.Ok && a.ErrorKind != TRpcErrorKind::None;
+    pk.pack_map(2 + (outs ? 1 : 0) + (key ? 1 : 0) + (kind ? 1 : 0));
     PackKey(pk, "ok");
     a.Ok ? pk.pack_true() : pk.pack_false();
     if (a.Ok) {
@@ -90,6 +119,13 @@ QByteArray EncodeAnswer(const TRpcAnswer& a)
     } else {
         PackKey(pk, "e");
         db::PackUtf8(pk, a.Error);
+    }
+    if (kind) {
+        PackKey(pk, "ek");
+        const char* name = RpcErrorKindName(a.ErrorKind);
+        const auto n = static_cast<uint32_t>(std::strlen(name));
+        pk.pack_str(n);
+        pk.pack_str_body(name, n);
     }
     if (outs) {
         PackKey(pk, "o");
@@ -150,6 +186,8 @@ TRpcAnswer DecodeAnswer(const QByteArray& payload)
             a.OutArgs = ReadArgs(r);
         } else if (key == "e") {
             a.Error = ReadText(r);
+        } else if (key == "ek") {
+            a.ErrorKind = RpcErrorKindFromName(r.ReadString());
         } else if (key == "s") {
             a.SessionKey = ReadBin(r);
         } else {

@@ -3,6 +3,7 @@
 // arguments in declared order; the answer carries the result and the values of every var and out
 // argument, or the error text. Both are MessagePack maps with short keys (docs/rpc-protocol.md).
 #include "core/Variant.h"
+#include "rpc/RpcError.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +31,7 @@ struct TRpcAnswer {
     Variant Result;
     VariantArray OutArgs; // the values of the var and out arguments, in declared order
     QString Error; // the user's message when !Ok
+    TRpcErrorKind ErrorKind = TRpcErrorKind::None; // when !Ok: what kind of failure
     QByteArray SessionKey; // set on the answer of CreateSession
 };
 

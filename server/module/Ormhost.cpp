@@ -2,12 +2,17 @@
 
 #include "rpc/HttpGateway.h"
 #include "rpc/RpcListener.h"
+#include "server/components/DMComponents.h"
 #include "server/module/ServerMain.h"
+#include "server/utils/ServerDBUtils.h"
 #include "server/utils/ServerWorkLog.h"
 #include "shared/ShareKlientServerFunc.h"
 
 #include <QHostAddress>
 #include <QSettings>
+#include <algorithm>
+
+#include <sys/resource.h>
 
 namespace ormel::server {
 
@@ -25,8 +30,41 @@ TTransportSettings ReadTransportSettings(const QString& AIniFileName)
     t.SocketPort = static_cast<int32_t>(readInt("SocketPort", t.SocketPort, 0, 65535));
     t.HttpPort = static_cast<int32_t>(readInt("HttpPort", t.HttpPort, -1, 65535));
     t.MaxFrameSize = static_cast<uint32_t>(readInt("MaxFrameSize", 0, 1024, 0xFFFFFFFFLL));
+    rpc::TConnectionLimits& l = t.Limits;
+    l.MaxConnections = static_cast<int>(readInt("MaxConnections", l.MaxConnections, 0, 1000000));
+    l.MaxPerPeer = static_cast<int>(readInt("MaxConnectionsPerPeer", l.MaxPerPeer, 0, 1000000));
+    l.ReadTimeoutMs = static_cast<int>(readInt("ReadTimeout", l.ReadTimeoutMs / 1000, 0, 86400) * 1000);
+    l.IdleTimeoutMs = static_cast<int>(readInt("IdleTimeout", l.IdleTimeoutMs / 1000, 0, 86400) * 1000);
+    l.RetryAfterSec = static_cast<int>(readInt("RetryAfter", l.RetryAfterSec, 1, 3600));
+    ini.endGroup();
+    ini.beginGroup(QStringLiteral("Database"));
+    t.DBMaxBackends = static_cast<int32_t>(readInt("MaxBackends", 0, 0, 100000));
+    t.DBAdminReserve = static_cast<int32_t>(readInt("AdminReserve", t.DBAdminReserve, 0, 1000));
     ini.endGroup();
     return t;
+}
+
+int RaiseOpenFilesLimit()
+{
+    rlimit rl {};
+    if (::getrlimit(RLIMIT_NOFILE, &rl) != 0)
+        return 1024;
+    if (rl.rlim_cur < rl.rlim_max) {
+        rlimit raised = rl;
+        raised.rlim_cur = rl.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            rl = raised;
+    }
+    return rl.rlim_cur == RLIM_INFINITY || rl.rlim_cur > 1 << 30 ? 1 << 30 : static_cast<int>(rl.rlim_cur);
+}
+
+int ConnectionCapForOpenFiles(int AOpenFiles)
+{
+    // A connection costs its socket, the event loop of its thread and a database backend; the rest
+    // of the process (listeners, log, database, timers, libraries) stays within the reserve.
+    constexpr int kPerConnection = 4;
+    constexpr int kReserve = 64;
+    return std::max((AOpenFiles - kReserve) / kPerConnection, 1);
 }
 
 TOrmhost::TOrmhost(TServerMain* AMain, TDMTimings ATimings, TQDMSettings ASessions, std::span<const TMemberBinder> ABinders)
@@ -37,6 +75,7 @@ TOrmhost::TOrmhost(TServerMain* AMain, TDMTimings ATimings, TQDMSettings ASessio
     FEnv.Manager = &FManager;
     FEnv.Main = AMain;
     FEnv.Timings = ATimings;
+    FEnv.DBBudget = &FDBBudget;
 }
 
 TOrmhost::~TOrmhost()
@@ -61,14 +100,29 @@ bool TOrmhost::Start(const TTransportSettings& ASettings, QString& AError)
     // The one process-wide fact the dialect-dependent code reads, set once.
     if (FEnv.Main)
         shared::SetUsePostgreSQL(FEnv.Main->Settings().DBType == 1);
+    auto log = [](const QString& s) { WriteWorkLog(s); };
+    rpc::TConnectionLimits limits = ASettings.Limits;
+    const int openFiles = RaiseOpenFilesLimit();
+    const int cap = ConnectionCapForOpenFiles(openFiles);
+    if (limits.MaxConnections <= 0 || limits.MaxConnections > cap)
+        limits.MaxConnections = cap;
+    FBudget = std::make_unique<rpc::TConnectionBudget>(limits, log);
+    WriteWorkLog(QStringLiteral("Подключений не более %1 (с одного адреса %2; открытых файлов %3)")
+                     .arg(limits.MaxConnections)
+                     .arg(limits.MaxPerPeer)
+                     .arg(openFiles));
+    FEnv.DBAdminReserve = ASettings.DBAdminReserve;
+    FEnv.DBMaxBackends = ASettings.DBMaxBackends;
+    ReadDatabaseLimits();
+
     const TDMEnvironment env = FEnv;
     auto factory = [env](const rpc::TEndpointContext& ctx) -> std::unique_ptr<rpc::IRpcEndpoint> {
         return std::make_unique<TDM>(env, ctx);
     };
-    auto log = [](const QString& s) { WriteWorkLog(s); };
 
     FSocket = std::make_unique<rpc::TRpcListener>(factory, rpc::TTransportKind::Socket);
     FSocket->SetLog(log);
+    FSocket->SetBudget(FBudget.get());
     if (ASettings.MaxFrameSize)
         FSocket->SetMaxFrameSize(ASettings.MaxFrameSize);
     if (!FSocket->Listen(address, static_cast<quint16>(ASettings.SocketPort))) {
@@ -79,6 +133,7 @@ bool TOrmhost::Start(const TTransportSettings& ASettings, QString& AError)
     if (ASettings.HttpPort >= 0) {
         FHttp = std::make_unique<rpc::THttpGateway>(factory);
         FHttp->SetLog(log);
+        FHttp->SetBudget(FBudget.get());
         if (ASettings.MaxFrameSize)
             FHttp->SetMaxFrameSize(ASettings.MaxFrameSize);
         if (!FHttp->Listen(address, static_cast<quint16>(ASettings.HttpPort))) {
@@ -88,6 +143,30 @@ bool TOrmhost::Start(const TTransportSettings& ASettings, QString& AError)
         }
     }
     return true;
+}
+
+void TOrmhost::ReadDatabaseLimits()
+{
+    // Until the database tells, a cautious cap.
+    FDBBudget.SetLimit(FEnv.DBMaxBackends > 0 ? FEnv.DBMaxBackends : 50, false);
+    if (!FEnv.Main)
+        return;
+    const TServerSettings settings = FEnv.Main->Settings();
+    QString line;
+    try {
+        shared::TOrmelConnection db;
+        db.SetDBType(DBTypeOfSettings(settings.DBType));
+        SetConnectionParamsText(db, GetDBConnectionParamsText(settings, QString(), true, false));
+        if (!ConnectionParamsText(db).isEmpty()) {
+            db.Open();
+            FDBBudget.ReadLimits(db, FEnv.DBAdminReserve, FEnv.DBMaxBackends, &line);
+        }
+    } catch (const std::exception&) {
+    }
+    if (line.isEmpty())
+        line = QStringLiteral("Пределы подключений базы данных не прочитаны; подключений модулей пока не более %1")
+                   .arg(FDBBudget.Limit());
+    WriteWorkLog(line);
 }
 
 void TOrmhost::Stop()

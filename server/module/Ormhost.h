@@ -1,9 +1,11 @@
 #pragma once
 // The application server as a whole, without any window: the module manager, the session store and
 // the listeners of the socket (and DCOM) and HTTP transports, each connection with its own module.
+#include "rpc/ConnectionBudget.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
 #include "server/module/RDMManager.h"
+#include "server/utils/DBBackendBudget.h"
 
 #include <QString>
 #include <memory>
@@ -15,15 +17,26 @@ class THttpGateway;
 
 namespace ormel::server {
 
-// Section [Transport] of the server's ini file.
+// Sections [Transport] and [Database] of the server's ini file.
 struct TTransportSettings {
     QString ListenAddress; // empty: every address of the machine
     int32_t SocketPort = 8211; // socket and DCOM transports; 0 picks a free port
     int32_t HttpPort = 8280; // HTTP transport; 0 picks a free port, -1 switches it off
     uint32_t MaxFrameSize = 0; // bytes; 0 keeps the transports' own limit
+    // Connections and HTTP modules: in all (lowered to what the open-files limit allows), per peer;
+    // read and idle time-outs; the seconds a refused HTTP client is told to wait.
+    rpc::TConnectionLimits Limits;
+    int32_t DBMaxBackends = 0; // the modules' database backends; 0: as the database allows
+    int32_t DBAdminReserve = 5; // backends left free for administrators below the database's limit
 };
 
 TTransportSettings ReadTransportSettings(const QString& AIniFileName);
+
+// Raises the open-files soft limit to the hard one; answers the soft limit then in force.
+int RaiseOpenFilesLimit();
+// The connections a process with that many descriptors can hold, keeping those it needs itself
+// (listeners, the work log, the database, timers) free.
+int ConnectionCapForOpenFiles(int AOpenFiles);
 
 class TOrmhost {
 public:
@@ -34,8 +47,9 @@ public:
     ~TOrmhost();
 
     // Binds the members once for the process, sets the process's database kind from the main object's
-    // settings and opens the ports. False with the reason when a member's handler does not match it
-    // (the message names the member) or a port cannot be bound.
+    // settings, sets the budgets (the connections' from the open-files limit, the database backends'
+    // from the database's limits) and opens the ports. False with the reason when a member's handler
+    // does not match it (the message names the member) or a port cannot be bound.
     bool Start(const TTransportSettings& ASettings, QString& AError);
     // Ends every connection and module.
     void Stop();
@@ -45,9 +59,17 @@ public:
     TDMManager& Manager() { return FManager; }
     TQDMManager& Store() { return *FStore; }
     int LiveConnections() const;
+    rpc::TConnectionBudget* Budget() { return FBudget.get(); }
+    TDBBackendBudget& DBBudget() { return FDBBudget; }
 
 private:
+    // Asks the database for its connection limits; a cautious cap holds when it cannot be reached,
+    // until the first module connects.
+    void ReadDatabaseLimits();
+
     TDMManager FManager;
+    TDBBackendBudget FDBBudget;
+    std::unique_ptr<rpc::TConnectionBudget> FBudget;
     std::unique_ptr<TQDMManager> FStore;
     std::span<const TMemberBinder> FBinders;
     std::unique_ptr<rpc::TDispatcher> FDispatcher;

@@ -211,6 +211,13 @@ void TQDMManager::Detach(IQDMModule& AModule, const TQDMItemPtr& AItem)
         StartTimer(*AItem);
 }
 
+TQDMItemPtr TQDMManager::Find(const QString& ASessionID) const
+{
+    std::lock_guard guard(FLock);
+    auto it = std::find_if(FList.begin(), FList.end(), [&](const TQDMItemPtr& i) { return i->SessionID() == ASessionID; });
+    return it == FList.end() ? nullptr : *it;
+}
+
 int TQDMManager::Count() const
 {
     std::lock_guard guard(FLock);

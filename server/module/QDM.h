@@ -150,6 +150,7 @@ public:
     void Remove(const TQDMItemPtr& AItem, const IQDMModule* AModule = nullptr) override;
     void Detach(IQDMModule& AModule, const TQDMItemPtr& AItem) override;
     int Count() const override;
+    TQDMItemPtr Find(const QString& ASessionID) const; // null when no session has that id
 
     // The next id at the moment given: the stamp, or the stamp + ".N" when the stamp repeats.
     QString NewSessionID(const QDateTime& AMoment);

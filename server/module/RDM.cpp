@@ -126,6 +126,7 @@ TDM::TDM(const TDMEnvironment& AEnv, rpc::TEndpointContext AContext)
         FOwnComponents = std::make_unique<TDMComponents>(FSettings);
         FOwnComponents->SetModule(this);
         FOwnComponents->AddCatalogue(ServerQueryTexts());
+        FOwnComponents->OrmelDB().SetBackendCounter(FEnv.DBBudget);
         stage = QStringLiteral("3");
         if (FEnv.Main)
             FEnv.Main->AddConnection(1);
@@ -157,8 +158,14 @@ TDM::~TDM()
         }
         if (session && session->Components && session->Components->Module() == this)
             session->Components->SetModule(nullptr); // orphaned: no module to act for
-        if (session && FEnv.Store)
-            FEnv.Store->Detach(*this, session);
+        // Without a logged-in user there is no work to keep for a reconnection: the session and its
+        // backend end with the connection.
+        if (session && FEnv.Store) {
+            if (session->UserID == 0)
+                FEnv.Store->Remove(session, this);
+            else
+                FEnv.Store->Detach(*this, session);
+        }
         stage = QStringLiteral("5");
         if (FEnv.Manager)
             FEnv.Manager->Remove(this);
@@ -342,20 +349,21 @@ QString TDM::CreateSession()
 
 int32_t TDM::FindSession(const QString& AValue)
 {
+    const QString id = Quoted(WorkLogText(AValue)); // the client's text, escaped and bounded
     try {
-        Log(QStringLiteral("DB.FindSession поиск и восстановление сессии %1").arg(Quoted(AValue)));
+        Log(QStringLiteral("DB.FindSession поиск и восстановление сессии %1").arg(id));
         Log(QStringLiteral("DB.FindSession количество сессии = %1").arg(FEnv.Store ? FEnv.Store->Count() : 0));
         const rpc::TCallContext* call = CallContext();
         const QByteArray key = call ? call->Request.SessionKey : QByteArray();
         if (FEnv.Store && FEnv.Store->FindAndAssign(*this, AValue, key)) {
             StartWork();
-            Log(QStringLiteral("DB.FindSession сессия %1 найдена ").arg(Quoted(AValue)));
+            Log(QStringLiteral("DB.FindSession сессия %1 найдена ").arg(id));
             return 1;
         }
-        Log(QStringLiteral("DB.FindSession сессия %1 не найдена").arg(Quoted(AValue)));
+        Log(QStringLiteral("DB.FindSession сессия %1 не найдена").arg(id));
     } catch (const std::exception& e) {
         WriteWorkLog(QStringLiteral("DB.FindSession ОШИБКА при поиске сессии %1  (%2)(%3)")
-                         .arg(Quoted(AValue), QString::fromUtf8(e.what()), FThreadText));
+                         .arg(id, QString::fromUtf8(e.what()), FThreadText));
     }
     return 0;
 }
@@ -379,6 +387,12 @@ void TDM::CloseSession()
 
 void TDM::OrmelDBAfterConnect()
 {
+    // The database could not tell its limits at start: the first connection asks.
+    if (FEnv.DBBudget && !FEnv.DBBudget->Known()) {
+        QString line;
+        if (FEnv.DBBudget->ReadLimits(OrmelDB(), FEnv.DBAdminReserve, FEnv.DBMaxBackends, &line))
+            WriteWorkLog(line);
+    }
     ExecSQL(OrmelDB(), QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
     SetSessionTimeOut();
 }

@@ -6,6 +6,7 @@
 #include "core/DateTime.h"
 #include "rpc/DispatchEndpoint.h"
 #include "server/module/QDM.h"
+#include "server/utils/DBBackendBudget.h"
 #include "server/utils/ServerSettings.h"
 #include "shared/OrmelConnection.h"
 
@@ -40,6 +41,10 @@ struct TDMEnvironment {
     // The members, bound once for the process (BuildServerDispatcher); required.
     const rpc::TDispatcher* Dispatcher = nullptr;
     TDMTimings Timings;
+    // The backends of all modules; its cap is read from the database when it could not be at start.
+    TDBBackendBudget* DBBudget = nullptr;
+    int DBAdminReserve = 5;
+    int DBMaxBackends = 0;
 };
 
 // The members a connection may call before its user has logged in. Provider calls are allowed only
@@ -57,6 +62,8 @@ public:
     ~TDM() override;
 
     QByteArray Handle(const QByteArray& ARequest) override;
+    // An HTTP module is kept after its connection only for a logged-in user.
+    bool OutlivesConnection() const override { return IsLoggedIn(); }
     // The same without the encoding, for in-process callers and tests.
     rpc::TRpcAnswer Execute(const rpc::TRpcRequest& ARequest);
     // The call under way: its request and what its answer carries beside the result.

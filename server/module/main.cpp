@@ -158,6 +158,7 @@ int Serve(QCoreApplication& AApp, bool AGui)
         return 2;
     }
 
+    SetWorkLogRotation(ReadWorkLogRotation(ini));
     TServerMain main(ReadServerSettings(ini));
     main.SetIniFileName(ini);
     const std::vector<TMemberBinder> members = ProgramMembers();
@@ -192,6 +193,8 @@ int Serve(QCoreApplication& AApp, bool AGui)
 
 int main(int argc, char** argv)
 {
+    // A peer that vanishes while an answer goes out is that connection's error, not the process's end.
+    ::signal(SIGPIPE, SIG_IGN);
     if (HasArg(argc, argv, "--hash-password")) {
         QCoreApplication app(argc, argv);
         try {

@@ -5,11 +5,13 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <mutex>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -25,7 +27,59 @@ struct LogState {
     QString FFolder;
     // Serialises this process's writers; flock() on the file does the same across processes.
     std::mutex WriteLock;
+    TWorkLogRotation Rotation; // under WriteLock
 };
+
+constexpr qsizetype kMaxLineChars = 8 * 1024;
+
+bool IsControl(char16_t c)
+{
+    return c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f) || c == 0x2028 || c == 0x2029 || (c >= 0x202a && c <= 0x202e)
+        || (c >= 0x2066 && c <= 0x2069);
+}
+
+QString Escaped(const QString& AText, bool ABackslash)
+{
+    QString out;
+    out.reserve(AText.size());
+    for (const QChar ch : AText) {
+        const char16_t c = ch.unicode();
+        if (c == u'\\' && ABackslash) {
+            out += QLatin1String("\\\\");
+        } else if (!IsControl(c)) {
+            out += ch;
+        } else if (c == u'\r') {
+            out += QLatin1String("\\r");
+        } else if (c == u'\n') {
+            out += QLatin1String("\\n");
+        } else if (c == u'\t') {
+            out += QLatin1String("\\t");
+        } else if (c == 0x1b) {
+            out += QLatin1String("\\e");
+        } else if (c < 0x100) {
+            out += QStringLiteral("\\x%1").arg(static_cast<unsigned>(c), 2, 16, QLatin1Char('0'));
+        } else {
+            out += QStringLiteral("\\u{%1}").arg(static_cast<unsigned>(c), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return out;
+}
+
+QString Cut(const QString& AText, qsizetype AMax, qsizetype AWhole)
+{
+    if (AText.size() <= AMax)
+        return AText;
+    return AText.left(AMax) + QStringLiteral("… [обрезано, всего символов: %1]").arg(AWhole);
+}
+
+// Shifts the old files up by one and starts the log afresh; under the file's lock.
+void Rotate(const QByteArray& APath, int AKeep)
+{
+    const int keep = AKeep > 0 ? AKeep : 1;
+    for (int i = keep - 1; i >= 1; --i)
+        ::rename((APath + '.' + QByteArray::number(i)).constData(), (APath + '.' + QByteArray::number(i + 1)).constData());
+    ::rename(APath.constData(), (APath + ".1").constData());
+}
 
 LogState& State()
 {
@@ -81,22 +135,65 @@ QString FormatWorkLogLine(uint32_t AProcessId, TDateTime AMoment, const QString&
     return QStringLiteral("[%1] %2: %3").arg(QString::number(AProcessId), AMoment.ToString(), AText);
 }
 
+QString WorkLogText(const QString& AText, qsizetype AMax)
+{
+    // Cut before escaping, so a huge text costs no more than a short one; the escapes stay whole.
+    return Cut(Escaped(AText.left(AMax + 1), true), AMax, AText.size());
+}
+
+void SetWorkLogRotation(const TWorkLogRotation& ARotation)
+{
+    std::lock_guard guard(State().WriteLock);
+    State().Rotation = ARotation;
+}
+
+TWorkLogRotation ReadWorkLogRotation(const QString& AIniFileName)
+{
+    TWorkLogRotation r;
+    QSettings ini(AIniFileName, QSettings::IniFormat);
+    bool ok = false;
+    const qint64 mb = ini.value(QStringLiteral("WorkLog/MaxSizeMB")).toString().trimmed().toLongLong(&ok);
+    if (ok && mb >= 0 && mb <= 1024 * 1024)
+        r.MaxBytes = mb * 1024 * 1024;
+    const int keep = ini.value(QStringLiteral("WorkLog/Keep")).toString().trimmed().toInt(&ok);
+    if (ok && keep >= 1 && keep <= 100)
+        r.Keep = keep;
+    return r;
+}
+
 void WriteWorkLog(const QString& AText) noexcept
 {
     try {
+        const QString text = Cut(Escaped(AText.left(kMaxLineChars + 1), false), kMaxLineChars, AText.size());
         const QByteArray line
-            = (FormatWorkLogLine(static_cast<uint32_t>(::getpid()), TDateTime::Now(), AText) + QStringLiteral("\r\n")).toUtf8();
+            = (FormatWorkLogLine(static_cast<uint32_t>(::getpid()), TDateTime::Now(), text) + QStringLiteral("\r\n")).toUtf8();
         const QByteArray path = QFile::encodeName(GetWorkLogFileName());
         std::lock_guard guard(State().WriteLock);
+        const TWorkLogRotation rotation = State().Rotation;
         // Opened and closed for every line: nothing is buffered, so a crash loses nothing written.
-        int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
-        if (fd < 0)
-            return;
-        {
-            FileLock lock(fd);
-            WriteAll(fd, line);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+            if (fd < 0)
+                return;
+            bool written = false;
+            {
+                FileLock lock(fd);
+                struct stat mine {
+                }, named {};
+                // Another process rotated the log while this one waited for the lock: write to the new file.
+                if (::fstat(fd, &mine) == 0 && ::stat(path.constData(), &named) == 0 && mine.st_ino == named.st_ino) {
+                    if (rotation.MaxBytes > 0 && mine.st_size > 0 && mine.st_size + line.size() > rotation.MaxBytes)
+                        Rotate(path, rotation.Keep);
+                    else {
+                        WriteAll(fd, line);
+                        written = true;
+                    }
+                }
+            }
+            ::close(fd);
+            if (written)
+                return;
         }
-        ::close(fd);
     } catch (...) {
         // the log never fails its caller
     }

@@ -10,8 +10,23 @@
 namespace ormel::server {
 
 // Appends one line "[pid] date time: text" (an empty text writes an empty line). Never raises: a line
-// that cannot be written is lost.
+// that cannot be written is lost. Control characters in the text are escaped, so that an entry is
+// always one line, and a text over 8 KiB characters is cut.
 void WriteWorkLog(const QString& AText) noexcept;
+
+// A text from outside (a client, the database) as it goes into a log line: control characters and
+// backslashes escaped ("\r", "\n", "\e", "\x7f", "\u{2028}"), cut to AMax characters with the whole
+// length noted, so that no client can forge a line or fill the disk with one call.
+QString WorkLogText(const QString& AText, qsizetype AMax = 256);
+
+// The log goes to "OrmhostWork.log.1" (older ones shifted up to .Keep) when a line would take it
+// past MaxBytes. Section [WorkLog] of the server's ini file: MaxSizeMB, Keep.
+struct TWorkLogRotation {
+    qint64 MaxBytes = 16 * 1024 * 1024; // 0: never rotated
+    int Keep = 5;
+};
+void SetWorkLogRotation(const TWorkLogRotation& ARotation);
+TWorkLogRotation ReadWorkLogRotation(const QString& AIniFileName);
 
 // Sets the log folder to the configured one and creates it with all missing parents: ORMEL_LOG_DIR
 // when set, else /var/lib/ormel/Ormhost/ for root, else $XDG_STATE_HOME (or ~/.local/state) +

@@ -19,7 +19,9 @@ public:
             &FAnchor,
             [&] {
                 FHost = std::make_unique<server::TOrmhost>(&AMain, ATimings, ASessions);
-                FStarted = FHost->Start({QStringLiteral("127.0.0.1"), 0, AHttp ? 0 : -1, 0}, FError);
+                server::TTransportSettings t {QStringLiteral("127.0.0.1"), 0, AHttp ? 0 : -1, 0};
+                t.Limits.MaxPerPeer = 0; // every client comes from one address here
+                FStarted = FHost->Start(t, FError);
             },
             Qt::BlockingQueuedConnection);
     }

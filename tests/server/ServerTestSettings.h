@@ -6,16 +6,21 @@
 
 namespace ormel::test {
 
-inline server::TServerSettings ServerSettingsFor(const PgTestDatabase& ADb)
+inline server::TServerSettings ServerSettingsFor(const PgTestEnv& AEnv, const QString& ADatabase)
 {
     server::TServerSettings s;
     s.DBType = 1;
-    s.ServerName = ADb.Env().Host;
-    s.ServerLogin = ADb.Env().User;
+    s.ServerName = AEnv.Host;
+    s.ServerLogin = AEnv.User;
     s.ServerPassword = QStringLiteral("unused-by-local-trust");
-    s.DataBaseName = ADb.Name();
+    s.DataBaseName = ADatabase;
     s.Passwords.Iterations = 1000; // the production count is for production
     return s;
+}
+
+inline server::TServerSettings ServerSettingsFor(const PgTestDatabase& ADb)
+{
+    return ServerSettingsFor(ADb.Env(), ADb.Name());
 }
 
 } // namespace ormel::test

@@ -16,7 +16,22 @@ using namespace ormel::rpc;
 
 namespace {
 
-enum TExit { kOk = 0, kServerError = 1, kUsage = 2, kNoConnection = 3 };
+enum TExit { kOk = 0, kServerError = 1, kUsage = 2, kNoConnection = 3, kNotLoggedIn = 4, kNotBuilt = 5, kBudget = 6 };
+
+// The exit code of an error answer, by the kind the server named.
+int ExitCodeOf(TRpcErrorKind AKind)
+{
+    switch (AKind) {
+    case TRpcErrorKind::NotLoggedIn: return kNotLoggedIn;
+    case TRpcErrorKind::NotBuilt: return kNotBuilt;
+    case TRpcErrorKind::UnknownMember:
+    case TRpcErrorKind::BadArguments: return kUsage;
+    case TRpcErrorKind::Budget: return kBudget;
+    case TRpcErrorKind::None:
+    case TRpcErrorKind::ServerError: break;
+    }
+    return kServerError;
+}
 
 const char* const kUsageText = R"(usage: ormel-call TRANSPORT [--timeout SECONDS] [--script FILE] CALL [-- CALL]...
        ormel-call [TRANSPORT] --list
@@ -38,7 +53,10 @@ ARG         null  empty  out  "text"  [a, b]  str:  int:  dbl:  cur:12.34  dec: 
             $N is the result of call N, $N.NAME its var or out argument NAME
 
 Prints "result = VALUE" and "NAME = VALUE" for every var and out argument, in the same notation.
-Exit codes: 0 done, 1 the server answered an error, 2 a bad command line or call, 3 no connection.
+An error answer prints "error [KIND]: TEXT" with the kind the server names.
+Exit codes: 0 done, 1 the member failed (server_error), 2 a bad command line or call (also when
+the server answers unknown_member or bad_arguments), 3 no connection, 4 not_logged_in,
+5 not_built, 6 budget (the server refused for one of its limits: try later).
 )";
 
 QTextStream& Out()
@@ -393,6 +411,10 @@ int main(int argc, char** argv)
         Out().flush();
         Err() << "ormel-call: the server aborted the call without a message\n";
         return kServerError;
+    } catch (const ERpcError& e) {
+        Out().flush();
+        Err() << "error [" << RpcErrorKindName(e.Kind()) << "]: " << e.Message() << "\n";
+        return ExitCodeOf(e.Kind());
     } catch (const EOrmelError& e) {
         Out().flush();
         Err() << "error: " << e.Message() << "\n";

@@ -110,8 +110,8 @@ TEST_F(OrmelCall, ErrorsGiveTheirExitCodes)
         int Code;
         const char* Err; // a part of stderr
     } cases[] = {
-        {{"--socket", Socket(), "GetMaxID", "Бланки"}, 1, "error: Таблица \"Бланки\" не найдена\n"},
-        {{"--socket", Socket(), "GetDBType"}, 1, "GetDBType"},
+        {{"--socket", Socket(), "GetMaxID", "Бланки"}, 1, "error [server_error]: Таблица \"Бланки\" не найдена\n"},
+        {{"--socket", Socket(), "GetDBType"}, 5, "error [not_built]: Метод GetDBType"},
         {{"--socket", Socket(), "GetMaxID"}, 2, "Неверное число аргументов GetMaxID: нужно 1, передано 0"},
         {{"--socket", Socket(), "NoSuchMember"}, 2, "В интерфейсе IDM нет члена NoSuchMember"},
         {{"--socket", Socket(), "GetUrFizNames", "seven", "a", "b", "c", "d", "0"}, 2, "bad value seven: not an integer"},

@@ -36,6 +36,11 @@ TEST(RpcMessage, RequestsAndAnswersRoundTrip)
     const TRpcAnswer err2 = DecodeAnswer(EncodeAnswer(err));
     EXPECT_FALSE(err2.Ok);
     EXPECT_EQ(err2.Error, err.Error);
+    EXPECT_EQ(err2.ErrorKind, TRpcErrorKind::None) << "an answer without a kind, as older servers send";
+    err.ErrorKind = TRpcErrorKind::Budget;
+    EXPECT_EQ(DecodeAnswer(EncodeAnswer(err)).ErrorKind, TRpcErrorKind::Budget);
+    // a kind this client does not know yet reads as a failure of the member
+    EXPECT_EQ(DecodeAnswer(QByteArray("\x83\xa2ok\xc2\xa1\x65\xa1x\xa2\x65k\xa3new", 16)).ErrorKind, TRpcErrorKind::ServerError);
 }
 
 TEST(RpcMessage, DamagedPayloadsRaiseAndNeverCrash)
@@ -79,9 +84,23 @@ TEST(RpcMessage, EndpointTurnsEveryFailureIntoAnErrorAnswer)
     EXPECT_FALSE(quiet.Ok);
     EXPECT_TRUE(quiet.Error.isEmpty());
     EXPECT_EQ(call(QStringLiteral("CheckConnect"), {}).Error, QStringLiteral("не выполнен вход"));
-    EXPECT_FALSE(call(QStringLiteral("NoSuchMember"), {}).Ok);
-    EXPECT_FALSE(call(QStringLiteral("FindSession"), {}).Ok) << "wrong argument count";
     EXPECT_THROW(ep.Handle(QByteArray("garbage")), EOrmelError);
+
+    const std::pair<TRpcRequest, TRpcErrorKind> kinds[] = {
+        {{TRequestKind::Call, QStringLiteral("FindSession"), {Variant("boom")}, {}}, TRpcErrorKind::ServerError},
+        {{TRequestKind::Call, QStringLiteral("FindSession"), {Variant("quiet")}, {}}, TRpcErrorKind::ServerError},
+        {{TRequestKind::Call, QStringLiteral("CheckConnect"), {}, {}}, TRpcErrorKind::NotLoggedIn},
+        {{TRequestKind::Call, QStringLiteral("NoSuchMember"), {}, {}}, TRpcErrorKind::UnknownMember},
+        {{TRequestKind::PropertyPut, QStringLiteral("FindSession"), {Variant("x")}, {}}, TRpcErrorKind::UnknownMember},
+        {{TRequestKind::Call, QStringLiteral("FindSession"), {}, {}}, TRpcErrorKind::BadArguments},
+        {{TRequestKind::Call, QStringLiteral("FindSession"), {Variant(VariantArray {})}, {}}, TRpcErrorKind::BadArguments},
+        {{TRequestKind::Call, QStringLiteral("GetDBType"), {}, {}}, TRpcErrorKind::NotBuilt},
+    };
+    for (const auto& [request, kind] : kinds) {
+        const TRpcAnswer a = DecodeAnswer(ep.Handle(EncodeRequest(request)));
+        EXPECT_FALSE(a.Ok) << request.Member.toStdString();
+        EXPECT_EQ(a.ErrorKind, kind) << request.Member.toStdString() << " " << a.Error.toStdString();
+    }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "rpc/RpcClientTransport.h"
 #include "rpc/RpcListener.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QtEndian>
@@ -22,7 +23,8 @@ namespace {
 std::atomic<int> gLiveEndpoints {0};
 
 // Answers "count" with how many calls this endpoint has had, "thread" with its thread, "close" by
-// asking for its connection to end, "boom" by throwing; anything else is echoed.
+// asking for its connection to end, "boom" by throwing, "login" by outliving its HTTP connection from
+// then on; anything else is echoed.
 class TTestEndpoint : public IRpcEndpoint {
 public:
     explicit TTestEndpoint(TEndpointContext ctx)
@@ -44,15 +46,21 @@ public:
         }
         if (request == "boom")
             throw EOrmelError(QStringLiteral("boom"));
+        if (request == "login")
+            FOutlives = true;
         return request;
     }
+    bool OutlivesConnection() const override { return FOutlives; }
 
 private:
     TEndpointContext FCtx;
     int FCalls = 0;
+    bool FOutlives = false;
 };
 
 // The server side on a thread with its own event loop, as ormhost runs it.
+constexpr int kReadTimeoutMs = 500;
+
 class TServerThread : public QThread {
 public:
     std::atomic<quint16> SocketPort {0}, HttpPort {0};
@@ -66,6 +74,11 @@ public:
         auto factory = [](const TEndpointContext& ctx) { return std::make_unique<TTestEndpoint>(ctx); };
         TRpcListener listener(factory);
         THttpGateway gateway(factory);
+        TConnectionLimits limits;
+        limits.ReadTimeoutMs = kReadTimeoutMs;
+        TConnectionBudget budget(limits);
+        listener.SetBudget(&budget);
+        gateway.SetBudget(&budget);
         auto log = [this](const QString& s) {
             std::lock_guard<std::mutex> l(LogLock);
             LogLines << s;
@@ -270,4 +283,56 @@ TEST_F(RpcTransport, HttpRefusesWhatIsNotAFramePost)
     EXPECT_EQ(raw("POST /httpSrvr.dll HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"), "HTTP/1.1 400 Bad Request");
     EXPECT_EQ(raw("POST /httpSrvr.dll HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n"), "HTTP/1.1 413 Payload Too Large");
     EXPECT_EQ(FServer.Gateway->LiveModules(), 0);
+}
+
+TEST_F(RpcTransport, AFrameThatTricklesIsCutOneThatFlowsArrives)
+{
+    QTcpSocket slow;
+    slow.connectToHost(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+    ASSERT_TRUE(slow.waitForConnected(3000));
+    const QByteArray small = EncodeFrame(QByteArray(100, 's'));
+    QElapsedTimer t;
+    t.start();
+    for (qsizetype i = 0; i < small.size() && slow.state() == QAbstractSocket::ConnectedState && t.elapsed() < 5000; ++i) {
+        slow.write(small.mid(i, 1));
+        slow.waitForBytesWritten(100);
+        slow.waitForReadyRead(100);
+    }
+    EXPECT_NE(slow.state(), QAbstractSocket::ConnectedState) << "a byte every 100 ms never makes a frame in time";
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_TRUE(WaitFor([this] { return FServer.LogHas(QStringLiteral("кадр не получен за 500 мс")); }));
+
+    // 768 KiB in pieces of 96 KiB every 150 ms: longer than the time-out, but the data keeps coming.
+    QTcpSocket steady;
+    steady.connectToHost(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+    ASSERT_TRUE(steady.waitForConnected(3000));
+    const QByteArray big = EncodeFrame(QByteArray(768 * 1024, 'b'));
+    for (qsizetype i = 0; i < big.size(); i += 96 * 1024) {
+        steady.write(big.mid(i, 96 * 1024));
+        steady.waitForBytesWritten(1000);
+        QThread::msleep(150);
+    }
+    TFrameAssembler answer;
+    QByteArray echoed;
+    for (int i = 0; i < 100 && !answer.Next(echoed); ++i) {
+        steady.waitForReadyRead(100);
+        answer.Append(steady.readAll());
+    }
+    EXPECT_EQ(echoed.size(), 768 * 1024);
+}
+
+TEST_F(RpcTransport, AnHttpModuleEndsWithItsConnectionUntilItOutlivesIt)
+{
+    const QString url = QStringLiteral("http://127.0.0.1:%1/httpSrvr.dll").arg(FServer.HttpPort.load());
+    TRpcHttpClient a(url), b(url);
+    a.Open();
+    b.Open();
+    EXPECT_EQ(a.Call("count"), "1");
+    EXPECT_EQ(b.Call("login"), "login");
+    EXPECT_EQ(FServer.Gateway->LiveModules(), 2);
+    a.Close();
+    b.Close();
+    EXPECT_TRUE(WaitFor([this] { return FServer.Gateway->LiveModules() == 1; }));
+    QThread::msleep(300);
+    EXPECT_EQ(FServer.Gateway->LiveModules(), 1) << "only the one that outlives its connection";
 }

@@ -1,6 +1,7 @@
 // The real ormhost program, headless, against a test database: the session members over the socket and
 // HTTP transports with their log lines, the refusal before log-in, a second instance, and clients that
 // vanish in the middle of a call, and a client dataset fed through the rpc layer's IAppServer.
+#include "OrmhostProcess.h"
 #include "PgTestDatabase.h"
 #include "QtTestApp.h"
 #include "RpcTestCalls.h"
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -68,47 +70,17 @@ protected:
     void SetUp() override
     {
         test::EnsureCoreApp();
-        FIni = FDir.filePath(QStringLiteral("Ormel_Server.ini"));
-        FEnv = QProcessEnvironment::systemEnvironment();
-        FEnv.insert(QStringLiteral("ORMEL_LOG_DIR"), FDir.filePath(QStringLiteral("log")));
-        FEnv.insert(QStringLiteral("ORMEL_STATE_DIR"), FDir.filePath(QStringLiteral("state")));
-        FEnv.insert(QStringLiteral("ORMEL_SETTINGS_KEY"), FDir.filePath(QStringLiteral("settings.key")));
-        FEnv.insert(QStringLiteral("PGPORT"), FDb.Env().Port); // the test cluster listens on a socket folder
-        ASSERT_TRUE(WriteServerSettings(
-            test::ServerSettingsFor(FDb), FIni, TSettingsProtector(FDir.filePath(QStringLiteral("settings.key")))));
-        Start(FServer);
+        ASSERT_TRUE(FHost.SettingsWritten());
+        FHost.Start(FHost.Process());
     }
 
-    void TearDown() override
-    {
-        if (FServer.state() != QProcess::NotRunning) {
-            FServer.terminate();
-            FServer.waitForFinished(10000);
-        }
-    }
-
-    void Start(QProcess& AProcess)
-    {
-        AProcess.setProcessEnvironment(FEnv);
-        AProcess.start(QStringLiteral(ORMHOST_PATH),
-            {QStringLiteral("--no-gui"), QStringLiteral("--ini"), FIni, QStringLiteral("--socket-port"), QStringLiteral("0"),
-                QStringLiteral("--http-port"), QStringLiteral("0")});
-        ASSERT_TRUE(AProcess.waitForStarted(10000));
-    }
+    void Start(QProcess& AProcess) { FHost.Start(AProcess); }
 
     // The ports the server says it bound.
     void ReadPorts()
     {
-        QByteArray out;
-        static const QRegularExpression re(QStringLiteral("socket port (\\d+), http port (\\d+)"));
-        for (int i = 0; i < 100 && !out.contains('\n'); ++i) {
-            FServer.waitForReadyRead(100);
-            out += FServer.readAllStandardOutput();
-        }
-        const auto m = re.match(QString::fromUtf8(out));
-        ASSERT_TRUE(m.hasMatch()) << out.toStdString() << FServer.readAllStandardError().toStdString();
-        FSocketPort = static_cast<quint16>(m.captured(1).toUInt());
-        FHttpPort = static_cast<quint16>(m.captured(2).toUInt());
+        std::string why;
+        ASSERT_TRUE(FHost.ReadPorts(&why)) << why;
     }
 
     // The administrator's password stored the way set-up stores it: hashed by the server program.
@@ -128,19 +100,14 @@ protected:
         test::PgExec(c.get(), "update AdmUsers set Password = '" + stored.toStdString() + "' where ID = 1");
     }
 
-    QString LogText() const
-    {
-        QFile f(FDir.filePath(QStringLiteral("log/OrmhostWork.log")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    QString LogText() const { return FHost.LogText(); }
 
-    QTemporaryDir FDir;
+    QTemporaryDir FDir; // the test's own files
     test::PgTestDatabase FDb;
-    QString FIni;
-    QProcessEnvironment FEnv;
-    QProcess FServer;
-    quint16 FSocketPort = 0;
-    quint16 FHttpPort = 0;
+    test::TOrmhostProcess FHost {FDb.Env(), FDb.Name()};
+    QProcess& FServer = FHost.Process();
+    const QProcessEnvironment& FEnv = FHost.Environment();
+    const QString& FIni = FHost.IniFileName();
 };
 
 } // namespace
@@ -148,8 +115,8 @@ protected:
 TEST_F(OrmhostProcessTest, SessionMembersOverSocketAndHttpWithTheirLogLines)
 {
     ReadPorts();
-    TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FSocketPort);
-    TRpcHttpClient http(QStringLiteral("http://127.0.0.1:%1/httpSrvr.dll").arg(FHttpPort));
+    TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FHost.SocketPort());
+    TRpcHttpClient http(QStringLiteral("http://127.0.0.1:%1/httpSrvr.dll").arg(FHost.HttpPort()));
     for (TRpcClientTransport* client : {static_cast<TRpcClientTransport*>(&socket), static_cast<TRpcClientTransport*>(&http)}) {
         client->Open();
         EXPECT_EQ(RpcCall(*client, "IsServerConnected").Result.AsInteger(), 1);
@@ -166,15 +133,21 @@ TEST_F(OrmhostProcessTest, SessionMembersOverSocketAndHttpWithTheirLogLines)
         EXPECT_EQ(RpcCall(*client, "InitConnection", {Variant("pc1")}).Result.AsInteger(), 1);
         EXPECT_EQ(RpcCall(*client, "IsServerConnected").Result.AsInteger(), 0);
         EXPECT_EQ(RpcCall(*client, "Connect").Result.AsInteger(), 0); // closes and opens again
+        // the connection has its session: FindSession finds nothing for it
+        EXPECT_EQ(RpcCall(*client, "FindSession", {Variant(id)}, created.SessionKey).Result.AsInteger(), 0);
+        EXPECT_TRUE(RpcCall(*client, "CloseSession").Ok);
         client->Close();
 
+        // No user has logged in: the session ends with its connection, and its key finds nothing.
         client->Open();
-        EXPECT_EQ(RpcCall(*client, "FindSession", {Variant(id)}).Result.AsInteger(), 0);
+        const TRpcAnswer second = RpcCall(*client, "CreateSession");
+        ASSERT_TRUE(second.Ok);
         client->Close();
+        const QString ended = QStringLiteral("QDMItem.Destroy завершение сессии (%1) [E]").arg(second.Result.AsString());
+        for (int i = 0; i < 100 && !LogText().contains(ended); ++i)
+            QThread::msleep(20);
         client->Open();
-        EXPECT_EQ(RpcCall(*client, "FindSession", {Variant(id)}, created.SessionKey).Result.AsInteger(), 1);
-        EXPECT_EQ(RpcCall(*client, "IsServerConnected").Result.AsInteger(), 0);
-        EXPECT_TRUE(RpcCall(*client, "CloseSession").Ok);
+        EXPECT_EQ(RpcCall(*client, "FindSession", {second.Result}, second.SessionKey).Result.AsInteger(), 0);
         client->Close();
 
         const QString log = LogText();
@@ -182,10 +155,10 @@ TEST_F(OrmhostProcessTest, SessionMembersOverSocketAndHttpWithTheirLogLines)
         for (const QString& line : {
                  QStringLiteral("DB.CreateSession создание сессии [B]"),
                  QStringLiteral("DB.InternalInitConnection пользователь подключен"),
-                 QStringLiteral("DB.FindSession сессия \"%1\" не найдена").arg(id),
-                 QStringLiteral("DB.FindSession сессия \"%1\" найдена ").arg(id),
+                 QStringLiteral("DB.FindSession сессия \"%1\" не найдена").arg(second.Result.AsString()),
                  QStringLiteral("DB.CloseSession завершение сессии \"%1\"").arg(id),
                  QStringLiteral("QDMItem.Destroy завершение сессии (%1) [E]").arg(id),
+                 QStringLiteral("QDMItem.Destroy завершение сессии (%1) [E]").arg(second.Result.AsString()),
              })
             EXPECT_TRUE(log.contains(QRegularExpression(QRegularExpression::escape(line) + t.pattern()))
                 || log.contains(line + QStringLiteral("\r\n")))
@@ -208,7 +181,7 @@ TEST_F(OrmhostProcessTest, SecondInstanceRefusesAndTheFirstKeepsServing)
     EXPECT_EQ(log.count("Запуск сервера"), 2);
     EXPECT_EQ(log.count("Завершение работы сервера"), 1);
 
-    TRpcSocketClient client(QStringLiteral("127.0.0.1"), FSocketPort);
+    TRpcSocketClient client(QStringLiteral("127.0.0.1"), FHost.SocketPort());
     client.Open();
     EXPECT_EQ(RpcCall(client, "CheckConnect").Result.AsInteger(), 1);
     EXPECT_EQ(FServer.state(), QProcess::Running);
@@ -230,14 +203,14 @@ TEST_F(OrmhostProcessTest, ClientsThatVanishMidCallLeaveTheServerHealthy)
     const QByteArray frame = EncodeFrame(EncodeRequest(connect));
     for (int i = 0; i < 20; ++i) {
         QTcpSocket s;
-        s.connectToHost(QStringLiteral("127.0.0.1"), FSocketPort);
+        s.connectToHost(QStringLiteral("127.0.0.1"), FHost.SocketPort());
         ASSERT_TRUE(s.waitForConnected(5000));
         // A whole call, a call cut in half, and garbage; the client is gone before any answer.
         s.write(i % 3 == 0 ? frame : i % 3 == 1 ? frame.left(frame.size() / 2) : QByteArray("\x00\x00\x00\x05garbage", 12));
         s.waitForBytesWritten(1000);
         s.abort();
     }
-    TRpcSocketClient client(QStringLiteral("127.0.0.1"), FSocketPort);
+    TRpcSocketClient client(QStringLiteral("127.0.0.1"), FHost.SocketPort());
     client.Open();
     EXPECT_EQ(RpcCall(client, "Connect").Result.AsInteger(), 0);
     EXPECT_TRUE(RpcCall(client, "CreateSession").Ok);
@@ -259,7 +232,7 @@ TEST_F(OrmhostProcessTest, TheAdministratorLogsInWithTheClientTool)
     script.close();
     QProcess call;
     call.start(QStringLiteral(ORMEL_CALL_PATH),
-        {QStringLiteral("--socket"), QStringLiteral("127.0.0.1:%1").arg(FSocketPort), QStringLiteral("--script"),
+        {QStringLiteral("--socket"), QStringLiteral("127.0.0.1:%1").arg(FHost.SocketPort()), QStringLiteral("--script"),
             script.fileName()});
     ASSERT_TRUE(call.waitForFinished(30000));
     const QString out = QString::fromUtf8(call.readAllStandardOutput());
@@ -273,7 +246,7 @@ TEST_F(OrmhostProcessTest, LogInRefusalsRightsAndTheProtocolOverTheWire)
     ReadPorts();
     const QString password = QStringLiteral("Пароль администратора 1");
     SetAdminPassword(password);
-    TRpcSocketClient client(QStringLiteral("127.0.0.1"), FSocketPort);
+    TRpcSocketClient client(QStringLiteral("127.0.0.1"), FHost.SocketPort());
     client.Open();
     const TRpcAnswer created = RpcCall(client, "CreateSession");
     ASSERT_TRUE(created.Ok) << created.Error.toStdString();
@@ -350,7 +323,7 @@ TEST_F(OrmhostProcessTest, KillingTheServerInTheMiddleOfASaveLeavesTheDatabaseAs
         // A short save over the wire first: it is written, with its operation row.
         cds.AppendRecord({Variant(900), Variant(QStringLiteral("Короткое")), Variant::Null(), Variant::Null(),
             Variant(QStringLiteral("N")), Variant(QStringLiteral("N")), Variant::Null()});
-        TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FSocketPort);
+        TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FHost.SocketPort());
         socket.Open();
         RpcCall(socket, "CreateSession");
         LoginAs(socket, QStringLiteral("admin"), password);
@@ -373,7 +346,7 @@ TEST_F(OrmhostProcessTest, KillingTheServerInTheMiddleOfASaveLeavesTheDatabaseAs
     std::atomic<bool> loggedIn {false};
     std::thread client([&] {
         try {
-            TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FSocketPort);
+            TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FHost.SocketPort());
             socket.Open();
             RpcCall(socket, "CreateSession");
             const TRpcAnswer login = LoginAs(socket, QStringLiteral("admin"), password);
@@ -438,7 +411,7 @@ TEST_F(OrmhostProcessTest, AccountsAreKeptByTheirAdministratorOnlyAndPasswordsAs
         "from AdmUsers");
 
     auto save = [&](const char* AName, const QString& APassword) {
-        TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FSocketPort);
+        TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FHost.SocketPort());
         socket.Open();
         RpcCall(socket, "CreateSession");
         const TRpcAnswer login = LoginAs(socket, QString::fromUtf8(AName), APassword);
@@ -486,7 +459,7 @@ TEST_F(OrmhostProcessTest, AClientDataSetOverTheServerReceivesItsRows)
     const QString password = QStringLiteral("Пароль администратора 2");
     SetAdminPassword(password);
     TSocketConnection c(IDMInterface());
-    c.SetAddress(QStringLiteral("127.0.0.1:") + QString::number(FSocketPort));
+    c.SetAddress(QStringLiteral("127.0.0.1:") + QString::number(FHost.SocketPort()));
     c.Open();
     ASSERT_FALSE(c.AppServer().Call(QStringLiteral("CreateSession")).AsString().isEmpty());
     TRemoteAppServer remote(c);

@@ -245,6 +245,7 @@ TEST_F(RDMTest, TheSessionTakesOverTheComponentsAsOneObject)
         key = created.SessionKey;
         EXPECT_EQ(first.Session()->Components.get(), components) << "moved, not copied";
         EXPECT_EQ(&first.Components(), components);
+        first.SetLoggedIn(4); // a session without a user would end with its module
     }
     TDM second(Env(), {});
     EXPECT_NE(&second.Components(), components) << "a fresh module has its own until it finds a session";
@@ -340,6 +341,7 @@ TEST_F(RDMIdleTest, SilentModuleEndsOnTheFourthIdleTickAndCheckConnectKeepsItAli
     client.Open();
     const TRpcAnswer created = RpcCall(client, "CreateSession");
     ASSERT_TRUE(created.Ok);
+    host->Store().Find(created.Result.AsString())->UserID = 7; // logged in: the session outlives its module
     // Keep-alive well inside the limit: the module outlives several limits.
     QElapsedTimer t;
     t.start();
@@ -376,6 +378,7 @@ TEST_F(RDMTest, DroppedConnectionReconnectsToItsSessionOverBothTransports)
         const TRpcAnswer created = RpcCall(*first, "CreateSession");
         ASSERT_TRUE(created.Ok) << created.Error.toStdString();
         EXPECT_EQ(RpcCall(*first, "GetConnectionString", {Variant(false)}).Error, NotLoggedInText());
+        host->Store().Find(created.Result.AsString())->UserID = 7; // as the log-in does
         first->Close();
 
         auto second = make(); // a new connection, a new module

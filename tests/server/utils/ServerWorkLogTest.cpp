@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -274,3 +275,39 @@ TEST_F(WorkLog, ConcurrentThreadsAndProcessesWriteWholeLines)
 }
 
 } // namespace
+
+TEST(WorkLogText, EscapesControlsAndCutsLongTexts)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("plain текст"), QStringLiteral("plain текст")}, {QStringLiteral("a\r\nb"), QStringLiteral("a\\r\\nb")},
+        {QStringLiteral("\x1b[31mred\t"), QStringLiteral("\\e[31mred\\t")},
+        {QString(QChar(0)) + QChar(0x7f) + QChar(0x85), QStringLiteral("\\x00\\x7f\\x85")},
+        {QString(QChar(0x2028)) + QChar(0x202e), QStringLiteral("\\u{2028}\\u{202e}")},
+        {QStringLiteral("C:\\dir\\n"), QStringLiteral("C:\\\\dir\\\\n")}, // a backslash cannot fake an escape
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(WorkLogText(in), out) << in.toStdString();
+    const QString huge(1 << 20, QLatin1Char('x'));
+    const QString cut = WorkLogText(huge, 10);
+    EXPECT_EQ(cut, QStringLiteral("xxxxxxxxxx… [обрезано, всего символов: 1048576]"));
+}
+
+TEST_F(WorkLog, EveryEntryIsOneLineAndTheFileRotatesBySize)
+{
+    WriteWorkLog(QStringLiteral("line one\r\n[1] 01.01.2024: forged"));
+    const QList<QByteArray> lines = ReadLog().split('\n');
+    ASSERT_EQ(lines.size(), 2); // one line and the empty rest after its end
+    EXPECT_TRUE(lines[0].endsWith("line one\\r\\n[1] 01.01.2024: forged\r"));
+
+    SetWorkLogRotation({2000, 2});
+    for (int i = 0; i < 60; ++i)
+        WriteWorkLog(QStringLiteral("entry %1 ").arg(i, 3, 10, QLatin1Char('0')) + QString(60, QLatin1Char('z')));
+    SetWorkLogRotation({});
+    const QString base = GetWorkLogFileName();
+    for (const QString& f : {base, base + QStringLiteral(".1"), base + QStringLiteral(".2")}) {
+        EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+        EXPECT_LE(QFileInfo(f).size(), 2000) << f.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(base + QStringLiteral(".3"))) << "only the files to keep";
+    EXPECT_TRUE(ReadLog().contains("entry 059 ")) << "the newest entry is in the current file";
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The real ormhost program, headless, started for a test against a test database: its settings and
+// work log in a folder of its own, the ports it bound read from what it prints.
+#include "PgTestDatabase.h"
+#include "ServerTestSettings.h"
+#include "server/utils/ServerSettings.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <functional>
+#include <map>
+
+#include <sys/resource.h>
+
+namespace ormel::test {
+
+class TOrmhostProcess {
+public:
+    // ASettings: extra "Section/Key" values of the ini file; AOpenFiles above 0: the process starts
+    // with that open-files limit, soft and hard.
+    explicit TOrmhostProcess(const PgTestEnv& AEnv, const QString& ADatabase, const std::map<QString, QString>& ASettings = {},
+        int AOpenFiles = 0, const QString& ALogin = {})
+        : FOpenFiles(AOpenFiles)
+    {
+        FIni = FDir.filePath(QStringLiteral("Ormel_Server.ini"));
+        FEnv = QProcessEnvironment::systemEnvironment();
+        FEnv.insert(QStringLiteral("ORMEL_LOG_DIR"), FDir.filePath(QStringLiteral("log")));
+        FEnv.insert(QStringLiteral("ORMEL_STATE_DIR"), FDir.filePath(QStringLiteral("state")));
+        FEnv.insert(QStringLiteral("ORMEL_SETTINGS_KEY"), FDir.filePath(QStringLiteral("settings.key")));
+        FEnv.insert(QStringLiteral("PGPORT"), AEnv.Port); // the test cluster listens on a socket folder
+        server::TServerSettings s = ServerSettingsFor(AEnv, ADatabase);
+        if (!ALogin.isEmpty())
+            s.ServerLogin = ALogin;
+        FWritten
+            = server::WriteServerSettings(s, FIni, server::TSettingsProtector(FDir.filePath(QStringLiteral("settings.key"))));
+        QSettings ini(FIni, QSettings::IniFormat);
+        for (const auto& [key, value] : ASettings)
+            ini.setValue(key, value);
+    }
+    ~TOrmhostProcess() { Stop(); }
+
+    bool SettingsWritten() const { return FWritten; }
+    QProcess& Process() { return FServer; }
+    qint64 Pid() const { return FServer.processId(); }
+    const QString& IniFileName() const { return FIni; }
+    const QProcessEnvironment& Environment() const { return FEnv; }
+
+    void Start(QProcess& AProcess)
+    {
+        AProcess.setProcessEnvironment(FEnv);
+        if (FOpenFiles > 0) {
+            const rlim_t n = static_cast<rlim_t>(FOpenFiles);
+            AProcess.setChildProcessModifier([n] {
+                const rlimit rl {n, n};
+                ::setrlimit(RLIMIT_NOFILE, &rl);
+            });
+        }
+        AProcess.start(QStringLiteral(ORMHOST_PATH),
+            {QStringLiteral("--no-gui"), QStringLiteral("--ini"), FIni, QStringLiteral("--socket-port"), QStringLiteral("0"),
+                QStringLiteral("--http-port"), QStringLiteral("0")});
+        AProcess.waitForStarted(10000);
+    }
+    // Starts the server and waits for the ports it bound; false with what it said otherwise.
+    bool Start(std::string* AWhy = nullptr)
+    {
+        Start(FServer);
+        return ReadPorts(AWhy);
+    }
+    // The ports the started server says it bound.
+    bool ReadPorts(std::string* AWhy = nullptr)
+    {
+        QByteArray out;
+        static const QRegularExpression re(QStringLiteral("socket port (\\d+), http port (\\d+)"));
+        for (int i = 0; i < 100 && !out.contains('\n'); ++i) {
+            FServer.waitForReadyRead(100);
+            out += FServer.readAllStandardOutput();
+        }
+        const auto m = re.match(QString::fromUtf8(out));
+        if (!m.hasMatch()) {
+            if (AWhy)
+                *AWhy = (out + FServer.readAllStandardError()).toStdString();
+            return false;
+        }
+        FSocketPort = static_cast<quint16>(m.captured(1).toUInt());
+        FHttpPort = static_cast<quint16>(m.captured(2).toUInt());
+        return true;
+    }
+    void Stop()
+    {
+        if (FServer.state() != QProcess::NotRunning) {
+            FServer.terminate();
+            if (!FServer.waitForFinished(10000)) {
+                FServer.kill();
+                FServer.waitForFinished(5000);
+            }
+        }
+    }
+
+    quint16 SocketPort() const { return FSocketPort; }
+    quint16 HttpPort() const { return FHttpPort; }
+
+    QString LogText() const
+    {
+        QFile f(FDir.filePath(QStringLiteral("log/OrmhostWork.log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QString LogFolder() const { return FDir.filePath(QStringLiteral("log")); }
+
+private:
+    QTemporaryDir FDir;
+    QString FIni;
+    QProcessEnvironment FEnv;
+    QProcess FServer;
+    int FOpenFiles;
+    bool FWritten = false;
+    quint16 FSocketPort = 0;
+    quint16 FHttpPort = 0;
+};
+
+} // namespace ormel::test
