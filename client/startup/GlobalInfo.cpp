@@ -1,0 +1,329 @@
+#include "client/startup/GlobalInfo.h"
+
+#include "core/OrmelError.h"
+#include "ui/Dialogs.h"
+#include "ui/Hooks.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPalette>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace ormel::client {
+
+namespace {
+
+TGlobalInfo GGlobalInfo;
+int GDefaultBgColor = 0xE0E0E0;
+std::unique_ptr<ui::TCfgFileStore> GLayoutStore;
+
+QString WithSlash(const QString& APath)
+{
+    return APath.isEmpty() || APath.endsWith(QLatin1Char('/')) ? APath : APath + QLatin1Char('/');
+}
+
+// One open of "Ormel.ini" per call, written back when the object goes.
+class TOrmelIni : public QSettings {
+public:
+    TOrmelIni()
+        : QSettings(GGlobalInfo.Files.OrmelIni, QSettings::IniFormat)
+    {
+    }
+    bool Bool(const QString& AKey, const char* ADefault) const
+    {
+        return IniBool(value(AKey, QString::fromLatin1(ADefault)).toString());
+    }
+    QString Text(const QString& AKey, const QString& ADefault = {}) const { return value(AKey, ADefault).toString(); }
+    int Int(const QString& AKey, int ADefault) const
+    {
+        bool ok = false;
+        const int v = value(AKey, ADefault).toInt(&ok);
+        return ok ? v : ADefault;
+    }
+    void SetBool(const QString& AKey, bool AValue) { setValue(AKey, BoolText(AValue)); }
+};
+
+void UpdateDefaultBgColor()
+{
+    GDefaultBgColor = qApp ? static_cast<int>(QApplication::palette().color(QPalette::Midlight).rgb() & 0xFFFFFF) : 0xE0E0E0;
+}
+
+// "Y" and "N" of the constant decide; anything else leaves it to the user's key.
+void ApplyLookupCacheRule(TOrmelClientConfig& c, const QString& AConst, bool AUserKey)
+{
+    const QString v = AConst.toUpper();
+    c.LookupCacheByUser = false;
+    if (v == QLatin1String("Y"))
+        c.LookupCache = true;
+    else if (v == QLatin1String("N"))
+        c.LookupCache = false;
+    else {
+        c.LookupCache = AUserKey;
+        c.LookupCacheByUser = true;
+    }
+}
+
+void MigrateGridSettings(const TOrmelDirs& d)
+{
+    const QDir grid(d.GridCfgDir);
+    if (grid.entryList({QStringLiteral("*.ini")}, QDir::Files).isEmpty()) {
+        QDir user(d.UserCfgDir);
+        for (const QString& f : user.entryList({QStringLiteral("*.ini")}, QDir::Files))
+            if (!QFile::rename(user.filePath(f), grid.filePath(f)))
+                throw EOrmelError(QStringLiteral("Не удалось переместить файл настроек таблицы \"%1\"").arg(f));
+        for (const QString& f : user.entryList({QStringLiteral("*.default")}, QDir::Files))
+            QFile::remove(user.filePath(f));
+    }
+    const QString old = grid.filePath(QStringLiteral("Протокол операций.ini"));
+    const QString named = grid.filePath(QStringLiteral("Протокол операций (_UserOperCDS).ini"));
+    if (QFile::exists(old)) {
+        if (QFile::exists(named))
+            QFile::remove(old);
+        else
+            QFile::rename(old, named);
+    }
+}
+
+void MoveSettingsBesideProgram()
+{
+    const QString beside = GGlobalInfo.Dirs.AppDir + QStringLiteral("Ormel.ini");
+    if (!QFile::exists(beside) || beside == GGlobalInfo.Files.OrmelIni)
+        return;
+    if (QFile::exists(GGlobalInfo.Files.OrmelIni))
+        QFile::remove(beside);
+    else if (!QFile::rename(beside, GGlobalInfo.Files.OrmelIni)) {
+        ui::ShowWarningMsg(QStringLiteral("Не удалось обработать файл с настройками!"));
+        GGlobalInfo.Files.OrmelIni = beside;
+    }
+}
+
+} // namespace
+
+TGlobalInfo& GlobalInfo() { return GGlobalInfo; }
+int DefaultBgColor() { return GDefaultBgColor; }
+
+bool IniBool(const QString& AText) { return AText.toUpper() == QLatin1String("TRUE"); }
+QString BoolText(bool AValue) { return AValue ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
+
+void InitDirs(const QString& AUserProfileDir, const QString& AAppDir)
+{
+    TOrmelDirs& d = GGlobalInfo.Dirs;
+    d = TOrmelDirs();
+    d.AppDir = WithSlash(AAppDir.isEmpty() ? QCoreApplication::applicationDirPath() : AAppDir);
+    d.UserProfileDir = WithSlash(AUserProfileDir);
+    d.UserCfgDir = d.UserProfileDir + QStringLiteral("Ormdesk/");
+    d.FormCfgDir = d.UserCfgDir + QStringLiteral("Формы/");
+    d.GridCfgDir = d.UserCfgDir + QStringLiteral("Таблицы/");
+    d.QueryCfg = d.UserCfgDir + QStringLiteral("Запросы/");
+    d.SkinsDir = d.AppDir + QStringLiteral("Skins/");
+    d.SettingsDir = d.UserCfgDir + QStringLiteral("Настройки/");
+    d.Desktop = WithSlash(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    d.Plugins = d.AppDir + QStringLiteral("Plugins/");
+    d.TempDir = WithSlash(QDir::tempPath()).left(255);
+    d.PluginsUserCfg = d.UserCfgDir + QStringLiteral("Plugins/");
+    d.LogDir = d.UserCfgDir + QStringLiteral("Logs/");
+    for (const QString* p : {&d.FormCfgDir, &d.GridCfgDir, &d.QueryCfg, &d.SettingsDir, &d.LogDir})
+        QDir().mkpath(*p);
+    GGlobalInfo.Files.OrmelIni = d.SettingsDir + QStringLiteral("Ormel.ini");
+    GGlobalInfo.HelpEnable = QFile::exists(d.AppDir + QStringLiteral("Help/MainHelp.chm"));
+}
+
+void PrepareUserFiles()
+{
+    MigrateGridSettings(GGlobalInfo.Dirs);
+    MoveSettingsBesideProgram();
+    GLayoutStore = std::make_unique<ui::TCfgFileStore>(GGlobalInfo.Dirs.FormCfgDir, GGlobalInfo.Dirs.GridCfgDir);
+    GLayoutStore->InstallAsHooks();
+}
+
+ui::TCfgFileStore& LayoutStore()
+{
+    if (!GLayoutStore)
+        throw EOrmelError(QStringLiteral("Папки пользователя не подготовлены"));
+    return *GLayoutStore;
+}
+
+void TOrmelClientConfig::LoadClientConfigBeforeLogin()
+{
+    const TOrmelIni ini;
+    const QString group = ini.childGroups().contains(QStringLiteral("ConfigForm")) ? QStringLiteral("ConfigForm") : QStringLiteral("UserConfig");
+    // what older versions wrote ("1") and what this one writes ("TRUE") both read as on
+    const QString v = ini.value(group + QStringLiteral("/SRMODE"), QStringLiteral("0")).toString();
+    SRMODE = v == QLatin1String("1") || IniBool(v);
+}
+
+void TOrmelClientConfig::LoadClientConfigAfterLogin(const QString& AConstLookupCache)
+{
+    UpdateDefaultBgColor();
+    TOrmelIni ini;
+    if (ini.childGroups().contains(QStringLiteral("ConfigForm"))) {
+        const auto k = [](const char* key) { return QStringLiteral("ConfigForm/") + QString::fromLatin1(key); };
+        MainFilter = ini.Bool(k("MainFilterCB_Checked"), "TRUE");
+        StoreFilter = ini.Bool(k("StoreFilterCB_Checked"), "TRUE");
+        GoToSaveID = ini.Bool(k("GoToSaveIDCB_Checked"), "TRUE");
+        DirPost = ini.Text(k("DirPostEdit_Text"), QStringLiteral("директора"));
+        AutoCorrectCrossPeriods = ini.Bool(k("AutoCorrectCrossPeriodsCB_Checked"), "TRUE");
+        LogMode = ini.Bool(k("LogModeCB_Checked"), "TRUE");
+        GridFont = ini.Text(k("GridFontEdit_Text"), QStringLiteral("Tahoma"));
+        GridFontSize = ini.Int(k("GridFontSizeEdit_Value"), 10);
+        AppartSubFormGroup = ini.Bool(k("AppartSubFormGroupCB2_Checked"), "FALSE");
+        ObjBalOnTab = ini.Bool(k("ObjBalOnTabCB_Checked"), "FALSE");
+        WithUNPRefreshItogThread = ini.Text(k("WithUNPRefreshItogThreadCB_Text"));
+        RefreshItogThreadPriority = ini.Text(k("RefreshItogThreadPriorityCB_Text"));
+        DogSubFormGroup = ini.Bool(k("DogSubFormGroupCB_Checked"), "TRUE");
+        CloseSubObjPanel = ini.Bool(k("CloseSubObjPanelCB_Checked"), "FALSE");
+        DisableDefEndDatIskEtap = ini.Bool(k("DisableDefEndDatIskEtapCB_Checked"), "FALSE");
+        DisableCheckFizINN = ini.Bool(k("DisableCheckFizINNCB_Checked"), "FALSE");
+        SASPlanetPath = ini.Text(k("SASPlanetPathEdit_Text"));
+        LocalQADEPath = ini.Text(k("QADEPathEdit_Text"));
+        QADECurrentIDPath = ini.Text(k("QADECurrentIDPathEdit_Text"), QStringLiteral("C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\CurrentID.qade"));
+        QADEFindIDPath = ini.Text(k("QADEFindIDPathEdit_Text"), QStringLiteral("C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\FindID.qade"));
+        ApplyLookupCacheRule(*this, AConstLookupCache, ini.Bool(k("lookupCacheCB_Checked"), "TRUE"));
+        ScaleSizePrc = ini.Int(QStringLiteral("MainForm/FormScalePrc"), 100);
+        ui::Hooks().FormsScalePrc = ScaleSizePrc;
+        BgColor = ini.Int(QStringLiteral("MainForm/ButtonBar_BgColor"), GDefaultBgColor);
+        ini.sync();
+        QFile::remove(GGlobalInfo.Files.OrmelIni + QStringLiteral(".bk"));
+        QFile::copy(GGlobalInfo.Files.OrmelIni, GGlobalInfo.Files.OrmelIni + QStringLiteral(".bk"));
+        ini.remove(QStringLiteral("ConfigForm"));
+        ini.remove(QStringLiteral("MainForm/FormScalePrc"));
+        ini.remove(QStringLiteral("MainForm/ButtonBar_BgColor"));
+        ini.sync();
+        ShowAdvice = true;
+        ShowNewVersionInfo = true;
+        SaveClientConfig();
+        return;
+    }
+    const auto k = [](const char* key) { return QStringLiteral("UserConfig/") + QString::fromLatin1(key); };
+    MainFilter = ini.Bool(k("MainFilter"), "TRUE");
+    StoreFilter = ini.Bool(k("StoreFilter"), "TRUE");
+    GoToSaveID = ini.Bool(k("GoToSaveID"), "TRUE");
+    DirPost = ini.Text(k("DirPost"), QStringLiteral("директора"));
+    AutoCorrectCrossPeriods = ini.Bool(k("AutoCorrectCrossPeriods"), "TRUE");
+    LogMode = ini.Bool(k("LogMode"), "TRUE");
+    GridFont = ini.Text(k("GridFont"), QStringLiteral("Tahoma"));
+    GridFontSize = ini.Int(k("GridFontSize"), 10);
+    AppartSubFormGroup = ini.Bool(k("AppartSubFormGroup2"), "FALSE");
+    ObjBalOnTab = ini.Bool(k("ObjBalOnTab"), "FALSE");
+    WithUNPRefreshItogThread = ini.Text(k("WithUNPRefreshItogThread"));
+    RefreshItogThreadPriority = ini.Text(k("RefreshItogThreadPriority"));
+    DogSubFormGroup = ini.Bool(k("DogSubFormGroup"), "TRUE");
+    CloseSubObjPanel = ini.Bool(k("CloseSubObjPanel"), "FALSE");
+    DisableDefEndDatIskEtap = ini.Bool(k("DisableDefEndDatIskEtap"), "FALSE");
+    DisableCheckFizINN = ini.Bool(k("DisableCheckFizINN"), "FALSE");
+    SASPlanetPath = ini.Text(k("SASPlanetPath"));
+    LocalQADEPath = ini.Text(k("QADEPath"));
+    QADECurrentIDPath = ini.Text(k("QADECurrentIDPath"), QStringLiteral("C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\CurrentID.qade"));
+    QADEFindIDPath = ini.Text(k("QADEFindIDPath"), QStringLiteral("C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\FindID.qade"));
+    ApplyLookupCacheRule(*this, AConstLookupCache, ini.Bool(k("LookupCache"), "TRUE"));
+    BgColor = ini.Int(k("BgColor"), GDefaultBgColor);
+    ShowAdvice = ini.Bool(k("ShowAdvice"), "TRUE");
+    ShowNewVersionInfo = ini.Bool(k("ShowNewVersionInfo"), "TRUE");
+    LoadExInfo();
+}
+
+void TOrmelClientConfig::LoadClientConfigStyle()
+{
+    const TOrmelIni ini;
+    const auto k = [](const char* key) { return QStringLiteral("UserConfig/") + QString::fromLatin1(key); };
+    ScaleSizePrc = ini.Int(k("FormScalePrc"), 100);
+    StyleEdit = ini.Int(k("StyleEdit"), 1);
+    StyleEditNative = ini.Bool(k("StyleEditNative"), "TRUE");
+    StyleButton = ini.Int(k("StyleButton"), 0);
+    StyleButtonNative = ini.Bool(k("StyleButtonNative"), "TRUE");
+    StyleGrid = ini.Int(k("StyleGrid"), 0);
+    StyleGridNative = ini.Bool(k("StyleGridNative"), "TRUE");
+    StyleTab = ini.Int(k("StyleTab"), 0);
+    StyleTabNative = ini.Bool(k("StyleTabNative"), "FALSE");
+    StyleIcons = ini.Int(k("StyleIcons"), 0);
+    StyleSkinFile = ini.Text(k("StyleSkinFile"));
+    StyleSkinName = ini.Text(k("StyleSkinName"));
+    CurrentStyleIdx = ini.Int(k("CurrentStyleIdx"), 0);
+    GlobalFont = ini.Text(k("GlobalFontName"), QStringLiteral("Tahoma"));
+    GlobalFontSize = ini.Int(k("GlobalFontSize"), 8);
+    FontForEdit = ini.Text(k("FontNameForEdit"), QStringLiteral("Tahoma"));
+    FontSizeForEdit = ini.Int(k("FontSizeForEdit"), 8);
+    ScrollBarStyle = ini.Int(k("ScrollBarStyle2"), 0);
+    ui::Hooks().FormsScalePrc = ScaleSizePrc;
+}
+
+void TOrmelClientConfig::LoadExInfo()
+{
+    const TOrmelIni ini;
+    ExInfo.CurrentChangeLog = ini.Text(QStringLiteral("ExInfo/ChangeLog"));
+}
+
+void TOrmelClientConfig::SaveClientConfig()
+{
+    struct TAlways {
+        TOrmelClientConfig& C;
+        ~TAlways()
+        {
+            C.SaveClientConfigStyle();
+            C.SaveExInfo();
+        }
+    } always {*this};
+    TOrmelIni ini;
+    ini.beginGroup(QStringLiteral("UserConfig"));
+    ini.SetBool(QStringLiteral("LogMode"), LogMode);
+    ini.SetBool(QStringLiteral("SRMODE"), SRMODE);
+    ini.SetBool(QStringLiteral("MainFilter"), MainFilter);
+    ini.SetBool(QStringLiteral("StoreFilter"), StoreFilter);
+    ini.SetBool(QStringLiteral("GoToSaveID"), GoToSaveID);
+    ini.setValue(QStringLiteral("DirPost"), DirPost);
+    ini.SetBool(QStringLiteral("AutoCorrectCrossPeriods"), AutoCorrectCrossPeriods);
+    ini.setValue(QStringLiteral("GridFont"), GridFont);
+    ini.setValue(QStringLiteral("GridFontSize"), GridFontSize);
+    ini.SetBool(QStringLiteral("AppartSubFormGroup2"), AppartSubFormGroup);
+    ini.SetBool(QStringLiteral("ObjBalOnTab"), ObjBalOnTab);
+    ini.setValue(QStringLiteral("WithUNPRefreshItogThread"), WithUNPRefreshItogThread);
+    ini.setValue(QStringLiteral("RefreshItogThreadPriority"), RefreshItogThreadPriority);
+    ini.SetBool(QStringLiteral("DogSubFormGroup"), DogSubFormGroup);
+    ini.SetBool(QStringLiteral("CloseSubObjPanel"), CloseSubObjPanel);
+    ini.SetBool(QStringLiteral("DisableDefEndDatIskEtap"), DisableDefEndDatIskEtap);
+    ini.SetBool(QStringLiteral("DisableCheckFizINN"), DisableCheckFizINN);
+    ini.setValue(QStringLiteral("SASPlanetPath"), SASPlanetPath);
+    ini.setValue(QStringLiteral("QADEPath"), LocalQADEPath);
+    ini.SetBool(QStringLiteral("LookupCache"), LookupCache);
+    ini.setValue(QStringLiteral("BgColor"), BgColor);
+    ini.SetBool(QStringLiteral("ShowAdvice"), ShowAdvice);
+    ini.SetBool(QStringLiteral("ShowNewVersionInfo"), ShowNewVersionInfo);
+    ini.endGroup();
+}
+
+void TOrmelClientConfig::SaveClientConfigStyle()
+{
+    TOrmelIni ini;
+    ini.beginGroup(QStringLiteral("UserConfig"));
+    ini.setValue(QStringLiteral("StyleEdit"), StyleEdit);
+    ini.SetBool(QStringLiteral("StyleEditNative"), StyleEditNative);
+    ini.setValue(QStringLiteral("StyleButton"), StyleButton);
+    ini.SetBool(QStringLiteral("StyleButtonNative"), StyleButtonNative);
+    ini.setValue(QStringLiteral("StyleGrid"), StyleGrid);
+    ini.SetBool(QStringLiteral("StyleGridNative"), StyleGridNative);
+    ini.setValue(QStringLiteral("StyleTab"), StyleTab);
+    ini.SetBool(QStringLiteral("StyleTabNative"), StyleTabNative);
+    ini.setValue(QStringLiteral("StyleIcons"), StyleIcons);
+    ini.setValue(QStringLiteral("StyleSkinFile"), StyleSkinFile);
+    ini.setValue(QStringLiteral("StyleSkinName"), StyleSkinName);
+    ini.setValue(QStringLiteral("CurrentStyleIdx"), CurrentStyleIdx);
+    ini.setValue(QStringLiteral("GlobalFontName"), GlobalFont);
+    ini.setValue(QStringLiteral("GlobalFontSize"), GlobalFontSize);
+    ini.setValue(QStringLiteral("FontNameForEdit"), FontForEdit);
+    ini.setValue(QStringLiteral("FontSizeForEdit"), FontSizeForEdit);
+    ini.setValue(QStringLiteral("FormScalePrc"), ScaleSizePrc);
+    ini.setValue(QStringLiteral("ScrollBarStyle2"), ScrollBarStyle);
+    ini.endGroup();
+}
+
+void TOrmelClientConfig::SaveExInfo()
+{
+    TOrmelIni ini;
+    ini.setValue(QStringLiteral("ExInfo/ChangeLog"), ExInfo.CurrentChangeLog);
+}
+
+} // namespace ormel::client
