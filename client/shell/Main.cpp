@@ -30,7 +30,10 @@ const ui::TSetting<int> kTestConnectionInterval {
 
 } // namespace
 
-TMain* MainForm() { return GMain; }
+TMain* MainForm()
+{
+    return GMain;
+}
 
 TMain::TMain(TDM& ADM, QWidget* AParent)
     : QMainWindow(AParent)
@@ -73,7 +76,8 @@ TMain::TMain(TDM& ADM, QWidget* AParent)
     statusBar()->addWidget(ServerStatusLabel);
     statusBar()->addPermanentWidget(IndNotify);
     try {
-        ServerStatusLabel->setText(QStringLiteral("Сервер: ") + FDM.GetDMAppServer().Call(QStringLiteral("getServerName")).AsString());
+        ServerStatusLabel->setText(
+            QStringLiteral("Сервер: ") + FDM.GetDMAppServer().Call(QStringLiteral("getServerName")).AsString());
     } catch (const std::exception&) {
         ServerStatusLabel->setText(QStringLiteral("Сервер: неизвестно"));
     }
@@ -126,7 +130,10 @@ void TMain::UpdateIndicators(bool AConnected)
     IndNotify->setToolTip(AConnected ? QStringLiteral("Подключен") : QStringLiteral("Нет подключения"));
 }
 
-void TMain::TestConnectionTimerTimer() { FDM.GetDMAppServer().Call(QStringLiteral("CheckConnect")); }
+void TMain::TestConnectionTimerTimer()
+{
+    FDM.GetDMAppServer().Call(QStringLiteral("CheckConnect"));
+}
 
 void TMain::AppException(const std::exception& E)
 {

@@ -19,8 +19,14 @@ namespace {
 TBootProcessFrm* GBootProcessFrm = nullptr;
 }
 
-TBootProcessFrm* BootProcessFrm() { return GBootProcessFrm; }
-void SetBootProcessFrm(TBootProcessFrm* AFrm) { GBootProcessFrm = AFrm; }
+TBootProcessFrm* BootProcessFrm()
+{
+    return GBootProcessFrm;
+}
+void SetBootProcessFrm(TBootProcessFrm* AFrm)
+{
+    GBootProcessFrm = AFrm;
+}
 
 TBootProcessFrm::TBootProcessFrm(QWidget* AParent)
     : QWidget(AParent, Qt::FramelessWindowHint | Qt::SplashScreen)
@@ -35,7 +41,8 @@ TBootProcessFrm::TBootProcessFrm(QWidget* AParent)
     if (QFile::exists(splash))
         Image->setPixmap(QPixmap(splash));
     else
-        Image->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1d4e89, stop:1 #0b2545);"));
+        Image->setStyleSheet(
+            QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1d4e89, stop:1 #0b2545);"));
     imgProgress = new QLabel(this);
     imgProgress->setObjectName(QStringLiteral("imgProgress"));
     imgProgress->setStyleSheet(QStringLiteral("background: #6fb1fc;"));
@@ -86,8 +93,8 @@ void SetBootProgress(const QString& AMessage, int APercent)
 {
     if (!GBootProcessFrm)
         return;
-    GBootProcessFrm->LabelMessage->setText(
-        GBootProcessFrm->LabelMessage->fontMetrics().elidedText(AMessage, Qt::ElideRight, GBootProcessFrm->LabelMessage->width()));
+    GBootProcessFrm->LabelMessage->setText(GBootProcessFrm->LabelMessage->fontMetrics().elidedText(
+        AMessage, Qt::ElideRight, GBootProcessFrm->LabelMessage->width()));
     GBootProcessFrm->imgProgress->resize(static_cast<int>(std::lround(APercent * 7.65)), 26);
     QCoreApplication::processEvents();
 }

@@ -22,7 +22,10 @@ const QString kAttention = QStringLiteral("Внимание!");
 
 } // namespace
 
-bool IsConnectionError(const std::exception& E) { return dynamic_cast<const rpc::ESocketConnectionError*>(&E) != nullptr; }
+bool IsConnectionError(const std::exception& E)
+{
+    return dynamic_cast<const rpc::ESocketConnectionError*>(&E) != nullptr;
+}
 
 rpc::TAppServer& TCurrentConnectionBroker::GetAppServer()
 {
@@ -78,8 +81,9 @@ TDM::~TDM()
             Variant err;
             FCurrectConnection->AppServer().Call(QStringLiteral("KlientExit"), err);
             if (!err.AsString().isEmpty())
-                FUI.Warning(QStringLiteral("Ошибка обновления информации о завершении сеанса работы.\r\nОбратитесть к администратору "
-                                           "системы!!!\r\n\r\n")
+                FUI.Warning(
+                    QStringLiteral("Ошибка обновления информации о завершении сеанса работы.\r\nОбратитесть к администратору "
+                                   "системы!!!\r\n\r\n")
                         + err.AsString(),
                     {});
         } catch (const std::exception&) {
@@ -115,7 +119,8 @@ void TDM::ConnectionAfterConnect(rpc::TDispatchConnection& Sender)
     if (r == 0) {
         FConnectionBroker.SetConnected(false);
         FSessionLost = true;
-        FUI.Error(QStringLiteral("Не удалось восстановить потерянное соединение с сервером. Программа будет закрыта!"), kAttention);
+        FUI.Error(
+            QStringLiteral("Не удалось восстановить потерянное соединение с сервером. Программа будет закрыта!"), kAttention);
         Terminate();
         throw EAbort();
     }

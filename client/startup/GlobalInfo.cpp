@@ -103,11 +103,23 @@ void MoveSettingsBesideProgram()
 
 } // namespace
 
-TGlobalInfo& GlobalInfo() { return GGlobalInfo; }
-int DefaultBgColor() { return GDefaultBgColor; }
+TGlobalInfo& GlobalInfo()
+{
+    return GGlobalInfo;
+}
+int DefaultBgColor()
+{
+    return GDefaultBgColor;
+}
 
-bool IniBool(const QString& AText) { return AText.toUpper() == QLatin1String("TRUE"); }
-QString BoolText(bool AValue) { return AValue ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
+bool IniBool(const QString& AText)
+{
+    return AText.toUpper() == QLatin1String("TRUE");
+}
+QString BoolText(bool AValue)
+{
+    return AValue ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
 
 void InitDirs(const QString& AUserProfileDir, const QString& AAppDir)
 {
@@ -150,7 +162,8 @@ ui::TCfgFileStore& LayoutStore()
 void TOrmelClientConfig::LoadClientConfigBeforeLogin()
 {
     const TOrmelIni ini;
-    const QString group = ini.childGroups().contains(QStringLiteral("ConfigForm")) ? QStringLiteral("ConfigForm") : QStringLiteral("UserConfig");
+    const QString group
+        = ini.childGroups().contains(QStringLiteral("ConfigForm")) ? QStringLiteral("ConfigForm") : QStringLiteral("UserConfig");
     // what older versions wrote ("1") and what this one writes ("TRUE") both read as on
     const QString v = ini.value(group + QStringLiteral("/SRMODE"), QStringLiteral("0")).toString();
     SRMODE = v == QLatin1String("1") || IniBool(v);
@@ -180,8 +193,10 @@ void TOrmelClientConfig::LoadClientConfigAfterLogin(const QString& AConstLookupC
         DisableCheckFizINN = ini.Bool(k("DisableCheckFizINNCB_Checked"), "FALSE");
         SASPlanetPath = ini.Text(k("SASPlanetPathEdit_Text"));
         LocalQADEPath = ini.Text(k("QADEPathEdit_Text"));
-        QADECurrentIDPath = ini.Text(k("QADECurrentIDPathEdit_Text"), QStringLiteral("C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\CurrentID.qade"));
-        QADEFindIDPath = ini.Text(k("QADEFindIDPathEdit_Text"), QStringLiteral("C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\FindID.qade"));
+        QADECurrentIDPath = ini.Text(
+            k("QADECurrentIDPathEdit_Text"), QStringLiteral("C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\CurrentID.qade"));
+        QADEFindIDPath = ini.Text(
+            k("QADEFindIDPathEdit_Text"), QStringLiteral("C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\FindID.qade"));
         ApplyLookupCacheRule(*this, AConstLookupCache, ini.Bool(k("lookupCacheCB_Checked"), "TRUE"));
         ScaleSizePrc = ini.Int(QStringLiteral("MainForm/FormScalePrc"), 100);
         ui::Hooks().FormsScalePrc = ScaleSizePrc;
@@ -217,7 +232,8 @@ void TOrmelClientConfig::LoadClientConfigAfterLogin(const QString& AConstLookupC
     DisableCheckFizINN = ini.Bool(k("DisableCheckFizINN"), "FALSE");
     SASPlanetPath = ini.Text(k("SASPlanetPath"));
     LocalQADEPath = ini.Text(k("QADEPath"));
-    QADECurrentIDPath = ini.Text(k("QADECurrentIDPath"), QStringLiteral("C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\CurrentID.qade"));
+    QADECurrentIDPath
+        = ini.Text(k("QADECurrentIDPath"), QStringLiteral("C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\CurrentID.qade"));
     QADEFindIDPath = ini.Text(k("QADEFindIDPath"), QStringLiteral("C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\FindID.qade"));
     ApplyLookupCacheRule(*this, AConstLookupCache, ini.Bool(k("LookupCache"), "TRUE"));
     BgColor = ini.Int(k("BgColor"), GDefaultBgColor);

@@ -34,9 +34,15 @@ namespace {
 const QString kUnknown = QStringLiteral("Неизвестно");
 const QString kCaption = QStringLiteral("Параметры подключения");
 
-QString LoginIniPath() { return GlobalInfo().Dirs.AppDir + QStringLiteral("OLVLogin.ini"); }
+QString LoginIniPath()
+{
+    return GlobalInfo().Dirs.AppDir + QStringLiteral("OLVLogin.ini");
+}
 
-bool IsSet(const QString& AText) { return !AText.isEmpty() && AText != kUnknown; }
+bool IsSet(const QString& AText)
+{
+    return !AText.isEmpty() && AText != kUnknown;
+}
 
 QString KerberosRealm()
 {
@@ -181,9 +187,12 @@ void TLoginForm::LoadSettings()
     const QSettings user(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
     UserNameComboBox->setEditText(user.value(QStringLiteral("Login/UserNameComboBox_Text")).toString());
     CompNameEdit->setText(ini.value(QStringLiteral("Login/CompNameEdit_Text"), kUnknown).toString());
-    ServerNameComboBox->setEditText(ini.value(QStringLiteral("Login/ServerNameComboBox_Text"), QStringLiteral("Ormhost.DM")).toString());
+    ServerNameComboBox->setEditText(
+        ini.value(QStringLiteral("Login/ServerNameComboBox_Text"), QStringLiteral("Ormhost.DM")).toString());
     const auto checked = [&](const char* key) {
-        return ini.value(QStringLiteral("Login/") + QLatin1String(key), QStringLiteral("False")).toString().compare(QLatin1String("True"), Qt::CaseInsensitive)
+        return ini.value(QStringLiteral("Login/") + QLatin1String(key), QStringLiteral("False"))
+                   .toString()
+                   .compare(QLatin1String("True"), Qt::CaseInsensitive)
             == 0;
     };
     const bool w = checked("WConnRBtn_Checked"), d = checked("DConnRBtn_Checked"), s = checked("SConnRBtn_Checked");
@@ -229,8 +238,10 @@ void TLoginForm::showEvent(QShowEvent* AEvent)
 
 void TLoginForm::ShowKeyboardLayout()
 {
-    const QLocale l = QGuiApplication::inputMethod()->locale();
-    LangLabel->setText(QLatin1Char(' ') + l.name().left(2).replace(0, 1, l.name().left(1).toUpper()));
+    // the input method's language; a process without one keeps the Russian default
+    const QString lang = QGuiApplication::inputMethod()->locale().name().left(2);
+    if (lang.size() == 2)
+        LangLabel->setText(QLatin1Char(' ') + lang.left(1).toUpper() + lang.mid(1));
     CapsLabel->setText(QStringLiteral("—"));
 }
 
@@ -327,7 +338,8 @@ bool TLoginForm::Connect()
                 ok = false;
             } catch (const std::exception& e) {
                 if (isVisible())
-                    ui::ShowErrorMsg(QStringLiteral("Ошибка подключения к серверу (") + QString::fromUtf8(e.what()) + QLatin1Char(')'));
+                    ui::ShowErrorMsg(
+                        QStringLiteral("Ошибка подключения к серверу (") + QString::fromUtf8(e.what()) + QLatin1Char(')'));
                 ok = false;
             }
         }
@@ -360,8 +372,8 @@ void TLoginForm::LoadUsers()
         const QString typed = UserNameComboBox->currentText();
         UserNameComboBox->clear();
         for (users.First(); !users.Eof(); users.Next())
-            UserNameComboBox->addItem(users.FieldByName(QStringLiteral("Name")).AsString(),
-                users.FieldByName(QStringLiteral("ID")).AsInteger());
+            UserNameComboBox->addItem(
+                users.FieldByName(QStringLiteral("Name")).AsString(), users.FieldByName(QStringLiteral("ID")).AsInteger());
         UserNameComboBox->model()->sort(0);
         UserNameComboBox->setEditText(typed.isEmpty() && UserNameComboBox->count() > 0 ? UserNameComboBox->itemText(0) : typed);
         UserNameComboBox->setFocus();

@@ -63,11 +63,18 @@ public:
     {
         FThread.start();
         moveToThread(&FThread);
-        QMetaObject::invokeMethod(this, [this] { Listen(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Listen(); }, Qt::BlockingQueuedConnection);
     }
     ~TestRelay() override
     {
-        QMetaObject::invokeMethod(this, [this] { delete FServer; FServer = nullptr; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                delete FServer;
+                FServer = nullptr;
+            },
+            Qt::BlockingQueuedConnection);
         FThread.quit();
         FThread.wait();
     }
@@ -75,10 +82,13 @@ public:
     void SetTarget(quint16 APort) { FTarget = APort; }
     void Cut()
     {
-        QMetaObject::invokeMethod(this, [this] {
-            for (QTcpSocket* s : FServer->findChildren<QTcpSocket*>())
-                s->abort();
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                for (QTcpSocket* s : FServer->findChildren<QTcpSocket*>())
+                    s->abort();
+            },
+            Qt::BlockingQueuedConnection);
     }
     void SetDown(bool ADown) { FDown = ADown; }
 

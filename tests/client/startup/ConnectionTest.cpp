@@ -37,8 +37,9 @@ TEST_F(ClientFixture, LostConnectionIsReportedOnceAndTheRestoreReattachesTheSame
     } catch (const std::exception& e) {
         main.AppException(e);
     }
-    ASSERT_EQ(Errors, QStringList {QStringLiteral(
-                          "Прервано соединение с сервером приложения. Будет произведена попытка восстановить соединение.")});
+    ASSERT_EQ(Errors,
+        QStringList {
+            QStringLiteral("Прервано соединение с сервером приложения. Будет произведена попытка восстановить соединение.")});
     EXPECT_FALSE(main.TestConnectionTimer->isActive());
     EXPECT_TRUE(FDM->RestoreConnectionTimer.isActive());
 
@@ -55,7 +56,8 @@ TEST_F(ClientFixture, LostConnectionIsReportedOnceAndTheRestoreReattachesTheSame
     EXPECT_EQ(Terminated, 0);
     EXPECT_EQ(GlobalInfo().RemoteSessionGUID, session);
     // the server found the same session by its id and key
-    EXPECT_TRUE(LogText().contains(QStringLiteral("DB.FindSession сессия \"%1\" найдена").arg(session))) << LogText().toStdString();
+    EXPECT_TRUE(LogText().contains(QStringLiteral("DB.FindSession сессия \"%1\" найдена").arg(session)))
+        << LogText().toStdString();
     EXPECT_TRUE(main.TestConnectionTimer->isActive());
 }
 
@@ -101,12 +103,23 @@ TEST_F(ClientFixture, ConnectionTestAndReconnectCodes)
     const std::vector<Case> cases = {
         {"server answers", [] {}, [this] { return FDM->CheckServerConnection(); }, 1},
         {"server error, live server", [] {}, [&] { return int(FDM->ReconnectOnServerError(serverError)); }, 1},
-        {"connection error, server back", [this] { FRelay->Cut(); }, [&] { return int(FDM->ReconnectOnServerError(connectionError)); }, 2},
+        {"connection error, server back", [this] { FRelay->Cut(); },
+            [&] { return int(FDM->ReconnectOnServerError(connectionError)); }, 2},
         {"cut path, reconnected", [this] { FRelay->Cut(); }, [this] { return FDM->CheckServerConnection(); }, 2},
         {"answers after a reconnection", [] {}, [this] { return FDM->CheckServerConnection(); }, 1},
-        {"path down", [this] { FRelay->Cut(); FRelay->SetDown(true); }, [this] { return FDM->CheckServerConnection(); }, 3},
+        {"path down",
+            [this] {
+                FRelay->Cut();
+                FRelay->SetDown(true);
+            },
+            [this] { return FDM->CheckServerConnection(); }, 3},
         {"server error, path down", [] {}, [&] { return int(FDM->ReconnectOnServerError(serverError)); }, 3},
-        {"program ending", [this] { FRelay->SetDown(false); FDM->Terminate(); }, [this] { return FDM->CheckServerConnection(); }, 0},
+        {"program ending",
+            [this] {
+                FRelay->SetDown(false);
+                FDM->Terminate();
+            },
+            [this] { return FDM->CheckServerConnection(); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

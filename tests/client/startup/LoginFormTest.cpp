@@ -1,12 +1,16 @@
 // The login window against a real ormhost: the transports' settings from "OLVLogin.ini", an
 // unreachable server, a computer name that cannot be one, and the session a second connect opens.
-#include "ClientFixture.h"
 #include "client/startup/LoginForm.h"
+#include "ClientFixture.h"
+#include "client/shell/Main.h"
+#include "client/startup/AppUnLockForm.h"
+#include "server/utils/PasswordHash.h"
 #include "ui/Dialogs.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 
@@ -97,4 +101,88 @@ TEST_F(ClientFixture, ConnectingAgainClosesTheSessionAndOpensANewOne)
     EXPECT_TRUE(Warnings.isEmpty()); // a new session, not a "restored" one
     EXPECT_TRUE(LogText().contains(QStringLiteral("DB.CloseSession завершение сессии")));
     EXPECT_EQ(FDM->CheckServerConnection(), 1);
+}
+
+TEST_F(ClientFixture, AWrongPasswordKeepsTheWindowAndTheAdministratorReachesTheMainWindow)
+{
+    const QString password = QStringLiteral("Пароль админа 1");
+    {
+        test::PgConn conn = FDb.Connect();
+        QString hash = server::MakePasswordHash(password, 1000);
+        hash.replace(QLatin1Char('\''), QStringLiteral("''"));
+        test::PgExec(conn.get(),
+            QStringLiteral("update AdmUsers set Name = 'admin', Password = '%1' where ID = 1").arg(hash).toStdString());
+    }
+    TLoginForm form(*FDM);
+    form.SetConnection(&FDM->SConnection, &FDM->DConnection, &FDM->WConnection);
+    form.SConnRBtn->setChecked(true);
+    form.CompNameEdit->setText(QStringLiteral("127.0.0.1:%1").arg(FSocketPort));
+    form.UserNameComboBox->setEditText(QStringLiteral("admin"));
+    form.PasswordEdit->setText(QStringLiteral("wrong"));
+    const QStringList boxes = BoxesOf([&] { form.ConnectBtnClick(); });
+    ASSERT_EQ(boxes.size(), 1);
+    // the server's text as it is, with its count of the attempts left
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Пользователь с таким именем и паролем не найден\r\n")))
+        << boxes[0].toStdString();
+    EXPECT_EQ(form.result(), 0); // still open
+    ASSERT_TRUE(FDM->SConnection.Connected());
+    const QString session = GlobalInfo().RemoteSessionGUID;
+
+    // the second press reuses the connection and its session
+    form.PasswordEdit->setText(password);
+    int connects = 0;
+    FDM->SConnection.SetBeforeConnect([&](rpc::TDispatchConnection&) { ++connects; });
+    form.ConnectBtnClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(connects, 0);
+    EXPECT_EQ(GlobalInfo().RemoteSessionGUID, session);
+    EXPECT_EQ(GlobalInfo().UserID, 1);
+
+    TMain main(*FDM);
+    main.show();
+    EXPECT_EQ(main.UserStatusLabel->text(), QStringLiteral("admin"));
+    EXPECT_EQ(FDM->GetDMAppServer().Get(QStringLiteral("UserID")).AsInteger(), 1);
+    if (const QString dir = qEnvironmentVariable("ORMEL_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        form.show();
+        form.grab().save(dir + QStringLiteral("/login.png"));
+        main.grab().save(dir + QStringLiteral("/main.png"));
+    }
+}
+
+TEST_F(ClientFixture, TheLockScreenShowsTheServersReasonAndGivingUpIsConfirmed)
+{
+    const QString password = QStringLiteral("Пароль админа 2");
+    {
+        test::PgConn conn = FDb.Connect();
+        QString hash = server::MakePasswordHash(password, 1000);
+        hash.replace(QLatin1Char('\''), QStringLiteral("''"));
+        test::PgExec(conn.get(),
+            QStringLiteral("update AdmUsers set Name = 'admin', Password = '%1' where ID = 1").arg(hash).toStdString());
+    }
+    ConnectThroughRelay();
+    Variant err;
+    ASSERT_EQ(FDM->GetDMAppServer()
+                  .Call(QStringLiteral("Login"), QStringLiteral("admin"), password, QStringLiteral("127.0.0.1"), QString(),
+                      QStringLiteral("pc"), QStringLiteral("user"), QString(), QStringLiteral("_Socket"), err)
+                  .AsInteger(),
+        0)
+        << err.AsString().toStdString();
+    TAppUnLockFrm frm(*FDM);
+    frm.show();
+    EXPECT_EQ(frm.UserNameEdit->text(), QStringLiteral("admin"));
+    for (const QString& typed : {QString(), QStringLiteral("wrong")}) {
+        frm.PasswordEdit->setText(typed);
+        const QStringList boxes = BoxesOf([&] { frm.SaveExitBtnClick(); });
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Ошибка авторизации пользователя!\r\n\r\n"))) << boxes[0].toStdString();
+        EXPECT_GT(boxes[0].size(), QStringLiteral("Ошибка авторизации пользователя!\r\n\r\n").size()); // the server's reason
+        EXPECT_TRUE(frm.isVisible());
+    }
+    // "Закрыть", then "Нет" (closing the question counts as "Нет" too)
+    EXPECT_EQ(BoxesOf([&] { frm.ExitBtn->click(); }).size(), 1);
+    EXPECT_TRUE(frm.isVisible());
+    frm.PasswordEdit->setText(password);
+    frm.SaveExitBtnClick();
+    EXPECT_EQ(frm.result(), QDialog::Accepted);
+    EXPECT_FALSE(frm.isVisible());
 }
