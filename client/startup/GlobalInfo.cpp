@@ -67,6 +67,56 @@ void ApplyLookupCacheRule(TOrmelClientConfig& c, const QString& AConst, bool AUs
     }
 }
 
+// The user group's keys in the newer layout ([UserConfig]) and the older one ([ConfigForm]).
+struct TUserKey {
+    const char* Key;
+    const char* OldKey;
+    const char* Default;
+    bool TOrmelClientConfig::*Flag = nullptr;
+    QString TOrmelClientConfig::*Text = nullptr;
+    int TOrmelClientConfig::*Number = nullptr;
+};
+
+using C = TOrmelClientConfig;
+const TUserKey kUserKeys[] = {
+    {"MainFilter", "MainFilterCB_Checked", "TRUE", &C::MainFilter},
+    {"StoreFilter", "StoreFilterCB_Checked", "TRUE", &C::StoreFilter},
+    {"GoToSaveID", "GoToSaveIDCB_Checked", "TRUE", &C::GoToSaveID},
+    {"DirPost", "DirPostEdit_Text", "директора", nullptr, &C::DirPost},
+    {"AutoCorrectCrossPeriods", "AutoCorrectCrossPeriodsCB_Checked", "TRUE", &C::AutoCorrectCrossPeriods},
+    {"LogMode", "LogModeCB_Checked", "TRUE", &C::LogMode},
+    {"GridFont", "GridFontEdit_Text", "Tahoma", nullptr, &C::GridFont},
+    {"GridFontSize", "GridFontSizeEdit_Value", "10", nullptr, nullptr, &C::GridFontSize},
+    {"AppartSubFormGroup2", "AppartSubFormGroupCB2_Checked", "FALSE", &C::AppartSubFormGroup},
+    {"ObjBalOnTab", "ObjBalOnTabCB_Checked", "FALSE", &C::ObjBalOnTab},
+    {"WithUNPRefreshItogThread", "WithUNPRefreshItogThreadCB_Text", "", nullptr, &C::WithUNPRefreshItogThread},
+    {"RefreshItogThreadPriority", "RefreshItogThreadPriorityCB_Text", "", nullptr, &C::RefreshItogThreadPriority},
+    {"DogSubFormGroup", "DogSubFormGroupCB_Checked", "TRUE", &C::DogSubFormGroup},
+    {"CloseSubObjPanel", "CloseSubObjPanelCB_Checked", "FALSE", &C::CloseSubObjPanel},
+    {"DisableDefEndDatIskEtap", "DisableDefEndDatIskEtapCB_Checked", "FALSE", &C::DisableDefEndDatIskEtap},
+    {"DisableCheckFizINN", "DisableCheckFizINNCB_Checked", "FALSE", &C::DisableCheckFizINN},
+    {"SASPlanetPath", "SASPlanetPathEdit_Text", "", nullptr, &C::SASPlanetPath},
+    {"QADEPath", "QADEPathEdit_Text", "", nullptr, &C::LocalQADEPath},
+    {"QADECurrentIDPath", "QADECurrentIDPathEdit_Text", "C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\CurrentID.qade", nullptr,
+        &C::QADECurrentIDPath},
+    {"QADEFindIDPath", "QADEFindIDPathEdit_Text", "C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\FindID.qade", nullptr,
+        &C::QADEFindIDPath},
+};
+
+void ReadUserGroup(TOrmelClientConfig& c, const TOrmelIni& ini, bool AOlder)
+{
+    for (const TUserKey& k : kUserKeys) {
+        const QString key = AOlder ? QStringLiteral("ConfigForm/") + QLatin1String(k.OldKey)
+                                   : QStringLiteral("UserConfig/") + QLatin1String(k.Key);
+        if (k.Flag)
+            c.*k.Flag = ini.Bool(key, k.Default);
+        else if (k.Text)
+            c.*k.Text = ini.Text(key, QString::fromUtf8(k.Default));
+        else
+            c.*k.Number = ini.Int(key, QString::fromLatin1(k.Default).toInt());
+    }
+}
+
 void MigrateGridSettings(const TOrmelDirs& d)
 {
     const QDir grid(d.GridCfgDir);
@@ -174,30 +224,8 @@ void TOrmelClientConfig::LoadClientConfigAfterLogin(const QString& AConstLookupC
     UpdateDefaultBgColor();
     TOrmelIni ini;
     if (ini.childGroups().contains(QStringLiteral("ConfigForm"))) {
-        const auto k = [](const char* key) { return QStringLiteral("ConfigForm/") + QString::fromLatin1(key); };
-        MainFilter = ini.Bool(k("MainFilterCB_Checked"), "TRUE");
-        StoreFilter = ini.Bool(k("StoreFilterCB_Checked"), "TRUE");
-        GoToSaveID = ini.Bool(k("GoToSaveIDCB_Checked"), "TRUE");
-        DirPost = ini.Text(k("DirPostEdit_Text"), QStringLiteral("директора"));
-        AutoCorrectCrossPeriods = ini.Bool(k("AutoCorrectCrossPeriodsCB_Checked"), "TRUE");
-        LogMode = ini.Bool(k("LogModeCB_Checked"), "TRUE");
-        GridFont = ini.Text(k("GridFontEdit_Text"), QStringLiteral("Tahoma"));
-        GridFontSize = ini.Int(k("GridFontSizeEdit_Value"), 10);
-        AppartSubFormGroup = ini.Bool(k("AppartSubFormGroupCB2_Checked"), "FALSE");
-        ObjBalOnTab = ini.Bool(k("ObjBalOnTabCB_Checked"), "FALSE");
-        WithUNPRefreshItogThread = ini.Text(k("WithUNPRefreshItogThreadCB_Text"));
-        RefreshItogThreadPriority = ini.Text(k("RefreshItogThreadPriorityCB_Text"));
-        DogSubFormGroup = ini.Bool(k("DogSubFormGroupCB_Checked"), "TRUE");
-        CloseSubObjPanel = ini.Bool(k("CloseSubObjPanelCB_Checked"), "FALSE");
-        DisableDefEndDatIskEtap = ini.Bool(k("DisableDefEndDatIskEtapCB_Checked"), "FALSE");
-        DisableCheckFizINN = ini.Bool(k("DisableCheckFizINNCB_Checked"), "FALSE");
-        SASPlanetPath = ini.Text(k("SASPlanetPathEdit_Text"));
-        LocalQADEPath = ini.Text(k("QADEPathEdit_Text"));
-        QADECurrentIDPath = ini.Text(
-            k("QADECurrentIDPathEdit_Text"), QStringLiteral("C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\CurrentID.qade"));
-        QADEFindIDPath = ini.Text(
-            k("QADEFindIDPathEdit_Text"), QStringLiteral("C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\FindID.qade"));
-        ApplyLookupCacheRule(*this, AConstLookupCache, ini.Bool(k("lookupCacheCB_Checked"), "TRUE"));
+        ReadUserGroup(*this, ini, true);
+        ApplyLookupCacheRule(*this, AConstLookupCache, ini.Bool(QStringLiteral("ConfigForm/lookupCacheCB_Checked"), "TRUE"));
         ScaleSizePrc = ini.Int(QStringLiteral("MainForm/FormScalePrc"), 100);
         ui::Hooks().FormsScalePrc = ScaleSizePrc;
         BgColor = ini.Int(QStringLiteral("MainForm/ButtonBar_BgColor"), GDefaultBgColor);
@@ -213,28 +241,8 @@ void TOrmelClientConfig::LoadClientConfigAfterLogin(const QString& AConstLookupC
         SaveClientConfig();
         return;
     }
+    ReadUserGroup(*this, ini, false);
     const auto k = [](const char* key) { return QStringLiteral("UserConfig/") + QString::fromLatin1(key); };
-    MainFilter = ini.Bool(k("MainFilter"), "TRUE");
-    StoreFilter = ini.Bool(k("StoreFilter"), "TRUE");
-    GoToSaveID = ini.Bool(k("GoToSaveID"), "TRUE");
-    DirPost = ini.Text(k("DirPost"), QStringLiteral("директора"));
-    AutoCorrectCrossPeriods = ini.Bool(k("AutoCorrectCrossPeriods"), "TRUE");
-    LogMode = ini.Bool(k("LogMode"), "TRUE");
-    GridFont = ini.Text(k("GridFont"), QStringLiteral("Tahoma"));
-    GridFontSize = ini.Int(k("GridFontSize"), 10);
-    AppartSubFormGroup = ini.Bool(k("AppartSubFormGroup2"), "FALSE");
-    ObjBalOnTab = ini.Bool(k("ObjBalOnTab"), "FALSE");
-    WithUNPRefreshItogThread = ini.Text(k("WithUNPRefreshItogThread"));
-    RefreshItogThreadPriority = ini.Text(k("RefreshItogThreadPriority"));
-    DogSubFormGroup = ini.Bool(k("DogSubFormGroup"), "TRUE");
-    CloseSubObjPanel = ini.Bool(k("CloseSubObjPanel"), "FALSE");
-    DisableDefEndDatIskEtap = ini.Bool(k("DisableDefEndDatIskEtap"), "FALSE");
-    DisableCheckFizINN = ini.Bool(k("DisableCheckFizINN"), "FALSE");
-    SASPlanetPath = ini.Text(k("SASPlanetPath"));
-    LocalQADEPath = ini.Text(k("QADEPath"));
-    QADECurrentIDPath
-        = ini.Text(k("QADECurrentIDPath"), QStringLiteral("C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\CurrentID.qade"));
-    QADEFindIDPath = ini.Text(k("QADEFindIDPath"), QStringLiteral("C:\\Program Files\\QADE\\Plugins\\Reestr\\OLV\\FindID.qade"));
     ApplyLookupCacheRule(*this, AConstLookupCache, ini.Bool(k("LookupCache"), "TRUE"));
     BgColor = ini.Int(k("BgColor"), GDefaultBgColor);
     ShowAdvice = ini.Bool(k("ShowAdvice"), "TRUE");
@@ -285,25 +293,19 @@ void TOrmelClientConfig::SaveClientConfig()
     } always {*this};
     TOrmelIni ini;
     ini.beginGroup(QStringLiteral("UserConfig"));
-    ini.SetBool(QStringLiteral("LogMode"), LogMode);
+    // keys are kept sorted by the file, so the order of writing does not matter
+    for (const TUserKey& k : kUserKeys) {
+        if (k.Text == &C::QADECurrentIDPath || k.Text == &C::QADEFindIDPath)
+            continue; // read only
+        const QString key = QLatin1String(k.Key);
+        if (k.Flag)
+            ini.SetBool(key, this->*k.Flag);
+        else if (k.Text)
+            ini.setValue(key, this->*k.Text);
+        else
+            ini.setValue(key, this->*k.Number);
+    }
     ini.SetBool(QStringLiteral("SRMODE"), SRMODE);
-    ini.SetBool(QStringLiteral("MainFilter"), MainFilter);
-    ini.SetBool(QStringLiteral("StoreFilter"), StoreFilter);
-    ini.SetBool(QStringLiteral("GoToSaveID"), GoToSaveID);
-    ini.setValue(QStringLiteral("DirPost"), DirPost);
-    ini.SetBool(QStringLiteral("AutoCorrectCrossPeriods"), AutoCorrectCrossPeriods);
-    ini.setValue(QStringLiteral("GridFont"), GridFont);
-    ini.setValue(QStringLiteral("GridFontSize"), GridFontSize);
-    ini.SetBool(QStringLiteral("AppartSubFormGroup2"), AppartSubFormGroup);
-    ini.SetBool(QStringLiteral("ObjBalOnTab"), ObjBalOnTab);
-    ini.setValue(QStringLiteral("WithUNPRefreshItogThread"), WithUNPRefreshItogThread);
-    ini.setValue(QStringLiteral("RefreshItogThreadPriority"), RefreshItogThreadPriority);
-    ini.SetBool(QStringLiteral("DogSubFormGroup"), DogSubFormGroup);
-    ini.SetBool(QStringLiteral("CloseSubObjPanel"), CloseSubObjPanel);
-    ini.SetBool(QStringLiteral("DisableDefEndDatIskEtap"), DisableDefEndDatIskEtap);
-    ini.SetBool(QStringLiteral("DisableCheckFizINN"), DisableCheckFizINN);
-    ini.setValue(QStringLiteral("SASPlanetPath"), SASPlanetPath);
-    ini.setValue(QStringLiteral("QADEPath"), LocalQADEPath);
     ini.SetBool(QStringLiteral("LookupCache"), LookupCache);
     ini.setValue(QStringLiteral("BgColor"), BgColor);
     ini.SetBool(QStringLiteral("ShowAdvice"), ShowAdvice);

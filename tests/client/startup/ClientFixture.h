@@ -3,8 +3,10 @@
 // the client's boxes recorded instead of shown.
 #include "PgTestDatabase.h"
 #include "ServerTestSettings.h"
+#include "UiTestApp.h"
 #include "client/startup/DM.h"
 #include "client/startup/GlobalInfo.h"
+#include "server/utils/PasswordHash.h"
 #include "server/utils/ServerSettings.h"
 #include "ui/Settings.h"
 
@@ -25,33 +27,7 @@ namespace ormel::test {
 
 inline QApplication* EnsureClientApp()
 {
-    static int argc = 1;
-    static char name[] = "ormel_client_startup_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return app;
-}
-
-// Runs AAnswer on the first modal widget that shows up (every 10 ms, for at most 10 s).
-inline void WhenModal(std::function<void(QWidget*)> AAnswer)
-{
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, AAnswer] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            AAnswer(w);
-        } else if (++*tries > 1000) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
+    return EnsureWidgetApp();
 }
 
 // Forwards loopback connections to the server in a thread of its own (the client's calls block the
@@ -204,6 +180,16 @@ protected:
         FDM->SConnection.SetAddress(QStringLiteral("127.0.0.1:%1").arg(FRelay->Port()));
         FDM->SetCurrentConnection(&FDM->SConnection);
         FDM->SConnection.SetConnected(true);
+    }
+
+    // The demo administrator "admin" with this password.
+    void SetAdminPassword(const QString& APassword)
+    {
+        PgConn conn = FDb.Connect();
+        QString hash = server::MakePasswordHash(APassword, 1000);
+        hash.replace(QLatin1Char('\''), QStringLiteral("''"));
+        PgExec(conn.get(),
+            QStringLiteral("update AdmUsers set Name = 'admin', Password = '%1' where ID = 1").arg(hash).toStdString());
     }
 
     QString LogText() const

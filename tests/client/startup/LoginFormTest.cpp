@@ -4,7 +4,6 @@
 #include "ClientFixture.h"
 #include "client/shell/Main.h"
 #include "client/startup/AppUnLockForm.h"
-#include "server/utils/PasswordHash.h"
 #include "ui/Dialogs.h"
 
 #include <QComboBox>
@@ -106,13 +105,7 @@ TEST_F(ClientFixture, ConnectingAgainClosesTheSessionAndOpensANewOne)
 TEST_F(ClientFixture, AWrongPasswordKeepsTheWindowAndTheAdministratorReachesTheMainWindow)
 {
     const QString password = QStringLiteral("Пароль админа 1");
-    {
-        test::PgConn conn = FDb.Connect();
-        QString hash = server::MakePasswordHash(password, 1000);
-        hash.replace(QLatin1Char('\''), QStringLiteral("''"));
-        test::PgExec(conn.get(),
-            QStringLiteral("update AdmUsers set Name = 'admin', Password = '%1' where ID = 1").arg(hash).toStdString());
-    }
+    SetAdminPassword(password);
     TLoginForm form(*FDM);
     form.SetConnection(&FDM->SConnection, &FDM->DConnection, &FDM->WConnection);
     form.SConnRBtn->setChecked(true);
@@ -152,13 +145,7 @@ TEST_F(ClientFixture, AWrongPasswordKeepsTheWindowAndTheAdministratorReachesTheM
 TEST_F(ClientFixture, TheLockScreenShowsTheServersReasonAndGivingUpIsConfirmed)
 {
     const QString password = QStringLiteral("Пароль админа 2");
-    {
-        test::PgConn conn = FDb.Connect();
-        QString hash = server::MakePasswordHash(password, 1000);
-        hash.replace(QLatin1Char('\''), QStringLiteral("''"));
-        test::PgExec(conn.get(),
-            QStringLiteral("update AdmUsers set Name = 'admin', Password = '%1' where ID = 1").arg(hash).toStdString());
-    }
+    SetAdminPassword(password);
     ConnectThroughRelay();
     Variant err;
     ASSERT_EQ(FDM->GetDMAppServer()
