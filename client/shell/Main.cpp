@@ -75,6 +75,7 @@ TMain::TMain(TDM& ADM, QWidget* AParent)
     statusBar()->addWidget(UserStatusLabel);
     statusBar()->addWidget(ServerStatusLabel);
     statusBar()->addPermanentWidget(IndNotify);
+    IndNotify->installEventFilter(this);
     try {
         ServerStatusLabel->setText(
             QStringLiteral("Сервер: ") + FDM.GetDMAppServer().Call(QStringLiteral("getServerName")).AsString());
@@ -109,10 +110,20 @@ TMain::TMain(TDM& ADM, QWidget* AParent)
             TestConnectionTimer->start();
     };
     FDM.KlientExitAllowed = [] { return GMain != nullptr; };
+    FDM.NotificationHandlers.UpdateIndicators = [this](bool connected) { UpdateIndicators(connected); };
+    try {
+        FDM.ConnectServerNotifications(false);
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        // the window opens all the same, without the server's notices
+        FDM.UserInterface().Error(QString::fromUtf8(e.what()), {});
+    }
 }
 
 TMain::~TMain()
 {
+    ReleaseNotificationClient();
+    FDM.NotificationHandlers = {};
     FDM.OnSessionRestored = nullptr;
     GMain = nullptr;
 }
@@ -150,6 +161,13 @@ void TMain::AppException(const std::exception& E)
         return;
     }
     ui::ShowErrorMsg(QString::fromUtf8(E.what()));
+}
+
+bool TMain::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AWatched == IndNotify && AEvent->type() == QEvent::MouseButtonRelease)
+        ShowNotifyMessageFrm();
+    return QMainWindow::eventFilter(AWatched, AEvent);
 }
 
 void TMain::closeEvent(QCloseEvent* AEvent)

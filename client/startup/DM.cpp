@@ -124,9 +124,40 @@ void TDM::ConnectionAfterConnect(rpc::TDispatchConnection& Sender)
         Terminate();
         throw EAbort();
     }
+    ConnectServerNotifications(true);
     if (OnSessionRestored)
         OnSessionRestored();
     FUI.Warning(QStringLiteral("Система автоматически восстановила потерянное соединение с сервером!"), kAttention);
+}
+
+void TDM::ConnectServerNotifications(bool IsRestoreConnect)
+{
+    bool active = false;
+    try {
+        active = FCurrectConnection->AppServer().Call(QStringLiteral("GetNotificationCenterStatus")).AsBoolean();
+    } catch (const rpc::ESocketConnectionError&) {
+        throw;
+    } catch (const EOrmelError&) {
+        // a server without the centre
+    }
+    if (!active) {
+        if (!IsRestoreConnect)
+            FUI.Warning(QStringLiteral("Центр уведомлений отключен"), {});
+        return;
+    }
+    QString host;
+    if (FCurrectConnection == &DConnection)
+        host = DConnection.ComputerName();
+    else if (FCurrectConnection == &SConnection)
+        host = SConnection.Host().isEmpty() ? SConnection.Address() : SConnection.Host();
+    host = host.section(QLatin1Char(':'), 0, 0); // the computer, without the port of the server's own socket
+    if (host.isEmpty())
+        throw EOrmelError(QStringLiteral("Ошибка при подключении к центру уведомлений сервера"));
+    const int port = FCurrectConnection->AppServer().Call(QStringLiteral("GetNotificationCenterPort")).AsInteger();
+    if (!IsRestoreConnect)
+        LoadNotificationClient(host, port, NotificationHandlers);
+    else if (NotificationClient() && !NotificationsConnected())
+        NotificationClient()->Connect(host, port);
 }
 
 uint8_t TDM::ReconnectOnServerError(const std::exception& E)

@@ -2,6 +2,7 @@
 // The client data module: the three connections to the application server (one per transport), the
 // broker every server call goes through, the server session of the run and its re-attachment after a
 // lost connection, and the end of work.
+#include "client/startup/NotificationCenterClient.h"
 #include "rpc/DispatchConnection.h"
 
 #include <QObject>
@@ -62,6 +63,10 @@ public:
     // 0 not connected (program ending, session lost), 1 the server answers, 2 reconnected, 3 still not
     // connected
     int32_t CheckServerConnection();
+
+    // Connects the client of the server's notification centre, or on a restore reconnects it.
+    void ConnectServerNotifications(bool IsRestoreConnect);
+    TNotificationHandlers NotificationHandlers; // the main window's
 
     bool SessionLost() const { return FSessionLost; }
     // Set once the program is ending: nothing asks the server any more.
