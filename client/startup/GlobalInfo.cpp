@@ -103,17 +103,54 @@ const TUserKey kUserKeys[] = {
         &C::QADEFindIDPath},
 };
 
-void ReadUserGroup(TOrmelClientConfig& c, const TOrmelIni& ini, bool AOlder)
+const TUserKey kStyleKeys[] = {
+    {"FormScalePrc", nullptr, "100", nullptr, nullptr, &C::ScaleSizePrc},
+    {"StyleEdit", nullptr, "1", nullptr, nullptr, &C::StyleEdit},
+    {"StyleEditNative", nullptr, "TRUE", &C::StyleEditNative},
+    {"StyleButton", nullptr, "0", nullptr, nullptr, &C::StyleButton},
+    {"StyleButtonNative", nullptr, "TRUE", &C::StyleButtonNative},
+    {"StyleGrid", nullptr, "0", nullptr, nullptr, &C::StyleGrid},
+    {"StyleGridNative", nullptr, "TRUE", &C::StyleGridNative},
+    {"StyleTab", nullptr, "0", nullptr, nullptr, &C::StyleTab},
+    {"StyleTabNative", nullptr, "FALSE", &C::StyleTabNative},
+    {"StyleIcons", nullptr, "0", nullptr, nullptr, &C::StyleIcons},
+    {"StyleSkinFile", nullptr, "", nullptr, &C::StyleSkinFile},
+    {"StyleSkinName", nullptr, "", nullptr, &C::StyleSkinName},
+    {"CurrentStyleIdx", nullptr, "0", nullptr, nullptr, &C::CurrentStyleIdx},
+    {"GlobalFontName", nullptr, "Tahoma", nullptr, &C::GlobalFont},
+    {"GlobalFontSize", nullptr, "8", nullptr, nullptr, &C::GlobalFontSize},
+    {"FontNameForEdit", nullptr, "Tahoma", nullptr, &C::FontForEdit},
+    {"FontSizeForEdit", nullptr, "8", nullptr, nullptr, &C::FontSizeForEdit},
+    {"ScrollBarStyle2", nullptr, "0", nullptr, nullptr, &C::ScrollBarStyle},
+};
+
+// AOlder: the keys of the older layout.
+template <std::size_t N>
+void ReadKeys(TOrmelClientConfig& c, const TOrmelIni& ini, const TUserKey (&AKeys)[N], const QString& AGroup, bool AOlder)
 {
-    for (const TUserKey& k : kUserKeys) {
-        const QString key = AOlder ? QStringLiteral("ConfigForm/") + QLatin1String(k.OldKey)
-                                   : QStringLiteral("UserConfig/") + QLatin1String(k.Key);
+    for (const TUserKey& k : AKeys) {
+        const QString key = AGroup + QLatin1String(AOlder ? k.OldKey : k.Key);
         if (k.Flag)
             c.*k.Flag = ini.Bool(key, k.Default);
         else if (k.Text)
             c.*k.Text = ini.Text(key, QString::fromUtf8(k.Default));
         else
             c.*k.Number = ini.Int(key, QString::fromLatin1(k.Default).toInt());
+    }
+}
+
+template <std::size_t N> void WriteKeys(const TOrmelClientConfig& c, TOrmelIni& ini, const TUserKey (&AKeys)[N])
+{
+    for (const TUserKey& k : AKeys) {
+        if (k.Text == &C::QADECurrentIDPath || k.Text == &C::QADEFindIDPath)
+            continue; // read only
+        const QString key = QLatin1String(k.Key);
+        if (k.Flag)
+            ini.SetBool(key, c.*k.Flag);
+        else if (k.Text)
+            ini.setValue(key, c.*k.Text);
+        else
+            ini.setValue(key, c.*k.Number);
     }
 }
 
@@ -224,7 +261,7 @@ void TOrmelClientConfig::LoadClientConfigAfterLogin(const QString& AConstLookupC
     UpdateDefaultBgColor();
     TOrmelIni ini;
     if (ini.childGroups().contains(QStringLiteral("ConfigForm"))) {
-        ReadUserGroup(*this, ini, true);
+        ReadKeys(*this, ini, kUserKeys, QStringLiteral("ConfigForm/"), true);
         ApplyLookupCacheRule(*this, AConstLookupCache, ini.Bool(QStringLiteral("ConfigForm/lookupCacheCB_Checked"), "TRUE"));
         ScaleSizePrc = ini.Int(QStringLiteral("MainForm/FormScalePrc"), 100);
         ui::Hooks().FormsScalePrc = ScaleSizePrc;
@@ -241,7 +278,7 @@ void TOrmelClientConfig::LoadClientConfigAfterLogin(const QString& AConstLookupC
         SaveClientConfig();
         return;
     }
-    ReadUserGroup(*this, ini, false);
+    ReadKeys(*this, ini, kUserKeys, QStringLiteral("UserConfig/"), false);
     const auto k = [](const char* key) { return QStringLiteral("UserConfig/") + QString::fromLatin1(key); };
     ApplyLookupCacheRule(*this, AConstLookupCache, ini.Bool(k("LookupCache"), "TRUE"));
     BgColor = ini.Int(k("BgColor"), GDefaultBgColor);
@@ -253,25 +290,7 @@ void TOrmelClientConfig::LoadClientConfigAfterLogin(const QString& AConstLookupC
 void TOrmelClientConfig::LoadClientConfigStyle()
 {
     const TOrmelIni ini;
-    const auto k = [](const char* key) { return QStringLiteral("UserConfig/") + QString::fromLatin1(key); };
-    ScaleSizePrc = ini.Int(k("FormScalePrc"), 100);
-    StyleEdit = ini.Int(k("StyleEdit"), 1);
-    StyleEditNative = ini.Bool(k("StyleEditNative"), "TRUE");
-    StyleButton = ini.Int(k("StyleButton"), 0);
-    StyleButtonNative = ini.Bool(k("StyleButtonNative"), "TRUE");
-    StyleGrid = ini.Int(k("StyleGrid"), 0);
-    StyleGridNative = ini.Bool(k("StyleGridNative"), "TRUE");
-    StyleTab = ini.Int(k("StyleTab"), 0);
-    StyleTabNative = ini.Bool(k("StyleTabNative"), "FALSE");
-    StyleIcons = ini.Int(k("StyleIcons"), 0);
-    StyleSkinFile = ini.Text(k("StyleSkinFile"));
-    StyleSkinName = ini.Text(k("StyleSkinName"));
-    CurrentStyleIdx = ini.Int(k("CurrentStyleIdx"), 0);
-    GlobalFont = ini.Text(k("GlobalFontName"), QStringLiteral("Tahoma"));
-    GlobalFontSize = ini.Int(k("GlobalFontSize"), 8);
-    FontForEdit = ini.Text(k("FontNameForEdit"), QStringLiteral("Tahoma"));
-    FontSizeForEdit = ini.Int(k("FontSizeForEdit"), 8);
-    ScrollBarStyle = ini.Int(k("ScrollBarStyle2"), 0);
+    ReadKeys(*this, ini, kStyleKeys, QStringLiteral("UserConfig/"), false);
     ui::Hooks().FormsScalePrc = ScaleSizePrc;
 }
 
@@ -294,17 +313,7 @@ void TOrmelClientConfig::SaveClientConfig()
     TOrmelIni ini;
     ini.beginGroup(QStringLiteral("UserConfig"));
     // keys are kept sorted by the file, so the order of writing does not matter
-    for (const TUserKey& k : kUserKeys) {
-        if (k.Text == &C::QADECurrentIDPath || k.Text == &C::QADEFindIDPath)
-            continue; // read only
-        const QString key = QLatin1String(k.Key);
-        if (k.Flag)
-            ini.SetBool(key, this->*k.Flag);
-        else if (k.Text)
-            ini.setValue(key, this->*k.Text);
-        else
-            ini.setValue(key, this->*k.Number);
-    }
+    WriteKeys(*this, ini, kUserKeys);
     ini.SetBool(QStringLiteral("SRMODE"), SRMODE);
     ini.SetBool(QStringLiteral("LookupCache"), LookupCache);
     ini.setValue(QStringLiteral("BgColor"), BgColor);
@@ -317,24 +326,7 @@ void TOrmelClientConfig::SaveClientConfigStyle()
 {
     TOrmelIni ini;
     ini.beginGroup(QStringLiteral("UserConfig"));
-    ini.setValue(QStringLiteral("StyleEdit"), StyleEdit);
-    ini.SetBool(QStringLiteral("StyleEditNative"), StyleEditNative);
-    ini.setValue(QStringLiteral("StyleButton"), StyleButton);
-    ini.SetBool(QStringLiteral("StyleButtonNative"), StyleButtonNative);
-    ini.setValue(QStringLiteral("StyleGrid"), StyleGrid);
-    ini.SetBool(QStringLiteral("StyleGridNative"), StyleGridNative);
-    ini.setValue(QStringLiteral("StyleTab"), StyleTab);
-    ini.SetBool(QStringLiteral("StyleTabNative"), StyleTabNative);
-    ini.setValue(QStringLiteral("StyleIcons"), StyleIcons);
-    ini.setValue(QStringLiteral("StyleSkinFile"), StyleSkinFile);
-    ini.setValue(QStringLiteral("StyleSkinName"), StyleSkinName);
-    ini.setValue(QStringLiteral("CurrentStyleIdx"), CurrentStyleIdx);
-    ini.setValue(QStringLiteral("GlobalFontName"), GlobalFont);
-    ini.setValue(QStringLiteral("GlobalFontSize"), GlobalFontSize);
-    ini.setValue(QStringLiteral("FontNameForEdit"), FontForEdit);
-    ini.setValue(QStringLiteral("FontSizeForEdit"), FontSizeForEdit);
-    ini.setValue(QStringLiteral("FormScalePrc"), ScaleSizePrc);
-    ini.setValue(QStringLiteral("ScrollBarStyle2"), ScrollBarStyle);
+    WriteKeys(*this, ini, kStyleKeys);
     ini.endGroup();
 }
 
