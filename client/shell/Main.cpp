@@ -1,0 +1,181 @@
+#include "client/shell/Main.h"
+
+#include "client/startup/DM.h"
+#include "client/startup/GlobalInfo.h"
+#include "ui/Dialogs.h"
+#include "ui/Settings.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace ormel::client {
+
+namespace {
+
+TMain* GMain = nullptr;
+
+const ui::TSetting<int> kTestConnectionInterval {
+    "Connection/TestConnectionInterval", 600, "Через сколько секунд проверять соединение с сервером (0: каждые 600 с)"};
+
+} // namespace
+
+TMain* MainForm()
+{
+    return GMain;
+}
+
+TMain::TMain(TDM& ADM, QWidget* AParent)
+    : QMainWindow(AParent)
+    , FDM(ADM)
+{
+    GMain = this;
+    setObjectName(QStringLiteral("Main"));
+    resize(1100, 720);
+
+    auto* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    file->addAction(QStringLiteral("Выход"), this, &QWidget::close);
+    menuBar()->addMenu(QStringLiteral("Реестры"));
+    menuBar()->addMenu(QStringLiteral("Отчеты"));
+    menuBar()->addMenu(QStringLiteral("Сервис"));
+    menuBar()->addMenu(QStringLiteral("Справка"));
+
+    auto* split = new QSplitter(this);
+    auto* tree = new QTreeWidget(split);
+    tree->setObjectName(QStringLiteral("ReestrTree"));
+    tree->setHeaderHidden(true);
+    LPanel = tree;
+    auto* pages = new QTabWidget(split);
+    pages->setObjectName(QStringLiteral("PageControl"));
+    pages->setTabBarAutoHide(true);
+    auto* mainTab = new QWidget(pages);
+    mainTab->setObjectName(QStringLiteral("MainTab"));
+    pages->addTab(mainTab, QStringLiteral("Реестр"));
+    PageControl = pages;
+    split->setStretchFactor(1, 1);
+    split->setSizes({260, 840});
+    setCentralWidget(split);
+
+    UserStatusLabel = new QLabel(GlobalInfo().UserName, this);
+    UserStatusLabel->setObjectName(QStringLiteral("UserStatusLabel"));
+    ServerStatusLabel = new QLabel(this);
+    ServerStatusLabel->setObjectName(QStringLiteral("ServerStatusLabel"));
+    IndNotify = new QLabel(this);
+    IndNotify->setObjectName(QStringLiteral("IndNotify"));
+    statusBar()->addWidget(UserStatusLabel);
+    statusBar()->addWidget(ServerStatusLabel);
+    statusBar()->addPermanentWidget(IndNotify);
+    IndNotify->installEventFilter(this);
+    try {
+        ServerStatusLabel->setText(
+            QStringLiteral("Сервер: ") + FDM.GetDMAppServer().Call(QStringLiteral("getServerName")).AsString());
+    } catch (const std::exception&) {
+        ServerStatusLabel->setText(QStringLiteral("Сервер: неизвестно"));
+    }
+    UpdateIndicators(false);
+
+    Timer = new QTimer(this);
+    Timer->setInterval(1500);
+    connect(Timer, &QTimer::timeout, this, [this] { SetCaption(); });
+    Timer->start();
+    SetCaption();
+
+    TestConnectionTimer = new QTimer(this);
+    const int seconds = ui::ProgramSettings().Value(kTestConnectionInterval);
+    TestConnectionTimer->setInterval(seconds > 0 ? seconds * 1000 : 600000);
+    connect(TestConnectionTimer, &QTimer::timeout, this, [this] {
+        try {
+            TestConnectionTimerTimer();
+        } catch (const std::exception& e) {
+            AppException(e);
+        }
+    });
+    TestConnectionTimer->start();
+
+    AppLockTimer = new QTimer(this);
+    AppLockTimer->setInterval(3600000);
+
+    FDM.OnSessionRestored = [this] {
+        if (TestConnectionTimer->interval() != 0)
+            TestConnectionTimer->start();
+    };
+    FDM.KlientExitAllowed = [] { return GMain != nullptr; };
+    FDM.NotificationHandlers.UpdateIndicators = [this](bool connected) { UpdateIndicators(connected); };
+    try {
+        FDM.ConnectServerNotifications(false);
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        // the window opens all the same, without the server's notices
+        FDM.UserInterface().Error(QString::fromUtf8(e.what()), {});
+    }
+}
+
+TMain::~TMain()
+{
+    ReleaseNotificationClient();
+    FDM.NotificationHandlers = {};
+    FDM.OnSessionRestored = nullptr;
+    GMain = nullptr;
+}
+
+void TMain::SetCaption()
+{
+    setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral("     ")
+        + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+}
+
+void TMain::UpdateIndicators(bool AConnected)
+{
+    IndNotify->setPixmap(
+        style()->standardIcon(AConnected ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    IndNotify->setToolTip(AConnected ? QStringLiteral("Подключен") : QStringLiteral("Нет подключения"));
+}
+
+void TMain::TestConnectionTimerTimer()
+{
+    FDM.GetDMAppServer().Call(QStringLiteral("CheckConnect"));
+}
+
+void TMain::AppException(const std::exception& E)
+{
+    if (dynamic_cast<const EAbort*>(&E))
+        return;
+    if (IsConnectionError(E) || QString::fromUtf8(E.what()) == QStringLiteral("Вызванный объект был отключен от клиентов")) {
+        if (FDM.SessionLost() || FDM.Terminated())
+            return;
+        TestConnectionTimer->stop();
+        FDM.UserInterface().Error(
+            QStringLiteral("Прервано соединение с сервером приложения. Будет произведена попытка восстановить соединение."),
+            QStringLiteral("Внимание!"));
+        FDM.RestoreConnectionTimer.start();
+        return;
+    }
+    ui::ShowErrorMsg(QString::fromUtf8(E.what()));
+}
+
+bool TMain::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AWatched == IndNotify && AEvent->type() == QEvent::MouseButtonRelease)
+        ShowNotifyMessageFrm();
+    return QMainWindow::eventFilter(AWatched, AEvent);
+}
+
+void TMain::closeEvent(QCloseEvent* AEvent)
+{
+    QDir temp(GlobalInfo().Dirs.TempDir + QStringLiteral("Ormdesk"));
+    if (temp.exists())
+        temp.removeRecursively();
+    AEvent->accept();
+}
+
+} // namespace ormel::client

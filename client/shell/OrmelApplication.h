@@ -1,0 +1,17 @@
+#pragma once
+// The client's application object: exceptions that escape an event handler go to the main window's
+// handler instead of ending the process.
+#include <QApplication>
+
+namespace ormel::client {
+
+class TOrmelApplication : public QApplication {
+public:
+    TOrmelApplication(int& argc, char** argv);
+    bool notify(QObject* AReceiver, QEvent* AEvent) override;
+};
+
+// The main sequence of the client, from the settings to the end of the message loop.
+int RunOrmdesk(int argc, char** argv);
+
+} // namespace ormel::client

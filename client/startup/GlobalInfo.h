@@ -1,0 +1,117 @@
+#pragma once
+// The client's process-wide state: the user's folders, the settings file "Ormel.ini", the user's
+// client configuration, the database type, the user and the server session of the run.
+#include "ui/LayoutStore.h"
+
+#include <QString>
+#include <memory>
+
+namespace ormel::client {
+
+enum TDBType : int { dtMSSQL = 0, dtPostgreSQL = 1, dtDBF = 2 };
+
+struct TOrmelDirs {
+    QString AppDir, UserProfileDir, UserCfgDir, FormCfgDir, GridCfgDir, QueryCfg, SkinsDir, SettingsDir, Desktop, Plugins,
+        TempDir, PluginsUserCfg, LogDir;
+};
+
+struct TOrmelFiles {
+    QString OrmelIni;
+};
+
+struct TOrmelExInfo {
+    QString CurrentChangeLog;
+};
+
+struct TOrmelClientConfig {
+    bool LookupCache = false;
+    bool LookupCacheByUser = false;
+    bool MainFilter = false;
+    bool StoreFilter = false;
+    bool GoToSaveID = false;
+    QString DirPost;
+    bool AutoCorrectCrossPeriods = false;
+    bool LogMode = false;
+    QString GridFont;
+    int GridFontSize = 0;
+    bool AppartSubFormGroup = false;
+    bool ObjBalOnTab = false;
+    QString WithUNPRefreshItogThread;
+    QString RefreshItogThreadPriority;
+    bool DogSubFormGroup = false;
+    bool CloseSubObjPanel = false;
+    bool DisableDefEndDatIskEtap = false;
+    bool DisableCheckFizINN = false;
+    QString SASPlanetPath;
+    QString LocalQADEPath;
+    QString QADECurrentIDPath;
+    QString QADEFindIDPath;
+    int ScaleSizePrc = 100;
+    bool SRMODE = false;
+    int BgColor = 0;
+    int StyleEdit = 1;
+    bool StyleEditNative = true;
+    int StyleButton = 0;
+    bool StyleButtonNative = true;
+    int StyleGrid = 0;
+    bool StyleGridNative = true;
+    int StyleTab = 0;
+    bool StyleTabNative = false;
+    int StyleIcons = 0;
+    QString StyleSkinFile;
+    QString StyleSkinName;
+    int CurrentStyleIdx = 0;
+    QString GlobalFont = QStringLiteral("Tahoma");
+    int GlobalFontSize = 8;
+    QString FontForEdit = QStringLiteral("Tahoma");
+    int FontSizeForEdit = 8;
+    TOrmelExInfo ExInfo;
+    bool ShowAdvice = true;
+    bool ShowNewVersionInfo = true;
+    int ScrollBarStyle = 0;
+
+    void LoadClientConfigBeforeLogin();
+    // AConstLookupCache: the system constant "LookupCache" as the server keeps it ("I" when unset).
+    void LoadClientConfigAfterLogin(const QString& AConstLookupCache = QStringLiteral("I"));
+    void LoadClientConfigStyle();
+    void LoadExInfo();
+    void SaveClientConfig();
+    void SaveClientConfigStyle();
+    void SaveExInfo();
+};
+
+struct TDBInfo {
+    TDBType DBType = dtMSSQL;
+};
+
+struct TGlobalInfo {
+    TOrmelDirs Dirs;
+    TOrmelClientConfig ClientConfig;
+    TOrmelFiles Files;
+    TDBInfo DB;
+    bool HelpEnable = false;
+    bool CanUseFIAS = false;
+    int UserID = 0;
+    QString RemoteSessionGUID;
+    QString UserName; // the name the user logged in with, for the main window's status bar
+
+    void Clear() { *this = TGlobalInfo(); }
+};
+
+TGlobalInfo& GlobalInfo();
+int DefaultBgColor();
+
+// The user's profile folder the client's folders go under: the configuration folder of the user.
+// AAppDir empty: the program's folder.
+void InitDirs(const QString& AUserProfileDir, const QString& AAppDir = {});
+// The start-up housekeeping after InitDirs: the grid settings migration, the settings file beside the
+// program, and the layout stores of the bases.
+void PrepareUserFiles();
+// The layout store the bases save through (".cfg" files in the user's folders).
+ui::TCfgFileStore& LayoutStore();
+
+// Flags are stored as "TRUE"/"FALSE" and read as true exactly for "TRUE".
+bool IniBool(const QString& AText);
+QString BoolText(bool AValue);
+
+} // namespace ormel::client

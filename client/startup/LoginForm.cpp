@@ -1,0 +1,442 @@
+#include "client/startup/LoginForm.h"
+
+#include "client/startup/DM.h"
+#include "client/startup/GlobalInfo.h"
+#include "client/startup/ProgramVersion.h"
+#include "db/ClientDataSet.h"
+#include "db/Field.h"
+#include "rpc/RemoteAppServer.h"
+#include "ui/Dialogs.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHostInfo>
+#include <QInputMethod>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkInterface>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSysInfo>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace ormel::client {
+
+namespace {
+
+const QString kUnknown = QStringLiteral("Неизвестно");
+const QString kCaption = QStringLiteral("Параметры подключения");
+
+QString LoginIniPath()
+{
+    return GlobalInfo().Dirs.AppDir + QStringLiteral("OLVLogin.ini");
+}
+
+bool IsSet(const QString& AText)
+{
+    return !AText.isEmpty() && AText != kUnknown;
+}
+
+QString KerberosRealm()
+{
+    QFile f(QStringLiteral("/etc/krb5.conf"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    static const QRegularExpression re(QStringLiteral("^\\s*default_realm\\s*=\\s*(\\S+)"), QRegularExpression::MultilineOption);
+    return re.match(QString::fromUtf8(f.readAll())).captured(1);
+}
+
+} // namespace
+
+TWorkstationIdentity ReadWorkstationIdentity()
+{
+    TWorkstationIdentity id;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
+            id.LocalIP = a.toString();
+            break;
+        }
+    if (id.LocalIP.isEmpty())
+        id.LocalIP = QStringLiteral("127.0.0.1");
+    id.DomainName = KerberosRealm();
+    id.LocalComputerName = QHostInfo::localHostName().left(16);
+    id.LocalUserName = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")).left(257);
+    return id;
+}
+
+TLoginForm::TLoginForm(TDM& ADM, QWidget* AParent)
+    : QDialog(AParent)
+    , FDM(ADM)
+{
+    setObjectName(QStringLiteral("LoginForm"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    auto* main = new QVBoxLayout(this);
+
+    auto* userPanel = new QWidget(this);
+    auto* userForm = new QFormLayout(userPanel);
+    UserNameComboBox = new QComboBox(userPanel);
+    UserNameComboBox->setObjectName(QStringLiteral("UserNameComboBox"));
+    UserNameComboBox->setEditable(true);
+    UserNameComboBox->setInsertPolicy(QComboBox::NoInsert);
+    PasswordEdit = new QLineEdit(userPanel);
+    PasswordEdit->setObjectName(QStringLiteral("PasswordEdit"));
+    PasswordEdit->setEchoMode(QLineEdit::Password);
+    userForm->addRow(QStringLiteral("Имя пользователя:"), UserNameComboBox);
+    userForm->addRow(QStringLiteral("Пароль:"), PasswordEdit);
+    auto* keys = new QHBoxLayout;
+    LangLabel = new QLabel(QStringLiteral(" Ru"), userPanel);
+    LangLabel->setObjectName(QStringLiteral("LangLabel"));
+    CapsLabel = new QLabel(userPanel);
+    CapsLabel->setObjectName(QStringLiteral("CapsLabel"));
+    keys->addWidget(new QLabel(QStringLiteral("Язык:"), userPanel));
+    keys->addWidget(LangLabel);
+    keys->addSpacing(16);
+    keys->addWidget(new QLabel(QStringLiteral("Caps Lock:"), userPanel));
+    keys->addWidget(CapsLabel);
+    keys->addStretch();
+    userForm->addRow(keys);
+    main->addWidget(userPanel);
+
+    BtnPanel = new QWidget(this);
+    BtnPanel->setObjectName(QStringLiteral("BtnPanel"));
+    auto* buttons = new QHBoxLayout(BtnPanel);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    ParamsBtn = new QPushButton(QStringLiteral("Параметры >>>"), BtnPanel);
+    ParamsBtn->setObjectName(QStringLiteral("ParamsBtn"));
+    ParamsBtn->setAutoDefault(false);
+    ConnectBtn = new QPushButton(QStringLiteral("Подключить"), BtnPanel);
+    ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
+    ConnectBtn->setDefault(true);
+    buttons->addWidget(ParamsBtn);
+    buttons->addStretch();
+    buttons->addWidget(ConnectBtn);
+    main->addWidget(BtnPanel);
+
+    ServerPanel = new QGroupBox(this);
+    ServerPanel->setObjectName(QStringLiteral("ServerPanel"));
+    auto* serverForm = new QFormLayout(ServerPanel);
+    auto* comp = new QHBoxLayout;
+    CompNameEdit = new QLineEdit(kUnknown, ServerPanel);
+    CompNameEdit->setObjectName(QStringLiteral("CompNameEdit"));
+    CompNameBtn = new QPushButton(QStringLiteral("..."), ServerPanel);
+    CompNameBtn->setObjectName(QStringLiteral("CompNameBtn"));
+    CompNameBtn->setAutoDefault(false);
+    // nothing lists the computers of the network here: the field takes a name or an address
+    CompNameBtn->setEnabled(false);
+    comp->addWidget(CompNameEdit);
+    comp->addWidget(CompNameBtn);
+    serverForm->addRow(QStringLiteral("Компьютер сервера:"), comp);
+    ServerNameComboBox = new QComboBox(ServerPanel);
+    ServerNameComboBox->setObjectName(QStringLiteral("ServerNameComboBox"));
+    ServerNameComboBox->setEditable(true);
+    ServerNameComboBox->setEditText(QStringLiteral("Ormhost.DM"));
+    ServerNameComboBox->setEnabled(false);
+    serverForm->addRow(QStringLiteral("Имя сервера:"), ServerNameComboBox);
+    auto* transports = new QHBoxLayout;
+    SConnRBtn = new QRadioButton(QStringLiteral("Сокет"), ServerPanel);
+    SConnRBtn->setObjectName(QStringLiteral("SConnRBtn"));
+    WConnRBtn = new QRadioButton(QStringLiteral("Интернет"), ServerPanel);
+    WConnRBtn->setObjectName(QStringLiteral("WConnRBtn"));
+    DConnRBtn = new QRadioButton(QStringLiteral("DCOM"), ServerPanel);
+    DConnRBtn->setObjectName(QStringLiteral("DConnRBtn"));
+    DConnRBtn->setChecked(true);
+    transports->addWidget(SConnRBtn);
+    transports->addWidget(WConnRBtn);
+    transports->addWidget(DConnRBtn);
+    transports->addStretch();
+    serverForm->addRow(transports);
+    main->addWidget(ServerPanel);
+    main->addStretch();
+
+    Timer = new QTimer(this);
+    Timer->setInterval(1000);
+    connect(Timer, &QTimer::timeout, this, [this] { ShowKeyboardLayout(); });
+    connect(ConnectBtn, &QPushButton::clicked, this, [this] { ConnectBtnClick(); });
+    connect(ParamsBtn, &QPushButton::clicked, this, [this] { ParamsBtnClick(); });
+    setFixedWidth(420);
+    LoadSettings();
+}
+
+TLoginForm::~TLoginForm()
+{
+    try {
+        SaveSettings();
+    } catch (const std::exception&) {
+    }
+}
+
+void TLoginForm::SetConnection(
+    rpc::TSocketConnection* ASConnection, rpc::TOrmelDCOMConnection* ADConnection, rpc::TWebConnection* AWConnection)
+{
+    LoginSConnection = ASConnection;
+    LoginDConnection = ADConnection;
+    LoginWConnection = AWConnection;
+}
+
+void TLoginForm::LoadSettings()
+{
+    const QSettings ini(LoginIniPath(), QSettings::IniFormat);
+    const QSettings user(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+    UserNameComboBox->setEditText(user.value(QStringLiteral("Login/UserNameComboBox_Text")).toString());
+    CompNameEdit->setText(ini.value(QStringLiteral("Login/CompNameEdit_Text"), kUnknown).toString());
+    ServerNameComboBox->setEditText(
+        ini.value(QStringLiteral("Login/ServerNameComboBox_Text"), QStringLiteral("Ormhost.DM")).toString());
+    const auto checked = [&](const char* key) {
+        return ini.value(QStringLiteral("Login/") + QLatin1String(key), QStringLiteral("False"))
+                   .toString()
+                   .compare(QLatin1String("True"), Qt::CaseInsensitive)
+            == 0;
+    };
+    const bool w = checked("WConnRBtn_Checked"), d = checked("DConnRBtn_Checked"), s = checked("SConnRBtn_Checked");
+    if (s)
+        SConnRBtn->setChecked(true);
+    else if (w)
+        WConnRBtn->setChecked(true);
+    else
+        DConnRBtn->setChecked(true);
+    Q_UNUSED(d);
+}
+
+void TLoginForm::SaveSettings()
+{
+    QSettings ini(LoginIniPath(), QSettings::IniFormat);
+    QSettings user(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+    user.setValue(QStringLiteral("Login/UserNameComboBox_Text"), UserNameComboBox->currentText());
+    ini.setValue(QStringLiteral("Login/CompNameEdit_Text"), CompNameEdit->text());
+    ini.setValue(QStringLiteral("Login/ServerNameComboBox_Text"), ServerNameComboBox->currentText());
+    const auto text = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
+    ini.setValue(QStringLiteral("Login/WConnRBtn_Checked"), text(WConnRBtn->isChecked()));
+    ini.setValue(QStringLiteral("Login/DConnRBtn_Checked"), text(DConnRBtn->isChecked()));
+    ini.setValue(QStringLiteral("Login/SConnRBtn_Checked"), text(SConnRBtn->isChecked()));
+}
+
+void TLoginForm::showEvent(QShowEvent* AEvent)
+{
+    QDialog::showEvent(AEvent);
+    OldCompName.clear();
+    OldServerName.clear();
+    if (IsSet(CompNameEdit->text().trimmed()) && IsSet(ServerNameComboBox->currentText().trimmed())) {
+        ServerPanel->hide();
+        ParamsBtn->setText(QStringLiteral("Параметры >>>"));
+        IsSetupVisible = false;
+        UserNameComboBox->setFocus();
+    } else
+        ShowSettings();
+    ShowKeyboardLayout();
+    PasswordEdit->setFocus();
+    Timer->start();
+    adjustSize();
+}
+
+void TLoginForm::ShowKeyboardLayout()
+{
+    // the input method's language; a process without one keeps the Russian default
+    const QString lang = QGuiApplication::inputMethod()->locale().name().left(2);
+    if (lang.size() == 2)
+        LangLabel->setText(QLatin1Char(' ') + lang.left(1).toUpper() + lang.mid(1));
+    CapsLabel->setText(QStringLiteral("—"));
+}
+
+void TLoginForm::ShowSettings()
+{
+    OldCompName = CompNameEdit->text().trimmed().toUpper();
+    OldServerName = ServerNameComboBox->currentText().trimmed().toUpper();
+    OldSConn = SConnRBtn->isChecked();
+    OldWConn = WConnRBtn->isChecked();
+    ServerPanel->show();
+    adjustSize();
+    CompNameEdit->setFocus();
+    CompNameEdit->selectAll();
+    IsSetupVisible = true;
+    ParamsBtn->setText(QStringLiteral("Параметры <<<"));
+}
+
+bool TLoginForm::SettingsChanged() const
+{
+    return CompNameEdit->text().trimmed().toUpper() != OldCompName
+        || ServerNameComboBox->currentText().trimmed().toUpper() != OldServerName || SConnRBtn->isChecked() != OldSConn
+        || WConnRBtn->isChecked() != OldWConn;
+}
+
+void TLoginForm::HideSettings(bool AChanged)
+{
+    if ((!AChanged && FLoginConnection && FLoginConnection->Connected()) || Connect()) {
+        ServerPanel->hide();
+        adjustSize();
+        UserNameComboBox->setFocus();
+        ParamsBtn->setText(QStringLiteral("Параметры >>>"));
+        IsSetupVisible = false;
+    } else
+        CompNameEdit->setFocus();
+}
+
+void TLoginForm::ParamsBtnClick()
+{
+    if (IsSetupVisible)
+        HideSettings(SettingsChanged());
+    else
+        ShowSettings();
+}
+
+rpc::TDispatchConnection* TLoginForm::ChosenConnection() const
+{
+    if (SConnRBtn->isChecked())
+        return LoginSConnection;
+    if (WConnRBtn->isChecked())
+        return LoginWConnection;
+    return LoginDConnection;
+}
+
+bool TLoginForm::Connect()
+{
+    FLoginConnection = ChosenConnection();
+    const QString c = CompNameEdit->text().trimmed();
+    const QString s = ServerNameComboBox->currentText().trimmed();
+    bool ok = FLoginConnection && IsSet(c) && IsSet(s);
+    TGlobalInfo& g = GlobalInfo();
+    if (!g.RemoteSessionGUID.isEmpty()) {
+        try {
+            FDM.GetDMAppServer().Call(QStringLiteral("CloseSession"));
+        } catch (const std::exception&) {
+        }
+        // the next connection opens a session of its own, not a re-attachment of the closed one
+        g.RemoteSessionGUID.clear();
+    }
+    for (rpc::TDispatchConnection* conn : {static_cast<rpc::TDispatchConnection*>(LoginSConnection),
+             static_cast<rpc::TDispatchConnection*>(LoginDConnection), static_cast<rpc::TDispatchConnection*>(LoginWConnection)})
+        if (conn) {
+            conn->SetConnected(false);
+            conn->SetSessionKey({});
+        }
+    if (ok) {
+        if (FLoginConnection == LoginSConnection) {
+            if (c.contains(QLatin1Char('.')))
+                LoginSConnection->SetAddress(c);
+            else
+                LoginSConnection->SetHost(c);
+        } else if (FLoginConnection == LoginDConnection)
+            LoginDConnection->SetComputerName(c);
+        else
+            LoginWConnection->SetURL(QStringLiteral("http://") + c + QStringLiteral("/httpSrvr.dll"));
+        FLoginConnection->SetServerName(s);
+        setWindowTitle(QStringLiteral("Попытка подключения..."));
+        if (FLoginConnection != LoginWConnection && c.contains(QLatin1Char('/')))
+            ok = false;
+        else {
+            try {
+                FDM.SetCurrentConnection(FLoginConnection);
+                FLoginConnection->SetConnected(true);
+            } catch (const EAbort&) {
+                ok = false;
+            } catch (const std::exception& e) {
+                if (isVisible())
+                    ui::ShowErrorMsg(
+                        QStringLiteral("Ошибка подключения к серверу (") + QString::fromUtf8(e.what()) + QLatin1Char(')'));
+                ok = false;
+            }
+        }
+        setWindowTitle(kCaption);
+    }
+    if (!ok) {
+        ui::ShowErrorMsg(QStringLiteral("Нет соединения с сервером!\r\nПроверьте настройки подключения и попробуйте заново!"));
+        reject();
+    }
+    return ok;
+}
+
+void TLoginForm::LoadUsers()
+{
+    if (!((!IsSetupVisible || !SettingsChanged()) && FLoginConnection && FLoginConnection->Connected()) && !Connect())
+        return;
+    try {
+        if (FLoginConnection->AppServer().Call(QStringLiteral("InitConnection"), QHostInfo::localHostName()).AsInteger() != 1)
+            throw EOrmelError(QStringLiteral("Не удалось подключиться к базе данных"));
+        rpc::TRemoteAppServer server(*FLoginConnection);
+        db::TClientDataSet users;
+        users.SetRemoteServer(&server);
+        users.SetProviderName(QStringLiteral("rUsersProv"));
+        users.FetchParams();
+        if (db::TParam* p = users.Params().FindParam(QStringLiteral("WithDel")))
+            p->SetAsString(QStringLiteral("N"));
+        if (db::TParam* p = users.Params().FindParam(QStringLiteral("OnlyActiveUsers")))
+            p->SetAsString(QStringLiteral("Y"));
+        users.Open();
+        const QString typed = UserNameComboBox->currentText();
+        UserNameComboBox->clear();
+        for (users.First(); !users.Eof(); users.Next())
+            UserNameComboBox->addItem(
+                users.FieldByName(QStringLiteral("Name")).AsString(), users.FieldByName(QStringLiteral("ID")).AsInteger());
+        UserNameComboBox->model()->sort(0);
+        UserNameComboBox->setEditText(typed.isEmpty() && UserNameComboBox->count() > 0 ? UserNameComboBox->itemText(0) : typed);
+        UserNameComboBox->setFocus();
+    } catch (const EOrmelError& e) {
+        ui::ShowErrorMsg(QStringLiteral("Ошибка получения списка пользователей!\r\n") + e.Message());
+    }
+}
+
+QString TLoginForm::OtherInfo() const
+{
+    const QString kind = FLoginConnection == LoginSConnection ? QStringLiteral("_Socket")
+        : FLoginConnection == LoginWConnection                ? QStringLiteral("_Web")
+                                                              : QStringLiteral("_DCom");
+    return kind + QStringLiteral(" Вер. ") + AppVersionText() + QLatin1Char('.') + AppReleaseText();
+}
+
+void TLoginForm::ConnectBtnClick()
+{
+    if (!((!IsSetupVisible || !SettingsChanged()) && FLoginConnection && FLoginConnection->Connected()) && !Connect())
+        return;
+    const TWorkstationIdentity id = ReadWorkstationIdentity();
+    FDM.SetCurrentConnection(FLoginConnection);
+    for (rpc::TDispatchConnection* conn : {static_cast<rpc::TDispatchConnection*>(LoginSConnection),
+             static_cast<rpc::TDispatchConnection*>(LoginDConnection), static_cast<rpc::TDispatchConnection*>(LoginWConnection)})
+        if (conn && conn != FLoginConnection)
+            conn->SetConnected(false);
+    TGlobalInfo& g = GlobalInfo();
+    try {
+        rpc::TAppServer& server = FDM.GetDMAppServer();
+        Variant err;
+        const int32_t r = server
+                              .Call(QStringLiteral("Login"), UserNameComboBox->currentText(), PasswordEdit->text(), id.LocalIP,
+                                  id.DomainName, id.LocalComputerName, id.LocalUserName, QString(), OtherInfo(), err)
+                              .AsInteger();
+        if (r != 0)
+            throw EOrmelError(err.AsString());
+        FConnectionString = server.Call(QStringLiteral("GetConnectionString"), int32_t(0)).AsString();
+        g.CanUseFIAS = server.Call(QStringLiteral("CanUseFIAS")).AsInteger() == 1;
+        g.UserID = server.Get(QStringLiteral("UserID")).AsInteger();
+        g.UserName = UserNameComboBox->currentText();
+    } catch (const EAbort&) {
+        return;
+    } catch (const std::exception& e) {
+        const QString msg = QString::fromUtf8(e.what());
+        if (msg.contains(QStringLiteral("парол")))
+            ui::ShowErrorMsg(msg);
+        else
+            ui::ShowErrorMsg(QStringLiteral("Ошибка подключения (") + msg + QLatin1Char(')'));
+        return;
+    }
+    try {
+        Variant active, startedOn, escapeTime, escapeTimeLeft;
+        FDM.GetDMAppServer().Call(QStringLiteral("NC_TechWorkInfo"), active, startedOn, escapeTime, escapeTimeLeft);
+        if (active.AsBoolean()
+            && ui::MessageDlgButtons(QStringLiteral("Вход в систему сейчас запрещен! Выйти из системы?"), ui::miWarning,
+                   {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
+                != 2) {
+            reject();
+            return;
+        }
+    } catch (const std::exception&) {
+    }
+    accept();
+}
+
+} // namespace ormel::client

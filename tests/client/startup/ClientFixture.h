@@ -1,0 +1,215 @@
+#pragma once
+// A real ormhost on a test database, a relay between the client and it that can cut the path, and
+// the client's boxes recorded instead of shown.
+#include "PgTestDatabase.h"
+#include "ServerTestSettings.h"
+#include "UiTestApp.h"
+#include "client/startup/DM.h"
+#include "client/startup/GlobalInfo.h"
+#include "server/utils/PasswordHash.h"
+#include "server/utils/ServerSettings.h"
+#include "ui/Settings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace ormel::test {
+
+inline QApplication* EnsureClientApp()
+{
+    return EnsureWidgetApp();
+}
+
+// Forwards loopback connections to the server in a thread of its own (the client's calls block the
+// test's thread). Cut() closes every open path; while Down() no new path is let through.
+class TestRelay : public QObject {
+public:
+    explicit TestRelay(quint16 ATargetPort)
+        : FTarget(ATargetPort)
+    {
+        FThread.start();
+        moveToThread(&FThread);
+        QMetaObject::invokeMethod(
+            this, [this] { Listen(); }, Qt::BlockingQueuedConnection);
+    }
+    ~TestRelay() override
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                delete FServer;
+                FServer = nullptr;
+            },
+            Qt::BlockingQueuedConnection);
+        FThread.quit();
+        FThread.wait();
+    }
+    quint16 Port() const { return FPort; }
+    void SetTarget(quint16 APort) { FTarget = APort; }
+    void Cut()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                for (QTcpSocket* s : FServer->findChildren<QTcpSocket*>())
+                    s->abort();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    void SetDown(bool ADown) { FDown = ADown; }
+
+private:
+    void Listen()
+    {
+        FServer = new QTcpServer;
+        FServer->listen(QHostAddress::LocalHost, 0);
+        FPort = FServer->serverPort();
+        connect(FServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* in = FServer->nextPendingConnection()) {
+                if (FDown) {
+                    in->abort();
+                    in->deleteLater();
+                    continue;
+                }
+                auto* out = new QTcpSocket(FServer);
+                in->setParent(FServer);
+                out->connectToHost(QHostAddress::LocalHost, FTarget.load());
+                connect(in, &QTcpSocket::readyRead, out, [in, out] { out->write(in->readAll()); });
+                connect(out, &QTcpSocket::connected, out, [in, out] { out->write(in->readAll()); });
+                connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
+                connect(in, &QTcpSocket::disconnected, out, [out] { out->abort(); });
+                connect(out, &QTcpSocket::disconnected, in, [in] { in->abort(); });
+                connect(out, &QTcpSocket::errorOccurred, in, [in] { in->abort(); });
+            }
+        });
+    }
+    QThread FThread;
+    QTcpServer* FServer = nullptr;
+    std::atomic<quint16> FTarget;
+    quint16 FPort = 0;
+    std::atomic<bool> FDown {false};
+};
+
+class ClientFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureClientApp();
+        FIni = FDir.filePath(QStringLiteral("Ormel_Server.ini"));
+        FEnv = QProcessEnvironment::systemEnvironment();
+        FEnv.insert(QStringLiteral("ORMEL_LOG_DIR"), FDir.filePath(QStringLiteral("log")));
+        FEnv.insert(QStringLiteral("ORMEL_STATE_DIR"), FDir.filePath(QStringLiteral("state")));
+        FEnv.insert(QStringLiteral("ORMEL_SETTINGS_KEY"), FDir.filePath(QStringLiteral("settings.key")));
+        FEnv.insert(QStringLiteral("PGPORT"), FDb.Env().Port);
+        ASSERT_TRUE(server::WriteServerSettings(
+            ServerSettingsFor(FDb), FIni, server::TSettingsProtector(FDir.filePath(QStringLiteral("settings.key")))));
+        StartServer();
+        FRelay = std::make_unique<TestRelay>(FSocketPort);
+        // the client's timers short, its folders in the test's home
+        client::GlobalInfo().Clear();
+        client::InitDirs(FDir.filePath(QStringLiteral("home")), FDir.filePath(QStringLiteral("app")));
+        QFile settings(FDir.filePath(QStringLiteral("client.ini")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Connection]\nRestorePauseMs=0\nRestoreInterval=10\n");
+        settings.close();
+        ui::SetProgramSettings(std::make_unique<ui::TSettingsRegistry>(FDir.filePath(QStringLiteral("client.ini"))));
+        NewModule();
+    }
+
+    // A fresh module whose boxes and program end are recorded.
+    void NewModule()
+    {
+        client::GlobalInfo().RemoteSessionGUID.clear();
+        FDM = std::make_unique<client::TDM>();
+        client::TDMUserInterface& ui = FDM->UserInterface();
+        ui.Error = [this](const QString& t, const QString&) { Errors << t; };
+        ui.Warning = [this](const QString& t, const QString&) { Warnings << t; };
+        ui.AskRetryRestore = [this] { return ++Asked < RetryAnswers; };
+        ui.Terminate = [this] { ++Terminated; };
+    }
+
+    void TearDown() override
+    {
+        FDM.reset();
+        FRelay.reset();
+        StopServer();
+        ui::SetProgramSettings(std::make_unique<ui::TSettingsRegistry>());
+    }
+
+    void StartServer()
+    {
+        FServer = std::make_unique<QProcess>();
+        FServer->setProcessEnvironment(FEnv);
+        FServer->start(QStringLiteral(ORMHOST_PATH),
+            {QStringLiteral("--no-gui"), QStringLiteral("--ini"), FIni, QStringLiteral("--socket-port"), QStringLiteral("0"),
+                QStringLiteral("--http-port"), QStringLiteral("0")});
+        ASSERT_TRUE(FServer->waitForStarted(10000));
+        QByteArray out;
+        static const QRegularExpression re(QStringLiteral("socket port (\\d+), http port (\\d+)"));
+        for (int i = 0; i < 100 && !out.contains('\n'); ++i) {
+            FServer->waitForReadyRead(100);
+            out += FServer->readAllStandardOutput();
+        }
+        const auto m = re.match(QString::fromUtf8(out));
+        ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+        FSocketPort = static_cast<quint16>(m.captured(1).toUInt());
+        FHttpPort = static_cast<quint16>(m.captured(2).toUInt());
+    }
+
+    void StopServer()
+    {
+        if (FServer && FServer->state() != QProcess::NotRunning) {
+            FServer->terminate();
+            FServer->waitForFinished(10000);
+        }
+    }
+
+    // The module's socket connection through the relay, connected: the session is created.
+    void ConnectThroughRelay()
+    {
+        FDM->SConnection.SetAddress(QStringLiteral("127.0.0.1:%1").arg(FRelay->Port()));
+        FDM->SetCurrentConnection(&FDM->SConnection);
+        FDM->SConnection.SetConnected(true);
+    }
+
+    // The demo administrator "admin" with this password.
+    void SetAdminPassword(const QString& APassword)
+    {
+        PgConn conn = FDb.Connect();
+        QString hash = server::MakePasswordHash(APassword, 1000);
+        hash.replace(QLatin1Char('\''), QStringLiteral("''"));
+        PgExec(conn.get(),
+            QStringLiteral("update AdmUsers set Name = 'admin', Password = '%1' where ID = 1").arg(hash).toStdString());
+    }
+
+    QString LogText() const
+    {
+        QFile f(FDir.filePath(QStringLiteral("log/OrmhostWork.log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    QTemporaryDir FDir;
+    PgTestDatabase FDb;
+    QString FIni;
+    QProcessEnvironment FEnv;
+    std::unique_ptr<QProcess> FServer;
+    quint16 FSocketPort = 0, FHttpPort = 0;
+    std::unique_ptr<TestRelay> FRelay;
+    std::unique_ptr<client::TDM> FDM;
+    QStringList Errors, Warnings;
+    int Asked = 0;
+    int RetryAnswers = 1; // the question answers "Повторить попытку" while Asked < RetryAnswers
+    int Terminated = 0;
+};
+
+} // namespace ormel::test
