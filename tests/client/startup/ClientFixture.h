@@ -175,11 +175,24 @@ protected:
     }
 
     // The module's socket connection through the relay, connected: the session is created.
-    void ConnectThroughRelay()
+    // Connected through the relay, and logged in as the administrator unless the test does it itself.
+    void ConnectThroughRelay(bool ALogIn = true)
     {
         FDM->SConnection.SetAddress(QStringLiteral("127.0.0.1:%1").arg(FRelay->Port()));
         FDM->SetCurrentConnection(&FDM->SConnection);
         FDM->SConnection.SetConnected(true);
+        if (!ALogIn)
+            return;
+        // a session without a user ends with its connection: the client's session is a user's
+        SetAdminPassword(QStringLiteral("Пароль 1"));
+        Variant err;
+        const QString none;
+        ASSERT_EQ(FDM->GetDMAppServer()
+                      .Call(QStringLiteral("Login"), QStringLiteral("admin"), QStringLiteral("Пароль 1"),
+                          QStringLiteral("127.0.0.1"), none, QStringLiteral("pc-1"), none, none, none, err)
+                      .AsInteger(),
+            0)
+            << err.AsString().toStdString();
     }
 
     // The demo administrator "admin" with this password.

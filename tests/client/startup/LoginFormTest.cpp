@@ -146,7 +146,7 @@ TEST_F(ClientFixture, TheLockScreenShowsTheServersReasonAndGivingUpIsConfirmed)
 {
     const QString password = QStringLiteral("Пароль админа 2");
     SetAdminPassword(password);
-    ConnectThroughRelay();
+    ConnectThroughRelay(false);
     Variant err;
     ASSERT_EQ(FDM->GetDMAppServer()
                   .Call(QStringLiteral("Login"), QStringLiteral("admin"), password, QStringLiteral("127.0.0.1"), QString(),
