@@ -1,0 +1,162 @@
+// The step of a mass operation on its most telling member, massoperchangestate: the tests in their
+// order, the rows a step writes (protocol, audit, user operation, document and link), and that a
+// step is all or nothing.
+#include "PgTestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ormel::test;
+
+namespace {
+
+// Premises of flats (register 1, base 1): 9101 and 9106 in the register, 9102 and 9108 projects,
+// 9103 whose room 9104 is leased, 9105 in the treasury, 9107 a project with a base inclusion document
+// already. User 950 has no rights. Run 9000 of operation 2 ("Смена состояния").
+constexpr const char* kFixture = R"(
+    insert into aTable (ID, Name) values (9901, 'Appart'), (9902, 'Docs'), (9903, 'CreateDocsInLink'),
+      (9904, 'ArhDocsOutLink');
+    insert into aField (ID, Table_ID, Name) values (9901, 9901, 'SpState_ID'), (9902, 9902, 'NDoc'),
+      (9903, 9903, 'Docs_ID'), (9904, 9904, 'Docs_ID');
+    insert into AdmUsers (ID, Name, IsUser, IsGrandAdmin) values (950, 'u950', 'Y', 'N');
+    insert into MassOper (ID, SpMassOper_ID, User_ID) values (9000, 2, 1);
+    insert into Appart (ID, Main_ID, Parent_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name) values
+      (9101, 9101, null, 2, 1, 1, 'a', 'a'), (9102, 9102, null, 1, 1, 1, 'b', 'b'),
+      (9103, 9103, null, 2, 1, 1, 'c', 'c'), (9104, 9104, 9103, 2, 1, 1, 'd', 'd'),
+      (9105, 9105, null, 2, 1, 1, 'e', 'e'), (9106, 9106, null, 2, 1, 1, 'f', 'f'),
+      (9107, 9107, null, 1, 1, 1, 'g', 'g'), (9108, 9108, null, 1, 1, 1, 'h', 'h');
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpArDogType_ID, DogNum, BegDat, SpBase_ID)
+      values (9201, 9201, 9201, 0, 2, 130, 'x', '2020-01-01', 1);
+    insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, BegDat) values (9201, 9201, 9201, 9104, 'Y', '2020-01-01');
+    insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat, IsDel) values (9301, 9105, -1, 1, '2020-01-01', 'N');
+    insert into CreateDocsInLink (ID, Key_ID, Docs_ID, IsOsn) values (9401, 9107, 1, 'Y');
+)";
+
+struct Step {
+    const char* What;
+    const char* User;
+    const char* MassOper;
+    const char* Key;
+    const char* NewState;
+    const char* NDoc; // the document's number, or null for no document
+    const char* Result; // status|text
+    const char* Outcome; // the protocol row's outcome kind, "none" for no row
+    const char* StateAfter;
+};
+
+class MassOperFrame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Db = std::make_unique<PgTestDatabase>();
+        Conn = std::make_unique<PgConn>(Db->Connect());
+        PgExec(Conn->get(), kFixture);
+    }
+    static void TearDownTestSuite()
+    {
+        Conn.reset();
+        Db.reset();
+    }
+    static std::string V(const std::string& sql) { return PgValue(Conn->get(), sql); }
+    static std::string Call(const Step& s)
+    {
+        const std::string nd = s.NDoc;
+        return V(std::string("select v_spoperstatus_id || '|' || v_resstr from massoperchangestate(") + s.User + ", 2, "
+            + s.MassOper + ", 1, " + s.Key + ", 1, " + s.NewState + ", '2026-05-04', 7, " + nd + ", "
+            + (nd == "null" ? "null" : "'2026-05-01'") + ", null, null, " + (nd == "null" ? "null" : "'Акт'")
+            + ", null, null, null, null, null, null, null, null, null, 5, 'before')");
+    }
+    static std::string Rows(const std::string& table, const std::string& key)
+    {
+        return V("select count(*) from " + table + " where Key_ID = " + key);
+    }
+    static inline std::unique_ptr<PgTestDatabase> Db;
+    static inline std::unique_ptr<PgConn> Conn;
+};
+
+} // namespace
+
+TEST_F(MassOperFrame, RefusalsInTheirOrderWriteOnlyTheProtocolRow)
+{
+    const std::vector<Step> steps = {
+        {"no object", "1", "9000", "null", "3", "null", "2|Объект не указан!", "1", ""},
+        {"unknown object", "1", "9000", "99999999", "3", "null", "2|Объект с кодом \"99999999\" не найден!", "1", ""},
+        {"the current state", "1", "9000", "9101", "2", "'1'", "2|Операция по данному объекту уже выполнялась!", "1", "2"},
+        {"a change other than exclusion needs a document", "1", "9000", "9101", "5", "null", "2|Не указан документ-основание!",
+            "1", "2"},
+        {"inclusion needs a document", "1", "9000", "9102", "2", "null", "2|Не указан документ-основание!", "1", "1"},
+        {"a second base inclusion document", "1", "9000", "9107", "2", "'1'",
+            "2|У объекта уже указан документ-основание включения!", "1", "1"},
+        {"the treasury", "950", "9000", "9105", "3", "null", "2|Объект находится в казне. Операция запрещена!", "1", "2"},
+        {"a leased room, before any right", "950", "9000", "9103", "3", "null",
+            "2|На данный объект (либо его подобъекты) имеются действующие договоры. Операция запрещена!", "1", "2"},
+        {"no right", "950", "9000", "9106", "3", "null", "2|Отсутствует право на изменение состояния!", "1", "2"},
+    };
+    for (const Step& s : steps) {
+        const std::string key = std::string(s.Key) == "null" ? "-1" : s.Key;
+        try {
+            EXPECT_EQ(Call(s), s.Result) << s.What;
+            EXPECT_EQ(V("select string_agg(SpMassOperProtocol_ID || '|' || SpOperStatus_ID || '|' || Prim, ';') from "
+                        "MassOperProtocol where MassOper_ID = 9000 and Key_ID is not distinct from "
+                          + std::string(s.Key)),
+                std::string(s.Outcome) + "|2|" + (s.Result + 2))
+                << s.What;
+            PgExec(Conn->get(), "delete from MassOperProtocol where MassOper_ID = 9000");
+            for (const char* table : {"Docs", "UserOper", "AUDIT", "ArhDocsOutLink"})
+                EXPECT_EQ(Rows(table, key), "0") << s.What << ": " << table;
+            if (*s.StateAfter) {
+                EXPECT_EQ(V("select SpState_ID from Appart where ID = " + key), s.StateAfter) << s.What;
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << s.What << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(MassOperFrame, ExclusionWritesTheObjectDocumentLinkAuditUserOperationAndProtocol)
+{
+    EXPECT_EQ(Call({"", "1", "9000", "9101", "3", "'N-17'", "", "", ""}), "0|Операция выполнена!");
+    EXPECT_EQ(V("select a.SpState_ID || '|' || a.EndDat || '|' || a.SpArhReason_ID || '|' || (a.DocsOut_ID = d.ID) || '|'"
+                " || coalesce(a.DocsIn_ID::text, '-') || '|' || d.NDoc || '|' || d.Name || '|' || d.User_ID"
+                " from Appart a join Docs d on d.Key_ID = a.ID where a.ID = 9101"),
+        "3|2026-05-04 00:00:00|7|true|-|N-17|Акт|1");
+    EXPECT_EQ(V("select count(*) from ArhDocsOutLink l join Appart a on a.DocsOut_ID = l.Docs_ID"
+                " where l.Key_ID = 9101 and l.IsOsn = 'Y'"),
+        "1");
+    EXPECT_EQ(Rows("CreateDocsInLink", "9101"), "0");
+    EXPECT_EQ(V("select string_agg(\"table\" || '.' || \"field\" || ':' || Oper_ID || ':' || coalesce(OldVal, '-') || '>'"
+                " || coalesce(NewVal, '-'), ' ' order by ID) from AuditView where Key_ID = 9101"),
+        "Appart.SpState_ID:2:2>3 Docs.NDoc:1:->N-17 ArhDocsOutLink.Docs_ID:1:->"
+            + V("select DocsOut_ID from Appart where ID = 9101"));
+    EXPECT_EQ(V("select Oper_ID || '|' || Tables || '|' || SpState_ID || '|' || User_ID || '|' || (Dat = current_date)"
+                " from UserOper where Key_ID = 9101"),
+        "400|Смена состояния|2|1|true");
+    EXPECT_EQ(V("select SpMassOperProtocol_ID || '|' || SpOperStatus_ID || '|' || Prim from MassOperProtocol"
+                " where Key_ID = 9101"),
+        "2|0|Операция выполнена!");
+}
+
+TEST_F(MassOperFrame, WithoutARunTheObjectChangesAndNoProtocolRowIsWritten)
+{
+    EXPECT_EQ(Call({"", "1", "null", "9102", "2", "'N-18'", "", "", ""}), "0|Операция выполнена!");
+    EXPECT_EQ(V("select a.SpState_ID || '|' || a.BegDat || '|' || a.SpCreateReason_ID || '|' || (a.DocsIn_ID = l.Docs_ID)"
+                " from Appart a join CreateDocsInLink l on l.Key_ID = a.ID and l.IsOsn = 'Y' where a.ID = 9102"),
+        "2|2026-05-04 00:00:00|7|true");
+    EXPECT_EQ(Rows("MassOperProtocol", "9102"), "0");
+    EXPECT_EQ(Rows("UserOper", "9102"), "1");
+}
+
+TEST_F(MassOperFrame, AnErrorMidwayLeavesNoRowOfTheStep)
+{
+    PgExec(Conn->get(), R"(
+        create function pg_temp.fail() returns trigger language plpgsql as $$ begin raise exception 'forced'; end $$;
+        create trigger fail_link before insert on CreateDocsInLink for each row execute function pg_temp.fail();)");
+    EXPECT_THROW(Call({"", "1", "9000", "9108", "2", "'N-19'", "", "", ""}), std::runtime_error);
+    PgExec(Conn->get(), "drop trigger fail_link on CreateDocsInLink");
+    EXPECT_EQ(V("select SpState_ID || '|' || coalesce(DocsIn_ID::text, '-') from Appart where ID = 9108"), "1|-");
+    for (const char* table : {"Docs", "UserOper", "AUDIT", "MassOperProtocol"})
+        EXPECT_EQ(Rows(table, "9108"), "0") << table;
+}
