@@ -170,3 +170,24 @@ begin
   perform SetMassOperProtocol(v_key_id, 2, 0, v_massoper_id, 'Операция выполнена!', null);
 end
 $$;
+
+-- The card a step works on, as the registers see it; Found is false for an unknown or null id.
+create function core.MassOperObject(v_key_id integer, out Found boolean, out SpReestr_ID integer,
+                                    out SpState_ID integer, out SpBase_ID integer, out InKazna varchar)
+  language sql stable
+as $$
+  select coalesce(bool_or(true), false), min(x.JointSpReestr_ID), min(x.SpState_ID), min(x.SpBase_ID), min(x.InKazna)
+    from (select r.JointSpReestr_ID, r.SpState_ID, r.SpBase_ID, r.InKazna from AllReestrTableView r
+           where r.ID = v_key_id order by r.JointSpReestr_ID limit 1) x
+$$;
+
+-- Whether the user may change the card's records of a table (main operation 2).
+create function core.MassOperMayEdit(v_userid integer, v_spbase_id integer, v_spreestr_id integer,
+                                     v_spstate_id integer, v_tablename varchar) returns boolean
+  language sql stable
+  as 'select coalesce(AdmUserCanMain(v_userid, v_spbase_id, v_spreestr_id, 2, v_spstate_id, -1, v_tablename, '''', -1) = 1, false)';
+
+-- The protocol row of a refused step (outcome 1, status 2).
+create function core.MassOperRefuse(v_key_id integer, v_massoper_id integer, v_resstr varchar) returns void
+  language sql
+  as 'select SetMassOperProtocol(v_key_id, 1, 2, v_massoper_id, v_resstr, null)';

@@ -15,7 +15,7 @@ declare
                                 v_spdocist_id, v_spdocstate_id, v_docprim, v_edoint_id, v_edoguid_id, v_edostr_id,
                                 v_spdocstemplate_id);
   v_hasdoc boolean := core.MassOperDocGiven(v_doc);
-  v_found boolean := false;
+  v_found boolean;
   v_reestr integer;
   v_state integer;
   v_base integer;
@@ -26,13 +26,7 @@ declare
   v_table varchar;
   v_rows integer := 0;
 begin
-  if v_key_id is not null then
-    select true, r.JointSpReestr_ID, r.SpState_ID, r.SpBase_ID, r.InKazna
-      into v_found, v_reestr, v_state, v_base, v_kazna
-      from AllReestrTableView r where r.ID = v_key_id
-     order by r.JointSpReestr_ID limit 1;
-    v_found := coalesce(v_found, false);
-  end if;
+  select * into v_found, v_reestr, v_state, v_base, v_kazna from core.MassOperObject(v_key_id);
   v_incl := v_newspstate_id in (2, 21) and coalesce(v_state not in (2, 21), true);
   v_excl := v_newspstate_id = 3 and coalesce(v_state in (2, 21), false);
 
@@ -61,7 +55,7 @@ begin
   end;
   if v_resstr is not null then
     v_spoperstatus_id := 2;
-    perform SetMassOperProtocol(v_key_id, 1, v_spoperstatus_id, v_massoper_id, v_resstr, null);
+    perform core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
     return;
   end if;
 
@@ -87,7 +81,7 @@ begin
   if v_rows = 0 then
     v_spoperstatus_id := 2;
     v_resstr := 'Данный вид карточки не поддерживается!';
-    perform SetMassOperProtocol(v_key_id, 1, v_spoperstatus_id, v_massoper_id, v_resstr, null);
+    perform core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
     return;
   end if;
   perform spAUDIT('SpState_ID', v_table, 2, v_key_id, v_key_id, v_userid, v_state::varchar,

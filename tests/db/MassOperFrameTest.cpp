@@ -160,3 +160,87 @@ TEST_F(MassOperFrame, AnErrorMidwayLeavesNoRowOfTheStep)
     for (const char* table : {"Docs", "UserOper", "AUDIT", "MassOperProtocol"})
         EXPECT_EQ(Rows(table, "9108"), "0") << table;
 }
+
+// The members that change one kind of record: each call with its result, then what it left.
+TEST_F(MassOperFrame, MembersChangeTheirRecordOrRefuse)
+{
+    PgExec(Conn->get(), R"(
+        insert into Land (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, IsNoReg)
+          values (9150, 9150, 2, 5, 1, 'N');
+        insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, SpHozVed_ID, BegDat, IsDel)
+          values (9302, 9101, 9101, 1, 1, '2020-01-01', 'N');)");
+    const std::string h = "1, 2, 9000, 1, ";
+    const std::string t = ", 5, 'before')";
+    const std::string none = ", null, null, null, null, null, null, null, null, null, null, null, null, null, null";
+    struct Call {
+        std::string Sql, Result, AfterSql, After;
+    };
+    const std::vector<Call> calls = {
+        {"massoperchecks(" + h + "9101, 1, 'прим', 'N'" + t, "0|Операция выполнена!",
+            "select string_agg(SpCheckName_ID || Prim, ',') from Checks where Key_ID = 9101", "1прим"},
+        {"massoperchecks(" + h + "9101, 1, null, 'N'" + t, "2|Операция по данному объекту уже выполнялась!", "", ""},
+        {"massoperchecks(" + h + "9101, null, null, 'N'" + t, "2|Не указан признак!", "", ""},
+        {"massoperchecks(950, 2, 9000, 1, 9101, 1, null, 'Y'" + t, "2|Отсутствует право на редактирование признаков!", "", ""},
+        {"massoperchecks(" + h + "9101, 1, null, 'Y'" + t, "0|Операция выполнена!",
+            "select count(*) from Checks where Key_ID = 9101", "0"},
+        {"massoperchecks(" + h + "9101, 1, null, 'Y'" + t, "2|Операция по данному объекту уже выполнялась!", "", ""},
+        {"massoperobjland(" + h + "9101, 9150, 'п', '2024-01-01', null" + t, "0|Операция выполнена!",
+            "select Land_ID || Prim || BegDat::date from ObjLand where Key_ID = 9101", "9150п2024-01-01"},
+        {"massoperobjland(" + h + "9101, 9150, null, null, null" + t, "2|Операция по данному объекту уже выполнялась!", "", ""},
+        {"massoperobjland(" + h + "9101, null, null, null, null" + t, "2|Не указан земельный участок!", "", ""},
+        {"massoperdelobjland(" + h + "9101" + t, "0|Операция выполнена!", "select count(*) from ObjLand where Key_ID = 9101",
+            "0"},
+        {"massoperdelobjland(" + h + "9101" + t, "2|Объект не связан с земельными участками!", "", ""},
+        {"massoperdelobjland(" + h + "null" + t, "2|Объект не указан!", "", ""},
+        {"massoperpomtypekind(" + h + "9101, 2, 3, 0, 0" + t, "2|Не указаны используемые атрибуты!", "", ""},
+        {"massoperpomtypekind(" + h + "9101, 2, 3, 1, 0" + t, "0|Операция выполнена!",
+            "select SpPomType_ID || '|' || coalesce(SpPomKind_ID::text, '-') from Appart where ID = 9101", "2|-"},
+        {"massoperpomtypekind(" + h + "9101, 1, 3, 0, 1" + t, "0|Операция выполнена!",
+            "select SpPomType_ID || '|' || SpPomKind_ID from Appart where ID = 9101", "2|3"},
+        {"massoperpomtypekind(" + h + "9101, 2, 3, 1, 1" + t, "2|Операция по данному объекту уже выполнялась!", "", ""},
+        {"massoperpomtypekind(" + h + "9150, 2, 3, 1, 1" + t, "2|Объект с кодом \"9150\" не найден!", "", ""},
+        {"massoperisnoreg(" + h + "9150, 'Y'" + t, "0|Операция выполнена!", "select IsNoReg from Land where ID = 9150", "Y"},
+        {"massoperisnoreg(" + h + "9150, 'Y'" + t, "2|Операция по данному объекту уже выполнялась!", "", ""},
+        {"massoperisnoreg(" + h + "9201, 'Y'" + t, "2|Не определена таблица объекта! Обратитесь к администратору системы.", "",
+            ""},
+        {"massoperownershozved(" + h + "9101, 1, 3, null" + t, "0|Операция выполнена!",
+            "select SpHozVed_ID from Owners where ID = 9302", "3"},
+        {"massoperownershozved(" + h + "9101, 1, 3, null" + t, "2|Операция по данному объекту уже выполнялась!", "", ""},
+        {"massoperownershozved(" + h + "9102, 1, 3, null" + t, "2|Отсутствует субъект права \"Балансодержатель\"!", "", ""},
+        {"massoperownershozved(" + h + "9101, 1, null, null" + t, "2|Не указан вид права!", "", ""},
+        {"massoperownershozved(" + h + "9101, null, 3, null" + t, "2|Не указан тип субъекта!", "", ""},
+        {"massopercost(" + h + "9101, 0, 1, null, '2025-01-01', 1500.5, 'п', 'C-1'" + none.substr(6) + t, "0|Операция выполнена!",
+            "select c.SpCost_ID || '|' || c.Summa || '|' || c.Dat_In::date || '|' || d.NDoc from Cost c"
+            " join Docs d on d.ID = c.Docs_ID where c.Key_ID = 9101",
+            "1|1500.50000|2025-01-01|C-1"},
+        {"massopercost(" + h + "9101, 0, 1, null, '2025-01-01', 1500.5, 'п'" + none + t,
+            "2|Операция по данному объекту уже выполнялась!", "", ""},
+        {"massopercost(" + h + "9101, 0, 1, null, null, 1, 'п'" + none + t, "2|Дата начала действия не указана!", "", ""},
+        {"massopercost(" + h + "9101, 0, 1, null, '2025-01-01', null, 'п'" + none + t, "2|Величина не указана!", "", ""},
+        {"massopercost(" + h + "9101, 0, null, null, '2025-01-01', 1, 'п'" + none + t, "2|Тип показателя не указан!", "", ""},
+        {"massopercost(950, 2, 9000, 1, 9101, 0, 1, null, '2025-01-01', 1, 'п'" + none + t,
+            "2|Отсутствует право на редактирование экономических показателей!", "", ""},
+        {"massopercost(950, 2, 9000, 1, 9101, 0, 1, null, '2025-01-01', 1, 'п', 'C-2'" + none.substr(6) + t,
+            "2|Отсутствует право на добавление документов!", "", ""},
+    };
+    for (const Call& c : calls) {
+        try {
+            const std::string protocols = V("select count(*) from MassOperProtocol where MassOper_ID = 9000");
+            EXPECT_EQ(V("select v_spoperstatus_id || '|' || v_resstr from " + c.Sql), c.Result) << c.Sql;
+            // one protocol row per step, of the step's outcome
+            EXPECT_EQ(V("select count(*) - " + protocols
+                          + " || '|' || (select SpMassOperProtocol_ID || '|' || Prim"
+                            " from MassOperProtocol where ID = (select max(ID) from MassOperProtocol))"
+                            " from MassOperProtocol where MassOper_ID = 9000"),
+                std::string("1|") + (c.Result[0] == '0' ? "2|" : "1|") + c.Result.substr(2))
+                << c.Sql;
+            if (!c.AfterSql.empty()) {
+                EXPECT_EQ(V(c.AfterSql), c.After) << c.Sql;
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.Sql << ": " << e.what();
+        }
+    }
+    // a user operation for each change but the indicator's
+    EXPECT_EQ(V("select count(*) from UserOper where Key_ID in (9101, 9150) and Oper_ID = 400"), "8");
+}
