@@ -1,10 +1,9 @@
 // Numbers of the large-family land queue: the order of a whole queue, one card's number while
 // automatic renumbering is off, what is written and protocolled, and the refusals.
-#include "PgTestDatabase.h"
+#include "FixtureSuite.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,20 +43,9 @@ constexpr const char* kFixture = R"(
       (9007, 9004, 4, '2014-01-01');
 )";
 
-class CmcRenumbering : public ::testing::Test {
+class CmcRenumbering : public FixtureSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        Db = std::make_unique<PgTestDatabase>();
-        Conn = std::make_unique<PgConn>(Db->Connect());
-        PgExec(Conn->get(), kFixture);
-    }
-    static void TearDownTestSuite()
-    {
-        Conn.reset();
-        Db.reset();
-    }
-    static std::string V(const std::string& sql) { return PgValue(Conn->get(), sql); }
+    static void SetUpTestSuite() { Open(kFixture); }
     // kind, card, user, RealReNum, IsForKeyID -> number|success|error
     static std::string ReNum(const std::string& args)
     {
@@ -71,8 +59,6 @@ protected:
                  " where SpCMCKind_ID = "
             + kind);
     }
-    static inline std::unique_ptr<PgTestDatabase> Db;
-    static inline std::unique_ptr<PgConn> Conn;
 };
 
 } // namespace

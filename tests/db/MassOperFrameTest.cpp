@@ -1,11 +1,10 @@
 // The step of a mass operation on its most telling member, massoperchangestate: the tests in their
 // order, the rows a step writes (protocol, audit, user operation, document and link), and that a
 // step is all or nothing.
-#include "PgTestDatabase.h"
+#include "FixtureSuite.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,20 +46,9 @@ struct Step {
     const char* StateAfter;
 };
 
-class MassOperFrame : public ::testing::Test {
+class MassOperFrame : public FixtureSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        Db = std::make_unique<PgTestDatabase>();
-        Conn = std::make_unique<PgConn>(Db->Connect());
-        PgExec(Conn->get(), kFixture);
-    }
-    static void TearDownTestSuite()
-    {
-        Conn.reset();
-        Db.reset();
-    }
-    static std::string V(const std::string& sql) { return PgValue(Conn->get(), sql); }
+    static void SetUpTestSuite() { Open(kFixture); }
     static std::string Call(const Step& s)
     {
         const std::string nd = s.NDoc;
@@ -73,8 +61,6 @@ protected:
     {
         return V("select count(*) from " + table + " where Key_ID = " + key);
     }
-    static inline std::unique_ptr<PgTestDatabase> Db;
-    static inline std::unique_ptr<PgConn> Conn;
 };
 
 } // namespace

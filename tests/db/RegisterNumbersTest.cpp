@@ -1,11 +1,10 @@
 // Register numbers: the template, drawing with freed numbers and reservations of other sessions,
 // and the mass-operation step that records the number, closes the current one and derives the card
 // number.
-#include "PgTestDatabase.h"
+#include "FixtureSuite.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,20 +33,9 @@ constexpr const char* kFixture = R"(
     insert into MassOper (ID, SpMassOper_ID, User_ID) values (9000, 2, 1);
 )";
 
-class RegisterNumbers : public ::testing::Test {
+class RegisterNumbers : public FixtureSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        Db = std::make_unique<PgTestDatabase>();
-        Conn = std::make_unique<PgConn>(Db->Connect());
-        PgExec(Conn->get(), kFixture);
-    }
-    static void TearDownTestSuite()
-    {
-        Conn.reset();
-        Db.reset();
-    }
-    static std::string V(const std::string& sql) { return PgValue(Conn->get(), sql); }
+    static void SetUpTestSuite() { Open(kFixture); }
     // object, temporary -> number|sequence number|code|error
     static std::string Draw(const std::string& args)
     {
@@ -62,8 +50,6 @@ protected:
             + ", 2, 9000, 1, " + args.substr(args.find(',') + 1) + ", " + ndoc
             + ", null, null, null, null, null, null, null, null, null, null, null, null, null, 5, 'x')");
     }
-    static inline std::unique_ptr<PgTestDatabase> Db;
-    static inline std::unique_ptr<PgConn> Conn;
 };
 
 } // namespace

@@ -1,11 +1,10 @@
 // The short functions behind server methods (planned sums, credit limit, archiving of sub-objects,
 // the quick-search switch, budget-code registers) and the functions over an object and the objects
 // inside it (addresses, included objects, tax-potential cards).
-#include "PgTestDatabase.h"
+#include "FixtureSuite.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,20 +61,9 @@ constexpr const char* kFixture = R"(
     update SpKBK set SpUNPReestr2_ID = 210, SpPlatState_ID = 10 where ID = 2;
 )";
 
-class ServiceFunctions : public ::testing::Test {
+class ServiceFunctions : public FixtureSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        Db = std::make_unique<PgTestDatabase>();
-        Conn = std::make_unique<PgConn>(Db->Connect());
-        PgExec(Conn->get(), kFixture);
-    }
-    static void TearDownTestSuite()
-    {
-        Conn.reset();
-        Db.reset();
-    }
-    static std::string V(const std::string& sql) { return PgValue(Conn->get(), sql); }
+    static void SetUpTestSuite() { Open(kFixture); }
     // each pair: a query and the one value it gives
     static void Check(const std::vector<std::pair<std::string, std::string>>& cases)
     {
@@ -87,8 +75,6 @@ protected:
             }
         }
     }
-    static inline std::unique_ptr<PgTestDatabase> Db;
-    static inline std::unique_ptr<PgConn> Conn;
 };
 
 } // namespace
