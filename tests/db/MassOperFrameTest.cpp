@@ -208,6 +208,19 @@ TEST_F(MassOperFrame, MembersChangeTheirRecordOrRefuse)
             "2|Отсутствует право на редактирование экономических показателей!", "", ""},
         {"massopercost(950, 2, 9000, 1, 9101, 0, 1, null, '2025-01-01', 1, 'п', 'C-2'" + none.substr(6) + t,
             "2|Отсутствует право на добавление документов!", "", ""},
+        {"massoperaddchangeaddress(" + h + "9101, ';Dom;Kv;', 0, null, 344000, null, null, null, 5, '7', null, '3', null"
+                + t,
+            "0|Операция выполнена! (адрес добавлен)",
+            "select Dom || '|' || Kv || '|' || coalesce(PostIndex::text, '-') from Adr where Key_ID = 9101", "7|3|-"},
+        {"massoperaddchangeaddress(" + h + "9101, ';Dom;PostIndex;', 0, null, 344000, null, null, null, 5, '9', null,"
+                " '4', null" + t,
+            "0|Операция выполнена! (адрес обновлен)",
+            "select Dom || '|' || Kv || '|' || PostIndex || '|' || coalesce(SpStreet_ID::text, '-') from Adr"
+            " where Key_ID = 9101",
+            "9|3|344000|-"},
+        {"massoperaddchangeaddress(" + h + "9101, ';Dom;', null, null, null, null, null, null, null, '1', null, null, null"
+                + t,
+            "2|Тип адреса не указан!", "", ""},
     };
     for (const Call& c : calls) {
         try {
@@ -228,5 +241,5 @@ TEST_F(MassOperFrame, MembersChangeTheirRecordOrRefuse)
         }
     }
     // a user operation for each change but the indicator's
-    EXPECT_EQ(V("select count(*) from UserOper where Key_ID in (9101, 9150) and Oper_ID = 400"), "8");
+    EXPECT_EQ(V("select count(*) from UserOper where Key_ID in (9101, 9150) and Oper_ID = 400"), "10");
 }
