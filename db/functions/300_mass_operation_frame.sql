@@ -114,20 +114,20 @@ begin
 end
 $$;
 
--- Links a document to a card as its base document in one of the link tables (CreateDocsInLink,
--- ArhDocsOutLink, ...), audited; gives back the link's id.
+-- Links a document to a card in one of the link tables (CreateDocsInLink, ArhDocsOutLink, ...),
+-- as its base document unless told otherwise, audited; gives back the link's id.
 create function core.MassOperLinkDoc(v_linktable varchar, v_key_id integer, v_docs_id integer,
-                                     v_userid integer) returns integer
+                                     v_userid integer, v_isosn varchar default 'Y') returns integer
   language plpgsql
 as $$
 declare
   v_id integer := gen.GetGenValue(v_linktable);
 begin
-  execute format('insert into %I (ID, Key_ID, Docs_ID, IsOsn, LastAccess) values ($1, $2, $3, ''Y'', now())',
+  execute format('insert into %I (ID, Key_ID, Docs_ID, IsOsn, LastAccess) values ($1, $2, $3, $4, now())',
                  lower(v_linktable))
-    using v_id, v_key_id, v_docs_id;
+    using v_id, v_key_id, v_docs_id, v_isosn;
   perform core.AuditInsert(v_linktable, v_id, v_key_id, v_userid, array['Key_ID', 'Docs_ID', 'IsOsn'],
-                           array[v_key_id::varchar, v_docs_id::varchar, 'Y']);
+                           array[v_key_id::varchar, v_docs_id::varchar, v_isosn]);
   return v_id;
 end
 $$;

@@ -154,7 +154,7 @@ TEST_F(MassOperFrame, MembersChangeTheirRecordOrRefuse)
         insert into Land (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, IsNoReg)
           values (9150, 9150, 2, 5, 1, 'N');
         insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, SpHozVed_ID, BegDat, IsDel)
-          values (9302, 9101, 9101, 1, 1, '2020-01-01', 'N');)");
+          values (9302, 9101, 9101, 1, 1, '2020-01-01', 'N'), (9303, 9103, 9101, 1, 1, '2020-01-01', 'N');)");
     const std::string h = "1, 2, 9000, 1, ";
     const std::string t = ", 5, 'before')";
     const std::string none = ", null, null, null, null, null, null, null, null, null, null, null, null, null, null";
@@ -208,19 +208,49 @@ TEST_F(MassOperFrame, MembersChangeTheirRecordOrRefuse)
             "2|Отсутствует право на редактирование экономических показателей!", "", ""},
         {"massopercost(950, 2, 9000, 1, 9101, 0, 1, null, '2025-01-01', 1, 'п', 'C-2'" + none.substr(6) + t,
             "2|Отсутствует право на добавление документов!", "", ""},
-        {"massoperaddchangeaddress(" + h + "9101, ';Dom;Kv;', 0, null, 344000, null, null, null, 5, '7', null, '3', null"
-                + t,
+        {"massoperaddchangeaddress(" + h + "9101, ';Dom;Kv;', 0, null, 344000, null, null, null, 5, '7', null, '3', null" + t,
             "0|Операция выполнена! (адрес добавлен)",
             "select Dom || '|' || Kv || '|' || coalesce(PostIndex::text, '-') from Adr where Key_ID = 9101", "7|3|-"},
-        {"massoperaddchangeaddress(" + h + "9101, ';Dom;PostIndex;', 0, null, 344000, null, null, null, 5, '9', null,"
-                " '4', null" + t,
+        {"massoperaddchangeaddress(" + h
+                + "9101, ';Dom;PostIndex;', 0, null, 344000, null, null, null, 5, '9', null,"
+                  " '4', null"
+                + t,
             "0|Операция выполнена! (адрес обновлен)",
             "select Dom || '|' || Kv || '|' || PostIndex || '|' || coalesce(SpStreet_ID::text, '-') from Adr"
             " where Key_ID = 9101",
             "9|3|344000|-"},
-        {"massoperaddchangeaddress(" + h + "9101, ';Dom;', null, null, null, null, null, null, null, '1', null, null, null"
-                + t,
+        {"massoperaddchangeaddress(" + h + "9101, ';Dom;', null, null, null, null, null, null, null, '1', null, null, null" + t,
             "2|Тип адреса не указан!", "", ""},
+        {"massoperadddoctoobject(" + h
+                + "null, null, 9103, 'A-1', null, null, null, null, null, null, null, null, null, null, null, null, null, null"
+                + t,
+            "0|Операция выполнена!", "select count(*) from Docs where Key_ID = 9103 and NDoc = 'A-1'", "1"},
+        {"massoperadddoctoobject(" + h
+                + "null, null, 9103, 'A-1', null, null, null, null, null, null, null, null, null, null, null, null, null, ' '"
+                + t,
+            "2|У данного объекта уже имеется указанный документ!", "", ""},
+        {"massoperadddoctoobject(" + h
+                + "null, null, 9103, 'A-1', null, null, null, null, null, null, null, null, null, null, null, null, null, ';1;'"
+                + t,
+            "0|Операция выполнена!",
+            "select count(distinct d.ID) || '|' || string_agg(l.IsOsn, ',') || '|' || bool_and(a.DocsIn_ID = d.ID) from Docs d"
+            " join CreateDocsInLink l on l.Docs_ID = d.ID join Appart a on a.ID = d.Key_ID where d.Key_ID = 9103",
+            "1|Y|true"},
+        {"massoperadddoctoobject(" + h
+                + "null, null, 9103, 'A-1', null, null, null, null, null, null, null, null, null, null, null, null, null, ';2;'"
+                + t,
+            "1|Владелец не найден! Привязка документа не осуществлена.", "", ""},
+        {"massoperadddoctoobject(" + h
+                + "null, null, 9103, 'A-1', null, null, null, null, null, null, null, null, null, null, null, null, null, ';3;'"
+                + t,
+            "0|Операция выполнена!",
+            "select (w.Docs_ID = l.Docs_ID) || l.IsOsn from Owners w join OwnersDocsLink l on l.Owners_ID = w.ID"
+            " where w.ID = 9303",
+            "trueY"},
+        {"massoperadddoctoobject(" + h
+                + "null, null, 9103, null, null, null, null, null, null, null, null, null, null, null, null, null, null, ';1;'"
+                + t,
+            "2|Ни один из параметров документа не указан!", "", ""},
     };
     for (const Call& c : calls) {
         try {
@@ -231,7 +261,7 @@ TEST_F(MassOperFrame, MembersChangeTheirRecordOrRefuse)
                           + " || '|' || (select SpMassOperProtocol_ID || '|' || Prim"
                             " from MassOperProtocol where ID = (select max(ID) from MassOperProtocol))"
                             " from MassOperProtocol where MassOper_ID = 9000"),
-                std::string("1|") + (c.Result[0] == '0' ? "2|" : "1|") + c.Result.substr(2))
+                std::string("1|") + (c.Result[0] == '2' ? "1|" : "2|") + c.Result.substr(2))
                 << c.Sql;
             if (!c.AfterSql.empty()) {
                 EXPECT_EQ(V(c.AfterSql), c.After) << c.Sql;
@@ -242,4 +272,5 @@ TEST_F(MassOperFrame, MembersChangeTheirRecordOrRefuse)
     }
     // a user operation for each change but the indicator's
     EXPECT_EQ(V("select count(*) from UserOper where Key_ID in (9101, 9150) and Oper_ID = 400"), "10");
+    EXPECT_EQ(V("select count(*) from UserOper where Key_ID = 9103 and Oper_ID = 400"), "4");
 }
