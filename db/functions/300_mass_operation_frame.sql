@@ -159,15 +159,17 @@ as $$
 $$;
 
 -- The end of a step that changed its card: the user operation of the mass operation (kind 400,
--- with the operation's name and the card's former state) and the protocol row of success.
+-- with the operation's name and the card's former state) and the protocol row of success; gives
+-- back the step's text.
 create function core.MassOperDone(v_key_id integer, v_userid integer, v_spmassoper_id integer,
-                                  v_massoper_id integer, v_formerstate integer) returns void
+                                  v_massoper_id integer, v_formerstate integer) returns varchar
   language plpgsql
 as $$
 begin
   perform spUserOper(v_key_id, v_userid, 400, GetTekDate(), (select m.Name from SpMassOper m where m.ID = v_spmassoper_id),
                      null, v_formerstate, null, null);
   perform SetMassOperProtocol(v_key_id, 2, 0, v_massoper_id, 'Операция выполнена!', null);
+  return 'Операция выполнена!';
 end
 $$;
 
@@ -187,7 +189,12 @@ create function core.MassOperMayEdit(v_userid integer, v_spbase_id integer, v_sp
   language sql stable
   as 'select coalesce(AdmUserCanMain(v_userid, v_spbase_id, v_spreestr_id, 2, v_spstate_id, -1, v_tablename, '''', -1) = 1, false)';
 
--- The protocol row of a refused step (outcome 1, status 2).
-create function core.MassOperRefuse(v_key_id integer, v_massoper_id integer, v_resstr varchar) returns void
-  language sql
-  as 'select SetMassOperProtocol(v_key_id, 1, 2, v_massoper_id, v_resstr, null)';
+-- The protocol row of a refused step (outcome 1, status 2); gives back the status.
+create function core.MassOperRefuse(v_key_id integer, v_massoper_id integer, v_resstr varchar) returns integer
+  language plpgsql
+as $$
+begin
+  perform SetMassOperProtocol(v_key_id, 1, 2, v_massoper_id, v_resstr, null);
+  return 2;
+end
+$$;

@@ -54,8 +54,7 @@ begin
       then 'Отсутствует право на добавление документов!'
   end;
   if v_resstr is not null then
-    v_spoperstatus_id := 2;
-    perform core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
+    v_spoperstatus_id := core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
     return;
   end if;
 
@@ -96,8 +95,7 @@ begin
     end if;
   end if;
 
-  perform core.MassOperDone(v_key_id, v_userid, v_spmassoper_id, v_massoper_id, v_state);
   v_spoperstatus_id := 0;
-  v_resstr := 'Операция выполнена!';
+  v_resstr := core.MassOperDone(v_key_id, v_userid, v_spmassoper_id, v_massoper_id, v_state);
 end
 $$;

@@ -25,8 +25,7 @@ begin
     when (v_id is not null) <> v_del then 'Операция по данному объекту уже выполнялась!'
   end;
   if v_resstr is not null then
-    v_spoperstatus_id := 2;
-    perform core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
+    v_spoperstatus_id := core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
     return;
   end if;
   if v_del then
@@ -40,9 +39,8 @@ begin
     perform core.AuditInsert('Checks', v_id, v_key_id, v_userid, array['SpCheckName_ID', 'Prim'],
                              array[v_spcheckname_id::varchar, v_prim]);
   end if;
-  perform core.MassOperDone(v_key_id, v_userid, v_spmassoper_id, v_massoper_id, o.SpState_ID);
   v_spoperstatus_id := 0;
-  v_resstr := 'Операция выполнена!';
+  v_resstr := core.MassOperDone(v_key_id, v_userid, v_spmassoper_id, v_massoper_id, o.SpState_ID);
 end
 $$;
 
@@ -67,8 +65,7 @@ begin
       then 'Операция по данному объекту уже выполнялась!'
   end;
   if v_resstr is not null then
-    v_spoperstatus_id := 2;
-    perform core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
+    v_spoperstatus_id := core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
     return;
   end if;
   v_id := gen.GetGenValue('ObjLand');
@@ -76,9 +73,8 @@ begin
   values (v_id, v_key_id, v_land_id, v_prim, v_begdat, v_enddat, now());
   perform core.AuditInsert('ObjLand', v_id, v_key_id, v_userid, array['Land_ID', 'Prim', 'BegDat', 'EndDat'],
                            array[v_land_id::varchar, v_prim, v_begdat::varchar, v_enddat::varchar]);
-  perform core.MassOperDone(v_key_id, v_userid, v_spmassoper_id, v_massoper_id, o.SpState_ID);
   v_spoperstatus_id := 0;
-  v_resstr := 'Операция выполнена!';
+  v_resstr := core.MassOperDone(v_key_id, v_userid, v_spmassoper_id, v_massoper_id, o.SpState_ID);
 end
 $$;
 
@@ -98,16 +94,14 @@ begin
     when not exists (select 1 from ObjLand l where l.Key_ID = v_key_id) then 'Объект не связан с земельными участками!'
   end;
   if v_resstr is not null then
-    v_spoperstatus_id := 2;
-    perform core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
+    v_spoperstatus_id := core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
     return;
   end if;
   perform spAUDIT('Land_ID', 'ObjLand', 3, l.ID, v_key_id, v_userid, l.Land_ID::varchar, null)
      from ObjLand l where l.Key_ID = v_key_id;
   delete from ObjLand where Key_ID = v_key_id;
-  perform core.MassOperDone(v_key_id, v_userid, v_spmassoper_id, v_massoper_id, o.SpState_ID);
   v_spoperstatus_id := 0;
-  v_resstr := 'Операция выполнена!';
+  v_resstr := core.MassOperDone(v_key_id, v_userid, v_spmassoper_id, v_massoper_id, o.SpState_ID);
 end
 $$;
 
@@ -139,16 +133,14 @@ begin
       then 'Отсутствует право на изменение атрибутов объекта!'
   end;
   if v_resstr is not null then
-    v_spoperstatus_id := 2;
-    perform core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
+    v_spoperstatus_id := core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
     return;
   end if;
   update Appart set SpPomType_ID = v_type, SpPomKind_ID = v_kind, LastAccess = now() where ID = v_key_id;
   perform core.AuditChange('Appart', v_key_id, v_key_id, v_userid, array['SpPomType_ID', 'SpPomKind_ID'],
                            array[a.SpPomType_ID::varchar, a.SpPomKind_ID::varchar], array[v_type::varchar, v_kind::varchar]);
-  perform core.MassOperDone(v_key_id, v_userid, v_spmassoper_id, v_massoper_id, o.SpState_ID);
   v_spoperstatus_id := 0;
-  v_resstr := 'Операция выполнена!';
+  v_resstr := core.MassOperDone(v_key_id, v_userid, v_spmassoper_id, v_massoper_id, o.SpState_ID);
 end
 $$;
 
@@ -176,16 +168,14 @@ begin
     when v_old is not distinct from v_val then 'Операция по данному объекту уже выполнялась!'
   end;
   if v_resstr is not null then
-    v_spoperstatus_id := 2;
-    perform core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
+    v_spoperstatus_id := core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
     return;
   end if;
   -- the table comes from the fixed pair above
   execute format('update %I set IsNoReg = $1, LastAccess = now() where ID = $2', lower(v_table)) using v_val, v_key_id;
   perform spAUDIT('IsNoReg', v_table, 2, v_key_id, v_key_id, v_userid, v_old, v_val);
-  perform core.MassOperDone(v_key_id, v_userid, v_spmassoper_id, v_massoper_id, o.SpState_ID);
   v_spoperstatus_id := 0;
-  v_resstr := 'Операция выполнена!';
+  v_resstr := core.MassOperDone(v_key_id, v_userid, v_spmassoper_id, v_massoper_id, o.SpState_ID);
 end
 $$;
 
@@ -220,15 +210,13 @@ begin
     when w.SpHozVed_ID is not distinct from v_sphozved_id then 'Операция по данному объекту уже выполнялась!'
   end;
   if v_resstr is not null then
-    v_spoperstatus_id := 2;
-    perform core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
+    v_spoperstatus_id := core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
     return;
   end if;
   update Owners set SpHozVed_ID = v_sphozved_id, LastAccess = now() where ID = w.ID;
   perform spAUDIT('SpHozVed_ID', 'Owners', 2, w.ID, v_key_id, v_userid, w.SpHozVed_ID::varchar, v_sphozved_id::varchar);
-  perform core.MassOperDone(v_key_id, v_userid, v_spmassoper_id, v_massoper_id, o.SpState_ID);
   v_spoperstatus_id := 0;
-  v_resstr := 'Операция выполнена!';
+  v_resstr := core.MassOperDone(v_key_id, v_userid, v_spmassoper_id, v_massoper_id, o.SpState_ID);
 end
 $$;
 
@@ -269,8 +257,7 @@ begin
       then 'Операция по данному объекту уже выполнялась!'
   end;
   if v_resstr is not null then
-    v_spoperstatus_id := 2;
-    perform core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
+    v_spoperstatus_id := core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
     return;
   end if;
   if v_hasdoc then

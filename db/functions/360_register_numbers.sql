@@ -353,8 +353,7 @@ begin
     end if;
   end if;
   if v_resstr is not null then
-    v_spoperstatus_id := 2;
-    perform core.MassOperRefuse(v_objectid, v_massoper_id, v_resstr);
+    v_spoperstatus_id := core.MassOperRefuse(v_objectid, v_massoper_id, v_resstr);
     return;
   end if;
 

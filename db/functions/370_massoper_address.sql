@@ -30,8 +30,7 @@ begin
     when v_spadrtype_id is null then 'Тип адреса не указан!'
   end;
   if v_resstr is not null then
-    v_spoperstatus_id := 2;
-    perform core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
+    v_spoperstatus_id := core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
     return;
   end if;
 

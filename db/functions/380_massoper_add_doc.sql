@@ -77,8 +77,7 @@ begin
     when v_docs_id is not null and v_list = '' then 'У данного объекта уже имеется указанный документ!'
   end;
   if v_resstr is not null then
-    v_spoperstatus_id := 2;
-    perform core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
+    v_spoperstatus_id := core.MassOperRefuse(v_key_id, v_massoper_id, v_resstr);
     return;
   end if;
   if v_docs_id is null then
