@@ -1,0 +1,121 @@
+// Numbers of the large-family land queue: the order of a whole queue, one card's number while
+// automatic renumbering is off, what is written and protocolled, and the refusals.
+#include "FixtureSuite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace ormel::test;
+
+namespace {
+
+// Kind 9190 (by application date, control date 01.01.2023): 9001 applied in 2022, 9002 earlier,
+// 9003 last in 2022 but with three children, 9004 with four children after the control date, 9005
+// archived with number 9. Kind 9191 (renumbering off, duplicates allowed): 9011 and 9012 numbered,
+// 9013 applied between them. Kind 9192: card 9021 with two applications; 9022 of kind 9191 archived
+// with number 5.
+constexpr const char* kFixture = R"(
+    insert into SpCMCKind (ID, Name, SpCMCNumOrderBy_ID, ControlDateForMC, DisableAutoReNum,
+                           AllowDuplicatesBeforeFullReNum, StoredArhNumBeforeFullReNum) values
+      (9190, 'q0', 2, '2023-01-01', 'N', 'N', 'Y'), (9191, 'q1', 2, null, 'Y', 'Y', 'N'),
+      (9192, 'q2', 2, null, 'N', 'N', 'N');
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values
+      (9101, 9101, 'Борисов', 'Борисов', 2), (9102, 9102, 'Алексеев', 'Алексеев', 2),
+      (9103, 9103, 'Яковлев', 'Яковлев', 2), (9104, 9104, 'Андреев', 'Андреев', 2);
+    insert into CitizensManyChildren (ID, UrFiz_ID, SpCMCKind_ID, Number, SpState_ID, DatIn) values
+      (9001, 9101, 9190, null, 2, '2022-05-02'), (9002, 9102, 9190, null, 2, '2021-03-02'),
+      (9003, 9103, 9190, null, 2, '2022-12-02'), (9004, 9104, 9190, null, 2, '2023-06-02'),
+      (9005, 9101, 9190, 9, 3, '2020-01-01'),
+      (9011, 9101, 9191, 1, 2, '2022-01-01'), (9012, 9102, 9191, 2, 2, '2022-03-01'),
+      (9013, 9103, 9191, null, 2, '2022-02-01'), (9022, 9104, 9191, 5, 3, '2019-01-01'),
+      (9021, 9101, 9192, 1, 2, '2022-01-01');
+    insert into Docs (ID, Key_ID, SpDocNapr_ID, DDoc, NDoc) values
+      (9001, 9001, 7, '2022-05-01', '1'), (9002, 9002, 7, '2021-03-01', '2'), (9003, 9003, 7, '2022-12-01', '3'),
+      (9004, 9004, 7, '2023-06-01', '4'), (9005, 9005, 7, '2020-01-01', '5'),
+      (9011, 9011, 7, '2022-01-01', '1'), (9012, 9012, 7, '2022-03-01', '2'), (9013, 9013, 7, '2022-02-01', '3'),
+      (9021, 9021, 7, '2022-01-01', '1'), (9022, 9021, 7, '2022-01-02', '2');
+    insert into Family (ID, Key_ID, SpFamily_ID, DatR) values
+      (9001, 9003, 3, '2010-01-01'), (9002, 9003, 4, '2012-01-01'), (9003, 9003, 5, '2015-01-01'),
+      (9004, 9004, 3, '2010-01-01'), (9005, 9004, 3, '2011-01-01'), (9006, 9004, 4, '2012-01-01'),
+      (9007, 9004, 4, '2014-01-01');
+)";
+
+class CmcRenumbering : public FixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open(kFixture); }
+    // kind, card, user, RealReNum, IsForKeyID -> number|success|error
+    static std::string ReNum(const std::string& args)
+    {
+        return V("select coalesce(v_resultnumber::text, '-') || '|' || v_issuccessful || '|' || v_errorstr"
+                 " from renumcmc("
+            + args + ", 'причина', 'примечание', null, 0, '')");
+    }
+    static std::string Numbers(const std::string& kind)
+    {
+        return V("select string_agg(ID || ':' || coalesce(Number::text, '-'), ' ' order by ID) from CitizensManyChildren"
+                 " where SpCMCKind_ID = "
+            + kind);
+    }
+};
+
+} // namespace
+
+TEST_F(CmcRenumbering, WholeQueueOrderWritingAndProtocol)
+{
+    const std::string before = V("select count(*) from CMCReNumbering");
+    // computing only: the would-be number, nothing written
+    EXPECT_EQ(ReNum("9190, 9001, 1, 0, 1"), "3|1|");
+    EXPECT_EQ(Numbers("9190"), "9001:- 9002:- 9003:- 9004:- 9005:9");
+    EXPECT_EQ(V("select count(*) from CMCReNumbering"), before);
+
+    // the large family before the control date first, then by application date
+    EXPECT_EQ(ReNum("9190, 9001, 1, 1, 1"), "3|1|");
+    EXPECT_EQ(Numbers("9190"), "9001:3 9002:2 9003:1 9004:4 9005:9");
+    EXPECT_EQ(V("select r.User_ID || '|' || r.Key_ID || '|' || r.ReasonText || '|' || r.ReasonPrim || '|'"
+                " || string_agg(p.Key_ID || ':' || coalesce(p.OldNum::text, '-') || '>' || p.NewNum, ' ' order by p.NewNum)"
+                " from CMCReNumbering r join CMCReNumProtocol p on p.CMCReNumbering_ID = r.ID"
+                " where r.ID = (select max(ID) from CMCReNumbering) group by r.ID"),
+        "1|9001|причина|примечание|9003:->1 9002:->2 9001:->3 9004:->4");
+
+    // nothing changed: no protocol; a full renumbering clears the archived numbers of this kind only
+    const std::string after = V("select count(*) from CMCReNumbering");
+    EXPECT_EQ(ReNum("9190, 9001, 1, 2, 0"), "-|1|");
+    EXPECT_EQ(Numbers("9190"), "9001:3 9002:2 9003:1 9004:4 9005:-");
+    EXPECT_EQ(V("select Number from CitizensManyChildren where ID = 9022"), "5");
+    EXPECT_EQ(V("select count(*) from CMCReNumbering"), after);
+
+    // an archived card has no number in the queue
+    EXPECT_EQ(ReNum("9190, 9005, 1, 0, 1"), "-|0|Номер в очереди для карточки с кодом \"9005\" не определен!\"");
+}
+
+TEST_F(CmcRenumbering, OneCardWhileRenumberingIsOffAndTheRefusals)
+{
+    // duplicates allowed: the number of the first card applying the same day or later
+    EXPECT_EQ(ReNum("9191, 9013, 1, 1, 1"), "2|1|");
+    EXPECT_EQ(Numbers("9191"), "9011:1 9012:2 9013:2 9022:5");
+    // not allowed: the highest number plus one; a numbered card keeps its number
+    PgExec(Conn->get(),
+        "update CitizensManyChildren set Number = null where ID = 9013;"
+        " update SpCMCKind set AllowDuplicatesBeforeFullReNum = 'N' where ID = 9191");
+    EXPECT_EQ(ReNum("9191, 9013, 1, 0, 1"), "6|1|");
+    EXPECT_EQ(ReNum("9191, 9012, 1, 0, 1"), "2|1|");
+
+    const std::vector<std::pair<std::string, std::string>> refusals = {
+        {"null, 9001, 1, 0, 1", "-|0|Не определен вид очереди!"},
+        {"9190, 1234567, 1, 0, 1", "-|0|Карточка с кодом \"1234567\" не найдена!"},
+        {"9192, 9021, 1, 1, 0",
+            "-|0|Обнаружено дублирование документа \"Заявление о постановке в очередь\"!\r\nКод карточки: 9021"},
+    };
+    for (const auto& [args, expected] : refusals)
+        EXPECT_EQ(ReNum(args), expected) << args;
+    PgExec(Conn->get(), "update SpCMCKind set SpCMCNumOrderBy_ID = null where ID = 9192");
+    EXPECT_EQ(ReNum("9192, 9021, 1, 1, 0"), "-|0|Не определен порядок сортировки!");
+    PgExec(Conn->get(), "update SpDocNapr set WorkName = 'x' where WorkName = 'ZayavkaOchered'");
+    EXPECT_EQ(ReNum("9190, 9001, 1, 1, 0"),
+        "-|0|Не определен код направления документа \"Заявление о предоставлении бесплатного земельного участка\""
+        " (ZayavkaOchered)!");
+    EXPECT_EQ(Numbers("9192"), "9021:1");
+}

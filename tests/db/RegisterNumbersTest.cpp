@@ -1,0 +1,165 @@
+// Register numbers: the template, drawing with freed numbers and reservations of other sessions,
+// and the mass-operation step that records the number, closes the current one and derives the card
+// number.
+#include "FixtureSuite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace ormel::test;
+
+namespace {
+
+// Categories: 9001 "[#][КЛит]-[Н(5)]" letter К, counter at 41; 9002 "[Н(2)]" at 456; 9003 both [Н]
+// and [Н*]; 9004 "[#][Н]" and 9005 "[Н]" sharing a counter at 45678900. Premises 9101..9104 and
+// subject 9105 in their registers; 9106 in a register without a category.
+constexpr const char* kFixture = R"(
+    insert into SpReestrCategoryNum (ID, Name, NCounter) values (9001, 'c1', 41), (9002, 'c2', 456), (9003, 'c3', 45678900);
+    insert into SpReestrCategory (ID, Name, Litera, NTemplate, SpReestrCategoryNum_ID) values
+      (9001, 'k1', 'К', '[#][КЛит]-[Н(5)]', 9001), (9002, 'k2', 'Л', '[Н(2)]', 9002), (9003, 'k3', 'М', '[Н][Н*]', 9001),
+      (9004, 'k4', 'М', '[#][Н]', 9003), (9005, 'k5', 'М', '[Н]', 9003);
+    insert into SpReestr (ID, Name, SpReestrCategory_ID) values
+      (9001, 'r1', 9001), (9002, 'r2', 9002), (9003, 'r3', 9003), (9004, 'r4', 9004), (9005, 'r5', 9005), (9006, 'r6', null);
+    insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name, NKar) values
+      (9101, 9101, 2, 9001, 1, 'a', 'a', null), (9102, 9102, 2, 9002, 1, 'b', 'b', null),
+      (9103, 9103, 2, 9003, 1, 'c', 'c', null), (9104, 9104, 2, 9004, 1, 'd', 'd', null),
+      (9106, 9106, 2, 9006, 1, 'f', 'f', null);
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID, SpReestr_ID, SpBase_ID, NKar) values
+      (9105, 9105, 'e', 'e', 2, 9005, 1, '');
+    insert into AdmUsers (ID, Name, IsUser, IsGrandAdmin) values (950, 'u950', 'Y', 'N');
+    insert into MassOper (ID, SpMassOper_ID, User_ID) values (9000, 2, 1);
+)";
+
+class RegisterNumbers : public FixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open(kFixture); }
+    // object, temporary -> number|sequence number|code|error
+    static std::string Draw(const std::string& args)
+    {
+        return V("select coalesce(v_resultnumber, '-') || '|' || coalesce(v_resultsimplenumber::text, '-') || '|'"
+                 " || v_resultcode || '|' || v_errorstr from GetReestrCategoryNumber("
+            + args + ", 1, null, null, null, null, null, null)");
+    }
+    // user, object, DReestr, BegDat, AllowCloseCurNum, document number -> status|text
+    static std::string Step(const std::string& args, const std::string& ndoc = "null")
+    {
+        return V("select v_spoperstatus_id || '|' || v_resstr from massopergetreestrnumber(" + args.substr(0, args.find(','))
+            + ", 2, 9000, 1, " + args.substr(args.find(',') + 1) + ", " + ndoc
+            + ", null, null, null, null, null, null, null, null, null, null, null, null, null, 5, 'x')");
+    }
+};
+
+} // namespace
+
+TEST_F(RegisterNumbers, TemplatesHolesAndReservations)
+{
+    const std::vector<std::pair<std::string, std::string>> draws = {
+        {"9101, 0", "ПК-00042|42|0|"},
+        {"9101, 1", "ВК-00043|43|0|"},
+        {"9102, 0", "57|457|0|"},
+        {"9103, 0", "-|-|-1|Недопустимо одновременное использование тэгов [Н] и [Н*]!"},
+        {"9106, 0", "-|-|-1|Не определена категория реестра!"},
+    };
+    for (const auto& [args, expected] : draws)
+        EXPECT_EQ(Draw(args), expected) << args;
+    // each drawn number is reserved for this session and kept as a hole until it is used
+    EXPECT_EQ(V("select string_agg(l.Object || ':' || (l.Session_ID = core.DbSessionId()), ' ' order by l.Object)"
+                " from ObjectLock l where l.Object like 'ReestrCategorySimpleNumber-900%'"),
+        "ReestrCategorySimpleNumber-9001-42:true ReestrCategorySimpleNumber-9001-43:true"
+        " ReestrCategorySimpleNumber-9002-457:true");
+    EXPECT_EQ(V("select string_agg(SimpleNumber::text, ',' order by SimpleNumber) from ReestrCategoryNumHole"
+                " where SpReestrCategoryNum_ID = 9001"),
+        "42,43");
+
+    // a freed number comes first, unless another session holds it; a used one is cleared away
+    PgExec(Conn->get(),
+        "select RemoveReestrCategoryNumLock(9001, 42, 0), RemoveReestrCategoryNumLock(9001, 43, 1);"
+        " insert into ReestrCategoryNumHole (ID, SpReestrCategoryNum_ID, SimpleNumber) values"
+        " (9901, 9001, 5), (9902, 9001, 7), (9903, 9001, 3);"
+        " insert into ObjectLock (ID, Object, Session_ID) values"
+        " (9901, 'ReestrCategorySimpleNumber-9001-5', 'other 2026-01-01');"
+        " insert into NReestr (ID, Key_ID, NReestr, DReestr, SimpleNumber, SpReestrCategoryNum_ID)"
+        " values (9901, 9103, 'x', '2020-01-01', 3, 9001)");
+    EXPECT_EQ(Draw("9101, 0"), "ПК-00007|7|0|");
+    EXPECT_EQ(Draw("9101, 0"), "ПК-00042|42|0|");
+    EXPECT_EQ(V("select count(*) from ReestrCategoryNumHole where SpReestrCategoryNum_ID = 9001 and SimpleNumber = 3"), "0");
+
+    // a number some register number already has is refused
+    PgExec(Conn->get(),
+        "insert into NReestr (ID, Key_ID, NReestr, DReestr, SimpleNumber, SpReestrCategoryNum_ID)"
+        " values (9902, 9103, 'y', '2020-01-01', 458, 9002)");
+    EXPECT_EQ(Draw("9102, 0"), "-|458|-1|Порядковый номер (458) уже используется!");
+
+    // per balance holder: its register number and its counter of objects on the balance, advanced
+    PgExec(Conn->get(),
+        "insert into SpReestrCategory (ID, Name, NTemplate) values"
+        " (9006, 'k6', '[РНБалансодержателя]/[ИНОБалансодержателя(3)]');"
+        " insert into SpReestr (ID, Name, SpReestrCategory_ID) values (9007, 'r7', 9006);"
+        " insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name)"
+        " values (9108, 9108, 2, 9007, 1, 'h', 'h')");
+    EXPECT_EQ(Draw("9108, 0"), "-|-|-1|Не определен балансодержатель!");
+    PgExec(Conn->get(),
+        "insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID, BalObjINCounter)"
+        " values (9107, 9107, 'g', 'g', 2, 9);"
+        " insert into NReestr (ID, Key_ID, NReestr, DReestr, BegDat) values (9903, 9107, 'R-5', '2020-01-01', '2020-01-01');"
+        " insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat, IsDel)"
+        " values (9901, 9108, 9107, 1, '2020-01-01', 'N')");
+    EXPECT_EQ(Draw("9108, 0"), "R-5/010|10|0|");
+    EXPECT_EQ(V("select BalObjINCounter from UrFiz where ID = 9107"), "10");
+}
+
+TEST_F(RegisterNumbers, TheStepRecordsClosesAndDerivesTheCardNumber)
+{
+    EXPECT_EQ(Step("1, 9104, null, 0, '2026-01-01', '2026-01-01', 'N'"),
+        "2|Механизм автоматического формирования реестрового номера объектов ОТКЛЮЧЕН!");
+    PgExec(Conn->get(), "update Const set Val = 'Y' where WorkName in ('AutoCreateNReestr', 'CopyNReestrToNKar')");
+    const std::vector<std::pair<std::string, std::string>> steps = {
+        {"1, 99999999, null, 0, '2026-01-01', '2026-01-01', 'N'", "2|Объект с кодом \"99999999\" не найден!"},
+        {"950, 9104, null, 0, '2026-01-01', '2026-01-01', 'N'", "2|Отсутствует право на изменение реестрового номера!"},
+        {"1, 9104, null, 0, null, '2026-01-01', 'N'", "2|Дата номера не указана!"},
+        {"1, 9104, null, 0, '2026-01-01', '2026-01-01', 'N'", "0|Операция выполнена! № П45678901"},
+        {"1, 9105, null, 0, '2026-01-01', '2026-01-01', 'N'", "0|Операция выполнена! № 45678902"},
+        {"1, 9104, null, 0, '2026-01-01', '2026-03-01', 'N'", "2|Имеется действующий реестровый номер!"},
+        {"1, 9104, null, 0, '2026-01-01', null, 'Y'",
+            "2|Дата начала действия не указана! У объекта имеется реестровый номер. Для избежания пересечения периодов"
+            " действия номеров, необходимо указать дату начала действия нового номера."},
+        {"1, 9104, null, 0, '2026-01-01', '2026-01-01', 'Y'",
+            "2|Имеется реестровый номер, дата начала действия которого больше (либо равна) указанной даты начала!"},
+    };
+    for (const auto& [args, expected] : steps) {
+        const std::string before = V("select count(*) from MassOperProtocol where MassOper_ID = 9000");
+        EXPECT_EQ(Step(args), expected) << args;
+        EXPECT_EQ(V("select count(*) - " + before
+                      + " || '|' || (select SpMassOperProtocol_ID || Prim from MassOperProtocol"
+                        " where ID = (select max(ID) from MassOperProtocol)) from MassOperProtocol where MassOper_ID = 9000"),
+            "1|" + std::string(expected[0] == '0' ? "2" : "1") + expected.substr(2))
+            << args;
+    }
+    EXPECT_EQ(V("select NKar from Appart where ID = 9104") + " " + V("select NKar from UrFiz where ID = 9105"),
+        "4.5.6.78901 4.5.678902");
+
+    // closing the current number the day before the new one starts, with its document
+    EXPECT_EQ(Step("1, 9104, null, 0, '2026-02-01', '2026-03-01', 'Y'", "'D-1'"), "0|Операция выполнена! № П45678903");
+    EXPECT_EQ(V("select string_agg(n.NReestr || ':' || n.BegDat::date || ':' || coalesce(n.EndDat::date::text, '-') || ':'"
+                " || coalesce(d.NDoc, '-'), ' ' order by n.ID) from NReestr n left join Docs d on d.ID = n.Docs_ID"
+                " where n.Key_ID = 9104"),
+        "П45678901:2026-01-01:2026-02-28:- П45678903:2026-03-01:-:D-1");
+    EXPECT_EQ(V("select NKar from Appart where ID = 9104"), "4.5.6.78901");
+    EXPECT_EQ(V("select count(*) from UserOper where Key_ID = 9104 and Oper_ID = 400"), "2");
+    EXPECT_EQ(V("select count(*) from ObjectLock where Object like 'ReestrCategorySimpleNumber-9003-%'"), "0");
+    EXPECT_EQ(V("select count(*) from ReestrCategoryNumHole where SpReestrCategoryNum_ID = 9003"), "0");
+
+    // an error while recording leaves status 2 and no text, no number, the drawn number free again
+    PgExec(Conn->get(), R"(
+        create function pg_temp.fail() returns trigger language plpgsql as $$ begin raise exception 'forced'; end $$;
+        create trigger fail_nreestr before insert on NReestr for each row execute function pg_temp.fail();)");
+    EXPECT_EQ(Step("1, 9104, null, 0, '2026-04-01', '2026-04-01', 'Y'", "'D-2'"), "2|");
+    EXPECT_EQ(V("select count(*) || '|' || count(EndDat) from NReestr where Key_ID = 9104"), "2|1");
+    EXPECT_EQ(V("select count(*) from Docs where NDoc = 'D-2'"), "0");
+    EXPECT_EQ(V("select count(*) from ObjectLock where Object like 'ReestrCategorySimpleNumber-9003-%'"), "0");
+    EXPECT_EQ(V("select string_agg(SimpleNumber::text, ',') from ReestrCategoryNumHole where SpReestrCategoryNum_ID = 9003"),
+        "45678904");
+}
