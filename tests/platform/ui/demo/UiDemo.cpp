@@ -75,7 +75,7 @@ public:
         const auto col = [&](const char* n) { return FindColumnIndexByFieldName(v, QString::fromLatin1(n)); };
         for (const char* hidden : {"Note", "Scan", "Kind_ID", "Checked", "District"})
             v.header()->setSectionHidden(col(hidden), true);
-        v.header()->resizeSection(col("ID"), 50);
+        v.header()->resizeSection(col("ID"), 90);
         v.header()->resizeSection(col("Name"), 190);
         v.FooterVisible = true;
         p.SetSummaries({{col("Area"), TSummaryKind::skSum}, {col("Rent"), TSummaryKind::skSum}});
