@@ -181,11 +181,26 @@ public:
         return p;
     }
 
+    // The call as typed, with the value of every password argument masked: the echo goes to
+    // terminals and logs of scripts.
+    static QString Echo(const QStringList& call, const TPrepared& p)
+    {
+        QStringList shown = call;
+        if (p.Desc && p.Kind == TRequestKind::Call)
+            for (qsizetype i = 0; i < p.Texts.size() && i + 1 < shown.size(); ++i) {
+                const std::string_view name = p.Desc->Args[static_cast<std::size_t>(i)].Name;
+                if (QLatin1String(name.data(), static_cast<qsizetype>(name.size()))
+                        .contains(QLatin1String("password"), Qt::CaseInsensitive))
+                    shown[i + 1] = QStringLiteral("***");
+            }
+        return shown.join(QLatin1Char(' '));
+    }
+
     void Run(const QStringList& call, bool header)
     {
         const TPrepared p = Prepare(call);
         if (header)
-            Out() << "> " << call.join(QLatin1Char(' ')) << "\n";
+            Out() << "> " << Echo(call, p) << "\n";
         if (!p.Desc) {
             FConnection.Close();
             FConnection.Open();

@@ -181,3 +181,14 @@ TEST_F(OrmelCall, ScriptFileAddsCalls)
                        "result = [1, \"a b\"]\nOwnerData = [1, \"a b\"]\n")
             .arg(QLatin1String(ormel::rpc::test::kSessionId)));
 }
+
+TEST_F(OrmelCall, TheEchoOfACallMasksItsPasswords)
+{
+    const TRun r = RunCall({"--socket", Socket(), "Login", "ivanov", "secret", "127.0.0.1", "", "pc", "me", "", "", "out", "--",
+        "Login", "ivanov", "wrong", "127.0.0.1", "", "pc", "me", "", "", "out"});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.startsWith(QStringLiteral("> Login ivanov *** 127.0.0.1  pc me   out\nresult = 0\n")))
+        << r.Out.toStdString();
+    EXPECT_FALSE(r.Out.contains(QStringLiteral("secret")));
+    EXPECT_FALSE(r.Out.contains(QStringLiteral(" wrong ")));
+}
