@@ -16,6 +16,7 @@ constexpr TMemberBinder kBinders[] {
     BindLoginMembers,
     BindApplyMembers,
     BindDataMembers,
+    BindNotificationMembers,
 };
 
 } // namespace

@@ -20,6 +20,7 @@ void BindStoredFunctionMembers(rpc::TDispatcher& ADispatcher); // the rows
 void BindLoginMembers(rpc::TDispatcher& ADispatcher); // the log-in, the session's user, its rights and operations
 void BindApplyMembers(rpc::TDispatcher& ADispatcher); // the save of a card in one transaction
 void BindDataMembers(rpc::TDispatcher& ADispatcher); // the provider calls and the data services
+void BindNotificationMembers(rpc::TDispatcher& ADispatcher); // the notification centre and maintenance
 
 // Every area's binder.
 std::span<const TMemberBinder> ServerMemberBinders();

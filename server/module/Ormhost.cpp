@@ -41,6 +41,9 @@ TTransportSettings ReadTransportSettings(const QString& AIniFileName)
     t.DBMaxBackends = static_cast<int32_t>(readInt("MaxBackends", 0, 0, 100000));
     t.DBAdminReserve = static_cast<int32_t>(readInt("AdminReserve", t.DBAdminReserve, 0, 1000));
     ini.endGroup();
+    ini.beginGroup(QStringLiteral("Notifications"));
+    t.NotificationPort = static_cast<int32_t>(readInt("Port", t.NotificationPort, -1, 65535));
+    ini.endGroup();
     return t;
 }
 
@@ -115,6 +118,18 @@ bool TOrmhost::Start(const TTransportSettings& ASettings, QString& AError)
     FEnv.DBMaxBackends = ASettings.DBMaxBackends;
     ReadDatabaseLimits();
 
+    // The clients' notification libraries reach the centre on the address the calls come in on.
+    if (ASettings.NotificationPort >= 0 && !(FNotifications && FNotifications->Active())) {
+        if (!FNotifications)
+            FNotifications = std::make_unique<TNotificationCenter>(FEnv.Main ? FEnv.Main->IniFileName() : QString());
+        if (FNotifications->Listen(address, static_cast<quint16>(ASettings.NotificationPort)))
+            WriteWorkLog(QStringLiteral("Центр уведомлений: порт %1").arg(FNotifications->ServerPort()));
+        else
+            WriteWorkLog(
+                QStringLiteral("Центр уведомлений отключен: нет свободного порта от %1").arg(ASettings.NotificationPort));
+    }
+    FEnv.Notifications = FNotifications.get();
+
     const TDMEnvironment env = FEnv;
     auto factory = [env](const rpc::TEndpointContext& ctx) -> std::unique_ptr<rpc::IRpcEndpoint> {
         return std::make_unique<TDM>(env, ctx);
@@ -178,6 +193,8 @@ void TOrmhost::Stop()
     FManager.EndAll(10000);
     FSocket.reset();
     FHttp.reset();
+    if (FNotifications)
+        FNotifications->Close();
 }
 
 quint16 TOrmhost::SocketPort() const

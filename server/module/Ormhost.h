@@ -3,6 +3,7 @@
 // the listeners of the socket (and DCOM) and HTTP transports, each connection with its own module.
 #include "rpc/ConnectionBudget.h"
 #include "server/methods/ServerMembers.h"
+#include "server/module/NotificationCenter.h"
 #include "server/module/RDM.h"
 #include "server/module/RDMManager.h"
 #include "server/utils/DBBackendBudget.h"
@@ -28,6 +29,9 @@ struct TTransportSettings {
     rpc::TConnectionLimits Limits;
     int32_t DBMaxBackends = 0; // the modules' database backends; 0: as the database allows
     int32_t DBAdminReserve = 5; // backends left free for administrators below the database's limit
+    // The notification centre's first port (the next ten are tried when taken); 0 picks a free port,
+    // -1 switches the centre off.
+    int32_t NotificationPort = 11020;
 };
 
 TTransportSettings ReadTransportSettings(const QString& AIniFileName);
@@ -61,6 +65,7 @@ public:
     int LiveConnections() const;
     rpc::TConnectionBudget* Budget() { return FBudget.get(); }
     TDBBackendBudget& DBBudget() { return FDBBudget; }
+    TNotificationCenter* Notifications() { return FNotifications.get(); }
 
 private:
     // Asks the database for its connection limits; a cautious cap holds when it cannot be reached,
@@ -76,6 +81,7 @@ private:
     TDMEnvironment FEnv;
     std::unique_ptr<rpc::TRpcListener> FSocket;
     std::unique_ptr<rpc::THttpGateway> FHttp;
+    std::unique_ptr<TNotificationCenter> FNotifications;
 };
 
 } // namespace ormel::server

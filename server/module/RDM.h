@@ -33,6 +33,8 @@ struct TDMTimings {
 };
 
 // What every module of the process shares.
+class TNotificationCenter;
+
 struct TDMEnvironment {
     IQDMStore* Store = nullptr;
     TDMManager* Manager = nullptr;
@@ -45,6 +47,8 @@ struct TDMEnvironment {
     TDBBackendBudget* DBBudget = nullptr;
     int DBAdminReserve = 5;
     int DBMaxBackends = 0;
+    // The process's notification centre; null when the host runs without one.
+    TNotificationCenter* Notifications = nullptr;
 };
 
 // The members a connection may call before its user has logged in. Provider calls are allowed only
@@ -88,6 +92,7 @@ public:
     // while the server starts or closes).
     const TServerSettings& Settings() const { return FSettings; }
     TServerMain* Main() const { return FEnv.Main; }
+    TNotificationCenter* Notifications() const { return FEnv.Notifications; }
     // Raises while the module has no session.
     TQDMItem& RequireSession() const;
 

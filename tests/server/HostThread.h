@@ -21,6 +21,7 @@ public:
                 FHost = std::make_unique<server::TOrmhost>(&AMain, ATimings, ASessions);
                 server::TTransportSettings t {QStringLiteral("127.0.0.1"), 0, AHttp ? 0 : -1, 0};
                 t.Limits.MaxPerPeer = 0; // every client comes from one address here
+                t.NotificationPort = 0; // tests run side by side
                 FStarted = FHost->Start(t, FError);
             },
             Qt::BlockingQueuedConnection);

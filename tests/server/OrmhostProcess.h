@@ -37,6 +37,7 @@ public:
         FWritten
             = server::WriteServerSettings(s, FIni, server::TSettingsProtector(FDir.filePath(QStringLiteral("settings.key"))));
         QSettings ini(FIni, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Notifications/Port"), QStringLiteral("0")); // tests run side by side
         for (const auto& [key, value] : ASettings)
             ini.setValue(key, value);
     }

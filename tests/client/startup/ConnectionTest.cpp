@@ -52,8 +52,7 @@ TEST_F(ClientFixture, LostConnectionIsReportedOnceAndTheRestoreReattachesTheSame
     FDM->RestoreConnectionTimerTimer();
     EXPECT_FALSE(FDM->RestoreConnectionTimer.isActive());
     EXPECT_EQ(Asked, 1);
-    EXPECT_EQ(
-        Warnings, (QStringList {QStringLiteral("Центр уведомлений отключен"), kRestored})); // the first as the window opened
+    EXPECT_EQ(Warnings, QStringList {kRestored}); // the server's notification centre answers: no warning at start
     EXPECT_EQ(Terminated, 0);
     EXPECT_EQ(GlobalInfo().RemoteSessionGUID, session);
     // the server found the same session by its id and key

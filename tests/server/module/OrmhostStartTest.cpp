@@ -35,7 +35,8 @@ TEST(OrmhostStart, AMemberThatDoesNotMatchStopsTheStartNamingIt)
     QTemporaryDir dir;
     SetWorkLogFolder(dir.path());
     TServerMain main;
-    const TTransportSettings ports {QStringLiteral("127.0.0.1"), 0, -1, 0};
+    TTransportSettings ports {QStringLiteral("127.0.0.1"), 0, -1, 0};
+    ports.NotificationPort = 0;
     {
         // Every member of the server binds.
         TOrmhost host(&main);
