@@ -35,9 +35,6 @@ constexpr std::array kPreLoginMembers {
     "FindSession",
     "CloseSession",
     "Login",
-    "GetNotificationCenterStatus",
-    "GetNotificationCenterPort",
-    "NC_TechWorkInfo",
 };
 // The provider calls the login window makes for its user list.
 constexpr std::array kPreLoginProviderCalls {"AS_GetParams", "AS_GetRecords", "AS_DataRequest", "AS_RowRequest"};
