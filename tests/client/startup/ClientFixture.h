@@ -1,6 +1,7 @@
 #pragma once
 // A real ormhost on a test database, a relay between the client and it that can cut the path, and
 // the client's boxes recorded instead of shown.
+#include "OrmhostProcess.h"
 #include "PgTestDatabase.h"
 #include "ServerTestSettings.h"
 #include "UiTestApp.h"
@@ -105,14 +106,7 @@ protected:
     void SetUp() override
     {
         EnsureClientApp();
-        FIni = FDir.filePath(QStringLiteral("Ormel_Server.ini"));
-        FEnv = QProcessEnvironment::systemEnvironment();
-        FEnv.insert(QStringLiteral("ORMEL_LOG_DIR"), FDir.filePath(QStringLiteral("log")));
-        FEnv.insert(QStringLiteral("ORMEL_STATE_DIR"), FDir.filePath(QStringLiteral("state")));
-        FEnv.insert(QStringLiteral("ORMEL_SETTINGS_KEY"), FDir.filePath(QStringLiteral("settings.key")));
-        FEnv.insert(QStringLiteral("PGPORT"), FDb.Env().Port);
-        ASSERT_TRUE(server::WriteServerSettings(
-            ServerSettingsFor(FDb), FIni, server::TSettingsProtector(FDir.filePath(QStringLiteral("settings.key")))));
+        ASSERT_TRUE(FHost.SettingsWritten());
         StartServer();
         FRelay = std::make_unique<TestRelay>(FSocketPort);
         // the client's timers short, its folders in the test's home
@@ -148,33 +142,13 @@ protected:
 
     void StartServer()
     {
-        FServer = std::make_unique<QProcess>();
-        FServer->setProcessEnvironment(FEnv);
-        FServer->start(QStringLiteral(ORMHOST_PATH),
-            {QStringLiteral("--no-gui"), QStringLiteral("--ini"), FIni, QStringLiteral("--socket-port"), QStringLiteral("0"),
-                QStringLiteral("--http-port"), QStringLiteral("0")});
-        ASSERT_TRUE(FServer->waitForStarted(10000));
-        QByteArray out;
-        static const QRegularExpression re(QStringLiteral("socket port (\\d+), http port (\\d+)"));
-        for (int i = 0; i < 100 && !out.contains('\n'); ++i) {
-            FServer->waitForReadyRead(100);
-            out += FServer->readAllStandardOutput();
-        }
-        const auto m = re.match(QString::fromUtf8(out));
-        ASSERT_TRUE(m.hasMatch()) << out.toStdString();
-        FSocketPort = static_cast<quint16>(m.captured(1).toUInt());
-        FHttpPort = static_cast<quint16>(m.captured(2).toUInt());
+        std::string why;
+        ASSERT_TRUE(FHost.Start(&why)) << why;
+        FSocketPort = FHost.SocketPort();
     }
 
-    void StopServer()
-    {
-        if (FServer && FServer->state() != QProcess::NotRunning) {
-            FServer->terminate();
-            FServer->waitForFinished(10000);
-        }
-    }
+    void StopServer() { FHost.Stop(); }
 
-    // The module's socket connection through the relay, connected: the session is created.
     // Connected through the relay, and logged in as the administrator unless the test does it itself.
     void ConnectThroughRelay(bool ALogIn = true)
     {
@@ -205,18 +179,12 @@ protected:
             QStringLiteral("update AdmUsers set Name = 'admin', Password = '%1' where ID = 1").arg(hash).toStdString());
     }
 
-    QString LogText() const
-    {
-        QFile f(FDir.filePath(QStringLiteral("log/OrmhostWork.log")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    QString LogText() const { return FHost.LogText(); }
 
     QTemporaryDir FDir;
     PgTestDatabase FDb;
-    QString FIni;
-    QProcessEnvironment FEnv;
-    std::unique_ptr<QProcess> FServer;
-    quint16 FSocketPort = 0, FHttpPort = 0;
+    TOrmhostProcess FHost {FDb.Env(), FDb.Name()};
+    quint16 FSocketPort = 0;
     std::unique_ptr<TestRelay> FRelay;
     std::unique_ptr<client::TDM> FDM;
     QStringList Errors, Warnings;
