@@ -9,11 +9,21 @@ namespace {
 
 // In the order of the module's components. The query of a provider named <stem>Prov is <stem>Qry.
 constexpr std::array kProviders {
-    TProviderRow {
-        "SpStateProv", "SpStateQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, "SpStateProvBeforeUpdateRecord"},
+    // The handlers of providers without a Handler here are rows of server/handlers (by provider name).
+    TProviderRow {"SpStateProv", "SpStateQry"},
     // The accounts; the login window reads its user list before log-in, so the query never reads the password.
     TProviderRow {"rUsersProv", "rUsersQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, "rUsersProvBeforeUpdateRecord",
         db::TUpdateMode::upWhereKeyOnly},
+    TProviderRow {"rUserGroupsProv", "rUserGroupsQry"},
+    TProviderRow {"rUserRightsProv", "rUserRightsQry"},
+    TProviderRow {"Adm_UserRightsProv", "Adm_UserRightsQry"},
+    TProviderRow {"AdmSpTypeProv", "AdmSpTypeQry"},
+    TProviderRow {"AdmSpCategoryProv", "AdmSpCategoryQry"},
+    TProviderRow {"SpUserOtdelProv", "SpUserOtdelQry"},
+    TProviderRow {"SpUserOperTypeProv", "SpUserOperTypeQry"},
+    TProviderRow {"SpTelTypeProv", "SpTelTypeQry"},
+    TProviderRow {"SpTelVladProv", "SpTelVladQry"},
+    TProviderRow {"SpDocNaprProv", "SpDocNaprQry"},
     TProviderRow {"SpWallMaterialProv", "SpWallMaterialQry"},
     TProviderRow {"SpOKTMOProv", "SpOKTMOQry"},
     TProviderRow {"SpMonthProv", "SpMonthQry"},

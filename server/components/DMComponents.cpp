@@ -168,18 +168,48 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
                         d.Origin = f->Origin ? QString::fromLatin1(f->Origin) : QString();
                     }
         };
+    TUpdateHandler handler;
     if (ARow.Handler) {
-        TUpdateHandler handler = FindUpdateHandler(QString::fromLatin1(ARow.Handler));
+        handler = FindUpdateHandler(QString::fromLatin1(ARow.Handler));
         if (!handler)
             throw EOrmelError(QStringLiteral("Провайдер \"%1\": нет обработчика \"%2\"").arg(name, QLatin1String(ARow.Handler)));
+    }
+    const THandlerRow* kind = FindHandlerRow(QString::fromLatin1(ARow.Provider));
+    if (kind && !handler) {
+        handler = [kind](TUpdateRecordContext& c) { RunHandlerRow(*kind, c); };
+        // the kit's stamps leave only the key in the where of the generated statements
+        if (kind->Kind != hkCode)
+            p.Provider->UpdateMode = db::TUpdateMode::upWhereKeyOnly;
+    }
+    if (handler) {
         // The handler acts for the module the session is attached to when the change arrives.
         p.Provider->Events.BeforeUpdateRecord = [this, &ARow, handler](db::TDataSetProvider&, db::IProviderDataSet&,
                                                     db::TDeltaDataSet& ADelta, db::TUpdateKind AKind, bool& AApplied) {
             TUpdateRecordContext c {Module(), ARow, ADelta, AKind};
             handler(c);
+            if (ADelta.State() == db::dsEdit || ADelta.State() == db::dsInsert)
+                ADelta.Post();
             AApplied = c.Applied;
         };
     }
+    if (kind && kind->AfterRecord)
+        p.Provider->Events.AfterUpdateRecord = [this, &ARow, kind](db::TDataSetProvider&, db::IProviderDataSet&,
+                                                   db::TDeltaDataSet& ADelta, db::TUpdateKind AKind) {
+            TUpdateRecordContext c {Module(), ARow, ADelta, AKind};
+            kind->AfterRecord(c, *kind);
+            if (ADelta.State() == db::dsEdit || ADelta.State() == db::dsInsert)
+                ADelta.Post();
+        };
+    if (kind && kind->BeforeApply)
+        p.Provider->Events.BeforeApplyUpdates = [this, kind](db::TDataSetProvider&, Variant&) {
+            if (TDM* m = Module())
+                kind->BeforeApply(*m, *kind);
+        };
+    if (kind && kind->AfterApply)
+        p.Provider->Events.AfterApplyUpdates = [this, kind](db::TDataSetProvider&, Variant&) {
+            if (TDM* m = Module())
+                kind->AfterApply(*m, *kind);
+        };
     TDMProvider& added = FProviders.emplace(name, std::move(p)).first->second;
     FAppServer.Register(*added.Provider);
     return added;

@@ -2,6 +2,7 @@
 
 #include "core/OrmelError.h"
 #include "server/handlers/DeltaHelpers.h"
+#include "server/handlers/UpdateHandlerKit.h"
 #include "server/methods/UserRights.h"
 #include "server/module/RDM.h"
 #include "server/utils/PasswordHash.h"
@@ -41,21 +42,43 @@ QString TextOf(db::TDataSet& ADelta, const char* AField)
     return v.IsNull() ? QString() : v.AsString();
 }
 
-} // namespace
-
-void rUsersProvBeforeUpdateRecord(TUpdateRecordContext& c)
+// The client's own check is not enough: the server asks the rights of the session's user.
+TDM& RequireUserAdmin(TUpdateRecordContext& c)
 {
     if (!c.Module)
         throw EOrmelError(RefusedText());
     TDM& dm = *c.Module;
-    TQDMItem& session = dm.RequireSession();
-    sql::ISqlConnection& db = dm.OrmelDB().SqlConnection();
-    // The client's own check is not enough: the server asks the rights of the session's user.
     TRightQuery right;
     right.SpMainOper_ID = 5;
     right.TableName = QStringLiteral("AdmUsers");
-    if (AdmUserCanMain(db, session.UserID, right) != 1)
+    if (AdmUserCanMain(dm.OrmelDB().SqlConnection(), dm.RequireSession().UserID, right) != 1)
         throw EOrmelError(RefusedText());
+    return dm;
+}
+
+sql::TSqlParam Int(const char* AName, int32_t AValue)
+{
+    return {QLatin1String(AName), Variant(AValue), TFieldType::ftInteger};
+}
+
+// The record's value read as the handlers read it: in an insert the inserted one, in a delete the
+// deleted one.
+Variant Current(db::TDataSet& ADelta, const char* AField)
+{
+    Variant v;
+    GetDeltaFieldValue(ADelta, QLatin1String(AField), v);
+    return v;
+}
+
+const QString kNowMinute = QStringLiteral("date_trunc('minute', localtimestamp)");
+
+} // namespace
+
+void rUsersProvBeforeUpdateRecord(TUpdateRecordContext& c)
+{
+    TDM& dm = RequireUserAdmin(c);
+    TQDMItem& session = dm.RequireSession();
+    sql::ISqlConnection& db = dm.OrmelDB().SqlConnection();
     db::TDataSet& d = c.DeltaDS;
     const Variant user(session.UserID);
     const Variant oldID = d.FieldByName(QStringLiteral("ID")).OldValue();
@@ -94,6 +117,8 @@ void rUsersProvBeforeUpdateRecord(TUpdateRecordContext& c)
             Set(d, "ActivateUser_ID", user);
             Set(d, "ActivateDat", Now());
         }
+        if (oldID.AsInteger() == session.UserID)
+            session.NewUserName = TextOf(d, "Name");
     }
     d.Post();
 
@@ -138,6 +163,136 @@ void rUsersProvBeforeUpdateRecord(TUpdateRecordContext& c)
         }
     }
     c.Applied = true;
+}
+
+void rUsersProvBeforeApplyUpdates(TDM& ADM, const THandlerRow&)
+{
+    ADM.RequireSession().NewUserName.clear();
+}
+
+void rUsersProvAfterApplyUpdates(TDM& ADM, const THandlerRow&)
+{
+    TQDMItem& session = ADM.RequireSession();
+    if (!session.NewUserName.isEmpty())
+        session.UserName = session.NewUserName;
+    session.NewUserName.clear();
+}
+
+void rUserGroupsProvBeforeUpdateRecord(TUpdateRecordContext& c, const THandlerRow&)
+{
+    TDM& dm = RequireUserAdmin(c);
+    TQDMItem& session = dm.RequireSession();
+    db::TDataSet& d = c.DeltaDS;
+    if (c.UpdateKind == db::ukDelete) {
+        dm.OrmelDB().SqlConnection().Execute(QStringLiteral("update AdmUserGroups set IsDel = 'Y', DelUser_ID = :User, DelDat = ")
+                + kNowMinute + QStringLiteral(" where ID = :ID"),
+            {Int("User", session.UserID), Int("ID", BlankToInt(d.FieldByName(QStringLiteral("ID")).OldValue()))});
+        c.Applied = true;
+        return;
+    }
+    if (c.UpdateKind == db::ukInsert) {
+        DeltaEdit(d);
+        Set(d, "AddUser_ID", Variant(session.UserID));
+        Set(d, "AddDat", Now());
+        Set(d, "IsDel", Variant(QStringLiteral("N")));
+    }
+    c.Applied = c.Applied || SetAuditFields(c);
+}
+
+void rUserRightsProvBeforeUpdateRecord(TUpdateRecordContext& c, const THandlerRow&)
+{
+    TDM& dm = RequireUserAdmin(c);
+    TQDMItem& session = dm.RequireSession();
+    sql::ISqlConnection& db = dm.OrmelDB().SqlConnection();
+    db::TDataSet& d = c.DeltaDS;
+    c.Applied = true;
+    if (c.UpdateKind == db::ukModify)
+        return;
+    const int32_t user = BlankToInt(Current(d, "AdmUser_ID"));
+    const int32_t right = BlankToInt(Current(d, "AdmSpUserRight_ID"));
+    const int32_t base = BlankToInt(Current(d, "SpBase_ID"));
+    const int32_t record = BlankToInt(Current(d, "Sp_ID"));
+    const bool fromGroup = BlankToText(Current(d, "FromGroup")) == QLatin1String("Y");
+    const bool deny = BlankToText(Current(d, "IsDeny")) == QLatin1String("Y");
+    const sql::TSqlParams key {
+        Int("User", user), Int("Right", right), Int("Base", base), Int("Sp", record), Int("Author", session.UserID)};
+    auto insertRight = [&](const char* AIsDeny) {
+        db.Execute(QStringLiteral("insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, SpBase_ID, Sp_ID, IsDeny, "
+                                  "IsDel, AddUser_ID, AddDat) values (GetGenValue('AdmUserRights'), :User, :Right, :Base, "
+                                  ":Sp, '%1', 'N', :Author, %2)")
+                       .arg(QLatin1String(AIsDeny), kNowMinute),
+            key);
+    };
+    auto deleteRights = [&](bool AOnlyDenials) {
+        db.Execute(QStringLiteral("update AdmUserRights set IsDel = 'Y', DelUser_ID = :Author, DelDat = %1 where AdmUser_ID = "
+                                  ":User and AdmSpUserRight_ID = :Right and SpBase_ID = :Base and Sp_ID = :Sp%2 and "
+                                  "coalesce(IsDel, 'N') <> 'Y'")
+                       .arg(kNowMinute, AOnlyDenials ? QStringLiteral(" and IsDeny = 'Y'") : QString()),
+            key);
+    };
+    if (c.UpdateKind == db::ukInsert) {
+        if (fromGroup) {
+            if (ISRightFromUserGroup(db, user, right, base, record) == 1)
+                deleteRights(true);
+        } else if (!deny) {
+            insertRight("N");
+        }
+        return;
+    }
+    deleteRights(false);
+    if (!deny && ISRightFromUserGroup(db, user, right, base, record) == 1)
+        insertRight("Y");
+}
+
+namespace {
+
+void AdmCatalogue(TUpdateRecordContext& c, const char* ATable, const char* AMessage)
+{
+    TDM& dm = RequireUserAdmin(c);
+    if (c.UpdateKind != db::ukModify)
+        throw EOrmelError(QString::fromUtf8(AMessage));
+    TUpdateInfoRec& info = dm.RequireSession().UpdateInfoRec;
+    const db::TField& id = c.DeltaDS.FieldByName(QStringLiteral("ID"));
+    const int32_t old = BlankToInt(id.OldValue());
+    info.ID = old != 0 ? old : BlankToInt(id.NewValue());
+    info.Tables = QLatin1String(ATable);
+    AuditRecord(c, QLatin1String(ATable), true);
+}
+
+} // namespace
+
+void AdmSpTypeProvBeforeUpdateRecord(TUpdateRecordContext& c, const THandlerRow&)
+{
+    AdmCatalogue(c, "AdmSpType",
+        "Добавление или удаление типов объектов для системы администрирования может быть произведено только разработчиком "
+        "системы!");
+}
+
+void AdmSpCategoryProvBeforeUpdateRecord(TUpdateRecordContext& c, const THandlerRow&)
+{
+    AdmCatalogue(c, "AdmSpCategory",
+        "Добавление или удаление категорий объектов для системы администрирования может быть произведено только "
+        "разработчиком системы!");
+}
+
+void SpDocNaprAfterUpdateRecord(TUpdateRecordContext& c, const THandlerRow&)
+{
+    AddSpRights(c, QStringLiteral("SpDocNapr"));
+}
+
+void AdmClearRightsForSpID(TDM& ADM, const QString& ATableName, const QString& ASpTableName)
+{
+    sql::TSqlProcParams params {
+        {QStringLiteral("@TableName"), Variant(ATableName), sql::TSqlParamType::ptInput, TFieldType::ftString},
+        {QStringLiteral("@SpTableName"), Variant(ASpTableName), sql::TSqlParamType::ptInput, TFieldType::ftString},
+        {QStringLiteral("@AdmUser_ID"), Variant(ADM.RequireSession().UserID), sql::TSqlParamType::ptInput, TFieldType::ftInteger},
+    };
+    ADM.OrmelDB().SqlConnection().ExecProc(QStringLiteral("AdmClearRightsForSpID"), params);
+}
+
+void SpDocNaprAfterApplyUpdates(TDM& ADM, const THandlerRow&)
+{
+    AdmClearRightsForSpID(ADM, QStringLiteral("Docs"), QStringLiteral("SpDocNapr"));
 }
 
 } // namespace ormel::server

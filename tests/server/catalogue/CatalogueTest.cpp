@@ -94,38 +94,25 @@ TEST(Catalogue, QueryTextsByNameWithTheirHandWrittenPostgreSQLText)
     EXPECT_TRUE(texts.Problems()[1].startsWith("appartqry: in ")) << texts.Problems()[1].toStdString();
 }
 
-TEST(Catalogue, AGenericHandlerRunsItsRowsStepsInOrder)
+TEST(Catalogue, EveryHandlerRowBelongsToOneProviderOfTheCatalogue)
 {
-    static std::vector<QString> ran;
-    ran.clear();
-    static constexpr TUpdateStep steps[] = {
-        [](TUpdateRecordContext&, const TGenericHandlerRow& r) {
-            ran.push_back(QStringLiteral("stamp ") + QLatin1String(r.Table));
-        },
-        [](TUpdateRecordContext& c, const TGenericHandlerRow&) {
-            if (c.UpdateKind == db::ukDelete)
-                throw EOrmelError(QStringLiteral("Удаление запрещено"));
-            ran.push_back(QStringLiteral("unique"));
-        },
-        [](TUpdateRecordContext& c, const TGenericHandlerRow&) {
-            ran.push_back(QStringLiteral("rights"));
-            c.Applied = true;
-        },
-    };
-    const TGenericHandlerRow row {"ProbeProvBeforeUpdateRecord", "Probe", steps};
-    const TProviderRow provider {"ProbeProv", "ProbeQry"};
-    db::TMemDataSet delta;
-    TUpdateRecordContext modify {nullptr, provider, delta, db::ukModify};
-    RunGenericHandler(row, modify);
-    EXPECT_EQ(ran, (std::vector<QString> {"stamp Probe", "unique", "rights"}));
-    EXPECT_TRUE(modify.Applied);
-    ran.clear();
-    TUpdateRecordContext remove {nullptr, provider, delta, db::ukDelete};
-    EXPECT_THROW(RunGenericHandler(row, remove), EOrmelError);
-    EXPECT_EQ(ran, (std::vector<QString> {"stamp Probe"})) << "a failing step ends the record's update";
-    EXPECT_FALSE(remove.Applied);
+    QSet<QString> seen;
+    for (std::span<const THandlerRow> table : HandlerRowTables())
+        for (const THandlerRow& r : table) {
+            const QString name = QString::fromUtf8(r.Provider);
+            EXPECT_FALSE(seen.contains(name.toLower())) << "handler row twice: " << r.Provider;
+            seen.insert(name.toLower());
+            const TProviderRow* p = FindProviderRow(name);
+            ASSERT_NE(p, nullptr) << r.Provider << " has a handler row but no provider";
+            EXPECT_EQ(FindHandlerRow(name.toUpper()), &r);
+            EXPECT_TRUE(r.Kind == hkCode || !p->Handler) << r.Provider << ": a code handler and a kind at once";
+            EXPECT_TRUE(r.Kind != hkRefBookExt || r.ExtTable) << r.Provider;
+            EXPECT_TRUE(r.Kind != hkProcWriter || (r.Procedure && r.ErrorPrefix)) << r.Provider;
+            EXPECT_TRUE(r.Kind == hkCode || r.Table) << r.Provider;
+        }
+    EXPECT_EQ(FindHandlerRow("NoSuchProv"), nullptr);
     EXPECT_FALSE(FindUpdateHandler("NoSuchHandler"));
-    EXPECT_TRUE(FindUpdateHandler("spstateprovbeforeupdaterecord"));
+    EXPECT_TRUE(FindUpdateHandler("rusersprovbeforeupdaterecord"));
 }
 
 TEST(Catalogue, AModulesComponentsAreBuiltFromTheCatalogue)

@@ -2,6 +2,7 @@
 // writing a reference book through its provider, the session's provider copies, row counts of a
 // marked list text, generators, constants, and ormel-call reading a reference book from a running server.
 #include "HostThread.h"
+#include "ModuleAppServer.h"
 #include "PgTestDatabase.h"
 #include "QtTestApp.h"
 #include "ServerTestSettings.h"
@@ -20,53 +21,6 @@ using namespace ormel::server;
 using namespace ormel::rpc;
 
 namespace {
-
-// The provider calls of a client dataset, made on a module as the remote interface carries them.
-class TModuleAppServer : public db::IAppServer {
-public:
-    explicit TModuleAppServer(TDM& AModule)
-        : FModule(AModule)
-    {
-    }
-    TRpcAnswer Call(const char* AMember, VariantArray AArgs)
-    {
-        TRpcRequest r;
-        r.Member = QString::fromLatin1(AMember);
-        r.Args = std::move(AArgs);
-        TRpcAnswer a = FModule.Execute(r);
-        if (!a.Ok)
-            throw EOrmelError(a.Error);
-        return a;
-    }
-    Variant AS_ApplyUpdates(const QString& P, const Variant& D, int32_t M, int32_t& E, Variant& O) override
-    {
-        TRpcAnswer a = Call("AS_ApplyUpdates", {Variant(P), D, Variant(M), Variant(0), O});
-        E = a.OutArgs[0].AsInteger();
-        return a.Result;
-    }
-    Variant AS_GetRecords(
-        const QString& P, int32_t C, int32_t& R, int32_t Opt, const QString& T, Variant& Par, Variant& O) override
-    {
-        TRpcAnswer a = Call("AS_GetRecords", {Variant(P), Variant(C), Variant(0), Variant(Opt), Variant(T), Par, O});
-        R = a.OutArgs[0].AsInteger();
-        Par = a.OutArgs[1];
-        return a.Result;
-    }
-    Variant AS_DataRequest(const QString& P, const Variant& D) override { return Call("AS_DataRequest", {Variant(P), D}).Result; }
-    Variant AS_GetProviderNames() override { return Call("AS_GetProviderNames", {}).Result; }
-    Variant AS_GetParams(const QString& P, Variant& O) override { return Call("AS_GetParams", {Variant(P), O}).Result; }
-    Variant AS_RowRequest(const QString& P, const Variant& R, int32_t T, Variant& O) override
-    {
-        return Call("AS_RowRequest", {Variant(P), R, Variant(T), O}).Result;
-    }
-    void AS_Execute(const QString& P, const QString& T, Variant& Par, Variant& O) override
-    {
-        Call("AS_Execute", {Variant(P), Variant(T), Par, O});
-    }
-
-private:
-    TDM& FModule;
-};
 
 class DataServicesTest : public ::testing::Test {
 protected:
@@ -162,7 +116,7 @@ TEST_F(DataServicesTest, AClientDatasetWritesItsChangesThroughTheModule)
 {
     TDM dm(Env(), {});
     LogIn(dm);
-    TModuleAppServer server(dm);
+    test::TModuleAppServer server(dm);
     db::TClientDataSet cds;
     cds.SetRemoteServer(&server);
     cds.SetProviderName("SpWallMaterialProv");

@@ -1,0 +1,1 @@
+Select * From AdmSpType Order By ID

@@ -1,0 +1,342 @@
+// The update-handler kit and the handler kinds on the demo database: every handler row names tables
+// and columns the database has; the save of a card of three datasets through real providers with
+// their handlers (uniqueness, references, audit, one user-operation row, all or nothing); rights
+// of groups with a personal denial through the rights provider.
+#include "server/handlers/UpdateHandlerKit.h"
+#include "HostThread.h"
+#include "ModuleAppServer.h"
+#include "PgTestDatabase.h"
+#include "QtTestApp.h"
+#include "ServerTestSettings.h"
+#include "db/ClientDataSet.h"
+#include "server/catalogue/ProviderCatalogue.h"
+#include "server/methods/ServerMembers.h"
+#include "server/module/ServerMain.h"
+#include "server/utils/ServerWorkLog.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::server;
+using namespace ormel::rpc;
+
+namespace {
+
+class UpdateHandlerKitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureCoreApp();
+        SetWorkLogFolder(FDir.path());
+        qputenv("PGPORT", FDb.Env().Port.toUtf8());
+        FMain.SetSettings(test::ServerSettingsFor(FDb));
+        Raw = FDb.Connect();
+    }
+    static const rpc::TDispatcher& Dispatcher()
+    {
+        static const std::unique_ptr<rpc::TDispatcher> d = BuildServerDispatcher();
+        return *d;
+    }
+    TDMEnvironment Env()
+    {
+        TDMEnvironment e;
+        e.Store = &FStore;
+        e.Manager = &FManager;
+        e.Main = &FMain;
+        e.Dispatcher = &Dispatcher();
+        return e;
+    }
+    static TRpcAnswer Exec(TDM& AModule, const QString& AMember, VariantArray AArgs = {})
+    {
+        TRpcRequest r;
+        r.Member = AMember;
+        r.Args = std::move(AArgs);
+        return AModule.Execute(r);
+    }
+    void LogIn(TDM& AModule, int32_t AUser = 1)
+    {
+        ASSERT_TRUE(Exec(AModule, "CreateSession").Ok);
+        AModule.SetLoggedIn(AUser);
+        ASSERT_EQ(Exec(AModule, "InitConnection", {Variant("pc")}).Result.AsInteger(), 1);
+    }
+    // One save of the card: each dataset's delta through its provider, in one call.
+    struct TSave {
+        int32_t Result = -1;
+        QString ErStr;
+    };
+    static TSave Save(TDM& AModule, std::initializer_list<db::TClientDataSet*> AParts)
+    {
+        VariantArray deltas, providers;
+        for (db::TClientDataSet* c : AParts) {
+            deltas.push_back(c->ChangeCount() > 0 ? c->DeltaVariant() : Variant::Null());
+            providers.push_back(Variant(VariantArray {Variant::Null(), Variant(c->ProviderName())}));
+        }
+        const TRpcAnswer a = Exec(AModule, "ApplyUpdates", {Variant(deltas), Variant(providers), Variant(QString())});
+        EXPECT_TRUE(a.Ok) << a.Error.toStdString();
+        TSave s;
+        s.Result = a.Result.AsInteger();
+        s.ErStr = a.OutArgs.size() > 2 ? a.OutArgs[2].AsString() : QString();
+        return s;
+    }
+    std::string Value(const std::string& ASql) { return test::PgValue(Raw.get(), ASql); }
+
+    QTemporaryDir FDir;
+    test::PgTestDatabase FDb;
+    test::PgConn Raw {nullptr, &PQfinish};
+    TServerMain FMain;
+    TQDMManager FStore;
+    TDMManager FManager;
+};
+
+// "Table.Field" items of a handler row's list.
+QStringList Items(const char* AList)
+{
+    return AList ? QString::fromUtf8(AList).split(';', Qt::SkipEmptyParts) : QStringList();
+}
+
+// The column an expression such as "not SimpleNumber is null and Key_ID" ends in.
+QString LastWord(const QString& AText)
+{
+    return AText.split(' ', Qt::SkipEmptyParts).last();
+}
+
+TEST_F(UpdateHandlerKitTest, EveryHandlerRowNamesTablesAndColumnsOfTheDatabase)
+{
+    auto columnExists = [&](const QString& ATable, const QString& AColumn) {
+        const qsizetype dot = ATable.indexOf('.');
+        const QString schema = dot < 0 ? QStringLiteral("public") : ATable.left(dot).toLower();
+        const QString table = (dot < 0 ? ATable : ATable.mid(dot + 1)).toLower();
+        return Value(QStringLiteral("select count(*) from information_schema.columns where table_schema = '%1' and "
+                                    "table_name = '%2'%3")
+                         .arg(schema, table,
+                             AColumn.isEmpty() ? QString() : QStringLiteral(" and column_name = '%1'").arg(AColumn.toLower()))
+                         .toStdString())
+            != "0";
+    };
+    auto checkRef = [&](const QString& AItem, const char* AProvider) {
+        const qsizetype dot = AItem.lastIndexOf('.');
+        EXPECT_TRUE(columnExists(AItem.left(dot), AItem.mid(dot + 1))) << AProvider << ": " << AItem.toStdString();
+    };
+    for (std::span<const THandlerRow> table : HandlerRowTables())
+        for (const THandlerRow& r : table) {
+            for (const char* t : {r.Table, r.ExtTable}) {
+                if (t) {
+                    EXPECT_TRUE(columnExists(QString::fromUtf8(t), "ID")) << r.Provider << ": " << t;
+                }
+            }
+            if (r.ExtTable) {
+                EXPECT_TRUE(columnExists(QString::fromUtf8(r.ExtTable), "Sp_ID")) << r.Provider << ": " << r.ExtTable;
+            }
+            for (const QString& item : Items(r.Refs) + Items(r.Cascade))
+                checkRef(item, r.Provider);
+            for (const TRefCheck& c : r.RefChecks) {
+                checkRef(QString::fromUtf8(c.Table) + '.' + LastWord(QString::fromUtf8(c.Field)), r.Provider);
+                if (c.SelectField)
+                    checkRef(QString::fromUtf8(c.Table) + '.' + QString::fromUtf8(c.SelectField), r.Provider);
+            }
+            if (r.Procedure) {
+                const std::string args = Value(QStringLiteral("select coalesce(string_agg(array_to_string(proargnames, ','), "
+                                                              "';'), '') from pg_proc where lower(proname) = '%1'")
+                                                   .arg(QString::fromUtf8(r.Procedure).toLower())
+                                                   .toStdString());
+                EXPECT_FALSE(args.empty()) << r.Provider << ": no procedure " << r.Procedure;
+                for (const QString& p : Items(r.ProcParams)) {
+                    const QString name = QStringLiteral("v_") + p.section('=', 0, 0).trimmed().mid(1).toLower();
+                    EXPECT_TRUE(QString::fromStdString(args).split(QRegularExpression("[,;]")).contains(name))
+                        << r.Provider << ": " << r.Procedure << " has no parameter " << name.toStdString();
+                }
+            }
+        }
+    for (const QString& item : CascadeChildReferences())
+        checkRef(item, "cascade");
+}
+
+TEST_F(UpdateHandlerKitTest, ACardOfThreeDatasetsIsSavedWhollyOrNotAtAll)
+{
+    TDM dm(Env(), {});
+    LogIn(dm);
+    test::TModuleAppServer server(dm);
+    // the book's name is audited field by field
+    test::PgExec(Raw.get(),
+        "insert into aTable (ID, Name) values (900, 'SpTelType');"
+        "insert into aField (ID, Table_ID, Name) values (900, 900, 'Name')");
+    db::TClientDataSet main, vlad, opers;
+    for (auto [cds, provider] : {std::pair {&main, "SpTelTypeProv"}, {&vlad, "SpTelVladProv"}, {&opers, "SpUserOperTypeProv"}}) {
+        cds->SetRemoteServer(&server);
+        cds->SetProviderName(provider);
+        cds->Open();
+    }
+    const std::string users = Value("select count(*) from UserOper");
+
+    struct TCase {
+        const char* Name;
+        std::function<void()> Edit;
+        int32_t Result;
+        const char* Message; // the start of ErStr
+        const char* Check; // a query that answers "1" afterwards
+    };
+    auto insert = [](db::TClientDataSet& c, int32_t AID, const QString& AName) {
+        c.Append();
+        c.FieldByName("ID").SetValue(Variant(AID));
+        c.FieldByName("Name").SetValue(Variant(AName));
+        c.Post();
+    };
+    auto rename = [](db::TClientDataSet& c, int32_t AID, const QString& AName) {
+        ASSERT_TRUE(c.Locate("ID", Variant(AID)));
+        c.Edit();
+        c.FieldByName("Name").SetValue(Variant(AName));
+        c.Post();
+    };
+    const TCase cases[] = {
+        {"a refused detail writes nothing of the card",
+            [&] {
+                rename(main, 2, "Сотовый");
+                insert(vlad, 50, "Родственник");
+                insert(opers, 901, "Сверка");
+                insert(opers, 902, "Сверка");
+            },
+            1, "В классификаторе уже присутствует запись с таким значением поля \"Наименование\"!\r\nКод записи 901",
+            "select (select count(*) = 0 from SpTelVlad where ID = 50) and (select count(*) = 0 from SpTelType where Name = "
+            "'Сотовый')"},
+        {"a name a live row has is refused", [&] { insert(main, 10, "Рабочий"); }, 1,
+            "В классификаторе уже присутствует запись с таким значением поля \"Наименование\"!\r\nКод записи 1",
+            "select count(*) = 0 from SpTelType where ID = 10"},
+        {"deleting a referenced record names the table",
+            [&] {
+                ASSERT_TRUE(main.Locate("ID", Variant(int32_t(1))));
+                main.Delete();
+            },
+            1,
+            "Запись с кодом ID=1 не может быть удалена, так как на нее присутствуют ссылки в таблице Tel\r\nИдентификаторы "
+            "(Коды): ",
+            "select count(*) = 1 from SpTelType where ID = 1"},
+        {"a key change is refused",
+            [&] {
+                ASSERT_TRUE(main.Locate("ID", Variant(int32_t(3))));
+                main.Edit();
+                main.FieldByName("ID").SetValue(Variant(int32_t(33)));
+                main.Post();
+            },
+            1, "Обнаружено изменение ключевого поля (ID) в таблице \"SpTelType\"!",
+            "select count(*) = 1 from SpTelType where ID = 3"},
+        {"the whole card is saved, trimmed and audited",
+            [&] {
+                rename(main, 2, "  Сотовый ");
+                insert(vlad, 50, "Родственник");
+                insert(opers, 901, "Сверка");
+            },
+            0, "",
+            "select (select count(*) = 1 from SpTelType where ID = 2 and Name = 'Сотовый') and "
+            "(select count(*) = 1 from SpTelVlad where ID = 50) and (select count(*) = 1 from SpUserOperType where ID = 901) "
+            "and (select count(*) = 1 from AuditView where \"table\" = 'SpTelType' and \"field\" = 'Name' and Rec_ID = 2 "
+            "and OldVal = 'Мобильный' and NewVal = 'Сотовый' and Oper_ID = 2 and User_ID = 1)"},
+        {"renaming a row to its own name is allowed", [&] { rename(main, 2, "Сотовый"); }, 0, "",
+            "select count(*) = 1 from SpTelType where ID = 2 and Name = 'Сотовый'"},
+    };
+    int saved = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Edit();
+        const TSave s = Save(dm, {&main, &vlad, &opers});
+        EXPECT_EQ(s.Result, c.Result) << s.ErStr.toStdString();
+        if (*c.Message)
+            EXPECT_TRUE(s.ErStr.startsWith(QString::fromUtf8(c.Message))) << s.ErStr.toStdString();
+        else
+            EXPECT_TRUE(s.ErStr.isEmpty()) << s.ErStr.toStdString();
+        EXPECT_EQ(Value(c.Check), "t") << c.Check;
+        if (s.Result == 0) {
+            ++saved;
+            for (db::TClientDataSet* p : {&main, &vlad, &opers})
+                p->MergeChangeLog();
+        } else {
+            for (db::TClientDataSet* p : {&main, &vlad, &opers})
+                p->CancelUpdates();
+        }
+        EXPECT_EQ(Value("select count(*) from UserOper"), std::to_string(std::stoi(users) + saved)) << "one row per save";
+    }
+}
+
+TEST_F(UpdateHandlerKitTest, AGroupGrantWithAPersonalDenialRefusesThatMemberOnly)
+{
+    TDM dm(Env(), {});
+    LogIn(dm);
+    test::TModuleAppServer server(dm);
+    auto can = [&](int32_t AUser) {
+        return Value("select AdmUserCanMain(" + std::to_string(AUser) + ", 1, -1, -1, -1, -1, '', '', -1) ");
+    };
+    auto canRight = [&](int32_t AUser, int32_t ARight) {
+        return Value("select count(*) from AdmUserRightsView r where r.AdmUser_ID = " + std::to_string(AUser)
+            + " and r.AdmSpUserRight_ID = " + std::to_string(ARight)
+            + " and r.IsDeny = 'N' and not exists (select 1 from "
+              "AdmUserRightsView d where d.AdmUser_ID = r.AdmUser_ID and d.AdmSpUserRight_ID = r.AdmSpUserRight_ID and "
+              "d.FromGroup = 'N' and d.IsDeny = 'Y')");
+    };
+    ASSERT_EQ(canRight(3, 15302), "1") << "the group grants adding premises";
+    db::TClientDataSet rights;
+    rights.SetRemoteServer(&server);
+    rights.SetProviderName("rUserRightsProv");
+    rights.Params().CreateParam(TFieldType::ftInteger, "User_ID", db::ptInput).SetValue(Variant(int32_t(3)));
+    rights.Params().CreateParam(TFieldType::ftString, "WithDeny", db::ptInput).SetValue(Variant("N"));
+    rights.Params().CreateParam(TFieldType::ftInteger, "Main_ID", db::ptInput).SetValue(Variant(int32_t(0)));
+    rights.Params().CreateParam(TFieldType::ftInteger, "SpBase_ID", db::ptInput).SetValue(Variant(int32_t(0)));
+    rights.Open();
+    ASSERT_TRUE(rights.Locate("ID", Variant(int32_t(15302))));
+    rights.Delete();
+    TSave s = Save(dm, {&rights});
+    ASSERT_EQ(s.Result, 0) << s.ErStr.toStdString();
+    EXPECT_EQ(canRight(3, 15302), "0") << "the personal denial cancels the group's grant";
+    EXPECT_EQ(canRight(4, 15302), "1") << "the other member keeps it";
+    EXPECT_EQ(Value("select count(*) from AdmUserRights where AdmUser_ID = 3 and AdmSpUserRight_ID = 15302 and IsDeny = 'Y' "
+                    "and IsDel = 'N' and AddUser_ID = 1"),
+        "1");
+    EXPECT_EQ(can(3), "1") << "other grants stay";
+
+    rights.MergeChangeLog();
+    rights.Close();
+    rights.Params().ParamByName("WithDeny").SetValue(Variant("Y"));
+    rights.Open();
+    rights.Append();
+    for (auto [f, v] : {std::pair {"ID", 15302}, {"AdmUser_ID", 3}, {"AdmSpUserRight_ID", 15302}, {"SpBase_ID", 1}, {"Sp_ID", 0}})
+        rights.FieldByName(f).SetValue(Variant(int32_t(v)));
+    rights.FieldByName("FromGroup").SetValue(Variant("Y"));
+    rights.FieldByName("IsDeny").SetValue(Variant("N"));
+    rights.Post();
+    s = Save(dm, {&rights});
+    ASSERT_EQ(s.Result, 0) << s.ErStr.toStdString();
+    EXPECT_EQ(canRight(3, 15302), "1") << "giving the group's right back removes the denial";
+
+    // a user without the administration right cannot save through the provider
+    TDM other(Env(), {});
+    LogIn(other, 3);
+    test::TModuleAppServer otherServer(other);
+    db::TClientDataSet types;
+    types.SetRemoteServer(&otherServer);
+    types.SetProviderName("AdmSpTypeProv");
+    types.Open();
+    ASSERT_TRUE(types.Locate("ID", Variant(int32_t(1))));
+    types.Edit();
+    types.FieldByName("MenuName").SetValue(Variant("Квартиры"));
+    types.Post();
+    s = Save(other, {&types});
+    EXPECT_EQ(s.Result, 1);
+    EXPECT_TRUE(s.ErStr.startsWith("У Вас нет прав на выполненение операции.")) << s.ErStr.toStdString();
+    types.CancelUpdates();
+    // the administrator may change a type but not add one
+    db::TClientDataSet adminTypes;
+    adminTypes.SetRemoteServer(&server);
+    adminTypes.SetProviderName("AdmSpTypeProv");
+    adminTypes.Open();
+    adminTypes.Append();
+    adminTypes.FieldByName("ID").SetValue(Variant(int32_t(999)));
+    adminTypes.FieldByName("Name").SetValue(Variant("Новый"));
+    adminTypes.Post();
+    s = Save(dm, {&adminTypes});
+    EXPECT_EQ(s.Result, 1);
+    EXPECT_TRUE(s.ErStr.startsWith("Добавление или удаление типов объектов для системы администрирования может быть "
+                                   "произведено только разработчиком системы!"))
+        << s.ErStr.toStdString();
+}
+
+} // namespace
