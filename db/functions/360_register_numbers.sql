@@ -36,6 +36,36 @@ create function core.PadNumber(v_val varchar, v_len integer) returns varchar
   language sql immutable
   as $$ select case when v_len is null then v_val else right(lpad(v_val, greatest(v_len, length(v_val)), '0'), v_len) end $$;
 
+-- A number template filled in: every tag "[name]" or "[name(width)]" whose name is one of v_names
+-- becomes its value, shaped by its mode ('pad': padded or cut to the width by PadNumber; 'cut': the
+-- first width characters; anything else: as it is). A width that is not a number counts as none;
+-- tags of other names, and tags whose value is null, stay as they are.
+create function core.FillNumberTemplate(v_tpl varchar, v_names varchar[], v_values varchar[], v_modes varchar[])
+  returns varchar
+  language plpgsql immutable
+as $$
+declare
+  m text[];
+  i integer;
+  v_len integer;
+  v_val varchar;
+  v_res varchar := v_tpl;
+begin
+  for m in select regexp_matches(v_tpl, '\[([^\[\]()]+)(?:\(([^\[\]()]*)\))?\]', 'g') loop
+    i := array_position(v_names, m[1]::varchar);
+    continue when i is null or v_values[i] is null;
+    v_len := case when m[2] ~ '^\d{1,9}$' then m[2]::integer end;
+    v_val := case v_modes[i]
+      when 'pad' then core.PadNumber(v_values[i], v_len)
+      when 'cut' then case when v_len is null then v_values[i] else left(v_values[i], v_len) end
+      else v_values[i]
+    end;
+    v_res := replace(v_res, '[' || m[1] || coalesce('(' || m[2] || ')', '') || ']', v_val);
+  end loop;
+  return v_res;
+end
+$$;
+
 -- The card number a register number gives: without its temporary or permanent mark, with points
 -- after the first, second and (not for subjects) third digit.
 create function core.NReestrToNKar(v_nreestr varchar, v_issubject boolean) returns varchar
@@ -84,8 +114,6 @@ declare
   v_balcounter integer;
   v_in838 boolean;
   v_num integer;
-  m text[];
-  v_val varchar;
 begin
   o_isbalance := false;
   select * into o from core.MassOperObject(v_obj_id);
@@ -252,28 +280,14 @@ begin
     return;
   end if;
 
-  o_number := v_tpl;
-  for m in select regexp_matches(v_tpl, '\[([^\[\]()]+)(?:\((\d*)\))?\]', 'g') loop
-    v_val := case m[1]
-      when 'Н' then core.PadNumber(o_simple::varchar, nullif(m[2], '')::integer)
-      when 'Н*' then core.PadNumber(o_simple::varchar, nullif(m[2], '')::integer)
-      when '#' then case when v_istemporary = 1 then 'В' else 'П' end
-      when 'Год' then core.PadNumber(extract(year from GetTekDate())::varchar, nullif(m[2], '')::integer)
-      when 'РЛит' then r.Litera
-      when 'РКН' then r.NCode
-      when 'КЛит' then v_catlit
-      when 'ИДГорода' then core.PadNumber(a.SpGorod_ID::varchar, nullif(m[2], '')::integer)
-      when 'КодГорода' then core.PadNumber(v_citycode, nullif(m[2], '')::integer)
-      when 'ТипОбъектаКН' then core.PadNumber((select t.NCode from Appart p join SpPomType t on t.ID = p.SpPomType_ID
-                                                where p.ID = v_obj_id), nullif(m[2], '')::integer)
-      when 'НКБалансодержателя' then v_holdernkar
-      when 'РНБалансодержателя' then v_holdernreestr
-      when 'ИНОБалансодержателя' then core.PadNumber(v_balcounter::varchar, nullif(m[2], '')::integer)
-    end;
-    if v_val is not null then
-      o_number := replace(o_number, '[' || m[1] || coalesce('(' || m[2] || ')', '') || ']', v_val);
-    end if;
-  end loop;
+  o_number := core.FillNumberTemplate(v_tpl,
+    array['Н', 'Н*', '#', 'Год', 'РЛит', 'РКН', 'КЛит', 'ИДГорода', 'КодГорода', 'ТипОбъектаКН', 'НКБалансодержателя',
+          'РНБалансодержателя', 'ИНОБалансодержателя'],
+    array[o_simple::varchar, o_simple::varchar, case when v_istemporary = 1 then 'В' else 'П' end,
+          extract(year from GetTekDate())::varchar, r.Litera, r.NCode, v_catlit, a.SpGorod_ID::varchar, v_citycode,
+          (select t.NCode from Appart p join SpPomType t on t.ID = p.SpPomType_ID where p.ID = v_obj_id),
+          v_holdernkar, v_holdernreestr, v_balcounter::varchar],
+    array['pad', 'pad', '', 'pad', '', '', '', 'pad', 'pad', 'pad', '', '', 'pad']);
 end
 $$;
 

@@ -17,6 +17,9 @@ constexpr TMemberBinder kBinders[] {
     BindApplyMembers,
     BindDataMembers,
     BindNotificationMembers,
+    BindLeaseSumMembers,
+    BindLeaseNumberMembers,
+    BindLeaseChainMembers,
 };
 
 } // namespace

@@ -21,6 +21,9 @@ void BindLoginMembers(rpc::TDispatcher& ADispatcher); // the log-in, the session
 void BindApplyMembers(rpc::TDispatcher& ADispatcher); // the save of a card in one transaction
 void BindDataMembers(rpc::TDispatcher& ADispatcher); // the provider calls and the data services
 void BindNotificationMembers(rpc::TDispatcher& ADispatcher); // the notification centre and maintenance
+void BindLeaseSumMembers(rpc::TDispatcher& ADispatcher); // rent calculations, periods, totals, land rates
+void BindLeaseNumberMembers(rpc::TDispatcher& ADispatcher); // contract numbers, their locks and freed ordinals
+void BindLeaseChainMembers(rpc::TDispatcher& ADispatcher); // contract chains, groups and state
 
 // Every area's binder.
 std::span<const TMemberBinder> ServerMemberBinders();

@@ -1,0 +1,364 @@
+// Contracts in their chains and groups: the summary of a contract, its previous and follow-up
+// contracts, ending the previous one, groups, closing a chain, one date, the outside-system id, the
+// objects of a sale contract, the codes of the main object, pledges; and the look-ups the contract
+// cards make before they remove an object.
+#include "core/OrmelError.h"
+#include "server/components/ServerStoredProc.h"
+#include "server/components/ServerTempQuery.h"
+#include "server/methods/ServerMembers.h"
+#include "server/methods/UpdateInfo.h"
+#include "server/module/RDM.h"
+#include "server/utils/ServerCommonUtils.h"
+#include "shared/interface/IDMInterface.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace ormel::server {
+
+namespace {
+
+using F = TFieldType;
+using TArgs = std::initializer_list<std::pair<const char*, Variant>>;
+
+// A query of the module with its values bound, opened.
+std::unique_ptr<shared::TOrmelQuery> Open(TDM& ADM, const QString& ASQL, TArgs AArgs)
+{
+    auto q = CreateServerTempQuery(ADM, ASQL);
+    for (const auto& [name, value] : AArgs)
+        q->ParamByName(QLatin1String(name)).SetValue(value);
+    q->Open();
+    return q;
+}
+
+void Exec(TDM& ADM, const QString& ASQL, TArgs AArgs)
+{
+    auto q = CreateServerTempQuery(ADM, ASQL);
+    for (const auto& [name, value] : AArgs)
+        q->ParamByName(QLatin1String(name)).SetValue(value);
+    q->ExecSQL();
+}
+
+// The first value of the first row; Null without a row.
+Variant Scalar(TDM& ADM, const QString& ASQL, TArgs AArgs)
+{
+    auto q = Open(ADM, ASQL, AArgs);
+    return q->IsEmpty() ? Variant::Null() : q->Fields()[0]->Value();
+}
+
+QString MessageOf(const std::exception& E)
+{
+    const auto* o = dynamic_cast<const EOrmelError*>(&E);
+    return o ? o->Message() : QString::fromLocal8Bit(E.what());
+}
+
+int32_t UserOf(TDM& ADM)
+{
+    return ADM.RequireSession().UserID;
+}
+
+// A table name from the client, taken only from its fixed list.
+const QString& AllowedTable(const QString& AName, std::initializer_list<const char*> AAllowed)
+{
+    static const QString kNames[]
+        = {QStringLiteral("Arenda"), QStringLiteral("LArenda"), QStringLiteral("Appart"), QStringLiteral("Land")};
+    for (const char* a : AAllowed)
+        if (AName == QLatin1String(a))
+            for (const QString& n : kNames)
+                if (n == AName)
+                    return n;
+    throw EOrmelError(QStringLiteral("Недопустимое имя таблицы: %1").arg(AName));
+}
+
+// The summary of a contract: the procedure's columns in the order of the member's var arguments.
+constexpr const char* kArCommonColumns[] = {"ArID", "ArName", "INN", "SpOrgF_ID", "BalID", "BalName", "s", "DogNum", "DogDat",
+    "DogBegDat", "DogPlanEndDat", "DogEndDat", "TekArSum", "TekArLgotSum", "MainSpArDogType_ID", "SpUNPThreme_ID", "SpAdrType_ID",
+    "SpArea_ID", "SpGorod_ID", "SpNP_ID", "PostIndex", "SpRai_ID", "SpStreet_ID", "Dom", "Litera", "Korpus", "Kv", "AdrOther"};
+constexpr const char* kLArCommonColumns[] = {"SpKBK_ID", "Obj_ID", "ArID", "ArName", "INN", "SpOrgF_ID", "BalID", "BalName", "s",
+    "DogNum", "DogDat", "DogBegDat", "DogPlanEndDat", "DogEndDat", "SpLArDogType_ID", "SpUNPThreme_ID", "TekArSum",
+    "TekArLgotSum", "SpKvartal_ID", "KNum", "Dolja_UP", "Dolja_Down", "SpAdrType_ID", "SpGorod_ID", "PostIndex", "SpRai_ID",
+    "SpStreet_ID", "Dom", "Litera", "Korpus", "Kv", "AdrOther", "SpArea_ID", "SpNP_ID"};
+
+template <std::size_t N>
+void BindCommonInfo(rpc::TDispatcher& d, const char* AMember, const char* AProc, const char* const (&AColumns)[N])
+{
+    const std::vector<const rpc::TMemberDesc*> m = d.Interface().FindByName(QLatin1String(AMember));
+    if (m.size() != 1 || m.front()->Args.size() != N + 1)
+        throw EOrmelError(QStringLiteral("Метод %1: столбцов сводки %2, а аргументов у метода %3")
+                              .arg(QLatin1String(AMember))
+                              .arg(N)
+                              .arg(m.empty() ? 0 : m.front()->Args.size()));
+    const QString sql = QStringLiteral("select * from %1(:ID)").arg(QLatin1String(AProc));
+    d.BindRaw<TDM>(*m.front(), [sql, &AColumns](TDM& dm, const std::vector<Variant>& args, rpc::TCallResult& res) {
+        res.OutArgs.assign(args.begin() + 1, args.end());
+        auto q = Open(dm, sql, {{"ID", Variant(args[0].AsInteger())}});
+        if (q->IsEmpty()) {
+            res.Result = Variant(int32_t(1));
+            return;
+        }
+        for (std::size_t i = 0; i < N; ++i)
+            res.OutArgs[i] = q->FieldByName(QLatin1String(AColumns[i])).Value();
+        res.Result = Variant(int32_t(0));
+    });
+}
+
+int32_t GetPredDogInfo(TDM& ADM, int32_t AArenda_ID, Variant& ASpState_ID, Variant& AEndDat, Variant& ASpArDogType_ID)
+{
+    auto q = Open(ADM, QStringLiteral("select SpState_ID, EndDat, SpArDogType_ID from ALLArendaTableView where ID = :ID"),
+        {{"ID", AArenda_ID}});
+    const bool found = !q->IsEmpty();
+    ASpState_ID = found ? q->Fields()[0]->Value() : Variant::Null();
+    AEndDat = found ? q->Fields()[1]->Value() : Variant::Null();
+    ASpArDogType_ID = found ? q->Fields()[2]->Value() : Variant::Null();
+    return 0;
+}
+
+int32_t GetNextDogID(TDM& ADM, int32_t AArenda_ID, int32_t AActualOnly)
+{
+    const Variant v = Scalar(ADM,
+        QStringLiteral("select ID from ALLArendaTableView where PredArenda_ID = :ID"
+                       " and (:Actual <> 1 or SpState_ID in (2, 21, 3)) order by ID"),
+        {{"ID", AArenda_ID}, {"Actual", AActualOnly}});
+    return v.IsEmptyOrNull() ? 0 : v.AsInteger();
+}
+
+QString TextOf(const Variant& AValue)
+{
+    QString s;
+    ServerVarToStrNvl(AValue, s);
+    return s;
+}
+
+int32_t ClosePredDog(
+    TDM& ADM, int32_t AArenda_ID, TDateTime AEndDat, const QString& AEndReason, int32_t ASetState, QString& AErrMsg)
+{
+    AErrMsg.clear();
+    try {
+        Exec(ADM, QStringLiteral("select core.ClosePredDog(:ID, :EndDat, :EndReason, :SetState, :User_ID)"),
+            {{"ID", AArenda_ID}, {"EndDat", AEndDat}, {"EndReason", AEndReason}, {"SetState", ASetState},
+                {"User_ID", UserOf(ADM)}});
+        return 0;
+    } catch (const std::exception& e) {
+        AErrMsg = MessageOf(e);
+        return -1;
+    }
+}
+
+int32_t InGroupDog(
+    TDM& ADM, const QString& ATableName, int32_t AOldGroupID, int32_t AGroupArDogID, int32_t& ANewGroupID, QString& AErrStr)
+{
+    const QString& table = AllowedTable(ATableName, {"Arenda", "LArenda"});
+    try {
+        auto q = Open(ADM, QStringLiteral("select Group_ID from %1 where ID = :ID").arg(table), {{"ID", AGroupArDogID}});
+        if (q->IsEmpty()) {
+            AErrStr = QStringLiteral("Договор с кодом %1 в базе не найден!").arg(AGroupArDogID);
+            return -1;
+        }
+        ANewGroupID = ServerVarToIntNvl(q->Fields()[0]->Value());
+        if (AOldGroupID != ANewGroupID)
+            Exec(ADM, QStringLiteral("select core.MoveDogGroup(:T, true, :Old, :Old, :New, :User_ID)"),
+                {{"T", table}, {"Old", AOldGroupID}, {"New", ANewGroupID}, {"User_ID", UserOf(ADM)}});
+        return 0;
+    } catch (const std::exception& e) {
+        AErrStr = MessageOf(e);
+        return -1;
+    }
+}
+
+int32_t OutGroupDog(
+    TDM& ADM, const QString& ATableName, int32_t AOldGroupID, int32_t AMainID, int32_t& ANewGroupID, QString& AErrStr)
+{
+    const QString& table = AllowedTable(ATableName, {"Arenda", "LArenda"});
+    try {
+        const Variant mains = Scalar(ADM,
+            QStringLiteral("select count(*) from %1 where Group_ID = :Old and ID = Main_ID").arg(table), {{"Old", AOldGroupID}});
+        if (ServerVarToIntNvl(mains) < 2) {
+            AErrStr = QStringLiteral("Данный договор не состоит в группе с другими договорами. Операция не требуется!");
+            return -1;
+        }
+        ANewGroupID = ServerVarToIntNvl(Scalar(ADM, QStringLiteral("select gen.GetGenValue(:Name)"), {{"Name", table}}));
+        if (ANewGroupID == 0) {
+            AErrStr = QStringLiteral("Ошибка получения нового идентификатора для группы");
+            return -1;
+        }
+        Exec(ADM, QStringLiteral("select core.MoveDogGroup(:T, false, :Main, :Old, :New, :User_ID)"),
+            {{"T", table}, {"Main", AMainID}, {"Old", AOldGroupID}, {"New", ANewGroupID}, {"User_ID", UserOf(ADM)}});
+        return 0;
+    } catch (const std::exception& e) {
+        AErrStr = MessageOf(e);
+        return -1;
+    }
+}
+
+int32_t SetDogClosed(TDM& ADM, int32_t AArDogID, bool AClosed)
+{
+    Exec(ADM, QStringLiteral("select core.SetDogClosed(:ID, :Closed, :User_ID)"),
+        {{"ID", AArDogID}, {"Closed", QString(AClosed ? QStringLiteral("Y") : QStringLiteral("N"))}, {"User_ID", UserOf(ADM)}});
+    const QString word = AClosed ? QStringLiteral("Закрытие") : QStringLiteral("Открытие");
+    WriteUserOper(ADM.OrmelDB().SqlConnection(), ADM.RequireSession(), AArDogID, Variant(int32_t(0)), Variant(int32_t(3)),
+        Variant::Null(), QLatin1Char('"') + word + QStringLiteral("\" договора"), Variant::Null(), Variant::Null(),
+        Variant::Null());
+    return 1;
+}
+
+// The date columns of the contract tables a card may set one by one.
+bool IsDogDateColumn(const QString& ATable, const QString& AColumn)
+{
+    static const QStringList kBoth = {QStringLiteral("DogDat"), QStringLiteral("BegDat"), QStringLiteral("PlanEndDat"),
+        QStringLiteral("EndDat"), QStringLiteral("NachBegDat"), QStringLiteral("PrintDat"), QStringLiteral("Dolg_Dat"),
+        QStringLiteral("Dolg_PrintDat"), QStringLiteral("CreateDat"), QStringLiteral("UstRegDat"), QStringLiteral("DeliveryDat"),
+        QStringLiteral("FactEndDat"), QStringLiteral("R_FirstPayDat"), QStringLiteral("R_ManualStartDat"),
+        QStringLiteral("ArDatSum"), QStringLiteral("ArBegDatSum"), QStringLiteral("ArEndDatSum"), QStringLiteral("FullSumBegDat"),
+        QStringLiteral("FullSumEndDat")};
+    static const QStringList kLease = {QStringLiteral("StrahDat"), QStringLiteral("TehDat"), QStringLiteral("BMSumDat"),
+        QStringLiteral("BMSumBegDat"), QStringLiteral("BMSumEndDat"), QStringLiteral("ArCreditSumDat")};
+    static const QStringList kLand
+        = {QStringLiteral("DogRegDat"), QStringLiteral("NachPerBegDat"), QStringLiteral("NachPerEndDat")};
+    if (kBoth.contains(AColumn, Qt::CaseInsensitive))
+        return true;
+    if (ATable.isEmpty())
+        return kLease.contains(AColumn, Qt::CaseInsensitive) || kLand.contains(AColumn, Qt::CaseInsensitive);
+    return (ATable == QLatin1String("Arenda") ? kLease : kLand).contains(AColumn, Qt::CaseInsensitive);
+}
+
+void SetDogDat(TDM& ADM, int32_t AArDogID, const QString& ADatFieldName, TDateTime ADat)
+{
+    if (!IsDogDateColumn(QString(), ADatFieldName))
+        throw EOrmelError(QStringLiteral("Поле %1 не является датой договора").arg(ADatFieldName));
+    const QString table = Scalar(ADM, QStringLiteral("select core.DogTable(:ID)"), {{"ID", AArDogID}}).AsString();
+    if (!IsDogDateColumn(table, ADatFieldName))
+        throw EOrmelError(QStringLiteral("Поле %1 не является датой договора").arg(ADatFieldName));
+    Exec(ADM, QStringLiteral("update %1 set %2 = :Dat where ID = :ID").arg(table, ADatFieldName),
+        {{"Dat", ADat.DateOf()}, {"ID", AArDogID}});
+}
+
+int32_t SetArendaGISODID(TDM& ADM, int32_t AArenda_ID, const QString& AZEREV_ID, int32_t ASpState_ID, const QString& /*AResStr*/)
+{
+    try {
+        Exec(ADM, QStringLiteral("select core.SetDogQADE(:ID, cast(:Guid as uuid))"), {{"ID", AArenda_ID}, {"Guid", AZEREV_ID}});
+        WriteUserOper(ADM.OrmelDB().SqlConnection(), ADM.RequireSession(), AArenda_ID, Variant(int32_t(81)), Variant(ASpState_ID),
+            Variant(int32_t(0)), QStringLiteral("Выгрузка в VADAZ"), Variant(int32_t(0)), Variant(int32_t(0)),
+            Variant(int32_t(0)));
+        return 1;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+int32_t ClearArendaGISODID(TDM& ADM, int32_t AArenda_ID, int32_t ASpState_ID)
+{
+    Exec(ADM, QStringLiteral("select core.SetDogQADE(:ID, null)"), {{"ID", AArenda_ID}});
+    WriteUserOper(ADM.OrmelDB().SqlConnection(), ADM.RequireSession(), AArenda_ID, Variant(int32_t(82)), Variant(ASpState_ID),
+        Variant(int32_t(0)), QStringLiteral("Удаление из VADAZ"), Variant(int32_t(0)), Variant(int32_t(0)), Variant(int32_t(0)));
+    return 1;
+}
+
+int32_t IsActualObjOfDog(TDM& ADM, int32_t AArDogID, const QString& ATableName)
+{
+    const QString& table = AllowedTable(ATableName, {"Appart", "Land"});
+    return Open(ADM,
+               QStringLiteral("select M.ID from %1 M join ArObj O on O.Obj_ID = M.ID"
+                              " where O.Key_ID = :ID and M.SpState_ID in (2, 21)")
+                   .arg(table),
+               {{"ID", AArDogID}})
+               ->IsEmpty()
+        ? 0
+        : 1;
+}
+
+int32_t SetArhForActualObjOfDog(
+    TDM& ADM, int32_t AArDogID, TDateTime ADat, int32_t ASpReason_ID, const QString& ATableName, int32_t& AREs, QString& AErrMsg)
+{
+    AREs = 0;
+    try {
+        TServerStoredProc sp(ADM, QStringLiteral("SetArhForActualObjOfDog"));
+        sp.In(QStringLiteral("@ArDogID"), F::ftInteger, AArDogID)
+            .In(QStringLiteral("@Dat"), F::ftDateTime, ADat)
+            .In(QStringLiteral("@ForLand"), F::ftInteger, ATableName == QLatin1String("Appart") ? 0 : 1)
+            .In(QStringLiteral("@SpReason_ID"), F::ftInteger, ASpReason_ID)
+            .InOut(QStringLiteral("@Res"), F::ftInteger, 0)
+            .In(QStringLiteral("@User_ID"), F::ftInteger, UserOf(ADM));
+        sp.Execute();
+        AREs = ServerVarToIntNvl(sp.Value(QStringLiteral("@Res")));
+        return 1;
+    } catch (const std::exception& e) {
+        AErrMsg = MessageOf(e);
+        return 0;
+    }
+}
+
+int32_t IsObjInZalog(TDM& ADM, int32_t AObjID, int32_t /*AReestrID*/)
+{
+    const TDateTime today = TDateTime::Today();
+    const TDateTime from = TDateTime::EncodeDate(1900, 1, 1);
+    const TDateTime to = TDateTime::EncodeDate(2079, 1, 1);
+    auto q = Open(ADM,
+        QStringLiteral("select o.ID from ArObj o join Arenda a on a.ID = o.Key_ID"
+                       " where o.Obj_ID = :Obj and a.SpArDogType_ID = 127"
+                       " and :Today between coalesce(o.BegDat, :MinDat) and coalesce(o.EndDat, :MaxDat)"
+                       " and :Today between coalesce(a.BegDat, :MinDat) and coalesce(a.EndDat, :MaxDat)"
+                       " union all select o.ID from ArObj o join LArenda a on a.ID = o.Key_ID"
+                       " where o.Obj_ID = :Obj and a.SpLArDogType_ID = 126"
+                       " and :Today between coalesce(o.BegDat, :MinDat) and coalesce(o.EndDat, :MaxDat)"
+                       " and :Today between coalesce(a.BegDat, :MinDat) and coalesce(a.EndDat, :MaxDat)"),
+        {{"Obj", AObjID}, {"Today", today}, {"MinDat", from}, {"MaxDat", to}});
+    return q->IsEmpty() ? 0 : 1;
+}
+
+} // namespace
+
+void BindLeaseChainMembers(rpc::TDispatcher& d)
+{
+    BindCommonInfo(d, "GetArCommonInfo", "GetArCommonInfo", kArCommonColumns);
+    BindCommonInfo(d, "GetLArCommonInfo", "GetLArCommonInfo", kLArCommonColumns);
+    d.Bind("GetPredDogInfo", GetPredDogInfo);
+    d.Bind("GetNextDogID", GetNextDogID);
+    d.Bind("GetNextArendaIDList", [](TDM& dm, int32_t AArDogID) {
+        return TextOf(Scalar(dm, QStringLiteral("select dbo.GetNextArendaIDList(:ID)"), {{"ID", AArDogID}}));
+    });
+    d.Bind("GetPredArendaIDList", [](TDM& dm, int32_t AArDogID) {
+        return TextOf(Scalar(dm, QStringLiteral("select dbo.GetPredArendaIDList(:ID)"), {{"ID", AArDogID}}));
+    });
+    d.Bind("ClosePredDog", ClosePredDog);
+    d.Bind("InGroupDog", InGroupDog);
+    d.Bind("OutGroupDog", OutGroupDog);
+    d.Bind("CloseDog", [](TDM& dm, int32_t AArDogID) { return SetDogClosed(dm, AArDogID, true); });
+    d.Bind("OpenDog", [](TDM& dm, int32_t AArDogID) { return SetDogClosed(dm, AArDogID, false); });
+    d.Bind("SetDogDat", SetDogDat);
+    d.Bind("SetArendaGISODID", SetArendaGISODID);
+    d.Bind("ClearArendaGISODID", ClearArendaGISODID);
+    d.Bind("IsActualObjOfDog", IsActualObjOfDog);
+    d.Bind("SetArhForActualObjOfDog", SetArhForActualObjOfDog);
+    d.Bind("GetOKATOForDog", [](TDM& dm, int32_t AArenda_ID) {
+        return TextOf(Scalar(dm, QStringLiteral("select dbo.GetOKATOForDog(:ID)"), {{"ID", AArenda_ID}})).trimmed();
+    });
+    d.Bind("GetOKTMOForDog", [](TDM& dm, int32_t AArenda_ID) {
+        return TextOf(Scalar(dm, QStringLiteral("select dbo.GetOKTMOForDog(:ID)"), {{"ID", AArenda_ID}})).trimmed();
+    });
+    d.Bind("IsObjInZalog", IsObjInZalog);
+    // the look-ups before an object is taken out of a contract
+    d.Bind("CanDelArObj", [](TDM& dm, int32_t AArObj_ID) {
+        return Open(dm,
+                   QStringLiteral("select o.ID from ArObj o join ArSubj s on o.Key_ID = s.Key_ID"
+                                  " join SubAr Sub on Sub.ArSubj_ID = s.ID join Parts p on p.ID = Sub.Parts_ID"
+                                  " where o.ID = :ID and p.Key_ID = o.Obj_ID"),
+                   {{"ID", AArObj_ID}})
+                   ->IsEmpty()
+            ? 1
+            : 0;
+    });
+    d.Bind("CanDelLArObj", [](TDM& dm, int32_t AArObj_ID) {
+        return Open(dm,
+                   QStringLiteral("select o.ID from ArObj o join ArSubj s on o.Key_ID = s.Key_ID"
+                                  " join LSubAr Sub on Sub.ArSubj_ID = s.ID where o.ID = :ID and Sub.ArObj_ID = o.ID"),
+                   {{"ID", AArObj_ID}})
+                   ->IsEmpty()
+            ? 1
+            : 0;
+    });
+    d.Bind("GetDogArType", [](TDM& dm, int32_t ADogID) {
+        return ServerVarToIntNvl(Scalar(dm, QStringLiteral("select SpArType_ID from Arenda where ID = :ID"), {{"ID", ADogID}}));
+    });
+}
+
+} // namespace ormel::server

@@ -1,0 +1,143 @@
+// Contract numbers: the plain counters of the contract types, the numbers built from a category's
+// template with their locks and freed ordinals, and the number of a contract's next agreement.
+#include "core/OrmelError.h"
+#include "server/components/ServerStoredProc.h"
+#include "server/components/ServerTempQuery.h"
+#include "server/methods/ServerMembers.h"
+#include "server/module/RDM.h"
+#include "server/utils/ServerCommonUtils.h"
+
+namespace ormel::server {
+
+namespace {
+
+using F = TFieldType;
+
+// One plain-counter member: its procedure and the name of the type's parameter.
+struct TCounterRow {
+    const char* Member;
+    const char* Procedure;
+    const char* TypeParam;
+    bool Takes; // gives the counter's new value back
+};
+
+constexpr TCounterRow kCounters[] = {
+    {"GetGenArendaValueFunc", "GetGenArendaValue", "@SpArDogTypeId", true},
+    {"GetGenLArValueFunc", "GetGenLArValue", "@SpLArDogTypeId", true},
+    {"DecrementArendaValueFunc", "DecrementArendaValue", "@SpArDogTypeId", false},
+    {"DecrementLArValueFunc", "DecrementLArValue", "@SpLArDogTypeId", false},
+    {"SetMaxArendaValueFunc", "SetMaxArendaValue", "@SpArDogTypeId", false},
+    {"SetMaxLArValueFunc", "SetMaxLArValue", "@SpLArDogTypeId", false},
+};
+
+int32_t RunCounter(TDM& ADM, const TCounterRow& ARow, int32_t AID, int32_t AVal)
+{
+    TServerStoredProc sp(ADM, QLatin1String(ARow.Procedure));
+    sp.In(QLatin1String(ARow.TypeParam), F::ftInteger, AID);
+    if (ARow.Takes)
+        sp.InOut(QStringLiteral("@Value"), F::ftInteger, 0);
+    else
+        sp.In(QStringLiteral("@Value"), F::ftInteger, AVal);
+    sp.Execute();
+    return ARow.Takes ? ServerVarToIntNvl(sp.Value(QStringLiteral("@Value"))) : 0;
+}
+
+QString MessageOf(const std::exception& E)
+{
+    const auto* o = dynamic_cast<const EOrmelError*>(&E);
+    return o ? o->Message() : QString::fromLocal8Bit(E.what());
+}
+
+// The number is drawn for the session's own user: the holes, the lock and the user tags are theirs,
+// whatever user the client names.
+int32_t GetDogTypeCategoryNumber(TDM& ADM, int32_t ADog_ID, int32_t /*AUser_ID*/, QString& AResultNumber,
+    int32_t& AResultSimpleNumber, int32_t& ASpDogTypeCategory_ID, int32_t& ASpDogTypeCategoryNC_ID, int32_t& AResultCode,
+    QString& AErrorStr)
+{
+    try {
+        TServerStoredProc sp(ADM, QStringLiteral("GetDogTypeCategoryNumber"));
+        sp.In(QStringLiteral("@Dog_ID"), F::ftInteger, ADog_ID)
+            .In(QStringLiteral("@User_ID"), F::ftInteger, ADM.RequireSession().UserID)
+            .InOut(QStringLiteral("@ResultNumber"), F::ftString, AResultNumber)
+            .InOut(QStringLiteral("@ResultSimpleNumber"), F::ftInteger, AResultSimpleNumber)
+            .InOut(QStringLiteral("@SpDogTypeCategory_ID"), F::ftInteger, ASpDogTypeCategory_ID)
+            .InOut(QStringLiteral("@SpDogTypeCategoryNC_ID"), F::ftInteger, ASpDogTypeCategoryNC_ID)
+            .InOut(QStringLiteral("@ResultCode"), F::ftInteger, AResultCode)
+            .InOut(QStringLiteral("@ErrorStr"), F::ftString, AErrorStr);
+        sp.Execute();
+        ServerVarToStrNvl(sp.Value(QStringLiteral("@ResultNumber")), AResultNumber);
+        AResultSimpleNumber = ServerVarToIntNvl(sp.Value(QStringLiteral("@ResultSimpleNumber")));
+        ASpDogTypeCategory_ID = ServerVarToIntNvl(sp.Value(QStringLiteral("@SpDogTypeCategory_ID")));
+        ASpDogTypeCategoryNC_ID = ServerVarToIntNvl(sp.Value(QStringLiteral("@SpDogTypeCategoryNC_ID")));
+        AResultCode = ServerVarToIntNvl(sp.Value(QStringLiteral("@ResultCode")));
+        ServerVarToStrNvl(sp.Value(QStringLiteral("@ErrorStr")), AErrorStr);
+        return AResultCode;
+    } catch (const std::exception& e) {
+        AErrorStr = MessageOf(e);
+        return -1;
+    }
+}
+
+int32_t RemoveDogTypeCategoryNumLock(TDM& ADM, int32_t ASpDogTypeCategoryNC_ID, int32_t ANumber, int32_t AWithDeleteHole)
+{
+    try {
+        TServerStoredProc sp(ADM, QStringLiteral("RemoveDogTypeCategoryNumLock"));
+        sp.In(QStringLiteral("@SpDogTypeCategoryNC_ID"), F::ftInteger, ASpDogTypeCategoryNC_ID)
+            .In(QStringLiteral("@SimpleNumber"), F::ftInteger, ANumber)
+            .In(QStringLiteral("@WithDeleteHole"), F::ftInteger, AWithDeleteHole);
+        sp.Execute();
+        return 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int32_t AddDogTypeCategoryNumHole(TDM& ADM, int32_t ASpDogTypeCategoryNC_ID, int32_t ASimpleNumber, QString& AErrStr)
+{
+    AErrStr.clear();
+    try {
+        auto q = CreateServerTempQuery(ADM,
+            QStringLiteral(
+                "insert into DogTypeCategoryNumHole (ID, SpDogTypeCategoryNumCounter_ID, SimpleNumber, User_ID, AddDat)"
+                " select gen.GetGenValue('DogTypeCategoryNumHole'), :NC, :Num, :User_ID, GetDate()"
+                " where not exists (select 1 from DogTypeCategoryNumHole"
+                " where SpDogTypeCategoryNumCounter_ID = :NC and SimpleNumber = :Num)"));
+        q->ParamByName(QStringLiteral("NC")).SetAsInteger(ASpDogTypeCategoryNC_ID);
+        q->ParamByName(QStringLiteral("Num")).SetAsInteger(ASimpleNumber);
+        q->ParamByName(QStringLiteral("User_ID")).SetAsInteger(ADM.RequireSession().UserID);
+        q->ExecSQL();
+        return 0;
+    } catch (const std::exception& e) {
+        AErrStr = MessageOf(e);
+        return -1;
+    }
+}
+
+int32_t GetNextDSNum(TDM& ADM, int32_t AArDogID)
+{
+    auto q = CreateServerTempQuery(ADM,
+        QStringLiteral(
+            "select coalesce(max(cast(DogNum as integer)), 0) + 1 as N from AllArendaTableView where Parent_ID = :ID"));
+    q->ParamByName(QStringLiteral("ID")).SetAsInteger(AArDogID);
+    q->Open();
+    return q->IsEmpty() ? 1 : q->Fields()[0]->Value().AsInteger();
+}
+
+} // namespace
+
+void BindLeaseNumberMembers(rpc::TDispatcher& d)
+{
+    for (const TCounterRow& row : kCounters) {
+        if (row.Takes)
+            d.Bind(QLatin1String(row.Member), [&row](TDM& dm, int32_t AID) { return RunCounter(dm, row, AID, 0); });
+        else
+            d.Bind(
+                QLatin1String(row.Member), [&row](TDM& dm, int32_t AID, int32_t AVal) { return RunCounter(dm, row, AID, AVal); });
+    }
+    d.Bind("GetDogTypeCategoryNumber", GetDogTypeCategoryNumber);
+    d.Bind("RemoveDogTypeCategoryNumLock", RemoveDogTypeCategoryNumLock);
+    d.Bind("AddDogTypeCategoryNumHole", AddDogTypeCategoryNumHole);
+    d.Bind("GetNextDSNum", GetNextDSNum);
+}
+
+} // namespace ormel::server
