@@ -195,9 +195,10 @@ int32_t SetDogClosed(TDM& ADM, int32_t AArDogID, bool AClosed)
     Exec(ADM, QStringLiteral("select core.SetDogClosed(:ID, :Closed, :User_ID)"),
         {{"ID", AArDogID}, {"Closed", QString(AClosed ? QStringLiteral("Y") : QStringLiteral("N"))}, {"User_ID", UserOf(ADM)}});
     const QString word = AClosed ? QStringLiteral("Закрытие") : QStringLiteral("Открытие");
+    // no document, report or menu: 0 (a null would leave the operation unrecorded)
     WriteUserOper(ADM.OrmelDB().SqlConnection(), ADM.RequireSession(), AArDogID, Variant(int32_t(0)), Variant(int32_t(3)),
-        Variant::Null(), QLatin1Char('"') + word + QStringLiteral("\" договора"), Variant::Null(), Variant::Null(),
-        Variant::Null());
+        Variant(int32_t(0)), QLatin1Char('"') + word + QStringLiteral("\" договора"), Variant(int32_t(0)), Variant(int32_t(0)),
+        Variant(int32_t(0)));
     return 1;
 }
 
