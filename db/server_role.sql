@@ -12,6 +12,8 @@ begin
     execute format('create role %I login nosuperuser nocreatedb nocreaterole noreplication', r);
   end if;
   execute format('alter role %I nosuperuser nocreatedb nocreaterole noreplication login', r);
+  -- it frees the number reservations of ended database sessions, so it sees every session's start
+  execute format('grant pg_read_all_stats to %I', r);
   execute format('alter database %I owner to %I', current_database(), r);
   for o in select n.nspname from pg_namespace n
            where n.nspname not like 'pg\_%' and n.nspname <> 'information_schema' loop

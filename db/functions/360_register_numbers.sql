@@ -1,12 +1,25 @@
 -- Register numbers of objects: drawn from the counter of the register category (freed numbers first),
 -- reserved for the drawing database session, built from the category's template.
 
--- The database session as reservations name it: the client's address and the session's start.
+-- The database session as reservations name it: the client's address and the session's start (in UTC,
+-- so that every session writes another's name alike).
+create function core.SessionIdOf(v_addr inet, v_start timestamptz) returns varchar
+  language sql immutable
+  as $$ select coalesce(host(v_addr), 'local') || ' ' || to_char(v_start at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS.US') $$;
+
 create function core.DbSessionId() returns varchar
   language sql stable
+  as $$ select core.SessionIdOf(a.client_addr, a.backend_start) from pg_stat_activity a where a.pid = pg_backend_pid() $$;
+
+-- Reservations of database sessions that have ended. Nothing goes while some session cannot be seen
+-- whole (a role without the right to read every session's start): its reservations may be live.
+create function core.ClearEndedSessionLocks() returns void
+  language sql
 as $$
-  select coalesce(host(inet_client_addr()), 'local') || ' ' || to_char(a.backend_start, 'YYYY-MM-DD HH24:MI:SS.US')
-    from pg_stat_activity a where a.pid = pg_backend_pid()
+  delete from ObjectLock l
+   where not exists (select 1 from pg_stat_activity a where a.backend_type = 'client backend' and a.backend_start is null)
+     and not exists (select 1 from pg_stat_activity a
+                      where a.backend_start is not null and core.SessionIdOf(a.client_addr, a.backend_start) = l.Session_ID)
 $$;
 
 create function core.ReestrNumLockName(v_counter integer, v_number integer) returns varchar
@@ -116,6 +129,7 @@ declare
   v_num integer;
 begin
   o_isbalance := false;
+  perform core.ClearEndedSessionLocks();
   select * into o from core.MassOperObject(v_obj_id);
   v_in838 := coalesce(o.SpReestr_ID in (8, 38), false);
   select s.ID, s.SpReestrCategory_ID, s.Litera, s.NCode into r
@@ -241,6 +255,8 @@ begin
   end if;
 
   if (v_hasn or v_hasnstar) and v_kept is null then
+    -- one drawing of a family at a time: two sessions never take the same freed number
+    perform 1 from SpReestrCategoryNum where ID = o_counter for update;
     perform ClearReestrCategoryNumHoles();
     select h.SimpleNumber into v_num from ReestrCategoryNumHole h
      where h.SpReestrCategoryNum_ID = o_counter
@@ -277,6 +293,10 @@ begin
                                       = v_in838
                              else n.SpReestrCategoryNum_ID = o_counter end) then
     o_error := 'Порядковый номер (' || o_simple || ') уже используется!';
+    -- the ordinal is no one's to keep
+    if not o_isbalance then
+      delete from ObjectLock where Object = core.ReestrNumLockName(o_counter, o_simple) and Session_ID = core.DbSessionId();
+    end if;
     return;
   end if;
 
@@ -284,7 +304,8 @@ begin
     array['Н', 'Н*', '#', 'Год', 'РЛит', 'РКН', 'КЛит', 'ИДГорода', 'КодГорода', 'ТипОбъектаКН', 'НКБалансодержателя',
           'РНБалансодержателя', 'ИНОБалансодержателя'],
     array[o_simple::varchar, o_simple::varchar, case when v_istemporary = 1 then 'В' else 'П' end,
-          extract(year from GetTekDate())::varchar, r.Litera, r.NCode, v_catlit, a.SpGorod_ID::varchar, v_citycode,
+          extract(year from GetTekDate())::varchar, r.Litera, r.NCode, v_catlit, a.SpGorod_ID::varchar,
+          case when v_citycode ~ '^[0-9]+$' then v_citycode::numeric::varchar else v_citycode end,
           (select t.NCode from Appart p join SpPomType t on t.ID = p.SpPomType_ID where p.ID = v_obj_id),
           v_holdernkar, v_holdernreestr, v_balcounter::varchar],
     array['pad', 'pad', '', 'pad', '', '', '', 'pad', 'pad', 'pad', '', '', 'pad']);

@@ -20,6 +20,7 @@ constexpr TMemberBinder kBinders[] {
     BindLeaseSumMembers,
     BindLeaseNumberMembers,
     BindLeaseChainMembers,
+    BindObjectMembers,
 };
 
 } // namespace

@@ -24,6 +24,7 @@ void BindNotificationMembers(rpc::TDispatcher& ADispatcher); // the notification
 void BindLeaseSumMembers(rpc::TDispatcher& ADispatcher); // rent calculations, periods, totals, land rates
 void BindLeaseNumberMembers(rpc::TDispatcher& ADispatcher); // contract numbers, their locks and freed ordinals
 void BindLeaseChainMembers(rpc::TDispatcher& ADispatcher); // contract chains, groups and state
+void BindObjectMembers(rpc::TDispatcher& ADispatcher); // an object's facts, links and numbers
 
 // Every area's binder.
 std::span<const TMemberBinder> ServerMemberBinders();

@@ -14,10 +14,32 @@ namespace {
 // The generators of record ids.
 constexpr TStoredFunctionArg aGetGenValue[] = {{"Name", "v_name"}};
 constexpr TStoredFunctionArg aSetGenerators[] = {{"TableName", "v_tablename"}};
+// Cadastral numbers of land plots.
+constexpr TStoredFunctionArg aGetNextKNum[] = {{"SpKvartal_ID", "v_spkvartal_id"}};
+constexpr TStoredFunctionArg aGetNormalKNum[] = {{"KNum", "v_knum"}};
+// One-value facts of an object.
+constexpr TStoredFunctionArg aGetAdrStr[] = {{"ObjID", "v_objid"}, {"ResType", "v_restype"}, {"SpAdrTypeID", "v_spadrtypeid"}};
+constexpr TStoredFunctionArg aGetCardAdrStr[]
+    = {{"CardID", "v_cardid"}, {"SpAdrTypeID", "v_spadrtypeid"}, {"ResType", "v_restype"}};
+constexpr TStoredFunctionArg aGetObjReestrID[] = {{"ObjID", "v_id"}};
+constexpr TStoredFunctionArg aObjectID[] = {{"ID", "v_id"}};
+constexpr TStoredFunctionArg aCheckNReestr[] = {{"ID", "v_id"}, {"Main_ID", "v_main_id"}, {"NReestr", "v_nreestr"}};
+constexpr TStoredFunctionArg aCanDelPartsKoefDoc[] = {{"Appart_ID", "v_appart_id"}, {"Docs_ID", "v_docs_id"}};
+constexpr TStoredFunctionArg aGetTekPartsS[] = {{"Arenda_ID", "v_arenda_id"}};
 
 constexpr TStoredFunctionMember kRows[] = {
     {"GetGenValue", "gen.GetGenValue", aGetGenValue},
     {"SetGenerators", "gen.SetGenerators", aSetGenerators},
+    {"GetNextKNum", "public.LGetNextKNum", aGetNextKNum},
+    {"GetNormalKNum", "public.GetNormalKNum", aGetNormalKNum},
+    {"GetAdrStr", "core.ObjAdrStr", aGetAdrStr},
+    {"GetCardAdrStr", "core.CardAdrStr", aGetCardAdrStr},
+    {"GetObjReestrID", "core.ObjReestrID", aGetObjReestrID},
+    {"GetReestrByObjectID", "core.ObjReestrID", aObjectID},
+    {"IsObj", "core.IsObj", aObjectID},
+    {"CheckNReestr", "core.CheckNReestr", aCheckNReestr},
+    {"CanDelPartsKoefDoc", "core.CanDelPartsKoefDoc", aCanDelPartsKoefDoc},
+    {"GetTekPartsS", "core.GetTekPartsS", aGetTekPartsS},
 };
 
 [[noreturn]] void Refuse(const TStoredFunctionMember& ARow, const QString& AWhy)

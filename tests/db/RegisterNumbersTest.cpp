@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,16 +19,18 @@ namespace {
 // and [Н*]; 9004 "[#][Н]" and 9005 "[Н]" sharing a counter at 45678900. Premises 9101..9104 and
 // subject 9105 in their registers; 9106 in a register without a category.
 constexpr const char* kFixture = R"(
-    insert into SpReestrCategoryNum (ID, Name, NCounter) values (9001, 'c1', 41), (9002, 'c2', 456), (9003, 'c3', 45678900);
+    insert into SpReestrCategoryNum (ID, Name, NCounter) values (9001, 'c1', 41), (9002, 'c2', 456), (9003, 'c3', 45678900),
+      (9004, 'c4', 41);
     insert into SpReestrCategory (ID, Name, Litera, NTemplate, SpReestrCategoryNum_ID) values
       (9001, 'k1', 'К', '[#][КЛит]-[Н(5)]', 9001), (9002, 'k2', 'Л', '[Н(2)]', 9002), (9003, 'k3', 'М', '[Н][Н*]', 9001),
-      (9004, 'k4', 'М', '[#][Н]', 9003), (9005, 'k5', 'М', '[Н]', 9003);
+      (9004, 'k4', 'М', '[#][Н]', 9003), (9005, 'k5', 'М', '[Н]', 9003), (9007, 'k7', 'Т', '[РЛит]-[Н(6)][#]', 9004);
     insert into SpReestr (ID, Name, SpReestrCategory_ID) values
       (9001, 'r1', 9001), (9002, 'r2', 9002), (9003, 'r3', 9003), (9004, 'r4', 9004), (9005, 'r5', 9005), (9006, 'r6', null);
+    insert into SpReestr (ID, Name, Litera, SpReestrCategory_ID) values (9008, 'r8', 'Б', 9007);
     insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name, NKar) values
       (9101, 9101, 2, 9001, 1, 'a', 'a', null), (9102, 9102, 2, 9002, 1, 'b', 'b', null),
       (9103, 9103, 2, 9003, 1, 'c', 'c', null), (9104, 9104, 2, 9004, 1, 'd', 'd', null),
-      (9106, 9106, 2, 9006, 1, 'f', 'f', null);
+      (9106, 9106, 2, 9006, 1, 'f', 'f', null), (9109, 9109, 2, 9008, 1, 'i', 'i', null);
     insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID, SpReestr_ID, SpBase_ID, NKar) values
       (9105, 9105, 'e', 'e', 2, 9005, 1, '');
     insert into AdmUsers (ID, Name, IsUser, IsGrandAdmin) values (950, 'u950', 'Y', 'N');
@@ -62,6 +66,7 @@ TEST_F(RegisterNumbers, TemplatesHolesAndReservations)
         {"9102, 0", "57|457|0|"},
         {"9103, 0", "-|-|-1|Недопустимо одновременное использование тэгов [Н] и [Н*]!"},
         {"9106, 0", "-|-|-1|Не определена категория реестра!"},
+        {"9109, 1", "Б-000042В|42|0|"},
     };
     for (const auto& [args, expected] : draws)
         EXPECT_EQ(Draw(args), expected) << args;
@@ -69,21 +74,32 @@ TEST_F(RegisterNumbers, TemplatesHolesAndReservations)
     EXPECT_EQ(V("select string_agg(l.Object || ':' || (l.Session_ID = core.DbSessionId()), ' ' order by l.Object)"
                 " from ObjectLock l where l.Object like 'ReestrCategorySimpleNumber-900%'"),
         "ReestrCategorySimpleNumber-9001-42:true ReestrCategorySimpleNumber-9001-43:true"
-        " ReestrCategorySimpleNumber-9002-457:true");
+        " ReestrCategorySimpleNumber-9002-457:true ReestrCategorySimpleNumber-9004-42:true");
     EXPECT_EQ(V("select string_agg(SimpleNumber::text, ',' order by SimpleNumber) from ReestrCategoryNumHole"
                 " where SpReestrCategoryNum_ID = 9001"),
         "42,43");
 
-    // a freed number comes first, unless another session holds it; a used one is cleared away
+    // a freed number comes first, unless another live session holds it; a used one is cleared away;
+    // the reservation of a session that has ended goes at the next request
+    PgConn other = Db->Connect();
+    PgExec(other.get(),
+        "insert into ObjectLock (ID, Object, Session_ID) values"
+        " (9901, 'ReestrCategorySimpleNumber-9001-5', core.DbSessionId()),"
+        " (9902, 'ReestrCategorySimpleNumber-9001-8', 'local 2020-01-01 00:00:00.000000')");
     PgExec(Conn->get(),
         "select RemoveReestrCategoryNumLock(9001, 42, 0), RemoveReestrCategoryNumLock(9001, 43, 1);"
         " insert into ReestrCategoryNumHole (ID, SpReestrCategoryNum_ID, SimpleNumber) values"
         " (9901, 9001, 5), (9902, 9001, 7), (9903, 9001, 3);"
-        " insert into ObjectLock (ID, Object, Session_ID) values"
-        " (9901, 'ReestrCategorySimpleNumber-9001-5', 'other 2026-01-01');"
         " insert into NReestr (ID, Key_ID, NReestr, DReestr, SimpleNumber, SpReestrCategoryNum_ID)"
         " values (9901, 9103, 'x', '2020-01-01', 3, 9001)");
     EXPECT_EQ(Draw("9101, 0"), "ПК-00007|7|0|");
+    EXPECT_EQ(V("select string_agg(Object, ' ' order by Object) from ObjectLock where ID in (9901, 9902)"),
+        "ReestrCategorySimpleNumber-9001-5");
+    const std::string otherPid = PgValue(other.get(), "select pg_backend_pid()");
+    PgExec(Conn->get(), "select pg_terminate_backend(" + otherPid + ")");
+    for (int i = 0; i < 100 && V("select count(*) from pg_stat_activity where pid = " + otherPid) != "0"; ++i)
+        PgExec(Conn->get(), "select pg_sleep(0.05)");
+    EXPECT_EQ(Draw("9101, 0"), "ПК-00005|5|0|");
     EXPECT_EQ(Draw("9101, 0"), "ПК-00042|42|0|");
     EXPECT_EQ(V("select count(*) from ReestrCategoryNumHole where SpReestrCategoryNum_ID = 9001 and SimpleNumber = 3"), "0");
 
@@ -92,6 +108,7 @@ TEST_F(RegisterNumbers, TemplatesHolesAndReservations)
         "insert into NReestr (ID, Key_ID, NReestr, DReestr, SimpleNumber, SpReestrCategoryNum_ID)"
         " values (9902, 9103, 'y', '2020-01-01', 458, 9002)");
     EXPECT_EQ(Draw("9102, 0"), "-|458|-1|Порядковый номер (458) уже используется!");
+    EXPECT_EQ(V("select count(*) from ObjectLock where Object = 'ReestrCategorySimpleNumber-9002-458'"), "0");
 
     // per balance holder: its register number and its counter of objects on the balance, advanced
     PgExec(Conn->get(),
@@ -162,4 +179,47 @@ TEST_F(RegisterNumbers, TheStepRecordsClosesAndDerivesTheCardNumber)
     EXPECT_EQ(V("select count(*) from ObjectLock where Object like 'ReestrCategorySimpleNumber-9003-%'"), "0");
     EXPECT_EQ(V("select string_agg(SimpleNumber::text, ',') from ReestrCategoryNumHole where SpReestrCategoryNum_ID = 9003"),
         "45678904");
+}
+
+TEST_F(RegisterNumbers, TheTemplateFillerReplacesTheTagsItIsGiven)
+{
+    // template | names | values | kinds -> number
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"'[РЛит]-[Н(6)][#]', array['РЛит', 'Н', '#'], array['Б', '42', 'В'], array['', 'pad', '']", "Б-000042В"},
+        {"'[Н(4)]', array['Н'], array['123456'], array['pad']", "3456"},
+        {"'[Н]/[Н]-[Н(3)]', array['Н'], array['7'], array['pad']", "7/7-007"},
+        {"'[ИмяПользователя(3)] [ИмяПользователя]', array['ИмяПользователя'], array['Иванов'], array['cut']", "Ива Иванов"},
+        {"'[X]-[Н]-[Н*]', array['Н', 'Н*'], array['7', null], array['pad', 'pad']", "[X]-7-[Н*]"},
+        {"'[ДатаДоговора(x)]', array['ДатаДоговора'], array['311219'], array['']", "311219"},
+    };
+    for (const auto& [args, expected] : cases)
+        EXPECT_EQ(V("select core.FillNumberTemplate(" + args + ")"), expected) << args;
+}
+
+TEST_F(RegisterNumbers, TwoSessionsAtOnceNeverShareAnOrdinal)
+{
+    PgExec(Conn->get(), R"(
+        insert into SpReestrCategoryNum (ID, Name, NCounter) values (9005, 'c5', 30);
+        insert into SpReestrCategory (ID, Name, NTemplate, SpReestrCategoryNum_ID) values (9008, 'k8', '[Н]', 9005);
+        insert into SpReestr (ID, Name, SpReestrCategory_ID) values (9009, 'r9', 9008);
+        insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name)
+          values (9110, 9110, 2, 9009, 1, 'j', 'j');
+        insert into ReestrCategoryNumHole (ID, SpReestrCategoryNum_ID, SimpleNumber)
+          select 9950 + n, 9005, n from generate_series(1, 30) n;)");
+    std::vector<std::string> drawn[2];
+    std::vector<std::thread> sessions;
+    for (auto& mine : drawn)
+        sessions.emplace_back([&mine] {
+            PgConn c = Db->Connect();
+            for (int i = 0; i < 20; ++i)
+                mine.push_back(PgValue(c.get(),
+                    "select v_resultnumber from GetReestrCategoryNumber(9110, 0, 1, null, null, null, null, null, null)"));
+        });
+    for (std::thread& t : sessions)
+        t.join();
+    std::set<std::string> all(drawn[0].begin(), drawn[0].end());
+    all.insert(drawn[1].begin(), drawn[1].end());
+    EXPECT_EQ(all.size(), 40u);
+    EXPECT_EQ(*all.begin(), "1");
+    EXPECT_EQ(V("select NCounter from SpReestrCategoryNum where ID = 9005"), "40");
 }
