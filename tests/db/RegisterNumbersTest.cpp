@@ -206,14 +206,15 @@ TEST_F(RegisterNumbers, TwoSessionsAtOnceNeverShareAnOrdinal)
           values (9110, 9110, 2, 9009, 1, 'j', 'j');
         insert into ReestrCategoryNumHole (ID, SpReestrCategoryNum_ID, SimpleNumber)
           select 9950 + n, 9005, n from generate_series(1, 30) n;)");
+    // both sessions live until both are done: an ended session's reservations are free again
     std::vector<std::string> drawn[2];
+    PgConn conns[2] = {Db->Connect(), Db->Connect()};
     std::vector<std::thread> sessions;
-    for (auto& mine : drawn)
-        sessions.emplace_back([&mine] {
-            PgConn c = Db->Connect();
+    for (int s = 0; s < 2; ++s)
+        sessions.emplace_back([&mine = drawn[s], c = conns[s].get()] {
             for (int i = 0; i < 20; ++i)
-                mine.push_back(PgValue(c.get(),
-                    "select v_resultnumber from GetReestrCategoryNumber(9110, 0, 1, null, null, null, null, null, null)"));
+                mine.push_back(PgValue(
+                    c, "select v_resultnumber from GetReestrCategoryNumber(9110, 0, 1, null, null, null, null, null, null)"));
         });
     for (std::thread& t : sessions)
         t.join();
