@@ -53,4 +53,15 @@ Variant ServerGetSQLValue(TDM& ADM, const QString& ASQL)
     return q->IsEmpty() || q->Fields().Count() == 0 ? Variant::Null() : q->Fields()[0]->Value();
 }
 
+void ExecServerTempProc(TDM& ADM, const QString& AProcName, sql::TSqlProcParams& AParams)
+{
+    try {
+        if (!ADM.OrmelDB().Connected())
+            ADM.OrmelDB().Open();
+        ADM.OrmelDB().SqlConnection().ExecProc(AProcName, AParams);
+    } catch (const EOrmelError& e) {
+        throw EOrmelError(e.Message() + kCRLF + kCRLF + kForAdmin + kCRLF + QStringLiteral("Процедура ") + AProcName);
+    }
+}
+
 } // namespace ormel::server

@@ -3,6 +3,7 @@
 // frees them. Texts are written in the Microsoft SQL Server dialect and converted on PostgreSQL.
 #include "core/Variant.h"
 #include "shared/OrmelQuery.h"
+#include "sql/SqlDriver.h"
 
 #include <memory>
 
@@ -20,5 +21,8 @@ int32_t ExecServerTempSQL(TDM& ADM, const QString& ASQL);
 bool ServerSQLIsEmpty(TDM& ADM, const QString& ASQL);
 // The first field of the first row; Null without a row.
 Variant ServerGetSQLValue(TDM& ADM, const QString& ASQL);
+// Runs the stored procedure of the name on OrmelDB with the parameters ("@Name"); the output ones
+// take what it gave back. A failure raises the cause with the procedure named for the administrator.
+void ExecServerTempProc(TDM& ADM, const QString& AProcName, sql::TSqlProcParams& AParams);
 
 } // namespace ormel::server

@@ -21,6 +21,9 @@ constexpr TMemberBinder kBinders[] {
     BindLeaseNumberMembers,
     BindLeaseChainMembers,
     BindObjectMembers,
+    BindSubjectMembers,
+    BindCloseInfoMembers,
+    BindOuterCallMembers,
 };
 
 } // namespace

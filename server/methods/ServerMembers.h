@@ -25,6 +25,9 @@ void BindLeaseSumMembers(rpc::TDispatcher& ADispatcher); // rent calculations, p
 void BindLeaseNumberMembers(rpc::TDispatcher& ADispatcher); // contract numbers, their locks and freed ordinals
 void BindLeaseChainMembers(rpc::TDispatcher& ADispatcher); // contract chains, groups and state
 void BindObjectMembers(rpc::TDispatcher& ADispatcher); // an object's facts, links and numbers
+void BindSubjectMembers(rpc::TDispatcher& ADispatcher); // subjects' names and duplicates, documents, the archive check
+void BindCloseInfoMembers(rpc::TDispatcher& ADispatcher); // the notices asking one client address to close
+void BindOuterCallMembers(rpc::TDispatcher& ADispatcher); // the card an outside caller means, its full synchronisation
 
 // Every area's binder.
 std::span<const TMemberBinder> ServerMemberBinders();

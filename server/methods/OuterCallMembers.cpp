@@ -1,0 +1,102 @@
+// Members for outside callers: which card an id or a cadastral number means, and the full
+// synchronisation of one record with the outside exchange.
+#include "core/OrmelError.h"
+#include "server/components/ServerTempQuery.h"
+#include "server/methods/ServerMembers.h"
+#include "server/module/RDM.h"
+#include "server/utils/ServerCommonUtils.h"
+
+#include <QRegularExpression>
+
+namespace ormel::server {
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+// An omitted argument arrives empty; an error value never reaches the server.
+QString ArgText(const Variant& AValue)
+{
+    QString r;
+    try {
+        ServerVarToStrNvl(AValue, r);
+    } catch (const std::exception&) {
+        r.clear();
+    }
+    return r;
+}
+
+int32_t COMShowCardGetParams(
+    TDM& ADM, const Variant& AID, const Variant& AKNum, int32_t& AResultID, int32_t& AResultReestrID, QString& AErrMsg)
+{
+    AErrMsg.clear();
+    QString prefix = QStringLiteral("Ошибка при вычислении параметров карточки объекта!") + kCRLF;
+    try {
+        int32_t id = 0;
+        try {
+            id = ServerVarToIntNvl(AID);
+        } catch (const std::exception&) {
+            id = 0;
+        }
+        QString knum = ArgText(AKNum);
+        knum.remove(QRegularExpression(QStringLiteral("\\s")));
+
+        QString criterion, sql;
+        if (id != 0) {
+            criterion = QStringLiteral("Критерий поиска: Код = ") + QString::number(id);
+            sql = QStringLiteral("Select ID, SpReestr_ID As Reestr_ID From Appart Where ID = :ID"
+                                 " Union All Select ID, SpReestr_ID From Land Where ID = :ID"
+                                 " Union All Select ID, SpReestr_ID From UrFiz Where ID = :ID"
+                                 " Union All Select ID, SpArDogType_ID From Arenda Where ID = :ID"
+                                 " Union All Select ID, SpLArDogType_ID From LArenda Where ID = :ID");
+        } else if (!knum.isEmpty()) {
+            criterion = QStringLiteral("Критерий поиска: Кадастровый номер = \"") + knum + QLatin1Char('"');
+            sql = QStringLiteral("Select ID, SpReestr_ID As Reestr_ID From Appart Where NormalKNum = dbo.GetNormalKNum(:KNum, 0)"
+                                 " Union All Select ID, SpReestr_ID From Land Where NormalKNum = dbo.GetNormalKNum(:KNum, 0)");
+        } else {
+            throw EOrmelError(QStringLiteral("Не определены входящие параметры!") + kCRLF + kCRLF + QStringLiteral("ID - \"")
+                + ArgText(AID) + QLatin1Char('"') + kCRLF + QStringLiteral("KNum - \"") + ArgText(AKNum) + QLatin1Char('"'));
+        }
+
+        prefix = QStringLiteral("Ошибка при поиске объекта!") + kCRLF;
+        auto q = CreateServerTempQuery(ADM, sql);
+        if (id != 0)
+            q->ParamByName(QStringLiteral("ID")).SetAsInteger(id);
+        else
+            q->ParamByName(QStringLiteral("KNum")).SetAsString(knum);
+        q->Open();
+        prefix.clear();
+
+        const int rows = q->RecordCount();
+        if (rows == 0)
+            throw EOrmelError(QStringLiteral("Объект не найден!") + kCRLF + criterion);
+        if (rows > 1)
+            throw EOrmelError(QStringLiteral("Найдено более одного объекта (%1)!").arg(rows) + kCRLF + criterion);
+        AResultID = ServerVarToIntNvl(q->Fields()[0]->Value());
+        AResultReestrID = ServerVarToIntNvl(q->Fields()[1]->Value());
+        return 0;
+    } catch (const EOrmelError& e) {
+        AErrMsg = prefix + e.Message();
+    } catch (const std::exception& e) {
+        AErrMsg = prefix + QString::fromUtf8(e.what());
+    }
+    return -1;
+}
+
+void ioFullSync(TDM& ADM, int32_t AObj_ID, const QString& AObjName)
+{
+    using sql::TSqlParamType;
+    sql::TSqlProcParams params {{QStringLiteral("@Obj_ID"), Variant(AObj_ID), TSqlParamType::ptInput, TFieldType::ftInteger},
+        {QStringLiteral("@ObjName"), Variant(AObjName), TSqlParamType::ptInput, TFieldType::ftString}};
+    ExecServerTempProc(ADM, QStringLiteral("ioFullSync"), params);
+}
+
+} // namespace
+
+void BindOuterCallMembers(rpc::TDispatcher& d)
+{
+    d.Bind("COMShowCardGetParams", COMShowCardGetParams);
+    d.Bind("ioFullSync", ioFullSync);
+}
+
+} // namespace ormel::server

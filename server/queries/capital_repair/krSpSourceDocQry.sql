@@ -1,0 +1,1 @@
+Select * From krSpSourceDoc Order By Name

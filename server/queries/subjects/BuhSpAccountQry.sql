@@ -1,0 +1,1 @@
+Select * From buhSpAccount Order By Name

@@ -1,0 +1,1 @@
+Select m.* From DirCouncilMeeting m Where m.Key_ID = :Key_ID

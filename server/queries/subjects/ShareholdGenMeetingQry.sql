@@ -1,0 +1,1 @@
+Select m.* From ShareholdGenMeeting m Where m.Key_ID = :Key_ID

@@ -1,0 +1,13 @@
+Select d.*, t.CanDocsEdit as TCanEdit,
+       dt.Name as DocType, dn.Name as DocNapr, di.Name as DocIst, hv.Name as HozVed, dt.UseItemNum, dn.UseRegInfo,
+       dn.WithTime, (Select a.Name From AdmUsers a Where a.ID = d.AddUser_ID) as AddUser,
+       (Select a.Name From AdmUsers a Where a.ID = d.User_ID) as ChangeUser,
+       Cast(Null as integer) as TransferGNGDocs
+  From sysDocsView d
+  Left Join SpDocsTemplate t on t.ID = d.SpDocsTemplate_ID
+  Left Join SpDocType dt on dt.ID = d.SpDocType_ID
+  Left Join SpDocNapr dn on dn.ID = d.SpDocNapr_ID
+  Left Join SpDocIst di on di.ID = d.SpDocIst_ID
+  Left Join SpHozVed hv on hv.ID = d.SpHozVed_ID
+ Where d.Key_ID = :Key_ID
+ Order By d.DDoc Desc

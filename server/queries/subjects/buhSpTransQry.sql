@@ -1,0 +1,1 @@
+Select * From buhSpTrans Order By ID
