@@ -3,7 +3,7 @@
 
 -- Writes one document row: 1 insert, 2 change, 3 delete. A new row without an id takes the next one
 -- of its generator; the stamps of the row are the server's.
-create function public.updDocs(v_updatekind integer, v_id integer, v_key_id integer, v_qade_id varchar,
+create function public.updDocs(v_updatekind integer, v_id integer, v_key_id integer, v_qade_id uuid,
                                v_ndoc varchar, v_ddoc timestamp, v_enddat timestamp, v_outndoc varchar,
                                v_nkar varchar, v_spdocnapr_id integer, v_spdoctype_id integer,
                                v_spdocist_id integer, v_name varchar, v_prim varchar, v_lastaccess timestamp,
@@ -14,7 +14,7 @@ create function public.updDocs(v_updatekind integer, v_id integer, v_key_id inte
   language plpgsql
 as $$
 declare
-  v_qade uuid := nullif(btrim(coalesce(v_qade_id, '')), '')::uuid;
+  v_qade uuid := v_qade_id;
 begin
   if v_updatekind = 1 then
     if coalesce(v_id, 0) <= 0 then

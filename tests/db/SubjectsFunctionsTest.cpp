@@ -103,7 +103,11 @@ TEST_F(SubjectsFunctions, WritersOfDocumentsAndContributions)
     auto docs = [&](int AKind, const char* AGuid) {
         char sql[512];
         std::snprintf(sql, sizeof sql, call, AKind, AGuid);
-        return V(sql);
+        std::string text = sql;
+        const std::string empty = "''";
+        if (const auto at = text.find(empty); at != std::string::npos)
+            text.replace(at, empty.size(), "null");
+        return V(text);
     };
     EXPECT_EQ(docs(1, "6f9619ff-8b86-d011-b42d-00c04fc964ff"), "9901");
     EXPECT_EQ(V("select NDoc || '|' || IsDel || '|' || AddUser_ID || '|' || QADE_ID || '|' || (AddDat is not null)"
