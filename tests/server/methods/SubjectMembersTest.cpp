@@ -219,6 +219,10 @@ TEST_F(SubjectMembersTest, TheCardAnOutsideCallerMeans)
     };
     const QString noObject = QStringLiteral("Объект не найден!") + kCRLF;
     const std::vector<TCase> cases = {
+        {Variant(0), Variant("2:3: 101001:16"), 0, 9701, 3, QString()},
+        {Variant(), Variant("02:03:0101001:15"), -1, 0, 0,
+            QStringLiteral("Найдено более одного объекта (2)!") + kCRLF
+                + QStringLiteral("Критерий поиска: Кадастровый номер = \"02:03:0101001:15\"")},
         // only the id counts when both are given
         {Variant(9201), Variant("2:3:101001:16"), 0, 9201, 1, QString()},
         {Variant("9401"), Variant(), 0, 9401, 1, QString()},
