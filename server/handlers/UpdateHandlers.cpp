@@ -17,6 +17,7 @@ namespace {
 constexpr std::span<const THandlerRow> (*kHandlerTables[])() = {
     AdminHandlerRows,
     RefBookHandlerRows,
+    LeaseHandlerRows,
 };
 
 // The handlers written as code, one file per area.

@@ -115,5 +115,6 @@ TUpdateHandler FindUpdateHandler(const QString& AName);
 // The areas' tables (one file each).
 std::span<const THandlerRow> AdminHandlerRows();
 std::span<const THandlerRow> RefBookHandlerRows();
+std::span<const THandlerRow> LeaseHandlerRows();
 
 } // namespace ormel::server

@@ -1,0 +1,346 @@
+#include "server/handlers/LeaseHandlers.h"
+
+#include "core/OrmelError.h"
+#include "server/components/ServerTempQuery.h"
+#include "server/handlers/DeltaHelpers.h"
+#include "server/handlers/UpdateHandlerKit.h"
+#include "server/module/RDM.h"
+
+#include <QStringList>
+
+namespace ormel::server {
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+// One check of a contract delete: rows of Table whose Field is the contract refuse it with Message,
+// the ids of the first of them listed when AddIDs.
+struct TContractCheck {
+    const char* Table;
+    const char* Field;
+    const char* SelectField;
+    const char* Message;
+    bool AddIDs = true;
+};
+
+// The checks of one contract provider: children of ChildKind, then Always, then those of an agreement
+// (IsDopSogl 1) or of a main contract.
+struct TContractChecks {
+    const char* Provider;
+    int ChildKind;
+    std::span<const TContractCheck> Always, Agreement, Main;
+};
+
+constexpr const char* kRenewal = "Нельзя удалить Договор, так как для него определен договор-потомок (договор на продление)!";
+constexpr const char* kClaims = "Удаление невозможно, так как по данному договору ведется претензионно-исковая работа!";
+constexpr const char* kRegistration
+    = "Нельзя удалить договор, так как cсылка на него присутствует в журнале заявок на регистрацию договоров!";
+constexpr const char* kAgreementParties
+    = "Нельзя удалить Доп.соглашение, так как cсылка на него присутствует в таблице субъектов договора!";
+constexpr const char* kAgreementSums
+    = "Нельзя удалить Доп.соглашение, так как cсылка на него присутствует в таблице сумм планируемой платы!";
+
+constexpr TContractCheck kLeaseAlways[] = {{"Arenda", "PredArenda_ID", "ID", kRenewal}};
+constexpr TContractCheck kLandAlways[] = {{"LArenda", "PredArenda_ID", "ID", kRenewal},
+    {"Arenda", "LArenda_ID", "ID", "Нельзя удалить Договор, так как ссылка на него присутствует в договоре имущества!"}};
+constexpr TContractCheck kMainChecks[]
+    = {{"ISK", "Arenda_ID", "ID", kClaims}, {"RegRosreestrDog", "Arenda_ID", "RegRosreestr_ID", kRegistration},
+        // transactions on or before the last closed date of their budget code
+        {"BuhTrans", "Dat <= (select max(Dat) from BuhBlock where BuhTrans.SpKBK_ID = BuhBlock.SpKBK_ID) and Arenda_ID", "ID",
+            "Удаление невозможно, так как по данному договору имеются проводки в закрытом бухгалтерском периоде!"}};
+constexpr TContractCheck kLeaseAgreement[]
+    = {{"ArSubj", "Arenda_ID", "ID", kAgreementParties, false}, {"ArSum", "Arenda_ID", "ID", kAgreementSums},
+        {"BaseMonthSum", "Arenda_ID", "ID",
+            "Нельзя удалить Доп.соглашение, так как cсылка на него присутствует в таблице сумм за Базовый месяц!"}};
+constexpr TContractCheck kLandAgreement[]
+    = {{"ArSubj", "Arenda_ID", "ID", kAgreementParties, false}, {"LArSum", "Arenda_ID", "ID", kAgreementSums}};
+constexpr TContractCheck kPledgeAgreement[] = {{"ArSubj", "Arenda_ID", "ID",
+    "Нельзя удалить Доп.соглашение, так как cсылка на него присутствует в таблице арендаторов объекта учета!", false}};
+constexpr TContractCheck kPledgeMain[]
+    = {{"ISK", "Arenda_ID", "ID", kClaims}, {"RegRosreestrDog", "Arenda_ID", "RegRosreestr_ID", kRegistration}};
+
+constexpr TContractChecks kContracts[] = {
+    {"ArendaProv", 1, kLeaseAlways, kLeaseAgreement, kMainChecks},
+    {"LArendaProv", 2, kLandAlways, kLandAgreement, kMainChecks},
+    {"ZalogProv", 1, {}, kPledgeAgreement, kPledgeMain},
+    {"LZalogProv", 2, {}, kPledgeAgreement, kPledgeMain},
+};
+
+QString Text(const char* A)
+{
+    return A ? QString::fromUtf8(A) : QString();
+}
+
+bool Has(db::TDataSet& ADelta, const char* AField)
+{
+    return ADelta.FindField(QLatin1String(AField)) != nullptr;
+}
+
+Variant Current(db::TDataSet& ADelta, const char* AField)
+{
+    Variant v;
+    GetDeltaFieldValue(ADelta, QLatin1String(AField), v);
+    return v;
+}
+
+// The record's value when the delta has the field; Null otherwise.
+Variant CurrentIfAny(db::TDataSet& ADelta, const char* AField)
+{
+    return Has(ADelta, AField) ? Current(ADelta, AField) : Variant::Null();
+}
+
+// The kit's no-change skip: a record that changes nothing is not written.
+bool AppliedCheck(TUpdateRecordContext& c)
+{
+    c.Applied = c.Applied || SetAuditFields(c);
+    return c.Applied;
+}
+
+void CaptionAndAudit(TUpdateRecordContext& c, const QString& ACaption, const QString& ATable)
+{
+    AddUpdateTable(c, ACaption);
+    AuditRecord(c, ATable, false);
+}
+
+void Exec(TDM& ADM, const QString& ASQL, std::initializer_list<std::pair<const char*, Variant>> AArgs)
+{
+    auto q = CreateServerTempQuery(ADM, ASQL);
+    for (const auto& [name, value] : AArgs)
+        q->ParamByName(QLatin1String(name)).SetValue(value);
+    q->ExecSQL();
+}
+
+} // namespace
+
+void ContractChecks(TUpdateRecordContext& c, const THandlerRow& ARow)
+{
+    if (c.UpdateKind != db::ukDelete)
+        return;
+    const TContractChecks* checks = nullptr;
+    for (const TContractChecks& r : kContracts)
+        if (QLatin1String(r.Provider) == QLatin1String(ARow.Provider))
+            checks = &r;
+    if (!checks)
+        throw EOrmelError(QStringLiteral("Провайдер %1: нет проверок договора").arg(Text(ARow.Provider)));
+    if (!CheckNoChildObjects(c, checks->ChildKind))
+        Abort();
+    const bool agreement = BlankToInt(Current(c.DeltaDS, "IsDopSogl")) == 1;
+    for (std::span<const TContractCheck> list : {checks->Always, agreement ? checks->Agreement : checks->Main})
+        for (const TContractCheck& r : list)
+            if (!CheckNoRefsEx(*c.Module, &c.DeltaDS, c.UpdateKind, Text(r.Table), Text(r.Field), Text(r.Message),
+                    Text(r.SelectField), -1, r.AddIDs))
+                Abort();
+}
+
+void DebtorCaption(TUpdateRecordContext& c, const THandlerRow&)
+{
+    if (c.Applied)
+        return;
+    const db::TField* f = c.DeltaDS.FindField(QStringLiteral("IsDolg"));
+    if (!f || f->NewValue().IsEmpty())
+        return;
+    auto flag = [](const Variant& v) { return IsBlankValue(v) ? QStringLiteral("N") : BlankToText(v); };
+    const QString was = flag(f->OldValue()), now = flag(f->NewValue());
+    if (was != now)
+        AddUpdateTable(
+            c, now == QLatin1String("Y") ? QStringLiteral("Закрытие задолжника") : QStringLiteral("Открытие задолжника"));
+}
+
+void LArendaAfterUpdateRecord(TUpdateRecordContext& c, const THandlerRow&)
+{
+    TDM& dm = *c.Module;
+    db::TDataSet& d = c.DeltaDS;
+    auto newInt = [&](const char* AField) {
+        const db::TField* f = d.FindField(QLatin1String(AField));
+        return f ? BlankToInt(f->NewValue()) : 0;
+    };
+    // the renewal of a municipal contract takes over the agreements of the contract it continues
+    if (c.UpdateKind == db::ukInsert && newInt("Parent_ID") == 0 && newInt("PredArenda_ID") != 0
+        && newInt("SpLArDogType_ID") == 167)
+        Exec(dm, QStringLiteral("select LCopyDSForMDog(:Pred, :ID)"),
+            {{"Pred", Variant(newInt("PredArenda_ID"))}, {"ID", Variant(newInt("ID"))}});
+    // a contract put into state 3 closes the previous one when that has an end date
+    const db::TField* parent = d.FindField(QStringLiteral("Parent_ID"));
+    if (c.UpdateKind != db::ukDelete && newInt("SpState_ID") == 3 && parent && parent->Value().IsEmptyOrNull()) {
+        int32_t pred = newInt("PredArenda_ID");
+        if (pred == 0)
+            if (const db::TField* f = d.FindField(QStringLiteral("PredArenda_ID")))
+                pred = BlankToInt(f->OldValue());
+        if (pred != 0)
+            Exec(dm,
+                QStringLiteral(
+                    "update LArenda set SpState_ID = 3 where ID = :P and SpState_ID not in (3, 4) and EndDat is not null"),
+                {{"P", Variant(pred)}});
+    }
+}
+
+namespace {
+
+// The detail rows of a leased object, told by a field only they have: caption and table.
+struct TObjectDetail {
+    const char* Marker;
+    const char* Caption;
+    const char* Table;
+};
+
+constexpr TObjectDetail kObjectDetails[] = {
+    {"Formula_ID", "Формулы", "ArObj_Formula"},
+    {"AppartKoef", "Коэффициенты", "Koef"},
+    {"LandKoef", "Коэффициенты", "LKoef"},
+    {"SpZona_ID", "Зоны градостроительной ценности", "Zona"},
+    {"SpLNazn_ID", "Типы использования ЗУ", "LNazn"},
+    {"SpPartsName_ID", "Части объекта", "Parts"},
+    {"ANazn", "Назначения", "PartsNazn"},
+    {"SpNazn_ID", "Назначения частей", "Nazn"},
+    {"Dolja_Prim", "Доли объектов аренды", "ArObj_Dolja"},
+};
+
+// What goes with a leased object of a contract: its parts with their coefficients, purposes and
+// descriptions, its zones, coefficients and land purposes in the contract.
+constexpr const char* kObjectDeletes[] = {
+    "delete from koef where Key_ID in (select ID from Parts where Key_ID = :O and Arenda_ID = :A)",
+    "delete from Zona where Key_ID = :O and ArObj_ID = :R and Arenda_ID = :A",
+    "delete from PartsNazn where Parts_ID in (select ID from Parts where Key_ID = :O and Arenda_ID = :A)",
+    "delete from PartsDesc where Parts_ID in (select ID from Parts where Key_ID = :O and Arenda_ID = :A)",
+    "delete from Parts where Key_ID = :O and Arenda_ID = :A",
+    "delete from Koef where Key_ID = :O and Arenda_ID = :A",
+    "delete from LKoef where Key_ID = :O and ArObj_ID = :R and Arenda_ID = :A",
+    "delete from PartsDesc where Parts_ID = :O and Arenda_ID = :A",
+    "delete from PartsNazn where Parts_ID = :O and Arenda_ID = :A",
+    "delete from LNazn where Key_ID = :O and ArObj_ID = :R and Arenda_ID = :A",
+};
+
+} // namespace
+
+void ArObjBefore(TUpdateRecordContext& c, const THandlerRow&)
+{
+    db::TDataSet& d = c.DeltaDS;
+    if (Has(d, "Obj_ID")) {
+        CascadeDelete(c, QStringLiteral("ArObj_Formula"), QStringLiteral("Key_ID"));
+        CascadeDelete(c, QStringLiteral("ArObj_Dolja"), QStringLiteral("Key_ID"));
+        if (c.UpdateKind == db::ukDelete) {
+            const Variant o(BlankToInt(Current(d, "Obj_ID"))), a(BlankToInt(CurrentIfAny(d, "Key_ID"))),
+                r(BlankToInt(Current(d, "ID")));
+            try {
+                for (const char* sql : kObjectDeletes) {
+                    const QString text = QString::fromLatin1(sql);
+                    auto q = CreateServerTempQuery(*c.Module, text);
+                    q->ParamByName(QStringLiteral("O")).SetValue(o);
+                    q->ParamByName(QStringLiteral("A")).SetValue(a);
+                    if (text.contains(QLatin1String(":R")))
+                        q->ParamByName(QStringLiteral("R")).SetValue(r);
+                    q->ExecSQL();
+                }
+            } catch (const EOrmelError& e) {
+                throw EOrmelError(
+                    QStringLiteral("Ошибка каскадного удаления данных из подчиненных таблиц. Обратитесь к Администратору! ")
+                    + kCRLF + e.Message());
+            }
+        }
+        if (!c.Applied)
+            CaptionAndAudit(c, QStringLiteral("Объекты"), QStringLiteral("ArObj"));
+    } else {
+        for (const TObjectDetail& r : kObjectDetails) {
+            if (c.Applied)
+                break;
+            if (Has(d, r.Marker))
+                CaptionAndAudit(c, Text(r.Caption), Text(r.Table));
+        }
+    }
+    if (!c.Applied)
+        c.Applied = SetAuditFields(c);
+}
+
+void ArSubjBefore(TUpdateRecordContext& c, const THandlerRow& ARow)
+{
+    if (AppliedCheck(c))
+        return;
+    if (Has(c.DeltaDS, "Subj_ID")) {
+        CascadeDelete(c, Text(ARow.Table), QStringLiteral("ArSubj_ID"));
+        CascadeDelete(c, QStringLiteral("Representative"), QStringLiteral("Key_ID"));
+        CaptionAndAudit(c, QStringLiteral("Субъекты"), QStringLiteral("ArSubj"));
+    } else {
+        CaptionAndAudit(c, Text(ARow.Caption), Text(ARow.Table));
+    }
+}
+
+void FormulaBefore(TUpdateRecordContext& c, const THandlerRow&)
+{
+    db::TDataSet& d = c.DeltaDS;
+    if (Has(d, "Name")) {
+        if (c.UpdateKind == db::ukDelete) {
+            const Variant f(BlankToInt(Current(d, "ID")));
+            auto run = [&](const char* ASQL, const char* AError) {
+                try {
+                    Exec(*c.Module, QString::fromLatin1(ASQL), {{"F", f}});
+                } catch (const EOrmelError&) {
+                    throw EOrmelError(QString::fromUtf8(AError));
+                }
+            };
+            // a formula still used keeps its coefficients
+            run("delete from Formula_Koef where Key_id = :F and not exists (select 1 from ArObj_Formula where Formula_ID = :F)",
+                "Ошибка каскадного удаления Коэфициентов формулы. Обратитесь к Администратору!");
+            run("delete from Formula_Docs where Formula_ID = :F",
+                "Ошибка каскадного удаления нормативных документов. Обратитесь к Администратору!");
+        }
+        if (!SpBeforeUpdateRecord(c, QStringLiteral("Formula")))
+            Abort();
+    } else {
+        AuditRecord(c, QStringLiteral("Formula_Koef"), false);
+    }
+    AppliedCheck(c);
+}
+
+void AuctionBefore(TUpdateRecordContext& c, const THandlerRow&)
+{
+    if (AppliedCheck(c))
+        return;
+    db::TDataSet& d = c.DeltaDS;
+    QString caption, table;
+    if (Has(d, "LotNum")) {
+        CascadeDelete(c, QStringLiteral("AuctionBidder"), QStringLiteral("Auction_ID"));
+        CascadeDelete(c, QStringLiteral("Docs"), QStringLiteral("Key_ID"));
+        CascadeDelete(c, QStringLiteral("AuctionDocsLink"), QStringLiteral("Auction_ID"));
+        caption = QStringLiteral("Аукционы");
+        table = QStringLiteral("Auction");
+    } else if (Has(d, "BidderNum")) {
+        caption = QStringLiteral("Участники аукциона");
+        table = QStringLiteral("AuctionBidder");
+    } else if (Has(d, "SpDocNapr_ID")) {
+        caption = QStringLiteral("Аукционы (Документы)");
+        table = QStringLiteral("Docs");
+    } else {
+        caption = QStringLiteral("Документы-основания аукциона");
+        table = QStringLiteral("AuctionDocsLink");
+    }
+    CaptionAndAudit(c, caption, table);
+}
+
+void RateMatrixBefore(TUpdateRecordContext& c, const THandlerRow& ARow)
+{
+    db::TDataSet& d = c.DeltaDS;
+    if (!Has(d, "BegDat") || !Has(d, "EndDat")) {
+        c.Applied = true; // a row of the grid: computed, not stored
+        return;
+    }
+    db::TField* id = d.FindField(QStringLiteral("ID"));
+    if (c.UpdateKind == db::ukInsert && id && BlankToInt(id->NewValue()) <= 0) {
+        // from the table's generator, so that two saves at once never share an id
+        const Variant next = ServerGetSQLValue(*c.Module, QStringLiteral("select gen.GetGenValue('%1')").arg(Text(ARow.Table)));
+        DeltaEdit(d);
+        id->SetValue(next);
+    }
+}
+
+void CascadeUnlessPeriodRow(TUpdateRecordContext& c, const THandlerRow& ARow)
+{
+    if (Has(c.DeltaDS, "Sp_ID"))
+        return;
+    for (const QString& item : Text(ARow.Cascade).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype dot = item.lastIndexOf(QLatin1Char('.'));
+        CascadeDelete(c, item.left(dot).trimmed(), item.mid(dot + 1).trimmed());
+    }
+}
+
+} // namespace ormel::server

@@ -1,0 +1,278 @@
+// Saves of lease and land-lease contracts through their providers and handlers on the demo database:
+// the refusals of a delete (each leaving everything as it was), what a delete takes with it, the
+// debtor caption, the land lease's renewal and closing steps, the rate matrix and the list of parts.
+#include "ModuleAppServer.h"
+#include "PgTestDatabase.h"
+#include "QtTestApp.h"
+#include "ServerTestSettings.h"
+#include "db/ClientDataSet.h"
+#include "server/methods/ServerMembers.h"
+#include "server/module/RDMManager.h"
+#include "server/module/ServerMain.h"
+#include "server/utils/ServerWorkLog.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace ormel;
+using namespace ormel::server;
+using namespace ormel::rpc;
+
+namespace {
+
+// Lease 9601 with agreement 9602, an object 9651 (premises 9701 with a part, a coefficient, a
+// formula, a share), a party with a sub-lease and a land sub-lease, and an accrual; 9610 is renewed
+// by 9611; 9620 has a transaction on the last closed date of its budget code, 9621 one a day after.
+// Land lease 700009630 is named by lease 9631.
+constexpr const char* kFixture = R"(
+    insert into Formula (ID, Name) values (9601, 'f');
+    insert into Arenda (ID, Main_ID, Parent_ID, IsDopSogl, DogNum, IsDolg, SpState_ID, PredArenda_ID, LArenda_ID) values
+      (9601, 9601, null, 0, 'A-1', 'N', 2, null, null), (9602, 9601, 9601, 1, '1', 'N', 2, null, null),
+      (9610, 9610, null, 0, 'R', 'N', 2, null, null), (9611, 9611, null, 0, 'R2', 'N', 2, 9610, null),
+      (9620, 9620, null, 0, 'B1', 'N', 2, null, null), (9621, 9621, null, 0, 'B2', 'N', 2, null, null),
+      (9631, 9631, null, 0, 'L', 'N', 2, null, 700009630);
+    update Arenda set IsDopSogl = 1 where ID = 9602;
+    insert into ArObj (ID, Key_ID, Obj_ID, IsOsn) values (9651, 9601, 9701, 'Y');
+    insert into ArObj_Formula (ID, Key_ID, Formula_ID) values (9651, 9651, 9601);
+    insert into ArObj_Dolja (ID, Key_ID, Dolja_Up, Dolja_Down) values (9651, 9651, 1, 2);
+    insert into Parts (ID, Key_ID, Arenda_ID, ArObj_ID) values (9651, 9701, 9601, 9651);
+    insert into Koef (ID, Key_ID, Arenda_ID, SpKoef_ID, Val) values (99651, 9701, 9601, 1, 10);
+    insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID) values (9651, 9601, 1, 1);
+    insert into SubAr (ID, ArSubj_ID, Parts_ID) values (9651, 9651, 9651);
+    insert into LSubAr (ID, ArSubj_ID, ArObj_ID) values (9651, 9651, 9651);
+    insert into UNachPlat (ID, Arenda_ID, Summa) values (99651, 9601, 10);
+    insert into BuhBlock (ID, SpKBK_ID, Dat) values (9601, 1, '2024-03-31');
+    insert into BuhTrans (ID, Arenda_ID, SpKBK_ID, Dat) values (9620, 9620, 1, '2024-03-31'), (9621, 9621, 1, '2024-04-01');
+    insert into SpLArDogType (ID, Name) values (157, 'm157'), (167, 'm167'), (168, 'm168') on conflict do nothing;
+    insert into LArenda (ID, Main_ID, Parent_ID, IsDopSogl, Group_ID, SpLArDogType_ID, SpState_ID, EndDat, DogNum) values
+      (700009630, 700009630, null, 0, 700009630, 168, 2, null, 'L1'),
+      (700009640, 700009640, null, 0, 700009640, 168, 2, '2024-01-31', 'P'),
+      (700009641, 700009640, 700009640, 1, 700009640, 168, 2, null, '1'),
+      (700009642, 700009640, 700009640, 1, 700009640, 168, 2, null, '2'),
+      (700009650, 700009650, null, 0, 700009650, 168, 2, null, 'Q');
+    insert into LArSum (ID, Key_ID, Arenda_ID, ArLgotSum) values (9641, 700009640, 700009641, 100);
+)";
+
+class LeaseHandlers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureCoreApp();
+        SetWorkLogFolder(FDir.path());
+        qputenv("PGPORT", FDb.Env().Port.toUtf8());
+        FMain.SetSettings(test::ServerSettingsFor(FDb));
+        Raw = FDb.Connect();
+        test::PgExec(Raw.get(), kFixture);
+        FDispatcher = BuildServerDispatcher();
+        TDMEnvironment e;
+        e.Store = &FStore;
+        e.Manager = &FManager;
+        e.Main = &FMain;
+        e.Dispatcher = FDispatcher.get();
+        DM = std::make_unique<TDM>(e, rpc::TEndpointContext {});
+        ASSERT_TRUE(Exec("CreateSession").Ok);
+        DM->SetLoggedIn(1);
+        ASSERT_EQ(Exec("InitConnection", {Variant("pc")}).Result.AsInteger(), 1);
+        Server = std::make_unique<test::TModuleAppServer>(*DM);
+    }
+    TRpcAnswer Exec(const QString& AMember, VariantArray AArgs = {})
+    {
+        TRpcRequest r;
+        r.Member = AMember;
+        r.Args = std::move(AArgs);
+        return DM->Execute(r);
+    }
+    std::unique_ptr<db::TClientDataSet> Open(const char* AProvider)
+    {
+        auto c = std::make_unique<db::TClientDataSet>();
+        c->SetRemoteServer(Server.get());
+        c->SetProviderName(QString::fromLatin1(AProvider));
+        c->Open();
+        return c;
+    }
+    // One save of the dataset's changes; its result and message.
+    std::pair<int32_t, QString> Save(db::TClientDataSet& ACds)
+    {
+        const TRpcAnswer a = Exec("ApplyUpdates",
+            {Variant(VariantArray {ACds.DeltaVariant()}),
+                Variant(VariantArray {Variant(VariantArray {Variant::Null(), Variant(ACds.ProviderName())})}),
+                Variant(QString())});
+        EXPECT_TRUE(a.Ok) << a.Error.toStdString();
+        const int32_t result = a.Result.AsInteger();
+        if (result == 0)
+            ACds.MergeChangeLog();
+        else
+            ACds.CancelUpdates();
+        return {result, a.OutArgs.size() > 2 ? a.OutArgs[2].AsString() : QString()};
+    }
+    std::string V(const std::string& ASql) { return test::PgValue(Raw.get(), ASql); }
+    void Delete(db::TClientDataSet& ACds, int32_t AID)
+    {
+        ASSERT_TRUE(ACds.Locate("ID", Variant(AID))) << AID;
+        ACds.Delete();
+    }
+
+    QTemporaryDir FDir;
+    test::PgTestDatabase FDb;
+    test::PgConn Raw {nullptr, &PQfinish};
+    TServerMain FMain;
+    TQDMManager FStore;
+    TDMManager FManager;
+    std::unique_ptr<rpc::TDispatcher> FDispatcher;
+    std::unique_ptr<TDM> DM;
+    std::unique_ptr<test::TModuleAppServer> Server;
+};
+
+} // namespace
+
+TEST_F(LeaseHandlers, RefusedDeletesLeaveEverythingAsItWas)
+{
+    auto leases = Open("ArendaProv");
+    auto lands = Open("LArendaProv");
+    const std::string count = "select (select count(*) from Arenda) || '/' || (select count(*) from LArenda)";
+    const std::string before = V(count);
+    struct TCase {
+        db::TClientDataSet* Cds;
+        int32_t ID;
+        QString Message; // exact
+    } cases[] = {
+        {leases.get(), 9610,
+            QStringLiteral("Нельзя удалить Договор, так как для него определен договор-потомок (договор на продление)!\r\n"
+                           "Идентификаторы (Коды): 9611.")},
+        {leases.get(), 9620,
+            QStringLiteral("Удаление невозможно, так как по данному договору имеются проводки в закрытом бухгалтерском периоде!"
+                           "\r\nИдентификаторы (Коды): 9620.")},
+        {leases.get(), 9601,
+            QStringLiteral("Объект/подобъект учета не может быть удален\r\nтак как содержит подобъекты.\r\n"
+                           "Предварительно необходимо удалить все подъобъекты")},
+        {lands.get(), 700009630,
+            QStringLiteral("Нельзя удалить Договор, так как ссылка на него присутствует в договоре имущества!\r\n"
+                           "Идентификаторы (Коды): 9631.")},
+    };
+    for (const TCase& c : cases) {
+        Delete(*c.Cds, c.ID);
+        const auto [result, message] = Save(*c.Cds);
+        EXPECT_EQ(result, 1) << c.ID;
+        EXPECT_EQ(message, c.Message) << c.ID;
+        EXPECT_EQ(V(count), before) << c.ID;
+    }
+    // a transaction the day after the closed date does not hold the contract
+    Delete(*leases, 9621);
+    EXPECT_EQ(Save(*leases).first, 0);
+    EXPECT_EQ(V("select count(*) from Arenda where ID = 9621"), "0");
+}
+
+TEST_F(LeaseHandlers, ADeletedContractTakesItsDetailsWithIt)
+{
+    auto leases = Open("ArendaProv");
+    Delete(*leases, 9602); // the agreement first: a contract with live agreements stays
+    ASSERT_EQ(Save(*leases).first, 0);
+    Delete(*leases, 9601);
+    const auto [result, message] = Save(*leases);
+    ASSERT_EQ(result, 0) << message.toStdString();
+    for (const char* gone : {"select count(*) from ArObj where ID = 9651", "select count(*) from ArObj_Formula where ID = 9651",
+             "select count(*) from ArObj_Dolja where ID = 9651", "select count(*) from SubAr where ID = 9651",
+             "select count(*) from LSubAr where ID = 9651", "select count(*) from Parts where ID = 9651",
+             "select count(*) from Koef where ID = 99651", "select count(*) from ArSubj where ID = 9651",
+             "select count(*) from UNachPlat where ID = 99651", "select count(*) from Arenda where ID = 9601"})
+        EXPECT_EQ(V(gone), "0") << gone;
+}
+
+TEST_F(LeaseHandlers, TheDebtorMarkNamesItsOperation)
+{
+    auto leases = Open("ArendaProv");
+    auto edit = [&](const char* AField, const Variant& AValue) {
+        ASSERT_TRUE(leases->Locate("ID", Variant(int32_t(9610))));
+        leases->Edit();
+        leases->FieldByName(QLatin1String(AField)).SetValue(AValue);
+        leases->Post();
+    };
+    const std::string last = "select Tables from UserOper where Key_ID = 9610 order by ID desc limit 1";
+    ASSERT_TRUE(Exec("SetUpdateInfo", {Variant(9610), Variant(2), Variant(), Variant(), Variant(), Variant(), Variant()}).Ok);
+    edit("IsDolg", Variant("Y"));
+    ASSERT_EQ(Save(*leases).first, 0);
+    EXPECT_EQ(V(last), "Общие,Закрытие задолжника");
+    ASSERT_TRUE(Exec("SetUpdateInfo", {Variant(9610), Variant(2), Variant(), Variant(), Variant(), Variant(), Variant()}).Ok);
+    edit("Prim", Variant("примечание"));
+    ASSERT_EQ(Save(*leases).first, 0);
+    EXPECT_EQ(V(last), "Общие");
+    ASSERT_TRUE(Exec("SetUpdateInfo", {Variant(9610), Variant(2), Variant(), Variant(), Variant(), Variant(), Variant()}).Ok);
+    edit("IsDolg", Variant::Null());
+    ASSERT_EQ(Save(*leases).first, 0);
+    EXPECT_EQ(V(last), "Общие,Открытие задолжника");
+}
+
+TEST_F(LeaseHandlers, ARenewedLandLeaseTakesOverAgreementsAndClosesItsPredecessor)
+{
+    auto lands = Open("LArendaProv");
+    lands->Append();
+    for (auto [f, v] : {std::pair {"ID", 700009660}, {"Main_ID", 700009660}, {"Group_ID", 700009660}, {"SpLArDogType_ID", 167},
+             {"PredArenda_ID", 700009640}, {"SpState_ID", 2}, {"IsDopSogl", 0}})
+        lands->FieldByName(QLatin1String(f)).SetValue(Variant(int32_t(v)));
+    lands->Post();
+    auto saved = Save(*lands);
+    ASSERT_EQ(saved.first, 0) << saved.second.toStdString();
+    const std::string copies = "select count(*) || ':' || coalesce(string_agg(DogNum, ',' order by DogNum), '') from LArenda"
+                               " where Parent_ID = 700009660";
+    EXPECT_EQ(V(copies), "2:1,2");
+    EXPECT_EQ(V("select count(*) from LArSum where Key_ID = 700009660"), "1");
+
+    // the contract put into state 3 closes its predecessor, which has an end date; saved again it copies nothing
+    lands->Close();
+    lands->Open();
+    ASSERT_TRUE(lands->Locate("ID", Variant(int32_t(700009660))));
+    lands->Edit();
+    lands->FieldByName("SpState_ID").SetValue(Variant(int32_t(3)));
+    lands->Post();
+    saved = Save(*lands);
+    ASSERT_EQ(saved.first, 0) << saved.second.toStdString();
+    EXPECT_EQ(V(copies), "2:1,2");
+    EXPECT_EQ(V("select SpState_ID from LArenda where ID = 700009640"), "3");
+
+    // a predecessor without an end date keeps its state
+    ASSERT_TRUE(lands->Locate("ID", Variant(int32_t(700009630))));
+    lands->Edit();
+    lands->FieldByName("PredArenda_ID").SetValue(Variant(int32_t(700009650)));
+    lands->FieldByName("SpState_ID").SetValue(Variant(int32_t(3)));
+    lands->Post();
+    saved = Save(*lands);
+    ASSERT_EQ(saved.first, 0) << saved.second.toStdString();
+    EXPECT_EQ(V("select SpState_ID from LArenda where ID = 700009650"), "2");
+}
+
+TEST_F(LeaseHandlers, TheRateGridIsNotWrittenNewValuesTakeTheSequenceAndPartsAreAList)
+{
+    test::PgExec(Raw.get(),
+        "insert into SpZona (ID, Name) values (9601, 'z'); insert into SpLZNazn (ID, Name) values (9601, 'p');"
+        "insert into SpZonaNaznK (ID, SpZona_ID, SpLZNazn_ID, Val) values (9601, 9601, 9601, 5)");
+    auto grid = Open("SpZonaNaznProv");
+    ASSERT_TRUE(grid->Locate("SpZona_ID;SpLZNazn_ID", Variant(VariantArray {Variant(9601), Variant(9601)})));
+    grid->Edit();
+    grid->FieldByName("Val").SetValue(Variant(7));
+    grid->Post();
+    auto saved = Save(*grid);
+    EXPECT_EQ(saved.first, 0) << saved.second.toStdString();
+    EXPECT_EQ(V("select trim_scale(Val) from SpZonaNaznK where ID = 9601"), "5");
+
+    auto values = Open("_SpZonaNaznKProv");
+    values->Append();
+    values->FieldByName("ID").SetValue(Variant(0));
+    values->FieldByName("SpZona_ID").SetValue(Variant(9601));
+    values->FieldByName("SpLZNazn_ID").SetValue(Variant(9601));
+    values->FieldByName("Val").SetValue(Variant(8));
+    values->Post();
+    saved = Save(*values);
+    ASSERT_EQ(saved.first, 0) << saved.second.toStdString();
+    EXPECT_EQ(V("select count(*) from SpZonaNaznK where SpZona_ID = 9601 and ID > 0 and trim_scale(Val) = 8"), "1");
+
+    test::PgExec(Raw.get(), "insert into Parts (ID, Key_ID, SpPartsName_ID) values (9652, 9701, null)");
+    auto parts = Open("ApPartsProv");
+    ASSERT_TRUE(parts->Locate("ID", Variant(9652)));
+    parts->Delete();
+    saved = Save(*parts);
+    EXPECT_EQ(saved.first, 1);
+    EXPECT_TRUE(saved.second.contains(QStringLiteral("ReadOnly"))) << saved.second.toStdString();
+}
