@@ -32,19 +32,6 @@ create function core.DogNumLockName(v_counter integer, v_number integer) returns
   language sql immutable
   as $$ select 'DogTypeCategorySimpleNumber-' || v_counter || '-' || v_number $$;
 
--- Locks of database sessions that have ended. A session is known by the same text DbSessionId gives
--- it; the server's own sessions are all visible to it.
-create function core.PurgeDeadObjectLocks() returns void
-  language sql
-as $$
-  delete from ObjectLock l
-   where l.Session_ID is not null
-     and not exists (select 1 from pg_stat_activity a
-                      where a.backend_start is not null
-                        and coalesce(host(a.client_addr), 'local') || ' '
-                            || to_char(a.backend_start, 'YYYY-MM-DD HH24:MI:SS.US') = l.Session_ID)
-$$;
-
 create function public.ClearDogTypeCategoryNumHoles() returns void
   language sql
 as $$
@@ -124,7 +111,7 @@ begin
   v_spdogtypecategorync_id := null;
   v_resultcode := 0;
   v_errorstr := '';
-  perform core.PurgeDeadObjectLocks();
+  perform core.ClearEndedSessionLocks();
 
   select a.DeliveryDat, a.DogDat, t.SpDogTypeCategory_ID, trim(t.Prefix) as Prefix into d
     from Arenda a left join SpArDogType t on t.ID = a.SpArDogType_ID where a.ID = v_dog_id;
