@@ -23,6 +23,15 @@ void BindApplyMembers(rpc::TDispatcher& d)
         });
     d.Bind("TekCDSState", TMemberKind::PropertyRead, [](TDM& dm) -> int16_t { return dm.RequireSession().TekCDSState; });
     d.Bind("TekCDSState", TMemberKind::PropertyWrite, [](TDM& dm, int16_t v) { dm.RequireSession().TekCDSState = v; });
+    // the contracts the lease checks look at after the save
+    d.Bind("SetTekArDogID", [](TDM& dm, int32_t ArDogID, int32_t LArDogID) {
+        TQDMItem& s = dm.RequireSession();
+        s.TekArDogID = ArDogID;
+        s.TekLArDogID = LArDogID;
+    });
+    d.Bind("GetTekArDogID", [](TDM& dm) -> int32_t { return dm.RequireSession().TekArDogID; });
+    d.Bind("OperDocs_ID", TMemberKind::PropertyRead, [](TDM& dm) -> int32_t { return dm.RequireSession().OperDocs_ID; });
+    d.Bind("OperDocs_ID", TMemberKind::PropertyWrite, [](TDM& dm, int32_t v) { dm.RequireSession().OperDocs_ID = v; });
 }
 
 } // namespace ormel::server

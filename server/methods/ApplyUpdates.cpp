@@ -65,11 +65,39 @@ int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServ
             if (errors > 0)
                 Abort();
         }
-        // the payment and contract post-processing runs only for the ids its handlers set
+        const TSaveHooks& hooks = SaveHooks();
+        // the payment post-processing runs only for the ids its handlers set
+        QString importText;
+        bool failed = false;
+        if (ASession.TekPlatOperID != 0 && hooks.RunPaymentProtocol)
+            failed = !hooks.RunPaymentProtocol(ADB, ASession, ASession.TekPlatOperID, AErStr);
+        if (!failed && ASession.TekUPlatOperID != 0) {
+            if (hooks.RunED108Import)
+                failed = !hooks.RunED108Import(ADB, ASession, ASession.TekUPlatOperID, AErStr);
+            if (!failed && hooks.RunPaymentImport)
+                failed = !hooks.RunPaymentImport(ADB, ASession, ASession.TekUPlatOperID, importText, AErStr);
+        }
         ASession.TekPlatOperID = 0;
         ASession.TekUPlatOperID = 0;
+        if (failed)
+            throw EOrmelError(AErStr);
+        QString checkText;
+        bool contractsFailed = false;
+        if (hooks.CheckSavedContracts) {
+            contractsFailed = hooks.CheckSavedContracts(ADB, ASession, checkText);
+        } else {
+            ASession.TekArDogID = 0;
+            ASession.TekLArDogID = 0;
+        }
         SaveUpdateInfoKeepingTheSave(ADB, ASession, AErStr);
+        // a failed contract check fails the save even when the operation row could not be written
+        if (contractsFailed) {
+            AErStr = checkText;
+            throw EOrmelError(AErStr);
+        }
         ADB.Commit();
+        if (!importText.isEmpty())
+            AErStr = importText;
         return 0;
     } catch (const EAbort&) {
         if (ADB.InTransaction())

@@ -1,6 +1,7 @@
 #include "server/methods/LoginMembers.h"
 
 #include "core/OrmelError.h"
+#include "server/components/DMComponents.h"
 #include "server/methods/ServerMembers.h"
 #include "server/methods/UpdateInfo.h"
 #include "server/methods/UserLogin.h"
@@ -45,6 +46,10 @@ int32_t Login(TDM& ADM, const QString& AUserName, const QString& AUserPassword, 
     ADM.InternalInitConnection(true);
     ADM.FinalPreparingConnection();
     ADM.SetLoggedIn(session.UserID);
+    // the report catalogue lists what the logged-in user may see
+    if (shared::TOrmelQuery* reports = ADM.Components().FindQuery(QStringLiteral("SpReportsQry")))
+        if (db::TParam* user = reports->Params().FindParam(QStringLiteral("User_ID")))
+            user->SetAsInteger(session.UserID);
     return 0;
 }
 

@@ -15,6 +15,7 @@ constexpr TMemberBinder kBinders[] {
     BindStoredFunctionMembers,
     BindLoginMembers,
     BindApplyMembers,
+    BindLookupMembers,
     BindDataMembers,
     BindNotificationMembers,
     BindLeaseSumMembers,

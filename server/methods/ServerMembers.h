@@ -19,6 +19,7 @@ void BindSettingsMembers(rpc::TDispatcher& ADispatcher); // what the settings te
 void BindStoredFunctionMembers(rpc::TDispatcher& ADispatcher); // the rows
 void BindLoginMembers(rpc::TDispatcher& ADispatcher); // the log-in, the session's user, its rights and operations
 void BindApplyMembers(rpc::TDispatcher& ADispatcher); // the save of a card in one transaction
+void BindLookupMembers(rpc::TDispatcher& ADispatcher); // the update handlers' look-ups, the rights tree
 void BindDataMembers(rpc::TDispatcher& ADispatcher); // the provider calls and the data services
 void BindNotificationMembers(rpc::TDispatcher& ADispatcher); // the notification centre and maintenance
 void BindLeaseSumMembers(rpc::TDispatcher& ADispatcher); // rent calculations, periods, totals, land rates

@@ -339,4 +339,176 @@ TEST_F(UpdateHandlerKitTest, AGroupGrantWithAPersonalDenialRefusesThatMemberOnly
         << s.ErStr.toStdString();
 }
 
+TEST_F(UpdateHandlerKitTest, LookupsOfRegistersObjectsAndReferences)
+{
+    TDM dm(Env(), {});
+    LogIn(dm);
+    auto call = [&](const char* AMember, VariantArray AArgs) {
+        const TRpcAnswer a = Exec(dm, AMember, std::move(AArgs));
+        EXPECT_TRUE(a.Ok) << AMember << ": " << a.Error.toStdString();
+        return a.Result;
+    };
+    EXPECT_EQ(call("GetReestrName", {Variant(int32_t(2))}).AsString(), "Нежилые помещения");
+    EXPECT_EQ(call("GetReestrName", {Variant(int32_t(9999))}).AsString(), "");
+    EXPECT_EQ(call("GetReestrLitera", {Variant(int32_t(2))}).AsString(), "Н");
+    const int32_t parent = std::stoi(Value("select coalesce(min(Parent_ID), 0) from AllObjectsView where Parent_ID is not null "
+                                           "and Parent_ID <> ID and coalesce(IsDel, 'N') <> 'Y'"));
+    ASSERT_NE(parent, 0) << "the demo has an object with a sub-object";
+    EXPECT_EQ(call("HasChild", {Variant(parent)}), Variant(int32_t(1)));
+    EXPECT_EQ(call("HasChild", {Variant(int32_t(-5))}), Variant(int32_t(0)));
+    const std::string child = Value("select min(ID) from AllObjectsView where Parent_ID = " + std::to_string(parent));
+    EXPECT_EQ(call("GetMainID", {Variant(int32_t(std::stoi(child)))}).AsInteger(),
+        std::stoi(Value("select coalesce(Main_ID, 0) from AllObjectsView where ID = " + child + " limit 1")));
+    EXPECT_EQ(call("GetMainID", {Variant(int32_t(-5))}), Variant(int32_t(0)));
+    EXPECT_EQ(call("CanDeleteRecord", {Variant("Tel"), Variant("SpTelType_ID"), Variant(int32_t(1))}), Variant(int32_t(0)));
+    EXPECT_EQ(call("CanDeleteRecord", {Variant("Tel"), Variant("SpTelType_ID"), Variant(int32_t(777))}), Variant(int32_t(1)));
+    // the names go into the statement: anything but a plain name is refused before it runs
+    EXPECT_FALSE(Exec(dm, "CanDeleteRecord", {Variant("Tel; delete from Tel"), Variant("ID"), Variant(int32_t(1))}).Ok);
+    EXPECT_NE(Value("select count(*) from Tel"), "0");
+
+    call("SetTekArDogID", {Variant(int32_t(12)), Variant(int32_t(34))});
+    EXPECT_EQ(call("GetTekArDogID", {}), Variant(int32_t(12)));
+    EXPECT_EQ(dm.RequireSession().TekLArDogID, 34);
+    TRpcRequest put;
+    put.Kind = TRequestKind::PropertyPut;
+    put.Member = "OperDocs_ID";
+    put.Args = {Variant(int32_t(56))};
+    EXPECT_TRUE(dm.Execute(put).Ok);
+    EXPECT_EQ(dm.RequireSession().OperDocs_ID, 56);
+    const TRpcAnswer refill = Exec(dm, "AdmReFillSpTables");
+    EXPECT_TRUE(refill.Ok) << refill.Error.toStdString();
+    EXPECT_EQ(Value("select count(*) from AdmSpUserRights where Parent_ID = 15300 and Main_ID <> 15300"), "0");
+}
+
+// One changed record of a delta, as the provider hands it to a handler.
+struct TRecord {
+    db::TUpdateKind Kind;
+    std::vector<std::pair<const char*, TFieldType>> Fields;
+    std::vector<Variant> Old, New; // New: Empty for a field a modify leaves alone
+};
+
+db::TDelta DeltaOf(const TRecord& ARecord)
+{
+    db::TDelta d;
+    for (auto [name, type] : ARecord.Fields)
+        d.FieldDefs.push_back({QString::fromUtf8(name), type, type == TFieldType::ftString ? 128 : 0});
+    d.Records.push_back({ARecord.Kind, 1, db::TPacketRow(ARecord.Old), db::TPacketRow(ARecord.New)});
+    return d;
+}
+
+constexpr TRefCheck kProbeRefs[] = {
+    {"Tel", "not TelNum is null and Key_ID", "ID", "Нельзя удалить запись, так как у нее есть телефоны!"},
+};
+
+TEST_F(UpdateHandlerKitTest, EachKindRunsItsStepsOnARecord)
+{
+    TDM dm(Env(), {});
+    LogIn(dm);
+    test::PgExec(Raw.get(), R"(
+        insert into aTable (ID, Name) values (901, 'Tel');
+        insert into aField (ID, Table_ID, Name) values (901, 901, 'TelNum');
+        create table ProbeLog (UpdateKind int, ID int, TelNum varchar(128), User_ID int);
+        create function updProbe(v_updatekind integer, v_id integer, v_telnum varchar, v_user_id integer) returns void
+          language plpgsql as $$
+        begin
+          if v_telnum = 'плохо' then raise exception 'Номер не принят'; end if;
+          insert into ProbeLog values (v_updatekind, v_id, v_telnum, v_user_id);
+        end $$;)");
+    const TProviderRow provider {"ProbeProv", "ProbeQry"};
+    const THandlerRow data {.Provider = "ProbeProv", .Kind = hkDataRecord, .Table = "Tel", .Caption = "Телефоны"};
+    const THandlerRow object {.Provider = "ProbeProv",
+        .Kind = hkObject,
+        .Table = "UrFiz",
+        .Caption = "Общие",
+        .ChildKind = 0,
+        .RefChecks = kProbeRefs,
+        .Cascade = "Com.Key_ID"};
+    const THandlerRow writer {.Provider = "ProbeProv",
+        .Kind = hkProcWriter,
+        .Table = "Tel",
+        .Caption = "Телефоны",
+        .Procedure = "updProbe",
+        .ProcParams = "@UpdateKind=:kind;@ID;@TelNum;@User_ID=:user",
+        .ErrorPrefix = "Ошибка сохранения данных по документам"};
+    const THandlerRow writerMissing {.Provider = "ProbeProv",
+        .Kind = hkProcWriter,
+        .Table = "Tel",
+        .Procedure = "updProbe",
+        .ProcParams = "@UpdateKind=:kind;@ID;@NoSuchField;@User_ID=:user",
+        .ErrorPrefix = "Ошибка сохранения данных по документам"};
+    const auto I = TFieldType::ftInteger, S = TFieldType::ftString;
+    const int32_t parent = std::stoi(Value("select coalesce(min(Parent_ID), 0) from AllObjectsView where Parent_ID is not null "
+                                           "and Parent_ID <> ID and coalesce(IsDel, 'N') <> 'Y'"));
+    struct TCase {
+        const char* Name;
+        const THandlerRow* Row;
+        TRecord Record;
+        int16_t State; // the saved state; 5 is audited, none above 127
+        const char* Error; // the start of the refusal, null for none
+        bool Applied;
+        const char* Tables;
+        const char* Check; // answers "t" afterwards
+    };
+    const TCase cases[] = {
+        {"a data record not in an audited state is not audited", &data,
+            {db::ukModify, {{"ID", I}, {"TelNum", S}}, {Variant(1), Variant("+7 (863) 200-00-10")}, {Variant(), Variant("1")}},
+            200, nullptr, false, "Телефоны,", "select count(*) = 0 from AUDIT where Field_ID = 901"},
+        {"the same in an audited state is", &data,
+            {db::ukModify, {{"ID", I}, {"TelNum", S}}, {Variant(1), Variant("+7 (863) 200-00-10")}, {Variant(), Variant("2")}}, 5,
+            nullptr, false, "Телефоны,",
+            "select count(*) = 1 from AUDIT where Field_ID = 901 and Rec_ID = 1 and NewVal = '2' and Oper_ID = 2"},
+        {"a modify that changes nothing is not written", &data,
+            {db::ukModify, {{"ID", I}, {"TelNum", S}}, {Variant(1), Variant("x")}, {Variant(), Variant()}}, 5, nullptr, true, "",
+            "select count(*) = 1 from AUDIT where Field_ID = 901"},
+        {"an object with live sub-objects is not deleted", &object, {db::ukDelete, {{"ID", I}}, {Variant(parent)}, {Variant()}},
+            0, "Объект/подобъект учета не может быть удален\r\nтак как содержит подобъекты.", false, "", "select true"},
+        {"a referenced record is refused with the handler's message and the ids", &object,
+            {db::ukDelete, {{"ID", I}}, {Variant(300)}, {Variant()}}, 0,
+            "Нельзя удалить запись, так как у нее есть телефоны!\r\nИдентификаторы (Коды): 1.", false, "", "select true"},
+        {"a free record has its children removed and is audited as a data record", &object,
+            {db::ukDelete, {{"ID", I}}, {Variant(-77)}, {Variant()}}, 0, nullptr, false, "Общие,",
+            "select count(*) = 0 from Com where Key_ID = -77"},
+        {"the procedure writes the record with the session's user", &writer,
+            {db::ukInsert, {{"ID", I}, {"TelNum", S}}, {Variant(), Variant()}, {Variant(500), Variant("+7 900")}}, 0, nullptr,
+            true, "Телефоны,", "select count(*) = 1 from ProbeLog where UpdateKind = 1 and ID = 500 and User_ID = 1"},
+        {"the database's refusal comes after the prefix", &writer,
+            {db::ukInsert, {{"ID", I}, {"TelNum", S}}, {Variant(), Variant()}, {Variant(501), Variant("плохо")}}, 0,
+            "Ошибка сохранения данных по документам\r\n", false, "Телефоны,", "select count(*) = 0 from ProbeLog where ID = 501"},
+        {"a parameter without its field names the field", &writerMissing,
+            {db::ukInsert, {{"ID", I}, {"TelNum", S}}, {Variant(), Variant()}, {Variant(502), Variant("1")}}, 0,
+            "Ошибка сохранения данных по документам\r\nПоле NoSuchField не найдено", false, "", "select true"},
+    };
+    TQDMItem& session = dm.RequireSession();
+    session.AuditSet.set(5);
+    test::PgExec(Raw.get(), "insert into Com (ID, Key_ID) values (-1, -77)");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        session.TekCDSState = c.State;
+        session.UpdateInfoRec = TUpdateInfoRec();
+        db::TDeltaDataSet delta;
+        delta.SetDelta(DeltaOf(c.Record));
+        delta.First();
+        TUpdateRecordContext context {&dm, provider, delta, c.Record.Kind};
+        sql::ISqlConnection& db = dm.OrmelDB().SqlConnection();
+        db.StartTransaction();
+        QString error;
+        try {
+            RunHandlerRow(*c.Row, context);
+            db.Commit();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+            db.Rollback();
+        }
+        if (c.Error)
+            EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.Error))) << error.toStdString();
+        else
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        if (!c.Error) {
+            EXPECT_EQ(context.Applied, c.Applied);
+            EXPECT_EQ(session.UpdateInfoRec.Tables, QString::fromUtf8(c.Tables));
+        }
+        EXPECT_EQ(Value(c.Check), "t") << c.Check;
+    }
+}
+
 } // namespace
