@@ -2,10 +2,12 @@
 -- fixed date of a capital-repair register, archiving of sub-objects, the quick-search switch, the
 -- register of budget-code payments.
 
--- The end date a contract is taken to run to.
+-- The end date a contract is taken to run to: the day before its end date unless the constant
+-- NotDecreaseEndDat says the end date is the last day.
 create function public.GetDogEndDat(v_enddat timestamp) returns timestamp
-  language sql immutable
-  as 'select v_enddat';
+  language sql stable
+  as $$select case when v_enddat is null or GetConst('NotDecreaseEndDat', 'N') = 'Y' then v_enddat
+                   else v_enddat - interval '1 day' end$$;
 
 -- A number as the texts show it: no trailing zeros after the point.
 create function public.NumToStr(v_val numeric) returns varchar
