@@ -54,7 +54,10 @@ begin
              row_number() over (order by m.Number nulls first, m.ID) as N
         from CitizensManyChildren m
        where m.SpCMCKind_ID = v_spcmckindid and m.SpState_ID = 2 and coalesce(m.Obj_ID, 0) = 0
-         and not exists (select 1 from CMCStage s join plots p on p.ID = s.Obj_ID
+         and not exists (select 1 from CMCStage s
+                           join Classification c on c.Key_ID = s.Obj_ID and c.SpClassification_ID = v_spclassificationid
+                           join SpClassificationCategory k on k.ID = c.SpClassificationCategory_ID
+                                                           and k.WorkName = 'GiveObjectToMemberQueue'
                           where s.Key_ID = m.ID and s.SpCMCStage_ID = v_stage)
     )
     select p.ID, p.KNum, core.MainAdrText(p.ID), m.ID, m.Number, u.Name::varchar, core.MainAdrText(m.UrFiz_ID)
@@ -127,7 +130,7 @@ begin
   )
   select p.ID, p.KNum, core.MainAdrText(p.ID), m.ID, m.Number, u.Name::varchar, core.MainAdrText(m.UrFiz_ID)
     from members m left join np p on p.N = m.N left join UrFiz u on u.ID = m.UrFiz_ID
-   where m.N <= (select count(*) from np) + v_extra
+   where m.N <= (select count(*) from np) + v_extra and exists (select 1 from np)
    order by m.N;
 end
 $$;
@@ -184,6 +187,8 @@ declare
   v_plots integer := 0;
   v_members integer := 0;
   v_err varchar;
+  v_objs integer[];
+  v_cmcs integer[];
 begin
   v_err := case
     when v_spcmckind_id is null then 'Вид очереди не указан!'
@@ -219,12 +224,15 @@ begin
       perform SetMassOperProtocol(r.Obj_ID, 2, 0, v_massoper_id, 'Операция выполнена!', null);
     end loop;
   elsif v_way = 'N' then
+    -- the list is taken before the session exists, which would list it instead
+    select array_agg(d.Obj_ID order by d.N), array_agg(d.CMC_ID order by d.N) into v_objs, v_cmcs
+      from (select x.*, row_number() over () as N from DistributionObjCMC(v_spcmckind_id, v_kvartal_id, v_begdat) x) d;
     v_session := gen.GetGenValue('CMCSession');
     insert into CMCSession (ID, Name, SpClassification_ID, SpCMCKind_ID, BegDate, EndDate, LastAccess)
     values (v_session,
             left('Распределение ЗУ за ' || coalesce((select c.Name from SpClassification c where c.ID = v_kvartal_id), ''), 256),
             v_kvartal_id, v_spcmckind_id, v_begdat, v_stageend, now());
-    for r in select * from DistributionObjCMC(v_spcmckind_id, v_kvartal_id, v_begdat) loop
+    for r in select u.Obj_ID, u.CMC_ID from unnest(v_objs, v_cmcs) u(Obj_ID, CMC_ID) loop
       if exists (select 1 from CMCStage s where s.Key_ID = r.CMC_ID and s.SpCMCStage_ID = v_stage and s.BegDat >= v_begdat) then
         perform SetMassOperProtocol(r.CMC_ID, 1, 2, v_massoper_id, v_later, null);
         v_remarks := true;
