@@ -3,10 +3,11 @@
 -- steps that do it object by object. Refusals are remarks of the result text; what was taken over
 -- before a remark stays (the caller owns the transaction).
 
--- A remark or an operation name appended to its list.
+-- A remark or an operation name appended to its list; nothing to append leaves the list.
 create function core.AppendText(v_text varchar, v_sep varchar, v_add varchar) returns varchar
   language sql immutable
-  as 'select case when coalesce(v_text, '''') = '''' then v_add else v_text || v_sep || v_add end';
+  as 'select case when coalesce(v_add, '''') = '''' then coalesce(v_text, '''')
+                  when coalesce(v_text, '''') = '''' then v_add else v_text || v_sep || v_add end';
 
 -- Ends the row of a dated value the day before the new value starts (never before its own start),
 -- audited; the table comes from a fixed list of the callers.

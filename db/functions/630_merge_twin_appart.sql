@@ -230,6 +230,7 @@ declare
   p record;
   v_id integer;
   v_prev record;
+  v_have boolean := false;
 begin
   execute format('select exists (select 1 from %1$I a join %1$I b on b.Key_ID = $2
                    where a.Key_ID = $1 and core.DayRange(a.BegDat, a.EndDat) && core.DayRange(b.BegDat, b.EndDat))',
@@ -260,14 +261,16 @@ begin
     perform spAUDIT('Key_ID', v_table, 1, v_id, v_elite, v_userid, null, v_elite::varchar);
   end loop;
   -- neighbouring rows of the same value become one
-  v_prev := null;
   for p in execute format(
       'select ID, BegDat, EndDat, %s as Val from %I where Key_ID = $1 order by coalesce(BegDat, timestamp ''1900-01-01''), ID',
       case when v_table = 'PodReestr' then 'SpPodReestr_ID::text' else 'coalesce(NReestr, '''') || ''|'' || coalesce(DReestr::text, '''')' end,
       lower(v_table)) using v_elite
   loop
-    if v_prev is not null and v_prev.Val = p.Val and v_prev.EndDat is not null
-       and v_prev.EndDat + interval '1 day' = coalesce(p.BegDat, timestamp '1900-01-01') then
+    if not v_have then
+      v_prev := p;
+      v_have := true;
+    elsif v_prev.Val = p.Val and v_prev.EndDat is not null
+          and v_prev.EndDat + interval '1 day' = coalesce(p.BegDat, timestamp '1900-01-01') then
       execute format('update %I set EndDat = $1 where ID = $2', lower(v_table)) using p.EndDat, v_prev.ID;
       execute format('delete from %I where ID = $1', lower(v_table)) using p.ID;
       v_prev.EndDat := p.EndDat;
