@@ -184,8 +184,8 @@ begin
     when not core.MassOperMayEdit(v_userid, o.SpBase_ID, o.SpReestr_ID, o.SpState_ID, 'Docs')
       then 'Отсутствует право на добавление документов!'
     when v_ddoc is null then 'Дата документа обязательно должна быть указана!'
-    when v_confirm and exists (select 1 from ArObj r where r.Key_ID = v_key_id and coalesce(r.IsDel, 'N') <> 'Y'
-                                  and (IsEmergency(r.Obj_ID, v_ddoc) = 'Y' or IsUninhabitable(r.Obj_ID, v_ddoc) = 'Y'))
+    when v_confirm and exists (select 1 from ArObj x where x.Key_ID = v_key_id and coalesce(x.IsDel, 'N') <> 'Y'
+                                  and (IsEmergency(x.Obj_ID, v_ddoc) = 'Y' or IsUninhabitable(x.Obj_ID, v_ddoc) = 'Y'))
       then 'Объект договора является аварийным/непригодным для проживания!'
     when v_confirm and o.SpReestr_ID = 131
          and exists (select 1 from ArSubj s where s.Key_ID = v_key_id and coalesce(s.IsDel, 'N') <> 'Y'
