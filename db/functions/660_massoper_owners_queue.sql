@@ -55,10 +55,10 @@ begin
                     and w.SpOwner_ID = v_spowner_id and coalesce(w.IsDel, 'N') <> 'Y'
                     and v_on between coalesce(w.BegDat, timestamp '1900-01-01') and coalesce(w.EndDat, timestamp '2079-01-01'))
       then 'Операция по данному объекту уже выполнялась!'
+    -- without a start date any owner of the type would be crossed
     when v_mode = 1 and v_begdat is null
          and exists (select 1 from Owners w where w.Key_ID = v_key_id and w.SpOwnerType_ID = v_spownertype_id
-                        and coalesce(w.IsDel, 'N') <> 'Y'
-                        and timestamp '1900-01-01' between coalesce(w.BegDat, timestamp '1900-01-01') and coalesce(w.EndDat, timestamp '2079-01-01'))
+                        and coalesce(w.IsDel, 'N') <> 'Y')
       then 'Необходимо указать дату начала действия, т.к. у данного объекта имеется субъект права указанного типа!'
     when v_mode = 1 and exists (select 1 from Owners w where w.Key_ID = v_key_id and w.SpOwnerType_ID = v_spownertype_id
                                    and coalesce(w.IsDel, 'N') <> 'Y' and coalesce(w.BegDat, timestamp '1900-01-01') >= v_on)
