@@ -48,7 +48,9 @@ TEST_F(BalanceHolder, IntentionThenFact)
 {
     const std::string intent = "massopersettledestateintention(1, 2, 9000, 1, 9102, 600, ";
     RunCalls({
-        {intent + "'2026-03-01', null, null, 'I-1', null, null, null, null, null, null, null, null, null, 77, null, null, null, 5, '')",
+        {intent
+                + "'2026-03-01', null, null, 'I-1', null, null, null, null, null, null, null, null, null, 77, null, null, null, "
+                  "5, '')",
             "0|Операция выполнена!",
             "select w.SpOwner_ID || ':' || w.BegDat::date || ':' || d.NDoc || ':' || l.IsOsn from Owners w join Docs d on"
             " d.ID = w.Docs_ID join OwnersDocsLink l on l.Owners_ID = w.ID where w.Key_ID = 9102 and w.SpOwnerType_ID = 9",
@@ -57,16 +59,19 @@ TEST_F(BalanceHolder, IntentionThenFact)
             "2|У данного объекта имеется балансодержатель (намерение) с датой начала действия равной или более поздней, чем"
             " указанная!",
             "", ""},
-        {intent + "'2026-04-01', null, null, 'I-2', null, null, null, null, null, null, null, null, null, 77, null, null, null, 5, '')",
+        {intent
+                + "'2026-04-01', null, null, 'I-2', null, null, null, null, null, null, null, null, null, 77, null, null, null, "
+                  "5, '')",
             "2|Операция по данному объекту уже выполнялась!", "", ""},
         {Fact("9102, 600, '2026-04-01', null, null, null, 'N', 'N'", Doc("'F-1'")), "0|Операция выполнена!",
             "select (select EndDat::date from Owners where ID = 9302) || ' ' || (select string_agg(EndDat::date::text, ',') from"
             " Owners where Key_ID = 9102 and SpOwnerType_ID = 9)",
             "2026-03-31 2026-03-31"},
-        {Fact("9102, 600, '2026-05-01', null, null, null, 'N', 'N'", kNoDoc), "2|Операция по данному объекту уже выполнялась!", "",
-            ""},
+        {Fact("9102, 600, '2026-05-01', null, null, null, 'N', 'N'", kNoDoc), "2|Операция по данному объекту уже выполнялась!",
+            "", ""},
         {Fact("9102, 700, '2026-03-01', null, null, null, 'N', 'N'", kNoDoc),
-            "2|У данного объекта имеется балансодержатель с датой начала действия равной или более поздней, чем указанная!", "", ""},
+            "2|У данного объекта имеется балансодержатель с датой начала действия равной или более поздней, чем указанная!", "",
+            ""},
     });
     EXPECT_EQ(Holders("9102"), "500:1:2020-01-01:2026-03-31:N 600:1:2026-04-01:-:N");
 }
@@ -91,8 +96,8 @@ TEST_F(BalanceHolder, WriteOffOrDepartureWithoutANewHolder)
     EXPECT_EQ(Step(Fact("9102, 600, '2026-04-01', null, null, null, 'Y', 'N'", kNoDoc)), "0|Операция выполнена!");
     EXPECT_EQ(Holders("9102"), "500:1:2020-01-01:2026-03-31:Y");
     // the write-off of a treasury object
-    const std::string off = "massoperwritedownestate(1, 2, 9000, 1, 9101, 1, '2026-06-01', " + Doc("'W-1'") + ", " + kNoDoc
-        + ", 5, '')";
+    const std::string off
+        = "massoperwritedownestate(1, 2, 9000, 1, 9101, 1, '2026-06-01', " + Doc("'W-1'") + ", " + kNoDoc + ", 5, '')";
     EXPECT_EQ(Step(off), "0|Операция выполнена!");
     EXPECT_EQ(Holders("9101"), "-1:1:2020-01-01:2026-05-31:Y");
     EXPECT_EQ(V("select a.SpState_ID || ':' || a.EndDat::date || ':' || a.SpArhReason_ID || ':' || d.NDoc || ':' || l.IsOsn"

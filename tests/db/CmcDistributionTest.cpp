@@ -7,7 +7,8 @@ using namespace ormel::test;
 namespace {
 
 // Queue 190: families 9101..9105 with numbers 5, 3, 1, 4, 2; plots 9301..9303 of period 9801 with
-// cadastral numbers c, a, b (the demo's families leave the queue); period 9802 has no plots. A session takes 2 families beyond the plots.
+// cadastral numbers c, a, b (the demo's families leave the queue); period 9802 has no plots. A session takes 2 families beyond
+// the plots.
 constexpr const char* kFixture = R"(
     insert into AdmUsers (ID, Name, IsUser, IsGrandAdmin) values (950, 'u950', 'Y', 'N');
     update CitizensManyChildren set SpCMCKind_ID = null where SpCMCKind_ID = 190;
@@ -33,11 +34,15 @@ constexpr const char* kStep = "massoperdistributionobjcmc(1, 1, 9000, 12, 190, 9
 class CmcDistribution : public StepCallSuite {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
-    static void Way(const char* AValue) { PgExec(Conn->get(), std::string("update Const set Val = '") + AValue + "' where WorkName = 'CMCOneMany'"); }
+    static void Way(const char* AValue)
+    {
+        PgExec(Conn->get(), std::string("update Const set Val = '") + AValue + "' where WorkName = 'CMCOneMany'");
+    }
     static std::string Pairs(const char* APeriod = "9801")
     {
-        return V(std::string("select coalesce(string_agg(coalesce(Obj_ID::text, '-') || ':' || coalesce(FullKNum, '-') || ':' || CMC_ID"
-                             " || ':' || CMCNumber || ':' || ApplicantName, ' '), '') from DistributionObjCMC(190, ")
+        return V(std::string(
+                     "select coalesce(string_agg(coalesce(Obj_ID::text, '-') || ':' || coalesce(FullKNum, '-') || ':' || CMC_ID"
+                     " || ':' || CMCNumber || ':' || ApplicantName, ' '), '') from DistributionObjCMC(190, ")
             + APeriod + ", '2026-05-01')");
     }
 };
@@ -52,7 +57,8 @@ TEST_F(CmcDistribution, OneToOneOffersThePlotsToTheSmallestNumbers)
     EXPECT_EQ(V("select string_agg(s.Key_ID || ':' || s.Obj_ID || ':' || s.BegDat::date || ':' || coalesce(s.EndDat::text, '-'),"
                 " ' ' order by s.Key_ID) from CMCStage s where s.Key_ID between 9101 and 9105"),
         "9102:9301:2026-05-01:- 9103:9302:2026-05-01:- 9105:9303:2026-05-01:-");
-    EXPECT_EQ(V("select string_agg(Key_ID || ':' || SpOperStatus_ID, ' ' order by Key_ID) from MassOperProtocol where MassOper_ID = 9000"),
+    EXPECT_EQ(V("select string_agg(Key_ID || ':' || SpOperStatus_ID, ' ' order by Key_ID) from MassOperProtocol where "
+                "MassOper_ID = 9000"),
         "9301:0 9302:0 9303:0");
     EXPECT_EQ(V("select count(*) from UserOper where Key_ID between 9301 and 9303 and Oper_ID = 400"), "3");
     // the plots are under consideration now

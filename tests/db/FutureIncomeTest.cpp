@@ -105,8 +105,9 @@ TEST_F(FutureIncome, PostingsOfADateReplaceTheEarlierOnesAndASecondRunGivesTheSa
 
 TEST_F(FutureIncome, AnOpenPeriodIsClearedOnRequest)
 {
-    PgExec(Conn->get(), "insert into buhTrans (ID, SpUNPState_ID, SpUNPReestr_ID, DT_ID, KT_ID, Summa, Dat, Subj_ID, Arenda_ID,"
-                        " SpKBK_ID, BuhSpTrans_ID) values (90002, 2, 200, 1, 2, 40, '2026-02-01', 50002, 9001, 1, 1)");
+    PgExec(Conn->get(),
+        "insert into buhTrans (ID, SpUNPState_ID, SpUNPReestr_ID, DT_ID, KT_ID, Summa, Dat, Subj_ID, Arenda_ID,"
+        " SpKBK_ID, BuhSpTrans_ID) values (90002, 2, 200, 1, 2, 40, '2026-02-01', 50002, 9001, 1, 1)");
     V("select v_res from Buh_Future_Sum('2026-04-20', 1, 'N', 'N', 'Y', 1, null)");
     EXPECT_EQ(V("select count(*) from buhTrans where ID in (90001, 90002)"), "0");
     EXPECT_EQ(V("select string_agg(Subj_ID || ':' || Summa, ' ' order by Subj_ID) from buhTrans where Dat = '2026-04-20'"),

@@ -29,10 +29,7 @@ constexpr const char* kFixture = R"(
 class LandDataImport : public StepCallSuite {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
-    static std::string Obj(const std::string& AArgs)
-    {
-        return "ImportRosReestrLandDataIntoObj(" + AArgs + ", null, null)";
-    }
+    static std::string Obj(const std::string& AArgs) { return "ImportRosReestrLandDataIntoObj(" + AArgs + ", null, null)"; }
 };
 
 } // namespace
@@ -57,15 +54,15 @@ TEST_F(LandDataImport, TakesOverWhatWasAskedAndRemarksTheRest)
                 ""},
             {Obj("1, 2, 9502, ';KatZem;CadCost;', '2026-03-01', null, 0, null, null, ' ', null"),
                 "3|Операция не выполнена!\r\n\r\nКадастровая стоимость не указана!\r\nКатегория земель не указана!", "", ""},
-            {Obj("1, 2, 9502, ';X;', '2026-03-01', 1, null, null, null, null, ''"), "3|Операция не выполнена!\r\n\r\n", "",
-                ""},
+            {Obj("1, 2, 9502, ';X;', '2026-03-01', 1, null, null, null, null, ''"), "3|Операция не выполнена!\r\n\r\n", "", ""},
             {Obj("950, 2, 9502, ';S;Descript;', '2026-04-01', 1, null, null, 'x', null, null"),
                 "3|Операция не выполнена!\r\n\r\nОтсутствует право на изменение основных данных (Разрешенное использование)!"
                 "\r\nОтсутствует право на изменение коэффициентов (Площадь, Кадастровая стоимость)!",
                 "", ""},
             {Obj("1, 2, 1, ';S;', '2026-03-01', 1, null, null, null, null, null"), "3|Объект с кодом \"1\" не найден!", "", ""},
             {Obj("1, 2, 9502, ';KatZem;', '2026-03-01', null, null, null, null, '003002000000', null"), "1|Операция выполнена!",
-                "select k.SpKatZem_ID || '|' || k.BegDat::date || '|' || u.Tables from KatZem k join UserOper u on u.Key_ID = k.Key_ID"
+                "select k.SpKatZem_ID || '|' || k.BegDat::date || '|' || u.Tables from KatZem k join UserOper u on u.Key_ID = "
+                "k.Key_ID"
                 " where k.Key_ID = 9502 and u.Tables like 'Кат%'",
                 "1|2026-03-01|Категория земель!"},
         },
@@ -83,15 +80,14 @@ TEST_F(LandDataImport, TheSameCadastralCostTwiceWritesNothingTheSecondTime)
     EXPECT_EQ(V("select v_rescode || '|' || v_resstr from " + call), "1|Операция выполнена!");
     EXPECT_EQ(V(after), once);
     // another sum on the same date changes the row without an operation name
-    EXPECT_EQ(V("select v_rescode from " + Obj("1, 2, 9502, ';CadCost;', null, null, 800, '2026-01-10', null, null, null")),
-        "1");
+    EXPECT_EQ(V("select v_rescode from " + Obj("1, 2, 9502, ';CadCost;', null, null, 800, '2026-01-10', null, null, null")), "1");
     EXPECT_EQ(V("select string_agg(Summa::text, ',') from Cost where Key_ID = 9502"), "800.00000");
 }
 
 TEST_F(LandDataImport, ContractsOfThePlotGetTheCostAndARefusingOneIsNamed)
 {
     EXPECT_EQ(V("select v_rescode || '|' || v_resstr from "
-                + Obj("1, 2, 9501, '', '2026-01-15', null, 5000, '2026-01-15', null, null, ';CadCost;'")),
+                  + Obj("1, 2, 9501, '', '2026-01-15', null, 5000, '2026-01-15', null, null, ';CadCost;'")),
         "2|Операция выполнена c замечаниями!\r\n\r\nКод договора 700009002\r\nОперация не выполнена (объект 9501)!\r\n\r\n"
         "Имеется кадастровая стоимость с датой начала действия равной или более поздней, чем дата утверждения кадастровой"
         " стоимости!");

@@ -52,7 +52,8 @@ TEST_F(MassOperDocsDelete, APremisesObjectGoesWithEverythingAttachedUnlessItOrAR
             ""},
         {"massoperdeleteappart(950, 3, 9000, 1, 9103, 1, 5, '')", "2|Отсутствует право на удаление!", "", ""},
         {"massoperdeleteappart(1, 3, 9000, 1, 9103, 1, 5, '')", "0|Операция выполнена!",
-            "select (select count(*) from Appart where ID in (9103, 9104)) + (select count(*) from Adr where Key_ID in (9103, 9104))"
+            "select (select count(*) from Appart where ID in (9103, 9104)) + (select count(*) from Adr where Key_ID in (9103, "
+            "9104))"
             " + (select count(*) from Owners where Key_ID = 9103) + (select count(*) from Docs where Key_ID = 9104)"
             " + (select count(*) from Checks where Key_ID = 9103) + (select count(*) from Parts where ID = 9801)"
             " + (select count(*) from PartsNazn where ID = 9802) + (select count(*) from Koef where ID in (9803, 9804))",
@@ -65,8 +66,9 @@ TEST_F(MassOperDocsDelete, APremisesObjectGoesWithEverythingAttachedUnlessItOrAR
 
 TEST_F(MassOperDocsDelete, APrivatisationConfirmationMakesTheContractActual)
 {
-    const std::string call = "massoperadddoconprivatization(1, 3, 9000, 5, null, 2, 9702, 'P-1', %DDOC%, null, null, 'Договор', 14,"
-                             " null, null, null, null, null, null, null, null, null, 5, '')";
+    const std::string call
+        = "massoperadddoconprivatization(1, 3, 9000, 5, null, 2, 9702, 'P-1', %DDOC%, null, null, 'Договор', 14,"
+          " null, null, null, null, null, null, null, null, null, 5, '')";
     auto with = [&](const std::string& ADDoc) {
         std::string s = call;
         s.replace(s.find("%DDOC%"), 6, ADDoc);
@@ -80,7 +82,8 @@ TEST_F(MassOperDocsDelete, APrivatisationConfirmationMakesTheContractActual)
             "2026-02-01:2:2"},
         {with("'2026-02-01'"), "2|У данного объекта уже имеется указанный документ!", "", ""},
     });
-    PgExec(Conn->get(), "insert into Classification (ID, Key_ID, SpClassificationCategory_ID, BegDat) values (9701, 9105, 1, '2020-01-01')");
+    PgExec(Conn->get(),
+        "insert into Classification (ID, Key_ID, SpClassificationCategory_ID, BegDat) values (9701, 9105, 1, '2020-01-01')");
     EXPECT_EQ(Step(with("'2026-03-01'")), "2|Объект договора является аварийным/непригодным для проживания!");
     EXPECT_EQ(V("select IsEmergency(9105) || IsUninhabitable(9105) || IsEmergency(9101)"), "YNN");
 }

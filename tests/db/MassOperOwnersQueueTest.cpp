@@ -46,8 +46,10 @@ TEST_F(MassOperOwnersQueue, ChangeOwnerClosesTheCurrentOnesOfTheType)
             "2|У данного объекта имеется субъект права с датой начала действия равной или более поздней, чем указанная!", "", ""},
         {"changeowner(1, 1, 1, 9101, 500, 3, 1, 1, '2026-01-01', null, " + kNoDoc + ", 5, '')",
             "2|Операция по данному объекту уже выполнялась!", "", ""},
-        {head + "'2026-02-01', null, 'O-1', null, '2027-01-01', null, null, null, null, null, null, null, null, null, null, null,"
-                " 5, '')",
+        {head
+                + "'2026-02-01', null, 'O-1', null, '2027-01-01', null, null, null, null, null, null, null, null, null, null, "
+                  "null,"
+                  " 5, '')",
             "0|Операция выполнена!",
             "select w.Dolja_Up || '/' || w.Dolja_Down || ':' || d.NDoc || ':' || d.EndDat::date || ':' || l.IsOsn from Owners w"
             " join Docs d on d.ID = w.Docs_ID join OwnersDocsLink l on l.Owners_ID = w.ID where w.SpOwner_ID = 600",
@@ -55,7 +57,9 @@ TEST_F(MassOperOwnersQueue, ChangeOwnerClosesTheCurrentOnesOfTheType)
     });
     EXPECT_EQ(Owners(), "500:2020-01-01:2026-01-31 600:2026-02-01:-");
     // no protocol row, no user operation
-    EXPECT_EQ(V("select (select count(*) from MassOperProtocol where Key_ID = 9101) + (select count(*) from UserOper where Key_ID = 9101)"), "0");
+    EXPECT_EQ(V("select (select count(*) from MassOperProtocol where Key_ID = 9101) + (select count(*) from UserOper where "
+                "Key_ID = 9101)"),
+        "0");
 }
 
 TEST_F(MassOperOwnersQueue, OwnersStepReplacesARepeatedRowAndClosesTheCurrentOnes)
@@ -68,7 +72,8 @@ TEST_F(MassOperOwnersQueue, OwnersStepReplacesARepeatedRowAndClosesTheCurrentOne
     EXPECT_NE(V("select ID from Owners where Key_ID = 9101 and SpOwner_ID = 600"), first);
     EXPECT_EQ(Owners(), "500:2020-01-01:2026-02-28 600:2026-03-01:-");
     EXPECT_EQ(V("select count(distinct Docs_ID) from OwnersDocsOutLink where Owners_ID = 9301 and IsOsn = 'Y'"), "1");
-    EXPECT_EQ(V("select string_agg(SpMassOperProtocol_ID || ':' || SpOperStatus_ID, ' ') from MassOperProtocol where Key_ID = 9101"),
+    EXPECT_EQ(
+        V("select string_agg(SpMassOperProtocol_ID || ':' || SpOperStatus_ID, ' ') from MassOperProtocol where Key_ID = 9101"),
         "7:0 7:0");
     RunCalls({
         {"massoperowners(1, 7, 9000, 9101, 600, '2026-03-01', 1, null, null, " + kNoDoc + ", " + kNoDoc + ", 5, '')",
@@ -116,8 +121,10 @@ TEST_F(MassOperOwnersQueue, SubRegisterEndedOrReplaced)
 
 TEST_F(MassOperOwnersQueue, EncumbranceAndClassification)
 {
-    const std::string serv = "massoperaddservitude(1, 2, 9000, 1, 9101, null, ' Банк ', 1, 10, 'ипотека', null, '2026-01-01', null,"
-                             " 'N', " + kNoDoc + ", 5, '')";
+    const std::string serv
+        = "massoperaddservitude(1, 2, 9000, 1, 9101, null, ' Банк ', 1, 10, 'ипотека', null, '2026-01-01', null,"
+          " 'N', "
+        + kNoDoc + ", 5, '')";
     RunCalls({
         {serv, "0|Операция выполнена!", "select Owners_ID || ':' || SubjName || ':' || S from Servitude where Key_ID = 9101",
             "9301:Банк:10.0000"},
@@ -125,8 +132,8 @@ TEST_F(MassOperOwnersQueue, EncumbranceAndClassification)
         {"massoperaddservitude(1, 2, 9000, 1, 9101, null, '', 1, null, null, null, null, null, 'N', " + kNoDoc + ", 5, '')",
             "2|Субъект обременения не указан!", "", ""},
     });
-    const std::string cls = "massoperclassification(1, 2, 9000, 1, 9101, 0, 4, null, 'п', %BEG%, null, " + kNoDoc + ", " + kNoDoc
-        + ", 5, '')";
+    const std::string cls
+        = "massoperclassification(1, 2, 9000, 1, 9101, 0, 4, null, 'п', %BEG%, null, " + kNoDoc + ", " + kNoDoc + ", 5, '')";
     auto from = [&](const char* ABeg) {
         std::string s = cls;
         s.replace(s.find("%BEG%"), 5, ABeg);

@@ -82,8 +82,9 @@ TEST_F(MergeTwinAppart, ModeOneMergesDespiteFindingsAndReportsThem)
         "9101:Смена состояния (слияние с объектом 9104) 9104:Смена состояния (слияние с объектом 9101)");
     EXPECT_EQ(V("select SpMassOperProtocol_ID || '|' || SpOperStatus_ID from MassOperProtocol where Key_ID = 9104"), "2|1");
     // the elite keeps its number and gets the twin's for the days after it; the twin keeps its own
-    EXPECT_EQ(V("select string_agg(NReestr || ':' || BegDat::date || ':' || coalesce(EndDat::date::text, '-'), ' ' order by BegDat)"
-                " from NReestr where Key_ID = 9101"),
+    EXPECT_EQ(
+        V("select string_agg(NReestr || ':' || BegDat::date || ':' || coalesce(EndDat::date::text, '-'), ' ' order by BegDat)"
+          " from NReestr where Key_ID = 9101"),
         "N1:2020-01-01:2022-12-31 N2:2023-01-01:-");
     EXPECT_EQ(V("select count(*) from NReestr where Key_ID = 9104"), "1");
     // the elite has a balance holder all along: no copy
@@ -99,8 +100,8 @@ TEST_F(MergeTwinAppart, AMergeMovesLinksAndCopiesWhatTheEliteLacks)
     EXPECT_EQ(V("select Parent_ID || ':' || Main_ID from Appart where ID = 9106"), "9101:9101");
     EXPECT_EQ(V("select Obj_ID from ArObj where ID = 9701"), "9101");
     EXPECT_EQ(V("select Key_ID || ':' || Prim from Docs where ID = 9601"), "9101:осн //из ЗУ ID=9105");
-    EXPECT_EQ(V("select string_agg(SpAdrType_ID || FullAdrStr, ' ' order by SpAdrType_ID) from Adr where Key_ID = 9101"),
-        "0A 1B 2C");
+    EXPECT_EQ(
+        V("select string_agg(SpAdrType_ID || FullAdrStr, ' ' order by SpAdrType_ID) from Adr where Key_ID = 9101"), "0A 1B 2C");
     EXPECT_EQ(V("select string_agg(SpOwner_ID || ':' || SpOwnerType_ID || ':' || BegDat::date || ':' || EndDat::date, ' ')"
                 " from Owners where Key_ID = 9101 and SpOwnerType_ID = 3"),
         "777:3:2022-01-01:2022-12-31");

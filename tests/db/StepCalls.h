@@ -20,10 +20,7 @@ struct StepCall {
 class StepCallSuite : public FixtureSuite {
 protected:
     // "<status>|<text>" of a call that answers v_spoperstatus_id and v_resstr
-    static std::string Step(const std::string& ACall)
-    {
-        return V("select v_spoperstatus_id || '|' || v_resstr from " + ACall);
-    }
+    static std::string Step(const std::string& ACall) { return V("select v_spoperstatus_id || '|' || v_resstr from " + ACall); }
     static void RunCalls(const std::vector<StepCall>& ACalls, const std::string& AResultSql = "")
     {
         for (const StepCall& c : ACalls) {
