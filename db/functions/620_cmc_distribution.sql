@@ -2,15 +2,6 @@
 -- proposed pairs, and the step that records the offers as consideration stages, one plot to one
 -- family (constant CMCOneMany "Y") or all plots to a group of families at once (a session).
 
--- The full cadastral number of a land plot: its quarter's area and name and its own number.
-create function public.LGetFullKNum(v_id integer) returns varchar
-  language sql stable
-as $$
-  select coalesce(q.Area, '') || coalesce(q.Name, '') || coalesce(l.KNum, '')
-    from Land l left join SpKvartal q on q.ID = l.SpKvartal_ID
-   where l.ID = v_id
-$$;
-
 -- The composed text of a card's main address.
 create function core.MainAdrText(v_key_id integer) returns varchar
   language sql stable

@@ -7,8 +7,8 @@ using namespace ormel::test;
 namespace {
 
 // Queue 190: families 9101..9105 with numbers 5, 3, 1, 4, 2; plots 9301..9303 of period 9801 with
-// cadastral numbers c, a, b (the demo's families leave the queue); period 9802 has no plots. A session takes 2 families beyond
-// the plots.
+// cadastral numbers 6144:c, 6144:a, 6144:b (the demo's families leave the queue); period 9802 has no plots. A session takes 2
+// families beyond the plots.
 constexpr const char* kFixture = R"(
     insert into AdmUsers (ID, Name, IsUser, IsGrandAdmin) values (950, 'u950', 'Y', 'N');
     update CitizensManyChildren set SpCMCKind_ID = null where SpCMCKind_ID = 190;
@@ -19,8 +19,9 @@ constexpr const char* kFixture = R"(
       (9203, 9203, 'Семья 3', 'Семья 3'), (9204, 9204, 'Семья 4', 'Семья 4'), (9205, 9205, 'Семья 5', 'Семья 5');
     insert into CitizensManyChildren (ID, SpCMCKind_ID, UrFiz_ID, Number, SpState_ID) values (9101, 190, 9201, 5, 2),
       (9102, 190, 9202, 3, 2), (9103, 190, 9203, 1, 2), (9104, 190, 9204, 4, 2), (9105, 190, 9205, 2, 2);
-    insert into Land (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, KNum) values (9301, 9301, 2, 5, 1, 'c'),
-      (9302, 9302, 2, 5, 1, 'a'), (9303, 9303, 2, 5, 1, 'b');
+    insert into SpKvartal (ID, Name, Area) values (9701, '44', '61');
+    insert into Land (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, SpKvartal_ID, KNum) values (9301, 9301, 2, 5, 1, 9701, 'c'),
+      (9302, 9302, 2, 5, 1, 9701, 'a'), (9303, 9303, 2, 5, 1, 9701, 'b');
     insert into Classification (ID, Key_ID, SpClassificationCategory_ID, SpClassification_ID) values
       (9401, 9301, 3, 9801), (9402, 9302, 3, 9801), (9403, 9303, 3, 9801);
     delete from Const where WorkName in ('CMCCountSubj', 'CMCStageDays');
@@ -52,7 +53,7 @@ protected:
 TEST_F(CmcDistribution, OneToOneOffersThePlotsToTheSmallestNumbers)
 {
     Way("Y");
-    EXPECT_EQ(Pairs(), "9302:a:9103:1:Семья 3 9303:b:9105:2:Семья 5 9301:c:9102:3:Семья 2");
+    EXPECT_EQ(Pairs(), "9302:6144:a:9103:1:Семья 3 9303:6144:b:9105:2:Семья 5 9301:6144:c:9102:3:Семья 2");
     EXPECT_EQ(Step(kStep), "0|Операция выполнена!");
     EXPECT_EQ(V("select string_agg(s.Key_ID || ':' || s.Obj_ID || ':' || s.BegDat::date || ':' || coalesce(s.EndDat::text, '-'),"
                 " ' ' order by s.Key_ID) from CMCStage s where s.Key_ID between 9101 and 9105"),
@@ -65,7 +66,7 @@ TEST_F(CmcDistribution, OneToOneOffersThePlotsToTheSmallestNumbers)
     EXPECT_EQ(Pairs(), "");
     // a consideration that ended without a result frees the plot
     PgExec(Conn->get(), "update CMCStage set EndDat = '2026-04-30', BegDat = '2026-04-01' where Obj_ID = 9301");
-    EXPECT_EQ(Pairs(), "9301:c:9104:4:Семья 4");
+    EXPECT_EQ(Pairs(), "9301:6144:c:9104:4:Семья 4");
 }
 
 TEST_F(CmcDistribution, AMemberWithALaterConsiderationIsSkippedWithARemark)
@@ -81,7 +82,8 @@ TEST_F(CmcDistribution, AMemberWithALaterConsiderationIsSkippedWithARemark)
 TEST_F(CmcDistribution, ASessionTakesThePlotsAndMoreFamilies)
 {
     Way("N");
-    EXPECT_EQ(Pairs(), "9302:a:9103:1:Семья 3 9303:b:9105:2:Семья 5 9301:c:9102:3:Семья 2 -:-:9104:4:Семья 4 -:-:9101:5:Семья 1");
+    EXPECT_EQ(Pairs(),
+        "9302:6144:a:9103:1:Семья 3 9303:6144:b:9105:2:Семья 5 9301:6144:c:9102:3:Семья 2 -:-:9104:4:Семья 4 -:-:9101:5:Семья 1");
     EXPECT_EQ(Pairs("9802"), "");
     EXPECT_EQ(Step(kStep), "0|Операция выполнена!");
     EXPECT_EQ(V("select s.Name || '|' || s.BegDate::date || '|' || s.EndDate::date || '|' || (select count(*) from CMCObj o where"
@@ -91,7 +93,8 @@ TEST_F(CmcDistribution, ASessionTakesThePlotsAndMoreFamilies)
         "Распределение ЗУ за I квартал 2026|2026-05-01|2026-05-31|3|5|5");
     EXPECT_EQ(V("select count(*) from MassOperProtocol where MassOper_ID = 9000 and Key_ID between 9101 and 9105"), "5");
     // the session is listed again as it is
-    EXPECT_EQ(Pairs(), "9302:a:9103:1:Семья 3 9303:b:9105:2:Семья 5 9301:c:9102:3:Семья 2 -:-:9104:4:Семья 4 -:-:9101:5:Семья 1");
+    EXPECT_EQ(Pairs(),
+        "9302:6144:a:9103:1:Семья 3 9303:6144:b:9105:2:Семья 5 9301:6144:c:9102:3:Семья 2 -:-:9104:4:Семья 4 -:-:9101:5:Семья 1");
     // a period without plots makes no session
     EXPECT_EQ(Step("massoperdistributionobjcmc(1, 1, 9000, 12, 190, 9802, '2026-05-01', null, null, null, null, null, null,"
                    " null, null, null, null, null, null, null, null, 5, 'before')"),
