@@ -511,4 +511,61 @@ TEST_F(UpdateHandlerKitTest, EachKindRunsItsStepsOnARecord)
     }
 }
 
+TEST_F(UpdateHandlerKitTest, ANewDocumentDirectionIsGrantedAndRightsOfWithdrawnOnesCleared)
+{
+    TDM dm(Env(), {});
+    LogIn(dm);
+    test::TModuleAppServer server(dm);
+    // the group holds every direction, Ivanova only the first
+    test::PgExec(Raw.get(), R"(
+        insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID)
+        select 1000 + d.ID, 2, 15305, d.ID, 'N', 1 from SpDocNapr d where d.ID <> 1;
+        insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID) values (2000, 3, 15305, 1, 'N', 1);)");
+    db::TClientDataSet napr;
+    napr.SetRemoteServer(&server);
+    napr.SetProviderName("SpDocNaprProv");
+    napr.Open();
+    napr.Append();
+    napr.FieldByName("ID").SetValue(Variant(int32_t(500)));
+    napr.FieldByName("Name").SetValue(Variant("Передача в хозяйственное ведение"));
+    napr.FieldByName("WithAdm").SetValue(Variant("Y"));
+    napr.Post();
+    ASSERT_TRUE(napr.Locate("ID", Variant(int32_t(7))));
+    napr.Edit();
+    napr.FieldByName("WithAdm").SetValue(Variant("N"));
+    napr.Post();
+    const TSave s = Save(dm, {&napr});
+    ASSERT_EQ(s.Result, 0) << s.ErStr.toStdString();
+    EXPECT_EQ(Value("select count(*) from AdmUserRights where Sp_ID = 500 and AdmSpUserRight_ID = 15305 and IsDel = 'N' and "
+                    "AdmUser_ID = 2"),
+        "1")
+        << "the group held all others";
+    EXPECT_EQ(Value("select count(*) from AdmUserRights where Sp_ID = 500 and AdmUser_ID = 3"), "0") << "Ivanova did not";
+    EXPECT_EQ(Value("select IsDel || DelUser_ID from AdmUserRights where ID = 1007"), "Y1") << "direction 7 is withdrawn";
+    EXPECT_EQ(Value("select IsDel from AdmUserRights where ID = 1006"), "N");
+}
+
+TEST_F(UpdateHandlerKitTest, RenamingTheOwnAccountRenamesTheSession)
+{
+    TDM dm(Env(), {});
+    LogIn(dm);
+    test::TModuleAppServer server(dm);
+    dm.RequireSession().UserName = "admin";
+    db::TClientDataSet users;
+    users.SetRemoteServer(&server);
+    users.SetProviderName("rUsersProv");
+    users.Open();
+    for (auto [id, name] : {std::pair {4, "petrov2"}, {1, "chief"}}) {
+        ASSERT_TRUE(users.Locate("ID", Variant(int32_t(id))));
+        users.Edit();
+        users.FieldByName("Name").SetValue(Variant(name));
+        users.Post();
+        const TSave s = Save(dm, {&users});
+        ASSERT_EQ(s.Result, 0) << s.ErStr.toStdString();
+        users.MergeChangeLog();
+        EXPECT_EQ(dm.RequireSession().UserName, id == 1 ? "chief" : "admin");
+    }
+    EXPECT_EQ(Value("select Name from AdmUsers where ID = 1"), "chief");
+}
+
 } // namespace
