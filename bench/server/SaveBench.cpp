@@ -1,14 +1,23 @@
 // The save of a card of three datasets (a main record, ten rows and five rows) through the one-
 // transaction apply with its providers and the user-operation row, beside the bare statements it
 // comes to, sent by libpq in one transaction. Goal: the apply within twice the bare statements.
+// The same through a running server over the socket transport with the providers' own handlers
+// (reference books: uniqueness of id and name, the forced field audit), beside the statements those
+// handlers run. Process CPU is reported beside wall time: the server works on threads of its own.
 //
 // Run:  build/bench/server/bench_save
 #include "BenchDemo.h"
+#include "HostThread.h"
+#include "QtTestApp.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSetProvider.h"
+#include "rpc/DispatchConnection.h"
+#include "rpc/RemoteAppServer.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/methods/ApplyUpdates.h"
+#include "server/module/ServerMain.h"
 #include "shared/OrmelQuery.h"
+#include "shared/interface/IDMInterface.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -129,7 +138,135 @@ void BM_BareStatements(benchmark::State& state)
     PQfinish(c);
 }
 
+// A server in this process on the demo database whose sessions are logged in as the administrator,
+// and one client connection with a session on it.
+struct TServerSide {
+    server::TServerMain Main;
+    std::unique_ptr<test::THostThread> Host;
+    rpc::TSocketConnection Client {rpc::IDMInterface()};
+    std::unique_ptr<rpc::TRemoteAppServer> AppServer;
+
+    TServerSide()
+    {
+        test::EnsureCoreApp();
+        const DemoDatabase& d = TheDemo();
+        qputenv("PGPORT", d.Port.toUtf8());
+        server::TServerSettings s;
+        s.DBType = 1;
+        s.ServerName = d.Host;
+        s.ServerLogin = d.User;
+        s.ServerPassword = QStringLiteral("unused-by-local-trust");
+        s.DataBaseName = d.Name;
+        Main.SetSettings(s);
+        server::TQDMSettings sessions;
+        sessions.OnNewSession = [](server::TQDMItem& AItem) { AItem.UserID = 1; };
+        Host = std::make_unique<test::THostThread>(Main, server::TDMTimings {}, false, sessions);
+        if (!Host->Started())
+            std::abort();
+        Client.SetHost(QStringLiteral("127.0.0.1"));
+        Client.SetPort((*Host)->SocketPort());
+        Client.Open();
+        Client.AppServer().Call("CreateSession");
+        Client.AppServer().Call("InitConnection", QStringLiteral("bench"));
+        AppServer = std::make_unique<rpc::TRemoteAppServer>(Client);
+    }
+};
+
+constexpr int kBookRows = 10, kOperRows = 5;
+
+QString NameOf(int AID)
+{
+    return QStringLiteral("Запись %1").arg(AID);
+}
+
+void BM_SaveBookCardThroughOrmhost(benchmark::State& state)
+{
+    static TServerSide side;
+    db::TClientDataSet main, vlad, opers;
+    for (auto [cds, provider] : {std::pair {&main, "SpTelTypeProv"}, {&vlad, "SpTelVladProv"}, {&opers, "SpUserOperTypeProv"}}) {
+        cds->SetRemoteServer(side.AppServer.get());
+        cds->SetProviderName(QString::fromLatin1(provider));
+    }
+    main.Open();
+    vlad.SetPacketRecords(0);
+    vlad.Open();
+    opers.SetPacketRecords(0);
+    opers.Open();
+    auto name = [](const QString& AProvider) { return Variant(VariantArray {Variant::Null(), Variant(AProvider)}); };
+    const Variant providers(VariantArray {name("SpTelTypeProv"), name("SpTelVladProv"), name("SpUserOperTypeProv")});
+    main.Locate(QStringLiteral("ID"), Variant(int32_t(3)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int id = 100000 + NextId();
+        main.Edit();
+        main.FieldByName(QStringLiteral("Name")).SetValue(Variant(NameOf(id)));
+        main.Post();
+        for (int i = 1; i <= kBookRows; ++i)
+            vlad.AppendRecord({Variant(id + i), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(),
+                Variant::Null(), Variant(NameOf(id + i))});
+        for (int i = 1; i <= kOperRows; ++i)
+            opers.AppendRecord({Variant(id + 50 + i), Variant(NameOf(id + 50 + i))});
+        Variant deltas(VariantArray {main.DeltaVariant(), vlad.DeltaVariant(), opers.DeltaVariant()});
+        main.MergeChangeLog();
+        vlad.CancelUpdates();
+        opers.CancelUpdates();
+        Variant err {QString()};
+        state.ResumeTiming();
+        const Variant result = side.Client.AppServer().Call("ApplyUpdates", deltas, providers, err);
+        if (result.AsInteger() != 0)
+            state.SkipWithError("the save failed");
+    }
+}
+
+// The statements the reference books' handlers and the provider run for the same card.
+void BM_BareHandlerStatements(benchmark::State& state)
+{
+    PGconn* c = PQconnectdb(QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                .arg(TheDemo().Host, TheDemo().Port, TheDemo().User, TheDemo().Name)
+                                .toUtf8()
+                                .constData());
+    auto exec = [&](const char* ASQL, std::initializer_list<std::string> AValues) {
+        std::vector<const char*> values;
+        for (const std::string& v : AValues)
+            values.push_back(v.c_str());
+        PGresult* r = PQexecParams(c, ASQL, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+            state.SkipWithError(PQresultErrorMessage(r));
+        PQclear(r);
+    };
+    // the forced audit calls spAUDIT for each column of a new book row
+    const char* columns[] = {"ID", "Main_ID", "Parent_ID", "SpCardsType_ID", "SpBase_ID", "SpState_ID", "Name", "FullName",
+        "WorkName", "BegDat", "EndDat", "Prim", "CanModify", "IsDel", "LastAccess"};
+    auto insertBook = [&](const char* ATable, int AID, int AColumns) {
+        const std::string id = std::to_string(AID), name = NameOf(AID).toStdString();
+        exec((std::string("select ID from ") + ATable + " where ID = $1 limit 1").c_str(), {id});
+        exec((std::string("select ID from ") + ATable + " where coalesce(IsDel,'N')<>'Y' and Name = $1 limit 1").c_str(), {name});
+        for (int k = 0; k < AColumns; ++k)
+            exec("select spAUDIT($1, $2, 1, $3, 0, 1, null, $4)", {columns[k], ATable, id, k == 0 ? id : k == 6 ? name : ""});
+        exec((std::string("insert into ") + ATable + " (ID, Name, IsDel) values ($1, $2, 'N')").c_str(), {id, name});
+    };
+    for (auto _ : state) {
+        const int id = 500000 + NextId();
+        exec("begin", {});
+        const std::string name = NameOf(id).toStdString();
+        exec("select ID from SpTelType where coalesce(IsDel,'N')<>'Y' and ID <> 2 and Name = $1 limit 1", {name});
+        exec("select spAUDIT('Name', 'SpTelType', 2, 2, 0, 1, 'x', $1)", {name});
+        exec("update SpTelType set Name = $1 where ID = 2", {name});
+        for (int i = 1; i <= kBookRows; ++i)
+            insertBook("SpTelVlad", id + i, 15);
+        for (int i = 1; i <= kOperRows; ++i)
+            insertBook("SpUserOperType", id + 50 + i, 6);
+        exec("insert into UserOper (ID, Key_ID, User_ID, Oper_ID, Dat, Tables, LastAccess) values (GetGenValue('UserOper'), $1, "
+             "1, 0, date_trunc('minute', localtimestamp), 'SpUserOperType', date_trunc('minute', localtimestamp))",
+            {std::to_string(id)});
+        exec("commit", {});
+    }
+    PQfinish(c);
+}
+
 } // namespace
 
 BENCHMARK(BM_BareStatements)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyCard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareHandlerStatements)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SaveBookCardThroughOrmhost)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
