@@ -194,3 +194,24 @@ TEST_F(LeaseContractMembers, NamesFromTheClientOutsideTheirListsAreRefusedBefore
     ASSERT_TRUE(ok.Ok) << ok.Error.toStdString();
     EXPECT_EQ(V("select EndDat::date from Arenda where ID = 9520"), "2024-02-03");
 }
+
+TEST(LeaseMembers, EveryMemberOfTheLeaseAreaIsBuilt)
+{
+    const std::unique_ptr<rpc::TDispatcher> d = server::BuildServerDispatcher();
+    const char* const members[] = {"UArCalcSum", "AllArCalcSum", "UCalcSumNLG", "LFullNachPerCalcSum", "LApCalcSumForPer",
+        "GetPossibleSumPeriod", "GetPossibleSumPeriodNLG", "LGetFullNachPerSum", "LGetCalcInfoSum", "GetKvartalNaznVal",
+        "GetZonaNaznVal", "GetZonaNaznNlgVal", "GetZonaNazn1Val", "CanDelArObj", "CanDelLArObj", "GetDogArType",
+        "GetGenArendaValueFunc", "GetGenLArValueFunc", "DecrementArendaValueFunc", "DecrementLArValueFunc",
+        "SetMaxArendaValueFunc", "SetMaxLArValueFunc", "GetDogTypeCategoryNumber", "RemoveDogTypeCategoryNumLock",
+        "AddDogTypeCategoryNumHole", "GetNextDSNum", "GetArCommonInfo", "GetLArCommonInfo", "GetPredDogInfo", "GetNextDogID",
+        "GetNextArendaIDList", "GetPredArendaIDList", "ClosePredDog", "InGroupDog", "OutGroupDog", "CloseDog", "OpenDog",
+        "SetDogDat", "SetArendaGISODID", "ClearArendaGISODID", "IsActualObjOfDog", "SetArhForActualObjOfDog", "GetOKATOForDog",
+        "GetOKTMOForDog", "IsObjInZalog"};
+    for (const char* name : members) {
+        bool bound = false;
+        for (const rpc::TMemberState& s : d->States())
+            if (s.Member->Name == std::string_view(name))
+                bound = bound || s.State == rpc::TBindState::Bound;
+        EXPECT_TRUE(bound) << name;
+    }
+}
