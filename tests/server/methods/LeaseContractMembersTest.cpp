@@ -215,3 +215,82 @@ TEST(LeaseMembers, EveryMemberOfTheLeaseAreaIsBuilt)
         EXPECT_TRUE(bound) << name;
     }
 }
+
+TEST_F(LeaseContractMembers, SummariesObjectsOfASaleContractPledgesAndOutsideIds)
+{
+    Sql(R"(
+        insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name) values
+          (9701, 9701, 2, 1, 1, 'a', 'a'), (9702, 9702, 2, 1, 1, 'b', 'b'), (9703, 9703, 3, 1, 1, 'c', 'c');
+        insert into UrFiz (ID, Main_ID, FullName, Name, INN, SpState_ID, SpReestr_ID, SpBase_ID) values
+          (9801, 9801, 'Арендатор', 'А', '7700', 2, 1, 1), (9802, 9802, 'Балансодержатель', 'Б', '7701', 2, 1, 1);
+        insert into ArObj (ID, Key_ID, Obj_ID, IsOsn) values (9551, 9501, 9701, 'Y'), (9552, 9501, 9703, 'N'),
+          (9553, 9540, 9702, 'Y'), (9554, 9541, 9703, 'Y');
+        insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID) values (9561, 9501, 9801, 1);
+        insert into Parts (ID, Key_ID) values (9571, 9701);
+        insert into SubAr (ID, ArSubj_ID, Parts_ID) values (9581, 9561, 9571);
+        insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID) values (9591, 9701, 9802, 1);
+        insert into Adr (ID, Key_ID, SpAdrType_ID, Dom) values (9591, 9701, 0, '5');
+        insert into Koef (ID, Key_ID, SpKoef_ID, Val) values (99591, 9701, 1, 55.5);
+        insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum) values (9591, 9501, 9501, 1200, 1000);
+        insert into Arenda (ID, Main_ID, IsDopSogl, SpArDogType_ID, BegDat, EndDat) values
+          (9540, 9540, 0, 127, GetTekDate() - interval '1 year', null),
+          (9541, 9541, 0, 127, GetTekDate() - interval '1 year', GetTekDate() - interval '1 day');
+        insert into SpArhReason (ID, Name) values (9501, 'выкуп');
+    )");
+    // the summary of an agreement: its own number, the main contract's tenant, object and sums
+    VariantArray args(29);
+    args[0] = Variant(9502);
+    rpc::TRpcAnswer a = Call("GetArCommonInfo", args);
+    ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+    EXPECT_EQ(a.Result.AsInteger(), 0);
+    EXPECT_EQ(a.OutArgs[0].AsInteger(), 9801);
+    EXPECT_EQ(a.OutArgs[1].AsString(), QStringLiteral("Арендатор"));
+    EXPECT_EQ(a.OutArgs[4].AsInteger(), 9802);
+    EXPECT_EQ(a.OutArgs[6].AsFloat(), 55.5);
+    EXPECT_EQ(a.OutArgs[7].AsString(), QStringLiteral("1"));
+    EXPECT_EQ(a.OutArgs[13].AsFloat(), 1000.0);
+    EXPECT_EQ(a.OutArgs[23].AsString(), QStringLiteral("5"));
+    args[0] = Variant(99999);
+    args[1] = Variant(QStringLiteral("kept"));
+    a = Call("GetArCommonInfo", args);
+    EXPECT_EQ(a.Result.AsInteger(), 1);
+    EXPECT_EQ(a.OutArgs[0].AsString(), QStringLiteral("kept"));
+
+    // a part of the object is sub-let: it may not leave the contract
+    EXPECT_EQ(Call("CanDelArObj", {Variant(9551)}).Result.AsInteger(), 0);
+    EXPECT_EQ(Call("CanDelArObj", {Variant(9552)}).Result.AsInteger(), 1);
+    EXPECT_EQ(Call("CanDelLArObj", {Variant(9552)}).Result.AsInteger(), 1);
+    EXPECT_EQ(Call("GetDogArType", {Variant(9501)}).Result.AsInteger(), 3);
+    EXPECT_EQ(Call("GetDogArType", {Variant(700000001)}).Result.AsInteger(), 0);
+    // pledged today, and a pledge that ended yesterday
+    EXPECT_EQ(Call("IsObjInZalog", {Variant(9702), Variant(0)}).Result.AsInteger(), 1);
+    EXPECT_EQ(Call("IsObjInZalog", {Variant(9703), Variant(0)}).Result.AsInteger(), 0);
+
+    // the objects of a sale contract: no reason and no constant archive nothing
+    EXPECT_EQ(Call("IsActualObjOfDog", {Variant(9501), Variant(QStringLiteral("Appart"))}).Result.AsInteger(), 1);
+    a = Call("SetArhForActualObjOfDog",
+        {Variant(9501), Variant(TDateTime::EncodeDate(2024, 6, 1)), Variant(0), Variant(QStringLiteral("Appart")), Variant(7),
+            Variant(QString())});
+    ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+    EXPECT_EQ(a.Result.AsInteger(), 1);
+    EXPECT_EQ(a.OutArgs[0].AsInteger(), 0);
+    a = Call("SetArhForActualObjOfDog",
+        {Variant(9501), Variant(TDateTime::EncodeDate(2024, 6, 1)), Variant(9501), Variant(QStringLiteral("Appart")), Variant(0),
+            Variant(QString())});
+    EXPECT_EQ(a.Result.AsInteger(), 1) << a.OutArgs[1].AsString().toStdString();
+    EXPECT_EQ(a.OutArgs[0].AsInteger(), 1);
+    EXPECT_EQ(V("select SpState_ID || '|' || SpArhReason_ID || '|' || EndDat::date from Appart where ID = 9701"), "3|9501|2024-06-01");
+    EXPECT_EQ(V("select count(*) from UserOper where Key_ID = 9701 and User_ID = 1 and Oper_ID = 2"), "1");
+    EXPECT_EQ(Call("IsActualObjOfDog", {Variant(9501), Variant(QStringLiteral("Appart"))}).Result.AsInteger(), 0);
+
+    // the outside system's id: set, refused when it is no id, cleared
+    const QString guid = QStringLiteral("{6f1c2a3e-1b2c-4d5e-8f90-a1b2c3d4e5f6}");
+    EXPECT_EQ(Call("SetArendaGISODID", {Variant(9501), Variant(guid), Variant(2), Variant(QString())}).Result.AsInteger(), 1);
+    EXPECT_EQ(V("select QADE_ID from Arenda where ID = 9501"), "6f1c2a3e-1b2c-4d5e-8f90-a1b2c3d4e5f6");
+    EXPECT_EQ(Call("SetArendaGISODID", {Variant(9501), Variant(QStringLiteral("x'; --")), Variant(2), Variant(QString())})
+                  .Result.AsInteger(),
+        0);
+    EXPECT_TRUE(Call("ClearArendaGISODID", {Variant(9501), Variant(2)}).Ok);
+    EXPECT_EQ(V("select coalesce(QADE_ID::text, '-') from Arenda where ID = 9501"), "-");
+    EXPECT_EQ(V("select string_agg(Oper_ID::text, ',' order by ID) from UserOper where Key_ID = 9501"), "81,82");
+}
