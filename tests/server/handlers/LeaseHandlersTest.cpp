@@ -276,3 +276,54 @@ TEST_F(LeaseHandlers, TheRateGridIsNotWrittenNewValuesTakeTheSequenceAndPartsAre
     EXPECT_EQ(saved.first, 1);
     EXPECT_TRUE(saved.second.contains(QStringLiteral("ReadOnly"))) << saved.second.toStdString();
 }
+
+TEST_F(LeaseHandlers, ObjectsPartiesFormulasAndAuctionsTakeTheirDetails)
+{
+    test::PgExec(Raw.get(), R"(
+        delete from LSubAr where ID = 9651; -- a land sub-lease belongs to the land parties' provider
+        insert into Zona (ID, Key_ID, ArObj_ID, Arenda_ID) values (9651, 9701, 9651, 9601);
+        insert into Representative (ID, Key_ID) values (9651, 9651);
+        insert into Formula (ID, Name) values (9602, 'g');
+        insert into Formula_Koef (ID, Key_ID, SpKoef_ID) values (9601, 9601, 1), (9602, 9602, 1);
+        insert into Formula_Docs (ID, Formula_ID) values (9601, 9601), (9602, 9602);
+        insert into Auction (ID, Key_ID, LotNum) values (9601, 9610, '1');
+        insert into AuctionBidder (ID, Auction_ID, BidderNum) values (9601, 9601, '7');
+    )");
+    // a party: its sub-leases and representatives go with it
+    auto parties = Open("ArSubjProv_");
+    ASSERT_TRUE(Exec("SetUpdateInfo", {Variant(9601), Variant(2), Variant(), Variant(), Variant(), Variant(), Variant()}).Ok);
+    Delete(*parties, 9651);
+    auto saved = Save(*parties);
+    ASSERT_EQ(saved.first, 0) << saved.second.toStdString();
+    EXPECT_EQ(
+        V("select (select count(*) from SubAr where ID = 9651) + (select count(*) from Representative where ID = 9651)"), "0");
+    EXPECT_EQ(V("select Tables from UserOper where Key_ID = 9601 order by ID desc limit 1"), "Субъекты");
+
+    // an object: its formulas, shares, parts, coefficients and zones in the contract
+    auto objects = Open("ArObjProv_");
+    ASSERT_TRUE(Exec("SetUpdateInfo", {Variant(9601), Variant(2), Variant(), Variant(), Variant(), Variant(), Variant()}).Ok);
+    Delete(*objects, 9651);
+    saved = Save(*objects);
+    ASSERT_EQ(saved.first, 0) << saved.second.toStdString();
+    EXPECT_EQ(V("select (select count(*) from ArObj_Formula where Key_ID = 9651) + (select count(*) from ArObj_Dolja"
+                " where Key_ID = 9651) + (select count(*) from Parts where ID = 9651) + (select count(*) from Koef"
+                " where ID = 99651) + (select count(*) from Zona where ID = 9651)"),
+        "0");
+    EXPECT_EQ(V("select Tables from UserOper where Key_ID = 9601 order by ID desc limit 1"), "Объекты");
+
+    // a formula: unused, it goes with its coefficients and documents
+    auto formulas = Open("FormulaProv");
+    Delete(*formulas, 9602);
+    saved = Save(*formulas);
+    ASSERT_EQ(saved.first, 0) << saved.second.toStdString();
+    EXPECT_EQ(V("select (select count(*) from Formula_Koef where Key_ID = 9602) + (select count(*) from Formula_Docs"
+                " where Formula_ID = 9602)"),
+        "0");
+
+    // an auction: its bidders go with it
+    auto auctions = Open("AuctionProv_");
+    Delete(*auctions, 9601);
+    saved = Save(*auctions);
+    ASSERT_EQ(saved.first, 0) << saved.second.toStdString();
+    EXPECT_EQ(V("select count(*) from AuctionBidder where ID = 9601"), "0");
+}

@@ -279,7 +279,8 @@ TEST_F(LeaseContractMembers, SummariesObjectsOfASaleContractPledgesAndOutsideIds
             Variant(QString())});
     EXPECT_EQ(a.Result.AsInteger(), 1) << a.OutArgs[1].AsString().toStdString();
     EXPECT_EQ(a.OutArgs[0].AsInteger(), 1);
-    EXPECT_EQ(V("select SpState_ID || '|' || SpArhReason_ID || '|' || EndDat::date from Appart where ID = 9701"), "3|9501|2024-06-01");
+    EXPECT_EQ(
+        V("select SpState_ID || '|' || SpArhReason_ID || '|' || EndDat::date from Appart where ID = 9701"), "3|9501|2024-06-01");
     EXPECT_EQ(V("select count(*) from UserOper where Key_ID = 9701 and User_ID = 1 and Oper_ID = 2"), "1");
     EXPECT_EQ(Call("IsActualObjOfDog", {Variant(9501), Variant(QStringLiteral("Appart"))}).Result.AsInteger(), 0);
 
