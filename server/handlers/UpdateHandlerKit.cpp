@@ -535,6 +535,20 @@ bool CascadeDelete(TUpdateRecordContext& c, const QString& ATableName, const QSt
     return true;
 }
 
+bool NullifyRefsOnDelete(TUpdateRecordContext& c, const QString& ATableName, const QString& AFieldName)
+{
+    if (c.UpdateKind != db::ukDelete)
+        return true;
+    try {
+        Exec(ModuleOf(c), QStringLiteral("Update %1 Set %2 = Null Where %2 = :ID").arg(ATableName, AFieldName),
+            {{"ID", Variant(BlankToInt(DeltaID(c.DeltaDS))), TFieldType::ftInteger}});
+    } catch (const std::exception& e) {
+        throw EOrmelError(QStringLiteral("Ошибка удаления ссылок в связанных таблицах. Обратитесь к Администратору! ") + kCRLF
+            + QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
 bool DeleteSpRights(TUpdateRecordContext& c, const QString& ASpTableName)
 {
     if (c.UpdateKind != db::ukDelete)

@@ -18,6 +18,9 @@ constexpr std::span<const THandlerRow> (*kHandlerTables[])() = {
     AdminHandlerRows,
     RefBookHandlerRows,
     LeaseHandlerRows,
+    SubjectHandlerRows,
+    CapitalRepairHandlerRows,
+    ClaimQueueLandHandlerRows,
 };
 
 // The handlers written as code, one file per area.

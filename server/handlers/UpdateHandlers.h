@@ -116,5 +116,8 @@ TUpdateHandler FindUpdateHandler(const QString& AName);
 std::span<const THandlerRow> AdminHandlerRows();
 std::span<const THandlerRow> RefBookHandlerRows();
 std::span<const THandlerRow> LeaseHandlerRows();
+std::span<const THandlerRow> SubjectHandlerRows();
+std::span<const THandlerRow> CapitalRepairHandlerRows();
+std::span<const THandlerRow> ClaimQueueLandHandlerRows();
 
 } // namespace ormel::server

@@ -7,5 +7,5 @@ Select n.*, j.PlatNum as PPNum, j.Dat as PPDat, j.OnDat as PPOnDat, j.Summa as P
   Left Join Appart o on o.ID = n.Obj_ID
   Left Join Adr a on a.ID = (Select Min(x.ID) From Adr x Where x.Key_ID = n.Obj_ID And x.SpAdrType_ID = 0)
  Where 1 = 1 /*Begin_Where*/ /*End_Where*/
- /*Begin_FetchOptimize*/ /*End_FetchOptimize*/
+ /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/
  Order By a.Kv, a.Room, n.Dat

@@ -4,5 +4,5 @@ Select j.*, Cast(IsNull(s.PSumma, 0) as numeric(18,2)) as PSumma,
   Left Join (Select n.krppJournal_ID, Sum(n.Summa) as PSumma From krNachPlat n Group By n.krppJournal_ID) s
     on s.krppJournal_ID = j.ID
  Where 1 = 1 /*Begin_Where*/ /*End_Where*/
- /*Begin_FetchOptimize*/ /*End_FetchOptimize*/
+ /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/
  Order By j.Dat Desc

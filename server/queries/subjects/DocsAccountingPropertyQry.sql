@@ -4,5 +4,5 @@ Select p.*, u.FullName as SubjName, o.Name as OfficialOtdel, a.AdmSpUserOtdel_ID
   Left Join AdmUsers a on a.ID = p.Official_ID
   Left Join AdmSpUserOtdel o on o.ID = a.AdmSpUserOtdel_ID
  Where IsNull(p.IsDel, 'N') <> 'Y' /*Begin_Where*/ /*End_Where*/
- /*Begin_FetchOptimize*/ /*End_FetchOptimize*/
+ /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/
  Order By p.DDoc Desc, p.NDoc

@@ -9,5 +9,4 @@ Select d.*, t.CanDocsEdit as TCanEdit,
   Left Join SpDocIst di on di.ID = d.SpDocIst_ID
   Left Join SpHozVed hv on hv.ID = d.SpHozVed_ID
  Where (d.Key_ID = :Main_ID or d.Main_ID = :Main_ID)
- /*Begin_FetchOptimize*/ /*End_FetchOptimize*/
  Order By d.Linked, d.Key_ID, d.DDoc Desc

@@ -1,0 +1,2 @@
+Select * From IskRespondent
+ Where 1 = 1 /*Begin_Where*/ /*End_Where*/

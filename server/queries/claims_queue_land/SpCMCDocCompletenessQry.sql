@@ -1,0 +1,1 @@
+Select * From SpCMCDocCompleteness Order By Name

@@ -1,0 +1,1 @@
+Select * From SpCMCIncomingWay Order By Name

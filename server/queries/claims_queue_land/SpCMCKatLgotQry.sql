@@ -1,0 +1,1 @@
+Select * From SpCMCKatLgot Order By Name

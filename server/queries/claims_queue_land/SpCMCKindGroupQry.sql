@@ -1,0 +1,1 @@
+Select * From SpCMCKindGroup Order By Name

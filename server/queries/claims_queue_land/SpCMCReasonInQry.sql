@@ -1,0 +1,1 @@
+Select * From SpCMCReasonIn Order By Name

@@ -1,0 +1,1 @@
+Select * From SpCMCReasonOut Order By Name

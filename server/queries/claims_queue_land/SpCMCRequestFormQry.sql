@@ -1,0 +1,1 @@
+Select * From SpCMCRequestForm Order By Name

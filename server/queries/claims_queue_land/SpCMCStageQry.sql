@@ -1,0 +1,1 @@
+Select * From SpCMCStage Order By Name

@@ -1,0 +1,1 @@
+Select * From SpCMCStageResult Order By Name

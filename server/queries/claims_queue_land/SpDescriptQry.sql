@@ -1,0 +1,1 @@
+Select * From SpDescript Order By Name

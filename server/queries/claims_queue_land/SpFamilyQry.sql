@@ -1,0 +1,1 @@
+Select * From SpFamily Order By Name

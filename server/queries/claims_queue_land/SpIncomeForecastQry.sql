@@ -1,0 +1,1 @@
+Select * From SpIncomeForecast Order By Name

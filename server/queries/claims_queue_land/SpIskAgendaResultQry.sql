@@ -1,0 +1,1 @@
+Select * From SpIskAgendaResult Order By Name

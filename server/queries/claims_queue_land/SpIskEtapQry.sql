@@ -1,0 +1,1 @@
+Select * From SpIskEtap Order By Name

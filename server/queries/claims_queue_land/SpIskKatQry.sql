@@ -1,0 +1,1 @@
+Select * From SpIskKat Order By Name

@@ -1,0 +1,1 @@
+Select * From SpIskName Order By Name

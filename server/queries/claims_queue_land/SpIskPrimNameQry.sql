@@ -1,0 +1,1 @@
+Select * From SpIskPrimName Order By Name

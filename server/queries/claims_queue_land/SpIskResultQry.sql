@@ -1,0 +1,1 @@
+Select * From SpIskResult Order By Name

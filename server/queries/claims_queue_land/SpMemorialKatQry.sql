@@ -1,0 +1,1 @@
+Select * From SpMemorialKat Order By Name

@@ -1,0 +1,1 @@
+Select * From SpSeller Order By Name

@@ -1,0 +1,1 @@
+Select * From SpSudKat Order By Name

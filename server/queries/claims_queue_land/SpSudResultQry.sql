@@ -1,0 +1,1 @@
+Select * From SpSudResult Order By Name

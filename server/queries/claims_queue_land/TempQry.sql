@@ -1,0 +1,1 @@
+Select * From SpIskState Order By Name

@@ -1,0 +1,1 @@
+Select * From zkSpCrossOrg Order By Name

@@ -1,0 +1,1 @@
+Select * From zkSpEtapCreateConditions Order By ID

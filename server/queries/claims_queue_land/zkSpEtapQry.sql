@@ -1,0 +1,1 @@
+Select * From zkSpEtap Order By Name

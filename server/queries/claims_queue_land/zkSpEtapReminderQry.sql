@@ -1,0 +1,1 @@
+Select * From zkSpEtapReminder Order By Name

@@ -1,0 +1,1 @@
+Select * From zkSpEtapReminderRUL Order By ID

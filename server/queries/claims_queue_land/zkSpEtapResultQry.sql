@@ -1,0 +1,1 @@
+Select * From zkSpEtapResult Order By Name

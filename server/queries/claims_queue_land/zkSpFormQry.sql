@@ -1,0 +1,1 @@
+Select * From zkSpForm Order By Name

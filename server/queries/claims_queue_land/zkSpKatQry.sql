@@ -1,0 +1,1 @@
+Select * From zkSpKat Order By Name

@@ -1,0 +1,1 @@
+Select * From zkSpNoticeType Order By Name

@@ -1,0 +1,1 @@
+Select * From zkSpPlanDuration Order By Name

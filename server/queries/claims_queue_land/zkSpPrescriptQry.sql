@@ -1,0 +1,1 @@
+Select * From zkSpPrescript Order By Name

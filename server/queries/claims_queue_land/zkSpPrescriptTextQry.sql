@@ -1,0 +1,1 @@
+Select * From zkSpPrescriptText Order By Name

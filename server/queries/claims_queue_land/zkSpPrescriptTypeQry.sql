@@ -1,0 +1,1 @@
+Select * From zkSpPrescriptType Order By Name

@@ -1,0 +1,1 @@
+Select * From zkSpReestr Order By Name

@@ -1,0 +1,1 @@
+Select * From zkSpResult Order By Name

@@ -1,0 +1,1 @@
+Select * From zkSpResultType Order By Name

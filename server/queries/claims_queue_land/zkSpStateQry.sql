@@ -1,0 +1,1 @@
+Select * From zkSpState Order By Name

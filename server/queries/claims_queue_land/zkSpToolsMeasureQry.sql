@@ -1,0 +1,1 @@
+Select * From zkSpToolsMeasure Order By Name

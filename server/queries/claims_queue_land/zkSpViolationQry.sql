@@ -1,0 +1,1 @@
+Select * From zkSpViolation Order By Name
