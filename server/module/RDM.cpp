@@ -11,6 +11,7 @@
 
 #include <QThread>
 #include <array>
+#include <malloc.h>
 
 namespace ormel::server {
 
@@ -172,6 +173,10 @@ TDM::~TDM()
     } catch (const std::exception& e) {
         WriteWorkLog(QStringLiteral("DB.Destroy ОШИБКА на этапе %1 (%2)").arg(stage, FThreadText));
     }
+    // Every connection's thread allocates from an arena of its own: once a burst of connections is
+    // over, what they freed goes back to the system.
+    if (FEnv.Manager && FEnv.Manager->Count() <= 2)
+        malloc_trim(0);
     Log(QStringLiteral("DB.Destroy [E]"));
 }
 
