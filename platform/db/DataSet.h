@@ -98,6 +98,7 @@ public:
 
     const QString& Name() const { return FName; }
     void SetName(const QString& v) { FName = v; }
+    int Tag = 0; // free for the application (the client marks its working copies with it)
 
     // Structure. Fields added while closed are persistent; without any, Open makes one per FieldDef.
     TFieldDefs& FieldDefs() { return FFieldDefs; }

@@ -135,7 +135,8 @@ void BindDataMembers(rpc::TDispatcher& d)
     });
     d.Bind("GetCountCDS", [](TDM& dm, const QString& AProvName) -> int32_t {
         const shared::TOrmelQuery& q = QueryOfProvider(dm, AProvName);
-        return q.Active() ? q.RecordCount() : -1;
+        // a provider streaming its rows holds none of them: it cannot tell
+        return q.Active() && !q.PSActive() ? q.RecordCount() : -1;
     });
     d.Bind("GetCountSQL", GetCountSQL);
     d.Bind("GetMaxID", GetMaxID);

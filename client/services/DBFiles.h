@@ -1,0 +1,23 @@
+#pragma once
+// File bodies kept in the database: documents in Files.Body (one zlib stream, best compression),
+// pictures in Pict.Pict (as they are). Bodies move over the client's direct connection after the
+// card's rows are saved; reads come back in slices of 131072 bytes.
+#include "db/ClientDataSet.h"
+
+namespace ormel::client::services {
+
+inline constexpr int kFileChunkSize = 131072;
+
+// Stores the body of every row with a LocalPath, last row first; the stored row's LocalPath and
+// LocalPathIsTemp are cleared. A row that fails is reported and removed from the dataset and the
+// database; a missing local file ends the run with "Сохраняемый файл не существует!".
+void SaveFilesToDB(db::TClientDataSet* ADataSet, bool AIsFiles);
+// Writes the stored body of row AID to the file; True when done. Errors reach the caller.
+bool LoadFileFromDB(int AID, const QString& ATargetFileName, bool AIsFiles);
+// Removes the row of a stored body; an error is shown, not raised.
+void DeleteFileRecordFromDB(int AID, const QString& AName, bool AIsFiles);
+// The pictures listed in an exported XML file, written into "ObjPhotoToInvestmentMap" beside it
+// under their base names only.
+void ExportObjPhotosForInvestmentMap(const QString& AXMLFileName);
+
+} // namespace ormel::client::services

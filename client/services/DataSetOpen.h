@@ -1,0 +1,31 @@
+#pragma once
+// Opening, reopening and positioning datasets: a reopen keeps the current record, asks before
+// unsaved changes are thrown away and turns a server failure into one warning; a locate by key that
+// also works in lists fetched packet by packet; copying one row into another.
+#include "db/ClientDataSet.h"
+
+namespace ormel::client::services {
+
+bool OpenDataSetIfClosed(db::TDataSet* ADataSet, bool ALocate = false, bool AOpenDetails = false);
+bool OpenDataSetWithParam(
+    db::TDataSet* ADataSet, const Variant& AValue, const QString& AParamName, bool AForce = false, bool AOpenDetails = false);
+// Reopens the dataset, back on the record it was on (else on AID). AQueryKind and the grid's part
+// (sorting, visible columns) are left to the register lists.
+bool RefreshDataSet(db::TDataSet* ADataSet, bool ALocate, int AQueryKind = 0, bool AAskIfModified = true, int AID = 0);
+
+void SaveDataSetPosition(db::TDataSet* ADataSet, int& AID, QString& AFilterText, bool& AFiltered, bool ADisableControls);
+void RestoreDataSetPosition(db::TDataSet* ADataSet, int AID, const QString& AFilterText, bool AFiltered, bool AEnableControls);
+
+// The current row has AID in AKeyField afterwards. In a list fetched by packets at most AMaxSteps
+// rows are examined (0: 256, negative: all).
+bool LocateByIDPaged(db::TDataSet* ADataSet, int AID, int AMaxSteps = 0, const QString& AKeyField = QStringLiteral("ID"));
+// With ATableName the database is asked whether the row exists (names from code only, checked;
+// the key as a bound value); else the dataset is positioned on it.
+bool FindRecordByID(db::TDataSet* ADataSet, int AID, const QString& AKeyField = QStringLiteral("ID"), bool AShowMessage = true,
+    const QString& AMessage = {}, const QString& ATableName = {}, const QString& AWhere = {});
+void SetRecNoFromID(db::TDataSet* ADataSet);
+// AExceptFields in upper case ("NAME,S").
+void CopyRecordFields(db::TDataSet* ASource, db::TDataSet* ATarget, bool AKeepChangeLogOff, bool AOnlyEmpty, bool ACopyMainParent,
+    bool ACopyID, const QString& AExceptFields);
+
+} // namespace ormel::client::services

@@ -1,0 +1,145 @@
+#include "client/services/Services.h"
+
+#include "core/OrmelError.h"
+#include "rpc/RemoteAppServer.h"
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+namespace ormel::client::services {
+
+namespace {
+
+TClientServices* GServices = nullptr;
+
+} // namespace
+
+rpc::TDispatchConnection& TBrokerAppServer::Connection()
+{
+    FDM.ConnectionBroker().GetAppServer(); // connects on demand
+    return *FDM.CurrentConnection();
+}
+
+Variant TBrokerAppServer::AS_ApplyUpdates(
+    const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData)
+{
+    return rpc::TRemoteAppServer(Connection()).AS_ApplyUpdates(ProviderName, Delta, MaxErrors, ErrorCount, OwnerData);
+}
+
+Variant TBrokerAppServer::AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
+    const QString& CommandText, Variant& Params, Variant& OwnerData)
+{
+    return rpc::TRemoteAppServer(Connection())
+        .AS_GetRecords(ProviderName, Count, RecsOut, Options, CommandText, Params, OwnerData);
+}
+
+Variant TBrokerAppServer::AS_DataRequest(const QString& ProviderName, const Variant& Data)
+{
+    return rpc::TRemoteAppServer(Connection()).AS_DataRequest(ProviderName, Data);
+}
+
+Variant TBrokerAppServer::AS_GetProviderNames()
+{
+    return rpc::TRemoteAppServer(Connection()).AS_GetProviderNames();
+}
+
+Variant TBrokerAppServer::AS_GetParams(const QString& ProviderName, Variant& OwnerData)
+{
+    return rpc::TRemoteAppServer(Connection()).AS_GetParams(ProviderName, OwnerData);
+}
+
+Variant TBrokerAppServer::AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData)
+{
+    return rpc::TRemoteAppServer(Connection()).AS_RowRequest(ProviderName, Row, RequestType, OwnerData);
+}
+
+void TBrokerAppServer::AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData)
+{
+    rpc::TRemoteAppServer(Connection()).AS_Execute(ProviderName, CommandText, Params, OwnerData);
+}
+
+TClientServices::TClientServices(TDM& ADM)
+    : FDM(ADM)
+    , FProviders(ADM)
+    , FDataSets(&FProviders)
+{
+    UI.Warning = [](const QString& t) { ui::ShowWarningMsg(t); };
+    UI.Error = [](const QString& t) { ui::ShowErrorMsg(t); };
+    UI.Info = [](const QString& t) { ui::ShowInfoMsg(t); };
+    UI.Ask = [](const QString& t, int icon, const QStringList& buttons, int def) {
+        return ui::MessageDlgButtons(t, icon, buttons, def);
+    };
+}
+
+TClientServices::~TClientServices()
+{
+    if (GServices == this)
+        GServices = nullptr;
+}
+
+int TClientServices::NextCopyCounter()
+{
+    ++CopyCounter;
+    if (CopyCounter >= 999)
+        CopyCounter = 0;
+    return CopyCounter;
+}
+
+TClientServices& Services()
+{
+    if (!GServices)
+        throw EOrmelError(QStringLiteral("Сервисы клиента не инициализированы"));
+    return *GServices;
+}
+
+bool HasServices()
+{
+    return GServices != nullptr;
+}
+
+void SetServices(TClientServices* AServices)
+{
+    GServices = AServices;
+}
+
+void ShowWarning(const QString& AText)
+{
+    if (HasServices() && Services().UI.Warning)
+        Services().UI.Warning(AText);
+}
+
+void ShowError(const QString& AText)
+{
+    if (HasServices() && Services().UI.Error)
+        Services().UI.Error(AText);
+}
+
+void ShowInfo(const QString& AText)
+{
+    if (HasServices() && Services().UI.Info)
+        Services().UI.Info(AText);
+}
+
+int AskButtons(const QString& AText, int AIcon, const QStringList& AButtons, int ADefault)
+{
+    if (HasServices() && Services().UI.Ask)
+        return Services().UI.Ask(AText, AIcon, AButtons, ADefault);
+    return 0;
+}
+
+THourGlass::THourGlass()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        FSet = true;
+    }
+}
+
+THourGlass::~THourGlass()
+{
+    if (FSet)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace ormel::client::services

@@ -1,0 +1,116 @@
+#pragma once
+// The context of the client's service layer: the data module and its datasets, the provider calls
+// over the current connection, the boxes the services show, the clock of the working-copy names, the
+// client's direct database connection and the few values a run keeps. The application makes one
+// after the login and hands it to SetServices; tests make their own per test.
+#include "client/startup/DM.h"
+#include "client/startup/datasets/DataSetFactory.h"
+#include "db/AppServer.h"
+#include "shared/OrmelConnection.h"
+
+#include <QStringList>
+#include <QTime>
+#include <functional>
+#include <memory>
+
+namespace ormel::client::services {
+
+// The boxes the services show; the defaults are the client's dialogs.
+struct TServicesUI {
+    std::function<void(const QString& AText)> Warning;
+    std::function<void(const QString& AText)> Error;
+    std::function<void(const QString& AText)> Info;
+    // (text, icon, button captions, default button) -> the 1-based button pressed, 0 when closed
+    std::function<int(const QString& AText, int AIcon, const QStringList& AButtons, int ADefault)> Ask;
+};
+
+// The provider calls of the datasets, sent over the data module's current connection (connected on
+// demand).
+class TBrokerAppServer : public db::IAppServer {
+public:
+    explicit TBrokerAppServer(TDM& ADM)
+        : FDM(ADM)
+    {
+    }
+    Variant AS_ApplyUpdates(
+        const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData) override;
+    Variant AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
+        const QString& CommandText, Variant& Params, Variant& OwnerData) override;
+    Variant AS_DataRequest(const QString& ProviderName, const Variant& Data) override;
+    Variant AS_GetProviderNames() override;
+    Variant AS_GetParams(const QString& ProviderName, Variant& OwnerData) override;
+    Variant AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData) override;
+    void AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData) override;
+
+private:
+    rpc::TDispatchConnection& Connection();
+    TDM& FDM;
+};
+
+class TClientServices {
+public:
+    explicit TClientServices(TDM& ADM);
+    ~TClientServices();
+    TClientServices(const TClientServices&) = delete;
+    TClientServices& operator=(const TClientServices&) = delete;
+
+    TDM& DM() { return FDM; }
+    rpc::TAppServer& AppServer() { return FDM.GetDMAppServer(); }
+    db::IAppServer& Providers() { return FProviders; }
+    // The data module's datasets (built on first use, bound to Providers).
+    datasets::TCatalogueDataSets& DataSets() { return FDataSets; }
+    // The data module's name as its datasets' owner.
+    QString DMName = QStringLiteral("DM");
+
+    TServicesUI UI;
+    // The time the names of working copies are stamped with.
+    std::function<QTime()> Now = [] { return QTime::currentTime(); };
+
+    // The copy counter of the working-copy names: 1 .. 998, then 0.
+    int NextCopyCounter();
+    int CopyCounter = 0;
+
+    // The database is PostgreSQL (known once connected; the only kind this client can reach).
+    bool PostgreSQL = true;
+    // The connection text the login received for the client's direct database access; never logged.
+    QString DirectConnectionText;
+    std::unique_ptr<shared::TOrmelConnection> DirectConnection;
+
+    // Kept by the main window from the system constants.
+    QString NotGetCountSQL;
+    QString DirectReestr;
+    // Set while several selected records are deleted: the card delete asks nothing.
+    bool DeleteSelectedRecordsMode = false;
+    // The answer of the exchange-log table test ("Y", "N", empty while unknown).
+    QString IoLogObjExists;
+
+private:
+    TDM& FDM;
+    TBrokerAppServer FProviders;
+    datasets::TCatalogueDataSets FDataSets;
+};
+
+// The services of the run; raises when none is set.
+TClientServices& Services();
+bool HasServices();
+void SetServices(TClientServices* AServices);
+
+// The boxes through the context's UI.
+void ShowWarning(const QString& AText);
+void ShowError(const QString& AText);
+void ShowInfo(const QString& AText);
+int AskButtons(const QString& AText, int AIcon, const QStringList& AButtons, int ADefault);
+
+// The hourglass cursor for the scope.
+class THourGlass {
+public:
+    THourGlass();
+    ~THourGlass();
+    THourGlass(const THourGlass&) = delete;
+    THourGlass& operator=(const THourGlass&) = delete;
+
+private:
+    bool FSet = false;
+};
+
+} // namespace ormel::client::services

@@ -1,0 +1,47 @@
+#pragma once
+// Query texts the register lists rewrite before they open: the text of a dataset or of its server
+// provider, a select-list column found by its alias, a grid's sorting as the ORDER BY, and columns
+// the user does not need turned into typed empty ones. Select-list columns stand on lines of their
+// own and name their alias in square brackets: "[Alias]" on Microsoft SQL Server, "Alias --[Alias]"
+// on PostgreSQL.
+#include "db/DataSet.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace ormel::client::services {
+
+QString GetDataSetSQL(db::TDataSet* ADataSet);
+void SetDataSetSQL(db::TDataSet* ADataSet, const QString& AText);
+// The dataset's own text, else the text of the query behind its server provider (GetSQL).
+QString GetProviderSQL(db::TDataSet* ADataSet);
+QString GetDataSetSQLText(db::TDataSet* ADataSet);
+
+// The select-list expression of the column in upper case; empty when not found. Never raises.
+QString GetFieldExprFromSQL(const QString& AAlias, const QString& ASQLText);
+
+// A row of the client's sort-expression table: the ORDER BY expression of a list column.
+struct TSortExprRow {
+    int QueryKind;
+    QString ColumnName;
+    QString Expression;
+};
+// A sorted column of a grid: the field it shows, in sort order.
+struct TSortColumn {
+    QString FieldName;
+    bool Descending = false;
+};
+QString GetSortFieldExpr(db::TDataSet& ADataSet, const QString& AFieldName, int AQueryKind, const QString& ASQLText,
+    const std::vector<TSortExprRow>& ASortExprs = {});
+// The grid's sorting as the ORDER BY of the dataset's text; a sort by a calculated column, by a
+// column made empty, or a last column without any expression writes nothing.
+void ApplyGridSortingToSQL(const std::vector<TSortColumn>& ASorted, db::TDataSet& ADataSet, int AQueryKind, QString ADataSetSQL,
+    QString ASysSQL, const std::vector<TSortExprRow>& ASortExprs = {});
+void SetSQLOrderBy(const QString& AOrderText, QString& ASQLText);
+
+// The typed empty column that replaces a field's lines, in the dialect; raises "Не удалось найти
+// поле ..." when the dataset lacks the field.
+void NullSelectField(QStringList& ALines, const QString& AFieldName, db::TDataSet& ADataSet, bool APostgreSQL);
+void NullDataSetSQLField(db::TDataSet& ADataSet, const QString& AFieldName);
+
+} // namespace ormel::client::services

@@ -1,0 +1,145 @@
+#include "client/services/ServiceUtils.h"
+#include "ServicesFixture.h"
+#include "client/foundation/OrmelMemDataSet.h"
+#include "client/services/DataSetHelpers.h"
+#include "client/services/StoredProcs.h"
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::services;
+using namespace ormel::test;
+
+class ServiceUtilsTest : public LocalServicesFixture { };
+
+TEST_F(ServiceUtilsTest, RegisterLists)
+{
+    EXPECT_FALSE(IDInCommaList(5, QStringLiteral("15,25")));
+    EXPECT_TRUE(IDInCommaList(5, QStringLiteral(" 3 , 5 ")));
+    EXPECT_TRUE(IDInCommaList(5, QStringLiteral("5")));
+    EXPECT_EQ(ParseReestrIDList(QStringLiteral("1,2,")), (std::vector<int> {1, 2}));
+    EXPECT_EQ(ParseReestrIDList(QStringLiteral(" 10, 20 ")), (std::vector<int> {10, 20}));
+    for (const char* bad : {"1,,2", "1,a", ",1", "1;2"}) {
+        try {
+            ParseReestrIDList(QString::fromLatin1(bad));
+            ADD_FAILURE() << bad;
+        } catch (const EOrmelError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("В списке реестров обнаружен недопустимый символ")) << bad;
+        }
+    }
+    EXPECT_EQ(JoinIntArray({3, 1, 2}, QStringLiteral(";")), QStringLiteral("3;1;2"));
+}
+
+TEST_F(ServiceUtilsTest, ReportVariables)
+{
+    TReportVariableList list;
+    SetReportVariable(list, QStringLiteral("A"), Variant(int32_t(1)));
+    SetReportVariable(list, QStringLiteral("A"), Variant(int32_t(2)));
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(GetReportVariable(list, QStringLiteral("A")).AsInteger(), 2);
+    TOrmelMemDataSet ds;
+    ds.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds.Open();
+    SetCardReportVariable(list, &ds, QStringLiteral("AuctionBidder"), QStringLiteral("ID"), Variant(int32_t(-1)));
+    EXPECT_EQ(GetReportVariable(list, QStringLiteral("CR_AUCTIONBIDDER_ID")).AsInteger(), -1); // empty: the default
+    ds.AppendRecord({Variant(int32_t(77))});
+    SetCardReportVariable(list, &ds, QStringLiteral("AuctionBidder"), QStringLiteral("ID"), Variant(int32_t(-1)));
+    EXPECT_EQ(GetReportVariable(list, QStringLiteral("CR_AUCTIONBIDDER_ID")).AsInteger(), 77);
+    EXPECT_TRUE(GetReportVariable(list, QStringLiteral("cr_auctionbidder_id")).IsNull());
+}
+
+TEST_F(ServiceUtilsTest, SmallUtilities)
+{
+    EXPECT_EQ(RoundToDigits(0, 2.5), 2);
+    EXPECT_EQ(RoundToDigits(0, 3.5), 4);
+    EXPECT_DOUBLE_EQ(RoundToDigits(2, 1.005 + 1e-9), 1.01);
+    EXPECT_EQ(CutBetweenMarkers(QStringLiteral("a<b>x</b>c"), QStringLiteral("<b>"), QStringLiteral("</b>"), true),
+        QStringLiteral("ac"));
+    EXPECT_EQ(CutBetweenMarkers(QStringLiteral("a<b>x</b>c"), QStringLiteral("<b>"), QStringLiteral("</b>"), false),
+        QStringLiteral("a<b></b>c"));
+    EXPECT_EQ(CutBetweenMarkers(QStringLiteral("a</b>x<b>c"), QStringLiteral("<b>"), QStringLiteral("</b>"), true),
+        QStringLiteral("a</b>x<b>c"));
+    EXPECT_EQ(GetSHA512Hex(QStringLiteral("abc")),
+        QStringLiteral("DDAF35A193617ABACC417349AE20413112E6FA4E89A97EA20A9EEEE64B55D39A2192992A274FC1A836BA3C23A3FEEBBD454D44236"
+                       "43CE80E2A9AC94FA54CA49F"));
+    EXPECT_EQ(GetSHA512Hex(QStringLiteral("пa")), GetSHA512Hex(QStringLiteral("?a")));
+    EXPECT_EQ(KeyboardLayoutText(QStringLiteral("ru_RU")), QStringLiteral(" Ru"));
+    EXPECT_EQ(KeyboardLayoutText(QStringLiteral("uk_UA")), QStringLiteral(" Uk"));
+    EXPECT_EQ(KeyboardLayoutText(QStringLiteral("en_US")), QStringLiteral(" En"));
+    EXPECT_EQ(KeyboardLayoutText(QStringLiteral("be_BY")), QStringLiteral(" ??"));
+    EXPECT_TRUE(IsUserGrandAdmin(1, false, false));
+    EXPECT_FALSE(IsUserGrandAdmin(2, false, true));
+    EXPECT_TRUE(IsUserGrandAdmin(2, true, true));
+    EXPECT_EQ(NameFieldOfIDField(QStringLiteral("SpDocType_ID")), QStringLiteral("DOCTYPE"));
+    TCardParams params {{QStringLiteral("ShowEtapID"), Variant(int32_t(5))}};
+    EXPECT_EQ(GetCardParamValue(QStringLiteral("showetapid"), params).AsInteger(), 5);
+    EXPECT_TRUE(GetCardParamValue(QStringLiteral("Other"), params).IsNull());
+    EXPECT_NO_THROW(CheckSQLIdentifier(QStringLiteral("cfg.SpMenu")));
+    EXPECT_ANY_THROW(CheckSQLIdentifier(QStringLiteral("Files where 1=1")));
+}
+
+TEST_F(ServiceUtilsTest, NameOfAReferenceIDWithoutLeavingChanges)
+{
+    TOrmelMemDataSet docTypes;
+    docTypes.SetName(QStringLiteral("SpDocTypeCDS"));
+    docTypes.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    docTypes.AddField(QStringLiteral("Name"), TFieldType::ftString, 40);
+    docTypes.Open();
+    docTypes.AppendRecord({Variant(int32_t(4)), Variant(QStringLiteral("Паспорт"))});
+    docTypes.AppendRecord({Variant(int32_t(5)), Variant(QStringLiteral("Договор"))});
+    docTypes.SetFilter(QStringLiteral("ID = 4"));
+    docTypes.SetFiltered(true);
+
+    TOrmelClientDataSet docs;
+    db::TField& id = docs.AddField(QStringLiteral("SpDocType_ID"), TFieldType::ftInteger);
+    docs.AddField(QStringLiteral("DocType"), TFieldType::ftString, 40);
+    docs.CreateDataSet();
+    docs.AppendRecord({Variant(int32_t(5)), Variant::Null()});
+    docs.MergeChangeLog();
+    FillNameByIDField(id, &docTypes, {}, QStringLiteral("ID"), QStringLiteral("Name"));
+    EXPECT_EQ(docs.FieldByName(QStringLiteral("DocType")).AsString(), QStringLiteral("Договор")); // found past the filter
+    EXPECT_EQ(docs.ChangeCount(), 0);
+    EXPECT_TRUE(docTypes.Filtered());
+}
+
+TEST_F(ServiceUtilsTest, BalanceHolderNeedsAFutureHolderEndingAtMostADayBefore)
+{
+    auto date = [](int d) { return Variant(TDateTime::EncodeDate(2020, 1, d)); };
+    for (auto [futureEnd, accepted] : {std::pair {9, true}, std::pair {8, false}}) {
+        TOrmelMemDataSet owners;
+        owners.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+        owners.AddField(QStringLiteral("SpOwnerType_ID"), TFieldType::ftInteger);
+        owners.AddField(QStringLiteral("SpOwner_ID"), TFieldType::ftInteger);
+        owners.AddField(QStringLiteral("BegDat"), TFieldType::ftDate);
+        owners.AddField(QStringLiteral("EndDat"), TFieldType::ftDate);
+        owners.Open();
+        owners.AppendRecord({Variant(int32_t(1)), Variant(int32_t(9)), Variant(int32_t(50)), date(1), date(futureEnd)});
+        owners.AppendRecord({Variant(int32_t(2)), Variant(int32_t(1)), Variant(int32_t(50)), date(10), Variant::Null()});
+        EXPECT_EQ(CheckFutureBalanceHolder(owners, 20, 9, false, QStringLiteral("Y")), accepted) << futureEnd;
+        EXPECT_EQ(owners.FieldByName(QStringLiteral("ID")).AsInteger(), 2); // back on its row
+        EXPECT_TRUE(CheckFutureBalanceHolder(owners, 20, 9, false, QStringLiteral("N")));
+        EXPECT_TRUE(CheckFutureBalanceHolder(owners, 8, 9, false, QStringLiteral("Y")));
+    }
+}
+
+TEST_F(ServiceUtilsTest, SavePointsOfNestedDetails)
+{
+    TOrmelClientDataSet master;
+    master.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    db::TField& a = master.AddField(QStringLiteral("A"), TFieldType::ftDataSet);
+    db::TField& b = master.AddField(QStringLiteral("B"), TFieldType::ftDataSet);
+    TOrmelClientDataSet na, nb;
+    na.SetDataSetField(&a);
+    nb.SetDataSetField(&b);
+    na.AddField(QStringLiteral("X"), TFieldType::ftInteger);
+    nb.AddField(QStringLiteral("Y"), TFieldType::ftInteger);
+    master.CreateDataSet();
+    master.AppendRecord({Variant(int32_t(1)), Variant::Null(), Variant::Null()});
+    TCDSSavePointArray points;
+    GetCDSSavePoints(&master, points, false);
+    EXPECT_EQ(points.size(), 2u);
+    na.AppendRecord({Variant(int32_t(7))});
+    EXPECT_EQ(na.RecordCount(), 1);
+    RestoreCDSSavePoints(points);
+    EXPECT_EQ(na.RecordCount(), 0);
+    EXPECT_TRUE(points.empty());
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The service layer over a real ormhost on a test database (logged in as the administrator, the
+// direct connection as the client role), or without a server for the services that need none; the
+// boxes are recorded, the questions answered from a list.
+#include "../startup/ClientFixture.h"
+#include "client/services/Services.h"
+#include "db/LocalAppServer.h"
+
+#include <deque>
+
+namespace ormel::test {
+
+// Records the boxes of the services and answers their questions.
+struct ServicesUIRecorder {
+    QStringList Errors, Warnings, Infos, Questions;
+    std::deque<int> Answers; // pressed buttons, 1-based; empty: the first button
+
+    void Attach(client::services::TClientServices& AServices)
+    {
+        AServices.UI.Warning = [this](const QString& t) { Warnings << t; };
+        AServices.UI.Error = [this](const QString& t) { Errors << t; };
+        AServices.UI.Info = [this](const QString& t) { Infos << t; };
+        AServices.UI.Ask = [this](const QString& t, int, const QStringList&, int) {
+            Questions << t;
+            if (Answers.empty())
+                return 1;
+            const int a = Answers.front();
+            Answers.pop_front();
+            return a;
+        };
+    }
+};
+
+class ServicesFixture : public ClientFixture, public ServicesUIRecorder {
+protected:
+    // the boxes of the services, not those of the data module
+    using ServicesUIRecorder::Errors;
+    using ServicesUIRecorder::Warnings;
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ConnectThroughRelay(true);
+        if (HasFatalFailure())
+            return;
+        qputenv("PGPORT", FDb.Env().Port.toUtf8()); // the client's own connection finds the test cluster
+        FServices = std::make_unique<client::services::TClientServices>(*FDM);
+        client::services::SetServices(FServices.get());
+        Attach(*FServices);
+        FServices->DirectConnectionText = FDM->GetDMAppServer().Call(QStringLiteral("GetConnectionString"), false).AsString();
+    }
+    void TearDown() override
+    {
+        client::services::SetServices(nullptr);
+        FServices.reset();
+        ClientFixture::TearDown();
+    }
+    client::services::TClientServices& Svc() { return *FServices; }
+    // No path to the server from now on: a call would fail.
+    void CutServer()
+    {
+        FRelay->SetDown(true);
+        FRelay->Cut();
+    }
+    QStringList ProviderNames()
+    {
+        QStringList r;
+        const Variant names = FDM->GetDMAppServer().Call(QStringLiteral("AS_GetProviderNames"));
+        for (const Variant& v : names.AsArray())
+            r << v.AsString();
+        return r;
+    }
+    PgConn Db() { return FDb.Connect(); }
+
+    std::unique_ptr<client::services::TClientServices> FServices;
+};
+
+// The services without a server: a data module that is never connected.
+class LocalServicesFixture : public ::testing::Test, public ServicesUIRecorder {
+protected:
+    void SetUp() override
+    {
+        EnsureClientApp();
+        FDM = std::make_unique<client::TDM>();
+        FServices = std::make_unique<client::services::TClientServices>(*FDM);
+        client::services::SetServices(FServices.get());
+        Attach(*FServices);
+    }
+    void TearDown() override
+    {
+        client::services::SetServices(nullptr);
+        FServices.reset();
+        FDM.reset();
+    }
+    client::services::TClientServices& Svc() { return *FServices; }
+
+    std::unique_ptr<client::TDM> FDM;
+    std::unique_ptr<client::services::TClientServices> FServices;
+};
+
+} // namespace ormel::test

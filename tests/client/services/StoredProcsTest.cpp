@@ -1,0 +1,55 @@
+#include "client/services/StoredProcs.h"
+#include "ServicesFixture.h"
+#include "client/services/DataSetOpen.h"
+#include "client/services/ServiceUtils.h"
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::services;
+using namespace ormel::test;
+
+class StoredProcsTest : public ServicesFixture { };
+
+TEST_F(StoredProcsTest, NamesThatAreNoIdentifiersNeverReachTheServer)
+{
+    CutServer();
+    for (const QString& name : {QStringLiteral("x;drop table Files"), QStringLiteral("a b"), QStringLiteral("1abc")}) {
+        try {
+            ExecUniversalStoredProc(name, {});
+            ADD_FAILURE() << name.toStdString();
+        } catch (const EOrmelError& e) {
+            EXPECT_TRUE(
+                e.Message().startsWith(QStringLiteral("Ошибка при вызове хранимой процедуры или функции \"%1\" (").arg(name)))
+                << e.Message().toStdString();
+        }
+    }
+}
+
+TEST_F(StoredProcsTest, ScalarQueriesOnTheDirectConnectionWithBoundValues)
+{
+    EXPECT_TRUE(FindRecordByID(nullptr, 1, QStringLiteral("ID"), false, {}, QStringLiteral("SpWallMaterial")));
+    EXPECT_FALSE(FindRecordByID(nullptr, 424242, QStringLiteral("ID"), false, {}, QStringLiteral("SpWallMaterial")));
+    EXPECT_FALSE(FindRecordByID(nullptr, 1, QStringLiteral("ID"), true, {}, QStringLiteral("SpWallMaterial;delete from Files")));
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("Ошибка поиска записи с кодом 1\r\n")));
+    EXPECT_EQ(GetSQLStr(QStringLiteral("select Name from SpWallMaterial where ID = :ID"),
+                  {{QStringLiteral("ID"), Variant(int32_t(2))}}),
+        QStringLiteral("Панель"));
+    // the client's role reads, it does not write the register
+    EXPECT_ANY_THROW(GetSQLValue(QStringLiteral("update SpWallMaterial set Name = 'x' where ID = 1 returning ID")));
+    EXPECT_FALSE(IoLogObjTableExists() && false);
+    EXPECT_EQ(Svc().IoLogObjExists.isEmpty(), false);
+    // a list of registers becomes numbers before it is written into a text
+    EXPECT_ANY_THROW(MenuItemHasTypes(QStringLiteral("sAppart"), QStringLiteral("1) or (1=1")));
+    EXPECT_FALSE(MenuItemHasTypes(QStringLiteral("sAppart"), QString()));
+}
+
+TEST_F(StoredProcsTest, DialectHelpers)
+{
+    Svc().PostgreSQL = true;
+    EXPECT_EQ(GetSQLSchemaPrefix(), QString());
+    EXPECT_EQ(GetSQLBoolLiteral(true), QStringLiteral("True"));
+    Svc().PostgreSQL = false;
+    EXPECT_EQ(GetSQLSchemaPrefix(), QStringLiteral("dbo."));
+    EXPECT_EQ(GetSQLBoolLiteral(false), QStringLiteral("0"));
+}

@@ -1,0 +1,182 @@
+#include "client/services/WorkingCopies.h"
+#include "ServicesFixture.h"
+
+#include <QTime>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::services;
+using namespace ormel::test;
+
+namespace {
+
+// A source on the server's provider of the states, named as the data module names its datasets.
+std::unique_ptr<TOrmelClientDataSet> SourceOn(TClientServices& AServices, const QString& AName, const QString& AProvider)
+{
+    auto ds = std::make_unique<TOrmelClientDataSet>();
+    ds->SetName(AName);
+    ds->SetProviderName(AProvider);
+    ds->SetRemoteServer(&AServices.Providers());
+    ds->AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds->AddField(QStringLiteral("Name"), TFieldType::ftString, 256).SetDisplayLabel(QStringLiteral("Наименование"));
+    return ds;
+}
+
+} // namespace
+
+class WorkingCopiesTest : public ServicesFixture { };
+
+TEST_F(WorkingCopiesTest, CopyOnItsOwnProviderNamedByTimeAndCounterFreedWithIt)
+{
+    auto source = SourceOn(Svc(), QStringLiteral("ArendaCDS"), QStringLiteral("SpStateProv"));
+    Svc().Now = [] { return QTime(10, 3, 7, 431); };
+    Svc().CopyCounter = 11;
+    auto* copy = new TOrmelClientDataSet;
+    ASSERT_TRUE(CloneClientDataSet(0, source.get(), copy, true, false));
+    EXPECT_EQ(copy->ProviderName(), QStringLiteral("_ArendaCDS_07431P12"));
+    EXPECT_EQ(copy->Name(), QStringLiteral("_ArendaCDS_07431P12_C"));
+    EXPECT_EQ(copy->Tag, 1);
+    EXPECT_EQ(copy->FieldByName(QStringLiteral("Name")).DisplayLabel(), QStringLiteral("Наименование"));
+    EXPECT_TRUE(ProviderNames().contains(QStringLiteral("_ArendaCDS_07431P12")));
+    copy->Open();
+    EXPECT_GT(copy->RecordCount(), 0);
+
+    // a copy is a copy: cloning it again changes nothing, whatever the source
+    auto other = SourceOn(Svc(), QStringLiteral("LandCDS"), QStringLiteral("SpMonthProv"));
+    EXPECT_TRUE(CloneClientDataSet(0, other.get(), copy, true, false));
+    EXPECT_EQ(copy->ProviderName(), QStringLiteral("_ArendaCDS_07431P12"));
+    EXPECT_EQ(Svc().CopyCounter, 12);
+
+    db::TDataSet* ds = copy;
+    EXPECT_TRUE(FreeCDS(ds));
+    EXPECT_EQ(ds, nullptr);
+    EXPECT_FALSE(ProviderNames().contains(QStringLiteral("_ArendaCDS_07431P12")));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
+TEST_F(WorkingCopiesTest, RefusedCopyLeavesNoProviderBehind)
+{
+    auto source = SourceOn(Svc(), QStringLiteral("GhostCDS"), QStringLiteral("NoSuchProv"));
+    auto copy = std::make_unique<TOrmelClientDataSet>();
+    EXPECT_FALSE(CloneClientDataSet(0, source.get(), copy.get(), true, false));
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Ошибка создания провайдера на сервере!")});
+    EXPECT_TRUE(copy->ProviderName().isEmpty());
+    EXPECT_EQ(copy->Tag, 0);
+    for (const QString& p : ProviderNames())
+        EXPECT_FALSE(p.startsWith(QLatin1String("_GhostCDS_"))) << p.toStdString();
+}
+
+TEST_F(WorkingCopiesTest, LinkedDetailGetsItsOwnProviderAndGoesWithItsMaster)
+{
+    auto master = SourceOn(Svc(), QStringLiteral("MasterCDS"), QStringLiteral("SpStateProv"));
+    auto detail = SourceOn(Svc(), QStringLiteral("DetailCDS"), QStringLiteral("SpStateProv"));
+    db::TDataSource source;
+    source.SetDataSet(master.get());
+    detail->SetIndexFieldNames(QStringLiteral("ID"));
+    detail->SetMasterFields(QStringLiteral("ID"));
+    detail->SetMasterSource(&source);
+
+    auto* copy = new TOrmelClientDataSet;
+    ASSERT_TRUE(CloneClientDataSet(0, master.get(), copy, true, false));
+    ASSERT_EQ(copy->OwnedDataSets().size(), 1u);
+    auto* detailCopy = dynamic_cast<TOrmelClientDataSet*>(copy->OwnedDataSets()[0].get());
+    ASSERT_TRUE(detailCopy);
+    EXPECT_TRUE(detailCopy->ProviderName().startsWith(QLatin1String("_DetailCDS_")));
+    EXPECT_NE(detailCopy->ProviderName(), copy->ProviderName());
+    ASSERT_TRUE(detailCopy->MasterSource());
+    EXPECT_EQ(detailCopy->MasterSource()->DataSet(), copy);
+    const QStringList names = ProviderNames();
+    EXPECT_TRUE(names.contains(copy->ProviderName()));
+    EXPECT_TRUE(names.contains(detailCopy->ProviderName()));
+    copy->Open();
+    detailCopy->Open();
+    EXPECT_EQ(detailCopy->RecordCount(), 1); // the master's row only
+
+    const QString detailProv = detailCopy->ProviderName();
+    db::TDataSet* ds = copy;
+    EXPECT_TRUE(FreeCDS(ds));
+    EXPECT_FALSE(ProviderNames().contains(detailProv));
+}
+
+TEST_F(WorkingCopiesTest, CopyWithoutMarkIsFreedWithoutAServerCall)
+{
+    auto* plain = new TOrmelClientDataSet;
+    plain->SetName(QStringLiteral("PlainCDS"));
+    plain->SetProviderName(QStringLiteral("SpStateProv"));
+    CutServer();
+    db::TDataSet* ds = plain;
+    EXPECT_TRUE(FreeCDS(ds)); // a call would have failed
+    EXPECT_EQ(ds, nullptr);
+}
+
+class LocalWorkingCopiesTest : public LocalServicesFixture { };
+
+TEST_F(LocalWorkingCopiesTest, CounterRunsUpTo998ThenStartsAtZero)
+{
+    TOrmelClientDataSet source;
+    source.SetName(QStringLiteral("SpMonthCDS"));
+    Svc().Now = [] { return QTime(0, 0, 59, 5); };
+    Svc().CopyCounter = 997;
+    QStringList names;
+    for (int i = 0; i < 3; ++i) {
+        TOrmelClientDataSet copy;
+        ASSERT_TRUE(CloneClientDataSet(0, &source, &copy, true, false));
+        names << copy.Name();
+    }
+    EXPECT_EQ(names,
+        (QStringList {QStringLiteral("_SpMonthCDS_59005P998_C"), QStringLiteral("_SpMonthCDS_59005P0_C"),
+            QStringLiteral("_SpMonthCDS_59005P1_C")}));
+}
+
+TEST_F(LocalWorkingCopiesTest, NestedCopySharesItsMastersProviderInItsName)
+{
+    TOrmelClientDataSet master;
+    master.SetName(QStringLiteral("ObjCDS"));
+    master.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    db::TField& items = master.AddField(QStringLiteral("ItemsQry"), TFieldType::ftDataSet);
+    TOrmelClientDataSet nested;
+    nested.SetName(QStringLiteral("ItemsCDS"));
+    nested.SetDataSetField(&items);
+    nested.AddField(QStringLiteral("Item_ID"), TFieldType::ftInteger);
+
+    Svc().Now = [] { return QTime(0, 0, 1, 2); };
+    TOrmelClientDataSet copy;
+    ASSERT_TRUE(CloneClientDataSet(0, &master, &copy, true, true));
+    const QString prov = QStringLiteral("_ObjCDS_01002P1");
+    EXPECT_EQ(copy.Name(), prov + QStringLiteral("_C"));
+    const QString fieldName = (prov + QStringLiteral("QItemsQry")).right(31);
+    ASSERT_TRUE(copy.FindField(fieldName));
+    ASSERT_EQ(copy.OwnedDataSets().size(), 1u);
+    auto* n = dynamic_cast<TOrmelClientDataSet*>(copy.OwnedDataSets()[0].get());
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->Name(), QStringLiteral("_ItemsCDS_") + prov + QStringLiteral("P_C"));
+    EXPECT_TRUE(n->ProviderName().isEmpty());
+    EXPECT_EQ(n->DataSetField(), copy.FindField(fieldName));
+    EXPECT_TRUE(n->FindField(QStringLiteral("Item_ID")));
+
+    // a dataset field without its nested source is the programmer's fault
+    TOrmelClientDataSet lonely;
+    lonely.SetName(QStringLiteral("LonelyCDS"));
+    lonely.AddField(QStringLiteral("Rows"), TFieldType::ftDataSet);
+    TOrmelClientDataSet copy2;
+    EXPECT_FALSE(CloneClientDataSet(0, &lonely, &copy2, true, true));
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Сообщение для программиста!\r\nОшибка поиска вложенного набора данных!")});
+}
+
+TEST_F(LocalWorkingCopiesTest, LayoutDesignCopyFetchesNothingAndKeepsOnlyFieldHandlers)
+{
+    TOrmelClientDataSet source;
+    source.SetName(QStringLiteral("SpMonthCDS"));
+    source.SetPacketRecords(64);
+    int opened = 0, changed = 0;
+    source.AfterOpen = [&](db::TDataSet&) { ++opened; };
+    source.AddField(QStringLiteral("ID"), TFieldType::ftInteger).OnChange = [&](db::TField&) { ++changed; };
+    TOrmelClientDataSet design, normal;
+    ASSERT_TRUE(CloneClientDataSet(kLayoutDesignMode, &source, &design, true, false));
+    ASSERT_TRUE(CloneClientDataSet(0, &source, &normal, true, false));
+    EXPECT_EQ(design.PacketRecords(), 0);
+    EXPECT_FALSE(bool(design.AfterOpen));
+    EXPECT_TRUE(bool(design.FieldByName(QStringLiteral("ID")).OnChange));
+    EXPECT_EQ(normal.PacketRecords(), 64);
+    EXPECT_TRUE(bool(normal.AfterOpen));
+}
