@@ -11,9 +11,21 @@
 #include <QStringList>
 #include <QTime>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace ormel::client::services {
+
+// A system query: the reference dataset and text of a kind of register list, by its code.
+struct TSysQuery {
+    int ID = 0;
+    QString Caption;
+    QString SpReestrFieldName;
+    QString EtalonSQL;
+    db::TClientDataSet* EtalonCDS = nullptr; // the data module's, not owned
+    int PrevReestrMenuID = 0;
+    QString StorageName;
+};
 
 // The boxes the services show; the defaults are the client's dialogs.
 struct TServicesUI {
@@ -81,6 +93,8 @@ public:
     QString DirectReestr;
     // Set while several selected records are deleted: the card delete asks nothing.
     bool DeleteSelectedRecordsMode = false;
+    // The system queries registered for the run, by code.
+    std::map<int, TSysQuery> SysQueries;
     // The answer of the exchange-log table test ("Y", "N", empty while unknown).
     QString IoLogObjExists;
 

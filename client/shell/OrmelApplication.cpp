@@ -1,5 +1,7 @@
 #include "client/shell/OrmelApplication.h"
 
+#include "client/services/CardSave.h"
+#include "client/services/Services.h"
 #include "client/shell/Main.h"
 #include "client/startup/BootProcessForm.h"
 #include "client/startup/DM.h"
@@ -52,12 +54,16 @@ int RunOrmdesk(int argc, char** argv)
 
     auto dm = std::make_unique<TDM>();
     std::unique_ptr<TMain> main;
+    auto services = std::make_unique<services::TClientServices>(*dm);
     {
         auto login = std::make_unique<TLoginForm>(*dm);
         login->SetConnection(&dm->SConnection, &dm->DConnection, &dm->WConnection);
         if (login->exec() != QDialog::Accepted)
             return 0; // the module goes without a session to close
+        services->DirectConnectionText = login->ConnectionString();
     }
+    services::SetServices(services.get());
+    services::InstallServiceHooks();
     auto splash = std::make_unique<TBootProcessFrm>();
     SetBootProcessFrm(splash.get());
     SetBootProgress(QStringLiteral("Инициализация приложения"), 5);
@@ -75,6 +81,8 @@ int RunOrmdesk(int argc, char** argv)
     splash.reset();
     const int rc = app.exec();
     main.reset();
+    services::SetServices(nullptr);
+    services.reset();
     dm.reset();
     return rc;
 }

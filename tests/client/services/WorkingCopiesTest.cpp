@@ -1,5 +1,6 @@
 #include "client/services/WorkingCopies.h"
 #include "ServicesFixture.h"
+#include "client/services/Registers.h"
 
 #include <QTime>
 
@@ -179,4 +180,34 @@ TEST_F(LocalWorkingCopiesTest, LayoutDesignCopyFetchesNothingAndKeepsOnlyFieldHa
     EXPECT_TRUE(bool(design.FieldByName(QStringLiteral("ID")).OnChange));
     EXPECT_EQ(normal.PacketRecords(), 64);
     EXPECT_TRUE(bool(normal.AfterOpen));
+}
+
+TEST_F(WorkingCopiesTest, RegisterDataSetsByCodeDirectOrThroughTheServer)
+{
+    auto contracts = SourceOn(Svc(), QStringLiteral("ArendaCDS"), QStringLiteral("SpStateProv"));
+    auto taxes = SourceOn(Svc(), QStringLiteral("NalogCDS"), QStringLiteral("SpStateProv"));
+    RegisterSysQuery(5, contracts.get(), QStringLiteral("Договоры аренды"));
+    RegisterSysQuery(6, taxes.get(), QStringLiteral("Налоги"));
+    Svc().DirectReestr = QStringLiteral("Y");
+    std::unique_ptr<db::TDataSet> five = GetNewReestrDataSet(5);
+    std::unique_ptr<db::TDataSet> six = GetNewReestrDataSet(6);
+    EXPECT_TRUE(dynamic_cast<shared::TOrmelQuery*>(five.get()));
+    EXPECT_TRUE(dynamic_cast<TOrmelClientDataSet*>(six.get()));
+    EXPECT_TRUE(five->Name().startsWith(QLatin1String("_ArendaCDS_")));
+    EXPECT_TRUE(five->FindField(QStringLiteral("Name")));
+    Svc().DirectReestr = QStringLiteral("N");
+    EXPECT_TRUE(dynamic_cast<TOrmelClientDataSet*>(GetNewReestrDataSet(5).get()));
+    try {
+        GetNewReestrDataSet(99);
+        ADD_FAILURE();
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(),
+            QStringLiteral(
+                "Ошибка выполнения операции (function GetNewReestrDataSet)!\r\nСистемный запрос с кодом \"99\" не определен."));
+    }
+    EXPECT_ANY_THROW(RegisterSysQuery(7, nullptr, QString()));
+    for (auto* ds : {&five, &six}) {
+        db::TDataSet* p = ds->release();
+        FreeCDS(p);
+    }
 }
