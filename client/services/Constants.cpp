@@ -10,9 +10,20 @@ namespace {
 
 db::TDataSet& Cache()
 {
-    db::TDataSet& ds = Services().DataSets().DataSet(QStringLiteral("CacheConstMDS"));
+    TClientServices& svc = Services();
+    if (!svc.ConstCache)
+        svc.ConstCache = &svc.DataSets().DataSet(QStringLiteral("CacheConstMDS"));
+    db::TDataSet& ds = *svc.ConstCache;
     if (!ds.Active())
         ds.Open();
+    // the dataset is the cache; the index follows it
+    if (svc.ConstIndex.size() != ds.RecordCount()) {
+        svc.ConstIndex.clear();
+        db::TField& name = ds.FieldByName(QStringLiteral("WorkName"));
+        db::TField& val = ds.FieldByName(QStringLiteral("Val"));
+        for (ds.First(); !ds.Eof(); ds.Next())
+            svc.ConstIndex.insert(name.AsString().toUpper(), val.AsString());
+    }
     return ds;
 }
 
@@ -29,12 +40,15 @@ QString ReadConstValue(const QString& AWorkName, const QString& ADefault, bool A
     };
     try {
         db::TDataSet& cache = Cache();
-        if (cache.Locate(QStringLiteral("WorkName"), Variant(AWorkName), db::loCaseInsensitive)) {
-            result = cache.FieldByName(QStringLiteral("Val")).AsString();
+        QHash<QString, QString>& index = Services().ConstIndex;
+        const QString key = AWorkName.toUpper();
+        if (auto it = index.constFind(key); it != index.constEnd()) {
+            result = *it;
         } else {
             // the raw answer is kept: each reader applies its own default
             result = Services().AppServer().Call(QStringLiteral("GetConst"), AWorkName, QString()).AsString();
             cache.AppendRecord({Variant(AWorkName), Variant(result)});
+            index.insert(key, result);
         }
     } catch (...) {
         finish();
@@ -86,6 +100,7 @@ void ClearConstCache()
     cache.First();
     while (!cache.IsEmpty())
         cache.Delete();
+    Services().ConstIndex.clear();
 }
 
 } // namespace ormel::client::services

@@ -8,6 +8,7 @@
 #include "db/AppServer.h"
 #include "shared/OrmelConnection.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QTime>
 #include <functional>
@@ -93,6 +94,10 @@ public:
     QString DirectReestr;
     // Set while several selected records are deleted: the card delete asks nothing.
     bool DeleteSelectedRecordsMode = false;
+    // The constants read so far by upper-case work name, beside CacheConstMDS (rebuilt from it
+    // whenever their counts differ).
+    QHash<QString, QString> ConstIndex;
+    db::TDataSet* ConstCache = nullptr;
     // The system queries registered for the run, by code.
     std::map<int, TSysQuery> SysQueries;
     // The answer of the exchange-log table test ("Y", "N", empty while unknown).

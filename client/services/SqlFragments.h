@@ -1,0 +1,31 @@
+#pragma once
+// Pieces of SQL texts in the dialect of the database, the values of a field as a list for an "in"
+// condition, and the text, date and file-name helpers of the service layer.
+#include "core/DateTime.h"
+#include "db/DataSet.h"
+
+#include <QString>
+
+namespace ormel::client::services {
+
+QString SQLTop(int ACount); // "top N" on Microsoft SQL Server, empty on PostgreSQL
+QString SQLLimit(int ACount); // "limit N" on PostgreSQL, empty on Microsoft SQL Server
+// The condition followed by " And " unless its last three letters are already "and".
+QString AddAndToWhere(const QString& AWhere);
+QString CutTrailingAnd(const QString& AWhere);
+void AppendWhereAndDescription(
+    const QString& ACondition, const QString& ADescription, QString& AWhere, QString& ADescriptionText);
+// The non-null values of the field joined by the separator; texts and dates quoted (a quote inside a
+// text doubled), dates as 'yyyymmdd'. AToday (not empty): only the rows whose BegDat..EndDat hold it.
+QString GetFieldValueList(db::TDataSet* ADataSet, const QString& AFieldName, const QString& ASeparator, bool AKeepPosition,
+    TDateTime AToday = TDateTime());
+QString GetIncludedObjWhere(int AObjID);
+// The part of a stored query text after its parameter marker line.
+QString ExtractFilterParams(const QString& AText);
+QString GetPeriodCondSQL(const QString& AAlias, bool AWithAnd, TDateTime ADate, TDateTime AToday);
+// The day lowered to the month's last when larger (31.02.2023 → 28.02.2023).
+TDateTime EncodeDateClipped(int AYear, int AMonth, int ADay);
+// AFolder (the temporary files folder when empty, made when missing) + "/" + a new GUID + AExt.
+QString MakeTempFileName(const QString& AExt, const QString& AFolder = {});
+
+} // namespace ormel::client::services
