@@ -1,0 +1,142 @@
+#include "client/services/WindowOpeners.h"
+
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/Constants.h"
+#include "client/services/Services.h"
+#include "client/services/WorkingCopies.h"
+#include "core/OrmelError.h"
+#include "ui/Dialogs.h"
+
+#include <QHash>
+
+namespace ormel::client::services {
+
+namespace {
+
+QHash<QString, TServiceWindowFactory>& Registry()
+{
+    static QHash<QString, TServiceWindowFactory> r;
+    return r;
+}
+
+// Working copies that go with the opener, whatever happens.
+struct TCopies {
+    std::vector<std::unique_ptr<TOrmelClientDataSet>> List;
+    ~TCopies()
+    {
+        for (auto& c : List)
+            FreeCDS(c);
+    }
+    TOrmelClientDataSet* Of(const QString& ADataModuleName)
+    {
+        auto copy = std::make_unique<TOrmelClientDataSet>();
+        if (!CloneClientDataSet(0, &Services().DataSets().ClientDataSet(ADataModuleName), copy.get(), true, false))
+            return nullptr;
+        List.push_back(std::move(copy));
+        return List.back().get();
+    }
+};
+
+} // namespace
+
+void RegisterServiceWindow(const QString& AClassName, TServiceWindowFactory AFactory)
+{
+    Registry().insert(AClassName.toUpper(), std::move(AFactory));
+}
+
+void UnregisterServiceWindows()
+{
+    Registry().clear();
+}
+
+bool IsServiceWindowRegistered(const QString& AClassName)
+{
+    return Registry().contains(AClassName.toUpper());
+}
+
+bool OpenServiceWindow(
+    const QString& AClassName, const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets, int* AModalResult)
+{
+    auto it = Registry().constFind(AClassName.toUpper());
+    if (it == Registry().constEnd())
+        throw EOrmelError(QStringLiteral("Окно \"%1\" не зарегистрировано").arg(AClassName));
+    std::unique_ptr<IServiceWindow> w = (*it)();
+    if (!w->Init(AArgs, ADataSets))
+        return false;
+    const int r = w->ShowModal();
+    if (AModalResult)
+        *AModalResult = r;
+    return true;
+}
+
+bool ShowUsersJournal(bool AIsUser, bool AForUserGroups, int AInitID, db::TDataSet* AOutDataSet, const QString& AForName)
+{
+    TCopies copies;
+    TOrmelClientDataSet* users = copies.Of(QStringLiteral("rUsersCDS"));
+    if (!users)
+        return false;
+    TOrmelClientDataSet* groups = nullptr;
+    if (AForUserGroups && !(groups = copies.Of(QStringLiteral("rUserGroupsCDS"))))
+        return false;
+    return OpenServiceWindow(QStringLiteral("TUsersFrm"),
+        {Variant(AIsUser), Variant(false), Variant(AForName), Variant(int32_t(AInitID)), Variant(AForUserGroups)},
+        {users, AOutDataSet, groups});
+}
+
+bool ShowUserRightsByMode(int AUserID, int ABaseID, bool AIsUser, bool AViewOnly)
+{
+    const bool dynamic = ReadConstValue(QStringLiteral("UserRightsDynamic"), QStringLiteral("N"), true) == QLatin1String("Y");
+    TCopies copies;
+    TOrmelClientDataSet* rights = copies.Of(dynamic ? QStringLiteral("Adm_UserRightsCDS") : QStringLiteral("rUserRightsCDS"));
+    if (!rights)
+        return false;
+    return OpenServiceWindow(dynamic ? QStringLiteral("TUserRightsDynamicFrm") : QStringLiteral("TUserRightsFrm"),
+        {Variant(int32_t(AUserID)), Variant(AViewOnly), Variant(AIsUser), Variant(int32_t(ABaseID))}, {rights});
+}
+
+bool ShowAdrFIASEditor(db::TDataSet* AAddress, db::TDataSet* ADataSet, int AReestr, bool AMainAddress, bool AAddMode)
+{
+    return OpenServiceWindow(QStringLiteral("T_AdrFIASFrmEditor"),
+        {Variant(int32_t(AReestr)), Variant(AMainAddress), Variant(AAddMode)}, {AAddress, ADataSet});
+}
+
+bool ShowManageDocksReestrFrm()
+{
+    return OpenServiceWindow(QStringLiteral("TManageDocksReestrFrm"));
+}
+
+bool ShowIncomeForecastingSpis(int AYear)
+{
+    return OpenServiceWindow(QStringLiteral("TIncomeForecastingSpisFrm"), {Variant(int32_t(AYear))});
+}
+
+bool ShowBuhFutureSumFrm()
+{
+    return OpenServiceWindow(QStringLiteral("TBuhFutureSumFrm"));
+}
+
+bool RunIndexingQuickFilter()
+{
+    if (AskButtons(QStringLiteral("Внимание!\r\nПроцесс может занять продолжительное время.\r\rВыполнить индексацию?"),
+            ui::miInformation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
+        != 1)
+        return false;
+    THourGlass hg;
+    Services().AppServer().Call(QStringLiteral("IndexingQuickFilter"));
+    return true;
+}
+
+bool RebuildRightsTree()
+{
+    if (AskButtons(QStringLiteral("Внимание!\r\nПроцесс переформирования \"дерева\"прав длится от 3 до 20 минут в зависимости от "
+                                  "параметров сервера.\r\nНа время процесса пользователям может быть отказано в доступе на "
+                                  "выполнение операций в системе.\r\n\r\nРекомендуется отключить работающих пользователей."),
+            ui::miWarning, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2)
+        != 1)
+        return false;
+    THourGlass hg;
+    Services().AppServer().Call(QStringLiteral("AdmReFillSpTables"));
+    return true;
+}
+
+} // namespace ormel::client::services

@@ -1,0 +1,48 @@
+#pragma once
+// Windows of other parts of the client opened by the service layer. Each window class registers a
+// factory under its class name; an opener makes the window, initialises it with the arguments its
+// caller gives, shows it modally and frees it. A class nobody registered raises, naming it.
+#include "core/Variant.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace ormel::db {
+class TDataSet;
+}
+
+namespace ormel::client::services {
+
+// What an opener asks of a window.
+class IServiceWindow {
+public:
+    virtual ~IServiceWindow() = default;
+    // The window's own initialisation; False keeps it from being shown.
+    virtual bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets) = 0;
+    virtual int ShowModal() = 0; // the modal result
+};
+using TServiceWindowFactory = std::function<std::unique_ptr<IServiceWindow>()>;
+
+void RegisterServiceWindow(const QString& AClassName, TServiceWindowFactory AFactory);
+void UnregisterServiceWindows(); // every registration (tests)
+bool IsServiceWindowRegistered(const QString& AClassName);
+// Creates, initialises and shows the window; False when its Init refused. Raises "Окно "X" не
+// зарегистрировано" for a class nobody registered.
+bool OpenServiceWindow(const QString& AClassName, const VariantArray& AArgs = {},
+    const std::vector<db::TDataSet*>& ADataSets = {}, int* AModalResult = nullptr);
+
+// The users journal over a working copy of the users (and, for groups, of the user groups).
+bool ShowUsersJournal(bool AIsUser, bool AForUserGroups, int AInitID, db::TDataSet* AOutDataSet, const QString& AForName);
+// The rights window; with the constant UserRightsDynamic "Y" its dynamic form.
+bool ShowUserRightsByMode(int AUserID, int ABaseID, bool AIsUser, bool AViewOnly);
+bool ShowAdrFIASEditor(db::TDataSet* AAddress, db::TDataSet* ADataSet, int AReestr, bool AMainAddress, bool AAddMode);
+bool ShowManageDocksReestrFrm();
+bool ShowIncomeForecastingSpis(int AYear);
+bool ShowBuhFutureSumFrm();
+
+// The administration's server jobs, each after its question.
+bool RunIndexingQuickFilter();
+bool RebuildRightsTree();
+
+} // namespace ormel::client::services
