@@ -89,6 +89,15 @@ public:
     QString DirectConnectionText;
     std::unique_ptr<shared::TOrmelConnection> DirectConnection;
 
+    // The user as the main window keeps them (user 1 is the built-in administrator).
+    int UserID = 0;
+    bool UserGrandAdmin = false;
+    int UserBaseID = 0;
+    // The rights settings (constants AdmSQL, AdmSimple, WithAdmArr) and the answers cached for the run.
+    bool AdmSQL = true, AdmSimple = true, WithAdmArr = true;
+    QHash<QString, bool> RightsCache;
+    // The query kind of a register (the register configuration's); 0 while unknown.
+    std::function<int(int AReestr)> QueryKindOfReestr;
     // Kept by the main window from the system constants.
     QString NotGetCountSQL;
     QString DirectReestr;
