@@ -243,3 +243,27 @@ QString GetServerNameText()
 }
 
 } // namespace ormel::client::services
+
+namespace ormel::client::services {
+
+bool HasUserSpRight(int AUserID, int ARightID, int ABaseID, int ARefID)
+{
+    db::TClientDataSet& ds = Services().DataSets().ClientDataSet(QStringLiteral("rUserRightsFromGroupCDS"));
+    const std::pair<const char*, int> values[]
+        = {{"User_ID", AUserID}, {"SpBase_ID", ABaseID}, {"AdmSpUserRight_ID", ARightID}, {"Sp_ID", ARefID}};
+    bool same = ds.Active();
+    for (const auto& [name, v] : values) {
+        const db::TParam* p = ds.Params().FindParam(QString::fromLatin1(name));
+        same = same && p && p->Value() == Variant(int32_t(v));
+    }
+    if (!same) {
+        ds.SetIndexName(QString());
+        ds.Close();
+        for (const auto& [name, v] : values)
+            ds.Params().ParamByName(QString::fromLatin1(name)).SetAsInteger(v);
+        ds.Open();
+    }
+    return !ds.IsEmpty();
+}
+
+} // namespace ormel::client::services

@@ -46,3 +46,11 @@ QString NormalizeKNum(const QString& AKNum);
 QString GetServerNameText();
 
 } // namespace ormel::client::services
+
+namespace ormel::client::services {
+
+// Whether the user holds the reference-book right; the rights dataset is read again only for
+// other values.
+bool HasUserSpRight(int AUserID, int ARightID, int ABaseID, int ARefID);
+
+} // namespace ormel::client::services

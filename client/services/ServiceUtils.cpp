@@ -8,6 +8,7 @@
 #include "core/OrmelError.h"
 #include "shared/TempQuery.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelTreeListCombo.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -240,6 +241,28 @@ int ReadAppLockTimeOut()
         s.Open();
     db::TField* f = s.FindField(QStringLiteral("AppLockTimeOut"));
     return f && !s.IsEmpty() && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+} // namespace ormel::client::services
+
+namespace ormel::client::services {
+
+namespace {
+
+constexpr int kDeleteKey = 46;
+
+} // namespace
+
+void ClearTreeComboOnDelKey(ui::TOrmelDBTreeListCombo* AEditor, int& AKey)
+{
+    if (AKey == kDeleteKey && AEditor && AEditor->isEnabled())
+        AEditor->OrmelProperties().SetKeyValue(Variant::Null());
+}
+
+void ClearPopupTreeComboOnDelKey(ui::TOrmelDBTreeListCombo* AEditor, int& AKey)
+{
+    if (AKey == kDeleteKey && AEditor && AEditor->isEnabled() && !AEditor->ReadOnly)
+        AEditor->OrmelProperties().SetKeyValue(Variant::Null());
 }
 
 } // namespace ormel::client::services

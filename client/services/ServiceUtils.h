@@ -55,3 +55,16 @@ void ShowKeyboardLayout(QLabel* ALabel, QWidget* ACapsOnImage, QWidget* ACapsOff
 int ReadAppLockTimeOut();
 
 } // namespace ormel::client::services
+
+namespace ormel::ui {
+class TOrmelDBTreeListCombo;
+}
+
+namespace ormel::client::services {
+
+// Key-down handlers that let the Delete key empty a tree look-up editor (its bound field with it):
+// any enabled one, and, for the one inside a popup editor, only one that is not read-only.
+void ClearTreeComboOnDelKey(ui::TOrmelDBTreeListCombo* AEditor, int& AKey);
+void ClearPopupTreeComboOnDelKey(ui::TOrmelDBTreeListCombo* AEditor, int& AKey);
+
+} // namespace ormel::client::services

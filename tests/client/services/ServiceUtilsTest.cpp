@@ -2,7 +2,9 @@
 #include "ServicesFixture.h"
 #include "client/foundation/OrmelMemDataSet.h"
 #include "client/services/DataSetHelpers.h"
+#include "client/services/ServerCalls.h"
 #include "client/services/StoredProcs.h"
+#include "ui/OrmelTreeListCombo.h"
 
 using namespace ormel;
 using namespace ormel::client;
@@ -142,4 +144,52 @@ TEST_F(ServiceUtilsTest, SavePointsOfNestedDetails)
     RestoreCDSSavePoints(points);
     EXPECT_EQ(na.RecordCount(), 0);
     EXPECT_TRUE(points.empty());
+}
+
+TEST_F(ServiceUtilsTest, DeleteKeyEmptiesTreeLookupsThatMayChange)
+{
+    ui::TOrmelDBTreeListCombo combo, popup;
+    for (ui::TOrmelDBTreeListCombo* c : {&combo, &popup})
+        c->OrmelProperties().SetKeyValue(Variant(int32_t(5)));
+    popup.ReadOnly = true;
+    int key = 45; // Insert
+    ClearTreeComboOnDelKey(&combo, key);
+    EXPECT_EQ(combo.OrmelProperties().KeyValue().AsInteger(), 5);
+    key = 46;
+    ClearPopupTreeComboOnDelKey(&popup, key);
+    EXPECT_EQ(popup.OrmelProperties().KeyValue().AsInteger(), 5); // read-only: kept
+    ClearTreeComboOnDelKey(&combo, key);
+    EXPECT_TRUE(combo.OrmelProperties().KeyValue().IsNull());
+    popup.ReadOnly = false;
+    popup.setEnabled(false);
+    ClearPopupTreeComboOnDelKey(&popup, key);
+    EXPECT_EQ(popup.OrmelProperties().KeyValue().AsInteger(), 5); // disabled: kept
+}
+
+TEST_F(ServiceUtilsTest, ReferenceRightReadAgainOnlyForOtherValues)
+{
+    db::TClientDataSet& rights = Svc().DataSets().ClientDataSet(QStringLiteral("rUserRightsFromGroupCDS"));
+    db::TDataPacket packet;
+    for (db::TField* f : rights.Fields()) {
+        db::TPacketFieldDef d;
+        d.Name = f->FieldName();
+        d.DataType = f->DataType();
+        d.Size = f->Size();
+        packet.FieldDefs.push_back(d);
+    }
+    packet.Rows.push_back(db::TPacketRow(packet.FieldDefs.size(), Variant::Null()));
+    db::TLocalAppServer server;
+    server.AddProvider(rights.ProviderName(), packet);
+    Svc().DataSets().SetAppServer(&server);
+    int opened = 0;
+    rights.AfterOpen = [&](db::TDataSet&) { ++opened; };
+    EXPECT_TRUE(HasUserSpRight(7, 3, 1, 10));
+    EXPECT_TRUE(HasUserSpRight(7, 3, 1, 10));
+    EXPECT_EQ(opened, 1);
+    server.Provider(rights.ProviderName()).Data.Rows.clear();
+    EXPECT_FALSE(HasUserSpRight(7, 3, 1, 11));
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(server.Provider(rights.ProviderName()).LastParams.ParamValue(QStringLiteral("Sp_ID")).AsInteger(), 11);
+    rights.Close();
+    Svc().DataSets().SetAppServer(&Svc().Providers());
 }
