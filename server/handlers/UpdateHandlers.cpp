@@ -184,7 +184,8 @@ void RunHandlerRow(const THandlerRow& ARow, TUpdateRecordContext& c)
             break;
         case hkDeleteCheck:
             CheckRefs(c, ARow);
-            NoChangeSkip(c);
+            if (ARow.NoChangeSkip)
+                NoChangeSkip(c);
             break;
         case hkDataRecord: DataRecord(c, ARow); break;
         case hkObject:

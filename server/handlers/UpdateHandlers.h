@@ -20,7 +20,8 @@
 //   every kind: Before (code) first; when it set Applied nothing more runs, but After;
 //   hkRefBook:    CheckNoRefs for each of Refs, SpBeforeUpdateRecord(Table), the no-change skip;
 //   hkRefBookExt: CheckNoRefs for each of Refs, SpExtBeforeUpdateRecord(Table, ExtTable), the skip;
-//   hkDeleteCheck: CheckNoRefs for each of Refs, then the no-change skip (which stamps the row);
+//   hkDeleteCheck: CheckNoRefs for each of Refs, then (unless NoChangeSkip is false) the no-change
+//                 skip, which stamps the row;
 //   hkDataRecord: Applied := SetAuditFields; unless applied AddUpdateTable(Caption) and
 //                 AuditRecord(Table, not forced);
 //   hkObject:     CheckNoChildObjects(ChildKind) when ChildKind >= 0, CheckNoRefsEx for each of

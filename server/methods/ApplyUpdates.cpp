@@ -127,8 +127,11 @@ int32_t ApplyUpdates(sql::ISqlConnection& ADB, db::IAppServer& AServer, TQDMItem
             Session.TekPlatOperID = 0;
             Session.TekUPlatOperID = 0;
             Session.UpdateInfoRec = TUpdateInfoRec();
+            Session.UpdateList.clear();
         }
     } clear {ASession};
+    // temporary ids given new ones live for one save, across its providers
+    ASession.UpdateList.clear();
     return ApplyDeltasInTransaction(ADB, AServer, ASession, AvDeltaArray, AVProviderArray, AErStr);
 }
 

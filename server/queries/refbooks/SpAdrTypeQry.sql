@@ -1,0 +1,1 @@
+Select * From SpAdrType Order By ID

@@ -1,0 +1,1 @@
+Select * From SpArea Order By ID

@@ -1,0 +1,1 @@
+Select * From SpArhReason Order By ID

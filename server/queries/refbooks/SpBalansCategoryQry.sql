@@ -1,0 +1,1 @@
+Select * From SpBalansCategory Order By ID

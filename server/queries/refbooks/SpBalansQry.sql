@@ -1,0 +1,1 @@
+Select * From SpBalans Order By ID

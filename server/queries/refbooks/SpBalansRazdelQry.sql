@@ -1,0 +1,1 @@
+Select * From SpBalansRazdel Order By ID

@@ -1,0 +1,1 @@
+Select * From SpBank Order By ID

@@ -1,0 +1,1 @@
+Select * From SpBankrot Order By ID

@@ -1,0 +1,1 @@
+Select * From SpBankrotState Order By ID

@@ -1,0 +1,1 @@
+Select * From SpBegMoment Order By ID

@@ -1,0 +1,1 @@
+Select * From SpBuildYear Order By ID

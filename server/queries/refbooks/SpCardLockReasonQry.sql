@@ -1,0 +1,1 @@
+Select * From SpCardLockReason Order By ID

@@ -1,0 +1,1 @@
+Select * From SpCardsType Order By ID

@@ -1,0 +1,1 @@
+Select * From SpClassificationCategory Order By ID

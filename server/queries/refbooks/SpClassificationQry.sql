@@ -1,0 +1,1 @@
+Select * From SpClassification Order By ID

@@ -1,0 +1,1 @@
+Select * From SpCost Order By ID

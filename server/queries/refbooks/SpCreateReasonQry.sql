@@ -1,0 +1,1 @@
+Select * From SpCreateReason Order By ID

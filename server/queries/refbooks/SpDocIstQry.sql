@@ -1,0 +1,1 @@
+Select * From SpDocIst Order By ID

@@ -1,0 +1,1 @@
+Select * From SpDocName Order By ID

@@ -1,0 +1,1 @@
+Select * From SpDocPrim Order By ID

@@ -1,0 +1,1 @@
+Select * From SpDocState Order By ID

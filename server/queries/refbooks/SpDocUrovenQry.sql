@@ -1,0 +1,1 @@
+Select * From SpDocUroven Order By ID

@@ -1,0 +1,1 @@
+Select * From SpGorodPrefix Order By ID

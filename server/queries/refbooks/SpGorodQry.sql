@@ -1,0 +1,1 @@
+Select * From SpGorod Order By ID

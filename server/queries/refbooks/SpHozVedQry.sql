@@ -1,0 +1,1 @@
+Select * From SpHozVed Order By ID

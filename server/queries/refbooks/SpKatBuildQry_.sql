@@ -1,0 +1,1 @@
+Select * From SpKatBuild Order By ID

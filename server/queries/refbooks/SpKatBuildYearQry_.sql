@@ -1,0 +1,1 @@
+Select * From SpKatBuildYear Order By ID

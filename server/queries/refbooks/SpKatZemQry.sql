@@ -1,0 +1,1 @@
+Select * From SpKatZem Order By ID

@@ -1,0 +1,1 @@
+Select * From SpKoefOther Order By ID

@@ -1,0 +1,1 @@
+Select * From SpKoef Order By ID

@@ -1,0 +1,1 @@
+Select * From SpLKNazn Order By ID

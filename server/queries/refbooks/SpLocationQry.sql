@@ -1,0 +1,1 @@
+Select * From SpLocation Order By ID

@@ -1,0 +1,1 @@
+Select * From SpMainNPType Order By ID

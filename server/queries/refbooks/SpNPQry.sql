@@ -1,0 +1,1 @@
+Select * From SpNP Order By ID

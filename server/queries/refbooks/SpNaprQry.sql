@@ -1,0 +1,1 @@
+Select * From SpNapr Order By ID

@@ -1,0 +1,1 @@
+Select * From SpNaznPrim Order By ID

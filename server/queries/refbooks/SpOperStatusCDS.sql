@@ -1,0 +1,1 @@
+Select * From SpOperStatus Order By ID

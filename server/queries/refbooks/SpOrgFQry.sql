@@ -1,0 +1,1 @@
+Select * From SpOrgF Order By ID

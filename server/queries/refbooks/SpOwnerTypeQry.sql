@@ -1,0 +1,1 @@
+Select * From SpOwnerType Order By ID

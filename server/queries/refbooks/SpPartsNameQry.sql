@@ -1,0 +1,1 @@
+Select * From SpPartsName Order By ID

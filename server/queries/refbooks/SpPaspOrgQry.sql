@@ -1,0 +1,1 @@
+Select * From SpPaspOrg Order By ID

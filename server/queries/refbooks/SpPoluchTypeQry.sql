@@ -1,0 +1,1 @@
+Select * From SpPoluchType Order By ID

@@ -1,0 +1,1 @@
+Select * From SpPomKind Order By ID

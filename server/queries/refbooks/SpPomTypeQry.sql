@@ -1,0 +1,1 @@
+Select * From SpPomType Order By ID

@@ -1,0 +1,1 @@
+Select * From SpQType Order By ID

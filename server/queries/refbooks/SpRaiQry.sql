@@ -1,0 +1,1 @@
+Select * From SpRai Order By ID

@@ -1,0 +1,1 @@
+Select * From SpReestrCategory Order By ID

@@ -1,0 +1,1 @@
+Select * From SpRegOsn Order By ID

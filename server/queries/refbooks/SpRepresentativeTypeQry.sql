@@ -1,0 +1,1 @@
+Select * From SpRepresentativeType Order By ID

@@ -1,0 +1,1 @@
+Select * From SpServitudeReason Order By ID

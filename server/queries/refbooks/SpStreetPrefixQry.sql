@@ -1,0 +1,1 @@
+Select * From SpStreetPrefix Order By ID

@@ -1,0 +1,1 @@
+Select * From SpStreet Order By ID

@@ -1,0 +1,1 @@
+Select * From SpTransferGNGState Order By ID

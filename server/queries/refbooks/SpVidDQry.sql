@@ -1,0 +1,1 @@
+Select * From SpVidD Order By ID

@@ -1,0 +1,1 @@
+Select * From SpVidSob Order By ID

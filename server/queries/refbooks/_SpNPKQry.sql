@@ -1,0 +1,1 @@
+Select * From SpNPK Where Sp_ID = cast(:Sp_ID as int) Order By BegDat Desc, ID

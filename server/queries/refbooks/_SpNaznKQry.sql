@@ -1,0 +1,1 @@
+Select * From SpNaznK Where Sp_ID = cast(:Sp_ID as int) Order By BegDat Desc, ID

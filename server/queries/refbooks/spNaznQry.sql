@@ -1,0 +1,1 @@
+Select * From SpNazn Order By ID

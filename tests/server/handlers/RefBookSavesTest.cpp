@@ -1,0 +1,173 @@
+// Saves of reference books through their providers on the demo database: references that refuse a
+// delete, rights that go with a deleted record, extension rows, areas that are their own parent, the
+// register catalogue, characteristic types with temporary ids.
+#include "ModuleAppServer.h"
+#include "PgTestDatabase.h"
+#include "QtTestApp.h"
+#include "ServerTestSettings.h"
+#include "db/ClientDataSet.h"
+#include "server/methods/ServerMembers.h"
+#include "server/module/RDMManager.h"
+#include "server/module/ServerMain.h"
+#include "server/utils/ServerWorkLog.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::server;
+using namespace ormel::rpc;
+
+namespace {
+
+// Street 9001 used by an address, street 9002 unused with a right bound to it; town 9001 with two
+// extension rows; register 9005.
+constexpr const char* kFixture = R"(
+    insert into SpStreet (ID, Name) values (9001, 'Улица 1'), (9002, 'Улица 2');
+    insert into Adr (ID, Key_ID, SpAdrType_ID, SpStreet_ID) values (9001, 1, 0, 9001);
+    insert into AdmSpUserRights (ID, Name, SpTableName) values (9001, 'Улицы', 'SpStreet');
+    insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, IsDel) values (9001, 1, 9001, 9002, 'N', 'N');
+    insert into SpGorod (ID, Name) values (9001, 'Город');
+    insert into SpGorodK (ID, Sp_ID, Val) values (9001, 9001, 1), (9002, 9001, 2);
+    insert into SpReestr (ID, Name) values (9005, 'Реестр 9005');
+)";
+
+class RefBookSaves : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureCoreApp();
+        SetWorkLogFolder(FDir.path());
+        qputenv("PGPORT", FDb.Env().Port.toUtf8());
+        FMain.SetSettings(test::ServerSettingsFor(FDb));
+        Raw = FDb.Connect();
+        test::PgExec(Raw.get(), kFixture);
+        FDispatcher = BuildServerDispatcher();
+        TDMEnvironment e;
+        e.Store = &FStore;
+        e.Manager = &FManager;
+        e.Main = &FMain;
+        e.Dispatcher = FDispatcher.get();
+        FDM = std::make_unique<TDM>(e, rpc::TEndpointContext {});
+        ASSERT_TRUE(Exec("CreateSession").Ok);
+        FDM->SetLoggedIn(1);
+        ASSERT_EQ(Exec("InitConnection", {Variant("pc")}).Result.AsInteger(), 1);
+        FServer = std::make_unique<test::TModuleAppServer>(*FDM);
+    }
+    TRpcAnswer Exec(const QString& AMember, VariantArray AArgs = {})
+    {
+        TRpcRequest r;
+        r.Member = AMember;
+        r.Args = std::move(AArgs);
+        return FDM->Execute(r);
+    }
+    std::unique_ptr<db::TClientDataSet> Open(
+        const char* AProvider, std::initializer_list<std::pair<const char*, int32_t>> AParams = {})
+    {
+        auto c = std::make_unique<db::TClientDataSet>();
+        c->SetRemoteServer(FServer.get());
+        c->SetProviderName(QString::fromLatin1(AProvider));
+        for (const auto& [name, value] : AParams)
+            c->Params().CreateParam(TFieldType::ftInteger, QString::fromLatin1(name)).SetValue(Variant(value));
+        c->Open();
+        return c;
+    }
+    // One save of the datasets' changes; "" on success, else the message.
+    std::string Save(std::initializer_list<db::TClientDataSet*> AParts)
+    {
+        VariantArray deltas, providers;
+        for (db::TClientDataSet* c : AParts) {
+            deltas.push_back(c->ChangeCount() > 0 ? c->DeltaVariant() : Variant::Null());
+            providers.push_back(Variant(VariantArray {Variant::Null(), Variant(c->ProviderName())}));
+        }
+        const TRpcAnswer a = Exec("ApplyUpdates", {Variant(deltas), Variant(providers), Variant(QString())});
+        if (!a.Ok)
+            return "call failed: " + a.Error.toStdString();
+        for (db::TClientDataSet* c : AParts)
+            a.Result.AsInteger() == 0 ? c->MergeChangeLog() : c->CancelUpdates();
+        return a.Result.AsInteger() == 0 ? std::string() : a.OutArgs[2].AsString().toStdString();
+    }
+    static void Delete(db::TClientDataSet& c, int32_t AID)
+    {
+        ASSERT_TRUE(c.Locate("ID", Variant(AID)));
+        c.Delete();
+    }
+    static void Insert(db::TClientDataSet& c, std::initializer_list<std::pair<const char*, Variant>> AValues)
+    {
+        c.Append();
+        for (const auto& [name, value] : AValues)
+            c.FieldByName(QString::fromLatin1(name)).SetValue(value);
+        c.Post();
+    }
+    std::string V(const std::string& ASql) { return test::PgValue(Raw.get(), ASql); }
+
+    QTemporaryDir FDir;
+    test::PgTestDatabase FDb;
+    test::PgConn Raw {nullptr, &PQfinish};
+    TServerMain FMain;
+    TQDMManager FStore;
+    TDMManager FManager;
+    std::unique_ptr<TDispatcher> FDispatcher;
+    std::unique_ptr<TDM> FDM;
+    std::unique_ptr<test::TModuleAppServer> FServer;
+};
+
+} // namespace
+
+TEST_F(RefBookSaves, ReferencesExtensionsAreasAndRegisters)
+{
+    auto streets = Open("SpStreetProv");
+    Delete(*streets, 9001);
+    EXPECT_EQ(Save({streets.get()}),
+        "Запись с кодом ID=9001 не может быть удалена, так как на нее присутствуют ссылки в таблице Adr\r\n"
+        "Идентификаторы (Коды): 9001.");
+    Delete(*streets, 9002);
+    EXPECT_EQ(Save({streets.get()}), "");
+    EXPECT_EQ(V("select count(*) from SpStreet where ID = 9002") + V("select '/' || count(*) from AdmUserRights where ID = 9001"),
+        "0/0");
+
+    // an extension row names both tables in the save; a town goes with its extension rows
+    auto towns = Open("SpGorodProv");
+    auto townValues = Open("_SpGorodKProv", {{"Sp_ID", 9001}});
+    ASSERT_TRUE(townValues->Locate("ID", Variant(int32_t(9001))));
+    townValues->Edit();
+    townValues->FieldByName("Val").SetValue(Variant(5.5));
+    townValues->Post();
+    EXPECT_EQ(Save({townValues.get()}), "");
+    EXPECT_EQ(V("select Tables from UserOper order by ID desc limit 1"), "SpGorod,SpGorodK");
+    Delete(*towns, 9001);
+    EXPECT_EQ(Save({towns.get()}), "");
+    EXPECT_EQ(V("select count(*) from SpGorodK where Sp_ID = 9001"), "0");
+
+    // an area without parent is its own parent; a sub-area keeps its parent
+    auto areas = Open("SpAreaProv");
+    Insert(*areas, {{"ID", Variant(int32_t(9101))}, {"Name", Variant("Район верхний")}});
+    Insert(*areas, {{"ID", Variant(int32_t(9102))}, {"Name", Variant("Район нижний")}, {"Main_ID", Variant(int32_t(9101))}});
+    EXPECT_EQ(Save({areas.get()}), "");
+    EXPECT_EQ(V("select string_agg(ID || ':' || Main_ID, ' ' order by ID) from SpArea where ID in (9101, 9102)"),
+        "9101:9101 9102:9101");
+
+    // a register id already present
+    auto registers = Open("SpReestrProv");
+    Insert(*registers, {{"ID", Variant(int32_t(9005))}, {"Name", Variant("Ещё один")}});
+    EXPECT_EQ(Save({registers.get()}), "Запись с кодом 9005 уже зарегистрирована в справочнике реестров!");
+}
+
+TEST_F(RefBookSaves, CharacteristicsCiteTheirNewTypeInOneSave)
+{
+    auto types = Open("SpPartsTypeHarProv");
+    auto chars = Open("_SpPartsHarProv", {{"SpPartsTypeHar_ID", -1}});
+    Insert(*types, {{"ID", Variant(int32_t(-1))}, {"Name", Variant("Отделка")}, {"Ur", Variant(int32_t(4))}});
+    Insert(*chars, {{"ID", Variant(int32_t(-2))}, {"Name", Variant("Простая")}, {"SpPartsTypeHar_ID", Variant(int32_t(-1))}});
+    Insert(*chars, {{"ID", Variant(int32_t(-3))}, {"Name", Variant("Улучшенная")}, {"SpPartsTypeHar_ID", Variant(int32_t(-1))}});
+    EXPECT_EQ(Save({types.get(), chars.get()}), "");
+    const std::string type = V("select ID from SpKoef where Name = 'Отделка'");
+    EXPECT_GT(std::stoi(type), 0);
+    EXPECT_EQ(V("select count(*) || '/' || min(ID) from SpPartsHar where SpPartsTypeHar_ID = " + type).substr(0, 2), "2/");
+    EXPECT_EQ(V("select count(*) from SpPartsHar where ID < 0"), "0");
+
+    Insert(*chars, {{"ID", Variant(int32_t(-4))}, {"Name", Variant("Без типа")}, {"SpPartsTypeHar_ID", Variant(int32_t(-7))}});
+    EXPECT_EQ(
+        Save({types.get(), chars.get()}), "Ошибка сохранения!\r\nНе найдено новое значение идентификатора в мастер-таблице");
+    EXPECT_EQ(V("select count(*) from SpPartsHar where Name = 'Без типа'"), "0");
+}
