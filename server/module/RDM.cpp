@@ -123,11 +123,8 @@ TDM::TDM(const TDMEnvironment& AEnv, rpc::TEndpointContext AContext)
         if (FEnv.Manager)
             FEnv.Manager->Add(this);
         stage = QStringLiteral("2");
-        Log(QStringLiteral("DB.Create инициализация подключения пользователя"));
-        FOwnComponents = std::make_unique<TDMComponents>(FSettings);
-        FOwnComponents->SetModule(this);
-        FOwnComponents->AddCatalogue(ServerQueryTexts());
-        FOwnComponents->OrmelDB().SetBackendCounter(FEnv.DBBudget);
+        // The components are built when the module first needs them: a connection that never asks
+        // for data, or takes over a session that has its own, costs no catalogue.
         stage = QStringLiteral("3");
         if (FEnv.Main)
             FEnv.Main->AddConnection(1);
@@ -222,15 +219,31 @@ TQDMItem& TDM::RequireSession() const
     return *s; // kept alive by the store or by this module
 }
 
+TDMComponents* TDM::OwnComponents()
+{
+    if (!FOwnComponents && !FOwnComponentsGone) {
+        Log(QStringLiteral("DB.Create инициализация подключения пользователя"));
+        auto c = std::make_unique<TDMComponents>(FSettings);
+        c->SetModule(this);
+        c->AddCatalogue(ServerQueryTexts());
+        c->OrmelDB().SetBackendCounter(FEnv.DBBudget);
+        FOwnComponents = std::move(c);
+    }
+    return FOwnComponents.get();
+}
+
 void TDM::HandOverComponents(TQDMItem& AItem)
 {
+    OwnComponents();
     AItem.Components = std::move(FOwnComponents);
+    FOwnComponentsGone = true;
 }
 
 void TDM::AttachSession(const TQDMItemPtr& AItem)
 {
     // The module's own fresh components give way to the session's, whose handlers act for it now.
     FOwnComponents.reset();
+    FOwnComponentsGone = true;
     if (AItem && AItem->Components)
         AItem->Components->SetModule(this);
     std::lock_guard guard(FQDMLock);
@@ -257,7 +270,7 @@ void TDM::RequestEnd()
 TDMComponents& TDM::Components()
 {
     const TQDMItemPtr s = Session();
-    TDMComponents* c = s ? s->Components.get() : FOwnComponents.get();
+    TDMComponents* c = s ? s->Components.get() : OwnComponents();
     if (!c)
         throw EOrmelError(QStringLiteral("Компоненты модуля данных не созданы"));
     return *c; // kept alive by the session the module holds, or by the module

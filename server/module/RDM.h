@@ -133,6 +133,8 @@ private:
     std::unique_ptr<QTimer> FTimerShutdown;
     // The module's own components until a session takes them over.
     std::unique_ptr<TDMComponents> FOwnComponents;
+    bool FOwnComponentsGone = false; // handed over to a session, or given way to one's
+    TDMComponents* OwnComponents(); // built on first use
     mutable std::mutex FQDMLock; // FQDM is written by the store from other modules' threads
     TQDMItemPtr FQDM;
     std::atomic<bool> FEndRequested {false};
