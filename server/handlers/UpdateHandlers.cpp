@@ -17,6 +17,8 @@ namespace {
 constexpr std::span<const THandlerRow> (*kHandlerTables[])() = {
     AdminHandlerRows,
     RefBookHandlerRows,
+    ObjectHandlerRows,
+    ConfigHandlerRows,
     LeaseHandlerRows,
     SubjectHandlerRows,
     CapitalRepairHandlerRows,
@@ -141,6 +143,11 @@ void RunProcedure(TUpdateRecordContext& c, const THandlerRow& ARow)
 }
 
 } // namespace
+
+void RunRowProcedure(TUpdateRecordContext& c, const THandlerRow& ARow)
+{
+    RunProcedure(c, ARow);
+}
 
 std::span<const TCodeHandlerRow> CodeHandlerRows()
 {

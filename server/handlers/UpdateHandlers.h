@@ -110,12 +110,18 @@ const THandlerRow* FindHandlerRow(const QString& AProvider);
 // Runs the row's kind for one record.
 void RunHandlerRow(const THandlerRow& ARow, TUpdateRecordContext& AContext);
 
+// The row's procedure with its ProcParams (a failure raises ErrorPrefix CR LF the database's message);
+// Applied := true. For code hooks of rows that write through a procedure.
+void RunRowProcedure(TUpdateRecordContext& c, const THandlerRow& ARow);
+
 // A code handler by its name (letter case ignored); empty when there is none.
 TUpdateHandler FindUpdateHandler(const QString& AName);
 
 // The areas' tables (one file each).
 std::span<const THandlerRow> AdminHandlerRows();
 std::span<const THandlerRow> RefBookHandlerRows();
+std::span<const THandlerRow> ObjectHandlerRows();
+std::span<const THandlerRow> ConfigHandlerRows();
 std::span<const THandlerRow> LeaseHandlerRows();
 std::span<const THandlerRow> SubjectHandlerRows();
 std::span<const THandlerRow> CapitalRepairHandlerRows();

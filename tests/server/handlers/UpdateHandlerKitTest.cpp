@@ -132,9 +132,13 @@ TEST_F(UpdateHandlerKitTest, EveryHandlerRowNamesTablesAndColumnsOfTheDatabase)
             for (const QString& item : Items(r.Refs) + Items(r.Cascade))
                 checkRef(item, r.Provider);
             for (const TRefCheck& c : r.RefChecks) {
-                checkRef(QString::fromUtf8(c.Table) + '.' + LastWord(QString::fromUtf8(c.Field)), r.Provider);
+                // a check over joined tables ("krFix, krFixOper") names its columns with their tables
+                auto qualified = [&](const QString& AColumn) {
+                    return AColumn.contains('.') ? AColumn : QString::fromUtf8(c.Table) + '.' + AColumn;
+                };
+                checkRef(qualified(LastWord(QString::fromUtf8(c.Field))), r.Provider);
                 if (c.SelectField)
-                    checkRef(QString::fromUtf8(c.Table) + '.' + QString::fromUtf8(c.SelectField), r.Provider);
+                    checkRef(qualified(QString::fromUtf8(c.SelectField)), r.Provider);
             }
             if (r.Procedure) {
                 const std::string args = Value(QStringLiteral("select coalesce(string_agg(array_to_string(proargnames, ','), "

@@ -1,0 +1,94 @@
+#include "server/handlers/ConfigHandlers.h"
+
+#include "core/OrmelError.h"
+#include "server/handlers/UpdateHandlerKit.h"
+#include "server/module/RDM.h"
+#include "shared/ShareKlientServerFunc.h"
+
+namespace ormel::server {
+
+namespace {
+
+bool NoChange(TUpdateRecordContext& c)
+{
+    c.Applied = c.Applied || SetAuditFields(c);
+    return c.Applied;
+}
+
+} // namespace
+
+void RequireAdministrator(TUpdateRecordContext& c, const THandlerRow&)
+{
+    if (!c.Module->RequireSession().UserGrandAdmin)
+        throw EOrmelError(QStringLiteral("Изменять эти настройки системы может только администратор системы!"));
+}
+
+void AttributeGroupPanelAfterRecord(TUpdateRecordContext& c, const THandlerRow&)
+{
+    const db::TField* id = c.DeltaDS.FindField(QStringLiteral("ID"));
+    const db::TField* name = c.DeltaDS.FindField(QStringLiteral("Name"));
+    if (!id)
+        return;
+    const int32_t group = BlankToInt(c.UpdateKind == db::ukInsert ? id->NewValue() : id->OldValue());
+    const Variant dock(int32_t(shared::GetAttributesDockID(group)));
+    sql::ISqlConnection& db = c.Module->OrmelDB().SqlConnection();
+    const QString newName = name ? BlankToText(c.UpdateKind == db::ukInsert ? name->NewValue() : name->NewValue()) : QString();
+    const sql::TSqlParams named {{QStringLiteral("ID"), dock, TFieldType::ftInteger},
+        {QStringLiteral("Name"), Variant(newName), TFieldType::ftString},
+        {QStringLiteral("FullName"), Variant(newName + QStringLiteral(" (атрибуты)")), TFieldType::ftString}};
+    switch (c.UpdateKind) {
+    case db::ukInsert:
+        db.Execute(QStringLiteral("insert into design.SpDocks (ID, Name, FullName, Alias, IsDel, LastAccess)"
+                                  " values (:ID, :Name, :FullName, :Alias, 'N', now())"),
+            {named[0], named[1], named[2],
+                {QStringLiteral("Alias"), Variant(shared::GetAttributesFormAlias(group)), TFieldType::ftString}});
+        break;
+    case db::ukModify:
+        if (name && !name->NewValue().IsEmpty() && BlankToText(name->NewValue()) != BlankToText(name->OldValue()))
+            db.Execute(QStringLiteral("update design.SpDocks set Name = :Name, FullName = :FullName where ID = :ID"), named);
+        break;
+    case db::ukDelete:
+        db.Execute(QStringLiteral("delete from design.SpDocks where ID = :ID"), {named[0]});
+        db.Execute(QStringLiteral("delete from design.ReestrDockLinks where SpDocks_ID = :ID"), {named[0]});
+        break;
+    }
+}
+
+void AttributeBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow)
+{
+    if (NoChange(c))
+        return;
+    AddUpdateTable(c, QStringLiteral("Атрибуты"));
+    RunRowProcedure(c, ARow);
+}
+
+void DefFilterBeforeUpdate(TUpdateRecordContext& c, const THandlerRow&)
+{
+    if (NoChange(c))
+        return;
+    TUpdateInfoRec& info = c.Module->RequireSession().UpdateInfoRec;
+    if (info.ID == 0)
+        if (const db::TField* id = c.DeltaDS.FindField(QStringLiteral("ID")))
+            info.ID = BlankToInt(c.UpdateKind == db::ukDelete ? id->OldValue() : id->NewValue());
+    info.Tables = QStringLiteral("cfg.DefFilter");
+    AuditRecord(c, QStringLiteral("cfg.DefFilter"), true);
+}
+
+void SpDefFilterBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow)
+{
+    if (c.DeltaDS.FindField(QStringLiteral("cfgSpDefFilter_ID"))) {
+        DefFilterBeforeUpdate(c, ARow);
+        return;
+    }
+    if (NoChange(c))
+        return;
+    if (!SpBeforeUpdateRecord(c, QStringLiteral("cfg.SpDefFilter")))
+        Abort();
+}
+
+void SpTypeIDListBeforeUpdate(TUpdateRecordContext& c, const THandlerRow&)
+{
+    AuditRecord(c, QStringLiteral("sysSpTypeIDList"), false);
+}
+
+} // namespace ormel::server

@@ -1,0 +1,21 @@
+#pragma once
+// The configuration's handlers that do more than their kind: saves only an administrator may make,
+// the panels of attribute groups, attribute values written by their procedure, default filters.
+#include "server/handlers/UpdateHandlers.h"
+
+namespace ormel::server {
+
+// Settings, constants and extra query fields become server SQL, lock-out rules and connection texts:
+// only the system's administrator saves them.
+void RequireAdministrator(TUpdateRecordContext& c, const THandlerRow& ARow);
+// An attribute group's panel in design.SpDocks follows the group: made, renamed, removed with its links.
+void AttributeGroupPanelAfterRecord(TUpdateRecordContext& c, const THandlerRow& ARow);
+// An object's attribute value goes to the table of its kind through UpdateAttributes.
+void AttributeBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow);
+// Default filters of the catalogue, and their assignments to users (cfg.DefFilter).
+void SpDefFilterBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow);
+void DefFilterBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow);
+// The object types a reference record applies to: audited only.
+void SpTypeIDListBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow);
+
+} // namespace ormel::server

@@ -1,0 +1,1 @@
+Select * From Const Order By ID

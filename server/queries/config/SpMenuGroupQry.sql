@@ -1,0 +1,1 @@
+Select * From cfg.SpMenuGroup Order By ID

@@ -1,0 +1,1 @@
+Select * From cfg.SpMenu Order By cfgSpMenuGroup_ID, OrderBy, ID

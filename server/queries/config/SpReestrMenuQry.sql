@@ -1,0 +1,1 @@
+Select * From SpReestrMenu Order By ID

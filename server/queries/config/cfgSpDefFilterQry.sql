@@ -1,0 +1,1 @@
+Select * From cfg.SpDefFilter Order By Name

@@ -1,0 +1,1 @@
+Select * From cfg.SpMoreFields Order By ID

@@ -1,0 +1,1 @@
+Select * From AppartADP Where ID = cast(:Key_ID as int)

@@ -1,0 +1,1 @@
+Select * From Appart Where ID = cast(:ID as int)

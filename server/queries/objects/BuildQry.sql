@@ -1,0 +1,1 @@
+Select * From Build Where ID = cast(:ID as int)

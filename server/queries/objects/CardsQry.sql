@@ -1,0 +1,1 @@
+Select * From Cards Where ID = cast(:ID as int)

@@ -1,0 +1,1 @@
+Select * From Checks Where Key_ID = cast(:Key_ID as int) Order By ID

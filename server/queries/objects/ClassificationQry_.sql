@@ -1,0 +1,1 @@
+Select * From sysClassificationView Where Key_ID = cast(:Key_ID as int) Order By BegDat Desc

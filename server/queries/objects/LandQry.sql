@@ -1,0 +1,1 @@
+Select * From Land Where ID = cast(:ID as int)

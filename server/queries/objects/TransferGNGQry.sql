@@ -1,0 +1,1 @@
+Select t.*, GetTransferGNGAdr(t.ID) as ObjAdr From TransferGNG t Where cast(:Obj_ID as int) = -1 Or t.NGObj_ID = cast(:Obj_ID as int) Or Exists (Select 1 From ObjTransferGNG o Where o.Key_ID = t.ID And o.Obj_ID = cast(:Obj_ID as int)) Order By t.ID

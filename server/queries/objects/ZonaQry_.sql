@@ -1,0 +1,1 @@
+Select * From Zona Where Key_ID = cast(:Key_ID as int) Order By BegDat Desc

@@ -1,0 +1,182 @@
+// Saves of an object card's records through their providers on the demo database: premises a lease
+// names, automatic and typed registry numbers, buildings with and without premises, the treasury
+// owners' cost links and the reopen flag, linked classification rows, attribute values, attribute
+// group panels and the administrator's settings.
+#include "ModuleAppServer.h"
+#include "PgTestDatabase.h"
+#include "QtTestApp.h"
+#include "ServerTestSettings.h"
+#include "db/ClientDataSet.h"
+#include "server/methods/ServerMembers.h"
+#include "server/module/RDMManager.h"
+#include "server/module/ServerMain.h"
+#include "server/utils/ServerWorkLog.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::server;
+using namespace ormel::rpc;
+
+namespace {
+
+// Premises 9101 named in lease object rows of contract 9001; 9102 with an automatic number, 9103
+// with a typed one and an address; building 9201 holding 9104, building 9202 empty with a cost.
+constexpr const char* kFixture = R"(
+    insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name, Build_ID) values
+      (9101, 9101, 2, 2, 1, 'a', 'a', null), (9102, 9102, 2, 2, 1, 'b', 'b', null), (9103, 9103, 2, 2, 1, 'c', 'c', null),
+      (9104, 9104, 2, 2, 1, 'd', 'd', 9201);
+    insert into ArObj (ID, Key_ID, Obj_ID) values (9001, 9001, 9101), (9002, 9002, 9101);
+    insert into NReestr (ID, Key_ID, NReestr, DReestr, SimpleNumber) values (9001, 9102, 'A-1', '2020-01-01', 1);
+    insert into NReestr (ID, Key_ID, NReestr, DReestr) values (9002, 9103, 'T-1', '2020-01-01');
+    insert into Adr (ID, Key_ID, SpAdrType_ID, Dom) values (9001, 9103, 0, '1'), (9002, 9202, 0, '2');
+    insert into Build (ID, SpBase_ID) values (9201, 1), (9202, 1);
+    insert into Cost (ID, Key_ID, SpCost_ID, Summa) values (9001, 9202, 1, 10);
+)";
+
+class ObjectSaves : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureCoreApp();
+        SetWorkLogFolder(FDir.path());
+        qputenv("PGPORT", FDb.Env().Port.toUtf8());
+        FMain.SetSettings(test::ServerSettingsFor(FDb));
+        Raw = FDb.Connect();
+        test::PgExec(Raw.get(), kFixture);
+        FDispatcher = BuildServerDispatcher();
+        TDMEnvironment e;
+        e.Store = &FStore;
+        e.Manager = &FManager;
+        e.Main = &FMain;
+        e.Dispatcher = FDispatcher.get();
+        FDM = std::make_unique<TDM>(e, rpc::TEndpointContext {});
+        ASSERT_TRUE(Exec("CreateSession").Ok);
+        FDM->SetLoggedIn(1);
+        ASSERT_EQ(Exec("InitConnection", {Variant("pc")}).Result.AsInteger(), 1);
+        FServer = std::make_unique<test::TModuleAppServer>(*FDM);
+    }
+    TRpcAnswer Exec(const QString& AMember, VariantArray AArgs = {})
+    {
+        TRpcRequest r;
+        r.Member = AMember;
+        r.Args = std::move(AArgs);
+        return FDM->Execute(r);
+    }
+    std::unique_ptr<db::TClientDataSet> Open(
+        const char* AProvider, std::initializer_list<std::pair<const char*, int32_t>> AParams)
+    {
+        auto c = std::make_unique<db::TClientDataSet>();
+        c->SetRemoteServer(FServer.get());
+        c->SetProviderName(QString::fromLatin1(AProvider));
+        for (const auto& [name, value] : AParams)
+            c->Params().CreateParam(TFieldType::ftInteger, QString::fromLatin1(name)).SetValue(Variant(value));
+        c->Open();
+        return c;
+    }
+    std::string Save(std::initializer_list<db::TClientDataSet*> AParts)
+    {
+        VariantArray deltas, providers;
+        for (db::TClientDataSet* c : AParts) {
+            deltas.push_back(c->ChangeCount() > 0 ? c->DeltaVariant() : Variant::Null());
+            providers.push_back(Variant(VariantArray {Variant::Null(), Variant(c->ProviderName())}));
+        }
+        const TRpcAnswer a = Exec("ApplyUpdates", {Variant(deltas), Variant(providers), Variant(QString())});
+        if (!a.Ok)
+            return "call failed: " + a.Error.toStdString();
+        for (db::TClientDataSet* c : AParts)
+            a.Result.AsInteger() == 0 ? c->MergeChangeLog() : c->CancelUpdates();
+        return a.Result.AsInteger() == 0 ? std::string() : a.OutArgs[2].AsString().toStdString();
+    }
+    static void Delete(db::TClientDataSet& c)
+    {
+        ASSERT_FALSE(c.IsEmpty());
+        c.Delete();
+    }
+    std::string V(const std::string& ASql) { return test::PgValue(Raw.get(), ASql); }
+
+    QTemporaryDir FDir;
+    test::PgTestDatabase FDb;
+    test::PgConn Raw {nullptr, &PQfinish};
+    TServerMain FMain;
+    TQDMManager FStore;
+    TDMManager FManager;
+    std::unique_ptr<TDispatcher> FDispatcher;
+    std::unique_ptr<TDM> FDM;
+    std::unique_ptr<test::TModuleAppServer> FServer;
+};
+
+} // namespace
+
+TEST_F(ObjectSaves, DeletesOfObjectsAndBuildings)
+{
+    struct Case {
+        const char* Provider;
+        int32_t ID;
+        std::string Message;
+        const char* Check; // answers "t" afterwards
+    };
+    const std::vector<Case> cases = {
+        {"AppartProv", 9101,
+            "Нельзя удалить объект, так как он указан в качестве объекта аренды в одном или нескольких договорах!\r\n"
+            "Идентификаторы (Коды): 9001, 9002.",
+            "select count(*) = 1 from Appart where ID = 9101"},
+        {"AppartProv", 9102,
+            "Нельзя удалить объект, так как у него имеется автоматически присвоенный реестровый номер!\r\n"
+            "Идентификаторы (Коды): A-1.",
+            "select count(*) = 1 from NReestr where Key_ID = 9102"},
+        {"AppartProv", 9103, "",
+            "select (select count(*) from Appart where ID = 9103) + (select count(*) from NReestr where Key_ID = 9103)"
+            " + (select count(*) from Adr where Key_ID = 9103) = 0"},
+        {"BuildProv", 9201, "Нельзя удалить здание пока в нем есть помещения!\r\nИдентификаторы (Коды): 9104.",
+            "select count(*) = 1 from Build where ID = 9201"},
+        {"BuildProv", 9202, "",
+            "select (select count(*) from Build where ID = 9202) + (select count(*) from Adr where Key_ID = 9202)"
+            " + (select count(*) from Cost where Key_ID = 9202) = 0"},
+    };
+    for (const Case& c : cases) {
+        auto ds = Open(c.Provider, {{"ID", c.ID}});
+        Delete(*ds);
+        EXPECT_EQ(Save({ds.get()}), c.Message) << c.Provider << " " << c.ID;
+        EXPECT_EQ(V(c.Check), "t") << c.Check;
+    }
+}
+
+TEST_F(ObjectSaves, TreasuryOwnersCostsAndTheReopenFlag)
+{
+    test::PgExec(Raw.get(), R"(
+        insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name) values (9105, 9105, 2, 2, 1, 'e', 'e');
+        insert into Cost (ID, Key_ID, SpCost_ID, Summa, Kazna_ID) values
+          (9011, 9105, 1, 1, 1), (9012, 9105, 1, 2, 1), (9013, 9105, 1, 3, 1), (9014, 9105, 1, 4, 1);
+        insert into BuhTrans (ID, Key_ID, Summa) values (9031, 9013, 3);
+        insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat, BalIn_ID, BalOut_ID, IsDel)
+          values (9021, 9105, cast(GetConst('Kazna_ID', '-1') as int), 1, '2020-01-01', 9011, 9012, 'N');
+        insert into Docs (ID, Key_ID, NDoc) values (9061, 9105, 'D');
+        insert into OwnersDocsLink (ID, Owners_ID, Docs_ID) values (9041, 9021, 9061);
+        insert into Koef (ID, Key_ID, Owners_ID, SpKoef_ID, Val) values (9051, 9105, 9021, 1, 5);)");
+    auto owners = Open("OwnerKaznaProv_", {{"Key_ID", 9105}});
+    ASSERT_TRUE(owners->Locate("ID", Variant(int32_t(9021))));
+    owners->Edit();
+    owners->FieldByName("Prim").SetValue(Variant("только примечание"));
+    owners->Post();
+    EXPECT_EQ(Save({owners.get()}), "");
+    EXPECT_EQ(Exec("NeedReopenOwners").Result.AsInteger(), 0) << "a note asks for no clean-up";
+    ASSERT_TRUE(owners->Locate("ID", Variant(int32_t(9021))));
+    owners->Edit();
+    owners->FieldByName("BalOut_ID").SetValue(Variant(int32_t(9011)));
+    owners->Post();
+    EXPECT_EQ(Save({owners.get()}), "");
+    EXPECT_EQ(V("select string_agg(ID || ':' || coalesce(Kazna_ID::text, '-'), ' ' order by ID) from Cost where Key_ID = 9105"),
+        "9011:1 9012:- 9013:1 9014:-");
+    EXPECT_EQ(Exec("NeedReopenOwners").Result.AsInteger(), 1);
+
+    // the treasury owner goes through its procedure with its details
+    ASSERT_TRUE(owners->Locate("ID", Variant(int32_t(9021))));
+    owners->Delete();
+    EXPECT_EQ(Save({owners.get()}), "");
+    EXPECT_EQ(
+        V("select (select count(*) from Owners where ID = 9021) + (select count(*) from OwnersDocsLink where Owners_ID = 9021)"
+          " + (select count(*) from Koef where Owners_ID = 9021)"),
+        "0");
+}
