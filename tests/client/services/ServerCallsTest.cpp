@@ -1,0 +1,51 @@
+#include "client/services/ServerCalls.h"
+#include "ServicesFixture.h"
+#include "client/services/ServiceUtils.h"
+
+#include <QTemporaryDir>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::services;
+using namespace ormel::test;
+
+class ServerCallsTest : public ServicesFixture { };
+
+TEST_F(ServerCallsTest, WrappersTurnAnswersIntoValuesAndMessages)
+{
+    EXPECT_GT(GetGenValue(QStringLiteral("SpWallMaterial")), 0);
+    EXPECT_EQ(GetGenValue(QStringLiteral("NoSuchTable")), 0);
+    EXPECT_TRUE(Errors.isEmpty());
+    EXPECT_EQ(GetGenValue(QStringLiteral("NoSuchTable"), true), 0);
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Ошибка получения нового идентификатора!")});
+    EXPECT_GE(GetMaxID(QStringLiteral("SpWallMaterial")), 3);
+
+    QString error;
+    EXPECT_FALSE(ExecuteServerSQL(QStringLiteral("select * from NoSuchTable"), error));
+    EXPECT_FALSE(error.isEmpty());
+
+    // the constant unset: no question about the payer at all (the server has no such member)
+    EXPECT_FALSE(UrFizUNPAr(1));
+    CutServer();
+    EXPECT_FALSE(UrFizUNPAr(1)); // the constant from the cache
+    EXPECT_EQ(GetServerNameText(), QStringLiteral("Сервер: неизвестно"));
+    EXPECT_EQ(NormalizeKNum(QStringLiteral("47:14:0101001:5")), QStringLiteral("47:14:0101001:5")); // the input when it fails
+}
+
+TEST_F(ServerCallsTest, SubObjectsUnknownMeansThereAreSome)
+{
+    CutServer();
+    EXPECT_TRUE(ObjHasChild(12345)); // nothing may be deleted when the server cannot tell
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(
+        Errors[0].startsWith(QStringLiteral("Ошибка определения наличия подобъектов для данного объекта/подобъекта учета!")));
+}
+
+TEST_F(ServerCallsTest, FirstUseOncePerWindowName)
+{
+    QTemporaryDir dir;
+    GlobalInfo().Files.OrmelIni = dir.filePath(QStringLiteral("Ormel.ini"));
+    EXPECT_TRUE(CheckFirstUse(QStringLiteral("TMainForm")));
+    EXPECT_FALSE(CheckFirstUse(QStringLiteral("TMainForm")));
+    EXPECT_TRUE(CheckFirstUse(QStringLiteral("TOtherForm")));
+}
