@@ -156,7 +156,7 @@ begin
     when 4 then v_dat is not null when 5 then coalesce(trim(v_checkval), '') not in ('', 'N')
     when 6 then v_spclassification_id is not null end;
   if v_kind = 2 then
-    execute format('select exists (select 1 from %I where ID = $1)', v_table) into v_exists using v_id;
+    execute format('select exists (select 1 from %I where ID = $1)', lower(v_table)) into v_exists using v_id;
     if not v_exists and v_given then
       v_kind := 1;
     elsif not v_given then
@@ -165,7 +165,7 @@ begin
   end if;
   if v_kind = 3 then
     -- the table comes from the fixed list above
-    execute format('delete from %I where ID = $1', v_table) using v_id;
+    execute format('delete from %I where ID = $1', lower(v_table)) using v_id;
     return;
   elsif v_kind = 0 then
     return;
@@ -174,11 +174,11 @@ begin
   when 'Koef', 'LKoef' then
     if v_kind = 1 then
       execute format('insert into %I (ID, Key_ID, SpKoef_ID, Val, Docs_ID, BegDat, EndDat, Prim, IsDel, LastAccess)'
-                     ' values ($1, $2, $3, $4, $5, $6, $7, $8, ''N'', now())', v_table)
+                     ' values ($1, $2, $3, $4, $5, $6, $7, $8, ''N'', now())', lower(v_table))
         using core.NewRowID(v_id, 'Koef'), v_key_id, v_sp_id, v_koefval, v_docs_id, v_begdat, v_enddat, v_prim;
     else
       execute format('update %I set SpKoef_ID = $2, Val = $3, Docs_ID = $4, BegDat = $5, EndDat = $6, Prim = $7,'
-                     ' LastAccess = now() where ID = $1', v_table)
+                     ' LastAccess = now() where ID = $1', lower(v_table))
         using v_id, v_sp_id, v_koefval, v_docs_id, v_begdat, v_enddat, v_prim;
     end if;
   when 'Code' then

@@ -180,3 +180,61 @@ TEST_F(ObjectSaves, TreasuryOwnersCostsAndTheReopenFlag)
           " + (select count(*) from Koef where Owners_ID = 9021)"),
         "0");
 }
+
+TEST_F(ObjectSaves, ConfigurationAttributesAndPanels)
+{
+    // constants are the administrator's; their work names are unique
+    auto consts = Open("ConstProv", {});
+    consts->Append();
+    consts->FieldByName("ID").SetValue(Variant(int32_t(9901)));
+    consts->FieldByName("WorkName").SetValue(Variant("AutoCreateNReestr"));
+    consts->Post();
+    EXPECT_EQ(Save({consts.get()}), "Изменять эти настройки системы может только администратор системы!");
+    FDM->RequireSession().UserGrandAdmin = true;
+    consts->Append();
+    consts->FieldByName("ID").SetValue(Variant(int32_t(9901)));
+    consts->FieldByName("WorkName").SetValue(Variant("AutoCreateNReestr"));
+    consts->Post();
+    EXPECT_TRUE(
+        Save({consts.get()})
+            .starts_with(
+                "В классификаторе уже присутствует запись с таким значением поля \"Рабочее наименование\"!\r\nКод записи "));
+
+    // an attribute group's panel follows it
+    auto groups = Open("cfgSpAttributeGroupsProv", {});
+    groups->Append();
+    groups->FieldByName("ID").SetValue(Variant(int32_t(9301)));
+    groups->FieldByName("Name").SetValue(Variant("Группа"));
+    groups->Post();
+    EXPECT_EQ(Save({groups.get()}), "");
+    ASSERT_TRUE(groups->Locate("ID", Variant(int32_t(9301))));
+    groups->Edit();
+    groups->FieldByName("Name").SetValue(Variant("Новая"));
+    groups->Post();
+    EXPECT_EQ(Save({groups.get()}), "");
+    EXPECT_EQ(V("select Name || '|' || FullName || '|' || Alias from design.SpDocks where ID = 1009301"),
+        "Новая|Новая (атрибуты)|Attributes_9301");
+    test::PgExec(Raw.get(), "insert into design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID) values (9301, 2, 1009301)");
+    ASSERT_TRUE(groups->Locate("ID", Variant(int32_t(9301))));
+    groups->Delete();
+    EXPECT_EQ(Save({groups.get()}), "");
+    EXPECT_EQ(V("select (select count(*) from design.SpDocks where ID = 1009301) + (select count(*) from design.ReestrDockLinks"
+                " where SpDocks_ID = 1009301)"),
+        "0");
+
+    // a coefficient attribute: a value entered is inserted with the id sent, emptied it is deleted
+    auto attributes = Open("AttributeProv", {{"Key_ID", 9101}});
+    attributes->Append();
+    for (const auto& [name, value] : {std::pair {"Key_ID", Variant(int32_t(9101))}, {"Rec_ID", Variant(int32_t(9071))},
+             {"sysSpAttributesKind_ID", Variant(int32_t(1))}, {"Sp_ID", Variant(int32_t(1))}, {"KoefVal", Variant(2.5)}})
+        attributes->FieldByName(QString::fromLatin1(name)).SetValue(value);
+    attributes->Post();
+    EXPECT_EQ(Save({attributes.get()}), "");
+    EXPECT_EQ(V("select Key_ID || ':' || Val::float8 from Koef where ID = 9071"), "9101:2.5");
+    ASSERT_TRUE(attributes->Locate("Rec_ID", Variant(int32_t(9071))));
+    attributes->Edit();
+    attributes->FieldByName("KoefVal").SetValue(Variant::Null());
+    attributes->Post();
+    EXPECT_EQ(Save({attributes.get()}), "");
+    EXPECT_EQ(V("select count(*) from Koef where ID = 9071"), "0");
+}
