@@ -327,3 +327,32 @@ TEST_F(LeaseHandlers, ObjectsPartiesFormulasAndAuctionsTakeTheirDetails)
     ASSERT_EQ(saved.first, 0) << saved.second.toStdString();
     EXPECT_EQ(V("select count(*) from AuctionBidder where ID = 9601"), "0");
 }
+
+TEST_F(LeaseHandlers, DetailsOfALeasedObjectAreToldByTheirFields)
+{
+    struct TCase {
+        const char* Provider;
+        int32_t ID;
+        const char* Field;
+        Variant Value;
+        const char* Tables;
+    } cases[] = {
+        {"_KoefProv", 99651, "Val", Variant(12), "Коэффициенты"},
+        {"_ArObjDoljaProv", 9651, "Dolja_Up", Variant(2), "Доли объектов аренды"},
+        {"_ArObjFProv", 9651, "BegDay", Variant(3), "Формулы"},
+        {"PartsProv_", 9651, "SpPartsName_ID", Variant(1), "Части объекта"},
+    };
+    for (const TCase& c : cases) {
+        auto cds = Open(c.Provider);
+        ASSERT_TRUE(Exec("SetUpdateInfo", {Variant(9601), Variant(2), Variant(), Variant(), Variant(), Variant(), Variant()}).Ok);
+        ASSERT_TRUE(cds->Locate("ID", Variant(c.ID))) << c.Provider;
+        cds->Edit();
+        cds->FieldByName(QLatin1String(c.Field)).SetValue(c.Value);
+        cds->Post();
+        const auto saved = Save(*cds);
+        ASSERT_EQ(saved.first, 0) << c.Provider << ": " << saved.second.toStdString();
+        EXPECT_EQ(V("select Tables from UserOper where Key_ID = 9601 order by ID desc limit 1"), c.Tables) << c.Provider;
+    }
+    EXPECT_EQ(V("select trim_scale(Val) from Koef where ID = 99651"), "12");
+    EXPECT_EQ(V("select trim_scale(Dolja_Up) from ArObj_Dolja where ID = 9651"), "2");
+}

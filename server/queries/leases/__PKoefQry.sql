@@ -1,0 +1,1 @@
+Select k.*, Cast(Null as varchar(1)) as AppartKoef From Koef k
