@@ -342,6 +342,8 @@ db::TPacketFieldDefs TOrmelQuery::PSOpen()
     Prepare();
     FPSResult = FConnection->SqlConnection().Execute(FSQL, SqlParamsOf(FParams), ExecOptions());
     FPSRow = 0;
+    if (RecordCountInTag)
+        Tag = FPSResult->RowCount();
     std::vector<sql::TSqlColumn> cols;
     for (int c = 0; c < FPSResult->ColumnCount(); ++c)
         cols.push_back(FPSResult->Column(c));

@@ -52,6 +52,9 @@ public:
     QString PSGetCommandText() const override { return FSQL; }
     db::TPacketFieldDefs PSOpen() override;
     bool PSActive() const override { return FPSResult != nullptr; }
+    // The main lists keep the row count of their last opening here (RecordCountInTag).
+    int32_t Tag = 0;
+    bool RecordCountInTag = false;
     int64_t PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, const db::TRowTailWriter& ATail) override;
     bool PSEof() const override;
     void PSClose() override;

@@ -215,6 +215,15 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
     return added;
 }
 
+namespace {
+
+// The main lists: their row count is kept after every opening, for the client's count of a closed list.
+constexpr const char* kMainLists[]
+    = {"BuildQry", "UrFizQry", "AppartQry", "TreeQry_", "ArendaQry", "ApPartsQry", "LandQry", "LArendaQry", "ObjInfoQry_",
+        "ZalogQry", "AppartLandQry", "LNalogQry", "NalogQry", "IncomeForecastQry", "LZalogQry", "DocQry_"};
+
+} // namespace
+
 void TDMComponents::AddCatalogue(const TQueryTexts& ATexts)
 {
     for (const TProviderRow& row : ProviderRows()) {
@@ -226,6 +235,9 @@ void TDMComponents::AddCatalogue(const TQueryTexts& ATexts)
                 q.SetSQLPostgres(t->SQLPostgres);
                 q.Loaded();
             }
+            for (const char* list : kMainLists)
+                if (q.Name().compare(QLatin1String(list), Qt::CaseInsensitive) == 0)
+                    q.RecordCountInTag = true;
         }
         AddProvider(row);
     }
@@ -243,6 +255,8 @@ bool TDMComponents::CopyProvider(const QString& ASource, const QString& AResult)
     FQueries.erase(queryName);
     TOrmelQuery& q = AddQuery(queryName, from.Connection() ? from.Connection()->Name() : QStringLiteral("OrmelDB"));
     q.CmdExecTimeout = from.CmdExecTimeout;
+    q.Tag = from.Tag;
+    q.RecordCountInTag = from.RecordCountInTag;
     q.BeginLoad();
     q.SetSQLDefault(from.SQLDefault());
     q.SetSQLPostgres(from.SQLPostgres());

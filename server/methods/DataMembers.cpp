@@ -136,7 +136,12 @@ void BindDataMembers(rpc::TDispatcher& d)
     d.Bind("GetCountCDS", [](TDM& dm, const QString& AProvName) -> int32_t {
         const shared::TOrmelQuery& q = QueryOfProvider(dm, AProvName);
         // a provider streaming its rows holds none of them: it cannot tell
-        return q.Active() && !q.PSActive() ? q.RecordCount() : -1;
+        if (q.PSActive())
+            return -1;
+        if (q.Active())
+            return q.RecordCount();
+        // a main list keeps the count of its last opening
+        return q.Tag > 0 ? q.Tag : -1;
     });
     d.Bind("GetCountSQL", GetCountSQL);
     d.Bind("GetMaxID", GetMaxID);

@@ -3,6 +3,8 @@
 #include "core/OrmelError.h"
 #include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
+#include "server/components/QueryAdaptation.h"
+#include "server/methods/DataServices.h"
 #include "server/module/RDMManager.h"
 #include "server/module/ServerMain.h"
 #include "server/utils/ServerDBUtils.h"
@@ -413,6 +415,7 @@ void TDM::OrmelDBAfterConnect()
     }
     ExecSQL(OrmelDB(), QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
     SetSessionTimeOut();
+    CreateMoreFields(*this);
 }
 
 void TDM::InternalInitConnection(bool AGetDBSettingsFromFile)
@@ -477,6 +480,9 @@ void TDM::FinalPreparingConnection()
         session.AuditSet.set(3);
     }
     session.QADECString = QStringLiteral("Нет");
+    AdaptQueryTexts(*this);
+    session.InDogItogForAllSubj
+        = GetConst(*this, QStringLiteral("InDogItogForAllSubj"), QStringLiteral("Y")) == QLatin1String("Y");
 }
 
 } // namespace ormel::server

@@ -3,20 +3,12 @@
 // their handlers (uniqueness, references, audit, one user-operation row, all or nothing); rights
 // of groups with a personal denial through the rights provider.
 #include "server/handlers/UpdateHandlerKit.h"
-#include "HostThread.h"
 #include "ModuleAppServer.h"
-#include "PgTestDatabase.h"
-#include "QtTestApp.h"
-#include "ServerTestSettings.h"
+#include "ModuleDbTest.h"
 #include "db/ClientDataSet.h"
 #include "server/catalogue/ProviderCatalogue.h"
-#include "server/methods/ServerMembers.h"
-#include "server/module/ServerMain.h"
-#include "server/utils/ServerWorkLog.h"
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace ormel;
 using namespace ormel::server;
@@ -24,43 +16,8 @@ using namespace ormel::rpc;
 
 namespace {
 
-class UpdateHandlerKitTest : public ::testing::Test {
+class UpdateHandlerKitTest : public test::ModuleDbTest {
 protected:
-    void SetUp() override
-    {
-        test::EnsureCoreApp();
-        SetWorkLogFolder(FDir.path());
-        qputenv("PGPORT", FDb.Env().Port.toUtf8());
-        FMain.SetSettings(test::ServerSettingsFor(FDb));
-        Raw = FDb.Connect();
-    }
-    static const rpc::TDispatcher& Dispatcher()
-    {
-        static const std::unique_ptr<rpc::TDispatcher> d = BuildServerDispatcher();
-        return *d;
-    }
-    TDMEnvironment Env()
-    {
-        TDMEnvironment e;
-        e.Store = &FStore;
-        e.Manager = &FManager;
-        e.Main = &FMain;
-        e.Dispatcher = &Dispatcher();
-        return e;
-    }
-    static TRpcAnswer Exec(TDM& AModule, const QString& AMember, VariantArray AArgs = {})
-    {
-        TRpcRequest r;
-        r.Member = AMember;
-        r.Args = std::move(AArgs);
-        return AModule.Execute(r);
-    }
-    void LogIn(TDM& AModule, int32_t AUser = 1)
-    {
-        ASSERT_TRUE(Exec(AModule, "CreateSession").Ok);
-        AModule.SetLoggedIn(AUser);
-        ASSERT_EQ(Exec(AModule, "InitConnection", {Variant("pc")}).Result.AsInteger(), 1);
-    }
     // One save of the card: each dataset's delta through its provider, in one call.
     struct TSave {
         int32_t Result = -1;
@@ -80,14 +37,6 @@ protected:
         s.ErStr = a.OutArgs.size() > 2 ? a.OutArgs[2].AsString() : QString();
         return s;
     }
-    std::string Value(const std::string& ASql) { return test::PgValue(Raw.get(), ASql); }
-
-    QTemporaryDir FDir;
-    test::PgTestDatabase FDb;
-    test::PgConn Raw {nullptr, &PQfinish};
-    TServerMain FMain;
-    TQDMManager FStore;
-    TDMManager FManager;
 };
 
 // "Table.Field" items of a handler row's list.
