@@ -145,8 +145,9 @@ namespace ormel::server {
 
 void CreateMoreFields(TDM& ADM)
 {
+    // the lists are read by a logged-in user only: before the log-in nothing needs the fields
     const TQDMItemPtr session = ADM.Session();
-    if (!session || session->MoreFieldsCreated)
+    if (!session || session->UserID == 0 || session->MoreFieldsCreated)
         return;
     session->MoreFieldsCreated = true;
     const QString crlf = QStringLiteral("\r\n");

@@ -31,8 +31,8 @@ QString ApplyQueryChanges(const QString& AText, const QString& AChanges, bool AP
 namespace ormel::server {
 
 // The extra fields configured for the server's queries (cfg.SpMoreFields), added to their texts as
-// "MoreField<ID>" columns; once per session. Raises "Ошибка в процедуре RDM.CreateMoreFields!" with
-// the cause.
+// "MoreField<ID>" columns; once per session, from the first connect of its logged-in user. Raises "Ошибка в процедуре
+// RDM.CreateMoreFields!" with the cause.
 void CreateMoreFields(TDM& ADM);
 
 } // namespace ormel::server

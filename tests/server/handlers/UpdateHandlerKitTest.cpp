@@ -413,6 +413,10 @@ TEST_F(UpdateHandlerKitTest, EachKindRunsItsStepsOnARecord)
         {"a modify that changes nothing is not written", &data,
             {db::ukModify, {{"ID", I}, {"TelNum", S}}, {Variant(1), Variant("x")}, {Variant(), Variant()}}, 5, nullptr, true, "",
             "select count(*) = 1 from AUDIT where Field_ID = 901"},
+        {"a delete is stamped with who and when", &data,
+            {db::ukDelete, {{"ID", I}, {"DelUser_ID", I}, {"DelDat", TFieldType::ftDateTime}},
+                {Variant(-5), Variant(), Variant()}, {Variant(), Variant(), Variant()}},
+            200, nullptr, false, "Телефоны,", "select true"},
         {"an object with live sub-objects is not deleted", &object, {db::ukDelete, {{"ID", I}}, {Variant(parent)}, {Variant()}},
             0, "Объект/подобъект учета не может быть удален\r\nтак как содержит подобъекты.", false, "", "select true"},
         {"a referenced record is refused with the handler's message and the ids", &object,
@@ -461,6 +465,10 @@ TEST_F(UpdateHandlerKitTest, EachKindRunsItsStepsOnARecord)
             EXPECT_EQ(session.UpdateInfoRec.Tables, QString::fromUtf8(c.Tables));
         }
         EXPECT_EQ(Value(c.Check), "t") << c.Check;
+        if (const db::TField* who = delta.FindField("DelUser_ID")) {
+            EXPECT_EQ(who->NewValue(), Variant(int32_t(1)));
+            EXPECT_FALSE(delta.FieldByName("DelDat").NewValue().IsEmptyOrNull());
+        }
     }
 }
 
