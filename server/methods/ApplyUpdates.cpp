@@ -6,9 +6,6 @@
 
 namespace ormel::server {
 
-namespace {
-
-// Whatever the session left open is committed first; what cannot be committed is dropped.
 void SettleTransaction(sql::ISqlConnection& ADB)
 {
     if (ADB.InTransaction()) {
@@ -22,6 +19,8 @@ void SettleTransaction(sql::ISqlConnection& ADB)
     if (ADB.InTransaction())
         ADB.Rollback();
 }
+
+namespace {
 
 QString ProviderNameOf(const Variant& AVProviderArray, size_t AIndex)
 {

@@ -12,6 +12,9 @@
 
 namespace ormel::server {
 
+// Whatever the session left open is committed first; what cannot be committed is dropped.
+void SettleTransaction(sql::ISqlConnection& ADB);
+
 // The post-processing of a save that the payment and lease code provides, by name (SaveHooks.cpp);
 // each runs inside the save's transaction after every delta; an unset hook runs nothing.
 struct TSaveHooks {

@@ -25,6 +25,7 @@ constexpr TMemberBinder kBinders[] {
     BindSubjectMembers,
     BindCloseInfoMembers,
     BindOuterCallMembers,
+    BindMassOperMembers,
 };
 
 } // namespace

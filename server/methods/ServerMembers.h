@@ -29,6 +29,7 @@ void BindObjectMembers(rpc::TDispatcher& ADispatcher); // an object's facts, lin
 void BindSubjectMembers(rpc::TDispatcher& ADispatcher); // subjects' names and duplicates, documents, the archive check
 void BindCloseInfoMembers(rpc::TDispatcher& ADispatcher); // the notices asking one client address to close
 void BindOuterCallMembers(rpc::TDispatcher& ADispatcher); // the card an outside caller means, its full synchronisation
+void BindMassOperMembers(rpc::TDispatcher& ADispatcher); // the steps of mass operations and the journal of a run
 
 // Every area's binder.
 std::span<const TMemberBinder> ServerMemberBinders();

@@ -1,0 +1,278 @@
+// The steps of mass operations: one stored procedure of the database for one object, in a transaction
+// of its own, handing back the status and text the procedure set; and the journal record of a run.
+// The members are rows: which procedure (the one the client names, or a fixed one), how the step
+// treats the transaction, and the arguments whose procedure parameter is named otherwise or that the
+// procedure does not take. Every other argument goes to the parameter of its own name.
+#include "core/OrmelError.h"
+#include "server/components/ServerStoredProc.h"
+#include "server/methods/ApplyUpdates.h"
+#include "server/methods/ServerMembers.h"
+#include "server/module/RDM.h"
+#include "server/utils/ServerCommonUtils.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <map>
+#include <span>
+
+namespace ormel::server {
+
+namespace {
+
+enum class TStepMode : uint8_t {
+    Transaction, // a transaction of its own; a failure is rolled back and reaches the client
+    NoTransaction, // runs in whatever state the connection has; a failure becomes status 2 and its text
+};
+
+struct TRename {
+    const char* Argument;
+    const char* Parameter; // without "@"; nullptr: the procedure does not take it
+};
+
+struct TStepRow {
+    const char* Member;
+    const char* Procedure; // nullptr: the ProcName argument names it
+    TStepMode Mode;
+    std::span<const TRename> Renames;
+};
+
+constexpr TRename rChangeState[] = {{"SpState_ID", "NewSpState_ID"}};
+constexpr TRename rDocsTable[] = {{"DocName", "Name"}};
+constexpr TRename rDocChangeDetailsPlat[] = {{"DocName", "Name"}};
+constexpr TRename rOwners[] = {{"OperType", nullptr}};
+constexpr TRename rChangeOwner[] = {{"Dolja_UP", "Dolja_Up"}};
+constexpr TRename rDistribution[] = {{"ResCode", "SpOperStatus_ID"}};
+
+constexpr TStepRow kSteps[] = {
+    {"MassOperChangeState", nullptr, TStepMode::Transaction, rChangeState},
+    {"MassOperAddServitude", nullptr, TStepMode::Transaction, {}},
+    {"MassOperPodReestr", nullptr, TStepMode::Transaction, {}},
+    {"MassOperChecks", nullptr, TStepMode::Transaction, {}},
+    {"MassOperObjLand", nullptr, TStepMode::Transaction, {}},
+    {"MassOperPomTypeKind", nullptr, TStepMode::Transaction, {}},
+    {"MassOperExcludeCMC", nullptr, TStepMode::Transaction, {}},
+    {"MassOperOwnersHozVed", nullptr, TStepMode::Transaction, {}},
+    {"MassOperImportRRLDIntoDog", nullptr, TStepMode::Transaction, {}},
+    {"MassOperImportRRLDIntoObj", nullptr, TStepMode::Transaction, {}},
+    {"MassOperIsNoReg", nullptr, TStepMode::Transaction, {}},
+    {"MassOperDelObjLand", nullptr, TStepMode::Transaction, {}},
+    {"MassOperWithoutParams", nullptr, TStepMode::Transaction, {}},
+    {"MassOperCost", nullptr, TStepMode::Transaction, {}},
+    {"MassOperClassification", nullptr, TStepMode::Transaction, {}},
+    {"MassOperOwners", nullptr, TStepMode::Transaction, rOwners},
+    {"MassOperMergTwinAppart", nullptr, TStepMode::Transaction, {}},
+    {"MassOperDocChangeDetailsPlat", nullptr, TStepMode::Transaction, rDocChangeDetailsPlat},
+    {"DistributionObjCMC", nullptr, TStepMode::Transaction, rDistribution},
+    {"ChangeOwner", "ChangeOwner", TStepMode::Transaction, rChangeOwner},
+    {"MassOperSettledEstateIntention", nullptr, TStepMode::Transaction, {}},
+    {"MassOperSettledEstateFact", nullptr, TStepMode::Transaction, {}},
+    {"MassOperWriteDownEstate", nullptr, TStepMode::Transaction, {}},
+    {"MassOperAdrTable", nullptr, TStepMode::Transaction, {}},
+    {"MassOperDocReceiptNotification", nullptr, TStepMode::Transaction, {}},
+    {"MassOperDeleteObject", nullptr, TStepMode::Transaction, {}},
+    {"MassOperDocsTable", nullptr, TStepMode::Transaction, rDocsTable},
+    {"MassOperGetReestrNumber", nullptr, TStepMode::NoTransaction, {}},
+};
+
+QString Latin(std::string_view AText)
+{
+    return QString::fromLatin1(AText.data(), static_cast<qsizetype>(AText.size()));
+}
+
+// The parameters of the procedure as the database declares them: name without "v_", lower case,
+// to its type; the overload with the most parameters.
+std::map<QString, QString> ProcedureParameters(TDM& ADM, const QString& AProc)
+{
+    static const QRegularExpression name(QStringLiteral("^(?:([A-Za-z_][A-Za-z0-9_]*)\\.)?([A-Za-z_][A-Za-z0-9_]*)$"));
+    const QRegularExpressionMatch m = name.match(AProc);
+    if (!m.hasMatch())
+        throw EOrmelError(QStringLiteral("Ошибка создания хранимой процедуры\r\nНедопустимое имя процедуры: %1\r\n\r\n"
+                                         "Обратитесь к администратору системы.")
+                              .arg(AProc));
+    const auto r = ADM.OrmelDB().SqlConnection().Execute(
+        QStringLiteral("select a.Name, a.Type from (select p.oid from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
+                       " where lower(p.proname) = lower(:Proc) and n.nspname = lower(:Schema) order by p.pronargs desc, p.oid"
+                       " limit 1) f cross join lateral (select lower(unnest(p.proargnames)) as Name,"
+                       " format_type(unnest(coalesce(p.proallargtypes, p.proargtypes::oid[])), null) as Type"
+                       " from pg_proc p where p.oid = f.oid) a"),
+        {{QStringLiteral("Proc"), Variant(m.captured(2)), TFieldType::ftString},
+            {QStringLiteral("Schema"), Variant(m.captured(1).isEmpty() ? QStringLiteral("public") : m.captured(1)),
+                TFieldType::ftString}});
+    if (r->RowCount() == 0)
+        throw EOrmelError(QStringLiteral("Ошибка создания хранимой процедуры\r\nПроцедура %1 не найдена в базе данных\r\n\r\n"
+                                         "Обратитесь к администратору системы.")
+                              .arg(AProc));
+    std::map<QString, QString> params;
+    for (int i = 0; i < r->RowCount(); ++i) {
+        QString n = r->Value(i, 0).AsString();
+        if (n.startsWith(QLatin1String("v_")))
+            n = n.mid(2);
+        params[n] = r->Value(i, 1).AsString();
+    }
+    return params;
+}
+
+TFieldType FieldTypeOfDatabaseType(const QString& AType)
+{
+    if (AType == QLatin1String("integer") || AType == QLatin1String("smallint"))
+        return TFieldType::ftInteger;
+    if (AType == QLatin1String("bigint"))
+        return TFieldType::ftLargeint;
+    if (AType.startsWith(QLatin1String("numeric")))
+        return TFieldType::ftFMTBcd;
+    if (AType == QLatin1String("double precision") || AType == QLatin1String("real"))
+        return TFieldType::ftFloat;
+    if (AType.startsWith(QLatin1String("timestamp")) || AType == QLatin1String("date"))
+        return TFieldType::ftDateTime;
+    if (AType == QLatin1String("uuid"))
+        return TFieldType::ftGuid;
+    if (AType == QLatin1String("boolean"))
+        return TFieldType::ftBoolean;
+    return TFieldType::ftString;
+}
+
+// A value as the parameter's type takes it: a floating-point share as an exact decimal.
+Variant ValueFor(TFieldType AType, const Variant& AValue)
+{
+    if (AValue.IsEmptyOrNull())
+        return Variant::Null();
+    if (AType == TFieldType::ftFMTBcd && AValue.Type() == VarType::Double)
+        return Variant(DecimalOfDouble(AValue.AsFloat()));
+    return AValue;
+}
+
+void RunStep(
+    TDM& ADM, const TStepRow& ARow, const rpc::TMemberDesc& AMember, const std::vector<Variant>& AArgs, rpc::TCallResult& ARes)
+{
+    QString proc = ARow.Procedure ? QLatin1String(ARow.Procedure) : QString();
+    std::vector<Variant> values(AArgs.size());
+    for (std::size_t i = 0; i < AArgs.size(); ++i)
+        if (!rpc::detail::ConvertArg(AArgs[i], AMember.Args[i].Type, values[i]))
+            rpc::detail::ThrowArgError(AMember, i, AArgs[i]);
+    for (std::size_t i = 0; i < AMember.Args.size(); ++i)
+        if (AMember.Args[i].Name == "ProcName")
+            proc = values[i].AsString();
+
+    const std::map<QString, QString> declared = ProcedureParameters(ADM, proc);
+    TServerStoredProc sp(ADM, proc);
+    std::vector<std::pair<std::size_t, QString>> outs; // argument, parameter
+    for (std::size_t i = 0; i < AMember.Args.size(); ++i) {
+        const rpc::TArgDesc& a = AMember.Args[i];
+        if (a.Name == "ProcName")
+            continue;
+        QString param = Latin(a.Name);
+        bool skip = false;
+        for (const TRename& r : ARow.Renames)
+            if (a.Name == r.Argument) {
+                skip = !r.Parameter;
+                param = r.Parameter ? QLatin1String(r.Parameter) : QString();
+            }
+        if (skip)
+            continue;
+        // the step runs for the session's user, whatever user the client names
+        const Variant value = param == QLatin1String("UserID") ? Variant(ADM.RequireSession().UserID) : values[i];
+        const auto found = declared.find(param.toLower());
+        if (found == declared.end())
+            throw EOrmelError(QStringLiteral("Parameter '@%1' not found").arg(param));
+        const TFieldType type = FieldTypeOfDatabaseType(found->second);
+        if (a.Direction == rpc::TArgDirection::In) {
+            sp.In(QLatin1Char('@') + param, type, ValueFor(type, value));
+        } else {
+            sp.InOut(QLatin1Char('@') + param, type, ValueFor(type, value));
+            outs.emplace_back(i, QLatin1Char('@') + param);
+        }
+    }
+    sp.Execute();
+    ARes.OutArgs.clear();
+    for (const auto& [arg, param] : outs) {
+        const Variant& v = sp.Value(param);
+        ARes.OutArgs.push_back(AMember.Args[arg].Type == rpc::TArgType::Int32
+                ? Variant(v.IsEmptyOrNull() ? 0 : v.AsInteger())
+                : Variant(v.IsEmptyOrNull() ? QString() : v.AsString()));
+    }
+}
+
+// The incoming status and text, handed back as they came (a step that could not run).
+void KeepIncoming(const rpc::TMemberDesc& AMember, const std::vector<Variant>& AArgs, rpc::TCallResult& ARes)
+{
+    ARes.OutArgs.clear();
+    for (std::size_t i = 0; i < AMember.Args.size(); ++i)
+        if (AMember.Args[i].Direction != rpc::TArgDirection::In)
+            ARes.OutArgs.push_back(AArgs[i]);
+}
+
+void BindStep(rpc::TDispatcher& d, const TStepRow& ARow)
+{
+    const std::vector<const rpc::TMemberDesc*> entries = d.Interface().FindByName(QLatin1String(ARow.Member));
+    if (entries.size() != 1 || entries.front()->Kind != rpc::TMemberKind::Method)
+        throw EOrmelError(
+            QStringLiteral("Шаг массовой операции %1: в интерфейсе нет такого метода").arg(QLatin1String(ARow.Member)));
+    const rpc::TMemberDesc& m = *entries.front();
+    d.BindRaw<TDM>(m, [&ARow, &m](TDM& dm, const std::vector<Variant>& args, rpc::TCallResult& res) {
+        if (ARow.Mode == TStepMode::NoTransaction) {
+            res.Result = Variant(int32_t {0});
+            try {
+                RunStep(dm, ARow, m, args, res);
+            } catch (const std::exception& e) {
+                KeepIncoming(m, args, res);
+                for (std::size_t i = 0, k = 0; i < m.Args.size(); ++i) {
+                    if (m.Args[i].Direction == rpc::TArgDirection::In)
+                        continue;
+                    res.OutArgs[k++] = m.Args[i].Type == rpc::TArgType::Int32
+                        ? Variant(int32_t {2})
+                        : Variant(QStringLiteral("Ошибка на сервере приложения!\r\n") + QString::fromUtf8(e.what()));
+                }
+            }
+            return;
+        }
+        sql::ISqlConnection& db = dm.OrmelDB().SqlConnection();
+        SettleTransaction(db);
+        db.StartTransaction();
+        try {
+            RunStep(dm, ARow, m, args, res);
+            if (db.InTransaction())
+                db.Commit();
+        } catch (...) {
+            if (db.InTransaction())
+                db.Rollback();
+            throw;
+        }
+        res.Result = Variant(int32_t {0});
+    });
+}
+
+// The journal record of a run, for the session's user; the date the user chose to the minute.
+int32_t MassOperInsert(TDM& ADM, int32_t ASpMassOper_ID, TDateTime ADat)
+{
+    sql::ISqlConnection& db = ADM.OrmelDB().SqlConnection();
+    const auto g = db.Execute(QStringLiteral("select gen.GetGenValue('MassOper')"));
+    const int32_t id = g->RowCount() > 0 ? g->Value(0, 0).AsInteger() : 0;
+    if (id == 0)
+        throw EOrmelError(QStringLiteral("Ошибка получения идентификатора журнала массовых операций"));
+    const auto minute = [](const QDateTime& ADateTime) {
+        return QDateTime(ADateTime.date(), QTime(ADateTime.time().hour(), ADateTime.time().minute()));
+    };
+    const QDateTime now = minute(QDateTime::currentDateTime());
+    db.Execute(QStringLiteral("insert into MassOper (ID, SpMassOper_ID, User_id, datoper, dat, LastAccess)"
+                              " values (:ID, :Oper, :User, :Now, :Dat, :Now)"),
+        {{QStringLiteral("ID"), Variant(id), TFieldType::ftInteger},
+            {QStringLiteral("Oper"), Variant(ASpMassOper_ID), TFieldType::ftInteger},
+            {QStringLiteral("User"), Variant(ADM.RequireSession().UserID), TFieldType::ftInteger},
+            {QStringLiteral("Now"), Variant(TDateTime::FromQDateTime(now)), TFieldType::ftDateTime},
+            {QStringLiteral("Dat"),
+                ServerIsEmptyDate(ADat) ? Variant::Null() : Variant(TDateTime::FromQDateTime(minute(ADat.ToQDateTime()))),
+                TFieldType::ftDateTime}});
+    return id;
+}
+
+} // namespace
+
+void BindMassOperMembers(rpc::TDispatcher& d)
+{
+    for (const TStepRow& row : kSteps)
+        BindStep(d, row);
+    d.Bind("MassOperInsert", &MassOperInsert);
+}
+
+} // namespace ormel::server
