@@ -1,8 +1,10 @@
-// The steps of mass operations: one stored procedure of the database for one object, in a transaction
-// of its own, handing back the status and text the procedure set; and the journal record of a run.
-// The members are rows: which procedure (the one the client names, or a fixed one), how the step
-// treats the transaction, and the arguments whose procedure parameter is named otherwise or that the
-// procedure does not take. Every other argument goes to the parameter of its own name.
+// Members that run one stored procedure of the database: the steps of mass operations (one object in
+// a transaction of its own, handing back the status and text the procedure set) and the service runs
+// of objects, contracts and registers; and the journal record of a run. The members are rows: which
+// procedure (the one the client names, or a fixed one), how the call treats the transaction and its
+// failures, the arguments whose procedure parameter is named otherwise or that the procedure does not
+// take, the parameters set without an argument, and where the result comes from. Every other
+// argument goes to the parameter of its own name, typed as the procedure declares it.
 #include "core/OrmelError.h"
 #include "server/components/ServerStoredProc.h"
 #include "server/methods/ApplyUpdates.h"
@@ -23,6 +25,7 @@ namespace {
 enum class TStepMode : uint8_t {
     Transaction, // a transaction of its own; a failure is rolled back and reaches the client
     NoTransaction, // runs in whatever state the connection has; a failure becomes status 2 and its text
+    ErrorAsText, // no transaction of its own; a failure becomes the error text of the row
 };
 
 struct TRename {
@@ -30,11 +33,32 @@ struct TRename {
     const char* Parameter; // without "@"; nullptr: the procedure does not take it
 };
 
+// A parameter set without an argument: the session's user, or a number.
+struct TExtra {
+    const char* Parameter;
+    bool SessionUser;
+    int32_t Value;
+};
+
+// What a row does besides passing values.
+enum class TAfter : uint8_t {
+    Nothing,
+    ReportUnexpected, // a result of 0 or less without a text gets "Непредвиденная ошибка"
+    ResultFromError, // the result is 1 when the error text is not empty
+};
+
 struct TStepRow {
     const char* Member;
     const char* Procedure; // nullptr: the ProcName argument names it
     TStepMode Mode;
     std::span<const TRename> Renames;
+    std::span<const TExtra> Extras = {};
+    const char* ResultParameter = nullptr; // its value is the result; nullptr: 0
+    const char* ErrorArgument = nullptr; // ErrorAsText: the argument that takes the message
+    const char* ErrorPrefix = "";
+    int32_t ErrorResult = 1;
+    TAfter After = TAfter::Nothing;
+    bool DatesFrom1900 = false; // dates before 1900 go as 01.01.1900
 };
 
 constexpr TRename rChangeState[] = {{"SpState_ID", "NewSpState_ID"}};
@@ -43,6 +67,15 @@ constexpr TRename rDocChangeDetailsPlat[] = {{"DocName", "Name"}};
 constexpr TRename rOwners[] = {{"OperType", nullptr}};
 constexpr TRename rChangeOwner[] = {{"Dolja_UP", "Dolja_Up"}};
 constexpr TRename rDistribution[] = {{"ResCode", "SpOperStatus_ID"}};
+constexpr TRename rSyncAdr[] = {{"OperType", "Type"}};
+constexpr TRename rIncludedToArh[] = {{"OperType", "Type"}, {"REs", "Res"}};
+constexpr TRename rFutureSum[] = {{"ResStr", "Res"}};
+constexpr TRename rCreditSum[] = {{"WarningText", "WarnStr"}, {"ErrorText", "ErrStr"}};
+constexpr TRename rImportObj[] = {{"ObjID", "KeyID"}};
+constexpr TExtra xUser[] = {{"UserID", true, 0}};
+constexpr TExtra xUserUnderscore[] = {{"User_ID", true, 0}};
+constexpr TExtra xCreateNP[] = {{"UserID", true, 0}, {"Res", false, 0}};
+constexpr TExtra xImport[] = {{"UserID", true, 0}, {"OperType", false, 0}, {"ResCode", false, 0}};
 
 constexpr TStepRow kSteps[] = {
     {"MassOperChangeState", nullptr, TStepMode::Transaction, rChangeState},
@@ -73,6 +106,19 @@ constexpr TStepRow kSteps[] = {
     {"MassOperDeleteObject", nullptr, TStepMode::Transaction, {}},
     {"MassOperDocsTable", nullptr, TStepMode::Transaction, rDocsTable},
     {"MassOperGetReestrNumber", nullptr, TStepMode::NoTransaction, {}},
+    // the service runs of objects, contracts and registers
+    {"CreateNP", "CreateNPForProdaga", TStepMode::Transaction, {}, xCreateNP, "Res", nullptr, "", 1, TAfter::ReportUnexpected},
+    {"SyncAdrSubObj", "SyncAdrSubObj", TStepMode::Transaction, rSyncAdr, xUser},
+    {"SendIncludedObjToArh", "SendIncludedObjToArh", TStepMode::Transaction, rIncludedToArh, xUser},
+    {"SetUPPJournalUNPReestrForKBK", "SetUPPJournalUNPReestrForKBK", TStepMode::Transaction, {}},
+    {"BuhFutureSum", "Buh_Future_Sum", TStepMode::Transaction, rFutureSum, xUserUnderscore},
+    {"GetPossibleCreditSum", "GetPossibleCreditSum", TStepMode::ErrorAsText, rCreditSum, {}, nullptr, "ErrorText", "", 1,
+        TAfter::ResultFromError},
+    {"ReNumCMC", "ReNumCMC", TStepMode::ErrorAsText, {}, {}, "IsSuccessful", "ErrorStr", "", 0},
+    {"ImportRosReestrLandDataIntoObj", "ImportRosReestrLandDataIntoObj", TStepMode::ErrorAsText, rImportObj, xImport, "ResCode",
+        "ResStr", "Ошибка импорта на сервере приложения!\r\n", 0, TAfter::Nothing, true},
+    {"ImportRosReestrLandDataIntoDog", "ImportRosReestrLandDataIntoDog", TStepMode::ErrorAsText, {}, xImport, "ResCode", "ResStr",
+        "Ошибка импорта на сервере приложения!\r\n", 0},
 };
 
 QString Latin(std::string_view AText)
@@ -80,9 +126,14 @@ QString Latin(std::string_view AText)
     return QString::fromLatin1(AText.data(), static_cast<qsizetype>(AText.size()));
 }
 
+struct TDeclared {
+    QString Type;
+    bool InOut;
+};
+
 // The parameters of the procedure as the database declares them: name without "v_", lower case,
-// to its type; the overload with the most parameters.
-std::map<QString, QString> ProcedureParameters(TDM& ADM, const QString& AProc)
+// to its type and whether it gives a value back; the overload with the most parameters.
+std::map<QString, TDeclared> ProcedureParameters(TDM& ADM, const QString& AProc)
 {
     static const QRegularExpression name(QStringLiteral("^(?:([A-Za-z_][A-Za-z0-9_]*)\\.)?([A-Za-z_][A-Za-z0-9_]*)$"));
     const QRegularExpressionMatch m = name.match(AProc);
@@ -91,11 +142,13 @@ std::map<QString, QString> ProcedureParameters(TDM& ADM, const QString& AProc)
                                          "Обратитесь к администратору системы.")
                               .arg(AProc));
     const auto r = ADM.OrmelDB().SqlConnection().Execute(
-        QStringLiteral("select a.Name, a.Type from (select p.oid from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
-                       " where lower(p.proname) = lower(:Proc) and n.nspname = lower(:Schema) order by p.pronargs desc, p.oid"
-                       " limit 1) f cross join lateral (select lower(unnest(p.proargnames)) as Name,"
-                       " format_type(unnest(coalesce(p.proallargtypes, p.proargtypes::oid[])), null) as Type"
-                       " from pg_proc p where p.oid = f.oid) a"),
+        QStringLiteral(
+            "select a.Name, a.Type, a.Mode from (select p.oid from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
+            " where lower(p.proname) = lower(:Proc) and n.nspname = lower(:Schema) order by p.pronargs desc, p.oid"
+            " limit 1) f cross join lateral (select lower(unnest(p.proargnames)) as Name,"
+            " format_type(unnest(coalesce(p.proallargtypes, p.proargtypes::oid[])), null) as Type,"
+            " unnest(coalesce(p.proargmodes, array_fill('i'::\"char\", array[p.pronargs::int])))::text as Mode"
+            " from pg_proc p where p.oid = f.oid) a"),
         {{QStringLiteral("Proc"), Variant(m.captured(2)), TFieldType::ftString},
             {QStringLiteral("Schema"), Variant(m.captured(1).isEmpty() ? QStringLiteral("public") : m.captured(1)),
                 TFieldType::ftString}});
@@ -103,12 +156,12 @@ std::map<QString, QString> ProcedureParameters(TDM& ADM, const QString& AProc)
         throw EOrmelError(QStringLiteral("Ошибка создания хранимой процедуры\r\nПроцедура %1 не найдена в базе данных\r\n\r\n"
                                          "Обратитесь к администратору системы.")
                               .arg(AProc));
-    std::map<QString, QString> params;
+    std::map<QString, TDeclared> params;
     for (int i = 0; i < r->RowCount(); ++i) {
         QString n = r->Value(i, 0).AsString();
         if (n.startsWith(QLatin1String("v_")))
             n = n.mid(2);
-        params[n] = r->Value(i, 1).AsString();
+        params[n] = {r->Value(i, 1).AsString(), r->Value(i, 2).AsString() != QLatin1String("i")};
     }
     return params;
 }
@@ -142,7 +195,9 @@ Variant ValueFor(TFieldType AType, const Variant& AValue)
     return AValue;
 }
 
-void RunStep(
+// Runs the row's procedure with the arguments; the var arguments get back what the procedure gave
+// back, and the result is the row's result parameter (0 without one).
+int32_t RunStep(
     TDM& ADM, const TStepRow& ARow, const rpc::TMemberDesc& AMember, const std::vector<Variant>& AArgs, rpc::TCallResult& ARes)
 {
     QString proc = ARow.Procedure ? QLatin1String(ARow.Procedure) : QString();
@@ -154,8 +209,22 @@ void RunStep(
         if (AMember.Args[i].Name == "ProcName")
             proc = values[i].AsString();
 
-    const std::map<QString, QString> declared = ProcedureParameters(ADM, proc);
+    const std::map<QString, TDeclared> declared = ProcedureParameters(ADM, proc);
     TServerStoredProc sp(ADM, proc);
+    const auto set = [&](const QString& AParam, const Variant& AValue) {
+        const auto found = declared.find(AParam.toLower());
+        if (found == declared.end())
+            throw EOrmelError(QStringLiteral("Parameter '@%1' not found").arg(AParam));
+        const TFieldType type = FieldTypeOfDatabaseType(found->second.Type);
+        Variant value = ValueFor(type, AValue);
+        if (ARow.DatesFrom1900 && type == TFieldType::ftDateTime && value.Type() == VarType::DateTime
+            && value.AsDateTime() < TDateTime::EncodeDate(1900, 1, 1))
+            value = Variant(TDateTime::EncodeDate(1900, 1, 1));
+        if (found->second.InOut)
+            sp.InOut(QLatin1Char('@') + AParam, type, value);
+        else
+            sp.In(QLatin1Char('@') + AParam, type, value);
+    };
     std::vector<std::pair<std::size_t, QString>> outs; // argument, parameter
     for (std::size_t i = 0; i < AMember.Args.size(); ++i) {
         const rpc::TArgDesc& a = AMember.Args[i];
@@ -170,26 +239,53 @@ void RunStep(
             }
         if (skip)
             continue;
-        // the step runs for the session's user, whatever user the client names
-        const Variant value = param == QLatin1String("UserID") ? Variant(ADM.RequireSession().UserID) : values[i];
-        const auto found = declared.find(param.toLower());
-        if (found == declared.end())
-            throw EOrmelError(QStringLiteral("Parameter '@%1' not found").arg(param));
-        const TFieldType type = FieldTypeOfDatabaseType(found->second);
-        if (a.Direction == rpc::TArgDirection::In) {
-            sp.In(QLatin1Char('@') + param, type, ValueFor(type, value));
-        } else {
-            sp.InOut(QLatin1Char('@') + param, type, ValueFor(type, value));
+        // the procedure runs for the session's user, whatever user the client names
+        set(param,
+            param.compare(QLatin1String("UserID"), Qt::CaseInsensitive) == 0 ? Variant(ADM.RequireSession().UserID) : values[i]);
+        if (a.Direction != rpc::TArgDirection::In)
             outs.emplace_back(i, QLatin1Char('@') + param);
-        }
     }
+    for (const TExtra& x : ARow.Extras)
+        set(QLatin1String(x.Parameter), x.SessionUser ? Variant(ADM.RequireSession().UserID) : Variant(x.Value));
     sp.Execute();
     ARes.OutArgs.clear();
     for (const auto& [arg, param] : outs) {
         const Variant& v = sp.Value(param);
-        ARes.OutArgs.push_back(AMember.Args[arg].Type == rpc::TArgType::Int32
-                ? Variant(v.IsEmptyOrNull() ? 0 : v.AsInteger())
-                : Variant(v.IsEmptyOrNull() ? QString() : v.AsString()));
+        switch (AMember.Args[arg].Type) {
+        case rpc::TArgType::Int32: ARes.OutArgs.push_back(Variant(v.IsEmptyOrNull() ? 0 : v.AsInteger())); break;
+        case rpc::TArgType::Double: ARes.OutArgs.push_back(Variant(DoubleOfValue(v))); break;
+        default: ARes.OutArgs.push_back(Variant(v.IsEmptyOrNull() ? QString() : v.AsString())); break;
+        }
+    }
+    if (!ARow.ResultParameter)
+        return 0;
+    const Variant& r = sp.Value(QLatin1Char('@') + QLatin1String(ARow.ResultParameter));
+    return r.IsEmptyOrNull() ? 0 : r.AsInteger();
+}
+
+// The index among the var arguments of the named argument; -1 without it.
+int OutIndex(const rpc::TMemberDesc& AMember, const char* AName)
+{
+    int k = 0;
+    for (const rpc::TArgDesc& a : AMember.Args) {
+        if (a.Direction == rpc::TArgDirection::In)
+            continue;
+        if (AName && a.Name == AName)
+            return k;
+        ++k;
+    }
+    return -1;
+}
+
+void ApplyAfter(const TStepRow& ARow, const rpc::TMemberDesc& AMember, rpc::TCallResult& ARes)
+{
+    const int err = OutIndex(AMember, ARow.ErrorArgument);
+    if (ARow.After == TAfter::ResultFromError && err >= 0)
+        ARes.Result = Variant(int32_t {ARes.OutArgs[static_cast<std::size_t>(err)].AsString().isEmpty() ? 0 : 1});
+    if (ARow.After == TAfter::ReportUnexpected && ARes.Result.AsInteger() <= 0) {
+        const int text = OutIndex(AMember, "ResStr");
+        if (text >= 0 && ARes.OutArgs[static_cast<std::size_t>(text)].AsString().trimmed().isEmpty())
+            ARes.OutArgs[static_cast<std::size_t>(text)] = Variant(QStringLiteral("Непредвиденная ошибка"));
     }
 }
 
@@ -206,31 +302,40 @@ void BindStep(rpc::TDispatcher& d, const TStepRow& ARow)
 {
     const std::vector<const rpc::TMemberDesc*> entries = d.Interface().FindByName(QLatin1String(ARow.Member));
     if (entries.size() != 1 || entries.front()->Kind != rpc::TMemberKind::Method)
-        throw EOrmelError(
-            QStringLiteral("Шаг массовой операции %1: в интерфейсе нет такого метода").arg(QLatin1String(ARow.Member)));
+        throw EOrmelError(QStringLiteral("Вызов процедуры %1: в интерфейсе нет такого метода").arg(QLatin1String(ARow.Member)));
     const rpc::TMemberDesc& m = *entries.front();
     d.BindRaw<TDM>(m, [&ARow, &m](TDM& dm, const std::vector<Variant>& args, rpc::TCallResult& res) {
-        if (ARow.Mode == TStepMode::NoTransaction) {
-            res.Result = Variant(int32_t {0});
+        if (ARow.Mode != TStepMode::Transaction) {
             try {
-                RunStep(dm, ARow, m, args, res);
+                res.Result = Variant(RunStep(dm, ARow, m, args, res));
             } catch (const std::exception& e) {
                 KeepIncoming(m, args, res);
-                for (std::size_t i = 0, k = 0; i < m.Args.size(); ++i) {
-                    if (m.Args[i].Direction == rpc::TArgDirection::In)
-                        continue;
-                    res.OutArgs[k++] = m.Args[i].Type == rpc::TArgType::Int32
-                        ? Variant(int32_t {2})
-                        : Variant(QStringLiteral("Ошибка на сервере приложения!\r\n") + QString::fromUtf8(e.what()));
+                const QString message = QString::fromUtf8(e.what());
+                if (ARow.Mode == TStepMode::NoTransaction) {
+                    res.Result = Variant(int32_t {0});
+                    for (std::size_t i = 0, k = 0; i < m.Args.size(); ++i) {
+                        if (m.Args[i].Direction == rpc::TArgDirection::In)
+                            continue;
+                        res.OutArgs[k++] = m.Args[i].Type == rpc::TArgType::Int32
+                            ? Variant(int32_t {2})
+                            : Variant(QStringLiteral("Ошибка на сервере приложения!\r\n") + message);
+                    }
+                } else {
+                    res.Result = Variant(ARow.ErrorResult);
+                    const int err = OutIndex(m, ARow.ErrorArgument);
+                    if (err >= 0)
+                        res.OutArgs[static_cast<std::size_t>(err)] = Variant(QString::fromUtf8(ARow.ErrorPrefix) + message);
                 }
+                return;
             }
+            ApplyAfter(ARow, m, res);
             return;
         }
         sql::ISqlConnection& db = dm.OrmelDB().SqlConnection();
         SettleTransaction(db);
         db.StartTransaction();
         try {
-            RunStep(dm, ARow, m, args, res);
+            res.Result = Variant(RunStep(dm, ARow, m, args, res));
             if (db.InTransaction())
                 db.Commit();
         } catch (...) {
@@ -238,7 +343,7 @@ void BindStep(rpc::TDispatcher& d, const TStepRow& ARow)
                 db.Rollback();
             throw;
         }
-        res.Result = Variant(int32_t {0});
+        ApplyAfter(ARow, m, res);
     });
 }
 

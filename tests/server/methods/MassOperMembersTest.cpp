@@ -156,3 +156,40 @@ TEST_F(MassOperMembers, TheJournalOfARunKeepsTheChosenDateToTheMinute)
     ASSERT_TRUE(dated.Ok);
     EXPECT_EQ(V("select dat from MassOper where ID = " + std::to_string(dated.Result.AsInteger())), "2020-03-17 14:35:00");
 }
+
+TEST_F(MassOperMembers, ServiceRunsHandBackTheirValuesOrTheirErrors)
+{
+    // a closed period: the text comes back, nothing is booked
+    Sql("insert into BuhBlock (ID, SpKBK_ID, Dat) values (9001, 3, '2026-06-30')");
+    const rpc::TRpcAnswer future = Call("BuhFutureSum",
+        {Variant(TDateTime::EncodeDate(2026, 4, 15)), Variant(0), Variant("N"), Variant("N"), Variant("N"), Variant("")});
+    ASSERT_TRUE(future.Ok) << future.Error.toStdString();
+    EXPECT_EQ(future.Result.AsInteger(), 0);
+    EXPECT_EQ(future.OutArgs.at(0).AsString().toStdString().rfind("Проводки не удалось сформировать", 0), 0u);
+
+    // the import: its result code is the result; an unknown plot is named
+    const rpc::TRpcAnswer import = Call("ImportRosReestrLandDataIntoObj",
+        {Variant(1), Variant(";S;"), Variant(TDateTime::EncodeDate(1800, 1, 1)), Variant(10), Variant::Null(), Variant::Null(),
+            Variant::Null(), Variant::Null(), Variant(""), Variant("")});
+    ASSERT_TRUE(import.Ok) << import.Error.toStdString();
+    EXPECT_EQ(import.Result.AsInteger(), 3);
+    EXPECT_EQ(import.OutArgs.at(0).AsString(), QStringLiteral("Объект с кодом \"1\" не найден!"));
+
+    // the queue renumbering reports its own refusal; its success flag is the result
+    const rpc::TRpcAnswer renum = Call("ReNumCMC",
+        {Variant(99999), Variant(0), Variant(950), Variant(0), Variant(0), Variant(""), Variant(""), Variant(0), Variant(0),
+            Variant("")});
+    ASSERT_TRUE(renum.Ok) << renum.Error.toStdString();
+    EXPECT_EQ(renum.Result.AsInteger(), 0);
+    EXPECT_EQ(renum.OutArgs.at(2).AsString(), QStringLiteral("Не определен вид очереди!"));
+
+    // a failure of a run that reports errors as text becomes its error text
+    Sql("alter function GetPossibleCreditSum(integer, timestamp, integer, numeric, varchar, varchar, varchar) rename to"
+        " GetPossibleCreditSum_away");
+    const rpc::TRpcAnswer credit = Call("GetPossibleCreditSum",
+        {Variant(1), Variant(TDateTime::EncodeDate(2026, 1, 1)), Variant(0), Variant(0.0), Variant(""), Variant(""),
+            Variant("")});
+    ASSERT_TRUE(credit.Ok) << credit.Error.toStdString();
+    EXPECT_EQ(credit.Result.AsInteger(), 1);
+    EXPECT_EQ(credit.OutArgs.at(2).AsString().toStdString().rfind("Ошибка создания хранимой процедуры", 0), 0u);
+}
