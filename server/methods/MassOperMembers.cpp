@@ -371,6 +371,70 @@ int32_t MassOperInsert(TDM& ADM, int32_t ASpMassOper_ID, TDateTime ADat)
     return id;
 }
 
+// One procedure of the application's schema by name, with the parameters named as the database names
+// them and the values in their order; the named outputs come back, several as an array.
+Variant ExecStoredProc(
+    TDM& ADM, const QString& AProcName, const QString& AParamNames, const Variant& AParamValues, const QString& AResultParamNames)
+{
+    if (AProcName.trimmed().isEmpty() || AParamNames.trimmed().isEmpty() || AParamValues.IsNull())
+        throw EOrmelError(QStringLiteral("Параметры для процедуры переданы не верно"));
+    QString proc = AProcName.trimmed();
+    if (proc.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
+        proc = proc.mid(4);
+    // only the application's own procedures, not the database system's
+    if (proc.contains(QLatin1Char('.')) && !proc.startsWith(QLatin1String("public."), Qt::CaseInsensitive))
+        throw EOrmelError(QStringLiteral("Недопустимое имя процедуры: %1").arg(AProcName));
+    const QStringList names = AParamNames.split(QLatin1Char(';'));
+    VariantArray values;
+    if (names.size() == 1) {
+        values.push_back(AParamValues);
+    } else {
+        if (!AParamValues.IsArray())
+            throw EOrmelError(QStringLiteral("Значение в  \"ParamValues\" должно быть массивом"));
+        values = AParamValues.AsArray();
+        if (static_cast<std::size_t>(names.size()) != values.size())
+            throw EOrmelError(QStringLiteral("Количество параметров не соответсвует количеству значений для параметров"));
+    }
+    const std::map<QString, TDeclared> declared = ProcedureParameters(ADM, proc);
+    const auto find = [&](const QString& AName) {
+        QString key = AName.toLower();
+        if (key.startsWith(QLatin1String("v_")) || key.startsWith(QLatin1Char('@')))
+            key = key.mid(key.startsWith(QLatin1Char('@')) ? 1 : 2);
+        const auto found = declared.find(key);
+        if (found == declared.end())
+            throw EOrmelError(QStringLiteral("Parameter '%1' not found").arg(AName));
+        return found->second;
+    };
+    TServerStoredProc sp(ADM, proc);
+    QStringList set;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const TDeclared d = find(names[i]);
+        const TFieldType type = FieldTypeOfDatabaseType(d.Type);
+        const Variant value = ValueFor(type, values[static_cast<std::size_t>(i)]);
+        if (d.InOut)
+            sp.InOut(names[i], type, value);
+        else
+            sp.In(names[i], type, value);
+        set << names[i].toLower();
+    }
+    const QStringList results = AResultParamNames.isEmpty() ? QStringList() : AResultParamNames.split(QLatin1Char(';'));
+    for (const QString& r : results)
+        if (!set.contains(r.toLower())) {
+            const TDeclared d = find(r);
+            sp.InOut(r, FieldTypeOfDatabaseType(d.Type), Variant::Null());
+            set << r.toLower();
+        }
+    sp.Execute();
+    if (results.isEmpty())
+        return Variant::Null();
+    if (results.size() == 1)
+        return sp.Value(results.front());
+    VariantArray out;
+    for (const QString& r : results)
+        out.push_back(sp.Value(r));
+    return Variant(out);
+}
+
 } // namespace
 
 void BindMassOperMembers(rpc::TDispatcher& d)
@@ -378,6 +442,7 @@ void BindMassOperMembers(rpc::TDispatcher& d)
     for (const TStepRow& row : kSteps)
         BindStep(d, row);
     d.Bind("MassOperInsert", &MassOperInsert);
+    d.Bind("ExecStoredProc", &ExecStoredProc);
 }
 
 } // namespace ormel::server

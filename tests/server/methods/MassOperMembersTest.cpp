@@ -193,3 +193,42 @@ TEST_F(MassOperMembers, ServiceRunsHandBackTheirValuesOrTheirErrors)
     EXPECT_EQ(credit.Result.AsInteger(), 1);
     EXPECT_EQ(credit.OutArgs.at(2).AsString().toStdString().rfind("Ошибка создания хранимой процедуры", 0), 0u);
 }
+
+TEST_F(MassOperMembers, AnyProcedureByNameWithItsParametersAndOutputs)
+{
+    // several names take the array's values in order; the named outputs come back as an array
+    const rpc::TRpcAnswer a = Call("ExecStoredProc",
+        {Variant("massoperisnoreg"), Variant("v_userid;v_spmassoper_id;v_massoper_id;v_opertype;v_key_id;v_val"),
+            Variant(VariantArray {Variant(1), Variant(2), Variant(9000), Variant(1), Variant(9101), Variant("Y")}),
+            Variant("v_spoperstatus_id;v_resstr")});
+    ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+    ASSERT_TRUE(a.Result.IsArray());
+    EXPECT_EQ(a.Result.AsArray().at(0).AsInteger(), 0);
+    EXPECT_EQ(a.Result.AsArray().at(1).AsString(), QStringLiteral("Операция выполнена!"));
+    EXPECT_EQ(V("select IsNoReg from Appart where ID = 9101"), "Y");
+    // one name takes the value whole; no outputs asked: null
+    const rpc::TRpcAnswer one
+        = Call("ExecStoredProc", {Variant("SendSubObjToArh"), Variant("v_objid"), Variant(9101), Variant("")});
+    ASSERT_TRUE(one.Ok) << one.Error.toStdString();
+    EXPECT_TRUE(one.Result.IsNull());
+    struct Refusal {
+        VariantArray Args;
+        const char* Error;
+    };
+    const std::vector<Refusal> refusals = {
+        {{Variant(""), Variant("v_objid"), Variant(1), Variant("")}, "Параметры для процедуры переданы не верно"},
+        {{Variant("SendSubObjToArh"), Variant("v_objid;v_x"), Variant(1), Variant("")},
+            "Значение в  \"ParamValues\" должно быть массивом"},
+        {{Variant("SendSubObjToArh"), Variant("v_objid;v_x"), Variant(VariantArray {Variant(1), Variant(2), Variant(3)}),
+             Variant("")},
+            "Количество параметров не соответсвует количеству значений для параметров"},
+        {{Variant("SendSubObjToArh"), Variant("v_nothing"), Variant(1), Variant("")}, "Parameter 'v_nothing' not found"},
+        {{Variant("pg_catalog.pg_read_file"), Variant("filename"), Variant("/etc/passwd"), Variant("")},
+            "Недопустимое имя процедуры: pg_catalog.pg_read_file"},
+    };
+    for (const Refusal& r : refusals) {
+        const rpc::TRpcAnswer e = Call("ExecStoredProc", r.Args);
+        EXPECT_FALSE(e.Ok);
+        EXPECT_EQ(e.Error.toStdString(), r.Error);
+    }
+}
