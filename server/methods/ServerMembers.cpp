@@ -26,6 +26,7 @@ constexpr TMemberBinder kBinders[] {
     BindCloseInfoMembers,
     BindOuterCallMembers,
     BindMassOperMembers,
+    BindServiceMembers,
 };
 
 } // namespace

@@ -30,6 +30,7 @@ void BindSubjectMembers(rpc::TDispatcher& ADispatcher); // subjects' names and d
 void BindCloseInfoMembers(rpc::TDispatcher& ADispatcher); // the notices asking one client address to close
 void BindOuterCallMembers(rpc::TDispatcher& ADispatcher); // the card an outside caller means, its full synchronisation
 void BindMassOperMembers(rpc::TDispatcher& ADispatcher); // the steps of mass operations and the journal of a run
+void BindServiceMembers(rpc::TDispatcher& ADispatcher); // single values and short statements about contracts, objects, registers
 
 // Every area's binder.
 std::span<const TMemberBinder> ServerMemberBinders();
