@@ -189,6 +189,12 @@ TEST_F(SubjectQueueHandlersTest, SubjectsDocumentsFilesAndTransactions)
     EXPECT_EQ(Save(*docs).toStdString(), "");
     EXPECT_EQ(Value("select NDoc || '|' || User_ID from Docs where ID = 9902"), "N-22|1");
 
+    // a document shown from a linked card is that card's: nothing is written
+    auto linked = Open("DocsProv", {}, QStringLiteral("Select d.*, 1 as Linked From Docs d Where d.ID = 9902"));
+    Set(*linked, 9902, "NDoc", Variant("N-9"));
+    EXPECT_EQ(Save(*linked).toStdString(), "");
+    EXPECT_EQ(Value("select NDoc from Docs where ID = 9902"), "N-22");
+
     // a transaction goes, and is audited as its deletion by the user
     auto trans = Open("buhTransProv_");
     Delete(*trans, 9501);
