@@ -30,6 +30,22 @@ bool HasField(TUpdateRecordContext& c, const char* AName)
     return c.DeltaDS.FindField(QLatin1String(AName)) != nullptr;
 }
 
+// A subject's bankruptcy cases go with it: their steps, the steps' sessions and the creditors'
+// meetings first, as they hang on the cases, not on the subject.
+void DeleteBankrotCases(TUpdateRecordContext& c, const THandlerRow&)
+{
+    if (c.UpdateKind != db::ukDelete)
+        return;
+    const int32_t id = BlankToInt(c.DeltaDS.FieldByName(QStringLiteral("ID")).OldValue());
+    const QString cases = QStringLiteral("(Select m.ID From BankrotMain m Where m.Key_ID = %1)").arg(id);
+    ExecServerTempSQL(*c.Module,
+        QStringLiteral(
+            "Delete From BankrotStepConv Where BankrotStep_ID in (Select s.ID From BankrotStep s Where s.BankrotMain_ID in %1)")
+            .arg(cases));
+    ExecServerTempSQL(*c.Module, QStringLiteral("Delete From BankrotStep Where BankrotMain_ID in %1").arg(cases));
+    ExecServerTempSQL(*c.Module, QStringLiteral("Delete From BankrotSK Where BankrotMain_ID in %1").arg(cases));
+}
+
 // One handler for a case, its steps, its creditors' meetings and the sessions of a step, told apart by
 // the fields of the delta.
 void Bankrot(TUpdateRecordContext& c, const THandlerRow&)
@@ -155,7 +171,8 @@ constexpr THandlerRow kRows[] = {
         .RefChecks = kUrFizRefs,
         .Cascade = "Adr.Key_ID;Files.Key_ID;Docs.Key_ID;Pasp.Key_ID;Com.Key_ID;Cost.Key_ID;Pict.Key_ID;Code.Key_ID;Tel.Key_ID;"
                    "Family.Key_ID;Bank.Key_ID;NReestr.Key_ID;PodReestr.Key_ID;Owners.Key_ID;CreateDocsInLink.Key_ID;"
-                   "ArhDocsOutLink.Key_ID;Checks.Key_ID;Dates.Key_ID;Changes.Key_ID;Classification.Key_ID;BankrotMain.Key_ID"},
+                   "ArhDocsOutLink.Key_ID;Checks.Key_ID;Dates.Key_ID;Changes.Key_ID;Classification.Key_ID;BankrotMain.Key_ID",
+        .Before = DeleteBankrotCases},
     {.Provider = "DocsProv",
         .Kind = hkProcWriter,
         .Table = "Docs",

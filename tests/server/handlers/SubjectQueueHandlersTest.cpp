@@ -35,6 +35,9 @@ constexpr const char* kFixture = R"(
     insert into Code (ID, Key_ID, SpCode_ID, Val) values (9401, 9102, 1, '1');
     insert into Tel (ID, Key_ID, TelNum) values (9401, 9102, '1');
     insert into BankrotMain (ID, Key_ID) values (9401, 9102);
+    insert into BankrotStep (ID, BankrotMain_ID) values (9402, 9401);
+    insert into BankrotStepConv (ID, BankrotStep_ID) values (9403, 9402);
+    insert into BankrotSK (ID, BankrotMain_ID) values (9404, 9401);
     insert into Files (ID, Key_ID, Name) values (9801, 9102, 'a.txt');
     insert into Docs (ID, Key_ID, NDoc, Files_ID) values (9901, 9102, 'N-1', 9801), (9902, 9101, 'N-2', null);
     insert into buhTrans (ID, Key_ID, Summa, SpUNPState_ID) values (9501, 9101, 10, 2);
@@ -170,9 +173,12 @@ TEST_F(SubjectQueueHandlersTest, SubjectsDocumentsFilesAndTransactions)
         Value("select count(*) || '|' || coalesce(Files_ID::text, '-') from Docs where ID = 9901 group by Files_ID"), "1|-");
     Delete(*subjects, 9102);
     EXPECT_EQ(Save(*subjects).toStdString(), "");
-    EXPECT_EQ(Value("select (select count(*) from UrFiz where ID = 9102) + (select count(*) from Adr where Key_ID = 9102)"
-                    " + (select count(*) from Docs where Key_ID = 9102) + (select count(*) from Code where Key_ID = 9102)"
-                    " + (select count(*) from Tel where Key_ID = 9102) + (select count(*) from BankrotMain where Key_ID = 9102)"),
+    EXPECT_EQ(
+        Value("select (select count(*) from UrFiz where ID = 9102) + (select count(*) from Adr where Key_ID = 9102)"
+              " + (select count(*) from Docs where Key_ID = 9102) + (select count(*) from Code where Key_ID = 9102)"
+              " + (select count(*) from Tel where Key_ID = 9102) + (select count(*) from BankrotMain where Key_ID = 9102)"
+              " + (select count(*) from BankrotStep where ID = 9402) + (select count(*) from BankrotStepConv where ID = 9403)"
+              " + (select count(*) from BankrotSK where ID = 9404)"),
         "0");
 
     // a document that fails in its writer: nothing of the save is kept
