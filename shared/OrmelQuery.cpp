@@ -1,14 +1,14 @@
 #include "shared/OrmelQuery.h"
 
+#include "core/WorkPool.h"
 #include "db/DBConsts.h"
 #include "shared/OrmelParams.h"
+#include "sql/PgConnection.h"
 #include "sql/PgResult.h"
 #include "sql/PgTypes.h"
 
 #include <algorithm>
-#include <exception>
 #include <functional>
-#include <thread>
 
 namespace ormel::shared {
 
@@ -32,40 +32,6 @@ struct TFlagGuard {
     }
     ~TFlagGuard() { Flag = false; }
 };
-
-// A long result is decoded by a few threads at once, each into records of its own; they read the
-// finished result and write disjoint buffers, and are joined before the dataset is touched again.
-void DecodeInParts(int rows, int64_t cells, const std::function<void(int, int)>& decode)
-{
-    constexpr int64_t kCellsPerPart = 100000;
-    const int parts = static_cast<int>(
-        std::clamp<int64_t>(cells / kCellsPerPart, 1, std::min(4u, std::max(1u, std::thread::hardware_concurrency()))));
-    if (parts == 1) {
-        decode(0, rows);
-        return;
-    }
-    std::vector<std::exception_ptr> errors(static_cast<size_t>(parts));
-    std::vector<std::thread> threads;
-    const int step = (rows + parts - 1) / parts;
-    for (int k = 1; k < parts; ++k)
-        threads.emplace_back([&, k] {
-            try {
-                decode(std::min(rows, k * step), std::min(rows, (k + 1) * step));
-            } catch (...) {
-                errors[static_cast<size_t>(k)] = std::current_exception();
-            }
-        });
-    try {
-        decode(0, std::min(rows, step));
-    } catch (...) {
-        errors[0] = std::current_exception();
-    }
-    for (std::thread& t : threads)
-        t.join();
-    for (const std::exception_ptr& e : errors)
-        if (e)
-            std::rethrow_exception(e);
-}
 
 const char* const kNoConnection = "Не указано значение свойства \"Connection\"!";
 
@@ -91,6 +57,7 @@ TOrmelQuery::TOrmelQuery() = default;
 
 TOrmelQuery::~TOrmelQuery()
 {
+    FStream.reset();
     FPSResult.reset();
     ClearDataCopy();
     if (FConnection)
@@ -426,7 +393,14 @@ void TOrmelQuery::Open()
         return;
     if (!FIsApplySQL)
         ApplySQL(true);
-    db::TDataSet::Open();
+    try {
+        db::TDataSet::Open();
+    } catch (...) {
+        // a stream left unfinished is cancelled, so that the connection is free again
+        FStream.reset();
+        FResult.reset();
+        throw;
+    }
 }
 
 void TOrmelQuery::ExecSQL()
@@ -436,13 +410,29 @@ void TOrmelQuery::ExecSQL()
     FRowsAffected = Run()->RowsAffected();
 }
 
+sql::ISqlConnection& TOrmelQuery::ReadyConnection()
+{
+    if (!FConnection)
+        db::DatabaseError(QString::fromUtf8(kNoConnection), this);
+    if (!FConnection->Connected())
+        FConnection->Open();
+    return FConnection->SqlConnection();
+}
+
 void TOrmelQuery::InternalInitFieldDefs()
 {
-    FResult = Run();
+    // on PostgreSQL the rows are read as they arrive: the whole result is never held beside them
+    FStream.reset();
+    FResult.reset();
+    if (auto* pg = dynamic_cast<sql::TPgConnection*>(&ReadyConnection()))
+        FStream = pg->OpenStream(FSQL, SqlParamsOf(FParams), ExecOptions());
+    else
+        FResult = Run();
     db::TFieldDefs& defs = FieldDefs();
     defs.Clear();
-    for (int c = 0; c < FResult->ColumnCount(); ++c) {
-        const sql::TSqlColumn& col = FResult->Column(c);
+    const int count = FStream ? static_cast<int>(FStream->Columns().size()) : FResult->ColumnCount();
+    for (int c = 0; c < count; ++c) {
+        const sql::TSqlColumn& col = FStream ? FStream->Columns()[static_cast<size_t>(c)] : FResult->Column(c);
         QString name = col.Name;
         for (int k = 1; defs.IndexOf(name) >= 0; ++k)
             name = col.Name + QLatin1Char('_') + QString::number(k);
@@ -453,14 +443,13 @@ void TOrmelQuery::InternalInitFieldDefs()
     }
 }
 
-void TOrmelQuery::InternalLoadRecords()
+void TOrmelQuery::ApplyOrigins(const std::vector<sql::TSqlColumn>& AColumns)
 {
-    const sql::ISqlResult& r = *FResult;
-    const int cols = r.ColumnCount();
+    const int cols = static_cast<int>(AColumns.size());
     for (db::TField* f : Fields()) {
         if (f->FieldKind() != db::TFieldKind::fkData || f->FieldNo() < 1 || f->FieldNo() > cols)
             continue;
-        const sql::TSqlColumn& col = r.Column(f->FieldNo() - 1);
+        const sql::TSqlColumn& col = AColumns[static_cast<size_t>(f->FieldNo() - 1)];
         if (!f->Origin().isEmpty())
             continue; // set by the code that built the field
         if (col.OriginTable.isEmpty())
@@ -468,47 +457,91 @@ void TOrmelQuery::InternalLoadRecords()
         else
             f->SetOrigin(col.OriginTable + QLatin1Char('.') + col.OriginColumn);
     }
-    // straight from the result into the record store: slot k holds column k
-    const int rows = r.RowCount();
+}
+
+void TOrmelQuery::LoadStreamedRecords()
+{
+    sql::TPgRowStream& stream = *FStream;
+    const std::vector<sql::TSqlColumn>& columns = stream.Columns();
+    const int cols = static_cast<int>(columns.size());
     const db::TRecordLayout& layout = Layout();
-    db::TRecordStore& store = MutableStore();
-    store.Reserve(static_cast<size_t>(rows));
-    if (const auto* pg = dynamic_cast<const sql::TPgResult*>(&r)) {
-        // texts go into their slot without a Variant in between; the rest decode by kind
-        std::vector<TFieldType> kinds(static_cast<size_t>(cols));
-        std::vector<bool> plainText(static_cast<size_t>(cols));
-        for (int c = 0; c < cols; ++c) {
-            kinds[static_cast<size_t>(c)] = r.Column(c).DataType;
-            plainText[static_cast<size_t>(c)]
-                = layout.Slot(c).Kind == db::TSlotKind::String && kinds[static_cast<size_t>(c)] != TFieldType::ftGuid;
+    // texts go into their slot without a Variant in between; the rest decode by kind
+    std::vector<TFieldType> kinds(static_cast<size_t>(cols));
+    std::vector<bool> plainText(static_cast<size_t>(cols));
+    for (int c = 0; c < cols; ++c) {
+        kinds[static_cast<size_t>(c)] = columns[static_cast<size_t>(c)].DataType;
+        plainText[static_cast<size_t>(c)]
+            = layout.Slot(c).Kind == db::TSlotKind::String && kinds[static_cast<size_t>(c)] != TFieldType::ftGuid;
+    }
+    // A batch of rows is decoded in parts on the shared pool while one more part reads the next
+    // batch from the connection; records are made between the rounds, as only this thread may.
+    constexpr int kBatchRows = 2048;
+    constexpr int64_t kCellsPerPart = 10000;
+    sql::TPgRowBatch current, next;
+    bool more = stream.Next(current, kBatchRows);
+    std::vector<std::byte*> recs;
+    while (!current.empty() || more) {
+        if (current.empty()) {
+            more = stream.Next(current, kBatchRows);
+            continue;
         }
-        std::vector<std::byte*> recs(static_cast<size_t>(rows));
-        for (int row = 0; row < rows; ++row)
-            recs[static_cast<size_t>(row)] = store.Buffer(LoadRecord());
-        auto decode = [&](int from, int to) {
-            for (int row = from; row < to; ++row) {
+        const int rows = static_cast<int>(current.size());
+        recs.resize(current.size());
+        for (std::byte*& rec : recs)
+            rec = MutableStore().Buffer(LoadRecord());
+        const int parts = static_cast<int>(
+            std::clamp<int64_t>(static_cast<int64_t>(rows) * cols / kCellsPerPart, 1, std::min(4, WorkPoolThreads() + 1)));
+        const int step = (rows + parts - 1) / parts;
+        bool nextMore = false;
+        RunParts(parts + (more ? 1 : 0), [&](int k) {
+            if (k == parts) {
+                nextMore = stream.Next(next, kBatchRows);
+                return;
+            }
+            for (int row = k * step, end = std::min(rows, (k + 1) * step); row < end; ++row) {
                 std::byte* rec = recs[static_cast<size_t>(row)];
                 for (int c = 0; c < cols; ++c) {
-                    if (pg->IsNull(row, c))
+                    if (current.IsNull(static_cast<size_t>(row), c))
                         continue;
-                    const char* text = pg->RawText(row, c);
-                    const int length = pg->RawLength(row, c);
-                    if (plainText[static_cast<size_t>(c)]) {
+                    const char* text = current.RawText(static_cast<size_t>(row), c);
+                    const int length = current.RawLength(static_cast<size_t>(row), c);
+                    if (plainText[static_cast<size_t>(c)])
                         layout.SetTextUtf8(rec, c, text, static_cast<size_t>(length));
-                    } else {
+                    else
                         layout.Set(rec, c, sql::PgDecodeText(kinds[static_cast<size_t>(c)], text, length));
-                    }
                 }
             }
-        };
-        DecodeInParts(rows, static_cast<int64_t>(rows) * cols, decode);
-    } else {
-        for (int row = 0; row < rows; ++row) {
-            std::byte* rec = store.Buffer(LoadRecord());
-            for (int c = 0; c < cols; ++c)
-                if (!r.IsNull(row, c))
-                    layout.Set(rec, c, r.Value(row, c));
-        }
+        });
+        current.clear();
+        std::swap(current, next);
+        more = more && nextMore;
+    }
+    stream.Finish();
+    ApplyOrigins(stream.Columns());
+    FRowsAffected = stream.RowsAffected();
+    FStream.reset();
+}
+
+void TOrmelQuery::InternalLoadRecords()
+{
+    if (FStream) {
+        LoadStreamedRecords();
+        return;
+    }
+    const sql::ISqlResult& r = *FResult;
+    const int cols = r.ColumnCount();
+    std::vector<sql::TSqlColumn> columns;
+    for (int c = 0; c < cols; ++c)
+        columns.push_back(r.Column(c));
+    ApplyOrigins(columns);
+    const db::TRecordLayout& layout = Layout();
+    const int rows = r.RowCount();
+    MutableStore().Reserve(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        std::byte* rec = MutableStore().Buffer(LoadRecord());
+        for (int c = 0; c < cols; ++c)
+            if (!r.IsNull(row, c))
+                layout.Set(rec, c, r.Value(row, c));
     }
     FRowsAffected = r.RowsAffected();
     FResult.reset();
@@ -517,6 +550,7 @@ void TOrmelQuery::InternalLoadRecords()
 void TOrmelQuery::InternalClose()
 {
     FResult.reset();
+    FStream.reset();
 }
 
 // ---- shared with the other dataset classes ----

@@ -17,6 +17,10 @@
 #include <QString>
 #include <memory>
 
+namespace ormel::sql {
+class TPgRowStream;
+}
+
 namespace ormel::shared {
 
 class TOrmelQuery : public db::TDataSet, public IOrmelBaseDataSet, public db::IProviderDataSet {
@@ -122,6 +126,9 @@ private:
     void SQLPostgresChanged();
     sql::TSqlExecOptions ExecOptions() const;
     std::unique_ptr<sql::ISqlResult> Run();
+    sql::ISqlConnection& ReadyConnection(); // the connection open, or the error that there is none
+    void ApplyOrigins(const std::vector<sql::TSqlColumn>& AColumns);
+    void LoadStreamedRecords();
     void Prepare(); // the text of the dialect in force, the connection open
     db::TPacketFieldDefs PacketFieldDefsOf(const std::vector<sql::TSqlColumn>& AColumns) const;
 
@@ -134,6 +141,7 @@ private:
     QString FOwnSQLDefault, FOwnSQLPostgres; // the texts it replaced
     db::TParams FParams;
     std::unique_ptr<sql::ISqlResult> FResult; // only while opening
+    std::unique_ptr<sql::TPgRowStream> FStream; // only while opening, on PostgreSQL
     std::unique_ptr<sql::ISqlResult> FPSResult; // while a provider reads it
     int FPSRow = 0;
     int64_t FRowsAffected = -1;

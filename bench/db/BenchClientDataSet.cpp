@@ -1,6 +1,10 @@
-// Decoding a data packet of 100 000 rows x 20 mixed fields into a client dataset (the streaming
-// reader writing straight into the record store) against the plain loop that builds the same rows
-// as vectors of Variants. The dataset's memory is reported against the raw size of the values.
+// Decoding a data packet of 10 000 and 100 000 rows x 20 mixed fields into a client dataset (the
+// streaming reader writing straight into the record store) against two baselines: the plain loop
+// that builds the same rows as vectors of Variants from rows already in memory (the ratio kept from
+// before), and the packet's own decoder reading the same bytes into rows of Variants (the same
+// input, fresh texts: the fair one where the first loop's texts stay in the cache). The dataset's
+// memory is reported against the raw size of the values. Saving 100 000 rows to a file, streamed
+// against building the packet first. One thread throughout.
 #include "db/ClientDataSet.h"
 
 #include <QFile>
@@ -8,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 
@@ -24,9 +29,13 @@ struct Source {
     size_t Raw = 0; // texts as UTF-16, decimals as 17 bytes
 };
 
-const Source& Data()
+const Source& Data(int rows = kRows)
 {
-    static const Source s = [] {
+    static std::map<int, Source> made;
+    auto [it, fresh] = made.try_emplace(rows);
+    if (!fresh)
+        return it->second;
+    it->second = [rows] {
         Source r;
         auto def = [&](QString name, TFieldType t, int size = 0) {
             TPacketFieldDef d;
@@ -59,7 +68,7 @@ const Source& Data()
         const QString names[]
             = {QStringLiteral("Иванов"), QStringLiteral("Петрова"), QStringLiteral("Сидоренко"), QStringLiteral("Ким")};
         TPacketWriter w(r.Defs);
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < rows; ++row) {
             TPacketRow v;
             for (int i = 0; i < 5; ++i)
                 v.push_back(int32_t(i == 0 ? row : static_cast<int32_t>(rng() % 1000)));
@@ -92,12 +101,17 @@ const Source& Data()
         r.Packet = w.Finish();
         return r;
     }();
-    return s;
+    return it->second;
+}
+
+int Rows(const benchmark::State& state)
+{
+    return static_cast<int>(state.range(0));
 }
 
 void BM_DecodeIntoClientDataSet(benchmark::State& state)
 {
-    const Source& s = Data();
+    const Source& s = Data(Rows(state));
     const Variant packet(s.Packet);
     size_t bytes = 0;
     for (auto _ : state) {
@@ -106,19 +120,20 @@ void BM_DecodeIntoClientDataSet(benchmark::State& state)
         benchmark::DoNotOptimize(cds.RecordCount());
         bytes = cds.BytesUsed();
     }
-    state.counters["rows"] = kRows;
+    state.counters["rows"] = Rows(state);
     state.counters["packetMB"] = static_cast<double>(s.Packet.size()) / 1e6;
     state.counters["datasetMB"] = static_cast<double>(bytes) / 1e6;
     state.counters["rawMB"] = static_cast<double>(s.Raw) / 1e6;
     state.counters["memory/raw"] = static_cast<double>(bytes) / static_cast<double>(s.Raw);
 }
 
+// Baseline kept from before: the rows built again as Variants from the rows in memory.
 void BM_BuildVariantRows(benchmark::State& state)
 {
-    const Source& s = Data();
+    const Source& s = Data(Rows(state));
     for (auto _ : state) {
         std::vector<TPacketRow> rows;
-        rows.reserve(kRows);
+        rows.reserve(s.Rows.size());
         for (const TPacketRow& src : s.Rows) {
             TPacketRow r;
             r.reserve(src.size());
@@ -128,7 +143,18 @@ void BM_BuildVariantRows(benchmark::State& state)
         }
         benchmark::DoNotOptimize(rows.data());
     }
-    state.counters["rows"] = kRows;
+    state.counters["rows"] = Rows(state);
+}
+
+// Baseline on the same input: the packet's bytes decoded into rows of Variants.
+void BM_DecodeIntoVariantRows(benchmark::State& state)
+{
+    const Source& s = Data(Rows(state));
+    for (auto _ : state) {
+        const TDataPacket p = TDataPacket::Decode(s.Packet);
+        benchmark::DoNotOptimize(p.Rows.data());
+    }
+    state.counters["rows"] = Rows(state);
 }
 // A memory figure of this process in MB: "VmRSS" now, "VmHWM" the peak since ResetPeak.
 double StatusMB(const std::string& key)
@@ -183,5 +209,6 @@ void BM_SaveToFileThroughValues(benchmark::State& state)
 
 BENCHMARK(BM_SaveToFileStreamed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveToFileThroughValues)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeIntoClientDataSet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildVariantRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeIntoClientDataSet)->Arg(10000)->Arg(kRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildVariantRows)->Arg(10000)->Arg(kRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeIntoVariantRows)->Arg(10000)->Arg(kRows)->Unit(benchmark::kMillisecond);

@@ -11,8 +11,13 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include "sql/PgTypes.h"
+
 #include <QProcessEnvironment>
+#include <bit>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -22,7 +27,13 @@ namespace ormel::bench {
 using namespace ormel::sql;
 
 inline constexpr int kRows = 100000;
+inline constexpr int kSmallRows = 10000;
 inline const char* kSelect = "select * from bench_rows";
+// The two sizes every read benchmark runs at: the small one stays in the caches.
+inline std::string SelectOf(int rows)
+{
+    return rows == kSmallRows ? "select * from bench_rows_10k" : kSelect;
+}
 
 // The cluster itself: the one named by the environment, or one of the benchmark's own.
 struct BenchPg {
@@ -89,6 +100,7 @@ struct Cluster : BenchPg {
                           .arg(kRows)
                           .replace("%%", "%"));
         c.ExecCommand("analyze bench_rows");
+        c.ExecCommand(QStringLiteral("create table bench_rows_10k as select * from bench_rows where id <= %1").arg(kSmallRows));
     }
     ~Cluster()
     {
@@ -107,26 +119,120 @@ inline Cluster& TheCluster()
     return c;
 }
 
-// The baseline both read benchmarks measure against: the bare libpq loop that reads a result into
-// strings, reusing them from one pass to the next.
-inline void BareLibpqToStrings(benchmark::State& state, const char* sql)
+// The CPU time in ms the server's backend of a connection has used so far (the cluster runs on
+// this machine as this user); 0 where it cannot be read.
+inline double BackendCpuMs(PGconn* c)
+{
+    FILE* f = std::fopen(("/proc/" + std::to_string(PQbackendPID(c)) + "/stat").c_str(), "r");
+    if (!f)
+        return 0;
+    char buf[1024] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    // the fields after the command's closing parenthesis; utime and stime are the 12th and 13th
+    const char* p = std::strrchr(buf, ')');
+    if (!p || n == 0)
+        return 0;
+    unsigned long ut = 0, st = 0;
+    if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &ut, &st) != 2)
+        return 0;
+    return static_cast<double>(ut + st) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A value of the binary form, decoded to the same kind as PgDecodeText gives for its text.
+inline Variant BinaryValue(TFieldType kind, uint32_t oid, const char* p, int len)
+{
+    auto be = [&](int bytes, int at = 0) {
+        uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = v << 8 | static_cast<uint8_t>(p[at + i]);
+        return v;
+    };
+    constexpr double kDay2000 = 36526, kUsPerDay = 86400e6;
+    switch (oid) {
+    case 16: return p[0] != 0;
+    case 21: return int32_t(static_cast<int16_t>(be(2)));
+    case 23: return static_cast<int32_t>(be(4));
+    case 20: return static_cast<int64_t>(be(8));
+    case 701: return std::bit_cast<double>(be(8));
+    case 1082: return TDateTime(kDay2000 + static_cast<int32_t>(be(4)));
+    case 1114:
+    case 1184: return TDateTime(kDay2000 + static_cast<double>(static_cast<int64_t>(be(8))) / kUsPerDay);
+    case 1083: return TDateTime(static_cast<double>(static_cast<int64_t>(be(8))) / kUsPerDay);
+    case 17: return QByteArray(p, len);
+    case 2950: {
+        static const char* hex = "0123456789ABCDEF";
+        QString s(38, Qt::Uninitialized);
+        char16_t* d = reinterpret_cast<char16_t*>(s.data());
+        int k = 0;
+        d[k++] = u'{';
+        for (int i = 0; i < 16; ++i) {
+            if (i == 4 || i == 6 || i == 8 || i == 10)
+                d[k++] = u'-';
+            d[k++] = static_cast<char16_t>(hex[static_cast<uint8_t>(p[i]) >> 4]);
+            d[k++] = static_cast<char16_t>(hex[static_cast<uint8_t>(p[i]) & 15]);
+        }
+        d[k] = u'}';
+        return s;
+    }
+    case 1700: {
+        // digits of base 10 000, the weight of the first, the sign and the scale shown
+        const int digits = static_cast<int16_t>(be(2)), weight = static_cast<int16_t>(be(2, 2));
+        const bool negative = be(2, 4) == 0x4000;
+        const int scale = static_cast<int16_t>(be(2, 6));
+        Int128 m = 0;
+        for (int i = 0; i < digits; ++i)
+            m = m * 10000 + static_cast<int16_t>(be(2, 8 + 2 * i));
+        for (int e = 4 * (weight - digits + 1) + scale; e != 0; e += e > 0 ? -1 : 1)
+            m = e > 0 ? m * 10 : m / 10;
+        if (negative)
+            m = -m;
+        if (kind == TFieldType::ftCurrency) {
+            Int128 u = m;
+            for (int i = scale; i < 4; ++i)
+                u *= 10;
+            return Currency::FromUnits(static_cast<int64_t>(u));
+        }
+        return Decimal(m, scale);
+    }
+    default: return QString::fromUtf8(p, len); // varchar, char, text
+    }
+}
+
+// The baseline of every read: a bare libpq loop that converts every value to its type, into fresh
+// Variants on every pass, as the project's own path must (binary: the server's binary form,
+// decoded by BinaryValue). Reports the server backend's CPU time beside.
+inline void BareLibpqTyped(benchmark::State& state, const std::string& sql, int rows, bool binary = false)
 {
     TPgConnection holder(TheCluster().Params);
     holder.Open();
     PGconn* c = holder.Handle();
-    std::vector<std::string> cells;
+    const double serverBefore = BackendCpuMs(c);
     for (auto _ : state) {
-        PGresult* r = PQexecParams(c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
-        const int rows = PQntuples(r), cols = PQnfields(r);
-        cells.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+        PGresult* r = PQexecParams(c, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, binary ? 1 : 0);
+        const int n = PQntuples(r), cols = PQnfields(r);
+        if (n != rows)
+            state.SkipWithError("wrong row count");
+        std::vector<TFieldType> kinds(static_cast<size_t>(cols));
+        std::vector<uint32_t> oids(static_cast<size_t>(cols));
+        for (int j = 0; j < cols; ++j) {
+            oids[static_cast<size_t>(j)] = PQftype(r, j);
+            kinds[static_cast<size_t>(j)] = PgTypeInfo(PQftype(r, j), PQfmod(r, j)).DataType;
+        }
+        std::vector<Variant> values(static_cast<size_t>(n) * static_cast<size_t>(cols));
         size_t k = 0;
-        for (int i = 0; i < rows; ++i)
-            for (int j = 0; j < cols; ++j)
-                cells[k++].assign(PQgetvalue(r, i, j), static_cast<size_t>(PQgetlength(r, i, j)));
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < cols; ++j, ++k)
+                if (!PQgetisnull(r, i, j))
+                    values[k] = binary ? BinaryValue(kinds[static_cast<size_t>(j)], oids[static_cast<size_t>(j)],
+                                    PQgetvalue(r, i, j), PQgetlength(r, i, j))
+                                       : PgDecodeText(kinds[static_cast<size_t>(j)], PQgetvalue(r, i, j), PQgetlength(r, i, j));
         PQclear(r);
-        benchmark::DoNotOptimize(cells.data());
+        benchmark::DoNotOptimize(values.data());
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.counters["server_cpu_ms"]
+        = benchmark::Counter((BackendCpuMs(c) - serverBefore) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * rows);
 }
 
 } // namespace ormel::bench

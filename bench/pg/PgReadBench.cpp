@@ -1,7 +1,9 @@
-// Reading a list of 100 000 rows x 20 mixed columns: our results into Variants, against a bare
-// libpq loop that copies the same result into std::string.
+// Reading a list of 10 000 and 100 000 rows x 20 mixed columns into Variants of their kinds: our
+// result (TPgResult::ReadRow) and our cursor stream, against the bare libpq loop that converts every
+// value the same way into fresh Variants (BareLibpqTyped), in the text and in the binary form. The
+// server backend's CPU time per pass is reported beside, for the text and the binary form.
 //
-// Run:  build/bench/pg/bench_pg_read
+// Run:  build/bench/pg/bench_pg_read --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // It uses the cluster named by ORMEL_TEST_PGHOST / ORMEL_TEST_PGPORT / ORMEL_TEST_PGUSER when
 // ORMEL_TEST_PGHOST is set; otherwise it starts its own with tests/support/pgcluster.sh in
 // /tmp/ormel-pgbench-<pid> on port 54339 and stops it at the end.
@@ -16,35 +18,48 @@ using namespace ormel::bench;
 
 namespace {
 
-void BM_BareLibpqToStdString(benchmark::State& state)
+int Rows(const benchmark::State& state)
 {
-    BareLibpqToStrings(state, kSelect);
+    return static_cast<int>(state.range(0));
+}
+
+// Baseline: the bare libpq loop, text form.
+void BM_BareLibpqTyped(benchmark::State& state)
+{
+    BareLibpqTyped(state, SelectOf(Rows(state)), Rows(state));
+}
+
+// The same loop on the binary form: what asking for binary results would save here and on the server.
+void BM_BareLibpqTypedBinary(benchmark::State& state)
+{
+    BareLibpqTyped(state, SelectOf(Rows(state)), Rows(state), true);
 }
 
 void BM_ResultToVariants(benchmark::State& state)
 {
     TPgConnection c(TheCluster().Params);
     c.Open();
-    std::vector<Variant> cells;
+    const QString sql = QString::fromStdString(SelectOf(Rows(state)));
     for (auto _ : state) {
-        const TPgResult r = c.Exec(kSelect);
+        const TPgResult r = c.Exec(sql);
         const int rows = r.RowCount(), cols = r.ColumnCount();
-        cells.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+        std::vector<Variant> cells(static_cast<size_t>(rows) * static_cast<size_t>(cols));
         for (int i = 0; i < rows; ++i)
             r.ReadRow(i, &cells[static_cast<size_t>(i) * static_cast<size_t>(cols)]);
         benchmark::DoNotOptimize(cells.data());
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * Rows(state));
 }
 
 void BM_StreamToVariants(benchmark::State& state)
 {
     TPgConnection c(TheCluster().Params);
     c.Open();
-    std::vector<Variant> cells;
+    const QString sql = QString::fromStdString(SelectOf(Rows(state)));
     for (auto _ : state) {
+        std::vector<Variant> cells;
         size_t k = 0;
-        c.Stream(kSelect, {}, static_cast<int>(state.range(0)), [&](const ISqlResult& b) {
+        c.Stream(sql, {}, 5000, [&](const ISqlResult& b) {
             const auto& r = static_cast<const TPgResult&>(b);
             const size_t cols = static_cast<size_t>(r.ColumnCount());
             cells.resize(k + static_cast<size_t>(r.RowCount()) * cols);
@@ -54,11 +69,17 @@ void BM_StreamToVariants(benchmark::State& state)
         });
         benchmark::DoNotOptimize(cells.data());
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * Rows(state));
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(kSmallRows)->Arg(kRows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 }
 
 } // namespace
 
-BENCHMARK(BM_BareLibpqToStdString)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_ResultToVariants)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_StreamToVariants)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_BareLibpqTyped)->Apply(Sizes);
+BENCHMARK(BM_BareLibpqTypedBinary)->Apply(Sizes);
+BENCHMARK(BM_ResultToVariants)->Apply(Sizes);
+BENCHMARK(BM_StreamToVariants)->Apply(Sizes);

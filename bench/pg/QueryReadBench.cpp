@@ -1,13 +1,22 @@
-// Reading a list of 100 000 rows x 20 mixed columns into a TOrmelQuery (records in the dataset's
-// store, fields with origins), side by side with a bare libpq loop that reads the same result into
-// std::string. The same cluster rules as bench_pg_read (BenchCluster.h).
+// Opening a TOrmelQuery on 10 000 and 100 000 rows x 20 mixed columns (records in the dataset's
+// store, fields with origins; a long result decodes in parts on the shared pool), against the bare
+// libpq loop that converts every value into fresh Variants on one thread (BareLibpqTyped). Process
+// CPU time of all threads is reported beside wall time: decide from both.
+// Then 20 queries of 10 000 rows opening together on 20 threads against the same 20 opened one
+// after another: the peak thread count of the process shows whether the decode oversubscribes.
+// The same cluster rules as bench_pg_read (BenchCluster.h).
 //
-// Run:  build/bench/pg/bench_query_read
+// Run:  build/bench/pg/bench_query_read --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "BenchCluster.h"
+#include "core/WorkPool.h"
 #include "shared/OrmelQuery.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
 
 using namespace ormel;
 using namespace ormel::bench;
@@ -15,41 +24,115 @@ using namespace ormel::shared;
 
 namespace {
 
-QString SelectText()
+int Rows(const benchmark::State& state)
 {
-    return QStringLiteral("select * from %1.bench_rows").arg(TheCluster().Schema);
+    return static_cast<int>(state.range(0));
 }
 
-void BM_BareLibpqToStdString(benchmark::State& state)
+QString SelectText(int rows)
 {
-    BareLibpqToStrings(state, SelectText().toStdString().c_str());
+    return QStringLiteral("select * from %1.%2")
+        .arg(TheCluster().Schema, rows == kSmallRows ? QStringLiteral("bench_rows_10k") : QStringLiteral("bench_rows"));
 }
 
-void BM_OrmelQueryOpen(benchmark::State& state)
+std::unique_ptr<TOrmelConnection> Connect()
 {
     const Cluster& cl = TheCluster();
-    TOrmelConnection conn;
-    conn.SetDBType(sqlPostgreSQL);
-    conn.SetParamsPostgres({"DriverID=PG", "Server=" + cl.Host, "Port=" + cl.Port, "User_Name=" + cl.User, "Database=postgres"});
-    conn.Open();
+    auto conn = std::make_unique<TOrmelConnection>();
+    conn->SetDBType(sqlPostgreSQL);
+    conn->SetParamsPostgres({"DriverID=PG", "Server=" + cl.Host, "Port=" + cl.Port, "User_Name=" + cl.User, "Database=postgres"});
+    conn->Open();
+    return conn;
+}
+
+// Baseline: the bare libpq loop, text form.
+void BM_BareLibpqTyped(benchmark::State& state)
+{
+    BareLibpqTyped(state, SelectText(Rows(state)).toStdString(), Rows(state));
+}
+
+// Arg 1: closing (freeing the records) is timed too; 0: only the reading
+void BM_OrmelQueryOpen(benchmark::State& state)
+{
+    const auto conn = Connect();
     TOrmelQuery q;
-    q.SetConnection(&conn);
-    q.SetSQL(SelectText());
+    q.SetConnection(conn.get());
+    q.SetSQL(SelectText(Rows(state)));
     for (auto _ : state) {
         q.Open();
-        if (q.RecordCount() != kRows)
+        if (q.RecordCount() != Rows(state))
             state.SkipWithError("wrong row count");
-        if (state.range(0) == 0)
+        if (state.range(1) == 0)
             state.PauseTiming();
         q.Close();
-        if (state.range(0) == 0)
+        if (state.range(1) == 0)
             state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * Rows(state));
+}
+
+int ThreadsNow()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0)
+            return std::stoi(line.substr(8));
+    return 0;
+}
+
+// Arg 1: the 20 open on 20 threads at once; 0: one after another on this thread.
+void BM_TwentyQueries(benchmark::State& state)
+{
+    constexpr int kQueries = 20;
+    std::vector<std::unique_ptr<TOrmelConnection>> conns;
+    std::vector<std::unique_ptr<TOrmelQuery>> queries;
+    for (int i = 0; i < kQueries; ++i) {
+        conns.push_back(Connect());
+        queries.push_back(std::make_unique<TOrmelQuery>());
+        queries.back()->SetConnection(conns.back().get());
+        queries.back()->SetSQL(SelectText(kSmallRows));
+    }
+    const bool together = state.range(0) == 1;
+    state.SetLabel(together ? "20 threads at once" : "one after another");
+    int peak = 0;
+    for (auto _ : state) {
+        std::atomic<bool> running {true};
+        std::thread watch([&] {
+            while (running) {
+                peak = std::max(peak, ThreadsNow());
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        if (together) {
+            std::vector<std::thread> threads;
+            for (auto& q : queries)
+                threads.emplace_back([&q] { q->Open(); });
+            for (std::thread& t : threads)
+                t.join();
+        } else {
+            for (auto& q : queries)
+                q->Open();
+        }
+        running = false;
+        watch.join();
+        for (auto& q : queries) {
+            if (q->RecordCount() != kSmallRows)
+                state.SkipWithError("wrong row count");
+            q->Close();
+        }
+    }
+    state.counters["peak_threads"] = peak;
+    state.counters["pool_threads"] = WorkPoolThreads();
+    state.SetItemsProcessed(state.iterations() * kQueries * kSmallRows);
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 }
 
 } // namespace
 
-BENCHMARK(BM_BareLibpqToStdString)->Unit(benchmark::kMillisecond)->MinTime(3);
-// Arg 1: closing (freeing the records) is timed too; 0: only the reading
-BENCHMARK(BM_OrmelQueryOpen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_BareLibpqTyped)->Arg(kSmallRows)->Arg(kRows)->Apply(Sizes);
+BENCHMARK(BM_OrmelQueryOpen)->Args({kSmallRows, 1})->Args({kRows, 1})->Args({kRows, 0})->Apply(Sizes);
+BENCHMARK(BM_TwentyQueries)->Arg(0)->Arg(1)->Apply(Sizes);

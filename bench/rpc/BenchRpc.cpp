@@ -1,16 +1,15 @@
-// A small remote call over loopback, from N client threads at once, against a bare TCP echo of a
-// frame of the same size on the same machine: calls per second and the p50 / p99 latency of each.
-// The server is the real listener on a thread with its own event loop, one endpoint per connection
-// dispatching to a bound member of the interface.
-#include "BenchRpcSupport.h"
-#include "rpc/DispatchConnection.h"
-#include "rpc/DispatchEndpoint.h"
-#include "rpc/RpcListener.h"
-#include "shared/interface/IDMInterface.h"
+// A small remote call over loopback to the real ormhost program (its gate, module per connection,
+// session check and work log), from N client threads at once, against a bare TCP echo of the same
+// frame on the same machine: calls per second and the p50 / p99 latency of each, the server's CPU
+// time beside. Both clients do the same work per call: encode the request, frame it, send, wait,
+// decode the frame that comes back (the echo's is the request itself).
+//
+// Run:  build/bench/rpc/bench_rpc --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+#include "BenchOrmhost.h"
+#include "rpc/RpcClientTransport.h"
+#include "rpc/RpcMessage.h"
 
 #include <QCoreApplication>
-#include <QThread>
-#include <atomic>
 
 using namespace ormel;
 using namespace ormel::rpc;
@@ -18,36 +17,10 @@ using namespace ormel::bench;
 
 namespace {
 
-class TServerThread : public QThread {
-public:
-    std::atomic<quint16> Port {0};
-
-protected:
-    void run() override
-    {
-        static const TDispatcher dispatcher = [] {
-            TDispatcher d(IDMInterface());
-            d.Bind(QStringLiteral("IsServerConnected"), []() -> int32_t { return 1; });
-            return d;
-        }();
-        TRpcListener listener([](const TEndpointContext&) { return std::make_unique<TDispatchEndpoint>(dispatcher); });
-        listener.Listen(QHostAddress::LocalHost, 0);
-        Port = listener.Port();
-        exec();
-        listener.Close();
-    }
-};
-
-quint16 RpcPort()
+TServer& Server()
 {
-    static TServerThread* server = [] {
-        auto* s = new TServerThread; // lives as long as the program
-        s->start();
-        while (s->Port == 0)
-            QThread::msleep(1);
-        return s;
-    }();
-    return server->Port;
+    static TServer* server = new TServer; // ends with the program
+    return *server;
 }
 
 quint16 EchoPort()
@@ -56,34 +29,41 @@ quint16 EchoPort()
     return port;
 }
 
-void BM_RpcCall(benchmark::State& state)
+TRpcRequest Request()
 {
-    TSocketConnection c(IDMInterface());
-    c.SetAddress(QStringLiteral("127.0.0.1"));
-    c.SetPort(RpcPort());
-    c.Open();
-    Measure(state, [&] { benchmark::DoNotOptimize(c.AppServer().Call(QStringLiteral("IsServerConnected"))); });
+    TRpcRequest r;
+    r.Member = QStringLiteral("CheckConnect");
+    return r;
 }
 
-void BM_TcpEcho(benchmark::State& state)
+void BM_RpcCall_Ormhost(benchmark::State& state)
+{
+    TRpcSocketClient c(QStringLiteral("127.0.0.1"), Server().SocketPort);
+    c.Open();
+    const test::TProcessUsage before = Server().Usage();
+    Measure(state, [&] { benchmark::DoNotOptimize(DecodeAnswer(c.Call(EncodeRequest(Request()))).Ok); });
+    if (state.thread_index() == 0)
+        state.counters["server_cpu_ms"] = Server().Usage().CpuMs - before.CpuMs;
+}
+
+// Baseline: the same frame sent back by a blocking thread per connection.
+void BM_RpcCall_BareEcho(benchmark::State& state)
 {
     TRpcSocketClient c(QStringLiteral("127.0.0.1"), EchoPort());
     c.Open();
-    TRpcRequest q;
-    q.Member = QStringLiteral("IsServerConnected");
-    const QByteArray payload = EncodeRequest(q); // the frame the call sends
-    Measure(state, [&] { benchmark::DoNotOptimize(c.Call(payload)); });
+    Measure(state, [&] { benchmark::DoNotOptimize(DecodeRequest(c.Call(EncodeRequest(Request()))).Member); });
 }
 
-BENCHMARK(BM_RpcCall)->ThreadRange(1, 64)->UseRealTime();
-BENCHMARK(BM_TcpEcho)->ThreadRange(1, 64)->UseRealTime();
+BENCHMARK(BM_RpcCall_Ormhost)->ThreadRange(1, 64)->UseRealTime();
+BENCHMARK(BM_RpcCall_BareEcho)->ThreadRange(1, 64)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv); // the server's event loops and sockets want one
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    Server();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

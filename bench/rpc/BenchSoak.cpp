@@ -5,7 +5,7 @@
 // (connect, one call, close) against the same cycle on a bare echo, and the server's memory, threads
 // and descriptors per idle connection and per session. Hostile clients come from 127.0.0.2 and up.
 // Bounded: about a minute in all. The server needs no database for these members.
-#include "BenchRpcSupport.h"
+#include "BenchOrmhost.h"
 #include "LoopbackPeers.h"
 #include "rpc/RpcClientTransport.h"
 #include "rpc/RpcFrame.h"
@@ -28,51 +28,6 @@ using namespace ormel::bench;
 using ormel::test::ConnectFrom;
 
 namespace {
-
-class TServer {
-public:
-    TServer()
-    {
-        const QString ini = FDir.filePath(QStringLiteral("Ormel_Server.ini"));
-        {
-            QSettings s(ini, QSettings::IniFormat);
-            s.setValue(QStringLiteral("Transport/MaxConnectionsPerPeer"), 250);
-            s.setValue(QStringLiteral("Transport/ReadTimeout"), 2);
-            s.setValue(QStringLiteral("Transport/IdleTimeout"), 5);
-        }
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ORMEL_LOG_DIR"), FDir.filePath(QStringLiteral("log")));
-        env.insert(QStringLiteral("ORMEL_STATE_DIR"), FDir.filePath(QStringLiteral("state")));
-        FProcess.setProcessEnvironment(env);
-        FProcess.start(QStringLiteral(ORMHOST_PATH),
-            {QStringLiteral("--no-gui"), QStringLiteral("--ini"), ini, QStringLiteral("--socket-port"), QStringLiteral("0"),
-                QStringLiteral("--http-port"), QStringLiteral("0")});
-        QByteArray out;
-        for (int i = 0; i < 200 && !out.contains('\n'); ++i) {
-            FProcess.waitForReadyRead(50);
-            out += FProcess.readAllStandardOutput();
-        }
-        const auto m = QRegularExpression(QStringLiteral("socket port (\\d+), http port (\\d+)")).match(QString::fromUtf8(out));
-        if (!m.hasMatch())
-            std::abort();
-        SocketPort = static_cast<quint16>(m.captured(1).toUInt());
-        HttpPort = static_cast<quint16>(m.captured(2).toUInt());
-    }
-    ~TServer()
-    {
-        FProcess.terminate();
-        FProcess.waitForFinished(10000);
-    }
-
-    test::TProcessUsage Usage() const { return test::UsageOf(FProcess.processId()); }
-
-    quint16 SocketPort = 0;
-    quint16 HttpPort = 0;
-
-private:
-    QTemporaryDir FDir;
-    QProcess FProcess;
-};
 
 TServer& Server()
 {

@@ -96,27 +96,10 @@ void BM_GetRecordsThroughOrmhost(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// Baseline: the bare libpq loop converting every value into fresh Variants on one thread.
 void BM_BareLibpqTyped(benchmark::State& state)
 {
-    TPgConnection holder(TheCluster().Params);
-    holder.Open();
-    PGconn* c = holder.Handle();
-    for (auto _ : state) {
-        PGresult* r = PQexecParams(c, kSelect, 0, nullptr, nullptr, nullptr, nullptr, 0);
-        const int rows = PQntuples(r), cols = PQnfields(r);
-        std::vector<TFieldType> kinds(static_cast<size_t>(cols));
-        for (int j = 0; j < cols; ++j)
-            kinds[static_cast<size_t>(j)] = PgTypeInfo(PQftype(r, j), PQfmod(r, j)).DataType;
-        std::vector<Variant> values(static_cast<size_t>(rows) * static_cast<size_t>(cols));
-        size_t k = 0;
-        for (int i = 0; i < rows; ++i)
-            for (int j = 0; j < cols; ++j, ++k)
-                if (!PQgetisnull(r, i, j))
-                    values[k] = PgDecodeText(kinds[static_cast<size_t>(j)], PQgetvalue(r, i, j), PQgetlength(r, i, j));
-        PQclear(r);
-        benchmark::DoNotOptimize(values.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    BareLibpqTyped(state, kSelect, kRows);
 }
 
 void PrepareUpdateTable()

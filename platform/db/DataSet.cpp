@@ -746,6 +746,34 @@ void TDataSet::BuildIndexKeys()
         FIndexKeys.push_back({FieldByName(n).FSlot, allDesc || listed(desc, n), allCi || listed(ci, n)});
 }
 
+namespace {
+// One key of a sort, taken out of the records once: the comparisons then read a flat array instead
+// of a record each, and a text compares by its collation key.
+struct TSortColumn {
+    TSlotKind Kind;
+    bool Desc;
+    std::vector<uint8_t> Nulls;
+    std::vector<int64_t> Ints;
+    std::vector<double> Reals;
+    std::vector<Decimal> Decimals;
+    std::vector<TTextSortKey> Texts;
+
+    int Compare(uint32_t a, uint32_t b) const
+    {
+        if (Kind == TSlotKind::String)
+            return Texts[a].Compare(Texts[b]); // nulls are in the key
+        if (Nulls[a] || Nulls[b])
+            return Nulls[a] == Nulls[b] ? 0 : (Nulls[a] ? -1 : 1);
+        switch (Kind) {
+        case TSlotKind::Double:
+        case TSlotKind::DateTime: return Reals[a] < Reals[b] ? -1 : (Reals[b] < Reals[a] ? 1 : 0);
+        case TSlotKind::Decimal: return Decimals[a].Compare(Decimals[b]);
+        default: return Ints[a] < Ints[b] ? -1 : (Ints[b] < Ints[a] ? 1 : 0);
+        }
+    }
+};
+} // namespace
+
 void TDataSet::RebuildOrder()
 {
     FOrder.clear();
@@ -753,34 +781,72 @@ void TDataSet::RebuildOrder()
         return;
     const std::vector<TRecordId> natural = FNatural.ToVector();
     const size_t n = natural.size();
-    // texts are compared through sort keys made once here: a collation compare per pair would
-    // cost several times the sort
-    std::vector<std::vector<TTextSortKey>> textKeys(FIndexKeys.size());
-    for (size_t k = 0; k < FIndexKeys.size(); ++k) {
-        if (FLayout.Slot(FIndexKeys[k].Slot).Kind != TSlotKind::String)
+    std::vector<const std::byte*> recs(n);
+    for (size_t i = 0; i < n; ++i)
+        recs[i] = FStore->Buffer(natural[i]);
+    std::vector<TSortColumn> columns;
+    bool byRecord = false; // a binary key is compared in the records themselves
+    for (const TIndexKey& key : FIndexKeys) {
+        const TSlotKind kind = FLayout.Slot(key.Slot).Kind;
+        if (kind == TSlotKind::Bytes) {
+            byRecord = true;
+            break;
+        }
+        TSortColumn& c = columns.emplace_back(TSortColumn {kind, key.Desc, {}, {}, {}, {}, {}});
+        if (kind == TSlotKind::String) {
+            c.Texts.reserve(n);
+            for (const std::byte* rec : recs)
+                c.Texts.emplace_back(FLayout.TextView(rec, key.Slot), key.CaseIns, FLayout.IsNull(rec, key.Slot));
             continue;
-        textKeys[k].reserve(n);
-        for (TRecordId id : natural) {
-            const std::byte* rec = FStore->Buffer(id);
-            const int slot = FIndexKeys[k].Slot;
-            textKeys[k].emplace_back(FLayout.TextView(rec, slot), FIndexKeys[k].CaseIns, FLayout.IsNull(rec, slot));
+        }
+        c.Nulls.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            c.Nulls[i] = FLayout.IsNull(recs[i], key.Slot);
+        switch (kind) {
+        case TSlotKind::Double:
+        case TSlotKind::DateTime:
+            c.Reals.resize(n);
+            for (size_t i = 0; i < n; ++i)
+                c.Reals[i] = c.Nulls[i] ? 0 : FLayout.Ref<double>(recs[i], key.Slot);
+            break;
+        case TSlotKind::Decimal:
+            c.Decimals.resize(n);
+            for (size_t i = 0; i < n; ++i)
+                if (!c.Nulls[i])
+                    c.Decimals[i] = FLayout.GetDecimal(recs[i], key.Slot);
+            break;
+        default:
+            c.Ints.resize(n);
+            for (size_t i = 0; i < n; ++i) {
+                if (c.Nulls[i])
+                    continue;
+                switch (kind) {
+                case TSlotKind::Int32: c.Ints[i] = FLayout.Ref<int32_t>(recs[i], key.Slot); break;
+                case TSlotKind::Bool: c.Ints[i] = FLayout.Ref<bool>(recs[i], key.Slot); break;
+                default: c.Ints[i] = FLayout.Ref<int64_t>(recs[i], key.Slot); break;
+                }
+            }
+            break;
         }
     }
     std::vector<uint32_t> at(n);
     for (size_t i = 0; i < n; ++i)
         at[i] = static_cast<uint32_t>(i);
-    std::stable_sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
-        for (size_t k = 0; k < FIndexKeys.size(); ++k) {
-            const TIndexKey& key = FIndexKeys[k];
-            // a text key needs no look at the records
-            const int c = textKeys[k].empty()
-                ? FLayout.Compare(FStore->Buffer(natural[a]), FStore->Buffer(natural[b]), key.Slot, key.CaseIns)
-                : textKeys[k][a].Compare(textKeys[k][b]);
-            if (c != 0)
-                return key.Desc ? c > 0 : c < 0;
-        }
-        return false; // the natural order decides, which the stable sort keeps
-    });
+    if (byRecord) {
+        std::stable_sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
+            for (const TIndexKey& key : FIndexKeys)
+                if (const int c = FLayout.Compare(recs[a], recs[b], key.Slot, key.CaseIns))
+                    return key.Desc ? c > 0 : c < 0;
+            return false;
+        });
+    } else {
+        std::stable_sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
+            for (const TSortColumn& c : columns)
+                if (const int r = c.Compare(a, b))
+                    return c.Desc ? r > 0 : r < 0;
+            return false; // the natural order decides, which the stable sort keeps
+        });
+    }
     std::vector<TRecordId> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = natural[at[i]];
@@ -1149,11 +1215,12 @@ bool TDataSet::BuildLocateKeys(const QString& keyFields, const Variant& keyValue
     keys.clear();
     for (size_t i = 0; i < fields.size(); ++i) {
         const TField* f = fields[i];
-        TLocateKey k {f->FSlot, Variant::Null(), false};
+        TLocateKey k {f->FSlot, Variant::Null(), false, false};
         if (!values[i].IsEmptyOrNull()) {
             if (SlotKindOf(f->DataType()) == TSlotKind::String) {
                 k.Value = values[i].AsString();
                 k.Partial = (options & loPartialKey) != 0;
+                k.Text = !k.Partial;
             } else if (!KeepsExactness(*f, k.Value = values[i])) {
                 try {
                     k.Value = f->Convert(values[i]);
@@ -1186,6 +1253,9 @@ bool TDataSet::MatchKeys(const std::byte* rec, const std::vector<TLocateKey>& ke
             return false;
         if (k.Partial) {
             if (!FLayout.TextView(rec, k.Slot).startsWith(k.Value.Get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive))
+                return false;
+        } else if (k.Text) {
+            if (!SameText(FLayout.TextView(rec, k.Slot), k.Value.Get<QString>(), ci))
                 return false;
         } else if (FLayout.CompareValue(rec, k.Slot, k.Value, ci) != 0) {
             return false;

@@ -276,6 +276,7 @@ private:
         int Slot;
         Variant Value;
         bool Partial;
+        bool Text = false; // a whole text: equality alone, no order needed
     };
 
     const std::byte* ActiveBuffer() const;

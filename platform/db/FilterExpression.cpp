@@ -443,6 +443,12 @@ Tri Eval(const Node& n, const TRecordLayout& l, const std::byte* rec, bool ci)
         return r ? Tri::True : Tri::False;
     }
     case Node::Like: {
+        if (n.A->Field && !n.B->Field && n.B->Value.IsString() && l.Slot(n.A->Slot).Kind == TSlotKind::String) {
+            // a text field against a pattern: matched in the record, no copy of the text
+            if (l.IsNull(rec, n.A->Slot))
+                return Tri::Unknown;
+            return WildMatch(l.TextView(rec, n.A->Slot), n.B->Value.Get<QString>(), ci) != n.Negate ? Tri::True : Tri::False;
+        }
         Variant a = OperandValue(*n.A, l, rec), p = OperandValue(*n.B, l, rec);
         if (a.IsEmptyOrNull() || p.IsEmptyOrNull())
             return Tri::Unknown;

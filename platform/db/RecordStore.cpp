@@ -119,6 +119,31 @@ int CompareText(QStringView a, QStringView b, bool caseInsensitive)
     return Sign(c != 0 || caseInsensitive ? c : a.compare(b));
 }
 
+namespace {
+// Printable ASCII and the basic Cyrillic letters: none is ignorable or combining, so two such texts
+// are equal to the collation, letter case aside, exactly when they are equal letter case aside.
+bool PlainText(QStringView s)
+{
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 || u > 0x7E) && (u < 0x0400 || u > 0x045F))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool SameText(QStringView a, QStringView b, bool caseInsensitive)
+{
+    if (a == b)
+        return true;
+    if (!caseInsensitive)
+        return false; // differing texts are never equal
+    if (PlainText(a) && PlainText(b))
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    return CompareText(a, b, true) == 0;
+}
+
 TTextSortKey::TTextSortKey(QStringView text, bool caseInsensitive, bool null)
     : FKey(Collator(caseInsensitive).sortKey(QString::fromRawData(reinterpret_cast<const QChar*>(text.utf16()), text.size())))
     , FText(text)
@@ -338,6 +363,14 @@ int TRecordLayout::CompareValue(const std::byte* rec, int slot, const Variant& v
     case TSlotKind::String:
         if (v.Type() == VarType::String)
             return CmpText(TextView(rec, slot), v.Get<QString>(), ci);
+        break;
+    case TSlotKind::Decimal:
+        if (v.Type() == VarType::Decimal)
+            return GetDecimal(rec, slot).Compare(v.Get<Decimal>());
+        break;
+    case TSlotKind::Bool:
+        if (v.Type() == VarType::Boolean)
+            return Cmp(Ref<bool>(rec, slot), v.Get<bool>());
         break;
     default: break;
     }

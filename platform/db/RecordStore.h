@@ -26,6 +26,8 @@ constexpr TRecordId kNoRecord = UINT32_MAX;
 // secondary difference ("иванова" next to "Иванова"); the database sorts with the same collation.
 // Case-sensitive, texts that differ are never equal.
 int CompareText(QStringView a, QStringView b, bool caseInsensitive);
+// CompareText(a, b, caseInsensitive) == 0, without the collation where the characters decide it.
+bool SameText(QStringView a, QStringView b, bool caseInsensitive);
 
 // A text's sort key, computed once for a whole sort: comparing two keys orders as CompareText does,
 // a null before every text. The text must outlive the key.

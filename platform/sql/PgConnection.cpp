@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <set>
 
 #ifdef _WIN32
@@ -137,14 +138,18 @@ void TPgConnection::NoticeReceiver(void* self, const PGresult* result)
     c->FNotices.append(text);
 }
 
-void TPgConnection::WaitForAnswer(int timeoutMs, bool& timedOut)
+TPgConnection::TDeadline TPgConnection::DeadlineOf(int timeoutMs)
+{
+    return timeoutMs > 0 ? std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs) : TDeadline::max();
+}
+
+void TPgConnection::WaitForAnswer(TDeadline deadline, bool& timedOut)
 {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     const int sock = PQsocket(FConn);
     while (PQisBusy(FConn)) {
         int wait = -1;
-        if (timeoutMs > 0 && !timedOut) {
+        if (deadline != TDeadline::max() && !timedOut) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) {
                 // the server stops the statement and answers with an error
@@ -174,6 +179,58 @@ void TPgConnection::Report(const TSqlLogEntry& entry) const
         FLogHook(entry);
 }
 
+std::optional<ESqlError> TPgConnection::Send(const std::string& text, const std::vector<TPgWireParam>& params)
+{
+    const size_t n = params.size();
+    std::vector<Oid> types(n);
+    std::vector<const char*> values(n);
+    std::vector<int> lengths(n), formats(n);
+    for (size_t i = 0; i < n; ++i) {
+        types[i] = params[i].Oid;
+        values[i] = params[i].IsNull ? nullptr : params[i].Data.c_str();
+        lengths[i] = static_cast<int>(params[i].Data.size());
+        formats[i] = params[i].Binary ? 1 : 0;
+    }
+    if (PQsendQueryParams(
+            FConn, text.c_str(), static_cast<int>(n), types.data(), values.data(), lengths.data(), formats.data(), 0))
+        return std::nullopt;
+    const QString msg = libpqText(PQerrorMessage(FConn));
+    if (PQstatus(FConn) != CONNECTION_OK) {
+        ESqlError e(TSqlErrorKind::ConnectionLost, QStringLiteral("Соединение с сервером базы данных потеряно"));
+        e.Detail = msg;
+        return e;
+    }
+    return ESqlError(TSqlErrorKind::Server, msg);
+}
+
+ESqlError TPgConnection::ResultError(const pg_result* error, const std::string& text, bool timedOut, int timeout) const
+{
+    const QString state = error ? field(error, PG_DIAG_SQLSTATE) : QString();
+    const QString primary = error ? field(error, PG_DIAG_MESSAGE_PRIMARY) : QString();
+    const QString fallback = libpqText(error ? PQresultErrorMessage(error) : PQerrorMessage(FConn));
+    if (PQstatus(FConn) != CONNECTION_OK || isConnectionState(state)) {
+        ESqlError e(TSqlErrorKind::ConnectionLost, QStringLiteral("Соединение с сервером базы данных потеряно"), state);
+        e.Detail = primary.isEmpty() ? fallback : primary;
+        return e;
+    }
+    TSqlErrorKind kind = TSqlErrorKind::Server;
+    QString message = primary.isEmpty() ? fallback : primary;
+    if (state == QLatin1String("57014") && timedOut) {
+        kind = TSqlErrorKind::Timeout;
+        message = QStringLiteral("Превышено время ожидания выполнения команды (%1 мс)").arg(timeout);
+    } else if (state == QLatin1String("57014") && FCancelRequested) {
+        kind = TSqlErrorKind::Cancelled;
+        message = QStringLiteral("Выполнение команды прервано");
+    }
+    ESqlError e(kind, message, state);
+    e.Detail = field(error, PG_DIAG_MESSAGE_DETAIL);
+    e.Hint = field(error, PG_DIAG_MESSAGE_HINT);
+    e.Context = field(error, PG_DIAG_CONTEXT);
+    e.Statement = QString::fromStdString(text);
+    e.Position = field(error, PG_DIAG_STATEMENT_POSITION).toInt();
+    return e;
+}
+
 TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, const std::vector<TPgWireParam>& params,
     const TSqlExecOptions& options, bool resolveOrigins)
 {
@@ -193,30 +250,12 @@ TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, 
     FNotices.clear();
     FCancelRequested = false;
 
-    const size_t n = params.size();
-    std::vector<Oid> types(n);
-    std::vector<const char*> values(n);
-    std::vector<int> lengths(n), formats(n);
-    for (size_t i = 0; i < n; ++i) {
-        types[i] = params[i].Oid;
-        values[i] = params[i].IsNull ? nullptr : params[i].Data.c_str();
-        lengths[i] = static_cast<int>(params[i].Data.size());
-        formats[i] = params[i].Binary ? 1 : 0;
-    }
-    if (!PQsendQueryParams(
-            FConn, text.c_str(), static_cast<int>(n), types.data(), values.data(), lengths.data(), formats.data(), 0)) {
-        const QString msg = libpqText(PQerrorMessage(FConn));
-        if (PQstatus(FConn) != CONNECTION_OK) {
-            ESqlError e(TSqlErrorKind::ConnectionLost, QStringLiteral("Соединение с сервером базы данных потеряно"));
-            e.Detail = msg;
-            fail(e);
-        }
-        fail(ESqlError(TSqlErrorKind::Server, msg));
-    }
+    if (std::optional<ESqlError> e = Send(text, params))
+        fail(*e);
 
     const int timeout = options.TimeoutMs >= 0 ? options.TimeoutMs : FCommandTimeout;
     bool timedOut = false;
-    WaitForAnswer(timeout, timedOut);
+    WaitForAnswer(DeadlineOf(timeout), timedOut);
 
     PGresult* last = nullptr;
     PGresult* error = nullptr;
@@ -245,30 +284,7 @@ TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, 
     TPgResult result(last);
     if (error || !last) {
         TPgResult keep(error);
-        const QString state = error ? field(error, PG_DIAG_SQLSTATE) : QString();
-        const QString primary = error ? field(error, PG_DIAG_MESSAGE_PRIMARY) : QString();
-        const QString fallback = libpqText(error ? PQresultErrorMessage(error) : PQerrorMessage(FConn));
-        if (PQstatus(FConn) != CONNECTION_OK || isConnectionState(state)) {
-            ESqlError e(TSqlErrorKind::ConnectionLost, QStringLiteral("Соединение с сервером базы данных потеряно"), state);
-            e.Detail = primary.isEmpty() ? fallback : primary;
-            fail(e);
-        }
-        TSqlErrorKind kind = TSqlErrorKind::Server;
-        QString message = primary.isEmpty() ? fallback : primary;
-        if (state == QLatin1String("57014") && timedOut) {
-            kind = TSqlErrorKind::Timeout;
-            message = QStringLiteral("Превышено время ожидания выполнения команды (%1 мс)").arg(timeout);
-        } else if (state == QLatin1String("57014") && FCancelRequested) {
-            kind = TSqlErrorKind::Cancelled;
-            message = QStringLiteral("Выполнение команды прервано");
-        }
-        ESqlError e(kind, message, state);
-        e.Detail = field(error, PG_DIAG_MESSAGE_DETAIL);
-        e.Hint = field(error, PG_DIAG_MESSAGE_HINT);
-        e.Context = field(error, PG_DIAG_CONTEXT);
-        e.Statement = QString::fromStdString(text);
-        e.Position = field(error, PG_DIAG_STATEMENT_POSITION).toInt();
-        fail(e);
+        fail(ResultError(error, text, timedOut, timeout));
     }
     if (resolveOrigins && PQresultStatus(last) == PGRES_TUPLES_OK)
         ResolveOrigins(result);
@@ -279,12 +295,8 @@ TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, 
     return result;
 }
 
-TPgResult TPgConnection::RunNamed(
-    const QString& sql, const TSqlParams& params, const TSqlExecOptions& options, const char* prefix)
+std::vector<TPgWireParam> TPgConnection::WireParams(const TPgStatementText& st, const TSqlParams& params) const
 {
-    TPgStatementText st = PgRewriteNamedParams(sql);
-    if (prefix)
-        st.Text.insert(0, prefix);
     std::vector<TPgWireParam> wire;
     wire.reserve(static_cast<size_t>(st.Names.size()));
     for (const QString& name : st.Names) {
@@ -294,7 +306,168 @@ TPgResult TPgConnection::RunNamed(
             throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Parameter '%1' not found").arg(name));
         wire.push_back(PgEncodeParam(it->Value, it->DataType));
     }
-    return Run(st.Text, st.Names, wire, options, true);
+    return wire;
+}
+
+TPgResult TPgConnection::RunNamed(
+    const QString& sql, const TSqlParams& params, const TSqlExecOptions& options, const char* prefix)
+{
+    TPgStatementText st = PgRewriteNamedParams(sql);
+    if (prefix)
+        st.Text.insert(0, prefix);
+    return Run(st.Text, st.Names, WireParams(st, params), options, true);
+}
+
+std::unique_ptr<TPgRowStream> TPgConnection::OpenStream(
+    const QString& sql, const TSqlParams& params, const TSqlExecOptions& options)
+{
+    const TPgStatementText st = PgRewriteNamedParams(sql);
+    const std::vector<TPgWireParam> wire = WireParams(st, params);
+    const int timeout = options.TimeoutMs >= 0 ? options.TimeoutMs : FCommandTimeout;
+    std::unique_ptr<TPgRowStream> s(new TPgRowStream(*this, st.Text, st.Names, options, timeout));
+    std::optional<ESqlError> e;
+    if (!FConn)
+        e = ESqlError(TSqlErrorKind::ConnectionLost, QStringLiteral("Нет соединения с базой данных"));
+    else {
+        FNotices.clear();
+        FCancelRequested = false;
+        e = Send(st.Text, wire);
+    }
+    if (e) {
+        s->FEnded = s->FFinished = true;
+        if (FLogHook)
+            Report({QString::fromStdString(st.Text), options.Caller, st.Names, 0, 0, true, e->Message()});
+        throw *e;
+    }
+    PQsetSingleRowMode(FConn);
+    // up to the first row, or the end: the columns come with either
+    while (!s->FEnded && !s->FFirstRow && !s->FFinal)
+        if (!s->Take(s->Read(), nullptr))
+            break;
+    if (const pg_result* head = s->FFirstRow ? s->FFirstRow : s->FFinal) {
+        const TPgResult described(PQcopyResult(head, PG_COPYRES_ATTRS));
+        s->FColumns = described.Columns();
+    }
+    if (s->FError) {
+        while (s->Take(s->Read(), nullptr)) { }
+        s->Finish(); // raises the statement's failure
+    }
+    return s;
+}
+
+TPgRowStream::TPgRowStream(TPgConnection& connection, std::string text, QStringList names, TSqlExecOptions options, int timeout)
+    : FConnection(connection)
+    , FText(std::move(text))
+    , FNames(std::move(names))
+    , FOptions(std::move(options))
+    , FTimeout(timeout)
+    , FStarted(std::chrono::steady_clock::now())
+    , FDeadline(TPgConnection::DeadlineOf(timeout))
+{
+}
+
+TPgRowStream::~TPgRowStream()
+{
+    if (!FEnded && FConnection.FConn) {
+        // the rest is not wanted: the server stops, what it sent already is read and dropped
+        FConnection.Cancel();
+        while (pg_result* r = PQgetResult(FConnection.FConn))
+            PQclear(r);
+    }
+    PQclear(FFirstRow);
+    PQclear(FFinal);
+    PQclear(FError);
+}
+
+pg_result* TPgRowStream::Read()
+{
+    FConnection.WaitForAnswer(FDeadline, FTimedOut);
+    return PQgetResult(FConnection.FConn);
+}
+
+bool TPgRowStream::Take(pg_result* r, TPgRowBatch* rows)
+{
+    if (!r) {
+        FEnded = true;
+        return false;
+    }
+    switch (PQresultStatus(r)) {
+    case PGRES_SINGLE_TUPLE:
+        ++FRows;
+        if (rows)
+            rows->push_back(r);
+        else if (!FFirstRow)
+            FFirstRow = r;
+        else
+            PQclear(r);
+        return true;
+    case PGRES_FATAL_ERROR:
+    case PGRES_BAD_RESPONSE:
+    case PGRES_NONFATAL_ERROR:
+        if (!FError)
+            FError = r;
+        else
+            PQclear(r);
+        return true;
+    case PGRES_COPY_IN:
+    case PGRES_COPY_BOTH:
+        PQclear(r);
+        PQputCopyEnd(FConnection.FConn, "COPY FROM STDIN is not supported"); // the server answers with an error
+        return true;
+    case PGRES_COPY_OUT: {
+        PQclear(r);
+        char* row = nullptr;
+        while (PQgetCopyData(FConnection.FConn, &row, 0) > 0)
+            PQfreemem(row);
+        return true;
+    }
+    default:
+        PQclear(FFinal);
+        FFinal = r;
+        return true;
+    }
+}
+
+bool TPgRowStream::Next(TPgRowBatch& rows, int max)
+{
+    size_t taken = 0;
+    if (FFirstRow) {
+        rows.push_back(std::exchange(FFirstRow, nullptr));
+        ++taken;
+    }
+    while (taken < static_cast<size_t>(max) && !FEnded) {
+        const size_t before = rows.size();
+        if (!Take(Read(), &rows))
+            break;
+        taken += rows.size() - before;
+    }
+    return !FEnded;
+}
+
+void TPgRowStream::Finish()
+{
+    if (FFinished)
+        return;
+    FFinished = true;
+    const int64_t elapsedUs
+        = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - FStarted).count();
+    if (FError || !FFinal) {
+        const ESqlError e = FConnection.ResultError(FError, FText, FTimedOut, FTimeout);
+        if (FConnection.FLogHook)
+            FConnection.Report({QString::fromStdString(FText), FOptions.Caller, FNames, elapsedUs, 0, true, e.Message()});
+        throw e;
+    }
+    const char* affected = PQcmdTuples(FFinal);
+    FRowsAffected = affected && *affected ? std::strtoll(affected, nullptr, 10) : 0;
+    const bool tuples = PQresultStatus(FFinal) == PGRES_TUPLES_OK;
+    if (tuples) {
+        TPgResult described(std::exchange(FFinal, nullptr));
+        FConnection.ResolveOrigins(described);
+        FColumns = described.Columns();
+    }
+    if (FConnection.FLogHook)
+        FConnection.Report(
+            {QString::fromStdString(FText), FOptions.Caller, FNames, elapsedUs, tuples ? FRows : FRowsAffected, false, {}});
 }
 
 TPgResult TPgConnection::Exec(const QString& sql, const TSqlParams& params, const TSqlExecOptions& options)

@@ -6,17 +6,62 @@
 // One thread uses a connection at a time; Cancel() alone may come from another thread.
 #include "sql/PgConnectParams.h"
 #include "sql/PgResult.h"
+#include "sql/PgSqlText.h"
 #include "sql/PgTypes.h"
 #include "sql/SqlDriver.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 struct pg_conn;
 struct pg_cancel;
 
 namespace ormel::sql {
+
+class TPgConnection;
+
+// The rows of one statement as they arrive (libpq's single-row mode): each comes as a result of its
+// own and is freed once read, so the whole result is never held at once. Nothing else runs on the
+// connection until Finish; dropping an unfinished stream cancels the statement. Next may be called
+// from another thread than the one that opened the stream, never from two at once.
+class TPgRowStream {
+public:
+    ~TPgRowStream();
+    TPgRowStream(const TPgRowStream&) = delete;
+    TPgRowStream& operator=(const TPgRowStream&) = delete;
+
+    // The columns, known from the start; their origins are there after Finish.
+    const std::vector<TSqlColumn>& Columns() const { return FColumns; }
+    // Appends up to max rows; false once the statement has ended (rows may have come with it).
+    bool Next(TPgRowBatch& rows, int max);
+    // After the last Next: the origins of the columns, the log entry, and the statement's failure
+    // (also one after rows had come) raised as ESqlError.
+    void Finish();
+    int64_t RowCount() const { return FRows; }
+    int64_t RowsAffected() const { return FRowsAffected; }
+
+private:
+    friend class TPgConnection;
+    TPgRowStream(TPgConnection& connection, std::string text, QStringList names, TSqlExecOptions options, int timeout);
+    pg_result* Read(); // the next result, null at the end
+    bool Take(pg_result* r, TPgRowBatch* rows); // false at the end
+
+    TPgConnection& FConnection;
+    std::string FText;
+    QStringList FNames;
+    TSqlExecOptions FOptions;
+    int FTimeout;
+    std::chrono::steady_clock::time_point FStarted, FDeadline;
+    bool FTimedOut = false, FEnded = false, FFinished = false;
+    std::vector<TSqlColumn> FColumns;
+    pg_result* FFirstRow = nullptr;
+    pg_result* FFinal = nullptr; // the closing result with the command's status
+    pg_result* FError = nullptr;
+    int64_t FRows = 0, FRowsAffected = 0;
+};
 
 class TPgConnection final : public ISqlConnection {
 public:
@@ -34,6 +79,9 @@ public:
 
     // A statement with ":Name" parameters; the result owns the server's rows.
     TPgResult Exec(const QString& sql, const TSqlParams& params = {}, const TSqlExecOptions& options = {});
+    // A statement whose rows are read as they arrive (TPgRowStream).
+    std::unique_ptr<TPgRowStream> OpenStream(
+        const QString& sql, const TSqlParams& params = {}, const TSqlExecOptions& options = {});
     // A command; the number of rows it touched.
     int64_t ExecCommand(const QString& sql, const TSqlParams& params = {}, const TSqlExecOptions& options = {});
 
@@ -61,6 +109,7 @@ public:
     pg_conn* Handle() const { return FConn; }
 
 private:
+    friend class TPgRowStream;
     struct TTableInfo {
         QString Name; // "schema.table"
         std::vector<QString> Columns; // by attribute number
@@ -70,7 +119,12 @@ private:
         const TSqlExecOptions& options, bool resolveOrigins);
     TPgResult RunNamed(
         const QString& sql, const TSqlParams& params, const TSqlExecOptions& options, const char* prefix = nullptr);
-    void WaitForAnswer(int timeoutMs, bool& timedOut);
+    std::vector<TPgWireParam> WireParams(const TPgStatementText& st, const TSqlParams& params) const;
+    using TDeadline = std::chrono::steady_clock::time_point;
+    static TDeadline DeadlineOf(int timeoutMs); // max() for none
+    void WaitForAnswer(TDeadline deadline, bool& timedOut);
+    std::optional<ESqlError> Send(const std::string& text, const std::vector<TPgWireParam>& params);
+    ESqlError ResultError(const pg_result* error, const std::string& text, bool timedOut, int timeout) const;
     void ResolveOrigins(TPgResult& result);
     void Report(const TSqlLogEntry& entry) const;
     static void NoticeReceiver(void* self, const struct pg_result* result);

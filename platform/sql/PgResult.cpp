@@ -89,4 +89,26 @@ int TPgResult::RawLength(int row, int col) const
     return PQgetlength(FResult.get(), row, col);
 }
 
+void TPgRowBatch::clear()
+{
+    for (pg_result* r : FRows)
+        PQclear(r);
+    FRows.clear();
+}
+
+bool TPgRowBatch::IsNull(size_t row, int col) const
+{
+    return PQgetisnull(FRows[row], 0, col) != 0;
+}
+
+const char* TPgRowBatch::RawText(size_t row, int col) const
+{
+    return PQgetvalue(FRows[row], 0, col);
+}
+
+int TPgRowBatch::RawLength(size_t row, int col) const
+{
+    return PQgetlength(FRows[row], 0, col);
+}
+
 } // namespace ormel::sql

@@ -44,4 +44,34 @@ private:
     std::vector<TSqlColumn> FColumns;
 };
 
+// Rows of a streamed statement, each a libpq result of one row, freed with the batch.
+class TPgRowBatch {
+public:
+    TPgRowBatch() = default;
+    ~TPgRowBatch() { clear(); }
+    TPgRowBatch(const TPgRowBatch&) = delete;
+    TPgRowBatch& operator=(const TPgRowBatch&) = delete;
+    TPgRowBatch(TPgRowBatch&& o) noexcept
+        : FRows(std::move(o.FRows))
+    {
+        o.FRows.clear();
+    }
+    TPgRowBatch& operator=(TPgRowBatch&& o) noexcept
+    {
+        std::swap(FRows, o.FRows);
+        return *this;
+    }
+    size_t size() const { return FRows.size(); }
+    bool empty() const { return FRows.empty(); }
+    void clear();
+    void push_back(pg_result* row) { FRows.push_back(row); } // takes ownership
+
+    bool IsNull(size_t row, int col) const;
+    const char* RawText(size_t row, int col) const;
+    int RawLength(size_t row, int col) const;
+
+private:
+    std::vector<pg_result*> FRows;
+};
+
 } // namespace ormel::sql

@@ -2,6 +2,10 @@
 #include "OrmelDbFixture.h"
 #include "shared/ShareKlientServerFunc.h"
 
+#include <memory>
+#include <thread>
+#include <vector>
+
 using namespace ormel;
 using namespace ormel::shared;
 
@@ -250,6 +254,105 @@ TEST_F(OrmelQueryTest, LongResultsKeepEveryValueInItsRecord)
     }
     q.Last();
     EXPECT_EQ(q.FieldByName("id").AsInteger(), 40000);
+}
+
+TEST_F(OrmelQueryTest, QueriesOpeningTogetherEachGetTheirOwnRows)
+{
+    // twenty long results decoded at once on the shared pool: every query has its own rows, whole
+    constexpr int kQueries = 20, kRows = 12000;
+    std::vector<std::unique_ptr<TOrmelConnection>> conns;
+    std::vector<std::unique_ptr<TOrmelQuery>> queries;
+    for (int i = 0; i < kQueries; ++i) {
+        conns.push_back(std::make_unique<TOrmelConnection>());
+        conns.back()->SetParamsPostgres(PgLines());
+        conns.back()->SetDBType(sqlPostgreSQL);
+        queries.push_back(std::make_unique<TOrmelQuery>());
+        queries.back()->SetConnection(conns.back().get());
+        queries.back()->SetSQL(QStringLiteral("select g + %1 as id, 'Запрос %3 строка ' || g as name, g * 0.01 as amount,"
+                                              " date '2020-01-01' + g %% 1000 as d, g %% 7 = 0 as flag"
+                                              " from generate_series(1, %2) g order by g")
+                                   .arg(i * 1000000)
+                                   .arg(kRows)
+                                   .arg(i)
+                                   .replace(QStringLiteral("%%"), QStringLiteral("%")));
+    }
+    std::vector<std::thread> threads;
+    std::vector<QString> errors(kQueries);
+    for (int i = 0; i < kQueries; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                queries[static_cast<size_t>(i)]->Open();
+            } catch (const EOrmelError& e) {
+                errors[static_cast<size_t>(i)] = e.Message();
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int i = 0; i < kQueries; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(errors[static_cast<size_t>(i)], QString());
+        TOrmelQuery& q = *queries[static_cast<size_t>(i)];
+        ASSERT_EQ(q.RecordCount(), kRows);
+        int n = 0;
+        for (q.First(); !q.Eof(); q.Next()) {
+            ++n;
+            ASSERT_EQ(q.FieldByName("id").AsInteger(), i * 1000000 + n);
+            ASSERT_EQ(q.FieldByName("name").AsString(), QStringLiteral("Запрос %1 строка %2").arg(i).arg(n));
+            ASSERT_EQ(q.FieldByName("amount").AsBCD(), Decimal(n, 2));
+            ASSERT_EQ(q.FieldByName("flag").AsBoolean(), n % 7 == 0);
+        }
+    }
+}
+
+TEST_F(OrmelQueryTest, RowsReadAsTheyArriveFailLikeAWholeResult)
+{
+    // a failure after thousands of rows, a time-out in the middle, an empty result and a command with
+    // rows: each ends as the statement did, and the connection serves the next one
+    struct Case {
+        const char* Sql;
+        int TimeoutMs;
+        int Rows; // -1: the open fails
+        sql::TSqlErrorKind Kind;
+    };
+    const Case cases[] = {
+        {"select g, 10 / (9000 - g) as x from generate_series(1, 10000) g", -1, -1, sql::TSqlErrorKind::Server},
+        {"select g, case when g = 3000 then pg_sleep(5) end as s from generate_series(1, 6000) g", 300, -1,
+            sql::TSqlErrorKind::Timeout},
+        {"select id, name from q_rows where false", -1, 0, {}},
+        {"update q_rows set amount = amount returning id, name", -1, 3, {}},
+        {"select g as id from generate_series(1, 4097) g", -1, 4097, {}},
+    };
+    TOrmelQuery q;
+    q.SetConnection(&Conn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Sql);
+        q.SetSQL(QString::fromUtf8(c.Sql));
+        q.CmdExecTimeout = c.TimeoutMs;
+        if (c.Rows < 0) {
+            try {
+                q.Open();
+                ADD_FAILURE() << "opened";
+            } catch (const sql::ESqlError& e) {
+                EXPECT_EQ(e.Kind(), c.Kind);
+            }
+            EXPECT_FALSE(q.Active());
+        } else {
+            q.Open();
+            EXPECT_EQ(q.RecordCount(), c.Rows);
+            EXPECT_EQ(q.FieldByName("id").FieldNo(), 1);
+            if (c.Rows > 0) {
+                q.Last();
+                EXPECT_EQ(q.FieldByName("id").AsInteger(), c.Rows);
+            }
+            q.Close();
+        }
+        TOrmelQuery next;
+        next.SetConnection(&Conn);
+        next.SetSQL(QStringLiteral("select count(*) as n from q_rows"));
+        next.Open();
+        EXPECT_EQ(next.FieldByName("n").AsInteger(), 3);
+    }
+    EXPECT_EQ(Value("select count(*) from q_rows"), "3");
 }
 
 TEST_F(OrmelQueryTest, RaisedExceptionReachesTheCallerAsItsText)

@@ -164,3 +164,20 @@ TEST(RecordStoreTest, TextSlotsKeepWhatIsWritten)
 }
 
 } // namespace
+
+TEST(RecordStoreTest, SameTextAgreesWithTheCollation)
+{
+    // the short way for plain texts, the collation for the rest: the answer is the collation's
+    const char16_t combining[] = {u'и', 0x0306, u'к', 0}; // й written as и and a breve
+    const char16_t ignorable[] = {u'К', 0x0001, u'и', u'м', 0};
+    const QString texts[] = {QStringLiteral("Иванова"), QStringLiteral("иванова"), QStringLiteral("ИВАНОВА"),
+        QStringLiteral("Ёлкин"), QStringLiteral("ёлкин"), QStringLiteral("Елкин"), QStringLiteral("Ivanov 12"),
+        QStringLiteral("IVANOV 12"), QStringLiteral("ivanov  12"), QStringLiteral("Éclair"), QStringLiteral("eclair"),
+        QStringLiteral("ÉCLAIR"), QStringLiteral("йк"), QString::fromUtf16(combining), QStringLiteral("Ким"),
+        QString::fromUtf16(ignorable), QString(), QStringLiteral("Ѐ"), QStringLiteral("Е")};
+    for (const QString& a : texts)
+        for (const QString& b : texts)
+            for (bool ci : {false, true})
+                EXPECT_EQ(SameText(a, b, ci), CompareText(a, b, ci) == 0)
+                    << a.toStdString() << " / " << b.toStdString() << (ci ? " ignoring case" : "");
+}

@@ -357,6 +357,55 @@ TEST_F(PgConnectionTest, StreamDeliversBatchesFromACursor)
     EXPECT_TRUE(Db->InTransaction()); // failed, and the caller's to roll back
 }
 
+TEST_F(PgConnectionTest, RowStreamHandsRowsOverAsTheyArrive)
+{
+    Db->ExecCommand("create table t (v int, name text)");
+    Db->ExecCommand("insert into t select g, 'строка ' || g from generate_series(1, 5000) g");
+    std::vector<TSqlLogEntry> log;
+    Db->SetLogHook([&](const TSqlLogEntry& e) { log.push_back(e); });
+    auto s = Db->OpenStream("select v, name, v * 2 as twice from t where v <= :n order by v", {{"n", 4500}}, {"rList"});
+    ASSERT_EQ(s->Columns().size(), 3u);
+    EXPECT_EQ(s->Columns()[1].DataType, TFieldType::ftMemo);
+    std::vector<size_t> sizes;
+    int64_t sum = 0;
+    for (bool more = true; more;) {
+        TPgRowBatch b;
+        more = s->Next(b, 1000);
+        sizes.push_back(b.size());
+        for (size_t r = 0; r < b.size(); ++r)
+            sum += std::atoi(b.RawText(r, 0));
+    }
+    s->Finish();
+    EXPECT_EQ(sizes, (std::vector<size_t> {1000, 1000, 1000, 1000, 500}));
+    EXPECT_EQ(sum, int64_t(4500) * 4501 / 2);
+    EXPECT_EQ(s->RowCount(), 4500);
+    EXPECT_EQ(s->Columns()[1].OriginColumn, "name"); // the origins once the rows are in
+    EXPECT_EQ(s->Columns()[2].OriginTable, "");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().Caller, "rList");
+    EXPECT_EQ(log.back().Rows, 4500);
+
+    // a stream dropped early stops the statement; the connection serves the next one at once
+    {
+        auto endless = Db->OpenStream("select g from generate_series(1, 50000000) g");
+        TPgRowBatch b;
+        EXPECT_TRUE(endless->Next(b, 10));
+    }
+    EXPECT_EQ(Db->Exec("select 7").Value(0, 0), Variant(7));
+    EXPECT_FALSE(Db->InTransaction());
+
+    // failures: before the first row, and after rows
+    EXPECT_THROW(Db->OpenStream("select * from nowhere"), ESqlError);
+    auto failing = Db->OpenStream("select 10 / (3000 - g) from generate_series(1, 5000) g");
+    TPgRowBatch rows;
+    while (failing->Next(rows, 1000)) { }
+    EXPECT_GE(rows.size(), 1u);
+    const ESqlError e = Caught([&] { failing->Finish(); });
+    EXPECT_EQ(e.SqlState(), "22012");
+    EXPECT_TRUE(log.back().Failed);
+    EXPECT_EQ(Db->Exec("select 8").Value(0, 0), Variant(8));
+}
+
 TEST_F(PgConnectionTest, LogHookSeesEveryStatementButNoValues)
 {
     std::vector<TSqlLogEntry> log;
