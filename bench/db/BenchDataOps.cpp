@@ -267,7 +267,7 @@ const char* const kFilter = "DAT >= '01.01.2010' and SUMMA > 25000 and NAME like
 void BM_Filter_DataSet(benchmark::State& state)
 {
     TClientDataSet& ds = Data(Rows(state));
-    ds.SetFilter(QLatin1String(kFilter));
+    ds.SetFilter(QString::fromUtf8(kFilter));
     int count = 0;
     for (auto _ : state) {
         ds.SetFiltered(true);
@@ -400,8 +400,13 @@ void BM_EditPost10k_IntoRecords(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_EditPost10k_DataSet)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditPost10k_IntoRecords)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditPost10k_DataSet)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_EditPost10k_IntoRecords)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // ---- a file of 100 000 rows with 10 000 pending changes
 

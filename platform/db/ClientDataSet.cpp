@@ -458,8 +458,7 @@ void TClientDataSet::InternalInitFieldDefs()
 void TClientDataSet::InternalLoadRecords()
 {
     if (FCloneSource) {
-        for (TRecordId id : FCloneSource->NaturalRecords())
-            LoadExistingRecord(id);
+        LoadExistingRecords(FCloneSource->NaturalRecords());
         return;
     }
     TShared& sh = *FShared;

@@ -1035,6 +1035,16 @@ void TDataSet::LoadExistingRecord(TRecordId id)
         FNatural.insert(FNatural.partition_point([&](TRecordId x) { return FStore->Rank(x) < rank; }), id);
 }
 
+void TDataSet::LoadExistingRecords(const TRecordList& records)
+{
+    if (!FNatural.empty()) {
+        for (TRecordId id : records)
+            LoadExistingRecord(id);
+        return;
+    }
+    FNatural.assign(records.ToVector()); // in one piece
+}
+
 std::shared_ptr<TRecordStore> TDataSet::CreateStore(const TRecordLayout& layout)
 {
     return std::make_shared<TRecordStore>(&layout);
@@ -1215,12 +1225,11 @@ bool TDataSet::BuildLocateKeys(const QString& keyFields, const Variant& keyValue
     keys.clear();
     for (size_t i = 0; i < fields.size(); ++i) {
         const TField* f = fields[i];
-        TLocateKey k {f->FSlot, Variant::Null(), false, false};
+        TLocateKey k {f->FSlot, Variant::Null()};
         if (!values[i].IsEmptyOrNull()) {
             if (SlotKindOf(f->DataType()) == TSlotKind::String) {
                 k.Value = values[i].AsString();
-                k.Partial = (options & loPartialKey) != 0;
-                k.Text = !k.Partial;
+                k.Match = (options & loPartialKey) ? TKeyMatch::Partial : TKeyMatch::Text;
             } else if (!KeepsExactness(*f, k.Value = values[i])) {
                 try {
                     k.Value = f->Convert(values[i]);
@@ -1228,6 +1237,26 @@ bool TDataSet::BuildLocateKeys(const QString& keyFields, const Variant& keyValue
                     return false; // a key that cannot be the field's value matches nothing
                 }
             }
+        }
+        const TSlotKind kind = FLayout.Slot(k.Slot).Kind;
+        const VarType vt = k.Value.Type();
+        if (k.Value.IsNull())
+            k.Match = TKeyMatch::Null;
+        else if (kind == TSlotKind::Int32 && vt == VarType::Int32) {
+            k.Match = TKeyMatch::Int32;
+            k.Int = k.Value.Get<int32_t>();
+        } else if (kind == TSlotKind::Int64 && vt == VarType::Int64) {
+            k.Match = TKeyMatch::Int64;
+            k.Int = k.Value.Get<int64_t>();
+        } else if (kind == TSlotKind::Currency && vt == VarType::Currency) {
+            k.Match = TKeyMatch::Int64;
+            k.Int = k.Value.Get<Currency>().Units();
+        } else if (kind == TSlotKind::Double && vt == VarType::Double) {
+            k.Match = TKeyMatch::Real;
+            k.Real = k.Value.Get<double>();
+        } else if (kind == TSlotKind::DateTime && vt == VarType::DateTime) {
+            k.Match = TKeyMatch::Real;
+            k.Real = k.Value.Get<TDateTime>().Value();
         }
         keys.push_back(std::move(k));
     }
@@ -1244,21 +1273,40 @@ bool TDataSet::MatchKeys(const std::byte* rec, const std::vector<TLocateKey>& ke
     const bool ci = options & loCaseInsensitive;
     for (const TLocateKey& k : keys) {
         const bool null = FLayout.IsNull(rec, k.Slot);
-        if (k.Value.IsNull()) {
+        if (k.Match == TKeyMatch::Null) {
             if (!null)
                 return false;
             continue;
         }
         if (null)
             return false;
-        if (k.Partial) {
-            if (!FLayout.TextView(rec, k.Slot).startsWith(k.Value.Get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive))
+        switch (k.Match) {
+        case TKeyMatch::Int32:
+            if (FLayout.Ref<int32_t>(rec, k.Slot) != k.Int)
                 return false;
-        } else if (k.Text) {
+            break;
+        case TKeyMatch::Int64:
+            if (FLayout.Ref<int64_t>(rec, k.Slot) != k.Int)
+                return false;
+            break;
+        case TKeyMatch::Real: {
+            const double v = FLayout.Ref<double>(rec, k.Slot);
+            if (v < k.Real || k.Real < v)
+                return false;
+            break;
+        }
+        case TKeyMatch::Text:
             if (!SameText(FLayout.TextView(rec, k.Slot), k.Value.Get<QString>(), ci))
                 return false;
-        } else if (FLayout.CompareValue(rec, k.Slot, k.Value, ci) != 0) {
-            return false;
+            break;
+        case TKeyMatch::Partial:
+            if (!FLayout.TextView(rec, k.Slot).startsWith(k.Value.Get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive))
+                return false;
+            break;
+        default:
+            if (FLayout.CompareValue(rec, k.Slot, k.Value, ci) != 0)
+                return false;
+            break;
         }
     }
     return true;
@@ -1282,11 +1330,18 @@ int TDataSet::FindRecord(const std::vector<TLocateKey>& keys, TLocateOptions opt
             return static_cast<int>(at);
         return -1;
     }
-    int pos = 0;
-    for (TRecordId id : v) {
-        if (MatchKeys(FStore->Buffer(id), keys, options))
-            return pos;
-        ++pos;
+    // A scan waits on memory: records a few places ahead are fetched while this one is compared,
+    // and for a text key the characters of the nearer ones, whose records are in by then.
+    constexpr size_t kAhead = 16;
+    const size_t n = v.size();
+    const int textSlot = keys.front().Match == TKeyMatch::Text ? keys.front().Slot : -1;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            __builtin_prefetch(FStore->Buffer(v[i + kAhead]));
+        if (textSlot >= 0 && i + kAhead / 2 < n)
+            __builtin_prefetch(FLayout.Ref<const TTextBlock*>(FStore->Buffer(v[i + kAhead / 2]), textSlot));
+        if (MatchKeys(FStore->Buffer(v[i]), keys, options))
+            return static_cast<int>(i);
     }
     return -1;
 }

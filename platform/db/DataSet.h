@@ -247,6 +247,7 @@ protected:
     void DetachRecord(TRecordId id); // takes a record out of this cursor's lists; the store keeps it
     void PlaceRecord(TRecordId id); // the record's values changed under the cursor: it takes its new place
     void LoadExistingRecord(TRecordId id); // a stored record, only while loading
+    void LoadExistingRecords(const TRecordList& records); // stored records in their natural order, the same
     const TRecordList& NaturalRecords() const { return FNatural; } // all records, unfiltered
     bool GotoRecord(TRecordId id) // false when the record is not visible
     {
@@ -272,11 +273,15 @@ private:
         bool Desc;
         bool CaseIns;
     };
+    // How a key value is matched: typed where the value has the slot's own kind, so that a scan
+    // compares raw values and never builds a Variant.
+    enum class TKeyMatch : uint8_t { Compare, Null, Text, Partial, Int32, Int64, Real };
     struct TLocateKey {
         int Slot;
         Variant Value;
-        bool Partial;
-        bool Text = false; // a whole text: equality alone, no order needed
+        TKeyMatch Match = TKeyMatch::Compare;
+        int64_t Int = 0;
+        double Real = 0;
     };
 
     const std::byte* ActiveBuffer() const;
