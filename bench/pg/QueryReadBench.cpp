@@ -2,6 +2,8 @@
 // store, fields with origins; a long result decodes in parts on the shared pool), against the bare
 // libpq loop that converts every value into fresh Variants on one thread (BareLibpqTyped). Process
 // CPU time of all threads is reported beside wall time: decide from both.
+// The memory an opening takes at its peak is reported against the raw size of the values (texts
+// as UTF-16, decimals as 17 bytes) and the loaded dataset's own size.
 // Then 20 queries of 10 000 rows opening together on 20 threads against the same 20 opened one
 // after another: the peak thread count of the process shows whether the decode oversubscribes.
 // The same cluster rules as bench_pg_read (BenchCluster.h).
@@ -51,6 +53,44 @@ void BM_BareLibpqTyped(benchmark::State& state)
     BareLibpqTyped(state, SelectText(Rows(state)).toStdString(), Rows(state));
 }
 
+double StatusMB(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    const std::string k = std::string(key) + ':';
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(k, 0) == 0)
+            return std::stod(line.substr(k.size())) / 1024.0;
+    return 0;
+}
+
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The values of the dataset's records at their raw size.
+double RawMB(const db::TDataSet& ds)
+{
+    const db::TRecordLayout& l = ds.Layout();
+    double bytes = 0;
+    for (db::TRecordId id : ds.VisibleRecords()) {
+        const std::byte* rec = ds.Store().Buffer(id);
+        for (int s = 0; s < l.SlotCount(); ++s) {
+            if (l.IsNull(rec, s))
+                continue;
+            switch (l.Slot(s).Kind) {
+            case db::TSlotKind::String: bytes += 2.0 * static_cast<double>(l.TextView(rec, s).size()); break;
+            case db::TSlotKind::Bytes: bytes += static_cast<double>(l.Ref<QByteArray>(rec, s).size()); break;
+            case db::TSlotKind::Decimal: bytes += 17; break;
+            case db::TSlotKind::Int32: bytes += 4; break;
+            case db::TSlotKind::Bool: bytes += 1; break;
+            default: bytes += 8; break;
+            }
+        }
+    }
+    return bytes / 1e6;
+}
+
 // Arg 1: closing (freeing the records) is timed too; 0: only the reading
 void BM_OrmelQueryOpen(benchmark::State& state)
 {
@@ -58,15 +98,30 @@ void BM_OrmelQueryOpen(benchmark::State& state)
     TOrmelQuery q;
     q.SetConnection(conn.get());
     q.SetSQL(SelectText(Rows(state)));
+    double peak = 0, raw = 0, dataset = 0;
     for (auto _ : state) {
+        const double before = StatusMB("VmRSS");
+        ResetPeak();
         q.Open();
+        peak = std::max(peak, StatusMB("VmHWM") - before);
         if (q.RecordCount() != Rows(state))
             state.SkipWithError("wrong row count");
-        if (state.range(1) == 0)
+        if (state.range(1) == 0) {
             state.PauseTiming();
+            if (raw == 0) {
+                raw = RawMB(q);
+                dataset = static_cast<double>(q.BytesUsed()) / 1e6;
+            }
+        }
         q.Close();
         if (state.range(1) == 0)
             state.ResumeTiming();
+    }
+    if (raw > 0) {
+        state.counters["peakMB"] = peak;
+        state.counters["rawMB"] = raw;
+        state.counters["datasetMB"] = dataset;
+        state.counters["peak/raw"] = peak / raw;
     }
     state.SetItemsProcessed(state.iterations() * Rows(state));
 }

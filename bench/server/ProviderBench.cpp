@@ -1,7 +1,7 @@
 // The provider calls through a running server, side by side with the same work done directly:
 //   - reading 100 000 rows x 20 columns into a client dataset (AS_GetRecords over the socket
-//     transport, the packet decoded into the dataset's records) against a bare libpq loop that
-//     converts every value to its type into fresh Variants;
+//     transport, an answer of about 20 MB, the packet decoded into the dataset's records) against
+//     a bare libpq loop that converts every value to its type into fresh Variants;
 //   - applying a delta of 1 000 modified rows (AS_ApplyUpdates) against the same 1 000 UPDATE
 //     statements sent directly in one transaction.
 // Process CPU time is reported beside wall time: the server decodes on its own threads.
@@ -94,6 +94,9 @@ void BM_GetRecordsThroughOrmhost(benchmark::State& state)
         cds.Close();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
+    cds.Open(); // the size of the answer, untimed
+    state.counters["answerMB"] = static_cast<double>(cds.Data().AsBytes().size()) / 1e6;
+    cds.Close();
 }
 
 // Baseline: the bare libpq loop converting every value into fresh Variants on one thread.
