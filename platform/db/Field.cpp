@@ -146,6 +146,10 @@ bool KeepsExactness(const TField& field, Variant& literal)
     const bool integral = literal.Type() == VarType::Int32 || literal.Type() == VarType::Int64;
     if (integral && (SlotKindOf(field.DataType()) == TSlotKind::Int32 || SlotKindOf(field.DataType()) == TSlotKind::Int64))
         return false; // converts exactly, and the fast comparison of equal kinds applies
+    if (integral && SlotKindOf(field.DataType()) == TSlotKind::Decimal) {
+        literal = Decimal(static_cast<Int128>(literal.AsInt64()), 0); // exact, and compared as the field's kind
+        return true;
+    }
     if (literal.IsNumeric())
         return true;
     Decimal d;
