@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <malloc.h>
 #include <thread>
 
 using namespace ormel;
@@ -91,33 +92,40 @@ double RawMB(const db::TDataSet& ds)
     return bytes / 1e6;
 }
 
-// Arg 1: closing (freeing the records) is timed too; 0: only the reading
+// Arg 1: closing (freeing the records) is timed too; 0: only the reading, with its peak memory
 void BM_OrmelQueryOpen(benchmark::State& state)
 {
     const auto conn = Connect();
     TOrmelQuery q;
     q.SetConnection(conn.get());
     q.SetSQL(SelectText(Rows(state)));
-    double peak = 0, raw = 0, dataset = 0;
+    const bool measure = state.range(1) == 0;
+    double peak = 0, raw = 0, dataset = 0, before = 0;
     for (auto _ : state) {
-        const double before = StatusMB("VmRSS");
-        ResetPeak();
+        if (measure) {
+            state.PauseTiming();
+            malloc_trim(0); // what the last pass freed goes back, so that the peak is this pass's own
+            before = StatusMB("VmRSS");
+            ResetPeak();
+            state.ResumeTiming();
+        }
         q.Open();
-        peak = std::max(peak, StatusMB("VmHWM") - before);
+        if (measure)
+            state.PauseTiming();
         if (q.RecordCount() != Rows(state))
             state.SkipWithError("wrong row count");
-        if (state.range(1) == 0) {
-            state.PauseTiming();
+        if (measure) {
+            peak = std::max(peak, StatusMB("VmHWM") - before);
             if (raw == 0) {
                 raw = RawMB(q);
                 dataset = static_cast<double>(q.BytesUsed()) / 1e6;
             }
         }
         q.Close();
-        if (state.range(1) == 0)
+        if (measure)
             state.ResumeTiming();
     }
-    if (raw > 0) {
+    if (measure) {
         state.counters["peakMB"] = peak;
         state.counters["rawMB"] = raw;
         state.counters["datasetMB"] = dataset;
