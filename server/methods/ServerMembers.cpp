@@ -27,6 +27,9 @@ constexpr TMemberBinder kBinders[] {
     BindOuterCallMembers,
     BindMassOperMembers,
     BindServiceMembers,
+    BindPaymentRunMembers,
+    BindPaymentMembers,
+    BindDebtMembers,
 };
 
 } // namespace

@@ -31,6 +31,9 @@ void BindCloseInfoMembers(rpc::TDispatcher& ADispatcher); // the notices asking 
 void BindOuterCallMembers(rpc::TDispatcher& ADispatcher); // the card an outside caller means, its full synchronisation
 void BindMassOperMembers(rpc::TDispatcher& ADispatcher); // the steps of mass operations and the journal of a run
 void BindServiceMembers(rpc::TDispatcher& ADispatcher); // single values and short statements about contracts, objects, registers
+void BindPaymentRunMembers(rpc::TDispatcher& ADispatcher); // the automatic runs, their roll-back and look-up
+void BindPaymentMembers(rpc::TDispatcher& ADispatcher); // the payment-document journal and its sum checks
+void BindDebtMembers(rpc::TDispatcher& ADispatcher); // debts, totals and the single figures of payments
 
 // Every area's binder.
 std::span<const TMemberBinder> ServerMemberBinders();
