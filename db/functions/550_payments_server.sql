@@ -220,25 +220,3 @@ begin
   end if;
 end
 $$;
-
--- The live rights on a table that are bound to records of its reference book that are gone are marked
--- deleted, by whom and when.
-create function public.AdmClearRightsForSpID(v_tablename varchar, v_sptablename varchar, v_admuser_id integer)
-  returns void
-  language plpgsql
-as $$
-declare
-  v_book regclass := to_regclass(v_sptablename);
-begin
-  if v_book is null then
-    raise exception 'Справочник % не найден', coalesce(v_sptablename, 'NULL');
-  end if;
-  execute format(
-    'update AdmUserRights r set IsDel = ''Y'', DelUser_ID = $1, DelDat = now(), LastAccess = now()
-       from AdmSpUserRights s
-      where s.ID = r.AdmSpUserRight_ID and upper(s.TableName) = upper($2) and upper(s.SpTableName) = upper($3)
-        and r.Sp_ID <> 0 and coalesce(r.IsDel, ''N'') <> ''Y''
-        and not exists (select 1 from %s b where b.ID = r.Sp_ID)', v_book)
-    using v_admuser_id, v_tablename, v_sptablename;
-end
-$$;

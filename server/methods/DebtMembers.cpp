@@ -29,15 +29,15 @@ QString D(const std::unique_ptr<sql::ISqlResult>& AR, int ARow, const char* ACol
 
 // The closing marks of a subject ("L" land leases, "N" the others), with the names of the user and the
 // reason.
-std::unique_ptr<sql::ISqlResult> Marks(TDM& ADM, const QString& AFrom, int32_t AID, QChar AKind)
+std::unique_ptr<sql::ISqlResult> Marks(TDM& ADM, const QString& AFrom, const QString& AWhere, int32_t AID, QChar AKind)
 {
     const QString k(AKind);
     return PaymentExec(ADM,
         QStringLiteral("select u.Name as SubjName, u.%1IsDolg as IsDolg, u.%1Dolg_Prim as Prim, u.%1Dolg_Dat as Dat, "
                        "au.Name as UserName, r.Name as Reason %2 "
                        "left join AdmUsers au on au.ID = u.%1Dolg_User_ID "
-                       "left join SpDolgReason r on r.ID = u.%1SpDolgReason_ID")
-            .arg(k, AFrom),
+                       "left join SpDolgReason r on r.ID = u.%1SpDolgReason_ID where %3 limit 1")
+            .arg(k, AFrom, AWhere),
         {IntParam("ID", AID)}, QStringLiteral("IsDolg"));
 }
 
@@ -56,17 +56,16 @@ bool Closed(const std::unique_ptr<sql::ISqlResult>& AR)
 // The subject's own marks, then its current founder's.
 int32_t SubjectOrFounderClosed(TDM& ADM, int32_t AObjID, QChar AKind, QString& AResStr, int32_t& AValue)
 {
-    const auto own = Marks(ADM, QStringLiteral("from UrFiz u where u.ID = :ID"), AObjID, AKind);
+    const auto own = Marks(ADM, QStringLiteral("from UrFiz u"), QStringLiteral("u.ID = :ID"), AObjID, AKind);
     const QString subj = own->RowCount() ? T(own, 0, "SubjName") : QString();
     if (Closed(own)) {
         AResStr = QStringLiteral("Арендатор ") + subj + QStringLiteral(" \"закрыт\"!") + kCRLF + MarkText(own);
         return AValue = 1;
     }
     AValue = 0;
-    const auto founder = Marks(ADM,
-        QStringLiteral("from Owners o join UrFiz u on u.ID = o.SpOwner_ID where o.Key_ID = :ID and o.SpOwnerType_ID = 10 "
-                       "and GetTekDate() between coalesce(o.BegDat, timestamp '1900-01-01') and coalesce(o.EndDat, "
-                       "timestamp '2079-01-01')"),
+    const auto founder = Marks(ADM, QStringLiteral("from Owners o join UrFiz u on u.ID = o.SpOwner_ID"),
+        QStringLiteral("o.Key_ID = :ID and o.SpOwnerType_ID = 10 and GetTekDate() between coalesce(o.BegDat, timestamp "
+                       "'1900-01-01') and coalesce(o.EndDat, timestamp '2079-01-01')"),
         AObjID, AKind);
     if (Closed(founder)) {
         AResStr = QStringLiteral("Арендатор ") + subj + QStringLiteral(" \"закрыт\" в связи с \"закрытием\" его УЧРЕДИТЕЛЯ!")

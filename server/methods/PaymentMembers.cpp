@@ -3,6 +3,7 @@
 // procedures, and the small look-ups of the payment dialogs. Every sum is in exact cents; a document
 // is locked while its sum is checked and its rows are written.
 #include "core/OrmelError.h"
+#include "server/handlers/UpdateHandlerKit.h"
 #include "server/methods/PaymentCommon.h"
 #include "server/methods/PaymentJournal.h"
 #include "server/methods/PaymentRuns.h"
@@ -63,19 +64,8 @@ QString AuditText(int32_t AValue, bool ANullWhenZero = true)
 void AuditNewRow(
     TDM& ADM, const QString& ATable, int32_t ARecID, int32_t AKeyID, const std::vector<std::pair<QString, QString>>& AFields)
 {
-    QStringList names, values;
-    for (const auto& [name, value] : AFields) {
-        names << name;
-        values << value;
-    }
-    const QChar unit(0x1f); // no value holds it
-    PaymentExec(ADM,
-        QStringLiteral("select core.AuditInsert(:Table, :Rec, :Key, :User, string_to_array(:Fields, chr(31)), "
-                       "string_to_array(:Vals, chr(31)))"),
-        {TextParam("Table", ATable), IntParam("Rec", ARecID), IntParam("Key", AKeyID),
-            IntParam("User", ADM.RequireSession().UserID), TextParam("Fields", names.join(unit)),
-            TextParam("Vals", values.join(unit))},
-        QStringLiteral("AuditField"));
+    for (const auto& [name, value] : AFields)
+        AuditField(ADM, name, ATable, 1, ARecID, AKeyID, Variant::Null(), Variant(value));
 }
 
 struct TSplit {
