@@ -26,15 +26,19 @@ insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, Arenda_ID, BegDat) value
   (9801, 9801, 9701, 1, 9801, '2024-01-01'), (9802, 9802, 9701, 1, 9802, '2024-02-01'),
   (9803, 9803, 9701, 1, 9803, '2024-03-01'), (9804, 9801, 9701, 1, 9801, '2024-06-01');
 -- the balance functions as the database will have them, the penalty kind failing
+drop function if exists public.UGetDolgOnDat(integer, integer, integer, timestamp, integer, integer);
 create function public.UGetDolgOnDat(v_reestr integer, v_subj integer, v_arenda integer, v_dat timestamp, v_kbk integer,
   v_kind integer) returns numeric language plpgsql as $$
 begin
   if v_kind = 12 then raise exception 'нет ставки пени'; end if;
   return -(v_kind + 0.01) - coalesce(v_subj, 0);
 end $$;
+drop function if exists public.UGetPlanArSum(integer, timestamp);
 create function public.UGetPlanArSum(v_arenda integer, v_dat timestamp) returns numeric language sql as $$ select 1200.50 $$;
+drop function if exists public.UGetPlanArSumForSubj(integer, integer, timestamp);
 create function public.UGetPlanArSumForSubj(v_reestr integer, v_subj integer, v_dat timestamp) returns numeric
   language sql as $$ select 99.00 $$;
+drop function if exists public.UGetNachForPeriod(integer, integer, integer, timestamp, timestamp, integer, integer);
 create function public.UGetNachForPeriod(v_reestr integer, v_subj integer, v_arenda integer, v_from timestamp,
   v_to timestamp, v_kbk integer, v_kind integer) returns numeric language sql as $$ select 300.25 $$;
 update SpUNPReestr set AutoNachPenja = 'Y' where ID = 200;
