@@ -46,7 +46,6 @@ void SaveUpdateInfoKeepingTheSave(sql::ISqlConnection& ADB, const TQDMItem& ASes
 
 } // namespace
 
-
 int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServer, TQDMItem& ASession, Variant& AvDeltaArray,
     const Variant& AVProviderArray, QString& AErStr)
 {

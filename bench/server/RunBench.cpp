@@ -1,0 +1,144 @@
+// A penalty run over 10 000 contracts through a running server (the member UAutoNachPenja: the
+// operation row, the procedure call, the success test and the read-back in one transaction) beside the
+// same statements sent by bare libpq. The procedure stands in for the database's: one accrual row per
+// contract. Goal: the server adds under 10 %. Process CPU beside wall time: the server has threads.
+//
+// Run:  build/bench/server/bench_run
+#include "BenchDemo.h"
+#include "HostThread.h"
+#include "QtTestApp.h"
+#include "rpc/DispatchConnection.h"
+#include "server/module/ServerMain.h"
+#include "shared/interface/IDMInterface.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+using namespace ormel;
+using namespace ormel::bench;
+
+namespace {
+
+constexpr int kContracts = 10000;
+
+constexpr const char* kContractsTable = "create table if not exists b_run_contracts (id integer primary key)";
+constexpr const char* kContracts10000
+    = "insert into b_run_contracts select g from generate_series(1, 10000) g on conflict do nothing";
+constexpr const char* kProcedure = R"(
+create or replace function public.UAutoNachPenja(v_reestr integer, v_regim integer, v_forsubjid integer,
+  v_forarendaid integer, v_rdat timestamp, v_platoper_id integer, v_user_id integer, v_realnach integer,
+  inout v_allwork integer, inout v_allok integer, inout v_allwarn integer, inout v_allerr integer,
+  inout v_allsubjsum integer, inout v_allsum numeric, inout v_rdatsum numeric, inout v_resstr text,
+  v_protocolsession_id integer, v_withkbkmanual text, v_manualstartdat timestamp, v_spunpstate_id integer,
+  inout v_allsumpenja numeric, inout v_allsumuv numeric, inout v_rdatsumpenja numeric, inout v_rdatsumuv numeric,
+  inout v_unachplat_id integer, inout v_unachplat_poolcount integer, inout v_uarprotocol_id integer,
+  inout v_uarprotocol_poolcount integer, v_unachplatlog_session_id integer, inout v_checkcode integer,
+  v_spbase_id integer, v_forspardogtype_id integer) language plpgsql as $$
+begin
+  insert into UNachPlat (ID, Arenda_ID, SpUNPReestr_ID, SpUNPState_ID, SpUNPType_ID, UPlatOper_ID, Dat, Summa, User_ID)
+  select nextval(gen.GenSequence('UNachPlat')), c.id, v_reestr, v_spunpstate_id, 3, v_platoper_id, v_rdat, 12.34, v_user_id
+    from b_run_contracts c;
+  get diagnostics v_allwork = row_count;
+  v_allok := v_allwork; v_allsum := v_allwork * 12.34; v_resstr := 'Пени начислены'; v_checkcode := 1;
+end $$;
+)";
+
+void Prepare()
+{
+    static const bool done = [] {
+        shared::TOrmelConnection c;
+        TheDemo().Open(c);
+        for (const char* sql : {kContractsTable, kContracts10000, kProcedure})
+            c.SqlConnection().Execute(QString::fromUtf8(sql));
+        return true;
+    }();
+    (void)done;
+}
+
+struct TRunServer {
+    server::TServerMain Main;
+    std::unique_ptr<test::THostThread> Host;
+    rpc::TSocketConnection Client {rpc::IDMInterface()};
+
+    TRunServer()
+    {
+        test::EnsureCoreApp();
+        const DemoDatabase& d = TheDemo();
+        qputenv("PGPORT", d.Port.toUtf8());
+        server::TServerSettings s;
+        s.DBType = 1;
+        s.ServerName = d.Host;
+        s.ServerLogin = d.User;
+        s.ServerPassword = QStringLiteral("unused-by-local-trust");
+        s.DataBaseName = d.Name;
+        Main.SetSettings(s);
+        server::TQDMSettings sessions;
+        sessions.OnNewSession = [](server::TQDMItem& AItem) { AItem.UserID = 1; };
+        Host = std::make_unique<test::THostThread>(Main, server::TDMTimings {}, false, sessions);
+        if (!Host->Started())
+            std::abort();
+        Client.SetHost(QStringLiteral("127.0.0.1"));
+        Client.SetPort((*Host)->SocketPort());
+        Client.Open();
+        Client.AppServer().Call("CreateSession");
+        Client.AppServer().Call("InitConnection", QStringLiteral("bench"));
+    }
+};
+
+void BM_PenaltyRunThroughOrmhost(benchmark::State& state)
+{
+    Prepare();
+    static TRunServer side;
+    for (auto _ : state) {
+        Variant oper {0}, work {0}, ok {0}, warn {0}, err {0}, subj {0}, sum {0.0}, res {QString()};
+        const Variant r = side.Client.AppServer().Call("UAutoNachPenja", 200, 0, 0, 1, TDateTime::Now(), 2,
+            QStringLiteral("bench"), QStringLiteral("N"), 0, oper, work, ok, warn, err, subj, sum, res);
+        if (r.AsInteger() != 0 || work.AsInteger() != kContracts)
+            state.SkipWithError("the run failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kContracts);
+}
+
+void BM_PenaltyRunBareStatements(benchmark::State& state)
+{
+    Prepare();
+    PGconn* c = PQconnectdb(QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                .arg(TheDemo().Host, TheDemo().Port, TheDemo().User, TheDemo().Name)
+                                .toUtf8()
+                                .constData());
+    auto exec = [&](const char* ASQL, std::initializer_list<std::string> AValues) {
+        std::vector<const char*> values;
+        for (const std::string& v : AValues)
+            values.push_back(v.c_str());
+        PGresult* r = PQexecParams(c, ASQL, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        std::string first = PQntuples(r) > 0 && PQnfields(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+            state.SkipWithError(PQresultErrorMessage(r));
+        PQclear(r);
+        return first;
+    };
+    for (auto _ : state) {
+        exec("begin", {});
+        const std::string id = exec("select gen.GetGenValue('UPlatOper')", {});
+        exec("insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, Dat, SpUNPState_ID, Prim, "
+             "LastAccess) values ($1, 200, 1, date_trunc('minute', localtimestamp), 151, date_trunc('minute', now()), 2, "
+             "'bench', date_trunc('minute', localtimestamp))",
+            {id});
+        exec("select * from UAutoNachPenja(v_reestr => 200, v_regim => 1, v_forsubjid => 0, v_forarendaid => 0, "
+             "v_rdat => now()::timestamp, v_platoper_id => $1, v_user_id => 1, v_realnach => 1, v_allwork => 0, "
+             "v_allok => 0, v_allwarn => 0, v_allerr => 0, v_allsubjsum => 0, v_allsum => 0, v_rdatsum => 0, "
+             "v_resstr => '', v_protocolsession_id => 0, v_withkbkmanual => 'N', v_manualstartdat => null, "
+             "v_spunpstate_id => 2, v_allsumpenja => 0, v_allsumuv => 0, v_rdatsumpenja => 0, v_rdatsumuv => 0, "
+             "v_unachplat_id => 0, v_unachplat_poolcount => 0, v_uarprotocol_id => 0, v_uarprotocol_poolcount => 0, "
+             "v_unachplatlog_session_id => 0, v_checkcode => 0, v_spbase_id => null, v_forspardogtype_id => 0)",
+            {id});
+        exec("commit", {});
+    }
+    state.SetItemsProcessed(state.iterations() * kContracts);
+    PQfinish(c);
+}
+
+} // namespace
+
+BENCHMARK(BM_PenaltyRunBareStatements)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PenaltyRunThroughOrmhost)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
