@@ -16,10 +16,11 @@ create function core.DbSessionId() returns varchar
 create function core.ClearEndedSessionLocks() returns void
   language sql
 as $$
-  delete from ObjectLock l
-   where not exists (select 1 from pg_stat_activity a where a.backend_type = 'client backend' and a.backend_start is null)
-     and not exists (select 1 from pg_stat_activity a
-                      where a.backend_start is not null and core.SessionIdOf(a.client_addr, a.backend_start) = l.Session_ID)
+  with live as (select array_agg(core.SessionIdOf(a.client_addr, a.backend_start)) filter (where a.backend_start is not null) as ids,
+                       bool_or(a.backend_type = 'client backend' and a.backend_start is null) as hidden
+                  from pg_stat_activity a)
+  delete from ObjectLock l using live
+   where not coalesce(live.hidden, false) and l.Session_ID <> all (coalesce(live.ids, '{}'))
 $$;
 
 create function core.ReestrNumLockName(v_counter integer, v_number integer) returns varchar
@@ -285,13 +286,14 @@ begin
     o_simple := v_balcounter;
   end if;
   if v_kept is null and o_simple is not null
-     and exists (select 1 from NReestr n
-                  where n.SimpleNumber = o_simple
-                    and case when o_isbalance
-                             then n.UrFiz_ID = v_holder
-                                  and coalesce((select x.SpReestr_ID in (8, 38) from core.MassOperObject(n.Key_ID) x), false)
-                                      = v_in838
-                             else n.SpReestrCategoryNum_ID = o_counter end) then
+     and (case when o_isbalance
+              then exists (select 1 from NReestr n
+                            where n.UrFiz_ID = v_holder and n.SimpleNumber = o_simple
+                              and coalesce((select x.SpReestr_ID in (8, 38) from core.MassOperObject(n.Key_ID) x), false)
+                                  = v_in838)
+              -- plain conditions, so that the family's index finds the number
+              else exists (select 1 from NReestr n where n.SpReestrCategoryNum_ID = o_counter and n.SimpleNumber = o_simple)
+         end) then
     o_error := 'Порядковый номер (' || o_simple || ') уже используется!';
     -- the ordinal is no one's to keep
     if not o_isbalance then

@@ -1,0 +1,108 @@
+// Register numbers drawn through the server's member over the socket transport beside the same
+// database function called over a bare connection, with 100 000 numbers of the family in use.
+//
+// Run:  build/bench/server/bench_register_number
+#include "BenchDemo.h"
+#include "HostThread.h"
+#include "QtTestApp.h"
+#include "rpc/DispatchConnection.h"
+#include "server/module/ServerMain.h"
+#include "shared/interface/IDMInterface.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace ormel;
+using namespace ormel::bench;
+
+namespace {
+
+constexpr int kCalls = 1000;
+
+void Seed(shared::TOrmelConnection& ADB)
+{
+    for (const char* sql : {"insert into SpReestrCategoryNum (ID, Name, NCounter) values (9001, 'bench', 100000)",
+             "insert into SpReestrCategory (ID, Name, NTemplate, SpReestrCategoryNum_ID) values (9001, 'bench', '[Н(6)][#]', "
+             "9001)",
+             "insert into SpReestr (ID, Name, SpReestrCategory_ID) values (9001, 'bench', 9001)",
+             "insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name)"
+             " values (990001, 990001, 2, 9001, 1, 'b', 'b')",
+             "insert into NReestr (ID, Key_ID, NReestr, DReestr, SimpleNumber, SpReestrCategoryNum_ID)"
+             " select 990000 + n, 990001, n::text, '2020-01-01', n, 9001 from generate_series(1, 100000) n",
+             "analyze NReestr"})
+        ADB.SqlConnection().Execute(QString::fromUtf8(sql));
+}
+
+shared::TOrmelConnection& Bare()
+{
+    static shared::TOrmelConnection db;
+    static bool seeded = false;
+    if (!seeded) {
+        TheDemo().Open(db);
+        Seed(db);
+        seeded = true;
+    }
+    return db;
+}
+
+struct TServerSide {
+    server::TServerMain Main;
+    std::unique_ptr<test::THostThread> Host;
+    rpc::TSocketConnection Client {rpc::IDMInterface()};
+
+    TServerSide()
+    {
+        test::EnsureCoreApp();
+        Bare();
+        qputenv("PGPORT", TheDemo().Port.toUtf8());
+        server::TServerSettings s;
+        s.DBType = 1;
+        s.ServerName = TheDemo().Host;
+        s.ServerLogin = TheDemo().User;
+        s.ServerPassword = QStringLiteral("unused-by-local-trust");
+        s.DataBaseName = TheDemo().Name;
+        Main.SetSettings(s);
+        server::TQDMSettings sessions;
+        sessions.OnNewSession = [](server::TQDMItem& AItem) { AItem.UserID = 1; };
+        Host = std::make_unique<test::THostThread>(Main, server::TDMTimings {}, false, sessions);
+        if (!Host->Started())
+            std::abort();
+        Client.SetHost(QStringLiteral("127.0.0.1"));
+        Client.SetPort((*Host)->SocketPort());
+        Client.Open();
+        Client.AppServer().Call("CreateSession");
+        Client.AppServer().Call("InitConnection", QStringLiteral("bench"));
+    }
+};
+
+TServerSide& Side()
+{
+    static TServerSide s;
+    return s;
+}
+
+void BM_DrawThroughTheServer(benchmark::State& state)
+{
+    TServerSide& side = Side();
+    for (auto _ : state)
+        for (int i = 0; i < kCalls; ++i) {
+            QString number, error;
+            int32_t simple = 0, category = 0, family = 0, code = 0;
+            side.Client.AppServer().Call("GetReestrCategoryNumber", int32_t(990001), int32_t(0), int32_t(1), number, simple,
+                category, family, code, error);
+        }
+    state.SetItemsProcessed(state.iterations() * kCalls);
+}
+
+void BM_DrawOverABareConnection(benchmark::State& state)
+{
+    sql::ISqlConnection& db = Bare().SqlConnection();
+    for (auto _ : state)
+        for (int i = 0; i < kCalls; ++i)
+            db.Execute(QStringLiteral("select * from GetReestrCategoryNumber(990001, 0, 1, '', 0, 0, 0, 0, '')"));
+    state.SetItemsProcessed(state.iterations() * kCalls);
+}
+
+} // namespace
+
+BENCHMARK(BM_DrawOverABareConnection)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DrawThroughTheServer)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
