@@ -1,10 +1,7 @@
 // Saves of lease and land-lease contracts through their providers and handlers on the demo database:
 // the refusals of a delete (each leaving everything as it was), what a delete takes with it, the
 // debtor caption, the land lease's renewal and closing steps, the rate matrix and the list of parts.
-#include "ModuleAppServer.h"
-#include "PgTestDatabase.h"
-#include "QtTestApp.h"
-#include "ServerTestSettings.h"
+#include "LoggedInModule.h"
 #include "db/ClientDataSet.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDMManager.h"
@@ -56,39 +53,16 @@ constexpr const char* kFixture = R"(
     insert into LArSum (ID, Key_ID, Arenda_ID, ArLgotSum) values (9641, 700009640, 700009641, 100);
 )";
 
-class LeaseHandlers : public ::testing::Test {
+class LeaseHandlers : public test::LoggedInModule {
 protected:
-    void SetUp() override
+    LeaseHandlers()
+        : LoggedInModule(kFixture)
     {
-        test::EnsureCoreApp();
-        SetWorkLogFolder(FDir.path());
-        qputenv("PGPORT", FDb.Env().Port.toUtf8());
-        FMain.SetSettings(test::ServerSettingsFor(FDb));
-        Raw = FDb.Connect();
-        test::PgExec(Raw.get(), kFixture);
-        FDispatcher = BuildServerDispatcher();
-        TDMEnvironment e;
-        e.Store = &FStore;
-        e.Manager = &FManager;
-        e.Main = &FMain;
-        e.Dispatcher = FDispatcher.get();
-        DM = std::make_unique<TDM>(e, rpc::TEndpointContext {});
-        ASSERT_TRUE(Exec("CreateSession").Ok);
-        DM->SetLoggedIn(1);
-        ASSERT_EQ(Exec("InitConnection", {Variant("pc")}).Result.AsInteger(), 1);
-        Server = std::make_unique<test::TModuleAppServer>(*DM);
-    }
-    TRpcAnswer Exec(const QString& AMember, VariantArray AArgs = {})
-    {
-        TRpcRequest r;
-        r.Member = AMember;
-        r.Args = std::move(AArgs);
-        return DM->Execute(r);
     }
     std::unique_ptr<db::TClientDataSet> Open(const char* AProvider)
     {
         auto c = std::make_unique<db::TClientDataSet>();
-        c->SetRemoteServer(Server.get());
+        c->SetRemoteServer(FServer.get());
         c->SetProviderName(QString::fromLatin1(AProvider));
         c->Open();
         return c;
@@ -114,16 +88,6 @@ protected:
         ASSERT_TRUE(ACds.Locate("ID", Variant(AID))) << AID;
         ACds.Delete();
     }
-
-    QTemporaryDir FDir;
-    test::PgTestDatabase FDb;
-    test::PgConn Raw {nullptr, &PQfinish};
-    TServerMain FMain;
-    TQDMManager FStore;
-    TDMManager FManager;
-    std::unique_ptr<rpc::TDispatcher> FDispatcher;
-    std::unique_ptr<TDM> DM;
-    std::unique_ptr<test::TModuleAppServer> Server;
 };
 
 } // namespace

@@ -1,10 +1,7 @@
 // Saves of reference books through their providers on the demo database: references that refuse a
 // delete, rights that go with a deleted record, extension rows, areas that are their own parent, the
 // register catalogue, characteristic types with temporary ids.
-#include "ModuleAppServer.h"
-#include "PgTestDatabase.h"
-#include "QtTestApp.h"
-#include "ServerTestSettings.h"
+#include "LoggedInModule.h"
 #include "db/ClientDataSet.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDMManager.h"
@@ -32,60 +29,11 @@ constexpr const char* kFixture = R"(
     insert into SpReestr (ID, Name) values (9005, 'Реестр 9005');
 )";
 
-class RefBookSaves : public ::testing::Test {
+class RefBookSaves : public test::LoggedInModule {
 protected:
-    void SetUp() override
+    RefBookSaves()
+        : LoggedInModule(kFixture)
     {
-        test::EnsureCoreApp();
-        SetWorkLogFolder(FDir.path());
-        qputenv("PGPORT", FDb.Env().Port.toUtf8());
-        FMain.SetSettings(test::ServerSettingsFor(FDb));
-        Raw = FDb.Connect();
-        test::PgExec(Raw.get(), kFixture);
-        FDispatcher = BuildServerDispatcher();
-        TDMEnvironment e;
-        e.Store = &FStore;
-        e.Manager = &FManager;
-        e.Main = &FMain;
-        e.Dispatcher = FDispatcher.get();
-        FDM = std::make_unique<TDM>(e, rpc::TEndpointContext {});
-        ASSERT_TRUE(Exec("CreateSession").Ok);
-        FDM->SetLoggedIn(1);
-        ASSERT_EQ(Exec("InitConnection", {Variant("pc")}).Result.AsInteger(), 1);
-        FServer = std::make_unique<test::TModuleAppServer>(*FDM);
-    }
-    TRpcAnswer Exec(const QString& AMember, VariantArray AArgs = {})
-    {
-        TRpcRequest r;
-        r.Member = AMember;
-        r.Args = std::move(AArgs);
-        return FDM->Execute(r);
-    }
-    std::unique_ptr<db::TClientDataSet> Open(
-        const char* AProvider, std::initializer_list<std::pair<const char*, int32_t>> AParams = {})
-    {
-        auto c = std::make_unique<db::TClientDataSet>();
-        c->SetRemoteServer(FServer.get());
-        c->SetProviderName(QString::fromLatin1(AProvider));
-        for (const auto& [name, value] : AParams)
-            c->Params().CreateParam(TFieldType::ftInteger, QString::fromLatin1(name)).SetValue(Variant(value));
-        c->Open();
-        return c;
-    }
-    // One save of the datasets' changes; "" on success, else the message.
-    std::string Save(std::initializer_list<db::TClientDataSet*> AParts)
-    {
-        VariantArray deltas, providers;
-        for (db::TClientDataSet* c : AParts) {
-            deltas.push_back(c->ChangeCount() > 0 ? c->DeltaVariant() : Variant::Null());
-            providers.push_back(Variant(VariantArray {Variant::Null(), Variant(c->ProviderName())}));
-        }
-        const TRpcAnswer a = Exec("ApplyUpdates", {Variant(deltas), Variant(providers), Variant(QString())});
-        if (!a.Ok)
-            return "call failed: " + a.Error.toStdString();
-        for (db::TClientDataSet* c : AParts)
-            a.Result.AsInteger() == 0 ? c->MergeChangeLog() : c->CancelUpdates();
-        return a.Result.AsInteger() == 0 ? std::string() : a.OutArgs[2].AsString().toStdString();
     }
     static void Delete(db::TClientDataSet& c, int32_t AID)
     {
@@ -100,16 +48,6 @@ protected:
         c.Post();
     }
     std::string V(const std::string& ASql) { return test::PgValue(Raw.get(), ASql); }
-
-    QTemporaryDir FDir;
-    test::PgTestDatabase FDb;
-    test::PgConn Raw {nullptr, &PQfinish};
-    TServerMain FMain;
-    TQDMManager FStore;
-    TDMManager FManager;
-    std::unique_ptr<TDispatcher> FDispatcher;
-    std::unique_ptr<TDM> FDM;
-    std::unique_ptr<test::TModuleAppServer> FServer;
 };
 
 } // namespace
