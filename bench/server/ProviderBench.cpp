@@ -9,7 +9,7 @@
 //
 // Run:  build/bench/server/bench_provider
 #include "BenchCluster.h"
-#include "HostThread.h"
+#include "BenchServerSide.h"
 #include "QtTestApp.h"
 #include "db/ClientDataSet.h"
 #include "rpc/DispatchConnection.h"
@@ -28,39 +28,15 @@ namespace {
 
 constexpr int kUpdateRows = 1000;
 
-// A server in this process on the benchmark cluster whose sessions are logged in, and one client
-// connection with a session on it.
-struct TServerSide {
+// The server's work log goes to a folder of its own, set before the server starts.
+struct TLogFolder {
     QTemporaryDir Dir;
-    server::TServerMain Main;
-    std::unique_ptr<test::THostThread> Host;
-    rpc::TSocketConnection Client {rpc::IDMInterface()};
-    std::unique_ptr<rpc::TRemoteAppServer> AppServer;
-
+    TLogFolder() { server::SetWorkLogFolder(Dir.path()); }
+};
+struct TServerSide : TLogFolder, TBenchServerSide {
     TServerSide()
+        : TBenchServerSide(TheCluster(), QStringLiteral("postgres"))
     {
-        test::EnsureCoreApp();
-        server::SetWorkLogFolder(Dir.path());
-        const Cluster& cl = TheCluster();
-        qputenv("PGPORT", cl.Port.toUtf8());
-        server::TServerSettings s;
-        s.DBType = 1;
-        s.ServerName = cl.Host;
-        s.ServerLogin = cl.User;
-        s.ServerPassword = QStringLiteral("unused-by-local-trust");
-        s.DataBaseName = QStringLiteral("postgres");
-        Main.SetSettings(s);
-        server::TQDMSettings sessions;
-        sessions.OnNewSession = [](server::TQDMItem& AItem) { AItem.UserID = 1; };
-        Host = std::make_unique<test::THostThread>(Main, server::TDMTimings {}, false, sessions);
-        if (!Host->Started())
-            std::abort();
-        Client.SetHost(QStringLiteral("127.0.0.1"));
-        Client.SetPort((*Host)->SocketPort());
-        Client.Open();
-        Client.AppServer().Call("CreateSession");
-        Client.AppServer().Call("InitConnection", QStringLiteral("bench"));
-        AppServer = std::make_unique<rpc::TRemoteAppServer>(Client);
     }
 };
 

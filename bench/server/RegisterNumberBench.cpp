@@ -3,7 +3,7 @@
 //
 // Run:  build/bench/server/bench_register_number
 #include "BenchDemo.h"
-#include "HostThread.h"
+#include "BenchServerSide.h"
 #include "QtTestApp.h"
 #include "rpc/DispatchConnection.h"
 #include "server/module/ServerMain.h"
@@ -44,33 +44,14 @@ shared::TOrmelConnection& Bare()
     return db;
 }
 
-struct TServerSide {
-    server::TServerMain Main;
-    std::unique_ptr<test::THostThread> Host;
-    rpc::TSocketConnection Client {rpc::IDMInterface()};
-
+// The bare side seeds the numbers before the server opens its connections.
+struct TSeeded {
+    TSeeded() { Bare(); }
+};
+struct TServerSide : TSeeded, TBenchServerSide {
     TServerSide()
+        : TBenchServerSide(TheDemo(), TheDemo().Name)
     {
-        test::EnsureCoreApp();
-        Bare();
-        qputenv("PGPORT", TheDemo().Port.toUtf8());
-        server::TServerSettings s;
-        s.DBType = 1;
-        s.ServerName = TheDemo().Host;
-        s.ServerLogin = TheDemo().User;
-        s.ServerPassword = QStringLiteral("unused-by-local-trust");
-        s.DataBaseName = TheDemo().Name;
-        Main.SetSettings(s);
-        server::TQDMSettings sessions;
-        sessions.OnNewSession = [](server::TQDMItem& AItem) { AItem.UserID = 1; };
-        Host = std::make_unique<test::THostThread>(Main, server::TDMTimings {}, false, sessions);
-        if (!Host->Started())
-            std::abort();
-        Client.SetHost(QStringLiteral("127.0.0.1"));
-        Client.SetPort((*Host)->SocketPort());
-        Client.Open();
-        Client.AppServer().Call("CreateSession");
-        Client.AppServer().Call("InitConnection", QStringLiteral("bench"));
     }
 };
 

@@ -5,7 +5,7 @@
 //
 // Run:  build/bench/server/bench_run
 #include "BenchDemo.h"
-#include "HostThread.h"
+#include "BenchServerSide.h"
 #include "QtTestApp.h"
 #include "rpc/DispatchConnection.h"
 #include "server/module/ServerMain.h"
@@ -55,33 +55,10 @@ void Prepare()
     (void)done;
 }
 
-struct TRunServer {
-    server::TServerMain Main;
-    std::unique_ptr<test::THostThread> Host;
-    rpc::TSocketConnection Client {rpc::IDMInterface()};
-
+struct TRunServer : TBenchServerSide {
     TRunServer()
+        : TBenchServerSide(TheDemo(), TheDemo().Name)
     {
-        test::EnsureCoreApp();
-        const DemoDatabase& d = TheDemo();
-        qputenv("PGPORT", d.Port.toUtf8());
-        server::TServerSettings s;
-        s.DBType = 1;
-        s.ServerName = d.Host;
-        s.ServerLogin = d.User;
-        s.ServerPassword = QStringLiteral("unused-by-local-trust");
-        s.DataBaseName = d.Name;
-        Main.SetSettings(s);
-        server::TQDMSettings sessions;
-        sessions.OnNewSession = [](server::TQDMItem& AItem) { AItem.UserID = 1; };
-        Host = std::make_unique<test::THostThread>(Main, server::TDMTimings {}, false, sessions);
-        if (!Host->Started())
-            std::abort();
-        Client.SetHost(QStringLiteral("127.0.0.1"));
-        Client.SetPort((*Host)->SocketPort());
-        Client.Open();
-        Client.AppServer().Call("CreateSession");
-        Client.AppServer().Call("InitConnection", QStringLiteral("bench"));
     }
 };
 

@@ -7,7 +7,7 @@
 //
 // Run:  build/bench/server/bench_save
 #include "BenchDemo.h"
-#include "HostThread.h"
+#include "BenchServerSide.h"
 #include "QtTestApp.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSetProvider.h"
@@ -138,37 +138,10 @@ void BM_BareStatements(benchmark::State& state)
     PQfinish(c);
 }
 
-// A server in this process on the demo database whose sessions are logged in as the administrator,
-// and one client connection with a session on it.
-struct TServerSide {
-    server::TServerMain Main;
-    std::unique_ptr<test::THostThread> Host;
-    rpc::TSocketConnection Client {rpc::IDMInterface()};
-    std::unique_ptr<rpc::TRemoteAppServer> AppServer;
-
+struct TServerSide : TBenchServerSide {
     TServerSide()
+        : TBenchServerSide(TheDemo(), TheDemo().Name)
     {
-        test::EnsureCoreApp();
-        const DemoDatabase& d = TheDemo();
-        qputenv("PGPORT", d.Port.toUtf8());
-        server::TServerSettings s;
-        s.DBType = 1;
-        s.ServerName = d.Host;
-        s.ServerLogin = d.User;
-        s.ServerPassword = QStringLiteral("unused-by-local-trust");
-        s.DataBaseName = d.Name;
-        Main.SetSettings(s);
-        server::TQDMSettings sessions;
-        sessions.OnNewSession = [](server::TQDMItem& AItem) { AItem.UserID = 1; };
-        Host = std::make_unique<test::THostThread>(Main, server::TDMTimings {}, false, sessions);
-        if (!Host->Started())
-            std::abort();
-        Client.SetHost(QStringLiteral("127.0.0.1"));
-        Client.SetPort((*Host)->SocketPort());
-        Client.Open();
-        Client.AppServer().Call("CreateSession");
-        Client.AppServer().Call("InitConnection", QStringLiteral("bench"));
-        AppServer = std::make_unique<rpc::TRemoteAppServer>(Client);
     }
 };
 
