@@ -122,6 +122,28 @@ void rUsersProvBeforeUpdateRecord(TUpdateRecordContext& c)
     }
     d.Post();
 
+    // Names are unique among live accounts whatever their letter case (the index holds it against a
+    // save running beside this one).
+    const QString name = TextOf(d, "Name");
+    const QString taken = QStringLiteral("Пользователь ") + name + QStringLiteral(" уже зарегистрирован в системе!");
+    if (c.UpdateKind == db::ukInsert || !d.FieldByName(QStringLiteral("Name")).NewValue().IsEmpty()) {
+        const auto same = db.Execute(QStringLiteral("select 1 from AdmUsers where lower(Name) = lower(:Name) and IsDel <> 'Y' "
+                                                    "and ID is distinct from :ID"),
+            {{QStringLiteral("Name"), Variant(name), TFieldType::ftString},
+                {QStringLiteral("ID"), c.UpdateKind == db::ukInsert ? Current(d, "ID") : oldID, TFieldType::ftInteger}});
+        if (same->RowCount() > 0)
+            throw EOrmelError(taken);
+    }
+    auto write = [&](const QString& ASQL, const sql::TSqlParams& AParams) {
+        try {
+            db.Execute(ASQL, AParams);
+        } catch (const sql::ESqlError& e) {
+            if (e.SqlState() == QLatin1String("23505"))
+                throw EOrmelError(taken);
+            throw;
+        }
+    };
+
     // The record is written here: the password column is never read out, so the packet's own
     // writer would not know it.
     if (c.UpdateKind == db::ukInsert) {
@@ -140,8 +162,8 @@ void rUsersProvBeforeUpdateRecord(TUpdateRecordContext& c)
             values << QStringLiteral(":Password");
             params.push_back({QStringLiteral("Password"), Variant(hash), TFieldType::ftString});
         }
-        db.Execute(QStringLiteral("insert into AdmUsers (%1) values (%2)")
-                       .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+        write(QStringLiteral("insert into AdmUsers (%1) values (%2)")
+                  .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
             params);
     } else {
         QStringList sets;
@@ -159,7 +181,7 @@ void rUsersProvBeforeUpdateRecord(TUpdateRecordContext& c)
         }
         if (!sets.isEmpty()) {
             params.push_back({QStringLiteral("OldID"), oldID, TFieldType::ftInteger});
-            db.Execute(QStringLiteral("update AdmUsers set %1 where ID = :OldID").arg(sets.join(QStringLiteral(", "))), params);
+            write(QStringLiteral("update AdmUsers set %1 where ID = :OldID").arg(sets.join(QStringLiteral(", "))), params);
         }
     }
     c.Applied = true;

@@ -23,6 +23,7 @@ constexpr std::span<const THandlerRow> (*kHandlerTables[])() = {
     SubjectHandlerRows,
     CapitalRepairHandlerRows,
     ClaimQueueLandHandlerRows,
+    PaymentHandlerRows,
 };
 
 // The handlers written as code, one file per area.
@@ -112,6 +113,8 @@ Variant ProcValue(TUpdateRecordContext& c, const QString& ASource)
         return Variant(int32_t(session.TekCDSState));
     if (ASource.compare(QLatin1String(":docs"), Qt::CaseInsensitive) == 0)
         return Variant(session.OperDocs_ID);
+    if (ASource.compare(QLatin1String(":now"), Qt::CaseInsensitive) == 0)
+        return Variant(TDateTime::Now());
     Variant v;
     GetDeltaFieldValue(c.DeltaDS, ASource, v);
     return v;
@@ -130,7 +133,8 @@ void RunProcedure(TUpdateRecordContext& c, const THandlerRow& ARow)
             if (const db::TField* f = source.startsWith(QLatin1Char(':')) ? nullptr : c.DeltaDS.FindField(source))
                 type = f->DataType();
             else
-                type = TFieldType::ftInteger;
+                type = source.compare(QLatin1String(":now"), Qt::CaseInsensitive) == 0 ? TFieldType::ftDateTime
+                                                                                       : TFieldType::ftInteger;
             params.push_back({name, value, sql::TSqlParamType::ptInput, type});
         }
         c.Module->OrmelDB().SqlConnection().ExecProc(Text(ARow.Procedure), params);

@@ -33,7 +33,8 @@
 //   hkCode:       only the hooks.
 // ProcParams items: "@Param" (the delta's field of the same name), "@Param=Field" (another field),
 // "@Param=:user" (the session's user), "@Param=:kind" (1 insert, 2 modify, 3 delete, GetDeltaOperKind),
-// "@Param=:state" (the saved state), "@Param=:docs" (the session's OperDocs_ID); the field's current
+// "@Param=:state" (the saved state), "@Param=:docs" (the session's OperDocs_ID), "@Param=:now" (the
+// server's clock); the field's current
 // value (GetDeltaFieldValue) is passed; a missing field raises "Поле <name> не найдено".
 // Hooks by name in the row: After runs after the kind's steps; AfterRecord is the provider's
 // AfterUpdateRecord; BeforeApply / AfterApply its apply events (the money and lease post-processing
@@ -126,5 +127,6 @@ std::span<const THandlerRow> LeaseHandlerRows();
 std::span<const THandlerRow> SubjectHandlerRows();
 std::span<const THandlerRow> CapitalRepairHandlerRows();
 std::span<const THandlerRow> ClaimQueueLandHandlerRows();
+std::span<const THandlerRow> PaymentHandlerRows();
 
 } // namespace ormel::server

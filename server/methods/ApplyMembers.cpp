@@ -30,6 +30,9 @@ void BindApplyMembers(rpc::TDispatcher& d)
         s.TekLArDogID = LArDogID;
     });
     d.Bind("GetTekArDogID", [](TDM& dm) -> int32_t { return dm.RequireSession().TekArDogID; });
+    d.Bind("CheckArDogObjects", [](TDM& dm, int32_t ArDogID, QString& erMsg) -> int32_t {
+        return CheckContractObjects(dm.OrmelDB().SqlConnection(), ArDogID, erMsg) ? 1 : 0;
+    });
     d.Bind("OperDocs_ID", TMemberKind::PropertyRead, [](TDM& dm) -> int32_t { return dm.RequireSession().OperDocs_ID; });
     d.Bind("OperDocs_ID", TMemberKind::PropertyWrite, [](TDM& dm, int32_t v) { dm.RequireSession().OperDocs_ID = v; });
 }

@@ -88,12 +88,13 @@ int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServ
             ASession.TekArDogID = 0;
             ASession.TekLArDogID = 0;
         }
-        SaveUpdateInfoKeepingTheSave(ADB, ASession, AErStr);
-        // a failed contract check fails the save even when the operation row could not be written
+        // a failed contract check fails the save: its operation row would go with the roll-back, and a
+        // check that failed in the database has left nothing more to run in this transaction
         if (contractsFailed) {
             AErStr = checkText;
             throw EOrmelError(AErStr);
         }
+        SaveUpdateInfoKeepingTheSave(ADB, ASession, AErStr);
         ADB.Commit();
         if (!importText.isEmpty())
             AErStr = importText;

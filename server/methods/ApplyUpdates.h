@@ -31,6 +31,10 @@ struct TSaveHooks {
 };
 const TSaveHooks& SaveHooks();
 
+// True when no other contract holds an object of the lease AArID in an overlapping period; otherwise
+// false with the message naming the first such contract and its object.
+bool CheckContractObjects(sql::ISqlConnection& ADB, int32_t AArID, QString& AErStr);
+
 // AvDeltaArray: one change packet (or Null) per dataset; AVProviderArray: per dataset an array whose
 // element 1 names its provider. Each applied element takes the packet its provider gave back.
 // 0 saved (AErStr may hold a warning), 1 failed (AErStr holds the reason), 2 aborted silently (the

@@ -54,5 +54,9 @@ QString DateText(const Variant& AValue); // dd.mm.yyyy, empty for Null
 QString GetConst(TDM& ADM, const QString& AWorkName, const QString& ADefVal);
 
 inline const QString kCRLF = QStringLiteral("\r\n");
+// A procedure that did not give back its success code 1.
+inline const QString kNoSuccess = QStringLiteral("Ошибка выполнения операции.") + kCRLF
+    + QStringLiteral("Алгоритм не вернул код успешного завершения") + kCRLF + kCRLF
+    + QStringLiteral("Обратитесь к администратору");
 
 } // namespace ormel::server

@@ -72,10 +72,6 @@ constexpr TRunRow kRuns[] = {
     {"UAutoNachCP", "UAutoNachCP", "WithTranAutoNachCP", pUAutoNachCP},
 };
 
-const QString kNoSuccess = QStringLiteral("Ошибка выполнения операции.") + kCRLF
-    + QStringLiteral("Алгоритм не вернул код успешного завершения") + kCRLF + kCRLF
-    + QStringLiteral("Обратитесь к администратору");
-
 QString KeyOf(const char* AParam)
 {
     return QString::fromLatin1(AParam + 1);
@@ -334,7 +330,8 @@ int32_t RunAutoOperation(TDM& ADM, const TRunRow& ARow, const TUPlatOperRec& AOp
 }
 
 TPlatDogResult RunUAutoPlatDog(TDM& ADM, int32_t AReestr, int32_t AWithOKATO, int32_t AWithPropMode, int32_t AForPlatOperID,
-    int32_t AForppJournalID, int32_t AForSubjID, int32_t AForArDogID, const QString& APrim, int32_t AAllWork)
+    int32_t AForppJournalID, int32_t AForSubjID, int32_t AForArDogID, const QString& APrim, int32_t AAllWork,
+    QString* AFailedResStr)
 {
     TUPlatOperRec rec;
     rec.Reestr = AReestr;
@@ -358,7 +355,13 @@ TPlatDogResult RunUAutoPlatDog(TDM& ADM, int32_t AReestr, int32_t AWithOKATO, in
         {"ForPlatOperID", Variant(AForPlatOperID)}, {"ForppJournalID", Variant(AForppJournalID)},
         {"ForSubjID", Variant(AForSubjID)}, {"ForArDogID", Variant(AForArDogID)}, {"AllWork", Variant(AAllWork)}};
     TPlatDogResult r;
-    r.PlatOper_ID = RunAutoOperation(ADM, RunRowOf("UAutoPlatDog"), rec, v);
+    try {
+        r.PlatOper_ID = RunAutoOperation(ADM, RunRowOf("UAutoPlatDog"), rec, v);
+    } catch (const std::exception& e) {
+        if (AFailedResStr)
+            *AFailedResStr = Text(v, "ResStr") + QString::fromUtf8(e.what());
+        throw;
+    }
     r.AllWork = Int(v, "AllWork");
     r.AllPlat = Int(v, "AllPlat");
     r.AllSum = MoneyOf(v["AllSum"]);
@@ -496,7 +499,7 @@ void BindPaymentRunMembers(rpc::TDispatcher& d)
             AAllSum = 0;
             AResStr.clear();
             const TPlatDogResult r = RunUAutoPlatDog(dm, AReestr, AWithOKATO, AWithPropMode, AForPlatOperID, AForppJournalID,
-                AForSubjID, AForArDogID, APrim, AAllWork);
+                AForSubjID, AForArDogID, APrim, AAllWork, &AResStr);
             APlatOper_ID = r.PlatOper_ID;
             AAllWork = r.AllWork;
             AAllPlat = r.AllPlat;
@@ -531,7 +534,12 @@ void BindPaymentRunMembers(rpc::TDispatcher& d)
             TRunValues v {{"Reestr", Variant(AReestr)}, {"ForPlatOperID", Variant(AForPlatOperID)},
                 {"ForppJournalID", Variant(AForppJournalID)}, {"ForSubjID", Variant(AForSubjID)},
                 {"ForArendaID", Variant(AForArendaID)}};
-            APlatOper_ID = RunAutoOperation(dm, RunRowOf("UAutoReturnPlat"), rec, v);
+            try {
+                APlatOper_ID = RunAutoOperation(dm, RunRowOf("UAutoReturnPlat"), rec, v);
+            } catch (const std::exception& e) {
+                AResStr = Text(v, "ResStr") + kCRLF + QString::fromUtf8(e.what());
+                throw;
+            }
             AAllWork = Int(v, "AllWork");
             AAllSum = Sum(v, "AllSum");
             AAllWarn = Int(v, "AllWarn");

@@ -81,6 +81,7 @@ struct TPlatDogResult {
     QString ResStr;
 };
 TPlatDogResult RunUAutoPlatDog(TDM& ADM, int32_t AReestr, int32_t AWithOKATO, int32_t AWithPropMode, int32_t AForPlatOperID,
-    int32_t AForppJournalID, int32_t AForSubjID, int32_t AForArDogID, const QString& APrim, int32_t AAllWork);
+    int32_t AForppJournalID, int32_t AForSubjID, int32_t AForArDogID, const QString& APrim, int32_t AAllWork,
+    QString* AFailedResStr = nullptr); // a failed run's protocol with the error after it
 
 } // namespace ormel::server

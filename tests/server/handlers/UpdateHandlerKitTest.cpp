@@ -529,4 +529,57 @@ TEST_F(UpdateHandlerKitTest, RenamingTheOwnAccountRenamesTheSession)
     EXPECT_EQ(Value("select Name from AdmUsers where ID = 1"), "chief");
 }
 
+TEST_F(UpdateHandlerKitTest, AnAccountNameIsTakenOnceWhateverItsLetterCase)
+{
+    TDM dm(Env(), {});
+    LogIn(dm);
+    test::TModuleAppServer server(dm);
+    db::TClientDataSet users;
+    users.SetRemoteServer(&server);
+    users.SetProviderName("rUsersProv");
+    users.Open();
+    test::PgExec(Raw.get(), "insert into AdmUsers (ID, Name, IsUser, IsDel) values (960, 'OldUser', 'Y', 'Y')");
+    const std::string before = Value("select count(*) || '|' || string_agg(Name, ',' order by ID) from AdmUsers");
+    const struct {
+        const char* What;
+        int32_t ID; // 0: a new account
+        const char* Name;
+        const char* Error; // empty: saved
+    } cases[] = {
+        {"a new account of a taken name", 0, "Petrov", "Пользователь Petrov уже зарегистрирован в системе!"},
+        {"a rename onto another account", 3, "PETROV", "Пользователь PETROV уже зарегистрирован в системе!"},
+        {"a rename onto a group", 3, "специалисты учета", "Пользователь специалисты учета уже зарегистрирован в системе!"},
+        {"its own name in other letters", 4, "Petrov", ""},
+        {"the name of a deleted account", 0, "olduser", ""},
+    };
+    for (const auto& c : cases) {
+        if (c.ID == 0) {
+            users.Append();
+            users.FieldByName("ID").SetValue(Variant(int32_t(961)));
+            users.FieldByName("IsUser").SetValue(Variant("Y"));
+            users.FieldByName("IsActive").SetValue(Variant("Y"));
+        } else {
+            ASSERT_TRUE(users.Locate("ID", Variant(c.ID)));
+            users.Edit();
+        }
+        users.FieldByName("Name").SetValue(Variant(QString::fromUtf8(c.Name)));
+        users.Post();
+        const TSave s = Save(dm, {&users});
+        if (*c.Error) {
+            EXPECT_EQ(s.Result, 1) << c.What;
+            EXPECT_TRUE(s.ErStr.contains(QString::fromUtf8(c.Error))) << c.What << ": " << s.ErStr.toStdString();
+            EXPECT_EQ(Value("select count(*) || '|' || string_agg(Name, ',' order by ID) from AdmUsers"), before) << c.What;
+            users.CancelUpdates();
+        } else {
+            EXPECT_EQ(s.Result, 0) << c.What << ": " << s.ErStr.toStdString();
+            users.MergeChangeLog();
+        }
+    }
+    EXPECT_EQ(Value("select Name from AdmUsers where ID = 4"), "Petrov");
+    EXPECT_EQ(Value("select Name from AdmUsers where ID = 961"), "olduser");
+    // a save beside this one cannot slip a second name in: the database holds it
+    EXPECT_THROW(
+        test::PgExec(Raw.get(), "insert into AdmUsers (ID, Name, IsUser) values (962, 'PETROV', 'Y')"), std::runtime_error);
+}
+
 } // namespace

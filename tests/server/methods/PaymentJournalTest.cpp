@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <chrono>
 #include <cmath>
+#include <latch>
 #include <limits>
 #include <thread>
 
@@ -146,6 +147,30 @@ TEST_F(PaymentJournalTest, TheDocumentIsLockedWhileItsSumIsChecked)
     EXPECT_FALSE(a.Ok); // it waited for the other session and saw its 600
     EXPECT_TRUE(a.Error.contains(Money("(600.00+600.00+0.00=1200.00 руб.)"))) << a.Error.toStdString();
     EXPECT_EQ(V("select sum(Summa) from UNachPlat where UPPJournal_ID = 9904 and SpUNPState_ID = 2"), "600.00");
+}
+
+TEST_F(PaymentJournalTest, TwoSessionsDistributingOneDocumentAtOnceCannotBothHaveIt)
+{
+    std::unique_ptr<server::TDM> second = NewSession();
+    X("insert into UppJournal (ID, Summa, KBK, Dat, PlatNum) values (9911, 1000.00, '90211105074040000120', '2025-03-15', '31'), "
+      "(9912, 1000.00, '90211105074040000120', '2025-03-15', '32'), (9913, 1000.00, '90211105074040000120', '2025-03-15', '33')");
+    for (int32_t doc : {9911, 9912, 9913}) {
+        rpc::TRpcAnswer answers[2];
+        std::latch go(2);
+        auto distribute = [&](server::TDM& AModule, rpc::TRpcAnswer& AAnswer) {
+            go.arrive_and_wait();
+            AAnswer = Call(AModule, "UppSetSum", Args(200, doc, 9801, 0, Variant(600.0), 0, 0));
+        };
+        std::thread a(distribute, std::ref(*Module), std::ref(answers[0]));
+        std::thread b(distribute, std::ref(*second), std::ref(answers[1]));
+        a.join();
+        b.join();
+        EXPECT_NE(answers[0].Ok, answers[1].Ok)
+            << doc << ": " << answers[0].Error.toStdString() << " / " << answers[1].Error.toStdString();
+        const rpc::TRpcAnswer& refused = answers[0].Ok ? answers[1] : answers[0];
+        EXPECT_TRUE(refused.Error.contains(Money("(600.00+600.00+0.00=1200.00 руб.)"))) << refused.Error.toStdString();
+        EXPECT_EQ(V("select sum(Summa) from UNachPlat where UPPJournal_ID = " + std::to_string(doc)), "600.00");
+    }
 }
 
 TEST_F(PaymentJournalTest, APaymentRowIsReSplit)

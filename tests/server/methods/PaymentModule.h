@@ -87,15 +87,21 @@ protected:
         FMain.SetSettings(test::ServerSettingsFor(FDb));
         Raw = FDb.Connect();
         PgExec(Raw.get(), kRunProcedures);
+        Module = NewSession();
+    }
+    // A module of its own session and connection, logged in as the administrator.
+    std::unique_ptr<server::TDM> NewSession()
+    {
         server::TDMEnvironment e;
         e.Store = &FStore;
         e.Manager = &FManager;
         e.Main = &FMain;
         e.Dispatcher = &Dispatcher();
-        Module = std::make_unique<server::TDM>(e, rpc::TEndpointContext {});
-        ASSERT_TRUE(Call("CreateSession").Ok);
-        Module->SetLoggedIn(1);
-        ASSERT_EQ(Call("InitConnection", {Variant("pc")}).Result.AsInteger(), 1);
+        auto m = std::make_unique<server::TDM>(e, rpc::TEndpointContext {});
+        EXPECT_TRUE(Call(*m, "CreateSession").Ok);
+        m->SetLoggedIn(1);
+        EXPECT_EQ(Call(*m, "InitConnection", {Variant("pc")}).Result.AsInteger(), 1);
+        return m;
     }
     void TearDown() override { Module.reset(); }
 

@@ -183,3 +183,45 @@ TEST_F(PaymentRunsTest, AnOperationIsLookedUp)
     EXPECT_EQ(none.Result.AsInteger(), 1);
     EXPECT_EQ(none.OutArgs[0].AsString(), "x"); // left as they were
 }
+
+TEST_F(PaymentRunsTest, AFailedDistributionOrReturnGivesBackItsProtocolWithTheError)
+{
+    X(R"(create function public.UAutoReturnPlat(v_reestr integer, v_forplatoperid integer, v_forppjournalid integer,
+  v_forsubjid integer, v_forarendaid integer, v_platoperid integer, v_userid integer, inout v_allwork integer,
+  inout v_allsum numeric, inout v_allwarn integer, inout v_allerr integer, inout v_resstr text, inout v_checkcode integer)
+  language plpgsql as $$
+begin
+  if (select fail from t_run_ctl) is not null then raise exception '%', (select fail from t_run_ctl); end if;
+  v_resstr := 'Возвращено'; v_checkcode := (select checkcode from t_run_ctl);
+end $$)");
+    const std::string before = Counts();
+    const QString noSuccess = QStringLiteral("Ошибка выполнения операции.\r\nАлгоритм не вернул код успешного завершения\r\n\r\n"
+                                             "Обратитесь к администратору");
+    const struct {
+        const char* Ctl;
+        const char* Member;
+        QString ResStr; // the protocol the caller gets back
+    } cases[] = {
+        {"update t_run_ctl set checkcode = 0, fail = null", "UAutoPlatDog", QStringLiteral("Распределено") + noSuccess},
+        {"update t_run_ctl set checkcode = 1, fail = 'Документ закрыт'", "UAutoPlatDog", QStringLiteral("Документ закрыт")},
+        {"update t_run_ctl set checkcode = 0, fail = null", "UAutoReturnPlat", QStringLiteral("Возвращено\r\n") + noSuccess},
+        {"update t_run_ctl set checkcode = 1, fail = 'Документ закрыт'", "UAutoReturnPlat",
+            QStringLiteral("\r\nДокумент закрыт")},
+    };
+    for (const auto& c : cases) {
+        X(c.Ctl);
+        const bool dog = QLatin1String(c.Member) == QLatin1String("UAutoPlatDog");
+        // Reestr, the selectors, Prim, then the var arguments with ResStr last
+        const VariantArray args = dog
+            ? VariantArray {Variant(1), Variant(0), Variant(0), Variant(0), Variant(77), Variant(0), Variant(0), Variant(""),
+                Variant(0), Variant(0), Variant(0), Variant(0.0), Variant(0), Variant(0), Variant("")}
+            : VariantArray {Variant(1), Variant(0), Variant(77), Variant(0), Variant(0), Variant(""), Variant(0), Variant(0),
+                Variant(0.0), Variant(0), Variant(0), Variant("")};
+        const rpc::TRpcAnswer a = Call(c.Member, args);
+        EXPECT_FALSE(a.Ok) << c.Member;
+        ASSERT_FALSE(a.OutArgs.empty()) << c.Member << ": the var arguments travel with the error";
+        EXPECT_TRUE(a.OutArgs.back().AsString().startsWith(c.ResStr))
+            << c.Member << " " << c.Ctl << ": " << a.OutArgs.back().AsString().toStdString();
+        EXPECT_EQ(Counts(), before);
+    }
+}

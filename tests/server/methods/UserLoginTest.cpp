@@ -113,9 +113,10 @@ TEST_F(UserLoginTest, TheAdministratorLogsInAndTheProtocolOpensAndCloses)
 
 TEST_F(UserLoginTest, RefusalsGiveTheirReasonsAndEveryAttemptLeavesARow)
 {
+    // two live accounts of one name, as a database kept from before names were unique may hold
     PgExec(FConn->get(),
-        "update AdmUsers set Name = 'twin' where ID = 4; update AdmUsers set Name = 'twin', IsUser = 'Y' "
-        "where ID = 2");
+        "drop index AdmUsers_Name_Live_uq; update AdmUsers set Name = 'twin' where ID = 4; "
+        "update AdmUsers set Name = 'twin', IsUser = 'Y' where ID = 2");
     const struct {
         const char* Name;
         QString Password;

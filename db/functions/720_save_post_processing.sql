@@ -1,0 +1,87 @@
+-- What the server runs after the deltas of a save: the protocol of a payment operation, the
+-- dispatch of a payment import to its register's procedure, and the checks of a saved lease
+-- contract (objects held by another contract in an overlapping period; rented above total area).
+
+-- The protocol of a payment operation's documents. Nothing is kept of it yet: the call only has to
+-- succeed for the save to stand.
+create function public.GenPPJournalProtocol(v_platoper_id integer) returns void
+  language plpgsql
+as $$
+begin
+  if v_platoper_id is null then
+    raise exception 'GenPPJournalProtocol: no operation';
+  end if;
+end $$;
+
+-- The post-import step of a payment register: the procedure named in the register's AutoImportPlat
+-- is run with (register, operation, protocol id, protocol count, result text); check code 1 on
+-- success. A register without one, or a procedure that fails, fails the import.
+create function public.UAutoImportPlat(v_reestr integer, v_platoper_id integer, inout v_uarprotocol_id integer,
+  inout v_uarprotocol_poolcount integer, inout v_checkcode integer, inout v_resstr text)
+  language plpgsql
+as $$
+declare
+  proc text;
+begin
+  v_checkcode := 0;
+  select nullif(trim(r.AutoImportPlat), '') into proc from SpUNPReestr r where r.ID = v_reestr;
+  if proc is null then
+    raise exception 'Ошибка! Не найден алгоритм выполнения импорта платежей для данного журнала. Обратитесь к администратору системы для настройки блока платежей\начислений для данного типа объектов';
+  end if;
+  if to_regproc('public.' || quote_ident(lower(proc))) is null then
+    raise exception 'Ошибка! Ошибка выполнения автоматической операции. Обратитесь к администратору (процедура для распределения платежей на договоры не найдена)';
+  end if;
+  begin
+    execute format('select * from public.%I($1, $2, $3, $4, $5)', lower(proc))
+      into v_uarprotocol_id, v_uarprotocol_poolcount, v_resstr
+      using v_reestr, v_platoper_id, coalesce(v_uarprotocol_id, 0), coalesce(v_uarprotocol_poolcount, 0), coalesce(v_resstr, '');
+  exception when others then
+    raise exception 'Ошибка! Ошибка выполнения автоматической операции. Обратитесь к администратору';
+  end;
+  v_checkcode := 1;
+end $$;
+
+-- The contracts other than the lease ArID and its agreements that hold one of its objects in a
+-- period overlapping its own; an open end reads as the planned end, then as no end at all.
+create function public.CheckArDogObjects(v_arid integer)
+  returns table (Ar_ID integer, DogNum varchar, DogDat timestamp, BegDat timestamp, EndDat timestamp,
+    PlanEndDat timestamp, Ap_ID integer, NKar varchar, Ap_Name varchar, Gorod varchar, Rai varchar, Street varchar,
+    Dom varchar, kv varchar, Litera varchar, Korpus varchar, AdrOther varchar)
+  language sql stable
+as $$
+  with me as (
+    select a.ID, coalesce(a.Main_ID, a.ID) as Main_ID, coalesce(a.BegDat, timestamp '1900-01-01') as B,
+           coalesce(a.EndDat, a.PlanEndDat, timestamp '2079-01-01') as E
+      from Arenda a where a.ID = v_arid)
+  select o.ID, o.DogNum, o.DogDat, o.BegDat, o.EndDat, o.PlanEndDat, ap.ID, ap.NKar, ap.Name,
+         ad.Gorod, ad.Rai, ad.Street, ad.Dom, ad.Kv, ad.Litera, ad.Korpus, ad.AdrOther
+    from me
+    join ArObj mo on mo.Key_ID = me.ID and coalesce(mo.IsDel, 'N') <> 'Y'
+    join ArObj so on so.Obj_ID = mo.Obj_ID and so.Key_ID <> me.ID and coalesce(so.IsDel, 'N') <> 'Y'
+    join Arenda o on o.ID = so.Key_ID
+    left join Appart ap on ap.ID = mo.Obj_ID
+    left join lateral (select * from Adr x where x.Key_ID = mo.Obj_ID and x.SpAdrType_ID = 0
+                        and coalesce(x.IsDel, 'N') <> 'Y' order by x.ID limit 1) ad on true
+   where coalesce(o.Main_ID, o.ID) <> me.Main_ID
+     and coalesce(o.BegDat, timestamp '1900-01-01') <= me.E
+     and coalesce(o.EndDat, o.PlanEndDat, timestamp '2079-01-01') >= me.B
+   order by o.ID, ap.ID
+$$;
+
+-- The rented area of a lease's or land lease's objects against their total area. The areas are not
+-- kept in a form these checks can read yet, so no object is found above its area (ArObj_ID 0).
+create function public.CheckArObjS(v_arid integer, inout v_dat timestamp, inout v_arobj_id integer, inout v_obj_id integer,
+  inout v_ls numeric, inout v_laralls numeric)
+  language plpgsql
+as $$
+begin
+  v_arobj_id := 0;
+end $$;
+
+create function public.CheckLArDogObjects(v_arid integer, inout v_dat timestamp, inout v_arobj_id integer,
+  inout v_obj_id integer, inout v_ls numeric, inout v_laralls numeric)
+  language plpgsql
+as $$
+begin
+  v_arobj_id := 0;
+end $$;

@@ -1,0 +1,243 @@
+// The handlers of the accrual and payment providers and of the state payment system's identifiers, as
+// rows (kinds and their values in UpdateHandlers.h), with the few steps that are their own.
+#include "core/OrmelError.h"
+#include "server/handlers/AdmUsersHandlers.h"
+#include "server/handlers/DeltaHelpers.h"
+#include "server/handlers/UpdateHandlerKit.h"
+#include "server/handlers/UpdateHandlers.h"
+#include "server/methods/PaymentCommon.h"
+#include "server/methods/PaymentJournal.h"
+#include "server/module/RDM.h"
+#include "server/utils/ServerMoney.h"
+
+namespace ormel::server {
+
+namespace {
+
+Variant OldOf(db::TDataSet& ADelta, const char* AField)
+{
+    const db::TField* f = ADelta.FindField(QLatin1String(AField));
+    return f ? f->OldValue() : Variant::Null();
+}
+
+Variant NewOf(db::TDataSet& ADelta, const char* AField)
+{
+    const db::TField* f = ADelta.FindField(QLatin1String(AField));
+    return f ? f->NewValue() : Variant::Null();
+}
+
+void SetDeltaField(db::TDataSet& ADelta, const char* AField, const Variant& AValue)
+{
+    if (db::TField* f = ADelta.FindField(QLatin1String(AField))) {
+        DeltaEdit(ADelta);
+        f->SetValue(AValue);
+    }
+}
+
+// A changed sum of a row that belongs to a payment document must still fit the document. A new row is
+// not checked: its document is not assigned before.
+void UNachPlatCheckSum(TUpdateRecordContext& c, const THandlerRow&)
+{
+    db::TDataSet& d = c.DeltaDS;
+    if (c.UpdateKind == db::ukDelete || !d.FindField(QStringLiteral("UppJournal_ID")))
+        return;
+    const int32_t doc = IntOf(OldOf(d, "UppJournal_ID"));
+    if (doc == 0)
+        return;
+    const Currency sum = MoneyFromVariant(NewOf(d, "Summa"), QStringLiteral("Summa"));
+    QString msg;
+    if (!CheckArPlatSum(*c.Module, IntOf(OldOf(d, "ID")), doc, sum, msg))
+        throw EOrmelError(msg);
+}
+
+// The file names of an import, each in double quotes, must not have been imported this year by an
+// operation that stands and owns documents. The operation is then the one the save post-processes.
+void UPlatOperBefore(TUpdateRecordContext& c, const THandlerRow&)
+{
+    if (c.UpdateKind != db::ukInsert)
+        return;
+    TDM& dm = *c.Module;
+    db::TDataSet& d = c.DeltaDS;
+    const QString files = TextOf(NewOf(d, "FileName"));
+    if (!files.isEmpty()) {
+        for (qsizetype at = 0;;) {
+            const qsizetype open = files.indexOf(QLatin1Char('"'), at);
+            if (open < 0)
+                break;
+            const qsizetype close = files.indexOf(QLatin1Char('"'), open + 1);
+            if (close < 0)
+                throw EOrmelError(QStringLiteral("Неверный формат имени файла(ов)"));
+            const QString name = files.mid(open + 1, close - open - 1);
+            at = close + 1;
+            // the name is matched as it is: its % and _ are no patterns
+            const auto r = PaymentExec(dm,
+                QStringLiteral("select u.Name, p.DatOper from UPlatOper p left join AdmUsers u on u.ID = p.User_ID "
+                               "where strpos(p.FileName, '\"' || :Name || '\"') > 0 "
+                               "and date_part('year', p.DatOper) = date_part('year', current_date) "
+                               "and p.PlatOperOtkat_ID is null "
+                               "and exists (select 1 from UppJournal j where j.UPlatOper_ID = p.ID) "
+                               "order by p.ID limit 1"),
+                {TextParam("Name", name)}, QStringLiteral("UPlatOperProvBeforeUpdateRecord"));
+            if (r->RowCount() > 0)
+                throw EOrmelError(QStringLiteral("Файл с именем ") + name + QStringLiteral(" уже был импортирован! ") + kCRLF
+                    + QStringLiteral("Имя пользователя: ") + TextOf(r->Value(0, 0)) + kCRLF + QStringLiteral("Дата импорта: ")
+                    + DateText(r->Value(0, 1)));
+        }
+        const Variant id = NewOf(d, "ID");
+        dm.RequireSession().TekUPlatOperID = IntOf(id.IsEmpty() ? OldOf(d, "ID") : id);
+    }
+    SetDeltaField(d, "User_ID", Variant(dm.RequireSession().UserID));
+    SetDeltaField(d, "DatOper", Variant(TDateTime::Now()));
+}
+
+// A new document takes its id from the generator; a document added or moved to another register is
+// stamped as added by the user who did it.
+void UppJournalBefore(TUpdateRecordContext& c, const THandlerRow&)
+{
+    TDM& dm = *c.Module;
+    db::TDataSet& d = c.DeltaDS;
+    c.Applied = c.Applied || SetAuditFields(c);
+    if (c.UpdateKind == db::ukInsert) {
+        const int32_t id = PaymentGenValue(dm, QStringLiteral("UppJournal"));
+        if (id == 0)
+            throw EOrmelError(QStringLiteral("Ошибка получения идентификатора журнала платежных документов"));
+        SetDeltaField(d, "ID", Variant(id));
+    }
+    const Variant oldReestr = OldOf(d, "SpUNPReestr_ID"), newReestr = NewOf(d, "SpUNPReestr_ID");
+    const bool moved = c.UpdateKind == db::ukModify && !oldReestr.IsEmpty() && !newReestr.IsEmpty() && !(oldReestr == newReestr);
+    if (c.UpdateKind == db::ukInsert || moved) {
+        SetDeltaField(d, "AddUser_ID", Variant(dm.RequireSession().UserID));
+        SetDeltaField(d, "AddDat", Variant(TDateTime::Now()));
+    }
+}
+
+// The grid edits the code's computed text; the stored column is TekKBK.
+void SpKBKBefore(TUpdateRecordContext& c, const THandlerRow&)
+{
+    db::TDataSet& d = c.DeltaDS;
+    if (c.UpdateKind == db::ukDelete || !d.FindField(QStringLiteral("TekKBK")) || !d.FindField(QStringLiteral("KBK")))
+        return;
+    Variant kbk;
+    GetDeltaFieldValue(d, QStringLiteral("KBK"), kbk);
+    SetDeltaField(d, "TekKBK", kbk);
+}
+
+void SpUNPReestrAfter(TUpdateRecordContext& c, const THandlerRow&)
+{
+    if (!CheckNoRefs(c, QStringLiteral("cfg.SpMenuReestr"), QStringLiteral("cfgSpType_ID")))
+        Abort();
+}
+
+void SpUNPTypeAfterApplyUpdates(TDM& ADM, const THandlerRow&)
+{
+    AdmClearRightsForSpID(ADM, QStringLiteral("UNachPlat"), QStringLiteral("SpUNPType"));
+}
+
+// The payee organisation's data go to its subject through the procedure; no audit rows.
+void UINSettingsOrgBefore(TUpdateRecordContext& c, const THandlerRow&)
+{
+    c.Applied = c.Applied || SetAuditFields(c);
+    if (c.Applied)
+        return;
+    TDM& dm = *c.Module;
+    try {
+        sql::TSqlProcParams p {
+            {QStringLiteral("@UserID"), Variant(dm.RequireSession().UserID), sql::TSqlParamType::ptInput, TFieldType::ftInteger}};
+        for (const char* name : {"ID", "FullName", "INN", "KPP", "OKTMO", "OGRN", "CodeUchasGISGMP", "LSvUFK", "TelNum"}) {
+            Variant v;
+            GetDeltaFieldValue(c.DeltaDS, QLatin1String(name), v);
+            p.push_back({QStringLiteral("@") + QLatin1String(name), v, sql::TSqlParamType::ptInput,
+                qstrcmp(name, "ID") == 0 ? TFieldType::ftInteger : TFieldType::ftString});
+        }
+        dm.OrmelDB().SqlConnection().ExecProc(QStringLiteral("updUINSettingsOrg"), p);
+    } catch (const std::exception& e) {
+        throw EOrmelError(QStringLiteral("Ошибка сохранения данных мастера выгрузки в ГИС ГМП (организации)") + kCRLF
+            + QString::fromUtf8(e.what()));
+    }
+    c.Applied = true;
+    AddUpdateTable(c, QStringLiteral("Мастер выгрузки в ГИС ГМП (организации)"));
+}
+
+constexpr THandlerRow kRows[] = {
+    // accruals and payments are written by the database's procedure, never by the provider
+    {.Provider = "UNachPlatProv_",
+        .Kind = hkProcWriter,
+        .Table = "UNachPlat",
+        .Caption = "Начисления/Платежи",
+        .Procedure = "updUNachPlat",
+        .ProcParams = "@UpdateKind=:kind;@ID;@Arenda_ID;@Subj_ID;@SpUNPReestr_ID;@SpUNPState_ID;@UPlatOper_ID;"
+                      "@UPPJournal_ID;@SpUNPType_ID;@SpPlatDocType_ID;@PlatNum;@Dat;@SpPeriod_ID;@God;@Summa;@SpKBK_ID;"
+                      "@IsManual;@Docs_ID;@User_ID=:user;@ChangeDat=:now;@Prim;@LastAccess=:now;@Isk_ID;@UseProcent;"
+                      "@UsePenja;@UsePenjaStartDat",
+        .ErrorPrefix = "Ошибка сохранения данных финансово-аналитического блока",
+        .Before = UNachPlatCheckSum},
+    {.Provider = "_UNachPlatDLProv",
+        .Kind = hkDataRecord,
+        .Table = "UNachPlatDocsLink",
+        .Caption = "Начисления/Платежи (Документы)"},
+    {.Provider = "UPlatOperProv", .Kind = hkCode, .Before = UPlatOperBefore},
+    {.Provider = "UppJournalProv", .Kind = hkCode, .Before = UppJournalBefore},
+    {.Provider = "UppJournalUvProv",
+        .Kind = hkDataRecord,
+        .Table = "UppJournalUv",
+        .Caption = "Уведомление об уточнении платежа"},
+    {.Provider = "UNPThremeProv", .Kind = hkDataRecord, .Table = "UNPThreme", .Caption = "Схема начисления"},
+    {.Provider = "SpBalansPeriodProv", .Kind = hkRefBook, .Table = "SpBalansPeriod", .Refs = "Balans.SpBalansPeriod_ID"},
+    {.Provider = "SpPlatDocTypeProv", .Kind = hkRefBook, .Table = "SpPlatDocType", .Refs = "ArPlat.SpPlatDocType_ID"},
+    {.Provider = "SpPlatOperTypeProv", .Kind = hkRefBook, .Table = "SpPlatOperType", .Refs = "PlatOper.SpPlatOperType_ID"},
+    {.Provider = "SpPlatStateProv",
+        .Kind = hkRefBook,
+        .Table = "SpPlatState",
+        .Refs = "PPJournal.SpPlatState_ID;SpKBK.SpPlatState_ID"},
+    {.Provider = "SpKBKProv", .Kind = hkRefBook, .Table = "SpKBK", .Refs = "SpKBKHist.Sp_ID", .Before = SpKBKBefore},
+    // history rows are not codes: stamped and audited as data, no rights to remove
+    {.Provider = "_SpKBKHistProv", .Kind = hkDataRecord, .Table = "SpKBKHist"},
+    {.Provider = "SpUNPTypeProv",
+        .Kind = hkRefBook,
+        .Table = "SpUNPType",
+        .Refs = "UNachPlat.SpUNPType_ID",
+        .AfterApply = SpUNPTypeAfterApplyUpdates},
+    {.Provider = "SpPlatRaiProv", .Kind = hkRefBook, .Table = "SpPlatRai", .Refs = "UrFiz.SpPlatRai_ID;SpRai.SpPlatRai_ID"},
+    {.Provider = "SpUNPStateProv", .Kind = hkRefBook, .Table = "SpUNPState", .Refs = "UNachPlat.SpUNPState_ID"},
+    {.Provider = "SpPeriodTypeProv",
+        .Kind = hkRefBook,
+        .Table = "SpPeriodType",
+        .Refs = "SpPeriod.SpPeriodType_ID;SpUNPThreme.SpPeriodType_ID"},
+    {.Provider = "SpPeriodProv", .Kind = hkRefBook, .Table = "SpPeriod", .Refs = "UPlatOper.SpPeriod_ID;UNachPlat.SpPeriod_ID"},
+    {.Provider = "SpUNPReestrProv",
+        .Kind = hkRefBook,
+        .Table = "SpUNPReestr",
+        .Refs = "UNachPlat.SpUNPReestr_ID;UppJournal.SpUNPReestr_ID;UPlatOper.SpUNPReestr_ID",
+        .After = SpUNPReestrAfter},
+    {.Provider = "SpUNPThremeProv",
+        .Kind = hkRefBook,
+        .Table = "SpUNPThreme",
+        .Refs = "Arenda.SpUNPThreme_ID;LArenda.SpUNPThreme_ID;SpUNPReestr.SpUNPThreme_ID"},
+    {.Provider = "BuhBlockProv", .Kind = hkRefBook, .Table = "BuhBlock"},
+    {.Provider = "BuhBlockSumProv", .Kind = hkRefBook, .Table = "BuhBlockSum"},
+    // the state payment system's identifiers: the journal keeps only its processing state
+    {.Provider = "UINProv",
+        .Kind = hkProcWriter,
+        .Table = "UIN_log",
+        .Caption = "Журнал выгрузки УИН",
+        .Procedure = "updUIN",
+        .ProcParams = "@UpdateKind=:kind;@ID;@UINSpState_ID",
+        .ErrorPrefix = "Ошибка сохранения данных журнала выгрузки УИН"},
+    {.Provider = "UIPProv", .Kind = hkDataRecord, .Table = "UIP", .Caption = "Журнал поступлений ГИС ГМП"},
+    {.Provider = "UINUIPProv",
+        .Kind = hkDataRecord,
+        .Table = "UIN_UIP",
+        .Caption = "Квитирование начислений/поступлений ГИС ГМП"},
+    {.Provider = "UINSpStateProv", .Kind = hkDeleteCheck, .Table = "UINSpState", .Refs = "UIN_log.UINSPState_id"},
+    {.Provider = "UINSpStatusProv", .Kind = hkDeleteCheck, .Table = "UINSpStatus", .Refs = "UIN_log.UINSPStatus_id"},
+    {.Provider = "UINSettingsOrgProv", .Kind = hkCode, .Before = UINSettingsOrgBefore},
+};
+
+} // namespace
+
+std::span<const THandlerRow> PaymentHandlerRows()
+{
+    return kRows;
+}
+
+} // namespace ormel::server

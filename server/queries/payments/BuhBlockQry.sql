@@ -1,0 +1,1 @@
+Select * From BuhBlock Order By Dat Desc, ID

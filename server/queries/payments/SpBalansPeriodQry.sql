@@ -1,0 +1,1 @@
+Select * From SpBalansPeriod Order By ID

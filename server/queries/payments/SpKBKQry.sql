@@ -1,0 +1,1 @@
+Select * From SpKBK Order By KBK, ID

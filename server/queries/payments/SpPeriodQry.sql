@@ -1,0 +1,1 @@
+Select * From SpPeriod Order By ID

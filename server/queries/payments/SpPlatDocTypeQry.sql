@@ -1,0 +1,1 @@
+Select * From SpPlatDocType Order By ID

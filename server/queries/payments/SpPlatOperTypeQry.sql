@@ -1,0 +1,1 @@
+Select * From SpPlatOperType Order By ID

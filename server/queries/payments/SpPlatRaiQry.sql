@@ -1,0 +1,1 @@
+Select * From SpPlatRai Order By ID

@@ -1,0 +1,1 @@
+Select * From SpPlatState Order By ID

@@ -1,0 +1,1 @@
+Select * From SpUNPReestr Order By ID

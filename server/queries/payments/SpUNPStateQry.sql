@@ -1,0 +1,1 @@
+Select * From SpUNPState Order By ID

@@ -1,0 +1,1 @@
+Select * From SpUNPThreme Order By ID

@@ -1,0 +1,1 @@
+Select * From SpUNPType Order By ID

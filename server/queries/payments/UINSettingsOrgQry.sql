@@ -1,0 +1,1 @@
+Select * From GISGMPSubjView Order By FullName, ID

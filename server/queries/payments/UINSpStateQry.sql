@@ -1,0 +1,1 @@
+Select * From UINSpState Order By ID

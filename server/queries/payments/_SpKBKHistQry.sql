@@ -1,0 +1,1 @@
+Select * From SpKBKHist Where Sp_ID = cast(:Sp_ID as int) Order By BegDat, ID
