@@ -2,8 +2,9 @@
 // operation row, the procedure call, the success test and the read-back in one transaction) beside the
 // same statements sent by bare libpq. The procedure stands in for the database's: one accrual row per
 // contract. Goal: the server adds under 10 %. Process CPU beside wall time: the server has threads.
+// Each run's rows are deleted untimed, so neither side writes into a table the other has grown.
 //
-// Run:  build/bench/server/bench_run
+// Run:  build/bench/server/bench_run --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true
 #include "BenchDemo.h"
 #include "BenchServerSide.h"
 #include "QtTestApp.h"
@@ -62,16 +63,49 @@ struct TRunServer : TBenchServerSide {
     }
 };
 
+// A bare libpq connection to the benchmark's database; a failed statement skips the benchmark.
+struct TBareConnection {
+    benchmark::State& State;
+    PGconn* C = PQconnectdb(QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                .arg(TheDemo().Host, TheDemo().Port, TheDemo().User, TheDemo().Name)
+                                .toUtf8()
+                                .constData());
+    ~TBareConnection() { PQfinish(C); }
+    std::string Exec(const char* ASQL, std::initializer_list<std::string> AValues = {})
+    {
+        std::vector<const char*> values;
+        for (const std::string& v : AValues)
+            values.push_back(v.c_str());
+        PGresult* r = PQexecParams(C, ASQL, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        std::string first = PQntuples(r) > 0 && PQnfields(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+            State.SkipWithError(PQresultErrorMessage(r));
+        PQclear(r);
+        return first;
+    }
+    // Untimed: the run's rows go again, so every run writes into a table of the same size whichever
+    // side runs first.
+    void Forget(const std::string& AOperation)
+    {
+        State.PauseTiming();
+        Exec("delete from UNachPlat where UPlatOper_ID = $1", {AOperation});
+        Exec("delete from UPlatOper where ID = $1", {AOperation});
+        State.ResumeTiming();
+    }
+};
+
 void BM_PenaltyRunThroughOrmhost(benchmark::State& state)
 {
     Prepare();
     static TRunServer side;
+    TBareConnection bare {state};
     for (auto _ : state) {
         Variant oper {0}, work {0}, ok {0}, warn {0}, err {0}, subj {0}, sum {0.0}, res {QString()};
         const Variant r = side.Client.AppServer().Call("UAutoNachPenja", 200, 0, 0, 1, TDateTime::Now(), 2,
             QStringLiteral("bench"), QStringLiteral("N"), 0, oper, work, ok, warn, err, subj, sum, res);
         if (r.AsInteger() != 0 || work.AsInteger() != kContracts)
             state.SkipWithError("the run failed");
+        bare.Forget(std::to_string(oper.AsInteger()));
     }
     state.SetItemsProcessed(state.iterations() * kContracts);
 }
@@ -79,40 +113,26 @@ void BM_PenaltyRunThroughOrmhost(benchmark::State& state)
 void BM_PenaltyRunBareStatements(benchmark::State& state)
 {
     Prepare();
-    PGconn* c = PQconnectdb(QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
-                                .arg(TheDemo().Host, TheDemo().Port, TheDemo().User, TheDemo().Name)
-                                .toUtf8()
-                                .constData());
-    auto exec = [&](const char* ASQL, std::initializer_list<std::string> AValues) {
-        std::vector<const char*> values;
-        for (const std::string& v : AValues)
-            values.push_back(v.c_str());
-        PGresult* r = PQexecParams(c, ASQL, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
-        std::string first = PQntuples(r) > 0 && PQnfields(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
-            state.SkipWithError(PQresultErrorMessage(r));
-        PQclear(r);
-        return first;
-    };
+    TBareConnection bare {state};
     for (auto _ : state) {
-        exec("begin", {});
-        const std::string id = exec("select gen.GetGenValue('UPlatOper')", {});
-        exec("insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, Dat, SpUNPState_ID, Prim, "
-             "LastAccess) values ($1, 200, 1, date_trunc('minute', localtimestamp), 151, date_trunc('minute', now()), 2, "
-             "'bench', date_trunc('minute', localtimestamp))",
+        bare.Exec("begin");
+        const std::string id = bare.Exec("select gen.GetGenValue('UPlatOper')");
+        bare.Exec("insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, Dat, SpUNPState_ID, Prim, "
+                  "LastAccess) values ($1, 200, 1, date_trunc('minute', localtimestamp), 151, date_trunc('minute', now()), 2, "
+                  "'bench', date_trunc('minute', localtimestamp))",
             {id});
-        exec("select * from UAutoNachPenja(v_reestr => 200, v_regim => 1, v_forsubjid => 0, v_forarendaid => 0, "
-             "v_rdat => now()::timestamp, v_platoper_id => $1, v_user_id => 1, v_realnach => 1, v_allwork => 0, "
-             "v_allok => 0, v_allwarn => 0, v_allerr => 0, v_allsubjsum => 0, v_allsum => 0, v_rdatsum => 0, "
-             "v_resstr => '', v_protocolsession_id => 0, v_withkbkmanual => 'N', v_manualstartdat => null, "
-             "v_spunpstate_id => 2, v_allsumpenja => 0, v_allsumuv => 0, v_rdatsumpenja => 0, v_rdatsumuv => 0, "
-             "v_unachplat_id => 0, v_unachplat_poolcount => 0, v_uarprotocol_id => 0, v_uarprotocol_poolcount => 0, "
-             "v_unachplatlog_session_id => 0, v_checkcode => 0, v_spbase_id => null, v_forspardogtype_id => 0)",
+        bare.Exec("select * from UAutoNachPenja(v_reestr => 200, v_regim => 1, v_forsubjid => 0, v_forarendaid => 0, "
+                  "v_rdat => now()::timestamp, v_platoper_id => $1, v_user_id => 1, v_realnach => 1, v_allwork => 0, "
+                  "v_allok => 0, v_allwarn => 0, v_allerr => 0, v_allsubjsum => 0, v_allsum => 0, v_rdatsum => 0, "
+                  "v_resstr => '', v_protocolsession_id => 0, v_withkbkmanual => 'N', v_manualstartdat => null, "
+                  "v_spunpstate_id => 2, v_allsumpenja => 0, v_allsumuv => 0, v_rdatsumpenja => 0, v_rdatsumuv => 0, "
+                  "v_unachplat_id => 0, v_unachplat_poolcount => 0, v_uarprotocol_id => 0, v_uarprotocol_poolcount => 0, "
+                  "v_unachplatlog_session_id => 0, v_checkcode => 0, v_spbase_id => null, v_forspardogtype_id => 0)",
             {id});
-        exec("commit", {});
+        bare.Exec("commit");
+        bare.Forget(id);
     }
     state.SetItemsProcessed(state.iterations() * kContracts);
-    PQfinish(c);
 }
 
 } // namespace

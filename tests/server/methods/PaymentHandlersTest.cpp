@@ -332,3 +332,38 @@ end $$;
     EXPECT_EQ(free.Result.AsInteger(), 1);
     EXPECT_EQ(free.OutArgs[0].AsString(), "");
 }
+
+TEST_F(PaymentHandlersTest, PaymentKindsAndCodeHistoriesKeepTheRightsBoundToThem)
+{
+    X(R"(
+insert into SpUNPType (ID, Name) values (9601, 'Снимаемый вид');
+insert into SpKBKHist (ID, Sp_ID, KBK, BegDat) values (9701, 1, '90211105074040000120', '2020-01-01');
+insert into AdmSpUserRights (ID, Main_ID, Name, SpReestr_ID, AdmSpMainOper_ID, TableName, SpTableName) values
+  (9500, 9500, 'виды платежей', 1, 1, 'UNachPlat', 'SpUNPType'), (9501, 9501, 'коды', 1, 1, 'UNachPlat', 'SpKBK');
+insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, SpBase_ID, Sp_ID) values
+  (9511, 3, 9500, 1, 9601), (9512, 3, 9500, 1, 9999), (9513, 3, 9500, 1, 2), (9514, 3, 9501, 1, 9701);
+)");
+    QString err;
+    // a kind a row is of stays, with the reference named
+    db::TClientDataSet& kinds
+        = Open("SpUNPTypeProv", QStringLiteral("select * from SpUNPType where ID in (2, 9601) order by ID"));
+    ASSERT_TRUE(kinds.Locate(QStringLiteral("ID"), Variant(2)));
+    kinds.Delete();
+    EXPECT_NE(Save(kinds, err), 0);
+    EXPECT_EQ(V("select count(*) from SpUNPType where ID = 2"), "1");
+    kinds.CancelUpdates();
+    // an unused kind goes with its rights, and the rights of kinds gone before are closed after the save
+    ASSERT_TRUE(kinds.Locate(QStringLiteral("ID"), Variant(9601)));
+    kinds.Delete();
+    ASSERT_EQ(Save(kinds, err), 0) << err.toStdString();
+    EXPECT_EQ(V("select string_agg(ID || ':' || IsDel || coalesce(DelUser_ID::text, ''), ',' order by ID) from AdmUserRights "
+                "where ID between 9511 and 9514"),
+        "9512:Y1,9513:N,9514:N");
+
+    // a code's history row is no code: removing it removes no right whose Sp_ID happens to be its id
+    db::TClientDataSet& hist = Open("_SpKBKHistProv", QStringLiteral("select * from SpKBKHist where ID = 9701"));
+    hist.Delete();
+    ASSERT_EQ(Save(hist, err), 0) << err.toStdString();
+    EXPECT_EQ(V("select count(*) from SpKBKHist where ID = 9701"), "0");
+    EXPECT_EQ(V("select IsDel from AdmUserRights where ID = 9514"), "N");
+}
