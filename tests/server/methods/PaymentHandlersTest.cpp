@@ -349,7 +349,8 @@ insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, SpBase_ID, Sp_ID) 
         = Open("SpUNPTypeProv", QStringLiteral("select * from SpUNPType where ID in (2, 9601) order by ID"));
     ASSERT_TRUE(kinds.Locate(QStringLiteral("ID"), Variant(2)));
     kinds.Delete();
-    EXPECT_NE(Save(kinds, err), 0);
+    EXPECT_EQ(Save(kinds, err), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("ссылки в таблице UNachPlat"))) << err.toStdString();
     EXPECT_EQ(V("select count(*) from SpUNPType where ID = 2"), "1");
     kinds.CancelUpdates();
     // an unused kind goes with its rights, and the rights of kinds gone before are closed after the save
@@ -366,4 +367,28 @@ insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, SpBase_ID, Sp_ID) 
     ASSERT_EQ(Save(hist, err), 0) << err.toStdString();
     EXPECT_EQ(V("select count(*) from SpKBKHist where ID = 9701"), "0");
     EXPECT_EQ(V("select IsDel from AdmUserRights where ID = 9514"), "N");
+}
+
+TEST_F(PaymentHandlersTest, ADocumentMovedToAnotherRegisterIsStampedAsAddedByTheMover)
+{
+    X("update UppJournal set AddUser_ID = 4, AddDat = '2020-01-01', SpUNPReestr_ID = 200 where ID = 9901");
+    db::TClientDataSet& docs = Open("UppJournalProv",
+        QStringLiteral("select ID, SpUNPReestr_ID, Prim, AddUser_ID, AddDat, "
+                       "LastAccess from UppJournal where ID = 9901"));
+    const std::string stamp = "select concat_ws('|', SpUNPReestr_ID, Prim, AddUser_ID, AddDat > now() - interval '1 hour') "
+                              "from UppJournal where ID = 9901";
+    QString err;
+    // another field: the stamp stays
+    docs.Edit();
+    docs.FieldByName(QStringLiteral("Prim")).SetValue(Variant("уточнено"));
+    docs.Post();
+    ASSERT_EQ(Save(docs, err), 0) << err.toStdString();
+    EXPECT_EQ(V(stamp), "200|уточнено|4|f");
+    docs.MergeChangeLog();
+    // another register: added by the session's user now
+    docs.Edit();
+    docs.FieldByName(QStringLiteral("SpUNPReestr_ID")).SetValue(Variant(210));
+    docs.Post();
+    ASSERT_EQ(Save(docs, err), 0) << err.toStdString();
+    EXPECT_EQ(V(stamp), "210|уточнено|1|t");
 }
