@@ -26,7 +26,9 @@ QString PgOutName(QString AName)
     return AName;
 }
 
-std::unique_ptr<shared::TOrmelQuery> DirectQuery(const QString& ASQL, const TSQLParams& AParams)
+} // namespace
+
+std::unique_ptr<shared::TOrmelQuery> OpenDirectQuery(const QString& ASQL, const TSQLParams& AParams)
 {
     auto q = shared::CreateTempQuery(ASQL, &GetDirectConnection());
     for (const auto& [name, value] : AParams)
@@ -34,8 +36,6 @@ std::unique_ptr<shared::TOrmelQuery> DirectQuery(const QString& ASQL, const TSQL
     q->Open();
     return q;
 }
-
-} // namespace
 
 void CheckSQLIdentifier(const QString& AName)
 {
@@ -187,7 +187,7 @@ QString GetSQLBoolLiteral(bool AValue)
 
 Variant GetSQLValue(const QString& ASQL, const TSQLParams& AParams)
 {
-    auto q = DirectQuery(ASQL, AParams);
+    auto q = OpenDirectQuery(ASQL, AParams);
     if (q->IsEmpty() || q->Fields().Count() == 0)
         return Variant::Null();
     return q->Fields()[0]->Value();
@@ -207,7 +207,7 @@ QString GetSQLStr(const QString& ASQL, const TSQLParams& AParams)
 
 bool SQLHasRecords(const QString& ASQL, const TSQLParams& AParams)
 {
-    return !DirectQuery(ASQL, AParams)->IsEmpty();
+    return !OpenDirectQuery(ASQL, AParams)->IsEmpty();
 }
 
 } // namespace ormel::client::services

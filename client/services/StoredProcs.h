@@ -5,6 +5,7 @@
 #include "core/Variant.h"
 #include "db/DataSet.h"
 #include "shared/OrmelConnection.h"
+#include "shared/OrmelQuery.h"
 
 #include <QStringList>
 #include <memory>
@@ -45,5 +46,7 @@ Variant GetSQLValue(const QString& ASQL, const TSQLParams& AParams = {});
 int32_t GetSQLInt(const QString& ASQL, const TSQLParams& AParams = {});
 QString GetSQLStr(const QString& ASQL, const TSQLParams& AParams = {});
 bool SQLHasRecords(const QString& ASQL, const TSQLParams& AParams = {});
+// The query opened on the direct connection, for the callers that read its rows.
+std::unique_ptr<shared::TOrmelQuery> OpenDirectQuery(const QString& ASQL, const TSQLParams& AParams = {});
 
 } // namespace ormel::client::services

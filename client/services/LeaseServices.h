@@ -1,0 +1,41 @@
+#pragma once
+// The operations the lease cards call on their accruals and payments (types moved with the contract
+// type, a testator's rows moved to the heir), their lock state, their tax-potential cards and their
+// subject, document and object rows.
+#include "client/services/CardInterfaces.h"
+#include "db/DataSet.h"
+
+namespace ormel::client::services {
+
+void MoveFinOperOnDogTypeChange(int ANewType, int AOldType, ICard* ACard);
+// Raises "Не определен класс карточки договора." for a card that is no lease card.
+void MoveTestatorFinInfo(ICard* ACard);
+// The lock state of the lock rows on the day: locked, from when and why (the last row holding it).
+struct TCardLockState {
+    QString Locked = QStringLiteral("N");
+    Variant BegDat = Variant::Null(), Reason = Variant::Null();
+};
+TCardLockState ComputeCardLockState(db::TDataSet* ALocks, TDateTime ADay);
+// The lock window (TCardLockFrm) over the contract's locks; on OK the contract's lock fields follow them.
+void ShowCardLockFrm(
+    ILeaseCard* ACard, db::TDataSet* AContract, db::TDataSet* ALocks, db::TDataSet* ADocs, int AReestr, int AMode);
+void UpdateTekArLgotSum(db::TDataSet* AContract);
+void CreateNPCard(db::TDataSet* AContract);
+// The cards CreateNP made: one opened in view mode, several as a list of the register.
+void ShowCreatedNPCards(int AReestrID, const QString& AIDs);
+void ShowKBKChangeWarning();
+
+// The ID of the subject type "Liquidated", looked up once (0: none).
+int LiquidatedSubjTypeID();
+void SetLiquidatedSubjTypeID(int AID); // set by InitLiquidatedSubjTypeID; tests set it
+void SetArSubjTestatorFlags(db::TDataSet* AArSubj, int ASubjTypeID);
+bool CanChooseUrFizForGPrivat(db::TDataSet* AContract, int ASubjID, bool AAsk);
+void FillDogDocsText(db::TDataSet* AContract, const QString& ATextField, const QString& AListField, db::TDataSet* ADocs);
+void FillDocsBuildOnZUList(db::TDataSet* AContract, db::TDataSet* ADocs);
+void SendArSubObjToArh(db::TDataSet* AContract);
+void SetMainDogDateField(const QString& AValue, db::TDataSet* AContract, const QString& AFieldName);
+int CountActiveDoljaObjects(db::TDataSet* AShares);
+// The archive reasons window (T_NPArhReasonFrm); on OK the contract goes to state 3.
+bool ShowNPArhReasonFrm(db::TDataSet* AContract);
+
+} // namespace ormel::client::services

@@ -1,0 +1,37 @@
+#pragma once
+// Contract numbers from a contract type's template and from the server's counters per category,
+// register-number templates with their tags, freed numbers returned, the queue renumbering; and the
+// owners of a land plot formed from the owners of the premises of its one building.
+#include "db/DataSet.h"
+
+namespace ormel::client::services {
+
+void MakeArDogNum(db::TDataSet* AContract, const Variant& ANumber, int ADogTypeID, QString& AText);
+// The replacement alone, for a template already read.
+QString ApplyDogNumTemplate(const QString& ATemplate, const QString& ANumber, int AYear, const QString& AUserName);
+bool IsDogTypeCategoryNumbering(db::TDataSet* AContract, int AReestrID);
+int GetDogTypeCategoryID(int ADogTypeID, db::TDataSet* ATypes);
+bool GetDogTypeCategoryNumber(int& ACategoryNC_ID, int& ASimpleNumber, db::TDataSet* AContract, int ANewState);
+bool AddDogTypeCategoryNumHole(int ACategoryNC_ID, int ASimpleNumber);
+int GetReestrCategoryNumID(int ACategoryID, int ABaseID);
+void GetReestrCategoryNTemplate(int ACategoryID, int ABaseID, QString& ATemplate);
+bool NTemplateHasTag(int ACategoryID, int ABaseID, const QString& ATag);
+// The test alone, for a template already read.
+bool TemplateHasTag(const QString& ATemplate, const QString& ATag);
+bool NTemplateHasBalansHolderTag(int ACategoryID, int ABaseID);
+bool NReestrNumberExists(int AObjID, int ASequenceID, int ASimpleNumber);
+bool ReturnNReestrNumber(int ASequenceID, int ASimpleNumber);
+bool ReNumCMC(int AKindID, int AKeyID, int ARealReNum, int& AResultNumber, const QString& AReasonPrim, const QString& AReasonText,
+    bool AForKeyOnly);
+bool ReNumCMCForRecord(db::TDataSet* ARecord, int ARealReNum, bool AForKeyOnly, int& AResultNumber, const QString& AReasonPrim,
+    const QString& AReasonText);
+
+// ---- land owners from premises owners ----
+void FormLandOwnersFromAppart(
+    db::TDataSet* ALand, db::TDataSet* AOwners, db::TDataSet* ADocs, db::TDataSet* AOutLinks, db::TDataSet* AInLinks);
+// The land owner's share of a premises owner: (premises area × share) / building area, reduced by
+// tens while both stay whole multiples of ten (at most three times).
+void LandShareFromPremises(
+    double APremisesS, double ABuildingS, double AUp, double ADown, double& AResultUp, double& AResultDown);
+
+} // namespace ormel::client::services

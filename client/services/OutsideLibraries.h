@@ -1,0 +1,83 @@
+#pragma once
+// The outside components the client reaches: the contract documents of the regional document
+// exchange (ZEREV) through an adapter of our own, files opened with the desktop's default
+// application, and the optional shared libraries beside the program (tax-office export, ArcView
+// exchange, public cadastral map data) with the map links. A missing library gives its message;
+// the client runs without them.
+#include "core/Variant.h"
+#include "db/DataSet.h"
+
+#include <QString>
+#include <QUuid>
+#include <functional>
+#include <memory>
+
+namespace ormel::client::services {
+
+// ---- ZEREV ----
+struct TGISODFieldsRec {
+    Variant DogNum, DogDat, SpState_ID, BegDat, PlanEndDat, EndDat, CreateDat, DogRegNum, Obj_ID, ArID, Descript, DogType_ID;
+};
+// The ZEREV client: deletes and opens a document by its GUID.
+class IZEREVClient {
+public:
+    virtual ~IZEREVClient() = default;
+    virtual bool DeleteDocument(int AContractID, const QUuid& ADocument) = 0;
+    virtual bool OpenDocument(const QUuid& ADocument) = 0;
+};
+using TZEREVClientFactory = std::function<std::unique_ptr<IZEREVClient>()>;
+// Where the client comes from; none is installed here.
+void SetZEREVClientFactory(TZEREVClientFactory AFactory);
+// The exchange library's update of a land lease (contract, user) → the GUID of the document.
+void SetZEREVUpdateProc(std::function<QString(int, int)> AProc);
+
+void GetArDogValues(TGISODFieldsRec& ARec, db::TDataSet* AContract, bool ANewValues);
+bool ZEREVFieldsChanged(const TGISODFieldsRec& AOld, const TGISODFieldsRec& ANew, db::TDataSet* AContract);
+void SendArendaUpdateToZEREV(db::TDataSet* AContract);
+void TextToGUID(const QString& AText, QUuid& AGuid);
+// Raises "Не удалось подключиться к VADAZ!..." when no client can be had.
+std::unique_ptr<IZEREVClient> GetZEREVIntf();
+bool OpenArendaDocInZEREV(db::TDataSet* AContract);
+bool DeleteArendaFromZEREV(db::TDataSet* AContract);
+bool HasZEREVExportedDocs(int AContractID);
+bool IsZEREVDocFile(const QString& AFileName, int AContractID);
+void OpenFileInWord(const QString& AFileName);
+
+// ---- libraries and maps ----
+// The folder the libraries are looked for in (the program's folder unless set) and a library's file.
+QString OutsideLibraryDir();
+void SetOutsideLibraryDir(const QString& ADir);
+QString OutsideLibraryPath(const QString& AName);
+bool ToIFNSDllExists();
+bool ArcViewDbfDllExists();
+void ExportToIFNS(const QString& AText);
+// The ArcView section of the user's settings file: read afresh before each exchange.
+struct TArcViewSettings {
+    QString OutFile, InFile;
+};
+TArcViewSettings ReadArcViewSettings();
+void ExportToArcView(const QString& AText);
+void GetArLandKNumList(const QString& AContractIDs, QString& AText);
+void ImportFromArcView();
+// The comma-separated list the import returns, each value a quoted text literal.
+QString ArcViewListAsLiterals(const QString& AList);
+
+// The land data of the public cadastral map as the map library fills it.
+struct TRosReestrLandData {
+    char16_t CadNum[64];
+    char16_t Address[1024];
+    char16_t Category[256];
+    char16_t Utilization[512];
+    double Area;
+    double CadCost;
+};
+bool GetLandInfoByCadNum(const QString& ACadNum, TRosReestrLandData& AData, QString& AErrorText);
+void ShowRosReestrLandData(const QString& ACadNum, int AObjID, int AArObjID, int AArendaID);
+void NormalizeKNumForMap(const QString& AKNum, QString& AText);
+// The map search page of an address: the setting's address + "?text=" + the address in UTF-8,
+// percent-encoded.
+QString YandexMapUrl(const QString& APage, const QString& AAddress);
+void ShowAdrOnYandexMap(const QString& AAddress);
+void ShowMapPoints(const QString& AText1, const QString& AText2);
+
+} // namespace ormel::client::services
