@@ -1,7 +1,10 @@
-// Subjects on the server, side by side with the same work sent directly over libpq:
+// Subjects and premises on the server, side by side with the same work sent directly over libpq:
 //   - deleting 100 subjects in one save through their provider and handler row (child check, the
 //     fourteen reference checks, the 21 cascades, the delete, the user-operation row) against the
 //     same statements in one transaction (goal: within twice);
+//   - deleting 100 premises with their addresses, areas and costs in one save through the premises'
+//     handler row (nine reference checks, the child check, 26 cascades) against the same statements
+//     in one transaction (goal: within twice);
 //   - CheckINN over 100 000 subjects against its query over bare libpq (goal: within 1.5 times).
 //
 // Run:  build/bench/server/bench_subjects
@@ -17,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <string_view>
 
 using namespace ormel;
 using namespace ormel::bench;
@@ -122,6 +126,28 @@ void MakeSubjects(int ABase)
         + to + ") g");
 }
 
+// The delta deleting every row a command text of the provider reads, as the client sends it.
+VariantArray DeleteDelta(TModule& AModule, const QString& AProvider, const QString& ACommandText)
+{
+    db::TClientDataSet cds;
+    cds.SetRemoteServer(AModule.AppServer.get());
+    cds.SetProviderName(AProvider);
+    cds.SetCommandText(ACommandText);
+    cds.Open();
+    while (!cds.IsEmpty())
+        cds.Delete();
+    return {cds.DeltaVariant()};
+}
+
+// One save of the deltas through the provider; the error text names what failed.
+void Save(benchmark::State& AState, TModule& AModule, const VariantArray& ADeltas, const char* AProvider)
+{
+    const VariantArray providers {Variant(VariantArray {Variant::Null(), Variant(AProvider)})};
+    const rpc::TRpcAnswer a = AModule.Call("ApplyUpdates", {Variant(ADeltas), Variant(providers), Variant(QString())});
+    if (a.Result.AsInteger() != 0)
+        AState.SkipWithError(a.OutArgs[2].AsString().toStdString().c_str());
+}
+
 void BM_DeleteSubjectsThroughTheirHandler(benchmark::State& state)
 {
     TModule& m = Module();
@@ -129,19 +155,10 @@ void BM_DeleteSubjectsThroughTheirHandler(benchmark::State& state)
         state.PauseTiming(); // the subjects and what the client does before it calls
         const int base = NextBase();
         MakeSubjects(base);
-        db::TClientDataSet cds;
-        cds.SetRemoteServer(m.AppServer.get());
-        cds.SetProviderName(QStringLiteral("UrFizProv"));
-        cds.SetCommandText(QStringLiteral("Select * From UrFiz Where ID between %1 and %2").arg(base).arg(base + kSubjects - 1));
-        cds.Open();
-        while (!cds.IsEmpty())
-            cds.Delete();
-        const VariantArray deltas {cds.DeltaVariant()};
-        const VariantArray providers {Variant(VariantArray {Variant::Null(), Variant("UrFizProv")})};
+        const VariantArray deltas = DeleteDelta(m, QStringLiteral("UrFizProv"),
+            QStringLiteral("Select * From UrFiz Where ID between %1 and %2").arg(base).arg(base + kSubjects - 1));
         state.ResumeTiming();
-        const rpc::TRpcAnswer a = m.Call("ApplyUpdates", {Variant(deltas), Variant(providers), Variant(QString())});
-        if (a.Result.AsInteger() != 0)
-            state.SkipWithError(a.OutArgs[2].AsString().toStdString().c_str());
+        Save(state, m, deltas, "UrFizProv");
     }
     state.SetItemsProcessed(state.iterations() * kSubjects);
 }
@@ -185,6 +202,77 @@ void BM_DeleteSubjectsDirectly(benchmark::State& state)
             for (const char* table : kCascades)
                 Run(c, std::string("delete from ") + table + " where Key_ID = $1", id);
             Run(c, "delete from UrFiz where ID = $1", id);
+        }
+        Raw().Exec(
+            "insert into UserOper (ID, User_ID, Oper_ID, Dat, Tables) values (GetGenValue('UserOper'), 1, 3, now(), 'Общие,')");
+        Raw().Exec("commit");
+    }
+    state.SetItemsProcessed(state.iterations() * kSubjects);
+}
+
+// 100 premises from ABase on, each with a main address, a current area and a book value.
+void MakePremises(int ABase)
+{
+    const std::string range = "generate_series(" + std::to_string(ABase) + ", " + std::to_string(ABase + kSubjects - 1) + ") g";
+    Raw().Exec("insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name) select g, g, 2, 2, 1, "
+               "'Помещение ' || g, 'п' from "
+        + range + "; insert into Adr (ID, Key_ID, SpAdrType_ID, Dom) select g, g, 0, '1' from " + range
+        + "; insert into Koef (ID, Key_ID, SpKoef_ID, Val) select g, g, 1, 10 from " + range
+        + "; insert into Cost (ID, Key_ID, SpCost_ID, Summa) select g, g, 1, 100 from " + range);
+}
+
+void BM_DeletePremisesThroughTheirHandler(benchmark::State& state)
+{
+    TModule& m = Module();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int base = NextBase();
+        MakePremises(base);
+        const VariantArray deltas = DeleteDelta(m, QStringLiteral("AppartProv"),
+            QStringLiteral("Select * From Appart Where ID between %1 and %2").arg(base).arg(base + kSubjects - 1));
+        state.ResumeTiming();
+        Save(state, m, deltas, "AppartProv");
+    }
+    state.SetItemsProcessed(state.iterations() * kSubjects);
+}
+
+// The statements the premises' handler comes to, for one card.
+const char* const kPremisesChecks[]
+    = {"select Key_ID from ArObj where Obj_ID = $1 limit 7", "select ID from Appart where Obj_ID = $1 limit 7",
+        "select NReestr from NReestr where not SimpleNumber is null and Key_ID = $1 limit 7",
+        "select ID from CitizensManyChildren where Obj_ID = $1 limit 7", "select Key_ID from CMCStage where Obj_ID = $1 limit 7",
+        "select Key_ID from ObjTransferGNG where Obj_ID = $1 limit 7", "select ID from TransferGNG where NGObj_ID = $1 limit 7",
+        "select ID from krNachPlat where Obj_ID = $1 limit 7",
+        "select krFix.ID from krFix, krFixOper where krFix.krFixOper_ID=krFixOper.ID And IsNull(krFixOper.IsDel,'N')<>'Y' And "
+        "krFix.Obj_ID = $1 limit 7",
+        "select ID from AllObjectsView where coalesce(IsDel, 'N') <> 'Y' and Parent_ID = $1 limit 1"};
+const char* const kPremisesCascades[] = {"Adr.Key_ID", "Memorial.Key_ID", "ObjDolja.Key_ID", "Files.Key_ID", "Docs.Key_ID",
+    "Com.Key_ID", "Cost.Key_ID", "Zona.Key_ID", "LNazn.Key_ID", "Pict.Key_ID", "Owners.Key_ID", "Koef.Key_ID", "Parts.Key_ID",
+    "NReestr.Key_ID", "PodReestr.Key_ID", "CreateDocsInLink.Key_ID", "ArhDocsOutLink.Key_ID", "Checks.Key_ID", "Dates.Key_ID",
+    "Changes.Key_ID", "DirCouncil.Key_ID", "PartsNazn.Parts_ID", "Classification.Key_ID", "krObj.Obj_ID", "krNachPlat.Obj_ID",
+    "PartsDesc.Parts_ID"};
+
+void BM_DeletePremisesDirectly(benchmark::State& state)
+{
+    PGconn* c = Raw().Conn;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int base = NextBase();
+        MakePremises(base);
+        state.ResumeTiming();
+        Raw().Exec("begin");
+        for (int i = 0; i < kSubjects; ++i) {
+            const std::string id = std::to_string(base + i);
+            for (const char* sql : kPremisesChecks)
+                Run(c, sql, id);
+            Run(c, "delete from OwnersDocsLink where Owners_ID in (select ID from Owners where Key_ID = $1)", id);
+            for (const char* cascade : kPremisesCascades) {
+                const std::string_view ref(cascade);
+                const size_t dot = ref.find('.');
+                Run(c, "delete from " + std::string(ref.substr(0, dot)) + " where " + std::string(ref.substr(dot + 1)) + " = $1",
+                    id);
+            }
+            Run(c, "delete from Appart where ID = $1", id);
         }
         Raw().Exec(
             "insert into UserOper (ID, User_ID, Oper_ID, Dat, Tables) values (GetGenValue('UserOper'), 1, 3, now(), 'Общие,')");
@@ -237,5 +325,7 @@ void BM_CheckINNBareLibpq(benchmark::State& state)
 
 BENCHMARK(BM_DeleteSubjectsThroughTheirHandler)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_DeleteSubjectsDirectly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DeletePremisesThroughTheirHandler)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DeletePremisesDirectly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_CheckINNMember)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_CheckINNBareLibpq)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

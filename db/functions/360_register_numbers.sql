@@ -30,9 +30,12 @@ create function core.ReestrNumLockName(v_counter integer, v_number integer) retu
 create function public.ClearReestrCategoryNumHoles() returns void
   language sql
 as $$
+  -- each hole looks its number up in the family's index: the few holes never make a pass over every number
   delete from ReestrCategoryNumHole h
-   where exists (select 1 from NReestr n
-                  where n.SpReestrCategoryNum_ID = h.SpReestrCategoryNum_ID and n.SimpleNumber = h.SimpleNumber)
+   where h.ID in (select x.ID from ReestrCategoryNumHole x
+                   cross join lateral (select 1 from NReestr n
+                                        where n.SpReestrCategoryNum_ID = x.SpReestrCategoryNum_ID
+                                          and n.SimpleNumber = x.SimpleNumber limit 1) used)
 $$;
 
 create function public.RemoveReestrCategoryNumLock(v_spreestrcategorynum_id integer, v_simplenumber integer,
@@ -101,6 +104,18 @@ begin
 end
 $$;
 
+-- The register and base of a card that can carry a register number, found by its key alone.
+create function core.NumberedCard(v_id integer, out SpReestr_ID integer, out SpBase_ID integer)
+  language sql stable
+as $$
+  select x.SpReestr_ID, x.SpBase_ID
+    from (select a.SpReestr_ID::integer, a.SpBase_ID from Appart a where a.ID = v_id
+          union all select l.SpReestr_ID::integer, l.SpBase_ID from Land l where l.ID = v_id
+          union all select u.SpReestr_ID::integer, u.SpBase_ID from UrFiz u where u.ID = v_id
+          union all select c.SpCardsType_ID, c.SpBase_ID from Cards c where c.ID = v_id) x
+   limit 1
+$$;
+
 -- The whole drawing; IsBalance tells that the counter is the balance holder and the number its
 -- counter of objects on the balance.
 create function core.DrawReestrNumber(v_obj_id integer, v_istemporary integer, v_user_id integer,
@@ -131,7 +146,7 @@ declare
 begin
   o_isbalance := false;
   perform core.ClearEndedSessionLocks();
-  select * into o from core.MassOperObject(v_obj_id);
+  select * into o from core.NumberedCard(v_obj_id);
   v_in838 := coalesce(o.SpReestr_ID in (8, 38), false);
   select s.ID, s.SpReestrCategory_ID, s.Litera, s.NCode into r
     from PodReestr p join SpReestr s on s.ID = p.SpPodReestr_ID
@@ -289,7 +304,7 @@ begin
      and (case when o_isbalance
               then exists (select 1 from NReestr n
                             where n.UrFiz_ID = v_holder and n.SimpleNumber = o_simple
-                              and coalesce((select x.SpReestr_ID in (8, 38) from core.MassOperObject(n.Key_ID) x), false)
+                              and coalesce((select x.SpReestr_ID in (8, 38) from core.NumberedCard(n.Key_ID) x), false)
                                   = v_in838)
               -- plain conditions, so that the family's index finds the number
               else exists (select 1 from NReestr n where n.SpReestrCategoryNum_ID = o_counter and n.SimpleNumber = o_simple)
