@@ -72,6 +72,15 @@ constexpr std::array kProviders {
     TProviderRow {"DatesProv_", "DatesQry_"},
     TProviderRow {"ClassificationDLProv", "ClassificationDLQry"},
     TProviderRow {"ClassificationDOLProv", "ClassificationDOLQry"},
+    // The object tree and its information rows only show cards: the tree card writes them through the
+    // card's own providers (a reference book's handler on them would check and write another table).
+    TProviderRow {"TreeProv_", "TreeQry_", db::poReadOnly | kDefaultProviderOptions},
+    TProviderRow {"ObjInfoProv_", "ObjInfoQry_", db::poReadOnly | kDefaultProviderOptions},
+    TProviderRow {"DogAuctionInfoProv", "DogAuctionInfoQry"},
+    // Notices and their receipts are written by their members only: a district's handler on them would
+    // delete a district's history and rights by a notice's id.
+    TProviderRow {"UserLogsProv", "UserLogsQry", db::poReadOnly | kDefaultProviderOptions},
+    TProviderRow {"CloseInfoMonitorProv", "CloseInfoMonitorQry", db::poReadOnly | kDefaultProviderOptions},
     // the configuration
     TProviderRow {"cfgSettingsProv", "cfgSettingsQry"},
     TProviderRow {"ConstProv", "ConstQry"},
@@ -156,6 +165,7 @@ constexpr std::array kProviders {
     TProviderRow {"_SpKoefKProv", "_SpKoefKQry"},
     TProviderRow {"SpNpProv", "SpNPQry"},
     TProviderRow {"_SpNPKProv", "_SpNPKQry"},
+    TProviderRow {"SpPlanStructProv", "SpPlanStructQry"},
     TProviderRow {"SpKatBuildProv", "SpKatBuildQry_"},
     TProviderRow {"_SpKatBuildKProv", "_SpKatBuildK"},
     TProviderRow {"SpClassificationProv", "SpClassificationQry"},

@@ -33,12 +33,13 @@ namespace {
 constexpr TQueryAdaptRow kRows[] = {
     {"Select ID From Const Where WorkName='ShowDogSubjFullName' And Val='Y'", true, nullptr, "LArendaQry;ArendaQry",
         "~Ur.FullName=Ur.Name"},
-    {nullptr, false, "ShowRegS", "AppartQry", "ShowRegS=Cast(Null As Numeric(18,4))"},
+    // areas as exact decimals of 20 digits: four decimals in fewer digits read as money on PostgreSQL
+    {nullptr, false, "ShowRegS", "AppartQry", "ShowRegS=Cast(Null As Numeric(20,4))"},
     {"Select 1 Where " ORMEL_EXISTS("Checks", "SpCheckName_ID", "SpCheckName", "PeredanoPokvartirno"), true, nullptr, "AppartQry",
         "ShowPeredanoPokvartirno=cast('N' as varchar(1))"},
-    {"Select 1 Where " ORMEL_KOEF("LivingSquare"), true, nullptr, "AppartQry", "ShowLivingS=Cast(Null As Numeric(18,4))"},
+    {"Select 1 Where " ORMEL_KOEF("LivingSquare"), true, nullptr, "AppartQry", "ShowLivingS=Cast(Null As Numeric(20,4))"},
     {"Select 1 Where " ORMEL_KOEF("TotalUsableSquare"), true, nullptr, "AppartQry",
-        "ShowTotalUsableSquare=Cast(Null As Numeric(18,4))"},
+        "ShowTotalUsableSquare=Cast(Null As Numeric(20,4))"},
     {"Select ID From SpArDogType Where ID=127 And IsDel='Y'", false, nullptr, "AppartQry;AppartLandQry",
         "ShowInZalog=cast('N' as varchar(1))"},
     {"Select 1 Where " ORMEL_EXISTS("Classification", "SpClassificationCategory_ID", "SpClassificationCategory", "Emergency"),

@@ -103,6 +103,7 @@ constexpr THandlerRow kRows[] = {
     {.Provider = "PaspProv", .Kind = hkDataRecord, .Table = "Pasp", .Caption = "Паспорт"},
     {.Provider = "NaznProv", .Kind = hkDataRecord, .Table = "PartsNazn", .Caption = "Назначения"},
     {.Provider = "KatZemProv_", .Kind = hkDataRecord, .Table = "KatZem", .Caption = "Категории земель"},
+    {.Provider = "DogAuctionInfoProv", .Kind = hkDataRecord, .Table = "KatZem", .Caption = "Категории земель"},
     {.Provider = "ObjDoljaProv_", .Kind = hkDataRecord, .Table = "ObjDolja", .Caption = "Доли объекта"},
     {.Provider = "AppartADPProv", .Kind = hkDataRecord, .Table = "AppartADP", .Caption = "Субъекты"},
     {.Provider = "CardLockProv", .Kind = hkDataRecord, .Table = "CardLock", .Caption = "Блокировки"},

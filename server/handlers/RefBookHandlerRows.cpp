@@ -136,6 +136,12 @@ constexpr THandlerRow kRows[] = {
         .ExtTable = "SpNPK",
         .Refs = "Adr.SpNP_ID",
         .NoChangeSkip = false},
+    // the plan structures' own table and their addresses' column, not the settlements' book
+    {.Provider = "SpPlanStructProv",
+        .Kind = hkRefBook,
+        .Table = "SpPlanStruct",
+        .Refs = "Adr.SpPlanStruct_ID",
+        .NoChangeSkip = false},
     {.Provider = "SpKatBuildProv",
         .Kind = hkRefBookExt,
         .Table = "SpKatBuild",

@@ -5,8 +5,9 @@ Select u.ID, u.Name, u.FullName, u.AdmSpUserOtdel_ID, Cast(Null as varchar(256))
        (Select a.Name From AdmUsers a Where a.ID = u.DelUser_ID) as DelUser, u.IsActive, u.ActivateUser_ID, u.ActivateDat,
        (Select a.Name From AdmUsers a Where a.ID = u.ActivateUser_ID) as ActivateUser, u.LastAccess, u.AutoRunqlMain_ID,
        u.LastAutoRunqlMainDat, u.cfgSpMenuGroup_ID, u.IsLocked, u.LockedDat, u.LockedReason, u.EMail, u.IsGrandAdmin,
-       (Select Count(*) From AdmUserGroups g Where g.AdmUser_ID = u.ID and IsNull(g.IsDel, 'N') <> 'Y') as GroupsCount,
-       (Select Count(*) From AdmUserGroups g Where g.AdmGroup_ID = u.ID and IsNull(g.IsDel, 'N') <> 'Y') as UsersCount
+       Cast((Select Count(*) From AdmUserGroups g Where g.AdmUser_ID = u.ID and IsNull(g.IsDel, 'N') <> 'Y') as int) as GroupsCount,
+       Cast((Select Count(*) From AdmUserGroups g Where g.AdmGroup_ID = u.ID and IsNull(g.IsDel, 'N') <> 'Y') as int) as UsersCount,
+       Cast(Null as varchar(1)) as Nal
   From AdmUsers u with (nolock)
  Where IsNull(u.IsDel, 'N') <> 'Y'
  Order By u.Name

@@ -38,10 +38,11 @@ protected:
         : LoggedInModule(kFixture)
     {
     }
-    static void Delete(db::TClientDataSet& c)
+    void SetUp() override
     {
-        ASSERT_FALSE(c.IsEmpty());
-        c.Delete();
+        LoggedInModule::SetUp();
+        if (!HasFatalFailure())
+            FDM->FinalPreparingConnection(); // the lists read rows from here on
     }
     std::string V(const std::string& ASql) { return test::PgValue(Raw.get(), ASql); }
 };
@@ -75,8 +76,10 @@ TEST_F(ObjectSaves, DeletesOfObjectsAndBuildings)
             " + (select count(*) from Cost where Key_ID = 9202) = 0"},
     };
     for (const Case& c : cases) {
-        auto ds = Open(c.Provider, {{"ID", c.ID}});
-        Delete(*ds);
+        // the lists of every card, sub-objects too
+        auto ds = Open(c.Provider, {{"Parent", 1}});
+        ASSERT_TRUE(ds->Locate("ID", Variant(c.ID))) << c.Provider << " " << c.ID;
+        ds->Delete();
         EXPECT_EQ(Save({ds.get()}), c.Message) << c.Provider << " " << c.ID;
         EXPECT_EQ(V(c.Check), "t") << c.Check;
     }
@@ -176,4 +179,89 @@ TEST_F(ObjectSaves, ConfigurationAttributesAndPanels)
     attributes->Post();
     EXPECT_EQ(Save({attributes.get()}), "");
     EXPECT_EQ(V("select count(*) from Koef where ID = 9071"), "0");
+}
+
+TEST_F(ObjectSaves, ProcedureWritersOwnersAndLinkedRows)
+{
+    test::PgExec(Raw.get(), R"(
+        insert into Appart (ID, Main_ID, MainObj_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name) values
+          (9106, 9106, null, 2, 2, 1, 'main', 'm'), (9107, 9107, 9106, 2, 2, 1, 'part', 'p');
+        insert into Classification (ID, Key_ID, SpClassificationCategory_ID, Prim)
+          select 9071, 9106, c.ID, 'аварийный' from SpClassificationCategory c where c.IsEmergencySystem = 'Y' limit 1;
+        insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat, IsDel) values
+          (9022, 9106, 300, 1, '2020-01-01', 'N'), (9023, 9106, 300, 2, '2020-01-01', 'N');
+        insert into Docs (ID, Key_ID, NDoc) values (9062, 9106, 'D');
+        insert into OwnersDocsLink (ID, Owners_ID, Docs_ID) values (9042, 9023, 9062);
+        insert into Koef (ID, Key_ID, Owners_ID, SpKoef_ID, Val) values (9052, 9106, 9023, 1, 5);)");
+    ASSERT_EQ(V("select count(*) from Classification where ID = 9071"), "1") << "the demo has an emergency category";
+
+    // a registry-number delta without the columns its procedure takes: nothing written
+    auto numbers = ClientOf("NReestrProv_");
+    numbers->SetCommandText(QStringLiteral("Select ID, Key_ID, NReestr From NReestr Where Key_ID = 9103"));
+    numbers->Open();
+    ASSERT_FALSE(numbers->IsEmpty());
+    numbers->Edit();
+    numbers->FieldByName("NReestr").SetValue(Variant("T-2"));
+    numbers->Post();
+    const std::string missing = Save({numbers.get()});
+    EXPECT_NE(missing.find("Поле Docs_ID не найдено"), std::string::npos) << missing;
+    EXPECT_EQ(V("select NReestr from NReestr where ID = 9002"), "T-1");
+
+    // a failing owner procedure names the owners and the database's message; the save's other change goes too
+    auto owners = Open("OwnerKaznaProv_", {{"Key_ID", 9106}});
+    ASSERT_TRUE(owners->Locate("ID", Variant(int32_t(9022))));
+    owners->Edit();
+    owners->FieldByName("Prim").SetValue(Variant("изменено"));
+    owners->Post();
+    owners->Append();
+    owners->FieldByName("ID").SetValue(Variant(int32_t(9023))); // taken
+    owners->FieldByName("Key_ID").SetValue(Variant(int32_t(9106)));
+    owners->FieldByName("SpOwnerType_ID").SetValue(Variant(int32_t(1)));
+    owners->Post();
+    const std::string failed = Save({owners.get()});
+    EXPECT_TRUE(failed.starts_with("Ошибка сохранения данных по субъектам права\r\n")) << failed;
+    EXPECT_NE(failed.find("owners_pkey"), std::string::npos) << failed;
+    EXPECT_EQ(V("select coalesce(Prim, '-') from Owners where ID = 9022"), "-");
+
+    // the main object's classification shown on its premises is not written through them
+    auto classes = Open("ClassificationProv_", {{"Key_ID", 9107}});
+    ASSERT_TRUE(classes->Locate("ID", Variant(int32_t(9071))));
+    EXPECT_EQ(classes->FieldByName("Linked").AsInteger(), 1);
+    classes->Edit();
+    classes->FieldByName("Prim").SetValue(Variant("через помещение"));
+    classes->Post();
+    EXPECT_EQ(Save({classes.get()}), "");
+    EXPECT_EQ(V("select Prim || '|' || Key_ID from Classification where ID = 9071"), "аварийный|9106");
+
+    // an owner deleted through the owners' list goes with its documents and coefficients
+    auto list = Open("OwnersProv_", {{"Key_ID", 9106}});
+    ASSERT_TRUE(list->Locate("ID", Variant(int32_t(9023))));
+    list->Delete();
+    EXPECT_EQ(Save({list.get()}), "");
+    EXPECT_EQ(V("select (select count(*) from Owners where ID = 9023) + (select count(*) from OwnersDocsLink where Owners_ID = "
+                "9023) + (select count(*) from Koef where Owners_ID = 9023)"),
+        "0");
+    EXPECT_EQ(V("select count(*) from Owners where ID = 9022"), "1");
+}
+
+TEST_F(ObjectSaves, TheObjectTreeAndTheNoticesOnlyShowTheirRows)
+{
+    auto tree = Open("TreeProv_", {{"ID", 9104}});
+    ASSERT_EQ(tree->RecordCount(), 1);
+    test::PgExec(Raw.get(), "update Appart set Parent_ID = 9101 where ID = 9104");
+    tree = Open("TreeProv_", {{"ID", 9104}});
+    EXPECT_EQ(tree->RecordCount(), 2) << "the topmost parent and every card below it";
+    ASSERT_TRUE(tree->Locate("ID", Variant(int32_t(9104))));
+    tree->Delete();
+    EXPECT_NE(Save({tree.get()}), "");
+    EXPECT_EQ(V("select count(*) from Appart where ID = 9104"), "1");
+
+    test::PgExec(Raw.get(), "insert into SpRaiK (ID, Sp_ID, Val) select 9901, ID, 1 from SpRai order by ID limit 1");
+    const std::string rai = V("select Sp_ID from SpRaiK where ID = 9901");
+    test::PgExec(Raw.get(), "insert into CloseInfoMonitor (ID, IP, Port, SendText) values (" + rai + ", '127.0.0.1', 1, 'x')");
+    auto notices = Open("CloseInfoMonitorProv");
+    ASSERT_TRUE(notices->Locate("ID", Variant(int32_t(std::stoi(rai)))));
+    notices->Delete();
+    EXPECT_NE(Save({notices.get()}), "");
+    EXPECT_EQ(V("select count(*) from SpRaiK where ID = 9901"), "1") << "a district's history stays";
 }

@@ -1,0 +1,80 @@
+-- Values the main lists of objects and subjects show beside a card's own columns.
+
+-- A share as the lists show it ("1/2"); null when either part is missing.
+create function public.GetDoljaStr(v_up numeric, v_down numeric) returns varchar
+  language sql immutable
+as $$
+  select cast(trim_scale(v_up) as varchar) || '/' || cast(trim_scale(v_down) as varchar)
+$$;
+
+-- The identity document of a subject as one line: kind, series, number, issuer and date. The kind of
+-- text asked for (3 for an owner's column, 10 for the subjects' list) gives the same line.
+create function public.RepGetUrFizBaseDoc(v_id integer, v_kind integer) returns varchar
+  language sql stable
+as $$
+  select nullif(concat_ws(' ', t.Name, 'серия ' || nullif(u.PaspSer, ''), '№ ' || nullif(u.PaspNum, ''),
+                          'выдан ' || nullif(u.PaspOrg, ''), to_char(u.PaspDat, 'DD.MM.YYYY')), '')
+    from UrFiz u
+    left join SpPaspType t on t.ID = u.SpPaspType_ID
+   where u.ID = v_id and v_kind is not null
+$$;
+
+-- The quantity of a card: its current code of kind QUANTITY when that is a whole number, else its
+-- current coefficient of that kind.
+create function public.GetObjQuantity(v_id integer) returns integer
+  language sql stable
+as $$
+  select coalesce(
+    (select cast(c.Val as integer) from Code c join SpCode s on s.ID = c.SpCode_ID
+      where c.Key_ID = v_id and s.WorkName = 'QUANTITY' and coalesce(c.IsDel, 'N') <> 'Y'
+        and c.Val ~ '^\s*-?[0-9]{1,9}\s*$'
+        and coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate()
+        and coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate()
+      order by c.ID desc limit 1),
+    (select cast(round(k.Val) as integer) from Koef k join SpKoef s on s.ID = k.SpKoef_ID
+      where k.Key_ID = v_id and s.WorkName = 'QUANTITY' and k.Arenda_ID is null and coalesce(k.IsDel, 'N') <> 'Y'
+        and coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate()
+        and coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate()
+      order by k.ID desc limit 1))
+$$;
+
+-- The municipal formation of an address: the first of its area, its town's area, the town and the
+-- settlement that is marked as one, by its own name for it or else its name (a town or settlement
+-- with its prefix). Districts carry no such mark.
+create function public.GetMunObrName(v_area integer, v_town integer, v_np integer)
+  returns varchar
+  language sql stable
+as $$
+  select cast(x.Name as varchar(256))
+    from (
+      select 1 as Pos, coalesce(a.MunObrName, a.Name) as Name from SpArea a where a.ID = v_area and a.IsMunObr = 'Y'
+      union all
+      select 2, coalesce(a.MunObrName, a.Name)
+        from SpGorod g join SpArea a on a.ID = g.SpArea_ID where g.ID = v_town and a.IsMunObr = 'Y'
+      union all
+      select 3, coalesce(g.MunObrName, concat_ws(' ', p.Name, g.Name))
+        from SpGorod g left join SpGorodPrefix p on p.ID = g.SpGorodPrefix_ID where g.ID = v_town and g.IsMunObr = 'Y'
+      union all
+      select 4, coalesce(n.MunObrName, concat_ws(' ', p.Name, n.Name))
+        from SpNP n left join SpGorodPrefix p on p.ID = n.SpGorodPrefix_ID where n.ID = v_np and n.IsMunObr = 'Y'
+) x
+   order by x.Pos
+   limit 1
+$$;
+
+-- The object tree of a card: its topmost parent (depth 0) and every card below it, each with its depth.
+-- A loop of parents ends at 64 levels.
+create function public.CardTree(v_id integer) returns table (ID integer, Depth integer)
+  language sql stable
+as $$
+  with recursive up (ID, Parent_ID, Steps) as (
+    select a.ID, a.Parent_ID, 0 from Appart a where a.ID = v_id
+    union all
+    select a.ID, a.Parent_ID, u.Steps + 1 from Appart a join up u on a.ID = u.Parent_ID where u.Steps < 64
+  ), down (ID, Depth) as (
+    select u.ID, 0 from up u where u.Parent_ID is null or u.Steps = 64
+    union all
+    select a.ID, d.Depth + 1 from Appart a join down d on a.Parent_ID = d.ID where d.Depth < 64
+  )
+  select distinct on (down.ID) down.ID, down.Depth from down order by down.ID, down.Depth
+$$;

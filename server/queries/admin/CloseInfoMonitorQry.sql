@@ -1,0 +1,3 @@
+Select ID, IP, Port, SendText, TimeEscape, CreationTime, IsRecieved, IsCanceled
+  From CloseInfoMonitor
+ Order By ID Desc

@@ -1,0 +1,1 @@
+Select * From SpPlanStruct Order By ID
