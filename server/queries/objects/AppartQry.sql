@@ -5,14 +5,15 @@ Select /*Begin_Fields*/M.ID, M.Parent_ID, M.Main_ID, M.NKar, M.FullName, M.Name,
        M.SpBase_ID, M.IsNoReg, M.Obj_ID, M.IsSMBusiness, M.KNumPrim, M.AdmUsers_ID_Curator, M.SpKatBuild_ID,
        M.KNumDat, M.NaznPrim,
        A.SpAdrType_ID, A.SpGorod_ID, A.SpStreet_ID, A.SpRai_ID, A.PostIndex, A.Dom, A.Litera, A.Korpus, A.Kv,
-       A.AdrOther, A.SpArea_ID, A.SpNP_ID, A.Room, A.DopField1, A.DopField2,
-       St.Name as Street, G.Name as Gorod, NP.Name as NP, R.Name as Rai, AA.Name as AdrArea,
+       A.AdrOther, A.SpArea_ID, A.SpNP_ID, A.Room, A.DopField1, A.DopField2, A.Street, A.Gorod, A.NP, A.Rai, A.AdrArea,
        dbo.GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) as MunObr, M.FAdressMask as AdrStr,
        K.Name as Kvartal, K.Area,
        Cast((Select Top 1 k.Val From Koef k Where k.Key_ID = M.ID And k.SpKoef_ID = 1 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc) As Numeric(20,4)) as S,
        Cast((Select Top 1 k.Val From Koef k Where k.Key_ID = M.ID And k.SpKoef_ID = 2 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc) As Numeric(18,2)) as L,
-       NR.NReestr, NR.DReestr, (Select Top 1 p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And IsNull(p.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(p.EndDat,'20790101') >= dbo.GetTekDate() Order By p.ID Desc) as SpPodReestr_ID,
-       DI.NDoc as NDocIn, DI.DDoc as DDocIn, DU.NDoc as NDocOut, DU.DDoc as DDocOut, NR.UrFiz_ID as NReestr_UrFizID,
+       (Select Top 1 n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as NReestr,
+       (Select Top 1 n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as DReestr,
+       (Select Top 1 p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And IsNull(p.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(p.EndDat,'20790101') >= dbo.GetTekDate() Order By p.ID Desc) as SpPodReestr_ID,
+       DI.NDoc as NDocIn, DI.DDoc as DDocIn, DU.NDoc as NDocOut, DU.DDoc as DDocOut, (Select Top 1 n.UrFiz_ID From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as NReestr_UrFizID,
        BU.FullName as BalName, BU.ID as BalID, BU.INN as BalINN, BO.InvNum, BO.BegDat as BalBegDat,
        IsNull(BO.SpHozVed_ID, NPA.SpHozVed_ID) as SpHozVed_ID,
        D.ID as Arenda_ID, D.DogNum, D.DogDat, D.SpArDogType_ID as DogSpArDogType_ID, AU.FullName as ArName, AU.ID as ArID,
@@ -57,14 +58,7 @@ Select /*Begin_Fields*/M.ID, M.Parent_ID, M.Main_ID, M.NKar, M.FullName, M.Name,
 /*End_Fields*/
   From /*Begin_From*/Appart M/*End_From*/
 /*Begin_Joins*/
-  Left Join Adr A On A.ID = (Select Top 1 a0.ID From Adr a0 Where a0.Key_ID = M.ID And a0.SpAdrType_ID = 0 And IsNull(a0.IsDel,'N') <> 'Y' Order By a0.ID)
-  Left Join SpGorod G On G.ID = A.SpGorod_ID
-  Left Join SpStreet St On St.ID = A.SpStreet_ID
-  Left Join SpNP NP On NP.ID = A.SpNP_ID
-  Left Join SpRai R On R.ID = A.SpRai_ID
-  Left Join SpArea AA On AA.ID = IsNull(A.SpArea_ID, G.SpArea_ID)
-  Left Join sysNReestrView NR On NR.Key_ID = M.ID
-    And NR.ID = (Select Top 1 n.ID From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc)
+  Left Join sysMainAdrView A On A.Key_ID = M.ID
   Left Join Docs DI On DI.ID = M.DocsIn_ID
   Left Join Docs DU On DU.ID = M.DocsOut_ID
   Left Join ObjDolja OD On OD.ID = (Select Top 1 x.ID From ObjDolja x Where x.Key_ID = M.ID And IsNull(x.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(x.EndDat,'20790101') >= dbo.GetTekDate() Order By x.ID Desc)
@@ -81,7 +75,7 @@ Select /*Begin_Fields*/M.ID, M.Parent_ID, M.Main_ID, M.NKar, M.FullName, M.Name,
   Left Join Cost CC On CC.ID = (Select Top 1 c.ID From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) In (Select sc.ID From SpCost sc Where sc.WorkName = 'CadastrCost') And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,'19000101') <= dbo.GetTekDate() Order By IsNull(c.Dat_In,'19000101') Desc, IsNull(c.ChangeDat,'19000101') Desc, c.ID Desc)
   /*Begin_ShowOwner_Join*/Left Join Owners OW On OW.ID = (Select Top 1 o.ID From Owners o Inner Join SpOwnerType t On t.ID = o.SpOwnerType_ID Where o.Key_ID = M.ID And t.WorkName = 'Owner' And IsNull(o.IsDel,'N') <> 'Y' And IsNull(o.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(o.EndDat,'20790101') >= dbo.GetTekDate() Order By o.ID Desc)
   Left Join UrFiz OU On OU.ID = OW.SpOwner_ID/*End_ShowOwner_Join*/
-  /*Begin_ShowManagementCompany_Join*/Left Join sysOwnersView MCO On MCO.Key_ID = M.ID And MCO.ID = (Select Top 1 o.ID From sysOwnersView o Where o.Key_ID = M.ID And o.WorkName = 'ManagementCompany' And IsNull(o.IsDel,'N') <> 'Y' And IsNull(o.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(o.EndDat,'20790101') >= dbo.GetTekDate() Order By o.ID Desc)
+  /*Begin_ShowManagementCompany_Join*/Left Join Owners MCO On MCO.ID = (Select Top 1 o.ID From sysOwnersView o Where o.Key_ID = M.ID And o.WorkName = 'ManagementCompany' And IsNull(o.IsDel,'N') <> 'Y' And IsNull(o.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(o.EndDat,'20790101') >= dbo.GetTekDate() Order By o.ID Desc)
   Left Join UrFiz MCU On MCU.ID = MCO.SpOwner_ID/*End_ShowManagementCompany_Join*/
   Left Join AllArendaTableView_Table PA On PA.ID = (Select Top 1 d.ID From AllArendaTableView_Table d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 131 And d.SpState_ID In (2, 21) And IsNull(d.IsDel,'N') <> 'Y' Order By IsNull(d.BegDat,'19000101') Desc, d.ID Desc)
   Left Join AllArendaTableView_Table GA On GA.ID = (Select Top 1 d.ID From AllArendaTableView_Table d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 161 And d.SpState_ID In (2, 21) And IsNull(d.IsDel,'N') <> 'Y' And IsNull(d.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(d.EndDat,'20790101') >= dbo.GetTekDate() And IsNull(o.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(o.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(d.BegDat,'19000101') Desc, d.ID Desc)

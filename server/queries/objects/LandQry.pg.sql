@@ -4,16 +4,17 @@ Select /*Begin_Fields*/M.ID, M.Main_ID, M.Parent_ID, M.NKar, M.SpState_ID, M.SpR
        M.IFNSUnloadDat, M.PositionDKK, M.InSeveralMO, M.KNumDat, M.DocsKNum_ID, M.Kadastr,
        Cast(IsNull((Select c.Prim From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID Where c.Key_ID = M.ID And k.WorkName = 'LandDescript' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1), M.Descript) As VarChar(4096)) as Descript,
        A.SpAdrType_ID, A.SpGorod_ID, A.SpStreet_ID, A.SpRai_ID, A.PostIndex, A.Dom, A.Litera, A.Korpus, A.Kv,
-       A.AdrOther, A.SpArea_ID, A.SpNP_ID, A.Room, A.DopField1, A.DopField2,
-       St.Name as Street, G.Name as Gorod, NP.Name as NP, R.Name as Rai, AA.Name as AdrArea,
+       A.AdrOther, A.SpArea_ID, A.SpNP_ID, A.Room, A.DopField1, A.DopField2, A.Street, A.Gorod, A.NP, A.Rai, A.AdrArea,
        GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) as MunObr, M.FAdressMask as AdrStr,
        K.Name as Kvartal, K.Area,
        Cast((Select k.Val From LKoef k Where k.Key_ID = M.ID And k.SpKoef_ID = 1 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(20,4)) as S,
        Cast(Case When (Select k.ID From LKoef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null
          Then Cast((Select k.Val From LKoef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,2)) Else CC.Summa End As Numeric(18,2)) as CadastrCost,
        Cast(Case When (Select k.ID From LKoef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null Then 'Y' Else 'N' End As VarChar(1)) as CadCostFromKoef,
-       NR.NReestr, NR.DReestr, (Select p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And Coalesce(p.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(p.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By p.ID Desc Limit 1) as SpPodReestr_ID,
-       DI.NDoc as NDocIn, DI.DDoc as DDocIn, DU.NDoc as NDocOut, DU.DDoc as DDocOut, NR.UrFiz_ID as NReestr_UrFizID,
+       (Select n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr,
+       (Select n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as DReestr,
+       (Select p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And Coalesce(p.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(p.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By p.ID Desc Limit 1) as SpPodReestr_ID,
+       DI.NDoc as NDocIn, DI.DDoc as DDocIn, DU.NDoc as NDocOut, DU.DDoc as DDocOut, (Select n.UrFiz_ID From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr_UrFizID,
        DK.NDoc as NDocKNum, DK.DDoc as DDocKNum,
        Cast((Select z.SpZona_ID From Zona z Where z.Key_ID = M.ID And z.Arenda_ID Is Null And z.ArObj_ID Is Null And Coalesce(z.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(z.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By z.ID Desc Limit 1) As SmallInt) as SpZona_ID,
        Cast(OD.Dolja_Up As Numeric(20,4)) as Dolja_Up, Cast(OD.Dolja_Down As Numeric(20,4)) as Dolja_Down,
@@ -32,14 +33,7 @@ Select /*Begin_Fields*/M.ID, M.Main_ID, M.Parent_ID, M.NKar, M.SpState_ID, M.SpR
 /*End_Fields*/
   From /*Begin_From*/Land M/*End_From*/
 /*Begin_Joins*/
-  Left Join Adr A On A.ID = (Select a0.ID From Adr a0 Where a0.Key_ID = M.ID And a0.SpAdrType_ID = 0 And IsNull(a0.IsDel,'N') <> 'Y' Order By a0.ID Limit 1)
-  Left Join SpGorod G On G.ID = A.SpGorod_ID
-  Left Join SpStreet St On St.ID = A.SpStreet_ID
-  Left Join SpNP NP On NP.ID = A.SpNP_ID
-  Left Join SpRai R On R.ID = A.SpRai_ID
-  Left Join SpArea AA On AA.ID = IsNull(A.SpArea_ID, G.SpArea_ID)
-  Left Join sysNReestrView NR On NR.Key_ID = M.ID
-    And NR.ID = (Select n.ID From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1)
+  Left Join sysMainAdrView A On A.Key_ID = M.ID
   Left Join Docs DI On DI.ID = M.DocsIn_ID
   Left Join Docs DU On DU.ID = M.DocsOut_ID
   Left Join ObjDolja OD On OD.ID = (Select x.ID From ObjDolja x Where x.Key_ID = M.ID And Coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(x.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By x.ID Desc Limit 1)

@@ -4,16 +4,17 @@ Select /*Begin_Fields*/M.ID, M.Main_ID, M.Parent_ID, M.NKar, M.SpState_ID, M.SpR
        M.IFNSUnloadDat, M.PositionDKK, M.InSeveralMO, M.KNumDat, M.DocsKNum_ID, M.Kadastr,
        Cast(IsNull((Select Top 1 c.Prim From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID Where c.Key_ID = M.ID And k.WorkName = 'LandDescript' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc), M.Descript) As VarChar(4096)) as Descript,
        A.SpAdrType_ID, A.SpGorod_ID, A.SpStreet_ID, A.SpRai_ID, A.PostIndex, A.Dom, A.Litera, A.Korpus, A.Kv,
-       A.AdrOther, A.SpArea_ID, A.SpNP_ID, A.Room, A.DopField1, A.DopField2,
-       St.Name as Street, G.Name as Gorod, NP.Name as NP, R.Name as Rai, AA.Name as AdrArea,
+       A.AdrOther, A.SpArea_ID, A.SpNP_ID, A.Room, A.DopField1, A.DopField2, A.Street, A.Gorod, A.NP, A.Rai, A.AdrArea,
        dbo.GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) as MunObr, M.FAdressMask as AdrStr,
        K.Name as Kvartal, K.Area,
        Cast((Select Top 1 k.Val From LKoef k Where k.Key_ID = M.ID And k.SpKoef_ID = 1 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc) As Numeric(20,4)) as S,
        Cast(Case When (Select Top 1 k.ID From LKoef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate()) Is Not Null
          Then Cast((Select Top 1 k.Val From LKoef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc) As Numeric(18,2)) Else CC.Summa End As Numeric(18,2)) as CadastrCost,
        Cast(Case When (Select Top 1 k.ID From LKoef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate()) Is Not Null Then 'Y' Else 'N' End As VarChar(1)) as CadCostFromKoef,
-       NR.NReestr, NR.DReestr, (Select Top 1 p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And IsNull(p.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(p.EndDat,'20790101') >= dbo.GetTekDate() Order By p.ID Desc) as SpPodReestr_ID,
-       DI.NDoc as NDocIn, DI.DDoc as DDocIn, DU.NDoc as NDocOut, DU.DDoc as DDocOut, NR.UrFiz_ID as NReestr_UrFizID,
+       (Select Top 1 n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as NReestr,
+       (Select Top 1 n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as DReestr,
+       (Select Top 1 p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And IsNull(p.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(p.EndDat,'20790101') >= dbo.GetTekDate() Order By p.ID Desc) as SpPodReestr_ID,
+       DI.NDoc as NDocIn, DI.DDoc as DDocIn, DU.NDoc as NDocOut, DU.DDoc as DDocOut, (Select Top 1 n.UrFiz_ID From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as NReestr_UrFizID,
        DK.NDoc as NDocKNum, DK.DDoc as DDocKNum,
        Cast((Select Top 1 z.SpZona_ID From Zona z Where z.Key_ID = M.ID And z.Arenda_ID Is Null And z.ArObj_ID Is Null And IsNull(z.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(z.EndDat,'20790101') >= dbo.GetTekDate() Order By z.ID Desc) As SmallInt) as SpZona_ID,
        Cast(OD.Dolja_Up As Numeric(20,4)) as Dolja_Up, Cast(OD.Dolja_Down As Numeric(20,4)) as Dolja_Down,
@@ -32,14 +33,7 @@ Select /*Begin_Fields*/M.ID, M.Main_ID, M.Parent_ID, M.NKar, M.SpState_ID, M.SpR
 /*End_Fields*/
   From /*Begin_From*/Land M/*End_From*/
 /*Begin_Joins*/
-  Left Join Adr A On A.ID = (Select Top 1 a0.ID From Adr a0 Where a0.Key_ID = M.ID And a0.SpAdrType_ID = 0 And IsNull(a0.IsDel,'N') <> 'Y' Order By a0.ID)
-  Left Join SpGorod G On G.ID = A.SpGorod_ID
-  Left Join SpStreet St On St.ID = A.SpStreet_ID
-  Left Join SpNP NP On NP.ID = A.SpNP_ID
-  Left Join SpRai R On R.ID = A.SpRai_ID
-  Left Join SpArea AA On AA.ID = IsNull(A.SpArea_ID, G.SpArea_ID)
-  Left Join sysNReestrView NR On NR.Key_ID = M.ID
-    And NR.ID = (Select Top 1 n.ID From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc)
+  Left Join sysMainAdrView A On A.Key_ID = M.ID
   Left Join Docs DI On DI.ID = M.DocsIn_ID
   Left Join Docs DU On DU.ID = M.DocsOut_ID
   Left Join ObjDolja OD On OD.ID = (Select Top 1 x.ID From ObjDolja x Where x.Key_ID = M.ID And IsNull(x.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(x.EndDat,'20790101') >= dbo.GetTekDate() Order By x.ID Desc)

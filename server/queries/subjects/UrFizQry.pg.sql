@@ -7,10 +7,11 @@ Select /*Begin_Fields*/M.ID, M.Parent_ID, M.Main_ID, M.NKar, M.SpState_ID, M.Pap
        M.FirstName, M.SurName, M.Patronymic, M.DeathDat, M.LSpDolgReason_ID, M.NSpDolgReason_ID, M.BalObjINCounter,
        M.BalDIObjINCounter,
        A.SpAdrType_ID, A.SpGorod_ID, A.SpStreet_ID, A.SpRai_ID, A.PostIndex, A.Dom, A.Litera, A.Korpus, A.Kv,
-       A.AdrOther, A.SpArea_ID, A.SpNP_ID, A.Room, A.DopField1, A.DopField2,
-       St.Name as Street, G.Name as Gorod, NP.Name as NP, R.Name as Rai, AA.Name as AdrArea,
+       A.AdrOther, A.SpArea_ID, A.SpNP_ID, A.Room, A.DopField1, A.DopField2, A.Street, A.Gorod, A.NP, A.Rai, A.AdrArea,
        GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) as MunObr, M.FAdressMask as AdrStr,
-       NR.NReestr, NR.DReestr, (Select p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And Coalesce(p.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(p.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By p.ID Desc Limit 1) as SpPodReestr_ID,
+       (Select n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr,
+       (Select n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as DReestr,
+       (Select p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And Coalesce(p.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(p.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By p.ID Desc Limit 1) as SpPodReestr_ID,
        DI.NDoc as NDocIn, DI.DDoc as DDocIn, DU.NDoc as NDocOut, DU.DDoc as DDocOut,
        (Select d.ID From AllArendaTableView_Table d Inner Join ArSubj s On s.Key_ID = d.ID Where s.Subj_ID = M.ID And s.SpSubjType_ID = 1 And IsNull(s.IsDel,'N') <> 'Y' And d.IsDolg = 'Y' Order By d.ID Desc Limit 1) as ArDolg_ID,
        Cast(Case When Exists(Select c.ID From UrFiz c Where c.Parent_ID = M.ID) Then '+' End As VarChar(1)) as HasChild,
@@ -26,14 +27,7 @@ Select /*Begin_Fields*/M.ID, M.Parent_ID, M.Main_ID, M.NKar, M.SpState_ID, M.Pap
 /*End_Fields*/
   From /*Begin_From*/UrFiz M/*End_From*/
 /*Begin_Joins*/
-  Left Join Adr A On A.ID = (Select a0.ID From Adr a0 Where a0.Key_ID = M.ID And a0.SpAdrType_ID = 0 And IsNull(a0.IsDel,'N') <> 'Y' Order By a0.ID Limit 1)
-  Left Join SpGorod G On G.ID = A.SpGorod_ID
-  Left Join SpStreet St On St.ID = A.SpStreet_ID
-  Left Join SpNP NP On NP.ID = A.SpNP_ID
-  Left Join SpRai R On R.ID = A.SpRai_ID
-  Left Join SpArea AA On AA.ID = IsNull(A.SpArea_ID, G.SpArea_ID)
-  Left Join sysNReestrView NR On NR.Key_ID = M.ID
-    And NR.ID = (Select n.ID From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1)
+  Left Join sysMainAdrView A On A.Key_ID = M.ID
   Left Join Docs DI On DI.ID = M.DocsIn_ID
   Left Join Docs DU On DU.ID = M.DocsOut_ID
 /*End_Joins*/

@@ -1,0 +1,15 @@
+-- The main address of each card (the first live address row of kind 0) with the names of its town,
+-- street, settlement, district and area (the town's own area when the address names none), as the
+-- main lists show it.
+CREATE VIEW sysMainAdrView AS
+  SELECT DISTINCT ON (a.Key_ID) a.Key_ID, a.ID, a.SpAdrType_ID, a.SpGorod_ID, a.SpStreet_ID, a.SpRai_ID, a.PostIndex,
+         a.Dom, a.Litera, a.Korpus, a.Kv, a.AdrOther, a.SpArea_ID, a.SpNP_ID, a.Room, a.DopField1, a.DopField2,
+         st.Name AS Street, g.Name AS Gorod, np.Name AS NP, r.Name AS Rai, aa.Name AS AdrArea
+    FROM Adr a
+    LEFT JOIN SpGorod g ON g.ID = a.SpGorod_ID
+    LEFT JOIN SpStreet st ON st.ID = a.SpStreet_ID
+    LEFT JOIN SpNP np ON np.ID = a.SpNP_ID
+    LEFT JOIN SpRai r ON r.ID = a.SpRai_ID
+    LEFT JOIN SpArea aa ON aa.ID = coalesce(a.SpArea_ID, g.SpArea_ID)
+   WHERE a.SpAdrType_ID = 0 AND coalesce(a.IsDel, 'N') <> 'Y'
+   ORDER BY a.Key_ID, a.ID;
