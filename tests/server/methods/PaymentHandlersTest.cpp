@@ -392,3 +392,23 @@ TEST_F(PaymentHandlersTest, ADocumentMovedToAnotherRegisterIsStampedAsAddedByThe
     ASSERT_EQ(Save(docs, err), 0) << err.toStdString();
     EXPECT_EQ(V(stamp), "210|уточнено|1|t");
 }
+
+TEST_F(PaymentHandlersTest, EveryPaymentProviderOpensItsCatalogueText)
+{
+    for (const char* provider : {"UNachPlatProv_", "_UNachPlatDLProv", "UPlatOperProv", "UppJournalProv", "UppJournalUvProv",
+             "UNPThremeProv", "SpBalansPeriodProv", "SpPlatDocTypeProv", "SpPlatOperTypeProv", "SpPlatStateProv", "SpKBKProv",
+             "_SpKBKHistProv", "SpUNPTypeProv", "SpPlatRaiProv", "SpUNPStateProv", "SpPeriodTypeProv", "SpPeriodProv",
+             "SpUNPReestrProv", "SpUNPThremeProv", "BuhBlockProv", "BuhBlockSumProv", "UINProv", "UIPProv", "UINUIPProv",
+             "UINSpStateProv", "UINSpStatusProv", "UINSettingsOrgProv"}) {
+        db::TClientDataSet cds;
+        cds.SetRemoteServer(&Module->Components().AppServer());
+        cds.SetProviderName(QString::fromLatin1(provider));
+        try {
+            cds.Open();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << provider << ": " << e.what();
+            continue;
+        }
+        EXPECT_GT(cds.Fields().Count(), 0) << provider;
+    }
+}
