@@ -2,32 +2,16 @@
 
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/CheckSupport.h"
 #include "client/services/Services.h"
 #include "client/services/StoredProcs.h"
 #include "client/services/WorkingCopies.h"
-#include "shared/OrmelBaseDataSet.h"
 #include "shared/OrmelQuery.h"
 #include "ui/Dialogs.h"
 
 namespace ormel::client::services {
 
 namespace {
-
-void SwitchOff(db::TDataSet* ADataSet)
-{
-    if (auto* b = dynamic_cast<shared::IOrmelBaseDataSet*>(ADataSet))
-        b->DisableControlsAndEvents();
-    else
-        ADataSet->DisableControls();
-}
-
-void SwitchOn(db::TDataSet* ADataSet)
-{
-    if (auto* b = dynamic_cast<shared::IOrmelBaseDataSet*>(ADataSet))
-        b->EnableControlsAndEvents();
-    else
-        ADataSet->EnableControls();
-}
 
 bool CurrentHasKey(db::TDataSet* ADataSet, db::TField* AKey, int AID)
 {
@@ -95,7 +79,7 @@ bool RefreshDataSet(db::TDataSet* ADataSet, bool ALocate, int AQueryKind, bool A
                ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
             != 1)
         return false;
-    SwitchOff(ADataSet);
+    SwitchOffEvents(ADataSet);
     bool ok = true;
     int id = AID;
     try {
@@ -118,7 +102,7 @@ bool RefreshDataSet(db::TDataSet* ADataSet, bool ALocate, int AQueryKind, bool A
             + QString::fromUtf8(e.what()));
         ok = false;
     }
-    SwitchOn(ADataSet);
+    SwitchOnEvents(ADataSet);
     return ok;
 }
 
@@ -130,7 +114,7 @@ void SaveDataSetPosition(db::TDataSet* ADataSet, int& AID, QString& AFilterText,
     AFilterText = ADataSet->Filter();
     AFiltered = ADataSet->Filtered();
     if (ADisableControls)
-        SwitchOff(ADataSet);
+        SwitchOffEvents(ADataSet);
 }
 
 void RestoreDataSetPosition(db::TDataSet* ADataSet, int AID, const QString& AFilterText, bool AFiltered, bool AEnableControls)
@@ -144,7 +128,7 @@ void RestoreDataSetPosition(db::TDataSet* ADataSet, int AID, const QString& AFil
         ADataSet->SetFiltered(AFiltered);
     FindRecordByID(ADataSet, AID, QStringLiteral("ID"), false);
     if (AEnableControls)
-        SwitchOn(ADataSet);
+        SwitchOnEvents(ADataSet);
 }
 
 bool LocateByIDPaged(db::TDataSet* ADataSet, int AID, int AMaxSteps, const QString& AKeyField)
@@ -209,7 +193,7 @@ bool FindRecordByID(db::TDataSet* ADataSet, int AID, const QString& AKeyField, b
                 && !ADataSet->Name().contains(QLatin1String("AdrCDS")))
                 return false;
             db::TField* key = ADataSet->FindField(AKeyField);
-            SwitchOff(ADataSet);
+            SwitchOffEvents(ADataSet);
             try {
                 if (key && !key->IsNull() && key->AsInteger() == AID)
                     found = true;
@@ -218,10 +202,10 @@ bool FindRecordByID(db::TDataSet* ADataSet, int AID, const QString& AKeyField, b
                 else
                     ADataSet->First();
             } catch (...) {
-                SwitchOn(ADataSet);
+                SwitchOnEvents(ADataSet);
                 throw;
             }
-            SwitchOn(ADataSet);
+            SwitchOnEvents(ADataSet);
         }
     } catch (const std::exception& e) {
         if (AShowMessage)
@@ -252,7 +236,7 @@ void CopyRecordFields(db::TDataSet* ASource, db::TDataSet* ATarget, bool AKeepCh
     bool ACopyID, const QString& AExceptFields)
 {
     const QString except = QLatin1Char(',') + AExceptFields.trimmed() + QLatin1Char(',');
-    SwitchOff(ATarget);
+    SwitchOffEvents(ATarget);
     auto* cds = dynamic_cast<db::TClientDataSet*>(ATarget);
     const bool logOff = AKeepChangeLogOff && cds && cds->LogChanges();
     if (logOff)
@@ -285,12 +269,12 @@ void CopyRecordFields(db::TDataSet* ASource, db::TDataSet* ATarget, bool AKeepCh
     } catch (...) {
         if (logOff)
             cds->SetLogChanges(true);
-        SwitchOn(ATarget);
+        SwitchOnEvents(ATarget);
         throw;
     }
     if (logOff)
         cds->SetLogChanges(true);
-    SwitchOn(ATarget);
+    SwitchOnEvents(ATarget);
     if (idField && !ACopyID && !(idField->Value() == oldID)) {
         EditDataSet(ATarget);
         idField->SetValue(oldID);

@@ -55,6 +55,14 @@ private:
     QLibrary FLib;
 };
 
+template <typename F> F RequiredProc(TOutsideLibrary& ALib, const char* AName)
+{
+    F proc = ALib.Proc<F>(AName);
+    if (!proc)
+        throw EOrmelError(QStringLiteral("Не удалось найти процедуру в библиотеке DLL"));
+    return proc;
+}
+
 std::u16string Wide(const QString& AText)
 {
     return AText.toStdU16String();
@@ -291,10 +299,7 @@ void ExportToIFNS(const QString& AText)
     TOutsideLibrary lib(OutsideLibraryPath(QStringLiteral("ToIFNSDll")));
     if (!lib.Load())
         return;
-    using TProc = void (*)(const char16_t*, const char16_t*, int32_t, void (*)(int32_t));
-    auto proc = lib.Proc<TProc>("ExportToIFNS");
-    if (!proc)
-        throw EOrmelError(QStringLiteral("Не удалось найти процедуру в библиотеке DLL"));
+    auto proc = RequiredProc<void (*)(const char16_t*, const char16_t*, int32_t, void (*)(int32_t))>(lib, "ExportToIFNS");
     // The client role's connection text, never the server's own login.
     const std::u16string odbc = Wide(Services().DirectConnectionText), text = Wide(AText);
     GExportCallback = [](int32_t AObjID) { OpenObjectCardFromExport(AObjID); };
@@ -307,6 +312,23 @@ TArcViewSettings ReadArcViewSettings()
     return {ini.value(QStringLiteral("ArcView/OutFile")).toString(), ini.value(QStringLiteral("ArcView/InFile")).toString()};
 }
 
+namespace {
+
+// The ArcView library loaded; none, after its message, when it does not lie beside the program.
+std::unique_ptr<TOutsideLibrary> LoadArcViewLibrary()
+{
+    if (!ArcViewDbfDllExists()) {
+        ShowError(QStringLiteral("Библиотека ArcViewDbf.dll не найдена!"));
+        return nullptr;
+    }
+    auto lib = std::make_unique<TOutsideLibrary>(OutsideLibraryPath(QStringLiteral("ArcViewDbf")));
+    if (!lib->Load())
+        throw EOrmelError(QStringLiteral("Не удалось загрузить библиотеку DLL"));
+    return lib;
+}
+
+} // namespace
+
 void ExportToArcView(const QString& AText)
 {
     const TArcViewSettings s = ReadArcViewSettings();
@@ -314,17 +336,10 @@ void ExportToArcView(const QString& AText)
         ShowError(QStringLiteral("Необходимо указать путь для сохранения файла в настройках программы!"));
         return;
     }
-    if (!ArcViewDbfDllExists()) {
-        ShowError(QStringLiteral("Библиотека ArcViewDbf.dll не найдена!"));
+    std::unique_ptr<TOutsideLibrary> lib = LoadArcViewLibrary();
+    if (!lib)
         return;
-    }
-    TOutsideLibrary lib(OutsideLibraryPath(QStringLiteral("ArcViewDbf")));
-    if (!lib.Load())
-        throw EOrmelError(QStringLiteral("Не удалось загрузить библиотеку DLL"));
-    using TProc = int32_t (*)(const char16_t*, const char16_t*);
-    auto proc = lib.Proc<TProc>("ExportToArcView");
-    if (!proc)
-        throw EOrmelError(QStringLiteral("Не удалось найти процедуру в библиотеке DLL"));
+    auto proc = RequiredProc<int32_t (*)(const char16_t*, const char16_t*)>(*lib, "ExportToArcView");
     const std::u16string text = Wide(AText), out = Wide(s.OutFile);
     if (proc(text.c_str(), out.c_str()) != 0)
         ShowInfo(QStringLiteral("Выгрузка успешно завершена!"));
@@ -373,19 +388,11 @@ void ImportFromArcView()
         ShowError(QStringLiteral("Необходимо указать путь к импортируемому файлу в настройках программы!"));
         return;
     }
-    if (!ArcViewDbfDllExists()) {
-        ShowError(QStringLiteral("Библиотека ArcViewDbf.dll не найдена!"));
+    std::unique_ptr<TOutsideLibrary> lib = LoadArcViewLibrary();
+    if (!lib)
         return;
-    }
-    TOutsideLibrary lib(OutsideLibraryPath(QStringLiteral("ArcViewDbf")));
-    if (!lib.Load())
-        throw EOrmelError(QStringLiteral("Не удалось загрузить библиотеку DLL"));
-    using TImport = int32_t (*)(const char16_t*, const char16_t*, int32_t*);
-    using TResult = void (*)(char16_t*);
-    auto import = lib.Proc<TImport>("ImportFromArcView");
-    auto result = lib.Proc<TResult>("GetResultFromArcView");
-    if (!import || !result)
-        throw EOrmelError(QStringLiteral("Не удалось найти процедуру в библиотеке DLL"));
+    auto import = RequiredProc<int32_t (*)(const char16_t*, const char16_t*, int32_t*)>(*lib, "ImportFromArcView");
+    auto result = RequiredProc<void (*)(char16_t*)>(*lib, "GetResultFromArcView");
     const std::u16string in = Wide(s.InFile), area = Wide(defArea);
     int32_t size = 0;
     if (import(in.c_str(), area.c_str(), &size) == 0 || size <= 0)
