@@ -17,32 +17,46 @@ namespace {
 
 int GLastDuplicateID = 0;
 
-int64_t DayOr(const db::TDataSet* ADataSet, const QString& AName, int64_t AEmpty)
-{
-    const Variant v = FieldVal(ADataSet, AName);
-    return v.IsEmptyOrNull() ? AEmpty : v.AsDateTime().DayNumber();
-}
-
-bool IsLinked(const db::TDataSet* ADataSet)
-{
-    return FieldInt(ADataSet, QStringLiteral("Linked")) != 0;
-}
-
-bool IsStage3(const db::TDataSet* ADataSet)
-{
-    return FieldInt(ADataSet, QStringLiteral("SpIskEtap_ID")) == 3;
-}
-
-// The key of a row: the field's value, types 1 and 11 one key when the field is the subject type.
-Variant RowKey(const db::TDataSet* ADataSet, const QString& AKeyField)
-{
-    if (AKeyField.isEmpty())
-        return Variant();
-    Variant v = FieldVal(ADataSet, AKeyField);
-    if (AKeyField.compare(QStringLiteral("SpSubjType_ID"), Qt::CaseInsensitive) == 0 && !v.IsEmptyOrNull() && v.AsInteger() == 11)
-        v = Variant(int32_t(1));
-    return v;
-}
+// The fields the dated-row rules read, looked up once per walk.
+struct TDatedFields {
+    db::TField *Beg, *End, *Linked, *Stage, *Key, *Up, *Down;
+    bool SubjTypeKey;
+    TDatedFields(const db::TDataSet* ADataSet, const QString& AKeyField)
+        : Beg(ADataSet->FindField(QStringLiteral("BegDat")))
+        , End(ADataSet->FindField(QStringLiteral("EndDat")))
+        , Linked(ADataSet->FindField(QStringLiteral("Linked")))
+        , Stage(ADataSet->FindField(QStringLiteral("SpIskEtap_ID")))
+        , Key(AKeyField.isEmpty() ? nullptr : ADataSet->FindField(AKeyField))
+        , Up(ADataSet->FindField(QStringLiteral("Dolja_Up")))
+        , Down(ADataSet->FindField(QStringLiteral("Dolja_Down")))
+        , SubjTypeKey(AKeyField.compare(QStringLiteral("SpSubjType_ID"), Qt::CaseInsensitive) == 0)
+    {
+    }
+    static int64_t Day(const db::TField* AField, int64_t AEmpty)
+    {
+        return !AField || AField->IsNull() ? AEmpty : AField->AsDateTime().DayNumber();
+    }
+    int64_t BegOr(int64_t AEmpty) const { return Day(Beg, AEmpty); }
+    int64_t EndOr(int64_t AEmpty) const { return Day(End, AEmpty); }
+    bool IsLinked() const { return Linked && !Linked->IsNull() && Linked->AsInteger() != 0; }
+    bool IsStage3() const { return Stage && !Stage->IsNull() && Stage->AsInteger() == 3; }
+    bool EndEmpty() const { return !End || End->IsNull(); }
+    // The key of the row; types 1 and 11 are one key when the field is the subject type.
+    Variant RowKey() const
+    {
+        if (!Key)
+            return Variant();
+        Variant v = Key->Value();
+        if (SubjTypeKey && !v.IsEmptyOrNull() && v.AsInteger() == 11)
+            v = Variant(int32_t(1));
+        return v;
+    }
+    double Share() const
+    {
+        const double up = !Up || Up->IsNull() ? 0.0 : Up->AsFloat();
+        return up / (!Down || Down->IsNull() ? 1.0 : Down->AsFloat());
+    }
+};
 
 bool SameKey(const Variant& A, const Variant& B)
 {
@@ -54,43 +68,35 @@ bool SameKey(const Variant& A, const Variant& B)
 const int64_t kDay1900 = TDateTime::EncodeDate(1900, 1, 1).DayNumber();
 const int64_t kDay2079 = TDateTime::EncodeDate(2079, 1, 1).DayNumber();
 
-double Share(double AUp, double ADown)
-{
-    return AUp / ADown;
-}
-
 } // namespace
 
 bool CheckPeriodsOverlap(db::TDataSet* ADataSet, const QString& AKeyFieldName)
 {
     if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
         return true;
-    if (IsStage3(ADataSet) || FieldStr(ADataSet, QStringLiteral("MayCross")) == QStringLiteral("Y"))
+    const TDatedFields f(ADataSet, AKeyFieldName);
+    if (f.IsStage3() || FieldStr(ADataSet, QStringLiteral("MayCross")) == QStringLiteral("Y"))
         return true;
     if (db::TDataSource* ms = ADataSet->MasterSource();
         ms && ms->DataSet() && FieldStr(ms->DataSet(), QStringLiteral("MayCross")) == QStringLiteral("Y"))
         return true;
     if (CheckSettings().ShiftDown && CheckSettings().ShiftDown())
         return true;
-    const int64_t B = DayOr(ADataSet, QStringLiteral("BegDat"), 0);
-    const int64_t E = DayOr(ADataSet, QStringLiteral("EndDat"), kOpenEnd);
-    const Variant key = RowKey(ADataSet, AKeyFieldName);
+    const int64_t B = f.BegOr(0);
+    const int64_t E = f.EndOr(kOpenEnd);
+    const Variant key = f.RowKey();
     const db::TRecordId row = ADataSet->CurrentRecordId();
-    const bool withKey = !AKeyFieldName.isEmpty();
-    const bool hasStage = HasField(ADataSet, QStringLiteral("SpIskEtap_ID"));
+    const bool withKey = f.Key != nullptr;
     TDataSetWalk walk(ADataSet);
-    auto takesPart = [&] {
-        return ADataSet->CurrentRecordId() != row && (!withKey || SameKey(RowKey(ADataSet, AKeyFieldName), key))
-            && !IsLinked(ADataSet);
-    };
+    auto takesPart
+        = [&] { return ADataSet->CurrentRecordId() != row && (!withKey || SameKey(f.RowKey(), key)) && !f.IsLinked(); };
     db::TRecordId prev = db::kNoRecord;
     if (CheckSettings().AutoCorrectCrossPeriods && B != 0) {
         try {
             for (ADataSet->First(); !ADataSet->Eof(); ADataSet->Next()) {
-                if (!takesPart() || !FieldVal(ADataSet, QStringLiteral("EndDat")).IsEmptyOrNull()
-                    || (hasStage && IsStage3(ADataSet)))
+                if (!takesPart() || !f.EndEmpty() || f.IsStage3())
                     continue;
-                if (DayOr(ADataSet, QStringLiteral("BegDat"), -1) < B) {
+                if (f.BegOr(-1) < B) {
                     prev = ADataSet->CurrentRecordId();
                     break;
                 }
@@ -110,10 +116,10 @@ bool CheckPeriodsOverlap(db::TDataSet* ADataSet, const QString& AKeyFieldName)
                 prevMark = ADataSet->GetBookmark();
                 continue;
             }
-            if (IsStage3(ADataSet))
+            if (f.IsStage3())
                 continue;
-            const int64_t b = DayOr(ADataSet, QStringLiteral("BegDat"), 0);
-            const int64_t e = DayOr(ADataSet, QStringLiteral("EndDat"), kOpenEnd);
+            const int64_t b = f.BegOr(0);
+            const int64_t e = f.EndOr(kOpenEnd);
             if (b <= E && e >= B) {
                 result = false;
                 break;
@@ -149,24 +155,18 @@ bool CheckSubjDoljaSum(db::TDataSet* ADataSet, const QString& AKeyFieldName)
     if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
         return true;
     try {
-        const int64_t B = DayOr(ADataSet, QStringLiteral("BegDat"), kDay1900);
-        const int64_t E = DayOr(ADataSet, QStringLiteral("EndDat"), kDay2079);
-        const Variant key = RowKey(ADataSet, AKeyFieldName);
-        const bool withKey = !AKeyFieldName.isEmpty();
+        const TDatedFields f(ADataSet, AKeyFieldName);
+        const int64_t B = f.BegOr(kDay1900);
+        const int64_t E = f.EndOr(kDay2079);
+        const Variant key = f.RowKey();
         TDataSetWalk walk(ADataSet);
         double sum = 0;
         for (ADataSet->First(); !ADataSet->Eof(); ADataSet->Next()) {
-            if ((withKey && !SameKey(RowKey(ADataSet, AKeyFieldName), key)) || IsLinked(ADataSet))
+            if ((f.Key && !SameKey(f.RowKey(), key)) || f.IsLinked())
                 continue;
-            const int64_t b = DayOr(ADataSet, QStringLiteral("BegDat"), kDay1900);
-            const int64_t e = DayOr(ADataSet, QStringLiteral("EndDat"), kDay2079);
-            if (b > E || e < B)
+            if (f.BegOr(kDay1900) > E || f.EndOr(kDay2079) < B)
                 continue;
-            const Variant down = FieldVal(ADataSet, QStringLiteral("Dolja_Down"));
-            sum += Share(FieldVal(ADataSet, QStringLiteral("Dolja_Up")).IsEmptyOrNull()
-                    ? 0.0
-                    : FieldVal(ADataSet, QStringLiteral("Dolja_Up")).AsFloat(),
-                down.IsEmptyOrNull() ? 1.0 : down.AsFloat());
+            sum += f.Share();
         }
         return sum - 1 < 0.00001;
     } catch (const std::exception& ex) {
@@ -192,7 +192,7 @@ bool DoljaSumInRows(const std::vector<TDatedRow>& ARows, size_t ARow)
     double sum = 0;
     for (const TDatedRow& o : ARows)
         if (o.Key == r.Key && o.Beg <= r.End && o.End >= r.Beg)
-            sum += Share(o.Up, o.Down);
+            sum += o.Up / o.Down;
     return sum - 1 < 0.00001;
 }
 

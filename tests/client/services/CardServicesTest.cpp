@@ -116,3 +116,31 @@ TEST(CardServicesNames, SubjectNames)
         EXPECT_EQ(ds->FieldByName(QStringLiteral("FullName")).AsString(), QString::fromUtf8(c.FullName)) << c.Sur;
     }
 }
+
+TEST_F(CardServicesTest, MunicipalFormationAndInclusionDate)
+{
+    // a town that is a municipal formation without its own name: the prefix, a blank, the name
+    PgConn c = Db();
+    PgExec(c.get(), "update SpGorod set MunObrName = null where ID = 1");
+    auto obj = MakeRows({"ID:i", "SpArea_ID:i", "SpGorod_ID:i", "MunObr:s"}, {{I(1), N(), I(1), N()}});
+    obj->MergeChangeLog();
+    SetMunObrField(obj.get());
+    EXPECT_EQ(obj->FieldByName(QStringLiteral("MunObr")).AsString(), QStringLiteral("г. Заречноводск"));
+    EXPECT_EQ(obj->ChangeCount(), 0);
+
+    // no inclusion date: "Да" takes the base document's date; "Нет" starts the inclusion quietly
+    auto object = MakeRows({"ID:i", "BegDat:d", "DDocIn:d"}, {{I(1), N(), D(2023, 4, 5)}});
+    StandInCard card;
+    card.Class = TCardClass::AppartCard;
+    EXPECT_TRUE(CheckObjBegDatOnActualize(object.get(), card));
+    EXPECT_EQ(object->FieldByName(QStringLiteral("BegDat")).AsDateTime(), TDateTime::EncodeDate(2023, 4, 5));
+    EXPECT_TRUE(card.Pressed.isEmpty());
+    object->Cancel();
+    bool quietWhilePressed = false;
+    card.OnPress = [&](const QString&) { quietWhilePressed = InclusionQuiet(); };
+    Answers = {2};
+    EXPECT_FALSE(CheckObjBegDatOnActualize(object.get(), card));
+    EXPECT_EQ(card.Pressed, QStringList {QStringLiteral("CreateBtn")});
+    EXPECT_TRUE(quietWhilePressed);
+    EXPECT_FALSE(InclusionQuiet());
+}
