@@ -1,5 +1,7 @@
 #include "client/shell/OrmelApplication.h"
 
+#include "client/plugins/PluginMainForm.h"
+#include "client/plugins/PluginManager.h"
 #include "client/services/CardSave.h"
 #include "client/services/Services.h"
 #include "client/shell/Main.h"
@@ -9,6 +11,7 @@
 #include "client/startup/LoginForm.h"
 #include "ui/Dialogs.h"
 #include "ui/Settings.h"
+#include <QMenuBar>
 
 #include <QLocale>
 #include <QSettings>
@@ -74,13 +77,24 @@ int RunOrmdesk(int argc, char** argv)
     SetBootProgress(QStringLiteral("Чтение системных (локальных) переменных"), 5);
     config.LoadClientConfigAfterLogin();
     config.LookupCache = false;
+    plugins::LoadAllPlugins();
     SetBootProgress(QStringLiteral("Создание главной формы"), 5);
     main = std::make_unique<TMain>(*dm);
+    // the main window offers itself to the plug-ins; no connection text reaches them
+    plugins::TPluginMainSite site;
+    site.Window = main.get();
+    site.MainMenu = main->menuBar();
+    site.Actions = main.get();
+    auto pluginHost = std::make_unique<plugins::TPluginMainFormHost>(site);
+    plugins::GetPluginManager().InitDBConnections({});
+    plugins::GetPluginManager().InitFormPlugins(main.get(), pluginHost->Intf<IOPMainForm>(), plugins::pbMain);
     main->show();
     SetBootProcessFrm(nullptr);
     splash.reset();
     const int rc = app.exec();
+    plugins::GetPluginManager().UnInitFormPlugins(main.get());
     main.reset();
+    plugins::GetPluginManager().UnloadAll();
     services::SetServices(nullptr);
     services.reset();
     dm.reset();

@@ -1,0 +1,303 @@
+// A plug-in built from the public header and a compiler alone; it exercises the host and writes what
+// it did to "<library>.log". "<library>.ini" may change it: "guid=..." (empty for none), "noinfo=1"
+// (no information interface), "failmain=1" (its main-window export fails).
+#include "OrmelPluginApi.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <string>
+#include <tuple>
+
+namespace {
+
+std::string SelfBase()
+{
+    Dl_info info {};
+    if (!dladdr(reinterpret_cast<void*>(&SelfBase), &info) || !info.dli_fname)
+        return {};
+    std::string p = info.dli_fname;
+    const auto dot = p.rfind(".so");
+    return dot == std::string::npos ? p : p.substr(0, dot);
+}
+
+std::string Setting(const char* AKey, const std::string& ADefault)
+{
+    std::FILE* f = std::fopen((SelfBase() + ".ini").c_str(), "r");
+    if (!f)
+        return ADefault;
+    std::string result = ADefault;
+    char line[512];
+    const size_t keyLen = std::strlen(AKey);
+    while (std::fgets(line, sizeof line, f)) {
+        std::string l(line);
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r'))
+            l.pop_back();
+        if (l.compare(0, keyLen, AKey) == 0 && l.size() > keyLen && l[keyLen] == '=')
+            result = l.substr(keyLen + 1);
+    }
+    std::fclose(f);
+    return result;
+}
+
+void Log(const std::string& AText)
+{
+    if (std::FILE* f = std::fopen((SelfBase() + ".log").c_str(), "a")) {
+        std::fprintf(f, "%s\n", AText.c_str());
+        std::fclose(f);
+    }
+}
+
+// the marker that tells the library was opened at all
+__attribute__((constructor)) void Loaded()
+{
+    if (std::FILE* f = std::fopen((SelfBase() + ".loaded").c_str(), "w"))
+        std::fclose(f);
+}
+
+OPString Str(const std::string& AUtf8Ascii)
+{
+    std::u16string w(AUtf8Ascii.begin(), AUtf8Ascii.end());
+    return OPStrAlloc(w.data(), uint32_t(w.size()));
+}
+OPString Str16(const char16_t* AText)
+{
+    return OPStrAlloc(AText, uint32_t(std::char_traits<char16_t>::length(AText)));
+}
+std::string Ascii(const char16_t* AStr)
+{
+    std::string r;
+    for (uint32_t i = 0; i < OPStrLen(AStr); ++i)
+        r += AStr[i] < 128 ? char(AStr[i]) : '?';
+    return r;
+}
+
+template <typename T> T* Query(IOPUnknown* AObject)
+{
+    void* p = nullptr;
+    if (!AObject || AObject->QueryInterface(T::IID, &p) != OP_S_OK)
+        return nullptr;
+    return static_cast<T*>(p);
+}
+
+// A counted object of the plug-in answering the given interfaces.
+template <typename... I> class TObject : public I... {
+public:
+    OPHRESULT QueryInterface(const OPGUID& AIID, void** AObject) override
+    {
+        *AObject = nullptr;
+        if (AIID == IOPUnknown::IID)
+            *AObject = static_cast<IOPUnknown*>(static_cast<std::tuple_element_t<0, std::tuple<I...>>*>(this));
+        ((*AObject == nullptr && AIID == I::IID ? void(*AObject = static_cast<I*>(this)) : void()), ...);
+        if (!*AObject)
+            return OP_E_NOINTERFACE;
+        AddRef();
+        return OP_S_OK;
+    }
+    uint32_t AddRef() override { return ++FRef; }
+    uint32_t Release() override
+    {
+        const uint32_t r = --FRef;
+        if (r == 0)
+            delete this;
+        return r;
+    }
+    virtual ~TObject() = default;
+
+private:
+    std::atomic<uint32_t> FRef {0};
+};
+
+IOPAppCore* GCore = nullptr;
+
+class TMainObject final : public TObject<IOPPluginInfo, IOPEvent> {
+public:
+    OPHRESULT GetGUID(OPString* R) override
+    {
+        return *R = Str(Setting("guid", "{6E1F3C2A-5B4D-4E8F-9A1B-2C3D4E5F6A7B}")), OP_S_OK;
+    }
+    OPHRESULT GetName(OPString* R) override { return *R = Str16(u"Тестовый плагин"), OP_S_OK; }
+    OPHRESULT GetDesc(OPString* R) override { return *R = Str16(u"Проверка интерфейса плагинов"), OP_S_OK; }
+    OPHRESULT GetAutor(OPString* R) override { return *R = Str("Ormel"), OP_S_OK; }
+    OPHRESULT GetVersion(OPString* R) override { return *R = Str("1.2.3"), OP_S_OK; }
+    OPHRESULT Notify(OPString AEventName) override
+    {
+        Log("Notify " + Ascii(AEventName));
+        return OP_S_OK;
+    }
+};
+
+class TInfoLess final : public TObject<IOPEvent> {
+public:
+    OPHRESULT Notify(OPString) override { return OP_S_OK; }
+};
+
+// the plug-in's object for the main window
+class TMainFormObject final : public TObject<IOPEvent> {
+public:
+    OPHRESULT Notify(OPString) override { return OP_S_OK; }
+};
+
+OPHRESULT OnMenuClick(void*, IOPUnknown* ASender)
+{
+    std::string caption = "?";
+    if (auto* item = Query<IOPMenuItem>(ASender)) {
+        OPString c = nullptr;
+        item->GetCaption(&c);
+        caption = Ascii(c);
+        OPStrFree(c);
+        item->Release();
+    }
+    Log("Click " + caption);
+    return OP_S_OK;
+}
+
+OPHRESULT OnActionExecute(void*, IOPUnknown*)
+{
+    Log("Execute action");
+    return OP_S_OK;
+}
+
+TOPMenuItemSettings ItemSettings(OPString ACaption)
+{
+    TOPMenuItemSettings s {};
+    s.Caption = ACaption;
+    s.ImgIndex = -1;
+    s.Enabled = OP_TRUE;
+    s.Visible = OP_TRUE;
+    return s;
+}
+
+void ReadRegister(IOPMainForm* AMain)
+{
+    IOPDataSet* ds = nullptr;
+    if (AMain->Data(&ds) != OP_S_OK || !ds) {
+        Log("Data none");
+        return;
+    }
+    int32_t count = 0;
+    ds->RecordCount(&count);
+    ds->First();
+    OPString idName = Str("ID");
+    int32_t firstID = 0;
+    ds->GetValueAsIntDef(idName, -1, &firstID);
+    OPStrFree(idName);
+    Log("Data " + std::to_string(count) + " first " + std::to_string(firstID));
+    ds->Release();
+}
+
+} // namespace
+
+OP_PLUGIN_EXPORT OPHRESULT Zorv_InitPluginCore(IOPAppCore* AAppCore, IOPUnknown** AResult)
+{
+    GCore = AAppCore;
+    int32_t version = 0;
+    AAppCore->APIVersion(&version);
+    Log("InitPluginCore " + std::to_string(version));
+    IOPUnknown* obj;
+    if (Setting("noinfo", "0") == "1")
+        obj = static_cast<IOPEvent*>(new TInfoLess);
+    else
+        obj = static_cast<IOPPluginInfo*>(new TMainObject);
+    obj->AddRef();
+    *AResult = obj;
+    return OP_S_OK;
+}
+
+OP_PLUGIN_EXPORT OPHRESULT Zorv_InitDBConnection(OPString AConnectionString, OPBool* AResult)
+{
+    Log("InitDBConnection " + std::to_string(OPStrLen(AConnectionString)));
+    *AResult = OP_TRUE;
+    return OP_S_OK;
+}
+
+OP_PLUGIN_EXPORT OPHRESULT Zorv_InitMainFormPlugin(IOPUnknown* AForm, IOPUnknown** AResult)
+{
+    *AResult = nullptr;
+    if (Setting("failmain", "0") == "1") {
+        OPErrorInfo e {};
+        e.Description = Str("main window refused");
+        OPSetErrorInfo(&e);
+        OPStrFree(e.Description);
+        return OP_E_FAIL;
+    }
+    auto* main = Query<IOPMainForm>(AForm);
+    auto* menu = Query<IOPMenu>(AForm);
+    auto* actions = Query<IOPActions>(AForm);
+    if (!main || !menu || !actions)
+        return OP_E_NOINTERFACE;
+    int32_t reestr = -1;
+    main->ReestrID(&reestr);
+    Log("InitMainForm reestr " + std::to_string(reestr));
+
+    OPString top = Str("Plugin tools");
+    TOPMenuItemSettings s = ItemSettings(top);
+    s.NoVisibleChildTriggerType = 2;
+    IOPMenuItem* parent = nullptr;
+    menu->CreateItem(OP_MENU_MAIN, &s, nullptr, nullptr, nullptr, 0, &parent);
+    OPString child = Str("Say hello");
+    TOPMenuItemSettings cs = ItemSettings(child);
+    IOPMenuItem* item = nullptr;
+    menu->CreateItem(OP_MENU_MAIN, &cs, &OnMenuClick, nullptr, parent, 0, &item);
+    OPString popup = Str("Plugin row command");
+    TOPMenuItemSettings ps = ItemSettings(popup);
+    IOPMenuItem* popupItem = nullptr;
+    menu->CreateItem(OP_MENU_GRID_POPUP, &ps, &OnMenuClick, nullptr, nullptr, 1, &popupItem);
+
+    OPString actionCaption = Str("Plugin action");
+    TOPActionSettings as {actionCaption, -1, 7, OP_TRUE, OP_TRUE, nullptr};
+    IOPAction* action = nullptr;
+    actions->CreateAction(&as, &OnActionExecute, nullptr, nullptr, nullptr, &action);
+    OPString bound = Str("Action item");
+    TOPMenuItemSettings bs = ItemSettings(bound);
+    IOPMenuItem* actionItem = nullptr;
+    menu->CreateItemAction(OP_MENU_MAIN, &bs, action, 0, parent, &actionItem);
+
+    IOPMenuItem* bad = nullptr;
+    const OPHRESULT r = menu->CreateItem(3, &cs, nullptr, nullptr, nullptr, 0, &bad);
+    OPErrorInfo e {};
+    if (OPFailed(r) && OPGetErrorInfo(&e)) {
+        Log("Menu 3 refused");
+        OPFreeErrorInfo(&e);
+    }
+    for (OPString t : {top, child, popup, actionCaption, bound})
+        OPStrFree(t);
+
+    ReadRegister(main);
+    main->Release();
+    menu->Release();
+    actions->Release();
+    auto* obj = new TMainFormObject;
+    obj->AddRef();
+    *AResult = static_cast<IOPEvent*>(obj);
+    return OP_S_OK;
+}
+
+// The benchmark's walk: every row, each field read as text and as a number.
+OP_PLUGIN_EXPORT OPHRESULT OrmelTestPlugin_Walk(IOPDataSet* ADataSet, const OPString* AFields, int32_t ACount, int64_t* ASum)
+{
+    int64_t sum = 0;
+    ADataSet->First();
+    for (int32_t row = 0;; ++row) {
+        for (int32_t i = 0; i < ACount; ++i) {
+            OPString s = nullptr;
+            if (OPFailed(ADataSet->GetValueAsStr(AFields[i], &s)))
+                return OP_E_FAIL;
+            sum += OPStrLen(s);
+            OPStrFree(s);
+            int32_t v = 0;
+            if (i == 0 && OPFailed(ADataSet->GetValueAsInt(AFields[i], &v)))
+                return OP_E_FAIL;
+            sum += v;
+        }
+        int32_t recNo = 0, count = 0;
+        ADataSet->GetRecNo(&recNo);
+        ADataSet->RecordCount(&count);
+        if (recNo >= count)
+            break;
+        ADataSet->Next();
+    }
+    *ASum = sum;
+    return OP_S_OK;
+}
