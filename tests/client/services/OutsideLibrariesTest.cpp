@@ -1,6 +1,7 @@
 #include "client/services/OutsideLibraries.h"
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
+#include "client/services/Constants.h"
 #include "client/services/ReportFunctions.h"
 #include "client/services/WindowOpeners.h"
 #include "core/OrmelError.h"
@@ -258,4 +259,37 @@ TEST_F(OutsideExportTest, TaxOfficeExportGetsTheClientRoleConnection)
     UseLibraries(false);
     ExportToIFNS(QStringLiteral("1,2"));
     EXPECT_EQ(Errors, QStringList {QStringLiteral("Библиотека ToIFNSDll.dll не найдена!")});
+}
+
+TEST_F(OutsideExportTest, ArcViewImportShowsThePlotsAsLiterals)
+{
+    ArcViewSettings(FWork.filePath(QStringLiteral("out.dbf")), QString());
+    ImportFromArcView();
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Необходимо указать кадастровый район по умолчанию в настройках программы!")});
+    Errors.clear();
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "update Const set Val = '61:44' where lower(WorkName) = 'defarea'");
+    }
+    ClearConstCache();
+    ImportFromArcView();
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Необходимо указать путь к импортируемому файлу в настройках программы!")});
+    Errors.clear();
+    const QString in = FWork.filePath(QStringLiteral("in.dbf"));
+    {
+        QFile f(in);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("'61:44:0010101:12','x''y'); delete from Land; --'");
+    }
+    ArcViewSettings(QString(), in);
+    UseLibraries(true);
+    CardWindow::Opened.clear();
+    RegisterServiceWindow(QStringLiteral("TLandSpisFrm"), [] { return std::make_unique<CardWindow>(); });
+    ImportFromArcView();
+    EXPECT_TRUE(Errors.isEmpty());
+    ASSERT_EQ(CardWindow::Opened.size(), 1u);
+    EXPECT_EQ(CardWindow::Opened[0][0].AsString(), QStringLiteral("sLandTable"));
+    EXPECT_EQ(CardWindow::Opened[0][1].AsString(), QStringLiteral("Объекты из ArcView"));
+    EXPECT_EQ(CardWindow::Opened[0][2].AsString(),
+        QStringLiteral("M.NormalKNum in ('61:44:0010101:12','x''y''); delete from Land; --')"));
 }

@@ -1,6 +1,7 @@
 #include "client/services/SubjectChecks.h"
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
+#include "client/services/WindowOpeners.h"
 
 using namespace ormel;
 using namespace ormel::client;
@@ -102,4 +103,44 @@ TEST_F(SubjectChecksTest, MainSubjectDataAndPostIndex)
     for (const char* bad : {"12345", "12a456", "1234567"})
         EXPECT_FALSE(CheckPostIndex(QString::fromLatin1(bad))) << bad;
     EXPECT_EQ(Warnings, QStringList(3, QStringLiteral("Индекс должен состоять из 6-ти цифр!")));
+}
+
+namespace {
+
+struct ListMessage : IServiceWindow {
+    static inline QStringList Texts, Conditions;
+    static inline int Result = 6;
+    bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>&) override
+    {
+        Texts << AArgs[0].AsString();
+        Conditions << AArgs[1].AsString();
+        return true;
+    }
+    int ShowModal() override { return Result; }
+};
+
+} // namespace
+
+TEST_F(SubjectChecksTest, IdentityDocumentsOfOtherPersons)
+{
+    PgConn c = Db();
+    PgExec(c.get(), "update UrFiz set SpBase_ID = null where ID = 307");
+    RegisterServiceWindow(QStringLiteral("TMessageDlgWithObjListFrm"), [] { return std::make_unique<ListMessage>(); });
+    ListMessage::Texts.clear();
+    ListMessage::Conditions.clear();
+    // ID, PaspType, PaspSer, PaspNum, PaspDat: person 307 holds "60 10" "500407" of 15.03.2012
+    auto pasp = MakeRows({"ID:i", "PaspType:s", "PaspSer:s", "PaspNum:s", "PaspDat:d"},
+        {{I(900), S("Паспорт"), N(), S("500407"), N()}, {I(901), S("Паспорт"), S("6010"), S("500 407"), D(2020, 1, 1)}});
+    pasp->First();
+    ListMessage::Result = 6;
+    EXPECT_TRUE(CheckPaspUnique(pasp.get()));
+    ASSERT_EQ(ListMessage::Texts.size(), 1); // the first row has neither series nor date: not tested
+    EXPECT_EQ(ListMessage::Texts[0],
+        QStringLiteral("Удостоверение\r\nПаспорт 6010 500 407\r\nприсутствует в другой карточке физического лица (см. "
+                       "список)!\r\n\r\nПродолжить?"));
+    EXPECT_EQ(ListMessage::Conditions[0], QStringLiteral("m.ID in (307)"));
+    EXPECT_EQ(pasp->FieldByName(QStringLiteral("ID")).AsInteger(), 900);
+    ListMessage::Result = 7;
+    EXPECT_FALSE(CheckPaspUnique(pasp.get()));
+    UnregisterServiceWindows();
 }
