@@ -118,6 +118,7 @@ TMain::TMain(TDM& ADM, QWidget* AParent)
         // the window opens all the same, without the server's notices
         FDM.UserInterface().Error(QString::fromUtf8(e.what()), {});
     }
+    CreateReestrPage();
 }
 
 TMain::~TMain()

@@ -11,6 +11,7 @@ class QTimer;
 namespace ormel::client {
 
 class TDM;
+class TMainReestrPage;
 
 class TMain : public QMainWindow {
 public:
@@ -31,6 +32,10 @@ public:
     void TestConnectionTimerTimer();
     void UpdateIndicators(bool AConnected);
     void SetCaption();
+
+    // The register tree and the main page (built once the service layer is there).
+    TMainReestrPage* Reestrs = nullptr;
+    void CreateReestrPage();
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;

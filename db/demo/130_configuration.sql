@@ -81,6 +81,18 @@ INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFo
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
  (1, 2, 2, 1), (2, 3, 1, 1), (3, 3, 21, 2), (4, 4, 110, 1), (5, 5, 20, 1), (6, 5, 82, 2),
  (7, 7, 16, 1), (8, 8, 17, 1), (9, 10, 130, 1), (10, 11, 157, 1), (11, 7, 18, 2);
+-- The tree of the users' default configuration (group 101): the registers of their departments.
+INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
+ (101, 101, 101, NULL, 1, true, 'Объекты учета', NULL, 'uObjects'),
+ (102, 101, 101, 101, 1, false, 'Нежилые помещения', 'Реестр нежилых помещений', 'uReestr2'),
+ (103, 101, 101, 101, 2, false, 'Жилые помещения', 'Реестр жилых помещений', 'uReestr1'),
+ (104, 101, 101, 101, 3, false, 'Земельные участки', 'Реестр земельных участков', 'uReestr20'),
+ (105, 101, 105, NULL, 2, true, 'Субъекты', NULL, 'uSubjects'),
+ (106, 101, 105, 105, 1, false, 'Юридические лица', 'Реестр юридических лиц', 'uReestr16'),
+ (107, 101, 107, NULL, 3, true, 'Договоры', NULL, 'uContracts'),
+ (108, 101, 107, 107, 1, false, 'Аренда имущества', 'Договоры аренды имущества', 'uReestr130');
+INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
+ (101, 102, 2, 1), (102, 103, 1, 1), (103, 103, 21, 2), (104, 104, 20, 1), (105, 106, 16, 1), (106, 108, 130, 1);
 
 -- Preset filters of the registers (conditions over the register's main row M) and users' choices.
 INSERT INTO cfg.SpDefFilter (ID, cfgSpMenu_ID, cfgSpQueryName_ID, Name, FilterSQL) VALUES

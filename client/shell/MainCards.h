@@ -1,0 +1,35 @@
+#pragma once
+// The card windows of the register kinds: which window serves a kind and what it is initialised
+// with. The windows register themselves with the service layer's window registry under their class
+// names; the first argument a window receives is the name of its initialisation ("FirstInit" or
+// "Init"), then the arguments in the window's order, with the register item as its ID.
+#include "core/Variant.h"
+
+#include <QString>
+#include <vector>
+
+namespace ormel::db {
+class TDataSet;
+}
+
+namespace ormel::client {
+
+struct TReestrMenuItem;
+
+struct TCardCall {
+    QString ClassName;
+    VariantArray Args;
+    std::vector<db::TDataSet*> DataSets;
+};
+
+// The call that opens the card of kind AKind. Raises "Не определен вид объекта учета
+// "SpQueryName_ID - <n>"!" for a kind without a card, and for the kinds that need a client dataset of
+// the data module's kind "Режим прямого доступа для данного типа реестра не поддерживается…".
+TCardCall CardCallOfKind(
+    int AKind, int AMode, db::TDataSet* ADataSet, const TReestrMenuItem& AItem, int ARecordID, int AReportedKind);
+
+// The register item of the card being opened (the windows read it while they initialise).
+const TReestrMenuItem* CardReestrMenuItem();
+void SetCardReestrMenuItem(const TReestrMenuItem* AItem);
+
+} // namespace ormel::client

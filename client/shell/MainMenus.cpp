@@ -1,0 +1,247 @@
+#include "client/shell/MainMenus.h"
+
+#include "client/services/Adm.h"
+#include "client/services/Constants.h"
+#include "client/services/Services.h"
+#include "client/services/StoredProcs.h"
+#include "client/startup/GlobalInfo.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+
+namespace ormel::client {
+
+namespace {
+
+using R = TMenuRule;
+
+constexpr TMenuItemRow kRows[] = {
+    {"SettingsMenu", "ConstN", "Константы", R::AdmRight, 104, "", false},
+    {"SettingsMenu", "NSettings", "Настройка глобальных параметров системы", R::GrandAdmin, 0, "", false},
+    {"SettingsMenu", "SpCardsTypeN", "Типы пользовательских карточек", R::GrandAdmin, 0, "", false},
+    {"SettingsMenu", "NConfigReestrMenu", "Настройка дерева реестров", R::GrandAdmin, 0, "", false},
+    {"SettingsMenu", "NSpAttributes", "Настройка групп атрибутов", R::GrandAdmin, 0, "", false},
+    {"SettingsMenu", "NManageDocks", "Настройка панелей карточек", R::GrandAdmin, 0, "", false},
+    {"SettingsMenu", "NSpMoreFields", "Настройка дополнительных колонок", R::GrandAdmin, 0, "", false},
+    {"SettingsMenu", "AdmN", "Администрирование", R::AdmRight, 100, "", false},
+    {"SettingsMenu", "AdmUsersN", "Пользователи", R::Follows, 0, "AdmN", false},
+    {"SettingsMenu", "AdmGroupsN", "Группы", R::Follows, 0, "AdmN", false},
+    {"SettingsMenu", "AdmReFillSpTablesN", "Перезаполнение служебных таблиц", R::Follows, 0, "AdmN", false},
+    {"SettingsMenu", "DefFilterN", "Фильтры по умолчанию", R::Follows, 0, "AdmN", false},
+    {"SettingsMenu", "UINSettingsN", "Настройка выгрузки в ГИС ГМП", R::Follows, 0, "AdmN", false},
+    {"SettingsMenu", "DeloN", "Перекодировка источников документов ЭДО \"ДЕЛО\"", R::Hidden, 0, "", false},
+    {"SettingsMenu", "NSpReestrMenu", "Меню реестров (деление реестра на разделы)", R::User1Visible, 0, "", false},
+    {"SettingsMenu", "NProfile", "Профили", R::User1Visible, 0, "", false},
+    {"ServN", "Export_BalObj", "Экспорт объектов балансодержателей", R::Hidden, 0, "", false},
+    {"ServN", "NPreview", "Предварительный просмотр", R::RegisterShown, 0, "", false},
+    {"ServN", "ImportN", "Импорт dbf", R::AdmRight, 110, "", true},
+    {"ServN", "ImportExN", "Импорт данных", R::AdmRight, 110, "", true},
+    {"ServN", "ImportPDXN", "Импорт Paradox", R::AdmRight, 110, "", true},
+    {"ServN", "ExportN", "Экспорт dbf", R::AdmRight, 111, "", true},
+    {"ServN", "CloseNowN", "Окно оповещения", R::AdmRight, 112, "", true},
+    {"OperN", "NBuhBlock", "\"Закрытие\" периодов бюджетной отчетности", R::AdmRight, 113, "", false},
+    {"OperN", "NBuhFutureSum", "Будущие поступления", R::AdmRight, 113, "", false},
+    {"OperN", "NBuhBlockSum", "Суммы \"закрытия\" отчетных периодов в разрезе КБК", R::Hidden, 0, "", false},
+    {"OperN", "NUnloadZUToIFNS", "Выгрузка земельных участков в ИФНС", R::OutsideLibrary, 0, "ToIFNSDll.dll", false},
+    {"OperN", "NImportFromXML", "Импорт из XML", R::ImportTool, 0, "", false},
+    {"OperN", "NReNumCMC", "Переформирование очереди", R::KindVisible, 12, "", false},
+    {"OperN", "NDistributionObjCMC", "Распределение участков", R::KindVisible, 12, "", false},
+    {"OperN", "NAddAsLand", "Добавить карточку ЗУ (на основе текущего объекта)", R::AddLandFromObject, 2, "", false},
+    {"Arenda1", "FormulaN", "Конструктор формул", R::AdmRight, 101, "", true},
+    {"Arenda1", "FormulaImpN", "Конструктор схем импорта платежей", R::AdmRight, 101, "", true},
+    {"Arenda1", "NArendaPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 200, "", false},
+    {"Arenda1", "NReservArendaPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 243, "", false},
+    {"Arenda1", "RazmNOPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 246, "", false},
+    {"Arenda1", "LParkingItem", "Платежи/Начисления", R::UNPReestrVisible, 208, "", false},
+    {"Arenda1", "GArendaPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 201, "", false},
+    {"Arenda1", "ReclamaPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 205, "", false},
+    {"Arenda1", "PrivatPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 202, "", false},
+    {"Arenda1", "MCFormNachPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 206, "", false},
+    {"Arenda1", "ZalogFormNachPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 207, "", false},
+    {"Arenda1", "SoglasPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 237, "", false},
+    {"Arenda1", "SoglasDIPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 238, "", false},
+    {"Arenda1", "PravoPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 203, "", false},
+    {"Arenda1", "GPrivatNachPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 204, "", false},
+    {"Arenda1", "LARendaPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 210, "", false},
+    {"Arenda1", "LReservArendaPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 244, "", false},
+    {"Arenda1", "LPermPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 229, "", false},
+    {"Arenda1", "LServitutPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 233, "", false},
+    {"Arenda1", "LRedistributionPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 247, "", false},
+    {"Arenda1", "LMArendaPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 212, "", false},
+    {"Arenda1", "LFArendaPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 209, "", false},
+    {"Arenda1", "LPrivatPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 211, "", false},
+    {"Arenda1", "LmPrivatPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 239, "", false},
+    {"Arenda1", "LPravoPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 213, "", false},
+    {"Arenda1", "oOSPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 214, "", false},
+    {"Arenda1", "oMZPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 215, "", false},
+    {"Arenda1", "oMUPPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 216, "", false},
+    {"Arenda1", "oDivPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 222, "", false},
+    {"Arenda1", "oKompPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 230, "", false},
+    {"Arenda1", "oSocPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 231, "", false},
+    {"Arenda1", "oTransPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 217, "", false},
+    {"Arenda1", "oAkciiPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 218, "", false},
+    {"Arenda1", "oStrafPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 219, "", false},
+    {"Arenda1", "oOtherPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 221, "", false},
+    {"Arenda1", "oNOtherPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 220, "", false},
+    {"Arenda1", "NAPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 255, "", false},
+    {"Arenda1", "LIKArendaPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 235, "", false},
+    {"Arenda1", "PenjaPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 245, "", false},
+    {"Arenda1", "LMServitutPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 234, "", false},
+    {"Arenda1", "NUINJournal", "Журнал выгрузки в ГИС ГМП", R::ConstEnabled, 0, "GISGMP_ACTIV", false},
+    {"Arenda1", "NUIPJournal", "Журнал загрузки из ГИС ГМП", R::Follows, 0, "NUINJournal", false},
+    {"HelpN", "N434", "Общие советы", R::HelpFile, 0, "", false},
+    {"HelpN", "N435", "Справка", R::HelpFile, 0, "", false},
+    {"HelpN", "N436", "Что нового", R::HelpFile, 0, "", false},
+};
+
+struct TMenuOfBar {
+    const char* Name;
+    const char* Title;
+    bool Once;
+};
+constexpr TMenuOfBar kMenus[] = {
+    {"Arenda1", "Договоры", true},
+    {"OperN", "Операции", false},
+    {"ServN", "Сервис", false},
+    {"SettingsMenu", "Настройка", true},
+    {"HelpN", "Справка", true},
+};
+
+bool IsAdministrator(const TMenuContext& C)
+{
+    return C.UserID == 1 || C.GrandAdmin;
+}
+
+} // namespace
+
+const TMenuItemRow* MainMenuRows(int* ACount)
+{
+    *ACount = int(std::size(kRows));
+    return kRows;
+}
+
+bool MenuRulesOnce(const QString& AMenu)
+{
+    for (const TMenuOfBar& m : kMenus)
+        if (AMenu == QLatin1String(m.Name))
+            return m.Once;
+    return false;
+}
+
+TMainMenus::TMainMenus(QMenuBar* ABar)
+{
+    for (const TMenuOfBar& m : kMenus) {
+        const QString title = QString::fromUtf8(m.Title);
+        QMenu* menu = nullptr;
+        for (QAction* a : ABar->actions())
+            if (a->menu() && a->text() == title)
+                menu = a->menu();
+        if (!menu)
+            menu = ABar->addMenu(title);
+        menu->setObjectName(QString::fromLatin1(m.Name));
+        FMenus.insert(menu->objectName(), menu);
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, name = menu->objectName()] {
+            if (Context)
+                Apply(name, Context());
+        });
+    }
+    for (const TMenuItemRow& r : kRows) {
+        QAction* a = FMenus.value(QString::fromLatin1(r.Menu))->addAction(QString::fromUtf8(r.Caption));
+        a->setObjectName(QString::fromLatin1(r.Name));
+        FItems.insert(a->objectName(), a);
+    }
+    if (QAction* paradox = FItems.value(QStringLiteral("ImportPDXN")))
+        paradox->setVisible(false);
+}
+
+void TMainMenus::Apply(const QString& AMenu, const TMenuContext& C)
+{
+    if (MenuRulesOnce(AMenu) && FDone.value(AMenu))
+        return;
+    FDone.insert(AMenu, true);
+    for (const TMenuItemRow& r : kRows) {
+        if (AMenu != QLatin1String(r.Menu))
+            continue;
+        QAction* a = FItems.value(QString::fromLatin1(r.Name));
+        const QString text = QString::fromLatin1(r.Text);
+        switch (r.Rule) {
+        case R::AdmRight: a->setEnabled(IsAdministrator(C) || (C.AdmRight && C.AdmRight(r.Arg))); break;
+        case R::GrandAdmin: a->setEnabled(IsAdministrator(C)); break;
+        case R::Follows: a->setEnabled(FItems.value(text)->isEnabled()); break;
+        case R::Hidden: a->setVisible(false); break;
+        case R::User1Visible: a->setVisible(C.UserID == 1); break;
+        case R::RegisterShown: a->setEnabled(C.ShownKind != 0); break;
+        case R::KindVisible: a->setVisible(C.ShownKind == r.Arg); break;
+        case R::AddLandFromObject:
+            a->setVisible(C.ShownKind == r.Arg);
+            a->setEnabled(!C.ListEmpty && C.CanAddTo && C.CanAddTo(20));
+            break;
+        case R::ConstEnabled: a->setEnabled(C.Const && C.Const(text) == QLatin1String("Y")); break;
+        case R::UNPReestrVisible: {
+            const QString caption = C.UNPReestrMenuName ? C.UNPReestrMenuName(r.Arg) : QString();
+            a->setVisible(!caption.isEmpty());
+            if (!caption.isEmpty())
+                a->setText(caption);
+            break;
+        }
+        case R::HelpFile: a->setEnabled(C.HelpFileExists); break;
+        case R::ImportTool: a->setVisible(C.ImportToolExists); break;
+        case R::OutsideLibrary: a->setEnabled(C.LibraryExists && C.LibraryExists(text)); break;
+        }
+        if (r.Image)
+            a->setData(a->isEnabled() ? 45 : 50);
+    }
+}
+
+bool CheckAdmOperRight(int AOperation)
+{
+    services::TRightQuestion q;
+    q.SpReestr_ID = AOperation == 100 ? 254 : 253;
+    q.AdmSpOper_ID = AOperation;
+    services::TRightAsk ask;
+    ask.ShowMessage = false;
+    return services::AdmUserCan(q, ask);
+}
+
+TMenuContext MainMenuContext(int AShownKind, bool AListEmpty)
+{
+    TMenuContext c;
+    auto& svc = services::Services();
+    c.UserID = svc.UserID;
+    c.GrandAdmin = svc.UserGrandAdmin;
+    c.AdmRight = [](int AOperation) {
+        try {
+            return CheckAdmOperRight(AOperation);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    c.Const = [](const QString& AWorkName) { return services::ReadConstValue(AWorkName, {}, true).trimmed(); };
+    c.UNPReestrMenuName = [](int AReestr) {
+        return services::GetSQLStr(
+            QStringLiteral("select coalesce(MenuName, Name) from SpUNPReestr where ID = :ID and coalesce(IsDel,'N') <> 'Y'"),
+            {{QStringLiteral("ID"), Variant(int32_t(AReestr))}});
+    };
+    c.CanAddTo = [](int AReestr) {
+        services::TRightQuestion q;
+        q.SpReestr_ID = AReestr;
+        q.AdmSpMainOper_ID = 2;
+        services::TRightAsk ask;
+        ask.ShowMessage = false;
+        return services::AdmUserCan(q, ask);
+    };
+    c.ShownKind = AShownKind;
+    c.ListEmpty = AListEmpty;
+    const QString dir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    c.ImportToolExists = QFileInfo::exists(dir + QStringLiteral("ImportXML"));
+    c.LibraryExists = [dir](const QString& AFile) { return QFileInfo::exists(dir + AFile); };
+    c.HelpFileExists = QFileInfo::exists(dir + QStringLiteral("Ormdesk.chm"));
+    return c;
+}
+
+} // namespace ormel::client

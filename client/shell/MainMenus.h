@@ -1,0 +1,82 @@
+#pragma once
+// The main menu's items whose state depends on the user, the constants, the shown register or what
+// lies in the program folder, as one table of rules; a menu applies its rules when it opens, the
+// menus marked "once" only the first time in a run (rights granted later show after a restart).
+#include <QHash>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace ormel::client {
+
+enum class TMenuRule {
+    AdmRight, // enabled by the administrative right Arg
+    GrandAdmin, // enabled for user 1 and grand administrators
+    Follows, // enabled like the item Text
+    Hidden,
+    User1Visible, // visible for user 1 only
+    RegisterShown, // enabled while a register is shown
+    KindVisible, // visible while the register kind Arg is shown
+    AddLandFromObject, // visible for kind 2, enabled with the add right on land plots and rows in the list
+    ConstEnabled, // enabled when the constant Text is "Y"
+    UNPReestrVisible, // visible when the payment register Arg exists and is not deleted; its menu name as caption
+    HelpFile, // enabled when the help file exists
+    ImportTool, // visible when the import program lies beside the client
+    OutsideLibrary, // enabled when the library Text lies beside the client
+};
+
+struct TMenuItemRow {
+    const char* Menu; // the component name of the menu
+    const char* Name;
+    const char* Caption;
+    TMenuRule Rule;
+    int Arg;
+    const char* Text;
+    bool Image; // image 45 when enabled, 50 when not
+};
+
+// What the rules ask about the run.
+struct TMenuContext {
+    int UserID = 0;
+    bool GrandAdmin = false;
+    std::function<bool(int AOperation)> AdmRight;
+    std::function<QString(const QString& AWorkName)> Const; // upper case
+    // The payment register's menu name; empty when it does not exist or is deleted.
+    std::function<QString(int AReestr)> UNPReestrMenuName;
+    std::function<bool(int AReestr)> CanAddTo;
+    int ShownKind = 0; // 0: none shown
+    bool ListEmpty = true;
+    bool HelpFileExists = false;
+    bool ImportToolExists = false;
+    std::function<bool(const QString& AFile)> LibraryExists;
+};
+
+const TMenuItemRow* MainMenuRows(int* ACount);
+// Whether the menu applies its rules only at its first opening in a run.
+bool MenuRulesOnce(const QString& AMenu);
+
+// The menus of the table under the main window's menu bar, the items made once.
+class TMainMenus {
+public:
+    explicit TMainMenus(QMenuBar* ABar);
+    QAction* Item(const QString& AName) const { return FItems.value(AName); }
+    QMenu* Menu(const QString& AName) const { return FMenus.value(AName); }
+    // Applies the rules of one menu (as it opens); a once-menu only the first time.
+    void Apply(const QString& AMenu, const TMenuContext& AContext);
+    std::function<TMenuContext()> Context;
+
+private:
+    QHash<QString, QAction*> FItems;
+    QHash<QString, QMenu*> FMenus;
+    QHash<QString, bool> FDone;
+};
+
+// The run's context from the service layer (rights, constants, payment registers) and the shown register.
+TMenuContext MainMenuContext(int AShownKind, bool AListEmpty);
+// The user's administrative right (register 253, or 254 for operation 100).
+bool CheckAdmOperRight(int AOperation);
+
+} // namespace ormel::client

@@ -1,0 +1,835 @@
+#include "client/shell/MainReestrPage.h"
+
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/Adm.h"
+#include "client/services/CardSave.h"
+#include "client/services/Constants.h"
+#include "client/services/Registers.h"
+#include "client/services/ServerCalls.h"
+#include "client/services/Services.h"
+#include "client/services/StoredProcs.h"
+#include "client/services/WindowOpeners.h"
+#include "client/services/WorkingCopies.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainCards.h"
+#include "client/shell/MainMenus.h"
+#include "client/shell/MainSysQueries.h"
+#include "client/startup/BootProcessForm.h"
+#include "client/startup/GlobalInfo.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "shared/TempQuery.h"
+#include "ui/DataSetModel.h"
+#include "ui/OrmelGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+namespace ormel::client {
+
+namespace {
+
+TReestrFilter GReestrFilter;
+
+QString Upper(const QString& AValue)
+{
+    return AValue.trimmed().toUpper();
+}
+
+QString ReportedError(const std::exception& E)
+{
+    return QString::fromUtf8(E.what());
+}
+
+} // namespace
+
+void SetReestrFilter(TReestrFilter AFilter)
+{
+    GReestrFilter = std::move(AFilter);
+}
+
+bool OpenReestrWithoutFilterWindow(const TReestrFilterCall& ACall, QString& AFilterText)
+{
+    if (!ACall.DataSet || !ACall.Item)
+        return false;
+    auto* cds = dynamic_cast<db::TClientDataSet*>(ACall.DataSet);
+    if (!cds)
+        return false;
+    cds->Close();
+    cds->SetCommandText(ReestrListText(ACall.Item->SpQueryName_ID, *cds, {ACall.Item->FilterSQL, ACall.Condition}));
+    cds->Open();
+    AFilterText = ACall.Description;
+    return true;
+}
+
+TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMainTab)
+    : QObject(&AMain)
+    , ReestrMenu(ATree)
+    , MainTab(AMainTab)
+    , FMain(AMain)
+{
+    ViewRight = [](const TReestrMenuItem& AItem) {
+        auto& svc = services::Services();
+        if (svc.UserID == 1 || svc.UserGrandAdmin || AItem.ReestrIDList.empty())
+            return true;
+        for (int r : AItem.ReestrIDList) {
+            services::TRightQuestion q;
+            q.SpReestr_ID = r;
+            q.AdmSpMainOper_ID = 1;
+            services::TRightAsk ask;
+            ask.ShowMessage = false;
+            if (services::AdmUserCan(q, ask))
+                return true;
+        }
+        return false;
+    };
+
+    auto* layout = new QVBoxLayout(MainTab);
+    layout->setContentsMargins(2, 2, 2, 2);
+    BtnPanel = new QWidget(MainTab);
+    BtnPanel->setObjectName(QStringLiteral("BtnPanel"));
+    auto* bar = new QHBoxLayout(BtnPanel);
+    bar->setContentsMargins(0, 0, 0, 0);
+    ReestrBtnPanel = new QWidget(BtnPanel);
+    ReestrBtnPanel->setObjectName(QStringLiteral("ReestrBtnPanel"));
+    auto* reestrBar = new QHBoxLayout(ReestrBtnPanel);
+    reestrBar->setContentsMargins(0, 0, 0, 0);
+    MapBtnPanel = new QWidget(BtnPanel);
+    MapBtnPanel->setObjectName(QStringLiteral("MapBtnPanel"));
+    auto* mapBar = new QHBoxLayout(MapBtnPanel);
+    mapBar->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(ReestrBtnPanel);
+    bar->addWidget(MapBtnPanel);
+    bar->addStretch(1);
+
+    auto makeAction = [this](const char* AName, const QString& ACaption, const QKeySequence& AKey, QStyle::StandardPixmap AIcon) {
+        auto* a = new QAction(MainTab->style()->standardIcon(AIcon), ACaption, MainTab);
+        a->setObjectName(QString::fromLatin1(AName));
+        a->setShortcut(AKey);
+        a->setShortcutContext(Qt::WindowShortcut);
+        MainTab->addAction(a);
+        return a;
+    };
+    ActionCard = makeAction(
+        "ActionCard", QStringLiteral("Карточка"), QKeySequence(QStringLiteral("Ctrl+O")), QStyle::SP_FileDialogDetailedView);
+    ActionAdd = makeAction("ActionAdd", QStringLiteral("Добавить"), QKeySequence(QStringLiteral("Ctrl+N")), QStyle::SP_FileIcon);
+    ActionAdd->setToolTip(QStringLiteral("Добавить новую карточку"));
+    ActionAddAs = makeAction(
+        "ActionAddAs", QStringLiteral("Добавить как"), QKeySequence(QStringLiteral("Ctrl+Shift+N")), QStyle::SP_FileLinkIcon);
+    ActionAddAs->setToolTip(QStringLiteral("Добавить новую карточку на сонове данных выделеной"));
+    ActionFilter = makeAction(
+        "ActionFilter", QStringLiteral("Фильтр"), QKeySequence(QStringLiteral("Ctrl+F")), QStyle::SP_FileDialogContentsView);
+    ActionClearFilter = makeAction("ActionClearFilter", QStringLiteral("Очистить фильтр"), QKeySequence(QStringLiteral("Ctrl+D")),
+        QStyle::SP_DialogResetButton);
+    ActionTree = makeAction("ActionTree", QStringLiteral("Подобъекты"), QKeySequence(), QStyle::SP_DirLinkIcon);
+    ActionTree->setToolTip(QStringLiteral("Показать подобъекты"));
+    ActionPrint = makeAction(
+        "ActionPrint", QStringLiteral("Печать"), QKeySequence(QStringLiteral("Ctrl+P")), QStyle::SP_DialogSaveButton);
+    ActionExport
+        = makeAction("ActionExport", QStringLiteral("Экспорт"), QKeySequence(QStringLiteral("Ctrl+E")), QStyle::SP_DriveFDIcon);
+    ActionMassOper = makeAction("ActionMassOper", QStringLiteral("Массовые операции"), QKeySequence(QStringLiteral("Ctrl+M")),
+        QStyle::SP_FileDialogListView);
+    ActionMassOper->setCheckable(true);
+    ActionRefresh = makeAction("ActionRefresh", QStringLiteral("Обновить"), QKeySequence(Qt::Key_F5), QStyle::SP_BrowserReload);
+
+    auto makeButton = [](QWidget* AParent, QLayout* ALayout, const char* AName, QAction* AAction, const QString& ACaption = {}) {
+        auto* b = new QToolButton(AParent);
+        b->setObjectName(QString::fromLatin1(AName));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (AAction)
+            b->setDefaultAction(AAction);
+        else
+            b->setText(ACaption);
+        ALayout->addWidget(b);
+        return b;
+    };
+    CardBtn = makeButton(ReestrBtnPanel, reestrBar, "CardBtn", ActionCard);
+    AddBtn = makeButton(ReestrBtnPanel, reestrBar, "AddBtn", ActionAdd);
+    AddAsBtn = makeButton(ReestrBtnPanel, reestrBar, "AddAsBtn", ActionAddAs);
+    FilterBtn = makeButton(ReestrBtnPanel, reestrBar, "FilterBtn", ActionFilter);
+    ClearFilterBtn = makeButton(ReestrBtnPanel, reestrBar, "ClearFilterBtn", ActionClearFilter);
+    ClearFilterBtn->setText(QStringLiteral("Снять"));
+    TreeBtn = makeButton(ReestrBtnPanel, reestrBar, "TreeBtn", ActionTree);
+    PrintBtn = makeButton(ReestrBtnPanel, reestrBar, "PrintBtn", ActionPrint);
+    ExportBtn = makeButton(ReestrBtnPanel, reestrBar, "ExportBtn", ActionExport);
+    MassOperBtn = makeButton(ReestrBtnPanel, reestrBar, "MassOperBtn", ActionMassOper);
+    RefreshBtn = makeButton(ReestrBtnPanel, reestrBar, "RefreshBtn", ActionRefresh);
+    ReturnInReestrBtn = makeButton(MapBtnPanel, mapBar, "ReturnInReestrBtn", nullptr, QStringLiteral("Назад"));
+    MapBtnPanel->hide();
+
+    ReestrPanel = new QStackedWidget(MainTab);
+    ReestrPanel->setObjectName(QStringLiteral("ReestrPanel"));
+    LogoImage = new QLabel(ReestrPanel);
+    LogoImage->setObjectName(QStringLiteral("LogoImage"));
+    LogoImage->setAlignment(Qt::AlignCenter);
+    LogoImage->setText(QApplication::applicationDisplayName());
+    OtherReestrPanel = new QLabel(ReestrPanel);
+    OtherReestrPanel->setObjectName(QStringLiteral("OtherReestrPanel"));
+    MapPanel = new QLabel(ReestrPanel);
+    MapPanel->setObjectName(QStringLiteral("MapPanel"));
+    cxDBGridContainer = new QStackedWidget(ReestrPanel);
+    cxDBGridContainer->setObjectName(QStringLiteral("cxDBGridContainer"));
+    for (QWidget* w : {static_cast<QWidget*>(LogoImage), static_cast<QWidget*>(OtherReestrPanel), static_cast<QWidget*>(MapPanel),
+             static_cast<QWidget*>(cxDBGridContainer)})
+        ReestrPanel->addWidget(w);
+    layout->addWidget(BtnPanel);
+    layout->addWidget(ReestrPanel, 1);
+
+    // status panels 0-2 before the user's
+    CountStatus = new QLabel(&FMain);
+    CountStatus->setObjectName(QStringLiteral("CountStatus"));
+    CountStatus->setMinimumWidth(220);
+    ReestrStatus = new QLabel(&FMain);
+    ReestrStatus->setObjectName(QStringLiteral("ReestrStatus"));
+    ReestrStatus->setMinimumWidth(285);
+    FilterStatus = new QLabel(&FMain);
+    FilterStatus->setObjectName(QStringLiteral("FilterStatus"));
+    FilterStatus->setMinimumWidth(350);
+    FMain.statusBar()->insertWidget(0, CountStatus);
+    FMain.statusBar()->insertWidget(1, ReestrStatus);
+    FMain.statusBar()->insertWidget(2, FilterStatus, 1);
+
+    connect(ActionCard, &QAction::triggered, this, [this] {
+        if (CanActOnCurrentRecord())
+            ShowCard(1);
+    });
+    connect(ActionAdd, &QAction::triggered, this, [this] {
+        if (ReestrMenuItem && ReestrMenuItem->SpQueryName_ID != 0 && cxDBGrid && CDS && CDS->Active() && CanAdmReestrAdd)
+            ShowCard(3);
+    });
+    // the actions act only while enabled: the button states follow every opening and selection
+    connect(ActionAddAs, &QAction::triggered, this, [this] { ShowCard(4); });
+    connect(ActionFilter, &QAction::triggered, this, [this] { FilterBtnClick(); });
+    connect(ActionRefresh, &QAction::triggered, this, [this] { RefreshBtnClick(); });
+    connect(ReestrMenu, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* ANode) {
+        ReestrMenu->setCurrentItem(ANode);
+        InitReestrMenuNode(ANode);
+    });
+    connect(ReestrMenu, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* ANode) { InitReestrMenuNode(ANode); });
+
+    Menus = std::make_unique<TMainMenus>(FMain.menuBar());
+    Menus->Context = [this] {
+        return MainMenuContext(ReestrMenuItem ? ReestrMenuItem->SpQueryName_ID : 0, !CDS || !CDS->Active() || CDS->IsEmpty());
+    };
+    Menus->Apply(QStringLiteral("HelpN"), Menus->Context());
+    RegisterMainSysQueries();
+}
+
+// the grids are the window's widgets and go with it
+TMainReestrPage::~TMainReestrPage() = default;
+
+QString TMainReestrPage::Const(const char* AName, const char* ADefault) const
+{
+    try {
+        return Upper(services::ReadConstValue(QString::fromLatin1(AName), QString::fromLatin1(ADefault)));
+    } catch (const std::exception&) {
+        return QString::fromLatin1(ADefault);
+    }
+}
+
+TReestrMenuItem* TMainReestrPage::NodeItem(QTreeWidgetItem* ANode) const
+{
+    auto it = FItems.find(ANode);
+    return it == FItems.end() ? nullptr : it->second.get();
+}
+
+QTreeWidgetItem* TMainReestrPage::FindNode(int AItemID) const
+{
+    for (QTreeWidgetItemIterator it(ReestrMenu); *it; ++it)
+        if (TReestrMenuItem* item = NodeItem(*it); item && item->ID == AItemID)
+            return *it;
+    return nullptr;
+}
+
+void TMainReestrPage::RemoveNode(QTreeWidgetItem* ANode)
+{
+    std::function<void(QTreeWidgetItem*)> forget = [&](QTreeWidgetItem* ANodeToForget) {
+        for (int i = 0; i < ANodeToForget->childCount(); ++i)
+            forget(ANodeToForget->child(i));
+        if (TReestrMenuItem* item = NodeItem(ANodeToForget); item && item == ReestrMenuItem)
+            ReestrMenuItem = nullptr;
+        FItems.erase(ANodeToForget);
+    };
+    forget(ANode);
+    delete ANode;
+}
+
+void TMainReestrPage::RebuildReestrMenu(int ASelectID)
+{
+    FRebuilding = true;
+    struct TEnd {
+        TMainReestrPage* P;
+        ~TEnd()
+        {
+            P->FRebuilding = false;
+            P->ReestrMenu->setUpdatesEnabled(true);
+        }
+    } end {this};
+    ReestrMenu->setUpdatesEnabled(false);
+    ReestrMenuItem = nullptr;
+    ReestrMenu->clear();
+    FItems.clear();
+
+    std::vector<TReestrMenuItem> rows;
+    {
+        const int user = services::GetCurrentUserID(services::Services().UserID);
+        auto q = shared::CreateTempQuery(
+            QStringLiteral("with var_table as (select cfgSpMenuGroup_ID from AdmUsers where ID = :UserID)\r\n"
+                           "select ID, Parent_ID, WorkName, MenuName, IsFolder, IsGroup, FullFilterSQL, SpQueryName_ID, "
+                           "SpTableName_ID, CaptionSpisFrm, ImmediateOpen, InitMassOper\r\n"
+                           "from cfg.SpMenuTableFunc((select cfgSpMenuGroup_ID from var_table), False)\r\n"
+                           "where coalesce(IsDel,'N') <> 'Y' order by OrderBy"),
+            &services::GetDirectConnection());
+        q->ParamByName(QStringLiteral("UserID")).SetAsInteger(user);
+        q->Open();
+        auto text = [&](const char* AName) { return q->FieldByName(QString::fromLatin1(AName)).AsString(); };
+        auto number = [&](const char* AName) {
+            const Variant v = q->FieldByName(QString::fromLatin1(AName)).Value();
+            return v.IsEmptyOrNull() ? 0 : v.AsInteger();
+        };
+        auto flag = [&](const char* AName) {
+            const Variant v = q->FieldByName(QString::fromLatin1(AName)).Value();
+            return !v.IsEmptyOrNull() && v.AsBoolean();
+        };
+        for (q->First(); !q->Eof(); q->Next()) {
+            TReestrMenuItem r;
+            r.ID = number("ID");
+            r.Parent_ID = number("Parent_ID");
+            r.WorkName = text("WorkName");
+            r.MenuName = text("MenuName");
+            r.IsFolder = flag("IsFolder");
+            r.IsGroup = flag("IsGroup");
+            r.FilterSQL = text("FullFilterSQL");
+            r.SpQueryName_ID = number("SpQueryName_ID");
+            r.SpTableName_ID = number("SpTableName_ID");
+            r.CaptionSpisFrm = text("CaptionSpisFrm");
+            r.ImmediateOpen = flag("ImmediateOpen");
+            r.InitMassOper = flag("InitMassOper");
+            rows.push_back(r);
+        }
+        auto links = shared::CreateTempQuery(
+            QStringLiteral("select m.ID, r.cfgSpType_ID from cfg.SpMenu m cross join lateral cfg.SpMenuReestrTableFunc(m.ID) r "
+                           "where m.cfgSpMenuGroup_ID = (select cfgSpMenuGroup_ID from AdmUsers where ID = :UserID) "
+                           "order by m.ID, r.OrderByForAdd, r.ID"),
+            &services::GetDirectConnection());
+        links->ParamByName(QStringLiteral("UserID")).SetAsInteger(user);
+        links->Open();
+        std::map<int, std::vector<int>> lists;
+        for (links->First(); !links->Eof(); links->Next())
+            lists[links->Fields()[0]->AsInteger()].push_back(links->Fields()[1]->AsInteger());
+        for (TReestrMenuItem& r : rows)
+            r.ReestrIDList = lists[r.ID];
+    }
+    BuildLevel(nullptr, 0, rows);
+
+    // folders and groups left without children go
+    std::vector<QTreeWidgetItem*> all;
+    for (QTreeWidgetItemIterator it(ReestrMenu); *it; ++it)
+        all.push_back(*it);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        TReestrMenuItem* item = NodeItem(*it);
+        if ((*it)->childCount() == 0 && item && (item->IsFolder || item->IsGroup))
+            RemoveNode(*it);
+    }
+    ReestrMenu->expandAll();
+
+    SetBootProgress(QStringLiteral("Инициализация активного в предыдущий сеанс реестра"), 80);
+    int id = ASelectID;
+    if (id == 0)
+        id = QSettings(GlobalInfo().Files.OrmelIni, QSettings::IniFormat)
+                 .value(QStringLiteral("MainForm/ActiveReestr"), 0)
+                 .toInt();
+    QTreeWidgetItem* node = id != 0 ? FindNode(id) : nullptr;
+    if (!node)
+        for (QTreeWidgetItemIterator it(ReestrMenu); *it; ++it)
+            if (TReestrMenuItem* item = NodeItem(*it); item && !item->IsFolder) {
+                node = *it;
+                break;
+            }
+    if (node) {
+        ReestrMenu->setCurrentItem(node);
+        InitReestrMenuNode(node);
+    } else {
+        Init(nullptr);
+    }
+}
+
+bool TMainReestrPage::BuildLevel(QTreeWidgetItem* AParent, int AParentID, const std::vector<TReestrMenuItem>& ARows)
+{
+    std::vector<const TReestrMenuItem*> level;
+    for (const TReestrMenuItem& r : ARows)
+        if (r.Parent_ID == AParentID)
+            level.push_back(&r);
+    if (level.empty())
+        return true;
+    const bool hide = Const("HideReestrWithoutRights", "N") == QLatin1String("Y");
+    const bool addAll = Const("IsAddAllInGroupRM", "Y") == QLatin1String("Y");
+    bool added = false;
+    for (const TReestrMenuItem* row : level) {
+        QTreeWidgetItem* node = nullptr;
+        try {
+            if (!AParent)
+                SetBootProgress(QStringLiteral("Построение дерева реестров (%1)").arg(row->MenuName), 80);
+            const int kind = row->SpQueryName_ID;
+            if ((kind == 6 || kind == 9) && Const("EnableNPForm", "N") != QLatin1String("Y"))
+                continue;
+            if (kind == 13 && Const("zkEnabled", "N") != QLatin1String("Y"))
+                continue;
+            auto item = std::make_unique<TReestrMenuItem>(*row);
+            const bool right = ViewRight(*item);
+            if (!right && hide)
+                continue;
+            QString text = item->MenuName;
+            if (item->IsGroup && addAll)
+                text += QStringLiteral(" (все)");
+            node = AParent ? new QTreeWidgetItem(AParent, {text}) : new QTreeWidgetItem(ReestrMenu, {text});
+            node->setDisabled(!right);
+            const bool folder = item->ShownAsFolder();
+            const int image = !right ? (folder ? 116 : 117) : AParent ? (folder ? 115 : 49) : (folder ? 66 : 45);
+            node->setData(0, kNodeImageRole, image);
+            node->setIcon(0, ReestrMenu->style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+            FItems[node] = std::move(item);
+            const bool hadChildren
+                = std::any_of(ARows.begin(), ARows.end(), [&](const TReestrMenuItem& r) { return r.Parent_ID == row->ID; });
+            if (!BuildLevel(node, row->ID, ARows) && hadChildren) {
+                RemoveNode(node);
+                continue;
+            }
+            if (!AParent && kind == 13) {
+                auto* reminders = new QTreeWidgetItem(node, {QStringLiteral("Напоминания")});
+                reminders->setData(0, kNodeImageRole, 109);
+                auto r = std::make_unique<TReestrMenuItem>();
+                r.get()->MenuName = QStringLiteral("Напоминания");
+                r->SpQueryName_ID = kRemindersKind;
+                FItems[reminders] = std::move(r);
+            }
+            added = true;
+        } catch (const std::exception& e) {
+            if (node)
+                RemoveNode(node);
+            services::ShowError(
+                QStringLiteral("Ошибка формирования ветки дерева реестров \"%1\"!\r\n%2").arg(row->MenuName, ReportedError(e)));
+        }
+    }
+    return added;
+}
+
+void TMainReestrPage::InitReestrMenuNode(
+    QTreeWidgetItem* ANode, const QString& ASavedFilterSQL, const QString& ASavedFilterSTR, bool AIsReturn)
+{
+    TReestrMenuItem* item = ANode ? NodeItem(ANode) : nullptr;
+    if (!item)
+        return;
+    if (ReestrMenuItem && item->ID == ReestrMenuItem->ID && !item->ImmediateOpen && item->SpQueryName_ID != kMapPageKind) {
+        if (auto* pages = MainTab->parentWidget() ? qobject_cast<QStackedWidget*>(MainTab->parentWidget()) : nullptr)
+            pages->setCurrentWidget(MainTab);
+        FilterBtnClick();
+        return;
+    }
+    if (ANode->isDisabled() || item->IsFolder || item->SpQueryName_ID == 0
+        || (item->SpQueryName_ID == 26 && item->ReestrIDList.size() > 1))
+        return;
+    Init(item, ASavedFilterSQL, ASavedFilterSTR, AIsReturn);
+}
+
+ui::TOrmelGrid* TMainReestrPage::GridOfView(const QString& AViewName)
+{
+    auto it = FGrids.find(AViewName);
+    if (it != FGrids.end())
+        return it->second;
+    auto* grid = new ui::TOrmelGrid(cxDBGridContainer);
+    grid->setObjectName(AViewName + QStringLiteral("Grid"));
+    grid->ActiveView()->setObjectName(AViewName);
+    grid->ActiveView()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->ActiveView()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxDBGridContainer->addWidget(grid);
+    connect(grid->ActiveView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        SetCountStatusStr();
+        UpdateRegisterButtons();
+    });
+    connect(grid->ActiveView(), &QAbstractItemView::doubleClicked, this, [this] {
+        if (CanActOnCurrentRecord())
+            ShowCard(1);
+    });
+    FGrids[AViewName] = grid;
+    return grid;
+}
+
+void TMainReestrPage::Init(
+    const TReestrMenuItem* ARM, const QString& ASavedFilterSQL, const QString& ASavedFilterSTR, bool AIsReturn)
+{
+    if (ARM && ARM->SpQueryName_ID == kRemindersKind) {
+        services::OpenServiceWindow(QStringLiteral("TzkUserEtapReminderFrm"), {Variant(int32_t(services::Services().UserID))});
+        return;
+    }
+    struct TEnd {
+        TMainReestrPage* P;
+        ~TEnd() { P->UpdateRegisterButtons(); }
+    } end {this};
+    ReestrMenuItem = ARM;
+    const int kind = ARM ? ARM->SpQueryName_ID : 0;
+    BtnPanel->setVisible(kind != 10);
+    MapBtnPanel->setVisible(kind == kMapPageKind);
+    ReestrBtnPanel->setVisible(kind != kMapPageKind);
+    CountStatus->clear();
+    FilterStatus->clear();
+    ReestrStatus->setText(QStringLiteral("Реестр:"));
+    cxDBGrid = nullptr;
+    CDS = nullptr;
+    if (!ARM || kind == 0)
+        ReestrPanel->setCurrentWidget(LogoImage);
+    else if (kind == 10)
+        ReestrPanel->setCurrentWidget(OtherReestrPanel);
+    else if (kind == kMapPageKind)
+        ReestrPanel->setCurrentWidget(MapPanel);
+    else
+        ReestrPanel->setCurrentWidget(cxDBGridContainer);
+    AddAsBtn->setVisible(kind != 12 && kind != 13 && kind != 15);
+    CanAdmReestrExport = CanAdmReestrAdd = false;
+    if (ARM && kind != 0) {
+        auto& svc = services::Services();
+        const bool admin = svc.UserID == 1 || svc.UserGrandAdmin;
+        const int first = ARM->ReestrIDList.empty() ? -1 : ARM->ReestrIDList.front();
+        services::TRightAsk quiet;
+        quiet.ShowMessage = false;
+        services::TRightQuestion exportRight;
+        exportRight.SpReestr_ID = first;
+        exportRight.AdmSpOper_ID = 51;
+        services::TRightQuestion addRight;
+        addRight.SpReestr_ID = first;
+        addRight.AdmSpMainOper_ID = 2;
+        try {
+            CanAdmReestrExport = admin || services::AdmUserCan(exportRight, quiet);
+            CanAdmReestrAdd = admin || services::AdmUserCan(addRight, quiet);
+        } catch (const std::exception&) {
+        }
+    }
+    if (!ARM || kind == 0)
+        return;
+    ReestrStatus->setText(QStringLiteral("Реестр: ") + ARM->MenuName);
+    if (kind == kMapPageKind) {
+        MapPanel->setText(ARM->MenuName);
+        return;
+    }
+    services::TSysQuery& sys = const_cast<services::TSysQuery&>(services::GetSysQuery(kind));
+    const bool sameItem = sys.PrevReestrMenuID == ARM->ID;
+    const bool isReturn = AIsReturn && sameItem;
+    if (kind == 10) {
+        if (ARM->ReestrIDList.size() > 1)
+            throw EOrmelError(QStringLiteral("Реестр журнала поступлений не может быть составным."));
+        OtherReestrPanel->setText(ARM->MenuName);
+        sys.PrevReestrMenuID = ARM->ID;
+        return;
+    }
+    const TMainSysQueryRow* row = FindMainSysQueryRow(kind);
+    if (!row || !*row->GridView)
+        throw EOrmelError(QStringLiteral("Системный запрос с кодом \"%1\" не зарегистрирован!").arg(kind));
+    CDS = sys.EtalonCDS;
+    ui::TOrmelGrid* grid = GridOfView(QString::fromLatin1(row->GridView));
+    cxDBGrid = grid->ActiveView();
+    cxDBGridContainer->setCurrentWidget(grid);
+    sys.PrevReestrMenuID = ARM->ID;
+    if (ARM->IsFirstInit)
+        const_cast<TReestrMenuItem*>(ARM)->IsFirstInit = false;
+    if (CDS->Active() && !sameItem)
+        CDS->Close();
+    if (cxDBGrid->DataSet() != CDS)
+        cxDBGrid->SetDataSet(CDS);
+
+    QString condition;
+    QString description;
+    if (FRebuilding) {
+        condition = QStringLiteral("1=0");
+    } else if (ARM->ImmediateOpen) {
+        condition = QStringLiteral("0=0");
+    } else {
+        condition = ASavedFilterSQL;
+        description = ASavedFilterSTR;
+    }
+    if (!isReturn)
+        OpenWithFilter(condition, description);
+    // the view shows its own columns
+    const QStringList columns = QString::fromLatin1(row->Columns).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (!columns.isEmpty()) {
+        ui::TDataSetModel& model = cxDBGrid->Model();
+        for (int c = 0; c < model.columnCount(); ++c) {
+            const QString name = model.Field(c)->FieldName();
+            const bool shown = std::any_of(
+                columns.begin(), columns.end(), [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+            cxDBGrid->header()->setSectionHidden(c, !shown);
+        }
+    }
+    SetCountStatus();
+    if (cxDBGrid->selectionModel() && !cxDBGrid->selectionModel()->hasSelection() && cxDBGrid->currentIndex().isValid())
+        cxDBGrid->selectionModel()->select(cxDBGrid->currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TMainReestrPage::OpenWithFilter(const QString& ACondition, const QString& ADescription)
+{
+    TReestrFilterCall call;
+    call.Item = ReestrMenuItem;
+    call.DataSet = CDS;
+    call.View = cxDBGrid;
+    call.Condition = ACondition;
+    call.Description = ADescription;
+    call.ShowWindow = ACondition.isEmpty();
+    QString text;
+    services::THourGlass wait;
+    bool ok;
+    if (GlobalInfo().ClientConfig.MainFilter) {
+        ok = GReestrFilter ? GReestrFilter(call, text) : OpenReestrWithoutFilterWindow(call, text);
+    } else {
+        call.Condition.clear();
+        call.ShowWindow = false;
+        ok = OpenReestrWithoutFilterWindow(call, text);
+    }
+    if (!ok && text.isEmpty())
+        text = QStringLiteral("Отменен ");
+    SetFilterStatus(text);
+}
+
+void TMainReestrPage::FilterBtnClick()
+{
+    if (!FilterBtn->isVisible() || !ActionFilter->isEnabled() || !CDS)
+        return;
+    TReestrFilterCall call;
+    call.Item = ReestrMenuItem;
+    call.DataSet = CDS;
+    call.View = cxDBGrid;
+    call.Condition = GReestrFilter ? QString() : QStringLiteral("0=0");
+    call.ShowWindow = true;
+    QString text;
+    const bool ok = GReestrFilter ? GReestrFilter(call, text) : OpenReestrWithoutFilterWindow(call, text);
+    if (ok) {
+        SetFilterStatus(text);
+        SetCountStatus();
+    }
+}
+
+void TMainReestrPage::RefreshBtnClick()
+{
+    if (!ReestrMenuItem || !RefreshBtn->isVisible() || !ActionRefresh->isEnabled() || !CDS)
+        return;
+    services::THourGlass wait;
+    auto* cds = dynamic_cast<db::TClientDataSet*>(CDS);
+    const Variant id
+        = CDS->FindField(QStringLiteral("ID")) && !CDS->IsEmpty() ? CDS->FieldByName(QStringLiteral("ID")).Value() : Variant();
+    if (cds) {
+        cds->Close();
+        cds->Open();
+    }
+    if (!id.IsEmptyOrNull())
+        CDS->Locate(QStringLiteral("ID"), id);
+    SetCountStatus();
+}
+
+void TMainReestrPage::SetFilterStatus(const QString& AFilterStr)
+{
+    UpdateRegisterButtons();
+    if (!ReestrMenuItem || !CDS)
+        return;
+    if (AFilterStr.isEmpty())
+        FilterStatus->setText(QStringLiteral("Фильтр: НЕТ"));
+    else if (AFilterStr.startsWith(QStringLiteral("Фильтр: ")))
+        FilterStatus->setText(AFilterStr);
+    else
+        FilterStatus->setText(QStringLiteral("Фильтр: ") + AFilterStr);
+}
+
+void TMainReestrPage::SetCountStatus()
+{
+    if (!ReestrMenuItem || !CDS)
+        return;
+    RecordCountStatusStr = QStringLiteral(" Записей: ") + services::GetRecordCountStr(CDS);
+    SetCountStatusStr();
+}
+
+int TMainReestrPage::SelectedRowCount() const
+{
+    if (!cxDBGrid || !cxDBGrid->selectionModel())
+        return 0;
+    return int(cxDBGrid->selectionModel()->selectedRows().size());
+}
+
+void TMainReestrPage::SetCountStatusStr()
+{
+    QString text = RecordCountStatusStr;
+    if (const int n = SelectedRowCount(); n > 0)
+        text += QStringLiteral(" (выделено: %1)").arg(n);
+    CountStatus->setText(text);
+}
+
+bool TMainReestrPage::CanActOnRegister() const
+{
+    return cxDBGrid && cxDBGrid->model() && cxDBGrid->model()->rowCount() > 0 && ReestrMenuItem
+        && ReestrMenuItem->SpQueryName_ID != 0 && CDS && CDS->Active();
+}
+
+bool TMainReestrPage::CanActOnCurrentRecord() const
+{
+    return CanActOnRegister() && SelectedRowCount() <= 1;
+}
+
+void TMainReestrPage::UpdateRegisterButtons()
+{
+    const int kind = ReestrMenuItem ? ReestrMenuItem->SpQueryName_ID : 0;
+    const bool single = !cxDBGrid || SelectedRowCount() <= 1;
+    const bool open = kind != 0 && CDS && CDS->Active();
+    ActionClearFilter->setEnabled(open && kind != kMapPageKind);
+    ActionRefresh->setEnabled(open);
+    ActionTree->setEnabled(single && open && kind != 11 && kind != 14 && kind != 15 && CanActOnCurrentRecord());
+    ActionFilter->setEnabled(kind != 0);
+    ActionCard->setEnabled(CanActOnCurrentRecord());
+    ActionAdd->setEnabled(kind != 0 && cxDBGrid && open && CanAdmReestrAdd);
+    ActionAddAs->setEnabled(CanAdmReestrAdd && open && cxDBGrid && (CanActOnCurrentRecord() || CDS->IsEmpty()));
+    ActionPrint->setEnabled(CanActOnRegister());
+    ActionExport->setEnabled(CanActOnRegister() && CanAdmReestrExport);
+}
+
+void TMainReestrPage::ShowCard(int AMode, db::TDataSet* ADataSet, const TReestrMenuItem* ARM)
+{
+    db::TDataSet* ds = ADataSet ? ADataSet : CDS;
+    if (!ds)
+        return;
+    const bool empty = !ds->Active() || ds->IsEmpty();
+    if ((AMode == 1 || AMode == 2 || AMode == 7) && empty)
+        return;
+    if (AMode == 4 && empty)
+        AMode = 3;
+    const TReestrMenuItem* item = ARM ? ARM : ReestrMenuItem;
+    if (!item)
+        return;
+    db::TField* idField = empty ? nullptr : ds->FindField(QStringLiteral("ID"));
+    const int id = idField && !idField->IsNull() ? idField->AsInteger() : 0;
+    const TCardCall call = CardCallOfKind(item->SpQueryName_ID, AMode, ds, *item, id, item->SpQueryName_ID);
+    struct TReset {
+        ~TReset()
+        {
+            SetCardReestrMenuItem(nullptr);
+            QApplication::restoreOverrideCursor();
+        }
+    };
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    TReset reset;
+    SetCardReestrMenuItem(item);
+    services::OpenServiceWindow(call.ClassName, call.Args, call.DataSets);
+    db::TField* after = ds->Active() && !ds->IsEmpty() ? ds->FindField(QStringLiteral("ID")) : nullptr;
+    const int idAfter = after && !after->IsNull() ? after->AsInteger() : 0;
+    if (idAfter != id)
+        SetCountStatus();
+}
+
+int TMainReestrPage::ShowCardExt(int AObjID, int AReestr)
+{
+    int reestr = AReestr;
+    if (reestr == 0) {
+        const Variant v = services::Services().AppServer().Call(QStringLiteral("GetObjReestrID"), int32_t(AObjID));
+        reestr = v.IsEmptyOrNull() ? 0 : v.AsInteger();
+    }
+    if (reestr == 0) {
+        services::ShowError(QStringLiteral("Не определен реестр объекта!"));
+        return 0;
+    }
+    TReestrMenuItem item;
+    item.ReestrIDList = {reestr};
+    item.SpQueryName_ID = services::GetSQLInt(QStringLiteral("select cfgSpQueryName_ID from cfg.SpType where ID = :ID"),
+        {{QStringLiteral("ID"), Variant(int32_t(reestr))}});
+    item.SpTableName_ID = services::GetSQLInt(QStringLiteral("select cfgSpTableName_ID from cfg.SpType where ID = :ID"),
+        {{QStringLiteral("ID"), Variant(int32_t(reestr))}});
+    item.FilterSQL = QStringLiteral("SpReestr_ID in (%1)").arg(reestr);
+    const services::TSysQuery& sys = services::GetSysQuery(item.SpQueryName_ID);
+    auto copy = std::make_unique<TOrmelClientDataSet>();
+    {
+        services::THourGlass wait;
+        if (!services::CloneClientDataSet(0, sys.EtalonCDS, copy.get(), true, false))
+            return 0;
+        TReestrFilterCall call;
+        call.Item = &item;
+        call.DataSet = copy.get();
+        call.Condition = QStringLiteral("M.ID=%1").arg(AObjID);
+        call.ShowWindow = false;
+        QString text;
+        if (GReestrFilter)
+            GReestrFilter(call, text);
+        else
+            OpenReestrWithoutFilterWindow(call, text);
+    }
+    struct TFree {
+        std::unique_ptr<TOrmelClientDataSet>& C;
+        ~TFree() { services::FreeCDS(C); }
+    } free {copy};
+    if (copy->Active() && !copy->IsEmpty())
+        ShowCard(1, copy.get(), &item);
+    return 0;
+}
+
+void TMainReestrPage::StoreActiveReestr()
+{
+    if (!ReestrMenuItem)
+        return;
+    QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("MainForm/ActiveReestr"), ReestrMenuItem->ID);
+}
+
+} // namespace ormel::client
+
+namespace ormel::client {
+
+namespace {
+
+// Keeps the open register for the next start when the main window closes.
+class TCloseWatcher : public QObject {
+public:
+    TCloseWatcher(TMainReestrPage& APage, QObject* AParent)
+        : QObject(AParent)
+        , FPage(APage)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Close)
+            FPage.StoreActiveReestr();
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+
+private:
+    TMainReestrPage& FPage;
+};
+
+} // namespace
+
+void TMain::CreateReestrPage()
+{
+    if (!services::HasServices() || Reestrs)
+        return;
+    auto* tree = findChild<QTreeWidget*>(QStringLiteral("ReestrTree"));
+    auto* mainTab = findChild<QWidget*>(QStringLiteral("MainTab"));
+    if (!tree || !mainTab)
+        return;
+    Reestrs = new TMainReestrPage(*this, tree, mainTab);
+    installEventFilter(new TCloseWatcher(*Reestrs, Reestrs));
+    try {
+        SetBootProgress(QStringLiteral("Построение дерева реестров"), 80);
+        Reestrs->RebuildReestrMenu();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        services::ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace ormel::client

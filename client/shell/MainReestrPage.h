@@ -1,0 +1,127 @@
+#pragma once
+// The main window at work: the register tree on the left, built from the user's register-tree
+// configuration, and the main page showing the chosen register in the grid view of its kind, with
+// the register buttons, the status texts and the cards opened from the list. Windows of other parts
+// (the register filter, cards, journals, maps) are reached through registries filled by their parts.
+#include "client/shell/ReestrMenuItem.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace ormel::db {
+class TDataSet;
+}
+namespace ormel::ui {
+class TOrmelGrid;
+class TOrmelGridDBTableView;
+} // namespace ormel::ui
+
+namespace ormel::client {
+
+class TMain;
+class TMainMenus;
+
+// A run of the register filter on a register's dataset.
+struct TReestrFilterCall {
+    const TReestrMenuItem* Item = nullptr;
+    db::TDataSet* DataSet = nullptr;
+    ui::TOrmelGridDBTableView* View = nullptr;
+    QString Condition; // the condition to open with; empty: the user chooses
+    QString Description;
+    bool ShowWindow = true;
+};
+// The filter of the filter framework: opens the dataset; False when it did not succeed. The filter
+// text is the description of what it applied.
+using TReestrFilter = std::function<bool(const TReestrFilterCall& ACall, QString& AFilterText)>;
+void SetReestrFilter(TReestrFilter AFilter);
+// Opens the register without a window: its own condition and the call's, the call's description as
+// the filter text (the register filter while the filter framework is not there).
+bool OpenReestrWithoutFilterWindow(const TReestrFilterCall& ACall, QString& AFilterText);
+
+// A node's data: the image number and the item it carries.
+inline constexpr int kNodeImageRole = 0x0100 + 1;
+
+class TMainReestrPage : public QObject {
+public:
+    TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMainTab);
+    ~TMainReestrPage() override;
+
+    QTreeWidget* ReestrMenu;
+    QWidget* MainTab;
+    QWidget* BtnPanel;
+    QWidget* ReestrBtnPanel;
+    QWidget* MapBtnPanel;
+    QToolButton *CardBtn, *AddBtn, *AddAsBtn, *FilterBtn, *ClearFilterBtn, *TreeBtn, *PrintBtn, *ExportBtn, *MassOperBtn,
+        *RefreshBtn, *ReturnInReestrBtn;
+    QAction *ActionCard, *ActionAdd, *ActionAddAs, *ActionFilter, *ActionClearFilter, *ActionPrint, *ActionExport, *ActionRefresh,
+        *ActionTree, *ActionMassOper;
+    QStackedWidget* ReestrPanel;
+    QLabel* LogoImage;
+    QLabel* OtherReestrPanel;
+    QLabel* MapPanel;
+    QStackedWidget* cxDBGridContainer;
+    QLabel *CountStatus, *ReestrStatus, *FilterStatus;
+    std::unique_ptr<TMainMenus> Menus;
+
+    // The register shown on the main page, its dataset and grid view.
+    const TReestrMenuItem* ReestrMenuItem = nullptr;
+    db::TDataSet* CDS = nullptr;
+    ui::TOrmelGridDBTableView* cxDBGrid = nullptr;
+    bool CanAdmReestrAdd = false;
+    bool CanAdmReestrExport = false;
+    QString RecordCountStatusStr;
+
+    // The user's view right on the registers of an item (the service layer's rights by default).
+    std::function<bool(const TReestrMenuItem&)> ViewRight;
+
+    void RebuildReestrMenu(int ASelectID = 0);
+    bool Rebuilding() const { return FRebuilding; }
+    TReestrMenuItem* NodeItem(QTreeWidgetItem* ANode) const;
+    QTreeWidgetItem* FindNode(int AItemID) const;
+    void InitReestrMenuNode(
+        QTreeWidgetItem* ANode, const QString& ASavedFilterSQL = {}, const QString& ASavedFilterSTR = {}, bool AIsReturn = false);
+    void Init(const TReestrMenuItem* ARM, const QString& ASavedFilterSQL = {}, const QString& ASavedFilterSTR = {},
+        bool AIsReturn = false);
+
+    // Cards: the current record of ADataSet (CDS by default) in AMode; ShowCardExt by object ID.
+    void ShowCard(int AMode, db::TDataSet* ADataSet = nullptr, const TReestrMenuItem* ARM = nullptr);
+    int ShowCardExt(int AObjID, int AReestr);
+
+    void SetFilterStatus(const QString& AFilterStr);
+    void SetCountStatus();
+    void SetCountStatusStr();
+    void UpdateRegisterButtons();
+    bool CanActOnCurrentRecord() const;
+    bool CanActOnRegister() const;
+    int SelectedRowCount() const;
+
+    void FilterBtnClick();
+    void RefreshBtnClick();
+    // The item ID of the shown register for the next start (section "MainForm", "ActiveReestr").
+    void StoreActiveReestr();
+
+private:
+    bool BuildLevel(QTreeWidgetItem* AParent, int AParentID, const std::vector<TReestrMenuItem>& ARows);
+    void RemoveNode(QTreeWidgetItem* ANode);
+    ui::TOrmelGrid* GridOfView(const QString& AViewName);
+    void OpenWithFilter(const QString& ACondition, const QString& ADescription);
+    QString Const(const char* AName, const char* ADefault) const;
+
+    TMain& FMain;
+    bool FRebuilding = false;
+    std::map<QTreeWidgetItem*, std::unique_ptr<TReestrMenuItem>> FItems;
+    std::map<QString, ui::TOrmelGrid*> FGrids;
+};
+
+} // namespace ormel::client

@@ -1,0 +1,175 @@
+// The enable and visible rules of the main menu over users, rights, constants, the shown register
+// and the payment registers; no server: the run's answers are the test's.
+#include "client/shell/MainMenus.h"
+#include "UiTestApp.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace ormel::client;
+
+namespace {
+
+struct User {
+    const char* Name;
+    int UserID;
+    bool Grand;
+    std::set<int> Rights;
+};
+
+const User kUsers[] = {
+    {"user 1", 1, false, {}},
+    {"grand", 7, true, {}},
+    {"r100", 8, false, {100}},
+    {"r101", 8, false, {101}},
+    {"r104", 8, false, {104}},
+    {"r110", 8, false, {110}},
+    {"r111", 8, false, {111}},
+    {"r112", 8, false, {112}},
+    {"r113", 8, false, {113}},
+    {"none", 8, false, {}},
+};
+
+TMenuContext ContextOf(const User& AUser)
+{
+    TMenuContext c;
+    c.UserID = AUser.UserID;
+    c.GrandAdmin = AUser.Grand;
+    c.AdmRight = [rights = AUser.Rights](int AOperation) { return rights.count(AOperation) > 0; };
+    c.Const = [](const QString& AName) { return AName == QLatin1String("GISGMP_ACTIV") ? QStringLiteral("Y") : QString(); };
+    c.UNPReestrMenuName = [](int AReestr) { return AReestr == 200 ? QStringLiteral("Аренда имущества") : QString(); };
+    c.CanAddTo = [](int) { return true; };
+    return c;
+}
+
+class MainMenusTest : public ::testing::Test {
+protected:
+    void SetUp() override { ormel::test::EnsureWidgetApp(); }
+    // A fresh bar per user: the once-menus answer their first opening only.
+    std::unique_ptr<TMainMenus> MenusFor(const TMenuContext& AContext)
+    {
+        FBar = std::make_unique<QMenuBar>();
+        auto m = std::make_unique<TMainMenus>(FBar.get());
+        for (const char* menu : {"SettingsMenu", "ServN", "OperN", "Arenda1", "HelpN"})
+            m->Apply(QString::fromLatin1(menu), AContext);
+        return m;
+    }
+    std::unique_ptr<QMenuBar> FBar;
+};
+
+TEST_F(MainMenusTest, RightsOfTheUsers)
+{
+    struct Case {
+        const char* Item;
+        const char* EnabledFor; // users by name, "|"-separated and framed
+    } cases[] = {
+        {"ConstN", "|user 1|grand|r104|"},
+        {"NSettings", "|user 1|grand|"},
+        {"NConfigReestrMenu", "|user 1|grand|"},
+        {"AdmN", "|user 1|grand|r100|"},
+        {"AdmUsersN", "|user 1|grand|r100|"},
+        {"DefFilterN", "|user 1|grand|r100|"},
+        {"FormulaN", "|user 1|grand|r101|"},
+        {"ImportN", "|user 1|grand|r110|"},
+        {"ImportExN", "|user 1|grand|r110|"},
+        {"ExportN", "|user 1|grand|r111|"},
+        {"CloseNowN", "|user 1|grand|r112|"},
+        {"NBuhBlock", "|user 1|grand|r113|"},
+        {"NBuhFutureSum", "|user 1|grand|r113|"},
+    };
+    for (const User& u : kUsers) {
+        auto menus = MenusFor(ContextOf(u));
+        for (const Case& c : cases) {
+            const bool expected = std::string(c.EnabledFor).find(std::string("|") + u.Name + "|") != std::string::npos;
+            QAction* a = menus->Item(QString::fromLatin1(c.Item));
+            ASSERT_NE(a, nullptr) << c.Item;
+            EXPECT_EQ(a->isEnabled(), expected) << c.Item << " for " << u.Name;
+        }
+        // the import and export items show their state in their image
+        EXPECT_EQ(menus->Item(QStringLiteral("ImportN"))->data().toInt(),
+            menus->Item(QStringLiteral("ImportN"))->isEnabled() ? 45 : 50);
+        EXPECT_EQ(menus->Item(QStringLiteral("FormulaImpN"))->data().toInt(),
+            menus->Item(QStringLiteral("FormulaN"))->isEnabled() ? 45 : 50);
+        // the register-tree sections and profiles are user 1's only
+        EXPECT_EQ(menus->Item(QStringLiteral("NSpReestrMenu"))->isVisible(), u.UserID == 1) << u.Name;
+        EXPECT_EQ(menus->Item(QStringLiteral("NProfile"))->isVisible(), u.UserID == 1) << u.Name;
+        EXPECT_FALSE(menus->Item(QStringLiteral("DeloN"))->isVisible());
+        EXPECT_FALSE(menus->Item(QStringLiteral("NBuhBlockSum"))->isVisible());
+        EXPECT_FALSE(menus->Item(QStringLiteral("ImportPDXN"))->isVisible());
+    }
+}
+
+TEST_F(MainMenusTest, TheShownRegisterConstantsAndPaymentRegisters)
+{
+    struct Case {
+        int Kind;
+        bool Empty;
+        bool AddLandVisible, AddLandEnabled, ReNumVisible, Preview;
+    } cases[] = {
+        {2, true, true, false, false, true}, // an empty list gives nothing to add from
+        {2, false, true, true, false, true},
+        {3, false, false, true, false, true},
+        {12, false, false, true, true, true},
+        {0, true, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        TMenuContext ctx = ContextOf(kUsers[9]);
+        ctx.ShownKind = c.Kind;
+        ctx.ListEmpty = c.Empty;
+        auto menus = MenusFor(ctx);
+        EXPECT_EQ(menus->Item(QStringLiteral("NAddAsLand"))->isVisible(), c.AddLandVisible) << c.Kind;
+        if (c.AddLandVisible) {
+            EXPECT_EQ(menus->Item(QStringLiteral("NAddAsLand"))->isEnabled(), c.AddLandEnabled) << c.Kind;
+        }
+        EXPECT_EQ(menus->Item(QStringLiteral("NReNumCMC"))->isVisible(), c.ReNumVisible) << c.Kind;
+        EXPECT_EQ(menus->Item(QStringLiteral("NDistributionObjCMC"))->isVisible(), c.ReNumVisible) << c.Kind;
+        EXPECT_EQ(menus->Item(QStringLiteral("NPreview"))->isEnabled(), c.Preview) << c.Kind;
+    }
+    TMenuContext ctx = ContextOf(kUsers[9]);
+    ctx.CanAddTo = [](int AReestr) { return AReestr != 20; };
+    ctx.ShownKind = 2;
+    ctx.ListEmpty = false;
+    EXPECT_FALSE(MenusFor(ctx)->Item(QStringLiteral("NAddAsLand"))->isEnabled());
+
+    // payment branches by their registers' rows, named by them
+    auto menus = MenusFor(ContextOf(kUsers[9]));
+    EXPECT_TRUE(menus->Item(QStringLiteral("NArendaPlatItem"))->isVisible());
+    EXPECT_EQ(menus->Item(QStringLiteral("NArendaPlatItem"))->text(), QStringLiteral("Аренда имущества"));
+    EXPECT_FALSE(menus->Item(QStringLiteral("GArendaPlatItem"))->isVisible());
+    EXPECT_FALSE(menus->Item(QStringLiteral("PenjaPlatItem"))->isVisible());
+    EXPECT_TRUE(menus->Item(QStringLiteral("NUINJournal"))->isEnabled());
+    EXPECT_TRUE(menus->Item(QStringLiteral("NUIPJournal"))->isEnabled());
+    // help needs its file; the outside libraries are not beside the client
+    EXPECT_FALSE(menus->Item(QStringLiteral("N434"))->isEnabled());
+    EXPECT_FALSE(menus->Item(QStringLiteral("N435"))->isEnabled());
+    EXPECT_FALSE(menus->Item(QStringLiteral("NUnloadZUToIFNS"))->isEnabled());
+    EXPECT_FALSE(menus->Item(QStringLiteral("NImportFromXML"))->isVisible());
+
+    ctx = ContextOf(kUsers[9]);
+    ctx.Const = [](const QString&) { return QStringLiteral("N"); };
+    ctx.HelpFileExists = true;
+    menus = MenusFor(ctx);
+    EXPECT_FALSE(menus->Item(QStringLiteral("NUINJournal"))->isEnabled());
+    EXPECT_FALSE(menus->Item(QStringLiteral("NUIPJournal"))->isEnabled());
+    EXPECT_TRUE(menus->Item(QStringLiteral("N436"))->isEnabled());
+}
+
+TEST_F(MainMenusTest, ARightGrantedDuringTheRunShowsAfterARestart)
+{
+    auto menus = MenusFor(ContextOf(kUsers[9]));
+    EXPECT_FALSE(menus->Item(QStringLiteral("ConstN"))->isEnabled());
+    EXPECT_FALSE(menus->Item(QStringLiteral("FormulaN"))->isEnabled());
+    User granted = kUsers[9];
+    granted.Rights = {104, 101, 110};
+    menus->Apply(QStringLiteral("SettingsMenu"), ContextOf(granted));
+    menus->Apply(QStringLiteral("Arenda1"), ContextOf(granted));
+    menus->Apply(QStringLiteral("ServN"), ContextOf(granted));
+    EXPECT_FALSE(menus->Item(QStringLiteral("ConstN"))->isEnabled());
+    EXPECT_FALSE(menus->Item(QStringLiteral("FormulaN"))->isEnabled());
+    EXPECT_TRUE(menus->Item(QStringLiteral("ImportN"))->isEnabled()); // this menu asks at every opening
+    EXPECT_TRUE(MenusFor(ContextOf(granted))->Item(QStringLiteral("ConstN"))->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,309 @@
+// The main window at work over a real ormhost on the demo database: the register tree from the
+// user's configuration, the register on the main page with its status texts and buttons, and the
+// cards opened from the list through stand-in card windows.
+#include "../services/ServicesFixture.h"
+#include "client/foundation/OrmelMemDataSet.h"
+#include "client/services/CardSave.h"
+#include "client/services/Constants.h"
+#include "client/services/WindowOpeners.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainCards.h"
+#include "client/shell/MainReestrPage.h"
+#include "db/DataSet.h"
+#include "ui/OrmelGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QSettings>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::test;
+
+namespace {
+
+// A card window that records how it was called and shows nothing.
+struct CardCalls {
+    struct Call {
+        QString ClassName;
+        VariantArray Args;
+        std::vector<db::TDataSet*> DataSets;
+    };
+    std::vector<Call> Calls;
+};
+
+class StandInCard : public services::IServiceWindow {
+public:
+    StandInCard(CardCalls& ACalls, QString AName)
+        : FCalls(ACalls)
+        , FName(std::move(AName))
+    {
+    }
+    bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets) override
+    {
+        FCalls.Calls.push_back({FName, AArgs, ADataSets});
+        return true;
+    }
+    int ShowModal() override { return 1; }
+
+private:
+    CardCalls& FCalls;
+    QString FName;
+};
+
+class MainWindowTest : public ServicesFixture {
+protected:
+    void SetUp() override
+    {
+        ServicesFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        services::InstallServiceHooks();
+        Svc().UserID = 1;
+        GlobalInfo().ClientConfig.MainFilter = false;
+        for (const char* name : {"TCardFrm", "TArendaCardFrm", "TLArendaCardFrm", "TBuildCardFrm", "TUCardFrm"})
+            services::RegisterServiceWindow(QString::fromLatin1(name),
+                [this, n = QString::fromLatin1(name)] { return std::make_unique<StandInCard>(Cards, n); });
+    }
+    void TearDown() override
+    {
+        services::UnregisterServiceWindows();
+        ServicesFixture::TearDown();
+    }
+    QStringList TopTexts(QTreeWidget* ATree)
+    {
+        QStringList r;
+        for (int i = 0; i < ATree->topLevelItemCount(); ++i)
+            r << ATree->topLevelItem(i)->text(0);
+        return r;
+    }
+    int DemoCount(const std::string& AReestrList)
+    {
+        PgConn c = Db();
+        return std::stoi(PgValue(c.get(),
+            "select count(*) from AllObjectsView where ID in (select ID from Appart) and SpReestr_ID in (" + AReestrList + ")"));
+    }
+    CardCalls Cards;
+};
+
+TEST_F(MainWindowTest, TheDemoAdministratorsTreeOpensTheFirstRegisterWithItsRows)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(TopTexts(page->ReestrMenu),
+        (QStringList {QStringLiteral("Объекты учета"), QStringLiteral("Субъекты"), QStringLiteral("Договоры")}));
+    ASSERT_NE(page->ReestrMenuItem, nullptr);
+    EXPECT_EQ(page->ReestrMenuItem->MenuName, QStringLiteral("Нежилые помещения"));
+    EXPECT_EQ(page->ReestrMenuItem->SpQueryName_ID, 2);
+    EXPECT_EQ(page->ReestrStatus->text(), QStringLiteral("Реестр: Нежилые помещения"));
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_TRUE(page->CDS->Active());
+    const int n = DemoCount("2");
+    ASSERT_GE(n, 2);
+    EXPECT_EQ(page->CDS->RecordCount(), n);
+    EXPECT_EQ(page->cxDBGrid->model()->rowCount(), n);
+    EXPECT_TRUE(page->CountStatus->text().startsWith(QStringLiteral(" Записей: %1").arg(n)))
+        << page->CountStatus->text().toStdString();
+    EXPECT_EQ(page->FilterStatus->text(), QStringLiteral("Фильтр: НЕТ"));
+    // folder images at the root, registers below
+    EXPECT_EQ(page->ReestrMenu->topLevelItem(0)->data(0, kNodeImageRole).toInt(), 66);
+    EXPECT_EQ(page->ReestrMenu->topLevelItem(0)->child(0)->data(0, kNodeImageRole).toInt(), 49);
+
+    // a picture of the window for a person to look at
+    if (const QByteArray shot = qgetenv("ORMEL_MAIN_SCREENSHOT"); !shot.isEmpty()) {
+        main.resize(1280, 800);
+        main.show();
+        QApplication::processEvents();
+        main.grab().save(QString::fromLocal8Bit(shot));
+    }
+
+    // another node: its rows, and the open one chosen again runs the filter instead of reopening
+    QTreeWidgetItem* flats = page->FindNode(3);
+    ASSERT_NE(flats, nullptr);
+    page->InitReestrMenuNode(flats);
+    EXPECT_EQ(page->ReestrStatus->text(), QStringLiteral("Реестр: Жилые помещения"));
+    EXPECT_EQ(page->CDS->RecordCount(), DemoCount("1,21"));
+
+    // the register of this run is the one of the next start, opened empty under the register filter
+    main.close();
+    GlobalInfo().ClientConfig.MainFilter = true;
+    TMain again(*FDM);
+    ASSERT_NE(again.Reestrs->ReestrMenuItem, nullptr);
+    EXPECT_EQ(again.Reestrs->ReestrMenuItem->ID, 3);
+    EXPECT_EQ(again.Reestrs->CDS->RecordCount(), 0);
+    EXPECT_EQ(again.Reestrs->CountStatus->text(), QStringLiteral(" Записей: 0"));
+}
+
+TEST_F(MainWindowTest, TreeRulesOnSeededRows)
+{
+    {
+        PgConn c = Db();
+        // 50: a folder whose only register (outdoor advertising) the user may not view; 52: an empty
+        // group; 53: a register whose right check fails; 54 a tax-potential register, hidden without NP forms
+        PgExec(c.get(), R"(
+            insert into cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, IsGroup, MenuName) values
+              (50, 1, 50, null, 10, true, false, 'Реклама'), (51, 1, 50, 50, 1, false, false, 'Наружная реклама'),
+              (52, 1, 52, null, 11, false, true, 'Пустая группа'), (53, 1, 53, null, 12, false, false, 'Движимое'),
+              (54, 1, 54, null, 13, false, false, 'Налоговый потенциал');
+            insert into cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) values
+              (50, 51, 5, 1), (51, 53, 8, 1), (52, 54, 154, 1);
+            insert into Const (ID, SpConstType_ID, WorkName, Name, Val) values (9001, 1, 'HideReestrWithoutRights', 'x', 'Y');
+        )");
+    }
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    page->ViewRight = [](const TReestrMenuItem& AItem) {
+        if (std::find(AItem.ReestrIDList.begin(), AItem.ReestrIDList.end(), 8) != AItem.ReestrIDList.end())
+            throw EOrmelError(QStringLiteral("сбой"));
+        return std::find(AItem.ReestrIDList.begin(), AItem.ReestrIDList.end(), 5) == AItem.ReestrIDList.end();
+    };
+    Errors.clear();
+    QSettings(GlobalInfo().Files.OrmelIni, QSettings::IniFormat).setValue(QStringLiteral("MainForm/ActiveReestr"), 999);
+    page->RebuildReestrMenu();
+    // hidden without the right, the empty group removed, the failing row reported, the rest built
+    EXPECT_EQ(TopTexts(page->ReestrMenu),
+        (QStringList {QStringLiteral("Объекты учета"), QStringLiteral("Субъекты"), QStringLiteral("Договоры")}));
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Ошибка формирования ветки дерева реестров \"Движимое\"!\r\nсбой")});
+    // a lost active register: the first node that is not a folder
+    ASSERT_NE(page->ReestrMenuItem, nullptr);
+    EXPECT_EQ(page->ReestrMenuItem->ID, 2);
+
+    // shown greyed and inert when the constant does not hide
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "update Const set Val = 'N' where ID = 9001");
+    }
+    services::ClearConstCache();
+    Errors.clear();
+    page->RebuildReestrMenu(2);
+    QTreeWidgetItem* advert = page->FindNode(51);
+    ASSERT_NE(advert, nullptr);
+    EXPECT_TRUE(advert->isDisabled());
+    EXPECT_EQ(advert->data(0, kNodeImageRole).toInt(), 117);
+    EXPECT_EQ(advert->parent()->text(0), QStringLiteral("Реклама"));
+    EXPECT_TRUE(advert->parent()->isDisabled()); // its folder covers only that register
+    page->InitReestrMenuNode(advert);
+    EXPECT_EQ(page->ReestrMenuItem->ID, 2);
+    EXPECT_EQ(page->FindNode(54), nullptr);
+}
+
+TEST_F(MainWindowTest, CardsButtonsAndSelection)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->CDS, nullptr);
+    const int n = page->CDS->RecordCount();
+    ASSERT_GE(n, 2);
+    QItemSelectionModel* sel = page->cxDBGrid->selectionModel();
+    sel->clearSelection();
+    page->cxDBGrid->setCurrentIndex(page->cxDBGrid->model()->index(0, 0));
+    sel->select(page->cxDBGrid->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(page->CountStatus->text(), QStringLiteral(" Записей: %1 (выделено: 1)").arg(n));
+    EXPECT_TRUE(page->ActionCard->isEnabled());
+
+    // the card of the current record, with the arguments of its kind
+    const int id = page->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    page->ActionCard->trigger();
+    ASSERT_EQ(Cards.Calls.size(), 1u);
+    EXPECT_EQ(Cards.Calls[0].ClassName, QStringLiteral("TCardFrm"));
+    ASSERT_EQ(Cards.Calls[0].Args.size(), 6u);
+    EXPECT_EQ(Cards.Calls[0].Args[0].AsString(), QStringLiteral("FirstInit"));
+    EXPECT_EQ(Cards.Calls[0].Args[1].AsInteger(), 2); // the item
+    EXPECT_TRUE(Cards.Calls[0].Args[2].IsNull());
+    EXPECT_TRUE(Cards.Calls[0].Args[4].AsBoolean());
+    EXPECT_EQ(Cards.Calls[0].Args[5].AsInteger(), 1);
+    EXPECT_EQ(Cards.Calls[0].DataSets, (std::vector<db::TDataSet*> {page->CDS, nullptr, nullptr}));
+    EXPECT_EQ(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), id);
+
+    // two rows: no card, no sub-objects, no adding from the current one; refreshing still
+    sel->select(page->cxDBGrid->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(page->CountStatus->text(), QStringLiteral(" Записей: %1 (выделено: 2)").arg(n));
+    EXPECT_FALSE(page->ActionCard->isEnabled());
+    EXPECT_FALSE(page->ActionAddAs->isEnabled());
+    EXPECT_FALSE(page->TreeBtn->isEnabled());
+    EXPECT_TRUE(page->RefreshBtn->isEnabled());
+    page->ActionCard->trigger();
+    EXPECT_EQ(Cards.Calls.size(), 1u);
+
+    // an empty list: adding from the current record is adding a new one
+    GlobalInfo().ClientConfig.MainFilter = true;
+    page->Init(page->ReestrMenuItem, QStringLiteral("1=0"));
+    ASSERT_EQ(page->CDS->RecordCount(), 0);
+    EXPECT_TRUE(page->ActionAddAs->isEnabled());
+    page->ActionAddAs->trigger();
+    ASSERT_EQ(Cards.Calls.size(), 2u);
+    EXPECT_EQ(Cards.Calls[1].Args.back().AsInteger(), 3);
+    EXPECT_FALSE(page->ActionCard->isEnabled());
+
+    // a card by object ID: a working copy of the kind's dataset with that one record
+    page->ShowCardExt(id, 0);
+    ASSERT_EQ(Cards.Calls.size(), 3u);
+    ASSERT_NE(Cards.Calls[2].DataSets[0], nullptr);
+    EXPECT_NE(Cards.Calls[2].DataSets[0], page->CDS);
+}
+
+TEST(MainCards, EachKindCallsItsWindow)
+{
+    EnsureClientApp();
+    TOrmelClientDataSet cds;
+    TOrmelMemDataSet mem;
+    TReestrMenuItem item;
+    item.ID = 7;
+    item.ReestrIDList = {130, 131};
+    struct Case {
+        int Kind;
+        int Mode;
+        const char* ClassName;
+        const char* Args; // the arguments after the method's name, as text
+        size_t DataSets;
+    } cases[] = {
+        {3, 2, "TCardFrm", "7||| true|2", 3},
+        {6, 1, "TArendaCardFrm", "7| true|1", 2},
+        {30, 4, "TLArendaCardFrm", "7| true|4", 1},
+        {11, 1, "TIskCardFrm", "|0|0||55|1|-1", 1},
+        {11, 3, "TIskCardFrm", "|0|0||0|3|-1", 1},
+        {12, 2, "TCMCCardFrm", "7||0|55|2", 1},
+        {13, 1, "TzkMainCardFrm", "7|||0|1", 1},
+        {14, 1, "TBuildCardFrm", "1| true", 1},
+        {15, 1, "TTransferGNGCardFrm", "7| false|1", 2},
+        {26, 1, "TUCardFrm", "55|1|7|130", 1},
+    };
+    for (const Case& c : cases) {
+        const TCardCall call = CardCallOfKind(c.Kind, c.Mode, &cds, item, 55, c.Kind);
+        EXPECT_EQ(call.ClassName, QString::fromLatin1(c.ClassName)) << c.Kind;
+        QStringList args;
+        for (size_t i = 1; i < call.Args.size(); ++i) {
+            const Variant& v = call.Args[i];
+            args << (v.IsNull()                    ? QString()
+                    : v.Type() == VarType::Boolean ? (v.AsBoolean() ? QStringLiteral(" true") : QStringLiteral(" false"))
+                                                   : v.AsString());
+        }
+        EXPECT_EQ(args.join(QLatin1Char('|')), QString::fromLatin1(c.Args)) << c.Kind << " mode " << c.Mode;
+        EXPECT_EQ(call.DataSets.size(), c.DataSets) << c.Kind;
+        EXPECT_EQ(call.DataSets[0], &cds) << c.Kind;
+    }
+    for (int kind : {11, 12, 13, 14})
+        try {
+            CardCallOfKind(kind, 1, &mem, item, 55, kind);
+            ADD_FAILURE() << kind;
+        } catch (const EOrmelError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                QStringLiteral("Режим прямого доступа для данного типа реестра не поддерживается\r\nОбратитесь к разработчику!"));
+        }
+    EXPECT_NO_THROW(CardCallOfKind(2, 1, &mem, item, 55, 2)); // the object cards take any dataset
+    try {
+        CardCallOfKind(99, 1, &cds, item, 55, 99);
+        ADD_FAILURE();
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Не определен вид объекта учета \"SpQueryName_ID - 99\"!"));
+    }
+}
+
+} // namespace
