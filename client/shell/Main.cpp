@@ -111,6 +111,9 @@ TMain::TMain(TDM& ADM, QWidget* AParent)
     };
     FDM.KlientExitAllowed = [] { return GMain != nullptr; };
     FDM.NotificationHandlers.UpdateIndicators = [this](bool connected) { UpdateIndicators(connected); };
+    FDM.NotificationHandlers.DoAttentionStart
+        = [this](const QString& AText, int AEscapeTime) { DoAttentionStart(AText, AEscapeTime); };
+    FDM.NotificationHandlers.DoAttentionStop = [this] { DoAttentionStop(); };
     try {
         FDM.ConnectServerNotifications(false);
     } catch (const EAbort&) {

@@ -36,6 +36,9 @@ public:
     // The register tree and the main page (built once the service layer is there).
     TMainReestrPage* Reestrs = nullptr;
     void CreateReestrPage();
+    // The administrator's maintenance notice (the notification centre's "StartTechnicalWork").
+    void DoAttentionStart(const QString& AMessageText, int AEscapeTime);
+    void DoAttentionStop();
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;

@@ -198,14 +198,20 @@ void TMainMenus::Apply(const QString& AMenu, const TMenuContext& C)
     }
 }
 
-bool CheckAdmOperRight(int AOperation)
+bool QuietReestrRight(int AReestr, int AMainOper, int AOperation)
 {
     services::TRightQuestion q;
-    q.SpReestr_ID = AOperation == 100 ? 254 : 253;
+    q.SpReestr_ID = AReestr;
+    q.AdmSpMainOper_ID = AMainOper;
     q.AdmSpOper_ID = AOperation;
     services::TRightAsk ask;
     ask.ShowMessage = false;
     return services::AdmUserCan(q, ask);
+}
+
+bool CheckAdmOperRight(int AOperation)
+{
+    return QuietReestrRight(AOperation == 100 ? 254 : 253, -1, AOperation);
 }
 
 TMenuContext MainMenuContext(int AShownKind, bool AListEmpty)
@@ -227,14 +233,7 @@ TMenuContext MainMenuContext(int AShownKind, bool AListEmpty)
             QStringLiteral("select coalesce(MenuName, Name) from SpUNPReestr where ID = :ID and coalesce(IsDel,'N') <> 'Y'"),
             {{QStringLiteral("ID"), Variant(int32_t(AReestr))}});
     };
-    c.CanAddTo = [](int AReestr) {
-        services::TRightQuestion q;
-        q.SpReestr_ID = AReestr;
-        q.AdmSpMainOper_ID = 2;
-        services::TRightAsk ask;
-        ask.ShowMessage = false;
-        return services::AdmUserCan(q, ask);
-    };
+    c.CanAddTo = [](int AReestr) { return QuietReestrRight(AReestr, 2); };
     c.ShownKind = AShownKind;
     c.ListEmpty = AListEmpty;
     const QString dir = QCoreApplication::applicationDirPath() + QLatin1Char('/');

@@ -78,5 +78,7 @@ private:
 TMenuContext MainMenuContext(int AShownKind, bool AListEmpty);
 // The user's administrative right (register 253, or 254 for operation 100).
 bool CheckAdmOperRight(int AOperation);
+// The user's right on a register for a main operation or an operation (-1: not asked), without a message.
+bool QuietReestrRight(int AReestr, int AMainOper, int AOperation = -1);
 
 } // namespace ormel::client

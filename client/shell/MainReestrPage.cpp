@@ -6,20 +6,25 @@
 #include "client/services/Constants.h"
 #include "client/services/Registers.h"
 #include "client/services/ServerCalls.h"
+#include "client/services/ServiceUtils.h"
 #include "client/services/Services.h"
 #include "client/services/StoredProcs.h"
 #include "client/services/WindowOpeners.h"
 #include "client/services/WorkingCopies.h"
+#include "client/shell/AppIdleLock.h"
+#include "client/shell/AttentionForm.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainCards.h"
 #include "client/shell/MainMenus.h"
 #include "client/shell/MainSysQueries.h"
+#include "client/startup/AppUnLockForm.h"
 #include "client/startup/BootProcessForm.h"
 #include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "shared/TempQuery.h"
 #include "ui/DataSetModel.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
@@ -85,15 +90,9 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
         auto& svc = services::Services();
         if (svc.UserID == 1 || svc.UserGrandAdmin || AItem.ReestrIDList.empty())
             return true;
-        for (int r : AItem.ReestrIDList) {
-            services::TRightQuestion q;
-            q.SpReestr_ID = r;
-            q.AdmSpMainOper_ID = 1;
-            services::TRightAsk ask;
-            ask.ShowMessage = false;
-            if (services::AdmUserCan(q, ask))
+        for (int r : AItem.ReestrIDList)
+            if (QuietReestrRight(r, 1))
                 return true;
-        }
         return false;
     };
 
@@ -479,6 +478,8 @@ void TMainReestrPage::Init(
         TMainReestrPage* P;
         ~TEnd() { P->UpdateRegisterButtons(); }
     } end {this};
+    if (cxDBGrid && ReestrMenuItem && ReestrMenuItem->SpQueryName_ID != 26)
+        StoreGridLayout(cxDBGrid, ReestrMenuItem);
     ReestrMenuItem = ARM;
     const int kind = ARM ? ARM->SpQueryName_ID : 0;
     BtnPanel->setVisible(kind != 10);
@@ -503,17 +504,9 @@ void TMainReestrPage::Init(
         auto& svc = services::Services();
         const bool admin = svc.UserID == 1 || svc.UserGrandAdmin;
         const int first = ARM->ReestrIDList.empty() ? -1 : ARM->ReestrIDList.front();
-        services::TRightAsk quiet;
-        quiet.ShowMessage = false;
-        services::TRightQuestion exportRight;
-        exportRight.SpReestr_ID = first;
-        exportRight.AdmSpOper_ID = 51;
-        services::TRightQuestion addRight;
-        addRight.SpReestr_ID = first;
-        addRight.AdmSpMainOper_ID = 2;
         try {
-            CanAdmReestrExport = admin || services::AdmUserCan(exportRight, quiet);
-            CanAdmReestrAdd = admin || services::AdmUserCan(addRight, quiet);
+            CanAdmReestrExport = admin || QuietReestrRight(first, -1, 51);
+            CanAdmReestrAdd = admin || QuietReestrRight(first, 2);
         } catch (const std::exception&) {
         }
     }
@@ -561,7 +554,7 @@ void TMainReestrPage::Init(
     }
     if (!isReturn)
         OpenWithFilter(condition, description);
-    // the view shows its own columns
+    // the view's own columns, then the user's layout of them for this item
     const QStringList columns = QString::fromLatin1(row->Columns).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (!columns.isEmpty()) {
         ui::TDataSetModel& model = cxDBGrid->Model();
@@ -572,6 +565,12 @@ void TMainReestrPage::Init(
             cxDBGrid->header()->setSectionHidden(c, !shown);
         }
     }
+    if (!FDesigned.contains(cxDBGrid)) {
+        cxDBGrid->Loaded();
+        FDesigned.insert(cxDBGrid);
+    }
+    if (kind != 26)
+        RestoreGridLayout(cxDBGrid, ARM, false);
     SetCountStatus();
     if (cxDBGrid->selectionModel() && !cxDBGrid->selectionModel()->hasSelection() && cxDBGrid->currentIndex().isValid())
         cxDBGrid->selectionModel()->select(cxDBGrid->currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -776,10 +775,57 @@ int TMainReestrPage::ShowCardExt(int AObjID, int AReestr)
     return 0;
 }
 
+QString TMainReestrPage::GetGridLayoutKey(const TReestrMenuItem* AItem) const
+{
+    if (!AItem)
+        return {};
+    const QString storage = services::GetSysQuery(AItem->SpQueryName_ID).StorageName.trimmed();
+    if (storage.isEmpty())
+        throw EOrmelError(QStringLiteral("Не определен ini-файл для системного запроса с кодом (%1)!").arg(AItem->ID));
+    return storage + QLatin1Char(' ') + QString::number(AItem->ID);
+}
+
+ui::TOrmelGrid* TMainReestrPage::GridOf(ui::TOrmelGridDBTableView* AView) const
+{
+    for (const auto& [name, grid] : FGrids)
+        if (grid->ActiveView() == AView)
+            return grid;
+    return nullptr;
+}
+
+void TMainReestrPage::StoreGridLayout(ui::TOrmelGridDBTableView* AView, const TReestrMenuItem* AItem)
+{
+    if (!AView || !AItem)
+        return;
+    const QString key = GetGridLayoutKey(AItem);
+    if (ui::TOrmelGrid* grid = GridOf(AView); grid && !key.isEmpty())
+        grid->OrmelProperties().StoreCustomGrid(AView, key);
+}
+
+void TMainReestrPage::RestoreGridLayout(ui::TOrmelGridDBTableView* AView, const TReestrMenuItem* AItem, bool ADefault)
+{
+    if (!AView || !AItem)
+        return;
+    if (ADefault) {
+        AView->RestoreDefaultColumnSettings();
+        return;
+    }
+    const QString key = GetGridLayoutKey(AItem);
+    if (ui::TOrmelGrid* grid = GridOf(AView); grid && !key.isEmpty())
+        grid->OrmelProperties().RestoreCustomGrid(AView, key);
+}
+
 void TMainReestrPage::StoreActiveReestr()
 {
     if (!ReestrMenuItem)
         return;
+    if (cxDBGrid && ReestrMenuItem->SpQueryName_ID != 26) {
+        try {
+            StoreGridLayout(cxDBGrid, ReestrMenuItem);
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+        }
+    }
     QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
     ini.setValue(QStringLiteral("MainForm/ActiveReestr"), ReestrMenuItem->ID);
 }
@@ -830,6 +876,37 @@ void TMain::CreateReestrPage()
     } catch (const std::exception& e) {
         services::ShowError(QString::fromUtf8(e.what()));
     }
+    // the idle lock: the password again after the idle minutes of the global settings
+    int minutes = 0;
+    try {
+        minutes = services::ReadAppLockTimeOut();
+    } catch (const std::exception&) {
+    }
+    if (minutes > 0) {
+        AppLockTimer->setInterval(minutes * 60000);
+        new TAppIdleLock(
+            *AppLockTimer,
+            [this] {
+                TAppUnLockFrm unlock(FDM, this);
+                if (unlock.exec() != QDialog::Accepted)
+                    QCoreApplication::exit(0);
+            },
+            Reestrs);
+    }
+}
+
+void TMain::DoAttentionStart(const QString& AMessageText, int AEscapeTime)
+{
+    try {
+        client::DoAttentionStart(this, AMessageText, AEscapeTime);
+    } catch (const std::exception& e) {
+        ui::ShowPlainMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+void TMain::DoAttentionStop()
+{
+    client::DoAttentionStop();
 }
 
 } // namespace ormel::client

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 class QAction;
 class QLabel;
@@ -108,6 +109,11 @@ public:
 
     void FilterBtnClick();
     void RefreshBtnClick();
+    // The layout of a view for an item, under "<storage name of the kind> <item ID>".
+    QString GetGridLayoutKey(const TReestrMenuItem* AItem) const;
+    void StoreGridLayout(ui::TOrmelGridDBTableView* AView, const TReestrMenuItem* AItem);
+    void RestoreGridLayout(ui::TOrmelGridDBTableView* AView, const TReestrMenuItem* AItem, bool ADefault);
+
     // The item ID of the shown register for the next start (section "MainForm", "ActiveReestr").
     void StoreActiveReestr();
 
@@ -115,6 +121,7 @@ private:
     bool BuildLevel(QTreeWidgetItem* AParent, int AParentID, const std::vector<TReestrMenuItem>& ARows);
     void RemoveNode(QTreeWidgetItem* ANode);
     ui::TOrmelGrid* GridOfView(const QString& AViewName);
+    ui::TOrmelGrid* GridOf(ui::TOrmelGridDBTableView* AView) const;
     void OpenWithFilter(const QString& ACondition, const QString& ADescription);
     QString Const(const char* AName, const char* ADefault) const;
 
@@ -122,6 +129,7 @@ private:
     bool FRebuilding = false;
     std::map<QTreeWidgetItem*, std::unique_ptr<TReestrMenuItem>> FItems;
     std::map<QString, ui::TOrmelGrid*> FGrids;
+    std::set<ui::TOrmelGridDBTableView*> FDesigned;
 };
 
 } // namespace ormel::client

@@ -1,11 +1,6 @@
 // A register-tree configuration read back: effective links, query kinds, the full and the register
 // conditions, and the rows the main window builds its tree from, over a small configuration of its own.
-#include "PgTestDatabase.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
+#include "FixtureSuite.h"
 
 using namespace ormel::test;
 
@@ -30,22 +25,10 @@ constexpr const char* kFixture = R"(
       (904, 905, 130, 1), (905, 905, 157, 2), (906, 906, 130, 1), (907, 906, 154, 2), (908, 907, 101, 1);
 )";
 
-class RegisterTreeFunctions : public ::testing::Test {
+class RegisterTreeFunctions : public FixtureSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        Db = std::make_unique<PgTestDatabase>();
-        Conn = std::make_unique<PgConn>(Db->Connect());
-        PgExec(Conn->get(), kFixture);
-    }
-    static void TearDownTestSuite()
-    {
-        Conn.reset();
-        Db.reset();
-    }
-    static std::string Value(const std::string& ASql) { return PgValue(Conn->get(), ASql); }
-    static inline std::unique_ptr<PgTestDatabase> Db;
-    static inline std::unique_ptr<PgConn> Conn;
+    static void SetUpTestSuite() { Open(kFixture); }
+    static std::string Value(const std::string& ASql) { return V(ASql); }
 };
 
 TEST_F(RegisterTreeFunctions, EffectiveLinksStopAtNodesWithLinksOfTheirOwn)

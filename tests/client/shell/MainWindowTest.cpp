@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QSettings>
@@ -63,6 +65,7 @@ protected:
         if (HasFatalFailure())
             return;
         services::InstallServiceHooks();
+        PrepareUserFiles(); // the layouts go to the user's folders
         Svc().UserID = 1;
         GlobalInfo().ClientConfig.MainFilter = false;
         for (const char* name : {"TCardFrm", "TArendaCardFrm", "TLArendaCardFrm", "TBuildCardFrm", "TUCardFrm"})
@@ -247,6 +250,37 @@ TEST_F(MainWindowTest, CardsButtonsAndSelection)
     ASSERT_EQ(Cards.Calls.size(), 3u);
     ASSERT_NE(Cards.Calls[2].DataSets[0], nullptr);
     EXPECT_NE(Cards.Calls[2].DataSets[0], page->CDS);
+}
+
+TEST_F(MainWindowTest, AGridLayoutComesBackPerRegisterItem)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->ReestrMenuItem->ID, 2);
+    ui::TOrmelGridDBTableView* view = page->cxDBGrid;
+    const int s = view->Model().ColumnOfField(QStringLiteral("S"));
+    ASSERT_GE(s, 0);
+    EXPECT_FALSE(view->header()->isSectionHidden(s));
+    view->header()->setSectionHidden(s, true);
+
+    // the flats share the view: their layout is their own, the premises' is stored under its key
+    page->InitReestrMenuNode(page->FindNode(3));
+    ASSERT_EQ(page->cxDBGrid, view);
+    EXPECT_TRUE(QFileInfo::exists(GlobalInfo().Dirs.GridCfgDir + QStringLiteral("cxAppartDBGrid 2.cfg")));
+    EXPECT_FALSE(view->header()->isSectionHidden(s));
+    page->InitReestrMenuNode(page->FindNode(2));
+    EXPECT_TRUE(view->header()->isSectionHidden(s));
+    EXPECT_EQ(page->GetGridLayoutKey(page->ReestrMenuItem), QStringLiteral("cxAppartDBGrid 2"));
+
+    Svc().SysQueries[2].StorageName = QStringLiteral("  ");
+    try {
+        page->GetGridLayoutKey(page->ReestrMenuItem);
+        ADD_FAILURE();
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Не определен ini-файл для системного запроса с кодом (2)!"));
+    }
+    EXPECT_EQ(page->GetGridLayoutKey(nullptr), QString());
 }
 
 TEST(MainCards, EachKindCallsItsWindow)

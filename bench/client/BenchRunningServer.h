@@ -1,0 +1,84 @@
+#pragma once
+// A running ormhost on the benchmarks' demo database (bench/server/BenchDemo.h) on free ports, the
+// administrator's password set for the run, and the offscreen widget application of the client.
+#include "BenchDemo.h"
+#include "server/utils/PasswordHash.h"
+#include "server/utils/ServerSettings.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace ormel::bench {
+
+inline const QString kPassword = QStringLiteral("Пароль для замера 2");
+
+struct RunningServer {
+    DemoDatabase& Demo = TheDemo();
+    QTemporaryDir Dir;
+    QProcess Server;
+    quint16 Port = 0;
+
+    RunningServer()
+    {
+        shared::TOrmelConnection db;
+        Demo.Open(db);
+        db.SqlConnection().Execute(QStringLiteral("update AdmUsers set Name = 'admin', Password = :Password where ID = 1"),
+            {{QStringLiteral("Password"), Variant(server::MakePasswordHash(kPassword, 1000)), TFieldType::ftString}});
+        server::TServerSettings s;
+        s.DBType = 1;
+        s.ServerName = Demo.Host;
+        s.ServerLogin = Demo.User;
+        s.ServerPassword = QStringLiteral("local");
+        s.DataBaseName = Demo.Name;
+        const QString ini = Dir.filePath(QStringLiteral("Ormel_Server.ini"));
+        const QString key = Dir.filePath(QStringLiteral("settings.key"));
+        if (!server::WriteServerSettings(s, ini, server::TSettingsProtector(key)))
+            std::abort();
+        // the clients' own connections log in as the client role (trusted on the cluster)
+        server::TServerSettings clientDB;
+        clientDB.ClientDB.UserName = QStringLiteral("ormel_client");
+        clientDB.ClientDB.Password = QStringLiteral("unused-by-local-trust");
+        if (!server::WriteServerSettings(clientDB, ini, server::TSettingsProtector(key), server::spClientDB))
+            std::abort();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ORMEL_LOG_DIR"), Dir.filePath(QStringLiteral("log")));
+        env.insert(QStringLiteral("ORMEL_STATE_DIR"), Dir.filePath(QStringLiteral("state")));
+        env.insert(QStringLiteral("ORMEL_SETTINGS_KEY"), key);
+        env.insert(QStringLiteral("PGPORT"), Demo.Port);
+        Server.setProcessEnvironment(env);
+        Server.start(QStringLiteral(ORMHOST_PATH),
+            {QStringLiteral("--no-gui"), QStringLiteral("--ini"), ini, QStringLiteral("--socket-port"), QStringLiteral("0"),
+                QStringLiteral("--http-port"), QStringLiteral("0")});
+        QByteArray out;
+        for (int i = 0; i < 100 && !out.contains('\n'); ++i) {
+            Server.waitForReadyRead(100);
+            out += Server.readAllStandardOutput();
+        }
+        const auto m = QRegularExpression(QStringLiteral("socket port (\\d+)")).match(QString::fromUtf8(out));
+        if (!m.hasMatch())
+            std::abort();
+        Port = static_cast<quint16>(m.captured(1).toUInt());
+    }
+    ~RunningServer()
+    {
+        Server.terminate();
+        Server.waitForFinished(10000);
+    }
+};
+
+inline RunningServer& TheServer()
+{
+    static int argc = 1;
+    static char name[] = "bench_startup";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+    static RunningServer s;
+    return s;
+}
+
+} // namespace ormel::bench

@@ -1,0 +1,130 @@
+// Opening a register of 100 000 generated objects on the main page of the main window until its first
+// rows are painted (offscreen: the register's text, the provider read of the first packet into the
+// data module's dataset, the record count, the grid painting its viewport) beside the bare
+// AS_GetRecords of the same provider with the same command text and packet size decoded into a
+// dataset. Process CPU time is reported beside wall time: the server and the decoding use threads.
+//
+// Run:  build/bench/client/bench_main_reestr
+// The demo database is built on the cluster of BenchPg (bench/server/BenchDemo.h) and dropped at the end;
+// ormhost runs on it on free ports for the run.
+#include "BenchRunningServer.h"
+#include "client/services/CardSave.h"
+#include "client/services/Registers.h"
+#include "client/services/Services.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainSysQueries.h"
+#include "client/startup/DM.h"
+#include "client/startup/GlobalInfo.h"
+#include "client/startup/LoginForm.h"
+#include "db/ClientDataSet.h"
+#include "ui/OrmelGrid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+
+using namespace ormel;
+using namespace ormel::bench;
+
+namespace {
+
+constexpr int kObjects = 100000;
+
+struct ClientSide {
+    QTemporaryDir Home;
+    client::TDM DM;
+    std::unique_ptr<client::services::TClientServices> Services;
+    std::unique_ptr<client::TMain> Main;
+    bool Ready = false;
+
+    ClientSide()
+    {
+        RunningServer& server = TheServer();
+        {
+            shared::TOrmelConnection db;
+            server.Demo.Open(db);
+            db.SqlConnection().Execute(QStringLiteral(
+                "insert into Appart (ID, Main_ID, NKar, FullName, Name, SpState_ID, SpReestr_ID, SpBase_ID, BegDat) "
+                "select 1000000 + g, 1000000 + g, 'Б' || g, 'Помещение для замера № ' || g, 'Помещение ' || g, 2, 2, 1, "
+                "timestamp '2020-01-01' from generate_series(1, %1) g")
+                                           .arg(kObjects));
+        }
+        qputenv("PGHOST", server.Demo.Host.toUtf8());
+        qputenv("PGPORT", server.Demo.Port.toUtf8());
+        client::InitDirs(Home.path());
+        DM.UserInterface().Warning = [](const QString&, const QString&) {};
+        client::TLoginForm login(DM);
+        login.SetConnection(&DM.SConnection, &DM.DConnection, &DM.WConnection);
+        login.SConnRBtn->setChecked(true);
+        login.CompNameEdit->setText(QStringLiteral("127.0.0.1:%1").arg(server.Port));
+        login.UserNameComboBox->setEditText(QStringLiteral("admin"));
+        login.PasswordEdit->setText(kPassword);
+        login.ConnectBtnClick();
+        if (login.result() != QDialog::Accepted)
+            return;
+        Services = std::make_unique<client::services::TClientServices>(DM);
+        client::services::SetServices(Services.get());
+        client::services::InstallServiceHooks();
+        Services->DirectConnectionText = login.ConnectionString();
+        Services->UserID = 1;
+        client::GlobalInfo().ClientConfig.MainFilter = false;
+        Main = std::make_unique<client::TMain>(DM);
+        Main->resize(1280, 800);
+        Ready = Main->Reestrs && Main->Reestrs->CDS && Main->Reestrs->CDS->Active();
+    }
+};
+
+ClientSide& Client()
+{
+    static ClientSide c;
+    return c;
+}
+
+void BM_MainWindowOpensRegisterToFirstPaint(benchmark::State& state)
+{
+    ClientSide& c = Client();
+    if (!c.Ready) {
+        state.SkipWithError("the main window did not open its register");
+        return;
+    }
+    client::TMainReestrPage& page = *c.Main->Reestrs;
+    const client::TReestrMenuItem* item = page.NodeItem(page.FindNode(2));
+    for (auto _ : state) {
+        page.CDS->Close();
+        page.Init(item);
+        benchmark::DoNotOptimize(page.cxDBGrid->viewport()->grab());
+    }
+    state.counters["rows"] = page.CDS->RecordCount();
+}
+
+void BM_BareGetRecordsOfTheSameText(benchmark::State& state)
+{
+    ClientSide& c = Client();
+    if (!c.Ready) {
+        state.SkipWithError("the main window did not open its register");
+        return;
+    }
+    client::TMainReestrPage& page = *c.Main->Reestrs;
+    auto* cds = dynamic_cast<db::TClientDataSet*>(page.CDS);
+    const QString text = cds->CommandText();
+    const QString provider = cds->ProviderName();
+    const int packet = cds->PacketRecords();
+    db::IAppServer& server = c.Services->Providers();
+    int rows = 0;
+    for (auto _ : state) {
+        int32_t recs = 0;
+        Variant params, owner;
+        db::TClientDataSet decoded;
+        decoded.SetData(server.AS_GetRecords(provider, packet, recs, db::grMetaData | db::grReset, text, params, owner));
+        rows = decoded.RecordCount();
+    }
+    state.counters["rows"] = rows;
+}
+
+} // namespace
+
+BENCHMARK(BM_MainWindowOpensRegisterToFirstPaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BareGetRecordsOfTheSameText)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
