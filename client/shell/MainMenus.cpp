@@ -239,7 +239,7 @@ TMenuContext MainMenuContext(int AShownKind, bool AListEmpty)
     const QString dir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     c.ImportToolExists = QFileInfo::exists(dir + QStringLiteral("ImportXML"));
     c.LibraryExists = [dir](const QString& AFile) { return QFileInfo::exists(dir + AFile); };
-    c.HelpFileExists = QFileInfo::exists(dir + QStringLiteral("Ormdesk.chm"));
+    c.HelpFileExists = GlobalInfo().HelpEnable;
     return c;
 }
 
