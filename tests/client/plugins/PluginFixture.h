@@ -3,11 +3,16 @@
 // it, the manager's dialogs and the grid routines' messages recorded.
 #include "../services/ServicesFixture.h"
 #include "client/plugins/PluginCore.h"
+#include "client/plugins/PluginMainForm.h"
 #include "client/plugins/PluginManager.h"
 #include "client/plugins/PluginTypes.h"
+#include "ui/OrmelGrid.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
@@ -38,6 +43,28 @@ struct PluginRecorder {
         m.ShowProgress = nullptr;
         m.SetPluginFolders({});
         client::plugins::PluginCoreServices() = {};
+    }
+};
+
+// The main window as the plug-ins see it: a menu bar, the grid's popup, an action list and a grid
+// (none until a test makes one).
+struct MainWindowStandIn {
+    QMainWindow Window;
+    QMenu* Popup = new QMenu(&Window);
+    ui::TOrmelGridDBTableView* View = nullptr;
+    int Reestr = 0;
+    std::unique_ptr<client::plugins::TPluginMainFormHost> Host;
+
+    MainWindowStandIn()
+    {
+        client::plugins::TPluginMainSite site;
+        site.Window = &Window;
+        site.MainMenu = Window.menuBar();
+        site.GridPopupMenu = Popup;
+        site.Actions = &Window;
+        site.ActiveView = [this] { return View; };
+        site.ReestrID = [this] { return Reestr; };
+        Host = std::make_unique<client::plugins::TPluginMainFormHost>(site);
     }
 };
 

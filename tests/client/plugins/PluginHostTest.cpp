@@ -56,26 +56,19 @@ QStringList Captions(const QList<QAction*>& AItems)
 
 } // namespace
 
-class PluginHostTest : public WidgetAppFirst, public LocalServicesFixture, public PluginRecorder {
+class PluginHostTest : public WidgetAppFirst, public LocalServicesFixture, public PluginRecorder, public MainWindowStandIn {
 protected:
     void SetUp() override
     {
         LocalServicesFixture::SetUp();
         AttachPlugins();
         gClicks = 0;
-        Popup = new QMenu(&Window);
-        TPluginMainSite site;
-        site.Window = &Window;
-        site.MainMenu = Window.menuBar();
-        site.GridPopupMenu = Popup;
-        site.Actions = &Window;
-        site.ActiveView = [this] { return View; };
-        site.ReestrID = [this] { return Reestr; };
-        Host = std::make_unique<TPluginMainFormHost>(site);
     }
     void TearDown() override
     {
         Host.reset();
+        delete View; // before the dataset it shows
+        View = nullptr;
         DetachPlugins();
         LocalServicesFixture::TearDown();
     }
@@ -107,12 +100,7 @@ protected:
         return r;
     }
 
-    QMainWindow Window;
-    QMenu* Popup = nullptr;
     db::TMemDataSet Data;
-    ui::TOrmelGridDBTableView* View = nullptr;
-    int Reestr = 0;
-    std::unique_ptr<TPluginMainFormHost> Host;
 };
 
 TEST_F(PluginHostTest, MenuItemsTakeTheirPlaces)

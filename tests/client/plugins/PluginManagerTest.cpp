@@ -134,8 +134,7 @@ TEST_F(PluginManagerTest, DuplicatesGoSilentlyUnlessTheyHaveNoIdentifier)
     EXPECT_EQ(Manager().GetCount(), 2);
 }
 
-// The main window as the plug-ins see it: a menu bar, the grid's popup, an action list and a grid.
-class PluginMainWindowTest : public PluginManagerTest {
+class PluginMainWindowTest : public PluginManagerTest, public MainWindowStandIn {
 protected:
     void SetUp() override
     {
@@ -147,19 +146,13 @@ protected:
             Data.AppendRecord({Variant(i), Variant(QStringLiteral("Объект %1").arg(i))});
         View = new ui::TOrmelGridDBTableView(&Window);
         View->SetDataSet(&Data);
-        Popup = new QMenu(&Window);
         Popup->addAction(QStringLiteral("Обновить"));
-        TPluginMainSite site;
-        site.Window = &Window;
-        site.MainMenu = Window.menuBar();
-        site.GridPopupMenu = Popup;
-        site.Actions = &Window;
-        site.ActiveView = [this] { return View; };
-        Host = std::make_unique<TPluginMainFormHost>(site);
     }
     void TearDown() override
     {
         Manager().UnInitFormPlugins(&Window);
+        delete View; // before the dataset it shows
+        View = nullptr;
         PluginManagerTest::TearDown();
     }
     QAction* TopItem(const QString& ACaption)
@@ -170,11 +163,7 @@ protected:
         return nullptr;
     }
 
-    QMainWindow Window;
     db::TMemDataSet Data;
-    ui::TOrmelGridDBTableView* View = nullptr;
-    QMenu* Popup = nullptr;
-    std::unique_ptr<TPluginMainFormHost> Host;
 };
 
 TEST_F(PluginMainWindowTest, ThePlugInExtendsTheMainWindowAndReadsItsRegister)
