@@ -1,10 +1,10 @@
 #include "client/shell/OrmelApplication.h"
 
-#include "client/plugins/PluginMainForm.h"
 #include "client/plugins/PluginManager.h"
 #include "client/services/CardSave.h"
 #include "client/services/Services.h"
 #include "client/shell/Main.h"
+#include "client/shell/MainPlugins.h"
 #include "client/startup/BootProcessForm.h"
 #include "client/startup/DM.h"
 #include "client/startup/GlobalInfo.h"
@@ -81,11 +81,7 @@ int RunOrmdesk(int argc, char** argv)
     SetBootProgress(QStringLiteral("Создание главной формы"), 5);
     main = std::make_unique<TMain>(*dm);
     // the main window offers itself to the plug-ins; no connection text reaches them
-    plugins::TPluginMainSite site;
-    site.Window = main.get();
-    site.MainMenu = main->menuBar();
-    site.Actions = main.get();
-    auto pluginHost = std::make_unique<plugins::TPluginMainFormHost>(site);
+    auto pluginHost = CreateMainPluginHost(*main);
     plugins::GetPluginManager().InitDBConnections({});
     plugins::GetPluginManager().InitFormPlugins(main.get(), pluginHost->Intf<IOPMainForm>(), plugins::pbMain);
     main->show();

@@ -1,0 +1,74 @@
+// The test plug-in in the real main window over ormhost on the demo database: its items join the
+// main menu, and it reads the register the window opened.
+#include "client/shell/MainPlugins.h"
+#include "../plugins/PluginFixture.h"
+#include "client/services/CardSave.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "db/DataSet.h"
+
+#include <QApplication>
+#include <QMenuBar>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::plugins;
+using namespace ormel::test;
+
+class MainPluginsTest : public ServicesFixture, public PluginRecorder {
+protected:
+    void SetUp() override
+    {
+        ServicesFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        services::InstallServiceHooks();
+        PrepareUserFiles();
+        Svc().UserID = 1;
+        GlobalInfo().ClientConfig.MainFilter = false;
+        AttachPlugins();
+    }
+    void TearDown() override
+    {
+        DetachPlugins();
+        ServicesFixture::TearDown();
+    }
+    PluginFolder Folder;
+};
+
+TEST_F(MainPluginsTest, ThePlugInJoinsTheMainWindowAndReadsTheOpenRegister)
+{
+    Folder.Add(TestPluginPath(), QStringLiteral("TestPlugin"));
+    GetPluginManager().SetPluginFolders({Folder.Path()});
+    GetPluginManager().LoadPlugins(Folder.Path(), QStringLiteral("so"));
+    TMain main(*FDM);
+    ASSERT_TRUE(main.Reestrs && main.Reestrs->CDS);
+    const int rows = main.Reestrs->CDS->RecordCount();
+    main.Reestrs->CDS->First();
+    const int firstID = main.Reestrs->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    auto host = CreateMainPluginHost(main);
+    GetPluginManager().InitFormPlugins(&main, host->Intf<IOPMainForm>(), pbMain);
+    EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(QStringLiteral("\n")).toStdString();
+    QAction* tools = nullptr;
+    for (QAction* a : main.menuBar()->actions())
+        if (a->text() == QStringLiteral("Plugin tools"))
+            tools = a;
+    ASSERT_TRUE(tools);
+    const QStringList log = Folder.Log(QStringLiteral("TestPlugin"));
+    ASSERT_GE(log.size(), 4);
+    EXPECT_EQ(log[1], QStringLiteral("InitMainForm reestr %1").arg(main.Reestrs->ReestrMenuItem->ReestrIDList.front()));
+    EXPECT_EQ(log[3], QStringLiteral("Data %1 first %2").arg(rows).arg(firstID));
+    int32_t reestr = 0;
+    host->Intf<IOPMainForm>()->GetRecordReestrID(&reestr);
+    EXPECT_EQ(reestr, services::GetDataSetReestrID(main.Reestrs->CDS));
+
+    if (const QByteArray shot = qgetenv("ORMEL_PLUGIN_SCREENSHOT"); !shot.isEmpty()) {
+        main.resize(1280, 800);
+        main.show();
+        tools->menu()->popup(main.mapToGlobal(QPoint(40, 30)));
+        QApplication::processEvents();
+        main.grab().save(QString::fromLocal8Bit(shot));
+        tools->menu()->close();
+    }
+    GetPluginManager().UnInitFormPlugins(&main);
+}
