@@ -61,9 +61,18 @@ TServerSide& Side()
     return s;
 }
 
+// Each side starts from the same family: no freed numbers and no reservations left by the other.
+void ClearTheFamily()
+{
+    Bare().SqlConnection().Execute(QStringLiteral("delete from ReestrCategoryNumHole where SpReestrCategoryNum_ID = 9001"));
+    Bare().SqlConnection().Execute(
+        QStringLiteral("delete from ObjectLock where Object like 'ReestrCategorySimpleNumber-9001-%'"));
+}
+
 void BM_DrawThroughTheServer(benchmark::State& state)
 {
     TServerSide& side = Side();
+    ClearTheFamily();
     for (auto _ : state)
         for (int i = 0; i < kCalls; ++i) {
             QString number, error;
@@ -77,6 +86,7 @@ void BM_DrawThroughTheServer(benchmark::State& state)
 void BM_DrawOverABareConnection(benchmark::State& state)
 {
     sql::ISqlConnection& db = Bare().SqlConnection();
+    ClearTheFamily();
     for (auto _ : state)
         for (int i = 0; i < kCalls; ++i)
             db.Execute(QStringLiteral("select * from GetReestrCategoryNumber(990001, 0, 1, '', 0, 0, 0, 0, '')"));

@@ -1,1 +1,6 @@
-Select * From sysClassificationView Where Key_ID = cast(:Key_ID as int) Order By BegDat Desc
+Select x.*, d.NDoc, d.DDoc, o.NDoc as NDocOut, o.DDoc as DDocOut
+  From sysClassificationView x
+  Left Join Docs d On d.ID = x.Docs_ID
+  Left Join Docs o On o.ID = x.DocsOut_ID
+ Where x.Key_ID = cast(:Key_ID as int)
+ Order By x.BegDat Desc

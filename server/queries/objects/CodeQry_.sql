@@ -1,1 +1,5 @@
-Select * From Code Where Key_ID = cast(:Key_ID as int) Order By SpCode_ID
+Select x.*, d.NDoc, d.DDoc
+  From Code x
+  Left Join Docs d On d.ID = x.Docs_ID
+ Where x.Key_ID = cast(:Key_ID as int)
+ Order By x.SpCode_ID

@@ -1,1 +1,5 @@
-Select * From Cost Where Key_ID = cast(:Key_ID as int) Order By Dat_In Desc
+Select x.*, d.NDoc, d.DDoc
+  From Cost x
+  Left Join Docs d On d.ID = x.Docs_ID
+ Where x.Key_ID = cast(:Key_ID as int)
+ Order By x.Dat_In Desc

@@ -1,1 +1,6 @@
-Select * From CreateDocsInLink Where Key_ID = cast(:Key_ID as int) Order By ID
+Select x.*, d.NDoc, d.DDoc, d.OutNDoc, d.EndDat, d.SpDocNapr_ID, d.SpDocType_ID, d.SpDocIst_ID, d.SpDocState_ID, d.Name,
+       d.Prim
+  From CreateDocsInLink x
+  Left Join Docs d On d.ID = x.Docs_ID
+ Where x.Key_ID = cast(:Key_ID as int)
+ Order By x.ID

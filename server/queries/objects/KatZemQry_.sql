@@ -1,1 +1,5 @@
-Select * From KatZem Where Key_ID = cast(:Key_ID as int) Order By BegDat Desc
+Select x.*, d.NDoc, d.DDoc
+  From KatZem x
+  Left Join Docs d On d.ID = x.Docs_ID
+ Where x.Key_ID = cast(:Key_ID as int)
+ Order By x.BegDat Desc

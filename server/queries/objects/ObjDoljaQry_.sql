@@ -1,1 +1,6 @@
-Select * From ObjDolja Where Key_ID = cast(:Key_ID as int) Order By BegDat
+Select x.ID, x.Key_ID, cast(x.Dolja_Up as numeric(20,4)) as Dolja_Up, cast(x.Dolja_Down as numeric(20,4)) as Dolja_Down,
+       x.Docs_ID, x.BegDat, x.EndDat, x.Prim, x.LastAccess, d.NDoc, d.DDoc
+  From ObjDolja x
+  Left Join Docs d On d.ID = x.Docs_ID
+ Where x.Key_ID = cast(:Key_ID as int)
+ Order By x.BegDat

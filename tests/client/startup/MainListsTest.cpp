@@ -74,6 +74,24 @@ TEST_F(MainLists, EveryListOpensWithItsDeclaredFields)
     EXPECT_TRUE(users.FieldByName(QStringLiteral("Nal")).IsNull()) << "the client sets the mark itself";
 }
 
+TEST_F(MainLists, TheCardsDetailsOpenWithTheirDeclaredFields)
+{
+    for (const char* name : {"CodeCDS_", "CostCDS_", "NReestrCDS_", "PodReestrCDS_", "KatZemCDS_", "ObjDoljaCDS_", "OwnersCDS_",
+             "OwnerKaznaCDS_", "ClassificationCDS_", "CreateDocsInLinkCDS_", "CardLockCDS", "TransferenceEstateCDS_", "KaznaCDS_",
+             "TreeCDS_", "ObjInfoCDS_"}) {
+        try {
+            client::TOrmelClientDataSet& ds = FSets->ClientDataSet(QString::fromLatin1(name));
+            ds.Close();
+            for (const char* key : {"Key_ID", "ID"})
+                if (db::TParam* p = ds.Params().FindParam(QString::fromLatin1(key)))
+                    p->SetValue(Variant(int32_t(9301)));
+            ds.Open();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << name << ": " << e.what();
+        }
+    }
+}
+
 TEST_F(MainLists, PremisesShowTheirCurrentFactsAndSubObjectsOnlyUnfiltered)
 {
     client::TOrmelClientDataSet& top = Opened("AppartCDS", 0);
