@@ -408,6 +408,8 @@ constexpr std::array kProviders {
     TProviderRow {"SpDescriptProv", "SpDescriptQry"},
     TProviderRow {"SpSellerProv", "SpSellerQry"},
     TProviderRow {"SpMemorialKatProv", "SpMemorialKatQry"},
+    // over the module's stored procedure a client names (SetUniversalStoredProcName), never a text of its own
+    TProviderRow {"UnivarsalStoredProcProv", nullptr, db::TProviderOptions {}},
 };
 
 constexpr std::array kFieldFlags {

@@ -54,6 +54,7 @@ shared::TOrmelDBType DBTypeOfSettings(int32_t ADBType)
 TDMComponents::TDMComponents(const TServerSettings& ASettings)
     : FOrmelDB(MakeConnection(QStringLiteral("OrmelDB"), ASettings.DBType))
     , FFIASDB(MakeConnection(QStringLiteral("FIASDB"), ASettings.FIASDB.DBType))
+    , FUniversal(std::make_unique<TUniversalStoredProc>(*FOrmelDB))
 {
 }
 
@@ -64,6 +65,7 @@ TDMComponents::~TDMComponents()
     FProviders.clear();
     FStoredProcs.clear();
     FQueries.clear();
+    FUniversal.reset();
     CloseAll();
 }
 
@@ -146,7 +148,10 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
     TDMProvider p;
     p.Row = &ARow;
     p.Query = AQuery;
-    p.Provider = std::make_unique<db::TDataSetProvider>(p.Query);
+    // the one provider over a stored procedure rather than a query
+    const bool universal = !AQuery && name.compare(QLatin1String(kUniversalProvider), Qt::CaseInsensitive) == 0;
+    p.Provider
+        = universal ? std::make_unique<db::TDataSetProvider>(FUniversal.get()) : std::make_unique<db::TDataSetProvider>(p.Query);
     p.Provider->SetName(name);
     p.Provider->Options = ARow.Options;
     p.Provider->UpdateMode = ARow.UpdateMode;

@@ -4,6 +4,7 @@
 // over as one object, with whatever they hold open, and every later module of the session works on
 // them. They are used on the thread of the module the session is attached to, one call at a time.
 #include "db/DataSetProvider.h"
+#include "server/components/UniversalStoredProc.h"
 #include "server/utils/ServerSettings.h"
 #include "shared/OrmelConnection.h"
 #include "shared/OrmelQuery.h"
@@ -65,6 +66,9 @@ public:
     // The same under another name, over the query given (a client's copy).
     const TDMProvider& AddProvider(const TProviderRow& ARow, const QString& AName, shared::TOrmelQuery* AQuery);
 
+    // The stored procedure a client names and runs through the provider UnivarsalStoredProcProv.
+    TUniversalStoredProc& UniversalStoredProc() { return *FUniversal; }
+
     int QueryCount() const { return static_cast<int>(FQueries.size()); }
     int ProviderCount() const { return static_cast<int>(FProviders.size()); }
 
@@ -94,10 +98,13 @@ private:
     std::unique_ptr<shared::TOrmelConnection> FFIASDB;
     std::map<QString, std::unique_ptr<shared::TOrmelQuery>, TNameLess> FQueries;
     std::map<QString, std::unique_ptr<shared::TOrmelStoredProc>, TNameLess> FStoredProcs;
+    std::unique_ptr<TUniversalStoredProc> FUniversal;
     std::map<QString, TDMProvider, TNameLess> FProviders;
     db::TProviderAppServer FAppServer;
     std::atomic<TDM*> FModule {nullptr}; // written by the module taking the session over
 };
+
+inline constexpr const char* kUniversalProvider = "UnivarsalStoredProcProv";
 
 // The database kind of a settings value (0 Microsoft SQL Server, 1 PostgreSQL).
 shared::TOrmelDBType DBTypeOfSettings(int32_t ADBType);

@@ -5,6 +5,7 @@
 #include "shared/OrmelParams.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace ormel::server {
 
@@ -39,6 +40,98 @@ const Variant& TServerStoredProc::Value(const QString& AName) const
     if (!p)
         throw EOrmelError(QStringLiteral("Parameter '%1' not found").arg(AName));
     return p->Value();
+}
+
+TProcDeclaration DeclaredProcedure(TDM& ADM, const QString& AProc)
+{
+    static const QRegularExpression name(QStringLiteral("^(?:([A-Za-z_][A-Za-z0-9_]*)\\.)?([A-Za-z_][A-Za-z0-9_]*)$"));
+    const QString trimmed = AProc.trimmed();
+    const QRegularExpressionMatch m = name.match(trimmed);
+    if (!m.hasMatch())
+        throw EOrmelError(QStringLiteral("Ошибка создания хранимой процедуры\r\nНедопустимое имя процедуры: %1\r\n\r\n"
+                                         "Обратитесь к администратору системы.")
+                              .arg(AProc));
+    const QString schema = m.captured(1);
+    const bool own = schema.isEmpty() || schema.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0
+        || schema.compare(QLatin1String("public"), Qt::CaseInsensitive) == 0;
+    const auto notFound = [&] {
+        return EOrmelError(QStringLiteral("Ошибка создания хранимой процедуры\r\nПроцедура %1 не найдена в базе данных\r\n\r\n"
+                                          "Обратитесь к администратору системы.")
+                               .arg(AProc));
+    };
+    if (!own)
+        throw notFound();
+    const auto r = ADM.OrmelDB().SqlConnection().Execute(
+        QStringLiteral(
+            "select format('%I.%I', n.nspname, p.proname), p.prokind::text,"
+            " case when p.prokind = 'f' and p.prorettype not in ('void'::regtype, 'record'::regtype, 'trigger'::regtype)"
+            " and not coalesce('o' = any(p.proargmodes) or 'b' = any(p.proargmodes) or 't' = any(p.proargmodes), false)"
+            " then format_type(p.prorettype, null) else '' end,"
+            " lower(a.name), format_type(a.type, null), a.mode::text"
+            " from (select p.oid from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
+            " where lower(p.proname) = lower(:Proc) and n.nspname = 'public' order by p.pronargs desc, p.oid limit 1) f"
+            " join pg_proc p on p.oid = f.oid join pg_namespace n on n.oid = p.pronamespace"
+            " left join lateral unnest(p.proargnames, coalesce(p.proallargtypes, p.proargtypes::oid[]),"
+            " coalesce(p.proargmodes, array_fill('i'::\"char\", array[p.pronargs::int]))) with ordinality a(name, type, mode, "
+            "ord)"
+            " on true order by a.ord"),
+        {{QStringLiteral("Proc"), Variant(m.captured(2)), TFieldType::ftString}});
+    if (r->RowCount() == 0)
+        throw notFound();
+    TProcDeclaration d;
+    d.CallName = r->Value(0, 0).AsString();
+    d.Name = QStringLiteral("public.") + m.captured(2).toLower();
+    d.IsProcedure = r->Value(0, 1).AsString() == QLatin1String("p");
+    d.ResultType = r->Value(0, 2).AsString();
+    for (int i = 0; i < r->RowCount(); ++i) {
+        if (r->IsNull(i, 4))
+            continue; // no arguments
+        const QString mode = r->Value(i, 5).AsString();
+        const db::TParamType kind = mode == QLatin1String("b")         ? db::ptInputOutput
+            : mode == QLatin1String("o") || mode == QLatin1String("t") ? db::ptOutput
+                                                                       : db::ptInput;
+        d.Arguments.push_back({r->IsNull(i, 3) ? QString() : r->Value(i, 3).AsString(), r->Value(i, 4).AsString(), kind});
+    }
+    return d;
+}
+
+std::map<QString, TDeclared> ParametersOf(const TProcDeclaration& AProc)
+{
+    std::map<QString, TDeclared> params;
+    for (const TProcArgument& a : AProc.Arguments) {
+        const QString n = a.Name.startsWith(QLatin1String("v_")) ? a.Name.mid(2) : a.Name;
+        params[n] = {a.Type, a.Kind != db::ptInput};
+    }
+    return params;
+}
+
+TFieldType FieldTypeOfDatabaseType(const QString& AType)
+{
+    if (AType == QLatin1String("integer") || AType == QLatin1String("smallint"))
+        return TFieldType::ftInteger;
+    if (AType == QLatin1String("bigint"))
+        return TFieldType::ftLargeint;
+    if (AType.startsWith(QLatin1String("numeric")))
+        return TFieldType::ftFMTBcd;
+    if (AType == QLatin1String("double precision") || AType == QLatin1String("real"))
+        return TFieldType::ftFloat;
+    if (AType.startsWith(QLatin1String("timestamp")) || AType == QLatin1String("date"))
+        return TFieldType::ftDateTime;
+    if (AType == QLatin1String("uuid"))
+        return TFieldType::ftGuid;
+    if (AType == QLatin1String("boolean"))
+        return TFieldType::ftBoolean;
+    return TFieldType::ftString;
+}
+
+// A floating-point share goes to an exact decimal through its shortest text.
+Variant ValueFor(TFieldType AType, const Variant& AValue)
+{
+    if (AValue.IsEmptyOrNull())
+        return Variant::Null();
+    if (AType == TFieldType::ftFMTBcd && AValue.Type() == VarType::Double)
+        return Variant(DecimalOfDouble(AValue.AsFloat()));
+    return AValue;
 }
 
 Decimal DecimalOfDouble(double AValue)

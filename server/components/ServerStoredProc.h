@@ -6,7 +6,9 @@
 #include "core/Variant.h"
 #include "shared/OrmelStoredProc.h"
 
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace ormel::server {
 
@@ -26,6 +28,34 @@ public:
 private:
     shared::TOrmelStoredProc FProc;
 };
+
+// A function of the application's own schema as the database declares it: the overload with the
+// most parameters. A "dbo." prefix is the habit of the other dialect; a name of another schema is
+// treated as one the database lacks.
+struct TProcArgument {
+    QString Name; // as declared, lower case ("v_key_id")
+    QString Type; // "integer", "numeric(18,2)" ...
+    db::TParamType Kind; // input, output or input-output
+};
+struct TProcDeclaration {
+    QString CallName; // schema and name quoted for a statement
+    QString Name; // "public." and the name as declared, for a TServerStoredProc
+    bool IsProcedure = false; // run by call rather than select
+    QString ResultType; // of a function giving one value; empty when it gives its outputs or nothing
+    std::vector<TProcArgument> Arguments;
+};
+TProcDeclaration DeclaredProcedure(TDM& ADM, const QString& AProc);
+
+// The parameters by name without "v_", lower case, to their type and whether they give a value back.
+struct TDeclared {
+    QString Type;
+    bool InOut;
+};
+std::map<QString, TDeclared> ParametersOf(const TProcDeclaration& AProc);
+
+// The field type of a database type name, and a value as that type takes it.
+TFieldType FieldTypeOfDatabaseType(const QString& AType);
+Variant ValueFor(TFieldType AType, const Variant& AValue);
 
 // A double of the remote interface as an exact decimal, through its shortest decimal text, and back.
 Decimal DecimalOfDouble(double AValue);

@@ -6,6 +6,7 @@
 // take, the parameters set without an argument, and where the result comes from. Every other
 // argument goes to the parameter of its own name, typed as the procedure declares it.
 #include "core/OrmelError.h"
+#include "server/components/DMComponents.h"
 #include "server/components/ServerStoredProc.h"
 #include "server/methods/ApplyUpdates.h"
 #include "server/methods/ServerMembers.h"
@@ -72,6 +73,7 @@ constexpr TRename rIncludedToArh[] = {{"OperType", "Type"}, {"REs", "Res"}};
 constexpr TRename rFutureSum[] = {{"ResStr", "Res"}};
 constexpr TRename rCreditSum[] = {{"WarningText", "WarnStr"}, {"ErrorText", "ErrStr"}};
 constexpr TRename rImportObj[] = {{"ObjID", "KeyID"}};
+constexpr TRename rIncomeForecast[] = {{"SpIncomeForecast_ID", "SpIFC_ID"}, {"SummaNext", "Summa1"}, {"SummaNextNext", "Summa2"}};
 constexpr TExtra xUser[] = {{"UserID", true, 0}};
 constexpr TExtra xUserUnderscore[] = {{"User_ID", true, 0}};
 constexpr TExtra xCreateNP[] = {{"UserID", true, 0}, {"Res", false, 0}};
@@ -111,6 +113,7 @@ constexpr TStepRow kSteps[] = {
     {"SyncAdrSubObj", "SyncAdrSubObj", TStepMode::Transaction, rSyncAdr, xUser},
     {"SendIncludedObjToArh", "SendIncludedObjToArh", TStepMode::Transaction, rIncludedToArh, xUser},
     {"SetUPPJournalUNPReestrForKBK", "SetUPPJournalUNPReestrForKBK", TStepMode::Transaction, {}},
+    {"CalcIncomeForecast", "IncomeForecastCalc", TStepMode::Transaction, rIncomeForecast, xUserUnderscore},
     {"BuhFutureSum", "Buh_Future_Sum", TStepMode::Transaction, rFutureSum, xUserUnderscore},
     {"GetPossibleCreditSum", "GetPossibleCreditSum", TStepMode::ErrorAsText, rCreditSum, {}, nullptr, "ErrorText", "", 1,
         TAfter::ResultFromError},
@@ -126,73 +129,27 @@ QString Latin(std::string_view AText)
     return QString::fromLatin1(AText.data(), static_cast<qsizetype>(AText.size()));
 }
 
-struct TDeclared {
-    QString Type;
-    bool InOut;
-};
-
-// The parameters of the procedure as the database declares them: name without "v_", lower case,
-// to its type and whether it gives a value back; the overload with the most parameters.
-std::map<QString, TDeclared> ProcedureParameters(TDM& ADM, const QString& AProc)
+QString WithoutDbo(const QString& AName)
 {
-    static const QRegularExpression name(QStringLiteral("^(?:([A-Za-z_][A-Za-z0-9_]*)\\.)?([A-Za-z_][A-Za-z0-9_]*)$"));
-    const QRegularExpressionMatch m = name.match(AProc);
-    if (!m.hasMatch())
-        throw EOrmelError(QStringLiteral("Ошибка создания хранимой процедуры\r\nНедопустимое имя процедуры: %1\r\n\r\n"
-                                         "Обратитесь к администратору системы.")
-                              .arg(AProc));
-    const auto r = ADM.OrmelDB().SqlConnection().Execute(
-        QStringLiteral(
-            "select a.Name, a.Type, a.Mode from (select p.oid from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
-            " where lower(p.proname) = lower(:Proc) and n.nspname = lower(:Schema) order by p.pronargs desc, p.oid"
-            " limit 1) f cross join lateral (select lower(unnest(p.proargnames)) as Name,"
-            " format_type(unnest(coalesce(p.proallargtypes, p.proargtypes::oid[])), null) as Type,"
-            " unnest(coalesce(p.proargmodes, array_fill('i'::\"char\", array[p.pronargs::int])))::text as Mode"
-            " from pg_proc p where p.oid = f.oid) a"),
-        {{QStringLiteral("Proc"), Variant(m.captured(2)), TFieldType::ftString},
-            {QStringLiteral("Schema"), Variant(m.captured(1).isEmpty() ? QStringLiteral("public") : m.captured(1)),
-                TFieldType::ftString}});
-    if (r->RowCount() == 0)
-        throw EOrmelError(QStringLiteral("Ошибка создания хранимой процедуры\r\nПроцедура %1 не найдена в базе данных\r\n\r\n"
-                                         "Обратитесь к администратору системы.")
-                              .arg(AProc));
-    std::map<QString, TDeclared> params;
-    for (int i = 0; i < r->RowCount(); ++i) {
-        QString n = r->Value(i, 0).AsString();
-        if (n.startsWith(QLatin1String("v_")))
-            n = n.mid(2);
-        params[n] = {r->Value(i, 1).AsString(), r->Value(i, 2).AsString() != QLatin1String("i")};
-    }
-    return params;
+    const QString n = AName.trimmed();
+    return n.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive) ? n.mid(4) : n;
 }
 
-TFieldType FieldTypeOfDatabaseType(const QString& AType)
+// The client names the procedure of a step; it runs only when it is the one its operation's row of
+// SpMassOper names, or, for an operation without a row, the member's own.
+void CheckOperationProcedure(TDM& ADM, const rpc::TMemberDesc& AMember, const std::vector<Variant>& AValues, const QString& AProc)
 {
-    if (AType == QLatin1String("integer") || AType == QLatin1String("smallint"))
-        return TFieldType::ftInteger;
-    if (AType == QLatin1String("bigint"))
-        return TFieldType::ftLargeint;
-    if (AType.startsWith(QLatin1String("numeric")))
-        return TFieldType::ftFMTBcd;
-    if (AType == QLatin1String("double precision") || AType == QLatin1String("real"))
-        return TFieldType::ftFloat;
-    if (AType.startsWith(QLatin1String("timestamp")) || AType == QLatin1String("date"))
-        return TFieldType::ftDateTime;
-    if (AType == QLatin1String("uuid"))
-        return TFieldType::ftGuid;
-    if (AType == QLatin1String("boolean"))
-        return TFieldType::ftBoolean;
-    return TFieldType::ftString;
-}
-
-// A value as the parameter's type takes it: a floating-point share as an exact decimal.
-Variant ValueFor(TFieldType AType, const Variant& AValue)
-{
-    if (AValue.IsEmptyOrNull())
-        return Variant::Null();
-    if (AType == TFieldType::ftFMTBcd && AValue.Type() == VarType::Double)
-        return Variant(DecimalOfDouble(AValue.AsFloat()));
-    return AValue;
+    QString expected = Latin(AMember.Name);
+    for (std::size_t i = 0; i < AMember.Args.size(); ++i)
+        if (AMember.Args[i].Name == "SpMassOper_ID") {
+            const auto r = ADM.OrmelDB().SqlConnection().Execute(QStringLiteral("select ProcName from SpMassOper where ID = :ID"),
+                {{QStringLiteral("ID"), Variant(AValues[i].IsEmptyOrNull() ? 0 : AValues[i].AsInteger()),
+                    TFieldType::ftInteger}});
+            if (r->RowCount() > 0)
+                expected = r->Value(0, 0).AsString();
+        }
+    if (WithoutDbo(AProc).compare(WithoutDbo(expected), Qt::CaseInsensitive) != 0)
+        throw EOrmelError(QStringLiteral("Процедура \"%1\" в БД не найдена!").arg(AProc));
 }
 
 // Runs the row's procedure with the arguments; the var arguments get back what the procedure gave
@@ -208,9 +165,12 @@ int32_t RunStep(
     for (std::size_t i = 0; i < AMember.Args.size(); ++i)
         if (AMember.Args[i].Name == "ProcName")
             proc = values[i].AsString();
+    if (!ARow.Procedure)
+        CheckOperationProcedure(ADM, AMember, values, proc);
 
-    const std::map<QString, TDeclared> declared = ProcedureParameters(ADM, proc);
-    TServerStoredProc sp(ADM, proc);
+    const TProcDeclaration declaration = DeclaredProcedure(ADM, proc);
+    const std::map<QString, TDeclared> declared = ParametersOf(declaration);
+    TServerStoredProc sp(ADM, declaration.Name);
     const auto set = [&](const QString& AParam, const Variant& AValue) {
         const auto found = declared.find(AParam.toLower());
         if (found == declared.end())
@@ -378,12 +338,6 @@ Variant ExecStoredProc(
 {
     if (AProcName.trimmed().isEmpty() || AParamNames.trimmed().isEmpty() || AParamValues.IsNull())
         throw EOrmelError(QStringLiteral("Параметры для процедуры переданы не верно"));
-    QString proc = AProcName.trimmed();
-    if (proc.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
-        proc = proc.mid(4);
-    // only the application's own procedures, not the database system's
-    if (proc.contains(QLatin1Char('.')) && !proc.startsWith(QLatin1String("public."), Qt::CaseInsensitive))
-        throw EOrmelError(QStringLiteral("Недопустимое имя процедуры: %1").arg(AProcName));
     const QStringList names = AParamNames.split(QLatin1Char(';'));
     VariantArray values;
     if (names.size() == 1) {
@@ -395,7 +349,8 @@ Variant ExecStoredProc(
         if (static_cast<std::size_t>(names.size()) != values.size())
             throw EOrmelError(QStringLiteral("Количество параметров не соответсвует количеству значений для параметров"));
     }
-    const std::map<QString, TDeclared> declared = ProcedureParameters(ADM, proc);
+    const TProcDeclaration declaration = DeclaredProcedure(ADM, AProcName);
+    const std::map<QString, TDeclared> declared = ParametersOf(declaration);
     const auto find = [&](const QString& AName) {
         QString key = AName.toLower();
         if (key.startsWith(QLatin1String("v_")) || key.startsWith(QLatin1Char('@')))
@@ -405,7 +360,7 @@ Variant ExecStoredProc(
             throw EOrmelError(QStringLiteral("Parameter '%1' not found").arg(AName));
         return found->second;
     };
-    TServerStoredProc sp(ADM, proc);
+    TServerStoredProc sp(ADM, declaration.Name);
     QStringList set;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const TDeclared d = find(names[i]);
@@ -435,6 +390,16 @@ Variant ExecStoredProc(
     return Variant(out);
 }
 
+void SetUniversalStoredProcName(TDM& ADM, const QString& AProcName)
+{
+    ADM.Components().UniversalStoredProc().Prepare(ADM, AProcName);
+}
+
+Variant GetUniversalStoredProcResult(TDM& ADM)
+{
+    return ADM.Components().UniversalStoredProc().Result();
+}
+
 } // namespace
 
 void BindMassOperMembers(rpc::TDispatcher& d)
@@ -443,6 +408,8 @@ void BindMassOperMembers(rpc::TDispatcher& d)
         BindStep(d, row);
     d.Bind("MassOperInsert", &MassOperInsert);
     d.Bind("ExecStoredProc", &ExecStoredProc);
+    d.Bind("SetUniversalStoredProcName", &SetUniversalStoredProcName);
+    d.Bind("GetUniversalStoredProcResult", &GetUniversalStoredProcResult);
 }
 
 } // namespace ormel::server

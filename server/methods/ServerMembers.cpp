@@ -30,6 +30,7 @@ constexpr TMemberBinder kBinders[] {
     BindPaymentRunMembers,
     BindPaymentMembers,
     BindDebtMembers,
+    BindCapitalRepairRunMembers,
 };
 
 } // namespace

@@ -33,6 +33,7 @@ void BindMassOperMembers(rpc::TDispatcher& ADispatcher); // the steps of mass op
 void BindServiceMembers(rpc::TDispatcher& ADispatcher); // single values and short statements about contracts, objects, registers
 void BindPaymentRunMembers(rpc::TDispatcher& ADispatcher); // the automatic runs, their roll-back and look-up
 void BindPaymentMembers(rpc::TDispatcher& ADispatcher); // the payment-document journal and its sum checks
+void BindCapitalRepairRunMembers(rpc::TDispatcher& ADispatcher); // the capital-repair runs and the fixation of a period
 void BindDebtMembers(rpc::TDispatcher& ADispatcher); // debts, totals and the single figures of payments
 
 // Every area's binder.

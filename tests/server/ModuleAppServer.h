@@ -44,7 +44,10 @@ public:
     }
     void AS_Execute(const QString& P, const QString& T, Variant& Par, Variant& O) override
     {
-        Call("AS_Execute", {Variant(P), Variant(T), Par, O});
+        rpc::TRpcAnswer a = Call("AS_Execute", {Variant(P), Variant(T), Par, O});
+        // the outputs of the run come back in the parameters
+        if (!a.OutArgs.empty())
+            Par = a.OutArgs[0];
     }
 
 private:

@@ -2,6 +2,9 @@
 // transaction of its own, the status and text handed back, failures rolled back or turned into a
 // status, parameters named as the procedure names them; and the journal record of a run.
 #include "LeaseModule.h"
+#include "ModuleAppServer.h"
+#include "db/ClientDataSet.h"
+#include "db/Params.h"
 
 using namespace ormel;
 using namespace ormel::test;
@@ -13,6 +16,8 @@ constexpr const char* kFixture = R"(
       (9101, 9101, 2, 1, 1, 'a', 'a', 'N'), (9102, 9102, 2, 1, 1, 'b', 'b', 'N');
     insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat, IsDel) values (9301, 9102, 500, 3, '2020-01-01', 'N');
     insert into MassOper (ID, SpMassOper_ID, User_ID) values (9000, 2, 1);
+    insert into SpMassOper (ID, Name, ProcName) values (9001, 'warn', 'massopertestwarn'), (9002, 'fail', 'dbo.MassOperTestFail'),
+      (9003, 'checks', 'massoperdelobjland'), (9004, 'numbers', 'MassOperGetReestrNumber'), (9005, 'none', 'no_such_procedure');
     insert into AdmUsers (ID, Name, IsUser, IsGrandAdmin) values (950, 'u950', 'Y', 'N');
     create function public.massopertestfail(v_userid integer, v_spmassoper_id integer, v_massoper_id integer,
         v_opertype integer, v_key_id integer, inout v_spoperstatus_id integer, inout v_resstr varchar)
@@ -55,10 +60,10 @@ protected:
             all.insert(all.end(), p.begin(), p.end());
         return all;
     }
-    static VariantArray WithoutParams(const char* AProc, int32_t AKey, int32_t AUser = 1)
+    static VariantArray WithoutParams(const char* AProc, int32_t AKey, int32_t AUser = 1, int32_t AOper = 9001)
     {
-        return {
-            Variant(AUser), Variant(2), Variant(9000), Variant(AProc), Variant(1), Variant(AKey), Variant(0), Variant("было")};
+        return {Variant(AUser), Variant(AOper), Variant(9000), Variant(AProc), Variant(1), Variant(AKey), Variant(0),
+            Variant("было")};
     }
 };
 
@@ -79,17 +84,43 @@ TEST_F(MassOperMembers, AStepHandsBackWhatTheProcedureSetAndCommits)
 
 TEST_F(MassOperMembers, AFailingProcedureLeavesNothingAndTheClientGetsItsMessage)
 {
-    const std::string a = Answer("MassOperWithoutParams", WithoutParams("massopertestfail", 9101));
+    const std::string a = Answer("MassOperWithoutParams", WithoutParams("massopertestfail", 9101, 1, 9002));
     EXPECT_NE(a.find("Шаг не выполнен"), std::string::npos) << a;
     EXPECT_EQ(V("select count(*) from MassOperProtocol where MassOper_ID = 9000"), "0");
     // a procedure lacking a parameter the member sets
     EXPECT_EQ(Answer("MassOperChecks",
-                  {Variant(1), Variant(2), Variant("massoperdelobjland"), Variant(1), Variant(9101), Variant(1), Variant::Null(),
-                      Variant("N"), Variant(9000), Variant(0), Variant("")}),
+                  {Variant(1), Variant(9003), Variant("massoperdelobjland"), Variant(1), Variant(9101), Variant(1),
+                      Variant::Null(), Variant("N"), Variant(9000), Variant(0), Variant("")}),
         "error:Parameter '@SpCheckName_ID' not found");
-    EXPECT_EQ(Answer("MassOperWithoutParams", WithoutParams("no_such_procedure", 9101))
+    EXPECT_EQ(Answer("MassOperWithoutParams", WithoutParams("no_such_procedure", 9101, 1, 9005))
                   .rfind("error:Ошибка создания хранимой процедуры", 0),
         0u);
+}
+
+TEST_F(MassOperMembers, AStepRunsOnlyTheProcedureOfItsOperation)
+{
+    struct Case {
+        const char* Proc;
+        int32_t Oper;
+        bool Runs;
+    };
+    const Case cases[] = {
+        {"massopertestwarn", 9001, true}, {"dbo.MASSOPERTESTWARN", 9001, true},
+        {"massopertestwarn", 2, false}, // the row names another procedure
+        {"massopertestwarn", 8888, false}, // no row: only the member's own procedure
+        {"massoperwithoutparams", 8888, false}, // the member's own, which the database lacks
+    };
+    for (const Case& c : cases) {
+        Sql("update Appart set Prim = null where ID = 9101");
+        const std::string a = Answer("MassOperWithoutParams", WithoutParams(c.Proc, 9101, 1, c.Oper));
+        if (c.Runs)
+            EXPECT_EQ(a, "0|1|было и предупреждение") << c.Proc;
+        else if (c.Oper == 8888 && std::string(c.Proc) == "massoperwithoutparams")
+            EXPECT_EQ(a.rfind("error:Ошибка создания хранимой процедуры", 0), 0u) << a;
+        else
+            EXPECT_EQ(a, std::string("error:Процедура \"") + c.Proc + "\" в БД не найдена!");
+        EXPECT_EQ(V("select coalesce(Prim, '-') from Appart where ID = 9101"), c.Runs ? "warned by 1" : "-") << c.Proc;
+    }
 }
 
 TEST_F(MassOperMembers, ATransactionLeftOpenIsCommittedFirstAndTheSessionsUserActs)
@@ -106,11 +137,11 @@ TEST_F(MassOperMembers, ATransactionLeftOpenIsCommittedFirstAndTheSessionsUserAc
 
 TEST_F(MassOperMembers, ARegisterNumberStepTurnsFailuresIntoItsStatus)
 {
-    const VariantArray args = Join({{Variant(1), Variant(2), Variant("no_such_procedure"), Variant(1), Variant(9101), Variant(1),
-                                        Variant("Y"), Variant(0), Variant::Null(), Variant::Null()},
+    const VariantArray args = Join({{Variant(1), Variant(9004), Variant("no_such_procedure"), Variant(1), Variant(9101),
+                                        Variant(1), Variant("Y"), Variant(0), Variant::Null(), Variant::Null()},
         Nulls(14), {Variant(9000), Variant(0), Variant("")}});
     const std::string a = Answer("MassOperGetReestrNumber", args);
-    EXPECT_EQ(a.rfind("0|2|Ошибка на сервере приложения!\r\nОшибка создания хранимой процедуры", 0), 0u) << a;
+    EXPECT_EQ(a, "0|2|Ошибка на сервере приложения!\r\nПроцедура \"no_such_procedure\" в БД не найдена!");
     VariantArray real = args;
     real[2] = Variant("massopergetreestrnumber");
     EXPECT_EQ(Answer("MassOperGetReestrNumber", real).rfind("0|2|", 0), 0u);
@@ -224,11 +255,64 @@ TEST_F(MassOperMembers, AnyProcedureByNameWithItsParametersAndOutputs)
             "Количество параметров не соответсвует количеству значений для параметров"},
         {{Variant("SendSubObjToArh"), Variant("v_nothing"), Variant(1), Variant("")}, "Parameter 'v_nothing' not found"},
         {{Variant("pg_catalog.pg_read_file"), Variant("filename"), Variant("/etc/passwd"), Variant("")},
-            "Недопустимое имя процедуры: pg_catalog.pg_read_file"},
+            "Ошибка создания хранимой процедуры\r\nПроцедура pg_catalog.pg_read_file не найдена в базе данных\r\n\r\n"
+            "Обратитесь к администратору системы."},
     };
     for (const Refusal& r : refusals) {
         const rpc::TRpcAnswer e = Call("ExecStoredProc", r.Args);
         EXPECT_FALSE(e.Ok);
         EXPECT_EQ(e.Error.toStdString(), r.Error);
     }
+}
+
+TEST_F(MassOperMembers, TheUniversalProcedureIsNamedRunThroughItsProviderAndGivesItsValues)
+{
+    Sql(R"(create function public.univtestsum(v_a integer, v_b numeric default 1) returns numeric
+             language sql as $$ select v_a + v_b $$)");
+    TModuleAppServer server(*DM);
+    auto sp = std::make_unique<db::TClientDataSet>();
+    sp->SetRemoteServer(&server);
+    sp->SetProviderName(QStringLiteral("UnivarsalStoredProcProv"));
+    // a function giving its outputs: the parameters as the database declares them
+    ASSERT_TRUE(Call("SetUniversalStoredProcName", {Variant("MassOperIsNoReg")}).Ok);
+    EXPECT_TRUE(Call("GetUniversalStoredProcResult", {}).Result.IsNull());
+    sp->FetchParams();
+    ASSERT_EQ(sp->Params().Count(), 8);
+    EXPECT_EQ(sp->Params()[0].Name(), "v_userid");
+    EXPECT_EQ(sp->Params().ParamByName("v_resstr").ParamType(), db::ptInputOutput);
+    const std::pair<const char*, Variant> values[] = {{"v_userid", Variant(1)}, {"v_spmassoper_id", Variant(2)},
+        {"v_massoper_id", Variant(9000)}, {"v_opertype", Variant(1)}, {"v_key_id", Variant(9102)}, {"v_val", Variant("Y")},
+        {"v_spoperstatus_id", Variant(0)}, {"v_resstr", Variant("")}};
+    for (const auto& [name, value] : values)
+        sp->Params().ParamByName(QString::fromLatin1(name)).SetValue(value);
+    sp->Execute();
+    EXPECT_EQ(sp->Params().ParamByName("v_resstr").Value().AsString(), QStringLiteral("Операция выполнена!"));
+    EXPECT_EQ(V("select IsNoReg from Appart where ID = 9102"), "Y");
+    EXPECT_TRUE(Call("GetUniversalStoredProcResult", {}).Result.IsNull());
+
+    // a function giving one value: its result parameter, a floating-point value taken exactly
+    ASSERT_TRUE(Call("SetUniversalStoredProcName", {Variant("dbo.UnivTestSum")}).Ok);
+    EXPECT_TRUE(Call("GetUniversalStoredProcResult", {}).Result.IsNull());
+    sp->Params().Clear();
+    sp->FetchParams();
+    ASSERT_EQ(sp->Params().Count(), 3);
+    EXPECT_EQ(sp->Params()[2].ParamType(), db::ptResult);
+    sp->Params()[0].SetValue(Variant(2));
+    sp->Params()[1].SetValue(Variant(0.1));
+    sp->Execute();
+    EXPECT_DOUBLE_EQ(Call("GetUniversalStoredProcResult", {}).Result.AsFloat(), 2.1);
+
+    // a name outside the application's schema or unknown leaves no procedure
+    for (const char* name : {"pg_catalog.pg_read_file", "no_such_function", "x; drop table Appart"}) {
+        const rpc::TRpcAnswer a = Call("SetUniversalStoredProcName", {Variant(name)});
+        EXPECT_FALSE(a.Ok) << name;
+        EXPECT_TRUE(a.Error.startsWith(QStringLiteral("Ошибка создания хранимой процедуры"))) << a.Error.toStdString();
+        sp->Params().Clear();
+        sp->FetchParams();
+        EXPECT_EQ(sp->Params().Count(), 0);
+        EXPECT_THROW(sp->Execute(), std::exception);
+    }
+    // the provider takes no statement of the client
+    sp->SetCommandText(QStringLiteral("select pg_read_file('/etc/passwd')"));
+    EXPECT_THROW(sp->Execute(), std::exception);
 }

@@ -1,0 +1,53 @@
+#pragma once
+// The module's one stored procedure that a client names and runs through its provider: naming it
+// reads its parameters from the database (functions of the application's schema only), a client's
+// run sets their values by name and gets its outputs back, and the result of a function giving one
+// value is a parameter of kind result. It never takes a statement from the client.
+//
+//   sp.Prepare(dm, "GetOKATO");              // the parameters come from the database
+//   provider.Execute("", params, owner);     // PSSetParams, PSExecute, the outputs back
+//   sp.Result();                             // null, or the function's value
+#include "db/Params.h"
+#include "db/ProviderDataSet.h"
+#include "shared/OrmelConnection.h"
+
+namespace ormel::server {
+
+class TDM;
+
+class TUniversalStoredProc : public db::IProviderDataSet {
+public:
+    explicit TUniversalStoredProc(shared::TOrmelConnection& ADB)
+        : FDB(ADB)
+    {
+    }
+    // Forgets the procedure and its parameters, then names it; a name the database lacks leaves none.
+    void Prepare(TDM& ADM, const QString& AProcName);
+    // The value of the first parameter of kind result; null without one.
+    Variant Result() const;
+    const QString& ProcName() const { return FProcName; }
+
+    QString PSName() const override { return QStringLiteral("UnivarsalStoredProc"); }
+    db::TParams PSGetParams() const override { return FParams; }
+    void PSSetParams(const db::TParams& AParams) override;
+    QString PSGetCommandText() const override { return FProcName; }
+    void PSSetCommandText(const QString& AText) override;
+    db::TPacketFieldDefs PSOpen() override;
+    bool PSActive() const override { return false; }
+    int64_t PSWriteRows(db::TPacketWriter&, int64_t, const db::TRowTailWriter&) override { return 0; }
+    bool PSEof() const override { return true; }
+    void PSClose() override { }
+    db::TPacketFieldDefs PSDescribe() override { return {}; }
+    void PSExecute() override;
+    sql::ISqlConnection* PSConnection() override { return nullptr; }
+
+private:
+    shared::TOrmelConnection& FDB;
+    QString FProcName;
+    QString FCallName;
+    bool FIsProcedure = false;
+    bool FPositional = false; // an argument without a name: every input goes by its position
+    db::TParams FParams;
+};
+
+} // namespace ormel::server
