@@ -1,6 +1,6 @@
 #pragma once
-// A server in this process on a benchmark database whose sessions are logged in as the administrator,
-// and one client connection with a session on it.
+// A server in this process on a benchmark database whose sessions are logged in as the administrator
+// (or the user given), and one client connection with a session on it.
 #include "BenchCluster.h"
 #include "HostThread.h"
 #include "QtTestApp.h"
@@ -20,7 +20,7 @@ struct TBenchServerSide {
     rpc::TSocketConnection Client {rpc::IDMInterface()};
     std::unique_ptr<rpc::TRemoteAppServer> AppServer;
 
-    TBenchServerSide(const BenchPg& ACluster, const QString& ADataBase)
+    TBenchServerSide(const BenchPg& ACluster, const QString& ADataBase, int AUserID = 1)
     {
         test::EnsureCoreApp();
         qputenv("PGPORT", ACluster.Port.toUtf8());
@@ -32,7 +32,7 @@ struct TBenchServerSide {
         s.DataBaseName = ADataBase;
         Main.SetSettings(s);
         server::TQDMSettings sessions;
-        sessions.OnNewSession = [](server::TQDMItem& AItem) { AItem.UserID = 1; };
+        sessions.OnNewSession = [AUserID](server::TQDMItem& AItem) { AItem.UserID = AUserID; };
         Host = std::make_unique<test::THostThread>(Main, server::TDMTimings {}, false, sessions);
         if (!Host->Started())
             std::abort();

@@ -235,4 +235,44 @@ void OpenDetailDataSets(TDataSet* ADataSet)
     }
 }
 
+ormel::db::TField& CopyField(const ormel::db::TField& ASource, ormel::db::TDataSet& ATarget, const QString& AName,
+    const TFieldCopy& AHow, std::optional<ormel::db::TFieldKind> AKind)
+{
+    ormel::db::TField& f = ATarget.AddField(AName, ASource.DataType(), ASource.Size(), AKind.value_or(ASource.FieldKind()));
+    f.SetPrecision(ASource.Precision());
+    f.SetDisplayLabel(ASource.DisplayLabel() == ASource.FieldName() ? QString() : ASource.DisplayLabel());
+    f.SetDisplayFormat(ASource.DisplayFormat());
+    f.SetEditFormat(ASource.EditFormat());
+    f.SetEditMask(ASource.EditMask());
+    f.SetDisplayWidth(ASource.DisplayWidth());
+    f.SetOrigin(ASource.Origin());
+    f.SetRequired(ASource.Required());
+    f.SetVisible(ASource.Visible());
+    f.Tag = ASource.Tag;
+    if (AHow.ReadOnly)
+        f.SetReadOnly(ASource.ReadOnly());
+    if (AHow.ProviderFlags)
+        f.SetProviderFlags(ASource.ProviderFlags());
+    f.SetKeyFields(ASource.KeyFields());
+    f.SetLookupDataSet(ASource.LookupDataSet());
+    f.SetLookupKeyFields(ASource.LookupKeyFields());
+    f.SetLookupResultField(ASource.LookupResultField());
+    if (AHow.Events) {
+        f.OnChange = ASource.OnChange;
+        f.OnSetText = ASource.OnSetText;
+        f.OnGetText = ASource.OnGetText;
+        f.OnValidate = ASource.OnValidate;
+    }
+    return f;
+}
+
+void CopyMissingFields(ormel::db::TDataSet* ADest, ormel::db::TDataSet* ASource)
+{
+    if (!ADest || !ASource)
+        return;
+    for (const ormel::db::TField* src : ASource->Fields())
+        if (src->DataType() != TFieldType::ftDataSet && !ADest->FindField(src->FieldName()))
+            CopyField(*src, *ADest, src->FieldName(), TFieldCopy {}, ormel::db::TFieldKind::fkCalculated);
+}
+
 } // namespace ormel::client

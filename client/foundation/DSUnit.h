@@ -6,6 +6,7 @@
 #include "db/DataSource.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ormel::client {
@@ -28,6 +29,18 @@ QString ReconcileErrorMsgText(
 void ShowReconcileErrorMsg(ormel::db::TClientDataSet* ADataSet, const ormel::db::EReconcileError& E,
     ormel::db::TUpdateKind AUpdateKind, const QString& ADataSetName, ormel::db::TReconcileAction& AAction,
     const QString& AOwnerName = {});
+
+// A field like ASource's (labels, formats, look-up, origin, flags) added to ATarget, of its kind or of
+// AKind; with Events its change and text handlers too.
+struct TFieldCopy {
+    bool ReadOnly = true; // the source's read-only flag is taken over
+    bool ProviderFlags = false;
+    bool Events = false;
+};
+ormel::db::TField& CopyField(const ormel::db::TField& ASource, ormel::db::TDataSet& ATarget, const QString& AName,
+    const TFieldCopy& AHow, std::optional<ormel::db::TFieldKind> AKind = std::nullopt);
+// The source's fields the destination lacks (nested datasets left out), added as calculated fields.
+void CopyMissingFields(ormel::db::TDataSet* ADest, ormel::db::TDataSet* ASource);
 
 // Nested and linked details of a client dataset; none for any other dataset.
 std::vector<ormel::db::TDataSet*> GetDetailDataSetList(ormel::db::TDataSet* ADataSet);

@@ -355,27 +355,6 @@ void DeleteDetailRecords(db::TDataSet* ADataSet)
     }
 }
 
-int GetDataSetReestrID(db::TDataSet* ADataSet, int ADefault)
-{
-    auto has = [&](const char* n) { return ADataSet->FindField(QString::fromLatin1(n)) != nullptr; };
-    if (!ADataSet || has("SpPlatOperType_ID"))
-        return ADefault;
-    if (has("SpIskState_ID"))
-        return 30;
-    if (has("SpKatBuild_ID") && !has("SpReestr_ID"))
-        return 110;
-    if (has("TransferType"))
-        return 181;
-    if (IsDataSetEmpty(ADataSet))
-        return has("NachPerBegDat") ? 170 : ADefault;
-    for (const char* n : {"MainSpLArDogType_ID", "SpLArDogType_ID", "MainSpArDogType_ID", "SpArDogType_ID", "SpReestr_ID",
-             "JointSpReestr_ID", "SpUNPReestr_ID", "SpCMCKind_ID", "zkSpReestr_ID", "SpCardsType_ID"})
-        if (has(n))
-            if (const int v = FieldInt(*ADataSet, n); v != 0)
-                return v;
-    return ADefault;
-}
-
 void InstallServiceHooks()
 {
     ui::TOrmelHooks& h = ui::Hooks();

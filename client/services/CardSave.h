@@ -3,6 +3,7 @@
 // description the server logs (SetUpdateInfo, TekCDSState); the card save and delete routines and the
 // record count that the window bases call through their hooks; the counter text of register lists;
 // and the client-side cascade of a master row's detail rows.
+#include "client/services/RecordReestr.h"
 #include "db/ClientDataSet.h"
 #include "ui/OrmelCardForm.h"
 
@@ -25,9 +26,6 @@ bool CardDelete(ui::TOrmelCustomCardForm& ACard);
 int32_t GetFullRecordCount(db::TDataSet& ADataSet);
 QString GetRecordCountStr(db::TDataSet* ADataSet);
 void DeleteDetailRecords(db::TDataSet* ADataSet);
-
-// The register of the current record by its fields; ADefault when it cannot be told.
-int GetDataSetReestrID(db::TDataSet* ADataSet, int ADefault = 0);
 
 // The card save, card delete, dataset-release and record-count hooks of the window bases.
 void InstallServiceHooks();

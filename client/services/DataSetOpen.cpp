@@ -5,6 +5,7 @@
 #include "client/services/CheckSupport.h"
 #include "client/services/Services.h"
 #include "client/services/StoredProcs.h"
+#include "client/services/TempDataSets.h"
 #include "client/services/WorkingCopies.h"
 #include "shared/OrmelQuery.h"
 #include "ui/Dialogs.h"

@@ -1,22 +1,42 @@
 #include "client/services/Registers.h"
 
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/SqlText.h"
 #include "client/services/WorkingCopies.h"
 #include "core/OrmelError.h"
 #include "shared/OrmelQuery.h"
 
 namespace ormel::client::services {
 
-void RegisterSysQuery(int ACode, db::TClientDataSet* ADataSet, const QString& ACaption, const QString& AEtalonSQL)
+void RegisterSysQuery(int ACode, db::TClientDataSet* ADataSet, const QString& AStorageName)
 {
-    if (!ADataSet)
-        throw EOrmelError(QStringLiteral("Указанный CDS не создан."));
-    TSysQuery q;
-    q.ID = ACode;
-    q.Caption = ACaption;
-    q.EtalonCDS = ADataSet;
-    q.EtalonSQL = AEtalonSQL;
-    Services().SysQueries[ACode] = q;
+    TClientServices& svc = Services();
+    try {
+        if (!ADataSet)
+            throw EOrmelError(QStringLiteral("Указанный CDS не создан."));
+        if (svc.SysQueries.count(ACode)) {
+            const QString name = ADataSet->Name().trimmed();
+            throw EOrmelError(QStringLiteral("Запрос с данным кодом уже зарегистрирован")
+                + (name.isEmpty() ? QString() : QStringLiteral(" (") + name + QLatin1Char(')')) + QLatin1Char('.'));
+        }
+        db::TDataSet& kinds = svc.DataSets().DataSet(QStringLiteral("SpQueryNameCDS"));
+        if (!kinds.Active())
+            kinds.Open();
+        if (!kinds.Locate(QStringLiteral("ID"), Variant(int32_t(ACode))))
+            throw EOrmelError(QStringLiteral("Системный запрос с кодом \"%1\" не определен!").arg(ACode));
+        TSysQuery q;
+        q.ID = ACode;
+        q.Caption = kinds.FieldByName(QStringLiteral("Name")).AsString();
+        q.SpReestrFieldName = kinds.FieldByName(QStringLiteral("SpReestrFieldName")).AsString();
+        q.EtalonCDS = ADataSet;
+        q.EtalonSQL = GetProviderSQL(ADataSet);
+        q.PrevReestrMenuID = 0;
+        q.StorageName = AStorageName;
+        svc.SysQueries[ACode] = q;
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("Ошибка регистрации системного запроса с кодом \"%1\"!\r\n\r\n").arg(ACode)
+            + QString::fromUtf8(e.what()));
+    }
 }
 
 const TSysQuery& GetSysQuery(int ACode)

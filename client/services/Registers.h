@@ -8,8 +8,10 @@
 
 namespace ormel::client::services {
 
-// Raises "Указанный CDS не создан." without a dataset.
-void RegisterSysQuery(int ACode, db::TClientDataSet* ADataSet, const QString& ACaption, const QString& AEtalonSQL = {});
+// Registers the reference dataset of a system query (a query kind of SpQueryNameCDS) once for the
+// run; an error is shown ("Ошибка регистрации системного запроса с кодом ...") and the code stays
+// unregistered.
+void RegisterSysQuery(int ACode, db::TClientDataSet* ADataSet, const QString& AStorageName = {});
 // Raises "Системный запрос с кодом "<code>" не зарегистрирован!" for an unknown code.
 const TSysQuery& GetSysQuery(int ACode);
 void FreeSysQueryList();

@@ -1,8 +1,10 @@
 #include "client/services/ServiceUtils.h"
 
 #include "client/foundation/DSUnit.h"
+#include "client/services/ReportFunctions.h"
 #include "client/services/Services.h"
 #include "client/services/StoredProcs.h"
+#include "client/services/TempDataSets.h"
 #include "client/services/WorkingCopies.h"
 #include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
@@ -15,7 +17,9 @@
 #include <QLabel>
 #include <QSettings>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <openssl/evp.h>
 
 namespace ormel::client::services {
@@ -99,9 +103,10 @@ bool IsReestrEnabled(int AReestrID)
     db::TDataSet& cfg = Services().DataSets().DataSet(QStringLiteral("cfgSpTypeCDS"));
     if (!cfg.Active())
         cfg.Open();
-    const Variant isDel = cfg.Lookup(QStringLiteral("ID"), Variant(int32_t(AReestrID)), QStringLiteral("IsDel"));
-    if (isDel.IsEmpty())
-        return false; // no such register
+    const Variant key = Variant(int32_t(AReestrID));
+    if (cfg.Lookup(QStringLiteral("ID"), key, QStringLiteral("ID")).IsEmptyOrNull())
+        return false; // no such register (a look-up that finds nothing answers Null)
+    const Variant isDel = cfg.Lookup(QStringLiteral("ID"), key, QStringLiteral("IsDel"));
     return isDel.IsNull() || isDel.AsString().compare(QLatin1String("Y"), Qt::CaseInsensitive) != 0;
 }
 
@@ -228,10 +233,15 @@ void ShowKeyboardLayout(QLabel* ALabel, QWidget* ACapsOnImage, QWidget* ACapsOff
     }
     if (ACapsOnImage && ACapsOffImage) {
         ACapsOffImage->move(ACapsOnImage->pos());
-        // the platform reports no Caps Lock state here: the "off" image is shown
-        ACapsOnImage->hide();
-        ACapsOffImage->show();
+        const bool on = IsCapsLockOn();
+        ACapsOnImage->setVisible(on);
+        ACapsOffImage->setVisible(!on);
     }
+}
+
+bool GetQRCodeBitmap(const QString& AText, int AEncoding, int AQuietZone, QImage& AImage, int AErrorCorrection)
+{
+    return GenQRCode(AText, AEncoding, AQuietZone, AErrorCorrection, AImage);
 }
 
 int ReadAppLockTimeOut()

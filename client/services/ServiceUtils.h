@@ -4,6 +4,7 @@
 // window, the keyboard layout indicator, and the standard notices.
 #include "db/DataSet.h"
 
+#include <QImage>
 #include <QString>
 #include <vector>
 
@@ -51,6 +52,12 @@ void ShowNoRightsMsg(bool AShow, const QString& AText);
 // The text of the indicator for a keyboard locale: " En", " Ru", " Uk", else " ??".
 QString KeyboardLayoutText(const QString& ALocaleName);
 void ShowKeyboardLayout(QLabel* ALabel, QWidget* ACapsOnImage, QWidget* ACapsOffImage);
+// Caps Lock toggled on (the X keyboard's indicator); False where there is no X display.
+bool IsCapsLockOn();
+// The QR code of the text (its UTF-8 bytes), one pixel a module, AQuietZone modules of white round
+// it; AErrorCorrection 0..3 is the level L, M, Q, H. AEncoding is kept for the report function's
+// arguments (the data always goes as bytes). False for a text the code cannot hold.
+bool GetQRCodeBitmap(const QString& AText, int AEncoding, int AQuietZone, QImage& AImage, int AErrorCorrection);
 // The global settings' idle time-out in minutes (SettingsCDS.AppLockTimeOut).
 int ReadAppLockTimeOut();
 

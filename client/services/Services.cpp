@@ -1,5 +1,8 @@
 #include "client/services/Services.h"
 
+#include "client/services/CardSave.h"
+#include "client/startup/datasets/DataModuleHooks.h"
+
 #include "core/OrmelError.h"
 #include "rpc/RemoteAppServer.h"
 #include "ui/Dialogs.h"
@@ -70,6 +73,7 @@ TClientServices::TClientServices(TDM& ADM)
     UI.Ask = [](const QString& t, int icon, const QStringList& buttons, int def) {
         return ui::MessageDlgButtons(t, icon, buttons, def);
     };
+    datasets::DataModuleCreate(FDataSets, {[](db::TDataSet& AMaster) { DeleteDetailRecords(&AMaster); }});
 }
 
 TClientServices::~TClientServices()
@@ -140,6 +144,28 @@ THourGlass::~THourGlass()
 {
     if (FSet)
         QGuiApplication::restoreOverrideCursor();
+}
+
+db::TDataSet& RefBookDataSet(const QString& AName)
+{
+    TClientServices& svc = Services();
+    db::TDataSet* ds = svc.RefBooks ? svc.RefBooks(AName) : nullptr;
+    if (!ds) {
+        auto& own = svc.OwnRefBooks[AName.toUpper()];
+        if (!own) {
+            own = std::make_unique<db::TClientDataSet>();
+            own->SetName(AName);
+            QString provider = AName;
+            if (provider.endsWith(QLatin1String("CDS"), Qt::CaseInsensitive))
+                provider.chop(3);
+            own->SetProviderName(provider + QStringLiteral("Prov"));
+            own->SetRemoteServer(&svc.Providers());
+        }
+        ds = own.get();
+    }
+    if (!ds->Active())
+        ds->Open();
+    return *ds;
 }
 
 } // namespace ormel::client::services

@@ -3,6 +3,8 @@
 // over the current connection, the boxes the services show, the clock of the working-copy names, the
 // client's direct database connection and the few values a run keeps. The application makes one
 // after the login and hands it to SetServices; tests make their own per test.
+#include "client/services/ReestrMenu.h"
+#include "client/services/SprCommonRecord.h"
 #include "client/startup/DM.h"
 #include "client/startup/datasets/DataSetFactory.h"
 #include "db/AppServer.h"
@@ -96,8 +98,8 @@ public:
     // The rights settings (constants AdmSQL, AdmSimple, WithAdmArr) and the answers cached for the run.
     bool AdmSQL = true, AdmSimple = true, WithAdmArr = true;
     QHash<QString, bool> RightsCache;
-    // The query kind of a register (the register configuration's); 0 while unknown.
-    std::function<int(int AReestr)> QueryKindOfReestr;
+    // The identification-number wording of register numbers (IsINOBalansTagUsed at start).
+    bool INOWording = false;
     // Kept by the main window from the system constants.
     QString NotGetCountSQL;
     QString DirectReestr;
@@ -109,6 +111,14 @@ public:
     db::TDataSet* ConstCache = nullptr;
     // The system queries registered for the run, by code.
     std::map<int, TSysQuery> SysQueries;
+    // The row the user chose in the last reference-book or list window.
+    tSprCommonRecord SprChoice;
+    // The reference books of the reference-book module by dataset name; unset (or answering none):
+    // a dataset of the services' own on the book's provider ("SpBaseCDS" on "SpBaseProv").
+    std::function<db::TDataSet*(const QString& AName)> RefBooks;
+    std::map<QString, std::unique_ptr<db::TClientDataSet>> OwnRefBooks;
+    // The register tree's items asked for so far, in that order; each stays at its address for the run.
+    std::vector<std::unique_ptr<TReestrMenuItem>> ReestrMenuItems;
     // The answer of the exchange-log table test ("Y", "N", empty while unknown).
     QString IoLogObjExists;
 
@@ -122,6 +132,9 @@ private:
 TClientServices& Services();
 bool HasServices();
 void SetServices(TClientServices* AServices);
+
+// The reference book, opened.
+db::TDataSet& RefBookDataSet(const QString& AName);
 
 // The boxes through the context's UI.
 void ShowWarning(const QString& AText);

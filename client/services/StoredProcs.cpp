@@ -2,6 +2,7 @@
 
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/Services.h"
+#include "client/services/TempDataSets.h"
 #include "client/services/WorkingCopies.h"
 #include "core/OrmelError.h"
 #include "shared/OrmelQuery.h"
@@ -183,31 +184,6 @@ QString GetSQLBoolLiteral(bool AValue)
     if (Services().PostgreSQL)
         return AValue ? QStringLiteral("True") : QStringLiteral("False");
     return AValue ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-Variant GetSQLValue(const QString& ASQL, const TSQLParams& AParams)
-{
-    auto q = OpenDirectQuery(ASQL, AParams);
-    if (q->IsEmpty() || q->Fields().Count() == 0)
-        return Variant::Null();
-    return q->Fields()[0]->Value();
-}
-
-int32_t GetSQLInt(const QString& ASQL, const TSQLParams& AParams)
-{
-    const Variant v = GetSQLValue(ASQL, AParams);
-    return v.IsEmptyOrNull() ? 0 : v.AsInteger();
-}
-
-QString GetSQLStr(const QString& ASQL, const TSQLParams& AParams)
-{
-    const Variant v = GetSQLValue(ASQL, AParams);
-    return v.IsEmptyOrNull() ? QString() : v.AsString();
-}
-
-bool SQLHasRecords(const QString& ASQL, const TSQLParams& AParams)
-{
-    return !OpenDirectQuery(ASQL, AParams)->IsEmpty();
 }
 
 } // namespace ormel::client::services

@@ -4,6 +4,7 @@
 #include "core/FieldType.h"
 #include "core/Variant.h"
 #include "db/DataSet.h"
+#include "client/services/TempDataSets.h"
 #include "shared/OrmelConnection.h"
 #include "shared/OrmelQuery.h"
 
@@ -40,12 +41,6 @@ void RequestIoFullSync(int AObjID, const QString& AObjName);
 QString GetSQLSchemaPrefix();
 QString GetSQLBoolLiteral(bool AValue);
 
-// The scalar queries of the service layer, on the direct connection, values as bound parameters.
-using TSQLParams = std::vector<std::pair<QString, Variant>>;
-Variant GetSQLValue(const QString& ASQL, const TSQLParams& AParams = {});
-int32_t GetSQLInt(const QString& ASQL, const TSQLParams& AParams = {});
-QString GetSQLStr(const QString& ASQL, const TSQLParams& AParams = {});
-bool SQLHasRecords(const QString& ASQL, const TSQLParams& AParams = {});
 // The query opened on the direct connection, for the callers that read its rows.
 std::unique_ptr<shared::TOrmelQuery> OpenDirectQuery(const QString& ASQL, const TSQLParams& AParams = {});
 

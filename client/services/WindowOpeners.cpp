@@ -1,6 +1,7 @@
 #include "client/services/WindowOpeners.h"
 
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/Adm.h"
 #include "client/services/Constants.h"
 #include "client/services/Services.h"
 #include "client/services/WorkingCopies.h"
@@ -137,6 +138,40 @@ bool RebuildRightsTree()
     THourGlass hg;
     Services().AppServer().Call(QStringLiteral("AdmReFillSpTables"));
     return true;
+}
+
+bool ShowBuhTransFrm(db::TDataSet* ASource, int AForKazna_ID, int AObj_ID, int AArenda_ID, int ASubj_ID, int AKey_ID,
+    bool AEditMode, int AUNPReestr, int AReestr)
+{
+    bool perRecord = false;
+    if (!CheckUserRights(ASource, AReestr, 1, QStringLiteral("BuhTrans"), -1, true, perRecord, true))
+        return false;
+    TCopies copies;
+    TOrmelClientDataSet* trans = copies.Of(QStringLiteral("buhTransCDS_"));
+    if (!trans)
+        return false;
+    return OpenServiceWindow(QStringLiteral("T_buhTransFrm"),
+        {Variant(int32_t(AForKazna_ID)), Variant(int32_t(AObj_ID)), Variant(int32_t(AArenda_ID)), Variant(int32_t(ASubj_ID)),
+            Variant(int32_t(AKey_ID)), Variant(AEditMode), Variant(int32_t(AUNPReestr)), Variant(int32_t(AReestr))},
+        {ASource, trans});
+}
+
+void AssignNextKNum(db::TDataSet* ALandRow)
+{
+    try {
+        const db::TField* quarter = ALandRow ? ALandRow->FindField(QStringLiteral("SpKvartal_ID")) : nullptr;
+        if (!quarter || quarter->IsNull() || quarter->AsInteger() <= 0)
+            throw EOrmelError(QStringLiteral("Необходимо предварительно указать кадастровый квартал"));
+        const QString next = Services().AppServer().Call(QStringLiteral("GetNextKNum"), int32_t(quarter->AsInteger())).AsString();
+        if (next.isEmpty())
+            throw EOrmelError(QStringLiteral("Ошибка получения номера"));
+        if (ALandRow->State() != db::dsEdit && ALandRow->State() != db::dsInsert)
+            ALandRow->Edit();
+        ALandRow->FieldByName(QStringLiteral("KNum")).SetAsString(next);
+    } catch (const std::exception& e) {
+        ShowWarning(QStringLiteral("Ошибка присвоения кадастрового номера (следующего свободного номера в данном квартале)\r\n")
+            + QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace ormel::client::services

@@ -41,6 +41,13 @@ bool ShowManageDocksReestrFrm();
 bool ShowIncomeForecastingSpis(int AYear);
 bool ShowBuhFutureSumFrm();
 
+// The accounting window over a working copy of the budget transactions, only for a user who may view
+// the table "BuhTrans" in the register; False without the right.
+bool ShowBuhTransFrm(db::TDataSet* ASource, int AForKazna_ID, int AObj_ID, int AArenda_ID, int ASubj_ID, int AKey_ID,
+    bool AEditMode, int AUNPReestr, int AReestr);
+// The next free cadastral number of the row's quarter into its KNum; a warning when none is given.
+void AssignNextKNum(db::TDataSet* ALandRow);
+
 // The administration's server jobs, each after its question.
 bool RunIndexingQuickFilter();
 bool RebuildRightsTree();

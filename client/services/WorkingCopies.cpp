@@ -1,11 +1,14 @@
 #include "client/services/WorkingCopies.h"
 
+#include "client/foundation/DSUnit.h"
+
 #include "client/services/Services.h"
 #include "client/services/StoredProcs.h"
 #include "core/OrmelError.h"
 #include "shared/TempQuery.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace ormel::client::services {
 
@@ -34,42 +37,6 @@ void CopyDataSetEvents(const db::TDataSet& ASource, db::TDataSet& ATarget)
     ATarget.OnFilterRecord = ASource.OnFilterRecord;
     ATarget.OnNewRecord = ASource.OnNewRecord;
     ATarget.OnPostError = ASource.OnPostError;
-}
-
-struct TFieldCopy {
-    bool ReadOnly = true; // the source's read-only flag is taken over
-    bool ProviderFlags = false;
-    bool Events = false;
-};
-
-db::TField& CopyField(const db::TField& ASource, db::TDataSet& ATarget, const QString& AName, const TFieldCopy& AHow)
-{
-    db::TField& f = ATarget.AddField(AName, ASource.DataType(), ASource.Size(), ASource.FieldKind());
-    f.SetPrecision(ASource.Precision());
-    f.SetDisplayLabel(ASource.DisplayLabel() == ASource.FieldName() ? QString() : ASource.DisplayLabel());
-    f.SetDisplayFormat(ASource.DisplayFormat());
-    f.SetEditFormat(ASource.EditFormat());
-    f.SetEditMask(ASource.EditMask());
-    f.SetDisplayWidth(ASource.DisplayWidth());
-    f.SetOrigin(ASource.Origin());
-    f.SetRequired(ASource.Required());
-    f.SetVisible(ASource.Visible());
-    f.Tag = ASource.Tag;
-    if (AHow.ReadOnly)
-        f.SetReadOnly(ASource.ReadOnly());
-    if (AHow.ProviderFlags)
-        f.SetProviderFlags(ASource.ProviderFlags());
-    f.SetKeyFields(ASource.KeyFields());
-    f.SetLookupDataSet(ASource.LookupDataSet());
-    f.SetLookupKeyFields(ASource.LookupKeyFields());
-    f.SetLookupResultField(ASource.LookupResultField());
-    if (AHow.Events) {
-        f.OnChange = ASource.OnChange;
-        f.OnSetText = ASource.OnSetText;
-        f.OnGetText = ASource.OnGetText;
-        f.OnValidate = ASource.OnValidate;
-    }
-    return f;
 }
 
 // The server's copy of a provider; False when it refused (a silent abort included).

@@ -96,6 +96,11 @@ constexpr std::array kProviders {
     TProviderRow {"cfgSpMoreFieldsItemsProv", "cfgSpMoreFieldsItemsQry"},
     TProviderRow {"SpMenuGroupProv", "SpMenuGroupQry"},
     TProviderRow {"SpMenuProv", "SpMenuQry"},
+    // the register tree, its register types and the kinds of queries and tables, as the client reads them
+    TProviderRow {"cfgSysReestrMenuProv", "cfgSysReestrMenuQry", db::poReadOnly | kDefaultProviderOptions},
+    TProviderRow {"cfgSpTypeProv", "cfgSpTypeQry"},
+    TProviderRow {"SpQueryNameProv", "SpQueryNameQry", db::poReadOnly | kDefaultProviderOptions},
+    TProviderRow {"SpTableNameProv", "SpTableNameQry", db::poReadOnly | kDefaultProviderOptions},
     TProviderRow {"SpReestrMenuProv", "SpReestrMenuQry"},
     TProviderRow {"ProfileReestrMenuProv", "ProfileReestrMenuQry"},
     TProviderRow {"SpProfileProv", "SpProfileQry"},
@@ -363,6 +368,8 @@ constexpr std::array kProviders {
     TProviderRow {"MemorialProv_", "MemorialQry_"},
     TProviderRow {"SpIskStateProv", "SpIskStateQry"},
     TProviderRow {"TempProv", "TempQry"},
+    // the client's temporary datasets: their text comes with each read, run in a read-only transaction
+    TProviderRow {"GMRSProv", "GMRSQry"},
     TProviderRow {"SpIskResultProv", "SpIskResultQry"},
     TProviderRow {"SpIskEtapProv", "SpIskEtapQry"},
     TProviderRow {"SpIskNameProv", "SpIskNameQry"},

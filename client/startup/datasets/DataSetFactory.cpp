@@ -154,7 +154,10 @@ TCatalogueDataSets::TEntry& TCatalogueDataSets::Build(const TDataSetRow& ARow)
         e.DataSet->SetMasterSource(&DataSource(Latin(ARow.MasterDataSet)));
     }
     FOrder.push_back(e.DataSet.get());
-    return FEntries.emplace(key, std::move(e)).first->second;
+    TEntry& added = FEntries.emplace(key, std::move(e)).first->second;
+    if (OnBuilt)
+        OnBuilt(*added.DataSet);
+    return added;
 }
 
 db::TDataSet& TCatalogueDataSets::DataSet(const QString& AName)

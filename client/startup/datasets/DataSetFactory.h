@@ -49,6 +49,8 @@ public:
     db::IAppServer* AppServer() const { return FServer; }
     // Built datasets in the order they were built.
     const std::vector<db::TDataSet*>& Built() const { return FOrder; }
+    // Called with every dataset once it is built and linked (DataModuleCreate hooks it there).
+    std::function<void(db::TDataSet&)> OnBuilt;
 
 private:
     struct TEntry {

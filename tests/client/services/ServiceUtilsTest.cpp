@@ -193,3 +193,37 @@ TEST_F(ServiceUtilsTest, ReferenceRightReadAgainOnlyForOtherValues)
     rights.Close();
     Svc().DataSets().SetAppServer(&Svc().Providers());
 }
+
+TEST_F(ServiceUtilsTest, QRCodesWithTheirQuietZoneAndLevels)
+{
+    QImage low, high;
+    ASSERT_TRUE(GetQRCodeBitmap(QStringLiteral("ИНН 7701234567"), 0, 4, low, 0));
+    ASSERT_TRUE(GetQRCodeBitmap(QStringLiteral("ИНН 7701234567"), 0, 4, high, 3));
+    EXPECT_EQ(low.width(), low.height());
+    EXPECT_EQ((low.width() - 8 - 21) % 4, 0) << "a QR version: 21 + 4k modules and the zone";
+    EXPECT_GT(high.width(), low.width()) << "level H needs a larger version";
+    const auto dark = [](const QImage& AImage, int x, int y) { return qGray(AImage.pixel(x, y)) < 128; };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(dark(low, i, i)) << "quiet zone";
+    // the three finder patterns begin with a dark corner module
+    const int last = low.width() - 5;
+    EXPECT_TRUE(dark(low, 4, 4));
+    EXPECT_TRUE(dark(low, last, 4));
+    EXPECT_TRUE(dark(low, 4, last));
+    EXPECT_FALSE(dark(low, last, last)) << "no finder pattern in the fourth corner";
+    QImage none;
+    EXPECT_FALSE(GetQRCodeBitmap(QString(8000, QLatin1Char('x')), 0, 4, none, 3)) << "too long for any version";
+
+    // the images follow the keyboard's state; without an X display it reads off
+    QWidget on, off;
+    on.move(10, 20);
+    on.show();
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        EXPECT_FALSE(IsCapsLockOn());
+    }
+    const bool caps = IsCapsLockOn();
+    ShowKeyboardLayout(nullptr, &on, &off);
+    EXPECT_EQ(off.pos(), QPoint(10, 20));
+    EXPECT_EQ(on.isHidden(), !caps);
+    EXPECT_EQ(off.isHidden(), caps);
+}

@@ -2,6 +2,7 @@
 #include "ServicesFixture.h"
 #include "client/services/DataSetOpen.h"
 #include "client/services/ServiceUtils.h"
+#include "client/services/TempDataSets.h"
 
 using namespace ormel;
 using namespace ormel::client;
@@ -25,7 +26,7 @@ TEST_F(StoredProcsTest, NamesThatAreNoIdentifiersNeverReachTheServer)
     }
 }
 
-TEST_F(StoredProcsTest, ScalarQueriesOnTheDirectConnectionWithBoundValues)
+TEST_F(StoredProcsTest, ScalarQueriesThroughTheServerWithBoundValues)
 {
     EXPECT_TRUE(FindRecordByID(nullptr, 1, QStringLiteral("ID"), false, {}, QStringLiteral("SpWallMaterial")));
     EXPECT_FALSE(FindRecordByID(nullptr, 424242, QStringLiteral("ID"), false, {}, QStringLiteral("SpWallMaterial")));
@@ -35,7 +36,7 @@ TEST_F(StoredProcsTest, ScalarQueriesOnTheDirectConnectionWithBoundValues)
     EXPECT_EQ(GetSQLStr(QStringLiteral("select Name from SpWallMaterial where ID = :ID"),
                   {{QStringLiteral("ID"), Variant(int32_t(2))}}),
         QStringLiteral("Панель"));
-    // the client's role reads, it does not write the register
+    // temporary datasets read, they do not write the register
     EXPECT_ANY_THROW(GetSQLValue(QStringLiteral("update SpWallMaterial set Name = 'x' where ID = 1 returning ID")));
     EXPECT_FALSE(IoLogObjTableExists() && false);
     EXPECT_EQ(Svc().IoLogObjExists.isEmpty(), false);

@@ -1,6 +1,11 @@
 #include "client/services/WindowOpeners.h"
 #include "ServicesFixture.h"
+#include "client/services/SprOpeners.h"
 #include "client/services/WorkingCopies.h"
+#include "db/MemDataSet.h"
+#include "ui/OrmelEditors.h"
+
+#include <QLineEdit>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -104,4 +109,174 @@ TEST_F(WindowOpenersTest, AdministrationJobsAskFirst)
     Answers = {2};
     CutServer(); // declined: nothing is sent
     EXPECT_FALSE(RunIndexingQuickFilter());
+}
+
+TEST_F(WindowOpenersTest, AccountingOnlyWithTheRightAndTheNextCadastralNumber)
+{
+    TStandIn::TSeen& buh = StandIn(QStringLiteral("T_buhTransFrm"));
+    Svc().UserID = 1;
+    EXPECT_TRUE(ShowBuhTransFrm(nullptr, 0, 5, 0, 0, 5, false, 0, 2));
+    EXPECT_EQ(buh.Shown, 1);
+    EXPECT_TRUE(buh.Provider.startsWith(QLatin1String("_buhTransCDS_"))) << "a working copy of its own";
+    Svc().UserID = 7;
+    Svc().UserBaseID = 1;
+    Svc().RightsCache.insert(QStringLiteral("1;2;-1;-1;-1;;;-1"), false);
+    EXPECT_FALSE(ShowBuhTransFrm(nullptr, 0, 5, 0, 0, 5, false, 0, 2));
+    EXPECT_EQ(buh.Shown, 1) << "no window without the right";
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("У Вас нет прав на выполненение операции.")));
+
+    db::TMemDataSet land;
+    land.AddField(QStringLiteral("SpKvartal_ID"), TFieldType::ftInteger);
+    land.AddField(QStringLiteral("KNum"), TFieldType::ftString, 40);
+    land.CreateDataSet();
+    land.Append();
+    land.Post();
+    AssignNextKNum(&land);
+    EXPECT_EQ(Warnings.value(1),
+        QStringLiteral("Ошибка присвоения кадастрового номера (следующего свободного номера в данном "
+                       "квартале)\r\nНеобходимо предварительно указать кадастровый квартал"));
+    const std::string quarter = PgValue(Db().get(), "select min(ID) from SpKvartal where ID > 0");
+    land.Edit();
+    land.FieldByName(QStringLiteral("SpKvartal_ID")).SetAsInteger(std::stoi(quarter));
+    land.Post();
+    AssignNextKNum(&land);
+    EXPECT_EQ(Warnings.size(), 2) << Warnings.join('|').toStdString();
+    EXPECT_EQ(land.State(), db::dsEdit);
+    EXPECT_FALSE(land.FieldByName(QStringLiteral("KNum")).AsString().isEmpty());
+}
+
+class LocalWindowOpenersTest : public LocalServicesFixture {
+protected:
+    void TearDown() override
+    {
+        UnregisterServiceWindows();
+        LocalServicesFixture::TearDown();
+    }
+};
+
+namespace {
+
+// A book window that records what it was given and chooses the row it is told to.
+struct TStandInSpr : IServiceWindow {
+    static inline QStringList Calls;
+    static inline int ChooseID = 0;
+    static inline bool Raise = false;
+    QString Class;
+    explicit TStandInSpr(QString AClass)
+        : Class(std::move(AClass))
+    {
+    }
+    bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>&) override
+    {
+        if (Raise)
+            throw EOrmelError(QStringLiteral("нет таблицы"));
+        QStringList a;
+        for (const Variant& v : AArgs)
+            a << v.AsString();
+        Calls << Class + QLatin1Char('(') + a.join(QLatin1Char(',')) + QLatin1Char(')');
+        return true;
+    }
+    int ShowModal() override
+    {
+        if (ChooseID) {
+            SprChoice().Choose = true;
+            SprChoice().ID = ChooseID;
+        }
+        return 1;
+    }
+};
+
+} // namespace
+
+TEST_F(LocalWindowOpenersTest, ReferenceBooksChooseIntoTheirEditor)
+{
+    for (const char* c : {"TSprFrm", "TSprBankFrm"}) {
+        const QString name = QString::fromLatin1(c);
+        RegisterServiceWindow(name, [name] { return std::make_unique<TStandInSpr>(name); });
+    }
+    TStandInSpr::Calls.clear();
+    db::TMemDataSet card;
+    card.AddField(QStringLiteral("SpBank_ID"), TFieldType::ftInteger);
+    card.CreateDataSet();
+    card.Append();
+    card.FieldByName(QStringLiteral("SpBank_ID")).SetAsInteger(3);
+    card.Post();
+    db::TDataSource source;
+    source.SetDataSet(&card);
+    QWidget form;
+    auto* editor = new ui::TOrmelDBLookupComboBox(&form);
+    auto* next = new QLineEdit(&form);
+    editor->SetDataSource(&source);
+    editor->SetDataField(QStringLiteral("SpBank_ID"));
+    Q_UNUSED(next);
+
+    TStandInSpr::ChooseID = 7;
+    EXPECT_TRUE(ShowSpr(nullptr, QStringLiteral(" spbank "), QStringLiteral("Банки"), true, &form, editor));
+    EXPECT_EQ(TStandInSpr::Calls.value(0), QStringLiteral("TSprBankFrm( spbank ,Банки,3,true)")) << "the bank window";
+    EXPECT_EQ(card.FieldByName(QStringLiteral("SpBank_ID")).AsInteger(), 7) << "the choice is in the editor's field";
+    EXPECT_EQ(card.State(), db::dsEdit);
+
+    // another book opens the generic window; a plain call without an editor starts from no row
+    card.Cancel();
+    TStandInSpr::ChooseID = 0;
+    EXPECT_FALSE(ShowSpr(nullptr, QStringLiteral("SpGorod"), QStringLiteral("Города"), true, &form, nullptr, 2, 5, 1));
+    EXPECT_EQ(TStandInSpr::Calls.value(1), QStringLiteral("TSprFrm(SpGorod,Города,-1,true,2,5,1,-1)"));
+
+    TStandInSpr::Raise = true;
+    EXPECT_FALSE(ShowSpr(nullptr, QStringLiteral("SpGorod"), QStringLiteral("Города"), true, &form, editor));
+    TStandInSpr::Raise = false;
+    EXPECT_EQ(
+        Errors.value(0), QStringLiteral("Ошибка вызова справочника: Города\r\nнет таблицы\r\nОбратитесь к администратору!"));
+    UnregisterServiceWindows();
+    EXPECT_FALSE(ShowSpr(nullptr, QStringLiteral("SpGorod"), QStringLiteral("Города"), true, &form, editor));
+    EXPECT_TRUE(Errors.value(1).contains(QLatin1String("TSprFrm"))) << "an unregistered window is named";
+}
+
+TEST_F(LocalWindowOpenersTest, ChoiceRecordAndBookRows)
+{
+    db::TMemDataSet ds;
+    ds.SetName(QStringLiteral("SpStateCDS"));
+    ds.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds.AddField(QStringLiteral("Name"), TFieldType::ftString, 40);
+    ds.AddField(QStringLiteral("WorkName"), TFieldType::ftString, 40);
+    ds.AddField(QStringLiteral("BalINN"), TFieldType::ftString, 12);
+    ds.AddField(QStringLiteral("CanModify"), TFieldType::ftString, 1);
+    ds.CreateDataSet();
+    for (int id : {0, 2, 5}) {
+        ds.Append();
+        ds.FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+        ds.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Состояние %1").arg(id));
+        ds.FieldByName(QStringLiteral("WorkName")).SetAsString(QStringLiteral("S%1").arg(id));
+        ds.FieldByName(QStringLiteral("BalINN")).SetAsString(QStringLiteral("77%1").arg(id));
+        ds.FieldByName(QStringLiteral("CanModify")).SetAsString(id == 5 ? QStringLiteral("N") : QStringLiteral("Y"));
+        ds.Post();
+    }
+    tSprCommonRecord r;
+    FillSprCommonRecord(&ds, r);
+    EXPECT_TRUE(r.Choose);
+    EXPECT_EQ(r.ID, 5);
+    EXPECT_EQ(r.FullName.AsString(), QStringLiteral("Состояние 5")) << "an empty full name takes the name";
+    EXPECT_EQ(r.INN.AsString(), QStringLiteral("775")) << "INN from the balance holder's";
+    EXPECT_TRUE(r.KNum.IsNull());
+    ClearSprCommonRecord(r);
+    EXPECT_FALSE(r.Choose);
+    EXPECT_TRUE(r.Name.IsNull() && r.AdrRec.Dom.IsNull());
+
+    EXPECT_EQ(GetSprName(&ds, Variant(QStringLiteral(" 2 "))), QStringLiteral("Состояние 2"));
+    EXPECT_EQ(GetSprWorkName(&ds, Variant(int32_t(0))), QStringLiteral("S0")) << "states have a row 0";
+    ds.SetName(QStringLiteral("SpOtherCDS"));
+    EXPECT_TRUE(GetSprFieldValue(&ds, Variant(int32_t(0)), QStringLiteral("Name")).IsNull());
+    EXPECT_TRUE(GetSprFieldValue(&ds, Variant(int32_t(9)), QStringLiteral("Name")).IsNull());
+    EXPECT_EQ(GetSprIDByField(&ds, QStringLiteral("s2"), QStringLiteral("WorkName")).AsInteger(), 2);
+    EXPECT_TRUE(GetSprIDByField(&ds, QString(), QStringLiteral("WorkName")).IsNull());
+
+    // a system record asks first, unless its controls are off
+    ds.Locate(QStringLiteral("ID"), Variant(int32_t(5)));
+    Answers = {2};
+    EXPECT_FALSE(ConfirmSystemRecordChange(&ds));
+    ds.DisableControls();
+    EXPECT_TRUE(ConfirmSystemRecordChange(&ds));
+    ds.EnableControls();
+    EXPECT_EQ(Questions.size(), 1);
 }

@@ -186,8 +186,8 @@ TEST_F(WorkingCopiesTest, RegisterDataSetsByCodeDirectOrThroughTheServer)
 {
     auto contracts = SourceOn(Svc(), QStringLiteral("ArendaCDS"), QStringLiteral("SpStateProv"));
     auto taxes = SourceOn(Svc(), QStringLiteral("NalogCDS"), QStringLiteral("SpStateProv"));
-    RegisterSysQuery(5, contracts.get(), QStringLiteral("Договоры аренды"));
-    RegisterSysQuery(6, taxes.get(), QStringLiteral("Налоги"));
+    RegisterSysQuery(5, contracts.get());
+    RegisterSysQuery(6, taxes.get());
     Svc().DirectReestr = QStringLiteral("Y");
     std::unique_ptr<db::TDataSet> five = GetNewReestrDataSet(5);
     std::unique_ptr<db::TDataSet> six = GetNewReestrDataSet(6);
@@ -205,7 +205,9 @@ TEST_F(WorkingCopiesTest, RegisterDataSetsByCodeDirectOrThroughTheServer)
             QStringLiteral(
                 "Ошибка выполнения операции (function GetNewReestrDataSet)!\r\nСистемный запрос с кодом \"99\" не определен."));
     }
-    EXPECT_ANY_THROW(RegisterSysQuery(7, nullptr, QString()));
+    RegisterSysQuery(7, nullptr);
+    EXPECT_EQ(
+        Errors.value(0), QStringLiteral("Ошибка регистрации системного запроса с кодом \"7\"!\r\n\r\nУказанный CDS не создан."));
     for (auto* ds : {&five, &six}) {
         db::TDataSet* p = ds->release();
         FreeCDS(p);

@@ -1,0 +1,154 @@
+// The rights questions and single values of the client's service layer through a running server,
+// side by side with the same work sent by bare libpq:
+//  - 1 000 distinct rights questions through AdmUserCan with the answer cache off (one server call
+//    each) against the same AdmUserCanMain calls as bare SQL, then the same questions again with
+//    the cache on (answered on the client);
+//  - GetSQLInt through a temporary dataset (a provider copy made, read and freed on the server)
+//    against the same query through bare libpq.
+// The session is an ordinary user's (3), so that the server looks the grants up.
+//
+// Run:  build/bench/client/bench_client_rights
+#include "BenchDemo.h"
+#include "BenchServerSide.h"
+#include "client/services/Adm.h"
+#include "client/services/Services.h"
+#include "client/services/TempDataSets.h"
+#include "server/utils/ServerWorkLog.h"
+
+using namespace ormel;
+using namespace ormel::bench;
+using namespace ormel::client;
+using namespace ormel::client::services;
+
+namespace {
+
+constexpr int kQuestions = 1000;
+constexpr int kUser = 3;
+
+struct TRightsSide {
+    TBenchServerSide Server {TheDemo(), TheDemo().Name, kUser};
+    TDM DM;
+    std::unique_ptr<TClientServices> Services;
+    TRightsSide()
+    {
+        DM.SConnection.SetAddress(QStringLiteral("127.0.0.1:%1").arg((*Server.Host)->SocketPort()));
+        DM.SetCurrentConnection(&DM.SConnection);
+        DM.SConnection.SetConnected(true);
+        DM.GetDMAppServer().Call(QStringLiteral("CreateSession"));
+        Services = std::make_unique<TClientServices>(DM);
+        Services->UI = {};
+        Services->UI.Warning = [](const QString&) {};
+        Services->UI.Error = [](const QString&) {};
+        Services->UserID = kUser;
+        Services->UserBaseID = 1;
+        SetServices(Services.get());
+    }
+    ~TRightsSide() { SetServices(nullptr); }
+};
+
+TRightsSide& Side()
+{
+    static TRightsSide s;
+    return s;
+}
+
+// 1 000 distinct questions: 10 registers x 4 main operations x 25 states.
+TRightQuestion Question(int i)
+{
+    static const int registers[] = {1, 2, 16, 17, 18, 20, 21, 110, 130, 157};
+    TRightQuestion q;
+    q.SpBase_ID = 1;
+    q.SpReestr_ID = registers[i % 10];
+    q.AdmSpMainOper_ID = 1 + (i / 10) % 4;
+    q.SpState_ID = i / 40;
+    return q;
+}
+
+TRightAsk Quiet()
+{
+    TRightAsk a;
+    a.ShowMessage = false;
+    a.QueryKind = 2; // the kind is given, as the lists pass it
+    return a;
+}
+
+void BM_AdmUserCanCacheOff(benchmark::State& state)
+{
+    TRightsSide& s = Side();
+    s.Services->WithAdmArr = false;
+    int allowed = 0;
+    for (auto _ : state)
+        for (int i = 0; i < kQuestions; ++i)
+            allowed += AdmUserCan(Question(i), Quiet());
+    benchmark::DoNotOptimize(allowed);
+    state.SetItemsProcessed(state.iterations() * kQuestions);
+}
+
+void BM_BareAdmUserCanMain(benchmark::State& state)
+{
+    TPgConnectParams params = TheDemo().Params;
+    params.Set("dbname", TheDemo().Name);
+    TPgConnection c(params);
+    c.Open();
+    int allowed = 0;
+    for (auto _ : state)
+        for (int i = 0; i < kQuestions; ++i) {
+            const TRightQuestion q = Question(i);
+            allowed += c.Exec(QStringLiteral("select AdmUserCanMain(%1, %2, %3, %4, %5, -1, '', '', -1)")
+                                  .arg(kUser)
+                                  .arg(q.SpBase_ID)
+                                  .arg(q.SpReestr_ID)
+                                  .arg(q.AdmSpMainOper_ID)
+                                  .arg(q.SpState_ID))
+                           .Value(0, 0)
+                           .AsInteger();
+        }
+    benchmark::DoNotOptimize(allowed);
+    state.SetItemsProcessed(state.iterations() * kQuestions);
+}
+
+void BM_AdmUserCanCacheOn(benchmark::State& state)
+{
+    TRightsSide& s = Side();
+    s.Services->WithAdmArr = true;
+    InitRightsCache();
+    for (int i = 0; i < kQuestions; ++i) // the first pass fills the cache
+        AdmUserCan(Question(i), Quiet());
+    int allowed = 0;
+    for (auto _ : state)
+        for (int i = 0; i < kQuestions; ++i)
+            allowed += AdmUserCan(Question(i), Quiet());
+    benchmark::DoNotOptimize(allowed);
+    state.SetItemsProcessed(state.iterations() * kQuestions);
+}
+
+const char* const kCountSQL = "select count(*) from SpState";
+
+void BM_GetSQLIntThroughTempDataSet(benchmark::State& state)
+{
+    Side();
+    int n = 0;
+    for (auto _ : state)
+        n += GetSQLInt(QString::fromLatin1(kCountSQL));
+    benchmark::DoNotOptimize(n);
+}
+
+void BM_BareLibpqSingleValue(benchmark::State& state)
+{
+    TPgConnectParams params = TheDemo().Params;
+    params.Set("dbname", TheDemo().Name);
+    TPgConnection c(params);
+    c.Open();
+    int n = 0;
+    for (auto _ : state)
+        n += c.Exec(QString::fromLatin1(kCountSQL)).Value(0, 0).AsInteger();
+    benchmark::DoNotOptimize(n);
+}
+
+} // namespace
+
+BENCHMARK(BM_AdmUserCanCacheOff)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BareAdmUserCanMain)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_AdmUserCanCacheOn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_GetSQLIntThroughTempDataSet)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BareLibpqSingleValue)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();

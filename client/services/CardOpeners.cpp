@@ -1,0 +1,293 @@
+#include "client/services/CardOpeners.h"
+
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/Registers.h"
+#include "client/services/Services.h"
+#include "client/services/SprOpeners.h"
+#include "client/services/WindowOpeners.h"
+#include "client/services/WorkingCopies.h"
+#include "core/OrmelError.h"
+
+namespace ormel::client::services {
+
+namespace {
+
+Variant ItemArg(const TReestrMenuItem* AItem)
+{
+    return Variant(int32_t(AItem ? AItem->ID : 0));
+}
+
+// The dataset of a list window, freed when the opener ends.
+struct TListData {
+    std::unique_ptr<db::TDataSet> DataSet;
+    ~TListData()
+    {
+        if (DataSet)
+            FreeCDS(DataSet);
+    }
+};
+
+// A working copy of the data module's dataset.
+std::unique_ptr<db::TDataSet> WorkingCopyOf(const QString& AName)
+{
+    auto copy = std::make_unique<TOrmelClientDataSet>();
+    if (!CloneClientDataSet(0, &Services().DataSets().ClientDataSet(AName), copy.get(), true, false))
+        throw EAbort();
+    return copy;
+}
+
+// Clears the choice, opens the window on the dataset and answers the choice.
+bool OpenList(const QString& AClass, std::unique_ptr<db::TDataSet> ADataSet, VariantArray AArgs)
+{
+    TListData data {std::move(ADataSet)};
+    SprChoice().Choose = false;
+    OpenServiceWindow(AClass, AArgs, {data.DataSet.get()});
+    return SprChoice().Choose;
+}
+
+bool NotANumber(const QString& ACode, int& AID)
+{
+    bool ok = false;
+    AID = ACode.trimmed().toInt(&ok);
+    return !ok;
+}
+
+// The address parts the look-up methods answer last, in their order.
+Variant TAdrRec::*const kAdrParts[] = {&TAdrRec::AdrType, &TAdrRec::Area, &TAdrRec::Gorod, &TAdrRec::NP, &TAdrRec::PostIndex,
+    &TAdrRec::Rai, &TAdrRec::Street, &TAdrRec::Dom, &TAdrRec::Litera, &TAdrRec::Korpus, &TAdrRec::Kv, &TAdrRec::AdrOther};
+
+struct TLookup {
+    const char* Method;
+    std::vector<Variant tSprCommonRecord::*> Before; // the outputs before the address
+    std::vector<Variant tSprCommonRecord::*> After; // and after it
+};
+
+// Asks the method for the code and fills the choice record; 0 found, 1 not found, -1 an error.
+int RunLookup(const TLookup& ALookup, int AID)
+{
+    tSprCommonRecord& r = SprChoice();
+    ClearSprCommonRecord(r);
+    VariantArray args {Variant(int32_t(AID))};
+    for (size_t i = 0; i < ALookup.Before.size() + std::size(kAdrParts) + ALookup.After.size(); ++i)
+        args.push_back(Variant::Null());
+    int result = -1;
+    try {
+        result = Services().AppServer().Invoke(rpc::TRequestKind::Call, QString::fromLatin1(ALookup.Method), args).AsInteger();
+    } catch (const std::exception&) {
+        return -1;
+    }
+    size_t at = 1;
+    for (auto m : ALookup.Before)
+        r.*m = args[at++];
+    for (auto m : kAdrParts)
+        r.AdrRec.*m = args[at++];
+    for (auto m : ALookup.After)
+        r.*m = args[at++];
+    return result;
+}
+
+bool ReportLookup(int AResult, const QString& ACode, bool AShowNotFound, bool AShowError)
+{
+    if (AResult == 1 && AShowNotFound)
+        ShowWarning(QStringLiteral("Объект с кодом ") + ACode + QStringLiteral(" в Базе не найден!"));
+    else if (AResult == -1 && AShowError)
+        ShowWarning(QStringLiteral("Ошибка поиска объекта с кодом ") + ACode + QStringLiteral("!"));
+    return AResult == 0;
+}
+
+bool InvalidCode(const QString& ACode, int& AID)
+{
+    if (!NotANumber(ACode, AID))
+        return false;
+    ShowWarning(QStringLiteral("КОД не является допустимым кодом объекта!"));
+    return true;
+}
+
+using R = tSprCommonRecord;
+
+} // namespace
+
+bool ShowAppartSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    return OpenList(QStringLiteral("TAppartSpisFrm"), GetNewReestrDataSet(2),
+        {ItemArg(AItem), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false), Variant(AWhereSQL), Variant(AFilterStr)});
+}
+
+bool ShowLandSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    return OpenList(QStringLiteral("TLandSpisFrm"), GetNewReestrDataSet(3),
+        {ItemArg(AItem), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false), Variant(AWhereSQL), Variant(AFilterStr)});
+}
+
+bool ShowUrFizSpis(
+    const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr, int AFilterKind)
+{
+    return OpenList(QStringLiteral("TUrFizSpisFrm"), GetNewReestrDataSet(4),
+        {ItemArg(AItem), Variant(int32_t(AInitID)), Variant(AChoose), Variant(AWhereSQL), Variant(AFilterStr),
+            Variant(int32_t(AFilterKind)), Variant(false)});
+}
+
+bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    const int kind = AItem ? AItem->SpQueryName_ID : 0;
+    const QString source = kind == 6 ? QStringLiteral("NalogCDS")
+        : kind == 7                  ? QStringLiteral("ZalogCDS")
+                                     : QStringLiteral("ArendaCDS");
+    TListData data {WorkingCopyOf(source)};
+    OpenServiceWindow(QStringLiteral("TArSpisFrm"),
+        {ItemArg(AItem), Variant(false), Variant(int32_t(0)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false),
+            Variant(AWhereSQL), Variant(AFilterStr), Variant(QString())},
+        {nullptr, data.DataSet.get()});
+    return SprChoice().Choose;
+}
+
+bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    const int kind = AItem ? AItem->SpQueryName_ID : 0;
+    const QString source = kind == 9 ? QStringLiteral("LNalogCDS")
+        : kind == 30                 ? QStringLiteral("LZalogCDS")
+                                     : QStringLiteral("LArendaCDS");
+    TListData data {WorkingCopyOf(source)};
+    OpenServiceWindow(QStringLiteral("TLArSpisFrm"),
+        {ItemArg(AItem), Variant(false), Variant(int32_t(0)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false),
+            Variant(AWhereSQL), Variant(AFilterStr), Variant(QString())},
+        {nullptr, data.DataSet.get()});
+    return SprChoice().Choose;
+}
+
+bool ShowCMCSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    return OpenList(QStringLiteral("TCMCSpisFrm"), WorkingCopyOf(QStringLiteral("CitizensManyChildrenCDS")),
+        {ItemArg(AItem), Variant(AWhereSQL), Variant(AFilterStr)});
+}
+
+bool ShowZkMainSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    return OpenList(QStringLiteral("TzkMainSpisFrm"), WorkingCopyOf(QStringLiteral("zkMainCDS")),
+        {ItemArg(AItem), Variant(AWhereSQL), Variant(AFilterStr)});
+}
+
+void ShowReestr(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    const int kind = AItem ? AItem->SpQueryName_ID : 0;
+    switch (kind) {
+    case 2: ShowAppartSpis(AItem, 0, false, AWhereSQL, AFilterStr); break;
+    case 3: ShowLandSpis(AItem, 0, false, AWhereSQL, AFilterStr); break;
+    case 4: ShowUrFizSpis(AItem, 0, false, AWhereSQL, AFilterStr, 1); break;
+    case 5: ShowArSpis(AItem, 0, false, AWhereSQL, AFilterStr); break;
+    case 8: ShowLArSpis(AItem, 0, false, AWhereSQL, AFilterStr); break;
+    case 10:
+        if (AItem->ReestrIDList.size() < 2)
+            OpenServiceWindow(QStringLiteral("TUppJournalFrm"),
+                {Variant(int32_t(GetFirstReestrID(AItem))), Variant(int32_t(0)), Variant(false), Variant(QString()),
+                    Variant(QString()), Variant(false)});
+        else
+            ShowError(QStringLiteral("Реестр журнала поступлений не может быть составным!"));
+        break;
+    case 12: ShowCMCSpis(AItem, AWhereSQL, AFilterStr); break;
+    case 13: ShowZkMainSpis(AItem, AWhereSQL, AFilterStr); break;
+    default:
+        ShowError(
+            QStringLiteral("Для данного реестра опция не реализована!\r\n\r\nShowReestr(RM.SpQueryName_ID = %1)").arg(kind));
+    }
+}
+
+void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID)
+{
+    if (AID == 0 && AMode != 7)
+        return;
+    int reestr = AReestrID;
+    if (reestr < 1) {
+        reestr = 0;
+        try {
+            reestr = Services().AppServer().Call(QStringLiteral("GetReestrByObjectID"), int32_t(AID)).AsInteger();
+        } catch (const std::exception&) {
+        }
+    }
+    if (reestr == 0) {
+        ShowWarning(QStringLiteral("Не удалось определить реестр текущего объекта"));
+        return;
+    }
+    THourGlass wait;
+    TReestrMenuItem item;
+    GetReestrItemByReestrID(reestr, QString(), item);
+    if (AMode == 7)
+        item.ID = AExtraID;
+    static const std::pair<int, const char*> kCards[] = {{2, "TCardFrm"}, {3, "TCardFrm"}, {4, "TCardFrm"}, {5, "TArendaCardFrm"},
+        {6, "TArendaCardFrm"}, {8, "TLArendaCardFrm"}, {9, "TLArendaCardFrm"}, {11, "TIskCardFrm"}, {12, "TCMCCardFrm"},
+        {13, "TzkMainCardFrm"}, {26, "TUCardFrm"}};
+    for (const auto& [kind, card] : kCards)
+        if (kind == item.SpQueryName_ID) {
+            OpenServiceWindow(QString::fromLatin1(card),
+                {Variant(int32_t(AID)), Variant(int32_t(reestr)), Variant(int32_t(item.ID)), Variant(int32_t(AMode))});
+            return;
+        }
+}
+
+bool FindObjByCode(const QString& ACode)
+{
+    int id = 0;
+    if (InvalidCode(ACode, id))
+        return false;
+    static const TLookup lookup {"GetObjInfo", {&R::NKar, &R::SpReestr_ID, &R::SpPodreestr_ID}, {}};
+    return ReportLookup(RunLookup(lookup, id), ACode, true, true);
+}
+
+bool FindObjByID(int AID)
+{
+    return FindObjByCode(QString::number(AID));
+}
+
+bool FindLandByCode(const QString& ACode, bool AShowMessage)
+{
+    int id = 0;
+    if (InvalidCode(ACode, id))
+        return false;
+    static const TLookup lookup {
+        "GetLandInfo", {&R::State, &R::Kvartal, &R::KNum, &R::Kadastr, &R::TotalS}, {&R::IsSMBusiness, &R::Descript}};
+    const int result = RunLookup(lookup, id);
+    SprChoice().SpReestr_ID = Variant(int32_t(20));
+    SprChoice().ID = id;
+    SprChoice().Choose = result == 0;
+    return ReportLookup(result, ACode, AShowMessage, true);
+}
+
+bool FindLandByID(int AID)
+{
+    return FindLandByCode(QString::number(AID), true);
+}
+
+bool FindAppartByCode(const QString& ACode, bool AShowMessage)
+{
+    int id = 0;
+    if (InvalidCode(ACode, id))
+        return false;
+    static const TLookup lookup {"GetAppartInfo",
+        {&R::Main_ID, &R::Parent_ID, &R::SpReestr_ID, &R::TotalS, &R::BalID, &R::BalName, &R::Other, &R::Land_ID, &R::BuildYear},
+        {&R::IsSMBusiness}};
+    return ReportLookup(RunLookup(lookup, id), ACode, AShowMessage, true);
+}
+
+bool FindAppartByID(int AID)
+{
+    return FindAppartByCode(QString::number(AID), true);
+}
+
+bool FindBuildByCode(const QString& ACode)
+{
+    int id = 0;
+    if (InvalidCode(ACode, id))
+        return false;
+    static const TLookup lookup {"GetBuildInfo", {&R::Build_ID, &R::BuildYear, &R::TotalS, &R::KTerr}, {}};
+    const int result = RunLookup(lookup, id);
+    if (result == 0 && !SprChoice().Build_ID.IsEmptyOrNull())
+        SprChoice().ID = SprChoice().Build_ID.AsInteger();
+    return ReportLookup(result, ACode, false, true);
+}
+
+bool FindBuildByID(int AID)
+{
+    return FindBuildByCode(QString::number(AID));
+}
+
+} // namespace ormel::client::services

@@ -1,0 +1,38 @@
+#pragma once
+// Register lists and cards opened as windows of their own (the window classes come from the window
+// registry), and the look-ups that check a typed code on the server and leave the record's summary
+// in the choice record.
+#include "client/services/ReestrMenu.h"
+
+#include <QString>
+
+namespace ormel::client::services {
+
+// The list window of the item's kind; other kinds: "Для данного реестра опция не реализована!...".
+void ShowReestr(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr);
+// The list windows: the choice flag (SprChoice().Choose) afterwards.
+bool ShowAppartSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+bool ShowLandSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+bool ShowUrFizSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr,
+    int AFilterKind = 1);
+bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+bool ShowCMCSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr);
+bool ShowZkMainSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr);
+
+// The card of any record: its register asked from the server when not given (<= 0); register 0
+// warns "Не удалось определить реестр текущего объекта". ID 0 opens nothing unless the mode is 7.
+void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID = 0);
+
+// Look-ups by code: True when the server found the record; a code that is no number warns
+// "КОД не является допустимым кодом объекта!" and asks nothing.
+bool FindObjByCode(const QString& ACode);
+bool FindObjByID(int AID);
+bool FindLandByCode(const QString& ACode, bool AShowMessage);
+bool FindLandByID(int AID);
+bool FindAppartByCode(const QString& ACode, bool AShowMessage);
+bool FindAppartByID(int AID);
+bool FindBuildByCode(const QString& ACode);
+bool FindBuildByID(int AID);
+
+} // namespace ormel::client::services

@@ -1,0 +1,44 @@
+#pragma once
+// Reference books opened from a lookup editor: the book's window gets the dataset, table, caption
+// and the ID the editor shows; a choice comes back through the choice record and, for a data-bound
+// editor, into its field. And the small helpers over reference-book rows.
+#include "client/services/SprCommonRecord.h"
+#include "db/DataSet.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace ormel::ui {
+class TOrmelDBLookupComboBox;
+}
+
+namespace ormel::client::services {
+
+tSprCommonRecord& SprChoice();
+void ClearSprCommonRecord(tSprCommonRecord& ARecord);
+// The current row of the dataset into the record (Choose: it had one).
+void FillSprCommonRecord(db::TDataSet* ADataSet, tSprCommonRecord& ARecord);
+
+// The generic book window (TSprFrm), the bank book's (TSprBankFrm) for "SpBank"; the choice flag.
+bool ShowSpr(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, QWidget* AOwner,
+    ui::TOrmelDBLookupComboBox* AEditor, int ALevel = -1, int AMasterID = -1, int ANp = -1);
+// "Ошибка вызова справочника: " + caption + "\r\n" + message + "\r\n" + "Обратитесь к администратору!".
+void ShowSprCallError(const QString& ACaption, const QString& AMessage);
+
+// The ID an editor shows: -1 without binding or value.
+int GetLookupComboID(ui::TOrmelDBLookupComboBox* AEditor);
+int GetLookupComboValueID(ui::TOrmelDBLookupComboBox* AEditor);
+// The chosen ID into the editor's field, the focus on to the next control.
+void SetLookupComboSprChoice(QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor);
+
+// A field of the book's row with the ID (Null unless found; ID 0 only in the cities and states).
+Variant GetSprFieldValue(db::TDataSet* ADataSet, const Variant& AID, const QString& AFieldName);
+QString GetSprName(db::TDataSet* ADataSet, const Variant& AID);
+QString GetSprWorkName(db::TDataSet* ADataSet, const Variant& AID);
+// The ID of the row whose field holds the value (letter case ignored); Null when none.
+Variant GetSprIDByField(db::TDataSet* ADataSet, const QString& AValue, const QString& AFieldName);
+// A system record (CanModify "N") is changed only after the user confirms.
+bool ConfirmSystemRecordChange(db::TDataSet* ADataSet);
+
+} // namespace ormel::client::services

@@ -1,0 +1,41 @@
+#pragma once
+// Temporary datasets: an SQL text of the client's own run by the server's general query provider, on
+// a provider copy of its own that goes with the dataset (FreeTempDataSet); the lists and tests built
+// on them; and the small dataset utilities that leave a dataset as they found it.
+#include "client/foundation/OrmelClientDataSet.h"
+
+#include "core/DateTime.h"
+
+#include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace ormel::client::services {
+
+// ASQL in the Microsoft SQL Server dialect (converted when the database is PostgreSQL). Values a
+// user typed go as parameters: with ANotOpen the caller sets them and opens. The server reads in a
+// read-only transaction. Any failure raises "Ошибка создания временного набора данных!\r\n" + cause;
+// no provider copy is left behind.
+std::unique_ptr<TOrmelClientDataSet> CreateTempDataSet(const QString& ASQL, bool ANotOpen = false);
+// Whether the text gives rows; their ID values joined by "," (empty without an ID column).
+bool GetIDListBySQL(const QString& ASQL, QString& AIDList);
+
+// Single values through a temporary dataset: the first column of the first row (Null without a
+// row); values as parameters (":Name" in the text).
+using TSQLParams = std::vector<std::pair<QString, Variant>>;
+Variant GetSQLValue(const QString& ASQL, const TSQLParams& AParams = {});
+int32_t GetSQLInt(const QString& ASQL, const TSQLParams& AParams = {}); // 0 for Null or not a number
+QString GetSQLStr(const QString& ASQL, const TSQLParams& AParams = {});
+TDateTime GetSQLDate(const QString& ASQL, const TSQLParams& AParams = {});
+bool SQLHasRecords(const QString& ASQL, const TSQLParams& AParams = {});
+// Raises "Ошибка определения текущей даты на сервере БД!" for an empty answer.
+TDateTime GetServerDate();
+
+// The field of the row with the ID, whatever the dataset's filter and position (both kept); an empty
+// text or 0 when there is none.
+void GetFieldTextByID(db::TDataSet* ADataSet, int AID, const QString& AFieldName, QString& AText);
+int GetFieldIntByID(db::TDataSet* ADataSet, int AID, const QString& AFieldName);
+void DeleteAllRecords(db::TDataSet* ADataSet);
+
+} // namespace ormel::client::services

@@ -1,0 +1,1 @@
+Select * From cfg.SpQueryName Order By ID

@@ -1,0 +1,1 @@
+Select * From cfg.SpTableName Order By ID

@@ -1,0 +1,1 @@
+Select * From cfg.SpMenuTableFunc(1, False)

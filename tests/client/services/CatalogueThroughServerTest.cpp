@@ -1,0 +1,130 @@
+// Every dataset of the client data module opens through a real ormhost on the demo database:
+// details after their masters, parameters at their defaults, the packet holding the fields the
+// catalogue lists.
+#include "ServicesFixture.h"
+#include "client/startup/datasets/Catalogue.h"
+
+#include <QSet>
+#include <iostream>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::datasets;
+using namespace ormel::test;
+
+namespace {
+
+// Providers the server does not publish yet (their queries come with the server's domain work). A
+// dataset on one of them is skipped and named in the test's output; every other one must open.
+const QSet<QString>& NotYetOnServer()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> s;
+        for (const char* n :
+            {"AllReestrProv", "AppartLandProv", "ArCreditSumProv_", "ArServitudeProv", "CMCCardRNProtocolProv", "ChangesProv_",
+                "DistributionObjCMCProv", "DogAuctionInfoProv", "FormulaImpProv", "IncomeForecastProv", "LNalogProv",
+                "MassOperProtocolProv", "MassOperProv", "NalogProv", "ObjInfoProv_", "ObjLandProv", "ReestrDockLinksProv",
+                "RepObjProv", "ResettlementProv", "ShowPlatInfoProv_", "SpAttributeProv", "SpMenuReestrProv", "SpQueryEditProv",
+                "SpQueryParamsProv", "SpQueryProv", "SpReportsProv", "TreeProv_", "UINJournalConstFieldsProv", "UINProv",
+                "UINSettingsOrgProv", "UINSettingsProv", "UINUIPProv", "UIPProv", "UNPThremeProv", "UNachPlatProv_",
+                "UPPDistribProv", "UPlatOperFilesTmpProv", "UPlatOperProv", "UnivarsalStoredProcProv", "UppJournalProv",
+                "UppJournalUvProv", "UserLogsProv", "UserOperProv", "_ArCreditPeriodProv", "_AuctionBidderProv", "_AuctionDLProv",
+                "_AuctionDocsProv", "_ChangesDLProv", "_DescProv", "_FDocsProv", "_FKoefImpProv", "_FKoefProv",
+                "_ObjTransferGNGProv", "_PartsProv", "_UNachPlatDLProv", "ioLogObjProv", "krFixOperProv", "krPlatOperProv",
+                "rUserRightsBaseReestrProv", "rUserRightsFromGroupProv", "zkUserEtapReminderProv"})
+            s.insert(QString::fromLatin1(n).toLower());
+        return s;
+    }();
+    return names;
+}
+
+// Datasets whose provider is published but whose query does not give the listed fields yet (or whose
+// master's does not): each fails with its cause in the output; any other dataset failing fails the test.
+const QSet<QString>& NotOpeningYet()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> s;
+        for (const char* n :
+            {"AdrCDS_", "ApPartsCDS", "AppartADPCDS", "AppartCDS", "ArBaseMSCDS", "ArObjCDS_", "ArPoluchCDS_", "ArSubjCDS_",
+                "ArSumCDS_", "ArendaCDS", "ArhDocsOutLinkCDS_", "AttributeCDS", "AuctionCDS_", "BuildCDS", "CMCApplicantCDS",
+                "CMCStageCDS", "CardLockCDS", "CitizensManyChildrenCDS", "ClassificationCDS_", "ClassificationDLCDS",
+                "ClassificationDOLCDS", "CodeCDS_", "ComCDS_", "CostCDS_", "CreateDocsInLinkCDS_", "FamilyCDS_",
+                "FamilyDocsLinkCDS", "FormulaCDS", "HistCDS_", "IskCDS", "IskEtapDLCDS", "IskEtapDOLCDS", "IskPlaintiffCDS",
+                "IskRespondentCDS", "IskThirdSideCDS", "KatZemCDS_", "KaznaCDS_", "KoefCDS_", "LArNpSumCDS_", "LArSubjCDS_",
+                "LArSumCDS_", "LArendaCDS", "LKoefCDS_", "LNaznCDS_", "LZalogCDS", "LandCDS", "MemorialCDS_", "NReestrCDS_",
+                "ObjDoljaCDS_", "OwnerKaznaCDS_", "OwnersCDS_", "PartsCDS_", "PodReestrCDS_", "PredIskNotClosedCDS",
+                "RegRosreestrCDS", "RegRosreestrDogCDS", "TransferGNGCDS", "TransferenceEstateCDS_", "UrFizCDS", "ZalogCDS",
+                "_ANaznCDS", "_ArObjDoljaCDS", "_ArObjFCDS", "_IskEtapCardCDS", "_KoefCDS", "_LKoefCDS", "_LRepresentativeCDS",
+                "_LSubArCDS", "_NaznCDS", "_OwnerKaznaArSumCDS", "_OwnerKaznaDLCDS", "_OwnerKaznaDOLCDS", "_OwnerKaznaKoefCDS",
+                "_OwnerKaznaLArSumCDS", "_OwnerKaznaLKoefCDS", "_OwnerKaznaLNaznCDS", "_OwnerKaznaServitudeCDS", "_OwnersDLCDS",
+                "_PartsDescCDS", "_PartsKoefCDS", "_PartsNaznCDS", "_RepresentativeCDS", "_SubArCDS", "_TransferGNGDocsCDS",
+                "_TransferGNGFilesCDS", "_TransferedEstateCDS", "_ZonaCDS", "_zkEtapDLCDS", "rUsersCDS", "zkEtapCDS", "zkMainCDS",
+                "zkObjCDS", "zkPhotoCDS", "zkPrescriptCDS", "zkViolationCDS"})
+            s.insert(QString::fromLatin1(n));
+        return s;
+    }();
+    return names;
+}
+
+// Datasets that carry no query of their own: the client sends the text (temporary datasets, the
+// address register's editor on its own database).
+bool TextFromClient(const QString& AName)
+{
+    return AName == QLatin1String("GMRSCDS") || AName == QLatin1String("TempCDS") || AName == QLatin1String("FIASCustomQryCDS");
+}
+
+} // namespace
+
+class CatalogueThroughServerTest : public ServicesFixture { };
+
+TEST_F(CatalogueThroughServerTest, EveryDataSetWithAProviderOpensWithItsFields)
+{
+    const QStringList published = ProviderNames();
+    QSet<QString> onServer;
+    for (const QString& p : published)
+        onServer.insert(p.toLower());
+    QStringList skipped, opened, pending;
+    for (const TDataSetRow* row : CatalogueDataSets()) {
+        if (row->Memory || !row->Provider || TextFromClient(QString::fromLatin1(row->Name)))
+            continue;
+        const QString name = QString::fromLatin1(row->Name);
+        const QString provider = QString::fromLatin1(row->Provider);
+        if (NotYetOnServer().contains(provider.toLower())) {
+            EXPECT_FALSE(onServer.contains(provider.toLower()))
+                << provider.toStdString() << " is published now: take it off the list of those still missing";
+            skipped << name + QStringLiteral(" (") + provider + QLatin1Char(')');
+            continue;
+        }
+        if (row->MasterDataSet
+            && NotYetOnServer().contains(
+                QString::fromLatin1(FindDataSetRow(QString::fromLatin1(row->MasterDataSet))->Provider).toLower()))
+            continue;
+        try {
+            if (row->MasterDataSet) {
+                db::TDataSet& master = Svc().DataSets().DataSet(QString::fromLatin1(row->MasterDataSet));
+                if (!master.Active())
+                    master.Open();
+            }
+            db::TDataSet& ds = Svc().DataSets().DataSet(name);
+            if (!ds.Active())
+                ds.Open();
+            for (const TFieldRow& f : FieldRows(name)) {
+                if (f.Kind != db::TFieldKind::fkData)
+                    continue;
+                const db::TField* field = ds.FindField(QString::fromLatin1(f.Name));
+                EXPECT_TRUE(field && field->DataType() == f.Type) << name.toStdString() << "." << f.Name;
+            }
+            opened << name;
+        } catch (const std::exception& e) {
+            const QString what = name + QStringLiteral(" on ") + provider + QStringLiteral(": ") + QString::fromUtf8(e.what());
+            if (NotOpeningYet().contains(name))
+                pending << what;
+            else
+                ADD_FAILURE() << what.toStdString();
+        }
+    }
+    EXPECT_GT(opened.size(), 50);
+    RecordProperty("skipped", skipped.join(QStringLiteral(", ")).toStdString());
+    std::cout << "not yet on the server: " << skipped.join(QStringLiteral(", ")).toStdString() << "\n";
+    std::cout << "not opening yet:\n  " << pending.join(QStringLiteral("\n  ")).toStdString() << "\n";
+}

@@ -1,0 +1,399 @@
+// Temporary datasets on the server's general query provider, the register tree's items and kinds,
+// the rights of card operations and the view rights of register lists, against a real ormhost on
+// the demo database.
+#include "client/services/ReestrMenu.h"
+#include "ServicesFixture.h"
+#include "client/foundation/DSUnit.h"
+#include "client/services/Adm.h"
+#include "client/services/CardOpeners.h"
+#include "client/services/RecordReestr.h"
+#include "client/services/Registers.h"
+#include "client/services/ServiceUtils.h"
+#include "client/services/SprOpeners.h"
+#include "client/services/TempDataSets.h"
+#include "client/services/WindowOpeners.h"
+#include "client/services/WorkingCopies.h"
+
+#include "db/MemDataSet.h"
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::services;
+using namespace ormel::test;
+
+namespace {
+
+std::unique_ptr<TOrmelClientDataSet> StatesNamed(TClientServices& AServices, const QString& AName)
+{
+    auto ds = std::make_unique<TOrmelClientDataSet>();
+    ds->SetName(AName);
+    ds->SetProviderName(QStringLiteral("SpStateProv"));
+    ds->SetRemoteServer(&AServices.Providers());
+    return ds;
+}
+
+// A dataset with the named integer fields on one row (nulls where the value is null).
+std::unique_ptr<db::TMemDataSet> Row(std::initializer_list<std::pair<const char*, Variant>> AValues)
+{
+    auto ds = std::make_unique<db::TMemDataSet>();
+    for (const auto& [name, value] : AValues)
+        ds->AddField(QString::fromLatin1(name), TFieldType::ftInteger);
+    ds->CreateDataSet();
+    ds->Append();
+    for (const auto& [name, value] : AValues)
+        ds->FieldByName(QString::fromLatin1(name)).SetValue(value);
+    ds->Post();
+    return ds;
+}
+
+QString Message(const std::function<void()>& AWhat)
+{
+    try {
+        AWhat();
+    } catch (const EOrmelError& e) {
+        return e.Message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+} // namespace
+
+class ReestrMenuTest : public ServicesFixture { };
+
+TEST_F(ReestrMenuTest, TemporaryDataSetsReadOnlyAndLeaveNoProviderBehind)
+{
+    const int before = ProviderNames().size();
+    QString ids;
+    EXPECT_TRUE(GetIDListBySQL(QStringLiteral("select ID from SpState where ID in (1, 2, 3) order by ID"), ids));
+    EXPECT_EQ(ids, QStringLiteral("1,2,3"));
+    EXPECT_TRUE(GetIDListBySQL(QStringLiteral("select Name from SpState where ID = 2"), ids));
+    EXPECT_EQ(ids, QString()) << "rows without an ID column";
+    EXPECT_FALSE(SQLHasRecords(QStringLiteral("select ID from SpState where ID = -77")));
+    EXPECT_EQ(GetSQLInt(QStringLiteral("select ID from SpState where ID = -77")), 0);
+    EXPECT_EQ(GetSQLStr(QStringLiteral("select Name from SpState where ID = :ID"), {{QStringLiteral("ID"), Variant(int32_t(2))}}),
+        QStringLiteral("Актуальный"));
+    EXPECT_EQ(GetSQLStr(QStringLiteral("select Name from SpState where Name = :N"),
+                  {{QStringLiteral("N"), Variant(QStringLiteral("O'Neil"))}}),
+        QString())
+        << "a typed value is a parameter, never text";
+    EXPECT_GT(GetServerDate().Value(), 40000.0);
+
+    // a writing statement is refused and changes nothing; a failing one names the server's cause
+    const QString name = GetSQLStr(QStringLiteral("select Name from SpState where ID = 2"));
+    const QString refused
+        = Message([] { GetSQLValue(QStringLiteral("update SpState set Name = 'x' where ID = 2 returning ID")); });
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("Ошибка создания временного набора данных!\r\n"))) << refused.toStdString();
+    EXPECT_EQ(GetSQLStr(QStringLiteral("select Name from SpState where ID = 2")), name);
+    const QString failed = Message([] { CreateTempDataSet(QStringLiteral("select NoSuchColumn from SpState")); });
+    EXPECT_TRUE(failed.startsWith(QStringLiteral("Ошибка создания временного набора данных!\r\n")));
+    EXPECT_TRUE(failed.contains(QLatin1String("nosuchcolumn"), Qt::CaseInsensitive)) << failed.toStdString();
+    EXPECT_EQ(ProviderNames().size(), before) << "every provider copy went with its dataset";
+}
+
+TEST_F(ReestrMenuTest, LookupsByIDKeepFilterAndPositionAndMissingFieldsAreCopied)
+{
+    auto states = CreateTempDataSet(QStringLiteral("select ID, Name from SpState order by ID"));
+    states->SetFilter(QStringLiteral("ID <> 2"));
+    states->SetFiltered(true);
+    states->First();
+    const int at = states->FieldByName(QStringLiteral("ID")).AsInteger();
+    QString text;
+    GetFieldTextByID(states.get(), 2, QStringLiteral("Name"), text);
+    EXPECT_EQ(text, QStringLiteral("Актуальный")) << "found behind the filter";
+    EXPECT_EQ(GetFieldIntByID(states.get(), 777, QStringLiteral("ID")), 0);
+    EXPECT_TRUE(states->Filtered());
+    EXPECT_EQ(states->FieldByName(QStringLiteral("ID")).AsInteger(), at);
+
+    db::TMemDataSet source, dest;
+    source.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    source.AddField(QStringLiteral("Name"), TFieldType::ftString, 64).SetDisplayLabel(QStringLiteral("Наименование"));
+    source.AddField(QStringLiteral("Nested"), TFieldType::ftDataSet);
+    dest.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    CopyMissingFields(&dest, &source);
+    ASSERT_NE(dest.FindField(QStringLiteral("Name")), nullptr);
+    EXPECT_EQ(dest.FieldByName(QStringLiteral("Name")).FieldKind(), db::TFieldKind::fkCalculated);
+    EXPECT_EQ(dest.FieldByName(QStringLiteral("Name")).DisplayLabel(), QStringLiteral("Наименование"));
+    EXPECT_EQ(dest.FindField(QStringLiteral("Nested")), nullptr) << "nested datasets are not copied";
+    EXPECT_EQ(dest.Fields().Count(), 2);
+    FreeCDS(states);
+}
+
+TEST_F(ReestrMenuTest, TreeItemsByWorkNameOncePerRunAndKindsOfRegisters)
+{
+    PReestrMenuItem item = GetReestrItemByWorkName(QStringLiteral("Reestr1"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->ID, 3);
+    EXPECT_EQ(item->ReestrIDList, (TReestrIDList {1, 21})) << "in the order of adding";
+    EXPECT_EQ(item->SpQueryName_ID, 2);
+    EXPECT_EQ(item->SpTableName_ID, 1);
+    EXPECT_EQ(item->FilterSQL, QStringLiteral("(SpReestr_ID in (1,21))"));
+    EXPECT_TRUE(item->IsFirstInit);
+    EXPECT_EQ(Message([] { GetReestrItemByWorkName(QStringLiteral("x")); }),
+        QStringLiteral("Элемент дерева реестров с рабочим наименованием  \"x\" не определен!"));
+    EXPECT_TRUE(IsReestrInItem(21, QStringLiteral("reestr1")));
+    EXPECT_FALSE(IsReestrInItem(2, QStringLiteral("reestr1")));
+
+    // kinds: the configuration's first, then the fixed ones of system registers
+    EXPECT_EQ(GetReestrQueryNameID(0), 0);
+    EXPECT_EQ(GetReestrQueryNameID(130), 5);
+    EXPECT_EQ(GetReestrQueryNameID(83), 1);
+    EXPECT_EQ(GetReestrQueryNameID(299), 28);
+    EXPECT_EQ(GetReestrQueryNameID(5555), -1);
+    EXPECT_EQ(GetReestrTableNameID(157), 5);
+    EXPECT_EQ(GetReestrTableNameID(170), 5);
+    EXPECT_EQ(Message([] { GetReestrTableNameID(83); }), QStringLiteral("cfgSpTableName_ID для реестра \"83\" не определен!"));
+    EXPECT_EQ(GetQueryTableNameID(1), 0) << "a query over several tables";
+    EXPECT_TRUE(IsMixedQuery(1));
+    EXPECT_FALSE(IsMixedQuery(2));
+    EXPECT_EQ(Message([] { GetQueryTableNameID(77); }), QStringLiteral("cfgSpTableName_ID для запроса \"77\" не определен!"));
+    EXPECT_EQ(Message([] { GetSysReestrWorkName(5); }),
+        QStringLiteral("Не определена ветка системного дерева реестров для реестра \"5\"."));
+
+    TReestrMenuItem one;
+    GetReestrItemByReestrID(2, QStringLiteral("M.IsDel <> 'Y'"), one);
+    EXPECT_EQ(one.ID, -2);
+    EXPECT_EQ(one.SpQueryName_ID, 2);
+    EXPECT_EQ(one.SpTableName_ID, 1);
+    EXPECT_EQ(one.FilterSQL, QStringLiteral("(SpReestr_ID = 2) and M.IsDel <> 'Y'"));
+    EXPECT_EQ(one.ReestrIDList, (TReestrIDList {2}));
+
+    CutServer(); // a second ask in other letters reads nothing
+    EXPECT_EQ(GetReestrItemByWorkName(QStringLiteral("REESTR1")), item);
+    EXPECT_EQ(Svc().ReestrMenuItems.size(), 1u);
+}
+
+TEST_F(ReestrMenuTest, ListSetsAndConditions)
+{
+    const TReestrIDList none, a {1, 2}, b {2, 1, 3};
+    EXPECT_FALSE(ReestrIDListWithin(none, b));
+    EXPECT_TRUE(ReestrIDListWithin(a, b));
+    EXPECT_FALSE(ReestrIDListWithin(b, a));
+    EXPECT_TRUE(ReestrIDListsEqual(none, none));
+    EXPECT_TRUE(ReestrIDListsEqual(a, TReestrIDList {2, 1}));
+    EXPECT_TRUE(ReestrIDListsOverlap(TReestrIDList {9, 3}, b));
+    EXPECT_FALSE(ReestrIDListsOverlap(none, b));
+    EXPECT_EQ(BuildReestrIDWhere(a, QStringLiteral("M.SpReestr_ID"), false),
+        QStringLiteral("(M.SpReestr_ID = 1) or (M.SpReestr_ID = 2)"));
+    EXPECT_EQ(BuildReestrIDWhere(none, QStringLiteral("F"), false), QString());
+    EXPECT_EQ(GetFirstReestrID(nullptr), 0);
+}
+
+TEST_F(ReestrMenuTest, SystemQueriesRegisteredOnceWithTheirRegisterField)
+{
+    auto apparts = StatesNamed(Svc(), QStringLiteral("AppartCDS"));
+    auto other = StatesNamed(Svc(), QStringLiteral("LandCDS"));
+    RegisterSysQuery(2, apparts.get(), QStringLiteral("Реестр движимого, недвижимого имущества ОСНОВНОЙ"));
+    RegisterSysQuery(2, other.get());
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_EQ(Errors[0],
+        QStringLiteral("Ошибка регистрации системного запроса с кодом \"2\"!\r\n\r\n"
+                       "Запрос с данным кодом уже зарегистрирован (LandCDS)."));
+    EXPECT_EQ(GetSysQuery(2).EtalonCDS, apparts.get()) << "the first is kept";
+    EXPECT_EQ(GetSysQuery(2).Caption, QStringLiteral("Имущество"));
+    EXPECT_EQ(GetSysQuerySpReestrFieldName(2), QStringLiteral("SpReestr_ID"));
+    EXPECT_FALSE(GetSysQuery(2).EtalonSQL.isEmpty());
+    RegisterSysQuery(99, other.get());
+    EXPECT_EQ(Errors.value(1),
+        QStringLiteral(
+            "Ошибка регистрации системного запроса с кодом \"99\"!\r\n\r\nСистемный запрос с кодом \"99\" не определен!"));
+    EXPECT_EQ(Message([] { GetSysQuerySpReestrFieldName(99); }),
+        QStringLiteral("Системный запрос с кодом \"99\" не определен (function GetSysQuerySpReestrFieldName)!"));
+}
+
+TEST_F(ReestrMenuTest, RegisterOfARecordAndOfACard)
+{
+    const Variant null = Variant::Null();
+    const std::vector<std::pair<std::unique_ptr<db::TMemDataSet>, int>> cases = [&] {
+        std::vector<std::pair<std::unique_ptr<db::TMemDataSet>, int>> v;
+        v.emplace_back(Row({{"SpIskState_ID", Variant(int32_t(1))}, {"SpReestr_ID", Variant(int32_t(5))}}), 30);
+        v.emplace_back(Row({{"MainSpLArDogType_ID", Variant(int32_t(0))}, {"SpLArDogType_ID", Variant(int32_t(172))}}), 172);
+        v.emplace_back(Row({{"SpPlatOperType_ID", Variant(int32_t(1))}, {"SpReestr_ID", Variant(int32_t(5))}}), -9);
+        v.emplace_back(Row({{"SpKatBuild_ID", Variant(int32_t(1))}}), 110);
+        v.emplace_back(Row({{"TransferType", Variant(int32_t(1))}}), 181);
+        v.emplace_back(Row({{"SpArDogType_ID", null}, {"SpReestr_ID", Variant(int32_t(2))}}), 2);
+        v.emplace_back(Row({{"SpReestr_ID", Variant(int32_t(0))}}), -9);
+        return v;
+    }();
+    for (const auto& [ds, expected] : cases)
+        EXPECT_EQ(GetDataSetReestrID(ds.get(), -9), expected) << ds->Fields()[0]->FieldName().toStdString();
+    EXPECT_EQ(GetDataSetReestrID(nullptr, 4), 4);
+
+    TReestrMenuItem empty;
+    EXPECT_EQ(Message([&] { GetCardReestrID(nullptr, &empty, 3); }), QStringLiteral("Не удалось определить реестр!"));
+    Svc().UserID = 1; // adds anywhere
+    EXPECT_EQ(GetCardReestrID(nullptr, GetReestrItemByWorkName(QStringLiteral("Reestr1")), 3), 1);
+
+    // the wording of the register number
+    TReestrMenuItem mixed;
+    mixed.SpQueryName_ID = 1;
+    QString text = QStringLiteral("keep");
+    GetNReestrCaption(&mixed, 4, text);
+    EXPECT_EQ(text, QStringLiteral("реестрового номера")) << "plain wording while identification numbers are off";
+    Svc().INOWording = true;
+    GetNReestrCaption(&mixed, 4, text);
+    EXPECT_EQ(text, QStringLiteral("ИНОН/ИНОД"));
+    GetNReestrCaption(&mixed, 9, text);
+    EXPECT_EQ(text, QStringLiteral("ИНОН/ИНОД")) << "other numbers leave the text";
+    EXPECT_FALSE(IsINOBalansTagUsed(0));
+}
+
+TEST_F(ReestrMenuTest, CardOperationRightsThroughMembersAndSubordinateRecords)
+{
+    Svc().UserID = 7; // the client's view: the server answers for the session's user
+    auto& cache = Svc().RightsCache;
+    // 130 refused for adding, 133 allowed: adding in the lease register 115 goes to 133
+    cache.insert(QStringLiteral("1;133;-1;-1;-1;;;-1"), true);
+    cache.insert(QStringLiteral("1;133;3;-1;-1;;;-1"), true);
+    for (int r : {130, 131, 159, 161, 186, 183})
+        cache.insert(QStringLiteral("1;%1;-1;-1;-1;;;-1").arg(r), false);
+    Svc().UserBaseID = 1;
+    EXPECT_TRUE(IsReestrEnabled(133)); // the register configuration is read before the server goes
+    CutServer(); // every answer below comes from the cache
+    EXPECT_EQ(ResolveAddReestr(115, 3), 133);
+    EXPECT_EQ(ResolveAddReestr(115, 2), 115);
+    EXPECT_EQ(ResolveAddReestr(5555, 3), 5555);
+    EXPECT_TRUE(CheckReestrOperRight(nullptr, 133, 3, -1, true, false));
+    EXPECT_FALSE(CheckReestrOperRight(nullptr, 130, 3, -1, true, false));
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("У Вас нет прав на выполненение операции.")));
+    EXPECT_TRUE(CheckReestrOperRight(nullptr, 115, 3, -1, false, false)) << "one member allows";
+    EXPECT_FALSE(CheckReestrOperRight(nullptr, 5555, 3, -1, false, false)) << "neither configured nor combined";
+
+    // a subordinate row of a contract is asked as special operation 32 with no main operation
+    cache.insert(QStringLiteral("1;130;-1;-1;32;;;-1"), true);
+    cache.insert(QStringLiteral("1;130;-1;-1;-1;;;-1"), true);
+    auto sub = Row({{"Parent_ID", Variant(int32_t(5))}, {"SpArDogType_ID", Variant(int32_t(130))}});
+    EXPECT_TRUE(CheckReestrOperRight(sub.get(), 130, 3, -1, false, false));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+
+    // a change to the current state needs no right; another kind of register has no state rights
+    auto row = Row({{"SpState_ID", Variant(int32_t(2))}, {"SpReestr_ID", Variant(int32_t(2))}});
+    EXPECT_TRUE(CheckStateChangeRight(row.get(), 2, 2, true));
+    auto claim = Row({{"SpState_ID", Variant(int32_t(2))}, {"SpReestr_ID", Variant(int32_t(5555))}});
+    EXPECT_FALSE(CheckStateChangeRight(claim.get(), 5555, 3, true));
+    EXPECT_EQ(
+        Warnings.value(1), QStringLiteral("Невозможно определить реестр для проверки прав пользователя\r\nОпределите реестр!"));
+
+    // a detail table outside initialisation without rights per record asks nothing
+    bool perRecord = false;
+    EXPECT_TRUE(CheckUserRights(row.get(), 2, 2, QStringLiteral("Adr"), -1, false, perRecord, true));
+}
+
+TEST_F(ReestrMenuTest, ViewRightsByDatabaseAndOfCombinedRegisters)
+{
+    {
+        PgConn db = Db();
+        PgExec(db.get(),
+            "insert into SpBase (ID, Name, FullName, IsShow, UseBase, StartSpID) values"
+            " (2, 'Вторая', 'Вторая', 'Y', 'Y', 0), (3, 'Третья', 'Третья', 'Y', 'Y', 0)");
+    }
+    auto apparts = StatesNamed(Svc(), QStringLiteral("AppartCDS"));
+    RegisterSysQuery(2, apparts.get());
+    Svc().UserID = 7;
+    Svc().UserBaseID = 1;
+    auto& cache = Svc().RightsCache;
+    for (int base : {1, 2, 3}) {
+        cache.insert(QStringLiteral("%1;1;-1;-1;-1;;;-1").arg(base), true); // every database
+        cache.insert(QStringLiteral("%1;2;-1;-1;-1;;;-1").arg(base), base != 2); // databases 1 and 3
+        cache.insert(QStringLiteral("%1;21;-1;-1;-1;;;-1").arg(base), false); // none
+    }
+    QString filter, mark;
+    EXPECT_TRUE(GetReestrViewRights(1, true, filter, mark));
+    EXPECT_EQ(filter, QString());
+    EXPECT_EQ(mark, QString());
+    QString base;
+    EXPECT_EQ(GetReestrBaseViewRights(2, base), 1);
+    EXPECT_EQ(base, QStringLiteral("(SpReestr_ID=2 And M.SpBase_ID in (1,3))"));
+    EXPECT_TRUE(GetReestrViewRights(2, true, filter, mark));
+    EXPECT_EQ(mark, QStringLiteral("ОГРАНИЧЕНИЯ ПРОСМОТРА!!!"));
+    EXPECT_EQ(filter, QStringLiteral("(SpReestr_ID=2 And M.SpBase_ID in (1,3))"));
+    EXPECT_FALSE(GetReestrViewRights(21, false, filter, mark));
+    EXPECT_EQ(mark, QStringLiteral("ПРОСМОТР ЗАПРЕЩЕН!!!"));
+
+    // the list with the filter holds the rows of those databases
+    {
+        PgConn db = Db();
+        PgExec(db.get(), "update Appart set SpBase_ID = 2 where ID = (select min(ID) from Appart where SpReestr_ID = 2)");
+    }
+    const QString bare
+        = GetSQLStr(QStringLiteral("select count(*) from Appart M where M.SpReestr_ID = 2 and M.SpBase_ID in (1, 3)"));
+    EXPECT_EQ(GetSQLStr(QStringLiteral("select count(*) from Appart M where ")
+                  + QStringLiteral("((SpReestr_ID=2 And M.SpBase_ID in (1,3)))")),
+        bare);
+
+    // a refused member before an allowed one restricts the combined register
+    TReestrMenuItem item;
+    item.ID = 0;
+    item.SpQueryName_ID = 2;
+    item.ReestrIDList = {21, 1};
+    EXPECT_TRUE(GetReestrItemViewRights(&item, false, filter, mark));
+    EXPECT_EQ(mark, QStringLiteral("ОГРАНИЧЕНИЯ ПРОСМОТРА!!!"));
+    EXPECT_EQ(filter, QStringLiteral("((SpReestr_ID=1))"));
+    CutServer();
+    EXPECT_TRUE(GetReestrViewRights(2, false, filter, mark)) << "kept for the run";
+    EXPECT_EQ(filter, QStringLiteral("(SpReestr_ID=2 And M.SpBase_ID in (1,3))"));
+}
+
+namespace {
+
+// A list or card window that records its class and arguments.
+struct TRecordingWindow : IServiceWindow {
+    static inline QStringList Opened;
+    QString Class;
+    explicit TRecordingWindow(QString AClass)
+        : Class(std::move(AClass))
+    {
+    }
+    bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets) override
+    {
+        QStringList a;
+        for (const Variant& v : AArgs)
+            a << (v.IsEmptyOrNull() ? QStringLiteral("-") : v.AsString());
+        Opened << Class + QLatin1Char('(') + a.join(QLatin1Char(',')) + QStringLiteral(";") + QString::number(ADataSets.size())
+                + QLatin1Char(')');
+        return true;
+    }
+    int ShowModal() override { return 1; }
+};
+
+} // namespace
+
+TEST_F(ReestrMenuTest, ListAndCardOpenersAndLookupsByCode)
+{
+    for (const char* c : {"TAppartSpisFrm", "TCardFrm", "TArendaCardFrm"}) {
+        const QString name = QString::fromLatin1(c);
+        RegisterServiceWindow(name, [name] { return std::make_unique<TRecordingWindow>(name); });
+    }
+    TRecordingWindow::Opened.clear();
+    auto apparts = StatesNamed(Svc(), QStringLiteral("AppartCDS"));
+    RegisterSysQuery(2, apparts.get());
+
+    TReestrMenuItem item;
+    GetReestrItemByReestrID(2, QString(), item);
+    ShowReestr(&item, QStringLiteral("M.ID > 0"), QStringLiteral("Код > 0"));
+    EXPECT_EQ(TRecordingWindow::Opened.value(0), QStringLiteral("TAppartSpisFrm(-2,0,false,false,M.ID > 0,Код > 0;1)"));
+    TReestrMenuItem tax;
+    tax.SpQueryName_ID = 6;
+    ShowReestr(&tax, QString(), QString());
+    EXPECT_EQ(
+        Errors.value(0), QStringLiteral("Для данного реестра опция не реализована!\r\n\r\nShowReestr(RM.SpQueryName_ID = 6)"));
+
+    // a card by the record's register as the server knows it
+    const int objectID = std::stoi(PgValue(Db().get(), "select min(ID) from Appart where Parent_ID is null and SpReestr_ID = 2"));
+    ShowObjectCard(objectID, 0, 1);
+    EXPECT_EQ(TRecordingWindow::Opened.value(1), QStringLiteral("TCardFrm(%1,2,-2,1;0)").arg(objectID));
+    ShowObjectCard(0, 0, 1);
+    EXPECT_EQ(TRecordingWindow::Opened.size(), 2) << "ID 0 opens nothing";
+    ShowObjectCard(987654321, 0, 1);
+    EXPECT_EQ(Warnings.value(0), QStringLiteral("Не удалось определить реестр текущего объекта"));
+
+    // look-ups by code
+    EXPECT_TRUE(FindObjByCode(QString::number(objectID)));
+    EXPECT_EQ(SprChoice().SpReestr_ID.AsInteger(), 2);
+    EXPECT_FALSE(FindObjByCode(QStringLiteral("987654321")));
+    EXPECT_EQ(Warnings.value(1), QStringLiteral("Объект с кодом 987654321 в Базе не найден!"));
+    CutServer();
+    EXPECT_FALSE(FindObjByCode(QStringLiteral("12a")));
+    EXPECT_EQ(Warnings.value(2), QStringLiteral("КОД не является допустимым кодом объекта!")) << "asked nothing";
+    UnregisterServiceWindows();
+}
