@@ -117,14 +117,9 @@ end
 $$;
 
 -- The nodes of a configuration not deleted, as the client's tree dataset has them; the flag is kept
--- for the callers and not used.
+-- for the callers (0 / False) and not used.
 create function cfg.SpMenuTableFunc(v_group integer, v_flag boolean)
-  returns table (ID integer, Main_ID integer, Parent_ID integer, OrderBy integer, Description varchar(1024),
-    IsFolder boolean, IsGroup boolean, MenuName varchar(64), MenuNameHint varchar(128), CaptionSpisFrm varchar(128),
-    CaptionCardFrm varchar(128), FilterSQL varchar(8000), FilterStr varchar(1024), FilterDescription varchar(2048),
-    admSQL varchar(2048), admStr varchar(2048), IsDel varchar(1), IsVirtual varchar(1), WorkName varchar(128),
-    LastAccess timestamp, FullFilterSQL text, SpQueryName_ID integer, SpTableName_ID integer, ImmediateOpen boolean,
-    InitMassOper boolean, SpSloi_ID integer)
+  returns setof cfg.SpMenuTableRow
   language sql stable
   as $$
     select m.ID, m.Main_ID, m.Parent_ID, m.OrderBy, m.Description::varchar(1024), m.IsFolder, m.IsGroup,
@@ -139,3 +134,8 @@ create function cfg.SpMenuTableFunc(v_group integer, v_flag boolean)
      where m.cfgSpMenuGroup_ID = v_group and coalesce(m.IsDel, 'N') <> 'Y'
      order by m.OrderBy, m.ID
   $$;
+
+create function cfg.SpMenuTableFunc(v_group integer, v_flag integer)
+  returns setof cfg.SpMenuTableRow
+  language sql stable
+  as $$ select * from cfg.SpMenuTableFunc(v_group, v_flag <> 0) $$;

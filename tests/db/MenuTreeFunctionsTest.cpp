@@ -72,4 +72,6 @@ TEST_F(MenuTreeFunctions, NodesOfAConfiguration)
     EXPECT_EQ(
         V("select FullFilterSQL from cfg.SpMenuTableFunc(1, false) where ID = 901"), V("select cfg.GetSpMenuFilterSQL(901, 0)"));
     EXPECT_EQ(V("select count(*) from cfg.SpMenuTableFunc(101, false)"), "0");
+    EXPECT_EQ(V("select count(*) from cfg.SpMenuTableFunc(1, 0)"), V("select count(*) from cfg.SpMenuTableFunc(1, false)"))
+        << "the flag as a number too";
 }

@@ -371,7 +371,7 @@ TEST_F(ReestrMenuTest, ListAndCardOpenersAndLookupsByCode)
     TReestrMenuItem item;
     GetReestrItemByReestrID(2, QString(), item);
     ShowReestr(&item, QStringLiteral("M.ID > 0"), QStringLiteral("Код > 0"));
-    EXPECT_EQ(TRecordingWindow::Opened.value(0), QStringLiteral("TAppartSpisFrm(-2,0,false,false,M.ID > 0,Код > 0;1)"));
+    EXPECT_EQ(TRecordingWindow::Opened.value(0), QStringLiteral("TAppartSpisFrm(-2,0,False,False,M.ID > 0,Код > 0;1)"));
     TReestrMenuItem tax;
     tax.SpQueryName_ID = 6;
     ShowReestr(&tax, QString(), QString());

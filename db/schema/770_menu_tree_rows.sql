@@ -1,0 +1,30 @@
+-- A node of a register-tree configuration as the client's tree dataset reads it
+-- (cfg.SpMenuTableFunc, db/functions/770_menu_tree.sql).
+CREATE TYPE cfg.SpMenuTableRow AS (
+    ID integer,
+    Main_ID integer,
+    Parent_ID integer,
+    OrderBy integer,
+    Description varchar(1024),
+    IsFolder boolean,
+    IsGroup boolean,
+    MenuName varchar(64),
+    MenuNameHint varchar(128),
+    CaptionSpisFrm varchar(128),
+    CaptionCardFrm varchar(128),
+    FilterSQL varchar(8000),
+    FilterStr varchar(1024),
+    FilterDescription varchar(2048),
+    admSQL varchar(2048),
+    admStr varchar(2048),
+    IsDel varchar(1),
+    IsVirtual varchar(1),
+    WorkName varchar(128),
+    LastAccess timestamp,
+    FullFilterSQL text,
+    SpQueryName_ID integer,
+    SpTableName_ID integer,
+    ImmediateOpen boolean,
+    InitMassOper boolean,
+    SpSloi_ID integer
+);
