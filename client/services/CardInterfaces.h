@@ -4,6 +4,7 @@
 // cards, the coefficient window, the accrual and check-list forms), the open ones published in
 // OpenCards(); the text editor a check may colour; and the settings the checks read that the main
 // window reads once at start.
+#include "client/services/SprCommonRecord.h"
 #include "core/Variant.h"
 #include "db/ClientDataSet.h"
 
@@ -11,15 +12,6 @@
 #include <functional>
 
 namespace ormel::client::services {
-
-// A card's main address as its address sub-form keeps it.
-struct TAdrRec {
-    int ID = 0;
-    Variant AdrType, Area, Gorod, NP, PostIndex, Rai, Street, Dom, Litera, Korpus, Kv, AdrOther;
-    bool IsChanged = false; // edited since the card was loaded
-    Variant RegionID, RaionID, SelsovetID, PlanStructID;
-    void Clear() { *this = TAdrRec(); }
-};
 
 // The card classes the services tell apart.
 enum class TCardClass {

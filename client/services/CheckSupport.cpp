@@ -168,11 +168,6 @@ namespace ormel::client::services {
 
 int ReestrQueryKind(int AReestr)
 {
-    if (HasServices() && Services().QueryKindOfReestr) {
-        const int k = Services().QueryKindOfReestr(AReestr);
-        if (k)
-            return k;
-    }
     return GetSQLInt(QStringLiteral("select cfgSpQueryName_ID from cfg.SpType where ID = :R"),
         {{QStringLiteral("R"), Variant(int32_t(AReestr))}});
 }

@@ -7,11 +7,13 @@
 
 namespace ormel::client::services {
 
+// An address as the choice record and a card's address sub-form keep it.
 struct TAdrRec {
-    int32_t ID = 0;
+    int ID = 0;
     Variant AdrType, Area, Gorod, NP, PostIndex, Rai, Street, Dom, Litera, Korpus, Kv, AdrOther;
-    bool IsChanged = false;
+    bool IsChanged = false; // edited since the card was loaded
     Variant RegionID, RaionID, SelsovetID, PlanStructID;
+    void Clear() { *this = TAdrRec(); }
 };
 
 struct tSprCommonRecord {

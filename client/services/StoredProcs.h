@@ -1,10 +1,10 @@
 #pragma once
 // Stored procedures and scalar functions called by name, the client's direct database connection
 // and the scalar queries of the service layer on it, and the dialect helpers of SQL text builders.
+#include "client/services/TempDataSets.h"
 #include "core/FieldType.h"
 #include "core/Variant.h"
 #include "db/DataSet.h"
-#include "client/services/TempDataSets.h"
 #include "shared/OrmelConnection.h"
 #include "shared/OrmelQuery.h"
 
