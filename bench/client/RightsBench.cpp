@@ -34,7 +34,6 @@ struct TRightsSide {
         DM.SConnection.SetAddress(QStringLiteral("127.0.0.1:%1").arg((*Server.Host)->SocketPort()));
         DM.SetCurrentConnection(&DM.SConnection);
         DM.SConnection.SetConnected(true);
-        DM.GetDMAppServer().Call(QStringLiteral("CreateSession"));
         Services = std::make_unique<TClientServices>(DM);
         Services->UI = {};
         Services->UI.Warning = [](const QString&) {};
