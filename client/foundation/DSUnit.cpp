@@ -1,6 +1,7 @@
 #include "client/foundation/DSUnit.h"
 
 #include "shared/OrmelBaseDataSet.h"
+#include "shared/OrmelQuery.h"
 
 namespace ormel::client {
 
@@ -88,6 +89,9 @@ bool IsDataSetModified(TDataSet* ADataSet)
 {
     if (!ADataSet || !ADataSet->Active())
         return false;
+    // a query writes its posts into its records at once and keeps no cache: only an open edit is unsaved
+    if (auto* q = dynamic_cast<shared::TOrmelQuery*>(ADataSet))
+        return Editing(q) && q->Modified();
     auto* cds = dynamic_cast<TClientDataSet*>(ADataSet);
     if (!cds)
         return false;
@@ -213,6 +217,14 @@ void SetFieldValue(TField* AField, const Variant& AValue)
 
 void CancelDataSetUpdates(TDataSet* ADataSet)
 {
+    if (auto* q = dynamic_cast<shared::TOrmelQuery*>(ADataSet)) {
+        try {
+            if (q->Active() && Editing(q))
+                q->Cancel();
+        } catch (...) {
+        }
+        return;
+    }
     auto* cds = dynamic_cast<TClientDataSet*>(ADataSet);
     if (!cds)
         return;

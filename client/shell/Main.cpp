@@ -1,5 +1,6 @@
 #include "client/shell/Main.h"
 
+#include "client/services/Constants.h"
 #include "client/startup/DM.h"
 #include "client/startup/GlobalInfo.h"
 #include "ui/Dialogs.h"
@@ -104,6 +105,11 @@ TMain::TMain(TDM& ADM, QWidget* AParent)
 
     AppLockTimer = new QTimer(this);
     AppLockTimer->setInterval(3600000);
+    ConfirmClose = [] {
+        return ui::MessageDlgButtons(QStringLiteral("Вы действительно хотите выйти из системы?"), ui::miConfirmation,
+                   {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1)
+            == 1;
+    };
 
     FDM.OnSessionRestored = [this] {
         if (TestConnectionTimer->interval() != 0)
@@ -176,6 +182,15 @@ bool TMain::eventFilter(QObject* AWatched, QEvent* AEvent)
 
 void TMain::closeEvent(QCloseEvent* AEvent)
 {
+    bool ask = false;
+    try {
+        ask = services::ReadConstValue(QStringLiteral("OLVCloseQuery"), {}, true) == QLatin1String("Y");
+    } catch (const std::exception&) {
+    }
+    if (ask && ConfirmClose && !ConfirmClose()) {
+        AEvent->ignore();
+        return;
+    }
     QDir temp(GlobalInfo().Dirs.TempDir + QStringLiteral("Ormdesk"));
     if (temp.exists())
         temp.removeRecursively();

@@ -4,6 +4,7 @@
 // exception handler.
 #include <QMainWindow>
 #include <exception>
+#include <functional>
 
 class QLabel;
 class QTimer;
@@ -26,6 +27,8 @@ public:
     QTimer* Timer;
     QTimer* TestConnectionTimer;
     QTimer* AppLockTimer;
+    // Asks before the program ends when the constant OLVCloseQuery is "Y"; false keeps it running.
+    std::function<bool()> ConfirmClose;
 
     // Every exception no other code handled; a lost connection starts the restore.
     void AppException(const std::exception& E);

@@ -2,13 +2,20 @@
 
 #include "client/plugins/PluginManager.h"
 #include "client/services/CardSave.h"
+#include "client/services/Constants.h"
 #include "client/services/Services.h"
+#include "client/services/StoredProcs.h"
+#include "client/services/WindowOpeners.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainPlugins.h"
+#include "client/startup/AppKernel.h"
 #include "client/startup/BootProcessForm.h"
 #include "client/startup/DM.h"
+#include "client/startup/FieldExpressions.h"
 #include "client/startup/GlobalInfo.h"
 #include "client/startup/LoginForm.h"
+#include "client/startup/UserStorageStore.h"
+#include "client/startup/datasets/DopFields.h"
 #include "ui/Dialogs.h"
 #include "ui/Settings.h"
 #include <QMenuBar>
@@ -19,6 +26,44 @@
 #include <memory>
 
 namespace ormel::client {
+
+namespace {
+
+// The automation object for an outside document program, when the login settings allow it.
+std::unique_ptr<TAppKernel> StartAppKernel()
+{
+    if (!TAppKernel::Enabled(GlobalInfo().Dirs.AppDir))
+        return nullptr;
+    auto kernel = std::make_unique<TAppKernel>();
+    TAppKernelHooks& h = kernel->Hooks;
+    h.MainWindowActive = [] { return MainForm() && MainForm()->isActiveWindow(); };
+    h.Info = [](const QString& AText, const QString& ATitle) { ui::ShowInfoMsg(AText, ATitle); };
+    h.Error = [](const QString& AText) { ui::ShowErrorMsg(AText); };
+    h.DocObjectID = [](int ADocID) {
+        return services::GetSQLInt(
+            QStringLiteral("select Key_ID from Docs where ID = :ID"), {{QStringLiteral("ID"), Variant(ADocID)}});
+    };
+    // the windows come from their registrations: the objects list and the mass operation
+    h.ShowObjectList = [](const QString& ACaption, const QString& ACondition, const TAppKernelParams& AParams) {
+        VariantArray params;
+        for (const auto& [name, value] : AParams)
+            params.push_back(Variant(VariantArray {Variant(name), value}));
+        services::OpenServiceWindow(
+            QStringLiteral("TAllReestrSpisFrm"), {Variant(ACaption), Variant(ACondition), Variant(params)});
+    };
+    h.StartMassOperAddDoc = [](const TAppKernelMassOper& AOper) {
+        VariantArray params;
+        for (const auto& [name, value] : AOper.Params)
+            params.push_back(Variant(VariantArray {Variant(name), value}));
+        services::OpenServiceWindow(QStringLiteral("TMassOperFrm"),
+            {Variant(AOper.Caption), Variant(AOper.ShowParamsCard), Variant(AOper.CannotEditParamList), Variant(params)});
+    };
+    if (!kernel->Listen())
+        ui::ShowErrorMsg(QStringLiteral("Ошибка создания COM-объекта!\r\n") + TAppKernel::SocketPath());
+    return kernel;
+}
+
+} // namespace
 
 TOrmelApplication::TOrmelApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -67,6 +112,9 @@ int RunOrmdesk(int argc, char** argv)
     }
     services::SetServices(services.get());
     services::InstallServiceHooks();
+    // the layouts of a logged-in user live on the server
+    auto userStorage = std::make_unique<TUserStorageStore>(services->Providers());
+    userStorage->InstallAsHooks();
     auto splash = std::make_unique<TBootProcessFrm>();
     SetBootProcessFrm(splash.get());
     SetBootProgress(QStringLiteral("Инициализация приложения"), 5);
@@ -78,6 +126,13 @@ int RunOrmdesk(int argc, char** argv)
     config.LoadClientConfigAfterLogin();
     config.LookupCache = false;
     plugins::LoadAllPlugins();
+    InitFieldsPos();
+    try {
+        datasets::InitDopFields(
+            services->DataSets(), [](const QString& AWorkName) { return services::ReadConstValue(AWorkName); });
+    } catch (const std::exception&) {
+        // the address columns keep their own captions
+    }
     SetBootProgress(QStringLiteral("Создание главной формы"), 5);
     main = std::make_unique<TMain>(*dm);
     // the main window offers itself to the plug-ins; no connection text reaches them
@@ -85,12 +140,16 @@ int RunOrmdesk(int argc, char** argv)
     plugins::GetPluginManager().InitDBConnections({});
     plugins::GetPluginManager().InitFormPlugins(main.get(), pluginHost->Intf<IOPMainForm>(), plugins::pbMain);
     main->show();
+    auto kernel = StartAppKernel();
     SetBootProcessFrm(nullptr);
     splash.reset();
     const int rc = app.exec();
+    kernel.reset();
     plugins::GetPluginManager().UnInitFormPlugins(main.get());
     main.reset();
     plugins::GetPluginManager().UnloadAll();
+    LayoutStore().InstallAsHooks();
+    userStorage.reset();
     services::SetServices(nullptr);
     services.reset();
     dm.reset();

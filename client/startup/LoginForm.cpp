@@ -1,5 +1,7 @@
 #include "client/startup/LoginForm.h"
 
+#include "client/startup/KeyboardState.h"
+
 #include "client/startup/DM.h"
 #include "client/startup/GlobalInfo.h"
 #include "client/startup/ProgramVersion.h"
@@ -16,9 +18,12 @@
 #include <QHBoxLayout>
 #include <QHostInfo>
 #include <QInputMethod>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkInterface>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -26,6 +31,7 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace ormel::client {
 
@@ -34,9 +40,9 @@ namespace {
 const QString kUnknown = QStringLiteral("Неизвестно");
 const QString kCaption = QStringLiteral("Параметры подключения");
 
-QString LoginIniPath()
+QString LoginIniPath(bool ASecond = false)
 {
-    return GlobalInfo().Dirs.AppDir + QStringLiteral("OLVLogin.ini");
+    return GlobalInfo().Dirs.AppDir + (ASecond ? QStringLiteral("OLVLoginRB.ini") : QStringLiteral("OLVLogin.ini"));
 }
 
 bool IsSet(const QString& AText)
@@ -54,6 +60,8 @@ QString KerberosRealm()
 }
 
 } // namespace
+
+std::function<QStringList()> LoginCommandLine = [] { return QCoreApplication::arguments().mid(1); };
 
 TWorkstationIdentity ReadWorkstationIdentity()
 {
@@ -94,16 +102,43 @@ TLoginForm::TLoginForm(TDM& ADM, QWidget* AParent)
     auto* keys = new QHBoxLayout;
     LangLabel = new QLabel(QStringLiteral(" Ru"), userPanel);
     LangLabel->setObjectName(QStringLiteral("LangLabel"));
-    CapsLabel = new QLabel(userPanel);
-    CapsLabel->setObjectName(QStringLiteral("CapsLabel"));
+    const auto light = [userPanel](const char* AName, const QColor& AColor) {
+        QPixmap dot(12, 12);
+        dot.fill(Qt::transparent);
+        QPainter p(&dot);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(AColor);
+        p.setPen(AColor.darker(140));
+        p.drawEllipse(1, 1, 10, 10);
+        auto* l = new QLabel(userPanel);
+        l->setObjectName(QLatin1String(AName));
+        l->setPixmap(dot);
+        return l;
+    };
+    GreenImage = light("GreenImage", QColor(0x2E, 0xB8, 0x4B));
+    GrayImage = light("GrayImage", QColor(0xB0, 0xB0, 0xB0));
     keys->addWidget(new QLabel(QStringLiteral("Язык:"), userPanel));
     keys->addWidget(LangLabel);
     keys->addSpacing(16);
     keys->addWidget(new QLabel(QStringLiteral("Caps Lock:"), userPanel));
-    keys->addWidget(CapsLabel);
+    keys->addWidget(GreenImage);
+    keys->addWidget(GrayImage);
     keys->addStretch();
     userForm->addRow(keys);
     main->addWidget(userPanel);
+
+    RbPanel = new QGroupBox(QStringLiteral("База данных"), this);
+    RbPanel->setObjectName(QStringLiteral("RbPanel"));
+    auto* databases = new QHBoxLayout(RbPanel);
+    WorkRBtn = new QRadioButton(QStringLiteral("Основная БД"), RbPanel);
+    WorkRBtn->setObjectName(QStringLiteral("WorkRBtn"));
+    WorkRBtn->setChecked(true);
+    RBRBtn = new QRadioButton(RbPanel);
+    RBRBtn->setObjectName(QStringLiteral("RBRBtn"));
+    databases->addWidget(WorkRBtn);
+    databases->addWidget(RBRBtn);
+    databases->addStretch();
+    main->addWidget(RbPanel);
 
     BtnPanel = new QWidget(this);
     BtnPanel->setObjectName(QStringLiteral("BtnPanel"));
@@ -162,7 +197,20 @@ TLoginForm::TLoginForm(TDM& ADM, QWidget* AParent)
     connect(ConnectBtn, &QPushButton::clicked, this, [this] { ConnectBtnClick(); });
     connect(ParamsBtn, &QPushButton::clicked, this, [this] { ParamsBtnClick(); });
     setFixedWidth(420);
-    LoadSettings();
+    WithRB = QFile::exists(LoginIniPath(true));
+    if (WithRB) {
+        const QStringList args = LoginCommandLine ? LoginCommandLine() : QStringList();
+        for (const QString& a : args) {
+            ui::ShowWarningMsg(a);
+            if (a.compare(QLatin1String("-RB"), Qt::CaseInsensitive) == 0)
+                RBRBtn->setChecked(true);
+        }
+    } else
+        RbPanel->hide();
+    LoadSettings(WithRB && RBRBtn->isChecked());
+    // the other database's settings come in with its button
+    connect(WorkRBtn, &QRadioButton::clicked, this, [this] { LoadSettings(false); });
+    connect(RBRBtn, &QRadioButton::clicked, this, [this] { LoadSettings(true); });
 }
 
 TLoginForm::~TLoginForm()
@@ -181,37 +229,50 @@ void TLoginForm::SetConnection(
     LoginWConnection = AWConnection;
 }
 
-void TLoginForm::LoadSettings()
+void TLoginForm::LoadSettings(bool ASecond)
 {
-    const QSettings ini(LoginIniPath(), QSettings::IniFormat);
-    const QSettings user(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
-    UserNameComboBox->setEditText(user.value(QStringLiteral("Login/UserNameComboBox_Text")).toString());
+    const QSettings ini(LoginIniPath(ASecond), QSettings::IniFormat);
+    const QSettings user(ASecond ? LoginIniPath(true) : GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+    UserNameComboBox->setEditText(
+        user.value(QStringLiteral("Login/UserNameComboBox_Text"), ASecond ? QStringLiteral("Пользователь") : QString())
+            .toString());
     CompNameEdit->setText(ini.value(QStringLiteral("Login/CompNameEdit_Text"), kUnknown).toString());
     ServerNameComboBox->setEditText(
         ini.value(QStringLiteral("Login/ServerNameComboBox_Text"), QStringLiteral("Ormhost.DM")).toString());
+    if (WithRB) {
+        const QSettings rb(LoginIniPath(true), QSettings::IniFormat);
+        WorkRBtn->setText(rb.value(QStringLiteral("Login/WorkRBtn_Caption"), QStringLiteral("Основная БД")).toString());
+        RBRBtn->setText(rb.value(QStringLiteral("Login/RBRBtn_Caption"), QStringLiteral("Резервная БД")).toString());
+    }
     const auto checked = [&](const char* key) {
         return ini.value(QStringLiteral("Login/") + QLatin1String(key), QStringLiteral("False"))
                    .toString()
                    .compare(QLatin1String("True"), Qt::CaseInsensitive)
             == 0;
     };
-    const bool w = checked("WConnRBtn_Checked"), d = checked("DConnRBtn_Checked"), s = checked("SConnRBtn_Checked");
-    if (s)
+    if (checked("SConnRBtn_Checked"))
         SConnRBtn->setChecked(true);
-    else if (w)
+    else if (checked("WConnRBtn_Checked"))
         WConnRBtn->setChecked(true);
     else
         DConnRBtn->setChecked(true);
-    Q_UNUSED(d);
 }
 
 void TLoginForm::SaveSettings()
 {
-    QSettings ini(LoginIniPath(), QSettings::IniFormat);
-    QSettings user(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+    const bool second = WithRB && RBRBtn->isChecked();
+    QSettings ini(LoginIniPath(second), QSettings::IniFormat);
+    // the second database keeps its user name in its own file
+    std::unique_ptr<QSettings> own
+        = second ? nullptr : std::make_unique<QSettings>(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+    QSettings& user = own ? *own : ini;
     user.setValue(QStringLiteral("Login/UserNameComboBox_Text"), UserNameComboBox->currentText());
     ini.setValue(QStringLiteral("Login/CompNameEdit_Text"), CompNameEdit->text());
     ini.setValue(QStringLiteral("Login/ServerNameComboBox_Text"), ServerNameComboBox->currentText());
+    if (second) {
+        ini.setValue(QStringLiteral("Login/WorkRBtn_Caption"), WorkRBtn->text());
+        ini.setValue(QStringLiteral("Login/RBRBtn_Caption"), RBRBtn->text());
+    }
     const auto text = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
     ini.setValue(QStringLiteral("Login/WConnRBtn_Checked"), text(WConnRBtn->isChecked()));
     ini.setValue(QStringLiteral("Login/DConnRBtn_Checked"), text(DConnRBtn->isChecked()));
@@ -242,7 +303,15 @@ void TLoginForm::ShowKeyboardLayout()
     const QString lang = QGuiApplication::inputMethod()->locale().name().left(2);
     if (lang.size() == 2)
         LangLabel->setText(QLatin1Char(' ') + lang.left(1).toUpper() + lang.mid(1));
-    CapsLabel->setText(QStringLiteral("—"));
+    const bool caps = CapsLockOn();
+    GreenImage->setVisible(caps);
+    GrayImage->setVisible(!caps);
+}
+
+void TLoginForm::keyPressEvent(QKeyEvent* AEvent)
+{
+    QDialog::keyPressEvent(AEvent);
+    ShowKeyboardLayout();
 }
 
 void TLoginForm::ShowSettings()

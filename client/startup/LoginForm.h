@@ -4,6 +4,8 @@
 #include "rpc/DispatchConnection.h"
 
 #include <QDialog>
+#include <QStringList>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -23,6 +25,10 @@ struct TWorkstationIdentity {
 };
 TWorkstationIdentity ReadWorkstationIdentity();
 
+// The program's arguments the login window reads in the two-database mode ("-RB": the second
+// database); tests put in their own.
+extern std::function<QStringList()> LoginCommandLine;
+
 class TLoginForm : public QDialog {
 public:
     explicit TLoginForm(TDM& ADM, QWidget* AParent = nullptr);
@@ -34,7 +40,8 @@ public:
     QComboBox* UserNameComboBox;
     QLineEdit* PasswordEdit;
     QLabel* LangLabel;
-    QLabel* CapsLabel;
+    QLabel* GreenImage; // Caps Lock on
+    QLabel* GrayImage; // Caps Lock off
     QWidget* ServerPanel;
     QLineEdit* CompNameEdit;
     QPushButton* CompNameBtn;
@@ -42,6 +49,9 @@ public:
     QRadioButton* SConnRBtn;
     QRadioButton* WConnRBtn;
     QRadioButton* DConnRBtn;
+    QWidget* RbPanel; // the two-database mode
+    QRadioButton* WorkRBtn;
+    QRadioButton* RBRBtn;
     QWidget* BtnPanel;
     QPushButton* ConnectBtn;
     QPushButton* ParamsBtn;
@@ -54,7 +64,8 @@ public:
     void ShowSettings();
     void HideSettings(bool AChanged);
     bool SettingsChanged() const;
-    void LoadSettings();
+    // The settings of the main database, or of the second one ("OLVLoginRB.ini").
+    void LoadSettings(bool ASecond = false);
     void SaveSettings();
 
     rpc::TDispatchConnection* LoginConnection() const { return FLoginConnection; }
@@ -63,16 +74,21 @@ public:
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
     rpc::TDispatchConnection* ChosenConnection() const;
     QString OtherInfo() const;
+
+public:
     void ShowKeyboardLayout();
 
+private:
     TDM& FDM;
     bool IsSetupVisible = false;
     QString OldCompName, OldServerName;
     bool OldSConn = false, OldWConn = false;
+    bool WithRB = false;
     int BigHeight = 330, SmallHeight = 235;
     rpc::TDispatchConnection* FLoginConnection = nullptr;
     rpc::TSocketConnection* LoginSConnection = nullptr;

@@ -184,6 +184,16 @@ int64_t TDataSetProvider::WriteRows(TPacketWriter& w, int64_t count)
     return FDataSet->PSWriteRows(w, count, tail);
 }
 
+void TDataSetProvider::SetClientParams(IProviderDataSet& ds, const Variant& Params)
+{
+    if (Events.OnClientParams) {
+        TParams params = Params.IsEmptyOrNull() ? TParams() : UnpackParams(Params);
+        Events.OnClientParams(*this, params);
+        ds.PSSetParams(params);
+    } else if (!Params.IsEmptyOrNull())
+        ds.PSSetParams(UnpackParams(Params));
+}
+
 Variant TDataSetProvider::GetRecords(
     int32_t Count, int32_t& RecsOut, int32_t Options, const QString& CommandText, Variant& Params, Variant& OwnerData)
 {
@@ -200,8 +210,7 @@ Variant TDataSetProvider::GetRecords(
         FCommandTextUsed = false;
         FFieldDefsKnown = false;
     }
-    if (!Params.IsEmptyOrNull())
-        ds.PSSetParams(UnpackParams(Params));
+    SetClientParams(ds, Params);
     if ((Options & grReset) || ownText || !ds.PSActive()) {
         ds.PSClose();
         // a client's text reads and never writes
@@ -426,8 +435,7 @@ void TDataSetProvider::Execute(const QString& CommandText, Variant& Params, Vari
         FDataSet->PSResetCommandText();
         FCommandTextUsed = false;
     }
-    if (!Params.IsEmptyOrNull())
-        FDataSet->PSSetParams(UnpackParams(Params));
+    SetClientParams(*FDataSet, Params);
     FDataSet->PSExecute();
     Params = PackParams(FDataSet->PSGetParams());
     if (Events.AfterExecute)

@@ -60,6 +60,9 @@ struct TProviderEvents {
     std::function<Variant(TDataSetProvider&, const Variant& Input)> OnDataRequest;
     // The fields as the dataset gives them, for the owner to declare flags and origins of its own.
     std::function<void(TDataSetProvider&, TPacketFieldDefs&)> OnGetFieldDefs;
+    // The client's parameters of a read or an execution before the dataset takes them (empty when none
+    // came), for the owner to set values a client may not choose; when assigned they are always set.
+    std::function<void(TDataSetProvider&, TParams&)> OnClientParams;
 };
 
 class TDataSetProvider {
@@ -110,6 +113,7 @@ private:
         IProviderDataSet* DataSet;
     };
     void CheckDataSet() const;
+    void SetClientParams(IProviderDataSet& ds, const Variant& Params);
     void UseCommandText(const QString& text);
     TPacketFieldDefs WithDetails(TPacketFieldDefs defs); // declared by OnGetFieldDefs, the details added
     int64_t WriteRows(TPacketWriter& w, int64_t count);

@@ -89,6 +89,9 @@ constexpr std::array kProviders {
     TProviderRow {"cfgSpAttributesInGroupProv", "cfgSpAttributesInGroupQry"},
     TProviderRow {"AttributeProv", "AttributeQry"},
     TProviderRow {"SavedFilterProv", "SavedFilterQry"},
+    // The layouts of the user's forms, grids and tree lists; written by its handler only.
+    TProviderRow {"UserStorageProv", "UserStorageQry", db::poPropagateChanges, "OrmelDB", nullptr, nullptr,
+        "UserStorageProvBeforeUpdateRecord", db::TUpdateMode::upWhereKeyOnly, "User_ID"},
     TProviderRow {"cfgSpDefFilterProv", "cfgSpDefFilterQry"},
     TProviderRow {"cfgDefFilterProv", "cfgDefFilterQry"},
     TProviderRow {"_cfgDefFilterProv", "_cfgDefFilterQry"},

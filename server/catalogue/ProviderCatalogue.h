@@ -24,6 +24,9 @@ struct TProviderRow {
     const char* MasterFields = nullptr; // the detail's fields linked to the master's of the same name, ";"-separated
     const char* Handler = nullptr; // the BeforeUpdateRecord handler by name; null: the provider writes itself
     db::TUpdateMode UpdateMode = db::TUpdateMode::upWhereAll;
+    // A parameter the server sets to the session's user whatever the client sent: the provider serves
+    // that user's rows only.
+    const char* SessionUserParam = nullptr;
 };
 
 // A field whose provider flags or origin differ from the default.

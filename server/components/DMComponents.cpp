@@ -5,6 +5,7 @@
 #include "server/catalogue/QueryTexts.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/handlers/UpdateHandlers.h"
+#include "server/module/RDM.h"
 #include "shared/ShareKlientServerFunc.h"
 
 #include <array>
@@ -173,6 +174,15 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
                         d.Origin = f->Origin ? QString::fromLatin1(f->Origin) : QString();
                     }
         };
+    if (ARow.SessionUserParam) {
+        const QString param = QString::fromLatin1(ARow.SessionUserParam);
+        p.Provider->Events.OnClientParams = [this, param](db::TDataSetProvider&, db::TParams& AParams) {
+            TDM* m = Module();
+            const int32_t user = m ? m->RequireSession().UserID : 0;
+            db::TParam* p = AParams.FindParam(param);
+            (p ? *p : AParams.CreateParam(TFieldType::ftInteger, param)).SetValue(Variant(user));
+        };
+    }
     TUpdateHandler handler;
     if (ARow.Handler) {
         handler = FindUpdateHandler(QString::fromLatin1(ARow.Handler));
@@ -228,6 +238,16 @@ constexpr const char* kMainLists[]
         "ZalogQry", "AppartLandQry", "LNalogQry", "NalogQry", "IncomeForecastQry", "LZalogQry", "DocQry_"};
 
 } // namespace
+
+std::vector<shared::TFetcherComponent> TDMComponents::FetcherComponents() const
+{
+    std::vector<shared::TFetcherComponent> r;
+    for (const auto& [name, q] : FQueries)
+        r.push_back({q->Name(), q.get(), nullptr});
+    for (const auto& [name, p] : FStoredProcs)
+        r.push_back({p->Name(), nullptr, p.get()});
+    return r;
+}
 
 void TDMComponents::AddCatalogue(const TQueryTexts& ATexts)
 {

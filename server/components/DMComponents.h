@@ -7,6 +7,7 @@
 #include "server/components/UniversalStoredProc.h"
 #include "server/utils/ServerSettings.h"
 #include "shared/OrmelConnection.h"
+#include "shared/OrmelFetcher.h"
 #include "shared/OrmelQuery.h"
 #include "shared/OrmelStoredProc.h"
 
@@ -70,6 +71,8 @@ public:
     TUniversalStoredProc& UniversalStoredProc() { return *FUniversal; }
 
     int QueryCount() const { return static_cast<int>(FQueries.size()); }
+    // The queries, then the stored procedures, by name: what the dataset definition checker walks.
+    std::vector<shared::TFetcherComponent> FetcherComponents() const;
     int ProviderCount() const { return static_cast<int>(FProviders.size()); }
 
     // Adds the catalogue: a query for every provider row that names one, with its texts where they are

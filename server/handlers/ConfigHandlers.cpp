@@ -1,6 +1,7 @@
 #include "server/handlers/ConfigHandlers.h"
 
 #include "core/OrmelError.h"
+#include "server/handlers/DeltaHelpers.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/module/RDM.h"
 #include "shared/ShareKlientServerFunc.h"
@@ -89,6 +90,33 @@ void SpDefFilterBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow)
 void SpTypeIDListBeforeUpdate(TUpdateRecordContext& c, const THandlerRow&)
 {
     AuditRecord(c, QStringLiteral("sysSpTypeIDList"), false);
+}
+
+void UserStorageProvBeforeUpdateRecord(TUpdateRecordContext& c)
+{
+    const int32_t user = c.Module->RequireSession().UserID;
+    if (user <= 0)
+        throw EOrmelError(NotLoggedInText());
+    Variant name, kind, body;
+    GetDeltaFieldValue(c.DeltaDS, QStringLiteral("StorageName"), name);
+    GetDeltaFieldValue(c.DeltaDS, QStringLiteral("SpStorageType_ID"), kind);
+    const sql::TSqlParams key {{QStringLiteral("User_ID"), Variant(user), TFieldType::ftInteger},
+        {QStringLiteral("StorageName"), Variant(BlankToText(name)), TFieldType::ftString},
+        {QStringLiteral("Kind"), Variant(BlankToInt(kind)), TFieldType::ftInteger}};
+    sql::ISqlConnection& db = c.Module->OrmelDB().SqlConnection();
+    if (c.UpdateKind == db::ukDelete)
+        db.Execute(QStringLiteral("delete from design.UserStorage where User_ID = :User_ID and StorageName = :StorageName"
+                                  " and SpStorageType_ID = :Kind"),
+            key);
+    else {
+        GetDeltaFieldValue(c.DeltaDS, QStringLiteral("Body"), body);
+        db.Execute(QStringLiteral("insert into design.UserStorage (User_ID, StorageName, SpStorageType_ID, Body, LastAccess)"
+                                  " values (:User_ID, :StorageName, :Kind, :Body, now())"
+                                  " on conflict (User_ID, StorageName, SpStorageType_ID)"
+                                  " do update set Body = excluded.Body, LastAccess = excluded.LastAccess"),
+            {key[0], key[1], key[2], {QStringLiteral("Body"), Variant(body.AsBytes()), TFieldType::ftBlob}});
+    }
+    c.Applied = true;
 }
 
 } // namespace ormel::server

@@ -18,4 +18,8 @@ void DefFilterBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow);
 // The object types a reference record applies to: audited only.
 void SpTypeIDListBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow);
 
+// A layout of design.UserStorage is the session user's: written, replaced or removed under that user
+// whatever the change names.
+void UserStorageProvBeforeUpdateRecord(TUpdateRecordContext& c);
+
 } // namespace ormel::server

@@ -2,6 +2,7 @@
 
 #include "core/OrmelError.h"
 #include "server/handlers/AdmUsersHandlers.h"
+#include "server/handlers/ConfigHandlers.h"
 #include "server/handlers/DeltaHelpers.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/module/RDM.h"
@@ -29,6 +30,7 @@ constexpr std::span<const THandlerRow> (*kHandlerTables[])() = {
 // The handlers written as code, one file per area.
 constexpr TCodeHandlerRow kCodeHandlers[] = {
     {"rUsersProvBeforeUpdateRecord", rUsersProvBeforeUpdateRecord},
+    {"UserStorageProvBeforeUpdateRecord", UserStorageProvBeforeUpdateRecord},
 };
 
 bool Same(const char* A, const QString& B)

@@ -1,11 +1,14 @@
 #include "server/ui/MainForm.h"
 
+#include "server/module/ModuleFetcher.h"
 #include "server/ui/ConnectFrm.h"
 #include "server/ui/FIASConnectFrm.h"
 #include "server/ui/ProxyFrm.h"
 #include "server/utils/ServerVersion.h"
+#include "ui/FetcherProgressForm.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -18,6 +21,7 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace ormel::server {
 
@@ -58,6 +62,8 @@ TMainFrm::TMainFrm(TServerMain& AMain, QWidget* AParent)
 {
     setWindowTitle(GetServerVersionText());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ShowInfo = [this](const QString& AText) { QMessageBox::information(this, windowTitle(), AText); };
+    ShowError = [this](const QString& AText) { QMessageBox::critical(this, windowTitle(), AText); };
     ConfirmExit = [this] {
         return QMessageBox::warning(this, windowTitle(),
                    QStringLiteral("К серверу подключены пользователи!!!\nВы действительно хотите закрыть сервер приложения?"),
@@ -101,6 +107,9 @@ TMainFrm::TMainFrm(TServerMain& AMain, QWidget* AParent)
     N8 = n5->addAction(QStringLiteral("Параметры подключения к прокси"));
     N9 = menuBar()->addAction(QStringLiteral("Оповещения"));
     N9->setEnabled(false); // the notification dialog comes with the notification centre
+    QMenu* service = menuBar()->addMenu(QStringLiteral("Сервис"));
+    N11 = service->addAction(QStringLiteral("Проверка наборов данных"));
+    connect(N11, &QAction::triggered, this, [this] { StartFetcher(); });
     N6 = menuBar()->addAction(QStringLiteral("Скрыть"));
     N7 = menuBar()->addAction(QStringLiteral("Выход"));
     connect(N2, &QAction::triggered, this, [this] { ShowModalSettings<TConnectFrm>(FMain, this); });
@@ -220,6 +229,26 @@ void TMainFrm::DisplayStopAttention()
 {
     if (isVisible())
         WarningPanel->hide();
+}
+
+void TMainFrm::StartFetcher()
+{
+    QString protocol;
+    try {
+        auto progress = std::make_unique<ui::TFetcherProgressFrm>();
+        progress->show();
+        shared::TFetcherUI fetcherUI;
+        fetcherUI.SetStatus = [&progress](const QString& t) { progress->SetStatus(t); };
+        fetcherUI.SetProgress = [&progress](int v, bool isMax) { progress->SetProgress(v, isMax); };
+        fetcherUI.Close = [&progress] { progress.reset(); };
+        fetcherUI.ShowMessage = ShowInfo;
+        protocol = RunModuleFetcher(FMain.Settings(), fetcherUI);
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(protocol);
+    ShowInfo(QStringLiteral("Протокол скопирован в буфер обмена."));
 }
 
 } // namespace ormel::server

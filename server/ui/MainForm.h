@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 
 class QLabel;
 class QMenu;
@@ -27,6 +28,8 @@ public:
     void ExitClick(); // "Выход": asks when clients are connected
     void DisplayStartAttention(const QString& AMessageText, int AEscapeTime);
     void DisplayStopAttention();
+    // The data module's dataset definition check: the protocol goes to the clipboard.
+    void StartFetcher();
 
     QWidget* WarningPanel;
     QPushButton* Button1;
@@ -40,12 +43,15 @@ public:
     QAction* N9; // Оповещения
     QAction* N6; // Скрыть
     QAction* N7; // Выход
+    QAction* N11; // Проверка наборов данных
     QSystemTrayIcon* TrayIcon;
     QTimer Timer1;
 
     bool CanClose = false;
     // Asked before an exit with connected clients; a test replaces it.
     std::function<bool()> ConfirmExit;
+    // The boxes of the window; a test replaces them.
+    std::function<void(const QString&AText)> ShowInfo, ShowError;
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;

@@ -7,6 +7,8 @@
 #include "ui/Dialogs.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +66,52 @@ TEST_F(ClientFixture, LoginSettingsChooseTheTransportAndDCOMWhenNoneIsChecked)
         EXPECT_TRUE(form.findChild<QRadioButton*>(QString::fromLatin1(c.Checked))->isChecked());
         EXPECT_EQ(form.CompNameEdit->text(), QStringLiteral("server-1"));
     }
+}
+
+TEST_F(ClientFixture, TheSecondDatabaseHasItsOwnSettingsWhenItsFileIsThere)
+{
+    {
+        TLoginForm form(*FDM);
+        EXPECT_TRUE(form.RbPanel->isHidden()); // one database
+    }
+    const QString rb = GlobalInfo().Dirs.AppDir + QStringLiteral("OLVLoginRB.ini");
+    {
+        QSettings s(GlobalInfo().Dirs.AppDir + QStringLiteral("OLVLogin.ini"), QSettings::IniFormat);
+        s.setValue(QStringLiteral("Login/CompNameEdit_Text"), QStringLiteral("main-server"));
+        QSettings r(rb, QSettings::IniFormat);
+        r.setValue(QStringLiteral("Login/CompNameEdit_Text"), QStringLiteral("archive-server"));
+        r.setValue(QStringLiteral("Login/SConnRBtn_Checked"), QStringLiteral("True"));
+        r.setValue(QStringLiteral("Login/RBRBtn_Caption"), QStringLiteral("Архив 2019"));
+    }
+    const auto arguments = LoginCommandLine;
+    LoginCommandLine = [] { return QStringList {QStringLiteral("-rb")}; };
+    {
+        // each argument is shown; "-RB" in any case starts with the second database
+        const QStringList boxes = BoxesOf([&] {
+            TLoginForm started(*FDM);
+            EXPECT_TRUE(started.RBRBtn->isChecked());
+            EXPECT_EQ(started.CompNameEdit->text(), QStringLiteral("archive-server"));
+        });
+        EXPECT_EQ(boxes, QStringList {QStringLiteral("-rb")});
+    }
+    LoginCommandLine = [] { return QStringList(); };
+    {
+        TLoginForm form(*FDM);
+        EXPECT_FALSE(form.RbPanel->isHidden());
+        EXPECT_TRUE(form.WorkRBtn->isChecked());
+        EXPECT_EQ(form.RBRBtn->text(), QStringLiteral("Архив 2019"));
+        EXPECT_EQ(form.CompNameEdit->text(), QStringLiteral("main-server"));
+        form.RBRBtn->click();
+        EXPECT_EQ(form.CompNameEdit->text(), QStringLiteral("archive-server"));
+        EXPECT_TRUE(form.SConnRBtn->isChecked());
+        EXPECT_EQ(form.UserNameComboBox->currentText(), QStringLiteral("Пользователь"));
+        form.UserNameComboBox->setEditText(QStringLiteral("ivanova"));
+    } // saved into the second database's file
+    EXPECT_EQ(QSettings(rb, QSettings::IniFormat).value(QStringLiteral("Login/UserNameComboBox_Text")).toString(),
+        QStringLiteral("ivanova"));
+    EXPECT_EQ(QSettings(rb, QSettings::IniFormat).value(QStringLiteral("Login/RBRBtn_Caption")).toString(),
+        QStringLiteral("Архив 2019"));
+    LoginCommandLine = arguments;
 }
 
 TEST_F(ClientFixture, AnUnreachableServerOrAComputerNameWithASlashEndsTheLogin)

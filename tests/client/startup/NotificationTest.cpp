@@ -12,6 +12,7 @@
 
 using namespace ormel;
 using namespace ormel::client;
+using ormel::test::ClientFixture;
 
 namespace {
 
@@ -108,4 +109,55 @@ TEST_F(NotificationTest, NoticesAreDispatchedByTypeAndSimpleMessagesOpenABoxAndA
     FPeer->abort();
     ASSERT_TRUE(Until([this] { return Indicators.size() == 2; }));
     EXPECT_FALSE(NotificationsConnected());
+}
+
+// The whole road: the administrator's broadcast through a real ormhost reaches the client's box and
+// its "Уведомления" window.
+TEST_F(ClientFixture, TheAdministratorsBroadcastThroughTheServerOpensABoxAndAPanel)
+{
+    ConnectThroughRelay();
+    SetSimpleMessageDelayMs(50);
+    QList<bool> indicators;
+    FDM->NotificationHandlers.UpdateIndicators = [&](bool c) { indicators << c; };
+    FDM->ConnectServerNotifications(false);
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join('\n').toStdString();
+    QElapsedTimer t;
+    t.start();
+    while (!NotificationsConnected() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(NotificationsConnected());
+    // the centre greets the client's version line before it sends to it
+    t.restart();
+    while (!LogText().contains(QStringLiteral("версия библиотеки")) && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    const int before = static_cast<int>(NotificationLog().size());
+    QString box;
+    test::WhenModal([&](QWidget* w) {
+        if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(w))
+            box = d->TextLabel->text();
+        w->close();
+    });
+    FDM->GetDMAppServer().Call(QStringLiteral("GetNotificationCenterSendMessage"), QStringLiteral("Проверка"));
+    t.restart();
+    while (box.isEmpty() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(box, QStringLiteral("Проверка"));
+    ASSERT_EQ(NotificationLog().size(), before + 1);
+    EXPECT_TRUE(NotificationLog().last().contains(QStringLiteral("Проверка")));
+
+    ShowNotifyMessageFrm();
+    QWidget* frm = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<TNotifyMessageFrm*>(w))
+            frm = w;
+    ASSERT_NE(frm, nullptr);
+    QStringList titles;
+    for (QLabel* l : frm->findChildren<QLabel*>(QStringLiteral("TitleLabel")))
+        titles << l->text();
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.last(), QStringLiteral("Сообщение от администратора"));
+    frm->close();
+    ReleaseNotificationClient();
+    SetSimpleMessageDelayMs(1000);
 }

@@ -3,16 +3,48 @@
 #include "db/DataSource.h"
 #include "ui/DBMemoForm.h"
 #include "ui/DataEditor.h"
+#include "ui/FetcherProgressForm.h"
+#include "ui/HourGlass.h"
 #include "ui/OrmelProgressForm.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QToolButton>
 
 using namespace ormel;
 using namespace ormel::ui;
 
 namespace {
+
+TEST(HourGlassTest, OneOffEndsAnyNumberOfOns)
+{
+    test::EnsureWidgetApp();
+    HourGlassOff(); // without an on: nothing
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    HourGlassOn();
+    HourGlassOn();
+    HourGlassOn();
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    HourGlassOff();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(FetcherProgressTest, StatusAndBar)
+{
+    test::EnsureWidgetApp();
+    TFetcherProgressFrm f;
+    EXPECT_EQ(f.size(), QSize(271, 62));
+    EXPECT_EQ(f.lbTitle->text(), "Выполнение:");
+    f.SetProgress(40, true);
+    f.SetProgress(3, false);
+    f.SetStatus(QStringLiteral("SpStateQry"));
+    EXPECT_EQ(f.ProgressBar->maximum(), 40);
+    EXPECT_EQ(f.ProgressBar->value(), 3);
+    EXPECT_EQ(f.lbStatus->text(), "SpStateQry");
+}
 
 TEST(ProgressFormTest, SimpleAndCancelable)
 {

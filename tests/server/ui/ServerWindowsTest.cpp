@@ -1,11 +1,14 @@
 // The server's windows on Qt's offscreen platform: the exit rules of the main window, and what the
 // settings windows write and when the running server takes the new values.
+#include "PgTestDatabase.h"
+#include "ServerTestSettings.h"
 #include "server/ui/ConnectFrm.h"
 #include "server/ui/MainForm.h"
 #include "server/ui/ProxyFrm.h"
 #include "server/utils/ServerSettings.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -98,6 +101,26 @@ TEST_F(ServerWindowsTest, MainWindowAsksBeforeEndingAServerWithClients)
     idle.ExitClick(); // no clients: no question
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(idle.isVisible());
+}
+
+TEST_F(ServerWindowsTest, TheDataModulesCheckPutsItsProtocolOnTheClipboard)
+{
+    ormel::test::PgTestDatabase db;
+    qputenv("PGPORT", db.Env().Port.toUtf8());
+    FMain.SetSettings(ormel::test::ServerSettingsFor(db));
+    TMainFrm form(FMain);
+    QStringList info, errors;
+    form.ShowInfo = [&](const QString& t) { info << t; };
+    form.ShowError = [&](const QString& t) { errors << t; };
+    QGuiApplication::clipboard()->clear();
+    form.N11->trigger();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    ASSERT_EQ(info.size(), 2);
+    EXPECT_EQ(info[1], "Протокол скопирован в буфер обмена.");
+    const QString protocol = QGuiApplication::clipboard()->text();
+    // every query text of the module runs on the demo database
+    EXPECT_EQ(protocol, "Замечания отсутствуют") << protocol.left(4000).toStdString();
+    EXPECT_EQ(info[0], "Обработка завершена. Замечания отсутствуют.");
 }
 
 TEST_F(ServerWindowsTest, DatabaseWindowWritesAtOnceButAppliesOnlyWithoutClients)
