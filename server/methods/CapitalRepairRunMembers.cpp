@@ -13,6 +13,7 @@ namespace ormel::server {
 
 namespace {
 
+using namespace run;
 using F = TFieldType;
 constexpr F I = F::ftInteger;
 constexpr F M = F::ftBCD;
@@ -79,29 +80,6 @@ int32_t RunKrOperation(TDM& ADM, const TRunRow& ARow, const TKrOper& AOper, TRun
     ExecRunProcedure(ADM, ARow, AValues);
     tran.Commit();
     return id;
-}
-
-int32_t Int(const TRunValues& AValues, const char* AKey)
-{
-    const auto it = AValues.find(QLatin1String(AKey));
-    return it == AValues.end() ? 0 : IntOf(it->second);
-}
-
-double Sum(const TRunValues& AValues, const char* AKey)
-{
-    const auto it = AValues.find(QLatin1String(AKey));
-    return it == AValues.end() ? 0.0 : MoneyToWire(MoneyOf(it->second));
-}
-
-QString Text(const TRunValues& AValues, const char* AKey)
-{
-    const auto it = AValues.find(QLatin1String(AKey));
-    return it == AValues.end() ? QString() : TextOf(it->second);
-}
-
-Variant DateValue(TDateTime ADat)
-{
-    return ServerIsEmptyDate(ADat) ? Variant::Null() : Variant(ADat);
 }
 
 QString PaymentDocNote(int32_t AppID, const QString& APrim)

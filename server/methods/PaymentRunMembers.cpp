@@ -11,8 +11,36 @@
 
 namespace ormel::server {
 
+namespace run {
+
+int32_t Int(const TRunValues& AValues, const char* AKey)
+{
+    const auto it = AValues.find(QLatin1String(AKey));
+    return it == AValues.end() ? 0 : IntOf(it->second);
+}
+
+double Sum(const TRunValues& AValues, const char* AKey)
+{
+    const auto it = AValues.find(QLatin1String(AKey));
+    return it == AValues.end() ? 0.0 : MoneyToWire(MoneyOf(it->second));
+}
+
+QString Text(const TRunValues& AValues, const char* AKey)
+{
+    const auto it = AValues.find(QLatin1String(AKey));
+    return it == AValues.end() ? QString() : TextOf(it->second);
+}
+
+Variant DateValue(TDateTime ADat)
+{
+    return ServerIsEmptyDate(ADat) ? Variant::Null() : Variant(ADat);
+}
+
+} // namespace run
+
 namespace {
 
+using namespace run;
 using F = TFieldType;
 constexpr F I = F::ftInteger;
 constexpr F M = F::ftBCD;
@@ -107,12 +135,6 @@ QString ImportedText(int32_t AID)
     return QStringLiteral("Распределение ПП, импортированных в ходе автоматической операции № %1 (в журнале операций)").arg(AID);
 }
 
-int32_t Int(const TRunValues& AValues, const char* AKey)
-{
-    const auto it = AValues.find(QLatin1String(AKey));
-    return it == AValues.end() ? 0 : IntOf(it->second);
-}
-
 // A count the interface carries as an integer though the procedure may give a sum.
 int32_t RoundedInt(const TRunValues& AValues, const char* AKey)
 {
@@ -124,23 +146,6 @@ int32_t RoundedInt(const TRunValues& AValues, const char* AKey)
     if (it->second.TryAsDecimal(d) && d.TryToInt64(v))
         return static_cast<int32_t>(v);
     return IntOf(it->second);
-}
-
-double Sum(const TRunValues& AValues, const char* AKey)
-{
-    const auto it = AValues.find(QLatin1String(AKey));
-    return it == AValues.end() ? 0.0 : MoneyToWire(MoneyOf(it->second));
-}
-
-QString Text(const TRunValues& AValues, const char* AKey)
-{
-    const auto it = AValues.find(QLatin1String(AKey));
-    return it == AValues.end() ? QString() : TextOf(it->second);
-}
-
-Variant DateValue(TDateTime ADat)
-{
-    return ServerIsEmptyDate(ADat) ? Variant::Null() : Variant(ADat);
 }
 
 int32_t OtkatPlat(TDM& ADM, int32_t AReestr, int32_t APlatOperID, const QString& APrim, QString& AErrMsg)

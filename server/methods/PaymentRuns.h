@@ -64,6 +64,15 @@ const TRunRow& RunRowOf(const char* AMember);
 // The values of a run by key: the member's arguments before, the procedure's outputs after.
 using TRunValues = std::map<QString, Variant>;
 
+// A run's values read back by key: 0, 0.0 or empty when the procedure gave none; a date as a
+// parameter value (an empty date is Null).
+namespace run {
+int32_t Int(const TRunValues& AValues, const char* AKey);
+double Sum(const TRunValues& AValues, const char* AKey);
+QString Text(const TRunValues& AValues, const char* AKey);
+Variant DateValue(TDateTime ADat);
+} // namespace run
+
 // Calls the run's procedure with the values (in and out parameters not given: Null, and 0 or an empty
 // text), and puts its outputs back into them. Writes no operation.
 void ExecRunProcedure(TDM& ADM, const TRunRow& ARow, TRunValues& AValues);
