@@ -407,7 +407,7 @@ void BindPaymentRunMembers(rpc::TDispatcher& d)
             return 0;
         });
     d.Bind("UAutoPlatSubj",
-        [](TDM& dm, int32_t AReestr, int32_t AForPlatOperID, const QString& APrim, int32_t& APlatOper_ID, int32_t AAllWork,
+        [](TDM& dm, int32_t AReestr, int32_t AForPlatOperID, const QString& APrim, int32_t& APlatOper_ID, int32_t& AAllWork,
             int32_t& AAllPlat, double& AAllSum, int32_t& AAllWarn, int32_t& AAllErr, QString& AResStr) -> int32_t {
             AAllPlat = AAllWarn = AAllErr = 0;
             AAllSum = 0;
@@ -427,6 +427,7 @@ void BindPaymentRunMembers(rpc::TDispatcher& d)
                 AResStr = QString::fromUtf8(e.what());
                 throw;
             }
+            AAllWork = Int(v, "AllWork");
             AAllPlat = Int(v, "AllPlat");
             AAllSum = Sum(v, "AllSum");
             AAllWarn = Int(v, "AllWarn");

@@ -140,7 +140,7 @@ constexpr TArgDesc aUppSetSum[] = {{"UNPReestr", Int32, In}, {"ppID", Int32, In}
     {"SpPeriod_ID1", Int32, In}, {"God1", Int32, In}, {"SpUNPType_IDNach", Int32, In}, {"SummaNach", Double, In},
     {"WarnStr", Text, Var}, {"Comment", Text, In}};
 constexpr TArgDesc aUAutoPlatSubj[] = {{"Reestr", Int32, In}, {"ForPlatOperID", Int32, In}, {"Prim", Text, In},
-    {"PlatOper_ID", Int32, Var}, {"AllWork", Int32, In}, {"AllPlat", Int32, Var}, {"AllSum", Double, Var},
+    {"PlatOper_ID", Int32, Var}, {"AllWork", Int32, Var}, {"AllPlat", Int32, Var}, {"AllSum", Double, Var},
     {"AllWarn", Int32, Var}, {"AllErr", Int32, Var}, {"ResStr", Text, Var}};
 constexpr TArgDesc aUAutoNachPenja[] = {{"Reestr", Int32, In}, {"ForArendaID", Int32, In}, {"ForSubjID", Int32, In},
     {"Regim", Int32, In}, {"RDat", Date, In}, {"SpUNPState_ID", Int32, In}, {"Prim", Text, In}, {"WithKBKManual", Text, In},

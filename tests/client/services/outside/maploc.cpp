@@ -27,3 +27,60 @@ extern "C" __attribute__((visibility("default"))) int32_t GetInfoByCadNum(const 
     AData->Area = 1234.5;
     return 0;
 }
+
+// The map links' calls: fixed coordinates and addresses; "0:0:0:0" is refused, "47:14:0101001:9"
+// has no known borders; an empty number has no map address.
+namespace {
+
+void CopyError(char* ABuffer, const char* AText)
+{
+    std::size_t i = 0;
+    for (; AText[i] && i < 1023; ++i)
+        ABuffer[i] = AText[i];
+    ABuffer[i] = '\0';
+}
+
+void CopyText(char16_t* ABuffer, const std::u16string& AText)
+{
+    std::size_t i = 0;
+    for (; i < AText.size() && i < 511; ++i)
+        ABuffer[i] = AText[i];
+    ABuffer[i] = u'\0';
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int32_t GetCoordByCadNum(const char16_t* ACadNum, double* AX, double* AY,
+    int32_t* AApprox, const char16_t*, const char16_t*, const char16_t*, int32_t, char* AError)
+{
+    const std::u16string n = ACadNum ? ACadNum : u"";
+    if (n == u"0:0:0:0") {
+        CopyError(AError, "no such plot");
+        return 1;
+    }
+    *AX = 59.5;
+    *AY = 30.25;
+    *AApprox = n == u"47:14:0101001:9" ? 1 : 0;
+    return 0;
+}
+
+extern "C" __attribute__((visibility("default"))) int32_t GetCoordByAddress(const char16_t*, char* AX, char* AY, const char16_t*,
+    const char16_t*, const char16_t*, int32_t, int32_t* ASimilar, char*)
+{
+    CopyError(AX, "60.1");
+    CopyError(AY, "30.2");
+    *ASimilar = 0;
+    return 0;
+}
+
+extern "C" __attribute__((visibility("default"))) int32_t GetRosreestrOpenMapUrlByCadNum(
+    const char16_t* ACadNum, char16_t* AUrl, char16_t* AError)
+{
+    const std::u16string n = ACadNum ? ACadNum : u"";
+    if (n.empty()) {
+        CopyText(AError, u"пустой номер");
+        return 2;
+    }
+    CopyText(AUrl, u"https://map.example/" + n);
+    return 0;
+}

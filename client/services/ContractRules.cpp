@@ -1,0 +1,550 @@
+#include "client/services/ContractRules.h"
+
+#include "client/foundation/DSUnit.h"
+#include "client/services/Adm.h"
+#include "client/services/CardSave.h"
+#include "client/services/Constants.h"
+#include "client/services/DataSetOpen.h"
+#include "client/services/MoneyWindows.h"
+#include "client/services/ServerCalls.h"
+#include "client/services/Services.h"
+#include "client/services/WorkingCopies.h"
+#include "core/FormatSettings.h"
+#include "core/OrmelError.h"
+#include "shared/CommonUnit.h"
+
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+namespace ormel::client::services {
+
+namespace {
+
+rpc::TAppServer& Server()
+{
+    return Services().AppServer();
+}
+
+db::TField* F(db::TDataSet* ADataSet, const char* AName)
+{
+    return ADataSet ? ADataSet->FindField(QString::fromLatin1(AName)) : nullptr;
+}
+
+int IntOf(db::TDataSet* ADataSet, const char* AName)
+{
+    db::TField* f = F(ADataSet, AName);
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+bool IsNullField(db::TDataSet* ADataSet, const char* AName)
+{
+    db::TField* f = F(ADataSet, AName);
+    return !f || f->IsNull();
+}
+
+bool In(int v, std::initializer_list<int> AList)
+{
+    for (int x : AList)
+        if (x == v)
+            return true;
+    return false;
+}
+
+QString Msg(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+QString DateText(TDateTime ADate)
+{
+    return ADate.DateOf().ToString();
+}
+
+TDateTime AddDays(TDateTime ADate, int ADays)
+{
+    return TDateTime(double(ADate.DayNumber() + ADays));
+}
+
+} // namespace
+
+int GetArDogID(db::TDataSet* ADataSet)
+{
+    if (IsDataSetEmpty(ADataSet))
+        return 0;
+    return IntOf(ADataSet, "IsDopSogl") == 1 ? IntOf(ADataSet, "Parent_ID") : IntOf(ADataSet, "ID");
+}
+
+bool GetArCardOpenIDs(db::TDataSet* ADataSet, int AAddKind, int& AMainID, int& AParentID, int& ADopSoglMode)
+{
+    const bool atEnd = IsDataSetEmpty(ADataSet) || ADataSet->Eof();
+    if (atEnd && (AAddKind == 2 || AAddKind == 3))
+        return false;
+    if (AAddKind == 4)
+        AAddKind = 1;
+    const bool dopSogl = !atEnd && IntOf(ADataSet, "IsDopSogl") == 1;
+    if (atEnd || AAddKind == 1 || (IsNullField(ADataSet, "Parent_ID") && AAddKind != 2 && AAddKind != 3))
+        AMainID = 0;
+    else
+        AMainID = IntOf(ADataSet, "Main_ID");
+    AParentID = AMainID == 0 ? 0 : (dopSogl ? IntOf(ADataSet, "Parent_ID") : IntOf(ADataSet, "ID"));
+    ADopSoglMode = ((AMainID != 0 && AAddKind == 2) || (dopSogl && AAddKind != 1 && AAddKind != 3)) ? 1 : 0;
+    return true;
+}
+
+int DateDiffYears(TDateTime ALater, TDateTime AEarlier)
+{
+    // the day count read as a date (day 0 = 30.12.1899) gives its year
+    const int64_t days = ALater.DayNumber() - AEarlier.DayNumber();
+    int y = 0, m = 0, d = 0;
+    if (!TDateTime(double(days)).DecodeDate(y, m, d))
+        return 0;
+    return y - 1899;
+}
+
+TDateTime AddContractYears(int AYears, TDateTime ADate, bool AWithoutDay)
+{
+    int y = 0, m = 0, d = 0;
+    ADate.DecodeDate(y, m, d);
+    const bool leapDay = m == 2 && d == 29 && AYears % 4 != 0;
+    if (leapDay)
+        d = 28;
+    TDateTime r;
+    if (!TDateTime::TryEncodeDate(y + AYears, m, d, r))
+        r = TDateTime::EncodeDate(y + AYears, m, 28);
+    if (leapDay)
+        return r;
+    return AWithoutDay ? AddDays(r, -1) : r;
+}
+
+TDateTime LArAddYears(int AYears, TDateTime ADate)
+{
+    static const bool withoutDay
+        = ReadConstValue(QStringLiteral("LAddYearsWithoutDay"), QStringLiteral("Y")) == QLatin1String("Y");
+    return AddContractYears(AYears, ADate, withoutDay);
+}
+
+TDateTime ArAddYears(int AYears, TDateTime ADate)
+{
+    static const bool withoutDay
+        = ReadConstValue(QStringLiteral("AddYearsWithoutDay"), QStringLiteral("Y")) == QLatin1String("Y");
+    return AddContractYears(AYears, ADate, withoutDay);
+}
+
+TDateTime DateOrMinDate(TDateTime ADate)
+{
+    return IsEmptyDate(ADate) ? TDateTime::EncodeDate(1900, 1, 1) : ADate;
+}
+
+TDateTime DateOrMaxDate(TDateTime ADate)
+{
+    return IsEmptyDate(ADate) ? TDateTime::EncodeDate(2079, 1, 1) : ADate;
+}
+
+void SetTekArDogID(db::TDataSet* ADataSet)
+{
+    int ar = 0, lar = 0;
+    if (ADataSet) {
+        const int id = GetArDogID(ADataSet);
+        if (ReestrTableKindOf(GetDataSetReestrID(ADataSet)) == 5)
+            lar = id;
+        else
+            ar = id;
+    }
+    Server().Call(QStringLiteral("SetTekArDogID"), int32_t(ar), int32_t(lar));
+}
+
+bool CheckSubjDolg(int AObjID, bool AForLand, const QString& ANote)
+{
+    Variant res {QString()};
+    try {
+        const int r = Server().Call(QStringLiteral("IsDolg"), int32_t(AObjID), int32_t(AForLand ? 1 : 0), res).AsInteger();
+        if (r == -1)
+            throw EOrmelError(res.AsString());
+        if (r == 1) {
+            ShowWarning(res.AsString() + QStringLiteral("\r\n\r\n") + ANote);
+            return true;
+        }
+        return false;
+    } catch (const std::exception& e) {
+        ShowWarning(QStringLiteral("Не удалось установить наличие долга у данного субъекта!\r\n\r\n") + Msg(e)
+            + QStringLiteral("\r\n\r\n") + ANote);
+        return true;
+    }
+}
+
+int FindNextDogID(int AArendaID, bool AActualOnly)
+{
+    return Server().Call(QStringLiteral("GetNextDogID"), int32_t(AArendaID), int32_t(AActualOnly ? 1 : 0)).AsInteger();
+}
+
+TDateTime PredDogCloseDate(TDateTime ABegDat, bool ANotDecreaseEndDat)
+{
+    return ANotDecreaseEndDat ? AddDays(ABegDat, -1) : ABegDat.DateOf();
+}
+
+namespace {
+
+bool LandKind167InUse()
+{
+    try {
+        db::TDataSet* kinds = MoneyRefDataSet(QStringLiteral("SpLArDogTypeCDS"));
+        const Variant isDel = kinds->Lookup(QStringLiteral("ID"), Variant(int32_t(167)), QStringLiteral("IsDel"));
+        return kinds->Locate(QStringLiteral("ID"), Variant(int32_t(167)))
+            && (isDel.IsEmptyOrNull() || isDel.AsString() != QLatin1String("Y"));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString UpperStateName(int AState)
+{
+    const QString name = MoneyWindows().StateName ? MoneyWindows().StateName(AState) : QString::number(AState);
+    return name.toUpper();
+}
+
+bool MayEditDogOfKind(int AKind, int AState)
+{
+    TRightQuestion q;
+    q.SpReestr_ID = AKind;
+    q.AdmSpMainOper_ID = 2;
+    q.SpState_ID = AState;
+    TRightAsk ask;
+    ask.ShowMessage = false;
+    return AdmUserCan(q, ask);
+}
+
+} // namespace
+
+int ClosePredDogOnSave(db::TDataSet* ADataSet, int AReestr, int AOwnState, bool AShowErrors)
+{
+    const int queryKind = Services().QueryKindOfReestr ? Services().QueryKindOfReestr(AReestr) : 0;
+    if (queryKind == 6 || queryKind == 9 || IsDataSetEmpty(ADataSet))
+        return 0;
+    const int predID = IntOf(ADataSet, "PredArenda_ID");
+    if (IntOf(ADataSet, "IsDopSogl") != 0 || predID == 0 || AOwnState == 0 || AOwnState == 1)
+        return 0;
+    if (!CheckReestrOperRight(ADataSet, AReestr, 2))
+        return 0;
+    int result = -1;
+    Variant predState, predEnd, predKind;
+    try {
+        Server().Call(QStringLiteral("GetPredDogInfo"), int32_t(predID), predState, predEnd, predKind);
+        const int prevKind = predKind.IsEmptyOrNull() ? 0 : predKind.AsInteger();
+        const int prevState = predState.IsEmptyOrNull() ? 0 : predState.AsInteger();
+        if (In(prevKind, {130, 131, 132, 135, 162, 169, 173, 174, 178, 179, 182, 184, 188, 189}))
+            return -1;
+        const bool reReg = LandKind167InUse() && In(prevKind, {114, 168, 173}) && In(AReestr, {157, 167, 174});
+        QString dateField;
+        if (queryKind == 5)
+            dateField = ReadConstValue(QStringLiteral("ClosePredDogDat"), QStringLiteral("BegDat"));
+        else if (queryKind == 8) {
+            if (In(prevKind, {114, 128, 129, 148, 152}) && !In(AReestr, {169, 178, 179, 184, 189}))
+                dateField = QStringLiteral("NachPerBegDat");
+            else if (reReg)
+                dateField = QStringLiteral("BegDat");
+            else
+                dateField = ReadConstValue(QStringLiteral("LClosePredDogDat"), QStringLiteral("BegDat"));
+        } else
+            throw EOrmelError(QStringLiteral("Не определен вид договора (SysQueryID = %1).").arg(queryKind));
+        if (dateField.compare(QLatin1String("NachPerBegDat"), Qt::CaseInsensitive) == 0 && IsNullField(ADataSet, "NachPerBegDat"))
+            dateField = QStringLiteral("BegDat");
+        Variant dateValue;
+        try {
+            dateValue = ADataSet->FieldByName(dateField).Value();
+        } catch (const std::exception& e) {
+            ShowWarning(QStringLiteral("Не удалось считать значение даты для закрытия предыдущего документа!\r\n") + Msg(e));
+            return -1;
+        }
+        if (dateValue.IsEmptyOrNull())
+            return 1;
+        const TDateTime closeDate = PredDogCloseDate(dateValue.AsDateTime(),
+            ReadConstValue(QStringLiteral("NotDecreaseEndDat"), QStringLiteral("Y")) == QLatin1String("Y"));
+        const bool archive = reReg && AOwnState == 3 && prevState != 3;
+        if (!predState.IsEmptyOrNull() && !predEnd.IsEmptyOrNull() && predEnd.AsDateTime().DayNumber() == closeDate.DayNumber()
+            && !archive)
+            return 0;
+        const QString endText = predEnd.IsEmptyOrNull() ? QString() : DateText(predEnd.AsDateTime());
+        QString question;
+        if (reReg)
+            question = QStringLiteral("Предыдущий документ (до переоформления) находится в состоянии ")
+                + UpperStateName(prevState) + QStringLiteral("\r\nДата Переоформления: ") + endText
+                + QStringLiteral("\r\nПереоформить предыдущий договор датой: ") + DateText(closeDate)
+                + (archive ? QStringLiteral("; с состоянием: АРХИВНЫЙ") : QString()) + QStringLiteral("?");
+        else
+            question = QStringLiteral("Предыдущий договор находится в состоянии ") + UpperStateName(prevState)
+                + QStringLiteral("\r\nДата Расторжения: ") + endText
+                + QStringLiteral("\r\nРасторгнуть предыдущий договор датой: ") + DateText(closeDate) + QStringLiteral("?");
+        if (AskButtons(question, 3, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2) != 1)
+            return -1;
+        int setState = 3;
+        QString reason;
+        if (reReg) {
+            setState = AOwnState == 3 ? 3 : 0;
+            reason = QStringLiteral("Разграничение права собственности на объект");
+        } else {
+            int kind = IntOf(ADataSet, "SpLArDogType_ID");
+            if (kind == 0)
+                kind = IntOf(ADataSet, "SpArDogType_ID");
+            if (kind == 0)
+                kind = AReestr;
+            QString name;
+            try {
+                const Variant v = MoneyRefDataSet(QStringLiteral("SpAllArDogTypeCDS"))
+                                      ->Lookup(QStringLiteral("ID"), Variant(int32_t(kind)), QStringLiteral("NameRPadeg"));
+                name = v.IsEmptyOrNull() ? QString() : v.AsString().trimmed();
+            } catch (const std::exception&) {
+                name.clear();
+            }
+            reason = name.isEmpty() ? QStringLiteral("Заключение нового договора") : QStringLiteral("Заключение ") + name;
+            const db::TField* num = F(ADataSet, "DogNum");
+            const db::TField* dat = F(ADataSet, "DogDat");
+            reason += QStringLiteral(" № ") + (num ? num->AsString() : QString()) + QStringLiteral(" от ")
+                + (dat && !dat->IsNull() ? DateText(dat->AsDateTime()) : QString());
+            if (prevState == 3 && !MayEditDogOfKind(prevKind, 3)) {
+                ShowError(QStringLiteral(
+                    "У вас нет прав на корректировку даты расторжения предыдущего договора.\rКорректировка не проведена"));
+                return 0;
+            }
+            if (prevState != 3 && !MayEditDogOfKind(prevKind, prevState)) {
+                ShowError(QStringLiteral("У вас нет прав на расторжение предыдущего договора.\rРасторжение не проведено!"));
+                return -1;
+            }
+        }
+        Variant err {QString()};
+        if (Server().Call(QStringLiteral("ClosePredDog"), int32_t(predID), closeDate, reason, int32_t(setState), err).AsInteger()
+            != 0)
+            throw EOrmelError(err.AsString());
+        result = 1;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (AShowErrors)
+            ShowWarning(QStringLiteral("Не удалось переоформить предыдущий документ!\r\n\r\n") + Msg(e)
+                + QStringLiteral("\r\n\r\nИсправьте ошибку и попробуйте снова!"));
+        return -1;
+    }
+    return result;
+}
+
+double GetDolgOnDat(int AUNPReestr, int ASubj, int AArenda, TDateTime ADat, int ASpKBK, int AForNach)
+{
+    const TDateTime dat = IsEmptyDate(ADat) ? TDateTime::Today() : ADat;
+    return Server()
+        .Call(QStringLiteral("UGetDolgOnDat"), int32_t(AUNPReestr), int32_t(ASubj), int32_t(AArenda), dat, int32_t(ASpKBK),
+            int32_t(AForNach))
+        .AsFloat();
+}
+
+bool IsDogClosed(db::TDataSet* ADataSet)
+{
+    db::TField* f = F(ADataSet, "IsClosed");
+    return !IsDataSetEmpty(ADataSet) && f && f->AsString() == QLatin1String("Y");
+}
+
+namespace {
+
+bool CloseOrOpen(db::TDataSet* ADataSet, bool AClose)
+{
+    if (IsDataSetEmpty(ADataSet))
+        return false;
+    try {
+        if (!IsNullField(ADataSet, "Parent_ID"))
+            throw EOrmelError(QStringLiteral("Операция доступна только для договора"));
+        if (!CheckReestrOperRight(ADataSet, GetDataSetReestrID(ADataSet), AClose ? 141 : 142))
+            throw EOrmelError(QStringLiteral("Нет прав на выполнение операции"));
+        const int mainID = IntOf(ADataSet, "Main_ID");
+        if (AClose) {
+            // the balance is exact to the cent; a rest below 0.00001 is none
+            const Currency debt = Currency::FromDouble(GetDolgOnDat(0, 0, mainID, TDateTime::Today(), 0, 0));
+            if (debt != Currency()) {
+                const Currency abs = debt < Currency() ? -debt : debt;
+                const QString amount = abs.ToString(FormatSettings::Current().DecimalSeparator);
+                const QString text = QStringLiteral("По состоянию на текущую дату общая ")
+                    + (debt > Currency() ? QStringLiteral("задолженность") : QStringLiteral("переплата"))
+                    + QStringLiteral(" по договору составляет ") + amount + QStringLiteral(" руб.\r\n");
+                if (AskButtons(text, 2, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2) != 1)
+                    return false;
+            }
+        }
+        return Server().Call(AClose ? QStringLiteral("CloseDog") : QStringLiteral("OpenDog"), int32_t(mainID)).AsBoolean();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowWarning(Msg(e) + QStringLiteral("\r\n\r\nОперация не выполнена"));
+        return false;
+    }
+}
+
+} // namespace
+
+bool CloseDogWithDebtCheck(db::TDataSet* ADataSet)
+{
+    return CloseOrOpen(ADataSet, true);
+}
+
+bool ReopenClosedDog(db::TDataSet* ADataSet)
+{
+    return CloseOrOpen(ADataSet, false);
+}
+
+QString GetPredArendaIDs(int AArDogID)
+{
+    return Server().Call(QStringLiteral("GetPredArendaIDList"), int32_t(AArDogID)).AsString();
+}
+
+QString GetNextArendaIDs(int AArDogID)
+{
+    return Server().Call(QStringLiteral("GetNextArendaIDList"), int32_t(AArDogID)).AsString();
+}
+
+TDateTime ArchiveDateForDog(TDateTime ABegDat)
+{
+    return IsEmptyDate(ABegDat) ? TDateTime() : AddDays(ABegDat, -1);
+}
+
+void OfferArchiveObjectsOfDog(db::TDataSet* ADataSet)
+{
+    try {
+        if (IsDataSetEmpty(ADataSet) || IntOf(ADataSet, "ID") != IntOf(ADataSet, "Main_ID"))
+            return;
+        const int reestr = GetDataSetReestrID(ADataSet);
+        if (!In(reestr, {131, 132, 162, 169, 178, 179, 182, 184, 188, 189}) || !In(IntOf(ADataSet, "SpState_ID"), {2, 3, 21}))
+            return;
+        if (!CheckReestrOperRight(ADataSet, reestr, 2))
+            return;
+        const bool appart = ReestrTableKindOf(reestr) == 4;
+        const int reasonID
+            = ReadConstValue(appart ? QStringLiteral("SpArhReasonIDForVikup") : QStringLiteral("LSpArhReasonIDForVikup")).toInt();
+        if (reasonID <= 0)
+            return;
+        db::TDataSet* reasons = MoneyRefDataSet(QStringLiteral("SpArhReasonCDS"));
+        if (!reasons->Locate(QStringLiteral("ID"), Variant(int32_t(reasonID))))
+            return;
+        const QString reasonName = reasons->FieldByName(QStringLiteral("Name")).AsString();
+        const QString table = appart ? QStringLiteral("Appart") : QStringLiteral("Land");
+        const int id = IntOf(ADataSet, "ID");
+        if (Server().Call(QStringLiteral("IsActualObjOfDog"), int32_t(id), table).AsInteger() == 0)
+            return;
+        const TDateTime arhDat
+            = IsNullField(ADataSet, "BegDat") ? TDateTime() : ArchiveDateForDog(F(ADataSet, "BegDat")->AsDateTime());
+        QString text = QStringLiteral("В договоре есть реестровые объекты, не сданные в архив\r\nСдать Объекты в архив?");
+        if (!IsEmptyDate(arhDat))
+            text += QStringLiteral("\r\n\r\nДата сдачи в архив:    ") + DateText(arhDat)
+                + QStringLiteral("\r\nПричина сдачи в архив: ") + reasonName;
+        if (AskButtons(text, 2, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2) != 1)
+            return;
+        if (IsEmptyDate(arhDat)) {
+            ShowWarning(QStringLiteral("Не указана дата начала действия договора"));
+            return;
+        }
+        Variant count {int32_t(0)}, err {QString()};
+        if (Server()
+                .Call(QStringLiteral("SetArhForActualObjOfDog"), int32_t(id), arhDat, int32_t(reasonID), table, count, err)
+                .AsInteger()
+            <= 0)
+            throw EOrmelError(err.AsString());
+        ShowInfo(QStringLiteral("Объекты договора сданы в архив в количестве %1 единиц").arg(count.AsInteger()));
+    } catch (const std::exception& e) {
+        // a refusal of the server shows its text; the offer itself stays silent
+        const QString text = Msg(e);
+        if (!text.isEmpty() && !dynamic_cast<const EAbort*>(&e))
+            ShowWarning(text);
+    }
+}
+
+bool UpdateDogEndDatFromDopSogl(db::TDataSet* ADataSet)
+{
+    if (IsDataSetEmpty(ADataSet) || IntOf(ADataSet, "IsDopSogl") == 0 || IsNullField(ADataSet, "EndDat")
+        || IsNullField(ADataSet, "DogEndDat"))
+        return true;
+    const TDateTime endDat = F(ADataSet, "EndDat")->AsDateTime();
+    if (endDat <= F(ADataSet, "DogEndDat")->AsDateTime())
+        return true;
+    const int answer = AskButtons(
+        QStringLiteral(
+            "Дата расторжения договора ранее соответсвующей даты доп. соглашения.\r\nИзменить дату расторжения договора?"),
+        3, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 3);
+    if (answer == 2)
+        return true;
+    if (answer != 1)
+        return false;
+    try {
+        Server().Call(QStringLiteral("SetDogDat"), int32_t(IntOf(ADataSet, "Main_ID")), QStringLiteral("EndDat"), endDat);
+        if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
+            ADataSet->Edit();
+        F(ADataSet, "DogEndDat")->SetAsDateTime(endDat);
+        return true;
+    } catch (const std::exception& e) {
+        ShowWarning(QStringLiteral("Не удалось выполнить операцию.\r\n") + Msg(e));
+        return false;
+    }
+}
+
+bool CopyUNPThremeRows(db::TDataSet* ATargetDataSet, db::TDataSet* ASource, int ATargetKeyID, int ATargetArendaID,
+    const std::function<int32_t()>& ANewID)
+{
+    std::vector<std::vector<std::pair<QString, Variant>>> rows;
+    for (ASource->First(); !ASource->Eof(); ASource->Next()) {
+        std::vector<std::pair<QString, Variant>> row;
+        for (int i = 0; i < ASource->Fields().Count(); ++i) {
+            db::TField* f = ASource->Fields()[i];
+            if (f->FieldKind() == db::TFieldKind::fkData)
+                row.emplace_back(f->FieldName(), f->Value());
+        }
+        rows.push_back(std::move(row));
+    }
+    // every new key first: a failed generator leaves the target without any of the rows
+    std::vector<int32_t> ids;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int32_t id = ANewID();
+        if (id == 0) {
+            if (auto* cds = dynamic_cast<db::TClientDataSet*>(ATargetDataSet))
+                cds->CancelUpdates();
+            return false;
+        }
+        ids.push_back(id);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ATargetDataSet->Append();
+        for (const auto& [name, value] : rows[i])
+            if (db::TField* f = ATargetDataSet->FindField(name); f && !f->ReadOnly())
+                f->SetValue(value);
+        ATargetDataSet->FieldByName(QStringLiteral("ID")).SetAsInteger(ids[i]);
+        ATargetDataSet->FieldByName(QStringLiteral("Key_ID")).SetAsInteger(ATargetKeyID);
+        if (db::TField* f = ATargetDataSet->FindField(QStringLiteral("Arenda_ID")))
+            f->SetAsInteger(ATargetArendaID);
+        ATargetDataSet->Post();
+    }
+    ATargetDataSet->First();
+    return true;
+}
+
+void CopyUNPThremes(db::TDataSet* ATargetDataSet, int ASourceKeyID, int ATargetKeyID, int ATargetArendaID)
+{
+    try {
+        OpenDataSetWithParam(ATargetDataSet, Variant(int32_t(ATargetKeyID)), QStringLiteral("Key_ID"));
+        auto* cds = dynamic_cast<db::TClientDataSet*>(ATargetDataSet);
+        if (!cds)
+            return;
+        auto source = std::make_unique<TOrmelClientDataSet>();
+        if (!CloneClientDataSet(3, cds, source.get(), false, false))
+            return;
+        try {
+            OpenDataSetWithParam(source.get(), Variant(int32_t(ASourceKeyID)), QStringLiteral("Key_ID"), true);
+            CopyUNPThremeRows(ATargetDataSet, source.get(), ATargetKeyID, ATargetArendaID,
+                [] { return GetGenValue(QStringLiteral("UNPThreme"), true); });
+        } catch (...) {
+            FreeCDS(source);
+            throw;
+        }
+        FreeCDS(source);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("Ошибка копирования схем начислений!\r\n") + Msg(e));
+    }
+}
+
+} // namespace ormel::client::services

@@ -1,0 +1,60 @@
+#pragma once
+// The rules of lease and land-lease contracts the cards share: which contract a row stands for,
+// closing the previous contract when its successor is saved, closing and reopening a contract
+// with its balance, archiving the objects a buy-out sold, the term arithmetic, and copying a
+// contract's accrual schemes.
+#include "core/DateTime.h"
+#include "db/DataSet.h"
+
+#include <QString>
+#include <functional>
+
+namespace ormel::client::services {
+
+// The contract of the row: the parent of an additional agreement, else the row's ID; 0 when empty.
+int GetArDogID(db::TDataSet* ADataSet);
+// Where a contract about to be added belongs (AddKind 1 new, 2 agreement, 3 subordinate, 4 group).
+bool GetArCardOpenIDs(db::TDataSet* ADataSet, int AAddKind, int& AMainID, int& AParentID, int& ADopSoglMode);
+
+// Whole years between two dates by their day count: 0 or 1 day 0 years, 2 to 367 days 1 year.
+int DateDiffYears(TDateTime ALater, TDateTime AEarlier);
+// The end date after a number of years; LAddYearsWithoutDay / AddYearsWithoutDay "Y": a day earlier
+// (not for 29 February, which becomes the 28th unless the years are a multiple of 4).
+TDateTime LArAddYears(int AYears, TDateTime ADate);
+TDateTime ArAddYears(int AYears, TDateTime ADate);
+// The same rule with the constant's answer given.
+TDateTime AddContractYears(int AYears, TDateTime ADate, bool AWithoutDay);
+// An empty date (year 1900 or earlier, no day part) as 01.01.1900 or 01.01.2079.
+TDateTime DateOrMinDate(TDateTime ADate);
+TDateTime DateOrMaxDate(TDateTime ADate);
+
+// Which contract the cards are editing, for the server's save (0 and 0 without a dataset).
+void SetTekArDogID(db::TDataSet* ADataSet);
+// A debt of the tenant: warned and True; also True when the server could not tell.
+bool CheckSubjDolg(int AObjID, bool AForLand, const QString& ANote);
+int FindNextDogID(int AArendaID, bool AActualOnly);
+// 1 done, 0 nothing to do or refused, -1 not done (the card asks whether to go on saving).
+int ClosePredDogOnSave(db::TDataSet* ADataSet, int AReestr, int AOwnState, bool AShowErrors);
+// The day the previous contract closes for a begin date (the day before with NotDecreaseEndDat "Y").
+TDateTime PredDogCloseDate(TDateTime ABegDat, bool ANotDecreaseEndDat);
+
+// The debt on a date (negative: an overpayment); an empty date means today.
+double GetDolgOnDat(int AUNPReestr, int ASubj, int AArenda, TDateTime ADat, int ASpKBK, int AForNach);
+bool IsDogClosed(db::TDataSet* ADataSet);
+bool CloseDogWithDebtCheck(db::TDataSet* ADataSet);
+bool ReopenClosedDog(db::TDataSet* ADataSet);
+QString GetPredArendaIDs(int AArDogID);
+QString GetNextArendaIDs(int AArDogID);
+// The archive date of a buy-out's objects: the day before the contract's begin (empty when none).
+TDateTime ArchiveDateForDog(TDateTime ABegDat);
+void OfferArchiveObjectsOfDog(db::TDataSet* ADataSet);
+
+// Offers to move the contract's end date to an agreement's later one; False on cancel or error.
+bool UpdateDogEndDatFromDopSogl(db::TDataSet* ADataSet);
+// Copies the accrual schemes of one contract to another in the target dataset, all or none.
+void CopyUNPThremes(db::TDataSet* ATargetDataSet, int ASourceKeyID, int ATargetKeyID, int ATargetArendaID);
+// The rows of ASource appended to the target with keys of ANewID (0: none copied, changes cancelled).
+bool CopyUNPThremeRows(db::TDataSet* ATargetDataSet, db::TDataSet* ASource, int ATargetKeyID, int ATargetArendaID,
+    const std::function<int32_t()>& ANewID);
+
+} // namespace ormel::client::services

@@ -1,0 +1,36 @@
+#pragma once
+// The ten totals columns of the accrual and payment forms: captions, whether shown, and the SQL
+// template of each, set per database by the constants "ItogShowSaldo_<N>". The templates are SQL
+// by design, kept by administrators; the placeholders take only texts the callers build from
+// integers and dates. Built on the main thread at start-up; the totals thread only reads them.
+#include "core/Currency.h"
+
+#include <QString>
+#include <functional>
+
+namespace ormel::sql {
+class TPgConnection;
+}
+
+namespace ormel::client::services {
+
+// The constants' reader of InitItogSaldoColumns (work name -> value, case kept).
+using TConstReader = std::function<QString(const QString& AWorkName)>;
+// (Re)builds the captions and templates; APostgreSQL chooses the dialect of the kinds' texts.
+void InitItogSaldoColumns(const TConstReader& AReadConst, bool APostgreSQL, bool AItogShowAllNachAP);
+// The same from the system constants of the run.
+void InitItogSaldoColumns();
+QString GetItogColumnCaption(int AColumn, bool ACreditMode);
+QString GetItogSQL(int AColumn, const QString& AReestrIDStr, const QString& ASubjIDStr, const QString& AArendaIDStr,
+    const QString& ASpUNPStateIDStr, const QString& ADatStr, const QString& ABegDatStr, const QString& AForNachStr,
+    bool ACreditMode);
+// The text as the totals thread runs it: adapted to PostgreSQL there.
+QString ItogSQLForRun(const QString& ASQL, bool APostgreSQL);
+// One total on the totals thread's own direct connection, in a read-only transaction: the first
+// column of the first row (0 for none or NULL).
+Currency ReadItogValue(sql::TPgConnection& AConnection, const QString& ASQL);
+// Raises unless the text is a placeholder value the callers may build: an integer, or a date
+// literal ('yyyy-mm-dd' or 'yyyymmdd', possibly cast) or a date function without arguments.
+void CheckItogPlaceholder(const QString& AText);
+
+} // namespace ormel::client::services

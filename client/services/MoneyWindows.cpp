@@ -1,0 +1,89 @@
+#include "client/services/MoneyWindows.h"
+
+#include "client/services/Adm.h"
+#include "core/OrmelError.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QUrl>
+
+namespace ormel::client::services {
+
+namespace {
+
+TMoneyWindows MakeDefaults()
+{
+    TMoneyWindows w;
+    w.StartProgram = [](const QString& AProgram, const QStringList& AArgs, const QString& AWorkDir) {
+        return QProcess::startDetached(AProgram, AArgs, AWorkDir);
+    };
+    w.OpenDocument = [](const QString& AFileName) { return QDesktopServices::openUrl(QUrl::fromLocalFile(AFileName)); };
+    w.SaveFileName = [](const QString& ATitle, const QString& AFilter, const QString&, const QString& APreset) {
+        return QFileDialog::getSaveFileName(nullptr, ATitle, APreset, AFilter);
+    };
+    w.HasDefaultApplication = [](const QString& AExt) {
+        // a desktop with an application for the type names it in its mime database
+        const QMimeType t = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + AExt, QMimeDatabase::MatchExtension);
+        return t.isValid() && !t.isDefault();
+    };
+    return w;
+}
+
+bool AskRight(int AReestr, int AMainOper, int AOper, bool AShowMessage)
+{
+    TRightQuestion q;
+    q.SpReestr_ID = AReestr;
+    q.AdmSpMainOper_ID = AMainOper;
+    q.AdmSpOper_ID = AOper;
+    TRightAsk ask;
+    ask.ShowMessage = AShowMessage;
+    return AdmUserCan(q, ask);
+}
+
+} // namespace
+
+TMoneyWindows& MoneyWindows()
+{
+    static TMoneyWindows windows = MakeDefaults();
+    return windows;
+}
+
+db::TDataSet* MoneyRefDataSet(const QString& AName)
+{
+    db::TDataSet* ds = MoneyWindows().RefDataSet ? MoneyWindows().RefDataSet(AName) : nullptr;
+    if (!ds)
+        throw EOrmelError(QStringLiteral("Набор данных %1 не найден").arg(AName));
+    if (!ds->Active())
+        ds->Open();
+    return ds;
+}
+
+int ReestrTableKindOf(int AReestr)
+{
+    return MoneyWindows().ReestrTableKind ? MoneyWindows().ReestrTableKind(AReestr) : 0;
+}
+
+bool CheckUNPReestrRight(int AReestr, int AOper, bool AShowMessage)
+{
+    if (MoneyWindows().CheckUNPReestrRight)
+        return MoneyWindows().CheckUNPReestrRight(AReestr, -1, AOper, AShowMessage);
+    return AskRight(AReestr, -1, AOper, AShowMessage);
+}
+
+bool CheckKrReestrRight(int AKrReestr, int AMainOper, bool AShowMessage)
+{
+    if (MoneyWindows().CheckKrReestrRight)
+        return MoneyWindows().CheckKrReestrRight(AKrReestr, AMainOper, AShowMessage);
+    return AskRight(AKrReestr, AMainOper, -1, AShowMessage);
+}
+
+bool CheckReestrOperRight(db::TDataSet* ADataSet, int AReestr, int AOper)
+{
+    if (MoneyWindows().CheckReestrOperRight)
+        return MoneyWindows().CheckReestrOperRight(ADataSet, AReestr, AOper);
+    return AskRight(AReestr, -1, AOper, false);
+}
+
+} // namespace ormel::client::services

@@ -1,0 +1,458 @@
+#include "client/services/PaymentJournalOps.h"
+
+#include "client/foundation/DSUnit.h"
+#include "client/services/Constants.h"
+#include "client/services/DataSetOpen.h"
+#include "client/services/MoneyWindows.h"
+#include "client/services/RentCalls.h"
+#include "client/services/Services.h"
+#include "client/services/StoredProcs.h"
+#include "core/OrmelError.h"
+
+#include <functional>
+#include <initializer_list>
+
+namespace ormel::client::services {
+
+namespace {
+
+rpc::TAppServer& Server()
+{
+    return Services().AppServer();
+}
+
+db::TField* F(db::TDataSet* ADataSet, const char* AName)
+{
+    return ADataSet ? ADataSet->FindField(QString::fromLatin1(AName)) : nullptr;
+}
+
+int IntOf(db::TDataSet* ADataSet, const char* AName)
+{
+    db::TField* f = F(ADataSet, AName);
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+Currency MoneyField(db::TDataSet* ADataSet, const char* AName)
+{
+    db::TField* f = F(ADataSet, AName);
+    return f && !f->IsNull() ? f->AsCurrency() : Currency();
+}
+
+int IntOfVariant(const Variant& v)
+{
+    return v.IsEmptyOrNull() ? 0 : v.AsInteger();
+}
+
+double DoubleOfVariant(const Variant& v)
+{
+    return v.IsEmptyOrNull() ? 0.0 : MoneyOf(v).ToDouble();
+}
+
+QString Msg(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+Currency Abs(Currency c)
+{
+    return c < Currency() ? -c : c;
+}
+
+// 0.009 as ten-thousandths: sums closer than that are the same document sum
+const Currency KDocTolerance = Currency::FromUnits(90);
+
+// Writes the distributed sum outside the change log: the server keeps it.
+void WritePSumma(db::TDataSet* AJournal, Currency AValue)
+{
+    auto* cds = dynamic_cast<db::TClientDataSet*>(AJournal);
+    const bool log = cds && cds->LogChanges();
+    if (cds)
+        cds->SetLogChanges(false);
+    try {
+        if (AJournal->State() != db::dsEdit && AJournal->State() != db::dsInsert)
+            AJournal->Edit();
+        AJournal->FieldByName(QStringLiteral("PSumma")).SetAsCurrency(AValue);
+        AJournal->Post();
+    } catch (...) {
+        if (cds)
+            cds->SetLogChanges(log);
+        throw;
+    }
+    if (cds)
+        cds->SetLogChanges(log);
+}
+
+void RefreshPSumma(db::TDataSet* AJournal, const std::function<Currency(int)>& ADistributed)
+{
+    if (IsDataSetEmpty(AJournal))
+        return;
+    Currency d = ADistributed(IntOf(AJournal, "ID"));
+    const Currency summa = MoneyField(AJournal, "Summa");
+    if (Abs(d - summa) < KDocTolerance)
+        d = summa;
+    if (Abs(MoneyField(AJournal, "PSumma") - d) >= KDocTolerance)
+        WritePSumma(AJournal, d);
+}
+
+} // namespace
+
+TPlatRec& PlatChoice()
+{
+    static TPlatRec rec;
+    return rec;
+}
+
+int RollbackPlatOper(db::TDataSet* AOperJournal, int AReestr)
+{
+    if (IsDataSetEmpty(AOperJournal)) {
+        ShowWarning(QStringLiteral("Операция невозможна!\r\nЖурнал пуст!"));
+        return 0;
+    }
+    if (IntOf(AOperJournal, "PlatOperOtkat_ID") != 0) {
+        ShowWarning(QStringLiteral("Данная операция уже была откатана!"));
+        return 0;
+    }
+    const int kind = IntOf(AOperJournal, "SpPlatOperType_ID");
+    bool allowed = false;
+    for (int k : {30, 40, 41, 110, 130, 135, 136, 137, 138})
+        allowed = allowed || k == kind;
+    if (!allowed) {
+        ShowWarning(
+            QStringLiteral("Для данной операции откат не предусмотрен, поскольку данные до проведения операции были удалены!"));
+        return 0;
+    }
+    if (AskButtons(QStringLiteral(
+                       "ВНИМАНИЕ!\r\nОперация отката является необратимой!\r\rВы действительно хотите откатить данную операцию?"),
+            2, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+        != 1)
+        return 0;
+    QString reason;
+    if (!MoneyWindows().RollbackReasonDialog || !MoneyWindows().RollbackReasonDialog(reason))
+        return 0;
+    reason = reason.trimmed();
+    if (reason.isEmpty()) {
+        ShowWarning(QStringLiteral("Причина отката должна быть указана!"));
+        return 0;
+    }
+    try {
+        THourGlass hourGlass;
+        Variant err {QString()};
+        const int id = Server()
+                           .Call(QStringLiteral("OtkatPlat"), int32_t(AReestr), int32_t(IntOf(AOperJournal, "ID")), reason, err)
+                           .AsInteger();
+        if (id == 0)
+            throw EOrmelError(err.AsString());
+        return id;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("Откат не выполнен!\r\n\r\n") + Msg(e));
+        return 0;
+    }
+}
+
+Currency GetPlatDistributedSum(int APpID)
+{
+    return MoneyOf(Server().Call(QStringLiteral("GetppJournalPSumma"), int32_t(APpID)));
+}
+
+Currency GetKrPlatDistributedSum(int APpID)
+{
+    return MoneyOf(Server().Call(QStringLiteral("GetKRppJournalPSumma"), int32_t(APpID)));
+}
+
+void RefreshPlatPSumma(db::TDataSet* AJournal, int)
+{
+    RefreshPSumma(AJournal, GetPlatDistributedSum);
+}
+
+void RefreshKrPlatPSumma(db::TDataSet* AJournal)
+{
+    RefreshPSumma(AJournal, GetKrPlatDistributedSum);
+}
+
+bool CanDistributePlat(db::TDataSet* AJournal)
+{
+    if (IsDataSetEmpty(AJournal)) {
+        ShowInfo(QStringLiteral("В журнале нет записей (платежных документов/платежей) для распределения!"));
+        return false;
+    }
+    try {
+        RefreshPlatPSumma(AJournal, IntOf(AJournal, "SpUNPReestr_ID"));
+        const Currency summa = MoneyField(AJournal, "Summa");
+        const Currency psumma = MoneyField(AJournal, "PSumma");
+        if (summa > Currency() && psumma >= summa) {
+            ShowInfo(QStringLiteral("Сумма К РАСПРЕДЕЛЕНИЮ по данному платежному документу не положительна."));
+            return false;
+        }
+        if (summa < Currency() && psumma <= summa) {
+            ShowInfo(QStringLiteral(
+                "Сумма К РАСПРЕДЕЛЕНИЮ по данному платежному документу не отрицательна (сумма платежного документа "
+                "отрицательна)."));
+            return false;
+        }
+        return true;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowWarning(QStringLiteral("Не удалось проверить возможность распределения данного \r\nплатежного документа!\r\n\r\n")
+            + Msg(e) + QStringLiteral("\r\n\r\nОперация отменена. Обратитесь к администратору."));
+        return false;
+    }
+}
+
+bool ChoosePlatDistribution(db::TDataSet* AJournal, TPlatRec& APlatRec, int AReestr)
+{
+    if (!CanDistributePlat(AJournal) || !MoneyWindows().DistributionDialog)
+        return false;
+    db::TDataSet* types = nullptr;
+    QString filter;
+    bool filtered = false;
+    if (MoneyWindows().RefDataSet && (types = MoneyWindows().RefDataSet(QStringLiteral("SpUNPTypeCDS")))) {
+        filter = types->Filter();
+        filtered = types->Filtered();
+    }
+    bool ok = false;
+    try {
+        ok = MoneyWindows().DistributionDialog(AReestr, AJournal, APlatRec);
+    } catch (...) {
+        if (types) {
+            types->SetFilter(filter);
+            types->SetFiltered(filtered);
+        }
+        throw;
+    }
+    if (types) {
+        types->SetFilter(filter);
+        types->SetFiltered(filtered);
+    }
+    return ok && APlatRec.Choose;
+}
+
+bool SavePlatDistribution(db::TDataSet* AJournal, const TPlatRec& APlatRec)
+{
+    const bool withPeriod = ReadConstValue(QStringLiteral("ShowPeriodForPlat")) == QLatin1String("Y");
+    int type1 = 0, period1 = 0, god1 = 0, type2 = 0, period2 = 0, god2 = 0;
+    double sum1 = 0, sum2 = 0;
+    try {
+        type1 = IntOfVariant(APlatRec.SpUNPType_ID);
+        sum1 = DoubleOfVariant(APlatRec.Summa);
+        if (withPeriod) {
+            period1 = IntOfVariant(APlatRec.SpPeriod_ID);
+            god1 = IntOfVariant(APlatRec.God);
+        }
+    } catch (const std::exception&) {
+        type1 = period1 = god1 = 0;
+        sum1 = 0;
+    }
+    try {
+        type2 = IntOfVariant(APlatRec.SpUNPType_ID1);
+        sum2 = DoubleOfVariant(APlatRec.Summa1);
+        if (withPeriod) {
+            period2 = IntOfVariant(APlatRec.SpPeriod_ID1);
+            god2 = IntOfVariant(APlatRec.God1);
+        }
+    } catch (const std::exception&) {
+        type2 = period2 = god2 = 0;
+        sum2 = 0;
+    }
+    const bool hasRow = !IsDataSetEmpty(AJournal);
+    const int reestr
+        = hasRow && IntOf(AJournal, "SpUNPReestr_ID") != 0 ? IntOf(AJournal, "SpUNPReestr_ID") : APlatRec.SpUNPReestr_ID;
+    const int ppID = hasRow && IntOf(AJournal, "ID") != 0 ? IntOf(AJournal, "ID") : IntOfVariant(APlatRec.ppJournal_ID);
+    int nachType = 0;
+    double nachSum = 0;
+    if (hasRow && !APlatRec.SummaNach.IsEmptyOrNull() && MoneyWindows().IsReestrInItem
+        && MoneyWindows().IsReestrInItem(reestr, QStringLiteral("SOppJournal"))) {
+        try {
+            const int type = IntOfVariant(APlatRec.SpUNPType_IDNach);
+            const db::TField* dat = F(AJournal, "Dat");
+            const db::TField* num = F(AJournal, "PlatNum");
+            const int exists
+                = Server()
+                      .Call(QStringLiteral("IsNachForROppJournalExists"), int32_t(APlatRec.ArDogID), int32_t(type),
+                          APlatRec.SummaNach, dat ? dat->AsDateTime() : TDateTime(), num ? num->AsString() : QString())
+                      .AsInteger();
+            if (exists == 0
+                && AskButtons(QStringLiteral("Выполнить автоматическое начисление на сумму ")
+                           + MoneyOf(APlatRec.SummaNach).ToString(QLatin1Char(',')) + QStringLiteral("р.?"),
+                       3, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1)
+                    == 1) {
+                nachType = type;
+                nachSum = DoubleOfVariant(APlatRec.SummaNach);
+            }
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            ShowWarning(QStringLiteral("Ошибка при обработке начисления типа \"Прочие доходы\"!\r\n\r\n") + Msg(e));
+            return false;
+        }
+    }
+    try {
+        if (ppID == 0)
+            throw EOrmelError(QStringLiteral("Не определен код платежа для распределения"));
+        if (reestr == 0)
+            throw EOrmelError(QStringLiteral("Не определен реестр для распределения"));
+        Variant warn {QString()};
+        const int r = Server()
+                          .Call(QStringLiteral("UppSetSum"), int32_t(reestr), int32_t(ppID), int32_t(APlatRec.Auto ? 1 : 0),
+                              int32_t(APlatRec.SubjID), int32_t(APlatRec.ArDogID), int32_t(IntOfVariant(APlatRec.SpKBK_ID)),
+                              int32_t(type1), sum1, int32_t(period1), int32_t(god1), int32_t(type2), sum2, int32_t(period2),
+                              int32_t(god2), int32_t(nachType), nachSum, warn,
+                              APlatRec.Prim.IsEmptyOrNull() ? QString() : APlatRec.Prim.AsString())
+                          .AsInteger();
+        if (r != 0)
+            throw EOrmelError(warn.AsString());
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowWarning(QStringLiteral("Операция не выполнена!\r\n\r\n") + Msg(e));
+        return false;
+    }
+    if (hasRow) {
+        try {
+            WritePSumma(AJournal, MoneyField(AJournal, "PSumma") + Currency::FromDouble(sum1) + Currency::FromDouble(sum2));
+        } catch (const std::exception&) {
+            RefreshDataSet(AJournal, true);
+        }
+    }
+    return true;
+}
+
+bool RefusePlat(db::TDataSet* AJournal, int)
+{
+    if (IsDataSetEmpty(AJournal))
+        return false;
+    AJournal->CheckBrowseMode();
+    if (!MoneyWindows().RefusePlatDialog || !MoneyWindows().RefusePlatDialog(AJournal))
+        return false;
+    try {
+        const int id = IntOf(AJournal, "ID");
+        if (MoneyWindows().ShowppJournal)
+            MoneyWindows().ShowppJournal(
+                240, QStringLiteral("Поступление"), QString::number(id) + QStringLiteral(" In (M.ID, M.PredppJournal_ID)"));
+        RefreshDataSet(AJournal, true);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowWarning(QStringLiteral("Ошибка выполнения операции\r\n") + Msg(e)
+            + QStringLiteral("\r\n\r\nОперация отказа от платежа не произведена!"));
+    }
+    return true;
+}
+
+bool CorrectPlat(db::TDataSet* AJournal, int AReestr)
+{
+    if (IsDataSetEmpty(AJournal))
+        return false;
+    bool corrected = false;
+    try {
+        RefreshPlatPSumma(AJournal, IntOf(AJournal, "SpUNPReestr_ID") != 0 ? IntOf(AJournal, "SpUNPReestr_ID") : AReestr);
+        if (Abs(MoneyField(AJournal, "PSumma")) >= Currency::FromUnits(1)) {
+            ShowWarning(QStringLiteral(
+                "Платеж распределен.\r\nУточнение платежа возможно только после возврата всей суммы в журнал\r\nВыполните "
+                "возврат платежа и попробуйте снова"));
+            return false;
+        }
+        ClearPlatRec(PlatChoice());
+        AJournal->CheckBrowseMode();
+        if (!MoneyWindows().CorrectPlatDialog || !MoneyWindows().CorrectPlatDialog(AJournal, PlatChoice())
+            || !PlatChoice().Choose)
+            return false;
+        corrected = true;
+        const int id = IntOf(AJournal, "ID");
+        if (MoneyWindows().ShowppJournal)
+            MoneyWindows().ShowppJournal(240, QStringLiteral("Поступление и его уточнение"),
+                QString::number(id) + QStringLiteral(" In (M.ID, M.PredppJournal_ID)"));
+        RefreshDataSet(AJournal, true);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowWarning(QStringLiteral("Ошибка выполнения операции\r\n") + Msg(e)
+            + QStringLiteral("\r\n\r\nОперация уточнения платежа не произведена!"));
+        return corrected;
+    }
+    return true;
+}
+
+bool RePlat(db::TDataSet*, db::TDataSet* AAccrual, const QString& AComment)
+{
+    if (IsDataSetEmpty(AAccrual))
+        return false;
+    const int mainType = IntOf(AAccrual, "SpMainNPType_ID");
+    if (mainType != 2 && mainType != 200 && mainType != 201) {
+        ShowInfo(QStringLiteral("Операция применима только для поступлений!"));
+        return false;
+    }
+    if (IntOf(AAccrual, "SpUNPState_ID") != 2) {
+        ShowInfo(QStringLiteral("Операция применима только для АКТУАЛЬНЫХ поступлений!"));
+        return false;
+    }
+    const int reestr = GetSQLInt(QStringLiteral("select SpUNPReestr_ID from UppJournal where ID = :ID"),
+        {{QStringLiteral("ID"), Variant(int32_t(IntOf(AAccrual, "UppJournal_ID")))}});
+    if (!CheckUNPReestrRight(reestr, 19700))
+        return false;
+    TRePlatDialog dialog;
+    if (!MoneyWindows().RePlatDialog || !MoneyWindows().RePlatDialog(dialog))
+        return false;
+    Variant newID {int32_t(0)}, err {AComment};
+    const int r = Server()
+                      .Call(QStringLiteral("URePlat"), int32_t(reestr), int32_t(IntOf(AAccrual, "ID")), int32_t(dialog.SubjID),
+                          int32_t(dialog.ArendaID), int32_t(dialog.UNPType1), dialog.Sum1, int32_t(dialog.UNPType2), dialog.Sum2,
+                          newID, err)
+                      .AsInteger();
+    if (r != 0)
+        throw EOrmelError(err.AsString());
+    return true;
+}
+
+int PutPlatIntoJournal(db::TDataSet* AAccrual)
+{
+    if (IsDataSetEmpty(AAccrual))
+        return 0;
+    AAccrual->CheckBrowseMode();
+    const int mainType = IntOf(AAccrual, "SpMainNPType_ID");
+    if ((mainType != 2 && mainType != 200) || IntOf(AAccrual, "UPPJournal_Id") != 0)
+        return 0;
+    try {
+        auto v = [&](const char* AName) {
+            db::TField* f = F(AAccrual, AName);
+            return f ? f->Value() : Variant::Null();
+        };
+        const int id = Server()
+                           .Call(QStringLiteral("InsertPlatInJournal"), int32_t(IntOf(AAccrual, "SpUNPReestr_ID")),
+                               int32_t(IntOf(AAccrual, "Subj_ID")), v("SpPlatDocType_ID"), v("PlatNum"), v("Dat"), v("Summa"),
+                               v("SpKBK_ID"), v("Prim"))
+                           .AsInteger();
+        if (id == 0)
+            throw EOrmelError(QStringLiteral("Ошибка помещения платежа в журнал"));
+        if (AAccrual->State() != db::dsEdit && AAccrual->State() != db::dsInsert)
+            AAccrual->Edit();
+        AAccrual->FieldByName(QStringLiteral("UppJournal_ID")).SetAsInteger(id);
+        return id;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowWarning(QStringLiteral("Ошибка выполнения операции.\r\n\r\n") + Msg(e));
+        return 0;
+    }
+}
+
+int GetArReestrForUppJournal(int APpID, int& AArReestr, int& ALArReestr)
+{
+    AArReestr = ALArReestr = 0;
+    try {
+        Variant ar {int32_t(0)}, lar {int32_t(0)};
+        Server().Call(QStringLiteral("GetArReestrForUppJournalID"), int32_t(APpID), ar, lar);
+        AArReestr = IntOfVariant(ar);
+        ALArReestr = IntOfVariant(lar);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        AArReestr = ALArReestr = 0;
+        ShowWarning(QStringLiteral("Не удалось определить реестр договора\r\nОбратитесь к администратору\r\n") + Msg(e));
+    }
+    return 0;
+}
+
+} // namespace ormel::client::services

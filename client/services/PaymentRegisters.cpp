@@ -1,0 +1,315 @@
+#include "client/services/PaymentRegisters.h"
+
+#include "client/foundation/DSUnit.h"
+#include "client/services/Constants.h"
+#include "client/services/MoneyWindows.h"
+#include "client/services/Services.h"
+#include "core/Currency.h"
+#include "core/OrmelError.h"
+
+#include <QDate>
+#include <functional>
+
+namespace ormel::client::services {
+
+namespace {
+
+const QString KNotFoundRegister = QStringLiteral("Не найдена информация о разрезе технологии учета платежей и начислений данного "
+                                                 "блока.\r\nОбратитесь к администратору системы");
+
+// Reads the row of the key with the dataset's filter off meanwhile (put back on every path).
+bool LocateUnfiltered(db::TDataSet* ADataSet, const QString& AKey, int AValue, const std::function<void()>& AOnRow = {})
+{
+    const QString filter = ADataSet->Filter();
+    const bool filtered = ADataSet->Filtered();
+    auto restore = [&] {
+        ADataSet->SetFilter(filter);
+        ADataSet->SetFiltered(filtered);
+    };
+    bool found = false;
+    try {
+        if (filtered)
+            ADataSet->SetFiltered(false);
+        found = ADataSet->Locate(AKey, Variant(int32_t(AValue)));
+        if (found && AOnRow)
+            AOnRow();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    return found;
+}
+
+// The value of a field of the row with the key; false when there is no such row.
+bool RowValue(db::TDataSet* ADataSet, int AID, const char* AField, Variant& AValue)
+{
+    AValue = Variant();
+    return LocateUnfiltered(ADataSet, QStringLiteral("ID"), AID, [&] {
+        if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
+            AValue = f->Value();
+    });
+}
+
+QString RowText(db::TDataSet* ADataSet, int AID, const char* AField, bool* AFound = nullptr)
+{
+    Variant v;
+    const bool found = RowValue(ADataSet, AID, AField, v);
+    if (AFound)
+        *AFound = found;
+    return v.IsEmptyOrNull() ? QString() : v.AsString();
+}
+
+int RowInt(db::TDataSet* ADataSet, int AID, const char* AField, bool* AFound = nullptr)
+{
+    Variant v;
+    const bool found = RowValue(ADataSet, AID, AField, v);
+    if (AFound)
+        *AFound = found;
+    return v.IsEmptyOrNull() ? 0 : v.AsInteger();
+}
+
+QString FieldText(db::TDataSet* ADataSet, const char* AName)
+{
+    db::TField* f = ADataSet->FindField(QString::fromLatin1(AName));
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+int FieldInt(db::TDataSet* ADataSet, const char* AName)
+{
+    db::TField* f = ADataSet->FindField(QString::fromLatin1(AName));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+bool RegisterFlag(int AUNPReestr, const char* AName, bool& AResult)
+{
+    db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
+    bool found = false;
+    AResult = RowText(ds, AUNPReestr, AName, &found) == QLatin1String("Y");
+    return AUNPReestr != 0 && found;
+}
+
+} // namespace
+
+int GetUNPReestrForArDogType(int AArDogType)
+{
+    if (ReestrTableKindOf(AArDogType) == 6)
+        return AArDogType;
+    db::TDataSet* kinds = MoneyRefDataSet(QStringLiteral("SpAllArDogTypeCDS"));
+    bool found = false;
+    const int r = RowInt(kinds, AArDogType, "SpUNPReestr_ID", &found);
+    if (found)
+        return r;
+    if (AArDogType == 115)
+        return 200;
+    if (AArDogType == 170)
+        return 210;
+    return 0;
+}
+
+int GetDataSetUNPReestr(db::TDataSet* ADataSet)
+{
+    if (IsDataSetEmpty(ADataSet))
+        return 0;
+    int kind = FieldInt(ADataSet, "SpLArDogType_ID");
+    if (kind == 0)
+        kind = FieldInt(ADataSet, "SpArDogType_ID");
+    return kind == 0 ? 0 : GetUNPReestrForArDogType(kind);
+}
+
+int GetArDogTypeOfArenda(int AArendaID)
+{
+    try {
+        return Services().AppServer().Call(QStringLiteral("GetArDogTypeForArendaID"), int32_t(AArendaID)).AsInteger();
+    } catch (const std::exception& e) {
+        ShowWarning(QStringLiteral("Не удалось определить реестр договора\r\nОбратитесь к администратору\r\n")
+            + QString::fromUtf8(e.what()));
+        return 0;
+    }
+}
+
+bool IsUNPReestrByDog(int AUNPReestr, db::TDataSet* ASubjDataSet)
+{
+    try {
+        if (!IsDataSetEmpty(ASubjDataSet) && FieldText(ASubjDataSet, "UNP_Ar") == QLatin1String("Y")
+            && ReadConstValue(QStringLiteral("AllowIndUNPAr"), QStringLiteral("N")) == QLatin1String("Y"))
+            return true;
+        if (AUNPReestr == 240)
+            return true;
+        bool r = true;
+        if (!RegisterFlag(AUNPReestr, "UNP_Ar", r)) {
+            ShowWarning(KNotFoundRegister);
+            return true;
+        }
+        return r;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+bool IsUNPReestrWithKBK(int AUNPReestr)
+{
+    if (AUNPReestr == 240)
+        return true;
+    try {
+        bool withKBK = false, buh = false;
+        if (!RegisterFlag(AUNPReestr, "WithKBK", withKBK) || !RegisterFlag(AUNPReestr, "BuhEnabled", buh)) {
+            ShowWarning(KNotFoundRegister);
+            return true;
+        }
+        return withKBK || buh;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+QString GetKBKLabel(int AUNPReestr)
+{
+    const QString def = QStringLiteral("КБК");
+    if (AUNPReestr == 0 || AUNPReestr == 240)
+        return def;
+    try {
+        db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
+        if (!ds->FindField(QStringLiteral("KBKLabel")))
+            return def;
+        const QString label = RowText(ds, AUNPReestr, "KBKLabel");
+        return label.isEmpty() ? def : label;
+    } catch (const std::exception&) {
+        return def;
+    }
+}
+
+int GetKrReestrForReestr(int AReestr, bool ARaiseIfNone)
+{
+    int r = 0;
+    try {
+        db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpReestrCDS"));
+        r = RowInt(ds, AReestr, "krSpReestr_ID");
+    } catch (const std::exception&) {
+        r = 0;
+    }
+    if (r == 0 && (AReestr == 1 || AReestr == 21 || AReestr == 61))
+        r = 101;
+    if (r == 0 && ARaiseIfNone)
+        throw EOrmelError(QStringLiteral("Не определен реестр для оплаты взносов на капитальный ремонт\r\nОбратитесь к "
+                                         "администратору для настройки системы"));
+    return r;
+}
+
+TDateTime GetPeriodNachDatOf(int AMonth, int ADay, int AYear)
+{
+    const TDateTime none = TDateTime::EncodeDate(1699, 12, 31);
+    if (AMonth < 1 || AMonth > 12 || ADay <= 0 || AYear <= 0 || AYear > 9999)
+        return none;
+    const int last = QDate(AYear, AMonth, 1).daysInMonth();
+    return TDateTime::EncodeDate(AYear, AMonth, std::min(ADay, last));
+}
+
+TDateTime GetPeriodNachDat(int AUNPReestr, int ASpPeriodID, int AYear)
+{
+    const TDateTime none = TDateTime::EncodeDate(1699, 12, 31);
+    if (AUNPReestr == 0 || ASpPeriodID == 0 || AYear == 0)
+        return none;
+    try {
+        db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpPeriodCDS"));
+        int month = 0, day = 0, add = 0;
+        const bool found = LocateUnfiltered(ds, QStringLiteral("ID"), ASpPeriodID, [&] {
+            month = FieldInt(ds, "NachApMes");
+            day = FieldInt(ds, "NachApDay");
+            add = FieldInt(ds, "NachApAddYear");
+        });
+        return found ? GetPeriodNachDatOf(month, day, AYear + add) : none;
+    } catch (const std::exception&) {
+        return none;
+    }
+}
+
+TDateTime GetQuarterStartDate(int AQuarter, int AYear)
+{
+    if (AQuarter < 1 || AQuarter > 4)
+        return TDateTime();
+    return TDateTime::EncodeDate(AYear, (AQuarter - 1) * 3 + 1, 1);
+}
+
+int GetUNPReestrSaldoState(int AUNPReestr)
+{
+    try {
+        db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
+        const int state = RowInt(ds, AUNPReestr, "SpUNPState_ID_Saldo");
+        if (state <= 0 || state > 255)
+            return 2;
+        db::TDataSet* states = MoneyRefDataSet(QStringLiteral("SpUNPStateCDS"));
+        return LocateUnfiltered(states, QStringLiteral("ID"), state) ? state : 2;
+    } catch (const std::exception&) {
+        return 2;
+    }
+}
+
+bool UNPReestrCanActualSaldo(int AUNPReestr)
+{
+    try {
+        db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
+        return RowText(ds, AUNPReestr, "CanActualSaldo") != QLatin1String("N");
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+bool IsBuhEnabled(int AUNPReestr)
+{
+    if (AUNPReestr == 100)
+        return false;
+    db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
+    if (AUNPReestr == 0 || AUNPReestr == 240 || AUNPReestr == 255) {
+        // any register with budget accounting; the dataset's row is put back
+        const Variant key = ds->IsEmpty() ? Variant() : ds->FieldByName(QStringLiteral("ID")).Value();
+        bool any = false;
+        ds->DisableControls();
+        for (ds->First(); !ds->Eof() && !any; ds->Next())
+            any = FieldText(ds, "BuhEnabled") == QLatin1String("Y");
+        if (!key.IsEmptyOrNull())
+            ds->Locate(QStringLiteral("ID"), key);
+        ds->EnableControls();
+        return any;
+    }
+    bool r = false;
+    return RegisterFlag(AUNPReestr, "BuhEnabled", r) && r;
+}
+
+bool CanChangePlatState(db::TDataSet* APaymentRow, int ANewStateID, int AUNPReestr)
+{
+    const int current = FieldInt(APaymentRow, "SpPlatState_ID");
+    db::TDataSet* states = MoneyRefDataSet(QStringLiteral("SpPlatStateCDS"));
+    auto buh = [&](int AState) { return RowText(states, AState, "BuhEnabled") == QLatin1String("Y"); };
+    if (IsBuhEnabled(AUNPReestr) && buh(current) != buh(ANewStateID)) {
+        ShowError(QStringLiteral("Состояние у платежей можно менять только в пределах логики состояний!"));
+        return false;
+    }
+    auto sum = [&](const char* AName) {
+        db::TField* f = APaymentRow->FindField(QString::fromLatin1(AName));
+        return f && !f->IsNull() ? f->AsCurrency() : Currency();
+    };
+    if (sum("PSumma") == Currency())
+        return true;
+    if (ANewStateID == current)
+        return true;
+    const bool partial = ReadConstValue(QStringLiteral("AllowStateUtPartiallyDistPay")) == QLatin1String("Y");
+    if (partial && sum("OSumma") > Currency() && ((current == 62 && ANewStateID == 1) || (current == 1 && ANewStateID == 62)))
+        return true;
+    ShowError(QStringLiteral("Смена сoстояния возможна только для нераспределенных платежей")
+        + (partial ? QStringLiteral(" (а так же частично распределенных для проведения уточнения)") : QString())
+        + QStringLiteral(".\rПлатеж уже распределен на договоры.\r\nВерните платеж в журнал и повторите операцию."));
+    return false;
+}
+
+QString BuildOrEqualsList(const QString& AList, const QString& AFieldName)
+{
+    if (AList.trimmed().isEmpty())
+        return {};
+    QString list = AList;
+    list.remove(QLatin1Char(' '));
+    list.replace(QLatin1Char(','), QStringLiteral(") or (") + AFieldName + QStringLiteral(" = "));
+    return QStringLiteral("(") + AFieldName + QStringLiteral(" = ") + list + QStringLiteral(")");
+}
+
+} // namespace ormel::client::services

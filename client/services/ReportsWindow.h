@@ -1,0 +1,18 @@
+#pragma once
+// Opening the reports window for a card or a list: the register whose reports are offered and the
+// record they print; building one report by its code without the window.
+#include "db/DataSet.h"
+
+#include <QString>
+
+namespace ormel::client::services {
+
+// The register of the reports of a record: SpRepObj_ID, else by the caller register's table kind
+// (117 and 172 for additional agreements of leases and land leases).
+int ReportReestrOf(db::TDataSet* AObjCDS, int AReestr);
+bool OpenReportsWindow(bool ACheckChanges, int AReestr, db::TDataSet* AObjCDS, const QString& AObjIDField, bool AFromQry,
+    bool AUseOwnReportsCopy, bool AForSendToZEREV, bool AZEREVFileForGroup);
+// False after an error, which is shown.
+bool PrintReportByCode(int AReportID, int AObjID, int AMode, const QString& AFileName, int AFormatCode);
+
+} // namespace ormel::client::services

@@ -1,0 +1,131 @@
+#include "client/services/ItogColumns.h"
+#include "MoneyFixture.h"
+
+#include <map>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::services;
+using namespace ormel::test;
+
+namespace {
+
+TConstReader Consts(std::map<QString, QString> AValues)
+{
+    return [values = std::move(AValues)](const QString& AName) {
+        auto it = values.find(AName);
+        return it == values.end() ? QString() : it->second;
+    };
+}
+
+QString ItogText(int AColumn, bool ACredit = false, const QString& AForNach = QStringLiteral("0"))
+{
+    return GetItogSQL(AColumn, QStringLiteral("200"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("2"),
+        QStringLiteral("'2024-06-01'"), QStringLiteral("'2024-01-01'"), AForNach, ACredit);
+}
+
+} // namespace
+
+TEST(ItogColumns, CaptionsAndTemplatesFromTheConstants)
+{
+    InitItogSaldoColumns(Consts({{QStringLiteral("ItogShowSaldo_9"), QStringLiteral("Пени_PENJAONLY")},
+                             {QStringLiteral("ItogShowSaldo_2"), QStringLiteral("-")},
+                             {QStringLiteral("ItogShowSaldo_3"), QStringLiteral("Слово")},
+                             {QStringLiteral("ItogShowSaldo_4"), QStringLiteral("Долги_10,a,11")},
+                             {QStringLiteral("ItogShowSaldo_5"), QStringLiteral("Выражение_(1+1)")},
+                             {QStringLiteral("ItogShowSaldo_10"), QStringLiteral("Ничего_xyz")}}),
+        true, false);
+    EXPECT_EQ(GetItogColumnCaption(9, false), QStringLiteral("Пени"));
+    EXPECT_EQ(ItogText(9),
+        QStringLiteral("Select Coalesce(V_RDatSumPenja,0) From "
+                       "UAutoNachPenja(200,0,5,7,Now()::Date,-1,-1,0,0,0,0,0,0,0.0,0.0,''::varchar(1024))"));
+    EXPECT_EQ(GetItogColumnCaption(2, false), QStringLiteral("-"));
+    EXPECT_EQ(GetItogColumnCaption(3, false), QStringLiteral("Сальдо ФИ"));
+    EXPECT_EQ(ItogText(3), QStringLiteral("Select -1*dbo.UGetDolgOnDat(200,5,7,'2024-06-01',0,0) As ItogResult"));
+    EXPECT_EQ(ItogText(4),
+        QStringLiteral(
+            "select -1 * (dbo.UGetDolgOnDat(200,5,7,'2024-06-01',0,10) + dbo.UGetDolgOnDat(200,5,7,'2024-06-01',0,11)) "
+            "as ItogResult"));
+    EXPECT_EQ(ItogText(5), QStringLiteral("select (1+1) as ItogResult"));
+    EXPECT_EQ(GetItogColumnCaption(10, false), QStringLiteral("Ничего"));
+    EXPECT_TRUE(ItogText(10).isEmpty());
+    EXPECT_EQ(GetItogColumnCaption(8, false), QStringLiteral("Нач. с н.г."));
+    EXPECT_EQ(GetItogColumnCaption(1, true), QStringLiteral("Сальдо долг"));
+    EXPECT_EQ(ItogText(1, true, QStringLiteral("241")),
+        QStringLiteral("Select -1*dbo.UGetDolgOnDat(200,5,7,'2024-06-01',0,241) +\r\n       "
+                       "-1*dbo.UGetDolgOnDat(200,5,7,'2024-06-01',0,240)"));
+    EXPECT_TRUE(ItogText(2, true, QStringLiteral("243")).contains(QStringLiteral(",0,246)")));
+    EXPECT_EQ(ItogText(3, true, QStringLiteral("12")), QStringLiteral("Select -1*dbo.UGetDolgOnDat(200,5,7,'2024-06-01',0,12)"));
+
+    InitItogSaldoColumns(Consts({}), false, true);
+    EXPECT_EQ(GetItogColumnCaption(8, false), QStringLiteral("Всего нач.АП"));
+    EXPECT_TRUE(ItogText(6).startsWith(QStringLiteral("Declare @Reestr tinyint")));
+    EXPECT_TRUE(ItogText(6).endsWith(QStringLiteral("Select IsNull(@Res1,0)+IsNull(@Res2,0) As ItogResult")));
+    EXPECT_TRUE(ItogText(7).contains(QStringLiteral("dbo.UGetPlanArSum(7 ,'2024-06-01')")));
+}
+
+TEST(ItogColumns, PlaceholdersTakeOnlyNumbersAndDates)
+{
+    for (const char* ok : {"200", "-1", "'2024-06-01'", "'20240601'::date", "Now()::Date", "dbo.GetTekDate()"})
+        EXPECT_NO_THROW(CheckItogPlaceholder(QString::fromLatin1(ok))) << ok;
+    for (const char* bad : {"1; drop table Arenda", "'x'", "1 or 1=1", "", "(select 1)"})
+        EXPECT_THROW(CheckItogPlaceholder(QString::fromLatin1(bad)), EOrmelError) << bad;
+}
+
+namespace {
+
+// The stored functions the templates call, as stand-ins of the same signatures answering numbers.
+constexpr const char* kTotals = R"(
+drop function if exists public.UGetDolgOnDat(integer, integer, integer, timestamp, integer, integer);
+create function public.UGetDolgOnDat(integer, integer, integer, timestamp, integer, integer) returns numeric
+  language sql as $$ select -($6 + 0.5) $$;
+create function public.UAutoNachPenja(integer, integer, integer, integer, date, integer, integer, integer, integer,
+  integer, integer, integer, integer, numeric, numeric, varchar)
+  returns table (V_RDatSumPenja numeric, V_RDatSumUV numeric) language sql as $$ select 12.5, 0.25 $$;
+create function public.UAutoNachPenja(integer, integer, integer, integer, date, integer, integer, integer)
+  returns table (V_RDatSumPenja numeric, V_RDatSumUV numeric) language sql as $$ select 12.5, null::numeric $$;
+drop function if exists public.UGetPlanArSum(integer, timestamp);
+create function public.UGetPlanArSum(integer, timestamp) returns numeric language sql as $$ select 1200.50 $$;
+drop function if exists public.UGetPlanArSumForSubj(integer, integer, timestamp);
+create function public.UGetPlanArSumForSubj(integer, integer, timestamp) returns numeric language sql as $$ select 99.00 $$;
+drop function if exists public.UGetNachForPeriod(integer, integer, integer, timestamp, timestamp, integer, integer);
+create function public.UGetNachForPeriod(integer, integer, integer, timestamp, timestamp, integer, integer) returns numeric
+  language sql as $$ select $7 * 1.0 $$;
+drop function if exists public.UGetPlatForPeriod(integer, integer, integer, timestamp, timestamp, integer, integer);
+create function public.UGetPlatForPeriod(integer, integer, integer, timestamp, timestamp, integer, integer) returns numeric
+  language sql as $$ select $7 * 2.0 $$;
+)";
+
+} // namespace
+
+class ItogColumnsDbTest : public MoneyFixture { };
+
+TEST_F(ItogColumnsDbTest, EveryPostgreSQLTextAnswersOneNumber)
+{
+    Sql(kTotals);
+    const char* const kinds[] = {
+        "PENJASUM", "PENJAONLY", "UVONLY", "PENJASALDOSUM", "PENJASALDOSUM4", "PLANSUM", "NACHSUM", "PLATSUM", "10,11", "(1+1)"};
+    const char* const values[] = {"12.75", "12.5", "0.25", "13.5", "13.5", "1200.50", "21.0", "42.0", "22.0", "2"};
+    std::map<QString, QString> consts;
+    for (int i = 0; i < 10; ++i)
+        consts[QStringLiteral("ItogShowSaldo_%1").arg(i + 1)] = QStringLiteral("К%1_").arg(i + 1) + QString::fromLatin1(kinds[i]);
+    InitItogSaldoColumns(Consts(consts), true, false);
+    PgConn c = Db();
+    for (int n = 1; n <= 10; ++n) {
+        const QString sql = ItogSQLForRun(ItogText(n), true);
+        PgExec(c.get(), "begin read only");
+        PgResult r = PgExec(c.get(), sql.toStdString());
+        ASSERT_EQ(PQntuples(r.get()), 1) << sql.toStdString();
+        ASSERT_EQ(PQnfields(r.get()), 1) << sql.toStdString();
+        EXPECT_EQ(QString::fromUtf8(PQgetvalue(r.get(), 0, 0)).toDouble(), QString::fromLatin1(values[n - 1]).toDouble())
+            << sql.toStdString();
+        PgExec(c.get(), "rollback");
+    }
+    // the defaults and the credit texts too
+    InitItogSaldoColumns(Consts({}), true, false);
+    for (const QString& sql : {ItogText(1), ItogText(7), ItogText(8), ItogText(1, true, QStringLiteral("241"))}) {
+        PgResult r = PgExec(c.get(), ItogSQLForRun(sql, true).toStdString());
+        ASSERT_EQ(PQntuples(r.get()), 1) << sql.toStdString();
+        EXPECT_EQ(PQnfields(r.get()), 1);
+    }
+}

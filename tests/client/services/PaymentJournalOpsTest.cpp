@@ -1,0 +1,123 @@
+#include "client/services/PaymentJournalOps.h"
+#include "MoneyFixture.h"
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::services;
+using namespace ormel::test;
+
+namespace {
+
+Variant I(int v)
+{
+    return Variant(int32_t(v));
+}
+
+Variant M(int64_t AUnits)
+{
+    return Variant(Currency::FromUnits(AUnits));
+}
+
+} // namespace
+
+class PaymentJournalOpsTest : public LocalMoneyFixture { };
+
+TEST_F(PaymentJournalOpsTest, RollbackRefusalsSendNothing)
+{
+    // no server here: a call would fail with a message
+    TOrmelMemDataSet& ops = RefSet(QStringLiteral("ops"), {"ID:i", "SpPlatOperType_ID:i", "PlatOperOtkat_ID:i"});
+    EXPECT_EQ(RollbackPlatOper(&ops, 200), 0);
+    EXPECT_EQ(Warnings.takeLast(), QStringLiteral("Операция невозможна!\r\nЖурнал пуст!"));
+    ops.AppendRecord({I(5), I(999), I(4)}); // rolled back already; its kind is never looked at
+    EXPECT_EQ(RollbackPlatOper(&ops, 200), 0);
+    EXPECT_EQ(Warnings.takeLast(), QStringLiteral("Данная операция уже была откатана!"));
+    ops.Edit();
+    ops.FieldByName(QStringLiteral("PlatOperOtkat_ID")).SetAsInteger(0);
+    ops.Post();
+    EXPECT_EQ(RollbackPlatOper(&ops, 200), 0);
+    EXPECT_TRUE(Warnings.takeLast().startsWith(QStringLiteral("Для данной операции откат не предусмотрен")));
+    ops.Edit();
+    ops.FieldByName(QStringLiteral("SpPlatOperType_ID")).SetAsInteger(130);
+    ops.Post();
+    Answers = {2}; // "Отмена"
+    EXPECT_EQ(RollbackPlatOper(&ops, 200), 0);
+    EXPECT_TRUE(Warnings.isEmpty());
+    int reasons = 0;
+    MoneyWindows().RollbackReasonDialog = [&](QString& AReason) {
+        ++reasons;
+        AReason = QStringLiteral("   ");
+        return true;
+    };
+    EXPECT_EQ(RollbackPlatOper(&ops, 200), 0);
+    EXPECT_EQ(reasons, 1);
+    EXPECT_EQ(Warnings, QStringList {QStringLiteral("Причина отката должна быть указана!")});
+    EXPECT_TRUE(Errors.isEmpty());
+}
+
+TEST_F(PaymentJournalOpsTest, RePlatOnlyOfCurrentPayments)
+{
+    TOrmelMemDataSet& accrual = RefSet(QStringLiteral("accrual"),
+        {"ID:i", "SpMainNPType_ID:i", "SpUNPState_ID:i", "UppJournal_ID:i"}, {{I(1), I(1), I(2), I(5)}});
+    EXPECT_FALSE(RePlat(nullptr, &accrual, QString()));
+    EXPECT_EQ(Infos.takeLast(), QStringLiteral("Операция применима только для поступлений!"));
+    accrual.Edit();
+    accrual.FieldByName(QStringLiteral("SpMainNPType_ID")).SetAsInteger(201);
+    accrual.FieldByName(QStringLiteral("SpUNPState_ID")).SetAsInteger(3);
+    accrual.Post();
+    EXPECT_FALSE(RePlat(nullptr, &accrual, QString()));
+    EXPECT_EQ(Infos.takeLast(), QStringLiteral("Операция применима только для АКТУАЛЬНЫХ поступлений!"));
+}
+
+class PaymentJournalServerTest : public MoneyFixture {
+protected:
+    void SetUp() override
+    {
+        MoneyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Sql("insert into UppJournal (ID, SpUNPReestr_ID, Summa, Dat) values (99101, 200, 100, '2024-01-10'), "
+            "(99102, 200, 0, '2024-01-10');"
+            "insert into UNachPlat (ID, SpUNPReestr_ID, SpUNPState_ID, SpUNPType_ID, UppJournal_ID, Dat, Summa) "
+            "values (99101, 200, 2, 12, 99101, '2024-01-10', 100)");
+    }
+    TOrmelMemDataSet& Journal(int AID, int64_t ASumma, int64_t APSumma)
+    {
+        return RefSet(QStringLiteral("journal"), {"ID:i", "SpUNPReestr_ID:i", "Summa:c", "PSumma:c"},
+            {{I(AID), I(200), M(ASumma), M(APSumma)}});
+    }
+};
+
+TEST_F(PaymentJournalServerTest, WhetherADocumentMayBeDistributed)
+{
+    EXPECT_TRUE(CanDistributePlat(&Journal(99102, 0, 0))); // a zero document passes
+    TOrmelMemDataSet& full = Journal(99101, 1000000, 0);
+    EXPECT_FALSE(CanDistributePlat(&full)); // the server's 100 distributed replace the row's 0
+    EXPECT_EQ(Infos, QStringList {QStringLiteral("Сумма К РАСПРЕДЕЛЕНИЮ по данному платежному документу не положительна.")});
+    EXPECT_EQ(full.FieldByName(QStringLiteral("PSumma")).AsCurrency(), Currency::FromUnits(1000000));
+
+    // within 0.009 of the server's value nothing is written
+    TOrmelMemDataSet& close = Journal(99101, 1000000, 999950);
+    RefreshPlatPSumma(&close, 200);
+    EXPECT_EQ(close.FieldByName(QStringLiteral("PSumma")).AsCurrency(), Currency::FromUnits(999950));
+
+    CutServer();
+    EXPECT_FALSE(CanDistributePlat(&Journal(99101, 1000000, 0)));
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_TRUE(Warnings[0].startsWith(
+        QStringLiteral("Не удалось проверить возможность распределения данного \r\nплатежного документа!")));
+}
+
+TEST_F(PaymentJournalServerTest, CorrectionOnlyOfUndistributedDocuments)
+{
+    TOrmelMemDataSet& j = Journal(99101, 1000000, 0);
+    EXPECT_FALSE(CorrectPlat(&j, 200));
+    EXPECT_TRUE(Warnings.takeLast().startsWith(QStringLiteral("Платеж распределен.")));
+    bool asked = false;
+    MoneyWindows().CorrectPlatDialog = [&](db::TDataSet*, TPlatRec& AChoice) {
+        asked = true;
+        AChoice.Choose = false;
+        return true;
+    };
+    EXPECT_FALSE(CorrectPlat(&Journal(99102, 0, 0), 200)); // the dialog made no correction
+    EXPECT_TRUE(asked);
+}

@@ -1,0 +1,252 @@
+#include "client/services/PaymentRuns.h"
+#include "MoneyFixture.h"
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::services;
+using namespace ormel::test;
+
+class PaymentRunsTest : public LocalMoneyFixture {
+protected:
+    void SetUp() override
+    {
+        LocalMoneyFixture::SetUp();
+        MoneyWindows().CheckUNPReestrRight = [this](int AReestr, int, int AOper, bool) {
+            Rights << QStringLiteral("%1:%2").arg(AReestr).arg(AOper);
+            return Allow;
+        };
+        MoneyWindows().CheckKrReestrRight = [this](int AReestr, int AOper, bool) {
+            Rights << QStringLiteral("kr%1:%2").arg(AReestr).arg(AOper);
+            return Allow;
+        };
+    }
+    QStringList Rights;
+    bool Allow = true;
+};
+
+TEST_F(PaymentRunsTest, RightsOfTheScopes)
+{
+    struct {
+        TAutoRun Run;
+        TRunScope Scope;
+        int Code;
+    } cases[] = {
+        {TAutoRun::PlatSubj, {5, 0, 0, 0, 0}, 15500},
+        {TAutoRun::PlatSubj, {0, 0, 0, 0, 0}, 15501},
+        {TAutoRun::PlatDog, {0, 7, 0, 0, 0}, 15500},
+        {TAutoRun::PlatDog, {0, 0, 3, 0, 0}, 15501},
+        {TAutoRun::ReturnPlat, {5, 7, 3, 2, 0}, 19100},
+        {TAutoRun::ReturnPlat, {5, 0, 3, 2, 0}, 19101},
+        {TAutoRun::ReturnPlat, {0, 0, 3, 2, 0}, 19102},
+        {TAutoRun::ReturnPlat, {0, 0, 0, 2, 0}, 19103},
+        {TAutoRun::ReturnPlat, {0, 0, 0, 0, 0}, 19104},
+        {TAutoRun::NachAP, {0, 0, 3, 2, 0}, 15300},
+        {TAutoRun::NachAP, {0, 0, 3, 0, 0}, 15301},
+        {TAutoRun::NachAP, {0, 0, 0, 0, 2}, 15312},
+        {TAutoRun::NachPenja, {0, 0, 0, 2, 1}, 15710},
+        {TAutoRun::NachPenja, {0, 0, 3, 0, 1}, 15711},
+        {TAutoRun::NachPenja, {0, 0, 0, 0, 1}, 15712},
+        {TAutoRun::NachPenja, {0, 0, 0, 2, 2}, 15700},
+        {TAutoRun::NachPenja, {0, 0, 3, 0, 0}, 15701},
+        {TAutoRun::NachSaldo, {0, 0, 0, 2, 0}, 19600},
+        {TAutoRun::NachSaldo, {0, 0, 0, 2, 2}, 19610},
+        {TAutoRun::NachSaldo, {0, 0, 3, 0, -1}, 19611},
+        {TAutoRun::NachSaldo, {0, 0, 0, 0, 1}, 19612},
+        {TAutoRun::CalcAP, {0, 0, 3, 2, 0}, 19800},
+        {TAutoRun::CalcAP, {0, 0, 3, 0, 0}, 19801},
+        {TAutoRun::CalcAP, {0, 0, 0, 0, 0}, 19802},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AutoRunRightCode(c.Run, c.Scope), c.Code) << int(c.Run) << " " << c.Code;
+}
+
+TEST_F(PaymentRunsTest, ProtocolsFromCounters)
+{
+    TRunCounters c;
+    c.AllWork = 12;
+    c.AllPlat = 10;
+    c.AllSum = Currency::FromUnits(15005000); // 1500.5
+    c.AllWarn = 1;
+    c.AllErr = 2;
+    c.AllOk = 9;
+    c.AllDogovors = 4;
+    c.AllDogovorsSum = 3;
+    c.AllSubjSum = 5;
+    c.AllNach = 6;
+    c.AllObj = 7;
+    c.AllObjSum = 8;
+    c.AllLgotSum = Currency::FromUnits(12345);
+    c.NachAp = Currency::FromUnits(1000000);
+    c.NachPenja = Currency::FromUnits(-5);
+    c.ResStr = QStringLiteral("итог");
+    struct {
+        TAutoRun Run;
+        TRunScope Scope;
+        const char* Text;
+    } cases[] = {
+        {TAutoRun::PlatDog, {0, 7, 0, 0, 0},
+            "Протокол операции:\r\n\r\nВсего обработано платежных документов: 12\r\nРаспределено платежных документов: 10\r\n  "
+            "на сумму "
+            ":1500,5 руб.\r\nСформировано предупреждений:  1\r\nСформировано ОШИБОК        :  2\r\n\r\nРЕЗУЛЬТАТ распределения "
+            "данной "
+            "суммы:\r\nитог"},
+        {TAutoRun::PlatSubj, {0, 7, 0, 0, 0},
+            "Протокол операции:\r\n\r\nВсего обработано платежных документов: 12\r\nРаспределено платежных документов: 10\r\n  "
+            "на сумму "
+            ":1500,5 руб.\r\nСформировано предупреждений:  1\r\nСформировано ОШИБОК        :  2"},
+        {TAutoRun::ReturnPlat, {},
+            "Протокол операции:\r\n\r\nВсего обработано возвращено записей: 12\r\n  на сумму :1500,5 руб.\r\nСформировано "
+            "предупреждений: "
+            " 1\r\nСформировано ОШИБОК        :  2"},
+        {TAutoRun::NachAP, {0, 0, 0, 3, 0},
+            "Протокол расчета:\r\nОбщее количество обработанных договоров/периодов: 4\r\n  ОШИБОК:              2\r\n  "
+            "Предупреждений: "
+            "1\r\n  Нормально:           9\r\nВсего начислено в ходе выполнения операции: 1500,5 руб.\r\nВсего "
+            "договоров/периодов, по "
+            "которым произведено начисление: 3\r\n\r\nРезультат индивидуального расчета: \r\nитог"},
+        {TAutoRun::NachPenja, {0, 0, 0, 3, 1},
+            "Протокол расчета:\r\nОбщее количество обработанных Субъектов: 12\r\n  ОШИБОК:              2\r\n  Предупреждений: "
+            "1\r\n  "
+            "Нормально:           9\r\nВсего субъектов, по которым произведено начисление: 5\r\nВсего начислено пени: "
+            "1500,5\r\n\r\n"},
+        {TAutoRun::CalcAP, {0, 0, 4, 0, 0},
+            "Протокол расчета:\r\nОбщее количество обработанных договоров: 4\r\n  ОШИБОК:              2\r\n  Предупреждений: "
+            "1\r\n  "
+            "Нормально:           9\r\nВсего договоров, по которым произведен расчет: 3\r\nВсего рассчитано АП: Нормативная - "
+            "1500,5    "
+            "ФАКТИЧЕСКАЯ -1,2345\r\n\r\nРезультат индивидуального расчета: \r\nитог"},
+        {TAutoRun::NachSaldo, {},
+            "Протокол расчета:\r\nОбщее количество обработанных Субъектов/Договоров : 12\r\n  ОШИБОК:              2\r\n  "
+            "Предупреждений: "
+            "1\r\n  Нормально:           9\r\nВсего субъектов/Договоров, по которым произведено начисление: 6\r\nВсего начислено "
+            "Сальдо по "
+            "АП  : 100\r\nВсего начислено Сальдо по Пене: -0,0005\r\n\r\n"},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(AutoRunProtocol(k.Run, c, k.Scope), QString::fromUtf8(k.Text)) << int(k.Run);
+
+    EXPECT_EQ(KrRunProtocol(TKrRun::Nach, c),
+        QStringLiteral(
+            "Протокол расчета:\r\nОбщее количество обработанных объектов: 7\r\n  ОШИБОК:              2\r\n  Предупреждений: "
+            "1\r\n  "
+            "Нормально:           9\r\nВсего начислено в ходе выполнения операции: 1500,5 руб.\r\nВсего объектов, по которым "
+            "произведено начисление: 8"));
+    EXPECT_TRUE(KrRunProtocol(TKrRun::NachPenja, c)
+                    .startsWith(QStringLiteral("Протокол расчета:\r\nОбщее количество обработанных объектов: 12")));
+    EXPECT_TRUE(KrRunProtocol(TKrRun::NachPenja, c).endsWith(QStringLiteral("по которым произведено начисление: 9")));
+    EXPECT_EQ(KrRunProtocol(TKrRun::ReturnPlat, c, 5),
+        QStringLiteral("Протокол операции:\r\n\r\nВозвращены платежи по объектам: 12\r\n  на сумму :1500,5 руб.\r\nСформировано "
+                       "предупреждений:  1\r\nСформировано ОШИБОК        :  2\r\n\r\nРЕЗУЛЬТАТ операции:\r\nитог"));
+    EXPECT_TRUE(KrRunProtocol(TKrRun::PlatObj, c).endsWith(QStringLiteral("ОШИБОК        :  2")));
+}
+
+TEST_F(PaymentRunsTest, PreconditionsBeforeRightsAndCalls)
+{
+    // no operator: the error, no right asked, no dialog
+    EXPECT_FALSE(RunKrAutoNachPenja(101, 0, 5));
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Необходимо указать оператора!")});
+    EXPECT_TRUE(Rights.isEmpty());
+    EXPECT_TRUE(Dialogs.empty());
+
+    // the whole journal: asked first, "Отмена" sends nothing (a call here would fail and warn)
+    Answers = {2};
+    TRunCounters c;
+    EXPECT_FALSE(ExecAutoReturnPlat(200, 0, 0, 0, 0, QString(), c));
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions[0].contains(QStringLiteral("ДЛЯ ВСЕГО ЖУРНАЛА")));
+    EXPECT_TRUE(Warnings.isEmpty());
+    EXPECT_EQ(Rights, QStringList {QStringLiteral("200:19104")});
+
+    // refused right: nothing more
+    Allow = false;
+    Rights.clear();
+    EXPECT_FALSE(ExecAutoNachSaldo(200, 0, 0, 1, TDateTime::Today(), 2, QString(), QStringLiteral("N"), c));
+    EXPECT_EQ(Rights, QStringList {QStringLiteral("200:19612")});
+    EXPECT_TRUE(Errors.size() == 1 && Warnings.isEmpty());
+
+    // payments by contracts: no subject distribution
+    RefSet(QStringLiteral("SpUNPReestrCDS"), {"ID:i", "UNP_Ar:s"}, {{Variant(int32_t(200)), Variant(QStringLiteral("Y"))}});
+    EXPECT_EQ(RunAutoPlatSubj(200, 0), 0);
+    EXPECT_EQ(Infos,
+        QStringList {
+            QStringLiteral("Учет платежей ведется в разрезе договоров.\r\nФункция распределения по субъектам отключена.")});
+    EXPECT_TRUE(Dialogs.empty());
+}
+
+TEST_F(PaymentRunsTest, DistributionForThePayer)
+{
+    TOrmelMemDataSet& journal = RefSet(QStringLiteral("journal"), {"ID:i", "INN:s"});
+    EXPECT_EQ(RunAutoPlatDog(200, &journal, true), 0);
+    EXPECT_EQ(Warnings, QStringList {QStringLiteral("Журнал пуст")});
+    journal.AppendRecord({Variant(int32_t(1)), Variant(QStringLiteral("77'01"))});
+    QString filter, caption;
+    Variant bound;
+    bool choose = false;
+    MoneyWindows().ChooseSubject = [&](const QString& AFilter, const std::vector<std::pair<QString, Variant>>& AParams,
+                                       const QString& ACaption, TChosenSubject& AChosen) {
+        filter = AFilter;
+        caption = ACaption;
+        bound = AParams.at(0).second;
+        AChosen = {42, QStringLiteral("7701"), QStringLiteral("ООО Ромашка")};
+        return choose;
+    };
+    EXPECT_EQ(RunAutoPlatDog(200, &journal, true), 0);
+    EXPECT_TRUE(Dialogs.empty()); // cancelled
+    EXPECT_EQ(filter, QStringLiteral("M.INN Like :PayerINN  /*Субъект*/ "));
+    EXPECT_EQ(bound.AsString(), QStringLiteral("%77'01%")); // a value, never text of the query
+    EXPECT_EQ(caption, QStringLiteral("ИНН=77'01"));
+    choose = true;
+    DialogAnswer.OperID = 9;
+    EXPECT_EQ(RunAutoPlatDog(200, &journal, true), 9);
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_EQ(Dialogs[0].SubjID, 42);
+    EXPECT_EQ(Dialogs[0].SubjName, QStringLiteral("ООО Ромашка"));
+    EXPECT_EQ(Dialogs[0].Caption, QStringLiteral("Автоматическое распределение платежей по договорам"));
+
+    DialogAnswer = {true, 31, false}; // closed without a run
+    EXPECT_EQ(RunKrAutoFix(101, 5), 0);
+    DialogAnswer = {true, 31, true};
+    EXPECT_EQ(RunKrAutoFix(101, 5), 31);
+}
+
+namespace {
+
+constexpr const char* kPlatDog = R"(
+create function public.UAutoPlatDog(v_reestr integer, v_withokato integer, v_withpropmode integer,
+  v_forplatoperid integer, v_forppjournalid integer, v_forsubjid integer, v_platoperid integer, v_user_id integer,
+  inout v_allwork integer, inout v_allplat integer, inout v_allsum numeric, inout v_allwarn integer,
+  inout v_allerr integer, inout v_resstr text, v_forardogid integer, inout v_unachplat_id integer,
+  inout v_unachplat_poolcount integer, inout v_uarprotocol_id integer, inout v_uarprotocol_poolcount integer,
+  inout v_checkcode integer) language plpgsql as $$
+begin
+  v_allwork := 3; v_allplat := 2; v_allsum := 1234.56; v_allwarn := v_forardogid; v_allerr := 0;
+  v_resstr := 'Распределено ' || v_forppjournalid;
+  v_checkcode := 1;
+end $$;
+)";
+
+} // namespace
+
+class PaymentRunsServerTest : public MoneyFixture { };
+
+TEST_F(PaymentRunsServerTest, ADistributionWritesItsOperation)
+{
+    Sql(kPlatDog);
+    const int before = SqlText("select count(*) from UPlatOper").toInt();
+    TRunCounters c;
+    ASSERT_TRUE(ExecAutoPlatDog(200, true, false, 0, 77, 0, QStringLiteral("проба"), c))
+        << Warnings.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(SqlText("select count(*) from UPlatOper").toInt(), before + 1);
+    EXPECT_GT(c.PlatOper_ID, 0);
+    EXPECT_EQ(c.AllSum, Currency::FromUnits(12345600)); // exact to the cent
+    EXPECT_EQ(c.AllWarn, 0); // the contract is never sent
+    ASSERT_EQ(Infos.size(), 1);
+    EXPECT_TRUE(Infos[0].contains(QStringLiteral("на сумму :1234,56 руб.")));
+    EXPECT_TRUE(Infos[0].endsWith(QStringLiteral("РЕЗУЛЬТАТ распределения данной суммы:\r\nРаспределено 77")));
+
+    CutServer();
+    EXPECT_FALSE(ExecAutoPlatDog(200, true, false, 0, 77, 0, QString(), c));
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("Ошибка выполнения операции! \r\n")));
+    EXPECT_TRUE(Warnings[0].endsWith(QStringLiteral("\r\n\r\nОперация не выполнена!")));
+}
