@@ -27,23 +27,6 @@ rpc::TAppServer& Server()
     return Services().AppServer();
 }
 
-db::TField* F(db::TDataSet* ADataSet, const char* AName)
-{
-    return ADataSet ? ADataSet->FindField(QString::fromLatin1(AName)) : nullptr;
-}
-
-int IntOf(db::TDataSet* ADataSet, const char* AName)
-{
-    db::TField* f = F(ADataSet, AName);
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-bool IsNullField(db::TDataSet* ADataSet, const char* AName)
-{
-    db::TField* f = F(ADataSet, AName);
-    return !f || f->IsNull();
-}
-
 bool In(int v, std::initializer_list<int> AList)
 {
     for (int x : AList)
@@ -73,7 +56,7 @@ int GetArDogID(db::TDataSet* ADataSet)
 {
     if (IsDataSetEmpty(ADataSet))
         return 0;
-    return IntOf(ADataSet, "IsDopSogl") == 1 ? IntOf(ADataSet, "Parent_ID") : IntOf(ADataSet, "ID");
+    return RowInt(ADataSet, "IsDopSogl") == 1 ? RowInt(ADataSet, "Parent_ID") : RowInt(ADataSet, "ID");
 }
 
 bool GetArCardOpenIDs(db::TDataSet* ADataSet, int AAddKind, int& AMainID, int& AParentID, int& ADopSoglMode)
@@ -83,12 +66,12 @@ bool GetArCardOpenIDs(db::TDataSet* ADataSet, int AAddKind, int& AMainID, int& A
         return false;
     if (AAddKind == 4)
         AAddKind = 1;
-    const bool dopSogl = !atEnd && IntOf(ADataSet, "IsDopSogl") == 1;
-    if (atEnd || AAddKind == 1 || (IsNullField(ADataSet, "Parent_ID") && AAddKind != 2 && AAddKind != 3))
+    const bool dopSogl = !atEnd && RowInt(ADataSet, "IsDopSogl") == 1;
+    if (atEnd || AAddKind == 1 || (RowIsNull(ADataSet, "Parent_ID") && AAddKind != 2 && AAddKind != 3))
         AMainID = 0;
     else
-        AMainID = IntOf(ADataSet, "Main_ID");
-    AParentID = AMainID == 0 ? 0 : (dopSogl ? IntOf(ADataSet, "Parent_ID") : IntOf(ADataSet, "ID"));
+        AMainID = RowInt(ADataSet, "Main_ID");
+    AParentID = AMainID == 0 ? 0 : (dopSogl ? RowInt(ADataSet, "Parent_ID") : RowInt(ADataSet, "ID"));
     ADopSoglMode = ((AMainID != 0 && AAddKind == 2) || (dopSogl && AAddKind != 1 && AAddKind != 3)) ? 1 : 0;
     return true;
 }
@@ -222,8 +205,8 @@ int ClosePredDogOnSave(db::TDataSet* ADataSet, int AReestr, int AOwnState, bool 
     const int queryKind = Services().QueryKindOfReestr ? Services().QueryKindOfReestr(AReestr) : 0;
     if (queryKind == 6 || queryKind == 9 || IsDataSetEmpty(ADataSet))
         return 0;
-    const int predID = IntOf(ADataSet, "PredArenda_ID");
-    if (IntOf(ADataSet, "IsDopSogl") != 0 || predID == 0 || AOwnState == 0 || AOwnState == 1)
+    const int predID = RowInt(ADataSet, "PredArenda_ID");
+    if (RowInt(ADataSet, "IsDopSogl") != 0 || predID == 0 || AOwnState == 0 || AOwnState == 1)
         return 0;
     if (!CheckReestrOperRight(ADataSet, AReestr, 2))
         return 0;
@@ -248,7 +231,7 @@ int ClosePredDogOnSave(db::TDataSet* ADataSet, int AReestr, int AOwnState, bool 
                 dateField = ReadConstValue(QStringLiteral("LClosePredDogDat"), QStringLiteral("BegDat"));
         } else
             throw EOrmelError(QStringLiteral("Не определен вид договора (SysQueryID = %1).").arg(queryKind));
-        if (dateField.compare(QLatin1String("NachPerBegDat"), Qt::CaseInsensitive) == 0 && IsNullField(ADataSet, "NachPerBegDat"))
+        if (dateField.compare(QLatin1String("NachPerBegDat"), Qt::CaseInsensitive) == 0 && RowIsNull(ADataSet, "NachPerBegDat"))
             dateField = QStringLiteral("BegDat");
         Variant dateValue;
         try {
@@ -284,9 +267,9 @@ int ClosePredDogOnSave(db::TDataSet* ADataSet, int AReestr, int AOwnState, bool 
             setState = AOwnState == 3 ? 3 : 0;
             reason = QStringLiteral("Разграничение права собственности на объект");
         } else {
-            int kind = IntOf(ADataSet, "SpLArDogType_ID");
+            int kind = RowInt(ADataSet, "SpLArDogType_ID");
             if (kind == 0)
-                kind = IntOf(ADataSet, "SpArDogType_ID");
+                kind = RowInt(ADataSet, "SpArDogType_ID");
             if (kind == 0)
                 kind = AReestr;
             QString name;
@@ -298,8 +281,8 @@ int ClosePredDogOnSave(db::TDataSet* ADataSet, int AReestr, int AOwnState, bool 
                 name.clear();
             }
             reason = name.isEmpty() ? QStringLiteral("Заключение нового договора") : QStringLiteral("Заключение ") + name;
-            const db::TField* num = F(ADataSet, "DogNum");
-            const db::TField* dat = F(ADataSet, "DogDat");
+            const db::TField* num = RowField(ADataSet, "DogNum");
+            const db::TField* dat = RowField(ADataSet, "DogDat");
             reason += QStringLiteral(" № ") + (num ? num->AsString() : QString()) + QStringLiteral(" от ")
                 + (dat && !dat->IsNull() ? DateText(dat->AsDateTime()) : QString());
             if (prevState == 3 && !MayEditDogOfKind(prevKind, 3)) {
@@ -339,7 +322,7 @@ double GetDolgOnDat(int AUNPReestr, int ASubj, int AArenda, TDateTime ADat, int 
 
 bool IsDogClosed(db::TDataSet* ADataSet)
 {
-    db::TField* f = F(ADataSet, "IsClosed");
+    db::TField* f = RowField(ADataSet, "IsClosed");
     return !IsDataSetEmpty(ADataSet) && f && f->AsString() == QLatin1String("Y");
 }
 
@@ -350,11 +333,11 @@ bool CloseOrOpen(db::TDataSet* ADataSet, bool AClose)
     if (IsDataSetEmpty(ADataSet))
         return false;
     try {
-        if (!IsNullField(ADataSet, "Parent_ID"))
+        if (!RowIsNull(ADataSet, "Parent_ID"))
             throw EOrmelError(QStringLiteral("Операция доступна только для договора"));
         if (!CheckReestrOperRight(ADataSet, GetDataSetReestrID(ADataSet), AClose ? 141 : 142))
             throw EOrmelError(QStringLiteral("Нет прав на выполнение операции"));
-        const int mainID = IntOf(ADataSet, "Main_ID");
+        const int mainID = RowInt(ADataSet, "Main_ID");
         if (AClose) {
             // the balance is exact to the cent; a rest below 0.00001 is none
             const Currency debt = Currency::FromDouble(GetDolgOnDat(0, 0, mainID, TDateTime::Today(), 0, 0));
@@ -407,10 +390,10 @@ TDateTime ArchiveDateForDog(TDateTime ABegDat)
 void OfferArchiveObjectsOfDog(db::TDataSet* ADataSet)
 {
     try {
-        if (IsDataSetEmpty(ADataSet) || IntOf(ADataSet, "ID") != IntOf(ADataSet, "Main_ID"))
+        if (IsDataSetEmpty(ADataSet) || RowInt(ADataSet, "ID") != RowInt(ADataSet, "Main_ID"))
             return;
         const int reestr = GetDataSetReestrID(ADataSet);
-        if (!In(reestr, {131, 132, 162, 169, 178, 179, 182, 184, 188, 189}) || !In(IntOf(ADataSet, "SpState_ID"), {2, 3, 21}))
+        if (!In(reestr, {131, 132, 162, 169, 178, 179, 182, 184, 188, 189}) || !In(RowInt(ADataSet, "SpState_ID"), {2, 3, 21}))
             return;
         if (!CheckReestrOperRight(ADataSet, reestr, 2))
             return;
@@ -424,11 +407,11 @@ void OfferArchiveObjectsOfDog(db::TDataSet* ADataSet)
             return;
         const QString reasonName = reasons->FieldByName(QStringLiteral("Name")).AsString();
         const QString table = appart ? QStringLiteral("Appart") : QStringLiteral("Land");
-        const int id = IntOf(ADataSet, "ID");
+        const int id = RowInt(ADataSet, "ID");
         if (Server().Call(QStringLiteral("IsActualObjOfDog"), int32_t(id), table).AsInteger() == 0)
             return;
         const TDateTime arhDat
-            = IsNullField(ADataSet, "BegDat") ? TDateTime() : ArchiveDateForDog(F(ADataSet, "BegDat")->AsDateTime());
+            = RowIsNull(ADataSet, "BegDat") ? TDateTime() : ArchiveDateForDog(RowField(ADataSet, "BegDat")->AsDateTime());
         QString text = QStringLiteral("В договоре есть реестровые объекты, не сданные в архив\r\nСдать Объекты в архив?");
         if (!IsEmptyDate(arhDat))
             text += QStringLiteral("\r\n\r\nДата сдачи в архив:    ") + DateText(arhDat)
@@ -443,24 +426,27 @@ void OfferArchiveObjectsOfDog(db::TDataSet* ADataSet)
         if (Server()
                 .Call(QStringLiteral("SetArhForActualObjOfDog"), int32_t(id), arhDat, int32_t(reasonID), table, count, err)
                 .AsInteger()
-            <= 0)
-            throw EOrmelError(err.AsString());
+            <= 0) {
+            // the server's refusal is shown; every other failure of the offer stays silent
+            if (!err.AsString().isEmpty())
+                ShowWarning(err.AsString());
+            return;
+        }
         ShowInfo(QStringLiteral("Объекты договора сданы в архив в количестве %1 единиц").arg(count.AsInteger()));
-    } catch (const std::exception& e) {
-        // a refusal of the server shows its text; the offer itself stays silent
-        const QString text = Msg(e);
-        if (!text.isEmpty() && !dynamic_cast<const EAbort*>(&e))
-            ShowWarning(text);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // the offer fails silently
     }
 }
 
 bool UpdateDogEndDatFromDopSogl(db::TDataSet* ADataSet)
 {
-    if (IsDataSetEmpty(ADataSet) || IntOf(ADataSet, "IsDopSogl") == 0 || IsNullField(ADataSet, "EndDat")
-        || IsNullField(ADataSet, "DogEndDat"))
+    if (IsDataSetEmpty(ADataSet) || RowInt(ADataSet, "IsDopSogl") == 0 || RowIsNull(ADataSet, "EndDat")
+        || RowIsNull(ADataSet, "DogEndDat"))
         return true;
-    const TDateTime endDat = F(ADataSet, "EndDat")->AsDateTime();
-    if (endDat <= F(ADataSet, "DogEndDat")->AsDateTime())
+    const TDateTime endDat = RowField(ADataSet, "EndDat")->AsDateTime();
+    if (endDat <= RowField(ADataSet, "DogEndDat")->AsDateTime())
         return true;
     const int answer = AskButtons(
         QStringLiteral(
@@ -471,10 +457,10 @@ bool UpdateDogEndDatFromDopSogl(db::TDataSet* ADataSet)
     if (answer != 1)
         return false;
     try {
-        Server().Call(QStringLiteral("SetDogDat"), int32_t(IntOf(ADataSet, "Main_ID")), QStringLiteral("EndDat"), endDat);
+        Server().Call(QStringLiteral("SetDogDat"), int32_t(RowInt(ADataSet, "Main_ID")), QStringLiteral("EndDat"), endDat);
         if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
             ADataSet->Edit();
-        F(ADataSet, "DogEndDat")->SetAsDateTime(endDat);
+        RowField(ADataSet, "DogEndDat")->SetAsDateTime(endDat);
         return true;
     } catch (const std::exception& e) {
         ShowWarning(QStringLiteral("Не удалось выполнить операцию.\r\n") + Msg(e));

@@ -86,4 +86,27 @@ bool CheckReestrOperRight(db::TDataSet* ADataSet, int AReestr, int AOper)
     return AskRight(AReestr, -1, AOper, false);
 }
 
+db::TField* RowField(db::TDataSet* ADataSet, const char* AName)
+{
+    return ADataSet ? ADataSet->FindField(QString::fromLatin1(AName)) : nullptr;
+}
+
+int RowInt(db::TDataSet* ADataSet, const char* AName)
+{
+    db::TField* f = RowField(ADataSet, AName);
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+Currency RowMoney(db::TDataSet* ADataSet, const char* AName)
+{
+    db::TField* f = RowField(ADataSet, AName);
+    return f && !f->IsNull() ? f->AsCurrency() : Currency();
+}
+
+bool RowIsNull(db::TDataSet* ADataSet, const char* AName)
+{
+    db::TField* f = RowField(ADataSet, AName);
+    return !f || f->IsNull();
+}
+
 } // namespace ormel::client::services

@@ -4,6 +4,7 @@
 // window, the outside programs): small named interfaces, set by those modules when they start and
 // by stand-ins in tests. An unset interface ends its service as a window that was cancelled would.
 #include "client/services/PlatRec.h"
+#include "core/Currency.h"
 #include "db/DataSet.h"
 
 #include <QString>
@@ -123,5 +124,11 @@ int ReestrTableKindOf(int AReestr);
 bool CheckUNPReestrRight(int AReestr, int AOper, bool AShowMessage = true);
 bool CheckKrReestrRight(int AKrReestr, int AMainOper, bool AShowMessage = true);
 bool CheckReestrOperRight(db::TDataSet* ADataSet, int AReestr, int AOper);
+
+// The current row's values: a missing field or NULL reads as nothing, 0 or no money.
+db::TField* RowField(db::TDataSet* ADataSet, const char* AName);
+int RowInt(db::TDataSet* ADataSet, const char* AName);
+Currency RowMoney(db::TDataSet* ADataSet, const char* AName);
+bool RowIsNull(db::TDataSet* ADataSet, const char* AName);
 
 } // namespace ormel::client::services

@@ -21,23 +21,6 @@ rpc::TAppServer& Server()
     return Services().AppServer();
 }
 
-db::TField* F(db::TDataSet* ADataSet, const char* AName)
-{
-    return ADataSet ? ADataSet->FindField(QString::fromLatin1(AName)) : nullptr;
-}
-
-int IntOf(db::TDataSet* ADataSet, const char* AName)
-{
-    db::TField* f = F(ADataSet, AName);
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-Currency MoneyField(db::TDataSet* ADataSet, const char* AName)
-{
-    db::TField* f = F(ADataSet, AName);
-    return f && !f->IsNull() ? f->AsCurrency() : Currency();
-}
-
 int IntOfVariant(const Variant& v)
 {
     return v.IsEmptyOrNull() ? 0 : v.AsInteger();
@@ -86,11 +69,11 @@ void RefreshPSumma(db::TDataSet* AJournal, const std::function<Currency(int)>& A
 {
     if (IsDataSetEmpty(AJournal))
         return;
-    Currency d = ADistributed(IntOf(AJournal, "ID"));
-    const Currency summa = MoneyField(AJournal, "Summa");
+    Currency d = ADistributed(RowInt(AJournal, "ID"));
+    const Currency summa = RowMoney(AJournal, "Summa");
     if (Abs(d - summa) < KDocTolerance)
         d = summa;
-    if (Abs(MoneyField(AJournal, "PSumma") - d) >= KDocTolerance)
+    if (Abs(RowMoney(AJournal, "PSumma") - d) >= KDocTolerance)
         WritePSumma(AJournal, d);
 }
 
@@ -108,11 +91,11 @@ int RollbackPlatOper(db::TDataSet* AOperJournal, int AReestr)
         ShowWarning(QStringLiteral("Операция невозможна!\r\nЖурнал пуст!"));
         return 0;
     }
-    if (IntOf(AOperJournal, "PlatOperOtkat_ID") != 0) {
+    if (RowInt(AOperJournal, "PlatOperOtkat_ID") != 0) {
         ShowWarning(QStringLiteral("Данная операция уже была откатана!"));
         return 0;
     }
-    const int kind = IntOf(AOperJournal, "SpPlatOperType_ID");
+    const int kind = RowInt(AOperJournal, "SpPlatOperType_ID");
     bool allowed = false;
     for (int k : {30, 40, 41, 110, 130, 135, 136, 137, 138})
         allowed = allowed || k == kind;
@@ -138,7 +121,7 @@ int RollbackPlatOper(db::TDataSet* AOperJournal, int AReestr)
         THourGlass hourGlass;
         Variant err {QString()};
         const int id = Server()
-                           .Call(QStringLiteral("OtkatPlat"), int32_t(AReestr), int32_t(IntOf(AOperJournal, "ID")), reason, err)
+                           .Call(QStringLiteral("OtkatPlat"), int32_t(AReestr), int32_t(RowInt(AOperJournal, "ID")), reason, err)
                            .AsInteger();
         if (id == 0)
             throw EOrmelError(err.AsString());
@@ -178,9 +161,9 @@ bool CanDistributePlat(db::TDataSet* AJournal)
         return false;
     }
     try {
-        RefreshPlatPSumma(AJournal, IntOf(AJournal, "SpUNPReestr_ID"));
-        const Currency summa = MoneyField(AJournal, "Summa");
-        const Currency psumma = MoneyField(AJournal, "PSumma");
+        RefreshPlatPSumma(AJournal, RowInt(AJournal, "SpUNPReestr_ID"));
+        const Currency summa = RowMoney(AJournal, "Summa");
+        const Currency psumma = RowMoney(AJournal, "PSumma");
         if (summa > Currency() && psumma >= summa) {
             ShowInfo(QStringLiteral("Сумма К РАСПРЕДЕЛЕНИЮ по данному платежному документу не положительна."));
             return false;
@@ -232,42 +215,39 @@ bool ChoosePlatDistribution(db::TDataSet* AJournal, TPlatRec& APlatRec, int ARee
 bool SavePlatDistribution(db::TDataSet* AJournal, const TPlatRec& APlatRec)
 {
     const bool withPeriod = ReadConstValue(QStringLiteral("ShowPeriodForPlat")) == QLatin1String("Y");
-    int type1 = 0, period1 = 0, god1 = 0, type2 = 0, period2 = 0, god2 = 0;
-    double sum1 = 0, sum2 = 0;
-    try {
-        type1 = IntOfVariant(APlatRec.SpUNPType_ID);
-        sum1 = DoubleOfVariant(APlatRec.Summa);
-        if (withPeriod) {
-            period1 = IntOfVariant(APlatRec.SpPeriod_ID);
-            god1 = IntOfVariant(APlatRec.God);
+    // a split that cannot be read counts as none
+    struct TSplit {
+        int Type = 0, Period = 0, God = 0;
+        double Sum = 0;
+    };
+    auto readSplit = [&](const Variant& AType, const Variant& ASum, const Variant& APeriod, const Variant& AGod) {
+        TSplit r;
+        try {
+            r.Type = IntOfVariant(AType);
+            r.Sum = DoubleOfVariant(ASum);
+            if (withPeriod) {
+                r.Period = IntOfVariant(APeriod);
+                r.God = IntOfVariant(AGod);
+            }
+        } catch (const std::exception&) {
+            r = TSplit();
         }
-    } catch (const std::exception&) {
-        type1 = period1 = god1 = 0;
-        sum1 = 0;
-    }
-    try {
-        type2 = IntOfVariant(APlatRec.SpUNPType_ID1);
-        sum2 = DoubleOfVariant(APlatRec.Summa1);
-        if (withPeriod) {
-            period2 = IntOfVariant(APlatRec.SpPeriod_ID1);
-            god2 = IntOfVariant(APlatRec.God1);
-        }
-    } catch (const std::exception&) {
-        type2 = period2 = god2 = 0;
-        sum2 = 0;
-    }
+        return r;
+    };
+    const TSplit s1 = readSplit(APlatRec.SpUNPType_ID, APlatRec.Summa, APlatRec.SpPeriod_ID, APlatRec.God);
+    const TSplit s2 = readSplit(APlatRec.SpUNPType_ID1, APlatRec.Summa1, APlatRec.SpPeriod_ID1, APlatRec.God1);
     const bool hasRow = !IsDataSetEmpty(AJournal);
     const int reestr
-        = hasRow && IntOf(AJournal, "SpUNPReestr_ID") != 0 ? IntOf(AJournal, "SpUNPReestr_ID") : APlatRec.SpUNPReestr_ID;
-    const int ppID = hasRow && IntOf(AJournal, "ID") != 0 ? IntOf(AJournal, "ID") : IntOfVariant(APlatRec.ppJournal_ID);
+        = hasRow && RowInt(AJournal, "SpUNPReestr_ID") != 0 ? RowInt(AJournal, "SpUNPReestr_ID") : APlatRec.SpUNPReestr_ID;
+    const int ppID = hasRow && RowInt(AJournal, "ID") != 0 ? RowInt(AJournal, "ID") : IntOfVariant(APlatRec.ppJournal_ID);
     int nachType = 0;
     double nachSum = 0;
     if (hasRow && !APlatRec.SummaNach.IsEmptyOrNull() && MoneyWindows().IsReestrInItem
         && MoneyWindows().IsReestrInItem(reestr, QStringLiteral("SOppJournal"))) {
         try {
             const int type = IntOfVariant(APlatRec.SpUNPType_IDNach);
-            const db::TField* dat = F(AJournal, "Dat");
-            const db::TField* num = F(AJournal, "PlatNum");
+            const db::TField* dat = RowField(AJournal, "Dat");
+            const db::TField* num = RowField(AJournal, "PlatNum");
             const int exists
                 = Server()
                       .Call(QStringLiteral("IsNachForROppJournalExists"), int32_t(APlatRec.ArDogID), int32_t(type),
@@ -297,8 +277,8 @@ bool SavePlatDistribution(db::TDataSet* AJournal, const TPlatRec& APlatRec)
         const int r = Server()
                           .Call(QStringLiteral("UppSetSum"), int32_t(reestr), int32_t(ppID), int32_t(APlatRec.Auto ? 1 : 0),
                               int32_t(APlatRec.SubjID), int32_t(APlatRec.ArDogID), int32_t(IntOfVariant(APlatRec.SpKBK_ID)),
-                              int32_t(type1), sum1, int32_t(period1), int32_t(god1), int32_t(type2), sum2, int32_t(period2),
-                              int32_t(god2), int32_t(nachType), nachSum, warn,
+                              int32_t(s1.Type), s1.Sum, int32_t(s1.Period), int32_t(s1.God), int32_t(s2.Type), s2.Sum,
+                              int32_t(s2.Period), int32_t(s2.God), int32_t(nachType), nachSum, warn,
                               APlatRec.Prim.IsEmptyOrNull() ? QString() : APlatRec.Prim.AsString())
                           .AsInteger();
         if (r != 0)
@@ -311,7 +291,7 @@ bool SavePlatDistribution(db::TDataSet* AJournal, const TPlatRec& APlatRec)
     }
     if (hasRow) {
         try {
-            WritePSumma(AJournal, MoneyField(AJournal, "PSumma") + Currency::FromDouble(sum1) + Currency::FromDouble(sum2));
+            WritePSumma(AJournal, RowMoney(AJournal, "PSumma") + Currency::FromDouble(s1.Sum) + Currency::FromDouble(s2.Sum));
         } catch (const std::exception&) {
             RefreshDataSet(AJournal, true);
         }
@@ -327,7 +307,7 @@ bool RefusePlat(db::TDataSet* AJournal, int)
     if (!MoneyWindows().RefusePlatDialog || !MoneyWindows().RefusePlatDialog(AJournal))
         return false;
     try {
-        const int id = IntOf(AJournal, "ID");
+        const int id = RowInt(AJournal, "ID");
         if (MoneyWindows().ShowppJournal)
             MoneyWindows().ShowppJournal(
                 240, QStringLiteral("Поступление"), QString::number(id) + QStringLiteral(" In (M.ID, M.PredppJournal_ID)"));
@@ -347,8 +327,8 @@ bool CorrectPlat(db::TDataSet* AJournal, int AReestr)
         return false;
     bool corrected = false;
     try {
-        RefreshPlatPSumma(AJournal, IntOf(AJournal, "SpUNPReestr_ID") != 0 ? IntOf(AJournal, "SpUNPReestr_ID") : AReestr);
-        if (Abs(MoneyField(AJournal, "PSumma")) >= Currency::FromUnits(1)) {
+        RefreshPlatPSumma(AJournal, RowInt(AJournal, "SpUNPReestr_ID") != 0 ? RowInt(AJournal, "SpUNPReestr_ID") : AReestr);
+        if (Abs(RowMoney(AJournal, "PSumma")) >= Currency::FromUnits(1)) {
             ShowWarning(QStringLiteral(
                 "Платеж распределен.\r\nУточнение платежа возможно только после возврата всей суммы в журнал\r\nВыполните "
                 "возврат платежа и попробуйте снова"));
@@ -360,7 +340,7 @@ bool CorrectPlat(db::TDataSet* AJournal, int AReestr)
             || !PlatChoice().Choose)
             return false;
         corrected = true;
-        const int id = IntOf(AJournal, "ID");
+        const int id = RowInt(AJournal, "ID");
         if (MoneyWindows().ShowppJournal)
             MoneyWindows().ShowppJournal(240, QStringLiteral("Поступление и его уточнение"),
                 QString::number(id) + QStringLiteral(" In (M.ID, M.PredppJournal_ID)"));
@@ -379,17 +359,17 @@ bool RePlat(db::TDataSet*, db::TDataSet* AAccrual, const QString& AComment)
 {
     if (IsDataSetEmpty(AAccrual))
         return false;
-    const int mainType = IntOf(AAccrual, "SpMainNPType_ID");
+    const int mainType = RowInt(AAccrual, "SpMainNPType_ID");
     if (mainType != 2 && mainType != 200 && mainType != 201) {
         ShowInfo(QStringLiteral("Операция применима только для поступлений!"));
         return false;
     }
-    if (IntOf(AAccrual, "SpUNPState_ID") != 2) {
+    if (RowInt(AAccrual, "SpUNPState_ID") != 2) {
         ShowInfo(QStringLiteral("Операция применима только для АКТУАЛЬНЫХ поступлений!"));
         return false;
     }
     const int reestr = GetSQLInt(QStringLiteral("select SpUNPReestr_ID from UppJournal where ID = :ID"),
-        {{QStringLiteral("ID"), Variant(int32_t(IntOf(AAccrual, "UppJournal_ID")))}});
+        {{QStringLiteral("ID"), Variant(int32_t(RowInt(AAccrual, "UppJournal_ID")))}});
     if (!CheckUNPReestrRight(reestr, 19700))
         return false;
     TRePlatDialog dialog;
@@ -397,7 +377,7 @@ bool RePlat(db::TDataSet*, db::TDataSet* AAccrual, const QString& AComment)
         return false;
     Variant newID {int32_t(0)}, err {AComment};
     const int r = Server()
-                      .Call(QStringLiteral("URePlat"), int32_t(reestr), int32_t(IntOf(AAccrual, "ID")), int32_t(dialog.SubjID),
+                      .Call(QStringLiteral("URePlat"), int32_t(reestr), int32_t(RowInt(AAccrual, "ID")), int32_t(dialog.SubjID),
                           int32_t(dialog.ArendaID), int32_t(dialog.UNPType1), dialog.Sum1, int32_t(dialog.UNPType2), dialog.Sum2,
                           newID, err)
                       .AsInteger();
@@ -411,17 +391,17 @@ int PutPlatIntoJournal(db::TDataSet* AAccrual)
     if (IsDataSetEmpty(AAccrual))
         return 0;
     AAccrual->CheckBrowseMode();
-    const int mainType = IntOf(AAccrual, "SpMainNPType_ID");
-    if ((mainType != 2 && mainType != 200) || IntOf(AAccrual, "UPPJournal_Id") != 0)
+    const int mainType = RowInt(AAccrual, "SpMainNPType_ID");
+    if ((mainType != 2 && mainType != 200) || RowInt(AAccrual, "UPPJournal_Id") != 0)
         return 0;
     try {
         auto v = [&](const char* AName) {
-            db::TField* f = F(AAccrual, AName);
+            db::TField* f = RowField(AAccrual, AName);
             return f ? f->Value() : Variant::Null();
         };
         const int id = Server()
-                           .Call(QStringLiteral("InsertPlatInJournal"), int32_t(IntOf(AAccrual, "SpUNPReestr_ID")),
-                               int32_t(IntOf(AAccrual, "Subj_ID")), v("SpPlatDocType_ID"), v("PlatNum"), v("Dat"), v("Summa"),
+                           .Call(QStringLiteral("InsertPlatInJournal"), int32_t(RowInt(AAccrual, "SpUNPReestr_ID")),
+                               int32_t(RowInt(AAccrual, "Subj_ID")), v("SpPlatDocType_ID"), v("PlatNum"), v("Dat"), v("Summa"),
                                v("SpKBK_ID"), v("Prim"))
                            .AsInteger();
         if (id == 0)

@@ -38,6 +38,14 @@ QString T(const Variant& v)
 }
 
 const QString KRunFailed = QStringLiteral("Ошибка выполнения операции! \r\n");
+
+// A run the server refused without raising: its text, where it sent one.
+void ShowRefusal(const TRunCounters& C)
+{
+    const QString text = !C.ResStr.isEmpty() ? C.ResStr : C.ErrStr;
+    if (!text.isEmpty())
+        ShowWarning(text);
+}
 const QString KNotDone = QStringLiteral("\r\n\r\nОперация не выполнена!");
 
 // One counter of the call by reference: the variant the server fills.
@@ -45,6 +53,21 @@ struct TCounterVars {
     Variant Oper {int32_t(0)}, Work {int32_t(0)}, Plat {int32_t(0)}, Ok {int32_t(0)}, Warn {int32_t(0)}, Err {int32_t(0)},
         Count {int32_t(0)}, Count2 {int32_t(0)}, Sum {0.0}, Sum2 {0.0}, Sum3 {0.0}, Res {QString()}, WarnStr {QString()},
         ErrStr {QString()};
+
+    // The counters every run has; the others each driver names itself.
+    void TakeCommon(TRunCounters& C) const
+    {
+        C.PlatOper_ID = I(Oper);
+        C.AllWork = I(Work);
+        C.AllPlat = I(Plat);
+        C.AllOk = I(Ok);
+        C.AllWarn = I(Warn);
+        C.AllErr = I(Err);
+        C.AllSum = MoneyOf(Sum);
+        C.ResStr = T(Res);
+        C.WarnStr = T(WarnStr);
+        C.ErrStr = T(ErrStr);
+    }
 };
 
 // The hourglass over one call of the server.
@@ -188,13 +211,7 @@ bool ExecAutoPlatSubj(int AReestr, int AForPlatOperID, const QString& APrim, TRu
                     v.Sum, v.Warn, v.Err, v.Res)
                 .AsInteger();
         });
-        C.PlatOper_ID = I(v.Oper);
-        C.AllWork = I(v.Work);
-        C.AllPlat = I(v.Plat);
-        C.AllSum = MoneyOf(v.Sum);
-        C.AllWarn = I(v.Warn);
-        C.AllErr = I(v.Err);
-        C.ResStr = T(v.Res);
+        v.TakeCommon(C);
         if (r != 0)
             throw EOrmelError(C.ResStr);
         ShowInfo(AutoRunProtocol(TAutoRun::PlatSubj, C, scope));
@@ -217,13 +234,7 @@ bool ExecAutoPlatDog(int AReestr, bool AWithOKATO, bool AWithPropMode, int AForP
                     int32_t(0), APrim, v.Oper, v.Work, v.Plat, v.Sum, v.Warn, v.Err, v.Res)
                 .AsInteger();
         });
-        C.PlatOper_ID = I(v.Oper);
-        C.AllWork = I(v.Work);
-        C.AllPlat = I(v.Plat);
-        C.AllSum = MoneyOf(v.Sum);
-        C.AllWarn = I(v.Warn);
-        C.AllErr = I(v.Err);
-        C.ResStr = T(v.Res);
+        v.TakeCommon(C);
         if (r != 0)
             throw EOrmelError(C.ResStr);
         ShowInfo(AutoRunProtocol(TAutoRun::PlatDog, C, scope));
@@ -253,12 +264,7 @@ bool ExecAutoReturnPlat(
                     int32_t(AForSubjID), int32_t(AForArendaID), APrim, v.Oper, v.Work, v.Sum, v.Warn, v.Err, v.Res)
                 .AsInteger();
         });
-        C.PlatOper_ID = I(v.Oper);
-        C.AllWork = I(v.Work);
-        C.AllSum = MoneyOf(v.Sum);
-        C.AllWarn = I(v.Warn);
-        C.AllErr = I(v.Err);
-        C.ResStr = T(v.Res);
+        v.TakeCommon(C);
         if (r != 0)
             throw EOrmelError(C.ResStr);
         ShowInfo(AutoRunProtocol(TAutoRun::ReturnPlat, C, scope));
@@ -282,8 +288,10 @@ template <typename Call> bool RunAccrual(TAutoRun ARun, const TRunScope& AScope,
         ShowError(QStringLiteral("Ошибка выполнения операции!\r\n") + QString::fromUtf8(e.what()));
         return false;
     }
-    if (r != 0)
+    if (r != 0) {
+        ShowRefusal(C);
         return false;
+    }
     ShowInfo(AutoRunProtocol(ARun, C, AScope));
     return true;
 }
@@ -302,14 +310,9 @@ bool ExecAutoNachAP(int AReestr, int AUNPThreme, int ARegim, int AArenda_ID, int
                               int32_t(AGod), int32_t(AEndGod), ADat, int32_t(ASpUNPState_ID), APrim, v.Oper, v.Count, v.Ok,
                               v.Warn, v.Err, v.Sum, v.Count2, v.Res)
                           .AsInteger();
-        C.PlatOper_ID = I(v.Oper);
+        v.TakeCommon(C);
         C.AllDogovors = I(v.Count);
-        C.AllOk = I(v.Ok);
-        C.AllWarn = I(v.Warn);
-        C.AllErr = I(v.Err);
-        C.AllSum = MoneyOf(v.Sum);
         C.AllDogovorsSum = I(v.Count2);
-        C.ResStr = T(v.Res);
         return r;
     });
 }
@@ -325,14 +328,8 @@ bool ExecAutoNachPenja(int AReestr, int AForArendaID, int AForSubjID, int ARegim
                               int32_t(ARegim), ARDat, int32_t(ASpUNPState_ID), APrim, AWithKBKManual, int32_t(AForSpArDogType_ID),
                               v.Oper, v.Work, v.Ok, v.Warn, v.Err, v.Count, v.Sum, v.Res)
                           .AsInteger();
-        C.PlatOper_ID = I(v.Oper);
-        C.AllWork = I(v.Work);
-        C.AllOk = I(v.Ok);
-        C.AllWarn = I(v.Warn);
-        C.AllErr = I(v.Err);
+        v.TakeCommon(C);
         C.AllSubjSum = I(v.Count);
-        C.AllSum = MoneyOf(v.Sum);
-        C.ResStr = T(v.Res);
         return r;
     });
 }
@@ -350,17 +347,14 @@ bool ExecAutoCalcAP(int AUNPReestr, int AFormula_ID, int AArendaID, int ASubjID,
                 ADat, ABegDat, AEndDat, APrim, v.Oper, v.Count, v.Ok, v.Warn, v.Err, v.Count2, v.Sum, v.Sum2, v.Res)
             .AsInteger();
     });
-    C.PlatOper_ID = I(v.Oper);
+    v.TakeCommon(C);
     C.AllDogovors = I(v.Count);
-    C.AllOk = I(v.Ok);
-    C.AllWarn = I(v.Warn);
-    C.AllErr = I(v.Err);
     C.AllDogovorsSum = I(v.Count2);
-    C.AllSum = MoneyOf(v.Sum);
     C.AllLgotSum = MoneyOf(v.Sum2);
-    C.ResStr = T(v.Res);
-    if (r != 0)
+    if (r != 0) {
+        ShowRefusal(C);
         return false;
+    }
     ShowInfo(AutoRunProtocol(TAutoRun::CalcAP, C, scope));
     return true;
 }
@@ -376,15 +370,10 @@ bool ExecAutoNachSaldo(int AReestr, int AForArendaID, int AForSubjID, int ARegim
                               int32_t(ARegim), ARDat, int32_t(ASpUNPState_ID), APrim, AWithKBKManual, v.Oper, v.Work, v.Ok,
                               v.Warn, v.Err, v.Count, v.Sum, v.Sum2, v.Res)
                           .AsInteger();
-        C.PlatOper_ID = I(v.Oper);
-        C.AllWork = I(v.Work);
-        C.AllOk = I(v.Ok);
-        C.AllWarn = I(v.Warn);
-        C.AllErr = I(v.Err);
+        v.TakeCommon(C);
         C.AllNach = I(v.Count);
         C.NachAp = MoneyOf(v.Sum);
         C.NachPenja = MoneyOf(v.Sum2);
-        C.ResStr = T(v.Res);
         return r;
     });
 }
@@ -402,18 +391,13 @@ bool ExecKrAutoNach(int AKrReestr, int AKrSpSubj_ID, int AObjID, int ARegim, int
                 v.Ok, v.Warn, v.Err, v.Sum, v.Count2, v.Res, v.WarnStr, v.ErrStr, int32_t(AAutoFix ? 1 : 0))
             .AsInteger();
     });
-    C.PlatOper_ID = I(v.Oper);
+    v.TakeCommon(C);
     C.AllObj = I(v.Count);
-    C.AllOk = I(v.Ok);
-    C.AllWarn = I(v.Warn);
-    C.AllErr = I(v.Err);
-    C.AllSum = MoneyOf(v.Sum);
     C.AllObjSum = I(v.Count2);
-    C.ResStr = T(v.Res);
-    C.WarnStr = T(v.WarnStr);
-    C.ErrStr = T(v.ErrStr);
-    if (r != 0)
+    if (r != 0) {
+        ShowRefusal(C);
         return false;
+    }
     if (AShowProtocol)
         ShowInfo(KrRunProtocol(TKrRun::Nach, C));
     return true;
@@ -432,17 +416,13 @@ bool ExecKrAutoNachPenja(int AKrReestr, int ARegim, int AKrSpSubj_ID, int AObjID
                 v.Res)
             .AsInteger();
     });
-    C.PlatOper_ID = I(v.Oper);
-    C.AllWork = I(v.Work);
-    C.AllOk = I(v.Ok);
-    C.AllWarn = I(v.Warn);
-    C.AllErr = I(v.Err);
+    v.TakeCommon(C);
     C.AllSubjSum = v.Sum2.IsEmptyOrNull() ? 0 : int(v.Sum2.AsFloat());
-    C.AllSum = MoneyOf(v.Sum);
     C.RDatSum = MoneyOf(v.Sum3);
-    C.ResStr = T(v.Res);
-    if (r != 0)
+    if (r != 0) {
+        ShowRefusal(C);
         return false;
+    }
     if (AShowProtocol)
         ShowInfo(KrRunProtocol(TKrRun::NachPenja, C));
     return true;
@@ -460,13 +440,7 @@ bool ExecKrAutoPlatObj(int AKrReestr, int AKrSpSubj_ID, int AForppJournal_ID, co
                     APrim, v.Oper, v.Work, v.Plat, v.Sum, v.Warn, v.Err, v.Res)
                 .AsInteger();
         });
-        C.PlatOper_ID = I(v.Oper);
-        C.AllWork = I(v.Work);
-        C.AllPlat = I(v.Plat);
-        C.AllSum = MoneyOf(v.Sum);
-        C.AllWarn = I(v.Warn);
-        C.AllErr = I(v.Err);
-        C.ResStr = T(v.Res);
+        v.TakeCommon(C);
         if (r != 0)
             throw EOrmelError(C.ResStr);
         ShowInfo(KrRunProtocol(TKrRun::PlatObj, C, AForppJournal_ID));
@@ -486,12 +460,7 @@ bool ExecKrAutoReturnPlat(int AKrReestr, int AKrSpSubj_ID, int AForppJournal_ID,
                     APrim, v.Oper, v.Work, v.Sum, v.Warn, v.Err, v.Res)
                 .AsInteger();
         });
-        C.PlatOper_ID = I(v.Oper);
-        C.AllWork = I(v.Work);
-        C.AllSum = MoneyOf(v.Sum);
-        C.AllWarn = I(v.Warn);
-        C.AllErr = I(v.Err);
-        C.ResStr = T(v.Res);
+        v.TakeCommon(C);
         if (r != 0)
             throw EOrmelError(C.ResStr);
         ShowInfo(KrRunProtocol(TKrRun::ReturnPlat, C, AForppJournal_ID));
@@ -511,7 +480,7 @@ bool ExecKrAutoIncObj(int AKrSpReestr_ID, int AKrSpSubj_ID, const QString& APrim
                     int32_t(ADelMode ? 1 : 0), v.Oper, v.Count)
                 .AsInteger();
         });
-        C.PlatOper_ID = I(v.Oper);
+        v.TakeCommon(C);
         C.AllObj = I(v.Count);
         if (r != 0)
             throw EOrmelError(QStringLiteral("Ошибка выполнения операции включения объектов в программу"));

@@ -48,6 +48,20 @@ template <typename Call, typename Period> bool RunRentCall(QString& AErrorText, 
     return ok;
 }
 
+// The in/out values of a rent calculation, taken back into the caller's variables.
+struct TRentVars {
+    Variant Sum, Lgot, Text, SText, Err;
+    TRentVars(Currency ASum, Currency ALgot, const QString& AText, const QString& ASText, const QString& AErr)
+        : Sum(ASum.ToDouble())
+        , Lgot(ALgot.ToDouble())
+        , Text(AText)
+        , SText(ASText)
+        , Err(AErr)
+    {
+    }
+    void Take(Currency& ASum, Currency& ALgot, QString& AText, QString& ASText, QString& AErr) const;
+};
+
 } // namespace
 
 Currency MoneyOf(const Variant& AValue)
@@ -55,6 +69,15 @@ Currency MoneyOf(const Variant& AValue)
     if (AValue.IsEmptyOrNull())
         return Currency();
     return AValue.Type() == VarType::Double ? Currency::FromDouble(AValue.AsFloat()) : AValue.AsCurrency();
+}
+
+void TRentVars::Take(Currency& ASum, Currency& ALgot, QString& AText, QString& ASText, QString& AErr) const
+{
+    ASum = MoneyOf(Sum);
+    ALgot = MoneyOf(Lgot);
+    AText = Text.AsString();
+    ASText = SText.AsString();
+    AErr = Err.AsString();
 }
 
 bool CalcArSum(db::TDataSet* ADataSet, Currency& AArSum, Currency& AArLgotSum, TDateTime AArDatSum, QString& AArTextSum,
@@ -66,17 +89,12 @@ bool CalcArSum(db::TDataSet* ADataSet, Currency& AArSum, Currency& AArLgotSum, T
             const int reestr = GetUNPReestrForArDogType(GetDataSetReestrID(ADataSet));
             const int arDogID = GetArDogID(ADataSet);
             const int arendaID = IDOf(ADataSet);
-            Variant sum {AArSum.ToDouble()}, lgot {AArLgotSum.ToDouble()}, text {AArTextSum}, stext {AArSTextSum},
-                err {AErrorText};
+            TRentVars v(AArSum, AArLgotSum, AArTextSum, AArSTextSum, AErrorText);
             const int r = Server()
                               .Call(QStringLiteral("UArCalcSum"), int32_t(reestr), int32_t(arDogID), int32_t(arendaID), AArDatSum,
-                                  sum, lgot, text, stext, err)
+                                  v.Sum, v.Lgot, v.Text, v.SText, v.Err)
                               .AsInteger();
-            AArSum = MoneyOf(sum);
-            AArLgotSum = MoneyOf(lgot);
-            AArTextSum = text.AsString();
-            AArSTextSum = stext.AsString();
-            AErrorText = err.AsString();
+            v.Take(AArSum, AArLgotSum, AArTextSum, AArSTextSum, AErrorText);
             return r == 0;
         },
         [&] {
@@ -95,18 +113,13 @@ bool CalcArSumByFormula(db::TDataSet* ADataSet, int AFormulaID, Currency& AArSum
     return RunRentCall(
         AErrorText,
         [&] {
-            Variant sum {AArSum.ToDouble()}, lgot {AArLgotSum.ToDouble()}, text {AArTextSum}, stext {AArSTextSum},
-                err {AErrorText};
-            const int r
-                = Server()
-                      .Call(QStringLiteral("AllArCalcSum"), int32_t(GetDataSetReestrID(ADataSet)), int32_t(GetArDogID(ADataSet)),
-                          int32_t(IDOf(ADataSet)), AArDatSum, sum, lgot, text, stext, err, int32_t(0), int32_t(AFormulaID))
-                      .AsInteger();
-            AArSum = MoneyOf(sum);
-            AArLgotSum = MoneyOf(lgot);
-            AArTextSum = text.AsString();
-            AArSTextSum = stext.AsString();
-            AErrorText = err.AsString();
+            TRentVars v(AArSum, AArLgotSum, AArTextSum, AArSTextSum, AErrorText);
+            const int r = Server()
+                              .Call(QStringLiteral("AllArCalcSum"), int32_t(GetDataSetReestrID(ADataSet)),
+                                  int32_t(GetArDogID(ADataSet)), int32_t(IDOf(ADataSet)), AArDatSum, v.Sum, v.Lgot, v.Text,
+                                  v.SText, v.Err, int32_t(0), int32_t(AFormulaID))
+                              .AsInteger();
+            v.Take(AArSum, AArLgotSum, AArTextSum, AArSTextSum, AErrorText);
             return r == 0;
         },
         [] {});
@@ -118,16 +131,12 @@ bool CalcArSumNLG(int AOwnersID, Currency& AArSum, Currency& AArLgotSum, TDateTi
     return RunRentCall(
         AErrorText,
         [&] {
-            Variant sum {AArSum.ToDouble()}, lgot {AArLgotSum.ToDouble()}, text {AArTextSum}, stext {AArSTextSum},
-                err {AErrorText};
-            const int r = Server()
-                              .Call(QStringLiteral("UCalcSumNLG"), int32_t(AOwnersID), AArDatSum, sum, lgot, text, stext, err)
-                              .AsInteger();
-            AArSum = MoneyOf(sum);
-            AArLgotSum = MoneyOf(lgot);
-            AArTextSum = text.AsString();
-            AArSTextSum = stext.AsString();
-            AErrorText = err.AsString();
+            TRentVars v(AArSum, AArLgotSum, AArTextSum, AArSTextSum, AErrorText);
+            const int r
+                = Server()
+                      .Call(QStringLiteral("UCalcSumNLG"), int32_t(AOwnersID), AArDatSum, v.Sum, v.Lgot, v.Text, v.SText, v.Err)
+                      .AsInteger();
+            v.Take(AArSum, AArLgotSum, AArTextSum, AArSTextSum, AErrorText);
             return r == 0;
         },
         [&] {

@@ -12,6 +12,20 @@
 
 namespace ormel::test {
 
+// Values of the stand-in rows.
+inline Variant I(int v)
+{
+    return Variant(int32_t(v));
+}
+inline Variant S(const char* v)
+{
+    return Variant(QString::fromUtf8(v));
+}
+inline Variant M(int64_t AUnits)
+{
+    return Variant(Currency::FromUnits(AUnits));
+}
+
 struct MoneyStandIns {
     std::map<QString, std::unique_ptr<client::TOrmelMemDataSet>> RefSets;
     std::vector<client::services::TRunDialogRequest> Dialogs;

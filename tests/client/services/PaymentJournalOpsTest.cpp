@@ -6,20 +6,6 @@ using namespace ormel::client;
 using namespace ormel::client::services;
 using namespace ormel::test;
 
-namespace {
-
-Variant I(int v)
-{
-    return Variant(int32_t(v));
-}
-
-Variant M(int64_t AUnits)
-{
-    return Variant(Currency::FromUnits(AUnits));
-}
-
-} // namespace
-
 class PaymentJournalOpsTest : public LocalMoneyFixture { };
 
 TEST_F(PaymentJournalOpsTest, RollbackRefusalsSendNothing)
@@ -120,4 +106,38 @@ TEST_F(PaymentJournalServerTest, CorrectionOnlyOfUndistributedDocuments)
     };
     EXPECT_FALSE(CorrectPlat(&Journal(99102, 0, 0), 200)); // the dialog made no correction
     EXPECT_TRUE(asked);
+}
+
+TEST_F(PaymentJournalOpsTest, ThePaymentRecord)
+{
+    TOrmelMemDataSet& journal = RefSet(QStringLiteral("journal"),
+        {"ID:i", "ImportPlatTypeStr:s", "SpUNPReestr_ID:i", "Dat:d", "DatePost:d", "Summa:c", "INN:s"},
+        {{I(41), S("ED"), I(200), Variant(TDateTime::EncodeDate(2024, 5, 20)), Variant::Null(), M(1505000), S("7701")}});
+    TPlatRec rec;
+    rec.SpKBK_ID = I(9);
+    FillPlatRec(&journal, rec);
+    EXPECT_TRUE(rec.Choose);
+    EXPECT_EQ(rec.ppJournal_ID.AsInteger(), 41);
+    EXPECT_EQ(rec.SpUNPReestr_ID, 200);
+    EXPECT_EQ(rec.DatePost.AsDateTime(), rec.Dat.AsDateTime()); // an empty post date is the document's
+    EXPECT_EQ(rec.SpKBK_ID.AsInteger(), 9); // kept by the clearing
+
+    TOrmelMemDataSet& row = RefSet(QStringLiteral("row"), {"UppJournal_ID:i", "Dat:d", "Kvartal:i", "God:i", "Summa:c", "INN:s"},
+        {{I(0), Variant::Null(), I(3), I(2023), M(0), S("")}});
+    ApplyPlatRec(&row, rec);
+    row.Post();
+    EXPECT_EQ(row.FieldByName(QStringLiteral("UppJournal_ID")).AsInteger(), 41);
+    EXPECT_EQ(row.FieldByName(QStringLiteral("Kvartal")).AsInteger(), 2);
+    EXPECT_EQ(row.FieldByName(QStringLiteral("God")).AsInteger(), 2024);
+    rec.Dat = Variant::Null();
+    rec.INN = S("7702");
+    ApplyPlatRec(&row, rec);
+    row.Post();
+    // without a date the quarter and year stay; the rest is written
+    EXPECT_EQ(row.FieldByName(QStringLiteral("Kvartal")).AsInteger(), 2);
+    EXPECT_EQ(row.FieldByName(QStringLiteral("INN")).AsString(), QStringLiteral("7702"));
+    EXPECT_EQ(row.FieldByName(QStringLiteral("Summa")).AsCurrency(), Currency::FromUnits(1505000));
+    ClearPlatRec(rec);
+    ApplyPlatRec(&row, rec); // not chosen: nothing
+    EXPECT_EQ(row.State(), db::dsBrowse);
 }

@@ -6,20 +6,6 @@ using namespace ormel::client;
 using namespace ormel::client::services;
 using namespace ormel::test;
 
-namespace {
-
-Variant I(int v)
-{
-    return Variant(int32_t(v));
-}
-
-Variant S(const char* v)
-{
-    return Variant(QString::fromUtf8(v));
-}
-
-} // namespace
-
 class PaymentRegistersTest : public LocalMoneyFixture { };
 
 TEST_F(PaymentRegistersTest, RegistersOfContractKindsAndPeriodDates)

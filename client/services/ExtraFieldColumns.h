@@ -1,0 +1,23 @@
+#pragma once
+// The extra fields administrators define for the register lists: persistent fields "MoreField<ID>"
+// of a list's dataset (and a grid column each, through the caller), and their replacement by typed
+// empty columns in a query text that does not need them.
+#include "db/DataSet.h"
+
+#include <functional>
+
+namespace ormel::client::services {
+
+// A grid column for an extra field: the field, its column kind (2 shows the value as a colour)
+// and whether it is shown.
+using TMoreFieldColumn = std::function<void(db::TField* AField, int AColumnKind, bool AVisible)>;
+
+// The fields of the definitions of a system query (SpMoreFieldsCDS, left filtered by the query).
+void CreateCDSMoreFields(int ASysQueryCode, db::TDataSet* ADataSet, const TMoreFieldColumn& AColumn = {});
+// The same over a given definitions dataset.
+void CreateMoreFields(
+    db::TDataSet* ADefinitions, int ASysQueryCode, db::TDataSet* ADataSet, const TMoreFieldColumn& AColumn = {});
+// Every "MoreField..." field of the dataset becomes an empty column of its type in its SQL text.
+void NullMoreFieldsInSQL(db::TDataSet* ADataSet);
+
+} // namespace ormel::client::services
