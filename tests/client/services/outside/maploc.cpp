@@ -64,8 +64,8 @@ extern "C" __attribute__((visibility("default"))) int32_t GetCoordByCadNum(const
     return 0;
 }
 
-extern "C" __attribute__((visibility("default"))) int32_t GetCoordByAddress(const char16_t*, char* AX, char* AY, const char16_t*,
-    const char16_t*, const char16_t*, int32_t, int32_t* ASimilar, char*)
+extern "C" __attribute__((visibility("default"))) int32_t GetCoordByAddress(
+    const char16_t*, char* AX, char* AY, const char16_t*, const char16_t*, const char16_t*, int32_t, int32_t* ASimilar, char*)
 {
     CopyError(AX, "60.1");
     CopyError(AY, "30.2");
