@@ -6,6 +6,7 @@
 #include "client/services/Constants.h"
 #include "client/services/DataSetOpen.h"
 #include "client/services/MoneyWindows.h"
+#include "client/services/ReestrMenu.h"
 #include "client/services/ServerCalls.h"
 #include "client/services/Services.h"
 #include "client/services/WorkingCopies.h"
@@ -202,7 +203,7 @@ bool MayEditDogOfKind(int AKind, int AState)
 
 int ClosePredDogOnSave(db::TDataSet* ADataSet, int AReestr, int AOwnState, bool AShowErrors)
 {
-    const int queryKind = Services().QueryKindOfReestr ? Services().QueryKindOfReestr(AReestr) : 0;
+    const int queryKind = GetReestrQueryNameID(AReestr);
     if (queryKind == 6 || queryKind == 9 || IsDataSetEmpty(ADataSet))
         return 0;
     const int predID = RowInt(ADataSet, "PredArenda_ID");
