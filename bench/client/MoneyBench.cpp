@@ -120,14 +120,19 @@ struct TBenchDb {
         Params.Set("dbname", Name);
         TPgConnection c(Params);
         c.Open();
-        c.ExecCommand(
-            QStringLiteral("create table accr (reestr int, subj int, arenda int, kind int, dat date, summa numeric(19,2));"
-                           "insert into accr select 200, g %% 50, g %% 500, 10 + g %% 4, date '2020-01-01' + g %% 1800, "
-                           "(g %% 1000) / 7.0 - 50 from generate_series(1, %1) g;"
-                           "create index on accr (reestr, arenda); analyze accr;")
-                .arg(kRows)
-                .replace("%%", "%"));
-        c.ExecCommand(QStringLiteral(
+        // one statement at a time: a command goes as one prepared statement (no bodies here hold a ";")
+        auto execAll = [&c](const QString& AScript) {
+            for (const QString& statement : AScript.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                if (!statement.trimmed().isEmpty())
+                    c.ExecCommand(statement);
+        };
+        execAll(QStringLiteral("create table accr (reestr int, subj int, arenda int, kind int, dat date, summa numeric(19,2));"
+                               "insert into accr select 200, g %% 50, g %% 500, 10 + g %% 4, date '2020-01-01' + g %% 1800, "
+                               "(g %% 1000) / 7.0 - 50 from generate_series(1, %1) g;"
+                               "create index on accr (reestr, arenda); analyze accr;")
+                    .arg(kRows)
+                    .replace("%%", "%"));
+        execAll(QStringLiteral(
             "create function UGetDolgOnDat(v_r int, v_s int, v_a int, v_d timestamp, v_k int, v_kind int) returns numeric "
             "language sql stable as $$ select coalesce(sum(summa), 0) from accr where reestr = v_r and (v_a = 0 or arenda = v_a) "
             "and (v_s = 0 or subj = v_s) and dat <= v_d and (v_kind = 0 or kind = v_kind) $$;"
