@@ -105,19 +105,10 @@ void BM_PlainCellLoop(benchmark::State& state)
 }
 
 // A database with 100 000 accrual rows and the functions of the totals over them.
-struct TBenchDb {
-    BenchPg Pg;
-    QString Name = QStringLiteral("ormel_money_bench_%1").arg(getpid());
-    TPgConnectParams Params;
+struct TBenchDb : BenchOwnDatabase {
     TBenchDb()
+        : BenchOwnDatabase(QStringLiteral("ormel_money_bench"))
     {
-        {
-            TPgConnection m(Pg.Params);
-            m.Open();
-            m.ExecCommand("create database " + Name);
-        }
-        Params = Pg.Params;
-        Params.Set("dbname", Name);
         TPgConnection c(Params);
         c.Open();
         // one statement at a time: a command goes as one prepared statement (no bodies here hold a ";")
@@ -151,15 +142,6 @@ struct TBenchDb {
             "stable "
             "as $$ select coalesce(-sum(summa), 0) from accr where reestr = $1 and arenda = $3 and dat between $4 and $5 and "
             "kind = $7 $$;"));
-    }
-    ~TBenchDb()
-    {
-        try {
-            TPgConnection m(Pg.Params);
-            m.Open();
-            m.ExecCommand("drop database if exists " + Name + " with (force)");
-        } catch (...) {
-        }
     }
 };
 

@@ -33,22 +33,13 @@ constexpr int kDocBytes = 20 * 1024 * 1024;
 constexpr int kRowCount = 100000;
 constexpr int kConstReads = 100000;
 
-struct TBenchDb {
-    BenchPg Pg;
-    QString Name = QStringLiteral("ormel_svc_bench_%1").arg(getpid());
-    TPgConnectParams Params;
+struct TBenchDb : BenchOwnDatabase {
     QTemporaryDir Dir;
     QString DocFile;
 
     TBenchDb()
+        : BenchOwnDatabase(QStringLiteral("ormel_svc_bench"))
     {
-        {
-            TPgConnection m(Pg.Params);
-            m.Open();
-            m.ExecCommand("create database " + Name);
-        }
-        Params = Pg.Params;
-        Params.Set("dbname", Name);
         TPgConnection c(Params);
         c.Open();
         c.ExecCommand("create table Files (ID int primary key, Name varchar(256), Body bytea)");
@@ -68,15 +59,6 @@ struct TBenchDb {
         QFile f(DocFile);
         f.open(QIODevice::WriteOnly);
         f.write(doc);
-    }
-    ~TBenchDb()
-    {
-        try {
-            TPgConnection m(Pg.Params);
-            m.Open();
-            m.ExecCommand("drop database if exists " + Name + " with (force)");
-        } catch (...) {
-        }
     }
     QString DefinitionText() const
     {

@@ -76,6 +76,33 @@ struct BenchPg {
     BenchPg& operator=(const BenchPg&) = delete;
 };
 
+// A database of the benchmark's own on the cluster, made at the start and dropped at the end.
+struct BenchOwnDatabase {
+    BenchPg Pg;
+    QString Name;
+    TPgConnectParams Params; // the own database
+    explicit BenchOwnDatabase(const QString& APrefix)
+        : Name(QStringLiteral("%1_%2").arg(APrefix).arg(getpid()))
+    {
+        TPgConnection m(Pg.Params);
+        m.Open();
+        m.ExecCommand("create database " + Name);
+        Params = Pg.Params;
+        Params.Set("dbname", Name);
+    }
+    ~BenchOwnDatabase()
+    {
+        try {
+            TPgConnection m(Pg.Params);
+            m.Open();
+            m.ExecCommand("drop database if exists " + Name + " with (force)");
+        } catch (...) {
+        }
+    }
+    BenchOwnDatabase(const BenchOwnDatabase&) = delete;
+    BenchOwnDatabase& operator=(const BenchOwnDatabase&) = delete;
+};
+
 struct Cluster : BenchPg {
     QString Schema;
 
