@@ -4,6 +4,7 @@
 // changes on 100 000 indexed rows (merge after an apply, undo of every change, cancel): it should
 // grow as the changes do, about 8 times. Last, sorting 100 000 rows by a Cyrillic surname with the
 // collation against the plain sort by code unit of the same records.
+#include "BenchNames.h"
 #include "db/ClientDataSet.h"
 
 #include <benchmark/benchmark.h>
@@ -15,20 +16,10 @@
 
 using namespace ormel;
 using namespace ormel::db;
+using ormel::bench::kSurnames;
+using ormel::bench::Surname;
 
 namespace {
-
-const QString kSurnames[]
-    = {QStringLiteral("Иванов"), QStringLiteral("Петрова"), QStringLiteral("Сидоренко"), QStringLiteral("Ёлкин"),
-        QStringLiteral("Егорова"), QStringLiteral("Жуков"), QStringLiteral("Яковлева"), QStringLiteral("Абрамов"),
-        QStringLiteral("Щукина"), QStringLiteral("Эйхе"), QStringLiteral("Ким"), QStringLiteral("Мельникова"),
-        QStringLiteral("Кузнецов"), QStringLiteral("Попова"), QStringLiteral("Соколов"), QStringLiteral("Лебедева")};
-
-QString Surname(std::mt19937& rng)
-{
-    // a surname and a number, so that few rows share a name
-    return kSurnames[rng() % 16] + QString::number(rng() % 100000);
-}
 
 QByteArray Packet(int rows)
 {

@@ -12,6 +12,7 @@
 // All run on one thread: wall and CPU time are the same figure.
 //
 // Run:  build/bench/db/bench_data_ops --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "BenchNames.h"
 #include "db/ClientDataSet.h"
 
 #include <QFile>
@@ -25,19 +26,10 @@
 
 using namespace ormel;
 using namespace ormel::db;
+using ormel::bench::kSurnames;
+using ormel::bench::Surname;
 
 namespace {
-
-const QString kSurnames[]
-    = {QStringLiteral("Иванов"), QStringLiteral("Петрова"), QStringLiteral("Сидоренко"), QStringLiteral("Ёлкин"),
-        QStringLiteral("Егорова"), QStringLiteral("Жуков"), QStringLiteral("Яковлева"), QStringLiteral("Абрамов"),
-        QStringLiteral("Щукина"), QStringLiteral("Эйхе"), QStringLiteral("Ким"), QStringLiteral("Мельникова"),
-        QStringLiteral("Кузнецов"), QStringLiteral("Попова"), QStringLiteral("Соколов"), QStringLiteral("Лебедева")};
-
-QString Surname(std::mt19937& rng)
-{
-    return kSurnames[rng() % 16] + QString::number(rng() % 100000);
-}
 
 TPacketFieldDefs Defs()
 {

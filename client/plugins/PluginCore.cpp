@@ -9,7 +9,7 @@
 #include "client/services/ServiceUtils.h"
 #include "client/services/Services.h"
 #include "client/services/StoredProcs.h"
-#include "client/services/WorkingCopies.h"
+#include "client/services/TempDataSets.h"
 #include "client/startup/GlobalInfo.h"
 #include "ui/Dialogs.h"
 
@@ -116,20 +116,7 @@ public:
     OPHRESULT ExecSQLScalar(OPString ASQL, OPVariant* AResult) override
     {
         OPVariantClear(AResult);
-        return HostCall("IOPUtils.GetDBValue", [&] {
-            db::TDataSet* ds = CreateTempDataSet(FromOP(ASQL));
-            Variant v;
-            try {
-                ds->Open();
-                if (!ds->IsEmpty() && ds->Fields().Count() > 0)
-                    v = ds->Fields()[0]->Value();
-            } catch (...) {
-                services::FreeCDS(ds);
-                throw;
-            }
-            services::FreeCDS(ds);
-            ToOPVariant(v, AResult);
-        });
+        return HostCall("IOPUtils.GetDBValue", [&] { ToOPVariant(services::GetSQLValue(FromOP(ASQL)), AResult); });
     }
     OPHRESULT CreateDataSet(OPString AName, IOPDataSet** AResult) override
     {
@@ -461,20 +448,6 @@ IOPAppCore* PluginAppCore()
 IOPUtils* PluginUtils()
 {
     return Core().Intf<IOPUtils>();
-}
-
-db::TDataSet* CreateTempDataSet(const QString& ASQL, const QString& AName)
-{
-    auto* copy = new TOrmelClientDataSet;
-    if (!services::CloneClientDataSet(
-            0, &services::Services().DataSets().ClientDataSet(QStringLiteral("TempCDS")), copy, false, false)) {
-        delete copy;
-        throw EAbort(); // the refusal was shown
-    }
-    copy->SetCommandText(ASQL);
-    if (!AName.isEmpty())
-        copy->SetName(AName);
-    return copy;
 }
 
 } // namespace ormel::client::plugins

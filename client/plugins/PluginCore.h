@@ -74,7 +74,4 @@ IOPToolBtn* PluginAddToolBtnAction(
     IOPAction* AAction, QToolBar* AToolBar, const TOPToolBtnSettings* ASettings, IOPToolBtn* AParentBtn);
 IOPToolBtn* PluginAddToolSeparator(QToolBar* AToolBar);
 
-// A working dataset on a provider copy of its own for a query text (not opened).
-db::TDataSet* CreateTempDataSet(const QString& ASQL, const QString& AName = {});
-
 } // namespace ormel::client::plugins

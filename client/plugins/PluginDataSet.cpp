@@ -3,6 +3,7 @@
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginError.h"
 #include "client/plugins/PluginTypes.h"
+#include "client/services/TempDataSets.h"
 #include "client/services/WorkingCopies.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -153,8 +154,10 @@ TPluginDataSet::~TPluginDataSet()
 
 TPluginDataSet* TPluginDataSet::CreateOwned(const QString& AName)
 {
-    db::TDataSet* ds = CreateTempDataSet(QStringLiteral("select null where 1=0"), AName);
-    return new TPluginDataSet(ds, true);
+    std::unique_ptr<TOrmelClientDataSet> ds = services::CreateTempDataSet(QStringLiteral("select null where 1=0"), true);
+    if (!AName.isEmpty())
+        ds->SetName(AName);
+    return new TPluginDataSet(ds.release(), true);
 }
 
 db::TDataSet* TPluginDataSet::HostDataSet(IOPDataSet* ADataSet)

@@ -591,10 +591,7 @@ IOPToolBtn* PlaceButton(QToolBar* AToolBar, TPluginAction* AAction, const TOPToo
     item->setProperty("ShowCaption", FromOPBool(ASettings.ShowCaption));
     item->setProperty("ShowIcon", FromOPBool(ASettings.ShowIcon));
     auto* btn = new TPluginActionClientItem(AToolBar, item);
-    if (QToolButton* b = btn->Button())
-        b->setToolButtonStyle(ASettings.ShowCaption && ASettings.ShowIcon ? Qt::ToolButtonTextBesideIcon
-                : ASettings.ShowCaption                                   ? Qt::ToolButtonTextOnly
-                                                                          : Qt::ToolButtonIconOnly);
+    btn->ApplyButtonStyle();
     return btn->Intf<IOPToolBtn>();
 }
 

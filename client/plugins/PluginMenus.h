@@ -102,6 +102,7 @@ public:
     TPluginActionClientItem(QToolBar* AToolBar, QAction* AItem);
     QAction* Item() const { return FItem; }
     QToolButton* Button() const; // the button of a top-level item
+    void ApplyButtonStyle(); // caption and image shown as the item's settings say
 
     OPHRESULT GetCaption(OPString* AResult) override;
     OPHRESULT GetDefault(OPBool* AResult) override;
@@ -122,7 +123,6 @@ public:
 
 private:
     TPluginAction* BoundAction() const; // raises for a separator
-    void ApplyButtonStyle();
     QPointer<QToolBar> FToolBar;
     QPointer<QAction> FItem;
 };
