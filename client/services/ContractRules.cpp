@@ -9,14 +9,18 @@
 #include "client/services/ReestrMenu.h"
 #include "client/services/ServerCalls.h"
 #include "client/services/Services.h"
+#include "client/services/SprOpeners.h"
 #include "client/services/WorkingCopies.h"
 #include "core/FormatSettings.h"
 #include "core/OrmelError.h"
 #include "shared/CommonUnit.h"
 
+#include <QFont>
+#include <QWidget>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 
 namespace ormel::client::services {
@@ -531,6 +535,173 @@ void CopyUNPThremes(db::TDataSet* ATargetDataSet, int ASourceKeyID, int ATargetK
         throw;
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("Ошибка копирования схем начислений!\r\n") + Msg(e));
+    }
+}
+
+void SetArCurUNPThreme(db::TDataSet* AContract, db::TDataSet* AThemeHistory, QWidget* AThemeCombo, int AMode)
+{
+    if (AThemeCombo) {
+        QFont f = AThemeCombo->font();
+        f.setBold(true);
+        AThemeCombo->setFont(f);
+    }
+    Variant theme = Variant::Null();
+    if (!IsDataSetEmpty(AThemeHistory)) {
+        AThemeHistory->DisableControls();
+        try {
+            const int64_t none = TDateTime::EncodeDate(1900, 1, 1).DayNumber();
+            int64_t latest = std::numeric_limits<int64_t>::min();
+            db::TBookmark row;
+            for (AThemeHistory->First(); !AThemeHistory->Eof(); AThemeHistory->Next()) {
+                db::TField* beg = AThemeHistory->FindField(QStringLiteral("BegDat"));
+                const int64_t day = beg && !beg->IsNull() ? beg->AsDateTime().DayNumber() : none;
+                if (day >= latest) {
+                    latest = day;
+                    row = AThemeHistory->GetBookmark();
+                    theme = AThemeHistory->FieldByName(QStringLiteral("SpUNPThreme_ID")).Value();
+                }
+            }
+            AThemeHistory->GotoBookmark(row);
+        } catch (...) {
+            AThemeHistory->EnableControls();
+            throw;
+        }
+        AThemeHistory->EnableControls();
+    }
+    if (AMode == 1 || AMode == 7 || IsDataSetEmpty(AContract))
+        return;
+    db::TField& f = AContract->FieldByName(QStringLiteral("SpUNPThreme_ID"));
+    const bool same = theme.IsEmptyOrNull() ? f.IsNull() : !f.IsNull() && f.AsInteger() == theme.AsInteger();
+    if (same)
+        return;
+    EditDataSet(AContract);
+    f.SetValue(theme);
+}
+
+namespace {
+
+int DefDogState(int AReestrID, bool AForDS, int ATaxQueryKind, const char* AKinds, int ADefault)
+{
+    if (GetReestrQueryNameID(AReestrID) == ATaxQueryKind)
+        return 5;
+    try {
+        db::TDataSet* kinds = MoneyRefDataSet(QString::fromLatin1(AKinds));
+        const Variant v = kinds->Lookup(QStringLiteral("ID"), Variant(int32_t(AReestrID)),
+            AForDS ? QStringLiteral("DefSpState_ID_DS") : QStringLiteral("DefSpState_ID"));
+        return v.IsEmptyOrNull() ? ADefault : v.AsInteger();
+    } catch (const std::exception&) {
+        return ADefault;
+    }
+}
+
+} // namespace
+
+int GetDefArDogState(int AReestrID, bool AForDS)
+{
+    return DefDogState(AReestrID, AForDS, 6, "SpArDogTypeCDS", 0);
+}
+
+int GetDefLArDogState(int AReestrID, bool AForDS)
+{
+    return DefDogState(AReestrID, AForDS, 9, "SpLArDogTypeCDS", 1);
+}
+
+int GetUNPThremeForArDog(int AUNPReestr, int AArendaID, int AArDogType)
+{
+    if (AArendaID != 0) {
+        const int r = Server().Call(QStringLiteral("GetUNPThremeForDog"), int32_t(AUNPReestr), int32_t(AArendaID)).AsInteger();
+        if (r != 0)
+            return r;
+    }
+    if (AArDogType == 0)
+        return 0;
+    for (const char* book : {"SpArDogTypeCDS", "SpLArDogTypeCDS"}) {
+        const Variant v = MoneyRefDataSet(QString::fromLatin1(book))
+                              ->Lookup(QStringLiteral("ID"), Variant(int32_t(AArDogType)), QStringLiteral("SpUNPThreme_ID"));
+        if (!v.IsEmptyOrNull() && v.AsInteger() != 0)
+            return v.AsInteger();
+    }
+    return 0;
+}
+
+namespace {
+
+bool GroupCall(
+    const char* AMember, const QString& ATableName, int AOldGroupID, int AContractID, int& ANewGroupID, QString& AErrStr)
+{
+    try {
+        Variant newID {int32_t(ANewGroupID)}, err {AErrStr};
+        const int r = Server()
+                          .Call(QString::fromLatin1(AMember), ATableName, int32_t(AOldGroupID), int32_t(AContractID), newID, err)
+                          .AsInteger();
+        ANewGroupID = newID.IsEmptyOrNull() ? 0 : newID.AsInteger();
+        AErrStr = err.IsEmptyOrNull() ? QString() : err.AsString();
+        return r == 0;
+    } catch (const std::exception& e) {
+        AErrStr = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+} // namespace
+
+bool ServerInGroupDog(const QString& ATableName, int AOldGroupID, int AGroupArDogID, int& ANewGroupID, QString& AErrStr)
+{
+    return GroupCall("InGroupDog", ATableName, AOldGroupID, AGroupArDogID, ANewGroupID, AErrStr);
+}
+
+bool ServerOutGroupDog(const QString& ATableName, int AOldGroupID, int AMainID, int& ANewGroupID, QString& AErrStr)
+{
+    return GroupCall("OutGroupDog", ATableName, AOldGroupID, AMainID, ANewGroupID, AErrStr);
+}
+
+bool RefreshKvartalNaznVal(
+    db::TDataSet* APlot, db::TDataSet* ANazn, bool AOnlyWhenChanged, int ALKNaznID, const QString& ATargetField)
+{
+    if (IsDataSetEmpty(ANazn))
+        return false;
+    const int nazn = ALKNaznID == -1 ? RowInt(ANazn, "SpLKNazn_ID") : ALKNaznID;
+    bool changed = true;
+    if (APlot) {
+        changed = !AOnlyWhenChanged;
+        db::TField* plotKvartal = APlot->FindField(QStringLiteral("SpKvartal_ID"));
+        db::TField* rowKvartal = ANazn->FindField(QStringLiteral("SpKvartal_ID"));
+        if (plotKvartal && rowKvartal && plotKvartal->Value() != rowKvartal->Value()) {
+            changed = true;
+            try {
+                EditDataSet(ANazn);
+                rowKvartal->SetValue(plotKvartal->Value());
+            } catch (const std::exception&) {
+                // the factor is asked again all the same
+            }
+        }
+        for (const char* name : {"KNum", "KNum2", "KNum3"}) {
+            try {
+                db::TField* from = APlot->FindField(QString::fromLatin1(name));
+                db::TField* to = ANazn->FindField(QString::fromLatin1(name));
+                if (from && to && from->AsString() != to->AsString()) {
+                    EditDataSet(ANazn);
+                    to->SetValue(from->Value());
+                }
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    if (!changed)
+        return true;
+    ClearSprCommonRecord(SprChoice());
+    Variant val;
+    const int r = Server()
+                      .Call(QStringLiteral("GetKvartalNaznVal"), int32_t(RowInt(ANazn, "SpKvartal_ID")), int32_t(nazn), val)
+                      .AsInteger();
+    if (r != 0)
+        return false;
+    try {
+        EditDataSet(ANazn);
+        ANazn->FieldByName(ATargetField).SetValue(val);
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

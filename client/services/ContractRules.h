@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace ormel::client::services {
 
 // The contract of the row: the parent of an additional agreement, else the row's ID; 0 when empty.
@@ -56,5 +58,23 @@ void CopyUNPThremes(db::TDataSet* ATargetDataSet, int ASourceKeyID, int ATargetK
 // The rows of ASource appended to the target with keys of ANewID (0: none copied, changes cancelled).
 bool CopyUNPThremeRows(db::TDataSet* ATargetDataSet, db::TDataSet* ASource, int ATargetKeyID, int ATargetArendaID,
     const std::function<int32_t()>& ANewID);
+
+// The current accrual scheme of a contract: the history row with the latest BegDat (the later row
+// among equal dates) is left current; outside modes 1 and 7 the contract takes its scheme. The
+// combo shows it in bold.
+void SetArCurUNPThreme(db::TDataSet* AContract, db::TDataSet* AThemeHistory, QWidget* AThemeCombo, int AMode);
+// The state of a new contract by its kind (5 for the registers of tax records).
+int GetDefArDogState(int AReestrID, bool AForDS);
+int GetDefLArDogState(int AReestrID, bool AForDS);
+// The accrual scheme of a contract (the server's, else the kind's default); 0 when none.
+int GetUNPThremeForArDog(int AUNPReestr, int AArendaID, int AArDogType);
+
+// A contract into or out of a group of contracts; the server's text in AErrStr on failure.
+bool ServerInGroupDog(const QString& ATableName, int AOldGroupID, int AGroupArDogID, int& ANewGroupID, QString& AErrStr);
+bool ServerOutGroupDog(const QString& ATableName, int AOldGroupID, int AMainID, int& ANewGroupID, QString& AErrStr);
+// The cadastral-value factor of a land-purpose row from its quarter (taken from the plot when it
+// has one); ALKNaznID -1: the row's own purpose. True when the factor was written or nothing changed.
+bool RefreshKvartalNaznVal(
+    db::TDataSet* APlot, db::TDataSet* ANazn, bool AOnlyWhenChanged, int ALKNaznID, const QString& ATargetField);
 
 } // namespace ormel::client::services

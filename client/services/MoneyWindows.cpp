@@ -1,6 +1,7 @@
 #include "client/services/MoneyWindows.h"
 
 #include "client/services/Adm.h"
+#include "client/services/ServiceUtils.h"
 #include "core/OrmelError.h"
 
 #include <QDesktopServices>
@@ -63,6 +64,22 @@ db::TDataSet* MoneyRefDataSet(const QString& AName)
 int ReestrTableKindOf(int AReestr)
 {
     return MoneyWindows().ReestrTableKind ? MoneyWindows().ReestrTableKind(AReestr) : 0;
+}
+
+bool ReestrEnabledOf(int AReestr)
+{
+    return MoneyWindows().ReestrEnabled ? MoneyWindows().ReestrEnabled(AReestr) : IsReestrEnabled(AReestr);
+}
+
+void FilterUNPTypesOf(db::TDataSet* AUNPTypes, int AReestr, const QString& ACondition)
+{
+    if (MoneyWindows().FilterUNPTypes) {
+        MoneyWindows().FilterUNPTypes(AUNPTypes, AReestr, ACondition);
+        return;
+    }
+    AUNPTypes->SetFilterOptions(db::foCaseInsensitive);
+    AUNPTypes->SetFilter(ACondition);
+    AUNPTypes->SetFiltered(true);
 }
 
 bool CheckUNPReestrRight(int AReestr, int AOper, bool AShowMessage)

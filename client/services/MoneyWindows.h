@@ -70,6 +70,11 @@ struct TMoneyWindows {
     std::function<bool(int AReestr)> CheckBuhBlock;
     // whether a register is in the list of a register-tree item (by the item's work name)
     std::function<bool(int AReestr, const QString& AItemWorkName)> IsReestrInItem;
+    // whether a register is in use; unset: the register configuration (cfgSpTypeCDS)
+    std::function<bool(int AReestr)> ReestrEnabled;
+    // a payment-kinds filter of a payment register (the filter framework); unset: the condition as
+    // the dataset's filter, letter case ignored
+    std::function<void(db::TDataSet* AUNPTypes, int AReestr, const QString& ACondition)> FilterUNPTypes;
     // the name of a contract state from the states reference book
     std::function<QString(int AState)> StateName;
 
@@ -120,6 +125,8 @@ namespace ormel::client::services {
 // A reference dataset of the reference-book module, opened; raises when the module has none.
 db::TDataSet* MoneyRefDataSet(const QString& AName);
 int ReestrTableKindOf(int AReestr);
+bool ReestrEnabledOf(int AReestr);
+void FilterUNPTypesOf(db::TDataSet* AUNPTypes, int AReestr, const QString& ACondition);
 // The rights of the runs and journals (the server checks every right again).
 bool CheckUNPReestrRight(int AReestr, int AOper, bool AShowMessage = true);
 bool CheckKrReestrRight(int AKrReestr, int AMainOper, bool AShowMessage = true);

@@ -4,6 +4,7 @@
 #include "client/services/Constants.h"
 #include "client/services/DataSetOpen.h"
 #include "client/services/MoneyWindows.h"
+#include "client/services/PaymentRegisters.h"
 #include "client/services/RentCalls.h"
 #include "client/services/Services.h"
 #include "client/services/StoredProcs.h"
@@ -373,6 +374,18 @@ bool RePlat(db::TDataSet*, db::TDataSet* AAccrual, const QString& AComment)
     if (!CheckUNPReestrRight(reestr, 19700))
         return false;
     TRePlatDialog dialog;
+    db::TDataSet* types = MoneyRefDataSet(QStringLiteral("SpUNPTypeCDS"));
+    struct TClearFilter {
+        db::TDataSet* DS;
+        ~TClearFilter()
+        {
+            DS->SetFiltered(false);
+            DS->SetFilter(QString());
+        }
+    } clearFilter {types};
+    // the kinds are those of the payment's own contract
+    const int arendaID = RowInt(AAccrual, "Arenda_ID");
+    SetPlatUNPTypeFilter(types, reestr, arendaID != 0 ? GetArDogTypeOfArenda(arendaID) : 0, dialog.SpUNPType2, dialog.SpUNPType1);
     if (!MoneyWindows().RePlatDialog || !MoneyWindows().RePlatDialog(dialog))
         return false;
     Variant newID {int32_t(0)}, err {AComment};
@@ -433,6 +446,104 @@ int GetArReestrForUppJournal(int APpID, int& AArReestr, int& ALArReestr)
         ShowWarning(QStringLiteral("Не удалось определить реестр договора\r\nОбратитесь к администратору\r\n") + Msg(e));
     }
     return 0;
+}
+
+void SetPlatUNPTypeFilter(db::TDataSet* AUNPTypes, int AReestr, int AArDogType, int& ASecondDefault, int& AFirstDefault)
+{
+    ASecondDefault = AFirstDefault = 0;
+    try {
+        QString cond = QStringLiteral("(SpMainNPType_ID=2) and ((IsStorn is null) or (IsStorn <> 'Y'))");
+        const bool oForm = MoneyWindows().IsReestrInItem && MoneyWindows().IsReestrInItem(AArDogType, QStringLiteral("sOForm"));
+        if (AReestr == 245)
+            cond += QStringLiteral(" And  (('") + (oForm ? QLatin1Char('Y') : QLatin1Char('N'))
+                + QStringLiteral("' = 'Y') or (Use_SpKBK_ID_ForPenja = 'Y'))");
+        else
+            cond += QStringLiteral(" And  (Use_SpKBK_ID_ForPenja is Null Or Use_SpKBK_ID_ForPenja <> 'Y')");
+        // kinds whose accounting transaction takes money back are never offered
+        db::TDataSet* trans = MoneyRefDataSet(QStringLiteral("buhSpTransCDS"));
+        QStringList excluded;
+        AUNPTypes->SetFiltered(false);
+        for (AUNPTypes->First(); !AUNPTypes->Eof(); AUNPTypes->Next()) {
+            const int t = RowInt(AUNPTypes, "buhSpTrans_ID");
+            if (t == 0)
+                continue;
+            const Variant sign = trans->Lookup(QStringLiteral("ID"), Variant(int32_t(t)), QStringLiteral("SumSign"));
+            if (!sign.IsEmptyOrNull() && sign.AsInteger() == -1)
+                excluded << QStringLiteral("(ID <> ") + QString::number(RowInt(AUNPTypes, "ID")) + QLatin1Char(')');
+        }
+        if (!excluded.isEmpty())
+            cond += QStringLiteral(" And ") + excluded.join(QStringLiteral(" and "));
+        FilterUNPTypesOf(AUNPTypes, AReestr, cond);
+        for (AUNPTypes->First(); !AUNPTypes->Eof(); AUNPTypes->Next()) {
+            const int id = RowInt(AUNPTypes, "ID");
+            if (RowInt(AUNPTypes, "SpMainNPType_ID") == 2 && id > 20 && (AFirstDefault == 0 || id < AFirstDefault))
+                AFirstDefault = id;
+        }
+        for (AUNPTypes->First(); !AUNPTypes->Eof(); AUNPTypes->Next()) {
+            const int id = RowInt(AUNPTypes, "ID");
+            if (RowInt(AUNPTypes, "SpMainNPType_ID") == 2 && id > 10 && id > AFirstDefault
+                && (ASecondDefault == 0 || id < ASecondDefault))
+                ASecondDefault = id;
+        }
+        AUNPTypes->First();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // the defaults found so far stand
+    }
+}
+
+bool HasPenjaUNPTypes()
+{
+    if (!ReestrEnabledOf(245))
+        return false;
+    db::TDataSet* types = MoneyRefDataSet(QStringLiteral("SpUNPTypeCDS"));
+    const QString filter = types->Filter();
+    const bool filtered = types->Filtered();
+    const Variant key = IsDataSetEmpty(types) ? Variant() : types->FieldByName(QStringLiteral("ID")).Value();
+    int count = 0;
+    try {
+        FilterUNPTypesOf(types, 245, QStringLiteral("SpMainNPType_ID=2 And Use_SpKBK_ID_ForPenja='Y'"));
+        count = types->RecordCount();
+    } catch (const std::exception&) {
+        count = 0;
+    }
+    types->SetFilter(filter);
+    types->SetFiltered(filtered);
+    if (!key.IsEmptyOrNull())
+        types->Locate(QStringLiteral("ID"), key);
+    return count > 0;
+}
+
+void FillEnabledUNPReestrs(db::TDataSet* ATarget)
+{
+    db::TDataSet* reestrs = nullptr;
+    QString filter;
+    bool filtered = false;
+    try {
+        reestrs = MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
+        filter = reestrs->Filter();
+        filtered = reestrs->Filtered();
+        reestrs->SetFilter(QStringLiteral("Enabled='Y'"));
+        reestrs->SetFiltered(true);
+        if (!ATarget->Active())
+            ATarget->Open();
+        for (reestrs->First(); !reestrs->Eof(); reestrs->Next()) {
+            ATarget->Append();
+            for (db::TField* f : ATarget->Fields())
+                if (db::TField* from = reestrs->FindField(f->FieldName()); from && f->FieldKind() == db::TFieldKind::fkData)
+                    f->SetValue(from->Value());
+            ATarget->Post();
+        }
+        ATarget->First();
+    } catch (const std::exception&) {
+        if (ATarget->State() == db::dsInsert)
+            ATarget->Cancel();
+    }
+    if (reestrs) {
+        reestrs->SetFilter(filter);
+        reestrs->SetFiltered(filtered);
+    }
 }
 
 } // namespace ormel::client::services

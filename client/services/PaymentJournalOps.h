@@ -25,6 +25,14 @@ bool RePlat(db::TDataSet* AAccrualCard, db::TDataSet* AAccrual, const QString& A
 int PutPlatIntoJournal(db::TDataSet* AAccrual);
 int GetArReestrForUppJournal(int APpID, int& AArReestr, int& ALArReestr);
 
+// The payment kinds offered for a register and contract kind (a filter of the dataset) and the two
+// default kinds among them (0 when none).
+void SetPlatUNPTypeFilter(db::TDataSet* AUNPTypes, int AReestr, int AArDogType, int& ASecondDefault, int& AFirstDefault);
+// Register 245 in use with payment kinds of penalties.
+bool HasPenjaUNPTypes();
+// The payment registers in use into the memory dataset (same structure), opened.
+void FillEnabledUNPReestrs(db::TDataSet* ATarget);
+
 // The payment correction dialog's record.
 TPlatRec& PlatChoice();
 

@@ -2,10 +2,16 @@
 
 #include "client/foundation/DSUnit.h"
 #include "client/services/Constants.h"
+#include "client/services/ContractRules.h"
 #include "client/services/MoneyWindows.h"
+#include "client/services/RecordReestr.h"
+#include "client/services/ServerCalls.h"
+#include "client/services/ServiceUtils.h"
 #include "client/services/Services.h"
+#include "client/services/TempDataSets.h"
 #include "core/Currency.h"
 #include "core/OrmelError.h"
+#include "shared/CommonUnit.h"
 
 #include <QDate>
 #include <functional>
@@ -13,6 +19,8 @@
 namespace ormel::client::services {
 
 namespace {
+
+const TDateTime kNoPeriodDate = TDateTime::EncodeDate(1699, 12, 31);
 
 const QString KNotFoundRegister = QStringLiteral("Не найдена информация о разрезе технологии учета платежей и начислений данного "
                                                  "блока.\r\nОбратитесь к администратору системы");
@@ -300,6 +308,155 @@ bool CanChangePlatState(db::TDataSet* APaymentRow, int ANewStateID, int AUNPRees
         + (partial ? QStringLiteral(" (а так же частично распределенных для проведения уточнения)") : QString())
         + QStringLiteral(".\rПлатеж уже распределен на договоры.\r\nВерните платеж в журнал и повторите операцию."));
     return false;
+}
+
+QString GetKBKText(int AKBKID, int AMode)
+{
+    if (AMode != 1 && AMode != 2)
+        return {};
+    db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpKBKCDS"));
+    QString text;
+    // the dataset is left on the code's row
+    LocateUnfiltered(ds, QStringLiteral("ID"), AKBKID,
+        [&] { text = AMode == 1 ? FieldText(ds, "KBK") : FieldText(ds, "Name") + QLatin1Char(' ') + FieldText(ds, "KBK"); });
+    return text;
+}
+
+int GetKBKIDByCode(const QString& AKBK, const Variant& ASpBaseID, int AUNPReestr, bool AShowMessage, TDateTime ADat)
+{
+    const QString label = QStringLiteral("(") + GetKBKLabel(AUNPReestr) + QStringLiteral(")");
+    if (AKBK.isEmpty()) {
+        if (AShowMessage)
+            ShowError(QStringLiteral("Не удалось определить аналитический уровень ") + label
+                + QStringLiteral(" в классификаторе, так как код ") + label + QStringLiteral(" не указан"));
+        return 0;
+    }
+    const int id = Services().AppServer().Call(QStringLiteral("GetKBKID"), AKBK, ADat, ASpBaseID).AsInteger();
+    if (id == 0 && AShowMessage)
+        ShowError(QStringLiteral("Данный код аналитического уровня ") + label + QStringLiteral(" в справочнике не найден!"));
+    return id;
+}
+
+bool GetKBKForPenja(int AUNPReestr, db::TDataSet* AContract, int& AKBKID, QString& AText)
+{
+    AKBKID = 0;
+    AText.clear();
+    int contractKBK = 0;
+    if (!IsDataSetEmpty(AContract)) {
+        const int kind = ReestrTableKindOf(GetDataSetReestrID(AContract));
+        if (kind == 4 || kind == 5)
+            contractKBK = FieldInt(AContract, "SpKBK_ID");
+    }
+    db::TDataSet* kbk = MoneyRefDataSet(QStringLiteral("SpKBKCDS"));
+    auto penaltyKBK = [&] {
+        // kept as text in the book
+        const int p = FieldText(kbk, "SpKBK_ID_ForPenja").trimmed().toInt();
+        return p != 0 ? p : FieldInt(kbk, "ID");
+    };
+    if (contractKBK != 0) {
+        AKBKID = contractKBK;
+        LocateUnfiltered(kbk, QStringLiteral("ID"), contractKBK, [&] { AKBKID = penaltyKBK(); });
+        AText = QString::number(AKBKID);
+        if (ReadConstValue(QStringLiteral("SpKBK_ID_ForPenja")) == QLatin1String("Y"))
+            AText += QLatin1Char(',') + QString::number(contractKBK);
+        return true;
+    }
+    const QString filter = kbk->Filter();
+    const bool filtered = kbk->Filtered();
+    QStringList ids;
+    try {
+        kbk->SetFilter(QStringLiteral("SpUNPReestr2_ID=") + QString::number(AUNPReestr));
+        kbk->SetFiltered(true);
+        for (kbk->First(); !kbk->Eof(); kbk->Next()) {
+            const QString id = QString::number(penaltyKBK());
+            if (!ids.contains(id))
+                ids << id;
+        }
+    } catch (const std::exception&) {
+        // the codes read so far stand
+    }
+    kbk->SetFilter(filter);
+    kbk->SetFiltered(filtered);
+    AText = ids.join(QLatin1Char(','));
+    AKBKID = ids.size() == 1 ? ids.front().toInt() : 0;
+    return true;
+}
+
+bool UNPTypeUsesKBKForPenja(int AUNPTypeID)
+{
+    if (!ReestrEnabledOf(245))
+        return false;
+    return RowText(MoneyRefDataSet(QStringLiteral("SpUNPTypeCDS")), AUNPTypeID, "Use_SpKBK_ID_ForPenja") == QLatin1String("Y");
+}
+
+int GetKBKUNPReestr2(int AKBKID)
+{
+    try {
+        return RowInt(MoneyRefDataSet(QStringLiteral("SpKBKCDS")), AKBKID, "SpUNPReestr2_ID");
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+Variant FindNachPeriodByType(int APeriodType, int& AYear, TDateTime ADat)
+{
+    const TDateTime dat = IsEmptyDate(ADat) ? TDateTime::Today() : ADat.DateOf();
+    AYear = YearOfDate(dat);
+    db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpPeriodCDS"));
+    const QString filter = ds->Filter();
+    const bool filtered = ds->Filtered();
+    Variant r = Variant::Null();
+    try {
+        ds->SetFilter(QStringLiteral("SpPeriodType_ID=") + QString::number(APeriodType));
+        ds->SetFiltered(true);
+        int64_t chosenDay = 0;
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            try {
+                const TDateTime d = GetPeriodNachDatOf(
+                    FieldInt(ds, "NachApMes"), FieldInt(ds, "NachApDay"), AYear + FieldInt(ds, "NachApAddYear"));
+                if (d == kNoPeriodDate || d.DayNumber() < dat.DayNumber())
+                    continue;
+                if (r.IsNull() || d.DayNumber() <= chosenDay) {
+                    r = ds->FieldByName(QStringLiteral("ID")).Value();
+                    chosenDay = d.DayNumber();
+                }
+            } catch (const std::exception&) {
+                // a period that cannot be read is passed over
+            }
+        }
+        if (r.IsNull() && !ds->IsEmpty()) {
+            ds->Last();
+            r = ds->FieldByName(QStringLiteral("ID")).Value();
+        }
+    } catch (const std::exception&) {
+        r = Variant::Null();
+    }
+    ds->SetFilter(filter);
+    ds->SetFiltered(filtered && !filter.isEmpty());
+    return r;
+}
+
+Variant GetNachPeriodForDog(int AUNPReestr, int& AYear, int AArendaID, int AThremeID, TDateTime ADat)
+{
+    const int threme = AThremeID != 0 ? AThremeID : GetUNPThremeForArDog(AUNPReestr, AArendaID, 0);
+    const int type = RowInt(MoneyRefDataSet(QStringLiteral("SpUNPThremeCDS")), threme, "SpPeriodType_ID");
+    if (type == 0)
+        return Variant::Null();
+    return FindNachPeriodByType(type, AYear, ADat);
+}
+
+QString GetUppReestrFilter(db::TDataSet* APaymentRow)
+{
+    // only numbers taken from the row go into the text
+    const QString id = QString::number(FieldInt(APaymentRow, "ID"));
+    QString list;
+    GetIDListBySQL(QStringLiteral("select ") + QString::number(FieldInt(APaymentRow, "SpUNPReestr_ID"))
+            + QStringLiteral(
+                " as ID\r\nunion select 245\r\nunion select K.SpUNPReestr2_ID from SpKBK K where K.SpUNPReestr2_ID is not null "
+                "and K.KBK = (select J.KBK from UppJournal J where J.ID = ")
+            + id + QStringLiteral(")"),
+        list);
+    return BuildOrEqualsList(list, QStringLiteral("ID"));
 }
 
 QString BuildOrEqualsList(const QString& AList, const QString& AFieldName)

@@ -5,6 +5,7 @@
 #include "db/DataSet.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace ormel::client::services {
 
@@ -29,6 +30,24 @@ bool UNPReestrCanActualSaldo(int AUNPReestr);
 bool IsBuhEnabled(int AUNPReestr);
 // The state-change rules of a payment-journal row.
 bool CanChangePlatState(db::TDataSet* APaymentRow, int ANewStateID, int AUNPReestr);
+// The text of a budget code: mode 1 the code, 2 name and code; empty otherwise.
+QString GetKBKText(int AKBKID, int AMode);
+// The budget code's ID from the server (0 when none; messages with AShowMessage).
+int GetKBKIDByCode(const QString& AKBK, const Variant& ASpBaseID, int AUNPReestr, bool AShowMessage, TDateTime ADat);
+// The budget code that receives a contract's penalties (0 when the register's codes name several)
+// and the list of their IDs; always True.
+bool GetKBKForPenja(int AUNPReestr, db::TDataSet* AContract, int& AKBKID, QString& AText);
+// Register 245 in use and the payment kind books its penalties to the penalty code.
+bool UNPTypeUsesKBKForPenja(int AUNPTypeID);
+int GetKBKUNPReestr2(int AKBKID);
+// The accrual period of a period type for a date (today when empty): the first accrual date on
+// or after it, else the type's last period; Null on errors or without periods.
+Variant FindNachPeriodByType(int APeriodType, int& AYear, TDateTime ADat);
+// The same by the period type of the contract's accrual scheme (the kind's default for scheme 0).
+Variant GetNachPeriodForDog(int AUNPReestr, int& AYear, int AArendaID, int AThremeID, TDateTime ADat);
+// The payment registers offered for a payment-journal row: its own, 245 and those of its budget code.
+QString GetUppReestrFilter(db::TDataSet* APaymentRow);
+
 // "5, 7" and "ID" give "(ID = 5) or (ID = 7)".
 QString BuildOrEqualsList(const QString& AList, const QString& AFieldName);
 

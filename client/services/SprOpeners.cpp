@@ -7,6 +7,7 @@
 #include "ui/OrmelEditors.h"
 
 #include <QWidget>
+#include <vector>
 
 namespace ormel::client::services {
 
@@ -15,7 +16,7 @@ namespace {
 // The plain members and the fields they are read from, the first the dataset has.
 struct TMemberRow {
     Variant tSprCommonRecord::*Member;
-    std::initializer_list<const char*> Fields;
+    std::vector<const char*> Fields; // owned: a list kept in a static table must outlive its braces
 };
 
 const std::vector<TMemberRow>& MemberRows()

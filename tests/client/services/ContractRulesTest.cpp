@@ -1,6 +1,8 @@
 #include "client/services/ContractRules.h"
 #include "MoneyFixture.h"
 
+#include <QComboBox>
+
 using namespace ormel;
 using namespace ormel::client;
 using namespace ormel::client::services;
@@ -98,6 +100,29 @@ TEST_F(ContractRulesTest, CopiedSchemesAllOrNone)
     EXPECT_EQ(target.FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 33);
 }
 
+TEST_F(ContractRulesTest, TheCurrentAccrualScheme)
+{
+    TOrmelMemDataSet& history = RefSet(QStringLiteral("history"), {"ID:i", "BegDat:d", "SpUNPThreme_ID:i"},
+        {{I(1), Variant(D(2021, 1, 1)), I(31)}, {I(2), Variant::Null(), I(32)}, {I(3), Variant(D(2022, 1, 1)), I(33)},
+            {I(4), Variant(D(2022, 1, 1)), I(34)}, {I(5), Variant(D(2021, 6, 1)), I(35)}});
+    TOrmelMemDataSet& contract = RefSet(QStringLiteral("contract"), {"ID:i", "SpUNPThreme_ID:i"}, {{I(7), I(31)}});
+    QComboBox combo;
+    for (int mode : {1, 7}) {
+        history.First();
+        SetArCurUNPThreme(&contract, &history, &combo, mode);
+        EXPECT_EQ(contract.State(), db::dsBrowse) << mode; // shown, never edited
+        EXPECT_EQ(history.FieldByName(QStringLiteral("ID")).AsInteger(), 4); // the later of two equal dates
+    }
+    EXPECT_TRUE(combo.font().bold());
+    SetArCurUNPThreme(&contract, &history, nullptr, 2);
+    EXPECT_EQ(contract.State(), db::dsEdit);
+    EXPECT_EQ(contract.FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 34);
+    contract.Post();
+    TOrmelMemDataSet& none = RefSet(QStringLiteral("none"), {"ID:i", "BegDat:d", "SpUNPThreme_ID:i"});
+    SetArCurUNPThreme(&contract, &none, nullptr, 2);
+    EXPECT_TRUE(contract.FieldByName(QStringLiteral("SpUNPThreme_ID")).IsNull());
+}
+
 class ContractServerTest : public MoneyFixture {
 protected:
     TOrmelMemDataSet& Contract(int AID, const Variant& AParent, int AIsDopSogl, int APred = 0)
@@ -148,4 +173,78 @@ TEST_F(ContractServerTest, ClosingAsksAboutTheBalance)
     CloseDogWithDebtCheck(&contract);
     EXPECT_TRUE(Questions.isEmpty());
     EXPECT_EQ(SqlText(("select IsClosed from Arenda where ID = " + std::to_string(id)).c_str()), QStringLiteral("Y"));
+}
+
+TEST_F(ContractServerTest, DefaultStatesAndSchemesOfKinds)
+{
+    RefSet(QStringLiteral("SpArDogTypeCDS"), {"ID:i", "DefSpState_ID:i", "DefSpState_ID_DS:i", "SpUNPThreme_ID:i"},
+        {{I(115), I(1), I(2), I(0)}, {I(116), Variant::Null(), I(3), I(44)}});
+    RefSet(QStringLiteral("SpLArDogTypeCDS"), {"ID:i", "DefSpState_ID:i", "DefSpState_ID_DS:i", "SpUNPThreme_ID:i"},
+        {{I(157), I(21), I(3), I(45)}});
+    const int taxReestr = SqlText("select min(ID) from cfg.SpType where cfgSpQueryName_ID = 6").toInt();
+    struct {
+        int Reestr;
+        bool ForDS;
+        int Lease, LandLease;
+    } cases[] = {{115, false, 1, 1}, {115, true, 2, 1}, {116, false, 0, 1}, {116, true, 3, 1}, {157, false, 0, 21},
+        {157, true, 0, 3}, {999, false, 0, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetDefArDogState(c.Reestr, c.ForDS), c.Lease) << c.Reestr;
+        EXPECT_EQ(GetDefLArDogState(c.Reestr, c.ForDS), c.LandLease) << c.Reestr;
+    }
+    if (taxReestr > 0) {
+        EXPECT_EQ(GetDefArDogState(taxReestr, false), 5);
+    }
+    EXPECT_EQ(GetUNPThremeForArDog(200, 0, 116), 44); // no contract: never asks the server
+    EXPECT_EQ(GetUNPThremeForArDog(200, 0, 157), 45);
+    EXPECT_EQ(GetUNPThremeForArDog(200, 0, 115), 0);
+}
+
+TEST_F(ContractServerTest, GroupsOfContracts)
+{
+    const int id = SqlText("select min(ID) from Arenda where Parent_ID is null").toInt();
+    const int group = SqlText(("select coalesce(Group_ID, 0) from Arenda where ID = " + std::to_string(id)).c_str()).toInt();
+    int newGroup = 0;
+    QString err;
+    EXPECT_FALSE(ServerInGroupDog(QStringLiteral("Arenda"), group, 987654, newGroup, err));
+    EXPECT_EQ(err, QStringLiteral("Договор с кодом 987654 в базе не найден!"));
+    EXPECT_TRUE(ServerInGroupDog(QStringLiteral("Arenda"), group, id, newGroup, err)) << err.toStdString();
+    EXPECT_EQ(newGroup, group);
+    Sql(("update Arenda set Group_ID = null where Group_ID = " + std::to_string(group) + " and ID <> " + std::to_string(id))
+            .c_str());
+    EXPECT_FALSE(ServerOutGroupDog(QStringLiteral("Arenda"), group, id, newGroup, err));
+    EXPECT_EQ(err, QStringLiteral("Данный договор не состоит в группе с другими договорами. Операция не требуется!"));
+    CutServer();
+    err.clear();
+    EXPECT_FALSE(ServerInGroupDog(QStringLiteral("Arenda"), group, id, newGroup, err));
+    EXPECT_FALSE(err.isEmpty());
+}
+
+TEST_F(ContractServerTest, CadastralFactorOfALandPurpose)
+{
+    Sql("drop function public.LGetKvartalNaznVal(integer, integer, timestamp);"
+        "create function public.LGetKvartalNaznVal(v_k integer, v_n integer, v_dat timestamp) returns numeric "
+        "language plpgsql as $$ begin if v_k = 5 then return 1.25; end if; raise exception 'нет коэффициента'; end $$;");
+    TOrmelMemDataSet& plot = RefSet(QStringLiteral("plot"), {"ID:i", "SpKvartal_ID:i", "KNum:s"}, {{I(1), I(5), S("66:41:01")}});
+    TOrmelMemDataSet& nazn
+        = RefSet(QStringLiteral("nazn"), {"ID:i", "SpKvartal_ID:i", "SpLKNazn_ID:i", "KNum:s", "KNum2:s", "K:c"},
+            {{I(1), I(5), I(3), S("66:41:01"), S(""), Variant::Null()}});
+    // nothing changed and only changes asked for: nothing is asked
+    EXPECT_TRUE(RefreshKvartalNaznVal(&plot, &nazn, true, -1, QStringLiteral("K")));
+    EXPECT_TRUE(nazn.FieldByName(QStringLiteral("K")).IsNull());
+    EXPECT_TRUE(RefreshKvartalNaznVal(&plot, &nazn, false, -1, QStringLiteral("K")));
+    EXPECT_EQ(nazn.FieldByName(QStringLiteral("K")).AsCurrency(), Currency::FromUnits(12500));
+    plot.Edit();
+    plot.FieldByName(QStringLiteral("SpKvartal_ID")).SetAsInteger(6);
+    plot.FieldByName(QStringLiteral("KNum")).SetAsString(QStringLiteral("66:41:02"));
+    plot.Post();
+    // the plot's quarter and number come over; the server's refusal reaches the card
+    try {
+        RefreshKvartalNaznVal(&plot, &nazn, true, -1, QStringLiteral("K"));
+        ADD_FAILURE() << "no error";
+    } catch (const EOrmelError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Ошибка в ходе обновления информации о кадастровой стоимости!")));
+    }
+    EXPECT_EQ(nazn.FieldByName(QStringLiteral("SpKvartal_ID")).AsInteger(), 6);
+    EXPECT_EQ(nazn.FieldByName(QStringLiteral("KNum")).AsString(), QStringLiteral("66:41:02"));
 }

@@ -141,3 +141,54 @@ TEST_F(PaymentJournalOpsTest, ThePaymentRecord)
     ApplyPlatRec(&row, rec); // not chosen: nothing
     EXPECT_EQ(row.State(), db::dsBrowse);
 }
+
+TEST_F(PaymentJournalOpsTest, PaymentKindsOfferedForARegister)
+{
+    TOrmelMemDataSet& types = RefSet(QStringLiteral("SpUNPTypeCDS"),
+        {"ID:i", "SpMainNPType_ID:i", "IsStorn:s", "Use_SpKBK_ID_ForPenja:s", "buhSpTrans_ID:i"},
+        {{I(11), I(2), S(""), S(""), I(0)}, {I(21), I(2), S("N"), S("N"), I(1)}, {I(22), I(2), S("Y"), S(""), I(0)},
+            {I(23), I(2), S(""), S("Y"), I(0)}, {I(24), I(2), S(""), S(""), I(0)}, {I(25), I(2), S(""), S(""), I(2)},
+            {I(30), I(1), S(""), S(""), I(0)}});
+    RefSet(QStringLiteral("buhSpTransCDS"), {"ID:i", "SumSign:i"}, {{I(1), I(1)}, {I(2), I(-1)}});
+    auto ids = [&] {
+        QStringList r;
+        for (types.First(); !types.Eof(); types.Next())
+            r << types.FieldByName(QStringLiteral("ID")).AsString();
+        return r.join(QLatin1Char(','));
+    };
+    int second = -1, first = -1;
+    SetPlatUNPTypeFilter(&types, 200, 0, second, first);
+    EXPECT_EQ(ids(), QStringLiteral("11,21,24")); // no reversals, penalty kinds or kinds taking money back
+    EXPECT_EQ(first, 21);
+    EXPECT_EQ(second, 24);
+    SetPlatUNPTypeFilter(&types, 245, 0, second, first);
+    EXPECT_EQ(ids(), QStringLiteral("23"));
+    EXPECT_EQ(first, 23);
+    EXPECT_EQ(second, 0);
+    MoneyWindows().IsReestrInItem
+        = [](int AReestr, const QString& AItem) { return AReestr == 115 && AItem == QLatin1String("sOForm"); };
+    SetPlatUNPTypeFilter(&types, 245, 115, second, first);
+    EXPECT_EQ(ids(), QStringLiteral("11,21,23,24"));
+
+    // penalty kinds of 245: counted with the filter and row put back
+    types.SetFilter(QStringLiteral("ID = 24"));
+    types.SetFiltered(true);
+    bool enabled245 = false;
+    MoneyWindows().ReestrEnabled = [&](int AReestr) { return AReestr == 245 && enabled245; };
+    EXPECT_FALSE(HasPenjaUNPTypes());
+    enabled245 = true;
+    EXPECT_TRUE(HasPenjaUNPTypes());
+    EXPECT_EQ(types.Filter(), QStringLiteral("ID = 24"));
+    EXPECT_EQ(ids(), QStringLiteral("24"));
+
+    TOrmelMemDataSet& reestrs = RefSet(QStringLiteral("SpUNPReestrCDS"), {"ID:i", "Name:s", "Enabled:s"},
+        {{I(200), S("Аренда"), S("Y")}, {I(210), S("Земля"), S("N")}, {I(245), S("Пени"), S("Y")}});
+    TOrmelMemDataSet target;
+    target.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    target.AddField(QStringLiteral("Name"), TFieldType::ftString, 100);
+    FillEnabledUNPReestrs(&target);
+    ASSERT_EQ(target.RecordCount(), 2);
+    target.Last();
+    EXPECT_EQ(target.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Пени"));
+    EXPECT_FALSE(reestrs.Filtered());
+}

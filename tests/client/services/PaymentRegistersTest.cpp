@@ -1,5 +1,6 @@
 #include "client/services/PaymentRegisters.h"
 #include "MoneyFixture.h"
+#include "shared/CommonUnit.h"
 
 using namespace ormel;
 using namespace ormel::client;
@@ -94,4 +95,110 @@ TEST_F(PaymentRegistersTest, PaymentStateChanges)
     EXPECT_EQ(BuildOrEqualsList(QStringLiteral("5, 7"), QStringLiteral("ID")), QStringLiteral("(ID = 5) or (ID = 7)"));
     EXPECT_EQ(BuildOrEqualsList(QStringLiteral("  "), QStringLiteral("ID")), QString());
     EXPECT_EQ(BuildOrEqualsList(QStringLiteral("245"), QStringLiteral("ID")), QStringLiteral("(ID = 245)"));
+}
+
+TEST_F(PaymentRegistersTest, PenaltyCodesOfRegistersAndContracts)
+{
+    TOrmelMemDataSet& kbk
+        = RefSet(QStringLiteral("SpKBKCDS"), {"ID:i", "KBK:s", "Name:s", "SpKBK_ID_ForPenja:s", "SpUNPReestr2_ID:i"},
+            {{I(11), S("111"), S("Аренда"), S("21"), I(300)}, {I(12), S("112"), S("Найм"), S(""), I(300)},
+                {I(13), S("113"), S("Земля"), S("21"), I(301)}, {I(14), S("114"), S("Земля-2"), S("21"), I(301)},
+                {I(21), S("121"), S("Пени"), S(""), I(0)}});
+    kbk.SetFilter(QStringLiteral("ID < 20"));
+    kbk.SetFiltered(true);
+    struct {
+        int Reestr, KBK;
+        const char* Text;
+    } registers[] = {{300, 0, "21,12"}, {301, 21, "21"}, {302, 0, ""}};
+    for (const auto& c : registers) {
+        int id = -1;
+        QString text;
+        EXPECT_TRUE(GetKBKForPenja(c.Reestr, nullptr, id, text));
+        EXPECT_EQ(id, c.KBK) << c.Reestr;
+        EXPECT_EQ(text, QString::fromUtf8(c.Text)) << c.Reestr;
+    }
+    EXPECT_EQ(kbk.Filter(), QStringLiteral("ID < 20"));
+    EXPECT_EQ(kbk.RecordCount(), 4);
+
+    // a contract with its own code: that code's penalty code, and the code itself with the constant
+    MoneyWindows().ReestrTableKind = [](int AReestr) { return AReestr == 115 ? 4 : 0; };
+    TOrmelMemDataSet& contract
+        = RefSet(QStringLiteral("contract"), {"ID:i", "SpArDogType_ID:i", "SpKBK_ID:i"}, {{I(1), I(115), I(11)}});
+    int id = 0;
+    QString text;
+    SetRunConst(Svc(), QStringLiteral("SpKBK_ID_ForPenja"), QStringLiteral("Y"));
+    GetKBKForPenja(300, &contract, id, text);
+    EXPECT_EQ(id, 21);
+    EXPECT_EQ(text, QStringLiteral("21,11"));
+
+    EXPECT_EQ(GetKBKText(12, 1), QStringLiteral("112"));
+    EXPECT_EQ(GetKBKText(12, 2), QStringLiteral("Найм 112"));
+    EXPECT_EQ(GetKBKText(12, 3), QString());
+    EXPECT_EQ(GetKBKText(99, 1), QString());
+    EXPECT_EQ(GetKBKUNPReestr2(13), 301);
+    EXPECT_EQ(GetKBKUNPReestr2(99), 0);
+
+    RefSet(QStringLiteral("SpUNPTypeCDS"), {"ID:i", "Use_SpKBK_ID_ForPenja:s"}, {{I(40), S("Y")}, {I(41), S("N")}});
+    bool enabled245 = false;
+    MoneyWindows().ReestrEnabled = [&](int AReestr) { return AReestr == 245 && enabled245; };
+    EXPECT_FALSE(UNPTypeUsesKBKForPenja(40));
+    enabled245 = true;
+    EXPECT_TRUE(UNPTypeUsesKBKForPenja(40));
+    EXPECT_FALSE(UNPTypeUsesKBKForPenja(41));
+    // without a code nothing is asked of the server
+    EXPECT_EQ(GetKBKIDByCode(QString(), Variant(), 240, true, TDateTime::Today()), 0);
+    EXPECT_EQ(Errors.takeLast(),
+        QStringLiteral("Не удалось определить аналитический уровень (КБК) в классификаторе, так как код (КБК) не указан"));
+}
+
+TEST_F(PaymentRegistersTest, AccrualPeriodOfAType)
+{
+    TOrmelMemDataSet& periods
+        = RefSet(QStringLiteral("SpPeriodCDS"), {"ID:i", "SpPeriodType_ID:i", "NachApMes:i", "NachApDay:i", "NachApAddYear:i"},
+            {{I(1), I(1), I(3), I(31), I(0)}, {I(2), I(1), I(6), I(31), I(0)}, {I(3), I(1), I(9), I(30), I(0)},
+                {I(4), I(1), I(9), I(30), I(0)}, {I(5), I(1), I(12), I(0), I(0)}, {I(6), I(2), I(1), I(10), I(1)},
+                {I(7), I(3), I(13), I(1), I(0)}});
+    const auto d = [](int y, int m, int day) { return TDateTime::EncodeDate(y, m, day); };
+    struct {
+        int Type;
+        TDateTime Dat;
+        Variant Period;
+    } cases[] = {{1, d(2021, 1, 15), I(1)}, {1, d(2021, 3, 31), I(1)}, {1, d(2021, 4, 1), I(2)}, // June 31 is June 30
+        {1, d(2021, 8, 1), I(4)}, // two periods on one date: the last row
+        {1, d(2021, 11, 1), I(5)}, // after every date: the last period of the type (its day 0 is no date)
+        {2, d(2021, 12, 31), I(6)}, // the next year's January
+        {3, d(2021, 5, 1), I(7)}, {4, d(2021, 5, 1), Variant::Null()}};
+    for (const auto& c : cases) {
+        int year = 0;
+        EXPECT_EQ(FindNachPeriodByType(c.Type, year, c.Dat), c.Period) << c.Type << " " << c.Dat.ToString().toStdString();
+        EXPECT_EQ(year, 2021);
+    }
+    EXPECT_FALSE(periods.Filtered());
+    EXPECT_EQ(periods.RecordCount(), 7);
+    periods.SetFilter(QStringLiteral("ID > 1"));
+    periods.SetFiltered(true);
+    int year = 0;
+    FindNachPeriodByType(1, year, TDateTime());
+    EXPECT_EQ(year, YearOfDate(TDateTime::Today()));
+    EXPECT_TRUE(periods.Filtered());
+    EXPECT_EQ(periods.Filter(), QStringLiteral("ID > 1"));
+
+    RefSet(QStringLiteral("SpUNPThremeCDS"), {"ID:i", "SpPeriodType_ID:i"}, {{I(70), I(2)}, {I(71), I(0)}});
+    EXPECT_EQ(GetNachPeriodForDog(200, year, 0, 70, d(2021, 6, 1)), I(6));
+    EXPECT_TRUE(GetNachPeriodForDog(200, year, 0, 71, d(2021, 6, 1)).IsNull());
+}
+
+class PaymentRegistersServerTest : public MoneyFixture { };
+
+TEST_F(PaymentRegistersServerTest, RegistersOfferedForAPayment)
+{
+    Sql("insert into SpKBK (ID, Name, KBK, SpUNPReestr2_ID) values (99201, 'проба', '99911105', 310), "
+        "(99202, 'проба 2', '99911105', 320), (99203, 'другой', '99911106', 330);"
+        "insert into UppJournal (ID, SpUNPReestr_ID, Summa, Dat, KBK) values (99201, 200, 10, '2024-01-10', '99911105')");
+    TOrmelMemDataSet& row = RefSet(QStringLiteral("row"), {"ID:i", "SpUNPReestr_ID:i"}, {{I(99201), I(200)}});
+    QStringList tests = GetUppReestrFilter(&row).split(QStringLiteral(" or "));
+    tests.sort();
+    EXPECT_EQ(tests,
+        (QStringList {QStringLiteral("(ID = 200)"), QStringLiteral("(ID = 245)"), QStringLiteral("(ID = 310)"),
+            QStringLiteral("(ID = 320)")}));
 }

@@ -250,3 +250,42 @@ TEST_F(PaymentRunsServerTest, ADistributionWritesItsOperation)
     EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("Ошибка выполнения операции! \r\n")));
     EXPECT_TRUE(Warnings[0].endsWith(QStringLiteral("\r\n\r\nОперация не выполнена!")));
 }
+
+TEST_F(PaymentRunsServerTest, CapitalRepairRunsThroughTheServer)
+{
+    const TDateTime beg = TDateTime::EncodeDate(2024, 1, 1), end = TDateTime::EncodeDate(2024, 3, 31);
+    int fixID = 0;
+    ASSERT_TRUE(ExecKrAutoFix(101, 0, beg, end, QStringLiteral("квартал"), fixID))
+        << Warnings.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(fixID, 0);
+    EXPECT_EQ(
+        SqlText(("select coalesce(IsDel, 'N') from krFixOper where ID = " + std::to_string(fixID)).c_str()), QStringLiteral("N"));
+    TDateTime last;
+    EXPECT_TRUE(GetKrLastFixDat(101, 0, last));
+    EXPECT_TRUE(ExecKrOtkatFix(fixID)) << Warnings.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(SqlText(("select IsDel from krFixOper where ID = " + std::to_string(fixID)).c_str()), QStringLiteral("Y"));
+    EXPECT_FALSE(ExecKrOtkatFix(fixID)); // withdrawn already
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_TRUE(Warnings[0].contains(QStringLiteral("Операция фиксации с кодом")));
+    Warnings.clear();
+
+    TRunCounters c;
+    c.AllObj = 9;
+    ASSERT_TRUE(ExecKrAutoNach(101, 0, 0, 0, 0, 0, 2024, 2024, beg, QString(), true, true, c));
+    ASSERT_EQ(Infos.size(), 1);
+    EXPECT_EQ(Infos.takeLast(),
+        QStringLiteral("Протокол расчета:\r\nОбщее количество обработанных объектов: 0\r\n  ОШИБОК:              0\r\n  "
+                       "Предупреждений: 0\r\n  Нормально:           0\r\nВсего начислено в ходе выполнения операции: 0 руб.\r\n"
+                       "Всего объектов, по которым произведено начисление: 0"));
+    EXPECT_TRUE(ExecKrAutoNachPenja(101, 0, 0, 0, beg, QString(), 2, false, c));
+    EXPECT_TRUE(Infos.isEmpty()); // no protocol asked for
+    EXPECT_TRUE(ExecKrAutoPlatObj(101, 0, 0, QString(), c));
+    EXPECT_TRUE(
+        Infos.takeLast().startsWith(QStringLiteral("Протокол операции:\r\n\r\nВсего обработано платежных документов: 0\r\n")));
+    EXPECT_TRUE(ExecKrAutoReturnPlat(101, 0, 0, QString(), c));
+    EXPECT_TRUE(Infos.takeLast().startsWith(QStringLiteral("Протокол операции:\r\n\r\nВозвращены платежи по объектам: 0\r\n")));
+    EXPECT_TRUE(ExecKrAutoIncObj(101, 0, QString(), false, c));
+    EXPECT_EQ(Infos.takeLast(), QStringLiteral("Объекты отсутствуют!"));
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
