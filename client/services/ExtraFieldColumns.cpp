@@ -5,7 +5,15 @@
 #include "client/services/SqlText.h"
 #include "core/OrmelError.h"
 
+#include "ui/DataSetProxy.h"
+#include "ui/OrmelGrid.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPointer>
 #include <QStringList>
+#include <QStyledItemDelegate>
+#include <map>
 
 namespace ormel::client::services {
 
@@ -72,6 +80,118 @@ void NullMoreFieldsInSQL(db::TDataSet* ADataSet)
             names << ADataSet->Fields()[i]->FieldName();
     for (const QString& name : names)
         NullDataSetSQLField(*ADataSet, name);
+}
+
+QColor MoreFieldColor(const Variant& AValue)
+{
+    if (AValue.IsEmptyOrNull())
+        return {};
+    const int64_t v = AValue.AsInt64();
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+namespace {
+
+class TColorDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        bool ok = false;
+        const qlonglong v = AIndex.data(Qt::EditRole).toLongLong(&ok);
+        if (!ok) {
+            QStyledItemDelegate::paint(APainter, AOption, AIndex);
+            return;
+        }
+        APainter->fillRect(AOption.rect.adjusted(2, 2, -2, -2), MoreFieldColor(Variant(int64_t(v))));
+    }
+};
+
+// The extra columns of one view by field name, put on again whenever the view's columns are rebuilt.
+class TMoreFieldColumns : public QObject {
+public:
+    explicit TMoreFieldColumns(ui::TOrmelGridDBTableView& AView)
+        : QObject(&AView)
+        , FView(&AView)
+    {
+        setObjectName(QStringLiteral("MoreFieldColumns"));
+        connect(&AView.DataController(), &QAbstractItemModel::modelReset, this, [this] { Apply(); });
+    }
+    struct TSpec {
+        int Kind;
+        bool Visible;
+    };
+    std::map<QString, TSpec> Specs;
+    void Apply()
+    {
+        for (const auto& [name, spec] : Specs) {
+            const int c = FView->Model().ColumnOfField(name);
+            if (c < 0)
+                continue;
+            FView->header()->resizeSection(c, 150);
+            FView->header()->setSectionHidden(c, !spec.Visible);
+            if (spec.Kind == 2) {
+                if (!FColor)
+                    FColor = new TColorDelegate(this);
+                FView->setItemDelegateForColumn(c, FColor);
+            }
+        }
+    }
+
+private:
+    QPointer<ui::TOrmelGridDBTableView> FView;
+    TColorDelegate* FColor = nullptr;
+};
+
+} // namespace
+
+void CreateMoreFieldColumn(ui::TOrmelGridDBTableView& AView, db::TField* AField, int AColumnKind, bool AVisible)
+{
+    if (!AField)
+        return;
+    auto* columns = AView.findChild<TMoreFieldColumns*>(QStringLiteral("MoreFieldColumns"), Qt::FindDirectChildrenOnly);
+    if (!columns)
+        columns = new TMoreFieldColumns(AView);
+    AField->SetVisible(true); // a column of the grid; whether it is shown is the column's
+    columns->Specs[AField->FieldName()] = {AColumnKind, AVisible};
+    columns->Apply();
+}
+
+void SetupMoreFieldColumns(ui::TOrmelGridDBTableView& AView, int ASysQueryCode)
+{
+    auto q = Services().SysQueries.find(ASysQueryCode);
+    if (q == Services().SysQueries.end() || !q->second.EtalonCDS)
+        return;
+    db::TDataSet& defs = Services().DataSets().DataSet(QStringLiteral("SpMoreFieldsCDS"));
+    if (!defs.Active())
+        defs.Open();
+    defs.DisableControls();
+    auto done = [&] {
+        defs.SetFiltered(false);
+        defs.SetFilter(QString());
+        defs.EnableControls();
+    };
+    try {
+        defs.SetFilter(QStringLiteral("cfgSpQueryName_ID = %1").arg(ASysQueryCode));
+        defs.SetFiltered(true);
+        for (defs.First(); !defs.Eof(); defs.Next()) {
+            const QString name = QStringLiteral("MoreField%1").arg(RowInt(&defs, "ID"));
+            if (!q->second.EtalonCDS->FindField(name))
+                continue;
+            db::TField* field = AView.DataSet() ? AView.DataSet()->FindField(name) : nullptr;
+            if (!field)
+                field = q->second.EtalonCDS->FindField(name);
+            db::TField* visible = RowField(&defs, "Visible");
+            const bool shown = !visible || visible->IsNull()
+                || (visible->DataType() == TFieldType::ftString ? visible->AsString() == QLatin1String("Y")
+                                                                : visible->AsBoolean());
+            CreateMoreFieldColumn(AView, field, RowInt(&defs, "coreSpColumnKind_ID"), shown);
+        }
+    } catch (...) {
+        done();
+        throw;
+    }
+    done();
 }
 
 } // namespace ormel::client::services

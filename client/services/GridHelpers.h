@@ -1,0 +1,120 @@
+#pragma once
+// What list windows share of their grids: the main window's look, grid mode by the record count,
+// loading the whole list before an analytic operation (grouping, the rows' popup), the grid's popup
+// menus with their extra items and the column menu, the "+" cell drawn as an icon, and the small
+// editor and size helpers.
+#include "db/DataSet.h"
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QMenu;
+class QAction;
+class QPainter;
+class QStyleOptionViewItem;
+class QModelIndex;
+class QWidget;
+class QLineEdit;
+
+namespace ormel::ui {
+class TOrmelGrid;
+class TOrmelGridDBTableView;
+class TDataSetProxy;
+} // namespace ormel::ui
+
+namespace ormel::client::services {
+
+// One style of the main window: a background, a text colour and a font; unset parts stay.
+struct TGridStyle {
+    QColor Color;
+    QColor TextColor;
+    std::optional<QFont> Font;
+};
+// The styles and images the main window gives every grid.
+struct TMainGridLook {
+    TGridStyle GridContentStyle, GridHeaderStyle, GridFilterBoxStyle, GridContentBackgroundStyle, GridContentDisabledStyle,
+        GridDisabledContentBackgroundStyle;
+    QColor ReadOnlyEditColor = QColor(240, 240, 240), EditColor = QColor(Qt::white);
+    QList<QIcon>* ButtonImages16 = nullptr; // the shared 16-pixel button images
+    // The plug-ins of a form hear that a grid on it was grouped (the plug-in host sets it).
+    std::function<void(QWidget* AForm)> SendGroupingEvent;
+};
+TMainGridLook& MainGridLook();
+
+void ApplyMainGridStyles(ui::TOrmelGridDBTableView& AView);
+// The view follows its data mode, then takes the main styles.
+void SetupGridView(ui::TOrmelGridDBTableView& AView);
+void SetGridViewEditStyle(ui::TOrmelGridDBTableView& AView, bool AEditable);
+// Grid mode on while rows are still on the server beyond the limit (1000 when 0 or less).
+void SetGridModeByRecordCount(db::TDataSet* ADataSet, ui::TOrmelGridDBTableView* AView, int ARecordLimit);
+
+// Loads the rest of a list before an analytic operation, asking first; False when it asked (the
+// operation is left to the user's next try), True when nothing was missing.
+bool PrepareListForAnalytics(ui::TOrmelGridDBTableView& AView, QString& AStatusText);
+// The hit-test codes of the records' area, where the rows' popup needs the whole list.
+enum : int { htRecordsFirst = 205, htRecordsLast = 208 };
+bool PrepareGridPopup(ui::TOrmelGridDBTableView& AView, int AHitTest, QString& AStatusText);
+// The program-wide grouping hook: the whole list first, then the plug-ins of the grid's form.
+void GridGroupingProc(ui::TDataSetProxy& ADataController);
+
+// Only a "+" cell: its bounds filled and icon 48 of the button images centred; true when drawn.
+bool DrawPlusCellAsIcon(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex);
+
+// The popup-menu component of a grid: three built-in menus (0 the column headers', 1 the group
+// rows', 2 the footer's) and the rows' own popup, which opens only when OnPopup allows it.
+class TGridPopupMenu : public QObject {
+public:
+    enum : int { htColumnHeader = 100, htFooter = 120, htGroupRow = 207, htCell = 206 };
+    explicit TGridPopupMenu(ui::TOrmelGrid* AGrid, QObject* AOwner = nullptr);
+    ~TGridPopupMenu() override;
+    ui::TOrmelGrid* Grid() const { return FGrid; }
+    int BuiltInMenuCount() const { return 3; }
+    QMenu* BuiltInMenu(int AIndex) const;
+    QMenu* RowsMenu = nullptr; // the window's popup of the rows, not owned
+    std::function<bool(int AHitTest)> OnPopup;
+    // The menu a hit test opens (none when OnPopup refuses).
+    QMenu* MenuFor(int AHitTest);
+    void Popup(int AHitTest, const QPoint& AGlobalPos);
+
+private:
+    ui::TOrmelGrid* FGrid;
+    QMenu* FMenus[3];
+};
+
+// Shows or hides all the columns of a grid popup-menu component's grid.
+class TVirtualObject_GridMenu : public QObject {
+public:
+    explicit TVirtualObject_GridMenu(QObject* AOwner)
+        : QObject(AOwner)
+    {
+    }
+    TGridPopupMenu* GridMenu = nullptr;
+    std::function<void()> ChangeColumnEvent;
+    void ShowAllItem();
+    void HideAllItem();
+};
+
+// An item appended to built-in menu 0 .. 2; False for another index.
+bool AddGridPopupMenuItem(
+    TGridPopupMenu* AMenu, int ATag, const QString& ACaption, int AMenuIndex, const std::function<void()>& AHandler);
+// The column items of built-in menu 0: restore the default, show all, hide all.
+bool AddGridColumnMenuItems(TGridPopupMenu* AMenu, int ATag, const std::function<void()>& AChangeColumnEvent,
+    const std::function<void()>& ARestoreHandler, QObject* AForm);
+
+// Sizes by the forms' scaling percentage, multiplied before divided.
+int ScaledSize(int AValue);
+int UnscaledSize(int AValue);
+void SetEditReadOnly(QLineEdit* AEdit, bool AReadOnly);
+QColor GetEditColor(bool AReadOnly);
+// Hides (and keeps out of the column chooser) the columns whose field the dataset lacks.
+void HideMissingFieldColumns(ui::TOrmelGridDBTableView& AView, db::TDataSet* ADataSet = nullptr);
+int GetFormatReportID(db::TDataSet* ADataSet);
+
+} // namespace ormel::client::services

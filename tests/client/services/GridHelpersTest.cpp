@@ -1,0 +1,297 @@
+#include "client/services/GridHelpers.h"
+#include "MoneyFixture.h"
+#include "client/services/ExportMenus.h"
+#include "client/services/ExtraFieldColumns.h"
+#include "client/services/SqlText.h"
+#include "client/services/TempDataSets.h"
+#include "shared/OrmelDBCore.h"
+#include "shared/ShareKlientServerFunc.h"
+#include "ui/DataSetProxy.h"
+#include "ui/Hooks.h"
+#include "ui/OrmelGrid.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::services;
+using namespace ormel::test;
+
+class GridHelpersTest : public LocalMoneyFixture {
+protected:
+    void TearDown() override
+    {
+        MainGridLook() = TMainGridLook();
+        ui::ResetHooks();
+        LocalMoneyFixture::TearDown();
+    }
+    TOrmelMemDataSet& List()
+    {
+        return RefSet(
+            QStringLiteral("list"), {"ID:i", "Name:s", "Plus:s"}, {{I(1), S("один"), S("+")}, {I(2), S("два"), S("-")}});
+    }
+};
+
+TEST_F(GridHelpersTest, AnalyticsOnAListAskOnlyWhenRowsAreMissing)
+{
+    TOrmelMemDataSet& list = List();
+    ui::TOrmelGrid grid;
+    ui::TOrmelGridDBTableView& view = *grid.ActiveView();
+    view.SetDataSet(&list);
+    QString status = QStringLiteral("Записей: 2");
+    EXPECT_TRUE(PrepareListForAnalytics(view, status)); // all there
+    EXPECT_TRUE(PrepareGridPopup(view, 205, status));
+    EXPECT_TRUE(Questions.isEmpty());
+
+    // counted: all rows are there, but the view pages them
+    const auto savedCount = shared::GlobalGetRecordCountFunc;
+    shared::GlobalGetRecordCountFunc = [](db::TDataSet& ADataSet) { return int32_t(ADataSet.RecordCount()); };
+    struct TRestore {
+        shared::TGetRecordCountFunc F;
+        ~TRestore() { shared::GlobalGetRecordCountFunc = F; }
+    } restore {savedCount};
+    view.GridMode = true;
+    EXPECT_TRUE(PrepareGridPopup(view, TGridPopupMenu::htColumnHeader, status)); // the headers need no rows
+    Answers = {2}; // "Нет"
+    EXPECT_FALSE(PrepareGridPopup(view, 206, status));
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(
+        Questions[0].startsWith(QStringLiteral("Выполнение аналитической операции требует загрузки списка в полном объеме.")));
+    EXPECT_TRUE(view.GridMode);
+    Answers = {1}; // "Да"
+    EXPECT_FALSE(PrepareListForAnalytics(view, status));
+    EXPECT_FALSE(view.GridMode);
+    EXPECT_EQ(status, QStringLiteral("Записей: 2"));
+
+    // grouping a paged list: the whole list first, then the plug-ins of the form
+    view.GridMode = true;
+    QWidget* heard = nullptr;
+    MainGridLook().SendGroupingEvent = [&](QWidget* AForm) { heard = AForm; };
+    ui::Hooks().GlobalGroupingChangedProc = GridGroupingProc;
+    Answers = {1};
+    view.DataController().SetGroupColumns({1});
+    EXPECT_FALSE(view.GridMode);
+    EXPECT_EQ(heard, grid.window());
+    EXPECT_EQ(Questions.size(), 3);
+}
+
+TEST_F(GridHelpersTest, PopupMenusAndColumnItems)
+{
+    TOrmelMemDataSet& list = List();
+    ui::TOrmelGrid grid;
+    grid.ActiveView()->SetDataSet(&list);
+    QObject form;
+    auto* popup = new TGridPopupMenu(&grid, &form);
+    int clicked = 0;
+    EXPECT_FALSE(AddGridPopupMenuItem(popup, 5, QStringLiteral("Пункт"), 3, [&] { ++clicked; }));
+    EXPECT_TRUE(popup->BuiltInMenu(0)->isEmpty());
+    ASSERT_TRUE(AddGridPopupMenuItem(popup, 5, QStringLiteral("Пункт"), 2, [&] { ++clicked; }));
+    QAction* item = popup->BuiltInMenu(2)->actions().front();
+    EXPECT_EQ(item->data().toInt(), 5);
+    item->trigger();
+    EXPECT_EQ(clicked, 1);
+
+    int restored = 0, changed = 0;
+    ASSERT_TRUE(AddGridColumnMenuItems(
+        popup, 7, [&] { ++changed; }, [&] { ++restored; }, &form));
+    const QList<QAction*> columns = popup->BuiltInMenu(0)->actions();
+    ASSERT_EQ(columns.size(), 3);
+    EXPECT_EQ(columns[0]->text(), QStringLiteral("Восстановить настройки полей по умолчанию"));
+    EXPECT_EQ(columns[0]->data().toInt(), 7);
+    columns[0]->trigger();
+    EXPECT_EQ(restored, 1);
+    QHeaderView* h = grid.ActiveView()->header();
+    ui::SetColumnAvailable(*grid.ActiveView(), 2, false, false);
+    columns[2]->trigger(); // hide all
+    EXPECT_TRUE(h->isSectionHidden(0) && h->isSectionHidden(1) && h->isSectionHidden(2));
+    columns[1]->trigger(); // show all the user may see
+    EXPECT_FALSE(h->isSectionHidden(0) || h->isSectionHidden(1));
+    EXPECT_TRUE(h->isSectionHidden(2));
+    EXPECT_EQ(changed, 1);
+    columns[1]->trigger(); // nothing more to show: no change reported
+    EXPECT_EQ(changed, 1);
+
+    // the rows' popup opens only when allowed
+    QMenu rows;
+    rows.addAction(QStringLiteral("Строка"));
+    popup->RowsMenu = &rows;
+    popup->OnPopup = [](int AHitTest) { return AHitTest != TGridPopupMenu::htCell; };
+    EXPECT_EQ(popup->MenuFor(TGridPopupMenu::htCell), nullptr);
+    EXPECT_EQ(popup->MenuFor(TGridPopupMenu::htColumnHeader), popup->BuiltInMenu(0));
+}
+
+TEST_F(GridHelpersTest, LooksSizesAndThePlusCell)
+{
+    TOrmelMemDataSet& list = List();
+    ui::TOrmelGridDBTableView view;
+    view.SetDataSet(&list);
+    MainGridLook().GridContentStyle.Color = QColor(1, 2, 3);
+    MainGridLook().GridHeaderStyle.TextColor = QColor(4, 5, 6);
+    MainGridLook().GridContentDisabledStyle.Color = QColor(7, 8, 9);
+    SetupGridView(view);
+    EXPECT_EQ(view.palette().color(QPalette::Base), QColor(1, 2, 3));
+    EXPECT_EQ(view.header()->palette().color(QPalette::ButtonText), QColor(4, 5, 6));
+    EXPECT_TRUE(view.ColumnFiltering); // a fully loaded view filters its columns
+    SetGridViewEditStyle(view, false);
+    EXPECT_EQ(view.palette().color(QPalette::Base), QColor(7, 8, 9));
+    SetGridViewEditStyle(view, true);
+    EXPECT_EQ(view.palette().color(QPalette::Base), QColor(1, 2, 3));
+
+    ui::Hooks().FormsScalePrc = 125;
+    EXPECT_EQ(ScaledSize(150), 187);
+    EXPECT_EQ(UnscaledSize(187), 149);
+    QLineEdit edit;
+    SetEditReadOnly(&edit, true);
+    EXPECT_TRUE(edit.isReadOnly());
+    EXPECT_EQ(edit.palette().color(QPalette::Base), GetEditColor(true));
+
+    QList<QIcon> images;
+    for (int i = 0; i < 60; ++i) {
+        QPixmap p(16, 16);
+        p.fill(i == 48 ? Qt::red : Qt::blue);
+        images << QIcon(p);
+    }
+    MainGridLook().ButtonImages16 = &images;
+    QImage canvas(40, 20, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 40, 20);
+    option.palette.setColor(QPalette::Base, Qt::green);
+    EXPECT_FALSE(DrawPlusCellAsIcon(&painter, option, view.model()->index(1, 2))); // "-" is the grid's own
+    EXPECT_TRUE(DrawPlusCellAsIcon(&painter, option, view.model()->index(0, 2)));
+    painter.end();
+    EXPECT_EQ(canvas.pixelColor(12, 2), QColor(Qt::red)); // (40 - 16) / 2 = 12, (20 - 16) / 2 = 2
+    EXPECT_EQ(canvas.pixelColor(11, 2), QColor(Qt::green));
+    EXPECT_EQ(canvas.pixelColor(12, 1), QColor(Qt::green));
+
+    TOrmelMemDataSet& other = RefSet(QStringLiteral("other"), {"ID:i"});
+    HideMissingFieldColumns(view, &other);
+    EXPECT_FALSE(view.header()->isSectionHidden(0));
+    EXPECT_TRUE(view.header()->isSectionHidden(1));
+    EXPECT_FALSE(view.ColumnAvailable(1));
+}
+
+TEST_F(GridHelpersTest, ExportMenus)
+{
+    bool xlsx = true;
+    MoneyWindows().HasDefaultApplication = [&](const QString& AExt) { return AExt == QLatin1String("xlsx") && xlsx; };
+    std::vector<int> formats;
+    GlobalExportHandler = [&](int AFormat, QAction*) { formats.push_back(AFormat); };
+    QMenu popup;
+    popup.addAction(QStringLiteral("Открыть"));
+    TOrmelDynMenu dyn;
+    AddExportMenuItems(&popup, dyn, 0);
+    ASSERT_EQ(dyn.size(), 1u);
+    const QList<QAction*> items = popup.actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items[2]->text(), QStringLiteral("Экспорт..."));
+    EXPECT_EQ(items[3], dyn[0].ExportSelected);
+    EXPECT_EQ(dyn[0].ExportSelected->data().toInt(), 1);
+    QMenu* sub = dyn[0].ExportAll->menu();
+    ASSERT_EQ(sub->actions().size(), 5);
+    EXPECT_EQ(sub->actions()[1]->text(), QStringLiteral("Экспорт в Microsoft Excel 97-2003"));
+    sub->actions()[2]->trigger();
+    EXPECT_EQ(formats, std::vector<int> {2}); // the text file's tag through the shared handler
+
+    TOrmelMemDataSet& list = List();
+    ui::TOrmelGridDBTableView view;
+    view.SetDataSet(&list);
+    UpdateExportMenuItems(dyn, 0, &view, true);
+    EXPECT_TRUE(dyn[0].ExportAll->isEnabled() && dyn[0].ExportSelected->isEnabled());
+    view.GridMode = true;
+    UpdateExportMenuItems(dyn, 0, &view, true);
+    EXPECT_TRUE(dyn[0].ExportAll->isEnabled());
+    EXPECT_FALSE(dyn[0].ExportSelected->isEnabled());
+    TOrmelMemDataSet& empty = RefSet(QStringLiteral("empty"), {"ID:i"});
+    view.SetDataSet(&empty);
+    UpdateExportMenuItems(dyn, 0, &view, true);
+    EXPECT_FALSE(dyn[0].ExportAll->isEnabled() || dyn[0].ExportSelected->isEnabled());
+
+    QMenu formatsMenu;
+    CopyMenuItems(&formatsMenu, GlobalExportMenu());
+    EXPECT_EQ(GetDefaultMenuItem(&formatsMenu)->text(), QStringLiteral("Экспорт в Microsoft Excel"));
+    SetDefaultExportMenuItem(&formatsMenu);
+    EXPECT_EQ(GetDefaultMenuItem(&formatsMenu)->text(), QStringLiteral("Экспорт в Microsoft Excel"));
+    xlsx = false; // no program for ".xlsx"
+    SetDefaultExportMenuItem(&formatsMenu);
+    EXPECT_EQ(GetDefaultMenuItem(&formatsMenu)->text(), QStringLiteral("Экспорт в Microsoft Excel 97-2003"));
+
+    // the separator before the first item is no separator of it
+    QMenu m;
+    m.addAction(QStringLiteral("Первый"));
+    m.addSeparator();
+    m.addAction(QStringLiteral("Второй"));
+    RemoveMenuItem(&m, QStringLiteral("Первый"), true);
+    EXPECT_EQ(m.actions().size(), 2);
+    RemoveMenuItem(&m, QStringLiteral("Второй"), true);
+    EXPECT_TRUE(m.actions().isEmpty());
+    QMenu source;
+    source.addAction(QStringLiteral("А"));
+    InsertPopupMenuAsItem(&m, &source, QStringLiteral("Подменю"), -1, true, -1);
+    ASSERT_EQ(m.actions().size(), 2);
+    EXPECT_EQ(m.actions()[1]->menu(), &source);
+    EXPECT_EQ(source.title(), QStringLiteral("Подменю"));
+    GlobalExportHandler = nullptr;
+}
+
+TEST_F(GridHelpersTest, ExtraFieldColumnsOfAView)
+{
+    TOrmelMemDataSet ds;
+    ds.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    db::TField& colour = ds.AddField(QStringLiteral("MoreField3"), TFieldType::ftInteger);
+    db::TField& hidden = ds.AddField(QStringLiteral("MoreField4"), TFieldType::ftString, 20);
+    colour.SetVisible(false);
+    ui::TOrmelGridDBTableView view;
+    view.SetDataSet(&ds);
+    CreateMoreFieldColumn(view, &colour, 2, true);
+    CreateMoreFieldColumn(view, &hidden, 0, false);
+    ds.Open();
+    ds.AppendRecord({I(1), I(0x0080FF), S("x")});
+    const int c = view.Model().ColumnOfField(QStringLiteral("MoreField3"));
+    ASSERT_GE(c, 0);
+    EXPECT_EQ(view.header()->sectionSize(c), 150);
+    EXPECT_FALSE(view.header()->isSectionHidden(c));
+    EXPECT_NE(view.itemDelegateForColumn(c), nullptr);
+    EXPECT_TRUE(view.header()->isSectionHidden(view.Model().ColumnOfField(QStringLiteral("MoreField4"))));
+    EXPECT_EQ(MoreFieldColor(I(0x0080FF)), QColor(0xFF, 0x80, 0x00));
+    EXPECT_FALSE(MoreFieldColor(Variant::Null()).isValid());
+}
+
+class GridHelpersServerTest : public MoneyFixture { };
+
+TEST_F(GridHelpersServerTest, ALimitedListIsReadWholeAfterAsking)
+{
+    // the client's texts are those of the database it reaches
+    shared::SetUsePostgreSQL(true);
+    struct TRestore {
+        ~TRestore() { shared::SetUsePostgreSQL(false); }
+    } restore;
+    const int all = SqlText("select count(*) from UrFiz").toInt();
+    ASSERT_GT(all, 3);
+    auto ds = CreateTempDataSet(QStringLiteral("select ID from UrFiz"), true);
+    ds->SetCommandText(
+        QStringLiteral("select\n/*Begin_Fields*/\nM.ID\n/*End_Fields*/\nfrom UrFiz M\n/*Begin_Order By*/\norder by M.ID\n"
+                       "/*End_Order By*/\n/*Begin_Limit*/\nlimit 3\n/*End_Limit*/"));
+    ds->Open();
+    ASSERT_EQ(ds->RecordCount(), 3);
+    ds->Locate(QStringLiteral("ID"), ds->FieldByName(QStringLiteral("ID")).Value()); // the first stays current
+    const int first = ds->FieldByName(QStringLiteral("ID")).AsInteger();
+    ui::TOrmelGridDBTableView view;
+    view.SetDataSet(ds.get());
+    QString status = QStringLiteral("Записей: 3 Первые 3");
+    Answers = {1};
+    EXPECT_FALSE(PrepareListForAnalytics(view, status));
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_EQ(ds->RecordCount(), all);
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("ID")).AsInteger(), first);
+    EXPECT_EQ(status, QStringLiteral("Записей: 3 "));
+    EXPECT_FALSE(view.GridMode);
+}
