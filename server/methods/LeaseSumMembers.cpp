@@ -5,6 +5,7 @@
 #include "server/components/ServerStoredProc.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/methods/LeaseSums.h"
+#include "server/methods/PaymentCommon.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
 #include "server/utils/ServerCommonUtils.h"
@@ -14,7 +15,6 @@ namespace ormel::server {
 namespace {
 
 using F = TFieldType;
-const QString kCRLF = QStringLiteral("\r\n");
 
 // The parts of a calculation's result: what the procedure warned of, and the error that ended it.
 struct TCalcOutcome {
@@ -33,8 +33,7 @@ int32_t RunCalc(TDM& ADM, const QString& AProc, bool ACheckCode, Set ASet, Read 
         ASet(sp);
         sp.Execute();
         if (ACheckCode && ServerVarToIntNvl(sp.Value(QStringLiteral("@CheckCode"))) != kCalcCheckCodeSuccess)
-            throw EOrmelError(QStringLiteral("Ошибка выполнения операции.\r\nАлгоритм не вернул код успешного "
-                                             "завершения\r\n\r\nОбратитесь к администратору"));
+            throw EOrmelError(kNoSuccess);
         ARead(sp);
         ServerVarToStrNvl(sp.Value(QStringLiteral("@WarnStr")), r.Warnings);
         ServerVarToStrNvl(sp.Value(QStringLiteral("@ErrStr")), r.Error);
