@@ -42,21 +42,6 @@ as $$
   then 'N' else 'Y' end
 $$;
 
--- The balance of a payer on a contract on a date: the current charges and payments up to it (0 for
--- an argument means all).
-create function public.UGetDolgOnDat(v_spunpreestr_id integer, v_subj_id integer, v_arenda_id integer, v_dat timestamp,
-                                     v_spkbk_id integer, v_fornach_id integer) returns numeric
-  language sql stable
-as $$
-  select coalesce(sum(n.Summa), 0) from UNachPlat n
-   where n.SpUNPState_ID = 2 and n.Dat <= v_dat
-     and (coalesce(v_spunpreestr_id, 0) = 0 or n.SpUNPReestr_ID = v_spunpreestr_id)
-     and (coalesce(v_subj_id, 0) = 0 or n.Subj_ID = v_subj_id)
-     and (coalesce(v_arenda_id, 0) = 0 or n.Arenda_ID = v_arenda_id)
-     and (coalesce(v_spkbk_id, 0) = 0 or n.SpKBK_ID = v_spkbk_id)
-     and (coalesce(v_fornach_id, 0) = 0 or n.SpUNPType_ID = v_fornach_id)
-$$;
-
 -- Deletes the rows of a table whose column holds one of the ids, each column audited as deleted
 -- first; the table and the column come from the fixed calls of this file only.
 create function core.DeleteAudited(v_table varchar, v_col varchar, v_ids integer[], v_card integer, v_userid integer)

@@ -46,6 +46,18 @@ constexpr THandlerRow kRows[] = {
         .Caption = "Общие",
         .Cascade = kPledgeCascade,
         .Before = ContractChecks},
+    {.Provider = "NalogProv",
+        .Kind = hkObject,
+        .Table = "Arenda",
+        .Caption = "Общие",
+        .Cascade = kLeaseCascade,
+        .Before = ContractChecks},
+    {.Provider = "LNalogProv",
+        .Kind = hkObject,
+        .Table = "LArenda",
+        .Caption = "Общие",
+        .Cascade = kLandCascade,
+        .Before = ContractChecks},
     // objects of contracts with their details, parties, formulas, auctions
     {.Provider = "ArObjProv_", .Kind = hkCode, .Before = ArObjBefore}, // and its details, told apart by their fields
     {.Provider = "PartsProv_", .Kind = hkCode, .Before = ArObjBefore},

@@ -60,11 +60,28 @@ constexpr TContractCheck kPledgeAgreement[] = {{"ArSubj", "Arenda_ID", "ID",
 constexpr TContractCheck kPledgeMain[]
     = {{"ISK", "Arenda_ID", "ID", kClaims}, {"RegRosreestrDog", "Arenda_ID", "RegRosreestr_ID", kRegistration}};
 
+// The tax potentials: contracts of their own kinds, worded as their cards name them.
+constexpr const char* kObjectClaims = "Удаление невозможно, так как по данному объекту ведется претензионно-исковая работа!";
+constexpr TContractCheck kTaxLandAlways[] = {{"LArenda", "PredArenda_ID", "ID",
+    "Нельзя удалить карточку, так как для нее определен договор-потомок (договор на продление)!"}};
+constexpr TContractCheck kTaxAgreement[]
+    = {{"ArSubj", "Arenda_ID", "ID", "Нельзя удалить Доп.соглашение, так как cсылка на него присутствует в таблице субъектов!",
+           false},
+        {"ArSum", "Arenda_ID", "ID", kAgreementSums}};
+constexpr TContractCheck kTaxLandAgreement[]
+    = {{"ArSubj", "Arenda_ID", "ID",
+           "Нельзя удалить доп.соглашение, так как cсылка на него присутствует в таблице субъектов права!", false},
+        {"LArSum", "Arenda_ID", "ID",
+            "Нельзя удалить доп.соглашение, так как cсылка на него присутствует в таблице сумм планируемой плат!"}};
+constexpr TContractCheck kTaxMain[] = {{"ISK", "Arenda_ID", "ID", kObjectClaims}};
+
 constexpr TContractChecks kContracts[] = {
     {"ArendaProv", 1, kLeaseAlways, kLeaseAgreement, kMainChecks},
     {"LArendaProv", 2, kLandAlways, kLandAgreement, kMainChecks},
     {"ZalogProv", 1, {}, kPledgeAgreement, kPledgeMain},
     {"LZalogProv", 2, {}, kPledgeAgreement, kPledgeMain},
+    {"NalogProv", 1, kLeaseAlways, kTaxAgreement, kTaxMain},
+    {"LNalogProv", 2, kTaxLandAlways, kTaxLandAgreement, kTaxMain},
 };
 
 QString Text(const char* A)

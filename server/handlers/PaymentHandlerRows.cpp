@@ -10,6 +10,8 @@
 #include "server/module/RDM.h"
 #include "server/utils/ServerMoney.h"
 
+#include <initializer_list>
+
 namespace ormel::server {
 
 namespace {
@@ -133,8 +135,15 @@ void SpUNPTypeAfterApplyUpdates(TDM& ADM, const THandlerRow&)
     AdmClearRightsForSpID(ADM, QStringLiteral("UNachPlat"), QStringLiteral("SpUNPType"));
 }
 
-// The payee organisation's data go to its subject through the procedure; no audit rows.
-void UINSettingsOrgBefore(TUpdateRecordContext& c, const THandlerRow&)
+struct TSettingsField {
+    const char* Name;
+    TFieldType Type;
+};
+
+// The exchange settings are written by their procedure from the session's user and the record's
+// fields; nothing is audited.
+void RunSettingsProc(TUpdateRecordContext& c, const char* AProc, std::initializer_list<TSettingsField> AFields,
+    const char* AErrorPrefix, const char* ACaption)
 {
     c.Applied = c.Applied || SetAuditFields(c);
     if (c.Applied)
@@ -143,19 +152,38 @@ void UINSettingsOrgBefore(TUpdateRecordContext& c, const THandlerRow&)
     try {
         sql::TSqlProcParams p {
             {QStringLiteral("@UserID"), Variant(dm.RequireSession().UserID), sql::TSqlParamType::ptInput, TFieldType::ftInteger}};
-        for (const char* name : {"ID", "FullName", "INN", "KPP", "OKTMO", "OGRN", "CodeUchasGISGMP", "LSvUFK", "TelNum"}) {
+        for (const TSettingsField& f : AFields) {
             Variant v;
-            GetDeltaFieldValue(c.DeltaDS, QLatin1String(name), v);
-            p.push_back({QStringLiteral("@") + QLatin1String(name), v, sql::TSqlParamType::ptInput,
-                qstrcmp(name, "ID") == 0 ? TFieldType::ftInteger : TFieldType::ftString});
+            GetDeltaFieldValue(c.DeltaDS, QLatin1String(f.Name), v);
+            p.push_back({QStringLiteral("@") + QLatin1String(f.Name), v, sql::TSqlParamType::ptInput, f.Type});
         }
-        dm.OrmelDB().SqlConnection().ExecProc(QStringLiteral("updUINSettingsOrg"), p);
+        dm.OrmelDB().SqlConnection().ExecProc(QLatin1String(AProc), p);
     } catch (const std::exception& e) {
-        throw EOrmelError(QStringLiteral("Ошибка сохранения данных мастера выгрузки в ГИС ГМП (организации)") + kCRLF
-            + QString::fromUtf8(e.what()));
+        throw EOrmelError(QString::fromUtf8(AErrorPrefix) + kCRLF + QString::fromUtf8(e.what()));
     }
     c.Applied = true;
-    AddUpdateTable(c, QStringLiteral("Мастер выгрузки в ГИС ГМП (организации)"));
+    AddUpdateTable(c, QString::fromUtf8(ACaption));
+}
+
+// The payee organisation's data go to its subject.
+void UINSettingsOrgBefore(TUpdateRecordContext& c, const THandlerRow&)
+{
+    constexpr TFieldType S = TFieldType::ftString;
+    RunSettingsProc(c, "updUINSettingsOrg",
+        {{"ID", TFieldType::ftInteger}, {"FullName", S}, {"INN", S}, {"KPP", S}, {"OKTMO", S}, {"OGRN", S},
+            {"CodeUchasGISGMP", S}, {"LSvUFK", S}, {"TelNum", S}},
+        "Ошибка сохранения данных мастера выгрузки в ГИС ГМП (организации)", "Мастер выгрузки в ГИС ГМП (организации)");
+}
+
+// The treasury goes to its document source, the rest to the system constants.
+void UINSettingsBefore(TUpdateRecordContext& c, const THandlerRow&)
+{
+    constexpr TFieldType S = TFieldType::ftString;
+    RunSettingsProc(c, "updUINSettings",
+        {{"KaznachName", S}, {"KaznachCode", S}, {"StartDat", TFieldType::ftDateTime}, {"IsActive", S},
+            {"CodeGlavBuhAdmDohod", S}, {"GISGMP_TOFK", S}, {"GISGMP_FOName", S}, {"GISGMP_LSvFO", S},
+            {"GISGMP_Version_Dialog", S}},
+        "Ошибка сохранения данных мастера выгрузки в ГИС ГМП (общие)", "Мастер выгрузки в ГИС ГМП (общие)");
 }
 
 constexpr THandlerRow kRows[] = {
@@ -231,6 +259,8 @@ constexpr THandlerRow kRows[] = {
     {.Provider = "UINSpStateProv", .Kind = hkDeleteCheck, .Table = "UINSpState", .Refs = "UIN_log.UINSPState_id"},
     {.Provider = "UINSpStatusProv", .Kind = hkDeleteCheck, .Table = "UINSpStatus", .Refs = "UIN_log.UINSPStatus_id"},
     {.Provider = "UINSettingsOrgProv", .Kind = hkCode, .Before = UINSettingsOrgBefore},
+    {.Provider = "UINSettingsProv", .Kind = hkCode, .Before = UINSettingsBefore},
+    {.Provider = "IncomeForecastProv", .Kind = hkDataRecord, .Table = "IncomeForecast", .Caption = "Общие"},
 };
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace ormel::test {
@@ -25,6 +27,27 @@ protected:
     }
     // the first value a query gives
     static std::string V(const std::string& ASql) { return PgValue(Conn->get(), ASql); }
+    struct TCase {
+        const char* Sql; // a select of one value
+        const char* Expected; // the value, or the start of the error when Error is set
+        bool Error = false;
+    };
+    // each case's value, or that it fails with its text
+    static void Check(std::initializer_list<TCase> ACases)
+    {
+        for (const TCase& c : ACases) {
+            if (c.Error) {
+                try {
+                    V(c.Sql);
+                    ADD_FAILURE() << c.Sql << ": no error";
+                } catch (const std::runtime_error& e) {
+                    EXPECT_NE(std::string(e.what()).find(c.Expected), std::string::npos) << c.Sql << ": " << e.what();
+                }
+            } else {
+                EXPECT_EQ(V(c.Sql), c.Expected) << c.Sql;
+            }
+        }
+    }
     static inline std::unique_ptr<PgTestDatabase> Db;
     static inline std::unique_ptr<PgConn> Conn;
 };

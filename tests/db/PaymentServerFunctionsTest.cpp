@@ -41,26 +41,6 @@ constexpr const char* kFixture = R"(
 class PaymentServerFunctions : public FixtureSuite {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
-    struct TCase {
-        const char* Sql; // a select of one value
-        const char* Expected; // the value, or the start of the error when Error is set
-        bool Error = false;
-    };
-    static void Check(std::initializer_list<TCase> ACases)
-    {
-        for (const TCase& c : ACases) {
-            if (c.Error) {
-                try {
-                    V(c.Sql);
-                    ADD_FAILURE() << c.Sql << ": no error";
-                } catch (const std::runtime_error& e) {
-                    EXPECT_NE(std::string(e.what()).find(c.Expected), std::string::npos) << c.Sql << ": " << e.what();
-                }
-            } else {
-                EXPECT_EQ(V(c.Sql), c.Expected) << c.Sql;
-            }
-        }
-    }
 };
 
 } // namespace

@@ -20,16 +20,13 @@ const QSet<QString>& NotYetOnServer()
 {
     static const QSet<QString> names = [] {
         QSet<QString> s;
-        for (const char* n :
-            {"AllReestrProv", "AppartLandProv", "ArCreditSumProv_", "ArServitudeProv", "CMCCardRNProtocolProv", "ChangesProv_",
-                "DistributionObjCMCProv", "DogAuctionInfoProv", "FormulaImpProv", "IncomeForecastProv", "LNalogProv",
-                "MassOperProtocolProv", "MassOperProv", "NalogProv", "ObjInfoProv_", "ObjLandProv", "ReestrDockLinksProv",
-                "RepObjProv", "ResettlementProv", "ShowPlatInfoProv_", "SpAttributeProv", "SpMenuReestrProv", "SpQueryEditProv",
-                "SpQueryParamsProv", "SpQueryProv", "SpReportsProv", "TreeProv_", "UINJournalConstFieldsProv", "UINSettingsProv",
-                "UPPDistribProv", "UPlatOperFilesTmpProv", "UnivarsalStoredProcProv", "UserLogsProv", "UserOperProv",
-                "_ArCreditPeriodProv", "_AuctionBidderProv", "_AuctionDLProv", "_AuctionDocsProv", "_ChangesDLProv", "_DescProv",
-                "_FDocsProv", "_FKoefImpProv", "_FKoefProv", "_ObjTransferGNGProv", "_PartsProv", "ioLogObjProv", "krFixOperProv",
-                "krPlatOperProv", "rUserRightsBaseReestrProv", "rUserRightsFromGroupProv", "zkUserEtapReminderProv"})
+        for (const char* n : {"AppartLandProv", "ArCreditSumProv_", "ArServitudeProv", "CMCCardRNProtocolProv", "ChangesProv_",
+                 "DistributionObjCMCProv", "DogAuctionInfoProv", "FormulaImpProv", "MassOperProtocolProv", "MassOperProv",
+                 "ObjInfoProv_", "ObjLandProv", "ReestrDockLinksProv", "RepObjProv", "ResettlementProv", "SpAttributeProv",
+                 "SpQueryEditProv", "SpQueryParamsProv", "SpQueryProv", "SpReportsProv", "TreeProv_", "UnivarsalStoredProcProv",
+                 "UserLogsProv", "_ArCreditPeriodProv", "_AuctionBidderProv", "_AuctionDLProv", "_AuctionDocsProv",
+                 "_ChangesDLProv", "_DescProv", "_FDocsProv", "_FKoefImpProv", "_FKoefProv", "_ObjTransferGNGProv", "_PartsProv",
+                 "zkUserEtapReminderProv"})
             s.insert(QString::fromLatin1(n).toLower());
         return s;
     }();
@@ -42,22 +39,21 @@ const QSet<QString>& NotOpeningYet()
 {
     static const QSet<QString> names = [] {
         QSet<QString> s;
-        for (const char* n : {"UNachPlatCDS_", "_UNachPlatDLCDS", "UPlatOperCDS", "UPPJournalCDS", "UINCDS", "AdrCDS_",
-                 "ApPartsCDS", "AppartADPCDS", "AppartCDS", "ArBaseMSCDS", "ArObjCDS_", "ArPoluchCDS_", "ArSubjCDS_", "ArSumCDS_",
-                 "ArendaCDS", "ArhDocsOutLinkCDS_", "AttributeCDS", "AuctionCDS_", "BuildCDS", "CMCApplicantCDS", "CMCStageCDS",
-                 "CardLockCDS", "CitizensManyChildrenCDS", "ClassificationCDS_", "ClassificationDLCDS", "ClassificationDOLCDS",
-                 "CodeCDS_", "ComCDS_", "CostCDS_", "CreateDocsInLinkCDS_", "FamilyCDS_", "FamilyDocsLinkCDS", "FormulaCDS",
-                 "HistCDS_", "IskCDS", "IskEtapDLCDS", "IskEtapDOLCDS", "IskPlaintiffCDS", "IskRespondentCDS", "IskThirdSideCDS",
-                 "KatZemCDS_", "KaznaCDS_", "KoefCDS_", "LArNpSumCDS_", "LArSubjCDS_", "LArSumCDS_", "LArendaCDS", "LKoefCDS_",
-                 "LNaznCDS_", "LZalogCDS", "LandCDS", "MemorialCDS_", "NReestrCDS_", "ObjDoljaCDS_", "OwnerKaznaCDS_",
-                 "OwnersCDS_", "PartsCDS_", "PodReestrCDS_", "PredIskNotClosedCDS", "RegRosreestrCDS", "RegRosreestrDogCDS",
-                 "TransferGNGCDS", "TransferenceEstateCDS_", "UrFizCDS", "ZalogCDS", "_ANaznCDS", "_ArObjDoljaCDS", "_ArObjFCDS",
+        for (const char* n : {"AdrCDS_", "ApPartsCDS", "AppartADPCDS", "AppartCDS", "ArBaseMSCDS", "ArObjCDS_", "ArPoluchCDS_",
+                 "ArSubjCDS_", "ArSumCDS_", "ArendaCDS", "ArhDocsOutLinkCDS_", "AttributeCDS", "AuctionCDS_", "BuildCDS",
+                 "CMCApplicantCDS", "CMCStageCDS", "CardLockCDS", "CitizensManyChildrenCDS", "ClassificationCDS_",
+                 "ClassificationDLCDS", "ClassificationDOLCDS", "CodeCDS_", "ComCDS_", "CostCDS_", "CreateDocsInLinkCDS_",
+                 "FamilyCDS_", "FamilyDocsLinkCDS", "FormulaCDS", "HistCDS_", "IskCDS", "IskEtapDLCDS", "IskEtapDOLCDS",
+                 "IskPlaintiffCDS", "IskRespondentCDS", "IskThirdSideCDS", "KatZemCDS_", "KaznaCDS_", "KoefCDS_", "LArNpSumCDS_",
+                 "LArSubjCDS_", "LArSumCDS_", "LArendaCDS", "LKoefCDS_", "LNaznCDS_", "LandCDS", "MemorialCDS_", "ObjDoljaCDS_",
+                 "OwnerKaznaCDS_", "OwnersCDS_", "PartsCDS_", "PredIskNotClosedCDS", "RegRosreestrCDS", "RegRosreestrDogCDS",
+                 "TransferGNGCDS", "TransferenceEstateCDS_", "UrFizCDS", "_ANaznCDS", "_ArObjDoljaCDS", "_ArObjFCDS",
                  "_IskEtapCardCDS", "_KoefCDS", "_LKoefCDS", "_LRepresentativeCDS", "_LSubArCDS", "_NaznCDS",
                  "_OwnerKaznaArSumCDS", "_OwnerKaznaDLCDS", "_OwnerKaznaDOLCDS", "_OwnerKaznaKoefCDS", "_OwnerKaznaLArSumCDS",
                  "_OwnerKaznaLKoefCDS", "_OwnerKaznaLNaznCDS", "_OwnerKaznaServitudeCDS", "_OwnersDLCDS", "_PartsDescCDS",
                  "_PartsKoefCDS", "_PartsNaznCDS", "_RepresentativeCDS", "_SubArCDS", "_TransferGNGDocsCDS",
-                 "_TransferGNGFilesCDS", "_TransferedEstateCDS", "_ZonaCDS", "_zkEtapDLCDS", "rUsersCDS", "zkEtapCDS",
-                 "zkMainCDS", "zkObjCDS", "zkPhotoCDS", "zkPrescriptCDS", "zkViolationCDS"})
+                 "_TransferGNGFilesCDS", "_TransferedEstateCDS", "_ZonaCDS", "_zkEtapDLCDS", "zkEtapCDS", "zkMainCDS", "zkObjCDS",
+                 "zkPhotoCDS", "zkPrescriptCDS", "zkViolationCDS"})
             s.insert(QString::fromLatin1(n));
         return s;
     }();

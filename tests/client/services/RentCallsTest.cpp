@@ -11,6 +11,7 @@ namespace {
 // The calculation tells back what it was sent; the period call is counted.
 constexpr const char* kRent = R"(
 create table t_period_calls (arenda_id integer);
+drop function if exists UArCalcSum(integer, integer, integer, timestamp, numeric, numeric, varchar, varchar, varchar, varchar, integer, integer);
 create function UArCalcSum(v_reestr integer, v_ardogid integer, v_arenda_id integer, inout v_ardatsum timestamp,
     inout v_arsum numeric, inout v_arlgotsum numeric, inout v_artextsum varchar, inout v_arstextsum varchar,
     inout v_errstr varchar, inout v_warnstr varchar, v_dogobj_id integer default 0,

@@ -13,6 +13,7 @@ namespace {
 // warning, 3 a warning, 4 an error, 5 raises, anything else succeeds quietly. They double the sum,
 // add 1 to the benefit sum and mark the texts, so that what was sent shows in what comes back.
 constexpr const char* kProcedures = R"(
+    drop function if exists UArCalcSum(integer, integer, integer, timestamp, numeric, numeric, varchar, varchar, varchar, varchar, integer, integer);
     create function UArCalcSum(v_reestr integer, v_ardogid integer, v_arenda_id integer, inout v_ardatsum timestamp,
         inout v_arsum numeric, inout v_arlgotsum numeric, inout v_artextsum varchar, inout v_arstextsum varchar,
         inout v_errstr varchar, inout v_warnstr varchar, v_dogobj_id integer default 0,

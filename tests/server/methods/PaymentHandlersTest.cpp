@@ -202,6 +202,26 @@ TEST_F(PaymentHandlersTest, APayeeOrganisationWithoutAPhoneGetsOne)
     EXPECT_EQ(V("select INN from UrFiz where ID = 9701"), "7701");
 }
 
+TEST_F(PaymentHandlersTest, TheExchangeSettingsGoToTheTreasuryAndTheConstants)
+{
+    db::TClientDataSet cds;
+    cds.SetRemoteServer(&Module->Components().AppServer());
+    cds.SetProviderName(QStringLiteral("UINSettingsProv"));
+    cds.Open();
+    ASSERT_EQ(cds.RecordCount(), 1);
+    cds.Edit();
+    cds.FieldByName(QStringLiteral("KaznachName")).SetValue(Variant("УФК по области"));
+    cds.FieldByName(QStringLiteral("StartDat")).SetValue(Variant(TDateTime::EncodeDate(2024, 3, 1)));
+    cds.FieldByName(QStringLiteral("GISGMP_TOFK")).SetValue(Variant("0101"));
+    cds.Post();
+    QString err;
+    ASSERT_EQ(Save(cds, err), 0) << err.toStdString();
+    EXPECT_EQ(V("select Name from SpDocIst where WorkName = 'Kaznach'"), "УФК по области");
+    EXPECT_EQ(V("select Val from Const where WorkName = 'GISGMP_StartDat'"), "20240301");
+    EXPECT_EQ(V("select Val || '/' || SpConstType_ID from Const where WorkName = 'GISGMP_TOFK'"), "0101/13");
+    EXPECT_EQ(V("select Val from Const where lower(WorkName) = 'gisgmp_activ'"), "N"); // sent as it was
+}
+
 TEST_F(PaymentHandlersTest, AnImportIsPostProcessedInTheSavesTransaction)
 {
     db::TClientDataSet& cds = Open("UPlatOperProv",

@@ -1,0 +1,177 @@
+-- The totals of accruals and payments the cards, the totals columns and the server's debt members read:
+-- the debt on a date, accruals and payments of a period, the planned rent. A register, KBK or line (the
+-- type's ForNach_ID) of 0 or null means any; subject -100 means the rows without a subject.
+
+-- The balance of the rows of one subject and/or contract. AMode: 'C' per contract, 'S' per subject,
+-- 'R' per subject in a register that keeps its operations per contract, 'CS' per contract and subject.
+-- A balance row (kind 20) resets its line: the rows of that line dated before its latest balance row
+-- on or before the date are left out. AFI: the variant of the financial sanctions (states 2 and 4, the
+-- line filter also takes the type itself, null subject, contract and KBK compared as 0).
+create function core.UNPBalance(v_mode text, v_fi boolean, v_reestr integer, v_subj integer, v_arenda integer,
+                                v_dat date, v_kbk integer, v_kind integer) returns numeric
+  language sql stable
+as $$
+  with r as (
+    select n.Dat::date as Dat, n.Summa, t.SpMainNPType_ID as MainKind, n.SpUNPReestr_ID as Reestr,
+           t.ForNach_ID as Line, case when v_fi then coalesce(n.Subj_ID, 0) else n.Subj_ID end as Subj,
+           case when v_fi then coalesce(n.Arenda_ID, 0) else n.Arenda_ID end as Arenda,
+           case when v_fi then coalesce(n.SpKBK_ID, 0) else n.SpKBK_ID end as KBK
+      from UNachPlat n
+      join SpUNPType t on t.ID = n.SpUNPType_ID
+     where (n.SpUNPState_ID = 2 or (v_fi and n.SpUNPState_ID = 4))
+       and n.Dat::date <= v_dat
+       and (v_reestr = 0 or n.SpUNPReestr_ID = v_reestr)
+       and (v_kbk = 0 or n.SpKBK_ID = v_kbk)
+       and (v_kind = 0 or t.ForNach_ID = v_kind or ((v_fi or v_mode = 'R') and t.ID = v_kind))
+       and case v_mode
+             when 'C' then n.Arenda_ID = v_arenda
+             when 'CS' then n.Arenda_ID = v_arenda
+                            and (case when v_subj = -100 then n.Subj_ID is null else n.Subj_ID = v_subj end)
+             else case when v_subj = -100 then n.Subj_ID is null else n.Subj_ID = v_subj end
+           end
+  )
+  select coalesce(sum(case when r.MainKind in (1, 5) then r.Summa when r.MainKind in (2, 20) then -r.Summa else 0 end),
+                  0)::numeric(18,2)
+    from r
+   where r.Dat >= coalesce((select max(b.Dat) from r b
+                             where b.MainKind = 20
+                               and b.Reestr is not distinct from r.Reestr and b.Line is not distinct from r.Line
+                               and case v_mode
+                                     when 'C' then b.Subj is not distinct from r.Subj
+                                     when 'S' then b.Arenda is not distinct from r.Arenda
+                                                   and (b.KBK is null or b.KBK is not distinct from r.KBK)
+                                     when 'R' then b.Arenda = r.Arenda and b.KBK = r.KBK
+                                     else true
+                                   end), date '1900-01-01')
+$$;
+
+-- Which routine answers for the subject and/or contract.
+create function core.UNPDebt(v_fi boolean, v_reestr integer, v_subj integer, v_arenda integer, v_dat timestamp,
+                             v_kbk integer, v_kind integer) returns numeric
+  language plpgsql stable
+as $$
+declare
+  v_reestr0 integer := coalesce(v_reestr, 0);
+  v_subj0 integer := coalesce(v_subj, 0);
+  v_arenda0 integer := coalesce(v_arenda, 0);
+  v_kbk0 integer := coalesce(v_kbk, 0);
+  v_kind0 integer := coalesce(v_kind, 0);
+  v_day date := coalesce(v_dat, current_date)::date;
+  v_unpar char(1);
+begin
+  -- current debts kept by the database's triggers: the rows whose balance window holds the date
+  if not v_fi and coalesce((select t.UNachPlat_CurrentDolg from Triggers t order by t.ID limit 1), false) then
+    return (select coalesce(sum(case when t.SpMainNPType_ID in (1, 5) then n.Summa
+                                     when t.SpMainNPType_ID in (2, 20) then -n.Summa else 0 end), 0)::numeric(18,2)
+              from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
+             where n.SpUNPState_ID = 2 and n.Dat::date <= v_day
+               and v_day between coalesce(n.SaldoBegDat, date '1900-01-01')::date
+                             and coalesce(n.SaldoEndDat, date '2079-01-01')::date
+               and (v_reestr0 = 0 or n.SpUNPReestr_ID = v_reestr0) and (v_kbk0 = 0 or n.SpKBK_ID = v_kbk0)
+               and (v_kind0 = 0 or t.ForNach_ID = v_kind0)
+               and case when v_arenda0 <> 0
+                          then n.Arenda_ID = v_arenda0 and (v_subj0 in (0, -100) or n.Subj_ID = v_subj0)
+                        when v_subj0 <> 0 then coalesce(n.Subj_ID, -100) = v_subj0
+                        else true end);
+  end if;
+  if v_arenda0 = 0 and v_subj0 = 0 then
+    return 0;
+  end if;
+  if v_arenda0 <> 0 then
+    return core.UNPBalance(case when v_subj0 = 0 then 'C' else 'CS' end, v_fi, v_reestr0, v_subj0, v_arenda0, v_day,
+                           v_kbk0, v_kind0);
+  end if;
+  if v_reestr0 = 0 then
+    v_unpar := case when exists (select 1 from SpUNPReestr r where coalesce(r.UNP_Ar, 'N') = 'N') then 'N' else 'Y' end;
+  else
+    v_unpar := coalesce((select r.UNP_Ar from SpUNPReestr r where r.ID = v_reestr0), 'N');
+  end if;
+  return core.UNPBalance(case when v_unpar = 'Y' then 'R' else 'S' end, v_fi, v_reestr0, v_subj0, 0, v_day, v_kbk0,
+                         v_kind0);
+end
+$$;
+
+-- The amount owed on the date, positive when accruals exceed payments.
+create function public.UGetDolgOnDat(v_reestr integer, v_subjid integer, v_arendaid integer, v_dat timestamp,
+                                     v_spkbk_id integer, v_fornach_id integer) returns numeric
+  language sql stable
+as $$
+  select core.UNPDebt(false, v_reestr, v_subjid, v_arendaid, v_dat, v_spkbk_id, v_fornach_id)::numeric(18,2)
+$$;
+
+create function public.UGetDolgOnDat_FI(v_reestr integer, v_subjid integer, v_arendaid integer, v_dat timestamp,
+                                        v_spkbk_id integer, v_fornach_id integer) returns numeric
+  language sql stable
+as $$
+  select core.UNPDebt(true, v_reestr, v_subjid, v_arendaid, v_dat, v_spkbk_id, v_fornach_id)::numeric(13,2)
+$$;
+
+-- The live rows of the main kinds dated within the period, both ends included.
+create function core.UNPForPeriod(v_kinds integer[], v_reestr integer, v_subjid integer, v_arendaid integer,
+                                  v_begdat timestamp, v_enddat timestamp, v_spkbk_id integer, v_fornach_id integer)
+  returns numeric
+  language sql stable
+as $$
+  select coalesce(sum(n.Summa), 0)::numeric(18,2)
+    from UNachPlat n
+    join SpUNPType t on t.ID = n.SpUNPType_ID
+   where n.SpUNPState_ID = 2 and t.SpMainNPType_ID = any (v_kinds)
+     and n.Dat::date between coalesce(v_begdat, date '1900-01-01')::date and coalesce(v_enddat, date '2079-01-01')::date
+     and (coalesce(v_reestr, 0) = 0 or n.SpUNPReestr_ID = v_reestr)
+     and (coalesce(v_arendaid, 0) = 0 or n.Arenda_ID = v_arendaid)
+     and (coalesce(v_subjid, 0) = 0 or n.Subj_ID = v_subjid)
+     and (coalesce(v_spkbk_id, 0) = 0 or n.SpKBK_ID = v_spkbk_id)
+     and (coalesce(v_fornach_id, 0) = 0 or t.ForNach_ID = v_fornach_id)
+$$;
+
+create function public.UGetNachForPeriod(v_reestr integer, v_subjid integer, v_arendaid integer, v_begdat timestamp,
+                                         v_enddat timestamp, v_spkbk_id integer, v_fornach_id integer) returns numeric
+  language sql stable
+as $$
+  select core.UNPForPeriod(array[1, 5], v_reestr, v_subjid, v_arendaid, v_begdat, v_enddat, v_spkbk_id, v_fornach_id)
+$$;
+
+create function public.UGetPlatForPeriod(v_reestr integer, v_subjid integer, v_arendaid integer, v_begdat timestamp,
+                                         v_enddat timestamp, v_spkbk_id integer, v_fornach_id integer) returns numeric
+  language sql stable
+as $$
+  select core.UNPForPeriod(array[2], v_reestr, v_subjid, v_arendaid, v_begdat, v_enddat, v_spkbk_id, v_fornach_id)
+$$;
+
+-- The planned rent of a contract on the date by the lease-sum function of its kind.
+create function public.UGetPlanArSum(v_ardogid integer, v_dat timestamp) returns numeric
+  language sql stable
+as $$
+  select coalesce(case when exists (select 1 from Arenda a where a.ID = v_ardogid) then public.GetPlanArSum(v_ardogid, v_dat)
+                       else public.LGetPlanArSum(v_ardogid, v_dat) end, 0)::numeric(18,2)
+$$;
+
+-- The planned rent of the contracts in which the subject is the main subject: all of them for register
+-- 0, the property leases for registers 200-209, the land leases for 210-219, none for other registers.
+create function public.UGetPlanArSumForSubj(v_unpreestr integer, v_subjid integer, v_dat timestamp) returns numeric
+  language sql stable
+as $$
+  select coalesce(sum(case when coalesce(v_unpreestr, 0) = 0 then public.UGetPlanArSum(c.ID, v_dat)
+                           when v_unpreestr between 200 and 209 and c.IsLand = 'N' then public.GetPlanArSum(c.ID, v_dat)
+                           when v_unpreestr between 210 and 219 and c.IsLand = 'Y' then public.LGetPlanArSum(c.ID, v_dat)
+                           else 0 end), 0)::numeric(18,2)
+    from (select distinct a.ID, a.IsLand
+            from ArSubj s
+            join AllArendaTableView a on a.ID = s.Key_ID
+           where s.Subj_ID = v_subjid and s.SpSubjType_ID = 1 and coalesce(s.IsDel, 'N') <> 'Y') c
+$$;
+
+-- A one-time key by which the user logs in to an outside service (the web map); each call gives a new one.
+create function public.ioSetUserLogin(v_user_id integer, v_service varchar) returns uuid
+  language plpgsql
+as $$
+declare
+  v_key uuid := gen_random_uuid();
+begin
+  if not exists (select 1 from AdmUsers u where u.ID = v_user_id and coalesce(u.IsDel, 'N') <> 'Y') then
+    raise exception 'Пользователь с кодом % не найден', coalesce(v_user_id::text, 'NULL');
+  end if;
+  insert into ioUserLogin (ID, User_ID, Service, Dat) values (v_key, v_user_id, v_service, now());
+  return v_key;
+end
+$$;

@@ -1,0 +1,13 @@
+Select Cast(t.ID as integer) as PlatID, Cast(t.Name as varchar(64)) as PlatName,
+       Cast(Sum(Case When t.SpMainNPType_ID = 1 Then n.Summa Else 0 End) as numeric(32,2)) as NSumma,
+       Cast(Sum(Case When t.SpMainNPType_ID = 2 Then n.Summa Else 0 End) as numeric(32,2)) as PSumma,
+       Cast(Sum(Case When t.SpMainNPType_ID = 1 Then n.Summa When t.SpMainNPType_ID = 2 Then -n.Summa Else 0 End)
+            as float8) as OSumma
+  From UNachPlat n
+  Join SpUNPType t on t.ID = n.SpUNPType_ID
+ Where n.SpUNPState_ID = 2
+   And (n.Arenda_ID = cast(:Key_ID as int) Or n.Arenda_ID In (Select x.ID From AllArendaTableView x
+                                                                Where x.Main_ID = cast(:Key_ID as int)))
+   And cast(:Key_ID as int) is not null
+ Group By t.ID, t.Name
+ Order By t.ID
