@@ -65,7 +65,7 @@ void TBrokerAppServer::AS_Execute(const QString& ProviderName, const QString& Co
 TClientServices::TClientServices(TDM& ADM)
     : FDM(ADM)
     , FProviders(ADM)
-    , FDataSets(&FProviders)
+    , FDataSets(&FProviders, [this](const QString& AName) { return &RefBook(AName); })
 {
     UI.Warning = [](const QString& t) { ui::ShowWarningMsg(t); };
     UI.Error = [](const QString& t) { ui::ShowErrorMsg(t); };
@@ -146,26 +146,29 @@ THourGlass::~THourGlass()
         QGuiApplication::restoreOverrideCursor();
 }
 
+db::TDataSet& TClientServices::RefBook(const QString& AName)
+{
+    if (db::TDataSet* ds = RefBooks ? RefBooks(AName) : nullptr)
+        return *ds;
+    auto& own = OwnRefBooks[AName.toUpper()];
+    if (!own) {
+        own = std::make_unique<db::TClientDataSet>();
+        own->SetName(AName);
+        QString provider = AName;
+        if (provider.endsWith(QLatin1String("CDS"), Qt::CaseInsensitive))
+            provider.chop(3);
+        own->SetProviderName(provider + QStringLiteral("Prov"));
+        own->SetRemoteServer(&FProviders);
+    }
+    return *own;
+}
+
 db::TDataSet& RefBookDataSet(const QString& AName)
 {
-    TClientServices& svc = Services();
-    db::TDataSet* ds = svc.RefBooks ? svc.RefBooks(AName) : nullptr;
-    if (!ds) {
-        auto& own = svc.OwnRefBooks[AName.toUpper()];
-        if (!own) {
-            own = std::make_unique<db::TClientDataSet>();
-            own->SetName(AName);
-            QString provider = AName;
-            if (provider.endsWith(QLatin1String("CDS"), Qt::CaseInsensitive))
-                provider.chop(3);
-            own->SetProviderName(provider + QStringLiteral("Prov"));
-            own->SetRemoteServer(&svc.Providers());
-        }
-        ds = own.get();
-    }
-    if (!ds->Active())
-        ds->Open();
-    return *ds;
+    db::TDataSet& ds = Services().RefBook(AName);
+    if (!ds.Active())
+        ds.Open();
+    return ds;
 }
 
 } // namespace ormel::client::services

@@ -117,6 +117,8 @@ public:
     // a dataset of the services' own on the book's provider ("SpBaseCDS" on "SpBaseProv").
     std::function<db::TDataSet*(const QString& AName)> RefBooks;
     std::map<QString, std::unique_ptr<db::TClientDataSet>> OwnRefBooks;
+    // The reference book by dataset name, not opened (the look-ups of the module's datasets use it).
+    db::TDataSet& RefBook(const QString& AName);
     // The register tree's items asked for so far, in that order; each stays at its address for the run.
     std::vector<std::unique_ptr<TReestrMenuItem>> ReestrMenuItems;
     // The answer of the exchange-log table test ("Y", "N", empty while unknown).

@@ -1,6 +1,7 @@
 #include "client/shell/Main.h"
 
 #include "client/services/Constants.h"
+#include "client/services/Services.h"
 #include "client/startup/DM.h"
 #include "client/startup/GlobalInfo.h"
 #include "ui/Dialogs.h"
@@ -26,9 +27,6 @@ namespace {
 
 TMain* GMain = nullptr;
 
-const ui::TSetting<int> kTestConnectionInterval {
-    "Connection/TestConnectionInterval", 600, "Через сколько секунд проверять соединение с сервером (0: каждые 600 с)"};
-
 } // namespace
 
 TMain* MainForm()
@@ -45,26 +43,25 @@ TMain::TMain(TDM& ADM, QWidget* AParent)
     resize(1100, 720);
 
     auto* file = menuBar()->addMenu(QStringLiteral("Файл"));
-    file->addAction(QStringLiteral("Выход"), this, &QWidget::close);
-    menuBar()->addMenu(QStringLiteral("Реестры"));
-    menuBar()->addMenu(QStringLiteral("Отчеты"));
-    menuBar()->addMenu(QStringLiteral("Сервис"));
-    menuBar()->addMenu(QStringLiteral("Справка"));
+    file->setObjectName(QStringLiteral("FileN"));
+    file->addAction(QStringLiteral("Выход"), this, &QWidget::close)->setObjectName(QStringLiteral("N1"));
 
     auto* split = new QSplitter(this);
     auto* tree = new QTreeWidget(split);
     tree->setObjectName(QStringLiteral("ReestrTree"));
     tree->setHeaderHidden(true);
+    tree->setMinimumWidth(173);
     LPanel = tree;
     auto* pages = new QTabWidget(split);
     pages->setObjectName(QStringLiteral("PageControl"));
     pages->setTabBarAutoHide(true);
     auto* mainTab = new QWidget(pages);
     mainTab->setObjectName(QStringLiteral("MainTab"));
-    pages->addTab(mainTab, QStringLiteral("Реестр"));
+    pages->addTab(mainTab, QStringLiteral("Основной"));
     PageControl = pages;
+    split->setObjectName(QStringLiteral("cxSplitter"));
     split->setStretchFactor(1, 1);
-    split->setSizes({260, 840});
+    split->setSizes({265, 835});
     setCentralWidget(split);
 
     UserStatusLabel = new QLabel(GlobalInfo().UserName, this);
@@ -91,9 +88,9 @@ TMain::TMain(TDM& ADM, QWidget* AParent)
     Timer->start();
     SetCaption();
 
+    // the constants give the interval and start it; without the service layer ten minutes
     TestConnectionTimer = new QTimer(this);
-    const int seconds = ui::ProgramSettings().Value(kTestConnectionInterval);
-    TestConnectionTimer->setInterval(seconds > 0 ? seconds * 1000 : 600000);
+    TestConnectionTimer->setInterval(600000);
     connect(TestConnectionTimer, &QTimer::timeout, this, [this] {
         try {
             TestConnectionTimerTimer();
@@ -101,7 +98,8 @@ TMain::TMain(TDM& ADM, QWidget* AParent)
             AppException(e);
         }
     });
-    TestConnectionTimer->start();
+    if (!services::HasServices())
+        TestConnectionTimer->start();
 
     AppLockTimer = new QTimer(this);
     AppLockTimer->setInterval(3600000);
@@ -127,7 +125,7 @@ TMain::TMain(TDM& ADM, QWidget* AParent)
         // the window opens all the same, without the server's notices
         FDM.UserInterface().Error(QString::fromUtf8(e.what()), {});
     }
-    CreateReestrPage();
+    CreateWithServices();
 }
 
 TMain::~TMain()
@@ -184,7 +182,7 @@ void TMain::closeEvent(QCloseEvent* AEvent)
 {
     bool ask = false;
     try {
-        ask = services::ReadConstValue(QStringLiteral("OLVCloseQuery"), {}, true) == QLatin1String("Y");
+        ask = services::ReadConstValue(QStringLiteral("OLVCloseQuery"), QStringLiteral("N"), true) == QLatin1String("Y");
     } catch (const std::exception&) {
     }
     if (ask && ConfirmClose && !ConfirmClose()) {
@@ -194,6 +192,7 @@ void TMain::closeEvent(QCloseEvent* AEvent)
     QDir temp(GlobalInfo().Dirs.TempDir + QStringLiteral("Ormdesk"));
     if (temp.exists())
         temp.removeRecursively();
+    StoreButtonBarWidth();
     AEvent->accept();
 }
 

@@ -39,6 +39,25 @@ public:
     // The register tree and the main page (built once the service layer is there).
     TMainReestrPage* Reestrs = nullptr;
     void CreateReestrPage();
+    // The creation steps that need the service layer, in their order: the configuration datasets, the
+    // system constants, the settings folder, the reference books, the tree's width, the user's database.
+    void CreateWithServices();
+    // The system constants of the run, and what they set on the window (the connection test).
+    void ReadSystemConsts();
+    void OpenReferenceBooks();
+    // The land-lease contract kind 167 exists and is not deleted (read at creation).
+    bool LArDogType167Exists = false;
+    // The user's database filter: "(SpBase_ID Is Null Or SpBase_ID=<base>)".
+    QString UserBaseFilter;
+    // The menu commands of this window.
+    void ShowAbout();
+    void ShowConfig();
+    // Once, a second after creation: the screen size and the tip of the day.
+    QTimer* TimerAutoRunProc = nullptr;
+    void AutoRunProc();
+    void ConnectMenuCommands();
+    // "ButtonBar_Width" of section "MainForm": the tree's width without the forms' scaling.
+    void StoreButtonBarWidth();
     // The administrator's maintenance notice (the notification centre's "StartTechnicalWork").
     void DoAttentionStart(const QString& AMessageText, int AEscapeTime);
     void DoAttentionStop();

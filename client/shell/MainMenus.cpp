@@ -2,7 +2,9 @@
 
 #include "client/services/Adm.h"
 #include "client/services/Constants.h"
+#include "client/services/ServiceUtils.h"
 #include "client/services/Services.h"
+#include "client/services/SprOpeners.h"
 #include "client/services/StoredProcs.h"
 #include "client/startup/GlobalInfo.h"
 
@@ -21,6 +23,27 @@ namespace {
 using R = TMenuRule;
 
 constexpr TMenuItemRow kRows[] = {
+    {"ReestrN", "BuildN", "Адресные объекты/Здания", R::ReestrViewVisible, 110, "", false},
+    {"ReestrN", "BuildSeparatorN", "-", R::ReestrViewVisible, 110, "", false},
+    {"ReestrN", "NzkPlan", "Реестр планов муниципального земельного контроля", R::ConstVisible, 0, "ZKENABLED", false},
+    {"ReestrN", "NIskMeeting", "Реестр заседаний межведомственных комиссий", R::ReestrRight, 31, "", false},
+    {"ReestrN", "NRegRosreestr", "Журнал заявок на регистрацию договоров", R::ReestrRight, 32, "", false},
+    {"ReestrN", "NDocsAccountingProperty", "Журнал документов, поступивших для учета муниципального имущества", R::ReestrRight,
+        249, "", false},
+    {"ReestrN", "NDocsAccountingProperty", "", R::ConstVisible, 0, "DOCSACPROPERTYENABLED", false},
+    {"ReestrN", "NTransferGNG", "Реестр по переводу жилых (нежилых) помещений в нежилые (жилые) помещения", R::ReestrRight, 181,
+        "", false},
+    {"ReestrN", "NIncomeForecasting", "Реестр прогнозов поступления доходов", R::ReestrRight, 301, "", false},
+    {"ReestrN", "krN", "Кап. ремонт", R::KrMenu, 0, "", false},
+    {"ReestrN", "kr1N", "Кап. ремонт", R::KrBranch, 101, "", false},
+    {"ReestrN", "kr2N", "Кап. ремонт", R::KrBranch, 102, "", false},
+    {"ReportN", "PrintN", "Отчеты", R::ReportRight, -1, "", false},
+    {"ReportN", "QueryN", "Запросы", R::QueryLibRight, 61, "", false},
+    {"SettingsMenu", "ParamsN", "Параметры", R::Command, 0, "", false},
+    {"SettingsMenu", "ManageReportsN", "Настройка отчетов и печатных форм", R::ReportRight, 45, "", false},
+    {"SettingsMenu", "ManageRepObjN", "Настройка привязки печатных форм карточек", R::ReportRight, 45, "", false},
+    {"SettingsMenu", "MainManageReportsN", "Отчеты и печатные формы", R::ReportRight, 45, "", false},
+    {"SettingsMenu", "ManageQueryN", "Запросы", R::QueryLibRight, 65, "", false},
     {"SettingsMenu", "ConstN", "Константы", R::AdmRight, 104, "", false},
     {"SettingsMenu", "NSettings", "Настройка глобальных параметров системы", R::GrandAdmin, 0, "", false},
     {"SettingsMenu", "SpCardsTypeN", "Типы пользовательских карточек", R::GrandAdmin, 0, "", false},
@@ -97,6 +120,7 @@ constexpr TMenuItemRow kRows[] = {
     {"HelpN", "N434", "Общие советы", R::HelpFile, 0, "", false},
     {"HelpN", "N435", "Справка", R::HelpFile, 0, "", false},
     {"HelpN", "N436", "Что нового", R::HelpFile, 0, "", false},
+    {"HelpN", "N5", "О программе", R::Command, 0, "", false},
 };
 
 struct TMenuOfBar {
@@ -105,7 +129,9 @@ struct TMenuOfBar {
     bool Once;
 };
 constexpr TMenuOfBar kMenus[] = {
+    {"ReestrN", "Реестры", true},
     {"Arenda1", "Договоры", true},
+    {"ReportN", "Отчеты", true},
     {"OperN", "Операции", false},
     {"ServN", "Сервис", false},
     {"SettingsMenu", "Настройка", true},
@@ -151,7 +177,11 @@ TMainMenus::TMainMenus(QMenuBar* ABar)
         });
     }
     for (const TMenuItemRow& r : kRows) {
-        QAction* a = FMenus.value(QString::fromLatin1(r.Menu))->addAction(QString::fromUtf8(r.Caption));
+        // an item may carry more than one rule
+        if (FItems.contains(QString::fromLatin1(r.Name)))
+            continue;
+        QMenu* menu = FMenus.value(QString::fromLatin1(r.Menu));
+        QAction* a = qstrcmp(r.Caption, "-") == 0 ? menu->addSeparator() : menu->addAction(QString::fromUtf8(r.Caption));
         a->setObjectName(QString::fromLatin1(r.Name));
         FItems.insert(a->objectName(), a);
     }
@@ -192,6 +222,23 @@ void TMainMenus::Apply(const QString& AMenu, const TMenuContext& C)
         case R::HelpFile: a->setEnabled(C.HelpFileExists); break;
         case R::ImportTool: a->setVisible(C.ImportToolExists); break;
         case R::OutsideLibrary: a->setEnabled(C.LibraryExists && C.LibraryExists(text)); break;
+        case R::Command: break;
+        case R::ReestrViewVisible: a->setVisible(C.ReestrRight && C.ReestrRight(r.Arg, 1)); break;
+        case R::ReestrRight: a->setEnabled(C.ReestrRight && C.ReestrRight(r.Arg, 1)); break;
+        case R::ReportRight: a->setEnabled(IsAdministrator(C) || (C.ReportRight && C.ReportRight(r.Arg))); break;
+        case R::QueryLibRight: a->setEnabled(IsAdministrator(C) || (C.QueryLibRight && C.QueryLibRight(r.Arg))); break;
+        case R::ConstVisible: a->setVisible(C.Const && C.Const(text) == QLatin1String("Y")); break;
+        case R::KrMenu:
+            a->setVisible(C.Const && C.Const(QStringLiteral("KRENABLED")) == QLatin1String("Y") && C.ReestrEnabled
+                && (C.ReestrEnabled(101) || C.ReestrEnabled(102)));
+            break;
+        case R::KrBranch: {
+            const QString caption = C.KrReestrName ? C.KrReestrName(r.Arg) : QString();
+            a->setVisible(FItems.value(QStringLiteral("krN"))->isVisible() && !caption.isEmpty());
+            if (!caption.isEmpty())
+                a->setText(caption);
+            break;
+        }
         }
         if (r.Image)
             a->setData(a->isEnabled() ? 45 : 50);
@@ -207,6 +254,31 @@ bool QuietReestrRight(int AReestr, int AMainOper, int AOperation)
     services::TRightAsk ask;
     ask.ShowMessage = false;
     return services::AdmUserCan(q, ask);
+}
+
+void TMainMenus::ApplyOnceMenus(const TMenuContext& AContext)
+{
+    for (const TMenuOfBar& m : kMenus)
+        if (m.Once)
+            Apply(QString::fromLatin1(m.Name), AContext);
+}
+
+bool QuietReportRight(int AOperation)
+{
+    try {
+        return QuietReestrRight(250, 6, AOperation);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool QuietQueryLibRight(int AOperation)
+{
+    try {
+        return QuietReestrRight(252, -1, AOperation);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool CheckAdmOperRight(int AOperation)
@@ -240,6 +312,33 @@ TMenuContext MainMenuContext(int AShownKind, bool AListEmpty)
     c.ImportToolExists = QFileInfo::exists(dir + QStringLiteral("ImportXML"));
     c.LibraryExists = [dir](const QString& AFile) { return QFileInfo::exists(dir + AFile); };
     c.HelpFileExists = GlobalInfo().HelpEnable;
+    c.ReestrRight = [](int AReestr, int AMainOper) {
+        try {
+            return QuietReestrRight(AReestr, AMainOper);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    c.ReportRight = QuietReportRight;
+    c.QueryLibRight = QuietQueryLibRight;
+    c.ReestrEnabled = [](int AReestr) {
+        try {
+            return services::IsReestrEnabled(AReestr);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    c.KrReestrName = [](int AReestr) {
+        try {
+            db::TDataSet& book = services::RefBookDataSet(QStringLiteral("krSpReestrCDS"));
+            const Variant id {int32_t(AReestr)};
+            if (services::GetSprFieldValue(&book, id, QStringLiteral("IsDel")).AsString() == QLatin1String("Y"))
+                return QString();
+            return services::GetSprFieldValue(&book, id, QStringLiteral("Name")).AsString();
+        } catch (const std::exception&) {
+            return QString();
+        }
+    };
     return c;
 }
 

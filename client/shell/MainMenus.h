@@ -26,6 +26,14 @@ enum class TMenuRule {
     HelpFile, // enabled when the help file exists
     ImportTool, // visible when the import program lies beside the client
     OutsideLibrary, // enabled when the library Text lies beside the client
+    Command, // no rule: always there
+    ReestrViewVisible, // visible with the view right on the register Arg
+    ReestrRight, // enabled with the right of main operation 1 on the register Arg
+    ReportRight, // enabled by the report right on the general reports for the operation Arg (-1: none)
+    QueryLibRight, // enabled by the query-library right for the operation Arg
+    ConstVisible, // visible when the constant Text is "Y"
+    KrMenu, // visible when the capital repairs are on and register 101 or 102 is enabled
+    KrBranch, // visible when the capital-repair register Arg is not deleted; its name as caption
 };
 
 struct TMenuItemRow {
@@ -52,6 +60,12 @@ struct TMenuContext {
     bool HelpFileExists = false;
     bool ImportToolExists = false;
     std::function<bool(const QString& AFile)> LibraryExists;
+    std::function<bool(int AReestr, int AMainOper)> ReestrRight;
+    std::function<bool(int AOperation)> ReportRight;
+    std::function<bool(int AOperation)> QueryLibRight;
+    std::function<bool(int AReestr)> ReestrEnabled;
+    // The capital-repair register's name; empty when it is deleted or missing.
+    std::function<QString(int AReestr)> KrReestrName;
 };
 
 const TMenuItemRow* MainMenuRows(int* ACount);
@@ -67,6 +81,8 @@ public:
     // Applies the rules of one menu (as it opens); a once-menu only the first time.
     void Apply(const QString& AMenu, const TMenuContext& AContext);
     std::function<TMenuContext()> Context;
+    // Applies the rules of the menus that keep their state for the run (at the window's creation).
+    void ApplyOnceMenus(const TMenuContext& AContext);
 
 private:
     QHash<QString, QAction*> FItems;
@@ -80,5 +96,9 @@ TMenuContext MainMenuContext(int AShownKind, bool AListEmpty);
 bool CheckAdmOperRight(int AOperation);
 // The user's right on a register for a main operation or an operation (-1: not asked), without a message.
 bool QuietReestrRight(int AReestr, int AMainOper, int AOperation = -1);
+// The report right on the general reports (register 250, main operation 6) and the query-library
+// right (register 252) for an operation; user 1 and grand administrators pass; errors refuse.
+bool QuietReportRight(int AOperation);
+bool QuietQueryLibRight(int AOperation);
 
 } // namespace ormel::client

@@ -13,6 +13,7 @@
 #include "client/services/WorkingCopies.h"
 #include "client/shell/AppIdleLock.h"
 #include "client/shell/AttentionForm.h"
+#include "client/shell/AttentionParamsForm.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainCards.h"
 #include "client/shell/MainMenus.h"
@@ -29,6 +30,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -869,6 +871,9 @@ void TMain::CreateReestrPage()
         return;
     Reestrs = new TMainReestrPage(*this, tree, mainTab);
     installEventFilter(new TCloseWatcher(*Reestrs, Reestrs));
+    // the rights-driven items keep their state for the run
+    Reestrs->Menus->ApplyOnceMenus(Reestrs->Menus->Context());
+    ConnectMenuCommands();
     try {
         SetBootProgress(QStringLiteral("Построение дерева реестров"), 80);
         Reestrs->RebuildReestrMenu();
@@ -899,6 +904,8 @@ void TMain::DoAttentionStart(const QString& AMessageText, int AEscapeTime)
 {
     try {
         client::DoAttentionStart(this, AMessageText, AEscapeTime);
+        if (TAttentionParamsForm* params = AttentionParamsForm())
+            params->GetActiveAttentionSession();
     } catch (const std::exception& e) {
         ui::ShowPlainMessage(QString::fromUtf8(e.what()));
     }
@@ -907,6 +914,12 @@ void TMain::DoAttentionStart(const QString& AMessageText, int AEscapeTime)
 void TMain::DoAttentionStop()
 {
     client::DoAttentionStop();
+    try {
+        if (TAttentionParamsForm* params = AttentionParamsForm(); params && params->cbMessageType->currentIndex() == 1)
+            params->GetActiveAttentionSession();
+    } catch (const std::exception& e) {
+        ui::ShowPlainMessage(QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace ormel::client

@@ -52,7 +52,7 @@ protected:
     {
         FBar = std::make_unique<QMenuBar>();
         auto m = std::make_unique<TMainMenus>(FBar.get());
-        for (const char* menu : {"SettingsMenu", "ServN", "OperN", "Arenda1", "HelpN"})
+        for (const char* menu : {"SettingsMenu", "ServN", "OperN", "Arenda1", "HelpN", "ReestrN", "ReportN"})
             m->Apply(QString::fromLatin1(menu), AContext);
         return m;
     }
@@ -170,6 +170,64 @@ TEST_F(MainMenusTest, ARightGrantedDuringTheRunShowsAfterARestart)
     EXPECT_FALSE(menus->Item(QStringLiteral("FormulaN"))->isEnabled());
     EXPECT_TRUE(menus->Item(QStringLiteral("ImportN"))->isEnabled()); // this menu asks at every opening
     EXPECT_TRUE(MenusFor(ContextOf(granted))->Item(QStringLiteral("ConstN"))->isEnabled());
+}
+
+TEST_F(MainMenusTest, TheItemsSetByRightsAtCreation)
+{
+    // registers the user may view (main operation 1), report and query-library operations
+    struct Grant {
+        std::set<int> Reestrs, Reports, Queries;
+        bool Zk, Kr, DocsAc;
+    };
+    const auto contextOf = [](const User& AUser, const Grant& AGrant) {
+        TMenuContext c = ContextOf(AUser);
+        c.ReestrRight = [r = AGrant.Reestrs](int AReestr, int AMainOper) { return AMainOper == 1 && r.count(AReestr) > 0; };
+        c.ReportRight = [r = AGrant.Reports](int AOperation) { return r.count(AOperation) > 0; };
+        c.QueryLibRight = [r = AGrant.Queries](int AOperation) { return r.count(AOperation) > 0; };
+        c.Const = [AGrant](const QString& AName) {
+            const bool on = (AName == QLatin1String("ZKENABLED") && AGrant.Zk)
+                || (AName == QLatin1String("KRENABLED") && AGrant.Kr)
+                || (AName == QLatin1String("DOCSACPROPERTYENABLED") && AGrant.DocsAc);
+            return on ? QStringLiteral("Y") : QStringLiteral("N");
+        };
+        c.ReestrEnabled = [](int AReestr) { return AReestr == 102; };
+        c.KrReestrName = [](int AReestr) { return AReestr == 102 ? QStringLiteral("Кап. ремонт МКД") : QString(); };
+        return c;
+    };
+    const User& none = kUsers[9];
+    auto menus = MenusFor(contextOf(none, {{110, 301, 249}, {-1}, {61}, false, true, true}));
+    EXPECT_TRUE(menus->Item(QStringLiteral("BuildN"))->isVisible());
+    EXPECT_TRUE(menus->Item(QStringLiteral("NIncomeForecasting"))->isEnabled());
+    EXPECT_FALSE(menus->Item(QStringLiteral("NTransferGNG"))->isEnabled());
+    EXPECT_FALSE(menus->Item(QStringLiteral("NIskMeeting"))->isEnabled());
+    EXPECT_TRUE(menus->Item(QStringLiteral("NDocsAccountingProperty"))->isVisible());
+    EXPECT_TRUE(menus->Item(QStringLiteral("NDocsAccountingProperty"))->isEnabled());
+    EXPECT_TRUE(menus->Item(QStringLiteral("PrintN"))->isEnabled());
+    EXPECT_TRUE(menus->Item(QStringLiteral("QueryN"))->isEnabled());
+    EXPECT_FALSE(menus->Item(QStringLiteral("ManageReportsN"))->isEnabled());
+    EXPECT_FALSE(menus->Item(QStringLiteral("ManageQueryN"))->isEnabled());
+    EXPECT_FALSE(menus->Item(QStringLiteral("NzkPlan"))->isVisible());
+    // the capital repairs: the menu with register 102 enabled, only the branch whose row is there
+    EXPECT_TRUE(menus->Item(QStringLiteral("krN"))->isVisible());
+    EXPECT_FALSE(menus->Item(QStringLiteral("kr1N"))->isVisible());
+    EXPECT_TRUE(menus->Item(QStringLiteral("kr2N"))->isVisible());
+    EXPECT_EQ(menus->Item(QStringLiteral("kr2N"))->text(), QStringLiteral("Кап. ремонт МКД"));
+
+    menus = MenusFor(contextOf(none, {{}, {}, {}, true, false, false}));
+    EXPECT_FALSE(menus->Item(QStringLiteral("BuildN"))->isVisible());
+    EXPECT_FALSE(menus->Item(QStringLiteral("BuildSeparatorN"))->isVisible());
+    EXPECT_FALSE(menus->Item(QStringLiteral("NDocsAccountingProperty"))->isVisible());
+    EXPECT_FALSE(menus->Item(QStringLiteral("PrintN"))->isEnabled());
+    EXPECT_TRUE(menus->Item(QStringLiteral("NzkPlan"))->isVisible());
+    EXPECT_FALSE(menus->Item(QStringLiteral("krN"))->isVisible());
+    EXPECT_FALSE(menus->Item(QStringLiteral("kr2N"))->isVisible());
+
+    // user 1 and grand administrators pass the report and query checks
+    for (const User* u : {&kUsers[0], &kUsers[1]}) {
+        menus = MenusFor(contextOf(*u, {}));
+        for (const char* item : {"PrintN", "QueryN", "ManageReportsN", "ManageRepObjN", "MainManageReportsN", "ManageQueryN"})
+            EXPECT_TRUE(menus->Item(QString::fromLatin1(item))->isEnabled()) << item << " for " << u->Name;
+    }
 }
 
 } // namespace

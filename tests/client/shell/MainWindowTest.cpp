@@ -113,6 +113,13 @@ TEST_F(MainWindowTest, TheDemoAdministratorsTreeOpensTheFirstRegisterWithItsRows
     EXPECT_TRUE(page->CountStatus->text().startsWith(QStringLiteral(" Записей: %1").arg(n)))
         << page->CountStatus->text().toStdString();
     EXPECT_EQ(page->FilterStatus->text(), QStringLiteral("Фильтр: НЕТ"));
+    // the look-ups read the reference books opened at creation
+    page->CDS->First();
+    for (const char* lookup : {"State", "Reestr"}) {
+        const db::TField* f = page->CDS->FindField(QString::fromLatin1(lookup));
+        ASSERT_NE(f, nullptr) << lookup;
+        EXPECT_FALSE(f->AsString().isEmpty()) << lookup;
+    }
     // folder images at the root, registers below
     EXPECT_EQ(page->ReestrMenu->topLevelItem(0)->data(0, kNodeImageRole).toInt(), 66);
     EXPECT_EQ(page->ReestrMenu->topLevelItem(0)->child(0)->data(0, kNodeImageRole).toInt(), 49);

@@ -1,0 +1,231 @@
+#include "client/shell/AttentionParamsForm.h"
+
+#include "client/startup/DM.h"
+#include "ui/Dialogs.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace ormel::client {
+
+namespace {
+
+TAttentionParamsForm* GForm = nullptr;
+
+const char* const kMaintenanceText
+    = "В связи с проведением технических работ на сервере Вам необходимо сохранить все несохраненные изменения и завершить "
+      "работу программы. Приносим извинения за доставленные неудобства.";
+
+} // namespace
+
+QString AttentionTimeText(int ASeconds)
+{
+    return QStringLiteral("%1:%2").arg(ASeconds / 60, 2, 10, QLatin1Char('0')).arg(ASeconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+TAttentionParamsForm* AttentionParamsForm()
+{
+    return GForm;
+}
+
+TAttentionParamsForm::TAttentionParamsForm(TDM& ADM, QWidget* AOwner)
+    : QDialog(AOwner)
+    , FDM(ADM)
+{
+    GForm = this;
+    setObjectName(QStringLiteral("AttentionParamsForm"));
+    setWindowTitle(QStringLiteral("Настройка окна оповещения"));
+    ShowMessage = [](const QString& t) { ui::ShowPlainMessage(t); };
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Тип оповещения:"), this));
+    cbMessageType = new QComboBox(this);
+    cbMessageType->setObjectName(QStringLiteral("cbMessageType"));
+    cbMessageType->addItems(
+        {QStringLiteral("Простое сообщение"), QStringLiteral("Уведомление о начале технических работ на сервере")});
+    layout->addWidget(cbMessageType);
+    layout->addWidget(new QLabel(QStringLiteral("Текст сообщения (переносы строк не поддерживаются):"), this));
+    cxMemo1 = new QPlainTextEdit(this);
+    cxMemo1->setObjectName(QStringLiteral("cxMemo1"));
+    layout->addWidget(cxMemo1, 1);
+    PanelEscapeTime = new QWidget(this);
+    auto* minutes = new QHBoxLayout(PanelEscapeTime);
+    minutes->setContentsMargins(0, 0, 0, 0);
+    minutes->addWidget(new QLabel(QStringLiteral("Автоматически завершить работу через"), PanelEscapeTime));
+    cxSpinEdit1 = new QSpinBox(PanelEscapeTime);
+    cxSpinEdit1->setRange(1, 30);
+    cxSpinEdit1->setValue(5);
+    minutes->addWidget(cxSpinEdit1);
+    minutes->addWidget(new QLabel(QStringLiteral("мин."), PanelEscapeTime));
+    minutes->addStretch(1);
+    layout->addWidget(PanelEscapeTime);
+    auto* buttons = new QHBoxLayout;
+    ConnectBtn = new QPushButton(QStringLiteral("Отправить"), this);
+    ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
+    LMDButton2 = new QPushButton(QStringLiteral("Обновить"), this);
+    LMDButton2->setObjectName(QStringLiteral("LMDButton2"));
+    auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
+    buttons->addWidget(ConnectBtn);
+    buttons->addWidget(LMDButton2);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Timer1, &QTimer::timeout, this, [this] { Tick(); });
+    connect(cbMessageType, &QComboBox::currentIndexChanged, this, [this] { MessageTypeChanged(); });
+    connect(ConnectBtn, &QPushButton::clicked, this, [this] {
+        try {
+            ConnectBtnClick();
+        } catch (const std::exception& e) {
+            ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+        }
+    });
+    connect(LMDButton2, &QPushButton::clicked, this, [this] { GetActiveAttentionSession(); });
+    // line breaks are not sent: they go as the user types them
+    connect(cxMemo1, &QPlainTextEdit::textChanged, this, [this] {
+        const QString t = cxMemo1->toPlainText();
+        if (!t.contains(QLatin1Char('\n')) && !t.contains(QLatin1Char('\r')))
+            return;
+        QString one = t;
+        one.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        const QSignalBlocker block(cxMemo1);
+        cxMemo1->setPlainText(one);
+        cxMemo1->moveCursor(QTextCursor::End);
+    });
+
+    MessageTypeChanged();
+    Variant active, startedOn, escapeTime, escapeTimeLeft;
+    try {
+        FDM.GetDMAppServer().Call(QStringLiteral("NC_TechWorkInfo"), active, startedOn, escapeTime, escapeTimeLeft);
+    } catch (const std::exception&) {
+    }
+    if (active.AsBoolean())
+        cbMessageType->setCurrentIndex(1);
+}
+
+TAttentionParamsForm::~TAttentionParamsForm()
+{
+    if (GForm == this)
+        GForm = nullptr;
+}
+
+void TAttentionParamsForm::SetState(int AState, const QString& ACaption)
+{
+    State = AState;
+    ConnectBtn->setText(ACaption);
+}
+
+void TAttentionParamsForm::GetActiveAttentionSession()
+{
+    Variant active, startedOn, escapeTime, escapeTimeLeft;
+    FDM.GetDMAppServer().Call(QStringLiteral("NC_TechWorkInfo"), active, startedOn, escapeTime, escapeTimeLeft);
+    const int left = escapeTimeLeft.IsNull() ? 0 : escapeTimeLeft.AsInteger();
+    if (active.AsBoolean() && left > 0) {
+        EscapeTimeSecs = left;
+        SetState(stWithdraw, QStringLiteral(" (") + AttentionTimeText(left) + QStringLiteral(") Отозвать"));
+        Timer1->start();
+    } else if (active.AsBoolean()) {
+        SetState(stUnlock, QStringLiteral("Разрешить работу"));
+    } else {
+        Timer1->stop();
+        SetState(stAnnounce, QStringLiteral("Уведомить"));
+    }
+}
+
+void TAttentionParamsForm::MessageTypeChanged()
+{
+    const bool maintenance = cbMessageType->currentIndex() == 1;
+    if (maintenance) {
+        try {
+            GetActiveAttentionSession();
+        } catch (const std::exception& e) {
+            ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+        }
+        if (cxMemo1->toPlainText().isEmpty())
+            cxMemo1->setPlainText(QString::fromUtf8(kMaintenanceText));
+    } else {
+        Timer1->stop();
+        SetState(stAnnounce, QStringLiteral("Отправить"));
+    }
+    PanelEscapeTime->setVisible(maintenance);
+    LMDButton2->setVisible(maintenance);
+}
+
+QString TAttentionParamsForm::CleanText() const
+{
+    QString t = cxMemo1->toPlainText();
+    t.replace(QLatin1String("\r\n"), QLatin1String(" "))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    while (t.contains(QLatin1String("  ")))
+        t.replace(QLatin1String("  "), QLatin1String(" "));
+    return t;
+}
+
+void TAttentionParamsForm::ConnectBtnClick()
+{
+    ConnectBtn->setEnabled(false);
+    cbMessageType->setEnabled(false);
+    struct TEnable {
+        TAttentionParamsForm& F;
+        ~TEnable()
+        {
+            F.ConnectBtn->setEnabled(true);
+            F.cbMessageType->setEnabled(true);
+        }
+    } enable {*this};
+    rpc::TAppServer& server = FDM.GetDMAppServer();
+    if (cbMessageType->currentIndex() == 0) {
+        ConnectBtn->setText(QStringLiteral("Выполнение..."));
+        server.Call(QStringLiteral("GetNotificationCenterSendMessage"), CleanText());
+        ConnectBtn->setText(QStringLiteral("Отправить"));
+        return;
+    }
+    switch (State) {
+    case stAnnounce: {
+        ConnectBtn->setText(QStringLiteral("Выполнение..."));
+        server.Call(QStringLiteral("GetNotificationCenterStartAttention"), CleanText(), int32_t(cxSpinEdit1->value()));
+        Variant active, startedOn, escapeTime, escapeTimeLeft;
+        server.Call(QStringLiteral("NC_TechWorkInfo"), active, startedOn, escapeTime, escapeTimeLeft);
+        EscapeTimeSecs = escapeTimeLeft.IsNull() ? 0 : escapeTimeLeft.AsInteger();
+        Timer1->start();
+        SetState(stWithdraw, QStringLiteral("Отозвать"));
+        break;
+    }
+    case stWithdraw:
+        Timer1->stop();
+        server.Call(QStringLiteral("GetNotificationCenterStopAttention"));
+        ShowMessage(QStringLiteral("Уведомление отозвано!"));
+        SetState(stAnnounce, QStringLiteral("Уведомить"));
+        break;
+    case stUnlock:
+        server.Call(QStringLiteral("GetNotificationCenterStopAttention"));
+        ShowMessage(QStringLiteral("Работа в программе разблокирована!"));
+        SetState(stAnnounce, QStringLiteral("Уведомить"));
+        break;
+    }
+}
+
+void TAttentionParamsForm::Tick()
+{
+    if (LMDButton2->isVisibleTo(this))
+        ConnectBtn->setText(QStringLiteral("(") + AttentionTimeText(EscapeTimeSecs) + QStringLiteral(") Отозвать"));
+    --EscapeTimeSecs;
+    if (EscapeTimeSecs > 0)
+        return;
+    Timer1->stop();
+    State = stUnlock;
+    if (cbMessageType->currentIndex() == 1)
+        ConnectBtn->setText(QStringLiteral("Разрешить работу"));
+}
+
+} // namespace ormel::client

@@ -1,0 +1,201 @@
+// The main window's creation steps that need the service layer, and the constants pass.
+#include "client/services/Services.h"
+#include "client/services/SprOpeners.h"
+#include "client/services/SystemConsts.h"
+#include "client/services/WindowOpeners.h"
+#include "client/shell/AboutForm.h"
+#include "client/shell/AttentionParamsForm.h"
+#include "client/shell/ConfigForm.h"
+#include "client/shell/HelpPages.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainMenus.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/startup/BootProcessForm.h"
+#include "client/startup/DM.h"
+#include "client/startup/GlobalInfo.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "ui/Dialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QTimer>
+
+namespace ormel::client {
+
+namespace {
+
+struct TRefBookStep {
+    const char* Name;
+    int Percent;
+};
+constexpr TRefBookStep kRefBooks[] = {
+    {"SpAdrTypeCDS", 14},
+    {"SpBaseCDS", 14},
+    {"SpGorodCDS", 15},
+    {"SpStreetCDS", 20},
+    {"SpRaiCDS", 25},
+    {"SpReestrCDS", 30},
+    {"SpArDogTypeCDS", 32},
+    {"SpLArDogTypeCDS", 34},
+    {"SpKoefCDS", 35},
+    {"SpNaznCDS", 40},
+    {"SpStateCDS", 45},
+    {"SpDocTypeCDS", 50},
+    {"SpQTypeCDS", 55},
+    {"SpOwnerTypeCDS", 60},
+};
+
+int ScalePercent()
+{
+    const int p = GlobalInfo().ClientConfig.ScaleSizePrc;
+    return p > 0 ? p : 100;
+}
+
+} // namespace
+
+void TMain::ReadSystemConsts()
+{
+    services::ReadSystemConsts();
+    TestConnectionTimer->setInterval(services::SystemConsts().TestConnectionInterval);
+    TestConnectionTimer->start();
+}
+
+void TMain::OpenReferenceBooks()
+{
+    for (const TRefBookStep& b : kRefBooks) {
+        SetBootProgress(QStringLiteral("Открытие справочников и классификаторов"), b.Percent);
+        services::RefBookDataSet(QString::fromLatin1(b.Name));
+    }
+}
+
+void TMain::CreateWithServices()
+{
+    if (!services::HasServices())
+        return;
+    services::TClientServices& svc = services::Services();
+    SetBootProgress(QStringLiteral("Инициализация структуры реестров"), 5);
+    for (const char* name : {"SpQueryNameCDS", "SpTableNameCDS", "cfgSpTypeCDS", "cfgSysReestrMenuCDS"}) {
+        db::TDataSet& ds = svc.DataSets().DataSet(QString::fromLatin1(name));
+        if (!ds.Active())
+            ds.Open();
+    }
+    SetBootProgress(QStringLiteral("Инициализация главной формы"), 10);
+    ReadSystemConsts();
+
+    // the settings folder; settings stay beside the program when it cannot be made
+    const QString iniDir = GlobalInfo().Dirs.SettingsDir;
+    if (!iniDir.isEmpty() && !QDir().mkpath(iniDir))
+        ui::ShowInfoMsg(QStringLiteral("Ошибка создания каталога сохранения файлов настроек\r\n%1\r\n\r\nНастройки будут "
+                                       "сохраняться в каталоге с системой.")
+                            .arg(QDir::toNativeSeparators(iniDir)));
+
+    OpenReferenceBooks();
+
+    const QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+    const int width = ini.value(QStringLiteral("MainForm/ButtonBar_Width"), LPanel->width()).toInt();
+    if (auto* split = findChild<QSplitter*>(QStringLiteral("cxSplitter")); split && width > 0) {
+        const int scaled = width * ScalePercent() / 100;
+        const int total = std::max(split->width(), scaled + 200);
+        split->setSizes({scaled, total - scaled});
+    }
+
+    const Variant isDel = services::GetSprFieldValue(
+        &services::RefBookDataSet(QStringLiteral("SpLArDogTypeCDS")), Variant(int32_t(167)), QStringLiteral("IsDel"));
+    LArDogType167Exists = !services::GetSprFieldValue(&services::RefBookDataSet(QStringLiteral("SpLArDogTypeCDS")),
+                              Variant(int32_t(167)), QStringLiteral("ID"))
+                               .IsNull()
+        && isDel.AsString() != QLatin1String("Y");
+
+    // the user's database
+    UserBaseFilter = QStringLiteral("SpBase_ID Is Null");
+    if (svc.UserBaseID != 0)
+        UserBaseFilter += QStringLiteral(" Or SpBase_ID=%1").arg(svc.UserBaseID);
+    UserBaseFilter = QLatin1Char('(') + UserBaseFilter + QLatin1Char(')');
+    db::TDataSet& bases = services::RefBookDataSet(QStringLiteral("SpBaseCDS"));
+    bases.SetFiltered(false);
+
+    SetBootProgress(QStringLiteral("Инициализация подсистемы обеспечения безопасности и разграничения прав"), 70);
+    CreateReestrPage();
+
+    TimerAutoRunProc = new QTimer(this);
+    TimerAutoRunProc->setSingleShot(true);
+    TimerAutoRunProc->setInterval(1000);
+    connect(TimerAutoRunProc, &QTimer::timeout, this, [this] {
+        try {
+            AutoRunProc();
+        } catch (const std::exception& e) {
+            AppException(e);
+        }
+    });
+    TimerAutoRunProc->start();
+}
+
+void TMain::AutoRunProc()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize size = screen->size();
+        if (size.width() < 1024 || size.height() < 768)
+            services::AskButtons(QStringLiteral("Разрешение экрана не соответсвует минимальным требованиям! Некоторые окна могут "
+                                                "не помещаться полностью на экране."),
+                ui::miInformation, {QStringLiteral("ОК")}, 1);
+    }
+    if (GlobalInfo().HelpEnable)
+        if (std::unique_ptr<IHelpArchive> help = OpenHelpFile(HelpFileName()))
+            ShowAdviceOnStartup(*help);
+}
+
+void TMain::ShowAbout()
+{
+    TAboutFrm about([this] { return FDM.GetDMAppServer().Get(QStringLiteral("ServerVersion")).AsString(); }, this);
+    about.exec();
+}
+
+void TMain::ShowConfig()
+{
+    const services::TClientServices& svc = services::Services();
+    TConfigFrm config(GlobalInfo().ClientConfig, svc.UserID == 1 || svc.UserGrandAdmin, this);
+    config.exec();
+}
+
+void TMain::ConnectMenuCommands()
+{
+    auto on = [this](const char* AName, std::function<void()> AHandler) {
+        if (QAction* a = Reestrs->Menus->Item(QString::fromLatin1(AName)))
+            connect(a, &QAction::triggered, this, [this, AHandler] {
+                try {
+                    AHandler();
+                } catch (const std::exception& e) {
+                    AppException(e);
+                }
+            });
+    };
+    on("N5", [this] { ShowAbout(); });
+    on("N434", [] { ShowHelpTopic(QStringLiteral("2000")); });
+    on("N435", [] { ShowHelpTopic(QString()); });
+    on("N436", [] { ShowHelpTopic(QStringLiteral("3000")); });
+    on("ParamsN", [this] { ShowConfig(); });
+    on("CloseNowN", [this] {
+        auto params = std::make_unique<TAttentionParamsForm>(FDM, this);
+        params->exec();
+    });
+    // the editor empties the constants' cache when it saves; the pass reads them again either way
+    on("ConstN", [this] {
+        services::OpenServiceWindow(QStringLiteral("TConstFrm"));
+        ReadSystemConsts();
+    });
+}
+
+void TMain::StoreButtonBarWidth()
+{
+    if (GlobalInfo().Files.OrmelIni.isEmpty())
+        return;
+    QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("MainForm/ButtonBar_Width"), LPanel->width() * 100 / ScalePercent());
+}
+
+} // namespace ormel::client

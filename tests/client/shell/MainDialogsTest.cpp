@@ -1,0 +1,217 @@
+// The main window's dialogs: the About box, the settings window and the administrator's notice
+// window (the last over a real ormhost, whose notification centre keeps the announcement).
+#include "../services/ServicesFixture.h"
+#include "client/services/SystemConsts.h"
+#include "client/shell/AboutForm.h"
+#include "client/shell/AttentionParamsForm.h"
+#include "client/shell/ConfigForm.h"
+#include "client/startup/GlobalInfo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::test;
+
+namespace {
+
+class LocalDialogsTest : public LocalServicesFixture {
+protected:
+    void Cached(const QString& AName, const QString& AValue)
+    {
+        db::TDataSet& cache = Svc().DataSets().DataSet(QStringLiteral("CacheConstMDS"));
+        if (!cache.Active())
+            cache.Open();
+        cache.AppendRecord({Variant(AName), Variant(AValue)});
+    }
+};
+
+TEST_F(LocalDialogsTest, TheAboutBoxTexts)
+{
+    Cached(QStringLiteral("AboutCompanyName"), QStringLiteral("Комитет по имуществу"));
+    Cached(QStringLiteral("CustomAbout"), QStringLiteral("  Сопровождение: отдел ИТ  "));
+    services::SystemConsts().Velko_ID = 0;
+    TAboutFrm about([]() -> QString { throw EOrmelError(QStringLiteral("нет сервера")); });
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("О программе"));
+    EXPECT_EQ(about.CompanyNameLabel->text(), QStringLiteral("Комитет по имуществу"));
+    EXPECT_EQ(about.AppNameLabel->text(), services::DefaultAppName());
+    EXPECT_TRUE(about.KlientVerNumLabel->text().startsWith(QStringLiteral("клиент - версия ")))
+        << about.KlientVerNumLabel->text().toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral(" от \\d\\d\\.\\d\\d\\.\\d{4}, ")).match(about.KlientVerNumLabel->text()).hasMatch())
+        << about.KlientVerNumLabel->text().toStdString();
+    EXPECT_TRUE(about.ServerVerNumLabel->text().isEmpty()); // the server did not answer: the box opens all the same
+    EXPECT_TRUE(about.AboutAppOtherInfoAfterVersionLabel->isHidden());
+    EXPECT_TRUE(about.AboutMemo->toPlainText().startsWith(QStringLiteral("Сопровождение: отдел ИТ\n\n\n")))
+        << about.AboutMemo->toPlainText().toStdString();
+    EXPECT_EQ(about.cxListView1->count(), 0); // no plug-ins here
+    about.ShowPluginInfo(); // nothing selected: nothing happens
+
+    EXPECT_EQ(AboutCreditsText(QStringLiteral(" свой текст "), 115), QStringLiteral("свой текст"));
+    EXPECT_EQ(AboutCreditsText(QString(), 115), AboutCreditsText(QString(), 0));
+    EXPECT_EQ(TAboutFrm::PluginInfoText(
+                  QStringLiteral("Карта"), QStringLiteral("Слои"), QStringLiteral("Отдел"), QStringLiteral("1.2")),
+        QStringLiteral("Название: \rКарта\r\rОписание: \rСлои\r\rАвтор: \rОтдел\r\rВерсия: \r1.2"));
+
+    TAboutFrm answered([] { return QStringLiteral("  2.4.1 "); });
+    EXPECT_EQ(answered.ServerVerNumLabel->text(), QStringLiteral("2.4.1"));
+}
+
+class ConfigFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureClientApp();
+        ASSERT_TRUE(FDir.isValid());
+        FSaved = GlobalInfo();
+        GlobalInfo().Dirs.SkinsDir = FDir.filePath(QStringLiteral("Skins"));
+        GlobalInfo().Files.OrmelIni = FDir.filePath(QStringLiteral("Ormel.ini"));
+        QDir().mkpath(GlobalInfo().Dirs.SkinsDir);
+    }
+    void TearDown() override { GlobalInfo() = FSaved; }
+    QTemporaryDir FDir;
+    TGlobalInfo FSaved;
+};
+
+TEST_F(ConfigFormTest, StylesSkinsAndWhatClosingStores)
+{
+    TOrmelClientConfig config;
+    config.BgColor = 0x123456;
+    {
+        TConfigFrm form(config, false);
+        EXPECT_EQ(form.cbCurrentSkin->count(), 1); // no skin files: only the built-in one
+        EXPECT_EQ(form.cbCurrentSkin->itemText(0), QStringLiteral("Default"));
+        EXPECT_TRUE(form.LMDButton1->isHidden());
+        EXPECT_TRUE(form.IndexingQuickFilterBtn->isHidden());
+        EXPECT_FALSE(form.lookupCacheCB->isEnabled());
+        // "Ультра-плоский" leaves the tabs flat
+        form.cbCurrentStyle->setCurrentIndex(5);
+        EXPECT_EQ(form.cbEditStyle->currentText(), QStringLiteral("UltraFlat"));
+        EXPECT_EQ(form.cbGridStyle->currentText(), QStringLiteral("UltraFlat"));
+        EXPECT_EQ(form.cbTabStyle->currentText(), QStringLiteral("Flat"));
+        form.cbCurrentStyle->setCurrentIndex(0);
+        EXPECT_TRUE(form.ckEditStyle->isChecked());
+        EXPECT_FALSE(form.ckTabStyle->isChecked());
+        EXPECT_FALSE(form.cbEditStyle->isEnabled()); // only "Пользовательский" lets them be chosen
+        form.cbCurrentStyle->setCurrentIndex(3);
+        form.ckEditStyle->click();
+        EXPECT_EQ(form.cbEditStyle->isEnabled(), !form.ckEditStyle->isChecked());
+        // the colour unchanged: no question
+        int asked = 0;
+        form.AskColour = [&](const QString&) { return ++asked, 3; };
+        form.Warn = [](const QString&) {};
+        EXPECT_TRUE(form.CloseQuery());
+        EXPECT_EQ(asked, 0);
+        // changed: "Отмена" keeps the window, "Да" keeps the colour
+        form.ChosenColor = 0x654321;
+        EXPECT_FALSE(form.CloseQuery());
+        form.AskColour = [&](const QString& AText) {
+            EXPECT_EQ(AText, QStringLiteral("Цвет фона изменен.\rСохранить новый цвет?"));
+            return 1;
+        };
+        EXPECT_TRUE(form.CloseQuery());
+        form.DirPostEdit->clear();
+        form.MainFilterCB->setChecked(true);
+        EXPECT_TRUE(config.MainFilter); // at once, not only at the end
+        form.cxSpinEdit1->setValue(110);
+    }
+    EXPECT_EQ(config.BgColor, 0x654321);
+    EXPECT_EQ(config.DirPost, QStringLiteral("директора"));
+    EXPECT_EQ(config.ScaleSizePrc, 110);
+    EXPECT_EQ(config.CurrentStyleIdx, 3);
+    EXPECT_TRUE(config.StyleSkinName.isEmpty());
+    EXPECT_TRUE(QFile::exists(GlobalInfo().Files.OrmelIni));
+
+    // a skin file holding two skins gives both names, sorted after the built-in one
+    QFile skins(QDir(GlobalInfo().Dirs.SkinsDir).filePath(QStringLiteral("Black.skinres")));
+    ASSERT_TRUE(skins.open(QIODevice::WriteOnly));
+    skins.write("[Ночь]\nContentColor=#202020\n[Графит]\nContentColor=#404040\n");
+    skins.close();
+    TConfigFrm form(config, true);
+    EXPECT_FALSE(form.LMDButton1->isHidden());
+    ASSERT_EQ(form.cbCurrentSkin->count(), 3);
+    EXPECT_EQ(form.cbCurrentSkin->itemText(0), QStringLiteral("Default"));
+    EXPECT_EQ(form.cbCurrentSkin->itemText(1), QStringLiteral("Графит"));
+    form.cbCurrentStyle->setCurrentIndex(1);
+    form.cbCurrentSkin->setCurrentIndex(2);
+    EXPECT_EQ(form.FSkinName, QStringLiteral("Ночь"));
+    EXPECT_EQ(form.FSkinFileName, QStringLiteral("Black.skinres"));
+    form.Store();
+    EXPECT_EQ(config.StyleSkinName, QStringLiteral("Ночь"));
+    EXPECT_EQ(config.StyleSkinFile, QStringLiteral("Black.skinres"));
+}
+
+class AttentionParamsTest : public ServicesFixture {
+protected:
+    bool Active()
+    {
+        Variant active, startedOn, escapeTime, left;
+        FDM->GetDMAppServer().Call(QStringLiteral("NC_TechWorkInfo"), active, startedOn, escapeTime, left);
+        return active.AsBoolean();
+    }
+};
+
+TEST_F(AttentionParamsTest, AnnounceShowWithdrawAndUnlock)
+{
+    QStringList messages;
+    {
+        TAttentionParamsForm form(*FDM);
+        EXPECT_EQ(AttentionParamsForm(), &form);
+        form.ShowMessage = [&](const QString& t) { messages << t; };
+        EXPECT_EQ(form.cbMessageType->currentIndex(), 0);
+        EXPECT_EQ(form.ConnectBtn->text(), QStringLiteral("Отправить"));
+        EXPECT_TRUE(form.PanelEscapeTime->isHidden());
+        // typed line breaks go at once; what is sent is one line
+        form.cxMemo1->setPlainText(QStringLiteral("Сервер  будет\r\nостановлен"));
+        EXPECT_EQ(form.cxMemo1->toPlainText(), QStringLiteral("Сервер  будетостановлен"));
+        EXPECT_EQ(form.CleanText(), QStringLiteral("Сервер будетостановлен"));
+        form.cxMemo1->clear();
+        form.cbMessageType->setCurrentIndex(1);
+        EXPECT_FALSE(form.PanelEscapeTime->isHidden());
+        EXPECT_TRUE(form.cxMemo1->toPlainText().startsWith(QStringLiteral("В связи с проведением технических работ")));
+        EXPECT_EQ(form.ConnectBtn->text(), QStringLiteral("Уведомить"));
+        form.ConnectBtnClick();
+        EXPECT_EQ(form.State, TAttentionParamsForm::stWithdraw);
+        EXPECT_EQ(form.ConnectBtn->text(), QStringLiteral("Отозвать"));
+        EXPECT_GT(form.EscapeTimeSecs, 240);
+        EXPECT_TRUE(form.Timer1->isActive());
+        EXPECT_TRUE(Active());
+    }
+    EXPECT_EQ(AttentionParamsForm(), nullptr);
+    {
+        // the running announcement comes back as type 1 with its countdown
+        TAttentionParamsForm form(*FDM);
+        form.ShowMessage = [&](const QString& t) { messages << t; };
+        EXPECT_EQ(form.cbMessageType->currentIndex(), 1);
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^ \\(0[45]:\\d\\d\\) Отозвать$")).match(form.ConnectBtn->text()).hasMatch())
+            << form.ConnectBtn->text().toStdString();
+        form.ConnectBtnClick();
+        EXPECT_EQ(messages, QStringList {QStringLiteral("Уведомление отозвано!")});
+        EXPECT_EQ(form.ConnectBtn->text(), QStringLiteral("Уведомить"));
+        EXPECT_FALSE(Active());
+        // the administrator's countdown ran out: the button unlocks the work
+        form.EscapeTimeSecs = 1;
+        form.Tick();
+        EXPECT_EQ(form.State, TAttentionParamsForm::stUnlock);
+        EXPECT_EQ(form.ConnectBtn->text(), QStringLiteral("Разрешить работу"));
+        form.ConnectBtnClick();
+        EXPECT_EQ(messages.last(), QStringLiteral("Работа в программе разблокирована!"));
+        EXPECT_EQ(form.State, TAttentionParamsForm::stAnnounce);
+    }
+    EXPECT_EQ(AttentionTimeText(245), QStringLiteral("04:05"));
+    EXPECT_EQ(AttentionTimeText(0), QStringLiteral("00:00"));
+}
+
+} // namespace
