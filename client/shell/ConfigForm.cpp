@@ -36,6 +36,46 @@ const QStringList kEditStyles {QStringLiteral("3D"), QStringLiteral("Flat"), QSt
 const QStringList kStyles {
     QStringLiteral("Flat"), QStringLiteral("Office11"), QStringLiteral("Standard"), QStringLiteral("UltraFlat")};
 
+struct TCheckRow {
+    QCheckBox* TConfigFrm::*Box;
+    const char* Name;
+    const char* Caption;
+    bool TOrmelClientConfig::*Setting;
+};
+// The check boxes of the first tab in their order; after the eighth come the two thread choices.
+const TCheckRow kChecks[] = {
+    {&TConfigFrm::lookupCacheCB, "lookupCacheCB", "Кешировать значения справочных полей (LookupCache)",
+        &TOrmelClientConfig::LookupCache},
+    {&TConfigFrm::MainFilterCB, "MainFilterCB", "В основном окне перед открытием реестра показывать форму фильтрации",
+        &TOrmelClientConfig::MainFilter},
+    {&TConfigFrm::StoreFilterCB, "StoreFilterCB", "Восстанавливать предыдущие настройки фильтрации при повторном использовании",
+        &TOrmelClientConfig::StoreFilter},
+    {&TConfigFrm::goToSaveIDCB, "goToSaveIDCB", "Пытаться восстанавливать текущий объект учета (позицию в списке) при обновлении",
+        &TOrmelClientConfig::GoToSaveID},
+    {&TConfigFrm::AutoCorrectCrossPeriodsCB, "AutoCorrectCrossPeriodsCB",
+        "Автоматически закрывать период действия старого значения при вводе нового",
+        &TOrmelClientConfig::AutoCorrectCrossPeriods},
+    {&TConfigFrm::LogModeCB, "LogModeCB", "Запуск в режиме протоколирования ошибок приложения", &TOrmelClientConfig::LogMode},
+    {&TConfigFrm::AppartSubFormGroupCB, "AppartSubFormGroupCB",
+        "Автоматически группировать список объектов на балансе и в пользовании по реестру",
+        &TOrmelClientConfig::AppartSubFormGroup},
+    {&TConfigFrm::ObjBalOnTabCB, "ObjBalOnTabCB", "Отображать список объектов на балансе на отдельных закладках по видам реестра",
+        &TOrmelClientConfig::ObjBalOnTab},
+    {&TConfigFrm::DogSubFormGroupCB, "DogSubFormGroupCB",
+        "Автоматически группировать договоры в карточке субъекта по типу договора", &TOrmelClientConfig::DogSubFormGroup},
+    {&TConfigFrm::CloseSubObjPanelCB, "CloseSubObjPanelCB", "Скрывать блок \"Подобъекты\" при открытии карточки объекта",
+        &TOrmelClientConfig::CloseSubObjPanel},
+    {&TConfigFrm::DisableDefEndDatIskEtapCB, "DisableDefEndDatIskEtapCB",
+        "Отключить автоматическое заполнение даты окончания этапа претензионной работы",
+        &TOrmelClientConfig::DisableDefEndDatIskEtap},
+    {&TConfigFrm::DisableCheckFizINNCB, "DisableCheckFizINNCB", "Отключить предупреждение об отсутствии ИНН у физических лиц",
+        &TOrmelClientConfig::DisableCheckFizINN},
+    {&TConfigFrm::ckShowAdvice, "ckShowAdvice", "Показывать окно \"Совет дня...\" при запуске программы",
+        &TOrmelClientConfig::ShowAdvice},
+    {&TConfigFrm::ckShowNewVersionInfo, "ckShowNewVersionInfo", "Показывать сообщения об обновлении программы",
+        &TOrmelClientConfig::ShowNewVersionInfo},
+};
+
 QString ColorName(int ARgb)
 {
     return QColor(QRgb(ARgb)).name();
@@ -107,23 +147,14 @@ TConfigFrm::TConfigFrm(TOrmelClientConfig& AConfig, bool AAdministrator, QWidget
     const TOrmelClientConfig& c = AConfig;
 
     QVBoxLayout* main = page(QStringLiteral("Основные"));
-    lookupCacheCB
-        = check(main, "lookupCacheCB", QStringLiteral("Кешировать значения справочных полей (LookupCache)"), c.LookupCache);
-    lookupCacheCB->setEnabled(false);
-    MainFilterCB = check(main, "MainFilterCB",
-        QStringLiteral("В основном окне перед открытием реестра показывать форму фильтрации"), c.MainFilter);
-    StoreFilterCB = check(main, "StoreFilterCB",
-        QStringLiteral("Восстанавливать предыдущие настройки фильтрации при повторном использовании"), c.StoreFilter);
-    goToSaveIDCB = check(main, "goToSaveIDCB",
-        QStringLiteral("Пытаться восстанавливать текущий объект учета (позицию в списке) при обновлении"), c.GoToSaveID);
-    AutoCorrectCrossPeriodsCB = check(main, "AutoCorrectCrossPeriodsCB",
-        QStringLiteral("Автоматически закрывать период действия старого значения при вводе нового"), c.AutoCorrectCrossPeriods);
-    LogModeCB = check(main, "LogModeCB", QStringLiteral("Запуск в режиме протоколирования ошибок приложения"), c.LogMode);
-    AppartSubFormGroupCB = check(main, "AppartSubFormGroupCB",
-        QStringLiteral("Автоматически группировать список объектов на балансе и в пользовании по реестру"), c.AppartSubFormGroup);
-    ObjBalOnTabCB = check(main, "ObjBalOnTabCB",
-        QStringLiteral("Отображать список объектов на балансе на отдельных закладках по видам реестра"), c.ObjBalOnTab);
     auto* threads = new QFormLayout;
+    for (size_t i = 0; i < std::size(kChecks); ++i) {
+        const TCheckRow& r = kChecks[i];
+        this->*r.Box = check(main, r.Name, QString::fromUtf8(r.Caption), c.*r.Setting);
+        if (i == 7)
+            main->addLayout(threads);
+    }
+    lookupCacheCB->setEnabled(false);
     WithUNPRefreshItogThreadCB
         = combo("WithUNPRefreshItogThreadCB", {QStringLiteral("По умолчанию"), QStringLiteral("Да"), QStringLiteral("Нет")});
     WithUNPRefreshItogThreadCB->setCurrentText(c.WithUNPRefreshItogThread);
@@ -133,20 +164,6 @@ TConfigFrm::TConfigFrm(TOrmelClientConfig& AConfig, bool AAdministrator, QWidget
     RefreshItogThreadPriorityCB->setCurrentText(c.RefreshItogThreadPriority);
     threads->addRow(QStringLiteral("Расчет итогов по платежам в параллельном потоке"), WithUNPRefreshItogThreadCB);
     threads->addRow(QStringLiteral("Приоритет потока"), RefreshItogThreadPriorityCB);
-    main->addLayout(threads);
-    DogSubFormGroupCB = check(main, "DogSubFormGroupCB",
-        QStringLiteral("Автоматически группировать договоры в карточке субъекта по типу договора"), c.DogSubFormGroup);
-    CloseSubObjPanelCB = check(main, "CloseSubObjPanelCB",
-        QStringLiteral("Скрывать блок \"Подобъекты\" при открытии карточки объекта"), c.CloseSubObjPanel);
-    DisableDefEndDatIskEtapCB = check(main, "DisableDefEndDatIskEtapCB",
-        QStringLiteral("Отключить автоматическое заполнение даты окончания этапа претензионной работы"),
-        c.DisableDefEndDatIskEtap);
-    DisableCheckFizINNCB = check(main, "DisableCheckFizINNCB",
-        QStringLiteral("Отключить предупреждение об отсутствии ИНН у физических лиц"), c.DisableCheckFizINN);
-    ckShowAdvice
-        = check(main, "ckShowAdvice", QStringLiteral("Показывать окно \"Совет дня...\" при запуске программы"), c.ShowAdvice);
-    ckShowNewVersionInfo = check(
-        main, "ckShowNewVersionInfo", QStringLiteral("Показывать сообщения об обновлении программы"), c.ShowNewVersionInfo);
     main->addStretch(1);
 
     QVBoxLayout* styles = page(QStringLiteral("Стили"));
@@ -439,26 +456,14 @@ void TConfigFrm::Store()
         return;
     FStored = true;
     TOrmelClientConfig& c = FConfig;
-    c.LookupCache = lookupCacheCB->isChecked();
+    for (const TCheckRow& r : kChecks)
+        c.*r.Setting = (this->*r.Box)->isChecked();
     c.ScaleSizePrc = cxSpinEdit1->value();
     c.LocalQADEPath = QADEPathEdit->text();
     c.SASPlanetPath = SASPlanetPathEdit->text();
     c.DirPost = DirPostEdit->text().isEmpty() ? QStringLiteral("директора") : DirPostEdit->text();
-    c.MainFilter = MainFilterCB->isChecked();
-    c.StoreFilter = StoreFilterCB->isChecked();
-    c.GoToSaveID = goToSaveIDCB->isChecked();
-    c.AutoCorrectCrossPeriods = AutoCorrectCrossPeriodsCB->isChecked();
-    c.LogMode = LogModeCB->isChecked();
-    c.AppartSubFormGroup = AppartSubFormGroupCB->isChecked();
-    c.ObjBalOnTab = ObjBalOnTabCB->isChecked();
     c.WithUNPRefreshItogThread = WithUNPRefreshItogThreadCB->currentText();
     c.RefreshItogThreadPriority = RefreshItogThreadPriorityCB->currentText();
-    c.DogSubFormGroup = DogSubFormGroupCB->isChecked();
-    c.CloseSubObjPanel = CloseSubObjPanelCB->isChecked();
-    c.DisableDefEndDatIskEtap = DisableDefEndDatIskEtapCB->isChecked();
-    c.DisableCheckFizINN = DisableCheckFizINNCB->isChecked();
-    c.ShowAdvice = ckShowAdvice->isChecked();
-    c.ShowNewVersionInfo = ckShowNewVersionInfo->isChecked();
     c.StyleIcons = cxComboBox3->currentIndex();
     c.CurrentStyleIdx = cbCurrentStyle->currentIndex();
     if (FSkinName.isEmpty() || FSkinName == QLatin1String("Default")) {

@@ -18,6 +18,7 @@ class TMain : public QMainWindow {
 public:
     explicit TMain(TDM& ADM, QWidget* AParent = nullptr);
     ~TMain() override;
+    TDM& DM() { return FDM; }
 
     QLabel* UserStatusLabel;
     QLabel* ServerStatusLabel;
@@ -58,6 +59,10 @@ public:
     void ConnectMenuCommands();
     // "ButtonBar_Width" of section "MainForm": the tree's width without the forms' scaling.
     void StoreButtonBarWidth();
+    // The idle lock: the unlock window over the dimmed work area; False when the user gave up.
+    bool LockApplication();
+    std::function<bool()> UnlockWindow; // unset: the unlock window asks for the password
+    std::function<void()> Terminate; // unset: the program ends
     // The administrator's maintenance notice (the notification centre's "StartTechnicalWork").
     void DoAttentionStart(const QString& AMessageText, int AEscapeTime);
     void DoAttentionStop();

@@ -2,6 +2,7 @@
 
 #include "client/services/CardSave.h"
 #include "client/shell/Main.h"
+#include "client/shell/MainGridPopup.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/ReestrMenuItem.h"
 #include "ui/OrmelGrid.h"
@@ -18,18 +19,13 @@ std::unique_ptr<plugins::TPluginMainFormHost> CreateMainPluginHost(TMain& AMain)
     site.Window = &AMain;
     site.MainMenu = AMain.menuBar();
     site.Actions = &AMain;
-    auto* popup = new QMenu(&AMain);
-    popup->setObjectName(QStringLiteral("GridPopupMenu"));
-    site.GridPopupMenu = popup;
     TMainReestrPage* page = AMain.Reestrs;
-    if (page && page->cxDBGridContainer) {
-        // the register grids pass their context menu to the container, which shows the popup when it has items
-        QWidget* container = page->cxDBGridContainer;
-        container->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(container, &QWidget::customContextMenuRequested, popup, [popup, container](const QPoint& APos) {
-            if (!popup->actions().isEmpty())
-                popup->popup(container->mapToGlobal(APos));
-        });
+    if (page && page->GridPopup) {
+        site.GridPopupMenu = page->GridPopup->GridPopupMenu;
+    } else {
+        auto* popup = new QMenu(&AMain);
+        popup->setObjectName(QStringLiteral("GridPopupMenu"));
+        site.GridPopupMenu = popup;
     }
     site.ActiveView = [page]() -> plugins::TGridView* { return page ? page->cxDBGrid : nullptr; };
     site.ReestrID = [page] {

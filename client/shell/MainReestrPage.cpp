@@ -9,13 +9,16 @@
 #include "client/services/ServiceUtils.h"
 #include "client/services/Services.h"
 #include "client/services/StoredProcs.h"
+#include "client/services/SystemConsts.h"
 #include "client/services/WindowOpeners.h"
 #include "client/services/WorkingCopies.h"
 #include "client/shell/AppIdleLock.h"
 #include "client/shell/AttentionForm.h"
 #include "client/shell/AttentionParamsForm.h"
+#include "client/shell/BarCodeListener.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainCards.h"
+#include "client/shell/MainGridPopup.h"
 #include "client/shell/MainMenus.h"
 #include "client/shell/MainSysQueries.h"
 #include "client/startup/AppUnLockForm.h"
@@ -31,11 +34,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -221,6 +226,13 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
     });
     connect(ReestrMenu, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* ANode) { InitReestrMenuNode(ANode); });
 
+    GridPopup = std::make_unique<TMainGridPopup>(*this);
+    // the register grids pass their context menu to the container
+    cxDBGridContainer->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxDBGridContainer, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        GridPopup->Prepare(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+        GridPopup->GridPopupMenu->popup(cxDBGridContainer->mapToGlobal(APos));
+    });
     Menus = std::make_unique<TMainMenus>(FMain.menuBar());
     Menus->Context = [this] {
         return MainMenuContext(ReestrMenuItem ? ReestrMenuItem->SpQueryName_ID : 0, !CDS || !CDS->Active() || CDS->IsEmpty());
@@ -484,6 +496,8 @@ void TMainReestrPage::Init(
         StoreGridLayout(cxDBGrid, ReestrMenuItem);
     ReestrMenuItem = ARM;
     const int kind = ARM ? ARM->SpQueryName_ID : 0;
+    if (BarCode)
+        BarCode->SetListening(kind == 3);
     BtnPanel->setVisible(kind != 10);
     MapBtnPanel->setVisible(kind == kMapPageKind);
     ReestrBtnPanel->setVisible(kind != kMapPageKind);
@@ -600,6 +614,25 @@ void TMainReestrPage::OpenWithFilter(const QString& ACondition, const QString& A
     if (!ok && text.isEmpty())
         text = QStringLiteral("Отменен ");
     SetFilterStatus(text);
+}
+
+void TMainReestrPage::GetBarCode(const QString& ABarCode)
+{
+    const QString condition = BarCodeCondition(ABarCode);
+    if (!ReestrMenuItem || !CDS || condition.isEmpty())
+        return;
+    TReestrFilterCall call;
+    call.Item = ReestrMenuItem;
+    call.DataSet = CDS;
+    call.View = cxDBGrid;
+    call.Condition = condition;
+    call.ShowWindow = false;
+    QString text;
+    if (!(GReestrFilter ? GReestrFilter(call, text) : OpenReestrWithoutFilterWindow(call, text)))
+        return;
+    if (!text.isEmpty())
+        SetFilterStatus(text);
+    SetCountStatus();
 }
 
 void TMainReestrPage::FilterBtnClick()
@@ -871,6 +904,8 @@ void TMain::CreateReestrPage()
         return;
     Reestrs = new TMainReestrPage(*this, tree, mainTab);
     installEventFilter(new TCloseWatcher(*Reestrs, Reestrs));
+    if (services::SystemConsts().Flag(QStringLiteral("WithBarCode")))
+        Reestrs->BarCode = std::make_unique<TBarCodeListener>([this](const QString& ACode) { Reestrs->GetBarCode(ACode); });
     // the rights-driven items keep their state for the run
     Reestrs->Menus->ApplyOnceMenus(Reestrs->Menus->Context());
     ConnectMenuCommands();
@@ -892,12 +927,27 @@ void TMain::CreateReestrPage()
         new TAppIdleLock(
             *AppLockTimer,
             [this] {
-                TAppUnLockFrm unlock(FDM, this);
-                if (unlock.exec() != QDialog::Accepted)
-                    QCoreApplication::exit(0);
+                if (!LockApplication())
+                    Terminate ? Terminate() : QCoreApplication::exit(0);
             },
             Reestrs);
     }
+}
+
+bool TMain::LockApplication()
+{
+    // the work area goes dim behind the unlock window
+    QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
+    cover.setObjectName(QStringLiteral("AppLockCover"));
+    cover.setWindowOpacity(160.0 / 255.0);
+    cover.setStyleSheet(QStringLiteral("background: black;"));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        cover.setGeometry(screen->availableGeometry().adjusted(1, 1, 0, 0));
+    cover.show();
+    if (UnlockWindow)
+        return UnlockWindow();
+    TAppUnLockFrm unlock(FDM, this);
+    return unlock.exec() == QDialog::Accepted;
 }
 
 void TMain::DoAttentionStart(const QString& AMessageText, int AEscapeTime)

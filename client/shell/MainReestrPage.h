@@ -30,6 +30,8 @@ class TOrmelGridDBTableView;
 
 namespace ormel::client {
 
+class TBarCodeListener;
+class TMainGridPopup;
 class TMain;
 class TMainMenus;
 
@@ -116,6 +118,13 @@ public:
 
     // The item ID of the shown register for the next start (section "MainForm", "ActiveReestr").
     void StoreActiveReestr();
+    // A scanned code filters the shown register by the objects carrying it.
+    void GetBarCode(const QString& ABarCode);
+    // The scanner module, when the constant WithBarCode asked for it.
+    std::unique_ptr<TBarCodeListener> BarCode;
+    // The grid's popup menu.
+    std::unique_ptr<TMainGridPopup> GridPopup;
+    TMain& Main() { return FMain; }
 
 private:
     bool BuildLevel(QTreeWidgetItem* AParent, int AParentID, const std::vector<TReestrMenuItem>& ARows);

@@ -1,6 +1,6 @@
 // The main window's dialogs: the About box, the settings window and the administrator's notice
 // window (the last over a real ormhost, whose notification centre keeps the announcement).
-#include "../services/ServicesFixture.h"
+#include "../services/MoneyFixture.h"
 #include "client/services/SystemConsts.h"
 #include "client/shell/AboutForm.h"
 #include "client/shell/AttentionParamsForm.h"
@@ -28,13 +28,7 @@ namespace {
 
 class LocalDialogsTest : public LocalServicesFixture {
 protected:
-    void Cached(const QString& AName, const QString& AValue)
-    {
-        db::TDataSet& cache = Svc().DataSets().DataSet(QStringLiteral("CacheConstMDS"));
-        if (!cache.Active())
-            cache.Open();
-        cache.AppendRecord({Variant(AName), Variant(AValue)});
-    }
+    void Cached(const QString& AName, const QString& AValue) { SetRunConst(Svc(), AName, AValue); }
 };
 
 TEST_F(LocalDialogsTest, TheAboutBoxTexts)

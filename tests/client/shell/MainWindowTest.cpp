@@ -6,19 +6,23 @@
 #include "client/services/CardSave.h"
 #include "client/services/Constants.h"
 #include "client/services/WindowOpeners.h"
+#include "client/shell/BarCodeListener.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainCards.h"
+#include "client/shell/MainGridPopup.h"
 #include "client/shell/MainReestrPage.h"
 #include "db/DataSet.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QSettings>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -36,6 +40,7 @@ struct CardCalls {
         std::vector<db::TDataSet*> DataSets;
     };
     std::vector<Call> Calls;
+    std::function<void()> OnCall; // what the card does besides being called
 };
 
 class StandInCard : public services::IServiceWindow {
@@ -48,6 +53,8 @@ public:
     bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets) override
     {
         FCalls.Calls.push_back({FName, AArgs, ADataSets});
+        if (FCalls.OnCall)
+            FCalls.OnCall();
         return true;
     }
     int ShowModal() override { return 1; }
@@ -348,3 +355,151 @@ TEST(MainCards, EachKindCallsItsWindow)
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, AScannedCodeFiltersTheShownRegister)
+{
+    struct Case {
+        const char* Code;
+        const char* Condition;
+    } cases[] = {
+        {"4600001", "m.id in (select owner_id from barcode where BarCode='4600001')"},
+        {"46'0", "m.id in (select owner_id from barcode where BarCode='46''0')"},
+        {"46\t01", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BarCodeCondition(QString::fromUtf8(c.Code)), QString::fromUtf8(c.Condition)) << c.Code;
+
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_GE(page->CDS->RecordCount(), 2);
+    // no scanner module beside the client: nothing listens, nothing is said
+    EXPECT_EQ(page->BarCode, nullptr);
+    Errors.clear();
+    page->CDS->Last();
+    const int id = page->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "insert into BarCode (ID, Owner_ID, BarCode) values (990001, " + std::to_string(id) + ", 'A''7')");
+    }
+    page->GetBarCode(QStringLiteral("A'7"));
+    ASSERT_EQ(page->CDS->RecordCount(), 1);
+    EXPECT_EQ(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), id);
+    EXPECT_TRUE(page->CountStatus->text().startsWith(QStringLiteral(" Записей: 1"))) << page->CountStatus->text().toStdString();
+    // a code with a control character is not used
+    page->GetBarCode(QStringLiteral("A\u00017"));
+    EXPECT_EQ(page->CDS->RecordCount(), 1);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowTest, TheIdleLockAsksForThePasswordAndEndsWhenTheUserGivesUp)
+{
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "update cfg.Settings set AppLockTimeOut = 5");
+    }
+    TMain main(*FDM);
+    EXPECT_EQ(main.AppLockTimer->interval(), 5 * 60000);
+    std::vector<bool> answers {true, false};
+    int asked = 0, ended = 0;
+    bool coverShown = false;
+    main.UnlockWindow = [&] {
+        // the dimmed cover is up while the password is asked, and the countdown does not run
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("AppLockCover") && w->isVisible())
+                coverShown = true;
+        EXPECT_FALSE(main.AppLockTimer->isActive());
+        return answers[size_t(asked++)];
+    };
+    main.Terminate = [&] { ++ended; };
+    main.AppLockTimer->setInterval(30);
+    // the first lock is unlocked, the countdown starts again and the second is given up
+    QElapsedTimer t;
+    t.start();
+    while (asked < 2 && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(coverShown);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MainWindowTest, GridPopupWalksTheSelectedRowsAndDeletesThem)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_GE(page->CDS->RecordCount(), 3);
+    TMainGridPopup& popup = *page->GridPopup;
+    std::vector<int> rows;
+    page->CDS->First();
+    for (int i = 0; i < 3; ++i, page->CDS->Next())
+        rows.push_back(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+    QItemSelectionModel* sel = page->cxDBGrid->selectionModel();
+    auto select = [&](std::initializer_list<int> ARows) {
+        sel->clearSelection();
+        for (int r : ARows)
+            sel->select(page->cxDBGrid->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    page->CDS->First();
+    page->CDS->Next();
+    const int current = page->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+
+    // the map register gets the selected IDs in the grid's order, and the current record stays
+    QString datumIDs;
+    popup.Calls.ShowReestrForMapObjects = [&](int AKind, const QString& AIDs, const TReestrMenuItem*, int) {
+        EXPECT_EQ(AKind, 3);
+        datumIDs = AIDs;
+    };
+    select({2, 0, 1});
+    popup.DatumMap(TWalkScope::Selected);
+    EXPECT_EQ(datumIDs, QStringLiteral("%1,%2,%3").arg(rows[2]).arg(rows[0]).arg(rows[1]));
+    EXPECT_EQ(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), current);
+
+    // no address anywhere: no map; the cadastral numbers reach MapInfo without blanks, the address keeps them
+    int points = 0;
+    popup.Calls.CardAdrStr = [](int, int AResType) { return AResType == 2 ? QStringLiteral(" ул. Ленина,  1") : QString(); };
+    popup.Calls.ShowMapPoints = [&](const QString&, const QString&) { ++points; };
+    popup.YandexMap(TWalkScope::All);
+    EXPECT_EQ(points, 0);
+    EXPECT_EQ(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), current);
+    std::vector<std::pair<QString, QString>> objects;
+    QString address;
+    popup.Calls.ShowMapInfo = [&](const std::vector<std::pair<QString, QString>>& AObjects, const QString& AAddress) {
+        objects = AObjects;
+        address = AAddress;
+    };
+    popup.MapInfo(TWalkScope::Current);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].first, QString::number(current));
+    EXPECT_FALSE(objects[0].second.contains(QLatin1Char(' ')));
+    EXPECT_EQ(address, QStringLiteral(" ул. Ленина,  1"));
+    popup.MapInfo(TWalkScope::All);
+    EXPECT_EQ(int(objects.size()), page->CDS->RecordCount());
+    EXPECT_TRUE(address.isEmpty());
+    EXPECT_EQ(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), current);
+
+    // deleting two selected rows whose second went away meanwhile: the first card, then the error
+    select({0, 1});
+    Cards.Calls.clear();
+    bool modeDuringCard = false;
+    Cards.OnCall = [&] {
+        modeDuringCard = Svc().DeleteSelectedRecordsMode;
+        // the second record disappears, as after a refresh
+        if (page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(rows[1]))))
+            page->CDS->Delete();
+    };
+    Answers = {1};
+    Errors.clear();
+    Questions.clear();
+    popup.DeleteSelected();
+    ASSERT_EQ(Questions, QStringList {QStringLiteral("Вы действительно хотите удалить выделенные записи?")});
+    EXPECT_EQ(Cards.Calls.size(), 1u);
+    EXPECT_TRUE(modeDuringCard);
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Ошибка поиска объекта в наборе данных!")});
+    EXPECT_FALSE(Svc().DeleteSelectedRecordsMode);
+    EXPECT_FALSE(sel->hasSelection());
+    Errors.clear();
+    popup.DeleteSelected();
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Выделенные записи отсутствуют!")});
+}

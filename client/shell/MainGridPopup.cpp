@@ -1,0 +1,351 @@
+#include "client/shell/MainGridPopup.h"
+
+#include "client/services/CardOpeners.h"
+#include "client/services/MapLinks.h"
+#include "client/services/OutsideLibraries.h"
+#include "client/services/RecordReestr.h"
+#include "client/services/Services.h"
+#include "client/services/SystemConsts.h"
+#include "client/services/WindowOpeners.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/ReestrMenuItem.h"
+#include "client/startup/DM.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "ui/OrmelGrid.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <algorithm>
+#include <set>
+
+namespace ormel::client {
+
+namespace {
+
+const char* const kNoIDColumn = "В таблице не определена колонка для ключевого поля с именем \"ID\".";
+const char* const kNotFound = "Ошибка поиска объекта в наборе данных!";
+
+struct TPopupRow {
+    const char* Menu; // empty: the popup itself
+    const char* Name;
+    const char* Caption;
+};
+constexpr TPopupRow kItems[] = {
+    {"", "NOpenInDesign", "Настроить основной макет карточки реестра"},
+    {"", "NOpenInDesignMenu", "Настроить макет карточки реестра для пункта меню"},
+    {"", "NAutoDelCards", "Удалить выделенные записи"},
+    {"", "AddSelectedObjForMassOperN", "Выбрать выделенные  (для массовой операции)"},
+    {"Яндекс.Карты", "ReestrNYandexMapCurrent", "Показать текущий объект"},
+    {"Яндекс.Карты", "ReestrNYandexMapSelected", "Показать выделенные объекты"},
+    {"Яндекс.Карты", "ReestrNYandexMapAll", "Показать все объекты"},
+    {"ГеоИС", "ReestrNDatumMapCurrent", "Показать текущий объект"},
+    {"ГеоИС", "ReestrNDatumMapSelected", "Показать выделенные объекты"},
+    {"ГеоИС", "ReestrNDatumMapAll", "Показать все объекты"},
+    {"MapInfo", "ReestrNMapInfoCurrent", "Показать текущий объект"},
+    {"MapInfo", "ReestrNMapInfoSelected", "Показать выделенные объекты"},
+    {"MapInfo", "ReestrNMapInfoAll", "Показать все объекты"},
+    {"", "ReestrNRosReestrLandData", "Данные сервиса публичной кадастровой карты Росреестра"},
+    {"", "ReestrNRosReestrLandMap", "Показать на публичной кадастровой карте Росреестра"},
+};
+
+TMainMapCalls DefaultCalls(TMain& AMain)
+{
+    TMainMapCalls c;
+    c.CardAdrStr = [&AMain](int AID, int AResType) {
+        return AMain.DM()
+            .GetDMAppServer()
+            .Call(QStringLiteral("GetCardAdrStr"), int32_t(AID), int32_t(0), int32_t(AResType))
+            .AsString();
+    };
+    c.ShowAdrOnYandexMap = [](const QString& AAddress) { services::ShowAdrOnYandexMap(AAddress); };
+    c.ShowMapPoints = [](const QString& ATitle, const QString& AList) { services::ShowMapPoints(ATitle, AList); };
+    c.ShowMapInfo = [](const std::vector<std::pair<QString, QString>>& AObjects, const QString& AAddress) {
+        VariantArray objects;
+        for (const auto& [id, knum] : AObjects)
+            objects.push_back(Variant(VariantArray {Variant(id), Variant(knum)}));
+        try {
+            services::OpenServiceWindow(QStringLiteral("TMapInfoFrm"), {Variant(objects), Variant(AAddress), Variant(0.0)});
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            services::ShowError(QStringLiteral("Ошибка открытия карты!\r\n") + QString::fromUtf8(e.what()));
+        }
+    };
+    c.ShowRosReestrLandData = [](const QString& AKNum) { services::ShowRosReestrLandData(AKNum, 0, 0, 0); };
+    c.OpenRosreestrMapByCadNum = [](const QString& AKNum) {
+        QString url;
+        if (services::GetRosreestrMapUrl(AKNum, url) && !url.isEmpty())
+            QDesktopServices::openUrl(QUrl(url));
+    };
+    c.GeoISMapURL = [] {
+        QString url;
+        services::GetGeoISMapURL(url);
+        return url;
+    };
+    c.RosReestrEnabled = [] { return services::SystemConsts().Flag(QStringLiteral("EnableRosReestr")); };
+    return c;
+}
+
+} // namespace
+
+TMainGridPopup::TMainGridPopup(TMainReestrPage& APage)
+    : FPage(APage)
+{
+    TMain& main = APage.Main();
+    GridPopupMenu = new QMenu(&main);
+    GridPopupMenu->setObjectName(QStringLiteral("GridPopupMenu"));
+    QMenu* sub = nullptr;
+    QString subTitle;
+    for (const TPopupRow& r : kItems) {
+        const QString menu = QString::fromUtf8(r.Menu);
+        QMenu* into = GridPopupMenu;
+        if (!menu.isEmpty()) {
+            if (menu != subTitle) {
+                sub = GridPopupMenu->addMenu(menu);
+                // the family is named by its first item without "Current"
+                sub->setObjectName(QString::fromLatin1(r.Name).remove(QLatin1String("Current")));
+                subTitle = menu;
+            }
+            into = sub;
+        }
+        QAction* a = into->addAction(QString::fromUtf8(r.Caption));
+        a->setObjectName(QString::fromLatin1(r.Name));
+    }
+    Calls = DefaultCalls(main);
+    Calls.ShowReestrForMapObjects = [this](int AMapKind, const QString&, const TReestrMenuItem*, int ARecordReestr) {
+        // the first map node of the kind for the record's register
+        for (QTreeWidgetItemIterator it(FPage.ReestrMenu); *it; ++it) {
+            const TReestrMenuItem* item = FPage.NodeItem(*it);
+            if (item && item->SpQueryName_ID == 1001 && !item->IsGroup && !item->ReestrIDList.empty()
+                && item->ReestrIDList.front() == (ARecordReestr ? ARecordReestr : AMapKind)) {
+                FPage.ReestrMenu->setCurrentItem(*it);
+                FPage.InitReestrMenuNode(*it);
+                return;
+            }
+        }
+    };
+    auto on = [this](const char* AName, std::function<void()> AHandler) {
+        QObject::connect(Item(QString::fromLatin1(AName)), &QAction::triggered, GridPopupMenu, [this, AHandler] {
+            try {
+                AHandler();
+            } catch (const EAbort&) {
+            } catch (const std::exception& e) {
+                services::ShowError(QString::fromUtf8(e.what()));
+            }
+        });
+    };
+    on("NOpenInDesign", [this] { OpenInDesign(false); });
+    on("NOpenInDesignMenu", [this] { OpenInDesign(true); });
+    on("NAutoDelCards", [this] { DeleteSelected(); });
+    on("ReestrNYandexMapCurrent", [this] { YandexMap(TWalkScope::Current); });
+    on("ReestrNYandexMapSelected", [this] { YandexMap(TWalkScope::Selected); });
+    on("ReestrNYandexMapAll", [this] { YandexMap(TWalkScope::All); });
+    on("ReestrNDatumMapCurrent", [this] { DatumMap(TWalkScope::Current); });
+    on("ReestrNDatumMapSelected", [this] { DatumMap(TWalkScope::Selected); });
+    on("ReestrNDatumMapAll", [this] { DatumMap(TWalkScope::All); });
+    on("ReestrNMapInfoCurrent", [this] { MapInfo(TWalkScope::Current); });
+    on("ReestrNMapInfoSelected", [this] { MapInfo(TWalkScope::Selected); });
+    on("ReestrNMapInfoAll", [this] { MapInfo(TWalkScope::All); });
+    on("ReestrNRosReestrLandData", [this] {
+        if (FPage.CDS && FPage.CDS->Active())
+            Calls.ShowRosReestrLandData(FPage.CDS->FieldByName(QStringLiteral("FullKNum")).AsString());
+    });
+    on("ReestrNRosReestrLandMap", [this] {
+        if (FPage.CDS && FPage.CDS->Active())
+            Calls.OpenRosreestrMapByCadNum(FPage.CDS->FieldByName(QStringLiteral("FullKNum")).AsString());
+    });
+}
+
+QAction* TMainGridPopup::Item(const QString& AName) const
+{
+    return GridPopupMenu->findChild<QAction*>(AName);
+}
+
+void TMainGridPopup::Prepare(bool ACtrlDelete)
+{
+    const int kind = FPage.ReestrMenuItem ? FPage.ReestrMenuItem->SpQueryName_ID : 0;
+    const bool notEmpty = FPage.CDS && FPage.CDS->Active() && !FPage.CDS->IsEmpty();
+    const bool ros = Calls.RosReestrEnabled && Calls.RosReestrEnabled() && std::set<int> {1, 2, 3, 5, 6, 8, 9}.count(kind) > 0;
+    for (const char* n : {"ReestrNRosReestrLandData", "ReestrNRosReestrLandMap"}) {
+        Item(QString::fromLatin1(n))->setVisible(ros);
+        Item(QString::fromLatin1(n))->setEnabled(notEmpty);
+    }
+    auto family = [&](const char* AMenu, bool AVisible) {
+        auto* menu = GridPopupMenu->findChild<QMenu*>(QString::fromLatin1(AMenu));
+        menu->menuAction()->setVisible(AVisible);
+        menu->menuAction()->setEnabled(notEmpty);
+    };
+    family("ReestrNDatumMap", std::set<int> {1, 2, 3, 26}.count(kind) > 0 && Calls.GeoISMapURL && !Calls.GeoISMapURL().isEmpty());
+    family("ReestrNYandexMap", std::set<int> {1, 2, 3, 4, 5, 6, 8, 9, 26}.count(kind) > 0);
+    family(
+        "ReestrNMapInfo", kind == 3 && services::SystemConsts().GISName.trimmed().toUpper().contains(QLatin1String("MAPINFO")));
+    const auto& svc = services::Services();
+    const bool designer = svc.UserID == 1 || svc.UserGrandAdmin;
+    Item(QStringLiteral("NOpenInDesign"))->setVisible(designer);
+    Item(QStringLiteral("NOpenInDesignMenu"))->setVisible(designer);
+    Item(QStringLiteral("NAutoDelCards"))->setVisible(ACtrlDelete);
+    Item(QStringLiteral("AddSelectedObjForMassOperN"))->setEnabled(notEmpty);
+}
+
+int TMainGridPopup::CurrentID() const
+{
+    return FPage.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+}
+
+bool TMainGridPopup::SelectedIDs(std::vector<int>& AIDs)
+{
+    AIDs.clear();
+    ui::TOrmelGridDBTableView* view = FPage.cxDBGrid;
+    const int column = view ? view->Model().ColumnOfField(QStringLiteral("ID")) : -1;
+    if (column < 0) {
+        services::ShowError(QString::fromUtf8(kNoIDColumn));
+        return false;
+    }
+    for (const QModelIndex& row : view->selectionModel()->selectedRows(column)) {
+        bool ok = false;
+        const int id = row.data(Qt::EditRole).toInt(&ok);
+        AIDs.push_back(ok ? id : 0);
+    }
+    return true;
+}
+
+void TMainGridPopup::Walk(TWalkScope AScope, const std::function<void()>& AVisit)
+{
+    db::TDataSet* ds = FPage.CDS;
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return;
+    if (AScope == TWalkScope::Current) {
+        AVisit();
+        return;
+    }
+    std::vector<int> ids;
+    if (AScope == TWalkScope::Selected && !SelectedIDs(ids))
+        return;
+    const int saved = CurrentID();
+    services::THourGlass wait;
+    ds->DisableControls();
+    struct TRestore {
+        db::TDataSet* DS;
+        int ID;
+        ~TRestore()
+        {
+            DS->Locate(QStringLiteral("ID"), Variant(int32_t(ID)));
+            DS->EnableControls();
+        }
+    } restore {ds, saved};
+    if (AScope == TWalkScope::All) {
+        for (ds->First(); !ds->Eof(); ds->Next())
+            AVisit();
+        return;
+    }
+    for (int id : ids) {
+        if (!ds->Locate(QStringLiteral("ID"), Variant(int32_t(id))))
+            throw EOrmelError(QString::fromUtf8(kNotFound));
+        AVisit();
+    }
+}
+
+void TMainGridPopup::DeleteSelected()
+{
+    ui::TOrmelGridDBTableView* view = FPage.cxDBGrid;
+    if (!view || !view->selectionModel() || !view->selectionModel()->hasSelection()) {
+        services::ShowError(QStringLiteral("Выделенные записи отсутствуют!"));
+        return;
+    }
+    std::vector<int> ids;
+    if (!SelectedIDs(ids))
+        return;
+    if (services::AskButtons(QStringLiteral("Вы действительно хотите удалить выделенные записи?"), 99,
+            {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+        != 1)
+        return;
+    services::TClientServices& svc = services::Services();
+    svc.DeleteSelectedRecordsMode = true;
+    struct TOff {
+        services::TClientServices& S;
+        ui::TOrmelGridDBTableView* V;
+        ~TOff()
+        {
+            S.DeleteSelectedRecordsMode = false;
+            if (V->selectionModel())
+                V->selectionModel()->clearSelection();
+        }
+    } off {svc, view};
+    for (int id : ids) {
+        if (!FPage.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(id)))) {
+            services::ShowError(QString::fromUtf8(kNotFound));
+            break;
+        }
+        try {
+            FPage.ShowCard(1);
+        } catch (const EAbort&) {
+        } catch (const std::exception&) {
+            // a card that failed is left; the others go on
+        }
+    }
+}
+
+void TMainGridPopup::YandexMap(TWalkScope AScope)
+{
+    if (AScope == TWalkScope::Current) {
+        if (!FPage.CDS || !FPage.CDS->Active() || FPage.CDS->IsEmpty())
+            return;
+        const QString address = Calls.CardAdrStr(CurrentID(), 10).trimmed();
+        if (!address.isEmpty())
+            Calls.ShowAdrOnYandexMap(address);
+        return;
+    }
+    QString list;
+    Walk(AScope, [&] {
+        const QString address = Calls.CardAdrStr(CurrentID(), 10).trimmed();
+        if (!address.isEmpty())
+            list += address + QLatin1Char(';');
+    });
+    list.chop(1);
+    if (!list.isEmpty())
+        Calls.ShowMapPoints(
+            AScope == TWalkScope::Selected ? QStringLiteral("Выделенные объекты") : QStringLiteral("Выбранные фильтром объекты"),
+            list);
+}
+
+void TMainGridPopup::DatumMap(TWalkScope AScope)
+{
+    QStringList ids;
+    Walk(AScope, [&] { ids << QString::number(CurrentID()); });
+    if (!ids.isEmpty())
+        Calls.ShowReestrForMapObjects(
+            3, ids.join(QLatin1Char(',')), FPage.ReestrMenuItem, services::GetDataSetReestrID(FPage.CDS));
+}
+
+void TMainGridPopup::MapInfo(TWalkScope AScope)
+{
+    std::vector<std::pair<QString, QString>> objects;
+    Walk(AScope, [&] {
+        QString knum = FPage.CDS->FieldByName(QStringLiteral("FullKNum")).AsString();
+        knum.remove(QLatin1Char(' '));
+        objects.emplace_back(QString::number(CurrentID()), knum);
+    });
+    if (objects.empty())
+        return;
+    const QString address = AScope == TWalkScope::Current ? Calls.CardAdrStr(CurrentID(), 2) : QString();
+    Calls.ShowMapInfo(objects, address);
+}
+
+void TMainGridPopup::OpenInDesign(bool AForItem)
+{
+    if (!FPage.CardBtn->isVisible() || !FPage.CardBtn->isEnabled() || !FPage.CDS)
+        return;
+    const int reestr = services::GetDataSetReestrID(FPage.CDS);
+    if (reestr == 0)
+        throw EOrmelError(QStringLiteral("Не удалось определить реестр записи"));
+    services::ShowObjectCard(CurrentID(), reestr, 7, AForItem && FPage.ReestrMenuItem ? FPage.ReestrMenuItem->ID : 0);
+}
+
+} // namespace ormel::client
