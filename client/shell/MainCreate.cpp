@@ -10,6 +10,7 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainMenus.h"
 #include "client/shell/MainReestrPage.h"
+#include "client/shell/MainSavedFilters.h"
 #include "client/startup/BootProcessForm.h"
 #include "client/startup/DM.h"
 #include "client/startup/GlobalInfo.h"
@@ -18,6 +19,7 @@
 #include "ui/Dialogs.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -121,6 +123,12 @@ void TMain::CreateWithServices()
 
     SetBootProgress(QStringLiteral("Инициализация подсистемы обеспечения безопасности и разграничения прав"), 70);
     CreateReestrPage();
+
+    SetBootProgress(QStringLiteral("Чтение сохраненных фильтров"), 95);
+    QString appDir = GlobalInfo().Dirs.AppDir;
+    if (appDir.isEmpty())
+        appDir = QCoreApplication::applicationDirPath();
+    ReadSavedFilters(svc.UserID, appDir);
 
     TimerAutoRunProc = new QTimer(this);
     TimerAutoRunProc->setSingleShot(true);

@@ -20,6 +20,7 @@
 #include "client/shell/MainCards.h"
 #include "client/shell/MainGridPopup.h"
 #include "client/shell/MainMenus.h"
+#include "client/shell/MainSavedFilters.h"
 #include "client/shell/MainSysQueries.h"
 #include "client/startup/AppUnLockForm.h"
 #include "client/startup/BootProcessForm.h"
@@ -39,12 +40,14 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -226,6 +229,20 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
     });
     connect(ReestrMenu, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* ANode) { InitReestrMenuNode(ANode); });
 
+    // the saved filters of the shown item under the filter button
+    SavedFilterPM = new QMenu(FilterBtn);
+    SavedFilterPM->setObjectName(QStringLiteral("SavedFilterPM"));
+    FilterBtn->setMenu(SavedFilterPM);
+    FilterBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(SavedFilterPM, &QMenu::aboutToShow, this, [this] {
+        FillSavedFilterMenu(SavedFilterPM, *this);
+        if (SavedFilterPM->actions().isEmpty())
+            QTimer::singleShot(0, this, [this] {
+                SavedFilterPM->close();
+                services::ShowInfo(QStringLiteral("У Вас нет сохраненных фильтров. Сохранить настройки фильтрации Вы можете в "
+                                                  "окне параметров фильтрации."));
+            });
+    });
     GridPopup = std::make_unique<TMainGridPopup>(*this);
     // the register grids pass their context menu to the container
     cxDBGridContainer->setContextMenuPolicy(Qt::CustomContextMenu);

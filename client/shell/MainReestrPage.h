@@ -14,6 +14,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
@@ -122,6 +123,7 @@ public:
     void GetBarCode(const QString& ABarCode);
     // The scanner module, when the constant WithBarCode asked for it.
     std::unique_ptr<TBarCodeListener> BarCode;
+    QMenu* SavedFilterPM = nullptr;
     // The grid's popup menu.
     std::unique_ptr<TMainGridPopup> GridPopup;
     TMain& Main() { return FMain; }

@@ -7,6 +7,7 @@
 #include "client/shell/ConfigForm.h"
 #include "client/startup/GlobalInfo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -25,6 +26,18 @@ using namespace ormel::client;
 using namespace ormel::test;
 
 namespace {
+
+// Pictures of the dialogs for a person to look at.
+void Shot(QWidget& AWindow, const char* AName)
+{
+    const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    AWindow.show();
+    QApplication::processEvents();
+    AWindow.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QString::fromLatin1(AName) + QStringLiteral(".png"));
+    AWindow.hide();
+}
 
 class LocalDialogsTest : public LocalServicesFixture {
 protected:
@@ -60,6 +73,7 @@ TEST_F(LocalDialogsTest, TheAboutBoxTexts)
 
     TAboutFrm answered([] { return QStringLiteral("  2.4.1 "); });
     EXPECT_EQ(answered.ServerVerNumLabel->text(), QStringLiteral("2.4.1"));
+    Shot(answered, "about");
 }
 
 class ConfigFormTest : public ::testing::Test {
@@ -134,6 +148,7 @@ TEST_F(ConfigFormTest, StylesSkinsAndWhatClosingStores)
     skins.close();
     TConfigFrm form(config, true);
     EXPECT_FALSE(form.LMDButton1->isHidden());
+    Shot(form, "settings");
     ASSERT_EQ(form.cbCurrentSkin->count(), 3);
     EXPECT_EQ(form.cbCurrentSkin->itemText(0), QStringLiteral("Default"));
     EXPECT_EQ(form.cbCurrentSkin->itemText(1), QStringLiteral("Графит"));
@@ -175,6 +190,7 @@ TEST_F(AttentionParamsTest, AnnounceShowWithdrawAndUnlock)
         EXPECT_FALSE(form.PanelEscapeTime->isHidden());
         EXPECT_TRUE(form.cxMemo1->toPlainText().startsWith(QStringLiteral("В связи с проведением технических работ")));
         EXPECT_EQ(form.ConnectBtn->text(), QStringLiteral("Уведомить"));
+        Shot(form, "notice");
         form.ConnectBtnClick();
         EXPECT_EQ(form.State, TAttentionParamsForm::stWithdraw);
         EXPECT_EQ(form.ConnectBtn->text(), QStringLiteral("Отозвать"));

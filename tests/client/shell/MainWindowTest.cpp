@@ -11,17 +11,22 @@
 #include "client/shell/MainCards.h"
 #include "client/shell/MainGridPopup.h"
 #include "client/shell/MainReestrPage.h"
+#include "client/shell/MainSavedFilters.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -502,4 +507,59 @@ TEST_F(MainWindowTest, GridPopupWalksTheSelectedRowsAndDeletesThem)
     Errors.clear();
     popup.DeleteSelected();
     EXPECT_EQ(Errors, QStringList {QStringLiteral("Выделенные записи отсутствуют!")});
+}
+
+TEST_F(MainWindowTest, OldSavedFiltersAreTakenOverOnceUnderTheirRegistersItem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("SavedFilter.bds"));
+    // the register of the item "Нежилые помещения" (one register), and one no item of the user's has
+    {
+        db::TClientDataSet old;
+        old.FieldDefs().Add(QStringLiteral("SpReestr_ID"), TFieldType::ftInteger);
+        old.FieldDefs().Add(QStringLiteral("WhereSQL"), TFieldType::ftMemo);
+        old.FieldDefs().Add(QStringLiteral("FilterSTR"), TFieldType::ftMemo);
+        old.FieldDefs().Add(QStringLiteral("Description"), TFieldType::ftString, 256);
+        old.CreateDataSet();
+        old.AppendRecord({Variant(int32_t(2)), Variant(QStringLiteral("m.S > 100")), Variant(QStringLiteral("Площадь > 100")),
+            Variant(QStringLiteral("Большие"))});
+        old.AppendRecord(
+            {Variant(int32_t(9999)), Variant(QStringLiteral("1=1")), Variant(QString()), Variant(QStringLiteral("Ничей"))});
+        old.SaveToFile(file);
+    }
+    ASSERT_GT(QFileInfo(file).size(), 0);
+    const std::string item = [this] {
+        PgConn c = Db();
+        return PgValue(c.get(),
+            "select min(m.ID) from cfg.SpMenuReestr r join cfg.SpMenu m on m.ID = r.cfgSpMenu_ID"
+            " where m.cfgSpMenuGroup_ID = (select cfgSpMenuGroup_ID from AdmUsers where ID = 1) and r.cfgSpType_ID = 2"
+            " and (select count(*) from cfg.SpMenuReestr where cfgSpMenu_ID = m.ID) = 1");
+    }();
+    ASSERT_FALSE(item.empty());
+    ASSERT_EQ(ReadSavedFilters(1, dir.path()), 1);
+    EXPECT_FALSE(QFile::exists(file));
+    {
+        PgConn c = Db();
+        EXPECT_EQ(PgValue(c.get(),
+                      "select cfgSpMenu_ID || ' ' || Description || ' ' || WhereSQL from cfg.SavedFilter where AdmUsers_ID = 1"),
+            item + " Большие m.S > 100");
+    }
+    // with filters in the database a file is left alone
+    QFile again(file);
+    ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+    again.write("x");
+    again.close();
+    EXPECT_EQ(ReadSavedFilters(1, dir.path()), 0);
+    EXPECT_TRUE(QFile::exists(file));
+
+    // the drop-down of the filter button lists the shown item's filters
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page->FindNode(std::stoi(item));
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    FillSavedFilterMenu(page->SavedFilterPM, *page);
+    ASSERT_EQ(page->SavedFilterPM->actions().size(), 1);
+    EXPECT_EQ(page->SavedFilterPM->actions()[0]->text(), QStringLiteral("Большие"));
 }

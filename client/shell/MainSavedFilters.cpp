@@ -1,0 +1,103 @@
+#include "client/shell/MainSavedFilters.h"
+
+#include "client/services/ServerCalls.h"
+#include "client/services/Services.h"
+#include "client/services/TempDataSets.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/ReestrMenuItem.h"
+#include "db/ClientDataSet.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+
+namespace ormel::client {
+
+namespace {
+
+db::TDataSet& SavedFilters()
+{
+    return services::Services().DataSets().DataSet(QStringLiteral("SavedFilterCDS"));
+}
+
+} // namespace
+
+int ReadSavedFilters(int AUserID, const QString& AAppDir)
+{
+    auto* filters = dynamic_cast<db::TClientDataSet*>(&SavedFilters());
+    if (!filters)
+        return 0;
+    filters->Close();
+    // the module names the user Key_ID, the server's text User_ID
+    for (const QString& name : {QStringLiteral("Key_ID"), QStringLiteral("User_ID")}) {
+        db::TParam* p = filters->Params().FindParam(name);
+        if (!p)
+            p = &filters->Params().CreateParam(TFieldType::ftInteger, name);
+        p->SetValue(Variant(int32_t(AUserID)));
+    }
+    filters->Open();
+    const QString file = QDir(AAppDir).filePath(QStringLiteral("SavedFilter.bds"));
+    if (!filters->IsEmpty() || !QFile::exists(file))
+        return 0;
+    db::TClientDataSet old;
+    // a file that cannot be read stays where it is and the start goes on
+    try {
+        old.LoadFromFile(file);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    int taken = 0;
+    for (old.First(); !old.Eof(); old.Next()) {
+        const int id = services::GetGenValue(QStringLiteral("SavedFilter"));
+        if (id == 0)
+            return taken;
+        const int item = services::GetSQLInt(
+            QStringLiteral("select top 1 m.ID from cfg.SpMenuReestr r inner join cfg.SpMenu m on m.ID = r.cfgSpMenu_ID"
+                           " where m.cfgSpMenuGroup_ID = (select cfgSpMenuGroup_ID from AdmUsers where ID = :UserID)"
+                           " and IsNull(m.IsDel,'N') <> 'Y' and r.cfgSpType_ID = :SpReestrID"
+                           " and (select count(*) from cfg.SpMenuReestr where cfgSpMenu_ID = m.ID) = 1 order by m.ID"),
+            {{QStringLiteral("UserID"), Variant(int32_t(AUserID))},
+                {QStringLiteral("SpReestrID"), Variant(int32_t(old.FieldByName(QStringLiteral("SpReestr_ID")).AsInteger()))}});
+        if (item == 0)
+            continue;
+        filters->Append();
+        filters->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+        filters->FieldByName(QStringLiteral("AdmUsers_ID")).SetAsInteger(AUserID);
+        filters->FieldByName(QStringLiteral("cfgSpMenu_ID")).SetAsInteger(item);
+        filters->FieldByName(QStringLiteral("WhereSQL")).SetAsString(old.FieldByName(QStringLiteral("WhereSQL")).AsString());
+        filters->FieldByName(QStringLiteral("FilterStr")).SetAsString(old.FieldByName(QStringLiteral("FilterSTR")).AsString());
+        filters->FieldByName(QStringLiteral("Description"))
+            .SetAsString(old.FieldByName(QStringLiteral("Description")).AsString());
+        filters->Post();
+        filters->ApplyUpdates(0);
+        ++taken;
+    }
+    QFile::remove(file);
+    return taken;
+}
+
+void FillSavedFilterMenu(QMenu* AMenu, TMainReestrPage& APage)
+{
+    AMenu->clear();
+    if (!APage.ReestrMenuItem)
+        return;
+    db::TDataSet& filters = SavedFilters();
+    if (!filters.Active())
+        return;
+    const int item = APage.ReestrMenuItem->ID;
+    for (filters.First(); !filters.Eof(); filters.Next()) {
+        if (filters.FieldByName(QStringLiteral("cfgSpMenu_ID")).AsInteger() != item)
+            continue;
+        const QString where = filters.FieldByName(QStringLiteral("WhereSQL")).AsString();
+        const QString text = filters.FieldByName(QStringLiteral("FilterSTR")).AsString();
+        QString caption = filters.FieldByName(QStringLiteral("Description")).AsString();
+        if (caption.isEmpty())
+            caption = text;
+        QAction* a = AMenu->addAction(caption);
+        QObject::connect(
+            a, &QAction::triggered, &APage, [&APage, where, text] { APage.Init(APage.ReestrMenuItem, where, text); });
+    }
+}
+
+} // namespace ormel::client

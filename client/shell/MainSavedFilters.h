@@ -1,0 +1,21 @@
+#pragma once
+// The user's saved filters: read at the main window's creation, the filters of an older version's
+// file "SavedFilter.bds" taken over once, and the drop-down of the filter button with the filters of
+// the shown register item.
+#include <QString>
+
+class QMenu;
+
+namespace ormel::client {
+
+class TMainReestrPage;
+
+// Opens the user's saved filters; when there are none yet and the old file lies in AAppDir, its rows
+// go to the database under the register-tree item of their register and the file is deleted.
+// Answers the number of filters taken over.
+int ReadSavedFilters(int AUserID, const QString& AAppDir);
+
+// Fills the drop-down with the saved filters of the item shown on the page.
+void FillSavedFilterMenu(QMenu* AMenu, TMainReestrPage& APage);
+
+} // namespace ormel::client
