@@ -6,6 +6,7 @@
 #include "client/shell/AboutForm.h"
 #include "client/shell/AttentionParamsForm.h"
 #include "client/shell/ConfigForm.h"
+#include "client/shell/Docking.h"
 #include "client/shell/HelpPages.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainMenus.h"
@@ -123,6 +124,9 @@ void TMain::CreateWithServices()
 
     SetBootProgress(QStringLiteral("Инициализация подсистемы обеспечения безопасности и разграничения прав"), 70);
     CreateReestrPage();
+
+    // the forms the cards' dock panels embed
+    RegisterDockForms();
 
     SetBootProgress(QStringLiteral("Чтение сохраненных фильтров"), 95);
     QString appDir = GlobalInfo().Dirs.AppDir;
