@@ -64,8 +64,16 @@ int ScalePercent()
 void TMain::ReadSystemConsts()
 {
     services::ReadSystemConsts();
-    TestConnectionTimer->setInterval(services::SystemConsts().TestConnectionInterval);
+    const services::TSystemConsts& c = services::SystemConsts();
+    TestConnectionTimer->setInterval(c.TestConnectionInterval);
     TestConnectionTimer->start();
+    // the balance holder's column is captioned as owner type 1 is named
+    services::TClientServices& svc = services::Services();
+    for (const char* name : {"AppartCDS", "LandCDS", "AppartLandCDS", "ArendaCDS", "NalogCDS", "LArendaCDS", "LNalogCDS"}) {
+        const bool land = qstrcmp(name, "LArendaCDS") == 0 || qstrcmp(name, "LNalogCDS") == 0;
+        if (db::TField* f = svc.DataSets().DataSet(QString::fromLatin1(name)).FindField(QStringLiteral("BalName")))
+            f->SetDisplayLabel(land ? c.LBalansHolderCaption : c.BalansHolderCaption);
+    }
 }
 
 void TMain::OpenReferenceBooks()
@@ -100,7 +108,7 @@ void TMain::CreateWithServices()
     OpenReferenceBooks();
 
     const QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
-    const int width = ini.value(QStringLiteral("MainForm/ButtonBar_Width"), LPanel->width()).toInt();
+    const int width = ini.value(QStringLiteral("MainForm/ButtonBar_Width"), 265).toInt();
     if (auto* split = findChild<QSplitter*>(QStringLiteral("cxSplitter")); split && width > 0) {
         const int scaled = width * ScalePercent() / 100;
         const int total = std::max(split->width(), scaled + 200);
@@ -204,7 +212,8 @@ void TMain::ConnectMenuCommands()
 
 void TMain::StoreButtonBarWidth()
 {
-    if (GlobalInfo().Files.OrmelIni.isEmpty())
+    // a window never shown has no width of the user's to keep
+    if (GlobalInfo().Files.OrmelIni.isEmpty() || !LPanel->isVisible())
         return;
     QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
     ini.setValue(QStringLiteral("MainForm/ButtonBar_Width"), LPanel->width() * 100 / ScalePercent());

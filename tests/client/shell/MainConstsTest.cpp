@@ -5,6 +5,8 @@
 #include "client/services/SystemConsts.h"
 #include "client/shell/Main.h"
 
+#include "db/DataSet.h"
+
 #include <QTabWidget>
 #include <QTimer>
 
@@ -126,6 +128,10 @@ TEST_F(MainConstsTest, TheMainWindowTakesTheIntervalAndShowsTheMainPage)
     auto* pages = main.findChild<QTabWidget*>(QStringLiteral("PageControl"));
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->tabText(0), QStringLiteral("Основной"));
+    // the balance holder's columns take the name of owner type 1
+    EXPECT_EQ(Svc().DataSets().DataSet(QStringLiteral("AppartCDS")).FieldByName(QStringLiteral("BalName")).DisplayLabel(),
+        SystemConsts().BalansHolderCaption);
+    EXPECT_FALSE(SystemConsts().BalansHolderCaption.isEmpty());
 }
 
 } // namespace
