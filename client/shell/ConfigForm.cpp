@@ -3,6 +3,7 @@
 #include "client/services/ServerCalls.h"
 #include "client/services/Services.h"
 #include "client/services/WindowOpeners.h"
+#include "client/shell/StyleHub.h"
 #include "client/startup/GlobalInfo.h"
 #include "ui/Dialogs.h"
 
@@ -490,6 +491,8 @@ void TConfigFrm::Store()
     c.ScrollBarStyle = cbScrollBarStyle->currentIndex();
     if (!GlobalInfo().Files.OrmelIni.isEmpty())
         c.SaveClientConfig();
+    // the style "Скин" takes the chosen skin, any other the platform's own look
+    StyleHub().ApplySkin(c.CurrentStyleIdx != 1, c.StyleSkinFile, c.StyleSkinName);
 }
 
 } // namespace ormel::client

@@ -609,6 +609,17 @@ void TMainReestrPage::Init(
         cxDBGrid->selectionModel()->select(cxDBGrid->currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+bool TMainReestrPage::RunReestrFilter(const QString& ACondition, bool AShowWindow, QString& AFilterText)
+{
+    TReestrFilterCall call;
+    call.Item = ReestrMenuItem;
+    call.DataSet = CDS;
+    call.View = cxDBGrid;
+    call.Condition = ACondition;
+    call.ShowWindow = AShowWindow;
+    return GReestrFilter ? GReestrFilter(call, AFilterText) : OpenReestrWithoutFilterWindow(call, AFilterText);
+}
+
 void TMainReestrPage::OpenWithFilter(const QString& ACondition, const QString& ADescription)
 {
     TReestrFilterCall call;
@@ -638,14 +649,8 @@ void TMainReestrPage::GetBarCode(const QString& ABarCode)
     const QString condition = BarCodeCondition(ABarCode);
     if (!ReestrMenuItem || !CDS || condition.isEmpty())
         return;
-    TReestrFilterCall call;
-    call.Item = ReestrMenuItem;
-    call.DataSet = CDS;
-    call.View = cxDBGrid;
-    call.Condition = condition;
-    call.ShowWindow = false;
     QString text;
-    if (!(GReestrFilter ? GReestrFilter(call, text) : OpenReestrWithoutFilterWindow(call, text)))
+    if (!RunReestrFilter(condition, false, text))
         return;
     if (!text.isEmpty())
         SetFilterStatus(text);
@@ -656,15 +661,8 @@ void TMainReestrPage::FilterBtnClick()
 {
     if (!FilterBtn->isVisible() || !ActionFilter->isEnabled() || !CDS)
         return;
-    TReestrFilterCall call;
-    call.Item = ReestrMenuItem;
-    call.DataSet = CDS;
-    call.View = cxDBGrid;
-    call.Condition = GReestrFilter ? QString() : QStringLiteral("0=0");
-    call.ShowWindow = true;
     QString text;
-    const bool ok = GReestrFilter ? GReestrFilter(call, text) : OpenReestrWithoutFilterWindow(call, text);
-    if (ok) {
+    if (RunReestrFilter(GReestrFilter ? QString() : QStringLiteral("0=0"), true, text)) {
         SetFilterStatus(text);
         SetCountStatus();
     }

@@ -134,6 +134,8 @@ private:
     ui::TOrmelGrid* GridOfView(const QString& AViewName);
     ui::TOrmelGrid* GridOf(ui::TOrmelGridDBTableView* AView) const;
     void OpenWithFilter(const QString& ACondition, const QString& ADescription);
+    // The register filter on the shown register with a condition.
+    bool RunReestrFilter(const QString& ACondition, bool AShowWindow, QString& AFilterText);
     QString Const(const char* AName, const char* ADefault) const;
 
     TMain& FMain;

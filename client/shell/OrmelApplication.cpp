@@ -8,6 +8,7 @@
 #include "client/services/WindowOpeners.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainPlugins.h"
+#include "client/shell/StyleHub.h"
 #include "client/startup/AppKernel.h"
 #include "client/startup/BootProcessForm.h"
 #include "client/startup/DM.h"
@@ -99,6 +100,7 @@ int RunOrmdesk(int argc, char** argv)
     ui::SetProgramSettings(std::make_unique<ui::TSettingsRegistry>(GlobalInfo().Files.OrmelIni));
     GlobalInfo().ClientConfig.LoadClientConfigBeforeLogin();
     GlobalInfo().ClientConfig.LoadClientConfigStyle();
+    StyleHub().Start();
 
     auto dm = std::make_unique<TDM>();
     std::unique_ptr<TMain> main;

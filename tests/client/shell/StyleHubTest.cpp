@@ -1,0 +1,81 @@
+// Skins from the skins folder: the colours a skin gives, and the fall-back when its file went away.
+#include "client/shell/StyleHub.h"
+#include "UiTestApp.h"
+#include "client/startup/GlobalInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ormel::client;
+
+namespace {
+
+class StyleHubTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ormel::test::EnsureWidgetApp();
+        ASSERT_TRUE(FDir.isValid());
+        FSaved = GlobalInfo();
+        GlobalInfo().Dirs.SkinsDir = FDir.path() + QLatin1Char('/');
+        GlobalInfo().Files.OrmelIni = FDir.filePath(QStringLiteral("Ormel.ini"));
+        StyleHub().Warning = [this](const QString& t) { Warnings << t; };
+    }
+    void TearDown() override
+    {
+        StyleHub().ApplySkin(true, {}, {});
+        StyleHub().Warning = nullptr;
+        GlobalInfo() = FSaved;
+    }
+    void Write(const char* AName, const char* AText)
+    {
+        QFile f(FDir.filePath(QString::fromLatin1(AName)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(AText);
+    }
+    QTemporaryDir FDir;
+    TGlobalInfo FSaved;
+    QStringList Warnings;
+};
+
+TEST_F(StyleHubTest, ASkinsColoursAndTheFallBacks)
+{
+    Write("Sea.skinres",
+        "[Волна]\nContentColor=#102030\nSpreadSheetContentColor=#F0F0E0\nFormHeightOffset=4\n"
+        "StyleSheet=QWidget { color: #102030; }\n[Штиль]\nContentColor=#405060\n");
+    StyleHub().ApplySkin(false, QStringLiteral("Sea.skinres"), QStringLiteral("Волна"));
+    EXPECT_TRUE(Warnings.isEmpty());
+    EXPECT_EQ(StyleHub().Colors().DisableControlColor, 0x102030);
+    EXPECT_EQ(StyleHub().Colors().EnableControlColor, 0xF0F0E0);
+    EXPECT_EQ(StyleHub().Colors().FormHeightOffset, 4);
+    EXPECT_EQ(StyleHub().SkinPath(), QDir(FDir.path()).filePath(QStringLiteral("Sea.skinres")));
+    StyleHub().ApplySkin(false, QStringLiteral("Sea.skinres"), QStringLiteral("Штиль"));
+    EXPECT_EQ(StyleHub().Colors().DisableControlColor, 0x405060);
+    EXPECT_EQ(StyleHub().Colors().EnableControlColor, 0xFFFFFF);
+
+    // the skin's file went away: "Black" when it is there, and the configuration names it
+    Write("Black.skinres", "ContentColor=#000000\n");
+    StyleHub().ApplySkin(false, QStringLiteral("Gone.skinres"), QStringLiteral("Ушедший"));
+    EXPECT_EQ(
+        Warnings, QStringList {QStringLiteral("Используемый скин \"Ушедший\" не найден. Будет задействован скин по умолчанию.")});
+    EXPECT_EQ(GlobalInfo().ClientConfig.StyleSkinName, QStringLiteral("Black"));
+    EXPECT_EQ(GlobalInfo().ClientConfig.StyleSkinFile, QStringLiteral("Black.skinres"));
+    EXPECT_EQ(StyleHub().SkinPath(), QDir(FDir.path()).filePath(QStringLiteral("Black.skinres")));
+    EXPECT_EQ(StyleHub().Colors().DisableControlColor, 0);
+    // neither: the built-in look
+    QFile::remove(FDir.filePath(QStringLiteral("Black.skinres")));
+    StyleHub().ApplySkin(false, QStringLiteral("Gone.skinres"), QStringLiteral("Ушедший"));
+    EXPECT_EQ(GlobalInfo().ClientConfig.StyleSkinName, QStringLiteral("Default"));
+    EXPECT_TRUE(GlobalInfo().ClientConfig.StyleSkinFile.isEmpty());
+    EXPECT_TRUE(StyleHub().SkinPath().isEmpty());
+    // the platform's own look: the configured background
+    GlobalInfo().ClientConfig.BgColor = 0x223344;
+    StyleHub().ApplySkin(true, QStringLiteral("Sea.skinres"), QStringLiteral("Волна"));
+    EXPECT_TRUE(StyleHub().SkinName().isEmpty());
+    EXPECT_EQ(StyleHub().Colors().DisableControlColor, 0x223344);
+    EXPECT_EQ(StyleHub().Colors().EnableControlColor, 0xFFFFFF);
+}
+
+} // namespace
