@@ -90,6 +90,30 @@ void BM_PaintDecisions(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The reading alone: the row values the painter takes, built from the same cells (the flag texts are
+// copied, one reference-count step each way), no decision made.
+void BM_RowReadsOnly(benchmark::State& state)
+{
+    const TCells& c = Cells();
+    int64_t seen = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kRows; ++i) {
+            TReestrRowValues row;
+            row.State = c.State[i];
+            row.Bankrot = c.Bankrot[i];
+            row.Dolg = c.Dolg[i];
+            row.Zalog = c.Zalog[i];
+            row.Locked = c.Locked[i];
+            row.EndDat = TDateTime(c.End[i]);
+            row.PlanEndDat = TDateTime(c.PlanEnd[i]);
+            benchmark::DoNotOptimize(row);
+            seen += *row.State;
+        }
+    }
+    benchmark::DoNotOptimize(seen);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 // Baseline: the same cells read, one comparison each.
 void BM_PlainCellLoop(benchmark::State& state)
 {
@@ -322,6 +346,7 @@ void BM_BareJSON(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PaintDecisions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowReadsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCellLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenTotals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLibpqTotals)->Unit(benchmark::kMillisecond);

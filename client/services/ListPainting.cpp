@@ -17,9 +17,15 @@ bool In(int v, std::initializer_list<int> AList)
     return false;
 }
 
-bool IsY(const std::optional<QString>& AText)
+// Exactly "Y", without the out-of-line string comparison: these tests run for every cell drawn.
+inline bool IsYText(const QString& AText)
 {
-    return AText && *AText == QLatin1String("Y");
+    return AText.size() == 1 && AText.front() == u'Y';
+}
+
+inline bool IsY(const std::optional<QString>& AText)
+{
+    return AText && IsYText(*AText);
 }
 
 int64_t Day(TDateTime ADate)
@@ -86,10 +92,9 @@ TCellLook PaintReestrCell(
         inPeriod = true;
     look.StrikeOut = !inPeriod;
 
-    QString kazna = ARow.Kazna.value_or(QString());
-    if (kazna.isEmpty() && ARow.KaznaHolder && *ARow.KaznaHolder == ASettings.Kazna_ID)
-        kazna = QStringLiteral("Y");
-    look.Bold = kazna == QLatin1String("Y");
+    // the treasury text when the cell has one, else the holder
+    look.Bold = ARow.Kazna && !ARow.Kazna->isEmpty() ? IsYText(*ARow.Kazna)
+                                                     : ARow.KaznaHolder && *ARow.KaznaHolder == ASettings.Kazna_ID;
     if (ARow.NeedUNachPlat)
         look.Bold = IsY(ARow.NeedUNachPlat);
 
