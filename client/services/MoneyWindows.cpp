@@ -103,6 +103,24 @@ bool CheckReestrOperRight(db::TDataSet* ADataSet, int AReestr, int AOper)
     return AskRight(AReestr, -1, AOper, false);
 }
 
+bool CheckReportRight(int AReestr, int AOper)
+{
+    if (MoneyWindows().CheckReportRight)
+        return MoneyWindows().CheckReportRight(AReestr, AOper);
+    return AskRight(AReestr, -1, AOper, false);
+}
+
+bool CheckTableRight(const QString& ATable, int AMainOper, int AOper)
+{
+    if (MoneyWindows().CheckTableRight)
+        return MoneyWindows().CheckTableRight(ATable, AMainOper, AOper);
+    TRightQuestion q;
+    q.TableName = ATable;
+    q.AdmSpMainOper_ID = AMainOper;
+    q.AdmSpOper_ID = AOper;
+    return AdmUserCan(q, TRightAsk());
+}
+
 db::TField* RowField(db::TDataSet* ADataSet, const char* AName)
 {
     return ADataSet ? ADataSet->FindField(QString::fromLatin1(AName)) : nullptr;

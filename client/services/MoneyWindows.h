@@ -57,6 +57,17 @@ struct TReportsWindowArgs {
     int Reestr = 0;
 };
 
+// A journal or list window of the money area (operations journals, lists of houses, protocols):
+// its class name, caption, the working copy it shows and what it starts on.
+struct TJournalRequest {
+    QString FormName;
+    QString Caption;
+    db::TDataSet* DataSet = nullptr; // a working copy, freed when the window closed
+    int Reestr = 0, InitID = 0, Operator = 0;
+    QString WhereSQL, NewFilterStr;
+    bool ForChoose = false;
+};
+
 struct TMoneyWindows {
     // the reference-book module's datasets by name (SpAllArDogTypeCDS, SpUNPReestrCDS, ...)
     std::function<db::TDataSet*(const QString& AName)> RefDataSet;
@@ -92,6 +103,13 @@ struct TMoneyWindows {
         ChooseSubject;
     std::function<void(int AReestr, const QString& ACaption, const QString& AWhere)> ShowppJournal;
     std::function<void(const QString& AReestrWorkName, const QString& ACaption, const QString& AWhere)> ShowList;
+    // journals and lists: the answer is whether data changed in them (or a row was chosen)
+    std::function<bool(const TJournalRequest& ARequest)> JournalWindow;
+    // the report set-up window over the catalogue (it sets the choice record when a report is chosen)
+    std::function<void(db::TDataSet* AReports, int AInitID, bool AForChoose)> ManageReportsWindow;
+    // report and table rights; unset: asked of the server through AdmUserCan
+    std::function<bool(int AReestr, int AOper)> CheckReportRight;
+    std::function<bool(const QString& ATable, int AMainOper, int AOper)> CheckTableRight;
     // the reports window: Init answers whether it may show; the answer is its StartFlag
     std::function<bool(const TReportsWindowArgs& AArgs)> ReportsWindow;
     // the report catalogue the builder works on; unset: a working copy of the data module's
@@ -131,6 +149,8 @@ void FilterUNPTypesOf(db::TDataSet* AUNPTypes, int AReestr, const QString& ACond
 bool CheckUNPReestrRight(int AReestr, int AOper, bool AShowMessage = true);
 bool CheckKrReestrRight(int AKrReestr, int AMainOper, bool AShowMessage = true);
 bool CheckReestrOperRight(db::TDataSet* ADataSet, int AReestr, int AOper);
+bool CheckReportRight(int AReestr, int AOper);
+bool CheckTableRight(const QString& ATable, int AMainOper, int AOper);
 
 // The current row's values: a missing field or NULL reads as nothing, 0 or no money.
 db::TField* RowField(db::TDataSet* ADataSet, const char* AName);

@@ -4,6 +4,7 @@
 #include "client/services/CardSave.h"
 #include "client/services/MoneyWindows.h"
 #include "client/services/Services.h"
+#include "client/services/SprOpeners.h"
 #include "client/services/WorkingCopies.h"
 #include "core/OrmelError.h"
 
@@ -118,6 +119,39 @@ bool PrintReportByCode(int AReportID, int AObjID, int AMode, const QString& AFil
     }
     FreeCDS(copy);
     return ok;
+}
+
+bool ShowManageReports(int AInitID, bool AForChoose)
+{
+    if (!CheckReportRight(250, 45)) {
+        ShowInfo(QStringLiteral("У вас нет прав на выполнение данной операции!"));
+        return false;
+    }
+    db::TDataSet* reports = MoneyWindows().ReportsCatalogue ? MoneyWindows().ReportsCatalogue() : ReportsCatalogue();
+    if (!reports->Active())
+        reports->Open();
+    const QString filter = reports->Filter();
+    const bool filtered = reports->Filtered();
+    db::TField* idField = reports->FindField(QStringLiteral("ID"));
+    const Variant current = idField && !reports->IsEmpty() ? idField->Value() : Variant();
+    ClearSprCommonRecord(SprChoice());
+    auto restore = [&] {
+        reports->SetFilter(filter);
+        reports->SetFiltered(filtered);
+        if (!current.IsEmptyOrNull())
+            reports->Locate(QStringLiteral("ID"), current);
+    };
+    try {
+        reports->SetFiltered(false);
+        reports->SetFilter(QString());
+        if (MoneyWindows().ManageReportsWindow)
+            MoneyWindows().ManageReportsWindow(reports, AInitID, AForChoose);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    return SprChoice().Choose;
 }
 
 } // namespace ormel::client::services

@@ -12,6 +12,9 @@ namespace ormel::client::services {
 int ReportReestrOf(db::TDataSet* AObjCDS, int AReestr);
 bool OpenReportsWindow(bool ACheckChanges, int AReestr, db::TDataSet* AObjCDS, const QString& AObjIDField, bool AFromQry,
     bool AUseOwnReportsCopy, bool AForSendToZEREV, bool AZEREVFileForGroup);
+// The report set-up window; the answer is whether a report was chosen. The catalogue gets its
+// filter and current report back.
+bool ShowManageReports(int AInitID, bool AForChoose);
 // False after an error, which is shown.
 bool PrintReportByCode(int AReportID, int AObjID, int AMode, const QString& AFileName, int AFormatCode);
 

@@ -1,5 +1,7 @@
 #include "client/services/PaymentRuns.h"
 #include "MoneyFixture.h"
+#include "client/services/OperationJournals.h"
+#include "client/services/SprOpeners.h"
 
 using namespace ormel;
 using namespace ormel::client;
@@ -288,4 +290,44 @@ TEST_F(PaymentRunsServerTest, CapitalRepairRunsThroughTheServer)
     EXPECT_EQ(Infos.takeLast(), QStringLiteral("Объекты отсутствуют!"));
     EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(PaymentRunsServerTest, OperationJournalsOpenOverWorkingCopies)
+{
+    std::vector<TJournalRequest> opened;
+    bool changed = true;
+    MoneyWindows().JournalWindow = [&](const TJournalRequest& r) {
+        opened.push_back(r);
+        if (r.FormName == QLatin1String("TProtocolMassOperFrm"))
+            SprChoice().Choose = true;
+        return changed;
+    };
+    EXPECT_TRUE(ShowPlatOperJournal(200, 77, QStringLiteral("M.ID > 0"), true, QStringLiteral("фильтр")));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].FormName, QStringLiteral("TUPlatOperFrm"));
+    EXPECT_EQ(opened[0].Caption, QStringLiteral("Журнал (протоколы) автоматических операций"));
+    EXPECT_EQ(opened[0].Reestr, 240); // an operation to show: all registers
+    EXPECT_EQ(opened[0].InitID, 77);
+    EXPECT_NE(opened[0].DataSet, nullptr);
+    changed = false;
+    EXPECT_FALSE(ShowPlatOperJournal(200, 0, QString(), false, QString()));
+    EXPECT_EQ(opened.back().Reestr, 200);
+
+    bool tableRight = false;
+    QStringList asked;
+    MoneyWindows().CheckTableRight = [&](const QString& ATable, int AMain, int AOper) {
+        asked << QStringLiteral("%1:%2:%3").arg(ATable).arg(AMain).arg(AOper);
+        return tableRight;
+    };
+    EXPECT_FALSE(ShowKrPlatOperJournal(101, 0, QString(), false, QString()));
+    EXPECT_FALSE(ShowKrFixOperJournal(101, 5, 0, false, QString(), QString()));
+    EXPECT_EQ(asked, (QStringList {QStringLiteral("krPlatOper:-1:-1"), QStringLiteral("krFixOper:-1:1")}));
+    EXPECT_EQ(opened.size(), 2u);
+    // (the server has no providers of the capital-repair journals yet: their copies are not tried here)
+    changed = true;
+    ShowKrSourceDocList();
+    EXPECT_EQ(opened.back().Caption, QStringLiteral("Список домов, включенных в программу капитального ремонта"));
+    EXPECT_EQ(opened.back().DataSet, nullptr);
+    EXPECT_TRUE(ShowMassOperProtocol(0, true));
+    EXPECT_EQ(opened.back().Caption, QStringLiteral("Журнал (протоколы) массовых операций"));
 }

@@ -1,5 +1,6 @@
 #include "client/services/ReportsWindow.h"
 #include "MoneyFixture.h"
+#include "client/services/SprOpeners.h"
 
 using namespace ormel;
 using namespace ormel::client;
@@ -60,4 +61,43 @@ TEST_F(ReportRegisterTest, TheRegisterOfARecordsReports)
     EXPECT_TRUE(OpenReportsWindow(true, 401, &lease, QStringLiteral("ID"), false, false, false, false));
     EXPECT_TRUE(opened);
     EXPECT_TRUE(Questions.isEmpty()); // a memory dataset keeps no changes to lose
+}
+
+TEST_F(ReportsWindowTest, ReportSetUpKeepsTheCatalogueAsItWas)
+{
+    TOrmelMemDataSet& reports
+        = RefSet(QStringLiteral("reports"), {"ID:i", "Name:s"}, {{I(1), S("А")}, {I(2), S("Б")}, {I(3), S("В")}});
+    reports.SetFilter(QStringLiteral("ID > 1"));
+    reports.SetFiltered(true);
+    reports.First();
+    MoneyWindows().ReportsCatalogue = [&]() -> db::TDataSet* { return &reports; };
+    bool allowed = false;
+    QStringList rights;
+    MoneyWindows().CheckReportRight = [&](int AReestr, int AOper) {
+        rights << QStringLiteral("%1:%2").arg(AReestr).arg(AOper);
+        return allowed;
+    };
+    int windows = 0;
+    MoneyWindows().ManageReportsWindow = [&](db::TDataSet* AReports, int AInitID, bool AForChoose) {
+        ++windows;
+        EXPECT_EQ(AReports, &reports);
+        EXPECT_FALSE(AReports->Filtered());
+        EXPECT_EQ(AReports->RecordCount(), 3);
+        EXPECT_EQ(AInitID, 3);
+        EXPECT_TRUE(AForChoose);
+        AReports->Locate(QStringLiteral("ID"), I(1)); // the user walks the catalogue and chooses
+        SprChoice().Choose = true;
+    };
+    EXPECT_FALSE(ShowManageReports(3, true));
+    EXPECT_EQ(Infos.takeLast(), QStringLiteral("У вас нет прав на выполнение данной операции!"));
+    EXPECT_EQ(windows, 0);
+    allowed = true;
+    EXPECT_TRUE(ShowManageReports(3, true));
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(rights, (QStringList {QStringLiteral("250:45"), QStringLiteral("250:45")}));
+    EXPECT_TRUE(reports.Filtered());
+    EXPECT_EQ(reports.Filter(), QStringLiteral("ID > 1"));
+    EXPECT_EQ(reports.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    MoneyWindows().ManageReportsWindow = [&](db::TDataSet*, int, bool) { ++windows; };
+    EXPECT_FALSE(ShowManageReports(0, false)); // closed without a choice
 }
