@@ -65,6 +65,20 @@ const TCells& Cells()
     return cells;
 }
 
+// The row values a painter takes, read from the cells of row i.
+TReestrRowValues ReadRow(const TCells& c, int i)
+{
+    TReestrRowValues row;
+    row.State = c.State[i];
+    row.Bankrot = c.Bankrot[i];
+    row.Dolg = c.Dolg[i];
+    row.Zalog = c.Zalog[i];
+    row.Locked = c.Locked[i];
+    row.EndDat = TDateTime(c.End[i]);
+    row.PlanEndDat = TDateTime(c.PlanEnd[i]);
+    return row;
+}
+
 void BM_PaintDecisions(benchmark::State& state)
 {
     const TCells& c = Cells();
@@ -74,14 +88,7 @@ void BM_PaintDecisions(benchmark::State& state)
     int64_t coloured = 0;
     for (auto _ : state) {
         for (int i = 0; i < kRows; ++i) {
-            TReestrRowValues row;
-            row.State = c.State[i];
-            row.Bankrot = c.Bankrot[i];
-            row.Dolg = c.Dolg[i];
-            row.Zalog = c.Zalog[i];
-            row.Locked = c.Locked[i];
-            row.EndDat = TDateTime(c.End[i]);
-            row.PlanEndDat = TDateTime(c.PlanEnd[i]);
+            const TReestrRowValues row = ReadRow(c, i);
             const TCellLook look = PaintReestrCell(TReestrPainter::List, 5, row, false, s);
             coloured += look.Background.has_value();
         }
@@ -98,14 +105,7 @@ void BM_RowReadsOnly(benchmark::State& state)
     int64_t seen = 0;
     for (auto _ : state) {
         for (int i = 0; i < kRows; ++i) {
-            TReestrRowValues row;
-            row.State = c.State[i];
-            row.Bankrot = c.Bankrot[i];
-            row.Dolg = c.Dolg[i];
-            row.Zalog = c.Zalog[i];
-            row.Locked = c.Locked[i];
-            row.EndDat = TDateTime(c.End[i]);
-            row.PlanEndDat = TDateTime(c.PlanEnd[i]);
+            TReestrRowValues row = ReadRow(c, i);
             benchmark::DoNotOptimize(row);
             seen += *row.State;
         }

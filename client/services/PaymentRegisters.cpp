@@ -459,6 +459,148 @@ QString GetUppReestrFilter(db::TDataSet* APaymentRow)
     return BuildOrEqualsList(list, QStringLiteral("ID"));
 }
 
+int GetUNPReestrArReestr(int AUNPReestr, int& AArReestr, int& ALArReestr)
+{
+    AArReestr = ALArReestr = 0;
+    LocateUnfiltered(MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS")), QStringLiteral("ID"), AUNPReestr, [&] {
+        db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
+        AArReestr = FieldInt(ds, "ArReestr");
+        ALArReestr = FieldInt(ds, "LArReestr");
+    });
+    if (AArReestr > 0 && ALArReestr == 0)
+        return AArReestr;
+    if (ALArReestr > 0 && AArReestr == 0)
+        return ALArReestr;
+    return 0;
+}
+
+int GetCDSKrReestrID(db::TDataSet* ADataSet, int ADefault)
+{
+    if (IsDataSetEmpty(ADataSet))
+        return ADefault;
+    const int r = FieldInt(ADataSet, "krSpReestr_ID");
+    return r != 0 ? r : ADefault;
+}
+
+int GetSubjPeriodTypeID(int AOperatorID)
+{
+    int type = 0;
+    db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("krSpSubjCDS"));
+    LocateUnfiltered(ds, QStringLiteral("Subj_ID"), AOperatorID, [&] { type = FieldInt(ds, "SpPeriodType_ID"); });
+    return type;
+}
+
+namespace {
+
+bool KindFlag(const char* ABook, int AKind, const char* AFlag)
+{
+    try {
+        db::TDataSet* ds = MoneyRefDataSet(QString::fromLatin1(ABook));
+        if (!ds->FindField(QString::fromLatin1(AFlag)))
+            return false;
+        return RowText(ds, AKind, AFlag) == QLatin1String("Y");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool ArDogTypeRequiresArType(int AArDogType)
+{
+    return KindFlag("SpAllArDogTypeCDS", AArDogType, "requiredSpArType_ID");
+}
+
+bool ArDogTypeRequiresArForm(int AArDogType)
+{
+    return KindFlag("SpArDogTypeCDS", AArDogType, "requiredSpArForm_ID");
+}
+
+bool LArDogTypeRequiresOblNazn(int ALArDogType)
+{
+    return KindFlag("SpLArDogTypeCDS", ALArDogType, "requiredSpOblNazn_ID");
+}
+
+bool LArDogTypeRequiresLComNazn(int ALArDogType)
+{
+    return KindFlag("SpLArDogTypeCDS", ALArDogType, "requiredSpLComNazn_ID");
+}
+
+bool UNPReestrItogForDog(int AUNPReestr)
+{
+    try {
+        db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
+        bool found = false;
+        const bool byDog = RowText(ds, AUNPReestr, "UNP_Ar", &found) == QLatin1String("Y");
+        return !found || byDog || RowText(ds, AUNPReestr, "InDogItogForDog") == QLatin1String("Y");
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+int LookupKBKID(db::TDataSet* ADataSet, int AID)
+{
+    if (!ADataSet)
+        return 0;
+    if (!ADataSet->Active())
+        ADataSet->Open();
+    if (!ADataSet->FindField(QStringLiteral("SpKBK_ID")))
+        return 0;
+    return RowInt(ADataSet, AID, "SpKBK_ID");
+}
+
+void GetPeriodForPlatNalPeriod(int AArendaID, const QString& ANalPeriod, int& ASpPeriodID, int& AGod, TDateTime APlatDat)
+{
+    ASpPeriodID = AGod = 0;
+    if (ANalPeriod.trimmed().isEmpty())
+        return;
+    Variant period {int32_t(0)}, god {int32_t(0)};
+    Services().AppServer().Call(QStringLiteral("GetPeriodForPlatNalPeriod"), int32_t(AArendaID),
+        IsEmptyDate(APlatDat) ? TDateTime::Today() : APlatDat, ANalPeriod, period, god);
+    ASpPeriodID = period.IsEmptyOrNull() ? 0 : period.AsInteger();
+    AGod = god.IsEmptyOrNull() ? 0 : god.AsInteger();
+}
+
+void SetUPPJournalUNPReestrForKBK(int ASpKBKID)
+{
+    Variant count {int32_t(0)};
+    {
+        THourGlass hourGlass;
+        Services().AppServer().Call(QStringLiteral("SetUPPJournalUNPReestrForKBK"), int32_t(ASpKBKID), count);
+    }
+    ShowInfo(QStringLiteral("Операция выполнена!\r\nИзменено платежей: ")
+        + (count.IsEmptyOrNull() ? QStringLiteral("0") : count.AsString()) + QLatin1Char('.'));
+}
+
+void ValidatePlatStateEdit(db::TDataSet* APaymentRow, int AUNPReestr, const Variant& AEditValue,
+    const std::function<void()>& ARejectEdit, bool& AError, QString& AErrorText)
+{
+    const int state = AEditValue.IsEmptyOrNull() ? 0 : AEditValue.AsInteger();
+    if (!CanChangePlatState(APaymentRow, state, AUNPReestr)) {
+        if (ARejectEdit)
+            ARejectEdit();
+        return;
+    }
+    if (AError || state != 1)
+        return;
+    auto dateOf = [&](const char* AName) {
+        db::TField* f = APaymentRow->FindField(QString::fromLatin1(AName));
+        return f && !f->IsNull() ? f->AsDateTime() : TDateTime();
+    };
+    TDateTime dat = dateOf("DatePost");
+    if (IsEmptyDate(dat))
+        dat = dateOf("Dat");
+    if (IsEmptyDate(dat))
+        dat = TDateTime::Today();
+    db::TField* base = APaymentRow->FindField(QStringLiteral("SpBase_ID"));
+    const int kbk = GetKBKIDByCode(FieldText(APaymentRow, "KBK"), base ? base->Value() : Variant(), AUNPReestr, false, dat);
+    if (RowInt(MoneyRefDataSet(QStringLiteral("SpKBKCDS")), kbk, "SpPlatState_ID") == 1)
+        return;
+    AErrorText = QStringLiteral("Для платежа с указанным КБК операция недопустима!\r\nДля отмены нажмите Esc");
+    ShowWarning(AErrorText);
+    AError = true;
+}
+
 QString BuildOrEqualsList(const QString& AList, const QString& AFieldName)
 {
     if (AList.trimmed().isEmpty())

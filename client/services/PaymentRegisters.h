@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace ormel::client::services {
 
@@ -47,6 +48,29 @@ Variant FindNachPeriodByType(int APeriodType, int& AYear, TDateTime ADat);
 Variant GetNachPeriodForDog(int AUNPReestr, int& AYear, int AArendaID, int AThremeID, TDateTime ADat);
 // The payment registers offered for a payment-journal row: its own, 245 and those of its budget code.
 QString GetUppReestrFilter(db::TDataSet* APaymentRow);
+
+// The one contract kind of a payment register that is set (lease or land lease), else 0.
+int GetUNPReestrArReestr(int AUNPReestr, int& AArReestr, int& ALArReestr);
+int GetCDSKrReestrID(db::TDataSet* ADataSet, int ADefault);
+// The period type of a capital-repair operator, 0 when none.
+int GetSubjPeriodTypeID(int AOperatorID);
+// The fields a contract kind makes mandatory; False when the kind or its flag is missing.
+bool ArDogTypeRequiresArType(int AArDogType);
+bool ArDogTypeRequiresArForm(int AArDogType);
+bool LArDogTypeRequiresOblNazn(int ALArDogType);
+bool LArDogTypeRequiresLComNazn(int ALArDogType);
+// Totals per contract: also for a register that is not found, and on errors.
+bool UNPReestrItogForDog(int AUNPReestr);
+// The SpKBK_ID of the dataset's row with the ID, 0 when there is none.
+int LookupKBKID(db::TDataSet* ADataSet, int AID);
+// The accrual period and year of a payment's tax-period text (both 0 first; today for an empty date).
+void GetPeriodForPlatNalPeriod(int AArendaID, const QString& ANalPeriod, int& ASpPeriodID, int& AGod, TDateTime APlatDat);
+// The payment register of the journal's payments of a budget code, with the count changed shown.
+void SetUPPJournalUNPReestrForKBK(int ASpKBKID);
+// The state editors' check of a new payment state: a refused change rejects the edit value; state
+// 1 must be allowed by the payment's budget code on its date.
+void ValidatePlatStateEdit(db::TDataSet* APaymentRow, int AUNPReestr, const Variant& AEditValue,
+    const std::function<void()>& ARejectEdit, bool& AError, QString& AErrorText);
 
 // "5, 7" and "ID" give "(ID = 5) or (ID = 7)".
 QString BuildOrEqualsList(const QString& AList, const QString& AFieldName);

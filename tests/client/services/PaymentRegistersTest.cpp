@@ -202,3 +202,78 @@ TEST_F(PaymentRegistersServerTest, RegistersOfferedForAPayment)
         (QStringList {QStringLiteral("(ID = 200)"), QStringLiteral("(ID = 245)"), QStringLiteral("(ID = 310)"),
             QStringLiteral("(ID = 320)")}));
 }
+
+TEST_F(PaymentRegistersTest, KindsOfRegistersAndTheirFlags)
+{
+    RefSet(QStringLiteral("SpUNPReestrCDS"), {"ID:i", "ArReestr:i", "LArReestr:i", "UNP_Ar:s", "InDogItogForDog:s"},
+        {{I(200), I(115), I(0), S("N"), S("N")}, {I(210), I(0), I(157), S("N"), S("Y")},
+            {I(220), I(115), I(157), S("Y"), S("N")}});
+    struct {
+        int Reestr, Kind, Ar, LAr;
+        bool ItogForDog;
+    } registers[] = {{200, 115, 115, 0, false}, {210, 157, 0, 157, true}, {220, 0, 115, 157, true}, {230, 0, 0, 0, true}};
+    for (const auto& c : registers) {
+        int ar = -1, lar = -1;
+        EXPECT_EQ(GetUNPReestrArReestr(c.Reestr, ar, lar), c.Kind) << c.Reestr;
+        EXPECT_EQ(ar, c.Ar) << c.Reestr;
+        EXPECT_EQ(lar, c.LAr) << c.Reestr;
+        EXPECT_EQ(UNPReestrItogForDog(c.Reestr), c.ItogForDog) << c.Reestr;
+    }
+    RefSet(QStringLiteral("SpAllArDogTypeCDS"), {"ID:i", "requiredSpArType_ID:s"}, {{I(115), S("Y")}, {I(116), S("N")}});
+    RefSet(QStringLiteral("SpArDogTypeCDS"), {"ID:i"}, {{I(115)}}); // no flag column at all
+    RefSet(QStringLiteral("SpLArDogTypeCDS"), {"ID:i", "requiredSpOblNazn_ID:s", "requiredSpLComNazn_ID:s"},
+        {{I(157), S("Y"), S("N")}});
+    EXPECT_TRUE(ArDogTypeRequiresArType(115));
+    EXPECT_FALSE(ArDogTypeRequiresArType(116));
+    EXPECT_FALSE(ArDogTypeRequiresArType(999));
+    EXPECT_FALSE(ArDogTypeRequiresArForm(115));
+    EXPECT_TRUE(LArDogTypeRequiresOblNazn(157));
+    EXPECT_FALSE(LArDogTypeRequiresLComNazn(157));
+
+    RefSet(QStringLiteral("krSpSubjCDS"), {"ID:i", "Subj_ID:i", "SpPeriodType_ID:i"}, {{I(1), I(501), I(3)}});
+    EXPECT_EQ(GetSubjPeriodTypeID(501), 3);
+    EXPECT_EQ(GetSubjPeriodTypeID(502), 0);
+    TOrmelMemDataSet& row
+        = RefSet(QStringLiteral("row"), {"ID:i", "krSpReestr_ID:i", "SpKBK_ID:i"}, {{I(1), I(0), I(11)}, {I(2), I(102), I(12)}});
+    EXPECT_EQ(GetCDSKrReestrID(&row, 101), 101);
+    row.Last();
+    EXPECT_EQ(GetCDSKrReestrID(&row, 101), 102);
+    EXPECT_EQ(LookupKBKID(&row, 1), 11);
+    EXPECT_EQ(LookupKBKID(&row, 3), 0);
+    EXPECT_EQ(LookupKBKID(&RefSet(QStringLiteral("nokbk"), {"ID:i"}, {{I(1)}}), 1), 0);
+    int period = -1, god = -1;
+    GetPeriodForPlatNalPeriod(5, QStringLiteral("  "), period, god, TDateTime()); // no text: nothing asked
+    EXPECT_EQ(period, 0);
+    EXPECT_EQ(god, 0);
+}
+
+TEST_F(PaymentRegistersTest, StateEditorsCheckTheNewState)
+{
+    RefSet(QStringLiteral("SpUNPReestrCDS"), {"ID:i", "BuhEnabled:s"}, {{I(200), S("N")}});
+    RefSet(QStringLiteral("SpPlatStateCDS"), {"ID:i", "BuhEnabled:s"}, {{I(1), S("N")}, {I(3), S("N")}});
+    TOrmelMemDataSet& row
+        = RefSet(QStringLiteral("row"), {"SpPlatState_ID:i", "PSumma:c", "OSumma:c", "KBK:s"}, {{I(3), M(5000000), M(0), S("")}});
+    SetRunConst(Svc(), QStringLiteral("AllowStateUtPartiallyDistPay"), QStringLiteral("N"));
+    int rejected = 0;
+    bool error = false;
+    QString text;
+    ValidatePlatStateEdit(
+        &row, 200, I(1), [&] { ++rejected; }, error, text); // distributed: no change
+    EXPECT_EQ(rejected, 1);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(Errors.size(), 1);
+    row.Edit();
+    row.FieldByName(QStringLiteral("PSumma")).SetAsCurrency(Currency());
+    row.Post();
+    ValidatePlatStateEdit(
+        &row, 200, I(3), [&] { ++rejected; }, error, text); // not state 1: nothing more
+    EXPECT_EQ(rejected, 1);
+    EXPECT_FALSE(error);
+    // state 1 for a payment whose budget code cannot be told: refused with the warning
+    RefSet(QStringLiteral("SpKBKCDS"), {"ID:i", "SpPlatState_ID:i"}, {{I(11), I(1)}});
+    ValidatePlatStateEdit(
+        &row, 200, I(1), [&] { ++rejected; }, error, text);
+    EXPECT_TRUE(error);
+    EXPECT_EQ(text, QStringLiteral("Для платежа с указанным КБК операция недопустима!\r\nДля отмены нажмите Esc"));
+    EXPECT_EQ(Warnings.takeLast(), text);
+}
