@@ -6,8 +6,10 @@
 #include "client/services/Constants.h"
 #include "client/services/DataSetOpen.h"
 #include "client/services/MoneyWindows.h"
+#include "client/services/RecordReestr.h"
 #include "client/services/ReestrMenu.h"
 #include "client/services/ServerCalls.h"
+#include "client/services/ServiceUtils.h"
 #include "client/services/Services.h"
 #include "client/services/SprOpeners.h"
 #include "client/services/WorkingCopies.h"
@@ -703,6 +705,238 @@ bool RefreshKvartalNaznVal(
     } catch (const std::exception&) {
         return false;
     }
+}
+
+namespace {
+
+// Exact rounding of money units to a step: halves away from zero, or to even for whole units, as
+// the program's rounding of doubles does.
+Currency RoundUnits(Currency AValue, int64_t AStep, bool AHalfToEven)
+{
+    const int64_t u = AValue.Units();
+    int64_t q = u / AStep;
+    const int64_t r = u % AStep;
+    const int64_t twice = std::llabs(r) * 2;
+    if (twice > AStep || (twice == AStep && (!AHalfToEven || (q % 2) != 0)))
+        q += u < 0 ? -1 : 1;
+    return Currency::FromUnits(q * AStep);
+}
+
+} // namespace
+
+void LRoundSumVariant(const Variant& ASum, Variant& AOut)
+{
+    AOut = ASum;
+    if (ASum.IsEmptyOrNull() || (ASum.IsString() && ASum.AsString().isEmpty()))
+        return;
+    try {
+        const bool whole = ReadConstValue(QStringLiteral("LRoundS")) == QLatin1String("Y");
+        if (ASum.Type() == VarType::Currency || ASum.Type() == VarType::Decimal)
+            AOut = Variant(RoundUnits(ASum.AsCurrency(), whole ? Currency::kScale : 100, whole));
+        else
+            AOut = Variant(RoundToDigits(whole ? 0 : 2, ASum.AsFloat()));
+    } catch (const std::exception&) {
+        AOut = ASum;
+    }
+}
+
+void PropagateArDogNumDat(db::TDataSet* AContract, db::TDataSet* ADetail, const Variant& ANumber, const Variant& ADate)
+{
+    if (IsDataSetEmpty(AContract) || IsDataSetEmpty(ADetail) || !ADetail->FindField(QStringLiteral("Arenda_ID")))
+        return;
+    auto empty = [](const Variant& v) { return v.IsEmptyOrNull() || (v.IsString() && v.AsString().isEmpty()); };
+    const Variant number = empty(ANumber) ? Variant::Null() : ANumber;
+    const Variant date = empty(ADate) ? Variant::Null() : ADate;
+    auto* cds = dynamic_cast<db::TClientDataSet*>(ADetail);
+    const bool logOff = cds && cds->ChangeCount() == 0 && cds->LogChanges();
+    if (logOff)
+        cds->SetLogChanges(false);
+    db::TField* idField = ADetail->FindField(QStringLiteral("ID"));
+    const Variant current = idField ? idField->Value() : Variant();
+    const Variant contractID = AContract->FieldByName(QStringLiteral("ID")).Value();
+    ADetail->DisableControls();
+    try {
+        for (ADetail->First(); !ADetail->Eof(); ADetail->Next()) {
+            if (ADetail->FieldByName(QStringLiteral("Arenda_ID")).Value() != contractID)
+                continue;
+            auto put = [&](const char* AName, const Variant& AValue, bool AOnlyChanged) {
+                db::TField* to = ADetail->FindField(QString::fromLatin1(AName));
+                if (!to || !AContract->FindField(QString::fromLatin1(AName)) || (AOnlyChanged && to->Value() == AValue))
+                    return;
+                EditDataSet(ADetail);
+                to->SetValue(AValue);
+            };
+            put("DogNum", number, true);
+            put("DogDat", date, true);
+            if (db::TField* delivery = AContract->FindField(QStringLiteral("DeliveryDat")))
+                put("DeliveryDat", delivery->Value(), false);
+            ADetail->CheckBrowseMode();
+        }
+    } catch (const std::exception&) {
+        // what could be written stays
+    }
+    try {
+        if (!current.IsEmptyOrNull())
+            ADetail->Locate(QStringLiteral("ID"), current);
+    } catch (const std::exception&) {
+    }
+    ADetail->EnableControls();
+    if (logOff)
+        cds->SetLogChanges(true);
+}
+
+int FindNextDogIDOfCDS(db::TDataSet* ADataSet, bool AActualOnly)
+{
+    return IsDataSetEmpty(ADataSet) ? 0 : FindNextDogID(RowInt(ADataSet, "ID"), AActualOnly);
+}
+
+bool WarnNachAfterDat(int AUNPReestr, int AArendaID, TDateTime ADat)
+{
+    if (Server().Call(QStringLiteral("UIsNachAfterDat"), int32_t(AUNPReestr), int32_t(AArendaID), ADat).AsInteger() == 0)
+        return false;
+    ShowInfo(QStringLiteral("Найдены начисления позже ") + ADat.ToQDate().toString(QStringLiteral("dd.MM.yyyy"))
+        + QStringLiteral("\r\n\r\nВозможно необходимо выполнить переначисление платы по договору!"));
+    return true;
+}
+
+bool ObjExistsOnServer(int AID)
+{
+    return Server().Call(QStringLiteral("IsObj"), int32_t(AID)).AsInteger() != 0;
+}
+
+void ExtendDogPlanEndDat(db::TDataSet* AContract)
+{
+    try {
+        if (IsDataSetEmpty(AContract))
+            return;
+        db::TField& plan = AContract->FieldByName(QStringLiteral("PlanEndDat"));
+        db::TField& dogPlan = AContract->FieldByName(QStringLiteral("DogPlanEndDat"));
+        if (plan.IsNull() || (!dogPlan.IsNull() && dogPlan.AsDateTime().DayNumber() >= plan.AsDateTime().DayNumber()))
+            return;
+        EditDataSet(AContract);
+        dogPlan.SetValue(plan.Value());
+    } catch (const std::exception&) {
+    }
+}
+
+void GetLatestLArDescriptAndType(db::TDataSet* AContract, QString& ADescript, int& ASpLArTypeID)
+{
+    ADescript.clear();
+    ASpLArTypeID = 0;
+    if (IsDataSetEmpty(AContract))
+        return;
+    auto dayOf = [&](const char* AName) {
+        db::TField* f = AContract->FindField(QString::fromLatin1(AName));
+        return f && !f->IsNull() ? f->AsDateTime().DayNumber() : TDateTime::EncodeDate(1900, 1, 1).DayNumber();
+    };
+    ADescript = AContract->FieldByName(QStringLiteral("Descript")).AsString();
+    ASpLArTypeID = RowInt(AContract, "SpLArType_ID");
+    int64_t descriptDay = dayOf("DeliveryDat"), typeDay = descriptDay;
+    const Variant id = AContract->FieldByName(QStringLiteral("ID")).Value();
+    const Variant mainID = AContract->FieldByName(QStringLiteral("Main_ID")).Value();
+    AContract->DisableControls();
+    try {
+        int n = 0;
+        for (AContract->First(); !AContract->Eof() && n < 101; AContract->Next(), ++n) {
+            if (AContract->FieldByName(QStringLiteral("ID")).Value() == id
+                || AContract->FieldByName(QStringLiteral("Main_ID")).Value() != mainID || RowIsNull(AContract, "DeliveryDat"))
+                continue;
+            const int state = RowInt(AContract, "SpState_ID");
+            if (state != 2 && state != 3 && state != 21)
+                continue;
+            const int64_t day = dayOf("DeliveryDat");
+            const QString descript = AContract->FieldByName(QStringLiteral("Descript")).AsString();
+            if (day >= descriptDay && !descript.isEmpty()) {
+                ADescript = descript;
+                descriptDay = day;
+            }
+            if (day >= typeDay && RowInt(AContract, "SpLArType_ID") != 0) {
+                ASpLArTypeID = RowInt(AContract, "SpLArType_ID");
+                typeDay = day;
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    try {
+        AContract->Locate(QStringLiteral("ID"), id);
+    } catch (const std::exception&) {
+    }
+    AContract->EnableControls();
+}
+
+bool ArchiveDogOnFactEndDat(db::TDataSet* AContract)
+{
+    if (IsDataSetEmpty(AContract) || !RowIsNull(AContract, "Parent_ID"))
+        return false;
+    const int kind = GetDataSetReestrID(AContract);
+    const char* book = ReestrTableKindOf(kind) == 5 ? "SpLArDogTypeCDS" : "SpArDogTypeCDS";
+    const Variant v = MoneyRefDataSet(QString::fromLatin1(book))
+                          ->Lookup(QStringLiteral("ID"), Variant(int32_t(kind)), QStringLiteral("ArhDogOnFactEndDat"));
+    return !v.IsEmptyOrNull() && v.AsString() == QLatin1String("Y");
+}
+
+int GetNextSubjAfterEndDat(db::TDataSet* ASubjects)
+{
+    if (IsDataSetEmpty(ASubjects) || RowIsNull(ASubjects, "EndDat"))
+        return 0;
+    const int64_t end = ASubjects->FieldByName(QStringLiteral("EndDat")).AsDateTime().DayNumber();
+    const Variant current = ASubjects->FieldByName(QStringLiteral("ID")).Value();
+    int64_t best = TDateTime::EncodeDate(2079, 1, 1).DayNumber();
+    int subj = 0;
+    ASubjects->DisableControls();
+    try {
+        for (ASubjects->First(); !ASubjects->Eof(); ASubjects->Next()) {
+            if (ASubjects->FieldByName(QStringLiteral("ID")).Value() == current || RowInt(ASubjects, "SpSubjType_ID") != 1
+                || RowIsNull(ASubjects, "BegDat"))
+                continue;
+            const int64_t beg = ASubjects->FieldByName(QStringLiteral("BegDat")).AsDateTime().DayNumber();
+            if (beg > end && beg < best) {
+                best = beg;
+                subj = RowInt(ASubjects, "Subj_ID");
+            }
+        }
+    } catch (...) {
+        ASubjects->Locate(QStringLiteral("ID"), current);
+        ASubjects->EnableControls();
+        throw;
+    }
+    ASubjects->Locate(QStringLiteral("ID"), current);
+    ASubjects->EnableControls();
+    return subj;
+}
+
+bool IsArDogTypeWithoutMoney(int AArDogType)
+{
+    db::TDataSet* kinds = MoneyRefDataSet(QStringLiteral("SpAllArDogTypeCDS"));
+    const Variant key {int32_t(AArDogType)};
+    if (kinds->Lookup(QStringLiteral("ID"), key, QStringLiteral("ID")).IsEmptyOrNull()) {
+        ShowError(QStringLiteral("Ошибка определения признака безденежности договора!\r\nДоговор с видом ")
+            + QString::number(AArDogType) + QStringLiteral(" не определен."));
+        return false;
+    }
+    const Variant v = kinds->Lookup(QStringLiteral("ID"), key, QStringLiteral("IsWithoutMoney"));
+    return !v.IsEmptyOrNull() && v.AsBoolean();
+}
+
+bool ReestrMenuItemAllWithoutMoney(const std::vector<int32_t>& AReestrIDList)
+{
+    for (int32_t reestr : AReestrIDList)
+        if (!IsArDogTypeWithoutMoney(reestr))
+            return false;
+    return true;
+}
+
+int GetArDogTypeFormulaID(int AArDogType)
+{
+    if (AArDogType == 0)
+        return 0;
+    for (const char* book : {"SpArDogTypeCDS", "SpLArDogTypeCDS"}) {
+        const Variant v = MoneyRefDataSet(QString::fromLatin1(book))
+                              ->Lookup(QStringLiteral("ID"), Variant(int32_t(AArDogType)), QStringLiteral("Formula_ID"));
+        if (!v.IsEmptyOrNull())
+            return v.AsInteger();
+    }
+    return 0;
 }
 
 } // namespace ormel::client::services

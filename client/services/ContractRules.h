@@ -4,10 +4,12 @@
 // with its balance, archiving the objects a buy-out sold, the term arithmetic, and copying a
 // contract's accrual schemes.
 #include "core/DateTime.h"
+#include "core/Variant.h"
 #include "db/DataSet.h"
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -76,5 +78,25 @@ bool ServerOutGroupDog(const QString& ATableName, int AOldGroupID, int AMainID, 
 // has one); ALKNaznID -1: the row's own purpose. True when the factor was written or nothing changed.
 bool RefreshKvartalNaznVal(
     db::TDataSet* APlot, db::TDataSet* ANazn, bool AOnlyWhenChanged, int ALKNaznID, const QString& ATargetField);
+
+// A land-lease sum rounded to whole units (constant LRoundS "Y") or to kopecks; money exactly.
+void LRoundSumVariant(const Variant& ASum, Variant& AOut);
+// A new contract number and date into the detail rows of the contract (DeliveryDat always).
+void PropagateArDogNumDat(db::TDataSet* AContract, db::TDataSet* ADetail, const Variant& ANumber, const Variant& ADate);
+int FindNextDogIDOfCDS(db::TDataSet* ADataSet, bool AActualOnly);
+// Accruals after the date: told, and True.
+bool WarnNachAfterDat(int AUNPReestr, int AArendaID, TDateTime ADat);
+bool ObjExistsOnServer(int AID);
+// PlanEndDat into DogPlanEndDat when that is empty or earlier.
+void ExtendDogPlanEndDat(db::TDataSet* AContract);
+// The latest description and land-use type over the current rows of a land-lease contract.
+void GetLatestLArDescriptAndType(db::TDataSet* AContract, QString& ADescript, int& ASpLArTypeID);
+bool ArchiveDogOnFactEndDat(db::TDataSet* AContract);
+// The subject (type 1) whose row begins first after the current row's end; 0 when none.
+int GetNextSubjAfterEndDat(db::TDataSet* ASubjects);
+bool IsArDogTypeWithoutMoney(int AArDogType);
+// Every register of the item's list is a kind without money (an empty list too).
+bool ReestrMenuItemAllWithoutMoney(const std::vector<int32_t>& AReestrIDList);
+int GetArDogTypeFormulaID(int AArDogType);
 
 } // namespace ormel::client::services

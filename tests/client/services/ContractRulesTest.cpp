@@ -123,6 +123,91 @@ TEST_F(ContractRulesTest, TheCurrentAccrualScheme)
     EXPECT_TRUE(contract.FieldByName(QStringLiteral("SpUNPThreme_ID")).IsNull());
 }
 
+TEST_F(ContractRulesTest, LandLeaseSumsRoundExactly)
+{
+    SetRunConst(Svc(), QStringLiteral("LRoundS"), QStringLiteral("N"));
+    struct {
+        Variant In;
+        Variant Out;
+    } cases[] = {{M(26750), M(26800)}, {M(-26750), M(-26800)}, {M(26749), M(26700)}, {Variant::Null(), Variant::Null()},
+        {Variant(1.25), Variant(1.25)}, {Variant(2.5), Variant(2.5)}};
+    for (const auto& c : cases) {
+        Variant out;
+        LRoundSumVariant(c.In, out);
+        EXPECT_EQ(out, c.Out) << c.In.AsString().toStdString();
+    }
+}
+
+TEST_F(ContractRulesTest, ContractRowsAndKinds)
+{
+    TOrmelMemDataSet& contract = RefSet(QStringLiteral("contract"),
+        {"ID:i", "Main_ID:i", "Parent_ID:i", "SpArDogType_ID:i", "DogNum:s", "DogDat:d", "DeliveryDat:d", "PlanEndDat:d",
+            "DogPlanEndDat:d"},
+        {{I(7), I(7), Variant::Null(), I(115), S("1"), Variant(D(2020, 1, 1)), Variant(D(2020, 2, 1)), Variant(D(2025, 1, 1)),
+            Variant(D(2024, 1, 1))}});
+    TOrmelMemDataSet& detail = RefSet(QStringLiteral("detail"), {"ID:i", "Arenda_ID:i", "DogNum:s", "DogDat:d", "DeliveryDat:d"},
+        {{I(1), I(7), S("1"), Variant(D(2020, 1, 1)), Variant::Null()}, {I(2), I(8), S("9"), Variant::Null(), Variant::Null()},
+            {I(3), I(7), S("1"), Variant::Null(), Variant::Null()}});
+    detail.Last();
+    PropagateArDogNumDat(&contract, &detail, S("1"), Variant::Null());
+    EXPECT_EQ(detail.FieldByName(QStringLiteral("ID")).AsInteger(), 3);
+    detail.First();
+    EXPECT_TRUE(detail.FieldByName(QStringLiteral("DogDat")).IsNull()); // an empty date is Null
+    EXPECT_EQ(detail.FieldByName(QStringLiteral("DeliveryDat")).AsDateTime().DayNumber(), D(2020, 2, 1).DayNumber());
+    detail.Next();
+    EXPECT_TRUE(detail.FieldByName(QStringLiteral("DeliveryDat")).IsNull()); // another contract's row
+    EXPECT_EQ(detail.FieldByName(QStringLiteral("DogNum")).AsString(), QStringLiteral("9"));
+
+    ExtendDogPlanEndDat(&contract);
+    EXPECT_EQ(contract.FieldByName(QStringLiteral("DogPlanEndDat")).AsDateTime().DayNumber(), D(2025, 1, 1).DayNumber());
+    contract.Post();
+
+    MoneyWindows().ReestrTableKind = [](int AReestr) { return AReestr == 157 ? 5 : 4; };
+    RefSet(QStringLiteral("SpArDogTypeCDS"), {"ID:i", "ArhDogOnFactEndDat:s", "Formula_ID:i"}, {{I(115), S("Y"), I(4)}});
+    RefSet(QStringLiteral("SpLArDogTypeCDS"), {"ID:i", "ArhDogOnFactEndDat:s", "Formula_ID:i"}, {{I(157), S("N"), I(6)}});
+    RefSet(QStringLiteral("SpAllArDogTypeCDS"), {"ID:i", "IsWithoutMoney:i"}, {{I(115), I(0)}, {I(116), I(1)}, {I(117), I(1)}});
+    EXPECT_TRUE(ArchiveDogOnFactEndDat(&contract));
+    EXPECT_EQ(GetArDogTypeFormulaID(115), 4);
+    EXPECT_EQ(GetArDogTypeFormulaID(157), 6);
+    EXPECT_EQ(GetArDogTypeFormulaID(999), 0);
+    EXPECT_TRUE(IsArDogTypeWithoutMoney(116));
+    EXPECT_FALSE(IsArDogTypeWithoutMoney(115));
+    EXPECT_TRUE(ReestrMenuItemAllWithoutMoney({}));
+    EXPECT_TRUE(ReestrMenuItemAllWithoutMoney({116, 117}));
+    EXPECT_FALSE(ReestrMenuItemAllWithoutMoney({116, 115, 998})); // stops at 115: 998 is never looked up
+    EXPECT_TRUE(Errors.isEmpty());
+    EXPECT_FALSE(IsArDogTypeWithoutMoney(998));
+    EXPECT_EQ(Errors.takeLast(),
+        QStringLiteral("Ошибка определения признака безденежности договора!\r\nДоговор с видом 998 не определен."));
+}
+
+TEST_F(ContractRulesTest, LatestRowsOfAChain)
+{
+    TOrmelMemDataSet& rows
+        = RefSet(QStringLiteral("rows"), {"ID:i", "Main_ID:i", "SpState_ID:i", "DeliveryDat:d", "Descript:s", "SpLArType_ID:i"},
+            {{I(1), I(1), I(2), Variant(D(2020, 1, 1)), S("первый"), I(3)},
+                {I(2), I(1), I(2), Variant(D(2021, 1, 1)), S("второй"), I(0)},
+                {I(3), I(1), I(1), Variant(D(2023, 1, 1)), S("проект"), I(9)},
+                {I(4), I(5), I(2), Variant(D(2024, 1, 1)), S("чужой"), I(8)}});
+    QString descript;
+    int type = 0;
+    GetLatestLArDescriptAndType(&rows, descript, type);
+    EXPECT_EQ(descript, QStringLiteral("второй")); // the state-1 row of 2023 does not count
+    EXPECT_EQ(type, 3); // the later row has no type
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("ID")).AsInteger(), 1);
+
+    TOrmelMemDataSet& subjects
+        = RefSet(QStringLiteral("subjects"), {"ID:i", "Subj_ID:i", "SpSubjType_ID:i", "BegDat:d", "EndDat:d"},
+            {{I(1), I(10), I(1), Variant(D(2020, 1, 1)), Variant(D(2021, 12, 31))},
+                {I(2), I(20), I(1), Variant(D(2023, 1, 1)), Variant::Null()},
+                {I(3), I(30), I(1), Variant(D(2022, 6, 1)), Variant::Null()},
+                {I(4), I(40), I(2), Variant(D(2022, 1, 1)), Variant::Null()}});
+    EXPECT_EQ(GetNextSubjAfterEndDat(&subjects), 30);
+    EXPECT_EQ(subjects.FieldByName(QStringLiteral("ID")).AsInteger(), 1);
+    subjects.Last();
+    EXPECT_EQ(GetNextSubjAfterEndDat(&subjects), 0); // no end date
+}
+
 class ContractServerTest : public MoneyFixture {
 protected:
     TOrmelMemDataSet& Contract(int AID, const Variant& AParent, int AIsDopSogl, int APred = 0)
@@ -247,4 +332,21 @@ TEST_F(ContractServerTest, CadastralFactorOfALandPurpose)
     }
     EXPECT_EQ(nazn.FieldByName(QStringLiteral("SpKvartal_ID")).AsInteger(), 6);
     EXPECT_EQ(nazn.FieldByName(QStringLiteral("KNum")).AsString(), QStringLiteral("66:41:02"));
+}
+
+TEST_F(ContractServerTest, RecordsAndAccrualsOnTheServer)
+{
+    const int obj = SqlText("select min(ID) from Appart").toInt();
+    ASSERT_GT(obj, 0);
+    EXPECT_TRUE(ObjExistsOnServer(obj));
+    EXPECT_FALSE(ObjExistsOnServer(987654321));
+    // the database's function stood in for: accruals after 2020 on contract 5 only
+    Sql("create or replace function public.UIsNachAfterDat(v_r integer, v_a integer, v_d timestamp) returns integer "
+        "language sql as $$ select case when v_a = 5 and v_d < '2021-01-01' then 1 else 0 end $$;");
+    EXPECT_FALSE(WarnNachAfterDat(200, 6, TDateTime::EncodeDate(2020, 1, 1)));
+    EXPECT_TRUE(Infos.isEmpty());
+    EXPECT_TRUE(WarnNachAfterDat(200, 5, TDateTime::EncodeDate(2020, 3, 1)));
+    EXPECT_EQ(Infos.takeLast(),
+        QStringLiteral(
+            "Найдены начисления позже 01.03.2020\r\n\r\nВозможно необходимо выполнить переначисление платы по договору!"));
 }
