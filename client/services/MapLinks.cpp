@@ -254,8 +254,10 @@ void GetGeoISMapURL(QString& AURL)
     if (datum.trimmed().isEmpty())
         return;
     try {
-        const QString key = GetSQLStr(QStringLiteral("select ioSetUserLogin(:User_ID, 'GIS_datum') as ID"),
-            {{QStringLiteral("User_ID"), Variant(int32_t(GetCurrentUserID()))}});
+        // the key is written as it is made: a function call, not a query of the read-only general provider
+        const Variant v = ExecUniversalStoredProc(
+            QStringLiteral("ioSetUserLogin"), {Variant(int32_t(GetCurrentUserID())), Variant(QStringLiteral("GIS_datum"))});
+        const QString key = v.IsEmptyOrNull() ? QString() : v.AsString();
         AURL = BuildGeoISMapURL(datum, key);
     } catch (const EAbort&) {
         throw;

@@ -129,3 +129,31 @@ TEST_F(ItogColumnsDbTest, EveryPostgreSQLTextAnswersOneNumber)
         EXPECT_EQ(PQnfields(r.get()), 1);
     }
 }
+
+TEST_F(ItogColumnsDbTest, TheDatabasesOwnTotalsAnswerOneNumberEach)
+{
+    // no stand-ins: the debt, planned-rent and period totals of the database itself
+    const char* const kinds[] = {"10,11", "PLANSUM", "NACHSUM", "PLATSUM"};
+    std::map<QString, QString> consts;
+    for (int i = 0; i < 4; ++i)
+        consts[QStringLiteral("ItogShowSaldo_%1").arg(i + 6)] = QStringLiteral("К_") + QString::fromLatin1(kinds[i]);
+    InitItogSaldoColumns(Consts(consts), true, false);
+    const int arenda = SqlText("select min(ID) from Arenda where Parent_ID is null").toInt();
+    PgConn c = Db();
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        for (int contract : {0, arenda}) {
+            const QString sql = ItogSQLForRun(
+                GetItogSQL(n, QStringLiteral("200"), QStringLiteral("0"), QString::number(contract), QStringLiteral("2"),
+                    QStringLiteral("'2024-06-01'"), QStringLiteral("'2024-01-01'"), QStringLiteral("0"), false),
+                true);
+            PgExec(c.get(), "begin read only");
+            PgResult r = PgExec(c.get(), sql.toStdString());
+            ASSERT_EQ(PQntuples(r.get()), 1) << sql.toStdString();
+            ASSERT_EQ(PQnfields(r.get()), 1) << sql.toStdString();
+            bool ok = false;
+            QString::fromUtf8(PQgetvalue(r.get(), 0, 0)).toDouble(&ok);
+            EXPECT_TRUE(ok || PQgetisnull(r.get(), 0, 0)) << sql.toStdString();
+            PgExec(c.get(), "rollback");
+        }
+    }
+}

@@ -119,3 +119,22 @@ TEST_F(MapLinksTest, TheDocumentProgram)
     EXPECT_FALSE(OpenEDOForDocNumDat(QStringLiteral("1\" /x"), TDateTime())); // no quote goes onto the command line
     EXPECT_EQ(Started.size(), 3u);
 }
+
+class MapLinksServerTest : public MoneyFixture { };
+
+TEST_F(MapLinksServerTest, TheWebMapKeyComesFromTheDatabase)
+{
+    SetRunConst(Svc(), QStringLiteral("DatumMap"), QStringLiteral("https://gis.example/map/"));
+    const int before = SqlText("select count(*) from ioUserLogin where Service = 'GIS_datum'").toInt();
+    QString url;
+    GetGeoISMapURL(url);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(url.startsWith(QStringLiteral("https://gis.example/map/?tervo="))) << url.toStdString();
+    const QString key = url.mid(url.indexOf(QLatin1Char('=')) + 1);
+    EXPECT_EQ(key.size(), 36);
+    EXPECT_FALSE(key.contains(QLatin1Char('{')) || key.contains(QLatin1Char('}')));
+    EXPECT_EQ(SqlText("select count(*) from ioUserLogin where Service = 'GIS_datum'").toInt(), before + 1);
+    QString again;
+    GetGeoISMapURL(again);
+    EXPECT_NE(again, url); // a new key every time
+}
