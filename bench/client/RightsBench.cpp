@@ -15,6 +15,9 @@
 #include "client/services/TempDataSets.h"
 #include "server/utils/ServerWorkLog.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 using namespace ormel;
 using namespace ormel::bench;
 using namespace ormel::client;
@@ -37,7 +40,11 @@ struct TRightsSide {
         Services = std::make_unique<TClientServices>(DM);
         Services->UI = {};
         Services->UI.Warning = [](const QString&) {};
-        Services->UI.Error = [](const QString&) {};
+        // a question that fails never reached the server's answer: the figures would be void
+        Services->UI.Error = [](const QString& AText) {
+            std::fprintf(stderr, "bench_client_rights: %s\n", AText.toLocal8Bit().constData());
+            std::abort();
+        };
         Services->UserID = kUser;
         Services->UserBaseID = 1;
         SetServices(Services.get());
@@ -79,7 +86,7 @@ void BM_AdmUserCanCacheOff(benchmark::State& state)
     for (auto _ : state)
         for (int i = 0; i < kQuestions; ++i)
             allowed += AdmUserCan(Question(i), Quiet());
-    benchmark::DoNotOptimize(allowed);
+    state.counters["allowed"] = benchmark::Counter(allowed, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * kQuestions);
 }
 
@@ -93,7 +100,7 @@ void BM_BareAdmUserCanMain(benchmark::State& state)
     for (auto _ : state)
         for (int i = 0; i < kQuestions; ++i) {
             const TRightQuestion q = Question(i);
-            allowed += c.Exec(QStringLiteral("select AdmUserCanMain(%1, %2, %3, %4, %5, -1, '', '', -1)")
+            allowed += c.Exec(QStringLiteral("select AdmUserCanMainProc(%1, %2, %3, %4, %5, -1, '', '', -1, 0)")
                                   .arg(kUser)
                                   .arg(q.SpBase_ID)
                                   .arg(q.SpReestr_ID)
@@ -102,7 +109,7 @@ void BM_BareAdmUserCanMain(benchmark::State& state)
                            .Value(0, 0)
                            .AsInteger();
         }
-    benchmark::DoNotOptimize(allowed);
+    state.counters["allowed"] = benchmark::Counter(allowed, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * kQuestions);
 }
 
@@ -117,7 +124,7 @@ void BM_AdmUserCanCacheOn(benchmark::State& state)
     for (auto _ : state)
         for (int i = 0; i < kQuestions; ++i)
             allowed += AdmUserCan(Question(i), Quiet());
-    benchmark::DoNotOptimize(allowed);
+    state.counters["allowed"] = benchmark::Counter(allowed, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * kQuestions);
 }
 

@@ -1,12 +1,15 @@
 #include "client/services/Adm.h"
 
 #include "client/foundation/DSUnit.h"
+#include "client/services/Constants.h"
+#include "client/services/PaymentRegisters.h"
 #include "client/services/RecordReestr.h"
 #include "client/services/ReestrMenu.h"
 #include "client/services/ServerCalls.h"
 #include "client/services/ServiceUtils.h"
 #include "client/services/Services.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ormel::client::services {
@@ -39,6 +42,20 @@ QString CacheKey(const TRightQuestion& Q)
         .arg(Q.AdmSpOper_ID)
         .arg(Q.TableName.toUpper(), Q.SpTableName.toUpper())
         .arg(Q.Sp_ID);
+}
+
+// A register whose type names a main type has that type's rights.
+int MainTypeOf(int AReestr)
+{
+    try {
+        const Variant t
+            = RefBookDataSet(QStringLiteral("AdmSpTypeCDS"))
+                  .Lookup(QStringLiteral("ID"), Variant(int32_t(AReestr)), QStringLiteral("AdmMainType_ID"));
+        if (!t.IsEmptyOrNull())
+            return t.AsInteger();
+    } catch (const std::exception&) {
+    }
+    return AReestr;
 }
 
 } // namespace
@@ -83,6 +100,7 @@ bool AdmUserCan(TRightQuestion Q, const TRightAsk& AAsk)
         Q.SpBase_ID = svc.UserBaseID;
     if (IsUserGrandAdmin(svc.UserID, true, svc.UserGrandAdmin))
         return true;
+    Q.SpReestr_ID = MainTypeOf(Q.SpReestr_ID);
     if (Q.SpState_ID != -1 && AAsk.Kazna == QLatin1String("Y"))
         Q.SpState_ID = 100;
     if (Q.AdmSpOper_ID != -1)
@@ -784,6 +802,198 @@ bool GetReestrItemViewRights(const TReestrMenuItem* AItem, bool AShowMessage, QS
     if (level == 0)
         ShowNoRightsMessage(AShowMessage);
     return level > 0;
+}
+
+} // namespace ormel::client::services
+
+namespace ormel::client::services {
+
+int GetDefaultObjectState(int AReestrID)
+{
+    db::TDataSet& reestrs = RefBookDataSet(QStringLiteral("SpReestrCDS"));
+    if (!reestrs.Locate(QStringLiteral("ID"), Variant(int32_t(AReestrID))))
+        return 1;
+    if (const db::TField* parent = reestrs.FindField(QStringLiteral("Parent_ID")); parent && !parent->IsNull())
+        return 1;
+    auto on = [](const char* AName) {
+        return ReadConstValue(QString::fromLatin1(AName), QStringLiteral("Y"), true).trimmed() == QLatin1String("Y");
+    };
+    const int base = OwnBase();
+    for (int state : {1, 4, 0, 5, 2, 21, 3}) {
+        if ((state == 0 && !on("UseState0ForObj")) || (state == 5 && !on("UseState5ForObj"))
+            || (state == 21 && !on("UseState21ForObj")))
+            continue;
+        if (Ask(Question(base, AReestrID, 2, state, -1, QStringLiteral("Main")), false, false))
+            return state;
+    }
+    return 1;
+}
+
+bool CheckAdmOperRight(int AOperation, bool AShowMessage, int ARecordID)
+{
+    if (AOperation == 100 && Services().UserID == 1)
+        return true;
+    TRightQuestion q = Question(-1, AOperation == 100 ? 254 : 253, -1, -1, AOperation, {}, ARecordID);
+    const bool allowed = Ask(q, false, true);
+    if (!allowed)
+        ShowNoRightsMessage(AShowMessage);
+    return allowed;
+}
+
+bool CheckSprEditRight(const QString& ASpTableName, bool AShowMessage)
+{
+    TRightQuestion q = Question(-1, 251, -1, -1, -1);
+    q.SpTableName = ASpTableName;
+    const bool allowed = Ask(q, false, true);
+    if (!allowed)
+        ShowNoRightsMessage(AShowMessage);
+    return allowed;
+}
+
+namespace {
+
+bool AskOpenList(int AReestrID, int AQueryKind)
+{
+    TRightAsk a;
+    a.ShowMessage = false;
+    a.ReRaise = true;
+    a.BaseReestrCheck = true;
+    a.QueryKind = AQueryKind;
+    return AdmUserCan(Question(-1, AReestrID, -1, -1, 51), a);
+}
+
+// A theme asked theme by theme only when its row says so ("WithAdm" "Y"); any other known theme is
+// asked as -2.
+int ThemeToAsk(db::TDataSet* AThemes, int ATheme)
+{
+    if (ATheme == -1 || !AThemes)
+        return ATheme;
+    if (!AThemes->Active())
+        AThemes->Open();
+    if (AThemes->IsEmpty() || !AThemes->FindField(QStringLiteral("WithAdm")))
+        return ATheme;
+    const Variant id = AThemes->Lookup(QStringLiteral("ID"), Variant(int32_t(ATheme)), QStringLiteral("ID"));
+    if (id.IsEmptyOrNull())
+        return ATheme;
+    const Variant withAdm = AThemes->Lookup(QStringLiteral("ID"), Variant(int32_t(ATheme)), QStringLiteral("WithAdm"));
+    return withAdm.IsEmptyOrNull() || withAdm.AsString() != QLatin1String("Y") ? -2 : ATheme;
+}
+
+db::TDataSet* ThemeBook(const char* AName)
+{
+    try {
+        return &RefBookDataSet(QString::fromLatin1(AName));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+bool AskZeroKind(const TRightQuestion& Q)
+{
+    TRightAsk a;
+    a.ShowMessage = false;
+    a.ReRaise = true;
+    a.BaseReestrCheck = true;
+    a.QueryKind = 0;
+    return AdmUserCan(Q, a);
+}
+
+bool Refused(bool AShowMessage)
+{
+    ShowNoRightsMessage(AShowMessage);
+    return false;
+}
+
+} // namespace
+
+bool IsReestrListAllowed(int AReestrID, int AQueryKind)
+{
+    if (!IsReestrEnabled(AReestrID) || AskOpenList(AReestrID, AQueryKind))
+        return true;
+    TRightAsk a;
+    a.ShowMessage = false;
+    a.BaseReestrCheck = true;
+    a.QueryKind = AQueryKind;
+    return !AdmUserCan(Question(-1, AReestrID, 1, -1, -1), a);
+}
+
+bool CheckReestrItemRight(const TReestrMenuItem* AItem, bool AShowMessage)
+{
+    if (!AItem || (AItem->SpTableName_ID >= 18 && AItem->SpTableName_ID <= 20))
+        return true;
+    bool allowed = false;
+    if (AItem->ReestrIDList.size() == 1) {
+        allowed = AskOpenList(GetFirstReestrID(AItem), AItem->SpQueryName_ID);
+    } else {
+        allowed = !AItem->ReestrIDList.empty()
+            && std::all_of(AItem->ReestrIDList.begin(), AItem->ReestrIDList.end(),
+                [&](int r) { return IsReestrListAllowed(r, AItem->SpQueryName_ID); });
+    }
+    return allowed || Refused(AShowMessage);
+}
+
+bool CheckUNPReestrRight(db::TDataSet* ADataSet, int AUNPReestrID, int AAdmSpOper_ID, bool AFromDataSet,
+    const QString& ATableName, int AMainOper)
+{
+    int reestr = AUNPReestrID;
+    if (AFromDataSet && !IsDataSetEmpty(ADataSet) && ADataSet->FindField(QStringLiteral("SpUNPReestr_ID")))
+        reestr = ADataSet->FieldByName(QStringLiteral("SpUNPReestr_ID")).AsInteger();
+    reestr = reestr == 240 ? -1 : GetUNPReestrForArDogType(reestr);
+    TRightQuestion q = Question(-1, reestr, AMainOper, -1, AAdmSpOper_ID, ATableName);
+    TRightAsk a;
+    a.ShowMessage = false;
+    a.ReRaise = true;
+    a.BaseReestrCheck = true;
+    a.QueryKind = 0;
+    return AdmUserCan(q, a) || Refused(AFromDataSet);
+}
+
+bool CheckKrReestrRight(db::TDataSet* ADataSet, int AKrReestrID, int AAdmSpOper_ID, bool AFromDataSet,
+    const QString& ATableName, int AMainOper)
+{
+    int reestr = AKrReestrID;
+    if (AFromDataSet && !IsDataSetEmpty(ADataSet))
+        if (const db::TField* f = ADataSet->FindField(QStringLiteral("krSpReestr_ID")); f && !f->IsNull())
+            reestr = f->AsInteger();
+    return AskZeroKind(Question(-1, reestr, AMainOper, -1, AAdmSpOper_ID, ATableName)) || Refused(AFromDataSet);
+}
+
+bool CheckReportRight(
+    int AReestrID, db::TDataSet* ADataSet, int AThemeID, int AAdmSpOper_ID, bool AUseTheme, bool AShowMessage)
+{
+    TClientServices& svc = Services();
+    if (IsUserGrandAdmin(svc.UserID, true, svc.UserGrandAdmin))
+        return true;
+    int reestr = AReestrID == 0 ? 250 : GetDataSetReestrID(ADataSet, AReestrID);
+    int theme = AUseTheme ? AThemeID : -1;
+    if (reestr != 250
+        && (IsReestrInItem(reestr, QStringLiteral("sAllppJournal"))
+            || (reestr >= 191 && reestr <= 198 && !IsBaseBoundReestr(reestr, 0))))
+        reestr = 250;
+    const int base = reestr != 250 && IsBaseBoundReestr(reestr, 0) ? GetCDSBaseID(ADataSet, 0) : -1;
+    if (theme != -1)
+        theme = ThemeToAsk(ThemeBook("SpReportThemeCDS"), theme);
+    return AskZeroKind(Question(base, reestr, 6, -1, AAdmSpOper_ID, {}, theme)) || Refused(AShowMessage);
+}
+
+bool CheckQueryLibRight(int AThemeID, int AAdmSpOper_ID, bool AUseTheme, bool AShowMessage)
+{
+    TClientServices& svc = Services();
+    if (IsUserGrandAdmin(svc.UserID, true, svc.UserGrandAdmin))
+        return true;
+    int theme = AUseTheme ? AThemeID : -1;
+    bool allowed = false;
+    try {
+        if (theme != -1)
+            theme = ThemeToAsk(ThemeBook("qlSpThemeCDS"), theme);
+    } catch (const std::exception&) {
+    }
+    try {
+        allowed = AskZeroKind(Question(-1, 252, -1, -1, AAdmSpOper_ID, {}, theme));
+    } catch (const std::exception&) {
+        allowed = false;
+    }
+    return allowed || Refused(AShowMessage);
 }
 
 } // namespace ormel::client::services

@@ -54,6 +54,27 @@ bool CheckUserRights(db::TDataSet* ADataSet, int AReestrID, int AMode, const QSt
     bool& APerRecord, bool AShowMessage, int AUNPReestrID = 0, db::TDataSet* AThemes = nullptr);
 bool CheckCardTableEditRight(db::TDataSet* ADataSet, int AReestrID, const QString& ATableName, int ARecordID);
 
+// The first state of 1, 4, 0, 5, 2, 21, 3 the user may give a new object of the register (0, 5 and
+// 21 only with their constants UseState0ForObj ... on); 1 for a sub-register or when none.
+int GetDefaultObjectState(int AReestrID);
+
+// Administration (register 253, operation 100 in 254; user 1 always may 100), reference-book changes
+// (251), register lists (operation 51), payment and capital-repair registers, reports (250 for the
+// general ones) and the query library (252). Themes without "WithAdm" "Y" are asked as theme -2.
+bool CheckAdmOperRight(int AOperation, bool AShowMessage, int ARecordID = -1);
+bool CheckSprEditRight(const QString& ASpTableName, bool AShowMessage);
+bool CheckReestrItemRight(const TReestrMenuItem* AItem, bool AShowMessage);
+// False only for an enabled register whose list is refused while viewing it is allowed.
+bool IsReestrListAllowed(int AReestrID, int AQueryKind);
+// AFromDataSet: the register from the row, and a refusal shown. Register 240 stands for all.
+bool CheckUNPReestrRight(db::TDataSet* ADataSet, int AUNPReestrID, int AAdmSpOper_ID, bool AFromDataSet,
+    const QString& ATableName, int AMainOper);
+bool CheckKrReestrRight(db::TDataSet* ADataSet, int AKrReestrID, int AAdmSpOper_ID, bool AFromDataSet,
+    const QString& ATableName, int AMainOper);
+bool CheckReportRight(int AReestrID, db::TDataSet* ADataSet, int AThemeID, int AAdmSpOper_ID, bool AUseTheme, bool AShowMessage);
+// Errors count as refusals.
+bool CheckQueryLibRight(int AThemeID, int AAdmSpOper_ID, bool AUseTheme, bool AShowMessage);
+
 // View rights of register lists: level 0 refused, 1 restricted (AFilter names what may be seen), 2
 // full; kept for the run. The mark is "ПРОСМОТР ЗАПРЕЩЕН!!!", "ОГРАНИЧЕНИЯ ПРОСМОТРА!!!" or empty.
 int GetReestrBaseViewRights(int AReestrID, QString& AFilter, int AQueryKind = 0);

@@ -123,6 +123,12 @@ public:
     std::vector<std::unique_ptr<TReestrMenuItem>> ReestrMenuItems;
     // The answer of the exchange-log table test ("Y", "N", empty while unknown).
     QString IoLogObjExists;
+    // The folder of the print-form templates when one is set; empty: the per-user "Reports".
+    QString ReportsDir;
+    // A stand-in for the server's template sender (SendReportFileToClient); unset: the server's.
+    std::function<int32_t(int32_t AReportID, const QString& AExt, const QString& ACrc, bool AOnlyChanged, Variant& AFile,
+        QString& AError)>
+        SendReportFile;
 
 private:
     TDM& FDM;

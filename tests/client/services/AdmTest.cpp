@@ -45,3 +45,137 @@ TEST_F(AdmTest, AnswersAreKeptForTheRunAndErrorsRefuseWithoutTheNoRightsBox)
     InitRightsCache();
     EXPECT_TRUE(Svc().RightsCache.isEmpty());
 }
+
+TEST_F(AdmTest, ARegisterWithAMainTypeIsAskedAsIt)
+{
+    Svc().UserID = 7;
+    EXPECT_TRUE(AdmUserCan({1, 21, 2, -1}));
+    EXPECT_TRUE(Svc().RightsCache.contains(QStringLiteral("1;1;2;-1;-1;;;-1"))); // rooms share the flats' rights
+    EXPECT_FALSE(Svc().RightsCache.contains(QStringLiteral("1;21;2;-1;-1;;;-1")));
+}
+
+// An ordinary user's session (the demo's ivanova, user 3, in the group of the accounting staff).
+class UserAdmTest : public AdmTest {
+protected:
+    void SetUp() override
+    {
+        AdmTest::SetUp();
+        if (!HasFatalFailure())
+            LogInAs(3, QStringLiteral("ivanova"));
+    }
+    void Grant(int ARight, int AReestr, const char* AMainOper, const char* AState, const char* AOper, const char* ATable,
+        const char* ASpTable, int ASp = 0, int ABase = 1)
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            QStringLiteral("insert into AdmSpUserRights (ID, Main_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, SpState_ID, "
+                           "AdmSpOper_ID, TableName, SpTableName, WithBase) values (%1, %1, 'т', 'T%1', %2, %3, %4, %5, %6, %7, 1);"
+                           "insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID) "
+                           "values (%1, 3, %1, %8, 'N', %9)")
+                .arg(ARight)
+                .arg(AReestr)
+                .arg(QLatin1String(AMainOper), QLatin1String(AState), QLatin1String(AOper), QLatin1String(ATable),
+                    QLatin1String(ASpTable))
+                .arg(ASp)
+                .arg(ABase)
+                .toStdString());
+    }
+    int AskedOnServer(int AReestr, int AMainOper)
+    {
+        return FDM->GetDMAppServer()
+            .Call(QStringLiteral("AdmUserCanMain"), int32_t(1), int32_t(AReestr), int32_t(AMainOper), int32_t(-1), int32_t(-1),
+                QString(), QString(), int32_t(-1))
+            .AsInteger();
+    }
+};
+
+TEST_F(UserAdmTest, ACachedAnswerOutlivesAWithdrawnGrantWhileTheServerRefuses)
+{
+    TRightAsk quiet;
+    quiet.ShowMessage = false;
+    EXPECT_TRUE(AdmUserCan({1, 2, 1, -1}, quiet)); // the group's view right
+    EXPECT_FALSE(AdmUserCan({1, 2, 4, -1}, quiet)); // no delete right
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "update AdmUserRights set IsDel = 'Y' where ID = 1");
+    }
+    EXPECT_TRUE(AdmUserCan({1, 2, 1, -1}, quiet));
+    EXPECT_EQ(AskedOnServer(2, 1), 0);
+    Svc().WithAdmArr = false;
+    EXPECT_FALSE(AdmUserCan({1, 2, 1, -1}, quiet));
+    EXPECT_TRUE(Warnings.isEmpty());
+    EXPECT_TRUE(Errors.isEmpty());
+}
+
+TEST_F(UserAdmTest, DefaultStateIsTheFirstAllowedOfTheOrderTheConstantsLeave)
+{
+    EXPECT_EQ(GetDefaultObjectState(2), 1); // nothing granted on the table "Main": the first state
+    Grant(99001, 2, "2", "2", "NULL", "'Main'", "NULL");
+    Grant(99002, 2, "2", "0", "NULL", "'Main'", "NULL");
+    Grant(99003, 2, "2", "21", "NULL", "'Main'", "NULL");
+    EXPECT_EQ(GetDefaultObjectState(2), 0);
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "update Const set Val = 'N' where WorkName = 'UseState0ForObj'");
+    }
+    ClearConstCache();
+    Svc().RightsCache.clear();
+    EXPECT_EQ(GetDefaultObjectState(2), 2);
+    EXPECT_EQ(GetDefaultObjectState(9999), 1); // not a register
+}
+
+TEST_F(UserAdmTest, AdministrationBooksListsReportsAndTheQueryLibrary)
+{
+    Grant(99010, 253, "NULL", "NULL", "110", "NULL", "NULL");
+    Grant(99011, 251, "NULL", "NULL", "NULL", "NULL", "'SpBank'", 0, 0);
+    Grant(99012, 252, "NULL", "NULL", "61", "NULL", "NULL", -2, 0);
+    EXPECT_TRUE(CheckAdmOperRight(110, true));
+    EXPECT_FALSE(CheckAdmOperRight(111, false));
+    EXPECT_TRUE(Warnings.isEmpty());
+    EXPECT_FALSE(CheckAdmOperRight(100, true)); // asked in register 254
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("У Вас нет прав на выполненение операции.")));
+    EXPECT_TRUE(CheckSprEditRight(QStringLiteral("SpBank"), false));
+    EXPECT_FALSE(CheckSprEditRight(QStringLiteral("SpDocsTemplate"), false));
+    // reports by theme: the grant is theme 1 of the general reports
+    EXPECT_TRUE(CheckReportRight(0, nullptr, 1, 41, true, false));
+    EXPECT_FALSE(CheckReportRight(0, nullptr, 2, 41, true, false));
+    // the query library: a theme no row marks "WithAdm" is asked as -2; errors refuse quietly
+    EXPECT_TRUE(CheckQueryLibRight(-2, 61, true, false));
+    EXPECT_FALSE(CheckQueryLibRight(-1, 62, false, false));
+    CutServer();
+    Errors.clear();
+    EXPECT_FALSE(CheckQueryLibRight(-1, 63, false, false));
+    EXPECT_EQ(Errors.size(), 1);
+}
+
+TEST_F(UserAdmTest, RegisterListsAndPaymentRegisters)
+{
+    Grant(99020, 2, "NULL", "NULL", "51", "NULL", "NULL");
+    Grant(99021, 200, "1", "NULL", "NULL", "'ppJournal'", "NULL", 0, 0);
+    TReestrMenuItem one;
+    one.ReestrIDList = {2};
+    one.SpQueryName_ID = 2;
+    EXPECT_TRUE(CheckReestrItemRight(&one, false));
+    TReestrMenuItem flats = one;
+    flats.ReestrIDList = {1};
+    EXPECT_FALSE(CheckReestrItemRight(&flats, false));
+    // a combined item: a member the user cannot view at all does not block it; one that may be
+    // viewed but not listed does
+    TReestrMenuItem combined = one;
+    combined.ReestrIDList = {2, 16};
+    EXPECT_TRUE(CheckReestrItemRight(&combined, false));
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "delete from AdmUserRights where ID = 99020");
+    }
+    Svc().RightsCache.clear();
+    EXPECT_FALSE(IsReestrListAllowed(2, 2));
+    EXPECT_FALSE(CheckReestrItemRight(&combined, false));
+    TReestrMenuItem tables = one;
+    tables.SpTableName_ID = 19;
+    EXPECT_TRUE(CheckReestrItemRight(&tables, false));
+    // register 240 is asked for any register
+    EXPECT_TRUE(CheckUNPReestrRight(nullptr, 240, -1, false, QStringLiteral("ppJournal"), 1));
+    EXPECT_TRUE(Svc().RightsCache.contains(QStringLiteral("-1;-1;1;-1;-1;PPJOURNAL;;-1")));
+}

@@ -72,6 +72,29 @@ protected:
         return r;
     }
     PgConn Db() { return FDb.Connect(); }
+    // The session from now on is the demo user's (AdmUsers.ID), on a new connection.
+    void LogInAs(int AUserID, const QString& AName)
+    {
+        {
+            PgConn c = Db();
+            QString hash = server::MakePasswordHash(QStringLiteral("Пароль 3"), 1000);
+            hash.replace(QLatin1Char('\''), QStringLiteral("''"));
+            PgExec(c.get(),
+                QStringLiteral("update AdmUsers set Password = '%1' where ID = %2").arg(hash).arg(AUserID).toStdString());
+        }
+        FDM->SConnection.SetConnected(false);
+        ConnectThroughRelay(false);
+        Variant err;
+        const QString none;
+        ASSERT_EQ(FDM->GetDMAppServer()
+                      .Call(QStringLiteral("Login"), AName, QStringLiteral("Пароль 3"), QStringLiteral("127.0.0.1"), none,
+                          QStringLiteral("pc-1"), none, none, none, err)
+                      .AsInteger(),
+            0)
+            << err.AsString().toStdString();
+        FServices->UserID = AUserID;
+        FServices->UserBaseID = 1;
+    }
 
     std::unique_ptr<client::services::TClientServices> FServices;
 };

@@ -1,5 +1,6 @@
 #include "client/services/WindowOpeners.h"
 #include "ServicesFixture.h"
+#include "StandInWindow.h"
 #include "client/services/SprOpeners.h"
 #include "client/services/WorkingCopies.h"
 #include "db/MemDataSet.h"
@@ -12,57 +13,7 @@ using namespace ormel::client;
 using namespace ormel::client::services;
 using namespace ormel::test;
 
-namespace {
-
-// A window that records what its opener gave it.
-struct TStandIn : IServiceWindow {
-    struct TSeen {
-        int Made = 0, Shown = 0;
-        VariantArray Args;
-        std::vector<QString> DataSets; // names, empty for none
-        QString Provider; // of the first dataset
-        bool InitAnswer = true;
-    };
-    std::function<void()> OnInit;
-    explicit TStandIn(TSeen& ASeen)
-        : Seen(ASeen)
-    {
-        ++Seen.Made;
-    }
-    bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets) override
-    {
-        Seen.Args = AArgs;
-        Seen.DataSets.clear();
-        for (db::TDataSet* ds : ADataSets)
-            Seen.DataSets.push_back(ds ? ds->Name() : QString());
-        if (!ADataSets.empty() && ADataSets[0])
-            if (auto* c = dynamic_cast<db::TClientDataSet*>(ADataSets[0]))
-                Seen.Provider = c->ProviderName();
-        if (OnInit)
-            OnInit();
-        return Seen.InitAnswer;
-    }
-    int ShowModal() override { return ++Seen.Shown; }
-    TSeen& Seen;
-};
-
-} // namespace
-
-class WindowOpenersTest : public ServicesFixture {
-protected:
-    void TearDown() override
-    {
-        UnregisterServiceWindows();
-        ServicesFixture::TearDown();
-    }
-    TStandIn::TSeen& StandIn(const QString& AClass)
-    {
-        auto& seen = FSeen[AClass];
-        RegisterServiceWindow(AClass, [&seen] { return std::make_unique<TStandIn>(seen); });
-        return seen;
-    }
-    std::map<QString, TStandIn::TSeen> FSeen;
-};
+class WindowOpenersTest : public ServicesFixture, public StandInWindows { };
 
 TEST_F(WindowOpenersTest, UsersJournalOnAWorkingCopyFreedAfterwards)
 {

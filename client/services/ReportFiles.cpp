@@ -1,0 +1,190 @@
+#include "client/services/ReportFiles.h"
+
+#include "client/services/CardInterfaces.h"
+#include "client/services/CheckSupport.h"
+#include "client/services/Constants.h"
+#include "client/services/Services.h"
+#include "client/services/WindowOpeners.h"
+#include "client/services/WorkingCopies.h"
+#include "core/OrmelError.h"
+#include "shared/CrcUnit.h"
+#include "shared/FileUtils.h"
+#include "shared/MConnect.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ormel::client::services {
+
+QString GetWorkDir(const QString& ASubFolder)
+{
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    QString dir = GetUserDataFolder(program, ASubFolder);
+    if (!dir.isEmpty() && QDir(dir).exists())
+        return dir;
+    dir = QCoreApplication::applicationDirPath() + QLatin1Char('/') + ASubFolder;
+    if (!QDir().mkpath(dir))
+        return {};
+    return dir + QLatin1Char('/');
+}
+
+QString GetReportsDir()
+{
+    const QString set = Services().ReportsDir;
+    if (set.isEmpty())
+        return GetWorkDir(QStringLiteral("Reports"));
+    return set.endsWith(QLatin1Char('/')) ? set : set + QLatin1Char('/');
+}
+
+void GetReportFile(int AReportID, const QString& AExt, QString& AFileName)
+{
+    QString step = QStringLiteral("0");
+    try {
+        const QString dir = GetReportsDir();
+        if (dir.isEmpty() || !QDir(dir).exists())
+            throw EOrmelError(QStringLiteral("Не определен временный каталог!"));
+        step = QStringLiteral("4");
+        const QString local = dir + QString::number(AReportID) + AExt;
+        const bool have = QFileInfo::exists(local);
+        QString crc;
+        if (have) {
+            step = QStringLiteral("5");
+            crc = QString::number(FileCrc32(local));
+        }
+        step = QStringLiteral("6");
+        Variant file;
+        QString error;
+        TClientServices& svc = Services();
+        int32_t result = 0;
+        if (svc.SendReportFile) {
+            result = svc.SendReportFile(AReportID, AExt, crc, have, file, error);
+        } else {
+            Variant err;
+            result = svc.AppServer()
+                         .Call(QStringLiteral("SendReportFileToClient"), int32_t(AReportID), AExt, crc, int32_t(have ? 1 : 0),
+                             file, err)
+                         .AsInteger();
+            error = err.IsEmptyOrNull() ? QString() : err.AsString();
+        }
+        if (result < 0)
+            throw EOrmelError(error);
+        if (result == 1) {
+            step = QStringLiteral("7");
+            try {
+                VariantToFile(file, local);
+            } catch (const std::exception& e) {
+                throw EOrmelError(QStringLiteral("Ошибка при записи на диск полученного с сервера файла печатной формы!\r\n")
+                    + QString::fromUtf8(e.what()));
+            }
+        }
+        if (!QFileInfo::exists(local))
+            throw EOrmelError(QStringLiteral("Файл отчета \"%1\" не найден!").arg(local));
+        step = QStringLiteral("8");
+        const QString copy = GetTempExportFileName(AExt);
+        step = QStringLiteral("9");
+        if (copy.isEmpty() || !QFile::copy(local, copy))
+            throw EOrmelError(QStringLiteral("Не удалось скопировать файл отчета во временный файл экспорта!"));
+        AFileName = copy;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EOrmelError(QStringLiteral("Ошибка получения файла печатной формы!\r\nКод ошибки: K") + step + QStringLiteral("\r\n")
+            + QString::fromUtf8(e.what()));
+    }
+}
+
+void FillLinkedReportsCDS(db::TDataSet* AReports, bool AForce)
+{
+    db::TDataSet& linked = Services().DataSets().DataSet(QStringLiteral("LinkedReportsCDS"));
+    bool force = AForce;
+    if (linked.Tag == 0 || !linked.Active()) {
+        if (!linked.Active())
+            linked.Open();
+        linked.Tag = 1;
+        force = true;
+    }
+    if (!force || !AReports)
+        return;
+    THourGlass wait;
+    TDataSetWalk walk(AReports);
+    linked.DisableControls();
+    try {
+        while (!linked.IsEmpty()) {
+            linked.First();
+            linked.Delete();
+        }
+        const db::TField& id = AReports->FieldByName(QStringLiteral("ID"));
+        const db::TField& name = AReports->FieldByName(QStringLiteral("Name"));
+        for (AReports->First(); !AReports->Eof(); AReports->Next())
+            linked.AppendRecord({id.Value(), name.Value()});
+    } catch (...) {
+        linked.EnableControls();
+        throw;
+    }
+    linked.EnableControls();
+}
+
+int ShowMessageDlgWithObjList(const QString& AText, const QString& AWhere, bool AAsQuestion, const QString& ACaption3,
+    const QString& ACaption2, const QString& ACaption1)
+{
+    int result = 0;
+    OpenServiceWindow(QStringLiteral("TMessageDlgWithObjListFrm"),
+        {Variant(AText), Variant(AWhere), Variant(false), Variant(ACaption3), Variant(ACaption2), Variant(ACaption1),
+            Variant(AAsQuestion)},
+        {}, &result);
+    return result;
+}
+
+void ShowObjListByWhere(const QString& AWhere, const QString& ACaption, bool AWithAddress)
+{
+    OpenServiceWindow(QStringLiteral("TAllReestrSpisFrm"), {Variant(ACaption), Variant(AWhere), Variant(AWithAddress)});
+}
+
+void ShowChangeReestrMaster(ICard* ACard)
+{
+    if (!ACard)
+        return;
+    OpenServiceWindow(QStringLiteral("TChangeReestrMasterFrm"), {Variant(int32_t(ACard->Reestr())), Variant(int32_t(ACard->Mode()))},
+        {ACard->CDS()});
+}
+
+void ShowSpDocsTemplateFrm()
+{
+    OpenServiceWindow(QStringLiteral("TSpDocsTemplateFrm"));
+}
+
+void ShowSpReestrMenuFrm()
+{
+    OpenServiceWindow(QStringLiteral("TSpReestrMenuFrm"));
+}
+
+bool ShowAdmSpTypeFrm(bool AForChoose, db::TDataSet* AChosen, const QString& AReestrFieldName)
+{
+    int result = 0;
+    return OpenServiceWindow(QStringLiteral("TAdmSpTypeFrm"), {Variant(AForChoose), Variant(AReestrFieldName)},
+               {&RefBookDataSet(QStringLiteral("AdmSpTypeCDS")), AChosen}, &result)
+        && result == 6;
+}
+
+void ShowQueryResult(int AQueryID, const QString& ASQL, const QString& AIDFieldName, const QString& ACaption)
+{
+    const bool direct = ReadConstValue(QStringLiteral("DirectQuery"), QStringLiteral("N"), true).trimmed() == QLatin1String("Y");
+    if (!ASQL.isEmpty())
+        OpenServiceWindow(QStringLiteral("TQueryResultFrm"), {Variant(ASQL), Variant(AIDFieldName), Variant(direct), Variant(ACaption)});
+    else
+        OpenServiceWindow(QStringLiteral("TQueryResultFrm"), {Variant(int32_t(AQueryID)), Variant(direct)});
+}
+
+void ShowQueryResultByID(int AQueryID)
+{
+    ShowQueryResult(AQueryID, QString(), QString(), QString());
+}
+
+void ShowQueryResultBySQL(const QString& ASQL, const QString& AIDFieldName, const QString& ACaption)
+{
+    ShowQueryResult(-1, ASQL, AIDFieldName, ACaption);
+}
+
+} // namespace ormel::client::services

@@ -1,0 +1,42 @@
+#pragma once
+// Print-form templates fetched from the server into the local reports folder (sent again only when
+// the local copy's CRC-32 differs) and handed out as private copies; the list of linked reports;
+// and the windows the menus, cards and checks open for lists, masters, reference books and query
+// results.
+#include "db/DataSet.h"
+
+#include <QString>
+
+namespace ormel::client::services {
+
+class ICard;
+
+// The per-user data folder of the program for ASubFolder, else the program folder's, made when
+// missing; empty when neither can be had.
+QString GetWorkDir(const QString& ASubFolder);
+// The context's ReportsDir when set, else GetWorkDir("Reports").
+QString GetReportsDir();
+
+// AFileName: a copy of the template of the report with the extension (".frx", with the dot) in the
+// temporary folder. Raises "Ошибка получения файла печатной формы!\r\nКод ошибки: K<step>\r\n" + the
+// cause.
+void GetReportFile(int AReportID, const QString& AExt, QString& AFileName);
+// ID and Name of every report row into the data module's LinkedReportsCDS (made on first use, and
+// then always filled).
+void FillLinkedReportsCDS(db::TDataSet* AReports, bool AForce);
+
+// The object-list message ("Внимание!!!"); the modal result (6 = Yes).
+int ShowMessageDlgWithObjList(const QString& AText, const QString& AWhere, bool AAsQuestion, const QString& ACaption3,
+    const QString& ACaption2, const QString& ACaption1);
+void ShowObjListByWhere(const QString& AWhere, const QString& ACaption, bool AWithAddress);
+void ShowChangeReestrMaster(ICard* ACard);
+void ShowSpDocsTemplateFrm();
+void ShowSpReestrMenuFrm();
+// Confirmed with Yes.
+bool ShowAdmSpTypeFrm(bool AForChoose, db::TDataSet* AChosen, const QString& AReestrFieldName);
+// Through the client's direct connection when the constant DirectQuery is "Y", else the server.
+void ShowQueryResult(int AQueryID, const QString& ASQL, const QString& AIDFieldName, const QString& ACaption);
+void ShowQueryResultByID(int AQueryID);
+void ShowQueryResultBySQL(const QString& ASQL, const QString& AIDFieldName, const QString& ACaption);
+
+} // namespace ormel::client::services

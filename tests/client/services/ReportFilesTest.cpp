@@ -1,0 +1,175 @@
+#include "client/services/ReportFiles.h"
+#include "client/services/Constants.h"
+#include "ServicesFixture.h"
+#include "StandInWindow.h"
+#include "client/foundation/OrmelMemDataSet.h"
+#include "core/OrmelError.h"
+#include "shared/CrcUnit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::services;
+using namespace ormel::test;
+
+namespace {
+
+QByteArray ReadAll(const QString& AName)
+{
+    QFile f(AName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class ReportFilesTest : public LocalServicesFixture {
+protected:
+    struct TSent {
+        QString Crc;
+        bool OnlyChanged = false;
+    };
+    // The server's side: the template's body; a CRC equal to the body's sends nothing.
+    void ServeTemplate(const QByteArray& ABody)
+    {
+        Svc().SendReportFile = [this, ABody](int32_t, const QString& AExt, const QString& ACrc, bool AOnlyChanged, Variant& AFile,
+                                   QString& AError) -> int32_t {
+            Sent.push_back({ACrc, AOnlyChanged});
+            if (AExt != QLatin1String(".frx")) {
+                AError = QStringLiteral("Шаблон не найден");
+                return -1;
+            }
+            QTemporaryDir probe;
+            const QString name = probe.filePath(QStringLiteral("t"));
+            QFile f(name);
+            f.open(QIODevice::WriteOnly);
+            f.write(ABody);
+            f.close();
+            if (AOnlyChanged && ACrc == QString::number(FileCrc32(name)))
+                return 0;
+            AFile = Variant(ABody);
+            return 1;
+        };
+    }
+    std::vector<TSent> Sent;
+};
+
+TEST_F(ReportFilesTest, TemplateTravelsOnlyWhenChangedAndEachCallerGetsACopy)
+{
+    QTemporaryDir dir;
+    Svc().ReportsDir = dir.path();
+    ServeTemplate(QByteArray("<report>1</report>"));
+    QString first;
+    GetReportFile(17, QStringLiteral(".frx"), first);
+    ASSERT_EQ(Sent.size(), 1u);
+    EXPECT_TRUE(Sent[0].Crc.isEmpty());
+    EXPECT_FALSE(Sent[0].OnlyChanged);
+    EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("17.frx"))), QByteArray("<report>1</report>"));
+    EXPECT_NE(first, dir.filePath(QStringLiteral("17.frx")));
+    EXPECT_EQ(ReadAll(first), QByteArray("<report>1</report>"));
+    // up to date: the server answers 0 and the copy is made from the local file
+    QString second;
+    GetReportFile(17, QStringLiteral(".frx"), second);
+    ASSERT_EQ(Sent.size(), 2u);
+    EXPECT_TRUE(Sent[1].OnlyChanged);
+    EXPECT_EQ(Sent[1].Crc, QString::number(FileCrc32(dir.filePath(QStringLiteral("17.frx")))));
+    EXPECT_NE(second, first);
+    EXPECT_EQ(ReadAll(second), QByteArray("<report>1</report>"));
+    // changed on the server: sent again
+    ServeTemplate(QByteArray("<report>2</report>"));
+    QString third;
+    GetReportFile(17, QStringLiteral(".frx"), third);
+    EXPECT_EQ(ReadAll(third), QByteArray("<report>2</report>"));
+    QFile::remove(first);
+    QFile::remove(second);
+    QFile::remove(third);
+}
+
+TEST_F(ReportFilesTest, FailuresCarryTheirStep)
+{
+    struct Case {
+        bool Folder;
+        const char* Ext;
+        const char* Expected;
+    } cases[] = {
+        {false, ".frx", "Ошибка получения файла печатной формы!\r\nКод ошибки: K0\r\nНе определен временный каталог!"},
+        {true, ".xls", "Ошибка получения файла печатной формы!\r\nКод ошибки: K6\r\nШаблон не найден"},
+    };
+    ServeTemplate(QByteArray("x"));
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        Svc().ReportsDir = c.Folder ? dir.path() : dir.path() + QStringLiteral("/нет");
+        QString name;
+        try {
+            GetReportFile(3, QString::fromLatin1(c.Ext), name);
+            ADD_FAILURE() << c.Expected;
+        } catch (const EOrmelError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.Expected));
+        }
+        EXPECT_TRUE(name.isEmpty());
+    }
+}
+
+TEST_F(ReportFilesTest, LinkedReportsAreFilledOnFirstUseThenOnlyWhenForced)
+{
+    TOrmelMemDataSet reports;
+    reports.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    reports.AddField(QStringLiteral("Name"), TFieldType::ftString, 64);
+    reports.Open();
+    reports.AppendRecord({Variant(int32_t(4)), Variant(QStringLiteral("Акт"))});
+    reports.AppendRecord({Variant(int32_t(9)), Variant(QStringLiteral("Справка"))});
+    reports.First();
+    FillLinkedReportsCDS(&reports, false);
+    db::TDataSet& linked = Svc().DataSets().DataSet(QStringLiteral("LinkedReportsCDS"));
+    EXPECT_EQ(linked.RecordCount(), 2);
+    EXPECT_EQ(reports.FieldByName(QStringLiteral("ID")).AsInteger(), 4); // the reports' row kept
+    reports.AppendRecord({Variant(int32_t(11)), Variant(QStringLiteral("Расчет"))});
+    FillLinkedReportsCDS(&reports, false);
+    EXPECT_EQ(linked.RecordCount(), 2);
+    FillLinkedReportsCDS(&reports, true);
+    EXPECT_EQ(linked.RecordCount(), 3);
+    EXPECT_TRUE(linked.Locate(QStringLiteral("ID"), Variant(int32_t(11))));
+    EXPECT_EQ(linked.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Расчет"));
+}
+
+class ReportOpenersTest : public ServicesFixture, public StandInWindows { };
+
+TEST_F(ReportOpenersTest, WindowsGetTheirArgumentsAndAnswers)
+{
+    TStandIn::TSeen& types = StandIn(QStringLiteral("TAdmSpTypeFrm"));
+    types.ModalResult = 6;
+    EXPECT_TRUE(ShowAdmSpTypeFrm(true, nullptr, QStringLiteral("SpReestr_ID")));
+    ASSERT_EQ(types.DataSets.size(), 2u);
+    EXPECT_EQ(types.DataSets[0], QStringLiteral("AdmSpTypeCDS"));
+    types.ModalResult = 2;
+    EXPECT_FALSE(ShowAdmSpTypeFrm(true, nullptr, QStringLiteral("SpReestr_ID")));
+    types.InitAnswer = false;
+    EXPECT_FALSE(ShowAdmSpTypeFrm(true, nullptr, QStringLiteral("SpReestr_ID")));
+    EXPECT_EQ(types.Shown, 2);
+
+    TStandIn::TSeen& message = StandIn(QStringLiteral("TMessageDlgWithObjListFrm"));
+    message.ModalResult = 6;
+    EXPECT_EQ(ShowMessageDlgWithObjList(QStringLiteral("Удалить?"), QStringLiteral("M.ID in (1,2)"), true, QStringLiteral("Адрес"),
+                  QStringLiteral("Наименование"), QStringLiteral("Код")),
+        6);
+    EXPECT_EQ(message.Args.at(1).AsString(), QStringLiteral("M.ID in (1,2)"));
+    EXPECT_FALSE(message.Args.at(2).AsBoolean()); // without addresses
+    EXPECT_TRUE(message.Args.at(6).AsBoolean());
+
+    // the query result: by the server unless DirectQuery is "Y"
+    TStandIn::TSeen& result = StandIn(QStringLiteral("TQueryResultFrm"));
+    ShowQueryResultBySQL(QStringLiteral("select 1 as ID"), QStringLiteral("ID"), QStringLiteral("Итог"));
+    ASSERT_EQ(result.Args.size(), 4u);
+    EXPECT_FALSE(result.Args.at(2).AsBoolean());
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "update Const set Val = 'Y' where WorkName = 'DirectQuery'");
+    }
+    ClearConstCache();
+    ShowQueryResultByID(12);
+    ASSERT_EQ(result.Args.size(), 2u);
+    EXPECT_EQ(result.Args.at(0).AsInteger(), 12);
+    EXPECT_TRUE(result.Args.at(1).AsBoolean());
+    EXPECT_EQ(result.Shown, 2);
+}

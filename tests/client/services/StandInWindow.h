@@ -1,0 +1,65 @@
+#pragma once
+// Stand-ins for the windows the service layer opens by class name: each records what its opener
+// gave it and answers Init as told.
+#include "client/services/WindowOpeners.h"
+#include "db/ClientDataSet.h"
+
+#include <functional>
+#include <map>
+
+namespace ormel::test {
+
+using client::services::IServiceWindow;
+
+// A window that records what its opener gave it.
+struct TStandIn : IServiceWindow {
+    struct TSeen {
+        int Made = 0, Shown = 0;
+        VariantArray Args;
+        std::vector<QString> DataSets; // names, empty for none
+        QString Provider; // of the first dataset
+        bool InitAnswer = true;
+        int ModalResult = 0; // 0: the count of showings
+    };
+    std::function<void()> OnInit;
+    explicit TStandIn(TSeen& ASeen)
+        : Seen(ASeen)
+    {
+        ++Seen.Made;
+    }
+    bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets) override
+    {
+        Seen.Args = AArgs;
+        Seen.DataSets.clear();
+        for (db::TDataSet* ds : ADataSets)
+            Seen.DataSets.push_back(ds ? ds->Name() : QString());
+        if (!ADataSets.empty() && ADataSets[0])
+            if (auto* c = dynamic_cast<db::TClientDataSet*>(ADataSets[0]))
+                Seen.Provider = c->ProviderName();
+        if (OnInit)
+            OnInit();
+        return Seen.InitAnswer;
+    }
+    int ShowModal() override
+    {
+        ++Seen.Shown;
+        return Seen.ModalResult ? Seen.ModalResult : Seen.Shown;
+    }
+    TSeen& Seen;
+};
+
+
+// Registers stand-ins by class name and forgets every registration afterwards.
+class StandInWindows {
+public:
+    ~StandInWindows() { client::services::UnregisterServiceWindows(); }
+    TStandIn::TSeen& StandIn(const QString& AClass)
+    {
+        auto& seen = FSeen[AClass];
+        client::services::RegisterServiceWindow(AClass, [&seen] { return std::make_unique<TStandIn>(seen); });
+        return seen;
+    }
+    std::map<QString, TStandIn::TSeen> FSeen;
+};
+
+} // namespace ormel::test
