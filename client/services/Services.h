@@ -123,6 +123,8 @@ public:
     std::vector<std::unique_ptr<TReestrMenuItem>> ReestrMenuItems;
     // The answer of the exchange-log table test ("Y", "N", empty while unknown).
     QString IoLogObjExists;
+    // The server's setting GetAutoFillRaiOnChangeStreet, once read ("Y", "N"; empty while unknown).
+    QString AutoFillRaiOnChangeStreet;
     // The folder of the print-form templates when one is set; empty: the per-user "Reports".
     QString ReportsDir;
     // A stand-in for the server's template sender (SendReportFileToClient); unset: the server's.
