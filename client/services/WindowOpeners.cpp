@@ -55,13 +55,18 @@ bool IsServiceWindowRegistered(const QString& AClassName)
     return Registry().contains(AClassName.toUpper());
 }
 
-bool OpenServiceWindow(
-    const QString& AClassName, const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets, int* AModalResult)
+std::unique_ptr<IServiceWindow> CreateServiceWindow(const QString& AClassName)
 {
     auto it = Registry().constFind(AClassName.toUpper());
     if (it == Registry().constEnd())
         throw EOrmelError(QStringLiteral("Окно \"%1\" не зарегистрировано").arg(AClassName));
-    std::unique_ptr<IServiceWindow> w = (*it)();
+    return (*it)();
+}
+
+bool OpenServiceWindow(
+    const QString& AClassName, const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets, int* AModalResult)
+{
+    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(AClassName);
     if (!w->Init(AArgs, ADataSets))
         return false;
     const int r = w->ShowModal();

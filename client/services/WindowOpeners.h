@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace ormel::db {
 class TDataSet;
 }
@@ -21,12 +23,16 @@ public:
     // The window's own initialisation; False keeps it from being shown.
     virtual bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets) = 0;
     virtual int ShowModal() = 0; // the modal result
+    // The window as a widget that can be embedded in a page; none for a modal-only window.
+    virtual QWidget* Widget() { return nullptr; }
 };
 using TServiceWindowFactory = std::function<std::unique_ptr<IServiceWindow>()>;
 
 void RegisterServiceWindow(const QString& AClassName, TServiceWindowFactory AFactory);
 void UnregisterServiceWindows(); // every registration (tests)
 bool IsServiceWindowRegistered(const QString& AClassName);
+// The window of the class, not initialised; raises as OpenServiceWindow for an unknown class.
+std::unique_ptr<IServiceWindow> CreateServiceWindow(const QString& AClassName);
 // Creates, initialises and shows the window; False when its Init refused. Raises "Окно "X" не
 // зарегистрировано" for a class nobody registered.
 bool OpenServiceWindow(const QString& AClassName, const VariantArray& AArgs = {},
