@@ -4,6 +4,8 @@
 #include "client/services/Constants.h"
 #include "client/services/PaymentRegisters.h"
 #include "client/services/RecordReestr.h"
+#include "client/services/Registers.h"
+#include "client/services/WorkingCopies.h"
 #include "client/services/ReestrMenu.h"
 #include "client/services/ServerCalls.h"
 #include "client/services/ServiceUtils.h"
@@ -807,6 +809,20 @@ bool GetReestrItemViewRights(const TReestrMenuItem* AItem, bool AShowMessage, QS
 } // namespace ormel::client::services
 
 namespace ormel::client::services {
+
+bool CheckObjectOperRight(int AObjectID, int AMode, int AAdmSpOper_ID, bool AShowMessage, bool ASubRecord)
+{
+    std::unique_ptr<TOrmelClientDataSet> row = CreateObjectRowDataSet(AObjectID, nullptr, 0);
+    bool allowed = false;
+    try {
+        allowed = CheckReestrOperRight(row.get(), GetDataSetReestrID(row.get(), 0), AMode, AAdmSpOper_ID, AShowMessage, ASubRecord);
+    } catch (...) {
+        FreeCDS(row);
+        throw;
+    }
+    FreeCDS(row);
+    return allowed;
+}
 
 int GetDefaultObjectState(int AReestrID)
 {

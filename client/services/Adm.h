@@ -44,6 +44,8 @@ bool CheckReestrItemOperRight(
     db::TDataSet* ADataSet, const TReestrMenuItem* AItem, int AMode, int AAdmSpOper_ID, bool AShowMessage, bool ASubRecord);
 // Allowed in at least one register of the dataset's ID column.
 bool CheckAnyReestrOperRight(db::TDataSet* ARegisters, int AMode);
+// CheckReestrOperRight on the record's own row and register.
+bool CheckObjectOperRight(int AObjectID, int AMode, int AAdmSpOper_ID, bool AShowMessage, bool ASubRecord);
 // The member of a combined register to add in; other registers and modes unchanged.
 int ResolveAddReestr(int AReestrID, int AMode);
 // ANewState < 0: any state but the current one.

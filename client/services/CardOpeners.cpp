@@ -216,12 +216,38 @@ void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID)
     static const std::pair<int, const char*> kCards[] = {{2, "TCardFrm"}, {3, "TCardFrm"}, {4, "TCardFrm"}, {5, "TArendaCardFrm"},
         {6, "TArendaCardFrm"}, {8, "TLArendaCardFrm"}, {9, "TLArendaCardFrm"}, {11, "TIskCardFrm"}, {12, "TCMCCardFrm"},
         {13, "TzkMainCardFrm"}, {26, "TUCardFrm"}};
-    for (const auto& [kind, card] : kCards)
-        if (kind == item.SpQueryName_ID) {
+    // the cards of a part of an object, always shown for viewing
+    static const std::pair<int, const char*> kPartCards[] = {{2, "TAppartCardFrm"}, {3, "TLandCardFrm"}, {4, "TUrFizCardFrm"}};
+    for (const auto& [kind, card] : kCards) {
+        if (kind != item.SpQueryName_ID)
+            continue;
+        if (kind == 26) {
             OpenServiceWindow(QString::fromLatin1(card),
                 {Variant(int32_t(AID)), Variant(int32_t(reestr)), Variant(int32_t(item.ID)), Variant(int32_t(AMode))});
             return;
         }
+        std::unique_ptr<TOrmelClientDataSet> row = CreateObjectRowDataSet(AID, &item, AMode);
+        try {
+            const db::TField* parent = row->FindField(QStringLiteral("Parent_ID"));
+            const bool part = kind <= 4 && !row->IsEmpty() && parent && !parent->IsNull();
+            QString window = QString::fromLatin1(card);
+            int mode = AMode;
+            if (part) {
+                for (const auto& [k, c] : kPartCards)
+                    if (k == kind)
+                        window = QString::fromLatin1(c);
+                mode = 1;
+            }
+            OpenServiceWindow(window,
+                {Variant(int32_t(AID)), Variant(int32_t(reestr)), Variant(int32_t(item.ID)), Variant(int32_t(mode))}, {row.get()});
+        } catch (...) {
+            FreeCDS(row);
+            throw;
+        }
+        FreeCDS(row);
+        return;
+    }
+}
 }
 
 bool FindObjByCode(const QString& ACode)

@@ -1,10 +1,13 @@
 #include "client/services/Registers.h"
 
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/DataSetOpen.h"
 #include "client/services/SqlText.h"
 #include "client/services/WorkingCopies.h"
 #include "core/OrmelError.h"
 #include "shared/OrmelQuery.h"
+
+#include <QRegularExpression>
 
 namespace ormel::client::services {
 
@@ -81,6 +84,102 @@ std::unique_ptr<db::TDataSet> GetNewReestrDataSet(int ACode)
         throw EOrmelError(
             QStringLiteral("Ошибка выполнения операции (function GetNewReestrDataSet)!\r\n") + QString::fromUtf8(e.what()));
     }
+}
+
+QString AddWhereToSQL(const QString& ACondition, const QString& ASQL)
+{
+    QString sql = ASQL;
+    static const QRegularExpression fetchGuard(
+        QStringLiteral("/\\*Begin_FetchOptimize\\*/.*?/\\*End_FetchOptimize\\*/"), QRegularExpression::DotMatchesEverythingOption);
+    sql.remove(fetchGuard);
+    const qsizetype end = sql.indexOf(QLatin1String("/*End_Where*/"), 0, Qt::CaseInsensitive);
+    if (end >= 0) {
+        const qsizetype begin = sql.indexOf(QLatin1String("/*Begin_Where*/"), 0, Qt::CaseInsensitive);
+        const bool empty = begin >= 0 && sql.mid(begin + 15, end - begin - 15).trimmed().isEmpty();
+        return sql.insert(end, (empty ? QStringLiteral("(") : QStringLiteral(" And (")) + ACondition + QStringLiteral(") "));
+    }
+    static const QRegularExpression bare(
+        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = bare.match(sql);
+    if (m.hasMatch())
+        return QStringLiteral("Select M.* From %1 M Where %2").arg(m.captured(1), ACondition);
+    static const QRegularExpression where(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
+    return sql.trimmed() + (where.match(sql).hasMatch() ? QStringLiteral(" And (") : QStringLiteral(" Where (")) + ACondition
+        + QLatin1Char(')');
+}
+
+namespace {
+
+// The data module's dataset of a card kind and how one record of it is found.
+struct TObjectKind {
+    int Kind;
+    const char* DataSet;
+    const char* First; // + ID
+    const char* Second; // + ID + ")"; none when empty
+    bool Parent;
+};
+
+constexpr TObjectKind kObjectKinds[] = {
+    {2, "AppartCDS", "M.ID=", "M.Main_ID = (select Main_ID from Appart where ID=", true},
+    {3, "LandCDS", "M.ID=", "M.Main_ID = (Select Main_ID From Land Where ID=", true},
+    {4, "UrFizCDS", "M.ID=", "M.Main_ID = (Select Main_ID From UrFiz Where ID=", true},
+    {5, "ArendaCDS", "M.ID=", "M.Main_ID = (Select Main_ID From Arenda Where ID=", false},
+    {6, "NalogCDS", "M.ID=", "M.Main_ID = (Select Main_ID From Arenda Where ID=", false},
+    {8, "LArendaCDS", "M.ID=", "M.Group_ID = (Select Main_ID From LArenda Where ID=", false},
+    {9, "LNalogCDS", "M.ID=", "M.Group_ID = (Select Main_ID From LArenda Where ID=", false},
+    {11, "IskCDS", "M.ID = ", "", false},
+    {12, "CitizensManyChildrenCDS", "M.ID = ", "", false},
+    {13, "zkMainCDS", "M.ID = ", "", false},
+    {26, "CardsCDS", "M.ID=", "M.Main_ID = (SELECT Main_ID FROM Cards WHERE ID=", false},
+};
+
+void OpenWithCondition(TOrmelClientDataSet& ADataSet, const QString& ASQL, const QString& ACondition)
+{
+    ADataSet.Close();
+    SetDataSetSQL(&ADataSet, AddWhereToSQL(ACondition, ASQL));
+    ADataSet.Open();
+}
+
+} // namespace
+
+std::unique_ptr<TOrmelClientDataSet> CreateDataSetForObject(int AObjectID, const TReestrMenuItem* AItem, int AMode)
+{
+    TReestrMenuItem own;
+    const TReestrMenuItem* item = AItem;
+    if (!item) {
+        const int reestr = Services().AppServer().Call(QStringLiteral("GetReestrByObjectID"), int32_t(AObjectID)).AsInteger();
+        GetReestrItemByReestrID(reestr, QString(), own);
+        item = &own;
+    }
+    const TObjectKind* kind = nullptr;
+    for (const TObjectKind& k : kObjectKinds)
+        if (k.Kind == item->SpQueryName_ID)
+            kind = &k;
+    if (!kind)
+        throw EOrmelError(QStringLiteral("Вид карточки не поддерживается!"));
+    auto ds = std::make_unique<TOrmelClientDataSet>();
+    if (!CloneClientDataSet(AMode, &Services().DataSets().ClientDataSet(QString::fromLatin1(kind->DataSet)), ds.get(), true, false))
+        throw EAbort();
+    try {
+        if (kind->Parent)
+            if (db::TParam* p = ds->Params().FindParam(QStringLiteral("Parent")))
+                p->SetValue(Variant(int32_t(1)));
+        const QString sql = kind->Kind == 26 ? GetDataSetSQLText(ds.get()) : GetSysQuery(kind->Kind).EtalonSQL;
+        const QString id = QString::number(AObjectID);
+        OpenWithCondition(*ds, sql, QString::fromLatin1(kind->First) + id);
+        if (ds->IsEmpty() && *kind->Second)
+            OpenWithCondition(*ds, sql, QString::fromLatin1(kind->Second) + id + QLatin1Char(')'));
+        FindRecordByID(ds.get(), AObjectID, QStringLiteral("ID"), false);
+    } catch (...) {
+        FreeCDS(ds);
+        throw;
+    }
+    return ds;
+}
+
+std::unique_ptr<TOrmelClientDataSet> CreateObjectRowDataSet(int AObjectID, const TReestrMenuItem* AItem, int AMode)
+{
+    return CreateDataSetForObject(AObjectID, AItem, AMode);
 }
 
 } // namespace ormel::client::services

@@ -2,6 +2,7 @@
 // The system queries of the register lists and the datasets made for them: a working copy of the
 // registered reference dataset on a provider of its own, or, where the constant DirectReestr allows
 // it, a query over the client's direct connection.
+#include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/Services.h"
 
 #include <memory>
@@ -21,5 +22,18 @@ bool UseDirectReestrRead(int ACode);
 // A new, unopened dataset for the system query; errors read "Ошибка выполнения операции (function
 // GetNewReestrDataSet)!" and the cause on the next line.
 std::unique_ptr<db::TDataSet> GetNewReestrDataSet(int ACode);
+
+// The condition joined to the WHERE part of a register's query text: before its end marker when the
+// text has the markers (the grid's fetch-all-rows guard dropped), else after the text's own WHERE or
+// as a new one; a bare "Select * From T" gets the alias M the conditions name.
+QString AddWhereToSQL(const QString& ACondition, const QString& ASQL);
+
+// An opened working copy (in the clone mode) holding the record with that ID, positioned on it: for
+// contracts, objects, land and subjects the record's whole contract or object family when the list
+// does not show the record itself. The register is asked from the server when no item is given.
+// Raises "Вид карточки не поддерживается!" for a kind no card opens.
+std::unique_ptr<TOrmelClientDataSet> CreateDataSetForObject(int AObjectID, const TReestrMenuItem* AItem, int AMode);
+// The record's row as the card openers and the rights checks pass it.
+std::unique_ptr<TOrmelClientDataSet> CreateObjectRowDataSet(int AObjectID, const TReestrMenuItem* AItem, int AMode);
 
 } // namespace ormel::client::services

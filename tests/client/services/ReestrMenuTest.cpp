@@ -365,8 +365,7 @@ TEST_F(ReestrMenuTest, ListAndCardOpenersAndLookupsByCode)
         RegisterServiceWindow(name, [name] { return std::make_unique<TRecordingWindow>(name); });
     }
     TRecordingWindow::Opened.clear();
-    auto apparts = StatesNamed(Svc(), QStringLiteral("AppartCDS"));
-    RegisterSysQuery(2, apparts.get());
+    RegisterSysQuery(2, &Svc().DataSets().ClientDataSet(QStringLiteral("AppartCDS")));
 
     TReestrMenuItem item;
     GetReestrItemByReestrID(2, QString(), item);
@@ -381,7 +380,7 @@ TEST_F(ReestrMenuTest, ListAndCardOpenersAndLookupsByCode)
     // a card by the record's register as the server knows it
     const int objectID = std::stoi(PgValue(Db().get(), "select min(ID) from Appart where Parent_ID is null and SpReestr_ID = 2"));
     ShowObjectCard(objectID, 0, 1);
-    EXPECT_EQ(TRecordingWindow::Opened.value(1), QStringLiteral("TCardFrm(%1,2,-2,1;0)").arg(objectID));
+    EXPECT_EQ(TRecordingWindow::Opened.value(1), QStringLiteral("TCardFrm(%1,2,-2,1;1)").arg(objectID)); // with its row
     ShowObjectCard(0, 0, 1);
     EXPECT_EQ(TRecordingWindow::Opened.size(), 2) << "ID 0 opens nothing";
     ShowObjectCard(987654321, 0, 1);
