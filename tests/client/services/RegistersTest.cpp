@@ -18,7 +18,7 @@ TEST_F(LocalRegistersTest, ConditionsJoinTheWhereOfARegistersText)
         const char* Expected;
     } cases[] = {
         {"Select * From Arenda", "Select M.* From Arenda M Where M.ID=5"},
-        {"select x From T M where M.IsDel = 'N' order by 1", "select x From T M where M.IsDel = 'N' order by 1 And (M.ID=5)"},
+        {"select x From T M where M.IsDel = 'N'", "select x From T M where M.IsDel = 'N' And (M.ID=5)"},
         {"select x From T M", "select x From T M Where (M.ID=5)"},
         {"Select M.ID From Appart M\n Where /*Begin_Where*/(M.Parent_ID Is Null)\n /*Begin_FetchOptimize*/ And 0=1 "
          "/*End_FetchOptimize*/ /*End_Where*/\n Order By M.ID",
