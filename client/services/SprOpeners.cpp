@@ -2,6 +2,7 @@
 
 #include "client/foundation/DSUnit.h"
 #include "client/services/DataSetOpen.h"
+#include "client/services/ServiceUtils.h"
 #include "client/services/Services.h"
 #include "client/services/WindowOpeners.h"
 #include "ui/OrmelEditors.h"
@@ -215,32 +216,165 @@ void SetLookupComboSprChoice(QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEdito
         next->setFocus(Qt::TabFocusReason);
 }
 
-bool ShowSpr(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, QWidget* AOwner,
-    ui::TOrmelDBLookupComboBox* AEditor, int ALevel, int AMasterID, int ANp)
+namespace {
+
+// The opener pattern of the book windows: the choice cleared, the window shown on its datasets, the
+// databases' filter dropped, the choice written into a data-bound editor; an error shown as the
+// book's call error.
+bool OpenSpr(const QString& AClass, const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets,
+    const QString& ACaption, bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AWriteBack, bool* AChosen = nullptr)
 {
     tSprCommonRecord& choice = SprChoice();
     choice.Choose = false;
     try {
-        const int initID = GetLookupComboValueID(AEditor);
-        const bool bank = ASpTable.trimmed().toUpper() == QLatin1String("SPBANK");
-        const VariantArray args = bank
-            ? VariantArray {Variant(ASpTable), Variant(ACaption), Variant(int32_t(initID)), Variant(AChoose)}
-            : VariantArray {Variant(ASpTable), Variant(ACaption), Variant(int32_t(initID)), Variant(AChoose),
-                Variant(int32_t(ALevel)), Variant(int32_t(AMasterID)), Variant(int32_t(ANp)), Variant(int32_t(-1))};
+        int result = 0;
         try {
-            OpenServiceWindow(bank ? QStringLiteral("TSprBankFrm") : QStringLiteral("TSprFrm"), args, {ASpCDS});
+            OpenServiceWindow(AClass, AArgs, ADataSets, &result);
         } catch (...) {
             ClearBaseFilter();
             throw;
         }
         ClearBaseFilter();
-        if (AChoose)
-            SetLookupComboSprChoice(AOwner, AEditor);
+        if (AChosen)
+            *AChosen = result == 1;
+        if (AChoose && AWriteBack)
+            SetLookupComboSprChoice(AOwner, AWriteBack);
     } catch (const std::exception& e) {
         ShowSprCallError(ACaption, QString::fromUtf8(e.what()));
         return false;
     }
     return choice.Choose;
+}
+
+Variant Int(int AValue)
+{
+    return Variant(int32_t(AValue));
+}
+
+} // namespace
+
+bool ShowSpr(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, QWidget* AOwner,
+    ui::TOrmelDBLookupComboBox* AEditor, int ALevel, int AMasterID, int ANp)
+{
+    const int initID = GetLookupComboValueID(AEditor);
+    const bool bank = ASpTable.trimmed().toUpper() == QLatin1String("SPBANK");
+    const VariantArray args = bank ? VariantArray {Variant(ASpTable), Variant(ACaption), Int(initID), Variant(AChoose)}
+                                   : VariantArray {Variant(ASpTable), Variant(ACaption), Int(initID), Variant(AChoose), Int(ALevel),
+                                         Int(AMasterID), Int(ANp), Int(-1)};
+    return OpenSpr(bank ? QStringLiteral("TSprBankFrm") : QStringLiteral("TSprFrm"), args, {ASpCDS}, ACaption, AChoose, AOwner,
+        AEditor);
+}
+
+bool ShowSprPlan(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
+    ui::TOrmelDBLookupComboBox* AEditor, int ALevel, int AMasterID, int ANp, int APlanStruct)
+{
+    return OpenSpr(QStringLiteral("TSprFrm"),
+        {Variant(ASpTable), Variant(ACaption), Int(GetLookupComboValueID(AEditor)), Variant(AChoose), Int(ALevel), Int(AMasterID),
+            Int(ANp), Int(APlanStruct)},
+        {ASpCDS}, ACaption, AChoose, nullptr, nullptr);
+}
+
+bool ShowSprC3(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, const TSprColumn3& AC3, bool AChoose,
+    QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AMasterID)
+{
+    return OpenSpr(QStringLiteral("TSprFrm"),
+        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption), Variant(AC3.CaptionFull),
+            Int(GetLookupComboID(AEditor)), Variant(AChoose), Int(AMasterID), Int(-1)},
+        {ASpCDS}, ACaption, AChoose, AOwner, AEditor);
+}
+
+bool ShowSprKC3(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption,
+    const TSprColumn3& AC3, int ALevel, bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AGorod, int ANp)
+{
+    return OpenSpr(QStringLiteral("TSprKFrm"),
+        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption), Variant(AC3.CaptionFull),
+            Int(ALevel), Int(GetLookupComboID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
+        {ASpCDS, AKoefCDS}, ACaption, AChoose, AOwner, AEditor);
+}
+
+void ShowSprKC3View(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption,
+    const TSprColumn3& AC3, int ALevel, int AInitID)
+{
+    OpenSpr(QStringLiteral("TSprKFrm"),
+        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption), Variant(AC3.CaptionFull),
+            Int(ALevel), Int(AInitID), Variant(false), Int(-1), Int(-1)},
+        {ASpCDS, AKoefCDS}, ACaption, false, nullptr, nullptr);
+}
+
+bool ShowSprKC3Lookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption,
+    const TSprColumn3& AC3, int ALevel, bool AChoose, ui::TOrmelDBLookupComboBox* AEditor, int AGorod, int ANp)
+{
+    return OpenSpr(QStringLiteral("TSprKFrm"),
+        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption), Variant(AC3.CaptionFull),
+            Int(ALevel), Int(GetLookupComboValueID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
+        {ASpCDS, AKoefCDS}, ACaption, AChoose, nullptr, nullptr);
+}
+
+bool ShowSprK(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
+    QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AGorod, int ANp)
+{
+    return OpenSpr(QStringLiteral("TSprKFrm"),
+        {Variant(ASpTable), Variant(ACaption), Int(GetLookupComboID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
+        {ASpCDS, AKoefCDS}, ACaption, AChoose, AOwner, AEditor);
+}
+
+bool ShowSprKLookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
+    ui::TOrmelDBLookupComboBox* AEditor, int AGorod, int ANp)
+{
+    return OpenSpr(QStringLiteral("TSprKFrm"),
+        {Variant(ASpTable), Variant(ACaption), Int(GetLookupComboValueID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
+        {ASpCDS, AKoefCDS}, ACaption, AChoose, nullptr, nullptr);
+}
+
+bool ShowSpReestr(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose, bool ACanPodReestrChoose,
+    QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int ACurrentID)
+{
+    return OpenSpr(QStringLiteral("TSpReestrFrm"),
+        {Variant(ACaption), Int(ACurrentID), Variant(AChoose), Variant(ACanReestrChoose), Variant(ACanPodReestrChoose)}, {AReestrCDS},
+        ACaption, AChoose, AOwner, AEditor);
+}
+
+void ShowSpr2K(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& AName, const QString& AField1, const QString& AField2,
+    const Variant& AValue1, const Variant& AValue2)
+{
+    OpenSpr(QStringLiteral("TSpr2kFrm"), {Variant(AName), Variant(AField1), Variant(AField2), AValue1, AValue2}, {ASpCDS, AKoefCDS},
+        AName, false, nullptr, nullptr);
+}
+
+bool ShowSpCom(bool AChoose)
+{
+    bool chosen = false;
+    OpenSpr(QStringLiteral("TSpComFrm"), {Variant(AChoose)}, {}, QString(), AChoose, nullptr, nullptr, &chosen);
+    return chosen;
+}
+
+bool ShowFormulaConstructor(const QString& AForNalog, bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor)
+{
+    return OpenSpr(QStringLiteral("TFormulaFrm"), {Variant(AForNalog), Variant(AChoose), Int(GetLookupComboID(AEditor))}, {},
+        QStringLiteral(" Конструктор формул"), AChoose, AOwner, AEditor);
+}
+
+bool ShowImportSchemeConstructor(bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor)
+{
+    return OpenSpr(QStringLiteral("TFormulaFrm2"), {Variant(AChoose), Int(GetLookupComboID(AEditor))}, {},
+        QStringLiteral(" Конструктор схем импорта"), AChoose, AOwner, AEditor);
+}
+
+bool ShowConfigReestrMenu()
+{
+    int result = 0;
+    return OpenServiceWindow(QStringLiteral("TConfigReestrMenuFrm"), {}, {}, &result) && result == 1;
+}
+
+void ShowGlobalSettings()
+{
+    OpenServiceWindow(QStringLiteral("TSettingsFrm"));
+    ReadAppLockTimeOut();
+}
+
+void ShowZkSpEtap()
+{
+    OpenServiceWindow(QStringLiteral("TzkSpEtapFrm"));
 }
 
 Variant GetSprFieldValue(db::TDataSet* ADataSet, const Variant& AID, const QString& AFieldName)

@@ -23,6 +23,40 @@ void FillSprCommonRecord(db::TDataSet* ADataSet, tSprCommonRecord& ARecord);
 // The generic book window (TSprFrm), the bank book's (TSprBankFrm) for "SpBank"; the choice flag.
 bool ShowSpr(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, QWidget* AOwner,
     ui::TOrmelDBLookupComboBox* AEditor, int ALevel = -1, int AMasterID = -1, int ANp = -1);
+// The third column of a book window: field name, type, caption and full caption.
+struct TSprColumn3 {
+    QString Name, Type, Caption, CaptionFull;
+};
+// The rest of the book windows, each as ShowSpr: the coefficient books (TSprKFrm), the register
+// types (TSpReestrFrm), the two-key matrices (TSpr2kFrm), the constructors of formulas and import
+// schemes (TFormulaFrm, TFormulaFrm2). A "Lookup" or "View" opener writes nothing back.
+bool ShowSprPlan(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
+    ui::TOrmelDBLookupComboBox* AEditor, int ALevel, int AMasterID, int ANp, int APlanStruct);
+bool ShowSprC3(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, const TSprColumn3& AC3, bool AChoose,
+    QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AMasterID = -1);
+bool ShowSprKC3(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption,
+    const TSprColumn3& AC3, int ALevel, bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AGorod = -1,
+    int ANp = -1);
+void ShowSprKC3View(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption,
+    const TSprColumn3& AC3, int ALevel, int AInitID);
+bool ShowSprKC3Lookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption,
+    const TSprColumn3& AC3, int ALevel, bool AChoose, ui::TOrmelDBLookupComboBox* AEditor, int AGorod = -1, int ANp = -1);
+bool ShowSprK(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
+    QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AGorod = -1, int ANp = -1);
+bool ShowSprKLookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
+    ui::TOrmelDBLookupComboBox* AEditor, int AGorod = -1, int ANp = -1);
+bool ShowSpReestr(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose, bool ACanPodReestrChoose,
+    QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int ACurrentID);
+void ShowSpr2K(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& AName, const QString& AField1, const QString& AField2,
+    const Variant& AValue1, const Variant& AValue2);
+// The window's own answer: closed with OK.
+bool ShowSpCom(bool AChoose);
+bool ShowFormulaConstructor(const QString& AForNalog, bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor);
+bool ShowImportSchemeConstructor(bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor);
+bool ShowConfigReestrMenu(); // closed with OK
+void ShowGlobalSettings(); // the idle-lock time-out read again afterwards
+void ShowZkSpEtap();
+
 // "Ошибка вызова справочника: " + caption + "\r\n" + message + "\r\n" + "Обратитесь к администратору!".
 void ShowSprCallError(const QString& ACaption, const QString& AMessage);
 

@@ -17,8 +17,8 @@ TEST_F(LibQueryReestrsTest, ValuesGoWhereTheLibraryMarkedThem)
     EXPECT_EQ(InsertQueryParamValues(text), text); // a query without parameters
     db::TDataSet& values = Svc().DataSets().DataSet(QStringLiteral("ParamsCDS"));
     values.AppendRecord({Variant(int32_t(2)), Variant(int32_t(45)), Variant(QStringLiteral("'x'"))});
-    values.AppendRecord({Variant(int32_t(1)), Variant(int32_t(32)), Variant(QStringLiteral("1"))});
-    EXPECT_EQ(InsertQueryParamValues(text), text.left(31) + QStringLiteral("1") + text.mid(31, 13) + QStringLiteral("'x'") + text.mid(44));
+    values.AppendRecord({Variant(int32_t(1)), Variant(int32_t(33)), Variant(QStringLiteral("1"))});
+    EXPECT_EQ(InsertQueryParamValues(text), text.left(32) + QStringLiteral("1") + text.mid(32, 12) + QStringLiteral("'x'") + text.mid(44));
     EXPECT_EQ(InsertQueryParamValues(text), QStringLiteral("select * from Appart where ID = 1 and Name = 'x'"));
     ClearQueryParamValues();
     EXPECT_TRUE(values.IsEmpty());

@@ -197,6 +197,28 @@ TEST_F(LocalWindowOpenersTest, ReferenceBooksChooseIntoTheirEditor)
     EXPECT_TRUE(Errors.value(1).contains(QLatin1String("TSprFrm"))) << "an unregistered window is named";
 }
 
+TEST_F(LocalWindowOpenersTest, CoefficientBooksConstructorsAndTheirErrors)
+{
+    for (const char* c : {"TSprKFrm", "TFormulaFrm", "TSpComFrm"}) {
+        const QString name = QString::fromLatin1(c);
+        RegisterServiceWindow(name, [name] { return std::make_unique<TStandInSpr>(name); });
+    }
+    TStandInSpr::Calls.clear();
+    TStandInSpr::ChooseID = 4;
+    const TSprColumn3 c3 {QStringLiteral("K"), QStringLiteral("F"), QStringLiteral("Коэф."), QStringLiteral("Коэффициент")};
+    EXPECT_TRUE(ShowSprKC3Lookup(nullptr, nullptr, QStringLiteral("SpZona"), QStringLiteral("Зоны"), c3, 1, true, nullptr));
+    EXPECT_EQ(TStandInSpr::Calls.value(0), QStringLiteral("TSprKFrm(SpZona,Зоны,K,F,Коэф.,Коэффициент,1,-1,True,-1,-1)"));
+    ShowSprKC3View(nullptr, nullptr, QStringLiteral("SpZona"), QStringLiteral("Зоны"), c3, 2, 9);
+    EXPECT_EQ(TStandInSpr::Calls.value(1), QStringLiteral("TSprKFrm(SpZona,Зоны,K,F,Коэф.,Коэффициент,2,9,False,-1,-1)"));
+    EXPECT_TRUE(ShowSpCom(true)); // the window closed with OK
+    TStandInSpr::Raise = true;
+    EXPECT_FALSE(ShowFormulaConstructor(QStringLiteral("N"), true, nullptr, nullptr));
+    TStandInSpr::Raise = false;
+    TStandInSpr::ChooseID = 0;
+    EXPECT_EQ(Errors.value(0),
+        QStringLiteral("Ошибка вызова справочника:  Конструктор формул\r\nнет таблицы\r\nОбратитесь к администратору!"));
+}
+
 TEST_F(LocalWindowOpenersTest, ChoiceRecordAndBookRows)
 {
     db::TMemDataSet ds;
