@@ -1,6 +1,8 @@
 #include "client/services/CardOpeners.h"
 
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/Adm.h"
+#include "client/services/CheckSupport.h"
 #include "client/services/Registers.h"
 #include "client/services/Services.h"
 #include "client/services/SprOpeners.h"
@@ -178,9 +180,7 @@ void ShowReestr(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QS
     case 8: ShowLArSpis(AItem, 0, false, AWhereSQL, AFilterStr); break;
     case 10:
         if (AItem->ReestrIDList.size() < 2)
-            OpenServiceWindow(QStringLiteral("TUppJournalFrm"),
-                {Variant(int32_t(GetFirstReestrID(AItem))), Variant(int32_t(0)), Variant(false), Variant(QString()),
-                    Variant(QString()), Variant(false)});
+            ShowppJournal(GetFirstReestrID(AItem), 0, false, QString(), QString(), false);
         else
             ShowError(QStringLiteral("Реестр журнала поступлений не может быть составным!"));
         break;
@@ -190,6 +190,96 @@ void ShowReestr(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QS
         ShowError(
             QStringLiteral("Для данного реестра опция не реализована!\r\n\r\nShowReestr(RM.SpQueryName_ID = %1)").arg(kind));
     }
+}
+
+bool ShowBuildSpis(int AReestrID, int AInitID, bool AChoose)
+{
+    TReestrMenuItem item;
+    GetReestrItemByReestrID(AReestrID, QString(), item);
+    TListData data {WorkingCopyOf(QStringLiteral("BuildCDS"))};
+    OpenServiceWindow(QStringLiteral("TBuildSpisFrm"), {ItemArg(&item), Variant(int32_t(AInitID)), Variant(AChoose)},
+        {data.DataSet.get()});
+    return SprChoice().Choose;
+}
+
+bool ShowUArendaSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    const int table = AItem ? AItem->SpTableName_ID : 0;
+    if (table == 4)
+        return ShowArSpis(AItem, AInitID, AChoose, AWhereSQL, AFilterStr);
+    if (table == 5)
+        return ShowLArSpis(AItem, AInitID, AChoose, AWhereSQL, AFilterStr);
+    throw EOrmelError(
+        QStringLiteral("Реестр не является реестром договоров!\r\n\r\nfunction UArenda... RM.SpTableName_ID = %1.").arg(table));
+}
+
+namespace {
+
+bool MayViewJournal(int AReestrID)
+{
+    QString filter, mark;
+    return GetReestrViewRights(AReestrID, true, filter, mark);
+}
+
+} // namespace
+
+bool ShowppJournal(int AUNPReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr, bool AAutoImport)
+{
+    if (AUNPReestrID == 240 ? !MayViewJournal(240)
+                            : !CheckUNPReestrRight(nullptr, AUNPReestrID, -1, true, QStringLiteral("ppJournal"), 1))
+        return false;
+    TClientServices& svc = Services();
+    svc.PPJournalChoose = false;
+    TListData data {GetNewReestrDataSet(10)};
+    OpenServiceWindow(QStringLiteral("TUppJournalFrm"),
+        {Variant(int32_t(AUNPReestrID)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(AWhereSQL), Variant(AFilterStr),
+            Variant(AAutoImport)},
+        {data.DataSet.get()});
+    return svc.PPJournalChoose;
+}
+
+bool ShowkrppJournal(int AKrReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    if (AKrReestrID == 100 ? !MayViewJournal(100)
+                           : !CheckKrReestrRight(nullptr, AKrReestrID, -1, true, QStringLiteral("krppJournal"), 1))
+        return false;
+    TClientServices& svc = Services();
+    svc.PPJournalChoose = false;
+    TListData data {WorkingCopyOf(QStringLiteral("krppJournalCDS"))};
+    OpenServiceWindow(QStringLiteral("TkrppJournalFrm"),
+        {Variant(int32_t(AKrReestrID)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(AWhereSQL), Variant(AFilterStr)},
+        {data.DataSet.get()});
+    return svc.PPJournalChoose;
+}
+
+void ShowUINJournal(int AKeyID, int AArendaID)
+{
+    if (!MayViewJournal(248))
+        return;
+    TListData data {WorkingCopyOf(QStringLiteral("UINCDS"))};
+    OpenServiceWindow(QStringLiteral("TUINJournalFrm"), {Variant(int32_t(AKeyID)), Variant(int32_t(AArendaID))}, {data.DataSet.get()});
+}
+
+bool ShowUIPJournal(const QString& AWhereSQL, const QString& AFilterStr, bool AChoose, tSprCommonRecord& ARecord)
+{
+    ClearSprCommonRecord(ARecord);
+    if (!MayViewJournal(242))
+        return false;
+    TListData data {GetNewReestrDataSet(21)};
+    int result = 0;
+    if (!OpenServiceWindow(QStringLiteral("TUIPJournalFrm"), {Variant(AWhereSQL), Variant(AFilterStr), Variant(AChoose)},
+            {data.DataSet.get()}, &result)
+        || result != 1)
+        return false;
+    db::TDataSet* ds = data.DataSet.get();
+    ARecord.Choose = true;
+    ARecord.ID = FieldInt(ds, QStringLiteral("ID"));
+    ARecord.Other = Variant(FieldStr(ds, QStringLiteral("UIP")));
+    const Variant amount = FieldVal(ds, QStringLiteral("Amount"));
+    const Variant oamount = FieldVal(ds, QStringLiteral("OAmount"));
+    ARecord.Other1 = amount.IsEmptyOrNull() ? Variant::Null() : Variant(amount.AsFloat());
+    ARecord.Other2 = oamount.IsEmptyOrNull() ? Variant::Null() : Variant(oamount.AsFloat());
+    return true;
 }
 
 void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID)
@@ -214,13 +304,17 @@ void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID)
     if (AMode == 7)
         item.ID = AExtraID;
     static const std::pair<int, const char*> kCards[] = {{2, "TCardFrm"}, {3, "TCardFrm"}, {4, "TCardFrm"}, {5, "TArendaCardFrm"},
-        {6, "TArendaCardFrm"}, {8, "TLArendaCardFrm"}, {9, "TLArendaCardFrm"}, {11, "TIskCardFrm"}, {12, "TCMCCardFrm"},
-        {13, "TzkMainCardFrm"}, {26, "TUCardFrm"}};
+        {6, "TArendaCardFrm"}, {8, "TLArendaCardFrm"}, {9, "TLArendaCardFrm"}, {10, "TUppJournalFrm"}, {11, "TIskCardFrm"},
+        {12, "TCMCCardFrm"}, {13, "TzkMainCardFrm"}, {26, "TUCardFrm"}};
     // the cards of a part of an object, always shown for viewing
     static const std::pair<int, const char*> kPartCards[] = {{2, "TAppartCardFrm"}, {3, "TLandCardFrm"}, {4, "TUrFizCardFrm"}};
     for (const auto& [kind, card] : kCards) {
         if (kind != item.SpQueryName_ID)
             continue;
+        if (kind == 10) {
+            ShowppJournal(240, AID, false, QStringLiteral("M.ID=%1").arg(AID), QString(), false);
+            return;
+        }
         if (kind == 26) {
             OpenServiceWindow(QString::fromLatin1(card),
                 {Variant(int32_t(AID)), Variant(int32_t(reestr)), Variant(int32_t(item.ID)), Variant(int32_t(AMode))});

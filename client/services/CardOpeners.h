@@ -3,6 +3,7 @@
 // registry), and the look-ups that check a typed code on the server and leave the record's summary
 // in the choice record.
 #include "client/services/ReestrMenu.h"
+#include "client/services/SprCommonRecord.h"
 
 #include <QString>
 
@@ -20,6 +21,17 @@ bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const 
 bool ShowCMCSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr);
 bool ShowZkMainSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr);
 
+bool ShowBuildSpis(int AReestrID, int AInitID, bool AChoose);
+// Table kind 4: the property leases' list, 5 the land leases'; any other raises "Реестр не является
+// реестром договоров!...".
+bool ShowUArendaSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+// The journals, each only for a user who may view it (240 and 100 stand for all payment and
+// capital-repair registers); the payment journals answer their own choice flag.
+bool ShowppJournal(int AUNPReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr, bool AAutoImport);
+bool ShowkrppJournal(int AKrReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+void ShowUINJournal(int AKeyID, int AArendaID);
+// Closed with OK: the chosen row's ID, UIP (Other) and amounts (Other1, Other2).
+bool ShowUIPJournal(const QString& AWhereSQL, const QString& AFilterStr, bool AChoose, tSprCommonRecord& ARecord);
 // The card of any record: its register asked from the server when not given (<= 0); register 0
 // warns "Не удалось определить реестр текущего объекта". ID 0 opens nothing unless the mode is 7.
 void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID = 0);

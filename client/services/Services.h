@@ -113,6 +113,8 @@ public:
     std::map<int, TSysQuery> SysQueries;
     // The row the user chose in the last reference-book or list window.
     tSprCommonRecord SprChoice;
+    // Set by a payment journal opened for choosing when a payment was chosen.
+    bool PPJournalChoose = false;
     // The reference books of the reference-book module by dataset name; unset (or answering none):
     // a dataset of the services' own on the book's provider ("SpBaseCDS" on "SpBaseProv").
     std::function<db::TDataSet*(const QString& AName)> RefBooks;
