@@ -1,9 +1,11 @@
 #include "client/services/CardOpeners.h"
 
+#include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/Adm.h"
 #include "client/services/CheckSupport.h"
 #include "client/services/Registers.h"
+#include "client/services/ReportFiles.h"
 #include "client/services/Services.h"
 #include "client/services/SprOpeners.h"
 #include "client/services/WindowOpeners.h"
@@ -58,19 +60,28 @@ bool NotANumber(const QString& ACode, int& AID)
 Variant TAdrRec::*const kAdrParts[] = {&TAdrRec::AdrType, &TAdrRec::Area, &TAdrRec::Gorod, &TAdrRec::NP, &TAdrRec::PostIndex,
     &TAdrRec::Rai, &TAdrRec::Street, &TAdrRec::Dom, &TAdrRec::Litera, &TAdrRec::Korpus, &TAdrRec::Kv, &TAdrRec::AdrOther};
 
+// The land leases' summary gives the address parts in an order of its own.
+const std::vector<Variant TAdrRec::*> kLArAdrParts {&TAdrRec::AdrType, &TAdrRec::Gorod, &TAdrRec::PostIndex, &TAdrRec::Rai,
+    &TAdrRec::Street, &TAdrRec::Dom, &TAdrRec::Litera, &TAdrRec::Korpus, &TAdrRec::Kv, &TAdrRec::AdrOther, &TAdrRec::Area,
+    &TAdrRec::NP};
+
 struct TLookup {
     const char* Method;
     std::vector<Variant tSprCommonRecord::*> Before; // the outputs before the address
     std::vector<Variant tSprCommonRecord::*> After; // and after it
+    const std::vector<Variant TAdrRec::*>* Address = nullptr; // none: the common order
 };
 
-// Asks the method for the code and fills the choice record; 0 found, 1 not found, -1 an error.
-int RunLookup(const TLookup& ALookup, int AID)
+// Asks the method for the code and fills the record (the choice record unless given); 0 found, 1
+// not found, -1 an error.
+int RunLookup(const TLookup& ALookup, int AID, tSprCommonRecord* ARecord = nullptr)
 {
-    tSprCommonRecord& r = SprChoice();
+    tSprCommonRecord& r = ARecord ? *ARecord : SprChoice();
     ClearSprCommonRecord(r);
+    const std::vector<Variant TAdrRec::*> common(std::begin(kAdrParts), std::end(kAdrParts));
+    const std::vector<Variant TAdrRec::*>& address = ALookup.Address ? *ALookup.Address : common;
     VariantArray args {Variant(int32_t(AID))};
-    for (size_t i = 0; i < ALookup.Before.size() + std::size(kAdrParts) + ALookup.After.size(); ++i)
+    for (size_t i = 0; i < ALookup.Before.size() + address.size() + ALookup.After.size(); ++i)
         args.push_back(Variant::Null());
     int result = -1;
     try {
@@ -81,7 +92,7 @@ int RunLookup(const TLookup& ALookup, int AID)
     size_t at = 1;
     for (auto m : ALookup.Before)
         r.*m = args[at++];
-    for (auto m : kAdrParts)
+    for (auto m : address)
         r.AdrRec.*m = args[at++];
     for (auto m : ALookup.After)
         r.*m = args[at++];
@@ -408,6 +419,175 @@ bool FindBuildByCode(const QString& ACode)
 bool FindBuildByID(int AID)
 {
     return FindBuildByCode(QString::number(AID));
+}
+
+void ShowObjectCardForView(int AID)
+{
+    ShowObjectCard(AID, 0, 1);
+}
+
+void COMShowCard(const Variant& AID, const Variant& AKNum)
+{
+    try {
+        Variant resultID(int32_t(0)), resultReestr(int32_t(0)), error;
+        const int r = Services()
+                          .AppServer()
+                          .Call(QStringLiteral("COMShowCardGetParams"), AID, AKNum, resultID, resultReestr, error)
+                          .AsInteger();
+        if (r != 0)
+            throw EOrmelError(error.IsEmptyOrNull() ? QString() : error.AsString());
+        ShowObjectCard(resultID.AsInteger(), resultReestr.AsInteger(), 1);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("Ошибка выполнения операции!\r\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+bool FindUrFizByCodeEx(const QString& ACode, QString& AFullName, QString& AName, QString& AINN, QString& AIsSMBusiness,
+    int& ASpVidSob_ID, bool AShowMessage)
+{
+    bool ok = false;
+    const int id = ACode.trimmed().toInt(&ok);
+    if (!ok) {
+        ShowWarning(QStringLiteral("КОД не является допустимым кодом субъекта!"));
+        return false;
+    }
+    int result = -1;
+    try {
+        Variant fullName, name, inn, small, vidSob;
+        result = Services()
+                     .AppServer()
+                     .Call(QStringLiteral("GetUrFizNames"), int32_t(id), fullName, name, inn, small, vidSob)
+                     .AsInteger();
+        auto text = [](const Variant& v) { return v.IsEmptyOrNull() ? QString() : v.AsString(); };
+        AFullName = text(fullName);
+        AName = text(name);
+        AINN = text(inn);
+        AIsSMBusiness = text(small);
+        ASpVidSob_ID = vidSob.IsEmptyOrNull() ? 0 : vidSob.AsInteger();
+    } catch (const std::exception&) {
+        result = -1;
+    }
+    if (AShowMessage && result == 1)
+        ShowWarning(QStringLiteral("Субъект с кодом ") + ACode + QStringLiteral(" в Базе не найден!"));
+    else if (AShowMessage && result == -1)
+        ShowWarning(QStringLiteral("Ошибка поиска субъекта с кодом ") + ACode + QStringLiteral("!"));
+    return result == 0;
+}
+
+bool FindUrFizByCode(const QString& ACode, QString& AFullName, QString& AName, QString& AINN, bool AShowMessage)
+{
+    QString small;
+    int vidSob = 0;
+    return FindUrFizByCodeEx(ACode, AFullName, AName, AINN, small, vidSob, AShowMessage);
+}
+
+bool FindUrFizByID(int AID, QString& AFullName, QString& AName, QString& AINN, bool AShowMessage)
+{
+    return FindUrFizByCode(QString::number(AID), AFullName, AName, AINN, AShowMessage);
+}
+
+bool FindPlatOperByCode(const QString& ACode)
+{
+    int id = 0;
+    if (InvalidCode(ACode, id))
+        return false;
+    static const std::vector<Variant TAdrRec::*> none;
+    static const TLookup lookup {"GetPlatOperInfo", {&R::Name, &R::SpReestr_ID, &R::Other, &R::FullName, &R::Other1}, {}, &none};
+    const int result = RunLookup(lookup, id);
+    SprChoice().ID = id;
+    SprChoice().Choose = result == 0;
+    return ReportLookup(result, ACode, true, true);
+}
+
+bool FindPlatOperByID(int AID)
+{
+    return FindPlatOperByCode(QString::number(AID));
+}
+
+namespace {
+
+const TLookup kArCommon {"GetArCommonInfo",
+    {&R::ArID, &R::ArName, &R::INN, &R::SpOrgF_ID, &R::BalID, &R::BalName, &R::TotalS, &R::DogNum, &R::DogDat, &R::Other,
+        &R::Other1, &R::Other2, &R::ArSum, &R::ArLgotSum, &R::SpArDogType_ID, &R::SpUNPThreme_ID},
+    {}, nullptr};
+const TLookup kLArCommon {"GetLArCommonInfo",
+    {&R::SpKBK_ID, &R::Build_ID, &R::ArID, &R::ArName, &R::INN, &R::SpOrgF_ID, &R::BalID, &R::BalName, &R::TotalS, &R::DogNum,
+        &R::DogDat, &R::Other, &R::Other1, &R::Other2, &R::SpArDogType_ID, &R::SpUNPThreme_ID, &R::ArSum, &R::ArLgotSum, &R::Kvartal,
+        &R::KNum, &R::Dolja_Up, &R::Dolja_Down},
+    {}, &kLArAdrParts};
+
+bool FindContract(const TLookup& ALookup, int AID, tSprCommonRecord& ARecord, bool AShowMessage)
+{
+    const int result = RunLookup(ALookup, AID, &ARecord);
+    if (result == 0) {
+        ARecord.ID = AID;
+        ARecord.Choose = true;
+    } else if (AShowMessage && result == 1) {
+        ShowWarning(QStringLiteral("Документ с кодом %1 в Базе не найден!").arg(AID));
+    } else if (AShowMessage) {
+        ShowWarning(QStringLiteral("Ошибка поиска документа с кодом %1!").arg(AID));
+    }
+    return result == 0;
+}
+
+bool FillContract(const TLookup& ALookup, db::TDataSet* ADataSet, tSprCommonRecord& ARecord, bool AShowMessage, bool ALand)
+{
+    if (IsDataSetEmpty(ADataSet) || !HasField(ADataSet, QStringLiteral("IsDopSogl")))
+        return false;
+    const int id = FieldInt(ADataSet, QStringLiteral("ID"));
+    const int main = ALand ? FieldInt(ADataSet, QStringLiteral("Main_ID"))
+        : FieldInt(ADataSet, QStringLiteral("IsDopSogl")) != 0 ? FieldInt(ADataSet, QStringLiteral("Parent_ID"))
+                                                              : id;
+    ClearSprCommonRecord(ARecord);
+    if (main != id)
+        return FindContract(ALookup, main, ARecord, AShowMessage);
+    FillSprCommonRecord(ADataSet, ARecord);
+    ARecord.Other = FieldVal(ADataSet, QStringLiteral("BegDat"));
+    if (HasField(ADataSet, QStringLiteral("PlanEndDat")))
+        ARecord.Other1 = FieldVal(ADataSet, QStringLiteral("PlanEndDat"));
+    ARecord.Other2 = FieldVal(ADataSet, QStringLiteral("EndDat"));
+    if (ALand)
+        ARecord.Build_ID = FieldVal(ADataSet, QStringLiteral("Obj_ID"));
+    return true;
+}
+
+} // namespace
+
+bool FillArendaCommonRecord(db::TDataSet* ADataSet, tSprCommonRecord& ARecord, bool AShowMessage)
+{
+    return FillContract(kArCommon, ADataSet, ARecord, AShowMessage, false);
+}
+
+bool FindArendaByID(int AID, tSprCommonRecord& ARecord, bool AShowMessage)
+{
+    return FindContract(kArCommon, AID, ARecord, AShowMessage);
+}
+
+bool FillLArendaCommonRecord(db::TDataSet* ADataSet, tSprCommonRecord& ARecord, bool AShowMessage)
+{
+    return FillContract(kLArCommon, ADataSet, ARecord, AShowMessage, true);
+}
+
+bool FindLArendaByID(int AID, tSprCommonRecord& ARecord, bool AShowMessage)
+{
+    return FindContract(kLArCommon, AID, ARecord, AShowMessage);
+}
+
+void ShowAuditProtocol(int ACardID)
+{
+    QString sql = QStringLiteral(
+        "select\r\n  m.LastAccess as [Дата],\r\n  u.Name       as [Пользователь],\r\n  o.Name       as [Операция],\r\n  [Table]      as "
+        "[Таблица],\r\n  [Field]      as [Поле],\r\n  OldVal       as [Предыдущее значение],\r\n  NewVal       as [Новое "
+        "значение],\r\n  Rec_ID       as [Код записи]\r\nfrom\r\n  AuditView m left join AdmUsers u on u.ID = "
+        "m.User_ID\r\n              left join SpUserOperType o on o.ID = m.Oper_ID\r\nwhere\r\n  m.Key_ID = ");
+    sql += QString::number(ACardID) + QStringLiteral("\r\norder by\r\n  m.LastAccess desc,\r\n  m.[Table],\r\n  m.Rec_ID");
+    if (Services().PostgreSQL) {
+        sql.replace(QLatin1Char('['), QLatin1Char('"'));
+        sql.replace(QLatin1Char(']'), QLatin1Char('"'));
+    }
+    ShowQueryResultBySQL(sql, QString(), QStringLiteral("Протокол аудита изменений (код карточки: %1)").arg(ACardID));
 }
 
 } // namespace ormel::client::services

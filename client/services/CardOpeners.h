@@ -5,6 +5,9 @@
 #include "client/services/ReestrMenu.h"
 #include "client/services/SprCommonRecord.h"
 
+#include "core/Variant.h"
+#include "db/DataSet.h"
+
 #include <QString>
 
 namespace ormel::client::services {
@@ -46,5 +49,25 @@ bool FindAppartByCode(const QString& ACode, bool AShowMessage);
 bool FindAppartByID(int AID);
 bool FindBuildByCode(const QString& ACode);
 bool FindBuildByID(int AID);
+
+// The card of a record for viewing, its register asked from the server.
+void ShowObjectCardForView(int AID);
+// The card of an object given by ID or cadastral number; failures in an error box.
+void COMShowCard(const Variant& AID, const Variant& AKNum);
+// A subject's names: "КОД не является допустимым кодом субъекта!" always, not found and errors
+// when AShowMessage.
+bool FindUrFizByCodeEx(const QString& ACode, QString& AFullName, QString& AName, QString& AINN, QString& AIsSMBusiness,
+    int& ASpVidSob_ID, bool AShowMessage);
+bool FindUrFizByCode(const QString& ACode, QString& AFullName, QString& AName, QString& AINN, bool AShowMessage);
+bool FindUrFizByID(int AID, QString& AFullName, QString& AName, QString& AINN, bool AShowMessage);
+bool FindPlatOperByCode(const QString& ACode);
+bool FindPlatOperByID(int AID);
+// A contract's summary: the row's own for a main contract, else the server's of its main contract.
+bool FillArendaCommonRecord(db::TDataSet* ADataSet, tSprCommonRecord& ARecord, bool AShowMessage);
+bool FindArendaByID(int AID, tSprCommonRecord& ARecord, bool AShowMessage);
+bool FillLArendaCommonRecord(db::TDataSet* ADataSet, tSprCommonRecord& ARecord, bool AShowMessage);
+bool FindLArendaByID(int AID, tSprCommonRecord& ARecord, bool AShowMessage);
+// The change audit of a card in the query-result window.
+void ShowAuditProtocol(int ACardID);
 
 } // namespace ormel::client::services
