@@ -353,7 +353,6 @@ void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID)
         return;
     }
 }
-}
 
 bool FindObjByCode(const QString& ACode)
 {
