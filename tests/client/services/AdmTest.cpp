@@ -1,4 +1,5 @@
 #include "client/services/Adm.h"
+#include "client/services/Constants.h"
 #include "ServicesFixture.h"
 
 using namespace ormel;
