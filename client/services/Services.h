@@ -115,6 +115,10 @@ public:
     tSprCommonRecord SprChoice;
     // Set by a payment journal opened for choosing when a payment was chosen.
     bool PPJournalChoose = false;
+    // The idle lock: up while the lock window is shown; the main window's timer and the end of the run.
+    bool AppLocked = false;
+    std::function<void()> StopAppLockTimer;
+    std::function<void()> TerminateApplication;
     // The reference books of the reference-book module by dataset name; unset (or answering none):
     // a dataset of the services' own on the book's provider ("SpBaseCDS" on "SpBaseProv").
     std::function<db::TDataSet*(const QString& AName)> RefBooks;

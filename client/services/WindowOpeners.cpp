@@ -7,8 +7,14 @@
 #include "client/services/WorkingCopies.h"
 #include "core/OrmelError.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelForm.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHash>
+#include <QLayout>
+#include <QScreen>
+#include <QVBoxLayout>
 
 namespace ormel::client::services {
 
@@ -177,6 +183,71 @@ void AssignNextKNum(db::TDataSet* ALandRow)
         ShowWarning(QStringLiteral("Ошибка присвоения кадастрового номера (следующего свободного номера в данном квартале)\r\n")
             + QString::fromUtf8(e.what()));
     }
+}
+
+void LockApplication()
+{
+    TClientServices& svc = Services();
+    svc.AppLocked = true;
+    if (svc.StopAppLockTimer)
+        svc.StopAppLockTimer();
+    QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    cover.setWindowOpacity(160.0 / 255.0);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        cover.setGeometry(screen->availableGeometry().adjusted(1, 1, 0, 0));
+    cover.show();
+    int result = 0;
+    bool unlocked = false;
+    try {
+        unlocked = OpenServiceWindow(QStringLiteral("TAppUnLockFrm"), {}, {}, &result) && result == 1;
+    } catch (const std::exception&) {
+        unlocked = false;
+    }
+    cover.hide();
+    if (unlocked) {
+        svc.AppLocked = false;
+        return;
+    }
+    if (svc.TerminateApplication)
+        svc.TerminateApplication();
+    else
+        QCoreApplication::quit();
+}
+
+ui::TOrmelCustomForm* CreateFormInDockSite(
+    const TFormClass& AFormClass, QWidget* ADockSite, const TFormCreatedEvent& AOnCreated, QObject* ACard, bool AShow)
+{
+    std::unique_ptr<QWidget> made(AFormClass ? AFormClass(ADockSite) : nullptr);
+    auto* form = dynamic_cast<ui::TOrmelCustomForm*>(made.get());
+    if (!form)
+        throw EOrmelError(QStringLiteral("Form class must be TOrmelCustomForm"));
+    ADockSite->setUpdatesEnabled(false);
+    try {
+        form->hide();
+        form->setParent(ADockSite, Qt::Widget);
+        QLayout* layout = ADockSite->layout();
+        if (!layout) {
+            layout = new QVBoxLayout(ADockSite);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        layout->addWidget(form);
+        form->Embed();
+        for (QWidget* p = ADockSite; p; p = p->parentWidget())
+            if (auto* owner = dynamic_cast<ui::TOrmelCustomForm*>(p)) {
+                form->OrmelProperties().Reestr = owner->OrmelProperties().Reestr;
+                form->OrmelProperties().ParentReestr = owner->OrmelProperties().Reestr;
+                break;
+            }
+        ADockSite->setUpdatesEnabled(true);
+        if (AOnCreated)
+            AOnCreated(ACard, ADockSite, form);
+        if (AShow)
+            form->show();
+    } catch (...) {
+        ADockSite->setUpdatesEnabled(true);
+        throw;
+    }
+    return static_cast<ui::TOrmelCustomForm*>(made.release());
 }
 
 } // namespace ormel::client::services

@@ -8,7 +8,12 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class QWidget;
+
+namespace ormel::ui {
+class TOrmelCustomForm;
+}
 
 namespace ormel::db {
 class TDataSet;
@@ -53,6 +58,18 @@ bool ShowBuhTransFrm(db::TDataSet* ASource, int AForKazna_ID, int AObj_ID, int A
     bool AEditMode, int AUNPReestr, int AReestr);
 // The next free cadastral number of the row's quarter into its KNum; a warning when none is given.
 void AssignNextKNum(db::TDataSet* ALandRow);
+
+// The idle lock: the work area covered by a half-transparent window and the unlock window
+// (TAppUnLockFrm) shown; closed with OK the work goes on, else the application ends.
+void LockApplication();
+
+// A new form of the client made by AFormClass with the dock site as owner, docked into the site over
+// its whole area, embedded, and given the register of the first client form among the site's
+// parents. Raises "Form class must be TOrmelCustomForm" (nothing left behind) for another widget.
+using TFormClass = std::function<QWidget*(QWidget* AOwner)>;
+using TFormCreatedEvent = std::function<void(QObject* ACard, QWidget* ADockSite, ui::TOrmelCustomForm* AForm)>;
+ui::TOrmelCustomForm* CreateFormInDockSite(
+    const TFormClass& AFormClass, QWidget* ADockSite, const TFormCreatedEvent& AOnCreated, QObject* ACard, bool AShow);
 
 // The administration's server jobs, each after its question.
 bool RunIndexingQuickFilter();

@@ -5,6 +5,8 @@
 #include "client/services/WorkingCopies.h"
 #include "db/MemDataSet.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelForm.h"
+#include "core/OrmelError.h"
 
 #include <QLineEdit>
 
@@ -265,4 +267,47 @@ TEST_F(LocalWindowOpenersTest, ChoiceRecordAndBookRows)
     EXPECT_TRUE(ConfirmSystemRecordChange(&ds));
     ds.EnableControls();
     EXPECT_EQ(Questions.size(), 1);
+}
+
+class LocalServiceWindowsTest : public LocalServicesFixture, public StandInWindows { };
+
+TEST_F(LocalServiceWindowsTest, TheIdleLockGoesOnOnlyAfterOK)
+{
+    TStandIn::TSeen& unlock = StandIn(QStringLiteral("TAppUnLockFrm"));
+    int stopped = 0, ended = 0;
+    Svc().StopAppLockTimer = [&] { ++stopped; };
+    Svc().TerminateApplication = [&] { ++ended; };
+    unlock.ModalResult = 1;
+    LockApplication();
+    EXPECT_FALSE(Svc().AppLocked);
+    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(ended, 0);
+    unlock.ModalResult = 2;
+    LockApplication();
+    EXPECT_TRUE(Svc().AppLocked);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(unlock.Shown, 2);
+}
+
+TEST_F(LocalServiceWindowsTest, FormsDockedIntoACardTakeItsRegister)
+{
+    ui::TOrmelCustomForm card;
+    card.OrmelProperties().Reestr = 35;
+    auto* site = new QWidget(&card);
+    try {
+        CreateFormInDockSite([](QWidget* AOwner) { return new QLineEdit(AOwner); }, site, nullptr, nullptr, true);
+        ADD_FAILURE();
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Form class must be TOrmelCustomForm"));
+    }
+    EXPECT_TRUE(site->findChildren<QLineEdit*>().isEmpty());
+    QObject* createdFor = nullptr;
+    ui::TOrmelCustomForm* form = CreateFormInDockSite([](QWidget* AOwner) { return new ui::TOrmelCustomForm(AOwner); }, site,
+        [&](QObject* ACard, QWidget*, ui::TOrmelCustomForm*) { createdFor = ACard; }, &card, false);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->parentWidget(), site);
+    EXPECT_TRUE(form->IsEmbedded());
+    EXPECT_EQ(form->OrmelProperties().Reestr, 35);
+    EXPECT_EQ(form->OrmelProperties().ParentReestr, 35);
+    EXPECT_EQ(createdFor, &card);
 }
