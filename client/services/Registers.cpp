@@ -3,6 +3,7 @@
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/DataSetOpen.h"
 #include "client/services/SqlText.h"
+#include "client/services/WindowOpeners.h"
 #include "client/services/WorkingCopies.h"
 #include "core/OrmelError.h"
 #include "shared/OrmelQuery.h"
@@ -180,6 +181,23 @@ std::unique_ptr<TOrmelClientDataSet> CreateDataSetForObject(int AObjectID, const
 std::unique_ptr<TOrmelClientDataSet> CreateObjectRowDataSet(int AObjectID, const TReestrMenuItem* AItem, int AMode)
 {
     return CreateDataSetForObject(AObjectID, AItem, AMode);
+}
+
+void OpenObjectCardForGISObject(int AGISObjectID)
+{
+    THourGlass wait;
+    TReestrMenuItem item;
+    GetReestrItemByReestrID(20, QString(), item);
+    std::unique_ptr<TOrmelClientDataSet> ds = CreateDataSetForObject(0, &item, 3);
+    try {
+        OpenServiceWindow(QStringLiteral("TCardFrm"),
+            {Variant(int32_t(item.ID)), Variant(int32_t(AGISObjectID)), Variant(int32_t(0)), Variant(true), Variant(int32_t(3))},
+            {ds.get(), nullptr, nullptr});
+    } catch (...) {
+        FreeCDS(ds);
+        throw;
+    }
+    FreeCDS(ds);
 }
 
 } // namespace ormel::client::services

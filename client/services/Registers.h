@@ -36,4 +36,7 @@ std::unique_ptr<TOrmelClientDataSet> CreateDataSetForObject(int AObjectID, const
 // The record's row as the card openers and the rights checks pass it.
 std::unique_ptr<TOrmelClientDataSet> CreateObjectRowDataSet(int AObjectID, const TReestrMenuItem* AItem, int AMode);
 
+// The object card (TCardFrm) adding a land plot for an object of the outside GIS.
+void OpenObjectCardForGISObject(int AGISObjectID);
+
 } // namespace ormel::client::services
