@@ -126,17 +126,6 @@ void FillLinkedReportsCDS(db::TDataSet* AReports, bool AForce)
     linked.EnableControls();
 }
 
-int ShowMessageDlgWithObjList(const QString& AText, const QString& AWhere, bool AAsQuestion, const QString& ACaption3,
-    const QString& ACaption2, const QString& ACaption1)
-{
-    int result = 0;
-    OpenServiceWindow(QStringLiteral("TMessageDlgWithObjListFrm"),
-        {Variant(AText), Variant(AWhere), Variant(false), Variant(ACaption3), Variant(ACaption2), Variant(ACaption1),
-            Variant(AAsQuestion)},
-        {}, &result);
-    return result;
-}
-
 void ShowObjListByWhere(const QString& AWhere, const QString& ACaption, bool AWithAddress)
 {
     OpenServiceWindow(QStringLiteral("TAllReestrSpisFrm"), {Variant(ACaption), Variant(AWhere), Variant(AWithAddress)});

@@ -25,9 +25,6 @@ void GetReportFile(int AReportID, const QString& AExt, QString& AFileName);
 // then always filled).
 void FillLinkedReportsCDS(db::TDataSet* AReports, bool AForce);
 
-// The object-list message ("Внимание!!!"); the modal result (6 = Yes).
-int ShowMessageDlgWithObjList(const QString& AText, const QString& AWhere, bool AAsQuestion, const QString& ACaption3,
-    const QString& ACaption2, const QString& ACaption1);
 void ShowObjListByWhere(const QString& AWhere, const QString& ACaption, bool AWithAddress);
 void ShowChangeReestrMaster(ICard* ACard);
 void ShowSpDocsTemplateFrm();

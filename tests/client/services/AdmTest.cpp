@@ -56,14 +56,8 @@ TEST_F(AdmTest, ARegisterWithAMainTypeIsAskedAsIt)
 }
 
 // An ordinary user's session (the demo's ivanova, user 3, in the group of the accounting staff).
-class UserAdmTest : public AdmTest {
+class UserAdmTest : public AsOrdinaryUser<AdmTest> {
 protected:
-    void SetUp() override
-    {
-        AdmTest::SetUp();
-        if (!HasFatalFailure())
-            LogInAs(3, QStringLiteral("ivanova"));
-    }
     void Grant(int ARight, int AReestr, const char* AMainOper, const char* AState, const char* AOper, const char* ATable,
         const char* ASpTable, int ASp = 0, int ABase = 1)
     {

@@ -49,15 +49,7 @@ TEST_F(JournalOpenersTest, ContractListsByTableKind)
     }
 }
 
-class UserJournalOpenersTest : public JournalOpenersTest {
-protected:
-    void SetUp() override
-    {
-        JournalOpenersTest::SetUp();
-        if (!HasFatalFailure())
-            LogInAs(3, QStringLiteral("ivanova"));
-    }
-};
+class UserJournalOpenersTest : public AsOrdinaryUser<JournalOpenersTest> { };
 
 TEST_F(UserJournalOpenersTest, AJournalTheUserMayNotViewDoesNotOpen)
 {

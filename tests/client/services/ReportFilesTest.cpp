@@ -1,5 +1,6 @@
 #include "client/services/ReportFiles.h"
 #include "client/services/Constants.h"
+#include "client/services/SubjectChecks.h"
 #include "ServicesFixture.h"
 #include "StandInWindow.h"
 #include "client/foundation/OrmelMemDataSet.h"

@@ -99,6 +99,18 @@ protected:
     std::unique_ptr<client::services::TClientServices> FServices;
 };
 
+// The same fixture with the session of an ordinary demo user (ivanova, user 3, in the accounting
+// staff's group).
+template <class TFixture> class AsOrdinaryUser : public TFixture {
+protected:
+    void SetUp() override
+    {
+        TFixture::SetUp();
+        if (!this->HasFatalFailure())
+            this->LogInAs(3, QStringLiteral("ivanova"));
+    }
+};
+
 // The services without a server: a data module that is never connected.
 class LocalServicesFixture : public ::testing::Test, public ServicesUIRecorder {
 protected:
