@@ -3,12 +3,17 @@
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/CheckSupport.h"
+#include "client/services/ExtraFieldColumns.h"
 #include "client/services/Services.h"
+#include "client/services/SqlText.h"
 #include "client/services/StoredProcs.h"
 #include "client/services/TempDataSets.h"
 #include "client/services/WorkingCopies.h"
 #include "shared/OrmelQuery.h"
+#include "ui/DataSetModel.h"
+#include "ui/DataSetProxy.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelGrid.h"
 
 namespace ormel::client::services {
 
@@ -71,6 +76,35 @@ bool OpenDataSetWithParam(
 
 bool RefreshDataSet(db::TDataSet* ADataSet, bool ALocate, int AQueryKind, bool AAskIfModified, int AID)
 {
+    return RefreshDataSet(ADataSet, ALocate, AQueryKind, nullptr, AAskIfModified, AID);
+}
+
+namespace {
+
+// The grid's sorted columns as the fields they show, in sort order.
+std::vector<TSortColumn> SortedColumns(ui::TOrmelGridDBTableView& AView)
+{
+    std::vector<TSortColumn> r;
+    for (const auto& c : AView.DataController().SortColumns())
+        if (db::TField* f = AView.Model().Field(c.Column))
+            r.push_back({f->FieldName(), c.Order == Qt::DescendingOrder});
+    return r;
+}
+
+bool HasParentOne(db::TDataSet* ADataSet)
+{
+    auto* c = dynamic_cast<db::TClientDataSet*>(ADataSet);
+    if (!c || c->CommandText().isEmpty())
+        return false;
+    const db::TParam* p = c->Params().FindParam(QStringLiteral("Parent"));
+    return p && !p->Value().IsEmptyOrNull() && p->Value().AsInteger() == 1;
+}
+
+} // namespace
+
+bool RefreshDataSet(
+    db::TDataSet* ADataSet, bool ALocate, int AQueryKind, ui::TOrmelGridDBTableView* AView, bool AAskIfModified, int AID)
+{
     if (!ADataSet)
         return false;
     THourGlass hg;
@@ -92,12 +126,18 @@ bool RefreshDataSet(db::TDataSet* ADataSet, bool ALocate, int AQueryKind, bool A
                 ADataSet->SetIndexName(QString());
             ADataSet->Close();
         }
+        if (!AView && IsOrmelClientDataSet(ADataSet) && HasParentOne(ADataSet))
+            NullMoreFieldsInSQL(ADataSet);
+        if (AView && AView->OnSortingChanged && !AView->DataController().SortColumns().empty())
+            ApplyGridSortingToSQL(SortedColumns(*AView), *ADataSet, AQueryKind, QString(), QString());
         ADataSet->Open();
         if (AQueryKind == 26)
             for (db::TField* f : ADataSet->Fields())
                 f->SetReadOnly(false);
         if (ALocate && !LocateByIDPaged(ADataSet, id, 0, QStringLiteral("ID")))
             ADataSet->First();
+        if (ALocate && AView && AView->selectionModel())
+            AView->selectionModel()->clearSelection();
     } catch (const std::exception& e) {
         ShowWarning(QStringLiteral("Ошибка соединения с сервером!\r\nНабор данных") + ADataSet->Name() + QStringLiteral("\r\n")
             + QString::fromUtf8(e.what()));
@@ -280,6 +320,35 @@ void CopyRecordFields(db::TDataSet* ASource, db::TDataSet* ATarget, bool AKeepCh
         EditDataSet(ATarget);
         idField->SetValue(oldID);
     }
+}
+
+void RefreshGridDataSet(ui::TOrmelGridDBTableView* AView, int AQueryKind)
+{
+    db::TDataSet* ds = AView ? AView->DataSet() : nullptr;
+    if (!ds || !ds->Active())
+        return;
+    int id = 0;
+    if (!ds->IsEmpty())
+        if (const db::TField* f = ds->FindField(QStringLiteral("ID")); f && !f->IsNull())
+            id = f->AsInteger();
+    THourGlass hg;
+    AView->setUpdatesEnabled(false);
+    SwitchOffEvents(ds);
+    try {
+        ds->Close();
+        try {
+            RefreshDataSet(ds, true, AQueryKind, AView, true, id);
+        } catch (const std::exception&) {
+            SetDataSetSQL(ds, QString()); // the provider's own query
+            RefreshDataSet(ds, true, AQueryKind, AView, true, 0);
+        }
+    } catch (...) {
+        SwitchOnEvents(ds);
+        AView->setUpdatesEnabled(true);
+        throw;
+    }
+    SwitchOnEvents(ds);
+    AView->setUpdatesEnabled(true);
 }
 
 } // namespace ormel::client::services

@@ -4,6 +4,10 @@
 // also works in lists fetched packet by packet; copying one row into another.
 #include "db/ClientDataSet.h"
 
+namespace ormel::ui {
+class TOrmelGridDBTableView;
+}
+
 namespace ormel::client::services {
 
 bool OpenDataSetIfClosed(db::TDataSet* ADataSet, bool ALocate = false, bool AOpenDetails = false);
@@ -12,6 +16,12 @@ bool OpenDataSetWithParam(
 // Reopens the dataset, back on the record it was on (else on AID). AQueryKind and the grid's part
 // (sorting, visible columns) are left to the register lists.
 bool RefreshDataSet(db::TDataSet* ADataSet, bool ALocate, int AQueryKind = 0, bool AAskIfModified = true, int AID = 0);
+// With the list's grid view: its sorting written into the text as the ORDER BY, its selection
+// cleared after the locate. Without one, a list's copy with "Parent" 1 reads its extra fields empty.
+bool RefreshDataSet(
+    db::TDataSet* ADataSet, bool ALocate, int AQueryKind, ui::TOrmelGridDBTableView* AView, bool AAskIfModified, int AID);
+// The view's dataset reopened on its row; when that fails, once more on the provider's own text.
+void RefreshGridDataSet(ui::TOrmelGridDBTableView* AView, int AQueryKind);
 
 void SaveDataSetPosition(db::TDataSet* ADataSet, int& AID, QString& AFilterText, bool& AFiltered, bool ADisableControls);
 void RestoreDataSetPosition(db::TDataSet* ADataSet, int AID, const QString& AFilterText, bool AFiltered, bool AEnableControls);
