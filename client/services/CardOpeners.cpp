@@ -4,6 +4,7 @@
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/Adm.h"
 #include "client/services/CheckSupport.h"
+#include "client/services/RecordReestr.h"
 #include "client/services/Registers.h"
 #include "client/services/ReportFiles.h"
 #include "client/services/Services.h"
@@ -587,6 +588,72 @@ void ShowAuditProtocol(int ACardID)
         sql.replace(QLatin1Char(']'), QLatin1Char('"'));
     }
     ShowQueryResultBySQL(sql, QString(), QStringLiteral("Протокол аудита изменений (код карточки: %1)").arg(ACardID));
+}
+
+namespace {
+
+void PutIfField(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
+{
+    if (HasField(ADataSet, QString::fromLatin1(AField)))
+        ADataSet->FieldByName(QString::fromLatin1(AField)).SetValue(AValue);
+}
+
+void PutSummary(db::TDataSet* ADataSet, const tSprCommonRecord& R, bool ALand)
+{
+    try {
+        if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
+            ADataSet->Edit();
+        const int kind = GetReestrQueryNameID(GetDataSetReestrID(ADataSet, ALand ? 170 : 115));
+        if (kind != (ALand ? 30 : 7)) {
+            PutIfField(ADataSet, "INN", R.INN);
+            PutIfField(ADataSet, "SpOrgF_ID", R.SpOrgF_ID);
+            PutIfField(ADataSet, "BalID", R.BalID);
+            PutIfField(ADataSet, "BalName", R.BalName);
+            if (ALand) {
+                PutIfField(ADataSet, "Obj_ID", R.Build_ID);
+            } else {
+                PutIfField(ADataSet, "TekArSum", R.ArSum);
+            }
+            PutIfField(ADataSet, "TekArLgotSum", R.ArLgotSum);
+            PutIfField(ADataSet, "S", R.TotalS);
+            const TAdrRec& a = R.AdrRec;
+            PutIfField(ADataSet, "SpGorod_ID", a.Gorod);
+            PutIfField(ADataSet, "SpStreet_ID", a.Street);
+            PutIfField(ADataSet, "Dom", a.Dom);
+            PutIfField(ADataSet, "Litera", a.Litera);
+            PutIfField(ADataSet, "Korpus", a.Korpus);
+            PutIfField(ADataSet, "Kv", a.Kv);
+            PutIfField(ADataSet, "AdrOther", a.AdrOther);
+            PutIfField(ADataSet, "SpRai_ID", a.Rai);
+            PutIfField(ADataSet, "PostIndex", a.PostIndex);
+            if (ALand) {
+                PutIfField(ADataSet, "Dolja_UP", R.Dolja_Up);
+                PutIfField(ADataSet, "Dolja_Down", R.Dolja_Down);
+                PutIfField(ADataSet, "SpKvartal_ID", R.Kvartal);
+                PutIfField(ADataSet, "KNum", R.KNum);
+            }
+        }
+        PutIfField(ADataSet, "ArID", R.ArID);
+        PutIfField(ADataSet, "ArName", R.ArName);
+        PutIfField(ADataSet, "DogBegDat", R.Other);
+        PutIfField(ADataSet, "DogPlanEndDat", R.Other1);
+        PutIfField(ADataSet, "DogEndDat", R.Other2);
+        if (!ALand)
+            PutIfField(ADataSet, "MainSpArDogType_ID", R.SpArDogType_ID);
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+void SetArendaSummaryFields(db::TDataSet* ADataSet, const tSprCommonRecord& ARecord)
+{
+    PutSummary(ADataSet, ARecord, false);
+}
+
+void SetLArendaSummaryFields(db::TDataSet* ADataSet, const tSprCommonRecord& ARecord)
+{
+    PutSummary(ADataSet, ARecord, true);
 }
 
 } // namespace ormel::client::services

@@ -67,6 +67,9 @@ bool FillArendaCommonRecord(db::TDataSet* ADataSet, tSprCommonRecord& ARecord, b
 bool FindArendaByID(int AID, tSprCommonRecord& ARecord, bool AShowMessage);
 bool FillLArendaCommonRecord(db::TDataSet* ADataSet, tSprCommonRecord& ARecord, bool AShowMessage);
 bool FindLArendaByID(int AID, tSprCommonRecord& ARecord, bool AShowMessage);
+// A contract summary written into a row (the parties and address not for pledges, kinds 7 and 30).
+void SetArendaSummaryFields(db::TDataSet* ADataSet, const tSprCommonRecord& ARecord);
+void SetLArendaSummaryFields(db::TDataSet* ADataSet, const tSprCommonRecord& ARecord);
 // The change audit of a card in the query-result window.
 void ShowAuditProtocol(int ACardID);
 
