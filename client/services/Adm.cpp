@@ -4,12 +4,12 @@
 #include "client/services/Constants.h"
 #include "client/services/PaymentRegisters.h"
 #include "client/services/RecordReestr.h"
-#include "client/services/Registers.h"
-#include "client/services/WorkingCopies.h"
 #include "client/services/ReestrMenu.h"
+#include "client/services/Registers.h"
 #include "client/services/ServerCalls.h"
 #include "client/services/ServiceUtils.h"
 #include "client/services/Services.h"
+#include "client/services/WorkingCopies.h"
 
 #include <algorithm>
 #include <vector>
@@ -50,9 +50,8 @@ QString CacheKey(const TRightQuestion& Q)
 int MainTypeOf(int AReestr)
 {
     try {
-        const Variant t
-            = RefBookDataSet(QStringLiteral("AdmSpTypeCDS"))
-                  .Lookup(QStringLiteral("ID"), Variant(int32_t(AReestr)), QStringLiteral("AdmMainType_ID"));
+        const Variant t = RefBookDataSet(QStringLiteral("AdmSpTypeCDS"))
+                              .Lookup(QStringLiteral("ID"), Variant(int32_t(AReestr)), QStringLiteral("AdmMainType_ID"));
         if (!t.IsEmptyOrNull())
             return t.AsInteger();
     } catch (const std::exception&) {
@@ -815,7 +814,8 @@ bool CheckObjectOperRight(int AObjectID, int AMode, int AAdmSpOper_ID, bool ASho
     std::unique_ptr<TOrmelClientDataSet> row = CreateObjectRowDataSet(AObjectID, nullptr, 0);
     bool allowed = false;
     try {
-        allowed = CheckReestrOperRight(row.get(), GetDataSetReestrID(row.get(), 0), AMode, AAdmSpOper_ID, AShowMessage, ASubRecord);
+        allowed
+            = CheckReestrOperRight(row.get(), GetDataSetReestrID(row.get(), 0), AMode, AAdmSpOper_ID, AShowMessage, ASubRecord);
     } catch (...) {
         FreeCDS(row);
         throw;
@@ -941,15 +941,15 @@ bool CheckReestrItemRight(const TReestrMenuItem* AItem, bool AShowMessage)
     if (AItem->ReestrIDList.size() == 1) {
         allowed = AskOpenList(GetFirstReestrID(AItem), AItem->SpQueryName_ID);
     } else {
-        allowed = !AItem->ReestrIDList.empty()
-            && std::all_of(AItem->ReestrIDList.begin(), AItem->ReestrIDList.end(),
-                [&](int r) { return IsReestrListAllowed(r, AItem->SpQueryName_ID); });
+        allowed = !AItem->ReestrIDList.empty() && std::all_of(AItem->ReestrIDList.begin(), AItem->ReestrIDList.end(), [&](int r) {
+            return IsReestrListAllowed(r, AItem->SpQueryName_ID);
+        });
     }
     return allowed || Refused(AShowMessage);
 }
 
-bool CheckUNPReestrRight(db::TDataSet* ADataSet, int AUNPReestrID, int AAdmSpOper_ID, bool AFromDataSet,
-    const QString& ATableName, int AMainOper)
+bool CheckUNPReestrRight(
+    db::TDataSet* ADataSet, int AUNPReestrID, int AAdmSpOper_ID, bool AFromDataSet, const QString& ATableName, int AMainOper)
 {
     int reestr = AUNPReestrID;
     if (AFromDataSet && !IsDataSetEmpty(ADataSet) && ADataSet->FindField(QStringLiteral("SpUNPReestr_ID")))
@@ -964,8 +964,8 @@ bool CheckUNPReestrRight(db::TDataSet* ADataSet, int AUNPReestrID, int AAdmSpOpe
     return AdmUserCan(q, a) || Refused(AFromDataSet);
 }
 
-bool CheckKrReestrRight(db::TDataSet* ADataSet, int AKrReestrID, int AAdmSpOper_ID, bool AFromDataSet,
-    const QString& ATableName, int AMainOper)
+bool CheckKrReestrRight(
+    db::TDataSet* ADataSet, int AKrReestrID, int AAdmSpOper_ID, bool AFromDataSet, const QString& ATableName, int AMainOper)
 {
     int reestr = AKrReestrID;
     if (AFromDataSet && !IsDataSetEmpty(ADataSet))
@@ -974,8 +974,7 @@ bool CheckKrReestrRight(db::TDataSet* ADataSet, int AKrReestrID, int AAdmSpOper_
     return AskZeroKind(Question(-1, reestr, AMainOper, -1, AAdmSpOper_ID, ATableName)) || Refused(AFromDataSet);
 }
 
-bool CheckReportRight(
-    int AReestrID, db::TDataSet* ADataSet, int AThemeID, int AAdmSpOper_ID, bool AUseTheme, bool AShowMessage)
+bool CheckReportRight(int AReestrID, db::TDataSet* ADataSet, int AThemeID, int AAdmSpOper_ID, bool AUseTheme, bool AShowMessage)
 {
     TClientServices& svc = Services();
     if (IsUserGrandAdmin(svc.UserID, true, svc.UserGrandAdmin))

@@ -69,10 +69,10 @@ bool CheckReestrItemRight(const TReestrMenuItem* AItem, bool AShowMessage);
 // False only for an enabled register whose list is refused while viewing it is allowed.
 bool IsReestrListAllowed(int AReestrID, int AQueryKind);
 // AFromDataSet: the register from the row, and a refusal shown. Register 240 stands for all.
-bool CheckUNPReestrRight(db::TDataSet* ADataSet, int AUNPReestrID, int AAdmSpOper_ID, bool AFromDataSet,
-    const QString& ATableName, int AMainOper);
-bool CheckKrReestrRight(db::TDataSet* ADataSet, int AKrReestrID, int AAdmSpOper_ID, bool AFromDataSet,
-    const QString& ATableName, int AMainOper);
+bool CheckUNPReestrRight(
+    db::TDataSet* ADataSet, int AUNPReestrID, int AAdmSpOper_ID, bool AFromDataSet, const QString& ATableName, int AMainOper);
+bool CheckKrReestrRight(
+    db::TDataSet* ADataSet, int AKrReestrID, int AAdmSpOper_ID, bool AFromDataSet, const QString& ATableName, int AMainOper);
 bool CheckReportRight(int AReestrID, db::TDataSet* ADataSet, int AThemeID, int AAdmSpOper_ID, bool AUseTheme, bool AShowMessage);
 // Errors count as refusals.
 bool CheckQueryLibRight(int AThemeID, int AAdmSpOper_ID, bool AUseTheme, bool AShowMessage);

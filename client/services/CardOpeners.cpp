@@ -209,8 +209,8 @@ bool ShowBuildSpis(int AReestrID, int AInitID, bool AChoose)
     TReestrMenuItem item;
     GetReestrItemByReestrID(AReestrID, QString(), item);
     TListData data {WorkingCopyOf(QStringLiteral("BuildCDS"))};
-    OpenServiceWindow(QStringLiteral("TBuildSpisFrm"), {ItemArg(&item), Variant(int32_t(AInitID)), Variant(AChoose)},
-        {data.DataSet.get()});
+    OpenServiceWindow(
+        QStringLiteral("TBuildSpisFrm"), {ItemArg(&item), Variant(int32_t(AInitID)), Variant(AChoose)}, {data.DataSet.get()});
     return SprChoice().Choose;
 }
 
@@ -235,7 +235,8 @@ bool MayViewJournal(int AReestrID)
 
 } // namespace
 
-bool ShowppJournal(int AUNPReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr, bool AAutoImport)
+bool ShowppJournal(
+    int AUNPReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr, bool AAutoImport)
 {
     if (AUNPReestrID == 240 ? !MayViewJournal(240)
                             : !CheckUNPReestrRight(nullptr, AUNPReestrID, -1, true, QStringLiteral("ppJournal"), 1))
@@ -269,7 +270,8 @@ void ShowUINJournal(int AKeyID, int AArendaID)
     if (!MayViewJournal(248))
         return;
     TListData data {WorkingCopyOf(QStringLiteral("UINCDS"))};
-    OpenServiceWindow(QStringLiteral("TUINJournalFrm"), {Variant(int32_t(AKeyID)), Variant(int32_t(AArendaID))}, {data.DataSet.get()});
+    OpenServiceWindow(
+        QStringLiteral("TUINJournalFrm"), {Variant(int32_t(AKeyID)), Variant(int32_t(AArendaID))}, {data.DataSet.get()});
 }
 
 bool ShowUIPJournal(const QString& AWhereSQL, const QString& AFilterStr, bool AChoose, tSprCommonRecord& ARecord)
@@ -345,7 +347,8 @@ void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID)
                 mode = 1;
             }
             OpenServiceWindow(window,
-                {Variant(int32_t(AID)), Variant(int32_t(reestr)), Variant(int32_t(item.ID)), Variant(int32_t(mode))}, {row.get()});
+                {Variant(int32_t(AID)), Variant(int32_t(reestr)), Variant(int32_t(item.ID)), Variant(int32_t(mode))},
+                {row.get()});
         } catch (...) {
             FreeCDS(row);
             throw;
@@ -514,8 +517,8 @@ const TLookup kArCommon {"GetArCommonInfo",
     {}, nullptr};
 const TLookup kLArCommon {"GetLArCommonInfo",
     {&R::SpKBK_ID, &R::Build_ID, &R::ArID, &R::ArName, &R::INN, &R::SpOrgF_ID, &R::BalID, &R::BalName, &R::TotalS, &R::DogNum,
-        &R::DogDat, &R::Other, &R::Other1, &R::Other2, &R::SpArDogType_ID, &R::SpUNPThreme_ID, &R::ArSum, &R::ArLgotSum, &R::Kvartal,
-        &R::KNum, &R::Dolja_Up, &R::Dolja_Down},
+        &R::DogDat, &R::Other, &R::Other1, &R::Other2, &R::SpArDogType_ID, &R::SpUNPThreme_ID, &R::ArSum, &R::ArLgotSum,
+        &R::Kvartal, &R::KNum, &R::Dolja_Up, &R::Dolja_Down},
     {}, &kLArAdrParts};
 
 bool FindContract(const TLookup& ALookup, int AID, tSprCommonRecord& ARecord, bool AShowMessage)
@@ -537,9 +540,9 @@ bool FillContract(const TLookup& ALookup, db::TDataSet* ADataSet, tSprCommonReco
     if (IsDataSetEmpty(ADataSet) || !HasField(ADataSet, QStringLiteral("IsDopSogl")))
         return false;
     const int id = FieldInt(ADataSet, QStringLiteral("ID"));
-    const int main = ALand ? FieldInt(ADataSet, QStringLiteral("Main_ID"))
+    const int main = ALand                                     ? FieldInt(ADataSet, QStringLiteral("Main_ID"))
         : FieldInt(ADataSet, QStringLiteral("IsDopSogl")) != 0 ? FieldInt(ADataSet, QStringLiteral("Parent_ID"))
-                                                              : id;
+                                                               : id;
     ClearSprCommonRecord(ARecord);
     if (main != id)
         return FindContract(ALookup, main, ARecord, AShowMessage);
@@ -578,7 +581,8 @@ bool FindLArendaByID(int AID, tSprCommonRecord& ARecord, bool AShowMessage)
 void ShowAuditProtocol(int ACardID)
 {
     QString sql = QStringLiteral(
-        "select\r\n  m.LastAccess as [Дата],\r\n  u.Name       as [Пользователь],\r\n  o.Name       as [Операция],\r\n  [Table]      as "
+        "select\r\n  m.LastAccess as [Дата],\r\n  u.Name       as [Пользователь],\r\n  o.Name       as [Операция],\r\n  [Table]  "
+        "    as "
         "[Таблица],\r\n  [Field]      as [Поле],\r\n  OldVal       as [Предыдущее значение],\r\n  NewVal       as [Новое "
         "значение],\r\n  Rec_ID       as [Код записи]\r\nfrom\r\n  AuditView m left join AdmUsers u on u.ID = "
         "m.User_ID\r\n              left join SpUserOperType o on o.ID = m.Oper_ID\r\nwhere\r\n  m.Key_ID = ");

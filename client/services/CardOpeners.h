@@ -27,10 +27,12 @@ bool ShowZkMainSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, cons
 bool ShowBuildSpis(int AReestrID, int AInitID, bool AChoose);
 // Table kind 4: the property leases' list, 5 the land leases'; any other raises "Реестр не является
 // реестром договоров!...".
-bool ShowUArendaSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+bool ShowUArendaSpis(
+    const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 // The journals, each only for a user who may view it (240 and 100 stand for all payment and
 // capital-repair registers); the payment journals answer their own choice flag.
-bool ShowppJournal(int AUNPReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr, bool AAutoImport);
+bool ShowppJournal(
+    int AUNPReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr, bool AAutoImport);
 bool ShowkrppJournal(int AKrReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 void ShowUINJournal(int AKeyID, int AArendaID);
 // Closed with OK: the chosen row's ID, UIP (Other) and amounts (Other1, Other2).

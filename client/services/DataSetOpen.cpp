@@ -114,10 +114,15 @@ bool RefreshDataSet(
                ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
             != 1)
         return false;
+    // the grid forgets its sorting when its dataset closes
+    const std::vector<TSortColumn> sorted = AView && AView->OnSortingChanged ? SortedColumns(*AView) : std::vector<TSortColumn>();
     SwitchOffEvents(ADataSet);
     bool ok = true;
     int id = AID;
     try {
+        // the sorting's expressions are read from the open dataset's fields
+        if (!sorted.empty())
+            ApplyGridSortingToSQL(sorted, *ADataSet, AQueryKind, QString(), QString());
         if (ADataSet->Active()) {
             if (!ADataSet->IsEmpty())
                 if (db::TField* f = ADataSet->FindField(QStringLiteral("ID")))
@@ -128,8 +133,6 @@ bool RefreshDataSet(
         }
         if (!AView && IsOrmelClientDataSet(ADataSet) && HasParentOne(ADataSet))
             NullMoreFieldsInSQL(ADataSet);
-        if (AView && AView->OnSortingChanged && !AView->DataController().SortColumns().empty())
-            ApplyGridSortingToSQL(SortedColumns(*AView), *ADataSet, AQueryKind, QString(), QString());
         ADataSet->Open();
         if (AQueryKind == 26)
             for (db::TField* f : ADataSet->Fields())

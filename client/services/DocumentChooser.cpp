@@ -46,7 +46,8 @@ bool SyncLinks(const TChooseDocument& A, tSprCommonRecord& AChoice)
             links->Append();
             links->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
             links->FieldByName(A.LinkKeyField).SetAsInteger(masterID);
-            if (A.LinkKeyField.compare(QLatin1String("KEY_ID"), Qt::CaseInsensitive) != 0 && HasField(links, QStringLiteral("KEY_ID")))
+            if (A.LinkKeyField.compare(QLatin1String("KEY_ID"), Qt::CaseInsensitive) != 0
+                && HasField(links, QStringLiteral("KEY_ID")))
                 links->FieldByName(QStringLiteral("KEY_ID")).SetAsInteger(ownerID);
             links->FieldByName(QStringLiteral("Docs_ID")).SetValue(docID);
             links->FieldByName(QStringLiteral("NDoc")).SetValue(Field(docs, "NDoc"));
@@ -92,8 +93,9 @@ void WriteMaster(db::TDataSet* AMaster, const QString& AField, const Variant& AV
 int ChooseDocument(const TChooseDocument& A)
 {
     if (!A.Docs) {
-        ShowWarning(QStringLiteral("Работа с документами не предусмотрена системным технологом. Обратитесь к системному технологу "
-                                   "для настройки системы."));
+        ShowWarning(
+            QStringLiteral("Работа с документами не предусмотрена системным технологом. Обратитесь к системному технологу "
+                           "для настройки системы."));
         return 0;
     }
     if (IsDataSetEmpty(A.Owner))
@@ -225,7 +227,9 @@ void ShowZkEtapReminders(bool AAtStart)
         if (db::TParam* p = reminders.Params().FindParam(QString::fromLatin1(AName)))
             p->SetValue(Variant(int32_t(AValue)));
         else
-            reminders.Params().CreateParam(TFieldType::ftInteger, QString::fromLatin1(AName), db::ptInput).SetValue(Variant(int32_t(AValue)));
+            reminders.Params()
+                .CreateParam(TFieldType::ftInteger, QString::fromLatin1(AName), db::ptInput)
+                .SetValue(Variant(int32_t(AValue)));
     };
     param("UserID", GetCurrentUserID());
     param("zkEtapRCType_AfterBegDat", 1);

@@ -61,8 +61,8 @@ double DateOf(const db::TField* AField)
     return AField && !AField->IsNull() ? AField->AsDateTime().Value() : 0;
 }
 
-void FindCategoryPeriod(db::TDataSet* ADataSet, const QString& AFieldName, int AValue, double AToday, TDateTime& ABegin,
-    TDateTime& AEnd)
+void FindCategoryPeriod(
+    db::TDataSet* ADataSet, const QString& AFieldName, int AValue, double AToday, TDateTime& ABegin, TDateTime& AEnd)
 {
     const db::TField& category = ADataSet->FieldByName(AFieldName);
     const db::TField* beg = ADataSet->FindField(QStringLiteral("BegDat"));
@@ -98,8 +98,8 @@ void FindCategoryPeriod(db::TDataSet* ADataSet, const QString& AFieldName, int A
 
 } // namespace
 
-void GetCategoryPeriod(db::TDataSet* ADataSet, const QString& AFieldName, int AValue, TDateTime& ABegin, TDateTime& AEnd,
-    bool AKeepPosition)
+void GetCategoryPeriod(
+    db::TDataSet* ADataSet, const QString& AFieldName, int AValue, TDateTime& ABegin, TDateTime& AEnd, bool AKeepPosition)
 {
     ABegin = TDateTime();
     AEnd = TDateTime();

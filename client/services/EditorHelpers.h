@@ -29,8 +29,8 @@ using TCategoryPeriodList = std::vector<TCategoryPeriod>;
 
 // The free period (from today, the server's) in which a new row of the category value could start;
 // both 0 when none.
-void GetCategoryPeriod(db::TDataSet* ADataSet, const QString& AFieldName, int AValue, TDateTime& ABegin, TDateTime& AEnd,
-    bool AKeepPosition);
+void GetCategoryPeriod(
+    db::TDataSet* ADataSet, const QString& AFieldName, int AValue, TDateTime& ABegin, TDateTime& AEnd, bool AKeepPosition);
 void GetCategoryPeriodList(db::TDataSet* ADataSet, const QString& AFieldName, TCategoryPeriodList& AList);
 
 // The section and category totals rows (IsRazdelTotal / IsCategoryTotal "Y") get the sums of the

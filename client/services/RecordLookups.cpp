@@ -133,8 +133,8 @@ namespace {
 
 QString CMCKindValue(int AKindID, const char* AField)
 {
-    const Variant v
-        = GetSprFieldValue(&RefBookDataSet(QStringLiteral("SpCMCKindCDS")), Variant(int32_t(AKindID)), QString::fromLatin1(AField));
+    const Variant v = GetSprFieldValue(
+        &RefBookDataSet(QStringLiteral("SpCMCKindCDS")), Variant(int32_t(AKindID)), QString::fromLatin1(AField));
     return v.IsEmptyOrNull() ? QString() : v.AsString().trimmed();
 }
 
@@ -217,7 +217,7 @@ bool HasSeasonKoef(int AFormulaID)
 {
     return !GetSQLValue(QStringLiteral("Select Sp.ID From Formula_Koef K, SpKoef Sp Where K.Key_ID=%1 And K.SpKoef_ID=Sp.ID "
                                        "And Sp.IsSeasonK='Y'")
-                .arg(AFormulaID))
+                            .arg(AFormulaID))
                 .IsEmptyOrNull();
 }
 

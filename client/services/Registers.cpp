@@ -90,8 +90,8 @@ std::unique_ptr<db::TDataSet> GetNewReestrDataSet(int ACode)
 QString AddWhereToSQL(const QString& ACondition, const QString& ASQL)
 {
     QString sql = ASQL;
-    static const QRegularExpression fetchGuard(
-        QStringLiteral("/\\*Begin_FetchOptimize\\*/.*?/\\*End_FetchOptimize\\*/"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression fetchGuard(QStringLiteral("/\\*Begin_FetchOptimize\\*/.*?/\\*End_FetchOptimize\\*/"),
+        QRegularExpression::DotMatchesEverythingOption);
     sql.remove(fetchGuard);
     const qsizetype end = sql.indexOf(QLatin1String("/*End_Where*/"), 0, Qt::CaseInsensitive);
     if (end >= 0) {
@@ -99,8 +99,8 @@ QString AddWhereToSQL(const QString& ACondition, const QString& ASQL)
         const bool empty = begin >= 0 && sql.mid(begin + 15, end - begin - 15).trimmed().isEmpty();
         return sql.insert(end, (empty ? QStringLiteral("(") : QStringLiteral(" And (")) + ACondition + QStringLiteral(") "));
     }
-    static const QRegularExpression bare(
-        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bare(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = bare.match(sql);
     if (m.hasMatch())
         return QStringLiteral("Select M.* From %1 M Where %2").arg(m.captured(1), ACondition);
@@ -159,7 +159,8 @@ std::unique_ptr<TOrmelClientDataSet> CreateDataSetForObject(int AObjectID, const
     if (!kind)
         throw EOrmelError(QStringLiteral("Вид карточки не поддерживается!"));
     auto ds = std::make_unique<TOrmelClientDataSet>();
-    if (!CloneClientDataSet(AMode, &Services().DataSets().ClientDataSet(QString::fromLatin1(kind->DataSet)), ds.get(), true, false))
+    if (!CloneClientDataSet(
+            AMode, &Services().DataSets().ClientDataSet(QString::fromLatin1(kind->DataSet)), ds.get(), true, false))
         throw EAbort();
     try {
         if (kind->Parent)

@@ -90,8 +90,8 @@ void GetReportFile(int AReportID, const QString& AExt, QString& AFileName)
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        throw EOrmelError(QStringLiteral("Ошибка получения файла печатной формы!\r\nКод ошибки: K") + step + QStringLiteral("\r\n")
-            + QString::fromUtf8(e.what()));
+        throw EOrmelError(QStringLiteral("Ошибка получения файла печатной формы!\r\nКод ошибки: K") + step
+            + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -135,8 +135,8 @@ void ShowChangeReestrMaster(ICard* ACard)
 {
     if (!ACard)
         return;
-    OpenServiceWindow(QStringLiteral("TChangeReestrMasterFrm"), {Variant(int32_t(ACard->Reestr())), Variant(int32_t(ACard->Mode()))},
-        {ACard->CDS()});
+    OpenServiceWindow(QStringLiteral("TChangeReestrMasterFrm"),
+        {Variant(int32_t(ACard->Reestr())), Variant(int32_t(ACard->Mode()))}, {ACard->CDS()});
 }
 
 void ShowSpDocsTemplateFrm()
@@ -161,7 +161,8 @@ void ShowQueryResult(int AQueryID, const QString& ASQL, const QString& AIDFieldN
 {
     const bool direct = ReadConstValue(QStringLiteral("DirectQuery"), QStringLiteral("N"), true).trimmed() == QLatin1String("Y");
     if (!ASQL.isEmpty())
-        OpenServiceWindow(QStringLiteral("TQueryResultFrm"), {Variant(ASQL), Variant(AIDFieldName), Variant(direct), Variant(ACaption)});
+        OpenServiceWindow(
+            QStringLiteral("TQueryResultFrm"), {Variant(ASQL), Variant(AIDFieldName), Variant(direct), Variant(ACaption)});
     else
         OpenServiceWindow(QStringLiteral("TQueryResultFrm"), {Variant(int32_t(AQueryID)), Variant(direct)});
 }

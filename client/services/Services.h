@@ -134,8 +134,8 @@ public:
     // The folder of the print-form templates when one is set; empty: the per-user "Reports".
     QString ReportsDir;
     // A stand-in for the server's template sender (SendReportFileToClient); unset: the server's.
-    std::function<int32_t(int32_t AReportID, const QString& AExt, const QString& ACrc, bool AOnlyChanged, Variant& AFile,
-        QString& AError)>
+    std::function<int32_t(
+        int32_t AReportID, const QString& AExt, const QString& ACrc, bool AOnlyChanged, Variant& AFile, QString& AError)>
         SendReportFile;
 
 private:

@@ -259,10 +259,10 @@ bool ShowSpr(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACapt
     const int initID = GetLookupComboValueID(AEditor);
     const bool bank = ASpTable.trimmed().toUpper() == QLatin1String("SPBANK");
     const VariantArray args = bank ? VariantArray {Variant(ASpTable), Variant(ACaption), Int(initID), Variant(AChoose)}
-                                   : VariantArray {Variant(ASpTable), Variant(ACaption), Int(initID), Variant(AChoose), Int(ALevel),
-                                         Int(AMasterID), Int(ANp), Int(-1)};
-    return OpenSpr(bank ? QStringLiteral("TSprBankFrm") : QStringLiteral("TSprFrm"), args, {ASpCDS}, ACaption, AChoose, AOwner,
-        AEditor);
+                                   : VariantArray {Variant(ASpTable), Variant(ACaption), Int(initID), Variant(AChoose),
+                                       Int(ALevel), Int(AMasterID), Int(ANp), Int(-1)};
+    return OpenSpr(
+        bank ? QStringLiteral("TSprBankFrm") : QStringLiteral("TSprFrm"), args, {ASpCDS}, ACaption, AChoose, AOwner, AEditor);
 }
 
 bool ShowSprPlan(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
@@ -278,8 +278,8 @@ bool ShowSprC3(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACa
     QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AMasterID)
 {
     return OpenSpr(QStringLiteral("TSprFrm"),
-        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption), Variant(AC3.CaptionFull),
-            Int(GetLookupComboID(AEditor)), Variant(AChoose), Int(AMasterID), Int(-1)},
+        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
+            Variant(AC3.CaptionFull), Int(GetLookupComboID(AEditor)), Variant(AChoose), Int(AMasterID), Int(-1)},
         {ASpCDS}, ACaption, AChoose, AOwner, AEditor);
 }
 
@@ -287,8 +287,8 @@ bool ShowSprKC3(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASp
     const TSprColumn3& AC3, int ALevel, bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AGorod, int ANp)
 {
     return OpenSpr(QStringLiteral("TSprKFrm"),
-        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption), Variant(AC3.CaptionFull),
-            Int(ALevel), Int(GetLookupComboID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
+        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
+            Variant(AC3.CaptionFull), Int(ALevel), Int(GetLookupComboID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
         {ASpCDS, AKoefCDS}, ACaption, AChoose, AOwner, AEditor);
 }
 
@@ -296,8 +296,8 @@ void ShowSprKC3View(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString&
     const TSprColumn3& AC3, int ALevel, int AInitID)
 {
     OpenSpr(QStringLiteral("TSprKFrm"),
-        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption), Variant(AC3.CaptionFull),
-            Int(ALevel), Int(AInitID), Variant(false), Int(-1), Int(-1)},
+        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
+            Variant(AC3.CaptionFull), Int(ALevel), Int(AInitID), Variant(false), Int(-1), Int(-1)},
         {ASpCDS, AKoefCDS}, ACaption, false, nullptr, nullptr);
 }
 
@@ -305,8 +305,8 @@ bool ShowSprKC3Lookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QStrin
     const TSprColumn3& AC3, int ALevel, bool AChoose, ui::TOrmelDBLookupComboBox* AEditor, int AGorod, int ANp)
 {
     return OpenSpr(QStringLiteral("TSprKFrm"),
-        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption), Variant(AC3.CaptionFull),
-            Int(ALevel), Int(GetLookupComboValueID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
+        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
+            Variant(AC3.CaptionFull), Int(ALevel), Int(GetLookupComboValueID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
         {ASpCDS, AKoefCDS}, ACaption, AChoose, nullptr, nullptr);
 }
 
@@ -326,19 +326,19 @@ bool ShowSprKLookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString&
         {ASpCDS, AKoefCDS}, ACaption, AChoose, nullptr, nullptr);
 }
 
-bool ShowSpReestr(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose, bool ACanPodReestrChoose,
-    QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int ACurrentID)
+bool ShowSpReestr(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose,
+    bool ACanPodReestrChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int ACurrentID)
 {
     return OpenSpr(QStringLiteral("TSpReestrFrm"),
-        {Variant(ACaption), Int(ACurrentID), Variant(AChoose), Variant(ACanReestrChoose), Variant(ACanPodReestrChoose)}, {AReestrCDS},
-        ACaption, AChoose, AOwner, AEditor);
+        {Variant(ACaption), Int(ACurrentID), Variant(AChoose), Variant(ACanReestrChoose), Variant(ACanPodReestrChoose)},
+        {AReestrCDS}, ACaption, AChoose, AOwner, AEditor);
 }
 
 void ShowSpr2K(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& AName, const QString& AField1, const QString& AField2,
     const Variant& AValue1, const Variant& AValue2)
 {
-    OpenSpr(QStringLiteral("TSpr2kFrm"), {Variant(AName), Variant(AField1), Variant(AField2), AValue1, AValue2}, {ASpCDS, AKoefCDS},
-        AName, false, nullptr, nullptr);
+    OpenSpr(QStringLiteral("TSpr2kFrm"), {Variant(AName), Variant(AField1), Variant(AField2), AValue1, AValue2},
+        {ASpCDS, AKoefCDS}, AName, false, nullptr, nullptr);
 }
 
 bool ShowSpCom(bool AChoose)

@@ -45,8 +45,8 @@ bool ShowSprK(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTa
     QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AGorod = -1, int ANp = -1);
 bool ShowSprKLookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
     ui::TOrmelDBLookupComboBox* AEditor, int AGorod = -1, int ANp = -1);
-bool ShowSpReestr(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose, bool ACanPodReestrChoose,
-    QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int ACurrentID);
+bool ShowSpReestr(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose,
+    bool ACanPodReestrChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int ACurrentID);
 void ShowSpr2K(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& AName, const QString& AField1, const QString& AField2,
     const Variant& AValue1, const Variant& AValue2);
 // The window's own answer: closed with OK.

@@ -1,6 +1,6 @@
 #include "client/services/Adm.h"
-#include "client/services/Constants.h"
 #include "ServicesFixture.h"
+#include "client/services/Constants.h"
 
 using namespace ormel;
 using namespace ormel::client;
@@ -63,10 +63,11 @@ protected:
     {
         PgConn c = Db();
         PgExec(c.get(),
-            QStringLiteral("insert into AdmSpUserRights (ID, Main_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, SpState_ID, "
-                           "AdmSpOper_ID, TableName, SpTableName, WithBase) values (%1, %1, 'т', 'T%1', %2, %3, %4, %5, %6, %7, 1);"
-                           "insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID) "
-                           "values (%1, 3, %1, %8, 'N', %9)")
+            QStringLiteral(
+                "insert into AdmSpUserRights (ID, Main_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, SpState_ID, "
+                "AdmSpOper_ID, TableName, SpTableName, WithBase) values (%1, %1, 'т', 'T%1', %2, %3, %4, %5, %6, %7, 1);"
+                "insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID) "
+                "values (%1, 3, %1, %8, 'N', %9)")
                 .arg(ARight)
                 .arg(AReestr)
                 .arg(QLatin1String(AMainOper), QLatin1String(AState), QLatin1String(AOper), QLatin1String(ATable),
@@ -108,6 +109,7 @@ TEST_F(UserAdmTest, DefaultStateIsTheFirstAllowedOfTheOrderTheConstantsLeave)
     Grant(99001, 2, "2", "2", "NULL", "'Main'", "NULL");
     Grant(99002, 2, "2", "0", "NULL", "'Main'", "NULL");
     Grant(99003, 2, "2", "21", "NULL", "'Main'", "NULL");
+    Svc().RightsCache.clear(); // the refusals of the first question are kept for the run
     EXPECT_EQ(GetDefaultObjectState(2), 0);
     {
         PgConn c = Db();

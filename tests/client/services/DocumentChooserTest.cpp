@@ -34,8 +34,10 @@ protected:
         Links.AddField(QStringLiteral("DDoc"), TFieldType::ftDateTime);
         Links.AddField(QStringLiteral("IsOsn"), TFieldType::ftString, 1);
         Links.CreateDataSet();
-        Links.AppendRecord({Variant(int32_t(7)), Variant(int32_t(50)), Variant(int32_t(1)), Variant("1-А"), Variant::Null(), Variant("Y")});
-        Links.AppendRecord({Variant(int32_t(8)), Variant(int32_t(50)), Variant(int32_t(2)), Variant("2-Б"), Variant::Null(), Variant("N")});
+        Links.AppendRecord(
+            {Variant(int32_t(7)), Variant(int32_t(50)), Variant(int32_t(1)), Variant("1-А"), Variant::Null(), Variant("Y")});
+        Links.AppendRecord(
+            {Variant(int32_t(8)), Variant(int32_t(50)), Variant(int32_t(2)), Variant("2-Б"), Variant::Null(), Variant("N")});
     }
     // The window marks the documents (chosen, main) and reports a choice.
     void WindowMarks(std::vector<std::tuple<int, const char*, const char*>> AMarks)

@@ -93,8 +93,8 @@ TEST_F(LocalEditorHelpersTest, NumberedValuesLoseTheirNumber)
         {"Нежилые", false, "как есть"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetNumberedItemDisplayText(Variant(QString::fromUtf8(c.Value)), c.Group, QStringLiteral("Вид"),
-                      QStringLiteral("как есть")),
+        EXPECT_EQ(GetNumberedItemDisplayText(
+                      Variant(QString::fromUtf8(c.Value)), c.Group, QStringLiteral("Вид"), QStringLiteral("как есть")),
             QString::fromUtf8(c.Expected))
             << c.Value;
     EXPECT_EQ(GetNumberedItemDisplayText(Variant::Null(), false, {}, QStringLiteral("x")), QStringLiteral("x"));
@@ -125,7 +125,8 @@ TEST_F(LocalEditorHelpersTest, EditModeColoursAndEditors)
         SetComponentEditMode(&label, true);
         ADD_FAILURE();
     } catch (const EOrmelError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Ошибка установки режима компонента!!!\r\rТип компонента (QLabel) не поддерживается."));
+        EXPECT_EQ(
+            e.Message(), QStringLiteral("Ошибка установки режима компонента!!!\r\rТип компонента (QLabel) не поддерживается."));
     }
     SetProgramEditColors(QColor(Qt::white), QColor());
 }

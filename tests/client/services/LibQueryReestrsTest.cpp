@@ -18,7 +18,8 @@ TEST_F(LibQueryReestrsTest, ValuesGoWhereTheLibraryMarkedThem)
     db::TDataSet& values = Svc().DataSets().DataSet(QStringLiteral("ParamsCDS"));
     values.AppendRecord({Variant(int32_t(2)), Variant(int32_t(45)), Variant(QStringLiteral("'x'"))});
     values.AppendRecord({Variant(int32_t(1)), Variant(int32_t(33)), Variant(QStringLiteral("1"))});
-    EXPECT_EQ(InsertQueryParamValues(text), text.left(32) + QStringLiteral("1") + text.mid(32, 12) + QStringLiteral("'x'") + text.mid(44));
+    EXPECT_EQ(InsertQueryParamValues(text),
+        text.left(32) + QStringLiteral("1") + text.mid(32, 12) + QStringLiteral("'x'") + text.mid(44));
     EXPECT_EQ(InsertQueryParamValues(text), QStringLiteral("select * from Appart where ID = 1 and Name = 'x'"));
     ClearQueryParamValues();
     EXPECT_TRUE(values.IsEmpty());
@@ -30,7 +31,8 @@ TEST_F(LibQueryReestrsTest, ColumnsFromTheFieldsLines)
     for (const char* name : {"ID", "Name", "SpState_ID", "Other"})
         ds.AddField(QString::fromLatin1(name), TFieldType::ftString, 20);
     ds.CreateDataSet();
-    ApplyQueryFieldCaptions(QStringLiteral("M.ID, M.Name --{[ID]=Код} {[NAME]= Наименование }\n M.SpState_ID --{[SpState_ID]=}\n"), &ds);
+    ApplyQueryFieldCaptions(
+        QStringLiteral("M.ID, M.Name --{[ID]=Код} {[NAME]= Наименование }\n M.SpState_ID --{[SpState_ID]=}\n"), &ds);
     EXPECT_TRUE(ds.FieldByName(QStringLiteral("ID")).Visible());
     EXPECT_EQ(ds.FieldByName(QStringLiteral("ID")).DisplayLabel(), QStringLiteral("Код"));
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Name")).DisplayLabel(), QStringLiteral("Наименование"));

@@ -295,7 +295,7 @@ TEST_F(ReestrMenuTest, ViewRightsByDatabaseAndOfCombinedRegisters)
     for (int base : {1, 2, 3}) {
         cache.insert(QStringLiteral("%1;1;-1;-1;-1;;;-1").arg(base), true); // every database
         cache.insert(QStringLiteral("%1;2;-1;-1;-1;;;-1").arg(base), base != 2); // databases 1 and 3
-        cache.insert(QStringLiteral("%1;21;-1;-1;-1;;;-1").arg(base), false); // none
+        cache.insert(QStringLiteral("%1;5;-1;-1;-1;;;-1").arg(base), false); // none
     }
     QString filter, mark;
     EXPECT_TRUE(GetReestrViewRights(1, true, filter, mark));
@@ -307,7 +307,7 @@ TEST_F(ReestrMenuTest, ViewRightsByDatabaseAndOfCombinedRegisters)
     EXPECT_TRUE(GetReestrViewRights(2, true, filter, mark));
     EXPECT_EQ(mark, QStringLiteral("ОГРАНИЧЕНИЯ ПРОСМОТРА!!!"));
     EXPECT_EQ(filter, QStringLiteral("(SpReestr_ID=2 And M.SpBase_ID in (1,3))"));
-    EXPECT_FALSE(GetReestrViewRights(21, false, filter, mark));
+    EXPECT_FALSE(GetReestrViewRights(5, false, filter, mark));
     EXPECT_EQ(mark, QStringLiteral("ПРОСМОТР ЗАПРЕЩЕН!!!"));
 
     // the list with the filter holds the rows of those databases
@@ -325,7 +325,7 @@ TEST_F(ReestrMenuTest, ViewRightsByDatabaseAndOfCombinedRegisters)
     TReestrMenuItem item;
     item.ID = 0;
     item.SpQueryName_ID = 2;
-    item.ReestrIDList = {21, 1};
+    item.ReestrIDList = {5, 1};
     EXPECT_TRUE(GetReestrItemViewRights(&item, false, filter, mark));
     EXPECT_EQ(mark, QStringLiteral("ОГРАНИЧЕНИЯ ПРОСМОТРА!!!"));
     EXPECT_EQ(filter, QStringLiteral("((SpReestr_ID=1))"));

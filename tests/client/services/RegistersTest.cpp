@@ -22,8 +22,10 @@ TEST_F(LocalRegistersTest, ConditionsJoinTheWhereOfARegistersText)
         {"select x From T M", "select x From T M Where (M.ID=5)"},
         {"Select M.ID From Appart M\n Where /*Begin_Where*/(M.Parent_ID Is Null)\n /*Begin_FetchOptimize*/ And 0=1 "
          "/*End_FetchOptimize*/ /*End_Where*/\n Order By M.ID",
-            "Select M.ID From Appart M\n Where /*Begin_Where*/(M.Parent_ID Is Null)\n   And (M.ID=5) /*End_Where*/\n Order By M.ID"},
-        {"Select M.ID From Appart M Where /*Begin_Where*//*End_Where*/", "Select M.ID From Appart M Where /*Begin_Where*/(M.ID=5) /*End_Where*/"},
+            "Select M.ID From Appart M\n Where /*Begin_Where*/(M.Parent_ID Is Null)\n   And (M.ID=5) /*End_Where*/\n Order By "
+            "M.ID"},
+        {"Select M.ID From Appart M Where /*Begin_Where*//*End_Where*/",
+            "Select M.ID From Appart M Where /*Begin_Where*/(M.ID=5) /*End_Where*/"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AddWhereToSQL(QStringLiteral("M.ID=5"), QString::fromUtf8(c.SQL)), QString::fromUtf8(c.Expected)) << c.SQL;
@@ -37,7 +39,6 @@ protected:
 TEST_F(RegistersTest, TheRecordsRowOnAWorkingCopyOfItsRegister)
 {
     RegisterSysQuery(2, &Svc().DataSets().ClientDataSet(QStringLiteral("AppartCDS")));
-    RegisterSysQuery(5, &Svc().DataSets().ClientDataSet(QStringLiteral("ArendaCDS")));
     const int part = Value("select min(ID) from Appart where Parent_ID is not null");
     std::unique_ptr<TOrmelClientDataSet> row = CreateDataSetForObject(part, nullptr, 1); // the register from the server
     ASSERT_FALSE(row->IsEmpty());
@@ -47,12 +48,14 @@ TEST_F(RegistersTest, TheRecordsRowOnAWorkingCopyOfItsRegister)
     FreeCDS(row);
     EXPECT_FALSE(ProviderNames().contains(provider));
 
-    TReestrMenuItem contracts;
-    GetReestrItemByReestrID(130, QString(), contracts);
-    ASSERT_EQ(contracts.SpQueryName_ID, 5);
-    row = CreateObjectRowDataSet(3, &contracts, 1);
+    RegisterSysQuery(3, &Svc().DataSets().ClientDataSet(QStringLiteral("LandCDS")));
+    TReestrMenuItem land;
+    GetReestrItemByReestrID(20, QString(), land);
+    ASSERT_EQ(land.SpQueryName_ID, 3);
+    const int plot = Value("select min(ID) from Land");
+    row = CreateObjectRowDataSet(plot, &land, 1);
     EXPECT_EQ(row->RecordCount(), 1);
-    EXPECT_EQ(row->FieldByName(QStringLiteral("DogNum")).AsString(), QStringLiteral("130/2021-007"));
+    EXPECT_EQ(row->FieldByName(QStringLiteral("ID")).AsInteger(), plot);
     FreeCDS(row);
 
     TReestrMenuItem other;
@@ -64,5 +67,5 @@ TEST_F(RegistersTest, TheRecordsRowOnAWorkingCopyOfItsRegister)
         EXPECT_EQ(e.Message(), QStringLiteral("Вид карточки не поддерживается!"));
     }
     // the rights of a record asked in its own register
-    EXPECT_TRUE(CheckObjectOperRight(3, 2, -1, false, false));
+    EXPECT_TRUE(CheckObjectOperRight(part, 2, -1, false, false));
 }

@@ -48,7 +48,6 @@ struct TStandIn : IServiceWindow {
     TSeen& Seen;
 };
 
-
 // Registers stand-ins by class name and forgets every registration afterwards.
 class StandInWindows {
 public:

@@ -64,15 +64,15 @@ TEST_F(StoredProcsTest, ProceduresAndFunctionsThroughTheUniversalProvider)
             "language plpgsql as $$ begin v_x := v_a + 1; v_y := 'три'; v_z := v_a * 10; end $$;"
             "create function public.UnivClientTwice(v_a integer) returns integer language sql as $$ select v_a * 2 $$");
     }
-    const Variant three = ExecUniversalStoredProc(
-        QStringLiteral("UnivClientThree"), {Variant(int32_t(4))}, {}, {QStringLiteral("@z"), QStringLiteral("@x"), QStringLiteral("@y")});
+    const Variant three = ExecUniversalStoredProc(QStringLiteral("UnivClientThree"), {Variant(int32_t(4))}, {},
+        {QStringLiteral("@z"), QStringLiteral("@x"), QStringLiteral("@y")});
     ASSERT_TRUE(three.IsArray());
     ASSERT_EQ(three.AsArray().size(), 3u);
     EXPECT_EQ(three.AsArray()[0].AsInteger(), 40); // in the order the names were given
     EXPECT_EQ(three.AsArray()[1].AsInteger(), 5);
     EXPECT_EQ(three.AsArray()[2].AsString(), QStringLiteral("три"));
-    EXPECT_EQ(ExecUniversalStoredProc(QStringLiteral("UnivClientThree"), {Variant(int32_t(1))}, {QStringLiteral("v_a")},
-                  {QStringLiteral("@y")})
+    EXPECT_EQ(ExecUniversalStoredProc(
+                  QStringLiteral("UnivClientThree"), {Variant(int32_t(1))}, {QStringLiteral("v_a")}, {QStringLiteral("@y")})
                   .AsString(),
         QStringLiteral("три"));
     EXPECT_EQ(CallDBScalarFunction(QStringLiteral("UnivClientTwice"), {Variant(int32_t(21))}).AsInteger(), 42);
@@ -80,7 +80,8 @@ TEST_F(StoredProcsTest, ProceduresAndFunctionsThroughTheUniversalProvider)
         ExecUniversalStoredProc(QStringLiteral("UnivClientMissing"), {});
         ADD_FAILURE();
     } catch (const EOrmelError& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Ошибка при вызове хранимой процедуры или функции \"UnivClientMissing\" (")))
+        EXPECT_TRUE(
+            e.Message().startsWith(QStringLiteral("Ошибка при вызове хранимой процедуры или функции \"UnivClientMissing\" (")))
             << e.Message().toStdString();
     }
 }

@@ -3,10 +3,10 @@
 #include "StandInWindow.h"
 #include "client/services/SprOpeners.h"
 #include "client/services/WorkingCopies.h"
+#include "core/OrmelError.h"
 #include "db/MemDataSet.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelForm.h"
-#include "core/OrmelError.h"
 
 #include <QLineEdit>
 
