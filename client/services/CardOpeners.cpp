@@ -602,46 +602,45 @@ void PutIfField(db::TDataSet* ADataSet, const char* AField, const Variant& AValu
         ADataSet->FieldByName(QString::fromLatin1(AField)).SetValue(AValue);
 }
 
+template <typename TRecord> struct TPut {
+    const char* Field;
+    Variant TRecord::*Member;
+};
+
+template <typename TRecord, size_t N> void PutAll(db::TDataSet* ADataSet, const TRecord& ARecord, const TPut<TRecord> (&APuts)[N])
+{
+    for (const auto& p : APuts)
+        PutIfField(ADataSet, p.Field, ARecord.*(p.Member));
+}
+
 void PutSummary(db::TDataSet* ADataSet, const tSprCommonRecord& R, bool ALand)
 {
+    static const TPut<tSprCommonRecord> parties[] {
+        {"INN", &R::INN}, {"SpOrgF_ID", &R::SpOrgF_ID}, {"BalID", &R::BalID}, {"BalName", &R::BalName}};
+    static const TPut<tSprCommonRecord> leaseSums[] {{"TekArSum", &R::ArSum}, {"TekArLgotSum", &R::ArLgotSum}, {"S", &R::TotalS}};
+    static const TPut<tSprCommonRecord> landSums[] {{"Obj_ID", &R::Build_ID}, {"TekArLgotSum", &R::ArLgotSum}, {"S", &R::TotalS}};
+    static const TPut<TAdrRec> address[] {{"SpGorod_ID", &TAdrRec::Gorod}, {"SpStreet_ID", &TAdrRec::Street},
+        {"Dom", &TAdrRec::Dom}, {"Litera", &TAdrRec::Litera}, {"Korpus", &TAdrRec::Korpus}, {"Kv", &TAdrRec::Kv},
+        {"AdrOther", &TAdrRec::AdrOther}, {"SpRai_ID", &TAdrRec::Rai}, {"PostIndex", &TAdrRec::PostIndex}};
+    static const TPut<tSprCommonRecord> landShares[] {
+        {"Dolja_UP", &R::Dolja_Up}, {"Dolja_Down", &R::Dolja_Down}, {"SpKvartal_ID", &R::Kvartal}, {"KNum", &R::KNum}};
+    static const TPut<tSprCommonRecord> contract[] {{"ArID", &R::ArID}, {"ArName", &R::ArName}, {"DogBegDat", &R::Other},
+        {"DogPlanEndDat", &R::Other1}, {"DogEndDat", &R::Other2}};
     try {
         if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
             ADataSet->Edit();
         const int kind = GetReestrQueryNameID(GetDataSetReestrID(ADataSet, ALand ? 170 : 115));
         if (kind != (ALand ? 30 : 7)) {
-            PutIfField(ADataSet, "INN", R.INN);
-            PutIfField(ADataSet, "SpOrgF_ID", R.SpOrgF_ID);
-            PutIfField(ADataSet, "BalID", R.BalID);
-            PutIfField(ADataSet, "BalName", R.BalName);
-            if (ALand) {
-                PutIfField(ADataSet, "Obj_ID", R.Build_ID);
-            } else {
-                PutIfField(ADataSet, "TekArSum", R.ArSum);
-            }
-            PutIfField(ADataSet, "TekArLgotSum", R.ArLgotSum);
-            PutIfField(ADataSet, "S", R.TotalS);
-            const TAdrRec& a = R.AdrRec;
-            PutIfField(ADataSet, "SpGorod_ID", a.Gorod);
-            PutIfField(ADataSet, "SpStreet_ID", a.Street);
-            PutIfField(ADataSet, "Dom", a.Dom);
-            PutIfField(ADataSet, "Litera", a.Litera);
-            PutIfField(ADataSet, "Korpus", a.Korpus);
-            PutIfField(ADataSet, "Kv", a.Kv);
-            PutIfField(ADataSet, "AdrOther", a.AdrOther);
-            PutIfField(ADataSet, "SpRai_ID", a.Rai);
-            PutIfField(ADataSet, "PostIndex", a.PostIndex);
-            if (ALand) {
-                PutIfField(ADataSet, "Dolja_UP", R.Dolja_Up);
-                PutIfField(ADataSet, "Dolja_Down", R.Dolja_Down);
-                PutIfField(ADataSet, "SpKvartal_ID", R.Kvartal);
-                PutIfField(ADataSet, "KNum", R.KNum);
-            }
+            PutAll(ADataSet, R, parties);
+            if (ALand)
+                PutAll(ADataSet, R, landSums);
+            else
+                PutAll(ADataSet, R, leaseSums);
+            PutAll(ADataSet, R.AdrRec, address);
+            if (ALand)
+                PutAll(ADataSet, R, landShares);
         }
-        PutIfField(ADataSet, "ArID", R.ArID);
-        PutIfField(ADataSet, "ArName", R.ArName);
-        PutIfField(ADataSet, "DogBegDat", R.Other);
-        PutIfField(ADataSet, "DogPlanEndDat", R.Other1);
-        PutIfField(ADataSet, "DogEndDat", R.Other2);
+        PutAll(ADataSet, R, contract);
         if (!ALand)
             PutIfField(ADataSet, "MainSpArDogType_ID", R.SpArDogType_ID);
     } catch (const std::exception&) {
