@@ -37,6 +37,8 @@ struct TRightsSide {
         DM.SConnection.SetAddress(QStringLiteral("127.0.0.1:%1").arg((*Server.Host)->SocketPort()));
         DM.SetCurrentConnection(&DM.SConnection);
         DM.SConnection.SetConnected(true);
+        // the session's own connection to the database, as a login makes it
+        DM.GetDMAppServer().Call(QStringLiteral("InitConnection"), QStringLiteral("bench"));
         Services = std::make_unique<TClientServices>(DM);
         Services->UI = {};
         Services->UI.Warning = [](const QString&) {};
