@@ -113,6 +113,17 @@ void UppJournalBefore(TUpdateRecordContext& c, const THandlerRow&)
     }
 }
 
+// An import's file is a new row of its own: the client leaves the id to the server.
+void UPlatOperFilesTmpBefore(TUpdateRecordContext& c, const THandlerRow&)
+{
+    if (c.UpdateKind != db::ukInsert)
+        return;
+    const int32_t id = PaymentGenValue(*c.Module, QStringLiteral("UPlatOperFilesTmp"));
+    if (id == 0)
+        throw EOrmelError(QStringLiteral("Ошибка получения идентификатора файла операции"));
+    SetDeltaField(c.DeltaDS, "ID", Variant(id));
+}
+
 // The grid edits the code's computed text; the stored column is TekKBK.
 void SpKBKBefore(TUpdateRecordContext& c, const THandlerRow&)
 {
@@ -260,6 +271,7 @@ constexpr THandlerRow kRows[] = {
     {.Provider = "UINSpStatusProv", .Kind = hkDeleteCheck, .Table = "UINSpStatus", .Refs = "UIN_log.UINSPStatus_id"},
     {.Provider = "UINSettingsOrgProv", .Kind = hkCode, .Before = UINSettingsOrgBefore},
     {.Provider = "UINSettingsProv", .Kind = hkCode, .Before = UINSettingsBefore},
+    {.Provider = "UPlatOperFilesTmpProv", .Kind = hkDataRecord, .Table = "UPlatOperFilesTmp", .Before = UPlatOperFilesTmpBefore},
     {.Provider = "IncomeForecastProv", .Kind = hkDataRecord, .Table = "IncomeForecast", .Caption = "Общие"},
 };
 

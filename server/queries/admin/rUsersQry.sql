@@ -9,5 +9,7 @@ Select u.ID, u.Name, u.FullName, u.AdmSpUserOtdel_ID, Cast(Null as varchar(256))
        Cast((Select Count(*) From AdmUserGroups g Where g.AdmGroup_ID = u.ID and IsNull(g.IsDel, 'N') <> 'Y') as int) as UsersCount,
        Cast(Null as varchar(1)) as Nal
   From AdmUsers u with (nolock)
- Where IsNull(u.IsDel, 'N') <> 'Y'
+ Where (IsNull(u.IsDel, 'N') <> 'Y' Or cast(:WithDel as varchar(1)) = 'Y')
+   And (IsNull(cast(:OnlyActiveUsers as varchar(1)), 'N') <> 'Y' Or u.IsActive = 'Y')
+   And (IsNull(cast(:IsUser as varchar(1)), '') = '' Or u.IsUser = cast(:IsUser as varchar(1)))
  Order By u.Name

@@ -26,6 +26,6 @@ Select M.ID, M.Main_ID, M.Parent_ID, M.SpState_ID, M.DogNum, M.DogDat, M.UstRegN
                       Where t.Key_ID = Coalesce(M.Main_ID, M.ID) And IsNull(t.IsDel, 'N') <> 'Y'
                         And Coalesce(t.BegDat, '19000101') <= GetTekDate() And Coalesce(t.EndDat, '20790101') >= GetTekDate()
                       Order By t.SpSubjType_ID, t.ID Limit 1) u on true
- Where 1 = 1 /*Begin_Where*/ /*End_Where*/
+ Where (M.Parent_ID Is Null Or IsNull(cast(:Parent as int), 0) <> 0) /*Begin_Where*/ /*End_Where*/
  /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/
  Order By M.DogDat, M.ID

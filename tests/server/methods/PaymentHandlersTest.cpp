@@ -222,6 +222,25 @@ TEST_F(PaymentHandlersTest, TheExchangeSettingsGoToTheTreasuryAndTheConstants)
     EXPECT_EQ(V("select Val from Const where lower(WorkName) = 'gisgmp_activ'"), "N"); // sent as it was
 }
 
+TEST_F(PaymentHandlersTest, AnImportsFileTakesItsIdFromTheServer)
+{
+    db::TClientDataSet& cds = Open("UPlatOperFilesTmpProv",
+        QStringLiteral("select ID, UPlatOper_ID, Type, Name, Body, LastAccess from UPlatOperFilesTmp where 1 = 0"));
+    for (const char* name : {"/in/a.ed108", "/in/b.ed108"}) {
+        cds.Append();
+        cds.FieldByName(QStringLiteral("UPlatOper_ID")).SetValue(Variant(9001));
+        cds.FieldByName(QStringLiteral("Type")).SetValue(Variant("ED108"));
+        cds.FieldByName(QStringLiteral("Name")).SetValue(Variant(name));
+        cds.FieldByName(QStringLiteral("Body")).SetValue(Variant(QByteArray("<ED108/>")));
+        cds.Post();
+    }
+    QString err;
+    ASSERT_EQ(Save(cds, err), 0) << err.toStdString();
+    EXPECT_EQ(V("select count(distinct ID) || '/' || min(length(Body)) from UPlatOperFilesTmp where UPlatOper_ID = 9001 "
+                "and ID > 0"),
+        "2/8");
+}
+
 TEST_F(PaymentHandlersTest, AnImportIsPostProcessedInTheSavesTransaction)
 {
     db::TClientDataSet& cds = Open("UPlatOperProv",

@@ -1,4 +1,5 @@
-// Accrual and payment operations.
+// Accrual and payment operations, payment documents and their notices, import schemes, and the
+// contributions to capital repair.
 #include "client/startup/datasets/rules/RuleRegistry.h"
 #include "client/startup/datasets/rules/RuleTools.h"
 
@@ -6,18 +7,240 @@ namespace ormel::client::datasets {
 
 namespace {
 
-// A row without its key cannot be saved, whatever posted it. The operation checks of the accruals
-// form follow this step once the services they call are there.
+QString Text(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+
+bool Empty(const db::TDataSet& ADataSet, const char* AField)
+{
+    return FieldNull(ADataSet, AField) || FieldText(ADataSet, AField).isEmpty();
+}
+
+// 0 or empty.
+bool NoID(const db::TDataSet& ADataSet, const char* AField)
+{
+    const db::TField* f = ADataSet.FindField(L(AField));
+    return !f || f->IsNull() || f->AsInteger() == 0;
+}
+
+int IntOf(const db::TDataSet& ADataSet, const char* AField)
+{
+    const db::TField* f = ADataSet.FindField(L(AField));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+void SetIfPresent(db::TDataSet& ADataSet, const char* AField, const Variant& AValue)
+{
+    if (db::TField* f = ADataSet.FindField(L(AField)))
+        f->SetValue(AValue);
+}
+
+// A row without its key cannot be saved, whatever posted it.
+void RefuseWithoutID(const db::TDataSet& ADataSet)
+{
+    if (NoID(ADataSet, "ID"))
+        Refuse(nullptr, dmkWarning,
+            Text("Ошибка изменения данных. Идентификатор не указан.\r\nИзменение в текущей записи не может быть "
+                 "сохранено в базе. Рекомендуется отменить последнее выполненное действие\r\nОбратитесь к "
+                 "администратору.\r\nПросим сообщить последовательность действий, которая привела к данной "
+                 "ситуации."),
+            nullptr);
+}
+
+// The operation checks of the accruals form follow this step once the services they call are there.
 void UNachPlatCDS_BeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
-    const db::TField& id = ADataSet.FieldByName(QStringLiteral("ID"));
-    if (id.IsNull() || id.AsInteger() == 0)
-        Refuse(nullptr, dmkWarning,
-            QStringLiteral("Ошибка изменения данных. Идентификатор не указан.\r\nИзменение в текущей записи не может быть "
-                           "сохранено в базе. Рекомендуется отменить последнее выполненное действие\r\nОбратитесь к "
-                           "администратору.\r\nПросим сообщить последовательность действий, которая привела к данной "
-                           "ситуации."),
+    RefuseWithoutID(ADataSet);
+}
+
+// The grid's year and period of an operation row: the year of the row, else of its date; the period
+// of an accrual (of a payment too when the constant says so, and of the kinds 10 and 11), else the
+// month or quarter of its date by the period's type, named by the period book.
+void GridYearAndPeriod(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Swallowed([&] {
+        const db::TField* dat = ADataSet.FindField(L("Dat"));
+        const bool hasDat = dat && !dat->IsNull();
+        if (db::TField* god = ADataSet.FindField(L("GodGrid"))) {
+            if (IntOf(ADataSet, "God") != 0)
+                god->SetAsInteger(IntOf(ADataSet, "God"));
+            else if (hasDat)
+                god->SetAsInteger(dat->AsDateTime().ToQDate().year());
+        }
+        db::TField* period = ADataSet.FindField(L("PeriodGrid"));
+        if (!period)
+            return;
+        const int kind = IntOf(ADataSet, "SpMainNPType_ID");
+        const int type
+            = ADataSet.FindField(L("SpUNPType_ID")) ? IntOf(ADataSet, "SpUNPType_ID") : IntOf(ADataSet, "krSpNPType_ID");
+        const bool ownPeriod = kind == 1
+            || (kind == 2 && AEnv.Constant && AEnv.Constant(L("ShowPeriodForPlat")) == QLatin1String("Y")) || type == 10
+            || type == 11;
+        if (ownPeriod && IntOf(ADataSet, "SpPeriod_ID") != 0) {
+            period->SetAsString(FieldText(ADataSet, "Period"));
+            return;
+        }
+        const int periodType = IntOf(ADataSet, "SpPeriodType_ID");
+        if (!hasDat || periodType == 0 || !AEnv.RefBook)
+            return;
+        const int month = dat->AsDateTime().ToQDate().month();
+        const int begMes = periodType == 1 ? month : periodType == 2 ? (month - 1) / 3 * 3 + 1 : 0;
+        db::TDataSet* periods = begMes ? AEnv.RefBook(L("SpPeriodCDS")) : nullptr;
+        if (!periods || !periods->Active())
+            return;
+        for (periods->First(); !periods->Eof(); periods->Next())
+            if (IntOf(*periods, "SpPeriodType_ID") == periodType && IntOf(*periods, "BegMes") == begMes) {
+                period->SetAsString(FieldText(*periods, "Name"));
+                return;
+            }
+    });
+}
+
+void UNachPlatCDS_CalcFields(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    GridYearAndPeriod(AEnv, ADataSet);
+}
+
+// A run for one contract or subject is individual, any other a mass run.
+void UPlatOperCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
+{
+    if (!ADataSet.FindField(L("IsIndividual")))
+        return;
+    const bool individual = IntOf(ADataSet, "Subj_ID") != 0 || IntOf(ADataSet, "Arenda_ID") != 0;
+    SetIfPresent(ADataSet, "IsIndividual", Variant(individual ? Text("Индивидуальная") : Text("Массовая")));
+}
+
+// The part of a payment document not distributed yet.
+void UPPJournalCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
+{
+    db::TField* o = ADataSet.FindField(L("OSumma"));
+    const db::TField *s = ADataSet.FindField(L("Summa")), *p = ADataSet.FindField(L("PSumma"));
+    if (o && s && p)
+        o->SetAsFloat(s->AsFloat() - p->AsFloat());
+}
+
+void UNPThremeCDSBeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
+{
+    if (ADataSet.ControlsDisabled())
+        return;
+    if (NoID(ADataSet, "SpUNPThreme_ID"))
+        Refuse(nullptr, dmkError, Text("Схема начисления обязательно должна быть указана!"), nullptr);
+    if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
+        Refuse(nullptr, dmkError, Text("Дата начала действия схемы начисления не может быть позже даты окончания действия!"),
             nullptr);
+}
+
+void UppJournalUvCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_UppJournalUvFrm"), ADataSet, false, false);
+    if (!w)
+        return;
+    if (FieldText(ADataSet, "NumUv").trimmed().isEmpty())
+        Refuse(w, dmkError, Text("Не указан номер уведомления!"), "NumUvEdit");
+    if (FieldNull(ADataSet, "DatUv"))
+        Refuse(w, dmkError, Text("Не указана дата уведомления!"), "DatUvEdit");
+    if (FieldNull(ADataSet, "Summa"))
+        Refuse(w, dmkError, Text("Не указана сумма!"), "SummaEdit");
+    if (FieldNull(ADataSet, "SpKBK_ID"))
+        Refuse(w, dmkError, Text("Не указан КБК!"), "KBKEdit");
+}
+
+void FormulaImpCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (GateWindow(AEnv.Windows, L("TFormulaFrm2"), ADataSet, false) && Empty(ADataSet, "Name"))
+        Refuse(nullptr, dmkError, Text("Укажите название формулы!"), nullptr);
+}
+
+void krObjCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_krObjFrm"), ADataSet, false, false);
+    if (w && FieldNull(ADataSet, "krSpSubj_ID"))
+        Refuse(w, dmkError, Text("Оператор обязательно должен быть указан!"), "krSpSubjDBLEdit");
+}
+
+void krNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    RefuseWithoutID(ADataSet);
+    Gated(GateWindow(AEnv.Windows, L("Tek_krNachPlatFrm"), ADataSet), [&](IOwningWindow* w) {
+        if (FieldNull(ADataSet, "krSpNPType_ID"))
+            Refuse(w, dmkWarning, Text("Тип операции обязательно должен быть указан!"), "krNPTypeDBLEdit");
+        if (FieldNull(ADataSet, "Subj_ID"))
+            Refuse(w, dmkWarning, Text("Субъект обязательно должен быть указан!"), nullptr);
+        if (FieldNull(ADataSet, "Obj_ID"))
+            Refuse(w, dmkWarning, Text("Объект обязательно должен быть указан!"), nullptr);
+        if (FieldNull(ADataSet, "Summa"))
+            Refuse(w, dmkWarning, Text("Сумма обязательно должна быть указана!"), "SummaDBEdit");
+        if (FieldNull(ADataSet, "Dat"))
+            Refuse(w, dmkWarning, Text("Дата операции обязательно должна быть указана!"), "DatDBEdit");
+        if (IntOf(ADataSet, "SpMainNPType_ID") != 2) {
+            if (FieldNull(ADataSet, "SpPeriod_ID"))
+                Refuse(w, dmkWarning, Text("Период начисления обязательно должен быть указан!"), "PeriodDBLEdit");
+            if (FieldNull(ADataSet, "God"))
+                Refuse(w, dmkWarning, Text("Год начисления обязательно должен быть указан!"), "PeriodDBLEdit");
+        }
+    });
+}
+
+// The full contribution: the sum with its addition; then the grid's year and period.
+void krNachPlatCDS_CalcFields(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (db::TField* full = ADataSet.FindField(L("FullSumma"))) {
+        const db::TField *s = ADataSet.FindField(L("Summa")), *a = ADataSet.FindField(L("AddSumma"));
+        full->SetAsFloat((s && !s->IsNull() ? s->AsFloat() : 0.0) + (a && !a->IsNull() ? a->AsFloat() : 0.0));
+    }
+    GridYearAndPeriod(AEnv, ADataSet);
+}
+
+void krppJournalCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_krppJournalFrm"), ADataSet, false);
+    if (!w)
+        return;
+    if (FieldNull(ADataSet, "krSpSubj_ID"))
+        Refuse(w, dmkError, Text("Оператор обязательно должен быть указан!"), "krSpSubjDBLEdit");
+    const double summa = FieldNull(ADataSet, "Summa") ? 0.0 : ADataSet.FieldByName(L("Summa")).AsFloat();
+    if (summa > -0.00001 && summa < 0.00001)
+        Refuse(w, dmkError, Text("Сумма обязательно должна быть указана!"), "SummaDBEdit");
+    if (summa < 0)
+        Refuse(w, dmkError, Text("Сумма Должна быть положительна!"), "SummaDBEdit");
+    if (FieldNull(ADataSet, "Dat"))
+        Refuse(w, dmkError, Text("Дата платежа должна быть указана!"), "DatDBEdit");
+    if (Empty(ADataSet, "PlatNum"))
+        Refuse(w, dmkError, Text("Номер платежного документа обязательно должен быть указан!"), "PlatNumDBEdit");
+    if (FieldNull(ADataSet, "OnDat"))
+        Refuse(w, dmkError, Text("Дата, на которую оплачивается задолженность по взносам, должна быть указана!"), "OnDatDBEdit");
+}
+
+// The address of a source document by reference: town, street and house.
+void RefuseWithoutAddress(const db::TDataSet& ADataSet)
+{
+    if (FieldNull(ADataSet, "SpGorod_ID"))
+        Refuse(nullptr, dmkError, Text("Населенный пункт обязательно должен быть указан!"), nullptr);
+    if (FieldNull(ADataSet, "SpStreet_ID"))
+        Refuse(nullptr, dmkError, Text("Улица обязательно должна быть указана!"), nullptr);
+    if (FieldText(ADataSet, "Dom").trimmed().isEmpty())
+        Refuse(nullptr, dmkError, Text("Дом обязательно должен быть указан!"), nullptr);
+}
+
+void krSourceDocCDSBeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
+{
+    if (ADataSet.ControlsDisabled())
+        return;
+    RefuseWithoutAddress(ADataSet);
+    if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
+        Refuse(nullptr, dmkError, Text("Дата включения не может быть позже даты исключения!"), nullptr);
+}
+
+// A revision with a free address text needs no address by reference.
+void krSourceDocRevisionCDSBeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
+{
+    if (ADataSet.ControlsDisabled())
+        return;
+    if (FieldNull(ADataSet, "krSpSourceDoc_ID"))
+        Refuse(nullptr, dmkError, Text("Документ-основание обязательно должен быть указан!"), nullptr);
+    if (FieldText(ADataSet, "AdrStr").trimmed().isEmpty())
+        RefuseWithoutAddress(ADataSet);
 }
 
 } // namespace
@@ -26,6 +249,21 @@ void RegisterPaymentRules(TRuleRegistry& ARegistry)
 {
     ARegistry.Own("UNachPlatCDS_", deBeforePost, "UNachPlatCDS_BeforePost", &UNachPlatCDS_BeforePost);
     ARegistry.On("UserLogsCDS", deBeforePost, "UNachPlatCDS_BeforePost");
+    ARegistry.Own("UNachPlatCDS_", deOnCalcFields, "UNachPlatCDS_CalcFields", &UNachPlatCDS_CalcFields);
+    ARegistry.Own("UPlatOperCDS", deOnCalcFields, "UPlatOperCDSCalcFields", &UPlatOperCDSCalcFields);
+    ARegistry.On("krPlatOperCDS", deOnCalcFields, "UPlatOperCDSCalcFields");
+    ARegistry.On("krFixOperCDS", deOnCalcFields, "UPlatOperCDSCalcFields");
+    ARegistry.Own("UPPJournalCDS", deOnCalcFields, "UPPJournalCDSCalcFields", &UPPJournalCDSCalcFields);
+    ARegistry.On("krppJournalCDS", deOnCalcFields, "UPPJournalCDSCalcFields");
+    ARegistry.Own("UNPThremeCDS", deBeforePost, "UNPThremeCDSBeforePost", &UNPThremeCDSBeforePost);
+    ARegistry.Own("UppJournalUvCDS", deBeforePost, "UppJournalUvCDSBeforePost", &UppJournalUvCDSBeforePost);
+    ARegistry.Own("FormulaImpCDS", deBeforePost, "FormulaImpCDSBeforePost", &FormulaImpCDSBeforePost);
+    ARegistry.Own("krObjCDS_", deBeforePost, "krObjCDS_BeforePost", &krObjCDS_BeforePost);
+    ARegistry.Own("krNachPlatCDS_", deBeforePost, "krNachPlatCDS_BeforePost", &krNachPlatCDS_BeforePost);
+    ARegistry.Own("krNachPlatCDS_", deOnCalcFields, "krNachPlatCDS_CalcFields", &krNachPlatCDS_CalcFields);
+    ARegistry.Own("krppJournalCDS", deBeforePost, "krppJournalCDSBeforePost", &krppJournalCDSBeforePost);
+    ARegistry.Own("krSourceDocCDS", deBeforePost, "krSourceDocCDSBeforePost", &krSourceDocCDSBeforePost);
+    ARegistry.Own("krSourceDocRevisionCDS", deBeforePost, "krSourceDocRevisionCDSBeforePost", &krSourceDocRevisionCDSBeforePost);
 }
 
 } // namespace ormel::client::datasets

@@ -625,3 +625,116 @@ TEST_F(TRulesFixture, LandControlPlansAndTexts)
     main.Post();
     EXPECT_EQ(main.FieldByName("ResultDocStr").AsString(), QStringLiteral("№ 7"));
 }
+
+// Payment documents, notices, accrual schemes and the contribution rows: each refusal in its order,
+// the row kept in insert; the calculated sums and texts.
+TEST_F(TRulesFixture, PaymentAndContributionChecks)
+{
+    TStandInWindow kr, uv;
+    Windows.Register("Tek_krppJournalFrm", &kr);
+    Windows.Register("Tek_UppJournalUvFrm", &uv);
+    TOrmelClientDataSet& journal = Open("krppJournalCDS");
+    journal.Append();
+    EXPECT_THROW(journal.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Оператор обязательно должен быть указан!"));
+    Set(journal, "krSpSubj_ID", 1);
+    struct TCase {
+        double Summa;
+        const char* Message;
+    };
+    for (const TCase& c : {TCase {0.000001, "Сумма обязательно должна быть указана!"},
+             TCase {-5, "Сумма Должна быть положительна!"}, TCase {100, "Дата платежа должна быть указана!"}}) {
+        Set(journal, "Summa", c.Summa);
+        EXPECT_THROW(journal.Post(), EAbort);
+        EXPECT_EQ(LastMessage(), QString::fromUtf8(c.Message)) << c.Summa;
+        EXPECT_EQ(journal.State(), dsInsert);
+    }
+    EXPECT_EQ(kr.Focused, (QStringList {"krSpSubjDBLEdit", "SummaDBEdit", "SummaDBEdit", "DatDBEdit"}));
+    Set(journal, "Dat", TDateTime::EncodeDate(2025, 3, 1));
+    Set(journal, "PlatNum", "12");
+    EXPECT_THROW(journal.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Дата, на которую оплачивается задолженность по взносам, должна быть указана!"));
+    Set(journal, "OnDat", TDateTime::EncodeDate(2025, 3, 1));
+    Set(journal, "PSumma", 30);
+    journal.Post();
+    EXPECT_DOUBLE_EQ(journal.FieldByName("OSumma").AsFloat(), 70.0);
+
+    TOrmelClientDataSet& notices = Open("UppJournalUvCDS");
+    notices.Append();
+    Set(notices, "NumUv", "  ");
+    EXPECT_THROW(notices.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Не указан номер уведомления!"));
+    EXPECT_EQ(uv.Focused, QStringList {"NumUvEdit"});
+    uv.IsVisible = false; // closed: nothing is checked
+    notices.Post();
+
+    TOrmelClientDataSet& schemes = Open("UNPThremeCDS");
+    schemes.Append();
+    EXPECT_THROW(schemes.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Схема начисления обязательно должна быть указана!"));
+    Set(schemes, "SpUNPThreme_ID", 3);
+    Set(schemes, "BegDat", TDateTime::EncodeDate(2025, 3, 1));
+    Set(schemes, "EndDat", TDateTime::EncodeDate(2025, 2, 1));
+    EXPECT_THROW(schemes.Post(), EAbort);
+    EXPECT_EQ(
+        LastMessage(), QStringLiteral("Дата начала действия схемы начисления не может быть позже даты окончания действия!"));
+    schemes.DisableControls(); // posted by code
+    schemes.Post();
+    schemes.EnableControls();
+
+    // a revision with a free address text needs no address by reference; a source document does
+    TOrmelClientDataSet& revisions = Open("krSourceDocRevisionCDS");
+    revisions.Append();
+    Set(revisions, "krSpSourceDoc_ID", 1);
+    EXPECT_THROW(revisions.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Населенный пункт обязательно должен быть указан!"));
+    Set(revisions, "AdrStr", "ул. Мира, 1");
+    revisions.Post();
+    TOrmelClientDataSet& sources = Open("krSourceDocCDS");
+    sources.Append();
+    Set(sources, "SpGorod_ID", 1);
+    Set(sources, "SpStreet_ID", 2);
+    Set(sources, "Dom", " ");
+    EXPECT_THROW(sources.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Дом обязательно должен быть указан!"));
+    Set(sources, "Dom", "5");
+    Set(sources, "BegDat", TDateTime::EncodeDate(2025, 3, 1));
+    Set(sources, "EndDat", TDateTime::EncodeDate(2025, 2, 1));
+    EXPECT_THROW(sources.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Дата включения не может быть позже даты исключения!"));
+}
+
+TEST_F(TRulesFixture, ContributionRowsAndRunsOfTheJournals)
+{
+    TStandInWindow form;
+    Windows.Register("Tek_krNachPlatFrm", &form);
+    TOrmelClientDataSet& rows = Open("krNachPlatCDS_");
+    rows.Append();
+    Set(rows, "ID", 0);
+    EXPECT_THROW(rows.Post(), EAbort); // before any check of the form
+    EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("Ошибка изменения данных. Идентификатор не указан.")));
+    EXPECT_TRUE(form.Focused.isEmpty());
+    Set(rows, "ID", 1);
+    Set(rows, "krSpNPType_ID", 1);
+    Set(rows, "Subj_ID", 2);
+    Set(rows, "Obj_ID", 3);
+    Set(rows, "Summa", 10);
+    Set(rows, "Dat", TDateTime::EncodeDate(2025, 5, 20));
+    EXPECT_THROW(rows.Post(), EAbort); // an accrual needs its period
+    EXPECT_EQ(LastMessage(), QStringLiteral("Период начисления обязательно должен быть указан!"));
+    EXPECT_EQ(form.Focused.last(), "PeriodDBLEdit");
+    form.Listening = false;
+    rows.Post();
+    EXPECT_DOUBLE_EQ(rows.FieldByName("FullSumma").AsFloat(), 10.0); // the addition empty
+    EXPECT_EQ(rows.FieldByName("GodGrid").AsInteger(), 2025); // the year of the date
+
+    TOrmelClientDataSet& runs = Open("UPlatOperCDS");
+    runs.Append();
+    Set(runs, "ID", 1);
+    runs.Post();
+    EXPECT_EQ(runs.FieldByName("IsIndividual").AsString(), QStringLiteral("Массовая"));
+    runs.Edit();
+    Set(runs, "Arenda_ID", 5);
+    runs.Post();
+    EXPECT_EQ(runs.FieldByName("IsIndividual").AsString(), QStringLiteral("Индивидуальная"));
+}
