@@ -48,10 +48,66 @@ void RefuseWithoutID(const db::TDataSet& ADataSet)
             nullptr);
 }
 
-// The operation checks of the accruals form follow this step once the services they call are there.
-void UNachPlatCDS_BeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
+// The operation type's row of the type book, by its id; null when the book or the row is not there.
+const db::TDataSet* OperationType(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet)
+{
+    db::TDataSet* types = AEnv.RefBook ? AEnv.RefBook(L("SpUNPTypeCDS")) : nullptr;
+    const int id = IntOf(ADataSet, "SpUNPType_ID");
+    if (!types || !types->Active() || id == 0)
+        return nullptr;
+    return types->Locate(L("ID"), Variant(int32_t(id))) ? types : nullptr;
+}
+
+// Registers whose accruals need no period.
+bool AccrualWithoutPeriod(int AReestr)
+{
+    for (int r : {131, 132, 162, 169, 178, 179, 184, 188})
+        if (r == AReestr)
+            return true;
+    return false;
+}
+
+// The checks of the accruals form on a row the user entered; those that ask the user or the
+// register's and debt services are not made here.
+void UNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     RefuseWithoutID(ADataSet);
+    if (!ADataSet.FindField(L("SpUNPType_ID"))) // a user-log row
+        return;
+    Gated(GateWindow(AEnv.Windows, L("Tek_UNachPlatFrm"), ADataSet), [&](IOwningWindow* w) {
+        if (FieldNull(ADataSet, "SpUNPType_ID"))
+            Refuse(w, dmkWarning, Text("Тип операции обязательно должен быть указан!"), "UNPTypeDBLEdit");
+        const db::TDataSet* type = OperationType(AEnv, ADataSet);
+        if (NoID(ADataSet, "Docs_ID") && type && FieldText(*type, "NeedDocsID") == QLatin1String("Y"))
+            Refuse(w, dmkWarning,
+                Text("Не указан документ-основание!\r\n\r\nВ соответствии с настройками системы для данного типа операции "
+                     "указание документа является обязательным"),
+                "DocEdit");
+        if (FieldNull(ADataSet, "Subj_ID"))
+            Refuse(w, dmkWarning, Text("Субъект обязательно должен быть указан!"), nullptr);
+        if (FieldNull(ADataSet, "Summa"))
+            Refuse(w, dmkWarning, Text("Сумма обязательно должна быть указана!"), "SummaDBEdit");
+        if (FieldNull(ADataSet, "Dat"))
+            Refuse(w, dmkWarning, Text("Срок исполнения обязательно должен быть указан!"), "DatDBEdit");
+        if (NoID(ADataSet, "SpUNPState_ID"))
+            Refuse(w, dmkWarning, Text("Не указано состояние операции!"), "UNPStateDbLEdit");
+        const int kind = type ? IntOf(*type, "SpMainNPType_ID") : IntOf(ADataSet, "SpMainNPType_ID");
+        if (kind == 1 && !AccrualWithoutPeriod(IntOf(ADataSet, "SpUNPReestr_ID"))) {
+            if (FieldNull(ADataSet, "SpPeriod_ID"))
+                Refuse(w, dmkWarning, Text("Период начисления обязательно должен быть указан!"), "PeriodDBLEdit");
+            if (FieldNull(ADataSet, "God"))
+                Refuse(w, dmkWarning, Text("Год начисления обязательно должен быть указан!"), "PeriodDBLEdit");
+        }
+        // a payment is manual exactly when no payment document holds it
+        if (kind == 2) {
+            const bool linked = !FieldNull(ADataSet, "UPPJournal_ID");
+            const QString manual = FieldText(ADataSet, "IsManual");
+            if (!linked && manual != QLatin1String("Y"))
+                SetIfPresent(ADataSet, "IsManual", Variant("Y"));
+            else if (linked && manual == QLatin1String("Y"))
+                SetIfPresent(ADataSet, "IsManual", Variant("N"));
+        }
+    });
 }
 
 // The grid's year and period of an operation row: the year of the row, else of its date; the period

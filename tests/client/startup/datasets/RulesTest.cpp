@@ -738,3 +738,72 @@ TEST_F(TRulesFixture, ContributionRowsAndRunsOfTheJournals)
     runs.Post();
     EXPECT_EQ(runs.FieldByName("IsIndividual").AsString(), QStringLiteral("Индивидуальная"));
 }
+
+// The accruals form's checks of an operation: in their order, the type's need of a document read
+// from the type book; an accrual of register 162 needs no period; a payment is manual exactly when
+// no payment document holds it; rows posted by code pass.
+TEST_F(TRulesFixture, OperationChecksOfTheAccrualsForm)
+{
+    TOrmelMemDataSet types;
+    types.FieldDefs().Add("ID", TFieldType::ftInteger);
+    types.FieldDefs().Add("SpMainNPType_ID", TFieldType::ftInteger);
+    types.FieldDefs().Add("NeedDocsID", TFieldType::ftString, 1);
+    types.CreateDataSet();
+    types.AppendRecord({int32_t(1), int32_t(1), QStringLiteral("Y")});
+    types.AppendRecord({int32_t(2), int32_t(2), QStringLiteral("N")});
+    Env.RefBook = [&](const QString& name) -> TDataSet* { return name == "SpUNPTypeCDS" ? &types : nullptr; };
+    TStandInWindow form;
+    Windows.Register("Tek_UNachPlatFrm", &form);
+    TOrmelClientDataSet& ds = Open("UNachPlatCDS_");
+    ds.Append();
+    Set(ds, "ID", 1);
+    struct TStep {
+        const char* Field; // set before the next post
+        Variant Value;
+        const char* Message; // of the post before it is set
+    };
+    const TStep steps[]
+        = {{"SpUNPType_ID", 1, "Тип операции обязательно должен быть указан!"}, {"Docs_ID", 7, "Не указан документ-основание!"},
+            {"Subj_ID", 2, "Субъект обязательно должен быть указан!"}, {"Summa", 100, "Сумма обязательно должна быть указана!"},
+            {"Dat", TDateTime::EncodeDate(2025, 5, 1), "Срок исполнения обязательно должен быть указан!"},
+            {"SpUNPState_ID", 2, "Не указано состояние операции!"},
+            {"SpPeriod_ID", 5, "Период начисления обязательно должен быть указан!"},
+            {"God", 2025, "Год начисления обязательно должен быть указан!"}};
+    for (const TStep& s : steps) {
+        EXPECT_THROW(ds.Post(), EAbort) << s.Field;
+        EXPECT_TRUE(LastMessage().startsWith(QString::fromUtf8(s.Message))) << LastMessage().toStdString();
+        Set(ds, s.Field, s.Value);
+    }
+    EXPECT_EQ(form.Focused,
+        (QStringList {
+            "UNPTypeDBLEdit", "DocEdit", "SummaDBEdit", "DatDBEdit", "UNPStateDbLEdit", "PeriodDBLEdit", "PeriodDBLEdit"}));
+    ds.Post();
+
+    ds.Append(); // an accrual of a register that keeps no periods
+    Set(ds, "ID", 2);
+    for (const TStep& s : steps)
+        if (QByteArray(s.Field) != "SpPeriod_ID" && QByteArray(s.Field) != "God")
+            Set(ds, s.Field, s.Value);
+    Set(ds, "SpUNPReestr_ID", 162);
+    ds.Post();
+
+    ds.Append(); // payments: manual unless a document holds them
+    Set(ds, "ID", 3);
+    for (const TStep& s : steps)
+        Set(ds, s.Field, s.Value);
+    Set(ds, "SpUNPType_ID", 2);
+    Set(ds, "UPPJournal_ID", 9);
+    Set(ds, "IsManual", "Y");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("IsManual").AsString(), "N");
+    ds.Edit();
+    ds.FieldByName("UPPJournal_ID").Clear();
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("IsManual").AsString(), "Y");
+
+    ds.Append(); // filled by code: only the key is checked
+    Set(ds, "ID", 4);
+    ds.DisableControls();
+    ds.Post();
+    ds.EnableControls();
+}
