@@ -187,6 +187,23 @@ void UNPThremeCDSBeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
             nullptr);
 }
 
+// A posted row whose period overlaps another's goes back into edit.
+void RefuseOverlap(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const char* AText)
+{
+    if (!ADataSet.ControlsDisabled() && AEnv.PeriodsApart && !AEnv.PeriodsApart(ADataSet))
+        ReopeningRefusal(ADataSet, nullptr, Text(AText), nullptr);
+}
+
+void UNPThremeCDSAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    RefuseOverlap(AEnv, ADataSet, "Обнаружено пересечение периодов действия схем начислений!");
+}
+
+void krObjCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    RefuseOverlap(AEnv, ADataSet, "Обнаружено пересечение периодов действия операторов взносов на капитальный ремонт!");
+}
+
 void UppJournalUvCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_UppJournalUvFrm"), ADataSet, false, false);
@@ -315,6 +332,8 @@ void RegisterPaymentRules(TRuleRegistry& ARegistry)
     ARegistry.Own("UppJournalUvCDS", deBeforePost, "UppJournalUvCDSBeforePost", &UppJournalUvCDSBeforePost);
     ARegistry.Own("FormulaImpCDS", deBeforePost, "FormulaImpCDSBeforePost", &FormulaImpCDSBeforePost);
     ARegistry.Own("krObjCDS_", deBeforePost, "krObjCDS_BeforePost", &krObjCDS_BeforePost);
+    ARegistry.Own("UNPThremeCDS", deAfterPost, "UNPThremeCDSAfterPost", &UNPThremeCDSAfterPost);
+    ARegistry.Own("krObjCDS_", deAfterPost, "krObjCDS_AfterPost", &krObjCDS_AfterPost);
     ARegistry.Own("krNachPlatCDS_", deBeforePost, "krNachPlatCDS_BeforePost", &krNachPlatCDS_BeforePost);
     ARegistry.Own("krNachPlatCDS_", deOnCalcFields, "krNachPlatCDS_CalcFields", &krNachPlatCDS_CalcFields);
     ARegistry.Own("krppJournalCDS", deBeforePost, "krppJournalCDSBeforePost", &krppJournalCDSBeforePost);

@@ -42,6 +42,9 @@ struct TRuleEnvironment {
     std::function<QString(const QString& AWorkName)> Constant;
     // A reference book of the reference-book module by name; null while it is not there.
     std::function<db::TDataSet*(const QString& AName)> RefBook;
+    // True when no two rows of the dataset have overlapping periods (the service layer's check);
+    // unset: not checked.
+    std::function<bool(db::TDataSet& ADataSet)> PeriodsApart;
 };
 
 using TDataSetRule = void (*)(TRuleEnvironment& AEnv, db::TDataSet& ADataSet);

@@ -71,7 +71,7 @@ struct TRulesFixture : ::testing::Test {
             Generators << g;
             return NextGen++;
         },
-        [this](const QString& c) { return Constants.count(c) ? Constants[c] : QString(); }, {}};
+        [this](const QString& c) { return Constants.count(c) ? Constants[c] : QString(); }, {}, {}};
     std::vector<std::pair<TDSMessageKind, QString>> Shown;
 
     void SetUp() override
@@ -806,4 +806,37 @@ TEST_F(TRulesFixture, OperationChecksOfTheAccrualsForm)
     ds.DisableControls();
     ds.Post();
     ds.EnableControls();
+}
+
+// An accrual scheme or an operator period overlapping another goes back into edit with its access
+// time renewed; a row posted by code is not checked.
+TEST_F(TRulesFixture, OverlappingPeriodsReopenTheRow)
+{
+    int asked = 0;
+    Env.PeriodsApart = [&](TDataSet&) {
+        ++asked;
+        return false;
+    };
+    struct TCase {
+        const char* DataSet;
+        const char* Key; // a field that lets the row pass its own checks
+        const char* Message;
+    };
+    for (const TCase& c : {TCase {"UNPThremeCDS", "SpUNPThreme_ID", "Обнаружено пересечение периодов действия схем начислений!"},
+             TCase {"krObjCDS_", "krSpSubj_ID",
+                 "Обнаружено пересечение периодов действия операторов взносов на капитальный ремонт!"}}) {
+        SCOPED_TRACE(c.DataSet);
+        TOrmelClientDataSet& ds = Open(c.DataSet);
+        ds.Append();
+        Set(ds, "ID", 1);
+        Set(ds, c.Key, 3);
+        EXPECT_THROW(ds.Post(), EAbort);
+        EXPECT_EQ(LastMessage(), QString::fromUtf8(c.Message));
+        EXPECT_EQ(ds.State(), dsEdit);
+        EXPECT_FALSE(ds.FieldByName("LastAccess").IsNull());
+        ds.DisableControls();
+        ds.Post();
+        ds.EnableControls();
+    }
+    EXPECT_EQ(asked, 2);
 }
