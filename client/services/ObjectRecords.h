@@ -1,0 +1,41 @@
+#pragma once
+// What object cards and their detail forms share of record work: a value from the history row
+// valid today, a document link cleared, references remapped to copied rows, a cost row for a date,
+// the inclusion, exclusion and database dialogs with their undo, the master of a detail dataset,
+// the latest period row, and linking premises to a plot, a building or a parent object.
+#include "core/Variant.h"
+#include "db/DataSet.h"
+
+#include <QString>
+
+namespace ormel::client::services {
+
+// The source field of today's history row (the sum of all today's rows with ASum) into the target
+// field; Null when no row qualifies.
+void SetFieldFromActualHistory(db::TDataSet* AMain, db::TDataSet* AHistory, const QString& ATargetField, bool ASum,
+    const Variant& AKeyValue, const QString& AKeyField, const QString& ASourceField);
+// Asks, then empties the document link, its number, date and DocType.
+void ClearDocLink(db::TDataSet* ADataSet, const QString& ADocField, const QString& ANumField, const QString& ADatField);
+// The field of the target points to the copy of the row the source's field pointed to.
+void RemapFieldToCopiedID(db::TDataSet* ATarget, db::TDataSet* ASource, db::TDataSet* ACopies, const QString& AField);
+// The last cost row of the kind on the located row's date; its ID in the choice record.
+bool FindCostRowForDate(db::TDataSet* ACosts, int ACostRowID, int ACostKind);
+// The exclusion (TArhFrm) and inclusion (TCreateFrm) details and the database (TBaseFrm) of an
+// object; a dialog not closed with OK gives back what it changed, except in modes 1 and 7.
+void ShowArhFrm(
+    db::TDataSet* AObject, int AReestr, int AMode, bool AShow, db::TDataSet* ADocLinks, int AInitDocID, db::TDataSet* ADocs);
+void ShowCreateFrm(
+    db::TDataSet* AObject, int AReestr, int AMode, bool AShow, db::TDataSet* ADocLinks, int AInitDocID, db::TDataSet* ADocs);
+void ShowBaseFrm(db::TDataSet* AObject, int AReestr, int AMode);
+db::TDataSet* GetMasterDataSet(db::TDataSet* ADataSet);
+bool MasterHasPartsName(db::TDataSet* ADataSet);
+bool MasterHasOwnerType(db::TDataSet* ADataSet);
+bool HasPartsOrPomType(db::TDataSet* ADataSet);
+// The open row's ID, else the latest-ending row's; Null for an empty dataset.
+Variant GetLatestPeriodRowID(db::TDataSet* ADataSet);
+bool ServerChangeLand(int AAppartID, int ALandID, bool AForDel);
+bool ServerChangeBuild(int AAppartID, int ABuildID);
+bool ServerChangeAppartObj(int AAppartID, int AObjID);
+int GetObjReestrIDFromServer(int AObjID);
+
+} // namespace ormel::client::services
