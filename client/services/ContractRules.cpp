@@ -17,7 +17,9 @@
 #include "core/OrmelError.h"
 #include "shared/CommonUnit.h"
 
+#include <QAction>
 #include <QFont>
+#include <QMenu>
 #include <QWidget>
 #include <cmath>
 #include <functional>
@@ -937,6 +939,29 @@ int GetArDogTypeFormulaID(int AArDogType)
             return v.AsInteger();
     }
     return 0;
+}
+
+void SetArAddMenuDefault(QMenu* AMenu, db::TDataSet* ADataSet)
+{
+    try {
+        if (!AMenu || !ADataSet || !ADataSet->FindField(QStringLiteral("IsDopSogl")))
+            return;
+        const QList<QAction*> items = AMenu->actions();
+        for (QAction* a : items)
+            a->setEnabled(true);
+        AMenu->setDefaultAction(nullptr);
+        if (items.size() < 3)
+            return;
+        if (!ADataSet->Active() || ADataSet->IsEmpty() || ADataSet->Eof()) {
+            items[1]->setEnabled(false);
+            items[2]->setEnabled(false);
+            AMenu->setDefaultAction(items[0]);
+        } else if (RowInt(ADataSet, "IsDopSogl") != 0)
+            AMenu->setDefaultAction(items[1]);
+        else if (RowIsNull(ADataSet, "Parent_ID"))
+            AMenu->setDefaultAction(items[0]);
+    } catch (const std::exception&) {
+    }
 }
 
 } // namespace ormel::client::services

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+class QMenu;
 class QWidget;
 
 namespace ormel::client::services {
@@ -98,5 +99,9 @@ bool IsArDogTypeWithoutMoney(int AArDogType);
 // Every register of the item's list is a kind without money (an empty list too).
 bool ReestrMenuItemAllWithoutMoney(const std::vector<int32_t>& AReestrIDList);
 int GetArDogTypeFormulaID(int AArDogType);
+
+// The add menu of contract lists and cards ("Добавить новый договор", "... доп.соглашение ...",
+// "... подчиненный договор" first): its default item by the row, agreements refused on an empty list.
+void SetArAddMenuDefault(QMenu* AMenu, db::TDataSet* ADataSet);
 
 } // namespace ormel::client::services

@@ -5,6 +5,7 @@
 #include "client/services/DataSetOpen.h"
 #include "client/services/Services.h"
 #include "client/services/SqlText.h"
+#include "core/FormatSettings.h"
 #include "shared/OrmelBaseDataSet.h"
 #include "shared/ShareKlientServerFunc.h"
 #include "ui/DataSetProxy.h"
@@ -12,7 +13,11 @@
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelProgressForm.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -362,6 +367,62 @@ int GetFormatReportID(db::TDataSet* ADataSet)
 {
     db::TField* f = ADataSet ? ADataSet->FindField(QStringLiteral("SpFormatReport_ID")) : nullptr;
     return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+namespace {
+
+std::optional<QChar> GSavedDecimalSeparator;
+
+} // namespace
+
+void SetCommaDecimalSeparator()
+{
+    GSavedDecimalSeparator = FormatSettings::Current().DecimalSeparator;
+    FormatSettings::Current().DecimalSeparator = QLatin1Char(',');
+}
+
+void RestoreDecimalSeparator()
+{
+    if (GSavedDecimalSeparator && *GSavedDecimalSeparator != FormatSettings::Current().DecimalSeparator)
+        FormatSettings::Current().DecimalSeparator = *GSavedDecimalSeparator;
+}
+
+void SetCurrentDirToExe()
+{
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+}
+
+void FitLookupDropDownWidth(QComboBox* ACombo)
+{
+    if (!ACombo || !ACombo->view())
+        return;
+    const int width = ACombo->view()->minimumWidth();
+    if (width > 0 && width < ACombo->width())
+        ACombo->view()->setMinimumWidth(ACombo->width());
+}
+
+void ShowBottomPanel(QWidget* APanel, bool AVisible, int ATop)
+{
+    if (!APanel)
+        return;
+    if (!AVisible) {
+        APanel->hide();
+        return;
+    }
+    if (ATop != 0)
+        APanel->move(APanel->x(), ATop);
+    APanel->show();
+}
+
+void SetListViewReadOnly(QAbstractItemView* AView, bool AReadOnly)
+{
+    if (!AView)
+        return;
+    AView->setEditTriggers(
+        AReadOnly ? QAbstractItemView::NoEditTriggers : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    QPalette p = AView->palette();
+    p.setColor(QPalette::Base, GetEditColor(AReadOnly));
+    AView->setPalette(p);
 }
 
 } // namespace ormel::client::services

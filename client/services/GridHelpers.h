@@ -22,6 +22,8 @@ class QStyleOptionViewItem;
 class QModelIndex;
 class QWidget;
 class QLineEdit;
+class QComboBox;
+class QAbstractItemView;
 
 namespace ormel::ui {
 class TOrmelGrid;
@@ -116,5 +118,14 @@ QColor GetEditColor(bool AReadOnly);
 // Hides (and keeps out of the column chooser) the columns whose field the dataset lacks.
 void HideMissingFieldColumns(ui::TOrmelGridDBTableView& AView, db::TDataSet* ADataSet = nullptr);
 int GetFormatReportID(db::TDataSet* ADataSet);
+// Sum editors take a comma while they have the focus; the separator before is put back after.
+void SetCommaDecimalSeparator();
+void RestoreDecimalSeparator();
+void SetCurrentDirToExe();
+// A drop-down narrower than its box gets the box's width.
+void FitLookupDropDownWidth(QComboBox* ACombo);
+// A panel at the bottom of its window (at ATop when not 0), or hidden.
+void ShowBottomPanel(QWidget* APanel, bool AVisible, int ATop);
+void SetListViewReadOnly(QAbstractItemView* AView, bool AReadOnly);
 
 } // namespace ormel::client::services

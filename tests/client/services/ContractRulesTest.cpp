@@ -1,7 +1,9 @@
 #include "client/services/ContractRules.h"
 #include "MoneyFixture.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -206,6 +208,30 @@ TEST_F(ContractRulesTest, LatestRowsOfAChain)
     EXPECT_EQ(subjects.FieldByName(QStringLiteral("ID")).AsInteger(), 1);
     subjects.Last();
     EXPECT_EQ(GetNextSubjAfterEndDat(&subjects), 0); // no end date
+}
+
+TEST_F(ContractRulesTest, TheAddMenuOfContracts)
+{
+    QMenu menu;
+    for (const char* c :
+        {"Добавить новый договор", "Добавить доп.соглашение к текущему договору", "Добавить подчиненный договор"})
+        menu.addAction(QString::fromUtf8(c));
+    TOrmelMemDataSet& list = RefSet(QStringLiteral("list"), {"ID:i", "Parent_ID:i", "IsDopSogl:i"});
+    SetArAddMenuDefault(&menu, &list); // an empty list: only a new contract
+    EXPECT_EQ(menu.defaultAction(), menu.actions()[0]);
+    EXPECT_FALSE(menu.actions()[1]->isEnabled() || menu.actions()[2]->isEnabled());
+    list.AppendRecord({I(5), Variant::Null(), I(0)});
+    list.AppendRecord({I(6), I(5), I(1)});
+    list.AppendRecord({I(7), I(5), I(0)});
+    struct {
+        int Row, Default;
+    } rows[] = {{5, 0}, {6, 1}, {7, -1}};
+    for (const auto& r : rows) {
+        list.Locate(QStringLiteral("ID"), I(r.Row));
+        SetArAddMenuDefault(&menu, &list);
+        EXPECT_TRUE(menu.actions()[1]->isEnabled() && menu.actions()[2]->isEnabled());
+        EXPECT_EQ(menu.defaultAction(), r.Default < 0 ? nullptr : menu.actions()[r.Default]) << r.Row;
+    }
 }
 
 class ContractServerTest : public MoneyFixture {

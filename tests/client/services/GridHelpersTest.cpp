@@ -4,6 +4,7 @@
 #include "client/services/ExtraFieldColumns.h"
 #include "client/services/SqlText.h"
 #include "client/services/TempDataSets.h"
+#include "core/FormatSettings.h"
 #include "shared/OrmelDBCore.h"
 #include "shared/ShareKlientServerFunc.h"
 #include "ui/DataSetProxy.h"
@@ -11,6 +12,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -294,4 +296,31 @@ TEST_F(GridHelpersServerTest, ALimitedListIsReadWholeAfterAsking)
     EXPECT_EQ(ds->FieldByName(QStringLiteral("ID")).AsInteger(), first);
     EXPECT_EQ(status, QStringLiteral("Записей: 3 "));
     EXPECT_FALSE(view.GridMode);
+}
+
+TEST_F(GridHelpersTest, EditorHelpers)
+{
+    ScopedFormatSettings keep(FormatSettings::Current());
+    FormatSettings::Current().DecimalSeparator = QLatin1Char('.');
+    SetCommaDecimalSeparator();
+    EXPECT_EQ(FormatSettings::Current().DecimalSeparator, QLatin1Char(','));
+    RestoreDecimalSeparator();
+    EXPECT_EQ(FormatSettings::Current().DecimalSeparator, QLatin1Char('.'));
+
+    QComboBox combo;
+    combo.resize(300, 20);
+    combo.view()->setMinimumWidth(100);
+    FitLookupDropDownWidth(&combo);
+    EXPECT_EQ(combo.view()->minimumWidth(), 300);
+    combo.view()->setMinimumWidth(400);
+    FitLookupDropDownWidth(&combo);
+    EXPECT_EQ(combo.view()->minimumWidth(), 400);
+
+    TOrmelMemDataSet& list = List();
+    ui::TOrmelGridDBTableView view;
+    view.SetDataSet(&list);
+    SetListViewReadOnly(&view, true);
+    EXPECT_EQ(view.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(view.palette().color(QPalette::Base), GetEditColor(true));
+    EXPECT_EQ(GetFormatReportID(&list), 0);
 }
