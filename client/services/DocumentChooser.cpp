@@ -11,6 +11,8 @@
 #include "client/services/WorkingCopies.h"
 #include "core/OrmelError.h"
 
+#include <memory>
+
 namespace ormel::client::services {
 
 namespace {
@@ -150,12 +152,12 @@ int ChooseDocument(const TChooseDocument& A)
 
 int ChooseRowDocument(db::TDataSet* ADataSet, int AReestr, bool AChoose)
 {
-    TOrmelClientDataSet docs;
-    if (!CloneClientDataSet(2, &Services().DataSets().ClientDataSet(QStringLiteral("DocCDS_")), &docs, true, false))
+    auto docs = std::make_unique<TOrmelClientDataSet>();
+    if (!CloneClientDataSet(2, &Services().DataSets().ClientDataSet(QStringLiteral("DocCDS_")), docs.get(), true, false))
         return 0;
     TChooseDocument a;
     a.Owner = a.Master = ADataSet;
-    a.Docs = &docs;
+    a.Docs = docs.get();
     a.Reestr = AReestr;
     a.Choose = AChoose;
     a.IDField = QStringLiteral("Docs_ID");
@@ -168,12 +170,10 @@ int ChooseRowDocument(db::TDataSet* ADataSet, int AReestr, bool AChoose)
     try {
         r = ChooseDocument(a);
     } catch (...) {
-        db::TDataSet* d = &docs;
-        FreeCDS(d);
+        FreeCDS(docs);
         throw;
     }
-    db::TDataSet* d = &docs;
-    FreeCDS(d);
+    FreeCDS(docs);
     return r;
 }
 

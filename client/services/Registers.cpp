@@ -134,14 +134,14 @@ constexpr TObjectKind kObjectKinds[] = {
     {26, "CardsCDS", "M.ID=", "M.Main_ID = (SELECT Main_ID FROM Cards WHERE ID=", false},
 };
 
+} // namespace
+
 void OpenWithCondition(TOrmelClientDataSet& ADataSet, const QString& ASQL, const QString& ACondition)
 {
     ADataSet.Close();
     SetDataSetSQL(&ADataSet, AddWhereToSQL(ACondition, ASQL));
     ADataSet.Open();
 }
-
-} // namespace
 
 std::unique_ptr<TOrmelClientDataSet> CreateDataSetForObject(int AObjectID, const TReestrMenuItem* AItem, int AMode)
 {

@@ -28,6 +28,9 @@ std::unique_ptr<db::TDataSet> GetNewReestrDataSet(int ACode);
 // as a new one; a bare "Select * From T" gets the alias M the conditions name.
 QString AddWhereToSQL(const QString& ACondition, const QString& ASQL);
 
+// The dataset reopened on the text with the condition joined to its WHERE part.
+void OpenWithCondition(TOrmelClientDataSet& ADataSet, const QString& ASQL, const QString& ACondition);
+
 // An opened working copy (in the clone mode) holding the record with that ID, positioned on it: for
 // contracts, objects, land and subjects the record's whole contract or object family when the list
 // does not show the record itself. The register is asked from the server when no item is given.

@@ -1,8 +1,12 @@
 #include "client/services/ReportFiles.h"
 
+#include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/CardInterfaces.h"
+#include "client/services/CardOpeners.h"
+#include "client/services/CardSave.h"
 #include "client/services/CheckSupport.h"
 #include "client/services/Constants.h"
+#include "client/services/Registers.h"
 #include "client/services/Services.h"
 #include "client/services/WindowOpeners.h"
 #include "client/services/WorkingCopies.h"
@@ -15,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 namespace ormel::client::services {
 
@@ -129,6 +134,80 @@ void FillLinkedReportsCDS(db::TDataSet* AReports, bool AForce)
 void ShowObjListByWhere(const QString& AWhere, const QString& ACaption, bool AWithAddress)
 {
     OpenServiceWindow(QStringLiteral("TAllReestrSpisFrm"), {Variant(ACaption), Variant(AWhere), Variant(AWithAddress)});
+}
+
+void ShowLandListByWhere(const QString& AWhere, const QString& AFilterStr)
+{
+    auto land = std::make_unique<TOrmelClientDataSet>();
+    if (!CloneClientDataSet(0, &Services().DataSets().ClientDataSet(QStringLiteral("LandCDS")), land.get(), true, false))
+        return;
+    int single = 0;
+    try {
+        if (db::TParam* p = land->Params().FindParam(QStringLiteral("Parent")))
+            p->SetValue(Variant(int32_t(1)));
+        OpenWithCondition(*land, GetSysQuery(3).EtalonSQL, AWhere);
+        if (land->RecordCount() == 1)
+            single = land->FieldByName(QStringLiteral("ID")).AsInteger();
+        else
+            OpenServiceWindow(QStringLiteral("TLandSpisFrm"),
+                {Variant(int32_t(GetReestrItemByWorkName(QStringLiteral("sLand"))->ID)), Variant(true), Variant(AFilterStr),
+                    Variant(AWhere), Variant(true)},
+                {land.get()});
+    } catch (...) {
+        FreeCDS(land);
+        throw;
+    }
+    FreeCDS(land);
+    if (single != 0)
+        ShowObjectCard(single, 0, 1);
+}
+
+namespace {
+
+// The family or contacts of a subject over working copies; the family saved after OK in a mode that
+// edits.
+void ShowSubjectDetail(int AUrFizID, int AEditMode, const char* ADetail, const char* AWindow, bool ASaveFamily)
+{
+    auto subject = std::make_unique<TOrmelClientDataSet>();
+    auto detail = std::make_unique<TOrmelClientDataSet>();
+    auto freeBoth = [&] {
+        FreeCDS(subject);
+        FreeCDS(detail);
+    };
+    try {
+        if (!CloneClientDataSet(
+                AEditMode, &Services().DataSets().ClientDataSet(QStringLiteral("UrFizCDS")), subject.get(), true, false)
+            || !CloneClientDataSet(
+                AEditMode, &Services().DataSets().ClientDataSet(QString::fromLatin1(ADetail)), detail.get(), true, false)) {
+            freeBoth();
+            return;
+        }
+        OpenWithCondition(*subject, GetSysQuery(85).EtalonSQL, QStringLiteral("M.ID=%1").arg(AUrFizID));
+        if (!subject->IsEmpty()) {
+            int result = 0;
+            const bool shown = OpenServiceWindow(QString::fromLatin1(AWindow),
+                {Variant(int32_t(AEditMode)), Variant(int32_t(subject->FieldByName(QStringLiteral("SpReestr_ID")).AsInteger()))},
+                {subject.get(), detail.get()}, &result);
+            if (ASaveFamily && shown && result == 1 && AEditMode != 1 && AEditMode != 7)
+                ApplyCDS(detail.get(), AUrFizID);
+        }
+    } catch (...) {
+        freeBoth();
+        throw;
+    }
+    freeBoth();
+}
+
+} // namespace
+
+void ShowUrFizFamily(int AUrFizID, int AEditMode)
+{
+    ShowSubjectDetail(AUrFizID, AEditMode, "FamilyCDS_", "T_FamilyFrm", true);
+}
+
+void ShowUrFizTel(int AUrFizID, int AEditMode)
+{
+    ShowSubjectDetail(AUrFizID, AEditMode, "TelCDS", "T_TelFrm", false);
 }
 
 void ShowChangeReestrMaster(ICard* ACard)

@@ -26,6 +26,11 @@ void GetReportFile(int AReportID, const QString& AExt, QString& AFileName);
 void FillLinkedReportsCDS(db::TDataSet* AReports, bool AForce);
 
 void ShowObjListByWhere(const QString& AWhere, const QString& ACaption, bool AWithAddress);
+// The land plots of the condition in their list; exactly one opens its card instead.
+void ShowLandListByWhere(const QString& AWhere, const QString& AFilterStr);
+// A subject's family (saved after OK unless viewing) or contacts; nothing for an unknown subject.
+void ShowUrFizFamily(int AUrFizID, int AEditMode);
+void ShowUrFizTel(int AUrFizID, int AEditMode);
 void ShowChangeReestrMaster(ICard* ACard);
 void ShowSpDocsTemplateFrm();
 void ShowSpReestrMenuFrm();

@@ -3,6 +3,7 @@
 #include "StandInWindow.h"
 #include "client/foundation/OrmelMemDataSet.h"
 #include "client/services/Constants.h"
+#include "client/services/Registers.h"
 #include "client/services/SubjectChecks.h"
 #include "core/OrmelError.h"
 #include "shared/CrcUnit.h"
@@ -172,4 +173,27 @@ TEST_F(ReportOpenersTest, WindowsGetTheirArgumentsAndAnswers)
     EXPECT_EQ(result.Args.at(0).AsInteger(), 12);
     EXPECT_TRUE(result.Args.at(1).AsBoolean());
     EXPECT_EQ(result.Shown, 2);
+}
+
+TEST_F(ReportOpenersTest, OnePlotOpensItsCardManyTheirList)
+{
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, "
+            "WorkName) values (990, 1, 1, 1, 99, false, 'Земельные участки', 'Реестр земельных участков', 'sLand')");
+    }
+    RegisterSysQuery(3, &Svc().DataSets().ClientDataSet(QStringLiteral("LandCDS")));
+    TStandIn::TSeen& list = StandIn(QStringLiteral("TLandSpisFrm"));
+    TStandIn::TSeen& card = StandIn(QStringLiteral("TCardFrm"));
+    const std::string plot = PgValue(Db().get(), "select min(ID) from Land where Parent_ID is null");
+    ShowLandListByWhere(QStringLiteral("M.ID = ") + QString::fromStdString(plot), QStringLiteral("Код"));
+    EXPECT_EQ(list.Made, 0);
+    ASSERT_EQ(card.Shown, 1);
+    EXPECT_EQ(card.Args.at(0).AsInteger(), std::stoi(plot));
+    ShowLandListByWhere(QStringLiteral("M.ID > 0"), QStringLiteral("Все"));
+    EXPECT_EQ(list.Shown, 1);
+    EXPECT_EQ(list.Args.at(3).AsString(), QStringLiteral("M.ID > 0"));
+    for (const QString& p : ProviderNames())
+        EXPECT_FALSE(p.startsWith(QLatin1String("_LandCDS_"))) << p.toStdString(); // the copies are freed
 }
