@@ -3,6 +3,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/DataSetOpen.h"
+#include "client/services/MoneyWindows.h"
 #include "client/services/Services.h"
 #include "client/services/SqlText.h"
 #include "core/FormatSettings.h"
@@ -423,6 +424,26 @@ void SetListViewReadOnly(QAbstractItemView* AView, bool AReadOnly)
     QPalette p = AView->palette();
     p.setColor(QPalette::Base, GetEditColor(AReadOnly));
     AView->setPalette(p);
+}
+
+bool OpenUserCardFromColumn(ui::TOrmelGridDBTableView& AView, int AColumn)
+{
+    db::TField* f = AView.Model().Field(AColumn);
+    if (!f || !f->FieldName().contains(QLatin1String("User")) || f->IsNull() || !MoneyWindows().ShowUserCard)
+        return false;
+    if (f->DataType() == TFieldType::ftInteger || f->DataType() == TFieldType::ftSmallint) {
+        MoneyWindows().ShowUserCard(f->AsInteger(), 2);
+        return true;
+    }
+    if ((f->DataType() == TFieldType::ftString || f->DataType() == TFieldType::ftWideString)
+        && f->LookupKeyFields() == QLatin1String("ID")) {
+        db::TField* key = f->DataSet()->FindField(f->KeyFields());
+        if (key && !key->IsNull()) {
+            MoneyWindows().ShowUserCard(key->AsInteger(), 2);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace ormel::client::services

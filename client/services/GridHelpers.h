@@ -127,5 +127,7 @@ void FitLookupDropDownWidth(QComboBox* ACombo);
 // A panel at the bottom of its window (at ATop when not 0), or hidden.
 void ShowBottomPanel(QWidget* APanel, bool AVisible, int ATop);
 void SetListViewReadOnly(QAbstractItemView* AView, bool AReadOnly);
+// The user card (view mode) of a user column's value; False for other columns.
+bool OpenUserCardFromColumn(ui::TOrmelGridDBTableView& AView, int AColumn);
 
 } // namespace ormel::client::services

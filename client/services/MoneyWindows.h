@@ -110,6 +110,12 @@ struct TMoneyWindows {
     // report and table rights; unset: asked of the server through AdmUserCan
     std::function<bool(int AReestr, int AOper)> CheckReportRight;
     std::function<bool(const QString& ATable, int AMainOper, int AOper)> CheckTableRight;
+    // a reference book in choose mode (ShowSprC3) with extra columns "Name:type:caption:full caption";
+    // the choice comes back in the choice record
+    std::function<bool(db::TDataSet* ABook, const QString& ATable, const QString& ACaption, const QStringList& AColumns)>
+        ChooseRefBook;
+    // the user card in a mode (2 view)
+    std::function<void(int AUserID, int AMode)> ShowUserCard;
     // the reports window: Init answers whether it may show; the answer is its StartFlag
     std::function<bool(const TReportsWindowArgs& AArgs)> ReportsWindow;
     // the report catalogue the builder works on; unset: a working copy of the data module's

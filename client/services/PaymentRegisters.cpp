@@ -8,6 +8,7 @@
 #include "client/services/ServerCalls.h"
 #include "client/services/ServiceUtils.h"
 #include "client/services/Services.h"
+#include "client/services/SprOpeners.h"
 #include "client/services/TempDataSets.h"
 #include "core/Currency.h"
 #include "core/OrmelError.h"
@@ -570,6 +571,21 @@ void SetUPPJournalUNPReestrForKBK(int ASpKBKID)
     }
     ShowInfo(QStringLiteral("Операция выполнена!\r\nИзменено платежей: ")
         + (count.IsEmptyOrNull() ? QStringLiteral("0") : count.AsString()) + QLatin1Char('.'));
+}
+
+void ChoosePlatState(db::TDataSet* APaymentRow, int AUNPReestr)
+{
+    if (IsDataSetEmpty(APaymentRow) || !MoneyWindows().ChooseRefBook)
+        return;
+    tSprCommonRecord& choice = SprChoice();
+    choice.Choose = false;
+    if (!MoneyWindows().ChooseRefBook(MoneyRefDataSet(QStringLiteral("SpPlatStateCDS")), QStringLiteral("SpPlatState"),
+            QStringLiteral("Классификатор статусов платежных документов"),
+            {QStringLiteral("Litera:c:Сокр.наим.:Сокращенное наименование")})
+        || !choice.Choose || !CanChangePlatState(APaymentRow, choice.ID, AUNPReestr))
+        return;
+    EditDataSet(APaymentRow);
+    APaymentRow->FieldByName(QStringLiteral("SpPlatState_ID")).SetAsInteger(choice.ID);
 }
 
 void ValidatePlatStateEdit(db::TDataSet* APaymentRow, int AUNPReestr, const Variant& AEditValue,

@@ -67,6 +67,8 @@ int LookupKBKID(db::TDataSet* ADataSet, int AID);
 void GetPeriodForPlatNalPeriod(int AArendaID, const QString& ANalPeriod, int& ASpPeriodID, int& AGod, TDateTime APlatDat);
 // The payment register of the journal's payments of a budget code, with the count changed shown.
 void SetUPPJournalUNPReestrForKBK(int ASpKBKID);
+// The user picks a payment state from the states book; a change the rules allow is written.
+void ChoosePlatState(db::TDataSet* APaymentRow, int AUNPReestr);
 // The state editors' check of a new payment state: a refused change rejects the edit value; state
 // 1 must be allowed by the payment's budget code on its date.
 void ValidatePlatStateEdit(db::TDataSet* APaymentRow, int AUNPReestr, const Variant& AEditValue,

@@ -324,3 +324,24 @@ TEST_F(GridHelpersTest, EditorHelpers)
     EXPECT_EQ(view.palette().color(QPalette::Base), GetEditColor(true));
     EXPECT_EQ(GetFormatReportID(&list), 0);
 }
+
+TEST_F(GridHelpersTest, TheUserCardOfAUserColumn)
+{
+    TOrmelMemDataSet ds;
+    ds.AddField(QStringLiteral("User_ID"), TFieldType::ftInteger);
+    ds.AddField(QStringLiteral("Name"), TFieldType::ftString, 20);
+    ds.Open();
+    ds.AppendRecord({I(12), S("x")});
+    ui::TOrmelGridDBTableView view;
+    view.SetDataSet(&ds);
+    std::vector<std::pair<int, int>> cards;
+    MoneyWindows().ShowUserCard = [&](int AUser, int AMode) { cards.emplace_back(AUser, AMode); };
+    EXPECT_TRUE(OpenUserCardFromColumn(view, 0));
+    EXPECT_FALSE(OpenUserCardFromColumn(view, 1)); // not a user column
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0], std::make_pair(12, 2));
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("User_ID")).SetValue(Variant::Null());
+    ds.Post();
+    EXPECT_FALSE(OpenUserCardFromColumn(view, 0));
+}

@@ -1,5 +1,6 @@
 #include "client/services/PaymentRegisters.h"
 #include "MoneyFixture.h"
+#include "client/services/SprOpeners.h"
 #include "shared/CommonUnit.h"
 
 using namespace ormel;
@@ -276,4 +277,30 @@ TEST_F(PaymentRegistersTest, StateEditorsCheckTheNewState)
     EXPECT_TRUE(error);
     EXPECT_EQ(text, QStringLiteral("Для платежа с указанным КБК операция недопустима!\r\nДля отмены нажмите Esc"));
     EXPECT_EQ(Warnings.takeLast(), text);
+}
+
+TEST_F(PaymentRegistersTest, AChosenStateIsWrittenWhenTheRulesAllow)
+{
+    RefSet(QStringLiteral("SpUNPReestrCDS"), {"ID:i", "BuhEnabled:s"}, {{I(200), S("N")}});
+    RefSet(
+        QStringLiteral("SpPlatStateCDS"), {"ID:i", "BuhEnabled:s", "Litera:s"}, {{I(1), S("N"), S("П")}, {I(3), S("N"), S("О")}});
+    TOrmelMemDataSet& row = RefSet(QStringLiteral("row"), {"SpPlatState_ID:i", "PSumma:c"}, {{I(3), M(0)}});
+    QStringList asked;
+    int chosen = 1;
+    MoneyWindows().ChooseRefBook
+        = [&](db::TDataSet*, const QString& ATable, const QString& ACaption, const QStringList& AColumns) {
+              asked << ATable << ACaption << AColumns;
+              SprChoice().ID = chosen;
+              SprChoice().Choose = chosen != 0;
+              return true;
+          };
+    ChoosePlatState(&row, 200);
+    EXPECT_EQ(asked,
+        (QStringList {QStringLiteral("SpPlatState"), QStringLiteral("Классификатор статусов платежных документов"),
+            QStringLiteral("Litera:c:Сокр.наим.:Сокращенное наименование")}));
+    EXPECT_EQ(row.FieldByName(QStringLiteral("SpPlatState_ID")).AsInteger(), 1);
+    row.Post();
+    chosen = 0; // closed without a choice
+    ChoosePlatState(&row, 200);
+    EXPECT_EQ(row.State(), db::dsBrowse);
 }
