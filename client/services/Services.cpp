@@ -1,6 +1,7 @@
 #include "client/services/Services.h"
 
 #include "client/services/CardSave.h"
+#include "client/startup/GlobalInfo.h"
 #include "client/startup/datasets/DataModuleHooks.h"
 
 #include "core/OrmelError.h"
@@ -159,6 +160,10 @@ db::TDataSet& TClientServices::RefBook(const QString& AName)
             provider.chop(3);
         own->SetProviderName(provider + QStringLiteral("Prov"));
         own->SetRemoteServer(&FProviders);
+        // a book that names rows by work name refreshes their IDs after each post
+        for (int group = 1; group <= 5; ++group)
+            if (AName.compare(TOrmelWorkNames::GroupDataSet(group), Qt::CaseInsensitive) == 0)
+                own->AfterPost = [group](db::TDataSet&) { InitWorkNames(group); };
     }
     return *own;
 }
@@ -169,6 +174,11 @@ db::TDataSet& RefBookDataSet(const QString& AName)
     if (!ds.Active())
         ds.Open();
     return ds;
+}
+
+void InitWorkNames(int AForCDSNum)
+{
+    GlobalInfo().WorkNames.Init(AForCDSNum, [](const QString& AName) -> db::TDataSet& { return RefBookDataSet(AName); });
 }
 
 } // namespace ormel::client::services

@@ -151,6 +151,8 @@ void SetServices(TClientServices* AServices);
 
 // The reference book, opened.
 db::TDataSet& RefBookDataSet(const QString& AName);
+// The IDs of the rows found by work name (GlobalInfo().WorkNames) from the reference books; 0 all groups.
+void InitWorkNames(int AForCDSNum = 0);
 
 // The boxes through the context's UI.
 void ShowWarning(const QString& AText);

@@ -1,8 +1,12 @@
 #include "client/shell/OrmelApplication.h"
 
+#include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginManager.h"
+#include "client/services/CardInterfaces.h"
+#include "client/services/CardOpeners.h"
 #include "client/services/CardSave.h"
 #include "client/services/Constants.h"
+#include "client/services/MapLinks.h"
 #include "client/services/Services.h"
 #include "client/services/StoredProcs.h"
 #include "client/services/WindowOpeners.h"
@@ -59,9 +63,47 @@ std::unique_ptr<TAppKernel> StartAppKernel()
         services::OpenServiceWindow(QStringLiteral("TMassOperFrm"),
             {Variant(AOper.Caption), Variant(AOper.ShowParamsCard), Variant(AOper.CannotEditParamList), Variant(params)});
     };
+    // a card asked for from outside: the main window comes to the front, maximised, and opens it
+    auto front = [] {
+        if (QWidget* w = MainForm()) {
+            w->showMaximized();
+            w->raise();
+            w->activateWindow();
+        }
+    };
+    h.ShowCard = [front](const Variant& AID, const Variant& AKNum) {
+        front();
+        services::COMShowCard(AID, AKNum);
+    };
+    h.ShowObjectCard = [front](int AObjectID) {
+        front();
+        services::ShowObjectCard(AObjectID, 0, 1);
+    };
     if (!kernel->Listen())
         ui::ShowErrorMsg(QStringLiteral("Ошибка создания COM-объекта!\r\n") + TAppKernel::SocketPath());
     return kernel;
+}
+
+// The proxy of the user, the server or the system, read after the login and handed to the outside
+// libraries and the plug-ins.
+void UseProxySettings(TDM& ADM)
+{
+    TProxySettings& proxy = GlobalInfo().ProxyInfo;
+    try {
+        proxy.Load([&ADM](const QString& AName) { return ADM.GetDMAppServer().Get(AName); });
+    } catch (const std::exception&) {
+        proxy.Clear(); // the server cannot tell: no proxy
+    }
+    services::TCheckSettings& check = services::CheckSettings();
+    services::TMapSettings& map = services::MapSettings();
+    check.ProxyHost = map.ProxyHost = proxy.Host;
+    check.ProxyPort = map.ProxyPort = proxy.Port;
+    check.ProxyUser = map.ProxyUser = proxy.User;
+    check.ProxyPassword = map.ProxyPassword = proxy.Password;
+    plugins::PluginCoreServices().Proxy = [] {
+        const TProxySettings& p = GlobalInfo().ProxyInfo;
+        return plugins::TPluginProxy {p.ServerProxyType, p.UserProxyType, p.Host, p.Port, p.User, p.Password};
+    };
 }
 
 } // namespace
@@ -112,6 +154,7 @@ int RunOrmdesk(int argc, char** argv)
             return 0; // the module goes without a session to close
         services->DirectConnectionText = login->ConnectionString();
     }
+    UseProxySettings(*dm);
     services::SetServices(services.get());
     services::InstallServiceHooks();
     // the layouts of a logged-in user live on the server
@@ -137,6 +180,11 @@ int RunOrmdesk(int argc, char** argv)
     }
     SetBootProgress(QStringLiteral("Создание главной формы"), 5);
     main = std::make_unique<TMain>(*dm);
+    try {
+        services::InitWorkNames(0);
+    } catch (const std::exception&) {
+        // a book that cannot be read leaves its IDs at 0
+    }
     // the main window offers itself to the plug-ins; no connection text reaches them
     auto pluginHost = CreateMainPluginHost(*main);
     plugins::GetPluginManager().InitDBConnections({});

@@ -1,6 +1,8 @@
 #pragma once
 // The client's process-wide state: the user's folders, the settings file "Ormel.ini", the user's
 // client configuration, the database type, the user and the server session of the run.
+#include "client/startup/ProxySettings.h"
+#include "client/startup/WorkNames.h"
 #include "ui/LayoutStore.h"
 
 #include <QString>
@@ -88,8 +90,10 @@ struct TGlobalInfo {
     TOrmelDirs Dirs;
     TOrmelClientConfig ClientConfig;
     TOrmelFiles Files;
+    TOrmelWorkNames WorkNames;
     TDBInfo DB;
     bool HelpEnable = false;
+    TProxySettings ProxyInfo;
     bool CanUseFIAS = false;
     int UserID = 0;
     QString RemoteSessionGUID;

@@ -13,9 +13,9 @@ namespace {
 constexpr quint32 kMagic = 0x4F47524C; // "OGRL"
 constexpr quint16 kFormat = 1;
 
-QString FieldNameOf(const TDataSetProxy& p, int column)
+QString FieldNameOf(const QAbstractItemModel& m, int column)
 {
-    return p.headerData(column, Qt::Horizontal, TDataSetModel::FieldNameRole).toString();
+    return m.headerData(column, Qt::Horizontal, TDataSetModel::FieldNameRole).toString();
 }
 
 int ColumnOf(const TDataSetProxy& p, const QString& name)
@@ -37,16 +37,51 @@ const TColumnLayout* TGridLayout::Find(const QString& AFieldName) const
     return nullptr;
 }
 
-TGridLayout ColumnState::Capture(const QHeaderView& AHeader, const TDataSetProxy& AProxy, int ALayoutVersion, bool AWithSummaries)
+TGridLayout ColumnState::CaptureColumns(const QHeaderView& AHeader, const QAbstractItemModel& AModel, int ALayoutVersion)
 {
     TGridLayout l;
     l.LayoutVersion = ALayoutVersion;
-    for (int c = 0; c < AProxy.columnCount(); ++c) {
+    for (int c = 0; c < AModel.columnCount(); ++c) {
         TColumnLayout col;
-        col.FieldName = FieldNameOf(AProxy, c);
+        col.FieldName = FieldNameOf(AModel, c);
         col.VisualIndex = AHeader.visualIndex(c);
         col.Width = AHeader.sectionSize(c);
         col.Hidden = AHeader.isSectionHidden(c);
+        l.Columns.push_back(col);
+    }
+    return l;
+}
+
+void ColumnState::ApplyColumns(const TGridLayout& ALayout, QHeaderView& AHeader, const QAbstractItemModel& AModel)
+{
+    const int count = AModel.columnCount();
+    // order: the known columns at their stored places, the others where the design put them
+    std::vector<int> order;
+    for (int v = 0; v < count; ++v)
+        order.push_back(AHeader.logicalIndex(v));
+    std::vector<std::pair<int, int>> known; // stored visual index, logical column
+    for (int c = 0; c < count; ++c)
+        if (const TColumnLayout* s = ALayout.Find(FieldNameOf(AModel, c)))
+            known.emplace_back(s->VisualIndex, c);
+    std::sort(known.begin(), known.end());
+    std::erase_if(order, [&](int c) { return std::any_of(known.begin(), known.end(), [c](auto& k) { return k.second == c; }); });
+    for (const auto& [visual, c] : known)
+        order.insert(order.begin() + std::clamp(visual, 0, static_cast<int>(order.size())), c);
+    for (int v = 0; v < count; ++v)
+        AHeader.moveSection(AHeader.visualIndex(order[size_t(v)]), v);
+    for (int c = 0; c < count; ++c)
+        if (const TColumnLayout* s = ALayout.Find(FieldNameOf(AModel, c))) {
+            if (s->Width > 0)
+                AHeader.resizeSection(c, s->Width);
+            AHeader.setSectionHidden(c, s->Hidden);
+        }
+}
+
+TGridLayout ColumnState::Capture(const QHeaderView& AHeader, const TDataSetProxy& AProxy, int ALayoutVersion, bool AWithSummaries)
+{
+    TGridLayout l = CaptureColumns(AHeader, AProxy, ALayoutVersion);
+    for (int c = 0; c < AProxy.columnCount(); ++c) {
+        TColumnLayout& col = l.Columns[size_t(c)];
         const auto& sort = AProxy.SortColumns();
         for (size_t i = 0; i < sort.size(); ++i)
             if (sort[i].Column == c) {
@@ -56,7 +91,6 @@ TGridLayout ColumnState::Capture(const QHeaderView& AHeader, const TDataSetProxy
         const auto& groups = AProxy.GroupColumns();
         const auto g = std::find(groups.begin(), groups.end(), c);
         col.GroupIndex = g == groups.end() ? -1 : static_cast<int>(g - groups.begin());
-        l.Columns.push_back(col);
     }
     l.HasSummaries = AWithSummaries;
     if (AWithSummaries)
@@ -68,30 +102,13 @@ TGridLayout ColumnState::Capture(const QHeaderView& AHeader, const TDataSetProxy
 void ColumnState::Apply(const TGridLayout& ALayout, QHeaderView& AHeader, TDataSetProxy& AProxy)
 {
     const int count = AProxy.columnCount();
-    // order: the known columns at their stored places, the others where the design put them
-    std::vector<int> order;
-    for (int v = 0; v < count; ++v)
-        order.push_back(AHeader.logicalIndex(v));
-    std::vector<std::pair<int, int>> known; // stored visual index, logical column
-    for (int c = 0; c < count; ++c)
-        if (const TColumnLayout* s = ALayout.Find(FieldNameOf(AProxy, c)))
-            known.emplace_back(s->VisualIndex, c);
-    std::sort(known.begin(), known.end());
-    std::erase_if(order, [&](int c) { return std::any_of(known.begin(), known.end(), [c](auto& k) { return k.second == c; }); });
-    for (const auto& [visual, c] : known)
-        order.insert(order.begin() + std::clamp(visual, 0, static_cast<int>(order.size())), c);
-    for (int v = 0; v < count; ++v)
-        AHeader.moveSection(AHeader.visualIndex(order[size_t(v)]), v);
-
+    ApplyColumns(ALayout, AHeader, AProxy);
     std::vector<std::pair<int, TDataSetProxy::TSortColumn>> sorts;
     std::vector<std::pair<int, int>> groups;
     for (int c = 0; c < count; ++c) {
         const TColumnLayout* s = ALayout.Find(FieldNameOf(AProxy, c));
         if (!s)
             continue;
-        if (s->Width > 0)
-            AHeader.resizeSection(c, s->Width);
-        AHeader.setSectionHidden(c, s->Hidden);
         if (s->SortIndex >= 0)
             sorts.push_back({s->SortIndex, {c, s->SortOrder}});
         if (s->GroupIndex >= 0)

@@ -40,6 +40,9 @@ struct TGridLayout {
 };
 
 namespace ColumnState {
+// Order, widths and visibility only, for views without sorting, grouping or summaries (tree lists).
+TGridLayout CaptureColumns(const QHeaderView& AHeader, const QAbstractItemModel& AModel, int ALayoutVersion);
+void ApplyColumns(const TGridLayout& ALayout, QHeaderView& AHeader, const QAbstractItemModel& AModel);
 TGridLayout Capture(const QHeaderView& AHeader, const TDataSetProxy& AProxy, int ALayoutVersion, bool AWithSummaries);
 void Apply(const TGridLayout& ALayout, QHeaderView& AHeader, TDataSetProxy& AProxy);
 QByteArray Write(const TGridLayout& ALayout);

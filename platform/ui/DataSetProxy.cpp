@@ -1,6 +1,7 @@
 #include "ui/DataSetProxy.h"
 
 #include "db/Field.h"
+#include "db/FieldFormat.h"
 #include "ui/Hooks.h"
 
 #include <QHash>
@@ -375,12 +376,30 @@ Variant TDataSetProxy::FooterValue(int AColumn) const
     return GroupSummary({}, AColumn);
 }
 
-QString TDataSetProxy::SummaryText(int AColumn, TSummaryKind AKind, const Variant& AValue) const
+TDataSetProxy::TSummaryFormat TDataSetProxy::SummaryFormat(int AColumn) const
+{
+    const auto it = FSummaryFormats.find(AColumn);
+    return it == FSummaryFormats.end() ? TSummaryFormat() : it->second;
+}
+
+void TDataSetProxy::SetSummaryFormat(int AColumn, const TSummaryFormat& AFormat)
+{
+    FSummaryFormats[AColumn] = AFormat;
+    if (!FSummaries.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+QString TDataSetProxy::SummaryText(int AColumn, TSummaryKind AKind, const Variant& AValue, bool AInGroup) const
 {
     if (AValue.IsEmptyOrNull())
         return {};
     if (AKind == TSummaryKind::skCount)
         return QString::number(AValue.AsInteger());
+    if (const auto it = FSummaryFormats.find(AColumn); it != FSummaryFormats.end()) {
+        const QString& format = AInGroup ? it->second.Group : it->second.Footer;
+        if (!format.isEmpty())
+            return db::FormatFloat(format, AValue.AsDecimal());
+    }
     return FSource->Factory(AColumn).DisplayText(FSource->Field(AColumn), AValue);
 }
 
@@ -388,7 +407,7 @@ QString TDataSetProxy::FooterText(int AColumn) const
 {
     for (size_t i = 0; i < FSummaries.size(); ++i)
         if (FSummaries[i].Column == AColumn)
-            return SummaryText(AColumn, FSummaries[i].Kind, FRoot->Totals[i]);
+            return SummaryText(AColumn, FSummaries[i].Kind, FRoot->Totals[i], false);
     return {};
 }
 
@@ -400,7 +419,7 @@ QString TDataSetProxy::GroupText(const TGroup& g) const
     QStringList sums;
     for (size_t i = 0; i < FSummaries.size(); ++i) {
         const db::TField* sf = FSource->Field(FSummaries[i].Column);
-        const QString v = SummaryText(FSummaries[i].Column, FSummaries[i].Kind, g.Totals[i]);
+        const QString v = SummaryText(FSummaries[i].Column, FSummaries[i].Kind, g.Totals[i], true);
         if (sf && !v.isEmpty())
             sums << sf->DisplayLabel() + QStringLiteral(" = ") + v;
     }
@@ -490,7 +509,7 @@ QVariant TDataSetProxy::data(const QModelIndex& AIndex, int ARole) const
                 return GroupText(*g);
             for (size_t i = 0; i < FSummaries.size(); ++i)
                 if (FSummaries[i].Column == AIndex.column())
-                    return SummaryText(AIndex.column(), FSummaries[i].Kind, g->Totals[i]);
+                    return SummaryText(AIndex.column(), FSummaries[i].Kind, g->Totals[i], true);
             return {};
         }
         default: return {};

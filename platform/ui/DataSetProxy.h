@@ -14,6 +14,7 @@
 
 #include <QAbstractItemModel>
 #include <QCollator>
+#include <map>
 
 namespace ormel::ui {
 
@@ -47,6 +48,13 @@ public:
     const std::vector<int>& GroupColumns() const { return FGroupColumns; }
     void SetSummaries(std::vector<TSummaryItem> AItems);
     const std::vector<TSummaryItem>& Summaries() const { return FSummaries; }
+    // The number format of a column's summary in the footer and in the group rows (FormatFloat;
+    // empty: the column's own text).
+    struct TSummaryFormat {
+        QString Footer, Group;
+    };
+    TSummaryFormat SummaryFormat(int AColumn) const;
+    void SetSummaryFormat(int AColumn, const TSummaryFormat& AFormat);
     void ClearAll(); // no sort, filter, grouping or summaries
 
     int VisibleRecordCount() const { return static_cast<int>(FRows.size()); }
@@ -95,9 +103,10 @@ private:
     int CompareRows(int a, int b, const std::vector<TSortColumn>& keys) const;
     int CompareValues(const Variant& a, const Variant& b) const;
     QString GroupText(const TGroup& g) const;
-    QString SummaryText(int AColumn, TSummaryKind AKind, const Variant& AValue) const;
+    QString SummaryText(int AColumn, TSummaryKind AKind, const Variant& AValue, bool AInGroup) const;
 
     TDataSetModel* FSource;
+    std::map<int, TSummaryFormat> FSummaryFormats;
     std::vector<TSortColumn> FSort;
     std::vector<int> FGroupColumns;
     std::vector<TSummaryItem> FSummaries;

@@ -57,6 +57,12 @@ int TDataSetTreeModel::SourceRow(const QModelIndex& AIndex) const
     return AIndex.isValid() ? FNodes[AIndex.internalId()].Row : -1;
 }
 
+QModelIndex TDataSetTreeModel::IndexOfSourceRow(int ARow) const
+{
+    // nodes are made in row order after the root
+    return ARow >= 0 && ARow + 1 < static_cast<int>(FNodes.size()) ? IndexOfNode(ARow + 1) : QModelIndex();
+}
+
 Variant TDataSetTreeModel::Key(const QModelIndex& AIndex) const
 {
     const int r = SourceRow(AIndex);

@@ -17,6 +17,7 @@ public:
     bool CheckGroups = false;
     int CheckColumn = 0; // the column that shows the check boxes
     int SourceRow(const QModelIndex& AIndex) const;
+    QModelIndex IndexOfSourceRow(int ARow) const; // invalid for -1
     QModelIndex IndexOfKey(const Variant& AKey) const;
     Variant Key(const QModelIndex& AIndex) const;
     // Ticked and half-ticked nodes in tree order.

@@ -88,7 +88,7 @@ void TLookupCombo::ShowKeyOnly()
 
 void TLookupCombo::showPopup()
 {
-    if (FReadOnly)
+    if (FReadOnly || !FDropDown)
         return;
     if (!FLoaded)
         LoadList();

@@ -24,6 +24,8 @@ public:
     Variant Key() const;
     void SetKey(const Variant& AKey);
     void SetReadOnly(bool v) { FReadOnly = v; }
+    // Without its drop-down button the combo shows its value only.
+    void SetDropDownEnabled(bool v) { FDropDown = v; }
     int LookupCount() const { return FLookups; } // texts looked up for a key so far
 
     void showPopup() override;
@@ -35,7 +37,7 @@ private:
     Variant FKey, FCachedKey;
     QString FCachedText;
     int FLookups = 0;
-    bool FLoaded = false, FReadOnly = false;
+    bool FLoaded = false, FReadOnly = false, FDropDown = true;
 };
 
 } // namespace ormel::ui

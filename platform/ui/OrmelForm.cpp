@@ -6,6 +6,7 @@
 #include "ui/Hooks.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelGrid.h"
+#include "ui/OrmelStyle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -50,8 +51,16 @@ void SetFormSizeCorrection(int AHeightCorrection, int AWidthCorrection)
     }
 }
 
+void TOrmelFormProperties::UpdateComponentsStyle()
+{
+    if (StyleContainer)
+        ui::UpdateComponentsStyle(FOwner, *StyleContainer);
+}
+
 void TOrmelFormProperties::InitComponentCfg()
 {
+    UpdateComponentsStyle();
+    CorrectGridColumnProperties(FOwner);
     if (OnInitComponentCfg)
         OnInitComponentCfg(*this);
 }

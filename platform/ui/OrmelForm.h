@@ -11,6 +11,7 @@ namespace ormel::ui {
 
 class TOrmelCustomForm;
 class TOrmelCustomCardForm;
+struct TOrmelStyleContainer;
 
 // The form's settings: its register, its stored layout, its mode. The card and list classes set them.
 class TOrmelFormProperties {
@@ -25,9 +26,12 @@ public:
     QString StorageName;
     bool AutoRestoreForm = false;
     bool AutoStoreForm = false;
+    TOrmelStyleContainer* StyleContainer = nullptr; // the look to apply; none: no style pass
     std::function<void(TOrmelFormProperties&)> OnInitComponentCfg;
 
+    // The corrections when the form is loaded: the style pass, the grid columns, then OnInitComponentCfg.
     void InitComponentCfg();
+    void UpdateComponentsStyle();
     // The window's position and size under StorageName (kind 0); errors are swallowed, a layout that
     // cannot be kept is no reason to keep a window from opening or closing.
     void StoreForm();

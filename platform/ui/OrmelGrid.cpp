@@ -5,8 +5,10 @@
 #include "ui/Dialogs.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace ormel::ui {
@@ -143,6 +145,28 @@ void TOrmelGridDBTableView::AfterReset()
     ShowCursor();
     if (OnLayoutChanged)
         OnLayoutChanged();
+}
+
+TOrmelGridColumnProperties& TOrmelGridDBTableView::ColumnProperties(int AColumn)
+{
+    if (AColumn >= static_cast<int>(FColumnProperties.size()))
+        FColumnProperties.resize(size_t(AColumn) + 1);
+    return FColumnProperties[size_t(AColumn)];
+}
+
+bool TOrmelGridDBTableView::viewportEvent(QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::ToolTip && CellHints) {
+        auto* help = static_cast<QHelpEvent*>(AEvent);
+        const QModelIndex i = indexAt(help->pos());
+        const QString text = i.isValid() ? i.data(Qt::DisplayRole).toString() : QString();
+        if (!text.isEmpty() && fontMetrics().horizontalAdvance(text) > visualRect(i).width() - 6)
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(i));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTreeView::viewportEvent(AEvent);
 }
 
 void TOrmelGridDBTableView::ExpandGroups()

@@ -21,6 +21,14 @@ class TOrmelGrid;
 using TRestoreStorageEvent = std::function<void(QObject* ASender, const QString& AName, QByteArray& AStream)>;
 using TStoreStorageEvent = std::function<void(QObject* ASender, const QString& AName, QByteArray& AStream)>;
 
+// What a column edits with beyond its field: the editor kind by its class name
+// ("TcxCalcEditProperties", "TcxCurrencyEditProperties", "TcxDateEditProperties",
+// "TcxTextEditProperties"; empty: none named) and the thousands separator of a calculator column.
+struct TOrmelGridColumnProperties {
+    QString PropertiesClassName;
+    bool UseThousandSeparator = false;
+};
+
 // The table view bound to a dataset; its columns are the visible fields.
 class TOrmelGridDBTableView : public QTreeView {
 public:
@@ -51,11 +59,14 @@ public:
     void SetColumnAvailable(int AColumn, bool AAllowed);
     bool ColumnFilterable(int AColumn) const;
     std::function<void()> OnLayoutChanged; // footer and group box follow
+    TOrmelGridColumnProperties& ColumnProperties(int AColumn);
+    bool CellHints = false; // a cell whose text does not fit shows it as a hint
 
     void ExpandGroups();
 
 protected:
     void currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious) override;
+    bool viewportEvent(QEvent* AEvent) override;
 
 private:
     void AfterReset();
@@ -65,6 +76,7 @@ private:
     std::unique_ptr<TDataSetProxy> FProxy;
     QByteArray FDefaultColumnSettings;
     std::vector<int> FUnavailable;
+    std::vector<TOrmelGridColumnProperties> FColumnProperties;
 };
 
 class TOrmelGridProperties {

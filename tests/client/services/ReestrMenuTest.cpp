@@ -13,6 +13,7 @@
 #include "client/services/TempDataSets.h"
 #include "client/services/WindowOpeners.h"
 #include "client/services/WorkingCopies.h"
+#include "client/startup/GlobalInfo.h"
 
 #include "db/MemDataSet.h"
 
@@ -395,4 +396,67 @@ TEST_F(ReestrMenuTest, ListAndCardOpenersAndLookupsByCode)
     EXPECT_FALSE(FindObjByCode(QStringLiteral("12a")));
     EXPECT_EQ(Warnings.value(2), QStringLiteral("КОД не является допустимым кодом объекта!")) << "asked nothing";
     UnregisterServiceWindows();
+}
+
+TEST_F(ReestrMenuTest, CardsAskedForFromOutsideByIDOrCadastralNumber)
+{
+    RegisterServiceWindow(
+        QStringLiteral("TCardFrm"), [] { return std::make_unique<TRecordingWindow>(QStringLiteral("TCardFrm")); });
+    TRecordingWindow::Opened.clear();
+    RegisterSysQuery(2, &Svc().DataSets().ClientDataSet(QStringLiteral("AppartCDS")));
+    const int objectID = std::stoi(PgValue(Db().get(), "select min(ID) from Appart where Parent_ID is null and SpReestr_ID = 2"));
+    COMShowCard(Variant(int32_t(objectID)), Variant());
+    EXPECT_EQ(TRecordingWindow::Opened.value(0), QStringLiteral("TCardFrm(%1,2,-2,1;1)").arg(objectID))
+        << Errors.join(QLatin1Char('|')).toStdString();
+    const std::string knum
+        = PgValue(Db().get(), "select coalesce(max(KNum), '') from Appart where ID = " + std::to_string(objectID));
+    if (!knum.empty()) {
+        COMShowCard(Variant(), Variant(QString::fromStdString(knum)));
+        EXPECT_EQ(TRecordingWindow::Opened.value(1), TRecordingWindow::Opened.value(0)) << "the same card by its number";
+    }
+    const qsizetype opened = TRecordingWindow::Opened.size();
+    COMShowCard(Variant(), Variant());
+    COMShowCard(Variant(int32_t(987654321)), Variant());
+    EXPECT_EQ(TRecordingWindow::Opened.size(), opened) << "nothing found, nothing opened";
+    ASSERT_EQ(Errors.size(), 2);
+    EXPECT_TRUE(
+        Errors[0].startsWith(QStringLiteral("Ошибка выполнения операции!\r\nОшибка при вычислении параметров карточки объекта!")))
+        << Errors[0].toStdString();
+    EXPECT_TRUE(Errors[1].startsWith(QStringLiteral("Ошибка выполнения операции!\r\nОбъект не найден!")))
+        << Errors[1].toStdString();
+    UnregisterServiceWindows();
+}
+
+TEST_F(ReestrMenuTest, ReferenceRowsFoundByWorkNameAndDeletedOnesLeftOut)
+{
+    client::TOrmelWorkNames& w = client::GlobalInfo().WorkNames;
+    w.Clear();
+    db::TDataSet& codes = RefBookDataSet(QStringLiteral("SpCodeCDS"));
+    codes.Last();
+    const int at = codes.RecNo();
+    InitWorkNames(0);
+    EXPECT_EQ(codes.RecNo(), at) << "the book's cursor stays";
+    EXPECT_EQ(w.CadastrCostByKoef, 15);
+    EXPECT_EQ(w.CadastrCostByCost, 3);
+    EXPECT_EQ(w.LivingSquare, 7);
+    EXPECT_EQ(w.OGRN, 1);
+    EXPECT_EQ(w.QuantityFlats, 7) << "the codes' row, not the coefficients'";
+    EXPECT_EQ(w.LandDescript, 4);
+    EXPECT_EQ(w.OKVED, 5);
+
+    // deleted rows count as absent, except among the classification categories
+    PgConn c = Db();
+    PgExec(c.get(), "update SpCode set IsDel = 'Y' where ID = 1");
+    PgExec(c.get(), "update SpClassificationCategory set IsDel = 'Y' where ID = 4");
+    for (const char* book : {"SpCodeCDS", "SpClassificationCategoryCDS"})
+        RefBookDataSet(QString::fromLatin1(book)).Close();
+    w.OKVED = -1;
+    InitWorkNames(3);
+    InitWorkNames(5);
+    EXPECT_EQ(w.OGRN, 0);
+    EXPECT_EQ(w.OKVED, 5) << "group 3 read again";
+    EXPECT_EQ(w.LandDescript, 4);
+    w.CadastrCostByKoef = -1;
+    InitWorkNames(3);
+    EXPECT_EQ(w.CadastrCostByKoef, -1) << "other groups are not touched";
 }

@@ -1,0 +1,193 @@
+#include "ui/OrmelStyle.h"
+
+#include "db/Field.h"
+#include "ui/DataEditor.h"
+#include "ui/OrmelDocEdit.h"
+#include "ui/OrmelGrid.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace ormel::ui {
+
+namespace {
+
+const char* const kNativeProperty = "OrmelNativeStyle";
+const char* const kKindProperty = "OrmelLookAndFeelKind";
+
+void SetLook(QWidget& AWidget, const TOrmelStyleConfig& AStyle)
+{
+    AWidget.setProperty(kNativeProperty, AStyle.NativeStyle);
+    AWidget.setProperty(kKindProperty, static_cast<int>(AStyle.Kind));
+}
+
+void SetFont(QWidget& AWidget, const TOrmelStyleConfig& AStyle)
+{
+    QFont f = AWidget.font();
+    f.setFamily(AStyle.FontName); // a font the system lacks becomes the style's default
+    if (AStyle.FontSize > 0)
+        f.setPointSize(AStyle.FontSize);
+    AWidget.setFont(f);
+}
+
+// Native and flat frames differ by a pixel on each side: the control keeps its visual frame.
+void CorrectFrame(QWidget& AWidget, bool AWasNative)
+{
+    const QRect g = AWidget.geometry();
+    const int d = AWasNative ? 1 : -1;
+    const QRect r(g.x() + d, g.y() + d, g.width() - 2 * d, g.height() - 2 * d);
+    // a fixed size is the control's own size: it follows the correction
+    if (AWidget.minimumHeight() == AWidget.maximumHeight())
+        AWidget.setFixedHeight(r.height());
+    if (AWidget.minimumWidth() == AWidget.maximumWidth())
+        AWidget.setFixedWidth(r.width());
+    AWidget.setGeometry(r);
+}
+
+bool IsTextEditor(const QWidget* w)
+{
+    return dynamic_cast<const TOrmelDataEditor*>(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
+        || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+        || qobject_cast<const QTextEdit*>(w);
+}
+
+void StyleChildren(QWidget& AParent, const TOrmelStyleContainer& s);
+
+// One control, first match wins; false: not one of ours, its children are walked instead.
+bool StyleOne(QWidget& w, const TOrmelStyleContainer& s)
+{
+    if (qobject_cast<QPushButton*>(&w)) {
+        if (LookNative(w) != s.ButtonStyle.NativeStyle)
+            CorrectFrame(w, LookNative(w));
+        SetLook(w, s.ButtonStyle);
+        SetFont(w, s.ButtonStyle);
+        return true;
+    }
+    if (qobject_cast<QRadioButton*>(&w)) {
+        SetLook(w, s.ButtonStyle);
+        SetFont(w, s.ButtonStyle);
+        return true;
+    }
+    if (dynamic_cast<TOrmelGrid*>(&w)) {
+        SetLook(w, s.GridStyle);
+        return true;
+    }
+    if (dynamic_cast<TOrmelPageControl*>(&w)) {
+        SetLook(w, s.TabStyle);
+        SetFont(w, s.TabStyle);
+        StyleChildren(w, s);
+        return true;
+    }
+    if (qobject_cast<QLabel*>(&w)) {
+        if (w.font().pointSize() == 8 || !w.testAttribute(Qt::WA_SetFont))
+            SetFont(w, s.LabelStyle);
+        return true;
+    }
+    if (auto* doc = dynamic_cast<TOrmelDocEdit*>(&w)) {
+        SetFont(*doc->DocEdit(), s.EditStyle);
+        if (LookNative(w) != s.EditStyle.NativeStyle) {
+            CorrectFrame(w, LookNative(w));
+            w.setProperty(kNativeProperty, s.EditStyle.NativeStyle);
+        }
+        return true;
+    }
+    if (IsTextEditor(&w)) {
+        // the editors' own look comes from the edit style controllers; only the frame follows here
+        SetFont(w, s.EditStyle);
+        if (LookNative(w) != s.EditStyle.NativeStyle) {
+            CorrectFrame(w, LookNative(w));
+            w.setProperty(kNativeProperty, s.EditStyle.NativeStyle);
+        }
+        return true;
+    }
+    return false;
+}
+
+void StyleChildren(QWidget& AParent, const TOrmelStyleContainer& s)
+{
+    for (QObject* o : AParent.children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && !StyleOne(*w, s))
+            StyleChildren(*w, s);
+}
+
+// The editor of a column that names none, by the value type of its field.
+void CorrectColumn(TOrmelGridDBTableView& AView, int AColumn)
+{
+    TOrmelGridColumnProperties& p = AView.ColumnProperties(AColumn);
+    TDataSetProxy& proxy = AView.DataController();
+    TDataSetProxy::TSummaryFormat format = proxy.SummaryFormat(AColumn);
+    const auto money = [&] {
+        if (format.Footer.isEmpty())
+            format.Footer = kGridMoneyFormat;
+        if (format.Group.isEmpty())
+            format.Group = kGridMoneyFormat;
+        proxy.SetSummaryFormat(AColumn, format);
+    };
+    if (!p.PropertiesClassName.isEmpty()) {
+        if (p.PropertiesClassName == QLatin1String("TcxCurrencyEditProperties")
+            || p.PropertiesClassName == QLatin1String("TcxCalcEditProperties"))
+            money();
+        return;
+    }
+    const db::TField* f = AView.Model().Field(AColumn);
+    switch (f ? f->DataType() : TFieldType::ftUnknown) {
+    case TFieldType::ftDate:
+    case TFieldType::ftTime:
+    case TFieldType::ftDateTime:
+    case TFieldType::ftTimeStamp: p.PropertiesClassName = QStringLiteral("TcxDateEditProperties"); break;
+    case TFieldType::ftSmallint:
+    case TFieldType::ftWord:
+    case TFieldType::ftInteger:
+    case TFieldType::ftAutoInc: p.PropertiesClassName = QStringLiteral("TcxCalcEditProperties"); break;
+    case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd:
+    case TFieldType::ftCurrency:
+        p.PropertiesClassName = QStringLiteral("TcxCalcEditProperties");
+        p.UseThousandSeparator = true;
+        format = TDataSetProxy::TSummaryFormat {kGridMoneyFormat, kGridMoneyFormat};
+        proxy.SetSummaryFormat(AColumn, format);
+        break;
+    default: p.PropertiesClassName = QStringLiteral("TcxTextEditProperties"); break;
+    }
+}
+
+} // namespace
+
+bool LookNative(const QWidget& AWidget)
+{
+    const QVariant v = AWidget.property(kNativeProperty);
+    return !v.isValid() || v.toBool();
+}
+
+TLookAndFeelKind LookKind(const QWidget& AWidget)
+{
+    const QVariant v = AWidget.property(kKindProperty);
+    return v.isValid() ? static_cast<TLookAndFeelKind>(v.toInt()) : TLookAndFeelKind::lfFlat;
+}
+
+void UpdateComponentsStyle(QWidget& AForm, const TOrmelStyleContainer& AStyle)
+{
+    StyleChildren(AForm, AStyle);
+}
+
+void CorrectGridColumnProperties(QWidget& AForm)
+{
+    // our classes carry no meta-object of their own, so the search is by QWidget
+    const QList<QWidget*> all = AForm.findChildren<QWidget*>();
+    for (QWidget* w : all)
+        if (auto* view = dynamic_cast<TOrmelGridDBTableView*>(w))
+            for (int c = 0; c < view->Model().columnCount(); ++c)
+                CorrectColumn(*view, c);
+    for (QWidget* w : all)
+        if (auto* view = dynamic_cast<TOrmelGridDBTableView*>(w))
+            view->CellHints = true;
+}
+
+} // namespace ormel::ui

@@ -1,0 +1,41 @@
+#pragma once
+// The program's look applied to a form when it is loaded: fonts and the look-and-feel flags of
+// buttons, grids, page controls, labels and editors, the one-pixel frame correction when a control
+// changes between the native and the flat look, and the corrections of the grid columns (editor kind
+// by value type, summary formats, cell hints).
+#include <QIcon>
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+namespace ormel::ui {
+
+enum class TLookAndFeelKind { lfFlat, lfStandard, lfUltraFlat, lfOffice11 };
+
+struct TOrmelStyleConfig {
+    bool NativeStyle = true;
+    TLookAndFeelKind Kind = TLookAndFeelKind::lfFlat;
+    QString FontName = QStringLiteral("Tahoma");
+    int FontSize = 8;
+};
+
+struct TOrmelStyleContainer {
+    TOrmelStyleConfig ButtonStyle, GridStyle, TabStyle;
+    const std::vector<QIcon>* ImageList = nullptr;
+    int DateEditImgIdx = -1;
+    TOrmelStyleConfig LabelStyle, EditStyle;
+    int CalcEditImgIdx = -1;
+};
+
+// The look a control was given by the style passes; a control no pass has touched is native.
+bool LookNative(const QWidget& AWidget);
+TLookAndFeelKind LookKind(const QWidget& AWidget);
+
+// The summary format of currency and calculator columns: thousands, two decimals, zero shown too.
+inline const QString kGridMoneyFormat = QStringLiteral(",0.00;-,0.00;");
+
+void UpdateComponentsStyle(QWidget& AForm, const TOrmelStyleContainer& AStyle);
+void CorrectGridColumnProperties(QWidget& AForm);
+
+} // namespace ormel::ui
