@@ -92,23 +92,14 @@ void TOrmelDBTreeList::Loaded()
 
 void TOrmelDBTreeList::ShowCursor()
 {
-    const QModelIndex i = FTree->IndexOfSourceRow(FModel.CurrentRow());
-    if (i == currentIndex().siblingAtColumn(0))
-        return;
-    FFollowing = true;
-    setCurrentIndex(i);
-    FFollowing = false;
+    FollowCursor(*this, FTree->IndexOfSourceRow(FModel.CurrentRow()), FFollowing);
 }
 
 void TOrmelDBTreeList::currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious)
 {
     QTreeView::currentChanged(ACurrent, APrevious);
-    if (FFollowing)
-        return;
-    const int row = FTree->SourceRow(ACurrent);
-    db::TDataSet* ds = DataSet();
-    if (row >= 0 && ds && ds->Active() && ds->RecNo() != row + 1)
-        ds->SetRecNo(row + 1);
+    if (!FFollowing)
+        MoveCursor(DataSet(), FTree->SourceRow(ACurrent));
 }
 
 } // namespace ormel::ui

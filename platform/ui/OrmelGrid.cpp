@@ -83,26 +83,32 @@ TOrmelGridDBTableView::TOrmelGridDBTableView(QWidget* AParent)
     FModel->OnCursorMoved = [this] { ShowCursor(); };
 }
 
+void FollowCursor(QAbstractItemView& AView, const QModelIndex& AIndex, bool& AFollowing)
+{
+    if (AIndex == AView.currentIndex().siblingAtColumn(0))
+        return;
+    AFollowing = true;
+    AView.setCurrentIndex(AIndex);
+    AFollowing = false;
+}
+
+void MoveCursor(db::TDataSet* ADataSet, int ASourceRow)
+{
+    if (ASourceRow >= 0 && ADataSet && ADataSet->Active() && ADataSet->RecNo() != ASourceRow + 1)
+        ADataSet->SetRecNo(ASourceRow + 1);
+}
+
 void TOrmelGridDBTableView::ShowCursor()
 {
     const int row = FModel->CurrentRow();
-    const QModelIndex i = row < 0 ? QModelIndex() : FProxy->mapFromSource(FModel->index(row, 0));
-    if (i == currentIndex().siblingAtColumn(0))
-        return;
-    FFollowing = true;
-    setCurrentIndex(i);
-    FFollowing = false;
+    FollowCursor(*this, row < 0 ? QModelIndex() : FProxy->mapFromSource(FModel->index(row, 0)), FFollowing);
 }
 
 void TOrmelGridDBTableView::currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious)
 {
     QTreeView::currentChanged(ACurrent, APrevious);
-    if (FFollowing)
-        return;
-    const int row = FProxy->SourceRow(ACurrent);
-    db::TDataSet* ds = DataSet();
-    if (row >= 0 && ds && ds->Active() && ds->RecNo() != row + 1)
-        ds->SetRecNo(row + 1);
+    if (!FFollowing)
+        MoveCursor(DataSet(), FProxy->SourceRow(ACurrent));
 }
 
 TOrmelGridDBTableView::~TOrmelGridDBTableView()

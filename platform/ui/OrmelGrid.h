@@ -130,6 +130,11 @@ private:
     int FUpdateCount = 0;
 };
 
+// A view over a dataset keeps the dataset's current record as its current row (AFollowing is set
+// meanwhile, so the move is not sent back), and the dataset follows the row the user picks.
+void FollowCursor(QAbstractItemView& AView, const QModelIndex& AIndex, bool& AFollowing);
+void MoveCursor(db::TDataSet* ADataSet, int ASourceRow); // -1 (a group row): stays
+
 // Grid helpers of the register lists.
 bool EndGridUpdates(TOrmelGrid& AGrid); // false, always
 void AdjustViewToGridMode(TOrmelGridDBTableView& AView);
