@@ -2,6 +2,7 @@
 
 #include "client/startup/GlobalInfo.h"
 #include "client/startup/RestoreConnectionFrm.h"
+#include "shared/ShareKlientServerFunc.h"
 #include "shared/interface/IDMInterface.h"
 #include "ui/Dialogs.h"
 #include "ui/Settings.h"
@@ -113,6 +114,8 @@ void TDM::ConnectionAfterConnect(rpc::TDispatchConnection& Sender)
     if (g.RemoteSessionGUID.isEmpty()) {
         g.RemoteSessionGUID = Sender.AppServer().Call(QStringLiteral("CreateSession")).AsString();
         g.DB.DBType = static_cast<TDBType>(Sender.AppServer().Call(QStringLiteral("GetDBType")).AsInteger());
+        // the shared text helpers (query sections, dialect conversion) follow the server's database
+        shared::SetUsePostgreSQL(g.DB.DBType == dtPostgreSQL);
         return;
     }
     const int32_t r = Sender.AppServer().Call(QStringLiteral("FindSession"), g.RemoteSessionGUID).AsInteger();

@@ -59,7 +59,8 @@ TEST(AppIdleLock, AKeyPressOrLeftClickRestartsTheCountdownAMoveOrWheelDoesNot)
     ormel::test::EnsureWidgetApp();
     QWidget w;
     QTimer timer;
-    timer.setInterval(400);
+    timer.setInterval(5000);
+    timer.setTimerType(Qt::PreciseTimer); // a coarse timer rounds its remaining time to tenths of a second
     int locks = 0;
     TAppIdleLock lock(timer, [&] { ++locks; });
     Pump(20);
@@ -104,20 +105,32 @@ TEST(AppIdleLock, AKeyPressOrLeftClickRestartsTheCountdownAMoveOrWheelDoesNot)
             },
             true},
     };
+    // A long interval and comparisons of the remaining time before and after the input, so that a
+    // loaded machine neither fires the lock nor makes a restart look late.
     for (const Case& c : cases) {
-        timer.stop();
         timer.start();
         Pump(150);
+        const int before = timer.remainingTime();
         c.Send();
-        Pump(10);
+        QElapsedTimer waited;
+        waited.start();
+        do
+            Pump(10);
+        while (c.Restarts && timer.remainingTime() <= before && waited.elapsed() < 2000);
         ASSERT_TRUE(timer.isActive()) << c.What;
         if (c.Restarts)
-            EXPECT_GT(timer.remainingTime(), 330) << c.What;
+            EXPECT_GT(timer.remainingTime(), before) << c.What;
         else
-            EXPECT_LT(timer.remainingTime(), 300) << c.What;
+            EXPECT_LE(timer.remainingTime(), before) << c.What;
     }
     EXPECT_EQ(locks, 0);
-    Pump(600); // no input for longer than the interval
+    // no input for longer than the interval
+    timer.setInterval(200);
+    timer.start();
+    QElapsedTimer waited;
+    waited.start();
+    while (locks == 0 && waited.elapsed() < 5000)
+        Pump(20);
     EXPECT_EQ(locks, 1);
 }
 

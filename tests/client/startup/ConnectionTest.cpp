@@ -3,6 +3,7 @@
 // to a wrong key or a restarted server, the restore loop, and the codes of the connection test.
 #include "ClientFixture.h"
 #include "client/shell/Main.h"
+#include "shared/ShareKlientServerFunc.h"
 
 using namespace ormel;
 using namespace ormel::client;
@@ -17,9 +18,11 @@ const QString kLost = QStringLiteral("Не удалось восстановит
 
 TEST_F(ClientFixture, FirstConnectionCreatesTheSessionAndReadsTheDatabaseType)
 {
+    shared::SetUsePostgreSQL(false);
     ConnectThroughRelay();
     EXPECT_FALSE(GlobalInfo().RemoteSessionGUID.isEmpty());
     EXPECT_EQ(GlobalInfo().DB.DBType, dtPostgreSQL);
+    EXPECT_TRUE(shared::UsePostgreSQL()) << "the query sections of the shared helpers follow the server's database";
     EXPECT_EQ(FDM->CheckServerConnection(), 1);
     EXPECT_TRUE(Errors.isEmpty() && Warnings.isEmpty());
 }
