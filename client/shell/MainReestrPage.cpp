@@ -22,6 +22,7 @@
 #include "client/shell/MainMenus.h"
 #include "client/shell/MainSavedFilters.h"
 #include "client/shell/MainSysQueries.h"
+#include "client/shell/MainTreePopup.h"
 #include "client/startup/AppUnLockForm.h"
 #include "client/startup/BootProcessForm.h"
 #include "client/startup/GlobalInfo.h"
@@ -242,6 +243,13 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
                 services::ShowInfo(QStringLiteral("У Вас нет сохраненных фильтров. Сохранить настройки фильтрации Вы можете в "
                                                   "окне параметров фильтрации."));
             });
+    });
+    ReestrMenuPM = new QMenu(ReestrMenu);
+    ReestrMenuPM->setObjectName(QStringLiteral("ReestrMenuPM"));
+    ReestrMenu->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ReestrMenu, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        if (BuildReestrMenuPM(ReestrMenuPM, *this, ReestrMenu->itemAt(APos)))
+            ReestrMenuPM->popup(ReestrMenu->viewport()->mapToGlobal(APos));
     });
     GridPopup = std::make_unique<TMainGridPopup>(*this);
     // the register grids pass their context menu to the container

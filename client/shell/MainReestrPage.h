@@ -124,6 +124,7 @@ public:
     // The scanner module, when the constant WithBarCode asked for it.
     std::unique_ptr<TBarCodeListener> BarCode;
     QMenu* SavedFilterPM = nullptr;
+    QMenu* ReestrMenuPM = nullptr;
     // The grid's popup menu.
     std::unique_ptr<TMainGridPopup> GridPopup;
     TMain& Main() { return FMain; }

@@ -77,27 +77,29 @@ int ReadSavedFilters(int AUserID, const QString& AAppDir)
     return taken;
 }
 
+void ForEachSavedFilter(int AItemID,
+    const std::function<void(const QString& ADescription, const QString& AWhereSQL, const QString& AFilterStr)>& AVisit)
+{
+    db::TDataSet& filters = SavedFilters();
+    if (!filters.Active())
+        return;
+    for (filters.First(); !filters.Eof(); filters.Next())
+        if (filters.FieldByName(QStringLiteral("cfgSpMenu_ID")).AsInteger() == AItemID)
+            AVisit(filters.FieldByName(QStringLiteral("Description")).AsString(),
+                filters.FieldByName(QStringLiteral("WhereSQL")).AsString(),
+                filters.FieldByName(QStringLiteral("FilterSTR")).AsString());
+}
+
 void FillSavedFilterMenu(QMenu* AMenu, TMainReestrPage& APage)
 {
     AMenu->clear();
     if (!APage.ReestrMenuItem)
         return;
-    db::TDataSet& filters = SavedFilters();
-    if (!filters.Active())
-        return;
-    const int item = APage.ReestrMenuItem->ID;
-    for (filters.First(); !filters.Eof(); filters.Next()) {
-        if (filters.FieldByName(QStringLiteral("cfgSpMenu_ID")).AsInteger() != item)
-            continue;
-        const QString where = filters.FieldByName(QStringLiteral("WhereSQL")).AsString();
-        const QString text = filters.FieldByName(QStringLiteral("FilterSTR")).AsString();
-        QString caption = filters.FieldByName(QStringLiteral("Description")).AsString();
-        if (caption.isEmpty())
-            caption = text;
-        QAction* a = AMenu->addAction(caption);
+    ForEachSavedFilter(APage.ReestrMenuItem->ID, [&](const QString& ADescription, const QString& AWhere, const QString& AText) {
+        QAction* a = AMenu->addAction(ADescription.isEmpty() ? AText : ADescription);
         QObject::connect(
-            a, &QAction::triggered, &APage, [&APage, where, text] { APage.Init(APage.ReestrMenuItem, where, text); });
-    }
+            a, &QAction::triggered, &APage, [&APage, AWhere, AText] { APage.Init(APage.ReestrMenuItem, AWhere, AText); });
+    });
 }
 
 } // namespace ormel::client

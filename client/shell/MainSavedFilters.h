@@ -3,6 +3,7 @@
 // file "SavedFilter.bds" taken over once, and the drop-down of the filter button with the filters of
 // the shown register item.
 #include <QString>
+#include <functional>
 
 class QMenu;
 
@@ -14,6 +15,10 @@ class TMainReestrPage;
 // go to the database under the register-tree item of their register and the file is deleted.
 // Answers the number of filters taken over.
 int ReadSavedFilters(int AUserID, const QString& AAppDir);
+
+// The saved filters of a register-tree item as read at start: description, condition and text.
+void ForEachSavedFilter(int AItemID,
+    const std::function<void(const QString& ADescription, const QString& AWhereSQL, const QString& AFilterStr)>& AVisit);
 
 // Fills the drop-down with the saved filters of the item shown on the page.
 void FillSavedFilterMenu(QMenu* AMenu, TMainReestrPage& APage);

@@ -12,6 +12,7 @@
 #include "client/shell/MainGridPopup.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainSavedFilters.h"
+#include "client/shell/MainTreePopup.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/OrmelGrid.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -562,4 +564,51 @@ TEST_F(MainWindowTest, OldSavedFiltersAreTakenOverOnceUnderTheirRegistersItem)
     FillSavedFilterMenu(page->SavedFilterPM, *page);
     ASSERT_EQ(page->SavedFilterPM->actions().size(), 1);
     EXPECT_EQ(page->SavedFilterPM->actions()[0]->text(), QStringLiteral("Большие"));
+}
+
+TEST_F(MainWindowTest, TheTreesPopupOpensTheRegisterInAWindowOfItsOwn)
+{
+    struct ListCalls {
+        std::vector<VariantArray> Args;
+    } lists;
+    class StandInList : public services::IServiceWindow {
+    public:
+        explicit StandInList(ListCalls& ACalls)
+            : FCalls(ACalls)
+        {
+        }
+        bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>&) override
+        {
+            FCalls.Args.push_back(AArgs);
+            return true;
+        }
+        int ShowModal() override { return 1; }
+
+    private:
+        ListCalls& FCalls;
+    };
+    services::RegisterServiceWindow(QStringLiteral("TAppartSpisFrm"), [&lists] { return std::make_unique<StandInList>(lists); });
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page->FindNode(2);
+    ASSERT_NE(node, nullptr);
+    QMenu menu;
+    // no list window for tabs here: only the window of its own
+    ASSERT_TRUE(BuildReestrMenuPM(&menu, *page, node));
+    ASSERT_EQ(menu.actions().size(), 1);
+    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Открыть в отдельном окне"));
+    EXPECT_EQ(menu.actions()[0]->toolTip(), QStringLiteral("Нежилые помещения"));
+    menu.actions()[0]->trigger();
+    ASSERT_EQ(lists.Args.size(), 1u);
+    // a folder offers nothing
+    EXPECT_FALSE(BuildReestrMenuPM(&menu, *page, page->ReestrMenu->topLevelItem(0)));
+    // with a tab opener the list goes on a new tab captioned with the item
+    SetReestrTabOpener([](const TReestrMenuItem&) { return new QLabel(QStringLiteral("список")); });
+    ASSERT_TRUE(BuildReestrMenuPM(&menu, *page, node));
+    ASSERT_EQ(menu.actions().size(), 2);
+    menu.actions()[0]->trigger();
+    auto* pages = main.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    ASSERT_EQ(pages->count(), 2);
+    EXPECT_EQ(pages->tabText(1), QStringLiteral("Нежилые помещения"));
+    SetReestrTabOpener(nullptr);
 }
