@@ -27,4 +27,11 @@ uint32_t FileCrc32(const QString& AFileName)
     return static_cast<uint32_t>(crc);
 }
 
+uint32_t Crc32(const QByteArray& ABytes)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(ABytes.constData()), static_cast<z_size_t>(ABytes.size()));
+    return static_cast<uint32_t>(crc);
+}
+
 } // namespace ormel

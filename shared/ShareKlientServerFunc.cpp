@@ -387,6 +387,7 @@ QString ConvertDefaultSQLToPostgreSQL(const QString& ASQL)
         {u"dbo.", u""},
         {u"With (NoLock)", u""},
         {u"With(NoLock)", u""},
+        {u"varbinary(max)", u"ByteA"},
         {u"GetDate()", u"Now()::Date"},
         {u"GetTekDate()", u"Now()::Date"},
         {u"'19000101'", u"'10000101'::Date"},

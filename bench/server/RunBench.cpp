@@ -5,6 +5,7 @@
 // Each run's rows are deleted untimed, so neither side writes into a table the other has grown.
 //
 // Run:  build/bench/server/bench_run --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true
+#include "BenchBareConnection.h"
 #include "BenchDemo.h"
 #include "BenchServerSide.h"
 #include "QtTestApp.h"
@@ -13,7 +14,6 @@
 #include "shared/interface/IDMInterface.h"
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
 
 using namespace ormel;
 using namespace ormel::bench;
@@ -64,35 +64,15 @@ struct TRunServer : TBenchServerSide {
 };
 
 // A bare libpq connection to the benchmark's database; a failed statement skips the benchmark.
-struct TBareConnection {
-    benchmark::State& State;
-    PGconn* C = PQconnectdb(QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
-                                .arg(TheDemo().Host, TheDemo().Port, TheDemo().User, TheDemo().Name)
-                                .toUtf8()
-                                .constData());
-    ~TBareConnection() { PQfinish(C); }
-    std::string Exec(const char* ASQL, std::initializer_list<std::string> AValues = {})
-    {
-        std::vector<const char*> values;
-        for (const std::string& v : AValues)
-            values.push_back(v.c_str());
-        PGresult* r = PQexecParams(C, ASQL, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
-        std::string first = PQntuples(r) > 0 && PQnfields(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
-            State.SkipWithError(PQresultErrorMessage(r));
-        PQclear(r);
-        return first;
-    }
-    // Untimed: the run's rows go again, so every run writes into a table of the same size whichever
-    // side runs first.
-    void Forget(const std::string& AOperation)
-    {
-        State.PauseTiming();
-        Exec("delete from UNachPlat where UPlatOper_ID = $1", {AOperation});
-        Exec("delete from UPlatOper where ID = $1", {AOperation});
-        State.ResumeTiming();
-    }
-};
+// Untimed: the run's rows go again, so every run writes into a table of the same size whichever side
+// runs first.
+void Forget(TBareConnection& ABare, const std::string& AOperation)
+{
+    ABare.State.PauseTiming();
+    ABare.Exec("delete from UNachPlat where UPlatOper_ID = $1", {AOperation});
+    ABare.Exec("delete from UPlatOper where ID = $1", {AOperation});
+    ABare.State.ResumeTiming();
+}
 
 void BM_PenaltyRunThroughOrmhost(benchmark::State& state)
 {
@@ -105,7 +85,7 @@ void BM_PenaltyRunThroughOrmhost(benchmark::State& state)
             QStringLiteral("bench"), QStringLiteral("N"), 0, oper, work, ok, warn, err, subj, sum, res);
         if (r.AsInteger() != 0 || work.AsInteger() != kContracts)
             state.SkipWithError("the run failed");
-        bare.Forget(std::to_string(oper.AsInteger()));
+        Forget(bare, std::to_string(oper.AsInteger()));
     }
     state.SetItemsProcessed(state.iterations() * kContracts);
 }
@@ -130,7 +110,7 @@ void BM_PenaltyRunBareStatements(benchmark::State& state)
                   "v_unachplatlog_session_id => 0, v_checkcode => 0, v_spbase_id => null, v_forspardogtype_id => 0)",
             {id});
         bare.Exec("commit");
-        bare.Forget(id);
+        Forget(bare, id);
     }
     state.SetItemsProcessed(state.iterations() * kContracts);
 }

@@ -27,6 +27,8 @@ struct TProviderRow {
     // A parameter the server sets to the session's user whatever the client sent: the provider serves
     // that user's rows only.
     const char* SessionUserParam = nullptr;
+    // The table the provider writes its changes to, where the query's fields do not name it.
+    const char* UpdateTable = nullptr;
 };
 
 // A field whose provider flags or origin differ from the default.

@@ -156,6 +156,9 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
     p.Provider->SetName(name);
     p.Provider->Options = ARow.Options;
     p.Provider->UpdateMode = ARow.UpdateMode;
+    if (ARow.UpdateTable)
+        p.Provider->Events.OnGetTableName = [table = QString::fromLatin1(ARow.UpdateTable)](
+                                                db::TDataSetProvider&, db::IProviderDataSet&, QString& AName) { AName = table; };
     // One refused record ends the whole save with its message: nothing of a card is written in part.
     p.Provider->Events.OnUpdateError = UniversalProvUpdateError;
     p.Provider->CommandTextAllowed = [this] { return !CommandTextAllowed || CommandTextAllowed(); };

@@ -105,6 +105,23 @@ std::map<QString, TDeclared> ParametersOf(const TProcDeclaration& AProc)
     return params;
 }
 
+void SetDeclaredParam(TServerStoredProc& AProc, const std::map<QString, TDeclared>& ADeclared, const QString& AName,
+    const Variant& AValue, bool ADatesFrom1900)
+{
+    const auto found = ADeclared.find(AName.toLower());
+    if (found == ADeclared.end())
+        throw EOrmelError(QStringLiteral("Parameter '@%1' not found").arg(AName));
+    const TFieldType type = FieldTypeOfDatabaseType(found->second.Type);
+    Variant value = ValueFor(type, AValue);
+    if (ADatesFrom1900 && type == TFieldType::ftDateTime && value.Type() == VarType::DateTime
+        && value.AsDateTime() < TDateTime::EncodeDate(1900, 1, 1))
+        value = Variant(TDateTime::EncodeDate(1900, 1, 1));
+    if (found->second.InOut)
+        AProc.InOut(QLatin1Char('@') + AName, type, value);
+    else
+        AProc.In(QLatin1Char('@') + AName, type, value);
+}
+
 TFieldType FieldTypeOfDatabaseType(const QString& AType)
 {
     if (AType == QLatin1String("integer") || AType == QLatin1String("smallint"))

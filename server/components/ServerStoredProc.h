@@ -52,6 +52,10 @@ struct TDeclared {
     bool InOut;
 };
 std::map<QString, TDeclared> ParametersOf(const TProcDeclaration& AProc);
+// Sets "@AName" typed and passed as the procedure declares it; a date before 1900 becomes 1.1.1900
+// with ADatesFrom1900. Raises "Parameter '@AName' not found" for a name it does not declare.
+void SetDeclaredParam(TServerStoredProc& AProc, const std::map<QString, TDeclared>& ADeclared, const QString& AName,
+    const Variant& AValue, bool ADatesFrom1900 = false);
 
 // The field type of a database type name, and a value as that type takes it.
 TFieldType FieldTypeOfDatabaseType(const QString& AType);

@@ -88,16 +88,6 @@ Variant NewOf(const db::TField& f, db::TUpdateKind AKind)
     return AKind == db::ukDelete ? f.OldValue() : f.NewValue();
 }
 
-// The record's ID: the old one, or the new one when that gives 0.
-int32_t RecordID(TUpdateRecordContext& c)
-{
-    const db::TField* f = c.DeltaDS.FindField(QStringLiteral("ID"));
-    if (!f)
-        return 0;
-    const int32_t old = BlankToInt(OldOf(*f, c.UpdateKind));
-    return old != 0 ? old : BlankToInt(NewOf(*f, c.UpdateKind));
-}
-
 // The delta's ID as text, as the messages and the cascade statements show it.
 Variant DeltaID(db::TDataSet& ADelta)
 {
@@ -141,6 +131,15 @@ void UniversalProvUpdateError(
     db::TDataSetProvider&, db::TDeltaDataSet&, const EOrmelError& E, db::TUpdateKind, db::TResolverResponse&)
 {
     throw EOrmelError(E.Message());
+}
+
+int32_t RecordID(TUpdateRecordContext& c)
+{
+    const db::TField* f = c.DeltaDS.FindField(QStringLiteral("ID"));
+    if (!f)
+        return 0;
+    const int32_t old = BlankToInt(OldOf(*f, c.UpdateKind));
+    return old != 0 ? old : BlankToInt(NewOf(*f, c.UpdateKind));
 }
 
 bool IsBlankValue(const Variant& AValue)

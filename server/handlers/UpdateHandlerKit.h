@@ -25,6 +25,9 @@ bool IsBlankValue(const Variant& AValue);
 QString BlankToText(const Variant& AValue);
 int32_t BlankToInt(const Variant& AValue);
 
+// The record's ID: the old one, or the new one when that gives 0.
+int32_t RecordID(TUpdateRecordContext& c);
+
 // Stamps (IsDel, User_ID, ChangeDat, Add/Change/Del user and date by the kind of change), trims the
 // new texts, keeps only ID in the where of the generated statements. True for a modify that changes
 // nothing; the caller then sets Applied so that nothing is written.

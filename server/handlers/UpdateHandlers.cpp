@@ -4,6 +4,7 @@
 #include "server/handlers/AdmUsersHandlers.h"
 #include "server/handlers/ConfigHandlers.h"
 #include "server/handlers/DeltaHelpers.h"
+#include "server/handlers/ObjectContractHandlers.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/module/RDM.h"
 #include "sql/SqlDriver.h"
@@ -25,12 +26,19 @@ constexpr std::span<const THandlerRow> (*kHandlerTables[])() = {
     CapitalRepairHandlerRows,
     ClaimQueueLandHandlerRows,
     PaymentHandlerRows,
+    ReportHandlerRows,
 };
 
 // The handlers written as code, one file per area.
 constexpr TCodeHandlerRow kCodeHandlers[] = {
     {"rUsersProvBeforeUpdateRecord", rUsersProvBeforeUpdateRecord},
     {"UserStorageProvBeforeUpdateRecord", UserStorageProvBeforeUpdateRecord},
+    {"ObjLandProvBeforeUpdateRecord", ObjLandProvBeforeUpdateRecord},
+    {"_ObjTransferGNGProvBeforeUpdateRecord", ObjTransferGNGProvBeforeUpdateRecord},
+    {"ArServitudeProvBeforeUpdateRecord", ArServitudeProvBeforeUpdateRecord},
+    {"ChangesProv_BeforeUpdateRecord", ChangesProv_BeforeUpdateRecord},
+    {"ArCreditSumProv_BeforeUpdateRecord", ArCreditSumProv_BeforeUpdateRecord},
+    {"_DescProvBeforeUpdateRecord", DescProvBeforeUpdateRecord},
 };
 
 bool Same(const char* A, const QString& B)
@@ -117,6 +125,8 @@ Variant ProcValue(TUpdateRecordContext& c, const QString& ASource)
         return Variant(session.OperDocs_ID);
     if (ASource.compare(QLatin1String(":now"), Qt::CaseInsensitive) == 0)
         return Variant(TDateTime::Now());
+    if (ASource.size() >= 2 && ASource.startsWith(QLatin1Char('\'')) && ASource.endsWith(QLatin1Char('\'')))
+        return Variant(ASource.mid(1, ASource.size() - 2));
     Variant v;
     GetDeltaFieldValue(c.DeltaDS, ASource, v);
     return v;
@@ -134,6 +144,8 @@ void RunProcedure(TUpdateRecordContext& c, const THandlerRow& ARow)
             TFieldType type = TFieldType::ftUnknown;
             if (const db::TField* f = source.startsWith(QLatin1Char(':')) ? nullptr : c.DeltaDS.FindField(source))
                 type = f->DataType();
+            else if (source.startsWith(QLatin1Char('\'')))
+                type = TFieldType::ftString;
             else
                 type = source.compare(QLatin1String(":now"), Qt::CaseInsensitive) == 0 ? TFieldType::ftDateTime
                                                                                        : TFieldType::ftInteger;

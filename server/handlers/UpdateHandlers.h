@@ -34,7 +34,7 @@
 // ProcParams items: "@Param" (the delta's field of the same name), "@Param=Field" (another field),
 // "@Param=:user" (the session's user), "@Param=:kind" (1 insert, 2 modify, 3 delete, GetDeltaOperKind),
 // "@Param=:state" (the saved state), "@Param=:docs" (the session's OperDocs_ID), "@Param=:now" (the
-// server's clock); the field's current
+// server's clock), "@Param='text'" (that text); the field's current
 // value (GetDeltaFieldValue) is passed; a missing field raises "Поле <name> не найдено".
 // Hooks by name in the row: After runs after the kind's steps; AfterRecord is the provider's
 // AfterUpdateRecord; BeforeApply / AfterApply its apply events (the money and lease post-processing
@@ -128,5 +128,6 @@ std::span<const THandlerRow> SubjectHandlerRows();
 std::span<const THandlerRow> CapitalRepairHandlerRows();
 std::span<const THandlerRow> ClaimQueueLandHandlerRows();
 std::span<const THandlerRow> PaymentHandlerRows();
+std::span<const THandlerRow> ReportHandlerRows();
 
 } // namespace ormel::server

@@ -172,18 +172,7 @@ int32_t RunStep(
     const std::map<QString, TDeclared> declared = ParametersOf(declaration);
     TServerStoredProc sp(ADM, declaration.Name);
     const auto set = [&](const QString& AParam, const Variant& AValue) {
-        const auto found = declared.find(AParam.toLower());
-        if (found == declared.end())
-            throw EOrmelError(QStringLiteral("Parameter '@%1' not found").arg(AParam));
-        const TFieldType type = FieldTypeOfDatabaseType(found->second.Type);
-        Variant value = ValueFor(type, AValue);
-        if (ARow.DatesFrom1900 && type == TFieldType::ftDateTime && value.Type() == VarType::DateTime
-            && value.AsDateTime() < TDateTime::EncodeDate(1900, 1, 1))
-            value = Variant(TDateTime::EncodeDate(1900, 1, 1));
-        if (found->second.InOut)
-            sp.InOut(QLatin1Char('@') + AParam, type, value);
-        else
-            sp.In(QLatin1Char('@') + AParam, type, value);
+        SetDeclaredParam(sp, declared, AParam, AValue, ARow.DatesFrom1900);
     };
     std::vector<std::pair<std::size_t, QString>> outs; // argument, parameter
     for (std::size_t i = 0; i < AMember.Args.size(); ++i) {

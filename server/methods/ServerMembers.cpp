@@ -31,6 +31,7 @@ constexpr TMemberBinder kBinders[] {
     BindPaymentMembers,
     BindDebtMembers,
     BindCapitalRepairRunMembers,
+    BindReportMembers,
 };
 
 } // namespace

@@ -35,6 +35,7 @@ void BindPaymentRunMembers(rpc::TDispatcher& ADispatcher); // the automatic runs
 void BindPaymentMembers(rpc::TDispatcher& ADispatcher); // the payment-document journal and its sum checks
 void BindCapitalRepairRunMembers(rpc::TDispatcher& ADispatcher); // the capital-repair runs and the fixation of a period
 void BindDebtMembers(rpc::TDispatcher& ADispatcher); // debts, totals and the single figures of payments
+void BindReportMembers(rpc::TDispatcher& ADispatcher); // report templates and files, report procedures, Word reports
 
 // Every area's binder.
 std::span<const TMemberBinder> ServerMemberBinders();

@@ -316,6 +316,9 @@ void TNotificationCenter::SendStartAttention(const QString& AMessageText, int32_
     SetTechWorkInfo(true, TDateTime::FromQDateTime(now), AEscapeTime);
     SaveState();
     Broadcast(StartAttentionMessage(AMessageText, now, AEscapeTime));
+    for (const auto& [token, l] : FListeners)
+        if (l.Started)
+            l.Started(AMessageText, AEscapeTime);
 }
 
 void TNotificationCenter::SendStopAttention()
@@ -324,6 +327,23 @@ void TNotificationCenter::SendStopAttention()
     SetTechWorkInfo(false, TDateTime(), 0);
     SaveState();
     Broadcast(StopAttentionMessage());
+    for (const auto& [token, l] : FListeners)
+        if (l.Stopped)
+            l.Stopped();
+}
+
+int TNotificationCenter::AddAttentionListener(TAttentionListener AListener)
+{
+    std::lock_guard lock(FCS);
+    const int token = FNextListener++;
+    FListeners.emplace(token, std::move(AListener));
+    return token;
+}
+
+void TNotificationCenter::RemoveAttentionListener(int AToken)
+{
+    std::lock_guard lock(FCS);
+    FListeners.erase(AToken);
 }
 
 void TNotificationCenter::SendSimpleMessage(const QString& AMessageText)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -46,6 +48,15 @@ public:
     void SendStopAttention();
     void SendSimpleMessage(const QString& AMessageText);
 
+    // Told of every start and stop of maintenance, whoever made it. Called under the centre's lock on
+    // the thread that made it: a window only hands the news on to its own thread.
+    struct TAttentionListener {
+        std::function<void(const QString& AMessageText, int32_t AEscapeTime)> Started;
+        std::function<void()> Stopped;
+    };
+    int AddAttentionListener(TAttentionListener AListener);
+    void RemoveAttentionListener(int AToken);
+
     // The wire forms of the messages.
     static QByteArray SimpleMessage(const QString& AText);
     static QByteArray StartAttentionMessage(const QString& AText, const QDateTime& AStartedOn, int32_t AEscapeTime);
@@ -68,6 +79,8 @@ private:
     bool FTechWorkActive = false;
     TDateTime FTechWorkStartedOn;
     int32_t FTechWorkEscapeTime = 0;
+    std::map<int, TAttentionListener> FListeners; // under FCS
+    int FNextListener = 1;
 
     std::atomic<int> FListenFd {-1};
     std::atomic<quint16> FPort {0};

@@ -1,6 +1,7 @@
 // ormhost: the application server. In the tray with its window, or headless with --no-gui.
 // ormhost --hash-password [--ini FILE]: prints the stored form of the password read from standard
 // input (one line), so that set-up scripts store passwords exactly as the server does.
+#include "core/FormatSettings.h"
 #include "server/module/Ormhost.h"
 #include "server/module/ServerMain.h"
 #include "server/ui/MainForm.h"
@@ -180,6 +181,7 @@ int Serve(QCoreApplication& AApp, bool AGui)
     if (AGui) {
         QApplication::setApplicationDisplayName(QStringLiteral("Сервер приложения"));
         auto form = std::make_unique<TMainFrm>(main);
+        form->SetNotificationCenter(host.Notifications());
         form->StartInTray();
         rc = AApp.exec();
     } else {
@@ -212,6 +214,9 @@ int main(int argc, char** argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ormhost"));
 
+    // dates read and write as day.month.year, times with colons, whatever the machine's locale says
+    ormel::FormatSettings::ProcessDefaults().DateSeparator = QLatin1Char('.');
+    ormel::FormatSettings::ProcessDefaults().TimeSeparator = QLatin1Char(':');
     InitWorkLogFolder();
     WriteWorkLog(QString());
     WriteWorkLog(QStringLiteral("Запуск сервера"));

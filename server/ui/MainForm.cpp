@@ -3,6 +3,7 @@
 #include "server/module/ModuleFetcher.h"
 #include "server/ui/ConnectFrm.h"
 #include "server/ui/FIASConnectFrm.h"
+#include "server/ui/NotifForm.h"
 #include "server/ui/ProxyFrm.h"
 #include "server/utils/ServerVersion.h"
 #include "ui/FetcherProgressForm.h"
@@ -106,7 +107,9 @@ TMainFrm::TMainFrm(TServerMain& AMain, QWidget* AParent)
     N10 = n5->addAction(QStringLiteral("Параметры подключения к ФИАС"));
     N8 = n5->addAction(QStringLiteral("Параметры подключения к прокси"));
     N9 = menuBar()->addAction(QStringLiteral("Оповещения"));
-    N9->setEnabled(false); // the notification dialog comes with the notification centre
+    N9->setEnabled(false); // until the window has a notification centre
+    connect(N9, &QAction::triggered, this, [this] { N9Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     QMenu* service = menuBar()->addMenu(QStringLiteral("Сервис"));
     N11 = service->addAction(QStringLiteral("Проверка наборов данных"));
     connect(N11, &QAction::triggered, this, [this] { StartFetcher(); });
@@ -155,7 +158,65 @@ TMainFrm::TMainFrm(TServerMain& AMain, QWidget* AParent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TMainFrm::~TMainFrm() = default;
+TMainFrm::~TMainFrm()
+{
+    SetNotificationCenter(nullptr);
+}
+
+void TMainFrm::SetNotificationCenter(TNotificationCenter* ACenter)
+{
+    if (FCenter)
+        FCenter->RemoveAttentionListener(FListener);
+    FCenter = ACenter;
+    N9->setEnabled(FCenter != nullptr);
+    if (!FCenter)
+        return;
+    // the centre tells from the thread that started or stopped; the window changes on its own
+    TNotificationCenter::TAttentionListener l;
+    l.Started = [this](const QString& AText, int32_t AEscapeTime) {
+        QMetaObject::invokeMethod(
+            this, [this, AText, AEscapeTime] { DisplayStartAttention(AText, AEscapeTime); }, Qt::QueuedConnection);
+    };
+    l.Stopped = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { DisplayStopAttention(); }, Qt::QueuedConnection);
+    };
+    FListener = FCenter->AddAttentionListener(std::move(l));
+}
+
+void TMainFrm::N9Click()
+{
+    if (!FCenter)
+        return;
+    TNotifForm form(*FCenter, this);
+    FNotifForm = &form;
+    form.exec();
+    FNotifForm = nullptr;
+}
+
+void TMainFrm::Button1Click()
+{
+    if (!FCenter)
+        return;
+    try {
+        FCenter->SendStopAttention();
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+bool TMainFrm::event(QEvent* AEvent)
+{
+    if (AEvent->type() == kRefreshCounterEvent) {
+        SetCaption();
+        return true;
+    }
+    if (AEvent->type() == kFinalCloseEvent) {
+        FinalClose();
+        return true;
+    }
+    return QMainWindow::event(AEvent);
+}
 
 void TMainFrm::StartInTray()
 {
@@ -186,6 +247,13 @@ void TMainFrm::SetCaption()
 void TMainFrm::showEvent(QShowEvent* AEvent)
 {
     QMainWindow::showEvent(AEvent);
+    if (FCenter) {
+        bool active = false;
+        TDateTime started;
+        int32_t minutes = 0;
+        FCenter->GetTechWorkInfo(active, started, minutes);
+        WarningPanel->setVisible(active);
+    }
     SetCaption();
 }
 

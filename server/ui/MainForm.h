@@ -1,8 +1,10 @@
 #pragma once
 // The server's one window: the count of connected clients, the maintenance warning and the menus that
 // open the settings windows. It lives in the tray; closing it only hides it.
+#include "server/module/NotificationCenter.h"
 #include "server/module/ServerMain.h"
 
+#include <QEvent>
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
@@ -15,10 +17,24 @@ class QAction;
 
 namespace ormel::server {
 
+class TNotifForm;
+
 class TMainFrm : public QMainWindow {
 public:
+    // What others post to the window: refresh the counter label; close it and end the program.
+    static constexpr int kRefreshCounterEvent = QEvent::User + 1;
+    static constexpr int kFinalCloseEvent = QEvent::User + 2;
+
     explicit TMainFrm(TServerMain& AMain, QWidget* AParent = nullptr);
     ~TMainFrm() override;
+
+    // The process's notification centre: "Оповещения" opens its operator window, the warning shows its
+    // maintenance state and "Разрешить работу" ends it. Without one both stay off.
+    void SetNotificationCenter(TNotificationCenter* ACenter);
+    void N9Click();
+    void Button1Click();
+    // The operator window while it is open.
+    TNotifForm* NotifForm() const { return FNotifForm; }
 
     // Hidden with the tray icon shown; a desktop without a tray shows the window instead.
     void StartInTray();
@@ -54,11 +70,15 @@ public:
     std::function<void(const QString&AText)> ShowInfo, ShowError;
 
 protected:
+    bool event(QEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
 
 private:
     TServerMain& FMain;
+    TNotificationCenter* FCenter = nullptr;
+    int FListener = 0;
+    TNotifForm* FNotifForm = nullptr;
     bool FFinalClose = false;
     QTimer FTrayAnimation;
     QList<QIcon> FTrayFrames;

@@ -88,6 +88,8 @@ void TProxyFrm::Apply()
     // The proxy applies at once, whoever is connected.
     if (!WriteAndDecide(s, spProxy, false))
         return;
+    if (p.UseProxyType == TServerProxyType::sptSystem)
+        GetSystemProxyHostPort(QStringLiteral("http"), p.Host, p.Port);
     FMain.SetSettings(s);
     QMessageBox::information(this, windowTitle(), QStringLiteral("Изменения применены!"));
 }

@@ -3,8 +3,10 @@
 #include "server/utils/ServerPaths.h"
 
 #include <QFileInfo>
+#include <QNetworkProxyFactory>
 #include <QSettings>
 #include <QStringList>
+#include <QUrl>
 #include <initializer_list>
 #include <utility>
 
@@ -155,9 +157,8 @@ TServerSettings ReadServerSettings(const QString& AIniFileName, const TSettingsP
     ini.endGroup();
     s.Passwords = ReadPasswordSettings(AIniFileName);
     if (s.Proxy.UseProxyType == TServerProxyType::sptSystem) {
-        // The system's proxy is looked up where it is used; stored values do not apply to it.
-        s.Proxy.Host.clear();
-        s.Proxy.Port = 0;
+        // stored values do not apply to the system's proxy
+        GetSystemProxyHostPort(QStringLiteral("http"), s.Proxy.Host, s.Proxy.Port);
         s.Proxy.User.clear();
         s.Proxy.Password.clear();
     } else if (s.Proxy.UseProxyType == TServerProxyType::sptNone
@@ -165,6 +166,48 @@ TServerSettings ReadServerSettings(const QString& AIniFileName, const TSettingsP
         s.Proxy.UseProxyType = TServerProxyType::sptManual;
     }
     return s;
+}
+
+QString GetSystemProxy()
+{
+    QStringList entries;
+    for (const char* protocol : {"http", "https", "ftp"}) {
+        const QList<QNetworkProxy> proxies = QNetworkProxyFactory::systemProxyForQuery(
+            QNetworkProxyQuery(QUrl(QString::fromLatin1(protocol) + QStringLiteral("://ormel.invalid/"))));
+        for (const QNetworkProxy& p : proxies)
+            if (p.type() == QNetworkProxy::HttpProxy || p.type() == QNetworkProxy::Socks5Proxy) {
+                entries << QString::fromLatin1(protocol) + QLatin1Char('=') + p.hostName() + QLatin1Char(':')
+                        + QString::number(p.port());
+                break;
+            }
+    }
+    return entries.join(QLatin1Char(';'));
+}
+
+void GetSystemProxyHostPort(const QString& AProtocol, QString& AHost, int32_t& APort, const QString& AList)
+{
+    AHost.clear();
+    APort = 0;
+    if (AList.isEmpty())
+        return;
+    QString text = AList;
+    const qsizetype at = text.indexOf(AProtocol + QLatin1Char('='));
+    // a list of other protocols' proxies names none for this one
+    if (at < 0 && text.contains(QLatin1Char('=')))
+        return;
+    if (at >= 0) {
+        text = text.mid(at + AProtocol.size() + 1);
+        const qsizetype end = text.indexOf(QLatin1Char(';'));
+        if (end >= 0)
+            text.truncate(end);
+    }
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return;
+    bool ok = false;
+    const int32_t port = text.mid(colon + 1).toInt(&ok);
+    APort = ok ? port : 0;
+    AHost = text.left(colon);
 }
 
 TPasswordSettings ReadPasswordSettings(const QString& AIniFileName)

@@ -61,6 +61,13 @@ struct TServerSettings : TDataBaseSettings {
 // "Ormel_Server.ini" beside the program.
 QString DefaultServerIniFileName();
 
+// The proxy list of this machine's Internet settings, one entry per protocol
+// ("http=host:port;https=host:port"); empty when the system names no proxy.
+QString GetSystemProxy();
+// The host and port the list gives for one protocol (a list without protocols names one proxy for
+// all); an empty host and 0 without.
+void GetSystemProxyHostPort(const QString& AProtocol, QString& AHost, int32_t& APort, const QString& AList = GetSystemProxy());
+
 // Reads the record; a missing file gives the defaults. A stored password that does not unprotect with
 // this machine's key (or stands in clear) reads as empty.
 TServerSettings ReadServerSettings(

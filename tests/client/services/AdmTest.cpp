@@ -134,7 +134,12 @@ TEST_F(UserAdmTest, AdministrationBooksListsReportsAndTheQueryLibrary)
     EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("У Вас нет прав на выполненение операции.")));
     EXPECT_TRUE(CheckSprEditRight(QStringLiteral("SpBank"), false));
     EXPECT_FALSE(CheckSprEditRight(QStringLiteral("SpDocsTemplate"), false));
-    // reports by theme: the grant is theme 1 of the general reports
+    // reports by theme: the grant is theme 1 of the general reports; the themes are asked by their own
+    // id only where the book marks them so
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "update SpReportTheme set WithAdm = 'Y'");
+    }
     EXPECT_TRUE(CheckReportRight(0, nullptr, 1, 41, true, false));
     EXPECT_FALSE(CheckReportRight(0, nullptr, 2, 41, true, false));
     // the query library: a theme no row marks "WithAdm" is asked as -2; errors refuse quietly

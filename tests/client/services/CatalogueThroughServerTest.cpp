@@ -21,11 +21,10 @@ const QSet<QString>& NotYetOnServer()
     static const QSet<QString> names = [] {
         QSet<QString> s;
         for (const char* n : {"AppartLandProv", "ArCreditSumProv_", "ArServitudeProv", "CMCCardRNProtocolProv", "ChangesProv_",
-                 "DistributionObjCMCProv", "DogAuctionInfoProv", "FormulaImpProv", "MassOperProtocolProv", "MassOperProv",
-                 "ObjInfoProv_", "ObjLandProv", "ReestrDockLinksProv", "RepObjProv", "ResettlementProv", "SpAttributeProv",
-                 "SpQueryEditProv", "SpQueryParamsProv", "SpQueryProv", "SpReportsProv", "TreeProv_", "UnivarsalStoredProcProv",
+                 "DistributionObjCMCProv", "DogAuctionInfoProv", "FormulaImpProv", "ObjInfoProv_", "ObjLandProv",
+                 "ReestrDockLinksProv", "ResettlementProv", "SpAttributeProv", "TreeProv_", "UnivarsalStoredProcProv",
                  "UserLogsProv", "_ArCreditPeriodProv", "_AuctionBidderProv", "_AuctionDLProv", "_AuctionDocsProv",
-                 "_ChangesDLProv", "_DescProv", "_FDocsProv", "_FKoefImpProv", "_FKoefProv", "_ObjTransferGNGProv", "_PartsProv",
+                 "_ChangesDLProv", "_FDocsProv", "_FKoefImpProv", "_FKoefProv", "_ObjTransferGNGProv", "_PartsProv",
                  "zkUserEtapReminderProv"})
             s.insert(QString::fromLatin1(n).toLower());
         return s;
@@ -47,7 +46,7 @@ const QSet<QString>& NotOpeningYet()
                  "IskPlaintiffCDS", "IskRespondentCDS", "IskThirdSideCDS", "KatZemCDS_", "KaznaCDS_", "KoefCDS_", "LArNpSumCDS_",
                  "LArSubjCDS_", "LArSumCDS_", "LArendaCDS", "LKoefCDS_", "LNaznCDS_", "LandCDS", "MemorialCDS_", "ObjDoljaCDS_",
                  "OwnerKaznaCDS_", "OwnersCDS_", "PartsCDS_", "PredIskNotClosedCDS", "RegRosreestrCDS", "RegRosreestrDogCDS",
-                 "TransferGNGCDS", "TransferenceEstateCDS_", "UrFizCDS", "_ANaznCDS", "_ArObjDoljaCDS", "_ArObjFCDS",
+                 "TransferGNGCDS", "TransferenceEstateCDS_", "UrFizCDS", "_ANaznCDS", "_ArObjDoljaCDS", "_ArObjFCDS", "_DescCDS",
                  "_IskEtapCardCDS", "_KoefCDS", "_LKoefCDS", "_LRepresentativeCDS", "_LSubArCDS", "_NaznCDS",
                  "_OwnerKaznaArSumCDS", "_OwnerKaznaDLCDS", "_OwnerKaznaDOLCDS", "_OwnerKaznaKoefCDS", "_OwnerKaznaLArSumCDS",
                  "_OwnerKaznaLKoefCDS", "_OwnerKaznaLNaznCDS", "_OwnerKaznaServitudeCDS", "_OwnersDLCDS", "_PartsDescCDS",

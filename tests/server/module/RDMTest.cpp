@@ -130,11 +130,6 @@ TEST_F(RDMTest, BeforeLogInOnlyTheLogInMembersAnswer)
         const TRpcAnswer a = Exec(dm, member, {}, {}, kind);
         EXPECT_TRUE(a.Ok) << member << ": " << a.Error.toStdString();
     }
-    // A member of a later issue still says so instead of answering.
-    const TRpcAnswer later = Exec(dm, "SendReportFileToClient",
-        {Variant(int32_t(1)), Variant("doc"), Variant(""), Variant(int32_t(0)), Variant::Null(), Variant("")});
-    EXPECT_FALSE(later.Ok);
-    EXPECT_TRUE(later.Error.contains("SendReportFileToClient"));
 }
 
 TEST_F(RDMTest, ConnectionStringOnlyForALoggedInSessionAndNeverTheServersLogin)

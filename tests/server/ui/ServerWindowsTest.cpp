@@ -4,6 +4,7 @@
 #include "ServerTestSettings.h"
 #include "server/ui/ConnectFrm.h"
 #include "server/ui/MainForm.h"
+#include "server/ui/NotifForm.h"
 #include "server/ui/ProxyFrm.h"
 #include "server/utils/ServerSettings.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -101,6 +103,88 @@ TEST_F(ServerWindowsTest, MainWindowAsksBeforeEndingAServerWithClients)
     idle.ExitClick(); // no clients: no question
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(idle.isVisible());
+}
+
+TEST_F(ServerWindowsTest, TheOperatorWindowAnnouncesWithdrawsAndAllowsWork)
+{
+    TNotificationCenter center(FMain.IniFileName());
+    TMainFrm form(FMain);
+    EXPECT_FALSE(form.N9->isEnabled()) << "no centre, no window";
+    form.SetNotificationCenter(&center);
+    EXPECT_TRUE(form.N9->isEnabled());
+    form.show();
+    EXPECT_TRUE(form.WarningPanel->isHidden());
+
+    TNotifForm n(center);
+    QStringList info;
+    n.ShowInfo = [&](const QString& t) { info << t; };
+    n.ShowError = [&](const QString& t) { info << "error: " + t; };
+    EXPECT_EQ(n.windowTitle(), "Оповещения");
+    EXPECT_EQ(n.SendBtn->text(), "Отправить");
+    EXPECT_TRUE(n.PanelEscapeTime->isHidden());
+    n.cbMessageType->setCurrentIndex(1);
+    EXPECT_FALSE(n.PanelEscapeTime->isHidden());
+    EXPECT_FALSE(n.RefreshBtn->isHidden());
+    EXPECT_TRUE(n.cxMemo1->toPlainText().startsWith("В связи с проведением технических работ на сервере"));
+    EXPECT_EQ(n.Mode, TNotifForm::mdAnnounce);
+    EXPECT_EQ(n.SendBtn->text(), "Уведомить");
+
+    n.cxSpinEdit1->setValue(5);
+    n.SendBtnClick();
+    bool active = false;
+    ormel::TDateTime started;
+    int32_t minutes = 0;
+    center.GetTechWorkInfo(active, started, minutes);
+    EXPECT_TRUE(active);
+    EXPECT_EQ(minutes, 5);
+    EXPECT_EQ(n.Mode, TNotifForm::mdWithdraw);
+    EXPECT_EQ(n.SendBtn->text(), "Отозвать");
+    EXPECT_NEAR(n.EscapeTimeSecs, 300, 2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.WarningPanel->isHidden()) << "the main window shows the maintenance";
+
+    n.EscapeTimeSecs = 245;
+    n.Timer1Timer();
+    EXPECT_EQ(n.SendBtn->text(), "(04:05) Отозвать");
+    n.EscapeTimeSecs = 1;
+    n.Timer1Timer();
+    EXPECT_FALSE(n.Timer1.isActive());
+    EXPECT_EQ(n.Mode, TNotifForm::mdAllow);
+    EXPECT_EQ(n.SendBtn->text(), "Разрешить работу");
+    n.SendBtnClick();
+    center.GetTechWorkInfo(active, started, minutes);
+    EXPECT_FALSE(active);
+    EXPECT_EQ(info, QStringList {"Работа в программе разблокирована!"});
+    EXPECT_EQ(n.SendBtn->text(), "Уведомить");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.WarningPanel->isHidden());
+
+    // a start with no time to leave, as a client's administrator may send it, and its end from the main window
+    center.SendStartAttention("Работы", 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(n.Mode, TNotifForm::mdAllow);
+    EXPECT_FALSE(form.WarningPanel->isHidden());
+    {
+        TNotifForm reopened(center);
+        EXPECT_EQ(reopened.cbMessageType->currentIndex(), 1) << "opens on the maintenance while it is on";
+        EXPECT_EQ(reopened.SendBtn->text(), "Разрешить работу");
+    }
+    form.Button1->click();
+    QCoreApplication::processEvents();
+    center.GetTechWorkInfo(active, started, minutes);
+    EXPECT_FALSE(active);
+    EXPECT_TRUE(form.WarningPanel->isHidden());
+    EXPECT_EQ(n.Mode, TNotifForm::mdAnnounce);
+
+    EXPECT_EQ(TNotifForm::OneLine("a\r\nb  c   d\ne"), "a b c  d e");
+    EXPECT_EQ(TNotifForm::Countdown(245), "04:05");
+    EXPECT_EQ(TNotifForm::Countdown(6000), "100:00");
+
+    FMain.AddConnection(3);
+    QCoreApplication::postEvent(&form, new QEvent(static_cast<QEvent::Type>(TMainFrm::kRefreshCounterEvent)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.LConnUsersCount->text(), "Подключено: 3");
+    FMain.AddConnection(-3);
 }
 
 TEST_F(ServerWindowsTest, TheDataModulesCheckPutsItsProtocolOnTheClipboard)

@@ -155,6 +155,37 @@ TEST_F(ServerSettingsFile, OlderFilesAndDefaults)
     }
 }
 
+TEST_F(ServerSettingsFile, TheSystemProxyIsTheHttpEntryOfTheSystemsList)
+{
+    struct Case {
+        const char* List;
+        const char* Host;
+        int32_t Port;
+    };
+    for (const Case& c : {Case {"ftp=a:21;http=b:80", "b", 80}, Case {"http=b", "", 0}, Case {"", "", 0},
+             Case {"c:3128", "c", 3128}, Case {"https=s:443;http=b:x;ftp=a:21", "b", 0}, Case {"https=s:443", "", 0}}) {
+        QString host = QStringLiteral("old");
+        int32_t port = 7;
+        GetSystemProxyHostPort(QStringLiteral("http"), host, port, QString::fromLatin1(c.List));
+        EXPECT_EQ(host, QString::fromLatin1(c.Host)) << c.List;
+        EXPECT_EQ(port, c.Port) << c.List;
+    }
+    // the process's own settings name the machine's proxy here
+    const QByteArray saved = qgetenv("http_proxy");
+    qputenv("http_proxy", "http://proxy.test:3128");
+    EXPECT_TRUE(GetSystemProxy().contains(QStringLiteral("http=proxy.test:3128"))) << GetSystemProxy().toStdString();
+    const QString file = FDir.filePath(QStringLiteral("system.ini"));
+    WriteRaw("[Proxy]\nUseType=1\nHost=p\nPort=8080\nUser=u\n", file);
+    const TServerSettings r = ReadServerSettings(file, Protector());
+    EXPECT_EQ(r.Proxy.Host, QStringLiteral("proxy.test"));
+    EXPECT_EQ(r.Proxy.Port, 3128);
+    EXPECT_EQ(r.Proxy.User, QString());
+    if (saved.isEmpty())
+        qunsetenv("http_proxy");
+    else
+        qputenv("http_proxy", saved);
+}
+
 TDataBaseSettings Db(int type, const char* server, const char* login, const char* password, const char* database)
 {
     TDataBaseSettings s;

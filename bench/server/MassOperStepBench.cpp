@@ -1,0 +1,102 @@
+// 1 000 steps of a mass operation through a running server (the member MassOperChecks: the check
+// that the procedure is its operation's, the procedure's declaration, one transaction per object, the
+// status and text back) beside the same 1 000 calls of the database function massoperchecks, each in
+// a transaction of its own, sent by bare libpq. Goal: within 2x. Process CPU beside wall time: the
+// server has threads. Each run's check marks and protocol rows are deleted untimed.
+//
+// Run:  build/bench/server/bench_massoper_steps --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+#include "BenchBareConnection.h"
+#include "BenchDemo.h"
+#include "BenchServerSide.h"
+#include "QtTestApp.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace ormel;
+using namespace ormel::bench;
+
+namespace {
+
+constexpr int kSteps = 1000;
+constexpr int kFirstObject = 800000001;
+constexpr int kRun = 800000001; // the journal row the steps write their protocol to
+constexpr int kOperation = 4; // "Установка признака", procedure MassOperChecks
+constexpr int kCheckName = 1;
+
+// 1 000 premises in the register, a run of the operation.
+constexpr const char* kPrepare = R"(
+insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name)
+select g, g, 2, 1, 1, 'bench', 'bench' from generate_series(800000001, 800001000) g on conflict do nothing;
+insert into MassOper (ID, SpMassOper_ID, User_ID, DatOper) values (800000001, 4, 1, now()) on conflict do nothing;
+)";
+
+void Prepare()
+{
+    static const bool done = [] {
+        shared::TOrmelConnection c;
+        TheDemo().Open(c);
+        c.SqlConnection().Execute(QString::fromUtf8(kPrepare));
+        return true;
+    }();
+    (void)done;
+}
+
+// Untimed: every run starts from objects without the mark and an empty protocol.
+void Forget(TBareConnection& ABare)
+{
+    ABare.State.PauseTiming();
+    ABare.Exec("delete from Checks where Key_ID between 800000001 and 800001000");
+    ABare.Exec("delete from MassOperProtocol where MassOper_ID = 800000001");
+    ABare.Exec("delete from Audit where Key_ID between 800000001 and 800001000");
+    ABare.State.ResumeTiming();
+}
+
+void BM_MassOperStepsThroughOrmhost(benchmark::State& state)
+{
+    Prepare();
+    static TBenchServerSide side(TheDemo(), TheDemo().Name);
+    TBareConnection bare {state};
+    Forget(bare);
+    for (auto _ : state) {
+        for (int i = 0; i < kSteps; ++i) {
+            Variant status {0}, text {QString()};
+            side.Client.AppServer().Call("MassOperChecks", 1, kOperation, QStringLiteral("MassOperChecks"), 1, kFirstObject + i,
+                kCheckName, Variant::Null(), QStringLiteral("N"), kRun, status, text);
+            if (status.AsInteger() != 0) {
+                state.SkipWithError(text.AsString().toStdString().c_str());
+                break;
+            }
+        }
+        Forget(bare);
+    }
+    state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
+void BM_MassOperStepsBareCalls(benchmark::State& state)
+{
+    Prepare();
+    TBareConnection bare {state};
+    Forget(bare);
+    for (auto _ : state) {
+        for (int i = 0; i < kSteps; ++i) {
+            bare.Exec("begin");
+            const std::string status = bare.Exec(
+                "select v_spoperstatus_id from massoperchecks(v_userid => 1, v_spmassoper_id => 4, v_massoper_id => 800000001, "
+                "v_opertype => 1, v_key_id => $1, v_spcheckname_id => 1, v_prim => null, v_isdel => 'N', v_spoperstatus_id => 0, "
+                "v_resstr => '')",
+                {std::to_string(kFirstObject + i)});
+            bare.Exec("commit");
+            if (status != "0") {
+                state.SkipWithError("the step was refused");
+                break;
+            }
+        }
+        Forget(bare);
+    }
+    state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
+} // namespace
+
+BENCHMARK(BM_MassOperStepsBareCalls)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_MassOperStepsThroughOrmhost)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

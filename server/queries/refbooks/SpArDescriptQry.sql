@@ -1,0 +1,1 @@
+Select * From SpArDescript Order By ID

@@ -1,0 +1,1 @@
+Select * From SpAuctionConsiderRes Order By ID

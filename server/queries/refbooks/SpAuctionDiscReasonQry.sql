@@ -1,0 +1,1 @@
+Select * From SpAuctionDiscReason Order By ID

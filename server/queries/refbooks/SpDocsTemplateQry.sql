@@ -1,0 +1,1 @@
+Select * From SpDocsTemplate Order By ID

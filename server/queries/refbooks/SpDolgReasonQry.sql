@@ -1,0 +1,1 @@
+Select * From SpDolgReason Order By ID

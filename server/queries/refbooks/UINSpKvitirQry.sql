@@ -1,0 +1,1 @@
+Select * From UINSpKvitir Order By ID

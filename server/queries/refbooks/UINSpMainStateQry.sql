@@ -1,0 +1,1 @@
+Select * From UINSpMainState Order By ID

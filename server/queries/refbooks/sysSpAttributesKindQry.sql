@@ -1,0 +1,1 @@
+Select * From sysSpAttributesKind Order By ID

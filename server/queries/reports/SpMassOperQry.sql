@@ -1,0 +1,1 @@
+Select * From SpMassOper Order By OrderField, Name

@@ -1,0 +1,1 @@
+Select * From SpProcAfterReport Order By Name

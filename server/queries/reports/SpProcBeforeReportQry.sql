@@ -1,0 +1,1 @@
+Select * From SpProcBeforeReport Order By Name

@@ -1,0 +1,1 @@
+Select * From qlSpTheme Order By Name

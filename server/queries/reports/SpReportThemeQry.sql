@@ -1,0 +1,1 @@
+Select * From SpReportTheme Order By Name

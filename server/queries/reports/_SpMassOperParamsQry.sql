@@ -1,0 +1,1 @@
+Select * From SpMassOperParams Order By SpMassOper_ID, ID
