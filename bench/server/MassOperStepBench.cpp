@@ -24,30 +24,37 @@ constexpr int kOperation = 4; // "Установка признака", procedur
 constexpr int kCheckName = 1;
 
 // 1 000 premises in the register, a run of the operation.
-constexpr const char* kPrepare = R"(
-insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name)
-select g, g, 2, 1, 1, 'bench', 'bench' from generate_series(800000001, 800001000) g on conflict do nothing;
-insert into MassOper (ID, SpMassOper_ID, User_ID, DatOper) values (800000001, 4, 1, now()) on conflict do nothing;
-)";
+constexpr const char* kObjects
+    = "insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name) select g, g, 2, "
+      "1, 1, 'bench', 'bench' from generate_series(800000001, 800001000) g on conflict do nothing";
+constexpr const char* kRunRow = "insert into MassOper (ID, SpMassOper_ID, User_ID, DatOper) values (800000001, 4, 1, now()) on "
+                                "conflict do nothing";
 
 void Prepare()
 {
     static const bool done = [] {
         shared::TOrmelConnection c;
         TheDemo().Open(c);
-        c.SqlConnection().Execute(QString::fromUtf8(kPrepare));
+        for (const char* sql : {kObjects, kRunRow})
+            c.SqlConnection().Execute(QString::fromUtf8(sql));
         return true;
     }();
     (void)done;
 }
 
-// Untimed: every run starts from objects without the mark and an empty protocol.
-void Forget(TBareConnection& ABare)
+// Every run starts from objects without the mark and an empty protocol.
+void Clean(TBareConnection& ABare)
 {
-    ABare.State.PauseTiming();
     ABare.Exec("delete from Checks where Key_ID between 800000001 and 800001000");
     ABare.Exec("delete from MassOperProtocol where MassOper_ID = 800000001");
     ABare.Exec("delete from Audit where Key_ID between 800000001 and 800001000");
+}
+
+// The same between two timed runs, untimed.
+void Forget(TBareConnection& ABare)
+{
+    ABare.State.PauseTiming();
+    Clean(ABare);
     ABare.State.ResumeTiming();
 }
 
@@ -56,7 +63,7 @@ void BM_MassOperStepsThroughOrmhost(benchmark::State& state)
     Prepare();
     static TBenchServerSide side(TheDemo(), TheDemo().Name);
     TBareConnection bare {state};
-    Forget(bare);
+    Clean(bare);
     for (auto _ : state) {
         for (int i = 0; i < kSteps; ++i) {
             Variant status {0}, text {QString()};
@@ -76,7 +83,7 @@ void BM_MassOperStepsBareCalls(benchmark::State& state)
 {
     Prepare();
     TBareConnection bare {state};
-    Forget(bare);
+    Clean(bare);
     for (auto _ : state) {
         for (int i = 0; i < kSteps; ++i) {
             bare.Exec("begin");
