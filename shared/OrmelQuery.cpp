@@ -218,6 +218,7 @@ sql::TSqlExecOptions TOrmelQuery::ExecOptions() const
     sql::TSqlExecOptions o;
     o.Caller = Name();
     o.TimeoutMs = SqlTimeoutOf(CmdExecTimeout);
+    o.BinaryResults = true; // values are read through the driver's decoding only
     return o;
 }
 
@@ -365,13 +366,13 @@ int64_t TOrmelQuery::PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, con
             if (r.IsNull(row, c)) {
                 AWriter.NullValue();
             } else if (pg) {
-                // straight from the server's text; only non-text kinds are decoded
+                // texts straight from the server's bytes; only non-text kinds are decoded
                 const char* text = pg->RawText(row, c);
                 const int length = pg->RawLength(row, c);
                 if (plainText[static_cast<size_t>(c)])
                     AWriter.Utf8Value(text, static_cast<size_t>(length));
                 else
-                    AWriter.Value(sql::PgDecodeText(kinds[static_cast<size_t>(c)], text, length));
+                    AWriter.Value(sql::PgDecodeValue(pg->Column(c), pg->Binary(), text, length));
             } else {
                 AWriter.Value(r.Value(row, c));
             }
@@ -465,13 +466,14 @@ void TOrmelQuery::LoadStreamedRecords()
     const std::vector<sql::TSqlColumn>& columns = stream.Columns();
     const int cols = static_cast<int>(columns.size());
     const db::TRecordLayout& layout = Layout();
-    // texts go into their slot without a Variant in between; the rest decode by kind
-    std::vector<TFieldType> kinds(static_cast<size_t>(cols));
+    const bool binary = stream.Binary();
+    // texts go into their slot without a Variant in between; the rest decode by kind (in the binary
+    // form only a text column's bytes are its text)
     std::vector<bool> plainText(static_cast<size_t>(cols));
     for (int c = 0; c < cols; ++c) {
-        kinds[static_cast<size_t>(c)] = columns[static_cast<size_t>(c)].DataType;
-        plainText[static_cast<size_t>(c)]
-            = layout.Slot(c).Kind == db::TSlotKind::String && kinds[static_cast<size_t>(c)] != TFieldType::ftGuid;
+        const TFieldType kind = columns[static_cast<size_t>(c)].DataType;
+        plainText[static_cast<size_t>(c)] = layout.Slot(c).Kind == db::TSlotKind::String && kind != TFieldType::ftGuid
+            && (!binary || VarTypeOf(kind) == VarType::String);
     }
     // A batch of rows is decoded in parts on the shared pool while one more part reads the next
     // batch from the connection; records are made between the rounds, as only this thread may.
@@ -508,7 +510,7 @@ void TOrmelQuery::LoadStreamedRecords()
                     if (plainText[static_cast<size_t>(c)])
                         layout.SetTextUtf8(rec, c, text, static_cast<size_t>(length));
                     else
-                        layout.Set(rec, c, sql::PgDecodeText(kinds[static_cast<size_t>(c)], text, length));
+                        layout.Set(rec, c, sql::PgDecodeValue(columns[static_cast<size_t>(c)], binary, text, length));
                 }
             }
         });

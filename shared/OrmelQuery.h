@@ -56,6 +56,8 @@ public:
     QString PSGetCommandText() const override { return FSQL; }
     db::TPacketFieldDefs PSOpen() override;
     bool PSActive() const override { return FPSResult != nullptr; }
+    // The rows of the provider's open result, the packets sent and those still to come; -1 when closed.
+    int PSRowCount() const { return FPSResult ? FPSResult->RowCount() : -1; }
     // The main lists keep the row count of their last opening here (RecordCountInTag).
     int32_t Tag = 0;
     bool RecordCountInTag = false;

@@ -62,7 +62,7 @@ void BM_BuildAndOpenCatalogue(benchmark::State& state)
         benchmark::DoNotOptimize(sets.Built().size());
     }
 }
-BENCHMARK(BM_BuildAndOpenCatalogue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAndOpenCatalogue)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_BareGetRecords(benchmark::State& state)
 {
@@ -80,6 +80,6 @@ void BM_BareGetRecords(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_BareGetRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareGetRecords)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

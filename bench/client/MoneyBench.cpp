@@ -345,12 +345,12 @@ void BM_BareJSON(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PaintDecisions)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RowReadsOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainCellLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TenTotals)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareLibpqTotals)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ExportJSON)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareJSON)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PaintDecisions)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RowReadsOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PlainCellLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_TenTotals)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BareLibpqTotals)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BareXlsx)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ExportJSON)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BareJSON)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();

@@ -248,7 +248,7 @@ void BM_BareLibpqRead(benchmark::State& state)
 
 BENCHMARK(BM_BareLibpqSaveLoadDocument)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ServicesSaveLoadDocument)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_QHashConstants)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ServicesCachedConstants)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QHashConstants)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ServicesCachedConstants)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_BareLibpqRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ServicesQueryCopyRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

@@ -69,5 +69,5 @@ void BM_OrmelCallCreateSessionAndLogin(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_OrmdeskLoginToMainWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OrmelCallCreateSessionAndLogin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrmdeskLoginToMainWindow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_OrmelCallCreateSessionAndLogin)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

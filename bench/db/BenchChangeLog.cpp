@@ -114,10 +114,10 @@ void BM_InsertUnderIndex(benchmark::State& state)
     l.Data.CancelUpdates(); // after the timed loop
 }
 
-BENCHMARK(BM_UndoStep)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RevertRecord)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PostWithCloneOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InsertUnderIndex)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoStep)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RevertRecord)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PostWithCloneOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_InsertUnderIndex)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // ---- the change log at 4 000 and 32 000 changes
 
@@ -140,9 +140,14 @@ void BM_CancelUpdates(benchmark::State& state)
     AfterEdits(state, 100000, static_cast<int>(state.range(0)), [](TList& l) { l.Data.CancelUpdates(); });
 }
 
-BENCHMARK(BM_MergeAppliedChanges)->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_UndoEveryChange)->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CancelUpdates)->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 4 000 and 32 000 changes
+void LogSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
+}
+BENCHMARK(BM_MergeAppliedChanges)->Apply(LogSizes);
+BENCHMARK(BM_UndoEveryChange)->Apply(LogSizes);
+BENCHMARK(BM_CancelUpdates)->Apply(LogSizes);
 
 // ---- sorting by surname
 
@@ -183,7 +188,7 @@ void BM_SortBySurnameCodeUnit(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_SortBySurnameCollated)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortBySurnameCodeUnit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortBySurnameCollated)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SortBySurnameCodeUnit)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

@@ -207,8 +207,18 @@ void BM_SaveToFileThroughValues(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_SaveToFileStreamed)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveToFileThroughValues)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeIntoClientDataSet)->Arg(10000)->Arg(kRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildVariantRows)->Arg(10000)->Arg(kRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeIntoVariantRows)->Arg(10000)->Arg(kRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToFileStreamed)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SaveToFileThroughValues)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DecodeIntoClientDataSet)
+    ->Arg(10000)
+    ->Arg(kRows)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_BuildVariantRows)->Arg(10000)->Arg(kRows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DecodeIntoVariantRows)
+    ->Arg(10000)
+    ->Arg(kRows)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();

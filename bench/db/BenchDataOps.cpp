@@ -163,8 +163,8 @@ void SortArgs(benchmark::internal::Benchmark* b)
         for (int keys = 0; keys < 3; ++keys)
             b->Args({rows, keys});
 }
-BENCHMARK(BM_Sort_DataSet)->Apply(SortArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sort_StableSortOverKeys)->Apply(SortArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sort_DataSet)->Apply(SortArgs)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Sort_StableSortOverKeys)->Apply(SortArgs)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // ---- Locate and Lookup without an index
 // Keys of records spread over the list, so that a search scans half of it on average; the figure
@@ -248,9 +248,9 @@ void SearchArgs(benchmark::internal::Benchmark* b)
         for (int text = 0; text < 2; ++text)
             b->Args({rows, text});
 }
-BENCHMARK(BM_Locate_DataSet)->Apply(SearchArgs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Lookup_DataSet)->Apply(SearchArgs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Locate_PlainLoop)->Apply(SearchArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Locate_DataSet)->Apply(SearchArgs)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Lookup_DataSet)->Apply(SearchArgs)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Locate_PlainLoop)->Apply(SearchArgs)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // ---- filter and the filtered count
 
@@ -299,8 +299,8 @@ void BM_Filter_PlainLoop(benchmark::State& state)
     }
     state.counters["passed"] = static_cast<double>(count);
 }
-BENCHMARK(BM_Filter_DataSet)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Filter_PlainLoop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Filter_DataSet)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Filter_PlainLoop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // ---- a second cursor
 
@@ -327,8 +327,18 @@ void BM_CloneCursor_OneList(benchmark::State& state)
         benchmark::DoNotOptimize(list.size());
     }
 }
-BENCHMARK(BM_CloneCursor_DataSet)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CloneCursor_OneList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloneCursor_DataSet)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_CloneCursor_OneList)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // ---- edits and posts of 10 000 rows
 
@@ -397,8 +407,16 @@ BENCHMARK(BM_EditPost10k_DataSet)
     ->Args({100000, 1})
     ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK(BM_EditPost10k_IntoRecords)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->Iterations(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_EditPost10k_IntoRecords)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // ---- a file of 100 000 rows with 10 000 pending changes
 
@@ -485,9 +503,9 @@ void BM_LoadFromFile_RowsOfValues(benchmark::State& state)
         benchmark::DoNotOptimize(packet.Rows.size());
     }
 }
-BENCHMARK(BM_SaveToFile_DataSet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveToFile_PacketOfValues)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFromFile_DataSet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFromFile_RowsOfValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToFile_DataSet)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SaveToFile_PacketOfValues)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LoadFromFile_DataSet)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LoadFromFile_RowsOfValues)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

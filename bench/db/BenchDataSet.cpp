@@ -109,7 +109,7 @@ void BM_Build100k(benchmark::State& state)
     state.counters["ratio"] = static_cast<double>(used) / static_cast<double>(raw);
     state.counters["bytes_per_record"] = static_cast<double>(used) / kRows;
 }
-BENCHMARK(BM_Build100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Build100k)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_SortTwoFields(benchmark::State& state)
 {
@@ -121,7 +121,7 @@ void BM_SortTwoFields(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SortTwoFields)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortTwoFields)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void LocateMany(benchmark::State& state, bool indexed)
 {
@@ -147,8 +147,8 @@ void BM_LocateLinearScan(benchmark::State& state)
 {
     LocateMany(state, false);
 }
-BENCHMARK(BM_LocateOrderedKey)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LocateLinearScan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocateOrderedKey)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LocateLinearScan)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_ScrollAndRead(benchmark::State& state)
 {
@@ -170,5 +170,5 @@ void BM_ScrollAndRead(benchmark::State& state)
     state.counters["records_per_s"]
         = benchmark::Counter(static_cast<double>(state.iterations()) * kRows, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ScrollAndRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollAndRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 } // namespace

@@ -264,5 +264,5 @@ void BM_HandWrittenScript(benchmark::State& state)
 } // namespace
 
 // the work runs in the server process: wall time is what counts, both sides use one backend
-BENCHMARK(BM_HandWrittenScript)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_BuhFutureSum)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_HandWrittenScript)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->MeasureProcessCPUTime();
+BENCHMARK(BM_BuhFutureSum)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->MeasureProcessCPUTime();

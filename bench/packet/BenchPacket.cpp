@@ -140,7 +140,7 @@ void BM_Encode(benchmark::State& state)
     state.counters["bytes/row"] = static_cast<double>(Packet().size()) / kRows;
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_DecodeIntoVariantRows(benchmark::State& state)
 {
@@ -153,7 +153,7 @@ void BM_DecodeIntoVariantRows(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_DecodeIntoVariantRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeIntoVariantRows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The yardstick: the same rows built by a plain loop, texts made fresh, nothing decoded.
 void BM_BuildVariantRowsPlainLoop(benchmark::State& state)
@@ -168,7 +168,7 @@ void BM_BuildVariantRowsPlainLoop(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_BuildVariantRowsPlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildVariantRowsPlainLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The cheapest possible copy: the same rows copied, texts shared, not even made.
 void BM_CopyVariantRows(benchmark::State& state)
@@ -183,6 +183,6 @@ void BM_CopyVariantRows(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_CopyVariantRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyVariantRows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

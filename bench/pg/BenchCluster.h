@@ -14,7 +14,6 @@
 #include "sql/PgTypes.h"
 
 #include <QProcessEnvironment>
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,13 +115,13 @@ struct Cluster : BenchPg {
         c.ExecCommand(
             "create table bench_rows (id int4 primary key, i8 int8, i2 int2, money numeric(19,4), amount numeric(15,2),"
             " rate float8, flag bool, name varchar(100), code char(10), note text, d date, ts timestamp, tm time, g uuid,"
-            " bin bytea, big numeric(38,10), cnt int4, title varchar(200), tz timestamptz, maybe int8)");
+            " bin bytea, big numeric(38,10), cnt int4, title varchar(200), stamp timestamp, maybe int8)");
         c.ExecCommand(QStringLiteral(
             "insert into bench_rows select g, g::int8 * 1000003, (g %% 30000)::int2, g * 12.3456, g / 7.0, g / 3.0, g %% 2 = 0,"
             " 'Объект ' || g, 'K' || (g %% 1000), repeat('примечание ', 1 + g %% 5), date '2000-01-01' + g %% 9000,"
             " timestamp '2020-01-01 08:00' + g * interval '1 minute', time '08:00' + g * interval '1 second',"
             " md5(g::text)::uuid, decode(lpad(to_hex(g), 8, '0'), 'hex'), g * 1234567.0123456789, g %% 97,"
-            " 'Договор аренды № ' || g || ' от ' || (date '2000-01-01' + g %% 9000), now(),"
+            " 'Договор аренды № ' || g || ' от ' || (date '2000-01-01' + g %% 9000), localtimestamp,"
             " case when g %% 2 = 0 then g end from generate_series(1, %1) g")
                           .arg(kRows)
                           .replace("%%", "%"));
@@ -166,69 +165,9 @@ inline double BackendCpuMs(PGconn* c)
     return static_cast<double>(ut + st) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// A value of the binary form, decoded to the same kind as PgDecodeText gives for its text.
-inline Variant BinaryValue(TFieldType kind, uint32_t oid, const char* p, int len)
-{
-    auto be = [&](int bytes, int at = 0) {
-        uint64_t v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v = v << 8 | static_cast<uint8_t>(p[at + i]);
-        return v;
-    };
-    constexpr double kDay2000 = 36526, kUsPerDay = 86400e6;
-    switch (oid) {
-    case 16: return p[0] != 0;
-    case 21: return int32_t(static_cast<int16_t>(be(2)));
-    case 23: return static_cast<int32_t>(be(4));
-    case 20: return static_cast<int64_t>(be(8));
-    case 701: return std::bit_cast<double>(be(8));
-    case 1082: return TDateTime(kDay2000 + static_cast<int32_t>(be(4)));
-    case 1114:
-    case 1184: return TDateTime(kDay2000 + static_cast<double>(static_cast<int64_t>(be(8))) / kUsPerDay);
-    case 1083: return TDateTime(static_cast<double>(static_cast<int64_t>(be(8))) / kUsPerDay);
-    case 17: return QByteArray(p, len);
-    case 2950: {
-        static const char* hex = "0123456789ABCDEF";
-        QString s(38, Qt::Uninitialized);
-        char16_t* d = reinterpret_cast<char16_t*>(s.data());
-        int k = 0;
-        d[k++] = u'{';
-        for (int i = 0; i < 16; ++i) {
-            if (i == 4 || i == 6 || i == 8 || i == 10)
-                d[k++] = u'-';
-            d[k++] = static_cast<char16_t>(hex[static_cast<uint8_t>(p[i]) >> 4]);
-            d[k++] = static_cast<char16_t>(hex[static_cast<uint8_t>(p[i]) & 15]);
-        }
-        d[k] = u'}';
-        return s;
-    }
-    case 1700: {
-        // digits of base 10 000, the weight of the first, the sign and the scale shown
-        const int digits = static_cast<int16_t>(be(2)), weight = static_cast<int16_t>(be(2, 2));
-        const bool negative = be(2, 4) == 0x4000;
-        const int scale = static_cast<int16_t>(be(2, 6));
-        Int128 m = 0;
-        for (int i = 0; i < digits; ++i)
-            m = m * 10000 + static_cast<int16_t>(be(2, 8 + 2 * i));
-        for (int e = 4 * (weight - digits + 1) + scale; e != 0; e += e > 0 ? -1 : 1)
-            m = e > 0 ? m * 10 : m / 10;
-        if (negative)
-            m = -m;
-        if (kind == TFieldType::ftCurrency) {
-            Int128 u = m;
-            for (int i = scale; i < 4; ++i)
-                u *= 10;
-            return Currency::FromUnits(static_cast<int64_t>(u));
-        }
-        return Decimal(m, scale);
-    }
-    default: return QString::fromUtf8(p, len); // varchar, char, text
-    }
-}
-
 // The baseline of every read: a bare libpq loop that converts every value to its type, into fresh
-// Variants on every pass, as the project's own path must (binary: the server's binary form,
-// decoded by BinaryValue). Reports the server backend's CPU time beside.
+// Variants on every pass, as the project's own path must (binary: the server's binary form, read by
+// the same PgDecodeBinary as ours). Reports the server backend's CPU time beside.
 inline void BareLibpqTyped(benchmark::State& state, const std::string& sql, int rows, bool binary = false)
 {
     TPgConnection holder(TheCluster().Params);
@@ -251,7 +190,7 @@ inline void BareLibpqTyped(benchmark::State& state, const std::string& sql, int 
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < cols; ++j, ++k)
                 if (!PQgetisnull(r, i, j))
-                    values[k] = binary ? BinaryValue(kinds[static_cast<size_t>(j)], oids[static_cast<size_t>(j)],
+                    values[k] = binary ? PgDecodeBinary(kinds[static_cast<size_t>(j)], oids[static_cast<size_t>(j)],
                                     PQgetvalue(r, i, j), PQgetlength(r, i, j))
                                        : PgDecodeText(kinds[static_cast<size_t>(j)], PQgetvalue(r, i, j), PQgetlength(r, i, j));
         PQclear(r);

@@ -1,7 +1,8 @@
 // Reading a list of 10 000 and 100 000 rows x 20 mixed columns into Variants of their kinds: our
-// result (TPgResult::ReadRow) and our cursor stream, against the bare libpq loop that converts every
-// value the same way into fresh Variants (BareLibpqTyped), in the text and in the binary form. The
-// server backend's CPU time per pass is reported beside, for the text and the binary form.
+// result (TPgResult::ReadRow) in the text and in the binary form (as production asks once a text's
+// columns are known) and our cursor stream, against the bare libpq loop that converts every value
+// the same way into fresh Variants (BareLibpqTyped), in the text and in the binary form. The server
+// backend's CPU time per pass is reported beside.
 //
 // Run:  build/bench/pg/bench_pg_read --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // It uses the cluster named by ORMEL_TEST_PGHOST / ORMEL_TEST_PGPORT / ORMEL_TEST_PGUSER when
@@ -35,22 +36,33 @@ void BM_BareLibpqTypedBinary(benchmark::State& state)
     BareLibpqTyped(state, SelectOf(Rows(state)), Rows(state), true);
 }
 
+// Ours, the text form (baseline BM_BareLibpqTyped: the same conversions into fresh Variants) and,
+// with range(1) = 1, the binary form production asks for (baseline BM_BareLibpqTypedBinary).
 void BM_ResultToVariants(benchmark::State& state)
 {
     TPgConnection c(TheCluster().Params);
     c.Open();
     const QString sql = QString::fromStdString(SelectOf(Rows(state)));
+    TSqlExecOptions options;
+    options.BinaryResults = state.range(1) == 1;
+    c.Exec(sql, {}, options); // the first run shows the columns; from the second the form is known
+    const double serverBefore = BackendCpuMs(c.Handle());
     for (auto _ : state) {
-        const TPgResult r = c.Exec(sql);
+        const TPgResult r = c.Exec(sql, {}, options);
+        if (r.Binary() != options.BinaryResults)
+            state.SkipWithError("not in the form asked for");
         const int rows = r.RowCount(), cols = r.ColumnCount();
         std::vector<Variant> cells(static_cast<size_t>(rows) * static_cast<size_t>(cols));
         for (int i = 0; i < rows; ++i)
             r.ReadRow(i, &cells[static_cast<size_t>(i) * static_cast<size_t>(cols)]);
         benchmark::DoNotOptimize(cells.data());
     }
+    state.counters["server_cpu_ms"]
+        = benchmark::Counter((BackendCpuMs(c.Handle()) - serverBefore) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * Rows(state));
 }
 
+// Ours through a cursor, text form (baseline BM_BareLibpqTyped).
 void BM_StreamToVariants(benchmark::State& state)
 {
     TPgConnection c(TheCluster().Params);
@@ -77,9 +89,14 @@ void Sizes(benchmark::internal::Benchmark* b)
     b->Arg(kSmallRows)->Arg(kRows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 }
 
+void SizesAndForms(benchmark::internal::Benchmark* b)
+{
+    b->ArgsProduct({{kSmallRows, kRows}, {0, 1}})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+
 } // namespace
 
 BENCHMARK(BM_BareLibpqTyped)->Apply(Sizes);
 BENCHMARK(BM_BareLibpqTypedBinary)->Apply(Sizes);
-BENCHMARK(BM_ResultToVariants)->Apply(Sizes);
+BENCHMARK(BM_ResultToVariants)->Apply(SizesAndForms);
 BENCHMARK(BM_StreamToVariants)->Apply(Sizes);

@@ -54,6 +54,12 @@ void BM_BareLibpqTyped(benchmark::State& state)
     BareLibpqTyped(state, SelectText(Rows(state)).toStdString(), Rows(state));
 }
 
+// Baseline of the same form as ours: from its second opening a query asks for binary results.
+void BM_BareLibpqTypedBinary(benchmark::State& state)
+{
+    BareLibpqTyped(state, SelectText(Rows(state)).toStdString(), Rows(state), true);
+}
+
 double StatusMB(const char* key)
 {
     std::ifstream status("/proc/self/status");
@@ -197,5 +203,6 @@ void Sizes(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_BareLibpqTyped)->Arg(kSmallRows)->Arg(kRows)->Apply(Sizes);
+BENCHMARK(BM_BareLibpqTypedBinary)->Arg(kSmallRows)->Arg(kRows)->Apply(Sizes);
 BENCHMARK(BM_OrmelQueryOpen)->Args({kSmallRows, 1})->Args({kRows, 1})->Args({kRows, 0})->Apply(Sizes);
 BENCHMARK(BM_TwentyQueries)->Arg(0)->Arg(1)->Apply(Sizes);

@@ -54,8 +54,8 @@ void BM_RpcCall_BareEcho(benchmark::State& state)
     Measure(state, [&] { benchmark::DoNotOptimize(DecodeRequest(c.Call(EncodeRequest(Request()))).Member); });
 }
 
-BENCHMARK(BM_RpcCall_Ormhost)->ThreadRange(1, 64)->UseRealTime();
-BENCHMARK(BM_RpcCall_BareEcho)->ThreadRange(1, 64)->UseRealTime();
+BENCHMARK(BM_RpcCall_Ormhost)->ThreadRange(1, 64)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_RpcCall_BareEcho)->ThreadRange(1, 64)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -238,9 +238,16 @@ void BM_ResourcesPerConnectionAndSession(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_GoodClients)->ArgName("hostile")->Arg(0)->Arg(1)->Threads(50)->Iterations(8000)->UseRealTime();
-BENCHMARK(BM_ConnectCallClose)->ArgName("echo")->Arg(0)->Arg(1)->Iterations(2000)->UseRealTime();
-BENCHMARK(BM_ResourcesPerConnectionAndSession)->Iterations(1);
+BENCHMARK(BM_GoodClients)
+    ->ArgName("hostile")
+    ->Arg(0)
+    ->Arg(1)
+    ->Threads(50)
+    ->Iterations(8000)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_ConnectCallClose)->ArgName("echo")->Arg(0)->Arg(1)->Iterations(2000)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ResourcesPerConnectionAndSession)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

@@ -46,5 +46,5 @@ void BM_Login(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_HashStepAlone)->Arg(1000)->Arg(210000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Login)->Arg(1000)->Arg(210000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HashStepAlone)->Arg(1000)->Arg(210000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Login)->Arg(1000)->Arg(210000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

@@ -239,7 +239,7 @@ void BM_BareHandlerStatements(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_BareStatements)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApplyCard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareStatements)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ApplyCard)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_BareHandlerStatements)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_SaveBookCardThroughOrmhost)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

@@ -1,10 +1,12 @@
 // Subjects and premises on the server, side by side with the same work sent directly over libpq:
-//   - deleting 100 subjects in one save through their provider and handler row (child check, the
-//     fourteen reference checks, the 21 cascades, the delete, the user-operation row) against the
-//     same statements in one transaction (goal: within twice);
-//   - deleting 100 premises with their addresses, areas and costs in one save through the premises'
-//     handler row (nine reference checks, the child check, 26 cascades) against the same statements
-//     in one transaction (goal: within twice);
+//   - deleting 10 and 100 subjects in one save through their provider and handler row (the child
+//     check, fourteen reference checks, 33 deletes of the cascades with their children, the delete,
+//     a savepoint a record, the user-operation row) against the same statements in one transaction
+//     (goal: within twice);
+//   - deleting 10 and 100 premises with their addresses, areas and costs in one save through the
+//     premises' handler row (nine reference checks, the child check, 39 deletes of the cascades with
+//     their children, the delete, a savepoint a record) against the same statements in one
+//     transaction (goal: within twice);
 //   - CheckINN over 100 000 subjects against its query over bare libpq (goal: within 1.5 times).
 //
 // Run:  build/bench/server/bench_subjects
@@ -20,7 +22,6 @@
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
-#include <string_view>
 
 using namespace ormel;
 using namespace ormel::bench;
@@ -28,7 +29,6 @@ using namespace ormel::server;
 
 namespace {
 
-constexpr int kSubjects = 100;
 constexpr int kManySubjects = 100000;
 
 // A logged-in module on the demo database, as a connection's module is after the log-in.
@@ -116,10 +116,10 @@ int NextBase()
     return base += 1000;
 }
 
-// 100 subjects from ABase on, each with an address and a telephone.
-void MakeSubjects(int ABase)
+// ACount subjects from ABase on, each with an address and a telephone.
+void MakeSubjects(int ABase, int ACount)
 {
-    const std::string from = std::to_string(ABase), to = std::to_string(ABase + kSubjects - 1);
+    const std::string from = std::to_string(ABase), to = std::to_string(ABase + ACount - 1);
     Raw().Exec("insert into UrFiz (ID, Main_ID, FullName, SpState_ID) select g, g, 'Субъект ' || g, 2 from generate_series("
         + from + ", " + to + ") g;" + "insert into Adr (ID, Key_ID, SpAdrType_ID, Dom) select g, g, 0, '1' from generate_series("
         + from + ", " + to + ") g;" + "insert into Tel (ID, Key_ID, TelNum) select g, g, '1' from generate_series(" + from + ", "
@@ -150,17 +150,18 @@ void Save(benchmark::State& AState, TModule& AModule, const VariantArray& ADelta
 
 void BM_DeleteSubjectsThroughTheirHandler(benchmark::State& state)
 {
+    const int n = static_cast<int>(state.range(0));
     TModule& m = Module();
     for (auto _ : state) {
         state.PauseTiming(); // the subjects and what the client does before it calls
         const int base = NextBase();
-        MakeSubjects(base);
+        MakeSubjects(base, n);
         const VariantArray deltas = DeleteDelta(m, QStringLiteral("UrFizProv"),
-            QStringLiteral("Select * From UrFiz Where ID between %1 and %2").arg(base).arg(base + kSubjects - 1));
+            QStringLiteral("Select * From UrFiz Where ID between %1 and %2").arg(base).arg(base + n - 1));
         state.ResumeTiming();
         Save(state, m, deltas, "UrFizProv");
     }
-    state.SetItemsProcessed(state.iterations() * kSubjects);
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
 // The statements the handler comes to, for one subject.
@@ -173,9 +174,31 @@ const char* const kChecks[] = {"select NReestr from NReestr where not SimpleNumb
     "select ID from TransferGNG where UrFiz_ID = $1 limit 7", "select ID from zkMain where Subj_ID = $1 limit 7",
     "select ID from Representative where UrFiz_ID = $1 limit 7", "select ID from SpArea where Subj_ID = $1 limit 7",
     "select ID from AllObjectsView where coalesce(IsDel, 'N') <> 'Y' and Parent_ID = $1 limit 1"};
-const char* const kCascades[]
-    = {"Adr", "Files", "Docs", "Pasp", "Com", "Cost", "Pict", "Code", "Tel", "Family", "Bank", "NReestr", "PodReestr", "Owners",
-        "CreateDocsInLink", "ArhDocsOutLink", "Checks", "Dates", "Changes", "Classification", "BankrotMain"};
+// The rows that hang on a card's owner rows, removed before them.
+const char* const kOwnersChildren[] = {"delete from OwnersDocsLink where Owners_ID in (select ID from Owners where Key_ID = $1)",
+    "delete from OwnersDocsOutLink where Owners_ID in (select ID from Owners where Key_ID = $1)",
+    "delete from Koef where Owners_ID in (select ID from Owners where Key_ID = $1)",
+    "delete from LKoef where Owners_ID in (select ID from Owners where Key_ID = $1)",
+    "delete from LNazn where Owners_ID in (select ID from Owners where Key_ID = $1)",
+    "delete from ArSum where Owners_ID in (select ID from Owners where Key_ID = $1)",
+    "delete from LArSum where Owners_ID in (select ID from Owners where Key_ID = $1)",
+    "delete from Servitude where Owners_ID in (select ID from Owners where Key_ID = $1)"};
+// The deletes the handler comes to, in its order: each cascade's own children before its rows.
+const char* const kCascades[] = {"delete from Adr where Key_ID = $1", "delete from Files where Key_ID = $1",
+    "delete from Docs where Key_ID = $1", "delete from Pasp where Key_ID = $1", "delete from Com where Key_ID = $1",
+    "delete from Cost where Key_ID = $1", "delete from Pict where Key_ID = $1", "delete from Code where Key_ID = $1",
+    "delete from Tel where Key_ID = $1", "delete from Family where Key_ID = $1", "delete from Bank where Key_ID = $1",
+    "delete from NReestr where Key_ID = $1", "delete from PodReestr where Key_ID = $1", kOwnersChildren[0], kOwnersChildren[1],
+    kOwnersChildren[2], kOwnersChildren[3], kOwnersChildren[4], kOwnersChildren[5], kOwnersChildren[6], kOwnersChildren[7],
+    "delete from Owners where Key_ID = $1", "delete from CreateDocsInLink where Key_ID = $1",
+    "delete from ArhDocsOutLink where Key_ID = $1", "delete from Checks where Key_ID = $1", "delete from Dates where Key_ID = $1",
+    "delete from ChangesDocsLink where Key_ID in (select ID from Changes where Key_ID = $1)",
+    "delete from Changes where Key_ID = $1", "delete from Classification where Key_ID = $1",
+    "delete from BankrotStepConv where BankrotStep_ID in (select s.ID from BankrotStep s where s.BankrotMain_ID in"
+    " (select m.ID from BankrotMain m where m.Key_ID = $1))",
+    "delete from BankrotStep where BankrotMain_ID in (select m.ID from BankrotMain m where m.Key_ID = $1)",
+    "delete from BankrotSK where BankrotMain_ID in (select m.ID from BankrotMain m where m.Key_ID = $1)",
+    "delete from BankrotMain where Key_ID = $1"};
 
 void Run(PGconn* AConn, const std::string& ASql, const std::string& AID)
 {
@@ -186,34 +209,35 @@ void Run(PGconn* AConn, const std::string& ASql, const std::string& AID)
 
 void BM_DeleteSubjectsDirectly(benchmark::State& state)
 {
+    const int n = static_cast<int>(state.range(0));
     PGconn* c = Raw().Conn;
     for (auto _ : state) {
         state.PauseTiming();
         const int base = NextBase();
-        MakeSubjects(base);
+        MakeSubjects(base, n);
         state.ResumeTiming();
         Raw().Exec("begin");
-        for (int i = 0; i < kSubjects; ++i) {
+        for (int i = 0; i < n; ++i) {
             const std::string id = std::to_string(base + i);
+            Raw().Exec("savepoint ormel_child"); // each record's steps undo alone, as the handler's
             for (const char* sql : kChecks)
                 Run(c, sql, id);
-            // the owners' own children first, as the cascade of owner rows does
-            Run(c, "delete from OwnersDocsLink where Owners_ID in (select ID from Owners where Key_ID = $1)", id);
-            for (const char* table : kCascades)
-                Run(c, std::string("delete from ") + table + " where Key_ID = $1", id);
+            for (const char* sql : kCascades)
+                Run(c, sql, id);
             Run(c, "delete from UrFiz where ID = $1", id);
+            Raw().Exec("release savepoint ormel_child");
         }
         Raw().Exec(
             "insert into UserOper (ID, User_ID, Oper_ID, Dat, Tables) values (GetGenValue('UserOper'), 1, 3, now(), 'Общие,')");
         Raw().Exec("commit");
     }
-    state.SetItemsProcessed(state.iterations() * kSubjects);
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
-// 100 premises from ABase on, each with a main address, a current area and a book value.
-void MakePremises(int ABase)
+// ACount premises from ABase on, each with a main address, a current area and a book value.
+void MakePremises(int ABase, int ACount)
 {
-    const std::string range = "generate_series(" + std::to_string(ABase) + ", " + std::to_string(ABase + kSubjects - 1) + ") g";
+    const std::string range = "generate_series(" + std::to_string(ABase) + ", " + std::to_string(ABase + ACount - 1) + ") g";
     Raw().Exec("insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name) select g, g, 2, 2, 1, "
                "'Помещение ' || g, 'п' from "
         + range + "; insert into Adr (ID, Key_ID, SpAdrType_ID, Dom) select g, g, 0, '1' from " + range
@@ -223,17 +247,18 @@ void MakePremises(int ABase)
 
 void BM_DeletePremisesThroughTheirHandler(benchmark::State& state)
 {
+    const int n = static_cast<int>(state.range(0));
     TModule& m = Module();
     for (auto _ : state) {
         state.PauseTiming();
         const int base = NextBase();
-        MakePremises(base);
+        MakePremises(base, n);
         const VariantArray deltas = DeleteDelta(m, QStringLiteral("AppartProv"),
-            QStringLiteral("Select * From Appart Where ID between %1 and %2").arg(base).arg(base + kSubjects - 1));
+            QStringLiteral("Select * From Appart Where ID between %1 and %2").arg(base).arg(base + n - 1));
         state.ResumeTiming();
         Save(state, m, deltas, "AppartProv");
     }
-    state.SetItemsProcessed(state.iterations() * kSubjects);
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
 // The statements the premises' handler comes to, for one card.
@@ -246,39 +271,51 @@ const char* const kPremisesChecks[]
         "select krFix.ID from krFix, krFixOper where krFix.krFixOper_ID=krFixOper.ID And IsNull(krFixOper.IsDel,'N')<>'Y' And "
         "krFix.Obj_ID = $1 limit 7",
         "select ID from AllObjectsView where coalesce(IsDel, 'N') <> 'Y' and Parent_ID = $1 limit 1"};
-const char* const kPremisesCascades[] = {"Adr.Key_ID", "Memorial.Key_ID", "ObjDolja.Key_ID", "Files.Key_ID", "Docs.Key_ID",
-    "Com.Key_ID", "Cost.Key_ID", "Zona.Key_ID", "LNazn.Key_ID", "Pict.Key_ID", "Owners.Key_ID", "Koef.Key_ID", "Parts.Key_ID",
-    "NReestr.Key_ID", "PodReestr.Key_ID", "CreateDocsInLink.Key_ID", "ArhDocsOutLink.Key_ID", "Checks.Key_ID", "Dates.Key_ID",
-    "Changes.Key_ID", "DirCouncil.Key_ID", "PartsNazn.Parts_ID", "Classification.Key_ID", "krObj.Obj_ID", "krNachPlat.Obj_ID",
-    "PartsDesc.Parts_ID"};
+// The deletes the premises' handler comes to, in its order: each cascade's own children first.
+const char* const kPremisesCascades[]
+    = {"delete from Adr where Key_ID = $1", "delete from Memorial where Key_ID = $1", "delete from ObjDolja where Key_ID = $1",
+        "delete from Files where Key_ID = $1", "delete from Docs where Key_ID = $1", "delete from Com where Key_ID = $1",
+        "delete from Cost where Key_ID = $1", "delete from Zona where Key_ID = $1", "delete from LNazn where Key_ID = $1",
+        "delete from Pict where Key_ID = $1", kOwnersChildren[0], kOwnersChildren[1], kOwnersChildren[2], kOwnersChildren[3],
+        kOwnersChildren[4], kOwnersChildren[5], kOwnersChildren[6], kOwnersChildren[7], "delete from Owners where Key_ID = $1",
+        "delete from Koef where Key_ID = $1", "delete from Koef where Key_ID in (select ID from Parts where Key_ID = $1)",
+        "delete from PartsDesc where Parts_ID in (select ID from Parts where Key_ID = $1)",
+        "delete from PartsNazn where Parts_ID in (select ID from Parts where Key_ID = $1)", "delete from Parts where Key_ID = $1",
+        "delete from NReestr where Key_ID = $1", "delete from PodReestr where Key_ID = $1",
+        "delete from CreateDocsInLink where Key_ID = $1", "delete from ArhDocsOutLink where Key_ID = $1",
+        "delete from Checks where Key_ID = $1", "delete from Dates where Key_ID = $1",
+        "delete from ChangesDocsLink where Key_ID in (select ID from Changes where Key_ID = $1)",
+        "delete from Changes where Key_ID = $1",
+        "delete from DirectorsCouncil where DirCouncil_ID in (select ID from DirCouncil where Key_ID = $1)",
+        "delete from DirCouncil where Key_ID = $1", "delete from PartsNazn where Parts_ID = $1",
+        "delete from Classification where Key_ID = $1", "delete from krObj where Obj_ID = $1",
+        "delete from krNachPlat where Obj_ID = $1", "delete from PartsDesc where Parts_ID = $1"};
 
 void BM_DeletePremisesDirectly(benchmark::State& state)
 {
+    const int n = static_cast<int>(state.range(0));
     PGconn* c = Raw().Conn;
     for (auto _ : state) {
         state.PauseTiming();
         const int base = NextBase();
-        MakePremises(base);
+        MakePremises(base, n);
         state.ResumeTiming();
         Raw().Exec("begin");
-        for (int i = 0; i < kSubjects; ++i) {
+        for (int i = 0; i < n; ++i) {
             const std::string id = std::to_string(base + i);
+            Raw().Exec("savepoint ormel_child");
             for (const char* sql : kPremisesChecks)
                 Run(c, sql, id);
-            Run(c, "delete from OwnersDocsLink where Owners_ID in (select ID from Owners where Key_ID = $1)", id);
-            for (const char* cascade : kPremisesCascades) {
-                const std::string_view ref(cascade);
-                const size_t dot = ref.find('.');
-                Run(c, "delete from " + std::string(ref.substr(0, dot)) + " where " + std::string(ref.substr(dot + 1)) + " = $1",
-                    id);
-            }
+            for (const char* sql : kPremisesCascades)
+                Run(c, sql, id);
             Run(c, "delete from Appart where ID = $1", id);
+            Raw().Exec("release savepoint ormel_child");
         }
         Raw().Exec(
             "insert into UserOper (ID, User_ID, Oper_ID, Dat, Tables) values (GetGenValue('UserOper'), 1, 3, now(), 'Общие,')");
         Raw().Exec("commit");
     }
-    state.SetItemsProcessed(state.iterations() * kSubjects);
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
 void MakeManySubjects()
@@ -321,11 +358,17 @@ void BM_CheckINNBareLibpq(benchmark::State& state)
     }
 }
 
+// 10 and 100 cards in one save
+void Cards(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+
 } // namespace
 
-BENCHMARK(BM_DeleteSubjectsThroughTheirHandler)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_DeleteSubjectsDirectly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_DeletePremisesThroughTheirHandler)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_DeletePremisesDirectly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DeleteSubjectsThroughTheirHandler)->Apply(Cards);
+BENCHMARK(BM_DeleteSubjectsDirectly)->Apply(Cards);
+BENCHMARK(BM_DeletePremisesThroughTheirHandler)->Apply(Cards);
+BENCHMARK(BM_DeletePremisesDirectly)->Apply(Cards);
 BENCHMARK(BM_CheckINNMember)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_CheckINNBareLibpq)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

@@ -68,5 +68,5 @@ void BM_ReadWriteSections(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ConvertDefaultSQLToPostgreSQL)->Arg(4)->Arg(16)->Arg(64);
-BENCHMARK(BM_ReadWriteSections)->Arg(4)->Arg(16)->Arg(64);
+BENCHMARK(BM_ConvertDefaultSQLToPostgreSQL)->Arg(4)->Arg(16)->Arg(64)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ReadWriteSections)->Arg(4)->Arg(16)->Arg(64)->MeasureProcessCPUTime()->UseRealTime();

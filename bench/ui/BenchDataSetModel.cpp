@@ -105,7 +105,7 @@ void BM_Open_DataSetModel(benchmark::State& state)
         benchmark::DoNotOptimize(p.rowCount());
     }
 }
-BENCHMARK(BM_Open_DataSetModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open_DataSetModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_Open_StandardItemModel(benchmark::State& state)
 {
@@ -117,7 +117,7 @@ void BM_Open_StandardItemModel(benchmark::State& state)
         benchmark::DoNotOptimize(p.rowCount());
     }
 }
-BENCHMARK(BM_Open_StandardItemModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open_StandardItemModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_SortText_DataSetModel(benchmark::State& state)
 {
@@ -130,7 +130,7 @@ void BM_SortText_DataSetModel(benchmark::State& state)
         benchmark::DoNotOptimize(p.index(0, cName).data());
     }
 }
-BENCHMARK(BM_SortText_DataSetModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortText_DataSetModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_SortText_StandardItemModel(benchmark::State& state)
 {
@@ -143,7 +143,7 @@ void BM_SortText_StandardItemModel(benchmark::State& state)
         benchmark::DoNotOptimize(p.index(0, cName).data());
     }
 }
-BENCHMARK(BM_SortText_StandardItemModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortText_StandardItemModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_Filter_DataSetModel(benchmark::State& state)
 {
@@ -159,7 +159,7 @@ void BM_Filter_DataSetModel(benchmark::State& state)
         benchmark::DoNotOptimize(p.rowCount());
     }
 }
-BENCHMARK(BM_Filter_DataSetModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Filter_DataSetModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_Filter_StandardItemModel(benchmark::State& state)
 {
@@ -171,7 +171,7 @@ void BM_Filter_StandardItemModel(benchmark::State& state)
         benchmark::DoNotOptimize(p.rowCount());
     }
 }
-BENCHMARK(BM_Filter_StandardItemModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Filter_StandardItemModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_GroupSum_DataSetModel(benchmark::State& state)
 {
@@ -186,7 +186,7 @@ void BM_GroupSum_DataSetModel(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_GroupSum_DataSetModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupSum_DataSetModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Qt's proxy has no groups: sort by the column, then walk the runs of equal values adding the area.
 void BM_GroupSum_StandardItemModel(benchmark::State& state)
@@ -208,6 +208,6 @@ void BM_GroupSum_StandardItemModel(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_GroupSum_StandardItemModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupSum_StandardItemModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

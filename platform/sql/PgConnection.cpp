@@ -20,8 +20,10 @@ namespace ormel::sql {
 namespace {
 
 // What every session of ours needs to read values the way PgTypes.cpp expects them.
+// JIT stays off: the lists' many correlated subqueries pass its cost threshold at a few thousand
+// rows and then spend about a second compiling for a statement that runs in less.
 constexpr const char* kSessionOptions
-    = "-c DateStyle=ISO,YMD -c IntervalStyle=postgres -c bytea_output=hex -c extra_float_digits=1";
+    = "-c DateStyle=ISO,YMD -c IntervalStyle=postgres -c bytea_output=hex -c extra_float_digits=1 -c jit=off";
 
 QString field(const PGresult* r, int code)
 {
@@ -179,7 +181,36 @@ void TPgConnection::Report(const TSqlLogEntry& entry) const
         FLogHook(entry);
 }
 
-std::optional<ESqlError> TPgConnection::Send(const std::string& text, const std::vector<TPgWireParam>& params)
+bool TPgConnection::AsksBinary(const std::string& text, const TSqlExecOptions& options) const
+{
+    if (!options.BinaryResults)
+        return false;
+    const auto it = FBinaryForm.find(text);
+    return it != FBinaryForm.end() && it->second;
+}
+
+std::optional<ESqlError> TPgConnection::LearnForm(
+    const std::string& text, const pg_result* result, const TSqlExecOptions& options)
+{
+    if (!options.BinaryResults || !result)
+        return std::nullopt;
+    if (const ExecStatusType st = PQresultStatus(result); st != PGRES_TUPLES_OK && st != PGRES_SINGLE_TUPLE)
+        return std::nullopt;
+    const int n = PQnfields(result);
+    bool readable = n > 0;
+    for (int c = 0; c < n && readable; ++c)
+        readable = PgReadsBinary(PQftype(result, c));
+    const bool binary = n > 0 && PQfformat(result, 0) == 1;
+    if (FBinaryForm.size() >= 4096 && !FBinaryForm.count(text))
+        FBinaryForm.clear(); // the texts of a session are few; a client's generated ones may not be
+    FBinaryForm[text] = readable;
+    if (binary && !readable)
+        // the statement's columns changed type since it was learned (a view or table altered)
+        return ESqlError(TSqlErrorKind::Client, QStringLiteral("Типы столбцов результата изменились, повторите запрос"));
+    return std::nullopt;
+}
+
+std::optional<ESqlError> TPgConnection::Send(const std::string& text, const std::vector<TPgWireParam>& params, bool binary)
 {
     const size_t n = params.size();
     std::vector<Oid> types(n);
@@ -191,8 +222,8 @@ std::optional<ESqlError> TPgConnection::Send(const std::string& text, const std:
         lengths[i] = static_cast<int>(params[i].Data.size());
         formats[i] = params[i].Binary ? 1 : 0;
     }
-    if (PQsendQueryParams(
-            FConn, text.c_str(), static_cast<int>(n), types.data(), values.data(), lengths.data(), formats.data(), 0))
+    if (PQsendQueryParams(FConn, text.c_str(), static_cast<int>(n), types.data(), values.data(), lengths.data(), formats.data(),
+            binary ? 1 : 0))
         return std::nullopt;
     const QString msg = libpqText(PQerrorMessage(FConn));
     if (PQstatus(FConn) != CONNECTION_OK) {
@@ -250,7 +281,7 @@ TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, 
     FNotices.clear();
     FCancelRequested = false;
 
-    if (std::optional<ESqlError> e = Send(text, params))
+    if (std::optional<ESqlError> e = Send(text, params, AsksBinary(text, options)))
         fail(*e);
 
     const int timeout = options.TimeoutMs >= 0 ? options.TimeoutMs : FCommandTimeout;
@@ -286,6 +317,8 @@ TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, 
         TPgResult keep(error);
         fail(ResultError(error, text, timedOut, timeout));
     }
+    if (std::optional<ESqlError> e = LearnForm(text, last, options))
+        fail(*e);
     if (resolveOrigins && PQresultStatus(last) == PGRES_TUPLES_OK)
         ResolveOrigins(result);
     if (FLogHook) {
@@ -331,7 +364,8 @@ std::unique_ptr<TPgRowStream> TPgConnection::OpenStream(
     else {
         FNotices.clear();
         FCancelRequested = false;
-        e = Send(st.Text, wire);
+        s->FBinary = AsksBinary(st.Text, options);
+        e = Send(st.Text, wire, s->FBinary);
     }
     if (e) {
         s->FEnded = s->FFinished = true;
@@ -347,6 +381,12 @@ std::unique_ptr<TPgRowStream> TPgConnection::OpenStream(
     if (const pg_result* head = s->FFirstRow ? s->FFirstRow : s->FFinal) {
         const TPgResult described(PQcopyResult(head, PG_COPYRES_ATTRS));
         s->FColumns = described.Columns();
+        if (std::optional<ESqlError> changed = LearnForm(st.Text, head, options)) {
+            s.reset(); // cancels the rest
+            if (FLogHook)
+                Report({QString::fromStdString(st.Text), options.Caller, st.Names, 0, 0, true, changed->Message()});
+            throw *changed;
+        }
     }
     if (s->FError) {
         while (s->Take(s->Read(), nullptr)) { }

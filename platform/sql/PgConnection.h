@@ -42,6 +42,8 @@ public:
     void Finish();
     int64_t RowCount() const { return FRows; }
     int64_t RowsAffected() const { return FRowsAffected; }
+    // Whether the rows come in the binary form (PgDecodeValue).
+    bool Binary() const { return FBinary; }
 
 private:
     friend class TPgConnection;
@@ -55,7 +57,7 @@ private:
     TSqlExecOptions FOptions;
     int FTimeout;
     std::chrono::steady_clock::time_point FStarted, FDeadline;
-    bool FTimedOut = false, FEnded = false, FFinished = false;
+    bool FTimedOut = false, FEnded = false, FFinished = false, FBinary = false;
     std::vector<TSqlColumn> FColumns;
     pg_result* FFirstRow = nullptr;
     pg_result* FFinal = nullptr; // the closing result with the command's status
@@ -123,7 +125,11 @@ private:
     using TDeadline = std::chrono::steady_clock::time_point;
     static TDeadline DeadlineOf(int timeoutMs); // max() for none
     void WaitForAnswer(TDeadline deadline, bool& timedOut);
-    std::optional<ESqlError> Send(const std::string& text, const std::vector<TPgWireParam>& params);
+    std::optional<ESqlError> Send(const std::string& text, const std::vector<TPgWireParam>& params, bool binary = false);
+    // Binary results for a text once its first result has shown that every column has a binary
+    // form we read (PgReadsBinary); a binary result with another column forgets it and fails.
+    bool AsksBinary(const std::string& text, const TSqlExecOptions& options) const;
+    std::optional<ESqlError> LearnForm(const std::string& text, const pg_result* result, const TSqlExecOptions& options);
     ESqlError ResultError(const pg_result* error, const std::string& text, bool timedOut, int timeout) const;
     void ResolveOrigins(TPgResult& result);
     void Report(const TSqlLogEntry& entry) const;
@@ -139,6 +145,7 @@ private:
     TSqlLogHook FLogHook;
     std::unordered_map<uint32_t, TTableInfo> FTables;
     std::unordered_map<QString, QStringList> FPrimaryKeys; // by the name as asked
+    std::unordered_map<std::string, bool> FBinaryForm; // by statement text, see AsksBinary
     int FCursorCount = 0;
 };
 

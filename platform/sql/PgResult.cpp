@@ -18,6 +18,7 @@ TPgResult::TPgResult(pg_result* result)
     if (!result)
         return;
     const int n = PQnfields(result);
+    FBinary = n > 0 && PQfformat(result, 0) == 1;
     FColumns.resize(static_cast<size_t>(n));
     for (int c = 0; c < n; ++c) {
         TSqlColumn& col = FColumns[static_cast<size_t>(c)];
@@ -55,7 +56,12 @@ Variant TPgResult::Value(int row, int col) const
     pg_result* r = FResult.get();
     if (PQgetisnull(r, row, col))
         return Variant::Null();
-    return PgDecodeText(FColumns[static_cast<size_t>(col)].DataType, PQgetvalue(r, row, col), PQgetlength(r, row, col));
+    return PgDecodeValue(FColumns[static_cast<size_t>(col)], FBinary, PQgetvalue(r, row, col), PQgetlength(r, row, col));
+}
+
+Variant PgDecodeValue(const TSqlColumn& column, bool binary, const char* data, int length)
+{
+    return binary ? PgDecodeBinary(column.DataType, column.TypeOid, data, length) : PgDecodeText(column.DataType, data, length);
 }
 
 void TPgResult::ReadRow(int row, Variant* out) const
@@ -65,10 +71,11 @@ void TPgResult::ReadRow(int row, Variant* out) const
     for (int c = 0; c < n; ++c) {
         const char* v = PQgetvalue(r, row, c);
         // a null reads as the empty text, so only those need the null test
-        if (*v == 0 && PQgetisnull(r, row, c))
+        const int length = PQgetlength(r, row, c);
+        if (length == 0 && PQgetisnull(r, row, c))
             out[c] = Variant::Null();
         else
-            out[c] = PgDecodeText(FColumns[static_cast<size_t>(c)].DataType, v, PQgetlength(r, row, c));
+            out[c] = PgDecodeValue(FColumns[static_cast<size_t>(c)], FBinary, v, length);
     }
 }
 

@@ -28,9 +28,12 @@ public:
 
     // All values of a row into out[0..ColumnCount()-1].
     void ReadRow(int row, Variant* out) const;
-    // The server's text of a value and its length in bytes (no copy).
+    // The server's text of a value and its length in bytes (no copy). In a binary result only the
+    // columns of text types hold their text.
     const char* RawText(int row, int col) const;
     int RawLength(int row, int col) const;
+    // Whether the values came in the binary form (asked for with TSqlExecOptions::BinaryResults).
+    bool Binary() const { return FBinary; }
 
     pg_result* Handle() const { return FResult.get(); }
     // Origins are filled in by the connection, which knows the tables.
@@ -42,7 +45,11 @@ private:
     };
     std::unique_ptr<pg_result, Clear> FResult;
     std::vector<TSqlColumn> FColumns;
+    bool FBinary = false;
 };
+
+// One value of a column in the form it came in.
+Variant PgDecodeValue(const TSqlColumn& column, bool binary, const char* data, int length);
 
 // Rows of a streamed statement, each a libpq result of one row, freed with the batch.
 class TPgRowBatch {
@@ -67,6 +74,7 @@ public:
     void push_back(pg_result* row) { FRows.push_back(row); } // takes ownership
 
     bool IsNull(size_t row, int col) const;
+    // As TPgResult's.
     const char* RawText(size_t row, int col) const;
     int RawLength(size_t row, int col) const;
 

@@ -2,8 +2,10 @@
 
 #include <libpq-fe.h>
 
+#include <bit>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 namespace ormel::sql {
 
@@ -181,6 +183,22 @@ bool parseDecimal(const char* p, const char* end, Int128& mantissa, int& scale)
     return true;
 }
 
+// An exact number as money, when it fits.
+std::optional<Currency> currencyOf(Int128 m, int scale)
+{
+    if (scale <= 4) {
+        for (int i = scale; i < 4; ++i)
+            m *= 10;
+        if (m >= INT64_MIN && m <= INT64_MAX)
+            return Currency::FromUnits(static_cast<int64_t>(m));
+        return std::nullopt;
+    }
+    Currency c;
+    if (Decimal(m, scale).TryToCurrency(c))
+        return c;
+    return std::nullopt;
+}
+
 int typmodPrecision(int typmod)
 {
     return ((typmod - 4) >> 16) & 0xffff;
@@ -269,16 +287,8 @@ Variant PgDecodeText(TFieldType kind, const char* text, int length)
             if (!parseDecimal(clean.data(), clean.data() + clean.size(), m, scale))
                 badValue(kind, text, length);
         }
-        if (scale <= 4) {
-            for (int i = scale; i < 4; ++i)
-                m *= 10;
-            if (m >= INT64_MIN && m <= INT64_MAX)
-                return Currency::FromUnits(static_cast<int64_t>(m));
-        } else {
-            Currency c;
-            if (Decimal(m, scale).TryToCurrency(c))
-                return c;
-        }
+        if (std::optional<Currency> c = currencyOf(m, scale))
+            return *c;
         badValue(kind, text, length);
     }
     case F::ftBCD:
@@ -366,6 +376,162 @@ Variant PgDecodeText(TFieldType kind, const char* text, int length)
         return out;
     }
     default: return QString::fromUtf8(text, length);
+    }
+}
+
+bool PgReadsBinary(uint32_t oid)
+{
+    switch (oid) {
+    case pgoid::Bool:
+    case pgoid::Bytea:
+    case pgoid::Name:
+    case pgoid::Int8:
+    case pgoid::Int2:
+    case pgoid::Int4:
+    case pgoid::Text:
+    case pgoid::Json:
+    case pgoid::Xml:
+    case pgoid::Float8:
+    case pgoid::Unknown:
+    case pgoid::Bpchar:
+    case pgoid::Varchar:
+    case pgoid::Date:
+    case pgoid::Time:
+    case pgoid::Timestamp:
+    case pgoid::Numeric:
+    case pgoid::Uuid: return true;
+    // float4 widens to another double than its text gives, a zoned time-stamp is an instant
+    // where its text is the session's wall time; the rest have no binary reader here
+    default: return false;
+    }
+}
+
+namespace {
+
+uint64_t bigEndian(const char* p, int bytes)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | static_cast<uint8_t>(p[i]);
+    return v;
+}
+
+constexpr int64_t kDays2000 = daysFromCivil(2000, 1, 1) - kOriginDays;
+constexpr int64_t kUsPerDay = 86400000000LL;
+
+// A day-time of microseconds from 2000-01-01 (or from midnight), its milliseconds rounded as the
+// text reader rounds them.
+TDateTime dateTimeOfMicroseconds(int64_t us, bool withDate)
+{
+    int64_t days = us / kUsPerDay, rest = us % kUsPerDay;
+    if (rest < 0) {
+        rest += kUsPerDay;
+        --days;
+    }
+    int64_t ms = (rest + 500) / 1000;
+    if (ms >= kMsPerDay)
+        ms = kMsPerDay - 1;
+    return combine(withDate ? days + kDays2000 : 0, ms);
+}
+
+bool inYears(int64_t days)
+{
+    int y, m, d;
+    civilFromDays(days + kOriginDays, y, m, d);
+    return y >= 1 && y <= 9999;
+}
+
+} // namespace
+
+Variant PgDecodeBinary(TFieldType kind, uint32_t oid, const char* data, int length)
+{
+    auto fail = [&]() -> Variant { badValue(kind, "(binary)", 8); };
+    auto need = [&](int bytes) {
+        if (length < bytes)
+            fail();
+    };
+    switch (oid) {
+    case pgoid::Bool: need(1); return data[0] != 0;
+    case pgoid::Int2: need(2); return int32_t(static_cast<int16_t>(bigEndian(data, 2)));
+    case pgoid::Int4: need(4); return static_cast<int32_t>(bigEndian(data, 4));
+    case pgoid::Int8: need(8); return static_cast<int64_t>(bigEndian(data, 8));
+    case pgoid::Float8: need(8); return std::bit_cast<double>(bigEndian(data, 8));
+    case pgoid::Date: {
+        need(4);
+        const int32_t d = static_cast<int32_t>(bigEndian(data, 4));
+        if (!inYears(d + kDays2000)) // also the infinities
+            fail();
+        return combine(d + kDays2000, 0);
+    }
+    case pgoid::Timestamp: {
+        need(8);
+        const int64_t us = static_cast<int64_t>(bigEndian(data, 8));
+        if (us == INT64_MIN || us == INT64_MAX || !inYears((us < 0 ? (us + 1) / kUsPerDay - 1 : us / kUsPerDay) + kDays2000))
+            fail();
+        return dateTimeOfMicroseconds(us, true);
+    }
+    case pgoid::Time: need(8); return dateTimeOfMicroseconds(static_cast<int64_t>(bigEndian(data, 8)), false);
+    case pgoid::Bytea: return QByteArray(data, length);
+    case pgoid::Uuid: {
+        need(16);
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        QString s(38, Qt::Uninitialized);
+        char16_t* d = reinterpret_cast<char16_t*>(s.data());
+        int k = 0;
+        d[k++] = u'{';
+        for (int i = 0; i < 16; ++i) {
+            if (i == 4 || i == 6 || i == 8 || i == 10)
+                d[k++] = u'-';
+            d[k++] = static_cast<char16_t>(kHex[static_cast<uint8_t>(data[i]) >> 4]);
+            d[k++] = static_cast<char16_t>(kHex[static_cast<uint8_t>(data[i]) & 15]);
+        }
+        d[k] = u'}';
+        return s;
+    }
+    case pgoid::Numeric: {
+        // groups of four digits, the weight of the first, the sign, the scale shown, the groups
+        need(8);
+        const int groups = static_cast<int16_t>(bigEndian(data, 2)), weight = static_cast<int16_t>(bigEndian(data + 2, 2));
+        const uint16_t sign = static_cast<uint16_t>(bigEndian(data + 4, 2));
+        const int scale = static_cast<int16_t>(bigEndian(data + 6, 2));
+        if ((sign != 0 && sign != 0x4000) || scale < 0 || scale > Decimal::kMaxScale || groups < 0) // NaN, infinities
+            fail();
+        need(8 + 2 * groups);
+        constexpr Int128 kLimit = static_cast<Int128>(10000000000000000000ULL) * 10000000000000000000ULL; // 10^38
+        static constexpr int kPow10[] = {1, 10, 100, 1000, 10000};
+        auto append = [&](Int128& m, int digits, int value) {
+            if (m >= kLimit / kPow10[digits])
+                fail();
+            m = m * kPow10[digits] + value;
+        };
+        // the last group may reach past the scale shown with zeros: only the shown digits are taken
+        Int128 m = 0;
+        int fraction = 0; // digits after the point in m
+        for (int i = 0; i < groups; ++i) {
+            const int group = static_cast<int16_t>(bigEndian(data + 8 + 2 * i, 2));
+            const int after = 4 * (i - weight); // digits after the point once this group is in
+            if (after > scale) {
+                const int keep = scale - (after - 4);
+                if (keep > 0)
+                    append(m, keep, group / kPow10[4 - keep]);
+                fraction = scale;
+                break;
+            }
+            append(m, 4, group);
+            fraction = after;
+        }
+        for (int e = fraction; e < scale; ++e)
+            append(m, 1, 0);
+        if (sign == 0x4000)
+            m = -m;
+        if (kind == TFieldType::ftCurrency) {
+            if (std::optional<Currency> c = currencyOf(m, scale))
+                return *c;
+            fail();
+        }
+        return Decimal(m, scale);
+    }
+    default: return QString::fromUtf8(data, length); // the texts: their binary form is their text
     }
 }
 

@@ -31,6 +31,13 @@ TPgTypeInfo PgTypeInfo(uint32_t oid, int typmod);
 // Raises ESqlError (Client) when the text does not fit the kind.
 Variant PgDecodeText(TFieldType kind, const char* text, int length);
 
+// Whether values of type `oid` are asked for in the binary form: where the server writes it with less
+// work than the text and PgDecodeBinary reads it to the same value as PgDecodeText reads the text.
+bool PgReadsBinary(uint32_t oid);
+// Reads one value of a type PgReadsBinary accepts in the server's binary form, to the same Variant
+// of `kind` as PgDecodeText gives for its text; raises ESqlError (Client) where the text reader would.
+Variant PgDecodeBinary(TFieldType kind, uint32_t oid, const char* data, int length);
+
 // A parameter ready for the wire.
 struct TPgWireParam {
     uint32_t Oid = 0; // 0 lets the server infer the type from the statement

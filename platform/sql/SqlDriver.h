@@ -56,6 +56,9 @@ enum class TSqlIsolation : uint8_t { ReadCommitted, RepeatableRead, Serializable
 struct TSqlExecOptions {
     QString Caller; // a tag for the log: the query, provider or method that runs the text
     int TimeoutMs = -1; // -1: the connection's command time-out; 0: none
+    // The caller reads values only through the result's decoding (Value, ReadRow, PgDecodeValue)
+    // and the raw bytes of text columns only: the driver may then ask for the binary form.
+    bool BinaryResults = false;
 };
 
 // What the log hook is told of every statement.

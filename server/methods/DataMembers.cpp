@@ -135,9 +135,9 @@ void BindDataMembers(rpc::TDispatcher& d)
     });
     d.Bind("GetCountCDS", [](TDM& dm, const QString& AProvName) -> int32_t {
         const shared::TOrmelQuery& q = QueryOfProvider(dm, AProvName);
-        // a provider streaming its rows holds none of them: it cannot tell
+        // a provider sending its rows in packets holds its whole result: no second count on the server
         if (q.PSActive())
-            return -1;
+            return q.PSRowCount();
         if (q.Active())
             return q.RecordCount();
         // a main list keeps the count of its last opening

@@ -135,6 +135,91 @@ TEST_F(PgConnectionTest, EveryKindRoundTripsThroughParameters)
     EXPECT_EQ(r.Value(0, 4).Get<Decimal>().ToString(), "123456789012345678900.0123456789"); // not through double
 }
 
+// Values read in the binary form equal the same values read from their text, at the edges of each
+// type; the binary form is asked for from a text's second run on, and only where every column has one.
+TEST_F(PgConnectionTest, BinaryResultsReadAsTheirTexts)
+{
+    const QString sql = QStringLiteral(
+        "select * from (values"
+        " (int2 '-32768', int4 '-2147483648', int8 '-9223372036854775808', float8 '0.1', numeric(19,4) '-922337203685477.5808',"
+        "  numeric(15,2) '0.05', numeric '12.3400', numeric(38,10) '1234567890123456789012345678.0123456789', true,"
+        "  varchar(40) 'Договор «Ёлка»', char(3) 'AB', text E'строка\\nвторая', name 'n', json '{\"a\": 1}',"
+        "  date '0001-01-01', timestamp '1899-12-29 06:00:00.0005', time '23:59:59.9999', uuid "
+        "'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11',"
+        "  bytea '\\x00ff00'),"
+        " (int2 '32767', int4 '2147483647', int8 '9223372036854775807', float8 '-1e308', numeric(19,4) '922337203685477.5807',"
+        "  numeric(15,2) '-9999999999999.99', numeric '1000000', numeric(38,10) '-0.0000000001', false,"
+        "  varchar(40) '', char(3) '', text '', name '', json '[]',"
+        "  date '9999-12-31', timestamp '2020-02-29 23:59:59.9996', time '00:00', uuid '00000000-0000-0000-0000-000000000000',"
+        "  bytea ''),"
+        " (null, null, null, float8 'Infinity', numeric(19,4) '0', numeric(15,2) '0', numeric "
+        "'-0.000000000000000000000000000001',"
+        "  numeric(38,10) '0', null, null, null, null, null, null, date '1899-12-30', timestamp '1812-09-07 23:00', time "
+        "'12:00:00.0004',"
+        "  null, null)"
+        ") v");
+    TSqlExecOptions binary;
+    binary.BinaryResults = true;
+    const TPgResult text = Db->Exec(sql);
+    const TPgResult first = Db->Exec(sql, {}, binary);
+    const TPgResult second = Db->Exec(sql, {}, binary);
+    EXPECT_FALSE(text.Binary());
+    EXPECT_FALSE(first.Binary()) << "the first run shows the columns";
+    ASSERT_TRUE(second.Binary());
+    ASSERT_EQ(second.RowCount(), 3);
+    ASSERT_EQ(second.ColumnCount(), text.ColumnCount());
+    for (int row = 0; row < 3; ++row) {
+        std::vector<Variant> read(static_cast<size_t>(text.ColumnCount()));
+        second.ReadRow(row, read.data());
+        for (int c = 0; c < text.ColumnCount(); ++c) {
+            EXPECT_EQ(second.Value(row, c), text.Value(row, c)) << row << ":" << c << " " << text.Column(c).Name.toStdString();
+            EXPECT_EQ(read[static_cast<size_t>(c)], text.Value(row, c)) << row << ":" << c;
+        }
+    }
+    EXPECT_EQ(second.Value(0, 7).Get<Decimal>().ToString(), "1234567890123456789012345678.0123456789");
+
+    // a zoned time-stamp's text is the session's wall time, a float4 widens differently: text stays
+    const QString zoned = QStringLiteral("select now() as n, float4 '0.1' as f, 1 as i");
+    Db->Exec(zoned, {}, binary);
+    const TPgResult again = Db->Exec(zoned, {}, binary);
+    EXPECT_FALSE(again.Binary());
+    EXPECT_EQ(again.Value(0, 1), Variant(0.1));
+
+    // a value the text reader refuses is refused in the binary form too
+    const QString nan = QStringLiteral("select numeric 'NaN' as x");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Caught([&] { Db->Exec(nan, {}, binary).Value(0, 0); }).Kind(), TSqlErrorKind::Client) << i;
+
+    // a column whose type changed since the text was learned fails once, then reads as text
+    Db->ExecCommand("create table changing (a int4)");
+    Db->ExecCommand("insert into changing values (7)");
+    const QString read = QStringLiteral("select a from changing");
+    Db->Exec(read, {}, binary);
+    EXPECT_TRUE(Db->Exec(read, {}, binary).Binary());
+    Db->ExecCommand("alter table changing alter a type float4");
+    EXPECT_EQ(Caught([&] { Db->Exec(read, {}, binary); }).Message(),
+        QStringLiteral("Типы столбцов результата изменились, повторите запрос"));
+    const TPgResult retried = Db->Exec(read, {}, binary);
+    EXPECT_FALSE(retried.Binary());
+    EXPECT_EQ(retried.Value(0, 0), Variant(7.0));
+    // the stream learns and reads the same way
+    for (int i = 0; i < 2; ++i) {
+        auto s = Db->OpenStream(sql, {}, binary);
+        EXPECT_EQ(s->Binary(), true);
+        TPgRowBatch rows;
+        while (s->Next(rows, 10)) { }
+        s->Finish();
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(PgDecodeValue(s->Columns()[7], s->Binary(), rows.RawText(1, 7), rows.RawLength(1, 7)), text.Value(1, 7));
+    }
+}
+
+TEST_F(PgConnectionTest, SessionsRunWithoutJit)
+{
+    // compiling a list's many subqueries cost about a second an opening
+    EXPECT_EQ(Db->Exec("show jit").Value(0, 0), Variant(QStringLiteral("off")));
+}
+
 TEST_F(PgConnectionTest, HostileTextStaysAValue)
 {
     Db->ExecCommand("create table x (s text, t text)");

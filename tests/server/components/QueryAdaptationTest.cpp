@@ -110,6 +110,13 @@ TEST_F(QueryAdaptationDbTest, ConfiguredExtraFieldsAreListedAndAMainListKeepsIts
     EXPECT_EQ(Exec(dm, "GetCountCDS", {Variant("ArendaProv")}).Result.AsInteger(),
         std::stoi(test::PgValue(Raw.get(), "select count(*) from Arenda")));
     EXPECT_EQ(Exec(dm, "GetCountCDS", {Variant("SpTelTypeProv")}).Result, Variant(int32_t(-1))) << "not a main list";
+    // a provider with packets still to send counts the rows it holds, not the packet
+    const TRpcAnswer first = Exec(dm, "AS_GetRecords",
+        {Variant("SpStreetProv"), Variant(1), Variant(0), Variant(0), Variant(""), Variant::Null(), Variant::Null()});
+    ASSERT_TRUE(first.Ok) << first.Error.toStdString();
+    const int streets = std::stoi(test::PgValue(Raw.get(), "select count(*) from SpStreet"));
+    ASSERT_GT(streets, 1);
+    EXPECT_EQ(Exec(dm, "GetCountCDS", {Variant("SpStreetProv")}).Result.AsInteger(), streets);
 }
 
 } // namespace
