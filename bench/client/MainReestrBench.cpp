@@ -66,6 +66,8 @@ struct ClientSide {
         if (login.result() != QDialog::Accepted)
             return;
         Services = std::make_unique<client::services::TClientServices>(DM);
+        // a message box would wait for a click that never comes
+        Services->UI.Warning = Services->UI.Error = Services->UI.Info = [](const QString&) {};
         client::services::SetServices(Services.get());
         client::services::InstallServiceHooks();
         Services->DirectConnectionText = login.ConnectionString();
