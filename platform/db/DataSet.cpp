@@ -47,6 +47,33 @@ TField& TDataSet::AddField(const QString& name, TFieldType type, int size, TFiel
     return *f;
 }
 
+TField& TDataSet::AddFieldCopy(const TField& source)
+{
+    TField& f = AddField(source.FFieldName, source.FDataType, source.FSize, source.FFieldKind);
+    // the members as set, not as read: an unset label or width stays unset
+    f.FDisplayLabel = source.FDisplayLabel;
+    f.FDisplayFormat = source.FDisplayFormat;
+    f.FEditFormat = source.FEditFormat;
+    f.FEditMask = source.FEditMask;
+    f.FOrigin = source.FOrigin;
+    f.FKeyFields = source.FKeyFields;
+    f.FLookupKeyFields = source.FLookupKeyFields;
+    f.FLookupResultField = source.FLookupResultField;
+    f.FLookupDataSet = source.FLookupDataSet;
+    f.FProviderFlags = source.FProviderFlags;
+    f.FRequired = source.FRequired;
+    f.FReadOnly = source.FReadOnly;
+    f.FVisible = source.FVisible;
+    f.FPrecision = source.FPrecision;
+    f.FDisplayWidth = source.FDisplayWidth;
+    f.Tag = source.Tag;
+    f.OnValidate = source.OnValidate;
+    f.OnChange = source.OnChange;
+    f.OnGetText = source.OnGetText;
+    f.OnSetText = source.OnSetText;
+    return f;
+}
+
 void TDataSet::ClearFields()
 {
     if (Active())

@@ -106,6 +106,11 @@ public:
     TFields& Fields() { return FFields; }
     const TFields& Fields() const { return FFields; }
     TField& AddField(const QString& name, TFieldType type, int size = 0, TFieldKind kind = TFieldKind::fkData);
+    // A persistent field defined as Source is (name, kind, type and size, labels, formats, flags, origin,
+    // lookup, events), for a copy of another dataset; its value and position are this dataset's.
+    TField& AddFieldCopy(const TField& source);
+    // True while the fields are the ones Open made from the FieldDefs, not persistent ones.
+    bool DefaultFields() const { return FDefaultFields; }
     void ClearFields();
     TField* FindField(const QString& name) const { return FFields.FindField(name); }
     TField& FieldByName(const QString& name) const;

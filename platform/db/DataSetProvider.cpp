@@ -110,10 +110,24 @@ void TDataSetProvider::SetDataSet(IProviderDataSet* v)
     FFieldDefsKnown = false;
 }
 
-void TDataSetProvider::AddDetail(const QString& fieldName, IProviderDataSet* detail)
+void TDataSetProvider::AddDetail(const QString& fieldName, IProviderDataSet* detail, const QString& paramFields)
 {
-    FDetails.push_back({fieldName, detail});
+    TDetail d {fieldName, detail, paramFields, {}};
+    for (const QString& link : paramFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = link.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            d.MasterFieldOf.insert(link.left(eq).trimmed().toLower(), link.mid(eq + 1).trimmed());
+    }
+    FDetails.push_back(std::move(d));
     FFieldDefsKnown = false;
+}
+
+std::vector<TDataSetProvider::TDetailInfo> TDataSetProvider::Details() const
+{
+    std::vector<TDetailInfo> r;
+    for (const TDetail& d : FDetails)
+        r.push_back({d.FieldName, d.DataSet, d.ParamFields});
+    return r;
 }
 
 void TDataSetProvider::CheckDataSet() const
@@ -173,7 +187,7 @@ int64_t TDataSetProvider::WriteRows(TPacketWriter& w, int64_t count)
             for (const TDetail& d : FDetails) {
                 TParams params = d.DataSet->PSGetParams();
                 for (int i = 0; i < params.Count(); ++i)
-                    params[i].SetValue(row(params[i].Name()));
+                    params[i].SetValue(row(d.MasterFieldOf.value(params[i].Name().toLower(), params[i].Name())));
                 d.DataSet->PSSetParams(params);
                 TPacketWriter nested(d.DataSet->PSOpen());
                 d.DataSet->PSWriteRows(nested, -1, {});

@@ -14,6 +14,7 @@
 #include "db/DeltaDataSet.h"
 #include "db/ProviderDataSet.h"
 
+#include <QHash>
 #include <map>
 #include <memory>
 
@@ -89,9 +90,17 @@ public:
     std::function<bool()> CommandTextAllowed;
 
     // A nested detail: its rows go into the ftDataSet field FieldName of every master row, with the
-    // detail's parameters taken from the master row's fields of the same names; its changes are
-    // applied after their master record.
-    void AddDetail(const QString& fieldName, IProviderDataSet* detail);
+    // detail's parameters taken from the master row's fields of the same names, or of the names
+    // ParamFields gives ("Key_ID=ID;Formula_ID=ID": parameter=master field); its changes are applied
+    // after their master record.
+    void AddDetail(const QString& fieldName, IProviderDataSet* detail, const QString& paramFields = {});
+    // The nested details in the order added: field name, dataset, parameter links as given.
+    struct TDetailInfo {
+        QString FieldName;
+        IProviderDataSet* DataSet;
+        QString ParamFields;
+    };
+    std::vector<TDetailInfo> Details() const;
 
     // The provider calls (IAppServer gives their meaning).
     Variant GetRecords(
@@ -111,6 +120,8 @@ private:
     struct TDetail {
         QString FieldName;
         IProviderDataSet* DataSet;
+        QString ParamFields;
+        QHash<QString, QString> MasterFieldOf; // parameter in lower case -> master field
     };
     void CheckDataSet() const;
     void SetClientParams(IProviderDataSet& ds, const Variant& Params);

@@ -21,7 +21,9 @@ struct TProviderRow {
     db::TProviderOptions Options = kDefaultProviderOptions;
     const char* Connection = "OrmelDB"; // of the query
     const char* Master = nullptr; // for a detail query: the query whose rows it is nested in
-    const char* MasterFields = nullptr; // the detail's fields linked to the master's of the same name, ";"-separated
+    // The detail's parameters and the master's fields they take their values from, ";"-separated:
+    // "Param=Field", or a bare name for a field of the same name.
+    const char* MasterFields = nullptr;
     const char* Handler = nullptr; // the BeforeUpdateRecord handler by name; null: the provider writes itself
     db::TUpdateMode UpdateMode = db::TUpdateMode::upWhereAll;
     // A parameter the server sets to the session's user whatever the client sent: the provider serves

@@ -269,36 +269,90 @@ void TDMComponents::AddCatalogue(const TQueryTexts& ATexts)
         }
         AddProvider(row);
     }
+    // detail queries nest in their master's rows, as their master's provider sends them
+    for (const TProviderRow& row : ProviderRows()) {
+        if (!row.Master || !row.Query)
+            continue;
+        const TProviderRow* masterRow = FindProviderRowByQuery(QString::fromLatin1(row.Master));
+        TOrmelQuery* detail = FindQuery(QString::fromLatin1(row.Query));
+        const TDMProvider* master = masterRow ? FindProvider(QString::fromLatin1(masterRow->Provider)) : nullptr;
+        if (!master || !detail)
+            throw EOrmelError(QStringLiteral("Запрос \"%1\": в модуле данных нет главного запроса \"%2\"")
+                                  .arg(QLatin1String(row.Query), QLatin1String(row.Master)));
+        const QString links = row.MasterFields ? QString::fromLatin1(row.MasterFields) : QString();
+        master->Provider->AddDetail(detail->Name(), detail, links);
+        FDetails[master->Query->Name()].push_back({detail, links});
+    }
 }
 
-bool TDMComponents::CopyProvider(const QString& ASource, const QString& AResult)
+std::vector<TOrmelQuery*> TDMComponents::DetailQueries(const QString& AMasterQuery) const
+{
+    std::vector<TOrmelQuery*> r;
+    if (const auto it = FDetails.find(AMasterQuery); it != FDetails.end())
+        for (const TNestedDetail& d : it->second)
+            r.push_back(d.Query);
+    return r;
+}
+
+TOrmelQuery& TDMComponents::CloneQuery(const TOrmelQuery& ASource, const QString& AName, const QString& APrefix, bool ANested)
+{
+    RemoveQuery(AName);
+    TOrmelQuery& q = AddQuery(AName, ASource.Connection() ? ASource.Connection()->Name() : QStringLiteral("OrmelDB"));
+    q.CmdExecTimeout = ASource.CmdExecTimeout;
+    q.Tag = ASource.Tag;
+    q.RecordCountInTag = ASource.RecordCountInTag;
+    q.BeginLoad();
+    q.SetSQLDefault(ASource.SQLDefault());
+    q.SetSQLPostgres(ASource.SQLPostgres());
+    q.Loaded();
+    // the design text, also while a client's text is in force on the source
+    q.SetEliteSQLText(ASource.EliteSQLText().isEmpty() ? ASource.SQL() : ASource.EliteSQLText());
+    q.Params().Clear();
+    for (int i = 0; i < ASource.Params().Count(); ++i) {
+        const db::TParam& p = ASource.Params()[i];
+        db::TParam& n = q.Params().CreateParam(p.DataType(), p.Name(), p.ParamType());
+        n.Size = p.Size;
+        n.Precision = p.Precision;
+        n.SetValue(p.Value());
+    }
+    // fields the source declares itself; those an opening made go with its result
+    if (!ASource.DefaultFields())
+        for (int i = 0; i < ASource.Fields().Count(); ++i)
+            q.AddFieldCopy(*ASource.Fields()[i]);
+    if (ANested) {
+        const QString base = APrefix.isEmpty() ? AName : APrefix;
+        if (const auto it = FDetails.find(ASource.Name()); it != FDetails.end()) {
+            const std::vector<TNestedDetail> details = it->second; // the map grows below
+            for (const TNestedDetail& d : details) {
+                const QString name = (base + d.Query->Name()).right(31);
+                TOrmelQuery& copy = CloneQuery(*d.Query, name, base, true);
+                FDetails[AName].push_back({&copy, d.ParamFields});
+            }
+        }
+    }
+    return q;
+}
+
+void TDMComponents::RemoveQuery(const QString& AName)
+{
+    if (const auto it = FDetails.find(AName); it != FDetails.end()) {
+        const std::vector<TNestedDetail> details = std::move(it->second);
+        FDetails.erase(it);
+        for (const TNestedDetail& d : details)
+            RemoveQuery(d.Query->Name());
+    }
+    FQueries.erase(AName);
+}
+
+bool TDMComponents::CopyProvider(const QString& ASource, const QString& AResult, bool ANested)
 {
     const TDMProvider* src = FindProvider(ASource);
     if (!src || !src->Query)
         return false;
     if (FindProvider(AResult))
         FreeProvider(AResult);
-    const TOrmelQuery& from = *src->Query;
     const QString queryName = AResult + QLatin1Char('Q');
-    FQueries.erase(queryName);
-    TOrmelQuery& q = AddQuery(queryName, from.Connection() ? from.Connection()->Name() : QStringLiteral("OrmelDB"));
-    q.CmdExecTimeout = from.CmdExecTimeout;
-    q.Tag = from.Tag;
-    q.RecordCountInTag = from.RecordCountInTag;
-    q.BeginLoad();
-    q.SetSQLDefault(from.SQLDefault());
-    q.SetSQLPostgres(from.SQLPostgres());
-    q.Loaded();
-    // the design text, also while a client's text is in force on the source
-    q.SetEliteSQLText(from.EliteSQLText().isEmpty() ? from.SQL() : from.EliteSQLText());
-    q.Params().Clear();
-    for (int i = 0; i < from.Params().Count(); ++i) {
-        const db::TParam& p = from.Params()[i];
-        db::TParam& n = q.Params().CreateParam(p.DataType(), p.Name(), p.ParamType());
-        n.Size = p.Size;
-        n.Precision = p.Precision;
-        n.SetValue(p.Value());
-    }
+    TOrmelQuery& q = CloneQuery(*src->Query, queryName, QString(), ANested);
     db::TDataSetProvider& dst = *AddProvider(*src->Row, AResult, &q).Provider;
     dst.Events = src->Provider->Events;
     dst.Options = src->Provider->Options;
@@ -306,6 +360,9 @@ bool TDMComponents::CopyProvider(const QString& ASource, const QString& AResult)
     dst.Exported = src->Provider->Exported;
     dst.Constraints = src->Provider->Constraints;
     dst.Tag = src->Provider->Tag;
+    if (const auto it = FDetails.find(queryName); it != FDetails.end())
+        for (const TNestedDetail& d : it->second)
+            dst.AddDetail(d.Query->Name(), d.Query, d.ParamFields);
     return true;
 }
 
@@ -320,7 +377,7 @@ void TDMComponents::FreeProvider(const QString& AName)
         && query.compare(QLatin1String(it->second.Row->Query), Qt::CaseInsensitive) != 0;
     FProviders.erase(it);
     if (ownQuery)
-        FQueries.erase(query); // a copy's own query goes with it
+        RemoveQuery(query); // a copy's own query goes with it, and the copies nested in it
 }
 
 void TDMComponents::RemoveFetchOptimize()

@@ -82,9 +82,15 @@ public:
     // Closes every connection; the queries close with them.
     void CloseAll() noexcept;
 
-    // A copy of a provider under another name over a copy of its query (named AResult + "Q"); false
-    // when there is no provider ASource. The copy lives until FreeProvider or the end of the session.
-    bool CopyProvider(const QString& ASource, const QString& AResult);
+    // A copy of a provider under another name over a copy of its query (named AResult + "Q": texts,
+    // parameters, persistent fields); with ANested its query's nested details are copied too (each
+    // named by the last 31 characters of the copy's query name + the detail's name) and nested in the
+    // copy as in the source. False when there is no provider ASource. The copy lives until
+    // FreeProvider or the end of the session.
+    bool CopyProvider(const QString& ASource, const QString& AResult, bool ANested = false);
+    // The nested detail queries of a query, in the order they were added (catalogue rows with a master,
+    // or a copy's).
+    std::vector<shared::TOrmelQuery*> DetailQueries(const QString& AMasterQuery) const;
     // Raises "Provider not exported: <name>" for a name the module lacks.
     void FreeProvider(const QString& AName);
     // A client's command text runs only while this says so (the module: a logged-in session).
@@ -101,6 +107,15 @@ private:
     std::unique_ptr<shared::TOrmelConnection> FFIASDB;
     std::map<QString, std::unique_ptr<shared::TOrmelQuery>, TNameLess> FQueries;
     std::map<QString, std::unique_ptr<shared::TOrmelStoredProc>, TNameLess> FStoredProcs;
+    struct TNestedDetail {
+        shared::TOrmelQuery* Query;
+        QString ParamFields; // detail parameter=master field links
+    };
+    // The detail queries nested in a master query, by the master query's name.
+    std::map<QString, std::vector<TNestedDetail>, TNameLess> FDetails;
+    shared::TOrmelQuery& CloneQuery(
+        const shared::TOrmelQuery& ASource, const QString& AName, const QString& APrefix, bool ANested);
+    void RemoveQuery(const QString& AName); // with the copies nested in it
     std::unique_ptr<TUniversalStoredProc> FUniversal;
     std::map<QString, TDMProvider, TNameLess> FProviders;
     db::TProviderAppServer FAppServer;

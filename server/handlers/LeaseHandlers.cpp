@@ -258,12 +258,12 @@ void ArObjBefore(TUpdateRecordContext& c, const THandlerRow&)
         if (!c.Applied)
             CaptionAndAudit(c, QStringLiteral("Объекты"), QStringLiteral("ArObj"));
     } else {
-        for (const TObjectDetail& r : kObjectDetails) {
-            if (c.Applied)
-                break;
-            if (Has(d, r.Marker))
+        // the first marker tells the detail: a part's row also shows its purpose's SpNazn_ID
+        for (const TObjectDetail& r : kObjectDetails)
+            if (Has(d, r.Marker)) {
                 CaptionAndAudit(c, Text(r.Caption), Text(r.Table));
-        }
+                break;
+            }
     }
     if (!c.Applied)
         c.Applied = SetAuditFields(c);

@@ -166,9 +166,9 @@ void BindDataMembers(rpc::TDispatcher& d)
         }
     });
 
-    d.Bind("CopyProv", [](TDM& dm, const QString& ASource, const QString& AResult, int32_t) -> int32_t {
+    d.Bind("CopyProv", [](TDM& dm, const QString& ASource, const QString& AResult, int32_t AFoundNest) -> int32_t {
         Providers(dm);
-        if (!dm.Components().CopyProvider(ASource, AResult))
+        if (!dm.Components().CopyProvider(ASource, AResult, AFoundNest != 0))
             Abort(); // an unknown source fails the call silently
         return 0;
     });

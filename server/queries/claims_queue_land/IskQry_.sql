@@ -1,2 +1,31 @@
-Select * From Isk
- Where 1 = 1 /*Begin_Where*/ /*End_Where*/ /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/
+Select /*Begin_Top*/ /*End_Top*/ M.*, pu.FullName as ArName, pu.INN, ru.FullName as Name_otv, ru.INN as INN_otv,
+       tu.FullName as Name_ThirdPerson, tu.INN as INN_ThirdPerson, a.DogNum, a.DogDat,
+       cast(Case When ap.ID Is Not Null Then ap.Name Else LGetFullKNum(l.ID) End as varchar(1024)) as ObjName,
+       cast(Left(RepGetAdrStrEx(Case When M.Arenda_ID Is Not Null Then av.Obj_ID Else M.Obj_ID End, 0, 0), 2048)
+            as varchar(2048)) as ObjAdr,
+       cast(IsNull(zr.Name + ' ', '') + cast(zm.Year as varchar(4)) as varchar(261)) as zkName, se.Name as EtapName
+  From Isk M
+  Left Join IskPlaintiff p On p.ID = (Select Min(p1.ID) From IskPlaintiff p1 Where p1.Isk_ID = M.ID And p1.IsMain = 'Y')
+  Left Join UrFiz pu On pu.ID = p.Subj_ID
+  Left Join IskRespondent r On r.ID = (Select Min(r1.ID) From IskRespondent r1 Where r1.Isk_ID = M.ID And r1.IsMain = 'Y')
+  Left Join UrFiz ru On ru.ID = r.Subj_ID
+  Left Join IskThirdSide t On t.ID = (Select Min(t1.ID) From IskThirdSide t1 Where t1.Isk_ID = M.ID And t1.IsMain = 'Y')
+  Left Join UrFiz tu On tu.ID = t.Subj_ID
+  Left Join AllArendaTableView_Table a On a.ID = M.Arenda_ID
+  Left Join AllArendaView av On av.ID = M.Arenda_ID
+  Left Join Appart ap On ap.ID = M.Obj_ID
+  Left Join Land l On l.ID = M.Obj_ID
+  Left Join zkMain zm On zm.ID = M.zkMain_ID
+  Left Join zkSpReestr zr On zr.ID = zm.zkSpReestr_ID
+  Left Join IskEtap le On le.ID = (Select Max(e1.ID) From IskEtap e1
+                                    Where e1.Isk_ID = M.ID
+                                      And e1.BegDat = (Select Max(e2.BegDat) From IskEtap e2 Where e2.Isk_ID = M.ID))
+  Left Join SpIskEtap se On se.ID = le.SpIskEtap_ID
+ Where (IsNull(cast(:ARENDA_ID as int), -1) = -1 Or M.Arenda_ID = cast(:ARENDA_ID as int))
+   And (IsNull(cast(:OBJ_ID as int), -1) = -1 Or M.Obj_ID = cast(:OBJ_ID as int))
+   And (IsNull(cast(:ZKMAIN_ID as int), -1) = -1 Or M.zkMain_ID = cast(:ZKMAIN_ID as int))
+   And (IsNull(cast(:SUBJ_ID as int), -1) = -1
+        Or Exists (Select 1 From IskRespondent r2 Where r2.Isk_ID = M.ID And r2.Subj_ID = cast(:SUBJ_ID as int))
+        Or Exists (Select 1 From IskPlaintiff p2 Where p2.Isk_ID = M.ID And p2.Subj_ID = cast(:SUBJ_ID as int)))
+   /*Begin_Where*/ /*End_Where*/ /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/
+ Order By M.BegDat

@@ -1,2 +1,5 @@
-Select * From IskRespondent
- Where 1 = 1 /*Begin_Where*/ /*End_Where*/
+Select x.*, u.FullName as SubjName
+  From IskRespondent x
+  Left Join UrFiz u On u.ID = x.Subj_ID
+ Where x.Isk_ID = cast(:Isk_ID as int)
+ Order By IsNull(x.IsMain, 'N') Desc, x.ID

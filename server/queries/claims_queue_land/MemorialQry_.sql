@@ -1,2 +1,5 @@
-Select * From Memorial
- Where 1 = 1 /*Begin_Where*/ /*End_Where*/
+Select x.*, d.NDoc, d.DDoc
+  From Memorial x
+  Left Join Docs d On d.ID = x.Docs_ID
+ Where x.Key_ID = cast(:Key_ID as int)
+ Order By x.BegDat Desc, x.ID

@@ -1,2 +1,8 @@
-Select * From IskEtap
- Where 1 = 1 /*Begin_Where*/ /*End_Where*/
+Select e.ID, e.BegDat, e.EndDat, e.User_ID, e.ChangeDat, i.Name as Isk, s.Name as Etap
+  From IskEtap e
+  Join Isk i On i.ID = e.Isk_ID
+  Left Join SpIskEtap s On s.ID = e.SpIskEtap_ID
+ Where e.EndDat Is Null
+   And i.Arenda_ID = cast(:Arenda_ID as int)
+   And e.BegDat < cast(:BegDat as timestamp)
+ Order By i.ID, e.BegDat

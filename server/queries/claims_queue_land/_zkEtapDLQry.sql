@@ -1,2 +1,6 @@
-Select * From zkEtapDocsLink
- Where 1 = 1 /*Begin_Where*/ /*End_Where*/
+Select cast(null as int) as zkEtapDoc, l.*, d.NDoc, d.DDoc, d.OutNDoc, d.EndDat, d.SpDocNapr_ID, d.SpDocType_ID, d.SpDocIst_ID, d.SpDocState_ID,
+       d.Name, d.Prim
+  From zkEtapDocsLink l
+  Left Join Docs d On d.ID = l.Docs_ID
+ Where l.zkEtap_ID = cast(:ID as int)
+ Order By l.IsOsn Desc, l.ID

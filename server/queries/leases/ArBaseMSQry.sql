@@ -1,1 +1,5 @@
-Select * From BaseMonthSum
+Select s.*, a.DogNum, a.DogDat
+  From BaseMonthSum s
+  Left Join Arenda a On a.ID = s.Arenda_ID
+ Where s.Key_ID = cast(:Key_ID as int)
+ Order By s.BegDat Desc, s.ID

@@ -1,1 +1,49 @@
-Select * From Arenda
+Select /*Begin_Top*/ /*End_Top*/ /*Begin_Fields*/M.*,
+       AD.SpArea_ID, AD.SpNP_ID, AD.AdrArea, AD.NP, AD.Gorod, AD.Rai, AD.Street, AD.Dom, AD.Litera, AD.Kv,
+       AD.AdrOther as adrOther, AD.SpGorod_ID, AD.SpRai_ID, AD.SpStreet_ID, AD.Korpus, AD.PostIndex, AD.Room, AD.DopField1, AD.DopField2,
+       cast(Case When Exists (Select 1 From Arenda c Where c.Parent_ID = M.ID) Then '+' End as varchar(1)) as HasChild,
+       cast(O.S as numeric(20,4)) as S, O.Obj_ID, O.ID as ArObj_ID, TS.ArLgotSum as TekArLgotSum, TS.ArTextSum as TekArTextSum,
+       cast(TS.ArSTextSum as varchar(2048)) as TekArSTextSum,
+       BU.FullName as BalName, BU.ID as BalID, BU.INN as BalINN, BO.BegDat as BalBegDat,
+       Ur.FullName as ArName, Ur.ID as ArID, Ur.INN, Ur.IsSMBusiness as ArIsSMBusiness, SB.ID as ArSubj_ID,
+       cast(Left(RepGetAdrStrEx(Ur.ID, 0, 0), 8000) as varchar(8000)) as AdrStr_Subj,
+       MD.BegDat as DogBegDat, MD.PlanEndDat as DogPlanEndDat, MD.EndDat as DogEndDat, MD.SpArDogType_ID as MainSpArDogType_ID,
+       cast(null as int) as ForSubAr, cast(IsNull(AP.IsSMBusiness, LD.IsSMBusiness) as varchar(1)) as ObjIsSMBusiness,
+       cast(IsNull(AP.SpKvartal_ID, LD.SpKvartal_ID) as int) as SpKvartal_ID, cast(IsNull(AP.KNum, LD.KNum) as varchar(128)) as KNum,
+       KV.Area, KV.Name as Kvartal, cast(IsNull(AP.Kadastr, LD.Kadastr) as varchar(512)) as Kadastr,
+       cast(OD.Dolja_Up as numeric(20,4)) as Dolja_Up, cast(OD.Dolja_Down as numeric(20,4)) as Dolja_Down,
+       cast(null as varchar(8000)) as DocOsnList, cast(null as varchar(8000)) as DocRegList, cast(null as numeric(18,2)) as DogS,
+       OF_.ID as ArObjFormula_ID, OF_.Formula_ID as ArObjFormula_SpID, cast(null as varchar(4096)) as TekDescript,
+       cast(GetMunObrName(AD.SpArea_ID, AD.SpGorod_ID, AD.SpNP_ID) as varchar(256)) as MunObr,
+       cast(Left(RepGetAdrStrEx(O.Obj_ID, 0, 0), 8000) as varchar(8000)) as AdrStr,
+       cast((Select Count(*) From ArObj x Where x.Key_ID = M.Main_ID And IsNull(x.IsDel, 'N') <> 'Y') as int) as ObjCount,
+       cast(AP.Name as varchar(1024)) as ObjName,
+       cast(Case When Exists (Select 1 From Checks ch Join SpCheckName cn On cn.ID = ch.SpCheckName_ID Where ch.Key_ID = M.ID And cn.WorkName = 'NeedUNachPlat') Then 'Y' Else 'N' End as varchar(1)) as NeedUNachPlat,
+       cast(Case When CL.ID Is Not Null Then 'Y' Else 'N' End as varchar(1)) as CardIsLocked, CL.BegDat as CardLockBegDat, CL.SpCardLockReason_ID,
+       FO.ID as ForObjActiveArObj_ID
+/*End_Fields*/
+  From /*Begin_From*/Arenda M/*End_From*/
+/*Begin_Joins*/
+  Left Join Arenda MD On MD.ID = M.Main_ID
+  Left Join ArObj O On O.ID = (Select Min(x.ID) From ArObj x Where x.Key_ID = M.Main_ID And x.IsOsn = 'Y' And IsNull(x.IsDel, 'N') <> 'Y')
+  Left Join sysMainAdrView AD On AD.Key_ID = O.Obj_ID
+  Left Join Appart AP On AP.ID = O.Obj_ID
+  Left Join Land LD On LD.ID = O.Obj_ID
+  Left Join SpKvartal KV On KV.ID = IsNull(AP.SpKvartal_ID, LD.SpKvartal_ID)
+  Left Join ArSum TS On TS.ID = (Select Max(x.ID) From ArSum x Where x.Key_ID = M.Main_ID And IsNull(x.BegDat, '19000101') <= GetTekDate() And IsNull(x.EndDat, '20790101') >= GetTekDate())
+  Left Join Owners BO On BO.ID = (Select Max(x.ID) From Owners x Where x.Key_ID = O.Obj_ID And x.SpOwnerType_ID = 1 And x.SpOwner_ID >= 0
+                                     And IsNull(x.IsDel, 'N') <> 'Y' And IsNull(x.BegDat, '19000101') <= GetTekDate() And IsNull(x.EndDat, '20790101') >= GetTekDate())
+  Left Join UrFiz BU On BU.ID = BO.SpOwner_ID
+  Left Join ArSubj SB On SB.ID = (Select Min(x.ID) From ArSubj x Where x.Key_ID = M.Main_ID And x.SpSubjType_ID = 1
+                                     And IsNull(x.IsDel, 'N') <> 'Y')
+  Left Join UrFiz Ur On Ur.ID = SB.Subj_ID
+  Left Join ArObj_Dolja OD On OD.ID = (Select Max(x.ID) From ArObj_Dolja x Where x.Key_ID = O.ID And IsNull(x.BegDat, '19000101') <= GetTekDate() And IsNull(x.EndDat, '20790101') >= GetTekDate())
+  Left Join ArObj_Formula OF_ On OF_.ID = (Select Max(x.ID) From ArObj_Formula x Where x.Key_ID = O.ID And IsNull(x.BegDat, '19000101') <= GetTekDate() And IsNull(x.EndDat, '20790101') >= GetTekDate())
+  Left Join CardLock CL On CL.ID = (Select Max(x.ID) From CardLock x Where x.Key_ID = M.ID And IsNull(x.BegDat, '19000101') <= GetTekDate() And IsNull(x.EndDat, '20790101') >= GetTekDate())
+  Left Join ArObj FO On FO.ID = (Select Min(x.ID) From ArObj x Where x.Key_ID = M.Main_ID And x.Obj_ID = cast(:ForObj_ID as int))
+/*End_Joins*/
+ Where /*Begin_Where*/(M.Parent_ID Is Null Or IsNull(cast(:Parent as int), 0) <> 0)
+   And (cast(:ForObj_ID as int) Is Null
+        Or Exists (Select 1 From ArObj x Where x.Key_ID = M.Main_ID And x.Obj_ID = cast(:ForObj_ID as int)))
+ /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/ /*End_Where*/
+ Order By /*Begin_Order By*/M.ID/*End_Order By*/

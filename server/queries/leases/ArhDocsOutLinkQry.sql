@@ -1,1 +1,6 @@
-Select * From ArhDocsOutLink
+Select l.*, d.NDoc, d.DDoc, d.OutNDoc, d.EndDat, d.SpDocNapr_ID, d.SpDocType_ID, d.SpDocIst_ID, d.SpDocState_ID,
+       d.Name, d.Prim
+  From ArhDocsOutLink l
+  Left Join Docs d On d.ID = l.Docs_ID
+ Where l.Key_ID = cast(:Key_ID as int)
+ Order By l.IsOsn Desc, l.ID

@@ -1,1 +1,3 @@
-Select * From Formula
+Select f.*, cast(null as varchar(8000)) as Doc, GetSpTypeIDList('Formula', f.ID) as Calc_AdmSpTypeIDList
+  From Formula f
+ Order By f.Name

@@ -1,1 +1,4 @@
-Select n.*, Cast(Null as varchar(1)) as ANazn From PartsNazn n
+Select n.*, cast(null as int) as ANazn
+  From PartsNazn n
+ Where n.ArObj_ID = cast(:ArObj_ID as int)
+ Order By n.BegDat Desc, n.ID

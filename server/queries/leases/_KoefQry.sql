@@ -1,1 +1,5 @@
-Select k.*, Cast(Null as varchar(1)) as AppartKoef From Koef k
+Select k.*, cast(null as int) as AppartKoef, d.NDoc, d.DDoc
+  From Koef k
+  Left Join Docs d On d.ID = k.Docs_ID
+ Where k.ArObj_ID = cast(:ArObj_ID as int)
+ Order By k.SpKoef_ID, k.BegDat Desc

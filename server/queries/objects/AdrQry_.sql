@@ -1,1 +1,5 @@
-Select * From Adr Where Key_ID = cast(:Key_ID as int) Order By ID
+Select x.*, aa.Name as AdrArea
+  From Adr x
+  Left Join SpArea aa On aa.ID = x.SpArea_ID
+ Where x.Key_ID = cast(:Key_ID as int)
+ Order By x.ID

@@ -1,1 +1,4 @@
-Select * From AppartADP Where ID = cast(:Key_ID as int)
+Select x.*, u.FullName as EmitentName
+  From AppartADP x
+  Left Join UrFiz u On u.ID = x.Emitent_ID
+ Where x.ID = cast(:Key_ID as int)

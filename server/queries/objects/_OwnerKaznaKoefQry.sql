@@ -1,1 +1,5 @@
-Select k.*, cast(null as int) as AppartKoef From Koef k Where k.Owners_ID = cast(:Owners_ID as int) Order By k.SpKoef_ID, k.BegDat Desc
+Select k.*, cast(null as int) as AppartKoef, d.NDoc, d.DDoc
+  From Koef k
+  Left Join Docs d On d.ID = k.Docs_ID
+ Where k.Owners_ID = cast(:Owners_ID as int)
+ Order By k.SpKoef_ID, k.BegDat Desc

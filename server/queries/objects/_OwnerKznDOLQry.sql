@@ -1,1 +1,6 @@
-Select l.*, cast(null as int) as OwnerDocOut From OwnersDocsOutLink l Where l.Owners_ID = cast(:Owners_ID as int) Order By l.ID
+Select cast(null as int) as OwnerDocOut, l.*, d.NDoc, d.DDoc, d.OutNDoc, d.EndDat, d.SpDocNapr_ID, d.SpDocType_ID, d.SpDocIst_ID, d.SpDocState_ID,
+       d.Name, d.Prim
+  From OwnersDocsOutLink l
+  Left Join Docs d On d.ID = l.Docs_ID
+ Where l.Owners_ID = cast(:Owners_ID as int)
+ Order By l.IsOsn Desc, l.ID

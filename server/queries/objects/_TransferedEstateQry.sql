@@ -1,1 +1,5 @@
-Select * From TransferedEstate Where TransferenceEstate_ID = cast(:TransferenceEstate_ID as int) Order By Key_ID
+Select x.*, o.FullName as Name
+  From TransferedEstate x
+  Left Join AllObjectsView o On o.ID = x.Key_ID
+ Where x.TransferenceEstate_ID = cast(:TransferenceEstate_ID as int)
+ Order By x.Key_ID

@@ -20,12 +20,7 @@ const QSet<QString>& NotYetOnServer()
 {
     static const QSet<QString> names = [] {
         QSet<QString> s;
-        for (const char* n : {"AppartLandProv", "ArCreditSumProv_", "ArServitudeProv", "CMCCardRNProtocolProv", "ChangesProv_",
-                 "DistributionObjCMCProv", "DogAuctionInfoProv", "FormulaImpProv", "ObjInfoProv_", "ObjLandProv",
-                 "ReestrDockLinksProv", "ResettlementProv", "SpAttributeProv", "TreeProv_", "UnivarsalStoredProcProv",
-                 "UserLogsProv", "_ArCreditPeriodProv", "_AuctionBidderProv", "_AuctionDLProv", "_AuctionDocsProv",
-                 "_ChangesDLProv", "_FDocsProv", "_FKoefImpProv", "_FKoefProv", "_ObjTransferGNGProv", "_PartsProv",
-                 "zkUserEtapReminderProv"})
+        for (const char* n : {"ResettlementProv", "UnivarsalStoredProcProv"})
             s.insert(QString::fromLatin1(n).toLower());
         return s;
     }();
@@ -36,26 +31,7 @@ const QSet<QString>& NotYetOnServer()
 // master's does not): each fails with its cause in the output; any other dataset failing fails the test.
 const QSet<QString>& NotOpeningYet()
 {
-    static const QSet<QString> names = [] {
-        QSet<QString> s;
-        for (const char* n : {"AdrCDS_", "ApPartsCDS", "AppartADPCDS", "AppartCDS", "ArBaseMSCDS", "ArObjCDS_", "ArPoluchCDS_",
-                 "ArSubjCDS_", "ArSumCDS_", "ArendaCDS", "ArhDocsOutLinkCDS_", "AttributeCDS", "AuctionCDS_", "BuildCDS",
-                 "CMCApplicantCDS", "CMCStageCDS", "CardLockCDS", "CitizensManyChildrenCDS", "ClassificationCDS_",
-                 "ClassificationDLCDS", "ClassificationDOLCDS", "CodeCDS_", "ComCDS_", "CostCDS_", "CreateDocsInLinkCDS_",
-                 "FamilyCDS_", "FamilyDocsLinkCDS", "FormulaCDS", "HistCDS_", "IskCDS", "IskEtapDLCDS", "IskEtapDOLCDS",
-                 "IskPlaintiffCDS", "IskRespondentCDS", "IskThirdSideCDS", "KatZemCDS_", "KaznaCDS_", "KoefCDS_", "LArNpSumCDS_",
-                 "LArSubjCDS_", "LArSumCDS_", "LArendaCDS", "LKoefCDS_", "LNaznCDS_", "LandCDS", "MemorialCDS_", "ObjDoljaCDS_",
-                 "OwnerKaznaCDS_", "OwnersCDS_", "PartsCDS_", "PredIskNotClosedCDS", "RegRosreestrCDS", "RegRosreestrDogCDS",
-                 "TransferGNGCDS", "TransferenceEstateCDS_", "UrFizCDS", "_ANaznCDS", "_ArObjDoljaCDS", "_ArObjFCDS", "_DescCDS",
-                 "_IskEtapCardCDS", "_KoefCDS", "_LKoefCDS", "_LRepresentativeCDS", "_LSubArCDS", "_NaznCDS",
-                 "_OwnerKaznaArSumCDS", "_OwnerKaznaDLCDS", "_OwnerKaznaDOLCDS", "_OwnerKaznaKoefCDS", "_OwnerKaznaLArSumCDS",
-                 "_OwnerKaznaLKoefCDS", "_OwnerKaznaLNaznCDS", "_OwnerKaznaServitudeCDS", "_OwnersDLCDS", "_PartsDescCDS",
-                 "_PartsKoefCDS", "_PartsNaznCDS", "_RepresentativeCDS", "_SubArCDS", "_TransferGNGDocsCDS",
-                 "_TransferGNGFilesCDS", "_TransferedEstateCDS", "_ZonaCDS", "_zkEtapDLCDS", "zkEtapCDS", "zkMainCDS", "zkObjCDS",
-                 "zkPhotoCDS", "zkPrescriptCDS", "zkViolationCDS"})
-            s.insert(QString::fromLatin1(n));
-        return s;
-    }();
+    static const QSet<QString> names; // none at present: every published provider's dataset opens
     return names;
 }
 

@@ -52,6 +52,9 @@ TEST(Catalogue, EveryRowIsConsistentWithTheTextsAndHandlers)
         if (r.Handler) {
             EXPECT_TRUE(FindUpdateHandler(QString::fromLatin1(r.Handler))) << r.Handler << " of " << r.Provider;
         }
+        if (r.Master) {
+            EXPECT_TRUE(r.Query && FindProviderRowByQuery(QString::fromLatin1(r.Master))) << "the master of " << r.Provider;
+        }
     }
     for (const TFieldFlagRow& f : FieldFlagRows()) {
         EXPECT_TRUE(queries.contains(QString::fromLatin1(f.Query).toLower())) << f.Query << "." << f.Field;

@@ -36,7 +36,7 @@ constexpr const char* kFixture = R"(
     insert into ArObj_Formula (ID, Key_ID, Formula_ID) values (9651, 9651, 9601);
     insert into ArObj_Dolja (ID, Key_ID, Dolja_Up, Dolja_Down) values (9651, 9651, 1, 2);
     insert into Parts (ID, Key_ID, Arenda_ID, ArObj_ID) values (9651, 9701, 9601, 9651);
-    insert into Koef (ID, Key_ID, Arenda_ID, SpKoef_ID, Val) values (99651, 9701, 9601, 1, 10);
+    insert into Koef (ID, Key_ID, Arenda_ID, ArObj_ID, SpKoef_ID, Val) values (99651, 9701, 9601, 9651, 1, 10);
     insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID) values (9651, 9601, 1, 1);
     insert into SubAr (ID, ArSubj_ID, Parts_ID) values (9651, 9651, 9651);
     insert into LSubAr (ID, ArSubj_ID, ArObj_ID) values (9651, 9651, 9651);
@@ -59,11 +59,21 @@ protected:
         : LoggedInModule(kFixture)
     {
     }
-    std::unique_ptr<db::TClientDataSet> Open(const char* AProvider)
+    void SetUp() override
+    {
+        LoggedInModule::SetUp();
+        if (!HasFatalFailure())
+            FDM->FinalPreparingConnection(); // the contract lists read rows from here on
+    }
+    // A detail's provider reads the rows of the master its parameters name.
+    std::unique_ptr<db::TClientDataSet> Open(
+        const char* AProvider, std::initializer_list<std::pair<const char*, int32_t>> AParams = {})
     {
         auto c = std::make_unique<db::TClientDataSet>();
         c->SetRemoteServer(FServer.get());
         c->SetProviderName(QString::fromLatin1(AProvider));
+        for (const auto& [name, value] : AParams)
+            c->Params().CreateParam(TFieldType::ftInteger, QString::fromLatin1(name)).SetValue(Variant(value));
         c->Open();
         return c;
     }
@@ -131,7 +141,7 @@ TEST_F(LeaseHandlers, RefusedDeletesLeaveEverythingAsItWas)
 
 TEST_F(LeaseHandlers, ADeletedContractTakesItsDetailsWithIt)
 {
-    auto leases = Open("ArendaProv");
+    auto leases = Open("ArendaProv", {{"Parent", 1}}); // the agreements too
     Delete(*leases, 9602); // the agreement first: a contract with live agreements stays
     ASSERT_EQ(Save(*leases).first, 0);
     Delete(*leases, 9601);
@@ -254,7 +264,7 @@ TEST_F(LeaseHandlers, ObjectsPartiesFormulasAndAuctionsTakeTheirDetails)
         insert into AuctionBidder (ID, Auction_ID, BidderNum) values (9601, 9601, '7');
     )");
     // a party: its sub-leases and representatives go with it
-    auto parties = Open("ArSubjProv_");
+    auto parties = Open("ArSubjProv_", {{"Key_ID", 9601}});
     ASSERT_TRUE(Exec("SetUpdateInfo", {Variant(9601), Variant(2), Variant(), Variant(), Variant(), Variant(), Variant()}).Ok);
     Delete(*parties, 9651);
     auto saved = Save(*parties);
@@ -264,7 +274,7 @@ TEST_F(LeaseHandlers, ObjectsPartiesFormulasAndAuctionsTakeTheirDetails)
     EXPECT_EQ(V("select Tables from UserOper where Key_ID = 9601 order by ID desc limit 1"), "Субъекты");
 
     // an object: its formulas, shares, parts, coefficients and zones in the contract
-    auto objects = Open("ArObjProv_");
+    auto objects = Open("ArObjProv_", {{"Key_ID", 9601}});
     ASSERT_TRUE(Exec("SetUpdateInfo", {Variant(9601), Variant(2), Variant(), Variant(), Variant(), Variant(), Variant()}).Ok);
     Delete(*objects, 9651);
     saved = Save(*objects);
@@ -285,7 +295,7 @@ TEST_F(LeaseHandlers, ObjectsPartiesFormulasAndAuctionsTakeTheirDetails)
         "0");
 
     // an auction: its bidders go with it
-    auto auctions = Open("AuctionProv_");
+    auto auctions = Open("AuctionProv_", {{"Key_ID", 9610}});
     Delete(*auctions, 9601);
     saved = Save(*auctions);
     ASSERT_EQ(saved.first, 0) << saved.second.toStdString();
@@ -296,18 +306,22 @@ TEST_F(LeaseHandlers, DetailsOfALeasedObjectAreToldByTheirFields)
 {
     struct TCase {
         const char* Provider;
+        const char* Param; // the master the rows are read for
+        int32_t Master;
+        int32_t LeasedObject; // PartsProv_: the object row in the contract as well
         int32_t ID;
         const char* Field;
         Variant Value;
         const char* Tables;
     } cases[] = {
-        {"_KoefProv", 99651, "Val", Variant(12), "Коэффициенты"},
-        {"_ArObjDoljaProv", 9651, "Dolja_Up", Variant(2), "Доли объектов аренды"},
-        {"_ArObjFProv", 9651, "BegDay", Variant(3), "Формулы"},
-        {"PartsProv_", 9651, "SpPartsName_ID", Variant(1), "Части объекта"},
+        {"_KoefProv", "ArObj_ID", 9651, 0, 99651, "Val", Variant(12), "Коэффициенты"},
+        {"_ArObjDoljaProv", "Key_ID", 9651, 0, 9651, "Dolja_Up", Variant(2), "Доли объектов аренды"},
+        {"_ArObjFProv", "Key_ID", 9651, 0, 9651, "BegDay", Variant(3), "Формулы"},
+        {"PartsProv_", "Key_ID", 9701, 9651, 9651, "SpPartsName_ID", Variant(1), "Части объекта"},
     };
     for (const TCase& c : cases) {
-        auto cds = Open(c.Provider);
+        auto cds = c.LeasedObject ? Open(c.Provider, {{c.Param, c.Master}, {"ArObj_ID", c.LeasedObject}})
+                                  : Open(c.Provider, {{c.Param, c.Master}});
         ASSERT_TRUE(Exec("SetUpdateInfo", {Variant(9601), Variant(2), Variant(), Variant(), Variant(), Variant(), Variant()}).Ok);
         ASSERT_TRUE(cds->Locate("ID", Variant(c.ID))) << c.Provider;
         cds->Edit();

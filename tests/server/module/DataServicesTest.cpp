@@ -134,6 +134,48 @@ TEST_F(DataServicesTest, AClientDatasetWritesItsChangesThroughTheModule)
     EXPECT_EQ(Value("select name from SpWallMaterial where id = 40"), "Саман");
 }
 
+// The rows nested in field AField of the row whose ID is AID; -1 when the packet has no such field.
+int NestedRows(const db::TDataPacket& APacket, const QString& AField, int32_t AID)
+{
+    const auto field = std::find_if(APacket.FieldDefs.begin(), APacket.FieldDefs.end(),
+        [&](auto& d) { return d.Name.compare(AField, Qt::CaseInsensitive) == 0; });
+    const auto id = std::find_if(APacket.FieldDefs.begin(), APacket.FieldDefs.end(), [](auto& d) { return d.Name == "id"; });
+    if (field == APacket.FieldDefs.end() || id == APacket.FieldDefs.end())
+        return -1;
+    for (const db::TPacketRow& row : APacket.Rows)
+        if (row[static_cast<size_t>(id - APacket.FieldDefs.begin())].AsInteger() == AID)
+            return static_cast<int>(
+                db::TDataPacket::Decode(row[static_cast<size_t>(field - APacket.FieldDefs.begin())].AsBytes()).Rows.size());
+    return -1;
+}
+
+TEST_F(DataServicesTest, NestedCopiesOfAProviderCarryItsDetailRows)
+{
+    TDM dm(Env(), {});
+    LogIn(dm);
+    // the demo's first formula has two coefficients and no documents
+    EXPECT_EQ(NestedRows(Records(dm, "FormulaProv"), "_FKoefQry", 1), 2);
+    EXPECT_EQ(NestedRows(Records(dm, "FormulaProv"), "_FDocsQry", 1), 0);
+    ASSERT_EQ(Exec(dm, "CopyProv", {Variant("FormulaProv"), Variant("_FormulaCDS_P1"), Variant(int32_t(1))}).Result,
+        Variant(int32_t(0)));
+    EXPECT_EQ(NestedRows(Records(dm, "_FormulaCDS_P1"), "_FormulaCDS_P1Q_FKoefQry", 1), 2);
+    EXPECT_EQ(NestedRows(Records(dm, "_FormulaCDS_P1"), "_FormulaCDS_P1Q_FKoefQry", 2), 1);
+    // without FoundNest the copy sends the formula rows only
+    ASSERT_EQ(Exec(dm, "CopyProv", {Variant("FormulaProv"), Variant("_FormulaCDS_P2"), Variant(int32_t(0))}).Result,
+        Variant(int32_t(0)));
+    const db::TDataPacket flat = Records(dm, "_FormulaCDS_P2");
+    EXPECT_EQ(flat.Rows.size(), Records(dm, "FormulaProv").Rows.size());
+    EXPECT_EQ(NestedRows(flat, "_FormulaCDS_P2Q_FKoefQry", 1), -1);
+    EXPECT_EQ(NestedRows(flat, "_FKoefQry", 1), -1);
+    // the coefficients also open on their own, for the formula the client names
+    db::TParams params;
+    params.CreateParam(TFieldType::ftInteger, "Key_ID").SetValue(Variant(int32_t(1)));
+    const TRpcAnswer own = Exec(dm, "AS_GetRecords",
+        {Variant("_FKoefProv"), Variant(-1), Variant(0), Variant(0), Variant(""), db::PackParams(params), Variant::Null()});
+    ASSERT_TRUE(own.Ok) << own.Error.toStdString();
+    EXPECT_EQ(db::TDataPacket::Decode(own.Result.AsBytes()).Rows.size(), 2u);
+}
+
 TEST_F(DataServicesTest, ProviderCopiesLiveInTheirSessionUntilFreed)
 {
     TDM dm(Env(), {});

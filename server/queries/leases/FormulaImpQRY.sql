@@ -1,0 +1,1 @@
+Select x.* From FormulaImp x Order By x.Name
