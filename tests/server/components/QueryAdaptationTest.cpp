@@ -103,12 +103,13 @@ TEST_F(QueryAdaptationDbTest, ConfiguredExtraFieldsAreListedAndAMainListKeepsIts
     }
 
     // a main list read through its provider keeps its count for the closed list
-    EXPECT_EQ(Exec(dm, "GetCountCDS", {Variant("ArendaProv")}).Result, Variant(int32_t(-1)));
+    // (the parts of leased objects: a list without parameters nor a section that opens it empty)
+    EXPECT_EQ(Exec(dm, "GetCountCDS", {Variant("ApPartsProv")}).Result, Variant(int32_t(-1)));
     const TRpcAnswer rows = Exec(dm, "AS_GetRecords",
-        {Variant("ArendaProv"), Variant(-1), Variant(0), Variant(0), Variant(""), Variant::Null(), Variant::Null()});
+        {Variant("ApPartsProv"), Variant(-1), Variant(0), Variant(0), Variant(""), Variant::Null(), Variant::Null()});
     ASSERT_TRUE(rows.Ok) << rows.Error.toStdString();
-    EXPECT_EQ(Exec(dm, "GetCountCDS", {Variant("ArendaProv")}).Result.AsInteger(),
-        std::stoi(test::PgValue(Raw.get(), "select count(*) from Arenda")));
+    EXPECT_EQ(Exec(dm, "GetCountCDS", {Variant("ApPartsProv")}).Result.AsInteger(),
+        std::stoi(test::PgValue(Raw.get(), "select count(*) from ArObjPartsView")));
     EXPECT_EQ(Exec(dm, "GetCountCDS", {Variant("SpTelTypeProv")}).Result, Variant(int32_t(-1))) << "not a main list";
     // a provider with packets still to send counts the rows it holds, not the packet
     const TRpcAnswer first = Exec(dm, "AS_GetRecords",
