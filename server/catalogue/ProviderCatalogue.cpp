@@ -95,7 +95,6 @@ constexpr std::array kProviders {
         nullptr, "ObjLandProvBeforeUpdateRecord"},
     TProviderRow {"_ObjTransferGNGProv", "_ObjTransferGNGQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr,
         "_ObjTransferGNGProvBeforeUpdateRecord", db::TUpdateMode::upWhereAll, nullptr, "ObjTransferGNG"},
-    TProviderRow {"RepObjProv", "RepObjQry"},
     TProviderRow {"SpAttributeProv", "SpAttributeQry"},
     TProviderRow {"ReestrDockLinksProv", "ReestrDockLinks"},
     // The object tree and its information rows only show cards: the tree card writes them through the
