@@ -21,47 +21,16 @@ constexpr const char* kFixture = R"(
     insert into UrFiz (ID, Main_ID, SpDolgReason_ID) values (9601, 9601, 1);
 )";
 
-// Providers that publish the handled tables over small queries of their own.
-struct TTestProvider {
-    const char* Name;
-    const char* SQL;
-    const char* Handler;
-    const char* Table;
-};
-constexpr TTestProvider kTestProviders[] = {
-    {"ChangesProv_", "Select ID, Key_ID, Remark, Prim, LastAccess From Changes Order By ID", "ChangesProv_BeforeUpdateRecord",
-        "Changes"},
-    {"ArCreditSumProv_", "Select ID, Key_ID, Arenda_ID, Summa, Prim, LastAccess From ArCreditSum Order By ID",
-        "ArCreditSumProv_BeforeUpdateRecord", "ArCreditSum"},
-};
-
 class ObjectContractHandlers : public LoggedInModule {
 protected:
     ObjectContractHandlers()
         : LoggedInModule(kFixture)
     {
     }
-    void SetUp() override
-    {
-        LoggedInModule::SetUp();
-        static const std::vector<server::TProviderRow> rows = [] {
-            std::vector<server::TProviderRow> r;
-            for (const TTestProvider& p : kTestProviders)
-                r.push_back({p.Name, p.Name, db::poPropagateChanges, "OrmelDB", nullptr, nullptr, p.Handler,
-                    db::TUpdateMode::upWhereKeyOnly, nullptr, p.Table});
-            return r;
-        }();
-        server::TDMComponents& c = FDM->Components();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            shared::TOrmelQuery& q = c.AddQuery(QString::fromLatin1(kTestProviders[i].Name));
-            q.SetSQL(QString::fromLatin1(kTestProviders[i].SQL));
-            c.AddProvider(rows[i], QString::fromLatin1(kTestProviders[i].Name), &q);
-        }
-    }
     std::string V(const std::string& ASql) { return PgValue(Raw.get(), ASql); }
-    std::string DeleteOne(const char* AProvider, int32_t AID)
+    std::string DeleteOne(const char* AProvider, int32_t AID, std::initializer_list<std::pair<const char*, int32_t>> AParams = {})
     {
-        auto c = Open(AProvider);
+        auto c = Open(AProvider, AParams);
         if (!c->Locate("ID", Variant(AID)))
             return "no row " + std::to_string(AID);
         c->Delete();
@@ -75,7 +44,7 @@ TEST_F(ObjectContractHandlers, ChangesAndCreditsTakeTheirDetailsWithThem)
 {
     // a change of nothing but LastAccess writes nothing, audits nothing
     const std::string audits = V("select count(*) from Audit");
-    auto changes = Open("ChangesProv_");
+    auto changes = Open("ChangesProv_", {{"Key_ID", 1}});
     ASSERT_TRUE(changes->Locate("ID", Variant(int32_t {9401})));
     changes->Edit();
     changes->FieldByName("LastAccess").SetValue(Variant(TDateTime::EncodeDate(2020, 1, 1)));
@@ -84,10 +53,10 @@ TEST_F(ObjectContractHandlers, ChangesAndCreditsTakeTheirDetailsWithThem)
     EXPECT_EQ(V("select count(*) from Changes where ID = 9401 and LastAccess = '2020-01-01'"), "0");
     EXPECT_EQ(V("select count(*) from Audit"), audits);
 
-    EXPECT_EQ(DeleteOne("ChangesProv_", 9401), "");
+    EXPECT_EQ(DeleteOne("ChangesProv_", 9401, {{"Key_ID", 1}}), "");
     EXPECT_EQ(V("select count(*) from ChangesDocsLink where Key_ID = 9401"), "0");
     EXPECT_EQ(V("select Tables from UserOper order by ID desc limit 1"), "Записи об изменениях");
-    EXPECT_EQ(DeleteOne("ArCreditSumProv_", 9501), "");
+    EXPECT_EQ(DeleteOne("ArCreditSumProv_", 9501, {{"Key_ID", 9306}}), "");
     EXPECT_EQ(V("select count(*) from ArCreditPeriod where ArCreditSum_ID = 9501")
             + V("select '|' || Tables from UserOper order by ID desc limit 1"),
         "0|Зачеты");
