@@ -4,6 +4,7 @@
 #include "client/startup/SecretStore.h"
 #include "core/OrmelError.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSettings>
 #include <map>
@@ -53,6 +54,10 @@ protected:
         QFile f(GlobalInfo().Files.OrmelIni);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(AText);
+        // a file of the same size and modification time is not read again by the settings' cache
+        f.flush();
+        static int written = 0;
+        f.setFileTime(QDateTime::currentDateTime().addSecs(++written), QFileDevice::FileModificationTime);
     }
     QByteArray IniText() const
     {
