@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 using namespace ormel;
 using namespace ormel::bench;
@@ -92,12 +93,20 @@ void BM_AdmUserCanCacheOff(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kQuestions);
 }
 
-void BM_BareAdmUserCanMain(benchmark::State& state)
+// The baselines' own connection to the demo database, beside the session's.
+std::unique_ptr<TPgConnection> DemoConnection()
 {
     TPgConnectParams params = TheDemo().Params;
     params.Set("dbname", TheDemo().Name);
-    TPgConnection c(params);
-    c.Open();
+    auto c = std::make_unique<TPgConnection>(params);
+    c->Open();
+    return c;
+}
+
+void BM_BareAdmUserCanMain(benchmark::State& state)
+{
+    const std::unique_ptr<TPgConnection> own = DemoConnection();
+    TPgConnection& c = *own;
     int allowed = 0;
     for (auto _ : state)
         for (int i = 0; i < kQuestions; ++i) {
@@ -143,10 +152,8 @@ void BM_GetSQLIntThroughTempDataSet(benchmark::State& state)
 
 void BM_BareLibpqSingleValue(benchmark::State& state)
 {
-    TPgConnectParams params = TheDemo().Params;
-    params.Set("dbname", TheDemo().Name);
-    TPgConnection c(params);
-    c.Open();
+    const std::unique_ptr<TPgConnection> own = DemoConnection();
+    TPgConnection& c = *own;
     int n = 0;
     for (auto _ : state)
         n += c.Exec(QString::fromLatin1(kCountSQL)).Value(0, 0).AsInteger();

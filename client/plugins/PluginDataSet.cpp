@@ -73,23 +73,11 @@ bool IsFloat(const db::TField& f)
 }
 bool IsNumeric(const db::TField& f)
 {
-    switch (f.DataType()) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftAutoInc:
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD:
-    case TFieldType::ftFMTBcd: return true;
-    default: return false;
-    }
+    return IsNumericFieldType(f.DataType());
 }
 bool IsDateTime(const db::TField& f)
 {
-    const TFieldType t = f.DataType();
-    return t == TFieldType::ftDate || t == TFieldType::ftTime || t == TFieldType::ftDateTime || t == TFieldType::ftTimeStamp;
+    return IsDateTimeFieldType(f.DataType());
 }
 
 [[noreturn]] void UnsupportedDataSet()

@@ -85,26 +85,13 @@ enum class TKindClass { Other, Text, Number, Time, Bool };
 
 TKindClass ClassOf(TFieldType AType)
 {
-    switch (AType) {
-    case TFieldType::ftString:
-    case TFieldType::ftWideString:
-    case TFieldType::ftMemo:
-    case TFieldType::ftWideMemo:
-    case TFieldType::ftGuid: return TKindClass::Text;
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftAutoInc:
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD:
-    case TFieldType::ftFMTBcd: return TKindClass::Number;
-    case TFieldType::ftDate:
-    case TFieldType::ftTime:
-    case TFieldType::ftDateTime:
-    case TFieldType::ftTimeStamp: return TKindClass::Time;
-    case TFieldType::ftBoolean: return TKindClass::Bool;
+    if (IsNumericFieldType(AType))
+        return TKindClass::Number;
+    if (IsDateTimeFieldType(AType))
+        return TKindClass::Time;
+    switch (VarTypeOf(AType)) {
+    case VarType::String: return TKindClass::Text;
+    case VarType::Boolean: return TKindClass::Bool;
     default: return TKindClass::Other;
     }
 }

@@ -79,6 +79,23 @@ constexpr VarType VarTypeOf(TFieldType t)
     return VarType::Empty;
 }
 
+// Fields whose values are numbers, and those whose values are moments (dates, times or both).
+constexpr bool IsNumericFieldType(TFieldType t)
+{
+    switch (VarTypeOf(t)) {
+    case VarType::Int32:
+    case VarType::Int64:
+    case VarType::Double:
+    case VarType::Currency:
+    case VarType::Decimal: return true;
+    default: return false;
+    }
+}
+constexpr bool IsDateTimeFieldType(TFieldType t)
+{
+    return VarTypeOf(t) == VarType::DateTime;
+}
+
 // "ftString", "ftInteger", ...: the names messages and packets use.
 QString FieldTypeName(TFieldType t);
 bool FieldTypeFromName(const QString& name, TFieldType& t);
