@@ -284,7 +284,8 @@ db::TPacketFieldDefs TOrmelQuery::PacketFieldDefsOf(const std::vector<sql::TSqlC
                  [&](const db::TPacketFieldDef& o) { return o.Name.compare(d.Name, Qt::CaseInsensitive) == 0; });
              ++k)
             d.Name = col.Name + QLatin1Char('_') + QString::number(k);
-        d.DataType = col.DataType;
+        // A date-time column reaches the client as the SQL time stamp its datasets declare.
+        d.DataType = col.DataType == TFieldType::ftDateTime ? TFieldType::ftTimeStamp : col.DataType;
         d.Size = col.Size;
         d.Precision = col.Precision;
         d.Scale = col.Scale;
