@@ -366,13 +366,13 @@ TEST_F(ContractServerTest, RecordsAndAccrualsOnTheServer)
     ASSERT_GT(obj, 0);
     EXPECT_TRUE(ObjExistsOnServer(obj));
     EXPECT_FALSE(ObjExistsOnServer(987654321));
-    // the database's function stood in for: accruals after 2020 on contract 5 only
-    Sql("create or replace function public.UIsNachAfterDat(v_r integer, v_a integer, v_d timestamp) returns integer "
-        "language sql as $$ select case when v_a = 5 and v_d < '2021-01-01' then 1 else 0 end $$;");
+    // the demo's contract 1 has rent accrued up to 31.03.2024
     EXPECT_FALSE(WarnNachAfterDat(200, 6, TDateTime::EncodeDate(2020, 1, 1)));
+    EXPECT_FALSE(WarnNachAfterDat(200, 1, TDateTime::EncodeDate(2024, 3, 31)));
+    EXPECT_FALSE(WarnNachAfterDat(210, 1, TDateTime::EncodeDate(2020, 3, 1))); // another register's
     EXPECT_TRUE(Infos.isEmpty());
-    EXPECT_TRUE(WarnNachAfterDat(200, 5, TDateTime::EncodeDate(2020, 3, 1)));
+    EXPECT_TRUE(WarnNachAfterDat(200, 1, TDateTime::EncodeDate(2024, 3, 1)));
     EXPECT_EQ(Infos.takeLast(),
         QStringLiteral(
-            "Найдены начисления позже 01.03.2020\r\n\r\nВозможно необходимо выполнить переначисление платы по договору!"));
+            "Найдены начисления позже 01.03.2024\r\n\r\nВозможно необходимо выполнить переначисление платы по договору!"));
 }

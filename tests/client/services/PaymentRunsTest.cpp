@@ -214,7 +214,7 @@ TEST_F(PaymentRunsTest, DistributionForThePayer)
 namespace {
 
 constexpr const char* kPlatDog = R"(
-create function public.UAutoPlatDog(v_reestr integer, v_withokato integer, v_withpropmode integer,
+create or replace function public.UAutoPlatDog(v_reestr integer, v_withokato integer, v_withpropmode integer,
   v_forplatoperid integer, v_forppjournalid integer, v_forsubjid integer, v_platoperid integer, v_user_id integer,
   inout v_allwork integer, inout v_allplat integer, inout v_allsum numeric, inout v_allwarn integer,
   inout v_allerr integer, inout v_resstr text, v_forardogid integer, inout v_unachplat_id integer,

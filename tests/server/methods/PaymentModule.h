@@ -32,7 +32,7 @@ begin
   get diagnostics n = row_count;
   return n;
 end $$;
-create function public.UAutoNachAP(v_reestr integer, v_spunpthreme_id integer, v_regim integer, v_forardogid integer,
+create or replace function public.UAutoNachAP(v_reestr integer, v_spunpthreme_id integer, v_regim integer, v_forardogid integer,
   v_forarsubjid integer, v_spperiod_id integer, v_endperiod_id integer, v_god integer, v_dat timestamp,
   v_spunpstate_id integer, v_platoper_id integer, v_user_id integer, v_realnach integer, inout v_alldogovors integer,
   inout v_allok integer, inout v_allwarn integer, inout v_allerr integer, inout v_allsum numeric,
@@ -46,7 +46,7 @@ begin
   v_allok := v_alldogovors; v_allsum := v_alldogovors * 10.01; v_alldogovorssum := 7; v_resstr := 'Начислено';
   v_checkcode := (select checkcode from t_run_ctl);
 end $$;
-create function public.UAutoNachPenja(v_reestr integer, v_regim integer, v_forsubjid integer, v_forarendaid integer,
+create or replace function public.UAutoNachPenja(v_reestr integer, v_regim integer, v_forsubjid integer, v_forarendaid integer,
   v_rdat timestamp, v_platoper_id integer, v_user_id integer, v_realnach integer, inout v_allwork integer,
   inout v_allok integer, inout v_allwarn integer, inout v_allerr integer, inout v_allsubjsum integer,
   inout v_allsum numeric, inout v_rdatsum numeric, inout v_resstr text, v_protocolsession_id integer,
@@ -63,7 +63,7 @@ begin
   v_allsum := 0.1 + 0.2; v_rdatsum := 123.45; v_resstr := 'Пени';
   v_checkcode := (select checkcode from t_run_ctl);
 end $$;
-create function public.UAutoPlatDog(v_reestr integer, v_withokato integer, v_withpropmode integer,
+create or replace function public.UAutoPlatDog(v_reestr integer, v_withokato integer, v_withpropmode integer,
   v_forplatoperid integer, v_forppjournalid integer, v_forsubjid integer, v_platoperid integer, v_user_id integer,
   inout v_allwork integer, inout v_allplat integer, inout v_allsum numeric, inout v_allwarn integer,
   inout v_allerr integer, inout v_resstr text, v_forardogid integer, inout v_unachplat_id integer,

@@ -186,7 +186,7 @@ TEST_F(PaymentRunsTest, AnOperationIsLookedUp)
 
 TEST_F(PaymentRunsTest, AFailedDistributionOrReturnGivesBackItsProtocolWithTheError)
 {
-    X(R"(create function public.UAutoReturnPlat(v_reestr integer, v_forplatoperid integer, v_forppjournalid integer,
+    X(R"(create or replace function public.UAutoReturnPlat(v_reestr integer, v_forplatoperid integer, v_forppjournalid integer,
   v_forsubjid integer, v_forarendaid integer, v_platoperid integer, v_userid integer, inout v_allwork integer,
   inout v_allsum numeric, inout v_allwarn integer, inout v_allerr integer, inout v_resstr text, inout v_checkcode integer)
   language plpgsql as $$
