@@ -1,6 +1,7 @@
 #include "client/services/CardInterfaces.h"
 
 #include "client/services/Constants.h"
+#include "client/services/MapLinks.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -39,9 +40,7 @@ void ReadCheckStartConstants()
     s.AutoCreateDogNum = on("AutoCreateDogNum", "N");
     s.GISGMPActive = on("GISGMP_activ", "N");
     s.CheckNeedRecalcPenja = on("CheckNeedRecalcPenja", "Y");
-    bool ok = false;
-    const int kind = ReadConstValue(QStringLiteral("DocsLinkWith")).trimmed().toInt(&ok);
-    s.DocsLinkWith = ok && kind >= 1 && kind <= 4 ? kind : 100;
+    s.DocsLinkWith = DocsLinkKind(ReadConstValue(QStringLiteral("DocsLinkWith")));
     s.ZEREVExchangeDirectory = ReadConstValue(QStringLiteral("ZEREVExchangeDirectory"));
 }
 

@@ -78,13 +78,14 @@ QString MoneyFormat(const db::TField* AField)
     return QStringLiteral("#,0.0") + QString(decimals - 1, QLatin1Char('#'));
 }
 
-template <typename Row> void WalkRows(db::TDataSet* ADataSet, Row&& ARow)
+template <typename Row> void WalkRows(db::TDataSet* ADataSet, Row&& ARow, const std::function<bool()>& AInclude = {})
 {
     ADataSet->DisableControls();
     const db::TBookmark mark = ADataSet->GetBookmark();
     try {
         for (ADataSet->First(); !ADataSet->Eof(); ADataSet->Next())
-            ARow();
+            if (!AInclude || AInclude())
+                ARow();
     } catch (...) {
         if (ADataSet->BookmarkValid(mark))
             ADataSet->GotoBookmark(mark);
@@ -118,28 +119,31 @@ void WriteXlsx(const TExportGrid& AGrid, const QString& AFileName)
         worksheet_write_string(sheet, 0, lxw_col_t(c), captions[int(c)].toUtf8().constData(), bold);
     }
     lxw_row_t row = 1;
-    WalkRows(AGrid.DataSet, [&] {
-        for (std::size_t c = 0; c < fields.size(); ++c) {
-            db::TField* f = fields[c];
-            if (f->IsNull())
-                continue;
-            const lxw_col_t col = lxw_col_t(c);
-            if (money[c])
-                worksheet_write_number(sheet, row, col, f->AsCurrency().ToDouble(), money[c]);
-            else if (IsNumber(f))
-                worksheet_write_number(sheet, row, col, f->AsFloat(), nullptr);
-            else if (IsDate(f)) {
-                int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-                const TDateTime v = f->AsDateTime();
-                v.DecodeDate(y, m, d);
-                v.DecodeTime(h, mi, s, ms);
-                lxw_datetime dt {y, m, d, h, mi, double(s) + ms / 1000.0};
-                worksheet_write_datetime(sheet, row, col, &dt, date);
-            } else
-                worksheet_write_string(sheet, row, col, f->AsString().toUtf8().constData(), nullptr);
-        }
-        ++row;
-    });
+    WalkRows(
+        AGrid.DataSet,
+        [&] {
+            for (std::size_t c = 0; c < fields.size(); ++c) {
+                db::TField* f = fields[c];
+                if (f->IsNull())
+                    continue;
+                const lxw_col_t col = lxw_col_t(c);
+                if (money[c])
+                    worksheet_write_number(sheet, row, col, f->AsCurrency().ToDouble(), money[c]);
+                else if (IsNumber(f))
+                    worksheet_write_number(sheet, row, col, f->AsFloat(), nullptr);
+                else if (IsDate(f)) {
+                    int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+                    const TDateTime v = f->AsDateTime();
+                    v.DecodeDate(y, m, d);
+                    v.DecodeTime(h, mi, s, ms);
+                    lxw_datetime dt {y, m, d, h, mi, double(s) + ms / 1000.0};
+                    worksheet_write_datetime(sheet, row, col, &dt, date);
+                } else
+                    worksheet_write_string(sheet, row, col, f->AsString().toUtf8().constData(), nullptr);
+            }
+            ++row;
+        },
+        AGrid.Include);
     const lxw_error err = workbook_close(book);
     if (err != LXW_NO_ERROR)
         throw EOrmelError(QString::fromUtf8(lxw_strerror(err)));
@@ -172,24 +176,27 @@ void WriteText(const TExportGrid& AGrid, int AFormat, const QString& AFileName)
         out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<rows>\r\n";
     else
         out << captions.join(QLatin1Char('|')) << "\r\n";
-    WalkRows(AGrid.DataSet, [&] {
-        if (AFormat == efHtml) {
-            out << "<tr>";
-            for (db::TField* f : fields)
-                out << "<td>" << esc(CellText(f)) << "</td>";
-            out << "</tr>\r\n";
-        } else if (AFormat == efXml) {
-            out << "<row>";
-            for (std::size_t c = 0; c < fields.size(); ++c)
-                out << "<field name=\"" << esc(fields[c]->FieldName()) << "\">" << esc(CellText(fields[c])) << "</field>";
-            out << "</row>\r\n";
-        } else {
-            QStringList cells;
-            for (db::TField* f : fields)
-                cells << CellText(f);
-            out << cells.join(QLatin1Char('|')) << "\r\n";
-        }
-    });
+    WalkRows(
+        AGrid.DataSet,
+        [&] {
+            if (AFormat == efHtml) {
+                out << "<tr>";
+                for (db::TField* f : fields)
+                    out << "<td>" << esc(CellText(f)) << "</td>";
+                out << "</tr>\r\n";
+            } else if (AFormat == efXml) {
+                out << "<row>";
+                for (std::size_t c = 0; c < fields.size(); ++c)
+                    out << "<field name=\"" << esc(fields[c]->FieldName()) << "\">" << esc(CellText(fields[c])) << "</field>";
+                out << "</row>\r\n";
+            } else {
+                QStringList cells;
+                for (db::TField* f : fields)
+                    cells << CellText(f);
+                out << cells.join(QLatin1Char('|')) << "\r\n";
+            }
+        },
+        AGrid.Include);
     if (AFormat == efHtml)
         out << "</table></body></html>\r\n";
     else if (AFormat == efXml)

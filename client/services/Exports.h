@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace ormel::client::services {
@@ -20,6 +21,7 @@ struct TExportColumn {
 struct TExportGrid {
     db::TDataSet* DataSet = nullptr;
     std::vector<TExportColumn> Columns;
+    std::function<bool()> Include; // at each row of the walk: whether it goes out; unset: every row
 };
 
 // The export formats by the menu items' tags.

@@ -235,4 +235,17 @@ void ReadSystemConsts()
     c.LBalansHolderCaption = OwnerTypeOneName();
 }
 
+void GetGISGMPConstFields(TUINJournalConstFields& AFields)
+{
+    db::TDataSet& ds = Services().DataSets().DataSet(QStringLiteral("UINJournalConstFieldsCDS"));
+    if (ds.Active())
+        ds.Close();
+    ds.Open();
+    auto text = [&ds](const char* AName) { return ds.FieldByName(QString::fromLatin1(AName)).AsString(); };
+    AFields.SokrFedKazna = text("SokrFedKazna");
+    AFields.GISGMP_TOFK = text("GISGMP_TOFK");
+    AFields.GISGMP_FOName = text("GISGMP_FOName");
+    AFields.GISGMP_LSvFO = text("GISGMP_LSvFO");
+}
+
 } // namespace ormel::client::services

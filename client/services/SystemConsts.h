@@ -8,6 +8,11 @@
 
 namespace ormel::client::services {
 
+// The fixed values of the state payment system's export, as the payment identifiers' journal shows them.
+struct TUINJournalConstFields {
+    QString SokrFedKazna, GISGMP_TOFK, GISGMP_FOName, GISGMP_LSvFO;
+};
+
 struct TSystemConsts {
     QHash<QString, bool> Flags; // by upper-case work name
 
@@ -32,6 +37,11 @@ struct TSystemConsts {
     bool ShowIsNoReg = false, LShowIsNoReg = false;
     // The connection test's interval in milliseconds (600000 for 0).
     int TestConnectionInterval = 0;
+
+    // Worked out by the main window as it is made, not by the pass.
+    TUINJournalConstFields UINJournalConstFields;
+    QString FamilyDocsLinkSQL; // the base text of the family members' document links
+    bool CanManageReports = false; // the user may manage reports and library queries
 };
 
 // The values of the run (start values until the first pass).
@@ -41,6 +51,9 @@ TSystemConsts& SystemConsts();
 // reference books and the database. An error of the server ends the pass and reaches the caller;
 // the values read before it stay.
 void ReadSystemConsts();
+
+// UINJournalConstFieldsCDS read again and its four values copied into the record.
+void GetGISGMPConstFields(TUINJournalConstFields& AFields);
 
 // The product's full title, the caption when AppName is not set.
 QString DefaultAppName();

@@ -5,6 +5,7 @@
 #include "client/services/WindowOpeners.h"
 #include "client/shell/StyleHub.h"
 #include "client/startup/GlobalInfo.h"
+#include "core/OrmelError.h"
 #include "ui/Dialogs.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -118,6 +120,7 @@ TConfigFrm::TConfigFrm(TOrmelClientConfig& AConfig, bool AAdministrator, QWidget
     setObjectName(QStringLiteral("ConfigFrm"));
     setWindowTitle(QStringLiteral("Параметры системы"));
     Warn = [](const QString& t) { ui::ShowWarningMsg(t); };
+    ShowError = [](const QString& t) { ui::ShowErrorMsg(t); };
     AskColour = [](const QString& t) {
         return ui::MessageDlgButtons(
             t, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 3);
@@ -292,6 +295,7 @@ TConfigFrm::TConfigFrm(TOrmelClientConfig& AConfig, bool AAdministrator, QWidget
     SASPlanetPathEdit = pathRow(group(QStringLiteral("Связь с ГИС системой")), "SASPlanetPathEdit",
         QStringLiteral("Путь к исполняемому файлу приложения SAS.Планета"), c.SASPlanetPath,
         QStringLiteral("Выбор файла для запуска программы \"SAS.Планета\""), QStringLiteral("Исполняемые файлы (*)"));
+    BuildProxyGroup(extra);
     auto* commands = new QHBoxLayout;
     LMDButton1 = new QPushButton(QStringLiteral("Восстановить генераторы"), this);
     LMDButton1->setObjectName(QStringLiteral("LMDButton1"));
@@ -347,7 +351,90 @@ QString TConfigFrm::FontsText() const
 
 TConfigFrm::~TConfigFrm()
 {
-    Store();
+    try {
+        Store();
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TConfigFrm::BuildProxyGroup(QVBoxLayout* APage)
+{
+    auto* group = new QGroupBox(QStringLiteral(" Настройки прокси "), this);
+    group->setObjectName(QStringLiteral("ProxyGroup"));
+    APage->addWidget(group);
+    auto* l = new QVBoxLayout(group);
+    auto radio = [&](const char* AName, const QString& ACaption) {
+        auto* r = new QRadioButton(ACaption, group);
+        r->setObjectName(QString::fromLatin1(AName));
+        l->addWidget(r);
+        return r;
+    };
+    NoProxyRB = radio("NoProxyRB", QStringLiteral("Без прокси"));
+    ServerProxyRB = radio("ServerProxyRB", QStringLiteral("Использовать общие настройки прокси (берутся с сервера)"));
+    SystemProxyRB = radio("SystemProxyRB", QStringLiteral("Использовать системные настройки прокси"));
+    ManualProxyRB = radio("ManualProxyRB", QStringLiteral("Использовать ручные настройки прокси:"));
+    auto* form = new QFormLayout;
+    l->addLayout(form);
+    auto edit = [&](const char* AName, const QString& ACaption) {
+        auto* e = new QLineEdit(group);
+        e->setObjectName(QString::fromLatin1(AName));
+        form->addRow(ACaption, e);
+        return e;
+    };
+    ProxyHostEdit = edit("ProxyHostEdit", QStringLiteral("Хост:"));
+    ProxyPortEdit = new QSpinBox(group);
+    ProxyPortEdit->setObjectName(QStringLiteral("ProxyPortEdit"));
+    ProxyPortEdit->setRange(0, 65535);
+    form->addRow(QStringLiteral("Порт:"), ProxyPortEdit);
+    ProxyUserEdit = edit("ProxyUserEdit", QStringLiteral("Пользователь:"));
+    ProxyPassEdit = edit("ProxyPassEdit", QStringLiteral("Пароль:"));
+    ProxyPassEdit->setEchoMode(QLineEdit::Password);
+
+    const TProxySettings& p = GlobalInfo().ProxyInfo;
+    switch (p.UserProxyType) {
+    case uptNone: NoProxyRB->setChecked(true); break;
+    case uptServer: ServerProxyRB->setChecked(true); break;
+    case uptSystem: SystemProxyRB->setChecked(true); break;
+    default:
+        ManualProxyRB->setChecked(true);
+        ProxyHostEdit->setText(p.Host);
+        ProxyPortEdit->setValue(std::clamp(p.Port, 0, 65535));
+        ProxyUserEdit->setText(p.User);
+        ProxyPassEdit->setText(p.Password);
+        break;
+    }
+    auto follow = [this] {
+        const bool manual = ManualProxyRB->isChecked();
+        for (QWidget* w : {static_cast<QWidget*>(ProxyHostEdit), static_cast<QWidget*>(ProxyPortEdit),
+                 static_cast<QWidget*>(ProxyUserEdit), static_cast<QWidget*>(ProxyPassEdit)})
+            w->setEnabled(manual);
+    };
+    connect(ManualProxyRB, &QRadioButton::toggled, this, follow);
+    follow();
+}
+
+void TConfigFrm::StoreProxy(TProxySettings& AProxy) const
+{
+    if (ManualProxyRB->isChecked()) {
+        AProxy.UserProxyType = uptManual;
+        AProxy.Host = ProxyHostEdit->text();
+        AProxy.Port = ProxyPortEdit->value();
+        AProxy.User = ProxyUserEdit->text();
+        AProxy.Password = ProxyPassEdit->text();
+    } else if (SystemProxyRB->isChecked()) {
+        AProxy.UserProxyType = uptSystem;
+        AProxy.TakeSystemProxy();
+    } else if (ServerProxyRB->isChecked()) {
+        AProxy.UserProxyType = uptServer;
+        AProxy.TakeServerProxy(ServerProperty);
+    } else {
+        AProxy.UserProxyType = uptNone;
+        AProxy.Host.clear();
+        AProxy.Port = 0;
+        AProxy.User.clear();
+        AProxy.Password.clear();
+    }
 }
 
 void TConfigFrm::FillSkins()
@@ -447,8 +534,14 @@ void TConfigFrm::closeEvent(QCloseEvent* AEvent)
 
 void TConfigFrm::done(int AResult)
 {
-    if (CloseQuery())
-        QDialog::done(AResult);
+    if (!CloseQuery())
+        return;
+    try {
+        Store();
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    QDialog::done(AResult);
 }
 
 void TConfigFrm::Store()
@@ -489,10 +582,23 @@ void TConfigFrm::Store()
     c.FontForEdit = cxFontNameComboBox2->currentFont().family();
     c.FontSizeForEdit = cxSpinEdit3->value();
     c.ScrollBarStyle = cbScrollBarStyle->currentIndex();
-    if (!GlobalInfo().Files.OrmelIni.isEmpty())
+    // the server is asked first: when it cannot tell, nothing is saved
+    TProxySettings proxy = GlobalInfo().ProxyInfo;
+    StoreProxy(proxy);
+    GlobalInfo().ProxyInfo = proxy;
+    QString proxyError;
+    if (!GlobalInfo().Files.OrmelIni.isEmpty()) {
+        try {
+            proxy.Save();
+        } catch (const EOrmelError& e) {
+            proxyError = e.Message();
+        }
         c.SaveClientConfig();
+    }
     // the style "Скин" takes the chosen skin, any other the platform's own look
     StyleHub().ApplySkin(c.CurrentStyleIdx != 1, c.StyleSkinFile, c.StyleSkinName);
+    if (!proxyError.isEmpty())
+        throw EOrmelError(proxyError);
 }
 
 } // namespace ormel::client

@@ -1,7 +1,9 @@
 #pragma once
-// The settings window "Параметры системы": the user's client settings, the look of the client and
-// two administrator's commands. The choices go into the client configuration when the window goes;
+// The settings window "Параметры системы": the user's client settings, the proxy, the look of the
+// client and two administrator's commands. The choices go into the client configuration when the window goes;
 // the scale and the fonts take effect at the next start, which the window says.
+#include "client/startup/ProxySettings.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -12,9 +14,11 @@ class QComboBox;
 class QFontComboBox;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace ormel::client {
 
@@ -57,6 +61,12 @@ public:
     QSpinBox *GridFontSizeEdit, *cxSpinEdit2, *cxSpinEdit3;
     QLabel *GridFontSample, *GlobalFontSample, *EditFontSample;
     QPushButton *LMDButton1, *IndexingQuickFilterBtn;
+    // " Настройки прокси ": the user's choice (TUserProxyType order) and the manual values
+    QRadioButton *NoProxyRB, *ServerProxyRB, *SystemProxyRB, *ManualProxyRB;
+    QLineEdit *ProxyHostEdit, *ProxyUserEdit, *ProxyPassEdit;
+    QSpinBox* ProxyPortEdit;
+    // The logged-in server's properties for the server's choice; unset: the server names no proxy.
+    TServerPropertyProc ServerProperty;
 
     std::vector<TSkinParaRec> FSkinFilesArray;
     QString FSkinFileName, FSkinName;
@@ -67,17 +77,23 @@ public:
     void StyleChanged();
     // The questions and warnings of closing; False keeps the window open.
     bool CloseQuery();
-    // Every control into the configuration (the window's destruction does it).
+    // Every control into the configuration and the proxy, then both saved (closing does it). A server
+    // that cannot tell its proxy raises before anything is saved; a password the secret store cannot
+    // keep raises after the rest is saved.
     void Store();
+    // The proxy choice into the proxy settings, asking the server for its choice.
+    void StoreProxy(TProxySettings& AProxy) const;
     // The questions and warnings of the window (tests answer them).
     std::function<int(const QString& AText)> AskColour; // 1 "Да", 2 "Нет", 3 "Отмена"
     std::function<void(const QString& AText)> Warn;
+    std::function<void(const QString& AText)> ShowError;
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
     void done(int AResult) override;
 
 private:
+    void BuildProxyGroup(QVBoxLayout* APage);
     void DrawSample(int AGroup);
     QString FontsText() const;
     TOrmelClientConfig& FConfig;

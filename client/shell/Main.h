@@ -45,6 +45,19 @@ public:
     void CreateWithServices();
     // The system constants of the run, and what they set on the window (the connection test).
     void ReadSystemConsts();
+    // The creation steps of their own, in the order the window takes them: the payment system's
+    // export values and the fixed Word export's name; the document system, the state lists and the
+    // totals columns; the base text of the family documents; the mass-operation panel at start; who
+    // manages reports; the grids' look and the table-changed records; the embedded browser.
+    void InitPaymentExportConsts();
+    void InitConstDrivenParts();
+    void StoreFamilyDocsLinkSQL();
+    void InitMassOperOnStart();
+    void SetManageReportsFlag();
+    void InitGridLook();
+    void InitEmbeddedBrowser();
+    // The mass-operation panel shown (set by the panel); ALoadLastList: with the list of the last run.
+    std::function<void(bool ALoadLastList)> ShowMainMassOper;
     void OpenReferenceBooks();
     // The land-lease contract kind 167 exists and is not deleted (read at creation).
     bool LArDogType167Exists = false;
@@ -53,9 +66,12 @@ public:
     // The menu commands of this window.
     void ShowAbout();
     void ShowConfig();
-    // Once, a second after creation: the screen size and the tip of the day.
+    // Once, a second after creation: the screen size, the tip of the day, the user's daily query and
+    // the land-control reminders.
     QTimer* TimerAutoRunProc = nullptr;
     void AutoRunProc();
+    // The user's automatic query, at most once a day: its day stamped on the user's row, then run.
+    void AutoRunUserQuery();
     void ConnectMenuCommands();
     // "ButtonBar_Width" of section "MainForm": the tree's width without the forms' scaling.
     void StoreButtonBarWidth();

@@ -1,6 +1,14 @@
 // The main window's creation steps that need the service layer, and the constants pass.
+#include "client/services/Constants.h"
+#include "client/services/DocumentChooser.h"
+#include "client/services/GridHelpers.h"
+#include "client/services/ItogColumns.h"
+#include "client/services/MapLinks.h"
+#include "client/services/ReportFiles.h"
 #include "client/services/Services.h"
 #include "client/services/SprOpeners.h"
+#include "client/services/SqlText.h"
+#include "client/services/StateLists.h"
 #include "client/services/SystemConsts.h"
 #include "client/services/WindowOpeners.h"
 #include "client/shell/AboutForm.h"
@@ -9,15 +17,21 @@
 #include "client/shell/Docking.h"
 #include "client/shell/HelpPages.h"
 #include "client/shell/Main.h"
+#include "client/shell/MainGridColumns.h"
 #include "client/shell/MainMenus.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainSavedFilters.h"
+#include "client/shell/MainSysQueries.h"
+#include "client/shell/OrmelApplication.h"
+#include "client/shell/StyleHub.h"
 #include "client/startup/BootProcessForm.h"
 #include "client/startup/DM.h"
 #include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/Dialogs.h"
+#include "ui/Hooks.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -96,7 +110,10 @@ void TMain::CreateWithServices()
             ds.Open();
     }
     SetBootProgress(QStringLiteral("Инициализация главной формы"), 10);
+    InitPaymentExportConsts();
+    services::ReadDocsLinkWith();
     ReadSystemConsts();
+    InitConstDrivenParts();
 
     // the settings folder; settings stay beside the program when it cannot be made
     const QString iniDir = GlobalInfo().Dirs.SettingsDir;
@@ -105,6 +122,7 @@ void TMain::CreateWithServices()
                                        "сохраняться в каталоге с системой.")
                             .arg(QDir::toNativeSeparators(iniDir)));
 
+    StoreFamilyDocsLinkSQL();
     OpenReferenceBooks();
 
     const QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
@@ -131,6 +149,8 @@ void TMain::CreateWithServices()
     bases.SetFiltered(false);
 
     SetBootProgress(QStringLiteral("Инициализация подсистемы обеспечения безопасности и разграничения прав"), 70);
+    if (db::TDataSet& users = svc.DataSets().DataSet(QStringLiteral("rUsersCDS")); !users.Active())
+        users.Open();
     CreateReestrPage();
 
     // the forms the cards' dock panels embed
@@ -141,6 +161,10 @@ void TMain::CreateWithServices()
     if (appDir.isEmpty())
         appDir = QCoreApplication::applicationDirPath();
     ReadSavedFilters(svc.UserID, appDir);
+    InitMassOperOnStart();
+    SetManageReportsFlag();
+    InitGridLook();
+    InitEmbeddedBrowser();
 
     TimerAutoRunProc = new QTimer(this);
     TimerAutoRunProc->setSingleShot(true);
@@ -155,6 +179,96 @@ void TMain::CreateWithServices()
     TimerAutoRunProc->start();
 }
 
+void TMain::InitPaymentExportConsts()
+{
+    services::GetGISGMPConstFields(services::SystemConsts().UINJournalConstFields);
+    ui::Hooks().RTFExportDescription = QStringLiteral("Документ Word (табличный, фиксированный)");
+}
+
+void TMain::InitConstDrivenParts()
+{
+    services::CreateSpStateMemDS();
+    // the grids' constant columns follow the flags each time a register view is shown
+    services::InitItogSaldoColumns();
+}
+
+void TMain::StoreFamilyDocsLinkSQL()
+{
+    services::SystemConsts().FamilyDocsLinkSQL
+        = services::GetProviderSQL(&services::Services().DataSets().DataSet(QStringLiteral("FamilyDocsLinkCDS")));
+}
+
+void TMain::InitMassOperOnStart()
+{
+    if (services::ReadConstValue(QStringLiteral("InitMassOperWithLoadObjOnStart"), QStringLiteral("N"), true)
+        != QLatin1String("Y"))
+        return;
+    if (ShowMainMassOper)
+        ShowMainMassOper(true);
+}
+
+void TMain::SetManageReportsFlag()
+{
+    const services::TClientServices& svc = services::Services();
+    bool can = svc.UserID == 1 || svc.UserGrandAdmin;
+    if (!can && Reestrs)
+        for (const char* name : {"ManageReportsN", "ManageQueryN"})
+            if (const QAction* a = Reestrs->Menus->Item(QString::fromLatin1(name)); a && a->isEnabled())
+                can = true;
+    services::SystemConsts().CanManageReports = can;
+}
+
+void TMain::InitGridLook()
+{
+    StyleHub().InitColors();
+    const TStyleColors& colors = StyleHub().Colors();
+    services::TMainGridLook& look = services::MainGridLook();
+    look.GridDisabledContentBackgroundStyle.Color = QColor(QRgb(colors.DisableControlColor));
+    look.GridContentBackgroundStyle.Color = QColor(QRgb(colors.EnableControlColor));
+    try {
+        services::InitWorkNames(0);
+    } catch (const std::exception&) {
+        // a book that cannot be read leaves its IDs at 0
+    }
+    QStringList views;
+    int count = 0;
+    for (const TMainSysQueryRow* row = MainSysQueryRows(&count); count > 0; ++row, --count)
+        if (*row->GridView)
+            views << QString::fromLatin1(row->GridView);
+    InitTableChangedRecs(views);
+}
+
+void TMain::InitEmbeddedBrowser()
+{
+    // nothing to start: the web pages open in the desktop's browser, there is no embedded one
+}
+
+void TMain::AutoRunUserQuery()
+{
+    services::TClientServices& svc = services::Services();
+    auto* users = dynamic_cast<db::TClientDataSet*>(&svc.DataSets().DataSet(QStringLiteral("rUsersCDS")));
+    if (!users)
+        return;
+    if (!users->Active())
+        users->Open();
+    const QString id = QStringLiteral("ID");
+    if (!users->Locate(id, Variant(int32_t(svc.UserID)), {}))
+        return;
+    const Variant query = users->FieldByName(QStringLiteral("AutoRunqlMain_ID")).Value();
+    const int queryID = query.IsEmptyOrNull() ? 0 : query.AsInteger();
+    const Variant last = users->FieldByName(QStringLiteral("LastAutoRunqlMainDat")).Value();
+    const double lastDay = last.IsEmptyOrNull() ? 0 : last.AsDateTime().Value();
+    if (queryID == 0 || TDateTime::Today().Value() <= lastDay)
+        return;
+    if (users->Locate(id, Variant(int32_t(svc.UserID)), {})) {
+        users->Edit();
+        users->FieldByName(QStringLiteral("LastAutoRunqlMainDat")).SetAsDateTime(TDateTime::Now());
+        users->Post();
+        users->ApplyUpdates(0);
+    }
+    services::ShowQueryResultByID(queryID);
+}
+
 void TMain::AutoRunProc()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -167,6 +281,8 @@ void TMain::AutoRunProc()
     if (GlobalInfo().HelpEnable)
         if (std::unique_ptr<IHelpArchive> help = OpenHelpFile(HelpFileName()))
             ShowAdviceOnStartup(*help);
+    AutoRunUserQuery();
+    services::ShowZkEtapReminders(true);
 }
 
 void TMain::ShowAbout()
@@ -178,8 +294,12 @@ void TMain::ShowAbout()
 void TMain::ShowConfig()
 {
     const services::TClientServices& svc = services::Services();
-    TConfigFrm config(GlobalInfo().ClientConfig, svc.UserID == 1 || svc.UserGrandAdmin, this);
-    config.exec();
+    {
+        TConfigFrm config(GlobalInfo().ClientConfig, svc.UserID == 1 || svc.UserGrandAdmin, this);
+        config.ServerProperty = [this](const QString& AName) { return FDM.GetDMAppServer().Get(AName); };
+        config.exec();
+    }
+    HandProxyToLibraries();
 }
 
 void TMain::ConnectMenuCommands()

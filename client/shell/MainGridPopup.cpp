@@ -1,6 +1,7 @@
 #include "client/shell/MainGridPopup.h"
 
 #include "client/services/CardOpeners.h"
+#include "client/services/GridHelpers.h"
 #include "client/services/MapLinks.h"
 #include "client/services/OutsideLibraries.h"
 #include "client/services/RecordReestr.h"
@@ -8,15 +9,19 @@
 #include "client/services/SystemConsts.h"
 #include "client/services/WindowOpeners.h"
 #include "client/shell/Main.h"
+#include "client/shell/MainGridColumns.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/ReestrMenuItem.h"
 #include "client/startup/DM.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QToolButton>
@@ -161,6 +166,111 @@ TMainGridPopup::TMainGridPopup(TMainReestrPage& APage)
         if (FPage.CDS && FPage.CDS->Active())
             Calls.OpenRosreestrMapByCadNum(FPage.CDS->FieldByName(QStringLiteral("FullKNum")).AsString());
     });
+
+    // the export entries and the export button: the menu's copies call the main window's export
+    services::SetDefaultExportMenuItem(services::GlobalExportMenu());
+    services::AddExportMenuItems(GridPopupMenu, ExportMenus, 0);
+    auto rewire = [this](QAction* AEntry, bool ASelected) {
+        for (QAction* a : AEntry->menu()->actions()) {
+            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(a, &QAction::triggered, GridPopupMenu, [this, a, ASelected] {
+                try {
+                    ExportGrid(a->data().toInt(), ASelected);
+                } catch (const EAbort&) {
+                } catch (const std::exception& e) {
+                    services::ShowError(QString::fromUtf8(e.what()));
+                }
+            });
+        }
+    };
+    rewire(ExportMenus[0].ExportAll, false);
+    rewire(ExportMenus[0].ExportSelected, true);
+    if (QAction* def = services::GetDefaultMenuItem(services::GlobalExportMenu()))
+        FPage.ExportBtn->setProperty("Tag", def->data());
+    ExportBtnMenu = new QMenu(FPage.ExportBtn);
+    ExportBtnMenu->setObjectName(QStringLiteral("ExportBtnMenu"));
+    services::CopyMenuItems(ExportBtnMenu, services::GlobalExportMenu(), [this](QAction* AItem) {
+        try {
+            ExportBtnClick(AItem->data().toInt());
+        } catch (const EAbort&) {
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+        }
+    });
+    FPage.ExportBtn->setMenu(ExportBtnMenu);
+    FPage.ExportBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    QObject::connect(FPage.ActionExport, &QAction::triggered, GridPopupMenu,
+        [this] { ExportBtnClick(FPage.ExportBtn->property("Tag").toInt()); });
+}
+
+void TMainGridPopup::Attach(ui::TOrmelGrid* AGrid)
+{
+    auto* component = new services::TGridPopupMenu(AGrid, AGrid);
+    component->setObjectName(QStringLiteral("GPM_") + AGrid->ActiveView()->objectName());
+    component->RowsMenu = GridPopupMenu;
+    ui::TOrmelGridDBTableView* view = AGrid->ActiveView();
+    component->OnPopup = [this, view](int AHitTest) {
+        QString status;
+        if (!services::PrepareGridPopup(*view, AHitTest, status))
+            return false;
+        if (AHitTest != services::TGridPopupMenu::htColumnHeader && AHitTest != services::TGridPopupMenu::htFooter)
+            Prepare(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+        return true;
+    };
+    services::AddGridColumnMenuItems(
+        component, 0, [this, view] { ColumnsChanged(view); },
+        [this, view] {
+            if (!FPage.ReestrMenuItem || FPage.cxDBGrid != view)
+                return;
+            FPage.RestoreGridLayout(view, FPage.ReestrMenuItem, true);
+            ColumnsChanged(view);
+        },
+        AGrid);
+}
+
+void TMainGridPopup::ColumnsChanged(ui::TOrmelGridDBTableView* AView)
+{
+    // more columns than at the load may need data the list did not read
+    int visible = 0;
+    for (int c = 0; c < AView->header()->count(); ++c)
+        visible += AView->header()->isSectionHidden(c) ? 0 : 1;
+    if (visible > TableVisibleColumns(AView->objectName()))
+        SetTableChanged(AView->objectName(), true);
+    auto ask = AskRefresh ? AskRefresh : [](const QString& AText) {
+        return services::AskButtons(AText, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1);
+    };
+    if (AskRefreshAfterColumnChange(AView->objectName(), ask)) {
+        FPage.RefreshBtnClick();
+        SetTableVisibleColumns(AView->objectName(), visible);
+    }
+}
+
+void TMainGridPopup::ExportBtnClick(int AFormat)
+{
+    if (FPage.ExportBtn->isHidden() || !FPage.ActionExport->isEnabled())
+        return;
+    ExportGrid(AFormat, false);
+}
+
+void TMainGridPopup::ExportGrid(int AFormat, bool ASelected)
+{
+    ui::TOrmelGridDBTableView* view = FPage.cxDBGrid;
+    if (!view || !FPage.CDS || !FPage.CDS->Active() || !FPage.ReestrMenuItem)
+        return;
+    const int reestr = FPage.ReestrMenuItem->ReestrIDList.empty() ? 0 : FPage.ReestrMenuItem->ReestrIDList.front();
+    services::TExportGrid grid = services::ExportGridOf(*view);
+    if (!ASelected) {
+        services::ExportGridToFile(reestr, grid, AFormat, false, false, 0, false);
+        return;
+    }
+    // the selected rows, in the list's order
+    std::vector<int> ids;
+    if (!SelectedIDs(ids))
+        return;
+    const std::set<int> wanted(ids.begin(), ids.end());
+    db::TDataSet* ds = FPage.CDS;
+    grid.Include = [ds, &wanted] { return wanted.contains(ds->FieldByName(QStringLiteral("ID")).AsInteger()); };
+    services::ExportGridToFile(reestr, grid, AFormat, false, false, 0, false);
 }
 
 QAction* TMainGridPopup::Item(const QString& AName) const
@@ -192,6 +302,7 @@ void TMainGridPopup::Prepare(bool ACtrlDelete)
     Item(QStringLiteral("NOpenInDesignMenu"))->setVisible(designer);
     Item(QStringLiteral("NAutoDelCards"))->setVisible(ACtrlDelete);
     Item(QStringLiteral("AddSelectedObjForMassOperN"))->setEnabled(notEmpty);
+    services::UpdateExportMenuItems(ExportMenus, 0, FPage.cxDBGrid, FPage.CanAdmReestrExport);
 }
 
 int TMainGridPopup::CurrentID() const

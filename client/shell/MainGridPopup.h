@@ -2,6 +2,8 @@
 // The popup menu of the main page's register grid: the card layout commands, the deletion of the
 // selected records, the selected rows into the mass operation, and the map commands over the current,
 // the selected or all records of the list.
+#include "client/services/ExportMenus.h"
+
 #include <QString>
 #include <functional>
 #include <utility>
@@ -9,6 +11,11 @@
 
 class QAction;
 class QMenu;
+
+namespace ormel::ui {
+class TOrmelGrid;
+class TOrmelGridDBTableView;
+} // namespace ormel::ui
 
 namespace ormel::client {
 
@@ -53,6 +60,19 @@ public:
     void DatumMap(TWalkScope AScope);
     void MapInfo(TWalkScope AScope);
     void OpenInDesign(bool AForItem);
+
+    // A register view's popup component: its rows' popup is this menu, and its column menu restores
+    // the shown item's default layout, shows or hides all columns, then asks about a refresh.
+    void Attach(ui::TOrmelGrid* AGrid);
+    // The refresh question after a change of the view's columns ("Да" refreshes).
+    void ColumnsChanged(ui::TOrmelGridDBTableView* AView);
+    std::function<int(const QString& AText)> AskRefresh; // unset: the service layer's question
+    // The popup's "Экспорт..." and "Экспорт выделенного...", and the export button with its menu: the
+    // grid in the chosen format, all rows or the selected ones.
+    services::TOrmelDynMenu ExportMenus;
+    QMenu* ExportBtnMenu = nullptr;
+    void ExportGrid(int AFormat, bool ASelected);
+    void ExportBtnClick(int AFormat);
 
 private:
     int CurrentID() const;

@@ -58,6 +58,8 @@ constexpr TMenuItemRow kRows[] = {
     {"SettingsMenu", "DefFilterN", "Фильтры по умолчанию", R::Follows, 0, "AdmN", false},
     {"SettingsMenu", "UINSettingsN", "Настройка выгрузки в ГИС ГМП", R::Follows, 0, "AdmN", false},
     {"SettingsMenu", "DeloN", "Перекодировка источников документов ЭДО \"ДЕЛО\"", R::Hidden, 0, "", false},
+    {"SettingsMenu", "NSpAttributes", "", R::GrandAdminVisible, 0, "", false},
+    {"SettingsMenu", "NManageDocks", "", R::GrandAdminVisible, 0, "", false},
     {"SettingsMenu", "NSpReestrMenu", "Меню реестров (деление реестра на разделы)", R::User1Visible, 0, "", false},
     {"SettingsMenu", "NProfile", "Профили", R::User1Visible, 0, "", false},
     {"ServN", "Export_BalObj", "Экспорт объектов балансодержателей", R::Hidden, 0, "", false},
@@ -67,6 +69,9 @@ constexpr TMenuItemRow kRows[] = {
     {"ServN", "ImportPDXN", "Импорт Paradox", R::AdmRight, 110, "", true},
     {"ServN", "ExportN", "Экспорт dbf", R::AdmRight, 111, "", true},
     {"ServN", "CloseNowN", "Окно оповещения", R::AdmRight, 112, "", true},
+    // the synchronisation library is not built for this platform: the items never show
+    {"ServN", "N21", "-", R::Hidden, 0, "", false},
+    {"ServN", "N22", "Синхронизация с VADAZ", R::Hidden, 0, "", false},
     {"OperN", "NBuhBlock", "\"Закрытие\" периодов бюджетной отчетности", R::AdmRight, 113, "", false},
     {"OperN", "NBuhFutureSum", "Будущие поступления", R::AdmRight, 113, "", false},
     {"OperN", "NBuhBlockSum", "Суммы \"закрытия\" отчетных периодов в разрезе КБК", R::Hidden, 0, "", false},
@@ -205,6 +210,7 @@ void TMainMenus::Apply(const QString& AMenu, const TMenuContext& C)
         case R::Follows: a->setEnabled(FItems.value(text)->isEnabled()); break;
         case R::Hidden: a->setVisible(false); break;
         case R::User1Visible: a->setVisible(C.UserID == 1); break;
+        case R::GrandAdminVisible: a->setVisible(IsAdministrator(C)); break;
         case R::RegisterShown: a->setEnabled(C.ShownKind != 0); break;
         case R::KindVisible: a->setVisible(C.ShownKind == r.Arg); break;
         case R::AddLandFromObject:

@@ -18,6 +18,7 @@ enum class TMenuRule {
     Follows, // enabled like the item Text
     Hidden,
     User1Visible, // visible for user 1 only
+    GrandAdminVisible, // visible for user 1 and grand administrators
     RegisterShown, // enabled while a register is shown
     KindVisible, // visible while the register kind Arg is shown
     AddLandFromObject, // visible for kind 2, enabled with the add right on land plots and rows in the list

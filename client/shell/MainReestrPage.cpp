@@ -18,6 +18,7 @@
 #include "client/shell/BarCodeListener.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainCards.h"
+#include "client/shell/MainGridColumns.h"
 #include "client/shell/MainGridPopup.h"
 #include "client/shell/MainMenus.h"
 #include "client/shell/MainSavedFilters.h"
@@ -503,6 +504,7 @@ ui::TOrmelGrid* TMainReestrPage::GridOfView(const QString& AViewName)
             ShowCard(1);
     });
     FGrids[AViewName] = grid;
+    GridPopup->Attach(grid);
     return grid;
 }
 
@@ -612,6 +614,9 @@ void TMainReestrPage::Init(
     }
     if (kind != 26)
         RestoreGridLayout(cxDBGrid, ARM, false);
+    ApplyConstColumns(*cxDBGrid);
+    SetTableChanged(cxDBGrid->objectName(), false);
+    SetTableVisibleColumns(cxDBGrid->objectName(), cxDBGrid->header()->count() - cxDBGrid->header()->hiddenSectionCount());
     SetCountStatus();
     if (cxDBGrid->selectionModel() && !cxDBGrid->selectionModel()->hasSelection() && cxDBGrid->currentIndex().isValid())
         cxDBGrid->selectionModel()->select(cxDBGrid->currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);

@@ -7,6 +7,7 @@
 #include "client/services/CardSave.h"
 #include "client/services/Constants.h"
 #include "client/services/MapLinks.h"
+#include "client/services/ReportFiles.h"
 #include "client/services/Services.h"
 #include "client/services/StoredProcs.h"
 #include "client/services/WindowOpeners.h"
@@ -84,8 +85,7 @@ std::unique_ptr<TAppKernel> StartAppKernel()
     return kernel;
 }
 
-// The proxy of the user, the server or the system, read after the login and handed to the outside
-// libraries and the plug-ins.
+// The proxy of the user, the server or the system, read after the login.
 void UseProxySettings(TDM& ADM)
 {
     TProxySettings& proxy = GlobalInfo().ProxyInfo;
@@ -94,6 +94,25 @@ void UseProxySettings(TDM& ADM)
     } catch (const std::exception&) {
         proxy.Clear(); // the server cannot tell: no proxy
     }
+    HandProxyToLibraries();
+}
+
+} // namespace
+
+void InstallPluginWindowServices()
+{
+    plugins::TPluginCoreServices& s = plugins::PluginCoreServices();
+    s.ShowCard = [](int AObjectID) { services::ShowObjectCard(AObjectID, 0, 1); };
+    s.ShowCardKN = [](const Variant& AID, const Variant& AKNum) { services::COMShowCard(AID, AKNum); };
+    s.ShowObjectsByWhere
+        = [](const QString& AWhereSQL, const QString& ACaption) { services::ShowObjListByWhere(AWhereSQL, ACaption, false); };
+    s.ShowLandByWhere
+        = [](const QString& AWhereSQL, const QString& AFilterText) { services::ShowLandListByWhere(AWhereSQL, AFilterText); };
+}
+
+void HandProxyToLibraries()
+{
+    const TProxySettings& proxy = GlobalInfo().ProxyInfo;
     services::TCheckSettings& check = services::CheckSettings();
     services::TMapSettings& map = services::MapSettings();
     check.ProxyHost = map.ProxyHost = proxy.Host;
@@ -105,8 +124,6 @@ void UseProxySettings(TDM& ADM)
         return plugins::TPluginProxy {p.ServerProxyType, p.UserProxyType, p.Host, p.Port, p.User, p.Password};
     };
 }
-
-} // namespace
 
 TOrmelApplication::TOrmelApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -180,12 +197,8 @@ int RunOrmdesk(int argc, char** argv)
     }
     SetBootProgress(QStringLiteral("Создание главной формы"), 5);
     main = std::make_unique<TMain>(*dm);
-    try {
-        services::InitWorkNames(0);
-    } catch (const std::exception&) {
-        // a book that cannot be read leaves its IDs at 0
-    }
     // the main window offers itself to the plug-ins; no connection text reaches them
+    InstallPluginWindowServices();
     auto pluginHost = CreateMainPluginHost(*main);
     plugins::GetPluginManager().InitDBConnections({});
     plugins::GetPluginManager().InitFormPlugins(main.get(), pluginHost->Intf<IOPMainForm>(), plugins::pbMain);

@@ -11,6 +11,14 @@ public:
     bool notify(QObject* AReceiver, QEvent* AEvent) override;
 };
 
+// The proxy settings of the run handed to the outside libraries and the plug-ins (after the login
+// and after the settings window).
+void HandProxyToLibraries();
+
+// The windows the plug-ins open through the core: object cards by ID or cadastral number, the
+// objects list and the land register of a condition.
+void InstallPluginWindowServices();
+
 // The main sequence of the client, from the settings to the end of the message loop.
 int RunOrmdesk(int argc, char** argv);
 

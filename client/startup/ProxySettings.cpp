@@ -95,32 +95,38 @@ void TProxySettings::Load(const TServerPropertyProc& AServerProperty)
         }
         return;
     }
-    auto fromSystem = [this] {
-        ParseSystemProxy(QStringLiteral("http"), Host, Port);
+    if (UserProxyType == uptSystem)
+        TakeSystemProxy();
+    else if (UserProxyType == uptServer)
+        TakeServerProxy(AServerProperty);
+}
+
+void TProxySettings::TakeSystemProxy()
+{
+    ParseSystemProxy(QStringLiteral("http"), Host, Port);
+    User.clear();
+    Password.clear();
+}
+
+void TProxySettings::TakeServerProxy(const TServerPropertyProc& AServerProperty)
+{
+    ServerProxyType = AServerProperty ? AServerProperty(QStringLiteral("ProxyType")).AsInteger() : sptNone;
+    switch (ServerProxyType) {
+    case sptNone:
+        Host.clear();
+        Port = 0;
         User.clear();
         Password.clear();
-    };
-    if (UserProxyType == uptSystem) {
-        fromSystem();
-    } else if (UserProxyType == uptServer) {
-        ServerProxyType = AServerProperty ? AServerProperty(QStringLiteral("ProxyType")).AsInteger() : sptNone;
-        switch (ServerProxyType) {
-        case sptNone:
-            Host.clear();
-            Port = 0;
-            User.clear();
-            Password.clear();
-            break;
-        case sptUserSystem: fromSystem(); break;
-        case sptSystem:
-        case sptManual:
-            Host = AServerProperty(QStringLiteral("ProxyHost")).AsString();
-            Port = AServerProperty(QStringLiteral("ProxyPort")).AsInteger();
-            User = AServerProperty(QStringLiteral("ProxyUser")).AsString();
-            Password = AServerProperty(QStringLiteral("ProxyPass")).AsString();
-            break;
-        default: break;
-        }
+        break;
+    case sptUserSystem: TakeSystemProxy(); break;
+    case sptSystem:
+    case sptManual:
+        Host = AServerProperty(QStringLiteral("ProxyHost")).AsString();
+        Port = AServerProperty(QStringLiteral("ProxyPort")).AsInteger();
+        User = AServerProperty(QStringLiteral("ProxyUser")).AsString();
+        Password = AServerProperty(QStringLiteral("ProxyPass")).AsString();
+        break;
+    default: break;
     }
 }
 

@@ -30,6 +30,10 @@ struct TProxySettings {
     // Raises EOrmelError when the secret store cannot keep the password; the file keeps none then either.
     void Save() const;
     void Clear() { *this = TProxySettings(); }
+    // The server's choice (its ProxyType; none without a server) and what it gives for it.
+    void TakeServerProxy(const TServerPropertyProc& AServerProperty);
+    // The "http" entry of this computer's system proxy, without user and password.
+    void TakeSystemProxy();
 };
 
 // The system's proxy list ("http=host:port;https=host:port"), from Qt's system proxy query; empty

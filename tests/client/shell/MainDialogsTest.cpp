@@ -1,6 +1,7 @@
 // The main window's dialogs: the About box, the settings window and the administrator's notice
 // window (the last over a real ormhost, whose notification centre keeps the announcement).
 #include "../services/MoneyFixture.h"
+#include "../startup/MemorySecretStore.h"
 #include "client/services/SystemConsts.h"
 #include "client/shell/AboutForm.h"
 #include "client/shell/AttentionParamsForm.h"
@@ -16,7 +17,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -159,6 +162,146 @@ TEST_F(ConfigFormTest, StylesSkinsAndWhatClosingStores)
     form.Store();
     EXPECT_EQ(config.StyleSkinName, QStringLiteral("Ночь"));
     EXPECT_EQ(config.StyleSkinFile, QStringLiteral("Black.skinres"));
+}
+
+// The proxy group: what each choice keeps, the password only in the secret store, the server's
+// choice asked at closing, and what a failing server or secret store leaves behind.
+TEST_F(ConfigFormTest, TheProxyChoiceIsSavedWithThePasswordOutOfTheFile)
+{
+    std::map<QString, QString> secrets;
+    SetSecretStore(std::make_unique<TMemorySecretStore>(secrets));
+    struct TRestore {
+        ~TRestore()
+        {
+            SetSecretStore(nullptr);
+            qunsetenv("http_proxy");
+        }
+    } restore;
+    auto ini = [this](const char* AKey) {
+        return QSettings(GlobalInfo().Files.OrmelIni, QSettings::IniFormat).value(QString::fromLatin1(AKey));
+    };
+    TOrmelClientConfig config;
+    QStringList errors;
+    auto open = [&](TConfigFrm& AForm) {
+        AForm.Warn = [](const QString&) {};
+        AForm.ShowError = [&](const QString& AText) { errors << AText; };
+    };
+    TProxySettings& proxy = GlobalInfo().ProxyInfo;
+    proxy = {};
+    proxy.UserProxyType = uptManual;
+    proxy.Host = QStringLiteral("old.proxy");
+    proxy.Port = 3128;
+    proxy.User = QStringLiteral("me");
+    proxy.Password = QStringLiteral("Тайна-42");
+    {
+        TConfigFrm form(config, false);
+        open(form);
+        EXPECT_TRUE(form.ManualProxyRB->isChecked());
+        EXPECT_EQ(form.ProxyHostEdit->text(), QStringLiteral("old.proxy"));
+        EXPECT_EQ(form.ProxyPortEdit->value(), 3128);
+        EXPECT_EQ(form.ProxyPassEdit->echoMode(), QLineEdit::Password);
+        form.NoProxyRB->setChecked(true);
+        for (QWidget* w : {static_cast<QWidget*>(form.ProxyHostEdit), static_cast<QWidget*>(form.ProxyPortEdit),
+                 static_cast<QWidget*>(form.ProxyUserEdit), static_cast<QWidget*>(form.ProxyPassEdit)})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        form.ManualProxyRB->setChecked(true);
+        EXPECT_TRUE(form.ProxyPassEdit->isEnabled());
+        form.ProxyPortEdit->setValue(65536); // the largest port is 65535
+        EXPECT_EQ(form.ProxyPortEdit->value(), 65535);
+        form.ProxyPassEdit->setText(QStringLiteral("Новая-тайна"));
+        form.Tabs->setCurrentIndex(2);
+        Shot(form, "settings_proxy");
+    }
+    EXPECT_EQ(proxy.Port, 65535);
+    EXPECT_EQ(proxy.Password, QStringLiteral("Новая-тайна"));
+    EXPECT_EQ(ini("Proxy/ProxyType").toInt(), uptManual);
+    EXPECT_EQ(ini("Proxy/Host").toString(), QStringLiteral("old.proxy"));
+    EXPECT_EQ(ini("Proxy/Port").toInt(), 65535);
+    EXPECT_EQ(ini("Proxy/Password").toString(), QString());
+    QFile file(GlobalInfo().Files.OrmelIni);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains(QStringLiteral("Новая-тайна").toUtf8()));
+    ASSERT_EQ(secrets.size(), 1u);
+    EXPECT_EQ(secrets.begin()->second, QStringLiteral("Новая-тайна"));
+
+    // the server's choice is asked as the window closes; its values stay out of the file and the store
+    QStringList asked;
+    {
+        TConfigFrm form(config, false);
+        open(form);
+        form.ServerProperty = [&](const QString& AName) {
+            asked << AName;
+            if (AName == QLatin1String("ProxyType"))
+                return Variant(int32_t(sptManual));
+            return AName == QLatin1String("ProxyPort") ? Variant(int32_t(8080)) : Variant(AName.toLower());
+        };
+        form.ServerProxyRB->setChecked(true);
+    }
+    EXPECT_EQ(asked,
+        QStringList({QStringLiteral("ProxyType"), QStringLiteral("ProxyHost"), QStringLiteral("ProxyPort"),
+            QStringLiteral("ProxyUser"), QStringLiteral("ProxyPass")}));
+    EXPECT_EQ(proxy.UserProxyType, uptServer);
+    EXPECT_EQ(proxy.ServerProxyType, sptManual);
+    EXPECT_EQ(proxy.Host, QStringLiteral("proxyhost"));
+    EXPECT_EQ(proxy.Port, 8080);
+    EXPECT_EQ(proxy.Password, QStringLiteral("proxypass"));
+    EXPECT_EQ(ini("Proxy/ProxyType").toInt(), uptServer);
+    EXPECT_EQ(ini("Proxy/Host").toString(), QString());
+    EXPECT_TRUE(secrets.empty());
+
+    // the system's: the "http" entry
+    qputenv("http_proxy", "http://sys.local:3129");
+    {
+        TConfigFrm form(config, false);
+        open(form);
+        EXPECT_TRUE(form.ServerProxyRB->isChecked());
+        EXPECT_FALSE(form.ProxyHostEdit->isEnabled());
+        EXPECT_TRUE(form.ProxyHostEdit->text().isEmpty()) << "the server's values are not shown as the user's";
+        form.SystemProxyRB->setChecked(true);
+    }
+    EXPECT_EQ(proxy.UserProxyType, uptSystem);
+    EXPECT_EQ(proxy.Host, QStringLiteral("sys.local"));
+    EXPECT_EQ(proxy.Port, 3129);
+    EXPECT_EQ(ini("Proxy/ProxyType").toInt(), uptSystem);
+
+    // a server that cannot tell: the user reads why, and nothing of the window is saved
+    const QByteArray before = [&] {
+        QFile f(GlobalInfo().Files.OrmelIni);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    {
+        TConfigFrm form(config, false);
+        open(form);
+        form.ServerProperty = [](const QString&) -> Variant { throw EOrmelError(QStringLiteral("Сервер не отвечает")); };
+        form.ServerProxyRB->setChecked(true);
+        form.DirPostEdit->setText(QStringLiteral("главы"));
+    }
+    EXPECT_EQ(errors, QStringList {QStringLiteral("Сервер не отвечает")});
+    EXPECT_EQ(proxy.UserProxyType, uptSystem);
+    QFile after(GlobalInfo().Files.OrmelIni);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+
+    // a secret store that cannot keep the password: the rest is saved, the password nowhere
+    errors.clear();
+    SetSecretStore(std::make_unique<TDeadSecretStore>());
+    {
+        TConfigFrm form(config, false);
+        open(form);
+        form.ManualProxyRB->setChecked(true);
+        form.ProxyHostEdit->setText(QStringLiteral("my.proxy"));
+        form.ProxyPassEdit->setText(QStringLiteral("ещё-тайна"));
+        form.DirPostEdit->setText(QStringLiteral("председателя"));
+        form.accept();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Не удалось сохранить пароль прокси: "))) << errors[0].toStdString();
+    }
+    EXPECT_EQ(errors.size(), 1) << "stored once";
+    EXPECT_EQ(ini("UserConfig/DirPost").toString(), QStringLiteral("председателя"));
+    EXPECT_EQ(ini("Proxy/ProxyType").toInt(), uptSystem) << "the proxy's part of the file as it was";
+    QFile last(GlobalInfo().Files.OrmelIni);
+    ASSERT_TRUE(last.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(last.readAll().contains(QStringLiteral("ещё-тайна").toUtf8()));
 }
 
 class AttentionParamsTest : public ServicesFixture {

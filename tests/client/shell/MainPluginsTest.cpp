@@ -2,9 +2,12 @@
 // main menu, and it reads the register the window opened.
 #include "client/shell/MainPlugins.h"
 #include "../plugins/PluginFixture.h"
+#include "FirstArgWindow.h"
 #include "client/services/CardSave.h"
+#include "client/services/WindowOpeners.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
+#include "client/shell/OrmelApplication.h"
 #include "db/DataSet.h"
 
 #include <QApplication>
@@ -71,4 +74,44 @@ TEST_F(MainPluginsTest, ThePlugInJoinsTheMainWindowAndReadsTheOpenRegister)
         tools->menu()->close();
     }
     GetPluginManager().UnInitFormPlugins(&main);
+}
+
+// A plug-in opens cards through the core: by the object's ID, by ID or cadastral number; one that
+// names no object gets the host's error and opens nothing.
+TEST_F(MainPluginsTest, ThePlugInOpensCardsByIDAndByCadastralNumber)
+{
+    services::RegisterServiceWindow(QStringLiteral("TCardFrm"), [] { return std::make_unique<TFirstArgWindow>(); });
+    TFirstArgWindow::Seen.clear();
+    TMain main(*FDM);
+    InstallPluginWindowServices();
+    const std::string row = PgValue(Db().get(),
+        "select ID || '|' || coalesce(KNum, '') from Appart where Parent_ID is null and SpReestr_ID = 2 order by ID limit 1");
+    const QStringList parts = QString::fromStdString(row).split(QLatin1Char('|'));
+    ASSERT_EQ(parts.size(), 2);
+    const int id = parts[0].toInt();
+    IOPUtils* utils = PluginUtils();
+    auto byNumber = [utils](const Variant& AID, const Variant& AKNum) {
+        OPVariant vid {}, vknum {};
+        ToOPVariant(AID, &vid);
+        ToOPVariant(AKNum, &vknum);
+        const OPHRESULT rc = utils->ShowCardKN(&vid, &vknum);
+        OPVariantClear(&vid);
+        OPVariantClear(&vknum);
+        return rc;
+    };
+    EXPECT_EQ(utils->ShowCard(id), OP_S_OK);
+    EXPECT_EQ(byNumber(Variant(int32_t(id)), Variant()), OP_S_OK);
+    EXPECT_EQ(TFirstArgWindow::Seen, QStringList({QString::number(id), QString::number(id)}))
+        << Errors.join(QLatin1Char('|')).toStdString();
+    if (!parts[1].isEmpty()) {
+        EXPECT_EQ(byNumber(Variant(), Variant(parts[1])), OP_S_OK);
+        EXPECT_EQ(TFirstArgWindow::Seen.value(2), QString::number(id)) << "the same card by its number";
+    }
+    const qsizetype opened = TFirstArgWindow::Seen.size();
+    Errors.clear();
+    byNumber(Variant(int32_t(987654321)), Variant());
+    EXPECT_EQ(TFirstArgWindow::Seen.size(), opened);
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors[0].contains(QStringLiteral("Объект не найден!"))) << Errors[0].toStdString();
+    services::UnregisterServiceWindows();
 }

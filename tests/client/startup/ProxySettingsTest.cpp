@@ -1,7 +1,7 @@
 // The proxy settings: the user's, the server's or the system's choice, the password kept in the
 // secret store (an in-memory one here, and one that cannot answer) and never in "Ormel.ini".
 #include "ClientFixture.h"
-#include "client/startup/SecretStore.h"
+#include "MemorySecretStore.h"
 #include "core/OrmelError.h"
 
 #include <QDateTime>
@@ -11,28 +11,10 @@
 
 using namespace ormel;
 using namespace ormel::client;
+using ormel::test::TDeadSecretStore;
+using ormel::test::TMemorySecretStore;
 
 namespace {
-
-class TMemorySecretStore : public TSecretStore {
-public:
-    std::map<QString, QString>& Secrets;
-    explicit TMemorySecretStore(std::map<QString, QString>& ASecrets)
-        : Secrets(ASecrets)
-    {
-    }
-    QString Read(const QString& AKey) override { return Secrets.contains(AKey) ? Secrets[AKey] : QString(); }
-    void Write(const QString& AKey, const QString& ASecret) override { Secrets[AKey] = ASecret; }
-    void Remove(const QString& AKey) override { Secrets.erase(AKey); }
-};
-
-// No secret service on this desktop.
-class TDeadSecretStore : public TSecretStore {
-public:
-    QString Read(const QString&) override { throw EOrmelError(QStringLiteral("нет службы")); }
-    void Write(const QString&, const QString&) override { throw EOrmelError(QStringLiteral("нет службы")); }
-    void Remove(const QString&) override { throw EOrmelError(QStringLiteral("нет службы")); }
-};
 
 class ProxySettingsTest : public ::testing::Test {
 protected:

@@ -1,0 +1,103 @@
+#include "client/shell/MainGridColumns.h"
+
+#include "client/services/SystemConsts.h"
+#include "ui/OrmelGrid.h"
+
+#include <vector>
+
+namespace ormel::client {
+
+namespace {
+
+std::vector<TTableChangedRec>& Recs()
+{
+    static std::vector<TTableChangedRec> recs;
+    return recs;
+}
+
+TTableChangedRec* Rec(const QString& AViewName)
+{
+    for (TTableChangedRec& r : Recs())
+        if (r.TableName == AViewName)
+            return &r;
+    return nullptr;
+}
+
+struct TConstColumn {
+    const char* View;
+    const char* Field;
+    const char* Flag;
+    bool WhenOff; // available while the flag is off
+};
+constexpr TConstColumn kConstColumns[] = {
+    {"cxAppartLandDBGrid", "Litera", "ShowAdrLitera", false},
+    {"cxAppartDBGrid", "Litera", "ShowAdrLitera", false},
+    {"cxUrFizDBGrid", "Litera", "ShowAdrLitera", false},
+    {"cxArendaDbGrid", "Litera", "ShowAdrLitera", false},
+    {"cxLandDBGrid", "Litera", "ShowLAdrLitera", false},
+    {"cxLArendaDBGrid", "Litera", "ShowLAdrLitera", false},
+    {"cxArendaDbGrid", "StrahDat", "IsStrahDatVisible", false},
+    {"cxArendaDbGrid", "Nazn", "HideFieldsArFormNaprNazn", true},
+    {"cxArendaDbGrid", "NaznK", "HideFieldsArFormNaprNazn", true},
+    {"cxArendaDbGrid", "ArForm", "HideFieldsArFormNaprNazn", true},
+    {"cxArendaDbGrid", "Napr", "HideFieldsArFormNaprNazn", true},
+    {"cxLArendaDBGrid", "FactEndDat", "ShowFactEndDat", false},
+};
+
+} // namespace
+
+void InitTableChangedRecs(const QStringList& AViewNames)
+{
+    Recs().clear();
+    for (const QString& name : AViewNames)
+        Recs().push_back({name, false, 0});
+}
+
+bool TableChanged(const QString& AViewName)
+{
+    const TTableChangedRec* r = Rec(AViewName);
+    return r && r->Changed;
+}
+
+void SetTableChanged(const QString& AViewName, bool AChanged)
+{
+    if (TTableChangedRec* r = Rec(AViewName))
+        r->Changed = AChanged;
+}
+
+int TableVisibleColumns(const QString& AViewName)
+{
+    const TTableChangedRec* r = Rec(AViewName);
+    return r ? r->VisibleColumns : 0;
+}
+
+void SetTableVisibleColumns(const QString& AViewName, int ACount)
+{
+    if (TTableChangedRec* r = Rec(AViewName))
+        r->VisibleColumns = ACount;
+}
+
+void ApplyConstColumns(ui::TOrmelGridDBTableView& AView)
+{
+    const services::TSystemConsts& c = services::SystemConsts();
+    for (const TConstColumn& col : kConstColumns) {
+        if (AView.objectName() != QLatin1String(col.View))
+            continue;
+        const int i = ui::FindColumnIndexByFieldName(AView, QString::fromLatin1(col.Field));
+        if (i < 0)
+            continue;
+        const bool on = c.Flag(QString::fromLatin1(col.Flag));
+        // "may be shown" leaves the column as the layout has it
+        ui::SetColumnAvailable(AView, i, col.WhenOff ? !on : on, false);
+    }
+}
+
+bool AskRefreshAfterColumnChange(const QString& AViewName, const std::function<int(const QString& AText)>& AAsk)
+{
+    if (!TableChanged(AViewName))
+        return false;
+    SetTableChanged(AViewName, false);
+    return AAsk && AAsk(QStringLiteral("После изменения настроек полей рекомендуется обновить таблицу! Обновить сейчас?")) == 1;
+}
+
+} // namespace ormel::client

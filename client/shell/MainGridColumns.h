@@ -1,0 +1,37 @@
+#pragma once
+// What the main page's register views keep about their columns: the table-changed records (the
+// visible columns changed since the data was loaded, so a reload is due), the columns the system
+// constants make available, and the refresh question after a change of columns.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace ormel::ui {
+class TOrmelGridDBTableView;
+}
+
+namespace ormel::client {
+
+struct TTableChangedRec {
+    QString TableName;
+    bool Changed = false;
+    int VisibleColumns = 0;
+};
+
+// One record per view name, all fresh.
+void InitTableChangedRecs(const QStringList& AViewNames);
+// By view name; an unknown name reads False / 0 and ignores writes.
+bool TableChanged(const QString& AViewName);
+void SetTableChanged(const QString& AViewName, bool AChanged);
+int TableVisibleColumns(const QString& AViewName);
+void SetTableVisibleColumns(const QString& AViewName, int ACount);
+
+// The columns of the view whose availability a constant decides, made available or not by the
+// constants of the run (the flags of the constants pass).
+void ApplyConstColumns(ui::TOrmelGridDBTableView& AView);
+
+// When the view's columns changed since its load: the record is cleared and the user asked whether
+// to refresh now; True for "Да". AAsk answers 1 for "Да".
+bool AskRefreshAfterColumnChange(const QString& AViewName, const std::function<int(const QString& AText)>& AAsk);
+
+} // namespace ormel::client
