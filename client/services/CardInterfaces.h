@@ -54,6 +54,10 @@ public:
     virtual void SetChecks() = 0;
     // The card checks its lock state again (CheckCardLock).
     virtual void CheckCardLock() = 0;
+    // Set while the assignment of rights runs over the card (IsAssignmentRightsWizard).
+    virtual void SetAssignmentRightsWizard(bool) { }
+    // The card must be saved and its sums refreshed before the instalment window opens.
+    virtual bool NeedRecalcCardBeforeCreditPayParamsFrm() const { return false; }
 };
 
 // A text editor of a card whose colour and hint a check sets.
@@ -77,6 +81,10 @@ struct TOpenCards {
     // The check boxes of the open rent-sum form (NeedUNachPlatCB) and accrual form (DoneUnachPlatCB).
     std::function<void(bool)> SetNeedUNachPlatCB;
     std::function<void(bool)> SetDoneUnachPlatCB;
+    // The dataset of the open parts-of-premises form (Tek_PartsFrm); null when none is open.
+    std::function<db::TDataSet*()> PartsFormCDS;
+    // The dataset of the form a dataset serves (its Frm); null when it serves none.
+    std::function<db::TDataSet*(db::TDataSet* ADataSet)> FormCDSOf;
 };
 TOpenCards& OpenCards();
 

@@ -143,19 +143,31 @@ bool ShowUrFizSpis(
 
 bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
 {
+    return ShowArSpisFor(nullptr, AItem, 0, AInitID, AChoose, AWhereSQL, AFilterStr);
+}
+
+bool ShowArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
+    const QString& AWhereSQL, const QString& AFilterStr)
+{
     const int kind = AItem ? AItem->SpQueryName_ID : 0;
     const QString source = kind == 6 ? QStringLiteral("NalogCDS")
         : kind == 7                  ? QStringLiteral("ZalogCDS")
                                      : QStringLiteral("ArendaCDS");
     TListData data {WorkingCopyOf(source)};
     OpenServiceWindow(QStringLiteral("TArSpisFrm"),
-        {ItemArg(AItem), Variant(false), Variant(int32_t(0)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false),
+        {ItemArg(AItem), Variant(false), Variant(int32_t(AMainID)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false),
             Variant(AWhereSQL), Variant(AFilterStr), Variant(QString())},
-        {nullptr, data.DataSet.get()});
+        {AOutDataSet, data.DataSet.get()});
     return SprChoice().Choose;
 }
 
 bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    return ShowLArSpisFor(nullptr, AItem, 0, AInitID, AChoose, AWhereSQL, AFilterStr);
+}
+
+bool ShowLArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
+    const QString& AWhereSQL, const QString& AFilterStr)
 {
     const int kind = AItem ? AItem->SpQueryName_ID : 0;
     const QString source = kind == 9 ? QStringLiteral("LNalogCDS")
@@ -163,9 +175,9 @@ bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const 
                                      : QStringLiteral("LArendaCDS");
     TListData data {WorkingCopyOf(source)};
     OpenServiceWindow(QStringLiteral("TLArSpisFrm"),
-        {ItemArg(AItem), Variant(false), Variant(int32_t(0)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false),
+        {ItemArg(AItem), Variant(false), Variant(int32_t(AMainID)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false),
             Variant(AWhereSQL), Variant(AFilterStr), Variant(QString())},
-        {nullptr, data.DataSet.get()});
+        {AOutDataSet, data.DataSet.get()});
     return SprChoice().Choose;
 }
 
@@ -216,11 +228,17 @@ bool ShowBuildSpis(int AReestrID, int AInitID, bool AChoose)
 
 bool ShowUArendaSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
 {
+    return ShowUArendaSpisFor(nullptr, AItem, 0, AInitID, AChoose, AWhereSQL, AFilterStr);
+}
+
+bool ShowUArendaSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
+    const QString& AWhereSQL, const QString& AFilterStr)
+{
     const int table = AItem ? AItem->SpTableName_ID : 0;
     if (table == 4)
-        return ShowArSpis(AItem, AInitID, AChoose, AWhereSQL, AFilterStr);
+        return ShowArSpisFor(AOutDataSet, AItem, AMainID, AInitID, AChoose, AWhereSQL, AFilterStr);
     if (table == 5)
-        return ShowLArSpis(AItem, AInitID, AChoose, AWhereSQL, AFilterStr);
+        return ShowLArSpisFor(AOutDataSet, AItem, AMainID, AInitID, AChoose, AWhereSQL, AFilterStr);
     throw EOrmelError(
         QStringLiteral("Реестр не является реестром договоров!\r\n\r\nfunction UArenda... RM.SpTableName_ID = %1.").arg(table));
 }

@@ -21,6 +21,11 @@ bool ShowUrFizSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, cons
     int AFilterKind = 1);
 bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+// The same lists choosing into AOutDataSet among the contracts of AMainID (0: all).
+bool ShowArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
+    const QString& AWhereSQL, const QString& AFilterStr);
+bool ShowLArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
+    const QString& AWhereSQL, const QString& AFilterStr);
 bool ShowCMCSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr);
 bool ShowZkMainSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr);
 
@@ -29,6 +34,8 @@ bool ShowBuildSpis(int AReestrID, int AInitID, bool AChoose);
 // реестром договоров!...".
 bool ShowUArendaSpis(
     const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+bool ShowUArendaSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
+    const QString& AWhereSQL, const QString& AFilterStr);
 // The journals, each only for a user who may view it (240 and 100 stand for all payment and
 // capital-repair registers); the payment journals answer their own choice flag.
 bool ShowppJournal(

@@ -11,6 +11,8 @@
 #include "shared/ShareKlientServerFunc.h"
 #include "ui/DataSetProxy.h"
 #include "ui/Hooks.h"
+#include "ui/OrmelDBTreeList.h"
+#include "ui/OrmelDocEdit.h"
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelProgressForm.h"
 
@@ -20,9 +22,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
+#include <QStatusBar>
 #include <QStyleOptionViewItem>
 
 namespace ormel::client::services {
@@ -75,6 +81,65 @@ void SetGridViewEditStyle(ui::TOrmelGridDBTableView& AView, bool AEditable)
     const TMainGridLook& look = MainGridLook();
     ApplyContent(AView, AEditable ? look.GridContentStyle : look.GridContentDisabledStyle,
         AEditable ? look.GridContentBackgroundStyle : look.GridDisabledContentBackgroundStyle);
+}
+
+namespace {
+
+void ApplyTreeListStyles(ui::TOrmelDBTreeList& ATreeList, const TGridStyle& ABackground)
+{
+    const TMainGridLook& look = MainGridLook();
+    ApplyStyle(ATreeList.viewport(), ABackground, QPalette::Window, QPalette::WindowText);
+    ApplyStyle(&ATreeList, look.GridContentStyle, QPalette::Base, QPalette::Text);
+    ApplyStyle(ATreeList.header(), look.GridHeaderStyle, QPalette::Button, QPalette::ButtonText);
+}
+
+// The labels of a layout and the layouts inside it, in their order.
+void CollectLabels(QLayout* ALayout, QList<QLabel*>& ALabels)
+{
+    for (int i = 0; ALayout && i < ALayout->count(); ++i) {
+        QLayoutItem* item = ALayout->itemAt(i);
+        if (auto* label = qobject_cast<QLabel*>(item->widget()))
+            ALabels << label;
+        else if (item->layout())
+            CollectLabels(item->layout(), ALabels);
+    }
+}
+
+} // namespace
+
+void ApplyMainTreeListStyles(ui::TOrmelDBTreeList& ATreeList)
+{
+    ApplyTreeListStyles(ATreeList, MainGridLook().GridContentStyle);
+}
+
+void ApplyMainTreeListStyles2(ui::TOrmelDBTreeList& ATreeList)
+{
+    ApplyTreeListStyles(ATreeList, MainGridLook().GridContentBackgroundStyle);
+}
+
+void SetGridStoredPropsHandlers(ui::TOrmelGridDBTableView& AView)
+{
+    const TMainGridLook& look = MainGridLook();
+    if (!AView.OnInitStoredProperties)
+        AView.OnInitStoredProperties = look.ClearGridStoredProperties;
+    for (int c = 0; c < AView.Model().columnCount(); ++c)
+        AView.ColumnProperties(c).OnInitStoredProperties = look.ClearItemStoredProperties;
+}
+
+void SetStatusBarTexts(QStatusBar* AStatusBar, const QString& AText1, const QString& AText2, const QString& AText3)
+{
+    if (!AStatusBar)
+        return;
+    if (AStatusBar->property("SimplePanel").toBool())
+        AStatusBar->showMessage(AText1);
+    else {
+        QList<QLabel*> panels;
+        CollectLabels(AStatusBar->layout(), panels);
+        const QString texts[] = {AText1, AText2, AText3};
+        for (int i = 0; i < 3 && i < panels.size(); ++i)
+            panels[i]->setText(texts[i]);
+    }
+    AStatusBar->repaint();
 }
 
 void SetGridModeByRecordCount(db::TDataSet* ADataSet, ui::TOrmelGridDBTableView* AView, int ARecordLimit)
@@ -352,6 +417,25 @@ void SetEditReadOnly(QLineEdit* AEdit, bool AReadOnly)
     AEdit->setPalette(p);
 }
 
+void SetDocEditReadOnly(ui::TOrmelDocEdit* ADocEdit, bool AReadOnly)
+{
+    if (!ADocEdit)
+        return;
+    ADocEdit->SetReadOnly(AReadOnly);
+    QPalette p = ADocEdit->DocEdit()->palette();
+    p.setColor(QPalette::Base, GetEditColor(AReadOnly));
+    ADocEdit->DocEdit()->setPalette(p);
+}
+
+int CountCheckedItems(const QComboBox* ACombo)
+{
+    int n = 0;
+    for (int i = 0; ACombo && i < ACombo->count(); ++i)
+        if (ACombo->itemData(i, Qt::CheckStateRole).toInt() == Qt::Checked)
+            ++n;
+    return n;
+}
+
 void HideMissingFieldColumns(ui::TOrmelGridDBTableView& AView, db::TDataSet* ADataSet)
 {
     db::TDataSet* ds = ADataSet ? ADataSet : AView.DataSet();
@@ -386,6 +470,45 @@ void RestoreDecimalSeparator()
 {
     if (GSavedDecimalSeparator && *GSavedDecimalSeparator != FormatSettings::Current().DecimalSeparator)
         FormatSettings::Current().DecimalSeparator = *GSavedDecimalSeparator;
+}
+
+namespace {
+
+struct TCurrencyStrings {
+    QString Current = QLocale().currencySymbol(QLocale::CurrencySymbol);
+    std::optional<QString> Saved;
+};
+TCurrencyStrings& CurrencyStrings()
+{
+    static TCurrencyStrings s;
+    return s;
+}
+
+} // namespace
+
+QString CurrencyString()
+{
+    return CurrencyStrings().Current;
+}
+
+QString StartCurrencyString()
+{
+    return CurrencyStrings().Saved.value_or(CurrencyStrings().Current);
+}
+
+void SetRubleCurrencyString()
+{
+    TCurrencyStrings& s = CurrencyStrings();
+    s.Saved = s.Current;
+    if (s.Current != QLatin1String("р."))
+        s.Current = QStringLiteral("р.");
+}
+
+void RestoreCurrencyString()
+{
+    TCurrencyStrings& s = CurrencyStrings();
+    if (s.Saved)
+        s.Current = *s.Saved;
 }
 
 void SetCurrentDirToExe()

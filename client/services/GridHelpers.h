@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -24,10 +25,13 @@ class QWidget;
 class QLineEdit;
 class QComboBox;
 class QAbstractItemView;
+class QStatusBar;
 
 namespace ormel::ui {
 class TOrmelGrid;
 class TOrmelGridDBTableView;
+class TOrmelDBTreeList;
+class TOrmelDocEdit;
 class TDataSetProxy;
 } // namespace ormel::ui
 
@@ -47,6 +51,9 @@ struct TMainGridLook {
     QList<QIcon>* ButtonImages16 = nullptr; // the shared 16-pixel button images
     // The plug-ins of a form hear that a grid on it was grouped (the plug-in host sets it).
     std::function<void(QWidget* AForm)> SendGroupingEvent;
+    // The main window's handlers that take properties out of a stored grid layout (the view's and
+    // each column's).
+    std::function<void(QStringList&AProperties)> ClearGridStoredProperties, ClearItemStoredProperties;
 };
 TMainGridLook& MainGridLook();
 
@@ -54,6 +61,16 @@ void ApplyMainGridStyles(ui::TOrmelGridDBTableView& AView);
 // The view follows its data mode, then takes the main styles.
 void SetupGridView(ui::TOrmelGridDBTableView& AView);
 void SetGridViewEditStyle(ui::TOrmelGridDBTableView& AView, bool AEditable);
+// The tree lists' content and header styles; the second form with the content background behind
+// the rows.
+void ApplyMainTreeListStyles(ui::TOrmelDBTreeList& ATreeList);
+void ApplyMainTreeListStyles2(ui::TOrmelDBTreeList& ATreeList);
+// A view without a stored-properties handler of its own takes the main window's, and every column
+// the main window's column handler.
+void SetGridStoredPropsHandlers(ui::TOrmelGridDBTableView& AView);
+// The status bar's message with the simple panel on (the property "SimplePanel"), else its first
+// three labels.
+void SetStatusBarTexts(QStatusBar* AStatusBar, const QString& AText1, const QString& AText2, const QString& AText3);
 // Grid mode on while rows are still on the server beyond the limit (1000 when 0 or less).
 void SetGridModeByRecordCount(db::TDataSet* ADataSet, ui::TOrmelGridDBTableView* AView, int ARecordLimit);
 
@@ -114,6 +131,9 @@ bool AddGridColumnMenuItems(TGridPopupMenu* AMenu, int ATag, const std::function
 int ScaledSize(int AValue);
 int UnscaledSize(int AValue);
 void SetEditReadOnly(QLineEdit* AEdit, bool AReadOnly);
+void SetDocEditReadOnly(ui::TOrmelDocEdit* ADocEdit, bool AReadOnly);
+// The items of a check combo box (a combo whose items carry a check state) that are checked.
+int CountCheckedItems(const QComboBox* ACombo);
 QColor GetEditColor(bool AReadOnly);
 // Hides (and keeps out of the column chooser) the columns whose field the dataset lacks.
 void HideMissingFieldColumns(ui::TOrmelGridDBTableView& AView, db::TDataSet* ADataSet = nullptr);
@@ -121,6 +141,11 @@ int GetFormatReportID(db::TDataSet* ADataSet);
 // Sum editors take a comma while they have the focus; the separator before is put back after.
 void SetCommaDecimalSeparator();
 void RestoreDecimalSeparator();
+// The program's currency string: "р." from start-up to the end, the one before given back then.
+QString CurrencyString();
+QString StartCurrencyString();
+void SetRubleCurrencyString();
+void RestoreCurrencyString();
 void SetCurrentDirToExe();
 // A drop-down narrower than its box gets the box's width.
 void FitLookupDropDownWidth(QComboBox* ACombo);

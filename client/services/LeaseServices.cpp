@@ -1,13 +1,18 @@
 #include "client/services/LeaseServices.h"
 
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/CardOpeners.h"
 #include "client/services/CardSave.h"
 #include "client/services/CheckSupport.h"
 #include "client/services/Constants.h"
 #include "client/services/DataSetOpen.h"
 #include "client/services/Services.h"
+#include "client/services/SprOpeners.h"
 #include "client/services/StoredProcs.h"
 #include "client/services/WindowOpeners.h"
+#include "client/services/WorkingCopies.h"
 #include "core/OrmelError.h"
+#include "ui/Dialogs.h"
 
 #include <QSet>
 
@@ -472,6 +477,97 @@ int CountActiveDoljaObjects(db::TDataSet* AShares)
             objs.insert(obj.AsInteger());
     }
     return static_cast<int>(objs.size());
+}
+
+namespace {
+
+constexpr int kModalOk = 1;
+
+bool DesignOrView(int AMode)
+{
+    return AMode == 1 || AMode == kLayoutDesignMode;
+}
+
+} // namespace
+
+bool ShowAssignmentRightsWizard(ICard* ACard, db::TDataSet* AContract, db::TDataSet* ASubjects)
+{
+    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(QStringLiteral("TAssignmentRightsWizardFrm"));
+    ILeaseCard* card = AsLeaseCard(ACard);
+    struct TFlag {
+        ILeaseCard* Card;
+        ~TFlag()
+        {
+            if (Card)
+                Card->SetAssignmentRightsWizard(false);
+        }
+    } flag {card};
+    if (card)
+        card->SetAssignmentRightsWizard(true);
+    w->SetCard(ACard);
+    if (!w->Init({}, {AContract, ASubjects}))
+        return false;
+    return w->ShowModal() == kModalOk;
+}
+
+int ShowCreditPayParamsFrm(db::TDataSet* AContract, int AMode, ICard* ACard, TDateTime ARefinancingRateDate)
+{
+    if (ILeaseCard* card = AsLeaseCard(ACard); card && card->NeedRecalcCardBeforeCreditPayParamsFrm()) {
+        if (AskButtons(QStringLiteral("Для продолжения необходимо сохранить произведенные изменения!\rСохранить изменения?"),
+                ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1)
+                != 1
+            || !card->Save())
+            return 0;
+        UpdateTekArLgotSum(AContract);
+    }
+    auto* contract = dynamic_cast<db::TClientDataSet*>(AContract);
+    const bool undo = contract && contract->Active() && !DesignOrView(AMode);
+    const int savePoint = undo ? contract->SavePoint() : 0;
+    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(QStringLiteral("T_CreditPayParamsFrm"));
+    w->SetCard(ACard);
+    int result = 0;
+    if (w->Init({Variant(int32_t(AMode)), Variant(false), Variant(ARefinancingRateDate)}, {AContract}))
+        result = w->ShowModal();
+    if (result != kModalOk && undo)
+        contract->SetSavePoint(savePoint);
+    return result;
+}
+
+bool ShowAutoNachCreditPlatFrm(int AUNPReestr, db::TDataSet* ADataSet, TDateTime ARefinancingRateDate)
+{
+    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(QStringLiteral("TAutoNachCreditPlatFrm"));
+    if (!w->Init({Variant(int32_t(AUNPReestr)), Variant(ARefinancingRateDate)}, {ADataSet}))
+        return false;
+    w->ShowModal();
+    const Variant started = w->Value(QStringLiteral("StartFlag"));
+    return !started.IsEmptyOrNull() && started.AsBoolean();
+}
+
+bool ShowSubObjTree(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AForChoose)
+{
+    SprChoice().Choose = false;
+    const int kind = AItem ? AItem->SpQueryName_ID : 0;
+    if (kind == 5 || kind == 8)
+        return ShowUArendaSpisFor(AOutDataSet, AItem, AMainID, AInitID, AForChoose, QString(), QString());
+    if (kind < 1 || kind > 4)
+        return false;
+    std::unique_ptr<TOrmelClientDataSet> tree = std::make_unique<TOrmelClientDataSet>();
+    struct TFree {
+        std::unique_ptr<TOrmelClientDataSet>& DataSet;
+        ~TFree() { FreeCDS(DataSet); }
+    } free {tree};
+    if (!CloneClientDataSet(0, &Services().DataSets().ClientDataSet(QStringLiteral("TreeCDS_")), tree.get(), false, false))
+        return false;
+    OpenServiceWindow(QStringLiteral("TTreeFrm"), {Variant(AForChoose), Variant(int32_t(AInitID)), Variant(int32_t(AMainID))},
+        {AOutDataSet, tree.get()});
+    return SprChoice().Choose;
+}
+
+bool ShowApArParts(db::TDataSet* AArObj, int AInitID, bool AForChoose)
+{
+    SprChoice().Choose = false;
+    OpenServiceWindow(QStringLiteral("T_ApArPartsFrm"), {Variant(int32_t(AInitID)), Variant(AForChoose)}, {AArObj});
+    return SprChoice().Choose;
 }
 
 } // namespace ormel::client::services

@@ -3,6 +3,8 @@
 // type, a testator's rows moved to the heir), their lock state, their tax-potential cards and their
 // subject, document and object rows.
 #include "client/services/CardInterfaces.h"
+#include "client/services/ReestrMenu.h"
+#include "core/DateTime.h"
 #include "db/DataSet.h"
 
 namespace ormel::client::services {
@@ -37,5 +39,20 @@ void SetMainDogDateField(const QString& AValue, db::TDataSet* AContract, const Q
 int CountActiveDoljaObjects(db::TDataSet* AShares);
 // The archive reasons window (T_NPArhReasonFrm); on OK the contract goes to state 3.
 bool ShowNPArhReasonFrm(db::TDataSet* AContract);
+
+// The windows of the lease cards and lists (their classes from the window registry).
+// The assignment of rights (TAssignmentRightsWizardFrm); the card is flagged while it runs. True on OK.
+bool ShowAssignmentRightsWizard(ICard* ACard, db::TDataSet* AContract, db::TDataSet* ASubjects);
+// The instalment parameters (T_CreditPayParamsFrm): a card that must be recalculated first is saved
+// after asking (0 when not); a window not closed with OK takes back its changes, except in modes 1
+// and 7. The modal result.
+int ShowCreditPayParamsFrm(db::TDataSet* AContract, int AMode, ICard* ACard, TDateTime ARefinancingRateDate);
+// The instalment accrual run (TAutoNachCreditPlatFrm): whether it was started.
+bool ShowAutoNachCreditPlatFrm(int AUNPReestr, db::TDataSet* ADataSet, TDateTime ARefinancingRateDate);
+// The sub-objects of an object (TTreeFrm over a copy of the object tree) or of a contract (the
+// contract list); other register kinds: False. Whether a record was chosen.
+bool ShowSubObjTree(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AForChoose);
+// The parts of premises of the contract's objects (T_ApArPartsFrm): whether a part was chosen.
+bool ShowApArParts(db::TDataSet* AArObj, int AInitID, bool AForChoose);
 
 } // namespace ormel::client::services

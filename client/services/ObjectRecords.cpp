@@ -1,6 +1,7 @@
 #include "client/services/ObjectRecords.h"
 
 #include "client/foundation/DSUnit.h"
+#include "client/services/CardInterfaces.h"
 #include "client/services/Constants.h"
 #include "client/services/MoneyWindows.h"
 #include "client/services/Services.h"
@@ -296,6 +297,27 @@ bool HasPartsOrPomType(db::TDataSet* ADataSet)
 {
     return ADataSet
         && (ADataSet->FindField(QStringLiteral("SpPartsName_ID")) || ADataSet->FindField(QStringLiteral("SpPomType_ID")));
+}
+
+db::TDataSet* GetKoefOwnerDataSet(db::TDataSet* ADefault, db::TDataSet* ADetail)
+{
+    db::TDataSet* master = GetMasterDataSet(ADetail);
+    if (!master)
+        return ADefault;
+    const TOpenCards& cards = OpenCards();
+    const auto formCDSOf = [&](db::TDataSet* ADataSet) {
+        db::TDataSet* owner = ADataSet && cards.FormCDSOf ? cards.FormCDSOf(ADataSet) : nullptr;
+        return owner ? owner : ADefault;
+    };
+    if (master->FindField(QStringLiteral("SpPartsName_ID"))) {
+        db::TDataSet* parts = cards.PartsFormCDS ? cards.PartsFormCDS() : nullptr;
+        if (!parts)
+            return ADefault;
+        return parts->FindField(QStringLiteral("IsOsn")) ? formCDSOf(parts) : parts;
+    }
+    if (!master->FindField(QStringLiteral("SpOwnerType_ID")))
+        return formCDSOf(master);
+    return ADefault;
 }
 
 Variant GetLatestPeriodRowID(db::TDataSet* ADataSet)

@@ -31,6 +31,11 @@ db::TDataSet* GetMasterDataSet(db::TDataSet* ADataSet);
 bool MasterHasPartsName(db::TDataSet* ADataSet);
 bool MasterHasOwnerType(db::TDataSet* ADataSet);
 bool HasPartsOrPomType(db::TDataSet* ADataSet);
+// The dataset whose record the rights of a coefficient, purpose, improvement or part row look at:
+// ADefault for a detail without a master; under a part of premises the open parts form's dataset (the
+// dataset of the form it serves when it has IsOsn); under a master without SpOwnerType_ID the
+// dataset of the form the master serves. A form that is not there gives ADefault.
+db::TDataSet* GetKoefOwnerDataSet(db::TDataSet* ADefault, db::TDataSet* ADetail);
 // The open row's ID, else the latest-ending row's; Null for an empty dataset.
 Variant GetLatestPeriodRowID(db::TDataSet* ADataSet);
 bool ServerChangeLand(int AAppartID, int ALandID, bool AForDel);

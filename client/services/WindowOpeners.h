@@ -21,6 +21,8 @@ class TDataSet;
 
 namespace ormel::client::services {
 
+class ICard;
+
 // What an opener asks of a window.
 class IServiceWindow {
 public:
@@ -30,6 +32,10 @@ public:
     virtual int ShowModal() = 0; // the modal result
     // The window as a widget that can be embedded in a page; none for a modal-only window.
     virtual QWidget* Widget() { return nullptr; }
+    // The card the window works for, given before Init.
+    virtual void SetCard(ICard*) { }
+    // A member the opener reads after the window closed ("StartFlag"); empty when it has none.
+    virtual Variant Value(const QString&) { return Variant(); }
 };
 using TServiceWindowFactory = std::function<std::unique_ptr<IServiceWindow>()>;
 

@@ -8,8 +8,10 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringList>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ormel::ui {
 
@@ -185,6 +187,45 @@ void TOrmelGridDBTableView::Loaded()
     FDefaultColumnSettings = ColumnState::Write(ColumnState::Capture(*header(), *FProxy, LayoutVersion, true));
 }
 
+void TOrmelGridDBTableView::ClearStoredProperties(TGridLayout& ALayout)
+{
+    if (FDefaultColumnSettings.isEmpty())
+        return;
+    const bool viewHandler = static_cast<bool>(OnInitStoredProperties);
+    if (!viewHandler && std::none_of(FColumnProperties.begin(), FColumnProperties.end(), [](const TOrmelGridColumnProperties& p) {
+            return static_cast<bool>(p.OnInitStoredProperties);
+        }))
+        return;
+    const QStringList all {QStringLiteral("Index"), QStringLiteral("Width"), QStringLiteral("Visible"),
+        QStringLiteral("SortOrder"), QStringLiteral("GroupIndex")};
+    QStringList kept = all;
+    if (viewHandler)
+        OnInitStoredProperties(kept);
+    const TGridLayout design = ColumnState::Read(FDefaultColumnSettings);
+    for (TColumnLayout& col : ALayout.Columns) {
+        const TColumnLayout* d = design.Find(col.FieldName);
+        if (!d)
+            continue;
+        QStringList props = kept;
+        const int c = FModel->ColumnOfField(col.FieldName);
+        if (c >= 0 && size_t(c) < FColumnProperties.size() && FColumnProperties[size_t(c)].OnInitStoredProperties)
+            FColumnProperties[size_t(c)].OnInitStoredProperties(props);
+        const auto out = [&](const char* AName) { return !props.contains(QLatin1String(AName), Qt::CaseInsensitive); };
+        if (out("Index"))
+            col.VisualIndex = d->VisualIndex;
+        if (out("Width"))
+            col.Width = d->Width;
+        if (out("Visible"))
+            col.Hidden = d->Hidden;
+        if (out("SortOrder")) {
+            col.SortIndex = d->SortIndex;
+            col.SortOrder = d->SortOrder;
+        }
+        if (out("GroupIndex"))
+            col.GroupIndex = d->GroupIndex;
+    }
+}
+
 void TOrmelGridDBTableView::RestoreDefaultColumnSettings()
 {
     if (!FDefaultColumnSettings.isEmpty())
@@ -223,8 +264,9 @@ void TOrmelGridProperties::StoreCustomGrid(TOrmelGridDBTableView* AGridView, con
     if (AStorageName.isEmpty() || !AGridView || (!OnStoreToStorage && !Hooks().GlobalStoreToStorageProc))
         return;
     // without filter and summary: those belong to the design
-    QByteArray stream = ColumnState::Write(
-        ColumnState::Capture(*AGridView->header(), AGridView->DataController(), AGridView->LayoutVersion, false));
+    TGridLayout layout = ColumnState::Capture(*AGridView->header(), AGridView->DataController(), AGridView->LayoutVersion, false);
+    AGridView->ClearStoredProperties(layout);
+    QByteArray stream = ColumnState::Write(layout);
     if (OnStoreToStorage)
         OnStoreToStorage(&FOwner, AStorageName, stream);
     else

@@ -27,6 +27,8 @@ using TStoreStorageEvent = std::function<void(QObject* ASender, const QString& A
 struct TOrmelGridColumnProperties {
     QString PropertiesClassName;
     bool UseThousandSeparator = false;
+    // Takes names out of the column's stored properties (see the view's).
+    std::function<void(QStringList& AProperties)> OnInitStoredProperties;
 };
 
 // The table view bound to a dataset; its columns are the visible fields.
@@ -60,6 +62,11 @@ public:
     bool ColumnFilterable(int AColumn) const;
     std::function<void()> OnLayoutChanged; // footer and group box follow
     TOrmelGridColumnProperties& ColumnProperties(int AColumn);
+    // The properties a stored layout keeps of every column: "Index", "Width", "Visible", "SortOrder",
+    // "GroupIndex". A name the view's handler, then the column's, takes out is stored as the design
+    // has it, so a restored layout brings the design's value back.
+    std::function<void(QStringList& AProperties)> OnInitStoredProperties;
+    void ClearStoredProperties(TGridLayout& ALayout);
     bool CellHints = false; // a cell whose text does not fit shows it as a hint
 
     void ExpandGroups();

@@ -104,6 +104,9 @@ public:
     void SetChecks() override { ++ChecksRefreshed; }
     void CheckCardLock() override { ++LockChecks; }
     int LockChecks = 0;
+    bool AssignmentRightsWizard = false, NeedRecalc = false;
+    void SetAssignmentRightsWizard(bool AOn) override { AssignmentRightsWizard = AOn; }
+    bool NeedRecalcCardBeforeCreditPayParamsFrm() const override { return NeedRecalc; }
 };
 
 class StandInEditor : public client::services::IValueEditor {

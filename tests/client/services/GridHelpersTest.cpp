@@ -9,15 +9,20 @@
 #include "shared/ShareKlientServerFunc.h"
 #include "ui/DataSetProxy.h"
 #include "ui/Hooks.h"
+#include "ui/OrmelDBTreeList.h"
+#include "ui/OrmelDocEdit.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QStandardItemModel>
+#include <QStatusBar>
 #include <QStyleOptionViewItem>
 
 using namespace ormel;
@@ -178,6 +183,102 @@ TEST_F(GridHelpersTest, LooksSizesAndThePlusCell)
     EXPECT_FALSE(view.header()->isSectionHidden(0));
     EXPECT_TRUE(view.header()->isSectionHidden(1));
     EXPECT_FALSE(view.ColumnAvailable(1));
+}
+
+TEST_F(GridHelpersTest, TreeListStylesAndLayoutsWithoutTheClearedProperties)
+{
+    MainGridLook().GridContentStyle.Color = QColor(1, 2, 3);
+    MainGridLook().GridHeaderStyle.TextColor = QColor(4, 5, 6);
+    MainGridLook().GridContentBackgroundStyle.Color = QColor(7, 8, 9);
+    ui::TOrmelDBTreeList tree;
+    ApplyMainTreeListStyles(tree);
+    EXPECT_EQ(tree.palette().color(QPalette::Base), QColor(1, 2, 3));
+    EXPECT_EQ(tree.viewport()->palette().color(QPalette::Window), QColor(1, 2, 3));
+    EXPECT_EQ(tree.header()->palette().color(QPalette::ButtonText), QColor(4, 5, 6));
+    ApplyMainTreeListStyles2(tree);
+    EXPECT_EQ(tree.palette().color(QPalette::Base), QColor(1, 2, 3));
+    EXPECT_EQ(tree.viewport()->palette().color(QPalette::Window), QColor(7, 8, 9));
+
+    // the main window's handlers keep widths and the order out of stored layouts
+    MainGridLook().ClearGridStoredProperties = [](QStringList& AProps) { AProps.removeAll(QStringLiteral("Index")); };
+    MainGridLook().ClearItemStoredProperties = [](QStringList& AProps) { AProps.removeAll(QStringLiteral("Width")); };
+    TOrmelMemDataSet& list = List();
+    ui::TOrmelGrid grid;
+    ui::TOrmelGridDBTableView& view = *grid.ActiveView();
+    view.SetDataSet(&list);
+    view.header()->resizeSection(1, 120);
+    view.Loaded(); // the design
+    QByteArray stored;
+    grid.OrmelProperties().OnStoreToStorage = [&](QObject*, const QString&, QByteArray& AStream) { stored = AStream; };
+    const auto storeAfterUserChanges = [&] {
+        view.RestoreDefaultColumnSettings();
+        view.header()->resizeSection(1, 333);
+        view.header()->moveSection(2, 0);
+        view.header()->setSectionHidden(0, true);
+        grid.OrmelProperties().StoreCustomGrid(&view, QStringLiteral("list"));
+        return ui::ColumnState::Read(stored);
+    };
+    ui::TGridLayout plain = storeAfterUserChanges();
+    EXPECT_EQ(plain.Find(QStringLiteral("Name"))->Width, 333) << "no handlers yet: all kept";
+
+    bool ownCalled = false;
+    view.OnInitStoredProperties = [&](QStringList&) { ownCalled = true; };
+    SetGridStoredPropsHandlers(view);
+    ui::TGridLayout own = storeAfterUserChanges();
+    EXPECT_TRUE(ownCalled) << "a view's own handler stays";
+    EXPECT_EQ(own.Find(QStringLiteral("Name"))->Width, 120) << "the column handler took the width out";
+    EXPECT_EQ(own.Find(QStringLiteral("Plus"))->VisualIndex, 0) << "the order was not taken out";
+
+    view.OnInitStoredProperties = nullptr;
+    SetGridStoredPropsHandlers(view);
+    ui::TGridLayout main = storeAfterUserChanges();
+    EXPECT_EQ(main.Find(QStringLiteral("Plus"))->VisualIndex, 2) << "the design's place";
+    EXPECT_EQ(main.Find(QStringLiteral("Name"))->Width, 120);
+    EXPECT_TRUE(main.Find(QStringLiteral("ID"))->Hidden) << "visibility is still the user's";
+}
+
+TEST_F(GridHelpersTest, StatusBarCurrencyCheckedItemsAndTheDocumentEditor)
+{
+    QStatusBar bar;
+    auto* first = new QLabel(&bar);
+    auto* second = new QLabel(&bar);
+    bar.addWidget(second);
+    bar.insertWidget(0, first);
+    SetStatusBarTexts(&bar, QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три"));
+    EXPECT_EQ(first->text(), QStringLiteral("один")) << "panels in their order on the bar";
+    EXPECT_EQ(second->text(), QStringLiteral("два"));
+    bar.setProperty("SimplePanel", true);
+    SetStatusBarTexts(&bar, QStringLiteral("всё"), QStringLiteral("x"), QStringLiteral("y"));
+    EXPECT_EQ(bar.currentMessage(), QStringLiteral("всё"));
+    EXPECT_EQ(second->text(), QStringLiteral("два"));
+    SetStatusBarTexts(nullptr, QString(), QString(), QString());
+
+    const QString before = CurrencyString();
+    SetRubleCurrencyString();
+    EXPECT_EQ(CurrencyString(), QStringLiteral("р."));
+    EXPECT_EQ(StartCurrencyString(), before);
+    RestoreCurrencyString();
+    EXPECT_EQ(CurrencyString(), before);
+
+    QComboBox checks;
+    auto* model = new QStandardItemModel(&checks);
+    for (Qt::CheckState state : {Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked}) {
+        auto* item = new QStandardItem(QStringLiteral("пункт"));
+        item->setCheckable(true);
+        item->setCheckState(state);
+        model->appendRow(item);
+    }
+    checks.setModel(model);
+    EXPECT_EQ(CountCheckedItems(&checks), 2);
+    EXPECT_EQ(CountCheckedItems(nullptr), 0);
+
+    ui::TOrmelDocEdit doc;
+    SetDocEditReadOnly(&doc, true);
+    EXPECT_TRUE(doc.ReadOnly());
+    EXPECT_EQ(doc.DocEdit()->palette().color(QPalette::Base), GetEditColor(true));
+    SetDocEditReadOnly(&doc, false);
+    EXPECT_FALSE(doc.ReadOnly());
+    EXPECT_EQ(doc.DocEdit()->palette().color(QPalette::Base), GetEditColor(false));
 }
 
 TEST_F(GridHelpersTest, ExportMenus)

@@ -1,6 +1,7 @@
 #include "client/services/ObjectRecords.h"
 #include "MoneyFixture.h"
 #include "client/foundation/DSUnit.h"
+#include "client/services/CardInterfaces.h"
 #include "client/services/SprOpeners.h"
 #include "db/DataSource.h"
 
@@ -165,6 +166,51 @@ TEST_F(ObjectRecordsTest, DetailsDialogsGiveBackWhatTheyChanged)
     EXPECT_FALSE(MasterHasPartsName(&detail));
     EXPECT_TRUE(HasPartsOrPomType(&detail));
     detail.SetMasterSource(nullptr);
+}
+
+TEST_F(ObjectRecordsTest, TheOwnerOfCoefficientRowsByTheirMaster)
+{
+    TOrmelMemDataSet& card = RefSet(QStringLiteral("card"), {"ID:i"});
+    TOrmelMemDataSet& ownerRow = RefSet(QStringLiteral("ownerRow"), {"ID:i", "SpOwnerType_ID:i"});
+    TOrmelMemDataSet& part = RefSet(QStringLiteral("part"), {"ID:i", "SpPartsName_ID:i"});
+    TOrmelMemDataSet& object = RefSet(QStringLiteral("object"), {"ID:i"});
+    TOrmelMemDataSet& partsForm = RefSet(QStringLiteral("partsForm"), {"ID:i"});
+    TOrmelMemDataSet& partsFormOsn = RefSet(QStringLiteral("partsFormOsn"), {"ID:i", "IsOsn:s"});
+    TOrmelMemDataSet& formOfParts = RefSet(QStringLiteral("formOfParts"), {"ID:i"});
+    TOrmelMemDataSet& formOfObject = RefSet(QStringLiteral("formOfObject"), {"ID:i"});
+    TOrmelMemDataSet& koef = RefSet(QStringLiteral("koef"), {"ID:i"});
+    TOpenCards saved = OpenCards();
+    struct TRestore {
+        TOpenCards Cards;
+        ~TRestore() { OpenCards() = Cards; }
+    } restore {saved};
+    db::TDataSet* partsCDS = nullptr;
+    OpenCards().PartsFormCDS = [&] { return partsCDS; };
+    OpenCards().FormCDSOf = [&](db::TDataSet* ADataSet) -> db::TDataSet* {
+        return ADataSet == &partsFormOsn ? &formOfParts : ADataSet == &object ? &formOfObject : nullptr;
+    };
+    EXPECT_EQ(GetKoefOwnerDataSet(&card, &koef), &card) << "no master";
+    db::TDataSource source;
+    koef.SetMasterSource(&source);
+    struct {
+        db::TDataSet* Master;
+        db::TDataSet* PartsForm;
+        db::TDataSet* Owner;
+        const char* What;
+    } cases[] = {
+        {&part, &partsForm, &partsForm, "a part: the parts form's rows"},
+        {&part, &partsFormOsn, &formOfParts, "a part, the form's rows with IsOsn: the form they serve"},
+        {&part, nullptr, &card, "a part without an open parts form"},
+        {&object, nullptr, &formOfObject, "no owner type: the form the master serves"},
+        {&ownerRow, &partsForm, &card, "an owner row"},
+        {&formOfParts, nullptr, &card, "a master no form serves"},
+    };
+    for (const auto& c : cases) {
+        source.SetDataSet(c.Master);
+        partsCDS = c.PartsForm;
+        EXPECT_EQ(GetKoefOwnerDataSet(&card, &koef), c.Owner) << c.What;
+    }
+    koef.SetMasterSource(nullptr);
 }
 
 class ObjectRecordsServerTest : public MoneyFixture { };

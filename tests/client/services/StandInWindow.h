@@ -20,6 +20,9 @@ struct TStandIn : IServiceWindow {
         QString Provider; // of the first dataset
         bool InitAnswer = true;
         int ModalResult = 0; // 0: the count of showings
+        client::services::ICard* Card = nullptr;
+        std::map<QString, Variant> Values; // the members the opener may read back
+        std::function<void()> DuringShow;
     };
     std::function<void()> OnInit;
     explicit TStandIn(TSeen& ASeen)
@@ -43,7 +46,15 @@ struct TStandIn : IServiceWindow {
     int ShowModal() override
     {
         ++Seen.Shown;
+        if (Seen.DuringShow)
+            Seen.DuringShow();
         return Seen.ModalResult ? Seen.ModalResult : Seen.Shown;
+    }
+    void SetCard(client::services::ICard* ACard) override { Seen.Card = ACard; }
+    Variant Value(const QString& AName) override
+    {
+        auto it = Seen.Values.find(AName);
+        return it == Seen.Values.end() ? Variant() : it->second;
     }
     TSeen& Seen;
 };
