@@ -253,6 +253,45 @@ TEST_F(PaymentRunsServerTest, ADistributionWritesItsOperation)
     EXPECT_TRUE(Warnings[0].endsWith(QStringLiteral("\r\n\r\nОперация не выполнена!")));
 }
 
+TEST_F(PaymentRunsServerTest, TheReturnAndBalanceRunsOnTheDatabasesOwnAlgorithms)
+{
+    // the demo's payment document 1 went to contract 1 as accrual row 7 (37 037,01)
+    TRunCounters c;
+    ASSERT_TRUE(ExecAutoReturnPlat(200, 0, 1, 0, 0, QStringLiteral("проба"), c)) << Warnings.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(SqlText("select count(*) from UNachPlat where UPPJournal_ID = 1"), QStringLiteral("0"));
+    EXPECT_EQ(SqlText("select count(*) from UNachPlat where UPPJournal_ID = 2"), QStringLiteral("1"))
+        << "only the document asked";
+    EXPECT_GT(c.PlatOper_ID, 0);
+    ASSERT_EQ(Infos.size(), 1);
+    EXPECT_EQ(Infos.takeLast(),
+        QStringLiteral("Протокол операции:\r\n\r\nВсего обработано возвращено записей: 1\r\n  на сумму :37037,01 руб.\r\n"
+                       "Сформировано предупреждений:  0\r\nСформировано ОШИБОК        :  0"));
+
+    // the balance of subject 300 on 01.04.2024: its three accruals of the quarter, no payment before
+    // (the demo's first rent kinds given the rent line, whose balance kind is 20)
+    Sql("update SpUNPType set ForNach_ID = 11 where ID in (1, 2)");
+    c = TRunCounters();
+    ASSERT_TRUE(
+        ExecAutoNachSaldo(200, 0, 300, 1, TDateTime::EncodeDate(2024, 4, 1), 2, QStringLiteral("проба"), QStringLiteral("N"), c))
+        << Warnings.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(QLatin1Char('|')).toStdString();
+    const std::string oper = std::to_string(c.PlatOper_ID);
+    ASSERT_GT(c.PlatOper_ID, 0);
+    Currency written;
+    ASSERT_TRUE(Currency::TryParse(
+        SqlText(("select coalesce(sum(Summa), 0) from UNachPlat where UPlatOper_ID = " + oper).c_str()), written));
+    EXPECT_EQ(c.NachAp + c.NachPenja, written) << "the protocol's sum is what the run wrote";
+    EXPECT_EQ(written, Currency::FromUnits(-407407200)) << "0 - 40 740,72 + 0";
+    ASSERT_EQ(Infos.size(), 1);
+    EXPECT_TRUE(
+        Infos[0].startsWith(QStringLiteral("Протокол расчета:\r\nОбщее количество обработанных Субъектов/Договоров : 1\r\n")))
+        << Infos[0].toStdString();
+    EXPECT_TRUE(Infos[0].contains(QStringLiteral("Всего начислено Сальдо по АП  : -40740,72\r\n"))) << Infos[0].toStdString();
+    const QString individual = Infos[0].section(QStringLiteral("Результат индивидуального расчета: \r\n"), 1);
+    EXPECT_TRUE(individual.contains(QStringLiteral("Начислено Сальдо на начало (-40740.72 руб.)")))
+        << "one subject asked: the run's own result follows, " << Infos[0].toStdString();
+}
+
 TEST_F(PaymentRunsServerTest, CapitalRepairRunsThroughTheServer)
 {
     const TDateTime beg = TDateTime::EncodeDate(2024, 1, 1), end = TDateTime::EncodeDate(2024, 3, 31);
