@@ -2,6 +2,7 @@
 
 #include "client/services/Constants.h"
 #include "client/services/MapLinks.h"
+#include "client/services/SystemConsts.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -30,18 +31,17 @@ TCheckSettings& CheckSettings()
 void ReadCheckStartConstants()
 {
     TCheckSettings& s = CheckSettings();
-    auto on = [](const char* AName, const char* ADefault) {
-        return ReadConstValue(QString::fromLatin1(AName), QString::fromLatin1(ADefault), true) == QStringLiteral("Y");
-    };
-    s.CheckFilledArSubjINN = on("CheckFilledArSubjINN", "N");
-    s.CheckFilledArSubjTel = on("CheckFilledArSubjTel", "N");
-    s.CheckFilledArSubjSNILS = on("CheckFilledArSubjSNILS", "N");
-    s.CheckFilledArSubjEMail = on("CheckFilledArSubjEMail", "N");
-    s.AutoCreateDogNum = on("AutoCreateDogNum", "N");
-    s.GISGMPActive = on("GISGMP_activ", "N");
-    s.CheckNeedRecalcPenja = on("CheckNeedRecalcPenja", "Y");
+    const TSystemConsts& c = SystemConsts();
+    auto on = [&c](const char* AName) { return c.Flag(QString::fromLatin1(AName)); };
+    s.CheckFilledArSubjINN = on("CheckFilledArSubjINN");
+    s.CheckFilledArSubjTel = on("CheckFilledArSubjTel");
+    s.CheckFilledArSubjSNILS = on("CheckFilledArSubjSNILS");
+    s.CheckFilledArSubjEMail = on("CheckFilledArSubjEMail");
+    s.AutoCreateDogNum = on("AutoCreateDogNum");
+    s.GISGMPActive = on("GISGMP_activ");
+    s.CheckNeedRecalcPenja = on("CheckNeedRecalcPenja");
     s.DocsLinkWith = DocsLinkKind(ReadConstValue(QStringLiteral("DocsLinkWith")));
-    s.ZEREVExchangeDirectory = ReadConstValue(QStringLiteral("ZEREVExchangeDirectory"));
+    s.ZEREVExchangeDirectory = c.ZEREVExchangeDirectory;
 }
 
 } // namespace ormel::client::services

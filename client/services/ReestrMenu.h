@@ -14,6 +14,7 @@ using TReestrIDList = std::vector<int32_t>;
 
 struct TReestrMenuItem {
     int32_t ID = 0; // the tree node; minus the register for an item of one register
+    int32_t Parent_ID = 0; // 0 for a root
     QString MenuName;
     QString WorkName;
     bool IsFolder = false;
@@ -26,6 +27,9 @@ struct TReestrMenuItem {
     bool ImmediateOpen = false;
     bool InitMassOper = false;
     bool IsFirstInit = false;
+
+    // A folder for the tree's images: a folder, a group, or a node that opens nothing.
+    bool ShownAsFolder() const { return IsFolder || IsGroup || SpQueryName_ID == 0; }
 };
 using PReestrMenuItem = TReestrMenuItem*;
 

@@ -1,5 +1,6 @@
 #include "client/services/SystemConsts.h"
 
+#include "client/services/CardInterfaces.h"
 #include "client/services/Constants.h"
 #include "client/services/OutsideLibraries.h"
 #include "client/services/RecordReestr.h"
@@ -233,6 +234,8 @@ void ReadSystemConsts()
     c.PreviewThemeID = GetSQLInt(QStringLiteral("select ID from SpReportTheme where upper(WorkName) = 'PREVIEW'"));
     c.BalansHolderCaption = OwnerTypeOneName();
     c.LBalansHolderCaption = OwnerTypeOneName();
+    // the cards' checks take their switches from this pass
+    ReadCheckStartConstants();
 }
 
 void GetGISGMPConstFields(TUINJournalConstFields& AFields)

@@ -1,21 +1,33 @@
 #include "client/shell/Docking.h"
 
+#include "client/services/ServerCalls.h"
 #include "client/services/Services.h"
 #include "client/services/SystemConsts.h"
 #include "client/services/TempDataSets.h"
 #include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/Dialogs.h"
+#include "ui/Hooks.h"
+#include "ui/OrmelCardForm.h"
+#include "ui/OrmelDockSite.h"
+#include "ui/OrmelPageControl.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ormel::client {
 
@@ -320,6 +332,656 @@ void TManageDesignPageFrm::SaveExitBtnClick()
         return;
     }
     accept();
+}
+
+namespace {
+
+struct TDockFormClass {
+    TDockFormFactory Create;
+    TDockFormAvailable Available;
+};
+
+QHash<QString, TDockFormClass>& Classes()
+{
+    static QHash<QString, TDockFormClass> c;
+    return c;
+}
+
+std::function<int(QDialog&)>& DialogRunner()
+{
+    static std::function<int(QDialog&)> r;
+    return r;
+}
+
+int RunDialog(QDialog& ADialog)
+{
+    return DialogRunner() ? DialogRunner()(ADialog) : ADialog.exec();
+}
+
+bool InDesign(ui::TOrmelCustomCardForm& ACard)
+{
+    return ACard.OrmelProperties().Mode == 7;
+}
+
+Variant IntValue(int AValue)
+{
+    return Variant(int32_t(AValue));
+}
+
+// A node's rows of a layout provider (node 0: the register's own).
+std::unique_ptr<db::TClientDataSet> OpenRows(const char* AProvider, int AReestr, int AMenuID)
+{
+    auto cds = std::make_unique<db::TClientDataSet>();
+    cds->SetRemoteServer(&services::Services().Providers());
+    cds->SetProviderName(QString::fromLatin1(AProvider));
+    cds->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("Reestr_ID")).SetValue(IntValue(AReestr));
+    cds->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("ReestrMenuID")).SetValue(IntValue(AMenuID));
+    cds->Open();
+    return cds;
+}
+
+void Apply(db::TClientDataSet& ACDS)
+{
+    if (ACDS.ApplyUpdates(0) > 0)
+        throw EOrmelError(QStringLiteral("Не удалось сохранить настройки макета карточки!"));
+}
+
+Variant MenuValue(int AMenuID)
+{
+    return AMenuID != 0 ? IntValue(AMenuID) : Variant::Null();
+}
+
+bool AvailableFor(ui::TOrmelCustomCardForm& ACard, const TDockFormInfo& AInfo)
+{
+    const auto it = Classes().constFind(AInfo.FormClass);
+    return it == Classes().constEnd() || !it->Available || it->Available(ACard, AInfo.Alias);
+}
+
+// The panel goes, with the card's entry of its embedded form.
+void FreePanel(ui::TOrmelCustomCardForm& ACard, ui::TOrmelDockPanel* APanel)
+{
+    if (APanel->EmbeddedForm())
+        ACard.RemoveDetailForm(APanel->Alias());
+    ui::UndockPanel(*APanel);
+    delete APanel;
+}
+
+std::vector<ui::TOrmelPageControl*> PageControls(QWidget& AForm)
+{
+    std::vector<ui::TOrmelPageControl*> r;
+    for (QWidget* w : AForm.findChildren<QWidget*>())
+        if (auto* p = dynamic_cast<ui::TOrmelPageControl*>(w))
+            r.push_back(p);
+    return r;
+}
+
+// The form a panel belongs to, floating or docked.
+QWidget* PanelForm(ui::TOrmelDockPanel& APanel)
+{
+    QWidget* w = APanel.isWindow() ? APanel.parentWidget() : &APanel;
+    return w ? w->window() : nullptr;
+}
+
+const char* const kLinksSQL = "select d.ID, d.Alias, d.Name, d.FullName,"
+                              " coalesce(nullif(l.DockName, ''), nullif(l.DockTitle, ''), d.FullName) as FinalDockName,"
+                              " coalesce(nullif(l.DockTitle, ''), d.Name) as FinalDockTitle, l.ShowTitle"
+                              " from design.ReestrDockLinks l join design.SpDocks d on d.ID = l.SpDocks_ID"
+                              " where l.Reestr_ID = :Reestr";
+
+std::unique_ptr<TOrmelClientDataSet> OpenLinks(int AReestr, const QString& AAlias = {})
+{
+    auto links = services::CreateTempDataSet(QString::fromLatin1(kLinksSQL)
+            + (AAlias.isNull() ? QString() : QStringLiteral(" and d.Alias = :Alias")) + " order by l.ID",
+        true);
+    links->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("Reestr")).SetValue(IntValue(AReestr));
+    if (!AAlias.isNull())
+        links->Params().CreateParam(TFieldType::ftString, QStringLiteral("Alias")).SetValue(Variant(AAlias));
+    links->Open();
+    return links;
+}
+
+} // namespace
+
+void RegisterDockFormClass(const QString& AClass, TDockFormFactory AFactory, TDockFormAvailable AAvailable)
+{
+    Classes().insert(AClass, {std::move(AFactory), std::move(AAvailable)});
+}
+
+void ClearDockFormClasses()
+{
+    Classes().clear();
+}
+
+void SetDockDialogRunner(std::function<int(QDialog&)> ARunner)
+{
+    DialogRunner() = std::move(ARunner);
+}
+
+void InstallDockingHooks()
+{
+    ui::TOrmelHooks& h = ui::Hooks();
+    h.GlobalInitDockPanelProc = &InitDockForm;
+    h.GlobalLoadDocksLayoutProc = &LoadCardDockLayout;
+    h.GlobalLoadPageControlsLayoutProc = &LoadPageLayouts;
+    h.GlobalCreateDesignPageProc = &AddDesignPage;
+    h.GlobalEditDesignTabProc = &EditDesignPage;
+    h.GlobalDockPanelActivateProc = &DockPanelActivated;
+    h.GlobalSaveUserDockLayoutProc = &SaveUserDockLayout;
+    h.DesignCreatorPageImageIndex = 8;
+    h.EditDesignTabImageIndex = 0;
+}
+
+void EmbedDockForm(ui::TOrmelCustomCardForm& ACard, ui::TOrmelDockPanel& APanel, const QString& AAlias)
+{
+    const TDockFormInfo* info = FindDockFormInfo(AAlias);
+    if (!info)
+        throw EOrmelError(
+            QStringLiteral("Форма с псевдонимом \"%1\" не обнаружена в списке поддерживающих технологию встраивания.")
+                .arg(AAlias));
+    const auto it = Classes().constFind(info->FormClass);
+    ui::TOrmelCustomForm* form = it != Classes().constEnd() && it->Create ? it->Create() : nullptr;
+    auto* detail = dynamic_cast<ui::IOrmelDetailForm*>(form);
+    if (!detail) {
+        delete form;
+        throw EOrmelError(QStringLiteral("Запрашиваемая форма не поддерживает встранивание."));
+    }
+    APanel.DockFormIntoPanel(*form);
+    // the panel owns the form; the card's entry only points at it
+    ACard.AddDetailForm(std::shared_ptr<ui::IOrmelDetailForm>(std::shared_ptr<void>(), detail), AAlias);
+    detail->Init(ACard, AAlias);
+}
+
+void InitDockForm(ui::TOrmelCustomCardForm& ACard, ui::TOrmelDockPanel& APanel, const QString& AAlias)
+{
+    if (!InDesign(ACard))
+        EmbedDockForm(ACard, APanel, AAlias);
+}
+
+void LoadCardDockLayout(ui::TOrmelCustomCardForm& ACard, TDateTime& ATimeStamp, int& ALayoutID)
+{
+    ATimeStamp = TDateTime();
+    ALayoutID = 0;
+    const ui::TOrmelFormProperties& p = ACard.OrmelProperties();
+    const TDockLayoutChoice c
+        = LoadDockLayout(p.Reestr, p.ReestrMenuID, ACard.objectName(), services::GetCurrentUserID(), InDesign(ACard));
+    if (c.ID == 0)
+        return; // the card's own design stays
+    ui::LoadDockLayoutStream(ACard, c.Layout);
+    ALayoutID = c.ID;
+    ATimeStamp = c.TimeStamp;
+    if (!c.UserLayout.isEmpty())
+        ui::ApplyDockSizes(ACard, c.UserLayout);
+    ApplyReestrDockLinks(ACard);
+    HideEmptyTabs(ACard);
+}
+
+void ApplyReestrDockLinks(ui::TOrmelCustomCardForm& ACard)
+{
+    const bool design = InDesign(ACard);
+    struct TLink {
+        QString Name, Title;
+        bool ShowTitle;
+    };
+    QHash<QString, TLink> links;
+    auto rows = OpenLinks(ACard.OrmelProperties().Reestr);
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const QString alias = rows->FieldByName(QStringLiteral("Alias")).AsString();
+        if (!links.contains(alias))
+            links.insert(alias,
+                {rows->FieldByName(QStringLiteral("FinalDockName")).AsString(),
+                    rows->FieldByName(QStringLiteral("FinalDockTitle")).AsString(),
+                    rows->FieldByName(QStringLiteral("ShowTitle")).AsBoolean()});
+    }
+    QList<QWidget*> all = ACard.findChildren<QWidget*>();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (auto* tabs = dynamic_cast<ui::TOrmelDockTabContainer*>(*it)) {
+            tabs->setTabsClosable(design);
+            continue;
+        }
+        auto* panel = dynamic_cast<ui::TOrmelDockPanel*>(*it);
+        if (!panel)
+            continue;
+        const ui::TOrmelDockSite* site = ui::EnclosingDockSite(panel);
+        const auto link = links.constFind(panel->Alias());
+        const TDockFormInfo* info = FindDockFormInfo(panel->Alias());
+        if (site && site->parentWidget() && link != links.constEnd() && info && (design || AvailableFor(ACard, *info))) {
+            panel->SetCaption(design ? link->Name : link->Title);
+            panel->AllowFloating = panel->AllowDocking = design;
+            panel->SetShowCaption(design || link->ShowTitle);
+            panel->CloseButton = design;
+        } else
+            FreePanel(ACard, panel);
+    }
+}
+
+void HideEmptyTabs(ui::TOrmelCustomCardForm& ACard)
+{
+    if (InDesign(ACard))
+        return;
+    for (ui::TOrmelDockSite* site : ui::FormDockSites(ACard)) {
+        QWidget* sheet = site->parentWidget();
+        auto* stack = sheet ? qobject_cast<QStackedWidget*>(sheet->parentWidget()) : nullptr;
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (!tabs)
+            continue;
+        const QList<QWidget*> controls = sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (controls.size() != 1 || !ui::FormDockPanels(*site).empty())
+            continue;
+        tabs->setTabVisible(tabs->indexOf(sheet), false);
+    }
+}
+
+void LoadPageLayouts(ui::TOrmelCustomCardForm& ACard)
+{
+    const std::vector<ui::TOrmelPageControl*> controls = PageControls(ACard);
+    for (ui::TOrmelPageControl* pc : controls)
+        pc->BeginUpdatePages();
+    struct TEnd {
+        ui::TOrmelCustomCardForm& Card;
+        ~TEnd()
+        {
+            // a control that rebuilt its pages may have removed others: walk again
+            for (int pass = 0; pass < 100; ++pass) {
+                bool rebuilt = false;
+                for (ui::TOrmelPageControl* pc : PageControls(Card))
+                    rebuilt = pc->EndUpdatePages() || rebuilt;
+                if (!rebuilt)
+                    break;
+            }
+        }
+    } end {ACard};
+    const int reestr = ACard.OrmelProperties().Reestr;
+    const int menu = ACard.OrmelProperties().ReestrMenuID;
+    auto rows = OpenRows("PageLayoutsProv", reestr, menu);
+    if (rows->IsEmpty() && menu != 0)
+        rows = OpenRows("PageLayoutsProv", reestr, 0);
+    QString prevName;
+    ui::TOrmelPageControl* prev = nullptr;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const QString name = rows->FieldByName(QStringLiteral("PageControlName")).AsString();
+        if (name.isEmpty())
+            throw EOrmelError(QStringLiteral("Неверная настройка вкладок! Отсутствует имя компонента."));
+        if (name != prevName || !prev) {
+            prev = nullptr;
+            prevName = name;
+            QWidget* found = nullptr;
+            for (QWidget* w : ACard.findChildren<QWidget*>(name))
+                if (!found)
+                    found = w;
+            if (!found) {
+                services::ShowError(QStringLiteral("Неверная настройка вкладок! Компонент \"%1\" не найден.").arg(name));
+                continue;
+            }
+            prev = dynamic_cast<ui::TOrmelPageControl*>(found);
+            if (!prev) {
+                services::ShowError(QStringLiteral("Неверная настройка вкладок! Неверно указан класс компонента (текущий \"%1\", "
+                                                   "ожидается \"TOrmelPageControl\").")
+                                        .arg(QString::fromLatin1(found->metaObject()->className())));
+                continue;
+            }
+        }
+        prev->AddDesignPage(rows->FieldByName(QStringLiteral("PageTitle")).AsString(),
+            rows->FieldByName(QStringLiteral("PageAlias")).AsString(),
+            rows->FieldByName(QStringLiteral("PageIndex")).AsInteger());
+    }
+    if (InDesign(ACard))
+        ACard.InitDesignPageControls();
+}
+
+bool SavePageLayouts(ui::TOrmelCustomCardForm& ACard)
+{
+    const int reestr = ACard.OrmelProperties().Reestr;
+    const int menu = ACard.OrmelProperties().ReestrMenuID;
+    auto rows = OpenRows("PageLayoutsProv", reestr, menu);
+    const TDateTime now = services::GetServerDate();
+    QSet<int> checked;
+    bool anyPage = false;
+    for (ui::TOrmelPageControl* pc : PageControls(ACard)) {
+        for (ui::TOrmelDesignTabSheet* page : pc->DesignPages()) {
+            if (page->NeedCustomization())
+                continue;
+            anyPage = true;
+            bool found = false;
+            for (rows->First(); !rows->Eof(); rows->Next())
+                if (rows->FieldByName(QStringLiteral("PageControlName")).AsString() == pc->objectName()
+                    && rows->FieldByName(QStringLiteral("PageAlias")).AsString() == page->Alias()) {
+                    found = true;
+                    break;
+                }
+            if (found)
+                rows->Edit();
+            else {
+                rows->Append();
+                rows->FieldByName(QStringLiteral("ID")).SetValue(IntValue(services::GetGenValue(QStringLiteral("PageLayouts"))));
+                rows->FieldByName(QStringLiteral("Reestr_ID")).SetValue(IntValue(reestr));
+                rows->FieldByName(QStringLiteral("PageControlName")).SetValue(Variant(pc->objectName()));
+                rows->FieldByName(QStringLiteral("PageAlias")).SetValue(Variant(page->Alias()));
+                rows->FieldByName(QStringLiteral("ReestrMenuID")).SetValue(MenuValue(menu));
+            }
+            rows->FieldByName(QStringLiteral("PageTitle")).SetValue(Variant(pc->tabText(pc->indexOf(page))));
+            rows->FieldByName(QStringLiteral("PageIndex")).SetValue(IntValue(pc->indexOf(page)));
+            rows->FieldByName(QStringLiteral("LastAccess")).SetValue(Variant(now));
+            rows->Post();
+            checked.insert(rows->FieldByName(QStringLiteral("ID")).AsInteger());
+        }
+    }
+    rows->Last();
+    while (!rows->IsEmpty() && !rows->Bof()) {
+        if (!checked.contains(rows->FieldByName(QStringLiteral("ID")).AsInteger())) {
+            rows->Delete();
+            if (rows->IsEmpty())
+                break;
+            continue;
+        }
+        if (rows->RecNo() <= 1)
+            break;
+        rows->Prior();
+    }
+    Apply(*rows);
+    if (!anyPage)
+        return true;
+    auto defaults = OpenRows("PageLayoutsDefProv", reestr, menu);
+    if (defaults->IsEmpty()
+        && services::AskButtons(QStringLiteral("Для этого реестра отсутствуют настройки вкладок по умолчанию. Сохранить текущие "
+                                               "настройки вкладок как настройки по умолчанию? В будущем Вы сможете откатиться до "
+                                               "настроек вкладок по умолчанию с помощью соответствующей кнопки в панели "
+                                               "инструментов."),
+               ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1)
+            == 1) {
+        auto saved = OpenRows("PageLayoutsProv", reestr, menu);
+        for (saved->First(); !saved->Eof(); saved->Next()) {
+            defaults->Append();
+            defaults->FieldByName(QStringLiteral("ID"))
+                .SetValue(IntValue(services::GetGenValue(QStringLiteral("PageLayoutsDef"))));
+            for (const char* f : {"Reestr_ID", "PageControlName", "PageAlias", "PageTitle", "PageIndex", "ReestrMenuID"})
+                defaults->FieldByName(QString::fromLatin1(f)).SetValue(saved->FieldByName(QString::fromLatin1(f)).Value());
+            defaults->FieldByName(QStringLiteral("LastAccess")).SetValue(Variant(now));
+            defaults->Post();
+        }
+        Apply(*defaults);
+    }
+    return true;
+}
+
+bool SaveDockLayout(ui::TOrmelCustomCardForm& ACard)
+{
+    for (ui::TOrmelDockPanel* p : ui::FormDockPanels(ACard))
+        if (!ui::DockVisible(p))
+            FreePanel(ACard, p);
+    const std::vector<ui::TOrmelDockPanel*> panels = ui::FormDockPanels(ACard);
+    const bool floating = std::any_of(panels.begin(), panels.end(), [](ui::TOrmelDockPanel* p) { return p->isWindow(); });
+    if (floating) {
+        if (services::AskButtons(
+                QStringLiteral("Обнаружены незакрепленные контейнеры. Все незакрепленные контейнеры будут удалены! "
+                               "Продолжить?"),
+                ui::miConfirmation, {QStringLiteral("OK"), QStringLiteral("Отмена")}, 1)
+            != 1)
+            return false;
+        for (ui::TOrmelDockPanel* p : panels)
+            if (p->isWindow())
+                FreePanel(ACard, p);
+    }
+    const int reestr = ACard.OrmelProperties().Reestr;
+    const int menu = ACard.OrmelProperties().ReestrMenuID;
+    auto rows = OpenRows("DockLayoutsProv", reestr, menu);
+    if (rows->IsEmpty()) {
+        rows->Append();
+        rows->FieldByName(QStringLiteral("ID")).SetValue(IntValue(services::GetGenValue(QStringLiteral("DockLayouts"))));
+        rows->FieldByName(QStringLiteral("Reestr_ID")).SetValue(IntValue(reestr));
+        rows->FieldByName(QStringLiteral("ReestrMenuID")).SetValue(MenuValue(menu));
+    } else
+        rows->Edit();
+    rows->FieldByName(QStringLiteral("LastAccess")).SetValue(Variant(services::GetServerDate()));
+    bool asDefault = false;
+    if (rows->FieldByName(QStringLiteral("LayoutDef")).IsNull())
+        asDefault
+            = services::AskButtons(QStringLiteral("Для данного реестра отсутствуют настройки макета контейнеров по умолчанию. "
+                                                  "Хотите сохранить текущие настройки макета контейнеров как настройки по "
+                                                  "умолчанию? В будущем Вы смоожете откатиться до настроек по умолчанию "
+                                                  "соответсвуюзей кнопки в панели инструментов."),
+                  ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1)
+            == 1;
+    const QByteArray stream = ui::SaveDockLayoutStream(ACard);
+    rows->FieldByName(QStringLiteral("Layout")).SetValue(Variant(stream));
+    if (asDefault)
+        rows->FieldByName(QStringLiteral("LayoutDef")).SetValue(Variant(stream));
+    rows->Post();
+    Apply(*rows);
+    return true;
+}
+
+bool SaveDefaultLayouts(ui::TOrmelCustomCardForm& ACard)
+{
+    return SavePageLayouts(ACard) && SaveDockLayout(ACard);
+}
+
+bool SaveUserDockLayout(ui::TOrmelCustomCardForm& ACard)
+{
+    if (InDesign(ACard) || ACard.DockLayoutID == 0)
+        return false;
+    const Variant stored = services::GetSQLValue(QStringLiteral("select LastAccess from design.DockLayouts where ID = :ID"),
+        {{QStringLiteral("ID"), IntValue(ACard.DockLayoutID)}});
+    if (stored.IsEmptyOrNull() || !UserDockLayoutStorable(stored.AsDateTime(), ACard.DockLayoutTimeStamp()))
+        return false;
+    auto cds = std::make_unique<db::TClientDataSet>();
+    cds->SetRemoteServer(&services::Services().Providers());
+    cds->SetProviderName(QStringLiteral("UserDockLayoutsProv"));
+    cds->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("DockLayouts_ID")).SetValue(IntValue(ACard.DockLayoutID));
+    cds->Open();
+    if (cds->IsEmpty()) {
+        cds->Append();
+        cds->FieldByName(QStringLiteral("DockLayouts_ID")).SetValue(IntValue(ACard.DockLayoutID));
+    } else
+        cds->Edit();
+    cds->FieldByName(QStringLiteral("Layout")).SetValue(Variant(ui::SaveDockSizes(ACard)));
+    cds->Post();
+    Apply(*cds);
+    return true;
+}
+
+void AddDesignPage(ui::TOrmelPageControl& APageControl, ui::TOrmelDesignTabSheet& APage, QString& ACaption, QString& AAlias,
+    int& AIndex, bool& AConfirmed)
+{
+    TManageDesignPageFrm dlg;
+    const int index = APageControl.indexOf(&APage);
+    dlg.SetPage(APageControl.tabText(index), index, APageControl.count(), false);
+    AConfirmed = RunDialog(dlg) == QDialog::Accepted;
+    if (!AConfirmed)
+        return;
+    ACaption = dlg.TitleEdit->text();
+    AAlias = NewPageAlias();
+    AIndex = dlg.IndexEdit->value() > 0 ? dlg.IndexEdit->value() - 1 : index;
+}
+
+void EditDesignPage(ui::TOrmelDesignTabSheet& APage)
+{
+    QWidget* stack = APage.parentWidget();
+    auto* pc = stack ? dynamic_cast<ui::TOrmelPageControl*>(stack->parentWidget()) : nullptr;
+    if (!pc)
+        return;
+    TManageDesignPageFrm dlg;
+    const int index = pc->indexOf(&APage);
+    dlg.SetPage(pc->tabText(index), index, pc->count(), true);
+    if (RunDialog(dlg) != QDialog::Accepted)
+        return;
+    pc->SetDesignInfo(
+        APage, dlg.TitleEdit->text(), APage.Alias(), dlg.IndexEdit->value() > 0 ? dlg.IndexEdit->value() - 1 : index);
+}
+
+void DockPanelActivated(ui::TOrmelDockPanel& APanel, bool AActive)
+{
+    QWidget* form = PanelForm(APanel);
+    auto* card = dynamic_cast<ui::TOrmelCustomCardForm*>(form);
+    if (!card || !InDesign(*card))
+        return;
+    if (auto* manager = dynamic_cast<IOrmelCardManager*>(form))
+        manager->SetActiveDockPanel(AActive ? &APanel : nullptr);
+}
+
+namespace {
+
+QHBoxLayout* Buttons(QDialog& ADialog, const QString& ASave, const std::function<void()>& AOnSave)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* save = new QPushButton(ASave, &ADialog);
+    save->setObjectName(QStringLiteral("SaveExitBtn"));
+    auto* cancel = new QPushButton(QStringLiteral("Отмена"), &ADialog);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    row->addWidget(save);
+    row->addWidget(cancel);
+    QObject::connect(save, &QPushButton::clicked, &ADialog, AOnSave);
+    QObject::connect(cancel, &QPushButton::clicked, &ADialog, &QDialog::reject);
+    return row;
+}
+
+} // namespace
+
+TDockChoicerFrm::TDockChoicerFrm(ui::TOrmelCustomCardForm& ACard, QWidget* AOwner)
+    : QDialog(AOwner)
+    , Card(ACard)
+{
+    setObjectName(QStringLiteral("DockChoicerFrm"));
+    setWindowTitle(QStringLiteral("Выбор контейнеров"));
+    setWindowFlag(Qt::Tool);
+    auto* lay = new QVBoxLayout(this);
+    DocksCheckList = new QListWidget(this);
+    DocksCheckList->setObjectName(QStringLiteral("DocksCheckList"));
+    DocksCheckList->setSortingEnabled(true);
+    lay->addWidget(DocksCheckList);
+    lay->addLayout(Buttons(*this, QStringLiteral("Выбрать"), [this] { SaveExitBtnClick(); }));
+}
+
+void TDockChoicerFrm::InitAvialableDocks()
+{
+    DocksCheckList->clear();
+    auto rows = OpenLinks(Card.OrmelProperties().Reestr);
+    const std::vector<ui::TOrmelDockPanel*> panels = ui::FormDockPanels(Card);
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const QString alias = rows->FieldByName(QStringLiteral("Alias")).AsString();
+        if (std::any_of(
+                panels.begin(), panels.end(), [&](ui::TOrmelDockPanel* p) { return p->Alias() == alias && ui::DockVisible(p); }))
+            continue;
+        if (!FindDockFormInfo(alias))
+            continue; // a kind without a registered form is never offered
+        auto* item = new QListWidgetItem(rows->FieldByName(QStringLiteral("FullName")).AsString(), DocksCheckList);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        item->setData(Qt::UserRole, alias);
+    }
+}
+
+void TDockChoicerFrm::SaveExitBtnClick()
+{
+    QWidget* form = Card.window();
+    for (int i = 0; i < DocksCheckList->count(); ++i) {
+        QListWidgetItem* item = DocksCheckList->item(i);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        const QString alias = item->data(Qt::UserRole).toString();
+        const TDockFormInfo* info = FindDockFormInfo(alias);
+        if (!info)
+            continue;
+        ui::TOrmelDockPanel* panel = nullptr;
+        for (ui::TOrmelDockPanel* p : ui::FormDockPanels(Card))
+            if (p->Alias() == alias && !panel)
+                panel = p;
+        if (!panel) {
+            panel = new ui::TOrmelDockPanel(&Card);
+            panel->SetName(alias + QStringLiteral("_DockPanel"));
+            panel->SetCaption(info->Desc);
+            panel->CloseButton = true;
+        }
+        QRect r(QPoint(), panel->size());
+        if (form)
+            r.moveTopLeft(QPoint(qRound(form->x() + form->width() / 2.0 - r.width() / 2.0),
+                qRound(form->y() + form->height() / 2.0 - r.height() / 2.0)));
+        ui::FloatPanel(*panel, r);
+        panel->setVisible(true);
+    }
+    accept();
+}
+
+void ShowDockChoicer(ui::TOrmelCustomCardForm& ACard)
+{
+    TDockChoicerFrm dlg(ACard);
+    dlg.InitAvialableDocks();
+    RunDialog(dlg);
+}
+
+TDockManagerFrm::TDockManagerFrm(QWidget* AOwner)
+    : QDialog(AOwner)
+{
+    setObjectName(QStringLiteral("DockManagerFrm"));
+    setWindowTitle(QStringLiteral("Настройки контейнера"));
+    auto* lay = new QVBoxLayout(this);
+    dockBaseNameLabel = new QLabel(this);
+    dockBaseNameLabel->setObjectName(QStringLiteral("dockBaseNameLabel"));
+    lay->addWidget(dockBaseNameLabel);
+    auto* form = new QFormLayout;
+    DockNameEdit = new QLineEdit(this);
+    DockNameEdit->setObjectName(QStringLiteral("DockNameEdit"));
+    DockNameEdit->setMaxLength(64);
+    DockTitleEdit = new QLineEdit(this);
+    DockTitleEdit->setObjectName(QStringLiteral("DockTitleEdit"));
+    DockTitleEdit->setMaxLength(64);
+    form->addRow(QStringLiteral("Отображаемое название контейнера (в дизайнере)"), DockNameEdit);
+    form->addRow(QStringLiteral("Заголовок контейнера"), DockTitleEdit);
+    lay->addLayout(form);
+    ShowTitleCheckBox = new QCheckBox(QStringLiteral("Показывать заголовок"), this);
+    ShowTitleCheckBox->setObjectName(QStringLiteral("ShowTitleCheckBox"));
+    lay->addWidget(ShowTitleCheckBox);
+    lay->addLayout(Buttons(*this, QStringLiteral("Применить"), [this] { SaveExitBtnClick(); }));
+}
+
+void TDockManagerFrm::Init(ui::TOrmelDockPanel& ADockPanel)
+{
+    QWidget* form = PanelForm(ADockPanel);
+    if (!form)
+        throw EOrmelError(QStringLiteral("Не удалось получить доступ к форме!"));
+    auto* ormelForm = dynamic_cast<ui::TOrmelCustomForm*>(form);
+    if (!ormelForm)
+        throw EOrmelError(QStringLiteral("Неверный класс формы! Сообщите разработчику!"));
+    Reestr = ormelForm->OrmelProperties().Reestr;
+    InnerDockPanel = &ADockPanel;
+    auto link = OpenLinks(Reestr, ADockPanel.Alias());
+    if (link->IsEmpty())
+        return;
+    InnerDockID = link->FieldByName(QStringLiteral("ID")).AsInteger();
+    dockBaseNameLabel->setText(link->FieldByName(QStringLiteral("FullName")).AsString());
+    DockNameEdit->setText(link->FieldByName(QStringLiteral("FinalDockName")).AsString());
+    DockTitleEdit->setText(link->FieldByName(QStringLiteral("FinalDockTitle")).AsString());
+    ShowTitleCheckBox->setChecked(link->FieldByName(QStringLiteral("ShowTitle")).AsBoolean());
+}
+
+void TDockManagerFrm::SaveExitBtnClick()
+{
+    auto cds = std::make_unique<db::TClientDataSet>();
+    cds->SetRemoteServer(&services::Services().Providers());
+    cds->SetProviderName(QStringLiteral("ReestrDockLinksProv"));
+    cds->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("Key_ID")).SetValue(IntValue(Reestr));
+    cds->Open();
+    for (cds->First(); !cds->Eof(); cds->Next())
+        if (cds->FieldByName(QStringLiteral("SpDocks_ID")).AsInteger() == InnerDockID) {
+            cds->Edit();
+            cds->FieldByName(QStringLiteral("DockName")).SetValue(Variant(DockNameEdit->text()));
+            cds->FieldByName(QStringLiteral("DockTitle")).SetValue(Variant(DockTitleEdit->text()));
+            cds->FieldByName(QStringLiteral("ShowTitle")).SetValue(Variant(ShowTitleCheckBox->isChecked()));
+            cds->FieldByName(QStringLiteral("LastAccess")).SetValue(Variant(services::GetServerDate()));
+            cds->Post();
+            Apply(*cds);
+            break;
+        }
+    if (InnerDockPanel)
+        InnerDockPanel->SetCaption(DockNameEdit->text());
+    accept();
+}
+
+void ShowDockManager(ui::TOrmelDockPanel& ADockPanel)
+{
+    TDockManagerFrm dlg;
+    dlg.Init(ADockPanel);
+    RunDialog(dlg);
 }
 
 } // namespace ormel::client

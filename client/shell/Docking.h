@@ -7,10 +7,22 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <vector>
 
+class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QListWidget;
 class QSpinBox;
+
+namespace ormel::ui {
+class TOrmelCustomCardForm;
+class TOrmelCustomForm;
+class TOrmelDesignTabSheet;
+class TOrmelDockPanel;
+class TOrmelPageControl;
+} // namespace ormel::ui
 
 namespace ormel::client {
 
@@ -59,5 +71,68 @@ public:
     QSpinBox* IndexEdit;
     void SaveExitBtnClick();
 };
+
+// The forms of the registry's classes: how one is made (the form must be an ui::IOrmelDetailForm) and
+// whether it serves a card (unset: always). The windows' issues register their classes.
+using TDockFormFactory = std::function<ui::TOrmelCustomForm*()>;
+using TDockFormAvailable = std::function<bool(ui::TOrmelCustomCardForm&, const QString& AAlias)>;
+void RegisterDockFormClass(const QString& AClass, TDockFormFactory AFactory, TDockFormAvailable AAvailable = {});
+void ClearDockFormClasses();
+
+// The card that is told which panel the designer works on.
+class IOrmelCardManager {
+public:
+    virtual ~IOrmelCardManager() = default;
+    virtual void SetActiveDockPanel(ui::TOrmelDockPanel* ADockPanel) = 0;
+};
+
+// The docking unit's routines behind the card hooks; InstallDockingHooks puts them there.
+void InstallDockingHooks();
+void EmbedDockForm(ui::TOrmelCustomCardForm& ACard, ui::TOrmelDockPanel& APanel, const QString& AAlias);
+void InitDockForm(ui::TOrmelCustomCardForm& ACard, ui::TOrmelDockPanel& APanel, const QString& AAlias);
+void LoadCardDockLayout(ui::TOrmelCustomCardForm& ACard, TDateTime& ATimeStamp, int& ALayoutID);
+// The register's dock links on the card's panels: kept ones get their captions, the others go.
+void ApplyReestrDockLinks(ui::TOrmelCustomCardForm& ACard);
+void HideEmptyTabs(ui::TOrmelCustomCardForm& ACard);
+void LoadPageLayouts(ui::TOrmelCustomCardForm& ACard);
+bool SavePageLayouts(ui::TOrmelCustomCardForm& ACard);
+// False when the user keeps the floating panels ("Отмена"): nothing of the dock layout is saved.
+bool SaveDockLayout(ui::TOrmelCustomCardForm& ACard);
+bool SaveDefaultLayouts(ui::TOrmelCustomCardForm& ACard);
+bool SaveUserDockLayout(ui::TOrmelCustomCardForm& ACard);
+void AddDesignPage(ui::TOrmelPageControl& APageControl, ui::TOrmelDesignTabSheet& APage, QString& ACaption, QString& AAlias,
+    int& AIndex, bool& AConfirmed);
+void EditDesignPage(ui::TOrmelDesignTabSheet& APage);
+void DockPanelActivated(ui::TOrmelDockPanel& APanel, bool AActive);
+
+// How the docking dialogs are shown (tests answer them); unset: modally.
+void SetDockDialogRunner(std::function<int(QDialog&)> ARunner);
+
+// The register's linked dock kinds the card does not show yet.
+class TDockChoicerFrm : public QDialog {
+public:
+    explicit TDockChoicerFrm(ui::TOrmelCustomCardForm& ACard, QWidget* AOwner = nullptr);
+    void InitAvialableDocks();
+    void SaveExitBtnClick();
+    QListWidget* DocksCheckList;
+    ui::TOrmelCustomCardForm& Card;
+};
+void ShowDockChoicer(ui::TOrmelCustomCardForm& ACard);
+
+// A panel's names and title bar for its register.
+class TDockManagerFrm : public QDialog {
+public:
+    explicit TDockManagerFrm(QWidget* AOwner = nullptr);
+    void Init(ui::TOrmelDockPanel& ADockPanel);
+    void SaveExitBtnClick();
+    QLabel* dockBaseNameLabel;
+    QLineEdit* DockNameEdit;
+    QLineEdit* DockTitleEdit;
+    QCheckBox* ShowTitleCheckBox;
+    ui::TOrmelDockPanel* InnerDockPanel = nullptr;
+    int InnerDockID = 0;
+    int Reestr = 0;
+};
+void ShowDockManager(ui::TOrmelDockPanel& ADockPanel);
 
 } // namespace ormel::client

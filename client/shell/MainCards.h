@@ -14,7 +14,10 @@ class TDataSet;
 
 namespace ormel::client {
 
+namespace services {
 struct TReestrMenuItem;
+}
+using services::TReestrMenuItem;
 
 struct TCardCall {
     QString ClassName;

@@ -153,8 +153,9 @@ void TMain::CreateWithServices()
         users.Open();
     CreateReestrPage();
 
-    // the forms the cards' dock panels embed
+    // the forms the cards' dock panels embed, and the cards' layout hooks
     RegisterDockForms();
+    InstallDockingHooks();
 
     SetBootProgress(QStringLiteral("Чтение сохраненных фильтров"), 95);
     QString appDir = GlobalInfo().Dirs.AppDir;

@@ -19,7 +19,10 @@ class TOrmelGridDBTableView;
 
 namespace ormel::client {
 
+namespace services {
 struct TReestrMenuItem;
+}
+using services::TReestrMenuItem;
 class TMainReestrPage;
 
 // What the map commands call (the web map, the embedded map window, the map register, MapInfo and

@@ -287,11 +287,6 @@ bool QuietQueryLibRight(int AOperation)
     }
 }
 
-bool CheckAdmOperRight(int AOperation)
-{
-    return QuietReestrRight(AOperation == 100 ? 254 : 253, -1, AOperation);
-}
-
 TMenuContext MainMenuContext(int AShownKind, bool AListEmpty)
 {
     TMenuContext c;
@@ -300,7 +295,7 @@ TMenuContext MainMenuContext(int AShownKind, bool AListEmpty)
     c.GrandAdmin = svc.UserGrandAdmin;
     c.AdmRight = [](int AOperation) {
         try {
-            return CheckAdmOperRight(AOperation);
+            return services::CheckAdmOperRight(AOperation, false);
         } catch (const std::exception&) {
             return false;
         }

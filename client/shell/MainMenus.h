@@ -93,8 +93,6 @@ private:
 
 // The run's context from the service layer (rights, constants, payment registers) and the shown register.
 TMenuContext MainMenuContext(int AShownKind, bool AListEmpty);
-// The user's administrative right (register 253, or 254 for operation 100).
-bool CheckAdmOperRight(int AOperation);
 // The user's right on a register for a main operation or an operation (-1: not asked), without a message.
 bool QuietReestrRight(int AReestr, int AMainOper, int AOperation = -1);
 // The report right on the general reports (register 250, main operation 6) and the query-library

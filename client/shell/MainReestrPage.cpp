@@ -357,6 +357,7 @@ void TMainReestrPage::RebuildReestrMenu(int ASelectID)
             r.CaptionSpisFrm = text("CaptionSpisFrm");
             r.ImmediateOpen = flag("ImmediateOpen");
             r.InitMassOper = flag("InitMassOper");
+            r.IsFirstInit = true;
             rows.push_back(r);
         }
         auto links = shared::CreateTempQuery(

@@ -19,26 +19,6 @@ namespace {
 
 TReestrTabOpener GTabOpener;
 
-// The service layer's record of the same node.
-services::TReestrMenuItem ServiceItem(const TReestrMenuItem& AItem)
-{
-    services::TReestrMenuItem r;
-    r.ID = AItem.ID;
-    r.MenuName = AItem.MenuName;
-    r.WorkName = AItem.WorkName;
-    r.IsFolder = AItem.IsFolder;
-    r.IsGroup = AItem.IsGroup;
-    r.SpTableName_ID = AItem.SpTableName_ID;
-    r.SpQueryName_ID = AItem.SpQueryName_ID;
-    r.ReestrIDList.assign(AItem.ReestrIDList.begin(), AItem.ReestrIDList.end());
-    r.FilterSQL = AItem.FilterSQL;
-    r.CaptionSpisFrm = AItem.CaptionSpisFrm;
-    r.ImmediateOpen = AItem.ImmediateOpen;
-    r.InitMassOper = AItem.InitMassOper;
-    r.IsFirstInit = AItem.IsFirstInit;
-    return r;
-}
-
 } // namespace
 
 void SetReestrTabOpener(TReestrTabOpener AOpener)
@@ -67,10 +47,7 @@ bool BuildReestrMenuPM(QMenu* AMenu, TMainReestrPage& APage, QTreeWidgetItem* AN
     QAction* window = AMenu->addAction(QStringLiteral("Открыть в отдельном окне"));
     window->setObjectName(QStringLiteral("OpenInWindowN"));
     window->setToolTip(copy.MenuName);
-    QObject::connect(window, &QAction::triggered, &APage, [copy] {
-        const services::TReestrMenuItem item = ServiceItem(copy);
-        services::ShowReestr(&item, {}, {});
-    });
+    QObject::connect(window, &QAction::triggered, &APage, [copy] { services::ShowReestr(&copy, {}, {}); });
     // the user's saved filters of the item
     QMenu* saved = nullptr;
     ForEachSavedFilter(copy.ID, [&](const QString& ADescription, const QString& AWhere, const QString& AText) {
@@ -78,10 +55,8 @@ bool BuildReestrMenuPM(QMenu* AMenu, TMainReestrPage& APage, QTreeWidgetItem* AN
             saved = AMenu->addMenu(QStringLiteral("Открыть в отдельном окне сохраненный фильтр"));
             saved->setObjectName(QStringLiteral("SavedFilterWindowN"));
         }
-        QObject::connect(saved->addAction(ADescription), &QAction::triggered, &APage, [copy, AWhere, AText] {
-            const services::TReestrMenuItem item = ServiceItem(copy);
-            services::ShowReestr(&item, AWhere, AText);
-        });
+        QObject::connect(saved->addAction(ADescription), &QAction::triggered, &APage,
+            [copy, AWhere, AText] { services::ShowReestr(&copy, AWhere, AText); });
     });
     return true;
 }

@@ -10,7 +10,10 @@ class QWidget;
 
 namespace ormel::client {
 
+namespace services {
 struct TReestrMenuItem;
+}
+using services::TReestrMenuItem;
 class TMainReestrPage;
 
 // The list window of a register for a tab of the page control (filled by the list windows' part);

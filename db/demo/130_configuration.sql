@@ -22,7 +22,8 @@ INSERT INTO cfg.SpQueryName (ID, Name, cfgSpTableName_ID, WorkName, SpReestrFiel
  (6, 'Налоговый потенциал недвижимого имущества', 4, 'Nalog', 'SpArDogType_ID'),
  (7, 'Залоги', 4, 'Zalog', 'SpArDogType_ID'),
  (8, 'Договоры по земельным участкам', 5, 'LArenda', 'SpLArDogType_ID'),
- (9, 'Налоговый потенциал земельных участков', 5, 'LNalog', 'SpLArDogType_ID');
+ (9, 'Налоговый потенциал земельных участков', 5, 'LNalog', 'SpLArDogType_ID'),
+ (26, 'Объекты пользовательского типа', 6, 'Cards', 'SpCardsType_ID');
 
 INSERT INTO cfg.SpMenuGroup (ID, Name, FullName, WorkName) VALUES
  (1, 'Дерево реестров', 'Дерево реестров главного окна', 'ReestrTree'),

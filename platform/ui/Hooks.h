@@ -42,6 +42,7 @@ struct TOrmelHooks {
         GlobalCreateDesignPageProc;
     std::function<void(TOrmelDesignTabSheet&)> GlobalEditDesignTabProc;
     std::function<void(TOrmelDockPanel&, bool AActive)> GlobalDockPanelActivateProc;
+    std::function<bool(TOrmelCustomCardForm&)> GlobalSaveUserDockLayoutProc; // as a card goes
     // grids (the main window)
     std::function<void(TDataSetProxy&)> GlobalGroupingChangedProc;
     // layout storage (the main window's global unit)

@@ -5,6 +5,7 @@
 #include "ui/Hooks.h"
 #include "ui/OrmelPageControl.h"
 
+#include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -12,9 +13,34 @@ namespace ormel::ui {
 
 TOrmelDockPanel::TOrmelDockPanel(QWidget* AParent)
     : QFrame(AParent)
+    , FTitle(new QLabel(this))
 {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
+    FTitle->setObjectName(QStringLiteral("DockTitle"));
+    FTitle->setVisible(false);
+    lay->addWidget(FTitle);
+}
+
+QString TOrmelDockPanel::Caption() const
+{
+    return FTitle->text();
+}
+
+void TOrmelDockPanel::SetCaption(const QString& ACaption)
+{
+    FTitle->setText(ACaption);
+    setWindowTitle(ACaption);
+}
+
+bool TOrmelDockPanel::ShowCaption() const
+{
+    return !FTitle->isHidden();
+}
+
+void TOrmelDockPanel::SetShowCaption(bool AShow)
+{
+    FTitle->setVisible(AShow);
 }
 
 void TOrmelDockPanel::SetName(const QString& AName)
@@ -82,6 +108,12 @@ TOrmelCustomCardForm::TOrmelCustomCardForm(QWidget* AParent)
 
 TOrmelCustomCardForm::~TOrmelCustomCardForm()
 {
+    // the user's panel sizes, while the panels are still there
+    if (Hooks().GlobalSaveUserDockLayoutProc)
+        try {
+            Hooks().GlobalSaveUserDockLayoutProc(*this);
+        } catch (const std::exception&) {
+        }
     while (!FDetailForms.empty())
         FDetailForms.pop_back();
     // the form base stores its settings before the detail datasets go
@@ -136,6 +168,11 @@ TDetailDataSetListItem& TOrmelCustomCardForm::AddDetailDataSet(
 void TOrmelCustomCardForm::AddDetailForm(std::shared_ptr<IOrmelDetailForm> AForm, const QString& AAlias)
 {
     FDetailForms.push_back(std::make_unique<TDetailFormListItem>(std::move(AForm), AAlias));
+}
+
+void TOrmelCustomCardForm::RemoveDetailForm(const QString& AAlias)
+{
+    std::erase_if(FDetailForms, [&](const std::unique_ptr<TDetailFormListItem>& e) { return e->Alias() == AAlias; });
 }
 
 void TOrmelCustomCardForm::DoLoadCardLayouts()

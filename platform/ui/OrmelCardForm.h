@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
+
 namespace ormel::db {
 class TClientDataSet;
 class TDataSet;
@@ -40,6 +42,12 @@ public:
     // Docks the form's embedding control into the panel and embeds the form.
     void DockFormIntoPanel(TOrmelCustomForm& AForm);
     void Activate(bool AActive); // shown or hidden as the active panel
+    // The title bar over the panel, and what the user may do with the panel.
+    QString Caption() const;
+    void SetCaption(const QString& ACaption);
+    bool ShowCaption() const;
+    void SetShowCaption(bool AShow);
+    bool AllowFloating = true, AllowDocking = true, CloseButton = false;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -49,6 +57,7 @@ private:
     QString FAlias;
     bool FInited = false, FInitng = false;
     TOrmelCustomForm* FEmbeddedForm = nullptr;
+    QLabel* FTitle;
 };
 
 struct TDetailDataSetListItem {
@@ -103,6 +112,7 @@ public:
 
     TDetailDataSetListItem& AddDetailDataSet(db::TDataSet* ACDS, const QString& AAlias, bool ACanSave, bool ACanFree);
     void AddDetailForm(std::shared_ptr<IOrmelDetailForm> AForm, const QString& AAlias);
+    void RemoveDetailForm(const QString& AAlias); // the entry of exactly that alias
     const std::vector<std::unique_ptr<TDetailFormListItem>>& DetailForms() const { return FDetailForms; }
 
     void InitDesignPageControls(); // every page control of the card into design mode

@@ -23,6 +23,7 @@ public:
     int Reestr = 0;
     int ParentReestr = 0;
     int Mode = 0;
+    int ReestrMenuID = 0; // the register-tree node a card was opened from; 0 for none
     QString StorageName;
     bool AutoRestoreForm = false;
     bool AutoStoreForm = false;

@@ -4,6 +4,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Hooks.h"
 #include "ui/OrmelCardForm.h"
+#include "ui/OrmelDockSite.h"
 
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -12,12 +13,11 @@ namespace ormel::ui {
 
 TOrmelDesignTabSheet::TOrmelDesignTabSheet(QWidget* AParent)
     : QWidget(AParent)
-    , FDockSite(new QWidget(this))
+    , FDockSite(new TOrmelDockSite(this))
 {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(FDockSite);
-    new QVBoxLayout(FDockSite);
 }
 
 TOrmelPageControl::TOrmelPageControl(QWidget* AParent)
@@ -148,11 +148,11 @@ bool TOrmelPageControl::EndUpdatePages()
         if ((*it)->Validated)
             continue;
         // the panels docked there float out before the tab goes
-        for (QObject* o : (*it)->InnerDockSite()->children())
-            if (auto* p = dynamic_cast<TOrmelDockPanel*>(o)) {
-                p->hide();
-                p->setParent(window());
-            }
+        for (TOrmelDockPanel* p : FormDockPanels(*(*it)->InnerDockSite())) {
+            UndockPanel(*p);
+            p->hide();
+            p->setParent(window());
+        }
         delete *it;
         removed = true;
     }

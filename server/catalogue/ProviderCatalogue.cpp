@@ -117,6 +117,16 @@ constexpr std::array kProviders {
     // The layouts of the user's forms, grids and tree lists; written by its handler only.
     TProviderRow {"UserStorageProv", "UserStorageQry", db::poPropagateChanges, "OrmelDB", nullptr, nullptr,
         "UserStorageProvBeforeUpdateRecord", db::TUpdateMode::upWhereKeyOnly, "User_ID"},
+    // the cards' dock and tab layouts per register and node (0: the whole register); the user's sizes
+    // on top of them are the session user's
+    TProviderRow {"DockLayoutsProv", "DockLayoutsQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr,
+        db::TUpdateMode::upWhereKeyOnly, nullptr, "design.DockLayouts"},
+    TProviderRow {"UserDockLayoutsProv", "UserDockLayoutsQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr,
+        "UserDockLayoutsProvBeforeUpdateRecord", db::TUpdateMode::upWhereKeyOnly, "User_ID"},
+    TProviderRow {"PageLayoutsProv", "PageLayoutsQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr,
+        db::TUpdateMode::upWhereKeyOnly, nullptr, "design.PageLayouts"},
+    TProviderRow {"PageLayoutsDefProv", "PageLayoutsDefQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr,
+        db::TUpdateMode::upWhereKeyOnly, nullptr, "design.PageLayoutsDef"},
     TProviderRow {"cfgSpDefFilterProv", "cfgSpDefFilterQry"},
     TProviderRow {"cfgDefFilterProv", "cfgDefFilterQry"},
     TProviderRow {"_cfgDefFilterProv", "_cfgDefFilterQry"},

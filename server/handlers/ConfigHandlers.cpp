@@ -119,4 +119,29 @@ void UserStorageProvBeforeUpdateRecord(TUpdateRecordContext& c)
     c.Applied = true;
 }
 
+void UserDockLayoutsProvBeforeUpdateRecord(TUpdateRecordContext& c)
+{
+    const int32_t user = c.Module->RequireSession().UserID;
+    if (user <= 0)
+        throw EOrmelError(NotLoggedInText());
+    Variant layoutID, body;
+    GetDeltaFieldValue(c.DeltaDS, QStringLiteral("DockLayouts_ID"), layoutID);
+    const sql::TSqlParams key {{QStringLiteral("User_ID"), Variant(user), TFieldType::ftInteger},
+        {QStringLiteral("DockLayouts_ID"), Variant(BlankToInt(layoutID)), TFieldType::ftInteger}};
+    sql::ISqlConnection& db = c.Module->OrmelDB().SqlConnection();
+    if (c.UpdateKind == db::ukDelete)
+        db.Execute(
+            QStringLiteral("delete from design.UserDockLayouts where User_ID = :User_ID and DockLayouts_ID = :DockLayouts_ID"),
+            key);
+    else {
+        GetDeltaFieldValue(c.DeltaDS, QStringLiteral("Layout"), body);
+        db.Execute(QStringLiteral("insert into design.UserDockLayouts (ID, User_ID, DockLayouts_ID, Layout, LastAccess)"
+                                  " values (gen.GetGenValue('UserDockLayouts'), :User_ID, :DockLayouts_ID, :Layout, now())"
+                                  " on conflict (User_ID, DockLayouts_ID)"
+                                  " do update set Layout = excluded.Layout, LastAccess = excluded.LastAccess"),
+            {key[0], key[1], {QStringLiteral("Layout"), Variant(body.AsBytes()), TFieldType::ftBlob}});
+    }
+    c.Applied = true;
+}
+
 } // namespace ormel::server

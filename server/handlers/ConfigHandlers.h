@@ -21,5 +21,7 @@ void SpTypeIDListBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow);
 // A layout of design.UserStorage is the session user's: written, replaced or removed under that user
 // whatever the change names.
 void UserStorageProvBeforeUpdateRecord(TUpdateRecordContext& c);
+// A user's dock sizes are the session user's in the same way, one row per register layout.
+void UserDockLayoutsProvBeforeUpdateRecord(TUpdateRecordContext& c);
 
 } // namespace ormel::server

@@ -33,6 +33,7 @@ constexpr std::span<const THandlerRow> (*kHandlerTables[])() = {
 constexpr TCodeHandlerRow kCodeHandlers[] = {
     {"rUsersProvBeforeUpdateRecord", rUsersProvBeforeUpdateRecord},
     {"UserStorageProvBeforeUpdateRecord", UserStorageProvBeforeUpdateRecord},
+    {"UserDockLayoutsProvBeforeUpdateRecord", UserDockLayoutsProvBeforeUpdateRecord},
     {"ObjLandProvBeforeUpdateRecord", ObjLandProvBeforeUpdateRecord},
     {"_ObjTransferGNGProvBeforeUpdateRecord", ObjTransferGNGProvBeforeUpdateRecord},
     {"ArServitudeProvBeforeUpdateRecord", ArServitudeProvBeforeUpdateRecord},
