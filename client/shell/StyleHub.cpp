@@ -1,14 +1,21 @@
 #include "client/shell/StyleHub.h"
 
+#include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginManager.h"
 #include "client/startup/GlobalInfo.h"
+#include "core/OrmelError.h"
 #include "ui/Dialogs.h"
+#include "ui/Hooks.h"
+#include "ui/OrmelForm.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QSettings>
+#include <QStyle>
+#include <cstring>
 
 namespace ormel::client {
 
@@ -31,6 +38,29 @@ TStyleHub& StyleHub()
 void TStyleHub::Start()
 {
     const TOrmelClientConfig& c = GlobalInfo().ClientConfig;
+    // forms made from now on take the container's look when they are loaded
+    ui::Hooks().DefaultStyleContainer = &DefaultStyleContainer;
+    DefaultStyleContainer.TabStyle.NativeStyle = false;
+    ApplyStyleForEdit(c.StyleEdit, c.StyleEditNative);
+    ApplyStyleForButtons(c.StyleButton, c.StyleButtonNative);
+    ApplyStyleForGrids(c.StyleGrid, c.StyleGridNative);
+    ApplyStyleForTabs(c.StyleTab, c.StyleTabNative);
+    ApplyStyleForIcons(c.StyleIcons);
+    ApplyGlobalFont();
+    // the plug-ins' icons and skin questions are answered here
+    plugins::TPluginCoreServices& ps = plugins::PluginCoreServices();
+    ps.RegisterIcon = [this](int AIconType, const OPBitmap& ABitmap) {
+        const QImage image(reinterpret_cast<const uchar*>(ABitmap.Pixels), ABitmap.Width, ABitmap.Height, QImage::Format_ARGB32);
+        return RegisterIcon(AIconType, image.copy());
+    };
+    ps.ExtractIcon = [this](int AIndex, int AIconType) -> OPBitmap* {
+        const QImage image = ExtractIcon(AIndex, AIconType);
+        OPBitmap* b = OPBitmapAlloc(image.width(), image.height());
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(&b->Pixels[size_t(y) * size_t(image.width())], image.constScanLine(y), size_t(image.width()) * 4);
+        return b;
+    };
+    ps.SkinFileName = [this] { return FSkinPath; };
     if (c.CurrentStyleIdx == 1)
         ApplySkin(false, c.StyleSkinFile, c.StyleSkinName);
     else
@@ -94,6 +124,152 @@ void TStyleHub::InitColors()
     }
     const int bg = GlobalInfo().ClientConfig.BgColor;
     FColors = {bg != 0 ? bg : DefaultBgColor(), 0xFFFFFF, 0, 0};
+}
+
+namespace {
+
+// The look-and-feel kinds by setting: 0 flat, 1 Office 2003, 2 standard, 3 ultra flat.
+bool KindOf(int AStyleIdx, ui::TLookAndFeelKind& AKind)
+{
+    static constexpr ui::TLookAndFeelKind kinds[] = {ui::TLookAndFeelKind::lfFlat, ui::TLookAndFeelKind::lfOffice11,
+        ui::TLookAndFeelKind::lfStandard, ui::TLookAndFeelKind::lfUltraFlat};
+    if (AStyleIdx < 0 || AStyleIdx > 3)
+        return false;
+    AKind = kinds[AStyleIdx];
+    return true;
+}
+
+int Scaled(int ASize)
+{
+    return ASize * ui::Hooks().FormsScalePrc / 100;
+}
+
+const char* const kWrongIconType = "Неверный тип изображения для регистрации";
+
+// The icon sets we ship are drawn from the platform's standard pixmaps, in one order for every set.
+std::vector<QIcon> IconSet(int AStyleIdx, int ASize)
+{
+    std::vector<QIcon> r;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return r;
+    const QStyle::StandardPixmap classic[] = {QStyle::SP_FileIcon, QStyle::SP_DirIcon, QStyle::SP_DialogSaveButton,
+        QStyle::SP_DialogOpenButton, QStyle::SP_DialogCancelButton, QStyle::SP_DialogOkButton, QStyle::SP_BrowserReload,
+        QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogDetailedView, QStyle::SP_TrashIcon, QStyle::SP_ArrowUp,
+        QStyle::SP_ArrowDown, QStyle::SP_ArrowLeft, QStyle::SP_ArrowRight, QStyle::SP_MessageBoxInformation,
+        QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion};
+    (void)AStyleIdx;
+    for (QStyle::StandardPixmap p : classic)
+        r.push_back(QIcon(qApp->style()->standardIcon(p).pixmap(ASize, ASize)));
+    return r;
+}
+
+} // namespace
+
+void TStyleHub::ApplyLook(ui::TOrmelStyleConfig& AStyle, int AStyleIdx, bool AUseNative)
+{
+    AStyle.NativeStyle = AUseNative;
+    KindOf(AStyleIdx, AStyle.Kind); // another value keeps the kind there is
+}
+
+void TStyleHub::ApplyStyleForEdit(int AStyleIdx, bool AUseNative)
+{
+    // editors have no border style of their own here: the setting's border keeps the skin's
+    (void)AStyleIdx;
+    DefaultStyleContainer.EditStyle.NativeStyle = AUseNative;
+}
+
+void TStyleHub::ApplyStyleForButtons(int AStyleIdx, bool AUseNative)
+{
+    ApplyLook(DefaultStyleContainer.ButtonStyle, AStyleIdx, AUseNative);
+    ForceUpdateComponents();
+}
+
+void TStyleHub::ApplyStyleForGrids(int AStyleIdx, bool AUseNative)
+{
+    ApplyLook(DefaultStyleContainer.GridStyle, AStyleIdx, AUseNative);
+    ForceUpdateComponents();
+}
+
+void TStyleHub::ApplyStyleForTabs(int AStyleIdx, bool AUseNative)
+{
+    ApplyLook(DefaultStyleContainer.TabStyle, AStyleIdx, AUseNative);
+    ForceUpdateComponents();
+}
+
+void TStyleHub::ApplyGlobalFont()
+{
+    const TOrmelClientConfig& c = GlobalInfo().ClientConfig;
+    ui::TOrmelStyleContainer& s = DefaultStyleContainer;
+    s.ButtonStyle.FontName = c.GlobalFont;
+    s.ButtonStyle.FontSize = Scaled(c.GlobalFontSize);
+    s.TabStyle.FontName = s.LabelStyle.FontName = c.GlobalFont;
+    s.TabStyle.FontSize = s.LabelStyle.FontSize = c.GlobalFontSize;
+    s.EditStyle.FontName = c.FontForEdit;
+    s.EditStyle.FontSize = Scaled(c.FontSizeForEdit);
+    ForceUpdateComponents();
+}
+
+void TStyleHub::ForceUpdateComponents()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = dynamic_cast<ui::TOrmelCustomForm*>(w);
+            f && f->OrmelProperties().StyleContainer == &DefaultStyleContainer) {
+            f->OrmelProperties().UpdateComponentsStyle();
+            QPalette p = f->palette();
+            p.setColor(QPalette::Window, QColor::fromRgb(QRgb(FColors.DisableControlColor)));
+            f->setPalette(p);
+        }
+}
+
+void TStyleHub::ApplyStyleForIcons(int AStyleIdx)
+{
+    FIcons16 = IconSet(AStyleIdx, 16);
+    FIcons32 = IconSet(AStyleIdx, 32);
+    // the plug-ins' icons stay at the end
+    FIcons16.insert(FIcons16.end(), FRegistered16.begin(), FRegistered16.end());
+    FIcons32.insert(FIcons32.end(), FRegistered32.begin(), FRegistered32.end());
+    DefaultStyleContainer.ImageList = &FIcons16;
+}
+
+const std::vector<QIcon>& TStyleHub::DefaultButtonIcons(int AIconType) const
+{
+    if (AIconType != 1 && AIconType != 2)
+        throw EOrmelError(QString::fromUtf8(kWrongIconType));
+    return AIconType == 1 ? FIcons16 : FIcons32;
+}
+
+int TStyleHub::RegisterIcon(int AIconType, const QImage& AImage)
+{
+    if (AIconType != 1 && AIconType != 2)
+        throw EOrmelError(QString::fromUtf8(kWrongIconType));
+    const int size = AIconType == 1 ? 16 : 32;
+    const QIcon icon(QPixmap::fromImage(AImage.convertToFormat(QImage::Format_ARGB32).scaled(size, size)));
+    (AIconType == 1 ? FRegistered16 : FRegistered32).push_back(icon);
+    std::vector<QIcon>& list = AIconType == 1 ? FIcons16 : FIcons32;
+    list.push_back(icon);
+    return int(list.size()) - 1;
+}
+
+QImage TStyleHub::ExtractIcon(int AIndex, int AIconType) const
+{
+    const std::vector<QIcon>& list = DefaultButtonIcons(AIconType);
+    const int size = AIconType == 1 ? 16 : 32;
+    if (AIndex < 0 || AIndex >= int(list.size()))
+        return {};
+    return list[size_t(AIndex)].pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+void TStyleHub::SetFormIcon(QWidget& AForm, int AIconType, int AIndex) const
+{
+    if (AIndex == -1)
+        return;
+    if (AIconType != 1 && AIconType != 2)
+        throw EOrmelError(QStringLiteral("Неверный тип изображения для установки в качестве иконки окна"));
+    const std::vector<QIcon>& list = AIconType == 1 ? FIcons16 : FIcons32;
+    if (AIndex >= 0 && AIndex < int(list.size()))
+        AForm.setWindowIcon(list[size_t(AIndex)]);
 }
 
 } // namespace ormel::client

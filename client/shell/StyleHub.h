@@ -2,8 +2,14 @@
 // The look of the client: the skin (our theme files "*.skinres" in the skins folder, each group a
 // skin with its style sheet, "ContentColor", "SpreadSheetContentColor" and the form-size offsets),
 // the two control colours and the form-size corrections a skin asks for.
+#include "ui/OrmelStyle.h"
+
+#include <QImage>
 #include <QString>
 #include <functional>
+#include <vector>
+
+class QWidget;
 
 namespace ormel::client {
 
@@ -29,7 +35,28 @@ public:
     const QString& SkinName() const { return FSkinName; }
     std::function<void(const QString& AText)> Warning;
 
+    // The look every form takes when it is loaded (the forms' style pass), from the Style* settings.
+    ui::TOrmelStyleContainer DefaultStyleContainer;
+    void ApplyStyleForEdit(int AStyleIdx, bool AUseNative);
+    void ApplyStyleForButtons(int AStyleIdx, bool AUseNative);
+    void ApplyStyleForGrids(int AStyleIdx, bool AUseNative);
+    void ApplyStyleForTabs(int AStyleIdx, bool AUseNative);
+    void ApplyGlobalFont();
+    // The styles and the colour again on every open form.
+    void ForceUpdateComponents();
+
+    // The button icons all forms use: type 1 the 16-pixel list, type 2 the 32-pixel one, each the
+    // chosen set followed by the icons plug-ins registered.
+    void ApplyStyleForIcons(int AStyleIdx);
+    const std::vector<QIcon>& DefaultButtonIcons(int AIconType) const;
+    int RegisterIcon(int AIconType, const QImage& AImage);
+    QImage ExtractIcon(int AIndex, int AIconType) const;
+    // AIndex -1 leaves the window's icon.
+    void SetFormIcon(QWidget& AForm, int AIconType, int AIndex) const;
+
 private:
+    void ApplyLook(ui::TOrmelStyleConfig& AStyle, int AStyleIdx, bool AUseNative);
+    std::vector<QIcon> FIcons16, FIcons32, FRegistered16, FRegistered32;
     TStyleColors FColors;
     QString FSkinPath, FSkinName, FStyleSheet;
     int FContentColor = -1, FSpreadSheetColor = -1;

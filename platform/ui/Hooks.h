@@ -21,6 +21,7 @@ class TOrmelDockPanel;
 class TOrmelPageControl;
 class TOrmelDesignTabSheet;
 class TDataSetProxy;
+struct TOrmelStyleContainer;
 
 // What a stored layout belongs to; the stores keep forms apart from grids and tree lists.
 enum TStorageKind : uint8_t { skForm = 0, skGrid = 1, skTreeList = 2 };
@@ -49,6 +50,7 @@ struct TOrmelHooks {
     TStorageProc GlobalRestoreFromStorageProc;
     TStorageProc GlobalStoreToStorageProc;
 
+    TOrmelStyleContainer* DefaultStyleContainer = nullptr; // what a new form's style pass applies
     int DesignCreatorPageImageIndex = -1;
     int EditDesignTabImageIndex = -1;
     bool GlobalUseOptimizedValueDisplay = false;

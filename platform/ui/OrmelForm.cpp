@@ -100,6 +100,7 @@ TOrmelCustomForm::TOrmelCustomForm(QWidget* AParent)
     , FProperties(*this)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    FProperties.StyleContainer = Hooks().DefaultStyleContainer;
 }
 
 TOrmelCustomForm::~TOrmelCustomForm()

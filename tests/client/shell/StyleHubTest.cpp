@@ -2,9 +2,13 @@
 #include "client/shell/StyleHub.h"
 #include "UiTestApp.h"
 #include "client/startup/GlobalInfo.h"
+#include "core/OrmelError.h"
+#include "ui/Hooks.h"
+#include "ui/OrmelForm.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,6 +80,48 @@ TEST_F(StyleHubTest, ASkinsColoursAndTheFallBacks)
     EXPECT_TRUE(StyleHub().SkinName().isEmpty());
     EXPECT_EQ(StyleHub().Colors().DisableControlColor, 0x223344);
     EXPECT_EQ(StyleHub().Colors().EnableControlColor, 0xFFFFFF);
+}
+
+TEST_F(StyleHubTest, TheFormsTakeTheSettingsLookAndTheIconLists)
+{
+    TOrmelClientConfig& c = GlobalInfo().ClientConfig;
+    c.CurrentStyleIdx = 0;
+    c.StyleButton = 3;
+    c.StyleButtonNative = false;
+    c.StyleGrid = 7; // not a kind: the kind there is stays
+    c.GlobalFontSize = 8;
+    c.FontSizeForEdit = 9;
+    c.StyleIcons = 1;
+    ormel::ui::Hooks().FormsScalePrc = 125;
+    StyleHub().Start();
+    const ormel::ui::TOrmelStyleContainer& s = StyleHub().DefaultStyleContainer;
+    EXPECT_EQ(s.ButtonStyle.Kind, ormel::ui::TLookAndFeelKind::lfUltraFlat);
+    EXPECT_FALSE(s.ButtonStyle.NativeStyle);
+    EXPECT_EQ(s.GridStyle.Kind, ormel::ui::TLookAndFeelKind::lfFlat);
+    EXPECT_EQ(s.ButtonStyle.FontSize, 10);
+    EXPECT_EQ(s.TabStyle.FontSize, 8);
+    EXPECT_EQ(s.LabelStyle.FontSize, 8);
+    EXPECT_EQ(s.EditStyle.FontSize, 11);
+    ormel::ui::TOrmelForm form;
+    EXPECT_EQ(form.OrmelProperties().StyleContainer, &s);
+
+    // a plug-in's icon stays at the end of its list when the set changes
+    QImage red(20, 20, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const int at = StyleHub().RegisterIcon(2, red);
+    EXPECT_EQ(at, int(StyleHub().DefaultButtonIcons(2).size()) - 1);
+    StyleHub().ApplyStyleForIcons(2);
+    EXPECT_EQ(at, int(StyleHub().DefaultButtonIcons(2).size()) - 1);
+    EXPECT_EQ(StyleHub().ExtractIcon(at, 2).size(), QSize(32, 32));
+    EXPECT_EQ(QColor(StyleHub().ExtractIcon(at, 2).pixel(5, 5)), QColor(Qt::red));
+    EXPECT_THROW(StyleHub().RegisterIcon(3, red), ormel::EOrmelError);
+    EXPECT_THROW(StyleHub().ExtractIcon(0, 0), ormel::EOrmelError);
+    EXPECT_THROW(StyleHub().SetFormIcon(form, 3, 0), ormel::EOrmelError);
+    StyleHub().SetFormIcon(form, 3, -1); // -1 leaves the icon, whatever the type
+    EXPECT_TRUE(form.windowIcon().isNull() || !form.windowIcon().availableSizes().contains(QSize(32, 32)));
+    StyleHub().SetFormIcon(form, 2, at);
+    EXPECT_TRUE(form.windowIcon().availableSizes().contains(QSize(32, 32)));
+    ormel::ui::ResetHooks();
 }
 
 } // namespace
