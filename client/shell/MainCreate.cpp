@@ -19,6 +19,7 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainGridColumns.h"
 #include "client/shell/MainMenus.h"
+#include "client/shell/MainPanels.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainSavedFilters.h"
 #include "client/shell/MainSysQueries.h"
@@ -320,6 +321,8 @@ void TMain::ConnectMenuCommands()
     on("N435", [] { ShowHelpTopic(QString()); });
     on("N436", [] { ShowHelpTopic(QStringLiteral("3000")); });
     on("ParamsN", [this] { ShowConfig(); });
+    on("MassOperN", [this] { Reestrs->Panels->SetMainMassOperVisible(!Reestrs->Panels->MainMassOperVisible()); });
+    on("NPreview", [this] { Reestrs->Panels->SetPreviewVisible(!Reestrs->Panels->PreviewVisible()); });
     on("CloseNowN", [this] {
         auto params = std::make_unique<TAttentionParamsForm>(FDM, this);
         params->exec();

@@ -1,5 +1,7 @@
 #include "client/shell/MainGridPopup.h"
 
+#include "client/shell/MainPanels.h"
+
 #include "client/services/CardOpeners.h"
 #include "client/services/GridHelpers.h"
 #include "client/services/MapLinks.h"
@@ -46,6 +48,8 @@ constexpr TPopupRow kItems[] = {
     {"", "NOpenInDesign", "Настроить основной макет карточки реестра"},
     {"", "NOpenInDesignMenu", "Настроить макет карточки реестра для пункта меню"},
     {"", "NAutoDelCards", "Удалить выделенные записи"},
+    {"", "AddCurrentObjForMassOperN", "Выбрать текущий         (для массовой операции)"},
+    {"", "AddAllObjForMassOperN", "Выбрать все                   (для массовой операции)"},
     {"", "AddSelectedObjForMassOperN", "Выбрать выделенные  (для массовой операции)"},
     {"Яндекс.Карты", "ReestrNYandexMapCurrent", "Показать текущий объект"},
     {"Яндекс.Карты", "ReestrNYandexMapSelected", "Показать выделенные объекты"},
@@ -149,6 +153,8 @@ TMainGridPopup::TMainGridPopup(TMainReestrPage& APage)
     on("NOpenInDesign", [this] { OpenInDesign(false); });
     on("NOpenInDesignMenu", [this] { OpenInDesign(true); });
     on("NAutoDelCards", [this] { DeleteSelected(); });
+    on("AddCurrentObjForMassOperN", [this] { FPage.Panels->AddCurrentObjForMassOper(); });
+    on("AddAllObjForMassOperN", [this] { FPage.Panels->AddAllObjForMassOper(); });
     on("ReestrNYandexMapCurrent", [this] { YandexMap(TWalkScope::Current); });
     on("ReestrNYandexMapSelected", [this] { YandexMap(TWalkScope::Selected); });
     on("ReestrNYandexMapAll", [this] { YandexMap(TWalkScope::All); });
@@ -301,7 +307,8 @@ void TMainGridPopup::Prepare(bool ACtrlDelete)
     Item(QStringLiteral("NOpenInDesign"))->setVisible(designer);
     Item(QStringLiteral("NOpenInDesignMenu"))->setVisible(designer);
     Item(QStringLiteral("NAutoDelCards"))->setVisible(ACtrlDelete);
-    Item(QStringLiteral("AddSelectedObjForMassOperN"))->setEnabled(notEmpty);
+    for (const char* name : {"AddCurrentObjForMassOperN", "AddAllObjForMassOperN", "AddSelectedObjForMassOperN"})
+        Item(QString::fromLatin1(name))->setEnabled(notEmpty);
     services::UpdateExportMenuItems(ExportMenus, 0, FPage.cxDBGrid, FPage.CanAdmReestrExport);
 }
 

@@ -64,6 +64,7 @@ constexpr TMenuItemRow kRows[] = {
     {"SettingsMenu", "NProfile", "Профили", R::User1Visible, 0, "", false},
     {"ServN", "Export_BalObj", "Экспорт объектов балансодержателей", R::Hidden, 0, "", false},
     {"ServN", "NPreview", "Предварительный просмотр", R::RegisterShown, 0, "", false},
+    {"ServN", "MassOperN", "Массовые операции", R::Command, 0, "", false},
     {"ServN", "ImportN", "Импорт dbf", R::AdmRight, 110, "", true},
     {"ServN", "ImportExN", "Импорт данных", R::AdmRight, 110, "", true},
     {"ServN", "ImportPDXN", "Импорт Paradox", R::AdmRight, 110, "", true},

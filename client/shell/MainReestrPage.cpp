@@ -1,5 +1,7 @@
 #include "client/shell/MainReestrPage.h"
 
+#include "client/shell/MainPanels.h"
+
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/Adm.h"
 #include "client/services/CardSave.h"
@@ -198,6 +200,32 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
         ReestrPanel->addWidget(w);
     layout->addWidget(BtnPanel);
     layout->addWidget(ReestrPanel, 1);
+    Panels = new TMainPanels(*MainTab, *ReestrPanel);
+    Panels->ShownDataSet = [this] { return ReestrMenuItem ? CDS : nullptr; };
+    Panels->CurrentObjectID = [this] {
+        db::TField* id = CDS && CDS->Active() && !CDS->IsEmpty() ? CDS->FindField(QStringLiteral("ID")) : nullptr;
+        return id ? id->AsInteger() : 0;
+    };
+    Panels->OnExtPanelVisible = [this](bool AOn) {
+        ActionMassOper->setChecked(AOn);
+        if (QAction* item = Menus ? Menus->Item(QStringLiteral("MassOperN")) : nullptr) {
+            item->setCheckable(true);
+            item->setChecked(AOn);
+        }
+    };
+    Panels->OnPreviewVisible = [this](bool AOn) {
+        if (QAction* item = Menus ? Menus->Item(QStringLiteral("NPreview")) : nullptr) {
+            item->setCheckable(true);
+            item->setChecked(AOn);
+        }
+    };
+    connect(
+        ActionMassOper, &QAction::triggered, this, [this] { Panels->SetMainMassOperVisible(!Panels->MainMassOperVisible()); });
+    FMain.ShowMainMassOper = [this](bool ALoadLastList) {
+        Panels->SetMainMassOperVisible(true);
+        if (ALoadLastList && Panels->MainMassOperFrm())
+            Panels->MainMassOperFrm()->LoadAutoSaved();
+    };
 
     // status panels 0-2 before the user's
     CountStatus = new QLabel(&FMain);

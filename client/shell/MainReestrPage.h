@@ -35,6 +35,7 @@ class TBarCodeListener;
 class TMainGridPopup;
 class TMain;
 class TMainMenus;
+class TMainPanels;
 
 // A run of the register filter on a register's dataset.
 struct TReestrFilterCall {
@@ -77,6 +78,7 @@ public:
     QStackedWidget* cxDBGridContainer;
     QLabel *CountStatus, *ReestrStatus, *FilterStatus;
     std::unique_ptr<TMainMenus> Menus;
+    TMainPanels* Panels; // the mass-operation and preview panels
 
     // The register shown on the main page, its dataset and grid view.
     const TReestrMenuItem* ReestrMenuItem = nullptr;

@@ -1,0 +1,237 @@
+#include "client/shell/MainPanels.h"
+
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/GridHelpers.h"
+#include "client/services/RecordReestr.h"
+#include "client/services/ReportFiles.h"
+#include "client/services/ServiceUtils.h"
+#include "client/services/Services.h"
+#include "client/services/SystemConsts.h"
+#include "client/services/WorkingCopies.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace ormel::client {
+
+namespace {
+
+TPreviewReportEngine& Engine()
+{
+    static TPreviewReportEngine e;
+    return e;
+}
+
+const QString kMassOperClass = QStringLiteral("TMassOperFrm");
+
+} // namespace
+
+void SetPreviewReportEngine(TPreviewReportEngine AEngine)
+{
+    Engine() = std::move(AEngine);
+}
+
+QString PrepareReportText(const QString& AText, bool ABodyFromDS)
+{
+    QString text = AText;
+    text.remove(QRegularExpression(QStringLiteral("Connected=\"True\""), QRegularExpression::CaseInsensitiveOption));
+    if (ABodyFromDS)
+        return text;
+    // the template's own connection never reaches the report: the first of each attribute goes
+    for (const char* marker : {"Params.Text=\"", "DatabaseName=\"", "DriverName=\""})
+        text = services::CutBetweenMarkers(text, QString::fromLatin1(marker), QStringLiteral("\""), true);
+    return text;
+}
+
+TMainPanels::TMainPanels(QWidget& AMainTab, QWidget& AReestrPanel)
+    : QObject(&AMainTab)
+{
+    QLayout* lay = AMainTab.layout();
+    SplitterReestrExtPanel = new QSplitter(Qt::Vertical, &AMainTab);
+    SplitterReestrExtPanel->setObjectName(QStringLiteral("SplitterReestrExtPanel"));
+    PreviewSplitter = new QSplitter(Qt::Horizontal, SplitterReestrExtPanel);
+    PreviewSplitter->setObjectName(QStringLiteral("PreviewSplitter"));
+    if (lay)
+        lay->replaceWidget(&AReestrPanel, SplitterReestrExtPanel);
+    PreviewSplitter->addWidget(&AReestrPanel);
+
+    PreviewPanel = new QWidget(PreviewSplitter);
+    PreviewPanel->setObjectName(QStringLiteral("PreviewPanel"));
+    auto* preview = new QVBoxLayout(PreviewPanel);
+    preview->setContentsMargins(0, 0, 0, 0);
+    SpPreviewEdit = new QComboBox(PreviewPanel);
+    SpPreviewEdit->setObjectName(QStringLiteral("SpPreviewEdit"));
+    preview->addWidget(SpPreviewEdit);
+    PreviewPages = new QStackedWidget(PreviewPanel);
+    NotConfiguredPreviewText
+        = new QLabel(QStringLiteral("Предварительный просмотр для данного реестра не настроен!"), PreviewPages);
+    NotConfiguredPreviewText->setObjectName(QStringLiteral("NotConfiguredPreviewText"));
+    NotConfiguredPreviewText->setAlignment(Qt::AlignCenter);
+    NotConfiguredPreviewText->setWordWrap(true);
+    PreviewPages->addWidget(NotConfiguredPreviewText);
+    preview->addWidget(PreviewPages, 1);
+    PreviewSplitter->addWidget(PreviewPanel);
+    PreviewPanel->hide();
+
+    ExtPanel = new QWidget(SplitterReestrExtPanel);
+    ExtPanel->setObjectName(QStringLiteral("ExtPanel"));
+    auto* ext = new QVBoxLayout(ExtPanel);
+    ext->setContentsMargins(0, 0, 0, 0);
+    ExtFormDisplay = new QWidget(ExtPanel);
+    ExtFormDisplay->setObjectName(QStringLiteral("ExtFormDisplay"));
+    new QVBoxLayout(ExtFormDisplay);
+    ext->addWidget(ExtFormDisplay);
+    SplitterReestrExtPanel->addWidget(PreviewSplitter);
+    SplitterReestrExtPanel->addWidget(ExtPanel);
+    SplitterReestrExtPanel->setStretchFactor(0, 3);
+    ExtPanel->hide();
+
+    // the chooser reloads only for the user's own choice
+    connect(SpPreviewEdit, &QComboBox::activated, this, [this](int AIndex) {
+        RefreshPreviewReport(SpPreviewEdit->itemData(AIndex).toInt());
+        RefreshPreviewData();
+    });
+}
+
+TMainPanels::~TMainPanels() = default;
+
+void TMainPanels::SetExtPanelVisible(bool AValue)
+{
+    FExtPanelVisible = AValue;
+    ExtPanel->setVisible(AValue);
+    if (OnExtPanelVisible)
+        OnExtPanelVisible(AValue);
+}
+
+void TMainPanels::SetMainMassOperVisible(bool AValue)
+{
+    if (AValue && !FMainMassOperVisible && !FMassOper && services::IsServiceWindowRegistered(kMassOperClass)) {
+        std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(kMassOperClass);
+        if (auto* m = dynamic_cast<IMassOperWindow*>(w.get())) {
+            w.release();
+            FMassOper.reset(m);
+            m->Init({Variant(QStringLiteral("Embedded"))}, {ShownDataSet ? ShownDataSet() : nullptr});
+            if (QWidget* widget = m->Widget()) {
+                widget->setParent(ExtFormDisplay);
+                widget->setWindowFlags(Qt::Widget);
+                ExtFormDisplay->layout()->addWidget(widget);
+                widget->show();
+            }
+        }
+    }
+    if (FMassOper)
+        FMassOper->SetSource(ShownDataSet ? ShownDataSet() : nullptr);
+    FMainMassOperVisible = AValue;
+    SetExtPanelVisible(AValue);
+}
+
+void TMainPanels::AddCurrentObjForMassOper()
+{
+    db::TDataSet* ds = ShownDataSet ? ShownDataSet() : nullptr;
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return;
+    if (!FMainMassOperVisible)
+        SetMainMassOperVisible(true);
+    if (FMassOper)
+        FMassOper->AddObj(*ds, QStringLiteral("ID"));
+}
+
+void TMainPanels::AddAllObjForMassOper()
+{
+    db::TDataSet* ds = ShownDataSet ? ShownDataSet() : nullptr;
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return;
+    if (!FMainMassOperVisible)
+        SetMainMassOperVisible(true);
+    if (FMassOper)
+        FMassOper->AddAllObj(*ds, QStringLiteral("ID"));
+}
+
+void TMainPanels::SetPreviewVisible(bool AValue)
+{
+    FPreviewVisible = AValue;
+    PreviewPanel->setVisible(AValue);
+    if (OnPreviewVisible)
+        OnPreviewVisible(AValue);
+    if (AValue) {
+        RefreshPreviewReport(0);
+        RefreshPreviewData();
+    }
+}
+
+void TMainPanels::RefreshPreviewReport(int AReportID)
+{
+    if (!FPreviewVisible)
+        return;
+    services::THourGlass hourGlass;
+    db::TDataSet* shown = ShownDataSet ? ShownDataSet() : nullptr;
+    const int reestr = services::GetDataSetReestrID(shown);
+    if (reestr == PreviewReestrTag && reestr != 0 && AReportID == PreviewReportTag)
+        return;
+    PreviewReportTag = 0;
+    PreviewReestrTag = reestr;
+    if (!FPreviewReports) {
+        FPreviewReports = std::make_unique<TOrmelClientDataSet>();
+        services::CloneClientDataSet(0, &services::Services().DataSets().ClientDataSet(QStringLiteral("SpReportsCDS")),
+            FPreviewReports.get(), false, false);
+    }
+    // the user's reports of the register (an empty answer: all of them) of the preview theme
+    const QString own
+        = services::Services().AppServer().Call(QStringLiteral("GetDefReportsFilterCDS"), int32_t(1), int32_t(reestr)).AsString();
+    const QString filter = (own.trimmed().isEmpty() ? QString() : QLatin1Char('(') + own + QStringLiteral(") and "))
+        + QStringLiteral("(SpReportTheme_ID = %1) and (SpFormatReport_ID = 2)").arg(services::SystemConsts().PreviewThemeID);
+    if (FPreviewReports->Filter() != filter)
+        FPreviewReports->SetFilter(filter);
+    FPreviewReports->SetFiltered(true);
+    if (!FPreviewReports->Active())
+        FPreviewReports->Open();
+    SpPreviewEdit->clear();
+    for (FPreviewReports->First(); !FPreviewReports->Eof(); FPreviewReports->Next())
+        SpPreviewEdit->addItem(FPreviewReports->FieldByName(QStringLiteral("Name")).AsString(),
+            FPreviewReports->FieldByName(QStringLiteral("ID")).AsInteger());
+    const bool none = FPreviewReports->IsEmpty();
+    if (!none && !frxPreview && Engine().CreatePreview) {
+        frxPreview = Engine().CreatePreview(PreviewPages);
+        PreviewPages->addWidget(frxPreview);
+    }
+    PreviewPages->setCurrentWidget(none || !frxPreview ? static_cast<QWidget*>(NotConfiguredPreviewText) : frxPreview);
+    if (none)
+        return;
+    if (AReportID != 0)
+        FPreviewReports->Locate(QStringLiteral("ID"), Variant(int32_t(AReportID)));
+    else
+        FPreviewReports->First();
+    const int id = FPreviewReports->FieldByName(QStringLiteral("ID")).AsInteger();
+    SpPreviewEdit->setCurrentIndex(SpPreviewEdit->findData(id));
+    if (id != PreviewReportTag && Engine().Load) {
+        QString file;
+        services::GetReportFile(id, QStringLiteral(".fr3"), file);
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            throw EOrmelError(QStringLiteral("Не удалось открыть файл шаблона отчета \"%1\"").arg(file));
+        const QString text = QString::fromUtf8(f.readAll());
+        f.close();
+        QFile::remove(file); // the copy was made for this load
+        Engine().Load(PrepareReportText(text, false), FPreviewReports->FieldByName(QStringLiteral("Name")).AsString());
+    }
+    if (Engine().SetPaperWidth && frxPreview)
+        Engine().SetPaperWidth(frxPreview->width() / 4);
+    PreviewReportTag = id;
+}
+
+void TMainPanels::RefreshPreviewData()
+{
+    if (!FPreviewVisible || PreviewReportTag == 0 || !Engine().Prepare)
+        return;
+    Engine().Prepare(CurrentObjectID ? CurrentObjectID() : 0);
+}
+
+} // namespace ormel::client

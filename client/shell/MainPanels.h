@@ -1,0 +1,94 @@
+#pragma once
+// The two panels beside the main page's register list: below it the extended panel with the
+// mass-operation window, to its right the preview of a print form for the current object. The
+// mass-operation window and the report engine come from their registrations; without them the
+// panels stay empty.
+#include "client/services/WindowOpeners.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QSplitter;
+class QStackedWidget;
+class QWidget;
+
+namespace ormel::db {
+class TDataSet;
+}
+
+namespace ormel::client {
+
+class TOrmelClientDataSet;
+
+// The mass-operation window as the main page embeds it (class "TMassOperFrm").
+class IMassOperWindow : public services::IServiceWindow {
+public:
+    virtual void SetSource(db::TDataSet* ADataSet) = 0;
+    virtual void AddObj(db::TDataSet& ADataSet, const QString& AKeyField) = 0;
+    virtual void AddAllObj(db::TDataSet& ADataSet, const QString& AKeyField) = 0;
+    virtual void LoadAutoSaved() { } // the list of the last run, when the window kept one
+};
+
+// The report engine of the preview: it takes a template's text and shows the prepared report.
+struct TPreviewReportEngine {
+    std::function<QWidget*(QWidget* AParent)> CreatePreview;
+    std::function<void(const QString& AText, const QString& AName)> Load;
+    // The variable ObjID, the width of the page (custom paper), then the report prepared again.
+    std::function<void(int AObjID)> Prepare;
+    std::function<void(int APaperWidth)> SetPaperWidth;
+};
+void SetPreviewReportEngine(TPreviewReportEngine AEngine);
+
+// A template's text as the report engine takes it: the connected attribute goes in any letter case;
+// a text from a file also loses the first of its parameters, database and driver attributes.
+QString PrepareReportText(const QString& AText, bool ABodyFromDS);
+
+class TMainPanels : public QObject {
+public:
+    // AReestrPanel: the list's place on the main page, moved into the panels' splitters.
+    TMainPanels(QWidget& AMainTab, QWidget& AReestrPanel);
+    ~TMainPanels() override;
+
+    QSplitter* SplitterReestrExtPanel;
+    QWidget* ExtPanel;
+    QWidget* ExtFormDisplay;
+    QSplitter* PreviewSplitter;
+    QWidget* PreviewPanel;
+    QComboBox* SpPreviewEdit;
+    QLabel* NotConfiguredPreviewText;
+    QStackedWidget* PreviewPages;
+    QWidget* frxPreview = nullptr;
+    int PreviewReportTag = 0; // the template loaded into the preview, 0: load again
+    int PreviewReestrTag = 0; // the register the report list was filtered for
+
+    // The shown list (the main page sets them at every opening).
+    std::function<db::TDataSet*()> ShownDataSet;
+    std::function<int()> CurrentObjectID; // the last selected row's ID, else the focused one's
+
+    bool ExtPanelVisible() const { return FExtPanelVisible; }
+    void SetExtPanelVisible(bool AValue);
+    bool MainMassOperVisible() const { return FMainMassOperVisible; }
+    void SetMainMassOperVisible(bool AValue);
+    IMassOperWindow* MainMassOperFrm() const { return FMassOper.get(); }
+    // "Выбрать текущий" and "Выбрать все" of the grid's popup.
+    void AddCurrentObjForMassOper();
+    void AddAllObjForMassOper();
+
+    bool PreviewVisible() const { return FPreviewVisible; }
+    void SetPreviewVisible(bool AValue);
+    void RefreshPreviewReport(int AReportID);
+    void RefreshPreviewData();
+    // The check marks of the menu items and actions that show the panels.
+    std::function<void(bool)> OnExtPanelVisible, OnPreviewVisible;
+
+private:
+    bool FExtPanelVisible = false, FMainMassOperVisible = false, FPreviewVisible = false;
+    std::unique_ptr<IMassOperWindow> FMassOper;
+    std::unique_ptr<TOrmelClientDataSet> FPreviewReports;
+};
+
+} // namespace ormel::client
