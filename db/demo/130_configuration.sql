@@ -23,7 +23,27 @@ INSERT INTO cfg.SpQueryName (ID, Name, cfgSpTableName_ID, WorkName, SpReestrFiel
  (7, 'Залоги', 4, 'Zalog', 'SpArDogType_ID'),
  (8, 'Договоры по земельным участкам', 5, 'LArenda', 'SpLArDogType_ID'),
  (9, 'Налоговый потенциал земельных участков', 5, 'LNalog', 'SpLArDogType_ID'),
- (26, 'Объекты пользовательского типа', 6, 'Cards', 'SpCardsType_ID');
+ (10, 'Журнал платежных документов', NULL, 'UPPJournal', 'SpUNPReestr_ID'),
+ (11, 'Иски', NULL, 'Isk', NULL),
+ (12, 'Очередь многодетных граждан', NULL, 'CMC', 'SpCMCKind_ID'),
+ (13, 'Муниципальный земельный контроль', NULL, 'zkMain', 'zkSpReestr_ID'),
+ (14, 'Адресные объекты - здания', NULL, 'Build', NULL),
+ (15, 'Перевод помещений из жилого в нежилой фонд и наоборот', NULL, 'TransferGNG', NULL),
+ (16, 'Заседания межведомственных комиссий', NULL, 'IskMeeting', NULL),
+ (17, 'Документы, поступившие для учета муниципального имущества', NULL, 'DocsAccountingProperty', NULL),
+ (18, 'Заявки на регистрацию договоров', NULL, 'RegRosreestr', NULL),
+ (20, 'Начисления, выгруженные в ГИС ГМП', NULL, 'UIN', NULL),
+ (21, 'Платежи из ГИС ГМП', NULL, 'UIP', NULL),
+ (22, 'Операции с платежами', NULL, 'UPlatOper', 'SpUNPReestr_ID'),
+ (23, 'Операции с платежами (кап. ремонт)', NULL, 'krPlatOper', 'krSpReestr_ID'),
+ (24, 'Фиксация начислений (кап. ремонт)', NULL, 'krFixOper', 'krSpReestr_ID'),
+ (25, 'Журнал платежных документов (кап. ремонт)', NULL, 'krppJournal', 'krSpReestr_ID'),
+ (26, 'Объекты пользовательского типа', 6, 'Cards', 'SpCardsType_ID'),
+ (27, 'Прогнозы поступления доходов', NULL, 'IncomeForecast', NULL),
+ (28, 'Все реестры', NULL, 'AllReestr', 'SpReestr_ID'),
+ (29, 'Первичные документы (кап. ремонт)', NULL, 'krSourceDoc', NULL),
+ (30, 'Залоги земельных участков', 5, 'LZalog', 'SpLArDogType_ID'),
+ (31, 'Редакции первичных документов (кап. ремонт)', NULL, 'krSourceDocRevision', NULL);
 
 INSERT INTO cfg.SpMenuGroup (ID, Name, FullName, WorkName) VALUES
  (1, 'Дерево реестров', 'Дерево реестров главного окна', 'ReestrTree'),
