@@ -153,8 +153,8 @@ TMainGridPopup::TMainGridPopup(TMainReestrPage& APage)
     on("NOpenInDesign", [this] { OpenInDesign(false); });
     on("NOpenInDesignMenu", [this] { OpenInDesign(true); });
     on("NAutoDelCards", [this] { DeleteSelected(); });
-    on("AddCurrentObjForMassOperN", [this] { FPage.Panels->AddCurrentObjForMassOper(); });
-    on("AddAllObjForMassOperN", [this] { FPage.Panels->AddAllObjForMassOper(); });
+    on("AddCurrentObjForMassOperN", [this] { FPage.Panels->AddObjForMassOper(false); });
+    on("AddAllObjForMassOperN", [this] { FPage.Panels->AddObjForMassOper(true); });
     on("ReestrNYandexMapCurrent", [this] { YandexMap(TWalkScope::Current); });
     on("ReestrNYandexMapSelected", [this] { YandexMap(TWalkScope::Selected); });
     on("ReestrNYandexMapAll", [this] { YandexMap(TWalkScope::All); });

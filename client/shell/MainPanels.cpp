@@ -79,6 +79,8 @@ TMainPanels::TMainPanels(QWidget& AMainTab, QWidget& AReestrPanel)
     PreviewPages->addWidget(NotConfiguredPreviewText);
     preview->addWidget(PreviewPages, 1);
     PreviewSplitter->addWidget(PreviewPanel);
+    PreviewSplitter->setStretchFactor(0, 3);
+    PreviewSplitter->setStretchFactor(1, 1);
     PreviewPanel->hide();
 
     ExtPanel = new QWidget(SplitterReestrExtPanel);
@@ -92,6 +94,8 @@ TMainPanels::TMainPanels(QWidget& AMainTab, QWidget& AReestrPanel)
     SplitterReestrExtPanel->addWidget(PreviewSplitter);
     SplitterReestrExtPanel->addWidget(ExtPanel);
     SplitterReestrExtPanel->setStretchFactor(0, 3);
+    SplitterReestrExtPanel->setStretchFactor(1, 1);
+    ExtPanel->setMinimumHeight(120);
     ExtPanel->hide();
 
     // the chooser reloads only for the user's own choice
@@ -133,26 +137,19 @@ void TMainPanels::SetMainMassOperVisible(bool AValue)
     SetExtPanelVisible(AValue);
 }
 
-void TMainPanels::AddCurrentObjForMassOper()
+void TMainPanels::AddObjForMassOper(bool AAll)
 {
     db::TDataSet* ds = ShownDataSet ? ShownDataSet() : nullptr;
     if (!ds || !ds->Active() || ds->IsEmpty())
         return;
     if (!FMainMassOperVisible)
         SetMainMassOperVisible(true);
-    if (FMassOper)
-        FMassOper->AddObj(*ds, QStringLiteral("ID"));
-}
-
-void TMainPanels::AddAllObjForMassOper()
-{
-    db::TDataSet* ds = ShownDataSet ? ShownDataSet() : nullptr;
-    if (!ds || !ds->Active() || ds->IsEmpty())
+    if (!FMassOper)
         return;
-    if (!FMainMassOperVisible)
-        SetMainMassOperVisible(true);
-    if (FMassOper)
+    if (AAll)
         FMassOper->AddAllObj(*ds, QStringLiteral("ID"));
+    else
+        FMassOper->AddObj(*ds, QStringLiteral("ID"));
 }
 
 void TMainPanels::SetPreviewVisible(bool AValue)

@@ -74,9 +74,8 @@ public:
     bool MainMassOperVisible() const { return FMainMassOperVisible; }
     void SetMainMassOperVisible(bool AValue);
     IMassOperWindow* MainMassOperFrm() const { return FMassOper.get(); }
-    // "Выбрать текущий" and "Выбрать все" of the grid's popup.
-    void AddCurrentObjForMassOper();
-    void AddAllObjForMassOper();
+    // "Выбрать текущий" and, with AAll, "Выбрать все" of the grid's popup.
+    void AddObjForMassOper(bool AAll);
 
     bool PreviewVisible() const { return FPreviewVisible; }
     void SetPreviewVisible(bool AValue);

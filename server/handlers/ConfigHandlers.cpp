@@ -92,11 +92,22 @@ void SpTypeIDListBeforeUpdate(TUpdateRecordContext& c, const THandlerRow&)
     AuditRecord(c, QStringLiteral("sysSpTypeIDList"), false);
 }
 
-void UserStorageProvBeforeUpdateRecord(TUpdateRecordContext& c)
+namespace {
+
+// The logged-in user whose rows a per-user table's change writes, whatever the change names.
+int32_t SessionUserOf(TUpdateRecordContext& c)
 {
     const int32_t user = c.Module->RequireSession().UserID;
     if (user <= 0)
         throw EOrmelError(NotLoggedInText());
+    return user;
+}
+
+} // namespace
+
+void UserStorageProvBeforeUpdateRecord(TUpdateRecordContext& c)
+{
+    const int32_t user = SessionUserOf(c);
     Variant name, kind, body;
     GetDeltaFieldValue(c.DeltaDS, QStringLiteral("StorageName"), name);
     GetDeltaFieldValue(c.DeltaDS, QStringLiteral("SpStorageType_ID"), kind);
@@ -121,9 +132,7 @@ void UserStorageProvBeforeUpdateRecord(TUpdateRecordContext& c)
 
 void UserDockLayoutsProvBeforeUpdateRecord(TUpdateRecordContext& c)
 {
-    const int32_t user = c.Module->RequireSession().UserID;
-    if (user <= 0)
-        throw EOrmelError(NotLoggedInText());
+    const int32_t user = SessionUserOf(c);
     Variant layoutID, body;
     GetDeltaFieldValue(c.DeltaDS, QStringLiteral("DockLayouts_ID"), layoutID);
     const sql::TSqlParams key {{QStringLiteral("User_ID"), Variant(user), TFieldType::ftInteger},

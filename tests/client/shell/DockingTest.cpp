@@ -4,6 +4,7 @@
 #include "client/shell/Docking.h"
 #include "../services/ServicesFixture.h"
 #include "client/services/SystemConsts.h"
+#include "db/ClientDataSet.h"
 #include "ui/Hooks.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelDockSite.h"
@@ -300,6 +301,23 @@ TEST_F(DockingTest, UserSizesAreStoredOnlyAgainstTheLayoutTheCardLoaded)
         Value(QStringLiteral("select convert_from(Layout, 'UTF8') like '[MainSite_0]%Height=222%Width=333%ActiveChildIndex=1%'"
                              " from design.UserDockLayouts where User_ID = 1 and DockLayouts_ID = 990301")),
         "t");
+    // a change naming another user writes the session user's row
+    {
+        db::TClientDataSet other;
+        other.SetRemoteServer(&Svc().Providers());
+        other.SetProviderName(QStringLiteral("UserDockLayoutsProv"));
+        other.Params().CreateParam(TFieldType::ftInteger, QStringLiteral("DockLayouts_ID")).SetValue(Variant(int32_t(990301)));
+        other.Params().CreateParam(TFieldType::ftInteger, QStringLiteral("User_ID")).SetValue(Variant(int32_t(5)));
+        other.Open();
+        EXPECT_EQ(other.RecordCount(), 1); // the session user's, whatever the parameter said
+        other.Append();
+        other.FieldByName(QStringLiteral("User_ID")).SetValue(Variant(int32_t(5)));
+        other.FieldByName(QStringLiteral("DockLayouts_ID")).SetValue(Variant(int32_t(990301)));
+        other.FieldByName(QStringLiteral("Layout")).SetValue(Variant(ui::SaveDockSizes(card->Card)));
+        other.Post();
+        EXPECT_EQ(other.ApplyUpdates(0), 0);
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from design.UserDockLayouts where User_ID = 5")), "0");
+    }
     // the next card gets the user's sizes
     auto next = std::make_unique<TTestCard>(22, 0, 0, QStringLiteral("ObjCard_2"));
     next->Card.DoLoadCardLayouts();

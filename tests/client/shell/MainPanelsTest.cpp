@@ -111,11 +111,11 @@ TEST_F(MainPanelsTest, TheMassOperationWindowIsMadeOnceAndKeepsWhatItWasGiven)
     // choosing the current object shows the panel again, with the same window
     page->CDS->First();
     const int first = page->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
-    panels->AddCurrentObjForMassOper();
+    panels->AddObjForMassOper(false);
     EXPECT_FALSE(panels->ExtPanel->isHidden());
     EXPECT_EQ(log.Made, 1);
     EXPECT_EQ(log.Objects, QList<int> {first});
-    panels->AddAllObjForMassOper();
+    panels->AddObjForMassOper(true);
     EXPECT_EQ(log.Objects.size(), 1 + page->CDS->RecordCount());
 }
 
