@@ -224,6 +224,19 @@ void TMainPanels::RefreshPreviewReport(int AReportID)
     PreviewReportTag = id;
 }
 
+void TMainPanels::Refresh(int AReportID) noexcept
+{
+    if (!FPreviewVisible)
+        return;
+    try {
+        RefreshPreviewReport(AReportID);
+        RefreshPreviewData();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        services::ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
 void TMainPanels::RefreshPreviewData()
 {
     if (!FPreviewVisible || PreviewReportTag == 0 || !Engine().Prepare)

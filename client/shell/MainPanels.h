@@ -81,6 +81,8 @@ public:
     void SetPreviewVisible(bool AValue);
     void RefreshPreviewReport(int AReportID);
     void RefreshPreviewData();
+    // Both steps; an error is shown, not raised (a register opening and a selection call it).
+    void Refresh(int AReportID) noexcept;
     // The check marks of the menu items and actions that show the panels.
     std::function<void(bool)> OnExtPanelVisible, OnPreviewVisible;
 

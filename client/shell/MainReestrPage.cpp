@@ -202,7 +202,14 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
     layout->addWidget(ReestrPanel, 1);
     Panels = new TMainPanels(*MainTab, *ReestrPanel);
     Panels->ShownDataSet = [this] { return ReestrMenuItem ? CDS : nullptr; };
+    // the last selected row's object, else the focused record's
     Panels->CurrentObjectID = [this] {
+        const int column = cxDBGrid ? cxDBGrid->Model().ColumnOfField(QStringLiteral("ID")) : -1;
+        if (column >= 0) {
+            const QModelIndexList rows = cxDBGrid->selectionModel()->selectedRows(column);
+            if (!rows.isEmpty())
+                return rows.back().data(Qt::EditRole).toInt();
+        }
         db::TField* id = CDS && CDS->Active() && !CDS->IsEmpty() ? CDS->FindField(QStringLiteral("ID")) : nullptr;
         return id ? id->AsInteger() : 0;
     };
@@ -527,6 +534,8 @@ ui::TOrmelGrid* TMainReestrPage::GridOfView(const QString& AViewName)
     connect(grid->ActiveView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         SetCountStatusStr();
         UpdateRegisterButtons();
+        // the same report for the newly selected object
+        Panels->Refresh(Panels->PreviewReportTag);
     });
     connect(grid->ActiveView(), &QAbstractItemView::doubleClicked, this, [this] {
         if (CanActOnCurrentRecord())
@@ -546,7 +555,11 @@ void TMainReestrPage::Init(
     }
     struct TEnd {
         TMainReestrPage* P;
-        ~TEnd() { P->UpdateRegisterButtons(); }
+        ~TEnd()
+        {
+            P->UpdateRegisterButtons();
+            P->Panels->Refresh(0);
+        }
     } end {this};
     if (cxDBGrid && ReestrMenuItem && ReestrMenuItem->SpQueryName_ID != 26)
         StoreGridLayout(cxDBGrid, ReestrMenuItem);

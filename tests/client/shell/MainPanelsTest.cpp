@@ -7,8 +7,10 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "db/DataSet.h"
+#include "ui/OrmelGrid.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
@@ -172,6 +174,19 @@ TEST_F(MainPanelsTest, ThePreviewShowsTheRegistersPrintFormForTheObject)
     EXPECT_EQ(log.Prepared.size(), 2);
     // a resize asks for no report in particular: the template is loaded again
     panels->RefreshPreviewReport(0);
+    EXPECT_EQ(log.Loaded.size(), 2);
+
+    // three rows selected: the preview shows the object of the last one, with the report it has
+    ui::TOrmelGridDBTableView* view = page->cxDBGrid;
+    ASSERT_NE(view, nullptr);
+    const int column = view->Model().ColumnOfField(QStringLiteral("ID"));
+    ASSERT_GE(column, 0);
+    ASSERT_GE(view->model()->rowCount(), 3);
+    view->selectionModel()->clearSelection();
+    for (int row : {0, 2, 1})
+        view->selectionModel()->select(
+            view->model()->index(row, column), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(log.Prepared.back(), view->model()->index(1, column).data(Qt::EditRole).toInt());
     EXPECT_EQ(log.Loaded.size(), 2);
 }
 
