@@ -1,6 +1,5 @@
 #include "shared/OrmelQuery.h"
 
-#include "core/WorkPool.h"
 #include "db/DBConsts.h"
 #include "shared/OrmelParams.h"
 #include "sql/PgConnection.h"
@@ -476,48 +475,27 @@ void TOrmelQuery::LoadStreamedRecords()
         plainText[static_cast<size_t>(c)] = layout.Slot(c).Kind == db::TSlotKind::String && kind != TFieldType::ftGuid
             && (!binary || VarTypeOf(kind) == VarType::String);
     }
-    // A batch of rows is decoded in parts on the shared pool while one more part reads the next
-    // batch from the connection; records are made between the rounds, as only this thread may.
-    constexpr int kBatchRows = 2048;
-    constexpr int64_t kCellsPerPart = 10000;
-    sql::TPgRowBatch current, next;
-    bool more = stream.Next(current, kBatchRows);
-    std::vector<std::byte*> recs;
-    while (!current.empty() || more) {
-        if (current.empty()) {
-            more = stream.Next(current, kBatchRows);
-            continue;
+    // Rows are decoded as they arrive, on this thread, each into a record made for it, and a few
+    // rows' results are freed at once: their memory is reused for the next rows while it is still
+    // in the cache, and the whole result is never held beside the records.
+    constexpr int kBatchRows = 32;
+    sql::TPgRowBatch batch;
+    for (bool more = true; more;) {
+        more = stream.Next(batch, kBatchRows);
+        for (size_t row = 0; row < batch.size(); ++row) {
+            std::byte* rec = MutableStore().Buffer(LoadRecord());
+            for (int c = 0; c < cols; ++c) {
+                if (batch.IsNull(row, c))
+                    continue;
+                const char* text = batch.RawText(row, c);
+                const int length = batch.RawLength(row, c);
+                if (plainText[static_cast<size_t>(c)])
+                    layout.SetTextUtf8(rec, c, text, static_cast<size_t>(length));
+                else
+                    layout.Set(rec, c, sql::PgDecodeValue(columns[static_cast<size_t>(c)], binary, text, length));
+            }
         }
-        const int rows = static_cast<int>(current.size());
-        recs.resize(current.size());
-        for (std::byte*& rec : recs)
-            rec = MutableStore().Buffer(LoadRecord());
-        const int parts = static_cast<int>(
-            std::clamp<int64_t>(static_cast<int64_t>(rows) * cols / kCellsPerPart, 1, std::min(4, WorkPoolThreads() + 1)));
-        const int step = (rows + parts - 1) / parts;
-        bool nextMore = false;
-        RunParts(parts + (more ? 1 : 0), [&](int k) {
-            if (k == parts) {
-                nextMore = stream.Next(next, kBatchRows);
-                return;
-            }
-            for (int row = k * step, end = std::min(rows, (k + 1) * step); row < end; ++row) {
-                std::byte* rec = recs[static_cast<size_t>(row)];
-                for (int c = 0; c < cols; ++c) {
-                    if (current.IsNull(static_cast<size_t>(row), c))
-                        continue;
-                    const char* text = current.RawText(static_cast<size_t>(row), c);
-                    const int length = current.RawLength(static_cast<size_t>(row), c);
-                    if (plainText[static_cast<size_t>(c)])
-                        layout.SetTextUtf8(rec, c, text, static_cast<size_t>(length));
-                    else
-                        layout.Set(rec, c, sql::PgDecodeValue(columns[static_cast<size_t>(c)], binary, text, length));
-                }
-            }
-        });
-        current.clear();
-        std::swap(current, next);
-        more = more && nextMore;
+        batch.clear();
     }
     stream.Finish();
     ApplyOrigins(stream.Columns());

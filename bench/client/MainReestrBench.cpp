@@ -1,8 +1,8 @@
-// Opening a register of 100 000 generated objects on the main page of the main window until its first
-// rows are painted (offscreen: the register's text, the provider read of the first packet into the
-// data module's dataset, the record count, the grid painting its viewport) beside the bare
-// AS_GetRecords of the same provider with the same command text and packet size decoded into a
-// dataset. Process CPU time is reported beside wall time: the server and the decoding use threads.
+// Opening a register of 10 000 generated flats and one of 100 000 generated premises on the main page
+// of the main window until its first rows are painted (offscreen: the register's text, the provider read of the first packet into
+// the data module's dataset, the record count, the grid painting its viewport) beside the bare AS_GetRecords of the same provider
+// with the same command text and packet size decoded into a dataset. Process CPU time is reported beside wall time: the server
+// and the decoding use threads.
 //
 // Run:  build/bench/client/bench_main_reestr
 // The demo database is built on the cluster of BenchPg (bench/server/BenchDemo.h) and dropped at the end;
@@ -31,7 +31,12 @@ using namespace ormel::bench;
 
 namespace {
 
-constexpr int kObjects = 100000;
+// range(0): the register, range(1): the objects generated in it
+void RegisterSizes(benchmark::internal::Benchmark* b)
+{
+    b->Args({1, 10000})->Args({2, 100000})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+constexpr int kRegisters[][2] = {{1, 10000}, {2, 100000}};
 
 struct ClientSide {
     QTemporaryDir Home;
@@ -46,11 +51,14 @@ struct ClientSide {
         {
             shared::TOrmelConnection db;
             server.Demo.Open(db);
-            db.SqlConnection().Execute(QStringLiteral(
-                "insert into Appart (ID, Main_ID, NKar, FullName, Name, SpState_ID, SpReestr_ID, SpBase_ID, BegDat) "
-                "select 1000000 + g, 1000000 + g, 'Б' || g, 'Помещение для замера № ' || g, 'Помещение ' || g, 2, 2, 1, "
-                "timestamp '2020-01-01' from generate_series(1, %1) g")
-                                           .arg(kObjects));
+            for (const auto& [reestr, objects] : kRegisters)
+                db.SqlConnection().Execute(QStringLiteral(
+                    "insert into Appart (ID, Main_ID, NKar, FullName, Name, SpState_ID, SpReestr_ID, SpBase_ID, BegDat) "
+                    "select %1 + g, %1 + g, 'Б' || g, 'Помещение для замера № ' || g, 'Помещение ' || g, 2, %2, 1, "
+                    "timestamp '2020-01-01' from generate_series(1, %3) g")
+                                               .arg(1000000 * reestr)
+                                               .arg(reestr)
+                                               .arg(objects));
         }
         qputenv("PGHOST", server.Demo.Host.toUtf8());
         qputenv("PGPORT", server.Demo.Port.toUtf8());
@@ -93,7 +101,7 @@ void BM_MainWindowOpensRegisterToFirstPaint(benchmark::State& state)
         return;
     }
     client::TMainReestrPage& page = *c.Main->Reestrs;
-    const client::TReestrMenuItem* item = page.NodeItem(page.FindNode(2));
+    const client::TReestrMenuItem* item = page.NodeItem(page.FindNode(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         page.CDS->Close();
         page.Init(item);
@@ -102,6 +110,8 @@ void BM_MainWindowOpensRegisterToFirstPaint(benchmark::State& state)
     state.counters["rows"] = page.CDS->RecordCount();
 }
 
+// Baseline: the provider read of the same command text and packet size decoded into a dataset: the
+// work the page cannot avoid, without the page, its grid and the record count.
 void BM_BareGetRecordsOfTheSameText(benchmark::State& state)
 {
     ClientSide& c = Client();
@@ -110,6 +120,8 @@ void BM_BareGetRecordsOfTheSameText(benchmark::State& state)
         return;
     }
     client::TMainReestrPage& page = *c.Main->Reestrs;
+    page.CDS->Close();
+    page.Init(page.NodeItem(page.FindNode(static_cast<int>(state.range(0)))));
     auto* cds = dynamic_cast<db::TClientDataSet*>(page.CDS);
     const QString text = cds->CommandText();
     const QString provider = cds->ProviderName();
@@ -128,5 +140,5 @@ void BM_BareGetRecordsOfTheSameText(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_MainWindowOpensRegisterToFirstPaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_BareGetRecordsOfTheSameText)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_MainWindowOpensRegisterToFirstPaint)->Apply(RegisterSizes);
+BENCHMARK(BM_BareGetRecordsOfTheSameText)->Apply(RegisterSizes);

@@ -1,7 +1,7 @@
 // A plug-in walking a register's rows through IOPDataSet beside host code doing the same walk:
-// 100 000 rows x 5 fields, each field read as text (converted to the interface's UTF-16 text and
-// freed again) and the first also as a number, the end found by record number and count as a plug-in
-// must. Both sides run on one thread.
+// 10 000 and 100 000 rows x 5 fields, each field read as text (converted to the interface's UTF-16
+// text and freed again) and the first also as a number, the end found by record number and count as
+// a plug-in must. Both sides run on one thread.
 //
 // Run:  build/bench/client/bench_plugin_dataset
 #include "client/plugins/PluginDataSet.h"
@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <map>
 #include <sys/stat.h>
 
 using namespace ormel;
@@ -22,28 +23,41 @@ using namespace ormel::client::plugins;
 
 namespace {
 
-constexpr int kRows = 100000;
 const char* const kFields[5] = {"ID", "Name", "KNum", "Summa", "Dat"};
 
 using TWalk = OPHRESULT (*)(IOPDataSet*, const OPString*, int32_t, int64_t*);
 
+int Rows(const benchmark::State& state)
+{
+    return static_cast<int>(state.range(0));
+}
+
+db::TMemDataSet& Data(int ARows)
+{
+    static std::map<int, std::unique_ptr<db::TMemDataSet>> sizes;
+    std::unique_ptr<db::TMemDataSet>& d = sizes[ARows];
+    if (!d) {
+        d = std::make_unique<db::TMemDataSet>();
+        d->AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+        d->AddField(QStringLiteral("Name"), TFieldType::ftString, 100);
+        d->AddField(QStringLiteral("KNum"), TFieldType::ftString, 40);
+        d->AddField(QStringLiteral("Summa"), TFieldType::ftFloat);
+        d->AddField(QStringLiteral("Dat"), TFieldType::ftDateTime);
+        d->Open();
+        for (int i = 1; i <= ARows; ++i)
+            d->AppendRecord({Variant(i), Variant(QStringLiteral("Нежилое помещение № %1").arg(i)),
+                Variant(QStringLiteral("50:01:0012345:%1").arg(i)), Variant(i * 1.25), Variant(TDateTime(43000.0 + i % 3000))});
+    }
+    return *d;
+}
+
 struct TBenchData {
-    db::TMemDataSet Data;
     QTemporaryDir Dir;
     TWalk Walk = nullptr;
     std::vector<OPString> Names;
 
     TBenchData()
     {
-        Data.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
-        Data.AddField(QStringLiteral("Name"), TFieldType::ftString, 100);
-        Data.AddField(QStringLiteral("KNum"), TFieldType::ftString, 40);
-        Data.AddField(QStringLiteral("Summa"), TFieldType::ftFloat);
-        Data.AddField(QStringLiteral("Dat"), TFieldType::ftDateTime);
-        Data.Open();
-        for (int i = 1; i <= kRows; ++i)
-            Data.AppendRecord({Variant(i), Variant(QStringLiteral("Нежилое помещение № %1").arg(i)),
-                Variant(QStringLiteral("50:01:0012345:%1").arg(i)), Variant(i * 1.25), Variant(TDateTime(43000.0 + i % 3000))});
         const QString folder = Dir.path() + QStringLiteral("/Plugins");
         QDir().mkpath(folder);
         chmod(QFile::encodeName(Dir.path()).constData(), 0700);
@@ -76,7 +90,7 @@ TBenchData& Bench()
 void BM_PluginWalk(benchmark::State& state)
 {
     TBenchData& b = Bench();
-    auto* ds = new TPluginDataSet(&b.Data, false);
+    auto* ds = new TPluginDataSet(&Data(Rows(state)), false);
     ds->AddRef();
     int64_t sum = 0;
     for (auto _ : state) {
@@ -85,14 +99,15 @@ void BM_PluginWalk(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     ds->Release();
-    state.counters["rows"] = kRows;
+    state.counters["rows"] = Rows(state);
 }
 
-// The same walk in host code: the same reads and the same UTF-16 texts made and freed.
+// Baseline: the same walk in host code, the same reads and the same UTF-16 texts made and freed,
+// without the interface's calls across the library's boundary.
 void BM_HostWalk(benchmark::State& state)
 {
     TBenchData& b = Bench();
-    db::TDataSet& ds = b.Data;
+    db::TDataSet& ds = Data(Rows(state));
     std::vector<db::TField*> fields;
     for (const char* f : kFields)
         fields.push_back(&ds.FieldByName(QString::fromLatin1(f)));
@@ -116,10 +131,10 @@ void BM_HostWalk(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["rows"] = kRows;
+    state.counters["rows"] = Rows(state);
 }
 
 } // namespace
 
-BENCHMARK(BM_PluginWalk)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_HostWalk)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PluginWalk)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_HostWalk)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

@@ -7,8 +7,8 @@
 //   - a second cursor over the records (CloneCursor) against building one list of the same ids;
 //   - 10 000 edits and posts with the change log on, off, and the same values written straight
 //     into the records;
-//   - saving to and loading from a file of 100 000 rows with 10 000 pending changes, against
-//     writing and reading the same bytes and building the same rows as Variants.
+//   - saving to and loading from a file of 10 000 and 100 000 rows with a change pending on one row
+//     in ten, against writing and reading the same rows as one packet of Variants.
 // All run on one thread: wall and CPU time are the same figure.
 //
 // Run:  build/bench/db/bench_data_ops --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -418,21 +418,21 @@ BENCHMARK(BM_EditPost10k_IntoRecords)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-// ---- a file of 100 000 rows with 10 000 pending changes
+// ---- a file of 10 000 and 100 000 rows with a change pending on one row in ten
 
 struct TPending {
     QTemporaryDir Dir;
     QString File;
     TClientDataSet DS;
-    TPending()
+    explicit TPending(int rows)
         : File(Dir.filePath(QStringLiteral("rows.orpk")))
     {
-        DS.SetData(Variant(Packet(100000)));
+        DS.SetData(Variant(Packet(rows)));
         TField& name = DS.FieldByName(QStringLiteral("NAME"));
         std::mt19937 rng(5);
         DS.DisableControls();
-        for (int i = 0; i < kEdits; ++i) {
-            DS.SetRecNo(static_cast<int>(rng() % 100000) + 1);
+        for (int i = 0; i < rows / 10; ++i) {
+            DS.SetRecNo(static_cast<int>(rng() % static_cast<unsigned>(rows)) + 1);
             DS.Edit();
             name.SetAsString(Surname(rng));
             DS.Post();
@@ -442,15 +442,18 @@ struct TPending {
     }
 };
 
-TPending& Pending()
+TPending& Pending(int rows)
 {
-    static TPending p;
-    return p;
+    static std::map<int, std::unique_ptr<TPending>> sizes;
+    auto& p = sizes[rows];
+    if (!p)
+        p = std::make_unique<TPending>(rows);
+    return *p;
 }
 
 void BM_SaveToFile_DataSet(benchmark::State& state)
 {
-    TPending& p = Pending();
+    TPending& p = Pending(Rows(state));
     for (auto _ : state)
         p.DS.SaveToFile(p.File);
     state.counters["fileMB"] = static_cast<double>(QFile(p.File).size()) / 1e6;
@@ -459,7 +462,7 @@ void BM_SaveToFile_DataSet(benchmark::State& state)
 
 void BM_LoadFromFile_DataSet(benchmark::State& state)
 {
-    TPending& p = Pending();
+    TPending& p = Pending(Rows(state));
     for (auto _ : state) {
         TClientDataSet ds;
         ds.LoadFromFile(p.File);
@@ -475,7 +478,7 @@ void BM_LoadFromFile_DataSet(benchmark::State& state)
 // and written in one piece; no change log goes with it, so the dataset carries more.
 void BM_SaveToFile_PacketOfValues(benchmark::State& state)
 {
-    TPending& p = Pending();
+    TPending& p = Pending(Rows(state));
     const QString file = p.Dir.filePath(QStringLiteral("values.orpk"));
     for (auto _ : state) {
         const QByteArray bytes = p.DS.DataPacket().Encode();
@@ -488,7 +491,7 @@ void BM_SaveToFile_PacketOfValues(benchmark::State& state)
 // Baseline of the load: the file's bytes read in one piece and decoded into rows of Variants.
 void BM_LoadFromFile_RowsOfValues(benchmark::State& state)
 {
-    TPending& p = Pending();
+    TPending& p = Pending(Rows(state));
     const QString file = p.Dir.filePath(QStringLiteral("values.orpk"));
     {
         QFile f(file);
@@ -503,9 +506,13 @@ void BM_LoadFromFile_RowsOfValues(benchmark::State& state)
         benchmark::DoNotOptimize(packet.Rows.size());
     }
 }
-BENCHMARK(BM_SaveToFile_DataSet)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_SaveToFile_PacketOfValues)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_LoadFromFile_DataSet)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_LoadFromFile_RowsOfValues)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+void FileSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+BENCHMARK(BM_SaveToFile_DataSet)->Apply(FileSizes);
+BENCHMARK(BM_SaveToFile_PacketOfValues)->Apply(FileSizes);
+BENCHMARK(BM_LoadFromFile_DataSet)->Apply(FileSizes);
+BENCHMARK(BM_LoadFromFile_RowsOfValues)->Apply(FileSizes);
 
 } // namespace

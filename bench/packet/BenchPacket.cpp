@@ -1,15 +1,18 @@
-// A list of 100 000 rows of 20 mixed fields: encoding it, decoding it through the streaming reader
-// into rows of variants, and, for scale, building the same rows without any decoding.
+// A list of 10 000 and 100 000 rows of 20 mixed fields: encoding it, decoding it through the
+// streaming reader into rows of variants, against building the same rows by a plain loop without
+// any decoding (texts made fresh, as the decoder must make them) and copying them (texts shared).
 #include "db/DataPacket.h"
+#include "db/VariantPackMsgpack.h"
 
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 using namespace ormel;
 using namespace ormel::db;
 
 namespace {
 
-constexpr int kRows = 100000;
 using FT = TFieldType;
 
 const FT kTypes[20] = {FT::ftInteger, FT::ftInteger, FT::ftLargeint, FT::ftString, FT::ftString, FT::ftString, FT::ftWideString,
@@ -86,30 +89,38 @@ TPacketRow MakeRow(int r)
     return row;
 }
 
-const std::vector<TPacketRow>& SourceRows()
+int Rows(const benchmark::State& state)
 {
-    static const std::vector<TPacketRow> rows = [] {
-        std::vector<TPacketRow> v;
-        v.reserve(kRows);
-        for (int r = 0; r < kRows; ++r)
-            v.push_back(MakeRow(r));
-        return v;
-    }();
-    return rows;
+    return static_cast<int>(state.range(0));
 }
 
-QByteArray EncodeAll()
+const std::vector<TPacketRow>& SourceRows(int ARows)
+{
+    static std::map<int, std::vector<TPacketRow>> sizes;
+    std::vector<TPacketRow>& v = sizes[ARows];
+    if (v.empty()) {
+        v.reserve(static_cast<size_t>(ARows));
+        for (int r = 0; r < ARows; ++r)
+            v.push_back(MakeRow(r));
+    }
+    return v;
+}
+
+QByteArray EncodeAll(int ARows)
 {
     TPacketWriter w(FieldDefs());
-    for (const TPacketRow& row : SourceRows())
+    for (const TPacketRow& row : SourceRows(ARows))
         w.AddRow(row);
     w.SetProp(QStringLiteral("MORE"), false);
     return w.Finish();
 }
 
-const QByteArray& Packet()
+const QByteArray& Packet(int ARows)
 {
-    static const QByteArray p = EncodeAll();
+    static std::map<int, QByteArray> sizes;
+    QByteArray& p = sizes[ARows];
+    if (p.isEmpty())
+        p = EncodeAll(ARows);
     return p;
 }
 
@@ -129,60 +140,87 @@ private:
     size_t FWidth = 0;
 };
 
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+
 void BM_Encode(benchmark::State& state)
 {
-    SourceRows();
+    SourceRows(Rows(state));
     for (auto _ : state) {
-        QByteArray p = EncodeAll();
+        QByteArray p = EncodeAll(Rows(state));
         benchmark::DoNotOptimize(p.data());
         state.counters["bytes"] = static_cast<double>(p.size());
     }
-    state.counters["bytes/row"] = static_cast<double>(Packet().size()) / kRows;
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.counters["bytes/row"] = static_cast<double>(Packet(Rows(state)).size()) / Rows(state);
+    state.SetItemsProcessed(state.iterations() * Rows(state));
 }
-BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Encode)->Apply(Sizes);
+
+// Baseline of the encode: the same rows packed value by value by msgpack-cxx into one buffer, each
+// value in the variant form the remote calls use; the packet adds its field list and row framing.
+void BM_EncodeVariantsBare(benchmark::State& state)
+{
+    const std::vector<TPacketRow>& src = SourceRows(Rows(state));
+    for (auto _ : state) {
+        QByteArray out;
+        TByteArrayBuffer buf {out};
+        msgpack::packer<TByteArrayBuffer> pk(buf);
+        pk.pack_array(static_cast<uint32_t>(src.size()));
+        for (const TPacketRow& row : src) {
+            pk.pack_array(static_cast<uint32_t>(row.size()));
+            for (const Variant& v : row)
+                PackVariant(pk, v);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * Rows(state));
+}
+BENCHMARK(BM_EncodeVariantsBare)->Apply(Sizes);
 
 void BM_DecodeIntoVariantRows(benchmark::State& state)
 {
-    const QByteArray& p = Packet();
+    const QByteArray& p = Packet(Rows(state));
     for (auto _ : state) {
         TRowsSink sink;
-        sink.Rows.reserve(kRows);
+        sink.Rows.reserve(static_cast<size_t>(Rows(state)));
         TPacketReader::Read(p, sink);
         benchmark::DoNotOptimize(sink.Rows.data());
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * Rows(state));
 }
-BENCHMARK(BM_DecodeIntoVariantRows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DecodeIntoVariantRows)->Apply(Sizes);
 
-// The yardstick: the same rows built by a plain loop, texts made fresh, nothing decoded.
+// Baseline: the same rows built by a plain loop, texts made fresh, nothing decoded: the rows any
+// decode must end with, without reading a byte.
 void BM_BuildVariantRowsPlainLoop(benchmark::State& state)
 {
     Texts();
     for (auto _ : state) {
         std::vector<TPacketRow> rows;
-        rows.reserve(kRows);
-        for (int r = 0; r < kRows; ++r)
+        rows.reserve(static_cast<size_t>(Rows(state)));
+        for (int r = 0; r < Rows(state); ++r)
             rows.push_back(MakeRow(r));
         benchmark::DoNotOptimize(rows.data());
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * Rows(state));
 }
-BENCHMARK(BM_BuildVariantRowsPlainLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BuildVariantRowsPlainLoop)->Apply(Sizes);
 
-// The cheapest possible copy: the same rows copied, texts shared, not even made.
+// The floor below that: the same rows copied, texts shared, not even made.
 void BM_CopyVariantRows(benchmark::State& state)
 {
-    const std::vector<TPacketRow>& src = SourceRows();
+    const std::vector<TPacketRow>& src = SourceRows(Rows(state));
     for (auto _ : state) {
         std::vector<TPacketRow> rows;
-        rows.reserve(kRows);
+        rows.reserve(src.size());
         for (const TPacketRow& row : src)
             rows.push_back(row);
         benchmark::DoNotOptimize(rows.data());
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * Rows(state));
 }
-BENCHMARK(BM_CopyVariantRows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_CopyVariantRows)->Apply(Sizes);
 
 } // namespace

@@ -168,32 +168,62 @@ inline double BackendCpuMs(PGconn* c)
 // The baseline of every read: a bare libpq loop that converts every value to its type, into fresh
 // Variants on every pass, as the project's own path must (binary: the server's binary form, read by
 // the same PgDecodeBinary as ours). Reports the server backend's CPU time beside.
-inline void BareLibpqTyped(benchmark::State& state, const std::string& sql, int rows, bool binary = false)
+// Streamed: the rows taken one result at a time in libpq's single-row mode, the only form of
+// libpq 15 that never holds the whole result; each row's result is freed once it is decoded.
+inline void BareLibpqTyped(benchmark::State& state, const std::string& sql, int rows, bool binary = false, bool streamed = false)
 {
     TPgConnection holder(TheCluster().Params);
     holder.Open();
     PGconn* c = holder.Handle();
     const double serverBefore = BackendCpuMs(c);
-    for (auto _ : state) {
-        PGresult* r = PQexecParams(c, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, binary ? 1 : 0);
-        const int n = PQntuples(r), cols = PQnfields(r);
-        if (n != rows)
-            state.SkipWithError("wrong row count");
-        std::vector<TFieldType> kinds(static_cast<size_t>(cols));
-        std::vector<uint32_t> oids(static_cast<size_t>(cols));
+    std::vector<TFieldType> kinds;
+    std::vector<uint32_t> oids;
+    auto describe = [&](PGresult* r) {
+        const int cols = PQnfields(r);
+        kinds.resize(static_cast<size_t>(cols));
+        oids.resize(static_cast<size_t>(cols));
         for (int j = 0; j < cols; ++j) {
             oids[static_cast<size_t>(j)] = PQftype(r, j);
             kinds[static_cast<size_t>(j)] = PgTypeInfo(PQftype(r, j), PQfmod(r, j)).DataType;
         }
-        std::vector<Variant> values(static_cast<size_t>(n) * static_cast<size_t>(cols));
-        size_t k = 0;
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < cols; ++j, ++k)
-                if (!PQgetisnull(r, i, j))
-                    values[k] = binary ? PgDecodeBinary(kinds[static_cast<size_t>(j)], oids[static_cast<size_t>(j)],
-                                    PQgetvalue(r, i, j), PQgetlength(r, i, j))
-                                       : PgDecodeText(kinds[static_cast<size_t>(j)], PQgetvalue(r, i, j), PQgetlength(r, i, j));
-        PQclear(r);
+    };
+    auto decode = [&](PGresult* r, int i, int j) {
+        return binary ? PgDecodeBinary(
+                   kinds[static_cast<size_t>(j)], oids[static_cast<size_t>(j)], PQgetvalue(r, i, j), PQgetlength(r, i, j))
+                      : PgDecodeText(kinds[static_cast<size_t>(j)], PQgetvalue(r, i, j), PQgetlength(r, i, j));
+    };
+    for (auto _ : state) {
+        std::vector<Variant> values;
+        int n = 0;
+        if (streamed) {
+            PQsendQueryParams(c, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, binary ? 1 : 0);
+            PQsetSingleRowMode(c);
+            while (PGresult* r = PQgetResult(c)) {
+                if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+                    if (n++ == 0) {
+                        describe(r);
+                        values.reserve(static_cast<size_t>(rows) * kinds.size());
+                    }
+                    for (int j = 0; j < static_cast<int>(kinds.size()); ++j)
+                        values.push_back(PQgetisnull(r, 0, j) ? Variant() : decode(r, 0, j));
+                }
+                PQclear(r);
+            }
+        } else {
+            PGresult* r = PQexecParams(c, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, binary ? 1 : 0);
+            n = PQntuples(r);
+            describe(r);
+            const int cols = static_cast<int>(kinds.size());
+            values.resize(static_cast<size_t>(n) * static_cast<size_t>(cols));
+            size_t k = 0;
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < cols; ++j, ++k)
+                    if (!PQgetisnull(r, i, j))
+                        values[k] = decode(r, i, j);
+            PQclear(r);
+        }
+        if (n != rows)
+            state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(values.data());
     }
     state.counters["server_cpu_ms"]

@@ -1,16 +1,15 @@
 // Opening a TOrmelQuery on 10 000 and 100 000 rows x 20 mixed columns (records in the dataset's
-// store, fields with origins; a long result decodes in parts on the shared pool), against the bare
-// libpq loop that converts every value into fresh Variants on one thread (BareLibpqTyped). Process
-// CPU time of all threads is reported beside wall time: decide from both.
+// store, fields with origins; rows streamed and decoded as they arrive), against the bare libpq loop
+// that converts every value into fresh Variants on one thread (BareLibpqTyped), on the whole result
+// and streamed as ours. Process CPU time of all threads is reported beside wall time.
 // The memory an opening takes at its peak is reported against the raw size of the values (texts
 // as UTF-16, decimals as 17 bytes) and the loaded dataset's own size.
 // Then 20 queries of 10 000 rows opening together on 20 threads against the same 20 opened one
-// after another: the peak thread count of the process shows whether the decode oversubscribes.
+// after another: the peak thread count of the process shows that no query starts threads of its own.
 // The same cluster rules as bench_pg_read (BenchCluster.h).
 //
 // Run:  build/bench/pg/bench_query_read --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "BenchCluster.h"
-#include "core/WorkPool.h"
 #include "shared/OrmelQuery.h"
 
 #include <benchmark/benchmark.h>
@@ -48,7 +47,7 @@ std::unique_ptr<TOrmelConnection> Connect()
     return conn;
 }
 
-// Baseline: the bare libpq loop, text form.
+// Baseline: the bare libpq loop on the whole result, text form.
 void BM_BareLibpqTyped(benchmark::State& state)
 {
     BareLibpqTyped(state, SelectText(Rows(state)).toStdString(), Rows(state));
@@ -58,6 +57,13 @@ void BM_BareLibpqTyped(benchmark::State& state)
 void BM_BareLibpqTypedBinary(benchmark::State& state)
 {
     BareLibpqTyped(state, SelectText(Rows(state)).toStdString(), Rows(state), true);
+}
+
+// Baseline of the same form and the same streaming as ours: binary rows taken one at a time in
+// libpq's single-row mode, so that the whole result is never held (what our peak memory needs).
+void BM_BareLibpqTypedBinaryStreamed(benchmark::State& state)
+{
+    BareLibpqTyped(state, SelectText(Rows(state)).toStdString(), Rows(state), true, true);
 }
 
 double StatusMB(const char* key)
@@ -149,7 +155,7 @@ int ThreadsNow()
     return 0;
 }
 
-// Arg 1: the 20 open on 20 threads at once; 0: one after another on this thread.
+// Arg 1: the 20 open on 20 threads at once; 0, the baseline: one after another on this thread.
 void BM_TwentyQueries(benchmark::State& state)
 {
     constexpr int kQueries = 20;
@@ -191,7 +197,6 @@ void BM_TwentyQueries(benchmark::State& state)
         }
     }
     state.counters["peak_threads"] = peak;
-    state.counters["pool_threads"] = WorkPoolThreads();
     state.SetItemsProcessed(state.iterations() * kQueries * kSmallRows);
 }
 
@@ -204,5 +209,6 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_BareLibpqTyped)->Arg(kSmallRows)->Arg(kRows)->Apply(Sizes);
 BENCHMARK(BM_BareLibpqTypedBinary)->Arg(kSmallRows)->Arg(kRows)->Apply(Sizes);
+BENCHMARK(BM_BareLibpqTypedBinaryStreamed)->Arg(kSmallRows)->Arg(kRows)->Apply(Sizes);
 BENCHMARK(BM_OrmelQueryOpen)->Args({kSmallRows, 1})->Args({kRows, 1})->Args({kRows, 0})->Apply(Sizes);
 BENCHMARK(BM_TwentyQueries)->Arg(0)->Arg(1)->Apply(Sizes);

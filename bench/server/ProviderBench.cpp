@@ -1,8 +1,8 @@
 // The provider calls through a running server, side by side with the same work done directly:
-//   - reading 100 000 rows x 20 columns into a client dataset (AS_GetRecords over the socket
-//     transport, an answer of about 20 MB, the packet decoded into the dataset's records) against
-//     a bare libpq loop that converts every value to its type into fresh Variants;
-//   - applying a delta of 1 000 modified rows (AS_ApplyUpdates) against the same 1 000 UPDATE
+//   - reading 10 000 and 100 000 rows x 20 columns into a client dataset (AS_GetRecords over the
+//     socket transport, an answer of about 3 and 29 MB, the packet decoded into the dataset's
+//     records) against a bare libpq loop that converts every value to its type into fresh Variants;
+//   - applying a delta of 100 and 1 000 modified rows (AS_ApplyUpdates) against the same UPDATE
 //     statements sent directly in one transaction.
 // Process CPU time is reported beside wall time: the server decodes on its own threads.
 // The cluster rules are those of the read benchmarks (BenchCluster.h).
@@ -26,7 +26,7 @@ using namespace ormel::bench;
 
 namespace {
 
-constexpr int kUpdateRows = 1000;
+constexpr int kUpdateRows = 1000; // the table's rows; a run changes the first range(0) of them
 
 // The server's work log goes to a folder of its own, set before the server starts.
 struct TLogFolder {
@@ -61,24 +61,27 @@ void ReadingTable(db::TClientDataSet& ADataSet, const char* ATable)
 
 void BM_GetRecordsThroughOrmhost(benchmark::State& state)
 {
+    const int rows = static_cast<int>(state.range(0));
     db::TClientDataSet cds;
-    ReadingTable(cds, "bench_rows");
+    ReadingTable(cds, rows == kSmallRows ? "bench_rows_10k" : "bench_rows");
     for (auto _ : state) {
         cds.Open();
-        if (cds.RecordCount() != kRows)
+        if (cds.RecordCount() != rows)
             state.SkipWithError("wrong row count");
         cds.Close();
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rows);
     cds.Open(); // the size of the answer, untimed
     state.counters["answerMB"] = static_cast<double>(cds.Data().AsBytes().size()) / 1e6;
     cds.Close();
 }
 
-// Baseline: the bare libpq loop converting every value into fresh Variants on one thread.
+// Baseline: the bare libpq loop converting every value into fresh Variants on one thread: the least
+// any read of these rows into typed values must do, without the server, the packet and the socket.
 void BM_BareLibpqTyped(benchmark::State& state)
 {
-    BareLibpqTyped(state, kSelect, kRows);
+    const int rows = static_cast<int>(state.range(0));
+    BareLibpqTyped(state, SelectOf(rows), rows);
 }
 
 void PrepareUpdateTable()
@@ -97,13 +100,14 @@ void PrepareUpdateTable()
 void BM_ApplyUpdatesThroughOrmhost(benchmark::State& state)
 {
     PrepareUpdateTable();
+    const int changed = static_cast<int>(state.range(0));
     db::TClientDataSet cds;
     ReadingTable(cds, "bench_upd");
     for (auto _ : state) {
         state.PauseTiming();
         cds.Close();
         cds.Open();
-        for (cds.First(); !cds.Eof(); cds.Next()) {
+        for (cds.First(); !cds.Eof() && cds.RecNo() <= changed; cds.Next()) {
             cds.Edit();
             db::TField& f = cds.FieldByName(QStringLiteral("amount"));
             f.SetValue(Variant(Decimal::FromDouble(f.Value().AsFloat() + 1, 2)));
@@ -113,14 +117,15 @@ void BM_ApplyUpdatesThroughOrmhost(benchmark::State& state)
         if (cds.ApplyUpdates(0) != 0)
             state.SkipWithError("refused records");
     }
-    state.SetItemsProcessed(state.iterations() * kUpdateRows);
+    state.SetItemsProcessed(state.iterations() * changed);
 }
 
-// The statements the provider sends for the same delta (the key and every compared field in the
-// WHERE), in one transaction, without the values read back.
+// Baseline: the statements the provider sends for the same delta (the key and every compared field
+// in the WHERE), in one transaction, without the values read back: the database's share alone.
 void BM_DirectUpdates(benchmark::State& state)
 {
     PrepareUpdateTable();
+    const int changed = static_cast<int>(state.range(0));
     TPgConnection holder(TheCluster().Params);
     holder.Open();
     PGconn* c = holder.Handle();
@@ -128,7 +133,8 @@ void BM_DirectUpdates(benchmark::State& state)
         + ".bench_upd set amount = $1 where id = $2 and name = $3 and amount = $4";
     for (auto _ : state) {
         state.PauseTiming();
-        PGresult* rows = PQexec(c, "select id, name, amount from bench_upd order by id");
+        PGresult* rows
+            = PQexec(c, ("select id, name, amount from bench_upd order by id limit " + std::to_string(changed)).c_str());
         std::vector<std::array<std::string, 4>> args(static_cast<size_t>(PQntuples(rows)));
         for (int i = 0; i < PQntuples(rows); ++i)
             args[static_cast<size_t>(i)] = {std::to_string(std::stod(PQgetvalue(rows, i, 2)) + 1), PQgetvalue(rows, i, 0),
@@ -145,12 +151,17 @@ void BM_DirectUpdates(benchmark::State& state)
         }
         PQclear(PQexec(c, "commit"));
     }
-    state.SetItemsProcessed(state.iterations() * kUpdateRows);
+    state.SetItemsProcessed(state.iterations() * changed);
 }
 
 } // namespace
 
-BENCHMARK(BM_BareLibpqTyped)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
-BENCHMARK(BM_GetRecordsThroughOrmhost)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
-BENCHMARK(BM_DirectUpdates)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
-BENCHMARK(BM_ApplyUpdatesThroughOrmhost)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
+void Timed(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
+}
+
+BENCHMARK(BM_BareLibpqTyped)->Arg(kSmallRows)->Arg(kRows)->Apply(Timed);
+BENCHMARK(BM_GetRecordsThroughOrmhost)->Arg(kSmallRows)->Arg(kRows)->Apply(Timed);
+BENCHMARK(BM_DirectUpdates)->Arg(kUpdateRows / 10)->Arg(kUpdateRows)->Apply(Timed);
+BENCHMARK(BM_ApplyUpdatesThroughOrmhost)->Arg(kUpdateRows / 10)->Arg(kUpdateRows)->Apply(Timed);

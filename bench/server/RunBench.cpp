@@ -1,8 +1,9 @@
-// A penalty run over 10 000 contracts through a running server (the member UAutoNachPenja: the
-// operation row, the procedure call, the success test and the read-back in one transaction) beside the
-// same statements sent by bare libpq. The procedure stands in for the database's: one accrual row per
-// contract. Goal: the server adds under 10 %. Process CPU beside wall time: the server has threads.
-// Each run's rows are deleted untimed, so neither side writes into a table the other has grown.
+// A penalty run over 1 000 and 10 000 contracts through a running server (the member UAutoNachPenja:
+// the operation row, the procedure call, the success test and the read-back in one transaction) beside
+// the same statements sent by bare libpq. The procedure stands in for the database's: one accrual row
+// per contract, over as many contracts as its contract-type parameter says. Goal: the server adds under 10 %. Process CPU beside
+// wall time: the server has threads. Each run's rows are deleted untimed, so neither side writes into a table the other has
+// grown.
 //
 // Run:  build/bench/server/bench_run --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true
 #include "BenchBareConnection.h"
@@ -20,7 +21,10 @@ using namespace ormel::bench;
 
 namespace {
 
-constexpr int kContracts = 10000;
+int Contracts(const benchmark::State& state)
+{
+    return static_cast<int>(state.range(0));
+}
 
 constexpr const char* kContractsTable = "create table if not exists b_run_contracts (id integer primary key)";
 constexpr const char* kContracts10000
@@ -38,7 +42,7 @@ create or replace function public.UAutoNachPenja(v_reestr integer, v_regim integ
 begin
   insert into UNachPlat (ID, Arenda_ID, SpUNPReestr_ID, SpUNPState_ID, SpUNPType_ID, UPlatOper_ID, Dat, Summa, User_ID)
   select nextval(gen.GenSequence('UNachPlat')), c.id, v_reestr, v_spunpstate_id, 3, v_platoper_id, v_rdat, 12.34, v_user_id
-    from b_run_contracts c;
+    from b_run_contracts c where c.id <= v_forspardogtype_id;
   get diagnostics v_allwork = row_count;
   v_allok := v_allwork; v_allsum := v_allwork * 12.34; v_resstr := 'Пени начислены'; v_checkcode := 1;
 end $$;
@@ -82,14 +86,16 @@ void BM_PenaltyRunThroughOrmhost(benchmark::State& state)
     for (auto _ : state) {
         Variant oper {0}, work {0}, ok {0}, warn {0}, err {0}, subj {0}, sum {0.0}, res {QString()};
         const Variant r = side.Client.AppServer().Call("UAutoNachPenja", 200, 0, 0, 1, TDateTime::Now(), 2,
-            QStringLiteral("bench"), QStringLiteral("N"), 0, oper, work, ok, warn, err, subj, sum, res);
-        if (r.AsInteger() != 0 || work.AsInteger() != kContracts)
+            QStringLiteral("bench"), QStringLiteral("N"), Contracts(state), oper, work, ok, warn, err, subj, sum, res);
+        if (r.AsInteger() != 0 || work.AsInteger() != Contracts(state))
             state.SkipWithError("the run failed");
         Forget(bare, std::to_string(oper.AsInteger()));
     }
-    state.SetItemsProcessed(state.iterations() * kContracts);
+    state.SetItemsProcessed(state.iterations() * Contracts(state));
 }
 
+// Baseline: the statements the member comes to (the operation's id and row, the procedure, the
+// commit), sent by bare libpq in one transaction; the procedure's own work is the same on both sides.
 void BM_PenaltyRunBareStatements(benchmark::State& state)
 {
     Prepare();
@@ -107,15 +113,20 @@ void BM_PenaltyRunBareStatements(benchmark::State& state)
                   "v_resstr => '', v_protocolsession_id => 0, v_withkbkmanual => 'N', v_manualstartdat => null, "
                   "v_spunpstate_id => 2, v_allsumpenja => 0, v_allsumuv => 0, v_rdatsumpenja => 0, v_rdatsumuv => 0, "
                   "v_unachplat_id => 0, v_unachplat_poolcount => 0, v_uarprotocol_id => 0, v_uarprotocol_poolcount => 0, "
-                  "v_unachplatlog_session_id => 0, v_checkcode => 0, v_spbase_id => null, v_forspardogtype_id => 0)",
-            {id});
+                  "v_unachplatlog_session_id => 0, v_checkcode => 0, v_spbase_id => null, v_forspardogtype_id => $2)",
+            {id, std::to_string(Contracts(state))});
         bare.Exec("commit");
         Forget(bare, id);
     }
-    state.SetItemsProcessed(state.iterations() * kContracts);
+    state.SetItemsProcessed(state.iterations() * Contracts(state));
 }
 
 } // namespace
 
-BENCHMARK(BM_PenaltyRunBareStatements)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_PenaltyRunThroughOrmhost)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+
+BENCHMARK(BM_PenaltyRunBareStatements)->Apply(Sizes);
+BENCHMARK(BM_PenaltyRunThroughOrmhost)->Apply(Sizes);

@@ -1,6 +1,7 @@
-// The save of a card of three datasets (a main record, ten rows and five rows) through the one-
-// transaction apply with its providers and the user-operation row, beside the bare statements it
-// comes to, sent by libpq in one transaction. Goal: the apply within twice the bare statements.
+// The save of a card of three datasets (a main record, 10 rows and 5 rows; a large card has 100 and
+// 50) through the one-transaction apply with its providers and the user-operation row, beside the
+// bare statements it comes to, sent by libpq in one transaction. Goal: the apply within twice the
+// bare statements.
 // The same through a running server over the socket transport with the providers' own handlers
 // (reference books: uniqueness of id and name, the forced field audit), beside the statements those
 // handlers run. Process CPU is reported beside wall time: the server works on threads of its own.
@@ -28,7 +29,11 @@ using namespace ormel::server;
 
 namespace {
 
-constexpr int kRooms = 10, kCosts = 5;
+// range(0): the rooms of a card; it has half as many costs
+int Rooms(const benchmark::State& state)
+{
+    return static_cast<int>(state.range(0));
+}
 
 struct TTables {
     TTables()
@@ -44,10 +49,11 @@ struct TTables {
     }
 };
 
+// far enough apart for the largest card's rows
 int NextId()
 {
     static int id = 0;
-    return ++id * 100;
+    return ++id * 1000;
 }
 
 struct TPart {
@@ -87,10 +93,10 @@ void BM_ApplyCard(benchmark::State& state)
         state.PauseTiming(); // what the client does before it calls
         const int id = NextId();
         card.Cds.AppendRecord({Variant(id), Variant(QStringLiteral("Карточка"))});
-        for (int i = 1; i <= kRooms; ++i)
+        for (int i = 1; i <= Rooms(state); ++i)
             rooms.Cds.AppendRecord({Variant(id + i), Variant(id), Variant(QStringLiteral("Помещение"))});
-        for (int i = 1; i <= kCosts; ++i)
-            costs.Cds.AppendRecord({Variant(id + 50 + i), Variant(id), Variant(100.5 * i)});
+        for (int i = 1; i <= Rooms(state) / 2; ++i)
+            costs.Cds.AppendRecord({Variant(id + 500 + i), Variant(id), Variant(100.5 * i)});
         Variant deltas(VariantArray {card.Cds.DeltaVariant(), rooms.Cds.DeltaVariant(), costs.Cds.DeltaVariant()});
         card.Cds.CancelUpdates();
         rooms.Cds.CancelUpdates();
@@ -102,6 +108,7 @@ void BM_ApplyCard(benchmark::State& state)
     }
 }
 
+// Baseline: the statements the apply comes to for the same card, sent by libpq in one transaction.
 void BM_BareStatements(benchmark::State& state)
 {
     static TTables tables;
@@ -124,12 +131,12 @@ void BM_BareStatements(benchmark::State& state)
         const int id = NextId();
         exec("begin", {});
         exec("insert into b_card (id, name) values ($1, $2)", {std::to_string(id), "Карточка"});
-        for (int i = 1; i <= kRooms; ++i)
+        for (int i = 1; i <= Rooms(state); ++i)
             exec("insert into b_rooms (id, card_id, name) values ($1, $2, $3)",
                 {std::to_string(id + i), std::to_string(id), "Помещение"});
-        for (int i = 1; i <= kCosts; ++i)
+        for (int i = 1; i <= Rooms(state) / 2; ++i)
             exec("insert into b_costs (id, card_id, amount) values ($1, $2, $3)",
-                {std::to_string(id + 50 + i), std::to_string(id), std::to_string(100.5 * i)});
+                {std::to_string(id + 500 + i), std::to_string(id), std::to_string(100.5 * i)});
         exec("insert into UserOper (ID, Key_ID, User_ID, Oper_ID, Dat, Tables, LastAccess) values (GetGenValue('UserOper'), $1, "
              "1, 0, date_trunc('minute', localtimestamp), '', date_trunc('minute', localtimestamp))",
             {std::to_string(id)});
@@ -145,7 +152,8 @@ struct TServerSide : TBenchServerSide {
     }
 };
 
-constexpr int kBookRows = 10, kOperRows = 5;
+// above the demo's own book rows; both sides draw from NextId, so their ids never meet
+constexpr int kBookIds = 100000;
 
 QString NameOf(int AID)
 {
@@ -170,15 +178,15 @@ void BM_SaveBookCardThroughOrmhost(benchmark::State& state)
     main.Locate(QStringLiteral("ID"), Variant(int32_t(3)));
     for (auto _ : state) {
         state.PauseTiming();
-        const int id = 100000 + NextId();
+        const int id = kBookIds + NextId();
         main.Edit();
         main.FieldByName(QStringLiteral("Name")).SetValue(Variant(NameOf(id)));
         main.Post();
-        for (int i = 1; i <= kBookRows; ++i)
+        for (int i = 1; i <= Rooms(state); ++i)
             vlad.AppendRecord({Variant(id + i), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(),
                 Variant::Null(), Variant(NameOf(id + i))});
-        for (int i = 1; i <= kOperRows; ++i)
-            opers.AppendRecord({Variant(id + 50 + i), Variant(NameOf(id + 50 + i))});
+        for (int i = 1; i <= Rooms(state) / 2; ++i)
+            opers.AppendRecord({Variant(id + 500 + i), Variant(NameOf(id + 500 + i))});
         Variant deltas(VariantArray {main.DeltaVariant(), vlad.DeltaVariant(), opers.DeltaVariant()});
         main.MergeChangeLog();
         vlad.CancelUpdates();
@@ -191,7 +199,8 @@ void BM_SaveBookCardThroughOrmhost(benchmark::State& state)
     }
 }
 
-// The statements the reference books' handlers and the provider run for the same card.
+// Baseline: the statements the reference books' handlers and the provider run for the same card, as
+// the server's statement log shows them, sent by libpq in one transaction.
 void BM_BareHandlerStatements(benchmark::State& state)
 {
     PGconn* c = PQconnectdb(QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
@@ -219,16 +228,16 @@ void BM_BareHandlerStatements(benchmark::State& state)
         exec((std::string("insert into ") + ATable + " (ID, Name, IsDel) values ($1, $2, 'N')").c_str(), {id, name});
     };
     for (auto _ : state) {
-        const int id = 500000 + NextId();
+        const int id = kBookIds + NextId();
         exec("begin", {});
         const std::string name = NameOf(id).toStdString();
         exec("select ID from SpTelType where coalesce(IsDel,'N')<>'Y' and ID <> 2 and Name = $1 limit 1", {name});
         exec("select spAUDIT('Name', 'SpTelType', 2, 2, 0, 1, 'x', $1)", {name});
         exec("update SpTelType set Name = $1 where ID = 2", {name});
-        for (int i = 1; i <= kBookRows; ++i)
+        for (int i = 1; i <= Rooms(state); ++i)
             insertBook("SpTelVlad", id + i, 15);
-        for (int i = 1; i <= kOperRows; ++i)
-            insertBook("SpUserOperType", id + 50 + i, 6);
+        for (int i = 1; i <= Rooms(state) / 2; ++i)
+            insertBook("SpUserOperType", id + 500 + i, 6);
         exec("insert into UserOper (ID, Key_ID, User_ID, Oper_ID, Dat, Tables, LastAccess) values (GetGenValue('UserOper'), $1, "
              "1, 0, date_trunc('minute', localtimestamp), 'SpUserOperType', date_trunc('minute', localtimestamp))",
             {std::to_string(id)});
@@ -239,7 +248,12 @@ void BM_BareHandlerStatements(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_BareStatements)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_ApplyCard)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_BareHandlerStatements)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_SaveBookCardThroughOrmhost)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+void Cards(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+
+BENCHMARK(BM_BareStatements)->Apply(Cards);
+BENCHMARK(BM_ApplyCard)->Apply(Cards);
+BENCHMARK(BM_BareHandlerStatements)->Apply(Cards);
+BENCHMARK(BM_SaveBookCardThroughOrmhost)->Apply(Cards);

@@ -1,6 +1,7 @@
-// The grids' dataset model with its proxy over 100 000 records x 10 fields against Qt's item model
-// with its sort/filter proxy doing the same work: opening, sorting by a text column (Russian
-// collation on both sides), filtering by a predicate, and grouping by a column with a sum.
+// The grids' dataset model with its proxy over 10 000 and 100 000 records x 10 fields against Qt's
+// item model with its sort/filter proxy doing the same work: opening, sorting by a text column
+// (Russian collation on both sides), filtering by a predicate, and grouping by a column with a sum.
+// Qt's model is the baseline a grid of Qt's own would stand on; both sides run on one thread.
 #include "db/MemDataSet.h"
 #include "ui/DataSetProxy.h"
 
@@ -8,18 +9,30 @@
 #include <QStandardItemModel>
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <random>
 
 using namespace ormel;
 using namespace ormel::ui;
 
 namespace {
-constexpr int kRows = 100000;
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+
 enum Col { cID, cName, cDistrict, cArea, cRent, cSince, cActive, cKind, cNote, cCount, kCols };
 
-db::TMemDataSet& Data()
+int Rows(const benchmark::State& state)
 {
-    static db::TMemDataSet* ds = [] {
+    return static_cast<int>(state.range(0));
+}
+
+db::TMemDataSet& Data(int ARows)
+{
+    static std::map<int, db::TMemDataSet*> sizes;
+    db::TMemDataSet*& ds = sizes[ARows];
+    if (!ds) {
         auto* d = new db::TMemDataSet;
         d->AddField(QStringLiteral("ID"), TFieldType::ftInteger);
         d->AddField(QStringLiteral("Name"), TFieldType::ftString, 60);
@@ -40,21 +53,22 @@ db::TMemDataSet& Data()
                 s += letters[int(rng() % letters.size())];
             return s;
         };
-        for (int i = 0; i < kRows; ++i)
+        for (int i = 0; i < ARows; ++i)
             d->AppendRecord({i + 1, word(6) + QLatin1Char(' ') + word(8), QStringLiteral("Район %1").arg(rng() % 20),
                 Variant(Decimal(Int128(rng() % 100000), 2)), Variant(Currency::FromUnits(int64_t(rng() % 10000000))),
                 Variant(TDateTime(40000 + rng() % 5000)), bool(rng() % 2), int(rng() % 7), word(20), int(rng() % 1000)});
         d->First();
-        return d;
-    }();
+        ds = d;
+    }
     return *ds;
 }
 
 // The same records as items, each value a QStandardItem with its text and its value.
 std::unique_ptr<QStandardItemModel> BuildItems(TDataSetModel& m)
 {
-    auto items = std::make_unique<QStandardItemModel>(kRows, kCols);
-    for (int r = 0; r < kRows; ++r)
+    const int rows = m.rowCount();
+    auto items = std::make_unique<QStandardItemModel>(rows, kCols);
+    for (int r = 0; r < rows; ++r)
         for (int c = 0; c < kCols; ++c) {
             const Variant v = m.Value(r, c);
             auto* it = new QStandardItem(m.DisplayText(r, c));
@@ -83,10 +97,12 @@ public:
 
 // The items and Qt's proxy over them, sorting texts by the locale as our proxy does.
 struct TBaseline {
-    TDataSetModel Src {&Data()};
-    std::unique_ptr<QStandardItemModel> Items = BuildItems(Src);
+    TDataSetModel Src;
+    std::unique_ptr<QStandardItemModel> Items;
     TPredicateProxy P;
-    explicit TBaseline(bool AFiltering = false)
+    explicit TBaseline(int ARows, bool AFiltering = false)
+        : Src(&Data(ARows))
+        , Items(BuildItems(Src))
     {
         P.setSortLocaleAware(true);
         P.setSortCaseSensitivity(Qt::CaseInsensitive);
@@ -98,18 +114,18 @@ struct TBaseline {
 
 void BM_Open_DataSetModel(benchmark::State& state)
 {
-    db::TMemDataSet& ds = Data();
+    db::TMemDataSet& ds = Data(Rows(state));
     for (auto _ : state) {
         TDataSetModel m(&ds);
         TDataSetProxy p(&m);
         benchmark::DoNotOptimize(p.rowCount());
     }
 }
-BENCHMARK(BM_Open_DataSetModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Open_DataSetModel)->Apply(Sizes);
 
 void BM_Open_StandardItemModel(benchmark::State& state)
 {
-    TDataSetModel src(&Data());
+    TDataSetModel src(&Data(Rows(state)));
     for (auto _ : state) {
         auto items = BuildItems(src);
         TPredicateProxy p;
@@ -117,11 +133,11 @@ void BM_Open_StandardItemModel(benchmark::State& state)
         benchmark::DoNotOptimize(p.rowCount());
     }
 }
-BENCHMARK(BM_Open_StandardItemModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Open_StandardItemModel)->Apply(Sizes);
 
 void BM_SortText_DataSetModel(benchmark::State& state)
 {
-    TDataSetModel m(&Data());
+    TDataSetModel m(&Data(Rows(state)));
     TDataSetProxy p(&m);
     bool asc = true;
     for (auto _ : state) {
@@ -130,11 +146,11 @@ void BM_SortText_DataSetModel(benchmark::State& state)
         benchmark::DoNotOptimize(p.index(0, cName).data());
     }
 }
-BENCHMARK(BM_SortText_DataSetModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SortText_DataSetModel)->Apply(Sizes);
 
 void BM_SortText_StandardItemModel(benchmark::State& state)
 {
-    TBaseline b;
+    TBaseline b(Rows(state));
     TPredicateProxy& p = b.P;
     bool asc = true;
     for (auto _ : state) {
@@ -143,11 +159,11 @@ void BM_SortText_StandardItemModel(benchmark::State& state)
         benchmark::DoNotOptimize(p.index(0, cName).data());
     }
 }
-BENCHMARK(BM_SortText_StandardItemModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SortText_StandardItemModel)->Apply(Sizes);
 
 void BM_Filter_DataSetModel(benchmark::State& state)
 {
-    TDataSetModel m(&Data());
+    TDataSetModel m(&Data(Rows(state)));
     TDataSetProxy p(&m);
     double minArea = 0;
     for (auto _ : state) {
@@ -159,11 +175,11 @@ void BM_Filter_DataSetModel(benchmark::State& state)
         benchmark::DoNotOptimize(p.rowCount());
     }
 }
-BENCHMARK(BM_Filter_DataSetModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Filter_DataSetModel)->Apply(Sizes);
 
 void BM_Filter_StandardItemModel(benchmark::State& state)
 {
-    TBaseline b(true);
+    TBaseline b(Rows(state), true);
     TPredicateProxy& p = b.P;
     for (auto _ : state) {
         p.MinArea = p.MinArea > 0 ? 0 : 300;
@@ -171,11 +187,11 @@ void BM_Filter_StandardItemModel(benchmark::State& state)
         benchmark::DoNotOptimize(p.rowCount());
     }
 }
-BENCHMARK(BM_Filter_StandardItemModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Filter_StandardItemModel)->Apply(Sizes);
 
 void BM_GroupSum_DataSetModel(benchmark::State& state)
 {
-    TDataSetModel m(&Data());
+    TDataSetModel m(&Data(Rows(state)));
     TDataSetProxy p(&m);
     p.SetSummaries({{cArea, TSummaryKind::skSum}});
     for (auto _ : state) {
@@ -186,12 +202,12 @@ void BM_GroupSum_DataSetModel(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_GroupSum_DataSetModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_GroupSum_DataSetModel)->Apply(Sizes);
 
 // Qt's proxy has no groups: sort by the column, then walk the runs of equal values adding the area.
 void BM_GroupSum_StandardItemModel(benchmark::State& state)
 {
-    TBaseline b;
+    TBaseline b(Rows(state));
     TPredicateProxy& p = b.P;
     for (auto _ : state) {
         p.sort(cDistrict);
@@ -208,6 +224,6 @@ void BM_GroupSum_StandardItemModel(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_GroupSum_StandardItemModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_GroupSum_StandardItemModel)->Apply(Sizes);
 
 } // namespace

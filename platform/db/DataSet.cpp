@@ -8,6 +8,32 @@
 namespace ormel::db {
 
 namespace {
+// The position of the first record of a list that passes test, walking the list by its iterator;
+// fetch is given the record kAhead places on, near the one half as far.
+template <typename Test, typename Fetch, typename Near> int ScanList(const TRecordList& v, Test test, Fetch fetch, Near near)
+{
+    constexpr int kAhead = 16;
+    const auto end = v.end();
+    auto ahead = v.begin(), half = v.begin();
+    for (int k = 0; k < kAhead && ahead != end; ++k, ++ahead)
+        if (k < kAhead / 2)
+            ++half;
+    int i = 0;
+    for (auto it = v.begin(); it != end; ++it, ++i) {
+        if (ahead != end) {
+            fetch(*ahead);
+            ++ahead;
+        }
+        if (half != end) {
+            near(*half);
+            ++half;
+        }
+        if (test(*it))
+            return i;
+    }
+    return -1;
+}
+
 bool IsEditing(TDataSetState s)
 {
     return s == dsEdit || s == dsInsert;
@@ -1358,19 +1384,51 @@ int TDataSet::FindRecord(const std::vector<TLocateKey>& keys, TLocateOptions opt
         return -1;
     }
     // A scan waits on memory: records a few places ahead are fetched while this one is compared,
-    // and for a text key the characters of the nearer ones, whose records are in by then.
-    constexpr size_t kAhead = 16;
-    const size_t n = v.size();
-    const int textSlot = keys.front().Match == TKeyMatch::Text ? keys.front().Slot : -1;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n)
-            __builtin_prefetch(FStore->Buffer(v[i + kAhead]));
-        if (textSlot >= 0 && i + kAhead / 2 < n)
-            __builtin_prefetch(FLayout.Ref<const TTextBlock*>(FStore->Buffer(v[i + kAhead / 2]), textSlot));
-        if (MatchKeys(FStore->Buffer(v[i]), keys, options))
-            return static_cast<int>(i);
+    // and for a text key the characters of the nearer ones, whose records are in by then. One key
+    // of a number kind is compared in place, without the general match.
+    const auto fetch = [&](TRecordId id) { __builtin_prefetch(FStore->Buffer(id)); };
+    const auto none = [](TRecordId) {};
+    if (keys.size() == 1) {
+        const TLocateKey& k = keys.front();
+        const int s = k.Slot;
+        const auto present = [&](TRecordId id) -> const std::byte* {
+            const std::byte* rec = FStore->Buffer(id);
+            return FLayout.IsNull(rec, s) ? nullptr : rec;
+        };
+        switch (k.Match) {
+        case TKeyMatch::Int32:
+            return ScanList(
+                v,
+                [&, x = static_cast<int32_t>(k.Int)](TRecordId id) {
+                    const std::byte* rec = present(id);
+                    return rec && FLayout.Ref<int32_t>(rec, s) == x;
+                },
+                fetch, none);
+        case TKeyMatch::Int64:
+            return ScanList(
+                v,
+                [&, x = k.Int](TRecordId id) {
+                    const std::byte* rec = present(id);
+                    return rec && FLayout.Ref<int64_t>(rec, s) == x;
+                },
+                fetch, none);
+        case TKeyMatch::Real:
+            return ScanList(
+                v,
+                [&, x = k.Real](TRecordId id) {
+                    const std::byte* rec = present(id);
+                    return rec && !(FLayout.Ref<double>(rec, s) < x || x < FLayout.Ref<double>(rec, s));
+                },
+                fetch, none);
+        default: break;
+        }
     }
-    return -1;
+    const int textSlot = keys.front().Match == TKeyMatch::Text ? keys.front().Slot : -1;
+    const auto test = [&](TRecordId id) { return MatchKeys(FStore->Buffer(id), keys, options); };
+    if (textSlot < 0)
+        return ScanList(v, test, fetch, none);
+    return ScanList(
+        v, test, fetch, [&](TRecordId id) { __builtin_prefetch(FLayout.Ref<const TTextBlock*>(FStore->Buffer(id), textSlot)); });
 }
 
 bool TDataSet::Locate(const QString& keyFields, const Variant& keyValues, TLocateOptions options)

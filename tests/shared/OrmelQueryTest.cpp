@@ -258,7 +258,7 @@ TEST_F(OrmelQueryTest, LongResultsKeepEveryValueInItsRecord)
 
 TEST_F(OrmelQueryTest, QueriesOpeningTogetherEachGetTheirOwnRows)
 {
-    // twenty long results decoded at once on the shared pool: every query has its own rows, whole
+    // twenty long results read at once, each on its caller's thread: every query has its own rows, whole
     constexpr int kQueries = 20, kRows = 12000;
     std::vector<std::unique_ptr<TOrmelConnection>> conns;
     std::vector<std::unique_ptr<TOrmelQuery>> queries;

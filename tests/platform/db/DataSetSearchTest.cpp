@@ -61,6 +61,48 @@ TEST(DataSetSearch, LocateFindsTheFirstInOrderOnTheIndexKey)
     EXPECT_THROW(ds.Locate(QStringLiteral("Nope"), 1), EDatabaseError);
 }
 
+TEST(DataSetSearch, ScansAcrossTheListsBlocksForEveryNumberKind)
+{
+    // more records than one block of the record list holds, in an order of another field, so that
+    // a search without an index walks block after block; the keys are unique but for their nulls
+    constexpr int kRows = 5000;
+    TMemDataSet ds;
+    ds.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds.AddField(QStringLiteral("Big"), TFieldType::ftLargeint);
+    ds.AddField(QStringLiteral("Rate"), TFieldType::ftFloat);
+    ds.AddField(QStringLiteral("Day"), TFieldType::ftDateTime);
+    ds.AddField(QStringLiteral("Ord"), TFieldType::ftInteger);
+    ds.Open();
+    for (int i = 1; i <= kRows; ++i)
+        ds.AppendRecord({Variant(i), i % 7 == 0 ? Variant::Null() : Variant(int64_t(i) * 1000003),
+            i % 11 == 0 ? Variant::Null() : Variant(i * 0.5), Variant(TDateTime(40000 + i + 0.25)), Variant((i * 7919) % kRows)});
+    ds.SetIndexFieldNames(QStringLiteral("Ord"));
+    for (const char* field : {"ID", "Big", "Rate", "Day"}) {
+        const QString name = QString::fromLatin1(field);
+        for (int pos : {1, 2, 2048, 2049, 4096, 4097, kRows}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(name).arg(pos).toStdString());
+            ds.SetRecNo(pos);
+            const Variant key = ds.FieldByName(name).Value();
+            const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+            if (key.IsNull())
+                continue;
+            ds.SetRecNo(kRows / 2);
+            ASSERT_TRUE(ds.Locate(name, key));
+            EXPECT_EQ(ds.RecNo(), pos);
+            EXPECT_EQ(ds.Lookup(name, key, QStringLiteral("ID")), Variant(id));
+        }
+    }
+    const std::pair<const char*, Variant> missing[] = {{"ID", Variant(kRows + 1)}, {"Big", Variant(int64_t(7) * 1000003)},
+        {"Rate", Variant(5.5)}, {"Day", Variant(TDateTime(40001))}};
+    for (const auto& [field, key] : missing) {
+        SCOPED_TRACE(field);
+        ds.SetRecNo(3);
+        EXPECT_FALSE(ds.Locate(QString::fromLatin1(field), key));
+        EXPECT_EQ(ds.RecNo(), 3);
+        EXPECT_TRUE(ds.Lookup(QString::fromLatin1(field), key, QStringLiteral("ID")).IsNull());
+    }
+}
+
 TEST(DataSetSearch, LookupDoesNotMove)
 {
     TMemDataSet ds;
