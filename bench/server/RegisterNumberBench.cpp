@@ -1,5 +1,6 @@
-// Register numbers drawn through the server's member over the socket transport beside the same
-// database function called over a bare connection, with 100 000 numbers of the family in use.
+// 100 and 1 000 register numbers drawn through the server's member over the socket transport beside
+// the same database function called over a bare connection, with 100 000 numbers of the family in
+// use.
 //
 // Run:  build/bench/server/bench_register_number
 #include "BenchDemo.h"
@@ -16,7 +17,10 @@ using namespace ormel::bench;
 
 namespace {
 
-constexpr int kCalls = 1000;
+int Calls(const benchmark::State& state)
+{
+    return static_cast<int>(state.range(0));
+}
 
 void Seed(shared::TOrmelConnection& ADB)
 {
@@ -74,26 +78,32 @@ void BM_DrawThroughTheServer(benchmark::State& state)
     TServerSide& side = Side();
     ClearTheFamily();
     for (auto _ : state)
-        for (int i = 0; i < kCalls; ++i) {
+        for (int i = 0; i < Calls(state); ++i) {
             QString number, error;
             int32_t simple = 0, category = 0, family = 0, code = 0;
             side.Client.AppServer().Call("GetReestrCategoryNumber", int32_t(990001), int32_t(0), int32_t(1), number, simple,
                 category, family, code, error);
         }
-    state.SetItemsProcessed(state.iterations() * kCalls);
+    state.SetItemsProcessed(state.iterations() * Calls(state));
 }
 
+// Baseline: the database function the member calls, over a bare connection: the draw itself
+// without the call's round trip and the session's work.
 void BM_DrawOverABareConnection(benchmark::State& state)
 {
     sql::ISqlConnection& db = Bare().SqlConnection();
     ClearTheFamily();
     for (auto _ : state)
-        for (int i = 0; i < kCalls; ++i)
+        for (int i = 0; i < Calls(state); ++i)
             db.Execute(QStringLiteral("select * from GetReestrCategoryNumber(990001, 0, 1, '', 0, 0, 0, 0, '')"));
-    state.SetItemsProcessed(state.iterations() * kCalls);
+    state.SetItemsProcessed(state.iterations() * Calls(state));
 }
 
 } // namespace
 
-BENCHMARK(BM_DrawOverABareConnection)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_DrawThroughTheServer)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
+void Draws(benchmark::internal::Benchmark* b)
+{
+    b->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
+}
+BENCHMARK(BM_DrawOverABareConnection)->Apply(Draws);
+BENCHMARK(BM_DrawThroughTheServer)->Apply(Draws);

@@ -1391,35 +1391,24 @@ int TDataSet::FindRecord(const std::vector<TLocateKey>& keys, TLocateOptions opt
     if (keys.size() == 1) {
         const TLocateKey& k = keys.front();
         const int s = k.Slot;
-        const auto present = [&](TRecordId id) -> const std::byte* {
-            const std::byte* rec = FStore->Buffer(id);
-            return FLayout.IsNull(rec, s) ? nullptr : rec;
+        // equal as MatchKeys compares: neither is below the other
+        const auto scanFor = [&](auto x) {
+            using T = decltype(x);
+            return ScanList(
+                v,
+                [&](TRecordId id) {
+                    const std::byte* rec = FStore->Buffer(id);
+                    if (FLayout.IsNull(rec, s))
+                        return false;
+                    const T value = FLayout.Ref<T>(rec, s);
+                    return !(value < x || x < value);
+                },
+                fetch, none);
         };
         switch (k.Match) {
-        case TKeyMatch::Int32:
-            return ScanList(
-                v,
-                [&, x = static_cast<int32_t>(k.Int)](TRecordId id) {
-                    const std::byte* rec = present(id);
-                    return rec && FLayout.Ref<int32_t>(rec, s) == x;
-                },
-                fetch, none);
-        case TKeyMatch::Int64:
-            return ScanList(
-                v,
-                [&, x = k.Int](TRecordId id) {
-                    const std::byte* rec = present(id);
-                    return rec && FLayout.Ref<int64_t>(rec, s) == x;
-                },
-                fetch, none);
-        case TKeyMatch::Real:
-            return ScanList(
-                v,
-                [&, x = k.Real](TRecordId id) {
-                    const std::byte* rec = present(id);
-                    return rec && !(FLayout.Ref<double>(rec, s) < x || x < FLayout.Ref<double>(rec, s));
-                },
-                fetch, none);
+        case TKeyMatch::Int32: return scanFor(static_cast<int32_t>(k.Int));
+        case TKeyMatch::Int64: return scanFor(k.Int);
+        case TKeyMatch::Real: return scanFor(k.Real);
         default: break;
         }
     }
