@@ -82,13 +82,15 @@ TEST_F(PaymentRunProcedures, DispatchersRunTheNamedAlgorithmOrRefuse)
 {
     const std::string contract = NachAP("9301, 0, 1, 9611"); // one scheme row: the contract's scheme
     const std::string failing = NachAP("9301, 9321, 1, 13");
-    const std::string noScheme = NachAP("9301, 0, 1, 0");
+    const std::string noScheme = NachAP("9301, 0, 1, 0"); // the system's own: 9611 without a tenant
+    const std::string noCP = NachAP("202, 0, 1, 0");
     const std::string noFunction = NachAP("9301, 9322, 1, 0");
     Check({
         // only the values the algorithm declares reach it; its counters come back
         {contract.c_str(), "3|1234.565|9301|9321|9611|f|1"},
         {failing.c_str(), "сбой алгоритма", true},
-        {noScheme.c_str(),
+        {noScheme.c_str(), "1|0||1"},
+        {noCP.c_str(),
             "Ошибка! Не найден алгоритм автоматического начисления арендной платы. Обратитесь к администратору системы для "
             "настройки блока платежей\\начислений для данного типа объектов",
             true},

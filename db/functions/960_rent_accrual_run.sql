@@ -1,0 +1,455 @@
+-- The system's own rent accrual: for every year, scheme, period and contract of the run, the days the
+-- contract and its tenant act in the period are priced by the contract's planned sums and written as
+-- one accrual row, with one protocol line.
+
+-- The accrual date of a period in a year: its day cut to the month's length (29 February only in
+-- leap years).
+create function public.UGetDatForPeriod(v_spperiod_id integer, v_god integer) returns date
+  language sql stable
+as $$
+  select make_date(x.y, x.m, least(x.d, extract(day from make_date(x.y, x.m, 1) + interval '1 month - 1 day')::integer))
+    from SpPeriod p
+   cross join lateral (select v_god + coalesce(p.NachApAddYear, 0) as y, coalesce(nullif(p.NachApMes, 0), 1) as m,
+                              greatest(coalesce(nullif(p.NachApDay, 0), 1), 1) as d) x
+   where p.ID = v_spperiod_id
+$$;
+
+-- The first and last day of a period in a year.
+create function core.PeriodBegDat(v_spperiod_id integer, v_god integer) returns date
+  language sql stable
+as $$
+  select make_date(v_god, coalesce(p.BegMes, 1), 1) from SpPeriod p where p.ID = v_spperiod_id
+$$;
+
+create function core.PeriodEndDat(v_spperiod_id integer, v_god integer) returns date
+  language sql stable
+as $$
+  select (make_date(v_god, coalesce(p.EndMes, 12), 1) + interval '1 month - 1 day')::date
+    from SpPeriod p where p.ID = v_spperiod_id
+$$;
+
+-- The part of a planned sum that falls on some days of a period, with the arithmetic as text. An
+-- annual sum counts by the days of the year, a whole period of a type that counts whole periods as
+-- the sum over the number of periods; a sum per period counts by the days of the period.
+create function public.LGetSumNachForDays(v_sum numeric, v_days integer, v_perdays integer, v_periods integer,
+  v_yeardays integer, v_excrete boolean, v_annual boolean, v_partofperiod boolean,
+  out v_res numeric, out v_text text)
+  language plpgsql immutable
+as $$
+declare
+  v_s text := core.RunSumText(v_sum);
+begin
+  if v_days <= 0 then
+    v_res := 0; v_text := '';
+  elsif not v_annual then
+    if v_days >= v_perdays then
+      v_res := v_sum; v_text := v_s;
+    else
+      v_res := v_sum * v_days / v_perdays; v_text := v_s || '*' || v_days || '/' || v_perdays;
+    end if;
+  elsif v_partofperiod then
+    v_res := v_sum / v_periods * v_days / v_perdays;
+    v_text := v_s || '/' || v_periods || '*' || v_days || '/' || v_perdays;
+  elsif v_excrete and v_days = v_perdays then
+    v_res := v_sum / v_periods; v_text := v_s || '/' || v_periods;
+  elsif v_excrete and v_days > v_perdays then
+    v_res := v_sum / v_periods + v_sum * (v_days - v_perdays) / v_yeardays;
+    v_text := v_s || '/' || v_periods || ' + ' || v_s || '*' || (v_days - v_perdays) || '/' || v_yeardays;
+  else
+    v_res := v_sum * v_days / v_yeardays; v_text := v_s || '*' || v_days || '/' || v_yeardays;
+  end if;
+end
+$$;
+
+-- Writes one accrual of a contract and tenant for a period (mode 0 keeps what is there, mode 1
+-- replaces rows not entered by hand) and its protocol line; gives the protocol kind (1 written, 2
+-- replaced, 3 kept, 4 nothing), the note and the warnings.
+create function public.DoNach(v_reestr integer, v_arenda_id integer, v_subj_id integer, v_kind integer,
+  v_state integer, v_spperiod_id integer, v_god integer, v_dat date, v_summa numeric, v_kbk integer, v_expl text,
+  v_regim integer, v_platoper_id integer, v_user_id integer, v_realnach integer, v_allsubjects boolean,
+  inout v_warn text, out v_protkind integer, out v_note text, out v_row_id integer)
+  language plpgsql
+as $$
+declare
+  v_companion integer := case v_kind when 11 then 10 when 10 then 11 else v_kind end;
+  v_old record;
+  v_sum numeric := round(v_summa, 2);
+  v_text text;
+begin
+  v_note := ''; v_protkind := 4; v_row_id := null;
+  if v_subj_id is null then
+    v_warn := SetTextStr(v_warn, 'ОШИБКА!!! Не определен (отсутствует) субъект начисления!');
+    return;
+  end if;
+  create temp table if not exists t_donach_old (ID integer, Summa numeric, IsManual char(1)) on commit drop;
+  truncate t_donach_old;
+  insert into t_donach_old
+  select n.ID, n.Summa, n.IsManual
+    from UNachPlat n
+    left join SpPeriod o on o.ID = n.SpPeriod_ID
+    join SpPeriod p on p.ID = v_spperiod_id
+   where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = v_arenda_id and n.Subj_ID = v_subj_id
+     and n.SpUNPType_ID in (v_kind, v_companion) and n.God = v_god and n.SpUNPState_ID = v_state
+     and (o.ID is null or (o.BegMes <= p.EndMes and o.EndMes >= p.BegMes))
+     and coalesce(n.UPlatOper_ID_Last, 0) <> coalesce(v_platoper_id, 0)
+     and n.Summa * v_sum >= 0;
+  select count(*) as N, coalesce(sum(t.Summa), 0) as S, bool_or(t.IsManual = 'Y') as Manual into v_old from t_donach_old t;
+  v_text := '(' || core.RunSumText(v_old.S) || ' руб.  - ' || v_old.N || ' зап.), которое ';
+  if v_old.N > 0 and v_regim = 0 then
+    v_protkind := 3;
+    if v_old.S <> v_sum then
+      v_warn := SetTextStr(v_warn, 'В результате начисления в режиме РАСЧЕТ УЖЕ СДЕЛАН (Игнорирование предыдущего расчета) '
+                                   || 'оставлено старое значение начисления ' || v_text || 'не совпадает с рассчитанным ('
+                                   || core.RunSumText(v_sum) || ' руб.)');
+    else
+      v_note := 'Оставлено старое значение ' || core.RunSumText(v_old.S) || ' руб., которое совпадает с рассчитанным';
+    end if;
+  elsif v_old.N > 0 and v_old.Manual then
+    v_protkind := 3;
+    if v_old.S <> v_sum then
+      v_warn := SetTextStr(v_warn, 'В результате действия принципа ПРИОРИТЕТА РУЧНОГО ВВОДА оставлено старое значение '
+                                   || 'начисления ' || v_text || 'не совпадает с рассчитанным ('
+                                   || core.RunSumText(v_sum) || ' руб.)');
+    else
+      v_note := 'В результате действия принципа ПРИОРИТЕТА РУЧНОГО ВВОДА оставлено старое значение начисления '
+                || v_text || 'совпадает с рассчитанным';
+    end if;
+  end if;
+  if v_protkind = 3 then
+    return;
+  end if;
+  if v_realnach = 1 and v_regim = 1 and v_allsubjects then
+    -- the contract's rows of other tenants for the period give way, unless this run wrote them
+    delete from UNachPlat n
+     using SpPeriod p
+     where p.ID = v_spperiod_id and n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = v_arenda_id
+       and n.Subj_ID is distinct from v_subj_id and n.SpUNPType_ID in (v_kind, v_companion) and n.God = v_god
+       and n.SpUNPState_ID = v_state and coalesce(n.IsManual, 'N') <> 'Y' and n.SpPeriod_ID = v_spperiod_id
+       and coalesce(n.UPlatOper_ID_Last, 0) <> coalesce(v_platoper_id, 0);
+  end if;
+  if v_realnach = 1 and v_old.N = 1 then
+    select t.ID into v_row_id from t_donach_old t;
+    update UNachPlat n
+       set Subj_ID = v_subj_id, Dat = v_dat, SpPeriod_ID = v_spperiod_id, God = v_god, Summa = v_sum, SpKBK_ID = v_kbk,
+           Prim = v_expl, SpUNPType_ID = v_kind, SpUNPState_ID = v_state, UPlatOper_ID_Last = v_platoper_id,
+           ChangeDat = localtimestamp, User_ID = v_user_id, LastAccess = localtimestamp
+     where n.ID = v_row_id;
+    v_protkind := 2;
+  else
+    if v_old.N > 1 then
+      if v_realnach = 1 then
+        delete from UNachPlatDocsLink l using t_donach_old t where l.UNachPlat_ID = t.ID;
+        delete from UNachPlat n using t_donach_old t where n.ID = t.ID;
+      end if;
+      v_note := SetTextStr(v_note, 'Удалены  старые начисления (' || v_old.N || ' зап.) - ' || core.RunSumText(v_old.S)
+                                   || ' руб.');
+      v_protkind := 2;
+    else
+      v_protkind := 1;
+    end if;
+    if v_realnach = 1 then
+      v_row_id := gen.GetGenValue('UNachPlat');
+      insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, UPlatOper_ID, UPlatOper_ID_Last,
+                             SpUNPType_ID, Dat, SpPeriod_ID, God, Summa, SpKBK_ID, Prim, User_ID, ChangeDat, LastAccess)
+      values (v_row_id, v_reestr, v_arenda_id, v_subj_id, v_state, v_platoper_id, v_platoper_id, v_kind, v_dat,
+              v_spperiod_id, v_god, v_sum, v_kbk, v_expl, v_user_id, localtimestamp, localtimestamp);
+    end if;
+  end if;
+  v_note := SetTextStr(v_note, 'Выполнено новое начисление ' || core.RunSumText(v_sum) || ' руб.' || E'\r\n' || v_expl);
+end
+$$;
+
+-- The rent of a contract for the days from ABeg to AEnd of a period: the planned sums in force,
+-- taken from the end of the stretch backwards, the newest document's first.
+create function core.RentForDays(v_arenda_id integer, v_beg date, v_end date, v_spperiod_id integer, v_god integer,
+  v_annual boolean, inout v_warn text, inout v_err text, out v_sum numeric, out v_text text)
+  language plpgsql stable
+as $$
+declare
+  v_type record;
+  v_periods integer;
+  v_perdays integer := core.PeriodEndDat(v_spperiod_id, v_god) - core.PeriodBegDat(v_spperiod_id, v_god) + 1;
+  v_yeardays integer := make_date(v_god + 1, 1, 1) - make_date(v_god, 1, 1);
+  v_cur date := v_end;
+  v_covered integer := 0;
+  s record;
+  v_from date;
+  p record;
+  v_guard integer := 0;
+begin
+  v_sum := 0; v_text := '';
+  select t.* into v_type from SpPeriod x join SpPeriodType t on t.ID = x.SpPeriodType_ID where x.ID = v_spperiod_id;
+  v_periods := greatest((select count(*) from SpPeriod x2 join SpPeriod x on x.SpPeriodType_ID = x2.SpPeriodType_ID
+                         where x.ID = v_spperiod_id), 1);
+  for s in select a.ID, a.BegDat from AllArSumView a
+            where a.Key_ID = v_arenda_id and a.BegDat::date > coalesce(a.EndDat, '2079-01-01')::date
+              and a.BegDat::date <= v_end and coalesce(a.EndDat, '2079-01-01')::date >= v_beg loop
+    v_err := SetTextStr(v_err, 'Дата начала действия суммы превосходит дату окончания (Документ с кодом '
+                               || coalesce(s.ID, 0) || ')');
+  end loop;
+  while v_cur >= v_beg and v_guard < 1000 loop
+    v_guard := v_guard + 1;
+    select a.ArLgotSum, greatest(coalesce(a.BegDat, '1900-01-01')::date, v_beg) as F into s
+      from AllArSumView a
+      left join AllArendaTableView d on d.ID = a.Arenda_ID
+     where a.Key_ID = v_arenda_id and coalesce(a.BegDat, '1900-01-01')::date <= v_cur
+       and coalesce(a.EndDat, '2079-01-01')::date >= v_cur
+       and coalesce(a.BegDat, '1900-01-01')::date <= coalesce(a.EndDat, '2079-01-01')::date
+     order by d.DeliveryDat desc nulls last, a.BegDat desc nulls last, a.ID desc
+     limit 1;
+    if not found then
+      -- an uncovered stretch: on to the latest sum ending before it
+      select max(coalesce(a.EndDat, '2079-01-01')::date) into v_from
+        from AllArSumView a
+       where a.Key_ID = v_arenda_id and coalesce(a.EndDat, '2079-01-01')::date < v_cur
+         and coalesce(a.BegDat, '1900-01-01')::date <= coalesce(a.EndDat, '2079-01-01')::date;
+      exit when v_from is null or v_from < v_beg;
+      v_cur := v_from;
+      continue;
+    end if;
+    select * into p from LGetSumNachForDays(s.ArLgotSum, v_cur - s.F + 1, v_perdays, v_periods, v_yeardays,
+                                            coalesce(v_type.IsExcreteFullPeriod, 'N') = 'Y', v_annual,
+                                            coalesce(v_type.CalcPeriodPartForPeriodDays, 'N') = 'Y');
+    v_sum := v_sum + p.v_res;
+    v_text := case when v_text = '' then p.v_text else p.v_text || ' + ' || v_text end;
+    v_covered := v_covered + (v_cur - s.F + 1);
+    v_cur := s.F - 1;
+  end loop;
+  if v_covered < v_end - v_beg + 1 then
+    v_warn := SetTextStr(v_warn, 'Основное начисление выполнено за ' || v_covered || ' из ' || (v_end - v_beg + 1)
+                                 || ' дней! Проверьте таблицу планируемой АП!!!');
+  end if;
+  v_sum := round(v_sum, 2);
+end
+$$;
+
+-- One contract for one period of a scheme: each tenant acting in the period gets the rent of its days.
+create function public.LAutoNachAP_UNP_FI_NP_One(v_reestr integer, v_spunpthreme_id integer, v_regim integer,
+  v_arenda_id integer, v_forarsubjid integer, v_spperiod_id integer, v_god integer, v_state integer,
+  v_platoper_id integer, v_user_id integer, v_realnach integer, v_thbeg date, v_thend date,
+  inout v_alldogovors integer, inout v_allok integer, inout v_allwarn integer, inout v_allerr integer,
+  inout v_allsum numeric, inout v_alldogovorssum numeric, inout v_resstr text)
+  language plpgsql
+as $$
+declare
+  a record;
+  t record;
+  v_pbeg date := core.PeriodBegDat(v_spperiod_id, v_god);
+  v_pend date := core.PeriodEndDat(v_spperiod_id, v_god);
+  v_nachdat date := UGetDatForPeriod(v_spperiod_id, v_god);
+  v_beg date;
+  v_end date;
+  v_cbeg date;
+  v_cend date;
+  v_warn text;
+  v_err text;
+  v_rent record;
+  v_rsum numeric;
+  v_pk integer;
+  v_rowid integer;
+  v_annual boolean;
+  v_pereustup boolean := GetConst('WorkWithPereustup', 'Y') = 'Y';
+  v_note text;
+  v_status integer;
+  v_acting boolean;
+begin
+  select * into a from AllArendaTableView x where x.ID = v_arenda_id;
+  -- only a current main contract delivered by the accrual date is accrued
+  if a.ID is null or a.SpState_ID not in (2, 21, 3) or coalesce(a.Parent_ID, 0) not in (0, a.ID)
+     or (v_realnach = 1 and coalesce(a.IsClosed, 'N') = 'Y') or coalesce(a.DeliveryDat, a.BegDat)::date > v_nachdat then
+    return;
+  end if;
+  -- the scheme's validity on the contract cuts the period
+  if v_nachdat < v_thbeg and not (v_thend between v_pbeg and v_pend) then
+    return;
+  end if;
+  v_beg := greatest(v_pbeg, v_thbeg);
+  v_end := least(v_pend, v_thend);
+  v_cbeg := coalesce(a.NachBegDat, a.BegDat)::date;
+  v_cend := coalesce(a.EndDat, '2079-01-01')::date
+            - case when GetConst('NotDecreaseEndDat', 'N') = 'Y' or a.EndDat is null then 0 else 1 end;
+  v_annual := coalesce((select k.ApForYear from SpArDogType k where k.ID = a.SpArDogType_ID and a.IsLand = 'N'
+                        union all
+                        select k.ApForYear from SpLArDogType k where k.ID = a.SpArDogType_ID and a.IsLand = 'Y'
+                        limit 1), 'Y') = 'Y';
+  v_acting := exists (select 1 from ArSubj s
+                       where s.Key_ID = a.ID and s.SpSubjType_ID in (1, 10) and coalesce(s.IsTestator, 'N') <> 'Y'
+                         and coalesce(s.BegDat, '1900-01-01')::date <= least(v_end, v_cend)
+                         and coalesce(s.EndDat, '2079-01-01')::date >= greatest(v_beg, v_cbeg));
+  for t in
+    select s.Subj_ID, coalesce(s.BegDat, '1900-01-01')::date as B, coalesce(s.EndDat, '2079-01-01')::date as E
+      from ArSubj s
+     where s.Key_ID = a.ID and coalesce(s.IsTestator, 'N') <> 'Y'
+       and (s.SpSubjType_ID = 1 or (v_pereustup and s.SpSubjType_ID = 10))
+       and coalesce(s.BegDat, '1900-01-01')::date <= v_pend
+       and coalesce(s.EndDat, '2079-01-01')::date >= make_date(v_god, 1, 1)
+       and (coalesce(v_forarsubjid, 0) = 0 or s.Subj_ID = v_forarsubjid)
+    union all
+    select null, null, null
+     where not exists (select 1 from ArSubj s where s.Key_ID = a.ID and s.SpSubjType_ID in (1, 10))
+     order by 1
+  loop
+    v_warn := ''; v_err := ''; v_note := ''; v_pk := 4; v_rowid := null; v_rsum := null;
+    if v_cbeg is null or extract(year from v_cbeg) < 1950 then
+      v_err := 'Не указана дата начала действия договора';
+    elsif t.Subj_ID is null then
+      v_err := 'ОШИБКА!!! Не определен (отсутствует) субъект начисления!';
+    elsif greatest(v_beg, v_cbeg, t.B) > least(v_end, v_cend, t.E) then
+      if not v_acting then
+        v_warn := 'Договор или субъект в указанном периоде не действует';
+      end if;
+      if v_realnach = 1 then
+        delete from UNachPlat n
+         where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = a.ID and n.Subj_ID = t.Subj_ID and n.SpUNPType_ID = 11
+           and n.SpUNPState_ID = v_state and n.SpPeriod_ID = v_spperiod_id and n.God = v_god
+           and coalesce(n.IsManual, 'N') <> 'Y' and coalesce(n.UPlatOper_ID, 0) <> coalesce(v_platoper_id, 0);
+      end if;
+    else
+      select * into v_rent from core.RentForDays(a.ID, greatest(v_beg, v_cbeg, t.B), least(v_end, v_cend, t.E),
+                                                 v_spperiod_id, v_god, v_annual, v_warn, v_err);
+      v_warn := v_rent.v_warn;
+      v_err := v_rent.v_err;
+      if v_err = '' then
+        v_rsum := v_rent.v_sum;
+        select x.v_protkind, x.v_note, x.v_row_id, x.v_warn into v_pk, v_note, v_rowid, v_warn
+          from DoNach(v_reestr, a.ID, t.Subj_ID, 11, v_state, v_spperiod_id, v_god, v_nachdat, v_rsum, a.SpKBK_ID,
+                      'АП(' || v_rent.v_text || ')', v_regim, v_platoper_id, v_user_id, v_realnach,
+                      coalesce(v_forarsubjid, 0) = 0, v_warn) x;
+        if v_pk in (1, 2) then
+          v_alldogovorssum := v_alldogovorssum + 1;
+          v_allsum := v_allsum + v_rsum;
+        end if;
+      end if;
+    end if;
+    v_note := coalesce(v_note, '');
+    v_alldogovors := v_alldogovors + 1;
+    if v_err <> '' then
+      v_allerr := v_allerr + 1;
+      v_status := 2;
+      v_note := SetTextStr('ОШИБКИ!!! ' || E'\r\n' || v_err, v_note);
+    elsif v_warn <> '' then
+      v_allwarn := v_allwarn + 1;
+      v_status := 1;
+      v_note := SetTextStr(v_note, 'ПРЕДУПРЕЖДЕНИЯ:' || E'\r\n' || v_warn);
+    else
+      v_allok := v_allok + 1;
+      v_status := 0;
+    end if;
+    if v_realnach = 1 then
+      perform core.AddArProtocol(v_platoper_id, a.ID, t.Subj_ID, 150, v_rowid, null,
+                                 case when v_pk in (1, 2) then v_rsum end, v_pk, v_status, v_note);
+    end if;
+    v_resstr := SetTextStr(v_resstr, v_note);
+  end loop;
+end
+$$;
+
+-- The default rent accrual: years from God to EndGod, each year's periods from the start period to the
+-- end period, every scheme of the register's contracts valid then and every contract of that scheme.
+create function public.LAutoNachAP_ThP(v_reestr integer, v_spunpthreme_id integer, v_regim integer,
+  v_forardogid integer, v_forarsubjid integer, v_spperiod_id integer, v_endperiod_id integer, v_god integer,
+  v_dat timestamp, v_spunpstate_id integer, v_platoper_id integer, v_user_id integer, v_realnach integer,
+  inout v_alldogovors integer, inout v_allok integer, inout v_allwarn integer, inout v_allerr integer,
+  inout v_allsum numeric, inout v_alldogovorssum numeric, inout v_resstr text, v_endgod integer default 0,
+  v_spbase_id integer default 0, v_forspardogtype_id integer default 0)
+  language plpgsql
+as $$
+declare
+  v_start record;
+  v_stop record;
+  v_endgod1 integer := greatest(coalesce(nullif(v_endgod, 0), v_god), v_god);
+  v_y integer;
+  v_lo integer;
+  v_hi integer;
+  v_ybeg date;
+  v_yend date;
+  th record;
+  p record;
+  c record;
+  v_base integer := coalesce(v_spbase_id, 0);
+  v_state integer := coalesce(nullif(v_spunpstate_id, 0), 2);
+  v_text text;
+  v_oper integer := v_platoper_id;
+  v_individual boolean := coalesce(v_forardogid, 0) <> 0;
+  v_parts text[] := '{}';
+  v_heads text[] := '{}';
+  v_part text;
+begin
+  v_alldogovors := coalesce(v_alldogovors, 0); v_allok := coalesce(v_allok, 0); v_allwarn := coalesce(v_allwarn, 0);
+  v_allerr := coalesce(v_allerr, 0); v_allsum := coalesce(v_allsum, 0); v_alldogovorssum := coalesce(v_alldogovorssum, 0);
+  v_text := '';
+  if coalesce(v_oper, 0) < 0 then
+    v_oper := -gen.GetGenValue('UPlatOper');
+  end if;
+  if v_base = 0 and GetConst('Use_UppJournal_SpBase_id', 'N') = 'Y' then
+    v_base := coalesce((select u.SpBase_ID from AdmUsers u where u.ID = v_user_id), 0);
+  end if;
+  select * into v_start from SpPeriod x where x.ID = v_spperiod_id;
+  select * into v_stop from SpPeriod x where x.ID = coalesce(nullif(v_endperiod_id, 0), v_spperiod_id);
+  if v_start.ID is null then
+    raise exception 'Не указан период расчета!';
+  end if;
+  for v_y in v_god .. v_endgod1 loop
+    v_lo := case when v_y = v_god then v_start.NumPeriod else 0 end;
+    v_hi := case when v_y = v_endgod1 then v_stop.NumPeriod else 255 end;
+    select min(core.PeriodBegDat(x.ID, v_y)), max(core.PeriodEndDat(x.ID, v_y)) into v_ybeg, v_yend
+      from SpPeriod x where x.SpPeriodType_ID = v_start.SpPeriodType_ID and x.NumPeriod between v_lo and v_hi;
+    v_ybeg := coalesce(v_ybeg, make_date(v_y, 1, 1));
+    v_yend := coalesce(v_yend, make_date(v_y, 12, 31));
+    for th in
+      select distinct u.SpUNPThreme_ID as ID, s.SpPeriodType_ID
+        from UNPThreme u
+        join AllArendaTableView a on a.ID = u.Key_ID
+        join SpUNPThreme s on s.ID = u.SpUNPThreme_ID
+       where coalesce(u.BegDat, '1900-01-01')::date <= v_yend and coalesce(u.EndDat, '2079-01-01')::date >= v_ybeg
+         and (coalesce(v_reestr, 0) = 0 or a.SpUNPReestr_ID = v_reestr)
+         and (not v_individual or a.ID = v_forardogid)
+         and (coalesce(v_spunpthreme_id, 0) = 0 or u.SpUNPThreme_ID = v_spunpthreme_id)
+         and (v_base = 0 or a.SpBase_ID = v_base)
+       order by 1
+    loop
+      for p in
+        select x.ID, x.Name
+          from SpPeriod x
+         where x.SpPeriodType_ID = th.SpPeriodType_ID
+           and x.BegMes >= extract(month from v_ybeg) and x.EndMes <= extract(month from v_yend)
+         order by x.NumPeriod
+      loop
+        for c in
+          select a.ID, coalesce(u.BegDat, '1900-01-01')::date as B, coalesce(u.EndDat, '2079-01-01')::date as E
+            from UNPThreme u
+            join AllArendaTableView a on a.ID = u.Key_ID
+           where u.SpUNPThreme_ID = th.ID
+             and coalesce(u.BegDat, '1900-01-01')::date <= core.PeriodEndDat(p.ID, v_y)
+             and coalesce(u.EndDat, '2079-01-01')::date >= core.PeriodBegDat(p.ID, v_y)
+             and (coalesce(v_reestr, 0) = 0 or a.SpUNPReestr_ID = v_reestr)
+             and (not v_individual or a.ID = v_forardogid)
+             and (v_base = 0 or a.SpBase_ID = v_base)
+             and (coalesce(v_forspardogtype_id, 0) = 0 or a.SpArDogType_ID = v_forspardogtype_id)
+           order by a.ID
+        loop
+          select x.v_alldogovors, x.v_allok, x.v_allwarn, x.v_allerr, x.v_allsum, x.v_alldogovorssum, x.v_resstr
+            into v_alldogovors, v_allok, v_allwarn, v_allerr, v_allsum, v_alldogovorssum, v_part
+            from LAutoNachAP_UNP_FI_NP_One(v_reestr, th.ID, v_regim, c.ID, v_forarsubjid, p.ID, v_y, v_state, v_oper,
+                                           v_user_id, v_realnach, c.B, c.E, v_alldogovors, v_allok, v_allwarn,
+                                           v_allerr, v_allsum, v_alldogovorssum, '') x;
+          if v_part <> '' then
+            v_parts := v_parts || v_part;
+            v_heads := v_heads || (p.Name || case when v_god <> v_endgod1 then ' ' || v_y || 'г.' else '' end || ':');
+          end if;
+        end loop;
+      end loop;
+    end loop;
+  end loop;
+  -- a contract's own run tells its periods, each under its name when there are several; a mass run's
+  -- protocol is in its lines
+  if v_individual and cardinality(v_parts) = 1 then
+    v_text := v_parts[1];
+  elsif v_individual then
+    for v_y in 1 .. cardinality(v_parts) loop
+      v_text := SetTextStr(v_text, v_heads[v_y] || E'\r\n' || v_parts[v_y]);
+    end loop;
+  end if;
+  v_resstr := v_text;
+end
+$$;

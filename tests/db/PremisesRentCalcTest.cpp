@@ -1,0 +1,96 @@
+// The database's simple premises calculation of a contract's planned rent: the product of the
+// formula's coefficients per object with its texts, benefits by area, the zone, a fixed sum, the
+// minimum rent, and its refusals.
+#include "FixtureSuite.h"
+
+#include <gtest/gtest.h>
+
+using namespace ormel::test;
+
+namespace {
+
+// Base rate 500 (level 1), quality 1.2 (the object's, level 2), a benefit by area, a fixed sum, the
+// zone (72) and the minimum rent of 100000 (91). Contract 9627: objects of 10 (zone unset) and 20.5
+// (zone 2) m²; 9628: 50 m² with a benefit of 0.5 on 20 m² and the minimum; 9629: a fixed sum; 9630 no
+// objects; 9631 an object without a formula. Register 9383 calculates by this.
+constexpr const char* kFixture = R"(
+    insert into SpKoef (ID, Name, Litera, Ur, IsLgotK, CanLgotS, IsFixArSum) values
+      (9801, 'Базовая ставка', 'Сб', 1, 'N', 'N', 'N'), (9802, 'Качество', 'Кк', 2, 'N', 'N', 'N'),
+      (9803, 'Льгота', 'Кл', 2, 'Y', 'Y', 'N'), (9804, 'Фиксированная', 'Ф', 5, 'N', 'N', 'Y')
+      on conflict (ID) do nothing;
+    insert into SpKoef (ID, Name, Litera, Ur) values (72, 'Зона', 'Кз', 2), (91, 'Минимум', 'Мин', 5)
+      on conflict (ID) do update set Litera = excluded.Litera, Ur = excluded.Ur;
+    insert into SpKoefK (ID, Sp_ID, Val, BegDat, Prim) values (9821, 9801, 500, '2020-01-01', null),
+      (9822, 91, 100000, '2020-01-01', 'Принята минимальная ставка');
+    insert into SpZona (ID, Name) values (9831, 'Зона т') on conflict (ID) do nothing;
+    insert into SpZonaK (ID, Sp_ID, Val, BegDat) values (9832, 9831, 2, '2020-01-01');
+    insert into Formula (ID, Name) values (9811, 'Ставка'), (9812, 'Льгота'), (9813, 'Фикс');
+    insert into Formula_Koef (ID, Key_ID, SpKoef_ID) values
+      (9841, 9811, 9801), (9842, 9811, 9802), (9843, 9811, 1), (9844, 9811, 72),
+      (9845, 9812, 9801), (9846, 9812, 1), (9847, 9812, 9803), (9848, 9812, 91),
+      (9849, 9813, 9801), (9850, 9813, 1), (9851, 9813, 9804);
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, BegDat) values
+      (9627, 9627, 9627, 0, 2, 'П-1', '2024-01-01'), (9628, 9628, 9628, 0, 2, 'П-2', '2024-01-01'),
+      (9629, 9629, 9629, 0, 2, 'П-3', '2024-01-01'), (9630, 9630, 9630, 0, 2, 'П-4', '2024-01-01'),
+      (9631, 9631, 9631, 0, 2, 'П-5', '2024-01-01');
+    insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values
+      (9661, 9627, 300, 1, '2024-01-01'), (9662, 9628, 300, 1, '2024-01-01'), (9663, 9629, 300, 1, '2024-01-01'),
+      (9665, 9631, 300, 1, '2024-01-01');
+    insert into ArObj (ID, Key_ID, Obj_ID) values (9671, 9627, 9691), (9672, 9627, 9692), (9673, 9628, 9693),
+      (9674, 9629, 9694), (9675, 9631, 9695);
+    insert into ArObj_Formula (ID, Key_ID, Formula_ID, BegDat) values (9676, 9671, 9811, '2024-01-01'),
+      (9677, 9672, 9811, '2024-01-01'), (9678, 9673, 9812, '2024-01-01'), (9679, 9674, 9813, '2024-01-01');
+    insert into Zona (ID, Key_ID, ArObj_ID, SpZona_ID, BegDat) values (9680, 9692, 9672, 9831, '2024-01-01');
+    insert into Koef (ID, Key_ID, Arenda_ID, ArObj_ID, SpKoef_ID, Val, S, BegDat, Prim) values
+      (9701, 9691, null, null, 1, 10, null, '2020-01-01', null), (9702, 9692, null, null, 1, 20.5, null, '2020-01-01', null),
+      (9703, 9693, null, null, 1, 50, null, '2020-01-01', null), (9704, 9694, null, null, 1, 10, null, '2020-01-01', null),
+      (9705, 9691, 9627, 9671, 9802, 1.2, null, '2020-01-01', null),
+      (9706, 9692, 9627, 9672, 9802, 1.2, null, '2020-01-01', null),
+      (9707, 9693, 9628, 9673, 9803, 0.5, 20, '2020-01-01', null),
+      (9708, 9694, 9629, 9674, 9804, 7777, null, '2020-01-01', 'по решению комиссии');
+    insert into SpUNPReestr (ID, Name, ArCalcSum) values (9383, 'Помещения т', 'narcalcsum');
+)";
+
+class PremisesRentCalc : public FixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open(kFixture); }
+};
+
+std::string Calc(int AContract, const char* AWhat)
+{
+    return std::string("select replace(concat_ws('|', ") + AWhat + "), E'\\r\\n', '/') from narcalcsum(9383, "
+        + std::to_string(AContract) + ", " + std::to_string(AContract) + ", '2024-06-01', 0, 0, '', '', '', '')";
+}
+
+} // namespace
+
+TEST_F(PremisesRentCalc, ObjectsAreMultipliedOutAndJoinedWithTheirTexts)
+{
+    Check({
+        {Calc(9627, "v_arsum, v_arlgotsum, v_errstr, v_warnstr").c_str(),
+            "30600.00|30600.00||Коэффициент зоны градостроительной ценности для объекта с кодом 9691 не указан, "
+            "принято значение 1"},
+        {Calc(9627, "v_artextsum").c_str(),
+            "А= Сб x Кк x S x Кз, *см. примечание/A= Сб(500) x Кк(1.2) x S(10) x Кз(1)= 6000.00 руб. + Сб x Кк x S x Кз, "
+            "*см. примечание/A= Сб(500) x Кк(1.2) x S(20.5) x Кз(2)= 24600.00 руб./Всего: 30600.00 руб."},
+        {Calc(9627, "v_arstextsum").c_str(), "A= 500 x 1.2 x 10 x 1/= 6000 + A= 500 x 1.2 x 20.5 x 2/= 24600"},
+        // a benefit on part of the area; the minimum replaces the benefit total only
+        {Calc(9628, "v_arsum, v_arlgotsum, v_errstr, v_warnstr").c_str(),
+            "25000.00|100000.00||Коэффициентов уровня помещения не обнаружено!!! По умолчанию подставляется значение 1/В "
+            "связи с тем, что муниципальная ставка арендной платы составляет 25000.00руб., что меньше минимальной ставки "
+            "арендной платы, принимается ставка арендной платы = 100000"},
+        {Calc(9628, "v_artextsum").c_str(),
+            "А= Сб x (ЛгПл x Кл + ОстПл), *см. примечание/A= Сб(500) x (ЛгПл(20) x Кл(0.5) + ОстПл(30))= 20000.00 руб./"
+            "Принята минимальная ставка"},
+        // a fixed sum replaces the benefit sum, not the full one
+        {Calc(9629, "v_arsum, v_arlgotsum, v_artextsum, v_arstextsum").c_str(),
+            "5000.00|7777.00|А= Ф, *см. примечание/A= Ф(7777)/по решению комиссии= 7777.00 руб.|A= 7777"},
+        {Calc(424242, "v_arsum, v_errstr").c_str(), "0|Договор с кодом 424242 в базе не найден!"},
+        {Calc(9630, "v_errstr").c_str(), "По состоянию на дату расчета объекты аренды для данного договора не найдены!!!"},
+        {Calc(9631, "v_errstr").c_str(), "Формула расчета не указана!!!/Укажите формулу расчета!!!"},
+        // the register's dispatcher runs it
+        {"select concat_ws('|', v_arsum, v_arlgotsum, v_checkcode = core.CalcCheckCodeSuccess()) from UArCalcSum(9383, 9629, "
+         "9629, '2024-06-01', 0, 0, '', '', '', '')",
+            "5000.00|7777.00|t"},
+    });
+}

@@ -1,0 +1,156 @@
+// The database's rent accrual run: accrual dates of periods, the rent of a stretch of days from the
+// planned sums, and a run over a register's contracts with its two modes and manual rows.
+#include "FixtureSuite.h"
+
+#include <gtest/gtest.h>
+
+using namespace ormel::test;
+
+namespace {
+
+// Register 9381 with quarters 9341-9344 (whole quarters count a quarter of the year's sum, accrued on
+// the 31st of the quarter's last month, cut to the month), February 9351 and April 9352 accrued on the
+// 29th and 31st. Scheme 9361 of the quarters. Contracts of 2024: 9621 from 15.02 at 36600 a year;
+// 9622 at 12000 to 29.02 and 24000 from 01.03; 9623 without a tenant; 9624 whose sum starts in March;
+// 9625 as 9621, of register 9382.
+constexpr const char* kFixture = R"(
+    insert into SpPeriodType (ID, Name, IsExcreteFullPeriod) values (9331, 'Квартал т', 'Y'), (9332, 'Месяц т', 'N');
+    insert into SpPeriod (ID, Name, SpPeriodType_ID, BegMes, EndMes, NumPeriod, NachApMes, NachApDay) values
+      (9341, 'I кв', 9331, 1, 3, 1, 3, 31), (9342, 'II кв', 9331, 4, 6, 2, 6, 31),
+      (9343, 'III кв', 9331, 7, 9, 3, 9, 31), (9344, 'IV кв', 9331, 10, 12, 4, 12, 31),
+      (9351, 'Февраль т', 9332, 2, 2, 2, 2, 29), (9352, 'Апрель т', 9332, 4, 4, 4, 4, 31);
+    insert into SpPeriod (ID, Name, SpPeriodType_ID, BegMes, EndMes, NumPeriod, NachApAddYear) values
+      (9353, 'Декабрь т', 9332, 12, 12, 12, 1);
+    insert into SpUNPThreme (ID, Name, SpPeriodType_ID, AutoNachAP) values (9361, 'Кварталы', 9331, 'LAutoNachAP_ThP');
+    insert into SpUNPReestr (ID, Name, UNP_Ar) values (9381, 'Аренда т', 'N'), (9382, 'Аренда т2', 'N');
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values
+      (9721, 9721, 'ООО А', 'А', 2), (9722, 9722, 'ООО Б', 'Б', 2), (9724, 9724, 'ООО Г', 'Г', 2);
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpArDogType_ID,
+                        BegDat, DeliveryDat, SpKBK_ID) values
+      (9621, 9621, 9621, 0, 2, 'Р-1', 9381, 9361, 130, '2024-02-15', '2024-01-10', 1),
+      (9622, 9622, 9622, 0, 2, 'Р-2', 9381, 9361, 130, '2024-01-01', '2024-01-01', 1),
+      (9623, 9623, 9623, 0, 2, 'Р-3', 9381, 9361, 130, '2024-01-01', '2024-01-01', 1),
+      (9624, 9624, 9624, 0, 2, 'Р-4', 9381, 9361, 130, '2024-01-01', '2024-01-01', 1),
+      (9625, 9625, 9625, 0, 2, 'Р-5', 9382, 9361, 130, '2024-02-15', '2024-01-10', 1);
+    insert into UNPThreme (ID, Key_ID, SpUNPThreme_ID, BegDat) values
+      (9641, 9621, 9361, '2024-01-01'), (9642, 9622, 9361, '2024-01-01'), (9643, 9623, 9361, '2024-01-01'),
+      (9644, 9624, 9361, '2024-01-01'), (9645, 9625, 9361, '2024-01-01');
+    insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values
+      (9651, 9621, 9721, 1, '2024-02-15'), (9652, 9622, 9722, 1, '2024-01-01'), (9654, 9624, 9724, 1, '2024-01-01'),
+      (9655, 9625, 9721, 1, '2024-02-15');
+    insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat, EndDat) values
+      (9661, 9621, 9621, 36600, 36600, '2024-02-15', '2024-12-31'),
+      (9662, 9622, 9622, 12000, 12000, '2024-01-01', '2024-02-29'),
+      (9663, 9622, 9622, 24000, 24000, '2024-03-01', '2024-12-31'),
+      (9664, 9624, 9624, 36600, 36600, '2024-03-01', '2024-12-31'),
+      (9665, 9625, 9625, 36600, 36600, '2024-02-15', '2024-12-31');
+    insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) values
+      (9411, 9381, 101), (9412, 9381, 100), (9413, 9381, 100), (9414, 9381, 101), (9415, 9381, 101), (9416, 9381, 101);
+)";
+
+class RentAccrualRun : public FixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open(kFixture); }
+};
+
+// A run of the register for the contract (0 all) over the periods of 2024, in the mode, as operation
+// AOper: processed, OK, warnings, errors, sum, contracts accrued, check code.
+std::string NachRun(int AOper, int ARegim, int AContract, int AFrom, int ATo)
+{
+    return "select concat_ws('|', v_alldogovors, v_allok, v_allwarn, v_allerr, v_allsum, v_alldogovorssum, v_checkcode) "
+           "from UAutoNachAP(9381, 0, "
+        + std::to_string(ARegim) + ", " + std::to_string(AContract) + ", 0, " + std::to_string(AFrom) + ", " + std::to_string(ATo)
+        + ", 2024, '2024-03-31', 2, " + std::to_string(AOper) + ", 1, 1, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)";
+}
+
+std::string Rows(int AContract)
+{
+    return "select string_agg(concat_ws('|', Subj_ID, SpPeriod_ID, Dat::date, Summa, Prim), ',' order by Dat) from UNachPlat "
+           "where Arenda_ID = "
+        + std::to_string(AContract);
+}
+
+} // namespace
+
+TEST_F(RentAccrualRun, AccrualDatesAndTheRentOfDays)
+{
+    Check({
+        {"select UGetDatForPeriod(9341, 2024)", "2024-03-31"},
+        {"select UGetDatForPeriod(9342, 2024)", "2024-06-30"}, // the 31st cut to June
+        {"select UGetDatForPeriod(9352, 2023)", "2023-04-30"},
+        {"select UGetDatForPeriod(9351, 2024)", "2024-02-29"},
+        {"select UGetDatForPeriod(9351, 2023)", "2023-02-28"}, // 29 February only in leap years
+        {"select UGetDatForPeriod(9353, 2024)", "2025-01-01"}, // the next year's first day when unset
+        // annual sum: a whole period of a type counting whole periods, more days, fewer days
+        {"select concat_ws('|', v_res, v_text) from LGetSumNachForDays(36600, 91, 91, 4, 366, true, true, false)",
+            "9150.0000000000000000|36600.00/4"},
+        {"select concat_ws('|', round(v_res, 2), v_text) from LGetSumNachForDays(36600, 92, 91, 4, 366, true, true, false)",
+            "9250.00|36600.00/4 + 36600.00*1/366"},
+        {"select concat_ws('|', round(v_res, 2), v_text) from LGetSumNachForDays(36500, 10, 90, 4, 365, true, true, false)",
+            "1000.00|36500.00*10/365"},
+        // a sum per period; a part of the period by its own days
+        {"select concat_ws('|', round(v_res, 2), v_text) from LGetSumNachForDays(900, 30, 30, 12, 365, false, false, false)",
+            "900.00|900.00"},
+        {"select concat_ws('|', round(v_res, 2), v_text) from LGetSumNachForDays(900, 10, 30, 12, 365, false, false, false)",
+            "300.00|900.00*10/30"},
+        {"select concat_ws('|', round(v_res, 2), v_text) from LGetSumNachForDays(1200, 15, 30, 12, 365, false, true, true)",
+            "50.00|1200.00/12*15/30"},
+        {"select round(v_res, 2) from LGetSumNachForDays(-3650, 1, 30, 12, 365, false, true, false)", "-10.00"},
+    });
+}
+
+TEST_F(RentAccrualRun, ARunAccruesEachContractsDaysAndKeepsOrReplacesByMode)
+{
+    // 9621: 46 days of Q1 in a leap year; 9622: two sums; 9623: no tenant; 9624: 31 of 91 days covered
+    EXPECT_EQ(V(NachRun(9412, 1, 0, 9341, 9341)), "4|2|1|1|11700.00|3|1");
+    Check({
+        {Rows(9621).c_str(), "9721|9341|2024-03-31|4600.00|АП(36600.00*46/366)"},
+        {Rows(9622).c_str(), "9722|9341|2024-03-31|4000.00|АП(12000.00*60/366 + 24000.00*31/366)"},
+        {Rows(9623).c_str(), "<null>"},
+        {Rows(9624).c_str(), "9724|9341|2024-03-31|3100.00|АП(36600.00*31/366)"},
+        {"select concat_ws('|', SpArProtocol_ID, SpOperStatus_ID, replace(Prim, E'\r\n', '/')) from UArProtocol "
+         "where UPlatOper_ID = 9412 and Arenda_ID = 9624",
+            "1|1|Выполнено новое начисление 3100.00 руб./АП(36600.00*31/366)/ПРЕДУПРЕЖДЕНИЯ:/Основное начисление "
+            "выполнено за 31 из 91 дней! Проверьте таблицу планируемой АП!!!"},
+        {"select concat_ws('|', SpArProtocol_ID, SpOperStatus_ID, Prim) from UArProtocol "
+         "where UPlatOper_ID = 9412 and Arenda_ID = 9623",
+            "4|2|ОШИБКИ!!! \r\nОШИБКА!!! Не определен (отсутствует) субъект начисления!"},
+    });
+
+    // mode 0: what is there stays, a different sum is reported
+    PgExec(Conn->get(), "update ArSum set ArLgotSum = 73200 where ID = 9661");
+    EXPECT_EQ(V(NachRun(9413, 0, 0, 9341, 9341)), "4|1|2|1|0|0|1");
+    EXPECT_EQ(V("select Prim from UArProtocol where UPlatOper_ID = 9413 and Arenda_ID = 9622"),
+        "Оставлено старое значение 4000.00 руб., которое совпадает с рассчитанным");
+    EXPECT_EQ(V("select replace(Prim, E'\r\n', '/') from UArProtocol where UPlatOper_ID = 9413 and Arenda_ID = 9621"),
+        "ПРЕДУПРЕЖДЕНИЯ:/В результате начисления в режиме РАСЧЕТ УЖЕ СДЕЛАН (Игнорирование предыдущего расчета) "
+        "оставлено старое значение начисления (4600.00 руб.  - 1 зап.), которое не совпадает с рассчитанным (9200.00 "
+        "руб.)");
+    EXPECT_EQ(V(Rows(9621)), "9721|9341|2024-03-31|4600.00|АП(36600.00*46/366)");
+
+    // mode 1: the one old row takes the new sum in place; a row entered by hand is never replaced
+    const std::string rowID = V("select ID from UNachPlat where Arenda_ID = 9621");
+    PgExec(Conn->get(), "update UNachPlat set IsManual = 'Y', Summa = 1 where Arenda_ID = 9622");
+    EXPECT_EQ(V(NachRun(9414, 1, 0, 9341, 9341)), "4|1|2|1|12300.00|2|1");
+    EXPECT_EQ(V("select ID || '|' || Summa || '|' || UPlatOper_ID_Last from UNachPlat where Arenda_ID = 9621"),
+        rowID + "|9200.00|9414");
+    EXPECT_EQ(V("select SpArProtocol_ID from UArProtocol where UPlatOper_ID = 9414 and Arenda_ID = 9621"), "2");
+    EXPECT_EQ(V("select Summa from UNachPlat where Arenda_ID = 9622"), "1.00");
+    EXPECT_EQ(V("select replace(Prim, E'\r\n', '/') from UArProtocol where UPlatOper_ID = 9414 and Arenda_ID = 9622"),
+        "ПРЕДУПРЕЖДЕНИЯ:/В результате действия принципа ПРИОРИТЕТА РУЧНОГО ВВОДА оставлено старое значение начисления "
+        "(1.00 руб.  - 1 зап.), которое не совпадает с рассчитанным (4000.00 руб.)");
+}
+
+TEST_F(RentAccrualRun, AContractsOwnRunNamesEachOfItsPeriods)
+{
+    // the contract's one scheme is taken whatever scheme was asked; Q2 is a whole quarter
+    const std::string res = V("select replace(v_resstr, E'\r\n', '/') from UAutoNachAP(9382, 0, 1, 9625, 0, 9341, 9342, 2024, "
+                              "'2024-03-31', 2, 9415, 1, 1, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)");
+    EXPECT_EQ(res,
+        "I кв:/Выполнено новое начисление 4600.00 руб./АП(36600.00*46/366)/II кв:/Выполнено новое начисление 9150.00 "
+        "руб./АП(36600.00/4)");
+    // one period: no heading
+    EXPECT_EQ(V("select v_resstr from UAutoNachAP(9382, 0, 1, 9625, 0, 9343, 9343, 2024, '2024-09-30', 2, 9416, 1, 1, 0, 0, "
+                "0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)"),
+        "Выполнено новое начисление 9150.00 руб.\r\nАП(36600.00/4)");
+}
