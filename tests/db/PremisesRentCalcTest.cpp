@@ -1,6 +1,6 @@
 // The database's simple premises calculation of a contract's planned rent: the product of the
 // formula's coefficients per object with its texts, benefits by area, the zone, a fixed sum, the
-// minimum rent, and its refusals.
+// minimum rent, and its refusals; the planned payment run that stores its sums.
 #include "FixtureSuite.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +29,12 @@ constexpr const char* kFixture = R"(
       (9841, 9811, 9801), (9842, 9811, 9802), (9843, 9811, 1), (9844, 9811, 72),
       (9845, 9812, 9801), (9846, 9812, 1), (9847, 9812, 9803), (9848, 9812, 91),
       (9849, 9813, 9801), (9850, 9813, 1), (9851, 9813, 9804);
-    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, BegDat) values
-      (9627, 9627, 9627, 0, 2, 'П-1', '2024-01-01'), (9628, 9628, 9628, 0, 2, 'П-2', '2024-01-01'),
-      (9629, 9629, 9629, 0, 2, 'П-3', '2024-01-01'), (9630, 9630, 9630, 0, 2, 'П-4', '2024-01-01'),
-      (9631, 9631, 9631, 0, 2, 'П-5', '2024-01-01');
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, DogDat, BegDat, SpUNPReestr_ID) values
+      (9627, 9627, 9627, 0, 2, 'П-1', '2024-01-01', '2024-01-01', 9383),
+      (9628, 9628, 9628, 0, 2, 'П-2', '2024-01-01', '2024-01-01', 9383),
+      (9629, 9629, 9629, 0, 2, 'П-3', '2024-01-01', '2024-01-01', 9383),
+      (9630, 9630, 9630, 0, 2, 'П-4', '2024-01-01', '2024-01-01', 9383),
+      (9631, 9631, 9631, 0, 2, 'П-5', '2024-01-01', '2024-01-01', 9383);
     insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values
       (9661, 9627, 300, 1, '2024-01-01'), (9662, 9628, 300, 1, '2024-01-01'), (9663, 9629, 300, 1, '2024-01-01'),
       (9665, 9631, 300, 1, '2024-01-01');
@@ -93,4 +95,43 @@ TEST_F(PremisesRentCalc, ObjectsAreMultipliedOutAndJoinedWithTheirTexts)
          "9629, '2024-06-01', 0, 0, '', '', '', '')",
             "5000.00|7777.00|t"},
     });
+}
+
+TEST_F(PremisesRentCalc, ThePlannedSumRunStoresTheSumKeepingEqualAndManualOnes)
+{
+    const auto run = [](int AContract, const char* ABeg, const char* AEnd) {
+        return "select concat_ws('|', v_alldogovors, v_allok, v_allwarn, v_allerr, v_allsum, v_alllgotsum, "
+               "v_alldogovorssum, v_checkcode) from UAutoCalcAP(9383, "
+            + std::to_string(AContract) + ", 0, '" + ABeg + "', '" + AEnd
+            + "', '2024-06-01', 9431, 1, 0, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 0, 0)";
+    };
+    const char* sums = "select string_agg(concat_ws('|', BegDat::date, EndDat::date, ArSum, ArLgotSum, IsManual), ',' "
+                       "order by BegDat) from ArSum where Key_ID = 9629";
+    const char* note = "select concat_ws('|', SpArProtocol_ID, SpOperStatus_ID, replace(Prim, E'\\r\\n', '/')) from "
+                       "UArProtocol where UPlatOper_ID = 9431 and Arenda_ID = 9629 order by ID desc limit 1";
+    // the calculation's own warning (no object coefficients) makes the contract's a warning
+    EXPECT_EQ(V(run(9629, "2024-01-01", "2024-12-31")), "1|0|1|0|5000.00|7777.00|1|1");
+    EXPECT_EQ(V(sums), "2024-01-01|2024-12-31|5000.00|7777.00|N");
+    EXPECT_EQ(V(note),
+        "80|1|ПРЕДУПРЕЖДЕНИЯ:/Коэффициентов уровня помещения не обнаружено!!! По умолчанию подставляется значение 1/"
+        "7777.00=А= Ф, *см. примечание/A= Ф(7777)/по решению комиссии= 7777.00 руб./Документ № П-3 от 01.01.2024:/"
+        "Добавлена рассчитанная сумма");
+    // the same sum for a longer range: the row stays, its end moves
+    EXPECT_EQ(V(run(9629, "2024-01-01", "2025-06-30")), "1|0|1|0|0|0|0|1");
+    EXPECT_EQ(V(sums), "2024-01-01|2025-06-30|5000.00|7777.00|N");
+    EXPECT_NE(V(note).find("Предыдущая сумма не изменилась, откорректированы даты"), std::string::npos);
+    // a sum entered by hand is never replaced
+    PgExec(Conn->get(), "update ArSum set IsManual = 'Y' where Key_ID = 9629; update Koef set Val = 8888 where ID = 9708");
+    EXPECT_EQ(V(run(9629, "2024-01-01", "2025-06-30")), "1|0|1|0|0|0|0|1");
+    EXPECT_EQ(V(sums), "2024-01-01|2025-06-30|5000.00|7777.00|Y");
+    EXPECT_NE(V(note).find("Документ № П-3 от 01.01.2024 - оставлена старая сумма 7777.00 руб., действующая с 01.01.2024 по "
+                           "30.06.2025, ЗАФИКСИРОВАННАЯ ПРИЗНАКОМ РУЧНОГО ВВОДА"),
+        std::string::npos);
+    // a changed sum from July: the old one closes the day before
+    PgExec(Conn->get(), "update ArSum set IsManual = 'N' where Key_ID = 9629");
+    EXPECT_EQ(V(run(9629, "2024-07-01", "2024-12-31")), "1|0|1|0|5000.00|8888.00|1|1");
+    EXPECT_EQ(V(sums), "2024-01-01|2024-06-30|5000.00|7777.00|N,2024-07-01|2024-12-31|5000.00|8888.00|N");
+    EXPECT_EQ(V(note).substr(0, 3), "81|");
+    // a contract its formula cannot price is an error of the run, not its end
+    EXPECT_EQ(V(run(9630, "2024-01-01", "2024-12-31")), "1|0|0|1|0|0|0|1");
 }

@@ -1,0 +1,396 @@
+-- The system's own distribution of payment documents: to the tenant found by the payer's tax number,
+-- and onto contracts (the one asked, the document's contract code, the payer's only contract, the
+-- contract whose number the purpose names, or in proportion to the tenant's accruals).
+
+-- The undistributed sum of a document.
+create function public.UGetPSum(v_ppjournal_id integer) returns numeric
+  language sql stable
+as $$
+  select j.Summa - coalesce((select sum(n.Summa) from UNachPlat n where n.UPPJournal_ID = j.ID and n.SpUNPState_ID = 2), 0)
+    from UppJournal j where j.ID = v_ppjournal_id
+$$;
+
+-- The payment kind a run writes: the asked kind where it is a payment kind, else the lowest payment
+-- kind of the asked kind's line (a register of other income has its own).
+create function core.PayKind(v_kind integer, v_reestr integer) returns integer
+  language sql stable
+as $$
+  select coalesce(
+    (select t.ID from SpUNPType t where t.SpMainNPType_ID = 2 and t.ForSpUNPReestr_ID = v_reestr
+        and coalesce(t.IsDel, 'N') <> 'Y' order by t.ID limit 1),
+    (select t.ID from SpUNPType t where t.ID = v_kind and t.SpMainNPType_ID = 2),
+    (select t.ID from SpUNPType t where t.SpMainNPType_ID = 2
+        and t.ForNach_ID = case when v_kind in (22, 23) then 12 else 11 end order by t.ID limit 1),
+    v_kind)
+$$;
+
+-- One payment row of a document: its remainder onto the contract (or only the subject).
+create function core.AddPlatRow(v_doc integer, v_reestr integer, v_arenda_id integer, v_subj_id integer, v_kind integer,
+  v_summa numeric, v_kbk integer, v_platoper_id integer, v_user_id integer) returns integer
+  language plpgsql
+as $$
+declare
+  v_id integer := gen.GetGenValue('UNachPlat');
+begin
+  insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, UPlatOper_ID, UPlatOper_ID_Last,
+                         UPPJournal_ID, SpUNPType_ID, SpPlatDocType_ID, PlatNum, Dat, DatePlatDoc, Summa, SpKBK_ID, Prim,
+                         User_ID, ChangeDat, LastAccess)
+  select v_id, v_reestr, v_arenda_id, v_subj_id, 2, v_platoper_id, v_platoper_id, j.ID, v_kind, j.SpPlatDocType_ID,
+         j.PlatNum, coalesce(j.DatForUnachPlat, j.Dat), j.Dat, round(v_summa, 2), v_kbk,
+         left(SetTextStr(j.PlatNazn, j.Prim), 8000), v_user_id, localtimestamp, localtimestamp
+    from UppJournal j where j.ID = v_doc;
+  return v_id;
+end
+$$;
+
+-- A contract's code text is asked of the document's; null when codes are not in use or either is empty.
+create function core.KBKDiffers(v_arenda_kbk integer, v_doc_kbk varchar, v_dat timestamp, v_base integer) returns boolean
+  language sql stable
+as $$
+  select v_arenda_kbk is not null and coalesce(btrim(v_doc_kbk), '') <> ''
+         and GetKBKID_ForSpBase_ID(v_doc_kbk, v_dat, v_base) <> v_arenda_kbk
+$$;
+
+create function public.LAutoPlatDog(v_reestr integer, v_withokato integer, v_withpropmode integer,
+  v_forplatoperid integer, v_forppjournalid integer, v_forsubjid integer, v_platoperid integer, v_user_id integer,
+  inout v_allwork integer, inout v_allplat integer, inout v_allsum numeric, inout v_allwarn integer,
+  inout v_allerr integer, inout v_resstr text, v_forardogid integer default 0)
+  language plpgsql
+as $$
+declare
+  v_reg record;
+  v_bykbk boolean;
+  v_label text;
+  v_base integer := 0;
+  v_states integer[] := array[2, 21, 3];
+  v_pen boolean := coalesce((select r.Enabled from SpUNPReestr r where r.ID = 245), 'N') = 'Y';
+  j record;
+  v_rest numeric;
+  v_inn text;
+  v_kind integer;
+  v_err text;
+  v_warn text;
+  v_note text;
+  v_contract integer;
+  v_subj integer;
+  v_pk integer;
+  v_row integer;
+  v_n integer;
+  v_kbk integer;
+  c record;
+  v_total numeric;
+  v_part numeric;
+  v_done numeric;
+  v_i integer;
+  v_cnt integer;
+  v_period integer;
+  v_purpose text;
+begin
+  v_allplat := 0; v_allsum := 0; v_allwarn := 0; v_allerr := 0; v_resstr := '';
+  v_allwork := coalesce(v_allwork, 0);
+  select * into v_reg from SpUNPReestr r where r.ID = v_reestr;
+  v_bykbk := coalesce(v_reg.WithKBK, 'N') = 'Y' or coalesce(v_reg.BuhEnabled, 'N') = 'Y';
+  v_label := coalesce(nullif(btrim(v_reg.KBKLabel), ''), 'КБК');
+  if GetConst('Use_UppJournal_SpBase_id', 'N') = 'Y' then
+    v_base := coalesce((select u.SpBase_ID from AdmUsers u where u.ID = v_user_id), 0);
+  end if;
+  if GetConst('NFAutoPlatDogForNewDog', 'N') = 'Y' or v_reestr in (202, 211, 239) then
+    v_states := v_states || 1;
+  end if;
+  create temp table if not exists t_platdog_c (ID integer, Subj_ID integer, DogNum text, DogDat timestamp,
+                                               SpKBK_ID integer, Reestr integer, BegDat timestamp) on commit drop;
+  for j in
+    select x.* from UppJournal x
+     where x.SpUNPReestr_ID = v_reestr
+       and (coalesce(v_forplatoperid, 0) = 0 or x.UPlatOper_ID = v_forplatoperid)
+       and (coalesce(v_forppjournalid, 0) = 0 or x.ID = v_forppjournalid)
+       and (v_base = 0 or x.SpBase_ID = v_base)
+       and (x.Summa < 0 or (x.Summa > 0 and UGetPSum(x.ID) > 0))
+     order by x.ID
+  loop
+    v_err := ''; v_warn := ''; v_note := ''; v_contract := null; v_subj := null; v_pk := 51; v_row := null; v_cnt := 0;
+    v_rest := UGetPSum(j.ID);
+    v_allwork := v_allwork + 1;
+    v_inn := btrim(coalesce(j.INN, ''));
+    if length(v_inn) < 10 or position('000000' in v_inn) > 0 then
+      v_inn := '';
+    end if;
+    v_purpose := lower(coalesce(j.PlatNazn, ''));
+    v_kind := 21;
+    if not v_pen and v_purpose !~ '(^|[^[:alpha:]])арендн' and v_purpose ~ '(^|[^[:alpha:]])пен' then
+      v_kind := 22;
+    elsif not v_pen and v_purpose ~ '(процентов|проценты|упущенной выгоде|упущенная выгода)' then
+      v_kind := 23;
+    end if;
+    truncate t_platdog_c;
+    if j.Summa < 0 then
+      v_warn := 'Невозможно автоматически распределять возвраты на договоры субъекта, воспользуйтесь функцией распределения на конкретный договор.';
+    elsif v_bykbk and GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), v_base) = 0 then
+      v_err := v_label || ' ' || coalesce(j.KBK, '') || ' не указан или не найден в классификаторе!';
+    elsif v_reestr = 245 then
+      v_err := 'Для реестра пеней и штрафов автоматическое распределение не предусмотрено';
+    elsif coalesce(v_forardogid, 0) <> 0 then
+      select a.ID, s.Subj_ID, a.SpKBK_ID into c
+        from AllArendaTableView a
+        left join lateral (select s.Subj_ID from ArSubj s where s.Key_ID = a.ID and s.SpSubjType_ID = 1
+                              and (coalesce(v_forsubjid, 0) = 0 or s.Subj_ID = v_forsubjid)
+                            order by s.BegDat desc nulls last limit 1) s on true
+       where a.ID = v_forardogid and coalesce(a.IsClosed, 'N') <> 'Y' and coalesce(a.SpArDogType_ID, 0) not in (143, 163);
+      if c.ID is null then
+        v_err := case when coalesce(v_forsubjid, 0) = 0 then 'Договор с указанным кодом, в базе не найден'
+                      else 'Договор с указанным кодом, у указанного арендатора не найден' end;
+      elsif c.Subj_ID is null then
+        v_err := 'Арендатор для платежа не определен (в договоре не указан)';
+      elsif v_bykbk and core.KBKDiffers(c.SpKBK_ID, j.KBK, coalesce(j.DatePost, j.Dat), v_base) then
+        v_err := 'Договор с указанным кодом имеет КБК, отличный от КБК платежа';
+      else
+        v_contract := c.ID; v_subj := c.Subj_ID; v_pk := 55; v_note := 'Распределено на указанный договор';
+      end if;
+    elsif coalesce(j.Arenda_ID, 0) <> 0 and coalesce(v_forsubjid, 0) = 0 then
+      select a.ID, s.Subj_ID, a.SpKBK_ID into c
+        from AllArendaTableView a
+        left join lateral (select s.Subj_ID from ArSubj s where s.Key_ID = a.ID and s.SpSubjType_ID = 1
+                            order by s.BegDat desc nulls last limit 1) s on true
+       where a.ID = j.Arenda_ID and coalesce(a.IsClosed, 'N') <> 'Y';
+      if c.ID is null then
+        v_err := 'Договор с кодом, указанным в платежном документе, в базе не найден';
+      elsif c.Subj_ID is null then
+        v_err := 'Субъект для платежа не определен (в договоре не указан)';
+      else
+        if v_bykbk and core.KBKDiffers(c.SpKBK_ID, j.KBK, coalesce(j.DatePost, j.Dat), v_base) then
+          v_warn := v_label || ' договора отличен от ' || v_label || ' платежного документа на дату поступления платежа';
+        end if;
+        v_contract := c.ID; v_subj := c.Subj_ID; v_pk := 55; v_note := 'Распределено по коду в платежном документе';
+      end if;
+    else
+      -- the payer: the subject asked, else the tenants of that tax number
+      if coalesce(v_forsubjid, 0) <> 0 then
+        v_note := 'Распределение на указанного арендатора (Код ' || v_forsubjid || ')';
+        select u.ID, btrim(u.INN) as INN into c from UrFiz u where u.ID = v_forsubjid;
+        if c.ID is null then
+          v_err := 'Указанный арендатор в базе не найден!';
+        elsif v_inn <> '' and coalesce(c.INN, '') <> v_inn then
+          v_warn := 'ИНН указанного арендатора (' || coalesce(c.INN, '') || ') отличен от ИНН платежного документа ('
+                    || v_inn || ')';
+        end if;
+        v_subj := c.ID;
+      elsif v_inn = '' then
+        v_err := 'ИНН плат.документа не указан';
+      else
+        select count(*), min(u.ID) into v_n, v_subj from UrFiz u where btrim(u.INN) = v_inn and coalesce(u.SpState_ID, 0) <> 3;
+        if v_n = 0 then
+          v_err := 'Субъект с ИНН ' || v_inn || ' в базе не найден';
+        elsif v_n > 1 then
+          v_err := 'В базе найдено более одного (' || v_n || ') субъекта с ИНН ' || v_inn;
+        end if;
+      end if;
+      if v_err = '' then
+        insert into t_platdog_c
+        select a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.BegDat
+          from AllArendaTableView a
+          join ArSubj s on s.Key_ID = a.ID and s.SpSubjType_ID = 1 and s.Subj_ID = v_subj
+         where a.SpUNPReestr_ID = v_reestr and a.SpState_ID = any (v_states) and coalesce(a.IsClosed, 'N') <> 'Y'
+           and coalesce(a.Parent_ID, 0) in (0, a.ID)
+           and (v_base = 0 or a.SpBase_ID = v_base)
+           and (not v_bykbk or not core.KBKDiffers(a.SpKBK_ID, j.KBK, coalesce(j.DatePost, j.Dat), v_base))
+         group by a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.BegDat;
+        select count(*) into v_cnt from t_platdog_c;
+        if v_cnt = 0 then
+          v_err := 'У арендатора нет договоров аренды'
+                   || case when v_bykbk then ' с данным ' || v_label || ' (' || coalesce(j.KBK, '') || ')' else '' end;
+        elsif v_cnt = 1 then
+          select t.ID into v_contract from t_platdog_c t;
+          v_pk := 56; v_note := SetTextStr(v_note, 'Распределено по ИНН');
+        else
+          -- the contract whose number the purpose names
+          select count(*), min(t.ID) into v_n, v_contract from t_platdog_c t
+           where length(btrim(t.DogNum)) >= greatest(GetConst('LookDogNum_NumLenth', '3')::integer, 1)
+             and position(lower(btrim(t.DogNum)) in v_purpose) > 0;
+          if v_n = 1 then
+            v_pk := 56; v_note := SetTextStr(v_note, 'Распределено по номеру договора в примечании и ИНН');
+          else
+            v_contract := null;
+          end if;
+        end if;
+      end if;
+    end if;
+
+    if v_err = '' and v_warn = '' and v_contract is null and v_cnt > 1 and v_rest > 0 then
+      if coalesce(v_withpropmode, 0) = 0 then
+        v_warn := 'У арендатора найдено более 1 (' || v_cnt || ') договора аренды';
+      else
+        -- in proportion to the rent accrued to each contract for the document's period
+        select x.ID into v_period from SpPeriod x
+         where x.SpPeriodType_ID = (select t.SpPeriodType_ID from SpUNPThreme t where t.ID = v_reg.SpUNPThreme_ID)
+           and extract(month from j.Dat) between x.BegMes and x.EndMes
+         order by x.NumPeriod limit 1;
+        create temp table if not exists t_platdog_p (ID integer, DogNum text, DogDat timestamp, S numeric) on commit drop;
+        truncate t_platdog_p;
+        insert into t_platdog_p
+        select t.ID, t.DogNum, t.DogDat,
+               coalesce((select sum(n.Summa) from UNachPlat n
+                          where n.Arenda_ID = t.ID and n.Subj_ID = v_subj and n.SpUNPType_ID = 11 and n.SpUNPState_ID = 2
+                            and n.SpPeriod_ID = v_period and n.God = extract(year from j.Dat)
+                            and (not v_bykbk or n.SpKBK_ID is not distinct from t.SpKBK_ID)), 0)
+          from t_platdog_c t;
+        select sum(p.S) into v_total from t_platdog_p p;
+        if v_total = 0 then
+          v_warn := 'У арендатора найдено более 1 (' || v_cnt || ') договора аренды - начисления за '
+                    || coalesce((select x.Name from SpPeriod x where x.ID = v_period), '') || ' '
+                    || extract(year from j.Dat) || ' года равны нулю';
+        else
+          v_done := 0; v_i := 0;
+          select count(*) into v_n from t_platdog_p p where p.S <> 0;
+          for c in select p.* from t_platdog_p p where p.S <> 0 order by p.ID loop
+            v_i := v_i + 1;
+            if v_i < v_n then
+              v_part := round(v_rest * c.S / v_total, 2);
+              v_note := SetTextStr(v_note, ' ДОГОВОР (Кoд ' || c.ID || ', № ' || coalesce(c.DogNum, '') || ' от '
+                                   || coalesce(to_char(c.DogDat, 'DD.MM.YYYY'), '') || '): (Авто пропорционально) '
+                                   || core.RunSumText(v_part) || '=' || core.RunSumText(v_rest) || '*'
+                                   || core.RunSumText(c.S) || '/' || core.RunSumText(v_total));
+            else
+              v_part := v_rest - v_done;
+              v_note := SetTextStr(v_note, ' ДОГОВОР (Кoд ' || c.ID || ', № ' || coalesce(c.DogNum, '') || ' от '
+                                   || coalesce(to_char(c.DogDat, 'DD.MM.YYYY'), '') || '): (Авто пропорционально) ОСТАТОК СУММЫ '
+                                   || core.RunSumText(v_part) || '=' || core.RunSumText(v_rest) || '-'
+                                   || core.RunSumText(v_done));
+            end if;
+            v_kbk := case when v_bykbk then (select t.SpKBK_ID from t_platdog_c t where t.ID = c.ID limit 1)
+                          else GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), v_base) end;
+            v_row := core.AddPlatRow(j.ID, coalesce((select t.Reestr from t_platdog_c t where t.ID = c.ID limit 1), v_reestr),
+                                     c.ID, v_subj, core.PayKind(case when v_kind = 21 then 20 else v_kind end, v_reestr),
+                                     v_part, nullif(v_kbk, 0), v_platoperid, v_user_id);
+            v_done := v_done + v_part;
+            v_contract := c.ID;
+          end loop;
+          v_pk := 57;
+        end if;
+      end if;
+    end if;
+
+    if v_contract is not null and v_pk in (55, 56, 58) and v_rest > 0 then
+      select a.SpKBK_ID, a.SpUNPReestr_ID, coalesce(v_subj, (select s.Subj_ID from ArSubj s where s.Key_ID = a.ID
+                                                              and s.SpSubjType_ID = 1 order by s.BegDat desc nulls last limit 1)) as Subj_ID
+        into c from AllArendaTableView a where a.ID = v_contract;
+      v_subj := c.Subj_ID;
+      v_kbk := case when v_bykbk then c.SpKBK_ID else GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), v_base) end;
+      v_row := core.AddPlatRow(j.ID, coalesce(c.SpUNPReestr_ID, v_reestr), v_contract, v_subj,
+                               core.PayKind(case when v_kind = 21 then 20 else v_kind end, v_reestr), v_rest,
+                               nullif(v_kbk, 0), v_platoperid, v_user_id);
+    end if;
+    if v_pk <> 51 then
+      v_allplat := v_allplat + 1;
+      v_allsum := v_allsum + v_rest;
+      if v_rest <> j.Summa then
+        v_warn := SetTextStr(v_warn, 'Данный платеж частично уже "разнесен". "Разнесен" остаток суммы '
+                                     || core.RunSumText(v_rest) || ' руб. из ' || core.RunSumText(j.Summa) || ' руб.');
+      end if;
+    end if;
+    if v_err <> '' then
+      v_allerr := v_allerr + 1;
+      v_note := SetTextStr('ОШИБКИ:' || E'\r\n' || v_err, v_note);
+    elsif v_warn <> '' then
+      v_allwarn := v_allwarn + 1;
+      v_note := SetTextStr(v_note, 'ПРЕДУПРЕЖДЕНИЯ:' || E'\r\n' || v_warn);
+    end if;
+    perform core.AddArProtocol(v_platoperid, v_contract, v_subj, null, v_row, j.ID,
+                               case when v_pk <> 51 then v_rest end, v_pk,
+                               case when v_err <> '' then 2 when v_warn <> '' then 1 else 0 end, v_note);
+    v_resstr := v_note;
+  end loop;
+end
+$$;
+
+-- Each imported document goes to the tenant of its payer's tax number; a tenant keeping accounts per
+-- contract has it distributed onto the contract.
+create function public.LAutoPlatSubj(v_reestr integer, v_forppplatoperid integer, v_platoperid integer,
+  v_user_id integer, inout v_allwork integer, inout v_allplat integer, inout v_allsum numeric, inout v_allwarn integer,
+  inout v_allerr integer, inout v_resstr text)
+  language plpgsql
+as $$
+declare
+  v_reg record;
+  v_bykbk boolean;
+  v_label text;
+  j record;
+  v_inn text;
+  v_rest numeric;
+  v_n integer;
+  v_subj integer;
+  v_err text;
+  v_warn text;
+  v_note text;
+  v_pk integer;
+  v_row integer;
+  v_dog record;
+begin
+  v_allwork := 0; v_allplat := 0; v_allsum := 0; v_allwarn := 0; v_allerr := 0; v_resstr := '';
+  select * into v_reg from SpUNPReestr r where r.ID = v_reestr;
+  v_bykbk := coalesce(v_reg.WithKBK, 'N') = 'Y';
+  v_label := coalesce(nullif(btrim(v_reg.KBKLabel), ''), 'КБК');
+  for j in
+    select x.* from UppJournal x
+     where x.SpUNPReestr_ID = v_reestr and x.SpPlatState_ID = 1
+       and (coalesce(v_forppplatoperid, 0) = 0 or x.UPlatOper_ID = v_forppplatoperid)
+       and UGetPSum(x.ID) > 0
+     order by x.ID
+  loop
+    v_allwork := v_allwork + 1;
+    v_inn := btrim(coalesce(j.INN, ''));
+    continue when length(v_inn) < 10;
+    v_err := ''; v_warn := ''; v_note := ''; v_pk := 51; v_row := null; v_subj := null;
+    v_rest := UGetPSum(j.ID);
+    if v_bykbk and GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), null) = 0 then
+      v_err := v_label || ' ' || coalesce(j.KBK, '') || ' не указан или не найден в классификаторе!';
+    end if;
+    select count(distinct u.ID), min(u.ID) into v_n, v_subj
+      from UrFiz u
+     where btrim(u.INN) = v_inn and coalesce(u.SpState_ID, 0) <> 3 and coalesce(u.SpReestr_ID, 0) not in (11, 12)
+       and exists (select 1 from ArSubj s join AllArendaTableView a on a.ID = s.Key_ID
+                    where s.Subj_ID = u.ID and s.SpSubjType_ID = 1 and coalesce(a.Parent_ID, 0) in (0, a.ID)
+                      and a.IsLand = case when v_reg.ForLand = 'Y' then 'Y' else 'N' end);
+    if v_n = 0 then
+      v_err := SetTextStr(v_err, 'Субъект с ИНН ' || v_inn || ' в базе не найден');
+      v_subj := null;
+    elsif v_n > 1 then
+      v_err := SetTextStr(v_err, 'В базе найдено более одного (' || v_n || ') субъекта с ИНН ' || v_inn);
+      v_subj := null;
+    end if;
+    if v_err = '' and (select u.UNP_Ar from UrFiz u where u.ID = v_subj) = 'Y' then
+      -- accounts per contract: onto the tenant's contract, by the distribution's own protocol
+      select x.v_allwork, x.v_allplat, x.v_allsum, x.v_allwarn, x.v_allerr, x.v_resstr into v_dog
+        from LAutoPlatDog(v_reestr, 0, 0, 0, j.ID, v_subj, v_platoperid, v_user_id, 0, 0, 0, 0, 0, '', 0) x;
+      v_allplat := v_allplat + v_dog.v_allplat;
+      v_allsum := v_allsum + v_dog.v_allsum;
+      v_allwarn := v_allwarn + v_dog.v_allwarn;
+      v_allerr := v_allerr + v_dog.v_allerr;
+      v_resstr := v_dog.v_resstr;
+      continue;
+    end if;
+    if v_err = '' then
+      v_row := core.AddPlatRow(j.ID, v_reestr, null, v_subj, core.PayKind(21, v_reestr), v_rest,
+                               nullif(GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), null), 0), v_platoperid,
+                               v_user_id);
+      v_pk := 50;
+      v_note := 'Назначен арендатору';
+      v_allplat := v_allplat + 1;
+      v_allsum := v_allsum + v_rest;
+      if v_rest <> j.Summa then
+        v_warn := 'Данный платеж частично уже "разнесен". "Разнесен" остаток суммы ' || core.RunSumText(v_rest)
+                  || ' руб. из ' || core.RunSumText(j.Summa) || ' руб.';
+      end if;
+    end if;
+    if v_err <> '' then
+      v_allerr := v_allerr + 1;
+      v_note := SetTextStr('ОШИБКИ:' || E'\r\n' || v_err, v_note);
+    elsif v_warn <> '' then
+      v_allwarn := v_allwarn + 1;
+      v_note := SetTextStr(v_note, 'ПРЕДУПРЕЖДЕНИЯ:' || E'\r\n' || v_warn);
+    end if;
+    perform core.AddArProtocol(v_platoperid, null, v_subj, 150, v_row, j.ID, case when v_pk = 50 then v_rest end, v_pk,
+                               case when v_err <> '' then 2 when v_warn <> '' then 1 else 0 end, v_note);
+    v_resstr := v_note;
+  end loop;
+end
+$$;

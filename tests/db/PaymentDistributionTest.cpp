@@ -1,0 +1,139 @@
+// The database's distribution of payment documents: onto contracts by tax number, by the contract
+// number in the purpose, by the document's contract code, onto the contract asked, in proportion to
+// the accruals; and to the tenant of the payer's tax number.
+#include "FixtureSuite.h"
+
+#include <gtest/gtest.h>
+
+using namespace ormel::test;
+
+namespace {
+
+// Register 9391 accrues by months. Payer 9731 has contract 9681; 9732 has 9682 ("А-77/1", 300 accrued
+// for March 2024) and 9683 ("Б-12", 100); 9733 none; 9734 and 9735 share a tax number. Documents of
+// 9391: 9541 of 1000 with 400 distributed, 9542 naming "Б-12", 9543 and 9549 naming no number, 9544 of a
+// payer without contracts, 9545 of a shared number, 9546 a refund, 9547 coded for 9681, 9548 without a
+// tax number. Register 9396 (by payer): 9551 of 9731, 9552 of an unknown number, 9553 without one,
+// 9554 already settled, 9555 of 9736 who keeps accounts per contract (9684).
+constexpr const char* kFixture = R"(
+    insert into SpUNPThreme (ID, Name, SpPeriodType_ID) values (9397, 'Месяцы', 1);
+    insert into SpUNPReestr (ID, Name, UNP_Ar, SpUNPThreme_ID) values (9391, 'Распр', 'N', 9397), (9396, 'По субъектам', 'N', null);
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID, INN, UNP_Ar) values
+      (9731, 9731, 'ООО Один', 'Один', 2, '7701000001', 'N'), (9732, 9732, 'ООО Два', 'Два', 2, '7701000002', 'N'),
+      (9733, 9733, 'ООО Три', 'Три', 2, '7701000003', 'N'), (9734, 9734, 'ООО Четыре', 'Четыре', 2, '7701000004', 'N'),
+      (9735, 9735, 'ООО Пять', 'Пять', 2, '7701000004', 'N'), (9736, 9736, 'ООО Шесть', 'Шесть', 2, '7701000006', 'Y');
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, DogDat, SpUNPReestr_ID, IsClosed) values
+      (9681, 9681, 9681, 0, 2, 'В-1', '2024-01-01', 9391, 'N'), (9682, 9682, 9682, 0, 2, 'А-77/1', '2024-01-01', 9391, 'N'),
+      (9683, 9683, 9683, 0, 2, 'Б-12', '2024-01-01', 9391, 'N'), (9684, 9684, 9684, 0, 2, 'Г-1', '2024-01-01', 9396, 'N');
+    insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values (9691, 9681, 9731, 1, '2024-01-01'),
+      (9692, 9682, 9732, 1, '2024-01-01'), (9693, 9683, 9732, 1, '2024-01-01'), (9694, 9684, 9736, 1, '2024-01-01');
+    insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) values (9421, 9391, 135), (9422, 9391, 138),
+      (9423, 9391, 137), (9424, 9396, 130);
+    insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, Dat, DatePost, Summa, INN, PlatNazn, Arenda_ID) values
+      (9541, 9391, 2, '2024-03-15', '2024-03-15', 1000, '7701000001', 'аренда', null),
+      (9542, 9391, 2, '2024-03-15', '2024-03-15', 500, '7701000002', 'оплата по договору Б-12 за март', null),
+      (9543, 9391, 2, '2024-03-15', '2024-03-15', 1000, '7701000002', 'аренда', null),
+      (9544, 9391, 2, '2024-03-15', '2024-03-15', 10, '7701000003', 'аренда', null),
+      (9545, 9391, 2, '2024-03-15', '2024-03-15', 10, '7701000004', 'аренда', null),
+      (9546, 9391, 2, '2024-03-15', '2024-03-15', -50, '7701000001', 'возврат', null),
+      (9547, 9391, 2, '2024-03-15', '2024-03-15', 70, null, 'аренда', 9681),
+      (9548, 9391, 2, '2024-03-15', '2024-03-15', 5, '123', 'аренда', null),
+      (9549, 9391, 2, '2024-03-15', '2024-03-15', 100, '7701000002', 'аренда', null),
+      (9551, 9396, 1, '2024-03-15', '2024-03-15', 300, '7701000001', 'аренда', null),
+      (9552, 9396, 1, '2024-03-15', '2024-03-15', 10, '7701000009', 'аренда', null),
+      (9553, 9396, 1, '2024-03-15', '2024-03-15', 10, '77', 'аренда', null),
+      (9554, 9396, 2, '2024-03-15', '2024-03-15', 10, '7701000001', 'аренда', null),
+      (9555, 9396, 1, '2024-03-15', '2024-03-15', 200, '7701000006', 'аренда', null);
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, UPPJournal_ID, Dat, Summa,
+                           SpPeriod_ID, God) values
+      (9991, 9391, 9681, 9731, 2, 21, 9541, '2024-03-15', 400, null, null),
+      (9992, 9391, 9682, 9732, 2, 11, null, '2024-03-31', 300, 3, 2024),
+      (9993, 9391, 9683, 9732, 2, 11, null, '2024-03-31', 100, 3, 2024);
+)";
+
+class PaymentDistribution : public FixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open(kFixture); }
+};
+
+// A distribution of register 9391 as operation AOper: processed, distributed, sum, warnings, errors.
+std::string PlatDog(int AOper, int AProp, int ADoc, int ASubj, int AContract)
+{
+    return "select concat_ws('|', v_allwork, v_allplat, v_allsum, v_allwarn, v_allerr, v_checkcode) from UAutoPlatDog(9391, "
+           "0, "
+        + std::to_string(AProp) + ", 0, " + std::to_string(ADoc) + ", " + std::to_string(ASubj) + ", " + std::to_string(AOper)
+        + ", 1, 0, 0, 0, 0, 0, '', " + std::to_string(AContract) + ", 0, 0, 0, 0, 0)";
+}
+
+std::string Note(int AOper, int ADoc)
+{
+    return "select concat_ws('|', SpArProtocol_ID, SpOperStatus_ID, replace(Prim, E'\\r\\n', '/')) from UArProtocol where "
+           "UPlatOper_ID = "
+        + std::to_string(AOper) + " and UppJournal_ID = " + std::to_string(ADoc);
+}
+
+std::string Rows(int ADoc)
+{
+    return "select coalesce(string_agg(concat_ws(':', Arenda_ID, Subj_ID, SpUNPType_ID, Summa), ',' order by Arenda_ID, ID), "
+           "'-') from UNachPlat where UPPJournal_ID = "
+        + std::to_string(ADoc) + " and UPlatOper_ID is not null";
+}
+
+} // namespace
+
+TEST_F(PaymentDistribution, EachDocumentFindsItsContractOrSaysWhyNot)
+{
+    // distributed: 600 of 9541, 500 of 9542, 70 of 9547
+    EXPECT_EQ(V(PlatDog(9421, 0, 0, 0, 0)), "9|3|1170.00|4|3|1");
+    Check({
+        {Rows(9541).c_str(), "9681:9731:21:600.00"},
+        {Note(9421, 9541).c_str(),
+            "56|1|Распределено по ИНН/ПРЕДУПРЕЖДЕНИЯ:/Данный платеж частично уже \"разнесен\". \"Разнесен\" остаток суммы "
+            "600.00 руб. из 1000.00 руб."},
+        {Rows(9542).c_str(), "9683:9732:21:500.00"},
+        {Note(9421, 9542).c_str(), "56|0|Распределено по номеру договора в примечании и ИНН"},
+        {Rows(9543).c_str(), "-"},
+        {Note(9421, 9543).c_str(), "51|1|ПРЕДУПРЕЖДЕНИЯ:/У арендатора найдено более 1 (2) договора аренды"},
+        {Note(9421, 9544).c_str(), "51|2|ОШИБКИ:/У арендатора нет договоров аренды"},
+        {Note(9421, 9545).c_str(), "51|2|ОШИБКИ:/В базе найдено более одного (2) субъекта с ИНН 7701000004"},
+        {Note(9421, 9546).c_str(),
+            "51|1|ПРЕДУПРЕЖДЕНИЯ:/Невозможно автоматически распределять возвраты на договоры субъекта, воспользуйтесь "
+            "функцией распределения на конкретный договор."},
+        {Rows(9547).c_str(), "9681:9731:21:70.00"},
+        {Note(9421, 9547).c_str(), "55|0|Распределено по коду в платежном документе"},
+        {Note(9421, 9548).c_str(), "51|2|ОШИБКИ:/ИНН плат.документа не указан"},
+    });
+    // a document already distributed is not taken again
+    EXPECT_EQ(V(PlatDog(9421, 0, 9542, 0, 0)), "0|0|0|0|0|1");
+}
+
+TEST_F(PaymentDistribution, InProportionToTheAccrualsOrOntoTheContractAsked)
+{
+    // 1000 over accruals of 300 and 100: 750 and the rest 250
+    EXPECT_EQ(V(PlatDog(9422, 1, 9543, 9732, 0)), "1|1|1000.00|0|0|1");
+    EXPECT_EQ(V(Rows(9543)), "9682:9732:21:750.00,9683:9732:21:250.00");
+    EXPECT_EQ(V(Note(9422, 9543)),
+        "57|0|Распределение на указанного арендатора (Код 9732)/ ДОГОВОР (Кoд 9682, № А-77/1 от 01.01.2024): (Авто "
+        "пропорционально) 750.00=1000.00*300.00/400.00/ ДОГОВОР (Кoд 9683, № Б-12 от 01.01.2024): (Авто пропорционально) "
+        "ОСТАТОК СУММЫ 250.00=1000.00-750.00");
+    EXPECT_EQ(V(PlatDog(9423, 0, 9549, 0, 9682)), "1|1|100.00|0|0|1");
+    EXPECT_EQ(V(Rows(9549)), "9682:9732:21:100.00");
+    EXPECT_EQ(V(Note(9423, 9549)), "55|0|Распределено на указанный договор");
+    EXPECT_EQ(V(PlatDog(9423, 0, 9544, 0, 424242)), "1|0|0|0|1|1");
+    EXPECT_EQ(V(Note(9423, 9544)), "51|2|ОШИБКИ:/Договор с указанным кодом, в базе не найден");
+}
+
+TEST_F(PaymentDistribution, ByPayerToTheTenantOrOntoItsContract)
+{
+    EXPECT_EQ(V("select concat_ws('|', v_allwork, v_allplat, v_allsum, v_allwarn, v_allerr, v_checkcode) from "
+                "UAutoPlatSubj(9396, 0, 9424, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
+        "4|2|500.00|0|1|1");
+    Check({
+        {Rows(9551).c_str(), "9731:21:300.00"}, // the tenant, no contract
+        {Note(9424, 9551).c_str(), "50|0|Назначен арендатору"},
+        {Note(9424, 9552).c_str(), "51|2|ОШИБКИ:/Субъект с ИНН 7701000009 в базе не найден"},
+        {Rows(9554).c_str(), "-"},
+        {Rows(9555).c_str(), "9684:9736:21:200.00"},
+        {Note(9424, 9555).c_str(), "56|0|Распределение на указанного арендатора (Код 9736)/Распределено по ИНН"},
+    });
+}
