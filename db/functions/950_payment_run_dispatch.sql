@@ -63,6 +63,14 @@ begin
     end if;
   end loop;
   execute format('select to_jsonb(r) from public.%I(%s) r', lower(v_name), v_call) into v_res using v_args;
+  -- one result comes back bare: under its parameter's name like the others
+  if jsonb_typeof(v_res) is distinct from 'object' then
+    v_res := jsonb_build_object(coalesce(
+      (select a.name
+         from pg_proc p, unnest(p.proargnames, p.proargmodes) as a(name, mode)
+        where p.oid = v_oid and a.mode in ('o', 'b')
+        limit 1), 'result'), v_res);
+  end if;
   return v_res;
 end
 $$;

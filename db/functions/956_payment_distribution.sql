@@ -43,7 +43,7 @@ begin
 end
 $$;
 
--- A contract's code text is asked of the document's; null when codes are not in use or either is empty.
+-- Whether the document's code text names another code than the contract's (never when either is empty).
 create function core.KBKDiffers(v_arenda_kbk integer, v_doc_kbk varchar, v_dat timestamp, v_base integer) returns boolean
   language sql stable
 as $$
@@ -125,7 +125,7 @@ begin
     truncate t_platdog_c;
     if j.Summa < 0 then
       v_warn := 'Невозможно автоматически распределять возвраты на договоры субъекта, воспользуйтесь функцией распределения на конкретный договор.';
-    elsif v_bykbk and GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), v_base) = 0 then
+    elsif v_bykbk and GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), nullif(v_base, 0)) = 0 then
       v_err := v_label || ' ' || coalesce(j.KBK, '') || ' не указан или не найден в классификаторе!';
     elsif v_reestr = 245 then
       v_err := 'Для реестра пеней и штрафов автоматическое распределение не предусмотрено';
@@ -141,7 +141,7 @@ begin
                       else 'Договор с указанным кодом, у указанного арендатора не найден' end;
       elsif c.Subj_ID is null then
         v_err := 'Арендатор для платежа не определен (в договоре не указан)';
-      elsif v_bykbk and core.KBKDiffers(c.SpKBK_ID, j.KBK, coalesce(j.DatePost, j.Dat), v_base) then
+      elsif v_bykbk and core.KBKDiffers(c.SpKBK_ID, j.KBK, coalesce(j.DatePost, j.Dat), nullif(v_base, 0)) then
         v_err := 'Договор с указанным кодом имеет КБК, отличный от КБК платежа';
       else
         v_contract := c.ID; v_subj := c.Subj_ID; v_pk := 55; v_note := 'Распределено на указанный договор';
@@ -157,7 +157,7 @@ begin
       elsif c.Subj_ID is null then
         v_err := 'Субъект для платежа не определен (в договоре не указан)';
       else
-        if v_bykbk and core.KBKDiffers(c.SpKBK_ID, j.KBK, coalesce(j.DatePost, j.Dat), v_base) then
+        if v_bykbk and core.KBKDiffers(c.SpKBK_ID, j.KBK, coalesce(j.DatePost, j.Dat), nullif(v_base, 0)) then
           v_warn := v_label || ' договора отличен от ' || v_label || ' платежного документа на дату поступления платежа';
         end if;
         v_contract := c.ID; v_subj := c.Subj_ID; v_pk := 55; v_note := 'Распределено по коду в платежном документе';
@@ -192,7 +192,7 @@ begin
          where a.SpUNPReestr_ID = v_reestr and a.SpState_ID = any (v_states) and coalesce(a.IsClosed, 'N') <> 'Y'
            and coalesce(a.Parent_ID, 0) in (0, a.ID)
            and (v_base = 0 or a.SpBase_ID = v_base)
-           and (not v_bykbk or not core.KBKDiffers(a.SpKBK_ID, j.KBK, coalesce(j.DatePost, j.Dat), v_base))
+           and (not v_bykbk or not core.KBKDiffers(a.SpKBK_ID, j.KBK, coalesce(j.DatePost, j.Dat), nullif(v_base, 0)))
          group by a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.BegDat;
         select count(*) into v_cnt from t_platdog_c;
         if v_cnt = 0 then
@@ -257,7 +257,7 @@ begin
                                    || core.RunSumText(v_done));
             end if;
             v_kbk := case when v_bykbk then (select t.SpKBK_ID from t_platdog_c t where t.ID = c.ID limit 1)
-                          else GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), v_base) end;
+                          else GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), nullif(v_base, 0)) end;
             v_row := core.AddPlatRow(j.ID, coalesce((select t.Reestr from t_platdog_c t where t.ID = c.ID limit 1), v_reestr),
                                      c.ID, v_subj, core.PayKind(case when v_kind = 21 then 20 else v_kind end, v_reestr),
                                      v_part, nullif(v_kbk, 0), v_platoperid, v_user_id);
@@ -274,7 +274,7 @@ begin
                                                               and s.SpSubjType_ID = 1 order by s.BegDat desc nulls last limit 1)) as Subj_ID
         into c from AllArendaTableView a where a.ID = v_contract;
       v_subj := c.Subj_ID;
-      v_kbk := case when v_bykbk then c.SpKBK_ID else GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), v_base) end;
+      v_kbk := case when v_bykbk then c.SpKBK_ID else GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), nullif(v_base, 0)) end;
       v_row := core.AddPlatRow(j.ID, coalesce(c.SpUNPReestr_ID, v_reestr), v_contract, v_subj,
                                core.PayKind(case when v_kind = 21 then 20 else v_kind end, v_reestr), v_rest,
                                nullif(v_kbk, 0), v_platoperid, v_user_id);

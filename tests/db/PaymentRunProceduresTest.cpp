@@ -13,7 +13,8 @@ namespace {
 // exist. Kinds 9911, 9912: rent accrual and payment (the demo's kind 20 is the rent balance).
 // Subject 9711: a balance of -500 on 01.01.2024, then 1200 accrued and 1000 paid; 9712: 300 accrued
 // and an old balance of -100 on the run's date. Scheme 9321 names the test algorithm t_nach, 9322 one that does
-// not exist; contract 9611 has one scheme row, 9612 is closed.
+// not exist, 9323 is an instalment scheme; contract 9611 has one scheme row, 9612 is closed; 9613 and
+// 9614 are buy-outs of register 202, by the instalment scheme and another.
 constexpr const char* kFixture = R"(
     insert into SpMainNPType (ID, Name) values (20, 'Сальдо') on conflict (ID) do nothing;
     insert into SpUNPType (ID, Name, SpMainNPType_ID, ForNach_ID) values
@@ -22,12 +23,14 @@ constexpr const char* kFixture = R"(
     insert into SpUNPReestr (ID, Name, AutoCalcAP, AutoNachPenja, AutoNachSaldo, AutoPlatDog, AutoPlatSubj, AutoReturnPlat)
       values (9302, 'Без', null, null, null, null, null, null),
              (9303, 'Нет', 'no_such', 'no_such', 'no_such', 'no_such', 'no_such', 'no_such');
-    insert into SpUNPThreme (ID, Name, AutoNachAP) values (9321, 'Тест', 'T_Nach'), (9322, 'Нет', 'no_such');
+    insert into SpUNPThreme (ID, Name, AutoNachAP, IsCredit) values (9321, 'Тест', 'T_Nach', 'N'), (9322, 'Нет', 'no_such', 'N'),
+      (9323, 'Рассрочка', 'aAutoNachCP_VG', 'Y');
     insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID, INN) values
       (9711, 9711, 'ООО Первый', 'Первый', 2, '7700000001'), (9712, 9712, 'ООО Второй', 'Второй', 2, '7700000002'),
       (9713, 9713, 'ООО Третий', 'Третий', 2, '7700000003');
     insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, IsClosed) values
-      (9611, 9611, 9611, 0, 2, 'Т-1', 9301, 9321, 'N'), (9612, 9612, 9612, 0, 2, 'Т-2', 9301, null, 'Y');
+      (9611, 9611, 9611, 0, 2, 'Т-1', 9301, 9321, 'N'), (9612, 9612, 9612, 0, 2, 'Т-2', 9301, null, 'Y'),
+      (9613, 9613, 9613, 0, 2, 'Т-3', 202, 9323, 'N'), (9614, 9614, 9614, 0, 2, 'Т-4', 202, 9321, 'N');
     insert into UNPThreme (ID, Key_ID, SpUNPThreme_ID, BegDat) values (9631, 9611, 9321, '2020-01-01');
     insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) values (9401, 9301, 140), (9402, 9301, 160),
       (9403, 9301, 141), (9404, 9301, 110);
@@ -46,6 +49,11 @@ constexpr const char* kFixture = R"(
       (9962, 9301, 9612, 9713, 2, 9912, 9502, '2024-02-11', 50),
       (9963, 9301, 9611, 9713, 2, 12, null, '2024-03-01', 3.5),
       (9964, 9302, 9611, 9713, 2, 9912, 9503, '2024-02-11', 70);
+    create function public.aAutoNachCP_VG(v_reestr integer, v_spunpthreme_id integer, v_forardog_id integer,
+      inout v_resstr text) language plpgsql as $$
+    begin
+      v_resstr := 'график ' || v_forardog_id;
+    end $$;
     create function public.t_nach(v_reestr integer, v_spunpthreme_id integer, v_forardogid integer,
       inout v_alldogovors integer, inout v_resstr text, v_instage boolean default null, inout v_allsum numeric default 0)
       language plpgsql as $$
@@ -83,19 +91,16 @@ TEST_F(PaymentRunProcedures, DispatchersRunTheNamedAlgorithmOrRefuse)
     const std::string contract = NachAP("9301, 0, 1, 9611"); // one scheme row: the contract's scheme
     const std::string failing = NachAP("9301, 9321, 1, 13");
     const std::string noScheme = NachAP("9301, 0, 1, 0"); // the system's own: 9611 without a tenant
-    const std::string noCP = NachAP("202, 0, 1, 0");
+    const std::string buyOuts = NachAP("202, 0, 1, 0"); // only the instalment scheme's contract
     const std::string noFunction = NachAP("9301, 9322, 1, 0");
     Check({
         // only the values the algorithm declares reach it; its counters come back
         {contract.c_str(), "3|1234.565|9301|9321|9611|f|1"},
         {failing.c_str(), "сбой алгоритма", true},
         {noScheme.c_str(), "1|0||1"},
-        {noCP.c_str(),
-            "Ошибка! Не найден алгоритм автоматического начисления арендной платы. Обратитесь к администратору системы для "
-            "настройки блока платежей\\начислений для данного типа объектов",
-            true},
+        {buyOuts.c_str(), "2|0|график 9613|1"},
         {noFunction.c_str(), "Ошибка! Не найден алгоритм автоматического начисления арендной платы.", true},
-        {"select v_checkcode from UAutoNachPenja(9301, 0, 0, 0, '2024-04-01', 9401, 1, 1, 0, 0, 0, 0, 0, 0, 0, '', 0, 'N', "
+        {"select v_checkcode from UAutoNachPenja(9302, 0, 0, 0, '2024-04-01', 9401, 1, 1, 0, 0, 0, 0, 0, 0, 0, '', 0, 'N', "
          "null, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
             "Ошибка! Не найдена процедура начисления пени и УВ", true},
         {"select v_checkcode from UAutoNachSaldo(9302, 0, 0, 0, '2024-04-01', 9401, 1, 0, 0, 0, 0, 0, 0, 0, '', 'N', 2, 0, "

@@ -211,29 +211,13 @@ TEST_F(PaymentRunsTest, DistributionForThePayer)
     EXPECT_EQ(RunKrAutoFix(101, 5), 31);
 }
 
-namespace {
-
-constexpr const char* kPlatDog = R"(
-create or replace function public.UAutoPlatDog(v_reestr integer, v_withokato integer, v_withpropmode integer,
-  v_forplatoperid integer, v_forppjournalid integer, v_forsubjid integer, v_platoperid integer, v_user_id integer,
-  inout v_allwork integer, inout v_allplat integer, inout v_allsum numeric, inout v_allwarn integer,
-  inout v_allerr integer, inout v_resstr text, v_forardogid integer, inout v_unachplat_id integer,
-  inout v_unachplat_poolcount integer, inout v_uarprotocol_id integer, inout v_uarprotocol_poolcount integer,
-  inout v_checkcode integer) language plpgsql as $$
-begin
-  v_allwork := 3; v_allplat := 2; v_allsum := 1234.56; v_allwarn := v_forardogid; v_allerr := 0;
-  v_resstr := 'Распределено ' || v_forppjournalid;
-  v_checkcode := 1;
-end $$;
-)";
-
-} // namespace
-
 class PaymentRunsServerTest : public MoneyFixture { };
 
 TEST_F(PaymentRunsServerTest, ADistributionWritesItsOperation)
 {
-    Sql(kPlatDog);
+    // a document of register 200 naming the demo's contract 1 by its code
+    Sql("insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, Dat, DatePost, Summa, KBK, Arenda_ID, SpBase_ID) values "
+        "(77, 200, 1, '2024-04-10', '2024-04-10', 1234.56, '90211105074040000120', 1, 1)");
     const int before = SqlText("select count(*) from UPlatOper").toInt();
     TRunCounters c;
     ASSERT_TRUE(ExecAutoPlatDog(200, true, false, 0, 77, 0, QStringLiteral("проба"), c))
@@ -241,10 +225,14 @@ TEST_F(PaymentRunsServerTest, ADistributionWritesItsOperation)
     EXPECT_EQ(SqlText("select count(*) from UPlatOper").toInt(), before + 1);
     EXPECT_GT(c.PlatOper_ID, 0);
     EXPECT_EQ(c.AllSum, Currency::FromUnits(12345600)); // exact to the cent
-    EXPECT_EQ(c.AllWarn, 0); // the contract is never sent
+    EXPECT_EQ(c.AllWarn, 0);
+    EXPECT_EQ(SqlText("select Arenda_ID || '|' || Summa from UNachPlat where UPPJournal_ID = 77"), QStringLiteral("1|1234.56"));
     ASSERT_EQ(Infos.size(), 1);
     EXPECT_TRUE(Infos[0].contains(QStringLiteral("на сумму :1234,56 руб.")));
-    EXPECT_TRUE(Infos[0].endsWith(QStringLiteral("РЕЗУЛЬТАТ распределения данной суммы:\r\nРаспределено 77")));
+    // by the document's code: no contract was sent
+    EXPECT_TRUE(
+        Infos[0].endsWith(QStringLiteral("РЕЗУЛЬТАТ распределения данной суммы:\r\nРаспределено по коду в платежном документе")))
+        << Infos[0].toStdString();
 
     CutServer();
     EXPECT_FALSE(ExecAutoPlatDog(200, true, false, 0, 77, 0, QString(), c));
