@@ -98,7 +98,7 @@ begin
     v_states := v_states || 1;
   end if;
   create temp table if not exists t_platdog_c (ID integer, Subj_ID integer, DogNum text, DogDat timestamp,
-                                               SpKBK_ID integer, Reestr integer, BegDat timestamp) on commit drop;
+                                               SpKBK_ID integer, Reestr integer, Pred integer) on commit drop;
   for j in
     select x.* from UppJournal x
      where x.SpUNPReestr_ID = v_reestr
@@ -186,14 +186,14 @@ begin
       end if;
       if v_err = '' then
         insert into t_platdog_c
-        select a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.BegDat
+        select a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.PredArenda_ID
           from AllArendaTableView a
           join ArSubj s on s.Key_ID = a.ID and s.SpSubjType_ID = 1 and s.Subj_ID = v_subj
          where a.SpUNPReestr_ID = v_reestr and a.SpState_ID = any (v_states) and coalesce(a.IsClosed, 'N') <> 'Y'
            and coalesce(a.Parent_ID, 0) in (0, a.ID)
            and (v_base = 0 or a.SpBase_ID = v_base)
            and (not v_bykbk or not core.KBKDiffers(a.SpKBK_ID, j.KBK, coalesce(j.DatePost, j.Dat), nullif(v_base, 0)))
-         group by a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.BegDat;
+         group by a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.PredArenda_ID;
         select count(*) into v_cnt from t_platdog_c;
         if v_cnt = 0 then
           v_err := 'У арендатора нет договоров аренды'
@@ -235,9 +235,34 @@ begin
           from t_platdog_c t;
         select sum(p.S) into v_total from t_platdog_p p;
         if v_total = 0 then
-          v_warn := 'У арендатора найдено более 1 (' || v_cnt || ') договора аренды - начисления за '
-                    || coalesce((select x.Name from SpPeriod x where x.ID = v_period), '') || ' '
-                    || extract(year from j.Dat) || ' года равны нулю';
+          -- nothing accrued: all to the last contract of the tenant's chain, else to its first
+          select count(*), min(t.ID) into v_n, v_contract from t_platdog_c t
+           where not exists (select 1 from t_platdog_c l where l.Pred = t.ID);
+          if v_n = 1 then
+            v_note := SetTextStr(v_note, '(Авто) НА ПОСЛЕДНИЙ ДОГОВОР');
+          else
+            select count(*), min(t.ID) into v_n, v_contract from t_platdog_c t
+             where t.Pred is null or not exists (select 1 from t_platdog_c e where e.ID = t.Pred);
+            if v_n = 1 then
+              v_note := SetTextStr(v_note, '(Авто) НА ПЕРВЫЙ ДОГОВОР');
+            end if;
+          end if;
+          if v_n = 1 then
+            select v_note || ' (Кoд ' || t.ID || ', № ' || coalesce(t.DogNum, '') || ' от '
+                   || coalesce(to_char(t.DogDat, 'DD.MM.YYYY'), '') || ')' into v_note
+              from t_platdog_c t where t.ID = v_contract;
+            v_kbk := case when v_bykbk then (select t.SpKBK_ID from t_platdog_c t where t.ID = v_contract)
+                          else GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), nullif(v_base, 0)) end;
+            v_row := core.AddPlatRow(j.ID, coalesce((select t.Reestr from t_platdog_c t where t.ID = v_contract), v_reestr),
+                                     v_contract, v_subj, core.PayKind(case when v_kind = 21 then 20 else v_kind end, v_reestr),
+                                     v_rest, nullif(v_kbk, 0), v_platoperid, v_user_id);
+            v_pk := 57;
+          else
+            v_contract := null;
+            v_warn := 'У арендатора найдено более 1 (' || v_cnt || ') договора аренды - начисления за '
+                      || coalesce((select x.Name from SpPeriod x where x.ID = v_period), '') || ' '
+                      || extract(year from j.Dat) || ' года равны нулю';
+          end if;
         else
           v_done := 0; v_i := 0;
           select count(*) into v_n from t_platdog_p p where p.S <> 0;

@@ -11,7 +11,8 @@ namespace {
 
 // Register 9391 accrues by months. Payer 9731 has contract 9681; 9732 has 9682 ("А-77/1", 300 accrued
 // for March 2024) and 9683 ("Б-12", 100); 9733 none; 9734 and 9735 share a tax number. Documents of
-// 9391: 9541 of 1000 with 400 distributed, 9542 naming "Б-12", 9543 and 9549 naming no number, 9544 of a
+// 9391: 9541 of 1000 with 400 distributed, 9542 naming "Б-12", 9543, 9549 and 9540 (April, nothing
+// accrued; 9683 follows 9682) naming no number, 9544 of a
 // payer without contracts, 9545 of a shared number, 9546 a refund, 9547 coded for 9681, 9548 without a
 // tax number. Register 9396 (by payer): 9551 of 9731, 9552 of an unknown number, 9553 without one,
 // 9554 already settled, 9555 of 9736 who keeps accounts per contract (9684).
@@ -25,6 +26,7 @@ constexpr const char* kFixture = R"(
     insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, DogDat, SpUNPReestr_ID, IsClosed) values
       (9681, 9681, 9681, 0, 2, 'В-1', '2024-01-01', 9391, 'N'), (9682, 9682, 9682, 0, 2, 'А-77/1', '2024-01-01', 9391, 'N'),
       (9683, 9683, 9683, 0, 2, 'Б-12', '2024-01-01', 9391, 'N'), (9684, 9684, 9684, 0, 2, 'Г-1', '2024-01-01', 9396, 'N');
+    update Arenda set PredArenda_ID = 9682 where ID = 9683;
     insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values (9691, 9681, 9731, 1, '2024-01-01'),
       (9692, 9682, 9732, 1, '2024-01-01'), (9693, 9683, 9732, 1, '2024-01-01'), (9694, 9684, 9736, 1, '2024-01-01');
     insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) values (9421, 9391, 135), (9422, 9391, 138),
@@ -39,6 +41,7 @@ constexpr const char* kFixture = R"(
       (9547, 9391, 2, '2024-03-15', '2024-03-15', 70, null, 'аренда', 9681),
       (9548, 9391, 2, '2024-03-15', '2024-03-15', 5, '123', 'аренда', null),
       (9549, 9391, 2, '2024-03-15', '2024-03-15', 100, '7701000002', 'аренда', null),
+      (9540, 9391, 2, '2024-04-15', '2024-04-15', 90, '7701000002', 'аренда', null),
       (9551, 9396, 1, '2024-03-15', '2024-03-15', 300, '7701000001', 'аренда', null),
       (9552, 9396, 1, '2024-03-15', '2024-03-15', 10, '7701000009', 'аренда', null),
       (9553, 9396, 1, '2024-03-15', '2024-03-15', 10, '77', 'аренда', null),
@@ -84,7 +87,7 @@ std::string Rows(int ADoc)
 TEST_F(PaymentDistribution, EachDocumentFindsItsContractOrSaysWhyNot)
 {
     // distributed: 600 of 9541, 500 of 9542, 70 of 9547
-    EXPECT_EQ(V(PlatDog(9421, 0, 0, 0, 0)), "9|3|1170.00|4|3|1");
+    EXPECT_EQ(V(PlatDog(9421, 0, 0, 0, 0)), "10|3|1170.00|5|3|1");
     Check({
         {Rows(9541).c_str(), "9681:9731:21:600.00"},
         {Note(9421, 9541).c_str(),
@@ -119,6 +122,11 @@ TEST_F(PaymentDistribution, InProportionToTheAccrualsOrOntoTheContractAsked)
     EXPECT_EQ(V(PlatDog(9423, 0, 9549, 0, 9682)), "1|1|100.00|0|0|1");
     EXPECT_EQ(V(Rows(9549)), "9682:9732:21:100.00");
     EXPECT_EQ(V(Note(9423, 9549)), "55|0|Распределено на указанный договор");
+    // nothing accrued for April: all to the last contract of the chain
+    EXPECT_EQ(V(PlatDog(9422, 1, 9540, 9732, 0)), "1|1|90.00|0|0|1");
+    EXPECT_EQ(V(Rows(9540)), "9683:9732:21:90.00");
+    EXPECT_EQ(V(Note(9422, 9540)),
+        "57|0|Распределение на указанного арендатора (Код 9732)/(Авто) НА ПОСЛЕДНИЙ ДОГОВОР (Кoд 9683, № Б-12 от 01.01.2024)");
     EXPECT_EQ(V(PlatDog(9423, 0, 9544, 0, 424242)), "1|0|0|0|1|1");
     EXPECT_EQ(V(Note(9423, 9544)), "51|2|ОШИБКИ:/Договор с указанным кодом, в базе не найден");
 }
