@@ -1,9 +1,7 @@
 // The panels beside the main page's register list over a real ormhost on the demo database: the
 // report template's text, the mass-operation window made once and kept, the print-form preview.
 #include "client/shell/MainPanels.h"
-#include "../services/ServicesFixture.h"
-#include "client/services/CardSave.h"
-#include "client/services/WindowOpeners.h"
+#include "MainWindowFixture.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "db/DataSet.h"
@@ -68,23 +66,12 @@ private:
     QPointer<QLabel> FWidget;
 };
 
-class MainPanelsTest : public ServicesFixture {
+class MainPanelsTest : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        ServicesFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        services::InstallServiceHooks();
-        PrepareUserFiles();
-        Svc().UserID = 1;
-        GlobalInfo().ClientConfig.MainFilter = false;
-    }
     void TearDown() override
     {
-        services::UnregisterServiceWindows();
         SetPreviewReportEngine({});
-        ServicesFixture::TearDown();
+        MainWindowTest::TearDown();
     }
 };
 

@@ -1,7 +1,7 @@
 // The main window at work over a real ormhost on the demo database: the register tree from the
 // user's configuration, the register on the main page with its status texts and buttons, and the
 // cards opened from the list through stand-in card windows.
-#include "../services/ServicesFixture.h"
+#include "MainWindowFixture.h"
 #include "client/foundation/OrmelMemDataSet.h"
 #include "client/services/CardSave.h"
 #include "client/services/Constants.h"
@@ -38,74 +38,6 @@ using namespace ormel::client;
 using namespace ormel::test;
 
 namespace {
-
-// A card window that records how it was called and shows nothing.
-struct CardCalls {
-    struct Call {
-        QString ClassName;
-        VariantArray Args;
-        std::vector<db::TDataSet*> DataSets;
-    };
-    std::vector<Call> Calls;
-    std::function<void()> OnCall; // what the card does besides being called
-};
-
-class StandInCard : public services::IServiceWindow {
-public:
-    StandInCard(CardCalls& ACalls, QString AName)
-        : FCalls(ACalls)
-        , FName(std::move(AName))
-    {
-    }
-    bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets) override
-    {
-        FCalls.Calls.push_back({FName, AArgs, ADataSets});
-        if (FCalls.OnCall)
-            FCalls.OnCall();
-        return true;
-    }
-    int ShowModal() override { return 1; }
-
-private:
-    CardCalls& FCalls;
-    QString FName;
-};
-
-class MainWindowTest : public ServicesFixture {
-protected:
-    void SetUp() override
-    {
-        ServicesFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        services::InstallServiceHooks();
-        PrepareUserFiles(); // the layouts go to the user's folders
-        Svc().UserID = 1;
-        GlobalInfo().ClientConfig.MainFilter = false;
-        for (const char* name : {"TCardFrm", "TArendaCardFrm", "TLArendaCardFrm", "TBuildCardFrm", "TUCardFrm"})
-            services::RegisterServiceWindow(QString::fromLatin1(name),
-                [this, n = QString::fromLatin1(name)] { return std::make_unique<StandInCard>(Cards, n); });
-    }
-    void TearDown() override
-    {
-        services::UnregisterServiceWindows();
-        ServicesFixture::TearDown();
-    }
-    QStringList TopTexts(QTreeWidget* ATree)
-    {
-        QStringList r;
-        for (int i = 0; i < ATree->topLevelItemCount(); ++i)
-            r << ATree->topLevelItem(i)->text(0);
-        return r;
-    }
-    int DemoCount(const std::string& AReestrList)
-    {
-        PgConn c = Db();
-        return std::stoi(PgValue(c.get(),
-            "select count(*) from AllObjectsView where ID in (select ID from Appart) and SpReestr_ID in (" + AReestrList + ")"));
-    }
-    CardCalls Cards;
-};
 
 TEST_F(MainWindowTest, TheDemoAdministratorsTreeOpensTheFirstRegisterWithItsRows)
 {

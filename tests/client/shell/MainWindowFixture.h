@@ -1,0 +1,84 @@
+#pragma once
+// The main window over a real ormhost on the demo database: the administrator, the lists without
+// the main filter, the layouts in the user's folders, and card windows that record their calls.
+#include "../services/ServicesFixture.h"
+#include "client/services/CardSave.h"
+#include "client/services/WindowOpeners.h"
+#include "client/startup/GlobalInfo.h"
+
+#include <QTreeWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ormel::test {
+
+// A card window that records how it was called and shows nothing.
+struct CardCalls {
+    struct Call {
+        QString ClassName;
+        VariantArray Args;
+        std::vector<db::TDataSet*> DataSets;
+    };
+    std::vector<Call> Calls;
+    std::function<void()> OnCall; // what the card does besides being called
+};
+
+class StandInCard : public client::services::IServiceWindow {
+public:
+    StandInCard(CardCalls& ACalls, QString AName)
+        : FCalls(ACalls)
+        , FName(std::move(AName))
+    {
+    }
+    bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets) override
+    {
+        FCalls.Calls.push_back({FName, AArgs, ADataSets});
+        if (FCalls.OnCall)
+            FCalls.OnCall();
+        return true;
+    }
+    int ShowModal() override { return 1; }
+
+private:
+    CardCalls& FCalls;
+    QString FName;
+};
+
+class MainWindowTest : public ServicesFixture {
+protected:
+    void SetUp() override
+    {
+        ServicesFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::services::InstallServiceHooks();
+        client::PrepareUserFiles(); // the layouts go to the user's folders
+        Svc().UserID = 1;
+        client::GlobalInfo().ClientConfig.MainFilter = false;
+        for (const char* name : {"TCardFrm", "TArendaCardFrm", "TLArendaCardFrm", "TBuildCardFrm", "TUCardFrm"})
+            client::services::RegisterServiceWindow(QString::fromLatin1(name),
+                [this, n = QString::fromLatin1(name)] { return std::make_unique<StandInCard>(Cards, n); });
+    }
+    void TearDown() override
+    {
+        client::services::UnregisterServiceWindows();
+        ServicesFixture::TearDown();
+    }
+    QStringList TopTexts(QTreeWidget* ATree) const
+    {
+        QStringList r;
+        for (int i = 0; i < ATree->topLevelItemCount(); ++i)
+            r << ATree->topLevelItem(i)->text(0);
+        return r;
+    }
+    int DemoCount(const std::string& AReestrList)
+    {
+        PgConn c = Db();
+        return std::stoi(PgValue(c.get(),
+            "select count(*) from AllObjectsView where ID in (select ID from Appart) and SpReestr_ID in (" + AReestrList + ")"));
+    }
+    CardCalls Cards;
+};
+
+} // namespace ormel::test
