@@ -5,6 +5,7 @@
 #include "client/services/ItogColumns.h"
 #include "client/services/MapLinks.h"
 #include "client/services/ReportFiles.h"
+#include "client/services/ServerCalls.h"
 #include "client/services/Services.h"
 #include "client/services/SprOpeners.h"
 #include "client/services/SqlText.h"
@@ -142,6 +143,7 @@ void TMain::CreateWithServices()
         && isDel.AsString() != QLatin1String("Y");
 
     // the user's database
+    svc.UserBaseID = services::GetCurrentUserBaseID();
     UserBaseFilter = QStringLiteral("SpBase_ID Is Null");
     if (svc.UserBaseID != 0)
         UserBaseFilter += QStringLiteral(" Or SpBase_ID=%1").arg(svc.UserBaseID);
@@ -152,6 +154,11 @@ void TMain::CreateWithServices()
     SetBootProgress(QStringLiteral("Инициализация подсистемы обеспечения безопасности и разграничения прав"), 70);
     if (db::TDataSet& users = svc.DataSets().DataSet(QStringLiteral("rUsersCDS")); !users.Active())
         users.Open();
+    // the user as the server knows it: the administrators' items and the user's own rows follow it
+    services::TSessionUserInfo user;
+    services::ReadSessionUserInfo(user);
+    svc.UserID = user.UserID;
+    svc.UserGrandAdmin = user.UserGrandAdmin;
     CreateReestrPage();
 
     // the forms the cards' dock panels embed, and the cards' layout hooks

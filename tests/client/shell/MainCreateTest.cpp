@@ -17,6 +17,7 @@
 #include "client/shell/MainGridColumns.h"
 #include "client/shell/MainGridPopup.h"
 #include "client/shell/MainMenus.h"
+#include "client/shell/MainPanels.h"
 #include "client/shell/MainReestrPage.h"
 #include "db/DataSet.h"
 #include "ui/Hooks.h"
@@ -38,6 +39,18 @@ using namespace ormel::client;
 using namespace ormel::test;
 
 namespace {
+
+// The mass-operation window: it only counts how often the last run's list was asked for.
+class TAutoLoadMassOper : public IMassOperWindow {
+public:
+    static inline int Loaded = 0;
+    bool Init(const VariantArray&, const std::vector<db::TDataSet*>&) override { return true; }
+    int ShowModal() override { return 0; }
+    void SetSource(db::TDataSet*) override { }
+    void AddObj(db::TDataSet&, const QString&) override { }
+    void AddAllObj(db::TDataSet&, const QString&) override { }
+    void LoadAutoSaved() override { ++Loaded; }
+};
 
 class MainCreateTest : public ServicesFixture {
 protected:
@@ -94,7 +107,18 @@ TEST_F(MainCreateTest, TheStepsReadTheirConstantsAndBooks)
     SetConst("UseState0ForDog", "N");
     SetConst("DocsLinkWith", " dlwdelo ");
     SetConst("InitMassOperWithLoadObjOnStart", "Y");
+    services::RegisterServiceWindow(QStringLiteral("TMassOperFrm"), [] { return std::make_unique<TAutoLoadMassOper>(); });
+    TAutoLoadMassOper::Loaded = 0;
+    Svc().UserID = 0;
+    Svc().UserBaseID = -1;
     TMain main(*FDM);
+
+    // the user as the server knows it
+    EXPECT_EQ(Svc().UserID, 1);
+    {
+        PgConn c = Db();
+        EXPECT_EQ(std::to_string(Svc().UserBaseID), PgValue(c.get(), "select coalesce(SpBase_ID, 0) from AdmUsers where ID = 1"));
+    }
 
     // the state lists, each the subset of the book its kind of record may take
     const std::map<QString, std::string> subsets {
@@ -127,16 +151,16 @@ TEST_F(MainCreateTest, TheStepsReadTheirConstantsAndBooks)
     EXPECT_TRUE(services::SystemConsts().CanManageReports);
 
     // the mass-operation panel at start, with the last run's list
-    std::vector<bool> shown;
-    main.ShowMainMassOper = [&](bool ALoad) { shown.push_back(ALoad); };
-    main.InitMassOperOnStart();
-    EXPECT_EQ(shown, std::vector<bool> {true});
+    ASSERT_TRUE(main.Reestrs);
+    EXPECT_TRUE(main.Reestrs->Panels->MainMassOperVisible());
+    EXPECT_EQ(TAutoLoadMassOper::Loaded, 1);
+    main.Reestrs->Panels->SetMainMassOperVisible(false);
     SetConst("InitMassOperWithLoadObjOnStart", "N");
     main.InitMassOperOnStart();
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(main.Reestrs->Panels->MainMassOperVisible());
+    EXPECT_EQ(TAutoLoadMassOper::Loaded, 1);
 
     // the menus: the design items for the administrator, never the synchronisation
-    ASSERT_TRUE(main.Reestrs);
     TMainMenus& menus = *main.Reestrs->Menus;
     menus.Apply(QStringLiteral("ServN"), menus.Context());
     EXPECT_FALSE(menus.Item(QStringLiteral("N22"))->isVisible());
