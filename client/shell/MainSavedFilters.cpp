@@ -29,13 +29,10 @@ int ReadSavedFilters(int AUserID, const QString& AAppDir)
     if (!filters)
         return 0;
     filters->Close();
-    // the module names the user Key_ID, the server's text User_ID
-    for (const QString& name : {QStringLiteral("Key_ID"), QStringLiteral("User_ID")}) {
-        db::TParam* p = filters->Params().FindParam(name);
-        if (!p)
-            p = &filters->Params().CreateParam(TFieldType::ftInteger, name);
-        p->SetValue(Variant(int32_t(AUserID)));
-    }
+    db::TParam* user = filters->Params().FindParam(QStringLiteral("Key_ID"));
+    if (!user)
+        user = &filters->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("Key_ID"));
+    user->SetValue(Variant(int32_t(AUserID)));
     filters->Open();
     const QString file = QDir(AAppDir).filePath(QStringLiteral("SavedFilter.bds"));
     if (!filters->IsEmpty() || !QFile::exists(file))

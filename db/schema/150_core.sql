@@ -3,7 +3,7 @@
 -- Formats carry "[Precision]" and "[Size]" placeholders.
 CREATE TABLE core.SpDataType (
     ID integer PRIMARY KEY,
-    Name varchar(256) NOT NULL,
+    Name varchar(512) NOT NULL,
     WorkName varchar(128),
     Prim varchar(8000),
     DefaultSQLFormat varchar(128),
@@ -13,7 +13,7 @@ CREATE TABLE core.SpDataType (
 
 CREATE TABLE core.SpColumnKind (
     ID integer PRIMARY KEY,
-    Name varchar(256) NOT NULL,
+    Name varchar(512) NOT NULL,
     WorkName varchar(128),
     Prim varchar(8000),
     LastAccess timestamp DEFAULT now()

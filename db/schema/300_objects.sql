@@ -138,7 +138,7 @@ CREATE TABLE Build (
   SpAdrType_ID smallint,
   SpArea_ID integer,
   SpGorod_ID integer,
-  SpRai_ID integer,
+  SpRai_ID smallint,
   SpNP_ID integer,
   SpStreet_ID integer,
   PostIndex integer,

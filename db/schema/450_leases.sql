@@ -340,7 +340,7 @@ create table LSubAr (
   SpLZNazn1_ID               integer,
   SpLZNazn_ID                integer,
   SpLKNazn_ID                integer,
-  K                          numeric(5,2),
+  K                          numeric(27,17),
   NaznVal                    numeric(9,2),
   IsDel                      varchar(1) default 'N',
   foreign key (ArSubj_ID) references ArSubj (ID),

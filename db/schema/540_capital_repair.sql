@@ -87,7 +87,7 @@ create table krNachPlat (
   krSpReestr_ID              integer,
   krSpNPType_ID              integer,
   SpPeriod_ID                integer,
-  God                        smallint,
+  God                        integer,
   Dat                        timestamp,
   Summa                      numeric(18,2),
   SummaPrim                  varchar(1024),

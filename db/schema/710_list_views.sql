@@ -4,7 +4,8 @@
 CREATE VIEW sysMainAdrView AS
   SELECT DISTINCT ON (a.Key_ID) a.Key_ID, a.ID, a.SpAdrType_ID, a.SpGorod_ID, a.SpStreet_ID, a.SpRai_ID, a.PostIndex,
          a.Dom, a.Litera, a.Korpus, a.Kv, a.AdrOther, a.SpArea_ID, a.SpNP_ID, a.Room, a.DopField1, a.DopField2,
-         st.Name AS Street, g.Name AS Gorod, np.Name AS NP, r.Name AS Rai, aa.Name AS AdrArea
+         st.Name::varchar(64) AS Street, g.Name::varchar(64) AS Gorod, np.Name::varchar(64) AS NP,
+         r.Name::varchar(32) AS Rai, aa.Name::varchar(64) AS AdrArea
     FROM Adr a
     LEFT JOIN SpGorod g ON g.ID = a.SpGorod_ID
     LEFT JOIN SpStreet st ON st.ID = a.SpStreet_ID

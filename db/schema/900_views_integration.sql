@@ -119,12 +119,12 @@ CREATE VIEW sysClassificationView AS
 
 -- Capital-repair rows of an object (Linked 0) and of its main object (Linked 1).
 CREATE VIEW syskrObjView AS
-  SELECT k.*, 0 AS Linked, CAST(NULL AS varchar(1030)) AS LinkedName, CAST(NULL AS integer) AS LinkedCardID
+  SELECT k.*, 0 AS Linked, CAST(NULL AS varchar(46)) AS LinkedName, CAST(NULL AS integer) AS LinkedCardID
     FROM krObj k
   UNION ALL
   SELECT m.ID, a.ID, m.krSpReestr_ID, m.krSpSubj_ID, m.Docs_ID, m.BegDat, m.EndDat, m.ChangeUser_ID, m.ChangeDat,
          m.LastAccess, m.Account, m.Prim,
-         1, CAST('Основной объект (код: ' || a.MainObj_ID || ')' AS varchar(1030)), a.MainObj_ID
+         1, CAST('Основной объект (код: ' || a.MainObj_ID || ')' AS varchar(46)), a.MainObj_ID
     FROM Appart a
     JOIN krObj m ON m.Obj_ID = a.MainObj_ID
    WHERE a.MainObj_ID IS NOT NULL AND a.MainObj_ID <> a.ID
@@ -169,47 +169,51 @@ CREATE VIEW sysSpAttributesView AS
 -- Stored attribute values, one row per value row, with the attribute kind and book id; coefficients
 -- of land plots and land leases are in LKoef.
 CREATE VIEW sysAttributesView AS
-  SELECT k.Key_ID, k.ID AS Rec_ID, 1 AS sysSpAttributesKind_ID, CAST(k.SpKoef_ID AS integer) AS Sp_ID,
-         k.Val AS KoefVal, CAST(NULL AS varchar(4096)) AS CodeVal, CAST(NULL AS numeric(20,5)) AS Summa,
-         CAST(NULL AS timestamp) AS Dat, CAST(NULL AS char(1)) AS CheckVal, CAST(NULL AS integer) AS SpClassification_ID,
-         k.Docs_ID, CAST(NULL AS integer) AS DocsOut_ID, k.BegDat, k.EndDat, CAST(k.Prim AS varchar(8000)) AS Prim
-    FROM Koef k
-   WHERE k.Arenda_ID IS NULL AND k.ArObj_ID IS NULL AND coalesce(k.IsDel, 'N') <> 'Y'
-  UNION ALL
-  SELECT k.Key_ID, k.ID, 1, CAST(k.SpKoef_ID AS integer), k.Val, NULL, NULL, NULL, NULL, NULL, k.Docs_ID, NULL,
-         k.BegDat, k.EndDat, CAST(k.Prim AS varchar(8000))
-    FROM LKoef k
-   WHERE k.Arenda_ID IS NULL AND k.ArObj_ID IS NULL AND coalesce(k.IsDel, 'N') <> 'Y'
-  UNION ALL
-  SELECT c.Key_ID, c.ID, 2, CAST(c.SpCode_ID AS integer), NULL, CAST(c.Val AS varchar(4096)), NULL, NULL, NULL, NULL,
-         c.Docs_ID, NULL, c.BegDat, c.EndDat, CAST(c.Prim AS varchar(8000))
-    FROM Code c WHERE coalesce(c.IsDel, 'N') <> 'Y'
-  UNION ALL
-  SELECT s.Key_ID, s.ID, 3, CAST(s.SpCost_ID AS integer), NULL, NULL, CAST(s.Summa AS numeric(20,5)), s.Dat_In, NULL,
-         NULL, s.Docs_ID, NULL, NULL, NULL, CAST(s.Prim AS varchar(8000))
-    FROM Cost s WHERE coalesce(s.IsDel, 'N') <> 'Y'
-  UNION ALL
-  SELECT d.Key_ID, d.ID, 4, d.SpDateName_ID, NULL, NULL, NULL, d.Dat, NULL, NULL, NULL, NULL, NULL, NULL,
-         CAST(d.Prim AS varchar(8000))
-    FROM Dates d
-  UNION ALL
-  SELECT m.Key_ID, m.ID, 5, m.SpCheckName_ID, NULL, NULL, NULL, NULL, CAST('Y' AS char(1)), NULL, NULL, NULL, NULL,
-         NULL, CAST(m.Prim AS varchar(8000))
-    FROM Checks m
-  UNION ALL
-  SELECT g.Key_ID, g.ID, 6, g.SpClassificationCategory_ID, NULL, NULL, NULL, NULL, NULL, g.SpClassification_ID,
-         g.Docs_ID, g.DocsOut_ID, g.BegDat, g.EndDat, CAST(g.Prim AS varchar(8000))
-    FROM Classification g;
+  SELECT u.Key_ID, u.Rec_ID, u.sysSpAttributesKind_ID, u.Sp_ID, CAST(u.KoefVal AS numeric(19,8)) AS KoefVal,
+         CAST(u.CodeVal AS varchar(4096)) AS CodeVal, CAST(u.Summa AS numeric(20,5)) AS Summa, u.Dat, u.CheckVal,
+         u.SpClassification_ID, u.Docs_ID, u.DocsOut_ID, u.BegDat, u.EndDat, u.Prim
+    FROM (
+    SELECT k.Key_ID, k.ID AS Rec_ID, 1 AS sysSpAttributesKind_ID, CAST(k.SpKoef_ID AS integer) AS Sp_ID,
+           k.Val AS KoefVal, CAST(NULL AS varchar(4096)) AS CodeVal, CAST(NULL AS numeric(20,5)) AS Summa,
+           CAST(NULL AS timestamp) AS Dat, CAST(NULL AS char(1)) AS CheckVal, CAST(NULL AS integer) AS SpClassification_ID,
+           k.Docs_ID, CAST(NULL AS integer) AS DocsOut_ID, k.BegDat, k.EndDat, CAST(k.Prim AS varchar(8000)) AS Prim
+      FROM Koef k
+     WHERE k.Arenda_ID IS NULL AND k.ArObj_ID IS NULL AND coalesce(k.IsDel, 'N') <> 'Y'
+    UNION ALL
+    SELECT k.Key_ID, k.ID, 1, CAST(k.SpKoef_ID AS integer), k.Val, NULL, NULL, NULL, NULL, NULL, k.Docs_ID, NULL,
+           k.BegDat, k.EndDat, CAST(k.Prim AS varchar(8000))
+      FROM LKoef k
+     WHERE k.Arenda_ID IS NULL AND k.ArObj_ID IS NULL AND coalesce(k.IsDel, 'N') <> 'Y'
+    UNION ALL
+    SELECT c.Key_ID, c.ID, 2, CAST(c.SpCode_ID AS integer), NULL, CAST(c.Val AS varchar(4096)), NULL, NULL, NULL, NULL,
+           c.Docs_ID, NULL, c.BegDat, c.EndDat, CAST(c.Prim AS varchar(8000))
+      FROM Code c WHERE coalesce(c.IsDel, 'N') <> 'Y'
+    UNION ALL
+    SELECT s.Key_ID, s.ID, 3, CAST(s.SpCost_ID AS integer), NULL, NULL, CAST(s.Summa AS numeric(20,5)), s.Dat_In, NULL,
+           NULL, s.Docs_ID, NULL, NULL, NULL, CAST(s.Prim AS varchar(8000))
+      FROM Cost s WHERE coalesce(s.IsDel, 'N') <> 'Y'
+    UNION ALL
+    SELECT d.Key_ID, d.ID, 4, d.SpDateName_ID, NULL, NULL, NULL, d.Dat, NULL, NULL, NULL, NULL, NULL, NULL,
+           CAST(d.Prim AS varchar(8000))
+      FROM Dates d
+    UNION ALL
+    SELECT m.Key_ID, m.ID, 5, m.SpCheckName_ID, NULL, NULL, NULL, NULL, CAST('Y' AS char(1)), NULL, NULL, NULL, NULL,
+           NULL, CAST(m.Prim AS varchar(8000))
+      FROM Checks m
+    UNION ALL
+    SELECT g.Key_ID, g.ID, 6, g.SpClassificationCategory_ID, NULL, NULL, NULL, NULL, NULL, g.SpClassification_ID,
+           g.Docs_ID, g.DocsOut_ID, g.BegDat, g.EndDat, CAST(g.Prim AS varchar(8000))
+      FROM Classification g) u;
 
 -- Payee organisations for the state payment system: the subject with its current codes (by work
 -- name of the code kind) and current telephone.
 CREATE VIEW GISGMPSubjView AS
   SELECT u.ID, u.FullName, u.INN,
-         max(c.Val) FILTER (WHERE c.W = 'KPP') AS KPP,
-         max(c.Val) FILTER (WHERE c.W = 'OKTMO') AS OKTMO,
-         max(c.Val) FILTER (WHERE c.W = 'OGRN') AS OGRN,
-         max(c.Val) FILTER (WHERE c.W = 'CODEUCHASGISGMP') AS CodeUchasGISGMP,
-         max(c.Val) FILTER (WHERE c.W = 'GISGMP_LSVUFK') AS LSvUFK,
+         (max(c.Val) FILTER (WHERE c.W = 'KPP'))::varchar(4096) AS KPP,
+         (max(c.Val) FILTER (WHERE c.W = 'OKTMO'))::varchar(4096) AS OKTMO,
+         (max(c.Val) FILTER (WHERE c.W = 'OGRN'))::varchar(4096) AS OGRN,
+         (max(c.Val) FILTER (WHERE c.W = 'CODEUCHASGISGMP'))::varchar(4096) AS CodeUchasGISGMP,
+         (max(c.Val) FILTER (WHERE c.W = 'GISGMP_LSVUFK'))::varchar(4096) AS LSvUFK,
          (SELECT t.TelNum FROM Tel t
            WHERE t.Key_ID = u.ID
              AND coalesce(t.BegDat, timestamp '1900-01-01') <= current_date

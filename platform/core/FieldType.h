@@ -96,6 +96,12 @@ constexpr bool IsDateTimeFieldType(TFieldType t)
     return VarTypeOf(t) == VarType::DateTime;
 }
 
+// The digits after the point of a fixed-point field whose definition gives none.
+constexpr int DefaultFieldScale(TFieldType t)
+{
+    return t == TFieldType::ftBCD ? 4 : t == TFieldType::ftFMTBcd ? 8 : 0;
+}
+
 // "ftString", "ftInteger", ...: the names messages and packets use.
 QString FieldTypeName(TFieldType t);
 bool FieldTypeFromName(const QString& name, TFieldType& t);

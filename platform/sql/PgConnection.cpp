@@ -541,7 +541,8 @@ void TPgConnection::ResolveOrigins(TPgResult& result)
         ids += "}";
         TPgWireParam p;
         p.Data = ids;
-        const TPgResult cols = Run("select c.oid, n.nspname, c.relname, a.attnum, a.attname from pg_catalog.pg_class c"
+        const TPgResult cols = Run("select c.oid, n.nspname, c.relname, a.attnum, a.attname, a.attidentity <> ''"
+                                   " from pg_catalog.pg_class c"
                                    " join pg_catalog.pg_namespace n on n.oid = c.relnamespace"
                                    " join pg_catalog.pg_attribute a on a.attrelid = c.oid"
                                    " where c.oid = any($1::oid[]) and a.attnum > 0",
@@ -552,9 +553,12 @@ void TPgConnection::ResolveOrigins(TPgResult& result)
             TTableInfo& info = FTables[static_cast<uint32_t>(std::strtoul(cols.RawText(i, 0), nullptr, 10))];
             info.Name = QString::fromUtf8(cols.RawText(i, 1)) + QLatin1Char('.') + QString::fromUtf8(cols.RawText(i, 2));
             const size_t att = std::strtoul(cols.RawText(i, 3), nullptr, 10);
-            if (info.Columns.size() <= att)
+            if (info.Columns.size() <= att) {
                 info.Columns.resize(att + 1);
+                info.Identity.resize(att + 1);
+            }
             info.Columns[att] = QString::fromUtf8(cols.RawText(i, 4));
+            info.Identity[att] = cols.RawText(i, 5)[0] == 't';
         }
     }
     auto& columns = result.MutableColumns();
@@ -564,9 +568,14 @@ void TPgConnection::ResolveOrigins(TPgResult& result)
             continue;
         const TTableInfo& info = FTables[t];
         const auto att = static_cast<size_t>(PQftablecol(r, c));
-        columns[static_cast<size_t>(c)].OriginTable = info.Name;
-        if (att < info.Columns.size())
-            columns[static_cast<size_t>(c)].OriginColumn = info.Columns[att];
+        TSqlColumn& column = columns[static_cast<size_t>(c)];
+        column.OriginTable = info.Name;
+        if (att < info.Columns.size()) {
+            column.OriginColumn = info.Columns[att];
+            // an identity column reads as the auto-increment field it is
+            if (info.Identity[att] && column.DataType == TFieldType::ftInteger)
+                column.DataType = TFieldType::ftAutoInc;
+        }
     }
 }
 

@@ -115,6 +115,7 @@ private:
     struct TTableInfo {
         QString Name; // "schema.table"
         std::vector<QString> Columns; // by attribute number
+        std::vector<bool> Identity; // the column numbers itself
     };
 
     TPgResult Run(const std::string& text, const QStringList& names, const std::vector<TPgWireParam>& params,

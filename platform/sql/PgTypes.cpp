@@ -226,9 +226,8 @@ TPgTypeInfo PgTypeInfo(uint32_t oid, int typmod)
     case pgoid::Numeric: {
         if (typmod < 4)
             return {F::ftFMTBcd, 0, 38, 0};
+        // a decimal of four places is a share or an area as often as a sum: only money is currency
         const int p = typmodPrecision(typmod), s = std::max(0, typmodScale(typmod));
-        if (s == 4 && p <= 19)
-            return {F::ftCurrency, 0, p, s};
         return {p <= 18 ? F::ftBCD : F::ftFMTBcd, 0, p, s};
     }
     case pgoid::Varchar:

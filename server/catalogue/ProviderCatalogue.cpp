@@ -530,6 +530,22 @@ constexpr std::array kProviders {
 };
 
 constexpr std::array kFieldFlags {
+    // the owner's sums give their texts in the widths the card shows; they are written to their tables
+    TFieldFlagRow {"_OwnerKaznaArSumQry", "ArTextSum", kDefaultProviderFlags, "ArSum.ArTextSum"},
+    TFieldFlagRow {"_OwnerKaznaArSumQry", "ArSTextSum", kDefaultProviderFlags, "ArSum.ArSTextSum"},
+    TFieldFlagRow {"_OwnerKaznaLArSumQry", "ArTextSum", kDefaultProviderFlags, "LArSum.ArTextSum"},
+    TFieldFlagRow {"_OwnerKaznaLArSumQry", "ArSTextSum", kDefaultProviderFlags, "LArSum.ArSTextSum"},
+    // keys the administration lists find their rows by, and what they read without writing back
+    TFieldFlagRow {"rUsersQry", "ID", kDefaultProviderFlags | pfInKey},
+    TFieldFlagRow {"rUsersQry", "Password", TProviderFlags {}},
+    TFieldFlagRow {"SpMenuQry", "LastAccess", TProviderFlags {}},
+    TFieldFlagRow {"SpDataTypeQry", "ID", kDefaultProviderFlags | pfInKey},
+    TFieldFlagRow {"cfgSpMoreFieldsQry", "ID", kDefaultProviderFlags | pfInKey},
+    TFieldFlagRow {"cfgSpTypeQry", "ID", kDefaultProviderFlags | pfInKey},
+    TFieldFlagRow {"cfgSpTypeQry", "QueryName", TProviderFlags {}},
+    TFieldFlagRow {"cfgSpTypeQry", "TableName", TProviderFlags {}},
+    TFieldFlagRow {"cfgSpTypeQry", "DisableMenu", TProviderFlags {}},
+    TFieldFlagRow {"SavedFilterQry", "ID", kDefaultProviderFlags | pfInKey},
     TFieldFlagRow {"TransferenceEstateQry_", "MasterTable", TProviderFlags {}},
     TFieldFlagRow {"RegRosreestrQry", "DogSubj", TProviderFlags {}},
     TFieldFlagRow {"RegRosreestrQry", "DogObj", TProviderFlags {}},

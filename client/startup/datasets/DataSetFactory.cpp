@@ -42,7 +42,8 @@ void AddCatalogueFields(db::TDataSet& ADataSet, std::span<const TFieldRow> AFiel
 {
     for (const TFieldRow& row : AFields) {
         const bool bcd = row.Type == TFieldType::ftBCD || row.Type == TFieldType::ftFMTBcd;
-        db::TField& f = ADataSet.AddField(Latin(row.Name), row.Type, bcd ? row.Scale : row.Size, row.Kind);
+        const int scale = row.Scale > 0 ? row.Scale : DefaultFieldScale(row.Type);
+        db::TField& f = ADataSet.AddField(Latin(row.Name), row.Type, bcd ? scale : row.Size, row.Kind);
         if (bcd)
             f.SetPrecision(row.Precision);
         f.SetRequired(row.Marks & fmRequired);

@@ -1,6 +1,6 @@
 Select n.*, j.PlatNum as PPNum, j.Dat as PPDat, j.OnDat as PPOnDat, j.Summa as PPSumma, u.FullName,
-       dbo.GetFAdressMask(n.Obj_ID, 0, (Select r.AdrMask From SpReestr r Where r.ID = o.SpReestr_ID)) as AdrStr,
-       dbo.AddZeroChar(a.Kv, 3) as kv, a.Room
+       Cast(dbo.GetFAdressMask(n.Obj_ID, 0, (Select r.AdrMask From SpReestr r Where r.ID = o.SpReestr_ID)) As VarChar(8000)) as AdrStr,
+       Cast(dbo.AddZeroChar(a.Kv, 3) As VarChar(1024)) as kv, a.Room
   From krNachPlat n
   Left Join krppJournal j on j.ID = n.krppJournal_ID
   Left Join UrFiz u on u.ID = n.Subj_ID

@@ -1,4 +1,4 @@
-Select m.*, u.FullName, u.DatR, u.PaspSer, u.PaspNum, u.PaspDat, u.PaspOrg, u.PaspOrgCode, pt.Name as PaspType,
+Select m.*, u.FullName, u.DatR, u.PaspSer, u.PaspNum, u.PaspDat, u.PaspOrg, u.PaspOrgCode, Cast(pt.Name As VarChar(64)) as PaspType,
        cast(RepGetAdrStrEx(m.UrFiz_ID, 0, 0) as varchar(8000)) as Adr, di.NDoc as NDocIn, di.DDoc as DDocIn,
        do_.NDoc as NDocOut, do_.DDoc as DDocOut
   From CMCApplicant m

@@ -7,8 +7,8 @@ Select /*Begin_Top*/ /*End_Top*/ m.ID, m.SpCMCKind_ID, m.UrFiz_ID, m.Number, m.S
        cast(GetFAdressMask(m.Obj_ID, 0, IsNull(ra.AdrMask, rl.AdrMask)) as varchar(8000)) as ObjAdr,
        z.DDoc as ZayavkaDat, z.NDoc as ZayavkaNum, zn.WithTime as DZWithTime,
        cast(GetFAdressMask(m.UrFiz_ID, 0, ru.AdrMask) as varchar(8000)) as CitizenAdr, u.DatR as CitizenDatR, u.PaspSer,
-       u.PaspNum, u.PaspDat, u.PaspOrg, u.PaspOrgCode, pt.Name as PaspType, cast(bc.BarCode as varchar(20)) as BarCode,
-       IsNull(k.Val, m.ObjS) as ObjS
+       u.PaspNum, u.PaspDat, u.PaspOrg, u.PaspOrgCode, Cast(pt.Name As VarChar(64)) as PaspType, cast(bc.BarCode as varchar(20)) as BarCode,
+       Cast(IsNull(k.Val, m.ObjS) As Numeric(18,4)) as ObjS
   From CitizensManyChildren m
   Left Join UrFiz u On u.ID = m.UrFiz_ID
   Left Join SpReestr ru On ru.ID = u.SpReestr_ID

@@ -1,5 +1,5 @@
 Select m.*, u.FullName as UrFizFullName, u.DatR as UrFizDatR, u.PaspSer, u.PaspNum, u.PaspDat, u.PaspOrg,
-       pt.Name as PaspType, u.PaspOrgCode, cast(Left(RepGetAdrStrEx(m.UrFiz_ID, 0, 0), 2048) as varchar(2048)) as Adr,
+       Cast(pt.Name As VarChar(64)) as PaspType, u.PaspOrgCode, cast(Left(RepGetAdrStrEx(m.UrFiz_ID, 0, 0), 2048) as varchar(2048)) as Adr,
        dl.Docs_ID, d.NDoc, d.DDoc
   From Family m
   Left Join UrFiz u On u.ID = m.UrFiz_ID

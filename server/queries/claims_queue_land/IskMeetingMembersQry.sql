@@ -1,2 +1,2 @@
 Select * From IskMeetingMembers
- Where 1 = 1 /*Begin_Where*/ /*End_Where*/
+ Where IskMeeting_ID = cast(:IskMeeting_ID as int) /*Begin_Where*/ /*End_Where*/

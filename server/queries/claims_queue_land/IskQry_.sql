@@ -1,9 +1,9 @@
 Select /*Begin_Top*/ /*End_Top*/ M.*, pu.FullName as ArName, pu.INN, ru.FullName as Name_otv, ru.INN as INN_otv,
-       tu.FullName as Name_ThirdPerson, tu.INN as INN_ThirdPerson, a.DogNum, a.DogDat,
+       tu.FullName as Name_ThirdPerson, tu.INN as INN_ThirdPerson, Cast(a.DogNum As VarChar(256)) as DogNum, a.DogDat,
        cast(Case When ap.ID Is Not Null Then ap.Name Else LGetFullKNum(l.ID) End as varchar(1024)) as ObjName,
        cast(Left(RepGetAdrStrEx(Case When M.Arenda_ID Is Not Null Then av.Obj_ID Else M.Obj_ID End, 0, 0), 2048)
             as varchar(2048)) as ObjAdr,
-       cast(IsNull(zr.Name + ' ', '') + cast(zm.Year as varchar(4)) as varchar(261)) as zkName, se.Name as EtapName
+       cast(IsNull(zr.Name + ' ', '') + cast(zm.Year as varchar(4)) as varchar(261)) as zkName, Cast(se.Name As VarChar(64)) as EtapName
   From Isk M
   Left Join IskPlaintiff p On p.ID = (Select Min(p1.ID) From IskPlaintiff p1 Where p1.Isk_ID = M.ID And p1.IsMain = 'Y')
   Left Join UrFiz pu On pu.ID = p.Subj_ID

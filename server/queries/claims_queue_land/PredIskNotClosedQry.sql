@@ -1,4 +1,4 @@
-Select e.ID, e.BegDat, e.EndDat, e.User_ID, e.ChangeDat, i.Name as Isk, s.Name as Etap
+Select e.ID, e.BegDat, e.EndDat, e.User_ID, e.ChangeDat, i.Name as Isk, Cast(s.Name As VarChar(64)) as Etap
   From IskEtap e
   Join Isk i On i.ID = e.Isk_ID
   Left Join SpIskEtap s On s.ID = e.SpIskEtap_ID

@@ -1,5 +1,5 @@
 Select cast(null as int) as zkEtapDoc, l.*, d.NDoc, d.DDoc, d.OutNDoc, d.EndDat, d.SpDocNapr_ID, d.SpDocType_ID, d.SpDocIst_ID, d.SpDocState_ID,
-       d.Name, d.Prim
+       Cast(d.Name As VarChar(4096)) as Name, Cast(d.Prim As VarChar(4096)) as Prim
   From zkEtapDocsLink l
   Left Join Docs d On d.ID = l.Docs_ID
  Where l.zkEtap_ID = cast(:ID as int)

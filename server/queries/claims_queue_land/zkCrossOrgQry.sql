@@ -1,2 +1,2 @@
 Select * From zkCrossOrg
- Where 1 = 1 /*Begin_Where*/ /*End_Where*/
+ Where zkMain_ID = cast(:ID as int) /*Begin_Where*/ /*End_Where*/

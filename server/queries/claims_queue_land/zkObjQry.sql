@@ -1,8 +1,8 @@
 Select x.ID, x.zkMain_ID, x.Obj_ID, x.Arenda_ID, x.MeasureMade_ID, x.zkSpToolsMeasure_ID,
-       cast(x.MeasureS as numeric(20,4)) as MeasureS, x.MeasureSpecNotes, x.InspectionPrim, x.ViolationText, x.FineSum,
+       Cast(x.MeasureS As Numeric(19,8)) as MeasureS, x.MeasureSpecNotes, x.InspectionPrim, x.ViolationText, x.FineSum,
        x.Prim, x.LastAccess, cast(Left(RepGetAdrStrEx(x.Obj_ID, 3, 0), 2048) as varchar(2048)) as ObjAdr,
        cast(l.NormalKNum as varchar(64)) as FullKNum, l.Descript, cast(kz.Name as varchar(512)) as KatZem,
-       cast(k.Val as numeric(20,4)) as S,
+       Cast(k.Val As Numeric(19,8)) as S,
        cast(Case When Exists (Select 1 From zkViolation v Where v.zkObj_ID = x.ID) Then 'Y' Else 'N' End as varchar(1))
          as IsViolation
   From zkObj x

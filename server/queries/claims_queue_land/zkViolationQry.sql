@@ -1,2 +1,2 @@
 Select * From zkViolation
- Where 1 = 1 /*Begin_Where*/ /*End_Where*/
+ Where zkObj_ID = cast(:zkObj_ID as int) /*Begin_Where*/ /*End_Where*/

@@ -1,1 +1,1 @@
-Select * From cfg.SpMoreFieldsItems Where SpMoreFields_ID = cast(:SpMoreFields_ID as int) Order By ID
+Select * From cfg.SpMoreFieldsItems Where SpMoreFields_ID = cast(:ID as int) Order By ID

@@ -1,6 +1,6 @@
 Select p.*, p.Key_ID as Appart_ID, o.SpGorod_ID, o.SpRai_ID, o.SpStreet_ID, o.SpReestr_ID, o.SpPodReestr_ID,
-       cast(o.S as numeric(20,4)) as S, o.Dom, o.Litera, n.SpNazn_ID, o.AdrOther, cast(o.Name as varchar(1024)) as Name,
-       o.FullName, o.Kv, cast(pk.Val as numeric(20,4)) as PS, o.PostIndex, o.DopField1, o.DopField2
+       Cast(o.S As Numeric(19,8)) as S, o.Dom, o.Litera, n.SpNazn_ID, o.AdrOther, cast(o.Name as varchar(1024)) as Name,
+       o.FullName, o.Kv, Cast(pk.Val As Numeric(19,8)) as PS, o.PostIndex, o.DopField1, o.DopField2
   From ArObjPartsView p
   Left Join AllObjectsView o On o.ID = p.Key_ID
   Left Join PartsNazn n On n.ID = (Select Max(n1.ID) From PartsNazn n1 Where n1.Parts_ID = p.ID

@@ -1,6 +1,6 @@
 Select x.ID, x.Key_ID, x.Subj_ID, x.LastAccess, x.SpSubjType_ID, x.Arenda_ID, x.BegDat, x.EndDat, x.IsTestator,
-       x.IsAssignDatAsEndDat, x.Docs_ID, cast(x.Dolja_Up as numeric(20,4)) as Dolja_Up,
-       cast(x.Dolja_Down as numeric(20,4)) as Dolja_Down, x.IsDel, x.Parent_ID, x.Dolja, a.DogNum, a.DogDat,
+       x.IsAssignDatAsEndDat, x.Docs_ID, Cast(x.Dolja_Up As Numeric(19,4)) as Dolja_Up,
+       Cast(x.Dolja_Down As Numeric(19,4)) as Dolja_Down, x.IsDel, x.Parent_ID, x.Dolja, a.DogNum, a.DogDat,
        u.FullName as ArName, u.INN, u.IsSMBusiness, d.NDoc, d.DDoc,
        cast(Case When Exists (Select 1 From Representative r
                                Where r.Key_ID = x.ID

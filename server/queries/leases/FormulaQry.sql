@@ -1,3 +1,3 @@
-Select f.*, cast(null as varchar(8000)) as Doc, GetSpTypeIDList('Formula', f.ID) as Calc_AdmSpTypeIDList
+Select f.*, cast(null as varchar(8000)) as Doc, Cast(GetSpTypeIDList('Formula', f.ID) As VarChar(2048)) as Calc_AdmSpTypeIDList
   From Formula f
  Order By f.Name

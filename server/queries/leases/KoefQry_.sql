@@ -2,5 +2,6 @@ Select k.*, d.NDoc, d.DDoc
   From Koef k
   Left Join Docs d On d.ID = k.Docs_ID
  Where k.Key_ID = cast(:Key_ID as int)
-   And (cast(:ArObj_ID as int) Is Null Or k.ArObj_ID = cast(:ArObj_ID as int))
+   And IsNull(k.ArObj_ID, 0) = IsNull(cast(:ArObj_ID as int), 0)
+   And IsNull(k.sysSpGroup_ID, 0) = IsNull(cast(:sysSpGroupID as int), 0)
  Order By k.SpKoef_ID, k.BegDat Desc

@@ -1,4 +1,4 @@
-Select x.*, v.DogNum, v.DogDat, v.SpArDogType_ID, u.FullName as SubjName,
+Select x.*, Cast(v.DogNum As VarChar(256)) as DogNum, v.DogDat, v.SpArDogType_ID, Cast(u.FullName As VarChar(512)) as SubjName,
        cast(Left(RepGetAdrStrEx(v.Obj_ID, 0, 0), 2048) as varchar(2048)) as ObjAdr
   From RegRosreestrDog x
   Left Join AllArendaView v On v.ID = x.Arenda_ID

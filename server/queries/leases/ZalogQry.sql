@@ -6,8 +6,8 @@ Select M.ID, M.Main_ID, M.Parent_ID, M.SpState_ID, M.DogNum, M.DogDat, M.UstRegN
        Cast(Case When Exists (Select 1 From Arenda c Where c.Parent_ID = M.ID And IsNull(c.IsDel, 'N') <> 'Y')
                  Then 'Y' Else 'N' End as varchar(1)) as HasChild,
        M.InvestProjName, Cast(null as varchar(900)) as CreditOrganization, Cast(null as varchar(900)) as ProjectCurator,
-       Cast(null as numeric(19,0)) as SummaOfCollateral, Cast(null as numeric(19,0)) as SummaOfObjectsPledged,
-       Cast(null as numeric(19,0)) as SummaOfCredit, Cast(null as numeric(19,0)) as AssessedCost,
+       Cast(null as numeric(19,8)) as SummaOfCollateral, Cast(null as numeric(19,8)) as SummaOfObjectsPledged,
+       Cast(null as numeric(19,8)) as SummaOfCredit, Cast(null as numeric(19,8)) as AssessedCost,
        Cast(Case When u.IsSMBusiness = 'Y' Then 'Да' End as varchar(30)) as ArIsSMBusiness,
        Cast(null as varchar(30)) as ObjIsSMBusiness, M.FullBegSum, M.FullSumBegDat, M.FullSumEndDat, M.FullBegTextSum,
        M.SpBegMoment_ID, M.QADE_ID, M.LArenda_ID, M.Group_ID, M.BMSum as BMSUM, M.BMSumDat as BMSUMDAT,

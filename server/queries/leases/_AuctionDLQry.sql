@@ -1,5 +1,5 @@
-Select l.*, d.NDoc, d.DDoc, d.OutNDoc, d.EndDat, d.SpDocNapr_ID, d.SpDocType_ID, d.SpDocIst_ID, d.SpDocState_ID, d.Name,
-       d.Prim, cast(null as int) as AuctionDocOsn
+Select l.*, d.NDoc, d.DDoc, d.OutNDoc, d.EndDat, d.SpDocNapr_ID, d.SpDocType_ID, d.SpDocIst_ID, d.SpDocState_ID, Cast(d.Name As VarChar(4096)) as Name,
+       Cast(d.Prim As VarChar(4096)) as Prim, cast(null as int) as AuctionDocOsn
   From AuctionDocsLink l
   Left Join Docs d On d.ID = l.Docs_ID
  Where l.Auction_ID = cast(:Auction_ID as int)

@@ -1,11 +1,11 @@
-Select x.ID, x.ArSubj_ID, x.ArObj_ID, x.S, x.SpLNazn_ID, x.LastAccess, cast(x.Dolja_Up as numeric(20,4)) as Dolja_Up,
-       cast(x.Dolja_Down as numeric(20,4)) as Dolja_Down, x.SpLZNaznNlg_ID, x.SpLZNazn1_ID, x.SpLZNazn_ID, x.SpLKNazn_ID,
-       x.K, x.NaznVal, x.IsDel, o.Obj_ID, ad.SpGorod_ID, ad.SpRai_ID, ad.SpStreet_ID, ad.Dom, ad.Litera, ad.AdrOther,
-       cast(o.S as numeric(20,4)) as ObjS, l.SpKvartal_ID, l.KNum, ad.Kv, ad.SpArea_ID, ad.SpNP_ID, ad.PostIndex,
-       ad.DopField1, ad.DopField2, LGetKvartalNaznVal(l.SpKvartal_ID, x.SpLKNazn_ID, GetTekDate()) as KNVal,
-       LGetZonaNaznVal(z.SpZona_ID, x.SpLZNazn_ID, GetTekDate()) as ZNVal,
-       LGetZonaNaznNlgVal(z.SpZona_ID, x.SpLZNaznNlg_ID, GetTekDate()) as ZNNlgVal,
-       LGetZonaNazn1Val(z.SpZona_ID, x.SpLZNazn1_ID, GetTekDate()) as ZN1Val
+Select x.ID, x.ArSubj_ID, x.ArObj_ID, x.S, x.SpLNazn_ID, x.LastAccess, Cast(x.Dolja_Up As Numeric(19,4)) as Dolja_Up,
+       Cast(x.Dolja_Down As Numeric(19,4)) as Dolja_Down, x.SpLZNaznNlg_ID, x.SpLZNazn1_ID, x.SpLZNazn_ID, x.SpLKNazn_ID,
+       Cast(x.K As Numeric(27,17)) as K, x.NaznVal, x.IsDel, o.Obj_ID, ad.SpGorod_ID, ad.SpRai_ID, ad.SpStreet_ID, ad.Dom, ad.Litera, ad.AdrOther,
+       Cast(o.S As Numeric(19,8)) as ObjS, l.SpKvartal_ID, l.KNum, ad.Kv, ad.SpArea_ID, ad.SpNP_ID, ad.PostIndex,
+       ad.DopField1, ad.DopField2, Cast(LGetKvartalNaznVal(l.SpKvartal_ID, x.SpLKNazn_ID, GetTekDate()) As Numeric(18,4)) as KNVal,
+       Cast(LGetZonaNaznVal(z.SpZona_ID, x.SpLZNazn_ID, GetTekDate()) As Numeric(18,4)) as ZNVal,
+       Cast(LGetZonaNaznNlgVal(z.SpZona_ID, x.SpLZNaznNlg_ID, GetTekDate()) As Numeric(18,4)) as ZNNlgVal,
+       Cast(LGetZonaNazn1Val(z.SpZona_ID, x.SpLZNazn1_ID, GetTekDate()) As Numeric(18,4)) as ZN1Val
   From LSubAr x
   Left Join ArObj o On o.ID = x.ArObj_ID
   Left Join Land l On l.ID = o.Obj_ID

@@ -1,4 +1,4 @@
-Select p.*, n.SpNazn_ID, n.Val as NaznVal, cast(k.Val as numeric(20,4)) as S, k.BegDat, k.EndDat
+Select p.*, n.SpNazn_ID, n.Val as NaznVal, Cast(k.Val As Numeric(18,4)) as S, k.BegDat, k.EndDat
   From Parts p
   Left Join SpPartsName pn On pn.ID = p.SpPartsName_ID
   Left Join PartsNazn n On n.ID = (Select Max(n1.ID) From PartsNazn n1

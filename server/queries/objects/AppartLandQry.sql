@@ -7,12 +7,12 @@ Select /*Begin_Top*/ /*End_Top*/ /*Begin_Fields*/M.ID, M.Main_ID, M.Parent_ID, M
        cast(IsNull(AP.SpCreateReason_ID, LD.SpCreateReason_ID) as smallint) as SpCreateReason_ID,
        cast(IsNull(AP.SpArhReason_ID, LD.SpArhReason_ID) as smallint) as SpArhReason_ID,
        cast(IsNull(AP.DocsIn_ID, LD.DocsIn_ID) as int) as DocsIn_ID, cast(IsNull(AP.DocsOut_ID, LD.DocsOut_ID) as int) as DocsOut_ID,
-       cast(O.NReestr as varchar(32)) as NReestr, O.DReestr, cast(O.S as numeric(20,4)) as S, O.SpPodReestr_ID as PodReestr_ID,
+       cast(O.NReestr as varchar(32)) as NReestr, O.DReestr, Cast(O.S As Numeric(19,8)) as S, O.SpPodReestr_ID as PodReestr_ID,
        A.SpAdrType_ID, A.SpGorod_ID, A.SpArea_ID, A.SpNP_ID as SpNp_ID, A.SpRai_ID, A.SpStreet_ID, A.Dom, A.Litera, A.Korpus,
        A.Kv, A.AdrOther, A.Gorod, A.NP, A.Rai, A.Street, A.AdrArea, A.PostIndex, A.Room, A.DopField1, A.DopField2,
        cast(Case When Exists (Select 1 From AppartLandView c Where c.Parent_ID = M.ID) Then '+' End as varchar(1)) as HasChild,
-       cast(OD.Dolja_Up as numeric(20,4)) as Dolja_Up, cast(OD.Dolja_Down as numeric(20,4)) as Dolja_Down,
-       BO.InvNum, BU.FullName as BalName, BU.ID as BalID, BU.INN as BalINN, BO.BegDat as BalBegDat, BO.SpHozVed_ID,
+       Cast(OD.Dolja_Up As Numeric(19,4)) as Dolja_Up, Cast(OD.Dolja_Down As Numeric(19,4)) as Dolja_Down,
+       BO.InvNum, Cast(BU.FullName As VarChar(512)) as BalName, BU.ID as BalID, BU.INN as BalINN, BO.BegDat as BalBegDat, BO.SpHozVed_ID,
        cast(Case When Exists (Select 1 From ArObj z Join AllArendaTableView_Table zd On zd.ID = z.Key_ID
                                Where z.Obj_ID = M.ID And zd.SpArDogType_ID = 127 And IsNull(z.IsDel, 'N') <> 'Y'
                                  And IsNull(zd.IsDel, 'N') <> 'Y'
@@ -23,7 +23,7 @@ Select /*Begin_Top*/ /*End_Top*/ /*Begin_Fields*/M.ID, M.Main_ID, M.Parent_ID, M
                                  And k.SpOwner_ID = cast(GetConst('Kazna_ID', '-1') as int) And IsNull(k.IsDel, 'N') <> 'Y'
                                  And IsNull(k.BegDat, '19000101') <= GetTekDate() And IsNull(k.EndDat, '20790101') >= GetTekDate())
                  Then 'Y' Else 'N' End as varchar(1)) as OldInKazna,
-       KV.Area, KV.Name as Kvartal, cast(null as numeric(20,5)) as BalCost, cast(null as timestamp) as BalCostDat,
+       Cast(KV.Area As VarChar(6)) as Area, Cast(KV.Name As VarChar(10)) as Kvartal, cast(null as numeric(20,5)) as BalCost, cast(null as timestamp) as BalCostDat,
        cast(null as numeric(20,5)) as OstCost, cast(null as timestamp) as OstCostDat, cast(null as numeric(18,2)) as CadastrCost,
        cast(IsNull(AP.KNumDat, LD.KNumDat) as timestamp) as KNumDat, D.ID as Arenda_ID, cast(D.DogNum as varchar(256)) as DogNum,
        D.DogDat, D.SpArDogType_ID as DogSpArDogType_ID, cast(Ur.FullName as varchar(512)) as ArName, Ur.ID as ArID,

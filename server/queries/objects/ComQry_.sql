@@ -1,5 +1,6 @@
-Select c.*, a.DogNum, a.DogDat
+Select c.*, Cast(a.DogNum As VarChar(256)) as DogNum, a.DogDat
   From Com c
   Left Join Arenda a On a.ID = c.Key_ID
- Where c.Key_ID = cast(:Key_ID as int)
+ Where (IsNull(cast(:Key_ID as int), 0) = 0 Or c.Key_ID = cast(:Key_ID as int))
+   And (IsNull(cast(:Main_ID as int), 0) = 0 Or a.Main_ID = cast(:Main_ID as int))
  Order By c.Dat Desc

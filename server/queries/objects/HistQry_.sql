@@ -1,6 +1,6 @@
 Select h.*, o.NKar, o.SpReestr_ID, o.SpPodReestr_ID as SpPodreestr_ID, o.SpAdrType_ID, o.SpGorod_ID, o.SpRai_ID,
        o.SpStreet_ID, o.Dom, o.Litera, o.Kv, o.AdrOther, o.Main_ID, o.Parent_ID, o.FullName, o.Name,
-       cast(o.S as numeric(20,4)) as S, o.SpArea_ID, o.SpNP_ID, o.Korpus, o.PostIndex, o.DopField1, o.DopField2,
+       Cast(o.S As Numeric(19,8)) as S, o.SpArea_ID, o.SpNP_ID, o.Korpus, o.PostIndex, o.DopField1, o.DopField2,
        cast(LGetFullKNum(h.Hist_ID) as varchar(512)) as KNum, o.Kadastr
   From Hist h
   Left Join AllObjectsView o On o.ID = h.Hist_ID

@@ -1,4 +1,4 @@
-Select x.ID, x.Key_ID, cast(x.Dolja_Up as numeric(20,4)) as Dolja_Up, cast(x.Dolja_Down as numeric(20,4)) as Dolja_Down,
+Select x.ID, x.Key_ID, Cast(x.Dolja_Up As Numeric(19,4)) as Dolja_Up, Cast(x.Dolja_Down As Numeric(19,4)) as Dolja_Down,
        x.Docs_ID, x.BegDat, x.EndDat, x.Prim, x.LastAccess, d.NDoc, d.DDoc
   From ObjDolja x
   Left Join Docs d On d.ID = x.Docs_ID

@@ -1,4 +1,4 @@
-Select x.*, l.SpState_ID, cast(LGetFullKNum(x.Land_ID) as varchar(512)) as FullKNum, cast(k.Val as numeric(20,4)) as S,
+Select x.*, l.SpState_ID, cast(LGetFullKNum(x.Land_ID) as varchar(512)) as FullKNum, Cast(k.Val As Numeric(19,8)) as S,
        ad.Gorod, ad.Rai, ad.Street, ad.Dom, ad.Litera, ad.AdrOther, ad.DopField1, ad.DopField2
   From ObjLand x
   Left Join Land l On l.ID = x.Land_ID

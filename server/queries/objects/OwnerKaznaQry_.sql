@@ -1,9 +1,9 @@
-Select x.ID, x.Key_ID, x.Docs_ID, x.DocsOut_ID, x.SpOwner_ID, x.SpOwnerType_ID, x.BegDat, x.EndDat, x.Prim, x.SpHozVed_ID,
-       x.SpVidSob_ID, x.InvNum, x.BalIn_ID, x.OstIn_ID, x.BalOut_ID, x.OstOut_ID, x.buhSpKOSGUIN_ID, x.buhSpKOSGUOUT_ID,
-       x.IsSpisOut, cast(x.Dolja_Up as numeric(20,4)) as Dolja_Up, cast(x.Dolja_Down as numeric(20,4)) as Dolja_Down,
+Select x.ID, x.Key_ID, x.Docs_ID, x.DocsOut_ID, x.SpOwner_ID, x.SpOwnerType_ID, x.BegDat, x.EndDat, x.Prim, Cast(x.SpHozVed_ID As Integer) as SpHozVed_ID,
+       Cast(x.SpVidSob_ID As Integer) as SpVidSob_ID, x.InvNum, x.BalIn_ID, x.OstIn_ID, x.BalOut_ID, x.OstOut_ID, x.buhSpKOSGUIN_ID, x.buhSpKOSGUOUT_ID,
+       x.IsSpisOut, Cast(x.Dolja_Up As Numeric(19,4)) as Dolja_Up, Cast(x.Dolja_Down As Numeric(19,4)) as Dolja_Down,
        x.ForArenda_ID, x.SpFamily_ID, x.SpOwnerEndReason_ID, x.IsTemporary, x.IsDel, x.LastAccess,
        d.NDoc, d.DDoc, o.NDoc as NDocOut, o.DDoc as DDocOut, u.FullName as OwnerName, u.DatR, u.INN as OwnerINN,
-       x.WorkName, x.Linked, x.LinkedName, x.LinkedCardID,
+       x.WorkName, x.Linked, Cast(x.LinkedName As VarChar(60)) as LinkedName, x.LinkedCardID,
        bi.Dat_In as BalInDat, bi.Summa as BalInSum, oi.Summa as OstInSum, bo.Dat_In as BalOutDat, bo.Summa as BalOutSum,
        oo.Summa as OstOutSum
   From sysOwnersView x

@@ -1,6 +1,6 @@
 Select x.ID, x.Key_ID, x.Docs_ID, x.DocsOut_ID, x.SpOwner_ID, x.SpOwnerType_ID, x.BegDat, x.EndDat, x.Prim, x.SpHozVed_ID,
        x.SpVidSob_ID, x.InvNum, x.BalIn_ID, x.OstIn_ID, x.BalOut_ID, x.OstOut_ID, x.buhSpKOSGUIN_ID, x.buhSpKOSGUOUT_ID,
-       x.IsSpisOut, cast(x.Dolja_Up as numeric(20,4)) as Dolja_Up, cast(x.Dolja_Down as numeric(20,4)) as Dolja_Down,
+       x.IsSpisOut, Cast(x.Dolja_Up As Numeric(19,4)) as Dolja_Up, Cast(x.Dolja_Down As Numeric(19,4)) as Dolja_Down,
        x.ForArenda_ID, x.SpFamily_ID, x.SpOwnerEndReason_ID, x.IsTemporary, x.IsDel, x.LastAccess,
        d.NDoc, d.DDoc, o.NDoc as NDocOut, o.DDoc as DDocOut, u.FullName as OwnerName, u.DatR, u.INN as OwnerINN
   From Owners x

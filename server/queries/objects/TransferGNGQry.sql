@@ -1,17 +1,15 @@
 Select t.*, de.NDoc, de.DDoc, de.NKar, dc.NDoc as NAct, dc.DDoc as DAct, dc.NKar as NKarAct, mo.Obj_ID, ad.SpRai_ID,
-       cast((Select Sum(k.Val) From ObjTransferGNG o
+       Cast((Select Sum(k.Val) From ObjTransferGNG o
                Join AllKoefView k On k.Key_ID = o.Obj_ID And k.SpKoef_ID = 1 And k.Arenda_ID Is Null
               Where o.Key_ID = t.ID
-                And IsNull(k.BegDat, '19000101') <= GetTekDate() And IsNull(k.EndDat, '20790101') >= GetTekDate())
-            as numeric(20,4)) as S,
+                And IsNull(k.BegDat, '19000101') <= GetTekDate() And IsNull(k.EndDat, '20790101') >= GetTekDate()) As Numeric(18,4)) as S,
        cast((Select Count(*) From ObjTransferGNG o Where o.Key_ID = t.ID) as int) as ObjCount,
        cast(GetTransferGNGAdr(t.ID) as varchar(8000)) as ObjAdr, cast(uk.FullName as varchar(512)) as UKName,
-       cast((Select Sum(k.Val) From ObjTransferGNG o
+       Cast((Select Sum(k.Val) From ObjTransferGNG o
                Join AllKoefView k On k.Key_ID = o.Obj_ID And k.Arenda_ID Is Null
                Join SpKoef sk On sk.ID = k.SpKoef_ID And sk.WorkName = 'SquareRosreestr'
               Where o.Key_ID = t.ID
-                And IsNull(k.BegDat, '19000101') <= GetTekDate() And IsNull(k.EndDat, '20790101') >= GetTekDate())
-            as numeric(20,4)) as SquareRosreestr
+                And IsNull(k.BegDat, '19000101') <= GetTekDate() And IsNull(k.EndDat, '20790101') >= GetTekDate()) As Numeric(18,4)) as SquareRosreestr
   From TransferGNG t
   Left Join Docs de On de.ID = (Select Max(d1.ID) From Docs d1 Join SpDocNapr n1 On n1.ID = d1.SpDocNapr_ID
                                  Where d1.Key_ID = t.ID And n1.WorkName = 'TransferGNG_Entitlement'

@@ -1,6 +1,6 @@
 Select cast(null as int) as TransferGNGObj, o.*, cast(RepGetAdrStrEx(o.Obj_ID, 0, 0) as varchar(8000)) as ObjAdr,
-       ad.SpRai_ID, cast(k.Val as numeric(20,4)) as S, cast(uk.FullName as varchar(512)) as UKName,
-       cast(q.Val as numeric(20,4)) as SquareRosreestr
+       ad.SpRai_ID, Cast(k.Val As Numeric(19,8)) as S, cast(uk.FullName as varchar(512)) as UKName,
+       Cast(q.Val As Numeric(19,8)) as SquareRosreestr
   From ObjTransferGNG o
   Left Join sysMainAdrView ad On ad.Key_ID = o.Obj_ID
   Left Join AllKoefView k On k.ID = (Select Max(k1.ID) From AllKoefView k1

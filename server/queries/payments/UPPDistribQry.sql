@@ -6,4 +6,5 @@ Select n.ID, n.Arenda_ID, Cast(a.DogNum as varchar(256)) as DogNum, a.DogDat, n.
   Left Join UrFiz u on u.ID = n.Subj_ID
   Left Join Isk i on i.ID = n.Isk_ID
  Where n.UPPJournal_ID = cast(:Key_ID as int)
+   And (IsNull(cast(:Main_ID as int), 0) = 0 Or a.Main_ID = cast(:Main_ID as int))
  Order By n.Dat, n.ID

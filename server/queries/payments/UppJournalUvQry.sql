@@ -1,1 +1,1 @@
-Select * From UppJournalUv Where Key_ID = cast(:Key_ID as int) Order By DatUv, ID
+Select * From UppJournalUv Where Key_ID = cast(:ID as int) Order By DatUv, ID

@@ -1,4 +1,4 @@
-Select m.ID, m.SpMassOper_ID, m.User_ID, m.DatOper, m.Dat, u.Name as UserName, r.Name as RepObj, s.Name as OperName,
+Select m.ID, m.SpMassOper_ID, m.User_ID, m.DatOper, m.Dat, u.Name as UserName, Cast(r.Name As VarChar(64)) as RepObj, Cast(s.Name As VarChar(256)) as OperName,
        Cast(s.SpRepObj_ID as smallint) as SpRepObj_ID
   From MassOper m with (nolock)
   Left Join SpMassOper s with (nolock) on s.ID = m.SpMassOper_ID

@@ -1,4 +1,4 @@
-Select t.Name as themename, q.id, q.name, q.qlSpTheme_ID, q.qlSpObjType_ID, q.SpRepObj_ID, q.IDName, q.Body, q.ParsedBody,
+Select Cast(t.Name As VarChar(64)) as themename, q.id, q.name, q.qlSpTheme_ID, q.qlSpObjType_ID, q.SpRepObj_ID, q.IDName, q.Body, q.ParsedBody,
        q.Delimiter, q.LastAccess, q.Prim, q.WorkName, q.AddUser_ID, q.AddDat, q.ChangeUser_ID, q.ChangeDat, q.ResultFileName,
        q.IsDel, q.TypeGUID
   From qlMain q with (nolock)

@@ -1,4 +1,4 @@
-Select p.*, u.FullName as SubjName, o.Name as OfficialOtdel, a.AdmSpUserOtdel_ID
+Select p.*, Cast(u.FullName As VarChar(512)) as SubjName, Cast(o.Name As VarChar(512)) as OfficialOtdel, a.AdmSpUserOtdel_ID
   From DocsAcProperty p
   Left Join UrFiz u on u.ID = p.Subj_ID
   Left Join AdmUsers a on a.ID = p.Official_ID

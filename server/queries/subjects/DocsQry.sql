@@ -1,5 +1,5 @@
 Select d.*, t.CanDocsEdit as TCanEdit,
-       dt.Name as DocType, dn.Name as DocNapr, di.Name as DocIst, hv.Name as HozVed, dt.UseItemNum, dn.UseRegInfo,
+       Cast(dt.Name As VarChar(1024)) as DocType, Cast(dn.Name As VarChar(64)) as DocNapr, Cast(di.Name As VarChar(1024)) as DocIst, Cast(hv.Name As VarChar(50)) as HozVed, dt.UseItemNum, dn.UseRegInfo,
        dn.WithTime, (Select a.Name From AdmUsers a Where a.ID = d.AddUser_ID) as AddUser,
        (Select a.Name From AdmUsers a Where a.ID = d.User_ID) as ChangeUser
   From sysDocsView d

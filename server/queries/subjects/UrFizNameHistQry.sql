@@ -1,4 +1,4 @@
-Select h.*, d.NDoc, d.DDoc, dt.Name as DocType
+Select h.*, d.NDoc, d.DDoc, Cast(dt.Name As VarChar(1024)) as DocType
   From UrFizNameHist h
   Left Join Docs d on d.ID = h.Docs_ID
   Left Join SpDocType dt on dt.ID = d.SpDocType_ID

@@ -8,7 +8,7 @@ Select /*Begin_Fields*/M.ID, M.Parent_ID, M.Main_ID, M.NKar, M.SpState_ID, M.Pap
        M.BalDIObjINCounter,
        A.SpAdrType_ID, A.SpGorod_ID, A.SpStreet_ID, A.SpRai_ID, A.PostIndex, A.Dom, A.Litera, A.Korpus, A.Kv,
        A.AdrOther, A.SpArea_ID, A.SpNP_ID, A.Room, A.DopField1, A.DopField2, A.Street, A.Gorod, A.NP, A.Rai, A.AdrArea,
-       GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) as MunObr, M.FAdressMask as AdrStr,
+       Cast(GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) As VarChar(256)) as MunObr, M.FAdressMask as AdrStr,
        (Select n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr,
        (Select n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as DReestr,
        (Select p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And Coalesce(p.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(p.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By p.ID Desc Limit 1) as SpPodReestr_ID,

@@ -1,5 +1,9 @@
-Select d.*, t.CanDocsEdit as TCanEdit,
-       dt.Name as DocType, dn.Name as DocNapr, di.Name as DocIst, hv.Name as HozVed, dt.UseItemNum, dn.UseRegInfo,
+Select d.ID, d.Key_ID, d.QADE_ID, d.NDoc, d.DDoc, d.EndDat, d.OutNDoc, d.NKar, d.SpDocNapr_ID, d.SpDocType_ID,
+       d.SpDocIst_ID, d.SpDocState_ID, Cast(d.Name As VarChar(4096)) as Name, Cast(d.Prim As VarChar(4096)) as Prim,
+       d.NReg, d.DReg, d.ItemNum, d.Files_ID, d.SpDocsTemplate_ID, d.DELO_ID, d.ForArenda_ID, d.IsDel, d.User_ID,
+       d.ChangeDat, d.AddUser_ID, d.AddDat, d.LastAccess, d.Main_ID, d.Linked, d.LinkedName, d.DogNum, d.DogDat,
+       d.SubjName, d.SpHozVed_ID, d.FileViewerGUID, d.FileIDForFileViewer, t.CanDocsEdit as TCanEdit,
+       Cast(dt.Name As VarChar(1024)) as DocType, Cast(dn.Name As VarChar(64)) as DocNapr, Cast(di.Name As VarChar(1024)) as DocIst, Cast(hv.Name As VarChar(50)) as HozVed, dt.UseItemNum, dn.UseRegInfo,
        dn.WithTime, (Select a.Name From AdmUsers a Where a.ID = d.AddUser_ID) as AddUser,
        (Select a.Name From AdmUsers a Where a.ID = d.User_ID) as ChangeUser,
        Cast(Null as integer) as TransferGNGDocs

@@ -13,25 +13,15 @@ using namespace ormel::test;
 
 namespace {
 
-// The datasets of the money, rights and register areas, whose definitions and texts agree already;
-// the rest of the module's remarks are printed.
-const QSet<QString>& Agreed()
+// Datasets whose remarks wait for a decision of their own: a small-integer key over an integer
+// column, parameters typed by a value against untyped ones, three parameters of one name, a
+// provider that cannot answer here. Any remark on another dataset fails the test.
+const QSet<QString>& Pending()
 {
-    static const QSet<QString> names = {QStringLiteral("UNachPlatCDS_"), QStringLiteral("_UNachPlatDLCDS"),
-        QStringLiteral("UPlatOperCDS"), QStringLiteral("UPPJournalCDS"), QStringLiteral("UINJournalConstFieldsCDS"),
-        QStringLiteral("UINSettingsCDS"), QStringLiteral("krFixOperCDS"), QStringLiteral("krPlatOperCDS"),
-        QStringLiteral("rUsersCDS"), QStringLiteral("rUserRightsFromGroupCDS"), QStringLiteral("rUserRightsBaseReestrCDS"),
-        QStringLiteral("ioLogObjCDS_"), QStringLiteral("UserOperCDS_"), QStringLiteral("SpMenuReestrCDS"),
-        QStringLiteral("AllReestrCDS"), QStringLiteral("NReestrCDS_"), QStringLiteral("PodReestrCDS_"),
-        QStringLiteral("ZalogCDS"), QStringLiteral("LZalogCDS")};
+    static const QSet<QString> names = {QStringLiteral("ConstCDS"), QStringLiteral("CardsCDS"), QStringLiteral("SpReportsCDS"),
+        QStringLiteral("_FKoefCDS"), QStringLiteral("IskCDS"), QStringLiteral("ShowPlatInfoCDS_"), QStringLiteral("GMRSCDS"),
+        QStringLiteral("UnivarsalStoredProc"), QStringLiteral("FIASCustomQryCDS"), QStringLiteral("ResettlementCDS")};
     return names;
-}
-
-// A remark that a timestamp of the module is not of the class the server's packets give: the client
-// declares its timestamps as the SQL time-stamp kind, the packets give date-times.
-bool TimestampClass(const QString& ALine)
-{
-    return ALine.contains(QStringLiteral("|НЕВЕРНЫЙ КЛАСС [текущее: TSQLTimeStampField, необходимое: TDateTimeField]"));
 }
 
 } // namespace
@@ -50,18 +40,16 @@ TEST_F(CatalogueFetcherTest, TheModulesCheckerRunsOverEveryDataSetWithAProvider)
     fetcher.DoCheck();
     const QStringList& protocol = fetcher.Protocol();
     ASSERT_FALSE(protocol.isEmpty());
-    int timestamps = 0;
-    QStringList others;
+    QStringList pending;
+    if (protocol == QStringList {QStringLiteral("Замечания отсутствуют")})
+        return;
     for (const QString& line : protocol) {
         const QString name = line.section(QLatin1Char('|'), 0, 0);
         EXPECT_NE(name, QLatin1String("buhTransCDS_"));
-        if (TimestampClass(line))
-            ++timestamps;
-        else if (Agreed().contains(name))
-            ADD_FAILURE() << line.toStdString();
+        if (Pending().contains(name))
+            pending << line;
         else
-            others << line;
+            ADD_FAILURE() << line.toStdString();
     }
-    std::cout << "remarks: " << protocol.size() << " (timestamp classes " << timestamps << ")\n  "
-              << others.join(QStringLiteral("\n  ")).toStdString() << "\n";
+    std::cout << "remarks: " << protocol.size() << "\n  " << pending.join(QStringLiteral("\n  ")).toStdString() << "\n";
 }

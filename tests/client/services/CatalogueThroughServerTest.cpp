@@ -35,6 +35,28 @@ const QSet<QString>& NotOpeningYet()
     return names;
 }
 
+// Lookups whose reference book does not answer yet (its provider is not published, or it lacks the
+// field the lookup reads): each is named in the output; any other lookup that does not resolve fails.
+const QSet<QString>& LookupsNotResolvingYet()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> r;
+        for (const char* n : {"AppartCDS.ArDogType", "AppartCDS.KatBuild", "AppartCDS.KatBuildK", "AppartLandCDS.ArDogType",
+                 "ArObjCDS_.StreetPrefix", "ArendaCDS.StreetPrefix", "AttributeCDS.Sp_Name", "AuctionCDS_.AuctionCom",
+                 "BalansCDS_.Category", "BalansCDS_.Razdel", "BuildCDS.KatBuild", "BuildCDS.KatBuildK",
+                 "CitizensManyChildrenCDS.CMCKindGroup", "FamilyCDS_.Pol", "IncomeForecastCDS.KBK", "LArendaCDS.StreetPrefix",
+                 "LNalogCDS.StreetPrefix", "LandCDS.ArDogType", "NalogCDS.StreetPrefix", "ObjInfoCDS_.GorodArea",
+                 "RegRosreestrDogCDS.DogType", "SpReportsCDS.FormatReport", "SpReportsCDS.ProcAfterConditionSQL",
+                 "SpReportsCDS.ProcAfterDescr", "SpReportsCDS.ProcAfterQuestionMsg", "SpReportsCDS.ProcBeforeConditionSQL",
+                 "SpReportsCDS.ProcBeforeDescr", "SpReportsCDS.ProcBeforeQuestionMsg", "SpReportsCDS.ProcBeforeVar1",
+                 "SpReportsCDS.ProcBeforeVar2", "SpReportsCDS.ProcBeforeVar3", "TransferGNGCDS.TransferTypeName",
+                 "UINCDS.MainState", "UrFizCDS.Pol", "zkUserEtapReminderCDS.ReminderConditionTypeStr"})
+            r.insert(QString::fromLatin1(n));
+        return r;
+    }();
+    return names;
+}
+
 // Datasets that carry no query of their own: the client sends the text (temporary datasets, the
 // address register's editor on its own database).
 bool TextFromClient(const QString& AName)
@@ -53,6 +75,12 @@ TEST_F(CatalogueThroughServerTest, EveryDataSetWithAProviderOpensWithItsFields)
     for (const QString& p : published)
         onServer.insert(p.toLower());
     QStringList skipped, opened, pending;
+    struct TLookup {
+        db::TDataSet* DataSet;
+        const TFieldRow* Row;
+        QString Name;
+    };
+    std::vector<TLookup> lookups;
     for (const TDataSetRow* row : CatalogueDataSets()) {
         if (row->Memory || !row->Provider || TextFromClient(QString::fromLatin1(row->Name)))
             continue;
@@ -77,11 +105,25 @@ TEST_F(CatalogueThroughServerTest, EveryDataSetWithAProviderOpensWithItsFields)
             db::TDataSet& ds = Svc().DataSets().DataSet(name);
             if (!ds.Active())
                 ds.Open();
-            for (const TFieldRow& f : FieldRows(name)) {
-                if (f.Kind != db::TFieldKind::fkData)
-                    continue;
-                const db::TField* field = ds.FindField(QString::fromLatin1(f.Name));
-                EXPECT_TRUE(field && field->DataType() == f.Type) << name.toStdString() << "." << f.Name;
+            const auto rows = FieldRows(name);
+            // the listed fields first (a derived contract list takes its base's after them); a list
+            // without fields of its own takes the provider's
+            EXPECT_GE(ds.Fields().Count(), static_cast<int>(rows.size())) << name.toStdString();
+            for (size_t i = 0; i < rows.size() && static_cast<int>(i) < ds.Fields().Count(); ++i) {
+                const TFieldRow& f = rows[i];
+                const db::TField* field = ds.Fields()[static_cast<int>(i)];
+                const std::string where = name.toStdString() + "." + f.Name;
+                // in the listed order, of the listed type and size
+                EXPECT_EQ(field->FieldName(), QString::fromLatin1(f.Name)) << where;
+                EXPECT_EQ(field->DataType(), f.Type) << where;
+                if (f.Type == TFieldType::ftString) {
+                    EXPECT_EQ(field->Size(), f.Size) << where;
+                }
+                if (f.DisplayLabel) {
+                    EXPECT_EQ(field->DisplayLabel(), QString::fromUtf8(f.DisplayLabel)) << where;
+                }
+                if (f.Kind == db::TFieldKind::fkLookup)
+                    lookups.push_back({&ds, &f, name});
             }
             opened << name;
         } catch (const std::exception& e) {
@@ -92,6 +134,36 @@ TEST_F(CatalogueThroughServerTest, EveryDataSetWithAProviderOpensWithItsFields)
             else
                 ADD_FAILURE() << what.toStdString();
         }
+    }
+    // lookups once every list is open, so that a book opened for one list is open for all
+    for (const auto& [ds, row, name] : lookups) {
+        const TFieldRow& f = *row;
+        const db::TField* field = ds->FindField(QString::fromLatin1(f.Name));
+        // the reference book it names is there, opens, and holds its key and result
+        QString gap;
+        try {
+            db::TDataSet* book = field->LookupDataSet();
+            if (!book)
+                gap = QStringLiteral("no ") + QString::fromLatin1(f.LookupDataSet);
+            else {
+                if (!book->Active())
+                    book->Open();
+                QStringList read = db::SplitFieldNames(QString::fromLatin1(f.LookupKeyFields));
+                read << QString::fromLatin1(f.LookupResult);
+                for (const QString& k : read)
+                    if (!book->FindField(k))
+                        gap = QString::fromLatin1(f.LookupDataSet) + QStringLiteral(" without ") + k;
+            }
+        } catch (const std::exception& e) {
+            gap = QString::fromUtf8(e.what());
+        }
+        if (gap.isEmpty())
+            continue;
+        const QString lookup = name + QLatin1Char('.') + QString::fromLatin1(f.Name);
+        if (LookupsNotResolvingYet().contains(lookup))
+            pending << lookup + QStringLiteral(": ") + gap;
+        else
+            ADD_FAILURE() << lookup.toStdString() << ": " << gap.toStdString();
     }
     EXPECT_GT(opened.size(), 50);
     RecordProperty("skipped", skipped.join(QStringLiteral(", ")).toStdString());

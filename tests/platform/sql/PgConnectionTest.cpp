@@ -116,7 +116,7 @@ TEST_F(PgConnectionTest, EveryKindRoundTripsThroughParameters)
     const TPgResult r = Db->Exec("select * from t order by i2 nulls last");
     ASSERT_EQ(r.RowCount(), 2);
     using F = TFieldType;
-    const F kinds[] = {F::ftSmallint, F::ftInteger, F::ftLargeint, F::ftCurrency, F::ftFMTBcd, F::ftFloat, F::ftBoolean,
+    const F kinds[] = {F::ftSmallint, F::ftInteger, F::ftLargeint, F::ftFMTBcd, F::ftFMTBcd, F::ftFloat, F::ftBoolean,
         F::ftString, F::ftString, F::ftMemo, F::ftDate, F::ftTime, F::ftDateTime, F::ftBlob, F::ftGuid};
     ASSERT_EQ(r.ColumnCount(), 15);
     for (int c = 0; c < r.ColumnCount(); ++c) {
@@ -130,6 +130,8 @@ TEST_F(PgConnectionTest, EveryKindRoundTripsThroughParameters)
         Variant expected = row[static_cast<size_t>(c)].Value;
         if (c == 8)
             expected = "AB "; // char(3) pads
+        if (c == 3)
+            expected = Decimal::FromCurrency(expected.Get<Currency>()); // a decimal of four places, not money
         EXPECT_EQ(r.Value(0, c), expected) << r.Column(c).Name.toStdString() << ": " << r.Value(0, c).AsString().toStdString();
     }
     EXPECT_EQ(r.Value(0, 4).Get<Decimal>().ToString(), "123456789012345678900.0123456789"); // not through double

@@ -31,12 +31,12 @@ TEST(PgTypes, ColumnKindsFromTypeAndModifier)
     const Case cases[] = {
         {pgoid::Int2, -1, F::ftSmallint, 0, 0, 0}, {pgoid::Int4, -1, F::ftInteger, 0, 0, 0},
         {pgoid::Int8, -1, F::ftLargeint, 0, 0, 0}, {pgoid::Oid, -1, F::ftLargeint, 0, 0, 0},
-        {pgoid::Numeric, numericMod(19, 4), F::ftCurrency, 0, 19, 4}, // money columns
-        {pgoid::Numeric, numericMod(15, 4), F::ftCurrency, 0, 15, 4}, {pgoid::Numeric, numericMod(15, 2), F::ftBCD, 0, 15, 2},
-        {pgoid::Numeric, numericMod(18, 0), F::ftBCD, 0, 18, 0}, {pgoid::Numeric, numericMod(20, 4), F::ftFMTBcd, 0, 20, 4},
-        {pgoid::Numeric, numericMod(38, 10), F::ftFMTBcd, 0, 38, 10}, {pgoid::Numeric, -1, F::ftFMTBcd, 0, 38, 0},
-        {pgoid::Float4, -1, F::ftFloat, 0, 0, 0}, {pgoid::Float8, -1, F::ftFloat, 0, 0, 0},
-        {pgoid::Bool, -1, F::ftBoolean, 0, 0, 0}, {pgoid::Text, -1, F::ftMemo, 0, 0, 0},
+        {pgoid::Numeric, numericMod(19, 4), F::ftFMTBcd, 0, 19, 4}, // shares and areas, not money
+        {pgoid::Money, -1, F::ftCurrency, 0, 19, 4}, {pgoid::Numeric, numericMod(15, 4), F::ftBCD, 0, 15, 4},
+        {pgoid::Numeric, numericMod(15, 2), F::ftBCD, 0, 15, 2}, {pgoid::Numeric, numericMod(18, 0), F::ftBCD, 0, 18, 0},
+        {pgoid::Numeric, numericMod(20, 4), F::ftFMTBcd, 0, 20, 4}, {pgoid::Numeric, numericMod(38, 10), F::ftFMTBcd, 0, 38, 10},
+        {pgoid::Numeric, -1, F::ftFMTBcd, 0, 38, 0}, {pgoid::Float4, -1, F::ftFloat, 0, 0, 0},
+        {pgoid::Float8, -1, F::ftFloat, 0, 0, 0}, {pgoid::Bool, -1, F::ftBoolean, 0, 0, 0}, {pgoid::Text, -1, F::ftMemo, 0, 0, 0},
         {pgoid::Varchar, 100 + 4, F::ftString, 100, 0, 0}, {pgoid::Varchar, -1, F::ftMemo, 0, 0, 0},
         {pgoid::Bpchar, 3 + 4, F::ftString, 3, 0, 0}, {pgoid::Date, -1, F::ftDate, 0, 0, 0},
         {pgoid::Time, -1, F::ftTime, 0, 0, 0}, {pgoid::Timestamp, -1, F::ftDateTime, 0, 0, 0},

@@ -224,7 +224,7 @@ TEST_F(ObjectSaves, ProcedureWritersOwnersAndLinkedRows)
     EXPECT_EQ(V("select coalesce(Prim, '-') from Owners where ID = 9022"), "-");
 
     // the main object's classification shown on its premises is not written through them
-    auto classes = Open("ClassificationProv_", {{"Key_ID", 9107}});
+    auto classes = Open("ClassificationProv_", {{"Key_ID", 9107}, {"IsEmergencySystem", 1}});
     ASSERT_TRUE(classes->Locate("ID", Variant(int32_t(9071))));
     EXPECT_EQ(classes->FieldByName("Linked").AsInteger(), 1);
     classes->Edit();
