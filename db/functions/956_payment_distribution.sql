@@ -174,6 +174,25 @@ begin
                     || v_inn || ')';
         end if;
         v_subj := c.ID;
+      elsif v_inn = '' and coalesce(btrim(j.DogNum), '') <> '' then
+        -- no payer's number: the contract by the number the document names
+        select count(*), min(a.ID) into v_n, v_contract
+          from AllArendaTableView a
+         where btrim(a.DogNum) = btrim(j.DogNum) and a.SpUNPReestr_ID = v_reestr and a.SpState_ID = any (v_states)
+           and coalesce(a.IsClosed, 'N') <> 'Y' and coalesce(a.Parent_ID, 0) in (0, a.ID)
+           and (v_base = 0 or a.SpBase_ID = v_base);
+        if v_n = 0 then
+          v_err := 'В базе не найдено договоров с указанным номером договора...';
+        elsif v_n > 1 then
+          v_err := 'В базе найдено более 1 договора с указанным номером ' || btrim(j.DogNum);
+        else
+          v_subj := null;
+          v_pk := 58;
+          v_note := 'Распределено по номеру договора в платежном документе';
+        end if;
+        if v_pk <> 58 then
+          v_contract := null;
+        end if;
       elsif v_inn = '' then
         v_err := 'ИНН плат.документа не указан';
       else
@@ -184,7 +203,7 @@ begin
           v_err := 'В базе найдено более одного (' || v_n || ') субъекта с ИНН ' || v_inn;
         end if;
       end if;
-      if v_err = '' then
+      if v_err = '' and v_pk <> 58 then
         insert into t_platdog_c
         select a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.PredArenda_ID
           from AllArendaTableView a
@@ -303,6 +322,12 @@ begin
       v_row := core.AddPlatRow(j.ID, coalesce(c.SpUNPReestr_ID, v_reestr), v_contract, v_subj,
                                core.PayKind(case when v_kind = 21 then 20 else v_kind end, v_reestr), v_rest,
                                nullif(v_kbk, 0), v_platoperid, v_user_id);
+    end if;
+    if v_pk <> 51 and coalesce(btrim(j.DogNum), '') <> ''
+       and btrim(j.DogNum) is distinct from (select btrim(a.DogNum) from AllArendaTableView a where a.ID = v_contract) then
+      v_warn := SetTextStr(v_warn, 'Платеж распределен на договор с номером '
+                                   || coalesce((select btrim(a.DogNum) from AllArendaTableView a where a.ID = v_contract), '')
+                                   || ', отличным от номера, указанного в плат.документе ' || btrim(j.DogNum));
     end if;
     if v_pk <> 51 then
       v_allplat := v_allplat + 1;

@@ -9,13 +9,14 @@ using namespace ormel::test;
 
 namespace {
 
-// Register 9391 accrues by months. Payer 9731 has contract 9681; 9732 has 9682 ("А-77/1", 300 accrued
-// for March 2024) and 9683 ("Б-12", 100); 9733 none; 9734 and 9735 share a tax number. Documents of
-// 9391: 9541 of 1000 with 400 distributed, 9542 naming "Б-12", 9543, 9549 and 9540 (April, nothing
-// accrued; 9683 follows 9682) naming no number, 9544 of a
-// payer without contracts, 9545 of a shared number, 9546 a refund, 9547 coded for 9681, 9548 without a
-// tax number. Register 9396 (by payer): 9551 of 9731, 9552 of an unknown number, 9553 without one,
-// 9554 already settled, 9555 of 9736 who keeps accounts per contract (9684).
+// Register 9391 accrues by months. Payer 9731 has contract 9681 ("В-1"); 9732 has 9682 ("А-77/1", 300
+// accrued for March 2024) and 9683 ("Б-12", 100, following 9682); 9733 none; 9734 and 9735 share a tax
+// number. Documents of 9391: 9541 of 1000 with 400 distributed, 9542 naming "Б-12", 9543, 9549 and 9540
+// (April, nothing accrued) naming no number, 9544 of a payer without contracts, 9545 of a shared
+// number, 9546 a refund, 9547 coded for 9681, 9548 without a tax number, 9537 of 9731 naming another
+// contract number, 9538 and 9539 without a tax number naming an unknown number and 9681's. Register
+// 9396 (by payer): 9551 of 9731, 9552 of an unknown number, 9553 without one, 9554 already settled,
+// 9555 of 9736 who keeps accounts per contract (9684).
 constexpr const char* kFixture = R"(
     insert into SpUNPThreme (ID, Name, SpPeriodType_ID) values (9397, 'Месяцы', 1);
     insert into SpUNPReestr (ID, Name, UNP_Ar, SpUNPThreme_ID) values (9391, 'Распр', 'N', 9397), (9396, 'По субъектам', 'N', null);
@@ -47,6 +48,10 @@ constexpr const char* kFixture = R"(
       (9553, 9396, 1, '2024-03-15', '2024-03-15', 10, '77', 'аренда', null),
       (9554, 9396, 2, '2024-03-15', '2024-03-15', 10, '7701000001', 'аренда', null),
       (9555, 9396, 1, '2024-03-15', '2024-03-15', 200, '7701000006', 'аренда', null);
+    insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, Dat, DatePost, Summa, INN, PlatNazn, DogNum) values
+      (9537, 9391, 2, '2024-03-15', '2024-03-15', 30, '7701000001', 'аренда', 'В-2'),
+      (9538, 9391, 2, '2024-03-15', '2024-03-15', 20, null, 'аренда', 'Х-0'),
+      (9539, 9391, 2, '2024-03-15', '2024-03-15', 40, null, 'аренда', 'В-1');
     insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, UPPJournal_ID, Dat, Summa,
                            SpPeriod_ID, God) values
       (9991, 9391, 9681, 9731, 2, 21, 9541, '2024-03-15', 400, null, null),
@@ -87,7 +92,7 @@ std::string Rows(int ADoc)
 TEST_F(PaymentDistribution, EachDocumentFindsItsContractOrSaysWhyNot)
 {
     // distributed: 600 of 9541, 500 of 9542, 70 of 9547
-    EXPECT_EQ(V(PlatDog(9421, 0, 0, 0, 0)), "10|3|1170.00|5|3|1");
+    EXPECT_EQ(V(PlatDog(9421, 0, 0, 0, 0)), "13|5|1240.00|6|4|1");
     Check({
         {Rows(9541).c_str(), "9681:9731:21:600.00"},
         {Note(9421, 9541).c_str(),
@@ -105,6 +110,12 @@ TEST_F(PaymentDistribution, EachDocumentFindsItsContractOrSaysWhyNot)
         {Rows(9547).c_str(), "9681:9731:21:70.00"},
         {Note(9421, 9547).c_str(), "55|0|Распределено по коду в платежном документе"},
         {Note(9421, 9548).c_str(), "51|2|ОШИБКИ:/ИНН плат.документа не указан"},
+        {Note(9421, 9537).c_str(),
+            "56|1|Распределено по ИНН/ПРЕДУПРЕЖДЕНИЯ:/Платеж распределен на договор с номером В-1, отличным от номера, "
+            "указанного в плат.документе В-2"},
+        {Note(9421, 9538).c_str(), "51|2|ОШИБКИ:/В базе не найдено договоров с указанным номером договора..."},
+        {Rows(9539).c_str(), "9681:9731:21:40.00"},
+        {Note(9421, 9539).c_str(), "58|0|Распределено по номеру договора в платежном документе"},
     });
     // a document already distributed is not taken again
     EXPECT_EQ(V(PlatDog(9421, 0, 9542, 0, 0)), "0|0|0|0|0|1");
