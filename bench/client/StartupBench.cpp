@@ -1,5 +1,6 @@
 // The client's log-in to the main window (the data module's connection and session, the login window's
-// Login and what it reads after it, the main window's creation, the end of work) beside the bare
+// Login and what it reads after it, the main window's creation over the service layer with its
+// constants, reference books and register tree, the end of work) beside the bare
 // CreateSession and Login calls of ormel-call over the same server, so that the client's own start-up
 // cost shows.
 //
@@ -7,7 +8,10 @@
 // The demo database is built on the cluster of BenchPg (bench/server/BenchDemo.h) and dropped at the end;
 // ormhost runs on it on free ports for the run.
 #include "BenchRunningServer.h"
+#include "client/services/CardSave.h"
+#include "client/services/Services.h"
 #include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
 #include "client/startup/DM.h"
 #include "client/startup/GlobalInfo.h"
 #include "client/startup/LoginForm.h"
@@ -28,9 +32,14 @@ void BM_OrmdeskLoginToMainWindow(benchmark::State& state)
     RunningServer& server = TheServer();
     QTemporaryDir home;
     client::InitDirs(home.path());
+    // the client's own connection finds the benchmark's cluster
+    qputenv("PGHOST", server.Demo.Host.toUtf8());
+    qputenv("PGPORT", server.Demo.Port.toUtf8());
+    client::GlobalInfo().ClientConfig.MainFilter = false;
     for (auto _ : state) {
         client::GlobalInfo().RemoteSessionGUID.clear();
         client::TDM dm;
+        QString connection;
         dm.UserInterface().Warning = [](const QString&, const QString&) {};
         {
             client::TLoginForm login(dm);
@@ -44,8 +53,23 @@ void BM_OrmdeskLoginToMainWindow(benchmark::State& state)
                 state.SkipWithError("the log-in was refused");
                 break;
             }
+            connection = login.ConnectionString();
         }
-        client::TMain main(dm);
+        // the main window is made over the service layer, as the program makes it
+        client::services::TClientServices services(dm);
+        services.UI.Warning = services.UI.Error = services.UI.Info = [](const QString&) {};
+        client::services::SetServices(&services);
+        client::services::InstallServiceHooks();
+        services.DirectConnectionText = connection;
+        {
+            client::TMain main(dm);
+            if (!main.Reestrs) {
+                state.SkipWithError("the main window was made without its register page");
+                client::services::SetServices(nullptr);
+                break;
+            }
+        }
+        client::services::SetServices(nullptr);
     }
 }
 
