@@ -1,23 +1,30 @@
 // The start-up cost of the client data module's catalogue: building every dataset from its rows
 // and opening the ones with a provider, side by side with asking the same providers for their
-// packets with bare AS_GetRecords calls, so that what the factory adds is visible.
+// packets with bare AS_GetRecords calls, so that what the factory adds is visible. Every provider's
+// packet holds 20 rows, then 200.
 #include "client/startup/datasets/DataSetFactory.h"
 #include "db/LocalAppServer.h"
 
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 
 using namespace ormel;
 using namespace ormel::client::datasets;
 
 namespace {
 
-constexpr int kRows = 20; // rows of every provider's packet
+constexpr int kRows = 20; // rows of every provider's packet, at the smaller size
 
-// A server holding a packet of kRows rows for every provider, made from the dataset's data fields.
-db::TLocalAppServer& Server()
+// A server holding a packet of ARows rows for every provider, made from the dataset's data fields; one
+// per size.
+db::TLocalAppServer& Server(int ARows)
 {
-    static db::TLocalAppServer server = [] {
-        db::TLocalAppServer s;
+    static std::map<int, std::unique_ptr<db::TLocalAppServer>> servers;
+    std::unique_ptr<db::TLocalAppServer>& server = servers[ARows];
+    if (!server) {
+        server = std::make_unique<db::TLocalAppServer>();
+        db::TLocalAppServer& s = *server;
         for (const TDataSetRow* row : CatalogueDataSets()) {
             if (!row->Provider)
                 continue;
@@ -34,7 +41,7 @@ db::TLocalAppServer& Server()
                 }
             if (packet.FieldDefs.empty())
                 continue;
-            for (int r = 0; r < kRows; ++r) {
+            for (int r = 0; r < ARows; ++r) {
                 db::TPacketRow values;
                 for (const db::TPacketFieldDef& d : packet.FieldDefs)
                     values.push_back(d.DataType == TFieldType::ftInteger ? Variant(int32_t(r + 1)) : Variant::Null());
@@ -42,14 +49,13 @@ db::TLocalAppServer& Server()
             }
             s.AddProvider(QString::fromLatin1(row->Provider), std::move(packet));
         }
-        return s;
-    }();
-    return server;
+    }
+    return *server;
 }
 
 void BM_BuildAndOpenCatalogue(benchmark::State& state)
 {
-    db::TLocalAppServer& server = Server();
+    db::TLocalAppServer& server = Server(int(state.range(0)));
     for (auto _ : state) {
         TCatalogueDataSets sets(&server);
         sets.BuildAll();
@@ -62,11 +68,17 @@ void BM_BuildAndOpenCatalogue(benchmark::State& state)
         benchmark::DoNotOptimize(sets.Built().size());
     }
 }
-BENCHMARK(BM_BuildAndOpenCatalogue)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BuildAndOpenCatalogue)
+    ->Arg(kRows)
+    ->Arg(kRows * 10)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
+// Baseline: the same providers' packets asked for by bare AS_GetRecords calls, no dataset built.
 void BM_BareGetRecords(benchmark::State& state)
 {
-    db::TLocalAppServer& server = Server();
+    db::TLocalAppServer& server = Server(int(state.range(0)));
     for (auto _ : state) {
         for (const TDataSetRow* row : CatalogueDataSets()) {
             if (!row->Provider || FieldRows(QString::fromLatin1(row->Name)).empty())
@@ -80,6 +92,6 @@ void BM_BareGetRecords(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_BareGetRecords)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BareGetRecords)->Arg(kRows)->Arg(kRows * 10)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

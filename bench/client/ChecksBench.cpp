@@ -1,5 +1,5 @@
-// The dated-row rules over a client dataset beside the same tests over a plain array: 10 000 rows
-// of one key, consecutive one-day periods with a share each, the last row checked against all the
+// The dated-row rules over a client dataset beside the same tests over a plain array: 10 000 and
+// 100 000 rows of one key, consecutive one-day periods with a share each, the last row checked against all the
 // others. The difference is the cost of walking the dataset (field lookups, variants, the cursor).
 //
 // Run:  build/bench/client/bench_client_checks
@@ -19,7 +19,7 @@ namespace {
 constexpr int kRows = 10000;
 const TDateTime kStart = TDateTime::EncodeDate(2000, 1, 1);
 
-std::unique_ptr<TOrmelClientDataSet> MakeDataSet()
+std::unique_ptr<TOrmelClientDataSet> MakeDataSet(int ARows)
 {
     auto ds = std::make_unique<TOrmelClientDataSet>();
     ds->AddField(QStringLiteral("ID"), TFieldType::ftInteger);
@@ -29,7 +29,7 @@ std::unique_ptr<TOrmelClientDataSet> MakeDataSet()
     ds->AddField(QStringLiteral("Dolja_Up"), TFieldType::ftFloat);
     ds->AddField(QStringLiteral("Dolja_Down"), TFieldType::ftFloat);
     ds->CreateDataSet();
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < ARows; ++i) {
         const TDateTime day(kStart.Value() + i);
         ds->AppendRecord({Variant(int32_t(i + 1)), Variant(int32_t(1)), Variant(day), Variant(day), Variant(1.0), Variant(2.0)});
     }
@@ -37,59 +37,71 @@ std::unique_ptr<TOrmelClientDataSet> MakeDataSet()
     return ds;
 }
 
-std::vector<TDatedRow> MakeRows()
+std::vector<TDatedRow> MakeRows(int ARows)
 {
     std::vector<TDatedRow> rows;
-    rows.reserve(kRows);
-    for (int i = 0; i < kRows; ++i) {
+    rows.reserve(ARows);
+    for (int i = 0; i < ARows; ++i) {
         const int64_t day = TDateTime(kStart.Value() + i).DayNumber();
         rows.push_back({1, day, day, 1.0, 2.0});
     }
     return rows;
 }
 
+// Baseline: the same overlap test over a plain array of the same rows, no dataset walked.
 void BM_ArrayPeriodsOverlap(benchmark::State& AState)
 {
-    const std::vector<TDatedRow> rows = MakeRows();
+    const std::vector<TDatedRow> rows = MakeRows(int(AState.range(0)));
     for (auto _ : AState)
         benchmark::DoNotOptimize(PeriodsOverlapInRows(rows, rows.size() - 1));
-    AState.SetItemsProcessed(AState.iterations() * kRows);
+    AState.SetItemsProcessed(AState.iterations() * AState.range(0));
 }
 
 void BM_DataSetPeriodsOverlap(benchmark::State& AState)
 {
     CheckSettings().AutoCorrectCrossPeriods = false;
-    auto ds = MakeDataSet();
+    auto ds = MakeDataSet(int(AState.range(0)));
     bool ok = true;
     for (auto _ : AState)
         ok = CheckPeriodsOverlap(ds.get(), QStringLiteral("Key_ID")) && ok;
     if (!ok)
         AState.SkipWithError("an overlap where there is none");
-    AState.SetItemsProcessed(AState.iterations() * kRows);
+    AState.SetItemsProcessed(AState.iterations() * AState.range(0));
 }
 
+// Baseline: the same share sum over a plain array of the same rows, no dataset walked.
 void BM_ArrayDoljaSum(benchmark::State& AState)
 {
-    const std::vector<TDatedRow> rows = MakeRows();
+    const std::vector<TDatedRow> rows = MakeRows(int(AState.range(0)));
     for (auto _ : AState)
         benchmark::DoNotOptimize(DoljaSumInRows(rows, rows.size() - 1));
-    AState.SetItemsProcessed(AState.iterations() * kRows);
+    AState.SetItemsProcessed(AState.iterations() * AState.range(0));
 }
 
 void BM_DataSetDoljaSum(benchmark::State& AState)
 {
-    auto ds = MakeDataSet();
+    auto ds = MakeDataSet(int(AState.range(0)));
     bool ok = true;
     for (auto _ : AState)
         ok = CheckSubjDoljaSum(ds.get(), QStringLiteral("Key_ID")) && ok;
     if (!ok)
         AState.SkipWithError("a share above one where there is none");
-    AState.SetItemsProcessed(AState.iterations() * kRows);
+    AState.SetItemsProcessed(AState.iterations() * AState.range(0));
 }
 
 } // namespace
 
-BENCHMARK(BM_ArrayPeriodsOverlap)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_DataSetPeriodsOverlap)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_ArrayDoljaSum)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_DataSetDoljaSum)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ArrayPeriodsOverlap)
+    ->Arg(kRows)
+    ->Arg(kRows * 10)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_DataSetPeriodsOverlap)
+    ->Arg(kRows)
+    ->Arg(kRows * 10)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_ArrayDoljaSum)->Arg(kRows)->Arg(kRows * 10)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DataSetDoljaSum)->Arg(kRows)->Arg(kRows * 10)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();

@@ -1,9 +1,11 @@
 // The money services side by side with the least work they stand on:
-//  - the painting decisions of 100 000 register rows against a plain loop reading the same cells;
-//  - the ten totals columns over 100 000 accrual rows (texts built from the templates, each run on
-//    the totals connection read-only) against the same ten texts sent by bare libpq;
-//  - an xlsx and a JSON export of 100 000 rows against bare libxlsxwriter and QJsonDocument loops
-//    over the same values.
+//  - the painting decisions of 10 000 and 100 000 register rows against a plain loop reading the same
+//    cells;
+//  - the ten totals columns of 1 and 10 contracts over 100 000 accrual rows (texts built from the
+//    templates, each run on the totals connection read-only) against the same ten texts sent by bare
+//    libpq;
+//  - an xlsx and a JSON export of 10 000 and 100 000 rows against bare libxlsxwriter and QJsonDocument
+//    loops over the same values.
 //
 // Run:  build/bench/client/bench_client_money
 // On the cluster named by ORMEL_TEST_PGHOST / ORMEL_TEST_PGPORT / ORMEL_TEST_PGUSER, else on one of
@@ -19,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <map>
 #include <xlsxwriter.h>
 
 using namespace ormel;
@@ -28,7 +31,8 @@ using namespace ormel::client::services;
 
 namespace {
 
-constexpr int kRows = 100000;
+constexpr int kListRows = 100000;
+constexpr int kContracts = 10; // contracts whose totals one step reads, at the larger size
 
 QCoreApplication& App()
 {
@@ -51,7 +55,7 @@ const TCells& Cells()
     static const TCells cells = [] {
         TCells c;
         const double today = TDateTime::Today().Value();
-        for (int i = 0; i < kRows; ++i) {
+        for (int i = 0; i < kListRows; ++i) {
             c.State.push_back(i % 6);
             c.Bankrot.push_back(i % 13 == 0 ? 0 : -1);
             c.Dolg.push_back(i % 7 == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
@@ -86,15 +90,16 @@ void BM_PaintDecisions(benchmark::State& state)
     s.DaysUntilEndContractForHighlight = 30;
     s.Today = TDateTime::Today();
     int64_t coloured = 0;
+    const int rows = int(state.range(0));
     for (auto _ : state) {
-        for (int i = 0; i < kRows; ++i) {
+        for (int i = 0; i < rows; ++i) {
             const TReestrRowValues row = ReadRow(c, i);
             const TCellLook look = PaintReestrCell(TReestrPainter::List, 5, row, false, s);
             coloured += look.Background.has_value();
         }
     }
     benchmark::DoNotOptimize(coloured);
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 // The reading alone: the row values the painter takes, built from the same cells (the flag texts are
@@ -103,15 +108,16 @@ void BM_RowReadsOnly(benchmark::State& state)
 {
     const TCells& c = Cells();
     int64_t seen = 0;
+    const int rows = int(state.range(0));
     for (auto _ : state) {
-        for (int i = 0; i < kRows; ++i) {
+        for (int i = 0; i < rows; ++i) {
             TReestrRowValues row = ReadRow(c, i);
             benchmark::DoNotOptimize(row);
             seen += *row.State;
         }
     }
     benchmark::DoNotOptimize(seen);
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 // Baseline: the same cells read, one comparison each.
@@ -119,13 +125,14 @@ void BM_PlainCellLoop(benchmark::State& state)
 {
     const TCells& c = Cells();
     int64_t seen = 0;
+    const int rows = int(state.range(0));
     for (auto _ : state) {
-        for (int i = 0; i < kRows; ++i)
+        for (int i = 0; i < rows; ++i)
             seen += c.State[i] + c.Bankrot[i] + (c.Dolg[i] == QLatin1String("Y")) + (c.Zalog[i] == QLatin1String("Y"))
                 + (c.Locked[i] == QLatin1String("Y")) + (c.End[i] > c.PlanEnd[i]);
     }
     benchmark::DoNotOptimize(seen);
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 // A database with 100 000 accrual rows and the functions of the totals over them.
@@ -145,7 +152,7 @@ struct TBenchDb : BenchOwnDatabase {
                                "insert into accr select 200, g %% 50, g %% 500, 10 + g %% 4, date '2020-01-01' + g %% 1800, "
                                "(g %% 1000) / 7.0 - 50 from generate_series(1, %1) g;"
                                "create index on accr (reestr, arenda); analyze accr;")
-                    .arg(kRows)
+                    .arg(kListRows)
                     .replace("%%", "%"));
         execAll(QStringLiteral(
             "create function UGetDolgOnDat(v_r int, v_s int, v_a int, v_d timestamp, v_k int, v_kind int) returns numeric "
@@ -202,9 +209,11 @@ void BM_TenTotals(benchmark::State& state)
     int arenda = 0;
     for (auto _ : state) {
         Currency sum;
-        arenda = (arenda + 1) % 500;
-        for (int n = 1; n <= 10; ++n)
-            sum = sum + ReadItogValue(c, TotalText(n, arenda));
+        for (int64_t k = 0; k < state.range(0); ++k) {
+            arenda = (arenda + 1) % 500;
+            for (int n = 1; n <= 10; ++n)
+                sum = sum + ReadItogValue(c, TotalText(n, arenda));
+        }
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -223,33 +232,38 @@ void BM_BareLibpqTotals(benchmark::State& state)
     int arenda = 0;
     for (auto _ : state) {
         double sum = 0;
-        arenda = (arenda + 1) % 500;
-        for (const std::string& t : texts[std::size_t(arenda)]) {
-            PQclear(PQexec(c, "begin; set transaction read only"));
-            PGresult* r = PQexec(c, t.c_str());
-            if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
-                sum += std::atof(PQgetvalue(r, 0, 0));
-            PQclear(r);
-            PQclear(PQexec(c, "rollback"));
+        for (int64_t k = 0; k < state.range(0); ++k) {
+            arenda = (arenda + 1) % 500;
+            for (const std::string& t : texts[std::size_t(arenda)]) {
+                PQclear(PQexec(c, "begin; set transaction read only"));
+                PGresult* r = PQexec(c, t.c_str());
+                if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
+                    sum += std::atof(PQgetvalue(r, 0, 0));
+                PQclear(r);
+                PQclear(PQexec(c, "rollback"));
+            }
         }
         benchmark::DoNotOptimize(sum);
     }
 }
 
-TOrmelMemDataSet& ExportRows()
+// One dataset per size, kept for the program's run.
+TOrmelMemDataSet& ExportRows(int ARows)
 {
-    static TOrmelMemDataSet* ds = [] {
+    static std::map<int, TOrmelMemDataSet*> sets;
+    TOrmelMemDataSet*& ds = sets[ARows];
+    if (!ds) {
         auto* d = new TOrmelMemDataSet;
         d->AddField(QStringLiteral("ID"), TFieldType::ftInteger);
         d->AddField(QStringLiteral("Name"), TFieldType::ftString, 100);
         d->AddField(QStringLiteral("Summa"), TFieldType::ftCurrency);
         d->AddField(QStringLiteral("Dat"), TFieldType::ftDateTime);
         d->Open();
-        for (int i = 0; i < kRows; ++i)
+        for (int i = 0; i < ARows; ++i)
             d->AppendRecord({Variant(int32_t(i)), Variant(QStringLiteral("Договор аренды № %1").arg(i)),
                 Variant(Currency::FromUnits(int64_t(i) * 12345)), Variant(TDateTime(45000.0 + i % 1000))});
-        return d;
-    }();
+        ds = d;
+    }
     return *ds;
 }
 
@@ -261,37 +275,37 @@ struct TPlainRows {
     std::vector<QString> Dat;
 };
 
-const TPlainRows& PlainRows()
+const TPlainRows& PlainRows(int ARows)
 {
-    static const TPlainRows rows = [] {
-        TPlainRows r;
-        TOrmelMemDataSet& ds = ExportRows();
+    static std::map<int, TPlainRows> sets;
+    if (!sets.contains(ARows)) {
+        TPlainRows& r = sets[ARows];
+        TOrmelMemDataSet& ds = ExportRows(ARows);
         for (ds.First(); !ds.Eof(); ds.Next()) {
             r.ID.push_back(ds.Fields()[0]->AsInteger());
             r.Name.push_back(ds.Fields()[1]->AsString());
             r.Summa.push_back(ds.Fields()[2]->AsCurrency().ToDouble());
             r.Dat.push_back(ds.Fields()[3]->AsDateTime().ToString());
         }
-        return r;
-    }();
-    return rows;
+    }
+    return sets[ARows];
 }
 
 void BM_ExportXlsx(benchmark::State& state)
 {
     App();
     QTemporaryDir dir;
-    TOrmelMemDataSet& ds = ExportRows();
+    TOrmelMemDataSet& ds = ExportRows(int(state.range(0)));
     for (auto _ : state)
         WriteExportFile({&ds, {}}, efXlsx, dir.filePath(QStringLiteral("a.xlsx")));
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 // Baseline: the same cells written by libxlsxwriter straight from vectors.
 void BM_BareXlsx(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const TPlainRows& r = PlainRows();
+    const TPlainRows& r = PlainRows(int(state.range(0)));
     const QByteArray path = dir.filePath(QStringLiteral("b.xlsx")).toUtf8();
     for (auto _ : state) {
         lxw_workbook* book = workbook_new(path.constData());
@@ -302,7 +316,7 @@ void BM_BareXlsx(benchmark::State& state)
         format_set_num_format(date, "dd.mm.yyyy");
         for (int c = 0; c < 4; ++c)
             worksheet_write_string(sheet, 0, lxw_col_t(c), "col", nullptr);
-        for (int i = 0; i < kRows; ++i) {
+        for (int i = 0; i < int(r.ID.size()); ++i) {
             const lxw_row_t row = lxw_row_t(i + 1);
             worksheet_write_number(sheet, row, 0, r.ID[std::size_t(i)], nullptr);
             worksheet_write_string(sheet, row, 1, r.Name[std::size_t(i)].toUtf8().constData(), nullptr);
@@ -312,25 +326,25 @@ void BM_BareXlsx(benchmark::State& state)
         }
         workbook_close(book);
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_ExportJSON(benchmark::State& state)
 {
     App();
-    TOrmelMemDataSet& ds = ExportRows();
+    TOrmelMemDataSet& ds = ExportRows(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(DataSetToJSON(&ds));
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 // Baseline: QJsonDocument over the same values from vectors.
 void BM_BareJSON(benchmark::State& state)
 {
-    const TPlainRows& r = PlainRows();
+    const TPlainRows& r = PlainRows(int(state.range(0)));
     for (auto _ : state) {
         QJsonArray rows;
-        for (int i = 0; i < kRows; ++i) {
+        for (int i = 0; i < int(r.ID.size()); ++i) {
             QJsonObject o;
             o.insert(QStringLiteral("ID"), r.ID[std::size_t(i)]);
             o.insert(QStringLiteral("Name"), r.Name[std::size_t(i)]);
@@ -340,17 +354,56 @@ void BM_BareJSON(benchmark::State& state)
         }
         benchmark::DoNotOptimize(QJsonDocument(rows).toJson(QJsonDocument::Compact));
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 } // namespace
 
-BENCHMARK(BM_PaintDecisions)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_RowReadsOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_PlainCellLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_TenTotals)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_BareLibpqTotals)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_BareXlsx)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_ExportJSON)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_BareJSON)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PaintDecisions)
+    ->Arg(kListRows / 10)
+    ->Arg(kListRows)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_RowReadsOnly)
+    ->Arg(kListRows / 10)
+    ->Arg(kListRows)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_PlainCellLoop)
+    ->Arg(kListRows / 10)
+    ->Arg(kListRows)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_TenTotals)->Arg(1)->Arg(kContracts)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BareLibpqTotals)->Arg(1)->Arg(kContracts)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ExportXlsx)
+    ->Arg(kListRows / 10)
+    ->Arg(kListRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_BareXlsx)
+    ->Arg(kListRows / 10)
+    ->Arg(kListRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_ExportJSON)
+    ->Arg(kListRows / 10)
+    ->Arg(kListRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_BareJSON)
+    ->Arg(kListRows / 10)
+    ->Arg(kListRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();

@@ -1,10 +1,10 @@
 // The rights questions and single values of the client's service layer through a running server,
 // side by side with the same work sent by bare libpq:
-//  - 1 000 distinct rights questions through AdmUserCan with the answer cache off (one server call
+//  - 100 and 1 000 distinct rights questions through AdmUserCan with the answer cache off (one server call
 //    each) against the same AdmUserCanMain calls as bare SQL, then the same questions again with
 //    the cache on (answered on the client);
-//  - GetSQLInt through a temporary dataset (a provider copy made, read and freed on the server)
-//    against the same query through bare libpq.
+//  - 1 and 10 GetSQLInt calls through a temporary dataset (a provider copy made, read and freed on
+//    the server) against the same queries through bare libpq.
 // The session is an ordinary user's (3), so that the server looks the grants up.
 //
 // Run:  build/bench/client/bench_client_rights
@@ -86,11 +86,12 @@ void BM_AdmUserCanCacheOff(benchmark::State& state)
     TRightsSide& s = Side();
     s.Services->WithAdmArr = false;
     int allowed = 0;
+    const int questions = int(state.range(0));
     for (auto _ : state)
-        for (int i = 0; i < kQuestions; ++i)
+        for (int i = 0; i < questions; ++i)
             allowed += AdmUserCan(Question(i), Quiet());
     state.counters["allowed"] = benchmark::Counter(allowed, benchmark::Counter::kAvgIterations);
-    state.SetItemsProcessed(state.iterations() * kQuestions);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 // The baselines' own connection to the demo database, beside the session's.
@@ -103,13 +104,15 @@ std::unique_ptr<TPgConnection> DemoConnection()
     return c;
 }
 
+// Baseline: the procedure the server runs for each question, as bare SQL over the same database.
 void BM_BareAdmUserCanMain(benchmark::State& state)
 {
     const std::unique_ptr<TPgConnection> own = DemoConnection();
     TPgConnection& c = *own;
     int allowed = 0;
+    const int questions = int(state.range(0));
     for (auto _ : state)
-        for (int i = 0; i < kQuestions; ++i) {
+        for (int i = 0; i < questions; ++i) {
             const TRightQuestion q = Question(i);
             allowed += c.Exec(QStringLiteral("select AdmUserCanMainProc(%1, %2, %3, %4, %5, -1, '', '', -1, 0)")
                                   .arg(kUser)
@@ -121,7 +124,7 @@ void BM_BareAdmUserCanMain(benchmark::State& state)
                            .AsInteger();
         }
     state.counters["allowed"] = benchmark::Counter(allowed, benchmark::Counter::kAvgIterations);
-    state.SetItemsProcessed(state.iterations() * kQuestions);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_AdmUserCanCacheOn(benchmark::State& state)
@@ -129,14 +132,15 @@ void BM_AdmUserCanCacheOn(benchmark::State& state)
     TRightsSide& s = Side();
     s.Services->WithAdmArr = true;
     InitRightsCache();
-    for (int i = 0; i < kQuestions; ++i) // the first pass fills the cache
+    for (int i = 0; i < int(state.range(0)); ++i) // the first pass fills the cache
         AdmUserCan(Question(i), Quiet());
     int allowed = 0;
+    const int questions = int(state.range(0));
     for (auto _ : state)
-        for (int i = 0; i < kQuestions; ++i)
+        for (int i = 0; i < questions; ++i)
             allowed += AdmUserCan(Question(i), Quiet());
     state.counters["allowed"] = benchmark::Counter(allowed, benchmark::Counter::kAvgIterations);
-    state.SetItemsProcessed(state.iterations() * kQuestions);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 const char* const kCountSQL = "select count(*) from SpState";
@@ -146,24 +150,42 @@ void BM_GetSQLIntThroughTempDataSet(benchmark::State& state)
     Side();
     int n = 0;
     for (auto _ : state)
-        n += GetSQLInt(QString::fromLatin1(kCountSQL));
+        for (int64_t k = 0; k < state.range(0); ++k)
+            n += GetSQLInt(QString::fromLatin1(kCountSQL));
     benchmark::DoNotOptimize(n);
 }
 
+// Baseline: the same query through bare libpq, its one value read.
 void BM_BareLibpqSingleValue(benchmark::State& state)
 {
     const std::unique_ptr<TPgConnection> own = DemoConnection();
     TPgConnection& c = *own;
     int n = 0;
     for (auto _ : state)
-        n += c.Exec(QString::fromLatin1(kCountSQL)).Value(0, 0).AsInteger();
+        for (int64_t k = 0; k < state.range(0); ++k)
+            n += c.Exec(QString::fromLatin1(kCountSQL)).Value(0, 0).AsInteger();
     benchmark::DoNotOptimize(n);
 }
 
 } // namespace
 
-BENCHMARK(BM_AdmUserCanCacheOff)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_BareAdmUserCanMain)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_AdmUserCanCacheOn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_GetSQLIntThroughTempDataSet)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_BareLibpqSingleValue)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_AdmUserCanCacheOff)
+    ->Arg(kQuestions / 10)
+    ->Arg(kQuestions)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_BareAdmUserCanMain)
+    ->Arg(kQuestions / 10)
+    ->Arg(kQuestions)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_AdmUserCanCacheOn)
+    ->Arg(kQuestions / 10)
+    ->Arg(kQuestions)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_GetSQLIntThroughTempDataSet)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BareLibpqSingleValue)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();

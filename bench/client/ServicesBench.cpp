@@ -1,9 +1,9 @@
 // The client's service layer side by side with what it stands on:
-//  - a 20 MB document stored and read back (zlib, 131072-byte slices) against bare libpq running the
-//    same statements with the same zlib work;
-//  - 100 000 cached constant reads against a QHash lookup of the same names;
-//  - a working copy over the direct connection reading 100 000 rows against the same query in a
-//    bare libpq loop.
+//  - a 2 MB and a 20 MB document stored and read back (zlib, 131072-byte slices) against bare libpq
+//    running the same statements with the same zlib work;
+//  - 10 000 and 100 000 cached constant reads against a QHash lookup of the same names;
+//  - a working copy over the direct connection reading 10 000 and 100 000 rows against the same query
+//    in a bare libpq loop.
 //
 // Run:  build/bench/client/bench_client_services
 // On the cluster named by ORMEL_TEST_PGHOST / ORMEL_TEST_PGPORT / ORMEL_TEST_PGUSER, else on one of
@@ -35,7 +35,7 @@ constexpr int kConstReads = 100000;
 
 struct TBenchDb : BenchOwnDatabase {
     QTemporaryDir Dir;
-    QString DocFile;
+    QString DocFile, SmallDocFile; // kDocBytes and a tenth of it
 
     TBenchDb()
         : BenchOwnDatabase(QStringLiteral("ormel_svc_bench"))
@@ -56,10 +56,15 @@ struct TBenchDb : BenchOwnDatabase {
         for (int i = 0; i < kDocBytes; ++i)
             doc[i] = static_cast<char>(i % 64 < 40 ? 'a' + (i % 26) : gen.bounded(256));
         DocFile = Dir.filePath(QStringLiteral("doc.bin"));
+        SmallDocFile = Dir.filePath(QStringLiteral("small.bin"));
         QFile f(DocFile);
         f.open(QIODevice::WriteOnly);
         f.write(doc);
+        QFile small(SmallDocFile);
+        small.open(QIODevice::WriteOnly);
+        small.write(doc.left(kDocBytes / 10));
     }
+    const QString& Doc(int64_t ABytes) const { return ABytes == kDocBytes ? DocFile : SmallDocFile; }
     QString DefinitionText() const
     {
         return QStringLiteral("DriverID=PG\nServer=%1\nPort=%2\nUser_Name=%3\nDatabase=%4").arg(Pg.Host, Pg.Port, Pg.User, Name);
@@ -99,6 +104,7 @@ void BM_ServicesSaveLoadDocument(benchmark::State& state)
     App();
     TBenchServices s;
     const QString back = Db().Dir.filePath(QStringLiteral("back.bin"));
+    const QString& doc = Db().Doc(state.range(0));
     for (auto _ : state) {
         TOrmelClientDataSet rows;
         rows.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
@@ -106,11 +112,11 @@ void BM_ServicesSaveLoadDocument(benchmark::State& state)
         rows.AddField(QStringLiteral("LocalPath"), TFieldType::ftString, 1024);
         rows.AddField(QStringLiteral("LocalPathIsTemp"), TFieldType::ftBoolean);
         rows.CreateDataSet();
-        rows.AppendRecord({Variant(int32_t(1)), Variant(QStringLiteral("doc.bin")), Variant(Db().DocFile), Variant(false)});
+        rows.AppendRecord({Variant(int32_t(1)), Variant(QStringLiteral("doc.bin")), Variant(doc), Variant(false)});
         SaveFilesToDB(&rows, true);
         LoadFileFromDB(1, back, true);
     }
-    state.SetBytesProcessed(state.iterations() * int64_t(kDocBytes) * 2);
+    state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
 }
 
 QByteArray Deflate(const QByteArray& AIn)
@@ -133,17 +139,19 @@ QByteArray Inflate(const QByteArray& AIn, qsizetype ASize)
     return out;
 }
 
+// Baseline: the same statements and the same zlib work, sent by bare libpq.
 void BM_BareLibpqSaveLoadDocument(benchmark::State& state)
 {
     TPgConnection holder(Db().Params);
     holder.Open();
     PGconn* c = holder.Handle();
-    QFile f(Db().DocFile);
+    const QString& docFile = Db().Doc(state.range(0));
+    QFile f(docFile);
     f.open(QIODevice::ReadOnly);
     const QByteArray doc = f.readAll();
     const QString back = Db().Dir.filePath(QStringLiteral("bare.bin"));
     for (auto _ : state) {
-        QFile in(Db().DocFile);
+        QFile in(docFile);
         in.open(QIODevice::ReadOnly);
         const QByteArray body = Deflate(in.readAll());
         const char* values[] = {body.constData(), "1"};
@@ -166,7 +174,7 @@ void BM_BareLibpqSaveLoadDocument(benchmark::State& state)
         out.open(QIODevice::WriteOnly | QIODevice::Truncate);
         out.write(Inflate(packed, doc.size()));
     }
-    state.SetBytesProcessed(state.iterations() * int64_t(kDocBytes) * 2);
+    state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
 }
 
 void BM_ServicesCachedConstants(benchmark::State& state)
@@ -181,12 +189,13 @@ void BM_ServicesCachedConstants(benchmark::State& state)
         cache.AppendRecord({Variant(names.last()), Variant(QString::number(i))});
     }
     for (auto _ : state) {
-        for (int i = 0; i < kConstReads; ++i)
+        for (int i = 0; i < int(state.range(0)); ++i)
             benchmark::DoNotOptimize(ReadConstValue(names[i % names.size()], QStringLiteral("N")));
     }
-    state.SetItemsProcessed(state.iterations() * kConstReads);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Baseline: a QHash lookup of the same names, the least a cache of constants can do.
 void BM_QHashConstants(benchmark::State& state)
 {
     QHash<QString, QString> cache;
@@ -196,12 +205,18 @@ void BM_QHashConstants(benchmark::State& state)
         cache.insert(names.last().toUpper(), QString::number(i));
     }
     for (auto _ : state) {
-        for (int i = 0; i < kConstReads; ++i) {
+        for (int i = 0; i < int(state.range(0)); ++i) {
             QString v = cache.value(names[i % names.size()].toUpper());
             benchmark::DoNotOptimize(v.isEmpty() ? QStringLiteral("N") : v);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kConstReads);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The first ARows rows of the table, the same text on both sides.
+QString RowsText(int64_t ARows)
+{
+    return QStringLiteral("select ID, Name, Summa, Dat from rows100k where ID <= %1").arg(ARows);
 }
 
 void BM_ServicesQueryCopyRead(benchmark::State& state)
@@ -217,21 +232,23 @@ void BM_ServicesQueryCopyRead(benchmark::State& state)
     for (auto _ : state) {
         shared::TOrmelQuery q;
         CloneClientDataSetToQuery(&source, &q, true);
-        q.SetSQL(QStringLiteral("select ID, Name, Summa, Dat from rows100k"));
+        q.SetSQL(RowsText(state.range(0)));
         q.Open();
         benchmark::DoNotOptimize(q.RecordCount());
     }
-    state.SetItemsProcessed(state.iterations() * kRowCount);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Baseline: the same query in a bare libpq loop copying every cell's text.
 void BM_BareLibpqRead(benchmark::State& state)
 {
     TPgConnection holder(Db().Params);
     holder.Open();
     PGconn* c = holder.Handle();
+    const std::string text = RowsText(state.range(0)).toStdString();
     std::vector<std::string> cells;
     for (auto _ : state) {
-        PGresult* r = PQexec(c, "select ID, Name, Summa, Dat from rows100k");
+        PGresult* r = PQexec(c, text.c_str());
         const int rows = PQntuples(r), cols = PQnfields(r);
         cells.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols));
         size_t k = 0;
@@ -241,14 +258,44 @@ void BM_BareLibpqRead(benchmark::State& state)
         PQclear(r);
         benchmark::DoNotOptimize(cells.data());
     }
-    state.SetItemsProcessed(state.iterations() * kRowCount);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 } // namespace
 
-BENCHMARK(BM_BareLibpqSaveLoadDocument)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_ServicesSaveLoadDocument)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_QHashConstants)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_ServicesCachedConstants)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_BareLibpqRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_ServicesQueryCopyRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BareLibpqSaveLoadDocument)
+    ->Arg(kDocBytes / 10)
+    ->Arg(kDocBytes)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_ServicesSaveLoadDocument)
+    ->Arg(kDocBytes / 10)
+    ->Arg(kDocBytes)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_QHashConstants)
+    ->Arg(kConstReads / 10)
+    ->Arg(kConstReads)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_ServicesCachedConstants)
+    ->Arg(kConstReads / 10)
+    ->Arg(kConstReads)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_BareLibpqRead)
+    ->Arg(kRowCount / 10)
+    ->Arg(kRowCount)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_ServicesQueryCopyRead)
+    ->Arg(kRowCount / 10)
+    ->Arg(kRowCount)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();

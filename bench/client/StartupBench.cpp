@@ -2,7 +2,7 @@
 // Login and what it reads after it, the main window's creation over the service layer with its
 // constants, reference books and register tree, the end of work) beside the bare
 // CreateSession and Login calls of ormel-call over the same server, so that the client's own start-up
-// cost shows.
+// cost shows. One step is 1, then 5 log-ins in a row, as a shared desk sees them.
 //
 // Run:  build/bench/client/bench_startup
 // The demo database is built on the cluster of BenchPg (bench/server/BenchDemo.h) and dropped at the end;
@@ -37,42 +37,45 @@ void BM_OrmdeskLoginToMainWindow(benchmark::State& state)
     qputenv("PGPORT", server.Demo.Port.toUtf8());
     client::GlobalInfo().ClientConfig.MainFilter = false;
     for (auto _ : state) {
-        client::GlobalInfo().RemoteSessionGUID.clear();
-        client::TDM dm;
-        QString connection;
-        dm.UserInterface().Warning = [](const QString&, const QString&) {};
-        {
-            client::TLoginForm login(dm);
-            login.SetConnection(&dm.SConnection, &dm.DConnection, &dm.WConnection);
-            login.SConnRBtn->setChecked(true);
-            login.CompNameEdit->setText(QStringLiteral("127.0.0.1:%1").arg(server.Port));
-            login.UserNameComboBox->setEditText(QStringLiteral("admin"));
-            login.PasswordEdit->setText(kPassword);
-            login.ConnectBtnClick();
-            if (login.result() != QDialog::Accepted) {
-                state.SkipWithError("the log-in was refused");
-                break;
+        for (int64_t n = 0; n < state.range(0); ++n) {
+            client::GlobalInfo().RemoteSessionGUID.clear();
+            client::TDM dm;
+            QString connection;
+            dm.UserInterface().Warning = [](const QString&, const QString&) {};
+            {
+                client::TLoginForm login(dm);
+                login.SetConnection(&dm.SConnection, &dm.DConnection, &dm.WConnection);
+                login.SConnRBtn->setChecked(true);
+                login.CompNameEdit->setText(QStringLiteral("127.0.0.1:%1").arg(server.Port));
+                login.UserNameComboBox->setEditText(QStringLiteral("admin"));
+                login.PasswordEdit->setText(kPassword);
+                login.ConnectBtnClick();
+                if (login.result() != QDialog::Accepted) {
+                    state.SkipWithError("the log-in was refused");
+                    return;
+                }
+                connection = login.ConnectionString();
             }
-            connection = login.ConnectionString();
-        }
-        // the main window is made over the service layer, as the program makes it
-        client::services::TClientServices services(dm);
-        services.UI.Warning = services.UI.Error = services.UI.Info = [](const QString&) {};
-        client::services::SetServices(&services);
-        client::services::InstallServiceHooks();
-        services.DirectConnectionText = connection;
-        {
-            client::TMain main(dm);
-            if (!main.Reestrs) {
-                state.SkipWithError("the main window was made without its register page");
-                client::services::SetServices(nullptr);
-                break;
+            // the main window is made over the service layer, as the program makes it
+            client::services::TClientServices services(dm);
+            services.UI.Warning = services.UI.Error = services.UI.Info = [](const QString&) {};
+            client::services::SetServices(&services);
+            client::services::InstallServiceHooks();
+            services.DirectConnectionText = connection;
+            {
+                client::TMain main(dm);
+                if (!main.Reestrs) {
+                    state.SkipWithError("the main window was made without its register page");
+                    client::services::SetServices(nullptr);
+                    return;
+                }
             }
+            client::services::SetServices(nullptr);
         }
-        client::services::SetServices(nullptr);
     }
 }
 
+// Baseline: the bare CreateSession, Login and CloseSession calls of ormel-call, one process per log-in.
 void BM_OrmelCallCreateSessionAndLogin(benchmark::State& state)
 {
     RunningServer& server = TheServer();
@@ -82,16 +85,23 @@ void BM_OrmelCallCreateSessionAndLogin(benchmark::State& state)
         QStringLiteral("empty"), QStringLiteral("_Socket"), QStringLiteral("out"), QStringLiteral("--"),
         QStringLiteral("CloseSession")};
     for (auto _ : state) {
-        QProcess call;
-        call.start(QStringLiteral(ORMEL_CALL_PATH), args);
-        if (!call.waitForFinished(30000) || call.exitCode() != 0 || !call.readAllStandardOutput().contains("result = 0")) {
-            state.SkipWithError("ormel-call failed");
-            break;
+        for (int64_t n = 0; n < state.range(0); ++n) {
+            QProcess call;
+            call.start(QStringLiteral(ORMEL_CALL_PATH), args);
+            if (!call.waitForFinished(30000) || call.exitCode() != 0 || !call.readAllStandardOutput().contains("result = 0")) {
+                state.SkipWithError("ormel-call failed");
+                return;
+            }
         }
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_OrmdeskLoginToMainWindow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_OrmelCallCreateSessionAndLogin)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_OrmdeskLoginToMainWindow)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_OrmelCallCreateSessionAndLogin)
+    ->Arg(1)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();

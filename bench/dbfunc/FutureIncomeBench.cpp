@@ -1,18 +1,19 @@
-// Future-income postings over 100 000 generated leases (half property, half land; yearly, quarterly
-// and monthly schemes; 300 000 earlier postings): the database function Buh_Future_Sum side by side
+// Future-income postings over 10 000 and 100 000 generated leases (half property, half land; yearly,
+// quarterly and monthly schemes; three earlier postings each): the database function Buh_Future_Sum side by side
 // with a hand-written set-based script doing the same steps with its own formula. Both run in a
 // transaction that is rolled back, so every iteration starts from the same data; before timing, the
 // postings of both are compared row for row.
 //
 // Run:  build/bench/dbfunc/bench_future_income
 // The cluster rules are those of bench_pg_read (bench/pg/BenchCluster.h); the demo database is
-// built on it with db/load.sh and dropped at the end.
+// built on it with db/load.sh, copied once per size, and the copies dropped at the end.
 #include "BenchCluster.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 using namespace ormel;
@@ -178,10 +179,25 @@ constexpr const char* kResult
       " BuhSpTrans_ID || ':' || DT_ID || ':' || KT_ID || ':' || SpKBK_ID, ',' order by Arenda_ID, Subj_ID,"
       " BuhSpTrans_ID)) from buhTrans where SpUNPState_ID = 2 and Dat = '2026-04-15'";
 
+constexpr int kLeases = 100000; // at the larger size, half property and half land
+
+// The generating script for ALeases leases: the text above is written for kLeases.
+std::string GenerateText(int ALeases)
+{
+    QString text = QString::fromUtf8(kGenerate);
+    text.replace(QStringLiteral("1050000"), QString::number(1000000 + ALeases / 2));
+    text.replace(QStringLiteral("700150000"), QString::number(700100000 + ALeases / 2));
+    return text.toStdString();
+}
+
 struct Data : BenchPg {
     QString Name = QStringLiteral("bench_future_%1").arg(getpid());
-    TPgConnectParams Db;
-    std::string FunctionResult, ScriptResult;
+    struct Sized {
+        QString Name;
+        TPgConnectParams Db;
+        std::string FunctionResult, ScriptResult;
+    };
+    std::map<int, Sized> Sizes;
 
     Data()
     {
@@ -189,21 +205,32 @@ struct Data : BenchPg {
                                 .arg(test::SourceDir(), Host, Port, User, Name);
         if (std::system(cmd.toUtf8().constData()) != 0)
             std::abort();
-        Db = Params;
-        Db.Set("dbname", Name);
-        TPgConnection c(Db);
-        c.Open();
-        Exec(c.Handle(), kGenerate);
-        FunctionResult = Run(c.Handle(), kFunction);
-        ScriptResult = Run(c.Handle(), kScript);
-        std::fprintf(
-            stderr, "postings of the function: %s\npostings of the script:   %s\n", FunctionResult.c_str(), ScriptResult.c_str());
+        for (const int leases : {kLeases / 10, kLeases}) {
+            Sized& sized = Sizes[leases];
+            sized.Name = QStringLiteral("%1_%2").arg(Name).arg(leases);
+            {
+                TPgConnection admin(Params);
+                admin.Open();
+                admin.ExecCommand("create database " + sized.Name + " template " + Name);
+            }
+            sized.Db = Params;
+            sized.Db.Set("dbname", sized.Name);
+            TPgConnection c(sized.Db);
+            c.Open();
+            Exec(c.Handle(), GenerateText(leases).c_str());
+            sized.FunctionResult = Run(c.Handle(), kFunction);
+            sized.ScriptResult = Run(c.Handle(), kScript);
+            std::fprintf(stderr, "%d leases, postings of the function: %s\n%d leases, postings of the script:   %s\n", leases,
+                sized.FunctionResult.c_str(), leases, sized.ScriptResult.c_str());
+        }
     }
     ~Data()
     {
         try {
             TPgConnection c(Params);
             c.Open();
+            for (const auto& [leases, sized] : Sizes)
+                c.ExecCommand("drop database " + sized.Name + " with (force)");
             c.ExecCommand("drop database " + Name + " with (force)");
         } catch (...) {
         }
@@ -239,7 +266,7 @@ Data& TheData()
 
 void Measure(benchmark::State& state, const char* work)
 {
-    Data& d = TheData();
+    const Data::Sized& d = TheData().Sizes.at(int(state.range(0)));
     if (d.FunctionResult != d.ScriptResult) {
         state.SkipWithError("the function and the script give different postings");
         return;
@@ -248,7 +275,7 @@ void Measure(benchmark::State& state, const char* work)
     c.Open();
     for (auto _ : state)
         benchmark::DoNotOptimize(Data::Run(c.Handle(), work));
-    state.SetItemsProcessed(state.iterations() * 100000);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_BuhFutureSum(benchmark::State& state)
@@ -256,6 +283,8 @@ void BM_BuhFutureSum(benchmark::State& state)
     Measure(state, kFunction);
 }
 
+// Baseline: the same steps written by hand as set-based SQL over the same leases, in the same rolled-back
+// transaction.
 void BM_HandWrittenScript(benchmark::State& state)
 {
     Measure(state, kScript);
@@ -264,5 +293,17 @@ void BM_HandWrittenScript(benchmark::State& state)
 } // namespace
 
 // the work runs in the server process: wall time is what counts, both sides use one backend
-BENCHMARK(BM_HandWrittenScript)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->MeasureProcessCPUTime();
-BENCHMARK(BM_BuhFutureSum)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->MeasureProcessCPUTime();
+BENCHMARK(BM_HandWrittenScript)
+    ->Arg(kLeases / 10)
+    ->Arg(kLeases)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_BuhFutureSum)
+    ->Arg(kLeases / 10)
+    ->Arg(kLeases)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5)
+    ->MeasureProcessCPUTime();

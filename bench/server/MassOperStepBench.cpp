@@ -1,6 +1,6 @@
-// 1 000 steps of a mass operation through a running server (the member MassOperChecks: the check
-// that the procedure is its operation's, the procedure's declaration, one transaction per object, the
-// status and text back) beside the same 1 000 calls of the database function massoperchecks, each in
+// 100 and 1 000 steps of a mass operation through a running server (the member MassOperChecks: the
+// check that the procedure is its operation's, the procedure's declaration, one transaction per object,
+// the status and text back) beside the same number of calls of the database function massoperchecks, each in
 // a transaction of its own, sent by bare libpq. Goal: within 2x. Process CPU beside wall time: the
 // server has threads. Each run's check marks and protocol rows are deleted untimed.
 //
@@ -65,7 +65,7 @@ void BM_MassOperStepsThroughOrmhost(benchmark::State& state)
     TBareConnection bare {state};
     Clean(bare);
     for (auto _ : state) {
-        for (int i = 0; i < kSteps; ++i) {
+        for (int i = 0; i < int(state.range(0)); ++i) {
             Variant status {0}, text {QString()};
             side.Client.AppServer().Call("MassOperChecks", 1, kOperation, QStringLiteral("MassOperChecks"), 1, kFirstObject + i,
                 kCheckName, Variant::Null(), QStringLiteral("N"), kRun, status, text);
@@ -76,16 +76,17 @@ void BM_MassOperStepsThroughOrmhost(benchmark::State& state)
         }
         Forget(bare);
     }
-    state.SetItemsProcessed(state.iterations() * kSteps);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Baseline: the database function the member runs, called by bare libpq in a transaction per object.
 void BM_MassOperStepsBareCalls(benchmark::State& state)
 {
     Prepare();
     TBareConnection bare {state};
     Clean(bare);
     for (auto _ : state) {
-        for (int i = 0; i < kSteps; ++i) {
+        for (int i = 0; i < int(state.range(0)); ++i) {
             bare.Exec("begin");
             const std::string status = bare.Exec(
                 "select v_spoperstatus_id from massoperchecks(v_userid => 1, v_spmassoper_id => 4, v_massoper_id => 800000001, "
@@ -100,10 +101,20 @@ void BM_MassOperStepsBareCalls(benchmark::State& state)
         }
         Forget(bare);
     }
-    state.SetItemsProcessed(state.iterations() * kSteps);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 } // namespace
 
-BENCHMARK(BM_MassOperStepsBareCalls)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_MassOperStepsThroughOrmhost)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_MassOperStepsBareCalls)
+    ->Arg(kSteps / 10)
+    ->Arg(kSteps)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_MassOperStepsThroughOrmhost)
+    ->Arg(kSteps / 10)
+    ->Arg(kSteps)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
