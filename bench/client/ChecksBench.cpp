@@ -89,19 +89,14 @@ void BM_DataSetDoljaSum(benchmark::State& AState)
     AState.SetItemsProcessed(AState.iterations() * AState.range(0));
 }
 
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(kRows)->Arg(kRows * 10)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+
 } // namespace
 
-BENCHMARK(BM_ArrayPeriodsOverlap)
-    ->Arg(kRows)
-    ->Arg(kRows * 10)
-    ->Unit(benchmark::kMicrosecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_DataSetPeriodsOverlap)
-    ->Arg(kRows)
-    ->Arg(kRows * 10)
-    ->Unit(benchmark::kMicrosecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_ArrayDoljaSum)->Arg(kRows)->Arg(kRows * 10)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_DataSetDoljaSum)->Arg(kRows)->Arg(kRows * 10)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ArrayPeriodsOverlap)->Apply(Sizes);
+BENCHMARK(BM_DataSetPeriodsOverlap)->Apply(Sizes);
+BENCHMARK(BM_ArrayDoljaSum)->Apply(Sizes);
+BENCHMARK(BM_DataSetDoljaSum)->Apply(Sizes);

@@ -357,53 +357,25 @@ void BM_BareJSON(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Both sides of a pair at the same two sizes, wall and process CPU.
+void ListSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(kListRows / 10)->Arg(kListRows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+
+void ContractSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1)->Arg(kContracts)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+
 } // namespace
 
-BENCHMARK(BM_PaintDecisions)
-    ->Arg(kListRows / 10)
-    ->Arg(kListRows)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_RowReadsOnly)
-    ->Arg(kListRows / 10)
-    ->Arg(kListRows)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_PlainCellLoop)
-    ->Arg(kListRows / 10)
-    ->Arg(kListRows)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_TenTotals)->Arg(1)->Arg(kContracts)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_BareLibpqTotals)->Arg(1)->Arg(kContracts)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_ExportXlsx)
-    ->Arg(kListRows / 10)
-    ->Arg(kListRows)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_BareXlsx)
-    ->Arg(kListRows / 10)
-    ->Arg(kListRows)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_ExportJSON)
-    ->Arg(kListRows / 10)
-    ->Arg(kListRows)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_BareJSON)
-    ->Arg(kListRows / 10)
-    ->Arg(kListRows)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_PaintDecisions)->Apply(ListSizes);
+BENCHMARK(BM_RowReadsOnly)->Apply(ListSizes);
+BENCHMARK(BM_PlainCellLoop)->Apply(ListSizes);
+BENCHMARK(BM_TenTotals)->Apply(ContractSizes);
+BENCHMARK(BM_BareLibpqTotals)->Apply(ContractSizes);
+BENCHMARK(BM_ExportXlsx)->Apply(ListSizes)->Iterations(3);
+BENCHMARK(BM_BareXlsx)->Apply(ListSizes)->Iterations(3);
+BENCHMARK(BM_ExportJSON)->Apply(ListSizes)->Iterations(3);
+BENCHMARK(BM_BareJSON)->Apply(ListSizes)->Iterations(3);

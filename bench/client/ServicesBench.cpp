@@ -261,41 +261,17 @@ void BM_BareLibpqRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Both sides of a pair at a tenth of the size and at the size, wall and process CPU.
+template <int64_t ASize> void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(ASize / 10)->Arg(ASize)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+
 } // namespace
 
-BENCHMARK(BM_BareLibpqSaveLoadDocument)
-    ->Arg(kDocBytes / 10)
-    ->Arg(kDocBytes)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_ServicesSaveLoadDocument)
-    ->Arg(kDocBytes / 10)
-    ->Arg(kDocBytes)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_QHashConstants)
-    ->Arg(kConstReads / 10)
-    ->Arg(kConstReads)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_ServicesCachedConstants)
-    ->Arg(kConstReads / 10)
-    ->Arg(kConstReads)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_BareLibpqRead)
-    ->Arg(kRowCount / 10)
-    ->Arg(kRowCount)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_ServicesQueryCopyRead)
-    ->Arg(kRowCount / 10)
-    ->Arg(kRowCount)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_BareLibpqSaveLoadDocument)->Apply(Sizes<kDocBytes>);
+BENCHMARK(BM_ServicesSaveLoadDocument)->Apply(Sizes<kDocBytes>);
+BENCHMARK(BM_QHashConstants)->Apply(Sizes<kConstReads>);
+BENCHMARK(BM_ServicesCachedConstants)->Apply(Sizes<kConstReads>);
+BENCHMARK(BM_BareLibpqRead)->Apply(Sizes<kRowCount>);
+BENCHMARK(BM_ServicesQueryCopyRead)->Apply(Sizes<kRowCount>);

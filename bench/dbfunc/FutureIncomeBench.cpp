@@ -290,20 +290,13 @@ void BM_HandWrittenScript(benchmark::State& state)
     Measure(state, kScript);
 }
 
+// the work runs in the server process: wall time is what counts, both sides use one backend
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(kLeases / 10)->Arg(kLeases)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->MeasureProcessCPUTime();
+}
+
 } // namespace
 
-// the work runs in the server process: wall time is what counts, both sides use one backend
-BENCHMARK(BM_HandWrittenScript)
-    ->Arg(kLeases / 10)
-    ->Arg(kLeases)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5)
-    ->MeasureProcessCPUTime();
-BENCHMARK(BM_BuhFutureSum)
-    ->Arg(kLeases / 10)
-    ->Arg(kLeases)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5)
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_HandWrittenScript)->Apply(Sizes);
+BENCHMARK(BM_BuhFutureSum)->Apply(Sizes);
