@@ -405,6 +405,26 @@ void LoadAllPlugins()
     for (const QString& folder : m.PluginFolders())
         if (!folder.isEmpty())
             m.LoadPlugins(folder, QStringLiteral("so"));
+    if (services::HasServices())
+        services::Services().LoadedPlugins = LoadedPluginsForServices;
+}
+
+std::vector<services::TLoadedPlugin> LoadedPluginsForServices()
+{
+    std::vector<services::TLoadedPlugin> r;
+    const TPluginManager& m = GetPluginManager();
+    for (int i = 0; i < m.GetCount(); ++i) {
+        const IPlugin p = m.GetPlugin(i);
+        services::TLoadedPlugin item {p->GetGUID(), {}};
+        if (TOPRef<IOPUnknown>(p->MainObject()).Query<IOPFileViewer>())
+            item.ViewFile = [p](int AFileID) {
+                const TOPRef<IOPFileViewer> viewer = TOPRef<IOPUnknown>(p->MainObject()).Query<IOPFileViewer>();
+                if (viewer)
+                    CheckSafeCall(viewer->ViewFile(int32_t(AFileID)));
+            };
+        r.push_back(std::move(item));
+    }
+    return r;
 }
 
 } // namespace ormel::client::plugins

@@ -3,6 +3,7 @@
 // a known kind to each plug-in, forwards the forms' events and broadcasts notifications. A plug-in that
 // fails is switched off until the program ends and is reported in one dialog. Main thread only.
 #include "client/plugins/PluginObject.h"
+#include "client/services/Services.h"
 
 #include <QString>
 #include <QStringList>
@@ -119,8 +120,11 @@ private:
 TPluginManager& GetPluginManager();
 // "<name> (<version>)" of every loaded plug-in, for the About box.
 QStringList LoadedPluginsDescription();
-// The libraries of the program's "Plugins" folder and the user's, at start-up.
+// The libraries of the program's "Plugins" folder and the user's, at start-up; the services then see
+// the loaded plug-ins (the file viewers among them).
 void LoadAllPlugins();
+// The manager's plug-ins as the services list them.
+std::vector<services::TLoadedPlugin> LoadedPluginsForServices();
 // Why a library may not be loaded (empty when it may): outside the plug-in folders, owned by another
 // user, or writable by others, itself or its folder.
 QString PluginFileRefusal(const QString& AFileName, const QStringList& AFolders);

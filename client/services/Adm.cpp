@@ -1,6 +1,7 @@
 #include "client/services/Adm.h"
 
 #include "client/foundation/DSUnit.h"
+#include "client/services/CheckSupport.h"
 #include "client/services/Constants.h"
 #include "client/services/PaymentRegisters.h"
 #include "client/services/RecordReestr.h"
@@ -744,6 +745,59 @@ int GetReestrBaseViewRights(int AReestrID, QString& AFilter, int AQueryKind)
     return level;
 }
 
+namespace {
+
+// A payment journal: each payment register (all that are not deleted, or the given ones) the user may
+// view adds its condition; allowed counts as 2, refused as 0.
+int PaymentJournalView(QString& AFilter, const TReestrIDList* AOnly)
+{
+    TLevels levels;
+    auto ask = [&](int AUNPReestr) {
+        const bool allowed = CheckUNPReestrRight(nullptr, AUNPReestr, -1, false, QStringLiteral("ppJournal"), 1);
+        levels.Add(allowed ? 2 : 0);
+        if (allowed)
+            AppendOr(AFilter, QStringLiteral("M.SpUNPReestr_ID = %1").arg(AUNPReestr));
+    };
+    if (AOnly) {
+        for (int r : *AOnly)
+            if (IsReestrEnabled(r))
+                ask(r);
+        return levels.Level();
+    }
+    db::TDataSet& unp = RefBookDataSet(QStringLiteral("SpUNPReestrCDS"));
+    const QString filter = unp.Filter();
+    const bool filtered = unp.Filtered();
+    const db::TField* idField = unp.IsEmpty() ? nullptr : unp.FindField(QStringLiteral("ID"));
+    const Variant at = idField ? idField->Value() : Variant::Null();
+    SwitchOffEvents(&unp);
+    auto restore = [&] {
+        if (unp.Filtered() != filtered || unp.Filter() != filter) {
+            unp.SetFilter(filter);
+            unp.SetFiltered(filtered);
+        }
+        if (!at.IsNull())
+            unp.Locate(QStringLiteral("ID"), at);
+        SwitchOnEvents(&unp);
+    };
+    try {
+        unp.SetFiltered(false);
+        const db::TField* del = unp.FindField(QStringLiteral("IsDel"));
+        std::vector<int> ids;
+        for (unp.First(); !unp.Eof(); unp.Next())
+            if (!del || del->AsString() != QLatin1String("Y"))
+                ids.push_back(unp.FieldByName(QStringLiteral("ID")).AsInteger());
+        restore();
+        for (int id : ids)
+            ask(id);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    return levels.Level();
+}
+
+} // namespace
+
 bool GetReestrViewRights(int AReestrID, bool AShowMessage, QString& AFilter, QString& AMark)
 {
     AFilter.clear();
@@ -758,7 +812,9 @@ bool GetReestrViewRights(int AReestrID, bool AShowMessage, QString& AFilter, QSt
             if (InReestrConfiguration(AReestrID) && kind != 10) {
                 level = GetReestrBaseViewRights(AReestrID, AFilter, 0);
                 cached = true; // GetReestrBaseViewRights kept it
-            } else if (kind != 10) {
+            } else if (kind == 10) {
+                level = PaymentJournalView(AFilter, nullptr);
+            } else {
                 TLevels levels;
                 for (int m : ViewMembers(AReestrID))
                     if (IsReestrEnabled(m))
@@ -788,11 +844,22 @@ bool GetReestrItemViewRights(const TReestrMenuItem* AItem, bool AShowMessage, QS
         return true;
     int level = 0;
     if (AItem->ID == 0 || !CachedView("AdmMenuMDS", AItem->ID, level, AFilter)) {
-        TLevels levels;
-        for (int r : AItem->ReestrIDList)
-            if (IsReestrEnabled(r))
-                levels.Add(GetReestrBaseViewRights(r, AFilter, AItem->SpQueryName_ID));
-        level = levels.Level();
+        if (AItem->SpQueryName_ID == 10) {
+            // the journal of all payment registers stands for its own item's registers
+            const TReestrMenuItem* item = AItem;
+            if (AItem->ReestrIDList == TReestrIDList {240})
+                try {
+                    item = GetReestrItemByWorkName(QStringLiteral("sAllppJournal"));
+                } catch (const std::exception&) {
+                }
+            level = PaymentJournalView(AFilter, &item->ReestrIDList);
+        } else {
+            TLevels levels;
+            for (int r : AItem->ReestrIDList)
+                if (IsReestrEnabled(r))
+                    levels.Add(GetReestrBaseViewRights(r, AFilter, AItem->SpQueryName_ID));
+            level = levels.Level();
+        }
         ViewOutcome(level, AFilter, AMark);
         if (AItem->ID != 0)
             CacheView("AdmMenuMDS", AItem->ID, level, AFilter);

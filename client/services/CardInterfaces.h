@@ -39,6 +39,19 @@ public:
     virtual db::TDataSet* Detail(const QString& AName) = 0;
     // Presses a button of the card through its click handler with no sender ("CreateBtn").
     virtual void PressButton(const QString& AName) = 0;
+    // The card's initialisation runs again on the open card.
+    virtual bool ReInitializing() const { return false; }
+    // Whether the card can embed the named detail form, and embedding it (Detail(AName) then has it).
+    virtual bool CanEmbedDetailForm(const QString&) const { return false; }
+    virtual void InitDetailForm(const QString&) { }
+};
+
+// The land-lease block card (TLArendaCardFrm) opened as a window: its embedded land-lease card takes
+// over the data of a property-lease card.
+class ILArendaBlockCard {
+public:
+    virtual ~ILArendaBlockCard() = default;
+    virtual void CopyFromArCard(ICard& AArCard) = 0;
 };
 
 // The lease cards (TArCardFrm, TLArCardFrm).

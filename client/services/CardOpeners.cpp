@@ -283,6 +283,21 @@ bool ShowkrppJournal(int AKrReestrID, int AInitID, bool AChoose, const QString& 
     return svc.PPJournalChoose;
 }
 
+void ShowReestrForMapObjects(int AReestrID, const QString& AObjIDs, const TReestrMenuItem* AMapRM, int AMapSpTypeID)
+{
+    const TMainReestrTree& tree = Services().MainReestrTree;
+    if (!tree.Items || !tree.OpenForMap)
+        return;
+    const std::vector<const TReestrMenuItem*> items = tree.Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const TReestrMenuItem* item = items[i];
+        if (item && item->SpQueryName_ID == 1001 && !item->IsGroup && GetFirstReestrID(item) == AReestrID) {
+            tree.OpenForMap(int(i), AObjIDs, AMapRM, AMapSpTypeID);
+            return;
+        }
+    }
+}
+
 void ShowUINJournal(int AKeyID, int AArendaID)
 {
     if (!MayViewJournal(248))

@@ -44,6 +44,9 @@ bool ShowkrppJournal(int AKrReestrID, int AInitID, bool AChoose, const QString& 
 void ShowUINJournal(int AKeyID, int AArendaID);
 // Closed with OK: the chosen row's ID, UIP (Other) and amounts (Other1, Other2).
 bool ShowUIPJournal(const QString& AWhereSQL, const QString& AFilterStr, bool AChoose, tSprCommonRecord& ARecord);
+// The main window's list of the register with the objects chosen on a map: the first tree node of
+// kind 1001, not a group, whose first register it is; nothing when there is none.
+void ShowReestrForMapObjects(int AReestrID, const QString& AObjIDs, const TReestrMenuItem* AMapRM, int AMapSpTypeID);
 // The card of any record: its register asked from the server when not given (<= 0); register 0
 // warns "Не удалось определить реестр текущего объекта". ID 0 opens nothing unless the mode is 7.
 void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID = 0);

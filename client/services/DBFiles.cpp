@@ -289,4 +289,27 @@ void ExportObjPhotosForInvestmentMap(const QString& AXMLFileName)
     }
 }
 
+void ViewFileByPlugin(const QString& AViewerGUID, int AFileID)
+{
+    const QString title = QStringLiteral("Просмотр файла");
+    if (AViewerGUID.isEmpty()) {
+        ShowTitledMessage(title, QStringLiteral("Неверный GUID плагина"));
+        return;
+    }
+    const QString guid
+        = AViewerGUID.startsWith(QLatin1Char('{')) ? AViewerGUID : QLatin1Char('{') + AViewerGUID + QLatin1Char('}');
+    const std::vector<TLoadedPlugin> plugins
+        = Services().LoadedPlugins ? Services().LoadedPlugins() : std::vector<TLoadedPlugin> {};
+    for (const TLoadedPlugin& p : plugins) {
+        if (p.GUID != guid)
+            continue;
+        if (p.ViewFile)
+            p.ViewFile(AFileID);
+        else
+            ShowTitledMessage(title, QStringLiteral("Невозможно открыть файл. Плагин не поддерживает просмотр файлов."));
+        return;
+    }
+    ShowTitledMessage(title, QStringLiteral("Невозможно открыть файл. Подходящий плагин не найден."));
+}
+
 } // namespace ormel::client::services

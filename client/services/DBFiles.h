@@ -19,5 +19,7 @@ void DeleteFileRecordFromDB(int AID, const QString& AName, bool AIsFiles);
 // The pictures listed in an exported XML file, written into "ObjPhotoToInvestmentMap" beside it
 // under their base names only.
 void ExportObjPhotosForInvestmentMap(const QString& AXMLFileName);
+// Hands the stored file to the loaded plug-in with that GUID (braces optional) when it shows files.
+void ViewFileByPlugin(const QString& AViewerGUID, int AFileID);
 
 } // namespace ormel::client::services

@@ -4,6 +4,7 @@
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/CheckSupport.h"
 #include "client/services/ExtraFieldColumns.h"
+#include "client/services/ReestrFilter.h"
 #include "client/services/Services.h"
 #include "client/services/SqlText.h"
 #include "client/services/StoredProcs.h"
@@ -120,7 +121,10 @@ bool RefreshDataSet(
     bool ok = true;
     int id = AID;
     try {
-        // the sorting's expressions are read from the open dataset's fields
+        // the view's columns and the sorting's expressions are read from the open dataset's fields
+        if (AView && AQueryKind != 15 && AQueryKind != 26)
+            if (const QString sql = GetDataSetSQL(ADataSet); !sql.isEmpty())
+                SetDataSetSQL(ADataSet, GetGridOptimizedSQL(sql, AQueryKind, *ADataSet, AView));
         if (!sorted.empty())
             ApplyGridSortingToSQL(sorted, *ADataSet, AQueryKind, QString(), QString());
         if (ADataSet->Active()) {

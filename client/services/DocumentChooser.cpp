@@ -2,6 +2,7 @@
 
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/CardInterfaces.h"
 #include "client/services/CheckSupport.h"
 #include "client/services/Constants.h"
 #include "client/services/ServerCalls.h"
@@ -148,6 +149,17 @@ int ChooseDocument(const TChooseDocument& A)
     } catch (const std::exception&) {
     }
     return choice.ID;
+}
+
+int ChooseCardDocument(ICard& ACard, TChooseDocument AArgs)
+{
+    AArgs.EditMode = ACard.Mode() == 4 && ACard.ReInitializing() ? 2 : ACard.Mode();
+    AArgs.Docs = ACard.Detail(QStringLiteral("Docs"));
+    if (!AArgs.Docs && ACard.CanEmbedDetailForm(QStringLiteral("Docs"))) {
+        ACard.InitDetailForm(QStringLiteral("Docs"));
+        AArgs.Docs = ACard.Detail(QStringLiteral("Docs"));
+    }
+    return ChooseDocument(AArgs);
 }
 
 int ChooseRowDocument(db::TDataSet* ADataSet, int AReestr, bool AChoose)

@@ -8,6 +8,7 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "shared/OrmelQuery.h"
+#include "ui/OrmelDBTreeList.h"
 #include "ui/OrmelEditors.h"
 
 #include <QApplication>
@@ -38,6 +39,46 @@ void SetFieldValueQuiet(db::TDataSet* ADataSet, const QString& AFieldName, const
     }
     ADataSet->EnableControls();
     SwitchOnEvents(ADataSet);
+}
+
+void SyncDBTreeListFocus(ui::TOrmelDBTreeList* ATreeList)
+{
+    db::TDataSet* ds = ATreeList ? ATreeList->DataSet() : nullptr;
+    if (!ds || !ds->Active())
+        return;
+    ui::TDataSetModel* rows = ATreeList->TreeModel()->Source();
+    const int idColumn = rows->ColumnOfField(QStringLiteral("ID"));
+    const db::TField* idField = ds->FindField(QStringLiteral("ID"));
+    if (idColumn < 0 || !idField)
+        return;
+    const QModelIndex focused = ATreeList->currentIndex();
+    const int focusedRow = ATreeList->TreeModel()->SourceRow(focused);
+    if (focused.isValid() && focusedRow >= 0 && rows->Value(focusedRow, idColumn) == idField->Value())
+        return;
+    const bool changed = IsDataSetModified(ds);
+    SwitchOffEvents(ds);
+    ds->DisableControls();
+    try {
+        PostDataSetWithDetails(ds);
+    } catch (...) {
+        ds->EnableControls();
+        SwitchOnEvents(ds);
+        throw;
+    }
+    ds->EnableControls();
+    SwitchOnEvents(ds);
+    const Variant id = ds->FieldByName(QStringLiteral("ID")).Value();
+    for (int r = 0; r < rows->rowCount(); ++r)
+        if (rows->Value(r, idColumn) == id) {
+            ATreeList->setCurrentIndex(ATreeList->TreeModel()->IndexOfSourceRow(r));
+            break;
+        }
+    if (changed) {
+        // the row still counts as changed
+        EditDataSet(ds);
+        if (db::TField* f = ds->FindField(QStringLiteral("LastAccess")))
+            f->SetValue(Variant(TDateTime::Now()));
+    }
 }
 
 void ResetObjLinkParams(db::TDataSet* AQuery)

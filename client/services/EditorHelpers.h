@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace ormel::ui {
+class TOrmelDBTreeList;
+}
+
 namespace ormel::client::services {
 
 // Writes the field when its value differs, controls and events off; AWithoutLog: change logging off
@@ -38,6 +42,10 @@ void GetCategoryPeriodList(db::TDataSet* ADataSet, const QString& AFieldName, TC
 void RecalcBalansTotals(db::TDataSet* ADataSet, int ARazdelID, int ACategoryID);
 // Every section of SpBalansRazdelCDS, then every category of SpBalansCategoryCDS.
 void RecalcAllBalansTotals(db::TDataSet* ADataSet);
+
+// The tree list's focused node to the dataset's row (by ID; a list without an ID column is left
+// alone). Pending edits are posted for it; a row that had unsaved changes is put back into edit.
+void SyncDBTreeListFocus(ui::TOrmelDBTreeList* ATreeList);
 
 // "12. Name" shows as "Name" (in a group row "<caption> : Name"); anything else as AText.
 QString GetNumberedItemDisplayText(const Variant& AValue, bool AGroupRow, const QString& ACaption, const QString& AText);

@@ -2,6 +2,7 @@
 
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/DataSetOpen.h"
+#include "client/services/ReestrFilter.h"
 #include "client/services/SqlText.h"
 #include "client/services/WindowOpeners.h"
 #include "client/services/WorkingCopies.h"
@@ -166,11 +167,22 @@ std::unique_ptr<TOrmelClientDataSet> CreateDataSetForObject(int AObjectID, const
         if (kind->Parent)
             if (db::TParam* p = ds->Params().FindParam(QStringLiteral("Parent")))
                 p->SetValue(Variant(int32_t(1)));
-        const QString sql = kind->Kind == 26 ? GetDataSetSQLText(ds.get()) : GetSysQuery(kind->Kind).EtalonSQL;
+        // the list's own filter with the record's test; kind 26 on the copy's own text
+        const QString ownSQL = kind->Kind == 26 ? GetDataSetSQLText(ds.get()) : QString();
         const QString id = QString::number(AObjectID);
-        OpenWithCondition(*ds, sql, QString::fromLatin1(kind->First) + id);
+        auto open = [&](const QString& AWhere) {
+            if (!ownSQL.isEmpty())
+                SetDataSetSQL(ds.get(), ownSQL);
+            TReestrFilterOptions options;
+            options.WhereSQL = AWhere;
+            options.OnDataSetSQL = kind->Kind == 26;
+            QString text;
+            if (!ApplyReestrMenuFilter(item, ds.get(), text, options))
+                throw EAbort(); // shown already
+        };
+        open(QString::fromLatin1(kind->First) + id);
         if (ds->IsEmpty() && *kind->Second)
-            OpenWithCondition(*ds, sql, QString::fromLatin1(kind->Second) + id + QLatin1Char(')'));
+            open(QString::fromLatin1(kind->Second) + id + QLatin1Char(')'));
         FindRecordByID(ds.get(), AObjectID, QStringLiteral("ID"), false);
     } catch (...) {
         FreeCDS(ds);

@@ -6,6 +6,8 @@
 #include "client/services/CardSave.h"
 #include "client/services/CheckSupport.h"
 #include "client/services/Constants.h"
+#include "client/services/RecordReestr.h"
+#include "client/services/ReestrFilter.h"
 #include "client/services/Registers.h"
 #include "client/services/Services.h"
 #include "client/services/WindowOpeners.h"
@@ -160,6 +162,40 @@ void ShowLandListByWhere(const QString& AWhere, const QString& AFilterStr)
     FreeCDS(land);
     if (single != 0)
         ShowObjectCard(single, 0, 1);
+}
+
+int CreateLArendaFromArCard(ICard& AArCard)
+{
+    const int source = GetDataSetReestrID(AArCard.CDS(), 182);
+    const int target = source == 131 || source == 132 || source == 162 || source == 188 ? 169 : 189;
+    auto contracts = std::make_unique<TOrmelClientDataSet>();
+    if (!CloneClientDataSet(3, &Services().DataSets().ClientDataSet(QStringLiteral("LArendaCDS")), contracts.get(), true, false))
+        return 0;
+    int id = 0;
+    try {
+        if (db::TParam* p = contracts->Params().FindParam(QStringLiteral("Parent")))
+            p->SetValue(Variant(int32_t(1)));
+        QString text;
+        if (ApplyRegisterFilter(target, contracts.get(), QStringLiteral("1=0"), text)) {
+            TReestrMenuItem item;
+            GetReestrItemByReestrID(target, QString(), item);
+            std::unique_ptr<IServiceWindow> block = CreateServiceWindow(QStringLiteral("TLArendaCardFrm"));
+            auto* copier = dynamic_cast<ILArendaBlockCard*>(block.get());
+            if (!copier)
+                throw EOrmelError(QStringLiteral("Окно \"TLArendaCardFrm\" не принимает данные договора"));
+            if (block->Init({Variant(int32_t(item.ID)), Variant(int32_t(1)), Variant(int32_t(3))}, {contracts.get()})) {
+                copier->CopyFromArCard(AArCard);
+                block->ShowModal();
+            }
+        }
+        if (contracts->Active() && !contracts->IsEmpty())
+            id = contracts->FieldByName(QStringLiteral("ID")).AsInteger();
+    } catch (...) {
+        FreeCDS(contracts);
+        throw;
+    }
+    FreeCDS(contracts);
+    return id;
 }
 
 namespace {

@@ -28,6 +28,9 @@ void FillLinkedReportsCDS(db::TDataSet* AReports, bool AForce);
 void ShowObjListByWhere(const QString& AWhere, const QString& ACaption, bool AWithAddress);
 // The land plots of the condition in their list; exactly one opens its card instead.
 void ShowLandListByWhere(const QString& AWhere, const QString& AFilterStr);
+// A land-lease contract made in the block card from the property-lease card's data; its ID, 0 when the
+// block card was cancelled.
+int CreateLArendaFromArCard(ICard& AArCard);
 // A subject's family (saved after OK unless viewing) or contacts; nothing for an unknown subject.
 void ShowUrFizFamily(int AUrFizID, int AEditMode);
 void ShowUrFizTel(int AUrFizID, int AEditMode);

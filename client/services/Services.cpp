@@ -74,6 +74,7 @@ TClientServices::TClientServices(TDM& ADM)
     UI.Ask = [](const QString& t, int icon, const QStringList& buttons, int def) {
         return ui::MessageDlgButtons(t, icon, buttons, def);
     };
+    UI.Message = [](const QString& title, const QString& t) { ui::MessageDlgButtons(t, 0, {QStringLiteral("OK")}, 1, title); };
     datasets::DataModuleCreate(FDataSets, {[](db::TDataSet& AMaster) { DeleteDetailRecords(&AMaster); }});
 }
 
@@ -131,6 +132,12 @@ int AskButtons(const QString& AText, int AIcon, const QStringList& AButtons, int
     if (HasServices() && Services().UI.Ask)
         return Services().UI.Ask(AText, AIcon, AButtons, ADefault);
     return 0;
+}
+
+void ShowTitledMessage(const QString& ATitle, const QString& AText)
+{
+    if (HasServices() && Services().UI.Message)
+        Services().UI.Message(ATitle, AText);
 }
 
 THourGlass::THourGlass()

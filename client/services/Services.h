@@ -37,6 +37,14 @@ struct TServicesUI {
     std::function<void(const QString& AText)> Info;
     // (text, icon, button captions, default button) -> the 1-based button pressed, 0 when closed
     std::function<int(const QString& AText, int AIcon, const QStringList& AButtons, int ADefault)> Ask;
+    // A box with its own title and the one button "OK".
+    std::function<void(const QString& ATitle, const QString& AText)> Message;
+};
+
+// A loaded plug-in as the services see it: its GUID text and, when it shows stored files, the call.
+struct TLoadedPlugin {
+    QString GUID;
+    std::function<void(int AFileID)> ViewFile; // empty: the plug-in shows no files
 };
 
 // The provider calls of the datasets, sent over the data module's current connection (connected on
@@ -60,6 +68,14 @@ public:
 private:
     rpc::TDispatchConnection& Connection();
     TDM& FDM;
+};
+
+// The main window's register tree as the services reach it (the main window fills it): the items of
+// its nodes in order, and a node's register opened in the main window with the objects chosen on a
+// map (the node selected, its group active, the side panel as its switch says).
+struct TMainReestrTree {
+    std::function<std::vector<const TReestrMenuItem*>()> Items;
+    std::function<void(int ANode, const QString& AMapObjIDs, const TReestrMenuItem* AMapRM, int AMapSpTypeID)> OpenForMap;
 };
 
 class TClientServices {
@@ -137,6 +153,9 @@ public:
     std::function<int32_t(
         int32_t AReportID, const QString& AExt, const QString& ACrc, bool AOnlyChanged, Variant& AFile, QString& AError)>
         SendReportFile;
+    // The plug-ins loaded, in the manager's order; the plug-in layer fills it (it sits above this one).
+    std::function<std::vector<TLoadedPlugin>()> LoadedPlugins;
+    TMainReestrTree MainReestrTree;
 
 private:
     TDM& FDM;
@@ -159,6 +178,7 @@ void ShowWarning(const QString& AText);
 void ShowError(const QString& AText);
 void ShowInfo(const QString& AText);
 int AskButtons(const QString& AText, int AIcon, const QStringList& AButtons, int ADefault);
+void ShowTitledMessage(const QString& ATitle, const QString& AText);
 
 // The hourglass cursor for the scope.
 class THourGlass {

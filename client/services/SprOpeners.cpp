@@ -2,9 +2,11 @@
 
 #include "client/foundation/DSUnit.h"
 #include "client/services/DataSetOpen.h"
+#include "client/services/ReestrFilter.h"
 #include "client/services/ServiceUtils.h"
 #include "client/services/Services.h"
 #include "client/services/WindowOpeners.h"
+#include "ui/OrmelDBTreeListLookupCombo.h"
 #include "ui/OrmelEditors.h"
 
 #include <QWidget>
@@ -119,10 +121,7 @@ void ClearBaseFilter()
         auto it = svc.OwnRefBooks.find(QStringLiteral("SPBASECDS"));
         base = it != svc.OwnRefBooks.end() ? it->second.get() : nullptr;
     }
-    if (base) {
-        base->SetFiltered(false);
-        base->SetFilter(QString());
-    }
+    ClearDataSetFilter(base);
 }
 
 } // namespace
@@ -201,19 +200,28 @@ int GetLookupComboValueID(ui::TOrmelDBLookupComboBox* AEditor)
     }
 }
 
-void SetLookupComboSprChoice(QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor)
+namespace {
+
+// The chosen ID into the bound field, the focus on to the next control of the form.
+void WriteChoice(QWidget* AOwner, QWidget* AEditor, db::TDataSource* ASource, db::TField* AField)
 {
-    const tSprCommonRecord& choice = SprChoice();
-    if (!choice.Choose || !AOwner || !BoundToData(AEditor))
+    if (!SprChoice().Choose || !AOwner || !AEditor || !ASource || !ASource->DataSet() || !AField)
         return;
     AEditor->setFocus();
-    db::TDataSet* ds = AEditor->DataSource()->DataSet();
+    db::TDataSet* ds = ASource->DataSet();
     if (ds->State() != db::dsEdit && ds->State() != db::dsInsert)
         ds->Edit();
-    ds->FieldByName(AEditor->DataField()).SetAsInteger(choice.ID);
-    // the next control of the form takes the focus
+    AField->SetAsInteger(SprChoice().ID);
     if (QWidget* next = AEditor->nextInFocusChain(); next && next != AEditor)
         next->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace
+
+void SetLookupComboSprChoice(QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor)
+{
+    if (SprChoice().Choose && AOwner && BoundToData(AEditor))
+        WriteChoice(AOwner, AEditor, AEditor->DataSource(), &AEditor->DataSource()->DataSet()->FieldByName(AEditor->DataField()));
 }
 
 namespace {
@@ -222,7 +230,7 @@ namespace {
 // databases' filter dropped, the choice written into a data-bound editor; an error shown as the
 // book's call error.
 bool OpenSpr(const QString& AClass, const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets,
-    const QString& ACaption, bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AWriteBack, bool* AChosen = nullptr)
+    const QString& ACaption, bool AChoose, const std::function<void()>& AWriteBack, bool* AChosen = nullptr)
 {
     tSprCommonRecord& choice = SprChoice();
     choice.Choose = false;
@@ -238,7 +246,7 @@ bool OpenSpr(const QString& AClass, const VariantArray& AArgs, const std::vector
         if (AChosen)
             *AChosen = result == 1;
         if (AChoose && AWriteBack)
-            SetLookupComboSprChoice(AOwner, AWriteBack);
+            AWriteBack();
     } catch (const std::exception& e) {
         ShowSprCallError(ACaption, QString::fromUtf8(e.what()));
         return false;
@@ -251,18 +259,95 @@ Variant Int(int AValue)
     return Variant(int32_t(AValue));
 }
 
+std::function<void()> Into(QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor)
+{
+    if (!AEditor)
+        return {};
+    return [AOwner, AEditor] { SetLookupComboSprChoice(AOwner, AEditor); };
+}
+
+std::function<void()> Into(QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor)
+{
+    if (!AEditor)
+        return {};
+    return [AOwner, AEditor] { SetPopupEditSprChoice(AOwner, AEditor); };
+}
+
+} // namespace
+
+namespace {
+
+bool ShowSprWith(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, int AInitID,
+    const std::function<void()>& AWriteBack, int ALevel, int AMasterID, int ANp)
+{
+    const bool bank = ASpTable.trimmed().toUpper() == QLatin1String("SPBANK");
+    const VariantArray args = bank ? VariantArray {Variant(ASpTable), Variant(ACaption), Int(AInitID), Variant(AChoose)}
+                                   : VariantArray {Variant(ASpTable), Variant(ACaption), Int(AInitID), Variant(AChoose),
+                                       Int(ALevel), Int(AMasterID), Int(ANp), Int(-1)};
+    return OpenSpr(
+        bank ? QStringLiteral("TSprBankFrm") : QStringLiteral("TSprFrm"), args, {ASpCDS}, ACaption, AChoose, AWriteBack);
+}
+
+VariantArray C3Args(
+    const QString& ASpTable, const QString& ACaption, const TSprColumn3& AC3, int AInitID, bool AChoose, int AMasterID)
+{
+    return {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
+        Variant(AC3.CaptionFull), Int(AInitID), Variant(AChoose), Int(AMasterID), Int(-1)};
+}
+
 } // namespace
 
 bool ShowSpr(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, QWidget* AOwner,
     ui::TOrmelDBLookupComboBox* AEditor, int ALevel, int AMasterID, int ANp)
 {
-    const int initID = GetLookupComboValueID(AEditor);
-    const bool bank = ASpTable.trimmed().toUpper() == QLatin1String("SPBANK");
-    const VariantArray args = bank ? VariantArray {Variant(ASpTable), Variant(ACaption), Int(initID), Variant(AChoose)}
-                                   : VariantArray {Variant(ASpTable), Variant(ACaption), Int(initID), Variant(AChoose),
-                                       Int(ALevel), Int(AMasterID), Int(ANp), Int(-1)};
-    return OpenSpr(
-        bank ? QStringLiteral("TSprBankFrm") : QStringLiteral("TSprFrm"), args, {ASpCDS}, ACaption, AChoose, AOwner, AEditor);
+    return ShowSprWith(
+        ASpCDS, ASpTable, ACaption, AChoose, GetLookupComboValueID(AEditor), Into(AOwner, AEditor), ALevel, AMasterID, ANp);
+}
+
+bool ShowSprTree(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, QWidget* AOwner,
+    ui::TOrmelDBTreeListLookupCombo* AEditor, int ALevel, int AMasterID, int ANp)
+{
+    return ShowSprWith(
+        ASpCDS, ASpTable, ACaption, AChoose, GetPopupEditID(AEditor), Into(AOwner, AEditor), ALevel, AMasterID, ANp);
+}
+
+bool ShowSprC3Tree(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, const TSprColumn3& AC3, bool AChoose,
+    QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor, int AMasterID)
+{
+    return OpenSpr(QStringLiteral("TSprFrm"), C3Args(ASpTable, ACaption, AC3, GetPopupEditID(AEditor), AChoose, AMasterID),
+        {ASpCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+}
+
+bool ShowSprKTree(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
+    QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor)
+{
+    return OpenSpr(QStringLiteral("TSprKFrm"),
+        {Variant(ASpTable), Variant(ACaption), Int(GetPopupEditID(AEditor)), Variant(AChoose), Int(-1), Int(-1)},
+        {ASpCDS, AKoefCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+}
+
+bool ShowSpReestrTree(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose,
+    bool ACanPodReestrChoose, QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor, int ACurrentID)
+{
+    return OpenSpr(QStringLiteral("TSpReestrFrm"),
+        {Variant(ACaption), Int(ACurrentID), Variant(AChoose), Variant(ACanReestrChoose), Variant(ACanPodReestrChoose)},
+        {AReestrCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+}
+
+int GetPopupEditID(ui::TOrmelDBTreeListLookupCombo* AEditor)
+{
+    try {
+        const db::TField* f = AEditor && AEditor->DataSource() && AEditor->DataSource()->DataSet() ? AEditor->Field() : nullptr;
+        return f && !f->IsNull() ? f->AsInteger() : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+void SetPopupEditSprChoice(QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor)
+{
+    if (AEditor)
+        WriteChoice(AOwner, AEditor, AEditor->DataSource(), AEditor->Field());
 }
 
 bool ShowSprPlan(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
@@ -271,16 +356,14 @@ bool ShowSprPlan(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& A
     return OpenSpr(QStringLiteral("TSprFrm"),
         {Variant(ASpTable), Variant(ACaption), Int(GetLookupComboValueID(AEditor)), Variant(AChoose), Int(ALevel), Int(AMasterID),
             Int(ANp), Int(APlanStruct)},
-        {ASpCDS}, ACaption, AChoose, nullptr, nullptr);
+        {ASpCDS}, ACaption, AChoose, {});
 }
 
 bool ShowSprC3(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, const TSprColumn3& AC3, bool AChoose,
     QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AMasterID)
 {
-    return OpenSpr(QStringLiteral("TSprFrm"),
-        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
-            Variant(AC3.CaptionFull), Int(GetLookupComboID(AEditor)), Variant(AChoose), Int(AMasterID), Int(-1)},
-        {ASpCDS}, ACaption, AChoose, AOwner, AEditor);
+    return OpenSpr(QStringLiteral("TSprFrm"), C3Args(ASpTable, ACaption, AC3, GetLookupComboID(AEditor), AChoose, AMasterID),
+        {ASpCDS}, ACaption, AChoose, Into(AOwner, AEditor));
 }
 
 bool ShowSprKC3(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption,
@@ -289,7 +372,7 @@ bool ShowSprKC3(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASp
     return OpenSpr(QStringLiteral("TSprKFrm"),
         {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
             Variant(AC3.CaptionFull), Int(ALevel), Int(GetLookupComboID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
-        {ASpCDS, AKoefCDS}, ACaption, AChoose, AOwner, AEditor);
+        {ASpCDS, AKoefCDS}, ACaption, AChoose, Into(AOwner, AEditor));
 }
 
 void ShowSprKC3View(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption,
@@ -298,7 +381,7 @@ void ShowSprKC3View(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString&
     OpenSpr(QStringLiteral("TSprKFrm"),
         {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
             Variant(AC3.CaptionFull), Int(ALevel), Int(AInitID), Variant(false), Int(-1), Int(-1)},
-        {ASpCDS, AKoefCDS}, ACaption, false, nullptr, nullptr);
+        {ASpCDS, AKoefCDS}, ACaption, false, {});
 }
 
 bool ShowSprKC3Lookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption,
@@ -307,7 +390,7 @@ bool ShowSprKC3Lookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QStrin
     return OpenSpr(QStringLiteral("TSprKFrm"),
         {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
             Variant(AC3.CaptionFull), Int(ALevel), Int(GetLookupComboValueID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
-        {ASpCDS, AKoefCDS}, ACaption, AChoose, nullptr, nullptr);
+        {ASpCDS, AKoefCDS}, ACaption, AChoose, {});
 }
 
 bool ShowSprK(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
@@ -315,7 +398,7 @@ bool ShowSprK(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTa
 {
     return OpenSpr(QStringLiteral("TSprKFrm"),
         {Variant(ASpTable), Variant(ACaption), Int(GetLookupComboID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
-        {ASpCDS, AKoefCDS}, ACaption, AChoose, AOwner, AEditor);
+        {ASpCDS, AKoefCDS}, ACaption, AChoose, Into(AOwner, AEditor));
 }
 
 bool ShowSprKLookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
@@ -323,7 +406,7 @@ bool ShowSprKLookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString&
 {
     return OpenSpr(QStringLiteral("TSprKFrm"),
         {Variant(ASpTable), Variant(ACaption), Int(GetLookupComboValueID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
-        {ASpCDS, AKoefCDS}, ACaption, AChoose, nullptr, nullptr);
+        {ASpCDS, AKoefCDS}, ACaption, AChoose, {});
 }
 
 bool ShowSpReestr(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose,
@@ -331,33 +414,33 @@ bool ShowSpReestr(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoos
 {
     return OpenSpr(QStringLiteral("TSpReestrFrm"),
         {Variant(ACaption), Int(ACurrentID), Variant(AChoose), Variant(ACanReestrChoose), Variant(ACanPodReestrChoose)},
-        {AReestrCDS}, ACaption, AChoose, AOwner, AEditor);
+        {AReestrCDS}, ACaption, AChoose, Into(AOwner, AEditor));
 }
 
 void ShowSpr2K(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& AName, const QString& AField1, const QString& AField2,
     const Variant& AValue1, const Variant& AValue2)
 {
     OpenSpr(QStringLiteral("TSpr2kFrm"), {Variant(AName), Variant(AField1), Variant(AField2), AValue1, AValue2},
-        {ASpCDS, AKoefCDS}, AName, false, nullptr, nullptr);
+        {ASpCDS, AKoefCDS}, AName, false, {});
 }
 
 bool ShowSpCom(bool AChoose)
 {
     bool chosen = false;
-    OpenSpr(QStringLiteral("TSpComFrm"), {Variant(AChoose)}, {}, QString(), AChoose, nullptr, nullptr, &chosen);
+    OpenSpr(QStringLiteral("TSpComFrm"), {Variant(AChoose)}, {}, QString(), AChoose, {}, &chosen);
     return chosen;
 }
 
 bool ShowFormulaConstructor(const QString& AForNalog, bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor)
 {
     return OpenSpr(QStringLiteral("TFormulaFrm"), {Variant(AForNalog), Variant(AChoose), Int(GetLookupComboID(AEditor))}, {},
-        QStringLiteral(" Конструктор формул"), AChoose, AOwner, AEditor);
+        QStringLiteral(" Конструктор формул"), AChoose, Into(AOwner, AEditor));
 }
 
 bool ShowImportSchemeConstructor(bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor)
 {
     return OpenSpr(QStringLiteral("TFormulaFrm2"), {Variant(AChoose), Int(GetLookupComboID(AEditor))}, {},
-        QStringLiteral(" Конструктор схем импорта"), AChoose, AOwner, AEditor);
+        QStringLiteral(" Конструктор схем импорта"), AChoose, Into(AOwner, AEditor));
 }
 
 bool ShowConfigReestrMenu()

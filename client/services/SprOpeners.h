@@ -11,7 +11,8 @@ class QWidget;
 
 namespace ormel::ui {
 class TOrmelDBLookupComboBox;
-}
+class TOrmelDBTreeListLookupCombo;
+} // namespace ormel::ui
 
 namespace ormel::client::services {
 
@@ -47,6 +48,15 @@ bool ShowSprKLookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString&
     ui::TOrmelDBLookupComboBox* AEditor, int AGorod = -1, int ANp = -1);
 bool ShowSpReestr(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose,
     bool ACanPodReestrChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int ACurrentID);
+// The same windows for a card's tree drop-down (the ID from its field, the choice written into it).
+bool ShowSprTree(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, QWidget* AOwner,
+    ui::TOrmelDBTreeListLookupCombo* AEditor, int ALevel = -1, int AMasterID = -1, int ANp = -1);
+bool ShowSprC3Tree(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, const TSprColumn3& AC3, bool AChoose,
+    QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor, int AMasterID = -1);
+bool ShowSprKTree(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
+    QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor);
+bool ShowSpReestrTree(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose,
+    bool ACanPodReestrChoose, QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor, int ACurrentID);
 void ShowSpr2K(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& AName, const QString& AField1, const QString& AField2,
     const Variant& AValue1, const Variant& AValue2);
 // The window's own answer: closed with OK.
@@ -65,6 +75,9 @@ int GetLookupComboID(ui::TOrmelDBLookupComboBox* AEditor);
 int GetLookupComboValueID(ui::TOrmelDBLookupComboBox* AEditor);
 // The chosen ID into the editor's field, the focus on to the next control.
 void SetLookupComboSprChoice(QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor);
+// The same for a tree drop-down: its field's ID, -1 when unbound or null.
+int GetPopupEditID(ui::TOrmelDBTreeListLookupCombo* AEditor);
+void SetPopupEditSprChoice(QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor);
 
 // A field of the book's row with the ID (Null unless found; ID 0 only in the cities and states).
 Variant GetSprFieldValue(db::TDataSet* ADataSet, const Variant& AID, const QString& AFieldName);

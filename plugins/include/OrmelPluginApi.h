@@ -205,6 +205,13 @@ public:
     virtual OPHRESULT GetVersion(OPString* AResult) = 0;
 };
 
+// A plug-in that shows files kept in the database: the host calls its one method with the file's ID.
+class IOPFileViewer : public IOPUnknown {
+public:
+    static constexpr OPGUID IID = OPGuid("{758B1C48-2E8D-49A6-94A4-FB25E208574A}");
+    virtual OPHRESULT ViewFile(int32_t AFileID) = 0;
+};
+
 class IOPEvent : public IOPUnknown {
 public:
     static constexpr OPGUID IID = OPGuid("{F0B6A70F-DEFC-44D5-B153-ECDDD89F84ED}");

@@ -1,6 +1,6 @@
 // A plug-in built from the public header and a compiler alone; it exercises the host and writes what
 // it did to "<library>.log". "<library>.ini" may change it: "guid=..." (empty for none), "noinfo=1"
-// (no information interface), "failmain=1" (its main-window export fails).
+// (no information interface), "failmain=1" (its main-window export fails), "viewer=1" (it shows files).
 #include "OrmelPluginApi.h"
 
 #include <atomic>
@@ -128,6 +128,24 @@ public:
     }
 };
 
+class TViewerObject final : public TObject<IOPPluginInfo, IOPEvent, IOPFileViewer> {
+public:
+    OPHRESULT GetGUID(OPString* R) override { return FInfo.GetGUID(R); }
+    OPHRESULT GetName(OPString* R) override { return FInfo.GetName(R); }
+    OPHRESULT GetDesc(OPString* R) override { return FInfo.GetDesc(R); }
+    OPHRESULT GetAutor(OPString* R) override { return FInfo.GetAutor(R); }
+    OPHRESULT GetVersion(OPString* R) override { return FInfo.GetVersion(R); }
+    OPHRESULT Notify(OPString AEventName) override { return FInfo.Notify(AEventName); }
+    OPHRESULT ViewFile(int32_t AFileID) override
+    {
+        Log("ViewFile " + std::to_string(AFileID));
+        return OP_S_OK;
+    }
+
+private:
+    TMainObject FInfo;
+};
+
 class TInfoLess final : public TObject<IOPEvent> {
 public:
     OPHRESULT Notify(OPString) override { return OP_S_OK; }
@@ -198,6 +216,8 @@ OP_PLUGIN_EXPORT OPHRESULT Zorv_InitPluginCore(IOPAppCore* AAppCore, IOPUnknown*
     IOPUnknown* obj;
     if (Setting("noinfo", "0") == "1")
         obj = static_cast<IOPEvent*>(new TInfoLess);
+    else if (Setting("viewer", "0") == "1")
+        obj = static_cast<IOPPluginInfo*>(new TViewerObject);
     else
         obj = static_cast<IOPPluginInfo*>(new TMainObject);
     obj->AddRef();

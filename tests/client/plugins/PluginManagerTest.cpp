@@ -3,6 +3,8 @@
 #include "PluginFixture.h"
 #include "client/plugins/PluginMainForm.h"
 #include "client/plugins/PluginMenus.h"
+#include "client/services/DBFiles.h"
+#include "client/startup/GlobalInfo.h"
 #include "db/MemDataSet.h"
 #include "ui/OrmelGrid.h"
 
@@ -213,4 +215,42 @@ TEST_F(PluginMainWindowTest, APlugInFailingOnTheMainWindowIsSwitchedOff)
     Manager().InitFormPlugins(&stranger, Host->Intf<IOPGrid>(), pbSpis);
     EXPECT_TRUE(Dialogs.isEmpty()); // the test plug-in has no list export
     EXPECT_EQ(Manager().GetCount(), 1);
+}
+
+// A stored file goes to the loaded plug-in whose GUID matches and that shows files.
+TEST_F(PluginManagerTest, AStoredFileGoesToTheViewerPlugInByItsGUID)
+{
+    Folder.Add(TestPluginPath(), QStringLiteral("Plain"), QStringLiteral("guid={11111111-2222-3333-4444-555555555555}\n"));
+    Folder.Add(
+        TestPluginPath(), QStringLiteral("Viewer"), QStringLiteral("guid={758B1C48-0000-0000-0000-000000000001}\nviewer=1\n"));
+    client::TOrmelDirs& dirs = client::GlobalInfo().Dirs;
+    const client::TOrmelDirs saved = dirs;
+    dirs.Plugins = Folder.Path();
+    dirs.PluginsUserCfg.clear();
+    LoadAllPlugins(); // as at start-up: the services see what loaded
+    dirs = saved;
+    ASSERT_EQ(Manager().GetCount(), 2);
+    ASSERT_TRUE(bool(Svc().LoadedPlugins));
+
+    client::services::ViewFileByPlugin(QStringLiteral("758B1C48-0000-0000-0000-000000000001"), 42); // braces added
+    client::services::ViewFileByPlugin(QStringLiteral("{758B1C48-0000-0000-0000-000000000001}"), 7);
+    EXPECT_EQ(Folder.Log(QStringLiteral("Viewer")),
+        (QStringList {QStringLiteral("InitPluginCore 30"), QStringLiteral("ViewFile 42"), QStringLiteral("ViewFile 7")}));
+    EXPECT_TRUE(TitledBoxes.isEmpty());
+
+    const struct {
+        const char* GUID;
+        const char* Box;
+    } cases[] = {
+        {"", "Просмотр файла|Неверный GUID плагина"},
+        {"{11111111-2222-3333-4444-555555555555}",
+            "Просмотр файла|Невозможно открыть файл. Плагин не поддерживает просмотр файлов."},
+        {"{758b1c48-0000-0000-0000-000000000001}", "Просмотр файла|Невозможно открыть файл. Подходящий плагин не найден."},
+    };
+    for (const auto& c : cases) {
+        TitledBoxes.clear();
+        client::services::ViewFileByPlugin(QString::fromUtf8(c.GUID), 5);
+        EXPECT_EQ(TitledBoxes, QStringList {QString::fromUtf8(c.Box)}) << c.GUID;
+    }
+    EXPECT_EQ(Folder.Log(QStringLiteral("Viewer")).size(), 3); // none of them reached the viewer
 }

@@ -107,6 +107,16 @@ public:
     bool AssignmentRightsWizard = false, NeedRecalc = false;
     void SetAssignmentRightsWizard(bool AOn) override { AssignmentRightsWizard = AOn; }
     bool NeedRecalcCardBeforeCreditPayParamsFrm() const override { return NeedRecalc; }
+    bool ReInit = false;
+    std::map<QString, db::TDataSet*> Embeddable; // detail forms the card can embed, with their datasets
+    QStringList Embedded;
+    bool ReInitializing() const override { return ReInit; }
+    bool CanEmbedDetailForm(const QString& AName) const override { return Embeddable.count(AName) > 0; }
+    void InitDetailForm(const QString& AName) override
+    {
+        Embedded << AName;
+        Details[AName] = Embeddable.at(AName);
+    }
 };
 
 class StandInEditor : public client::services::IValueEditor {

@@ -1,4 +1,5 @@
 #include "client/services/DocumentChooser.h"
+#include "CheckFixtures.h"
 #include "ServicesFixture.h"
 #include "StandInWindow.h"
 #include "client/foundation/OrmelClientDataSet.h"
@@ -99,6 +100,33 @@ TEST_F(DocumentChooserTest, UnmarkingEveryDocumentRemovesTheLinksAndNullsTheMast
     TChooseDocument none = Args();
     none.Docs = nullptr;
     EXPECT_EQ(ChooseDocument(none), 0);
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("Работа с документами не предусмотрена системным технологом.")));
+}
+
+// From a card: its mode (4 while re-initialising opens for editing) and its documents detail,
+// embedded first when the card can.
+TEST_F(DocumentChooserTest, ACardGivesItsModeAndItsDocumentsDetail)
+{
+    WindowMarks({{1, "Y", "Y"}});
+    StandInCard card;
+    card.CardMode = 4;
+    card.ReInit = true;
+    card.Embeddable[QStringLiteral("Docs")] = &Docs;
+    TChooseDocument a = Args();
+    a.Docs = nullptr;
+    EXPECT_EQ(ChooseCardDocument(card, a), 1);
+    EXPECT_EQ(card.Embedded, QStringList {QStringLiteral("Docs")});
+    EXPECT_EQ(FSeen[QStringLiteral("T_DocFrm")].Args.at(2).AsInteger(), 2);
+    EXPECT_EQ(FSeen[QStringLiteral("T_DocFrm")].DataSets.size(), 4u);
+
+    card.ReInit = false; // a new record's mode stays; the detail is there now
+    EXPECT_EQ(ChooseCardDocument(card, a), 1);
+    EXPECT_EQ(FSeen[QStringLiteral("T_DocFrm")].Args.at(2).AsInteger(), 4);
+    EXPECT_EQ(card.Embedded.size(), 1);
+
+    StandInCard plain; // no documents detail at all
+    EXPECT_EQ(ChooseCardDocument(plain, a), 0);
     ASSERT_EQ(Warnings.size(), 1);
     EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("Работа с документами не предусмотрена системным технологом.")));
 }

@@ -3,10 +3,13 @@
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/TempDataSets.h"
 #include "core/OrmelError.h"
+#include "ui/OrmelDBTreeList.h"
 #include "ui/OrmelEditors.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <climits>
 
 using namespace ormel;
@@ -179,4 +182,64 @@ TEST_F(LocalEditorHelpersTest, QuietWritesTotalsAndLinkParameters)
     ResetObjLinkParams(&query);
     EXPECT_EQ(query.Params().ParamByName(QStringLiteral("Arenda_ID")).Value().AsInteger(), -1);
     EXPECT_EQ(query.Params().ParamByName(QStringLiteral("Other")).Value().AsInteger(), 5);
+}
+
+// The tree list follows a row the dataset moved to behind its back; a row with unsaved changes stays
+// changed.
+TEST_F(LocalEditorHelpersTest, TheTreeListFocusFollowsTheDataSetRow)
+{
+    TOrmelClientDataSet ds;
+    ds.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds.AddField(QStringLiteral("Parent_ID"), TFieldType::ftInteger);
+    ds.AddField(QStringLiteral("Name"), TFieldType::ftString, 20);
+    ds.AddField(QStringLiteral("LastAccess"), TFieldType::ftDateTime);
+    ds.CreateDataSet();
+    for (const auto& [id, parent] : std::vector<std::pair<int, int>> {{1, 0}, {2, 1}, {3, 1}, {4, 0}})
+        ds.AppendRecord(
+            {Variant(int32_t(id)), Variant(int32_t(parent)), Variant(QStringLiteral("Узел %1").arg(id)), Variant::Null()});
+    ds.MergeChangeLog();
+    ui::TOrmelDBTreeList tree;
+    tree.SetDataSet(&ds, QStringLiteral("ID"), QStringLiteral("Parent_ID"));
+    auto focusedID = [&] {
+        const int row = tree.TreeModel()->SourceRow(tree.currentIndex());
+        return row < 0 ? Variant::Null() : tree.TreeModel()->Source()->Value(row, 0);
+    };
+
+    // the tree shows another node than the dataset's row (focus moved without telling the dataset)
+    auto focusQuietly = [&](int AID) {
+        const QSignalBlocker quiet(tree.selectionModel());
+        for (int r = 0; r < ds.RecordCount(); ++r)
+            if (tree.TreeModel()->Source()->Value(r, 0).AsInteger() == AID)
+                tree.selectionModel()->setCurrentIndex(tree.TreeModel()->IndexOfSourceRow(r), QItemSelectionModel::NoUpdate);
+    };
+    ASSERT_TRUE(ds.Locate(QStringLiteral("ID"), Variant(int32_t(3))));
+    focusQuietly(1);
+    ASSERT_EQ(focusedID().AsInteger(), 1);
+    SyncDBTreeListFocus(&tree);
+    EXPECT_EQ(focusedID().AsInteger(), 3);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(ds.State(), db::dsBrowse) << "an unchanged row is not put into edit";
+
+    // an unsaved row: posted for the move, then back in edit with its access time set
+    ASSERT_TRUE(ds.Locate(QStringLiteral("ID"), Variant(int32_t(4))));
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Новое"));
+    focusQuietly(2);
+    SyncDBTreeListFocus(&tree);
+    EXPECT_EQ(focusedID().AsInteger(), 4);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Новое"));
+    EXPECT_EQ(ds.State(), db::dsEdit);
+    EXPECT_FALSE(ds.FieldByName(QStringLiteral("LastAccess")).IsNull());
+    ds.Post();
+
+    // a list without an ID column is left alone
+    TOrmelClientDataSet plain;
+    plain.AddField(QStringLiteral("Code"), TFieldType::ftInteger);
+    plain.AddField(QStringLiteral("Parent"), TFieldType::ftInteger);
+    plain.CreateDataSet();
+    plain.AppendRecord({Variant(int32_t(1)), Variant(int32_t(0))});
+    ui::TOrmelDBTreeList other;
+    other.SetDataSet(&plain, QStringLiteral("Code"), QStringLiteral("Parent"));
+    SyncDBTreeListFocus(&other);
+    SyncDBTreeListFocus(nullptr);
 }

@@ -1,6 +1,8 @@
 #include "ServicesFixture.h"
 #include "StandInWindow.h"
+#include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/CardOpeners.h"
+#include "client/services/MoneyWindows.h"
 #include "client/services/Registers.h"
 #include "client/services/SprOpeners.h"
 #include "core/OrmelError.h"
@@ -28,6 +30,46 @@ TEST_F(JournalOpenersTest, ContractListsByTableKind)
         EXPECT_EQ(e.Message(),
             QStringLiteral("Реестр не является реестром договоров!\r\n\r\nfunction UArenda... RM.SpTableName_ID = 7."));
     }
+}
+
+TEST_F(JournalOpenersTest, ThePaymentJournalOfAllRegistersOpensOnAWorkingCopy)
+{
+    {
+        // the payment journal's query kind and its registers (the demo configuration has neither)
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into cfg.SpQueryName (ID, Name, cfgSpTableName_ID, WorkName, SpReestrFieldName) values"
+            " (10, 'Журнал платежей', NULL, 'ppJournal', 'SpUNPReestr_ID');"
+            "update cfg.SpType set cfgSpQueryName_ID = 10 where ID in (200, 210, 220, 240)");
+    }
+    RegisterSysQuery(10, &Svc().DataSets().ClientDataSet(QStringLiteral("UPPJournalCDS")));
+    // the contract kinds' book is not served here: an empty one of the test's
+    TOrmelClientDataSet kinds;
+    kinds.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    kinds.AddField(QStringLiteral("SpUNPReestr_ID"), TFieldType::ftInteger);
+    kinds.CreateDataSet();
+    MoneyWindows().RefDataSet = [&kinds](const QString& AName) {
+        return AName == QLatin1String("SpAllArDogTypeCDS") ? static_cast<db::TDataSet*>(&kinds) : &RefBookDataSet(AName);
+    };
+    TStandIn::TSeen& journal = StandIn(QStringLiteral("TUppJournalFrm"));
+    EXPECT_FALSE(ShowppJournal(240, 15, false, QStringLiteral("M.ID=15"), QString(), false));
+    ASSERT_EQ(journal.Shown, 1);
+    EXPECT_EQ(journal.Args.at(0).AsInteger(), 240);
+    EXPECT_EQ(journal.Args.at(1).AsInteger(), 15);
+    EXPECT_EQ(journal.Args.at(3).AsString(), QStringLiteral("M.ID=15"));
+    EXPECT_TRUE(journal.Provider.startsWith(QLatin1String("_UPPJournalCDS_"))) << journal.Provider.toStdString();
+
+    // a payment chosen in the window is the answer; the copy is freed afterwards
+    RegisterServiceWindow(QStringLiteral("TUppJournalFrm"), [&journal] {
+        auto w = std::make_unique<TStandIn>(journal);
+        w->OnInit = [] { Services().PPJournalChoose = true; };
+        return w;
+    });
+    EXPECT_TRUE(ShowppJournal(240, 0, true, QString(), QString(), false));
+    for (const QString& p : ProviderNames())
+        EXPECT_FALSE(p.startsWith(QLatin1String("_UPPJournalCDS_"))) << p.toStdString();
+    EXPECT_TRUE(Warnings.isEmpty());
+    MoneyWindows() = TMoneyWindows();
 }
 
 class UserJournalOpenersTest : public AsOrdinaryUser<JournalOpenersTest> { };

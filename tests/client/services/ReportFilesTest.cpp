@@ -1,4 +1,5 @@
 #include "client/services/ReportFiles.h"
+#include "CheckFixtures.h"
 #include "ServicesFixture.h"
 #include "StandInWindow.h"
 #include "client/foundation/OrmelMemDataSet.h"
@@ -196,4 +197,69 @@ TEST_F(ReportOpenersTest, OnePlotOpensItsCardManyTheirList)
     EXPECT_EQ(list.Args.at(3).AsString(), QStringLiteral("M.ID > 0"));
     for (const QString& p : ProviderNames())
         EXPECT_FALSE(p.startsWith(QLatin1String("_LandCDS_"))) << p.toStdString(); // the copies are freed
+}
+
+namespace {
+
+// The block card: records what it was given, takes over the lease card and, told so, adds the
+// contract as the user's save would.
+struct TStandInBlockCard : TStandIn, client::services::ILArendaBlockCard {
+    static inline int CopiedFrom = 0;
+    static inline int SaveID = 0; // 0: the user cancels
+    using TStandIn::TStandIn;
+    db::TDataSet* Contracts = nullptr;
+    bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets) override
+    {
+        Contracts = ADataSets.empty() ? nullptr : ADataSets[0];
+        return TStandIn::Init(AArgs, ADataSets);
+    }
+    void CopyFromArCard(client::services::ICard& AArCard) override { CopiedFrom = AArCard.Reestr(); }
+    int ShowModal() override
+    {
+        if (SaveID && Contracts) {
+            Contracts->Append();
+            Contracts->FieldByName(QStringLiteral("ID")).SetAsInteger(SaveID);
+            Contracts->Post();
+        }
+        return TStandIn::ShowModal();
+    }
+};
+
+} // namespace
+
+// A land-lease contract from a property-lease card: the block card of the land-lease register the
+// card's register leads to, on an empty working copy.
+TEST_F(ReportOpenersTest, ALandLeaseContractMadeFromAPropertyLeaseCard)
+{
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into cfg.SpType (ID, Name, cfgSpQueryName_ID, cfgSpTableName_ID, CanModify) values"
+            " (169, 'Аренда земли по приватизации', 8, 5, 'N'), (189, 'Аренда земли', 8, 5, 'N')");
+    }
+    RegisterSysQuery(8, &Svc().DataSets().ClientDataSet(QStringLiteral("LArendaCDS")));
+    TStandIn::TSeen& seen = FSeen[QStringLiteral("TLArendaCardFrm")];
+    RegisterServiceWindow(QStringLiteral("TLArendaCardFrm"), [&seen] { return std::make_unique<TStandInBlockCard>(seen); });
+    auto cardRow = MakeRows({"ID:i", "SpReestr_ID:i"}, {{I(5), I(131)}});
+    StandInCard card;
+    card.Main = cardRow.get();
+    card.CardReestr = 131;
+
+    TStandInBlockCard::SaveID = 777;
+    EXPECT_EQ(CreateLArendaFromArCard(card), 777);
+    EXPECT_EQ(seen.Args.at(0).AsInteger(), -169) << "the item of register 169";
+    EXPECT_EQ(seen.Args.at(2).AsInteger(), 3);
+    EXPECT_EQ(TStandInBlockCard::CopiedFrom, 131);
+    EXPECT_TRUE(seen.Provider.startsWith(QLatin1String("_LArendaCDS_")));
+
+    // another register leads to 189; a cancelled block card gives 0
+    cardRow->Edit();
+    cardRow->FieldByName(QStringLiteral("SpReestr_ID")).SetAsInteger(130);
+    cardRow->Post();
+    TStandInBlockCard::SaveID = 0;
+    EXPECT_EQ(CreateLArendaFromArCard(card), 0);
+    EXPECT_EQ(seen.Args.at(0).AsInteger(), -189);
+    EXPECT_EQ(seen.Shown, 2);
+    for (const QString& p : ProviderNames())
+        EXPECT_FALSE(p.startsWith(QLatin1String("_LArendaCDS_"))) << p.toStdString(); // the copies are freed
 }

@@ -13,6 +13,7 @@ namespace ormel::test {
 // Records the boxes of the services and answers their questions.
 struct ServicesUIRecorder {
     QStringList Errors, Warnings, Infos, Questions;
+    QStringList TitledBoxes; // "title|text"
     std::deque<int> Answers; // pressed buttons, 1-based; empty: the first button
 
     void Attach(client::services::TClientServices& AServices)
@@ -20,6 +21,7 @@ struct ServicesUIRecorder {
         AServices.UI.Warning = [this](const QString& t) { Warnings << t; };
         AServices.UI.Error = [this](const QString& t) { Errors << t; };
         AServices.UI.Info = [this](const QString& t) { Infos << t; };
+        AServices.UI.Message = [this](const QString& title, const QString& t) { TitledBoxes << title + QLatin1Char('|') + t; };
         AServices.UI.Ask = [this](const QString& t, int, const QStringList&, int) {
             Questions << t;
             if (Answers.empty())

@@ -1,10 +1,12 @@
 #include "client/services/WindowOpeners.h"
 #include "ServicesFixture.h"
 #include "StandInWindow.h"
+#include "client/services/CardOpeners.h"
 #include "client/services/SprOpeners.h"
 #include "client/services/WorkingCopies.h"
 #include "core/OrmelError.h"
 #include "db/MemDataSet.h"
+#include "ui/OrmelDBTreeListLookupCombo.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelForm.h"
 
@@ -199,6 +201,65 @@ TEST_F(LocalWindowOpenersTest, ReferenceBooksChooseIntoTheirEditor)
     EXPECT_TRUE(Errors.value(1).contains(QLatin1String("TSprFrm"))) << "an unregistered window is named";
 }
 
+// The tree drop-downs of a card: the ID comes from the bound field, the choice goes back into it.
+TEST_F(LocalWindowOpenersTest, TreeDropDownsTakeTheirIDFromTheFieldAndTheChoiceBack)
+{
+    for (const char* c : {"TSprFrm", "TSprKFrm", "TSpReestrFrm"}) {
+        const QString name = QString::fromLatin1(c);
+        RegisterServiceWindow(name, [name] { return std::make_unique<TStandInSpr>(name); });
+    }
+    TStandInSpr::Calls.clear();
+    db::TMemDataSet card;
+    card.AddField(QStringLiteral("SpNazn_ID"), TFieldType::ftInteger);
+    card.CreateDataSet();
+    card.AppendRecord({Variant(int32_t(3))});
+    db::TDataSource source;
+    source.SetDataSet(&card);
+    db::TMemDataSet book;
+    book.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    book.AddField(QStringLiteral("Parent_ID"), TFieldType::ftInteger);
+    book.AddField(QStringLiteral("Name"), TFieldType::ftString, 40);
+    book.CreateDataSet();
+    book.AppendRecord({Variant(int32_t(3)), Variant(int32_t(0)), Variant(QStringLiteral("Жильё"))});
+    book.AppendRecord({Variant(int32_t(7)), Variant(int32_t(3)), Variant(QStringLiteral("Склад"))});
+    QWidget form;
+    auto* editor = new ui::TOrmelDBTreeListLookupCombo(&form);
+    auto* next = new QLineEdit(&form);
+    editor->OrmelProperties().SetListSource(&book, QStringLiteral("ID"), QStringLiteral("Parent_ID"), QStringLiteral("Name"));
+    editor->SetDataSource(&source);
+    editor->SetDataField(QStringLiteral("SpNazn_ID"));
+    EXPECT_EQ(editor->OrmelProperties().DisplayValue(), QStringLiteral("Жильё"));
+    EXPECT_EQ(GetPopupEditID(editor), 3);
+    Q_UNUSED(next);
+
+    TStandInSpr::ChooseID = 7;
+    EXPECT_TRUE(ShowSprTree(nullptr, QStringLiteral("SpNazn"), QStringLiteral("Назначения"), true, &form, editor));
+    EXPECT_EQ(TStandInSpr::Calls.value(0), QStringLiteral("TSprFrm(SpNazn,Назначения,3,True,-1,-1,-1,-1)"));
+    EXPECT_EQ(card.FieldByName(QStringLiteral("SpNazn_ID")).AsInteger(), 7);
+    EXPECT_EQ(card.State(), db::dsEdit);
+    EXPECT_EQ(editor->OrmelProperties().DisplayValue(), QStringLiteral("Склад")) << "the editor shows the field";
+    card.Post();
+
+    // a null field and an unbound editor give -1; without choosing nothing is written
+    card.Edit();
+    card.FieldByName(QStringLiteral("SpNazn_ID")).Clear();
+    card.Post();
+    EXPECT_EQ(GetPopupEditID(editor), -1);
+    ui::TOrmelDBTreeListLookupCombo unbound;
+    EXPECT_EQ(GetPopupEditID(&unbound), -1);
+    EXPECT_EQ(GetPopupEditID(nullptr), -1);
+    const TSprColumn3 c3 {QStringLiteral("K"), QStringLiteral("F"), QStringLiteral("Коэф."), QStringLiteral("Коэффициент")};
+    EXPECT_TRUE(ShowSprC3Tree(nullptr, QStringLiteral("SpNazn"), QStringLiteral("Назначения"), c3, false, &form, editor, 5));
+    EXPECT_EQ(TStandInSpr::Calls.value(1), QStringLiteral("TSprFrm(SpNazn,Назначения,K,F,Коэф.,Коэффициент,-1,False,5,-1)"));
+    EXPECT_TRUE(card.FieldByName(QStringLiteral("SpNazn_ID")).IsNull()) << "not choosing writes nothing back";
+    EXPECT_TRUE(ShowSprKTree(nullptr, nullptr, QStringLiteral("SpNazn"), QStringLiteral("Назначения"), true, &form, &unbound));
+    EXPECT_EQ(TStandInSpr::Calls.value(2), QStringLiteral("TSprKFrm(SpNazn,Назначения,-1,True,-1,-1)"));
+    EXPECT_TRUE(ShowSpReestrTree(nullptr, QStringLiteral("Выбор подреестра"), true, false, true, &form, editor, 12));
+    EXPECT_EQ(TStandInSpr::Calls.value(3), QStringLiteral("TSpReestrFrm(Выбор подреестра,12,True,False,True)"));
+    EXPECT_EQ(card.FieldByName(QStringLiteral("SpNazn_ID")).AsInteger(), 7);
+    TStandInSpr::ChooseID = 0;
+}
+
 TEST_F(LocalWindowOpenersTest, CoefficientBooksConstructorsAndTheirErrors)
 {
     for (const char* c : {"TSprKFrm", "TFormulaFrm", "TSpComFrm"}) {
@@ -219,6 +280,36 @@ TEST_F(LocalWindowOpenersTest, CoefficientBooksConstructorsAndTheirErrors)
     TStandInSpr::ChooseID = 0;
     EXPECT_EQ(Errors.value(0),
         QStringLiteral("Ошибка вызова справочника:  Конструктор формул\r\nнет таблицы\r\nОбратитесь к администратору!"));
+}
+
+// Objects chosen on a map open in the main window's list of the first fitting node of its tree.
+TEST_F(LocalWindowOpenersTest, MapObjectsOpenInTheFirstFittingNodeOfTheMainTree)
+{
+    ShowReestrForMapObjects(2, QStringLiteral("5,7"), nullptr, 1); // no main window: nothing
+    auto node = [](int AKind, bool AGroup, std::vector<int32_t> AReestrs) {
+        TReestrMenuItem i;
+        i.SpQueryName_ID = AKind;
+        i.IsGroup = AGroup;
+        i.ReestrIDList = std::move(AReestrs);
+        return i;
+    };
+    const std::vector<TReestrMenuItem> nodes {
+        node(2, false, {2}), node(1001, true, {2}), node(1001, false, {3, 2}), node(1001, false, {2, 3}), node(1001, false, {2})};
+    QStringList opened;
+    Svc().MainReestrTree.Items = [&nodes] {
+        std::vector<const TReestrMenuItem*> r;
+        for (const TReestrMenuItem& n : nodes)
+            r.push_back(&n);
+        return r;
+    };
+    TReestrMenuItem map;
+    Svc().MainReestrTree.OpenForMap = [&](int ANode, const QString& AIDs, const TReestrMenuItem* AMapRM, int AType) {
+        opened << QStringLiteral("%1|%2|%3|%4").arg(ANode).arg(AIDs).arg(AMapRM == &map ? 1 : 0).arg(AType);
+    };
+    ShowReestrForMapObjects(2, QStringLiteral("5,7"), &map, 4);
+    EXPECT_EQ(opened, QStringList {QStringLiteral("3|5,7|1|4")});
+    ShowReestrForMapObjects(20, QStringLiteral("5"), &map, 4);
+    EXPECT_EQ(opened.size(), 1) << "no node of the register: nothing opens";
 }
 
 TEST_F(LocalWindowOpenersTest, ChoiceRecordAndBookRows)
