@@ -35,12 +35,9 @@ TEST_F(JournalOpenersTest, ContractListsByTableKind)
 TEST_F(JournalOpenersTest, ThePaymentJournalOfAllRegistersOpensOnAWorkingCopy)
 {
     {
-        // the payment journal's query kind and its registers (the demo configuration has neither)
+        // the payment registers as the payment journal's (the demo configuration gives them no kind)
         PgConn c = Db();
-        PgExec(c.get(),
-            "insert into cfg.SpQueryName (ID, Name, cfgSpTableName_ID, WorkName, SpReestrFieldName) values"
-            " (10, 'Журнал платежей', NULL, 'ppJournal', 'SpUNPReestr_ID');"
-            "update cfg.SpType set cfgSpQueryName_ID = 10 where ID in (200, 210, 220, 240)");
+        PgExec(c.get(), "update cfg.SpType set cfgSpQueryName_ID = 10 where ID in (200, 210, 220, 240)");
     }
     RegisterSysQuery(10, &Svc().DataSets().ClientDataSet(QStringLiteral("UPPJournalCDS")));
     // the contract kinds' book is not served here: an empty one of the test's

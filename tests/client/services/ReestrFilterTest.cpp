@@ -5,7 +5,9 @@
 #include "ServicesFixture.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/Constants.h"
+#include "client/services/DataSetOpen.h"
 #include "client/services/Registers.h"
+#include "client/services/SqlText.h"
 #include "client/services/TempDataSets.h"
 #include "client/services/WorkingCopies.h"
 #include "ui/OrmelGrid.h"
@@ -192,5 +194,37 @@ TEST_F(ReestrFilterTest, AListOpensWithItsConditionsAndTheUsersRestriction)
     unknown.SpQueryName_ID = 99; // no system query of the kind
     ClearReestrMenuFilter(list.get(), &unknown, nullptr, text);
     EXPECT_EQ(text, QStringLiteral("ОШИБКА!"));
+    FreeCDS(list);
+}
+
+// A list refreshed for its grid asks the server only for the columns the grid shows.
+TEST_F(ReestrFilterTest, ARefreshForAGridLeavesItsHiddenColumnsEmpty)
+{
+    const QString sql = QStringLiteral("select M.ID as ID --[ID]\r\n"
+                                       ", M.Name as Name --[Name]\r\n"
+                                       ", M.NKar as NKar --[NKar]\r\n"
+                                       "from Appart M where M.Name <> ''");
+    std::unique_ptr<TOrmelClientDataSet> list = CreateTempDataSet(sql);
+    ASSERT_FALSE(list->IsEmpty());
+    const int rows = list->RecordCount();
+    ui::TOrmelGridDBTableView view;
+    view.SetDataSet(list.get());
+    view.setColumnHidden(view.Model().ColumnOfField(QStringLiteral("Name")), true);
+    ASSERT_TRUE(RefreshDataSet(list.get(), true, 2, &view, false, 0));
+    EXPECT_EQ(list->RecordCount(), rows);
+    EXPECT_TRUE(GetDataSetSQL(list.get()).contains(QLatin1String(", cast('' as ")));
+    for (list->First(); !list->Eof(); list->Next())
+        EXPECT_EQ(list->FieldByName(QStringLiteral("Name")).AsString(), QString());
+    EXPECT_GT(list->FieldByName(QStringLiteral("ID")).AsInteger(), 0);
+
+    // shown again it comes back (from the dataset's own text kept by the kind's system query)
+    TSysQuery q;
+    q.ID = 2;
+    q.EtalonSQL = sql;
+    Svc().SysQueries[2] = q;
+    view.setColumnHidden(view.Model().ColumnOfField(QStringLiteral("Name")), false);
+    ASSERT_TRUE(RefreshDataSet(list.get(), true, 2, &view, false, 0));
+    list->First();
+    EXPECT_FALSE(list->FieldByName(QStringLiteral("Name")).AsString().isEmpty());
     FreeCDS(list);
 }
