@@ -1,6 +1,14 @@
 #include "client/services/Services.h"
 
+#include "client/foundation/DSUnit.h"
 #include "client/services/CardSave.h"
+#include "client/services/CheckSupport.h"
+#include "client/services/Constants.h"
+#include "client/services/ContractRules.h"
+#include "client/services/ObjectChecks.h"
+#include "client/services/PaymentRegisters.h"
+#include "client/services/RowRules.h"
+#include "client/services/ServerCalls.h"
 #include "client/startup/GlobalInfo.h"
 #include "client/startup/datasets/DataModuleHooks.h"
 
@@ -67,6 +75,7 @@ TClientServices::TClientServices(TDM& ADM)
     : FDM(ADM)
     , FProviders(ADM)
     , FDataSets(&FProviders, [this](const QString& AName) { return &RefBook(AName); })
+    , FRules {.DataSets = FDataSets, .Windows = FWindows}
 {
     UI.Warning = [](const QString& t) { ui::ShowWarningMsg(t); };
     UI.Error = [](const QString& t) { ui::ShowErrorMsg(t); };
@@ -75,11 +84,52 @@ TClientServices::TClientServices(TDM& ADM)
         return ui::MessageDlgButtons(t, icon, buttons, def);
     };
     UI.Message = [](const QString& title, const QString& t) { ui::MessageDlgButtons(t, 0, {QStringLiteral("OK")}, 1, title); };
-    datasets::DataModuleCreate(FDataSets, {[](db::TDataSet& AMaster) { DeleteDetailRecords(&AMaster); }});
+    HookRules();
+    datasets::DataModuleCreate(FDataSets, {[](db::TDataSet& AMaster) { DeleteDetailRecords(&AMaster); }, &FRules});
+}
+
+void TClientServices::HookRules()
+{
+    // the rules' refusals are the services' boxes unless someone else shows them already
+    if (!DSMessageProc) {
+        DSMessageProc = [](TDSMessageKind AKind, const QString& AText) {
+            if (AKind == dmkWarning)
+                ShowWarning(AText);
+            else
+                ShowError(AText);
+        };
+        FOwnsMessageProc = true;
+    }
+    FRules.GenValue = [](const QString& AGenerator) { return GetGenValue(AGenerator); };
+    FRules.Constant = [](const QString& AWorkName) { return ReadConstValue(AWorkName); };
+    // a book the server cannot give leaves the rule's step undone rather than every later check
+    FRules.RefBook = [this](const QString& AName) -> db::TDataSet* {
+        try {
+            db::TDataSet& book = RefBook(AName);
+            if (!book.Active())
+                book.Open();
+            return &book;
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    };
+    FRules.PeriodsApart = [](db::TDataSet& ADataSet) { return CheckPeriodsOverlap(&ADataSet); };
+    FRules.AskContinue = [](const QString& AText) { return AskContinue(AText); };
+    FRules.AskYesNo = [](const QString& AText) { return AskYesNo(AText, ui::miConfirmation, true); };
+    FRules.IsUNPReestrByDog = [](int32_t AReestr, db::TDataSet* ACard) { return IsUNPReestrByDog(AReestr, ACard); };
+    FRules.IsUNPTypeSumSignNegative = [](int32_t AType) { return IsUNPTypeSumSignNegative(AType); };
+    FRules.UNPReestrCanActualSaldo = [](int32_t AReestr) { return UNPReestrCanActualSaldo(AReestr); };
+    FRules.DolgOnDat = [](int32_t AReestr, int32_t ASubj, int32_t AArenda, TDateTime ADat, int32_t AKBK, int32_t AForNach) {
+        return GetDolgOnDat(AReestr, ASubj, AArenda, ADat, AKBK, AForNach);
+    };
+    FRules.MarkDoneUNachPlat
+        = [](bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract) { MarkDoneUNachPlat(AValue, AChecks, AContract); };
 }
 
 TClientServices::~TClientServices()
 {
+    if (FOwnsMessageProc)
+        DSMessageProc = nullptr;
     if (GServices == this)
         GServices = nullptr;
 }

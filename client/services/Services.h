@@ -7,6 +7,7 @@
 #include "client/services/SprCommonRecord.h"
 #include "client/startup/DM.h"
 #include "client/startup/datasets/DataSetFactory.h"
+#include "client/startup/datasets/rules/RuleRegistry.h"
 #include "db/AppServer.h"
 #include "shared/OrmelConnection.h"
 
@@ -90,6 +91,10 @@ public:
     db::IAppServer& Providers() { return FProviders; }
     // The data module's datasets (built on first use, bound to Providers).
     datasets::TCatalogueDataSets& DataSets() { return FDataSets; }
+    // The windows the datasets' rules belong to (each registers while it is shown), and what the
+    // rules reach besides: the services' generators, constants, books, checks and questions.
+    datasets::TOwningWindows& Windows() { return FWindows; }
+    datasets::TRuleEnvironment& Rules() { return FRules; }
     // The data module's name as its datasets' owner.
     QString DMName = QStringLiteral("DM");
 
@@ -158,9 +163,13 @@ public:
     TMainReestrTree MainReestrTree;
 
 private:
+    void HookRules();
+    bool FOwnsMessageProc = false;
     TDM& FDM;
     TBrokerAppServer FProviders;
     datasets::TCatalogueDataSets FDataSets;
+    datasets::TOwningWindows FWindows;
+    datasets::TRuleEnvironment FRules;
 };
 
 // The services of the run; raises when none is set.

@@ -97,6 +97,8 @@ constexpr std::array kProviders {
         "_ObjTransferGNGProvBeforeUpdateRecord", db::TUpdateMode::upWhereAll, nullptr, "ObjTransferGNG"},
     TProviderRow {"SpAttributeProv", "SpAttributeQry"},
     TProviderRow {"ReestrDockLinksProv", "ReestrDockLinks"},
+    // the resettlement rows of a house, computed by the database and never written
+    TProviderRow {"ResettlementProv", "ResettlementQry", db::poReadOnly | kDefaultProviderOptions},
     // The object tree and its information rows only show cards: the tree card writes them through the
     // card's own providers (a reference book's handler on them would check and write another table).
     TProviderRow {"TreeProv_", "TreeQry_", db::poReadOnly | kDefaultProviderOptions},

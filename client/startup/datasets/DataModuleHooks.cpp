@@ -17,6 +17,9 @@ constexpr TDerived kDerived[]
 
 void Hook(TCatalogueDataSets& ASets, const TDataModuleHooks& AHooks, db::TDataSet& ADataSet)
 {
+    // the rules first: a master's own delete handler is one of them
+    if (AHooks.Rules)
+        AllRules().HookDataSet(*AHooks.Rules, ADataSet);
     try {
         for (const TDerived& d : kDerived)
             if (ADataSet.Name().compare(QLatin1String(d.DataSet), Qt::CaseInsensitive) == 0)

@@ -1,9 +1,10 @@
 #pragma once
 // What the client data module does to its datasets when it is made, applied to each dataset as the
-// catalogue builds it: the module's reconcile handler where a dataset has none, the detail rows
+// catalogue builds it: the dataset's rules, the module's reconcile handler where a dataset has none, the detail rows
 // deleted with a master row where the master has no delete handler of its own, and the derived
 // contract datasets given the fields of their base dataset.
 #include "client/startup/datasets/DataSetFactory.h"
+#include "client/startup/datasets/rules/RuleRegistry.h"
 
 #include <functional>
 
@@ -12,6 +13,8 @@ namespace ormel::client::datasets {
 struct TDataModuleHooks {
     // Deletes the detail rows of the master's current row (the service layer's routine).
     std::function<void(db::TDataSet& AMaster)> DeleteDetails;
+    // What the rules reach; it outlives the datasets. Null: the datasets get no rules.
+    TRuleEnvironment* Rules = nullptr;
 };
 
 // Opens AdmReestrMDS and AdmMenuMDS and hooks every dataset built so far and later.

@@ -18,12 +18,7 @@ namespace {
 // dataset on one of them is skipped and named in the test's output; every other one must open.
 const QSet<QString>& NotYetOnServer()
 {
-    static const QSet<QString> names = [] {
-        QSet<QString> s;
-        for (const char* n : {"ResettlementProv", "UnivarsalStoredProcProv"})
-            s.insert(QString::fromLatin1(n).toLower());
-        return s;
-    }();
+    static const QSet<QString> names; // none at present: the server publishes every provider (lower case)
     return names;
 }
 
@@ -103,6 +98,17 @@ TEST_F(CatalogueThroughServerTest, EveryDataSetWithAProviderOpensWithItsFields)
                     master.Open();
             }
             db::TDataSet& ds = Svc().DataSets().DataSet(name);
+            // the universal procedure gives no rows: it runs the procedure it is given a name of
+            if (provider == QLatin1String("UnivarsalStoredProcProv")) {
+                FDM->GetDMAppServer().Call(QStringLiteral("SetUniversalStoredProcName"), QStringLiteral("GetTekDate"));
+                auto& sp = Svc().DataSets().ClientDataSet(name);
+                sp.FetchParams();
+                sp.Execute();
+                EXPECT_EQ(
+                    FDM->GetDMAppServer().Call(QStringLiteral("GetUniversalStoredProcResult")).AsDateTime(), TDateTime::Today());
+                opened << name;
+                continue;
+            }
             if (!ds.Active())
                 ds.Open();
             const auto rows = FieldRows(name);

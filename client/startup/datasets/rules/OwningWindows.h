@@ -22,6 +22,33 @@ public:
     virtual void RefreshCommands(const QString& AName) = 0;
 };
 
+// The accruals detail form ("Tek_UNachPlatFrm") as its operation rules use it.
+class IAccrualsWindow : public IOwningWindow {
+public:
+    // The card's main dataset, and the one whose checks the form marks done.
+    virtual db::TDataSet* CardDataSet() = 0;
+    virtual db::TDataSet* CheckDataSet() = 0;
+    // The register keeps its accounts by contract (set by the checks for the row).
+    virtual void SetUNPAr(bool AValue) = 0;
+    virtual bool UNPAr() const = 0;
+    virtual bool WithKBK() const = 0;
+    virtual QString KBKLabel() const = 0;
+    virtual void SetAfterAppend(bool AValue) = 0;
+    virtual void SetNeedRefreshCard(bool AValue) = 0;
+    // The form shows its period panel for this main kind and operation type.
+    virtual bool PeriodPanelVisible(int32_t AMainKind, int32_t AUNPType) const = 0;
+    // The form accepts the date of an actual opening balance.
+    virtual bool CheckSaldoDat(TDateTime ADat) const = 0;
+    // Asks which penalty accruals a saved change needs recalculated and shows its notice.
+    virtual void CheckNeedRecalcPenja() = 0;
+    // The "Администрирование поступлений проведено" check box: shown and not ticked.
+    virtual bool DoneUNachPlatOpen() const = 0;
+    // A change of state over many rows is running, and whether its question was asked already.
+    virtual bool MultiChangingState() const = 0;
+    virtual bool MultiChangingStateAsked() const = 0;
+    virtual void SetMultiChangingStateAsked(bool AValue) = 0;
+};
+
 class TOwningWindows {
 public:
     // The window becomes the reference; the previous one is returned for the window to restore

@@ -67,17 +67,42 @@ bool AccrualWithoutPeriod(int AReestr)
     return false;
 }
 
-// The checks of the accruals form on a row the user entered; those that ask the user or the
-// register's and debt services are not made here.
+// The warning question: "Отмена" focuses the editor and stops the post.
+void AskOrStop(TRuleEnvironment& AEnv, IOwningWindow* AWindow, const QString& AText, const char* AEditor)
+{
+    if (!AEnv.AskContinue || AEnv.AskContinue(AText))
+        return;
+    if (AEditor)
+        AWindow->FocusEditor(L(AEditor));
+    Abort();
+}
+
+// The row of a reference book of the module whose ID is the value; null when the book or the row
+// is not there.
+const db::TDataSet* BookRow(TRuleEnvironment& AEnv, const char* ABook, int32_t AID)
+{
+    db::TDataSet* book = AEnv.RefBook ? AEnv.RefBook(L(ABook)) : nullptr;
+    if (!book || !book->Active() || AID == 0)
+        return nullptr;
+    return book->Locate(L("ID"), Variant(AID)) ? book : nullptr;
+}
+
+// The checks of the accruals form on a row the user entered, in their order; the form's own
+// routines and the registers' services come through the window and the environment.
 void UNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     RefuseWithoutID(ADataSet);
     if (!ADataSet.FindField(L("SpUNPType_ID"))) // a user-log row
         return;
     Gated(GateWindow(AEnv.Windows, L("Tek_UNachPlatFrm"), ADataSet), [&](IOwningWindow* w) {
+        auto* form = dynamic_cast<IAccrualsWindow*>(w);
         if (FieldNull(ADataSet, "SpUNPType_ID"))
             Refuse(w, dmkWarning, Text("Тип операции обязательно должен быть указан!"), "UNPTypeDBLEdit");
+        const int32_t typeID = IntOf(ADataSet, "SpUNPType_ID");
         const db::TDataSet* type = OperationType(AEnv, ADataSet);
+        // the type's accounting transaction; a book without the column tells nothing of it
+        const db::TField* transField = type ? type->FindField(L("buhSpTrans_ID")) : nullptr;
+        const Variant buhTrans = transField ? transField->Value() : Variant();
         if (NoID(ADataSet, "Docs_ID") && type && FieldText(*type, "NeedDocsID") == QLatin1String("Y"))
             Refuse(w, dmkWarning,
                 Text("Не указан документ-основание!\r\n\r\nВ соответствии с настройками системы для данного типа операции "
@@ -91,15 +116,43 @@ void UNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
             Refuse(w, dmkWarning, Text("Срок исполнения обязательно должен быть указан!"), "DatDBEdit");
         if (NoID(ADataSet, "SpUNPState_ID"))
             Refuse(w, dmkWarning, Text("Не указано состояние операции!"), "UNPStateDbLEdit");
+        const int32_t reestr = IntOf(ADataSet, "SpUNPReestr_ID");
+        const int32_t state = IntOf(ADataSet, "SpUNPState_ID");
+        if (form && AEnv.IsUNPReestrByDog) {
+            form->SetUNPAr(AEnv.IsUNPReestrByDog(reestr, form->CardDataSet()));
+            if (form->UNPAr() && IntOf(ADataSet, "Arenda_ID") == 0 && state == 2)
+                Refuse(w, dmkWarning,
+                    Text("Состояние операции ") + FieldText(ADataSet, "UNPState").toUpper()
+                        + Text(" подразумевает наличие ссылки на договор для данной операции!"),
+                    "UNPStateDbLEdit");
+        }
+        if (FieldNull(ADataSet, "Isk_ID") && AEnv.IsUNPTypeSumSignNegative && AEnv.Constant
+            && AEnv.Constant(L("CheckIskInSpis")) == QLatin1String("Y") && AEnv.IsUNPTypeSumSignNegative(typeID))
+            AskOrStop(AEnv, w, Text("Списание подразумевает наличие ссылки на иск!"), "Isk_DeloNumEdit");
         const int kind = type ? IntOf(*type, "SpMainNPType_ID") : IntOf(ADataSet, "SpMainNPType_ID");
-        if (kind == 1 && !AccrualWithoutPeriod(IntOf(ADataSet, "SpUNPReestr_ID"))) {
+        // values the form does not show for this kind are not kept
+        if (form && !form->PeriodPanelVisible(kind, typeID)) {
+            SetIfPresent(ADataSet, "SpPeriod_ID", Variant());
+            SetIfPresent(ADataSet, "God", Variant());
+        }
+        if (kind == 1 && !AccrualWithoutPeriod(reestr)) {
             if (FieldNull(ADataSet, "SpPeriod_ID"))
                 Refuse(w, dmkWarning, Text("Период начисления обязательно должен быть указан!"), "PeriodDBLEdit");
             if (FieldNull(ADataSet, "God"))
                 Refuse(w, dmkWarning, Text("Год начисления обязательно должен быть указан!"), "PeriodDBLEdit");
+            if (form && !form->UNPAr() && FieldNull(ADataSet, "Arenda_ID"))
+                AskOrStop(AEnv, w, Text("Не указан договор для начисления!!!"), "ArendaIDDBEdit");
         }
-        // a payment is manual exactly when no payment document holds it
         if (kind == 2) {
+            if (Empty(ADataSet, "PlatNum") && FieldText(ADataSet, "IsStorn") != QLatin1String("Y")) {
+                const db::TDataSet* trans
+                    = buhTrans.IsEmptyOrNull() ? nullptr : BookRow(AEnv, "buhSpTransCDS", buhTrans.AsInteger());
+                const int sign = trans ? IntOf(*trans, "SumSign") : 0;
+                const QString noCheck = AEnv.Constant ? AEnv.Constant(L("NoCheckNeedPlatNum")) : QString();
+                if (sign != -1 && noCheck != QLatin1String("Y"))
+                    AskOrStop(AEnv, w, Text("Номер платежного документа не указан!"), "PlatNumDBEdit");
+            }
+            // a payment is manual exactly when no payment document holds it
             const bool linked = !FieldNull(ADataSet, "UPPJournal_ID");
             const QString manual = FieldText(ADataSet, "IsManual");
             if (!linked && manual != QLatin1String("Y"))
@@ -107,7 +160,81 @@ void UNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
             else if (linked && manual == QLatin1String("Y"))
                 SetIfPresent(ADataSet, "IsManual", Variant("N"));
         }
+        if (form && typeID != 13 && form->WithKBK() && NoID(ADataSet, "SpKBK_ID"))
+            Refuse(w, dmkError, form->KBKLabel() + Text(" не указан!"), "KBKDBLEdit");
+        if (kind == 20) {
+            if (form && AEnv.UNPReestrCanActualSaldo && state == 2 && !AEnv.UNPReestrCanActualSaldo(reestr)
+                && !form->CheckSaldoDat(ADataSet.FieldByName(L("Dat")).AsDateTime()))
+                Refuse(w, dmkError, Text("Состояние АКТУАЛЬНЫЙ может быть установлено только для начальных сальдо"),
+                    "UNPStateDbLEdit");
+        } else if (state == 2 && transField && buhTrans.IsEmptyOrNull()) {
+            const db::TDataSet* book = BookRow(AEnv, "SpUNPReestrCDS", reestr);
+            if (book && FieldText(*book, "BuhEnabled") == QLatin1String("Y"))
+                Refuse(w, dmkError,
+                    Text("Для данной операции не определена корреспонденция счетов (проводка) бюджетного учета.\r\nИзмените "
+                         "состояние операции на любое, отличное от АКТУАЛЬНЫЙ, либо обратитесь к администратору системы "
+                         "для настройки блока бюджетного учета"),
+                    "UNPStateDbLEdit");
+        }
+        // a negative accrual writes off a debt, so there must be one the day before
+        if ((kind == 1 || kind == 5) && typeID != 7 && AEnv.DolgOnDat && ADataSet.FieldByName(L("Summa")).AsFloat() < -0.0001) {
+            const TDateTime before(double(ADataSet.FieldByName(L("Dat")).AsDateTime().DayNumber() - 1));
+            const double debt = AEnv.DolgOnDat(
+                reestr, IntOf(ADataSet, "Subj_ID"), IntOf(ADataSet, "Arenda_ID"), before, IntOf(ADataSet, "SpKBK_ID"), typeID);
+            if (debt < 0.0001)
+                AskOrStop(AEnv, w,
+                    Text("Невозможно указать отрицательное начисление (списание), если задолженность отсутствует."),
+                    "SummaDBEdit");
+        }
     });
+}
+
+void UNachPlatCDS_AfterInsert(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (auto* form = dynamic_cast<IAccrualsWindow*>(GateWindow(AEnv.Windows, L("Tek_UNachPlatFrm"), ADataSet, true, false)))
+        form->SetAfterAppend(true);
+}
+
+void UNachPlatCDS_AfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Gated(GateWindow(AEnv.Windows, L("Tek_UNachPlatFrm"), ADataSet), [](IOwningWindow* w) { w->RefreshCommands(L("CanEdit")); });
+}
+
+// After an operation is saved: the card refreshed for a new identifier, the penalties to recalculate,
+// and the question whether the administration of the receipts is done.
+void UNachPlatCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (!ADataSet.FindField(L("SpUNPType_ID")))
+        return;
+    auto* form = dynamic_cast<IAccrualsWindow*>(GateWindow(AEnv.Windows, L("Tek_UNachPlatFrm"), ADataSet));
+    if (!form)
+        return;
+    Swallowed([&] {
+        const db::TDataSet* type = OperationType(AEnv, ADataSet);
+        const int kind = type ? IntOf(*type, "SpMainNPType_ID") : IntOf(ADataSet, "SpMainNPType_ID");
+        if ((kind == 1 || kind == 5) && Empty(ADataSet, "UIN"))
+            form->SetNeedRefreshCard(true);
+        form->CheckNeedRecalcPenja();
+        form->SetAfterAppend(false);
+        if (!form->DoneUNachPlatOpen())
+            return;
+        if (form->MultiChangingState()) {
+            if (form->MultiChangingStateAsked())
+                return;
+            form->SetMultiChangingStateAsked(true);
+        }
+        if (AEnv.AskYesNo && AEnv.AskYesNo(Text("Установить признак \"Администрирование поступлений проведено\"?"))
+            && AEnv.MarkDoneUNachPlat)
+            AEnv.MarkDoneUNachPlat(true, form->CheckDataSet(), form->CardDataSet());
+    });
+}
+
+// The identifier journal shows the fixed values of the state payment system's export.
+void UINCDSCalcFields(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    int i = 0;
+    for (const char* name : {"SokrFedKazna", "GISGMP_TOFK", "GISGMP_FOName", "GISGMP_LSvFO"})
+        SetIfPresent(ADataSet, name, AEnv.UINJournalConstFields[i++]);
 }
 
 // The grid's year and period of an operation row: the year of the row, else of its date; the period
@@ -322,6 +449,13 @@ void RegisterPaymentRules(TRuleRegistry& ARegistry)
 {
     ARegistry.Own("UNachPlatCDS_", deBeforePost, "UNachPlatCDS_BeforePost", &UNachPlatCDS_BeforePost);
     ARegistry.On("UserLogsCDS", deBeforePost, "UNachPlatCDS_BeforePost");
+    ARegistry.Own("UNachPlatCDS_", deAfterInsert, "UNachPlatCDS_AfterInsert", &UNachPlatCDS_AfterInsert);
+    ARegistry.On("UserLogsCDS", deAfterInsert, "UNachPlatCDS_AfterInsert");
+    ARegistry.Own("UNachPlatCDS_", deAfterPost, "UNachPlatCDS_AfterPost", &UNachPlatCDS_AfterPost);
+    ARegistry.On("UserLogsCDS", deAfterPost, "UNachPlatCDS_AfterPost");
+    ARegistry.Own("UNachPlatCDS_", deAfterScroll, "UNachPlatCDS_AfterScroll", &UNachPlatCDS_AfterScroll);
+    ARegistry.On("UserLogsCDS", deAfterScroll, "UNachPlatCDS_AfterScroll");
+    ARegistry.Own("UINCDS", deOnCalcFields, "UINCDSCalcFields", &UINCDSCalcFields);
     ARegistry.Own("UNachPlatCDS_", deOnCalcFields, "UNachPlatCDS_CalcFields", &UNachPlatCDS_CalcFields);
     ARegistry.Own("UPlatOperCDS", deOnCalcFields, "UPlatOperCDSCalcFields", &UPlatOperCDSCalcFields);
     ARegistry.On("krPlatOperCDS", deOnCalcFields, "UPlatOperCDSCalcFields");

@@ -2,6 +2,8 @@
 
 #include "core/OrmelError.h"
 
+#include <algorithm>
+
 namespace ormel::client::datasets {
 
 namespace {
@@ -77,14 +79,26 @@ void TRuleRegistry::OnChange(const char* ADataSet, const char* AField, const cha
 
 void TRuleRegistry::Hook(TRuleEnvironment& AEnv) const
 {
+    std::vector<QString> done;
     for (const TBinding& b : FBindings) {
-        db::TDataSet& ds = AEnv.DataSets.DataSet(b.DataSet);
+        if (std::find(done.begin(), done.end(), b.DataSet) != done.end())
+            continue;
+        done.push_back(b.DataSet);
+        HookDataSet(AEnv, AEnv.DataSets.DataSet(b.DataSet));
+    }
+}
+
+void TRuleRegistry::HookDataSet(TRuleEnvironment& AEnv, db::TDataSet& ADataSet) const
+{
+    for (const TBinding& b : FBindings) {
+        if (!db::SameName(b.DataSet, ADataSet.Name()))
+            continue;
         if (b.Field.isEmpty()) {
             TDataSetRule rule = FRules.at(b.Handler);
-            *EventOf(ds, b.Event) = [rule, &AEnv](db::TDataSet& d) { rule(AEnv, d); };
+            *EventOf(ADataSet, b.Event) = [rule, &AEnv](db::TDataSet& d) { rule(AEnv, d); };
         } else {
             TFieldRule rule = FFieldRules.at(b.Handler);
-            ds.FieldByName(b.Field).OnChange = [rule, &AEnv](db::TField& f) { rule(AEnv, f); };
+            ADataSet.FieldByName(b.Field).OnChange = [rule, &AEnv](db::TField& f) { rule(AEnv, f); };
         }
     }
 }
@@ -100,6 +114,16 @@ void RegisterAllRules(TRuleRegistry& ARegistry)
     RegisterPaymentRules(ARegistry);
     RegisterLandControlRules(ARegistry);
     RegisterSubjectRules(ARegistry);
+}
+
+const TRuleRegistry& AllRules()
+{
+    static const TRuleRegistry registry = [] {
+        TRuleRegistry r;
+        RegisterAllRules(r);
+        return r;
+    }();
+    return registry;
 }
 
 } // namespace ormel::client::datasets

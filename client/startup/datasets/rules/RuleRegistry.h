@@ -10,6 +10,7 @@
 #include "client/startup/datasets/DataSetFactory.h"
 #include "client/startup/datasets/rules/OwningWindows.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <vector>
@@ -45,6 +46,21 @@ struct TRuleEnvironment {
     // True when no two rows of the dataset have overlapping periods (the service layer's check);
     // unset: not checked.
     std::function<bool(db::TDataSet& ADataSet)> PeriodsApart;
+    // The questions: the warning one ("Продолжить" / "Отмена", true to go on) and the confirmation
+    // ("Да" / "Нет" with "Да" the default, true for "Да"). Unset: no question is asked and the rule goes on.
+    std::function<bool(const QString& AText)> AskContinue;
+    std::function<bool(const QString& AText)> AskYesNo;
+    // The payment registers' and operations' services; a rule skips a step whose service is unset.
+    std::function<bool(int32_t AUNPReestr, db::TDataSet* ACard)> IsUNPReestrByDog;
+    std::function<bool(int32_t AUNPType)> IsUNPTypeSumSignNegative;
+    std::function<bool(int32_t AUNPReestr)> UNPReestrCanActualSaldo;
+    // The debt of a register, subject, contract and KBK on a day, for an operation type.
+    std::function<double(int32_t AUNPReestr, int32_t ASubj, int32_t AArenda, TDateTime ADat, int32_t ASpKBK, int32_t AForNach)>
+        DolgOnDat;
+    std::function<void(bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract)> MarkDoneUNachPlat;
+    // The payment-identifier journal's constants (SokrFedKazna, GISGMP_TOFK, GISGMP_FOName,
+    // GISGMP_LSvFO), read at start-up and after the identifier settings are saved.
+    std::array<Variant, 4> UINJournalConstFields;
 };
 
 using TDataSetRule = void (*)(TRuleEnvironment& AEnv, db::TDataSet& ADataSet);
@@ -67,6 +83,8 @@ public:
 
     // Assigns the bound events of every dataset of the set, building those not built yet.
     void Hook(TRuleEnvironment& AEnv) const;
+    // Assigns the bound events of one dataset (by its name).
+    void HookDataSet(TRuleEnvironment& AEnv, db::TDataSet& ADataSet) const;
 
     struct TBinding {
         QString DataSet;
@@ -85,6 +103,8 @@ private:
 
 // Every area's rules, registered once.
 void RegisterAllRules(TRuleRegistry& ARegistry);
+// A registry holding every area's rules, made on first use.
+const TRuleRegistry& AllRules();
 void RegisterAdminRules(TRuleRegistry& ARegistry);
 void RegisterDisplayTextRules(TRuleRegistry& ARegistry);
 void RegisterObjectCalcRules(TRuleRegistry& ARegistry);

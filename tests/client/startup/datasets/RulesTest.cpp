@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 
 using namespace ormel;
@@ -839,4 +840,316 @@ TEST_F(TRulesFixture, OverlappingPeriodsReopenTheRow)
         ds.EnableControls();
     }
     EXPECT_EQ(asked, 2);
+}
+
+namespace {
+
+// The accruals form as its operation rules see it.
+class TStandInAccruals : public IAccrualsWindow {
+public:
+    TOrmelMemDataSet Card, Checks;
+    bool ByDog = false, Kbk = false, PeriodPanel = true, SaldoDatOk = true, DoneOpen = false, Multi = false;
+    bool ByDogSet = false, AfterAppend = false, NeedRefresh = false, MultiAsked = false;
+    int PenjaChecks = 0;
+    QStringList Focused, Refreshed;
+    void Reset()
+    {
+        ByDog = Kbk = DoneOpen = Multi = ByDogSet = AfterAppend = NeedRefresh = MultiAsked = false;
+        PeriodPanel = SaldoDatOk = true;
+        PenjaChecks = 0;
+        Focused.clear();
+        Refreshed.clear();
+    }
+    bool Visible() const override { return true; }
+    bool IsEvent() const override { return true; }
+    bool Flag(const QString&) const override { return false; }
+    void FocusEditor(const QString& name) override { Focused << name; }
+    void RefreshCommands(const QString& name) override { Refreshed << name; }
+    TDataSet* CardDataSet() override { return &Card; }
+    TDataSet* CheckDataSet() override { return &Checks; }
+    void SetUNPAr(bool v) override
+    {
+        ByDogSet = true;
+        ByDog = v;
+    }
+    bool UNPAr() const override { return ByDog; }
+    bool WithKBK() const override { return Kbk; }
+    QString KBKLabel() const override { return QStringLiteral("КБК"); }
+    void SetAfterAppend(bool v) override { AfterAppend = v; }
+    void SetNeedRefreshCard(bool v) override { NeedRefresh = v; }
+    bool PeriodPanelVisible(int32_t, int32_t) const override { return PeriodPanel; }
+    bool CheckSaldoDat(TDateTime) const override { return SaldoDatOk; }
+    void CheckNeedRecalcPenja() override { ++PenjaChecks; }
+    bool DoneUNachPlatOpen() const override { return DoneOpen; }
+    bool MultiChangingState() const override { return Multi; }
+    bool MultiChangingStateAsked() const override { return MultiAsked; }
+    void SetMultiChangingStateAsked(bool v) override { MultiAsked = v; }
+};
+
+// The books the operation checks read: types (1 accrual, 2 payment, 7 accrual, 20 opening balance,
+// 13 payment without KBK), the registers' accounting switch and the transactions' signs.
+struct TOperationBooks {
+    TOrmelMemDataSet Types, Reestrs, Trans;
+    TOperationBooks()
+    {
+        Types.FieldDefs().Add("ID", TFieldType::ftInteger);
+        Types.FieldDefs().Add("SpMainNPType_ID", TFieldType::ftInteger);
+        Types.FieldDefs().Add("NeedDocsID", TFieldType::ftString, 1);
+        Types.FieldDefs().Add("buhSpTrans_ID", TFieldType::ftInteger);
+        Types.CreateDataSet();
+        const int32_t types[][3] = {{1, 1, 0}, {2, 2, 31}, {3, 2, 32}, {7, 1, 0}, {13, 2, 0}, {20, 20, 0}};
+        for (const auto& t : types)
+            Types.AppendRecord({t[0], t[1], QStringLiteral("N"), t[2] ? Variant(t[2]) : Variant()});
+        Reestrs.FieldDefs().Add("ID", TFieldType::ftInteger);
+        Reestrs.FieldDefs().Add("BuhEnabled", TFieldType::ftString, 1);
+        Reestrs.CreateDataSet();
+        Reestrs.AppendRecord({int32_t(1), QStringLiteral("N")});
+        Reestrs.AppendRecord({int32_t(5), QStringLiteral("Y")});
+        Trans.FieldDefs().Add("ID", TFieldType::ftInteger);
+        Trans.FieldDefs().Add("SumSign", TFieldType::ftInteger);
+        Trans.CreateDataSet();
+        Trans.AppendRecord({int32_t(31), int32_t(1)});
+        Trans.AppendRecord({int32_t(32), int32_t(-1)});
+    }
+    TDataSet* Find(const QString& name)
+    {
+        return name == "SpUNPTypeCDS" ? &Types : name == "SpUNPReestrCDS" ? &Reestrs : name == "buhSpTransCDS" ? &Trans : nullptr;
+    }
+};
+
+struct TAccrualsFixture : TRulesFixture {
+    TOperationBooks Books;
+    TStandInAccruals Form;
+    QStringList Asked;
+    std::deque<bool> Answers; // empty: go on
+    std::vector<TDateTime> DebtDays;
+    double Debt = 0;
+    std::vector<std::pair<TDataSet*, TDataSet*>> MarkedDone;
+
+    void SetUp() override
+    {
+        TRulesFixture::SetUp();
+        Env.RefBook = [this](const QString& n) { return Books.Find(n); };
+        auto ask = [this](const QString& t) {
+            Asked << t;
+            if (Answers.empty())
+                return true;
+            const bool a = Answers.front();
+            Answers.pop_front();
+            return a;
+        };
+        Env.AskContinue = ask;
+        Env.AskYesNo = ask;
+        Env.IsUNPReestrByDog = [this](int32_t, TDataSet* card) { return card == &Form.Card && Form.ByDog; };
+        Env.IsUNPTypeSumSignNegative = [](int32_t type) { return type == 7 || type == 1; };
+        Env.UNPReestrCanActualSaldo = [](int32_t reestr) { return reestr == 5; };
+        Env.DolgOnDat = [this](int32_t, int32_t, int32_t, TDateTime day, int32_t, int32_t) {
+            DebtDays.push_back(day);
+            return Debt;
+        };
+        Env.MarkDoneUNachPlat = [this](bool v, TDataSet* checks, TDataSet* card) {
+            EXPECT_TRUE(v);
+            MarkedDone.emplace_back(checks, card);
+        };
+        Windows.Register("Tek_UNachPlatFrm", &Form);
+    }
+
+    // A row of the type that passes the first six checks.
+    TOrmelClientDataSet& Row(int32_t type, int32_t id = 1)
+    {
+        TOrmelClientDataSet& ds = Open("UNachPlatCDS_");
+        ds.Append();
+        Set(ds, "ID", id);
+        Set(ds, "SpUNPType_ID", type);
+        Set(ds, "Subj_ID", 2);
+        Set(ds, "Summa", 100);
+        Set(ds, "Dat", TDateTime::EncodeDate(2025, 5, 10));
+        Set(ds, "SpUNPState_ID", 1);
+        Set(ds, "SpUNPReestr_ID", 1);
+        Set(ds, "SpPeriod_ID", 5);
+        Set(ds, "God", 2025);
+        Set(ds, "Arenda_ID", 3);
+        Set(ds, "PlatNum", "12");
+        Set(ds, "SpKBK_ID", 4);
+        Set(ds, "Isk_ID", 6);
+        return ds;
+    }
+};
+
+} // namespace
+
+// The accruals form's later checks: each case breaks one thing of a row that otherwise passes, and
+// is refused with its message and editor; a question answered "Отмена" refuses, "Продолжить" saves.
+TEST_F(TAccrualsFixture, LaterChecksOfAnOperation)
+{
+    struct TCase {
+        const char* What;
+        int32_t Type;
+        std::function<void(TDataSet&)> Break;
+        const char* Message; // a message or a question, by its start
+        bool Question;
+        const char* Editor;
+    };
+    const TCase cases[] = {
+        {"contract register, actual row without a contract", 1,
+            [&](TDataSet& ds) {
+                Form.ByDog = true;
+                Set(ds, "Arenda_ID", 0);
+                Set(ds, "SpUNPState_ID", 2);
+            },
+            "Состояние операции ", false, "UNPStateDbLEdit"},
+        {"write-off without a claim", 1,
+            [&](TDataSet& ds) {
+                Constants["CheckIskInSpis"] = "Y";
+                ds.FieldByName("Isk_ID").Clear();
+            },
+            "Списание подразумевает наличие ссылки на иск!", true, "Isk_DeloNumEdit"},
+        {"accrual without a contract", 1, [](TDataSet& ds) { ds.FieldByName("Arenda_ID").Clear(); },
+            "Не указан договор для начисления!!!", true, "ArendaIDDBEdit"},
+        {"payment without a document number", 2, [](TDataSet& ds) { ds.FieldByName("PlatNum").Clear(); },
+            "Номер платежного документа не указан!", true, "PlatNumDBEdit"},
+        {"no KBK", 1,
+            [&](TDataSet& ds) {
+                Form.Kbk = true;
+                ds.FieldByName("SpKBK_ID").Clear();
+            },
+            "КБК не указан!", false, "KBKDBLEdit"},
+        {"actual opening balance on a refused date", 20,
+            [&](TDataSet& ds) {
+                Form.SaldoDatOk = false;
+                Set(ds, "SpUNPState_ID", 2);
+            },
+            "Состояние АКТУАЛЬНЫЙ может быть установлено только для начальных сальдо", false, "UNPStateDbLEdit"},
+        {"actual row of an accounting register without a transaction", 1,
+            [](TDataSet& ds) {
+                Set(ds, "SpUNPState_ID", 2);
+                Set(ds, "SpUNPReestr_ID", 5);
+            },
+            "Для данной операции не определена корреспонденция счетов", false, "UNPStateDbLEdit"},
+        {"negative accrual without a debt", 1,
+            [&](TDataSet& ds) {
+                Set(ds, "Summa", -5);
+                Debt = 0.00005;
+            },
+            "Невозможно указать отрицательное начисление (списание), если задолженность отсутствует.", true, "SummaDBEdit"},
+    };
+    int id = 1;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Constants.clear();
+        Form.Reset();
+        Debt = 1000;
+        Asked.clear();
+        Shown.clear();
+        TOrmelClientDataSet& ds = Row(c.Type, id++);
+        c.Break(ds);
+        Answers = {false};
+        EXPECT_THROW(ds.Post(), EAbort);
+        const QString said = c.Question ? (Asked.isEmpty() ? QString() : Asked.back()) : LastMessage();
+        EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.Message))) << said.toStdString();
+        EXPECT_EQ(Form.Focused, QStringList {c.Editor});
+        EXPECT_EQ(ds.State(), dsInsert);
+        if (c.Question) {
+            Answers = {true};
+            ds.Post();
+            EXPECT_EQ(Asked.size(), 2);
+        } else
+            ds.Cancel();
+    }
+    EXPECT_EQ(DebtDays.size(), 2u); // the debt is asked of the day before
+    EXPECT_EQ(DebtDays.back(), TDateTime::EncodeDate(2025, 5, 9));
+}
+
+// Rows that the later checks let through: a negative accrual of type 7, a write-off with its debt, a
+// payment whose transaction lowers the sum or whose number the constant does not ask for; values the
+// form does not show are cleared; the register's contract keeping is left on the form.
+TEST_F(TAccrualsFixture, OperationsTheLaterChecksPass)
+{
+    Debt = 0.00005;
+    TOrmelClientDataSet& ds = Row(7);
+    Set(ds, "Summa", -5);
+    ds.Post();
+    EXPECT_TRUE(DebtDays.empty());
+    EXPECT_TRUE(Form.ByDogSet);
+
+    Debt = 10;
+    Row(1, 2);
+    Set(ds, "Summa", -5);
+    ds.Post();
+    EXPECT_EQ(DebtDays.size(), 1u);
+
+    Row(3, 3); // the transaction's sign is -1
+    ds.FieldByName("PlatNum").Clear();
+    ds.Post();
+    Constants["NoCheckNeedPlatNum"] = "Y";
+    Row(2, 4);
+    ds.FieldByName("PlatNum").Clear();
+    ds.Post();
+    Row(13, 5); // a type without KBK
+    Form.Kbk = true;
+    ds.FieldByName("SpKBK_ID").Clear();
+    ds.Post();
+    EXPECT_TRUE(Asked.isEmpty()) << Asked.join('|').toStdString();
+
+    Form.PeriodPanel = false;
+    Row(2, 6);
+    ds.Post();
+    EXPECT_TRUE(ds.FieldByName("SpPeriod_ID").IsNull());
+    EXPECT_TRUE(ds.FieldByName("God").IsNull());
+    EXPECT_TRUE(Shown.empty()) << LastMessage().toStdString();
+}
+
+// After insert, scroll and post the form learns what happened: a new row, the row's editors, the
+// card to refresh for an accrual without an identifier, the penalties to check; the question about
+// the administration of receipts is asked once over a change of many rows.
+TEST_F(TAccrualsFixture, TheFormFollowsItsRows)
+{
+    TOrmelClientDataSet& ds = Open("UNachPlatCDS_");
+    ds.Append();
+    EXPECT_TRUE(Form.AfterAppend);
+    ds.Cancel();
+    Form.DoneOpen = true;
+    Row(1, 1);
+    Answers = {true};
+    ds.Post();
+    EXPECT_FALSE(Form.AfterAppend);
+    EXPECT_TRUE(Form.NeedRefresh);
+    EXPECT_EQ(Form.PenjaChecks, 1);
+    EXPECT_EQ(Asked, QStringList {QStringLiteral("Установить признак \"Администрирование поступлений проведено\"?")});
+    ASSERT_EQ(MarkedDone.size(), 1u);
+    EXPECT_EQ(MarkedDone[0], (std::pair<TDataSet*, TDataSet*>(&Form.Checks, &Form.Card)));
+
+    Form.Multi = true;
+    Form.NeedRefresh = false;
+    Row(2, 2);
+    Answers = {false};
+    ds.Post();
+    Row(2, 3);
+    ds.Post();
+    EXPECT_EQ(Asked.size(), 2); // once for the many rows
+    EXPECT_EQ(MarkedDone.size(), 1u);
+    EXPECT_FALSE(Form.NeedRefresh); // a payment
+
+    Form.Refreshed.clear();
+    ds.First();
+    ds.Next();
+    EXPECT_TRUE(Form.Refreshed.contains("CanEdit"));
+    Form.Refreshed.clear();
+    ds.DisableControls();
+    ds.First();
+    ds.EnableControls();
+    EXPECT_TRUE(Form.Refreshed.isEmpty());
+}
+
+TEST_F(TRulesFixture, IdentifierJournalShowsTheExportConstants)
+{
+    Env.UINJournalConstFields = {Variant("УФК"), Variant("1234"), Variant("Финорган"), Variant("03100")};
+    TOrmelClientDataSet& ds = Open("UINCDS");
+    ds.Append();
+    Set(ds, "UIN", "0");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("SokrFedKazna").AsString(), QStringLiteral("УФК"));
+    EXPECT_EQ(ds.FieldByName("GISGMP_TOFK").AsString(), "1234");
+    EXPECT_EQ(ds.FieldByName("GISGMP_FOName").AsString(), QStringLiteral("Финорган"));
+    EXPECT_EQ(ds.FieldByName("GISGMP_LSvFO").AsString(), "03100");
 }
