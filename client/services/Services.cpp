@@ -1,12 +1,16 @@
 #include "client/services/Services.h"
 
 #include "client/foundation/DSUnit.h"
+#include "client/services/Adm.h"
 #include "client/services/CardSave.h"
 #include "client/services/CheckSupport.h"
 #include "client/services/Constants.h"
 #include "client/services/ContractRules.h"
+#include "client/services/DataSetHelpers.h"
 #include "client/services/ObjectChecks.h"
+#include "client/services/ObjectRecords.h"
 #include "client/services/PaymentRegisters.h"
+#include "client/services/ReestrMenu.h"
 #include "client/services/RowRules.h"
 #include "client/services/ServerCalls.h"
 #include "client/startup/GlobalInfo.h"
@@ -113,9 +117,12 @@ void TClientServices::HookRules()
             return nullptr;
         }
     };
-    FRules.PeriodsApart = [](db::TDataSet& ADataSet) { return CheckPeriodsOverlap(&ADataSet); };
+    FRules.PeriodsApart = [](db::TDataSet& ADataSet, const QString& AKey) { return CheckPeriodsOverlap(&ADataSet, AKey); };
     FRules.AskContinue = [](const QString& AText) { return AskContinue(AText); };
     FRules.AskYesNo = [](const QString& AText) { return AskYesNo(AText, ui::miConfirmation, true); };
+    FRules.AskYesNoCancel = [](const QString& AText) {
+        return AskButtons(AText, ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 3) == 1;
+    };
     FRules.IsUNPReestrByDog = [](int32_t AReestr, db::TDataSet* ACard) { return IsUNPReestrByDog(AReestr, ACard); };
     FRules.IsUNPTypeSumSignNegative = [](int32_t AType) { return IsUNPTypeSumSignNegative(AType); };
     FRules.UNPReestrCanActualSaldo = [](int32_t AReestr) { return UNPReestrCanActualSaldo(AReestr); };

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace ormel::client::services {
 
@@ -165,6 +166,7 @@ public:
 private:
     void HookRules();
     bool FOwnsMessageProc = false;
+    std::optional<int32_t> FCornerAdrType; // read once, on the first corner address
     TDM& FDM;
     TBrokerAppServer FProviders;
     datasets::TCatalogueDataSets FDataSets;

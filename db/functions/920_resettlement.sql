@@ -19,6 +19,17 @@ as $$
    limit 1
 $$;
 
+-- An object's own coefficient of a kind (not a contract's) valid on a day: the latest begun.
+create function core.ObjKoefOnDat(v_key_id integer, v_spkoef_id integer, v_dat date) returns numeric
+language sql stable
+as $$
+  select k.Val from Koef k
+   where k.Key_ID = v_key_id and k.SpKoef_ID = v_spkoef_id and k.Arenda_ID is null and coalesce(k.IsDel, 'N') <> 'Y'
+     and coalesce(k.BegDat::date, v_dat) <= v_dat and coalesce(k.EndDat::date, v_dat) >= v_dat
+   order by k.BegDat desc nulls last, k.ID desc
+   limit 1
+$$;
+
 -- The resettlement rows of a house (kind 0): one row per group of residents, contract, transfer kind
 -- and owner type over the flats (direct children of the house without children) and their rooms.
 create function public.ResettlementBuilding(v_house_id integer, v_kind integer)
@@ -45,15 +56,8 @@ declare
   v_cost numeric;
   v_percent numeric;
 begin
-  -- an object's own coefficient of a kind on a day
-  v_cost := (select k.Val from Koef k
-              where k.Key_ID = v_house_id and k.SpKoef_ID = v_k_cost and k.Arenda_ID is null and coalesce(k.IsDel, 'N') <> 'Y'
-                and coalesce(k.BegDat::date, v_tek) <= v_tek and coalesce(k.EndDat::date, v_tek) >= v_tek
-              order by k.BegDat desc nulls last, k.ID desc limit 1);
-  v_percent := coalesce((select k.Val from Koef k
-              where k.Key_ID = v_house_id and k.SpKoef_ID = v_k_percent and k.Arenda_ID is null and coalesce(k.IsDel, 'N') <> 'Y'
-                and coalesce(k.BegDat::date, v_tek) <= v_tek and coalesce(k.EndDat::date, v_tek) >= v_tek
-              order by k.BegDat desc nulls last, k.ID desc limit 1), 0);
+  v_cost := core.ObjKoefOnDat(v_house_id, v_k_cost, v_tek);
+  v_percent := coalesce(core.ObjKoefOnDat(v_house_id, v_k_percent, v_tek), 0);
   return query
   with objs as (
     -- flats without rooms directly under the house, and the rooms of such flats
@@ -103,23 +107,13 @@ begin
                          and w.SpOwnerType_ID = case when k.OType = 1 then v_owner else v_nanimatel end
                          and coalesce(w.BegDat::date, v_tek) <= v_tek and coalesce(w.EndDat::date, v_tek) >= v_tek)), '') as Names,
            case when not o.IsFlat then 1
-                when k.Resettled then (select round(c.Val)::integer from Koef c
-                                        where c.Key_ID = k.Obj_ID and c.SpKoef_ID = v_k_rooms and c.Arenda_ID is null
-                                          and coalesce(c.IsDel, 'N') <> 'Y'
-                                          and coalesce(c.BegDat::date, v_tek) <= v_tek and coalesce(c.EndDat::date, v_tek) >= v_tek
-                                        order by c.BegDat desc nulls last, c.ID desc limit 1)
+                when k.Resettled then round(core.ObjKoefOnDat(k.Obj_ID, v_k_rooms, v_tek))::integer
                 else (select case when trim(c.Val) ~ '^[0-9]+$' then trim(c.Val)::integer end from Code c
                        where c.Key_ID = k.Obj_ID and c.SpCode_ID = v_c_rooms and coalesce(c.IsDel, 'N') <> 'Y'
                        order by c.BegDat desc nulls last, c.ID desc limit 1)
            end as Rooms,
-           (select c.Val from Koef c
-             where c.Key_ID = k.Obj_ID and c.SpKoef_ID = v_k_living and c.Arenda_ID is null and coalesce(c.IsDel, 'N') <> 'Y'
-               and coalesce(c.BegDat::date, v_tek) <= v_tek and coalesce(c.EndDat::date, v_tek) >= v_tek
-             order by c.BegDat desc nulls last, c.ID desc limit 1) as LS,
-           (select c.Val from Koef c
-             where c.Key_ID = k.Obj_ID and c.SpKoef_ID = 1 and c.Arenda_ID is null and coalesce(c.IsDel, 'N') <> 'Y'
-               and coalesce(c.BegDat::date, v_tek) <= v_tek and coalesce(c.EndDat::date, v_tek) >= v_tek
-             order by c.BegDat desc nulls last, c.ID desc limit 1) as S,
+           core.ObjKoefOnDat(k.Obj_ID, v_k_living, v_tek) as LS,
+           core.ObjKoefOnDat(k.Obj_ID, 1, v_tek) as S,
            GetTransferGNGType(k.Obj_ID) as TType
       from kinds k
       join objs o on o.Obj_ID = k.Obj_ID
@@ -171,12 +165,9 @@ begin
                     union all
                     select u.SurName, u.FirstName, u.Patronymic, u.DatR from UrFiz u where u.ID = any (n.OwnerIDs)) p)::integer
              as Family,
-           (select sum(c.Val)
+           (select sum(core.ObjKoefOnDat(x.Obj_ID, 1, coalesce(r.DogDat::date, v_tek)))
               from ArObj x
               join Arenda r on r.ID = x.Arenda_ID
-              join Koef c on c.Key_ID = x.Obj_ID and c.SpKoef_ID = 1 and c.Arenda_ID is null and coalesce(c.IsDel, 'N') <> 'Y'
-               and coalesce(c.BegDat::date, coalesce(r.DogDat::date, v_tek)) <= coalesce(r.DogDat::date, v_tek)
-               and coalesce(c.EndDat::date, coalesce(r.DogDat::date, v_tek)) >= coalesce(r.DogDat::date, v_tek)
              where x.Arenda_ID = n.Arenda_ID and not coalesce(x.FromTo, false) and coalesce(x.IsDel, 'N') <> 'Y') as GivenS
       from numbered n
   ),

@@ -15,8 +15,12 @@ void CalcFullKNum(db::TDataSet& ADataSet);
 // Dolja, DoljaProc and a calculated DogS from the share Dolja_Up / Dolja_Down; roundWhole: DogS to
 // whole units (the constant LRoundS), else to 2 decimals.
 void CalcDoljaFields(db::TDataSet& ADataSet, bool ARoundWhole);
+// Areas and sums of contracts round to whole units (the constant LRoundS), else to 2 decimals.
+bool RoundWhole(TRuleEnvironment& AEnv);
 // RealVal := SpVal when ValFromSpr is "Y", else Val.
 void CalcRealVal(db::TDataSet& ADataSet);
+// CalcArea from AdrArea, else GorodArea.
+void CalcAreaName(db::TDataSet& ADataSet);
 // A number as the platform writes a float: at full precision, trimmed, the locale's separator.
 QString FloatText(double AValue);
 

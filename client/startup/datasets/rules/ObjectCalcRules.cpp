@@ -92,11 +92,6 @@ void CalcRealVal(db::TDataSet& ADataSet)
 
 namespace {
 
-bool RoundWhole(TRuleEnvironment& AEnv)
-{
-    return AEnv.Constant && AEnv.Constant(QStringLiteral("LRoundS")) == QLatin1String("Y");
-}
-
 void CoefficientCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
     CalcRealVal(ADataSet);
@@ -114,6 +109,11 @@ void PurposeCalcFields(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 }
 
 } // namespace
+
+bool RoundWhole(TRuleEnvironment& AEnv)
+{
+    return AEnv.Constant && AEnv.Constant(QStringLiteral("LRoundS")) == QLatin1String("Y");
+}
 
 void RegisterObjectCalcRules(TRuleRegistry& ARegistry)
 {

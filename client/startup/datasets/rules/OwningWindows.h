@@ -20,6 +20,26 @@ public:
     virtual void FocusEditor(const QString& AName) = 0;
     // Runs the window's command refresh of that name ("CanEdit", "CanReports", "SetCheck").
     virtual void RefreshCommands(const QString& AName) = 0;
+    // A member the rules read by name: a value ("Uroven", "Reestr") and a dataset ("CDS"); Null and
+    // null when the window has none.
+    virtual Variant Value(const QString&) const { return {}; }
+    virtual db::TDataSet* DataSet(const QString&) { return nullptr; }
+    // The editor of that name takes no input now.
+    virtual bool EditorReadOnly(const QString&) const { return false; }
+    // The first page of the window's pages made current.
+    virtual void ShowFirstPage() { }
+};
+
+// An address form ("Tek_AdrFrm", "Tek_AdrExFrm", "Tek_AdrFIASFrm") and its card's main-address
+// record.
+class IAddressWindow : public IOwningWindow {
+public:
+    // The ID of the address row that is the card's main address; 0 when there is none.
+    virtual int32_t MainAddressID() const = 0;
+    // The row becomes the main address: its values are copied and its ID kept.
+    virtual void TakeMainAddress(const db::TDataSet& ARow) = 0;
+    virtual void ClearMainAddress() = 0; // the ID becomes 0
+    virtual void MainAddressChanged() = 0;
 };
 
 // The accruals detail form ("Tek_UNachPlatFrm") as its operation rules use it.

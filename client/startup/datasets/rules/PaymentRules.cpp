@@ -7,11 +7,6 @@ namespace ormel::client::datasets {
 
 namespace {
 
-QString Text(const char* AText)
-{
-    return QString::fromUtf8(AText);
-}
-
 bool Empty(const db::TDataSet& ADataSet, const char* AField)
 {
     return FieldNull(ADataSet, AField) || FieldText(ADataSet, AField).isEmpty();
@@ -22,12 +17,6 @@ bool NoID(const db::TDataSet& ADataSet, const char* AField)
 {
     const db::TField* f = ADataSet.FindField(L(AField));
     return !f || f->IsNull() || f->AsInteger() == 0;
-}
-
-int IntOf(const db::TDataSet& ADataSet, const char* AField)
-{
-    const db::TField* f = ADataSet.FindField(L(AField));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 void SetIfPresent(db::TDataSet& ADataSet, const char* AField, const Variant& AValue)
@@ -52,7 +41,7 @@ void RefuseWithoutID(const db::TDataSet& ADataSet)
 const db::TDataSet* OperationType(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet)
 {
     db::TDataSet* types = AEnv.RefBook ? AEnv.RefBook(L("SpUNPTypeCDS")) : nullptr;
-    const int id = IntOf(ADataSet, "SpUNPType_ID");
+    const int id = FieldInt(ADataSet, "SpUNPType_ID");
     if (!types || !types->Active() || id == 0)
         return nullptr;
     return types->Locate(L("ID"), Variant(int32_t(id))) ? types : nullptr;
@@ -98,7 +87,7 @@ void UNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         auto* form = dynamic_cast<IAccrualsWindow*>(w);
         if (FieldNull(ADataSet, "SpUNPType_ID"))
             Refuse(w, dmkWarning, Text("Тип операции обязательно должен быть указан!"), "UNPTypeDBLEdit");
-        const int32_t typeID = IntOf(ADataSet, "SpUNPType_ID");
+        const int32_t typeID = FieldInt(ADataSet, "SpUNPType_ID");
         const db::TDataSet* type = OperationType(AEnv, ADataSet);
         // the type's accounting transaction; a book without the column tells nothing of it
         const db::TField* transField = type ? type->FindField(L("buhSpTrans_ID")) : nullptr;
@@ -116,11 +105,11 @@ void UNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
             Refuse(w, dmkWarning, Text("Срок исполнения обязательно должен быть указан!"), "DatDBEdit");
         if (NoID(ADataSet, "SpUNPState_ID"))
             Refuse(w, dmkWarning, Text("Не указано состояние операции!"), "UNPStateDbLEdit");
-        const int32_t reestr = IntOf(ADataSet, "SpUNPReestr_ID");
-        const int32_t state = IntOf(ADataSet, "SpUNPState_ID");
+        const int32_t reestr = FieldInt(ADataSet, "SpUNPReestr_ID");
+        const int32_t state = FieldInt(ADataSet, "SpUNPState_ID");
         if (form && AEnv.IsUNPReestrByDog) {
             form->SetUNPAr(AEnv.IsUNPReestrByDog(reestr, form->CardDataSet()));
-            if (form->UNPAr() && IntOf(ADataSet, "Arenda_ID") == 0 && state == 2)
+            if (form->UNPAr() && FieldInt(ADataSet, "Arenda_ID") == 0 && state == 2)
                 Refuse(w, dmkWarning,
                     Text("Состояние операции ") + FieldText(ADataSet, "UNPState").toUpper()
                         + Text(" подразумевает наличие ссылки на договор для данной операции!"),
@@ -129,7 +118,7 @@ void UNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         if (FieldNull(ADataSet, "Isk_ID") && AEnv.IsUNPTypeSumSignNegative && AEnv.Constant
             && AEnv.Constant(L("CheckIskInSpis")) == QLatin1String("Y") && AEnv.IsUNPTypeSumSignNegative(typeID))
             AskOrStop(AEnv, w, Text("Списание подразумевает наличие ссылки на иск!"), "Isk_DeloNumEdit");
-        const int kind = type ? IntOf(*type, "SpMainNPType_ID") : IntOf(ADataSet, "SpMainNPType_ID");
+        const int kind = type ? FieldInt(*type, "SpMainNPType_ID") : FieldInt(ADataSet, "SpMainNPType_ID");
         // values the form does not show for this kind are not kept
         if (form && !form->PeriodPanelVisible(kind, typeID)) {
             SetIfPresent(ADataSet, "SpPeriod_ID", Variant());
@@ -147,7 +136,7 @@ void UNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
             if (Empty(ADataSet, "PlatNum") && FieldText(ADataSet, "IsStorn") != QLatin1String("Y")) {
                 const db::TDataSet* trans
                     = buhTrans.IsEmptyOrNull() ? nullptr : BookRow(AEnv, "buhSpTransCDS", buhTrans.AsInteger());
-                const int sign = trans ? IntOf(*trans, "SumSign") : 0;
+                const int sign = trans ? FieldInt(*trans, "SumSign") : 0;
                 const QString noCheck = AEnv.Constant ? AEnv.Constant(L("NoCheckNeedPlatNum")) : QString();
                 if (sign != -1 && noCheck != QLatin1String("Y"))
                     AskOrStop(AEnv, w, Text("Номер платежного документа не указан!"), "PlatNumDBEdit");
@@ -179,8 +168,8 @@ void UNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         // a negative accrual writes off a debt, so there must be one the day before
         if ((kind == 1 || kind == 5) && typeID != 7 && AEnv.DolgOnDat && ADataSet.FieldByName(L("Summa")).AsFloat() < -0.0001) {
             const TDateTime before(double(ADataSet.FieldByName(L("Dat")).AsDateTime().DayNumber() - 1));
-            const double debt = AEnv.DolgOnDat(
-                reestr, IntOf(ADataSet, "Subj_ID"), IntOf(ADataSet, "Arenda_ID"), before, IntOf(ADataSet, "SpKBK_ID"), typeID);
+            const double debt = AEnv.DolgOnDat(reestr, FieldInt(ADataSet, "Subj_ID"), FieldInt(ADataSet, "Arenda_ID"), before,
+                FieldInt(ADataSet, "SpKBK_ID"), typeID);
             if (debt < 0.0001)
                 AskOrStop(AEnv, w,
                     Text("Невозможно указать отрицательное начисление (списание), если задолженность отсутствует."),
@@ -211,7 +200,7 @@ void UNachPlatCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         return;
     Swallowed([&] {
         const db::TDataSet* type = OperationType(AEnv, ADataSet);
-        const int kind = type ? IntOf(*type, "SpMainNPType_ID") : IntOf(ADataSet, "SpMainNPType_ID");
+        const int kind = type ? FieldInt(*type, "SpMainNPType_ID") : FieldInt(ADataSet, "SpMainNPType_ID");
         if ((kind == 1 || kind == 5) && Empty(ADataSet, "UIN"))
             form->SetNeedRefreshCard(true);
         form->CheckNeedRecalcPenja();
@@ -246,25 +235,25 @@ void GridYearAndPeriod(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         const db::TField* dat = ADataSet.FindField(L("Dat"));
         const bool hasDat = dat && !dat->IsNull();
         if (db::TField* god = ADataSet.FindField(L("GodGrid"))) {
-            if (IntOf(ADataSet, "God") != 0)
-                god->SetAsInteger(IntOf(ADataSet, "God"));
+            if (FieldInt(ADataSet, "God") != 0)
+                god->SetAsInteger(FieldInt(ADataSet, "God"));
             else if (hasDat)
                 god->SetAsInteger(dat->AsDateTime().ToQDate().year());
         }
         db::TField* period = ADataSet.FindField(L("PeriodGrid"));
         if (!period)
             return;
-        const int kind = IntOf(ADataSet, "SpMainNPType_ID");
+        const int kind = FieldInt(ADataSet, "SpMainNPType_ID");
         const int type
-            = ADataSet.FindField(L("SpUNPType_ID")) ? IntOf(ADataSet, "SpUNPType_ID") : IntOf(ADataSet, "krSpNPType_ID");
+            = ADataSet.FindField(L("SpUNPType_ID")) ? FieldInt(ADataSet, "SpUNPType_ID") : FieldInt(ADataSet, "krSpNPType_ID");
         const bool ownPeriod = kind == 1
             || (kind == 2 && AEnv.Constant && AEnv.Constant(L("ShowPeriodForPlat")) == QLatin1String("Y")) || type == 10
             || type == 11;
-        if (ownPeriod && IntOf(ADataSet, "SpPeriod_ID") != 0) {
+        if (ownPeriod && FieldInt(ADataSet, "SpPeriod_ID") != 0) {
             period->SetAsString(FieldText(ADataSet, "Period"));
             return;
         }
-        const int periodType = IntOf(ADataSet, "SpPeriodType_ID");
+        const int periodType = FieldInt(ADataSet, "SpPeriodType_ID");
         if (!hasDat || periodType == 0 || !AEnv.RefBook)
             return;
         const int month = dat->AsDateTime().ToQDate().month();
@@ -273,7 +262,7 @@ void GridYearAndPeriod(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         if (!periods || !periods->Active())
             return;
         for (periods->First(); !periods->Eof(); periods->Next())
-            if (IntOf(*periods, "SpPeriodType_ID") == periodType && IntOf(*periods, "BegMes") == begMes) {
+            if (FieldInt(*periods, "SpPeriodType_ID") == periodType && FieldInt(*periods, "BegMes") == begMes) {
                 period->SetAsString(FieldText(*periods, "Name"));
                 return;
             }
@@ -290,7 +279,7 @@ void UPlatOperCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
     if (!ADataSet.FindField(L("IsIndividual")))
         return;
-    const bool individual = IntOf(ADataSet, "Subj_ID") != 0 || IntOf(ADataSet, "Arenda_ID") != 0;
+    const bool individual = FieldInt(ADataSet, "Subj_ID") != 0 || FieldInt(ADataSet, "Arenda_ID") != 0;
     SetIfPresent(ADataSet, "IsIndividual", Variant(individual ? Text("Индивидуальная") : Text("Массовая")));
 }
 
@@ -317,7 +306,7 @@ void UNPThremeCDSBeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
 // A posted row whose period overlaps another's goes back into edit.
 void RefuseOverlap(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const char* AText)
 {
-    if (!ADataSet.ControlsDisabled() && AEnv.PeriodsApart && !AEnv.PeriodsApart(ADataSet))
+    if (!ADataSet.ControlsDisabled() && AEnv.PeriodsApart && !AEnv.PeriodsApart(ADataSet, QString()))
         ReopeningRefusal(ADataSet, nullptr, Text(AText), nullptr);
 }
 
@@ -373,7 +362,7 @@ void krNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
             Refuse(w, dmkWarning, Text("Сумма обязательно должна быть указана!"), "SummaDBEdit");
         if (FieldNull(ADataSet, "Dat"))
             Refuse(w, dmkWarning, Text("Дата операции обязательно должна быть указана!"), "DatDBEdit");
-        if (IntOf(ADataSet, "SpMainNPType_ID") != 2) {
+        if (FieldInt(ADataSet, "SpMainNPType_ID") != 2) {
             if (FieldNull(ADataSet, "SpPeriod_ID"))
                 Refuse(w, dmkWarning, Text("Период начисления обязательно должен быть указан!"), "PeriodDBLEdit");
             if (FieldNull(ADataSet, "God"))

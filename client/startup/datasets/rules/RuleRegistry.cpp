@@ -97,8 +97,10 @@ void TRuleRegistry::HookDataSet(TRuleEnvironment& AEnv, db::TDataSet& ADataSet) 
             TDataSetRule rule = FRules.at(b.Handler);
             *EventOf(ADataSet, b.Event) = [rule, &AEnv](db::TDataSet& d) { rule(AEnv, d); };
         } else {
+            // a working copy may lack a field its dataset binds
             TFieldRule rule = FFieldRules.at(b.Handler);
-            ADataSet.FieldByName(b.Field).OnChange = [rule, &AEnv](db::TField& f) { rule(AEnv, f); };
+            if (db::TField* f = ADataSet.FindField(b.Field))
+                f->OnChange = [rule, &AEnv](db::TField& AField) { rule(AEnv, AField); };
         }
     }
 }
@@ -114,6 +116,8 @@ void RegisterAllRules(TRuleRegistry& ARegistry)
     RegisterPaymentRules(ARegistry);
     RegisterLandControlRules(ARegistry);
     RegisterSubjectRules(ARegistry);
+    RegisterAddressObjectRules(ARegistry);
+    RegisterCoefficientSubjectRules(ARegistry);
 }
 
 const TRuleRegistry& AllRules()

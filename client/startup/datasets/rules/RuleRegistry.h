@@ -43,13 +43,20 @@ struct TRuleEnvironment {
     std::function<QString(const QString& AWorkName)> Constant;
     // A reference book of the reference-book module by name; null while it is not there.
     std::function<db::TDataSet*(const QString& AName)> RefBook;
-    // True when no two rows of the dataset have overlapping periods (the service layer's check);
-    // unset: not checked.
-    std::function<bool(db::TDataSet& ADataSet)> PeriodsApart;
+    // True when no two rows of the dataset (of one value of the key field, when given) have
+    // overlapping periods (the service layer's check); unset: not checked.
+    std::function<bool(db::TDataSet& ADataSet, const QString& AKeyField)> PeriodsApart;
     // The questions: the warning one ("Продолжить" / "Отмена", true to go on) and the confirmation
     // ("Да" / "Нет" with "Да" the default, true for "Да"). Unset: no question is asked and the rule goes on.
     std::function<bool(const QString& AText)> AskContinue;
     std::function<bool(const QString& AText)> AskYesNo;
+    // The warning question "Да" / "Нет" / "Отмена" with "Отмена" the default: true for "Да"; the
+    // information question "ОК" / "Отмена" with "Отмена" the default: true for "ОК".
+    std::function<bool(const QString& AText)> AskYesNoCancel;
+    std::function<bool(const QString& AText)> AskOkCancel;
+    // The module's delete of a master row's detail rows, and whether no row of the table refers to a record.
+    std::function<void(db::TDataSet& AMaster)> DeleteDetails;
+    std::function<bool(const QString& ATable, const QString& AField, int32_t AID)> CanDeleteRecord;
     // The payment registers' and operations' services; a rule skips a step whose service is unset.
     std::function<bool(int32_t AUNPReestr, db::TDataSet* ACard)> IsUNPReestrByDog;
     std::function<bool(int32_t AUNPType)> IsUNPTypeSumSignNegative;
@@ -58,6 +65,33 @@ struct TRuleEnvironment {
     std::function<double(int32_t AUNPReestr, int32_t ASubj, int32_t AArenda, TDateTime ADat, int32_t ASpKBK, int32_t AForNach)>
         DolgOnDat;
     std::function<void(bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract)> MarkDoneUNachPlat;
+    // The services of the object, address, coefficient and contract-subject rules.
+    // FillName writes the book's result column of the row the ID field names into the name field.
+    std::function<void(db::TField& AIDField, db::TDataSet* ABook, const QString& ANameField, const QString& AResultField)>
+        FillName;
+    // False when another row has the field's value (after a post).
+    std::function<bool(db::TDataSet& ADataSet, const QString& AField)> ValueUnique;
+    // False when the shares of the rows of one kind with overlapping periods add up to more than 1.
+    std::function<bool(db::TDataSet& ADataSet, const QString& AKeyField)> SharesAtMostWhole;
+    // False (with its own message) when a main subject has no begin date.
+    std::function<bool(db::TDataSet& AArSubj)> TenantBegDat;
+    // False (with its own message) when accruals still name a main subject that is replaced or deleted.
+    std::function<bool(int32_t AOldSubj, int32_t ANewSubj, db::TDataSet& AArSubj, bool ADeleting)> DogSubjInNachPlat;
+    // The user may give the row that state.
+    std::function<bool(db::TDataSet& ARow, int32_t AReestr, int32_t ANewState)> StateChangeRight;
+    // False (with its own message) when an object to be archived is still in actual contracts.
+    std::function<bool(db::TDataSet& AObject)> ObjArhActualDogs;
+    std::function<int32_t(int32_t AReestr)> ReestrQueryNameID;
+    std::function<bool(int32_t AReestr, const QString& AItemWorkName)> ReestrInItem;
+    // The address type whose work name is "CornerAdr"; 0 when there is none.
+    std::function<int32_t()> CornerAdrType;
+    // The value valid today among the history rows (those of the key value when a key is given; with
+    // ASum their sum) written into the target's field.
+    std::function<void(db::TDataSet& ATarget, db::TDataSet& AHistory, const QString& ATargetField, bool ASum,
+        const QString& AKeyField, const Variant& AKey, const QString& AValueField)>
+        ActualHistory;
+    // The ids of the coefficient kinds found by work name at start-up; 0 when absent.
+    std::function<int32_t(const QString& AWorkName)> KoefKind;
     // The payment-identifier journal's constants (SokrFedKazna, GISGMP_TOFK, GISGMP_FOName,
     // GISGMP_LSvFO), read at start-up and after the identifier settings are saved.
     std::array<Variant, 4> UINJournalConstFields;
@@ -114,5 +148,7 @@ void RegisterClaimRules(TRuleRegistry& ARegistry);
 void RegisterPaymentRules(TRuleRegistry& ARegistry);
 void RegisterLandControlRules(TRuleRegistry& ARegistry);
 void RegisterSubjectRules(TRuleRegistry& ARegistry);
+void RegisterAddressObjectRules(TRuleRegistry& ARegistry);
+void RegisterCoefficientSubjectRules(TRuleRegistry& ARegistry);
 
 } // namespace ormel::client::datasets

@@ -41,6 +41,12 @@ bool FieldNull(const db::TDataSet& ADataSet, const char* AName)
     return !f || f->IsNull();
 }
 
+int32_t FieldInt(const db::TDataSet& ADataSet, const char* AName)
+{
+    const db::TField* f = ADataSet.FindField(QString::fromLatin1(AName));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
 bool EndBeforeBegin(const db::TDataSet& ADataSet, const char* ABeg, const char* AEnd, bool ASkipZero)
 {
     const db::TField& b = ADataSet.FieldByName(QString::fromLatin1(ABeg));

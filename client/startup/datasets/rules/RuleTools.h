@@ -14,6 +14,12 @@ inline QString L(const char* AText)
     return QString::fromLatin1(AText);
 }
 
+// A text of the system's own, written in the code.
+inline QString Text(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+
 void ShowRuleMessage(TDSMessageKind AKind, const QString& AText);
 
 // Shows the message, focuses the editor on the window (when there is one) and raises the silent abort.
@@ -45,6 +51,8 @@ template <typename F> void Gated(IOwningWindow* AWindow, F&& AChecks)
 // The field's value as text, empty when the dataset lacks the field.
 QString FieldText(const db::TDataSet& ADataSet, const char* AName);
 bool FieldNull(const db::TDataSet& ADataSet, const char* AName); // also true when it lacks the field
+// The field's integer value; 0 when it is null or the dataset lacks the field.
+int32_t FieldInt(const db::TDataSet& ADataSet, const char* AName);
 // Both dates set (and, with skipZero, neither the zero date) and the end earlier than the begin.
 bool EndBeforeBegin(const db::TDataSet& ADataSet, const char* ABeg, const char* AEnd, bool ASkipZero = false);
 

@@ -31,6 +31,22 @@ public:
     }
     void FocusEditor(const QString& name) override { Focused << name; }
     void RefreshCommands(const QString& name) override { Refreshed << name; }
+    std::map<QString, Variant> Values;
+    std::map<QString, TDataSet*> DataSets;
+    QStringList ReadOnly;
+    int FirstPages = 0;
+    Variant Value(const QString& name) const override
+    {
+        auto it = Values.find(name);
+        return it == Values.end() ? Variant() : it->second;
+    }
+    TDataSet* DataSet(const QString& name) override
+    {
+        auto it = DataSets.find(name);
+        return it == DataSets.end() ? nullptr : it->second;
+    }
+    bool EditorReadOnly(const QString& name) const override { return ReadOnly.contains(name); }
+    void ShowFirstPage() override { ++FirstPages; }
 };
 
 // The coefficient book of the reference-book module, as the lookups read it.
@@ -814,7 +830,7 @@ TEST_F(TRulesFixture, OperationChecksOfTheAccrualsForm)
 TEST_F(TRulesFixture, OverlappingPeriodsReopenTheRow)
 {
     int asked = 0;
-    Env.PeriodsApart = [&](TDataSet&) {
+    Env.PeriodsApart = [&](TDataSet&, const QString&) {
         ++asked;
         return false;
     };
@@ -1152,4 +1168,488 @@ TEST_F(TRulesFixture, IdentifierJournalShowsTheExportConstants)
     EXPECT_EQ(ds.FieldByName("GISGMP_TOFK").AsString(), "1234");
     EXPECT_EQ(ds.FieldByName("GISGMP_FOName").AsString(), QStringLiteral("Финорган"));
     EXPECT_EQ(ds.FieldByName("GISGMP_LSvFO").AsString(), "03100");
+}
+
+namespace {
+
+// An address form with its card's main-address record.
+class TStandInAddressForm : public IAddressWindow {
+public:
+    int32_t MainID = 0;
+    int Changed = 0;
+    QString MainDom;
+    QStringList Focused, Refreshed;
+    bool Visible() const override { return true; }
+    bool IsEvent() const override { return true; }
+    bool Flag(const QString&) const override { return false; }
+    void FocusEditor(const QString& name) override { Focused << name; }
+    void RefreshCommands(const QString& name) override { Refreshed << name; }
+    int32_t MainAddressID() const override { return MainID; }
+    void TakeMainAddress(const TDataSet& row) override
+    {
+        MainID = row.FieldByName("ID").AsInteger();
+        MainDom = row.FieldByName("Dom").AsString();
+    }
+    void ClearMainAddress() override { MainID = 0; }
+    void MainAddressChanged() override { ++Changed; }
+};
+
+} // namespace
+
+// One main address per card: a second is refused until the first becomes another type; a main
+// address needs a street, a house (on the plain form) or a landmark; corner numbers are unique.
+TEST_F(TRulesFixture, AddressRowsOfACard)
+{
+    TStandInAddressForm form;
+    Windows.Register("Tek_AdrFrm", &form);
+    TOrmelClientDataSet& ds = Open("AdrCDS_");
+    auto add = [&](int32_t id, int32_t type, const char* dom) {
+        ds.Append();
+        Set(ds, "ID", id);
+        Set(ds, "Key_ID", 5);
+        Set(ds, "SpAdrType_ID", type);
+        if (dom)
+            Set(ds, "Dom", dom);
+    };
+    add(1, 0, nullptr);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("УЛИЦА или ДОМ или АДРЕСНЫЙ ОРИЕНТИР обязательно должны быть указаны!"));
+    EXPECT_EQ(form.Focused, QStringList {"StreetDBLEdit"});
+    Set(ds, "Dom", "12");
+    ds.Post();
+    EXPECT_EQ(form.MainID, 1);
+    EXPECT_EQ(form.MainDom, "12");
+    EXPECT_EQ(form.Changed, 1);
+
+    add(2, 0, "14");
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Можно указывать только один ОСНОВНОЙ адрес!"));
+    EXPECT_EQ(form.Focused.last(), "AdrTypeDBLEdit");
+    EXPECT_EQ(ds.State(), dsInsert);
+    ds.Cancel();
+    ds.Locate("ID", Variant(int32_t(1)));
+    ds.Edit();
+    Set(ds, "SpAdrType_ID", 1); // the first stops being the main address
+    ds.Post();
+    EXPECT_EQ(form.MainID, 0);
+    add(2, 0, "14");
+    ds.Post();
+    EXPECT_EQ(form.MainID, 2);
+
+    // the extended form wants a landmark; a read-only street editor hands the focus to it
+    Windows.Register("Tek_AdrFrm", nullptr);
+    TStandInAddressForm extended;
+    Windows.Register("Tek_AdrExFrm", &extended);
+    extended.MainID = 2;
+    ds.Edit();
+    Set(ds, "Dom", "16");
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("УЛИЦА или АДРЕСНЫЙ ОРИЕНТИР обязательно должны быть указаны!"));
+    Set(ds, "AdrOther", "у реки");
+    ds.Post();
+
+    // corner addresses of type 7 are numbered once each
+    int32_t corner = 7;
+    Env.CornerAdrType = [&] { return corner; };
+    add(3, 7, nullptr);
+    Set(ds, "SequenceCorner", 1);
+    ds.Post();
+    add(4, 7, nullptr);
+    Set(ds, "SequenceCorner", 1);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Адрес с номером 1 уже имеется!"));
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 4); // the refused row stays current
+    add(5, 7, nullptr);
+    Set(ds, "SequenceCorner", 2);
+    ds.Post();
+    corner = 0; // no corner type: never tested
+    add(6, 7, nullptr);
+    Set(ds, "SequenceCorner", 2);
+    ds.Post();
+    Windows.Register("Tek_AdrExFrm", nullptr);
+}
+
+// An object's and a land plot's card checks: the register, the address object asked about, the
+// dates in order (equal dates pass), an end date with an active state for a user who may archive.
+TEST_F(TRulesFixture, ObjectAndLandPlotChecks)
+{
+    TStandInWindow card;
+    Windows.Register("Tek_AppartCardFrm", &card);
+    Windows.Register("Tek_LandCardFrm", &card);
+    QStringList asked;
+    bool answer = false, mayArchive = false;
+    Env.AskYesNo = [&](const QString& t) {
+        asked << t;
+        return answer;
+    };
+    Env.ReestrQueryNameID = [](int32_t reestr) { return reestr == 1 ? 2 : 1; };
+    Env.StateChangeRight = [&](TDataSet&, int32_t, int32_t state) { return state == 3 && mayArchive; };
+    TOrmelClientDataSet& obj = Open("AppartCDS");
+    obj.Append();
+    Set(obj, "ID", 1);
+    EXPECT_THROW(obj.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Не указан реестр/тип объекта учета!"));
+    EXPECT_EQ(card.FirstPages, 1);
+    Set(obj, "SpReestr_ID", 1);
+    EXPECT_THROW(obj.Post(), EAbort); // no address object, the question answered "Нет"
+    EXPECT_EQ(asked, QStringList {QStringLiteral("Адресный объект\\здание не указано!\r\nПродолжить выполнение операции?")});
+    EXPECT_EQ(card.Focused.last(), "BuildDbEdit");
+    Constants["CheckBuildPresent"] = "N";
+    Set(obj, "SpState_ID", 1);
+    Set(obj, "BegDat", TDateTime::EncodeDate(2024, 5, 1));
+    Set(obj, "EndDat", TDateTime::EncodeDate(2024, 4, 30));
+    EXPECT_THROW(obj.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Дата включения не может быть позже даты сдачи в архив!"));
+    EXPECT_EQ(card.Focused.last(), "BegDatDBEdit");
+    Set(obj, "EndDat", TDateTime::EncodeDate(2024, 5, 1));
+    mayArchive = true;
+    EXPECT_THROW(obj.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Если указана дата сдачи в архив, то состояние должно быть \"АРХИВНЫЙ\""));
+    mayArchive = false;
+    obj.Post();
+    EXPECT_EQ(asked.size(), 1);
+
+    TOrmelClientDataSet& land = Open("LandCDS");
+    land.Append();
+    Set(land, "ID", 2);
+    Set(land, "SpReestr_ID", 1);
+    Set(land, "BegDat", TDateTime::EncodeDate(2024, 5, 1));
+    Set(land, "EndDat", TDateTime::EncodeDate(2024, 4, 30));
+    EXPECT_THROW(land.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Дата начала действия записи не может быть позже даты окончания действия!"));
+    land.DisableControls(); // filled by code
+    land.Post();
+    land.EnableControls();
+}
+
+// The coefficient dialog's checks speak of rates on level 10; after a post the periods of one kind
+// (of all rates) must be apart, and the owner's area follows the coefficient valid today.
+TEST_F(TRulesFixture, CoefficientChecksAndPeriods)
+{
+    TStandInWindow dialog;
+    Windows.Register("Tek_KFrm", &dialog);
+    QStringList keys;
+    bool apart = true;
+    Env.PeriodsApart = [&](TDataSet&, const QString& key) {
+        keys << key;
+        return apart;
+    };
+    TOrmelClientDataSet& ds = Open("KoefCDS_");
+    ds.Append();
+    Set(ds, "ID", 1);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Обязательно должно быть указано наименование коэффициента!"));
+    dialog.Values["Uroven"] = int32_t(10);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Обязательно должно быть указано наименование ставки!"));
+    Set(ds, "SpKoef_ID", 2);
+    Set(ds, "Val", -1);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("ВЕЛИЧИНА ставки не может быть отрицательна!"));
+    dialog.Values.clear();
+    Set(ds, "Val", 1.5);
+    Set(ds, "BegDat", TDateTime::EncodeDate(2024, 5, 1));
+    Set(ds, "EndDat", TDateTime::EncodeDate(2024, 4, 1));
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Дата начала действия коэффициента не может быть позже даты окончания действия!"));
+    ds.FieldByName("EndDat").Clear();
+    apart = false;
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Обнаружено пересечение периодов действия коэффициентов!"));
+    EXPECT_EQ(ds.State(), dsEdit);
+    EXPECT_EQ(dialog.Focused.last(), "BegDatDBEdit");
+    EXPECT_EQ(keys, QStringList {"SpKoef_ID"});
+    apart = true;
+    ds.Post();
+
+    // the card's area is the coefficient of kind 1 valid today
+    TOrmelMemDataSet card;
+    card.FieldDefs().Add("S", TFieldType::ftFloat);
+    card.CreateDataSet();
+    card.Append();
+    dialog.DataSets["CDS"] = &card;
+    std::vector<std::pair<QString, Variant>> written;
+    Env.ActualHistory
+        = [&](TDataSet& target, TDataSet&, const QString& field, bool, const QString&, const Variant& key, const QString&) {
+              EXPECT_EQ(&target, &card);
+              written.emplace_back(field, key);
+          };
+    ds.Edit();
+    Set(ds, "Val", 2.5);
+    ds.Post();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].first, "S");
+    EXPECT_EQ(written[0].second.AsInteger(), 1);
+
+    // a land contract object's coefficients only keep their periods apart
+    apart = false;
+    TOrmelClientDataSet& land = Open("_LKoefCDS");
+    land.Append();
+    Set(land, "ID", 2);
+    Set(land, "SpKoef_ID", 4);
+    Set(land, "Val", 1);
+    EXPECT_THROW(land.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Обнаружено пересечение периодов действия коэффициентов!"));
+}
+
+// A contract has one main subject (type 1); the land-lease form asks before saving a sub-tenant
+// without a subject; a testator mark stays only on a previous tenant.
+TEST_F(TRulesFixture, ContractSubjects)
+{
+    TStandInWindow form;
+    Windows.Register("Tek_ArSubjFrm", &form);
+    Windows.Register("Tek_LArSubjFrm", &form);
+    QStringList uniqueAsked;
+    Env.ValueUnique = [&](TDataSet& ds, const QString& field) {
+        uniqueAsked << field;
+        int mains = 0;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            mains += ds.FieldByName(field).AsInteger() == 1;
+        return mains < 2;
+    };
+    TOrmelClientDataSet& ds = Open("ArSubjCDS_");
+    ds.Append();
+    Set(ds, "ID", 1);
+    Set(ds, "SpSubjType_ID", 1);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Субъект договора обязательно должен быть указан!"));
+    Set(ds, "Subj_ID", 7);
+    Set(ds, "IsTestator", "Y");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("IsTestator").AsString(), "N");
+    ds.Append();
+    Set(ds, "ID", 2);
+    Set(ds, "Subj_ID", 8);
+    Set(ds, "SpSubjType_ID", 1);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("В договоре должен быть указан только один основной субъект!"));
+    EXPECT_EQ(uniqueAsked, (QStringList {"SpSubjType_ID", "SpSubjType_ID"}));
+    ds.Append();
+    Set(ds, "ID", 3);
+    Set(ds, "Subj_ID", 9);
+    Set(ds, "SpSubjType_ID", 10);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Не указана дата окончания действия предыдущего арендатора!"));
+    ds.Cancel();
+
+    QStringList asked;
+    Env.AskYesNoCancel = [&](const QString& t) {
+        asked << t;
+        return asked.size() > 1;
+    };
+    TOrmelClientDataSet& land = Open("LArSubjCDS_");
+    land.Append();
+    Set(land, "ID", 4);
+    Set(land, "SpSubjType_ID", 2);
+    EXPECT_THROW(land.Post(), EAbort);
+    EXPECT_EQ(asked.size(), 1);
+    land.Post();
+    EXPECT_EQ(asked.size(), 2);
+}
+
+// The calculated texts of objects: the treasury by the balance holder, the way a house was handed over.
+TEST_F(TRulesFixture, ObjectTexts)
+{
+    Constants["Kazna_ID"] = "77";
+    TOrmelClientDataSet& ds = Open("AppartCDS");
+    struct TCase {
+        int32_t Reestr, State;
+        const char* Pokvartirno;
+        const char* Expected;
+    };
+    int32_t id = 1;
+    for (const TCase& c : {TCase {61, 21, "N", "Передано полностью"}, TCase {61, 7, "N", "Не определено"},
+             TCase {61, 2, "Y", "Передано поквартирно"}, TCase {61, 5, nullptr, "Не передавалось"}}) {
+        ds.Append();
+        Set(ds, "ID", id++);
+        Set(ds, "SpReestr_ID", c.Reestr);
+        Set(ds, "SpState_ID", c.State);
+        if (c.Pokvartirno)
+            Set(ds, "PeredanoPokvartirno", c.Pokvartirno);
+        ds.Post();
+        EXPECT_EQ(ds.FieldByName("SposobPeredachi").AsString(), QString::fromUtf8(c.Expected)) << c.State;
+    }
+    if (ds.FindField("BalID") && ds.FindField("InKazna")) {
+        ds.Edit();
+        Set(ds, "BalID", 77);
+        Set(ds, "OldInKazna", "N");
+        ds.Post();
+        EXPECT_EQ(ds.FieldByName("InKazna").AsString(), "Y");
+    }
+}
+
+// The detail rows' first refusals, each row otherwise empty: purposes, zones, parts, recipients,
+// sub-leases and commissions, against the stand-in of their form.
+TEST_F(TRulesFixture, DetailFormRefusals)
+{
+    struct TCase {
+        const char* Form;
+        const char* DataSet;
+        std::function<void(TDataSet&)> Fill;
+        const char* Message;
+        const char* Editor;
+    };
+    const TCase cases[] = {
+        {"Tek_NaznFrm", "NaznCDS", [](TDataSet&) {}, "Обязательно должено быть указано Назначение!", "NaznDBLEdit"},
+        {"Tek_NaznFrm", "NaznCDS",
+            [](TDataSet& ds) {
+                Set(ds, "SpNazn_ID", 1);
+                Set(ds, "Val", 0);
+            },
+            "Величина коэффициента назначения (типа использования) должна быть положительным числом!", "ValDBEdit"},
+        {"Tek_ZonaFrm", "ZonaCDS_", [](TDataSet&) {},
+            "Обязательно должено быть указано наименование зоны градостроительной ценности", "ZonaDBLEdit"},
+        {"Tek_PartsFrm", "PartsCDS_", [](TDataSet&) {}, "Наименование части помещения обязательно должно быть указано!",
+            "PartNameDBLEdit"},
+        {"Tek_PoluchFrm", "ArPoluchCDS_", [](TDataSet& ds) { Set(ds, "Poluch_ID", 3); },
+            "Тип получателя обязательно должен быть указан!", "PoluchTypeDBLEdit"},
+        {"Tek_ArSubjFrm", "_SubArCDS",
+            [](TDataSet& ds) {
+                Set(ds, "Parts_ID", 3);
+                Set(ds, "S", 0);
+            },
+            "Площадь субаренды должна быть положительным числом!!!", "SDBEdit"},
+        {"Tek_ArSubjFrm", "_SubArCDS",
+            [](TDataSet& ds) {
+                Set(ds, "Parts_ID", 3);
+                Set(ds, "S", 10);
+                Set(ds, "K", 1);
+                Set(ds, "SpNazn_ID", 2);
+            },
+            "Коэффициент типа использования не указан!!!", "NaznValDBEdit"},
+        {"Tek_ComFrm", "ComCDS_", [](TDataSet& ds) { Set(ds, "Num", "5"); }, "Дата комиссии обязательно должна быть указана!",
+            "DatDBEdit"},
+    };
+    int32_t id = 1;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Message);
+        TStandInWindow form;
+        Windows.Register(c.Form, &form);
+        TOrmelClientDataSet& ds = Open(c.DataSet);
+        ds.Append();
+        Set(ds, "ID", id++);
+        c.Fill(ds);
+        EXPECT_THROW(ds.Post(), EAbort);
+        EXPECT_EQ(LastMessage(), QString::fromUtf8(c.Message));
+        EXPECT_EQ(form.Focused, QStringList {c.Editor});
+        ds.Cancel();
+        Windows.Register(c.Form, nullptr);
+    }
+}
+
+// Purposes and zones keep their periods apart; a purpose of a part writes the current one back to
+// the form's record; a part a sublease names is not deleted; a land sub-lease asks about its area.
+TEST_F(TRulesFixture, PurposePeriodsPartsAndLandSubleases)
+{
+    TStandInWindow form;
+    Windows.Register("Tek_NaznFrm", &form);
+    Windows.Register("Tek_ZonaFrm", &form);
+    Env.PeriodsApart = [](TDataSet&, const QString& key) { return !key.isEmpty(); }; // any row without a key overlaps
+    TOrmelClientDataSet& nazn = Open("NaznCDS");
+    nazn.Append();
+    Set(nazn, "ID", 1);
+    Set(nazn, "SpNazn_ID", 1);
+    Set(nazn, "Val", 1.2);
+    EXPECT_THROW(nazn.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Обнаружено пересечение периодов действия Назначений!"));
+    EXPECT_EQ(nazn.State(), dsEdit);
+    TOrmelClientDataSet& zona = Open("ZonaCDS_");
+    zona.Append();
+    Set(zona, "ID", 2);
+    Set(zona, "SpZona_ID", 1);
+    EXPECT_THROW(zona.Post(), EAbort);
+    EXPECT_EQ(
+        LastMessage(), QStringLiteral("Обнаружено пересечение периодов действия коэффициентов зон градостроительной ценности!"));
+
+    Env.PeriodsApart = {};
+    int deletedDetails = 0;
+    Env.DeleteDetails = [&](TDataSet&) { ++deletedDetails; };
+    Env.CanDeleteRecord = [](const QString& table, const QString& field, int32_t id) {
+        return !(table == "SubAr" && field == "Parts_ID" && id == 7);
+    };
+    TOrmelClientDataSet& parts = Open("PartsCDS_");
+    for (int32_t id : {7, 8}) {
+        parts.Append();
+        Set(parts, "ID", id);
+        Set(parts, "S", 12);
+        parts.Post();
+    }
+    parts.Locate("ID", Variant(int32_t(7)));
+    EXPECT_THROW(parts.Delete(), EAbort);
+    EXPECT_TRUE(
+        LastMessage().startsWith(QStringLiteral("Часть помещения  площадью 12 кв.м.  указана в качестве объекта субаренды")))
+        << LastMessage().toStdString();
+    parts.Locate("ID", Variant(int32_t(8)));
+    parts.Delete();
+    EXPECT_EQ(deletedDetails, 1);
+    EXPECT_EQ(parts.RecordCount(), 1);
+
+    TStandInWindow subjects;
+    Windows.Register("Tek_LArSubjFrm", &subjects);
+    QStringList asked;
+    bool answer = false;
+    Env.AskOkCancel = [&](const QString& t) {
+        asked << t;
+        return answer;
+    };
+    Env.AskContinue = Env.AskOkCancel;
+    TOrmelClientDataSet& sub = Open("_LSubArCDS");
+    sub.Append();
+    Set(sub, "ID", 9);
+    Set(sub, "ArObj_ID", 4);
+    EXPECT_THROW(sub.Post(), EAbort); // no area: "Отмена"
+    EXPECT_TRUE(asked.last().startsWith(QStringLiteral("Площадь субаренды не указана.")));
+    Set(sub, "S", 0); // zero passes
+    sub.Post();
+    sub.Edit();
+    Set(sub, "S", 50.004);
+    Set(sub, "ObjS", 50); // the leased area, the whole share
+    sub.Post(); // equal once rounded
+    EXPECT_EQ(asked.size(), 1);
+    sub.Edit();
+    Set(sub, "S", 60);
+    EXPECT_THROW(sub.Post(), EAbort);
+    EXPECT_EQ(asked.last(),
+        QStringLiteral("Внимание!\r\nПлощадь субаренды (60 кв.м.) превышает арендуемую площадь объекта аренды "
+                       "(50 кв.м.) (по состоянию на текущую дату)!"));
+    EXPECT_EQ(subjects.Focused.last(), "SDBEdit");
+}
+
+// A contract in application state with its first commission is offered the state "НОВЫЙ" by a user
+// who may give it; deleting the last commission offers "ЗАЯВКА" back.
+TEST_F(TRulesFixture, CommissionsMoveTheContractsState)
+{
+    TOrmelMemDataSet contract;
+    contract.FieldDefs().Add("ID", TFieldType::ftInteger);
+    contract.FieldDefs().Add("SpArDogType_ID", TFieldType::ftInteger);
+    contract.FieldDefs().Add("SpState_ID", TFieldType::ftInteger);
+    contract.CreateDataSet();
+    contract.AppendRecord({int32_t(1), int32_t(130), int32_t(0)});
+    TStandInWindow form;
+    form.DataSets["CDS"] = &contract;
+    Windows.Register("Tek_ComFrm", &form);
+    QStringList asked;
+    bool mayChange = false;
+    Env.AskYesNo = [&](const QString& t) {
+        asked << t;
+        return true;
+    };
+    Env.StateChangeRight = [&](TDataSet&, int32_t reestr, int32_t state) { return mayChange && reestr == 130 && state == 1; };
+    TOrmelClientDataSet& com = Open("ComCDS_");
+    com.Append();
+    Set(com, "ID", 1);
+    Set(com, "Num", "1");
+    Set(com, "Dat", TDateTime::EncodeDate(2025, 1, 10));
+    com.Post();
+    EXPECT_TRUE(asked.isEmpty()); // no right to the new state
+    com.Edit();
+    mayChange = true;
+    com.Post();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Договор\\доп. соглашение имеет статус 'ЗАЯВКА'")));
+    EXPECT_EQ(contract.FieldByName("SpState_ID").AsInteger(), 1);
+    contract.Post();
+    com.Delete();
+    EXPECT_EQ(asked.last(), QStringLiteral("Изменить статус на 'ЗАЯВКА'?"));
+    EXPECT_EQ(contract.FieldByName("SpState_ID").AsInteger(), 0);
 }
