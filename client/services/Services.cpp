@@ -13,6 +13,7 @@
 #include "client/services/ReestrMenu.h"
 #include "client/services/RowRules.h"
 #include "client/services/ServerCalls.h"
+#include "client/services/SystemConsts.h"
 #include "client/startup/GlobalInfo.h"
 #include "client/startup/datasets/DataModuleHooks.h"
 

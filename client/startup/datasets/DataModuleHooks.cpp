@@ -18,8 +18,11 @@ constexpr TDerived kDerived[]
 void Hook(TCatalogueDataSets& ASets, const TDataModuleHooks& AHooks, db::TDataSet& ADataSet)
 {
     // the rules first: a master's own delete handler is one of them
-    if (AHooks.Rules)
-        AllRules().HookDataSet(*AHooks.Rules, ADataSet);
+    try {
+        if (AHooks.Rules)
+            AllRules().HookDataSet(*AHooks.Rules, ADataSet);
+    } catch (const std::exception&) {
+    }
     try {
         for (const TDerived& d : kDerived)
             if (ADataSet.Name().compare(QLatin1String(d.DataSet), Qt::CaseInsensitive) == 0)

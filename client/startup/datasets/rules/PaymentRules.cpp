@@ -221,9 +221,12 @@ void UNachPlatCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 // The identifier journal shows the fixed values of the state payment system's export.
 void UINCDSCalcFields(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
+    if (!AEnv.UINJournalConstFields)
+        return;
+    const std::array<QString, 4> values = AEnv.UINJournalConstFields();
     int i = 0;
     for (const char* name : {"SokrFedKazna", "GISGMP_TOFK", "GISGMP_FOName", "GISGMP_LSvFO"})
-        SetIfPresent(ADataSet, name, AEnv.UINJournalConstFields[i++]);
+        SetIfPresent(ADataSet, name, Variant(values[i++]));
 }
 
 // The grid's year and period of an operation row: the year of the row, else of its date; the period

@@ -93,8 +93,8 @@ struct TRuleEnvironment {
     // The ids of the coefficient kinds found by work name at start-up; 0 when absent.
     std::function<int32_t(const QString& AWorkName)> KoefKind;
     // The payment-identifier journal's constants (SokrFedKazna, GISGMP_TOFK, GISGMP_FOName,
-    // GISGMP_LSvFO), read at start-up and after the identifier settings are saved.
-    std::array<Variant, 4> UINJournalConstFields;
+    // GISGMP_LSvFO) as the program read them at start-up and after the identifier settings were saved.
+    std::function<std::array<QString, 4>()> UINJournalConstFields;
 };
 
 using TDataSetRule = void (*)(TRuleEnvironment& AEnv, db::TDataSet& ADataSet);

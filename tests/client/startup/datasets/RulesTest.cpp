@@ -1159,7 +1159,10 @@ TEST_F(TAccrualsFixture, TheFormFollowsItsRows)
 
 TEST_F(TRulesFixture, IdentifierJournalShowsTheExportConstants)
 {
-    Env.UINJournalConstFields = {Variant("УФК"), Variant("1234"), Variant("Финорган"), Variant("03100")};
+    Env.UINJournalConstFields = [] {
+        return std::array<QString, 4> {
+            QStringLiteral("УФК"), QStringLiteral("1234"), QStringLiteral("Финорган"), QStringLiteral("03100")};
+    };
     TOrmelClientDataSet& ds = Open("UINCDS");
     ds.Append();
     Set(ds, "UIN", "0");
