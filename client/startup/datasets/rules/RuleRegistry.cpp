@@ -118,6 +118,7 @@ void RegisterAllRules(TRuleRegistry& ARegistry)
     RegisterSubjectRules(ARegistry);
     RegisterAddressObjectRules(ARegistry);
     RegisterCoefficientSubjectRules(ARegistry);
+    RegisterRegistryNumberRules(ARegistry);
 }
 
 const TRuleRegistry& AllRules()

@@ -150,5 +150,6 @@ void RegisterLandControlRules(TRuleRegistry& ARegistry);
 void RegisterSubjectRules(TRuleRegistry& ARegistry);
 void RegisterAddressObjectRules(TRuleRegistry& ARegistry);
 void RegisterCoefficientSubjectRules(TRuleRegistry& ARegistry);
+void RegisterRegistryNumberRules(TRuleRegistry& ARegistry);
 
 } // namespace ormel::client::datasets

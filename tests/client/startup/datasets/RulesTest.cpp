@@ -1656,3 +1656,60 @@ TEST_F(TRulesFixture, CommissionsMoveTheContractsState)
     EXPECT_EQ(asked.last(), QStringLiteral("Изменить статус на 'ЗАЯВКА'?"));
     EXPECT_EQ(contract.FieldByName("SpState_ID").AsInteger(), 0);
 }
+
+// Registry numbers need their number and date and are asked about a missing basis document; numbers
+// and sub-registers keep their periods apart; the card takes the sub-register valid today.
+TEST_F(TRulesFixture, RegistryNumbersAndSubRegisters)
+{
+    TStandInWindow form;
+    Windows.Register("Tek_NReestrFrm", &form);
+    Windows.Register("Tek_PodReestrFrm", &form);
+    QStringList asked;
+    bool goOn = false, apart = true;
+    Env.AskContinue = [&](const QString& t) {
+        asked << t;
+        return goOn;
+    };
+    Env.PeriodsApart = [&](TDataSet&, const QString&) { return apart; };
+    TOrmelClientDataSet& ds = Open("NReestrCDS_");
+    ds.Append();
+    Set(ds, "ID", 1);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Номер обязательно должен быть указан!"));
+    Set(ds, "NReestr", "Р-1");
+    Set(ds, "DReestr", TDateTime::EncodeDate(2024, 1, 1));
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(asked, QStringList {QStringLiteral("При изменении данных должен быть указан документ-основание!!!")});
+    EXPECT_EQ(form.Focused.last(), "DocEdit");
+    goOn = true;
+    apart = false;
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Обнаружено пересечение периодов действия номеров!"));
+    EXPECT_EQ(ds.State(), dsEdit);
+    apart = true;
+    Constants["DisableCheckNReestrDoc"] = "Y";
+    ds.Post();
+    EXPECT_EQ(asked.size(), 2);
+
+    TOrmelMemDataSet card;
+    card.FieldDefs().Add("SpPodReestr_ID", TFieldType::ftInteger);
+    card.CreateDataSet();
+    form.DataSets["CDS"] = &card;
+    int written = 0;
+    Env.ActualHistory
+        = [&](TDataSet& target, TDataSet&, const QString& field, bool, const QString&, const Variant&, const QString& value) {
+              EXPECT_EQ(&target, &card);
+              EXPECT_EQ(field, "SpPodReestr_ID");
+              EXPECT_EQ(value, "SpPodReestr_ID");
+              ++written;
+          };
+    TOrmelClientDataSet& pod = Open("PodReestrCDS_");
+    pod.Append();
+    Set(pod, "ID", 2);
+    EXPECT_THROW(pod.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Подреестр не указан!"));
+    Set(pod, "SpPodReestr_ID", 5);
+    pod.Post();
+    pod.Delete();
+    EXPECT_EQ(written, 2); // after the post and after the delete
+}
