@@ -120,6 +120,9 @@ void TClientServices::HookRules()
     };
     FRules.PeriodsApart = [](db::TDataSet& ADataSet, const QString& AKey) { return CheckPeriodsOverlap(&ADataSet, AKey); };
     FRules.AskContinue = [](const QString& AText) { return AskContinue(AText); };
+    FRules.AskContinueByDefault = [](const QString& AText) {
+        return AskButtons(AText, ui::miWarning, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 1) == 1;
+    };
     FRules.AskYesNo = [](const QString& AText) { return AskYesNo(AText, ui::miConfirmation, true); };
     FRules.AskYesNoCancel = [](const QString& AText) {
         return AskButtons(AText, ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 3) == 1;

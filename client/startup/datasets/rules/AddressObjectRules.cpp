@@ -172,8 +172,8 @@ void ObjectChecks(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const char* AC
         }
         if (AObject && AEnv.ReestrQueryNameID && AEnv.ReestrQueryNameID(reestr) == 2
             && !(AEnv.ReestrInItem && AEnv.ReestrInItem(reestr, L("sAkcii"))) && FieldNull(ADataSet, "Build_ID")
-            && (!AEnv.Constant || AEnv.Constant(L("CheckBuildPresent")) != QLatin1String("N")) && AEnv.AskYesNo
-            && !AEnv.AskYesNo(Text("Адресный объект\\здание не указано!\r\nПродолжить выполнение операции?"))) {
+            && (!AEnv.Constant || AEnv.Constant(L("CheckBuildPresent")) != QLatin1String("N")) && AEnv.AskYesNoCancel
+            && !AEnv.AskYesNoCancel(Text("Адресный объект\\здание не указано!\r\nПродолжить выполнение операции?"))) {
             w->ShowFirstPage();
             w->FocusEditor(L("BuildDbEdit"));
             Abort();

@@ -70,14 +70,16 @@ void Koef_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         const Variant reestr = w->Value(L("Reestr"));
         const int32_t kind = AEnv.ReestrQueryNameID && !reestr.IsEmptyOrNull() ? AEnv.ReestrQueryNameID(reestr.AsInteger()) : 0;
         if (kind != 7 && kind != 30 && FieldText(ADataSet, "CanLgotS") == QLatin1String("Y") && FieldNull(ADataSet, "S")
-            && AEnv.AskContinue
-            && !AEnv.AskContinue(Text("Для коэффициента необходимо указать площадь, на которую он распространяется!\r\n"))) {
+            && AEnv.AskContinueByDefault
+            && !AEnv.AskContinueByDefault(
+                Text("Для коэффициента необходимо указать площадь, на которую он распространяется!\r\n"))) {
             w->FocusEditor(L("SDBEdit"));
             Abort();
         }
     }
-    if (FieldText(ADataSet, "UseOnDat") == QLatin1String("Y") && FieldNull(ADataSet, "OnDat") && AEnv.AskContinue
-        && !AEnv.AskContinue(Text("Для коэффициента необходимо указать дату, на которую сформировано его значение!\r\n"))) {
+    if (FieldText(ADataSet, "UseOnDat") == QLatin1String("Y") && FieldNull(ADataSet, "OnDat") && AEnv.AskContinueByDefault
+        && !AEnv.AskContinueByDefault(
+            Text("Для коэффициента необходимо указать дату, на которую сформировано его значение!\r\n"))) {
         if (w->Value(L("OnDatPanelVisible")).AsBoolean())
             w->FocusEditor(L("OnDatDBEdit"));
         Abort();

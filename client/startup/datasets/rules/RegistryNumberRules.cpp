@@ -16,7 +16,8 @@ void NReestrCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         if (FieldNull(ADataSet, "DReestr"))
             Refuse(w, dmkError, Text("Дата обязательно должена быть указана!"), "DReestrDbEdit");
         if (FieldNull(ADataSet, "Docs_ID") && (!AEnv.Constant || AEnv.Constant(L("DisableCheckNReestrDoc")) != QLatin1String("Y"))
-            && AEnv.AskContinue && !AEnv.AskContinue(Text("При изменении данных должен быть указан документ-основание!!!"))) {
+            && AEnv.AskContinueByDefault
+            && !AEnv.AskContinueByDefault(Text("При изменении данных должен быть указан документ-основание!!!"))) {
             w->FocusEditor(L("DocEdit"));
             Abort();
         }

@@ -49,6 +49,8 @@ struct TRuleEnvironment {
     // The questions: the warning one ("Продолжить" / "Отмена", true to go on) and the confirmation
     // ("Да" / "Нет" with "Да" the default, true for "Да"). Unset: no question is asked and the rule goes on.
     std::function<bool(const QString& AText)> AskContinue;
+    // The same warning question with "Продолжить" the default.
+    std::function<bool(const QString& AText)> AskContinueByDefault;
     std::function<bool(const QString& AText)> AskYesNo;
     // The warning question "Да" / "Нет" / "Отмена" with "Отмена" the default: true for "Да"; the
     // information question "ОК" / "Отмена" with "Отмена" the default: true for "ОК".

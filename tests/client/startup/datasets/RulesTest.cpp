@@ -1280,10 +1280,10 @@ TEST_F(TRulesFixture, ObjectAndLandPlotChecks)
     Windows.Register("Tek_AppartCardFrm", &card);
     Windows.Register("Tek_LandCardFrm", &card);
     QStringList asked;
-    bool answer = false, mayArchive = false;
-    Env.AskYesNo = [&](const QString& t) {
+    bool mayArchive = false;
+    Env.AskYesNoCancel = [&](const QString& t) {
         asked << t;
-        return answer;
+        return false; // "Нет", "Отмена" or Enter
     };
     Env.ReestrQueryNameID = [](int32_t reestr) { return reestr == 1 ? 2 : 1; };
     Env.StateChangeRight = [&](TDataSet&, int32_t, int32_t state) { return state == 3 && mayArchive; };
@@ -1666,7 +1666,7 @@ TEST_F(TRulesFixture, RegistryNumbersAndSubRegisters)
     Windows.Register("Tek_PodReestrFrm", &form);
     QStringList asked;
     bool goOn = false, apart = true;
-    Env.AskContinue = [&](const QString& t) {
+    Env.AskContinueByDefault = [&](const QString& t) {
         asked << t;
         return goOn;
     };
