@@ -1,8 +1,8 @@
 // The main window's creation steps over a real ormhost on the demo database: what they read from
 // the constants and books, the register views' constant columns, column menu and export entries, and
 // the user's daily automatic query.
-#include "../services/ServicesFixture.h"
 #include "FirstArgWindow.h"
+#include "MainWindowFixture.h"
 #include "client/services/CardInterfaces.h"
 #include "client/services/CardSave.h"
 #include "client/services/Constants.h"
@@ -52,17 +52,13 @@ public:
     void LoadAutoSaved() override { ++Loaded; }
 };
 
-class MainCreateTest : public ServicesFixture {
+class MainCreateTest : public MainWindowBaseTest {
 protected:
     void SetUp() override
     {
-        ServicesFixture::SetUp();
+        MainWindowBaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        services::InstallServiceHooks();
-        PrepareUserFiles();
-        Svc().UserID = 1;
-        GlobalInfo().ClientConfig.MainFilter = false;
         TFirstArgWindow::Seen.clear();
     }
     void TearDown() override

@@ -3,6 +3,7 @@
 #include "client/shell/MainPlugins.h"
 #include "../plugins/PluginFixture.h"
 #include "FirstArgWindow.h"
+#include "MainWindowFixture.h"
 #include "client/services/CardSave.h"
 #include "client/services/WindowOpeners.h"
 #include "client/shell/Main.h"
@@ -18,17 +19,13 @@ using namespace ormel::client;
 using namespace ormel::client::plugins;
 using namespace ormel::test;
 
-class MainPluginsTest : public ServicesFixture, public PluginRecorder {
+class MainPluginsTest : public MainWindowBaseTest, public PluginRecorder {
 protected:
     void SetUp() override
     {
-        ServicesFixture::SetUp();
+        MainWindowBaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        services::InstallServiceHooks();
-        PrepareUserFiles();
-        Svc().UserID = 1;
-        GlobalInfo().ClientConfig.MainFilter = false;
         AttachPlugins();
     }
     void TearDown() override

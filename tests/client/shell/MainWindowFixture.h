@@ -45,7 +45,8 @@ private:
     QString FName;
 };
 
-class MainWindowTest : public ServicesFixture {
+// The services as the program installs them, the administrator, and the lists without the main filter.
+class MainWindowBaseTest : public ServicesFixture {
 protected:
     void SetUp() override
     {
@@ -56,6 +57,16 @@ protected:
         client::PrepareUserFiles(); // the layouts go to the user's folders
         Svc().UserID = 1;
         client::GlobalInfo().ClientConfig.MainFilter = false;
+    }
+};
+
+class MainWindowTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (const char* name : {"TCardFrm", "TArendaCardFrm", "TLArendaCardFrm", "TBuildCardFrm", "TUCardFrm"})
             client::services::RegisterServiceWindow(QString::fromLatin1(name),
                 [this, n = QString::fromLatin1(name)] { return std::make_unique<StandInCard>(Cards, n); });
