@@ -6,6 +6,7 @@
 #include "client/services/Adm.h"
 #include "client/services/CardSave.h"
 #include "client/services/Constants.h"
+#include "client/services/ReestrFilter.h"
 #include "client/services/Registers.h"
 #include "client/services/ServerCalls.h"
 #include "client/services/ServiceUtils.h"
@@ -745,12 +746,11 @@ void TMainReestrPage::SetFilterStatus(const QString& AFilterStr)
     UpdateRegisterButtons();
     if (!ReestrMenuItem || !CDS)
         return;
-    if (AFilterStr.isEmpty())
-        FilterStatus->setText(QStringLiteral("Фильтр: НЕТ"));
-    else if (AFilterStr.startsWith(QStringLiteral("Фильтр: ")))
+    // a text that already carries the prefix is shown as it stands
+    if (AFilterStr.startsWith(QStringLiteral("Фильтр: ")))
         FilterStatus->setText(AFilterStr);
     else
-        FilterStatus->setText(QStringLiteral("Фильтр: ") + AFilterStr);
+        services::ShowFilterStatus(FilterStatus, AFilterStr);
 }
 
 void TMainReestrPage::SetCountStatus()

@@ -13,14 +13,11 @@ declare
 begin
   v_dogobj_id := coalesce(v_dogobj_id, 0);
   v_checkcode := 0;
-  select btrim(r.ArCalcSum) into v_proc from SpUNPReestr r where r.ID = v_reestr;
-  if coalesce(v_proc, '') = '' then
+  v_proc := public.UGetAutoProcName(v_reestr, 'ArCalcSum', null);
+  if v_proc = '' then
     raise exception 'Ошибка! Не найден алгоритм автоматического расчета суммы планируемой АП. Обратитесь к администратору системы для настройки блока платежей\начислений для данного типа объектов';
   end if;
-  -- only a function of the register's own schema, by its plain name
-  if v_proc !~ '^[A-Za-z_][A-Za-z0-9_]*$'
-     or not exists (select 1 from pg_proc p join pg_namespace n on n.oid = p.pronamespace
-                     where n.nspname = 'public' and p.proname = lower(v_proc)) then
+  if not core.RunAlgorithmExists(v_proc) then
     raise exception 'Ошибка! Ошибка выполнения автоматической операции. Обратитесь к администратору. (процедура расчета суммы планируемой АП не найдена)';
   end if;
   begin
