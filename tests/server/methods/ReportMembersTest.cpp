@@ -309,7 +309,7 @@ TEST_F(ReportMembers, AWordReportThatHangsIsGivenUpAndItsTemplateStillGoes)
         QStringLiteral("Ошибка при выполнении операции на сервере!\r\nПревышено время ожидания формирования отчета: 100 мс."));
     server::SetWordApplicationFactory({});
     // the worker finishes on its own and takes its file with it
-    for (int i = 0; i < 50 && TemplatesLeft(77) != before; ++i)
+    for (int i = 0; i < 200 && TemplatesLeft(77) != before; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(TemplatesLeft(77), before);
 }

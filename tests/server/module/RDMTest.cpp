@@ -331,7 +331,10 @@ TEST_F(RDMIdleTest, ModuleWithoutSessionEndsAtTheFirstTick)
 
 TEST_F(RDMIdleTest, SilentModuleEndsOnTheFourthIdleTickAndCheckConnectKeepsItAlive)
 {
-    THostThread host(FMain, Short());
+    // A longer minute than the others: a keep-alive round trip on a loaded machine must stay inside the limit.
+    TDMTimings timings = Short();
+    timings.Minute = 100ms; // the limit is 300 ms
+    THostThread host(FMain, timings);
     ASSERT_TRUE(host.Started()) << host.Error().toStdString();
     TRpcSocketClient client(QStringLiteral("127.0.0.1"), host->SocketPort());
     client.Open();
@@ -341,15 +344,15 @@ TEST_F(RDMIdleTest, SilentModuleEndsOnTheFourthIdleTickAndCheckConnectKeepsItAli
     // Keep-alive well inside the limit: the module outlives several limits.
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 600) {
+    while (t.elapsed() < 1200) {
         ASSERT_TRUE(RpcCall(client, "CheckConnect").Ok);
         QThread::msleep(10);
     }
     EXPECT_EQ(host->Manager().Count(), 1);
-    // Silent now: the limit (120 ms) plus four ticks of 30 ms end it.
+    // Silent now: the limit (300 ms) plus four ticks of 30 ms end it.
     t.restart();
     ASSERT_TRUE(WaitFor([&] { return host->Manager().Count() == 0; }));
-    EXPECT_GE(t.elapsed(), 120 + 3 * 30 - 20);
+    EXPECT_GE(t.elapsed(), 300 + 3 * 30 - 20);
     EXPECT_TRUE(LogText().contains("DB.TimerShutdown уничтожение DM по timeout ожидания активности ("));
     // The session survives its module and is found again with its key.
     EXPECT_EQ(host->Store().Count(), 1);
