@@ -1,4 +1,4 @@
-// Future-income postings over 10 000 and 100 000 generated leases (half property, half land; yearly,
+// Future-income postings over 1 000 and 10 000 generated leases (half property, half land; yearly,
 // quarterly and monthly schemes; three earlier postings each): the database function Buh_Future_Sum side by side
 // with a hand-written set-based script doing the same steps with its own formula. Both run in a
 // transaction that is rolled back, so every iteration starts from the same data; before timing, the
@@ -179,9 +179,9 @@ constexpr const char* kResult
       " BuhSpTrans_ID || ':' || DT_ID || ':' || KT_ID || ':' || SpKBK_ID, ',' order by Arenda_ID, Subj_ID,"
       " BuhSpTrans_ID)) from buhTrans where SpUNPState_ID = 2 and Dat = '2026-04-15'";
 
-constexpr int kLeases = 100000; // at the larger size, half property and half land
+constexpr int kLeases = 10000; // at the larger size, half property and half land
 
-// The generating script for ALeases leases: the text above is written for kLeases.
+// The generating script for ALeases leases: the text above is written for 100 000.
 std::string GenerateText(int ALeases)
 {
     QString text = QString::fromUtf8(kGenerate);
