@@ -1,67 +1,364 @@
--- The system's own penalty accrual: for every unit (tenant, or contract and tenant) the rent debts and
--- payments since its last balance are walked in date order; each stretch of a debt carries the daily
--- rate of the register's coefficient, and the penalty not yet accrued is written on the date.
+-- The system's own penalty accrual: for every unit (tenant, or contract and tenant; per budget code where
+-- the register works by codes) the rent debts and payments since its last balance are walked in date
+-- order; each stretch of a debt carries the daily rate of its coefficient (or the contract's own rate),
+-- and the penalty and interest not yet accrued are written on the date.
 
--- The first penalty day of an accrual of a period: the period's penalty day when it has one, else the
--- accrual date; a day later when the scheme says so.
-create function public.UGetFirstDayPenja(v_spperiod_id integer, v_god integer, v_dat date, v_nextday boolean)
-  returns date
+-- The first working day from the date on, by the calendar; a date the calendar does not cover stays.
+create function public.GetWorkDateFromDat(v_dat date) returns date
   language sql stable
 as $$
-  select coalesce(
-           (select make_date(x.y, x.m, least(p.NachPenjaDay, extract(day from make_date(x.y, x.m, 1)
-                                                                          + interval '1 month - 1 day')::integer))
-              from SpPeriod p
-             cross join lateral (select v_god + coalesce(p.NachPenjaAddYear, 0) as y,
-                                        coalesce(nullif(p.NachPenjaMes, 0), extract(month from v_dat)::integer) as m) x
-             where p.ID = v_spperiod_id and coalesce(p.NachPenjaDay, 0) > 0 and v_god is not null),
-           v_dat)
-         + case when v_nextday then 1 else 0 end
+  select case when v_dat < c.F or v_dat > c.L then v_dat
+              else coalesce((select min(w.WorkDate)::date from Workdays w
+                              where w.WorkDate >= v_dat and coalesce(w.IsDel, 'N') <> 'Y'), v_dat) end
+    from (select min(w.WorkDate)::date as F, max(w.WorkDate)::date as L from Workdays w) c
 $$;
 
--- The penalty of a debt over days from ABeg to AEnd at the coefficient's rate (its values over the
--- stretch, or the one valid at its end when fixed): debt * round(rate / denominator, digits) / 100 *
--- days per part of the stretch, with one explanation line each.
-create function public.CalcPenja(v_debt numeric, v_beg date, v_end date, v_spkoef_id integer, v_down integer,
-  v_fixed boolean, v_digits integer, out v_penja numeric, out v_text text)
+-- Days from ABeg to AEnd, both counted; with the 30-day rule a whole month counts 30 days, a first month
+-- running to its end from day d 30 - d + 1, any other broken month its own days.
+create function public.DateDiffForFi(v_beg date, v_end date, v_eq30 boolean) returns integer
+  language plpgsql immutable
+as $$
+declare
+  v_m date;
+  v_me date;
+  v_s date;
+  v_e date;
+  v_n integer := 0;
+begin
+  if v_beg is null or v_end is null or v_end < v_beg then
+    return 0;
+  end if;
+  if not coalesce(v_eq30, false) then
+    return v_end - v_beg + 1;
+  end if;
+  v_m := date_trunc('month', v_beg)::date;
+  while v_m <= v_end loop
+    v_me := (v_m + interval '1 month - 1 day')::date;
+    v_s := greatest(v_m, v_beg);
+    v_e := least(v_me, v_end);
+    v_n := v_n + case when v_s = v_m and v_e = v_me then 30
+                      when v_e = v_me then greatest(30 - extract(day from v_s)::integer + 1, 0)
+                      else v_e - v_s + 1 end;
+    v_m := (v_m + interval '1 month')::date;
+  end loop;
+  return v_n;
+end
+$$;
+
+-- The first penalty day of an accrual of a period: the period's penalty day when it has one, else the
+-- accrual date. From the date of the constant DatForUseWorkDays on it moves to a working day first and
+-- then a day on; before that date in the opposite order. Accruals from DatNachPenjaFromNextNachApDay on
+-- always start a day after.
+create function public.UGetFirstDayPenja(v_spperiod_id integer, v_god integer, v_dat date, v_workday boolean,
+  v_nextday boolean, v_month integer default null)
+  returns date
   language plpgsql stable
 as $$
 declare
+  v_d date;
+  v_wfrom date := coalesce(nullif(GetConst('DatForUseWorkDays', ''), '')::date, '1900-01-01');
+  v_nfrom date := nullif(GetConst('DatNachPenjaFromNextNachApDay', ''), '')::date;
+  v_next boolean := coalesce(v_nextday, false) or (v_nfrom is not null and v_dat >= v_nfrom);
+begin
+  select make_date(x.y, x.m, least(p.NachPenjaDay, extract(day from make_date(x.y, x.m, 1)
+                                                             + interval '1 month - 1 day')::integer))
+    into v_d
+    from SpPeriod p
+   cross join lateral (select v_god + coalesce(p.NachPenjaAddYear, 0) as y,
+                              coalesce(nullif(p.NachPenjaMes, 0), v_month, extract(month from v_dat)::integer) as m) x
+   where p.ID = v_spperiod_id and coalesce(p.NachPenjaDay, 0) > 0 and v_god is not null;
+  v_d := coalesce(v_d, v_dat);
+  if v_d >= v_wfrom then
+    if v_workday then v_d := GetWorkDateFromDat(v_d); end if;
+    if v_next then v_d := v_d + 1; end if;
+  else
+    if v_next then v_d := v_d + 1; end if;
+    if v_workday then v_d := GetWorkDateFromDat(v_d); end if;
+  end if;
+  return v_d;
+end
+$$;
+
+-- The same, for a contract whose accruals begin on ANachBeg: while the day falls before that start it is
+-- taken from the following periods (at most 60), and never before the start.
+create function public.UGetFirstDayPenjaEx(v_spperiod_id integer, v_god integer, v_dat date, v_workday boolean,
+  v_nextday boolean, v_nachbeg date)
+  returns date
+  language plpgsql stable
+as $$
+declare
+  v_d date := UGetFirstDayPenja(v_spperiod_id, v_god, v_dat, v_workday, v_nextday);
+  v_p record;
+  v_n integer := 0;
+  v_y integer := v_god;
+begin
+  select p.ID, p.SpPeriodType_ID, p.NumPeriod into v_p from SpPeriod p where p.ID = v_spperiod_id;
+  while v_nachbeg is not null and v_d < v_nachbeg and v_p.ID is not null and v_y is not null and v_n < 60 loop
+    v_n := v_n + 1;
+    select p.ID, p.SpPeriodType_ID, p.NumPeriod, p.BegMes into v_p
+      from SpPeriod p
+     where p.SpPeriodType_ID = v_p.SpPeriodType_ID and p.NumPeriod > v_p.NumPeriod
+     order by p.NumPeriod limit 1;
+    if v_p.ID is null then
+      v_y := v_y + 1;
+      select p.ID, p.SpPeriodType_ID, p.NumPeriod, p.BegMes into v_p
+        from SpPeriod p
+       where p.SpPeriodType_ID = (select q.SpPeriodType_ID from SpPeriod q where q.ID = v_spperiod_id)
+       order by p.NumPeriod limit 1;
+    end if;
+    exit when v_p.ID is null;
+    v_d := UGetFirstDayPenja(v_p.ID, v_y, v_dat, v_workday, v_nextday, v_p.BegMes);
+  end loop;
+  return greatest(v_d, coalesce(v_nachbeg, v_d));
+end
+$$;
+
+-- A number as the explanations show it: no trailing zeros.
+create function core.PenjaNumText(v_val numeric) returns text
+  language sql immutable
+as $$
+  select case when position('.' in v_val::text) > 0 then rtrim(rtrim(v_val::text, '0'), '.') else v_val::text end
+$$;
+
+-- The values of a coefficient over a stretch: each value period it crosses (floating), or the value
+-- valid on the stretch's end for the whole stretch (fixed).
+create function core.PenjaKoefValues(v_spkoef_id integer, v_beg date, v_end date, v_fixed boolean)
+  returns table (B date, E date, Val numeric)
+  language sql stable
+as $$
+  select greatest(coalesce(k.BegDat, '1900-01-01')::date, v_beg), least(coalesce(k.EndDat, '2079-01-01')::date, v_end),
+         k.Val
+    from SpKoefK k
+   where k.Sp_ID = v_spkoef_id and not v_fixed
+     and coalesce(k.BegDat, '1900-01-01')::date <= v_end and coalesce(k.EndDat, '2079-01-01')::date >= v_beg
+  union all
+  select v_beg, v_end, core.KoefRefVal(v_spkoef_id, v_end::timestamp) where v_fixed
+   order by 1
+$$;
+
+-- The penalty (or, with AInterest, the interest) of a debt over days from ABeg to AEnd. The contract's
+-- own rates (group 1 penalties, group 2 interest; a subject's own first when CanIndividualPenjaStavka
+-- is 'Y') cover their stretches with their denominator, rounding and day rule; the days between them
+-- take the coefficient given. Each part: debt * round(rate / denominator, digits) / 100 * days, with an
+-- explanation line; a denominator of 0 is the days of the part's year.
+create function public.CalcPenja(v_debt numeric, v_beg date, v_end date, v_arenda_id integer, v_subj_id integer,
+  v_interest boolean, v_spkoef_id integer, v_down integer, v_fixed boolean, v_digits integer, v_eq30 boolean,
+  out v_penja numeric, out v_days integer, out v_text text)
+  language plpgsql stable
+as $$
+declare
+  v_oldfirst boolean := GetConst('Penja_Hrono_UnachPlat_Prim', 'N') = 'Y';
+  v_yearly boolean := GetConst('show_transcript_penalties', '0') = '1';
+  v_fixref boolean := GetConst('FixStavkaForStRef', 'N') = 'Y';
+  v_bysubj boolean := GetConst('CanIndividualPenjaStavka', 'N') = 'Y';
+  v_refrate boolean := exists (select 1 from SpKoef s where s.ID = v_spkoef_id and s.WorkName = 'RefinancingRate');
+  s record;
   r record;
+  v_y integer;
+  v_pb date;
+  v_pe date;
+  v_den integer;
   v_daily numeric;
-  v_days integer;
+  v_n integer;
   v_part numeric;
   v_line text;
-  v_oldfirst boolean := GetConst('Penja_Hrono_UnachPlat_Prim', 'N') = 'Y';
-  v_den integer;
 begin
-  v_penja := 0; v_text := '';
-  if v_debt <= 0 or v_end < v_beg then
+  v_penja := 0; v_days := 0; v_text := '';
+  if coalesce(v_debt, 0) <= 0 or v_end < v_beg then
     return;
   end if;
-  for r in
-    select greatest(coalesce(k.BegDat, '1900-01-01')::date, v_beg) as B,
-           least(coalesce(k.EndDat, '2079-01-01')::date, v_end) as E, k.Val
-      from SpKoefK k
-     where k.Sp_ID = v_spkoef_id and not v_fixed
-       and coalesce(k.BegDat, '1900-01-01')::date <= v_end and coalesce(k.EndDat, '2079-01-01')::date >= v_beg
-    union all
-    select v_beg, v_end, core.KoefRefVal(v_spkoef_id, v_end::timestamp) where v_fixed
+  for s in
+    with ind as (
+      select row_number() over (order by (k.UrFiz_ID is not null) desc, k.BegDat desc nulls last, k.ID desc) as Pr,
+             greatest(coalesce(k.BegDat, '1900-01-01')::date, v_beg) as B,
+             least(coalesce(k.EndDat, '2079-01-01')::date, v_end) as E, k.Val, k.S, k.RoundedTo, k.Equal_Parts,
+             k.FixStavkaOnRDat
+        from AllKoefView k
+        join SpKoef sk on sk.ID = k.SpKoef_ID
+       where coalesce(v_arenda_id, 0) <> 0 and (k.Key_ID = v_arenda_id or k.Arenda_ID = v_arenda_id)
+         and sk.Ur = 10 and k.sysSpGroup_ID = case when v_interest then 2 else 1 end and coalesce(k.IsDel, 'N') <> 'Y'
+         and (k.UrFiz_ID is null or (v_bysubj and k.UrFiz_ID = v_subj_id))
+         and coalesce(k.BegDat, '1900-01-01')::date <= v_end and coalesce(k.EndDat, '2079-01-01')::date >= v_beg),
+    pts as (select v_beg as D union select i.B from ind i union select i.E + 1 from ind i union select v_end + 1),
+    seg as (select p.D as B, lead(p.D) over (order by p.D) - 1 as E from pts p),
+    pick as (
+      select g.B, g.E, (select i.Pr from ind i where i.B <= g.B and i.E >= g.B order by i.Pr limit 1) as Pr
+        from seg g where g.E is not null and g.B <= v_end),
+    isl as (
+      select k.*, sum(case when k.Pr is not distinct from k.PrevPr then 0 else 1 end) over (order by k.B) as G
+        from (select p.*, lag(p.Pr) over (order by p.B) as PrevPr from pick p) k)
+    select min(l.B) as B, max(l.E) as E, i.Pr, i.Val, i.S, i.RoundedTo, i.Equal_Parts, i.FixStavkaOnRDat
+      from isl l left join ind i on i.Pr = l.Pr
+     group by l.G, i.Pr, i.Val, i.S, i.RoundedTo, i.Equal_Parts, i.FixStavkaOnRDat
      order by 1
   loop
-    continue when r.Val is null;
-    v_den := case when coalesce(v_down, 0) = 0 then make_date(extract(year from r.E)::integer + 1, 1, 1)
-                                                    - make_date(extract(year from r.E)::integer, 1, 1)
-                  else v_down end;
-    v_daily := round(r.Val / v_den, v_digits);
-    v_days := r.E - r.B + 1;
-    v_part := v_debt * v_daily / 100 * v_days;
-    v_penja := v_penja + v_part;
-    v_line := 'C ' || to_char(r.B, 'DD.MM.YYYY') || 'г. по ' || to_char(r.E, 'DD.MM.YYYY') || 'г.-' || v_days || 'дн.'
-              || E'\r\n' || core.RunSumText(v_debt) || ' руб.*' || rtrim(rtrim(v_daily::text, '0'), '.') || '%*' || v_days
-              || ' дн.=' || core.RunSumText(v_part) || ' руб.';
-    v_text := case when v_oldfirst then SetTextStr(v_text, v_line) else SetTextStr(v_line, v_text) end;
+    for r in
+      select s.B, s.E, s.Val where s.Pr is not null and s.Val is not null
+      union all
+      select v.B, v.E, v.Val
+        from core.PenjaKoefValues(v_spkoef_id, s.B, s.E,
+                                  case when s.Pr is null then v_fixed
+                                       else s.FixStavkaOnRDat = 'Y' or (v_fixref and s.S = 360) end) v
+       where s.Pr is null or s.Val is null
+       order by 1
+    loop
+      continue when r.Val is null;
+      v_y := extract(year from r.B)::integer;
+      loop
+        v_pb := greatest(r.B, make_date(v_y, 1, 1));
+        v_pe := least(r.E, make_date(v_y, 12, 31));
+        exit when v_pb > r.E;
+        v_den := case when s.Pr is null then v_down else coalesce(s.S, v_down)::integer end;
+        if coalesce(v_den, 0) = 0 then
+          v_den := make_date(v_y + 1, 1, 1) - make_date(v_y, 1, 1);
+        else
+          -- only a year-long denominator needs a cut at the new year
+          v_pe := r.E;
+        end if;
+        v_daily := round(r.Val / v_den, coalesce(case when s.Pr is not null then s.RoundedTo end, v_digits));
+        v_n := DateDiffForFi(v_pb, v_pe, case when s.Pr is not null then coalesce(s.Equal_Parts, false)
+                                              else v_eq30 and (v_interest or v_refrate) end);
+        v_part := v_debt * v_daily / 100 * v_n;
+        v_penja := v_penja + v_part;
+        v_days := v_days + v_n;
+        v_line := 'C ' || to_char(v_pb, 'DD.MM.YYYY') || 'г. по ' || to_char(v_pe, 'DD.MM.YYYY') || 'г.-' || v_n || 'дн.'
+                  || E'\r\n' || core.RunSumText(v_debt) || ' руб.*'
+                  || case when v_yearly then core.PenjaNumText(r.Val) || '%' || case when v_den <> 1 then '/' || v_den else '' end
+                          else core.PenjaNumText(v_daily) || '%' end
+                  || '*' || v_n || ' дн.=' || core.RunSumText(v_part) || ' руб.';
+        v_text := case when v_oldfirst then SetTextStr(v_text, v_line) else SetTextStr(v_line, v_text) end;
+        exit when v_pe >= r.E;
+        v_y := v_y + 1;
+      end loop;
+    end loop;
   end loop;
+end
+$$;
+
+-- Whether a row's document is a write-off basis (direction 9 or the work name OsnovanieSpisaniya).
+create function core.PenjaWriteOffDoc(v_docs_id integer) returns boolean
+  language sql stable
+as $$
+  select coalesce((select d.SpDocNapr_ID = 9 or n.WorkName = 'OsnovanieSpisaniya'
+                     from Docs d left join SpDocNapr n on n.ID = d.SpDocNapr_ID
+                    where d.ID = v_docs_id), false)
+$$;
+
+-- The scheme of a contract on a date: its scheme history, else the contract's scheme.
+create function core.PenjaThreme(v_arenda_id integer, v_dat date) returns integer
+  language sql stable
+as $$
+  select coalesce((select u.SpUNPThreme_ID from UNPThreme u
+                    where u.Key_ID = v_arenda_id and coalesce(u.BegDat, '1900-01-01')::date <= v_dat
+                      and coalesce(u.EndDat, '2079-01-01')::date >= v_dat
+                    order by u.BegDat desc nulls last, u.ID desc limit 1),
+                  (select a.SpUNPThreme_ID from AllArendaTableView a where a.ID = v_arenda_id))
+$$;
+
+-- Writes the row of one kind on the calculation date for a unit (and code): the computed sum less what
+-- was accrued since the start. A row entered by hand on the date wins; with AOnlyNonZero nothing is
+-- written or said while the computed, earlier and old sums are all 0.
+create function core.PenjaWriteRow(v_reestr integer, v_subj_id integer, v_arenda_id integer, v_bykbk boolean,
+  v_kbk integer, v_kind integer, v_start date, v_dat date, v_total numeric, v_text text, v_regim integer,
+  v_realnach integer, v_state integer, v_platoper_id integer, v_user_id integer, v_prefix text, v_onlynonzero boolean,
+  out v_new numeric, out v_changed boolean, out v_row integer, out v_note text, out v_warn text, out v_err text)
+  language plpgsql
+as $$
+declare
+  v_suddat date := coalesce(nullif(GetConst('NotUseSudPenjaInPredSumDat', ''), '')::date, '2079-01-01');
+  v_already numeric;
+  v_expl text;
+  v_old record;
+  v_deleted integer;
+  v_found integer;
+begin
+  v_new := 0; v_changed := false; v_row := null; v_note := ''; v_warn := ''; v_err := '';
+  if to_regclass('pg_temp.t_penja_unit') is null then
+    create temp table t_penja_unit (ID integer) on commit drop;
+  end if;
+  truncate t_penja_unit;
+  insert into t_penja_unit
+  select n.ID from UNachPlat n
+   where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id and n.Arenda_ID is not distinct from v_arenda_id
+     and n.SpUNPType_ID = v_kind and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk);
+  if v_realnach = 1 and v_regim in (1, 3) then
+    select count(*) filter (where coalesce(n.IsManual, 'N') <> 'Y'), count(*) into v_deleted, v_found
+      from UNachPlat n join t_penja_unit u on u.ID = n.ID
+     where n.Dat::date between v_start and v_dat and n.SpUNPState_ID in (2, v_state);
+    if exists (select 1 from UNachPlat n join t_penja_unit u on u.ID = n.ID
+                where n.Dat::date = v_dat and n.IsManual = 'Y') then
+      v_warn := SetTextStr(v_warn, v_prefix || 'Предыдущие начисления в количестве ' || v_deleted || ' штук не удалены, '
+                                   || 'так как начисления на дату расчета защищены от изменения приоритетом ручного ввода');
+    elsif v_found > 0 then
+      delete from UNachPlat n using t_penja_unit u
+       where u.ID = n.ID and n.Dat::date between v_start and v_dat and n.SpUNPState_ID in (2, v_state)
+         and coalesce(n.IsManual, 'N') <> 'Y';
+      delete from t_penja_unit u where not exists (select 1 from UNachPlat n where n.ID = u.ID);
+      v_note := SetTextStr(v_note, v_prefix || 'удалены старые начисления (' || v_deleted || ' из ' || v_found || ')');
+      v_changed := v_deleted > 0;
+    end if;
+  end if;
+  -- a write-off by a court or a basis document does not lower what was accrued; a positive one counts
+  -- until the date of NotUseSudPenjaInPredSumDat
+  select coalesce(sum(case when n.Docs_ID is not null and core.PenjaWriteOffDoc(n.Docs_ID)
+                                and (n.Summa < 0 or n.Dat::date >= v_suddat) then 0 else n.Summa end), 0)
+    into v_already
+    from UNachPlat n join t_penja_unit u on u.ID = n.ID
+   where n.Dat::date >= v_start and n.Dat::date < v_dat and n.SpUNPState_ID in (2, v_state);
+  v_new := v_total - v_already;
+  select n.ID, n.Summa, n.IsManual into v_old
+    from UNachPlat n join t_penja_unit u on u.ID = n.ID
+   where n.Dat::date = v_dat
+   order by n.IsManual = 'Y' desc, n.ID desc limit 1;
+  if v_onlynonzero and v_total = 0 and v_already = 0 and coalesce(v_old.Summa, 0) = 0 then
+    v_new := 0;
+    return;
+  end if;
+  v_expl := left(core.RunSumText(v_new) || '=' || core.RunSumText(v_total) || '-' || core.RunSumText(v_already)
+                 || ' Период расчета - с ' || to_char(v_start, 'DD.MM.YYYY') || ' по ' || to_char(v_dat, 'DD.MM.YYYY')
+                 || E'\r\n' || v_text, 7900);
+  if v_old.ID is null then
+    if v_new <> 0 or GetConst('DoNachPenja0', 'N') = 'Y' then
+      if v_realnach = 1 then
+        v_row := gen.GetGenValue('UNachPlat');
+        insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpKBK_ID, SpUNPState_ID, UPlatOper_ID,
+                               UPlatOper_ID_Last, SpUNPType_ID, Dat, Summa, Prim, User_ID, ChangeDat, LastAccess)
+        values (v_row, v_reestr, v_arenda_id, v_subj_id, case when v_bykbk then v_kbk end, v_state, v_platoper_id,
+                v_platoper_id, v_kind, v_dat, v_new, v_expl, v_user_id, localtimestamp, localtimestamp);
+      end if;
+      if v_new < 0 then
+        v_warn := SetTextStr(v_warn, 'Начислена отрициательная сумма ' || core.RunSumText(v_new) || ' руб. ('
+                                     || v_prefix || 'дата ' || to_char(v_dat, 'DD.MM.YYYY') || ')');
+      end if;
+      v_note := SetTextStr(v_note, v_prefix || 'начислено ' || core.RunSumText(v_new) || ' руб.');
+      v_changed := true;
+    end if;
+  elsif v_old.IsManual = 'Y' then
+    if v_old.Summa <> v_new then
+      v_err := SetTextStr(v_err, 'В результате приоритета ручного ввода оставлено старое значение '
+                                 || core.RunSumText(v_old.Summa) || ' руб., которое не совпадает с рассчитанным '
+                                 || core.RunSumText(v_new)
+                                 || case when v_prefix <> '' then ' (' || rtrim(v_prefix) || ')' else '' end);
+    end if;
+  else
+    if v_realnach = 1 then
+      if v_new = 0 then
+        delete from UNachPlat n where n.ID = v_old.ID;
+      else
+        update UNachPlat n
+           set Summa = v_new, SpUNPState_ID = v_state, Prim = v_expl, User_ID = v_user_id, ChangeDat = localtimestamp,
+               UPlatOper_ID_Last = v_platoper_id, SpKBK_ID = case when v_bykbk then v_kbk else n.SpKBK_ID end,
+               LastAccess = localtimestamp
+         where n.ID = v_old.ID;
+        v_row := v_old.ID;
+      end if;
+      delete from UNachPlat n using t_penja_unit u
+       where u.ID = n.ID and n.Dat::date = v_dat and n.ID <> v_old.ID and coalesce(n.IsManual, 'N') <> 'Y';
+    end if;
+    v_note := SetTextStr(v_note, v_prefix || 'Удалено старое начисление ' || core.RunSumText(v_old.Summa)
+                                 || ' руб. и начислено новое ' || core.RunSumText(v_new) || ' руб.');
+    v_changed := v_changed or v_old.Summa <> v_new;
+  end if;
 end
 $$;
 
@@ -69,33 +366,55 @@ create function public.LAutoNachPenjaHrono(v_reestr integer, v_regim integer, v_
   v_forarendaid integer, v_rdat timestamp, v_platoper_id integer, v_user_id integer, v_realnach integer,
   inout v_allwork integer, inout v_allok integer, inout v_allwarn integer, inout v_allerr integer,
   inout v_allsubjsum integer, inout v_allsum numeric, inout v_rdatsum numeric, inout v_resstr text,
-  v_manualstartdat timestamp default null, v_spunpstate_id integer default 2, inout v_allsumpenja numeric default 0,
-  v_spbase_id integer default 0, v_forspardogtype_id integer default 0)
+  v_protocolsession_id integer default 0, v_withkbkmanual text default 'N', v_manualstartdat timestamp default null,
+  v_spunpstate_id integer default 2, inout v_allsumpenja numeric default 0, inout v_allsumuv numeric default 0,
+  inout v_rdatsumpenja numeric default 0, inout v_rdatsumuv numeric default 0, v_spbase_id integer default 0,
+  v_forspardogtype_id integer default 0)
   language plpgsql
 as $$
 declare
   v_dat date := v_rdat::date;
   v_state integer := case when coalesce(v_spunpstate_id, 0) <= 0 then 2 else v_spunpstate_id end;
+  v_uvstate integer;
   v_reg record;
   v_koef integer;
   v_down integer;
   v_fixed boolean;
+  v_koeffi integer;
+  v_downfi integer;
+  v_fixedfi boolean;
+  v_withfi boolean;
   v_digits integer := coalesce(nullif(GetConst('Round_St_Pen', '10'), '')::integer, 10);
+  v_eq30 boolean := GetConst('Equal_Parts', '0') = '1';
+  v_uvyear integer := coalesce(nullif(GetConst('WithUVYear', ''), '')::integer, 1900);
+  v_beforebeg boolean := GetConst('PenjaBeforBegDat', 'N') = 'Y';
+  v_oldfirst boolean := GetConst('Penja_Hrono_UnachPlat_Prim', 'N') = 'Y';
+  v_session integer := coalesce(v_protocolsession_id, 0);
   v_bycontract boolean;
+  v_bykbk boolean;
+  v_label text;
   u record;
+  c record;
+  v_ar record;
   v_start date;
-  r record;
-  v_debts record;
+  v_frombalance boolean;
   v_note text;
   v_warn text;
   v_err text;
-  v_total numeric;
-  v_text text;
+  v_prefix text;
+  v_pe numeric;
+  v_uv numeric;
+  v_petext text;
+  v_uvtext text;
   v_cp record;
   v_cur numeric;
   v_curstart date;
+  v_curid integer;
+  v_cursum numeric;
   v_payrest numeric;
   v_paydat date;
+  v_payid integer;
+  v_paysum numeric;
   v_i integer;
   v_p integer;
   v_nd integer;
@@ -103,24 +422,37 @@ declare
   v_nextfirst date;
   v_paid numeric;
   v_guard integer;
-  v_already numeric;
-  v_new numeric;
-  v_expl text;
-  v_old record;
+  v_enddat date;
+  v_after integer;
+  v_stend date;
+  v_w record;
+  v_unitsum numeric;
   v_changed boolean;
   v_row integer;
-  v_deleted integer;
-  v_found integer;
 begin
   v_allwork := 0; v_allok := 0; v_allwarn := 0; v_allerr := 0; v_allsubjsum := 0; v_allsum := 0; v_rdatsum := 0;
+  v_allsumpenja := 0; v_allsumuv := 0; v_rdatsumpenja := 0; v_rdatsumuv := 0;
   v_resstr := '';
+  v_uvstate := case when GetConst('AllUVwithState4', 'N') = 'Y' and v_state = 2 then 4 else v_state end;
   select * into v_reg from SpUNPReestr x where x.ID = v_reestr;
   v_koef := coalesce(v_reg.SpKoef_ID, (select k.ID from SpKoef k where k.WorkName = 'RefinancingRate' order by k.ID limit 1));
   v_down := coalesce(v_reg.Down, 300);
   v_fixed := coalesce(v_reg.FixStavkaOnRDat, 'N') = 'Y';
+  v_koeffi := coalesce(v_reg.SpKoef_ID_FI::integer, v_koef);
+  v_downfi := coalesce(v_reg.Down_FI, 300);
+  v_fixedfi := coalesce(v_reg.FixStavkaOnRDat_FI, 'N') = 'Y';
+  v_withfi := coalesce(v_reg.WithFI, 'N') = 'Y';
   v_bycontract := coalesce(v_reg.UNP_Ar, 'N') = 'Y' or coalesce(v_forarendaid, 0) <> 0;
-  create temp table if not exists t_penja_d (N integer, Sm numeric, First date, Kind integer) on commit drop;
-  create temp table if not exists t_penja_p (N integer, Sm numeric, Dat date) on commit drop;
+  -- with penalties kept on a register of their own by the kinds' codes, the codes are not split here
+  v_bykbk := (coalesce(v_reg.BuhEnabled, 'N') = 'Y' or coalesce(v_reg.WithKBK, 'N') = 'Y'
+              or coalesce(v_withkbkmanual, 'N') = 'Y')
+             and not (exists (select 1 from SpUNPReestr r where r.ID = 245 and r.Enabled = 'Y')
+                      and exists (select 1 from SpUNPType t where t.Use_SpKBK_ID_ForPenja = 'Y'));
+  v_label := coalesce(nullif(btrim(v_reg.KBKLabel), ''), 'КБК');
+  if to_regclass('pg_temp.t_penja_d') is null then
+    create temp table t_penja_d (N integer, ID integer, Sm numeric, First date, Kind integer) on commit drop;
+    create temp table t_penja_p (N integer, ID integer, Sm numeric, Dat date) on commit drop;
+  end if;
   for u in
     select distinct n.Subj_ID,
            case when v_bycontract or coalesce(s.UNP_Ar, 'N') = 'Y' then n.Arenda_ID end as Arenda_ID
@@ -133,200 +465,272 @@ begin
        and (coalesce(v_forsubjid, 0) = 0 or n.Subj_ID = v_forsubjid)
        and (coalesce(v_forarendaid, 0) = 0 or n.Arenda_ID = v_forarendaid)
        and (coalesce(v_forspardogtype_id, 0) = 0 or a.SpArDogType_ID = v_forspardogtype_id)
+       and (coalesce(v_spbase_id, 0) = 0 or a.SpBase_ID = v_spbase_id)
      order by 1, 2
   loop
-    v_note := ''; v_warn := ''; v_err := ''; v_total := 0; v_text := ''; v_changed := false; v_row := null;
+    v_note := ''; v_warn := ''; v_err := ''; v_changed := false; v_row := null; v_unitsum := 0;
+    select a.ID, a.EndDat::date as EndDat, coalesce(a.NachBegDat, a.BegDat)::date as NachBeg into v_ar
+      from AllArendaTableView a where a.ID = u.Arenda_ID;
     -- from the unit's latest balance, else its first rent row
     select max(n.Dat)::date into v_start
       from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
      where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
-       and t.SpMainNPType_ID = 20 and coalesce(t.IsMarat, 'N') <> 'Y' and t.ForNach_ID = 11
+       and t.SpMainNPType_ID = 20 and coalesce(t.IsMarat, 'N') <> 'Y'
        and n.SpUNPState_ID = v_state and n.Dat::date <= v_dat;
+    v_frombalance := v_start is not null;
     if v_start is null then
       select min(n.Dat)::date into v_start
         from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
        where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
          and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
          and ((t.SpMainNPType_ID in (1, 5) and t.ForNach_ID = 11) or (t.SpMainNPType_ID = 2 and t.ForNach_ID in (10, 11)))
-         and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat;
+         and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat;
     end if;
     if v_manualstartdat is not null then
       v_start := v_manualstartdat::date;
+      v_frombalance := true;
       v_note := 'РУЧНОЙ период расчета с ' || to_char(v_start, 'DD.MM.YYYY') || ' по ' || to_char(v_dat, 'DD.MM.YYYY');
     else
       v_note := 'Период расчета - с ' || to_char(v_start, 'DD.MM.YYYY') || ' по ' || to_char(v_dat, 'DD.MM.YYYY');
     end if;
-
-    -- debts by their first penalty day, payments by their day
-    truncate t_penja_d;
-    truncate t_penja_p;
-    insert into t_penja_d
-    select row_number() over (order by x.First, x.Kind desc, x.ID), x.Sm, x.First, x.Kind
-      from (select n.ID, n.SpUNPType_ID as Kind,
-                   case when t.SpMainNPType_ID = 20 then -n.Summa when t.SpMainNPType_ID = 2 then -n.Summa
-                        else n.Summa end as Sm,
-                   case when t.SpMainNPType_ID = 20 then n.Dat::date
-                        else greatest(UGetFirstDayPenja(n.SpPeriod_ID, n.God, n.Dat::date,
-                                                        coalesce(th.NachPenjaFromNextNachApDay, 'N') = 'Y'),
-                                      coalesce(a.NachBegDat, a.BegDat, '1900-01-01')::date
-                                      + coalesce(v_reg.FirstSrokDays, 0)) end as First
-              from UNachPlat n
-              join SpUNPType t on t.ID = n.SpUNPType_ID
-              left join AllArendaTableView a on a.ID = n.Arenda_ID
-              left join SpUNPThreme th on th.ID = a.SpUNPThreme_ID
-             where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
-               and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
-               and t.ForNach_ID = 11 and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
-               and n.Dat::date between v_start and v_dat
-               and ((t.SpMainNPType_ID in (1, 5) and n.Summa > 0) or (t.SpMainNPType_ID = 2 and n.Summa < 0)
-                    or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = v_start))) x;
-    insert into t_penja_p
-    select row_number() over (order by x.Dat, x.ID), x.Sm, x.Dat
-      from (select n.ID,
-                   case when t.SpMainNPType_ID in (1, 5) then -n.Summa else n.Summa end as Sm,
-                   n.Dat::date + case when t.SpMainNPType_ID = 2 and coalesce(th.IncPlatDatForNachPenja, 'N') = 'Y'
-                                      then 1 else 0 end as Dat
-              from UNachPlat n
-              join SpUNPType t on t.ID = n.SpUNPType_ID
-              left join AllArendaTableView a on a.ID = n.Arenda_ID
-              left join SpUNPThreme th on th.ID = a.SpUNPThreme_ID
-             where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
-               and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
-               and t.ForNach_ID = 11 and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
-               and n.Dat::date between v_start and v_dat
-               and ((t.SpMainNPType_ID = 2 and n.Summa > 0) or (t.SpMainNPType_ID in (1, 5) and n.Summa < 0)
-                    or (t.SpMainNPType_ID = 20 and n.Summa >= 0 and n.Dat::date = v_start))) x;
-    select count(*) into v_nd from t_penja_d;
-    select count(*) into v_np from t_penja_p;
-
-    -- the walk
-    v_cur := 0; v_curstart := null; v_i := 1; v_p := 1; v_guard := 0;
-    v_payrest := coalesce((select p.Sm from t_penja_p p where p.N = 1), 0);
-    if v_nd > 0 then
-      select d.Sm, d.First into v_cur, v_curstart from t_penja_d d where d.N = 1;
-      v_i := 2;
+    if v_start is null then
+      v_start := v_dat;
     end if;
-    while v_nd > 0 and v_guard < 100000 loop
-      v_guard := v_guard + 1;
-      v_paydat := coalesce((select p.Dat from t_penja_p p where p.N = v_p), v_dat + 1);
-      v_nextfirst := (select d.First from t_penja_d d where d.N = v_i);
-      if v_nextfirst is not null and v_nextfirst < v_paydat and v_nextfirst > v_curstart then
+    if v_beforebeg and v_ar.ID is not null and v_start < v_ar.NachBeg then
+      v_ar.NachBeg := v_start;
+    end if;
+    -- past the contract's end: interest instead of the penalty, or nothing
+    v_enddat := case when v_bycontract then v_ar.EndDat end;
+    v_after := case when v_enddat is null then 0
+                    when coalesce(v_reg.NoPenjaAfterEndDat, 'N') = 'Y' then 2
+                    when v_withfi and extract(year from v_enddat) >= v_uvyear then 1
+                    else 0 end;
+
+    for c in
+      select distinct case when v_bykbk then n.SpKBK_ID end as KBK, k.KBK as KBKText
+        from UNachPlat n
+        join SpUNPType t on t.ID = n.SpUNPType_ID
+        left join SpKBK k on k.ID = n.SpKBK_ID and v_bykbk
+       where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
+         and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
+         and t.ForNach_ID = 11 and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat
+       order by 1
+    loop
+      v_prefix := case when v_bykbk then v_label || ' ' || coalesce(c.KBKText, '') || ' ' else '' end;
+      -- what the start date leaves unknown
+      if v_frombalance and not exists (
+          select 1 from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
+           where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
+             and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
+             and t.SpMainNPType_ID = 20 and t.ForNach_ID = 12 and coalesce(t.IsMarat, 'N') <> 'Y'
+             and n.SpUNPState_ID in (2, v_state) and n.Dat::date = v_start) then
+        v_warn := SetTextStr(v_warn, 'НЕ НАЙДЕНО сальдо на ' || to_char(v_start, 'DD.MM.YYYY') || ' по ПЕНЕ'
+                                     || case when v_bykbk then ' с ' || rtrim(v_prefix) else '' end);
+      end if;
+      if not exists (
+          select 1 from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
+           where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
+             and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
+             and t.SpMainNPType_ID = 20 and t.ForNach_ID = 11 and coalesce(t.IsMarat, 'N') <> 'Y'
+             and n.SpUNPState_ID in (2, v_state) and n.Dat::date = v_start)
+         and exists (
+          select 1 from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
+           where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
+             and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
+             and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
+             and t.ForNach_ID = 11 and t.SpMainNPType_ID in (1, 2, 5) and coalesce(t.IsMarat, 'N') <> 'Y'
+             and n.SpUNPState_ID in (2, v_state) and n.Dat::date < v_start) then
+        v_warn := SetTextStr(v_warn, 'НЕ НАЙДЕНО сальдо на ' || to_char(v_start, 'DD.MM.YYYY') || ' по АП'
+                                     || case when v_bykbk then ' с ' || rtrim(v_prefix) else '' end
+                                     || ', однако найдены начисления или платежи с данным ' || v_label
+                                     || ' на более раннюю дату. Расчет произведен из предположения САЛЬДО=0');
+      end if;
+      if exists (
+          select 1 from UNachPlat n
+           where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
+             and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
+             and n.SpUNPType_ID in (12, 13, 14) and n.SpUNPState_ID in (2, v_state) and n.Dat::date > v_dat) then
+        v_warn := SetTextStr(v_warn, v_prefix || 'Найдено начисление пени с датой позже даты расчета');
+      end if;
+
+      -- debts by their first penalty day, payments by their day
+      truncate t_penja_d;
+      truncate t_penja_p;
+      insert into t_penja_d
+      select row_number() over (order by x.First, x.Kind desc, x.ID), x.ID, x.Sm, x.First, x.Kind
+        from (select n.ID, n.SpUNPType_ID as Kind,
+                     case when t.SpMainNPType_ID in (2, 20) then -n.Summa else n.Summa end as Sm,
+                     case when t.SpMainNPType_ID = 20 then n.Dat::date
+                          when coalesce(v_reg.FirstSrokDays, 0) = 0 then
+                            UGetFirstDayPenjaEx(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
+                                                th.NachPenjaFromNextNachApDay = 'Y', a.NachBeg)
+                          else greatest(UGetFirstDayPenja(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
+                                                          th.NachPenjaFromNextNachApDay = 'Y'),
+                                        coalesce(a.NachBeg, '1900-01-01') + v_reg.FirstSrokDays) end as First
+                from UNachPlat n
+                join SpUNPType t on t.ID = n.SpUNPType_ID
+                left join lateral (select coalesce(case when x.ID = v_ar.ID then v_ar.NachBeg end,
+                                                   x.NachBegDat::date, x.BegDat::date) as NachBeg
+                                     from AllArendaTableView x where x.ID = n.Arenda_ID) a on true
+                left join SpUNPThreme th on th.ID = core.PenjaThreme(n.Arenda_ID, n.Dat::date)
+               where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
+                 and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
+                 and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
+                 and t.ForNach_ID = 11 and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
+                 and n.Dat::date between v_start and v_dat
+                 and ((t.SpMainNPType_ID in (1, 5) and n.Summa > 0) or (t.SpMainNPType_ID = 2 and n.Summa < 0)
+                      or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = v_start))) x;
+      insert into t_penja_p
+      select row_number() over (order by x.Dat, x.ID), x.ID, x.Sm, x.Dat
+        from (select n.ID,
+                     case when t.SpMainNPType_ID in (1, 5) then -n.Summa else n.Summa end as Sm,
+                     n.Dat::date + case when t.SpMainNPType_ID = 2 and th.IncPlatDatForNachPenja = 'Y' then 1
+                                        when t.SpMainNPType_ID in (1, 5) and GetConst('UseOldModeForNachCancel', 'N') = 'Y'
+                                             and coalesce(th.IncPlatDatForNachPenja, 'N') <> 'Y' then 1
+                                        else 0 end as Dat
+                from UNachPlat n
+                join SpUNPType t on t.ID = n.SpUNPType_ID
+                left join SpUNPThreme th on th.ID = core.PenjaThreme(n.Arenda_ID, n.Dat::date)
+               where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
+                 and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
+                 and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
+                 and t.ForNach_ID = 11 and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
+                 and n.Dat::date between v_start and v_dat
+                 and ((t.SpMainNPType_ID = 2 and n.Summa > 0) or (t.SpMainNPType_ID in (1, 5) and n.Summa < 0)
+                      or (t.SpMainNPType_ID = 20 and n.Summa >= 0 and n.Dat::date = v_start))
+              union all
+              -- a penalty written off by a court or basis document cuts the stretch there
+              select n.ID, 0, n.Dat::date + 1
+                from UNachPlat n
+                join SpUNPType t on t.ID = n.SpUNPType_ID
+               where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
+                 and n.Arenda_ID is not distinct from u.Arenda_ID
+                 and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
+                 and t.ForNach_ID = 12 and n.Summa < 0 and n.SpUNPState_ID in (2, v_state)
+                 and n.Dat::date between v_start and v_dat - 1 and n.Docs_ID is not null
+                 and core.PenjaWriteOffDoc(n.Docs_ID)) x;
+      select count(*) into v_nd from t_penja_d;
+      select count(*) into v_np from t_penja_p;
+
+      -- the walk
+      v_pe := 0; v_uv := 0; v_petext := ''; v_uvtext := '';
+      v_cur := 0; v_curstart := null; v_curid := null; v_cursum := 0; v_i := 1; v_p := 1; v_guard := 0;
+      select p.Sm, p.ID into v_payrest, v_payid from t_penja_p p where p.N = 1;
+      v_payrest := coalesce(v_payrest, 0);
+      v_paysum := v_payrest;
+      if v_nd > 0 then
+        select d.Sm, d.First, d.ID into v_cur, v_curstart, v_curid from t_penja_d d where d.N = 1;
+        v_cursum := v_cur;
+        v_i := 2;
+      end if;
+      while v_nd > 0 and v_guard < 100000 loop
+        v_guard := v_guard + 1;
+        v_paydat := coalesce((select p.Dat from t_penja_p p where p.N = v_p), v_dat + 1);
+        v_nextfirst := (select d.First from t_penja_d d where d.N = v_i);
+        if v_nextfirst is not null and v_nextfirst <= v_curstart then
+          v_cur := v_cur + (select d.Sm from t_penja_d d where d.N = v_i);
+          v_i := v_i + 1;
+          continue;
+        end if;
         -- until the next accrual nothing is paid; then it joins the debt
-        select * into v_cp from CalcPenja(v_cur, v_curstart, v_nextfirst - 1, v_koef, v_down, v_fixed, v_digits);
-        v_total := round(v_total, 2) + v_cp.v_penja;
-        v_text := case when v_cp.v_text = '' then v_text else SetTextStr(v_cp.v_text, v_text) end;
-        v_cur := v_cur + (select d.Sm from t_penja_d d where d.N = v_i);
-        v_curstart := v_nextfirst;
-        v_i := v_i + 1;
-        continue;
+        v_stend := case when v_nextfirst is not null and v_nextfirst < v_paydat then v_nextfirst - 1
+                        else least(v_paydat - 1, v_dat) end;
+        for v_w in
+          select x.Interest, x.B, x.E
+            from (values (false, v_curstart, case when v_after = 0 then v_stend else least(v_stend, v_enddat) end),
+                         (true, greatest(v_curstart, v_enddat + 1), case when v_after = 1 then v_stend end)) x(Interest, B, E)
+           where x.E is not null and x.E >= x.B
+        loop
+          if v_w.Interest then
+            select * into v_cp from CalcPenja(v_cur, v_w.B, v_w.E, u.Arenda_ID, u.Subj_ID, true, v_koeffi, v_downfi,
+                                              v_fixedfi, v_digits, v_eq30);
+            v_uv := round(v_uv, 2) + v_cp.v_penja;
+            v_uvtext := case when v_oldfirst then SetTextStr(v_uvtext, v_cp.v_text) else SetTextStr(v_cp.v_text, v_uvtext) end;
+          else
+            select * into v_cp from CalcPenja(v_cur, v_w.B, v_w.E, u.Arenda_ID, u.Subj_ID, false, v_koef, v_down, v_fixed,
+                                              v_digits, v_eq30);
+            v_pe := round(v_pe, 2) + v_cp.v_penja;
+            v_petext := case when v_oldfirst then SetTextStr(v_petext, v_cp.v_text) else SetTextStr(v_cp.v_text, v_petext) end;
+          end if;
+          if v_session <> 0 and v_cp.v_days > 0 then
+            insert into Penja_Protocol (ID, Session_ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpKBK_ID, SpUNPType_ID, Nach_ID,
+                                        AllNachSum, Plat_ID, AllPlatSum, BegDat, EndDat, Days, DolgSum, PlatSum, PenjaSum,
+                                        PenjaSumStr, IsFirstNachRec, UVvicePE, LastAccess)
+            values (gen.GetGenValue('Penja_Protocol'), v_session, v_reestr, u.Arenda_ID, u.Subj_ID, c.KBK,
+                    case when v_w.Interest then 13 else 12 end, v_curid, v_cursum,
+                    case when v_stend < v_paydat - 1 or v_p > v_np then null else v_payid end,
+                    case when v_stend < v_paydat - 1 or v_p > v_np then null else v_paysum end,
+                    v_w.B, v_w.E, v_cp.v_days, v_cur,
+                    case when v_stend < v_paydat - 1 or v_p > v_np then 0 else least(v_payrest, greatest(v_cur, 0)) end,
+                    v_cp.v_penja, left(v_cp.v_text, 1024), case when v_w.B = (select d.First from t_penja_d d
+                                                                            where d.ID = v_curid) then 'Y' else 'N' end,
+                    'N', localtimestamp);
+          end if;
+        end loop;
+        if v_nextfirst is not null and v_nextfirst < v_paydat then
+          select d.Sm, d.ID into v_cursum, v_curid from t_penja_d d where d.N = v_i;
+          v_cur := v_cur + v_cursum;
+          v_curstart := v_nextfirst;
+          v_i := v_i + 1;
+          continue;
+        end if;
+        exit when v_p > v_np;
+        v_paid := least(v_payrest, greatest(v_cur, 0));
+        v_payrest := v_payrest - v_paid;
+        v_cur := v_cur - v_paid;
+        v_curstart := greatest(v_curstart, v_paydat);
+        if v_payrest <= 0 then
+          v_p := v_p + 1;
+          select p.Sm, p.ID into v_payrest, v_payid from t_penja_p p where p.N = v_p;
+          v_payrest := coalesce(v_payrest, 0);
+          v_paysum := v_payrest;
+        end if;
+        if v_cur <= 0 then
+          exit when v_i > v_nd;
+          -- what is left of the payment goes on to the next debt
+          select d.Sm, d.First, d.ID into v_cur, v_curstart, v_curid from t_penja_d d where d.N = v_i;
+          v_cursum := v_cur;
+          v_i := v_i + 1;
+        end if;
+      end loop;
+      v_pe := round(v_pe, 2);
+      v_uv := round(v_uv, 2);
+
+      select * into v_cp from core.PenjaWriteRow(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, 12, v_start, v_dat,
+                                                 v_pe, v_petext, v_regim, v_realnach, v_state, v_platoper_id, v_user_id,
+                                                 v_prefix, false);
+      v_note := SetTextStr(v_note, v_cp.v_note);
+      v_warn := SetTextStr(v_warn, v_cp.v_warn);
+      v_err := SetTextStr(v_err, v_cp.v_err);
+      v_row := coalesce(v_cp.v_row, v_row);
+      if v_cp.v_changed then
+        v_changed := true;
+        v_unitsum := v_unitsum + v_cp.v_new;
+        v_allsumpenja := v_allsumpenja + v_cp.v_new;
       end if;
-      if v_nextfirst is not null and v_nextfirst <= v_curstart then
-        v_cur := v_cur + (select d.Sm from t_penja_d d where d.N = v_i);
-        v_i := v_i + 1;
-        continue;
-      end if;
-      select * into v_cp from CalcPenja(v_cur, v_curstart, least(v_paydat - 1, v_dat), v_koef, v_down, v_fixed, v_digits);
-      v_total := round(v_total, 2) + v_cp.v_penja;
-      v_text := case when v_cp.v_text = '' then v_text else SetTextStr(v_cp.v_text, v_text) end;
-      exit when v_p > v_np;
-      v_paid := least(v_payrest, greatest(v_cur, 0));
-      v_payrest := v_payrest - v_paid;
-      v_cur := v_cur - v_paid;
-      v_curstart := greatest(v_curstart, v_paydat);
-      if v_payrest <= 0 then
-        v_p := v_p + 1;
-        v_payrest := coalesce((select p.Sm from t_penja_p p where p.N = v_p), 0);
-      end if;
-      if v_cur <= 0 then
-        exit when v_i > v_nd;
-        -- what is left of the payment goes on to the next debt
-        select d.Sm, d.First into v_cur, v_curstart from t_penja_d d where d.N = v_i;
-        v_i := v_i + 1;
+      v_rdatsumpenja := v_rdatsumpenja + v_pe;
+      if v_withfi or v_uv <> 0 then
+        select * into v_cp from core.PenjaWriteRow(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, 13, v_start, v_dat,
+                                                   v_uv, v_uvtext, v_regim, v_realnach, v_uvstate, v_platoper_id,
+                                                   v_user_id, v_prefix, true);
+        v_note := SetTextStr(v_note, v_cp.v_note);
+        v_warn := SetTextStr(v_warn, v_cp.v_warn);
+        v_err := SetTextStr(v_err, v_cp.v_err);
+        v_row := coalesce(v_row, v_cp.v_row);
+        if v_cp.v_changed then
+          v_changed := true;
+          v_unitsum := v_unitsum + v_cp.v_new;
+          v_allsumuv := v_allsumuv + v_cp.v_new;
+        end if;
+        v_rdatsumuv := v_rdatsumuv + v_uv;
       end if;
     end loop;
-    v_total := round(v_total, 2);
-
-    -- the penalty already accrued since the start, and the row of the date
-    if v_realnach = 1 and v_regim in (1, 3) then
-      select count(*) filter (where coalesce(n.IsManual, 'N') <> 'Y'), count(*) into v_deleted, v_found
-        from UNachPlat n
-       where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
-         and n.SpUNPType_ID = 12 and n.Dat::date between v_start and v_dat and n.SpUNPState_ID in (2, v_state);
-      if exists (select 1 from UNachPlat n where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
-                   and n.Arenda_ID is not distinct from u.Arenda_ID and n.SpUNPType_ID = 12 and n.Dat::date = v_dat
-                   and n.IsManual = 'Y') then
-        v_warn := SetTextStr(v_warn, 'Предыдущие начисления в количестве ' || v_deleted || ' штук не удалены, так как '
-                                     || 'начисления на дату расчета защищены от изменения приоритетом ручного ввода');
-      elsif v_found > 0 then
-        delete from UNachPlat n
-         where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
-           and n.SpUNPType_ID = 12 and n.Dat::date between v_start and v_dat and n.SpUNPState_ID in (2, v_state)
-           and coalesce(n.IsManual, 'N') <> 'Y';
-        v_note := SetTextStr(v_note, 'удалены старые начисления (' || v_deleted || ' из ' || v_found || ')');
-        v_changed := v_deleted > 0;
-      end if;
-    end if;
-    select coalesce(sum(n.Summa), 0) into v_already
-      from UNachPlat n
-     where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
-       and n.SpUNPType_ID = 12 and n.Dat::date >= v_start and n.Dat::date < v_dat and n.SpUNPState_ID in (2, v_state);
-    v_new := v_total - v_already;
-    v_expl := left(core.RunSumText(v_new) || '=' || core.RunSumText(v_total) || '-' || core.RunSumText(v_already)
-                   || ' Период расчета - с ' || to_char(v_start, 'DD.MM.YYYY') || ' по ' || to_char(v_dat, 'DD.MM.YYYY')
-                   || E'\r\n' || v_text, 7900);
-    select n.ID, n.Summa, n.IsManual into v_old
-      from UNachPlat n
-     where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
-       and n.SpUNPType_ID = 12 and n.Dat::date = v_dat
-     order by n.IsManual = 'Y' desc, n.ID desc limit 1;
-    if v_old.ID is null then
-      if v_new <> 0 or GetConst('DoNachPenja0', 'N') = 'Y' then
-        if v_realnach = 1 then
-          v_row := gen.GetGenValue('UNachPlat');
-          insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, UPlatOper_ID, UPlatOper_ID_Last,
-                                 SpUNPType_ID, Dat, Summa, Prim, User_ID, ChangeDat, LastAccess)
-          values (v_row, v_reestr, u.Arenda_ID, u.Subj_ID, v_state, v_platoper_id, v_platoper_id, 12, v_dat, v_new, v_expl,
-                  v_user_id, localtimestamp, localtimestamp);
-        end if;
-        if v_new < 0 then
-          v_warn := SetTextStr(v_warn, 'Начислена отрициательная сумма ' || core.RunSumText(v_new) || ' руб. ( дата '
-                                       || to_char(v_dat, 'DD.MM.YYYY') || ')');
-        end if;
-        v_note := SetTextStr(v_note, 'начислено ' || core.RunSumText(v_new) || ' руб.');
-        v_changed := true;
-      end if;
-    elsif v_old.IsManual = 'Y' then
-      if v_old.Summa <> v_new then
-        v_err := SetTextStr(v_err, 'В результате приоритета ручного ввода оставлено старое значение '
-                                   || core.RunSumText(v_old.Summa) || ' руб., которое не совпадает с рассчитанным '
-                                   || core.RunSumText(v_new));
-      end if;
-    else
-      if v_realnach = 1 then
-        if v_new = 0 then
-          delete from UNachPlat n where n.ID = v_old.ID;
-        else
-          update UNachPlat n
-             set Summa = v_new, SpUNPState_ID = v_state, Prim = v_expl, User_ID = v_user_id, ChangeDat = localtimestamp,
-                 UPlatOper_ID_Last = v_platoper_id, LastAccess = localtimestamp
-           where n.ID = v_old.ID;
-          v_row := v_old.ID;
-        end if;
-        delete from UNachPlat n
-         where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
-           and n.SpUNPType_ID = 12 and n.Dat::date = v_dat and n.ID <> v_old.ID and coalesce(n.IsManual, 'N') <> 'Y';
-      end if;
-      v_note := SetTextStr(v_note, 'Удалено старое начисление ' || core.RunSumText(v_old.Summa) || ' руб. и начислено новое '
-                                   || core.RunSumText(v_new) || ' руб.');
-      v_changed := v_changed or v_old.Summa <> v_new;
-    end if;
 
     v_allwork := v_allwork + 1;
     if v_changed then
       v_allsubjsum := v_allsubjsum + 1;
-      v_allsum := v_allsum + v_new;
+      v_allsum := v_allsum + v_unitsum;
     end if;
-    v_rdatsum := v_rdatsum + v_total;
     if v_err <> '' then
       v_allerr := v_allerr + 1;
       v_note := SetTextStr(v_note, 'ОШИБКИ!!!' || E'\r\n' || v_err);
@@ -337,12 +741,12 @@ begin
       v_allok := v_allok + 1;
     end if;
     if v_realnach = 1 then
-      perform core.AddArProtocol(v_platoper_id, u.Arenda_ID, u.Subj_ID, 150, v_row, null, v_new,
+      perform core.AddArProtocol(v_platoper_id, u.Arenda_ID, u.Subj_ID, 150, v_row, null, v_unitsum,
                                  case when v_changed then 41 else 40 end,
                                  case when v_err <> '' then 2 when v_warn <> '' then 1 else 0 end, v_note);
     end if;
     v_resstr := v_note;
   end loop;
-  v_allsumpenja := v_allsum;
+  v_rdatsum := v_rdatsumpenja + v_rdatsumuv;
 end
 $$;

@@ -1,5 +1,7 @@
 // The database's penalty run: the chronological walk of a tenant's rent debts and payments at the
-// register's rate, the row of the calculation date, and a rate that changes within a stretch.
+// register's rate, the row of the calculation date, a rate that changes within a stretch, the rows left
+// out, the warnings of the start date and the detail protocol; then the rules of the first penalty day,
+// the day count, the contract's own rates, interest after the contract's end and the budget codes.
 #include "FixtureSuite.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +13,9 @@ namespace {
 // Register 9398 charges penalties at coefficient 9861 (7.75 % to 19.05.2024, then 16 %) over 300.
 // Tenant 9741: 1000 accrued on 10.03.2024 (its first penalty day), 400 paid on 20.03 and 600 on 31.03;
 // 9742: 500 of March whose period starts penalties on the 25th, paid on the 20th; 9743: 1000 accrued
-// on 10.05.2024, not paid.
+// on 10.05.2024, not paid. 9744: 1000 accrued, and 5000 and a balance under moratorium; 9745: a rent
+// balance of -1000 on 01.03.2024 but no penalty balance, and a penalty row after the run's date; 9746: a
+// penalty balance on 01.03.2024, no rent balance, rent accrued before and after it; 9747 as 9741.
 constexpr const char* kFixture = R"(
     insert into SpKoef (ID, Name, Litera, Ur) values (9861, 'Ставка т', 'Ст', 5);
     insert into SpKoefK (ID, Sp_ID, Val, BegDat, EndDat) values (9871, 9861, 7.75, '2024-01-01', '2024-05-19'),
@@ -28,6 +32,21 @@ constexpr const char* kFixture = R"(
       (9983, 9398, 9741, 2, 21, '2024-03-31', 600, null, null),
       (9984, 9398, 9742, 2, 8, '2024-03-10', 500, 9862, 2024), (9985, 9398, 9742, 2, 21, '2024-03-20', 500, null, null),
       (9986, 9398, 9743, 2, 8, '2024-05-10', 1000, null, null);
+    insert into SpUNPType (ID, Name, SpMainNPType_ID, ForNach_ID, IsMarat) values
+      (9501, 'Начисление в мораторий т', 1, 11, 'Y'), (9502, 'Сальдо в мораторий т', 20, 11, 'Y'),
+      (9503, 'Сальдо по пени т', 20, 12, 'N');
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values
+      (9744, 9744, 'ООО Мораторий', 'Мораторий', 2), (9745, 9745, 'ООО Без пени', 'Без пени', 2),
+      (9746, 9746, 'ООО Без АП', 'Без АП', 2), (9747, 9747, 'ООО Протокол', 'Протокол', 2);
+    insert into UNachPlat (ID, SpUNPReestr_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa) values
+      (9961, 9398, 9744, 2, 8, '2024-03-10', 1000), (9962, 9398, 9744, 2, 9501, '2024-03-10', 5000),
+      (9963, 9398, 9744, 2, 9502, '2024-03-20', -300),
+      (9964, 9398, 9745, 2, 8, '2024-02-10', 1000), (9965, 9398, 9745, 2, 20, '2024-03-01', -1000),
+      (9966, 9398, 9745, 2, 12, '2024-04-15', 3),
+      (9967, 9398, 9746, 2, 8, '2024-02-10', 1000), (9968, 9398, 9746, 2, 9503, '2024-03-01', 0),
+      (9969, 9398, 9746, 2, 8, '2024-03-10', 600),
+      (9970, 9398, 9747, 2, 8, '2024-03-10', 1000), (9971, 9398, 9747, 2, 21, '2024-03-20', 400),
+      (9972, 9398, 9747, 2, 21, '2024-03-31', 600);
 )";
 
 class PenaltyRun : public FixtureSuite {
@@ -37,19 +56,33 @@ protected:
 
 // The run for one tenant on a date: processed, OK, warnings, errors, changed, sum written, penalty on
 // the date, check code.
-std::string Penja(int ASubj, const char* ADat, int AOper)
+std::string Penja(int ASubj, const char* ADat, int AOper, int AReestr = 9398, int ASession = 0)
 {
     return "select concat_ws('|', v_allwork, v_allok, v_allwarn, v_allerr, v_allsubjsum, v_allsum, v_rdatsum, v_checkcode) "
-           "from UAutoNachPenja(9398, 0, "
-        + std::to_string(ASubj) + ", 0, '" + ADat + "', " + std::to_string(AOper)
-        + ", 1, 1, 0, 0, 0, 0, 0, 0, 0, '', 0, 'N', null, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)";
+           "from UAutoNachPenja("
+        + std::to_string(AReestr) + ", 0, " + std::to_string(ASubj) + ", 0, '" + ADat + "', " + std::to_string(AOper)
+        + ", 1, 1, 0, 0, 0, 0, 0, 0, 0, '', " + std::to_string(ASession) + ", 'N', null, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)";
 }
 
+// the penalty rows of a subject (and interest rows, kind 13, with their kind first)
 std::string Rows(int ASubj)
 {
     return "select string_agg(concat_ws('|', Dat::date, Summa, coalesce(IsManual, 'N')), ',' order by ID) from UNachPlat where "
            "SpUNPType_ID = 12 and Subj_ID = "
         + std::to_string(ASubj);
+}
+
+std::string KindRows(int ASubj)
+{
+    return "select string_agg(concat_ws('|', SpUNPType_ID, SpKBK_ID, Summa), ',' order by SpUNPType_ID, SpKBK_ID) from "
+           "UNachPlat where SpUNPType_ID in (12, 13) and Subj_ID = "
+        + std::to_string(ASubj);
+}
+
+std::string Note(int AOper, int ASubj)
+{
+    return "select replace(Prim, E'\\r\\n', '/') from UArProtocol where UPlatOper_ID = " + std::to_string(AOper)
+        + " and Subj_ID = " + std::to_string(ASubj);
 }
 
 } // namespace
@@ -86,4 +119,212 @@ TEST_F(PenaltyRun, APaymentBeforeTheFirstPenaltyDayAndARateChangingWithinAStretc
         "8.98=8.98-0.00 Период расчета - с 10.05.2024 по 31.05.2024/C 20.05.2024г. по 31.05.2024г.-12дн./1000.00 "
         "руб.*0.0533333333%*12 дн.=6.40 руб./C 10.05.2024г. по 19.05.2024г.-10дн./1000.00 руб.*0.0258333333%*10 дн.=2.58 "
         "руб.");
+}
+
+TEST_F(PenaltyRun, RowsUnderMoratoriumAreLeftOut)
+{
+    // the 5000 and the balance of 20.03 under moratorium count nothing; 1000 over 22 days
+    EXPECT_EQ(V(Penja(9744, "2024-03-31", 9441)), "1|1|0|0|1|5.68|5.68|1");
+    EXPECT_EQ(V(Note(9441, 9744)), "Период расчета - с 10.03.2024 по 31.03.2024/начислено 5.68 руб.");
+}
+
+TEST_F(PenaltyRun, WarningsOfTheStartDate)
+{
+    // from the rent balance, with no penalty balance beside it, and a penalty row later than the run
+    EXPECT_EQ(V(Penja(9745, "2024-03-31", 9441)), "1|0|1|0|1|8.01|8.01|1");
+    EXPECT_EQ(V(Note(9441, 9745)),
+        "Период расчета - с 01.03.2024 по 31.03.2024/начислено 8.01 руб./ПРЕДУПРЕЖДЕНИЯ:/НЕ "
+        "НАЙДЕНО сальдо на 01.03.2024 по ПЕНЕ/Найдено начисление пени с датой позже даты расчета");
+    // from a penalty balance: the rent of February is not counted, and that is said
+    EXPECT_EQ(V(Penja(9746, "2024-03-31", 9441)), "1|0|1|0|1|3.41|3.41|1");
+    EXPECT_EQ(V(Note(9441, 9746)),
+        "Период расчета - с 01.03.2024 по 31.03.2024/начислено 3.41 руб./ПРЕДУПРЕЖДЕНИЯ:/НЕ "
+        "НАЙДЕНО сальдо на 01.03.2024 по АП, однако найдены начисления или платежи с данным КБК на "
+        "более раннюю дату. Расчет произведен из предположения САЛЬДО=0");
+}
+
+TEST_F(PenaltyRun, DetailProtocolOfAStretchWhenASessionIsGiven)
+{
+    EXPECT_EQ(V(Penja(9747, "2024-03-31", 9441, 9398, 77)), "1|1|0|0|1|4.28|4.28|1");
+    EXPECT_EQ(V("select string_agg(concat_ws('|', Nach_ID, AllNachSum, Plat_ID, AllPlatSum, BegDat::date, EndDat::date, Days, "
+                "DolgSum, PlatSum, PenjaSum, IsFirstNachRec, SpUNPType_ID), ',' order by ID) from Penja_Protocol where "
+                "Session_ID = 77"),
+        "9970|1000.00|9971|400.00|2024-03-10|2024-03-19|10|1000.00|400.00|2.58|Y|12,"
+        "9970|1000.00|9972|600.00|2024-03-20|2024-03-30|11|600.00|600.00|1.70|N|12");
+    // without a session nothing is kept
+    EXPECT_EQ(V(Penja(9747, "2024-03-31", 9442)), "1|1|0|0|0|0|4.28|1");
+    EXPECT_EQ(V("select count(*) from Penja_Protocol"), "2");
+}
+
+namespace {
+
+// Register 9399 keeps accounts per contract at coefficient 9861 over 300; 9400 per tenant at the
+// refinancing rate (16 % in 2024); 9401 per contract with interest after the end at coefficient 9866
+// (10 %); 9403 per tenant and budget code (the register of penalties by code is off).
+// Contract 9631 (tenant 9751): scheme 9363 moves the first day to a working day, 1000 accrued on
+// Saturday 09.03.2024. Contract 9632 (9752): its own rate of 36/360 from 15 to 24.03.2024 and 72/360 for
+// the tenant from 20 to 22.03. Contract 9633 (9753) ended on 20.03.2024. 1000 of each accrued on 10.03
+// unless said; 9754: 1000 accrued on 15.01.2024; 9757: 1000 of code 1, and 500 of code 2 paid on 20.03.
+// Periods 9867, 9868: March and April of type 9335 with the penalty day 10.
+constexpr const char* kRulesFixture = R"(
+    insert into SpKoef (ID, Name, Litera, Ur) values (9861, 'Ставка т', 'Ст', 5), (9865, 'Своя ставка т', 'Сс', 10),
+      (9866, 'Ставка процентов т', 'Сп', 5);
+    insert into SpKoefK (ID, Sp_ID, Val, BegDat, EndDat) values (9871, 9861, 7.75, '2024-01-01', '2024-05-19'),
+      (9872, 9861, 16, '2024-05-20', null), (9873, 9866, 10, '2024-01-01', null);
+    insert into SpUNPReestr (ID, Name, UNP_Ar, SpKoef_ID, Down, WithFI, SpKoef_ID_FI, Down_FI, WithKBK) values
+      (9399, 'Пени д', 'Y', 9861, 300, 'N', null, null, 'N'), (9400, 'Пени ср', 'N', 30, 300, 'N', null, null, 'N'),
+      (9401, 'Пени и проценты', 'Y', 9861, 300, 'Y', 9866, 300, 'N'),
+      (9403, 'Пени по кодам', 'N', 9861, 300, 'N', null, null, 'Y');
+    update SpUNPReestr set Enabled = 'N' where ID = 245;
+    insert into SpPeriodType (ID, Name) values (9335, 'Месяц п');
+    insert into SpPeriod (ID, Name, SpPeriodType_ID, BegMes, EndMes, NumPeriod, NachPenjaDay) values
+      (9867, 'Март п', 9335, 3, 3, 3, 10), (9868, 'Апрель п', 9335, 4, 4, 4, 10);
+    insert into SpUNPThreme (ID, Name, SpPeriodType_ID, StartPenjaWorkDay) values (9363, 'Рабочий день', 1, 'Y');
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values
+      (9751, 9751, 'ООО Суббота', 'Суббота', 2), (9752, 9752, 'ООО Своя', 'Своя', 2), (9753, 9753, 'ООО Конец', 'Конец', 2),
+      (9754, 9754, 'ООО Месяцы', 'Месяцы', 2), (9757, 9757, 'ООО Коды', 'Коды', 2);
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpArDogType_ID,
+                        BegDat, EndDat) values
+      (9631, 9631, 9631, 0, 2, 'П-1', 9399, 9363, 130, '2024-01-01', null),
+      (9632, 9632, 9632, 0, 2, 'П-2', 9399, null, 130, '2024-01-01', null),
+      (9633, 9633, 9633, 0, 2, 'П-3', 9401, null, 130, '2024-01-01', '2024-03-20');
+    insert into Koef (ID, Key_ID, Arenda_ID, SpKoef_ID, Val, S, RoundedTo, BegDat, EndDat, sysSpGroup_ID, UrFiz_ID) values
+      (9881, 9632, 9632, 9865, 36, 360, 4, '2024-03-15', '2024-03-24', 1, null),
+      (9882, 9632, 9632, 9865, 72, 360, 4, '2024-03-20', '2024-03-22', 1, 9752);
+    insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) select g, 9399, 150 from generate_series(9441, 9460) g;
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID) values
+      (9991, 9399, 9631, 9751, 2, 8, '2024-03-09', 1000, 1),
+      (9992, 9399, 9632, 9752, 2, 8, '2024-03-10', 1000, 1),
+      (9993, 9401, 9633, 9753, 2, 8, '2024-03-10', 1000, 1),
+      (9994, 9400, null, 9754, 2, 8, '2024-01-15', 1000, 1),
+      (9995, 9403, null, 9757, 2, 8, '2024-03-10', 1000, 1), (9996, 9403, null, 9757, 2, 8, '2024-03-10', 500, 2),
+      (9997, 9403, null, 9757, 2, 21, '2024-03-20', 500, 2);
+)";
+
+class PenaltyRules : public FixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open(kRulesFixture); }
+    static void SetConst(const char* AName, const char* AVal)
+    {
+        PgExec(Conn->get(),
+            std::string("delete from Const where WorkName = '") + AName
+                + "'; insert into Const (ID, SpConstType_ID, "
+                  "WorkName, Name, Val, CanModify) select max(ID) + 1, 1, '"
+                + AName + "', '" + AName + "', '" + AVal + "', 'Y' from Const");
+    }
+    static void DropConst(const char* AName)
+    {
+        PgExec(Conn->get(), std::string("delete from Const where WorkName = '") + AName + "'");
+    }
+};
+
+} // namespace
+
+TEST_F(PenaltyRules, FirstPenaltyDayAndDayCount)
+{
+    // 09.03.2024 is a Saturday, 08.03 and 01.05 holidays; the calendar ends with 2026
+    Check({
+        {"select GetWorkDateFromDat('2024-03-09')", "2024-03-11"},
+        {"select GetWorkDateFromDat('2024-05-01')", "2024-05-02"},
+        {"select GetWorkDateFromDat('2024-03-12')", "2024-03-12"},
+        {"select GetWorkDateFromDat('2027-01-02')", "2027-01-02"},
+        {"select GetWorkDateFromDat('2020-02-01')", "2020-02-01"},
+        {"select UGetFirstDayPenja(null, null, '2024-03-09', true, false)", "2024-03-11"},
+        {"select UGetFirstDayPenja(null, null, '2024-03-09', false, true)", "2024-03-10"},
+        {"select UGetFirstDayPenja(null, null, '2024-03-07', true, true)", "2024-03-08"},
+        {"select UGetFirstDayPenja(null, null, '2024-03-08', true, true)", "2024-03-12"},
+        {"select UGetFirstDayPenja(9867, 2024, '2024-03-01', false, false)", "2024-03-10"},
+        // steps to April's day while March's lies before the accruals begin, past April to the next year
+        {"select UGetFirstDayPenjaEx(9867, 2024, '2024-03-01', false, false, '2024-03-15')", "2024-04-10"},
+        {"select UGetFirstDayPenjaEx(9867, 2024, '2024-03-01', false, false, '2024-03-05')", "2024-03-10"},
+        {"select UGetFirstDayPenjaEx(9867, 2024, '2024-03-01', false, false, '2024-04-15')", "2025-03-10"},
+        {"select UGetFirstDayPenjaEx(null, null, '2024-03-01', false, false, '2024-03-15')", "2024-03-15"},
+        {"select DateDiffForFi('2024-01-15', '2024-03-31', false)", "77"},
+        {"select DateDiffForFi('2024-01-15', '2024-03-31', true)", "76"},
+        {"select DateDiffForFi('2024-02-15', '2024-02-29', true)", "16"},
+        {"select DateDiffForFi('2024-03-10', '2024-03-19', true)", "10"},
+        {"select DateDiffForFi('2024-01-31', '2024-02-29', true)", "30"},
+        {"select DateDiffForFi('2024-03-20', '2024-03-19', true)", "0"},
+    });
+    // before the date of DatForUseWorkDays a day on first, then the working day: 08.03 + 1 is Saturday
+    SetConst("DatForUseWorkDays", "2025-01-01");
+    EXPECT_EQ(V("select UGetFirstDayPenja(null, null, '2024-03-07', true, true)"), "2024-03-11");
+    DropConst("DatForUseWorkDays");
+    SetConst("DatNachPenjaFromNextNachApDay", "2024-03-01");
+    EXPECT_EQ(V("select UGetFirstDayPenja(null, null, '2024-03-04', false, false) || ' ' || "
+                "UGetFirstDayPenja(null, null, '2024-02-26', false, false)"),
+        "2024-03-05 2024-02-26");
+    DropConst("DatNachPenjaFromNextNachApDay");
+}
+
+TEST_F(PenaltyRules, TheSchemeMovesTheFirstDayToAWorkingDay)
+{
+    // 21 days from Monday 11.03, not 23 from the Saturday
+    EXPECT_EQ(V(Penja(9751, "2024-03-31", 9441, 9399)), "1|1|0|0|1|5.42|5.42|1");
+    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 12 and Subj_ID = 9751"),
+        "5.42=5.42-0.00 Период расчета - с 09.03.2024 по 31.03.2024/C 11.03.2024г. по 31.03.2024г.-21дн./1000.00 "
+        "руб.*0.0258333333%*21 дн.=5.42 руб.");
+    EXPECT_EQ(V("select Arenda_ID from UNachPlat where SpUNPType_ID = 12 and Subj_ID = 9751"), "9631");
+}
+
+TEST_F(PenaltyRules, TheContractsOwnRatesCoverTheirDays)
+{
+    // 5 days at 7.75/300, 10 at 36/360 rounded to 4 places, 7 at 7.75/300
+    EXPECT_EQ(V(Penja(9752, "2024-03-31", 9442, 9399)), "1|1|0|0|1|13.10|13.10|1");
+    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 12 and Subj_ID = 9752"),
+        "13.10=13.10-0.00 Период расчета - с 10.03.2024 по 31.03.2024/C 25.03.2024г. по 31.03.2024г.-7дн./1000.00 "
+        "руб.*0.0258333333%*7 дн.=1.81 руб./C 15.03.2024г. по 24.03.2024г.-10дн./1000.00 руб.*0.1%*10 дн.=10.00 руб./C "
+        "10.03.2024г. по 14.03.2024г.-5дн./1000.00 руб.*0.0258333333%*5 дн.=1.29 руб.");
+    // the tenant's own rate counts only when the system allows it: 3 of those days at 72/360
+    SetConst("CanIndividualPenjaStavka", "Y");
+    EXPECT_EQ(V(Penja(9752, "2024-03-31", 9443, 9399)), "1|1|0|0|1|16.10|16.10|1");
+    DropConst("CanIndividualPenjaStavka");
+    EXPECT_EQ(V(Rows(9752)), "2024-03-31|16.10|N");
+}
+
+TEST_F(PenaltyRules, ThirtyDayMonthsForTheRefinancingRateAndForInterest)
+{
+    EXPECT_EQ(V(Penja(9754, "2024-03-31", 9444, 9400)), "1|1|0|0|1|41.07|41.07|1");
+    // 16 + 30 + 30 days; the register's own coefficient of 9751 keeps its 22 calendar days to 01.04
+    SetConst("Equal_Parts", "1");
+    EXPECT_EQ(V(Penja(9754, "2024-03-31", 9445, 9400)), "1|1|0|0|1|40.53|40.53|1");
+    EXPECT_EQ(V(Rows(9754)), "2024-03-31|40.53|N");
+    EXPECT_EQ(V(Penja(9751, "2024-04-01", 9446, 9399)), "1|1|0|0|1|5.68|5.68|1");
+    // interest of 21.03-31.03 counts 10 days
+    EXPECT_EQ(V(Penja(9753, "2024-03-31", 9447, 9401)), "1|1|0|0|1|6.17|6.17|1");
+    EXPECT_EQ(V(KindRows(9753)), "12|2.84,13|3.33");
+    DropConst("Equal_Parts");
+}
+
+TEST_F(PenaltyRules, AfterTheContractsEndInterestOrNothing)
+{
+    // 10-20.03 penalty at 7.75/300, 21-31.03 interest at 10/300
+    EXPECT_EQ(V(Penja(9753, "2024-03-31", 9448, 9401)), "1|1|0|0|1|6.51|6.51|1");
+    EXPECT_EQ(V(KindRows(9753)), "12|2.84,13|3.67");
+    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 13 and Subj_ID = 9753"),
+        "3.67=3.67-0.00 Период расчета - с 10.03.2024 по 31.03.2024/C 21.03.2024г. по 31.03.2024г.-11дн./1000.00 "
+        "руб.*0.0333333333%*11 дн.=3.67 руб.");
+    // no penalty after the end: the interest row of the date goes
+    PgExec(Conn->get(), "update SpUNPReestr set NoPenjaAfterEndDat = 'Y' where ID = 9401");
+    EXPECT_EQ(V(Penja(9753, "2024-03-31", 9449, 9401)), "1|1|0|0|1|0.00|2.84|1");
+    EXPECT_EQ(V(KindRows(9753)), "12|2.84");
+    PgExec(Conn->get(), "update SpUNPReestr set NoPenjaAfterEndDat = null where ID = 9401");
+    // without interest in use the penalty runs on past the end
+    PgExec(Conn->get(), "update SpUNPReestr set WithFI = 'N' where ID = 9401");
+    EXPECT_EQ(V(Penja(9753, "2024-03-31", 9450, 9401)), "1|1|0|0|1|5.68|5.68|1");
+    EXPECT_EQ(V(KindRows(9753)), "12|5.68");
+    PgExec(Conn->get(), "update SpUNPReestr set WithFI = 'Y' where ID = 9401");
+}
+
+TEST_F(PenaltyRules, EachBudgetCodeHasItsOwnRow)
+{
+    EXPECT_EQ(V(Penja(9757, "2024-03-31", 9451, 9403)), "1|1|0|0|1|6.97|6.97|1");
+    EXPECT_EQ(V(KindRows(9757)), "12|1|5.68,12|2|1.29");
+    EXPECT_EQ(V(Note(9451, 9757)),
+        "Период расчета - с 10.03.2024 по 31.03.2024/КБК 90211105074040000120 начислено 5.68 "
+        "руб./КБК 90211105012040000120 начислено 1.29 руб.");
+    // with penalties kept on the register by code, the codes are one unit
+    PgExec(Conn->get(), "update SpUNPReestr set Enabled = 'Y' where ID = 245");
+    EXPECT_EQ(V(Penja(9757, "2024-03-31", 9452, 9403)), "1|1|0|0|1|6.97|6.97|1");
+    PgExec(Conn->get(), "update SpUNPReestr set Enabled = 'N' where ID = 245");
 }
