@@ -22,6 +22,10 @@ INSERT INTO SpKoef (ID, Name, FullName, WorkName, Litera, Ur, CanModify) VALUES
  (16, 'Площадь по Росреестру', 'Площадь по сведениям Росреестра', 'SquareRosreestr', NULL, 8, 'N'),
  (20, 'Техническое состояние', 'Техническое состояние части', 'TechState', NULL, 4, 'Y');
 INSERT INTO SpKoefK (ID, Sp_ID, Val, BegDat) VALUES (1, 6, 1.1, '2020-01-01');
+-- The base rate of the premises formula, so that the property register's rent calculation gives a sum.
+INSERT INTO SpKoef (ID, Name, FullName, WorkName, Litera, Ur, CanModify) VALUES
+ (40, 'Базовая ставка', 'Базовая ставка арендной платы, руб. за кв. м в год', 'BaseRate', 'Сб', 1, 'N');
+INSERT INTO SpKoefK (ID, Sp_ID, Val, BegDat) VALUES (8, 40, 1500, '2020-01-01');
 INSERT INTO SpPartsHar (ID, SpPartsTypeHar_ID, Name, K) VALUES (1, 20, 'Хорошее', 1), (2, 20, 'Удовлетворительное', 0.9), (3, 20, 'Неудовлетворительное', 0.7);
 
 INSERT INTO SpCost (ID, Name, FullName, WorkName, Format, CanModify) VALUES

@@ -22,6 +22,8 @@ INSERT INTO SpUNPReestr (ID, Name, MenuName, UNP_Ar, WithKBK, BuhEnabled, KBKLab
  (220, 'Купля-продажа', 'Купля-продажа', 'N', 'Y', 'N', 'КБК', 'Y', 1, 'N'),
  (240, 'Все реестры', 'Все реестры', 'N', 'Y', 'N', 'КБК', 'Y', NULL, 'N'),
  (245, 'Пени по КБК', 'Пени по КБК', 'N', 'Y', 'N', 'КБК', 'Y', NULL, 'N');
+-- The property register prices its contracts by the full premises calculation.
+UPDATE SpUNPReestr SET ArCalcSum = 'aArCalcSum' WHERE ID = 200;
 INSERT INTO SpMainNPType (ID, Name) VALUES (1, 'Начисление'), (2, 'Платеж'), (3, 'Пени'), (200, 'Зачет платежа'), (201, 'Возврат платежа');
 INSERT INTO buhSpAccount (ID, Name, Code) VALUES (1, 'Расчеты по доходам от аренды', '205.21'), (2, 'Доходы текущего периода', '401.10');
 INSERT INTO buhSpTrans (ID, Name, DT_ID, KT_ID, SumSign) VALUES (1, 'Начисление арендной платы', 1, 2, 1), (2, 'Поступление платежа', 2, 1, -1);

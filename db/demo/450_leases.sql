@@ -8,7 +8,8 @@ insert into Formula (ID, Name, Prim, ForNalog, IsSeasonal) values
 insert into Formula_Koef (ID, Key_ID, SpKoef_ID, IsMain, NumOrder) values
   (1, 1, 1, 'Y', 1),
   (2, 1, 2, 'N', 2),
-  (3, 2, 9, 'Y', 1);
+  (3, 2, 9, 'Y', 1),
+  (4, 1, 40, 'Y', 0);
 
 insert into Arenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, PredArenda_ID, SpState_ID, SpArDogType_ID, SpArType_ID, SpArForm_ID,
                     DogNum, DogDat, DeliveryDat, BegDat, PlanEndDat, EndDat, FactEndDat, NachBegDat, Years, SpKBK_ID, SpUNPThreme_ID,

@@ -8,22 +8,11 @@ using namespace ormel::test;
 
 namespace {
 
-// The calculation tells back what it was sent; the period call is counted.
+// The period call records which contract row it was asked about; the sum comes from the demo's own
+// calculation of the property register.
 constexpr const char* kRent = R"(
 create table t_period_calls (arenda_id integer);
-drop function if exists UArCalcSum(integer, integer, integer, timestamp, numeric, numeric, varchar, varchar, varchar, varchar, integer, integer);
-create function UArCalcSum(v_reestr integer, v_ardogid integer, v_arenda_id integer, inout v_ardatsum timestamp,
-    inout v_arsum numeric, inout v_arlgotsum numeric, inout v_artextsum varchar, inout v_arstextsum varchar,
-    inout v_errstr varchar, inout v_warnstr varchar, v_dogobj_id integer default 0,
-    inout v_checkcode integer default 0)
-  language plpgsql as $$
-begin
-  v_arsum := 1234.5678;
-  v_arlgotsum := 1000.01;
-  v_artextsum := 'по формуле';
-  v_arstextsum := v_reestr || '/' || v_ardogid || '/' || v_arenda_id;
-  v_checkcode := core.CalcCheckCodeSuccess();
-end $$;
+drop function if exists GetPossibleSumPeriod(integer, timestamp, timestamp, timestamp);
 create function GetPossibleSumPeriod(v_arenda_id integer, v_ardatsum timestamp, inout v_begdat timestamp,
     inout v_enddat timestamp)
   language plpgsql as $$
@@ -45,11 +34,11 @@ protected:
         Sql(kRent);
         RefSet(QStringLiteral("SpAllArDogTypeCDS"), {"ID:i", "SpUNPReestr_ID:i"});
     }
-    // an additional agreement 12 of contract 10, of the kind 115 (payment register 200)
+    // the demo's agreement 8 of contract 1, of the kind 115 (payment register 200)
     TOrmelMemDataSet& Agreement()
     {
         return RefSet(QStringLiteral("agreement"), {"ID:i", "Parent_ID:i", "IsDopSogl:i", "SpArDogType_ID:i"},
-            {{Variant(int32_t(12)), Variant(int32_t(10)), Variant(int32_t(1)), Variant(int32_t(115))}});
+            {{Variant(int32_t(8)), Variant(int32_t(1)), Variant(int32_t(1)), Variant(int32_t(115))}});
     }
     bool Calc(TDateTime& ABeg, TDateTime& AEnd, QString& AErr, Currency& ASum, QString& AText)
     {
@@ -65,11 +54,12 @@ TEST_F(RentCallsTest, AnAgreementIsPricedAsItsContract)
     QString err, keys;
     Currency sum;
     ASSERT_TRUE(Calc(beg, end, err, sum, keys)) << err.toStdString();
-    EXPECT_EQ(sum, Currency::FromUnits(12345678));
-    EXPECT_EQ(keys, QStringLiteral("200/10/12")); // register of the kind, the parent, the agreement itself
+    // the parent's two premises (124.6 and 86 m2) at the base rate 1500: the agreement has no objects of its own
+    EXPECT_EQ(sum, Currency::FromUnits(int64_t(315900) * 10000));
+    EXPECT_EQ(keys, QStringLiteral("A= 1500 x 124.6\r\n= 186900 + A= 1500 x 86\r\n= 129000"));
     EXPECT_EQ(beg.DayNumber(), TDateTime::EncodeDate(2024, 1, 1).DayNumber());
     EXPECT_EQ(end.DayNumber(), TDateTime::EncodeDate(2024, 12, 31).DayNumber());
-    EXPECT_EQ(SqlText("select count(*) from t_period_calls where arenda_id = 12"), QStringLiteral("1"));
+    EXPECT_EQ(SqlText("select count(*) from t_period_calls where arenda_id = 8"), QStringLiteral("1"));
 }
 
 TEST_F(RentCallsTest, WithoutThePeriodOneCall)

@@ -29,6 +29,10 @@ constexpr const char* kProcedures = R"(
       v_warnstr := case when v_reestr in (2, 3) then 'W' else v_warnstr end;
       v_checkcode := case when v_reestr = 1 then v_checkcode else core.CalcCheckCodeSuccess() end;
     end $$;
+    drop function if exists AllArCalcSum(integer, integer, integer, timestamp, numeric, numeric, varchar, varchar, varchar, varchar, integer, integer, integer);
+    drop function if exists LArCalcSumNLG(integer, timestamp, numeric, numeric, varchar, varchar, varchar, varchar);
+    drop function if exists GetPossibleSumPeriod(integer, timestamp, timestamp, timestamp);
+    drop function if exists GetPossibleSumPeriodNLG(integer, timestamp);
     create function AllArCalcSum(v_reestr integer, v_ardogid integer, v_arenda_id integer, v_ardatsum timestamp,
         inout v_arsum numeric, inout v_arlgotsum numeric, inout v_artextsum varchar, inout v_arstextsum varchar,
         inout v_errstr varchar, inout v_warnstr varchar, v_dogobj_id integer default 0,

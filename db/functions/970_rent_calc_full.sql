@@ -1,0 +1,513 @@
+-- The full calculations of a contract's planned rent on a date: premises (aArCalcSum), land plots
+-- (LArCalcSum) and both in one contract (AllArCalcSum). One frame prices every object valid on the date:
+-- its leased share, the values its formula requires, the reference, contract, object, address and
+-- seasonal factors, the area or the plot's use rows, benefits, a fixed sum, then the contract's totals
+-- and the minimum rent, with the formula in letters, with values and in numbers.
+
+-- A money amount as the texts write it.
+create function core.RentMoneyText(v_val numeric) returns text
+  language sql immutable
+  as $$select to_char(round(coalesce(v_val, 0), 2), 'FM999999999999990.00')$$;
+
+-- Adds one factor to the three texts: its letter, the letter with the value shown, the value shown.
+create function core.RentAddFactor(inout v_lit text, inout v_vals text, inout v_nums text, v_letter text, v_val numeric,
+                                   v_shown text default null)
+  language plpgsql stable
+as $$
+declare
+  v_text text := coalesce(v_shown, core.RentNumText(v_val));
+begin
+  v_lit := core.RentJoin(v_lit, ' x ', coalesce(v_letter, ''));
+  v_vals := core.RentJoin(v_vals, ' x ', coalesce(v_letter, '') || '(' || v_text || ')');
+  v_nums := core.RentJoin(v_nums, ' x ', v_text);
+end
+$$;
+
+-- An object's own value of a coefficient on a date (Koef, or LKoef for a plot), a row of this contract
+-- first; null when there is none.
+create function core.RentObjVal(v_island boolean, v_obj_id integer, v_ardogid integer, v_spkoef_id integer,
+                                v_dat timestamp) returns numeric
+  language sql stable
+as $$
+  select x.Val
+    from (select k.Val, k.Arenda_ID, k.BegDat, k.IsDel, k.EndDat from Koef k
+           where not v_island and k.Key_ID = v_obj_id and k.SpKoef_ID = v_spkoef_id
+          union all
+          select k.Val, k.Arenda_ID, k.BegDat, k.IsDel, k.EndDat from LKoef k
+           where v_island and k.Key_ID = v_obj_id and k.SpKoef_ID = v_spkoef_id) x
+   where coalesce(x.IsDel, 'N') <> 'Y' and core.OnDat(v_dat, x.BegDat, x.EndDat)
+     and (x.Arenda_ID is null or x.Arenda_ID = v_ardogid)
+   order by (x.Arenda_ID is null), x.BegDat desc nulls last
+   limit 1
+$$;
+
+-- The note of a reference value on a date.
+create function core.KoefRefPrim(v_spkoef_id integer, v_dat timestamp) returns text
+  language sql stable
+as $$
+  select k.Prim from SpKoefK k where k.Sp_ID = v_spkoef_id and core.OnDat(v_dat, k.BegDat, k.EndDat)
+   order by k.BegDat desc nulls last limit 1
+$$;
+
+-- The value of an address coefficient (district, city, settlement) by the object's main address.
+create function core.RentAddressVal(v_obj_id integer, v_spkoef_id integer, v_dat timestamp) returns numeric
+  language sql stable
+as $$
+  select case v_spkoef_id
+           when 54 then (select k.Val from SpRaiK k where k.Sp_ID = a.SpRai_ID and core.OnDat(v_dat, k.BegDat, k.EndDat)
+                          order by k.BegDat desc nulls last limit 1)
+           when 55 then (select k.Val from SpGorodK k where k.Sp_ID = a.SpGorod_ID and core.OnDat(v_dat, k.BegDat, k.EndDat)
+                          order by k.BegDat desc nulls last limit 1)
+           when 56 then (select k.Val from SpNPK k where k.Sp_ID = a.SpNP_ID and core.OnDat(v_dat, k.BegDat, k.EndDat)
+                          order by k.BegDat desc nulls last limit 1)
+         end
+    from Adr a
+   where a.Key_ID = v_obj_id and a.SpAdrType_ID = 0 and coalesce(a.IsDel, 'N') <> 'Y'
+   order by a.ID
+   limit 1
+$$;
+
+-- Whether a date lies in the season of a formula (the season may cross the new year).
+create function core.RentInSeason(v_dat timestamp, v_begday integer, v_begmonth integer, v_endday integer,
+                                  v_endmonth integer) returns boolean
+  language sql immutable
+as $$
+  select case when b <= e then d between b and e else d >= b or d <= e end
+    from (select extract(month from v_dat)::int * 100 + extract(day from v_dat)::int as d,
+                 coalesce(v_begmonth, 1) * 100 + coalesce(v_begday, 1) as b,
+                 coalesce(v_endmonth, 12) * 100 + coalesce(v_endday, 31) as e) x
+$$;
+
+-- The frame of the three full calculations. v_kind: 'A' premises, 'L' land plots, 'M' each object by
+-- its kind. v_defformula_id replaces every object's formula; v_dogobj_id prices one contract object.
+create function core.RentCalcFull(v_kind char, v_reestr integer, v_ardogid integer, v_dat timestamp,
+                                  v_dogobj_id integer, v_defformula_id integer,
+                                  out v_arsum numeric, out v_arlgotsum numeric, out v_artextsum varchar,
+                                  out v_arstextsum varchar, out v_errstr varchar, out v_warnstr varchar)
+  language plpgsql
+as $$
+declare
+  d record;
+  ob record;
+  f record;
+  k record;
+  u record;
+  v_min numeric := core.KoefRefVal(91, v_dat);
+  v_minprim text := core.KoefRefPrim(91, v_dat);
+  v_round boolean := GetConst('LRoundS', 'N') = 'Y';
+  v_island boolean;
+  v_fk integer[];
+  v_wn text[];
+  v_share numeric;
+  v_p numeric;
+  v_n integer;
+  v_area numeric;
+  v_full numeric;
+  v_lgot numeric;
+  v_val numeric;
+  v_lit text;
+  v_vals text;
+  v_nums text;
+  v_arealit text;
+  v_areavals text;
+  v_areanums text;
+  v_formula text := '';
+  v_numbers text := '';
+  v_first boolean := true;
+  v_hasmin boolean := false;
+  v_nlgot integer;
+  v_fixed boolean;
+  v_stop boolean := false;
+  v_taken numeric;
+  v_rowarea numeric;
+  v_rowsum numeric;
+  v_rows integer;
+  v_season text;
+  v_land record;
+  v_cad numeric;
+  v_floor numeric;
+  v_note text;
+begin
+  v_arsum := 0; v_arlgotsum := 0; v_artextsum := ''; v_arstextsum := ''; v_errstr := ''; v_warnstr := '';
+  select * into d from AllArendaTableView a where a.ID = v_ardogid;
+  if d.ID is null then
+    v_errstr := 'Договор с кодом ' || v_ardogid || ' в базе не найден!';
+    return;
+  end if;
+  if not core.OnDat(v_dat, d.BegDat, d.FactEndDat) then
+    v_warnstr := 'Договор с кодом ' || v_ardogid || ' на дату расчета не действителен';
+    if v_defformula_id is null then
+      return;
+    end if;
+  end if;
+  if not exists (select 1 from ArSubj s where s.Key_ID = v_ardogid and s.SpSubjType_ID = 1 and coalesce(s.IsDel, 'N') <> 'Y'
+                   and core.OnDat(v_dat, s.BegDat, coalesce(s.EndDat, '2057-01-01'))) then
+    v_warnstr := SetTextStr(v_warnstr, 'Для договора с кодом ' || v_ardogid || ' не указано ни одного арендатора!!!');
+  end if;
+  v_rows := 0;
+  for ob in
+    select o.ID, o.Obj_ID, exists (select 1 from Land l where l.ID = o.Obj_ID) as IsLand,
+           coalesce(v_defformula_id,
+                    (select af.Formula_ID from ArObj_Formula af where af.Key_ID = o.ID and coalesce(af.IsDel, 'N') <> 'Y'
+                        and core.OnDat(v_dat, af.BegDat, af.EndDat) order by af.BegDat desc nulls last limit 1)) as Formula_ID,
+           (select zk.Val from Zona z join SpZonaK zk on zk.Sp_ID = z.SpZona_ID and core.OnDat(v_dat, zk.BegDat, zk.EndDat)
+             where z.ArObj_ID = o.ID and core.OnDat(v_dat, z.BegDat, coalesce(z.EndDat, '2057-01-01'))
+             order by z.BegDat desc nulls last limit 1) as ZonaVal,
+           (select dj.ID from ArObj_Dolja dj where dj.Key_ID = o.ID and core.OnDat(v_dat, dj.BegDat, dj.EndDat)
+             order by dj.BegDat desc nulls last, dj.ID desc limit 1) as Dolja_ID
+      from ArObj o
+     where o.Key_ID = v_ardogid and coalesce(o.IsDel, 'N') <> 'Y' and core.OnDat(v_dat, o.BegDat, o.EndDat)
+       and (coalesce(v_dogobj_id, 0) = 0 or o.ID = v_dogobj_id)
+     order by o.ID
+  loop
+    v_island := case v_kind when 'L' then true when 'A' then false else ob.IsLand end;
+    continue when v_kind = 'L' and not ob.IsLand;
+    continue when v_kind = 'A' and ob.IsLand;
+    v_rows := v_rows + 1;
+    select * into f from Formula x where x.ID = ob.Formula_ID and coalesce(x.IsDel, 'N') <> 'Y';
+    if f.ID is null then
+      v_errstr := SetTextStr(v_errstr, 'Для одного из объектов аренды не найдена актуальная на дату расчета формула '
+                                       || 'расчета годовой арендной платы!');
+      v_stop := true;
+      exit;
+    end if;
+    select array_agg(fk.SpKoef_ID), array_agg(coalesce(s.WorkName, '')) into v_fk, v_wn
+      from Formula_Koef fk join SpKoef s on s.ID = fk.SpKoef_ID
+     where fk.Key_ID = f.ID and coalesce(fk.IsDel, 'N') <> 'Y';
+    v_fk := coalesce(v_fk, '{}'); v_wn := coalesce(v_wn, '{}');
+    -- the leased share
+    v_share := 1;
+    if ob.Dolja_ID is not null then
+      select coalesce(dj.Dolja_Up, 0) / nullif(coalesce(dj.Dolja_Down, 1), 0) into v_share
+        from ArObj_Dolja dj where dj.ID = ob.Dolja_ID;
+    end if;
+    if coalesce(v_share, 0) <= 0 then
+      v_warnstr := SetTextStr(v_warnstr, 'Внимание! Для объекта аренды с кодом ' || ob.ID
+                                         || ' на дату расчета не определена доля по договору!');
+      continue;
+    end if;
+    if v_share > 1 then
+      v_errstr := SetTextStr(v_errstr, 'Для одного из объектов аренды указанная арендуемая доля превышает 1');
+      v_stop := true;
+      exit;
+    end if;
+    if not (1 = any(v_fk)) and 38 = any(v_fk) and 28 = any(v_fk) then
+      v_errstr := SetTextStr(v_errstr, 'Ошибка формулы! Для объектa аренды ' || ob.ID
+                                       || ' в формуле учитывается и субаренда, и доля');
+      v_stop := true;
+      exit;
+    end if;
+    -- every required value must be there
+    for k in select s.ID, s.Name, s.Ur, s.ValFromSpr from Formula_Koef fk join SpKoef s on s.ID = fk.SpKoef_ID
+              where fk.Key_ID = f.ID and coalesce(fk.IsDel, 'N') <> 'Y' and fk.IsMain = 'Y' and s.Ur in (1, 2)
+              order by s.ID loop
+      if (k.Ur = 1 or k.ValFromSpr = 'Y') and core.KoefRefVal(k.ID, v_dat) is null
+         or k.Ur = 2 and coalesce(k.ValFromSpr, 'N') <> 'Y' and core.RentObjVal(v_island, ob.Obj_ID, v_ardogid, k.ID, v_dat) is null
+      then
+        v_errstr := SetTextStr(v_errstr, 'Для коэффициента "' || coalesce(k.Name, '') || '" на дату расчета отсутствует значение');
+        v_stop := true;
+      end if;
+    end loop;
+    exit when v_stop;
+    v_p := 1; v_lit := ''; v_vals := ''; v_nums := ''; v_fixed := false; v_note := null;
+    v_n := coalesce((select core.KoefRefVal(s.ID, v_dat)::int from SpKoef s
+                      where s.ID = any(v_fk) and s.WorkName = 'NumRoundBeforS' limit 1), 17);
+    -- reference, contract-level and object factors in the formula's order of levels
+    for k in select s.ID, coalesce(s.Litera, '') as L, s.Ur, s.ValFromSpr, coalesce(s.WorkName, '') as WN
+               from SpKoef s
+              where s.ID = any(v_fk) and s.Ur in (1, 10, 2)
+                and s.ID not in (1, 28, 30, 38, 72, 54, 55, 56, 91)
+                and coalesce(s.IsLgotK, 'N') <> 'Y' and coalesce(s.CanLgotS, 'N') <> 'Y' and coalesce(s.IsFixArSum, 'N') <> 'Y'
+                and coalesce(s.WorkName, '') not in ('Seasonal_IN', 'Seasonal_OUT')
+              order by case s.Ur when 1 then 1 when 10 then 2 else 3 end, s.ID loop
+      if k.Ur = 1 then
+        v_val := coalesce(core.KoefRefVal(k.ID, v_dat), 1);
+      elsif k.Ur = 10 then
+        v_val := coalesce((select kk.Val from Koef kk where kk.Arenda_ID = v_ardogid and kk.SpKoef_ID = k.ID
+                              and coalesce(kk.IsDel, 'N') <> 'Y' and core.OnDat(v_dat, kk.BegDat, kk.EndDat)
+                            order by kk.BegDat desc nulls last limit 1),
+                          core.KoefRefVal(k.ID, v_dat), 1);
+      elsif k.ValFromSpr = 'Y' then
+        v_val := coalesce(core.KoefRefVal(k.ID, v_dat), 1);
+      else
+        v_val := core.RentObjVal(v_island, ob.Obj_ID, v_ardogid, k.ID, v_dat);
+        continue when v_val is null;
+      end if;
+      if k.WN = 'denominator' then
+        continue when v_val = 0;
+        v_p := v_p / v_val;
+        select * into v_lit, v_vals, v_nums
+          from core.RentAddFactor(v_lit, v_vals, v_nums, k.L, v_val, '1/' || core.RentNumText(v_val));
+      else
+        v_p := v_p * v_val;
+        select * into v_lit, v_vals, v_nums from core.RentAddFactor(v_lit, v_vals, v_nums, k.L, v_val);
+      end if;
+    end loop;
+    -- the object's address
+    for k in select s.ID, s.Name, coalesce(s.Litera, '') as L from SpKoef s where s.ID = any(v_fk) and s.ID in (54, 55, 56)
+              order by s.ID loop
+      v_val := core.RentAddressVal(ob.Obj_ID, k.ID, v_dat);
+      if v_val is null then
+        v_warnstr := SetTextStr(v_warnstr, 'Для объекта с кодом ' || ob.Obj_ID || ' по адресу не найдено значение коэффициента "'
+                                           || coalesce(k.Name, '') || '", принято значение 1');
+        v_val := 1;
+      end if;
+      v_p := v_p * v_val;
+      select * into v_lit, v_vals, v_nums from core.RentAddFactor(v_lit, v_vals, v_nums, k.L, v_val);
+    end loop;
+    -- the season
+    if f.IsSeasonal = 'Y' then
+      v_season := case when core.RentInSeason(v_dat, f.BegDay, f.BegMonth, f.EndDay, f.EndMonth) then 'Seasonal_IN'
+                       else 'Seasonal_OUT' end;
+      v_val := null;
+      for k in select s.ID, coalesce(s.Litera, '') as L from SpKoef s where s.ID = any(v_fk) and s.WorkName = v_season
+                order by s.ID loop
+        v_val := core.KoefRefVal(k.ID, v_dat);
+        continue when v_val is null;
+        v_p := v_p * v_val;
+        select * into v_lit, v_vals, v_nums from core.RentAddFactor(v_lit, v_vals, v_nums, k.L, v_val);
+      end loop;
+      if v_val is null then
+        v_warnstr := SetTextStr(v_warnstr, 'Для сезонной формулы "' || coalesce(f.Name, '') || '" на дату расчета не найдено '
+                                           || 'значение сезонного коэффициента');
+      end if;
+    end if;
+    -- the zone of the contract object
+    if 72 = any(v_fk) then
+      v_val := ob.ZonaVal;
+      if v_val is null or v_val <= 0 then
+        v_warnstr := SetTextStr(v_warnstr, 'Коэффициент зоны градостроительной ценности для объекта с кодом ' || ob.Obj_ID
+                                           || ' не указан, принято значение 1');
+        v_val := 1;
+      end if;
+      v_p := v_p * v_val;
+      select * into v_lit, v_vals, v_nums
+        from core.RentAddFactor(v_lit, v_vals, v_nums, (select s.Litera from SpKoef s where s.ID = 72), v_val);
+    end if;
+    -- the area, the leased share taken
+    v_area := round(round(coalesce(core.RentObjVal(v_island, ob.Obj_ID, v_ardogid, 1, v_dat), 0),
+                          case when v_round then 0 else 2 end) * v_share, 2);
+    v_arealit := 'S'; v_areavals := 'S(' || core.RentNumText(v_area) || ')'; v_areanums := core.RentNumText(v_area);
+    if v_island and exists (select 1 from LNazn n where n.ArObj_ID = ob.ID and core.OnDat(v_dat, n.BegDat, n.EndDat)) then
+      select * into v_land from Land l where l.ID = ob.Obj_ID;
+      v_full := 0; v_taken := 0; v_areavals := ''; v_areanums := ''; v_arealit := '';
+      for u in select n.* from LNazn n where n.ArObj_ID = ob.ID and core.OnDat(v_dat, n.BegDat, n.EndDat) order by n.ID loop
+        v_val := coalesce(u.Dolja_Up, 1) / nullif(coalesce(u.Dolja_Down, 1), 0);
+        v_rowarea := case when v_val is not null and v_val <> 1 then round(v_area * v_val, 2) else v_area - v_taken end;
+        v_taken := v_taken + v_rowarea;
+        if v_rowarea < 0 then
+          v_errstr := SetTextStr(v_errstr, 'Ошибка расчета! Площади видов использования земельного участка с кодом '
+                                           || ob.Obj_ID || ' больше его площади');
+          v_stop := true;
+          exit;
+        end if;
+        declare
+          r_lit text := ''; r_vals text := ''; r_nums text := ''; r_prod numeric := v_p; r_v numeric;
+        begin
+          for k in select s.ID, coalesce(s.Litera, '') as L, s.WorkName from SpKoef s
+                    where s.ID = any(v_fk) and s.WorkName in ('UPKS_2', 'SpLZNazn', 'SpLNazn') order by s.ID loop
+            if k.WorkName = 'UPKS_2' then
+              r_v := LGetKvartalNaznVal(v_land.SpKvartal_ID, u.SpLKNazn_ID, v_dat);
+              if r_v is null then
+                v_warnstr := SetTextStr(v_warnstr, 'Для земельного участка с кодом ' || ob.Obj_ID || ' на дату расчета не '
+                                                   || 'найден удельный показатель кадастровой стоимости, принято значение 1');
+                r_v := 1;
+              end if;
+            elsif k.WorkName = 'SpLZNazn' then
+              continue when u.SpLZNazn_ID is null;
+              r_v := coalesce(LGetZonaNaznVal(v_land.SpZona_ID, u.SpLZNazn_ID, v_dat), 1);
+            else
+              continue when u.SpLNazn_ID is null;
+              r_v := coalesce((select x.Val from SpLNaznK x where x.Sp_ID = u.SpLNazn_ID and core.OnDat(v_dat, x.BegDat, x.EndDat)
+                                order by x.BegDat desc nulls last limit 1), 1);
+            end if;
+            r_prod := r_prod * r_v;
+            select * into r_lit, r_vals, r_nums from core.RentAddFactor(r_lit, r_vals, r_nums, k.L, r_v);
+          end loop;
+          v_rowsum := round(round(r_prod, v_n) * v_rowarea, 2);
+          v_full := v_full + v_rowsum;
+          select * into r_lit, r_vals, r_nums from core.RentAddFactor(r_lit, r_vals, r_nums, 'S', v_rowarea);
+          v_arealit := core.RentJoin(v_arealit, ' + ', '(' || r_lit || ')');
+          v_areavals := core.RentJoin(v_areavals, ' + ', '(' || r_vals || ')');
+          v_areanums := core.RentJoin(v_areanums, ' + ', '(' || r_nums || ')');
+        end;
+      end loop;
+      exit when v_stop;
+      v_lgot := v_full;
+      if v_rows > 0 and v_arealit like '%) + (%' then
+        v_arealit := '(' || v_arealit || ')'; v_areavals := '(' || v_areavals || ')'; v_areanums := '(' || v_areanums || ')';
+      end if;
+    elsif 1 = any(v_fk) then
+      v_full := round(round(v_p, v_n) * v_area, 2);
+      v_lgot := v_full;
+    else
+      v_full := v_p;
+      if 38 = any(v_fk) then
+        v_full := v_full * v_share;
+      end if;
+      v_lgot := v_full;
+      v_arealit := ''; v_areavals := ''; v_areanums := '';
+    end if;
+    -- benefits: the formula's reference benefits, then the object's own one
+    for k in select s.ID, coalesce(s.Litera, '') as L from SpKoef s
+              where s.ID = any(v_fk) and s.Ur = 1 and s.IsLgotK = 'Y' and s.ID not in (30, 51, 4) order by s.ID loop
+      v_val := coalesce(core.KoefRefVal(k.ID, v_dat), 1);
+      v_lgot := v_lgot * v_val;
+      select * into v_arealit, v_areavals, v_areanums from core.RentAddFactor(v_arealit, v_areavals, v_areanums, k.L, v_val);
+    end loop;
+    v_nlgot := 0;
+    for k in select s.ID, coalesce(s.Litera, '') as L, s.CanLgotS,
+                    case when s.ValFromSpr = 'Y' then core.KoefRefVal(s.ID, v_dat) else kk.Val end as K, coalesce(kk.S, 0) as LS
+               from (select x.SpKoef_ID, x.Val, x.S, x.BegDat, x.EndDat, x.IsDel, x.Key_ID, x.Arenda_ID, x.ArObj_ID from Koef x
+                      where not v_island
+                     union all
+                     select x.SpKoef_ID, x.Val, x.S, x.BegDat, x.EndDat, x.IsDel, x.Key_ID, x.Arenda_ID, x.ArObj_ID from LKoef x
+                      where v_island) kk
+               join SpKoef s on s.ID = kk.SpKoef_ID
+              where kk.Key_ID = ob.Obj_ID and kk.Arenda_ID = v_ardogid and kk.ArObj_ID = ob.ID and s.ID = any(v_fk)
+                and coalesce(kk.IsDel, 'N') <> 'Y' and core.OnDat(v_dat, kk.BegDat, kk.EndDat)
+                and s.IsLgotK = 'Y' and coalesce(s.IsFixArSum, 'N') <> 'Y'
+              order by s.ID loop
+      v_nlgot := v_nlgot + 1;
+      continue when v_nlgot > 1;
+      v_val := coalesce(k.K, 0);
+      if k.CanLgotS = 'Y' and 1 = any(v_fk) and not v_island then
+        v_lgot := round(round(v_p, v_n) * (v_area - k.LS + k.LS * v_val), 2);
+        if k.LS <> v_area then
+          v_arealit := '(ЛгПл x ' || k.L || ' + ОстПл)';
+          v_areavals := '(ЛгПл(' || core.RentNumText(k.LS) || ') x ' || k.L || '(' || core.RentNumText(v_val) || ') + ОстПл('
+                        || core.RentNumText(v_area - k.LS) || '))';
+          v_areanums := '(' || core.RentNumText(k.LS) || ' x ' || core.RentNumText(v_val) || ' + '
+                        || core.RentNumText(v_area - k.LS) || ')';
+        else
+          v_arealit := 'ЛгПл x ' || k.L;
+          v_areavals := 'ЛгПл(' || core.RentNumText(k.LS) || ') x ' || k.L || '(' || core.RentNumText(v_val) || ')';
+          v_areanums := core.RentNumText(k.LS) || ' x ' || core.RentNumText(v_val);
+        end if;
+      else
+        v_lgot := v_lgot * v_val;
+        select * into v_arealit, v_areavals, v_areanums from core.RentAddFactor(v_arealit, v_areavals, v_areanums, k.L, v_val);
+      end if;
+    end loop;
+    if v_nlgot > 1 then
+      v_warnstr := SetTextStr(v_warnstr, 'Внимание!!! Обнаружено более одного коэффициента льгот для объекта с кодом '
+                                         || ob.Obj_ID);
+    end if;
+    v_lit := core.RentJoin(v_lit, ' x ', v_arealit);
+    v_vals := core.RentJoin(v_vals, ' x ', v_areavals);
+    v_nums := core.RentJoin(v_nums, ' x ', v_areanums);
+    -- a plot's rent is not below its land tax when the formula says so
+    if v_island and 'UpperToNLGStavka' = any(v_wn) then
+      select * into v_land from Land l where l.ID = ob.Obj_ID;
+      if (select count(*) from LNazn n where n.ArObj_ID = ob.ID and n.SpLZNaznNlg_ID is not null
+            and core.OnDat(v_dat, n.BegDat, n.EndDat)) <> 1 then
+        v_warnstr := SetTextStr(v_warnstr, 'Для земельного участка с кодом ' || ob.Obj_ID || ' не определен единственный вид '
+                                           || 'разрешенного использования для земельного налога, сумма не сравнивается со '
+                                           || 'ставкой земельного налога');
+      else
+        select n.* into u from LNazn n where n.ArObj_ID = ob.ID and n.SpLZNaznNlg_ID is not null
+                                        and core.OnDat(v_dat, n.BegDat, n.EndDat);
+        v_cad := coalesce(core.RentObjVal(true, ob.Obj_ID, v_ardogid,
+                                          (select s.ID from SpKoef s where s.WorkName = 'CadastrCost' order by s.ID limit 1), v_dat),
+                          LGetKvartalNaznVal(v_land.SpKvartal_ID, u.SpLKNazn_ID, v_dat)
+                            * round(coalesce(core.RentObjVal(true, ob.Obj_ID, v_ardogid, 1, v_dat), 0), 2));
+        v_val := LGetZonaNaznNlgVal(v_land.SpZona_ID, u.SpLZNaznNlg_ID, v_dat);
+        if v_cad is null or v_val is null then
+          v_warnstr := SetTextStr(v_warnstr, 'Для земельного участка с кодом ' || ob.Obj_ID || ' не определена кадастровая '
+                                             || 'стоимость или ставка земельного налога, сумма не сравнивается со ставкой '
+                                             || 'земельного налога');
+        else
+          v_floor := round(round(v_val / 100 * v_cad, 2) * v_share, 2);
+          if v_lgot < v_floor then
+            v_lgot := v_floor;
+            v_note := 'Принята сумма земельного налога ' || core.RentMoneyText(v_floor) || ' руб.';
+          end if;
+        end if;
+      end if;
+    end if;
+    -- a fixed sum stands for the object's benefit sum
+    select coalesce(s.Litera, '') as L,
+           case when s.ValFromSpr = 'Y' then core.KoefRefVal(s.ID, v_dat) else kk.Val end as V,
+           case when s.ValFromSpr = 'Y' then core.KoefRefPrim(s.ID, v_dat) else kk.Prim end as P
+      into k
+      from (select x.SpKoef_ID, x.Val, x.Prim, x.BegDat, x.EndDat, x.IsDel, x.Key_ID, x.Arenda_ID, x.ArObj_ID from Koef x
+             where not v_island
+            union all
+            select x.SpKoef_ID, x.Val, x.Prim, x.BegDat, x.EndDat, x.IsDel, x.Key_ID, x.Arenda_ID, x.ArObj_ID from LKoef x
+             where v_island) kk
+      join SpKoef s on s.ID = kk.SpKoef_ID
+     where kk.Key_ID = ob.Obj_ID and kk.Arenda_ID = v_ardogid and kk.ArObj_ID = ob.ID and s.ID = any(v_fk)
+       and coalesce(kk.IsDel, 'N') <> 'Y' and core.OnDat(v_dat, kk.BegDat, kk.EndDat) and s.IsFixArSum = 'Y'
+     order by kk.BegDat desc nulls last
+     limit 1;
+    if found then
+      v_fixed := true;
+      v_lgot := coalesce(k.V, 0);
+      v_vals := core.RentJoin(k.L || '(' || core.RentNumText(k.V) || ')', E'\r\n', k.P);
+      v_lit := k.L;
+      v_nums := core.RentNumText(k.V);
+    end if;
+    v_full := round(v_full, 2);
+    v_lgot := round(v_lgot, 2);
+    v_vals := core.RentJoin(v_vals || '= ' || core.RentMoneyText(v_lgot) || ' руб.', E'\r\n', v_note);
+    v_nums := case when v_fixed then v_nums else v_nums || E'\r\n' || '= ' || core.RentNumText(v_lgot) end;
+    v_arsum := v_arsum + v_full;
+    v_arlgotsum := v_arlgotsum + v_lgot;
+    v_formula := core.RentJoin(v_formula, ' + ', v_lit || ', *см. примечание' || E'\r\n' || 'A= ' || v_vals);
+    if not v_first then
+      v_formula := v_formula || E'\r\n' || 'Всего: ' || core.RentMoneyText(v_arlgotsum) || ' руб.';
+    end if;
+    v_numbers := core.RentJoin(v_numbers, ' + ', 'A= ' || v_nums);
+    v_first := false;
+    v_hasmin := 91 = any(v_fk);
+  end loop;
+  if v_rows = 0 then
+    v_errstr := SetTextStr(v_errstr, 'По состоянию на дату расчета объекты аренды для данного договора не найдены!!!');
+    return;
+  end if;
+  if v_stop then
+    v_arsum := 0; v_arlgotsum := 0;
+    return;
+  end if;
+  if v_hasmin and v_min is not null and v_min > v_arsum then
+    v_warnstr := SetTextStr(v_warnstr, 'В связи с тем, что муниципальная ставка арендной платы составляет '
+                                       || core.RentMoneyText(v_arsum)
+                                       || 'руб., что меньше минимальной ставки арендной платы, принимается ставка '
+                                       || 'арендной платы = ' || core.RentNumText(v_min));
+    v_arlgotsum := v_min;
+    v_formula := SetTextStr(v_formula, v_minprim);
+  end if;
+  v_arsum := round(v_arsum, 2);
+  v_arlgotsum := round(v_arlgotsum, 2);
+  v_artextsum := 'А= ' || v_formula;
+  v_arstextsum := v_numbers;
+end
+$$;
+
+create function public.aArCalcSum(v_reestr integer, v_ardogid integer, v_arenda_id integer, inout v_ardatsum timestamp,
+  inout v_arsum numeric, inout v_arlgotsum numeric, inout v_artextsum varchar, inout v_arstextsum varchar,
+  inout v_errstr varchar, inout v_warnstr varchar, v_dogobj_id integer default 0, v_defformula_id integer default null)
+  language sql
+as $$
+  select v_ardatsum, r.* from core.RentCalcFull('A', v_reestr, v_ardogid, v_ardatsum, v_dogobj_id, v_defformula_id) r
+$$;
+
+create function public.LArCalcSum(v_reestr integer, v_ardogid integer, v_arenda_id integer, inout v_ardatsum timestamp,
+  inout v_arsum numeric, inout v_arlgotsum numeric, inout v_artextsum varchar, inout v_arstextsum varchar,
+  inout v_errstr varchar, inout v_warnstr varchar, v_dogobj_id integer default 0, v_defformula_id integer default null)
+  language sql
+as $$
+  select v_ardatsum, r.* from core.RentCalcFull('L', v_reestr, v_ardogid, v_ardatsum, v_dogobj_id, v_defformula_id) r
+$$;
+
+-- The server always sends DogObj_ID 0; the last value prices one contract object of a mixed contract.
+create function public.AllArCalcSum(v_reestr integer, v_ardogid integer, v_arenda_id integer, inout v_ardatsum timestamp,
+  inout v_arsum numeric, inout v_arlgotsum numeric, inout v_artextsum varchar, inout v_arstextsum varchar,
+  inout v_errstr varchar, inout v_warnstr varchar, v_dogobj_id integer default 0, v_defformula_id integer default null,
+  v_arobj_id integer default 0)
+  language sql
+as $$
+  select v_ardatsum, r.*
+    from core.RentCalcFull('M', v_reestr, v_ardogid, v_ardatsum,
+                           case when coalesce(v_arobj_id, 0) <> 0 then v_arobj_id else v_dogobj_id end, v_defformula_id) r
+$$;
