@@ -234,10 +234,11 @@ TEST_F(RentCalcFull, ThePeriodOfASumIsWhereNothingItReadsChanges)
         // the object's value changed on 29 February, the base rate changes on 1 March 2025
         {period(9781, "2024-06-01").c_str(), "2024-02-29|2025-02-28"},
         {period(9781, "2024-02-28").c_str(), "-|2024-02-28"},
-        // the season, the gap before it (from the contract's start) and the gap after it (past the year)
+        // the season, the gap before it (from the contract's start) and the gap after it: the next season is
+        // past the year, the base rate's change is not
         {period(9787, "2024-06-01").c_str(), "2024-06-01|2024-08-31"},
         {period(9787, "2024-03-01").c_str(), "-|2024-05-31"},
-        {period(9787, "2024-12-01").c_str(), "2024-09-01|-"},
+        {period(9787, "2024-12-01").c_str(), "2024-09-01|2025-02-28"},
         // the contract's actual end is its own bound
         {period(9786, "2024-02-01").c_str(), "-|-"},
         {period(424242, "2024-02-01").c_str(), "-|-"},
