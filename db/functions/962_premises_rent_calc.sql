@@ -61,8 +61,7 @@ declare
 begin
   v_arsum := 0; v_arlgotsum := 0; v_artextsum := ''; v_arstextsum := ''; v_errstr := ''; v_warnstr := '';
   v_min := core.KoefRefVal(91, v_dat);
-  v_minprim := (select k2.Prim from SpKoefK k2 where k2.Sp_ID = 91 and core.OnDat(v_dat, k2.BegDat, k2.EndDat)
-                 order by k2.BegDat desc nulls last limit 1);
+  v_minprim := core.KoefRefPrim(91, v_dat);
   select * into d from AllArendaTableView a where a.ID = v_ardogid;
   if d.ID is null then
     v_errstr := 'Договор с кодом ' || v_ardogid || ' в базе не найден!';
@@ -122,9 +121,7 @@ begin
               order by s.ID loop
       v_val := coalesce(core.KoefRefVal(k.ID, v_dat), 1);
       v_full := v_full * v_val; v_lgot := v_lgot * v_val;
-      v_lit := core.RentJoin(v_lit, ' x ', k.L);
-      v_vals := core.RentJoin(v_vals, ' x ', k.L || '(' || core.RentNumText(v_val) || ')');
-      v_nums := core.RentJoin(v_nums, ' x ', core.RentNumText(v_val));
+      select * into v_lit, v_vals, v_nums from core.RentAddFactor(v_lit, v_vals, v_nums, k.L, v_val);
     end loop;
     -- level 2: the object's own values
     v_n2 := 0;
@@ -143,9 +140,7 @@ begin
       continue when v_reestr = 1 and (coalesce(k.SpReestr_ID, 0) <> 1 or v_val = 1);
       v_n2 := v_n2 + 1;
       v_full := v_full * v_val; v_lgot := v_lgot * v_val;
-      v_lit := core.RentJoin(v_lit, ' x ', k.L);
-      v_vals := core.RentJoin(v_vals, ' x ', k.L || '(' || core.RentNumText(v_val) || ')');
-      v_nums := core.RentJoin(v_nums, ' x ', core.RentNumText(v_val));
+      select * into v_lit, v_vals, v_nums from core.RentAddFactor(v_lit, v_vals, v_nums, k.L, v_val);
     end loop;
     if v_n2 = 0 then
       v_warnstr := SetTextStr(v_warnstr, 'Коэффициентов уровня помещения не обнаружено!!! По умолчанию подставляется значение 1');
@@ -167,29 +162,19 @@ begin
       end if;
       if k.CanLgotS = 'Y' and v_has1 then
         v_lgot := v_lgot * (v_area - k.LS + k.LS * v_val);
-        if k.LS <> v_area then
-          v_lit := core.RentJoin(v_lit, ' x ', '(ЛгПл x ' || k.L || ' + ОстПл)');
-          v_vals := core.RentJoin(v_vals, ' x ', '(ЛгПл(' || core.RentNumText(k.LS) || ') x ' || k.L || '('
-                                  || core.RentNumText(v_val) || ') + ОстПл(' || core.RentNumText(v_area - k.LS) || '))');
-          v_nums := core.RentJoin(v_nums, ' x ', '(' || core.RentNumText(k.LS) || ' x ' || core.RentNumText(v_val) || ' + '
-                                  || core.RentNumText(v_area - k.LS) || ')');
-        else
-          v_lit := core.RentJoin(v_lit, ' x ', 'ЛгПл x ' || k.L);
-          v_vals := core.RentJoin(v_vals, ' x ', 'ЛгПл(' || core.RentNumText(k.LS) || ') x ' || k.L || '('
-                                  || core.RentNumText(v_val) || ')');
-          v_nums := core.RentJoin(v_nums, ' x ', core.RentNumText(k.LS) || ' x ' || core.RentNumText(v_val));
-        end if;
+        select core.RentJoin(v_lit, ' x ', b.lit_text), core.RentJoin(v_vals, ' x ', b.vals_text),
+               core.RentJoin(v_nums, ' x ', b.nums_text)
+          into v_lit, v_vals, v_nums
+          from core.RentAreaBenefitTexts(k.L, k.LS, v_val, v_area) b;
       elsif k.CanLgotS = 'Y' then
         v_lgot := v_lgot * k.LS * v_val;
-        v_lit := core.RentJoin(v_lit, ' x ', 'ЛгПл x ' || k.L);
-        v_vals := core.RentJoin(v_vals, ' x ', 'ЛгПл(' || core.RentNumText(k.LS) || ') x ' || k.L || '('
-                                || core.RentNumText(v_val) || ')');
-        v_nums := core.RentJoin(v_nums, ' x ', core.RentNumText(k.LS) || ' x ' || core.RentNumText(v_val));
+        select core.RentJoin(v_lit, ' x ', b.lit_text), core.RentJoin(v_vals, ' x ', b.vals_text),
+               core.RentJoin(v_nums, ' x ', b.nums_text)
+          into v_lit, v_vals, v_nums
+          from core.RentAreaBenefitTexts(k.L, k.LS, v_val, k.LS) b;
       else
         v_lgot := v_lgot * v_val;
-        v_lit := core.RentJoin(v_lit, ' x ', k.L);
-        v_vals := core.RentJoin(v_vals, ' x ', k.L || '(' || core.RentNumText(v_val) || ')');
-        v_nums := core.RentJoin(v_nums, ' x ', core.RentNumText(v_val));
+        select * into v_lit, v_vals, v_nums from core.RentAddFactor(v_lit, v_vals, v_nums, k.L, v_val);
       end if;
     end loop;
     if v_nlgot > 1 then
@@ -198,9 +183,7 @@ begin
     end if;
     if v_nlgot = 0 and v_has1 then
       v_full := v_full * v_area; v_lgot := v_lgot * v_area;
-      v_lit := core.RentJoin(v_lit, ' x ', 'S');
-      v_vals := core.RentJoin(v_vals, ' x ', 'S(' || core.RentNumText(v_area) || ')');
-      v_nums := core.RentJoin(v_nums, ' x ', core.RentNumText(v_area));
+      select * into v_lit, v_vals, v_nums from core.RentAddFactor(v_lit, v_vals, v_nums, 'S', v_area);
     end if;
     if exists (select 1 from Formula_Koef fk where fk.Key_ID = ob.Formula_ID and fk.SpKoef_ID = 72
                  and coalesce(fk.IsDel, 'N') <> 'Y') then
@@ -211,54 +194,24 @@ begin
         v_val := 1;
       end if;
       v_full := v_full * v_val; v_lgot := v_lgot * v_val;
-      v_lit := core.RentJoin(v_lit, ' x ', v_zonalit);
-      v_vals := core.RentJoin(v_vals, ' x ', v_zonalit || '(' || core.RentNumText(v_val) || ')');
-      v_nums := core.RentJoin(v_nums, ' x ', core.RentNumText(v_val));
+      select * into v_lit, v_vals, v_nums from core.RentAddFactor(v_lit, v_vals, v_nums, v_zonalit, v_val);
     end if;
     -- a fixed sum stands for the object's benefit sum
-    select s.ID, coalesce(s.Litera, '') as L,
-           case when s.ValFromSpr = 'Y' then core.KoefRefVal(s.ID, v_dat) else kk.Val end as V,
-           case when s.ValFromSpr = 'Y'
-                then (select k2.Prim from SpKoefK k2 where k2.Sp_ID = s.ID and core.OnDat(v_dat, k2.BegDat, k2.EndDat)
-                       order by k2.BegDat desc nulls last limit 1)
-                else kk.Prim end as P
-      into k
-      from Koef kk
-      join SpKoef s on s.ID = kk.SpKoef_ID
-      join Formula_Koef fk on fk.Key_ID = ob.Formula_ID and fk.SpKoef_ID = s.ID and coalesce(fk.IsDel, 'N') <> 'Y'
-     where kk.Key_ID = ob.Obj_ID and kk.Arenda_ID = v_ardogid and kk.ArObj_ID = ob.ArObj_ID
-       and coalesce(kk.IsDel, 'N') <> 'Y' and core.OnDat(v_dat, kk.BegDat, kk.EndDat) and s.IsFixArSum = 'Y'
-     order by kk.BegDat desc nulls last
-     limit 1;
+    select * into k from core.RentFixedSum(false, ob.Obj_ID, v_ardogid, ob.ArObj_ID, ob.Formula_ID, v_dat);
     if found then
       v_fixed := true;
-      v_lgot := coalesce(k.V, 0);
-      v_vals := core.RentJoin(k.L || '(' || core.RentNumText(k.V) || ')', E'\r\n', k.P);
-      v_lit := k.L;
-      v_nums := core.RentNumText(k.V);
+      v_lgot := coalesce(k.v_val, 0);
+      v_vals := core.RentJoin(k.v_letter || '(' || core.RentNumText(k.v_val) || ')', E'\r\n', k.v_prim);
+      v_lit := k.v_letter;
+      v_nums := core.RentNumText(k.v_val);
     end if;
-    v_vals := v_vals || '= ' || to_char(round(v_lgot, 2), 'FM999999999999990.00') || ' руб.';
-    v_nums := case when v_fixed then v_nums else v_nums || E'\r\n' || '= ' || core.RentNumText(v_lgot) end;
     v_arsum := v_arsum + v_full;
     v_arlgotsum := v_arlgotsum + v_lgot;
-    v_formula := core.RentJoin(v_formula, ' + ', v_lit || ', *см. примечание' || E'\r\n' || 'A= ' || v_vals);
-    if not v_first then
-      v_formula := v_formula || E'\r\n' || 'Всего: ' || to_char(round(v_arlgotsum, 2), 'FM999999999999990.00') || ' руб.';
-    end if;
-    v_numbers := core.RentJoin(v_numbers, ' + ', 'A= ' || v_nums);
+    select * into v_formula, v_numbers
+      from core.RentAddObject(v_formula, v_numbers, v_lit, v_vals, v_nums, v_lgot, v_fixed, v_arlgotsum, v_first);
     v_first := false;
   end loop;
-  if v_hasmin and v_min is not null and v_min > v_arsum then
-    v_warnstr := SetTextStr(v_warnstr, 'В связи с тем, что муниципальная ставка арендной платы составляет '
-                                       || to_char(round(v_arsum, 2), 'FM999999999999990.00')
-                                       || 'руб., что меньше минимальной ставки арендной платы, принимается ставка '
-                                       || 'арендной платы = ' || core.RentNumText(v_min));
-    v_arlgotsum := v_min;
-    v_formula := SetTextStr(v_formula, v_minprim);
-  end if;
-  v_arsum := round(v_arsum, 2);
-  v_arlgotsum := round(v_arlgotsum, 2);
-  v_artextsum := 'А= ' || v_formula;
-  v_arstextsum := v_numbers;
+  select * into v_arsum, v_arlgotsum, v_warnstr, v_artextsum, v_arstextsum
+    from core.RentResults(v_arsum, v_arlgotsum, v_formula, v_numbers, v_warnstr, v_hasmin, v_min, v_minprim);
 end
 $$;

@@ -23,6 +23,93 @@ begin
 end
 $$;
 
+-- The note of a reference value on a date.
+create function core.KoefRefPrim(v_spkoef_id integer, v_dat timestamp) returns text
+  language sql stable
+as $$
+  select k.Prim from SpKoefK k where k.Sp_ID = v_spkoef_id and core.OnDat(v_dat, k.BegDat, k.EndDat)
+   order by k.BegDat desc nulls last limit 1
+$$;
+
+-- The coefficient rows of premises (Koef) or of plots (LKoef); both tables have the same columns.
+create function core.ObjKoefRows(v_island boolean) returns setof Koef
+  language sql stable
+  as $$select * from Koef where not v_island union all select * from LKoef where v_island$$;
+
+-- The coefficients of a formula and their work names.
+create function core.FormulaKoefs(v_formula_id integer, out v_ids integer[], out v_worknames text[])
+  language sql stable
+as $$
+  select coalesce(array_agg(fk.SpKoef_ID), '{}'), coalesce(array_agg(coalesce(s.WorkName, '')), '{}')
+    from Formula_Koef fk join SpKoef s on s.ID = fk.SpKoef_ID
+   where fk.Key_ID = v_formula_id and coalesce(fk.IsDel, 'N') <> 'Y'
+$$;
+
+-- A benefit on part of the area: the area less the benefit's area plus that area times the benefit,
+-- or, when the benefit covers the whole area, that product alone.
+create function core.RentAreaBenefitTexts(v_letter text, v_ls numeric, v_k numeric, v_area numeric,
+                                          out lit_text text, out vals_text text, out nums_text text)
+  language sql stable
+as $$
+  select case when v_ls <> v_area then '(ЛгПл x ' || v_letter || ' + ОстПл)' else 'ЛгПл x ' || v_letter end,
+         case when v_ls <> v_area
+              then '(ЛгПл(' || core.RentNumText(v_ls) || ') x ' || v_letter || '(' || core.RentNumText(v_k) || ') + ОстПл('
+                   || core.RentNumText(v_area - v_ls) || '))'
+              else 'ЛгПл(' || core.RentNumText(v_ls) || ') x ' || v_letter || '(' || core.RentNumText(v_k) || ')' end,
+         case when v_ls <> v_area
+              then '(' || core.RentNumText(v_ls) || ' x ' || core.RentNumText(v_k) || ' + ' || core.RentNumText(v_area - v_ls) || ')'
+              else core.RentNumText(v_ls) || ' x ' || core.RentNumText(v_k) end
+$$;
+
+-- The fixed sum of a contract object that its formula holds: letter, value and note; no row when none.
+create function core.RentFixedSum(v_island boolean, v_obj_id integer, v_ardogid integer, v_arobj_id integer,
+                                  v_formula_id integer, v_dat timestamp, out v_letter text, out v_val numeric, out v_prim text)
+  returns setof record
+  language sql stable
+as $$
+  select coalesce(s.Litera, ''),
+         case when s.ValFromSpr = 'Y' then core.KoefRefVal(s.ID, v_dat) else kk.Val end,
+         case when s.ValFromSpr = 'Y' then core.KoefRefPrim(s.ID, v_dat) else kk.Prim end
+    from core.ObjKoefRows(v_island) kk
+    join SpKoef s on s.ID = kk.SpKoef_ID
+    join Formula_Koef fk on fk.Key_ID = v_formula_id and fk.SpKoef_ID = s.ID and coalesce(fk.IsDel, 'N') <> 'Y'
+   where kk.Key_ID = v_obj_id and kk.Arenda_ID = v_ardogid and kk.ArObj_ID = v_arobj_id
+     and coalesce(kk.IsDel, 'N') <> 'Y' and core.OnDat(v_dat, kk.BegDat, kk.EndDat) and s.IsFixArSum = 'Y'
+   order by kk.BegDat desc nulls last
+   limit 1
+$$;
+
+-- Adds a priced object to the contract's texts: its letters and values as a term of the formula, its
+-- numbers as a term of the numbers; from the second object on the formula gets the running total.
+create function core.RentAddObject(inout v_formula text, inout v_numbers text, v_lit text, v_vals text, v_nums text,
+                                   v_lgot numeric, v_fixed boolean, v_total numeric, v_first boolean, v_note text default null)
+  language sql stable
+as $$
+  select core.RentJoin(v_formula, ' + ', v_lit || ', *см. примечание' || E'\r\n' || 'A= '
+                       || core.RentJoin(v_vals || '= ' || core.RentMoneyText(v_lgot) || ' руб.', E'\r\n', v_note))
+         || case when v_first then '' else E'\r\n' || 'Всего: ' || core.RentMoneyText(v_total) || ' руб.' end,
+         core.RentJoin(v_numbers, ' + ', 'A= ' || case when v_fixed then v_nums else v_nums || E'\r\n' || '= '
+                                                                                 || core.RentNumText(v_lgot) end)
+$$;
+
+-- The contract's results: at least the minimum rent when the formula holds it (only the benefit total
+-- is raised, with the minimum's note and a warning), both totals to cents, the texts.
+create function core.RentResults(inout v_arsum numeric, inout v_arlgotsum numeric, v_formula text, v_numbers text,
+                                 inout v_warnstr varchar, v_hasmin boolean, v_min numeric, v_minprim text,
+                                 out v_artextsum varchar, out v_arstextsum varchar)
+  language sql stable
+as $$
+  select round(v_arsum, 2), round(case when m then v_min else v_arlgotsum end, 2),
+         case when m
+              then SetTextStr(v_warnstr, 'В связи с тем, что муниципальная ставка арендной платы составляет '
+                                         || core.RentMoneyText(v_arsum) || 'руб., что меньше минимальной ставки арендной '
+                                         || 'платы, принимается ставка арендной платы = ' || core.RentNumText(v_min))
+              else v_warnstr end,
+         'А= ' || case when m then SetTextStr(v_formula, v_minprim) else v_formula end,
+         v_numbers
+    from (select coalesce(v_hasmin and v_min > v_arsum, false) as m) x
+$$;
+
 -- An object's own value of a coefficient on a date (Koef, or LKoef for a plot), a row of this contract
 -- first; null when there is none.
 create function core.RentObjVal(v_island boolean, v_obj_id integer, v_ardogid integer, v_spkoef_id integer,
@@ -30,23 +117,12 @@ create function core.RentObjVal(v_island boolean, v_obj_id integer, v_ardogid in
   language sql stable
 as $$
   select x.Val
-    from (select k.Val, k.Arenda_ID, k.BegDat, k.IsDel, k.EndDat from Koef k
-           where not v_island and k.Key_ID = v_obj_id and k.SpKoef_ID = v_spkoef_id
-          union all
-          select k.Val, k.Arenda_ID, k.BegDat, k.IsDel, k.EndDat from LKoef k
-           where v_island and k.Key_ID = v_obj_id and k.SpKoef_ID = v_spkoef_id) x
-   where coalesce(x.IsDel, 'N') <> 'Y' and core.OnDat(v_dat, x.BegDat, x.EndDat)
+    from core.ObjKoefRows(v_island) x
+   where x.Key_ID = v_obj_id and x.SpKoef_ID = v_spkoef_id and coalesce(x.IsDel, 'N') <> 'Y'
+     and core.OnDat(v_dat, x.BegDat, x.EndDat)
      and (x.Arenda_ID is null or x.Arenda_ID = v_ardogid)
    order by (x.Arenda_ID is null), x.BegDat desc nulls last
    limit 1
-$$;
-
--- The note of a reference value on a date.
-create function core.KoefRefPrim(v_spkoef_id integer, v_dat timestamp) returns text
-  language sql stable
-as $$
-  select k.Prim from SpKoefK k where k.Sp_ID = v_spkoef_id and core.OnDat(v_dat, k.BegDat, k.EndDat)
-   order by k.BegDat desc nulls last limit 1
 $$;
 
 -- The value of an address coefficient (district, city, settlement) by the object's main address.
@@ -171,10 +247,7 @@ begin
       v_stop := true;
       exit;
     end if;
-    select array_agg(fk.SpKoef_ID), array_agg(coalesce(s.WorkName, '')) into v_fk, v_wn
-      from Formula_Koef fk join SpKoef s on s.ID = fk.SpKoef_ID
-     where fk.Key_ID = f.ID and coalesce(fk.IsDel, 'N') <> 'Y';
-    v_fk := coalesce(v_fk, '{}'); v_wn := coalesce(v_wn, '{}');
+    select * into v_fk, v_wn from core.FormulaKoefs(f.ID);
     -- the leased share
     v_share := 1;
     if ob.Dolja_ID is not null then
@@ -358,11 +431,7 @@ begin
     v_nlgot := 0;
     for k in select s.ID, coalesce(s.Litera, '') as L, s.CanLgotS,
                     case when s.ValFromSpr = 'Y' then core.KoefRefVal(s.ID, v_dat) else kk.Val end as K, coalesce(kk.S, 0) as LS
-               from (select x.SpKoef_ID, x.Val, x.S, x.BegDat, x.EndDat, x.IsDel, x.Key_ID, x.Arenda_ID, x.ArObj_ID from Koef x
-                      where not v_island
-                     union all
-                     select x.SpKoef_ID, x.Val, x.S, x.BegDat, x.EndDat, x.IsDel, x.Key_ID, x.Arenda_ID, x.ArObj_ID from LKoef x
-                      where v_island) kk
+               from core.ObjKoefRows(v_island) kk
                join SpKoef s on s.ID = kk.SpKoef_ID
               where kk.Key_ID = ob.Obj_ID and kk.Arenda_ID = v_ardogid and kk.ArObj_ID = ob.ID and s.ID = any(v_fk)
                 and coalesce(kk.IsDel, 'N') <> 'Y' and core.OnDat(v_dat, kk.BegDat, kk.EndDat)
@@ -373,17 +442,7 @@ begin
       v_val := coalesce(k.K, 0);
       if k.CanLgotS = 'Y' and 1 = any(v_fk) and not v_island then
         v_lgot := round(round(v_p, v_n) * (v_area - k.LS + k.LS * v_val), 2);
-        if k.LS <> v_area then
-          v_arealit := '(ЛгПл x ' || k.L || ' + ОстПл)';
-          v_areavals := '(ЛгПл(' || core.RentNumText(k.LS) || ') x ' || k.L || '(' || core.RentNumText(v_val) || ') + ОстПл('
-                        || core.RentNumText(v_area - k.LS) || '))';
-          v_areanums := '(' || core.RentNumText(k.LS) || ' x ' || core.RentNumText(v_val) || ' + '
-                        || core.RentNumText(v_area - k.LS) || ')';
-        else
-          v_arealit := 'ЛгПл x ' || k.L;
-          v_areavals := 'ЛгПл(' || core.RentNumText(k.LS) || ') x ' || k.L || '(' || core.RentNumText(v_val) || ')';
-          v_areanums := core.RentNumText(k.LS) || ' x ' || core.RentNumText(v_val);
-        end if;
+        select * into v_arealit, v_areavals, v_areanums from core.RentAreaBenefitTexts(k.L, k.LS, v_val, v_area);
       else
         v_lgot := v_lgot * v_val;
         select * into v_arealit, v_areavals, v_areanums from core.RentAddFactor(v_arealit, v_areavals, v_areanums, k.L, v_val);
@@ -426,38 +485,20 @@ begin
       end if;
     end if;
     -- a fixed sum stands for the object's benefit sum
-    select coalesce(s.Litera, '') as L,
-           case when s.ValFromSpr = 'Y' then core.KoefRefVal(s.ID, v_dat) else kk.Val end as V,
-           case when s.ValFromSpr = 'Y' then core.KoefRefPrim(s.ID, v_dat) else kk.Prim end as P
-      into k
-      from (select x.SpKoef_ID, x.Val, x.Prim, x.BegDat, x.EndDat, x.IsDel, x.Key_ID, x.Arenda_ID, x.ArObj_ID from Koef x
-             where not v_island
-            union all
-            select x.SpKoef_ID, x.Val, x.Prim, x.BegDat, x.EndDat, x.IsDel, x.Key_ID, x.Arenda_ID, x.ArObj_ID from LKoef x
-             where v_island) kk
-      join SpKoef s on s.ID = kk.SpKoef_ID
-     where kk.Key_ID = ob.Obj_ID and kk.Arenda_ID = v_ardogid and kk.ArObj_ID = ob.ID and s.ID = any(v_fk)
-       and coalesce(kk.IsDel, 'N') <> 'Y' and core.OnDat(v_dat, kk.BegDat, kk.EndDat) and s.IsFixArSum = 'Y'
-     order by kk.BegDat desc nulls last
-     limit 1;
+    select * into k from core.RentFixedSum(v_island, ob.Obj_ID, v_ardogid, ob.ID, f.ID, v_dat);
     if found then
       v_fixed := true;
-      v_lgot := coalesce(k.V, 0);
-      v_vals := core.RentJoin(k.L || '(' || core.RentNumText(k.V) || ')', E'\r\n', k.P);
-      v_lit := k.L;
-      v_nums := core.RentNumText(k.V);
+      v_lgot := coalesce(k.v_val, 0);
+      v_vals := core.RentJoin(k.v_letter || '(' || core.RentNumText(k.v_val) || ')', E'\r\n', k.v_prim);
+      v_lit := k.v_letter;
+      v_nums := core.RentNumText(k.v_val);
     end if;
     v_full := round(v_full, 2);
     v_lgot := round(v_lgot, 2);
-    v_vals := core.RentJoin(v_vals || '= ' || core.RentMoneyText(v_lgot) || ' руб.', E'\r\n', v_note);
-    v_nums := case when v_fixed then v_nums else v_nums || E'\r\n' || '= ' || core.RentNumText(v_lgot) end;
     v_arsum := v_arsum + v_full;
     v_arlgotsum := v_arlgotsum + v_lgot;
-    v_formula := core.RentJoin(v_formula, ' + ', v_lit || ', *см. примечание' || E'\r\n' || 'A= ' || v_vals);
-    if not v_first then
-      v_formula := v_formula || E'\r\n' || 'Всего: ' || core.RentMoneyText(v_arlgotsum) || ' руб.';
-    end if;
-    v_numbers := core.RentJoin(v_numbers, ' + ', 'A= ' || v_nums);
+    select * into v_formula, v_numbers
+      from core.RentAddObject(v_formula, v_numbers, v_lit, v_vals, v_nums, v_lgot, v_fixed, v_arlgotsum, v_first, v_note);
     v_first := false;
     v_hasmin := 91 = any(v_fk);
   end loop;
@@ -469,18 +510,8 @@ begin
     v_arsum := 0; v_arlgotsum := 0;
     return;
   end if;
-  if v_hasmin and v_min is not null and v_min > v_arsum then
-    v_warnstr := SetTextStr(v_warnstr, 'В связи с тем, что муниципальная ставка арендной платы составляет '
-                                       || core.RentMoneyText(v_arsum)
-                                       || 'руб., что меньше минимальной ставки арендной платы, принимается ставка '
-                                       || 'арендной платы = ' || core.RentNumText(v_min));
-    v_arlgotsum := v_min;
-    v_formula := SetTextStr(v_formula, v_minprim);
-  end if;
-  v_arsum := round(v_arsum, 2);
-  v_arlgotsum := round(v_arlgotsum, 2);
-  v_artextsum := 'А= ' || v_formula;
-  v_arstextsum := v_numbers;
+  select * into v_arsum, v_arlgotsum, v_warnstr, v_artextsum, v_arstextsum
+    from core.RentResults(v_arsum, v_arlgotsum, v_formula, v_numbers, v_warnstr, v_hasmin, v_min, v_minprim);
 end
 $$;
 

@@ -48,10 +48,7 @@ begin
     v_errstr := 'Формула расчета не указана!!!' || E'\r\n' || 'Укажите формулу расчета!!!';
     return;
   end if;
-  select array_agg(fk.SpKoef_ID), array_agg(coalesce(s.WorkName, '')) into v_fk, v_wn
-    from Formula_Koef fk join SpKoef s on s.ID = fk.SpKoef_ID
-   where fk.Key_ID = f.ID and coalesce(fk.IsDel, 'N') <> 'Y';
-  v_fk := coalesce(v_fk, '{}'); v_wn := coalesce(v_wn, '{}');
+  select * into v_fk, v_wn from core.FormulaKoefs(f.ID);
   v_ratelit := coalesce((select s.Litera from SpKoef s where s.ID = any(v_fk) and s.WorkName = 'SpLZNaznNlg' limit 1), 'Ст');
   v_plot := round(coalesce(core.RentObjVal(true, l.ID, null, 1, v_dat), 0), case when v_round then 0 else 2 end);
   v_area := round(v_plot * coalesce(o.Dolja_Up, 1) / coalesce(nullif(o.Dolja_Down, 0), 1), 2);

@@ -153,12 +153,12 @@ TEST_F(DataServicesTest, NestedCopiesOfAProviderCarryItsDetailRows)
 {
     TDM dm(Env(), {});
     LogIn(dm);
-    // the demo's first formula has two coefficients and no documents
-    EXPECT_EQ(NestedRows(Records(dm, "FormulaProv"), "_FKoefQry", 1), 2);
+    // the demo's first formula has three coefficients and no documents
+    EXPECT_EQ(NestedRows(Records(dm, "FormulaProv"), "_FKoefQry", 1), 3);
     EXPECT_EQ(NestedRows(Records(dm, "FormulaProv"), "_FDocsQry", 1), 0);
     ASSERT_EQ(Exec(dm, "CopyProv", {Variant("FormulaProv"), Variant("_FormulaCDS_P1"), Variant(int32_t(1))}).Result,
         Variant(int32_t(0)));
-    EXPECT_EQ(NestedRows(Records(dm, "_FormulaCDS_P1"), "_FormulaCDS_P1Q_FKoefQry", 1), 2);
+    EXPECT_EQ(NestedRows(Records(dm, "_FormulaCDS_P1"), "_FormulaCDS_P1Q_FKoefQry", 1), 3);
     EXPECT_EQ(NestedRows(Records(dm, "_FormulaCDS_P1"), "_FormulaCDS_P1Q_FKoefQry", 2), 1);
     // without FoundNest the copy sends the formula rows only
     ASSERT_EQ(Exec(dm, "CopyProv", {Variant("FormulaProv"), Variant("_FormulaCDS_P2"), Variant(int32_t(0))}).Result,
@@ -173,7 +173,7 @@ TEST_F(DataServicesTest, NestedCopiesOfAProviderCarryItsDetailRows)
     const TRpcAnswer own = Exec(dm, "AS_GetRecords",
         {Variant("_FKoefProv"), Variant(-1), Variant(0), Variant(0), Variant(""), db::PackParams(params), Variant::Null()});
     ASSERT_TRUE(own.Ok) << own.Error.toStdString();
-    EXPECT_EQ(db::TDataPacket::Decode(own.Result.AsBytes()).Rows.size(), 2u);
+    EXPECT_EQ(db::TDataPacket::Decode(own.Result.AsBytes()).Rows.size(), 3u);
 }
 
 TEST_F(DataServicesTest, ProviderCopiesLiveInTheirSessionUntilFreed)
