@@ -144,6 +144,7 @@ declare
   v_expl text;
   v_lastrow integer;
   v_lastsum numeric;
+  v_penkbk integer[];
 begin
   v_allwork := 0; v_allok := 0; v_allwarn := 0; v_allerr := 0; v_allnach := 0; v_nachap := 0; v_nachpenja := 0;
   v_resstr := '';
@@ -154,6 +155,15 @@ begin
   v_bycontract := coalesce(v_reg.UNP_Ar, 'N') = 'Y' or coalesce(v_forarendaid, 0) <> 0;
   v_bykbk := coalesce(v_reg.WithKBK, 'N') = 'Y' or coalesce(v_withkbkmanual, 'N') = 'Y';
   v_label := coalesce(nullif(btrim(v_reg.KBKLabel), ''), 'КБК');
+  -- the penalty codes the register's codes map to, while penalties go to codes of their own
+  if v_bykbk and coalesce((select r.Enabled from SpUNPReestr r where r.ID = 245), 'N') = 'Y'
+     and exists (select 1 from SpUNPType t where upper(btrim(t.Use_SpKBK_ID_ForPenja)) = 'Y') then
+    select array_agg(distinct m.P) into v_penkbk
+      from SpKBK k
+      cross join lateral (select case when btrim(k.SpKBK_ID_ForPenja) ~ '^[0-9]{1,9}$'
+                                      then btrim(k.SpKBK_ID_ForPenja)::integer end as P) m
+     where k.SpUNPReestr2_ID = v_reestr and m.P <> k.ID;
+  end if;
   for u in
     select distinct n.Subj_ID,
            case when v_bycontract or coalesce(s.UNP_Ar, 'N') = 'Y' then n.Arenda_ID end as Arenda_ID
@@ -236,6 +246,10 @@ begin
               v_write := false;
             end if;
           end loop;
+          -- a zero balance of another class on a penalty code is noise there
+          if v_write and b.v_saldo = 0 and c.Class <> 12 and c.KBK = any (v_penkbk) then
+            v_write := false;
+          end if;
           if v_write then
             v_id := gen.GetGenValue('UNachPlat');
             insert into UNachPlat (ID, SpUNPReestr_ID, Subj_ID, Arenda_ID, SpUNPState_ID, UPlatOper_ID, UPlatOper_ID_Last,

@@ -119,8 +119,20 @@ declare
   v_newid integer;
   v_newstate integer;
   v_earlier timestamp;
+  v_regional boolean;
+  v_restpost timestamp;
+  v_pair integer;
+  v_pairstate integer;
 begin
   v_errmsg := '';
+  -- the regional mode: the customer's own organisation (the smallest Velko_ID) is of the region's city
+  v_regional := coalesce(GetConst('uppCorrect_RegionName', ''), '') <> ''
+                and exists (select 1 from UrFiz u
+                             where u.ID = (select min(m.V) from Const c
+                                           cross join lateral (select case when btrim(c.Val) ~ '^[0-9]{1,9}$'
+                                                                           then btrim(c.Val)::integer end as V) m
+                                           where lower(c.WorkName) = 'velko_id')
+                               and position(lower(GetConst('uppCorrect_RegionName', '')) in lower(coalesce(u.Name, ''))) > 0);
   if v_reestr = 0 then
     v_reestr := coalesce((select min(k.SpUNPReestr2_ID) from SpKBK k
                            where exists (select 1 from SpKBKHist h where h.Sp_ID = k.ID and h.KBK = btrim(v_kbk))), 0);
@@ -156,6 +168,7 @@ begin
   else
     v_minuspost := d.DatePost;
   end if;
+  v_restpost := case when v_regional then d.DatePost else v_minuspost end;
   v_oper := coalesce(nullif(v_uplatoperauto_id, 0), d.UPlatOper_ID);
 
   perform core.DropDistributions(v_id, v_user_id);
@@ -187,21 +200,35 @@ begin
     perform core.AddUppJournalFrom(v_id, case when not v_storn and not v_full then 1 else v_s end, d.SpUNPReestr_ID,
       d.Dat, v_minuspost, case when v_storn then -d.Summa else -v_summa end, -d.Summa, v_prim, v_oper, v_docs, v_user_id);
   end if;
+  -- the receipt date of the first of the document's line (itself, its predecessor, theirs)
+  select coalesce(p2.DatePost, p1.DatePost, d.DatePost) into v_firstpost
+    from UppJournal x
+    left join UppJournal p1 on p1.ID = x.PredPPJournal_ID
+    left join UppJournal p2 on p2.ID = p1.PredPPJournal_ID
+   where x.ID = v_id;
   if not v_full and not v_rec3 and not v_fromimport and v_storn then
     v_newid := core.AddUppJournalFrom(v_id, case when d.SpPlatState_ID in (1, 60, 61, 62) then 1 else 11 end,
-      d.SpUNPReestr_ID, d.Dat, v_minuspost, d.Summa - v_summa, d.Summa - v_summa, v_prim, v_oper, v_docs, v_user_id);
+      d.SpUNPReestr_ID, d.Dat, v_restpost, d.Summa - v_summa, d.Summa - v_summa, v_prim, v_oper, v_docs, v_user_id);
     update UppJournal j
        set SpBase_ID = v_base,
            DatForUnachPlat = case v_datforunach when 'Y' then d.DatePost when 'J' then v_minuspost end
      where j.ID = v_newid;
+    if v_regional then
+      -- the corrected part once more on the new register, in at the old receipt date and out at the new
+      v_pairstate := case when v_reestr = 255 then 10 else v_s end;
+      for v_pair in select 1 union all select -1 loop
+        v_newid := core.AddUppJournalFrom(v_id, v_pairstate, v_reestr, v_dat,
+          case when v_pair = 1 then d.DatePost else v_datepost end, v_pair * v_summa, v_summa, v_prim, v_oper, v_docs,
+          v_user_id);
+        update UppJournal j
+           set OKATO = v_oktmo, PoluchINN = v_poluchinn, PoluchKPP = v_poluchkpp, UFKGUID = v_ufkguid, VidPP = 'PP',
+               SpBase_ID = v_base,
+               DatForUnachPlat = case when v_datforunach = 'Y' and coalesce(d.VidPP, '') <> 'ZF_PP' then v_firstpost end
+         where j.ID = v_newid;
+      end loop;
+    end if;
   end if;
   if not core.UncorrectableKBK(v_kbk, null) and not v_fromimport then
-    -- the receipt date of the first of the document's line (itself, its predecessor, theirs)
-    select coalesce(p2.DatePost, p1.DatePost, d.DatePost) into v_firstpost
-      from UppJournal x
-      left join UppJournal p1 on p1.ID = x.PredPPJournal_ID
-      left join UppJournal p2 on p2.ID = p1.PredPPJournal_ID
-     where x.ID = v_id;
     v_newid := core.AddUppJournalFrom(v_id, case when v_reestr = 255 then 10 else 1 end, v_reestr, v_dat, v_datepost,
       v_summa, v_summa, v_prim, v_oper, v_docs, v_user_id);
     update UppJournal j

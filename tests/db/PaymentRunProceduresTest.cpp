@@ -189,6 +189,35 @@ TEST_F(PaymentRunProcedures, TheBalanceRunExplainsItsSumAndKeepsBalancesByMode)
         "совпадает с рассчитанным (-350.00 руб.)");
 }
 
+TEST_F(PaymentRunProcedures, AZeroBalanceOfRentIsNotWrittenOnAPenaltyCode)
+{
+    // register 9304 by codes: rent code 9861 sends penalties to 9862. Subject 9715 owes nothing on
+    // either code for rent (100 accrued, 100 paid on each) and 30 of penalty on 9862.
+    PgExec(Conn->get(), R"(
+        insert into SpUNPReestr (ID, Name, UNP_Ar, WithKBK) values (9304, 'По кодам', 'N', 'Y');
+        insert into SpUNPType (ID, Name, SpMainNPType_ID, ForNach_ID) values (9920, 'Сальдо пени', 20, 12);
+        insert into SpKBK (ID, Name, KBK, TekKBK, SpUNPReestr2_ID, SpKBK_ID_ForPenja) values
+          (9861, 'Аренда', '9990061', '9990061', 9304, ' 9862 '), (9862, 'Пени', '9990062', '9990062', null, null);
+        insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID, INN) values (9715, 9715, 'ООО Пятый', 'Пятый', 2, '7700000005');
+        insert into UNachPlat (ID, SpUNPReestr_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID) values
+          (9931, 9304, 9715, 2, 9911, '2024-02-01', 100, 9861), (9932, 9304, 9715, 2, 9912, '2024-02-10', 100, 9861),
+          (9933, 9304, 9715, 2, 9911, '2024-02-01', 100, 9862), (9934, 9304, 9715, 2, 9912, '2024-02-10', 100, 9862),
+          (9935, 9304, 9715, 2, 12, '2024-02-20', 30, 9862);
+    )");
+    const std::string run = "select concat_ws('|', v_allwork, v_allnach, v_nachap, v_nachpenja) from UAutoNachSaldo(9304, 1, "
+                            "9715, 0, '2024-04-01', 9401, 1, 0, 0, 0, 0, 0, 0, 0, '', 'N', 2, 0, 0, 0, 0, 0)";
+    const std::string balances = "select string_agg(concat_ws(':', SpKBK_ID, SpUNPType_ID, Summa), ',' order by SpKBK_ID, "
+                                 "SpUNPType_ID) from UNachPlat where Subj_ID = 9715 and SpUNPType_ID in (20, 9920)";
+    EXPECT_EQ(V(run), "1|1|0.00|-30.00");
+    // the rent code keeps its zero, the penalty code only its penalty balance
+    EXPECT_EQ(V(balances), "9861:20:0.00,9862:9920:-30.00");
+    // without penalties on codes of their own, a zero is a zero everywhere
+    PgExec(Conn->get(), "update SpUNPReestr set Enabled = 'N' where ID = 245");
+    EXPECT_EQ(V(run), "1|1|0.00|0");
+    PgExec(Conn->get(), "update SpUNPReestr set Enabled = 'Y' where ID = 245");
+    EXPECT_EQ(V(balances), "9861:20:0.00,9862:20:0.00,9862:9920:-30.00");
+}
+
 TEST_F(PaymentRunProcedures, AccrualsAfterADate)
 {
     Check({
@@ -303,4 +332,48 @@ TEST_F(PaymentRunProcedures, CorrectionAndRefusalOfAPaymentDocument)
     // a refusal of 0 takes the earlier refusal back and adds none
     EXPECT_EQ(V(cancel(9531, "0", "2024-03-05")), "");
     EXPECT_EQ(V(ROWS(9531)), "-/1");
+}
+
+TEST_F(PaymentRunProcedures, ARegionalCorrectionMovesTheCorrectedPartAcrossTheReceiptDates)
+{
+    // the customer's organisation is the smallest Velko_ID of any base (9716); its name holds the region's city
+    PgExec(Conn->get(), R"(
+        delete from Const where lower(WorkName) in ('velko_id', 'uppcorrect_regionname', 'uppcorrectchastichallsumstorn',
+                                                    'uvuppcorrectrec3', 'uppcorrect_datforunachplat');
+        insert into Const (ID, WorkName, Val, SpBase_ID) values (9911, 'Velko_ID', '9717', null), (9912, 'Velko_ID', '9716', 2),
+          (9913, 'uppCorrect_RegionName', 'тестовск', null), (9914, 'UppCorrectChastichAllSumStorn', 'Y', null),
+          (9915, 'UppCorrect_DatForUnachPlat', 'Y', null);
+        insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values
+          (9716, 9716, 'Администрация', 'Администрация г. Тестовска', 2), (9717, 9717, 'Другая', 'Другая', 2);
+        insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, Dat, DatePost, Summa, TotalSum, INN, KBK, OKATO, VidPP)
+        values (9527, 9301, 1, '2024-03-01', '2024-03-02', 1000, 1000, '7700000001', '9990001', '11000000', 'PP'),
+               (9528, 9301, 1, '2024-03-01', '2024-03-02', 1000, 1000, '7700000001', '9990001', '11000000', 'PP');
+    )");
+    const auto correct = [](int AID) {
+        return "select uppCorrect(" + std::to_string(AID)
+            + ", 9301, '9990001', '2024-03-05', '2024-03-04', 0, 1, 400, '', '45000000', '7700', '7701', 'G-1')";
+    };
+    const auto dates = [](int AID) {
+        return "select string_agg(concat_ws(':', Summa, DatePost::date, coalesce(DatForUnachPlat::date::text, '-'), OKATO), ',' "
+               "order by ID) "
+               "from UppJournal where PredPPJournal_ID = "
+            + std::to_string(AID);
+    };
+    EXPECT_EQ(V(correct(9527)), "");
+    // minus 1000 and the rest 600 as usual, then 400 in at the old receipt date and out at the new, then the new 400
+    EXPECT_EQ(V(ROWS(9527)),
+        "62:-1000.00:-1000.00:9301,1:600.00:600.00:9301,62:400.00:400.00:9301,62:-400.00:400.00:9301,1:400.00:400.00:9301/62");
+    EXPECT_EQ(V(dates(9527)),
+        "-1000.00:2024-03-05:-:11000000,600.00:2024-03-02:2024-03-02:11000000,400.00:2024-03-02:2024-03-02:45000000,"
+        "-400.00:2024-03-05:2024-03-02:45000000,400.00:2024-03-05:2024-03-02:45000000");
+    EXPECT_EQ(V("select string_agg(concat_ws(':', VidPP, PoluchINN, UFKGUID), ',' order by ID) from UppJournal "
+                "where PredPPJournal_ID = 9527 and OKATO = '45000000'"),
+        "PP:7700:G-1,PP:7700:G-1,PP:7700:G-1");
+
+    // another city: no pair, and the rest comes in at the new receipt date
+    PgExec(Conn->get(), "update Const set Val = 'Иногородск' where ID = 9913");
+    EXPECT_EQ(V(correct(9528)), "");
+    EXPECT_EQ(V(ROWS(9528)), "62:-1000.00:-1000.00:9301,1:600.00:600.00:9301,1:400.00:400.00:9301/62");
+    EXPECT_EQ(V(dates(9528)),
+        "-1000.00:2024-03-05:-:11000000,600.00:2024-03-05:2024-03-02:11000000,400.00:2024-03-05:2024-03-02:45000000");
 }
