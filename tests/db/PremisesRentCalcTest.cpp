@@ -135,3 +135,53 @@ TEST_F(PremisesRentCalc, ThePlannedSumRunStoresTheSumKeepingEqualAndManualOnes)
     // a contract its formula cannot price is an error of the run, not its end
     EXPECT_EQ(V(run(9630, "2024-01-01", "2024-12-31")), "1|0|0|1|0|0|0|1");
 }
+
+TEST_F(PremisesRentCalc, AFrozenLandSumIsComputedOnTheFreezeStartUntilTheFreezeEnds)
+{
+    // t_bydate prices a contract by its calculation date alone. Land contract 9633's formula starts on
+    // 01.03.2024 and freezes for the book's 6 months; 9634's formula has no start, its own value is 12.
+    PgExec(Conn->get(), R"(
+        create function public.t_bydate(v_reestr integer, v_ardogid integer, v_arenda_id integer, inout v_ardatsum timestamp,
+          inout v_arsum numeric, inout v_arlgotsum numeric, inout v_artextsum varchar, inout v_arstextsum varchar,
+          inout v_errstr varchar, inout v_warnstr varchar, v_dogobj_id integer default 0) language plpgsql as $$
+        begin
+          v_arsum := round((extract(year from v_ardatsum) - 2000) * 1000 + extract(month from v_ardatsum) * 10, 2);
+          v_arlgotsum := v_arsum; v_artextsum := 'на ' || to_char(v_ardatsum, 'DD.MM.YYYY'); v_arstextsum := '';
+          v_errstr := ''; v_warnstr := '';
+        end $$;
+        insert into SpUNPReestr (ID, Name, ArCalcSum, ForLand) values (9384, 'Земля т', 't_bydate', 'Y');
+        insert into SpLArDogType (ID, Name, SpUNPReestr_ID) values (9386, 'Аренда земли т', 9384);
+        insert into SpKoefK (ID, Sp_ID, Val, BegDat) values (9823, 32, 6, '2023-01-01');
+        insert into Formula (ID, Name) values (9814, 'Заморозка');
+        insert into Formula_Koef (ID, Key_ID, SpKoef_ID) values (9852, 9814, 32);
+        insert into LArenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, DogDat, BegDat, SpLArDogType_ID) values
+          (9633, 9633, 9633, 0, 2, 'З-1', '2024-01-01', '2024-01-01', 9386),
+          (9634, 9634, 9634, 0, 2, 'З-2', '2024-01-01', '2024-01-01', 9386);
+        insert into ArObj (ID, Key_ID, Obj_ID) values (9686, 9633, 9696), (9687, 9634, 9697);
+        insert into ArObj_Formula (ID, Key_ID, Formula_ID, BegDat) values (9688, 9686, 9814, '2024-03-01'),
+          (9689, 9687, 9814, null);
+        insert into LKoef (ID, Key_ID, SpKoef_ID, Val, BegDat) values (9709, 9634, 32, 12, '2020-01-01');
+    )");
+    const auto run = [](int AContract, const char* ABeg = "2024-01-01", const char* AEnd = "2024-12-31") {
+        return "select concat_ws('|', v_alldogovors, v_allok, v_allwarn, v_allerr, v_allsum, v_alllgotsum, v_alldogovorssum) "
+               "from UAutoCalcAP(9384, "
+            + std::to_string(AContract) + ", 0, '" + ABeg + "', '" + AEnd
+            + "', '2024-06-01', 9431, 1, 0, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 0, 0)";
+    };
+    const auto sums = [](int AContract) {
+        return "select string_agg(concat_ws('|', BegDat::date, coalesce(EndDat::date::text, '-'), ArLgotSum, ArDatSum::date), "
+               "',' order by BegDat) from LArSum where Key_ID = "
+            + std::to_string(AContract);
+    };
+    // frozen until 31.08: the sum of 01.03; from 01.09 the sum of that day, later than the calculation date
+    EXPECT_EQ(V(run(9633)), "1|1|0|0|24090.00|24090.00|1");
+    EXPECT_EQ(V(sums(9633)), "2024-01-01|2024-08-31|24030.00|2024-03-01,2024-09-01|2024-12-31|24090.00|2024-09-01");
+    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UArProtocol where UPlatOper_ID = 9431 and Arenda_ID = 9633"),
+        "24030.00=на 01.03.2024/Документ № З-1 от 01.01.2024:/Добавлена рассчитанная сумма/24090.00=на 01.09.2024/"
+        "Документ № З-1 от 01.01.2024:/Добавлена рассчитанная сумма");
+    // a freeze of 12 months from the contract's start covers the whole range
+    EXPECT_EQ(V(run(9634)), "1|1|0|0|24010.00|24010.00|1");
+    EXPECT_EQ(V(sums(9634)), "2024-01-01|2024-12-31|24010.00|2024-01-01");
+    // the range after the freeze: one stretch on the calculation date
+    EXPECT_EQ(V(run(9633, "2025-01-01", "2025-12-31")), "1|1|0|0|24060.00|24060.00|1");
+}
