@@ -51,6 +51,37 @@ as $$
          and GetKBKID_ForSpBase_ID(v_doc_kbk, v_dat, v_base) <> v_arenda_kbk
 $$;
 
+-- A name as the name searches compare it: upper case, the legal forms in short, no quotes or signs.
+create function public.Conv_ReplaceName(v_name text) returns text
+  language sql immutable
+as $$
+  select btrim(regexp_replace(
+           replace(replace(replace(replace(replace(replace(replace(upper(coalesce(v_name, '')), 'Ё', 'Е'),
+             'ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ', 'ООО'), 'ОТКРЫТОЕ АКЦИОНЕРНОЕ ОБЩЕСТВО', 'ОАО'),
+             'ЗАКРЫТОЕ АКЦИОНЕРНОЕ ОБЩЕСТВО', 'ЗАО'), 'ПУБЛИЧНОЕ АКЦИОНЕРНОЕ ОБЩЕСТВО', 'ПАО'),
+             'АКЦИОНЕРНОЕ ОБЩЕСТВО', 'АО'), 'ИНДИВИДУАЛЬНЫЙ ПРЕДПРИНИМАТЕЛЬ', 'ИП'),
+           '[^[:alnum:]]+', ' ', 'g'))
+$$;
+
+-- Whether a name stands, as whole words, inside a text; both as Conv_ReplaceName gives them.
+create function core.NameIn(v_name text, v_text text) returns boolean
+  language sql immutable
+as $$
+  select coalesce(v_name, '') <> '' and position(' ' || v_name || ' ' in ' ' || coalesce(v_text, '') || ' ') > 0
+$$;
+
+-- The payer's name of a document: the part UppJournal_Name_In_Part names ("<separator> <number>"),
+-- else the whole name.
+create function core.PayerNamePart(v_name text) returns text
+  language sql stable
+as $$
+  with c as (select GetConst('UppJournal_Name_In_Part', '') as V),
+       p as (select substring(c.V from '^(.*) ([0-9]+)$') as Sep, substring(c.V from ' ([0-9]+)$')::integer as N from c)
+  select coalesce(nullif(btrim(case when p.Sep <> '' and p.N > 0 then split_part(coalesce(v_name, ''), p.Sep, p.N) end), ''),
+                  coalesce(v_name, ''))
+    from p
+$$;
+
 create function public.LAutoPlatDog(v_reestr integer, v_withokato integer, v_withpropmode integer,
   v_forplatoperid integer, v_forppjournalid integer, v_forsubjid integer, v_platoperid integer, v_user_id integer,
   inout v_allwork integer, inout v_allplat integer, inout v_allsum numeric, inout v_allwarn integer,
@@ -64,13 +95,19 @@ declare
   v_base integer := 0;
   v_states integer[] := array[2, 21, 3];
   v_pen boolean := coalesce((select r.Enabled from SpUNPReestr r where r.ID = 245), 'N') = 'Y';
+  v_banks text[] := regexp_split_to_array(btrim(GetConst('INNBankForPlat', '')), '[^0-9]+');
+  v_fio boolean := GetConst('FIOForPlat', 'N') = 'Y';
+  v_numlen integer := greatest(coalesce(nullif(btrim(GetConst('LookDogNum_NumLenth', '3')), '')::integer, 3), 1);
   j record;
   v_rest numeric;
   v_inn text;
+  v_okato text;
+  v_byokato boolean;
   v_kind integer;
   v_err text;
   v_warn text;
   v_note text;
+  v_by text;
   v_contract integer;
   v_subj integer;
   v_pk integer;
@@ -85,6 +122,9 @@ declare
   v_cnt integer;
   v_period integer;
   v_purpose text;
+  v_payer text;
+  v_purposen text;
+  v_dat timestamp;
 begin
   v_allplat := 0; v_allsum := 0; v_allwarn := 0; v_allerr := 0; v_resstr := '';
   v_allwork := coalesce(v_allwork, 0);
@@ -97,8 +137,24 @@ begin
   if GetConst('NFAutoPlatDogForNewDog', 'N') = 'Y' or v_reestr in (202, 211, 239) then
     v_states := v_states || 1;
   end if;
+  -- the contracts a document of the run may go to, with their tenants and codes
+  create temp table if not exists t_platdog_all (ID integer, Subj_ID integer, DogNum text, DogDat timestamp,
+                                                 SpKBK_ID integer, Reestr integer, Pred integer, OKATO text, OKTMO text)
+    on commit drop;
+  truncate t_platdog_all;
+  insert into t_platdog_all
+  select a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.PredArenda_ID,
+         case when coalesce(v_withokato, 0) <> 0 then GetOKATOForDog(a.ID) end,
+         case when coalesce(v_withokato, 0) <> 0 then GetOKTMOForDog(a.ID) end
+    from AllArendaTableView a
+    join ArSubj s on s.Key_ID = a.ID and s.SpSubjType_ID = 1
+   where a.SpUNPReestr_ID = v_reestr and a.SpState_ID = any (v_states) and coalesce(a.IsClosed, 'N') <> 'Y'
+     and coalesce(a.Parent_ID, 0) in (0, a.ID)
+     and (v_base = 0 or a.SpBase_ID = v_base)
+   group by a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.PredArenda_ID;
   create temp table if not exists t_platdog_c (ID integer, Subj_ID integer, DogNum text, DogDat timestamp,
                                                SpKBK_ID integer, Reestr integer, Pred integer) on commit drop;
+  create temp table if not exists t_platdog_d (ID integer, Subj_ID integer, DogNum text) on commit drop;
   for j in
     select x.* from UppJournal x
      where x.SpUNPReestr_ID = v_reestr
@@ -109,13 +165,26 @@ begin
      order by x.ID
   loop
     v_err := ''; v_warn := ''; v_note := ''; v_contract := null; v_subj := null; v_pk := 51; v_row := null; v_cnt := 0;
+    v_by := 'Распределено по ИНН';
     v_rest := UGetPSum(j.ID);
     v_allwork := v_allwork + 1;
+    v_dat := coalesce(j.DatePost, j.Dat);
     v_inn := btrim(coalesce(j.INN, ''));
     if length(v_inn) < 10 or position('000000' in v_inn) > 0 then
       v_inn := '';
     end if;
+    -- a document without a code of its own is matched by nothing but its other data
+    v_okato := btrim(coalesce(j.OKATO, ''));
+    v_byokato := coalesce(v_withokato, 0) <> 0 and v_okato <> '';
     v_purpose := lower(coalesce(j.PlatNazn, ''));
+    v_purposen := Conv_ReplaceName(j.PlatNazn);
+    v_payer := Conv_ReplaceName(core.PayerNamePart(j.Name));
+    -- the contracts this document's code and OKATO allow
+    truncate t_platdog_d;
+    insert into t_platdog_d
+    select t.ID, t.Subj_ID, t.DogNum from t_platdog_all t
+     where (not v_bykbk or not core.KBKDiffers(t.SpKBK_ID, j.KBK, v_dat, nullif(v_base, 0)))
+       and (not v_byokato or v_okato in (coalesce(t.OKATO, ''), coalesce(t.OKTMO, '')));
     v_kind := 21;
     if not v_pen and v_purpose !~ '(^|[^[:alpha:]])арендн' and v_purpose ~ '(^|[^[:alpha:]])пен' then
       v_kind := 22;
@@ -125,7 +194,7 @@ begin
     truncate t_platdog_c;
     if j.Summa < 0 then
       v_warn := 'Невозможно автоматически распределять возвраты на договоры субъекта, воспользуйтесь функцией распределения на конкретный договор.';
-    elsif v_bykbk and GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), nullif(v_base, 0)) = 0 then
+    elsif v_bykbk and GetKBKID_ForSpBase_ID(j.KBK, v_dat, nullif(v_base, 0)) = 0 then
       v_err := v_label || ' ' || coalesce(j.KBK, '') || ' не указан или не найден в классификаторе!';
     elsif v_reestr = 245 then
       v_err := 'Для реестра пеней и штрафов автоматическое распределение не предусмотрено';
@@ -141,8 +210,10 @@ begin
                       else 'Договор с указанным кодом, у указанного арендатора не найден' end;
       elsif c.Subj_ID is null then
         v_err := 'Арендатор для платежа не определен (в договоре не указан)';
-      elsif v_bykbk and core.KBKDiffers(c.SpKBK_ID, j.KBK, coalesce(j.DatePost, j.Dat), nullif(v_base, 0)) then
+      elsif v_bykbk and core.KBKDiffers(c.SpKBK_ID, j.KBK, v_dat, nullif(v_base, 0)) then
         v_err := 'Договор с указанным кодом имеет КБК, отличный от КБК платежа';
+      elsif v_byokato and v_okato not in (GetOKATOForDog(c.ID), GetOKTMOForDog(c.ID)) then
+        v_err := 'Договор с указанным кодом имеет ОКАТО/ОКАТМО, отличный от ОКАТО/ОКАТМО платежа';
       else
         v_contract := c.ID; v_subj := c.Subj_ID; v_pk := 55; v_note := 'Распределено на указанный договор';
       end if;
@@ -157,10 +228,38 @@ begin
       elsif c.Subj_ID is null then
         v_err := 'Субъект для платежа не определен (в договоре не указан)';
       else
-        if v_bykbk and core.KBKDiffers(c.SpKBK_ID, j.KBK, coalesce(j.DatePost, j.Dat), nullif(v_base, 0)) then
+        if v_bykbk and core.KBKDiffers(c.SpKBK_ID, j.KBK, v_dat, nullif(v_base, 0)) then
           v_warn := v_label || ' договора отличен от ' || v_label || ' платежного документа на дату поступления платежа';
         end if;
         v_contract := c.ID; v_subj := c.Subj_ID; v_pk := 55; v_note := 'Распределено по коду в платежном документе';
+      end if;
+    elsif coalesce(v_forsubjid, 0) = 0 and v_inn <> '' and v_inn = any (v_banks) then
+      -- a bank's number says nothing of the payer: the tenant by name, else the contract by number
+      if v_fio then
+        select count(distinct t.Subj_ID), min(t.Subj_ID) into v_n, v_subj
+          from t_platdog_d t join UrFiz u on u.ID = t.Subj_ID
+         where core.NameIn(Conv_ReplaceName(u.Name), v_payer) or core.NameIn(Conv_ReplaceName(u.FullName), v_payer)
+            or core.NameIn(Conv_ReplaceName(u.Name), v_purposen) or core.NameIn(Conv_ReplaceName(u.FullName), v_purposen);
+        if v_n <> 1 then
+          v_err := '(ИНН Банка) Не найден единственный (' || v_n || ') субъект по Наименованию';
+        elsif (select count(distinct t.ID) from t_platdog_d t where t.Subj_ID = v_subj) <> 1 then
+          v_err := '(ИНН Банка) У найденного по Наименованию арендатора нет единственного договора';
+        else
+          select t.ID into v_contract from t_platdog_d t where t.Subj_ID = v_subj limit 1;
+          v_pk := 56; v_note := 'Распределено по наименованию плательщика как платеж от банка';
+        end if;
+      end if;
+      if v_contract is null then
+        select count(distinct t.ID), min(t.ID) into v_n, v_contract from t_platdog_d t
+         where length(btrim(t.DogNum)) >= v_numlen and position(lower(btrim(t.DogNum)) in v_purpose) > 0;
+        if v_n = 1 then
+          select min(t.Subj_ID) into v_subj from t_platdog_d t where t.ID = v_contract;
+          v_err := ''; v_pk := 56; v_note := 'Распределено по номеру договора в примечании как платеж от банка';
+        else
+          v_contract := null; v_subj := null;
+          v_err := SetTextStr(v_err, case when v_n = 0 then '(ИНН банка) Не найдено совпадений по номеру договора'
+                                          else '(ИНН банка) Найдено несколько (' || v_n || ') совпадений по номеру договора' end);
+        end if;
       end if;
     else
       -- the payer: the subject asked, else the tenants of that tax number
@@ -194,7 +293,19 @@ begin
           v_contract := null;
         end if;
       elsif v_inn = '' then
-        v_err := 'ИНН плат.документа не указан';
+        -- no payer's number: the tenant whose name the payer's name holds
+        v_n := 0;
+        if v_fio then
+          select count(distinct t.Subj_ID), min(t.Subj_ID) into v_n, v_subj
+            from t_platdog_d t join UrFiz u on u.ID = t.Subj_ID
+           where core.NameIn(Conv_ReplaceName(u.Name), v_payer) or core.NameIn(Conv_ReplaceName(u.FullName), v_payer);
+        end if;
+        if v_n = 1 then
+          v_by := 'Распределено по Наименованию плательщика';
+        else
+          v_subj := null;
+          v_err := 'ИНН плат.документа не указан';
+        end if;
       else
         select count(*), min(u.ID) into v_n, v_subj from UrFiz u where btrim(u.INN) = v_inn and coalesce(u.SpState_ID, 0) <> 3;
         if v_n = 0 then
@@ -205,26 +316,21 @@ begin
       end if;
       if v_err = '' and v_pk <> 58 then
         insert into t_platdog_c
-        select a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.PredArenda_ID
-          from AllArendaTableView a
-          join ArSubj s on s.Key_ID = a.ID and s.SpSubjType_ID = 1 and s.Subj_ID = v_subj
-         where a.SpUNPReestr_ID = v_reestr and a.SpState_ID = any (v_states) and coalesce(a.IsClosed, 'N') <> 'Y'
-           and coalesce(a.Parent_ID, 0) in (0, a.ID)
-           and (v_base = 0 or a.SpBase_ID = v_base)
-           and (not v_bykbk or not core.KBKDiffers(a.SpKBK_ID, j.KBK, coalesce(j.DatePost, j.Dat), nullif(v_base, 0)))
-         group by a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.PredArenda_ID;
+        select t.ID, t.Subj_ID, t.DogNum, t.DogDat, t.SpKBK_ID, t.Reestr, t.Pred
+          from t_platdog_all t
+         where t.Subj_ID = v_subj and exists (select 1 from t_platdog_d d where d.ID = t.ID and d.Subj_ID = t.Subj_ID);
         select count(*) into v_cnt from t_platdog_c;
         if v_cnt = 0 then
           v_err := 'У арендатора нет договоров аренды'
-                   || case when v_bykbk then ' с данным ' || v_label || ' (' || coalesce(j.KBK, '') || ')' else '' end;
+                   || case when v_bykbk then ' с данным ' || v_label || ' (' || coalesce(j.KBK, '') || ')' else '' end
+                   || case when v_byokato then ' с данным ОКТМО/ОКАТО (' || v_okato || ')' else '' end;
         elsif v_cnt = 1 then
           select t.ID into v_contract from t_platdog_c t;
-          v_pk := 56; v_note := SetTextStr(v_note, 'Распределено по ИНН');
+          v_pk := 56; v_note := SetTextStr(v_note, v_by);
         else
           -- the contract whose number the purpose names
           select count(*), min(t.ID) into v_n, v_contract from t_platdog_c t
-           where length(btrim(t.DogNum)) >= greatest(GetConst('LookDogNum_NumLenth', '3')::integer, 1)
-             and position(lower(btrim(t.DogNum)) in v_purpose) > 0;
+           where length(btrim(t.DogNum)) >= v_numlen and position(lower(btrim(t.DogNum)) in v_purpose) > 0;
           if v_n = 1 then
             v_pk := 56; v_note := SetTextStr(v_note, 'Распределено по номеру договора в примечании и ИНН');
           else
@@ -271,8 +377,8 @@ begin
                    || coalesce(to_char(t.DogDat, 'DD.MM.YYYY'), '') || ')' into v_note
               from t_platdog_c t where t.ID = v_contract;
             v_kbk := case when v_bykbk then (select t.SpKBK_ID from t_platdog_c t where t.ID = v_contract)
-                          else GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), nullif(v_base, 0)) end;
-            v_row := core.AddPlatRow(j.ID, coalesce((select t.Reestr from t_platdog_c t where t.ID = v_contract), v_reestr),
+                          else GetKBKID_ForSpBase_ID(j.KBK, v_dat, nullif(v_base, 0)) end;
+            v_row := core.AddContractPlat(j.ID, coalesce((select t.Reestr from t_platdog_c t where t.ID = v_contract), v_reestr),
                                      v_contract, v_subj, core.PayKind(case when v_kind = 21 then 20 else v_kind end, v_reestr),
                                      v_rest, nullif(v_kbk, 0), v_platoperid, v_user_id);
             v_pk := 57;
@@ -301,8 +407,8 @@ begin
                                    || core.RunSumText(v_done));
             end if;
             v_kbk := case when v_bykbk then (select t.SpKBK_ID from t_platdog_c t where t.ID = c.ID limit 1)
-                          else GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), nullif(v_base, 0)) end;
-            v_row := core.AddPlatRow(j.ID, coalesce((select t.Reestr from t_platdog_c t where t.ID = c.ID limit 1), v_reestr),
+                          else GetKBKID_ForSpBase_ID(j.KBK, v_dat, nullif(v_base, 0)) end;
+            v_row := core.AddContractPlat(j.ID, coalesce((select t.Reestr from t_platdog_c t where t.ID = c.ID limit 1), v_reestr),
                                      c.ID, v_subj, core.PayKind(case when v_kind = 21 then 20 else v_kind end, v_reestr),
                                      v_part, nullif(v_kbk, 0), v_platoperid, v_user_id);
             v_done := v_done + v_part;
@@ -315,11 +421,18 @@ begin
 
     if v_contract is not null and v_pk in (55, 56, 58) and v_rest > 0 then
       select a.SpKBK_ID, a.SpUNPReestr_ID, coalesce(v_subj, (select s.Subj_ID from ArSubj s where s.Key_ID = a.ID
-                                                              and s.SpSubjType_ID = 1 order by s.BegDat desc nulls last limit 1)) as Subj_ID
+                                                              and s.SpSubjType_ID = 1 order by s.BegDat desc nulls last limit 1)) as Subj_ID,
+             GetOKATOForDog(a.ID) as OKATO, GetOKTMOForDog(a.ID) as OKTMO
         into c from AllArendaTableView a where a.ID = v_contract;
       v_subj := c.Subj_ID;
-      v_kbk := case when v_bykbk then c.SpKBK_ID else GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), nullif(v_base, 0)) end;
-      v_row := core.AddPlatRow(j.ID, coalesce(c.SpUNPReestr_ID, v_reestr), v_contract, v_subj,
+      if v_byokato and c.OKATO = '' and c.OKTMO = '' then
+        v_warn := SetTextStr(v_warn, 'ОКТМО/ОКАТО договора не определен');
+      elsif v_byokato and v_okato not in (c.OKATO, c.OKTMO) then
+        v_warn := SetTextStr(v_warn, 'ОКТМО/ОКАТО договора (' || c.OKTMO || '/' || c.OKATO
+                                     || ') отличен от ОКТМО/ОКАТО платежного документа (' || v_okato || ')');
+      end if;
+      v_kbk := case when v_bykbk then c.SpKBK_ID else GetKBKID_ForSpBase_ID(j.KBK, v_dat, nullif(v_base, 0)) end;
+      v_row := core.AddContractPlat(j.ID, coalesce(c.SpUNPReestr_ID, v_reestr), v_contract, v_subj,
                                core.PayKind(case when v_kind = 21 then 20 else v_kind end, v_reestr), v_rest,
                                nullif(v_kbk, 0), v_platoperid, v_user_id);
     end if;

@@ -156,3 +156,146 @@ TEST_F(PaymentDistribution, ByPayerToTheTenantOrOntoItsContract)
         {Note(9424, 9555).c_str(), "56|0|Распределение на указанного арендатора (Код 9736)/Распределено по ИНН"},
     });
 }
+
+namespace {
+
+// Bank payers (7707083893 is a bank's number), payers' names, the objects' OKATO and OKTMO, and a
+// buy-out by instalments. Subject 9737 ("Семь") has contract 9685 ("Е-7") whose object lies in area
+// 9751 (OKTMO 45300000, OKATO 45000000000); 9738 ("Восемь") has 9686 ("Ж-55") in 9752; 9739 buys by
+// instalments on contract 9687 of register 202: 10000 principal, 1200 interest of which 200 paid, 300
+// penalty.
+constexpr const char* kSearch = R"(
+    insert into Const (ID, WorkName, Val) values (9921, 'INNBankForPlat', '7707083893, 7702070139'),
+      (9922, 'FIOForPlat', 'Y'), (9923, 'UppJournal_Name_In_Part', '// 2'), (9924, 'Credit_PlatDistrib', 'Y');
+    insert into SpArea (ID, Name, OKATO, OKTMO) values (9751, 'Район 1', '45000000000', '45300000'),
+      (9752, 'Район 2', '46000000000', '46000000');
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID, INN, UNP_Ar) values
+      (9737, 9737, 'Общество с ограниченной ответственностью «Семь»', 'Семь', 2, '7701000007', 'N'),
+      (9738, 9738, 'ООО Восемь', 'Восемь', 2, '7701000008', 'N'), (9739, 9739, 'ООО Девять', 'Девять', 2, '7701000011', 'N');
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, DogDat, SpUNPReestr_ID, IsClosed) values
+      (9685, 9685, 9685, 0, 2, 'Е-7', '2024-01-01', 9391, 'N'), (9686, 9686, 9686, 0, 2, 'Ж-55', '2024-01-01', 9391, 'N'),
+      (9687, 9687, 9687, 0, 2, 'Р-1', '2024-01-01', 202, 'N');
+    insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values (9695, 9685, 9737, 1, '2024-01-01'),
+      (9696, 9686, 9738, 1, '2024-01-01'), (9697, 9687, 9739, 1, '2024-01-01');
+    insert into ArObj (ID, Key_ID, Obj_ID, IsOsn) values (9761, 9685, 9771, 'Y'), (9762, 9686, 9772, 'Y');
+    insert into Adr (ID, Key_ID, SpAdrType_ID, SpArea_ID) values (9781, 9771, 0, 9751), (9782, 9772, 0, 9752);
+    insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) values (9425, 9391, 135), (9426, 202, 135);
+    insert into SpUNPReestr (ID, Name, UNP_Ar) values (202, 'Выкуп', 'Y') on conflict (ID) do nothing;
+    insert into SpUNPType (ID, Name, SpMainNPType_ID) values (241, 'Основной долг', 1), (242, 'Проценты', 1),
+      (243, 'Пени', 1), (251, 'Оплата основного долга', 2), (252, 'Оплата процентов', 2), (253, 'Оплата пени', 2)
+      on conflict (ID) do nothing;
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa) values
+      (9994, 202, 9687, 9739, 2, 241, '2024-01-31', 10000), (9995, 202, 9687, 9739, 2, 242, '2024-01-31', 1200),
+      (9996, 202, 9687, 9739, 2, 243, '2024-02-15', 300), (9997, 202, 9687, 9739, 2, 252, '2024-02-01', 200);
+    insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, Dat, DatePost, Summa, INN, Name, PlatNazn, Arenda_ID, OKATO)
+    values
+      (9556, 9391, 2, '2024-03-15', '2024-03-15', 11, '7707083893', 'ПАО СБЕРБАНК//ООО "Семь"', 'аренда', null, null),
+      (9557, 9391, 2, '2024-03-15', '2024-03-15', 12, '7707083893', 'ПАО СБЕРБАНК', 'аренда по дог. Ж-55 за март', null, null),
+      (9558, 9391, 2, '2024-03-15', '2024-03-15', 13, '7702070139', 'ПАО БАНК', 'аренда', null, null),
+      (9559, 9391, 2, '2024-03-15', '2024-03-15', 14, '7707083893', 'ПАО СБЕРБАНК//ООО Два', 'аренда Ж-55, Е-7', null, null),
+      (9560, 9391, 2, '2024-03-15', '2024-03-15', 15, null, 'ООО "СЕМЬ"', 'аренда', null, null),
+      (9561, 9391, 2, '2024-03-15', '2024-03-15', 16, null, 'ИП Неизвестный', 'аренда', null, null),
+      (9562, 9391, 2, '2024-03-15', '2024-03-15', 17, '7701000008', 'ООО Восемь', 'аренда', null, '45300000'),
+      (9563, 9391, 2, '2024-03-15', '2024-03-15', 18, '7701000007', 'ООО Семь', 'аренда', null, '45300000'),
+      (9564, 9391, 2, '2024-03-15', '2024-03-15', 19, null, 'ООО Восемь', 'аренда', 9686, '45300000'),
+      (9565, 9391, 2, '2024-03-15', '2024-03-15', 20, '7701000008', 'ООО Восемь', 'аренда', null, '45300000'),
+      (9566, 9391, 2, '2024-03-15', '2024-03-15', 21, null, 'ООО Один', 'аренда', 9681, '45300000'),
+      (9567, 202, 2, '2024-03-15', '2024-03-15', 5000, '7701000011', 'ООО Девять', 'выкуп', null, null),
+      (9568, 202, 2, '2024-03-15', '2024-03-15', 500, '7701000011', 'ООО Девять', 'выкуп', null, null);
+)";
+
+// One document's distribution: register, OKATO matching, the contract asked.
+std::string PlatDoc(int AReestr, int AOKATO, int ADoc, int AContract = 0)
+{
+    return "select concat_ws('|', v_allplat, v_allsum, v_allwarn, v_allerr) from UAutoPlatDog(" + std::to_string(AReestr) + ", "
+        + std::to_string(AOKATO) + ", 0, 0, " + std::to_string(ADoc) + ", 0, " + (AReestr == 202 ? "9426" : "9425")
+        + ", 1, 0, 0, 0, 0, 0, '', " + std::to_string(AContract) + ", 0, 0, 0, 0, 0)";
+}
+
+class PaymentSearch : public FixtureSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        Open(kFixture);
+        PgExec(Conn->get(), kSearch);
+    }
+};
+
+} // namespace
+
+TEST_F(PaymentSearch, BankPayersAndPayersWithoutANumberAreFoundByName)
+{
+    Check({
+        // the payer's part of the bank's name holds the tenant's full name
+        {PlatDoc(9391, 0, 9556).c_str(), "1|11.00|0|0"},
+        {Rows(9556).c_str(), "9685:9737:21:11.00"},
+        {Note(9425, 9556).c_str(), "56|0|Распределено по наименованию плательщика как платеж от банка"},
+        // no name, the purpose names a number
+        {PlatDoc(9391, 0, 9557).c_str(), "1|12.00|0|0"},
+        {Note(9425, 9557).c_str(), "56|0|Распределено по номеру договора в примечании как платеж от банка"},
+        {Rows(9557).c_str(), "9686:9738:21:12.00"},
+        {PlatDoc(9391, 0, 9558).c_str(), "0|0|0|1"},
+        {Note(9425, 9558).c_str(),
+            "51|2|ОШИБКИ:/(ИНН Банка) Не найден единственный (0) субъект по Наименованию/(ИНН банка) Не найдено совпадений по "
+            "номеру договора"},
+        {PlatDoc(9391, 0, 9559).c_str(), "0|0|0|1"},
+        {Note(9425, 9559).c_str(),
+            "51|2|ОШИБКИ:/(ИНН Банка) У найденного по Наименованию арендатора нет единственного договора/(ИНН банка) Найдено "
+            "несколько (2) совпадений по номеру договора"},
+        // without a tax number: the payer's name alone
+        {PlatDoc(9391, 0, 9560).c_str(), "1|15.00|0|0"},
+        {Note(9425, 9560).c_str(), "56|0|Распределено по Наименованию плательщика"},
+        {Rows(9560).c_str(), "9685:9737:21:15.00"},
+        {PlatDoc(9391, 0, 9561).c_str(), "0|0|0|1"},
+        {Note(9425, 9561).c_str(), "51|2|ОШИБКИ:/ИНН плат.документа не указан"},
+    });
+    // without the name search a bank's payer is found by the number only
+    PgExec(Conn->get(), "update Const set Val = 'N' where ID = 9922");
+    EXPECT_EQ(V("delete from UNachPlat where UPPJournal_ID = 9556 returning 'x'"), "x");
+    EXPECT_EQ(V(PlatDoc(9391, 0, 9556)), "0|0|0|1");
+    EXPECT_EQ(
+        V(Note(9425, 9556) + " order by ID desc limit 1"), "51|2|ОШИБКИ:/(ИНН банка) Не найдено совпадений по номеру договора");
+    PgExec(Conn->get(), "update Const set Val = 'Y' where ID = 9922");
+}
+
+TEST_F(PaymentSearch, WithOKATOOnlyContractsOfTheDocumentsCodeAreTaken)
+{
+    Check({
+        {PlatDoc(9391, 1, 9562).c_str(), "0|0|0|1"},
+        {Note(9425, 9562).c_str(), "51|2|ОШИБКИ:/У арендатора нет договоров аренды с данным ОКТМО/ОКАТО (45300000)"},
+        {PlatDoc(9391, 1, 9563).c_str(), "1|18.00|0|0"},
+        {Rows(9563).c_str(), "9685:9737:21:18.00"},
+        // the code a document names is kept, with a warning
+        {PlatDoc(9391, 1, 9564).c_str(), "1|19.00|1|0"},
+        {Note(9425, 9564).c_str(),
+            "55|1|Распределено по коду в платежном документе/ПРЕДУПРЕЖДЕНИЯ:/ОКТМО/ОКАТО договора (46000000/46000000000) "
+            "отличен от ОКТМО/ОКАТО платежного документа (45300000)"},
+        {PlatDoc(9391, 1, 9566).c_str(), "1|21.00|1|0"},
+        {Note(9425, 9566).c_str(),
+            "55|1|Распределено по коду в платежном документе/ПРЕДУПРЕЖДЕНИЯ:/ОКТМО/ОКАТО договора не определен"},
+        // the contract asked is refused
+        {PlatDoc(9391, 1, 9565, 9686).c_str(), "0|0|0|1"},
+        {Note(9425, 9565).c_str(), "51|2|ОШИБКИ:/Договор с указанным кодом имеет ОКАТО/ОКАТМО, отличный от ОКАТО/ОКАТМО платежа"},
+        // without the matching the same document goes by its tax number
+        {PlatDoc(9391, 0, 9562).c_str(), "1|17.00|0|0"},
+        {Rows(9562).c_str(), "9686:9738:21:17.00"},
+    });
+}
+
+TEST_F(PaymentSearch, AnInstalmentPaymentCoversInterestThenPrincipal)
+{
+    // 1000 of interest is owed; penalties are not repaid within the split
+    EXPECT_EQ(V(PlatDoc(202, 0, 9567)), "1|5000.00|0|0");
+    EXPECT_EQ(V(Rows(9567)), "9687:9739:252:1000.00,9687:9739:251:4000.00");
+    EXPECT_EQ(V("select string_agg(concat_ws(':', SpUNPType_ID, SummaDolg, SummaProcent), ',' order by ID) from UNachPlat "
+                "where UPPJournal_ID = 9567"),
+        "252:0.00:1000.00,251:4000.00:0.00");
+    // repaid within the split: the penalty first; no interest is owed any more
+    PgExec(Conn->get(), "insert into Const (ID, WorkName, Val) values (9925, 'Credit_UseRepaymentPE', 'Y')");
+    EXPECT_EQ(V(PlatDoc(202, 0, 9568)), "1|500.00|0|0");
+    EXPECT_EQ(V(Rows(9568)), "9687:9739:253:300.00,9687:9739:251:200.00");
+    // without the switch the payment is one row of its kind
+    PgExec(Conn->get(), "update Const set Val = 'N' where ID = 9924; delete from UNachPlat where UPPJournal_ID = 9568");
+    EXPECT_EQ(V(PlatDoc(202, 0, 9568)), "1|500.00|0|0");
+    EXPECT_EQ(V(Rows(9568)), "9687:9739:21:500.00");
+}
