@@ -2,6 +2,7 @@
 
 #include "client/services/Adm.h"
 #include "client/services/ServiceUtils.h"
+#include "client/services/Services.h"
 #include "core/OrmelError.h"
 
 #include <QDesktopServices>
@@ -53,7 +54,9 @@ TMoneyWindows& MoneyWindows()
 
 db::TDataSet* MoneyRefDataSet(const QString& AName)
 {
-    db::TDataSet* ds = MoneyWindows().RefDataSet ? MoneyWindows().RefDataSet(AName) : nullptr;
+    // unset: the reference books of the run, on their providers
+    const auto& find = MoneyWindows().RefDataSet;
+    db::TDataSet* ds = find ? find(AName) : HasServices() ? &Services().RefBook(AName) : nullptr;
     if (!ds)
         throw EOrmelError(QStringLiteral("Набор данных %1 не найден").arg(AName));
     if (!ds->Active())

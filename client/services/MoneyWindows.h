@@ -69,7 +69,8 @@ struct TJournalRequest {
 };
 
 struct TMoneyWindows {
-    // the reference-book module's datasets by name (SpAllArDogTypeCDS, SpUNPReestrCDS, ...)
+    // the reference-book module's datasets by name (SpAllArDogTypeCDS, SpUNPReestrCDS, ...); unset: the
+    // service layer's reference books (TClientServices::RefBook)
     std::function<db::TDataSet*(const QString& AName)> RefDataSet;
     // the register configuration: the table kind of a register (0 when unknown)
     std::function<int(int AReestr)> ReestrTableKind;

@@ -304,3 +304,12 @@ TEST_F(PaymentRegistersTest, AChosenStateIsWrittenWhenTheRulesAllow)
     ChoosePlatState(&row, 200);
     EXPECT_EQ(row.State(), db::dsBrowse);
 }
+
+TEST_F(PaymentRegistersServerTest, WithoutAStandInTheRegistersComeFromTheRunsReferenceBooks)
+{
+    MoneyWindows().RefDataSet = nullptr; // as the program runs
+    // the demo's registers: 200 keeps accounts per contract, 220 does not
+    EXPECT_TRUE(IsUNPReestrByDog(200));
+    EXPECT_FALSE(IsUNPReestrByDog(220));
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(QLatin1Char('|')).toStdString();
+}
