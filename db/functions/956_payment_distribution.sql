@@ -31,13 +31,22 @@ create function core.AddPlatRow(v_doc integer, v_reestr integer, v_arenda_id int
 as $$
 declare
   v_id integer := gen.GetGenValue('UNachPlat');
+  v_period integer;
+  v_god integer;
 begin
+  -- the period and year the payer named in the tax period
+  if GetConst('ShowPeriodForPlat', 'N') = 'Y' then
+    select p.v_spperiod_id, p.v_god into v_period, v_god
+      from UppJournal j cross join lateral GetPeriodForPlatNalPeriod(v_arenda_id, j.Dat, j.NalPeriod, 0, 0) p
+     where j.ID = v_doc;
+  end if;
   insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, UPlatOper_ID, UPlatOper_ID_Last,
                          UPPJournal_ID, SpUNPType_ID, SpPlatDocType_ID, PlatNum, Dat, DatePlatDoc, Summa, SpKBK_ID, Prim,
-                         User_ID, ChangeDat, LastAccess)
+                         User_ID, ChangeDat, LastAccess, SpPeriod_ID, God)
   select v_id, v_reestr, v_arenda_id, v_subj_id, 2, v_platoper_id, v_platoper_id, j.ID, v_kind, j.SpPlatDocType_ID,
          j.PlatNum, coalesce(j.DatForUnachPlat, j.Dat), j.Dat, round(v_summa, 2), v_kbk,
-         left(SetTextStr(j.PlatNazn, j.Prim), 8000), v_user_id, localtimestamp, localtimestamp
+         left(SetTextStr(j.PlatNazn, j.Prim), 8000), v_user_id, localtimestamp, localtimestamp,
+         nullif(v_period, 0), nullif(v_god, 0)
     from UppJournal j where j.ID = v_doc;
   return v_id;
 end
@@ -93,7 +102,10 @@ declare
   v_bykbk boolean;
   v_label text;
   v_base integer := 0;
-  v_states integer[] := array[2, 21, 3];
+  -- archived contracts too, of land leases always, of leases unless only current ones are asked
+  v_states integer[] := array[2, 21];
+  v_archived boolean := GetConst('NFAutoPlatDogOnlyActualDog', 'N') <> 'Y';
+  v_looknum boolean := GetConst('LookDogNumInPlatNazn', 'N') = 'Y';
   v_pen boolean := coalesce((select r.Enabled from SpUNPReestr r where r.ID = 245), 'N') = 'Y';
   v_banks text[] := regexp_split_to_array(btrim(GetConst('INNBankForPlat', '')), '[^0-9]+');
   v_fio boolean := GetConst('FIOForPlat', 'N') = 'Y';
@@ -148,7 +160,8 @@ begin
          case when coalesce(v_withokato, 0) <> 0 then GetOKTMOForDog(a.ID) end
     from AllArendaTableView a
     join ArSubj s on s.Key_ID = a.ID and s.SpSubjType_ID = 1
-   where a.SpUNPReestr_ID = v_reestr and a.SpState_ID = any (v_states) and coalesce(a.IsClosed, 'N') <> 'Y'
+   where a.SpUNPReestr_ID = v_reestr and coalesce(a.IsClosed, 'N') <> 'Y'
+     and (a.SpState_ID = any (v_states) or (a.SpState_ID = 3 and (a.IsLand = 'Y' or v_archived)))
      and coalesce(a.Parent_ID, 0) in (0, a.ID)
      and (v_base = 0 or a.SpBase_ID = v_base)
    group by a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.PredArenda_ID;
@@ -277,7 +290,8 @@ begin
         -- no payer's number: the contract by the number the document names
         select count(*), min(a.ID) into v_n, v_contract
           from AllArendaTableView a
-         where btrim(a.DogNum) = btrim(j.DogNum) and a.SpUNPReestr_ID = v_reestr and a.SpState_ID = any (v_states)
+         where btrim(a.DogNum) = btrim(j.DogNum) and a.SpUNPReestr_ID = v_reestr
+           and (a.SpState_ID = any (v_states) or (a.SpState_ID = 3 and (a.IsLand = 'Y' or v_archived)))
            and coalesce(a.IsClosed, 'N') <> 'Y' and coalesce(a.Parent_ID, 0) in (0, a.ID)
            and (v_base = 0 or a.SpBase_ID = v_base);
         if v_n = 0 then
@@ -324,6 +338,15 @@ begin
           v_err := 'У арендатора нет договоров аренды'
                    || case when v_bykbk then ' с данным ' || v_label || ' (' || coalesce(j.KBK, '') || ')' else '' end
                    || case when v_byokato then ' с данным ОКТМО/ОКАТО (' || v_okato || ')' else '' end;
+        elsif v_cnt = 1 and v_looknum and v_by = 'Распределено по ИНН' then
+          -- the payer's only contract, when the purpose names its number
+          select t.ID into v_contract from t_platdog_c t
+           where length(btrim(t.DogNum)) >= v_numlen and position(lower(btrim(t.DogNum)) in v_purpose) > 0;
+          if v_contract is null then
+            v_warn := 'В назначении платежа не найден номер договора аренды';
+          else
+            v_pk := 56; v_note := SetTextStr(v_note, 'Распределено по ИНН и Назначению платежа');
+          end if;
         elsif v_cnt = 1 then
           select t.ID into v_contract from t_platdog_c t;
           v_pk := 56; v_note := SetTextStr(v_note, v_by);

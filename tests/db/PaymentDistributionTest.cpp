@@ -299,3 +299,46 @@ TEST_F(PaymentSearch, AnInstalmentPaymentCoversInterestThenPrincipal)
     EXPECT_EQ(V(PlatDoc(202, 0, 9568)), "1|500.00|0|0");
     EXPECT_EQ(V(Rows(9568)), "9687:9739:21:500.00");
 }
+
+TEST_F(PaymentSearch, TheSwitchesOfContractStatesPurposeNumbersAndTaxPeriods)
+{
+    // 9740's only lease is archived; 9569 pays for it, 9570 and 9571 pay for "Е-7" of 9737, 9572 names a
+    // tax period of March 2024
+    PgExec(Conn->get(), R"(
+        insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID, INN, UNP_Ar) values
+          (9740, 9740, 'ООО Десять', 'Десять', 2, '7701000012', 'N');
+        insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, DogDat, SpUNPReestr_ID, IsClosed) values
+          (9688, 9688, 9688, 0, 3, 'И-1', '2020-01-01', 9391, 'N');
+        insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values (9698, 9688, 9740, 1, '2020-01-01');
+        insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, Dat, DatePost, Summa, INN, Name, PlatNazn, NalPeriod)
+        values
+          (9569, 9391, 2, '2024-03-15', '2024-03-15', 31, '7701000012', 'ООО Десять', 'аренда', null),
+          (9570, 9391, 2, '2024-03-15', '2024-03-15', 32, '7701000007', 'ООО Семь', 'аренда', null),
+          (9571, 9391, 2, '2024-03-15', '2024-03-15', 33, '7701000007', 'ООО Семь', 'аренда по договору Е-7', null),
+          (9572, 9391, 2, '2024-04-15', '2024-04-15', 34, '7701000008', 'ООО Восемь', 'аренда', 'Т3.03.2024');
+        update SpPeriod set WorkName = 'Т3' where ID = 3;
+        delete from Const where lower(WorkName) in ('nfautoplatdogonlyactualdog', 'lookdognuminplatnazn', 'showperiodforplat');
+        insert into Const (ID, WorkName, Val) values (9926, 'NFAutoPlatDogOnlyActualDog', 'Y'),
+          (9927, 'LookDogNumInPlatNazn', 'Y'), (9928, 'ShowPeriodForPlat', 'Y');
+    )");
+    const char* period = "select concat_ws('|', SpPeriod_ID, God) from UNachPlat where UPPJournal_ID = 9572";
+    Check({
+        // only current contracts: the archived lease is none
+        {PlatDoc(9391, 0, 9569).c_str(), "0|0|0|1"},
+        {Note(9425, 9569).c_str(), "51|2|ОШИБКИ:/У арендатора нет договоров аренды"},
+        // the only contract needs its number in the purpose
+        {PlatDoc(9391, 0, 9570).c_str(), "0|0|1|0"},
+        {Note(9425, 9570).c_str(), "51|1|ПРЕДУПРЕЖДЕНИЯ:/В назначении платежа не найден номер договора аренды"},
+        {PlatDoc(9391, 0, 9571).c_str(), "1|33.00|0|0"},
+        {Note(9425, 9571).c_str(), "56|0|Распределено по ИНН и Назначению платежа"},
+        {PlatDoc(9391, 0, 9572).c_str(), "0|0|1|0"},
+    });
+    PgExec(Conn->get(), "update Const set Val = 'N' where ID in (9926, 9927)");
+    Check({
+        {PlatDoc(9391, 0, 9569).c_str(), "1|31.00|0|0"},
+        {Rows(9569).c_str(), "9688:9740:21:31.00"},
+        // the row takes the period the payer named, not the payment's month
+        {PlatDoc(9391, 0, 9572).c_str(), "1|34.00|0|0"},
+        {period, "3|2024"},
+    });
+}
