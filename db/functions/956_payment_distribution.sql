@@ -91,6 +91,16 @@ as $$
     from p
 $$;
 
+-- Whether a contract fits a document's budget code (its ID, or the document names none) and OKATO
+-- (empty: no matching).
+create function core.PlatDogFits(v_arenda_kbk integer, v_okato text, v_oktmo text, v_bykbk boolean, v_doc_kbk integer,
+  v_doc_kbktext text, v_doc_okato text) returns boolean
+  language sql immutable
+as $$
+  select (not v_bykbk or v_arenda_kbk is null or coalesce(btrim(v_doc_kbktext), '') = '' or v_doc_kbk = v_arenda_kbk)
+         and (coalesce(v_doc_okato, '') = '' or v_doc_okato in (coalesce(v_okato, ''), coalesce(v_oktmo, '')))
+$$;
+
 create function public.LAutoPlatDog(v_reestr integer, v_withokato integer, v_withpropmode integer,
   v_forplatoperid integer, v_forppjournalid integer, v_forsubjid integer, v_platoperid integer, v_user_id integer,
   inout v_allwork integer, inout v_allplat integer, inout v_allsum numeric, inout v_allwarn integer,
@@ -137,6 +147,8 @@ declare
   v_payer text;
   v_purposen text;
   v_dat timestamp;
+  v_dockbk integer;
+  v_fitokato text;
 begin
   v_allplat := 0; v_allsum := 0; v_allwarn := 0; v_allerr := 0; v_resstr := '';
   v_allwork := coalesce(v_allwork, 0);
@@ -151,23 +163,26 @@ begin
   end if;
   -- the contracts a document of the run may go to, with their tenants and codes
   create temp table if not exists t_platdog_all (ID integer, Subj_ID integer, DogNum text, DogDat timestamp,
-                                                 SpKBK_ID integer, Reestr integer, Pred integer, OKATO text, OKTMO text)
+                                                 SpKBK_ID integer, Reestr integer, Pred integer, OKATO text, OKTMO text,
+                                                 NameN text, FullNameN text)
     on commit drop;
   truncate t_platdog_all;
   insert into t_platdog_all
   select a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.PredArenda_ID,
          case when coalesce(v_withokato, 0) <> 0 then GetOKATOForDog(a.ID) end,
-         case when coalesce(v_withokato, 0) <> 0 then GetOKTMOForDog(a.ID) end
+         case when coalesce(v_withokato, 0) <> 0 then GetOKTMOForDog(a.ID) end,
+         case when v_fio then Conv_ReplaceName(u.Name) end, case when v_fio then Conv_ReplaceName(u.FullName) end
     from AllArendaTableView a
     join ArSubj s on s.Key_ID = a.ID and s.SpSubjType_ID = 1
+    left join UrFiz u on u.ID = s.Subj_ID
    where a.SpUNPReestr_ID = v_reestr and coalesce(a.IsClosed, 'N') <> 'Y'
      and (a.SpState_ID = any (v_states) or (a.SpState_ID = 3 and (a.IsLand = 'Y' or v_archived)))
      and coalesce(a.Parent_ID, 0) in (0, a.ID)
      and (v_base = 0 or a.SpBase_ID = v_base)
-   group by a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.PredArenda_ID;
+   group by a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.PredArenda_ID, u.Name, u.FullName;
+  create index if not exists t_platdog_all_subj on t_platdog_all (Subj_ID);
   create temp table if not exists t_platdog_c (ID integer, Subj_ID integer, DogNum text, DogDat timestamp,
                                                SpKBK_ID integer, Reestr integer, Pred integer) on commit drop;
-  create temp table if not exists t_platdog_d (ID integer, Subj_ID integer, DogNum text) on commit drop;
   for j in
     select x.* from UppJournal x
      where x.SpUNPReestr_ID = v_reestr
@@ -192,12 +207,9 @@ begin
     v_purpose := lower(coalesce(j.PlatNazn, ''));
     v_purposen := Conv_ReplaceName(j.PlatNazn);
     v_payer := Conv_ReplaceName(core.PayerNamePart(j.Name));
-    -- the contracts this document's code and OKATO allow
-    truncate t_platdog_d;
-    insert into t_platdog_d
-    select t.ID, t.Subj_ID, t.DogNum from t_platdog_all t
-     where (not v_bykbk or not core.KBKDiffers(t.SpKBK_ID, j.KBK, v_dat, nullif(v_base, 0)))
-       and (not v_byokato or v_okato in (coalesce(t.OKATO, ''), coalesce(t.OKTMO, '')));
+    -- the contracts this document's code and OKATO allow: core.PlatDogFits with these
+    v_dockbk := case when v_bykbk then GetKBKID_ForSpBase_ID(j.KBK, v_dat, nullif(v_base, 0)) end;
+    v_fitokato := case when v_byokato then v_okato end;
     v_kind := 21;
     if not v_pen and v_purpose !~ '(^|[^[:alpha:]])арендн' and v_purpose ~ '(^|[^[:alpha:]])пен' then
       v_kind := 22;
@@ -250,23 +262,27 @@ begin
       -- a bank's number says nothing of the payer: the tenant by name, else the contract by number
       if v_fio then
         select count(distinct t.Subj_ID), min(t.Subj_ID) into v_n, v_subj
-          from t_platdog_d t join UrFiz u on u.ID = t.Subj_ID
-         where core.NameIn(Conv_ReplaceName(u.Name), v_payer) or core.NameIn(Conv_ReplaceName(u.FullName), v_payer)
-            or core.NameIn(Conv_ReplaceName(u.Name), v_purposen) or core.NameIn(Conv_ReplaceName(u.FullName), v_purposen);
+          from t_platdog_all t
+         where core.PlatDogFits(t.SpKBK_ID, t.OKATO, t.OKTMO, v_bykbk, v_dockbk, j.KBK, v_fitokato)
+           and (core.NameIn(t.NameN, v_payer) or core.NameIn(t.FullNameN, v_payer) or core.NameIn(t.NameN, v_purposen)
+                or core.NameIn(t.FullNameN, v_purposen));
         if v_n <> 1 then
           v_err := '(ИНН Банка) Не найден единственный (' || v_n || ') субъект по Наименованию';
-        elsif (select count(distinct t.ID) from t_platdog_d t where t.Subj_ID = v_subj) <> 1 then
+        elsif (select count(distinct t.ID) from t_platdog_all t
+                where t.Subj_ID = v_subj and core.PlatDogFits(t.SpKBK_ID, t.OKATO, t.OKTMO, v_bykbk, v_dockbk, j.KBK, v_fitokato)) <> 1 then
           v_err := '(ИНН Банка) У найденного по Наименованию арендатора нет единственного договора';
         else
-          select t.ID into v_contract from t_platdog_d t where t.Subj_ID = v_subj limit 1;
+          select t.ID into v_contract from t_platdog_all t
+           where t.Subj_ID = v_subj and core.PlatDogFits(t.SpKBK_ID, t.OKATO, t.OKTMO, v_bykbk, v_dockbk, j.KBK, v_fitokato) limit 1;
           v_pk := 56; v_note := 'Распределено по наименованию плательщика как платеж от банка';
         end if;
       end if;
       if v_contract is null then
-        select count(distinct t.ID), min(t.ID) into v_n, v_contract from t_platdog_d t
-         where length(btrim(t.DogNum)) >= v_numlen and position(lower(btrim(t.DogNum)) in v_purpose) > 0;
+        select count(distinct t.ID), min(t.ID) into v_n, v_contract from t_platdog_all t
+         where core.PlatDogFits(t.SpKBK_ID, t.OKATO, t.OKTMO, v_bykbk, v_dockbk, j.KBK, v_fitokato)
+           and length(btrim(t.DogNum)) >= v_numlen and position(lower(btrim(t.DogNum)) in v_purpose) > 0;
         if v_n = 1 then
-          select min(t.Subj_ID) into v_subj from t_platdog_d t where t.ID = v_contract;
+          select min(t.Subj_ID) into v_subj from t_platdog_all t where t.ID = v_contract;
           v_err := ''; v_pk := 56; v_note := 'Распределено по номеру договора в примечании как платеж от банка';
         else
           v_contract := null; v_subj := null;
@@ -311,8 +327,9 @@ begin
         v_n := 0;
         if v_fio then
           select count(distinct t.Subj_ID), min(t.Subj_ID) into v_n, v_subj
-            from t_platdog_d t join UrFiz u on u.ID = t.Subj_ID
-           where core.NameIn(Conv_ReplaceName(u.Name), v_payer) or core.NameIn(Conv_ReplaceName(u.FullName), v_payer);
+            from t_platdog_all t
+           where core.PlatDogFits(t.SpKBK_ID, t.OKATO, t.OKTMO, v_bykbk, v_dockbk, j.KBK, v_fitokato)
+             and (core.NameIn(t.NameN, v_payer) or core.NameIn(t.FullNameN, v_payer));
         end if;
         if v_n = 1 then
           v_by := 'Распределено по Наименованию плательщика';
@@ -332,7 +349,7 @@ begin
         insert into t_platdog_c
         select t.ID, t.Subj_ID, t.DogNum, t.DogDat, t.SpKBK_ID, t.Reestr, t.Pred
           from t_platdog_all t
-         where t.Subj_ID = v_subj and exists (select 1 from t_platdog_d d where d.ID = t.ID and d.Subj_ID = t.Subj_ID);
+         where t.Subj_ID = v_subj and core.PlatDogFits(t.SpKBK_ID, t.OKATO, t.OKTMO, v_bykbk, v_dockbk, j.KBK, v_fitokato);
         select count(*) into v_cnt from t_platdog_c;
         if v_cnt = 0 then
           v_err := 'У арендатора нет договоров аренды'
