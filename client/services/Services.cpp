@@ -12,6 +12,7 @@
 #include "client/services/PaymentRegisters.h"
 #include "client/services/ReestrMenu.h"
 #include "client/services/RowRules.h"
+#include "client/services/RuleServices.h"
 #include "client/services/ServerCalls.h"
 #include "client/services/SystemConsts.h"
 #include "client/startup/GlobalInfo.h"
@@ -135,6 +136,7 @@ void TClientServices::HookRules()
     };
     FRules.MarkDoneUNachPlat
         = [](bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract) { MarkDoneUNachPlat(AValue, AChecks, AContract); };
+    SupplyObjectRuleServices(FRules);
 }
 
 TClientServices::~TClientServices()

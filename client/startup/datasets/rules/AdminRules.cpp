@@ -8,38 +8,6 @@ namespace ormel::client::datasets {
 
 namespace {
 
-// Controls and events off for a walk over the dataset; back on and the row current again after it.
-class TWalkGuard {
-public:
-    explicit TWalkGuard(db::TDataSet& ADataSet)
-        : FDataSet(ADataSet)
-        , FBase(dynamic_cast<shared::IOrmelBaseDataSet*>(&ADataSet))
-        , FMark(ADataSet.GetBookmark())
-    {
-        FBase ? FBase->DisableControlsAndEvents() : ADataSet.DisableControls();
-    }
-    ~TWalkGuard()
-    {
-        try {
-            Back();
-        } catch (const std::exception&) {
-        }
-        FBase ? FBase->EnableControlsAndEvents() : FDataSet.EnableControls();
-    }
-    void Back()
-    {
-        if (FDataSet.BookmarkValid(FMark))
-            FDataSet.GotoBookmark(FMark);
-    }
-    TWalkGuard(const TWalkGuard&) = delete;
-    TWalkGuard& operator=(const TWalkGuard&) = delete;
-
-private:
-    db::TDataSet& FDataSet;
-    shared::IOrmelBaseDataSet* FBase;
-    db::TBookmark FMark;
-};
-
 void SpReportsCDSBeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
     if (FieldNull(ADataSet, "LinkedSpReport_ID") && !FieldNull(ADataSet, "LinkedReportName")) {

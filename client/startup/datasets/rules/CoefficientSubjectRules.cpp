@@ -11,15 +11,9 @@ namespace ormel::client::datasets {
 
 namespace {
 
-double FloatOf(const db::TDataSet& ADataSet, const char* AField)
-{
-    const db::TField* f = ADataSet.FindField(L(AField));
-    return f && !f->IsNull() ? f->AsFloat() : 0.0;
-}
-
 bool Below(const db::TDataSet& ADataSet, const char* AField, double ALimit)
 {
-    return !FieldNull(ADataSet, AField) && FloatOf(ADataSet, AField) < ALimit;
+    return !FieldNull(ADataSet, AField) && FieldFloat(ADataSet, AField) < ALimit;
 }
 
 // The coefficient dialog edits rates (level 10) rather than coefficients.
@@ -42,7 +36,7 @@ void Koef_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         return;
     const bool rate = EditsRates(w);
     auto say = [&](const char* ARate, const char* ACoefficient) { return Text(rate ? ARate : ACoefficient); };
-    if (!FieldNull(ADataSet, "RoundedTo") && std::abs(FloatOf(ADataSet, "RoundedTo") - 1e-8) < 0.00001) {
+    if (!FieldNull(ADataSet, "RoundedTo") && std::abs(FieldFloat(ADataSet, "RoundedTo") - 1e-8) < 0.00001) {
         EditDataSet(&ADataSet);
         ADataSet.FieldByName(L("RoundedTo")).Clear();
     }
@@ -262,7 +256,7 @@ constexpr char kArSubjForm[] = "Tek_ArSubjFrm", kLArSubjForm[] = "Tek_LArSubjFrm
 
 bool NotAbove(const db::TDataSet& ADataSet, const char* AField, double ALimit)
 {
-    return FloatOf(ADataSet, AField) <= ALimit;
+    return FieldFloat(ADataSet, AField) <= ALimit;
 }
 
 void _SubArCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
@@ -308,8 +302,8 @@ void _LSubArCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
                 stop();
             return;
         }
-        const double s = RoundedArea(AEnv, FloatOf(ADataSet, "S"));
-        const double dogS = RoundedArea(AEnv, FloatOf(ADataSet, "DogS"));
+        const double s = RoundedArea(AEnv, FieldFloat(ADataSet, "S"));
+        const double dogS = RoundedArea(AEnv, FieldFloat(ADataSet, "DogS"));
         if (!FieldNull(ADataSet, "DogS") && dogS < s && AEnv.AskContinue
             && !AEnv.AskContinue(Text("Внимание!\r\nПлощадь субаренды (") + QString::number(s)
                 + Text(" кв.м.) превышает "

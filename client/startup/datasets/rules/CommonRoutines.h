@@ -3,6 +3,8 @@
 // and skips a field its dataset lacks.
 #include "client/startup/datasets/rules/RuleRegistry.h"
 
+#include <initializer_list>
+
 namespace ormel::client::datasets {
 
 // DisplayStr of a document link: [DocType + " "] + "№ " + NDoc [+ " от " + DDoc].
@@ -21,6 +23,14 @@ bool RoundWhole(TRuleEnvironment& AEnv);
 void CalcRealVal(db::TDataSet& ADataSet);
 // CalcArea from AdrArea, else GorodArea.
 void CalcAreaName(db::TDataSet& ADataSet);
+// The reference books opened when closed, in this order; a book that is not there is left out.
+void OpenBooks(TRuleEnvironment& AEnv, std::initializer_list<const char*> ANames);
+// The bidder's deposit date within the auction's request period; each date outside it shows its
+// error and puts AChecked back into edit.
+bool CheckBidderDepositDate(const db::TDataSet& AAuction, const db::TDataSet& ABidder, db::TDataSet& AChecked);
+// For an auction row every bidder of the form (the first one outside stays current), for a bidder
+// row that bidder, against the auction's request period; true when the auction has none.
+bool CheckAuctionRequestDates(db::TDataSet& ADataSet, IOwningWindow& AForm);
 // A number as the platform writes a float: at full precision, trimmed, the locale's separator.
 QString FloatText(double AValue);
 

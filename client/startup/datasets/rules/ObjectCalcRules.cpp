@@ -13,6 +13,15 @@ QString FloatText(double AValue)
     return s.trimmed();
 }
 
+void OpenBooks(TRuleEnvironment& AEnv, std::initializer_list<const char*> ANames)
+{
+    if (!AEnv.RefBook)
+        return;
+    for (const char* name : ANames)
+        if (db::TDataSet* book = AEnv.RefBook(QString::fromLatin1(name)); book && !book->Active())
+            book->Open();
+}
+
 namespace {
 
 db::TField* Field(db::TDataSet& ADataSet, const char* AName)

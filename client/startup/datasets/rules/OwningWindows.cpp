@@ -16,13 +16,31 @@ IOwningWindow* TOwningWindows::Find(const QString& AReference) const
     return it == FWindows.end() ? nullptr : it->second;
 }
 
+void TOwningWindows::RegisterForm(const db::TDataSet& ADataSet, IOwningWindow* AWindow)
+{
+    if (AWindow)
+        FForms[&ADataSet] = AWindow;
+    else
+        FForms.erase(&ADataSet);
+}
+
+IOwningWindow* TOwningWindows::FormOf(const db::TDataSet& ADataSet) const
+{
+    auto it = FForms.find(&ADataSet);
+    return it == FForms.end() ? nullptr : it->second;
+}
+
+IOwningWindow* GateWindow(IOwningWindow* AWindow, const db::TDataSet& ADataSet, bool AIsEvent, bool AControls)
+{
+    if (!AWindow || !AWindow->Visible() || (AIsEvent && !AWindow->IsEvent()) || (AControls && ADataSet.ControlsDisabled()))
+        return nullptr;
+    return AWindow;
+}
+
 IOwningWindow* GateWindow(
     const TOwningWindows& AWindows, const QString& AReference, const db::TDataSet& ADataSet, bool AIsEvent, bool AControls)
 {
-    IOwningWindow* w = AWindows.Find(AReference);
-    if (!w || !w->Visible() || (AIsEvent && !w->IsEvent()) || (AControls && ADataSet.ControlsDisabled()))
-        return nullptr;
-    return w;
+    return GateWindow(AWindows.Find(AReference), ADataSet, AIsEvent, AControls);
 }
 
 } // namespace ormel::client::datasets

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <map>
+#include <vector>
 
 namespace ormel::client::datasets {
 
@@ -24,10 +25,17 @@ public:
     // null when the window has none.
     virtual Variant Value(const QString&) const { return {}; }
     virtual db::TDataSet* DataSet(const QString&) { return nullptr; }
-    // The editor of that name takes no input now.
+    // The editor of that name takes no input now; it shows on the window.
     virtual bool EditorReadOnly(const QString&) const { return false; }
+    virtual bool EditorVisible(const QString&) const { return true; }
     // The first page of the window's pages made current.
     virtual void ShowFirstPage() { }
+    // A member the rules set by name ("MustCorrectLNazn", "InitPodReestr_ID"); ignored when the window has none.
+    virtual void SetValue(const QString&, const Variant&) { }
+    // The window's pages by name ("ArObjTab"): the current one, whether a page's tab shows, and making one current.
+    virtual QString CurrentPage() const { return {}; }
+    virtual bool PageVisible(const QString&) const { return false; }
+    virtual void ShowPage(const QString&) { }
 };
 
 // An address form ("Tek_AdrFrm", "Tek_AdrExFrm", "Tek_AdrFIASFrm") and its card's main-address
@@ -69,21 +77,59 @@ public:
     virtual void SetMultiChangingStateAsked(bool AValue) = 0;
 };
 
+// The auction form ("Tek_AuctionFrm"): its datasets are "CDS_", "_BidderCDS" and "_DocsLinkCDS".
+class IAuctionWindow : public IOwningWindow {
+public:
+    // The display texts of the basis-document links that name the document.
+    virtual void RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
+        = 0;
+};
+
+// An attribute form of a card, the Frm of its attribute dataset.
+class IAttributeWindow : public IOwningWindow {
+public:
+    // The form is being updated by another attribute form of the card.
+    virtual bool IsSyncMode() const = 0;
+    virtual void SetSyncMode(bool AValue) = 0;
+    // The attribute forms of the same card, this one among them.
+    virtual std::vector<IAttributeWindow*> AttributesFrmList() = 0;
+    virtual db::TDataSet* CDS_() = 0;
+    // The attribute definitions the form shows.
+    virtual db::TDataSet* SpCDS() = 0;
+    virtual bool PeriodPanelVisible() const = 0;
+    // The next record number of the kind.
+    virtual int32_t GetNewRecID(int32_t AKind) = 0;
+    // A new row of the kind and reference entry, current and in insert.
+    virtual void AddNewRecord(int32_t AKind, int32_t ASp_ID) = 0;
+    virtual void CalcEndDatForCost() = 0;
+    virtual void CalcAllEndDatForCost() = 0;
+};
+
 class TOwningWindows {
 public:
     // The window becomes the reference; the previous one is returned for the window to restore
     // when it is freed.
     IOwningWindow* Register(const QString& AReference, IOwningWindow* AWindow);
     IOwningWindow* Find(const QString& AReference) const;
-    void Clear() { FWindows.clear(); }
+    void Clear()
+    {
+        FWindows.clear();
+        FForms.clear();
+    }
+    // The form a working dataset serves (its Frm), set by the form for its dataset; null clears it.
+    void RegisterForm(const db::TDataSet& ADataSet, IOwningWindow* AWindow);
+    IOwningWindow* FormOf(const db::TDataSet& ADataSet) const;
 
 private:
     std::map<QString, IOwningWindow*> FWindows;
+    std::map<const db::TDataSet*, IOwningWindow*> FForms;
 };
 
 // The gate of a window's rule: the reference is set, the window visible, with isEvent its IsEvent
 // on, and the dataset's controls enabled (rows filled by code pass no window rule). Null when closed.
 IOwningWindow* GateWindow(const TOwningWindows& AWindows, const QString& AReference, const db::TDataSet& ADataSet,
     bool AIsEvent = true, bool AControls = true);
+// The same gate of a window already found (a dataset's Frm).
+IOwningWindow* GateWindow(IOwningWindow* AWindow, const db::TDataSet& ADataSet, bool AIsEvent = true, bool AControls = true);
 
 } // namespace ormel::client::datasets

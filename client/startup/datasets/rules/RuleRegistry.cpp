@@ -119,6 +119,8 @@ void RegisterAllRules(TRuleRegistry& ARegistry)
     RegisterAddressObjectRules(ARegistry);
     RegisterCoefficientSubjectRules(ARegistry);
     RegisterRegistryNumberRules(ARegistry);
+    RegisterContractObjectRules(ARegistry);
+    RegisterCostRules(ARegistry);
 }
 
 const TRuleRegistry& AllRules()

@@ -56,6 +56,8 @@ struct TRuleEnvironment {
     // information question "ОК" / "Отмена" with "Отмена" the default: true for "ОК".
     std::function<bool(const QString& AText)> AskYesNoCancel;
     std::function<bool(const QString& AText)> AskOkCancel;
+    // The confirmation question "Ок" / "Отмена" with "Ок" the default: true for "Ок".
+    std::function<bool(const QString& AText)> AskOkByDefault;
     // The module's delete of a master row's detail rows, and whether no row of the table refers to a record.
     std::function<void(db::TDataSet& AMaster)> DeleteDetails;
     std::function<bool(const QString& ATable, const QString& AField, int32_t AID)> CanDeleteRecord;
@@ -92,8 +94,27 @@ struct TRuleEnvironment {
     std::function<void(db::TDataSet& ATarget, db::TDataSet& AHistory, const QString& ATargetField, bool ASum,
         const QString& AKeyField, const Variant& AKey, const QString& AValueField)>
         ActualHistory;
-    // The ids of the coefficient kinds found by work name at start-up; 0 when absent.
+    // The ids of the coefficient and cost kinds found by work name at start-up, by the program's name for
+    // them ("CadastrCostByKoef", "CadastrCostByCost"); 0 when absent.
     std::function<int32_t(const QString& AWorkName)> KoefKind;
+    // The main window is there: look-ups open their reference books before a dataset opens.
+    std::function<bool()> SprBeforeOpen;
+    // The services of the contract-object, formula, auction and cost rules.
+    // The land-lease kind asks for the regional, or the common, land-use purpose.
+    std::function<bool(int32_t ALArDogType)> LArDogTypeRequiresOblNazn;
+    std::function<bool(int32_t ALArDogType)> LArDogTypeRequiresLComNazn;
+    // False when the server forbids removing the contract object (ALand: of a land-lease contract).
+    std::function<bool(db::TDataSet& AArObj, bool ALand)> CanDelArObj;
+    // The formula has a seasonal coefficient.
+    std::function<bool(int32_t AFormula)> HasSeasonKoef;
+    // False when a row of the detail (opened for the master's row when closed) names the document in the field.
+    std::function<bool(
+        db::TDataSet& ADocs, db::TDataSet& ADetail, db::TDataSet* AMaster, const QString& AField, const QString& AMasterField)>
+        DocNotReferenced;
+    // The final price of the first winner copied into the auction when it differs.
+    std::function<void(db::TDataSet& AAuction, db::TDataSet& ABidders)> SetAuctionWinnerSum;
+    // The statement gives a row; values go as parameters (":Name" in the text).
+    std::function<bool(const QString& ASQL, const std::vector<std::pair<QString, Variant>>& AParams)> HasRecords;
     // The payment-identifier journal's constants (SokrFedKazna, GISGMP_TOFK, GISGMP_FOName,
     // GISGMP_LSvFO) as the program read them at start-up and after the identifier settings were saved.
     std::function<std::array<QString, 4>()> UINJournalConstFields;
@@ -153,5 +174,7 @@ void RegisterSubjectRules(TRuleRegistry& ARegistry);
 void RegisterAddressObjectRules(TRuleRegistry& ARegistry);
 void RegisterCoefficientSubjectRules(TRuleRegistry& ARegistry);
 void RegisterRegistryNumberRules(TRuleRegistry& ARegistry);
+void RegisterContractObjectRules(TRuleRegistry& ARegistry);
+void RegisterCostRules(TRuleRegistry& ARegistry);
 
 } // namespace ormel::client::datasets

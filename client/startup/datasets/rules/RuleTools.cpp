@@ -20,7 +20,8 @@ void Refuse(IOwningWindow* AWindow, TDSMessageKind AKind, const QString& AText, 
 
 void ReopeningRefusal(db::TDataSet& ADataSet, IOwningWindow* AWindow, const QString& AText, const char* AEditor)
 {
-    ShowRuleMessage(dmkError, AText);
+    if (!AText.isEmpty())
+        ShowRuleMessage(dmkError, AText);
     if (AWindow && AEditor)
         AWindow->FocusEditor(QString::fromLatin1(AEditor));
     EditDataSet(&ADataSet);
@@ -45,6 +46,12 @@ int32_t FieldInt(const db::TDataSet& ADataSet, const char* AName)
 {
     const db::TField* f = ADataSet.FindField(QString::fromLatin1(AName));
     return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+double FieldFloat(const db::TDataSet& ADataSet, const char* AName)
+{
+    const db::TField* f = ADataSet.FindField(QString::fromLatin1(AName));
+    return f && !f->IsNull() ? f->AsFloat() : 0.0;
 }
 
 bool EndBeforeBegin(const db::TDataSet& ADataSet, const char* ABeg, const char* AEnd, bool ASkipZero)

@@ -5,6 +5,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/startup/datasets/rules/OwningWindows.h"
 #include "core/OrmelError.h"
+#include "shared/OrmelBaseDataSet.h"
 
 namespace ormel::client::datasets {
 
@@ -26,7 +27,7 @@ void ShowRuleMessage(TDSMessageKind AKind, const QString& AText);
 [[noreturn]] void Refuse(IOwningWindow* AWindow, TDSMessageKind AKind, const QString& AText, const char* AEditor);
 
 // After a post: the message, the editor focused, the row back in edit with LastAccess now, so
-// that it counts as changed, and the silent abort.
+// that it counts as changed, and the silent abort. An empty text shows nothing (the user said no already).
 [[noreturn]] void ReopeningRefusal(db::TDataSet& ADataSet, IOwningWindow* AWindow, const QString& AText, const char* AEditor);
 
 // Runs the block; the silent abort passes on, any other error ends the block unseen.
@@ -48,11 +49,48 @@ template <typename F> void Gated(IOwningWindow* AWindow, F&& AChecks)
         Swallowed([&] { AChecks(AWindow); });
 }
 
+// Controls and events off for a walk over the dataset; back on and the row current again after it.
+class TWalkGuard {
+public:
+    explicit TWalkGuard(db::TDataSet& ADataSet)
+        : FDataSet(ADataSet)
+        , FBase(dynamic_cast<shared::IOrmelBaseDataSet*>(&ADataSet))
+        , FMark(ADataSet.GetBookmark())
+    {
+        FBase ? FBase->DisableControlsAndEvents() : ADataSet.DisableControls();
+    }
+    ~TWalkGuard()
+    {
+        try {
+            Back();
+        } catch (const std::exception&) {
+        }
+        FBase ? FBase->EnableControlsAndEvents() : FDataSet.EnableControls();
+    }
+    void Back()
+    {
+        if (!FStay && FDataSet.BookmarkValid(FMark))
+            FDataSet.GotoBookmark(FMark);
+    }
+    // The walk ends on the row it reached.
+    void Stay() { FStay = true; }
+    TWalkGuard(const TWalkGuard&) = delete;
+    TWalkGuard& operator=(const TWalkGuard&) = delete;
+
+private:
+    db::TDataSet& FDataSet;
+    shared::IOrmelBaseDataSet* FBase;
+    db::TBookmark FMark;
+    bool FStay = false;
+};
+
 // The field's value as text, empty when the dataset lacks the field.
 QString FieldText(const db::TDataSet& ADataSet, const char* AName);
 bool FieldNull(const db::TDataSet& ADataSet, const char* AName); // also true when it lacks the field
 // The field's integer value; 0 when it is null or the dataset lacks the field.
 int32_t FieldInt(const db::TDataSet& ADataSet, const char* AName);
+// The field's number; 0 when it is null or the dataset lacks the field.
+double FieldFloat(const db::TDataSet& ADataSet, const char* AName);
 // Both dates set (and, with skipZero, neither the zero date) and the end earlier than the begin.
 bool EndBeforeBegin(const db::TDataSet& ADataSet, const char* ABeg, const char* AEnd, bool ASkipZero = false);
 

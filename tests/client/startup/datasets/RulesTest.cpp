@@ -1,10 +1,4 @@
-#include "client/foundation/DSUnit.h"
-#include "client/foundation/OrmelMemDataSet.h"
-#include "client/startup/datasets/rules/CommonRoutines.h"
-#include "client/startup/datasets/rules/RuleRegistry.h"
-#include "db/LocalAppServer.h"
-
-#include <gtest/gtest.h>
+#include "RulesFixture.h"
 
 #include <deque>
 #include <map>
@@ -14,108 +8,7 @@ using namespace ormel::db;
 using namespace ormel::client;
 using namespace ormel::client::datasets;
 
-namespace {
-
-// A window as the rules see it, recording what they ask of it.
-class TStandInWindow : public IOwningWindow {
-public:
-    bool IsVisible = true, Listening = true;
-    std::map<QString, bool> Flags;
-    QStringList Focused, Refreshed;
-    bool Visible() const override { return IsVisible; }
-    bool IsEvent() const override { return Listening; }
-    bool Flag(const QString& name) const override
-    {
-        auto it = Flags.find(name);
-        return it != Flags.end() && it->second;
-    }
-    void FocusEditor(const QString& name) override { Focused << name; }
-    void RefreshCommands(const QString& name) override { Refreshed << name; }
-    std::map<QString, Variant> Values;
-    std::map<QString, TDataSet*> DataSets;
-    QStringList ReadOnly;
-    int FirstPages = 0;
-    Variant Value(const QString& name) const override
-    {
-        auto it = Values.find(name);
-        return it == Values.end() ? Variant() : it->second;
-    }
-    TDataSet* DataSet(const QString& name) override
-    {
-        auto it = DataSets.find(name);
-        return it == DataSets.end() ? nullptr : it->second;
-    }
-    bool EditorReadOnly(const QString& name) const override { return ReadOnly.contains(name); }
-    void ShowFirstPage() override { ++FirstPages; }
-};
-
-// The coefficient book of the reference-book module, as the lookups read it.
-struct TKoefBook {
-    TOrmelMemDataSet Book;
-    TKoefBook()
-    {
-        Book.FieldDefs().Add("ID", TFieldType::ftInteger);
-        Book.FieldDefs().Add("ValFromSpr", TFieldType::ftString, 1);
-        Book.FieldDefs().Add("K", TFieldType::ftFloat);
-        // whatever else the coefficient rows read of it
-        for (const TDataSetRow* r : CatalogueDataSets())
-            for (const TFieldRow& f : FieldRows(QString::fromLatin1(r->Name)))
-                if (f.Kind == TFieldKind::fkLookup && QByteArray(f.LookupDataSet) == "SpKoefCDS"
-                    && Book.FieldDefs().IndexOf(QString::fromLatin1(f.LookupResult)) < 0)
-                    Book.FieldDefs().Add(QString::fromLatin1(f.LookupResult), TFieldType::ftString, 128);
-        Book.CreateDataSet();
-        for (int32_t id : {1, 2}) {
-            Book.Append();
-            Book.FieldByName("ID").SetAsInteger(id);
-            Book.FieldByName("ValFromSpr").SetAsString(id == 2 ? "Y" : "N");
-            Book.FieldByName("K").SetAsFloat(4.0);
-            Book.Post();
-        }
-    }
-};
-
-struct TRulesFixture : ::testing::Test {
-    TLocalAppServer Server;
-    TKoefBook Koefs;
-    TCatalogueDataSets Sets {&Server, [this](const QString& n) -> TDataSet* { return n == "SpKoefCDS" ? &Koefs.Book : nullptr; }};
-    TOwningWindows Windows;
-    TRuleRegistry Registry;
-    int NextGen = 500;
-    QStringList Generators;
-    std::map<QString, QString> Constants;
-    TRuleEnvironment Env {Sets, Windows,
-        [this](const QString& g) {
-            Generators << g;
-            return NextGen++;
-        },
-        [this](const QString& c) { return Constants.count(c) ? Constants[c] : QString(); }, {}, {}};
-    std::vector<std::pair<TDSMessageKind, QString>> Shown;
-
-    void SetUp() override
-    {
-        DSMessageProc = [this](TDSMessageKind k, const QString& t) { Shown.emplace_back(k, t); };
-        RegisterAllRules(Registry);
-        Registry.Hook(Env);
-    }
-    void TearDown() override { DSMessageProc = nullptr; }
-
-    // The dataset opened empty on its own fields.
-    TOrmelClientDataSet& Open(const char* name)
-    {
-        TOrmelClientDataSet& ds = Sets.ClientDataSet(name);
-        if (!ds.Active())
-            ds.CreateDataSet();
-        return ds;
-    }
-    QString LastMessage() const { return Shown.empty() ? QString() : Shown.back().second; }
-};
-
-void Set(TDataSet& ds, const char* field, const Variant& v)
-{
-    ds.FieldByName(QString::fromLatin1(field)).SetValue(v);
-}
-
-} // namespace
+using namespace ormel::client::datasets::test;
 
 TEST(RuleRegistry, NamesAndBindingsAreRegisteredOnce)
 {

@@ -1,0 +1,54 @@
+#include "client/services/RuleServices.h"
+
+#include "client/foundation/DSUnit.h"
+#include "client/services/CardSave.h"
+#include "client/services/PaymentRegisters.h"
+#include "client/services/RecordLookups.h"
+#include "client/services/ReestrMenu.h"
+#include "client/services/RowRules.h"
+#include "client/services/Services.h"
+#include "client/services/TempDataSets.h"
+#include "client/startup/GlobalInfo.h"
+#include "ui/Dialogs.h"
+
+namespace ormel::client::services {
+
+namespace {
+
+// The work-name ids the rules ask for by the program's name for them.
+int WorkNameID(const QString& AName)
+{
+    const TOrmelWorkNames& w = GlobalInfo().WorkNames;
+    const std::pair<const char*, int> ids[]
+        = {{"CadastrCostByKoef", w.CadastrCostByKoef}, {"CadastrCostByCost", w.CadastrCostByCost},
+            {"LivingSquare", w.LivingSquare}, {"TotalUsableSquare", w.TotalUsableSquare}, {"RegS", w.RegS}};
+    for (const auto& [name, id] : ids)
+        if (AName == QLatin1String(name))
+            return id;
+    return 0;
+}
+
+} // namespace
+
+void SupplyObjectRuleServices(datasets::TRuleEnvironment& AEnv)
+{
+    AEnv.DeleteDetails = [](db::TDataSet& AMaster) { DeleteDetailRecords(&AMaster); };
+    AEnv.ReestrQueryNameID = [](int32_t AReestr) { return GetReestrQueryNameID(AReestr); };
+    AEnv.KoefKind = [](const QString& AName) { return WorkNameID(AName); };
+    AEnv.SharesAtMostWhole = [](db::TDataSet& ADataSet, const QString& AKey) { return CheckSubjDoljaSum(&ADataSet, AKey); };
+    AEnv.LArDogTypeRequiresOblNazn = [](int32_t AKind) { return LArDogTypeRequiresOblNazn(AKind); };
+    AEnv.LArDogTypeRequiresLComNazn = [](int32_t AKind) { return LArDogTypeRequiresLComNazn(AKind); };
+    AEnv.CanDelArObj
+        = [](db::TDataSet& AArObj, bool ALand) { return ALand ? CheckCanDelLArObj(&AArObj) : CheckCanDelArObj(&AArObj); };
+    AEnv.HasSeasonKoef = [](int32_t AFormula) { return HasSeasonKoef(AFormula); };
+    AEnv.DocNotReferenced
+        = [](db::TDataSet& ADocs, db::TDataSet& ADetail, db::TDataSet* AMaster, const QString& AField,
+              const QString& AMasterField) { return CheckDocNotReferenced(&ADocs, &ADetail, AMaster, AField, AMasterField); };
+    AEnv.SetAuctionWinnerSum = [](db::TDataSet& AAuction, db::TDataSet& ABidders) { SetAuctionWinnerSum(&AAuction, &ABidders); };
+    AEnv.HasRecords = [](const QString& ASQL, const TSQLParams& AParams) { return SQLHasRecords(ASQL, AParams); };
+    AEnv.AskOkByDefault = [](const QString& AText) {
+        return AskButtons(AText, ui::miConfirmation, {QStringLiteral("Ок"), QStringLiteral("Отмена")}, 1) == 1;
+    };
+}
+
+} // namespace ormel::client::services
