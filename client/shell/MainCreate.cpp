@@ -174,6 +174,8 @@ void TMain::CreateWithServices()
     SetManageReportsFlag();
     InitGridLook();
     InitEmbeddedBrowser();
+    // from now on datasets open the reference books their look-ups read first
+    svc.Rules().SprBeforeOpen = [] { return true; };
 
     TimerAutoRunProc = new QTimer(this);
     TimerAutoRunProc->setSingleShot(true);

@@ -826,29 +826,17 @@ struct TOperationBooks {
     }
 };
 
-struct TAccrualsFixture : TRulesFixture {
+struct TAccrualsFixture : TAskingRulesFixture {
     TOperationBooks Books;
     TStandInAccruals Form;
-    QStringList Asked;
-    std::deque<bool> Answers; // empty: go on
     std::vector<TDateTime> DebtDays;
     double Debt = 0;
     std::vector<std::pair<TDataSet*, TDataSet*>> MarkedDone;
 
     void SetUp() override
     {
-        TRulesFixture::SetUp();
+        TAskingRulesFixture::SetUp();
         Env.RefBook = [this](const QString& n) { return Books.Find(n); };
-        auto ask = [this](const QString& t) {
-            Asked << t;
-            if (Answers.empty())
-                return true;
-            const bool a = Answers.front();
-            Answers.pop_front();
-            return a;
-        };
-        Env.AskContinue = ask;
-        Env.AskYesNo = ask;
         Env.IsUNPReestrByDog = [this](int32_t, TDataSet* card) { return card == &Form.Card && Form.ByDog; };
         Env.IsUNPTypeSumSignNegative = [](int32_t type) { return type == 7 || type == 1; };
         Env.UNPReestrCanActualSaldo = [](int32_t reestr) { return reestr == 5; };
