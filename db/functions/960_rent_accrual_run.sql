@@ -2,6 +2,13 @@
 -- contract and its tenant act in the period are priced by the contract's planned sums and written as
 -- one accrual row, with one protocol line.
 
+-- A date as the protocols write it.
+create function core.DatText(v_dat date) returns text
+  language sql immutable
+as $$
+  select to_char(v_dat, 'DD.MM.YYYY')
+$$;
+
 -- The accrual date of a period in a year: its day cut to the month's length (29 February only in
 -- leap years).
 create function public.UGetDatForPeriod(v_spperiod_id integer, v_god integer) returns date
@@ -223,7 +230,52 @@ begin
 end
 $$;
 
--- One contract for one period of a scheme: each tenant acting in the period gets the rent of its days.
+-- The period of a period type that holds a date, and its accrual date in the date's year.
+create function core.RentNachDatOfDay(v_periodtype integer, v_dat date) returns date
+  language sql stable
+as $$
+  select UGetDatForPeriod(x.ID, extract(year from v_dat)::integer)
+    from SpPeriod x
+   where x.SpPeriodType_ID = v_periodtype and extract(month from v_dat) between x.BegMes and x.EndMes
+   order by x.NumPeriod limit 1
+$$;
+
+-- Removes the contract's accruals of rent and actual use of the register and state that other runs
+-- wrote outside its term; gives the note of how many and how much.
+create function core.RentDeleteOutside(v_reestr integer, v_arenda_id integer, v_state integer, v_platoper_id integer,
+  v_after date, v_before date) returns text
+  language plpgsql
+as $$
+declare
+  v_note text := '';
+  d record;
+begin
+  for d in
+    select w.After, array_agg(n.ID) filter (where n.ID is not null) as Ids, count(n.ID) as N,
+           coalesce(sum(n.Summa), 0) as S
+      from (values (true), (false)) w(After)
+      left join UNachPlat n
+        on n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = v_arenda_id and n.SpUNPType_ID in (10, 11)
+       and n.SpUNPState_ID = v_state and coalesce(n.IsManual, 'N') <> 'Y'
+       and coalesce(n.UPlatOper_ID, 0) <> coalesce(v_platoper_id, 0)
+       and coalesce(n.UPlatOper_ID_Last, 0) <> coalesce(v_platoper_id, 0)
+       and ((w.After and n.Dat::date > v_after) or (not w.After and n.Dat::date < v_before))
+     group by w.After order by w.After desc
+  loop
+    continue when d.N = 0;
+    delete from UNachPlatDocsLink l where l.UNachPlat_ID = any (d.Ids);
+    delete from UNachPlat n where n.ID = any (d.Ids);
+    v_note := SetTextStr(v_note, case when d.After then 'Удалено начислений после даты расторжения '
+                                      else 'Удалено начислений до даты подписания ' end
+                                 || d.N || ' шт. на сумму ' || core.RunSumText(d.S) || ' руб.');
+  end loop;
+  return v_note;
+end
+$$;
+
+-- One contract for one period of a scheme: each tenant acting in the period gets the rent of its days;
+-- the days before the contract's start (its initial period) and after its termination until the
+-- premises are vacated are accrued as their own rows where the scheme says so.
 create function public.LAutoNachAP_UNP_FI_NP_One(v_reestr integer, v_spunpthreme_id integer, v_regim integer,
   v_arenda_id integer, v_forarsubjid integer, v_spperiod_id integer, v_god integer, v_state integer,
   v_platoper_id integer, v_user_id integer, v_realnach integer, v_thbeg date, v_thend date,
@@ -233,18 +285,29 @@ create function public.LAutoNachAP_UNP_FI_NP_One(v_reestr integer, v_spunpthreme
 as $$
 declare
   a record;
+  s record;
   t record;
+  q record;
   v_pbeg date := core.PeriodBegDat(v_spperiod_id, v_god);
   v_pend date := core.PeriodEndDat(v_spperiod_id, v_god);
   v_nachdat date := UGetDatForPeriod(v_spperiod_id, v_god);
+  v_ptype integer := (select x.SpPeriodType_ID from SpPeriod x where x.ID = v_spperiod_id);
   v_beg date;
   v_end date;
   v_cbeg date;
   v_cend date;
+  v_ibeg date;
+  v_ikind integer;
+  v_fact date;
+  v_after boolean;
+  v_akind integer;
+  v_cwarn text := '';
+  v_delnote text := '';
   v_warn text;
   v_err text;
   v_rent record;
   v_rsum numeric;
+  v_rtext text;
   v_pk integer;
   v_rowid integer;
   v_annual boolean;
@@ -252,6 +315,13 @@ declare
   v_note text;
   v_status integer;
   v_acting boolean;
+  v_other boolean;
+  v_pred record;
+  v_succ record;
+  v_nofi boolean := false;
+  v_yearsum numeric;
+  v_earlier numeric;
+  v_periods integer;
 begin
   select * into a from AllArendaTableView x where x.ID = v_arenda_id;
   -- only a current main contract delivered by the accrual date is accrued
@@ -263,83 +333,192 @@ begin
   if v_nachdat < v_thbeg and not (v_thend between v_pbeg and v_pend) then
     return;
   end if;
+  select * into s from SpUNPThreme x where x.ID = v_spunpthreme_id;
   v_beg := greatest(v_pbeg, v_thbeg);
   v_end := least(v_pend, v_thend);
   v_cbeg := coalesce(a.NachBegDat, a.BegDat)::date;
-  v_cend := coalesce(a.EndDat, '2079-01-01')::date
-            - case when GetConst('NotDecreaseEndDat', 'N') = 'Y' or a.EndDat is null then 0 else 1 end;
+  v_cend := coalesce(GetDogEndDat(a.EndDat)::date, '2079-01-01');
+  -- a contract continuing a previous one starts when that one ended
+  if a.PredArenda_ID is not null and coalesce(s.NotUsePredArenda, 'N') <> 'Y' then
+    select x.ID, x.EndDat into v_pred from AllArendaTableView x where x.ID = a.PredArenda_ID;
+    if v_pred.ID is null then
+      v_cwarn := 'Не найден предыдущий договор';
+    elsif v_pred.EndDat is null then
+      v_cwarn := 'Предыдущий договор не закрыт. Расчет выполнен с учетом даты начала договора ' || core.DatText(v_cbeg);
+    else
+      v_cbeg := GetDogEndDat(v_pred.EndDat)::date + 1;
+      v_cwarn := 'Имеется предыдущий договор. Дата начала переопределена на дату расторжения предыдущего договора '
+                 || core.DatText(v_pred.EndDat::date);
+    end if;
+    -- told where the start lies, not in every later period
+    if v_cbeg is null or v_cbeg not between v_beg and v_end then
+      v_cwarn := '';
+    end if;
+  end if;
+  -- re-registered into a sale or privatisation: the lease ends before the new contract
+  select x.ID, x.BegDat, x.UstRegDat into v_succ
+    from AllArendaTableView x
+   where x.PredArenda_ID = a.ID and x.SpArDogType_ID in (169, 131, 132) and x.SpState_ID in (2, 21, 3)
+   order by x.ID limit 1;
+  if v_succ.ID is not null
+     and (case when GetConst('LClosePredDogDat', '') = 'BegDat' then v_succ.BegDat
+               else coalesce(v_succ.UstRegDat, v_succ.BegDat) end)::date - 1 < v_cend then
+    v_cend := (case when GetConst('LClosePredDogDat', '') = 'BegDat' then v_succ.BegDat
+                    else coalesce(v_succ.UstRegDat, v_succ.BegDat) end)::date - 1;
+    v_nofi := true;
+    if v_cend between v_beg and v_end then
+      v_cwarn := SetTextStr(v_cwarn, 'Договор переоформлен в договор продажи/приватизации. Дата окончания договора '
+                                     || 'переопределена на ' || core.DatText(v_cend));
+    end if;
+  end if;
+  -- the initial period: within the first period's row, its own row, or actual use
+  v_ibeg := a.NachPerBegDat::date;
+  v_ikind := null;
+  if v_ibeg is not null and v_ibeg < v_cbeg then
+    if coalesce(s.DoSeparateNachAPForNachPer, 'N') = 'Y' then
+      v_ikind := 8;
+    elsif coalesce((select r.WithFI from SpUNPReestr r where r.ID = v_reestr), 'N') = 'Y'
+          and v_god >= coalesce(nullif(GetConst('WithFIYear', '1900'), '')::integer, 1900)
+          and coalesce(s.WithAPinNachPer, 'N') <> 'Y' then
+      v_ikind := 10;
+    else
+      v_cbeg := v_ibeg;
+    end if;
+  end if;
+  -- after termination until the premises are vacated
+  v_fact := coalesce(a.FactEndDat::date, '2078-01-01');
+  v_after := a.EndDat is not null and not v_nofi and coalesce(s.FIafterEndDat, 'N') = 'Y';
+  v_akind := case when coalesce(s.FIafterEndDatViceAP, 'N') = 'Y' then 11 else 10 end;
   v_annual := coalesce((select k.ApForYear from SpArDogType k where k.ID = a.SpArDogType_ID and a.IsLand = 'N'
                         union all
                         select k.ApForYear from SpLArDogType k where k.ID = a.SpArDogType_ID and a.IsLand = 'Y'
                         limit 1), 'Y') = 'Y';
-  v_acting := exists (select 1 from ArSubj s
-                       where s.Key_ID = a.ID and s.SpSubjType_ID in (1, 10) and coalesce(s.IsTestator, 'N') <> 'Y'
-                         and coalesce(s.BegDat, '1900-01-01')::date <= least(v_end, v_cend)
-                         and coalesce(s.EndDat, '2079-01-01')::date >= greatest(v_beg, v_cbeg));
+  -- another tenant acts in the period only while the contract does
+  v_acting := greatest(v_beg, v_cbeg) <= least(v_end, v_cend) and exists (select 1 from ArSubj x
+                       where x.Key_ID = a.ID and x.SpSubjType_ID in (1, 10) and coalesce(x.IsTestator, 'N') <> 'Y'
+                         and coalesce(x.BegDat, '1900-01-01')::date <= least(v_end, v_cend)
+                         and coalesce(x.EndDat, '2079-01-01')::date >= greatest(v_beg, v_cbeg));
+  if v_realnach = 1 and v_cbeg is not null and extract(year from v_cbeg) >= 1950 then
+    v_delnote := core.RentDeleteOutside(v_reestr, a.ID, v_state, v_platoper_id,
+                                        case when a.EndDat is not null or v_nofi
+                                             then core.RentNachDatOfDay(v_ptype, case when v_after then v_fact - 1
+                                                                                     else v_cend end) end,
+                                        core.RentNachDatOfDay(v_ptype, least(v_cbeg, coalesce(v_ibeg, v_cbeg))));
+    if a.EndDat is null then
+      delete from UNachPlat n
+       where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = a.ID and n.SpUNPType_ID = 19
+         and coalesce(n.IsManual, 'N') <> 'Y' and coalesce(n.UPlatOper_ID, 0) <> coalesce(v_platoper_id, 0);
+    end if;
+  end if;
   for t in
-    select s.Subj_ID, coalesce(s.BegDat, '1900-01-01')::date as B, coalesce(s.EndDat, '2079-01-01')::date as E
-      from ArSubj s
-     where s.Key_ID = a.ID and coalesce(s.IsTestator, 'N') <> 'Y'
-       and (s.SpSubjType_ID = 1 or (v_pereustup and s.SpSubjType_ID = 10))
-       and coalesce(s.BegDat, '1900-01-01')::date <= v_pend
-       and coalesce(s.EndDat, '2079-01-01')::date >= make_date(v_god, 1, 1)
-       and (coalesce(v_forarsubjid, 0) = 0 or s.Subj_ID = v_forarsubjid)
+    select x.Subj_ID, coalesce(x.BegDat, '1900-01-01')::date as B, coalesce(x.EndDat, '2079-01-01')::date as E
+      from ArSubj x
+     where x.Key_ID = a.ID and coalesce(x.IsTestator, 'N') <> 'Y'
+       and (x.SpSubjType_ID = 1 or (v_pereustup and x.SpSubjType_ID = 10))
+       and coalesce(x.BegDat, '1900-01-01')::date <= v_pend
+       and coalesce(x.EndDat, '2079-01-01')::date >= make_date(v_god, 1, 1)
+       and (coalesce(v_forarsubjid, 0) = 0 or x.Subj_ID = v_forarsubjid)
     union all
     select null, null, null
-     where not exists (select 1 from ArSubj s where s.Key_ID = a.ID and s.SpSubjType_ID in (1, 10))
+     where not exists (select 1 from ArSubj x where x.Key_ID = a.ID and x.SpSubjType_ID in (1, 10))
      order by 1
   loop
-    v_warn := ''; v_err := ''; v_note := ''; v_pk := 4; v_rowid := null; v_rsum := null;
-    if v_cbeg is null or extract(year from v_cbeg) < 1950 then
-      v_err := 'Не указана дата начала действия договора';
-    elsif t.Subj_ID is null then
-      v_err := 'ОШИБКА!!! Не определен (отсутствует) субъект начисления!';
-    elsif greatest(v_beg, v_cbeg, t.B) > least(v_end, v_cend, t.E) then
-      if not v_acting then
-        v_warn := 'Договор или субъект в указанном периоде не действует';
+    -- the pairs of this tenant: the term, the initial period of its own, the stretch after termination
+    v_other := (v_ikind is not null and greatest(v_beg, v_ibeg, t.B) <= least(v_end, v_cbeg - 1, t.E))
+               or (v_after and greatest(v_beg, v_cend + 1, t.B) <= least(v_end, v_fact - 1, t.E));
+    for q in
+      select * from (values
+        (1, 11, greatest(v_beg, v_cbeg, t.B), least(v_end, v_cend, t.E)),
+        (2, v_ikind, greatest(v_beg, v_ibeg, t.B), least(v_end, v_cbeg - 1, t.E)),
+        (3, v_akind, greatest(v_beg, v_cend + 1, t.B), least(v_end, v_fact - 1, t.E))) x(Role, Kind, B, E)
+       where x.Role = 1 or (x.Role = 2 and x.Kind is not null and x.B <= x.E) or (x.Role = 3 and v_after and x.B <= x.E)
+       order by x.Role
+    loop
+      v_warn := ''; v_err := ''; v_note := ''; v_pk := 4; v_rowid := null; v_rsum := null;
+      if q.Role = 1 then
+        v_warn := v_cwarn;
+        v_note := v_delnote;
+        v_delnote := '';
       end if;
-      if v_realnach = 1 then
-        delete from UNachPlat n
-         where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = a.ID and n.Subj_ID = t.Subj_ID and n.SpUNPType_ID = 11
-           and n.SpUNPState_ID = v_state and n.SpPeriod_ID = v_spperiod_id and n.God = v_god
-           and coalesce(n.IsManual, 'N') <> 'Y' and coalesce(n.UPlatOper_ID, 0) <> coalesce(v_platoper_id, 0);
-      end if;
-    else
-      select * into v_rent from core.RentForDays(a.ID, greatest(v_beg, v_cbeg, t.B), least(v_end, v_cend, t.E),
-                                                 v_spperiod_id, v_god, v_annual, v_warn, v_err);
-      v_warn := v_rent.v_warn;
-      v_err := v_rent.v_err;
-      if v_err = '' then
+      if v_cbeg is null or extract(year from v_cbeg) < 1950 then
+        v_err := 'Не указана дата начала действия договора';
+      elsif t.Subj_ID is null then
+        v_err := 'ОШИБКА!!! Не определен (отсутствует) субъект начисления!';
+      elsif q.B > q.E then
+        if not v_acting and not v_other then
+          v_warn := SetTextStr(v_warn, 'Договор или субъект в указанном периоде не действует');
+        end if;
+        if v_realnach = 1 then
+          delete from UNachPlat n
+           where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = a.ID and n.Subj_ID = t.Subj_ID and n.SpUNPType_ID = 11
+             and n.SpUNPState_ID = v_state and n.SpPeriod_ID = v_spperiod_id and n.God = v_god
+             and coalesce(n.IsManual, 'N') <> 'Y' and coalesce(n.UPlatOper_ID, 0) <> coalesce(v_platoper_id, 0)
+             and coalesce(n.UPlatOper_ID_Last, 0) <> coalesce(v_platoper_id, 0);
+        end if;
+      else
+        select * into v_rent from core.RentForDays(a.ID, q.B, q.E, v_spperiod_id, v_god, v_annual, v_warn, v_err);
+        v_warn := v_rent.v_warn;
+        v_err := v_rent.v_err;
         v_rsum := v_rent.v_sum;
-        select x.v_protkind, x.v_note, x.v_row_id, x.v_warn into v_pk, v_note, v_rowid, v_warn
-          from DoNach(v_reestr, a.ID, t.Subj_ID, 11, v_state, v_spperiod_id, v_god, v_nachdat, v_rsum, a.SpKBK_ID,
-                      'АП(' || v_rent.v_text || ')', v_regim, v_platoper_id, v_user_id, v_realnach,
-                      coalesce(v_forarsubjid, 0) = 0, v_warn) x;
-        if v_pk in (1, 2) then
-          v_alldogovorssum := v_alldogovorssum + 1;
-          v_allsum := v_allsum + v_rsum;
+        v_rtext := v_rent.v_text;
+        -- the year's last period makes the year's rows the annual sum when they miss it by kopecks
+        if q.Role = 1 and coalesce(s.LastPeriodForFullSum, 'N') = 'Y' and v_annual
+           and extract(year from v_cbeg) < v_god and v_cbeg <= make_date(v_god, 1, 1)
+           and v_cend >= make_date(v_god, 12, 31) and t.B <= make_date(v_god, 1, 1) and t.E >= make_date(v_god, 12, 31)
+           and not exists (select 1 from SpPeriod x where x.SpPeriodType_ID = v_ptype
+                            and x.NumPeriod > (select y.NumPeriod from SpPeriod y where y.ID = v_spperiod_id)) then
+          select min(x.ArLgotSum) into v_yearsum
+            from AllArSumView x
+           where x.Key_ID = a.ID and coalesce(x.BegDat, '1900-01-01')::date <= make_date(v_god, 12, 31)
+             and coalesce(x.EndDat, '2079-01-01')::date >= make_date(v_god, 1, 1)
+          having count(distinct x.ArLgotSum) = 1
+             and min(coalesce(x.BegDat, '1900-01-01')::date) <= make_date(v_god, 1, 1)
+             and max(coalesce(x.EndDat, '2079-01-01')::date) >= make_date(v_god, 12, 31);
+          v_periods := (select count(*) from SpPeriod x where x.SpPeriodType_ID = v_ptype);
+          select coalesce(sum(n.Summa), 0) into v_earlier
+            from UNachPlat n
+           where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = a.ID and n.Subj_ID = t.Subj_ID and n.SpUNPType_ID = 11
+             and n.SpUNPState_ID = v_state and n.God = v_god and n.SpPeriod_ID is distinct from v_spperiod_id;
+          if v_yearsum is not null and v_yearsum <> v_earlier + v_rsum and abs(v_earlier + v_rsum - v_yearsum) < v_periods then
+            v_rsum := v_yearsum - v_earlier;
+            v_rtext := core.RunSumText(v_yearsum) || ' - ' || core.RunSumText(v_earlier);
+          end if;
+        end if;
+        if v_err = '' then
+          select x.v_protkind, x.v_note, x.v_row_id, x.v_warn into v_pk, v_rtext, v_rowid, v_warn
+            from DoNach(v_reestr, a.ID, t.Subj_ID, q.Kind, v_state, v_spperiod_id, v_god, v_nachdat, v_rsum, a.SpKBK_ID,
+                        case when q.Role = 2 and q.Kind = 8
+                             then 'АП с ' || core.DatText(q.B) || ' по ' || core.DatText(q.E) || ' (' || v_rtext || ')'
+                             when q.Kind = 10 then 'ФИ_(' || v_rtext || ')'
+                             else 'АП(' || v_rtext || ')' end,
+                        v_regim, v_platoper_id, v_user_id, v_realnach, coalesce(v_forarsubjid, 0) = 0, v_warn) x;
+          v_note := SetTextStr(v_note, v_rtext);
+          if v_pk in (1, 2) then
+            v_alldogovorssum := v_alldogovorssum + 1;
+            v_allsum := v_allsum + v_rsum;
+          end if;
         end if;
       end if;
-    end if;
-    v_note := coalesce(v_note, '');
-    v_alldogovors := v_alldogovors + 1;
-    if v_err <> '' then
-      v_allerr := v_allerr + 1;
-      v_status := 2;
-      v_note := SetTextStr('ОШИБКИ!!! ' || E'\r\n' || v_err, v_note);
-    elsif v_warn <> '' then
-      v_allwarn := v_allwarn + 1;
-      v_status := 1;
-      v_note := SetTextStr(v_note, 'ПРЕДУПРЕЖДЕНИЯ:' || E'\r\n' || v_warn);
-    else
-      v_allok := v_allok + 1;
-      v_status := 0;
-    end if;
-    if v_realnach = 1 then
-      perform core.AddArProtocol(v_platoper_id, a.ID, t.Subj_ID, 150, v_rowid, null,
-                                 case when v_pk in (1, 2) then v_rsum end, v_pk, v_status, v_note);
-    end if;
-    v_resstr := SetTextStr(v_resstr, v_note);
+      v_note := coalesce(v_note, '');
+      v_alldogovors := v_alldogovors + 1;
+      if v_err <> '' then
+        v_allerr := v_allerr + 1;
+        v_status := 2;
+        v_note := SetTextStr('ОШИБКИ!!! ' || E'\r\n' || v_err, v_note);
+      elsif v_warn <> '' then
+        v_allwarn := v_allwarn + 1;
+        v_status := 1;
+        v_note := SetTextStr(v_note, 'ПРЕДУПРЕЖДЕНИЯ:' || E'\r\n' || v_warn);
+      else
+        v_allok := v_allok + 1;
+        v_status := 0;
+      end if;
+      if v_realnach = 1 then
+        perform core.AddArProtocol(v_platoper_id, a.ID, t.Subj_ID, 150, v_rowid, null,
+                                   case when v_pk in (1, 2) then v_rsum end, v_pk, v_status, v_note);
+      end if;
+      v_resstr := SetTextStr(v_resstr, v_note);
+    end loop;
   end loop;
 end
 $$;

@@ -1,5 +1,6 @@
 -- The register-wide accrual of instalment buy-out contracts: each contract of an instalment scheme is
--- run by its scheme's schedule algorithm; contracts of other algorithms are left alone.
+-- run by its scheme's schedule algorithm; contracts of other algorithms are left alone. A supplementary
+-- agreement is scheduled with its contract, not again on its own.
 create function public.aAutoNachCP(v_reestr integer, v_spunpthreme_id integer, v_forardogid integer,
   v_spunpstate_id integer, v_platoper_id integer, v_user_id integer, v_realnach integer,
   inout v_alldogovors integer, inout v_resstr text, v_spbase_id integer default 0,
@@ -26,7 +27,7 @@ begin
     select x.ID, x.SpUNPThreme_ID, t.AutoNachAP
       from AllArendaTableView x
       join SpUNPThreme t on t.ID = x.SpUNPThreme_ID
-     where x.SpUNPReestr_ID = v_reestr and t.IsCredit = 'Y'
+     where x.SpUNPReestr_ID = v_reestr and t.IsCredit = 'Y' and coalesce(nullif(x.Main_ID, 0), x.ID) = x.ID
        and (coalesce(v_spunpthreme_id, 0) = 0 or x.SpUNPThreme_ID = v_spunpthreme_id)
        and (coalesce(v_forardogid, 0) = 0 or x.ID = v_forardogid)
        and (coalesce(v_forspardogtype_id, 0) = 0 or x.SpArDogType_ID = v_forspardogtype_id)

@@ -49,11 +49,6 @@ constexpr const char* kFixture = R"(
       (9962, 9301, 9612, 9713, 2, 9912, 9502, '2024-02-11', 50),
       (9963, 9301, 9611, 9713, 2, 12, null, '2024-03-01', 3.5),
       (9964, 9302, 9611, 9713, 2, 9912, 9503, '2024-02-11', 70);
-    create function public.aAutoNachCP_VG(v_reestr integer, v_spunpthreme_id integer, v_forardog_id integer,
-      inout v_resstr text) language plpgsql as $$
-    begin
-      v_resstr := 'график ' || v_forardog_id;
-    end $$;
     create function public.t_nach(v_reestr integer, v_spunpthreme_id integer, v_forardogid integer,
       inout v_alldogovors integer, inout v_resstr text, v_instage boolean default null, inout v_allsum numeric default 0)
       language plpgsql as $$
@@ -98,7 +93,11 @@ TEST_F(PaymentRunProcedures, DispatchersRunTheNamedAlgorithmOrRefuse)
         {contract.c_str(), "3|1234.565|9301|9321|9611|f|1"},
         {failing.c_str(), "сбой алгоритма", true},
         {noScheme.c_str(), "1|0||1"},
-        {buyOuts.c_str(), "2|0|график 9613|1"},
+        // the schedule algorithm of 9613's scheme runs and finds nothing to schedule by
+        {buyOuts.c_str(),
+            "2|0|В таблице планируемых плат НЕ УКАЗАНА сумма выкупа\r\nНЕ УКАЗАН покупатель по договору\r\nНЕ УКАЗАН срок "
+            "рассрочки\r\nНЕ УКАЗАНА дата начала рассрочки\r\nНЕ УКАЗАНА дата ставки рефинансирования\r\nНЕ УКАЗАН КБК "
+            "договора|1"},
         {noFunction.c_str(), "Ошибка! Не найден алгоритм автоматического начисления арендной платы.", true},
         {"select v_checkcode from UAutoNachPenja(9302, 0, 0, 0, '2024-04-01', 9401, 1, 1, 0, 0, 0, 0, 0, 0, 0, '', 0, 'N', "
          "null, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)",

@@ -13,6 +13,15 @@ namespace {
 // 29th and 31st. Scheme 9361 of the quarters. Contracts of 2024: 9621 from 15.02 at 36600 a year;
 // 9622 at 12000 to 29.02 and 24000 from 01.03; 9623 without a tenant; 9624 whose sum starts in March;
 // 9625 as 9621, of register 9382.
+// Register 9383, at 36600 a year from 2023 (the demo counts a contract's last day as its end date and
+// ends a re-registered lease the day before its successor's start): 9626 ended 01.05.2024, vacated
+// 16.06.2024, on scheme 9362 accruing actual use after termination and the initial period apart, with an
+// accrual of the third quarter from another run; 9627 from 10.04.2024 with an accrual of the first
+// quarter; land leases 700009628 (scheme 9362) and 700009629 from 01.03.2024 with an initial period
+// from 01.02.2024; 9631 continuing 9626; 9632 continuing a contract that does not exist; 9633
+// re-registered into sale 9634 from 16.05.2024. 9630 and 9635 at 1000 a year by thirds of the year,
+// whole thirds a third of the sum, on scheme 9363 that makes the year's last third up to the annual sum
+// and 9364 that does not.
 constexpr const char* kFixture = R"(
     insert into SpPeriodType (ID, Name, IsExcreteFullPeriod) values (9331, 'Квартал т', 'Y'), (9332, 'Месяц т', 'N');
     insert into SpPeriod (ID, Name, SpPeriodType_ID, BegMes, EndMes, NumPeriod, NachApMes, NachApDay) values
@@ -46,6 +55,47 @@ constexpr const char* kFixture = R"(
       (9665, 9625, 9625, 36600, 36600, '2024-02-15', '2024-12-31');
     insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) values
       (9411, 9381, 101), (9412, 9381, 100), (9413, 9381, 100), (9414, 9381, 101), (9415, 9381, 101), (9416, 9381, 101);
+    insert into SpPeriodType (ID, Name, IsExcreteFullPeriod) values (9333, 'Треть т', 'Y');
+    insert into SpPeriod (ID, Name, SpPeriodType_ID, BegMes, EndMes, NumPeriod, NachApMes, NachApDay) values
+      (9354, 'I т', 9333, 1, 4, 1, 4, 28), (9355, 'II т', 9333, 5, 8, 2, 8, 28), (9356, 'III т', 9333, 9, 12, 3, 12, 28);
+    insert into SpUNPThreme (ID, Name, SpPeriodType_ID, AutoNachAP, FIafterEndDat, DoSeparateNachAPForNachPer) values
+      (9362, 'Кварталы ФИ', 9331, 'LAutoNachAP_ThP', 'Y', 'Y');
+    insert into SpUNPThreme (ID, Name, SpPeriodType_ID, AutoNachAP, LastPeriodForFullSum) values
+      (9363, 'Трети', 9333, 'LAutoNachAP_ThP', 'Y'), (9364, 'Трети без', 9333, 'LAutoNachAP_ThP', null);
+    insert into SpUNPReestr (ID, Name, UNP_Ar) values (9383, 'Аренда т3', 'N');
+    insert into SpLArDogType (ID, Name, SpUNPReestr_ID) values (9391, 'Аренда земли т', 9383);
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpArDogType_ID,
+                        BegDat, EndDat, FactEndDat, DeliveryDat, SpKBK_ID, PredArenda_ID) values
+      (9626, 9626, 9626, 0, 2, 'Р-6', 9383, 9362, 130, '2024-01-01', '2024-05-01', '2024-06-16', '2024-01-01', 1, null),
+      (9627, 9627, 9627, 0, 2, 'Р-7', 9383, 9361, 130, '2024-04-10', null, null, '2024-04-10', 1, null),
+      (9630, 9630, 9630, 0, 2, 'Р-10', 9383, 9363, 130, '2023-01-01', null, null, '2023-01-01', 1, null),
+      (9631, 9631, 9631, 0, 2, 'Р-11', 9383, 9361, 130, '2024-04-15', null, null, '2024-04-15', 1, 9626),
+      (9632, 9632, 9632, 0, 2, 'Р-12', 9383, 9361, 130, '2024-04-15', null, null, '2024-04-15', 1, 9699),
+      (9633, 9633, 9633, 0, 2, 'Р-13', 9383, 9361, 130, '2024-01-01', null, null, '2024-01-01', 1, null),
+      (9634, 9634, 9634, 0, 2, 'П-14', 9382, null, 169, '2024-05-16', null, null, '2024-05-16', 1, 9633),
+      (9635, 9635, 9635, 0, 2, 'Р-15', 9383, 9364, 130, '2023-01-01', null, null, '2023-01-01', 1, null);
+    update Arenda set UstRegDat = '2024-06-01' where ID = 9634;
+    insert into LArenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpLArDogType_ID, SpUNPThreme_ID, BegDat,
+                         NachPerBegDat, DeliveryDat, SpKBK_ID) values
+      (700009628, 700009628, 700009628, 0, 2, 'З-8', 9391, 9362, '2024-03-01', '2024-02-01', '2024-01-10', 1),
+      (700009629, 700009629, 700009629, 0, 2, 'З-9', 9391, 9361, '2024-03-01', '2024-02-01', '2024-01-10', 1);
+    insert into UNPThreme (ID, Key_ID, SpUNPThreme_ID, BegDat)
+    select 9670 + row_number() over (order by x.ID), x.ID, x.SpUNPThreme_ID, '2023-01-01' from AllArendaTableView x
+     where x.ID in (9626, 9627, 9630, 9631, 9632, 9633, 9635, 700009628, 700009629);
+    insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat)
+    select 9680 + row_number() over (order by x.ID), x.ID, 9721, 1, '2023-01-01' from AllArendaTableView x
+     where x.ID in (9626, 9627, 9630, 9631, 9632, 9633, 9635, 700009628, 700009629);
+    insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat)
+    select 9690 + row_number() over (order by x.ID), x.ID, x.ID, 36600, case when x.ID in (9630, 9635) then 1000 else 36600 end,
+           '2023-01-01' from Arenda x where x.ID in (9626, 9627, 9630, 9631, 9632, 9633, 9635);
+    insert into LArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat) values
+      (9698, 700009628, 700009628, 36600, 36600, '2024-01-01'), (9699, 700009629, 700009629, 36600, 36600, '2024-01-01');
+    insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) values (9417, 9383, 101), (9418, 9383, 101), (9419, 9383, 101),
+      (9420, 9383, 101);
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, UPlatOper_ID, Dat, Summa, God,
+                           SpPeriod_ID) values
+      (9691, 9383, 9626, 9721, 2, 11, 9420, '2024-09-30', 9150, 2024, 9343),
+      (9692, 9383, 9627, 9721, 2, 11, 9420, '2024-03-31', 100, 2024, 9341);
 )";
 
 class RentAccrualRun : public FixtureSuite {
@@ -153,4 +203,85 @@ TEST_F(RentAccrualRun, AContractsOwnRunNamesEachOfItsPeriods)
     EXPECT_EQ(V("select v_resstr from UAutoNachAP(9382, 0, 1, 9625, 0, 9343, 9343, 2024, '2024-09-30', 2, 9416, 1, 1, 0, 0, "
                 "0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)"),
         "Выполнено новое начисление 9150.00 руб.\r\nАП(36600.00/4)");
+}
+
+TEST_F(RentAccrualRun, TerminationInitialPeriodsAndContractChainsShapeTheDaysAccrued)
+{
+    EXPECT_EQ(V("select concat_ws('|', v_alldogovors, v_allok, v_allwarn, v_allerr, v_allsum, v_checkcode) from "
+                "UAutoNachAP(9383, 0, 1, 0, 0, 9341, 9343, 2024, '2024-03-31', 2, 9417, 1, 1, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, "
+                "0, 2024, 0)"),
+        "24|19|5|0|129683.32|1");
+    auto rows = [](const char* AContract) {
+        return std::string("select string_agg(concat_ws('|', SpUNPType_ID, Dat::date, Summa, Prim), ',' order by Dat, "
+                           "SpUNPType_ID) from UNachPlat where Arenda_ID = ")
+            + AContract;
+    };
+    auto notes = [](const char* AContract) {
+        return std::string("select string_agg(concat_ws('|', SpArProtocol_ID, SpOperStatus_ID, replace(Prim, E'\\r\\n', '/')), "
+                           "',' order by ID) from UArProtocol where UPlatOper_ID = 9417 and Arenda_ID = ")
+            + AContract;
+    };
+    Check({
+        // the term to its last day, actual use to the day before vacating; the third quarter's row of
+        // another run is removed and nothing is accrued there
+        {rows("9626").c_str(),
+            "11|2024-03-31|9150.00|АП(36600.00/4),10|2024-06-30|4500.00|ФИ_(36600.00*45/366),11|2024-06-30|3100.00|АП(36600.00*"
+            "31/366)"},
+        {notes("9626").c_str(),
+            "1|0|Удалено начислений после даты расторжения 1 шт. на сумму 9150.00 руб./Выполнено новое начисление 9150.00 "
+            "руб./АП(36600.00/4),"
+            "1|0|Выполнено новое начисление 3100.00 руб./АП(36600.00*31/366),"
+            "1|0|Выполнено новое начисление 4500.00 руб./ФИ_(36600.00*45/366),"
+            "4|1|ПРЕДУПРЕЖДЕНИЯ:/Договор или субъект в указанном периоде не действует"},
+        // an accrual before the signing goes
+        {rows("9627").c_str(), "11|2024-06-30|8200.00|АП(36600.00*82/366),11|2024-09-30|9150.00|АП(36600.00/4)"},
+        {"select split_part(Prim, E'\\r\\n', 1) from UArProtocol where UPlatOper_ID = 9417 and Arenda_ID = 9627 "
+         "order by ID limit 1",
+            "Удалено начислений до даты подписания 1 шт. на сумму 100.00 руб."},
+        // the initial period as a row of its own, or within the first period
+        {rows("700009628").c_str(),
+            "8|2024-03-31|2900.00|АП с 01.02.2024 по 29.02.2024 (36600.00*29/366),11|2024-03-31|3100.00|АП(36600.00*31/366),"
+            "11|2024-06-30|9150.00|АП(36600.00/4),11|2024-09-30|9150.00|АП(36600.00/4)"},
+        {rows("700009629").c_str(),
+            "11|2024-03-31|6000.00|АП(36600.00*60/366),11|2024-06-30|9150.00|АП(36600.00/4),11|2024-09-30|9150.00|АП(36600.00/"
+            "4)"},
+        // a successor starts after its predecessor's last day; told in the period the start lies in
+        {notes("9631").c_str(),
+            "1|1|Выполнено новое начисление 6000.00 руб./АП(36600.00*60/366)/ПРЕДУПРЕЖДЕНИЯ:/Имеется предыдущий договор. Дата "
+            "начала переопределена на дату расторжения предыдущего договора 01.05.2024,"
+            "1|0|Выполнено новое начисление 9150.00 руб./АП(36600.00/4)"},
+        {"select replace(Prim, E'\\r\\n', '/') from UArProtocol where UPlatOper_ID = 9417 and Arenda_ID = 9632 order by ID "
+         "limit 1",
+            "Выполнено новое начисление 7700.00 руб./АП(36600.00*77/366)/ПРЕДУПРЕЖДЕНИЯ:/Не найден предыдущий договор"},
+        // a lease re-registered into a sale ends before the sale begins
+        {notes("9633").c_str(),
+            "1|0|Выполнено новое начисление 9150.00 руб./АП(36600.00/4),"
+            "1|1|Выполнено новое начисление 4500.00 руб./АП(36600.00*45/366)/ПРЕДУПРЕЖДЕНИЯ:/Договор переоформлен в договор "
+            "продажи/приватизации. Дата окончания договора переопределена на 15.05.2024,"
+            "4|1|ПРЕДУПРЕЖДЕНИЯ:/Договор или субъект в указанном периоде не действует"},
+    });
+
+    // a second run replaces the rows it finds; no more deletions are told
+    EXPECT_EQ(V("select concat_ws('|', v_allok, v_allwarn, v_allsum) from UAutoNachAP(9383, 0, 1, 9626, 0, 9341, 9343, 2024, "
+                "'2024-03-31', 2, 9418, 1, 1, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)"),
+        "3|1|16750.00");
+    EXPECT_EQ(V(rows("9626")),
+        "11|2024-03-31|9150.00|АП(36600.00/4),10|2024-06-30|4500.00|ФИ_(36600.00*45/366),11|2024-06-30|3100.00|АП(36600.00*"
+        "31/366)");
+}
+
+TEST_F(RentAccrualRun, TheYearsLastPeriodMakesTheYearTheAnnualSum)
+{
+    auto run = [](const char* AContract) {
+        return std::string("select replace(v_resstr, E'\\r\\n', '/') from UAutoNachAP(9383, 0, 1, ") + AContract
+            + ", 0, 9341, 9344, 2024, '2024-03-31', 2, 9419, 1, 1, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)";
+    };
+    EXPECT_EQ(V(run("9630")),
+        "I т:/Выполнено новое начисление 333.33 руб./АП(1000.00/3)/II т:/Выполнено новое начисление 333.33 руб./АП(1000.00/3)/"
+        "III т:/Выполнено новое начисление 333.34 руб./АП(1000.00 - 666.66)");
+    EXPECT_EQ(V("select sum(Summa) from UNachPlat where Arenda_ID = 9630 and God = 2024"), "1000.00");
+    // without the scheme's flag the last third is a third like the others
+    V(run("9635"));
+    EXPECT_EQ(V("select string_agg(Summa::text, ',' order by Dat) from UNachPlat where Arenda_ID = 9635 and God = 2024"),
+        "333.33,333.33,333.33");
 }
