@@ -68,13 +68,35 @@ begin
 end
 $$;
 
+-- New accrual rows of a run wait in a transaction-local table and go into UNachPlat 200 at a time.
+create function core.RentStageOpen() returns void
+  language plpgsql
+as $$
+begin
+  if to_regclass('pg_temp.t_unachplat_stage') is null then
+    create temp table t_unachplat_stage (like UNachPlat including defaults) on commit drop;
+  end if;
+end
+$$;
+
+create function core.RentStageFlush() returns void
+  language plpgsql
+as $$
+begin
+  perform core.RentStageOpen();
+  insert into UNachPlat select * from t_unachplat_stage;
+  truncate t_unachplat_stage;
+end
+$$;
+
 -- Writes one accrual of a contract and tenant for a period (mode 0 keeps what is there, mode 1
 -- replaces rows not entered by hand) and its protocol line; gives the protocol kind (1 written, 2
 -- replaced, 3 kept, 4 nothing), the note and the warnings.
 create function public.DoNach(v_reestr integer, v_arenda_id integer, v_subj_id integer, v_kind integer,
   v_state integer, v_spperiod_id integer, v_god integer, v_dat date, v_summa numeric, v_kbk integer, v_expl text,
   v_regim integer, v_platoper_id integer, v_user_id integer, v_realnach integer, v_allsubjects boolean,
-  inout v_warn text, out v_protkind integer, out v_note text, out v_row_id integer)
+  inout v_warn text, v_extrastate integer default null, v_stage boolean default false, v_logsession integer default null,
+  v_docs_id integer default null, out v_protkind integer, out v_note text, out v_row_id integer)
   language plpgsql
 as $$
 declare
@@ -96,7 +118,7 @@ begin
     left join SpPeriod o on o.ID = n.SpPeriod_ID
     join SpPeriod p on p.ID = v_spperiod_id
    where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = v_arenda_id and n.Subj_ID = v_subj_id
-     and n.SpUNPType_ID in (v_kind, v_companion) and n.God = v_god and n.SpUNPState_ID = v_state
+     and n.SpUNPType_ID in (v_kind, v_companion) and n.God = v_god and n.SpUNPState_ID in (v_state, v_extrastate)
      and (o.ID is null or (o.BegMes <= p.EndMes and o.EndMes >= p.BegMes))
      and coalesce(n.UPlatOper_ID_Last, 0) <> coalesce(v_platoper_id, 0)
      and n.Summa * v_sum >= 0;
@@ -139,8 +161,12 @@ begin
     update UNachPlat n
        set Subj_ID = v_subj_id, Dat = v_dat, SpPeriod_ID = v_spperiod_id, God = v_god, Summa = v_sum, SpKBK_ID = v_kbk,
            Prim = v_expl, SpUNPType_ID = v_kind, SpUNPState_ID = v_state, UPlatOper_ID_Last = v_platoper_id,
+           Docs_ID = coalesce(v_docs_id, n.Docs_ID),
            ChangeDat = localtimestamp, User_ID = v_user_id, LastAccess = localtimestamp
      where n.ID = v_row_id;
+    if v_logsession is not null then
+      insert into UNachPlatLog select v_logsession, n.* from UNachPlat n where n.ID = v_row_id;
+    end if;
     v_protkind := 2;
   else
     if v_old.N > 1 then
@@ -156,10 +182,18 @@ begin
     end if;
     if v_realnach = 1 then
       v_row_id := gen.GetGenValue('UNachPlat');
-      insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, UPlatOper_ID, UPlatOper_ID_Last,
-                             SpUNPType_ID, Dat, SpPeriod_ID, God, Summa, SpKBK_ID, Prim, User_ID, ChangeDat, LastAccess)
+      perform core.RentStageOpen();
+      insert into t_unachplat_stage (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, UPlatOper_ID, UPlatOper_ID_Last,
+                                     SpUNPType_ID, Dat, SpPeriod_ID, God, Summa, SpKBK_ID, Prim, User_ID, ChangeDat,
+                                     LastAccess, Docs_ID)
       values (v_row_id, v_reestr, v_arenda_id, v_subj_id, v_state, v_platoper_id, v_platoper_id, v_kind, v_dat,
-              v_spperiod_id, v_god, v_sum, v_kbk, v_expl, v_user_id, localtimestamp, localtimestamp);
+              v_spperiod_id, v_god, v_sum, v_kbk, v_expl, v_user_id, localtimestamp, localtimestamp, v_docs_id);
+      if v_logsession is not null then
+        insert into UNachPlatLog select v_logsession, n.* from t_unachplat_stage n where n.ID = v_row_id;
+      end if;
+      if not v_stage or (select count(*) from t_unachplat_stage) >= 200 then
+        perform core.RentStageFlush();
+      end if;
     end if;
   end if;
   v_note := SetTextStr(v_note, 'Выполнено новое начисление ' || core.RunSumText(v_sum) || ' руб.' || E'\r\n' || v_expl);
@@ -280,7 +314,8 @@ create function public.LAutoNachAP_UNP_FI_NP_One(v_reestr integer, v_spunpthreme
   v_arenda_id integer, v_forarsubjid integer, v_spperiod_id integer, v_god integer, v_state integer,
   v_platoper_id integer, v_user_id integer, v_realnach integer, v_thbeg date, v_thend date,
   inout v_alldogovors integer, inout v_allok integer, inout v_allwarn integer, inout v_allerr integer,
-  inout v_allsum numeric, inout v_alldogovorssum numeric, inout v_resstr text)
+  inout v_allsum numeric, inout v_alldogovorssum numeric, inout v_resstr text, v_instage boolean default false,
+  v_unachplatlog_session_id integer default null)
   language plpgsql
 as $$
 declare
@@ -322,10 +357,23 @@ declare
   v_yearsum numeric;
   v_earlier numeric;
   v_periods integer;
+  v_kind integer;
+  v_pret boolean;
+  v_forfeit boolean;
+  v_due boolean := false;
+  v_checkdat date;
+  v_kbk integer;
+  v_penkbk integer;
+  v_cr record;
+  v_off numeric;
+  v_done numeric;
+  v_offnote text;
 begin
+  perform core.RentStageOpen();
   select * into a from AllArendaTableView x where x.ID = v_arenda_id;
   -- only a current main contract delivered by the accrual date is accrued
-  if a.ID is null or a.SpState_ID not in (2, 21, 3) or coalesce(a.Parent_ID, 0) not in (0, a.ID)
+  if a.ID is null or not (a.SpState_ID in (2, 21, 3) or (a.SpState_ID = 4 and a.SpArDogType_ID in (137, 138, 128)))
+     or coalesce(a.Parent_ID, 0) not in (0, a.ID)
      or (v_realnach = 1 and coalesce(a.IsClosed, 'N') = 'Y') or coalesce(a.DeliveryDat, a.BegDat)::date > v_nachdat then
     return;
   end if;
@@ -334,6 +382,20 @@ begin
     return;
   end if;
   select * into s from SpUNPThreme x where x.ID = v_spunpthreme_id;
+  -- the scheme's own state stands for the live one; kind 137 accrues reference rows unless its scheme
+  -- accrues live ones
+  if v_state = 2 and s.SpUNPState_ID is not null then
+    v_state := s.SpUNPState_ID;
+  end if;
+  if a.SpArDogType_ID = 137 and coalesce(s.SpUNPState_ID, 0) <> 2 then
+    v_state := 4;
+  end if;
+  -- a pretension contract's rent is actual use, and it replaces live rows too
+  v_pret := coalesce((select k.IsPretension from SpArDogType k where k.ID = a.SpArDogType_ID and a.IsLand = 'N'
+                      union all
+                      select k.IsPretension from SpLArDogType k where k.ID = a.SpArDogType_ID and a.IsLand = 'Y'
+                      limit 1), 'N') = 'Y';
+  v_kind := case when v_pret then 10 else 11 end;
   v_beg := greatest(v_pbeg, v_thbeg);
   v_end := least(v_pend, v_thend);
   v_cbeg := coalesce(a.NachBegDat, a.BegDat)::date;
@@ -387,8 +449,38 @@ begin
   end if;
   -- after termination until the premises are vacated
   v_fact := coalesce(a.FactEndDat::date, '2078-01-01');
-  v_after := a.EndDat is not null and not v_nofi and coalesce(s.FIafterEndDat, 'N') = 'Y';
-  v_akind := case when coalesce(s.FIafterEndDatViceAP, 'N') = 'Y' then 11 else 10 end;
+  v_forfeit := s.PenaltyAfterEndDat_Days is not null and a.EndDat is not null and not v_nofi;
+  if v_forfeit then
+    -- twice the rent after termination for a contract that ended after the check date, or without one
+    -- for a contract longer than the days allowed
+    v_checkdat := coalesce(
+      (select max(d.EndDat)::date from Docs d join SpDocNapr n on n.ID = d.SpDocNapr_ID
+        where d.Key_ID = a.ID and n.WorkName = 'PenaltyAfterEndDat_CheckDat' and coalesce(d.IsDel, 'N') <> 'Y'),
+      (select max(coalesce(k.OnDat, k.BegDat))::date
+         from (select Key_ID, SpKoef_ID, OnDat, BegDat from Koef union all select Key_ID, SpKoef_ID, OnDat, BegDat from LKoef) k
+         join SpKoef x on x.ID = k.SpKoef_ID
+        where k.Key_ID = a.ID and x.WorkName = 'PenaltyAfterEndDat_CheckDat'));
+    v_due := case when v_checkdat is not null then a.EndDat::date > v_checkdat
+                  else a.EndDat::date - v_cbeg > coalesce(
+                         (select k.Val from (select Key_ID, SpKoef_ID, Val, ID from Koef
+                                             union all select Key_ID, SpKoef_ID, Val, ID from LKoef) k
+                            join SpKoef x on x.ID = k.SpKoef_ID
+                           where k.Key_ID = a.ID and x.WorkName = 'PenaltyAfterEndDat_Days' order by k.ID limit 1),
+                         s.PenaltyAfterEndDat_Days) end;
+    if not v_due and v_realnach = 1 then
+      delete from UNachPlat n
+       where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = a.ID and n.SpUNPType_ID = 19 and n.UPlatOper_ID is not null
+         and coalesce(n.IsManual, 'N') <> 'Y' and n.UPlatOper_ID <> coalesce(v_platoper_id, 0);
+    end if;
+  end if;
+  v_after := a.EndDat is not null and not v_nofi and (coalesce(s.FIafterEndDat, 'N') = 'Y' or v_due);
+  v_akind := case when v_due then 19 when coalesce(s.FIafterEndDatViceAP, 'N') = 'Y' then 11 else 10 end;
+  v_penkbk := a.SpKBK_ID;
+  if v_due and exists (select 1 from SpUNPReestr r where r.ID = 245 and coalesce(r.IsDel, 'N') <> 'Y')
+     and (select u.Use_SpKBK_ID_ForPenja from SpUNPType u where u.ID = 19) = 'Y' then
+    v_penkbk := coalesce((select case when k.SpKBK_ID_ForPenja ~ '^\s*[0-9]+\s*$' then btrim(k.SpKBK_ID_ForPenja)::integer end
+                            from SpKBK k where k.ID = a.SpKBK_ID), a.SpKBK_ID);
+  end if;
   v_annual := coalesce((select k.ApForYear from SpArDogType k where k.ID = a.SpArDogType_ID and a.IsLand = 'N'
                         union all
                         select k.ApForYear from SpLArDogType k where k.ID = a.SpArDogType_ID and a.IsLand = 'Y'
@@ -428,7 +520,7 @@ begin
                or (v_after and greatest(v_beg, v_cend + 1, t.B) <= least(v_end, v_fact - 1, t.E));
     for q in
       select * from (values
-        (1, 11, greatest(v_beg, v_cbeg, t.B), least(v_end, v_cend, t.E)),
+        (1, v_kind, greatest(v_beg, v_cbeg, t.B), least(v_end, v_cend, t.E)),
         (2, v_ikind, greatest(v_beg, v_ibeg, t.B), least(v_end, v_cbeg - 1, t.E)),
         (3, v_akind, greatest(v_beg, v_cend + 1, t.B), least(v_end, v_fact - 1, t.E))) x(Role, Kind, B, E)
        where x.Role = 1 or (x.Role = 2 and x.Kind is not null and x.B <= x.E) or (x.Role = 3 and v_after and x.B <= x.E)
@@ -450,8 +542,9 @@ begin
         end if;
         if v_realnach = 1 then
           delete from UNachPlat n
-           where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = a.ID and n.Subj_ID = t.Subj_ID and n.SpUNPType_ID = 11
-             and n.SpUNPState_ID = v_state and n.SpPeriod_ID = v_spperiod_id and n.God = v_god
+           where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = a.ID and n.Subj_ID = t.Subj_ID
+             and n.SpUNPType_ID = v_kind and n.SpUNPState_ID = v_state and n.SpPeriod_ID = v_spperiod_id
+             and n.God = v_god
              and coalesce(n.IsManual, 'N') <> 'Y' and coalesce(n.UPlatOper_ID, 0) <> coalesce(v_platoper_id, 0)
              and coalesce(n.UPlatOper_ID_Last, 0) <> coalesce(v_platoper_id, 0);
         end if;
@@ -476,7 +569,7 @@ begin
              and max(coalesce(x.EndDat, '2079-01-01')::date) >= make_date(v_god, 12, 31);
           v_periods := (select count(*) from SpPeriod x where x.SpPeriodType_ID = v_ptype);
           select coalesce(sum(n.Summa), 0) into v_earlier
-            from UNachPlat n
+            from (select * from UNachPlat union all select * from t_unachplat_stage) n
            where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = a.ID and n.Subj_ID = t.Subj_ID and n.SpUNPType_ID = 11
              and n.SpUNPState_ID = v_state and n.God = v_god and n.SpPeriod_ID is distinct from v_spperiod_id;
           if v_yearsum is not null and v_yearsum <> v_earlier + v_rsum and abs(v_earlier + v_rsum - v_yearsum) < v_periods then
@@ -484,18 +577,59 @@ begin
             v_rtext := core.RunSumText(v_yearsum) || ' - ' || core.RunSumText(v_earlier);
           end if;
         end if;
+        v_kbk := a.SpKBK_ID;
+        if q.Kind = 19 then
+          v_rsum := v_rsum * 2;
+          v_rtext := '2xФИ_(' || v_rtext || ')';
+          v_kbk := v_penkbk;
+        elsif q.Role = 2 and q.Kind = 8 then
+          v_rtext := 'АП с ' || core.DatText(q.B) || ' по ' || core.DatText(q.E) || ' (' || v_rtext || ')';
+        elsif q.Kind = 10 then
+          v_rtext := 'ФИ_(' || v_rtext || ')';
+        else
+          v_rtext := 'АП(' || v_rtext || ')';
+        end if;
         if v_err = '' then
           select x.v_protkind, x.v_note, x.v_row_id, x.v_warn into v_pk, v_rtext, v_rowid, v_warn
-            from DoNach(v_reestr, a.ID, t.Subj_ID, q.Kind, v_state, v_spperiod_id, v_god, v_nachdat, v_rsum, a.SpKBK_ID,
-                        case when q.Role = 2 and q.Kind = 8
-                             then 'АП с ' || core.DatText(q.B) || ' по ' || core.DatText(q.E) || ' (' || v_rtext || ')'
-                             when q.Kind = 10 then 'ФИ_(' || v_rtext || ')'
-                             else 'АП(' || v_rtext || ')' end,
-                        v_regim, v_platoper_id, v_user_id, v_realnach, coalesce(v_forarsubjid, 0) = 0, v_warn) x;
+            from DoNach(v_reestr, a.ID, t.Subj_ID, q.Kind, v_state, v_spperiod_id, v_god, v_nachdat, v_rsum, v_kbk,
+                        v_rtext, v_regim, v_platoper_id, v_user_id, v_realnach, coalesce(v_forarsubjid, 0) = 0, v_warn,
+                        case when v_pret then 2 end, v_instage, v_unachplatlog_session_id) x;
           v_note := SetTextStr(v_note, v_rtext);
           if v_pk in (1, 2) then
             v_alldogovorssum := v_alldogovorssum + 1;
             v_allsum := v_allsum + v_rsum;
+          end if;
+          -- a credit granted on the contract is offset against the live rent by its period's percent, up to
+          -- the credit's sum
+          if q.Role = 1 and q.Kind = 11 and v_reestr = 200 and v_state = 2 and v_pk in (1, 2) and v_rsum > 0 then
+            select c.Summa, c.Docs_ID, p.PercentVal into v_cr
+              from ArCreditSum c join ArCreditPeriod p on p.ArCreditSum_ID = c.ID
+             where c.Key_ID = a.ID and coalesce(p.BegDat, '1900-01-01')::date <= q.E
+               and coalesce(p.EndDat, '2079-01-01')::date >= q.B
+             order by p.ID limit 1;
+            if found then
+              v_off := round(v_rsum * coalesce(v_cr.PercentVal, 0) / 100, 2);
+              v_done := coalesce((select -sum(n.Summa)
+                                    from (select * from UNachPlat union all select * from t_unachplat_stage) n
+                                   where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = a.ID and n.SpUNPType_ID = 7
+                                     and n.SpUNPState_ID = 2 and n.Docs_ID is not distinct from v_cr.Docs_ID
+                                     and n.Dat::date < v_nachdat), 0);
+              if v_cr.Summa is not null and v_done + v_off > v_cr.Summa then
+                v_off := greatest(v_cr.Summa - v_done, 0);
+                v_offnote := 'Зачтено в счет арендной платы ' || core.RunSumText(v_off) || 'р.';
+              else
+                v_offnote := 'Зачтено в счет арендной платы ' || core.RunSumText(v_off) || 'р. ('
+                             || NumToStr(v_cr.PercentVal) || '% от ' || core.RunSumText(v_rsum) || ')';
+              end if;
+              if v_off > 0 then
+                select x.v_note, x.v_warn into v_offnote, v_warn
+                  from DoNach(v_reestr, a.ID, t.Subj_ID, 7, v_state, v_spperiod_id, v_god, v_nachdat, -v_off, a.SpKBK_ID,
+                              v_offnote, v_regim, v_platoper_id, v_user_id, v_realnach, coalesce(v_forarsubjid, 0) = 0,
+                              v_warn, null, v_instage, v_unachplatlog_session_id, v_cr.Docs_ID) x;
+                v_note := SetTextStr(v_note, v_offnote);
+                v_allsum := v_allsum - v_off;
+              end if;
+            end if;
           end if;
         end if;
       end if;
@@ -530,7 +664,7 @@ create function public.LAutoNachAP_ThP(v_reestr integer, v_spunpthreme_id intege
   v_dat timestamp, v_spunpstate_id integer, v_platoper_id integer, v_user_id integer, v_realnach integer,
   inout v_alldogovors integer, inout v_allok integer, inout v_allwarn integer, inout v_allerr integer,
   inout v_allsum numeric, inout v_alldogovorssum numeric, inout v_resstr text, v_endgod integer default 0,
-  v_spbase_id integer default 0, v_forspardogtype_id integer default 0)
+  v_spbase_id integer default 0, v_forspardogtype_id integer default 0, v_unachplatlog_session_id integer default null)
   language plpgsql
 as $$
 declare
@@ -568,6 +702,8 @@ begin
   if v_start.ID is null then
     raise exception 'Не указан период расчета!';
   end if;
+  perform core.RentStageOpen();
+  truncate t_unachplat_stage;
   for v_y in v_god .. v_endgod1 loop
     v_lo := case when v_y = v_god then v_start.NumPeriod else 0 end;
     v_hi := case when v_y = v_endgod1 then v_stop.NumPeriod else 255 end;
@@ -611,7 +747,7 @@ begin
             into v_alldogovors, v_allok, v_allwarn, v_allerr, v_allsum, v_alldogovorssum, v_part
             from LAutoNachAP_UNP_FI_NP_One(v_reestr, th.ID, v_regim, c.ID, v_forarsubjid, p.ID, v_y, v_state, v_oper,
                                            v_user_id, v_realnach, c.B, c.E, v_alldogovors, v_allok, v_allwarn,
-                                           v_allerr, v_allsum, v_alldogovorssum, '') x;
+                                           v_allerr, v_allsum, v_alldogovorssum, '', true, v_unachplatlog_session_id) x;
           if v_part <> '' then
             v_parts := v_parts || v_part;
             v_heads := v_heads || (p.Name || case when v_god <> v_endgod1 then ' ' || v_y || 'г.' else '' end || ':');
@@ -620,6 +756,7 @@ begin
       end loop;
     end loop;
   end loop;
+  perform core.RentStageFlush();
   -- a contract's own run tells its periods, each under its name when there are several; a mass run's
   -- protocol is in its lines
   if v_individual and cardinality(v_parts) = 1 then

@@ -21,7 +21,11 @@ namespace {
 // from 01.02.2024; 9631 continuing 9626; 9632 continuing a contract that does not exist; 9633
 // re-registered into sale 9634 from 16.05.2024. 9630 and 9635 at 1000 a year by thirds of the year,
 // whole thirds a third of the sum, on scheme 9363 that makes the year's last third up to the annual sum
-// and 9364 that does not.
+// and 9364 that does not. 9636 and 9637 end on 01.05.2024 and are vacated on 16.06.2024, on scheme 9365
+// charging twice the rent after termination for contracts longer than 365 days: 9636 from 2022 is,
+// 9637 from 2024 is not and has a forfeit row of another run; their KBK 9395 maps to the penalty KBK
+// 9396. 9638, of register 200, has a credit of 10000 offset at 50 % through 2024; 9639 is of a pretension
+// kind. Register 9384 has 210 contracts at 366 a year.
 constexpr const char* kFixture = R"(
     insert into SpPeriodType (ID, Name, IsExcreteFullPeriod) values (9331, 'Квартал т', 'Y'), (9332, 'Месяц т', 'N');
     insert into SpPeriod (ID, Name, SpPeriodType_ID, BegMes, EndMes, NumPeriod, NachApMes, NachApDay) values
@@ -96,6 +100,44 @@ constexpr const char* kFixture = R"(
                            SpPeriod_ID) values
       (9691, 9383, 9626, 9721, 2, 11, 9420, '2024-09-30', 9150, 2024, 9343),
       (9692, 9383, 9627, 9721, 2, 11, 9420, '2024-03-31', 100, 2024, 9341);
+    insert into SpUNPThreme (ID, Name, SpPeriodType_ID, AutoNachAP, PenaltyAfterEndDat_Days) values
+      (9365, 'Кварталы неустойка', 9331, 'LAutoNachAP_ThP', 365);
+    insert into SpKBK (ID, Name, KBK, SpKBK_ID_ForPenja) values (9395, 'КБК аренды т', '9990002', '9396'),
+      (9396, 'КБК пеней т', '9990003', null);
+    insert into SpArDogType (ID, Name, IsPretension) values (9396, 'Претензия т', 'Y');
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpArDogType_ID,
+                        BegDat, EndDat, FactEndDat, DeliveryDat, SpKBK_ID) values
+      (9636, 9636, 9636, 0, 2, 'Р-16', 9383, 9365, 130, '2022-01-01', '2024-05-01', '2024-06-16', '2022-01-01', 9395),
+      (9637, 9637, 9637, 0, 2, 'Р-17', 9383, 9365, 130, '2024-01-01', '2024-05-01', '2024-06-16', '2024-01-01', 9395),
+      (9638, 9638, 9638, 0, 2, 'Р-18', 200, 9361, 130, '2024-01-01', null, null, '2024-01-01', 1),
+      (9639, 9639, 9639, 0, 2, 'Р-19', 9383, 9361, 9396, '2024-01-01', null, null, '2024-01-01', 1);
+    insert into UNPThreme (ID, Key_ID, SpUNPThreme_ID, BegDat) values
+      (9736, 9636, 9365, '2022-01-01'), (9737, 9637, 9365, '2022-01-01'), (9738, 9638, 9361, '2022-01-01'),
+      (9739, 9639, 9361, '2022-01-01');
+    insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values
+      (9746, 9636, 9721, 1, '2022-01-01'), (9747, 9637, 9721, 1, '2022-01-01'), (9748, 9638, 9721, 1, '2022-01-01'),
+      (9749, 9639, 9721, 1, '2022-01-01');
+    insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat) values
+      (9756, 9636, 9636, 36600, 36600, '2022-01-01'), (9757, 9637, 9637, 36600, 36600, '2022-01-01'),
+      (9758, 9638, 9638, 36600, 36600, '2022-01-01'), (9759, 9639, 9639, 36600, 36600, '2022-01-01');
+    insert into ArCreditSum (ID, Key_ID, Arenda_ID, Summa, Docs_ID) values (9601, 9638, 9638, 10000, 9602);
+    insert into ArCreditPeriod (ID, ArCreditSum_ID, PercentVal, BegDat, EndDat) values (9603, 9601, 50, '2024-01-01', '2024-12-31');
+    insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) values (9421, 9383, 101), (9422, 200, 101);
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, UPlatOper_ID, Dat, Summa, God,
+                           SpPeriod_ID) values
+      (9693, 9383, 9637, 9721, 2, 19, 9420, '2024-06-30', 500, 2024, 9342);
+    insert into SpUNPReestr (ID, Name, UNP_Ar) values (9384, 'Аренда т4', 'N');
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpArDogType_ID,
+                        BegDat, DeliveryDat, SpKBK_ID)
+    select 960000 + x, 960000 + x, 960000 + x, 0, 2, 'М-' || x, 9384, 9361, 130, '2024-01-01', '2024-01-01', 1
+      from generate_series(1, 210) x;
+    insert into UNPThreme (ID, Key_ID, SpUNPThreme_ID, BegDat) select 960000 + x, 960000 + x, 9361, '2024-01-01'
+      from generate_series(1, 210) x;
+    insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) select 960000 + x, 960000 + x, 9721, 1, '2024-01-01'
+      from generate_series(1, 210) x;
+    insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat) select 960000 + x, 960000 + x, 960000 + x, 366, 366,
+      '2024-01-01' from generate_series(1, 210) x;
+    insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) values (9423, 9384, 101);
 )";
 
 class RentAccrualRun : public FixtureSuite {
@@ -210,7 +252,7 @@ TEST_F(RentAccrualRun, TerminationInitialPeriodsAndContractChainsShapeTheDaysAcc
     EXPECT_EQ(V("select concat_ws('|', v_alldogovors, v_allok, v_allwarn, v_allerr, v_allsum, v_checkcode) from "
                 "UAutoNachAP(9383, 0, 1, 0, 0, 9341, 9343, 2024, '2024-03-31', 2, 9417, 1, 1, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, "
                 "0, 2024, 0)"),
-        "24|19|5|0|129683.32|1");
+        "34|27|7|0|190633.32|1");
     auto rows = [](const char* AContract) {
         return std::string("select string_agg(concat_ws('|', SpUNPType_ID, Dat::date, Summa, Prim), ',' order by Dat, "
                            "SpUNPType_ID) from UNachPlat where Arenda_ID = ")
@@ -259,6 +301,14 @@ TEST_F(RentAccrualRun, TerminationInitialPeriodsAndContractChainsShapeTheDaysAcc
             "1|1|Выполнено новое начисление 4500.00 руб./АП(36600.00*45/366)/ПРЕДУПРЕЖДЕНИЯ:/Договор переоформлен в договор "
             "продажи/приватизации. Дата окончания договора переопределена на 15.05.2024,"
             "4|1|ПРЕДУПРЕЖДЕНИЯ:/Договор или субъект в указанном периоде не действует"},
+        // twice the rent after termination on the penalty KBK; not due: the other run's forfeit goes
+        {"select concat_ws('|', SpUNPType_ID, Summa, SpKBK_ID, Prim) from UNachPlat where Arenda_ID = 9636 "
+         "and Dat = '2024-06-30' order by SpUNPType_ID desc limit 1",
+            "19|9000.00|9396|2xФИ_(36600.00*45/366)"},
+        {rows("9637").c_str(), "11|2024-03-31|9150.00|АП(36600.00/4),11|2024-06-30|3100.00|АП(36600.00*31/366)"},
+        // a pretension contract's rent is actual use
+        {"select string_agg(distinct SpUNPType_ID || '|' || Prim, ',') from UNachPlat where Arenda_ID = 9639",
+            "10|ФИ_(36600.00/4)"},
     });
 
     // a second run replaces the rows it finds; no more deletions are told
@@ -284,4 +334,31 @@ TEST_F(RentAccrualRun, TheYearsLastPeriodMakesTheYearTheAnnualSum)
     V(run("9635"));
     EXPECT_EQ(V("select string_agg(Summa::text, ',' order by Dat) from UNachPlat where Arenda_ID = 9635 and God = 2024"),
         "333.33,333.33,333.33");
+}
+
+TEST_F(RentAccrualRun, ACreditIsOffsetAgainstTheRentUpToItsSum)
+{
+    EXPECT_EQ(V("select v_allsum from UAutoNachAP(200, 0, 1, 9638, 0, 9341, 9344, 2024, '2024-03-31', 2, 9422, 1, 1, 0, 0, 0, "
+                "0, 0, 0, '', 0, 0, 0, 0, 2024, 0)"),
+        "26600.00");
+    EXPECT_EQ(V("select string_agg(concat_ws('|', Dat::date, Summa, Docs_ID, Prim), ',' order by Dat) from UNachPlat "
+                "where Arenda_ID = 9638 and SpUNPType_ID = 7"),
+        "2024-03-31|-4575.00|9602|Зачтено в счет арендной платы 4575.00р. (50% от 9150.00),"
+        "2024-06-30|-4575.00|9602|Зачтено в счет арендной платы 4575.00р. (50% от 9150.00),"
+        "2024-09-30|-850.00|9602|Зачтено в счет арендной платы 850.00р.");
+    EXPECT_EQ(V("select count(*) from UNachPlat where Arenda_ID = 9638 and SpUNPType_ID = 11 and Summa = 9150"), "4");
+}
+
+TEST_F(RentAccrualRun, ANewRowIsWrittenOnceWithItsLogCopyPastABlockOfStagedRows)
+{
+    EXPECT_EQ(V("select concat_ws('|', v_alldogovors, v_allsum) from UAutoNachAP(9384, 0, 1, 0, 0, 9341, 9341, 2024, "
+                "'2024-03-31', 2, 9423, 1, 1, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0, 77)"),
+        "210|19215.00");
+    Check({
+        {"select count(*) || '|' || count(distinct Arenda_ID) || '|' || sum(Summa) from UNachPlat where UPlatOper_ID = 9423",
+            "210|210|19215.00"},
+        {"select count(*) from UNachPlatLog l join UNachPlat n on n.ID = l.ID and n.Summa = l.Summa where l.Session_ID = 77",
+            "210"},
+        {"select count(*) from UArProtocol p join UNachPlat n on n.ID = p.Ar_ID where p.UPlatOper_ID = 9423", "210"},
+    });
 }
