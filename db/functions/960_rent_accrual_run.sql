@@ -116,10 +116,12 @@ begin
   select n.ID, n.Summa, n.IsManual
     from UNachPlat n
     left join SpPeriod o on o.ID = n.SpPeriod_ID
-    join SpPeriod p on p.ID = v_spperiod_id
+    left join SpPeriod p on p.ID = v_spperiod_id
    where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = v_arenda_id and n.Subj_ID = v_subj_id
      and n.SpUNPType_ID in (v_kind, v_companion) and n.God = v_god and n.SpUNPState_ID in (v_state, v_extrastate)
-     and (o.ID is null or (o.BegMes <= p.EndMes and o.EndMes >= p.BegMes))
+     -- an accrual of no period is the row of its date
+     and case when p.ID is null then n.SpPeriod_ID is null and n.Dat::date = v_dat
+              else o.ID is null or (o.BegMes <= p.EndMes and o.EndMes >= p.BegMes) end
      and coalesce(n.UPlatOper_ID_Last, 0) <> coalesce(v_platoper_id, 0)
      and n.Summa * v_sum >= 0;
   select count(*) as N, coalesce(sum(t.Summa), 0) as S, bool_or(t.IsManual = 'Y') as Manual into v_old from t_donach_old t;

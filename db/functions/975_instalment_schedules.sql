@@ -337,6 +337,66 @@ begin
 end
 $$;
 
+-- The interest of the schedule recomputed by the dates money came: stretch by stretch between the dates
+-- of interest rows and payments, on the principal still owed; a payment of interest or an interest row
+-- takes what has accrued since the last one.
+create function core.CreditRecalcByPayments(v_reestr integer, v_id integer, v_vgd integer, v_rate numeric, v_ppy integer,
+  v_stop date) returns void
+  language plpgsql
+as $$
+declare
+  v_start date;
+  v_debt numeric;
+  d record;
+  ip record;
+  v_acc numeric := 0;
+  v_text text := '';
+  v_line text;
+begin
+  select coalesce(least(min(n.Dat) filter (where n.SpUNPType_ID = 241), min(n.Dat) filter (where n.SpUNPType_ID = 251)),
+                  min(n.Dat) filter (where n.SpUNPType_ID in (240, 241)))::date,
+         coalesce(sum(n.Summa) filter (where n.SpUNPType_ID = 241), 0)
+    into v_start, v_debt
+    from UNachPlat n
+   where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = v_id and n.SpUNPState_ID = 2;
+  for d in
+    select n.Dat::date as Dat, coalesce(sum(n.Summa) filter (where n.SpUNPType_ID = 251), 0) as Paid,
+           bool_or(n.SpUNPType_ID in (242, 252)) as Takes
+      from UNachPlat n
+     where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = v_id and n.SpUNPState_ID = 2
+       and n.SpUNPType_ID in (242, 251, 252) and n.Dat::date >= v_start
+     group by n.Dat::date order by 1
+  loop
+    -- both ends count where the day count is by days
+    select * into ip from aAutoNachCP_CalcProcent(v_id, v_vgd, v_start,
+                                                  d.Dat + case when v_vgd in (0, 1, 2) then 1 else 0 end, v_debt, v_rate,
+                                                  v_ppy, 0, 0, '', 0, v_stop) x;
+    v_line := case when v_vgd in (3, 4) then 'Проценты за период с ' else 'Период с ' end || core.DatText(v_start) || ' по '
+              || core.DatText(d.Dat);
+    if ip.v_procentsumprim <> '' then
+      v_line := v_line || E'\r\n' || substr(ip.v_procentsumprim, strpos(ip.v_procentsumprim, E'\r\n') + 2);
+    end if;
+    v_acc := v_acc + ip.v_procentsum;
+    v_text := SetTextStr(v_text, v_line);
+    update UNachPlat n set SummaProcent = v_acc, ProcentPrim = v_text
+     where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = v_id and n.SpUNPState_ID = 2 and n.SpUNPType_ID = 252
+       and n.Dat::date = d.Dat;
+    update UNachPlat n set SummaProcent = coalesce(n.SummaProcent, n.Summa), SummaDolg = null, Summa = v_acc,
+                           ProcentPrim = v_text
+     where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = v_id and n.SpUNPState_ID = 2 and n.SpUNPType_ID = 242
+       and n.Dat::date = d.Dat;
+    update UNachPlat n set SummaProcent = null, ProcentPrim = null
+     where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = v_id and n.SpUNPState_ID = 2 and n.SpUNPType_ID = 251
+       and n.Dat::date = d.Dat;
+    if d.Takes then
+      v_acc := 0; v_text := '';
+    end if;
+    v_debt := greatest(v_debt - d.Paid, 0);
+    v_start := d.Dat + 1;
+  end loop;
+end
+$$;
+
 -- Equal principal parts: each period repays its part and the interest on what is still owed, counted
 -- by days; supplementary agreements' sums are repaid early in their period.
 create function public.aAutoNachCP_VG(v_reestr integer, v_spunpthreme_id integer, v_forardogid integer,
@@ -541,6 +601,13 @@ begin
   if v_realnach = 1 then
     perform core.CreditWriteRows(v_reestr, pr.v_id, pr.v_buyer, v_state, v_platoper_id, v_user_id, false);
   end if;
+  if v_realnach = 1 and GetConst('Credit_RegimRODON', 'N') = 'Y' and GetConst('Credit_RegimNach', '') = '1' then
+    perform core.CreditRecalcByPayments(v_reestr, pr.v_id, v_vgd, pr.v_rate, v_ppy, v_stop);
+  end if;
+  if GetConst('Credit_UseRegimAstra', 'N') = 'Y' then
+    v_resstr := SetTextStr(v_resstr, (select x.v_errstr from aAutoNachCP_AstraNachProcent(v_reestr, pr.v_id, pr.v_buyer,
+                                       v_kbk, v_state, v_platoper_id, v_user_id, '') x));
+  end if;
 end
 $$;
 
@@ -699,5 +766,49 @@ begin
   if v_realnach = 1 then
     perform core.CreditWriteRows(v_reestr, pr.v_id, pr.v_buyer, v_state, v_platoper_id, v_user_id, true);
   end if;
+  if GetConst('Credit_UseRegimAstra', 'N') = 'Y' then
+    v_resstr := SetTextStr(v_resstr, (select x.v_errstr from aAutoNachCP_AstraNachProcent(v_reestr, pr.v_id, pr.v_buyer,
+                                       v_kbk, v_state, v_platoper_id, v_user_id, '') x));
+  end if;
+end
+$$;
+
+-- Monthly interest after the schedule: from the last principal part, month by month until today, on
+-- what the buyer still owes, until the principal is paid off. Written whether or not the schedule was.
+create function public.aAutoNachCP_AstraNachProcent(v_reestr integer, v_arenda_id integer, v_subj_id integer,
+  v_spkbk_id integer, v_spunpstate_id integer, v_platoper_id integer, v_user_id integer, inout v_errstr text)
+  language plpgsql
+as $$
+declare
+  v_state integer := coalesce(nullif(v_spunpstate_id, 0), 2);
+  v_base date;
+  v_prev date;
+  v_next date;
+  v_k integer := 0;
+  ip record;
+  v_r record;
+begin
+  v_errstr := coalesce(v_errstr, '');
+  select max(n.Dat)::date into v_base
+    from UNachPlat n where n.Arenda_ID = v_arenda_id and n.SpUNPType_ID = 241 and n.SpUNPState_ID = 2;
+  v_prev := v_base;
+  while v_base is not null and v_k < 1200 loop
+    v_k := v_k + 1;
+    v_next := (v_base + make_interval(months => v_k))::date;
+    exit when v_next >= current_date;
+    exit when coalesce(UGetDolgOnDat(v_reestr, v_subj_id, v_arenda_id, v_prev, v_spkbk_id, 241), 0) <= 0;
+    select * into ip from aAutoNachCP_CalcProcent(v_arenda_id, 1, v_prev, v_next, 0, 0, 0, 0, 0, '', 3) x;
+    if ip.v_procentsum > 0 then
+      select * into v_r
+        from DoNach(v_reestr, v_arenda_id, v_subj_id, 242, v_state,
+                    (select p.ID from SpPeriod p
+                      where p.SpPeriodType_ID = 113 and extract(month from v_next) between p.BegMes and p.EndMes
+                      order by p.NumPeriod limit 1),
+                    extract(year from v_next)::integer, v_next, ip.v_procentsum, v_spkbk_id, ip.v_procentsumprim, 1,
+                    v_platoper_id, v_user_id, 1, false, '') x;
+      v_errstr := SetTextStr(v_errstr, v_r.v_warn);
+    end if;
+    v_prev := v_next;
+  end loop;
 end
 $$;

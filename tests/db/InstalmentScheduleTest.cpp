@@ -19,7 +19,8 @@ namespace {
 // principal / annuity); 9806 30 000 over 10 months from 01.11.2022 shifted a period forward;
 // 9807 with a rate date that has no rate; 9808 41 000, 1 000 first, with 20 000 repaid early by
 // agreement 9809 from 10.05.2022; 9810 annuity of 40 000 over 4 months with 10 000 of agreement 9811
-// dated 01.03.2022.
+// dated 01.03.2022; 9812 3 000 over 3 months from 15.01.2022, paid off by a principal payment on
+// 01.05.2022; 9813 as 9804, with principal paid on 10.12.2023 (2 000) and 10.02.2024 (3 000).
 constexpr const char* kFixture = R"(
     insert into SpUNPReestr (ID, Name, UNP_Ar) values (202, 'Выкуп с рассрочкой', 'N') on conflict (ID) do nothing;
     insert into SpUNPType (ID, Name, SpMainNPType_ID) values (240, 'Платеж по графику', 1), (241, 'Основной долг', 1),
@@ -61,6 +62,27 @@ constexpr const char* kFixture = R"(
     insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) values
       (9901, 202, 180), (9902, 202, 180), (9903, 202, 180), (9904, 202, 180);
     insert into Const (ID, Name, WorkName, Val) values (9881, 'Credit_RegimNach', 'Credit_RegimNach', '');
+    update SpUNPType set ForNach_ID = 241 where ID = 241;
+    insert into SpUNPType (ID, Name, SpMainNPType_ID, ForNach_ID) values (251, 'Оплата основного долга', 2, 241)
+      on conflict (ID) do nothing;
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpKBK_ID,
+                        DogDat, DeliveryDat, BegDat, R_MonthCount, R_FirstSumma) values
+      (9812, 9812, 9812, 0, 2, 'В-12', 202, 9873, 1, '2022-01-10', '2022-01-15', '2022-01-15', 3, 0);
+    insert into UNPThreme (ID, Key_ID, SpUNPThreme_ID, BegDat) values (9832, 9812, 9873, '2022-01-01');
+    insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values (9842, 9812, 9781, 1, '2022-01-01');
+    insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat) values (9862, 9812, 9812, 3000, 3000, '2022-01-01');
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID) values
+      (9971, 202, 9812, 9781, 2, 251, '2022-05-01', 3000, 1);
+    insert into Const (ID, Name, WorkName, Val) values (9883, 'x', 'Credit_UseRegimAstra', 'N');
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpKBK_ID,
+                        DogDat, DeliveryDat, BegDat, R_MonthCount, R_FirstSumma, R_NPDay) values
+      (9813, 9813, 9813, 0, 2, 'В-13', 202, 9873, 1, '2022-01-10', '2023-11-15', '2023-11-15', 5, 0, 31);
+    insert into UNPThreme (ID, Key_ID, SpUNPThreme_ID, BegDat) values (9833, 9813, 9873, '2022-01-01');
+    insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values (9843, 9813, 9781, 1, '2022-01-01');
+    insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat) values (9863, 9813, 9813, 5000, 5000, '2022-01-01');
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID) values
+      (9972, 202, 9813, 9781, 2, 251, '2023-12-10', 2000, 1), (9973, 202, 9813, 9781, 2, 251, '2024-02-10', 3000, 1);
+    insert into Const (ID, Name, WorkName, Val) values (9884, 'x', 'Credit_RegimRODON', 'N');
 )";
 
 class InstalmentSchedule : public FixtureSuite {
@@ -297,8 +319,44 @@ TEST_F(InstalmentSchedule, TheRegisterRunTakesEachInstalmentContractByItsScheme)
     const std::string res = V("select v_alldogovors || '|' || v_checkcode from UAutoNachAP(202, 0, 1, 0, 0, 0, 0, 2024, "
                               "'2024-01-01', 2, 9903, 1, 1, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)");
     // every contract of an instalment scheme but the agreements
-    EXPECT_EQ(res, "9|1");
-    EXPECT_EQ(V("select count(distinct Arenda_ID) from UNachPlat where UPlatOper_ID = 9903"), "7");
+    EXPECT_EQ(res, "11|1");
+    EXPECT_EQ(V("select count(distinct Arenda_ID) from UNachPlat where UPlatOper_ID = 9903"), "9");
     EXPECT_EQ(V("select v_resstr from UAutoNachCP(202, 9871, 9807, 2, 9903, 1, 1, '', 0, 0, 0, 0, 0)"),
         "НЕ НАЙДЕНО значение ставки рефинансирования (код=30) на дату 10.01.2023");
+}
+
+TEST_F(InstalmentSchedule, MonthlyInterestFollowsTheScheduleUntilThePrincipalIsPaid)
+{
+    PgExec(Conn->get(), "update Const set Val = 'Y' where ID = 9883");
+    V(Schedule("VG", 9812, 9901));
+    // a month after the last part, then monthly while something is owed on the month's first day
+    const char* after = "select string_agg(concat_ws('|', Dat::date, Summa, replace(Prim, E'\\r\\n', '/')), ',' order by Dat) "
+                        "from UNachPlat where Arenda_ID = 9812 and SpUNPType_ID = 242 and Dat > '2022-03-20'";
+    EXPECT_EQ(V(after),
+        "2022-04-20|6.37|С 20.03.2022 по 19.04.2022/3000.00*2.5%*31дн./365дн. = 6.37р.,"
+        "2022-05-20|6.16|С 20.04.2022 по 19.05.2022/3000.00*2.5%*30дн./365дн. = 6.16р.");
+    // a run that only computes writes them too, once
+    V(Schedule("VG", 9812, 9902, 0));
+    EXPECT_EQ(V("select count(*) from UNachPlat where Arenda_ID = 9812 and SpUNPType_ID = 242"), "5");
+    PgExec(Conn->get(), "update Const set Val = 'N' where ID = 9883");
+}
+
+TEST_F(InstalmentSchedule, InterestIsRecomputedByTheDatesPrincipalWasPaid)
+{
+    PgExec(Conn->get(), "update Const set Val = '1' where ID = 9881; update Const set Val = 'Y' where ID = 9884");
+    V(Schedule("VG", 9813, 9901));
+    PgExec(Conn->get(), "update Const set Val = '' where ID = 9881; update Const set Val = 'N' where ID = 9884");
+    // from the first part, both ends counted, on what is owed; each interest row takes what accrued since
+    // the last; after the payoff nothing more accrues
+    EXPECT_EQ(V("select string_agg(concat_ws('|', Dat::date, Summa, coalesce(SummaDolg::text, '-'), SummaProcent, "
+                "replace(ProcentPrim, E'\\r\\n', "
+                "'/')), ',' order by Dat) from UNachPlat where Arenda_ID = 9813 and SpUNPType_ID = 242"),
+        "2023-11-30|0.34|-|5.14|Период с 30.11.2023 по 30.11.2023/5000.00*2.5%*1дн./365дн. = 0.34р.,"
+        "2023-12-31|7.74|-|8.49|Период с 01.12.2023 по 10.12.2023/5000.00*2.5%*10дн./365дн. = 3.42р./Период с 11.12.2023 по "
+        "31.12.2023/3000.00*2.5%*21дн./365дн. = 4.32р.,"
+        "2024-01-20|4.11|-|4.11|Период с 01.01.2024 по 20.01.2024/3000.00*2.5%*20дн./365дн. = 4.11р.,"
+        "2024-02-29|4.32|-|5.48|Период с 21.01.2024 по 10.02.2024/3000.00*2.5%*21дн./365дн. = 4.32р./Период с 11.02.2024 по "
+        "29.02.2024/0.00*2.5%*19дн./365дн. = 0.00р.,"
+        "2024-03-31|0.00|-|2.12|Период с 01.03.2024 по 31.03.2024/0.00*2.5%*31дн./365дн. = 0.00р.");
+    EXPECT_EQ(V("select count(*) from UNachPlat where Arenda_ID = 9813 and SpUNPType_ID = 240"), "0");
 }
