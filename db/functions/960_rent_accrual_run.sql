@@ -9,6 +9,22 @@ as $$
   select to_char(v_dat, 'DD.MM.YYYY')
 $$;
 
+-- A date a setting holds (yyyy-mm-dd or dd.mm.yyyy); null for anything else.
+create function core.TextDate(v_text text) returns date
+  language plpgsql immutable
+as $$
+begin
+  if btrim(coalesce(v_text, '')) ~ '^\d{4}-\d{2}-\d{2}$' then
+    return btrim(v_text)::date;
+  elsif btrim(coalesce(v_text, '')) ~ '^\d{2}\.\d{2}\.\d{4}$' then
+    return to_date(btrim(v_text), 'DD.MM.YYYY');
+  end if;
+  return null;
+exception when others then
+  return null;
+end
+$$;
+
 -- The accrual date of a period in a year: its day cut to the month's length (29 February only in
 -- leap years).
 create function public.UGetDatForPeriod(v_spperiod_id integer, v_god integer) returns date
@@ -367,6 +383,9 @@ declare
   v_kbk integer;
   v_penkbk integer;
   v_cr record;
+  v_noreg boolean := false;
+  v_ustdat date;
+  v_rowdat date;
   v_off numeric;
   v_done numeric;
   v_offnote text;
@@ -433,6 +452,18 @@ begin
     if v_cend between v_beg and v_end then
       v_cwarn := SetTextStr(v_cwarn, 'Договор переоформлен в договор продажи/приватизации. Дата окончания договора '
                                      || 'переопределена на ' || core.DatText(v_cend));
+    end if;
+  end if;
+  -- a contract of a year or more made since the registration start counts from its state registration
+  v_ustdat := core.TextDate(case when v_reestr < 210 then GetConst('StartUstDatForNach', '')
+                                 else GetConst('LStartUstDatForNach', '') end);
+  if coalesce(s.FIbeforUstReg, 'N') <> 'Y' and v_ustdat is not null
+     and coalesce(a.UstRegDat, a.DogDat, a.BegDat)::date >= v_ustdat
+     and coalesce(a.EndDat, a.PlanEndDat, '2079-01-01')::date - a.BegDat::date >= 365 then
+    if a.UstRegDat is null or a.UstRegDat::date > v_end then
+      v_noreg := true;
+    else
+      v_cbeg := greatest(v_cbeg, a.UstRegDat::date);
     end if;
   end if;
   -- the initial period: within the first period's row, its own row, or actual use
@@ -536,6 +567,8 @@ begin
       end if;
       if v_cbeg is null or extract(year from v_cbeg) < 1950 then
         v_err := 'Не указана дата начала действия договора';
+      elsif v_noreg then
+        v_warn := SetTextStr(v_warn, 'Договор в указанном периоде не имеет регистрации в УФРС');
       elsif t.Subj_ID is null then
         v_err := 'ОШИБКА!!! Не определен (отсутствует) субъект начисления!';
       elsif q.B > q.E then
@@ -591,9 +624,16 @@ begin
         else
           v_rtext := 'АП(' || v_rtext || ')';
         end if;
+        -- the first accrual some days after the registration where the scheme says so
+        v_rowdat := v_nachdat;
+        if btrim(coalesce(s.FirstNachNumDaysFromUstRegDat, '')) ~ '^[0-9]+$' and a.UstRegDat is not null
+           and btrim(s.FirstNachNumDaysFromUstRegDat)::integer < 200
+           and least(v_cbeg, coalesce(v_ibeg, v_cbeg)) between v_pbeg and v_pend then
+          v_rowdat := a.UstRegDat::date + btrim(s.FirstNachNumDaysFromUstRegDat)::integer;
+        end if;
         if v_err = '' then
           select x.v_protkind, x.v_note, x.v_row_id, x.v_warn into v_pk, v_rtext, v_rowid, v_warn
-            from DoNach(v_reestr, a.ID, t.Subj_ID, q.Kind, v_state, v_spperiod_id, v_god, v_nachdat, v_rsum, v_kbk,
+            from DoNach(v_reestr, a.ID, t.Subj_ID, q.Kind, v_state, v_spperiod_id, v_god, v_rowdat, v_rsum, v_kbk,
                         v_rtext, v_regim, v_platoper_id, v_user_id, v_realnach, coalesce(v_forarsubjid, 0) = 0, v_warn,
                         case when v_pret then 2 end, v_instage, v_unachplatlog_session_id) x;
           v_note := SetTextStr(v_note, v_rtext);

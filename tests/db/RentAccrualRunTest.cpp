@@ -25,7 +25,9 @@ namespace {
 // charging twice the rent after termination for contracts longer than 365 days: 9636 from 2022 is,
 // 9637 from 2024 is not and has a forfeit row of another run; their KBK 9395 maps to the penalty KBK
 // 9396. 9638, of register 200, has a credit of 10000 offset at 50 % through 2024; 9639 is of a pretension
-// kind. Register 9384 has 210 contracts at 366 a year.
+// kind. Register 9384 has 210 contracts at 366 a year. Register 9385: 9640 from 01.01.2024 registered
+// on 16.05.2024; 9641 from 15.02.2024 registered on 20.02.2024, on scheme 9366 that accrues first 5
+// days after the registration.
 constexpr const char* kFixture = R"(
     insert into SpPeriodType (ID, Name, IsExcreteFullPeriod) values (9331, 'Квартал т', 'Y'), (9332, 'Месяц т', 'N');
     insert into SpPeriod (ID, Name, SpPeriodType_ID, BegMes, EndMes, NumPeriod, NachApMes, NachApDay) values
@@ -138,6 +140,21 @@ constexpr const char* kFixture = R"(
     insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat) select 960000 + x, 960000 + x, 960000 + x, 366, 366,
       '2024-01-01' from generate_series(1, 210) x;
     insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) values (9423, 9384, 101);
+    insert into SpUNPThreme (ID, Name, SpPeriodType_ID, AutoNachAP, FirstNachNumDaysFromUstRegDat) values
+      (9366, 'Кварталы от регистрации', 9331, 'LAutoNachAP_ThP', '5');
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpArDogType_ID,
+                        DogDat, BegDat, DeliveryDat, UstRegDat, SpKBK_ID) values
+      (9640, 9640, 9640, 0, 2, 'Р-20', 9385, 9361, 130, '2024-01-01', '2024-01-01', '2024-01-01', '2024-05-16', 1),
+      (9641, 9641, 9641, 0, 2, 'Р-21', 9385, 9366, 130, '2024-02-15', '2024-02-15', '2024-02-15', '2024-02-20', 1);
+    insert into SpUNPReestr (ID, Name, UNP_Ar) values (9385, 'Аренда т5', 'N');
+    insert into UNPThreme (ID, Key_ID, SpUNPThreme_ID, BegDat) values (9740, 9640, 9361, '2023-01-01'),
+      (9741, 9641, 9366, '2023-01-01');
+    insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values (9750, 9640, 9721, 1, '2023-01-01'),
+      (9751, 9641, 9721, 1, '2023-01-01');
+    insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat) values (9760, 9640, 9640, 36600, 36600, '2023-01-01'),
+      (9761, 9641, 9641, 36600, 36600, '2023-01-01');
+    insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) values (9424, 9385, 101), (9425, 9385, 101);
+    insert into Const (ID, Name, WorkName, Val) values (9386, 'x', 'LStartUstDatForNach', '');
 )";
 
 class RentAccrualRun : public FixtureSuite {
@@ -361,4 +378,24 @@ TEST_F(RentAccrualRun, ANewRowIsWrittenOnceWithItsLogCopyPastABlockOfStagedRows)
             "210"},
         {"select count(*) from UArProtocol p join UNachPlat n on n.ID = p.Ar_ID where p.UPlatOper_ID = 9423", "210"},
     });
+}
+
+TEST_F(RentAccrualRun, RegistrationDatesTheStartAndTheFirstAccrual)
+{
+    auto run = [](const char* AContract, const char* AOper) {
+        return std::string("select replace(v_resstr, E'\\r\\n', '/') from UAutoNachAP(9385, 0, 1, ") + AContract
+            + ", 0, 9341, 9342, 2024, '2024-03-31', 2, " + AOper + ", 1, 1, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)";
+    };
+    // made since the registration start (registers from 210 on read its land setting): not accrued before
+    // its registration, then from it
+    PgExec(Conn->get(), "update Const set Val = '01.01.2024' where ID = 9386");
+    EXPECT_EQ(V(run("9640", "9424")),
+        "I кв:/ПРЕДУПРЕЖДЕНИЯ:/Договор в указанном периоде не имеет регистрации в УФРС/II кв:/Выполнено новое начисление "
+        "4600.00 руб./АП(36600.00*46/366)");
+    PgExec(Conn->get(), "update Const set Val = '' where ID = 9386");
+    EXPECT_EQ(V("select count(*) from UNachPlat where Arenda_ID = 9640"), "1");
+    // the first accrual 5 days after the registration, the next on the period's date
+    V(run("9641", "9425"));
+    EXPECT_EQ(V("select string_agg(Dat::date || '|' || Summa, ',' order by Dat) from UNachPlat where Arenda_ID = 9641"),
+        "2024-02-25|4600.00,2024-06-30|9150.00");
 }
