@@ -1,12 +1,17 @@
 #include "client/services/RuleServices.h"
 
 #include "client/foundation/DSUnit.h"
+#include "client/services/Adm.h"
 #include "client/services/CardSave.h"
+#include "client/services/DataSetHelpers.h"
+#include "client/services/ObjectChecks.h"
+#include "client/services/ObjectRecords.h"
 #include "client/services/PaymentRegisters.h"
 #include "client/services/RecordLookups.h"
 #include "client/services/ReestrMenu.h"
 #include "client/services/RowRules.h"
 #include "client/services/Services.h"
+#include "client/services/SystemConsts.h"
 #include "client/services/TempDataSets.h"
 #include "client/startup/GlobalInfo.h"
 #include "ui/Dialogs.h"
@@ -30,7 +35,7 @@ int WorkNameID(const QString& AName)
 
 } // namespace
 
-void SupplyObjectRuleServices(datasets::TRuleEnvironment& AEnv)
+void SupplyRuleServices(datasets::TRuleEnvironment& AEnv)
 {
     AEnv.DeleteDetails = [](db::TDataSet& AMaster) { DeleteDetailRecords(&AMaster); };
     AEnv.ReestrQueryNameID = [](int32_t AReestr) { return GetReestrQueryNameID(AReestr); };
@@ -48,6 +53,35 @@ void SupplyObjectRuleServices(datasets::TRuleEnvironment& AEnv)
     AEnv.HasRecords = [](const QString& ASQL, const TSQLParams& AParams) { return SQLHasRecords(ASQL, AParams); };
     AEnv.AskOkByDefault = [](const QString& AText) {
         return AskButtons(AText, ui::miConfirmation, {QStringLiteral("Ок"), QStringLiteral("Отмена")}, 1) == 1;
+    };
+
+    // the services of the address, object, coefficient and contract-subject rules
+    AEnv.AskOkCancel = [](const QString& AText) {
+        return AskButtons(AText, ui::miInformation, {QStringLiteral("ОК"), QStringLiteral("Отмена")}, 2) == 1;
+    };
+    AEnv.CanDeleteRecord
+        = [](const QString& ATable, const QString& AField, int32_t AID) { return CheckCanDeleteRecord(ATable, AField, AID); };
+    AEnv.FillName = [](db::TField& AIDField, db::TDataSet* ABook, const QString& ANameField, const QString& AResultField) {
+        FillNameByIDField(AIDField, ABook, ANameField, {}, AResultField);
+    };
+    AEnv.ValueUnique = [](db::TDataSet& ADataSet, const QString& AField) { return CheckFieldValueUnique(&ADataSet, AField); };
+    AEnv.TenantBegDat = [](db::TDataSet& AArSubj) { return CheckTenantBegDat(&AArSubj); };
+    AEnv.DogSubjInNachPlat = [](int32_t AOld, int32_t ANew, db::TDataSet& AArSubj, bool ADeleting) {
+        return CheckDogSubjInNachPlat(AOld, ANew, &AArSubj, ADeleting);
+    };
+    AEnv.StateChangeRight = [](db::TDataSet& ARow, int32_t AReestr, int32_t AState) {
+        return CheckStateChangeRight(&ARow, AReestr, AState, false);
+    };
+    AEnv.ObjArhActualDogs = [](db::TDataSet& AObject) { return CheckObjArhActualDogs(&AObject); };
+    AEnv.ReestrInItem = [](int32_t AReestr, const QString& AItem) { return IsReestrInItem(AReestr, AItem); };
+    AEnv.CornerAdrType = [] { return SystemConsts().CornerAdrTypeID; };
+    AEnv.ActualHistory = [](db::TDataSet& ATarget, db::TDataSet& AHistory, const QString& ATargetField, bool ASum,
+                             const QString& AKeyField, const Variant& AKey, const QString& AValueField) {
+        SetFieldFromActualHistory(&ATarget, &AHistory, ATargetField, ASum, AKey, AKeyField, AValueField);
+    };
+    AEnv.UINJournalConstFields = [] {
+        const TUINJournalConstFields& f = SystemConsts().UINJournalConstFields;
+        return std::array<QString, 4> {f.SokrFedKazna, f.GISGMP_TOFK, f.GISGMP_FOName, f.GISGMP_LSvFO};
     };
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// The service-layer routines the data module's rules of contract objects, formulas, auctions and
-// costs call, supplied to their environment.
+// The service-layer routines the data module's rules call (the registers, checks, histories and
+// questions beyond the module's own), supplied to their environment.
 #include "client/startup/datasets/rules/RuleRegistry.h"
 
 namespace ormel::client::services {
 
-void SupplyObjectRuleServices(datasets::TRuleEnvironment& AEnv);
+void SupplyRuleServices(datasets::TRuleEnvironment& AEnv);
 
 } // namespace ormel::client::services

@@ -136,7 +136,7 @@ void TClientServices::HookRules()
     };
     FRules.MarkDoneUNachPlat
         = [](bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract) { MarkDoneUNachPlat(AValue, AChecks, AContract); };
-    SupplyObjectRuleServices(FRules);
+    SupplyRuleServices(FRules);
 }
 
 TClientServices::~TClientServices()
