@@ -154,6 +154,229 @@ as $$
                  coalesce(v_endmonth, 12) * 100 + coalesce(v_endday, 31) as e) x
 $$;
 
+-- The product of numbers, exact.
+create aggregate core.Product(numeric) (sfunc = numeric_mul, stype = numeric, initcond = '1');
+
+-- The characteristics of a part (or, at level 41, of an object) that a formula holds, one value per
+-- coefficient: by its work name the sum plus 1, the sum alone, the average, otherwise the maximum.
+create function core.RentHarValues(v_parts_id integer, v_arobj_id integer, v_ur integer, v_fk integer[], v_dat timestamp)
+  returns table (v_spkoef_id integer, v_letter text, v_val numeric)
+  language sql stable
+as $$
+  select s.ID, coalesce(s.Litera, ''),
+         case s.WorkName when 'B_Summa' then sum(h.V) + 1 when 'B_SummaOnly' then sum(h.V) when 'B_Avg' then avg(h.V)
+                         else max(h.V) end
+    from PartsDesc d
+    join SpPartsHar ph on ph.ID = d.SpPartsHar_ID
+    join SpKoef s on s.ID = ph.SpPartsTypeHar_ID and s.Ur = v_ur and s.ID = any(v_fk)
+    cross join lateral (select coalesce((select k.Val from SpPartsHarK k where k.Sp_ID = ph.ID
+                                            and core.OnDat(v_dat, k.BegDat, k.EndDat)
+                                          order by k.BegDat desc nulls last limit 1), ph.K) as V) h
+   where d.Parts_ID = v_parts_id and coalesce(d.IsDel, 'N') <> 'Y' and (d.ArObj_ID is null or d.ArObj_ID = v_arobj_id)
+     and h.V is not null
+   group by s.ID, s.Litera, s.WorkName
+   order by s.ID
+$$;
+
+-- An indexation factor between a start date and the date: the AllMulty kinds multiply every index
+-- value starting in between; the LastAndTek kinds multiply, for each year from the start's year (the
+-- _Next kinds from the year after) to the year before the date, the value of that year's last change,
+-- and the value in force on the date. Values of the coefficient's replacement are used when it has one.
+create function core.RentIndexVal(v_spkoef_id integer, v_kind text, v_start date, v_dat date) returns numeric
+  language sql stable
+as $$
+  with v as (select k.Val, k.BegDat::date as B, k.EndDat::date as E
+               from SpKoefK k
+              where k.Sp_ID = coalesce((select s.SpElitKoef_ID from SpKoef s where s.ID = v_spkoef_id), v_spkoef_id)
+                and k.Val is not null)
+  select case when v_kind like '%AllMulty'
+              then (select core.Product(v.Val) from v where v.B between v_start and v_dat)
+              else (select core.Product(y.Val)
+                      from (select (select v.Val from v where extract(year from v.B) = g order by v.B desc limit 1) as Val
+                              from generate_series(extract(year from v_start)::int
+                                                     + case when v_kind like '%_Next' then 1 else 0 end,
+                                                   extract(year from v_dat)::int - 1) g) y
+                     where y.Val is not null)
+                   * coalesce((select v.Val from v where core.OnDat(v_dat, v.B, v.E) order by v.B desc nulls last limit 1), 1)
+         end
+$$;
+
+-- The parts of premises of a contract object priced one by one, when the formula prices parts (a
+-- coefficient of level 3 or 4, or the sub-lease 28) and the object has parts for this contract. v_p is
+-- the object's product of factors, v_n the rounding digits before areas. Not priced (v_priced false)
+-- when the object has no such parts, or none with an area on the date (then with a warning).
+create function core.RentPriceParts(v_obj_id integer, v_arobj_id integer, v_ardogid integer, v_formula_id integer,
+                                    v_fk integer[], v_p numeric, v_n integer, v_objarea numeric, v_dat timestamp,
+                                    out v_priced boolean, out v_full numeric, out v_lgot numeric, out v_lit text,
+                                    out v_vals text, out v_nums text, out v_err text, out v_warn text, out v_note text)
+  language plpgsql stable
+as $$
+declare
+  pt record;
+  k record;
+  v_parea numeric;
+  v_q numeric;
+  v_qmain numeric;
+  ql text; qv text; qn text;
+  a_lit text; a_vals text; a_nums text;
+  v_sub numeric;
+  v_subarea numeric;
+  v_use numeric;
+  v_area numeric;
+  v_bk numeric;
+  v_barea numeric;
+  v_bbase numeric;
+  v_bsum numeric;
+  v_marea numeric;
+  v_main numeric;
+  v_min numeric;
+  v_bl text;
+  v_uses boolean := 17 = any(v_fk) or 18 = any(v_fk);
+  v_subtotal numeric := 0;
+begin
+  v_priced := false; v_full := 0; v_lgot := 0; v_lit := ''; v_vals := ''; v_nums := ''; v_err := ''; v_warn := '';
+  if not (28 = any(v_fk) or exists (select 1 from SpKoef s where s.ID = any(v_fk) and s.Ur in (3, 4)))
+     or not exists (select 1 from Parts p where p.Key_ID = v_obj_id and coalesce(p.IsDel, 'N') <> 'Y'
+                      and (p.ArObj_ID = v_arobj_id or p.Arenda_ID = v_ardogid)) then
+    return;
+  end if;
+  if not exists (select 1 from Parts p join Koef pk on pk.Key_ID = p.ID and pk.SpKoef_ID = 3 and coalesce(pk.IsDel, 'N') <> 'Y'
+                  where p.Key_ID = v_obj_id and coalesce(p.IsDel, 'N') <> 'Y'
+                    and (p.ArObj_ID = v_arobj_id or p.Arenda_ID = v_ardogid) and core.OnDat(v_dat, pk.BegDat, pk.EndDat)) then
+    v_warn := 'Коэффициентов уровня части помещения для объекта ' || v_obj_id
+              || ' не обнаружено!!! По умолчанию подставляется значение 1';
+    return;
+  end if;
+  v_priced := true;
+  v_bl := coalesce((select s.Litera from SpKoef s where s.ID = 4), 'Кл');
+  for pt in select p.ID, coalesce(n.Name, '') as Name, p.SpPartsName_ID
+              from Parts p left join SpPartsName n on n.ID = p.SpPartsName_ID
+             where p.Key_ID = v_obj_id and coalesce(p.IsDel, 'N') <> 'Y' and (p.ArObj_ID = v_arobj_id or p.Arenda_ID = v_ardogid)
+             order by p.ID loop
+    v_parea := core.RentObjVal(false, pt.ID, v_ardogid, 3, v_dat);
+    continue when v_parea is null;
+    for k in select s.Name from Formula_Koef fk join SpKoef s on s.ID = fk.SpKoef_ID
+              where fk.Key_ID = v_formula_id and coalesce(fk.IsDel, 'N') <> 'Y' and fk.IsMain = 'Y' and s.Ur = 3
+                and core.RentObjVal(false, pt.ID, v_ardogid, s.ID, v_dat) is null
+              order by s.ID loop
+      v_err := SetTextStr(v_err, 'Для коэффициента "' || coalesce(k.Name, '') || '" на дату расчета для части помещения '
+                                 || pt.Name || ' объекта ' || v_obj_id || ' отсутствует значение');
+    end loop;
+    if v_err <> '' then
+      v_full := 0; v_lgot := 0;
+      return;
+    end if;
+    v_q := 1; ql := ''; qv := ''; qn := '';
+    for k in select coalesce(s.Litera, '') as L, core.RentObjVal(false, pt.ID, v_ardogid, s.ID, v_dat) as V
+               from SpKoef s where s.ID = any(v_fk) and s.Ur = 3 and s.ID not in (3, 4, 8, 9) order by s.ID loop
+      continue when coalesce(k.V, 0) = 0;
+      v_q := v_q * k.V;
+      select * into ql, qv, qn from core.RentAddFactor(ql, qv, qn, k.L, k.V);
+    end loop;
+    for k in select * from core.RentHarValues(pt.ID, v_arobj_id, 4, v_fk, v_dat) loop
+      v_q := v_q * k.v_val;
+      select * into ql, qv, qn from core.RentAddFactor(ql, qv, qn, k.v_letter, k.v_val);
+    end loop;
+    -- the base rate and values of the part's name
+    for k in select coalesce(s.Litera, '') as L,
+                    case when s.ID = 32
+                         then (select b.pBaz from SpPartsNameBaz b where b.Sp_ID = pt.SpPartsName_ID
+                                  and core.OnDat(v_dat, b.BegDat, b.EndDat) order by b.BegDat desc nulls last limit 1)
+                         else (select b.Val from SpPartsNameK b where b.Sp_ID = pt.SpPartsName_ID
+                                  and core.OnDat(v_dat, b.BegDat, b.EndDat) order by b.BegDat desc nulls last limit 1) end as V
+               from SpKoef s where s.ID = any(v_fk) and s.Ur = 5 and s.ID in (15, 16, 32) order by s.ID loop
+      continue when k.V is null;
+      v_q := v_q * k.V;
+      select * into ql, qv, qn from core.RentAddFactor(ql, qv, qn, k.L, k.V);
+    end loop;
+    -- sub-lessees of the part
+    v_sub := 0; v_subarea := 0;
+    if 28 = any(v_fk) then
+      for k in select sa.S, sa.K, sa.NaznVal from SubAr sa join ArSubj a on a.ID = sa.ArSubj_ID
+                where sa.Parts_ID = pt.ID and coalesce(sa.IsDel, 'N') <> 'Y' and a.Key_ID = v_ardogid and a.SpSubjType_ID = 2
+                  and coalesce(a.IsDel, 'N') <> 'Y' and core.OnDat(v_dat, a.BegDat, coalesce(a.EndDat, '2057-01-01'))
+                order by sa.ID loop
+        v_area := coalesce(k.S, v_parea, v_objarea);
+        v_use := case when v_uses then coalesce(k.NaznVal, 1) else 1 end;
+        v_sub := v_sub + round(round(v_p * v_q * v_use, v_n) * v_area * coalesce(k.K, 1), 2);
+        v_subarea := v_subarea + v_area;
+      end loop;
+    end if;
+    -- the main tenant's use of the part
+    v_qmain := v_q;
+    if v_uses then
+      v_use := coalesce((select n.Val from PartsNazn n where n.Parts_ID = pt.ID and core.OnDat(v_dat, n.BegDat, n.EndDat)
+                          order by n.BegDat desc nulls last limit 1), 1);
+      v_qmain := v_q * v_use;
+      select * into ql, qv, qn from core.RentAddFactor(ql, qv, qn, 'Н', v_use);
+    end if;
+    -- the part's benefit
+    select x.Val, x.S into k from Koef x
+     where x.Key_ID = pt.ID and x.SpKoef_ID = 4 and coalesce(x.IsDel, 'N') <> 'Y' and core.OnDat(v_dat, x.BegDat, x.EndDat)
+     order by x.BegDat desc nulls last limit 1;
+    if found then
+      v_bk := coalesce(k.Val, 1);
+      v_barea := least(coalesce(k.S, v_parea - v_subarea), v_parea - v_subarea);
+      v_bbase := round(round(v_p * v_qmain, v_n) * v_barea, 2);
+      v_bsum := round(v_bbase * v_bk, 2);
+    else
+      v_bk := null; v_barea := 0; v_bbase := 0; v_bsum := 0;
+    end if;
+    if 3 = any(v_fk) then
+      v_marea := v_parea - v_subarea;
+      if v_marea < 0 then
+        v_err := 'Общая площадь субаренды части помещения больше площади части помещения!!!';
+        v_full := 0; v_lgot := 0;
+        return;
+      end if;
+      v_marea := v_marea - v_barea;
+      if v_marea < 0 then
+        v_warn := SetTextStr(v_warn, 'Площадь части помещения одного из объектов меньше сумм площадей по льготе');
+        v_marea := 0;
+      end if;
+    else
+      v_marea := 1;
+    end if;
+    v_main := round(round(v_p * v_qmain, v_n) * v_marea, 2);
+    -- the minimum rate of the part's name
+    if 29 = any(v_fk) then
+      v_min := (select m.pMin from SpPartsNameMin m where m.Sp_ID = pt.SpPartsName_ID and core.OnDat(v_dat, m.BegDat, m.EndDat)
+                 order by m.BegDat desc nulls last limit 1);
+      if v_min > (v_sub + v_bsum + v_main) / coalesce(nullif(v_parea, 0), 1) then
+        v_note := SetTextStr(v_note, 'В связи с тем, что муниципальная ставка арендной платы за ОБЪЕКТ, расположенный на ЧАСТИ '
+                                     || 'помещения категории "' || pt.Name || '", составляет '
+                                     || core.RentMoneyText((v_sub + v_bsum + v_main) / coalesce(nullif(v_parea, 0), 1))
+                                     || ' руб. за кв. м, что меньше минимальной ставки ' || core.RentNumText(v_min)
+                                     || ' руб. за кв. м, принимается минимальная ставка');
+        v_main := round(v_parea * v_min - v_sub, 2);
+        v_bsum := 0; v_bbase := 0; v_bk := null;
+      end if;
+    end if;
+    v_full := v_full + v_sub + v_bbase + v_main;
+    v_lgot := v_lgot + v_sub + v_bsum + v_main;
+    a_lit := 'Sч'; a_vals := 'Sч(' || core.RentNumText(v_marea) || ')'; a_nums := core.RentNumText(v_marea);
+    if v_bk is not null then
+      a_lit := a_lit || ' + Sлг x ' || v_bl;
+      a_vals := a_vals || ' + Sлг(' || core.RentNumText(v_barea) || ') x ' || v_bl || '(' || core.RentNumText(v_bk) || ')';
+      a_nums := a_nums || ' + ' || core.RentNumText(v_barea) || ' x ' || core.RentNumText(v_bk);
+    end if;
+    a_lit := core.RentJoin(ql, ' x ', '(' || a_lit || ')');
+    a_vals := core.RentJoin(qv, ' x ', '(' || a_vals || ')');
+    a_nums := core.RentJoin(qn, ' x ', '(' || a_nums || ')');
+    v_subtotal := v_subtotal + v_sub;
+    v_lit := core.RentJoin(v_lit, ' + ', a_lit);
+    v_vals := core.RentJoin(v_vals, ' + ', a_vals);
+    v_nums := core.RentJoin(v_nums, ' + ', a_nums);
+  end loop;
+  v_lit := '(' || v_lit || ')'; v_vals := '(' || v_vals || ')'; v_nums := '(' || v_nums || ')';
+  -- the sub-lease sums are priced already: they follow the product
+  if v_subtotal <> 0 then
+    v_lit := v_lit || ' + Суб'; v_vals := v_vals || ' + Суб(' || core.RentNumText(v_subtotal) || ')';
+    v_nums := v_nums || ' + ' || core.RentNumText(v_subtotal);
+  end if;
+end
+$$;
+
 -- The frame of the three full calculations. v_kind: 'A' premises, 'L' land plots, 'M' each object by
 -- its kind. v_defformula_id replaces every object's formula; v_dogobj_id prices one contract object.
 create function core.RentCalcFull(v_kind char, v_reestr integer, v_ardogid integer, v_dat timestamp,
@@ -203,6 +426,8 @@ declare
   v_cad numeric;
   v_floor numeric;
   v_note text;
+  pp record;
+  v_start date;
 begin
   v_arsum := 0; v_arlgotsum := 0; v_artextsum := ''; v_arstextsum := ''; v_errstr := ''; v_warnstr := '';
   select * into d from AllArendaTableView a where a.ID = v_ardogid;
@@ -291,7 +516,7 @@ begin
               where s.ID = any(v_fk) and s.Ur in (1, 10, 2)
                 and s.ID not in (1, 28, 30, 38, 72, 54, 55, 56, 91)
                 and coalesce(s.IsLgotK, 'N') <> 'Y' and coalesce(s.CanLgotS, 'N') <> 'Y' and coalesce(s.IsFixArSum, 'N') <> 'Y'
-                and coalesce(s.WorkName, '') not in ('Seasonal_IN', 'Seasonal_OUT')
+                and coalesce(s.WorkName, '') not in ('Seasonal_IN', 'Seasonal_OUT') and coalesce(s.WorkName, '') not like 'Index%'
               order by case s.Ur when 1 then 1 when 10 then 2 else 3 end, s.ID loop
       if k.Ur = 1 then
         v_val := coalesce(core.KoefRefVal(k.ID, v_dat), 1);
@@ -316,6 +541,39 @@ begin
         select * into v_lit, v_vals, v_nums from core.RentAddFactor(v_lit, v_vals, v_nums, k.L, v_val);
       end if;
     end loop;
+    -- the object's characteristics
+    for k in select * from core.RentHarValues(ob.Obj_ID, ob.ID, 41, v_fk, v_dat) loop
+      v_p := v_p * k.v_val;
+      select * into v_lit, v_vals, v_nums from core.RentAddFactor(v_lit, v_vals, v_nums, k.v_letter, k.v_val);
+    end loop;
+    -- indexation from the contract's start, or from the date the object's value refers to
+    for k in select s.ID, coalesce(s.Litera, '') as L, s.WorkName as WN from SpKoef s
+              where s.ID = any(v_fk) and s.WorkName in ('Index_AllMulty', 'Index_LastAndTek_Next', 'Index_LastAndTek',
+                                                        'Index_OnDat_AllMulty', 'Index_OnDat_LastAndTek_Next',
+                                                        'Index_OnDat_LastAndTek')
+              order by s.ID loop
+      if k.WN like 'Index_OnDat%' then
+        v_start := (select x.OnDat from core.ObjKoefRows(v_island) x
+                     where x.Key_ID = ob.Obj_ID and x.SpKoef_ID = k.ID and coalesce(x.IsDel, 'N') <> 'Y'
+                       and (x.Arenda_ID is null or x.Arenda_ID = v_ardogid) and core.OnDat(v_dat, x.BegDat, x.EndDat)
+                     order by (x.Arenda_ID is null), x.BegDat desc nulls last limit 1)::date;
+      else
+        v_start := coalesce(d.BegDat,
+                            (select max(x.BegDat) from core.ObjKoefRows(v_island) x join SpKoef s2 on s2.ID = x.SpKoef_ID
+                              where x.Key_ID = ob.Obj_ID and x.Arenda_ID = v_ardogid and s2.Ur = 2
+                                and coalesce(x.IsDel, 'N') <> 'Y' and core.OnDat(v_dat, x.BegDat, x.EndDat)))::date;
+      end if;
+      if v_start is null then
+        v_errstr := SetTextStr(v_errstr, 'Не определена стартовая дата для индексации ('
+                                         || case when k.WN like 'Index_OnDat%' then 'OnDat' else 'BegDat' end || ')');
+        v_stop := true;
+        exit;
+      end if;
+      v_val := core.RentIndexVal(k.ID, k.WN, v_start, v_dat::date);
+      v_p := v_p * v_val;
+      select * into v_lit, v_vals, v_nums from core.RentAddFactor(v_lit, v_vals, v_nums, k.L, v_val);
+    end loop;
+    exit when v_stop;
     -- the object's address
     for k in select s.ID, s.Name, coalesce(s.Litera, '') as L from SpKoef s where s.ID = any(v_fk) and s.ID in (54, 55, 56)
               order by s.ID loop
@@ -361,6 +619,17 @@ begin
     v_area := round(round(coalesce(core.RentObjVal(v_island, ob.Obj_ID, v_ardogid, 1, v_dat), 0),
                           case when v_round then 0 else 2 end) * v_share, 2);
     v_arealit := 'S'; v_areavals := 'S(' || core.RentNumText(v_area) || ')'; v_areanums := core.RentNumText(v_area);
+    select * into pp from core.RentPriceParts(ob.Obj_ID, ob.ID, v_ardogid, f.ID, v_fk, v_p, v_n, v_area, v_dat)
+     where not v_island;
+    if not found then
+      select false as v_priced, '' as v_err, '' as v_warn into pp;
+    end if;
+    v_warnstr := SetTextStr(v_warnstr, pp.v_warn);
+    if pp.v_err <> '' then
+      v_errstr := SetTextStr(v_errstr, pp.v_err);
+      v_stop := true;
+      exit;
+    end if;
     if v_island and exists (select 1 from LNazn n where n.ArObj_ID = ob.ID and core.OnDat(v_dat, n.BegDat, n.EndDat)) then
       select * into v_land from Land l where l.ID = ob.Obj_ID;
       v_full := 0; v_taken := 0; v_areavals := ''; v_areanums := ''; v_arealit := '';
@@ -410,6 +679,9 @@ begin
       if v_rows > 0 and v_arealit like '%) + (%' then
         v_arealit := '(' || v_arealit || ')'; v_areavals := '(' || v_areavals || ')'; v_areanums := '(' || v_areanums || ')';
       end if;
+    elsif pp.v_priced then
+      v_full := pp.v_full; v_lgot := pp.v_lgot; v_note := pp.v_note;
+      v_arealit := pp.v_lit; v_areavals := pp.v_vals; v_areanums := pp.v_nums;
     elsif 1 = any(v_fk) then
       v_full := round(round(v_p, v_n) * v_area, 2);
       v_lgot := v_full;
@@ -421,9 +693,10 @@ begin
       v_lgot := v_full;
       v_arealit := ''; v_areavals := ''; v_areanums := '';
     end if;
-    -- benefits: the formula's reference benefits, then the object's own one
+    -- benefits: the formula's reference benefits, then the object's own one (parts have their own)
     for k in select s.ID, coalesce(s.Litera, '') as L from SpKoef s
-              where s.ID = any(v_fk) and s.Ur = 1 and s.IsLgotK = 'Y' and s.ID not in (30, 51, 4) order by s.ID loop
+              where s.ID = any(v_fk) and s.Ur = 1 and s.IsLgotK = 'Y' and s.ID not in (30, 51, 4) and not pp.v_priced
+              order by s.ID loop
       v_val := coalesce(core.KoefRefVal(k.ID, v_dat), 1);
       v_lgot := v_lgot * v_val;
       select * into v_arealit, v_areavals, v_areanums from core.RentAddFactor(v_arealit, v_areavals, v_areanums, k.L, v_val);
@@ -435,7 +708,7 @@ begin
                join SpKoef s on s.ID = kk.SpKoef_ID
               where kk.Key_ID = ob.Obj_ID and kk.Arenda_ID = v_ardogid and kk.ArObj_ID = ob.ID and s.ID = any(v_fk)
                 and coalesce(kk.IsDel, 'N') <> 'Y' and core.OnDat(v_dat, kk.BegDat, kk.EndDat)
-                and s.IsLgotK = 'Y' and coalesce(s.IsFixArSum, 'N') <> 'Y'
+                and s.IsLgotK = 'Y' and coalesce(s.IsFixArSum, 'N') <> 'Y' and not pp.v_priced
               order by s.ID loop
       v_nlgot := v_nlgot + 1;
       continue when v_nlgot > 1;

@@ -19,7 +19,8 @@ namespace {
 // land tax. Contracts: 9781 two objects (one a half share in zone 2) and one that ended; 9782 the
 // benefit; 9783 the fixed sum; 9784 a zero share and a share of 3/2; 9785 the missing value; 9786
 // ended on 31.03.2024; 9787 the season; 9788 a premises object and a plot; land contracts 9791 (two
-// use rows, a quarter and the rest of 1000 m2) and 9792 (the land-tax floor).
+// use rows, a quarter and the rest of 1000 m2) and 9792 (the land-tax floor); 9789 two parts of
+// premises (9750), 9790 two indexations from 01.06.2022 (9752).
 constexpr const char* kFixture = R"(
     insert into SpKoef (ID, Name, Litera, Ur, IsLgotK, CanLgotS, IsFixArSum, WorkName) values
       (9701, 'Базовая ставка', 'Сб', 1, 'N', 'N', 'N', null), (9702, 'Качество', 'Кк', 2, 'N', 'N', 'N', null),
@@ -63,13 +64,15 @@ constexpr const char* kFixture = R"(
       (9785, 9785, 9785, 0, 2, 'П-5', '2024-01-01', '2024-01-01', null),
       (9786, 9786, 9786, 0, 2, 'П-6', '2024-01-01', '2024-01-01', '2024-03-31'),
       (9787, 9787, 9787, 0, 2, 'П-7', '2024-01-01', '2024-01-01', null),
-      (9788, 9788, 9788, 0, 2, 'П-8', '2024-01-01', '2024-01-01', null);
+      (9788, 9788, 9788, 0, 2, 'П-8', '2024-01-01', '2024-01-01', null),
+      (9789, 9789, 9789, 0, 2, 'П-9', '2024-01-01', '2024-01-01', null),
+      (9790, 9790, 9790, 0, 2, 'П-10', '2022-06-01', '2022-06-01', null);
     insert into LArenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, DogDat, BegDat) values
       (9791, 9791, 9791, 0, 2, 'З-1', '2024-01-01', '2024-01-01'),
       (9792, 9792, 9792, 0, 2, 'З-2', '2024-01-01', '2024-01-01');
     insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat)
       select 9800 + g, k, 300, 1, '2024-01-01'
-        from unnest(array[9781, 9782, 9783, 9784, 9785, 9786, 9787, 9788, 9791, 9792]) with ordinality as t(k, g);
+        from unnest(array[9781, 9782, 9783, 9784, 9785, 9786, 9787, 9788, 9791, 9792, 9789, 9790]) with ordinality as t(k, g);
     insert into Land (ID, SpKvartal_ID, SpZona_ID) values (9821, 9831, 9731), (9822, 9831, 9731);
     insert into SpKvartal (ID, Name) values (9831, '01:01:0101');
     insert into SpLKNazn (ID, Name) values (9832, 'Торговля'), (9833, 'Склады');
@@ -121,6 +124,32 @@ constexpr const char* kFixture = R"(
     update Koef set BegDat = '2024-02-29' where ID = 9915;
     update SpKoefK set EndDat = '2025-02-28' where ID = 9721;
     insert into SpKoefK (ID, Sp_ID, Val, BegDat) values (9725, 9701, 600, '2025-03-01');
+    -- parts of premises: 9961 (40 m2, finish 1.2, fair state 0.9, a benefit of 0.5 on 10 m2) and 9962
+    -- (30 m2, 10 of them sub-let)
+    insert into SpKoef (ID, Name, Litera, Ur, WorkName) values (4, 'Льгота части', 'Лч', 3, null),
+      (9715, 'Отделка', 'Ко', 3, null), (9716, 'Индекс', 'И', 1, 'Index_AllMulty'),
+      (9717, 'Индекс годовой', 'Иг', 1, 'Index_LastAndTek'), (9718, 'Индекс от даты', 'Ид', 1, 'Index_OnDat_AllMulty')
+      on conflict (ID) do nothing;
+    update SpKoef set Litera = 'Тс' where ID = 20;
+    update SpKoef set SpElitKoef_ID = 9716 where ID in (9717, 9718);
+    insert into Formula (ID, Name) values (9750, 'Части'), (9751, 'Части с отделкой'), (9752, 'Индексы'), (9753, 'Без даты');
+    insert into Formula_Koef (ID, Key_ID, SpKoef_ID, IsMain) values
+      (9781, 9750, 9701, null), (9782, 9750, 3, null), (9783, 9750, 4, null), (9784, 9750, 9715, null),
+      (9785, 9750, 20, null), (9786, 9750, 28, null), (9787, 9751, 9701, null), (9788, 9751, 3, null),
+      (9789, 9751, 9715, 'Y'), (9790, 9752, 9701, null), (9791, 9752, 1, null), (9792, 9752, 9716, null),
+      (9793, 9752, 9717, null), (9794, 9753, 9701, null), (9795, 9753, 9718, null);
+    insert into SpKoefK (ID, Sp_ID, Val, BegDat) values (9726, 9716, 1.04, '2023-01-01'), (9727, 9716, 1.03, '2023-07-01'),
+      (9728, 9716, 1.05, '2024-01-01');
+    insert into ArObj (ID, Key_ID, Obj_ID) values (9874, 9789, 9870), (9875, 9790, 9876);
+    insert into ArObj_Formula (ID, Key_ID, Formula_ID, BegDat) values (9894, 9874, 9750, '2024-01-01'),
+      (9895, 9875, 9752, '2022-06-01');
+    insert into Parts (ID, Key_ID, ArObj_ID, SpPartsName_ID) values (9961, 9870, 9874, 1), (9962, 9870, 9874, 3);
+    insert into Koef (ID, Key_ID, SpKoef_ID, Val, S, BegDat) values (9964, 9961, 3, 40, null, '2020-01-01'),
+      (9965, 9961, 9715, 1.2, null, '2020-01-01'), (9966, 9961, 4, 0.5, 10, '2020-01-01'), (9967, 9962, 3, 30, null, '2020-01-01'),
+      (9968, 9870, 1, 100, null, '2020-01-01'), (9969, 9876, 1, 10, null, '2020-01-01');
+    insert into PartsDesc (ID, Parts_ID, SpPartsHar_ID) values (9970, 9961, 2);
+    insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values (9830, 9789, 301, 2, '2024-01-01');
+    insert into SubAr (ID, ArSubj_ID, Parts_ID, S, K) values (9971, 9830, 9962, 10, 1);
     insert into SpUNPReestr (ID, Name, ArCalcSum) values (9971, 'Помещения полный', 'aArCalcSum'),
       (9972, 'Земля', 'LArCalcSum'), (9973, 'Смешанный', 'AllArCalcSum');
 )";
@@ -167,6 +196,25 @@ TEST_F(RentCalcFull, PremisesAreMultipliedOutWithTheirTextsBenefitsAndMinimum)
             "5000.00|7777.00|А= Ф, *см. примечание/A= Ф(7777)/по решению комиссии= 7777.00 руб.|A= 7777"},
         {Calc("aArCalcSum", 9787, "2024-06-01", "v_arsum, v_arstextsum").c_str(), "7500.00|A= 500 x 1.5 x 10/= 7500"},
         {Calc("aArCalcSum", 9787, "2024-12-01", "v_arsum, v_arstextsum").c_str(), "2500.00|A= 500 x 0.5 x 10/= 2500"},
+    });
+}
+
+TEST_F(RentCalcFull, PartsArePricedOneByOneAndIndexesMultiplyFromTheStart)
+{
+    Check({
+        // 500 x (1.2 x 0.9 x (30 + 10 x 0.5) + 20) plus the sub-let 10 m2 at 500; the benefit base counts in full
+        {Calc("aArCalcSum", 9789, "2024-06-01", "v_arsum, v_arlgotsum, v_artextsum, v_arstextsum").c_str(),
+            "36600.00|33900.00|А= Сб x (Ко x Тс x (Sч + Sлг x Лч) + (Sч)) + Суб, *см. примечание/A= Сб(500) x (Ко(1.2) x "
+            "Тс(0.9) x (Sч(30) + Sлг(10) x Лч(0.5)) + (Sч(20))) + Суб(5000)= 33900.00 руб.|A= 500 x (1.2 x 0.9 x (30 + 10 "
+            "x 0.5) + (20)) + 5000/= 33900"},
+        {Calc("aArCalcSum", 9789, "2024-06-01", kSums, ", 0, 9751").c_str(),
+            "0|0|Для коэффициента \"Отделка\" на дату расчета для части помещения Подвал объекта 9870 отсутствует "
+            "значение|"},
+        // every value since the start (1.04 x 1.03 x 1.05), and 2023's last one with today's (1.03 x 1.05)
+        {Calc("aArCalcSum", 9790, "2024-06-01", "v_arsum, v_arstextsum").c_str(),
+            "6082.14|A= 500 x 1.12476 x 1.0815 x 10/= 6082.14"},
+        {Calc("aArCalcSum", 9790, "2024-06-01", kSums, ", 0, 9753").c_str(),
+            "0|0|Не определена стартовая дата для индексации (OnDat)|"},
     });
 }
 
