@@ -637,6 +637,16 @@ begin
         v_val := coalesce(u.Dolja_Up, 1) / nullif(coalesce(u.Dolja_Down, 1), 0);
         v_rowarea := case when v_val is not null and v_val <> 1 then round(v_area * v_val, 2) else v_area - v_taken end;
         v_taken := v_taken + v_rowarea;
+        -- the area sub-let for this cadastral purpose (sub-lets without one come off the first row)
+        v_rowarea := v_rowarea
+                     - coalesce((select sum(coalesce(sa.S, 0)) from LSubAr sa join ArSubj a on a.ID = sa.ArSubj_ID
+                                  where sa.ArObj_ID = ob.ID and coalesce(sa.IsDel, 'N') <> 'Y' and a.SpSubjType_ID = 2
+                                    and coalesce(a.IsDel, 'N') <> 'Y'
+                                    and core.OnDat(v_dat, a.BegDat, coalesce(a.EndDat, '2057-01-01'))
+                                    and (sa.SpLKNazn_ID = u.SpLKNazn_ID
+                                         or sa.SpLKNazn_ID is null
+                                            and u.ID = (select min(n2.ID) from LNazn n2 where n2.ArObj_ID = ob.ID
+                                                         and core.OnDat(v_dat, n2.BegDat, n2.EndDat)))), 0);
         if v_rowarea < 0 then
           v_errstr := SetTextStr(v_errstr, 'Ошибка расчета! Площади видов использования земельного участка с кодом '
                                            || ob.Obj_ID || ' больше его площади');
@@ -663,6 +673,9 @@ begin
               r_v := coalesce((select x.Val from SpLNaznK x where x.Sp_ID = u.SpLNazn_ID and core.OnDat(v_dat, x.BegDat, x.EndDat)
                                 order by x.BegDat desc nulls last limit 1), 1);
             end if;
+            -- the formula's caps of the base rate and of the multiplicity
+            r_v := least(r_v, (select core.KoefRefVal(c.ID, v_dat) from SpKoef c
+                                where c.ID = any(v_fk) and c.WorkName = k.WorkName || 'MaxK' limit 1));
             r_prod := r_prod * r_v;
             select * into r_lit, r_vals, r_nums from core.RentAddFactor(r_lit, r_vals, r_nums, k.L, r_v);
           end loop;

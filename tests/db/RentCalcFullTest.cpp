@@ -19,7 +19,8 @@ namespace {
 // land tax. Contracts: 9781 two objects (one a half share in zone 2) and one that ended; 9782 the
 // benefit; 9783 the fixed sum; 9784 a zero share and a share of 3/2; 9785 the missing value; 9786
 // ended on 31.03.2024; 9787 the season; 9788 a premises object and a plot; land contracts 9791 (two
-// use rows, a quarter and the rest of 1000 m2) and 9792 (the land-tax floor); 9789 two parts of
+// use rows, a quarter and the rest of 1000 m2, 50 m2 sub-let), 9792 (the land-tax floor) and 9793 (a capped
+// base rate); 9789 two parts of
 // premises (9750), 9790 two indexations from 01.06.2022 (9752).
 constexpr const char* kFixture = R"(
     insert into SpKoef (ID, Name, Litera, Ur, IsLgotK, CanLgotS, IsFixArSum, WorkName) values
@@ -69,10 +70,11 @@ constexpr const char* kFixture = R"(
       (9790, 9790, 9790, 0, 2, 'П-10', '2022-06-01', '2022-06-01', null);
     insert into LArenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, DogDat, BegDat) values
       (9791, 9791, 9791, 0, 2, 'З-1', '2024-01-01', '2024-01-01'),
-      (9792, 9792, 9792, 0, 2, 'З-2', '2024-01-01', '2024-01-01');
+      (9792, 9792, 9792, 0, 2, 'З-2', '2024-01-01', '2024-01-01'),
+      (9793, 9793, 9793, 0, 2, 'З-3', '2024-01-01', '2024-01-01');
     insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat)
       select 9800 + g, k, 300, 1, '2024-01-01'
-        from unnest(array[9781, 9782, 9783, 9784, 9785, 9786, 9787, 9788, 9791, 9792, 9789, 9790]) with ordinality as t(k, g);
+        from unnest(array[9781, 9782, 9783, 9784, 9785, 9786, 9787, 9788, 9791, 9792, 9789, 9790, 9793]) with ordinality as t(k, g);
     insert into Land (ID, SpKvartal_ID, SpZona_ID) values (9821, 9831, 9731), (9822, 9831, 9731);
     insert into SpKvartal (ID, Name) values (9831, '01:01:0101');
     insert into SpLKNazn (ID, Name) values (9832, 'Торговля'), (9833, 'Склады');
@@ -150,6 +152,19 @@ constexpr const char* kFixture = R"(
     insert into PartsDesc (ID, Parts_ID, SpPartsHar_ID) values (9970, 9961, 2);
     insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values (9830, 9789, 301, 2, '2024-01-01');
     insert into SubAr (ID, ArSubj_ID, Parts_ID, S, K) values (9971, 9830, 9962, 10, 1);
+    -- 50 m2 of the rest of plot 9821 sub-let; plot 9823 with the base rate capped at 0.015
+    insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values (9831, 9791, 301, 2, '2024-01-01');
+    insert into LSubAr (ID, ArSubj_ID, ArObj_ID, S, SpLKNazn_ID) values (9972, 9831, 9871, 50, 9833);
+    insert into SpKoef (ID, Name, Litera, Ur, WorkName) values (9719, 'Предел ставки', null, 5, 'SpLZNaznMaxK');
+    insert into SpKoefK (ID, Sp_ID, Val, BegDat) values (9729, 9719, 0.015, '2020-01-01');
+    insert into Formula (ID, Name) values (9754, 'Земля с пределом');
+    insert into Formula_Koef (ID, Key_ID, SpKoef_ID) values (9796, 9754, 9710), (9797, 9754, 9711), (9798, 9754, 1),
+      (9799, 9754, 9719);
+    insert into Land (ID, SpKvartal_ID, SpZona_ID) values (9823, 9831, 9731);
+    insert into ArObj (ID, Key_ID, Obj_ID) values (9877, 9793, 9823);
+    insert into ArObj_Formula (ID, Key_ID, Formula_ID, BegDat) values (9896, 9877, 9754, '2024-01-01');
+    insert into LKoef (ID, Key_ID, SpKoef_ID, Val, BegDat) values (9934, 9823, 1, 100, '2020-01-01');
+    insert into LNazn (ID, Key_ID, ArObj_ID, SpLKNazn_ID, SpLZNazn_ID, BegDat) values (9946, 9823, 9877, 9832, 9838, '2024-01-01');
     insert into SpUNPReestr (ID, Name, ArCalcSum) values (9971, 'Помещения полный', 'aArCalcSum'),
       (9972, 'Земля', 'LArCalcSum'), (9973, 'Смешанный', 'AllArCalcSum');
 )";
@@ -242,10 +257,12 @@ TEST_F(RentCalcFull, RefusalsAreReturnedAsTexts)
 TEST_F(RentCalcFull, PlotsArePricedByTheirUseRowsAndNotBelowTheLandTax)
 {
     Check({
-        // a quarter of 1000 m2 at 200, the rest at 100
+        // a quarter of 1000 m2 at 200, the rest at 100 less the 50 m2 sub-let
         {Calc("LArCalcSum", 9791, "2024-06-01", "v_arsum, v_artextsum").c_str(),
-            "2500.00|А= ((УПКС x САП x S) + (УПКС x САП x S)), *см. примечание/A= ((УПКС(200) x САП(0.02) x S(250)) + "
-            "(УПКС(100) x САП(0.02) x S(750)))= 2500.00 руб."},
+            "2400.00|А= ((УПКС x САП x S) + (УПКС x САП x S)), *см. примечание/A= ((УПКС(200) x САП(0.02) x S(250)) + "
+            "(УПКС(100) x САП(0.02) x S(700)))= 2400.00 руб."},
+        // the formula caps the base rate
+        {Calc("LArCalcSum", 9793, "2024-06-01", "v_arsum, v_arstextsum").c_str(), "300.00|A= (200 x 0.015 x 100)/= 300"},
         // 1.5 % of the cadastral value 1 000 000 is above 100 x 100
         {Calc("LArCalcSum", 9792, "2024-06-01", "v_arsum, v_arlgotsum, v_artextsum, v_warnstr").c_str(),
             "10000.00|15000.00|А= (УПКС x S), *см. примечание/A= (УПКС(100) x S(100))= 15000.00 руб./Принята сумма "
@@ -266,7 +283,7 @@ TEST_F(RentCalcFull, TheDispatcherRunsTheRegistersCalculation)
     };
     Check({
         {run(9971, 9783).c_str(), "5000.00|7777.00|t"},
-        {run(9972, 9791).c_str(), "2500.00|2500.00|t"},
+        {run(9972, 9791).c_str(), "2400.00|2400.00|t"},
         {run(9973, 9788).c_str(), "7000.00|7000.00|t"},
     });
 }
