@@ -117,6 +117,12 @@ begin
                  and k.SpKoef_ID in (select SpKoef_ID from koefs) and coalesce(k.IsDel, 'N') <> 'Y'
     union all select kk.BegDat, kk.EndDat from SpKoefK kk where kk.Sp_ID in (select SpKoef_ID from koefs)
     union all select n.BegDat, n.EndDat from LNazn n join obj on obj.ID = n.ArObj_ID
+    union all select k.BegDat, k.EndDat from Parts p join obj on obj.Obj_ID = p.Key_ID and (p.ArObj_ID = obj.ID or p.Arenda_ID = v_key)
+                join Koef k on k.Key_ID = p.ID
+               where coalesce(p.IsDel, 'N') <> 'Y' and coalesce(k.IsDel, 'N') <> 'Y' and k.SpKoef_ID in (select SpKoef_ID from koefs)
+    union all select s.BegDat, s.EndDat from ArSubj s
+               where s.Key_ID = v_key and s.SpSubjType_ID = 2 and coalesce(s.IsDel, 'N') <> 'Y'
+                 and exists (select 1 from koefs where SpKoef_ID = 28)
   loop
     select * into v_beg, v_end from core.NarrowPeriod(v_beg, v_end, v_dat, r.B::date, r.E::date);
   end loop;

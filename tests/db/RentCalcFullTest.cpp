@@ -54,7 +54,7 @@ constexpr const char* kFixture = R"(
       (9766, 9745, 9701, null), (9767, 9745, 28, null), (9768, 9745, 38, null),
       (9769, 9746, 9701, null), (9770, 9746, 1, null), (9771, 9746, 9707, null), (9772, 9746, 9708, null),
       (9773, 9747, 9710, null), (9774, 9747, 9711, null), (9775, 9747, 1, null),
-      (9776, 9748, 9710, null), (9777, 9748, 1, null), (9778, 9748, 9712, null),
+      (9776, 9748, 9710, null), (9777, 9748, 1, null), (9778, 9748, 9712, null), (9800, 9748, 32, null),
       (9779, 9749, 9710, null), (9780, 9749, 9714, null);
     -- premises contracts
     insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, DogDat, BegDat, FactEndDat) values
@@ -304,10 +304,23 @@ TEST_F(RentCalcFull, ThePeriodOfASumIsWhereNothingItReadsChanges)
         {period(9787, "2024-06-01").c_str(), "2024-06-01|2024-08-31"},
         {period(9787, "2024-03-01").c_str(), "-|2024-05-31"},
         {period(9787, "2024-12-01").c_str(), "2024-09-01|2025-02-28"},
+        // the land sum is frozen for 12 months from the formula's start (01.01.2024)
+        {period(9792, "2024-06-01").c_str(), "-|2024-12-31"},
+        {period(9792, "2025-03-01").c_str(), "2025-01-01|-"},
         // the contract's actual end is its own bound
         {period(9786, "2024-02-01").c_str(), "-|-"},
         {period(424242, "2024-02-01").c_str(), "-|-"},
         {"select concat_ws('|', v_begdat::date, v_enddat::date) from GetPossibleSumPeriodNLG(9951, '2024-06-01')", "2024-01-01"},
+    });
+    // a season from 1 December to 29 February: the last day of February in every year
+    const auto season = [](const char* ADate) {
+        return std::string("select concat_ws('|', v_beg, v_end) from core.SeasonPeriod('1900-01-01', '2079-01-01', '") + ADate
+            + "', 1, 12, 29, 2)";
+    };
+    Check({
+        {season("2023-06-01").c_str(), "2023-03-01|2023-11-30"},
+        {season("2024-01-15").c_str(), "2023-12-01|2024-02-29"},
+        {season("2023-01-15").c_str(), "2022-12-01|2023-02-28"},
     });
     PgExec(Conn->get(), "insert into Const (ID, WorkName, Val) values (9991, 'BoundSumPeriodWithYear', 'Y')");
     Check({
