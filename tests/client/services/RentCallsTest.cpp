@@ -85,3 +85,18 @@ TEST_F(RentCallsTest, ADroppedConnection)
     EXPECT_TRUE(err.startsWith(QStringLiteral("Ошибка подключения к серверу приложения!\r\n"))) << err.toStdString();
     EXPECT_GT(err.size(), QStringLiteral("Ошибка подключения к серверу приложения!\r\n").size());
 }
+
+TEST_F(RentCallsTest, AFormulaPassedInAndTheLandTaxReachTheirCalculations)
+{
+    // the mixed calculation prices the parent's premises by the demo formula given
+    Currency sum, lgot;
+    QString text, stext, err;
+    ASSERT_TRUE(CalcArSumByFormula(&Agreement(), 1, sum, TDateTime::EncodeDate(2024, 5, 1), lgot, text, stext, err))
+        << err.toStdString();
+    EXPECT_EQ(lgot, Currency::FromUnits(int64_t(315900) * 10000));
+    // an owner record the database does not have is a refused calculation with its reason
+    TDateTime beg, end;
+    EXPECT_FALSE(CalcArSumNLG(424242, sum, lgot, TDateTime::EncodeDate(2024, 5, 1), text, stext, beg, end, err));
+    EXPECT_TRUE(err.startsWith(QStringLiteral("Запись о правообладателе земельного участка с кодом 424242 в базе не найдена!")))
+        << err.toStdString();
+}
