@@ -21,7 +21,7 @@ namespace {
 // ended on 31.03.2024; 9787 the season; 9788 a premises object and a plot; land contracts 9791 (two
 // use rows, a quarter and the rest of 1000 m2, 50 m2 sub-let), 9792 (the land-tax floor) and 9793 (a capped
 // base rate); 9789 two parts of
-// premises (9750), 9790 two indexations from 01.06.2022 (9752).
+// premises (9750), 9790 two indexations from 01.06.2022 (9752), 9794 an object without a formula.
 constexpr const char* kFixture = R"(
     insert into SpKoef (ID, Name, Litera, Ur, IsLgotK, CanLgotS, IsFixArSum, WorkName) values
       (9701, 'Базовая ставка', 'Сб', 1, 'N', 'N', 'N', null), (9702, 'Качество', 'Кк', 2, 'N', 'N', 'N', null),
@@ -67,14 +67,15 @@ constexpr const char* kFixture = R"(
       (9787, 9787, 9787, 0, 2, 'П-7', '2024-01-01', '2024-01-01', null),
       (9788, 9788, 9788, 0, 2, 'П-8', '2024-01-01', '2024-01-01', null),
       (9789, 9789, 9789, 0, 2, 'П-9', '2024-01-01', '2024-01-01', null),
-      (9790, 9790, 9790, 0, 2, 'П-10', '2022-06-01', '2022-06-01', null);
+      (9790, 9790, 9790, 0, 2, 'П-10', '2022-06-01', '2022-06-01', null),
+      (9794, 9794, 9794, 0, 2, 'П-11', '2024-01-01', '2024-01-01', null);
     insert into LArenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, DogDat, BegDat) values
       (9791, 9791, 9791, 0, 2, 'З-1', '2024-01-01', '2024-01-01'),
       (9792, 9792, 9792, 0, 2, 'З-2', '2024-01-01', '2024-01-01'),
       (9793, 9793, 9793, 0, 2, 'З-3', '2024-01-01', '2024-01-01');
     insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat)
       select 9800 + g, k, 300, 1, '2024-01-01'
-        from unnest(array[9781, 9782, 9783, 9784, 9785, 9786, 9787, 9788, 9791, 9792, 9789, 9790, 9793]) with ordinality as t(k, g);
+        from unnest(array[9781, 9782, 9783, 9784, 9785, 9786, 9787, 9788, 9791, 9792, 9789, 9790, 9793, 9794]) with ordinality as t(k, g);
     insert into Land (ID, SpKvartal_ID, SpZona_ID) values (9821, 9831, 9731), (9822, 9831, 9731);
     insert into SpKvartal (ID, Name) values (9831, '01:01:0101');
     insert into SpLKNazn (ID, Name) values (9832, 'Торговля'), (9833, 'Склады');
@@ -142,7 +143,7 @@ constexpr const char* kFixture = R"(
       (9793, 9752, 9717, null), (9794, 9753, 9701, null), (9795, 9753, 9718, null);
     insert into SpKoefK (ID, Sp_ID, Val, BegDat) values (9726, 9716, 1.04, '2023-01-01'), (9727, 9716, 1.03, '2023-07-01'),
       (9728, 9716, 1.05, '2024-01-01');
-    insert into ArObj (ID, Key_ID, Obj_ID) values (9874, 9789, 9870), (9875, 9790, 9876);
+    insert into ArObj (ID, Key_ID, Obj_ID) values (9874, 9789, 9870), (9875, 9790, 9876), (9879, 9794, 9861);
     insert into ArObj_Formula (ID, Key_ID, Formula_ID, BegDat) values (9894, 9874, 9750, '2024-01-01'),
       (9895, 9875, 9752, '2022-06-01');
     insert into Parts (ID, Key_ID, ArObj_ID, SpPartsName_ID) values (9961, 9870, 9874, 1), (9962, 9870, 9874, 3);
@@ -242,6 +243,8 @@ TEST_F(RentCalcFull, RefusalsAreReturnedAsTexts)
         {Calc("aArCalcSum", 9784, "2024-06-01", kSums).c_str(),
             "0|0|Для одного из объектов аренды указанная арендуемая доля превышает 1|Внимание! Для объекта аренды с кодом "
             "9855 на дату расчета не определена доля по договору!"},
+        {Calc("aArCalcSum", 9794, "2024-06-01", kSums).c_str(),
+            "0|0|Для одного из объектов аренды не найдена актуальная на дату расчета формула расчета годовой арендной платы!|"},
         {Calc("aArCalcSum", 9785, "2024-06-01", kSums).c_str(),
             "0|0|Для коэффициента \"Обязательный\" на дату расчета отсутствует значение|"},
         {Calc("aArCalcSum", 9785, "2024-06-01", kSums, ", 0, 9745").c_str(),
