@@ -432,7 +432,7 @@ begin
   v_arsum := 0; v_arlgotsum := 0; v_artextsum := ''; v_arstextsum := ''; v_errstr := ''; v_warnstr := '';
   select * into d from AllArendaTableView a where a.ID = v_ardogid;
   if d.ID is null then
-    v_errstr := 'Договор с кодом ' || v_ardogid || ' в базе не найден!';
+    v_errstr := 'Договор с кодом ' || coalesce(v_ardogid::text, '') || ' в базе не найден!';
     return;
   end if;
   if not core.OnDat(v_dat, d.BegDat, d.FactEndDat) then

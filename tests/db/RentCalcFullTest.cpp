@@ -238,6 +238,8 @@ TEST_F(RentCalcFull, RefusalsAreReturnedAsTexts)
 {
     Check({
         {Calc("aArCalcSum", 424242, "2024-06-01", kSums).c_str(), "0|0|Договор с кодом 424242 в базе не найден!|"},
+        {"select v_errstr from LArCalcSum(0, null, null, '2024-06-01', 0, 0, '', '', '', '')",
+            "Договор с кодом  в базе не найден!"},
         {Calc("LArCalcSum", 9781, "2024-06-01", kSums).c_str(),
             "0|0|По состоянию на дату расчета объекты аренды для данного договора не найдены!!!|"},
         {Calc("aArCalcSum", 9784, "2024-06-01", kSums).c_str(),
