@@ -136,19 +136,38 @@ as $$
    order by 1
 $$;
 
+-- One line of a penalty's explanation: the days, then the debt, the rate (daily, or yearly over its
+-- denominator when show_transcript_penalties is 1), the days and the sum.
+create function core.PenjaLine(v_beg date, v_end date, v_days integer, v_debt numeric, v_val numeric, v_den integer,
+  v_daily numeric, v_part numeric)
+  returns text
+  language sql stable
+as $$
+  select 'C ' || to_char(v_beg, 'DD.MM.YYYY') || 'г. по ' || to_char(v_end, 'DD.MM.YYYY') || 'г.-' || v_days || 'дн.'
+         || E'\r\n' || core.RunSumText(v_debt) || ' руб.*'
+         || case when GetConst('show_transcript_penalties', '0') = '1'
+                 then core.PenjaNumText(v_val) || '%' || case when v_den <> 1 then '/' || v_den else '' end
+                 else core.PenjaNumText(v_daily) || '%' end
+         || '*' || v_days || ' дн.=' || core.RunSumText(v_part) || ' руб.'
+$$;
+
 -- The penalty (or, with AInterest, the interest) of a debt over days from ABeg to AEnd. The contract's
 -- own rates (group 1 penalties, group 2 interest; a subject's own first when CanIndividualPenjaStavka
 -- is 'Y') cover their stretches with their denominator, rounding and day rule; the days between them
 -- take the coefficient given. Each part: debt * round(rate / denominator, digits) / 100 * days, with an
 -- explanation line; a denominator of 0 is the days of the part's year.
+-- The housing rule (AHousing 1) from 2016 on, at the rate of the stretch's end: the first 30 days of the
+-- debt from ADebtStart are free, days 31-90 run at 1/300, later days at 1/130; AHousing 2: 60 free days,
+-- then 1/300.
 create function public.CalcPenja(v_debt numeric, v_beg date, v_end date, v_arenda_id integer, v_subj_id integer,
   v_interest boolean, v_spkoef_id integer, v_down integer, v_fixed boolean, v_digits integer, v_eq30 boolean,
-  out v_penja numeric, out v_days integer, out v_text text)
+  v_debtstart date default null, v_housing integer default 0, out v_penja numeric, out v_days integer,
+  out v_text text)
   language plpgsql stable
 as $$
 declare
+  v_hfrom constant date := '2016-01-01';
   v_oldfirst boolean := GetConst('Penja_Hrono_UnachPlat_Prim', 'N') = 'Y';
-  v_yearly boolean := GetConst('show_transcript_penalties', '0') = '1';
   v_fixref boolean := GetConst('FixStavkaForStRef', 'N') = 'Y';
   v_bysubj boolean := GetConst('CanIndividualPenjaStavka', 'N') = 'Y';
   v_refrate boolean := exists (select 1 from SpKoef s where s.ID = v_spkoef_id and s.WorkName = 'RefinancingRate');
@@ -165,6 +184,31 @@ declare
 begin
   v_penja := 0; v_days := 0; v_text := '';
   if coalesce(v_debt, 0) <= 0 or v_end < v_beg then
+    return;
+  end if;
+  if coalesce(v_housing, 0) > 0 and v_debtstart is not null and v_end >= v_hfrom then
+    if v_beg < v_hfrom then
+      select * into r from CalcPenja(v_debt, v_beg, v_hfrom - 1, v_arenda_id, v_subj_id, v_interest, v_spkoef_id, v_down,
+                                     v_fixed, v_digits, v_eq30);
+      v_penja := r.v_penja; v_days := r.v_days; v_text := r.v_text;
+    end if;
+    v_daily := core.KoefRefVal(v_spkoef_id, v_end::timestamp);
+    for r in
+      select greatest(x.B, v_beg, v_hfrom) as B, least(x.E, v_end) as E, x.Den
+        from (values (v_debtstart + case when v_housing = 2 then 60 else 30 end,
+                      case when v_housing = 2 then date '2079-01-01' else v_debtstart + 89 end, 300),
+                     (v_debtstart + 90, case when v_housing = 2 then v_debtstart - 1 else date '2079-01-01' end, 130)) x(B, E, Den)
+       where greatest(x.B, v_beg, v_hfrom) <= least(x.E, v_end)
+       order by 1
+    loop
+      continue when v_daily is null;
+      v_n := r.E - r.B + 1;
+      v_part := v_debt * round(v_daily / r.Den, v_digits) / 100 * v_n;
+      v_penja := v_penja + v_part;
+      v_days := v_days + v_n;
+      v_line := core.PenjaLine(r.B, r.E, v_n, v_debt, v_daily, r.Den, round(v_daily / r.Den, v_digits), v_part);
+      v_text := case when v_oldfirst then SetTextStr(v_text, v_line) else SetTextStr(v_line, v_text) end;
+    end loop;
     return;
   end if;
   for s in
@@ -221,11 +265,7 @@ begin
         v_part := v_debt * v_daily / 100 * v_n;
         v_penja := v_penja + v_part;
         v_days := v_days + v_n;
-        v_line := 'C ' || to_char(v_pb, 'DD.MM.YYYY') || 'г. по ' || to_char(v_pe, 'DD.MM.YYYY') || 'г.-' || v_n || 'дн.'
-                  || E'\r\n' || core.RunSumText(v_debt) || ' руб.*'
-                  || case when v_yearly then core.PenjaNumText(r.Val) || '%' || case when v_den <> 1 then '/' || v_den else '' end
-                          else core.PenjaNumText(v_daily) || '%' end
-                  || '*' || v_n || ' дн.=' || core.RunSumText(v_part) || ' руб.';
+        v_line := core.PenjaLine(v_pb, v_pe, v_n, v_debt, r.Val, v_den, v_daily, v_part);
         v_text := case when v_oldfirst then SetTextStr(v_text, v_line) else SetTextStr(v_line, v_text) end;
         exit when v_pe >= r.E;
         v_y := v_y + 1;
@@ -362,6 +402,205 @@ begin
 end
 $$;
 
+-- The chronological walk of one debt class of a unit (and code) from the start to the calculation date.
+-- Debts go by their first penalty day, payments by their day; a payment pays the oldest debts first.
+-- Until the next debt's first day comes before the next payment, nothing is paid and that debt then joins.
+-- Past the contract's end (AAfter 1) the days carry interest, or (AAfter 2) nothing. With the housing rule
+-- each debt counts its own days from its first penalty day. AFlag 'UsePenja' or 'UseProcent' takes only
+-- the debts of the kind AKindName whose rows carry it, from their UsePenjaStartDat on.
+create function core.PenjaWalk(v_reestr integer, v_subj_id integer, v_arenda_id integer, v_bykbk boolean,
+  v_kbk integer, v_class integer, v_start date, v_dat date, v_state integer, v_firstsrok integer, v_nachbeg date,
+  v_interest boolean, v_after integer, v_enddat date, v_koef integer, v_down integer, v_fixed boolean,
+  v_koeffi integer, v_downfi integer, v_fixedfi boolean, v_digits integer, v_eq30 boolean, v_housing integer,
+  v_session integer, v_flag text default null, v_kindname text default null, out v_pe numeric, out v_petext text,
+  out v_uv numeric, out v_uvtext text)
+  language plpgsql
+as $$
+declare
+  v_oldfirst boolean := GetConst('Penja_Hrono_UnachPlat_Prim', 'N') = 'Y';
+  v_oldnach boolean := GetConst('UseOldModeForNachCancel', 'N') = 'Y';
+  v_of date[] := '{}';
+  v_os numeric[] := '{}';
+  v_oid integer[] := '{}';
+  v_osum numeric[] := '{}';
+  v_curstart date;
+  v_payrest numeric;
+  v_paydat date;
+  v_pay record;
+  v_item record;
+  v_i integer := 1;
+  v_p integer := 1;
+  v_nd integer;
+  v_np integer;
+  v_nextfirst date;
+  v_stend date;
+  v_paid numeric;
+  v_part numeric;
+  v_total numeric;
+  v_guard integer := 0;
+  v_w record;
+  v_k integer;
+  v_cp record;
+  v_payhere boolean;
+begin
+  v_pe := 0; v_uv := 0; v_petext := ''; v_uvtext := '';
+  if to_regclass('pg_temp.t_penja_d') is null then
+    create temp table t_penja_d (N integer, ID integer, Sm numeric, First date, Kind integer) on commit drop;
+    create temp table t_penja_p (N integer, ID integer, Sm numeric, Dat date) on commit drop;
+  end if;
+  truncate t_penja_d;
+  truncate t_penja_p;
+  insert into t_penja_d
+  select row_number() over (order by x.First, x.Kind desc, x.ID), x.ID, x.Sm, x.First, x.Kind
+    from (select n.ID, n.SpUNPType_ID as Kind,
+                 case when t.SpMainNPType_ID in (2, 20) then -n.Summa else n.Summa end as Sm,
+                 case when t.SpMainNPType_ID = 20 then n.Dat::date
+                      when v_flag is not null and n.UsePenjaStartDat is not null then
+                        greatest(n.UsePenjaStartDat::date, UGetFirstDayPenja(n.SpPeriod_ID, n.God, n.Dat::date,
+                                                                             th.StartPenjaWorkDay = 'Y',
+                                                                             th.NachPenjaFromNextNachApDay = 'Y'))
+                      when coalesce(v_firstsrok, 0) = 0 then
+                        UGetFirstDayPenjaEx(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
+                                            th.NachPenjaFromNextNachApDay = 'Y', a.NachBeg)
+                      else greatest(UGetFirstDayPenja(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
+                                                      th.NachPenjaFromNextNachApDay = 'Y'),
+                                    coalesce(a.NachBeg, '1900-01-01') + v_firstsrok) end as First
+            from UNachPlat n
+            join SpUNPType t on t.ID = n.SpUNPType_ID
+            left join lateral (select coalesce(case when x.ID = v_arenda_id then v_nachbeg end, x.NachBegDat::date,
+                                               x.BegDat::date) as NachBeg
+                                 from AllArendaTableView x where x.ID = n.Arenda_ID) a on true
+            left join SpUNPThreme th on th.ID = core.PenjaThreme(n.Arenda_ID, n.Dat::date)
+           where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
+             and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
+             and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
+             and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
+             and n.Dat::date between v_start and v_dat
+             and ((t.SpMainNPType_ID in (1, 5) and n.Summa > 0) or (t.SpMainNPType_ID = 2 and n.Summa < 0)
+                  or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = v_start))
+             and (v_flag is null or (t.WorkName = v_kindname
+                                     and case v_flag when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'))) x;
+  insert into t_penja_p
+  select row_number() over (order by x.Dat, x.ID), x.ID, x.Sm, x.Dat
+    from (select n.ID,
+                 case when t.SpMainNPType_ID in (1, 5) then -n.Summa else n.Summa end as Sm,
+                 n.Dat::date + case when t.SpMainNPType_ID = 2 and th.IncPlatDatForNachPenja = 'Y' then 1
+                                    when t.SpMainNPType_ID in (1, 5) and v_oldnach
+                                         and coalesce(th.IncPlatDatForNachPenja, 'N') <> 'Y' then 1
+                                    else 0 end as Dat
+            from UNachPlat n
+            join SpUNPType t on t.ID = n.SpUNPType_ID
+            left join SpUNPThreme th on th.ID = core.PenjaThreme(n.Arenda_ID, n.Dat::date)
+           where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
+             and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
+             and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
+             and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
+             and n.Dat::date between v_start and v_dat
+             and ((t.SpMainNPType_ID = 2 and n.Summa > 0) or (t.SpMainNPType_ID in (1, 5) and n.Summa < 0)
+                  or (t.SpMainNPType_ID = 20 and n.Summa >= 0 and n.Dat::date = v_start))
+          union all
+          -- a penalty written off by a court or basis document cuts the stretch there
+          select n.ID, 0, n.Dat::date + 1
+            from UNachPlat n
+            join SpUNPType t on t.ID = n.SpUNPType_ID
+           where v_class = 11 and n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
+             and n.Arenda_ID is not distinct from v_arenda_id
+             and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
+             and t.ForNach_ID = 12 and n.Summa < 0 and n.SpUNPState_ID in (2, v_state)
+             and n.Dat::date between v_start and v_dat - 1 and n.Docs_ID is not null
+             and core.PenjaWriteOffDoc(n.Docs_ID)) x;
+  select count(*) into v_nd from t_penja_d;
+  select count(*) into v_np from t_penja_p;
+  select p.Sm, p.ID, p.Dat into v_pay from t_penja_p p where p.N = 1;
+  v_payrest := coalesce(v_pay.Sm, 0);
+
+  while v_guard < 100000 loop
+    v_guard := v_guard + 1;
+    v_total := coalesce((select sum(x) from unnest(v_os) x), 0);
+    exit when v_total <= 0 and v_i > v_nd;
+    select d.* into v_item from t_penja_d d where d.N = v_i;
+    if v_total <= 0 then
+      -- nothing owed: the next debt starts afresh
+      v_of := array[v_item.First]; v_os := array[v_item.Sm]; v_oid := array[v_item.ID]; v_osum := array[v_item.Sm];
+      v_curstart := v_item.First;
+      v_i := v_i + 1;
+      continue;
+    end if;
+    v_paydat := coalesce(case when v_p <= v_np then v_pay.Dat end, v_dat + 1);
+    v_nextfirst := v_item.First;
+    if v_nextfirst is not null and v_nextfirst <= v_curstart then
+      v_of := v_of || v_item.First; v_os := v_os || v_item.Sm; v_oid := v_oid || v_item.ID; v_osum := v_osum || v_item.Sm;
+      v_i := v_i + 1;
+      continue;
+    end if;
+    v_payhere := not (v_nextfirst is not null and v_nextfirst < v_paydat) and v_p <= v_np;
+    v_stend := case when v_nextfirst is not null and v_nextfirst < v_paydat then v_nextfirst - 1
+                    else least(v_paydat - 1, v_dat) end;
+    for v_w in
+      select x.Interest, x.B, x.E
+        from (values (v_interest, v_curstart,
+                      case when v_interest or v_after = 0 then v_stend else least(v_stend, v_enddat) end),
+                     (true, greatest(v_curstart, v_enddat + 1),
+                      case when not v_interest and v_after = 1 then v_stend end)) x(Interest, B, E)
+       where x.E is not null and x.E >= x.B
+    loop
+      -- with the housing rule each debt on its own days, else the debt as one
+      for v_k in select g from generate_series(1, case when v_housing > 0 then cardinality(v_os) else 1 end) g loop
+        v_part := case when v_housing > 0 then v_os[v_k] else v_total end;
+        continue when v_part <= 0;
+        if v_w.Interest then
+          select * into v_cp from CalcPenja(v_part, v_w.B, v_w.E, v_arenda_id, v_subj_id, true, v_koeffi, v_downfi,
+                                            v_fixedfi, v_digits, v_eq30);
+          v_uv := round(v_uv, 2) + v_cp.v_penja;
+          v_uvtext := case when v_oldfirst then SetTextStr(v_uvtext, v_cp.v_text) else SetTextStr(v_cp.v_text, v_uvtext) end;
+        else
+          select * into v_cp from CalcPenja(v_part, v_w.B, v_w.E, v_arenda_id, v_subj_id, false, v_koef, v_down, v_fixed,
+                                            v_digits, v_eq30, v_of[v_k], v_housing);
+          v_pe := round(v_pe, 2) + v_cp.v_penja;
+          v_petext := case when v_oldfirst then SetTextStr(v_petext, v_cp.v_text) else SetTextStr(v_cp.v_text, v_petext) end;
+        end if;
+        if v_session <> 0 and v_cp.v_days > 0 then
+          insert into Penja_Protocol (ID, Session_ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpKBK_ID, SpUNPType_ID, Nach_ID,
+                                      AllNachSum, Plat_ID, AllPlatSum, BegDat, EndDat, Days, DolgSum, PlatSum, PenjaSum,
+                                      PenjaSumStr, IsFirstNachRec, UVvicePE, LastAccess)
+          values (gen.GetGenValue('Penja_Protocol'), v_session, v_reestr, v_arenda_id, v_subj_id, v_kbk,
+                  case when v_w.Interest then 13 else 12 end, v_oid[v_k], v_osum[v_k],
+                  case when v_payhere then v_pay.ID end, case when v_payhere then v_pay.Sm end,
+                  v_w.B, v_w.E, v_cp.v_days, v_part,
+                  case when v_payhere then least(v_payrest, v_part) else 0 end,
+                  v_cp.v_penja, left(v_cp.v_text, 1024), case when v_w.B = v_of[v_k] then 'Y' else 'N' end, 'N',
+                  localtimestamp);
+        end if;
+      end loop;
+    end loop;
+    if v_nextfirst is not null and v_nextfirst < v_paydat then
+      v_of := v_of || v_item.First; v_os := v_os || v_item.Sm; v_oid := v_oid || v_item.ID; v_osum := v_osum || v_item.Sm;
+      v_curstart := v_nextfirst;
+      v_i := v_i + 1;
+      continue;
+    end if;
+    exit when v_p > v_np;
+    -- the payment pays the oldest debts first
+    v_paid := least(v_payrest, v_total);
+    v_payrest := v_payrest - v_paid;
+    for v_k in 1 .. cardinality(v_os) loop
+      exit when v_paid <= 0;
+      v_part := least(v_os[v_k], v_paid);
+      v_os[v_k] := v_os[v_k] - v_part;
+      v_paid := v_paid - v_part;
+    end loop;
+    v_curstart := greatest(v_curstart, v_paydat);
+    if v_payrest <= 0 then
+      v_p := v_p + 1;
+      select p.Sm, p.ID, p.Dat into v_pay from t_penja_p p where p.N = v_p;
+      v_payrest := coalesce(v_pay.Sm, 0);
+    end if;
+  end loop;
+  v_pe := round(v_pe, 2);
+  v_uv := round(v_uv, 2);
+end
+$$;
+
 create function public.LAutoNachPenjaHrono(v_reestr integer, v_regim integer, v_forsubjid integer,
   v_forarendaid integer, v_rdat timestamp, v_platoper_id integer, v_user_id integer, v_realnach integer,
   inout v_allwork integer, inout v_allok integer, inout v_allwarn integer, inout v_allerr integer,
@@ -407,25 +646,11 @@ declare
   v_petext text;
   v_uvtext text;
   v_cp record;
-  v_cur numeric;
-  v_curstart date;
-  v_curid integer;
-  v_cursum numeric;
-  v_payrest numeric;
-  v_paydat date;
-  v_payid integer;
-  v_paysum numeric;
-  v_i integer;
-  v_p integer;
-  v_nd integer;
-  v_np integer;
-  v_nextfirst date;
-  v_paid numeric;
-  v_guard integer;
+  v_w record;
+  v_oc record;
   v_enddat date;
   v_after integer;
-  v_stend date;
-  v_w record;
+  v_housing integer;
   v_unitsum numeric;
   v_changed boolean;
   v_row integer;
@@ -449,10 +674,6 @@ begin
              and not (exists (select 1 from SpUNPReestr r where r.ID = 245 and r.Enabled = 'Y')
                       and exists (select 1 from SpUNPType t where t.Use_SpKBK_ID_ForPenja = 'Y'));
   v_label := coalesce(nullif(btrim(v_reg.KBKLabel), ''), 'КБК');
-  if to_regclass('pg_temp.t_penja_d') is null then
-    create temp table t_penja_d (N integer, ID integer, Sm numeric, First date, Kind integer) on commit drop;
-    create temp table t_penja_p (N integer, ID integer, Sm numeric, Dat date) on commit drop;
-  end if;
   for u in
     select distinct n.Subj_ID,
            case when v_bycontract or coalesce(s.UNP_Ar, 'N') = 'Y' then n.Arenda_ID end as Arenda_ID
@@ -483,7 +704,7 @@ begin
         from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
        where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
          and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
-         and ((t.SpMainNPType_ID in (1, 5) and t.ForNach_ID = 11) or (t.SpMainNPType_ID = 2 and t.ForNach_ID in (10, 11)))
+         and (t.SpMainNPType_ID in (1, 5) or (t.SpMainNPType_ID = 2 and t.ForNach_ID in (10, 11)))
          and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat;
     end if;
     if v_manualstartdat is not null then
@@ -505,6 +726,16 @@ begin
                     when coalesce(v_reg.NoPenjaAfterEndDat, 'N') = 'Y' then 2
                     when v_withfi and extract(year from v_enddat) >= v_uvyear then 1
                     else 0 end;
+    -- the housing rule of contract kinds that charge utility penalties
+    v_housing := case when v_ar.ID is null or not exists (
+                        select 1 from AllArendaTableView a
+                          left join SpArDogType t on t.ID = a.SpArDogType_ID and a.IsLand = 'N'
+                          left join SpLArDogType l on l.ID = a.SpArDogType_ID and a.IsLand = 'Y'
+                         where a.ID = v_ar.ID and coalesce(t.UseUtilityPenalty, l.UseUtilityPenalty) = 'Y') then 0
+                      when exists (select 1 from AllKoefView k join SpKoef s on s.ID = k.SpKoef_ID
+                                    where (k.Key_ID = v_ar.ID or k.Arenda_ID = v_ar.ID) and s.WorkName = 'UtilityPenalty_60'
+                                      and coalesce(k.IsDel, 'N') <> 'Y' and coalesce(k.Val, 0) <> 0) then 2
+                      else 1 end;
 
     for c in
       select distinct case when v_bykbk then n.SpKBK_ID end as KBK, k.KBK as KBKText
@@ -553,148 +784,21 @@ begin
         v_warn := SetTextStr(v_warn, v_prefix || 'Найдено начисление пени с датой позже даты расчета');
       end if;
 
-      -- debts by their first penalty day, payments by their day
-      truncate t_penja_d;
-      truncate t_penja_p;
-      insert into t_penja_d
-      select row_number() over (order by x.First, x.Kind desc, x.ID), x.ID, x.Sm, x.First, x.Kind
-        from (select n.ID, n.SpUNPType_ID as Kind,
-                     case when t.SpMainNPType_ID in (2, 20) then -n.Summa else n.Summa end as Sm,
-                     case when t.SpMainNPType_ID = 20 then n.Dat::date
-                          when coalesce(v_reg.FirstSrokDays, 0) = 0 then
-                            UGetFirstDayPenjaEx(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                                th.NachPenjaFromNextNachApDay = 'Y', a.NachBeg)
-                          else greatest(UGetFirstDayPenja(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                                          th.NachPenjaFromNextNachApDay = 'Y'),
-                                        coalesce(a.NachBeg, '1900-01-01') + v_reg.FirstSrokDays) end as First
-                from UNachPlat n
-                join SpUNPType t on t.ID = n.SpUNPType_ID
-                left join lateral (select coalesce(case when x.ID = v_ar.ID then v_ar.NachBeg end,
-                                                   x.NachBegDat::date, x.BegDat::date) as NachBeg
-                                     from AllArendaTableView x where x.ID = n.Arenda_ID) a on true
-                left join SpUNPThreme th on th.ID = core.PenjaThreme(n.Arenda_ID, n.Dat::date)
-               where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
-                 and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
-                 and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
-                 and t.ForNach_ID = 11 and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
-                 and n.Dat::date between v_start and v_dat
-                 and ((t.SpMainNPType_ID in (1, 5) and n.Summa > 0) or (t.SpMainNPType_ID = 2 and n.Summa < 0)
-                      or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = v_start))) x;
-      insert into t_penja_p
-      select row_number() over (order by x.Dat, x.ID), x.ID, x.Sm, x.Dat
-        from (select n.ID,
-                     case when t.SpMainNPType_ID in (1, 5) then -n.Summa else n.Summa end as Sm,
-                     n.Dat::date + case when t.SpMainNPType_ID = 2 and th.IncPlatDatForNachPenja = 'Y' then 1
-                                        when t.SpMainNPType_ID in (1, 5) and GetConst('UseOldModeForNachCancel', 'N') = 'Y'
-                                             and coalesce(th.IncPlatDatForNachPenja, 'N') <> 'Y' then 1
-                                        else 0 end as Dat
-                from UNachPlat n
-                join SpUNPType t on t.ID = n.SpUNPType_ID
-                left join SpUNPThreme th on th.ID = core.PenjaThreme(n.Arenda_ID, n.Dat::date)
-               where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
-                 and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
-                 and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
-                 and t.ForNach_ID = 11 and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
-                 and n.Dat::date between v_start and v_dat
-                 and ((t.SpMainNPType_ID = 2 and n.Summa > 0) or (t.SpMainNPType_ID in (1, 5) and n.Summa < 0)
-                      or (t.SpMainNPType_ID = 20 and n.Summa >= 0 and n.Dat::date = v_start))
-              union all
-              -- a penalty written off by a court or basis document cuts the stretch there
-              select n.ID, 0, n.Dat::date + 1
-                from UNachPlat n
-                join SpUNPType t on t.ID = n.SpUNPType_ID
-               where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
-                 and n.Arenda_ID is not distinct from u.Arenda_ID
-                 and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
-                 and t.ForNach_ID = 12 and n.Summa < 0 and n.SpUNPState_ID in (2, v_state)
-                 and n.Dat::date between v_start and v_dat - 1 and n.Docs_ID is not null
-                 and core.PenjaWriteOffDoc(n.Docs_ID)) x;
-      select count(*) into v_nd from t_penja_d;
-      select count(*) into v_np from t_penja_p;
-
-      -- the walk
-      v_pe := 0; v_uv := 0; v_petext := ''; v_uvtext := '';
-      v_cur := 0; v_curstart := null; v_curid := null; v_cursum := 0; v_i := 1; v_p := 1; v_guard := 0;
-      select p.Sm, p.ID into v_payrest, v_payid from t_penja_p p where p.N = 1;
-      v_payrest := coalesce(v_payrest, 0);
-      v_paysum := v_payrest;
-      if v_nd > 0 then
-        select d.Sm, d.First, d.ID into v_cur, v_curstart, v_curid from t_penja_d d where d.N = 1;
-        v_cursum := v_cur;
-        v_i := 2;
+      select * into v_cp from core.PenjaWalk(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, 11, v_start, v_dat, v_state,
+                                             v_reg.FirstSrokDays, v_ar.NachBeg, false, v_after, v_enddat, v_koef, v_down,
+                                             v_fixed, v_koeffi, v_downfi, v_fixedfi, v_digits, v_eq30, v_housing, v_session);
+      v_pe := v_cp.v_pe; v_petext := v_cp.v_petext; v_uv := v_cp.v_uv; v_uvtext := v_cp.v_uvtext;
+      -- interest on the debts for actual use
+      if v_withfi then
+        select * into v_cp from core.PenjaWalk(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, 10, v_start, v_dat,
+                                               v_state, v_reg.FirstSrokDays, v_ar.NachBeg, true, 0, null, v_koef, v_down,
+                                               v_fixed, v_koeffi, v_downfi, v_fixedfi, v_digits, v_eq30, v_housing,
+                                               v_session);
+        v_uv := v_uv + v_cp.v_uv;
+        v_uvtext := case when v_cp.v_uvtext = '' then v_uvtext
+                         when v_oldfirst then SetTextStr(v_uvtext, v_cp.v_uvtext)
+                         else SetTextStr(v_cp.v_uvtext, v_uvtext) end;
       end if;
-      while v_nd > 0 and v_guard < 100000 loop
-        v_guard := v_guard + 1;
-        v_paydat := coalesce((select p.Dat from t_penja_p p where p.N = v_p), v_dat + 1);
-        v_nextfirst := (select d.First from t_penja_d d where d.N = v_i);
-        if v_nextfirst is not null and v_nextfirst <= v_curstart then
-          v_cur := v_cur + (select d.Sm from t_penja_d d where d.N = v_i);
-          v_i := v_i + 1;
-          continue;
-        end if;
-        -- until the next accrual nothing is paid; then it joins the debt
-        v_stend := case when v_nextfirst is not null and v_nextfirst < v_paydat then v_nextfirst - 1
-                        else least(v_paydat - 1, v_dat) end;
-        for v_w in
-          select x.Interest, x.B, x.E
-            from (values (false, v_curstart, case when v_after = 0 then v_stend else least(v_stend, v_enddat) end),
-                         (true, greatest(v_curstart, v_enddat + 1), case when v_after = 1 then v_stend end)) x(Interest, B, E)
-           where x.E is not null and x.E >= x.B
-        loop
-          if v_w.Interest then
-            select * into v_cp from CalcPenja(v_cur, v_w.B, v_w.E, u.Arenda_ID, u.Subj_ID, true, v_koeffi, v_downfi,
-                                              v_fixedfi, v_digits, v_eq30);
-            v_uv := round(v_uv, 2) + v_cp.v_penja;
-            v_uvtext := case when v_oldfirst then SetTextStr(v_uvtext, v_cp.v_text) else SetTextStr(v_cp.v_text, v_uvtext) end;
-          else
-            select * into v_cp from CalcPenja(v_cur, v_w.B, v_w.E, u.Arenda_ID, u.Subj_ID, false, v_koef, v_down, v_fixed,
-                                              v_digits, v_eq30);
-            v_pe := round(v_pe, 2) + v_cp.v_penja;
-            v_petext := case when v_oldfirst then SetTextStr(v_petext, v_cp.v_text) else SetTextStr(v_cp.v_text, v_petext) end;
-          end if;
-          if v_session <> 0 and v_cp.v_days > 0 then
-            insert into Penja_Protocol (ID, Session_ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpKBK_ID, SpUNPType_ID, Nach_ID,
-                                        AllNachSum, Plat_ID, AllPlatSum, BegDat, EndDat, Days, DolgSum, PlatSum, PenjaSum,
-                                        PenjaSumStr, IsFirstNachRec, UVvicePE, LastAccess)
-            values (gen.GetGenValue('Penja_Protocol'), v_session, v_reestr, u.Arenda_ID, u.Subj_ID, c.KBK,
-                    case when v_w.Interest then 13 else 12 end, v_curid, v_cursum,
-                    case when v_stend < v_paydat - 1 or v_p > v_np then null else v_payid end,
-                    case when v_stend < v_paydat - 1 or v_p > v_np then null else v_paysum end,
-                    v_w.B, v_w.E, v_cp.v_days, v_cur,
-                    case when v_stend < v_paydat - 1 or v_p > v_np then 0 else least(v_payrest, greatest(v_cur, 0)) end,
-                    v_cp.v_penja, left(v_cp.v_text, 1024), case when v_w.B = (select d.First from t_penja_d d
-                                                                            where d.ID = v_curid) then 'Y' else 'N' end,
-                    'N', localtimestamp);
-          end if;
-        end loop;
-        if v_nextfirst is not null and v_nextfirst < v_paydat then
-          select d.Sm, d.ID into v_cursum, v_curid from t_penja_d d where d.N = v_i;
-          v_cur := v_cur + v_cursum;
-          v_curstart := v_nextfirst;
-          v_i := v_i + 1;
-          continue;
-        end if;
-        exit when v_p > v_np;
-        v_paid := least(v_payrest, greatest(v_cur, 0));
-        v_payrest := v_payrest - v_paid;
-        v_cur := v_cur - v_paid;
-        v_curstart := greatest(v_curstart, v_paydat);
-        if v_payrest <= 0 then
-          v_p := v_p + 1;
-          select p.Sm, p.ID into v_payrest, v_payid from t_penja_p p where p.N = v_p;
-          v_payrest := coalesce(v_payrest, 0);
-          v_paysum := v_payrest;
-        end if;
-        if v_cur <= 0 then
-          exit when v_i > v_nd;
-          -- what is left of the payment goes on to the next debt
-          select d.Sm, d.First, d.ID into v_cur, v_curstart, v_curid from t_penja_d d where d.N = v_i;
-          v_cursum := v_cur;
-          v_i := v_i + 1;
-        end if;
-      end loop;
-      v_pe := round(v_pe, 2);
-      v_uv := round(v_uv, 2);
 
       select * into v_cp from core.PenjaWriteRow(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, 12, v_start, v_dat,
                                                  v_pe, v_petext, v_regim, v_realnach, v_state, v_platoper_id, v_user_id,
@@ -708,7 +812,14 @@ begin
         v_unitsum := v_unitsum + v_cp.v_new;
         v_allsumpenja := v_allsumpenja + v_cp.v_new;
       end if;
-      v_rdatsumpenja := v_rdatsumpenja + v_pe;
+      -- the penalty owed on the date: what was computed, and the penalty debt the start's balance carried
+      v_rdatsumpenja := v_rdatsumpenja + v_pe
+                        - coalesce((select sum(n.Summa) from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
+                                     where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
+                                       and n.Arenda_ID is not distinct from u.Arenda_ID
+                                       and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
+                                       and t.SpMainNPType_ID = 20 and t.ForNach_ID = 12 and coalesce(t.IsMarat, 'N') <> 'Y'
+                                       and n.SpUNPState_ID = v_state and n.Dat::date = v_start), 0);
       if v_withfi or v_uv <> 0 then
         select * into v_cp from core.PenjaWriteRow(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, 13, v_start, v_dat,
                                                    v_uv, v_uvtext, v_regim, v_realnach, v_uvstate, v_platoper_id,
@@ -724,6 +835,59 @@ begin
         end if;
         v_rdatsumuv := v_rdatsumuv + v_uv;
       end if;
+
+      -- court decisions, writs, claims, settlements: the debts whose rows ask for it, each kind into the
+      -- penalty kind PE_For_<kind> or the interest kind UV_For_<kind>
+      for v_oc in
+        select distinct t.ForNach_ID as Class, t.WorkName, f.Flag,
+               (select x.ID from SpUNPType x
+                 where x.WorkName = case f.Flag when 'UsePenja' then 'PE_For_' else 'UV_For_' end || t.WorkName
+                 order by x.ID limit 1) as Kind
+          from UNachPlat n
+          join SpUNPType t on t.ID = n.SpUNPType_ID
+          cross join (values ('UsePenja'), ('UseProcent')) f(Flag)
+         where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
+           and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
+           and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
+           and t.ForNach_ID not in (10, 11, 12, 13) and coalesce(t.WorkName, '') <> ''
+           and t.SpMainNPType_ID in (1, 5) and n.SpUNPState_ID in (2, v_state) and n.Dat::date between v_start and v_dat
+           and case f.Flag when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'
+         order by 1, 2, 3
+      loop
+        if v_oc.Kind is null then
+          v_warn := SetTextStr(v_warn, v_prefix || 'Не найден вид начисления '
+                                       || case v_oc.Flag when 'UsePenja' then 'PE_For_' else 'UV_For_' end || v_oc.WorkName);
+          continue;
+        end if;
+        select * into v_w from core.PenjaWalk(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, v_oc.Class, v_start, v_dat,
+                                              v_state, v_reg.FirstSrokDays, v_ar.NachBeg, v_oc.Flag = 'UseProcent', 0, null,
+                                              v_koef, v_down, v_fixed, v_koeffi, v_downfi, v_fixedfi, v_digits, v_eq30, 0,
+                                              v_session, v_oc.Flag, v_oc.WorkName);
+        select * into v_cp from core.PenjaWriteRow(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, v_oc.Kind, v_start,
+                                                   v_dat, v_w.v_pe + v_w.v_uv,
+                                                   case when v_oc.Flag = 'UsePenja' then v_w.v_petext else v_w.v_uvtext end,
+                                                   v_regim, v_realnach, case when v_oc.Flag = 'UsePenja' then v_state
+                                                                             else v_uvstate end,
+                                                   v_platoper_id, v_user_id, v_prefix, true);
+        v_note := SetTextStr(v_note, v_cp.v_note);
+        v_warn := SetTextStr(v_warn, v_cp.v_warn);
+        v_err := SetTextStr(v_err, v_cp.v_err);
+        v_row := coalesce(v_row, v_cp.v_row);
+        if v_cp.v_changed then
+          v_changed := true;
+          v_unitsum := v_unitsum + v_cp.v_new;
+          if v_oc.Flag = 'UsePenja' then
+            v_allsumpenja := v_allsumpenja + v_cp.v_new;
+          else
+            v_allsumuv := v_allsumuv + v_cp.v_new;
+          end if;
+        end if;
+        if v_oc.Flag = 'UsePenja' then
+          v_rdatsumpenja := v_rdatsumpenja + v_w.v_pe;
+        else
+          v_rdatsumuv := v_rdatsumuv + v_w.v_uv;
+        end if;
+      end loop;
     end loop;
 
     v_allwork := v_allwork + 1;

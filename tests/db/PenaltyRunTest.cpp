@@ -15,7 +15,8 @@ namespace {
 // 9742: 500 of March whose period starts penalties on the 25th, paid on the 20th; 9743: 1000 accrued
 // on 10.05.2024, not paid. 9744: 1000 accrued, and 5000 and a balance under moratorium; 9745: a rent
 // balance of -1000 on 01.03.2024 but no penalty balance, and a penalty row after the run's date; 9746: a
-// penalty balance on 01.03.2024, no rent balance, rent accrued before and after it; 9747 as 9741.
+// penalty balance of -50 on 01.03.2024, no rent balance, rent accrued before and after it; 9747 as 9741;
+// 9748: 1000 accrued on 10.03.2024 and 2.00 of penalty written off on 20.03 by a document of direction 9.
 constexpr const char* kFixture = R"(
     insert into SpKoef (ID, Name, Litera, Ur) values (9861, 'Ставка т', 'Ст', 5);
     insert into SpKoefK (ID, Sp_ID, Val, BegDat, EndDat) values (9871, 9861, 7.75, '2024-01-01', '2024-05-19'),
@@ -43,10 +44,14 @@ constexpr const char* kFixture = R"(
       (9963, 9398, 9744, 2, 9502, '2024-03-20', -300),
       (9964, 9398, 9745, 2, 8, '2024-02-10', 1000), (9965, 9398, 9745, 2, 20, '2024-03-01', -1000),
       (9966, 9398, 9745, 2, 12, '2024-04-15', 3),
-      (9967, 9398, 9746, 2, 8, '2024-02-10', 1000), (9968, 9398, 9746, 2, 9503, '2024-03-01', 0),
+      (9967, 9398, 9746, 2, 8, '2024-02-10', 1000), (9968, 9398, 9746, 2, 9503, '2024-03-01', -50),
       (9969, 9398, 9746, 2, 8, '2024-03-10', 600),
       (9970, 9398, 9747, 2, 8, '2024-03-10', 1000), (9971, 9398, 9747, 2, 21, '2024-03-20', 400),
       (9972, 9398, 9747, 2, 21, '2024-03-31', 600);
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values (9748, 9748, 'ООО Списание', 'Списание', 2);
+    insert into Docs (ID, SpDocNapr_ID) values (9791, 9);
+    insert into UNachPlat (ID, SpUNPReestr_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, Docs_ID) values
+      (9973, 9398, 9748, 2, 8, '2024-03-10', 1000, null), (9974, 9398, 9748, 2, 12, '2024-03-20', -2, 9791);
 )";
 
 class PenaltyRun : public FixtureSuite {
@@ -135,12 +140,25 @@ TEST_F(PenaltyRun, WarningsOfTheStartDate)
     EXPECT_EQ(V(Note(9441, 9745)),
         "Период расчета - с 01.03.2024 по 31.03.2024/начислено 8.01 руб./ПРЕДУПРЕЖДЕНИЯ:/НЕ "
         "НАЙДЕНО сальдо на 01.03.2024 по ПЕНЕ/Найдено начисление пени с датой позже даты расчета");
-    // from a penalty balance: the rent of February is not counted, and that is said
-    EXPECT_EQ(V(Penja(9746, "2024-03-31", 9441)), "1|0|1|0|1|3.41|3.41|1");
+    // from a penalty balance: the rent of February is not counted, and that is said; the penalty on the
+    // date holds the 50 owed since the balance
+    EXPECT_EQ(V(Penja(9746, "2024-03-31", 9441)), "1|0|1|0|1|3.41|53.41|1");
     EXPECT_EQ(V(Note(9441, 9746)),
         "Период расчета - с 01.03.2024 по 31.03.2024/начислено 3.41 руб./ПРЕДУПРЕЖДЕНИЯ:/НЕ "
         "НАЙДЕНО сальдо на 01.03.2024 по АП, однако найдены начисления или платежи с данным КБК на "
         "более раннюю дату. Расчет произведен из предположения САЛЬДО=0");
+}
+
+TEST_F(PenaltyRun, AWriteOffByADocumentCutsTheStretchAndIsNotTakenAsAccrued)
+{
+    EXPECT_EQ(V(Penja(9748, "2024-03-31", 9441)), "1|1|0|0|1|5.68|5.68|1");
+    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 12 and Subj_ID = 9748 and Summa > 0"),
+        "5.68=5.68-0.00 Период расчета - с 10.03.2024 по 31.03.2024/C 21.03.2024г. по 31.03.2024г.-11дн./1000.00 "
+        "руб.*0.0258333333%*11 дн.=2.84 руб./C 10.03.2024г. по 20.03.2024г.-11дн./1000.00 руб.*0.0258333333%*11 дн.=2.84 "
+        "руб.");
+    // another document's write-off lowers what was accrued
+    PgExec(Conn->get(), "update Docs set SpDocNapr_ID = 3 where ID = 9791");
+    EXPECT_EQ(V(Penja(9748, "2024-03-31", 9442)), "1|1|0|0|1|7.68|5.68|1");
 }
 
 TEST_F(PenaltyRun, DetailProtocolOfAStretchWhenASessionIsGiven)
@@ -165,7 +183,12 @@ namespace {
 // Saturday 09.03.2024. Contract 9632 (9752): its own rate of 36/360 from 15 to 24.03.2024 and 72/360 for
 // the tenant from 20 to 22.03. Contract 9633 (9753) ended on 20.03.2024. 1000 of each accrued on 10.03
 // unless said; 9754: 1000 accrued on 15.01.2024; 9757: 1000 of code 1, and 500 of code 2 paid on 20.03.
-// Periods 9867, 9868: March and April of type 9335 with the penalty day 10.
+// Periods 9867, 9868: March and April of type 9335 with the penalty day 10. Contract 9634 (9758) of 9401:
+// 1000 for actual use and 500 of rent accrued on 10.03. Contracts 9635 (9759) and 9636 (9760) are of kind
+// 9139, which charges utility penalties; 9636 has the coefficient of 60 free days. 9759: 1000 accrued on
+// 10.01.2024, 500 on 10.02, 1000 paid on 20.03; 9760: 1000 accrued on 10.01. Register 9404, tenant 9761: a
+// court's debt of 2000 on 01.03.2024 asking penalty and interest from 10.03, 1000 of it paid on 20.03, 700
+// more not asking; a claim of 100 whose penalty kind does not exist; 1000 of rent on 10.03.
 constexpr const char* kRulesFixture = R"(
     insert into SpKoef (ID, Name, Litera, Ur) values (9861, 'Ставка т', 'Ст', 5), (9865, 'Своя ставка т', 'Сс', 10),
       (9866, 'Ставка процентов т', 'Сп', 5);
@@ -199,6 +222,33 @@ constexpr const char* kRulesFixture = R"(
       (9994, 9400, null, 9754, 2, 8, '2024-01-15', 1000, 1),
       (9995, 9403, null, 9757, 2, 8, '2024-03-10', 1000, 1), (9996, 9403, null, 9757, 2, 8, '2024-03-10', 500, 2),
       (9997, 9403, null, 9757, 2, 21, '2024-03-20', 500, 2);
+    insert into SpArDogType (ID, Name, UseUtilityPenalty) values (9139, 'Наем т', 'Y');
+    insert into SpKoef (ID, Name, Litera, Ur, WorkName) values (9869, 'Пени 60 дней т', 'П60', 10, 'UtilityPenalty_60');
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values
+      (9758, 9758, 'ООО Факт', 'Факт', 2), (9759, 9759, 'ООО Наем', 'Наем', 2), (9760, 9760, 'ООО Наем 60', 'Наем 60', 2);
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpArDogType_ID,
+                        BegDat, EndDat) values
+      (9634, 9634, 9634, 0, 2, 'П-4', 9401, null, 130, '2024-01-01', null),
+      (9635, 9635, 9635, 0, 2, 'П-5', 9399, null, 9139, '2024-01-01', null),
+      (9636, 9636, 9636, 0, 2, 'П-6', 9399, null, 9139, '2024-01-01', null);
+    insert into Koef (ID, Key_ID, Arenda_ID, SpKoef_ID, Val, BegDat) values (9883, 9636, 9636, 9869, 1, '2024-01-01');
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID) values
+      (9998, 9401, 9634, 9758, 2, 10, '2024-03-10', 1000, 1), (9999, 9401, 9634, 9758, 2, 8, '2024-03-10', 500, 1),
+      (10001, 9399, 9635, 9759, 2, 8, '2024-01-10', 1000, 1), (10002, 9399, 9635, 9759, 2, 8, '2024-02-10', 500, 1),
+      (10003, 9399, 9635, 9759, 2, 21, '2024-03-20', 1000, 1),
+      (10004, 9399, 9636, 9760, 2, 8, '2024-01-10', 1000, 1);
+    insert into SpUNPReestr (ID, Name, UNP_Ar, SpKoef_ID, Down) values (9404, 'Пени по решениям', 'N', 9861, 300);
+    insert into SpUNPType (ID, Name, SpMainNPType_ID, ForNach_ID, WorkName) values
+      (9504, 'Долг по решению суда т', 1, 30, 'AP_ReshSud'), (9505, 'Оплата по решению суда т', 2, 30, null),
+      (9506, 'Проценты по решению суда т', 1, 13, 'UV_For_AP_ReshSud'), (9507, 'Иск т', 1, 31, 'AP_Isk');
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values (9761, 9761, 'ООО Суд', 'Суд', 2);
+    insert into UNachPlat (ID, SpUNPReestr_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, UsePenja, UseProcent,
+                           UsePenjaStartDat) values
+      (10005, 9404, 9761, 2, 9504, '2024-03-01', 2000, 'Y', 'Y', '2024-03-10'),
+      (10006, 9404, 9761, 2, 9505, '2024-03-20', 1000, null, null, null),
+      (10007, 9404, 9761, 2, 9504, '2024-03-01', 700, null, null, null),
+      (10008, 9404, 9761, 2, 9507, '2024-03-01', 100, 'Y', null, null),
+      (10009, 9404, 9761, 2, 8, '2024-03-10', 1000, null, null, null);
 )";
 
 class PenaltyRules : public FixtureSuite {
@@ -327,4 +377,47 @@ TEST_F(PenaltyRules, EachBudgetCodeHasItsOwnRow)
     PgExec(Conn->get(), "update SpUNPReestr set Enabled = 'Y' where ID = 245");
     EXPECT_EQ(V(Penja(9757, "2024-03-31", 9452, 9403)), "1|1|0|0|1|6.97|6.97|1");
     PgExec(Conn->get(), "update SpUNPReestr set Enabled = 'N' where ID = 245");
+}
+
+TEST_F(PenaltyRules, InterestOnTheDebtsForActualUse)
+{
+    // the rent's penalty at 7.75/300, the actual use's interest at 10/300, both over 22 days
+    EXPECT_EQ(V(Penja(9758, "2024-03-31", 9453, 9401)), "1|1|0|0|1|10.17|10.17|1");
+    EXPECT_EQ(V(KindRows(9758)), "12|2.84,13|7.33");
+    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 13 and Subj_ID = 9758"),
+        "7.33=7.33-0.00 Период расчета - с 10.03.2024 по 31.03.2024/C 10.03.2024г. по 31.03.2024г.-22дн./1000.00 "
+        "руб.*0.0333333333%*22 дн.=7.33 руб.");
+    // without interest in use the actual use carries nothing
+    PgExec(Conn->get(), "update SpUNPReestr set WithFI = 'N' where ID = 9401");
+    EXPECT_EQ(V(Penja(9758, "2024-03-31", 9454, 9401)), "1|1|0|0|0|0|2.84|1");
+}
+
+TEST_F(PenaltyRules, TheHousingRuleCountsEachDebtsOwnDays)
+{
+    // 1000 from 10.01: 30 free days, 09.02 and 10.02-19.03 at 1/300; 500 from 10.02: free to 10.03, then
+    // 1/300; the payment of 20.03 pays the older debt; from 10.05 the 500 runs at 1/130 (16 % then)
+    EXPECT_EQ(V(Penja(9759, "2024-05-31", 9455, 9399)), "1|1|0|0|1|38.63|38.63|1");
+    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 12 and Subj_ID = 9759"),
+        "38.63=38.63-0.00 Период расчета - с 10.01.2024 по 31.05.2024/C 10.05.2024г. по 31.05.2024г.-22дн./500.00 "
+        "руб.*0.1230769231%*22 дн.=13.54 руб./C 20.03.2024г. по 09.05.2024г.-51дн./500.00 руб.*0.0533333333%*51 "
+        "дн.=13.60 руб./C 11.03.2024г. по 19.03.2024г.-9дн./500.00 руб.*0.0258333333%*9 дн.=1.16 руб./C 10.02.2024г. по "
+        "19.03.2024г.-39дн./1000.00 руб.*0.0258333333%*39 дн.=10.07 руб./C 09.02.2024г. по 09.02.2024г.-1дн./1000.00 "
+        "руб.*0.0258333333%*1 дн.=0.26 руб.");
+    // 60 free days and no increase: 10.03-31.05 at 1/300
+    EXPECT_EQ(V(Penja(9760, "2024-05-31", 9456, 9399)), "1|1|0|0|1|44.27|44.27|1");
+}
+
+TEST_F(PenaltyRules, OtherDebtsRunTheWalkIntoTheirOwnKinds)
+{
+    // rent 5.68; the court's debt from 10.03: 2000 for 10 days, 1000 for 12, as penalty (kind 300) and
+    // as interest (9506) at the same rate
+    EXPECT_EQ(V(Penja(9761, "2024-03-31", 9457, 9404)), "1|0|1|0|1|22.22|22.22|1");
+    EXPECT_EQ(V("select string_agg(concat_ws('|', SpUNPType_ID, Summa), ',' order by SpUNPType_ID) from UNachPlat where "
+                "Subj_ID = 9761 and SpUNPType_ID in (12, 300, 9506)"),
+        "12|5.68,300|8.27,9506|8.27");
+    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 300 and Subj_ID = 9761"),
+        "8.27=8.27-0.00 Период расчета - с 01.03.2024 по 31.03.2024/C 20.03.2024г. по 31.03.2024г.-12дн./1000.00 "
+        "руб.*0.0258333333%*12 дн.=3.10 руб./C 10.03.2024г. по 19.03.2024г.-10дн./2000.00 руб.*0.0258333333%*10 дн.=5.17 "
+        "руб.");
+    EXPECT_NE(V(Note(9457, 9761)).find("ПРЕДУПРЕЖДЕНИЯ:/Не найден вид начисления PE_For_AP_Isk"), std::string::npos);
 }
