@@ -648,6 +648,13 @@ declare
   v_cp record;
   v_w record;
   v_oc record;
+  v_t integer;
+  v_tkind integer[];
+  v_tsum numeric[];
+  v_ttext text[];
+  v_tstate integer[];
+  v_tpe boolean[];
+  v_tnonzero boolean[];
   v_enddat date;
   v_after integer;
   v_housing integer;
@@ -800,41 +807,21 @@ begin
                          else SetTextStr(v_cp.v_uvtext, v_uvtext) end;
       end if;
 
-      select * into v_cp from core.PenjaWriteRow(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, 12, v_start, v_dat,
-                                                 v_pe, v_petext, v_regim, v_realnach, v_state, v_platoper_id, v_user_id,
-                                                 v_prefix, false);
-      v_note := SetTextStr(v_note, v_cp.v_note);
-      v_warn := SetTextStr(v_warn, v_cp.v_warn);
-      v_err := SetTextStr(v_err, v_cp.v_err);
-      v_row := coalesce(v_cp.v_row, v_row);
-      if v_cp.v_changed then
-        v_changed := true;
-        v_unitsum := v_unitsum + v_cp.v_new;
-        v_allsumpenja := v_allsumpenja + v_cp.v_new;
+      -- the rows to write: the penalty, the interest, and the kinds of the other debts
+      v_tkind := array[12]; v_tsum := array[v_pe]; v_ttext := array[v_petext]; v_tstate := array[v_state];
+      v_tpe := array[true]; v_tnonzero := array[false];
+      if v_withfi or v_uv <> 0 then
+        v_tkind := v_tkind || 13; v_tsum := v_tsum || v_uv; v_ttext := v_ttext || v_uvtext; v_tstate := v_tstate || v_uvstate;
+        v_tpe := v_tpe || false; v_tnonzero := v_tnonzero || true;
       end if;
       -- the penalty owed on the date: what was computed, and the penalty debt the start's balance carried
-      v_rdatsumpenja := v_rdatsumpenja + v_pe
+      v_rdatsumpenja := v_rdatsumpenja
                         - coalesce((select sum(n.Summa) from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
                                      where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
                                        and n.Arenda_ID is not distinct from u.Arenda_ID
                                        and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
                                        and t.SpMainNPType_ID = 20 and t.ForNach_ID = 12 and coalesce(t.IsMarat, 'N') <> 'Y'
                                        and n.SpUNPState_ID = v_state and n.Dat::date = v_start), 0);
-      if v_withfi or v_uv <> 0 then
-        select * into v_cp from core.PenjaWriteRow(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, 13, v_start, v_dat,
-                                                   v_uv, v_uvtext, v_regim, v_realnach, v_uvstate, v_platoper_id,
-                                                   v_user_id, v_prefix, true);
-        v_note := SetTextStr(v_note, v_cp.v_note);
-        v_warn := SetTextStr(v_warn, v_cp.v_warn);
-        v_err := SetTextStr(v_err, v_cp.v_err);
-        v_row := coalesce(v_row, v_cp.v_row);
-        if v_cp.v_changed then
-          v_changed := true;
-          v_unitsum := v_unitsum + v_cp.v_new;
-          v_allsumuv := v_allsumuv + v_cp.v_new;
-        end if;
-        v_rdatsumuv := v_rdatsumuv + v_uv;
-      end if;
 
       -- court decisions, writs, claims, settlements: the debts whose rows ask for it, each kind into the
       -- penalty kind PE_For_<kind> or the interest kind UV_For_<kind>
@@ -863,12 +850,18 @@ begin
                                               v_state, v_reg.FirstSrokDays, v_ar.NachBeg, v_oc.Flag = 'UseProcent', 0, null,
                                               v_koef, v_down, v_fixed, v_koeffi, v_downfi, v_fixedfi, v_digits, v_eq30, 0,
                                               v_session, v_oc.Flag, v_oc.WorkName);
-        select * into v_cp from core.PenjaWriteRow(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, v_oc.Kind, v_start,
-                                                   v_dat, v_w.v_pe + v_w.v_uv,
-                                                   case when v_oc.Flag = 'UsePenja' then v_w.v_petext else v_w.v_uvtext end,
-                                                   v_regim, v_realnach, case when v_oc.Flag = 'UsePenja' then v_state
-                                                                             else v_uvstate end,
-                                                   v_platoper_id, v_user_id, v_prefix, true);
+        v_tkind := v_tkind || v_oc.Kind;
+        v_tpe := v_tpe || (v_oc.Flag = 'UsePenja');
+        v_tsum := v_tsum || case when v_oc.Flag = 'UsePenja' then v_w.v_pe else v_w.v_uv end;
+        v_ttext := v_ttext || case when v_oc.Flag = 'UsePenja' then v_w.v_petext else v_w.v_uvtext end;
+        v_tstate := v_tstate || case when v_oc.Flag = 'UsePenja' then v_state else v_uvstate end;
+        v_tnonzero := v_tnonzero || true;
+      end loop;
+
+      for v_t in 1 .. cardinality(v_tkind) loop
+        select * into v_cp from core.PenjaWriteRow(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, v_tkind[v_t], v_start,
+                                                   v_dat, v_tsum[v_t], v_ttext[v_t], v_regim, v_realnach, v_tstate[v_t],
+                                                   v_platoper_id, v_user_id, v_prefix, v_tnonzero[v_t]);
         v_note := SetTextStr(v_note, v_cp.v_note);
         v_warn := SetTextStr(v_warn, v_cp.v_warn);
         v_err := SetTextStr(v_err, v_cp.v_err);
@@ -876,16 +869,13 @@ begin
         if v_cp.v_changed then
           v_changed := true;
           v_unitsum := v_unitsum + v_cp.v_new;
-          if v_oc.Flag = 'UsePenja' then
-            v_allsumpenja := v_allsumpenja + v_cp.v_new;
-          else
-            v_allsumuv := v_allsumuv + v_cp.v_new;
-          end if;
         end if;
-        if v_oc.Flag = 'UsePenja' then
-          v_rdatsumpenja := v_rdatsumpenja + v_w.v_pe;
+        if v_tpe[v_t] then
+          v_allsumpenja := v_allsumpenja + case when v_cp.v_changed then v_cp.v_new else 0 end;
+          v_rdatsumpenja := v_rdatsumpenja + v_tsum[v_t];
         else
-          v_rdatsumuv := v_rdatsumuv + v_w.v_uv;
+          v_allsumuv := v_allsumuv + case when v_cp.v_changed then v_cp.v_new else 0 end;
+          v_rdatsumuv := v_rdatsumuv + v_tsum[v_t];
         end if;
       end loop;
     end loop;

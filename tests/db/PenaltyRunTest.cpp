@@ -84,6 +84,13 @@ std::string KindRows(int ASubj)
         + std::to_string(ASubj);
 }
 
+// the explanation of a subject's row of a kind, lines joined by "/"
+std::string Expl(int AKind, int ASubj)
+{
+    return "select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = " + std::to_string(AKind)
+        + " and Subj_ID = " + std::to_string(ASubj);
+}
+
 std::string Note(int AOper, int ASubj)
 {
     return "select replace(Prim, E'\\r\\n', '/') from UArProtocol where UPlatOper_ID = " + std::to_string(AOper)
@@ -97,7 +104,7 @@ TEST_F(PenaltyRun, PaymentsCutTheDebtsStretches)
     // 1000 * round(7.75/300, 10) / 100 * 10 + 600 * round(7.75/300, 10) / 100 * 11, the total rounded as it grows
     EXPECT_EQ(V(Penja(9741, "2024-03-31", 9441)), "1|1|0|0|1|4.28|4.28|1");
     EXPECT_EQ(V(Rows(9741)), "2024-03-31|4.28|N");
-    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 12 and Subj_ID = 9741"),
+    EXPECT_EQ(V(Expl(12, 9741)),
         "4.28=4.28-0.00 Период расчета - с 10.03.2024 по 31.03.2024/C 20.03.2024г. по 30.03.2024г.-11дн./600.00 "
         "руб.*0.0258333333%*11 дн.=1.70 руб./C 10.03.2024г. по 19.03.2024г.-10дн./1000.00 руб.*0.0258333333%*10 дн.=2.58 "
         "руб.");
@@ -120,7 +127,7 @@ TEST_F(PenaltyRun, APaymentBeforeTheFirstPenaltyDayAndARateChangingWithinAStretc
     EXPECT_EQ(V(Rows(9742)), "<null>");
     // 10 days at 7.75 and 12 at 16, two lines
     EXPECT_EQ(V(Penja(9743, "2024-05-31", 9442)), "1|1|0|0|1|8.98|8.98|1");
-    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 12 and Subj_ID = 9743"),
+    EXPECT_EQ(V(Expl(12, 9743)),
         "8.98=8.98-0.00 Период расчета - с 10.05.2024 по 31.05.2024/C 20.05.2024г. по 31.05.2024г.-12дн./1000.00 "
         "руб.*0.0533333333%*12 дн.=6.40 руб./C 10.05.2024г. по 19.05.2024г.-10дн./1000.00 руб.*0.0258333333%*10 дн.=2.58 "
         "руб.");
@@ -311,7 +318,7 @@ TEST_F(PenaltyRules, TheSchemeMovesTheFirstDayToAWorkingDay)
 {
     // 21 days from Monday 11.03, not 23 from the Saturday
     EXPECT_EQ(V(Penja(9751, "2024-03-31", 9441, 9399)), "1|1|0|0|1|5.42|5.42|1");
-    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 12 and Subj_ID = 9751"),
+    EXPECT_EQ(V(Expl(12, 9751)),
         "5.42=5.42-0.00 Период расчета - с 09.03.2024 по 31.03.2024/C 11.03.2024г. по 31.03.2024г.-21дн./1000.00 "
         "руб.*0.0258333333%*21 дн.=5.42 руб.");
     EXPECT_EQ(V("select Arenda_ID from UNachPlat where SpUNPType_ID = 12 and Subj_ID = 9751"), "9631");
@@ -321,7 +328,7 @@ TEST_F(PenaltyRules, TheContractsOwnRatesCoverTheirDays)
 {
     // 5 days at 7.75/300, 10 at 36/360 rounded to 4 places, 7 at 7.75/300
     EXPECT_EQ(V(Penja(9752, "2024-03-31", 9442, 9399)), "1|1|0|0|1|13.10|13.10|1");
-    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 12 and Subj_ID = 9752"),
+    EXPECT_EQ(V(Expl(12, 9752)),
         "13.10=13.10-0.00 Период расчета - с 10.03.2024 по 31.03.2024/C 25.03.2024г. по 31.03.2024г.-7дн./1000.00 "
         "руб.*0.0258333333%*7 дн.=1.81 руб./C 15.03.2024г. по 24.03.2024г.-10дн./1000.00 руб.*0.1%*10 дн.=10.00 руб./C "
         "10.03.2024г. по 14.03.2024г.-5дн./1000.00 руб.*0.0258333333%*5 дн.=1.29 руб.");
@@ -334,6 +341,7 @@ TEST_F(PenaltyRules, TheContractsOwnRatesCoverTheirDays)
 
 TEST_F(PenaltyRules, ThirtyDayMonthsForTheRefinancingRateAndForInterest)
 {
+    PgExec(Conn->get(), "delete from UNachPlat where SpUNPType_ID in (12, 13) and Subj_ID in (9751, 9753)");
     EXPECT_EQ(V(Penja(9754, "2024-03-31", 9444, 9400)), "1|1|0|0|1|41.07|41.07|1");
     // 16 + 30 + 30 days; the register's own coefficient of 9751 keeps its 22 calendar days to 01.04
     SetConst("Equal_Parts", "1");
@@ -344,6 +352,7 @@ TEST_F(PenaltyRules, ThirtyDayMonthsForTheRefinancingRateAndForInterest)
     EXPECT_EQ(V(Penja(9753, "2024-03-31", 9447, 9401)), "1|1|0|0|1|6.17|6.17|1");
     EXPECT_EQ(V(KindRows(9753)), "12|2.84,13|3.33");
     DropConst("Equal_Parts");
+    PgExec(Conn->get(), "delete from UNachPlat where SpUNPType_ID in (12, 13) and Subj_ID = 9753");
 }
 
 TEST_F(PenaltyRules, AfterTheContractsEndInterestOrNothing)
@@ -351,7 +360,7 @@ TEST_F(PenaltyRules, AfterTheContractsEndInterestOrNothing)
     // 10-20.03 penalty at 7.75/300, 21-31.03 interest at 10/300
     EXPECT_EQ(V(Penja(9753, "2024-03-31", 9448, 9401)), "1|1|0|0|1|6.51|6.51|1");
     EXPECT_EQ(V(KindRows(9753)), "12|2.84,13|3.67");
-    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 13 and Subj_ID = 9753"),
+    EXPECT_EQ(V(Expl(13, 9753)),
         "3.67=3.67-0.00 Период расчета - с 10.03.2024 по 31.03.2024/C 21.03.2024г. по 31.03.2024г.-11дн./1000.00 "
         "руб.*0.0333333333%*11 дн.=3.67 руб.");
     // no penalty after the end: the interest row of the date goes
@@ -384,12 +393,13 @@ TEST_F(PenaltyRules, InterestOnTheDebtsForActualUse)
     // the rent's penalty at 7.75/300, the actual use's interest at 10/300, both over 22 days
     EXPECT_EQ(V(Penja(9758, "2024-03-31", 9453, 9401)), "1|1|0|0|1|10.17|10.17|1");
     EXPECT_EQ(V(KindRows(9758)), "12|2.84,13|7.33");
-    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 13 and Subj_ID = 9758"),
+    EXPECT_EQ(V(Expl(13, 9758)),
         "7.33=7.33-0.00 Период расчета - с 10.03.2024 по 31.03.2024/C 10.03.2024г. по 31.03.2024г.-22дн./1000.00 "
         "руб.*0.0333333333%*22 дн.=7.33 руб.");
     // without interest in use the actual use carries nothing
     PgExec(Conn->get(), "update SpUNPReestr set WithFI = 'N' where ID = 9401");
     EXPECT_EQ(V(Penja(9758, "2024-03-31", 9454, 9401)), "1|1|0|0|0|0|2.84|1");
+    PgExec(Conn->get(), "update SpUNPReestr set WithFI = 'Y' where ID = 9401");
 }
 
 TEST_F(PenaltyRules, TheHousingRuleCountsEachDebtsOwnDays)
@@ -397,7 +407,7 @@ TEST_F(PenaltyRules, TheHousingRuleCountsEachDebtsOwnDays)
     // 1000 from 10.01: 30 free days, 09.02 and 10.02-19.03 at 1/300; 500 from 10.02: free to 10.03, then
     // 1/300; the payment of 20.03 pays the older debt; from 10.05 the 500 runs at 1/130 (16 % then)
     EXPECT_EQ(V(Penja(9759, "2024-05-31", 9455, 9399)), "1|1|0|0|1|38.63|38.63|1");
-    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 12 and Subj_ID = 9759"),
+    EXPECT_EQ(V(Expl(12, 9759)),
         "38.63=38.63-0.00 Период расчета - с 10.01.2024 по 31.05.2024/C 10.05.2024г. по 31.05.2024г.-22дн./500.00 "
         "руб.*0.1230769231%*22 дн.=13.54 руб./C 20.03.2024г. по 09.05.2024г.-51дн./500.00 руб.*0.0533333333%*51 "
         "дн.=13.60 руб./C 11.03.2024г. по 19.03.2024г.-9дн./500.00 руб.*0.0258333333%*9 дн.=1.16 руб./C 10.02.2024г. по "
@@ -415,7 +425,7 @@ TEST_F(PenaltyRules, OtherDebtsRunTheWalkIntoTheirOwnKinds)
     EXPECT_EQ(V("select string_agg(concat_ws('|', SpUNPType_ID, Summa), ',' order by SpUNPType_ID) from UNachPlat where "
                 "Subj_ID = 9761 and SpUNPType_ID in (12, 300, 9506)"),
         "12|5.68,300|8.27,9506|8.27");
-    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 300 and Subj_ID = 9761"),
+    EXPECT_EQ(V(Expl(300, 9761)),
         "8.27=8.27-0.00 Период расчета - с 01.03.2024 по 31.03.2024/C 20.03.2024г. по 31.03.2024г.-12дн./1000.00 "
         "руб.*0.0258333333%*12 дн.=3.10 руб./C 10.03.2024г. по 19.03.2024г.-10дн./2000.00 руб.*0.0258333333%*10 дн.=5.17 "
         "руб.");
