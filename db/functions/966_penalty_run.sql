@@ -155,14 +155,15 @@ $$;
 -- own rates (group 1 penalties, group 2 interest; a subject's own first when CanIndividualPenjaStavka
 -- is 'Y') cover their stretches with their denominator, rounding and day rule; the days between them
 -- take the coefficient given. Each part: debt * round(rate / denominator, digits) / 100 * days, with an
--- explanation line; a denominator of 0 is the days of the part's year.
+-- explanation line; a denominator of 0 is the days of the part's year. A contract's interest rate marked
+-- UVvicePE stands, for a penalty, in place of its coefficient over its days; that part is given apart.
 -- The housing rule (AHousing 1) from 2016 on, at the rate of the stretch's end: the first 30 days of the
 -- debt from ADebtStart are free, days 31-90 run at 1/300, later days at 1/130; AHousing 2: 60 free days,
 -- then 1/300.
 create function public.CalcPenja(v_debt numeric, v_beg date, v_end date, v_arenda_id integer, v_subj_id integer,
   v_interest boolean, v_spkoef_id integer, v_down integer, v_fixed boolean, v_digits integer, v_eq30 boolean,
   v_debtstart date default null, v_housing integer default 0, out v_penja numeric, out v_days integer,
-  out v_text text)
+  out v_text text, out v_vice numeric, out v_vicetext text)
   language plpgsql stable
 as $$
 declare
@@ -182,7 +183,7 @@ declare
   v_part numeric;
   v_line text;
 begin
-  v_penja := 0; v_days := 0; v_text := '';
+  v_penja := 0; v_days := 0; v_text := ''; v_vice := 0; v_vicetext := '';
   if coalesce(v_debt, 0) <= 0 or v_end < v_beg then
     return;
   end if;
@@ -213,14 +214,17 @@ begin
   end if;
   for s in
     with ind as (
-      select row_number() over (order by (k.UrFiz_ID is not null) desc, k.BegDat desc nulls last, k.ID desc) as Pr,
+      select row_number() over (order by x.Vice desc, (k.UrFiz_ID is not null) desc, k.BegDat desc nulls last,
+                                         k.ID desc) as Pr,
              greatest(coalesce(k.BegDat, '1900-01-01')::date, v_beg) as B,
              least(coalesce(k.EndDat, '2079-01-01')::date, v_end) as E, k.Val, k.S, k.RoundedTo, k.Equal_Parts,
-             k.FixStavkaOnRDat
+             k.FixStavkaOnRDat, x.Vice
         from AllKoefView k
         join SpKoef sk on sk.ID = k.SpKoef_ID
+       cross join lateral (select k.sysSpGroup_ID = 2 and coalesce(k.UVvicePE, 'N') = 'Y' as Vice) x
        where coalesce(v_arenda_id, 0) <> 0 and (k.Key_ID = v_arenda_id or k.Arenda_ID = v_arenda_id)
-         and sk.Ur = 10 and k.sysSpGroup_ID = case when v_interest then 2 else 1 end and coalesce(k.IsDel, 'N') <> 'Y'
+         and sk.Ur = 10 and coalesce(k.IsDel, 'N') <> 'Y'
+         and case when v_interest then k.sysSpGroup_ID = 2 and not x.Vice else k.sysSpGroup_ID = 1 or x.Vice end
          and (k.UrFiz_ID is null or (v_bysubj and k.UrFiz_ID = v_subj_id))
          and coalesce(k.BegDat, '1900-01-01')::date <= v_end and coalesce(k.EndDat, '2079-01-01')::date >= v_beg),
     pts as (select v_beg as D union select i.B from ind i union select i.E + 1 from ind i union select v_end + 1),
@@ -231,9 +235,10 @@ begin
     isl as (
       select k.*, sum(case when k.Pr is not distinct from k.PrevPr then 0 else 1 end) over (order by k.B) as G
         from (select p.*, lag(p.Pr) over (order by p.B) as PrevPr from pick p) k)
-    select min(l.B) as B, max(l.E) as E, i.Pr, i.Val, i.S, i.RoundedTo, i.Equal_Parts, i.FixStavkaOnRDat
+    select min(l.B) as B, max(l.E) as E, i.Pr, i.Val, i.S, i.RoundedTo, i.Equal_Parts, i.FixStavkaOnRDat,
+           coalesce(i.Vice, false) as Vice
       from isl l left join ind i on i.Pr = l.Pr
-     group by l.G, i.Pr, i.Val, i.S, i.RoundedTo, i.Equal_Parts, i.FixStavkaOnRDat
+     group by l.G, i.Pr, i.Val, i.S, i.RoundedTo, i.Equal_Parts, i.FixStavkaOnRDat, i.Vice
      order by 1
   loop
     for r in
@@ -263,10 +268,15 @@ begin
         v_n := DateDiffForFi(v_pb, v_pe, case when s.Pr is not null then coalesce(s.Equal_Parts, false)
                                               else v_eq30 and (v_interest or v_refrate) end);
         v_part := v_debt * v_daily / 100 * v_n;
-        v_penja := v_penja + v_part;
         v_days := v_days + v_n;
         v_line := core.PenjaLine(v_pb, v_pe, v_n, v_debt, r.Val, v_den, v_daily, v_part);
-        v_text := case when v_oldfirst then SetTextStr(v_text, v_line) else SetTextStr(v_line, v_text) end;
+        if s.Vice then
+          v_vice := v_vice + v_part;
+          v_vicetext := case when v_oldfirst then SetTextStr(v_vicetext, v_line) else SetTextStr(v_line, v_vicetext) end;
+        else
+          v_penja := v_penja + v_part;
+          v_text := case when v_oldfirst then SetTextStr(v_text, v_line) else SetTextStr(v_line, v_text) end;
+        end if;
         exit when v_pe >= r.E;
         v_y := v_y + 1;
       end loop;
@@ -413,7 +423,7 @@ create function core.PenjaWalk(v_reestr integer, v_subj_id integer, v_arenda_id 
   v_interest boolean, v_after integer, v_enddat date, v_koef integer, v_down integer, v_fixed boolean,
   v_koeffi integer, v_downfi integer, v_fixedfi boolean, v_digits integer, v_eq30 boolean, v_housing integer,
   v_session integer, v_flag text default null, v_kindname text default null, out v_pe numeric, out v_petext text,
-  out v_uv numeric, out v_uvtext text)
+  out v_uv numeric, out v_uvtext text, out v_vice numeric, out v_vicetext text)
   language plpgsql
 as $$
 declare
@@ -443,7 +453,7 @@ declare
   v_cp record;
   v_payhere boolean;
 begin
-  v_pe := 0; v_uv := 0; v_petext := ''; v_uvtext := '';
+  v_pe := 0; v_uv := 0; v_petext := ''; v_uvtext := ''; v_vice := 0; v_vicetext := '';
   if to_regclass('pg_temp.t_penja_d') is null then
     create temp table t_penja_d (N integer, ID integer, Sm numeric, First date, Kind integer) on commit drop;
     create temp table t_penja_p (N integer, ID integer, Sm numeric, Dat date) on commit drop;
@@ -558,6 +568,11 @@ begin
                                             v_digits, v_eq30, v_of[v_k], v_housing);
           v_pe := round(v_pe, 2) + v_cp.v_penja;
           v_petext := case when v_oldfirst then SetTextStr(v_petext, v_cp.v_text) else SetTextStr(v_cp.v_text, v_petext) end;
+          if v_cp.v_vice <> 0 then
+            v_vice := round(v_vice, 2) + v_cp.v_vice;
+            v_vicetext := case when v_oldfirst then SetTextStr(v_vicetext, v_cp.v_vicetext)
+                               else SetTextStr(v_cp.v_vicetext, v_vicetext) end;
+          end if;
         end if;
         if v_session <> 0 and v_cp.v_days > 0 then
           insert into Penja_Protocol (ID, Session_ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpKBK_ID, SpUNPType_ID, Nach_ID,
@@ -568,8 +583,9 @@ begin
                   case when v_payhere then v_pay.ID end, case when v_payhere then v_pay.Sm end,
                   v_w.B, v_w.E, v_cp.v_days, v_part,
                   case when v_payhere then least(v_payrest, v_part) else 0 end,
-                  v_cp.v_penja, left(v_cp.v_text, 1024), case when v_w.B = v_of[v_k] then 'Y' else 'N' end, 'N',
-                  localtimestamp);
+                  v_cp.v_penja + coalesce(v_cp.v_vice, 0), left(v_cp.v_text, 1024),
+                  case when v_w.B = v_of[v_k] then 'Y' else 'N' end,
+                  case when coalesce(v_cp.v_vice, 0) <> 0 then 'Y' else 'N' end, localtimestamp);
         end if;
       end loop;
     end loop;
@@ -598,6 +614,7 @@ begin
   end loop;
   v_pe := round(v_pe, 2);
   v_uv := round(v_uv, 2);
+  v_vice := round(v_vice, 2);
 end
 $$;
 
@@ -658,6 +675,9 @@ declare
   v_enddat date;
   v_after integer;
   v_housing integer;
+  v_vice boolean;
+  v_vicesum numeric;
+  v_vicetext text;
   v_unitsum numeric;
   v_changed boolean;
   v_row integer;
@@ -729,9 +749,14 @@ begin
     end if;
     -- past the contract's end: interest instead of the penalty, or nothing
     v_enddat := case when v_bycontract then v_ar.EndDat end;
+    -- a contract's interest rate marked UVvicePE stands for the penalty instead (kind 14)
+    v_vice := v_ar.ID is not null
+              and exists (select 1 from AllKoefView k join SpKoef s on s.ID = k.SpKoef_ID
+                           where (k.Key_ID = v_ar.ID or k.Arenda_ID = v_ar.ID) and s.Ur = 10 and k.sysSpGroup_ID = 2
+                             and k.UVvicePE = 'Y' and coalesce(k.IsDel, 'N') <> 'Y');
     v_after := case when v_enddat is null then 0
                     when coalesce(v_reg.NoPenjaAfterEndDat, 'N') = 'Y' then 2
-                    when v_withfi and extract(year from v_enddat) >= v_uvyear then 1
+                    when v_withfi and extract(year from v_enddat) >= v_uvyear and not v_vice then 1
                     else 0 end;
     -- the housing rule of contract kinds that charge utility penalties
     v_housing := case when v_ar.ID is null or not exists (
@@ -795,6 +820,7 @@ begin
                                              v_reg.FirstSrokDays, v_ar.NachBeg, false, v_after, v_enddat, v_koef, v_down,
                                              v_fixed, v_koeffi, v_downfi, v_fixedfi, v_digits, v_eq30, v_housing, v_session);
       v_pe := v_cp.v_pe; v_petext := v_cp.v_petext; v_uv := v_cp.v_uv; v_uvtext := v_cp.v_uvtext;
+      v_vicesum := v_cp.v_vice; v_vicetext := v_cp.v_vicetext;
       -- interest on the debts for actual use
       if v_withfi then
         select * into v_cp from core.PenjaWalk(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, 10, v_start, v_dat,
@@ -810,9 +836,13 @@ begin
       -- the rows to write: the penalty, the interest, and the kinds of the other debts
       v_tkind := array[12]; v_tsum := array[v_pe]; v_ttext := array[v_petext]; v_tstate := array[v_state];
       v_tpe := array[true]; v_tnonzero := array[false];
-      if v_withfi or v_uv <> 0 then
+      if v_withfi or v_vice or v_uv <> 0 then
         v_tkind := v_tkind || 13; v_tsum := v_tsum || v_uv; v_ttext := v_ttext || v_uvtext; v_tstate := v_tstate || v_uvstate;
         v_tpe := v_tpe || false; v_tnonzero := v_tnonzero || true;
+      end if;
+      if v_vice then
+        v_tkind := v_tkind || 14; v_tsum := v_tsum || v_vicesum; v_ttext := v_ttext || v_vicetext;
+        v_tstate := v_tstate || v_state; v_tpe := v_tpe || true; v_tnonzero := v_tnonzero || true;
       end if;
       -- the penalty owed on the date: what was computed, and the penalty debt the start's balance carried
       v_rdatsumpenja := v_rdatsumpenja

@@ -195,7 +195,8 @@ namespace {
 // 9139, which charges utility penalties; 9636 has the coefficient of 60 free days. 9759: 1000 accrued on
 // 10.01.2024, 500 on 10.02, 1000 paid on 20.03; 9760: 1000 accrued on 10.01. Register 9404, tenant 9761: a
 // court's debt of 2000 on 01.03.2024 asking penalty and interest from 10.03, 1000 of it paid on 20.03, 700
-// more not asking; a claim of 100 whose penalty kind does not exist; 1000 of rent on 10.03.
+// more not asking; a claim of 100 whose penalty kind does not exist; 1000 of rent on 10.03. Contract 9637
+// (9762) of 9401 ended on 20.03.2024; from 21.03 its own interest rate of 30/300 stands for the penalty.
 constexpr const char* kRulesFixture = R"(
     insert into SpKoef (ID, Name, Litera, Ur) values (9861, 'Ставка т', 'Ст', 5), (9865, 'Своя ставка т', 'Сс', 10),
       (9866, 'Ставка процентов т', 'Сп', 5);
@@ -256,6 +257,13 @@ constexpr const char* kRulesFixture = R"(
       (10007, 9404, 9761, 2, 9504, '2024-03-01', 700, null, null, null),
       (10008, 9404, 9761, 2, 9507, '2024-03-01', 100, 'Y', null, null),
       (10009, 9404, 9761, 2, 8, '2024-03-10', 1000, null, null, null);
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values (9762, 9762, 'ООО Вместо', 'Вместо', 2);
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpArDogType_ID,
+                        BegDat, EndDat) values (9637, 9637, 9637, 0, 2, 'П-7', 9401, null, 130, '2024-01-01', '2024-03-20');
+    insert into Koef (ID, Key_ID, Arenda_ID, SpKoef_ID, Val, S, BegDat, EndDat, sysSpGroup_ID, UVvicePE) values
+      (9884, 9637, 9637, 9865, 30, 300, '2024-03-21', null, 2, 'Y');
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID) values
+      (10010, 9401, 9637, 9762, 2, 8, '2024-03-10', 1000, 1);
 )";
 
 class PenaltyRules : public FixtureSuite {
@@ -337,6 +345,17 @@ TEST_F(PenaltyRules, TheContractsOwnRatesCoverTheirDays)
     EXPECT_EQ(V(Penja(9752, "2024-03-31", 9443, 9399)), "1|1|0|0|1|16.10|16.10|1");
     DropConst("CanIndividualPenjaStavka");
     EXPECT_EQ(V(Rows(9752)), "2024-03-31|16.10|N");
+    // shown as yearly rates over their denominators, oldest first
+    SetConst("show_transcript_penalties", "1");
+    SetConst("Penja_Hrono_UnachPlat_Prim", "Y");
+    EXPECT_EQ(V(Penja(9752, "2024-03-31", 9459, 9399)), "1|1|0|0|1|13.10|13.10|1");
+    EXPECT_EQ(V(Expl(12, 9752)),
+        "13.10=13.10-0.00 Период расчета - с 10.03.2024 по 31.03.2024/C 10.03.2024г. по "
+        "14.03.2024г.-5дн./1000.00 руб.*7.75%/300*5 дн.=1.29 руб./C 15.03.2024г. по "
+        "24.03.2024г.-10дн./1000.00 руб.*36%/360*10 дн.=10.00 руб./C 25.03.2024г. по "
+        "31.03.2024г.-7дн./1000.00 руб.*7.75%/300*7 дн.=1.81 руб.");
+    DropConst("show_transcript_penalties");
+    DropConst("Penja_Hrono_UnachPlat_Prim");
 }
 
 TEST_F(PenaltyRules, ThirtyDayMonthsForTheRefinancingRateAndForInterest)
@@ -430,4 +449,16 @@ TEST_F(PenaltyRules, OtherDebtsRunTheWalkIntoTheirOwnKinds)
         "руб.*0.0258333333%*12 дн.=3.10 руб./C 10.03.2024г. по 19.03.2024г.-10дн./2000.00 руб.*0.0258333333%*10 дн.=5.17 "
         "руб.");
     EXPECT_NE(V(Note(9457, 9761)).find("ПРЕДУПРЕЖДЕНИЯ:/Не найден вид начисления PE_For_AP_Isk"), std::string::npos);
+}
+
+TEST_F(PenaltyRules, AContractsRateInPlaceOfInterestWritesKindFourteen)
+{
+    // to the end at 7.75/300 as penalty; after it, instead of interest, 30/300 into kind 14
+    EXPECT_EQ(V(Penja(9762, "2024-03-31", 9458, 9401)), "1|1|0|0|1|13.84|13.84|1");
+    EXPECT_EQ(V("select string_agg(concat_ws('|', SpUNPType_ID, Summa), ',' order by SpUNPType_ID) from UNachPlat where "
+                "Subj_ID = 9762 and SpUNPType_ID in (12, 13, 14)"),
+        "12|2.84,14|11.00");
+    EXPECT_EQ(V(Expl(14, 9762)),
+        "11.00=11.00-0.00 Период расчета - с 10.03.2024 по 31.03.2024/C 21.03.2024г. по "
+        "31.03.2024г.-11дн./1000.00 руб.*0.1%*11 дн.=11.00 руб.");
 }
