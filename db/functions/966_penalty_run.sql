@@ -417,12 +417,14 @@ $$;
 -- Until the next debt's first day comes before the next payment, nothing is paid and that debt then joins.
 -- Past the contract's end (AAfter 1) the days carry interest, or (AAfter 2) nothing. With the housing rule
 -- each debt counts its own days from its first penalty day. AFlag 'UsePenja' or 'UseProcent' takes only
--- the debts of the kind AKindName whose rows carry it, from their UsePenjaStartDat on.
+-- the debts of the kind AKindName whose rows carry it, from their UsePenjaStartDat on; AKind only the debts
+-- of that kind.
 create function core.PenjaWalk(v_reestr integer, v_subj_id integer, v_arenda_id integer, v_bykbk boolean,
   v_kbk integer, v_class integer, v_start date, v_dat date, v_state integer, v_firstsrok integer, v_nachbeg date,
   v_interest boolean, v_after integer, v_enddat date, v_koef integer, v_down integer, v_fixed boolean,
   v_koeffi integer, v_downfi integer, v_fixedfi boolean, v_digits integer, v_eq30 boolean, v_housing integer,
-  v_session integer, v_flag text default null, v_kindname text default null, out v_pe numeric, out v_petext text,
+  v_session integer, v_flag text default null, v_kindname text default null, v_kind integer default null,
+  out v_pe numeric, out v_petext text,
   out v_uv numeric, out v_uvtext text, out v_vice numeric, out v_vicetext text)
   language plpgsql
 as $$
@@ -489,7 +491,8 @@ begin
              and ((t.SpMainNPType_ID in (1, 5) and n.Summa > 0) or (t.SpMainNPType_ID = 2 and n.Summa < 0)
                   or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = v_start))
              and (v_flag is null or (t.WorkName = v_kindname
-                                     and case v_flag when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'))) x;
+                                     and case v_flag when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'))
+             and (v_kind is null or n.SpUNPType_ID = v_kind)) x;
   insert into t_penja_p
   select row_number() over (order by x.Dat, x.ID), x.ID, x.Sm, x.Dat
     from (select n.ID,
@@ -676,6 +679,7 @@ declare
   v_after integer;
   v_housing integer;
   v_vice boolean;
+  v_credit boolean;
   v_vicesum numeric;
   v_vicetext text;
   v_unitsum numeric;
@@ -749,6 +753,8 @@ begin
     end if;
     -- past the contract's end: interest instead of the penalty, or nothing
     v_enddat := case when v_bycontract then v_ar.EndDat end;
+    v_credit := v_ar.ID is not null
+                and exists (select 1 from SpUNPThreme t where t.ID = core.PenjaThreme(v_ar.ID, v_dat) and t.IsCredit = 'Y');
     -- a contract's interest rate marked UVvicePE stands for the penalty instead (kind 14)
     v_vice := v_ar.ID is not null
               and exists (select 1 from AllKoefView k join SpKoef s on s.ID = k.SpKoef_ID
@@ -776,7 +782,7 @@ begin
         left join SpKBK k on k.ID = n.SpKBK_ID and v_bykbk
        where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
          and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
-         and t.ForNach_ID = 11 and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat
+         and coalesce(t.ForNach_ID, 0) not in (12, 13) and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat
        order by 1
     loop
       v_prefix := case when v_bykbk then v_label || ' ' || coalesce(c.KBKText, '') || ' ' else '' end;
@@ -812,37 +818,58 @@ begin
           select 1 from UNachPlat n
            where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
              and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
-             and n.SpUNPType_ID in (12, 13, 14) and n.SpUNPState_ID in (2, v_state) and n.Dat::date > v_dat) then
+             and n.SpUNPType_ID in (12, 13, 14, 243, 244, 246) and n.SpUNPState_ID in (2, v_state)
+             and n.Dat::date > v_dat) then
         v_warn := SetTextStr(v_warn, v_prefix || 'Найдено начисление пени с датой позже даты расчета');
       end if;
 
-      select * into v_cp from core.PenjaWalk(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, 11, v_start, v_dat, v_state,
-                                             v_reg.FirstSrokDays, v_ar.NachBeg, false, v_after, v_enddat, v_koef, v_down,
-                                             v_fixed, v_koeffi, v_downfi, v_fixedfi, v_digits, v_eq30, v_housing, v_session);
-      v_pe := v_cp.v_pe; v_petext := v_cp.v_petext; v_uv := v_cp.v_uv; v_uvtext := v_cp.v_uvtext;
-      v_vicesum := v_cp.v_vice; v_vicetext := v_cp.v_vicetext;
-      -- interest on the debts for actual use
-      if v_withfi then
-        select * into v_cp from core.PenjaWalk(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, 10, v_start, v_dat,
-                                               v_state, v_reg.FirstSrokDays, v_ar.NachBeg, true, 0, null, v_koef, v_down,
-                                               v_fixed, v_koeffi, v_downfi, v_fixedfi, v_digits, v_eq30, v_housing,
-                                               v_session);
-        v_uv := v_uv + v_cp.v_uv;
-        v_uvtext := case when v_cp.v_uvtext = '' then v_uvtext
-                         when v_oldfirst then SetTextStr(v_uvtext, v_cp.v_uvtext)
-                         else SetTextStr(v_cp.v_uvtext, v_uvtext) end;
-      end if;
+      if v_credit then
+        -- an instalment buy-out: the penalty on the regular payments, on the principal and, when asked, on the
+        -- interest of the schedule, each in its own kind
+        v_tkind := '{}'; v_tsum := '{}'; v_ttext := '{}'; v_tstate := '{}'; v_tpe := '{}'; v_tnonzero := '{}';
+        for v_oc in
+          select x.Debt, x.Kind, t.ForNach_ID as Class
+            from (values (240, 246), (241, 243), (242, 244)) x(Debt, Kind)
+            join SpUNPType t on t.ID = x.Debt
+           where x.Kind <> 244 or GetConst('Credit_PEOnProcent_242_244', 'N') = 'Y'
+           order by x.Debt
+        loop
+          select * into v_w from core.PenjaWalk(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, v_oc.Class, v_start,
+                                                v_dat, v_state, v_reg.FirstSrokDays, v_ar.NachBeg, false, 0, null, v_koef,
+                                                v_down, v_fixed, v_koeffi, v_downfi, v_fixedfi, v_digits, v_eq30, 0,
+                                                v_session, v_kind => v_oc.Debt);
+          v_tkind := v_tkind || v_oc.Kind; v_tsum := v_tsum || v_w.v_pe; v_ttext := v_ttext || v_w.v_petext;
+          v_tstate := v_tstate || v_state; v_tpe := v_tpe || true; v_tnonzero := v_tnonzero || (v_oc.Kind = 244);
+        end loop;
+      else
+        select * into v_cp from core.PenjaWalk(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, 11, v_start, v_dat, v_state,
+                                               v_reg.FirstSrokDays, v_ar.NachBeg, false, v_after, v_enddat, v_koef, v_down,
+                                               v_fixed, v_koeffi, v_downfi, v_fixedfi, v_digits, v_eq30, v_housing, v_session);
+        v_pe := v_cp.v_pe; v_petext := v_cp.v_petext; v_uv := v_cp.v_uv; v_uvtext := v_cp.v_uvtext;
+        v_vicesum := v_cp.v_vice; v_vicetext := v_cp.v_vicetext;
+        -- interest on the debts for actual use
+        if v_withfi then
+          select * into v_cp from core.PenjaWalk(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, 10, v_start, v_dat,
+                                                 v_state, v_reg.FirstSrokDays, v_ar.NachBeg, true, 0, null, v_koef, v_down,
+                                                 v_fixed, v_koeffi, v_downfi, v_fixedfi, v_digits, v_eq30, v_housing,
+                                                 v_session);
+          v_uv := v_uv + v_cp.v_uv;
+          v_uvtext := case when v_cp.v_uvtext = '' then v_uvtext
+                           when v_oldfirst then SetTextStr(v_uvtext, v_cp.v_uvtext)
+                           else SetTextStr(v_cp.v_uvtext, v_uvtext) end;
+        end if;
 
-      -- the rows to write: the penalty, the interest, and the kinds of the other debts
-      v_tkind := array[12]; v_tsum := array[v_pe]; v_ttext := array[v_petext]; v_tstate := array[v_state];
-      v_tpe := array[true]; v_tnonzero := array[false];
-      if v_withfi or v_vice or v_uv <> 0 then
-        v_tkind := v_tkind || 13; v_tsum := v_tsum || v_uv; v_ttext := v_ttext || v_uvtext; v_tstate := v_tstate || v_uvstate;
-        v_tpe := v_tpe || false; v_tnonzero := v_tnonzero || true;
-      end if;
-      if v_vice then
-        v_tkind := v_tkind || 14; v_tsum := v_tsum || v_vicesum; v_ttext := v_ttext || v_vicetext;
-        v_tstate := v_tstate || v_state; v_tpe := v_tpe || true; v_tnonzero := v_tnonzero || true;
+        -- the rows to write: the penalty, the interest, and the kinds of the other debts
+        v_tkind := array[12]; v_tsum := array[v_pe]; v_ttext := array[v_petext]; v_tstate := array[v_state];
+        v_tpe := array[true]; v_tnonzero := array[false];
+        if v_withfi or v_vice or v_uv <> 0 then
+          v_tkind := v_tkind || 13; v_tsum := v_tsum || v_uv; v_ttext := v_ttext || v_uvtext; v_tstate := v_tstate || v_uvstate;
+          v_tpe := v_tpe || false; v_tnonzero := v_tnonzero || true;
+        end if;
+        if v_vice then
+          v_tkind := v_tkind || 14; v_tsum := v_tsum || v_vicesum; v_ttext := v_ttext || v_vicetext;
+          v_tstate := v_tstate || v_state; v_tpe := v_tpe || true; v_tnonzero := v_tnonzero || true;
+        end if;
       end if;
       -- the penalty owed on the date: what was computed, and the penalty debt the start's balance carried
       v_rdatsumpenja := v_rdatsumpenja

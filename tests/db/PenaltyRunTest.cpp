@@ -197,6 +197,8 @@ namespace {
 // court's debt of 2000 on 01.03.2024 asking penalty and interest from 10.03, 1000 of it paid on 20.03, 700
 // more not asking; a claim of 100 whose penalty kind does not exist; 1000 of rent on 10.03. Contract 9637
 // (9762) of 9401 ended on 20.03.2024; from 21.03 its own interest rate of 30/300 stands for the penalty.
+// Contract 9638 (9763) is an instalment buy-out: 1000 of principal (class 24) and 100 of interest (class 25)
+// due on 10.03.2024, 500 and 100 paid on 20.03, and 700 of rent besides.
 constexpr const char* kRulesFixture = R"(
     insert into SpKoef (ID, Name, Litera, Ur) values (9861, 'Ставка т', 'Ст', 5), (9865, 'Своя ставка т', 'Сс', 10),
       (9866, 'Ставка процентов т', 'Сп', 5);
@@ -264,6 +266,17 @@ constexpr const char* kRulesFixture = R"(
       (9884, 9637, 9637, 9865, 30, 300, '2024-03-21', null, 2, 'Y');
     insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID) values
       (10010, 9401, 9637, 9762, 2, 8, '2024-03-10', 1000, 1);
+    insert into SpUNPType (ID, Name, SpMainNPType_ID, ForNach_ID) values
+      (241, 'Основной долг по рассрочке т', 1, 24), (242, 'Проценты по рассрочке т', 1, 25),
+      (9508, 'Оплата основного долга т', 2, 24), (9509, 'Оплата процентов т', 2, 25);
+    insert into SpUNPThreme (ID, Name, SpPeriodType_ID, IsCredit) values (9365, 'Рассрочка т', 1, 'Y');
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values (9763, 9763, 'ООО Выкуп', 'Выкуп', 2);
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpArDogType_ID,
+                        BegDat, EndDat) values (9638, 9638, 9638, 0, 2, 'В-1', 9399, 9365, 130, '2024-01-01', null);
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID) values
+      (10011, 9399, 9638, 9763, 2, 241, '2024-03-10', 1000, 1), (10012, 9399, 9638, 9763, 2, 242, '2024-03-10', 100, 1),
+      (10013, 9399, 9638, 9763, 2, 9508, '2024-03-20', 500, 1), (10014, 9399, 9638, 9763, 2, 9509, '2024-03-20', 100, 1),
+      (10015, 9399, 9638, 9763, 2, 8, '2024-03-10', 700, 1);
 )";
 
 class PenaltyRules : public FixtureSuite {
@@ -461,4 +474,20 @@ TEST_F(PenaltyRules, AContractsRateInPlaceOfInterestWritesKindFourteen)
     EXPECT_EQ(V(Expl(14, 9762)),
         "11.00=11.00-0.00 Период расчета - с 10.03.2024 по 31.03.2024/C 21.03.2024г. по "
         "31.03.2024г.-11дн./1000.00 руб.*0.1%*11 дн.=11.00 руб.");
+}
+
+TEST_F(PenaltyRules, AnInstalmentBuyOutChargesItsOwnKinds)
+{
+    // the principal: 1000 for 10 days, 500 for 12, into kind 243; the rent row is not the buy-out's
+    EXPECT_EQ(V(Penja(9763, "2024-03-31", 9459, 9399)), "1|1|0|0|1|4.13|4.13|1");
+    EXPECT_EQ(V("select string_agg(concat_ws('|', SpUNPType_ID, Summa), ',' order by SpUNPType_ID) from UNachPlat where "
+                "Subj_ID = 9763 and SpUNPType_ID in (12, 243, 244, 246)"),
+        "243|4.13");
+    // the interest part carries penalty too when the system says so
+    SetConst("Credit_PEOnProcent_242_244", "Y");
+    EXPECT_EQ(V(Penja(9763, "2024-03-31", 9460, 9399)), "1|1|0|0|1|0.26|4.39|1");
+    EXPECT_EQ(V("select string_agg(concat_ws('|', SpUNPType_ID, Summa), ',' order by SpUNPType_ID) from UNachPlat where "
+                "Subj_ID = 9763 and SpUNPType_ID in (12, 243, 244, 246)"),
+        "243|4.13,244|0.26");
+    DropConst("Credit_PEOnProcent_242_244");
 }
