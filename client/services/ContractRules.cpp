@@ -920,6 +920,15 @@ bool IsArDogTypeWithoutMoney(int AArDogType)
     return !v.IsEmptyOrNull() && v.AsBoolean();
 }
 
+bool IsDogKBKOptional(db::TDataSet* AContract)
+{
+    const int reestr = GetDataSetReestrID(AContract, 0);
+    if (reestr == 159 || reestr == 161)
+        return true;
+    const int kind = GetReestrQueryNameID(reestr);
+    return kind == 7 || kind == 30 || IsArDogTypeWithoutMoney(reestr);
+}
+
 bool ReestrMenuItemAllWithoutMoney(const std::vector<int32_t>& AReestrIDList)
 {
     for (int32_t reestr : AReestrIDList)

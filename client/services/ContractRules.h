@@ -96,6 +96,8 @@ bool ArchiveDogOnFactEndDat(db::TDataSet* AContract);
 // The subject (type 1) whose row begins first after the current row's end; 0 when none.
 int GetNextSubjAfterEndDat(db::TDataSet* ASubjects);
 bool IsArDogTypeWithoutMoney(int AArDogType);
+// The contract needs no KBK: registers 159 and 161, kinds without money, query kinds 7 and 30.
+bool IsDogKBKOptional(db::TDataSet* AContract);
 // Every register of the item's list is a kind without money (an empty list too).
 bool ReestrMenuItemAllWithoutMoney(const std::vector<int32_t>& AReestrIDList);
 int GetArDogTypeFormulaID(int AArDogType);

@@ -6,5 +6,7 @@
 namespace ormel::client::services {
 
 void SupplyRuleServices(datasets::TRuleEnvironment& AEnv);
+// Those of the lease, land-lease, planned-sum and credit rules.
+void SupplyContractRuleServices(datasets::TRuleEnvironment& AEnv);
 
 } // namespace ormel::client::services

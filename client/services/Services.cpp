@@ -137,6 +137,7 @@ void TClientServices::HookRules()
     FRules.MarkDoneUNachPlat
         = [](bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract) { MarkDoneUNachPlat(AValue, AChecks, AContract); };
     SupplyRuleServices(FRules);
+    SupplyContractRuleServices(FRules);
 }
 
 TClientServices::~TClientServices()

@@ -1,1 +1,1 @@
-Select * From SpStreet Order By ID
+Select s.*, p.Prefix as StreetPrefix From SpStreet s Left Join SpStreetPrefix p On p.ID = s.SpStreetPrefix_ID Order By s.ID

@@ -37,15 +37,14 @@ const QSet<QString>& LookupsNotResolvingYet()
     static const QSet<QString> names = [] {
         QSet<QString> r;
         for (const char* n : {"AppartCDS.ArDogType", "AppartCDS.KatBuild", "AppartCDS.KatBuildK", "AppartLandCDS.ArDogType",
-                 "ArObjCDS_.StreetPrefix", "ArendaCDS.StreetPrefix", "AttributeCDS.Sp_Name", "AuctionCDS_.AuctionCom",
-                 "BalansCDS_.Category", "BalansCDS_.Razdel", "BuildCDS.KatBuild", "BuildCDS.KatBuildK",
-                 "CitizensManyChildrenCDS.CMCKindGroup", "FamilyCDS_.Pol", "IncomeForecastCDS.KBK", "LArendaCDS.StreetPrefix",
-                 "LNalogCDS.StreetPrefix", "LandCDS.ArDogType", "NalogCDS.StreetPrefix", "ObjInfoCDS_.GorodArea",
-                 "RegRosreestrDogCDS.DogType", "SpReportsCDS.FormatReport", "SpReportsCDS.ProcAfterConditionSQL",
-                 "SpReportsCDS.ProcAfterDescr", "SpReportsCDS.ProcAfterQuestionMsg", "SpReportsCDS.ProcBeforeConditionSQL",
-                 "SpReportsCDS.ProcBeforeDescr", "SpReportsCDS.ProcBeforeQuestionMsg", "SpReportsCDS.ProcBeforeVar1",
-                 "SpReportsCDS.ProcBeforeVar2", "SpReportsCDS.ProcBeforeVar3", "TransferGNGCDS.TransferTypeName",
-                 "UINCDS.MainState", "UrFizCDS.Pol", "zkUserEtapReminderCDS.ReminderConditionTypeStr"})
+                 "AttributeCDS.Sp_Name", "AuctionCDS_.AuctionCom", "BalansCDS_.Category", "BalansCDS_.Razdel",
+                 "BuildCDS.KatBuild", "BuildCDS.KatBuildK", "CitizensManyChildrenCDS.CMCKindGroup", "FamilyCDS_.Pol",
+                 "IncomeForecastCDS.KBK", "LandCDS.ArDogType", "ObjInfoCDS_.GorodArea", "RegRosreestrDogCDS.DogType",
+                 "SpReportsCDS.FormatReport", "SpReportsCDS.ProcAfterConditionSQL", "SpReportsCDS.ProcAfterDescr",
+                 "SpReportsCDS.ProcAfterQuestionMsg", "SpReportsCDS.ProcBeforeConditionSQL", "SpReportsCDS.ProcBeforeDescr",
+                 "SpReportsCDS.ProcBeforeQuestionMsg", "SpReportsCDS.ProcBeforeVar1", "SpReportsCDS.ProcBeforeVar2",
+                 "SpReportsCDS.ProcBeforeVar3", "TransferGNGCDS.TransferTypeName", "UINCDS.MainState", "UrFizCDS.Pol",
+                 "zkUserEtapReminderCDS.ReminderConditionTypeStr"})
             r.insert(QString::fromLatin1(n));
         return r;
     }();

@@ -28,7 +28,14 @@ TEST_F(RuleServicesTest, EveryServiceOfTheRulesIsSupplied)
         {"LArDogTypeRequiresLComNazn", bool(e.LArDogTypeRequiresLComNazn)}, {"CanDelArObj", bool(e.CanDelArObj)},
         {"HasSeasonKoef", bool(e.HasSeasonKoef)}, {"DocNotReferenced", bool(e.DocNotReferenced)},
         {"SetAuctionWinnerSum", bool(e.SetAuctionWinnerSum)}, {"HasRecords", bool(e.HasRecords)},
-        {"UINJournalConstFields", bool(e.UINJournalConstFields)}};
+        {"UINJournalConstFields", bool(e.UINJournalConstFields)}, {"DataSetReestr", bool(e.DataSetReestr)},
+        {"ArDogTypeRequiresArType", bool(e.ArDogTypeRequiresArType)},
+        {"ArDogTypeRequiresArForm", bool(e.ArDogTypeRequiresArForm)}, {"UNPReestrForArDogType", bool(e.UNPReestrForArDogType)},
+        {"UNPReestrWithKBK", bool(e.UNPReestrWithKBK)}, {"DogKBKOptional", bool(e.DogKBKOptional)},
+        {"DogTypeCategoryNumbering", bool(e.DogTypeCategoryNumbering)}, {"SubjDolg", bool(e.SubjDolg)},
+        {"YearsBetween", bool(e.YearsBetween)}, {"NachAfterDat", bool(e.NachAfterDat)},
+        {"MarkNeedUNachPlat", bool(e.MarkNeedUNachPlat)}, {"CopyRecord", bool(e.CopyRecord)},
+        {"RecNoFromID", bool(e.RecNoFromID)}, {"AskContinueError", bool(e.AskContinueError)}};
     for (const auto& [name, set] : hooks)
         EXPECT_TRUE(set) << name;
     // the main window supplies this one once it is made

@@ -21,6 +21,8 @@ void CalcDoljaFields(db::TDataSet& ADataSet, bool ARoundWhole);
 bool RoundWhole(TRuleEnvironment& AEnv);
 // RealVal := SpVal when ValFromSpr is "Y", else Val.
 void CalcRealVal(db::TDataSet& ADataSet);
+// LDolg "ВНИМАНИЕ!   ДОЛГ!" when IsDolg is "Y", else empty.
+void CalcLDolg(db::TDataSet& ADataSet);
 // CalcArea from AdrArea, else GorodArea.
 void CalcAreaName(db::TDataSet& ADataSet);
 // The reference books opened when closed, in this order; a book that is not there is left out.

@@ -121,6 +121,8 @@ void RegisterAllRules(TRuleRegistry& ARegistry)
     RegisterRegistryNumberRules(ARegistry);
     RegisterContractObjectRules(ARegistry);
     RegisterCostRules(ARegistry);
+    RegisterLeaseRules(ARegistry);
+    RegisterPlannedSumRules(ARegistry);
 }
 
 const TRuleRegistry& AllRules()

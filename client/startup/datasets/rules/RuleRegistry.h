@@ -118,6 +118,29 @@ struct TRuleEnvironment {
     // The payment-identifier journal's constants (SokrFedKazna, GISGMP_TOFK, GISGMP_FOName,
     // GISGMP_LSvFO) as the program read them at start-up and after the identifier settings were saved.
     std::function<std::array<QString, 4>()> UINJournalConstFields;
+
+    // The services of the contract and planned-sum rules; a check whose service is unset is skipped.
+    // The register of the row by its fields, else the default.
+    std::function<int32_t(db::TDataSet& ARow, int32_t ADefault)> DataSetReestr;
+    std::function<bool(int32_t AArDogType)> ArDogTypeRequiresArType;
+    std::function<bool(int32_t AArDogType)> ArDogTypeRequiresArForm;
+    std::function<int32_t(int32_t AArDogType)> UNPReestrForArDogType;
+    std::function<bool(int32_t AUNPReestr)> UNPReestrWithKBK;
+    std::function<bool(db::TDataSet& AContract)> DogKBKOptional;
+    // The contract's number will be given by its category's numbering.
+    std::function<bool(db::TDataSet& AContract, int32_t AReestr)> DogTypeCategoryNumbering;
+    // True (after its own message, with the note) when the subject is a debtor or the server cannot tell.
+    std::function<bool(int32_t ASubj, bool AForLand, const QString& ANote)> SubjDolg;
+    // Whole years between two days as the contracts count them.
+    std::function<int32_t(TDateTime ALater, TDateTime AEarlier)> YearsBetween;
+    // Warns when the contract has accruals after the day.
+    std::function<void(int32_t AUNPReestr, int32_t AArenda, TDateTime ADat)> NachAfterDat;
+    std::function<void(bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract, bool AForce)> MarkNeedUNachPlat;
+    // The source's current row into the target's (put in edit); the target's ID, Main_ID and Parent_ID kept.
+    std::function<void(db::TDataSet& ASource, db::TDataSet& ATarget)> CopyRecord;
+    std::function<void(db::TDataSet& ADataSet)> RecNoFromID;
+    // The question with the error icon: "Продолжить" / "Отмена", "Отмена" the default; true to go on.
+    std::function<bool(const QString& AText)> AskContinueError;
 };
 
 using TDataSetRule = void (*)(TRuleEnvironment& AEnv, db::TDataSet& ADataSet);
@@ -176,5 +199,7 @@ void RegisterCoefficientSubjectRules(TRuleRegistry& ARegistry);
 void RegisterRegistryNumberRules(TRuleRegistry& ARegistry);
 void RegisterContractObjectRules(TRuleRegistry& ARegistry);
 void RegisterCostRules(TRuleRegistry& ARegistry);
+void RegisterLeaseRules(TRuleRegistry& ARegistry);
+void RegisterPlannedSumRules(TRuleRegistry& ARegistry);
 
 } // namespace ormel::client::datasets
