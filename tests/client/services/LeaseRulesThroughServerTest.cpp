@@ -94,3 +94,57 @@ TEST_F(LeaseRulesThroughServerTest, DebtorsContractIsNotActualized)
     EXPECT_TRUE(form.Listening);
     Svc().Windows().Register(QStringLiteral("Tek_ArCardFrm"), nullptr);
 }
+
+namespace {
+
+// The planned-sum form, shown.
+class TShownSumForm : public datasets::IOwningWindow {
+public:
+    QStringList Focused;
+    bool Visible() const override { return true; }
+    bool IsEvent() const override { return false; } // the sum rules do not ask
+    bool Flag(const QString&) const override { return false; }
+    void FocusEditor(const QString& name) override { Focused << name; }
+    void RefreshCommands(const QString&) override { }
+};
+
+} // namespace
+
+// A sum of contract 1 within its stored first period is refused by the services' period check over
+// the rows the server gave; one before both stored sums is posted.
+TEST_F(LeaseRulesThroughServerTest, PlannedSumOverlapAndLaterAccruals)
+{
+    TShownSumForm form;
+    Svc().Windows().Register(QStringLiteral("Tek_ArSumFrm"), &form);
+    db::TClientDataSet& ds = Svc().DataSets().ClientDataSet(QStringLiteral("ArSumCDS_"));
+    ds.Params().ParamByName(QStringLiteral("Key_ID")).SetValue(Variant(int32_t(1)));
+    ds.Open();
+    ASSERT_EQ(ds.RecordCount(), 2); // the contract's from 2022 and its agreement's from 2023, open
+    auto add = [&](TDateTime beg, TDateTime end) {
+        ds.Append();
+        ds.FieldByName(QStringLiteral("ID")).SetAsInteger(950 + ds.RecordCount());
+        ds.FieldByName(QStringLiteral("Key_ID")).SetAsInteger(1);
+        ds.FieldByName(QStringLiteral("Arenda_ID")).SetAsInteger(1);
+        ds.FieldByName(QStringLiteral("ArSum")).SetAsFloat(1000);
+        ds.FieldByName(QStringLiteral("ArLgotSum")).SetAsFloat(1000);
+        ds.FieldByName(QStringLiteral("ArDatSum")).SetAsDateTime(beg);
+        ds.FieldByName(QStringLiteral("ArTextSum")).SetAsString(QStringLiteral("x"));
+        ds.FieldByName(QStringLiteral("BegDat")).SetAsDateTime(beg);
+        ds.FieldByName(QStringLiteral("EndDat")).SetAsDateTime(end);
+        ds.Post();
+    };
+    EXPECT_THROW(add(TDateTime::EncodeDate(2022, 6, 1), TDateTime::EncodeDate(2022, 12, 31)), EAbort);
+    EXPECT_EQ(
+        Errors, QStringList {QStringLiteral("Обнаружено пересечение периодов действия сумм планируемой платы по договору!")});
+    EXPECT_EQ(ds.State(), db::dsEdit);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("ArTextSum")).AsString(), QStringLiteral("x "));
+    EXPECT_EQ(form.Focused, QStringList {QStringLiteral("BegDatDBEdit")});
+    ds.Cancel();
+    ds.Delete(); // the refused row was posted before its check
+    Errors.clear();
+    add(TDateTime::EncodeDate(2021, 1, 1), TDateTime::EncodeDate(2021, 12, 31));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+    EXPECT_EQ(ds.State(), db::dsBrowse);
+    EXPECT_EQ(ds.RecordCount(), 3);
+    Svc().Windows().Register(QStringLiteral("Tek_ArSumFrm"), nullptr);
+}
