@@ -293,6 +293,8 @@ constexpr std::array kProviders {
     TProviderRow {"SpArTypeProv", "SpArTypeQry"},
     TProviderRow {"SpArFormProv", "SpArFormQry"},
     TProviderRow {"SpArDogTypeProv", "SpArDogTypeQry"},
+    // both contract-kind books as one read-only list
+    TProviderRow {"SpAllArDogTypeProv", "SpAllArDogTypeQry", db::poReadOnly | kDefaultProviderOptions},
     TProviderRow {"SpArendaPrimProv", "SpArendaPrimQry"},
     TProviderRow {"SpEndReasonProv", "SpEndReasonQry"},
     TProviderRow {"SpOsobProv", "SpOsobQry"},

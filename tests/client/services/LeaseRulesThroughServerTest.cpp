@@ -111,7 +111,8 @@ public:
 } // namespace
 
 // A sum of contract 1 within its stored first period is refused by the services' period check over
-// the rows the server gave; one before both stored sums is posted.
+// the rows the server gave; one before both stored sums is posted, and the accruals the server
+// holds after its start are told of.
 TEST_F(LeaseRulesThroughServerTest, PlannedSumOverlapAndLaterAccruals)
 {
     TShownSumForm form;
@@ -142,8 +143,11 @@ TEST_F(LeaseRulesThroughServerTest, PlannedSumOverlapAndLaterAccruals)
     ds.Cancel();
     ds.Delete(); // the refused row was posted before its check
     Errors.clear();
+    Infos.clear();
     add(TDateTime::EncodeDate(2021, 1, 1), TDateTime::EncodeDate(2021, 12, 31));
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+    ASSERT_EQ(Infos.size(), 1);
+    EXPECT_TRUE(Infos[0].startsWith(QStringLiteral("Найдены начисления позже 01.01.2021"))) << Infos[0].toStdString();
     EXPECT_EQ(ds.State(), db::dsBrowse);
     EXPECT_EQ(ds.RecordCount(), 3);
     Svc().Windows().Register(QStringLiteral("Tek_ArSumFrm"), nullptr);

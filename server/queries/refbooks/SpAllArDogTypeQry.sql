@@ -1,0 +1,1 @@
+Select * From SpAllArDogType Order By ID
