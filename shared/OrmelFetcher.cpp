@@ -3,6 +3,7 @@
 #include "core/OrmelError.h"
 #include "sql/PgTypes.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace ormel::shared {
@@ -432,7 +433,13 @@ void TOrmelFetcher::CheckClientDataSet(const QString& AName, db::TClientDataSet&
     if (!CheckParams(AName, ACDS.Params(), ref.Params(), pkClientDataSet))
         return;
     ref.Params() = ACDS.Params();
-    CheckFields(AName, ACDS, ref);
+    // A dataset that declares no field gets its text and its fields at run time (the general query
+    // dataset, the universal procedure): the reference would only run its provider's empty text.
+    const bool declaresFields = ACDS.FieldDefs().Count() > 0
+        || std::any_of(ACDS.Fields().begin(), ACDS.Fields().end(),
+            [](const db::TField* f) { return f->FieldKind() == db::TFieldKind::fkData; });
+    if (declaresFields)
+        CheckFields(AName, ACDS, ref);
 }
 
 } // namespace ormel::shared

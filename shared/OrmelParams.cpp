@@ -30,11 +30,22 @@ db::TParam& CreateParamWithValue(
     return p;
 }
 
-void UpdateParamsFromSQL(db::TParams& AParams, const QString& ASQL)
+db::TParam* FindParamOccurrence(const db::TParams& AParams, const QString& AName, int ANth)
+{
+    for (int i = 0; i < AParams.Count(); ++i)
+        if (AParams[i].Name().compare(AName, Qt::CaseInsensitive) == 0 && ANth-- == 0)
+            return const_cast<db::TParam*>(&AParams[i]);
+    return nullptr;
+}
+
+void UpdateParamsFromSQL(db::TParams& AParams, const QString& ASQL, bool AByOccurrence)
 {
     db::TParams params;
-    for (const QString& name : sql::PgRewriteNamedParams(ASQL).Names) {
-        if (const db::TParam* old = AParams.FindParam(name))
+    for (const QString& name : sql::PgRewriteNamedParams(ASQL, AByOccurrence).Names) {
+        int nth = 0;
+        for (int i = 0; i < params.Count(); ++i)
+            nth += params[i].Name().compare(name, Qt::CaseInsensitive) == 0 ? 1 : 0;
+        if (const db::TParam* old = FindParamOccurrence(AParams, name, nth))
             params.CreateParam(old->DataType(), name, old->ParamType()) = *old;
         else
             params.Add(name);

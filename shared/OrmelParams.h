@@ -18,9 +18,13 @@ db::TParam* FindParamAnyDialect(const db::TParams& AParams, const QString& AName
 db::TParam& CreateParamWithValue(db::TParams& AParams, const QString& AName, TFieldType ADataType, const Variant& AValue,
     int ASize, db::TParamType AParamType);
 
-// Rebuilds AParams as the ":Name" parameters of ASQL in order of first use; a parameter of a name
-// that was there before keeps its type, direction and value.
-void UpdateParamsFromSQL(db::TParams& AParams, const QString& ASQL);
+// Rebuilds AParams as the ":Name" parameters of ASQL in order of first use (with AByOccurrence one
+// per occurrence, in order); a parameter that was there before (the same name, the same
+// occurrence of it) keeps its type, direction and value.
+void UpdateParamsFromSQL(db::TParams& AParams, const QString& ASQL, bool AByOccurrence = false);
+
+// The parameter of AParams that is the ANth (from 0) of its name; null when there are fewer.
+db::TParam* FindParamOccurrence(const db::TParams& AParams, const QString& AName, int ANth);
 
 // The parameters as bind values for the database.
 sql::TSqlParams SqlParamsOf(const db::TParams& AParams);

@@ -171,7 +171,15 @@ void TOrmelQuery::SQLPostgresChanged()
 void TOrmelQuery::SQLChanged()
 {
     Close();
-    UpdateParamsFromSQL(FParams, FSQL);
+    UpdateParamsFromSQL(FParams, FSQL, FParamsByOccurrence);
+}
+
+void TOrmelQuery::SetParamsByOccurrence(bool Value)
+{
+    if (Value == FParamsByOccurrence)
+        return;
+    FParamsByOccurrence = Value;
+    UpdateParamsFromSQL(FParams, FSQL, Value);
 }
 
 void TOrmelQuery::PSSetCommandText(const QString& CommandText)
@@ -252,7 +260,11 @@ void TOrmelQuery::PSSetParams(const db::TParams& AParams)
 {
     for (int i = 0; i < AParams.Count(); ++i) {
         const db::TParam& from = AParams[i];
-        db::TParam* to = FParams.FindParam(from.Name());
+        // the n-th parameter of a name sent goes to the n-th of that name here
+        int nth = 0;
+        for (int j = 0; j < i; ++j)
+            nth += AParams[j].Name().compare(from.Name(), Qt::CaseInsensitive) == 0 ? 1 : 0;
+        db::TParam* to = FindParamOccurrence(FParams, from.Name(), nth);
         if (!to)
             continue;
         Variant v = from.Value();
@@ -265,10 +277,10 @@ void TOrmelQuery::PSSetParams(const db::TParams& AParams)
                 throw EOrmelError(QStringLiteral("Неверное значение параметра %1: %2").arg(to->Name(), e.Message()));
             }
         }
+        // a value sent never declares the type: what the next client is told stays the query's own
         const TFieldType declared = to->DataType();
         to->SetValue(v);
-        if (declared != TFieldType::ftUnknown)
-            to->SetDataType(declared);
+        to->SetDataType(declared);
     }
 }
 

@@ -74,6 +74,10 @@ public:
     const db::TParams& Params() const { return FParams; }
     db::TParams& Parameters() { return FParams; }
     db::TParam& ParamByName(const QString& AName) { return FParams.ParamByName(AName); }
+    // One parameter per occurrence of a name in the text, each bound where it occurs (the texts
+    // whose clients declare a repeated parameter so); off, one per name.
+    bool ParamsByOccurrence() const { return FParamsByOccurrence; }
+    void SetParamsByOccurrence(bool Value);
 
     // Time-out of a statement in ms: -1 the connection's, 0 and values below -1 none.
     int CmdExecTimeout = -1;
@@ -140,6 +144,7 @@ private:
     int FBlockActivateCnt = 0;
     QString FSQL, FSQLDefault, FSQLPostgres, FEliteSQLText;
     bool FClientText = false; // a client's command text is in force
+    bool FParamsByOccurrence = false;
     QString FOwnSQLDefault, FOwnSQLPostgres; // the texts it replaced
     db::TParams FParams;
     std::unique_ptr<sql::ISqlResult> FResult; // only while opening

@@ -218,6 +218,25 @@ THourGlass::~THourGlass()
         QGuiApplication::restoreOverrideCursor();
 }
 
+namespace {
+
+// A book's provider is its name with Prov for CDS, but for the few the providers' names keep.
+QString RefBookProvider(const QString& ABook)
+{
+    static constexpr std::pair<const char*, const char*> kExceptions[] = {{"qlSpThemeCDS", "SpQueryThemesProv"},
+        {"SpIskPrimNameCDS", "SpIskPrimNameProvider"}, {"SpReestrCategoryBaseCDS", "_SpReestrCategoryBaseProv"},
+        {"SpKatBuildCDS_", "SpKatBuildProv"}, {"SpKatBuildYearCDS_", "SpKatBuildYearProv"}, {"SpLNaznCDS_Lookup", "SpLNaznProv"}};
+    for (const auto& [book, provider] : kExceptions)
+        if (ABook.compare(QLatin1String(book), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(provider);
+    QString provider = ABook;
+    if (provider.endsWith(QLatin1String("CDS"), Qt::CaseInsensitive))
+        provider.chop(3);
+    return provider + QStringLiteral("Prov");
+}
+
+} // namespace
+
 db::TDataSet& TClientServices::RefBook(const QString& AName)
 {
     if (db::TDataSet* ds = RefBooks ? RefBooks(AName) : nullptr)
@@ -226,10 +245,7 @@ db::TDataSet& TClientServices::RefBook(const QString& AName)
     if (!own) {
         own = std::make_unique<db::TClientDataSet>();
         own->SetName(AName);
-        QString provider = AName;
-        if (provider.endsWith(QLatin1String("CDS"), Qt::CaseInsensitive))
-            provider.chop(3);
-        own->SetProviderName(provider + QStringLiteral("Prov"));
+        own->SetProviderName(RefBookProvider(AName));
         own->SetRemoteServer(&FProviders);
         // a book that names rows by work name refreshes their IDs after each post
         for (int group = 1; group <= 5; ++group)

@@ -114,6 +114,7 @@ TParams UnpackParams(const Variant& packed)
             throw EOrmelError(bad);
         TParam& p = r.CreateParam(t, a[0].AsString(), static_cast<TParamType>(dir));
         p.SetValue(a[3]);
+        p.SetDataType(t); // the type the sender declares, not its value's (an untyped one stays so)
     }
     return r;
 }

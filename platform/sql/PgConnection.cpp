@@ -328,15 +328,37 @@ TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, 
     return result;
 }
 
+namespace {
+
+// A list that holds a name more than once binds each occurrence in the text to its own parameter.
+bool RepeatsAName(const TSqlParams& AParams)
+{
+    for (size_t i = 0; i < AParams.size(); ++i)
+        for (size_t j = i + 1; j < AParams.size(); ++j)
+            if (AParams[i].Name.compare(AParams[j].Name, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
+} // namespace
+
 std::vector<TPgWireParam> TPgConnection::WireParams(const TPgStatementText& st, const TSqlParams& params) const
 {
     std::vector<TPgWireParam> wire;
     wire.reserve(static_cast<size_t>(st.Names.size()));
+    QStringList seen; // a name given once per occurrence takes its parameters of that name in order
     for (const QString& name : st.Names) {
-        auto it = std::find_if(
-            params.begin(), params.end(), [&](const TSqlParam& p) { return p.Name.compare(name, Qt::CaseInsensitive) == 0; });
+        const auto same = [&](const TSqlParam& p) { return p.Name.compare(name, Qt::CaseInsensitive) == 0; };
+        auto it = std::find_if(params.begin(), params.end(), same);
         if (it == params.end())
             throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Parameter '%1' not found").arg(name));
+        for (qsizetype n = seen.count(name.toCaseFolded()); n > 0; --n) {
+            auto next = std::find_if(std::next(it), params.end(), same);
+            if (next == params.end())
+                break;
+            it = next;
+        }
+        seen.append(name.toCaseFolded());
         wire.push_back(PgEncodeParam(it->Value, it->DataType));
     }
     return wire;
@@ -345,7 +367,7 @@ std::vector<TPgWireParam> TPgConnection::WireParams(const TPgStatementText& st, 
 TPgResult TPgConnection::RunNamed(
     const QString& sql, const TSqlParams& params, const TSqlExecOptions& options, const char* prefix)
 {
-    TPgStatementText st = PgRewriteNamedParams(sql);
+    TPgStatementText st = PgRewriteNamedParams(sql, RepeatsAName(params));
     if (prefix)
         st.Text.insert(0, prefix);
     return Run(st.Text, st.Names, WireParams(st, params), options, true);
@@ -354,7 +376,7 @@ TPgResult TPgConnection::RunNamed(
 std::unique_ptr<TPgRowStream> TPgConnection::OpenStream(
     const QString& sql, const TSqlParams& params, const TSqlExecOptions& options)
 {
-    const TPgStatementText st = PgRewriteNamedParams(sql);
+    const TPgStatementText st = PgRewriteNamedParams(sql, RepeatsAName(params));
     const std::vector<TPgWireParam> wire = WireParams(st, params);
     const int timeout = options.TimeoutMs >= 0 ? options.TimeoutMs : FCommandTimeout;
     std::unique_ptr<TPgRowStream> s(new TPgRowStream(*this, st.Text, st.Names, options, timeout));

@@ -30,7 +30,7 @@ qsizetype dollarTag(const QString& s, qsizetype i)
 
 } // namespace
 
-TPgStatementText PgRewriteNamedParams(const QString& sql)
+TPgStatementText PgRewriteNamedParams(const QString& sql, bool AByOccurrence)
 {
     TPgStatementText r;
     QString out;
@@ -100,7 +100,7 @@ TPgStatementText PgRewriteNamedParams(const QString& sql)
                 ++j;
             const QString name = sql.mid(i + 1, j - i - 1);
             const QString key = name.toCaseFolded();
-            qsizetype k = folded.indexOf(key);
+            qsizetype k = AByOccurrence ? -1 : folded.indexOf(key);
             if (k < 0) {
                 folded.append(key);
                 r.Names.append(name);

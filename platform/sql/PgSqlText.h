@@ -15,10 +15,11 @@ struct TPgStatementText {
 };
 
 // Replaces every ":Name" outside literals, quoted identifiers and comments by "$k"; a name used
-// again gets the same k (names compare case-insensitively). A name is a letter (any alphabet) or
-// an underscore, then letters, digits and underscores. "::" is the cast operator and ":=" an
+// again gets the same k (names compare case-insensitively), or with AByOccurrence a k of its own,
+// so that Names holds the name once per occurrence. A name is a letter (any alphabet) or an
+// underscore, then letters, digits and underscores. "::" is the cast operator and ":=" an
 // assignment; neither starts a name.
-TPgStatementText PgRewriteNamedParams(const QString& sql);
+TPgStatementText PgRewriteNamedParams(const QString& sql, bool AByOccurrence = false);
 
 // "@Name" runs on PostgreSQL as "v_name": the prefix replaced and the whole name lower-cased.
 // Other names stay as they are.

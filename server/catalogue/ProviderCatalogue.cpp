@@ -1,6 +1,9 @@
 #include "server/catalogue/ProviderCatalogue.h"
 
+#include "shared/catalogue/Catalogue.h"
+
 #include <QHash>
+#include <algorithm>
 #include <array>
 
 namespace ormel::server {
@@ -295,6 +298,7 @@ constexpr std::array kProviders {
     TProviderRow {"SpArDogTypeProv", "SpArDogTypeQry"},
     // both contract-kind books as one read-only list
     TProviderRow {"SpAllArDogTypeProv", "SpAllArDogTypeQry", db::poReadOnly | kDefaultProviderOptions},
+    TProviderRow {"SpComProv", "SpComQry"},
     TProviderRow {"SpArendaPrimProv", "SpArendaPrimQry"},
     TProviderRow {"SpEndReasonProv", "SpEndReasonQry"},
     TProviderRow {"SpOsobProv", "SpOsobQry"},
@@ -367,7 +371,11 @@ constexpr std::array kProviders {
     // the distribution of one payment document, the files of an import run, a contract's totals by kind
     TProviderRow {"UPPDistribProv", "UPPDistribQry"},
     TProviderRow {"UPlatOperFilesTmpProv", "UPlatOperFilesTmpQry"},
-    TProviderRow {"ShowPlatInfoProv_", "ShowPlatInfoQry_", db::poReadOnly | kDefaultProviderOptions},
+    // the contract's key three times in the text, sent three times
+    TProviderRow {.Provider = "ShowPlatInfoProv_",
+        .Query = "ShowPlatInfoQry_",
+        .Options = db::poReadOnly | kDefaultProviderOptions,
+        .ParamsByOccurrence = true},
     // the exchange settings (one row, written by their procedure) and the journal's four constants
     TProviderRow {"UINSettingsProv", "UINSettingsQry"},
     TProviderRow {"UINJournalConstFieldsProv", "UINJournalConstFieldsQry", db::poReadOnly | kDefaultProviderOptions},
@@ -504,6 +512,7 @@ constexpr std::array kProviders {
     TProviderRow {"SpRepObjProv", "SpRepObjQry"},
     TProviderRow {"SpProcBeforeReportProv", "SpProcBeforeReportQry"},
     TProviderRow {"SpProcAfterReportProv", "SpProcAfterReportQry"},
+    TProviderRow {"SpFormatReportProv", "SpFormatReportQry"},
     TProviderRow {"SpQueryProv", "SpQueryQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr,
         db::TUpdateMode::upWhereKeyOnly, "USERID"},
     TProviderRow {"SpQueryEditProv", "SpQueryEditQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr,
@@ -739,6 +748,14 @@ constexpr std::array kFieldFlags {
     TFieldFlagRow {"SpStateQry", "LastAccess", pfInUpdate, "SpState.LastAccess"},
 };
 
+// The claims list's filters are numbers, -1 when not used.
+constexpr std::array kParamTypes {
+    TParamTypeRow {"IskQry_", "ARENDA_ID", TFieldType::ftInteger},
+    TParamTypeRow {"IskQry_", "OBJ_ID", TFieldType::ftInteger},
+    TParamTypeRow {"IskQry_", "ZKMAIN_ID", TFieldType::ftInteger},
+    TParamTypeRow {"IskQry_", "SUBJ_ID", TFieldType::ftInteger},
+};
+
 // The tables indexed once by their names in lower case; every module looks its rows up.
 struct TIndex {
     QHash<QString, const TProviderRow*> Providers, ProvidersByQuery;
@@ -783,6 +800,11 @@ std::span<const TFieldFlagRow> FieldFlagRows()
     return kFieldFlags;
 }
 
+std::span<const TParamTypeRow> ParamTypeRows()
+{
+    return kParamTypes;
+}
+
 const TProviderRow* FindProviderRow(const QString& AProvider)
 {
     return Index().Providers.value(AProvider.toLower());
@@ -803,6 +825,56 @@ QString FieldOrigin(const QString& AQuery, const QString& AField)
 {
     const TFieldFlagRow* r = FindFieldRow(AQuery, AField);
     return r && r->Origin ? QString::fromLatin1(r->Origin) : QString();
+}
+
+std::vector<TPacketFieldFlags> PacketFieldFlags(const QString& AProvider, const QString& AQuery)
+{
+    using namespace client::datasets;
+    struct TMarks {
+        QString Field;
+        bool Key = false, Written = false, NotSentBack = false;
+    };
+    std::vector<TMarks> marks;
+    auto marksOf = [&](const QString& AField) -> TMarks& {
+        for (TMarks& m : marks)
+            if (m.Field.compare(AField, Qt::CaseInsensitive) == 0)
+                return m;
+        return marks.emplace_back(TMarks {AField});
+    };
+    for (const TDataSetRow* row : CatalogueDataSets()) {
+        if (!row->Provider || AProvider.compare(QLatin1String(row->Provider), Qt::CaseInsensitive) != 0)
+            continue;
+        for (const TFieldRow& f : FieldRows(QString::fromLatin1(row->Name))) {
+            if (f.Kind != db::TFieldKind::fkData)
+                continue;
+            TMarks& m = marksOf(QString::fromLatin1(f.Name));
+            m.Key = m.Key || (f.Marks & fmKey);
+            if (f.Marks & fmNotSentBack)
+                m.NotSentBack = true;
+            else
+                m.Written = true;
+        }
+    }
+    std::vector<TPacketFieldFlags> r;
+    for (const TMarks& m : marks) {
+        TProviderFlags flags = m.NotSentBack && !m.Written ? TProviderFlags {} : kDefaultProviderFlags;
+        if (m.Key)
+            flags |= pfInKey;
+        if (flags != kDefaultProviderFlags)
+            r.push_back({m.Field, flags, false, QString()});
+    }
+    for (const TFieldFlagRow& f : kFieldFlags) {
+        if (AQuery.compare(QLatin1String(f.Query), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString origin = f.Origin ? QString::fromLatin1(f.Origin) : QString();
+        auto it = std::find_if(r.begin(), r.end(),
+            [&](const TPacketFieldFlags& p) { return p.Field.compare(QLatin1String(f.Field), Qt::CaseInsensitive) == 0; });
+        if (it == r.end())
+            r.push_back({QString::fromLatin1(f.Field), f.Flags, true, origin});
+        else
+            *it = {it->Field, f.Flags, true, origin};
+    }
+    return r;
 }
 
 } // namespace ormel::server

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace ormel::server {
 
@@ -31,6 +32,15 @@ struct TProviderRow {
     const char* SessionUserParam = nullptr;
     // The table the provider writes its changes to, where the query's fields do not name it.
     const char* UpdateTable = nullptr;
+    // The query has one parameter per occurrence of a name in its text, as its clients send them.
+    bool ParamsByOccurrence = false;
+};
+
+// A parameter whose type the query declares; the others are untyped (a value sent gives them none).
+struct TParamTypeRow {
+    const char* Query;
+    const char* Param;
+    TFieldType Type;
 };
 
 // A field whose provider flags or origin differ from the default.
@@ -44,6 +54,7 @@ struct TFieldFlagRow {
 // Every provider in catalogue order; every non-default field.
 std::span<const TProviderRow> ProviderRows();
 std::span<const TFieldFlagRow> FieldFlagRows();
+std::span<const TParamTypeRow> ParamTypeRows();
 
 // Letter case ignored; null when there is none of the name.
 const TProviderRow* FindProviderRow(const QString& AProvider);
@@ -51,5 +62,17 @@ const TProviderRow* FindProviderRowByQuery(const QString& AQuery);
 // The field's flags (the default when it has no row) and its origin (empty when none).
 TProviderFlags FieldProviderFlags(const QString& AQuery, const QString& AField);
 QString FieldOrigin(const QString& AQuery, const QString& AField);
+
+// A field of a provider's packet whose flags or origin differ from the default.
+struct TPacketFieldFlags {
+    QString Field;
+    TProviderFlags Flags;
+    bool SetsOrigin; // a row of the field table gives the origin (empty: none); the client's marks keep the column's
+    QString Origin;
+};
+// The non-default fields of the provider's packet: first the marks of the client's field rows over
+// the provider (a key field is in the key; a field every list over it reads without writing back is
+// neither updated nor compared), then the rows of the field table above, which win.
+std::vector<TPacketFieldFlags> PacketFieldFlags(const QString& AProvider, const QString& AQuery);
 
 } // namespace ormel::server

@@ -163,18 +163,15 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
     p.Provider->Events.OnUpdateError = UniversalProvUpdateError;
     p.Provider->CommandTextAllowed = [this] { return !CommandTextAllowed || CommandTextAllowed(); };
     // the fields the catalogue declares otherwise than by default
-    const QString queryName = ARow.Query ? QString::fromLatin1(ARow.Query) : QString();
-    std::vector<const TFieldFlagRow*> fields;
-    for (const TFieldFlagRow& f : FieldFlagRows())
-        if (queryName.compare(QLatin1String(f.Query), Qt::CaseInsensitive) == 0)
-            fields.push_back(&f);
+    std::vector<TPacketFieldFlags> fields = PacketFieldFlags(name, ARow.Query ? QString::fromLatin1(ARow.Query) : QString());
     if (!fields.empty())
-        p.Provider->Events.OnGetFieldDefs = [fields](db::TDataSetProvider&, db::TPacketFieldDefs& ADefs) {
+        p.Provider->Events.OnGetFieldDefs = [fields = std::move(fields)](db::TDataSetProvider&, db::TPacketFieldDefs& ADefs) {
             for (db::TPacketFieldDef& d : ADefs)
-                for (const TFieldFlagRow* f : fields)
-                    if (d.Name.compare(QLatin1String(f->Field), Qt::CaseInsensitive) == 0) {
-                        d.ProviderFlags = f->Flags;
-                        d.Origin = f->Origin ? QString::fromLatin1(f->Origin) : QString();
+                for (const TPacketFieldFlags& f : fields)
+                    if (d.Name.compare(f.Field, Qt::CaseInsensitive) == 0) {
+                        d.ProviderFlags = f.Flags;
+                        if (f.SetsOrigin)
+                            d.Origin = f.Origin;
                     }
         };
     if (ARow.SessionUserParam) {
@@ -257,12 +254,17 @@ void TDMComponents::AddCatalogue(const TQueryTexts& ATexts)
     for (const TProviderRow& row : ProviderRows()) {
         if (row.Query && !FindQuery(QString::fromLatin1(row.Query))) {
             TOrmelQuery& q = AddQuery(QString::fromLatin1(row.Query), QString::fromLatin1(row.Connection));
+            q.SetParamsByOccurrence(row.ParamsByOccurrence);
             if (const TQueryText* t = ATexts.Find(q.Name())) {
                 q.BeginLoad();
                 q.SetSQLDefault(t->SQLDefault);
                 q.SetSQLPostgres(t->SQLPostgres);
                 q.Loaded();
             }
+            for (const TParamTypeRow& p : ParamTypeRows())
+                if (q.Name().compare(QLatin1String(p.Query), Qt::CaseInsensitive) == 0)
+                    if (db::TParam* param = q.Params().FindParam(QString::fromLatin1(p.Param)))
+                        param->SetDataType(p.Type);
             for (const char* list : kMainLists)
                 if (q.Name().compare(QLatin1String(list), Qt::CaseInsensitive) == 0)
                     q.RecordCountInTag = true;

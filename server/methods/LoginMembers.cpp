@@ -48,8 +48,12 @@ int32_t Login(TDM& ADM, const QString& AUserName, const QString& AUserPassword, 
     ADM.SetLoggedIn(session.UserID);
     // the report catalogue lists what the logged-in user may see
     if (shared::TOrmelQuery* reports = ADM.Components().FindQuery(QStringLiteral("SpReportsQry")))
-        if (db::TParam* user = reports->Params().FindParam(QStringLiteral("User_ID")))
-            user->SetAsInteger(session.UserID);
+        if (db::TParam* user = reports->Params().FindParam(QStringLiteral("User_ID"))) {
+            // the value only: the parameter keeps the type its text declares, which clients are told
+            const TFieldType declared = user->DataType();
+            user->SetValue(Variant(session.UserID));
+            user->SetDataType(declared);
+        }
     return 0;
 }
 

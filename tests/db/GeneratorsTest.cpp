@@ -224,8 +224,8 @@ TEST(Constants, TheBaseRowWinsOverTheCommonOneAndTheDefaultComesLast)
     PgExec(c.get(), R"(
         delete from Const where lower(WorkName) in ('kazna_id', 'onlybase', 'common');
         insert into Const (ID, WorkName, Val, SpBase_ID) values
-          (90101, 'Kazna_ID', '1', null), (90103, 'Kazna_ID', '3', 3),
-          (90104, 'OnlyBase', '7', 7), (90105, 'Common', 'общее', 0);
+          (32101, 'Kazna_ID', '1', null), (32103, 'Kazna_ID', '3', 3),
+          (32104, 'OnlyBase', '7', 7), (32105, 'Common', 'общее', 0);
     )");
     const struct {
         const char* Sql;

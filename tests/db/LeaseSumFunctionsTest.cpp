@@ -56,7 +56,7 @@ protected:
     {
         PgExec(Conn->get(),
             "delete from Const where WorkName = 'LZonaNaznK_Priority';"
-            " insert into Const (ID, WorkName, Val) values (99001, 'LZonaNaznK_Priority', '"
+            " insert into Const (ID, WorkName, Val) values (32001, 'LZonaNaznK_Priority', '"
                 + std::string(AValue) + "')");
     }
 };

@@ -43,6 +43,8 @@ public:
         Qry.Open();
         Cds.Close();
         PQry.SetSQLPostgres(QStringLiteral("select id, name from f_rows where id >= :ID"));
+        // the provider's query declares its parameter's type: a value sent declares none
+        PQry.ParamByName(QStringLiteral("ID")).SetDataType(TFieldType::ftInteger);
         Cds.Params().Clear();
         Cds.Params().CreateParam(TFieldType::ftInteger, QStringLiteral("ID")).SetValue(Variant(int32_t(0)));
         Cds.Open();
@@ -157,6 +159,33 @@ TEST_F(OrmelFetcherTest, TableOfDrifts)
         for (int i = 0; i < c.Lines.size(); ++i)
             EXPECT_TRUE(Fetcher.Protocol()[i].startsWith(c.Lines[i])) << Fetcher.Protocol()[i].toStdString();
     }
+}
+
+TEST_F(OrmelFetcherTest, ParameterTypesAreTheDeclaredOnesAndADataSetWithoutFieldsIsNotOpened)
+{
+    // an untyped parameter of the provider stays untyped after the client's integer went through it
+    PQry.ParamByName(QStringLiteral("ID")).SetDataType(TFieldType::ftUnknown);
+    Cds.Close();
+    Cds.Open();
+    // a dataset whose text and fields come at run time, over a provider without a text of its own
+    TOrmelQuery textQry;
+    textQry.SetName(QStringLiteral("TextQry"));
+    textQry.SetConnection(&Conn);
+    TDataSetProvider textProv {&textQry};
+    textProv.SetName(QStringLiteral("TextProv"));
+    Server.Register(textProv);
+    TClientDataSet textCds;
+    textCds.SetName(QStringLiteral("TextCDS"));
+    textCds.SetRemoteServer(&Server);
+    textCds.SetProviderName(QStringLiteral("TextProv"));
+    TOrmelFetcher fetcher {[&] {
+        return std::vector<TFetcherComponent> {{Cds.Name(), &Cds, nullptr}, {textCds.Name(), &textCds, nullptr}};
+    }};
+    fetcher.CheckOptions.ProtocolOnlyWarning = true;
+    fetcher.FixOptions.FixParamDataType = false;
+    fetcher.DoCheck();
+    EXPECT_EQ(fetcher.Protocol(),
+        QStringList {"RowsCDS|ID|НЕВЕРНОЕ ЗНАЧЕНИЕ СВОЙСТВА ПАРАМЕТРА (DataType) [текущее: ftInteger, необходимое: ftUnknown]"});
 }
 
 TEST(OrmelFetcherOptions, TheParameterChecksFollowTheNameCheck)

@@ -185,6 +185,33 @@ TEST_F(OrmelQueryTest, ParametersAreBoundNeverSplicedAndKeepTheirValuesAcrossTex
     EXPECT_EQ(q.FieldByName("name").AsString(), evil);
 }
 
+TEST_F(OrmelQueryTest, ParametersByOccurrenceAreBoundWhereTheyStandAndTakeWhatAProviderSendsInOrder)
+{
+    TOrmelQuery q;
+    q.SetConnection(&Conn);
+    q.SetParamsByOccurrence(true);
+    q.SetSQLPostgres(QStringLiteral("select :Key::int as a, :Other::int as b, :key::int as c"));
+    ASSERT_EQ(q.Params().Count(), 3);
+    EXPECT_EQ(q.Params()[2].Name(), "key");
+    // what a client sends: the n-th parameter of a name goes to the n-th of it here
+    db::TParams sent;
+    sent.CreateParam(TFieldType::ftInteger, QStringLiteral("KEY")).SetValue(Variant(int32_t(1)));
+    sent.CreateParam(TFieldType::ftInteger, QStringLiteral("Other")).SetValue(Variant(int32_t(2)));
+    sent.CreateParam(TFieldType::ftInteger, QStringLiteral("Key")).SetValue(Variant(int32_t(3)));
+    q.PSSetParams(sent);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("a").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("b").AsInteger(), 2);
+    EXPECT_EQ(q.FieldByName("c").AsInteger(), 3);
+    // the parameters keep the types the query declares: none, whatever was sent
+    EXPECT_EQ(q.Params()[0].DataType(), TFieldType::ftUnknown);
+    // one per name again: the first of the name keeps its value
+    q.Close();
+    q.SetParamsByOccurrence(false);
+    ASSERT_EQ(q.Params().Count(), 2);
+    EXPECT_EQ(q.ParamByName("Key").AsInteger(), 1);
+}
+
 TEST_F(OrmelQueryTest, FieldsComeFromTheResultWithOriginsAndAreEditable)
 {
     TOrmelQuery q;

@@ -8,8 +8,8 @@
 //     arObj.Open();
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/foundation/OrmelMemDataSet.h"
-#include "client/startup/datasets/Catalogue.h"
 #include "shared/OrmelDataSource.h"
+#include "shared/catalogue/Catalogue.h"
 
 #include <functional>
 #include <map>

@@ -1,1 +1,4 @@
-Select s.*, p.Prefix as StreetPrefix From SpStreet s Left Join SpStreetPrefix p On p.ID = s.SpStreetPrefix_ID Order By s.ID
+Select s.*, cast(p.Prefix as varchar(32)) as StreetPrefix
+  From SpStreet s
+  Left Join SpStreetPrefix p On p.ID = s.SpStreetPrefix_ID
+ Order By s.ID

@@ -76,7 +76,7 @@ TEST_F(PluginServerTest, ConstantsAsStoredOrUpperCased)
 {
     {
         PgConn c = Db();
-        PgExec(c.get(), "insert into Const (ID, WorkName, Val) values (99002, 'PlgConst', 'малое')");
+        PgExec(c.get(), "insert into Const (ID, WorkName, Val) values (32002, 'PlgConst', 'малое')");
     }
     IOPConsts* consts = nullptr;
     PluginAppCore()->QueryInterface(IOPConsts::IID, reinterpret_cast<void**>(&consts));

@@ -2,7 +2,7 @@
 // details after their masters, parameters at their defaults, the packet holding the fields the
 // catalogue lists.
 #include "ServicesFixture.h"
-#include "client/startup/datasets/Catalogue.h"
+#include "shared/catalogue/Catalogue.h"
 
 #include <QSet>
 #include <iostream>
@@ -36,19 +36,25 @@ const QSet<QString>& LookupsNotResolvingYet()
 {
     static const QSet<QString> names = [] {
         QSet<QString> r;
-        for (const char* n : {"AppartCDS.ArDogType", "AppartCDS.KatBuild", "AppartCDS.KatBuildK", "AppartLandCDS.ArDogType",
-                 "AttributeCDS.Sp_Name", "AuctionCDS_.AuctionCom", "BalansCDS_.Category", "BalansCDS_.Razdel",
-                 "BuildCDS.KatBuild", "BuildCDS.KatBuildK", "CitizensManyChildrenCDS.CMCKindGroup", "FamilyCDS_.Pol",
-                 "IncomeForecastCDS.KBK", "LandCDS.ArDogType", "ObjInfoCDS_.GorodArea", "RegRosreestrDogCDS.DogType",
-                 "SpReportsCDS.FormatReport", "SpReportsCDS.ProcAfterConditionSQL", "SpReportsCDS.ProcAfterDescr",
-                 "SpReportsCDS.ProcAfterQuestionMsg", "SpReportsCDS.ProcBeforeConditionSQL", "SpReportsCDS.ProcBeforeDescr",
-                 "SpReportsCDS.ProcBeforeQuestionMsg", "SpReportsCDS.ProcBeforeVar1", "SpReportsCDS.ProcBeforeVar2",
-                 "SpReportsCDS.ProcBeforeVar3", "TransferGNGCDS.TransferTypeName", "UINCDS.MainState", "UrFizCDS.Pol",
-                 "zkUserEtapReminderCDS.ReminderConditionTypeStr"})
+        for (const char* n :
+            {"AttributeCDS.Sp_Name", "BalansCDS_.Category", "BalansCDS_.Razdel", "CitizensManyChildrenCDS.CMCKindGroup",
+                "FamilyCDS_.Pol", "IncomeForecastCDS.KBK", "ObjInfoCDS_.GorodArea", "TransferGNGCDS.TransferTypeName",
+                "UINCDS.MainState", "UrFizCDS.Pol", "zkUserEtapReminderCDS.ReminderConditionTypeStr"})
             r.insert(QString::fromLatin1(n));
         return r;
     }();
     return names;
+}
+
+// Another list over the same provider writes the field back: the provider keeps it written.
+bool WrittenThroughProvider(const QString& AProvider, const char* AField)
+{
+    for (const TDataSetRow* row : CatalogueDataSets())
+        if (row->Provider && AProvider.compare(QLatin1String(row->Provider), Qt::CaseInsensitive) == 0)
+            for (const TFieldRow& f : FieldRows(QString::fromLatin1(row->Name)))
+                if (f.Kind == db::TFieldKind::fkData && !(f.Marks & fmNotSentBack) && qstricmp(f.Name, AField) == 0)
+                    return true;
+    return false;
 }
 
 // Datasets that carry no query of their own: the client sends the text (temporary datasets, the
@@ -126,6 +132,15 @@ TEST_F(CatalogueThroughServerTest, EveryDataSetWithAProviderOpensWithItsFields)
                 }
                 if (f.DisplayLabel) {
                     EXPECT_EQ(field->DisplayLabel(), QString::fromUtf8(f.DisplayLabel)) << where;
+                }
+                // the server's packet flags: the key finds the row, a field not sent back is never written
+                if (f.Kind == db::TFieldKind::fkData) {
+                    if (f.Marks & fmKey) {
+                        EXPECT_TRUE(field->ProviderFlags() & pfInKey) << where << " key";
+                    }
+                    if ((f.Marks & fmNotSentBack) && !WrittenThroughProvider(provider, f.Name)) {
+                        EXPECT_FALSE(field->ProviderFlags() & (pfInUpdate | pfInWhere)) << where << " not sent back";
+                    }
                 }
                 if (f.Kind == db::TFieldKind::fkLookup)
                     lookups.push_back({&ds, &f, name});

@@ -13,7 +13,7 @@ TEST_F(ConstantsTest, OneServerCallPerNameEachReaderItsOwnDefault)
     EXPECT_EQ(ReadConstValue(QStringLiteral("NoSuchConstant"), QStringLiteral("A")), QStringLiteral("A"));
     {
         PgConn c = Db();
-        PgExec(c.get(), "insert into Const (ID, WorkName, Val) values (99001, 'TestConstX', 'значение')");
+        PgExec(c.get(), "insert into Const (ID, WorkName, Val) values (32001, 'TestConstX', 'значение')");
     }
     EXPECT_EQ(ReadConstValue(QStringLiteral("TestConstX"), QString(), true), QStringLiteral("ЗНАЧЕНИЕ"));
     CutServer(); // every further read must come from the cache

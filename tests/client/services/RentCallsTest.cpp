@@ -65,7 +65,7 @@ TEST_F(RentCallsTest, AnAgreementIsPricedAsItsContract)
 TEST_F(RentCallsTest, WithoutThePeriodOneCall)
 {
     Sql("delete from Const where lower(WorkName) = 'withgetpossiblesumperiod';"
-        "insert into Const (ID, WorkName, Val) values (99002, 'WithGetPossibleSumPeriod', 'N')");
+        "insert into Const (ID, WorkName, Val) values (32002, 'WithGetPossibleSumPeriod', 'N')");
     TDateTime beg = TDateTime::EncodeDate(2000, 1, 1), end = TDateTime::EncodeDate(2000, 2, 1);
     QString err, keys;
     Currency sum;

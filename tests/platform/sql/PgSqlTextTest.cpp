@@ -33,6 +33,10 @@ TEST(PgSqlText, RewritesNamesOutsideLiteralsCommentsAndQuotes)
         EXPECT_EQ(r.Text, c.Text) << c.Sql;
         EXPECT_EQ(r.Names, c.Names) << c.Sql;
     }
+    // by occurrence every use is a parameter of its own, in the order of the text
+    const TPgStatementText r = PgRewriteNamedParams(QStringLiteral("select :K, ':K', :b, :k -- :K"), true);
+    EXPECT_EQ(r.Text, "select $1, ':K', $2, $3 -- :K");
+    EXPECT_EQ(r.Names, (QStringList {"K", "b", "k"}));
 }
 
 TEST(PgSqlText, ProcParamNames)

@@ -229,13 +229,13 @@ TEST_F(LeaseSumMembers, RatesOfTodayAndTheirFailureText)
         insert into SpZonaNaznK (ID, SpZona_ID, SpLZNazn_ID, Val) values (9001, 9001, 9001, 5.5);
         insert into SpLZNaznK (ID, Sp_ID, Val) values (9001, 9001, 7.25);
         delete from Const where WorkName = 'LZonaNaznK_Priority';
-        insert into Const (ID, WorkName, Val) values (99001, 'LZonaNaznK_Priority', 'N');
+        insert into Const (ID, WorkName, Val) values (32001, 'LZonaNaznK_Priority', 'N');
     )");
     rpc::TRpcAnswer a = Call("GetZonaNaznVal", {Variant(9001), Variant(9001), Variant()});
     ASSERT_TRUE(a.Ok) << a.Error.toStdString();
     EXPECT_EQ(a.Result.AsInteger(), 0);
     EXPECT_EQ(a.OutArgs[0].AsFloat(), 7.25);
-    Sql("update Const set Val = 'Y' where ID = 99001");
+    Sql("update Const set Val = 'Y' where ID = 32001");
     a = Call("GetZonaNaznVal", {Variant(9001), Variant(9001), Variant()});
     EXPECT_EQ(a.OutArgs[0].AsFloat(), 5.5);
     // a pair without values

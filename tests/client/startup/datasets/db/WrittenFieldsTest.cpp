@@ -2,7 +2,7 @@
 // that is neither "not sent back", a lookup nor calculated must be a column of the table, of a type
 // that holds its values.
 #include "PgTestDatabase.h"
-#include "client/startup/datasets/Catalogue.h"
+#include "shared/catalogue/Catalogue.h"
 
 #include <gtest/gtest.h>
 

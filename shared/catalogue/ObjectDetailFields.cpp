@@ -1,5 +1,5 @@
 // Field lists of the object detail, owner, treasury and register datasets.
-#include "client/startup/datasets/CatalogueRows.h"
+#include "shared/catalogue/CatalogueRows.h"
 
 namespace ormel::client::datasets {
 

@@ -1,5 +1,5 @@
 // Field lists of the claim, large-family queue and land-control datasets.
-#include "client/startup/datasets/CatalogueRows.h"
+#include "shared/catalogue/CatalogueRows.h"
 
 namespace ormel::client::datasets {
 

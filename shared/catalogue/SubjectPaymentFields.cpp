@@ -1,5 +1,5 @@
 // Field lists of the subject, corporate-governance, accrual and payment datasets.
-#include "client/startup/datasets/CatalogueRows.h"
+#include "shared/catalogue/CatalogueRows.h"
 
 namespace ormel::client::datasets {
 

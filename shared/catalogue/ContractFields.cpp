@@ -1,5 +1,5 @@
 // Field lists of the lease, land-lease, pledge and tax-potential contract datasets with their objects, subjects and formulas.
-#include "client/startup/datasets/CatalogueRows.h"
+#include "shared/catalogue/CatalogueRows.h"
 
 namespace ormel::client::datasets {
 

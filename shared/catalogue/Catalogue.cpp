@@ -1,4 +1,4 @@
-#include "client/startup/datasets/Catalogue.h"
+#include "shared/catalogue/Catalogue.h"
 
 #include "db/Field.h"
 

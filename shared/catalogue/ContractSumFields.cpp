@@ -1,5 +1,5 @@
 // Field lists of the contract sum, credit and auction datasets.
-#include "client/startup/datasets/CatalogueRows.h"
+#include "shared/catalogue/CatalogueRows.h"
 
 namespace ormel::client::datasets {
 

@@ -1,5 +1,5 @@
 // Field lists of the object, land-plot, building, address, area and cost datasets.
-#include "client/startup/datasets/CatalogueRows.h"
+#include "shared/catalogue/CatalogueRows.h"
 
 namespace ormel::client::datasets {
 

@@ -1,5 +1,5 @@
 // Field lists of the administration, catalogue, query, log and document datasets.
-#include "client/startup/datasets/CatalogueRows.h"
+#include "shared/catalogue/CatalogueRows.h"
 
 namespace ormel::client::datasets {
 
@@ -33,7 +33,7 @@ constexpr TDataSetRow kDataSets[] = {
     {"cfgSpTypeCDS", "cfgSpTypeProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, "ID", false, false},
     {"cfgSysReestrMenuCDS", "cfgSysReestrMenuProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, "ID", false, false},
     {"SavedFilterCDS", "SavedFilterProv", "Key_ID", 64, true, nullptr, nullptr, nullptr, nullptr, "cfgSpMenu_ID", false, false},
-    {"CardsCDS", "CardsProv", "ForObj_ID;Parent", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
+    {"CardsCDS", "CardsProv", nullptr, 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
     {"RepObjCDS", "RepObjProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
     {"SpReportsCDS", "SpReportsProv", "User_ID", -1, false, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
     {"LinkedReportsCDS", nullptr, nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},

@@ -1,0 +1,1 @@
+Select * From SpCom Order By Name

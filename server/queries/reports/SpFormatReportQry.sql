@@ -1,0 +1,1 @@
+Select * From SpFormatReport Order By ID

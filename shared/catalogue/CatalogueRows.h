@@ -1,0 +1,69 @@
+#pragma once
+// The client data module's datasets as rows: one row per dataset (its provider binding, packet
+// size, master link and order) and one row per persistent field. The factory builds the datasets
+// from these rows; tests walk the same rows against the datasets it builds and the database's tables.
+#include "core/FieldType.h"
+#include "db/Field.h"
+
+#include <cstdint>
+#include <span>
+
+namespace ormel::client::datasets {
+
+struct TDataSetRow {
+    const char* Name;
+    const char* Provider; // null: filled by code
+    // "A;B=0;C=N": the parameters the dataset sends when it opens, with their defaults; a parameter
+    // without one is sent as Null.
+    const char* Params;
+    int PacketRecords; // -1: all rows in one packet
+    bool FetchOnDemand;
+    const char* MasterSource; // the master's data source, as the link names it ("ArObjDS_")
+    const char* MasterDataSet;
+    const char* MasterFields;
+    const char* DetailKey; // the detail's index: its first field equals the master field
+    const char* IndexFieldNames; // order of a dataset that is not a detail
+    bool IndexCaseInsensitive;
+    bool Memory; // a memory dataset, no provider
+};
+
+enum TFieldMark : uint8_t {
+    fmKey = 1, // the provider key applied changes find the row by
+    fmNotSentBack = 2, // read from the provider, never written back
+    fmRequired = 4,
+};
+
+struct TFieldRow {
+    const char* DataSet;
+    int Position; // 1-based, the field's place in the dataset
+    const char* Name;
+    TFieldType Type;
+    int Size; // characters of a text
+    int Precision; // digits of a fixed-point value; 0: the field's default
+    int Scale; // digits after the point
+    db::TFieldKind Kind;
+    uint8_t Marks; // TFieldMark
+    // A lookup: Result of the row of LookupDataSet whose LookupKeyFields equal this row's KeyFields.
+    const char* LookupDataSet = nullptr;
+    const char* LookupKeyFields = nullptr;
+    const char* KeyFields = nullptr;
+    const char* LookupResult = nullptr;
+    const char* DisplayLabel = nullptr; // UTF-8
+    const char* DisplayFormat = nullptr;
+};
+
+struct TCatalogueArea {
+    std::span<const TDataSetRow> DataSets;
+    std::span<const TFieldRow> Fields; // grouped by dataset, in position order
+};
+
+// One area per field list.
+const TCatalogueArea& AdminArea();
+const TCatalogueArea& ContractArea();
+const TCatalogueArea& ContractSumArea();
+const TCatalogueArea& ObjectArea();
+const TCatalogueArea& ObjectDetailArea();
+const TCatalogueArea& SubjectPaymentArea();
+const TCatalogueArea& ClaimQueueLandArea();
+
+} // namespace ormel::client::datasets
