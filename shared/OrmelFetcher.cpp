@@ -393,6 +393,7 @@ void TOrmelFetcher::CheckQuery(const QString& AName, TOrmelQuery& AQuery)
     ref.SetName(AName + QStringLiteral("_Ref"));
     ref.OnConvertDefaultSQLToPostgreSQL = OnContertFromPGProc;
     ref.SetConnection(connection);
+    ref.SetParamsByOccurrence(AQuery.ParamsByOccurrence());
     ref.BeginLoad();
     QString sqlDefault = AQuery.SQLDefault(), sqlPostgres = AQuery.SQLPostgres();
     if (CheckOptions.IncludeTop1) {

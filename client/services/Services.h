@@ -142,7 +142,8 @@ public:
     std::function<void()> StopAppLockTimer;
     std::function<void()> TerminateApplication;
     // The reference books of the reference-book module by dataset name; unset (or answering none):
-    // a dataset of the services' own on the book's provider ("SpBaseCDS" on "SpBaseProv").
+    // a dataset of the services' own on the book's provider ("SpBaseCDS" on "SpBaseProv"; the few
+    // books whose providers keep other names, "SpKatBuildCDS_" on "SpKatBuildProv", on theirs).
     std::function<db::TDataSet*(const QString& AName)> RefBooks;
     std::map<QString, std::unique_ptr<db::TClientDataSet>> OwnRefBooks;
     // The reference book by dataset name, not opened (the look-ups of the module's datasets use it).

@@ -586,6 +586,8 @@ constexpr std::array kFieldFlags {
     TFieldFlagRow {"UPlatOperQry", "EndPeriod", TProviderFlags {}},
     TFieldFlagRow {"UppJournalQry", "UserName", TProviderFlags {}},
     TFieldFlagRow {"UppJournalQry", "PSumma", TProviderFlags {}},
+    // the journal's handler stamps when a document was added, though the list never sends it
+    TFieldFlagRow {"UppJournalQry", "AddDat", kDefaultProviderFlags, "UppJournal.AddDat"},
     TFieldFlagRow {"UppJournalQry", "_OSumma", TProviderFlags {}},
     TFieldFlagRow {"UppJournalQry", "_PlatDocType", TProviderFlags {}},
     TFieldFlagRow {"UPPDistribQry", "DogNum", TProviderFlags {}},

@@ -46,6 +46,13 @@ const QSet<QString>& LookupsNotResolvingYet()
     return names;
 }
 
+// Fields a list never sends that the provider's handler stamps on the server, so they stay written.
+const QSet<QString>& StampedByTheServer()
+{
+    static const QSet<QString> names = {QStringLiteral("UPPJournalCDS.AddDat")};
+    return names;
+}
+
 // Another list over the same provider writes the field back: the provider keeps it written.
 bool WrittenThroughProvider(const QString& AProvider, const char* AField)
 {
@@ -138,7 +145,8 @@ TEST_F(CatalogueThroughServerTest, EveryDataSetWithAProviderOpensWithItsFields)
                     if (f.Marks & fmKey) {
                         EXPECT_TRUE(field->ProviderFlags() & pfInKey) << where << " key";
                     }
-                    if ((f.Marks & fmNotSentBack) && !WrittenThroughProvider(provider, f.Name)) {
+                    if ((f.Marks & fmNotSentBack) && !WrittenThroughProvider(provider, f.Name)
+                        && !StampedByTheServer().contains(QString::fromLatin1(where.c_str()))) {
                         EXPECT_FALSE(field->ProviderFlags() & (pfInUpdate | pfInWhere)) << where << " not sent back";
                     }
                 }
@@ -189,4 +197,18 @@ TEST_F(CatalogueThroughServerTest, EveryDataSetWithAProviderOpensWithItsFields)
     RecordProperty("skipped", skipped.join(QStringLiteral(", ")).toStdString());
     std::cout << "not yet on the server: " << skipped.join(QStringLiteral(", ")).toStdString() << "\n";
     std::cout << "not opening yet:\n  " << pending.join(QStringLiteral("\n  ")).toStdString() << "\n";
+}
+
+// The real client opens the street book before the lists: the lists whose first field is a look-up
+// of the street's prefix open with it and show it.
+TEST_F(CatalogueThroughServerTest, ListsOpenAfterTheStreetBookTheyLookUp)
+{
+    db::TDataSet& streets = Svc().RefBook(QStringLiteral("SpStreetCDS"));
+    streets.Open();
+    ASSERT_NE(streets.FindField(QStringLiteral("StreetPrefix")), nullptr);
+    for (const char* name : {"LArendaCDS", "NalogCDS", "ArendaCDS", "LNalogCDS"}) {
+        db::TDataSet& ds = Svc().DataSets().DataSet(QString::fromLatin1(name));
+        EXPECT_NO_THROW(ds.Open()) << name;
+        EXPECT_TRUE(ds.Active()) << name;
+    }
 }

@@ -68,6 +68,31 @@ TEST(Catalogue, EveryRowIsConsistentWithTheTextsAndHandlers)
     EXPECT_EQ(FindProviderRow("NoSuchProv"), nullptr);
 }
 
+TEST(Catalogue, PacketFlagsComeFromTheClientsFieldMarksAndTheServersRowsWin)
+{
+    auto find = [](const std::vector<TPacketFieldFlags>& AFlags, const char* AField) -> const TPacketFieldFlags* {
+        for (const TPacketFieldFlags& f : AFlags)
+            if (f.Field.compare(QLatin1String(AField), Qt::CaseInsensitive) == 0)
+                return &f;
+        return nullptr;
+    };
+    const auto appart = PacketFieldFlags(QStringLiteral("AppartProv"), QStringLiteral("AppartQry"));
+    // a joined column the list reads only: neither updated nor compared, its column kept
+    ASSERT_TRUE(find(appart, "Gorod"));
+    EXPECT_EQ(find(appart, "Gorod")->Flags, TProviderFlags {});
+    EXPECT_FALSE(find(appart, "Gorod")->SetsOrigin);
+    EXPECT_EQ(find(appart, "Name"), nullptr); // written back: the default
+    const auto land = PacketFieldFlags(QStringLiteral("appartlandprov"), QStringLiteral("AppartLandQry"));
+    ASSERT_TRUE(find(land, "ID"));
+    EXPECT_EQ(find(land, "ID")->Flags, kDefaultProviderFlags | pfInKey);
+    // the server's own row: the share is written back to its column through the origin it names
+    const auto shares = PacketFieldFlags(QStringLiteral("_ArObjDoljaProv"), QStringLiteral("_ArObjDoljaQry"));
+    ASSERT_TRUE(find(shares, "Dolja_Up"));
+    EXPECT_TRUE(find(shares, "Dolja_Up")->SetsOrigin);
+    EXPECT_EQ(find(shares, "Dolja_Up")->Origin, "ArObj_Dolja.Dolja_Up");
+    EXPECT_TRUE(PacketFieldFlags(QStringLiteral("NoSuchProv"), QString()).empty());
+}
+
 TEST(Catalogue, QueryTextsByNameWithTheirHandWrittenPostgreSQLText)
 {
     const TQueryText* compiled = ServerQueryTexts().Find("spstateqry");
