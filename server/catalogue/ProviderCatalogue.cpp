@@ -531,6 +531,8 @@ constexpr std::array kProviders {
     TProviderRow {"SpAuctionDiscReasonProv", "SpAuctionDiscReasonQry", db::poPropagateChanges},
     TProviderRow {"SpDolgReasonProv", "SpDolgReasonQry", db::poPropagateChanges},
     TProviderRow {"sysSpAttributesKindProv", "sysSpAttributesKindQry", db::poReadOnly | db::poPropagateChanges},
+    // every attribute of every kind, as the attribute rows look them up: a view, never written
+    TProviderRow {"sysSpAttributesProv", "sysSpAttributesQry", db::poReadOnly | db::poPropagateChanges},
     TProviderRow {"SpArDescriptProv", "SpArDescriptQry", db::poPropagateChanges},
     TProviderRow {"SpDocsTemplateProv", "SpDocsTemplateQry", db::poPropagateChanges, "OrmelDB", nullptr, nullptr, nullptr,
         db::TUpdateMode::upWhereAll, nullptr, "SpDocsTemplate"},

@@ -36,10 +36,9 @@ const QSet<QString>& LookupsNotResolvingYet()
 {
     static const QSet<QString> names = [] {
         QSet<QString> r;
-        for (const char* n :
-            {"AttributeCDS.Sp_Name", "BalansCDS_.Category", "BalansCDS_.Razdel", "CitizensManyChildrenCDS.CMCKindGroup",
-                "FamilyCDS_.Pol", "IncomeForecastCDS.KBK", "ObjInfoCDS_.GorodArea", "TransferGNGCDS.TransferTypeName",
-                "UINCDS.MainState", "UrFizCDS.Pol", "zkUserEtapReminderCDS.ReminderConditionTypeStr"})
+        for (const char* n : {"BalansCDS_.Category", "BalansCDS_.Razdel", "CitizensManyChildrenCDS.CMCKindGroup",
+                 "FamilyCDS_.Pol", "IncomeForecastCDS.KBK", "ObjInfoCDS_.GorodArea", "TransferGNGCDS.TransferTypeName",
+                 "UINCDS.MainState", "UrFizCDS.Pol", "zkUserEtapReminderCDS.ReminderConditionTypeStr"})
             r.insert(QString::fromLatin1(n));
         return r;
     }();

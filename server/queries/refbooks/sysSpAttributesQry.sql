@@ -1,0 +1,1 @@
+Select * From sysSpAttributesView Order By sysSpAttributesKind_ID, Name
