@@ -149,6 +149,7 @@ declare
   v_dat timestamp;
   v_dockbk integer;
   v_fitokato text;
+  v_numwarn text;
 begin
   v_allplat := 0; v_allsum := 0; v_allwarn := 0; v_allerr := 0; v_resstr := '';
   v_allwork := coalesce(v_allwork, 0);
@@ -194,6 +195,7 @@ begin
   loop
     v_err := ''; v_warn := ''; v_note := ''; v_contract := null; v_subj := null; v_pk := 51; v_row := null; v_cnt := 0;
     v_by := 'Распределено по ИНН';
+    v_numwarn := '';
     v_rest := UGetPSum(j.ID);
     v_allwork := v_allwork + 1;
     v_dat := coalesce(j.DatePost, j.Dat);
@@ -375,6 +377,17 @@ begin
             v_pk := 56; v_note := SetTextStr(v_note, 'Распределено по номеру договора в примечании и ИНН');
           else
             v_contract := null;
+            if coalesce(btrim(j.DogNum), '') <> '' then
+              -- the contract the document names by its number
+              select count(*), min(t.ID) into v_n, v_contract from t_platdog_c t
+               where btrim(t.DogNum) = btrim(j.DogNum);
+              if v_n = 1 then
+                v_pk := 58; v_note := SetTextStr(v_note, 'Распределено по номеру договора в платежном документе');
+              else
+                v_contract := null;
+                v_numwarn := 'Договор с номером ' || btrim(j.DogNum) || ' в базе не нaйден, либо договор "закрыт"';
+              end if;
+            end if;
           end if;
         end if;
       end if;
@@ -382,7 +395,7 @@ begin
 
     if v_err = '' and v_warn = '' and v_contract is null and v_cnt > 1 and v_rest > 0 then
       if coalesce(v_withpropmode, 0) = 0 then
-        v_warn := 'У арендатора найдено более 1 (' || v_cnt || ') договора аренды';
+        v_warn := SetTextStr(v_numwarn, 'У арендатора найдено более 1 (' || v_cnt || ') договора аренды');
       else
         -- in proportion to the rent accrued to each contract for the document's period
         select x.ID into v_period from SpPeriod x

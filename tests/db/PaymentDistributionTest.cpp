@@ -342,3 +342,22 @@ TEST_F(PaymentSearch, TheSwitchesOfContractStatesPurposeNumbersAndTaxPeriods)
         {period, "3|2024"},
     });
 }
+
+TEST_F(PaymentSearch, APayerWithSeveralContractsPaysTheOneTheDocumentNumbers)
+{
+    // 9732 has "А-77/1" and "Б-12"; the documents name one of them, or a number it has none of
+    PgExec(Conn->get(), R"(
+        insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, Dat, DatePost, Summa, INN, Name, PlatNazn, DogNum) values
+          (9573, 9391, 2, '2024-03-15', '2024-03-15', 41, '7701000002', 'ООО Два', 'аренда', ' Б-12 '),
+          (9574, 9391, 2, '2024-03-15', '2024-03-15', 42, '7701000002', 'ООО Два', 'аренда', 'Х-9');
+    )");
+    Check({
+        {PlatDoc(9391, 0, 9573).c_str(), "1|41.00|0|0"},
+        {Rows(9573).c_str(), "9683:9732:21:41.00"},
+        {Note(9425, 9573).c_str(), "58|0|Распределено по номеру договора в платежном документе"},
+        {PlatDoc(9391, 0, 9574).c_str(), "0|0|1|0"},
+        {Note(9425, 9574).c_str(),
+            "51|1|ПРЕДУПРЕЖДЕНИЯ:/Договор с номером Х-9 в базе не нaйден, либо договор \"закрыт\"/У арендатора найдено более 1 "
+            "(2) договора аренды"},
+    });
+}
