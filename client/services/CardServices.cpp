@@ -198,6 +198,11 @@ bool SaveCard(db::TDataSet* ADataSet)
 
 bool CheckObjBegDatOnActualize(db::TDataSet* AObject, ICard& ACard)
 {
+    return CheckObjBegDatOnActualize(AObject, [&ACard] { ACard.PressButton(QStringLiteral("CreateBtn")); });
+}
+
+bool CheckObjBegDatOnActualize(db::TDataSet* AObject, const std::function<void()>& AInclude)
+{
     if (!FieldVal(AObject, QStringLiteral("BegDat")).IsEmptyOrNull())
         return true;
     const Variant docIn = FieldVal(AObject, QStringLiteral("DDocIn"));
@@ -214,7 +219,7 @@ bool CheckObjBegDatOnActualize(db::TDataSet* AObject, ICard& ACard)
     if (quiet) {
         GInclusionQuiet = true;
         try {
-            ACard.PressButton(QStringLiteral("CreateBtn"));
+            AInclude();
         } catch (...) {
             GInclusionQuiet = false;
             throw;

@@ -6,6 +6,8 @@
 #include "client/services/CardInterfaces.h"
 #include "db/DataSet.h"
 
+#include <functional>
+
 namespace ormel::client::services {
 
 // ---- address texts ----
@@ -28,6 +30,8 @@ void ClearNewUrFizFields(TUrFizFieldsRec& ARec);
 // Raises the developer's message when no open card shows the dataset.
 bool SaveCard(db::TDataSet* ADataSet);
 bool CheckObjBegDatOnActualize(db::TDataSet* AObject, ICard& ACard);
+// The same, the card's inclusion run by AInclude (its "CreateBtn").
+bool CheckObjBegDatOnActualize(db::TDataSet* AObject, const std::function<void()>& AInclude);
 bool InclusionQuiet(); // the global inclusion flag
 void CloseFutureBalanceHolders(db::TDataSet* AOwners);
 void SetOwnerTypeDefaults(db::TDataSet* AOwners, int AOwnerTypeID, int ADefaultVidSob);

@@ -3,11 +3,16 @@
 #include "client/foundation/DSUnit.h"
 #include "client/services/Adm.h"
 #include "client/services/CardSave.h"
+#include "client/services/CardServices.h"
+#include "client/services/CheckSupport.h"
+#include "client/services/Constants.h"
 #include "client/services/DataSetHelpers.h"
+#include "client/services/DataSetOpen.h"
 #include "client/services/ObjectChecks.h"
 #include "client/services/ObjectRecords.h"
 #include "client/services/PaymentRegisters.h"
 #include "client/services/RecordLookups.h"
+#include "client/services/RecordReestr.h"
 #include "client/services/ReestrMenu.h"
 #include "client/services/RowRules.h"
 #include "client/services/Services.h"
@@ -18,28 +23,11 @@
 
 namespace ormel::client::services {
 
-namespace {
-
-// The work-name ids the rules ask for by the program's name for them.
-int WorkNameID(const QString& AName)
-{
-    const TOrmelWorkNames& w = GlobalInfo().WorkNames;
-    const std::pair<const char*, int> ids[]
-        = {{"CadastrCostByKoef", w.CadastrCostByKoef}, {"CadastrCostByCost", w.CadastrCostByCost},
-            {"LivingSquare", w.LivingSquare}, {"TotalUsableSquare", w.TotalUsableSquare}, {"RegS", w.RegS}};
-    for (const auto& [name, id] : ids)
-        if (AName == QLatin1String(name))
-            return id;
-    return 0;
-}
-
-} // namespace
-
 void SupplyRuleServices(datasets::TRuleEnvironment& AEnv)
 {
     AEnv.DeleteDetails = [](db::TDataSet& AMaster) { DeleteDetailRecords(&AMaster); };
     AEnv.ReestrQueryNameID = [](int32_t AReestr) { return GetReestrQueryNameID(AReestr); };
-    AEnv.KoefKind = [](const QString& AName) { return WorkNameID(AName); };
+    AEnv.KoefKind = [](const QString& AName) { return GlobalInfo().WorkNames.ByName(AName); };
     AEnv.SharesAtMostWhole = [](db::TDataSet& ADataSet, const QString& AKey) { return CheckSubjDoljaSum(&ADataSet, AKey); };
     AEnv.LArDogTypeRequiresOblNazn = [](int32_t AKind) { return LArDogTypeRequiresOblNazn(AKind); };
     AEnv.LArDogTypeRequiresLComNazn = [](int32_t AKind) { return LArDogTypeRequiresLComNazn(AKind); };
@@ -79,6 +67,18 @@ void SupplyRuleServices(datasets::TRuleEnvironment& AEnv)
                              const QString& AKeyField, const Variant& AKey, const QString& AValueField) {
         SetFieldFromActualHistory(&ATarget, &AHistory, ATargetField, ASum, AKey, AKeyField, AValueField);
     };
+    // the services of the object card, detail and owner rules
+    AEnv.ObjBegDatOnActualize = [](db::TDataSet& AObject, datasets::IOwningWindow& ACard) {
+        return CheckObjBegDatOnActualize(&AObject, [&ACard] { ACard.PressButton(QStringLiteral("CreateBtn")); });
+    };
+    AEnv.SyncSubjectCodes = [](db::TDataSet& ACodes) { SyncUrFizCodeFields(&ACodes); };
+    // which owner row is the municipality's own is not configured here: no row is taken for it
+    AEnv.FutureBalanceHolderFound = [](db::TDataSet& AOwners, int32_t AReestr) {
+        return CheckFutureBalanceHolder(AOwners, AReestr,
+            SprIDByWorkName(QStringLiteral("SpOwnerType"), QStringLiteral("FutureBalanceHolder")), false,
+            ReadConstValue(QStringLiteral("DenyBalansWithoutFuture")));
+    };
+    AEnv.CloseFutureBalanceHolders = [](db::TDataSet& AOwners) { CloseFutureBalanceHolders(&AOwners); };
     AEnv.UINJournalConstFields = [] {
         const TUINJournalConstFields& f = SystemConsts().UINJournalConstFields;
         return std::array<QString, 4> {f.SokrFedKazna, f.GISGMP_TOFK, f.GISGMP_FOName, f.GISGMP_LSvFO};

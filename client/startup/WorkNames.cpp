@@ -7,36 +7,45 @@ namespace ormel::client {
 namespace {
 
 struct TWorkNameRow {
+    const char* Name; // the member's
     int TOrmelWorkNames::*Member;
     int Group;
     const char* WorkName;
 };
 
 constexpr TWorkNameRow kRows[] = {
-    {&TOrmelWorkNames::CadastrCostByKoef, 1, "CadastrCost"},
-    {&TOrmelWorkNames::CadastrCostByCost, 4, "CadastrCost"},
-    {&TOrmelWorkNames::Zemlepolzovatel, 2, "Zemlepolzovatel"},
-    {&TOrmelWorkNames::QuantityFlats, 3, "QuantityFlats"},
-    {&TOrmelWorkNames::QuantityRooms, 3, "QuantityRooms"},
-    {&TOrmelWorkNames::Floors, 3, "Floors"},
-    {&TOrmelWorkNames::Floor, 3, "Floor"},
-    {&TOrmelWorkNames::LivingSquare, 1, "LivingSquare"},
-    {&TOrmelWorkNames::TotalUsableSquare, 1, "TotalUsableSquare"},
-    {&TOrmelWorkNames::RegS, 1, "RegS"},
-    {&TOrmelWorkNames::Balansoderjatel, 2, "Balansoderjatel"},
-    {&TOrmelWorkNames::ManagementCompany, 2, "ManagementCompany"},
-    {&TOrmelWorkNames::OGRN, 3, "OGRN"},
-    {&TOrmelWorkNames::OGRNIP, 3, "OGRNIP"},
-    {&TOrmelWorkNames::KPP, 3, "KPP"},
-    {&TOrmelWorkNames::OKTMO, 3, "OKTMO"},
-    {&TOrmelWorkNames::OKVED, 3, "OKVED"},
-    {&TOrmelWorkNames::SNILS, 3, "SNILS"},
-    {&TOrmelWorkNames::LandDescript, 5, "LandDescript"},
+    {"CadastrCostByKoef", &TOrmelWorkNames::CadastrCostByKoef, 1, "CadastrCost"},
+    {"CadastrCostByCost", &TOrmelWorkNames::CadastrCostByCost, 4, "CadastrCost"},
+    {"Zemlepolzovatel", &TOrmelWorkNames::Zemlepolzovatel, 2, "Zemlepolzovatel"},
+    {"QuantityFlats", &TOrmelWorkNames::QuantityFlats, 3, "QuantityFlats"},
+    {"QuantityRooms", &TOrmelWorkNames::QuantityRooms, 3, "QuantityRooms"},
+    {"Floors", &TOrmelWorkNames::Floors, 3, "Floors"},
+    {"Floor", &TOrmelWorkNames::Floor, 3, "Floor"},
+    {"LivingSquare", &TOrmelWorkNames::LivingSquare, 1, "LivingSquare"},
+    {"TotalUsableSquare", &TOrmelWorkNames::TotalUsableSquare, 1, "TotalUsableSquare"},
+    {"RegS", &TOrmelWorkNames::RegS, 1, "RegS"},
+    {"Balansoderjatel", &TOrmelWorkNames::Balansoderjatel, 2, "Balansoderjatel"},
+    {"ManagementCompany", &TOrmelWorkNames::ManagementCompany, 2, "ManagementCompany"},
+    {"OGRN", &TOrmelWorkNames::OGRN, 3, "OGRN"},
+    {"OGRNIP", &TOrmelWorkNames::OGRNIP, 3, "OGRNIP"},
+    {"KPP", &TOrmelWorkNames::KPP, 3, "KPP"},
+    {"OKTMO", &TOrmelWorkNames::OKTMO, 3, "OKTMO"},
+    {"OKVED", &TOrmelWorkNames::OKVED, 3, "OKVED"},
+    {"SNILS", &TOrmelWorkNames::SNILS, 3, "SNILS"},
+    {"LandDescript", &TOrmelWorkNames::LandDescript, 5, "LandDescript"},
 };
 
 constexpr const char* kGroupDataSets[] = {"SpKoefCDS", "SpOwnerTypeCDS", "SpCodeCDS", "SpCostCDS", "SpClassificationCategoryCDS"};
 
 } // namespace
+
+int TOrmelWorkNames::ByName(const QString& AName) const
+{
+    for (const TWorkNameRow& r : kRows)
+        if (AName == QLatin1String(r.Name))
+            return this->*r.Member;
+    return 0;
+}
 
 QString TOrmelWorkNames::GroupDataSet(int AGroup)
 {

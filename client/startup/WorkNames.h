@@ -39,6 +39,8 @@ struct TOrmelWorkNames {
     // classification categories; 0 all) from the books; the cursors of the books stay where they are.
     void Init(int AForCDSNum, const TRefBookProc& ARefBook);
     void Clear() { *this = TOrmelWorkNames(); }
+    // The ID of the member of that name ("QuantityFlats"); 0 for an unknown name.
+    int ByName(const QString& AName) const;
     // The book a group is read from ("SpKoefCDS" for 1), empty for another number.
     static QString GroupDataSet(int AGroup);
 };

@@ -1,6 +1,7 @@
 // The data module's datasets carry their rules from the moment the module is made: refusals come as
 // the services' boxes, and the checks reach the server's data through the services.
 #include "ServicesFixture.h"
+#include "client/foundation/OrmelMemDataSet.h"
 #include "client/startup/datasets/rules/OwningWindows.h"
 
 using namespace ormel;
@@ -113,4 +114,86 @@ TEST_F(ModuleRulesTest, NegativeAccrualWithoutDebtIsAskedAbout)
     EXPECT_EQ(ds.State(), db::dsInsert);
     ds.Cancel();
     Svc().Windows().Register(QStringLiteral("Tek_UNachPlatFrm"), nullptr);
+}
+
+// The lookups' books come from the server as their datasets open: some always, most only once the
+// main window is made.
+TEST_F(ModuleRulesTest, LookupBooksOpenBeforeTheirDataSets)
+{
+    db::TDataSet& parts = Svc().RefBook(QStringLiteral("SpPartsNameCDS"));
+    db::TDataSet& hozVed = Svc().RefBook(QStringLiteral("SpHozVedCDS"));
+    parts.Close();
+    hozVed.Close();
+    db::TDataSet& apParts = Svc().DataSets().DataSet(QStringLiteral("ApPartsCDS"));
+    apParts.BeforeOpen(apParts);
+    EXPECT_FALSE(parts.Active());
+    db::TDataSet& withLand = Svc().DataSets().DataSet(QStringLiteral("AppartLandCDS"));
+    withLand.BeforeOpen(withLand);
+    ASSERT_TRUE(hozVed.Active());
+    EXPECT_GT(hozVed.RecordCount(), 0);
+    Svc().Rules().SprBeforeOpen = [] { return true; };
+    apParts.BeforeOpen(apParts);
+    EXPECT_TRUE(parts.Active());
+    Svc().Rules().SprBeforeOpen = {};
+}
+
+namespace {
+
+// An object card as the owner rules see it: shown, its record one row of the demo's object 110.
+class TShownCard : public datasets::IOwningWindow {
+public:
+    QStringList Focused;
+    db::TDataSet* Record = nullptr;
+    bool Visible() const override { return true; }
+    bool IsEvent() const override { return true; }
+    bool Flag(const QString&) const override { return false; }
+    void FocusEditor(const QString& name) override { Focused << name; }
+    void RefreshCommands(const QString&) override { }
+    db::TDataSet* DataSet(const QString& name) override { return name == QLatin1String("CDS") ? Record : nullptr; }
+};
+
+} // namespace
+
+// The owner type's share flag comes from the server's book: owners of a share type may own the whole
+// and no more. The balance holder valid today reaches the object card; nothing reaches the server.
+TEST_F(ModuleRulesTest, OwnersSharesAndTheCardsBalanceHolder)
+{
+    TOrmelMemDataSet card;
+    card.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    card.FieldDefs().Add(QStringLiteral("BalID"), TFieldType::ftInteger);
+    card.FieldDefs().Add(QStringLiteral("BalName"), TFieldType::ftString, 900);
+    card.CreateDataSet();
+    card.Append();
+    card.FieldByName(QStringLiteral("ID")).SetAsInteger(110);
+    card.Post();
+    TShownCard form, objectCard;
+    objectCard.Record = &card;
+    Svc().Windows().Register(QStringLiteral("Tek_OwnerFrm"), &form);
+    Svc().Windows().Register(QStringLiteral("Tek_AppartCardFrm"), &objectCard);
+    db::TClientDataSet& ds = Svc().DataSets().ClientDataSet(QStringLiteral("OwnersCDS_"));
+    ds.Params().ParamByName(QStringLiteral("Key_ID")).SetValue(Variant(int32_t(110)));
+    ds.Open();
+    ASSERT_EQ(ds.RecordCount(), 1); // the balance holder 304 since 2010
+    auto add = [&](int32_t id, int32_t subject, int32_t down) {
+        ds.Append();
+        for (const auto& [field, value] : std::initializer_list<std::pair<const char*, Variant>> {{"ID", id}, {"Key_ID", 110},
+                 {"SpOwner_ID", subject}, {"SpOwnerType_ID", 3}, {"Docs_ID", 2}, {"Dolja_Up", 1}, {"Dolja_Down", down},
+                 {"BegDat", TDateTime::EncodeDate(2020, 1, 1)}})
+            ds.FieldByName(QString::fromLatin1(field)).SetValue(value);
+        ds.Post();
+    };
+    add(901, 301, 2);
+    add(902, 302, 2); // a half and a half: the whole
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+    EXPECT_EQ(card.FieldByName(QStringLiteral("BalID")).AsInteger(), 304);
+    EXPECT_FALSE(card.FieldByName(QStringLiteral("BalName")).AsString().isEmpty());
+    EXPECT_THROW(add(903, 303, 3), EAbort);
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Суммарная доля собственников превышает 100%!")});
+    EXPECT_EQ(form.Focused, QStringList {QStringLiteral("DoljaUPDbEdit")});
+    EXPECT_EQ(ds.State(), db::dsEdit);
+    ds.Cancel();
+    PgResult stored = PgExec(Db().get(), "SELECT count(*) FROM Owners WHERE Key_ID = 110");
+    EXPECT_STREQ(PQgetvalue(stored.get(), 0, 0), "1");
+    Svc().Windows().Register(QStringLiteral("Tek_OwnerFrm"), nullptr);
+    Svc().Windows().Register(QStringLiteral("Tek_AppartCardFrm"), nullptr);
 }

@@ -35,7 +35,10 @@ TEST_F(RuleServicesTest, EveryServiceOfTheRulesIsSupplied)
         {"DogTypeCategoryNumbering", bool(e.DogTypeCategoryNumbering)}, {"SubjDolg", bool(e.SubjDolg)},
         {"YearsBetween", bool(e.YearsBetween)}, {"NachAfterDat", bool(e.NachAfterDat)},
         {"MarkNeedUNachPlat", bool(e.MarkNeedUNachPlat)}, {"CopyRecord", bool(e.CopyRecord)},
-        {"RecNoFromID", bool(e.RecNoFromID)}, {"AskContinueError", bool(e.AskContinueError)}};
+        {"RecNoFromID", bool(e.RecNoFromID)}, {"AskContinueError", bool(e.AskContinueError)},
+        {"ObjBegDatOnActualize", bool(e.ObjBegDatOnActualize)}, {"SyncSubjectCodes", bool(e.SyncSubjectCodes)},
+        {"FutureBalanceHolderFound", bool(e.FutureBalanceHolderFound)},
+        {"CloseFutureBalanceHolders", bool(e.CloseFutureBalanceHolders)}};
     for (const auto& [name, set] : hooks)
         EXPECT_TRUE(set) << name;
     // the main window supplies this one once it is made

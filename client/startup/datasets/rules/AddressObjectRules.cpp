@@ -191,17 +191,70 @@ void ObjectChecks(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const char* AC
         const bool stateChanged = stateField.OldValue().IsEmptyOrNull() || stateField.OldValue().AsInteger() != state;
         if (state == 3 && stateChanged && AEnv.ObjArhActualDogs && !AEnv.ObjArhActualDogs(ADataSet))
             Abort();
+        // an object made actual needs its inclusion date (the check shows its own message)
+        if ((state == 2 || state == 21) && stateChanged && FieldNull(ADataSet, "BegDat") && AEnv.ObjBegDatOnActualize
+            && !AEnv.ObjBegDatOnActualize(ADataSet, *w)) {
+            w->FocusEditor(L("BegDatDBEdit"));
+            Abort();
+        }
     });
+}
+
+void SetRecNo(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (AEnv.RecNoFromID)
+        AEnv.RecNoFromID(ADataSet);
+}
+
+// The checks first: a refused row reaches the card's list only once it passes.
+void CardRowBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const char* ACard, bool AObject)
+{
+    SetRecNo(AEnv, ADataSet);
+    ObjectChecks(AEnv, ADataSet, ACard, AObject);
+    CopyIntoCardList(AEnv, ADataSet, AEnv.Windows.Find(L(ACard)));
 }
 
 void AppartCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    ObjectChecks(AEnv, ADataSet, "Tek_AppartCardFrm", true);
+    CardRowBeforePost(AEnv, ADataSet, "Tek_AppartCardFrm", true);
 }
 
 void LandCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    ObjectChecks(AEnv, ADataSet, "Tek_LandCardFrm", false);
+    CardRowBeforePost(AEnv, ADataSet, "Tek_LandCardFrm", false);
+}
+
+// ---- the object-tree card ----
+
+// The tree card shown and listening, over this dataset.
+IObjectTreeWindow* TreeCardOver(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet, bool AControls)
+{
+    auto* w = dynamic_cast<IObjectTreeWindow*>(GateWindow(AEnv.Windows, L("Tek_CardFrm"), ADataSet, true, AControls));
+    return w && w->TreeDataSet() == &ADataSet ? w : nullptr;
+}
+
+// The card of the current tree row shown in the tree card.
+void TreeCardAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Gated(TreeCardOver(AEnv, ADataSet, true), [&](IOwningWindow* w) {
+        static_cast<IObjectTreeWindow*>(w)->ReInitCard(1, ADataSet.FieldByName(L("SpReestr_ID")).Value(), 0);
+    });
+}
+
+// The embedded card of the current row may refuse to close.
+void TreeCDS_BeforeScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Gated(TreeCardOver(AEnv, ADataSet, false), [](IOwningWindow* w) {
+        if (!static_cast<IObjectTreeWindow*>(w)->BeforeTreeScroll())
+            Abort();
+    });
+}
+
+// The resettlement window follows the row of its own copy.
+void ResettlementCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (IOwningWindow* w = AEnv.Windows.FormOf(ADataSet))
+        w->RefreshCommands(L("AfterScroll"));
 }
 
 // The treasury flag: the stored one with the old treasury, else the balance holder being the treasury.
@@ -306,6 +359,14 @@ void RegisterAddressObjectRules(TRuleRegistry& ARegistry)
 
     ARegistry.Own("AppartCDS", deBeforePost, "AppartCDSBeforePost", &AppartCDSBeforePost);
     ARegistry.Own("LandCDS", deBeforePost, "LandCDSBeforePost", &LandCDSBeforePost);
+    ARegistry.Own("AppartLandCDS", deBeforePost, "AppartLandCDSBeforePost", &SetRecNo);
+    ARegistry.On("TreeCDS_", deBeforePost, "AppartLandCDSBeforePost");
+    ARegistry.Handler("AppartCDSAfterScroll", &TreeCardAfterScroll);
+    for (const char* ds : {"AppartCDS", "LandCDS", "TreeCDS_", "ObjInfoCDS_"})
+        ARegistry.On(ds, deAfterScroll, "AppartCDSAfterScroll");
+    ARegistry.Own("TreeCDS_", deBeforeScroll, "TreeCDS_BeforeScroll", &TreeCDS_BeforeScroll);
+    ARegistry.On("ObjInfoCDS_", deBeforeScroll, "TreeCDS_BeforeScroll");
+    ARegistry.Own("ResettlementCDS", deAfterScroll, "ResettlementCDSAfterScroll", &ResettlementCDSAfterScroll);
     ARegistry.Own("AppartCDS", deOnCalcFields, "AppartCDSCalcFields", &AppartCDSCalcFields);
     ARegistry.Own("LandCDS", deOnCalcFields, "LandCDSCalcFields", &LandCDSCalcFields);
     ARegistry.Own("AppartLandCDS", deOnCalcFields, "AppartLandCDSCalcFields", &AppartLandCDSCalcFields);

@@ -33,6 +33,9 @@ bool CheckBidderDepositDate(const db::TDataSet& AAuction, const db::TDataSet& AB
 // For an auction row every bidder of the form (the first one outside stays current), for a bidder
 // row that bidder, against the auction's request period; true when the auction has none.
 bool CheckAuctionRequestDates(db::TDataSet& ADataSet, IOwningWindow& AForm);
+// Pasp: the identity document in one line: its type, " серия ", " номер ", " выдан " + the date where
+// set, the issuer, and " (" + the issuer's code + ")" where set.
+void CalcPaspText(db::TDataSet& ADataSet);
 // A number as the platform writes a float: at full precision, trimmed, the locale's separator.
 QString FloatText(double AValue);
 

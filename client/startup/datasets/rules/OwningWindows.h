@@ -36,6 +36,19 @@ public:
     virtual QString CurrentPage() const { return {}; }
     virtual bool PageVisible(const QString&) const { return false; }
     virtual void ShowPage(const QString&) { }
+    // Presses a button of the window through its click handler ("CreateBtn").
+    virtual void PressButton(const QString&) { }
+};
+
+// The object-tree card ("Tek_CardFrm") with the tree of an object and its embedded card.
+class IObjectTreeWindow : public IOwningWindow {
+public:
+    // The dataset behind the tree grid.
+    virtual const db::TDataSet* TreeDataSet() const = 0;
+    // The card shown again for the current tree row, chosen by its register.
+    virtual void ReInitCard(int32_t AMode, const Variant& AReestr, int32_t ANewID) = 0;
+    // False when the embedded card of the current row refuses to close.
+    virtual bool BeforeTreeScroll() = 0;
 };
 
 // An address form ("Tek_AdrFrm", "Tek_AdrExFrm", "Tek_AdrFIASFrm") and its card's main-address

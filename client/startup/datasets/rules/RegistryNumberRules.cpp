@@ -26,16 +26,10 @@ void NReestrCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     });
 }
 
-// The form shown (listening or not) and the dataset's controls on.
-IOwningWindow* ShownForm(TRuleEnvironment& AEnv, const char* AForm, const db::TDataSet& ADataSet)
-{
-    return GateWindow(AEnv.Windows, L(AForm), ADataSet, false);
-}
-
 void NReestrCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    IOwningWindow* w = ShownForm(AEnv, "Tek_NReestrFrm", ADataSet);
-    if (w && AEnv.PeriodsApart && !AEnv.PeriodsApart(ADataSet, QString()))
+    IOwningWindow* w = ShownWindow(AEnv.Windows, "Tek_NReestrFrm", ADataSet);
+    if (w && PeriodsOverlap(AEnv, ADataSet))
         ReopeningRefusal(ADataSet, w, Text("Обнаружено пересечение периодов действия номеров!"), "BegDatDBEdit");
 }
 
@@ -53,7 +47,7 @@ void PodReestrCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 // The card's sub-register is the one valid today.
 void PodReestrCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    IOwningWindow* w = ShownForm(AEnv, "Tek_PodReestrFrm", ADataSet);
+    IOwningWindow* w = ShownWindow(AEnv.Windows, "Tek_PodReestrFrm", ADataSet);
     if (!w || !AEnv.PeriodsApart)
         return;
     if (!AEnv.PeriodsApart(ADataSet, QString()))

@@ -123,6 +123,8 @@ void RegisterAllRules(TRuleRegistry& ARegistry)
     RegisterCostRules(ARegistry);
     RegisterLeaseRules(ARegistry);
     RegisterPlannedSumRules(ARegistry);
+    RegisterOwnerRules(ARegistry);
+    RegisterReferenceOpenRules(ARegistry);
 }
 
 const TRuleRegistry& AllRules()

@@ -94,8 +94,8 @@ struct TRuleEnvironment {
     std::function<void(db::TDataSet& ATarget, db::TDataSet& AHistory, const QString& ATargetField, bool ASum,
         const QString& AKeyField, const Variant& AKey, const QString& AValueField)>
         ActualHistory;
-    // The ids of the coefficient and cost kinds found by work name at start-up, by the program's name for
-    // them ("CadastrCostByKoef", "CadastrCostByCost"); 0 when absent.
+    // The ids of the reference rows found by work name at start-up, by the program's name for them
+    // ("CadastrCostByKoef", "QuantityFlats", "ManagementCompany"); 0 when absent.
     std::function<int32_t(const QString& AWorkName)> KoefKind;
     // The main window is there: look-ups open their reference books before a dataset opens.
     std::function<bool()> SprBeforeOpen;
@@ -141,6 +141,16 @@ struct TRuleEnvironment {
     std::function<void(db::TDataSet& ADataSet)> RecNoFromID;
     // The question with the error icon: "Продолжить" / "Отмена", "Отмена" the default; true to go on.
     std::function<bool(const QString& AText)> AskContinueError;
+    // False (with its own message) when an object being made actual has no inclusion date; the
+    // card's inclusion may be run through its button.
+    std::function<bool(db::TDataSet& AObject, IOwningWindow& ACard)> ObjBegDatOnActualize;
+    // The subject codes of an indicator list copied into the open subject card.
+    std::function<void(db::TDataSet& ACodes)> SyncSubjectCodes;
+    // False when a treasury owner row that makes a balance holder lacks the operation of intention
+    // (its future balance holder) in the card of that register.
+    std::function<bool(db::TDataSet& AOwners, int32_t AReestr)> FutureBalanceHolderFound;
+    // The rows of the future balance holder type ended by the new balance holder.
+    std::function<void(db::TDataSet& AOwners)> CloseFutureBalanceHolders;
 };
 
 using TDataSetRule = void (*)(TRuleEnvironment& AEnv, db::TDataSet& ADataSet);
@@ -201,5 +211,7 @@ void RegisterContractObjectRules(TRuleRegistry& ARegistry);
 void RegisterCostRules(TRuleRegistry& ARegistry);
 void RegisterLeaseRules(TRuleRegistry& ARegistry);
 void RegisterPlannedSumRules(TRuleRegistry& ARegistry);
+void RegisterOwnerRules(TRuleRegistry& ARegistry);
+void RegisterReferenceOpenRules(TRuleRegistry& ARegistry);
 
 } // namespace ormel::client::datasets

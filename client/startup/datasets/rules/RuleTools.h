@@ -4,6 +4,7 @@
 // silent abort are swallowed.
 #include "client/foundation/DSUnit.h"
 #include "client/startup/datasets/rules/OwningWindows.h"
+#include "client/startup/datasets/rules/RuleRegistry.h"
 #include "core/OrmelError.h"
 #include "shared/OrmelBaseDataSet.h"
 
@@ -96,5 +97,28 @@ bool EndBeforeBegin(const db::TDataSet& ADataSet, const char* ABeg, const char* 
 
 // The full-validation gate: as the form gate, but a hidden form whose UseFullValidate is on passes too.
 IOwningWindow* FullValidationGate(const TOwningWindows& AWindows, const QString& AReference, const db::TDataSet& ADataSet);
+// The form shown (listening or not) and the dataset's controls on.
+IOwningWindow* ShownWindow(const TOwningWindows& AWindows, const char* AReference, const db::TDataSet& ADataSet);
+
+// A column of the reference book's row whose ID is the value; empty when the book or the row is not there.
+QString BookText(TRuleEnvironment& AEnv, const char* ABook, const Variant& AID, const char* AField);
+// True when the service finds periods that overlap (of one value of the key field, when given).
+bool PeriodsOverlap(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const QString& AKeyField = {});
+// The record of a card shown, when it is the owner of the detail row (its ID the row's Key_ID; with
+// AOrNoRows also when the row's Key_ID is 0, no rows being left); null otherwise.
+db::TDataSet* OwnerCardRecord(TRuleEnvironment& AEnv, const char* ACard, const db::TDataSet& ARow, bool AOrNoRows = false);
+// The target's field (when it has one) takes the value valid today of the history rows, of those
+// whose key field holds the key when one is given.
+void TakeActual(TRuleEnvironment& AEnv, db::TDataSet& ATarget, const char* ATargetField, db::TDataSet& AHistory,
+    const char* AValueField, const char* AKeyField = nullptr, const Variant& AKey = {});
+
+// A dataset's controls and events switched off and on again, counted.
+void EventsOff(db::TDataSet& ADataSet);
+void EventsOn(db::TDataSet& ADataSet);
+
+// A new row of a card's own dataset (no Parent_ID) copied into the list the card was opened from,
+// with the list's change log off so that the list keeps no change of it; a list that has the ID
+// already is left alone. Errors are swallowed: the list then lacks the row until it is refreshed.
+void CopyIntoCardList(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, IOwningWindow* ACard);
 
 } // namespace ormel::client::datasets

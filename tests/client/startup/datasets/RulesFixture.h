@@ -59,6 +59,8 @@ public:
     bool PageVisible(const QString& name) const override { return TabsShown.contains(name); }
     void ShowPage(const QString& name) override { Page = name; }
     bool EditorVisible(const QString& name) const override { return !HiddenEditors.contains(name); }
+    QStringList Pressed;
+    void PressButton(const QString& name) override { Pressed << name; }
 };
 using TStandInWindow = TStandInWindowOf<IOwningWindow>;
 
