@@ -49,8 +49,9 @@ void SupplyRuleServices(datasets::TRuleEnvironment& AEnv)
     };
     AEnv.CanDeleteRecord
         = [](const QString& ATable, const QString& AField, int32_t AID) { return CheckCanDeleteRecord(ATable, AField, AID); };
+    // the row is found by the book's own key: the ID fields of these rows are no lookups
     AEnv.FillName = [](db::TField& AIDField, db::TDataSet* ABook, const QString& ANameField, const QString& AResultField) {
-        FillNameByIDField(AIDField, ABook, ANameField, {}, AResultField);
+        FillNameByIDField(AIDField, ABook, ANameField, QStringLiteral("ID"), AResultField);
     };
     AEnv.ValueUnique = [](db::TDataSet& ADataSet, const QString& AField) { return CheckFieldValueUnique(&ADataSet, AField); };
     AEnv.TenantBegDat = [](db::TDataSet& AArSubj) { return CheckTenantBegDat(&AArSubj); };

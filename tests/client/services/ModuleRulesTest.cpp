@@ -197,3 +197,17 @@ TEST_F(ModuleRulesTest, OwnersSharesAndTheCardsBalanceHolder)
     Svc().Windows().Register(QStringLiteral("Tek_OwnerFrm"), nullptr);
     Svc().Windows().Register(QStringLiteral("Tek_AppartCardFrm"), nullptr);
 }
+
+// A reference ID changed writes the reference's name from the server's book into the row.
+TEST_F(ModuleRulesTest, AddressTakesTheNamesOfItsReferences)
+{
+    db::TClientDataSet& ds = Svc().DataSets().ClientDataSet(QStringLiteral("AdrCDS_"));
+    ds.CreateDataSet();
+    ds.Append();
+    ds.FieldByName(QStringLiteral("ID")).SetAsInteger(1);
+    ds.FieldByName(QStringLiteral("SpRai_ID")).SetAsInteger(2);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Rai")).AsString(), QStringLiteral("Северный"));
+    ds.FieldByName(QStringLiteral("SpRai_ID")).Clear();
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("Rai")).IsNull());
+    ds.Cancel();
+}
