@@ -20,7 +20,8 @@ namespace {
 // 9807 with a rate date that has no rate; 9808 41 000, 1 000 first, with 20 000 repaid early by
 // agreement 9809 from 10.05.2022; 9810 annuity of 40 000 over 4 months with 10 000 of agreement 9811
 // dated 01.03.2022; 9812 3 000 over 3 months from 15.01.2022, paid off by a principal payment on
-// 01.05.2022; 9813 as 9804, with principal paid on 10.12.2023 (2 000) and 10.02.2024 (3 000).
+// 01.05.2022; 9813 as 9804, with principal paid on 10.12.2023 (2 000) and 10.02.2024 (3 000); 9814 of
+// 2024, when the demo's refinancing rate is 16 %.
 constexpr const char* kFixture = R"(
     insert into SpUNPReestr (ID, Name, UNP_Ar) values (202, 'Выкуп с рассрочкой', 'N') on conflict (ID) do nothing;
     insert into SpUNPType (ID, Name, SpMainNPType_ID) values (240, 'Платеж по графику', 1), (241, 'Основной долг', 1),
@@ -83,6 +84,14 @@ constexpr const char* kFixture = R"(
     insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID) values
       (9972, 202, 9813, 9781, 2, 251, '2023-12-10', 2000, 1), (9973, 202, 9813, 9781, 2, 251, '2024-02-10', 3000, 1);
     insert into Const (ID, Name, WorkName, Val) values (9884, 'x', 'Credit_RegimRODON', 'N');
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpKBK_ID,
+                        DogDat, DeliveryDat, BegDat, R_MonthCount, R_FirstSumma) values
+      (9814, 9814, 9814, 0, 2, 'В-14', 202, 9871, 1, '2024-01-10', '2024-01-15', '2024-01-15', 12, 0);
+    insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values (9844, 9814, 9781, 1, '2022-01-01');
+    insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat) values (9864, 9814, 9814, 1000, 1000, '2022-01-01');
+    insert into SpCheckName (ID, Name, WorkName) values (9885, 'Округлять', 'RoundMath');
+    insert into Const (ID, Name, WorkName, Val) values (9886, 'x', 'Credit_RoundLenthProcent', ''),
+      (9887, 'x', 'Credit_RoundLenthDolg', 'N');
 )";
 
 class InstalmentSchedule : public FixtureSuite {
@@ -319,8 +328,8 @@ TEST_F(InstalmentSchedule, TheRegisterRunTakesEachInstalmentContractByItsScheme)
     const std::string res = V("select v_alldogovors || '|' || v_checkcode from UAutoNachAP(202, 0, 1, 0, 0, 0, 0, 2024, "
                               "'2024-01-01', 2, 9903, 1, 1, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)");
     // every contract of an instalment scheme but the agreements
-    EXPECT_EQ(res, "11|1");
-    EXPECT_EQ(V("select count(distinct Arenda_ID) from UNachPlat where UPlatOper_ID = 9903"), "9");
+    EXPECT_EQ(res, "12|1");
+    EXPECT_EQ(V("select count(distinct Arenda_ID) from UNachPlat where UPlatOper_ID = 9903"), "10");
     EXPECT_EQ(V("select v_resstr from UAutoNachCP(202, 9871, 9807, 2, 9903, 1, 1, '', 0, 0, 0, 0, 0)"),
         "НЕ НАЙДЕНО значение ставки рефинансирования (код=30) на дату 10.01.2023");
 }
@@ -359,4 +368,36 @@ TEST_F(InstalmentSchedule, InterestIsRecomputedByTheDatesPrincipalWasPaid)
         "29.02.2024/0.00*2.5%*19дн./365дн. = 0.00р.,"
         "2024-03-31|0.00|-|2.12|Период с 01.03.2024 по 31.03.2024/0.00*2.5%*31дн./365дн. = 0.00р.");
     EXPECT_EQ(V("select count(*) from UNachPlat where Arenda_ID = 9813 and SpUNPType_ID = 240"), "0");
+}
+
+TEST_F(InstalmentSchedule, TheRateAndThePartsRoundAsTheSettingsSay)
+{
+    // a third of 16 %
+    const char* cases[][3] = {
+        {"", "5.333333", "5.333333"},
+        {"2", "5.33", "5.33"},
+        {"5", "5.33333", "5.33333"},
+        {"7", "5.3333333", "5.333333"}, // the annuity knows no 7
+        {"None", "5.33333333333333333", "5.333333"},
+    };
+    for (const auto& c : cases) {
+        PgExec(Conn->get(), std::string("update Const set Val = '") + c[0] + "' where ID = 9886");
+        EXPECT_EQ(V("select v_rate from core.CreditPrepare(9814, true)"), c[1]) << c[0];
+        EXPECT_EQ(V("select v_rate from core.CreditPrepare(9814, false)"), c[2]) << c[0];
+    }
+    PgExec(Conn->get(), "update Const set Val = '' where ID = 9886");
+
+    // whole roubles: truncated, or rounded with the contract's check; the last part takes the rest
+    auto parts = [] {
+        return V("select string_agg(distinct Summa::text, ',') || '/' || (select Summa from UNachPlat where Arenda_ID = 9801 "
+                 "and SpUNPType_ID = 241 and Dat = '2023-09-30') from UNachPlat where Arenda_ID = 9801 and SpUNPType_ID = 241 "
+                 "and Dat < '2023-09-01' and coalesce(IsManual, 'N') <> 'Y'");
+    };
+    PgExec(Conn->get(), "update Const set Val = 'Y' where ID = 9887");
+    V(Schedule("VG", 9801, 9904));
+    EXPECT_EQ(parts(), "14285.00/14290.00");
+    PgExec(Conn->get(), "insert into Checks (ID, Key_ID, SpCheckName_ID) values (9886, 9801, 9885)");
+    V(Schedule("VG", 9801, 9904));
+    EXPECT_EQ(parts(), "14286.00/14284.00");
+    PgExec(Conn->get(), "delete from Checks where ID = 9886; update Const set Val = 'N' where ID = 9887");
 }
