@@ -1,5 +1,6 @@
 // The rules of lease and land-lease contracts, their planned sums and credits, with stand-in cards
 // and forms and the services answered by the test.
+#include "RulesFixture.h"
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/startup/datasets/rules/LeaseWindows.h"
@@ -26,29 +27,8 @@ TDateTime Day(int y, int m, int d)
     return TDateTime::EncodeDate(y, m, d);
 }
 
-// A form as the rules see it: what it answers is set by the test, what it is asked is recorded.
-template <typename TBase> class TStandIn : public TBase {
-public:
-    bool IsVisible = true, Listening = true;
-    std::map<QString, bool> Flags;
-    std::map<QString, TDataSet*> Sets;
-    QStringList Focused, Refreshed, ReadOnly;
-    bool Visible() const override { return IsVisible; }
-    bool IsEvent() const override { return Listening; }
-    bool Flag(const QString& name) const override
-    {
-        auto it = Flags.find(name);
-        return it != Flags.end() && it->second;
-    }
-    void FocusEditor(const QString& name) override { Focused << name; }
-    void RefreshCommands(const QString& name) override { Refreshed << name; }
-    TDataSet* DataSet(const QString& name) override
-    {
-        auto it = Sets.find(name);
-        return it == Sets.end() ? nullptr : it->second;
-    }
-    bool EditorReadOnly(const QString& name) const override { return ReadOnly.contains(name); }
-};
+// The forms of the rules' tests; a card and a block card answer besides what these tests set.
+template <typename TBase> using TStandIn = test::TStandInWindowOf<TBase>;
 
 class TStandInCard : public TStandIn<ILeaseCardWindow> {
 public:
@@ -56,7 +36,7 @@ public:
     TDataSet* OutCDS = nullptr;
     int32_t CardMode = 2, CardReestr = 115, QueryID = 0;
     bool Mena = false, NeedRecalc = false;
-    QStringList VisiblePages {"MainTab"}, HiddenEditors, Pages;
+    QStringList VisiblePages {"MainTab"}, Pages;
     QString KBKCaption = QStringLiteral("КБК");
     std::vector<bool> IsEventSwitches;
     TDataSet* CardDataSet() override { return CDS; }
@@ -73,7 +53,6 @@ public:
     bool IsMena() const override { return Mena; }
     bool PageVisible(const QString& p) const override { return VisiblePages.contains(p); }
     void ShowPage(const QString& p) override { Pages << p; }
-    bool EditorVisible(const QString& f) const override { return !HiddenEditors.contains(f); }
     QString KBKLabel() const override { return KBKCaption; }
     void SetNeedRecalcCardBeforeCreditPayParamsFrm() override { NeedRecalc = true; }
 };
@@ -955,7 +934,7 @@ TEST_F(TFix, PlannedSumPeriodsAndTheCard)
     contract.FieldDefs().Add("TekArLgotSum", TFieldType::ftFloat);
     contract.CreateDataSet();
     contract.AppendRecord({int32_t(2)});
-    form.Sets["CDS"] = &contract;
+    form.DataSets["CDS"] = &contract;
     form.Flags["NeedUNachPlatCBVisible"] = true;
     Windows.Register("Tek_ArSumFrm", &form);
     TStandInCard card;
