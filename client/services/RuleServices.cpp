@@ -6,8 +6,10 @@
 #include "client/services/CardServices.h"
 #include "client/services/CheckSupport.h"
 #include "client/services/Constants.h"
+#include "client/services/ContractRules.h"
 #include "client/services/DataSetHelpers.h"
 #include "client/services/DataSetOpen.h"
+#include "client/services/Numbering.h"
 #include "client/services/ObjectChecks.h"
 #include "client/services/ObjectRecords.h"
 #include "client/services/PaymentRegisters.h"
@@ -15,6 +17,7 @@
 #include "client/services/RecordReestr.h"
 #include "client/services/ReestrMenu.h"
 #include "client/services/RowRules.h"
+#include "client/services/ServerCalls.h"
 #include "client/services/Services.h"
 #include "client/services/SystemConsts.h"
 #include "client/services/TempDataSets.h"
@@ -25,6 +28,25 @@ namespace ormel::client::services {
 
 void SupplyRuleServices(datasets::TRuleEnvironment& AEnv)
 {
+    AEnv.GenValue = [](const QString& AGenerator) { return GetGenValue(AGenerator); };
+    AEnv.Constant = [](const QString& AWorkName) { return ReadConstValue(AWorkName); };
+    AEnv.PeriodsApart = [](db::TDataSet& ADataSet, const QString& AKey) { return CheckPeriodsOverlap(&ADataSet, AKey); };
+    AEnv.AskContinue = [](const QString& AText) { return AskContinue(AText); };
+    AEnv.AskContinueByDefault = [](const QString& AText) {
+        return AskButtons(AText, ui::miWarning, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 1) == 1;
+    };
+    AEnv.AskYesNo = [](const QString& AText) { return AskYesNo(AText, ui::miConfirmation, true); };
+    AEnv.AskYesNoCancel = [](const QString& AText) {
+        return AskButtons(AText, ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 3) == 1;
+    };
+    AEnv.IsUNPReestrByDog = [](int32_t AReestr, db::TDataSet* ACard) { return IsUNPReestrByDog(AReestr, ACard); };
+    AEnv.IsUNPTypeSumSignNegative = [](int32_t AType) { return IsUNPTypeSumSignNegative(AType); };
+    AEnv.UNPReestrCanActualSaldo = [](int32_t AReestr) { return UNPReestrCanActualSaldo(AReestr); };
+    AEnv.DolgOnDat = [](int32_t AReestr, int32_t ASubj, int32_t AArenda, TDateTime ADat, int32_t AKBK, int32_t AForNach) {
+        return GetDolgOnDat(AReestr, ASubj, AArenda, ADat, AKBK, AForNach);
+    };
+    AEnv.MarkDoneUNachPlat
+        = [](bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract) { MarkDoneUNachPlat(AValue, AChecks, AContract); };
     AEnv.DeleteDetails = [](db::TDataSet& AMaster) { DeleteDetailRecords(&AMaster); };
     AEnv.ReestrQueryNameID = [](int32_t AReestr) { return GetReestrQueryNameID(AReestr); };
     AEnv.KoefKind = [](const QString& AName) { return GlobalInfo().WorkNames.ByName(AName); };
@@ -84,6 +106,26 @@ void SupplyRuleServices(datasets::TRuleEnvironment& AEnv)
         const TUINJournalConstFields& f = SystemConsts().UINJournalConstFields;
         return std::array<QString, 4> {f.SokrFedKazna, f.GISGMP_TOFK, f.GISGMP_FOName, f.GISGMP_LSvFO};
     };
+    // the services of the lease, land-lease, planned-sum and credit rules
+    AEnv.DataSetReestr = [](db::TDataSet& ARow, int32_t ADefault) { return GetDataSetReestrID(&ARow, ADefault); };
+    AEnv.ArDogTypeRequiresArType = [](int32_t AType) { return ArDogTypeRequiresArType(AType); };
+    AEnv.ArDogTypeRequiresArForm = [](int32_t AType) { return ArDogTypeRequiresArForm(AType); };
+    AEnv.UNPReestrForArDogType = [](int32_t AType) { return GetUNPReestrForArDogType(AType); };
+    AEnv.UNPReestrWithKBK = [](int32_t AReestr) { return IsUNPReestrWithKBK(AReestr); };
+    AEnv.DogKBKOptional = [](db::TDataSet& AContract) { return IsDogKBKOptional(&AContract); };
+    AEnv.DogTypeCategoryNumbering
+        = [](db::TDataSet& AContract, int32_t AReestr) { return IsDogTypeCategoryNumbering(&AContract, AReestr); };
+    AEnv.SubjDolg = [](int32_t ASubj, bool AForLand, const QString& ANote) { return CheckSubjDolg(ASubj, AForLand, ANote); };
+    AEnv.YearsBetween = [](TDateTime ALater, TDateTime AEarlier) { return DateDiffYears(ALater, AEarlier); };
+    AEnv.NachAfterDat = [](int32_t AReestr, int32_t AArenda, TDateTime ADat) { WarnNachAfterDat(AReestr, AArenda, ADat); };
+    AEnv.MarkNeedUNachPlat = [](bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract, bool AForce) {
+        MarkNeedUNachPlat(AValue, AChecks, AContract, AForce);
+    };
+    AEnv.CopyRecord = [](db::TDataSet& ASource, db::TDataSet& ATarget) {
+        CopyRecordFields(&ASource, &ATarget, false, false, false, false, {});
+    };
+    AEnv.RecNoFromID = [](db::TDataSet& ADataSet) { SetRecNoFromID(&ADataSet); };
+    AEnv.AskContinueError = [](const QString& AText) { return AskContinue(AText, ui::miError); };
 }
 
 } // namespace ormel::client::services

@@ -5,8 +5,7 @@
 
 namespace ormel::client::services {
 
+// Every routine that needs no more than the service layer's functions; the books are the services' own.
 void SupplyRuleServices(datasets::TRuleEnvironment& AEnv);
-// Those of the lease, land-lease, planned-sum and credit rules.
-void SupplyContractRuleServices(datasets::TRuleEnvironment& AEnv);
 
 } // namespace ormel::client::services

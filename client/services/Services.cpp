@@ -3,15 +3,10 @@
 #include "client/foundation/DSUnit.h"
 #include "client/services/Adm.h"
 #include "client/services/CardSave.h"
-#include "client/services/CheckSupport.h"
 #include "client/services/Constants.h"
-#include "client/services/ContractRules.h"
 #include "client/services/DataSetHelpers.h"
-#include "client/services/ObjectChecks.h"
 #include "client/services/ObjectRecords.h"
-#include "client/services/PaymentRegisters.h"
 #include "client/services/ReestrMenu.h"
-#include "client/services/RowRules.h"
 #include "client/services/RuleServices.h"
 #include "client/services/ServerCalls.h"
 #include "client/services/SystemConsts.h"
@@ -106,8 +101,6 @@ void TClientServices::HookRules()
         };
         FOwnsMessageProc = true;
     }
-    FRules.GenValue = [](const QString& AGenerator) { return GetGenValue(AGenerator); };
-    FRules.Constant = [](const QString& AWorkName) { return ReadConstValue(AWorkName); };
     // a book the server cannot give leaves the rule's step undone rather than every later check
     FRules.RefBook = [this](const QString& AName) -> db::TDataSet* {
         try {
@@ -119,25 +112,7 @@ void TClientServices::HookRules()
             return nullptr;
         }
     };
-    FRules.PeriodsApart = [](db::TDataSet& ADataSet, const QString& AKey) { return CheckPeriodsOverlap(&ADataSet, AKey); };
-    FRules.AskContinue = [](const QString& AText) { return AskContinue(AText); };
-    FRules.AskContinueByDefault = [](const QString& AText) {
-        return AskButtons(AText, ui::miWarning, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 1) == 1;
-    };
-    FRules.AskYesNo = [](const QString& AText) { return AskYesNo(AText, ui::miConfirmation, true); };
-    FRules.AskYesNoCancel = [](const QString& AText) {
-        return AskButtons(AText, ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 3) == 1;
-    };
-    FRules.IsUNPReestrByDog = [](int32_t AReestr, db::TDataSet* ACard) { return IsUNPReestrByDog(AReestr, ACard); };
-    FRules.IsUNPTypeSumSignNegative = [](int32_t AType) { return IsUNPTypeSumSignNegative(AType); };
-    FRules.UNPReestrCanActualSaldo = [](int32_t AReestr) { return UNPReestrCanActualSaldo(AReestr); };
-    FRules.DolgOnDat = [](int32_t AReestr, int32_t ASubj, int32_t AArenda, TDateTime ADat, int32_t AKBK, int32_t AForNach) {
-        return GetDolgOnDat(AReestr, ASubj, AArenda, ADat, AKBK, AForNach);
-    };
-    FRules.MarkDoneUNachPlat
-        = [](bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract) { MarkDoneUNachPlat(AValue, AChecks, AContract); };
     SupplyRuleServices(FRules);
-    SupplyContractRuleServices(FRules);
 }
 
 TClientServices::~TClientServices()
