@@ -19,3 +19,22 @@ function(ormel_library name)
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   ormel_warnings(${name})
 endfunction()
+
+# ormel_home_library(NAME PUBLIC_LIBS ...): a library whose sources are every .cpp of its folder. A home made
+# before its first window is an interface library, so that the tree links it from the start; the first source
+# dropped into the folder makes it a static library with nothing else to change.
+function(ormel_home_library name)
+  cmake_parse_arguments(A "" "" "PUBLIC_LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    ormel_library(${name} SOURCES ${sources} PUBLIC_LIBS ${A_PUBLIC_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_PUBLIC_LIBS})
+  endif()
+endfunction()
+
+# The domain subsystems of the client, one library each over the service layer and client/forms.
+set(ORMEL_CLIENT_SUBSYSTEMS refbooks objects details subjects leases payments filters massops reports
+  claims_queue_land integrations)
