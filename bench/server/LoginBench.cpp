@@ -5,7 +5,7 @@
 // Run:  build/bench/server/bench_login
 // The demo database is built on the cluster of BenchPg (bench/pg/BenchCluster.h) and dropped at the end.
 #include "BenchDemo.h"
-#include "server/methods/UserLogin.h"
+#include "server/services/UserLogin.h"
 #include "server/utils/PasswordHash.h"
 #include "shared/OrmelConnection.h"
 

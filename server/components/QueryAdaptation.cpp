@@ -3,8 +3,8 @@
 #include "core/OrmelError.h"
 #include "server/components/DMComponents.h"
 #include "server/components/ServerTempQuery.h"
-#include "server/methods/DataServices.h"
 #include "server/module/RDM.h"
+#include "server/services/DataServices.h"
 #include "shared/ShareKlientServerFunc.h"
 
 #include <QStringList>

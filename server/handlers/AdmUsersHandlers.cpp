@@ -3,8 +3,8 @@
 #include "core/OrmelError.h"
 #include "server/handlers/DeltaHelpers.h"
 #include "server/handlers/UpdateHandlerKit.h"
-#include "server/methods/UserRights.h"
 #include "server/module/RDM.h"
+#include "server/services/UserRights.h"
 #include "server/utils/PasswordHash.h"
 
 #include <QStringList>

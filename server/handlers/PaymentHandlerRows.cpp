@@ -5,9 +5,9 @@
 #include "server/handlers/DeltaHelpers.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/handlers/UpdateHandlers.h"
-#include "server/methods/PaymentCommon.h"
-#include "server/methods/PaymentJournal.h"
 #include "server/module/RDM.h"
+#include "server/services/PaymentCommon.h"
+#include "server/services/PaymentJournal.h"
 #include "server/utils/ServerMoney.h"
 
 #include <initializer_list>

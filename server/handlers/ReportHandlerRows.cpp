@@ -4,8 +4,8 @@
 #include "server/handlers/DeltaHelpers.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/handlers/UpdateHandlers.h"
-#include "server/methods/UpdateInfo.h"
 #include "server/module/RDM.h"
+#include "server/services/UpdateInfo.h"
 
 namespace ormel::server {
 

@@ -3,9 +3,9 @@
 #include "core/OrmelError.h"
 #include "server/components/DMComponents.h"
 #include "server/handlers/DeltaHelpers.h"
-#include "server/methods/DataServices.h"
-#include "server/methods/UpdateInfo.h"
 #include "server/module/RDM.h"
+#include "server/services/DataServices.h"
+#include "server/services/UpdateInfo.h"
 #include "shared/OrmelQuery.h"
 
 #include <QRegularExpression>

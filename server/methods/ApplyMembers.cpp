@@ -3,8 +3,8 @@
 #include "server/components/DMComponents.h"
 #include "server/methods/ApplyUpdates.h"
 #include "server/methods/ServerMembers.h"
-#include "server/methods/UpdateInfo.h"
 #include "server/module/RDM.h"
+#include "server/services/UpdateInfo.h"
 
 namespace ormel::server {
 

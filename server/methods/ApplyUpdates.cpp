@@ -1,8 +1,8 @@
 #include "server/methods/ApplyUpdates.h"
 
 #include "core/OrmelError.h"
-#include "server/methods/UpdateInfo.h"
-#include "server/methods/UserLogin.h"
+#include "server/services/UpdateInfo.h"
+#include "server/services/UserLogin.h"
 
 namespace ormel::server {
 

@@ -2,10 +2,10 @@
 // procedure with that operation's id, in one transaction; the fixation of a period and its roll-back.
 #include "core/OrmelError.h"
 #include "server/methods/ApplyUpdates.h"
-#include "server/methods/PaymentCommon.h"
 #include "server/methods/PaymentRuns.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
+#include "server/services/PaymentCommon.h"
 #include "server/utils/ServerCommonUtils.h"
 #include "server/utils/ServerMoney.h"
 

@@ -4,9 +4,9 @@
 #include "core/OrmelError.h"
 #include "server/components/DMComponents.h"
 #include "server/components/ServerTempQuery.h"
-#include "server/methods/DataServices.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
+#include "server/services/DataServices.h"
 #include "shared/ShareKlientServerFunc.h"
 
 #include <QRegularExpression>

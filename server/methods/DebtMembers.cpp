@@ -3,11 +3,11 @@
 // dry penalty run), single figures used before an accrual or a payment is saved, and the move of a
 // contract's accruals and payments to a new tenant.
 #include "core/OrmelError.h"
-#include "server/methods/PaymentCommon.h"
 #include "server/methods/PaymentRuns.h"
 #include "server/methods/ServerMembers.h"
-#include "server/methods/UpdateInfo.h"
 #include "server/module/RDM.h"
+#include "server/services/PaymentCommon.h"
+#include "server/services/UpdateInfo.h"
 #include "server/utils/ServerCommonUtils.h"
 #include "server/utils/ServerMoney.h"
 

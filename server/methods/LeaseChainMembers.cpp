@@ -6,8 +6,8 @@
 #include "server/components/ServerStoredProc.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/methods/ServerMembers.h"
-#include "server/methods/UpdateInfo.h"
 #include "server/module/RDM.h"
+#include "server/services/UpdateInfo.h"
 #include "server/utils/ServerCommonUtils.h"
 #include "shared/interface/IDMInterface.h"
 

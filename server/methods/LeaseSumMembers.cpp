@@ -5,9 +5,9 @@
 #include "server/components/ServerStoredProc.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/methods/LeaseSums.h"
-#include "server/methods/PaymentCommon.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
+#include "server/services/PaymentCommon.h"
 #include "server/utils/ServerCommonUtils.h"
 
 namespace ormel::server {

@@ -3,10 +3,10 @@
 #include "core/OrmelError.h"
 #include "server/components/DMComponents.h"
 #include "server/methods/ServerMembers.h"
-#include "server/methods/UpdateInfo.h"
-#include "server/methods/UserLogin.h"
-#include "server/methods/UserRights.h"
 #include "server/module/RDM.h"
+#include "server/services/UpdateInfo.h"
+#include "server/services/UserLogin.h"
+#include "server/services/UserRights.h"
 #include "server/utils/ServerCommonUtils.h"
 
 namespace ormel::server {

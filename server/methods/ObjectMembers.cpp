@@ -4,8 +4,8 @@
 // questions are rows of StoredFunctionMembers.cpp.
 #include "core/OrmelError.h"
 #include "server/methods/ServerMembers.h"
-#include "server/methods/UpdateInfo.h"
 #include "server/module/RDM.h"
+#include "server/services/UpdateInfo.h"
 
 #include <array>
 

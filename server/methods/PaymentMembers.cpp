@@ -4,13 +4,13 @@
 // is locked while its sum is checked and its rows are written.
 #include "core/OrmelError.h"
 #include "server/handlers/UpdateHandlerKit.h"
-#include "server/methods/PaymentCommon.h"
-#include "server/methods/PaymentJournal.h"
 #include "server/methods/PaymentRuns.h"
 #include "server/methods/ServerMembers.h"
-#include "server/methods/UpdateInfo.h"
-#include "server/methods/UserLogin.h"
 #include "server/module/RDM.h"
+#include "server/services/PaymentCommon.h"
+#include "server/services/PaymentJournal.h"
+#include "server/services/UpdateInfo.h"
+#include "server/services/UserLogin.h"
 #include "server/utils/ServerCommonUtils.h"
 #include "server/utils/ServerMoney.h"
 

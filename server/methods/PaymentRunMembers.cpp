@@ -2,10 +2,10 @@
 // one wrapper writes the operation, calls the procedure and reads its counters back. The roll-back and
 // the look-up of an operation.
 #include "core/OrmelError.h"
-#include "server/methods/PaymentCommon.h"
 #include "server/methods/PaymentRuns.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
+#include "server/services/PaymentCommon.h"
 #include "server/utils/ServerCommonUtils.h"
 #include "server/utils/ServerMoney.h"
 

@@ -2,7 +2,7 @@
 // ED108 files first), the saved lease contracts' checks. Each runs in the save's transaction.
 #include "core/OrmelError.h"
 #include "server/methods/ApplyUpdates.h"
-#include "server/methods/PaymentCommon.h"
+#include "server/services/PaymentCommon.h"
 
 #include <cmath>
 

@@ -5,9 +5,9 @@
 #include "server/methods/SubjectMembers.h"
 #include "core/OrmelError.h"
 #include "server/components/ServerTempQuery.h"
-#include "server/methods/DataServices.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
+#include "server/services/DataServices.h"
 #include "server/utils/ServerCommonUtils.h"
 
 namespace ormel::server {

@@ -2,7 +2,7 @@
 
 #include "core/OrmelError.h"
 #include "server/components/DMComponents.h"
-#include "server/methods/UserLogin.h"
+#include "server/services/UserLogin.h"
 #include "server/utils/ServerWorkLog.h"
 
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 #pragma once
 // A whole server inside the test process, listening on loopback.
-#include "server/module/Ormhost.h"
+#include "server/app/Ormhost.h"
 
 #include <QThread>
 #include <memory>

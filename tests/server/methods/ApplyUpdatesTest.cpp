@@ -6,7 +6,7 @@
 #include "ServerTestDb.h"
 #include "db/ClientDataSet.h"
 #include "server/handlers/UpdateHandlerKit.h"
-#include "server/methods/UpdateInfo.h"
+#include "server/services/UpdateInfo.h"
 #include "shared/OrmelQuery.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "HostThread.h"
 #include "QtTestApp.h"
 #include "RpcTestCalls.h"
+#include "server/app/Ormhost.h"
 #include "server/components/DMComponents.h"
 #include "server/methods/ModuleMembers.h"
-#include "server/module/Ormhost.h"
 #include "server/module/ServerMain.h"
 #include "server/utils/ServerWorkLog.h"
 

@@ -1,9 +1,9 @@
 // The description of a save and the user-operation row written from it; the rights questions the
 // server asks the database for the session's user.
-#include "server/methods/UpdateInfo.h"
+#include "server/services/UpdateInfo.h"
 #include "PgTestDatabase.h"
 #include "ServerTestDb.h"
-#include "server/methods/UserRights.h"
+#include "server/services/UserRights.h"
 
 #include <gtest/gtest.h>
 

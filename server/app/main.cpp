@@ -2,7 +2,7 @@
 // ormhost --hash-password [--ini FILE]: prints the stored form of the password read from standard
 // input (one line), so that set-up scripts store passwords exactly as the server does.
 #include "core/FormatSettings.h"
-#include "server/module/Ormhost.h"
+#include "server/app/Ormhost.h"
 #include "server/module/ServerMain.h"
 #include "server/ui/MainForm.h"
 #include "server/utils/PasswordHash.h"

@@ -1,4 +1,4 @@
-#include "server/methods/PaymentCommon.h"
+#include "server/services/PaymentCommon.h"
 
 #include "core/OrmelError.h"
 #include "server/methods/ApplyUpdates.h"

@@ -1,4 +1,4 @@
-#include "server/module/Ormhost.h"
+#include "server/app/Ormhost.h"
 
 #include "rpc/HttpGateway.h"
 #include "rpc/RpcListener.h"

@@ -1,4 +1,4 @@
-#include "server/methods/UserRights.h"
+#include "server/services/UserRights.h"
 
 #include "server/utils/ServerCommonUtils.h"
 

@@ -2,8 +2,8 @@
 // the start with a message naming the member, in process and as the real program; the database kind
 // is the process's one fact, set at start and not by the modules.
 #include "QtTestApp.h"
+#include "server/app/Ormhost.h"
 #include "server/methods/ServerMembers.h"
-#include "server/module/Ormhost.h"
 #include "server/module/ServerMain.h"
 #include "server/utils/ServerWorkLog.h"
 #include "shared/ShareKlientServerFunc.h"

@@ -1,6 +1,6 @@
 // The log-in check against a test database: the account checks and the limit of failed attempts, the
 // stored password forms and their rewrite, the administrator's override and the connection protocol.
-#include "server/methods/UserLogin.h"
+#include "server/services/UserLogin.h"
 #include "PgTestDatabase.h"
 #include "ServerTestDb.h"
 #include "server/utils/PasswordHash.h"

@@ -1,4 +1,4 @@
-#include "server/methods/UserLogin.h"
+#include "server/services/UserLogin.h"
 
 #include "server/utils/PasswordHash.h"
 #include "server/utils/ServerCommonUtils.h"

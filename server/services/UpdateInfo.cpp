@@ -1,4 +1,4 @@
-#include "server/methods/UpdateInfo.h"
+#include "server/services/UpdateInfo.h"
 
 #include "core/OrmelError.h"
 #include "server/utils/ServerCommonUtils.h"
