@@ -74,12 +74,12 @@ INSERT INTO cfg.SpType (ID, Name, cfgSpQueryName_ID, cfgSpTableName_ID, CanModif
  (82, 'Земельные участки неразграниченной собственности', 3, 2, 'N'), (110, 'Здания и сооружения', 2, 1, 'N'),
  (101, 'Взносы на капремонт: жилой фонд', NULL, NULL, 'N'), (102, 'Взносы на капремонт: нежилой фонд', NULL, NULL, 'N'),
  (126, 'Залог земельных участков', 7, 5, 'N'), (127, 'Залог имущества', 7, 4, 'N'),
- (130, 'Договоры аренды имущества', 5, 4, 'N'), (131, 'Договоры приватизации', 5, 4, 'N'),
+ (113, 'Договоры аренды имущества', 5, 4, 'N'), (131, 'Договоры приватизации', 5, 4, 'N'),
  (133, 'Договоры купли-продажи имущества', 5, 4, 'N'), (154, 'Налоговый потенциал имущества', 6, 4, 'N'),
  (155, 'Налоговый потенциал земельных участков', 9, 5, 'N'), (157, 'Договоры аренды земельных участков', 8, 5, 'N'),
  (159, 'Договоры специализированного найма', 5, 4, 'N'), (161, 'Договоры социального найма', 5, 4, 'N'),
- (167, 'Договоры безвозмездного пользования земельными участками', 8, 5, 'N'),
- (168, 'Договоры купли-продажи земельных участков', 8, 5, 'N'), (183, 'Договоры мены', 5, 4, 'N'), (186, 'Договоры дарения', 5, 4, 'N'),
+ (143, 'Договоры безвозмездного пользования земельными участками', 8, 5, 'N'),
+ (169, 'Договоры купли-продажи земельных участков', 8, 5, 'N'), (183, 'Договоры мены', 5, 4, 'N'), (186, 'Договоры дарения', 5, 4, 'N'),
  (190, 'Очередь многодетных семей', NULL, NULL, 'N'), (195, 'Муниципальный земельный контроль', NULL, NULL, 'N'),
  (200, 'Платежи по аренде имущества', NULL, NULL, 'N'), (210, 'Платежи по аренде земли', NULL, NULL, 'N'),
  (220, 'Платежи по договорам купли-продажи', NULL, NULL, 'N'), (240, 'Все платежные реестры', NULL, NULL, 'N'),
@@ -97,11 +97,11 @@ INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFo
  (7, 1, 6, 6, 1, false, 'Юридические лица', 'Реестр юридических лиц', 'Reestr16'),
  (8, 1, 6, 6, 2, false, 'Физические лица', 'Реестр физических лиц', 'Reestr17'),
  (9, 1, 9, NULL, 3, true, 'Договоры', NULL, 'Contracts'),
- (10, 1, 9, 9, 1, false, 'Аренда имущества', 'Договоры аренды имущества', 'Reestr130'),
+ (10, 1, 9, 9, 1, false, 'Аренда имущества', 'Договоры аренды имущества', 'Reestr113'),
  (11, 1, 9, 9, 2, false, 'Аренда земли', 'Договоры аренды земельных участков', 'Reestr157');
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
  (1, 2, 2, 1), (2, 3, 1, 1), (3, 3, 21, 2), (4, 4, 110, 1), (5, 5, 20, 1), (6, 5, 82, 2),
- (7, 7, 16, 1), (8, 8, 17, 1), (9, 10, 130, 1), (10, 11, 157, 1), (11, 7, 18, 2);
+ (7, 7, 16, 1), (8, 8, 17, 1), (9, 10, 113, 1), (10, 11, 157, 1), (11, 7, 18, 2);
 -- The tree of the users' default configuration (group 101): the registers of their departments.
 INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
  (101, 101, 101, NULL, 1, true, 'Объекты учета', NULL, 'uObjects'),
@@ -111,9 +111,9 @@ INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFo
  (105, 101, 105, NULL, 2, true, 'Субъекты', NULL, 'uSubjects'),
  (106, 101, 105, 105, 1, false, 'Юридические лица', 'Реестр юридических лиц', 'uReestr16'),
  (107, 101, 107, NULL, 3, true, 'Договоры', NULL, 'uContracts'),
- (108, 101, 107, 107, 1, false, 'Аренда имущества', 'Договоры аренды имущества', 'uReestr130');
+ (108, 101, 107, 107, 1, false, 'Аренда имущества', 'Договоры аренды имущества', 'uReestr113');
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
- (101, 102, 2, 1), (102, 103, 1, 1), (103, 103, 21, 2), (104, 104, 20, 1), (105, 106, 16, 1), (106, 108, 130, 1);
+ (101, 102, 2, 1), (102, 103, 1, 1), (103, 103, 21, 2), (104, 104, 20, 1), (105, 106, 16, 1), (106, 108, 113, 1);
 
 -- Preset filters of the registers (conditions over the register's main row M) and users' choices.
 INSERT INTO cfg.SpDefFilter (ID, cfgSpMenu_ID, cfgSpQueryName_ID, Name, FilterSQL) VALUES
@@ -124,5 +124,5 @@ INSERT INTO cfg.SpDefFilter (ID, cfgSpMenu_ID, cfgSpQueryName_ID, Name, FilterSQ
 INSERT INTO cfg.DefFilter (ID, AdmUsers_ID, cfgSpMenu_ID, cfgSpQueryName_ID, cfgSpDefFilter_ID) VALUES
   (1, 3, 10, 5, 1);
 INSERT INTO cfg.SavedFilter (ID, AdmUsers_ID, cfgSpMenu_ID, WhereSQL, FilterSTR, Description, IsPrevious) VALUES
-  (1, 3, 10, 'M.SpArDogType_ID = 130 and M.SpState_ID = 2', 'Вид договора: Аренда имущества; Состояние: Актуальный', 'Действующая аренда имущества', false),
+  (1, 3, 10, 'M.SpArDogType_ID = 113 and M.SpState_ID = 2', 'Вид договора: Аренда имущества; Состояние: Актуальный', 'Действующая аренда имущества', false),
   (2, 3, 10, 'M.SpState_ID = 2', 'Состояние: Актуальный', null, true);

@@ -16,10 +16,10 @@ INSERT INTO SpReestrCategoryNum (ID, Name, FullName, NCounter) VALUES
  (1, 'Недвижимое имущество', 'Счетчик реестровых номеров недвижимого имущества', 3),
  (2, 'Земельные участки', 'Счетчик реестровых номеров земельных участков', 1);
 INSERT INTO SpReestrCategory (ID, Name, FullName, Litera, NTemplate, SpReestrCategoryNum_ID) VALUES
- (1, 'Недвижимое имущество', 'Недвижимое имущество', 'Н', '[Litera]-[N:7]', 1),
- (2, 'Земельные участки', 'Земельные участки', 'З', '[Litera]-[N:7]', 2);
+ (1, 'Недвижимое имущество', 'Недвижимое имущество', 'Н', '[КЛит]-[Н(7)]', 1),
+ (2, 'Земельные участки', 'Земельные участки', 'З', '[КЛит]-[Н(7)]', 2);
 INSERT INTO SpReestrCategoryBase (ID, SpReestrCategory_ID, SpBase_ID, NTemplate, SpReestrCategoryNum_ID) VALUES
- (1, 1, 1, '[Litera]-[N:7]', 1);
+ (1, 1, 1, '[КЛит]-[Н(7)]', 1);
 
 INSERT INTO SpReestr (ID, Reestr_ID, Name, FullName, WorkName, MenuName, SpReestrCategory_ID, Litera, NCode, IsAdrRequired, CanModify) VALUES
  (1, NULL, 'Жилые помещения', 'Реестр жилых помещений', 'Flats', 'Жилые', 1, 'Ж', '01', 'Y', 'N'),

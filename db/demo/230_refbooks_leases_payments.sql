@@ -5,6 +5,8 @@ INSERT INTO SpPeriod (ID, Name, SpPeriodType_ID, BegMes, EndMes, NumPeriod) VALU
  (9, 'Сентябрь', 1, 9, 9, 9), (10, 'Октябрь', 1, 10, 10, 10), (11, 'Ноябрь', 1, 11, 11, 11), (12, 'Декабрь', 1, 12, 12, 12),
  (13, 'I квартал', 2, 1, 3, 1), (14, 'II квартал', 2, 4, 6, 2), (15, 'III квартал', 2, 7, 9, 3), (16, 'IV квартал', 2, 10, 12, 4),
  (17, 'Год', 3, 1, 12, 1);
+-- Rent falls due on the last day of its period (a day past the month's end is cut to it).
+UPDATE SpPeriod SET NachApMes = EndMes, NachApDay = 31;
 INSERT INTO SpUNPState (ID, Name, CanModify) VALUES (1, 'Новая', 'N'), (2, 'Текущая', 'N'), (3, 'Удалена', 'N'), (14, 'Промежуточная', 'N');
 -- States of payment documents as the import, correction and distribution steps set them.
 INSERT INTO SpPlatState (ID, Name, BuhEnabled) VALUES (1, 'Обычный', 'Y'), (10, 'Ошибочный', 'N'), (11, 'Уточнен частично', 'Y'),
@@ -15,15 +17,18 @@ INSERT INTO SpKBK (ID, Name, KBK, TekKBK, SpPlatState_ID) VALUES
  (2, 'Аренда земли', '90211105012040000120', '90211105012040000120', 1),
  (3, 'Пени по аренде', '90211607090040000140', '90211607090040000140', 1);
 INSERT INTO SpKBKHist (ID, Sp_ID, KBK, BegDat) VALUES (1, 1, '90211105074040000120', '2020-01-01'), (2, 2, '90211105012040000120', '2020-01-01'), (3, 3, '90211607090040000140', '2020-01-01');
-INSERT INTO SpUNPThreme (ID, Name, SpPeriodType_ID) VALUES (1, 'Ежемесячно', 1), (2, 'Ежеквартально', 2), (3, 'Ежегодно', 3);
+INSERT INTO SpUNPThreme (ID, Name, SpPeriodType_ID, AutoNachAP) VALUES
+ (1, 'Ежемесячно', 1, 'LAutoNachAP_ThP'), (2, 'Ежеквартально', 2, 'LAutoNachAP_ThP'), (3, 'Ежегодно', 3, 'LAutoNachAP_ThP');
 INSERT INTO SpUNPReestr (ID, Name, MenuName, UNP_Ar, WithKBK, BuhEnabled, KBKLabel, Enabled, SpUNPThreme_ID, ForLand) VALUES
  (200, 'Аренда имущества', 'Аренда имущества', 'Y', 'Y', 'N', 'КБК', 'Y', 1, 'N'),
  (210, 'Аренда земли', 'Аренда земли', 'Y', 'Y', 'N', 'КБК', 'Y', 2, 'Y'),
  (220, 'Купля-продажа', 'Купля-продажа', 'N', 'Y', 'N', 'КБК', 'Y', 1, 'N'),
  (240, 'Все реестры', 'Все реестры', 'N', 'Y', 'N', 'КБК', 'Y', NULL, 'N'),
  (245, 'Пени по КБК', 'Пени по КБК', 'N', 'Y', 'N', 'КБК', 'Y', NULL, 'N');
--- The property register prices its contracts by the full premises calculation.
+-- The property register prices its contracts by the full premises calculation; the rent registers
+-- charge penalties of 1/300 of the refinancing rate a day.
 UPDATE SpUNPReestr SET ArCalcSum = 'aArCalcSum' WHERE ID = 200;
+UPDATE SpUNPReestr SET SpKoef_ID = 30, Down = 300 WHERE ID IN (200, 210);
 INSERT INTO SpMainNPType (ID, Name) VALUES (1, 'Начисление'), (2, 'Платеж'), (3, 'Пени'), (200, 'Зачет платежа'), (201, 'Возврат платежа');
 INSERT INTO buhSpAccount (ID, Name, Code) VALUES (1, 'Расчеты по доходам от аренды', '205.21'), (2, 'Доходы текущего периода', '401.10');
 INSERT INTO buhSpTrans (ID, Name, DT_ID, KT_ID, SumSign) VALUES (1, 'Начисление арендной платы', 1, 2, 1), (2, 'Поступление платежа', 2, 1, -1);
@@ -54,10 +59,11 @@ INSERT INTO krSpSubj (ID, Name, Subj_ID, krSpReestr_ID, DefAutoFix) VALUES (1, '
 
 INSERT INTO SpCheckDogNum (ID, Name, WorkName) VALUES (1, 'Без проверки', 'None'), (2, 'Уникален в пределах вида договора', 'UniqueInKind');
 INSERT INTO SpDogTypeCategoryNum (ID, Name) VALUES (1, 'Договоры аренды');
-INSERT INTO SpDogTypeCategory (ID, Name, Litera, NTemplate, SpDogTypeCategoryNum_ID) VALUES (1, 'Аренда', 'А', '[N]-[Litera]/[YYYY]', 1);
+INSERT INTO SpDogTypeCategory (ID, Name, Litera, NTemplate, SpDogTypeCategoryNum_ID) VALUES (1, 'Аренда', 'А', '[Н(3)]-А/[ГодДатыПодписания]', 1);
+-- The planned sums of the leases are per payment period (ApForYear 'N').
 INSERT INTO SpArDogType (ID, Name, MenuName, SpUNPReestr_ID, SpCheckDogNum_ID, SpDogTypeCategory_ID, IsWithoutMoney, CanModify) VALUES
  (127, 'Залог имущества', 'Залог', NULL, 1, NULL, 'Y', 'N'),
- (130, 'Аренда имущества', 'Аренда', 200, 2, 1, 'N', 'N'),
+ (113, 'Аренда имущества', 'Аренда', 200, 2, 1, 'N', 'N'),
  (131, 'Приватизация', 'Приватизация', 220, 1, NULL, 'N', 'N'),
  (133, 'Купля-продажа имущества', 'Купля-продажа', 220, 1, NULL, 'N', 'N'),
  (154, 'Налоговый потенциал имущества', 'Налоговый потенциал', NULL, 1, NULL, 'Y', 'N'),
@@ -69,8 +75,10 @@ INSERT INTO SpLArDogType (ID, Name, MenuName, SpUNPReestr_ID, SpCheckDogNum_ID, 
  (126, 'Залог земельных участков', 'Залог ЗУ', NULL, 1, 'Y', 'N'),
  (155, 'Налоговый потенциал земельных участков', 'Налоговый потенциал ЗУ', NULL, 1, 'Y', 'N'),
  (157, 'Аренда земельных участков', 'Аренда ЗУ', 210, 2, 'N', 'N'),
- (167, 'Безвозмездное пользование земельными участками', 'Безвозмездное пользование', NULL, 1, 'Y', 'N'),
- (168, 'Купля-продажа земельных участков', 'Купля-продажа ЗУ', 220, 1, 'N', 'N');
+ (143, 'Безвозмездное пользование земельными участками', 'Безвозмездное пользование', NULL, 1, 'Y', 'N'),
+ (169, 'Купля-продажа земельных участков', 'Купля-продажа ЗУ', 220, 1, 'N', 'N');
+UPDATE SpArDogType SET ApForYear = 'N' WHERE ID = 113;
+UPDATE SpLArDogType SET ApForYear = 'N' WHERE ID = 157;
 INSERT INTO SpArType (ID, Name, WorkName) VALUES (1, 'Аренда', NULL), (2, 'Мена', 'Mena'), (3, 'Безвозмездное пользование', NULL);
 INSERT INTO SpLArType (ID, Name) VALUES (1, 'Аренда'), (2, 'Безвозмездное пользование');
 INSERT INTO SpArForm (ID, Name) VALUES (1, 'По результатам аукциона'), (2, 'По результатам конкурса'), (3, 'Без проведения торгов');
@@ -121,7 +129,7 @@ INSERT INTO krBuhSpTrans (ID, Name, DT_ID, KT_ID, SumSign) VALUES
   (1, 'Начисление взносов', 1, 2, 1), (2, 'Поступление взносов', 2, 1, 1);
 
 -- An auction for the lease right ends in a lease contract, one for the ownership in a sale.
-INSERT INTO SpAuctionDogType (ID, SpAuctionPravo_ID, SpArDogType_ID) VALUES (1, 1, 130), (2, 2, 133);
+INSERT INTO SpAuctionDogType (ID, SpAuctionPravo_ID, SpArDogType_ID) VALUES (1, 1, 113), (2, 2, 133);
 INSERT INTO SpAuctionStateReason (ID, Name) VALUES
   (1, 'Не подано ни одной заявки'), (2, 'Подана одна заявка'), (3, 'Отказ организатора');
 INSERT INTO SpAuctionConsiderRes (ID, Name) VALUES (1, 'Заявки допущены'), (2, 'Отказано в допуске');

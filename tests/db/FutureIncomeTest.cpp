@@ -18,12 +18,15 @@ namespace {
 constexpr const char* kFixture = R"(
     delete from buhTrans where BuhSpTrans_ID in (select ID from BuhSpTrans where BuhSpMainTrans_ID in (1, 2, 3));
     update Const set Val = 'N' where WorkName = 'NotDecreaseEndDat';
+    -- the demo's own leases book under another budget code: the runs below see the contracts of this fixture
+    update Arenda set SpKBK_ID = 3 where ID < 9000 and SpKBK_ID = 1;
     insert into BuhSpTrans (ID, Name, BuhSpMainTrans_ID, DT_ID, KT_ID) values (9003, 'ДБП земля', 3, 2, 1);
     insert into SpPeriodType (ID, Name, IsExcreteFullPeriod) values (9801, 'Квартал', 'Y'), (9802, 'Год', 'N');
     insert into SpPeriod (ID, Name, SpPeriodType_ID, BegMes, EndMes) values (9811, 'I', 9801, 1, 3), (9812, 'II', 9801, 4, 6),
       (9813, 'III', 9801, 7, 9), (9814, 'IV', 9801, 10, 12), (9815, 'Год', 9802, 1, 12);
     insert into SpUNPThreme (ID, Name, SpPeriodType_ID) values (9821, 'Ежеквартально', 9801), (9822, 'Ежегодно', 9802);
-    insert into SpArDogType (ID, Name, SpUNPReestr_ID, ApForYear) values (113, 'Аренда', 200, 'N');
+    insert into SpArDogType (ID, Name, SpUNPReestr_ID, ApForYear) values (113, 'Аренда', 200, 'N')
+      on conflict (ID) do update set SpUNPReestr_ID = excluded.SpUNPReestr_ID, ApForYear = excluded.ApForYear;
     insert into SpLArDogType (ID, Name, SpUNPReestr_ID, ApForYear) values (114, 'Аренда ЗУ', 210, 'Y');
     insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpArDogType_ID, SpKBK_ID, BegDat, EndDat, PlanEndDat)
       values (9001, 9001, 9001, 0, 2, 113, 1, '2025-01-01', '2027-01-01', null),
@@ -48,7 +51,7 @@ protected:
     {
         return V("select string_agg(Arenda_ID || ':' || Subj_ID || ':' || Summa || ':' || BuhSpTrans_ID || ':' || DT_ID || KT_ID"
                  " || ':' || SpUNPReestr_ID, ' ' order by Arenda_ID, Subj_ID) from buhTrans where SpUNPState_ID = 2"
-                 " and Dat = '2026-04-15'");
+                 " and Dat = '2026-04-15' and Arenda_ID >= 9000");
     }
 };
 
@@ -70,6 +73,7 @@ TEST_F(FutureIncome, OneContractsSumOverItsRemainingPeriods)
         {"a land lease without any end: three years", "700009101, null, 2, '2026-01-01', 114", "3600.00"},
         {"another budget code", "9001, null, 2, '2026-04-01', 113", "0"},
         {"a sale contract", "9001, null, 1, '2026-04-01', 130", "0"},
+        {"a demo lease, 8750 a month to 29.06.2026 by the days of the year", "2, null, 3, '2026-04-01', 113", "25722.60"},
         {"after the contract's end", "9001, null, 1, '2027-02-01', 113", "0"},
     };
     for (const Case& c : cases)
@@ -95,6 +99,8 @@ TEST_F(FutureIncome, PostingsOfADateReplaceTheEarlierOnesAndASecondRunGivesTheSa
     const std::string expected = "9001:50001:200.00:1:12:200 9001:50002:500.00:1:12:200 700009101:50003:3600.00:9003:21:210";
     EXPECT_EQ(V("select v_res from Buh_Future_Sum('2026-04-15', 0, 'N', 'N', 'N', 1, null)").rfind("Проводки с суммами", 0), 0u);
     EXPECT_EQ(Postings(), expected);
+    // all codes: the demo's six live leases book their future rent too
+    EXPECT_EQ(V("select count(*) from buhTrans where Dat = '2026-04-15' and Arenda_ID < 9000 and Summa > 0"), "6");
     V("select v_res from Buh_Future_Sum('2026-04-15', 0, 'N', 'N', 'N', 1, null)");
     EXPECT_EQ(Postings(), expected);
     EXPECT_EQ(V("select count(*) from buhTrans where SpUNPState_ID <> 2 or (Dat = '2026-04-15' and IsStorn = 'Y')"), "0");

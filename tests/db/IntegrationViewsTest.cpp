@@ -18,12 +18,12 @@ TEST(IntegrationViews, RegisterOfEveryKindOfRecord)
     } cases[] = {
         {"select JointSpReestr_ID from AllReestrTableView where ID = 121", "2"},
         {"select JointSpReestr_ID from AllReestrTableView where ID = 300", "16"},
-        {"select JointSpReestr_ID || '/' || SpUNPReestr_ID from AllReestrTableView where ID = 2 and SpArDogType_ID = 130",
-            "130/200"},
+        {"select JointSpReestr_ID || '/' || SpUNPReestr_ID from AllReestrTableView where ID = 2 and SpArDogType_ID = 113",
+            "113/200"},
         {"select SpLArDogType_ID || '/' || DogNum from AllReestrTableView where ID = 700000002", "157/157/2023-044"},
         {"select count(*) from AllReestrTableView where ID = 999999", "0"},
         // the contract list: its main object and main tenant
-        {"select Obj_ID || '/' || Subj_ID from AllArendaView where ID = 2 and SpArDogType_ID = 130", "125/301"},
+        {"select Obj_ID || '/' || Subj_ID from AllArendaView where ID = 2 and SpArDogType_ID = 113", "125/301"},
     };
     for (const auto& k : cases)
         EXPECT_EQ(PgValue(c.get(), k.Sql), k.Expected) << k.Sql;

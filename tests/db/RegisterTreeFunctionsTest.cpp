@@ -22,7 +22,7 @@ constexpr const char* kFixture = R"(
       (907, 900, 907, null, 4, false, 'Repair', null, 'N');
     insert into cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) values
       (900, 901, 2, 1), (901, 901, 1, 2), (902, 903, 20, 1), (903, 904, 17, 1),
-      (904, 905, 130, 1), (905, 905, 157, 2), (906, 906, 130, 1), (907, 906, 154, 2), (908, 907, 101, 1);
+      (904, 905, 113, 1), (905, 905, 157, 2), (906, 906, 113, 1), (907, 906, 154, 2), (908, 907, 101, 1);
 )";
 
 class RegisterTreeFunctions : public FixtureSuite {
@@ -41,7 +41,7 @@ TEST_F(RegisterTreeFunctions, EffectiveLinksStopAtNodesWithLinksOfTheirOwn)
         {"901", "1,2"},
         {"902", "20"},
         {"904", ""}, // a deleted node has none
-        {"905", "130,157"},
+        {"905", "113,157"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Value(std::string("select coalesce(string_agg(cfgSpType_ID::text, ',' order by cfgSpType_ID), '') "

@@ -25,7 +25,7 @@ public:
     db::TDataSet* OutDataSet() override { return OutCDS; }
     void SetIsEvent(bool v) override { Listening = v; }
     int32_t Mode() const override { return 2; }
-    int32_t Reestr() const override { return 130; }
+    int32_t Reestr() const override { return 113; }
     int32_t SysQueryID() const override { return QueryID; }
     void SetSysQueryID(int32_t v) override { QueryID = v; }
     bool IsMena() const override { return false; }
@@ -68,7 +68,7 @@ TEST_F(LeaseRulesThroughServerTest, DebtorsContractIsNotActualized)
         Variant Value;
     };
     const TValue row[] = {{"ID", int32_t(9100)}, {"Main_ID", int32_t(9100)}, {"IsDopSogl", int32_t(0)},
-        {"SpState_ID", int32_t(2)}, {"SpArDogType_ID", int32_t(130)}, {"SpArType_ID", int32_t(1)}, {"SpArForm_ID", int32_t(1)},
+        {"SpState_ID", int32_t(2)}, {"SpArDogType_ID", int32_t(113)}, {"SpArType_ID", int32_t(1)}, {"SpArForm_ID", int32_t(1)},
         {"SpKBK_ID", int32_t(1)}, {"DogNum", QStringLiteral("130/2025-100")}, {"DogDat", TDateTime::EncodeDate(2025, 1, 10)},
         {"DeliveryDat", TDateTime::EncodeDate(2025, 1, 10)}, {"BegDat", TDateTime::EncodeDate(2025, 2, 1)},
         {"PlanEndDat", TDateTime::EncodeDate(2026, 1, 31)}, {"SpBase_ID", int32_t(1)}, {"ArID", int32_t(302)}};

@@ -20,12 +20,12 @@ protected:
 
 TEST_F(NumberingTest, ContractNumbers)
 {
-    Sql("update SpArDogType set NTemplate = '[Н]/[Год]' where ID = 130; update SpArDogType set NTemplate = '  ' where ID = 131");
+    Sql("update SpArDogType set NTemplate = '[Н]/[Год]' where ID = 113; update SpArDogType set NTemplate = '  ' where ID = 131");
     auto contract
         = MakeRows({"ID:i", "SpArDogType_ID:i", "DogNum:s", "SimpleNumber:i", "SpDogTypeCategoryNC_ID:i", "SpState_ID:i"},
-            {{I(99999), I(130), S("old"), I(3), I(4), I(1)}});
+            {{I(99999), I(113), S("old"), I(3), I(4), I(1)}});
     QString text;
-    MakeArDogNum(contract.get(), I(15), 130, text);
+    MakeArDogNum(contract.get(), I(15), 113, text);
     EXPECT_EQ(text, QStringLiteral("15/") + QString::number(QDate::currentDate().year()));
     MakeArDogNum(contract.get(), I(15), 131, text);
     EXPECT_EQ(text, QStringLiteral("15"));

@@ -99,7 +99,7 @@ TEST_F(ObjectChecksTest, CadastralNumberAddressAndContractNumber)
         return d;
     };
     auto contract = MakeRows({"ID:i", "Main_ID:i", "Group_ID:i", "Parent_ID:i", "SpArDogType_ID:i", "DogDat:d"},
-        {{I(0), I(0), I(0), N(), I(130), D(2024, 5, 1)}});
+        {{I(0), I(0), I(0), N(), I(113), D(2024, 5, 1)}});
     EXPECT_FALSE(CheckDogNumUnique(contract.get(), Variant(QStringLiteral("130/2022-001")), true));
     EXPECT_EQ(defaultButton, 1);
     EXPECT_TRUE(Questions.back().startsWith(
@@ -145,7 +145,7 @@ TEST_F(ObjectChecksTest, PaymentsAndReceiptMarks)
 
     // two marks asked for, one row to save; the check-list form refreshed for each change
     auto checks = MakeRows({"ID:i", "SpCheckName_ID:i", "Key_ID:i"});
-    auto contract = MakeRows({"ID:i", "Main_ID:i", "SpState_ID:i", "SpArDogType_ID:i"}, {{I(2), I(2), I(2), I(130)}});
+    auto contract = MakeRows({"ID:i", "Main_ID:i", "SpState_ID:i", "SpArDogType_ID:i"}, {{I(2), I(2), I(2), I(113)}});
     StandInCard card;
     OpenCardsReset reset;
     OpenCards().ArCard = &card;

@@ -136,7 +136,7 @@ TEST_F(ReestrMenuTest, TreeItemsByWorkNameOncePerRunAndKindsOfRegisters)
 
     // kinds: the configuration's first, then the fixed ones of system registers
     EXPECT_EQ(GetReestrQueryNameID(0), 0);
-    EXPECT_EQ(GetReestrQueryNameID(130), 5);
+    EXPECT_EQ(GetReestrQueryNameID(113), 5);
     EXPECT_EQ(GetReestrQueryNameID(83), 1);
     EXPECT_EQ(GetReestrQueryNameID(299), 28);
     EXPECT_EQ(GetReestrQueryNameID(5555), -1);
@@ -242,10 +242,10 @@ TEST_F(ReestrMenuTest, CardOperationRightsThroughMembersAndSubordinateRecords)
 {
     Svc().UserID = 7; // the client's view: the server answers for the session's user
     auto& cache = Svc().RightsCache;
-    // 130 refused for adding, 133 allowed: adding in the lease register 115 goes to 133
+    // 113 refused for adding, 133 allowed: adding in the lease register 115 goes to 133
     cache.insert(QStringLiteral("1;133;-1;-1;-1;;;-1"), true);
     cache.insert(QStringLiteral("1;133;3;-1;-1;;;-1"), true);
-    for (int r : {130, 131, 159, 161, 186, 183})
+    for (int r : {113, 130, 131, 159, 161, 186, 183})
         cache.insert(QStringLiteral("1;%1;-1;-1;-1;;;-1").arg(r), false);
     Svc().UserBaseID = 1;
     EXPECT_TRUE(IsReestrEnabled(133)); // the register configuration is read before the server goes
@@ -254,17 +254,17 @@ TEST_F(ReestrMenuTest, CardOperationRightsThroughMembersAndSubordinateRecords)
     EXPECT_EQ(ResolveAddReestr(115, 2), 115);
     EXPECT_EQ(ResolveAddReestr(5555, 3), 5555);
     EXPECT_TRUE(CheckReestrOperRight(nullptr, 133, 3, -1, true, false));
-    EXPECT_FALSE(CheckReestrOperRight(nullptr, 130, 3, -1, true, false));
+    EXPECT_FALSE(CheckReestrOperRight(nullptr, 113, 3, -1, true, false));
     ASSERT_EQ(Warnings.size(), 1);
     EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("У Вас нет прав на выполненение операции.")));
     EXPECT_TRUE(CheckReestrOperRight(nullptr, 115, 3, -1, false, false)) << "one member allows";
     EXPECT_FALSE(CheckReestrOperRight(nullptr, 5555, 3, -1, false, false)) << "neither configured nor combined";
 
     // a subordinate row of a contract is asked as special operation 32 with no main operation
-    cache.insert(QStringLiteral("1;130;-1;-1;32;;;-1"), true);
-    cache.insert(QStringLiteral("1;130;-1;-1;-1;;;-1"), true);
-    auto sub = Row({{"Parent_ID", Variant(int32_t(5))}, {"SpArDogType_ID", Variant(int32_t(130))}});
-    EXPECT_TRUE(CheckReestrOperRight(sub.get(), 130, 3, -1, false, false));
+    cache.insert(QStringLiteral("1;113;-1;-1;32;;;-1"), true);
+    cache.insert(QStringLiteral("1;113;-1;-1;-1;;;-1"), true);
+    auto sub = Row({{"Parent_ID", Variant(int32_t(5))}, {"SpArDogType_ID", Variant(int32_t(113))}});
+    EXPECT_TRUE(CheckReestrOperRight(sub.get(), 113, 3, -1, false, false));
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
 
     // a change to the current state needs no right; another kind of register has no state rights

@@ -235,7 +235,7 @@ TEST_F(ReportOpenersTest, ALandLeaseContractMadeFromAPropertyLeaseCard)
         PgConn c = Db();
         PgExec(c.get(),
             "insert into cfg.SpType (ID, Name, cfgSpQueryName_ID, cfgSpTableName_ID, CanModify) values"
-            " (169, 'Аренда земли по приватизации', 8, 5, 'N'), (189, 'Аренда земли', 8, 5, 'N')");
+            " (169, 'Аренда земли по приватизации', 8, 5, 'N'), (189, 'Аренда земли', 8, 5, 'N') on conflict (ID) do nothing");
     }
     RegisterSysQuery(8, &Svc().DataSets().ClientDataSet(QStringLiteral("LArendaCDS")));
     TStandIn::TSeen& seen = FSeen[QStringLiteral("TLArendaCardFrm")];
