@@ -265,7 +265,7 @@ create table ArObj_Formula (
   EndDay                     smallint,
   EndMonth                   smallint,
   IsDel                      varchar(1) default 'N',
-  foreign key (Key_ID) references ArObj (ID),
+  -- Key_ID is a contract object, or the contract's Main_ID for a formula of the whole contract
   foreign key (Formula_ID) references Formula (ID)
 );
 create index arobj_formula_key_id on ArObj_Formula (Key_ID);

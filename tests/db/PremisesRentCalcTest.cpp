@@ -184,4 +184,13 @@ TEST_F(PremisesRentCalc, AFrozenLandSumIsComputedOnTheFreezeStartUntilTheFreezeE
     EXPECT_EQ(V(sums(9634)), "2024-01-01|2024-12-31|24010.00|2024-01-01");
     // the range after the freeze: one stretch on the calculation date
     EXPECT_EQ(V(run(9633, "2025-01-01", "2025-12-31")), "1|1|0|0|24060.00|24060.00|1");
+    // a formula of the whole contract is kept under the contract's Main_ID and freezes as an object's does
+    PgExec(Conn->get(), R"(
+        insert into LArenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, DogDat, BegDat, SpLArDogType_ID) values
+          (9636, 9636, 9636, 0, 2, 'З-3', '2024-01-01', '2024-01-01', 9386);
+        insert into ArObj (ID, Key_ID, Obj_ID) values (9698, 9636, 9699);
+        insert into ArObj_Formula (ID, Key_ID, Formula_ID, BegDat) values (9700, 9636, 9814, '2024-03-01');
+    )");
+    EXPECT_EQ(V(run(9636)), "1|1|0|0|24090.00|24090.00|1");
+    EXPECT_EQ(V(sums(9636)), "2024-01-01|2024-08-31|24030.00|2024-03-01,2024-09-01|2024-12-31|24090.00|2024-09-01");
 }

@@ -1,1 +1,1 @@
-Select * From PartsDesc Where Parts_ID = cast(:Key_ID as int) Order By ID
+Select * From PartsDesc Where Parts_ID = cast(:Key_ID as int) and ArObj_ID is null Order By ID
