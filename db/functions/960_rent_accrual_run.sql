@@ -365,6 +365,7 @@ declare
   v_rowid integer;
   v_annual boolean;
   v_pereustup boolean := GetConst('WorkWithPereustup', 'Y') = 'Y';
+  v_auctiondays integer := coalesce(nullif(btrim(GetConst('AuctionDayToPayAP', '0')), '')::integer, 0);
   v_note text;
   v_status integer;
   v_acting boolean;
@@ -630,6 +631,14 @@ begin
            and btrim(s.FirstNachNumDaysFromUstRegDat)::integer < 200
            and least(v_cbeg, coalesce(v_ibeg, v_cbeg)) between v_pbeg and v_pend then
           v_rowdat := a.UstRegDat::date + btrim(s.FirstNachNumDaysFromUstRegDat)::integer;
+        end if;
+        -- a contract won at an auction (a live deposit row) pays its first rent some days after its signing:
+        -- working days of the calendar, or calendar days where the department says so
+        if q.Kind = 11 and a.DogDat is not null and least(v_cbeg, coalesce(v_ibeg, v_cbeg)) between v_pbeg and v_pend
+           and exists (select 1 from UNachPlat d where d.Arenda_ID = a.ID and d.SpUNPType_ID = 9 and d.SpUNPState_ID = 2) then
+          v_rowdat := coalesce(case when GetConst('AuctionDayToPayNotUseWorkDay', 'N') = 'Y'
+                                    then a.DogDat::date + v_auctiondays
+                                    else GetWorkDateFromDat(a.DogDat::date, v_auctiondays, 1) end, v_rowdat);
         end if;
         if v_err = '' then
           select x.v_protkind, x.v_note, x.v_row_id, x.v_warn into v_pk, v_rtext, v_rowid, v_warn

@@ -3,14 +3,30 @@
 -- order; each stretch of a debt carries the daily rate of its coefficient (or the contract's own rate),
 -- and the penalty and interest not yet accrued are written on the date.
 
--- The first working day from the date on, by the calendar; a date the calendar does not cover stays.
-create function public.GetWorkDateFromDat(v_dat date) returns date
+-- The work date AStartDate's first work date (on or after it; going back, the last on or before it)
+-- moved by ACountDays work dates of the calendar, forwards with direction 1 or none, else backwards;
+-- null when the calendar does not reach so far.
+create function public.GetWorkDateFromDat(v_startdate date, v_countdays bigint, v_napr integer default 1) returns date
   language sql stable
 as $$
-  select case when v_dat < c.F or v_dat > c.L then v_dat
-              else coalesce((select min(w.WorkDate)::date from Workdays w
-                              where w.WorkDate >= v_dat and coalesce(w.IsDel, 'N') <> 'Y'), v_dat) end
-    from (select min(w.WorkDate)::date as F, max(w.WorkDate)::date as L from Workdays w) c
+  select case when v_countdays < 0 then null
+              when coalesce(v_napr, 1) = 1 then
+                (select w.d from (select distinct x.WorkDate::date as d from Workdays x
+                                   where x.WorkDate >= v_startdate and coalesce(x.IsDel, 'N') <> 'Y') w
+                  order by w.d offset v_countdays limit 1)
+              else
+                (select w.d from (select distinct x.WorkDate::date as d from Workdays x
+                                   where x.WorkDate < v_startdate + 1 and coalesce(x.IsDel, 'N') <> 'Y') w
+                  order by w.d desc offset v_countdays limit 1) end
+$$;
+
+-- The day penalties of a due date start on when they count in work days: the first work date on or
+-- after it; a day outside the calendar stays as it is.
+create function core.PenjaWorkDay(v_dat date) returns date
+  language sql stable
+as $$
+  select case when v_dat < (select min(w.WorkDate)::date from Workdays w) then v_dat
+              else coalesce(GetWorkDateFromDat(v_dat, 0, 1), v_dat) end
 $$;
 
 -- Days from ABeg to AEnd, both counted; with the 30-day rule a whole month counts 30 days, a first month
@@ -69,11 +85,11 @@ begin
    where p.ID = v_spperiod_id and coalesce(p.NachPenjaDay, 0) > 0 and v_god is not null;
   v_d := coalesce(v_d, v_dat);
   if v_d >= v_wfrom then
-    if v_workday then v_d := GetWorkDateFromDat(v_d); end if;
+    if v_workday then v_d := core.PenjaWorkDay(v_d); end if;
     if v_next then v_d := v_d + 1; end if;
   else
     if v_next then v_d := v_d + 1; end if;
-    if v_workday then v_d := GetWorkDateFromDat(v_d); end if;
+    if v_workday then v_d := core.PenjaWorkDay(v_d); end if;
   end if;
   return v_d;
 end

@@ -300,13 +300,23 @@ protected:
 
 TEST_F(PenaltyRules, FirstPenaltyDayAndDayCount)
 {
-    // 09.03.2024 is a Saturday, 08.03 and 01.05 holidays; the calendar ends with 2026
+    // 09.03.2024 is a Saturday, 08.03 and 01.05 holidays; the calendar runs from 09.01.2024 to 31.12.2026
     Check({
-        {"select GetWorkDateFromDat('2024-03-09')", "2024-03-11"},
-        {"select GetWorkDateFromDat('2024-05-01')", "2024-05-02"},
-        {"select GetWorkDateFromDat('2024-03-12')", "2024-03-12"},
-        {"select GetWorkDateFromDat('2027-01-02')", "2027-01-02"},
-        {"select GetWorkDateFromDat('2020-02-01')", "2020-02-01"},
+        {"select GetWorkDateFromDat('2024-03-09', 0, 1)", "2024-03-11"},
+        {"select GetWorkDateFromDat('2024-05-01', 0, 1)", "2024-05-02"},
+        {"select GetWorkDateFromDat('2024-03-12', 0, null)", "2024-03-12"},
+        // counted from the first work date on or after the start, or back from the last on or before it
+        {"select GetWorkDateFromDat('2024-03-09', 5)", "2024-03-18"},
+        {"select GetWorkDateFromDat('2024-03-09', 1, 0)", "2024-03-06"},
+        {"select GetWorkDateFromDat('2024-03-11', 0, -1)", "2024-03-11"},
+        // the calendar runs out
+        {"select GetWorkDateFromDat('2026-12-30', 5, 1)", "<null>"},
+        {"select GetWorkDateFromDat('2027-01-02', 0, 1)", "<null>"},
+        {"select GetWorkDateFromDat('2024-01-10', 3, 0)", "<null>"},
+        {"select GetWorkDateFromDat('2024-03-11', -1, 1)", "<null>"},
+        // a penalty start outside the calendar stays as it is
+        {"select UGetFirstDayPenja(null, null, '2027-01-02', true, false)", "2027-01-02"},
+        {"select UGetFirstDayPenja(null, null, '2020-02-01', true, false)", "2020-02-01"},
         {"select UGetFirstDayPenja(null, null, '2024-03-09', true, false)", "2024-03-11"},
         {"select UGetFirstDayPenja(null, null, '2024-03-09', false, true)", "2024-03-10"},
         {"select UGetFirstDayPenja(null, null, '2024-03-07', true, true)", "2024-03-08"},

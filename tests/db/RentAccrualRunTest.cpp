@@ -399,3 +399,33 @@ TEST_F(RentAccrualRun, RegistrationDatesTheStartAndTheFirstAccrual)
     EXPECT_EQ(V("select string_agg(Dat::date || '|' || Summa, ',' order by Dat) from UNachPlat where Arenda_ID = 9641"),
         "2024-02-25|4600.00,2024-06-30|9150.00");
 }
+
+TEST_F(RentAccrualRun, AnAuctionedContractPaysItsFirstRentSomeWorkingDaysAfterItsSigning)
+{
+    // 9642 signed on Friday 01.03.2024 with a live auction deposit; 08.03 is a holiday
+    PgExec(Conn->get(), R"(
+        insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID,
+                            SpArDogType_ID, DogDat, BegDat, DeliveryDat, SpKBK_ID) values
+          (9642, 9642, 9642, 0, 2, 'Р-22', 9385, 9361, 130, '2024-03-01', '2024-03-01', '2024-03-01', 1);
+        insert into UNPThreme (ID, Key_ID, SpUNPThreme_ID, BegDat) values (9742, 9642, 9361, '2023-01-01');
+        insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values (9752, 9642, 9721, 1, '2023-01-01');
+        insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat) values (9762, 9642, 9642, 36600, 36600, '2023-01-01');
+        insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa) values
+          (9694, 9385, 9642, 9721, 2, 9, '2024-03-01', 1000);
+        insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) values (9426, 9385, 101), (9427, 9385, 101);
+        update Const set Val = '5' where WorkName = 'AuctionDayToPayAP';
+    )");
+    const auto run = [](const char* AOper) {
+        return std::string("select v_checkcode from UAutoNachAP(9385, 0, 1, 9642, 0, 9341, 9342, 2024, '2024-03-31', 2, ") + AOper
+            + ", 1, 1, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)";
+    };
+    const char* rows = "select string_agg(Dat::date || '|' || Summa, ',' order by Dat) from UNachPlat where Arenda_ID = 9642 "
+                       "and SpUNPType_ID = 11";
+    // the fifth working day after 01.03; the next period on its own date
+    EXPECT_EQ(V(run("9426")), "1");
+    EXPECT_EQ(V(rows), "2024-03-11|3100.00,2024-06-30|9150.00");
+    // calendar days where the department counts so
+    PgExec(Conn->get(), "insert into Const (ID, Name, WorkName, Val) values (9387, 'x', 'AuctionDayToPayNotUseWorkDay', 'Y')");
+    EXPECT_EQ(V(run("9427")), "1");
+    EXPECT_EQ(V(rows), "2024-03-06|3100.00,2024-06-30|9150.00");
+}
