@@ -82,6 +82,38 @@ as $$
          || '. Обратитесь к администратору системы для настройки блока платежей\начислений для данного типа объектов'
 $$;
 
+-- The frame of every dispatcher: the algorithm named is checked (AMissing when there is no name, or no
+-- such function and no ANotFound text), run with the run's values and its results handed back, each
+-- result of ADefaults taken from the algorithm when it gives one, else its default. With AFailure a
+-- failing algorithm is told by that text ({state} replaced by the error's code), the cause as detail.
+create function core.DispatchRun(v_proc varchar, v_args jsonb, v_defaults jsonb, v_missing text,
+  v_notfound text default null, v_failure text default null) returns jsonb
+  language plpgsql
+as $$
+declare
+  v_res jsonb;
+begin
+  if coalesce(v_proc, '') = '' then
+    raise exception '%', v_missing;
+  end if;
+  if not core.RunAlgorithmExists(v_proc) then
+    raise exception '%', coalesce(v_notfound, v_missing);
+  end if;
+  if v_failure is null then
+    v_res := core.CallRunAlgorithm(v_proc, v_args);
+  else
+    begin
+      v_res := core.CallRunAlgorithm(v_proc, v_args);
+    exception when others then
+      raise exception '%', replace(v_failure, '{state}', SQLSTATE) using detail = SQLERRM;
+    end;
+  end if;
+  return (select jsonb_object_agg(d.key, case when coalesce(jsonb_typeof(v_res -> d.key), 'null') = 'null' then d.value
+                                              else v_res -> d.key end)
+            from jsonb_each(v_defaults) d);
+end
+$$;
+
 -- Rent accrual: the scheme's algorithm, or the default one without a scheme.
 create function public.UAutoNachAP(v_reestr integer, v_spunpthreme_id integer, v_regim integer, v_forardogid integer,
   v_forarsubjid integer, v_spperiod_id integer, v_endperiod_id integer, v_god integer, v_dat timestamp,
@@ -96,7 +128,6 @@ as $$
 declare
   v_threme integer := coalesce(v_spunpthreme_id, 0);
   v_proc varchar;
-  v_res jsonb;
 begin
   v_checkcode := 0;
   -- a contract of one scheme runs by that scheme whatever was asked
@@ -111,10 +142,8 @@ begin
   if v_proc ilike 'aAutoNachCP%' then
     v_proc := 'aAutoNachCP';
   end if;
-  if not core.RunAlgorithmExists(v_proc) then
-    raise exception '%', core.RunAlgorithmMissing('автоматического начисления арендной платы');
-  end if;
-  v_res := core.CallRunAlgorithm(v_proc, jsonb_build_object(
+  select x.* into v_alldogovors, v_allok, v_allwarn, v_allerr, v_allsum, v_alldogovorssum, v_resstr
+    from jsonb_to_record(core.DispatchRun(v_proc, jsonb_build_object(
     'v_reestr', v_reestr, 'v_spunpthreme_id', v_threme, 'v_regim', v_regim, 'v_forardogid', v_forardogid,
     'v_forarsubjid', v_forarsubjid, 'v_spperiod_id', v_spperiod_id, 'v_endperiod_id', v_endperiod_id, 'v_god', v_god,
     'v_dat', v_dat, 'v_spunpstate_id', v_spunpstate_id, 'v_platoper_id', v_platoper_id, 'v_user_id', v_user_id,
@@ -124,14 +153,12 @@ begin
     'v_unachplat_id', v_unachplat_id, 'v_unachplat_poolcount', v_unachplat_poolcount,
     'v_uarprotocol_id', v_uarprotocol_id, 'v_uarprotocol_poolcount', v_uarprotocol_poolcount, 'v_endgod', v_endgod,
     'v_unachplatlog_session_id', v_unachplatlog_session_id, 'v_spbase_id', v_spbase_id,
-    'v_forspardogtype_id', v_forspardogtype_id));
-  v_alldogovors := coalesce((v_res->>'v_alldogovors')::integer, 0);
-  v_allok := coalesce((v_res->>'v_allok')::integer, 0);
-  v_allwarn := coalesce((v_res->>'v_allwarn')::integer, 0);
-  v_allerr := coalesce((v_res->>'v_allerr')::integer, 0);
-  v_allsum := coalesce((v_res->>'v_allsum')::numeric, 0);
-  v_alldogovorssum := coalesce((v_res->>'v_alldogovorssum')::numeric, 0);
-  v_resstr := coalesce(v_res->>'v_resstr', '');
+    'v_forspardogtype_id', v_forspardogtype_id),
+    '{"v_alldogovors": 0, "v_allok": 0, "v_allwarn": 0, "v_allerr": 0, "v_allsum": 0, "v_alldogovorssum": 0,
+      "v_resstr": ""}',
+    core.RunAlgorithmMissing('автоматического начисления арендной платы')))
+      as x(v_alldogovors integer, v_allok integer, v_allwarn integer, v_allerr integer, v_allsum numeric,
+           v_alldogovorssum numeric, v_resstr text);
   v_checkcode := 1;
 end
 $$;
@@ -147,15 +174,13 @@ create function public.UAutoNachPenja(v_reestr integer, v_regim integer, v_forsu
   v_unachplatlog_session_id integer, inout v_checkcode integer, v_spbase_id integer, v_forspardogtype_id integer)
   language plpgsql
 as $$
-declare
-  v_proc varchar := UGetAutoProcName(v_reestr, 'AutoNachPenja', 0);
-  v_res jsonb;
 begin
   v_checkcode := 0;
-  if not core.RunAlgorithmExists(v_proc) then
-    raise exception 'Ошибка! Не найдена процедура начисления пени и УВ';
-  end if;
-  v_res := core.CallRunAlgorithm(v_proc, jsonb_build_object(
+  select x.v_allwork, x.v_allok, x.v_allwarn, x.v_allerr, round(x.v_allsubjsum), x.v_allsum, x.v_rdatsum, x.v_resstr,
+         x.v_allsumpenja, x.v_allsumuv, x.v_rdatsumpenja, x.v_rdatsumuv
+    into v_allwork, v_allok, v_allwarn, v_allerr, v_allsubjsum, v_allsum, v_rdatsum, v_resstr, v_allsumpenja,
+         v_allsumuv, v_rdatsumpenja, v_rdatsumuv
+    from jsonb_to_record(core.DispatchRun(UGetAutoProcName(v_reestr, 'AutoNachPenja', 0), jsonb_build_object(
     'v_reestr', v_reestr, 'v_regim', v_regim, 'v_forsubjid', v_forsubjid, 'v_forarendaid', v_forarendaid,
     'v_rdat', v_rdat, 'v_platoper_id', v_platoper_id, 'v_user_id', case when v_user_id = -1 then 0 else v_user_id end,
     'v_realnach', v_realnach, 'v_allwork', coalesce(v_allwork, 0), 'v_allok', coalesce(v_allok, 0),
@@ -168,19 +193,13 @@ begin
     'v_unachplat_id', v_unachplat_id, 'v_unachplat_poolcount', v_unachplat_poolcount,
     'v_uarprotocol_id', v_uarprotocol_id, 'v_uarprotocol_poolcount', v_uarprotocol_poolcount,
     'v_unachplatlog_session_id', v_unachplatlog_session_id, 'v_spbase_id', v_spbase_id,
-    'v_forspardogtype_id', v_forspardogtype_id));
-  v_allwork := coalesce((v_res->>'v_allwork')::integer, 0);
-  v_allok := coalesce((v_res->>'v_allok')::integer, 0);
-  v_allwarn := coalesce((v_res->>'v_allwarn')::integer, 0);
-  v_allerr := coalesce((v_res->>'v_allerr')::integer, 0);
-  v_allsubjsum := coalesce(round((v_res->>'v_allsubjsum')::numeric), 0);
-  v_allsum := coalesce((v_res->>'v_allsum')::numeric, 0);
-  v_rdatsum := coalesce((v_res->>'v_rdatsum')::numeric, 0);
-  v_resstr := coalesce(v_res->>'v_resstr', '');
-  v_allsumpenja := coalesce((v_res->>'v_allsumpenja')::numeric, 0);
-  v_allsumuv := coalesce((v_res->>'v_allsumuv')::numeric, 0);
-  v_rdatsumpenja := coalesce((v_res->>'v_rdatsumpenja')::numeric, 0);
-  v_rdatsumuv := coalesce((v_res->>'v_rdatsumuv')::numeric, 0);
+    'v_forspardogtype_id', v_forspardogtype_id),
+    '{"v_allwork": 0, "v_allok": 0, "v_allwarn": 0, "v_allerr": 0, "v_allsubjsum": 0, "v_allsum": 0, "v_rdatsum": 0,
+      "v_resstr": "", "v_allsumpenja": 0, "v_allsumuv": 0, "v_rdatsumpenja": 0, "v_rdatsumuv": 0}',
+    'Ошибка! Не найдена процедура начисления пени и УВ'))
+      as x(v_allwork integer, v_allok integer, v_allwarn integer, v_allerr integer, v_allsubjsum numeric,
+           v_allsum numeric, v_rdatsum numeric, v_resstr text, v_allsumpenja numeric, v_allsumuv numeric,
+           v_rdatsumpenja numeric, v_rdatsumuv numeric);
   v_checkcode := 1;
 end
 $$;
@@ -194,34 +213,22 @@ create function public.UAutoNachSaldo(v_reestr integer, v_regim integer, v_forsu
   inout v_uarprotocol_poolcount integer, inout v_checkcode integer)
   language plpgsql
 as $$
-declare
-  v_proc varchar := UGetAutoProcName(v_reestr, 'AutoNachSaldo', 0);
-  v_res jsonb;
 begin
   v_checkcode := 0;
-  if not core.RunAlgorithmExists(v_proc) then
-    raise exception '%', core.RunAlgorithmMissing('расчета сальдо');
-  end if;
-  begin
-    v_res := core.CallRunAlgorithm(v_proc, jsonb_build_object(
+  select x.* into v_allwork, v_allok, v_allwarn, v_allerr, v_allnach, v_nachap, v_nachpenja, v_resstr
+    from jsonb_to_record(core.DispatchRun(UGetAutoProcName(v_reestr, 'AutoNachSaldo', 0), jsonb_build_object(
       'v_reestr', v_reestr, 'v_regim', v_regim, 'v_forsubjid', v_forsubjid, 'v_forarendaid', v_forarendaid,
       'v_rdat', v_rdat, 'v_platoper_id', v_platoper_id, 'v_user_id', v_user_id, 'v_allwork', 0, 'v_allok', 0,
       'v_allwarn', 0, 'v_allerr', 0, 'v_allnach', 0, 'v_nachap', 0, 'v_nachpenja', 0, 'v_resstr', '',
       'v_withkbkmanual', coalesce(v_withkbkmanual, 'N'), 'v_spunpstate_id', v_spunpstate_id,
       'v_unachplat_id', v_unachplat_id, 'v_unachplat_poolcount', v_unachplat_poolcount,
-      'v_uarprotocol_id', v_uarprotocol_id, 'v_uarprotocol_poolcount', v_uarprotocol_poolcount));
-  exception when others then
-    raise exception 'Ошибка! Ошибка выполнения автоматической операции. Обратитесь к администратору'
-      using detail = SQLERRM;
-  end;
-  v_allwork := coalesce((v_res->>'v_allwork')::integer, 0);
-  v_allok := coalesce((v_res->>'v_allok')::integer, 0);
-  v_allwarn := coalesce((v_res->>'v_allwarn')::integer, 0);
-  v_allerr := coalesce((v_res->>'v_allerr')::integer, 0);
-  v_allnach := coalesce((v_res->>'v_allnach')::integer, 0);
-  v_nachap := coalesce((v_res->>'v_nachap')::numeric, 0);
-  v_nachpenja := coalesce((v_res->>'v_nachpenja')::numeric, 0);
-  v_resstr := coalesce(v_res->>'v_resstr', '');
+      'v_uarprotocol_id', v_uarprotocol_id, 'v_uarprotocol_poolcount', v_uarprotocol_poolcount),
+    '{"v_allwork": 0, "v_allok": 0, "v_allwarn": 0, "v_allerr": 0, "v_allnach": 0, "v_nachap": 0, "v_nachpenja": 0,
+      "v_resstr": ""}',
+    core.RunAlgorithmMissing('расчета сальдо'), null,
+    'Ошибка! Ошибка выполнения автоматической операции. Обратитесь к администратору'))
+      as x(v_allwork integer, v_allok integer, v_allwarn integer, v_allerr integer, v_allnach integer,
+           v_nachap numeric, v_nachpenja numeric, v_resstr text);
   v_checkcode := 1;
 end
 $$;
@@ -235,37 +242,23 @@ create function public.UAutoCalcAP(v_reestr integer, v_forardogid integer, v_for
   inout v_checkcode integer, v_formula_id integer)
   language plpgsql
 as $$
-declare
-  v_proc varchar := UGetAutoProcName(v_reestr, 'AutoCalcAP', 0);
-  v_res jsonb;
 begin
   v_checkcode := 0;
-  if v_proc = '' then
-    raise exception '%', core.RunAlgorithmMissing('автоматического расчета суммы планируемой АП');
-  end if;
-  if not core.RunAlgorithmExists(v_proc) then
-    raise exception 'Ошибка! Ошибка выполнения автоматической операции. Обратитесь к администратору (процедура для начисления АП не найдена)';
-  end if;
-  begin
-    v_res := core.CallRunAlgorithm(v_proc, jsonb_build_object(
+  select x.* into v_alldogovors, v_allok, v_allwarn, v_allerr, v_allsum, v_alllgotsum, v_alldogovorssum, v_resstr
+    from jsonb_to_record(core.DispatchRun(UGetAutoProcName(v_reestr, 'AutoCalcAP', 0), jsonb_build_object(
       'v_reestr', v_reestr, 'v_forardogid', v_forardogid, 'v_forarsubjid', v_forarsubjid, 'v_begdat', v_begdat,
       'v_enddat', v_enddat, 'v_dat', v_dat, 'v_platoper_id', v_platoper_id, 'v_user_id', v_user_id,
       'v_alldogovors', 0, 'v_allok', 0, 'v_allwarn', 0, 'v_allerr', 0, 'v_allsum', 0, 'v_alllgotsum', 0,
       'v_alldogovorssum', 0, 'v_resstr', '', 'v_larsum_id', v_larsum_id, 'v_larsum_poolcount', v_larsum_poolcount,
       'v_uarprotocol_id', v_uarprotocol_id, 'v_uarprotocol_poolcount', v_uarprotocol_poolcount,
-      'v_formula_id', coalesce(v_formula_id, 0)));
-  exception when others then
-    raise exception 'Ошибка! Ошибка выполнения автоматической операции. Обратитесь к администратору (%)', SQLSTATE
-      using detail = SQLERRM;
-  end;
-  v_alldogovors := coalesce((v_res->>'v_alldogovors')::integer, 0);
-  v_allok := coalesce((v_res->>'v_allok')::integer, 0);
-  v_allwarn := coalesce((v_res->>'v_allwarn')::integer, 0);
-  v_allerr := coalesce((v_res->>'v_allerr')::integer, 0);
-  v_allsum := coalesce((v_res->>'v_allsum')::numeric, 0);
-  v_alllgotsum := coalesce((v_res->>'v_alllgotsum')::numeric, 0);
-  v_alldogovorssum := coalesce((v_res->>'v_alldogovorssum')::numeric, 0);
-  v_resstr := coalesce(v_res->>'v_resstr', '');
+      'v_formula_id', coalesce(v_formula_id, 0)),
+    '{"v_alldogovors": 0, "v_allok": 0, "v_allwarn": 0, "v_allerr": 0, "v_allsum": 0, "v_alllgotsum": 0,
+      "v_alldogovorssum": 0, "v_resstr": ""}',
+    core.RunAlgorithmMissing('автоматического расчета суммы планируемой АП'),
+    'Ошибка! Ошибка выполнения автоматической операции. Обратитесь к администратору (процедура для начисления АП не найдена)',
+    'Ошибка! Ошибка выполнения автоматической операции. Обратитесь к администратору ({state})'))
+      as x(v_alldogovors integer, v_allok integer, v_allwarn integer, v_allerr integer, v_allsum numeric,
+           v_alllgotsum numeric, v_alldogovorssum numeric, v_resstr text);
   v_checkcode := 1;
 end
 $$;
@@ -278,25 +271,17 @@ create function public.UAutoPlatSubj(v_reestr integer, v_forppplatoperid integer
   inout v_resstr text default '')
   language plpgsql
 as $$
-declare
-  v_proc varchar := UGetAutoProcName(v_reestr, 'AutoPlatSubj', 0);
-  v_res jsonb;
 begin
   v_checkcode := 0;
-  if not core.RunAlgorithmExists(v_proc) then
-    raise exception '%', core.RunAlgorithmMissing('распределения платежей по арендаторам');
-  end if;
-  v_res := core.CallRunAlgorithm(v_proc, jsonb_build_object(
+  select x.* into v_allwork, v_allplat, v_allsum, v_allwarn, v_allerr, v_resstr
+    from jsonb_to_record(core.DispatchRun(UGetAutoProcName(v_reestr, 'AutoPlatSubj', 0), jsonb_build_object(
     'v_reestr', v_reestr, 'v_forppplatoperid', v_forppplatoperid, 'v_platoperid', v_platoperid, 'v_user_id', v_user_id,
     'v_allwork', coalesce(v_allwork, 0), 'v_allplat', 0, 'v_allsum', 0, 'v_allwarn', 0, 'v_allerr', 0,
     'v_resstr', '', 'v_unachplat_id', v_unachplat_id, 'v_unachplat_poolcount', v_unachplat_poolcount,
-    'v_uarprotocol_id', v_uarprotocol_id, 'v_uarprotocol_poolcount', v_uarprotocol_poolcount));
-  v_allwork := coalesce((v_res->>'v_allwork')::integer, 0);
-  v_allplat := coalesce((v_res->>'v_allplat')::integer, 0);
-  v_allsum := coalesce((v_res->>'v_allsum')::numeric, 0);
-  v_allwarn := coalesce((v_res->>'v_allwarn')::integer, 0);
-  v_allerr := coalesce((v_res->>'v_allerr')::integer, 0);
-  v_resstr := coalesce(v_res->>'v_resstr', '');
+    'v_uarprotocol_id', v_uarprotocol_id, 'v_uarprotocol_poolcount', v_uarprotocol_poolcount),
+    '{"v_allwork": 0, "v_allplat": 0, "v_allsum": 0, "v_allwarn": 0, "v_allerr": 0, "v_resstr": ""}',
+    core.RunAlgorithmMissing('распределения платежей по арендаторам')))
+      as x(v_allwork integer, v_allplat integer, v_allsum numeric, v_allwarn integer, v_allerr integer, v_resstr text);
   v_checkcode := 1;
 end
 $$;
@@ -310,27 +295,19 @@ create function public.UAutoPlatDog(v_reestr integer, v_withokato integer, v_wit
   inout v_checkcode integer)
   language plpgsql
 as $$
-declare
-  v_proc varchar := UGetAutoProcName(v_reestr, 'AutoPlatDog', 0);
-  v_res jsonb;
 begin
   v_checkcode := 0;
-  if not core.RunAlgorithmExists(v_proc) then
-    raise exception '%', core.RunAlgorithmMissing('распределения платежей по договорам');
-  end if;
-  v_res := core.CallRunAlgorithm(v_proc, jsonb_build_object(
+  select x.* into v_allwork, v_allplat, v_allsum, v_allwarn, v_allerr, v_resstr
+    from jsonb_to_record(core.DispatchRun(UGetAutoProcName(v_reestr, 'AutoPlatDog', 0), jsonb_build_object(
     'v_reestr', v_reestr, 'v_withokato', v_withokato, 'v_withpropmode', v_withpropmode,
     'v_forplatoperid', v_forplatoperid, 'v_forppjournalid', v_forppjournalid, 'v_forsubjid', v_forsubjid,
     'v_platoperid', v_platoperid, 'v_user_id', v_user_id, 'v_allwork', coalesce(v_allwork, 0), 'v_allplat', 0,
     'v_allsum', 0, 'v_allwarn', 0, 'v_allerr', 0, 'v_resstr', '', 'v_forardogid', v_forardogid,
     'v_unachplat_id', v_unachplat_id, 'v_unachplat_poolcount', v_unachplat_poolcount,
-    'v_uarprotocol_id', v_uarprotocol_id, 'v_uarprotocol_poolcount', v_uarprotocol_poolcount));
-  v_allwork := coalesce((v_res->>'v_allwork')::integer, 0);
-  v_allplat := coalesce((v_res->>'v_allplat')::integer, 0);
-  v_allsum := coalesce((v_res->>'v_allsum')::numeric, 0);
-  v_allwarn := coalesce((v_res->>'v_allwarn')::integer, 0);
-  v_allerr := coalesce((v_res->>'v_allerr')::integer, 0);
-  v_resstr := coalesce(v_res->>'v_resstr', '');
+    'v_uarprotocol_id', v_uarprotocol_id, 'v_uarprotocol_poolcount', v_uarprotocol_poolcount),
+    '{"v_allwork": 0, "v_allplat": 0, "v_allsum": 0, "v_allwarn": 0, "v_allerr": 0, "v_resstr": ""}',
+    core.RunAlgorithmMissing('распределения платежей по договорам')))
+      as x(v_allwork integer, v_allplat integer, v_allsum numeric, v_allwarn integer, v_allerr integer, v_resstr text);
   v_checkcode := 1;
 end
 $$;
@@ -342,23 +319,16 @@ create function public.UAutoReturnPlat(v_reestr integer, v_forplatoperid integer
   inout v_checkcode integer)
   language plpgsql
 as $$
-declare
-  v_proc varchar := UGetAutoProcName(v_reestr, 'AutoReturnPlat', 0);
-  v_res jsonb;
 begin
   v_checkcode := 0;
-  if not core.RunAlgorithmExists(v_proc) then
-    raise exception '%', core.RunAlgorithmMissing('возврата платежей в журнал');
-  end if;
-  v_res := core.CallRunAlgorithm(v_proc, jsonb_build_object(
+  select x.* into v_allwork, v_allsum, v_allwarn, v_allerr, v_resstr
+    from jsonb_to_record(core.DispatchRun(UGetAutoProcName(v_reestr, 'AutoReturnPlat', 0), jsonb_build_object(
     'v_reestr', v_reestr, 'v_forplatoperid', v_forplatoperid, 'v_forppjournalid', v_forppjournalid,
     'v_forsubjid', v_forsubjid, 'v_forarendaid', v_forarendaid, 'v_platoperid', v_platoperid, 'v_userid', v_userid,
-    'v_allwork', 0, 'v_allsum', 0, 'v_allwarn', 0, 'v_allerr', 0, 'v_resstr', ''));
-  v_allwork := coalesce((v_res->>'v_allwork')::integer, 0);
-  v_allsum := coalesce((v_res->>'v_allsum')::numeric, 0);
-  v_allwarn := coalesce((v_res->>'v_allwarn')::integer, 0);
-  v_allerr := coalesce((v_res->>'v_allerr')::integer, 0);
-  v_resstr := coalesce(v_res->>'v_resstr', '');
+    'v_allwork', 0, 'v_allsum', 0, 'v_allwarn', 0, 'v_allerr', 0, 'v_resstr', ''),
+    '{"v_allwork": 0, "v_allsum": 0, "v_allwarn": 0, "v_allerr": 0, "v_resstr": ""}',
+    core.RunAlgorithmMissing('возврата платежей в журнал')))
+      as x(v_allwork integer, v_allsum numeric, v_allwarn integer, v_allerr integer, v_resstr text);
   v_checkcode := 1;
 end
 $$;
@@ -371,27 +341,17 @@ create function public.UAutoNachCP(v_reestr integer, v_spunpthreme_id integer, v
   v_forspardogtype_id integer default null)
   language plpgsql
 as $$
-declare
-  v_proc varchar := UGetAutoProcName(null, 'AutoNachAP', v_spunpthreme_id);
-  v_res jsonb;
 begin
   v_checkcode := 0;
-  if v_proc = '' then
-    raise exception '%', core.RunAlgorithmMissing('автоматического начисления платы выкупа с рассрочкой');
-  end if;
-  begin
-    v_res := core.CallRunAlgorithm(v_proc, jsonb_build_object(
+  v_resstr := core.DispatchRun(UGetAutoProcName(null, 'AutoNachAP', v_spunpthreme_id), jsonb_build_object(
       'v_reestr', v_reestr, 'v_spunpthreme_id', v_spunpthreme_id, 'v_regim', 1, 'v_forardogid', v_forardog_id,
       'v_forarsubjid', 0, 'v_spunpstate_id', v_spunpstate_id, 'v_platoper_id', v_platoper_id,
       'v_user_id', v_user_id, 'v_realnach', v_realnach, 'v_alldogovors', 0, 'v_resstr', coalesce(v_resstr, ''),
-      'v_spbase_id', v_spbase_id, 'v_forspardogtype_id', v_forspardogtype_id));
-  exception when others then
-    if SQLSTATE = '42883' then
-      raise exception 'Ошибка! Ошибка выполнения автоматической операции. Обратитесь к администратору. (процедура для начисления в рассрочку не найдена)';
-    end if;
-    raise exception 'Ошибка! Ошибка выполнения автоматической операции. Обратитесь к администратору.' using detail = SQLERRM;
-  end;
-  v_resstr := coalesce(v_res->>'v_resstr', '');
+      'v_spbase_id', v_spbase_id, 'v_forspardogtype_id', v_forspardogtype_id),
+    '{"v_resstr": ""}',
+    core.RunAlgorithmMissing('автоматического начисления платы выкупа с рассрочкой'),
+    'Ошибка! Ошибка выполнения автоматической операции. Обратитесь к администратору. (процедура для начисления в рассрочку не найдена)',
+    'Ошибка! Ошибка выполнения автоматической операции. Обратитесь к администратору.') ->> 'v_resstr';
   v_checkcode := 1;
 end
 $$;

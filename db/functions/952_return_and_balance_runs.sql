@@ -37,6 +37,7 @@ declare
   r record;
   v_warn text;
   v_prim text;
+  v_kept boolean;
 begin
   v_allwork := 0; v_allsum := 0; v_allwarn := 0; v_allerr := 0; v_resstr := '';
   for r in
@@ -63,20 +64,25 @@ begin
       v_warn := SetTextStr(v_warn, 'Обнаружена пеня или УВ с датой позже даты платежа');
     end if;
     if r.IsClosed = 'Y' then
+      -- the row stays: the run warns of it
       v_prim := 'Договор закрыт. Возврат не произведен';
+      v_kept := true;
     else
+      v_kept := false;
       delete from UNachPlatDocsLink l where l.UNachPlat_ID = r.ID;
       delete from UNachPlat n where n.ID = r.ID;
       v_prim := 'Платеж возвращен в журнал (' || core.RunSumText(r.Summa) || ' руб.)';
     end if;
     if v_warn <> '' then
-      v_allwarn := v_allwarn + 1;
       v_prim := SetTextStr(v_prim, 'ПРЕДУПРЕЖДЕНИЯ:' || E'\r\n' || v_warn);
+    end if;
+    if v_warn <> '' or v_kept then
+      v_allwarn := v_allwarn + 1;
     end if;
     v_allwork := v_allwork + 1;
     v_allsum := v_allsum + coalesce(r.Summa, 0);
     perform core.AddArProtocol(v_platoperid, r.Arenda_ID, r.Subj_ID, 150, r.ID, r.UPPJournal_ID, r.Summa, 70,
-                               case when v_warn <> '' then 1 else 0 end, v_prim);
+                               case when v_warn <> '' or v_kept then 1 else 0 end, v_prim);
     v_resstr := v_prim;
   end loop;
 end

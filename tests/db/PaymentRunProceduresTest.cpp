@@ -138,11 +138,11 @@ TEST_F(PaymentRunProcedures, DispatchersRunTheNamedAlgorithmOrRefuse)
     });
 }
 
-TEST_F(PaymentRunProcedures, AReturnDeletesTheRowsOfItsDocumentsAndKeepsThoseOfClosedContracts)
+TEST_F(PaymentRunProcedures, AReturnDeletesTheRowsOfItsDocumentsAndKeepsThoseOfClosedContractsWithAWarning)
 {
     EXPECT_EQ(V("select concat_ws('|', v_allwork, v_allsum, v_allwarn, v_allerr, v_checkcode) from UAutoReturnPlat(9301, 0, 0, "
                 "9713, 0, 9402, 1, 0, 0, 0, 0, '', 0)"),
-        "2|150.00|1|0|1");
+        "2|150.00|2|0|1");
     // another register's document is not this journal's
     EXPECT_EQ(V("select string_agg(ID::text, ',' order by ID) from UNachPlat where ID in (9961, 9962, 9964)"), "9962,9964");
     Check({
@@ -152,7 +152,7 @@ TEST_F(PaymentRunProcedures, AReturnDeletesTheRowsOfItsDocumentsAndKeepsThoseOfC
             "платежа"},
         {"select concat_ws('|', SpArProtocol_ID, SpOperStatus_ID, Prim) from UArProtocol "
          "where UPlatOper_ID = 9402 and Ar_ID = 9962",
-            "70|0|Договор закрыт. Возврат не произведен"},
+            "70|1|Договор закрыт. Возврат не произведен"},
     });
 }
 
