@@ -1,7 +1,9 @@
 -- Numbers in the large-family land queue: computed for a whole queue kind or one card, written
 -- with a protocol of every change.
 
--- Children of a queue card's family (or of the applicant) under 18 on a date.
+-- Children of the subject's family born by the date: type 1 those under 18, type 3 also those under
+-- 23 who study, by a higher-education document linked to the family row for queue card ACMC and valid
+-- on the date; any other type all of them. A member linked to a subject is as old as that subject.
 create function public.GetChildrenQuantity(v_urfiz_id integer, v_dat timestamp, v_mode integer,
                                            v_cmc_id integer) returns integer
   language sql stable
@@ -9,10 +11,63 @@ as $$
   select count(*)::integer
     from Family f
     join SpFamily s on s.ID = f.SpFamily_ID
-   where f.Key_ID in (v_cmc_id, v_urfiz_id)
+    left join UrFiz p on p.ID = f.UrFiz_ID
+    cross join lateral (select case when p.ID is not null then p.DatR else f.DatR end as DatR) b
+   where f.Key_ID = v_urfiz_id
      and s.WorkName in ('Son', 'Daughter', 'Child')
-     and f.DatR <= v_dat and f.DatR > v_dat - interval '18 years'
+     and case when v_mode in (1, 3) then
+           b.DatR <= v_dat
+           and (b.DatR > v_dat - interval '18 years'
+                or v_mode = 3 and b.DatR > v_dat - interval '23 years'
+                   and exists (select 1 from FamilyDocsLink l
+                                 join Docs d on d.ID = l.Docs_ID
+                                 join SpDocNapr n on n.ID = d.SpDocNapr_ID and n.WorkName = 'GettingHigherEducation'
+                                where l.Family_ID = f.ID and l.Key_ID = v_cmc_id
+                                  and v_dat between coalesce(d.DDoc, '1900-01-01') and coalesce(d.EndDat, '2079-01-01')))
+         else true end
 $$;
+
+-- The place a queue card got on its first numbering day: the highest number of that day's runs.
+create function public.GetCMCFirstNum(v_cmc_id integer) returns integer
+  language sql stable
+as $$
+  select p.NewNum
+    from CMCReNumProtocol p
+    join CMCReNumbering r on r.ID = p.CMCReNumbering_ID
+   where p.Key_ID = v_cmc_id
+   order by r.Dat::date nulls first, p.NewNum desc nulls last
+   limit 1
+$$;
+
+-- FirstNumber follows the protocol: recomputed for the cards whose Number a statement changed, and for
+-- the cards a run's protocol rows name (they are written after the numbers).
+create function core.CMCFirstNumOfChanged() returns trigger
+  language plpgsql
+as $$
+begin
+  if TG_TABLE_NAME = 'cmcrenumprotocol' then
+    update CitizensManyChildren m set FirstNumber = GetCMCFirstNum(m.ID)
+     where m.ID in (select n.Key_ID from t_new n) and m.FirstNumber is distinct from GetCMCFirstNum(m.ID);
+  elsif TG_OP = 'INSERT' then
+    update CitizensManyChildren m set FirstNumber = GetCMCFirstNum(m.ID)
+     where m.ID in (select n.ID from t_new n where n.Number is not null)
+       and m.FirstNumber is distinct from GetCMCFirstNum(m.ID);
+  elsif exists (select 1 from t_new n join t_old o on o.ID = n.ID where n.Number is distinct from o.Number) then
+    -- (the recomputation's own updates change no Number and end here)
+    update CitizensManyChildren m set FirstNumber = GetCMCFirstNum(m.ID)
+     where m.ID in (select n.ID from t_new n join t_old o on o.ID = n.ID where n.Number is distinct from o.Number)
+       and m.FirstNumber is distinct from GetCMCFirstNum(m.ID);
+  end if;
+  return null;
+end
+$$;
+
+create trigger CitizensManyChildren_FirstNum_Ins after insert on CitizensManyChildren
+  referencing new table as t_new for each statement execute function core.CMCFirstNumOfChanged();
+create trigger CitizensManyChildren_FirstNum_Upd after update on CitizensManyChildren
+  referencing old table as t_old new table as t_new for each statement execute function core.CMCFirstNumOfChanged();
+create trigger CMCReNumProtocol_FirstNum after insert on CMCReNumProtocol
+  referencing new table as t_new for each statement execute function core.CMCFirstNumOfChanged();
 
 create function public.renumcmc(v_spcmckindid integer, v_keyid integer, v_userid integer, v_realrenum integer,
                                 v_isforkeyid integer, v_reasontext varchar, v_reasonprim varchar,

@@ -38,9 +38,9 @@ constexpr const char* kFixture = R"(
       (9011, 9011, 7, '2022-01-01', '1'), (9012, 9012, 7, '2022-03-01', '2'), (9013, 9013, 7, '2022-02-01', '3'),
       (9021, 9021, 7, '2022-01-01', '1'), (9022, 9021, 7, '2022-01-02', '2');
     insert into Family (ID, Key_ID, SpFamily_ID, DatR) values
-      (9001, 9003, 3, '2010-01-01'), (9002, 9003, 4, '2012-01-01'), (9003, 9003, 5, '2015-01-01'),
-      (9004, 9004, 3, '2010-01-01'), (9005, 9004, 3, '2011-01-01'), (9006, 9004, 4, '2012-01-01'),
-      (9007, 9004, 4, '2014-01-01');
+      (9001, 9103, 3, '2010-01-01'), (9002, 9103, 4, '2012-01-01'), (9003, 9103, 5, '2015-01-01'),
+      (9004, 9104, 3, '2010-01-01'), (9005, 9104, 3, '2011-01-01'), (9006, 9104, 4, '2012-01-01'),
+      (9007, 9104, 4, '2014-01-01');
 )";
 
 class CmcRenumbering : public FixtureSuite {
@@ -79,6 +79,10 @@ TEST_F(CmcRenumbering, WholeQueueOrderWritingAndProtocol)
                 " from CMCReNumbering r join CMCReNumProtocol p on p.CMCReNumbering_ID = r.ID"
                 " where r.ID = (select max(ID) from CMCReNumbering) group by r.ID"),
         "1|9001|причина|примечание|9003:->1 9002:->2 9001:->3 9004:->4");
+    // the first numbers follow the run's protocol
+    EXPECT_EQ(V("select string_agg(ID || ':' || coalesce(FirstNumber::text, '-'), ' ' order by ID) from CitizensManyChildren"
+                " where SpCMCKind_ID = 9190"),
+        "9001:3 9002:2 9003:1 9004:4 9005:-");
 
     // nothing changed: no protocol; a full renumbering clears the archived numbers of this kind only
     const std::string after = V("select count(*) from CMCReNumbering");
@@ -118,4 +122,50 @@ TEST_F(CmcRenumbering, OneCardWhileRenumberingIsOffAndTheRefusals)
         "-|0|Не определен код направления документа \"Заявление о предоставлении бесплатного земельного участка\""
         " (ZayavkaOchered)!");
     EXPECT_EQ(Numbers("9192"), "9021:1");
+}
+
+TEST_F(CmcRenumbering, ChildrenCountedByTypeAgeAndStudies)
+{
+    // Applicant 9105 on 01.06.2024: a son of 14; a daughter of 21 studying by a document linked for card
+    // 9031; a child linked to subject 9106, who is 22, though the row says 2015; a son born later; a wife.
+    PgExec(Conn->get(), R"(
+        insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID, DatR) values
+          (9105, 9105, 'Заявитель', 'Заявитель', 2, '1980-01-01'), (9106, 9106, 'Старший', 'Старший', 2, '2002-01-01');
+        insert into Family (ID, Key_ID, UrFiz_ID, SpFamily_ID, DatR) values
+          (9011, 9105, null, 3, '2010-01-01'), (9012, 9105, null, 4, '2003-01-01'), (9013, 9105, 9106, 5, '2015-01-01'),
+          (9014, 9105, null, 3, '2025-01-01'), (9015, 9105, null, 2, '1982-01-01');
+        insert into Docs (ID, Key_ID, SpDocNapr_ID, DDoc, EndDat) values (9031, 9105, 13, '2021-09-01', '2025-06-30');
+        insert into FamilyDocsLink (ID, Key_ID, Family_ID, Docs_ID) values (9031, 9031, 9012, 9031);
+    )");
+    Check({
+        {"select GetChildrenQuantity(9105, '2024-06-01', 1, 9031)", "1"},
+        {"select GetChildrenQuantity(9105, '2024-06-01', 3, 9031)", "2"},
+        // the study is linked for another card, or ended
+        {"select GetChildrenQuantity(9105, '2024-06-01', 3, 9032)", "1"},
+        {"select GetChildrenQuantity(9105, '2025-06-30', 3, 9031)", "3"},
+        {"select GetChildrenQuantity(9105, '2025-07-01', 3, 9031)", "2"},
+        {"select GetChildrenQuantity(9105, '2024-06-01', 0, 9031)", "4"},
+    });
+}
+
+TEST_F(CmcRenumbering, TheFirstNumberIsTheHighestOfTheFirstNumberingDay)
+{
+    // card 9041 numbered 4 and then 6 on 01.05.2023, 2 later
+    PgExec(Conn->get(), R"(
+        insert into CitizensManyChildren (ID, UrFiz_ID, SpCMCKind_ID, Number, SpState_ID) values (9041, 9101, 9192, null, 2);
+        insert into CMCReNumbering (ID, Dat, User_ID, Key_ID) values
+          (9901, '2023-05-01 10:00', 1, 0), (9902, '2023-05-01 15:00', 1, 0), (9903, '2024-01-01 09:00', 1, 0);
+        insert into CMCReNumProtocol (ID, CMCReNumbering_ID, Key_ID, OldNum, NewNum) values
+          (9901, 9901, 9041, null, 4), (9902, 9902, 9041, 4, 6), (9903, 9903, 9041, 6, 2);
+    )");
+    Check({
+        {"select GetCMCFirstNum(9041)", "6"},
+        {"select GetCMCFirstNum(9042)", "<null>"},
+        {"select FirstNumber from CitizensManyChildren where ID = 9041", "6"},
+    });
+    // recomputed when the number changes, not when another field does
+    PgExec(Conn->get(), "update CitizensManyChildren set FirstNumber = null where ID = 9041");
+    EXPECT_EQ(V("select FirstNumber from CitizensManyChildren where ID = 9041"), "<null>");
+    PgExec(Conn->get(), "update CitizensManyChildren set Number = 7 where ID = 9041");
+    EXPECT_EQ(V("select FirstNumber from CitizensManyChildren where ID = 9041"), "6");
 }
