@@ -4,6 +4,7 @@
 #include "core/OrmelError.h"
 #include "server/components/DMComponents.h"
 #include "server/components/ServerTempQuery.h"
+#include "server/methods/LoginMembers.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
 #include "server/services/DataServices.h"
@@ -84,7 +85,9 @@ int32_t GetMaxID(TDM& ADM, const QString& ATableName)
 
 QString GetConst(TDM& ADM, const QString& AWorkName, const QString& ADefVal)
 {
-    const TQDMItem& s = ADM.RequireSession();
+    // the user's base as the property finds it (the session's, the user's own, the default one), kept
+    TQDMItem& s = ADM.RequireSession();
+    s.UserBaseID = UserBaseID(ADM);
     auto q = CreateServerTempQuery(ADM, QStringLiteral("select dbo.GetConstForBase(:WorkName, :DefVal, :Base) as Val"));
     q->ParamByName(QStringLiteral("WorkName")).SetAsString(AWorkName);
     q->ParamByName(QStringLiteral("DefVal")).SetAsString(ADefVal);

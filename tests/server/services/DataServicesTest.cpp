@@ -229,6 +229,31 @@ TEST_F(DataServicesTest, CountsGeneratorsConstantsAndStatements)
     EXPECT_EQ(Exec(dm, "updSendNeedUpdates", {Variant("a")}).Result, Variant(int32_t(0)));
 }
 
+// A constant of the user's base wins over the one of every base: the base the client set, else the
+// user's own, else the default base.
+TEST_F(DataServicesTest, GetConstReadsTheConstantOfTheUsersBase)
+{
+    test::PgExec(Raw.get(),
+        "insert into SpBase (ID, Name) values (9902, 'Вторая'); "
+        "insert into Const (ID, WorkName, Name, Val, SpBase_ID) values "
+        "(9901, 't_Base', 't', 'для всех', 0), (9902, 't_Base', 't', 'основная', 1), "
+        "(9903, 't_Base', 't', 'вторая', 9902)");
+    const auto constant = [](TDM& AModule) {
+        return Exec(AModule, "GetConst", {Variant("t_Base"), Variant("")}).Result.AsString().toStdString();
+    };
+    TDM dm(Env(), {});
+    LogIn(dm);
+    EXPECT_EQ(constant(dm), "основная");
+    EXPECT_EQ(dm.RequireSession().UserBaseID, 1);
+    dm.RequireSession().UserBaseID = 9902;
+    EXPECT_EQ(constant(dm), "вторая");
+
+    test::PgExec(Raw.get(), "update AdmUsers set SpBase_ID = null where ID = 1");
+    TDM other(Env(), {});
+    LogIn(other);
+    EXPECT_EQ(constant(other), "основная");
+}
+
 // ormel-call against a running server, whose sessions are logged in as they are created.
 TEST_F(DataServicesTest, OrmelCallReadsAReferenceBook)
 {
