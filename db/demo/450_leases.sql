@@ -118,6 +118,12 @@ insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, BegDat, EndDat, FromTo)
   (18, 700000005, 700000005, 204, 'Y', '2021-04-19', null, false),
   (19, 700000006, 700000006, 205, 'Y', '2024-07-08', null, false);
 
+-- The later leases of premises are priced by the base-rate formula as the earlier ones.
+insert into ArObj_Formula (ID, Key_ID, Formula_ID, BegDat, EndDat) values
+  (7, 5, 1, '2024-01-15', null),
+  (8, 7, 1, '2024-01-01', null),
+  (9, 14, 1, '2024-06-01', null);
+
 insert into ArSubj (ID, Key_ID, Arenda_ID, Subj_ID, SpSubjType_ID, BegDat, EndDat, IsTestator, IsAssignDatAsEndDat, Dolja_Up, Dolja_Down) values
   (14, 9, 9, 312, 1, '2024-06-01', null, 'N', 'N', 1, 1),
   (15, 10, 10, 315, 1, '2011-02-14', null, 'N', 'N', 1, 1),

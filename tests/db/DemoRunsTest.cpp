@@ -1,6 +1,7 @@
-// The demo database runs its own money: the rent run accrues its leases by their schemes, the
-// distribution run puts an imported payment onto its tenant's contract, and the penalty run charges
-// the debts at the register's rate. Each test runs in a transaction of its own over the demo rows.
+// The demo database runs its own money: the rent calculation prices its leases by their formulas, the
+// rent run accrues them by their schemes, the distribution run puts an imported payment onto its
+// tenant's contract, and the penalty run charges the debts at the register's rate. Each test runs in a transaction of its own
+// over the demo rows.
 #include "FixtureSuite.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,20 @@ TEST_F(DemoRuns, TheRentRunAccruesTheLeasesOfEachRegisterByTheirSchemes)
     EXPECT_EQ(V(Rows(9002, kRentFields)),
         "700000001:308:11:2024-06-30:14:45000.00,700000002:309:11:2024-06-30:14:1250.75,"
         "700000003:310:11:2024-06-30:14:60300.10,700000005:318:11:2024-06-30:14:11840.00");
+}
+
+TEST_F(DemoRuns, TheRentCalculationPricesThePremisesLeasesByTheirFormulas)
+{
+    const auto calc = [](int AContract) {
+        return "select concat_ws('|', v_arlgotsum, replace(v_artextsum, E'\\r\\n', '/'), v_errstr, v_checkcode) "
+               "from UArCalcSum(200, "
+            + std::to_string(AContract) + ", " + std::to_string(AContract) + ", '2024-06-01', 0, 0, '', '', '', '', 0, 0)";
+    };
+    // the base rate of 1500 times the area of each object
+    EXPECT_EQ(V(calc(1)),
+        "315900.00|А= Сб x S, *см. примечание/A= Сб(1500) x S(124.6)= 186900.00 руб. + Сб x S, *см. "
+        "примечание/A= Сб(1500) x S(86)= 129000.00 руб./Всего: 315900.00 руб.||1");
+    EXPECT_EQ(V(calc(9)), "477000.00|А= Сб x S, *см. примечание/A= Сб(1500) x S(318)= 477000.00 руб.||1");
 }
 
 TEST_F(DemoRuns, TheDistributionRunPutsAnImportedPaymentOntoItsTenantsContract)
