@@ -220,3 +220,34 @@ begin
   end if;
 end
 $$;
+
+-- Whether the budget-accounting block lets a payment register work: 1 when the register keeps no
+-- budget accounting, or keeps it and at least one live budget code says from when it is kept;
+-- otherwise 0 with the reason (an unknown register as an error, a block not set up as a warning).
+create function public.CheckBuhEnabled(v_unpreestr integer, inout v_res integer, inout v_warnstr varchar,
+  inout v_errstr varchar)
+  language plpgsql
+as $$
+declare
+  enabled char(1);
+begin
+  v_res := 0;
+  v_warnstr := '';
+  v_errstr := '';
+  select coalesce(r.BuhEnabled, 'N') into enabled from SpUNPReestr r where r.ID = v_unpreestr;
+  if not found then
+    v_errstr := 'Журнал начислений и платежей с кодом ' || coalesce(v_unpreestr::text, 'NULL') || ' не найден!';
+    return;
+  end if;
+  if enabled <> 'Y' then
+    v_res := 1;
+    return;
+  end if;
+  if not exists (select 1 from SpKBK k where k.BuhStartDat is not null and coalesce(k.IsDel, 'N') <> 'Y') then
+    v_warnstr := 'Для журнала включен бюджетный учет, но ни для одного КБК не задана дата включения бюджетного учета.'
+      || E'\r\n' || 'Обратитесь к администратору.';
+    return;
+  end if;
+  v_res := 1;
+end
+$$;

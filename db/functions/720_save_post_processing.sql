@@ -68,14 +68,59 @@ as $$
    order by o.ID, ap.ID
 $$;
 
--- The rented area of a lease's or land lease's objects against their total area. The areas are not
--- kept in a form these checks can read yet, so no object is found above its area (ArObj_ID 0).
+-- The rented area of a lease's (or land lease's) objects against their total area: for each object
+-- of the contract (its rows and those of its other versions) and each date a rented row of that object
+-- begins, the area all live rows of live contracts rent on that date against the object's total area on
+-- it (coefficient 1 of Koef, of LKoef for land). The first date that rents more than the total comes
+-- back; an object whose total is not known is not checked.
+create function core.RentedAreaExcess(v_arid integer, v_land boolean)
+  returns table (Dat timestamp, ArObj_ID integer, Obj_ID integer, LS numeric, LArAllS numeric)
+  language sql stable
+as $$
+  with me as (
+    select a.ID, coalesce(a.Main_ID, a.ID) as Main_ID from AllArendaTableView a where a.ID = v_arid),
+  rented as (
+    select o.ID, o.Obj_ID, coalesce(a.Main_ID, a.ID) as Main_ID, coalesce(o.S, 0) as S,
+           coalesce(o.BegDat, a.BegDat, timestamp '1900-01-01') as B,
+           coalesce(o.EndDat, a.EndDat, a.PlanEndDat, timestamp '2079-01-01') as E
+      from ArObj o
+      join AllArendaTableView a on a.ID = o.Key_ID
+     where coalesce(o.IsDel, 'N') <> 'Y' and coalesce(a.IsDel, 'N') <> 'Y'),
+  checks as (
+    select m.ID as ArObj_ID, m.Obj_ID, r.B as Dat
+      from rented m
+      join me on me.Main_ID = m.Main_ID
+      join rented r on r.Obj_ID = m.Obj_ID
+     where r.B <= m.E and r.B >= m.B),
+  totals as (
+    select c.*, (select sum(r.S) from rented r where r.Obj_ID = c.Obj_ID and r.B <= c.Dat and r.E >= c.Dat) as LArAllS,
+           case when v_land then
+             (select k.Val from LKoef k where k.Key_ID = c.Obj_ID and k.SpKoef_ID = 1 and k.Arenda_ID is null
+                 and k.ArObj_ID is null and coalesce(k.IsDel, 'N') <> 'Y'
+                 and coalesce(k.BegDat, timestamp '1900-01-01') <= c.Dat and coalesce(k.EndDat, timestamp '2079-01-01') >= c.Dat
+               order by k.ID desc limit 1)
+           else
+             (select k.Val from Koef k where k.Key_ID = c.Obj_ID and k.SpKoef_ID = 1 and k.Arenda_ID is null
+                 and k.ArObj_ID is null and coalesce(k.IsDel, 'N') <> 'Y'
+                 and coalesce(k.BegDat, timestamp '1900-01-01') <= c.Dat and coalesce(k.EndDat, timestamp '2079-01-01') >= c.Dat
+               order by k.ID desc limit 1)
+           end as LS
+      from checks c)
+  select t.Dat, t.ArObj_ID, t.Obj_ID, t.LS, t.LArAllS from totals t
+   where t.LS is not null and t.LArAllS > t.LS
+   order by t.Dat, t.ArObj_ID
+   limit 1
+$$;
+
 create function public.CheckArObjS(v_arid integer, inout v_dat timestamp, inout v_arobj_id integer, inout v_obj_id integer,
   inout v_ls numeric, inout v_laralls numeric)
   language plpgsql
 as $$
 begin
   v_arobj_id := 0;
+  select x.Dat, x.ArObj_ID, x.Obj_ID, x.LS, x.LArAllS into v_dat, v_arobj_id, v_obj_id, v_ls, v_laralls
+    from core.RentedAreaExcess(v_arid, false) x;
+  v_arobj_id := coalesce(v_arobj_id, 0);
 end $$;
 
 create function public.CheckLArDogObjects(v_arid integer, inout v_dat timestamp, inout v_arobj_id integer,
@@ -84,4 +129,7 @@ create function public.CheckLArDogObjects(v_arid integer, inout v_dat timestamp,
 as $$
 begin
   v_arobj_id := 0;
+  select x.Dat, x.ArObj_ID, x.Obj_ID, x.LS, x.LArAllS into v_dat, v_arobj_id, v_obj_id, v_ls, v_laralls
+    from core.RentedAreaExcess(v_arid, true) x;
+  v_arobj_id := coalesce(v_arobj_id, 0);
 end $$;

@@ -10,6 +10,10 @@ namespace ormel::server {
 
 namespace {
 
+// The leased objects and their formulas: a contract's save cascades into them and refreshes them.
+constexpr db::TProviderOptions kLeaseObjectOptions
+    = db::poCascadeDeletes | db::poCascadeUpdates | db::poAllowMultiRecordUpdates | db::poAutoRefresh | kDefaultProviderOptions;
+
 // In the order of the module's components. The query of a provider named <stem>Prov is <stem>Qry.
 constexpr std::array kProviders {
     // The handlers of providers without a Handler here are rows of server/handlers (by provider name).
@@ -248,18 +252,18 @@ constexpr std::array kProviders {
     // the tax potentials of property and of land plots: a row per object of the card
     TProviderRow {"NalogProv", "NalogQry"},
     TProviderRow {"LNalogProv", "LNalogQry"},
-    TProviderRow {"ArObjProv_", "ArObjQry_"},
+    TProviderRow {"ArObjProv_", "ArObjQry_", kLeaseObjectOptions},
     TProviderRow {"PartsProv_", "PartsQry_"},
-    TProviderRow {"_ArObjDoljaProv", "_ArObjDoljaQry"},
-    TProviderRow {"_LKoefProv", "_LKoefQry"},
-    TProviderRow {"_NaznProv", "_NaznQry"},
-    TProviderRow {"_KoefProv", "_KoefQry"},
-    TProviderRow {"_ZonaProv", "_ZonaQry"},
-    TProviderRow {"_ArObjFProv", "_ArObjFQry"},
-    TProviderRow {"__PNaznProv", "__PNaznQry"},
-    TProviderRow {"__PKoefProv", "__PKoefQry"},
-    TProviderRow {"__PDescProv", "__PDescQry"},
-    TProviderRow {"_ANaznProv", "_ANaznQry"},
+    TProviderRow {"_ArObjDoljaProv", "_ArObjDoljaQry", db::poAllowMultiRecordUpdates | kDefaultProviderOptions},
+    TProviderRow {"_LKoefProv", "_LKoefQry", db::poAllowMultiRecordUpdates | kDefaultProviderOptions},
+    TProviderRow {"_NaznProv", "_NaznQry", db::poAllowMultiRecordUpdates | kDefaultProviderOptions},
+    TProviderRow {"_KoefProv", "_KoefQry", db::poAllowMultiRecordUpdates | kDefaultProviderOptions},
+    TProviderRow {"_ZonaProv", "_ZonaQry", db::poAllowMultiRecordUpdates | kDefaultProviderOptions},
+    TProviderRow {"_ArObjFProv", "_ArObjFQry", kLeaseObjectOptions},
+    TProviderRow {"__PNaznProv", "__PNaznQry", db::poAllowMultiRecordUpdates | kDefaultProviderOptions},
+    TProviderRow {"__PKoefProv", "__PKoefQry", db::poAllowMultiRecordUpdates | kDefaultProviderOptions},
+    TProviderRow {"__PDescProv", "__PDescQry", db::poAllowMultiRecordUpdates | kDefaultProviderOptions},
+    TProviderRow {"_ANaznProv", "_ANaznQry", db::poAllowMultiRecordUpdates | kDefaultProviderOptions},
     TProviderRow {"_SubArProv", "_SubArQry"},
     TProviderRow {"ArSubjProv_", "ArSubjQry_"},
     TProviderRow {"LArSubjProv_", "LArSubjQry_"},
@@ -383,7 +387,7 @@ constexpr std::array kProviders {
     // Subjects and documents, capital repair, claims, the large-family queue and land control.
     TProviderRow {"UrFizProv", "UrFizQry"},
     TProviderRow {"DocsProv", "DocsQry"},
-    TProviderRow {"_TransferGNGDocsProv", "_TransferGNGDocsQry"},
+    TProviderRow {"_TransferGNGDocsProv", "_TransferGNGDocsQry", db::poAllowMultiRecordUpdates | kDefaultProviderOptions},
     TProviderRow {"FilesProv_", "FilesQry_"},
     TProviderRow {"_TransferGNGFilesProv", "_TransferGNGFilesQry"},
     TProviderRow {"BankrotMainProv_", "BankrotMainQry_"},
@@ -443,9 +447,9 @@ constexpr std::array kProviders {
     TProviderRow {"zkEtapProv", "zkEtapQry"},
     TProviderRow {"_zkEtapDLProv", "_zkEtapDLQry"},
     TProviderRow {"zkObjProv", "zkObjQry"},
-    TProviderRow {"zkViolationProv", "zkViolationQry"},
-    TProviderRow {"zkPrescriptProv", "zkPrescriptQry"},
-    TProviderRow {"zkPhotoProv", "zkPhotoQry"},
+    TProviderRow {"zkViolationProv", "zkViolationQry", db::poAllowMultiRecordUpdates | kDefaultProviderOptions},
+    TProviderRow {"zkPrescriptProv", "zkPrescriptQry", db::poAllowMultiRecordUpdates | kDefaultProviderOptions},
+    TProviderRow {"zkPhotoProv", "zkPhotoQry", db::poAllowMultiRecordUpdates | kDefaultProviderOptions},
     TProviderRow {"zkCrossOrgProv", "zkCrossOrgQry"},
     TProviderRow {"zkUserEtapRemReadProv", "zkUserEtapRemReadQry"},
     // a user's due stage reminders, computed and never written; always the session's own user
@@ -538,10 +542,39 @@ constexpr std::array kProviders {
         db::TUpdateMode::upWhereAll, nullptr, "SpDocsTemplate"},
     TProviderRow {"UINSpKvitirProv", "UINSpKvitirQry", db::poPropagateChanges},
     TProviderRow {"UINSpMainStateProv", "UINSpMainStateQry", db::poPropagateChanges},
-    TProviderRow {"_DescProv", "_DescQry", db::poPropagateChanges, "OrmelDB", nullptr, nullptr, "_DescProvBeforeUpdateRecord",
-        db::TUpdateMode::upWhereKeyOnly},
+    TProviderRow {"_DescProv", "_DescQry", db::poAllowMultiRecordUpdates | db::poPropagateChanges, "OrmelDB", nullptr, nullptr,
+        "_DescProvBeforeUpdateRecord", db::TUpdateMode::upWhereKeyOnly},
     // over the module's stored procedure a client names (SetUniversalStoredProcName), never a text of its own
     TProviderRow {"UnivarsalStoredProcProv", nullptr, db::TProviderOptions {}},
+    // Providers whose text the client sends: the import windows' rows and the export's select. Both only
+    // read: a write would go to whatever table the client's text names.
+    TProviderRow {"ExportProv", "ExportQry", db::poReadOnly | kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr,
+        db::TUpdateMode::upWhereKeyOnly},
+    TProviderRow {"ImportProv", "ImportQry", db::poReadOnly | kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr,
+        db::TUpdateMode::upWhereKeyOnly},
+    // the area rows of a lease's objects, found by their key alone
+    TProviderRow {
+        "SProv_", "SQry_", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr, db::TUpdateMode::upWhereKeyOnly},
+    // the shares of an object are kept in its detail lists; this provider has no dataset of its own
+    TProviderRow {"DoljaProv_", nullptr},
+    TProviderRow {"BalObjExportProv", "BalObjExportQry", db::poReadOnly | kDefaultProviderOptions},
+    // books of the reference-book module with no handler of their own
+    TProviderRow {"ImpKoefProv", "MyKoef"},
+    TProviderRow {"SpQueryObjTypeProv", "SpQueryObjTypeQry"},
+    TProviderRow {"SpQueryParamTypeProv", "SpQueryParamTypeQry"},
+    TProviderRow {"SpUserRightsProv", "SpUserRightsQry"},
+    TProviderRow {"Adm_SpUserRightsProv", "Adm_SpUserRightsQry"},
+    TProviderRow {"RecodeDeloDocSourceProv", "RecodeDeloDocSourceQry", db::TProviderOptions {}},
+    TProviderRow {"SpSudFIOProv", "SpSudFIOQry", db::TProviderOptions {}},
+    TProviderRow {"SpSubSysProv", "SpSubSysQry"},
+    TProviderRow {"SpSubSysObjProv", "qrySpSubSysObjQry"},
+    TProviderRow {"SpIskEtapResolutionProv", "SpIskEtapResolutionQry"},
+    TProviderRow {"BuhPlanProv", "BuhPlanQry"},
+    TProviderRow {"SpDocOsnEntityProv", "SpDocOsnEntityQry"},
+    TProviderRow {"_SpComMemberProv", "_SpComMemberQry"},
+    TProviderRow {"SpDocsTemplateRProv", "SpDocsTemplateRQry"},
+    TProviderRow {"SpKBKHistProv", "SpKBKHistQry"},
+    TProviderRow {"SpDocksProv", "SpDocks"},
 };
 
 constexpr std::array kFieldFlags {

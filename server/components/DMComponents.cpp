@@ -6,6 +6,7 @@
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/handlers/UpdateHandlers.h"
 #include "server/module/RDM.h"
+#include "server/utils/ServerCommonUtils.h"
 #include "shared/ShareKlientServerFunc.h"
 
 #include <array>
@@ -34,7 +35,9 @@ constexpr std::array kFetchOptimized {"AppartQry", "LandQry", "AppartLandQry", "
     "UNachPlatQry_", "krppJournalQry", "krPlatOperQry", "krFixOperQry", "krNachPlatQry_", "CitizensManyChildrenQry",
     "RegRosreestrQry", "TransferGNGQry", "UINQry", "UIPQry", "DocsAccountingPropertyQry", "DocQry_"};
 
-// The section goes from both texts, so that a change of dialect keeps it out.
+// The section goes from both texts, so that a change of dialect keeps it out. On PostgreSQL the
+// select lines then name their field in square brackets, as the client's grid optimisation looks
+// them up (the Microsoft SQL Server texts carry them in their aliases).
 void RemoveFetchOptimizeOf(TOrmelQuery& AQuery)
 {
     const QString section = QStringLiteral("FetchOptimize");
@@ -42,6 +45,18 @@ void RemoveFetchOptimizeOf(TOrmelQuery& AQuery)
     AQuery.SetSQLDefault(shared::ReplaceSQLSections(AQuery.SQLDefault(), section, QString()));
     if (!AQuery.SQLPostgres().isEmpty())
         AQuery.SetSQLPostgres(shared::ReplaceSQLSections(AQuery.SQLPostgres(), section, QString()));
+    AQuery.Loaded();
+    if (!shared::UsePostgreSQL() || AQuery.DBType() != shared::sqlPostgreSQL)
+        return;
+    QString text = AQuery.SQLPostgres();
+    if (!text.contains(QLatin1String("/*Begin_Fields*/"), Qt::CaseInsensitive))
+        return; // a list without marked sections has no field lines to mark
+    const QString fields = shared::GetSQLSection(QStringLiteral("Fields"), text);
+    if (fields.isEmpty())
+        return;
+    shared::SetSQLSection(QStringLiteral("Fields"), MarkFieldLinesText(fields), text);
+    AQuery.BeginLoad();
+    AQuery.SetSQLPostgres(text);
     AQuery.Loaded();
 }
 

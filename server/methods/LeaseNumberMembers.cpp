@@ -1,5 +1,6 @@
-// Contract numbers: the plain counters of the contract types, the numbers built from a category's
-// template with their locks and freed ordinals, and the number of a contract's next agreement.
+// Contract numbers: the numbers built from a category's template with their locks and freed ordinals,
+// and the number of a contract's next agreement. The plain counters of the contract types are rows of
+// RoutineMembers.cpp.
 #include "core/OrmelError.h"
 #include "server/components/ServerStoredProc.h"
 #include "server/components/ServerTempQuery.h"
@@ -12,35 +13,6 @@ namespace ormel::server {
 namespace {
 
 using F = TFieldType;
-
-// One plain-counter member: its procedure and the name of the type's parameter.
-struct TCounterRow {
-    const char* Member;
-    const char* Procedure;
-    const char* TypeParam;
-    bool Takes; // gives the counter's new value back
-};
-
-constexpr TCounterRow kCounters[] = {
-    {"GetGenArendaValueFunc", "GetGenArendaValue", "@SpArDogTypeId", true},
-    {"GetGenLArValueFunc", "GetGenLArValue", "@SpLArDogTypeId", true},
-    {"DecrementArendaValueFunc", "DecrementArendaValue", "@SpArDogTypeId", false},
-    {"DecrementLArValueFunc", "DecrementLArValue", "@SpLArDogTypeId", false},
-    {"SetMaxArendaValueFunc", "SetMaxArendaValue", "@SpArDogTypeId", false},
-    {"SetMaxLArValueFunc", "SetMaxLArValue", "@SpLArDogTypeId", false},
-};
-
-int32_t RunCounter(TDM& ADM, const TCounterRow& ARow, int32_t AID, int32_t AVal)
-{
-    TServerStoredProc sp(ADM, QLatin1String(ARow.Procedure));
-    sp.In(QLatin1String(ARow.TypeParam), F::ftInteger, AID);
-    if (ARow.Takes)
-        sp.InOut(QStringLiteral("@Value"), F::ftInteger, 0);
-    else
-        sp.In(QStringLiteral("@Value"), F::ftInteger, AVal);
-    sp.Execute();
-    return ARow.Takes ? ServerVarToIntNvl(sp.Value(QStringLiteral("@Value"))) : 0;
-}
 
 QString MessageOf(const std::exception& E)
 {
@@ -127,13 +99,6 @@ int32_t GetNextDSNum(TDM& ADM, int32_t AArDogID)
 
 void BindLeaseNumberMembers(rpc::TDispatcher& d)
 {
-    for (const TCounterRow& row : kCounters) {
-        if (row.Takes)
-            d.Bind(QLatin1String(row.Member), [&row](TDM& dm, int32_t AID) { return RunCounter(dm, row, AID, 0); });
-        else
-            d.Bind(
-                QLatin1String(row.Member), [&row](TDM& dm, int32_t AID, int32_t AVal) { return RunCounter(dm, row, AID, AVal); });
-    }
     d.Bind("GetDogTypeCategoryNumber", GetDogTypeCategoryNumber);
     d.Bind("RemoveDogTypeCategoryNumLock", RemoveDogTypeCategoryNumLock);
     d.Bind("AddDogTypeCategoryNumHole", AddDogTypeCategoryNumHole);

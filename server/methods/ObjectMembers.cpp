@@ -1,7 +1,7 @@
 // The object card's questions that need more than one value back: an object's address and
 // summaries, the date it became municipal property, the links of premises to a building, a property
 // object or a plot, register numbers from templates and full cadastral numbers. The one-value
-// questions are rows of StoredFunctionMembers.cpp.
+// questions are rows of RoutineMembers.cpp.
 #include "core/OrmelError.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"

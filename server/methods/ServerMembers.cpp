@@ -12,7 +12,7 @@ constexpr TMemberBinder kBinders[] {
     BindModuleMembers,
     BindSessionMembers,
     BindSettingsMembers,
-    BindStoredFunctionMembers,
+    BindRoutineMembers,
     BindLoginMembers,
     BindApplyMembers,
     BindLookupMembers,

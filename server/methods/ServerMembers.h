@@ -1,8 +1,8 @@
 #pragma once
 // The members of the remote interface IDM as the server answers them. Each area's file binds its
 // members to the process's one dispatcher; a handler takes the data module it runs for as its first
-// parameter (TDM&), then the member's arguments. A member that only calls a stored function is a row
-// of StoredFunctionMembers.cpp instead of code.
+// parameter (TDM&), then the member's arguments. A member that only calls a stored routine is a row
+// of RoutineMembers.cpp instead of code.
 #include "rpc/Dispatcher.h"
 
 #include <memory>
@@ -16,7 +16,7 @@ using TMemberBinder = void (*)(rpc::TDispatcher& ADispatcher);
 void BindModuleMembers(rpc::TDispatcher& ADispatcher); // the module as a whole
 void BindSessionMembers(rpc::TDispatcher& ADispatcher); // sessions, the connection under a workstation name
 void BindSettingsMembers(rpc::TDispatcher& ADispatcher); // what the settings tell clients, the address register
-void BindStoredFunctionMembers(rpc::TDispatcher& ADispatcher); // the rows
+void BindRoutineMembers(rpc::TDispatcher& ADispatcher); // the members that call one stored routine, as rows
 void BindLoginMembers(rpc::TDispatcher& ADispatcher); // the log-in, the session's user, its rights and operations
 void BindApplyMembers(rpc::TDispatcher& ADispatcher); // the save of a card in one transaction
 void BindLookupMembers(rpc::TDispatcher& ADispatcher); // the update handlers' look-ups, the rights tree
@@ -29,7 +29,7 @@ void BindObjectMembers(rpc::TDispatcher& ADispatcher); // an object's facts, lin
 void BindSubjectMembers(rpc::TDispatcher& ADispatcher); // subjects' names and duplicates, documents, the archive check
 void BindCloseInfoMembers(rpc::TDispatcher& ADispatcher); // the notices asking one client address to close
 void BindOuterCallMembers(rpc::TDispatcher& ADispatcher); // the card an outside caller means, its full synchronisation
-void BindMassOperMembers(rpc::TDispatcher& ADispatcher); // the steps of mass operations and the journal of a run
+void BindMassOperMembers(rpc::TDispatcher& ADispatcher); // the journal of a run, any procedure by name, the universal one
 void BindServiceMembers(rpc::TDispatcher& ADispatcher); // single values and short statements about contracts, objects, registers
 void BindPaymentRunMembers(rpc::TDispatcher& ADispatcher); // the automatic runs, their roll-back and look-up
 void BindPaymentMembers(rpc::TDispatcher& ADispatcher); // the payment-document journal and its sum checks

@@ -105,14 +105,18 @@ TNotifForm::TNotifForm(TNotificationCenter& ACenter, QWidget* AParent)
     connect(RefreshBtn, &QPushButton::clicked, this, [this] { RefreshFromCenter(); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    // a start or stop from a client's administrator shows here too
-    const auto refresh = [this] {
+    // A start or stop from a client's administrator shows here too, whichever type the window shows:
+    // a start turns it to the maintenance with that text and those minutes. Queued to the window's
+    // thread, which may itself be the one that sent.
+    TNotificationCenter::TAttentionListener l;
+    l.Started = [this](const QString& AMessageText, int32_t AEscapeTime) {
+        QMetaObject::invokeMethod(
+            this, [this, AMessageText, AEscapeTime] { AttentionStarted(AMessageText, AEscapeTime); }, Qt::QueuedConnection);
+    };
+    l.Stopped = [this] {
         QMetaObject::invokeMethod(
             this, [this] { RefreshFromCenter(); }, Qt::QueuedConnection);
     };
-    TNotificationCenter::TAttentionListener l;
-    l.Started = [refresh](const QString&, int32_t) { refresh(); };
-    l.Stopped = refresh;
     FListener = FCenter.AddAttentionListener(std::move(l));
 
     resize(482, 317);
@@ -149,7 +153,18 @@ QString TNotifForm::Countdown(int ASeconds)
 void TNotifForm::SetMode(int AMode, const QString& ACaption)
 {
     Mode = AMode;
-    SendBtn->setText(ACaption);
+    // a plain message is sent whatever the maintenance's state
+    SendBtn->setText(cbMessageType->currentIndex() == 1 ? ACaption : QStringLiteral("Отправить"));
+}
+
+void TNotifForm::AttentionStarted(const QString& AMessageText, int32_t AEscapeTime)
+{
+    if (cbMessageType->currentIndex() != 1)
+        cbMessageType->setCurrentIndex(1); // runs the type change
+    cxMemo1->setPlainText(AMessageText);
+    if (AEscapeTime >= cxSpinEdit1->minimum() && AEscapeTime <= cxSpinEdit1->maximum())
+        cxSpinEdit1->setValue(AEscapeTime);
+    RefreshFromCenter();
 }
 
 void TNotifForm::cbMessageTypePropertiesChange()

@@ -26,6 +26,8 @@ public:
 
     void cbMessageTypePropertiesChange();
     void RefreshFromCenter();
+    // A maintenance started elsewhere (a client's administrator): the window shows it.
+    void AttentionStarted(const QString& AMessageText, int32_t AEscapeTime);
     void SendBtnClick();
     void Timer1Timer();
     // The memo's text as one line: line breaks become blanks, each pair of blanks one blank.

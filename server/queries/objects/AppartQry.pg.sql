@@ -1,61 +1,140 @@
-Select /*Begin_Fields*/M.ID, M.Parent_ID, M.Main_ID, M.NKar, M.FullName, M.Name, M.SpState_ID, M.SpReestr_ID, M.Build_ID,
-       M.Land_ID, M.Location, M.OtherInfo, M.SpPomtype_ID, M.SpPomKind_ID, M.SpNazn_ID, M.Build_Year, M.Prim,
-       M.Memorial, M.NArh, M.BegDat, M.EndDat, M.Kadastr, M.SpKvartal_id, M.KNum, M.KNum2, M.KNum3, M.Appartment,
-       M.SpCreateReason_ID, M.DocsIn_ID, M.SpArhReason_ID, M.DocsOUT_ID, M.LastAccess, M.DocsKNum_ID, M.IsSKB,
-       M.SpBase_ID, M.IsNoReg, M.Obj_ID, M.IsSMBusiness, M.KNumPrim, M.AdmUsers_ID_Curator, M.SpKatBuild_ID,
-       M.KNumDat, M.NaznPrim,
-       A.SpAdrType_ID, A.SpGorod_ID, A.SpStreet_ID, A.SpRai_ID, A.PostIndex, A.Dom, A.Litera, A.Korpus, A.Kv,
-       A.AdrOther, A.SpArea_ID, A.SpNP_ID, A.Room, A.DopField1, A.DopField2, A.Street, A.Gorod, A.NP, A.Rai, A.AdrArea,
-       Cast(GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) As VarChar(256)) as MunObr, M.FAdressMask as AdrStr,
-       Cast(K.Name As VarChar(10)) as Kvartal, Cast(K.Area As VarChar(6)) as Area,
-       Cast((Select k.Val From Koef k Where k.Key_ID = M.ID And k.SpKoef_ID = 1 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,4)) as S,
-       Cast((Select k.Val From Koef k Where k.Key_ID = M.ID And k.SpKoef_ID = 2 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,2)) as L,
-       (Select n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr,
-       (Select n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as DReestr,
-       (Select p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And Coalesce(p.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(p.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By p.ID Desc Limit 1) as SpPodReestr_ID,
-       DI.NDoc as NDocIn, DI.DDoc as DDocIn, DU.NDoc as NDocOut, DU.DDoc as DDocOut, (Select n.UrFiz_ID From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr_UrFizID,
-       Cast(BU.FullName As VarChar(512)) as BalName, BU.ID as BalID, BU.INN as BalINN, BO.InvNum, BO.BegDat as BalBegDat,
-       IsNull(BO.SpHozVed_ID, NPA.SpHozVed_ID) as SpHozVed_ID,
-       D.ID as Arenda_ID, Cast(D.DogNum As VarChar(256)) as DogNum, D.DogDat, D.SpArDogType_ID as DogSpArDogType_ID, Cast(AU.FullName As VarChar(512)) as ArName, AU.ID as ArID,
-       DK.NDoc as NDocKNum, DK.DDoc as DDocKNum,
-       Cast(Case When Exists(Select c.ID From Appart c Where c.Parent_ID = M.ID) Then '+' End As VarChar(1)) as HasChild,
-       L.SpKvartal_ID as Land_SpKvartal_ID, L.KNum as Land_KNum, Cast(LK.Name As VarChar(10)) as Land_Kvartal, Cast(LK.Area As VarChar(6)) as Land_Area,
-       Cast((Select z.SpZona_ID From Zona z Where z.Key_ID = M.ID And z.Arenda_ID Is Null And z.ArObj_ID Is Null And Coalesce(z.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(z.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By z.ID Desc Limit 1) As SmallInt) as SpZona_ID,
-       Cast(OD.Dolja_Up As Numeric(19,4)) as Dolja_Up, Cast(OD.Dolja_Down As Numeric(19,4)) as Dolja_Down,
-       Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwnerType_ID = 1 And o.SpOwner_ID = Cast(GetConst('Kazna_ID', '-1') As Int) And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as OldInKazna,
-       Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwner_ID = -2 And o.SpOwnerType_ID = -2 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as InZabalans,
-       Cast(/*Begin_ShowRegS*/(Select Sum(k.Val) From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'RegS' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate())/*End_ShowRegS*/ As Numeric(18,4)) as RegS,
-       Cast(BC.Summa As Numeric(18,2)) as BalCost, BC.Dat_In as BalCostDat, Cast(OC.Summa As Numeric(18,2)) as OstCost, OC.Dat_In as OstCostDat,
-       Cast(Case When (Select k.ID From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null
-         Then Cast((Select k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,2)) Else CC.Summa End As Numeric(18,2)) as CadastrCost,
-       Cast(Case When (Select k.ID From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null Then 'Y' Else 'N' End As VarChar(1)) as CadCostFromKoef,
-       /*Begin_ShowInZalog*/Cast(Case When Exists(Select o.ID From ArObj o Inner Join AllArendaTableView_Table d On d.ID = o.Key_ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 127 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowInZalog*/ as InZalog,
-       Cast(/*Begin_ShowOwner_Name*/OU.FullName/*End_ShowOwner_Name*/ As VarChar(512)) as OwnerName,
-       /*Begin_ShowOwner_DatR*/OU.DatR/*End_ShowOwner_DatR*/ as OwnerDatR,
-       Cast(/*Begin_ShowOwner_Pasport*/RepGetUrFizBaseDoc(OU.ID, 3)/*End_ShowOwner_Pasport*/ As VarChar(1024)) as OwnerPasport,
-       Cast(/*Begin_ShowOwner_Dolja*/GetDoljaStr(OW.Dolja_Up, OW.Dolja_Down)/*End_ShowOwner_Dolja*/ As VarChar(32)) as OwnerDolja,
-       Cast(/*Begin_ShowTotalUsableSquare*/(Select k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'TotalUsableSquare' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1)/*End_ShowTotalUsableSquare*/ As Numeric(18,4)) as TotalUsableS,
-       Cast(/*Begin_ShowLivingS*/(Select k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'LivingSquare' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1)/*End_ShowLivingS*/ As Numeric(18,4)) as LivingS,
-       /*Begin_ShowManagementCompany_ID*/MCO.SpOwner_ID/*End_ShowManagementCompany_ID*/ as MCID,
-       Cast(/*Begin_ShowManagementCompany_Name*/MCU.FullName/*End_ShowManagementCompany_Name*/ As VarChar(512)) as MCName,
-       Cast((Select Count(*) From Appart c Where c.Obj_ID = M.ID) As Int) as ObjCount,
-       PA.DogNum as PArendaDogNum, PA.DogDat as PArendaDogDat, GA.DogNum as GArendaDogNum, GA.DogDat as GArendaDogDat,
-       /*Begin_ShowIsEmergency*/Cast(Case When Exists(Select c.ID From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID Where c.Key_ID = M.MainObj_ID And k.WorkName = 'Emergency' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowIsEmergency*/ as IsEmergency,
-       /*Begin_ShowIsUninhabitable*/Cast(Case When Exists(Select c.ID From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID Left Join SpClassification e On e.ID = c.SpClassification_ID Where c.Key_ID In (M.ID, M.Obj_ID) And k.WorkName = 'Uninhabitable' And (k.NotNeedClassification = 'Y' Or e.WorkName = 'Uninhabitable') And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowIsUninhabitable*/ as IsUninhabitable,
-       Cast((Select x.RegNum From Memorial x Where x.Key_ID = M.ID And Coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(x.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By x.ID Desc Limit 1) As VarChar(128)) as MemorialRegNum,
-       /*Begin_ShowEmitent*/Cast((Select u.FullName From AppartADP p Inner Join UrFiz u On u.ID = p.Emitent_ID Where p.ID = M.ID Limit 1) As VarChar(512))/*End_ShowEmitent*/ as Emitent,
-       Cast(/*Begin_ShowAkcioner*/(Select u.FullName From Owners o Inner Join SpOwnerType t On t.ID = o.SpOwnerType_ID Inner Join UrFiz u On u.ID = o.SpOwner_ID Where o.Key_ID = M.ID And t.WorkName = 'Derjatel_accii' And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By o.ID Desc Limit 1)/*End_ShowAkcioner*/ As VarChar(512)) as Akcioner,
-       /*Begin_ShowObjQuantity*/GetObjQuantity(M.ID)/*End_ShowObjQuantity*/ as ObjQuantity,
-       /*Begin_ShowCountActualObj*/Cast((Select Count(*) From Appart c Where c.SpState_ID In (2, 21) And c.Obj_ID = M.ID)
-         + (Select Count(*) From Appart c Inner Join Appart p On p.ID = c.Obj_ID Where c.SpState_ID In (2, 21) And p.Obj_ID = M.ID) As Int)/*End_ShowCountActualObj*/ as CountActualObj,
-       /*Begin_ShowPeredanoPokvartirno*/Cast(Case When Exists(Select c.ID From Checks c Inner Join SpCheckName s On s.ID = c.SpCheckName_ID Where c.Key_ID = M.ID And s.WorkName = 'PeredanoPokvartirno') Then 'Y' Else 'N' End As VarChar(1))/*End_ShowPeredanoPokvartirno*/ as PeredanoPokvartirno,
-       /*Begin_ShowQuantityRooms*/Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'QuantityRooms' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(256))/*End_ShowQuantityRooms*/ as QuantityRooms,
-       /*Begin_ShowQuantityFlats*/Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'QuantityFlats' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(256))/*End_ShowQuantityFlats*/ as QuantityFlats,
-       /*Begin_ShowFloor*/Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'Floor' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(4096))/*End_ShowFloor*/ as Floor,
-       /*Begin_ShowFloors*/Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'Floors' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(4096))/*End_ShowFloors*/ as Floors,
-       /*Begin_ShowkrSpSubj_ID*/(Select k.krSpSubj_ID From syskrObjView k Where k.Obj_ID = M.ID And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1)/*End_ShowkrSpSubj_ID*/ as krSpSubj_ID,
-       (Exists(Select r.ID From SpArhReason r Where r.ID In (M.SpArhReason_ID, (Select mo.SpArhReason_ID From Appart mo Where mo.ID = M.MainObj_ID)) And r.PhysicallyLiquidated In ('Y', '1'))) as PhysicallyLiquidated
-/*End_Fields*/
+Select /*Begin_Fields*/M.ID
+       , M.Parent_ID
+       , M.Main_ID
+       , M.NKar
+       , M.FullName
+       , M.Name
+       , M.SpState_ID
+       , M.SpReestr_ID
+       , M.Build_ID
+       , M.Land_ID
+       , M.Location
+       , M.OtherInfo
+       , M.SpPomtype_ID
+       , M.SpPomKind_ID
+       , M.SpNazn_ID
+       , M.Build_Year
+       , M.Prim
+       , M.Memorial
+       , M.NArh
+       , M.BegDat
+       , M.EndDat
+       , M.Kadastr
+       , M.SpKvartal_id
+       , M.KNum
+       , M.KNum2
+       , M.KNum3
+       , M.Appartment
+       , M.SpCreateReason_ID
+       , M.DocsIn_ID
+       , M.SpArhReason_ID
+       , M.DocsOUT_ID
+       , M.LastAccess
+       , M.DocsKNum_ID
+       , M.IsSKB
+       , M.SpBase_ID
+       , M.IsNoReg
+       , M.Obj_ID
+       , M.IsSMBusiness
+       , M.KNumPrim
+       , M.AdmUsers_ID_Curator
+       , M.SpKatBuild_ID
+       , M.KNumDat
+       , M.NaznPrim
+       , A.SpAdrType_ID
+       , A.SpGorod_ID
+       , A.SpStreet_ID
+       , A.SpRai_ID
+       , A.PostIndex
+       , A.Dom
+       , A.Litera
+       , A.Korpus
+       , A.Kv
+       , A.AdrOther
+       , A.SpArea_ID
+       , A.SpNP_ID
+       , A.Room
+       , A.DopField1
+       , A.DopField2
+       , A.Street
+       , A.Gorod
+       , A.NP
+       , A.Rai
+       , A.AdrArea
+       , Cast(GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) As VarChar(256)) as MunObr
+       , M.FAdressMask as AdrStr
+       , Cast(K.Name As VarChar(10)) as Kvartal
+       , Cast(K.Area As VarChar(6)) as Area
+       , Cast((Select k.Val From Koef k Where k.Key_ID = M.ID And k.SpKoef_ID = 1 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,4)) as S
+       , Cast((Select k.Val From Koef k Where k.Key_ID = M.ID And k.SpKoef_ID = 2 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,2)) as L
+       , (Select n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr
+       , (Select n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as DReestr
+       , (Select p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And Coalesce(p.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(p.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By p.ID Desc Limit 1) as SpPodReestr_ID
+       , DI.NDoc as NDocIn
+       , DI.DDoc as DDocIn
+       , DU.NDoc as NDocOut
+       , DU.DDoc as DDocOut
+       , (Select n.UrFiz_ID From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr_UrFizID
+       , Cast(BU.FullName As VarChar(512)) as BalName
+       , BU.ID as BalID
+       , BU.INN as BalINN
+       , BO.InvNum
+       , BO.BegDat as BalBegDat
+       , IsNull(BO.SpHozVed_ID, NPA.SpHozVed_ID) as SpHozVed_ID
+       , D.ID as Arenda_ID
+       , Cast(D.DogNum As VarChar(256)) as DogNum
+       , D.DogDat
+       , D.SpArDogType_ID as DogSpArDogType_ID
+       , Cast(AU.FullName As VarChar(512)) as ArName
+       , AU.ID as ArID
+       , DK.NDoc as NDocKNum
+       , DK.DDoc as DDocKNum
+       , Cast(Case When Exists(Select c.ID From Appart c Where c.Parent_ID = M.ID) Then '+' End As VarChar(1)) as HasChild
+       , L.SpKvartal_ID as Land_SpKvartal_ID
+       , L.KNum as Land_KNum
+       , Cast(LK.Name As VarChar(10)) as Land_Kvartal
+       , Cast(LK.Area As VarChar(6)) as Land_Area
+       , Cast((Select z.SpZona_ID From Zona z Where z.Key_ID = M.ID And z.Arenda_ID Is Null And z.ArObj_ID Is Null And Coalesce(z.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(z.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By z.ID Desc Limit 1) As SmallInt) as SpZona_ID
+       , Cast(OD.Dolja_Up As Numeric(19,4)) as Dolja_Up
+       , Cast(OD.Dolja_Down As Numeric(19,4)) as Dolja_Down
+       , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwnerType_ID = 1 And o.SpOwner_ID = Cast(GetConst('Kazna_ID', '-1') As Int) And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as OldInKazna
+       , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwner_ID = -2 And o.SpOwnerType_ID = -2 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as InZabalans
+       , Cast(/*Begin_ShowRegS*/(Select Sum(k.Val) From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'RegS' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate())/*End_ShowRegS*/ As Numeric(18,4)) as RegS
+       , Cast(BC.Summa As Numeric(18,2)) as BalCost
+       , BC.Dat_In as BalCostDat
+       , Cast(OC.Summa As Numeric(18,2)) as OstCost
+       , OC.Dat_In as OstCostDat
+       , Cast(Case When (Select k.ID From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null Then Cast((Select k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,2)) Else CC.Summa End As Numeric(18,2)) as CadastrCost
+       , Cast(Case When (Select k.ID From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null Then 'Y' Else 'N' End As VarChar(1)) as CadCostFromKoef
+       , /*Begin_ShowInZalog*/Cast(Case When Exists(Select o.ID From ArObj o Inner Join AllArendaTableView_Table d On d.ID = o.Key_ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 127 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowInZalog*/ as InZalog
+       , Cast(/*Begin_ShowOwner_Name*/OU.FullName/*End_ShowOwner_Name*/ As VarChar(512)) as OwnerName
+       , /*Begin_ShowOwner_DatR*/OU.DatR/*End_ShowOwner_DatR*/ as OwnerDatR
+       , Cast(/*Begin_ShowOwner_Pasport*/RepGetUrFizBaseDoc(OU.ID, 3)/*End_ShowOwner_Pasport*/ As VarChar(1024)) as OwnerPasport
+       , Cast(/*Begin_ShowOwner_Dolja*/GetDoljaStr(OW.Dolja_Up, OW.Dolja_Down)/*End_ShowOwner_Dolja*/ As VarChar(32)) as OwnerDolja
+       , Cast(/*Begin_ShowTotalUsableSquare*/(Select k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'TotalUsableSquare' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1)/*End_ShowTotalUsableSquare*/ As Numeric(18,4)) as TotalUsableS
+       , Cast(/*Begin_ShowLivingS*/(Select k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'LivingSquare' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1)/*End_ShowLivingS*/ As Numeric(18,4)) as LivingS
+       , /*Begin_ShowManagementCompany_ID*/MCO.SpOwner_ID/*End_ShowManagementCompany_ID*/ as MCID
+       , Cast(/*Begin_ShowManagementCompany_Name*/MCU.FullName/*End_ShowManagementCompany_Name*/ As VarChar(512)) as MCName
+       , Cast((Select Count(*) From Appart c Where c.Obj_ID = M.ID) As Int) as ObjCount
+       , PA.DogNum as PArendaDogNum
+       , PA.DogDat as PArendaDogDat
+       , GA.DogNum as GArendaDogNum
+       , GA.DogDat as GArendaDogDat
+       , /*Begin_ShowIsEmergency*/Cast(Case When Exists(Select c.ID From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID Where c.Key_ID = M.MainObj_ID And k.WorkName = 'Emergency' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowIsEmergency*/ as IsEmergency
+       , /*Begin_ShowIsUninhabitable*/Cast(Case When Exists(Select c.ID From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID Left Join SpClassification e On e.ID = c.SpClassification_ID Where c.Key_ID In (M.ID, M.Obj_ID) And k.WorkName = 'Uninhabitable' And (k.NotNeedClassification = 'Y' Or e.WorkName = 'Uninhabitable') And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowIsUninhabitable*/ as IsUninhabitable
+       , Cast((Select x.RegNum From Memorial x Where x.Key_ID = M.ID And Coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(x.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By x.ID Desc Limit 1) As VarChar(128)) as MemorialRegNum
+       , /*Begin_ShowEmitent*/Cast((Select u.FullName From AppartADP p Inner Join UrFiz u On u.ID = p.Emitent_ID Where p.ID = M.ID Limit 1) As VarChar(512))/*End_ShowEmitent*/ as Emitent
+       , Cast(/*Begin_ShowAkcioner*/(Select u.FullName From Owners o Inner Join SpOwnerType t On t.ID = o.SpOwnerType_ID Inner Join UrFiz u On u.ID = o.SpOwner_ID Where o.Key_ID = M.ID And t.WorkName = 'Derjatel_accii' And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By o.ID Desc Limit 1)/*End_ShowAkcioner*/ As VarChar(512)) as Akcioner
+       , /*Begin_ShowObjQuantity*/GetObjQuantity(M.ID)/*End_ShowObjQuantity*/ as ObjQuantity
+       , /*Begin_ShowCountActualObj*/Cast((Select Count(*) From Appart c Where c.SpState_ID In (2, 21) And c.Obj_ID = M.ID) + (Select Count(*) From Appart c Inner Join Appart p On p.ID = c.Obj_ID Where c.SpState_ID In (2, 21) And p.Obj_ID = M.ID) As Int)/*End_ShowCountActualObj*/ as CountActualObj
+       , /*Begin_ShowPeredanoPokvartirno*/Cast(Case When Exists(Select c.ID From Checks c Inner Join SpCheckName s On s.ID = c.SpCheckName_ID Where c.Key_ID = M.ID And s.WorkName = 'PeredanoPokvartirno') Then 'Y' Else 'N' End As VarChar(1))/*End_ShowPeredanoPokvartirno*/ as PeredanoPokvartirno
+       , /*Begin_ShowQuantityRooms*/Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'QuantityRooms' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(256))/*End_ShowQuantityRooms*/ as QuantityRooms
+       , /*Begin_ShowQuantityFlats*/Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'QuantityFlats' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(256))/*End_ShowQuantityFlats*/ as QuantityFlats
+       , /*Begin_ShowFloor*/Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'Floor' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(4096))/*End_ShowFloor*/ as Floor
+       , /*Begin_ShowFloors*/Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'Floors' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(4096))/*End_ShowFloors*/ as Floors
+       , /*Begin_ShowkrSpSubj_ID*/(Select k.krSpSubj_ID From syskrObjView k Where k.Obj_ID = M.ID And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1)/*End_ShowkrSpSubj_ID*/ as krSpSubj_ID
+       , (Exists(Select r.ID From SpArhReason r Where r.ID In (M.SpArhReason_ID, (Select mo.SpArhReason_ID From Appart mo Where mo.ID = M.MainObj_ID)) And r.PhysicallyLiquidated In ('Y', '1'))) as PhysicallyLiquidated
+       /*End_Fields*/
   From /*Begin_From*/Appart M/*End_From*/
 /*Begin_Joins*/
   Left Join sysMainAdrView A On A.Key_ID = M.ID

@@ -1,61 +1,140 @@
-Select /*Begin_Fields*/M.ID, M.Parent_ID, M.Main_ID, M.NKar, M.FullName, M.Name, M.SpState_ID, M.SpReestr_ID, M.Build_ID,
-       M.Land_ID, M.Location, M.OtherInfo, M.SpPomtype_ID, M.SpPomKind_ID, M.SpNazn_ID, M.Build_Year, M.Prim,
-       M.Memorial, M.NArh, M.BegDat, M.EndDat, M.Kadastr, M.SpKvartal_id, M.KNum, M.KNum2, M.KNum3, M.Appartment,
-       M.SpCreateReason_ID, M.DocsIn_ID, M.SpArhReason_ID, M.DocsOUT_ID, M.LastAccess, M.DocsKNum_ID, M.IsSKB,
-       M.SpBase_ID, M.IsNoReg, M.Obj_ID, M.IsSMBusiness, M.KNumPrim, M.AdmUsers_ID_Curator, M.SpKatBuild_ID,
-       M.KNumDat, M.NaznPrim,
-       A.SpAdrType_ID, A.SpGorod_ID, A.SpStreet_ID, A.SpRai_ID, A.PostIndex, A.Dom, A.Litera, A.Korpus, A.Kv,
-       A.AdrOther, A.SpArea_ID, A.SpNP_ID, A.Room, A.DopField1, A.DopField2, A.Street, A.Gorod, A.NP, A.Rai, A.AdrArea,
-       dbo.GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) as MunObr, M.FAdressMask as AdrStr,
-       K.Name as Kvartal, K.Area,
-       Cast((Select Top 1 k.Val From Koef k Where k.Key_ID = M.ID And k.SpKoef_ID = 1 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc) As Numeric(20,4)) as S,
-       Cast((Select Top 1 k.Val From Koef k Where k.Key_ID = M.ID And k.SpKoef_ID = 2 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc) As Numeric(18,2)) as L,
-       (Select Top 1 n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as NReestr,
-       (Select Top 1 n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as DReestr,
-       (Select Top 1 p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And IsNull(p.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(p.EndDat,'20790101') >= dbo.GetTekDate() Order By p.ID Desc) as SpPodReestr_ID,
-       DI.NDoc as NDocIn, DI.DDoc as DDocIn, DU.NDoc as NDocOut, DU.DDoc as DDocOut, (Select Top 1 n.UrFiz_ID From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as NReestr_UrFizID,
-       BU.FullName as BalName, BU.ID as BalID, BU.INN as BalINN, BO.InvNum, BO.BegDat as BalBegDat,
-       IsNull(BO.SpHozVed_ID, NPA.SpHozVed_ID) as SpHozVed_ID,
-       D.ID as Arenda_ID, D.DogNum, D.DogDat, D.SpArDogType_ID as DogSpArDogType_ID, AU.FullName as ArName, AU.ID as ArID,
-       DK.NDoc as NDocKNum, DK.DDoc as DDocKNum,
-       Cast(Case When Exists(Select c.ID From Appart c Where c.Parent_ID = M.ID) Then '+' End As VarChar(1)) as HasChild,
-       L.SpKvartal_ID as Land_SpKvartal_ID, L.KNum as Land_KNum, LK.Name as Land_Kvartal, LK.Area as Land_Area,
-       Cast((Select Top 1 z.SpZona_ID From Zona z Where z.Key_ID = M.ID And z.Arenda_ID Is Null And z.ArObj_ID Is Null And IsNull(z.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(z.EndDat,'20790101') >= dbo.GetTekDate() Order By z.ID Desc) As SmallInt) as SpZona_ID,
-       Cast(OD.Dolja_Up As Numeric(20,4)) as Dolja_Up, Cast(OD.Dolja_Down As Numeric(20,4)) as Dolja_Down,
-       Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwnerType_ID = 1 And o.SpOwner_ID = Cast(dbo.GetConst('Kazna_ID', '-1') As Int) And IsNull(o.IsDel,'N') <> 'Y' And IsNull(o.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(o.EndDat,'20790101') >= dbo.GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as OldInKazna,
-       Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwner_ID = -2 And o.SpOwnerType_ID = -2 And IsNull(o.IsDel,'N') <> 'Y' And IsNull(o.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(o.EndDat,'20790101') >= dbo.GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as InZabalans,
-       Cast(/*Begin_ShowRegS*/(Select Sum(k.Val) From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'RegS' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate())/*End_ShowRegS*/ As Numeric(18,4)) as RegS,
-       BC.Summa as BalCost, BC.Dat_In as BalCostDat, OC.Summa as OstCost, OC.Dat_In as OstCostDat,
-       Cast(Case When (Select Top 1 k.ID From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate()) Is Not Null
-         Then Cast((Select Top 1 k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc) As Numeric(18,2)) Else CC.Summa End As Numeric(18,2)) as CadastrCost,
-       Cast(Case When (Select Top 1 k.ID From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate()) Is Not Null Then 'Y' Else 'N' End As VarChar(1)) as CadCostFromKoef,
-       /*Begin_ShowInZalog*/Cast(Case When Exists(Select o.ID From ArObj o Inner Join AllArendaTableView_Table d On d.ID = o.Key_ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 127 And IsNull(o.IsDel,'N') <> 'Y' And IsNull(o.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(o.EndDat,'20790101') >= dbo.GetTekDate() And IsNull(d.IsDel,'N') <> 'Y' And IsNull(d.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(d.EndDat,'20790101') >= dbo.GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowInZalog*/ as InZalog,
-       Cast(/*Begin_ShowOwner_Name*/OU.FullName/*End_ShowOwner_Name*/ As VarChar(512)) as OwnerName,
-       /*Begin_ShowOwner_DatR*/OU.DatR/*End_ShowOwner_DatR*/ as OwnerDatR,
-       Cast(/*Begin_ShowOwner_Pasport*/dbo.RepGetUrFizBaseDoc(OU.ID, 3)/*End_ShowOwner_Pasport*/ As VarChar(1024)) as OwnerPasport,
-       Cast(/*Begin_ShowOwner_Dolja*/dbo.GetDoljaStr(OW.Dolja_Up, OW.Dolja_Down)/*End_ShowOwner_Dolja*/ As VarChar(32)) as OwnerDolja,
-       Cast(/*Begin_ShowTotalUsableSquare*/(Select Top 1 k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'TotalUsableSquare' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc)/*End_ShowTotalUsableSquare*/ As Numeric(18,4)) as TotalUsableS,
-       Cast(/*Begin_ShowLivingS*/(Select Top 1 k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'LivingSquare' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc)/*End_ShowLivingS*/ As Numeric(18,4)) as LivingS,
-       /*Begin_ShowManagementCompany_ID*/MCO.SpOwner_ID/*End_ShowManagementCompany_ID*/ as MCID,
-       Cast(/*Begin_ShowManagementCompany_Name*/MCU.FullName/*End_ShowManagementCompany_Name*/ As VarChar(512)) as MCName,
-       Cast((Select Count(*) From Appart c Where c.Obj_ID = M.ID) As Int) as ObjCount,
-       PA.DogNum as PArendaDogNum, PA.DogDat as PArendaDogDat, GA.DogNum as GArendaDogNum, GA.DogDat as GArendaDogDat,
-       /*Begin_ShowIsEmergency*/Cast(Case When Exists(Select c.ID From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID Where c.Key_ID = M.MainObj_ID And k.WorkName = 'Emergency' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowIsEmergency*/ as IsEmergency,
-       /*Begin_ShowIsUninhabitable*/Cast(Case When Exists(Select c.ID From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID Left Join SpClassification e On e.ID = c.SpClassification_ID Where c.Key_ID In (M.ID, M.Obj_ID) And k.WorkName = 'Uninhabitable' And (k.NotNeedClassification = 'Y' Or e.WorkName = 'Uninhabitable') And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowIsUninhabitable*/ as IsUninhabitable,
-       Cast((Select Top 1 x.RegNum From Memorial x Where x.Key_ID = M.ID And IsNull(x.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(x.EndDat,'20790101') >= dbo.GetTekDate() Order By x.ID Desc) As VarChar(128)) as MemorialRegNum,
-       /*Begin_ShowEmitent*/Cast((Select Top 1 u.FullName From AppartADP p Inner Join UrFiz u On u.ID = p.Emitent_ID Where p.ID = M.ID) As VarChar(512))/*End_ShowEmitent*/ as Emitent,
-       Cast(/*Begin_ShowAkcioner*/(Select Top 1 u.FullName From Owners o Inner Join SpOwnerType t On t.ID = o.SpOwnerType_ID Inner Join UrFiz u On u.ID = o.SpOwner_ID Where o.Key_ID = M.ID And t.WorkName = 'Derjatel_accii' And IsNull(o.IsDel,'N') <> 'Y' And IsNull(o.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(o.EndDat,'20790101') >= dbo.GetTekDate() Order By o.ID Desc)/*End_ShowAkcioner*/ As VarChar(512)) as Akcioner,
-       /*Begin_ShowObjQuantity*/dbo.GetObjQuantity(M.ID)/*End_ShowObjQuantity*/ as ObjQuantity,
-       /*Begin_ShowCountActualObj*/Cast((Select Count(*) From Appart c Where c.SpState_ID In (2, 21) And c.Obj_ID = M.ID)
-         + (Select Count(*) From Appart c Inner Join Appart p On p.ID = c.Obj_ID Where c.SpState_ID In (2, 21) And p.Obj_ID = M.ID) As Int)/*End_ShowCountActualObj*/ as CountActualObj,
-       /*Begin_ShowPeredanoPokvartirno*/Cast(Case When Exists(Select c.ID From Checks c Inner Join SpCheckName s On s.ID = c.SpCheckName_ID Where c.Key_ID = M.ID And s.WorkName = 'PeredanoPokvartirno') Then 'Y' Else 'N' End As VarChar(1))/*End_ShowPeredanoPokvartirno*/ as PeredanoPokvartirno,
-       /*Begin_ShowQuantityRooms*/Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'QuantityRooms' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(256))/*End_ShowQuantityRooms*/ as QuantityRooms,
-       /*Begin_ShowQuantityFlats*/Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'QuantityFlats' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(256))/*End_ShowQuantityFlats*/ as QuantityFlats,
-       /*Begin_ShowFloor*/Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'Floor' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(4096))/*End_ShowFloor*/ as Floor,
-       /*Begin_ShowFloors*/Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'Floors' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(4096))/*End_ShowFloors*/ as Floors,
-       /*Begin_ShowkrSpSubj_ID*/(Select Top 1 k.krSpSubj_ID From syskrObjView k Where k.Obj_ID = M.ID And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc)/*End_ShowkrSpSubj_ID*/ as krSpSubj_ID,
-       Cast(Case When Exists(Select r.ID From SpArhReason r Where r.ID In (M.SpArhReason_ID, (Select mo.SpArhReason_ID From Appart mo Where mo.ID = M.MainObj_ID)) And r.PhysicallyLiquidated In ('Y', '1')) Then 1 Else 0 End As Bit) as PhysicallyLiquidated
-/*End_Fields*/
+Select /*Begin_Fields*/M.ID
+       , M.Parent_ID
+       , M.Main_ID
+       , M.NKar
+       , M.FullName
+       , M.Name
+       , M.SpState_ID
+       , M.SpReestr_ID
+       , M.Build_ID
+       , M.Land_ID
+       , M.Location
+       , M.OtherInfo
+       , M.SpPomtype_ID
+       , M.SpPomKind_ID
+       , M.SpNazn_ID
+       , M.Build_Year
+       , M.Prim
+       , M.Memorial
+       , M.NArh
+       , M.BegDat
+       , M.EndDat
+       , M.Kadastr
+       , M.SpKvartal_id
+       , M.KNum
+       , M.KNum2
+       , M.KNum3
+       , M.Appartment
+       , M.SpCreateReason_ID
+       , M.DocsIn_ID
+       , M.SpArhReason_ID
+       , M.DocsOUT_ID
+       , M.LastAccess
+       , M.DocsKNum_ID
+       , M.IsSKB
+       , M.SpBase_ID
+       , M.IsNoReg
+       , M.Obj_ID
+       , M.IsSMBusiness
+       , M.KNumPrim
+       , M.AdmUsers_ID_Curator
+       , M.SpKatBuild_ID
+       , M.KNumDat
+       , M.NaznPrim
+       , A.SpAdrType_ID
+       , A.SpGorod_ID
+       , A.SpStreet_ID
+       , A.SpRai_ID
+       , A.PostIndex
+       , A.Dom
+       , A.Litera
+       , A.Korpus
+       , A.Kv
+       , A.AdrOther
+       , A.SpArea_ID
+       , A.SpNP_ID
+       , A.Room
+       , A.DopField1
+       , A.DopField2
+       , A.Street
+       , A.Gorod
+       , A.NP
+       , A.Rai
+       , A.AdrArea
+       , dbo.GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) as MunObr
+       , M.FAdressMask as AdrStr
+       , K.Name as Kvartal
+       , K.Area
+       , Cast((Select Top 1 k.Val From Koef k Where k.Key_ID = M.ID And k.SpKoef_ID = 1 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc) As Numeric(20,4)) as S
+       , Cast((Select Top 1 k.Val From Koef k Where k.Key_ID = M.ID And k.SpKoef_ID = 2 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc) As Numeric(18,2)) as L
+       , (Select Top 1 n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as NReestr
+       , (Select Top 1 n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as DReestr
+       , (Select Top 1 p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And IsNull(p.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(p.EndDat,'20790101') >= dbo.GetTekDate() Order By p.ID Desc) as SpPodReestr_ID
+       , DI.NDoc as NDocIn
+       , DI.DDoc as DDocIn
+       , DU.NDoc as NDocOut
+       , DU.DDoc as DDocOut
+       , (Select Top 1 n.UrFiz_ID From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as NReestr_UrFizID
+       , BU.FullName as BalName
+       , BU.ID as BalID
+       , BU.INN as BalINN
+       , BO.InvNum
+       , BO.BegDat as BalBegDat
+       , IsNull(BO.SpHozVed_ID, NPA.SpHozVed_ID) as SpHozVed_ID
+       , D.ID as Arenda_ID
+       , D.DogNum
+       , D.DogDat
+       , D.SpArDogType_ID as DogSpArDogType_ID
+       , AU.FullName as ArName
+       , AU.ID as ArID
+       , DK.NDoc as NDocKNum
+       , DK.DDoc as DDocKNum
+       , Cast(Case When Exists(Select c.ID From Appart c Where c.Parent_ID = M.ID) Then '+' End As VarChar(1)) as HasChild
+       , L.SpKvartal_ID as Land_SpKvartal_ID
+       , L.KNum as Land_KNum
+       , LK.Name as Land_Kvartal
+       , LK.Area as Land_Area
+       , Cast((Select Top 1 z.SpZona_ID From Zona z Where z.Key_ID = M.ID And z.Arenda_ID Is Null And z.ArObj_ID Is Null And IsNull(z.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(z.EndDat,'20790101') >= dbo.GetTekDate() Order By z.ID Desc) As SmallInt) as SpZona_ID
+       , Cast(OD.Dolja_Up As Numeric(20,4)) as Dolja_Up
+       , Cast(OD.Dolja_Down As Numeric(20,4)) as Dolja_Down
+       , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwnerType_ID = 1 And o.SpOwner_ID = Cast(dbo.GetConst('Kazna_ID', '-1') As Int) And IsNull(o.IsDel,'N') <> 'Y' And IsNull(o.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(o.EndDat,'20790101') >= dbo.GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as OldInKazna
+       , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwner_ID = -2 And o.SpOwnerType_ID = -2 And IsNull(o.IsDel,'N') <> 'Y' And IsNull(o.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(o.EndDat,'20790101') >= dbo.GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as InZabalans
+       , Cast(/*Begin_ShowRegS*/(Select Sum(k.Val) From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'RegS' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate())/*End_ShowRegS*/ As Numeric(18,4)) as RegS
+       , BC.Summa as BalCost
+       , BC.Dat_In as BalCostDat
+       , OC.Summa as OstCost
+       , OC.Dat_In as OstCostDat
+       , Cast(Case When (Select Top 1 k.ID From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate()) Is Not Null Then Cast((Select Top 1 k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc) As Numeric(18,2)) Else CC.Summa End As Numeric(18,2)) as CadastrCost
+       , Cast(Case When (Select Top 1 k.ID From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate()) Is Not Null Then 'Y' Else 'N' End As VarChar(1)) as CadCostFromKoef
+       , /*Begin_ShowInZalog*/Cast(Case When Exists(Select o.ID From ArObj o Inner Join AllArendaTableView_Table d On d.ID = o.Key_ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 127 And IsNull(o.IsDel,'N') <> 'Y' And IsNull(o.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(o.EndDat,'20790101') >= dbo.GetTekDate() And IsNull(d.IsDel,'N') <> 'Y' And IsNull(d.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(d.EndDat,'20790101') >= dbo.GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowInZalog*/ as InZalog
+       , Cast(/*Begin_ShowOwner_Name*/OU.FullName/*End_ShowOwner_Name*/ As VarChar(512)) as OwnerName
+       , /*Begin_ShowOwner_DatR*/OU.DatR/*End_ShowOwner_DatR*/ as OwnerDatR
+       , Cast(/*Begin_ShowOwner_Pasport*/dbo.RepGetUrFizBaseDoc(OU.ID, 3)/*End_ShowOwner_Pasport*/ As VarChar(1024)) as OwnerPasport
+       , Cast(/*Begin_ShowOwner_Dolja*/dbo.GetDoljaStr(OW.Dolja_Up, OW.Dolja_Down)/*End_ShowOwner_Dolja*/ As VarChar(32)) as OwnerDolja
+       , Cast(/*Begin_ShowTotalUsableSquare*/(Select Top 1 k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'TotalUsableSquare' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc)/*End_ShowTotalUsableSquare*/ As Numeric(18,4)) as TotalUsableS
+       , Cast(/*Begin_ShowLivingS*/(Select Top 1 k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'LivingSquare' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc)/*End_ShowLivingS*/ As Numeric(18,4)) as LivingS
+       , /*Begin_ShowManagementCompany_ID*/MCO.SpOwner_ID/*End_ShowManagementCompany_ID*/ as MCID
+       , Cast(/*Begin_ShowManagementCompany_Name*/MCU.FullName/*End_ShowManagementCompany_Name*/ As VarChar(512)) as MCName
+       , Cast((Select Count(*) From Appart c Where c.Obj_ID = M.ID) As Int) as ObjCount
+       , PA.DogNum as PArendaDogNum
+       , PA.DogDat as PArendaDogDat
+       , GA.DogNum as GArendaDogNum
+       , GA.DogDat as GArendaDogDat
+       , /*Begin_ShowIsEmergency*/Cast(Case When Exists(Select c.ID From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID Where c.Key_ID = M.MainObj_ID And k.WorkName = 'Emergency' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowIsEmergency*/ as IsEmergency
+       , /*Begin_ShowIsUninhabitable*/Cast(Case When Exists(Select c.ID From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID Left Join SpClassification e On e.ID = c.SpClassification_ID Where c.Key_ID In (M.ID, M.Obj_ID) And k.WorkName = 'Uninhabitable' And (k.NotNeedClassification = 'Y' Or e.WorkName = 'Uninhabitable') And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowIsUninhabitable*/ as IsUninhabitable
+       , Cast((Select Top 1 x.RegNum From Memorial x Where x.Key_ID = M.ID And IsNull(x.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(x.EndDat,'20790101') >= dbo.GetTekDate() Order By x.ID Desc) As VarChar(128)) as MemorialRegNum
+       , /*Begin_ShowEmitent*/Cast((Select Top 1 u.FullName From AppartADP p Inner Join UrFiz u On u.ID = p.Emitent_ID Where p.ID = M.ID) As VarChar(512))/*End_ShowEmitent*/ as Emitent
+       , Cast(/*Begin_ShowAkcioner*/(Select Top 1 u.FullName From Owners o Inner Join SpOwnerType t On t.ID = o.SpOwnerType_ID Inner Join UrFiz u On u.ID = o.SpOwner_ID Where o.Key_ID = M.ID And t.WorkName = 'Derjatel_accii' And IsNull(o.IsDel,'N') <> 'Y' And IsNull(o.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(o.EndDat,'20790101') >= dbo.GetTekDate() Order By o.ID Desc)/*End_ShowAkcioner*/ As VarChar(512)) as Akcioner
+       , /*Begin_ShowObjQuantity*/dbo.GetObjQuantity(M.ID)/*End_ShowObjQuantity*/ as ObjQuantity
+       , /*Begin_ShowCountActualObj*/Cast((Select Count(*) From Appart c Where c.SpState_ID In (2, 21) And c.Obj_ID = M.ID) + (Select Count(*) From Appart c Inner Join Appart p On p.ID = c.Obj_ID Where c.SpState_ID In (2, 21) And p.Obj_ID = M.ID) As Int)/*End_ShowCountActualObj*/ as CountActualObj
+       , /*Begin_ShowPeredanoPokvartirno*/Cast(Case When Exists(Select c.ID From Checks c Inner Join SpCheckName s On s.ID = c.SpCheckName_ID Where c.Key_ID = M.ID And s.WorkName = 'PeredanoPokvartirno') Then 'Y' Else 'N' End As VarChar(1))/*End_ShowPeredanoPokvartirno*/ as PeredanoPokvartirno
+       , /*Begin_ShowQuantityRooms*/Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'QuantityRooms' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(256))/*End_ShowQuantityRooms*/ as QuantityRooms
+       , /*Begin_ShowQuantityFlats*/Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'QuantityFlats' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(256))/*End_ShowQuantityFlats*/ as QuantityFlats
+       , /*Begin_ShowFloor*/Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'Floor' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(4096))/*End_ShowFloor*/ as Floor
+       , /*Begin_ShowFloors*/Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'Floors' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(4096))/*End_ShowFloors*/ as Floors
+       , /*Begin_ShowkrSpSubj_ID*/(Select Top 1 k.krSpSubj_ID From syskrObjView k Where k.Obj_ID = M.ID And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc)/*End_ShowkrSpSubj_ID*/ as krSpSubj_ID
+       , Cast(Case When Exists(Select r.ID From SpArhReason r Where r.ID In (M.SpArhReason_ID, (Select mo.SpArhReason_ID From Appart mo Where mo.ID = M.MainObj_ID)) And r.PhysicallyLiquidated In ('Y', '1')) Then 1 Else 0 End As Bit) as PhysicallyLiquidated
+       /*End_Fields*/
   From /*Begin_From*/Appart M/*End_From*/
 /*Begin_Joins*/
   Left Join sysMainAdrView A On A.Key_ID = M.ID

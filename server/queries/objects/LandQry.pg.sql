@@ -1,36 +1,101 @@
-Select /*Begin_Fields*/M.ID, M.Main_ID, M.Parent_ID, M.NKar, M.SpState_ID, M.SpReestr_ID, M.Prim, M.OtherInfo, M.Begdat,
-       M.EndDat, M.SpCreateReason_ID, M.DocsIN_ID, M.NArh, M.SpArhReason_ID, M.DocsOUT_ID, M.LastAccess, M.SpKvartal_id,
-       M.KNum, M.JilStroy, M.IndJilStroy, M.SpBase_ID, M.IsNoReg, M.Obj_ID, M.IsSMBusiness, M.KNumPrim, M.ForIFNS,
-       M.IFNSUnloadDat, M.PositionDKK, M.InSeveralMO, M.KNumDat, M.DocsKNum_ID, M.Kadastr,
-       Cast(IsNull((Select c.Prim From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID Where c.Key_ID = M.ID And k.WorkName = 'LandDescript' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1), M.Descript) As VarChar(4096)) as Descript,
-       A.SpAdrType_ID, A.SpGorod_ID, A.SpStreet_ID, A.SpRai_ID, A.PostIndex, A.Dom, A.Litera, A.Korpus, A.Kv,
-       A.AdrOther, A.SpArea_ID, A.SpNP_ID, A.Room, A.DopField1, A.DopField2, A.Street, A.Gorod, A.NP, A.Rai, A.AdrArea,
-       Cast(GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) As VarChar(256)) as MunObr, M.FAdressMask as AdrStr,
-       Cast(K.Name As VarChar(10)) as Kvartal, Cast(K.Area As VarChar(6)) as Area,
-       Cast((Select k.Val From LKoef k Where k.Key_ID = M.ID And k.SpKoef_ID = 1 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,4)) as S,
-       Cast(Case When (Select k.ID From LKoef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null
-         Then Cast((Select k.Val From LKoef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,2)) Else CC.Summa End As Numeric(18,2)) as CadastrCost,
-       Cast(Case When (Select k.ID From LKoef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null Then 'Y' Else 'N' End As VarChar(1)) as CadCostFromKoef,
-       (Select n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr,
-       (Select n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as DReestr,
-       (Select p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And Coalesce(p.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(p.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By p.ID Desc Limit 1) as SpPodReestr_ID,
-       DI.NDoc as NDocIn, DI.DDoc as DDocIn, DU.NDoc as NDocOut, DU.DDoc as DDocOut, (Select n.UrFiz_ID From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr_UrFizID,
-       DK.NDoc as NDocKNum, DK.DDoc as DDocKNum,
-       Cast((Select z.SpZona_ID From Zona z Where z.Key_ID = M.ID And z.Arenda_ID Is Null And z.ArObj_ID Is Null And Coalesce(z.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(z.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By z.ID Desc Limit 1) As SmallInt) as SpZona_ID,
-       Cast(OD.Dolja_Up As Numeric(19,4)) as Dolja_Up, Cast(OD.Dolja_Down As Numeric(19,4)) as Dolja_Down,
-       Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwnerType_ID = 1 And o.SpOwner_ID = Cast(GetConst('Kazna_ID', '-1') As Int) And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as OldInKazna,
-       Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwner_ID = -2 And o.SpOwnerType_ID = -2 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as InZabalans,
-       Cast(Case When Exists(Select c.ID From Land c Where c.Parent_ID = M.ID) Then '+' End As VarChar(1)) as HasChild,
-       D.ID as Arenda_ID, Cast(D.DogNum As VarChar(256)) as DogNum, D.DogDat, D.SpArDogType_ID as DogSpArDogType_ID, Cast(AU.FullName As VarChar(512)) as ArName, AU.ID as ArID,
-       BU.FullName as BalName, BU.ID as BalID, BU.INN as BalINN, BO.BegDat as BalBegDat, BO.InvNum,
-       BZU.FullName as BalZName, BZU.ID as BalZID, BZU.INN as BalZINN, BZ.BegDat as BalZBegDat,
-       IsNull(BZ.SpHozVed_ID, NPA.SpHozVed_ID) as SpHozVed_ID,
-       Cast((Select z.SpKatZem_ID From KatZem z Where z.Key_ID = M.ID And Coalesce(z.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(z.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By z.ID Desc Limit 1) As SmallInt) as SpKatZem_ID,
-       Cast(/*Begin_ShowOwner_Name*/OU.FullName/*End_ShowOwner_Name*/ As VarChar(512)) as OwnerName,
-       /*Begin_ShowOwner_DatR*/OU.DatR/*End_ShowOwner_DatR*/ as OwnerDatR,
-       Cast(/*Begin_ShowOwner_Pasport*/RepGetUrFizBaseDoc(OU.ID, 3)/*End_ShowOwner_Pasport*/ As VarChar(1024)) as OwnerPasport,
-       Cast(/*Begin_ShowOwner_Dolja*/GetDoljaStr(OW.Dolja_Up, OW.Dolja_Down)/*End_ShowOwner_Dolja*/ As VarChar(32)) as OwnerDolja
-/*End_Fields*/
+Select /*Begin_Fields*/M.ID
+       , M.Main_ID
+       , M.Parent_ID
+       , M.NKar
+       , M.SpState_ID
+       , M.SpReestr_ID
+       , M.Prim
+       , M.OtherInfo
+       , M.Begdat
+       , M.EndDat
+       , M.SpCreateReason_ID
+       , M.DocsIN_ID
+       , M.NArh
+       , M.SpArhReason_ID
+       , M.DocsOUT_ID
+       , M.LastAccess
+       , M.SpKvartal_id
+       , M.KNum
+       , M.JilStroy
+       , M.IndJilStroy
+       , M.SpBase_ID
+       , M.IsNoReg
+       , M.Obj_ID
+       , M.IsSMBusiness
+       , M.KNumPrim
+       , M.ForIFNS
+       , M.IFNSUnloadDat
+       , M.PositionDKK
+       , M.InSeveralMO
+       , M.KNumDat
+       , M.DocsKNum_ID
+       , M.Kadastr
+       , Cast(IsNull((Select c.Prim From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID Where c.Key_ID = M.ID And k.WorkName = 'LandDescript' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1), M.Descript) As VarChar(4096)) as Descript
+       , A.SpAdrType_ID
+       , A.SpGorod_ID
+       , A.SpStreet_ID
+       , A.SpRai_ID
+       , A.PostIndex
+       , A.Dom
+       , A.Litera
+       , A.Korpus
+       , A.Kv
+       , A.AdrOther
+       , A.SpArea_ID
+       , A.SpNP_ID
+       , A.Room
+       , A.DopField1
+       , A.DopField2
+       , A.Street
+       , A.Gorod
+       , A.NP
+       , A.Rai
+       , A.AdrArea
+       , Cast(GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) As VarChar(256)) as MunObr
+       , M.FAdressMask as AdrStr
+       , Cast(K.Name As VarChar(10)) as Kvartal
+       , Cast(K.Area As VarChar(6)) as Area
+       , Cast((Select k.Val From LKoef k Where k.Key_ID = M.ID And k.SpKoef_ID = 1 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,4)) as S
+       , Cast(Case When (Select k.ID From LKoef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null Then Cast((Select k.Val From LKoef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,2)) Else CC.Summa End As Numeric(18,2)) as CadastrCost
+       , Cast(Case When (Select k.ID From LKoef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null Then 'Y' Else 'N' End As VarChar(1)) as CadCostFromKoef
+       , (Select n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr
+       , (Select n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as DReestr
+       , (Select p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And Coalesce(p.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(p.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By p.ID Desc Limit 1) as SpPodReestr_ID
+       , DI.NDoc as NDocIn
+       , DI.DDoc as DDocIn
+       , DU.NDoc as NDocOut
+       , DU.DDoc as DDocOut
+       , (Select n.UrFiz_ID From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr_UrFizID
+       , DK.NDoc as NDocKNum
+       , DK.DDoc as DDocKNum
+       , Cast((Select z.SpZona_ID From Zona z Where z.Key_ID = M.ID And z.Arenda_ID Is Null And z.ArObj_ID Is Null And Coalesce(z.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(z.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By z.ID Desc Limit 1) As SmallInt) as SpZona_ID
+       , Cast(OD.Dolja_Up As Numeric(19,4)) as Dolja_Up
+       , Cast(OD.Dolja_Down As Numeric(19,4)) as Dolja_Down
+       , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwnerType_ID = 1 And o.SpOwner_ID = Cast(GetConst('Kazna_ID', '-1') As Int) And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as OldInKazna
+       , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwner_ID = -2 And o.SpOwnerType_ID = -2 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as InZabalans
+       , Cast(Case When Exists(Select c.ID From Land c Where c.Parent_ID = M.ID) Then '+' End As VarChar(1)) as HasChild
+       , D.ID as Arenda_ID
+       , Cast(D.DogNum As VarChar(256)) as DogNum
+       , D.DogDat
+       , D.SpArDogType_ID as DogSpArDogType_ID
+       , Cast(AU.FullName As VarChar(512)) as ArName
+       , AU.ID as ArID
+       , BU.FullName as BalName
+       , BU.ID as BalID
+       , BU.INN as BalINN
+       , BO.BegDat as BalBegDat
+       , BO.InvNum
+       , BZU.FullName as BalZName
+       , BZU.ID as BalZID
+       , BZU.INN as BalZINN
+       , BZ.BegDat as BalZBegDat
+       , IsNull(BZ.SpHozVed_ID, NPA.SpHozVed_ID) as SpHozVed_ID
+       , Cast((Select z.SpKatZem_ID From KatZem z Where z.Key_ID = M.ID And Coalesce(z.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(z.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By z.ID Desc Limit 1) As SmallInt) as SpKatZem_ID
+       , Cast(/*Begin_ShowOwner_Name*/OU.FullName/*End_ShowOwner_Name*/ As VarChar(512)) as OwnerName
+       , /*Begin_ShowOwner_DatR*/OU.DatR/*End_ShowOwner_DatR*/ as OwnerDatR
+       , Cast(/*Begin_ShowOwner_Pasport*/RepGetUrFizBaseDoc(OU.ID, 3)/*End_ShowOwner_Pasport*/ As VarChar(1024)) as OwnerPasport
+       , Cast(/*Begin_ShowOwner_Dolja*/GetDoljaStr(OW.Dolja_Up, OW.Dolja_Down)/*End_ShowOwner_Dolja*/ As VarChar(32)) as OwnerDolja
+       /*End_Fields*/
   From /*Begin_From*/Land M/*End_From*/
 /*Begin_Joins*/
   Left Join sysMainAdrView A On A.Key_ID = M.ID

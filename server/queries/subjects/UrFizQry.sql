@@ -1,30 +1,105 @@
-Select /*Begin_Fields*/M.ID, M.Parent_ID, M.Main_ID, M.NKar, M.SpState_ID, M.Papka, M.SpReestr_ID, M.FullName, M.Name,
-       M.Hist_Name, M.Hist_ID, M.EMail, M.SpOrgF_ID, M.SpVidD_ID, M.SpVidSob_ID, M.SpPlatRai_ID, M.INN, M.Dir, M.DirPost,
-       M.Buh, M.Modif, M.Appar, M.ObjName, M.Prim, M.NArh, M.BegDat, M.EndDat, M.SpCreateReason_ID, M.DocsIn_ID,
-       M.SpArhReason_ID, M.DocsOut_ID, M.SpPaspType_ID, M.PaspSer, M.PaspNum, M.PaspDat, M.PaspOrg, M.DatR, M.PlaceR,
-       M.SpPol_ID, M.NIsDolg, M.NDolg_Prim, M.NDolg_Dat, M.NDolg_User_ID, M.LIsDolg, M.LDolg_Prim, M.LDolg_Dat,
-       M.LDolg_User_ID, M.LastAccess, M.UNP_Ar, M.SpBase_ID, M.IsRequiredAccount, M.IsSMBusiness, M.PaspOrgCode,
-       M.FirstName, M.SurName, M.Patronymic, M.DeathDat, M.LSpDolgReason_ID, M.NSpDolgReason_ID, M.BalObjINCounter,
-       M.BalDIObjINCounter,
-       A.SpAdrType_ID, A.SpGorod_ID, A.SpStreet_ID, A.SpRai_ID, A.PostIndex, A.Dom, A.Litera, A.Korpus, A.Kv,
-       A.AdrOther, A.SpArea_ID, A.SpNP_ID, A.Room, A.DopField1, A.DopField2, A.Street, A.Gorod, A.NP, A.Rai, A.AdrArea,
-       dbo.GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) as MunObr, M.FAdressMask as AdrStr,
-       (Select Top 1 n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as NReestr,
-       (Select Top 1 n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as DReestr,
-       (Select Top 1 p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And IsNull(p.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(p.EndDat,'20790101') >= dbo.GetTekDate() Order By p.ID Desc) as SpPodReestr_ID,
-       DI.NDoc as NDocIn, DI.DDoc as DDocIn, DU.NDoc as NDocOut, DU.DDoc as DDocOut,
-       (Select Top 1 d.ID From AllArendaTableView_Table d Inner Join ArSubj s On s.Key_ID = d.ID Where s.Subj_ID = M.ID And s.SpSubjType_ID = 1 And IsNull(s.IsDel,'N') <> 'Y' And d.IsDolg = 'Y' Order By d.ID Desc) as ArDolg_ID,
-       Cast(Case When Exists(Select c.ID From UrFiz c Where c.Parent_ID = M.ID) Then '+' End As VarChar(1)) as HasChild,
-       Cast((Select Top 1 b.SpBankrotState_ID From BankrotMain b Where b.Key_ID = M.ID And IsNull(b.IsDel,'N') <> 'Y' And IsNull(b.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(b.EndDat,'20790101') >= dbo.GetTekDate() Order By b.ID Desc) As SmallInt) as SpBankrotState_ID,
-       Cast('N' As VarChar(1)) as OldInKazna,
-       (Select Top 1 u.ID From Owners o Inner Join UrFiz u On u.ID = o.SpOwner_ID Where o.Key_ID = M.ID And o.SpOwnerType_ID = 10 And IsNull(o.IsDel,'N') <> 'Y' And IsNull(o.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(o.EndDat,'20790101') >= dbo.GetTekDate() And (u.NIsDolg = 'Y' Or u.LIsDolg = 'Y') Order By o.ID Desc) as ODolgID,
-       Cast(dbo.RepGetUrFizBaseDoc(M.ID, 10) As VarChar(1024)) as Pasp,
-       Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName In ('OGRN', 'OGRNIP') And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(4096)) as OGRN,
-       Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'KPP' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(4096)) as KPP,
-       Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'OKTMO' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(4096)) as OKTMO,
-       Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'OKVED' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(4096)) as OKVED,
-       Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'SNILS' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(4096)) as SNILS
-/*End_Fields*/
+Select /*Begin_Fields*/M.ID
+       , M.Parent_ID
+       , M.Main_ID
+       , M.NKar
+       , M.SpState_ID
+       , M.Papka
+       , M.SpReestr_ID
+       , M.FullName
+       , M.Name
+       , M.Hist_Name
+       , M.Hist_ID
+       , M.EMail
+       , M.SpOrgF_ID
+       , M.SpVidD_ID
+       , M.SpVidSob_ID
+       , M.SpPlatRai_ID
+       , M.INN
+       , M.Dir
+       , M.DirPost
+       , M.Buh
+       , M.Modif
+       , M.Appar
+       , M.ObjName
+       , M.Prim
+       , M.NArh
+       , M.BegDat
+       , M.EndDat
+       , M.SpCreateReason_ID
+       , M.DocsIn_ID
+       , M.SpArhReason_ID
+       , M.DocsOut_ID
+       , M.SpPaspType_ID
+       , M.PaspSer
+       , M.PaspNum
+       , M.PaspDat
+       , M.PaspOrg
+       , M.DatR
+       , M.PlaceR
+       , M.SpPol_ID
+       , M.NIsDolg
+       , M.NDolg_Prim
+       , M.NDolg_Dat
+       , M.NDolg_User_ID
+       , M.LIsDolg
+       , M.LDolg_Prim
+       , M.LDolg_Dat
+       , M.LDolg_User_ID
+       , M.LastAccess
+       , M.UNP_Ar
+       , M.SpBase_ID
+       , M.IsRequiredAccount
+       , M.IsSMBusiness
+       , M.PaspOrgCode
+       , M.FirstName
+       , M.SurName
+       , M.Patronymic
+       , M.DeathDat
+       , M.LSpDolgReason_ID
+       , M.NSpDolgReason_ID
+       , M.BalObjINCounter
+       , M.BalDIObjINCounter
+       , A.SpAdrType_ID
+       , A.SpGorod_ID
+       , A.SpStreet_ID
+       , A.SpRai_ID
+       , A.PostIndex
+       , A.Dom
+       , A.Litera
+       , A.Korpus
+       , A.Kv
+       , A.AdrOther
+       , A.SpArea_ID
+       , A.SpNP_ID
+       , A.Room
+       , A.DopField1
+       , A.DopField2
+       , A.Street
+       , A.Gorod
+       , A.NP
+       , A.Rai
+       , A.AdrArea
+       , dbo.GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) as MunObr
+       , M.FAdressMask as AdrStr
+       , (Select Top 1 n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as NReestr
+       , (Select Top 1 n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And IsNull(n.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(n.EndDat,'20790101') >= dbo.GetTekDate() Order By IsNull(n.DReestr,'19000101') Desc, n.ID Desc) as DReestr
+       , (Select Top 1 p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And IsNull(p.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(p.EndDat,'20790101') >= dbo.GetTekDate() Order By p.ID Desc) as SpPodReestr_ID
+       , DI.NDoc as NDocIn
+       , DI.DDoc as DDocIn
+       , DU.NDoc as NDocOut
+       , DU.DDoc as DDocOut
+       , (Select Top 1 d.ID From AllArendaTableView_Table d Inner Join ArSubj s On s.Key_ID = d.ID Where s.Subj_ID = M.ID And s.SpSubjType_ID = 1 And IsNull(s.IsDel,'N') <> 'Y' And d.IsDolg = 'Y' Order By d.ID Desc) as ArDolg_ID
+       , Cast(Case When Exists(Select c.ID From UrFiz c Where c.Parent_ID = M.ID) Then '+' End As VarChar(1)) as HasChild
+       , Cast((Select Top 1 b.SpBankrotState_ID From BankrotMain b Where b.Key_ID = M.ID And IsNull(b.IsDel,'N') <> 'Y' And IsNull(b.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(b.EndDat,'20790101') >= dbo.GetTekDate() Order By b.ID Desc) As SmallInt) as SpBankrotState_ID
+       , Cast('N' As VarChar(1)) as OldInKazna
+       , (Select Top 1 u.ID From Owners o Inner Join UrFiz u On u.ID = o.SpOwner_ID Where o.Key_ID = M.ID And o.SpOwnerType_ID = 10 And IsNull(o.IsDel,'N') <> 'Y' And IsNull(o.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(o.EndDat,'20790101') >= dbo.GetTekDate() And (u.NIsDolg = 'Y' Or u.LIsDolg = 'Y') Order By o.ID Desc) as ODolgID
+       , Cast(dbo.RepGetUrFizBaseDoc(M.ID, 10) As VarChar(1024)) as Pasp
+       , Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName In ('OGRN', 'OGRNIP') And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(4096)) as OGRN
+       , Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'KPP' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(4096)) as KPP
+       , Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'OKTMO' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(4096)) as OKTMO
+       , Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'OKVED' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(4096)) as OKVED
+       , Cast((Select Top 1 c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'SNILS' And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(c.EndDat,'20790101') >= dbo.GetTekDate() Order By c.ID Desc) As VarChar(4096)) as SNILS
+       /*End_Fields*/
   From /*Begin_From*/UrFiz M/*End_From*/
 /*Begin_Joins*/
   Left Join sysMainAdrView A On A.Key_ID = M.ID

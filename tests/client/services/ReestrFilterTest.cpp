@@ -122,6 +122,20 @@ protected:
         for (const char* c : {"AdmReestrMDS", "AdmMenuMDS"})
             Svc().DataSets().DataSet(QString::fromLatin1(c)).Close();
     }
+    // The premises register on its system query: a copy of its list with the parts of objects, and
+    // the register's item.
+    std::unique_ptr<TOrmelClientDataSet> PremisesList(TReestrMenuItem& AItem)
+    {
+        RegisterSysQuery(2, &Svc().DataSets().ClientDataSet(QStringLiteral("AppartCDS")));
+        auto list = std::make_unique<TOrmelClientDataSet>();
+        EXPECT_TRUE(CloneClientDataSet(0, &Svc().DataSets().ClientDataSet(QStringLiteral("AppartCDS")), list.get(), true, false));
+        list->Params().ParamByName(QStringLiteral("Parent")).SetValue(Variant(int32_t(1))); // the parts of objects too
+        AItem.ID = 0;
+        AItem.SpQueryName_ID = 2;
+        AItem.ReestrIDList = {1};
+        AItem.FilterSQL = QStringLiteral("M.SpReestr_ID = 1");
+        return list;
+    }
 };
 
 TEST_F(ReestrFilterTest, AListOpensWithItsConditionsAndTheUsersRestriction)
@@ -133,15 +147,8 @@ TEST_F(ReestrFilterTest, AListOpensWithItsConditionsAndTheUsersRestriction)
             " (2, 'Вторая', 'Вторая', 'Y', 'Y', 0), (3, 'Третья', 'Третья', 'Y', 'Y', 0);"
             "update Appart set SpBase_ID = 2 where ID = (select min(ID) from Appart where SpReestr_ID = 1)");
     }
-    RegisterSysQuery(2, &Svc().DataSets().ClientDataSet(QStringLiteral("AppartCDS")));
-    auto list = std::make_unique<TOrmelClientDataSet>();
-    ASSERT_TRUE(CloneClientDataSet(0, &Svc().DataSets().ClientDataSet(QStringLiteral("AppartCDS")), list.get(), true, false));
-    list->Params().ParamByName(QStringLiteral("Parent")).SetValue(Variant(int32_t(1))); // the parts of objects too
     TReestrMenuItem item;
-    item.ID = 0;
-    item.SpQueryName_ID = 2;
-    item.ReestrIDList = {1};
-    item.FilterSQL = QStringLiteral("M.SpReestr_ID = 1");
+    auto list = PremisesList(item);
 
     // the administrator sees the register; the caller's text narrows it
     QString text;
@@ -226,5 +233,40 @@ TEST_F(ReestrFilterTest, ARefreshForAGridLeavesItsHiddenColumnsEmpty)
     ASSERT_TRUE(RefreshDataSet(list.get(), true, 2, &view, false, 0));
     list->First();
     EXPECT_FALSE(list->FieldByName(QStringLiteral("Name")).AsString().isEmpty());
+    FreeCDS(list);
+}
+
+// The premises register through the server: its list query names every select line's field in
+// square brackets, so that a list opened for a grid reads only the columns the grid shows.
+TEST_F(ReestrFilterTest, ThePremisesListReadsOnlyTheMarkedFieldsItsGridShows)
+{
+    TReestrMenuItem item;
+    auto list = PremisesList(item);
+    const QString sys = GetSysQuery(2).EtalonSQL;
+    for (const char* field : {"NKar", "FullName", "DogNum", "ArName", "HasChild", "CadastrCost"})
+        EXPECT_TRUE(sys.contains(QStringLiteral("--[%1]").arg(QLatin1String(field)))) << field;
+    QString text;
+    ASSERT_TRUE(ApplyReestrMenuFilter(&item, list.get(), text));
+    const int withName = Count(QStringLiteral("select count(*) from Appart M where M.SpReestr_ID = 1 and M.FullName <> ''"));
+    ASSERT_GT(withName, 0);
+
+    ui::TOrmelGridDBTableView view;
+    view.SetDataSet(list.get());
+    for (int c = 0; c < view.Model().columnCount(); ++c)
+        view.setColumnHidden(c, true);
+    view.setColumnHidden(view.Model().ColumnOfField(QStringLiteral("NKar")), false);
+    TReestrFilterOptions grid;
+    grid.View = &view;
+    ASSERT_TRUE(ApplyReestrMenuFilter(&item, list.get(), text, grid));
+    const QString sent = GetDataSetSQL(list.get());
+    EXPECT_TRUE(sent.contains(QStringLiteral("M.NKar  --[NKar]"))) << "the shown column keeps its line";
+    EXPECT_FALSE(sent.contains(QStringLiteral("M.FullName  --[FullName]"))) << "a hidden one is read empty";
+    int named = 0;
+    for (list->First(); !list->Eof(); list->Next()) {
+        EXPECT_TRUE(list->FieldByName(QStringLiteral("FullName")).AsString().isEmpty());
+        EXPECT_TRUE(list->FieldByName(QStringLiteral("ArName")).AsString().isEmpty());
+        named += list->FieldByName(QStringLiteral("NKar")).AsString().isEmpty() ? 0 : 1;
+    }
+    EXPECT_EQ(named, Count(QStringLiteral("select count(*) from Appart M where M.SpReestr_ID = 1 and M.NKar <> ''")));
     FreeCDS(list);
 }

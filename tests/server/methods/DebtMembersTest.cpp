@@ -132,3 +132,27 @@ TEST_F(DebtMembersTest, TheFinancesOfAContractMoveToANewTenant)
     EXPECT_EQ(refused.Result.AsInteger(), 0);
     EXPECT_FALSE(refused.OutArgs[0].AsString().isEmpty());
 }
+
+// The budget-accounting check of a payment register: a register without budget accounting works, one
+// with it works once a budget code says from when; an unknown register is an error.
+TEST_F(DebtMembersTest, TheBudgetBlockLetsARegisterWorkOnceItIsSetUp)
+{
+    X("update SpKBK set BuhStartDat = null; update SpUNPReestr set BuhEnabled = 'Y' where ID = 210");
+    const auto check = [&](int32_t AReestr) { return Call("CheckBuhEnabled", {Variant(AReestr), Variant(""), Variant("")}); };
+    const rpc::TRpcAnswer off = check(200);
+    ASSERT_TRUE(off.Ok) << off.Error.toStdString();
+    EXPECT_EQ(off.Result.AsInteger(), 1);
+    EXPECT_EQ(off.OutArgs[0].AsString(), "");
+    EXPECT_EQ(off.OutArgs[1].AsString(), "");
+    const rpc::TRpcAnswer bare = check(210);
+    EXPECT_EQ(bare.Result.AsInteger(), 0);
+    EXPECT_TRUE(bare.OutArgs[0].AsString().startsWith(
+        QStringLiteral("Для журнала включен бюджетный учет, но ни для одного КБК не задана дата включения")))
+        << bare.OutArgs[0].AsString().toStdString();
+    EXPECT_EQ(bare.OutArgs[1].AsString(), "");
+    X("update SpKBK set BuhStartDat = '2024-01-01' where ID = (select min(ID) from SpKBK where ID <> 0)");
+    EXPECT_EQ(check(210).Result.AsInteger(), 1);
+    const rpc::TRpcAnswer unknown = check(9999);
+    EXPECT_EQ(unknown.Result.AsInteger(), 0);
+    EXPECT_EQ(unknown.OutArgs[1].AsString(), QStringLiteral("Журнал начислений и платежей с кодом 9999 не найден!"));
+}

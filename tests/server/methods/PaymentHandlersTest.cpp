@@ -372,6 +372,59 @@ end $$;
     EXPECT_EQ(free.OutArgs[0].AsString(), "");
 }
 
+// The database's own rented-area checks: every date a rented row of an object begins, the area all
+// live contracts rent then against the object's total area then; the rows of a contract's
+// agreement are the contract's; land plots take their area from the land coefficients.
+TEST_F(PaymentHandlersTest, TheRentedAreaOfAnObjectIsCheckedAgainstItsTotalAreaOnEveryDate)
+{
+    X(R"(
+insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, Name) values (9711, 9711, 2, 1, 'Склад'), (9712, 9712, 2, 1, 'Без площади');
+insert into Koef (ID, Key_ID, SpKoef_ID, Val, BegDat, EndDat) values
+  (9711, 9711, 1, 40, '2020-01-01', '2025-05-31'), (9712, 9711, 1, 80, '2025-06-01', null);
+insert into Land (ID, Main_ID, SpState_ID, SpReestr_ID) values (9721, 9721, 2, 3);
+insert into LKoef (ID, Key_ID, SpKoef_ID, Val) values (9721, 9721, 1, 100);
+insert into Arenda (ID, Main_ID, IsDopSogl, DogNum, SpState_ID, BegDat, EndDat) values
+  (9711, 9711, 0, 'А-11', 2, '2025-01-01', null),
+  (9712, 9711, 1, '1', 2, '2025-02-01', null),
+  (9713, 9713, 0, 'А-13', 2, '2025-03-01', '2025-12-31'),
+  (9714, 9714, 0, 'А-14', 2, '2025-01-01', null);
+insert into LArenda (ID, Main_ID, IsDopSogl, DogNum, SpState_ID, BegDat) values
+  (700009711, 700009711, 0, 'З-1', 2, '2025-01-01'), (700009712, 700009712, 0, 'З-2', 2, '2025-04-01');
+insert into ArObj (ID, Key_ID, Obj_ID, S, IsOsn, BegDat) values
+  (9711, 9711, 9711, 20, 'Y', null), (9712, 9712, 9711, 10, 'Y', '2025-02-01'), (9713, 9713, 9711, 20, 'Y', null),
+  (9714, 9714, 9712, 500, 'Y', null),
+  (9721, 700009711, 9721, 60, 'Y', null), (9722, 700009712, 9721, 50, 'Y', null);
+)");
+    const auto check = [&](const char* AFunction, int AContract) {
+        return V(std::string("select concat_ws('|', to_char(v_dat, 'dd.mm.yyyy'), v_arobj_id, v_obj_id, round(v_ls, 2), "
+                             "round(v_laralls, 2)) from ")
+            + AFunction + "(" + std::to_string(AContract) + ", null, 0, 0, 0, 0)");
+    };
+    // the contract and its agreement rent 30 from February; a third contract from March goes above 40,
+    // the contract's agreement found for it as well; from June the total is 80
+    EXPECT_EQ(check("CheckArObjS", 9711), "01.03.2025|9711|9711|40.00|50.00");
+    EXPECT_EQ(check("CheckArObjS", 9712), "01.03.2025|9711|9711|40.00|50.00");
+    EXPECT_EQ(check("CheckArObjS", 9713), "01.03.2025|9713|9711|40.00|50.00");
+    X("update Koef set EndDat = '2025-02-28' where ID = 9711; update Koef set BegDat = '2025-03-01' where ID = 9712");
+    EXPECT_EQ(check("CheckArObjS", 9713), "0") << "within the total area";
+    EXPECT_EQ(check("CheckArObjS", 9714), "0") << "an object without a known area is not checked";
+    EXPECT_EQ(check("CheckLArDogObjects", 700009712), "01.04.2025|9722|9721|100.00|110.00");
+    X("update ArObj set IsDel = 'Y' where ID = 9721");
+    EXPECT_EQ(check("CheckLArDogObjects", 700009712), "0") << "a deleted row rents nothing";
+
+    // through a save of a contract alone on its object
+    X("insert into Koef (ID, Key_ID, SpKoef_ID, Val) values (9713, 9712, 1, 100)");
+    ASSERT_TRUE(Call("SetTekArDogID", {Variant(9714), Variant(0)}).Ok);
+    const rpc::TRpcAnswer a = Call("ApplyUpdates",
+        {Variant(VariantArray {Variant::Null()}), Variant(VariantArray {Variant(VariantArray {Variant::Null(), Variant("x")})}),
+            Variant("")});
+    ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+    EXPECT_EQ(a.Result.AsInteger(), 1);
+    EXPECT_EQ(a.OutArgs[2].AsString(),
+        QStringLiteral("По состоянию на 01.01.2025 суммарная АРЕНДУЕМАЯ площадь объекта аренды с кодом 9712 составляет "
+                       "500.00 кв.м., что превышает ОБЩУЮ площадь объекта аренды 100.00 кв.м."));
+}
+
 TEST_F(PaymentHandlersTest, PaymentKindsAndCodeHistoriesKeepTheRightsBoundToThem)
 {
     X(R"(

@@ -176,6 +176,27 @@ TEST_F(ServerWindowsTest, TheOperatorWindowAnnouncesWithdrawsAndAllowsWork)
     EXPECT_TRUE(form.WarningPanel->isHidden());
     EXPECT_EQ(n.Mode, TNotifForm::mdAnnounce);
 
+    // a client's start while the window shows a plain message: the window turns to the maintenance
+    // with the client's text and minutes; a stop while it shows a plain message leaves its caption
+    n.cbMessageType->setCurrentIndex(0);
+    n.cxMemo1->setPlainText("Обед");
+    EXPECT_EQ(n.SendBtn->text(), "Отправить");
+    center.SendStartAttention("Обновление сервера", 7);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(n.cbMessageType->currentIndex(), 1);
+    EXPECT_EQ(n.cxMemo1->toPlainText(), "Обновление сервера");
+    EXPECT_EQ(n.cxSpinEdit1->value(), 7);
+    EXPECT_EQ(n.Mode, TNotifForm::mdWithdraw);
+    EXPECT_TRUE(n.SendBtn->text().endsWith("Отозвать")) << n.SendBtn->text().toStdString();
+    n.cbMessageType->setCurrentIndex(0);
+    EXPECT_EQ(n.SendBtn->text(), "Отправить");
+    center.SendStopAttention();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(n.Mode, TNotifForm::mdAnnounce);
+    EXPECT_EQ(n.SendBtn->text(), "Отправить") << "the button sends a plain message";
+    n.cbMessageType->setCurrentIndex(1);
+    EXPECT_EQ(n.SendBtn->text(), "Уведомить");
+
     EXPECT_EQ(TNotifForm::OneLine("a\r\nb  c   d\ne"), "a b c  d e");
     EXPECT_EQ(TNotifForm::Countdown(245), "04:05");
     EXPECT_EQ(TNotifForm::Countdown(6000), "100:00");

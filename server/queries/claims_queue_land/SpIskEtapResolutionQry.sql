@@ -1,0 +1,1 @@
+Select * From SpIskEtapResolution Order By Name

@@ -1,0 +1,1 @@
+Select * From SpSudFIO Order By Name

@@ -1,0 +1,1 @@
+Select * From SpKBKHist Order By Sp_ID, BegDat, ID

@@ -1,0 +1,1 @@
+Select * From SpDocOsnEntity Order By Name

@@ -1,0 +1,1 @@
+Select r.* From SpDocsTemplateR r Order By r.Sp_ID, r.SpReestr_ID

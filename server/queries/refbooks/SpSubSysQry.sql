@@ -1,0 +1,1 @@
+Select * From SpSubSys Order By Name

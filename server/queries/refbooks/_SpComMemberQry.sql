@@ -1,0 +1,1 @@
+Select * From SpComMember Order By SpCom_ID, Name

@@ -1,0 +1,1 @@
+Select * From SpSubSysObj Order By SpSubSys_ID, Name

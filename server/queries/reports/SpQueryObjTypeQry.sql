@@ -1,0 +1,1 @@
+Select * From SpQueryObjType Order By Name

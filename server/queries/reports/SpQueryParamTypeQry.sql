@@ -1,0 +1,1 @@
+Select * From SpQueryParamType Order By Name
