@@ -26,6 +26,10 @@ INSERT INTO SpKoefK (ID, Sp_ID, Val, BegDat) VALUES (1, 6, 1.1, '2020-01-01');
 INSERT INTO SpKoef (ID, Name, FullName, WorkName, Litera, Ur, CanModify) VALUES
  (40, 'Базовая ставка', 'Базовая ставка арендной платы, руб. за кв. м в год', 'BaseRate', 'Сб', 1, 'N');
 INSERT INTO SpKoefK (ID, Sp_ID, Val, BegDat) VALUES (8, 40, 1500, '2020-01-01');
+-- The rate of the land formula, by the square metre of the plot.
+INSERT INTO SpKoef (ID, Name, FullName, WorkName, Litera, Ur, CanModify) VALUES
+ (41, 'Ставка арендной платы за землю', 'Ставка арендной платы за землю, руб. за кв. м в год', 'LandRate', 'Сз', 1, 'N');
+INSERT INTO SpKoefK (ID, Sp_ID, Val, BegDat) VALUES (9, 41, 24.5, '2020-01-01');
 INSERT INTO SpPartsHar (ID, SpPartsTypeHar_ID, Name, K) VALUES (1, 20, 'Хорошее', 1), (2, 20, 'Удовлетворительное', 0.9), (3, 20, 'Неудовлетворительное', 0.7);
 
 INSERT INTO SpCost (ID, Name, FullName, WorkName, Format, CanModify) VALUES

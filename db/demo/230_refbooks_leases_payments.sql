@@ -25,9 +25,11 @@ INSERT INTO SpUNPReestr (ID, Name, MenuName, UNP_Ar, WithKBK, BuhEnabled, KBKLab
  (220, 'Купля-продажа', 'Купля-продажа', 'N', 'Y', 'N', 'КБК', 'Y', 1, 'N'),
  (240, 'Все реестры', 'Все реестры', 'N', 'Y', 'N', 'КБК', 'Y', NULL, 'N'),
  (245, 'Пени по КБК', 'Пени по КБК', 'N', 'Y', 'N', 'КБК', 'Y', NULL, 'N');
--- The property register prices its contracts by the full premises calculation; the rent registers
+-- The property register prices its contracts by the full premises calculation, the land register by
+-- the land calculation; the rent registers
 -- charge penalties of 1/300 of the refinancing rate a day.
 UPDATE SpUNPReestr SET ArCalcSum = 'aArCalcSum' WHERE ID = 200;
+UPDATE SpUNPReestr SET ArCalcSum = 'LArCalcSum' WHERE ID = 210;
 UPDATE SpUNPReestr SET SpKoef_ID = 30, Down = 300 WHERE ID IN (200, 210);
 INSERT INTO SpMainNPType (ID, Name) VALUES (1, 'Начисление'), (2, 'Платеж'), (3, 'Пени'), (200, 'Зачет платежа'), (201, 'Возврат платежа');
 INSERT INTO buhSpAccount (ID, Name, Code) VALUES (1, 'Расчеты по доходам от аренды', '205.21'), (2, 'Доходы текущего периода', '401.10');

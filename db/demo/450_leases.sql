@@ -3,13 +3,14 @@
 
 insert into Formula (ID, Name, Prim, ForNalog, IsSeasonal) values
   (1, 'Базовая ставка × площадь × коэффициенты', 'Годовая арендная плата по методике расчёта', 'N', 'N'),
-  (2, 'Кадастровая стоимость × ставка', 'Арендная плата за землю', 'N', 'N');
+  (2, 'Ставка × площадь участка', 'Арендная плата за землю', 'N', 'N');
 
 insert into Formula_Koef (ID, Key_ID, SpKoef_ID, IsMain, NumOrder) values
   (1, 1, 1, 'Y', 1),
   (2, 1, 2, 'N', 2),
-  (3, 2, 9, 'Y', 1),
-  (4, 1, 40, 'Y', 0);
+  (3, 2, 1, 'Y', 1),
+  (4, 1, 40, 'Y', 0),
+  (5, 2, 41, 'Y', 2);
 
 insert into Arenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, PredArenda_ID, SpState_ID, SpArDogType_ID, SpArType_ID, SpArForm_ID,
                     DogNum, DogDat, DeliveryDat, BegDat, PlanEndDat, EndDat, FactEndDat, NachBegDat, Years, SpKBK_ID, SpUNPThreme_ID,
@@ -118,11 +119,14 @@ insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, BegDat, EndDat, FromTo)
   (18, 700000005, 700000005, 204, 'Y', '2021-04-19', null, false),
   (19, 700000006, 700000006, 205, 'Y', '2024-07-08', null, false);
 
--- The later leases of premises are priced by the base-rate formula as the earlier ones.
+-- The later leases are priced by the formulas of the earlier ones.
 insert into ArObj_Formula (ID, Key_ID, Formula_ID, BegDat, EndDat) values
   (7, 5, 1, '2024-01-15', null),
   (8, 7, 1, '2024-01-01', null),
-  (9, 14, 1, '2024-06-01', null);
+  (9, 14, 1, '2024-06-01', null),
+  (10, 11, 2, '2023-08-01', null),
+  (11, 18, 2, '2021-04-19', null),
+  (12, 19, 2, '2024-07-08', null);
 
 insert into ArSubj (ID, Key_ID, Arenda_ID, Subj_ID, SpSubjType_ID, BegDat, EndDat, IsTestator, IsAssignDatAsEndDat, Dolja_Up, Dolja_Down) values
   (14, 9, 9, 312, 1, '2024-06-01', null, 'N', 'N', 1, 1),

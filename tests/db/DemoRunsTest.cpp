@@ -57,18 +57,21 @@ TEST_F(DemoRuns, TheRentRunAccruesTheLeasesOfEachRegisterByTheirSchemes)
         "700000003:310:11:2024-06-30:14:60300.10,700000005:318:11:2024-06-30:14:11840.00");
 }
 
-TEST_F(DemoRuns, TheRentCalculationPricesThePremisesLeasesByTheirFormulas)
+TEST_F(DemoRuns, TheRentCalculationPricesTheLeasesByTheirFormulas)
 {
-    const auto calc = [](int AContract) {
+    const auto calc = [](int AContract, int AReestr = 200) {
         return "select concat_ws('|', v_arlgotsum, replace(v_artextsum, E'\\r\\n', '/'), v_errstr, v_checkcode) "
-               "from UArCalcSum(200, "
-            + std::to_string(AContract) + ", " + std::to_string(AContract) + ", '2024-06-01', 0, 0, '', '', '', '', 0, 0)";
+               "from UArCalcSum("
+            + std::to_string(AReestr) + ", " + std::to_string(AContract) + ", " + std::to_string(AContract)
+            + ", '2024-06-01', 0, 0, '', '', '', '', 0, 0)";
     };
     // the base rate of 1500 times the area of each object
     EXPECT_EQ(V(calc(1)),
         "315900.00|А= Сб x S, *см. примечание/A= Сб(1500) x S(124.6)= 186900.00 руб. + Сб x S, *см. "
         "примечание/A= Сб(1500) x S(86)= 129000.00 руб./Всего: 315900.00 руб.||1");
     EXPECT_EQ(V(calc(9)), "477000.00|А= Сб x S, *см. примечание/A= Сб(1500) x S(318)= 477000.00 руб.||1");
+    // the land rate of 24.5 times the plot's area
+    EXPECT_EQ(V(calc(700000002, 210)), "102900.00|А= Сз x S, *см. примечание/A= Сз(24.5) x S(4200)= 102900.00 руб.||1");
 }
 
 TEST_F(DemoRuns, TheDistributionRunPutsAnImportedPaymentOntoItsTenantsContract)

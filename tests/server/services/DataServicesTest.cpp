@@ -159,7 +159,7 @@ TEST_F(DataServicesTest, NestedCopiesOfAProviderCarryItsDetailRows)
     ASSERT_EQ(Exec(dm, "CopyProv", {Variant("FormulaProv"), Variant("_FormulaCDS_P1"), Variant(int32_t(1))}).Result,
         Variant(int32_t(0)));
     EXPECT_EQ(NestedRows(Records(dm, "_FormulaCDS_P1"), "_FormulaCDS_P1Q_FKoefQry", 1), 3);
-    EXPECT_EQ(NestedRows(Records(dm, "_FormulaCDS_P1"), "_FormulaCDS_P1Q_FKoefQry", 2), 1);
+    EXPECT_EQ(NestedRows(Records(dm, "_FormulaCDS_P1"), "_FormulaCDS_P1Q_FKoefQry", 2), 2); // the land formula's rate and area
     // without FoundNest the copy sends the formula rows only
     ASSERT_EQ(Exec(dm, "CopyProv", {Variant("FormulaProv"), Variant("_FormulaCDS_P2"), Variant(int32_t(0))}).Result,
         Variant(int32_t(0)));
