@@ -749,6 +749,8 @@ constexpr std::array kFieldFlags {
     TFieldFlagRow {"LNalogQry", "LZNaznNlgVal", TProviderFlags {}},
     TFieldFlagRow {"LNalogQry", "ForObjActiveArObj_ID", TProviderFlags {}},
     TFieldFlagRow {"SpReportsQry", "LinkedReportName", TProviderFlags {}},
+    // an attribute of a group as the attribute view keys it: computed, never written
+    TFieldFlagRow {"cfgSpAttributesInGroupQry", "sysSpAttributesView_ID", TProviderFlags {}},
     TFieldFlagRow {"RepObjQry", "Name", TProviderFlags {}},
     TFieldFlagRow {"SpQueryQry", "themename", TProviderFlags {}},
     // The contract lists show the main contract's dates and kind beside the row's own: never written.

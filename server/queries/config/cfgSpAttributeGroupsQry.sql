@@ -1,1 +1,1 @@
-Select * From cfgSpAttributeGroups Order By ID
+Select * From cfgSpAttributeGroups Order By Name, ID
