@@ -35,17 +35,10 @@ constexpr std::array kFetchOptimized {"AppartQry", "LandQry", "AppartLandQry", "
     "UNachPlatQry_", "krppJournalQry", "krPlatOperQry", "krFixOperQry", "krNachPlatQry_", "CitizensManyChildrenQry",
     "RegRosreestrQry", "TransferGNGQry", "UINQry", "UIPQry", "DocsAccountingPropertyQry", "DocQry_"};
 
-// The section goes from both texts, so that a change of dialect keeps it out. On PostgreSQL the
-// select lines then name their field in square brackets, as the client's grid optimisation looks
-// them up (the Microsoft SQL Server texts carry them in their aliases).
-void RemoveFetchOptimizeOf(TOrmelQuery& AQuery)
+// On PostgreSQL the select lines of a list name their field in square brackets, as the client's grid
+// optimisation looks them up (the Microsoft SQL Server texts carry them in their aliases).
+void MarkFieldLines(TOrmelQuery& AQuery)
 {
-    const QString section = QStringLiteral("FetchOptimize");
-    AQuery.BeginLoad();
-    AQuery.SetSQLDefault(shared::ReplaceSQLSections(AQuery.SQLDefault(), section, QString()));
-    if (!AQuery.SQLPostgres().isEmpty())
-        AQuery.SetSQLPostgres(shared::ReplaceSQLSections(AQuery.SQLPostgres(), section, QString()));
-    AQuery.Loaded();
     if (!shared::UsePostgreSQL() || AQuery.DBType() != shared::sqlPostgreSQL)
         return;
     QString text = AQuery.SQLPostgres();
@@ -58,6 +51,18 @@ void RemoveFetchOptimizeOf(TOrmelQuery& AQuery)
     AQuery.BeginLoad();
     AQuery.SetSQLPostgres(text);
     AQuery.Loaded();
+}
+
+// The section goes from both texts, so that a change of dialect keeps it out.
+void RemoveFetchOptimizeOf(TOrmelQuery& AQuery)
+{
+    const QString section = QStringLiteral("FetchOptimize");
+    AQuery.BeginLoad();
+    AQuery.SetSQLDefault(shared::ReplaceSQLSections(AQuery.SQLDefault(), section, QString()));
+    if (!AQuery.SQLPostgres().isEmpty())
+        AQuery.SetSQLPostgres(shared::ReplaceSQLSections(AQuery.SQLPostgres(), section, QString()));
+    AQuery.Loaded();
+    MarkFieldLines(AQuery);
 }
 
 } // namespace
