@@ -2,16 +2,18 @@
 # Builds a database from nothing: creates it, then applies schema/*.sql, functions/*.sql and
 # demo/*.sql of the scripts folder in name order, one transaction per file, and records every file
 # in core.DBScriptsApplied. Stops at the first error with the file, the line and the server's message.
-#   db/load.sh [--host DIR] [--port N] [--user U] [--scripts DIR] [--build-version TEXT] [--template] NAME
+#   db/load.sh [--host DIR] [--port N] [--user U] [--scripts DIR] [--build-version TEXT] [--template]
+#              [--size large [--seed N]] NAME
 # --host is the socket folder (or a host name); --template marks the result as a template database
-# that accepts no connections, to be copied with CREATE DATABASE ... TEMPLATE NAME.
+# that accepts no connections, to be copied with CREATE DATABASE ... TEMPLATE NAME. --size large adds a
+# department of a realistic size on top of the demo rows (core.GenerateDepartment, seeded by --seed).
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 BIN=$(/usr/lib/postgresql/15/bin/pg_config --bindir 2>/dev/null || echo /usr/lib/postgresql/15/bin)
 
 host=${PGHOST:-}; port=${PGPORT:-}; user=${PGUSER:-}
-scripts=$HERE; version=; template=0; name=
+scripts=$HERE; version=; template=0; name=; size=demo; seed=1
 die() { printf 'db/load.sh: %s\n' "$*" >&2; exit 1; }
 
 while [ $# -gt 0 ]; do
@@ -22,12 +24,16 @@ while [ $# -gt 0 ]; do
     --scripts) scripts=${2:?}; shift 2 ;;
     --build-version) version=${2:?}; shift 2 ;;
     --template) template=1; shift ;;
+    --size) size=${2:?}; shift 2 ;;
+    --seed) seed=${2:?}; shift 2 ;;
     -*) die "unknown option $1" ;;
     *) [ -z "$name" ] || die "one database name only"; name=$1; shift ;;
   esac
 done
 [ -n "$name" ] || die "usage: db/load.sh [--host DIR] [--port N] [--user U] [--scripts DIR] [--template] NAME"
 [ -d "$scripts" ] || die "no scripts folder $scripts"
+case "$size" in demo|large) ;; *) die "--size is demo or large" ;; esac
+[[ "$seed" =~ ^[0-9]+$ ]] || die "--seed is a number"
 
 if [ -z "$version" ]; then
   root=$(cd "$HERE/.." && pwd)
@@ -83,6 +89,15 @@ SQL
     count=$((count + 1))
   done < <(find "$scripts/$area" -maxdepth 1 -type f -name '*.sql' | LC_ALL=C sort)
 done
+
+if [ "$size" = large ]; then
+  start=$(date +%s)
+  psql -d "$name" -v seed="$seed" <<'SQL' || die "the large department was not generated; database \"$name\" not created"
+call core.GenerateDepartment(:seed);
+analyze;
+SQL
+  echo "large department generated in $(( $(date +%s) - start )) s (seed $seed)"
+fi
 
 if [ "$template" = 1 ]; then
   psql -d postgres -v name="$name" <<'SQL'

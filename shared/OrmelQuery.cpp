@@ -7,6 +7,7 @@
 #include "sql/PgTypes.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 
 namespace ormel::shared {
@@ -369,9 +370,49 @@ int64_t TOrmelQuery::PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, con
         plainText[static_cast<size_t>(c)]
             = VarTypeOf(kinds[static_cast<size_t>(c)]) == VarType::String && kinds[static_cast<size_t>(c)] != TFieldType::ftGuid;
     }
-    if (ACount < 0 && from == 0)
-        AWriter.Reserve(AWriter.Size() + static_cast<qsizetype>(total) * cols * 6);
     const auto* pg = dynamic_cast<const sql::TPgResult*>(&r);
+    // the binary form of these types goes into the packet from its bytes, without a Variant
+    enum class TDirect : uint8_t { None, Int2, Int4, Int8, Float8, Bool, Bytes, DateTime };
+    std::vector<TDirect> direct(static_cast<size_t>(cols), TDirect::None);
+    if (pg && pg->Binary())
+        for (int c = 0; c < cols; ++c) {
+            namespace oid = sql::pgoid;
+            TDirect& d = direct[static_cast<size_t>(c)];
+            switch (r.Column(c).TypeOid) {
+            case oid::Int2: d = TDirect::Int2; break;
+            case oid::Int4: d = TDirect::Int4; break;
+            case oid::Int8: d = TDirect::Int8; break;
+            case oid::Float8: d = TDirect::Float8; break;
+            case oid::Bool: d = TDirect::Bool; break;
+            case oid::Bytea: d = TDirect::Bytes; break;
+            case oid::Date:
+            case oid::Timestamp:
+            case oid::Time: d = TDirect::DateTime; break;
+            default: break;
+            }
+        }
+    // one reservation for the rows to come, from the size of the result, so that the packet grows once
+    if (ACount < 0 || from == 0) {
+        const int rows = end - from;
+        // from a few rows' raw sizes; the rest grows by doubling
+        qsizetype perRow = static_cast<qsizetype>(cols) * 6;
+        if (pg && rows > 0) {
+            const int sample = std::min(rows, 16);
+            qsizetype bytes = 0;
+            for (int k = from; k < from + sample; ++k)
+                for (int c = 0; c < cols; ++c)
+                    bytes += 3 + pg->RawLength(k, c);
+            perRow = 2 + bytes / sample;
+        }
+        const qsizetype guess = std::min<qsizetype>(perRow * rows, qsizetype(128) << 20);
+        AWriter.Reserve(AWriter.Size() + guess + guess / 8 + 64);
+    }
+    const auto be = [](const char* p, int n) {
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v = (v << 8) | static_cast<uint8_t>(p[i]);
+        return v;
+    };
     for (int row = from; row < end; ++row) {
         AWriter.BeginRow();
         for (int c = 0; c < cols; ++c) {
@@ -381,8 +422,25 @@ int64_t TOrmelQuery::PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, con
                 // texts straight from the server's bytes; only non-text kinds are decoded
                 const char* text = pg->RawText(row, c);
                 const int length = pg->RawLength(row, c);
+                const TDirect how = direct[static_cast<size_t>(c)];
+                const bool fits = length >= (how == TDirect::Int2 ? 2 : how == TDirect::Int4 ? 4 : how == TDirect::Bool ? 1 : 8);
                 if (plainText[static_cast<size_t>(c)])
                     AWriter.Utf8Value(text, static_cast<size_t>(length));
+                else if (how == TDirect::Int2 && fits)
+                    AWriter.IntegerValue(static_cast<int16_t>(be(text, 2)));
+                else if (how == TDirect::Int4 && fits)
+                    AWriter.IntegerValue(static_cast<int32_t>(be(text, 4)));
+                else if (how == TDirect::Int8 && fits)
+                    AWriter.IntegerValue(static_cast<int64_t>(be(text, 8)));
+                else if (how == TDirect::Float8 && fits)
+                    AWriter.FloatValue(std::bit_cast<double>(be(text, 8)));
+                else if (how == TDirect::Bool && fits)
+                    AWriter.BoolValue(text[0] != 0);
+                else if (how == TDirect::Bytes)
+                    AWriter.BytesValue(text, static_cast<size_t>(length));
+                else if (how == TDirect::DateTime)
+                    AWriter.FloatValue(
+                        sql::PgBinaryDateTime(pg->Column(c).DataType, pg->Column(c).TypeOid, text, length).Value());
                 else
                     AWriter.Value(sql::PgDecodeValue(pg->Column(c), pg->Binary(), text, length));
             } else {

@@ -1,4 +1,4 @@
-// What one step of a large sorted, editable list costs, side by side at 100 000 and 1 000 000 rows
+// What one step of a large sorted, editable list costs, side by side at 100 000, 1 000 000 and 4 000 000 rows
 // with an index and a clone open: one undo, one revert, one post, one insert under the index. Each
 // should cost about the same at both sizes. Then the change log's own work at 4 000 and 32 000
 // changes on 100 000 indexed rows (merge after an apply, undo of every change, cancel): it should
@@ -114,10 +114,15 @@ void BM_InsertUnderIndex(benchmark::State& state)
     l.Data.CancelUpdates(); // after the timed loop
 }
 
-BENCHMARK(BM_UndoStep)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_RevertRecord)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_PostWithCloneOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_InsertUnderIndex)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+// The goal's size, four million rows, beside the two others.
+void ListSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(100000)->Arg(1000000)->Arg(4000000);
+}
+BENCHMARK(BM_UndoStep)->Apply(ListSizes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RevertRecord)->Apply(ListSizes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PostWithCloneOpen)->Apply(ListSizes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_InsertUnderIndex)->Apply(ListSizes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // ---- the change log at 4 000 and 32 000 changes
 

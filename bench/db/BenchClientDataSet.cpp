@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <random>
@@ -156,6 +158,44 @@ void BM_DecodeIntoVariantRows(benchmark::State& state)
     }
     state.counters["rows"] = Rows(state);
 }
+// The ratio of the two decodings of the same packet (into the client dataset / into rows of
+// Variants), taken pair by pair in one run, alternating which goes first: its median with the lowest
+// and highest pair and the quartiles beside, so that the machine's noise is read beside the figure.
+void BM_DecodeRatioSpread(benchmark::State& state)
+{
+    const Source& s = Data(Rows(state));
+    const Variant packet(s.Packet);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios;
+    bool datasetFirst = true;
+    for (auto _ : state) {
+        double dataset = 0, values = 0;
+        for (int side = 0; side < 2; ++side) {
+            const auto t0 = Clock::now();
+            if ((side == 0) == datasetFirst) {
+                TClientDataSet cds;
+                cds.SetData(packet);
+                benchmark::DoNotOptimize(cds.RecordCount());
+                dataset = std::chrono::duration<double>(Clock::now() - t0).count();
+            } else {
+                const TDataPacket p = TDataPacket::Decode(s.Packet);
+                benchmark::DoNotOptimize(p.Rows.data());
+                values = std::chrono::duration<double>(Clock::now() - t0).count();
+            }
+        }
+        datasetFirst = !datasetFirst;
+        ratios.push_back(dataset / values);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const auto at = [&](double q) { return ratios[static_cast<size_t>(q * static_cast<double>(ratios.size() - 1) + 0.5)]; };
+    state.counters["ratio_median"] = at(0.5);
+    state.counters["ratio_q1"] = at(0.25);
+    state.counters["ratio_q3"] = at(0.75);
+    state.counters["ratio_min"] = ratios.front();
+    state.counters["ratio_max"] = ratios.back();
+    state.counters["pairs"] = static_cast<double>(ratios.size());
+}
+
 // A memory figure of this process in MB: "VmRSS" now, "VmHWM" the peak since ResetPeak.
 double StatusMB(const std::string& key)
 {
@@ -215,6 +255,13 @@ BENCHMARK(BM_DecodeIntoClientDataSet)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+BENCHMARK(BM_DecodeRatioSpread)
+    ->Arg(10000)
+    ->Arg(kRows)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK(BM_BuildVariantRows)->Arg(10000)->Arg(kRows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_DecodeIntoVariantRows)
     ->Arg(10000)

@@ -157,6 +157,48 @@ void BM_Sort_StableSortOverKeys(benchmark::State& state)
     }
 }
 
+// Baseline of the goal: the same std::stable_sort over keys taken out before the timing starts, as a
+// store that keeps its collation keys with its texts could sort; the timed work is the sort alone.
+void BM_Sort_StableSortOverPrecomputedKeys(benchmark::State& state)
+{
+    TClientDataSet& ds = Data(Rows(state));
+    state.SetLabel(kSortKeys[state.range(1)]);
+    const TRecordLayout& l = ds.Layout();
+    const int name = ds.FieldByName(QStringLiteral("NAME")).Slot(), dat = ds.FieldByName(QStringLiteral("DAT")).Slot(),
+              sum = ds.FieldByName(QStringLiteral("SUMMA")).Slot();
+    const std::vector<TRecordId> ids = ds.VisibleRecords().ToVector();
+    const size_t n = ids.size();
+    std::vector<TTextSortKey> names;
+    std::vector<double> dates;
+    std::vector<Decimal> sums;
+    names.reserve(n);
+    for (TRecordId id : ids)
+        names.emplace_back(l.TextView(ds.Store().Buffer(id), name), false);
+    for (TRecordId id : ids) {
+        if (state.range(1) == 1)
+            dates.push_back(l.Ref<double>(ds.Store().Buffer(id), dat));
+        else if (state.range(1) == 2)
+            sums.push_back(l.GetDecimal(ds.Store().Buffer(id), sum));
+    }
+    for (auto _ : state) {
+        std::vector<uint32_t> at(n);
+        for (size_t i = 0; i < n; ++i)
+            at[i] = static_cast<uint32_t>(i);
+        std::stable_sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
+            if (!dates.empty() && dates[a] != dates[b])
+                return dates[a] < dates[b];
+            if (!sums.empty())
+                if (const int c = sums[a].Compare(sums[b]))
+                    return c < 0;
+            return names[a].Compare(names[b]) < 0;
+        });
+        std::vector<TRecordId> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = ids[at[i]];
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+
 void SortArgs(benchmark::internal::Benchmark* b)
 {
     for (int rows : {100000, 1000000})
@@ -165,6 +207,11 @@ void SortArgs(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(BM_Sort_DataSet)->Apply(SortArgs)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_Sort_StableSortOverKeys)->Apply(SortArgs)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Sort_StableSortOverPrecomputedKeys)
+    ->Apply(SortArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // ---- Locate and Lookup without an index
 // Keys of records spread over the list, so that a search scans half of it on average; the figure

@@ -1,6 +1,6 @@
 #pragma once
 // The demo database the server's benchmarks run on: built with db/load.sh on the cluster of BenchPg
-// (bench/pg/BenchCluster.h) and dropped at the end.
+// (bench/pg/BenchCluster.h) and dropped at the end; with ORMEL_BENCH_SIZE=large, of a department's size.
 #include "BenchCluster.h"
 #include "server/utils/ServerDBUtils.h"
 #include "server/utils/ServerWorkLog.h"
@@ -16,8 +16,10 @@ struct DemoDatabase : BenchPg {
     DemoDatabase()
     {
         server::SetWorkLogFolder(Log.path());
-        const QString cmd = QStringLiteral("'%1/db/load.sh' --host '%2' --port %3 --user '%4' %5 >/dev/null")
-                                .arg(test::SourceDir(), Host, Port, User, Name);
+        // ORMEL_BENCH_SIZE=large: the department of a realistic size on top of the demo rows
+        const QString size = qgetenv("ORMEL_BENCH_SIZE") == "large" ? QStringLiteral("--size large ") : QString();
+        const QString cmd = QStringLiteral("'%1/db/load.sh' --host '%2' --port %3 --user '%4' %5%6 >/dev/null")
+                                .arg(test::SourceDir(), Host, Port, User, size, Name);
         if (std::system(cmd.toUtf8().constData()) != 0)
             std::abort();
     }

@@ -1,7 +1,10 @@
 // The provider calls through a running server, side by side with the same work done directly:
 //   - reading 10 000 and 100 000 rows x 20 columns into a client dataset (AS_GetRecords over the
 //     socket transport, an answer of about 3 and 29 MB, the packet decoded into the dataset's
-//     records) against a bare libpq loop that converts every value to its type into fresh Variants;
+//     records) against a bare libpq loop that converts every value to its type into fresh Variants,
+//     on the text form and on the binary form (the one the server reads a text in from its second run);
+//   - reading 1 000 000 rows x 20 in packets of 100 000 into one client dataset against the bare
+//     binary loop streamed row by row (the whole result of a million rows is not held by either);
 //   - applying a delta of 100 and 1 000 modified rows (AS_ApplyUpdates) against the same UPDATE
 //     statements sent directly in one transaction.
 // Process CPU time is reported beside wall time: the server decodes on its own threads.
@@ -27,6 +30,24 @@ using namespace ormel::bench;
 namespace {
 
 constexpr int kUpdateRows = 1000; // the table's rows; a run changes the first range(0) of them
+constexpr int kMillionRows = 1000000;
+constexpr int kPacketRows = 100000;
+
+// A million rows: bench_rows ten times over, with ids of their own; made once, untimed.
+void PrepareMillion()
+{
+    static bool done = false;
+    if (done)
+        return;
+    TPgConnection c(TheCluster().Params);
+    c.Open();
+    c.ExecCommand(QStringLiteral(
+        "create table bench_rows_1m as select b.id + k * %1 as id, i8, i2, money, amount, rate, flag, name, code, note, d, ts,"
+        " tm, g, bin, big, cnt, title, stamp, maybe from bench_rows b cross join generate_series(0, 9) k")
+                      .arg(kRows));
+    c.ExecCommand("analyze bench_rows_1m");
+    done = true;
+}
 
 // The server's work log goes to a folder of its own, set before the server starts.
 struct TLogFolder {
@@ -82,6 +103,36 @@ void BM_BareLibpqTyped(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     BareLibpqTyped(state, SelectOf(rows), rows);
+}
+
+// The same on the binary form, which the server asks for from a text's second run; at a million rows
+// streamed row by row, as neither side should hold a whole result of that size.
+void BM_BareLibpqTypedBinary(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    if (rows == kMillionRows)
+        PrepareMillion();
+    BareLibpqTyped(
+        state, rows == kMillionRows ? "select * from bench_rows_1m" : SelectOf(rows), rows, true, rows == kMillionRows);
+}
+
+// A million rows reach one client dataset in packets of 100 000, each an AS_GetRecords continuing the
+// provider's open read.
+void BM_GetRecordsInPacketsThroughOrmhost(benchmark::State& state)
+{
+    PrepareMillion();
+    db::TClientDataSet cds;
+    ReadingTable(cds, "bench_rows_1m");
+    cds.SetPacketRecords(kPacketRows);
+    for (auto _ : state) {
+        cds.Open();
+        while (!cds.ProviderEOF())
+            cds.GetNextPacket();
+        if (cds.RecordCount() != kMillionRows)
+            state.SkipWithError("wrong row count");
+        cds.Close();
+    }
+    state.SetItemsProcessed(state.iterations() * kMillionRows);
 }
 
 void PrepareUpdateTable()
@@ -162,6 +213,8 @@ void Timed(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_BareLibpqTyped)->Arg(kSmallRows)->Arg(kRows)->Apply(Timed);
+BENCHMARK(BM_BareLibpqTypedBinary)->Arg(kSmallRows)->Arg(kRows)->Arg(kMillionRows)->Apply(Timed);
 BENCHMARK(BM_GetRecordsThroughOrmhost)->Arg(kSmallRows)->Arg(kRows)->Apply(Timed);
+BENCHMARK(BM_GetRecordsInPacketsThroughOrmhost)->Apply(Timed);
 BENCHMARK(BM_DirectUpdates)->Arg(kUpdateRows / 10)->Arg(kUpdateRows)->Apply(Timed);
 BENCHMARK(BM_ApplyUpdatesThroughOrmhost)->Arg(kUpdateRows / 10)->Arg(kUpdateRows)->Apply(Timed);

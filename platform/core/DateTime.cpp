@@ -1,7 +1,13 @@
 #include "core/DateTime.h"
 #include "core/OrmelError.h"
+#include "core/ProcessTimeZone.h"
 
+#include <QFile>
+#include <QTimeZone>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 
 namespace ormel {
 
@@ -53,9 +59,74 @@ TDateTime TDateTime::FromQDateTime(const QDateTime& dt)
     return TDateTime(combine(dt.date().toJulianDay() - kOriginJulianDay, t.msecsSinceStartOfDay()));
 }
 
+namespace {
+
+// Days since 1.1.1970 of a civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+// The local time's offset from UTC at a moment, in seconds, kept per thread for the quarter of an
+// hour it falls in (zones change their offset only on such boundaries): the clock is read without
+// the C library's or Qt's process-wide time-zone lock on nearly every call.
+int64_t LocalOffsetAt(int64_t unixSeconds)
+{
+    thread_local int64_t from = 1, until = 0, offset = 0;
+    if (unixSeconds >= from && unixSeconds < until)
+        return offset;
+    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm local {};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
+    localtime_r(&t, &local);
+#endif
+    const int64_t asIfUtc
+        = DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1), static_cast<unsigned>(local.tm_mday))
+            * 86400
+        + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    offset = asIfUtc - unixSeconds;
+    constexpr int64_t kQuarter = 900;
+    from = unixSeconds - ((unixSeconds % kQuarter) + kQuarter) % kQuarter;
+    until = from + kQuarter;
+    return offset;
+}
+
+constexpr int64_t kUnixEpochDay = 25569; // 1.1.1970 in days since 30.12.1899
+
+} // namespace
+
+// Local wall-clock time, read without a process-wide lock.
 TDateTime TDateTime::Now()
 {
-    return FromQDateTime(QDateTime::currentDateTime());
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+    const int64_t seconds = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    const int64_t local = ms + LocalOffsetAt(seconds) * 1000;
+    const int64_t day = local >= 0 ? local / kMsPerDay : (local - kMsPerDay + 1) / kMsPerDay;
+    return TDateTime(combine(day + kUnixEpochDay, static_cast<int>(local - day * kMsPerDay)));
+}
+
+void SetProcessTimeZone()
+{
+    const char* tz = std::getenv("TZ");
+    if (tz && *tz)
+        return;
+    QByteArray id = QTimeZone::systemTimeZoneId();
+    if (id.isEmpty() || !QTimeZone(id).isValid())
+        id = QFile::exists(QStringLiteral("/etc/localtime")) ? QByteArrayLiteral(":/etc/localtime") : QByteArrayLiteral("UTC");
+#ifdef _WIN32
+    (void)id; // the Windows C library keeps its zone without a variable
+#else
+    ::setenv("TZ", id.constData(), 1);
+    ::tzset();
+#endif
 }
 TDateTime TDateTime::Today()
 {

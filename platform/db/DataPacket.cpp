@@ -158,6 +158,67 @@ void TPacketWriter::Utf8Value(const char* utf8, size_t size)
     ++FColumn;
 }
 
+VarType TPacketWriter::NextKind()
+{
+    if (FColumn < 0 || static_cast<size_t>(FColumn) >= FKinds.size())
+        throw EOrmelError(Tr("Пакет данных: значений больше, чем полей (%1)").arg(FKinds.size()));
+    return FKinds[static_cast<size_t>(FColumn)];
+}
+
+void TPacketWriter::IntegerValue(int64_t value)
+{
+    const VarType kind = NextKind();
+    if (kind == VarType::Int64 || (kind == VarType::Int32 && value >= INT32_MIN && value <= INT32_MAX)) {
+        TByteArrayBuffer buf {FOut};
+        TPacker pk(buf);
+        if (kind == VarType::Int32)
+            pk.pack_int32(static_cast<int32_t>(value));
+        else
+            pk.pack_int64(value);
+        ++FColumn;
+    } else {
+        Value(Variant(value));
+    }
+}
+
+void TPacketWriter::FloatValue(double value)
+{
+    const VarType kind = NextKind();
+    if (kind == VarType::Double || kind == VarType::DateTime) {
+        TByteArrayBuffer buf {FOut};
+        TPacker pk(buf);
+        PackFloat64(pk, value);
+        ++FColumn;
+    } else {
+        Value(Variant(value));
+    }
+}
+
+void TPacketWriter::BoolValue(bool value)
+{
+    if (NextKind() == VarType::Boolean) {
+        TByteArrayBuffer buf {FOut};
+        TPacker pk(buf);
+        value ? pk.pack_true() : pk.pack_false();
+        ++FColumn;
+    } else {
+        Value(Variant(value));
+    }
+}
+
+void TPacketWriter::BytesValue(const char* data, size_t size)
+{
+    if (NextKind() == VarType::Bytes) {
+        TByteArrayBuffer buf {FOut};
+        TPacker pk(buf);
+        pk.pack_bin(static_cast<uint32_t>(size));
+        pk.pack_bin_body(data, static_cast<uint32_t>(size));
+        ++FColumn;
+    } else {
+        Value(Variant(QByteArray(data, static_cast<qsizetype>(size))));
+    }
+}
+
 void TPacketWriter::EndRow()
 {
     if (FColumn < 0 || static_cast<size_t>(FColumn) != FKinds.size())

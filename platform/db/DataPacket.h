@@ -98,6 +98,13 @@ public:
     // The next value as null, or as the UTF-8 text of a text field, without a Variant in between.
     void NullValue();
     void Utf8Value(const char* utf8, size_t size);
+    // The next value from its number or bytes as read from the database, without a Variant: an
+    // integer of an integer field, a float of a float or date-time field (days since 30.12.1899), a
+    // boolean, the bytes of a binary field. Another kind of field takes it through its Variant.
+    void IntegerValue(int64_t value);
+    void FloatValue(double value);
+    void BoolValue(bool value);
+    void BytesValue(const char* data, size_t size);
     void EndRow();
 
     void SetProp(const QString& name, const Variant& value) { FProps[name] = value; }
@@ -108,6 +115,7 @@ public:
     QByteArray Finish();
 
 private:
+    VarType NextKind(); // of the next value; raises outside a row or past its fields
     TPacketFieldDefs FFieldDefs;
     std::vector<VarType> FKinds;
     QByteArray FOut;

@@ -849,7 +849,7 @@ void TDataSet::RebuildOrder()
         if (kind == TSlotKind::String) {
             c.Texts.reserve(n);
             for (const std::byte* rec : recs)
-                c.Texts.emplace_back(FLayout.TextView(rec, key.Slot), key.CaseIns, FLayout.IsNull(rec, key.Slot));
+                c.Texts.emplace_back(FLayout.TextBlock(rec, key.Slot), key.CaseIns, FLayout.IsNull(rec, key.Slot));
             continue;
         }
         c.Nulls.resize(n);

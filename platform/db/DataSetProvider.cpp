@@ -208,6 +208,14 @@ void TDataSetProvider::SetClientParams(IProviderDataSet& ds, const Variant& Para
         ds.PSSetParams(UnpackParams(Params));
 }
 
+void TDataSetProvider::CloseRead()
+{
+    if (FDataSet && FDataSet->PSActive()) {
+        FDataSet->PSClose();
+        FReadCut = true;
+    }
+}
+
 Variant TDataSetProvider::GetRecords(
     int32_t Count, int32_t& RecsOut, int32_t Options, const QString& CommandText, Variant& Params, Variant& OwnerData)
 {
@@ -216,17 +224,31 @@ Variant TDataSetProvider::GetRecords(
         Events.BeforeGetRecords(*this, OwnerData);
     IProviderDataSet& ds = *FDataSet;
     const bool ownText = !CommandText.isEmpty();
-    if (ownText)
-        UseCommandText(CommandText);
-    else if (FCommandTextUsed && ((Options & grReset) || !ds.PSActive())) {
-        // a client's text holds for its own request only
-        ds.PSResetCommandText();
-        FCommandTextUsed = false;
-        FFieldDefsKnown = false;
+    // a next packet of a read the server closed meanwhile cannot be given; the first again would
+    // look like more rows
+    if (FReadCut && !(Options & grReset) && CommandText == FOpenText) {
+        FReadCut = false;
+        throw EOrmelError(QStringLiteral("Чтение списка прервано сервером: список долго не читался или открыто слишком "
+                                         "много списков. Откройте список заново."));
+    }
+    FReadCut = false;
+    // the next packet of the open read: the client repeats its text with every request
+    const bool continues
+        = !(Options & grReset) && ds.PSActive() && (ownText ? FCommandTextUsed && CommandText == FOpenText : !FCommandTextUsed);
+    if (!continues) {
+        if (ownText)
+            UseCommandText(CommandText);
+        else if (FCommandTextUsed) {
+            // a client's text holds for its own read only
+            ds.PSResetCommandText();
+            FCommandTextUsed = false;
+            FFieldDefsKnown = false;
+        }
     }
     SetClientParams(ds, Params);
-    if ((Options & grReset) || ownText || !ds.PSActive()) {
+    if (!continues) {
         ds.PSClose();
+        FOpenText = ownText ? CommandText : QString();
         // a client's text reads and never writes
         TPacketFieldDefs defs;
         if (ownText)
@@ -236,6 +258,7 @@ Variant TDataSetProvider::GetRecords(
         FFieldDefs = WithDetails(std::move(defs));
         FFieldDefsKnown = true;
     }
+    FLastRead = std::chrono::steady_clock::now();
     TPacketWriter w(FFieldDefs);
     int64_t n = 0;
     try {
@@ -491,7 +514,37 @@ Variant TProviderAppServer::AS_ApplyUpdates(
 Variant TProviderAppServer::AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
     const QString& CommandText, Variant& Params, Variant& OwnerData)
 {
-    return ProviderByName(ProviderName).GetRecords(Count, RecsOut, Options, CommandText, Params, OwnerData);
+    TDataSetProvider& p = ProviderByName(ProviderName);
+    Variant r = p.GetRecords(Count, RecsOut, Options, CommandText, Params, OwnerData);
+    if (p.ReadOpen()) {
+        // each open read holds its result: the oldest give way past the bound
+        std::vector<TDataSetProvider*> open;
+        for (const auto& [key, q] : FProviders)
+            if (q != &p && q->ReadOpen())
+                open.push_back(q);
+        if (static_cast<int>(open.size()) >= MaxOpenReads) {
+            std::sort(open.begin(), open.end(), [](auto* a, auto* b) { return a->LastRead() < b->LastRead(); });
+            const size_t excess = open.size() - static_cast<size_t>(std::max(MaxOpenReads - 1, 0));
+            for (size_t i = 0; i < excess; ++i)
+                open[i]->CloseRead();
+        }
+    }
+    return r;
+}
+
+void TProviderAppServer::CloseIdleReads(std::chrono::steady_clock::time_point now)
+{
+    for (const auto& [key, p] : FProviders)
+        if (p->ReadOpen() && now - p->LastRead() >= OpenReadIdle)
+            p->CloseRead();
+}
+
+int TProviderAppServer::OpenReadCount() const
+{
+    int n = 0;
+    for (const auto& [key, p] : FProviders)
+        n += p->ReadOpen() ? 1 : 0;
+    return n;
 }
 
 Variant TProviderAppServer::AS_DataRequest(const QString& ProviderName, const Variant& Data)

@@ -15,6 +15,7 @@
 #include "db/ProviderDataSet.h"
 
 #include <QHash>
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -111,6 +112,13 @@ public:
     Variant RowRequest(const Variant& Row, int32_t RequestType, Variant& OwnerData);
     void Execute(const QString& CommandText, Variant& Params, Variant& OwnerData);
 
+    // A read left open for the next packet: a request without grReset continues it while its text
+    // is the same (the client sends its text with every packet); CloseRead ends it, and the next
+    // packet asked of the read so ended is refused.
+    bool ReadOpen() const { return FDataSet && FDataSet->PSActive(); }
+    std::chrono::steady_clock::time_point LastRead() const { return FLastRead; }
+    void CloseRead();
+
     // The fields as the server declares them (flags, origins, nested details); read once.
     const TPacketFieldDefs& FieldDefs();
     // The table the resolver writes to (OnGetTableName, else the origin of the fields).
@@ -137,6 +145,9 @@ private:
     TPacketFieldDefs FFieldDefs;
     bool FFieldDefsKnown = false;
     bool FCommandTextUsed = false; // the dataset runs a client's text
+    QString FOpenText; // the client's text of the open read
+    bool FReadCut = false; // the open read was closed before its end
+    std::chrono::steady_clock::time_point FLastRead {};
 };
 
 // The application server of a set of providers, found by name ("Provider not exported: X" for an
@@ -158,6 +169,13 @@ public:
     Variant AS_GetParams(const QString& ProviderName, Variant& OwnerData) override;
     Variant AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData) override;
     void AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData) override;
+
+    // Reads left open for their next packet hold their results: at most MaxOpenReads at a time (the
+    // one read longest ago is closed first), and none past OpenReadIdle without a request.
+    int MaxOpenReads = 16;
+    std::chrono::milliseconds OpenReadIdle {std::chrono::minutes(10)};
+    void CloseIdleReads(std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+    int OpenReadCount() const;
 
 private:
     std::map<QString, TDataSetProvider*> FProviders; // by the name in lower case

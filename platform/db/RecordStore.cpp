@@ -104,6 +104,11 @@ void AddRef(TTextBlock* b)
 void ReleaseText(TTextBlock* b)
 {
     if (b && b->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        if (TTextBlock::TKeys* k = b->Keys.load(std::memory_order_acquire)) {
+            delete k->Key[0].load(std::memory_order_relaxed);
+            delete k->Key[1].load(std::memory_order_relaxed);
+            delete k;
+        }
         b->~TTextBlock();
         std::free(b);
     }
@@ -144,9 +149,53 @@ bool SameText(QStringView a, QStringView b, bool caseInsensitive)
     return CompareText(a, b, true) == 0;
 }
 
+namespace {
+QCollatorSortKey KeyOf(QStringView text, bool ci)
+{
+    return Collator(ci).sortKey(QString::fromRawData(reinterpret_cast<const QChar*>(text.utf16()), text.size()));
+}
+
+// the key of the empty text, for slots that hold none
+const QCollatorSortKey& EmptyKey(bool ci)
+{
+    static const QCollatorSortKey sensitive = KeyOf(QStringView(), false), insensitive = KeyOf(QStringView(), true);
+    return ci ? insensitive : sensitive;
+}
+} // namespace
+
+const QCollatorSortKey& TTextBlock::SortKey(bool ci) const
+{
+    TKeys* k = Keys.load(std::memory_order_acquire);
+    if (!k) {
+        auto* made = new TKeys;
+        if (Keys.compare_exchange_strong(k, made, std::memory_order_acq_rel))
+            k = made;
+        else
+            delete made; // another thread's came first: k holds it
+    }
+    std::atomic<QCollatorSortKey*>& slot = k->Key[ci ? 1 : 0];
+    QCollatorSortKey* key = slot.load(std::memory_order_acquire);
+    if (!key) {
+        auto* made = new QCollatorSortKey(KeyOf(QStringView(Chars(), Size), ci));
+        if (slot.compare_exchange_strong(key, made, std::memory_order_acq_rel))
+            key = made;
+        else
+            delete made;
+    }
+    return *key;
+}
+
 TTextSortKey::TTextSortKey(QStringView text, bool caseInsensitive, bool null)
-    : FKey(Collator(caseInsensitive).sortKey(QString::fromRawData(reinterpret_cast<const QChar*>(text.utf16()), text.size())))
+    : FOwn(KeyOf(text, caseInsensitive))
     , FText(text)
+    , FCaseInsensitive(caseInsensitive)
+    , FNull(null)
+{
+}
+
+TTextSortKey::TTextSortKey(const TTextBlock* text, bool caseInsensitive, bool null)
+    : FKey(text ? &text->SortKey(caseInsensitive) : &EmptyKey(caseInsensitive))
+    , FText(text ? QStringView(text->Chars(), text->Size) : QStringView())
     , FCaseInsensitive(caseInsensitive)
     , FNull(null)
 {
@@ -156,7 +205,7 @@ int TTextSortKey::Compare(const TTextSortKey& o) const
 {
     if (FNull || o.FNull)
         return FNull == o.FNull ? 0 : (FNull ? -1 : 1);
-    const int c = FKey.compare(o.FKey);
+    const int c = Key().compare(o.Key());
     return Sign(c != 0 || FCaseInsensitive ? c : FText.compare(o.FText));
 }
 
@@ -400,19 +449,103 @@ void TRecordLayout::SetText(std::byte* rec, int slot, QStringView text) const
     SetNullBit(rec, slot, false);
 }
 
+namespace {
+// The UTF-16 length of well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF), or
+// -1 for anything else, which the general decoder then reads with its replacement characters.
+qsizetype Utf16Length(const uint8_t* p, size_t size)
+{
+    qsizetype units = 0;
+    size_t i = 0;
+    while (i < size) {
+        // eight ASCII bytes at a time
+        while (i + 8 <= size) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            if (w & 0x8080808080808080ULL)
+                break;
+            i += 8;
+            units += 8;
+        }
+        if (i >= size)
+            break;
+        const uint8_t b = p[i];
+        if (b < 0x80) {
+            ++i;
+            ++units;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            if (i + 1 >= size || (p[i + 1] & 0xC0) != 0x80)
+                return -1;
+            i += 2;
+            ++units;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            if (i + 2 >= size || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80)
+                return -1;
+            const uint32_t c = (b & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+                return -1;
+            i += 3;
+            ++units;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            if (i + 3 >= size || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80 || (p[i + 3] & 0xC0) != 0x80)
+                return -1;
+            const uint32_t c = (b & 0x07u) << 18 | (p[i + 1] & 0x3Fu) << 12 | (p[i + 2] & 0x3Fu) << 6 | (p[i + 3] & 0x3Fu);
+            if (c < 0x10000 || c > 0x10FFFF)
+                return -1;
+            i += 4;
+            units += 2;
+        } else {
+            return -1;
+        }
+    }
+    return units;
+}
+
+// Decodes UTF-8 that Utf16Length accepted.
+void DecodeUtf8(const uint8_t* p, size_t size, char16_t* out)
+{
+    size_t i = 0;
+    while (i < size) {
+        const uint8_t b = p[i];
+        if (b < 0x80) {
+            *out++ = b;
+            ++i;
+        } else if (b < 0xE0) {
+            *out++ = static_cast<char16_t>((b & 0x1Fu) << 6 | (p[i + 1] & 0x3Fu));
+            i += 2;
+        } else if (b < 0xF0) {
+            *out++ = static_cast<char16_t>((b & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu));
+            i += 3;
+        } else {
+            const uint32_t c
+                = ((b & 0x07u) << 18 | (p[i + 1] & 0x3Fu) << 12 | (p[i + 2] & 0x3Fu) << 6 | (p[i + 3] & 0x3Fu)) - 0x10000;
+            *out++ = static_cast<char16_t>(0xD800 + (c >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+            i += 4;
+        }
+    }
+}
+} // namespace
+
 void TRecordLayout::SetTextUtf8(std::byte* rec, int slot, const char* utf8, size_t size) const
 {
-    // UTF-8 never takes fewer bytes than UTF-16 units, so a short text decodes on the stack and is
-    // then stored with its exact size.
-    constexpr size_t kOnStack = 512;
-    if (size > kOnStack) {
-        SetText(rec, slot, QString::fromUtf8(utf8, static_cast<qsizetype>(size)));
+    // Well-formed text is measured, then decoded straight into its block; anything else goes
+    // through the general decoder, which puts replacement characters where the bytes are bad.
+    const auto* p = reinterpret_cast<const uint8_t*>(utf8);
+    if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) { // a leading byte-order mark is no character, as Qt reads it
+        p += 3;
+        size -= 3;
+    }
+    if (const qsizetype units = Utf16Length(p, size); units >= 0) {
+        TTextBlock* b = nullptr;
+        if (units > 0) {
+            b = NewTextBlock(units);
+            DecodeUtf8(p, size, b->Chars());
+        }
+        PutText(rec, slot, b);
+        SetNullBit(rec, slot, false);
         return;
     }
-    QChar buf[kOnStack];
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QChar* end = decoder.appendToBuffer(buf, QByteArrayView(utf8, static_cast<qsizetype>(size)));
-    SetText(rec, slot, QStringView(buf, end - buf));
+    SetText(rec, slot, QString::fromUtf8(utf8, static_cast<qsizetype>(size)));
 }
 
 TRecordBuffer::TRecordBuffer(const TRecordLayout* layout)

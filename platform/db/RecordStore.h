@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,15 +30,22 @@ int CompareText(QStringView a, QStringView b, bool caseInsensitive);
 // CompareText(a, b, caseInsensitive) == 0, without the collation where the characters decide it.
 bool SameText(QStringView a, QStringView b, bool caseInsensitive);
 
-// A text's sort key, computed once for a whole sort: comparing two keys orders as CompareText does,
-// a null before every text. The text must outlive the key.
+struct TTextBlock;
+
+// A text's sort key: comparing two keys orders as CompareText does, a null before every text. Made
+// from a stored text it is the key the text keeps (made by the first sort that needs it and kept
+// until the text changes); made from other characters it is computed here. The text must outlive
+// the key.
 class TTextSortKey {
 public:
     TTextSortKey(QStringView text, bool caseInsensitive, bool null = false);
+    TTextSortKey(const TTextBlock* text, bool caseInsensitive, bool null = false);
     int Compare(const TTextSortKey& o) const;
 
 private:
-    QCollatorSortKey FKey;
+    const QCollatorSortKey& Key() const { return FOwn ? *FOwn : *FKey; }
+    const QCollatorSortKey* FKey = nullptr;
+    std::optional<QCollatorSortKey> FOwn;
     QStringView FText;
     bool FCaseInsensitive, FNull;
 };
@@ -52,6 +60,14 @@ TSlotKind SlotKindOf(TFieldType t);
 struct TTextBlock {
     std::atomic<int32_t> Refs;
     int32_t Size;
+    // The text's collation keys (case-sensitive, case-insensitive) once a sort has asked for one;
+    // freed with the block. A text that changes is another block, so a kept key is never stale.
+    struct TKeys {
+        std::atomic<QCollatorSortKey*> Key[2] = {nullptr, nullptr};
+    };
+    mutable std::atomic<TKeys*> Keys {nullptr};
+    // The collation key of the text, made on first use (from any thread).
+    const QCollatorSortKey& SortKey(bool caseInsensitive) const;
     const char16_t* Chars() const { return reinterpret_cast<const char16_t*>(this + 1); }
     char16_t* Chars() { return reinterpret_cast<char16_t*>(this + 1); }
 };
@@ -88,6 +104,8 @@ public:
     }
     // The characters of a text slot, valid while the record keeps them; empty (not null) when unset.
     QStringView TextView(const std::byte* rec, int slot) const;
+    // The stored block of a text slot; null for an empty or unset text.
+    const TTextBlock* TextBlock(const std::byte* rec, int slot) const { return Ref<TTextBlock*>(rec, slot); }
     // Store a text and mark the slot not null, even when the text is empty.
     void SetText(std::byte* rec, int slot, QStringView text) const;
     void SetTextUtf8(std::byte* rec, int slot, const char* utf8, size_t size) const;

@@ -4,15 +4,26 @@
 #include "db/VariantPack.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cstring>
 #include <msgpack.hpp>
 
 namespace ormel::db {
 
-// Appends to a QByteArray; what the encoders here write into.
+// Appends to a QByteArray; what the encoders here write into. MessagePack writes come 1 to 9 bytes at
+// a time: they are copied into the space the array has reserved (which grows by doubling), without
+// QByteArray's general insert.
 struct TByteArrayBuffer {
     QByteArray& Out;
-    void write(const char* data, size_t size) { Out.append(data, static_cast<qsizetype>(size)); }
+    void write(const char* data, size_t size)
+    {
+        const qsizetype n = Out.size();
+        const auto add = static_cast<qsizetype>(size);
+        if (Out.capacity() - n < add) [[unlikely]]
+            Out.reserve(std::max<qsizetype>(n + add, 2 * n + 256));
+        Out.resize(n + add);
+        std::memcpy(Out.data() + n, data, size);
+    }
 };
 
 // The payload of ext 4 for a Decimal: returns its length (2..17).

@@ -1,5 +1,6 @@
 #include "rpc/HttpGateway.h"
 #include "rpc/HttpRequestHead.h"
+#include "rpc/RpcMessage.h"
 #include "rpc/ThreadedTcpServer.h"
 
 #include <QPointer>
@@ -272,7 +273,7 @@ private:
                 }
                 if (!FCookies.contains(cookie))
                     FCookies << cookie;
-                answers += EncodeFrame(answer);
+                answers += EncodeFrame(AnswerWithinFrame(std::move(answer), FGateway->MaxFrame()));
             }
             // No module to be had: this request is refused, the connection may go on.
             if (refused)

@@ -106,8 +106,9 @@ QByteArray TRpcSocketClient::Call(const QByteArray& request)
     QByteArray answer;
     while (!FAssembler.Next(answer)) {
         if (FAssembler.Failed()) {
+            const uint32_t declared = FAssembler.DeclaredSize();
             Close();
-            Fail(QStringLiteral("Сервер приложений прислал повреждённый ответ"));
+            Fail(FrameTooLargeText(declared, kDefaultMaxFrameSize));
         }
         const qint64 left = FTimeoutMs - timer.elapsed();
         if (FSocket->bytesToWrite() > 0)
@@ -214,7 +215,8 @@ QByteArray TRpcHttpClient::Call(const QByteArray& request)
     frames.Append(Post(EncodeFrame(request)));
     QByteArray answer;
     if (!frames.Next(answer))
-        Fail(QStringLiteral("Сервер приложений прислал повреждённый ответ"));
+        Fail(frames.Failed() ? FrameTooLargeText(frames.DeclaredSize(), kDefaultMaxFrameSize)
+                             : QStringLiteral("Сервер приложений прислал повреждённый ответ"));
     return answer;
 }
 

@@ -12,6 +12,21 @@ QByteArray EncodeFrame(const QByteArray& payload)
     return frame;
 }
 
+QByteArray FrameHeader(qsizetype payloadSize)
+{
+    QByteArray header(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(static_cast<quint32>(payloadSize), header.data());
+    return header;
+}
+
+QString FrameTooLargeText(qint64 size, uint32_t maxFrameSize)
+{
+    const auto mb = [](qint64 bytes) { return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024)); };
+    return QStringLiteral("Ответ сервера приложений (%1 МБ) больше допустимого размера кадра (%2 МБ) и не может быть "
+                          "передан. Читайте такой список пакетами (PacketRecords).")
+        .arg(mb(size), mb(maxFrameSize));
+}
+
 void TFrameAssembler::Append(const QByteArray& bytes)
 {
     if (FFailed)
@@ -37,6 +52,13 @@ bool TFrameAssembler::Next(QByteArray& payload)
     }
     if (Buffered() < 4 + static_cast<qsizetype>(FDeclared))
         return false;
+    if (FPos == 0 && FBuffer.size() == 4 + static_cast<qsizetype>(FDeclared)) {
+        // the one frame buffered: handed out without a copy (dropping the head only moves its start)
+        payload = std::move(FBuffer);
+        payload.remove(0, 4);
+        FBuffer = QByteArray();
+        return true;
+    }
     payload = FBuffer.mid(FPos + 4, FDeclared);
     FPos += 4 + FDeclared;
     if (FPos == FBuffer.size()) {

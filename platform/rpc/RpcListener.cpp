@@ -1,4 +1,5 @@
 #include "rpc/RpcListener.h"
+#include "rpc/RpcMessage.h"
 #include "rpc/ThreadedTcpServer.h"
 
 #include <QPointer>
@@ -19,6 +20,7 @@ public:
         , FFactory(std::move(factory))
         , FKind(kind)
         , FAssembler(maxFrame)
+        , FMaxFrame(maxFrame)
         , FLog(std::move(log))
         , FReadTimeoutMs(readTimeoutMs)
     {
@@ -105,8 +107,11 @@ private:
                 Finish();
                 return;
             }
-            if (FSocket->state() == QAbstractSocket::ConnectedState)
-                FSocket->write(EncodeFrame(answer));
+            if (FSocket->state() == QAbstractSocket::ConnectedState) {
+                answer = AnswerWithinFrame(std::move(answer), FMaxFrame);
+                FSocket->write(FrameHeader(answer.size()));
+                FSocket->write(answer); // the socket keeps the array itself, no copy of the frame
+            }
         }
         if (FAssembler.Failed()) {
             Log(QStringLiteral("TCP.DoRead кадр отклонён: объявлено %1 байт, больше допустимого; соединение %2 закрыто")
@@ -133,6 +138,7 @@ private:
     TEndpointFactory FFactory;
     TTransportKind FKind;
     TFrameAssembler FAssembler;
+    uint32_t FMaxFrame;
     TRpcLog FLog;
     QTcpSocket* FSocket = nullptr;
     std::unique_ptr<IRpcEndpoint> FEndpoint;

@@ -2,6 +2,7 @@
 #include "core/OrmelError.h"
 #include "db/MsgPackReader.h"
 #include "db/VariantPackMsgpack.h"
+#include "rpc/RpcFrame.h"
 
 #include <cstring>
 #include <utility>
@@ -199,6 +200,17 @@ TRpcAnswer DecodeAnswer(const QByteArray& payload)
     if (!haveOk)
         r.Fail(QStringLiteral("в ответе нет признака успеха"));
     return a;
+}
+
+QByteArray AnswerWithinFrame(QByteArray answer, uint32_t maxFrameSize)
+{
+    if (answer.size() <= static_cast<qsizetype>(maxFrameSize))
+        return answer;
+    TRpcAnswer a;
+    a.Ok = false;
+    a.Error = FrameTooLargeText(answer.size(), maxFrameSize);
+    a.ErrorKind = TRpcErrorKind::ServerError;
+    return EncodeAnswer(a);
 }
 
 } // namespace ormel::rpc

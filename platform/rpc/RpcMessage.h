@@ -37,6 +37,9 @@ struct TRpcAnswer {
 
 QByteArray EncodeRequest(const TRpcRequest& r);
 QByteArray EncodeAnswer(const TRpcAnswer& a);
+// The encoded answer as it is when it fits a frame of maxFrameSize, else an error answer that says
+// it is too large and how to read it instead.
+QByteArray AnswerWithinFrame(QByteArray answer, uint32_t maxFrameSize);
 // A damaged payload raises EOrmelError ("Повреждённое сообщение: ..."); never reads past the data.
 TRpcRequest DecodeRequest(const QByteArray& payload);
 TRpcAnswer DecodeAnswer(const QByteArray& payload);

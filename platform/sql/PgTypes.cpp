@@ -442,6 +442,34 @@ bool inYears(int64_t days)
 
 } // namespace
 
+TDateTime PgBinaryDateTime(TFieldType kind, uint32_t oid, const char* data, int length)
+{
+    auto fail = [&]() -> TDateTime { badValue(kind, "(binary)", 8); };
+    switch (oid) {
+    case pgoid::Date: {
+        if (length < 4)
+            fail();
+        const int32_t d = static_cast<int32_t>(bigEndian(data, 4));
+        if (!inYears(d + kDays2000)) // also the infinities
+            fail();
+        return combine(d + kDays2000, 0);
+    }
+    case pgoid::Timestamp: {
+        if (length < 8)
+            fail();
+        const int64_t us = static_cast<int64_t>(bigEndian(data, 8));
+        if (us == INT64_MIN || us == INT64_MAX || !inYears((us < 0 ? (us + 1) / kUsPerDay - 1 : us / kUsPerDay) + kDays2000))
+            fail();
+        return dateTimeOfMicroseconds(us, true);
+    }
+    case pgoid::Time:
+        if (length < 8)
+            fail();
+        return dateTimeOfMicroseconds(static_cast<int64_t>(bigEndian(data, 8)), false);
+    default: return fail();
+    }
+}
+
 Variant PgDecodeBinary(TFieldType kind, uint32_t oid, const char* data, int length)
 {
     auto fail = [&]() -> Variant { badValue(kind, "(binary)", 8); };
@@ -455,21 +483,9 @@ Variant PgDecodeBinary(TFieldType kind, uint32_t oid, const char* data, int leng
     case pgoid::Int4: need(4); return static_cast<int32_t>(bigEndian(data, 4));
     case pgoid::Int8: need(8); return static_cast<int64_t>(bigEndian(data, 8));
     case pgoid::Float8: need(8); return std::bit_cast<double>(bigEndian(data, 8));
-    case pgoid::Date: {
-        need(4);
-        const int32_t d = static_cast<int32_t>(bigEndian(data, 4));
-        if (!inYears(d + kDays2000)) // also the infinities
-            fail();
-        return combine(d + kDays2000, 0);
-    }
-    case pgoid::Timestamp: {
-        need(8);
-        const int64_t us = static_cast<int64_t>(bigEndian(data, 8));
-        if (us == INT64_MIN || us == INT64_MAX || !inYears((us < 0 ? (us + 1) / kUsPerDay - 1 : us / kUsPerDay) + kDays2000))
-            fail();
-        return dateTimeOfMicroseconds(us, true);
-    }
-    case pgoid::Time: need(8); return dateTimeOfMicroseconds(static_cast<int64_t>(bigEndian(data, 8)), false);
+    case pgoid::Date:
+    case pgoid::Timestamp:
+    case pgoid::Time: return PgBinaryDateTime(kind, oid, data, length);
     case pgoid::Bytea: return QByteArray(data, length);
     case pgoid::Uuid: {
         need(16);

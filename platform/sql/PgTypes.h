@@ -37,6 +37,8 @@ bool PgReadsBinary(uint32_t oid);
 // Reads one value of a type PgReadsBinary accepts in the server's binary form, to the same Variant
 // of `kind` as PgDecodeText gives for its text; raises ESqlError (Client) where the text reader would.
 Variant PgDecodeBinary(TFieldType kind, uint32_t oid, const char* data, int length);
+// The same for a date, time stamp or time, as the date-time itself.
+TDateTime PgBinaryDateTime(TFieldType kind, uint32_t oid, const char* data, int length);
 
 // A parameter ready for the wire.
 struct TPgWireParam {

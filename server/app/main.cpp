@@ -2,6 +2,7 @@
 // ormhost --hash-password [--ini FILE]: prints the stored form of the password read from standard
 // input (one line), so that set-up scripts store passwords exactly as the server does.
 #include "core/FormatSettings.h"
+#include "core/ProcessTimeZone.h"
 #include "server/app/Ormhost.h"
 #include "server/module/ServerMain.h"
 #include "server/ui/MainForm.h"
@@ -195,6 +196,7 @@ int Serve(QCoreApplication& AApp, bool AGui)
 
 int main(int argc, char** argv)
 {
+    ormel::SetProcessTimeZone(); // before any thread reads the clock
     // A peer that vanishes while an answer goes out is that connection's error, not the process's end.
     ::signal(SIGPIPE, SIG_IGN);
     if (HasArg(argc, argv, "--hash-password")) {

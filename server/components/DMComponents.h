@@ -51,7 +51,7 @@ public:
     // Raises "Provider not exported: <name>" as the platform words it, for a name the module lacks.
     const TDMProvider& ProviderByName(const QString& AName) const;
     // The provider calls by provider name, over every provider of the module.
-    db::IAppServer& AppServer() { return FAppServer; }
+    db::TProviderAppServer& AppServer() { return FAppServer; }
 
     // The module the components work for now: their update handlers act for it. Set by the module
     // that builds them and by every module that takes their session over.

@@ -35,7 +35,7 @@ int32_t IsServerConnected(TDM& ADM)
 
 int32_t CheckConnect(TDM& ADM)
 {
-    ADM.RDMLastActive = TDateTime::Now();
+    ADM.RDMLastActive = std::chrono::steady_clock::now();
     ADM.RDMShutdownWaitCount = 0;
     return 1;
 }

@@ -112,7 +112,7 @@ TDM::TDM(const TDMEnvironment& AEnv, rpc::TEndpointContext AContext)
     QString stage = QStringLiteral("0");
     try {
         Log(QStringLiteral("DB.Create [B]"));
-        RDMLastActive = TDateTime::Now();
+        RDMLastActive = std::chrono::steady_clock::now();
         RDMShutdownMode = TRDMShutdownMode::smInStart;
         RDMShutdownWaitCount = 0;
         RDMShutdownTimeOut = FEnv.Timings.StartTimeOut;
@@ -290,7 +290,7 @@ TOrmelConnection& TDM::FIASDB()
 
 void TDM::StartWork()
 {
-    RDMLastActive = TDateTime::Now();
+    RDMLastActive = std::chrono::steady_clock::now();
     FTimerShutdown->stop();
     RDMShutdownMode = TRDMShutdownMode::smInWork;
     FTimerShutdown->setInterval(FEnv.Timings.WorkInterval);
@@ -307,8 +307,14 @@ void TDM::TimerShutdownTimer()
             RequestEnd();
             return;
         }
-        const double elapsedMs = (TDateTime::Now().Value() - RDMLastActive.Value()) * 86400000.0;
-        const auto minutes = static_cast<int64_t>(elapsedMs / static_cast<double>(FEnv.Timings.Minute.count()));
+        // reads left open for a next packet that never came give their results back
+        if (const TQDMItemPtr s = Session(); s && s->Components) {
+            std::unique_lock use(s->CallLock, std::try_to_lock); // a call under way is left alone
+            if (use.owns_lock())
+                s->Components->AppServer().CloseIdleReads();
+        }
+        const auto elapsed = std::chrono::steady_clock::now() - RDMLastActive;
+        const auto minutes = static_cast<int64_t>(elapsed / FEnv.Timings.Minute);
         if (minutes < RDMShutdownTimeOut)
             return;
         if (RDMShutdownWaitCount == 3) {

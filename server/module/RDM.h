@@ -106,7 +106,8 @@ public:
     void OrmelDBAfterConnect();
 
     // State, for the module's own thread (and tests on it).
-    TDateTime RDMLastActive;
+    // Monotonic: a change of the wall clock neither ends a module nor keeps it; reading it takes no lock.
+    std::chrono::steady_clock::time_point RDMLastActive = std::chrono::steady_clock::now();
     int32_t RDMShutdownTimeOut = 30;
     TRDMShutdownMode RDMShutdownMode = TRDMShutdownMode::smInStart;
     int32_t RDMShutdownWaitCount = 0;

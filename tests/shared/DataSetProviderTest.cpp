@@ -100,6 +100,100 @@ TEST_F(DataSetProviderTest, PacketsOfRowsUntilNoMore)
     EXPECT_TRUE(Cds.ProviderEOF());
 }
 
+// A client's text comes with every packet request: the same text continues the open read, another
+// text (or a reset) starts over, and the reads a session leaves open are bounded and end when idle.
+TEST_F(DataSetProviderTest, PacketsOfAClientsTextAdvanceAndOpenReadsAreBounded)
+{
+    Sql("insert into p_rows (name) select 'Ряд ' || g from generate_series(1, 7) g");
+    const QString byId = QStringLiteral("select id, name from p_rows order by id");
+    auto ids = [&](const QString& AText, int AOptions, int ACount = 4) {
+        int32_t recs = 0;
+        Variant params, owner;
+        TClientDataSet d;
+        d.SetData(Server.AS_GetRecords(QStringLiteral("PRowsProv"), ACount, recs, AOptions, AText, params, owner));
+        QList<int> r;
+        for (d.First(); !d.Eof(); d.Next())
+            r << d.FieldByName(QStringLiteral("id")).AsInteger();
+        return r;
+    };
+    EXPECT_EQ(ids(byId, grMetaData | grReset), (QList<int> {1, 2, 3, 4}));
+    EXPECT_EQ(ids(byId, 0), (QList<int> {5, 6, 7, 8}));
+    EXPECT_EQ(ids(byId, grReset), (QList<int> {1, 2, 3, 4})); // a reset starts over
+    EXPECT_EQ(ids(byId + QStringLiteral(" desc"), 0), (QList<int> {10, 9, 8, 7})); // so does another text
+    EXPECT_EQ(ids(byId + QStringLiteral(" desc"), 0, -1), (QList<int> {6, 5, 4, 3, 2, 1}));
+    EXPECT_FALSE(Prov.ReadOpen()); // all sent: nothing held
+
+    // a client dataset over it: every row once, in order, then the end
+    TClientDataSet cds;
+    cds.SetRemoteServer(&Server);
+    cds.SetProviderName(QStringLiteral("PRowsProv"));
+    cds.SetCommandText(byId);
+    cds.SetPacketRecords(3);
+    cds.SetFetchOnDemand(true);
+    cds.Open();
+    QList<int> seen;
+    for (cds.First(); !cds.Eof(); cds.Next())
+        seen << cds.FieldByName(QStringLiteral("id")).AsInteger();
+    EXPECT_EQ(seen, (QList<int> {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_TRUE(cds.ProviderEOF());
+
+    // three providers with reads open, two allowed: the one read longest ago is closed
+    TOrmelQuery q2, q3;
+    TDataSetProvider p2 {&q2}, p3 {&q3};
+    for (auto [q, p, name] : {std::tuple {&q2, &p2, "P2"}, std::tuple {&q3, &p3, "P3"}}) {
+        q->SetConnection(&Conn);
+        q->SetSQL(byId);
+        p->SetName(QString::fromLatin1(name));
+        Server.Register(*p);
+    }
+    Server.MaxOpenReads = 2;
+    int32_t recs = 0;
+    Variant params, owner;
+    for (const char* name : {"PRowsProv", "P2", "P3"})
+        Server.AS_GetRecords(QString::fromLatin1(name), 2, recs, grReset, {}, params, owner);
+    EXPECT_FALSE(Prov.ReadOpen());
+    EXPECT_TRUE(p2.ReadOpen());
+    EXPECT_TRUE(p3.ReadOpen());
+    EXPECT_EQ(Server.OpenReadCount(), 2);
+    // idle past the limit: closed
+    Server.CloseIdleReads(std::chrono::steady_clock::now() + Server.OpenReadIdle / 2);
+    EXPECT_EQ(Server.OpenReadCount(), 2);
+    Server.CloseIdleReads(std::chrono::steady_clock::now() + Server.OpenReadIdle);
+    EXPECT_EQ(Server.OpenReadCount(), 0);
+    // a read closed before its end refuses its next packet instead of starting over; a reset reads again
+    EXPECT_TRUE(ErrorOf([&] {
+        Server.AS_GetRecords(QStringLiteral("P2"), 2, recs, 0, {}, params, owner);
+    }).startsWith(QStringLiteral("Чтение списка прервано сервером")));
+    EXPECT_TRUE(ErrorOf([&] {
+        Server.AS_GetRecords(QStringLiteral("PRowsProv"), 2, recs, 0, {}, params, owner);
+    }).startsWith(QStringLiteral("Чтение списка прервано сервером"))); // closed by the bound
+    Server.AS_GetRecords(QStringLiteral("P2"), 2, recs, grReset, {}, params, owner);
+    EXPECT_EQ(recs, 2);
+    Server.Unregister(QStringLiteral("P2"));
+    Server.Unregister(QStringLiteral("P3"));
+}
+
+// The first run of a text reads its values in the text form, the next ones in the binary form, whose
+// numbers, flags, bytes and date-times go into the packet without a Variant: the packets are the same.
+TEST_F(DataSetProviderTest, TheBinaryFormOfAResultWritesTheSamePacketAsItsText)
+{
+    Qry.SetSQL(QStringLiteral(
+        "select * from (values (1::int2, 2::int4, 3000000000::int8, 1.5::float8, true, '\\x00ff'::bytea, date '1899-12-29',"
+        " timestamp '2024-02-29 23:59:59.5', time '12:30:00', 12.3456::numeric(19,4), 'Ёлка'::varchar(10)),"
+        " ((-32768)::int2, (-2147483648)::int4, -1::int8, -0.25::float8, false, ''::bytea, date '2079-01-01',"
+        " timestamp '1900-01-01 00:00', time '00:00:01', -1::numeric(19,4), ''::varchar(10)),"
+        " (null, null, null, null, null, null, null, null, null, null, null)) v(a, b, c, d, e, f, g, h, i, j, k)"));
+    auto read = [&] {
+        int32_t recs = 0;
+        Variant params, owner;
+        return Server.AS_GetRecords(QStringLiteral("PRowsProv"), -1, recs, grReset, {}, params, owner).AsBytes();
+    };
+    const QByteArray text = read();
+    const QByteArray binary = read();
+    EXPECT_EQ(binary.toHex().toStdString(), text.toHex().toStdString());
+    EXPECT_EQ(TDataPacket::Decode(binary).Rows.size(), 3u);
+}
+
 // Each case edits the rows of a fresh client dataset, applies, and compares the statement sent and
 // the rows the database holds afterwards.
 TEST_F(DataSetProviderTest, GeneratedStatementsWriteExactlyTheChanges)

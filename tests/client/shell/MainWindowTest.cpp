@@ -26,6 +26,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QSet>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -93,6 +94,49 @@ TEST_F(MainWindowTest, TheDemoAdministratorsTreeOpensTheFirstRegisterWithItsRows
     EXPECT_EQ(again.Reestrs->ReestrMenuItem->ID, 3);
     EXPECT_EQ(again.Reestrs->CDS->RecordCount(), 0);
     EXPECT_EQ(again.Reestrs->CountStatus->text(), QStringLiteral(" Записей: 0"));
+}
+
+// A register of 200 rows read in packets of 64 as it is scrolled: every row once, in the order one
+// read of the same text gives, and then the end.
+TEST_F(MainWindowTest, ARegisterScrolledInPacketsShowsEachRowOnceAndEnds)
+{
+    const int demo = DemoCount("2");
+    ASSERT_LT(demo, 200);
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into Appart (ID, Main_ID, NKar, FullName, Name, SpState_ID, SpReestr_ID, SpBase_ID, BegDat) "
+            "select 7000000 + g, 7000000 + g, 'П' || g, 'Помещение для пролистывания № ' || g, 'Помещение ' || g, 2, 2, 1, "
+            "timestamp '2020-01-01' from generate_series(1, "
+                + std::to_string(200 - demo) + ") g");
+    }
+    ASSERT_EQ(DemoCount("2"), 200);
+    TMain main(*FDM);
+    auto* cds = dynamic_cast<db::TClientDataSet*>(main.Reestrs->CDS);
+    ASSERT_NE(cds, nullptr);
+    ASSERT_EQ(cds->PacketRecords(), 64);
+    ASSERT_TRUE(cds->FetchOnDemand());
+    ASSERT_FALSE(cds->CommandText().isEmpty());
+    EXPECT_EQ(cds->RecordCount(), 64);
+    QList<int> scrolled;
+    for (cds->First(); !cds->Eof(); cds->Next())
+        scrolled << cds->FieldByName(QStringLiteral("ID")).AsInteger();
+    EXPECT_TRUE(cds->ProviderEOF());
+    EXPECT_EQ(cds->RecordCount(), 200);
+
+    // the same text read at once through the same server
+    db::TClientDataSet whole;
+    whole.SetRemoteServer(cds->RemoteServer());
+    whole.SetProviderName(cds->ProviderName());
+    whole.SetCommandText(cds->CommandText());
+    whole.SetPacketRecords(-1);
+    whole.Open();
+    QList<int> once;
+    for (whole.First(); !whole.Eof(); whole.Next())
+        once << whole.FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_EQ(once.size(), 200);
+    EXPECT_EQ(scrolled, once);
+    EXPECT_EQ(QSet<int>(scrolled.begin(), scrolled.end()).size(), 200);
 }
 
 TEST_F(MainWindowTest, TreeRulesOnSeededRows)

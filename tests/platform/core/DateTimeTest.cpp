@@ -1,8 +1,11 @@
 #include "core/DateTime.h"
 #include "core/OrmelError.h"
+#include "core/ProcessTimeZone.h"
 #include "core/Variant.h"
 
+#include <ctime>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace ormel;
 
@@ -53,4 +56,34 @@ TEST(DateTime, OriginMatchesTheCalendar)
 {
     EXPECT_EQ(TDateTime::FromQDate(QDate(1899, 12, 30)).Value(), 0.0);
     EXPECT_EQ(TDateTime(0).ToQDate(), QDate(1899, 12, 30));
+}
+
+// The clock read without the time-zone lock gives Qt's local time in zones east and west of UTC, on
+// half- and quarter-hour offsets; each zone on a thread of its own, whose
+// offset is not yet kept.
+TEST(DateTime, NowIsTheLocalWallClockOfTheProcessZone)
+{
+    const QByteArray before = qgetenv("TZ");
+    for (const char* zone : {"UTC", "Europe/Moscow", "Asia/Kamchatka", "America/St_Johns", "Australia/Lord_Howe"}) {
+        qputenv("TZ", zone);
+        ::tzset();
+        double fast = 0, qt = 0;
+        std::thread([&] {
+            fast = TDateTime::Now().Value();
+            qt = TDateTime::FromQDateTime(QDateTime::currentDateTime()).Value();
+        }).join();
+        EXPECT_NEAR(fast, qt, 2.0 / 86400) << zone; // two seconds apart at most
+    }
+    // a zone is set from the system's when none is, and a zone given is kept
+    qunsetenv("TZ");
+    SetProcessTimeZone();
+    EXPECT_FALSE(qgetenv("TZ").isEmpty());
+    qputenv("TZ", "Asia/Kamchatka");
+    SetProcessTimeZone();
+    EXPECT_EQ(qgetenv("TZ"), "Asia/Kamchatka");
+    if (before.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", before);
+    ::tzset();
 }

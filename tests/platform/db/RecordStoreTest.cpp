@@ -132,7 +132,9 @@ TEST(RecordStoreTest, TextSlotsKeepWhatIsWritten)
     for (const QByteArray& utf8 : {QByteArray("Иванов 12"),
              QByteArray("\xEF\xBB\xBF"
                         "bom"),
-             QByteArray("bad \xFF\xC3"), QByteArray("\xF0\x9F\x98\x80 smile"), long1000, QByteArray()}) {
+             QByteArray("bad \xFF\xC3"), QByteArray("\xF0\x9F\x98\x80 smile"), long1000, QByteArray(), QByteArray("12345678ё9 €"),
+             QByteArray("\xC0\x80 overlong"), QByteArray("\xED\xA0\x80 surrogate"), QByteArray("cut \xE2\x82"),
+             QByteArray("\xF4\x90\x80\x80 past the last"), QByteArray("\xF4\x8F\xBF\xBF")}) {
         layout.SetTextUtf8(a.Data(), 1, utf8.constData(), static_cast<size_t>(utf8.size()));
         EXPECT_FALSE(layout.IsNull(a.Data(), 1));
         EXPECT_EQ(layout.TextView(a.Data(), 1), QString::fromUtf8(utf8)) << utf8.toHex().toStdString();

@@ -5,6 +5,7 @@
 #include "rpc/HttpGateway.h"
 #include "rpc/RpcClientTransport.h"
 #include "rpc/RpcListener.h"
+#include "rpc/RpcMessage.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -24,7 +25,7 @@ std::atomic<int> gLiveEndpoints {0};
 
 // Answers "count" with how many calls this endpoint has had, "thread" with its thread, "close" by
 // asking for its connection to end, "boom" by throwing, "login" by outliving its HTTP connection from
-// then on; anything else is echoed.
+// then on, "big:N" with N bytes; anything else is echoed.
 class TTestEndpoint : public IRpcEndpoint {
 public:
     explicit TTestEndpoint(TEndpointContext ctx)
@@ -48,6 +49,8 @@ public:
             throw EOrmelError(QStringLiteral("boom"));
         if (request == "login")
             FOutlives = true;
+        if (request.startsWith("big:"))
+            return QByteArray(request.mid(4).toInt(), 'x');
         return request;
     }
     bool OutlivesConnection() const override { return FOutlives; }
@@ -176,6 +179,26 @@ TEST_F(RpcTransport, SocketCallsReachOneEndpointPerConnection)
     a.Close();
     b.Close();
     EXPECT_TRUE(WaitFor([] { return gLiveEndpoints.load() == 0; })) << "closing the connection must end its module";
+}
+
+// An answer past the frame limit (1 MiB here) is not sent as it is: the call answers an error that
+// says so and how to read instead, on both transports, and the connection goes on.
+TEST_F(RpcTransport, AnAnswerPastTheFrameLimitComesBackAsAnErrorSayingSo)
+{
+    TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+    TRpcHttpClient http(QStringLiteral("http://127.0.0.1:%1/httpSrvr.dll").arg(FServer.HttpPort));
+    socket.Open();
+    http.Open();
+    for (TRpcClientTransport* t : std::initializer_list<TRpcClientTransport*> {&socket, &http}) {
+        EXPECT_EQ(t->Call("big:1000000").size(), 1000000);
+        const TRpcAnswer a = DecodeAnswer(t->Call("big:3000000"));
+        EXPECT_FALSE(a.Ok);
+        EXPECT_EQ(a.ErrorKind, TRpcErrorKind::ServerError);
+        EXPECT_EQ(a.Error,
+            QStringLiteral("Ответ сервера приложений (3 МБ) больше допустимого размера кадра (1 МБ) и не может быть "
+                           "передан. Читайте такой список пакетами (PacketRecords)."));
+        EXPECT_EQ(t->Call("hello"), "hello");
+    }
 }
 
 TEST_F(RpcTransport, ManyConcurrentConnections)
