@@ -14,6 +14,8 @@ begin
   execute format('alter role %I nosuperuser nocreatedb nocreaterole noreplication login', r);
   -- it frees the number reservations of ended database sessions, so it sees every session's start
   execute format('grant pg_read_all_stats to %I', r);
+  -- it runs a client's SQL text as the reader (SET LOCAL ROLE)
+  execute format('grant ormel_reader to %I', r);
   execute format('alter database %I owner to %I', current_database(), r);
   for o in select n.nspname from pg_namespace n
            where n.nspname not like 'pg\_%' and n.nspname <> 'information_schema' loop

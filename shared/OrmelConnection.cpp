@@ -1,5 +1,6 @@
 #include "shared/OrmelConnection.h"
 
+#include "core/OrmelError.h"
 #include "shared/OrmelQuery.h"
 #include "sql/PgConnection.h"
 
@@ -43,6 +44,8 @@ void TOrmelConnection::ReleaseBackend() noexcept
 
 std::unique_ptr<sql::ISqlConnection> TOrmelConnection::OpenBackend() const
 {
+    if (FRequireParams && FParams.join(QString()).trimmed().isEmpty())
+        throw EOrmelError(QStringLiteral("Подключение к базе данных не настроено: сначала вызовите Connect"));
     auto c = std::make_unique<sql::TPgConnection>(sql::TPgConnectParams::FromDefinition(FParams));
     c->SetCommandTimeout(FCommandTimeout);
     c->Open();

@@ -251,7 +251,9 @@ Variant TDataSetProvider::GetRecords(
         FOpenText = ownText ? CommandText : QString();
         // a client's text reads and never writes
         TPacketFieldDefs defs;
-        if (ownText)
+        if (ownText && ClientTextRead)
+            ClientTextRead(ds, [&] { defs = ds.PSOpen(); });
+        else if (ownText)
             RunReadOnly(ds.PSConnection(), [&] { defs = ds.PSOpen(); });
         else
             defs = ds.PSOpen();
@@ -395,6 +397,8 @@ Variant TDataSetProvider::ApplyUpdates(const Variant& Delta, int32_t MaxErrors, 
     if (Delta.Type() != VarType::Bytes)
         throw EOrmelError(QStringLiteral("Повреждённый пакет изменений: ожидались байты пакета"));
     const TDelta delta = TDelta::Decode(Delta.AsBytes());
+    if (Events.BeforeApplyDelta)
+        Events.BeforeApplyDelta(*this, delta);
     if (Events.BeforeApplyUpdates)
         Events.BeforeApplyUpdates(*this, OwnerData);
     IProviderDataSet& ds = *FDataSet;

@@ -65,6 +65,8 @@ struct TProviderEvents {
     // The client's parameters of a read or an execution before the dataset takes them (empty when none
     // came), for the owner to set values a client may not choose; when assigned they are always set.
     std::function<void(TDataSetProvider&, TParams&)> OnClientParams;
+    // The whole delta, before any handler runs or anything of it is written; raising refuses it all.
+    std::function<void(TDataSetProvider&, const TDelta&)> BeforeApplyDelta;
 };
 
 class TDataSetProvider {
@@ -89,6 +91,8 @@ public:
     // Whether a client's command text may run now (the server allows it for a logged-in session only);
     // unset: always, as far as the options allow.
     std::function<bool()> CommandTextAllowed;
+    // Runs the reading of a client's command text (the dataset holds it); unset: RunReadOnly.
+    std::function<void(IProviderDataSet&, const std::function<void()>& Read)> ClientTextRead;
 
     // A nested detail: its rows go into the ftDataSet field FieldName of every master row, with the
     // detail's parameters taken from the master row's fields of the same names, or of the names

@@ -3,9 +3,11 @@
 #include "core/OrmelError.h"
 #include "server/catalogue/ProviderCatalogue.h"
 #include "server/catalogue/QueryTexts.h"
+#include "server/components/ClientSqlGuard.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/handlers/UpdateHandlers.h"
 #include "server/module/RDM.h"
+#include "server/services/UserRights.h"
 #include "server/utils/ServerCommonUtils.h"
 #include "shared/ShareKlientServerFunc.h"
 
@@ -26,6 +28,7 @@ std::unique_ptr<TOrmelConnection> MakeConnection(const QString& AName, int32_t A
     c->SetDBType(DBTypeOfSettings(ADBType));
     c->OnConvertDefaultSQLToPostgreSQL = [](TOrmelQuery&, QString& ASQL) { ASQL = shared::ConvertDefaultSQLToPostgreSQL(ASQL); };
     c->SetCommandTimeout(0); // a statement of the server runs as long as it needs
+    c->SetRequireParams(true); // never the database library's defaults: a call before Connect is refused
     return c;
 }
 
@@ -76,6 +79,7 @@ TDMComponents::TDMComponents(const TServerSettings& ASettings)
     : FOrmelDB(MakeConnection(QStringLiteral("OrmelDB"), ASettings.DBType))
     , FFIASDB(MakeConnection(QStringLiteral("FIASDB"), ASettings.FIASDB.DBType))
     , FUniversal(std::make_unique<TUniversalStoredProc>(*FOrmelDB))
+    , FClientTimeoutMs(ASettings.ClientStatementTimeoutMs)
 {
 }
 
@@ -182,6 +186,18 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
     // One refused record ends the whole save with its message: nothing of a card is written in part.
     p.Provider->Events.OnUpdateError = UniversalProvUpdateError;
     p.Provider->CommandTextAllowed = [this] { return !CommandTextAllowed || CommandTextAllowed(); };
+    const bool ownDatabase = QLatin1String(ARow.Connection) == QLatin1String("OrmelDB");
+    p.Provider->ClientTextRead = [this, ownDatabase](db::IProviderDataSet& ADataSet, const std::function<void()>& ARead) {
+        sql::ISqlConnection* c = ADataSet.PSConnection(); // the text of the dialect in force from here on
+        if (!c)
+            throw EOrmelError(ClientReadRefusedText());
+        RunClientRead(*c, ADataSet.PSGetCommandText(), FClientTimeoutMs, ARead, ownDatabase);
+    };
+    // the providers over the session user's own rows write that user's rows only
+    if (!ARow.SessionUserParam)
+        p.Provider->Events.BeforeApplyDelta = [this, &ARow](db::TDataSetProvider& AProvider, const db::TDelta& ADelta) {
+            CheckDeltaRights(ARow, AProvider, ADelta);
+        };
     // the fields the catalogue declares otherwise than by default
     std::vector<TPacketFieldFlags> fields = PacketFieldFlags(name, ARow.Query ? QString::fromLatin1(ARow.Query) : QString());
     if (!fields.empty())
@@ -248,6 +264,69 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
     TDMProvider& added = FProviders.emplace(name, std::move(p)).first->second;
     FAppServer.Register(*added.Provider);
     return added;
+}
+
+namespace {
+
+// The table a dataset's changes go to as the resolver finds it: the origin of the key, else of the
+// first field written.
+QString OriginTableOf(const db::TPacketFieldDefs& ADefs)
+{
+    auto tableOf = [](const db::TPacketFieldDef& d) { return d.Origin.left(d.Origin.lastIndexOf(QLatin1Char('.'))); };
+    for (const db::TPacketFieldDef& d : ADefs)
+        if ((d.ProviderFlags & pfInKey) && d.Origin.contains(QLatin1Char('.')))
+            return tableOf(d);
+    for (const db::TPacketFieldDef& d : ADefs)
+        if ((d.ProviderFlags & pfInUpdate) && d.Origin.contains(QLatin1Char('.')))
+            return tableOf(d);
+    return {};
+}
+
+} // namespace
+
+void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvider& AProvider, const db::TDelta& ADelta)
+{
+    TDM* m = Module();
+    if (!m)
+        throw EOrmelError(NoRightsText());
+    const int32_t user = m->RequireSession().UserID;
+    std::map<std::pair<QString, int>, bool, std::less<>> asked; // one question per table and kind
+    auto check = [&](const QString& ATable, db::TUpdateKind AKind) {
+        const auto key = std::make_pair(ATable.toLower(), static_cast<int>(AKind));
+        auto it = asked.find(key);
+        if (it == asked.end())
+            it = asked.emplace(key, !ATable.isEmpty() && UserMayChangeTable(FOrmelDB->SqlConnection(), user, ATable, AKind))
+                     .first;
+        if (!it->second)
+            throw EOrmelError(NoRightsText());
+    };
+    const THandlerRow* handler = FindHandlerRow(QString::fromLatin1(ARow.Provider));
+    QString table = handler && handler->Table ? QString::fromLatin1(handler->Table) : AProvider.UpdateTableName();
+    if (table.isEmpty())
+        table = OriginTableOf(AProvider.FieldDefs());
+    const std::vector<db::TDataSetProvider::TDetailInfo> details = AProvider.Details();
+    std::function<void(const db::TDelta&, const QString&, bool)> walk
+        = [&](const db::TDelta& ADelta, const QString& ATable, bool AMaster) {
+              for (size_t r = 0; r < ADelta.Records.size(); ++r) {
+                  const db::TDeltaRecord& rec = ADelta.Records[r];
+                  // a master changed only through its details is no change of its own
+                  bool own = rec.UpdateKind != db::ukModify;
+                  for (size_t f = 0; !own && f < rec.NewValues.size() && f < ADelta.FieldDefs.size(); ++f)
+                      own = !rec.NewValues[f].IsEmpty() && ADelta.FieldDefs[f].DataType != TFieldType::ftDataSet;
+                  if (own)
+                      check(ATable, rec.UpdateKind);
+                  if (!AMaster)
+                      continue;
+                  for (size_t f = 0; f < ADelta.FieldDefs.size() && f < rec.NewValues.size(); ++f) {
+                      if (ADelta.FieldDefs[f].DataType != TFieldType::ftDataSet || rec.NewValues[f].IsEmptyOrNull())
+                          continue;
+                      for (const auto& d : details)
+                          if (d.FieldName.compare(ADelta.FieldDefs[f].Name, Qt::CaseInsensitive) == 0)
+                              walk(ADelta.Nested(r, f), OriginTableOf(d.DataSet->PSDescribe()), false);
+                  }
+              }
+          };
+    walk(ADelta, table, true);
 }
 
 namespace {

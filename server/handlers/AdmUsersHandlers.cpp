@@ -19,11 +19,6 @@ constexpr const char* kColumns[] = {"ID", "Name", "FullName", "AdmSpUserOtdel_ID
     "DelUser_ID", "DelDat", "IsActive", "ActivateUser_ID", "ActivateDat", "AutoRunqlMain_ID", "LastAutoRunqlMainDat",
     "cfgSpMenuGroup_ID", "IsLocked", "LockedDat", "LockedReason", "EMail", "IsGrandAdmin"};
 
-QString RefusedText()
-{
-    return QStringLiteral("У Вас нет прав на выполненение операции.\r\nОбратитесь к администратору!\r\n");
-}
-
 Variant Now()
 {
     return Variant(TDateTime::Now());
@@ -46,13 +41,13 @@ QString TextOf(db::TDataSet& ADelta, const char* AField)
 TDM& RequireUserAdmin(TUpdateRecordContext& c)
 {
     if (!c.Module)
-        throw EOrmelError(RefusedText());
+        throw EOrmelError(NoRightsText());
     TDM& dm = *c.Module;
     TRightQuery right;
     right.SpMainOper_ID = 5;
     right.TableName = QStringLiteral("AdmUsers");
     if (AdmUserCanMain(dm.OrmelDB().SqlConnection(), dm.RequireSession().UserID, right) != 1)
-        throw EOrmelError(RefusedText());
+        throw EOrmelError(NoRightsText());
     return dm;
 }
 

@@ -2,12 +2,16 @@
 // provider copies, a provider's text and row count, the row count of a client's list text, constants,
 // generators given back, a client's statement, and the registration members that do nothing.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
+#include "server/components/ClientSqlGuard.h"
 #include "server/components/DMComponents.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/methods/LoginMembers.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
 #include "server/services/DataServices.h"
+#include "server/services/UserRights.h"
+#include "server/utils/ServerWorkLog.h"
 #include "shared/ShareKlientServerFunc.h"
 
 #include <QRegularExpression>
@@ -44,12 +48,40 @@ QString LatinUpper(const QString& AText)
     return r;
 }
 
+// A client's statement: only one the client itself sends, with its values bound, under the user's
+// right on the table it writes; anything else is refused and the refusal logged with the user.
+void ExecuteClientStatement(TDM& ADM, const QString& AMember, const QString& AText)
+{
+    const TQDMItem& session = ADM.RequireSession();
+    const TClientStatement st = FindClientStatement(ClientStatementRows(), ServerQueryTexts(), AText);
+    auto refuse = [&](const QString& AWhy) {
+        ADM.Log(QStringLiteral("DB.%1 команда клиента отклонена (%2), пользователь \"%3\" (ID %4): %5")
+                    .arg(AMember, AWhy, WorkLogText(session.UserName, 64), QString::number(session.UserID), WorkLogText(AText)));
+    };
+    if (!st.Row) {
+        refuse(QStringLiteral("не входит в число команд системы"));
+        throw EOrmelError(ClientStatementRefusedText());
+    }
+    if (!ADM.OrmelDB().Connected())
+        ADM.OrmelDB().Open();
+    if (!UserMayChangeTable(ADM.OrmelDB().SqlConnection(), session.UserID, QString::fromLatin1(st.Row->Table), st.Row->Kind)) {
+        refuse(QStringLiteral("нет прав"));
+        throw EOrmelError(NoRightsText());
+    }
+    auto q = CreateServerTempQuery(ADM, st.SQL);
+    for (size_t i = 0; i < st.Values.size(); ++i)
+        q->ParamByName(QStringLiteral("p%1").arg(i + 1)).SetValue(st.Values[i]);
+    q->CmdExecTimeout = ADM.Components().ClientStatementTimeoutMs();
+    q->ExecSQL();
+}
+
 } // namespace
 
 int32_t GetCountSQL(TDM& ADM, const QString& ASQLStr)
 {
     using shared::ReplaceSQLSections;
     QString s = LatinUpper(ASQLStr.trimmed());
+    const bool hasFields = shared::HasSQLSection(QStringLiteral("Fields"), s);
     s = ReplaceSQLSections(s, QStringLiteral("Top"), QString());
     s = ReplaceSQLSections(s, QStringLiteral("Fields"), QStringLiteral("count(*)"));
     s = ReplaceSQLSections(s, QStringLiteral("Joins"), QString());
@@ -61,12 +93,16 @@ int32_t GetCountSQL(TDM& ADM, const QString& ASQLStr)
         s.replace(QLatin1String(p), QStringLiteral("-1"), Qt::CaseInsensitive);
     s.replace(QStringLiteral("IsNull(M.IsDopSogl,0)<>0"), QStringLiteral("1=0"), Qt::CaseInsensitive);
     s.replace(QStringLiteral(":PARENT"), QStringLiteral("0"), Qt::CaseInsensitive);
-    // the client's text is counted where it cannot write
+    // a text without the fields' markers is counted whole
+    if (!hasFields)
+        s = QStringLiteral("select count(*) from (") + s + QStringLiteral(") as CountedRows");
+    // the client's text is counted as a reader reads
     int32_t count = -1;
     if (!ADM.OrmelDB().Connected())
         ADM.OrmelDB().Open();
-    db::RunReadOnly(&ADM.OrmelDB().SqlConnection(), [&] {
-        auto q = OpenServerTempQuery(ADM, s);
+    auto q = CreateServerTempQuery(ADM, s);
+    RunClientRead(*q->PSConnection(), q->SQL(), ADM.Components().ClientStatementTimeoutMs(), [&] {
+        q->Open();
         if (!q->IsEmpty() && q->Fields().Count() > 0)
             count = q->Fields()[0]->Value().AsInteger();
     });
@@ -129,7 +165,14 @@ void BindDataMembers(rpc::TDispatcher& d)
         return Providers(dm).AS_RowRequest(AProvider, ARow, AType, AOwner);
     });
     d.Bind("AS_Execute", [](TDM& dm, const QString& AProvider, const QString& AText, Variant& AParams, Variant& AOwner) {
-        Providers(dm).AS_Execute(AProvider, AText, AParams, AOwner);
+        db::IAppServer& providers = Providers(dm);
+        // a provider runs its own statement; a client's text is a client's statement
+        if (!AText.trimmed().isEmpty()) {
+            dm.Components().ProviderByName(AProvider);
+            ExecuteClientStatement(dm, QStringLiteral("AS_Execute"), AText);
+            return;
+        }
+        providers.AS_Execute(AProvider, AText, AParams, AOwner);
     });
 
     d.Bind("GetSQL", [](TDM& dm, const QString& AProvName) -> QString {
@@ -162,7 +205,7 @@ void BindDataMembers(rpc::TDispatcher& d)
     });
     d.Bind("ExecuteSQLRaiseMethod", [](TDM& dm, const QString& ASQL) -> QString {
         try {
-            ExecServerTempSQL(dm, ASQL);
+            ExecuteClientStatement(dm, QStringLiteral("ExecuteSQLRaiseMethod"), ASQL);
             return {};
         } catch (const EOrmelError& e) {
             return e.Message() + kCRLF;

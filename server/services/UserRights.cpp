@@ -38,4 +38,34 @@ int32_t ISRightFromUserGroup(
     return r->RowCount() > 0 ? 1 : 0;
 }
 
+bool UserMayChangeTable(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind)
+{
+    const char* oper = AKind == db::ukInsert ? "Add" : AKind == db::ukDelete ? "Delete" : "Edit";
+    // the catalogue names tables without their schema
+    const QString table = ATable.mid(ATable.lastIndexOf(QLatin1Char('.')) + 1);
+    const auto r = ADB.Execute(
+        QStringLiteral(
+            "select case when exists (select 1 from AdmSpUserRights r where lower(r.TableName) = lower(:Table)) "
+            "then greatest(AdmUserCanMain(:User, -1, -1, coalesce((select o.ID from AdmSpMainOper o where o.WorkName = :Oper), "
+            "-2), -1, -1, :Table, '', -1), AdmUserCanMain(:User, -1, -1, coalesce((select o.ID from AdmSpMainOper o where "
+            "o.WorkName = 'Admin'), -2), -1, -1, :Table, '', -1)) "
+            "when :User = 1 or core.AdmIsGrandAdmin(:User) then 1 "
+            // a live grant of the reference-book right itself, not cancelled by a personal denial
+            "when lower(:Table) like 'sp%' then case when exists (select 1 from AdmUserRightsView r "
+            "join AdmSpUserRights c on c.ID = r.AdmSpUserRight_ID where r.AdmUser_ID = :User and c.WorkName = 'Sp' "
+            "and coalesce(r.IsDeny, 'N') = 'N' and not exists (select 1 from AdmUserRightsView d where d.AdmUser_ID = "
+            "r.AdmUser_ID and d.AdmSpUserRight_ID = r.AdmSpUserRight_ID and d.SpBase_ID = r.SpBase_ID and d.Sp_ID = r.Sp_ID "
+            "and d.FromGroup = 'N' and d.IsDeny = 'Y')) then 1 else 0 end "
+            "else AdmUserCanMain(:User, -1, -1, -1, -1, -1, '', '', -1) end"),
+        {{QStringLiteral("User"), Variant(AUserID), TFieldType::ftInteger},
+            {QStringLiteral("Table"), Variant(table), TFieldType::ftString},
+            {QStringLiteral("Oper"), Variant(QString::fromLatin1(oper)), TFieldType::ftString}});
+    return r->RowCount() > 0 && ServerVarToIntNvl(r->Value(0, 0)) == 1;
+}
+
+QString NoRightsText()
+{
+    return QStringLiteral("У Вас нет прав на выполненение операции.\r\nОбратитесь к администратору!\r\n");
+}
+
 } // namespace ormel::server

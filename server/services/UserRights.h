@@ -1,6 +1,7 @@
 #pragma once
 // The rights questions the server answers for the session's user, from the rights tables of the
 // database (the procedure AdmUserCanMainProc and the user-group join).
+#include "db/Delta.h"
 #include "sql/SqlDriver.h"
 
 #include <QString>
@@ -26,5 +27,16 @@ int32_t AdmUserCanMain(sql::ISqlConnection& ADB, int32_t AUserID, const TRightQu
 // 1 when one of the user's live groups holds that live right for exactly that base and record.
 int32_t ISRightFromUserGroup(
     sql::ISqlConnection& ADB, int32_t AUser_ID, int32_t ASpUserRight_ID, int32_t ASpBase_ID, int32_t ASp_ID);
+
+// Whether the user may make a change of that kind (insert, change, delete) to rows of the table:
+// the right the rights catalogue names for the table and the main operation of the kind ("Add",
+// "Edit", "Delete" of AdmSpMainOper), or the table's administration ("Admin"). Where the catalogue
+// names no right for the table, a reference book (a table named "Sp...") is written by the holders
+// of the administration's reference-book right ("Sp"), any other table by a user who holds some
+// right at all. The user with ID 1 and a grand administrator may always.
+bool UserMayChangeTable(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind);
+
+// "У Вас нет прав на выполненение операции." as the client's rights check words it.
+QString NoRightsText();
 
 } // namespace ormel::server

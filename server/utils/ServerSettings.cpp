@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -156,6 +157,9 @@ TServerSettings ReadServerSettings(const QString& AIniFileName, const TSettingsP
     s.ClientDB.Password = ReadPassword(ini, kClientDB, kClientPasswordKey, AProtector);
     ini.endGroup();
     s.Passwords = ReadPasswordSettings(AIniFileName);
+    const double timeout = ini.value(QStringLiteral("Database/StatementTimeout")).toDouble();
+    if (timeout > 0)
+        s.ClientStatementTimeoutMs = static_cast<int32_t>(std::min(timeout, 86400.0) * 1000);
     if (s.Proxy.UseProxyType == TServerProxyType::sptSystem) {
         // stored values do not apply to the system's proxy
         GetSystemProxyHostPort(QStringLiteral("http"), s.Proxy.Host, s.Proxy.Port);

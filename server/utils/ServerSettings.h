@@ -56,6 +56,9 @@ struct TServerSettings : TDataBaseSettings {
     TProxySettings Proxy;
     TClientDBSettings ClientDB;
     TPasswordSettings Passwords;
+    // The longest a client's SQL text may run, in ms ("Database/StatementTimeout", seconds, default 60;
+    // 0 is read as the default: no client text runs without a limit).
+    int32_t ClientStatementTimeoutMs = 60000;
 };
 
 // "Ormel_Server.ini" beside the program.

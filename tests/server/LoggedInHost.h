@@ -3,6 +3,7 @@
 // over the socket transport with one password.
 #include "OrmhostProcess.h"
 #include "PgTestDatabase.h"
+#include "QtTestApp.h"
 #include "RpcTestCalls.h"
 #include "rpc/RpcClientTransport.h"
 
@@ -26,6 +27,18 @@ inline void SetHostPasswords(TOrmhostProcess& AHost, PgTestDatabase& ADb, const 
     PgConn c = ADb.Connect();
     PgExec(c.get(), "update AdmUsers set Password = '" + stored + "' where ID in (1, 3)");
     PgExec(c.get(), "update AdmUsers set IsGrandAdmin = 'N', IsLocked = 'N' where ID = 3");
+}
+
+// The host started over its database with the test's rows and that password for users 1 and 3.
+inline void StartHostWith(TOrmhostProcess& AHost, PgTestDatabase& ADb, const char* AFixture, const QString& APassword)
+{
+    EnsureCoreApp();
+    ASSERT_TRUE(AHost.SettingsWritten());
+    PgConn c = ADb.Connect();
+    PgExec(c.get(), AFixture);
+    SetHostPasswords(AHost, ADb, APassword);
+    std::string why;
+    ASSERT_TRUE(AHost.Start(&why)) << why;
 }
 
 // A client of the host with a session logged in as AName.

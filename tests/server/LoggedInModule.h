@@ -34,7 +34,9 @@ protected:
         EnsureCoreApp();
         server::SetWorkLogFolder(FDir.path());
         qputenv("PGPORT", FDb.Env().Port.toUtf8());
-        FMain.SetSettings(ServerSettingsFor(FDb));
+        server::TServerSettings settings = ServerSettingsFor(FDb);
+        Configure(settings);
+        FMain.SetSettings(settings);
         Raw = FDb.Connect();
         PgExec(Raw.get(), FFixture);
         server::TDMEnvironment e;
@@ -48,6 +50,9 @@ protected:
         ASSERT_EQ(Exec("InitConnection", {Variant("pc")}).Result.AsInteger(), 1);
         FServer = std::make_unique<TModuleAppServer>(*FDM);
     }
+
+    // The server's settings of the test, before the module is made.
+    virtual void Configure(server::TServerSettings&) { }
 
     rpc::TRpcAnswer Exec(const QString& AMember, VariantArray AArgs = {})
     {

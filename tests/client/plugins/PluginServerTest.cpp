@@ -27,16 +27,14 @@ protected:
     }
 };
 
-TEST_F(PluginServerTest, StatementsRunOnTheServerAndReportItsText)
+TEST_F(PluginServerTest, AStatementOfAPlugInIsRefusedByTheServerWithItsText)
 {
+    // a plug-in's statement is none of those the client sends: the server refuses it and says why
     OPString error = nullptr;
-    OPBool ok = OP_FALSE;
+    OPBool ok = OP_TRUE;
     ASSERT_EQ(DB()->ExecSQL(OPText(QStringLiteral("update Const set Val = Val where 1 = 0")), &error, &ok), OP_S_OK);
-    EXPECT_EQ(ok, OP_TRUE);
-    EXPECT_EQ(TakeText(error), QString());
-    ASSERT_EQ(DB()->ExecSQL(OPText(QStringLiteral("update NoSuchTable set X = 1")), &error, &ok), OP_S_OK);
     EXPECT_EQ(ok, OP_FALSE);
-    EXPECT_TRUE(TakeText(error).contains(QStringLiteral("nosuchtable"), Qt::CaseInsensitive));
+    EXPECT_TRUE(TakeText(error).startsWith(QStringLiteral("Выполнение SQL-команды клиента запрещено")));
 
     OPVariant v {};
     ASSERT_EQ(DB()->ExecSQLScalar(OPText(QStringLiteral("select count(*) from AdmUsers where ID = 1")), &v), OP_S_OK);

@@ -36,12 +36,7 @@ class SubjectMembersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::EnsureCoreApp();
-        ASSERT_TRUE(FHost.SettingsWritten());
-        test::PgExec(FRaw.get(), kFixture);
-        test::SetHostPasswords(FHost, FDb, kPassword);
-        std::string why;
-        ASSERT_TRUE(FHost.Start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(test::StartHostWith(FHost, FDb, kFixture, kPassword));
         FAdmin = test::LoggedInClient(FHost, QStringLiteral("admin"), kPassword);
     }
     TRpcAnswer Call(const char* AMember, VariantArray AArgs = {})

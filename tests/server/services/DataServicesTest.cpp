@@ -220,11 +220,13 @@ TEST_F(DataServicesTest, CountsGeneratorsConstantsAndStatements)
     const int32_t a = Exec(dm, "GetGenValue", {Variant("UserOper")}).Result.AsInteger();
     EXPECT_EQ(Exec(dm, "GetGenValue", {Variant("UserOper")}).Result.AsInteger(), a + 1);
     EXPECT_EQ(Exec(dm, "GetConst", {Variant("NoSuchConst"), Variant("по умолчанию")}).Result.AsString(), "по умолчанию");
-    EXPECT_EQ(
-        Exec(dm, "ExecuteSQLRaiseMethod", {Variant("update SpTelType set Name = Name where ID = 1")}).Result.AsString(), "");
-    const TRpcAnswer failing = Exec(dm, "ExecuteSQLRaiseMethod", {Variant("update NoSuchTable set x = 1")});
+    // a statement the client does not send is refused, as the member answers a failure: its text
+    const TRpcAnswer failing = Exec(dm, "ExecuteSQLRaiseMethod", {Variant("update SpTelType set Name = 'x' where ID = 1")});
     EXPECT_TRUE(failing.Ok);
-    EXPECT_TRUE(failing.Result.AsString().contains("nosuchtable")) << failing.Result.AsString().toStdString();
+    EXPECT_TRUE(failing.Result.AsString().startsWith("Выполнение SQL-команды клиента запрещено"))
+        << failing.Result.AsString().toStdString();
+    EXPECT_TRUE(failing.Result.AsString().endsWith("\r\n"));
+    EXPECT_EQ(Value("select count(*) from SpTelType where Name = 'x'"), "0");
     EXPECT_EQ(Exec(dm, "updRegCDSProv", {Variant("a"), Variant("b")}).Result, Variant(int32_t(1)));
     EXPECT_EQ(Exec(dm, "updSendNeedUpdates", {Variant("a")}).Result, Variant(int32_t(0)));
 }

@@ -1,0 +1,115 @@
+#include "server/components/ClientSqlGuard.h"
+
+#include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
+#include "shared/SqlSkeleton.h"
+
+namespace ormel::server {
+
+namespace {
+
+// Session-level advisory locks outlive the transaction; nothing of the server holds any.
+void ReleaseAdvisoryLocks(sql::ISqlConnection& ADB) noexcept
+{
+    try {
+        if (ADB.Connected())
+            ADB.Execute(QStringLiteral("select pg_advisory_unlock_all()"));
+    } catch (...) {
+    }
+}
+
+void AsReader(sql::ISqlConnection& ADB, int ATimeoutMs, bool AAsReader)
+{
+    if (AAsReader)
+        ADB.Execute(QStringLiteral("set local role %1").arg(QLatin1String(kReaderRole)));
+    ADB.Execute(QStringLiteral("set local statement_timeout = %1").arg(ATimeoutMs));
+}
+
+} // namespace
+
+bool IsClientReadText(const QString& AText)
+{
+    const QString word = shared::SqlStatementKeyword(AText);
+    return word == QLatin1String("SELECT") || word == QLatin1String("WITH") || word == QLatin1String("VALUES")
+        || word == QLatin1String("TABLE");
+}
+
+QString ClientReadRefusedText()
+{
+    return QStringLiteral("Текст запроса не является запросом на чтение данных.\r\nОперация заблокирована");
+}
+
+QString ClientStatementRefusedText()
+{
+    return QStringLiteral("Выполнение SQL-команды клиента запрещено: команда не входит в число команд системы.\r\n"
+                          "Операция заблокирована\r\n\r\nОбратитесь к администратору");
+}
+
+void RunClientRead(
+    sql::ISqlConnection& ADB, const QString& AText, int ATimeoutMs, const std::function<void()>& ARead, bool AAsReader)
+{
+    if (!IsClientReadText(AText))
+        throw EOrmelError(ClientReadRefusedText());
+    const int timeout = ATimeoutMs > 0 ? ATimeoutMs : 60000;
+    const bool own = !ADB.InTransaction();
+    auto undo = [&] {
+        if (own)
+            ADB.Rollback();
+        else {
+            ADB.Execute(QStringLiteral("rollback to savepoint ormel_client_read"));
+            ADB.Execute(QStringLiteral("release savepoint ormel_client_read"));
+        }
+    };
+    if (own)
+        ADB.Execute(QStringLiteral("begin transaction isolation level read committed read only"));
+    else {
+        // inside the open transaction: a savepoint, whose roll-back also restores the mode and the role
+        ADB.Execute(QStringLiteral("savepoint ormel_client_read"));
+    }
+    try {
+        if (!own)
+            ADB.Execute(QStringLiteral("set transaction_read_only = on"));
+        AsReader(ADB, timeout, AAsReader);
+        ARead();
+    } catch (const sql::ESqlError& e) {
+        try {
+            if (ADB.InTransaction())
+                undo();
+        } catch (...) {
+        }
+        ReleaseAdvisoryLocks(ADB);
+        if (e.SqlState() == QLatin1String("57014"))
+            throw EOrmelError(QStringLiteral("Запрос прерван: превышено время его выполнения (%1 с)").arg(timeout / 1000.0));
+        throw;
+    } catch (...) {
+        try {
+            if (ADB.InTransaction())
+                undo();
+        } catch (...) {
+        }
+        ReleaseAdvisoryLocks(ADB);
+        throw;
+    }
+    // what the text read is in the caller's hands; what it set goes with the roll-back
+    undo();
+    ReleaseAdvisoryLocks(ADB);
+}
+
+TClientStatement FindClientStatement(std::span<const TClientStatementRow> ARows, const TQueryTexts& ATexts, const QString& AText)
+{
+    TClientStatement r;
+    std::vector<Variant> values;
+    const QString skeleton = shared::SqlSkeletonWithoutLiterals(AText, &values);
+    for (const TClientStatementRow& row : ARows) {
+        const TQueryText* t = ATexts.Find(QString::fromLatin1(row.Name));
+        if (!t || shared::SqlSkeletonWithoutLiterals(t->SQLDefault) != skeleton)
+            continue;
+        r.Row = &row;
+        r.SQL = shared::SqlLiteralsAsParams(t->SQLDefault);
+        r.Values = std::move(values);
+        break;
+    }
+    return r;
+}
+
+} // namespace ormel::server

@@ -1,0 +1,46 @@
+#pragma once
+// How the server runs SQL text that comes from a client. A read runs as the reader role
+// (ormel_reader: what a clerk may see, no password column, no server settings, no connection
+// protocol) in a READ ONLY transaction of its own with a statement time-out; the transaction is
+// rolled back afterwards, so nothing the text set survives it, and every advisory lock it took is
+// released. Only one read statement is run (SELECT, WITH, VALUES, TABLE); any other text is refused
+// before it reaches the database. A write never arrives as text: a client's statement runs only
+// when its skeleton is one of the statements the client itself sends (ClientStatementRows).
+#include "server/catalogue/ClientStatements.h"
+#include "sql/SqlDriver.h"
+
+#include <QString>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace ormel::server {
+
+class TQueryTexts;
+
+inline constexpr const char* kReaderRole = "ormel_reader";
+
+// "Текст запроса не является запросом на чтение ..." for a text that is not one read statement.
+bool IsClientReadText(const QString& AText);
+QString ClientReadRefusedText();
+
+// Runs ARead (which runs the client's text AText on ADB) as described above; raises what the
+// database answered, the time-out included, and the refusal for a text that is not a read. Without
+// AAsReader the role stays the connection's (the address register's own database has no reader and
+// nothing secret).
+void RunClientRead(
+    sql::ISqlConnection& ADB, const QString& AText, int ATimeoutMs, const std::function<void()>& ARead, bool AAsReader = true);
+
+// The row whose text has the skeleton of AText (literals taken out), with the text to run (the
+// row's text, its literals as parameters :p1, :p2 ...) and the client's literals as their values.
+struct TClientStatement {
+    const TClientStatementRow* Row = nullptr;
+    QString SQL;
+    std::vector<Variant> Values;
+};
+TClientStatement FindClientStatement(std::span<const TClientStatementRow> ARows, const TQueryTexts& ATexts, const QString& AText);
+
+// "Выполнение SQL-команды клиента запрещено ...": the answer to a statement that is not among them.
+QString ClientStatementRefusedText();
+
+} // namespace ormel::server

@@ -1,0 +1,330 @@
+// A client's SQL text and a client's save by a logged-in user without rights: on every provider of
+// the catalogue in a module, and the faults a hostile client found, tried again against a running
+// ormhost over the socket transport, one case each. Reads run as the reader, writes as text are
+// refused, saves need the right.
+#include "LoggedInHost.h"
+#include "LoggedInModule.h"
+#include "server/catalogue/ProviderCatalogue.h"
+#include "server/components/DMComponents.h"
+#include "server/services/UserRights.h"
+
+#include <QElapsedTimer>
+
+using namespace ormel;
+
+namespace {
+
+// A user with no right at all, one who administers the accounts, and a reference-book row to try to
+// change.
+constexpr const char* kFixture = R"(
+    insert into AdmUsers (ID, Name, FullName, IsUser, IsActive, IsDel, IsGrandAdmin, SpBase_ID)
+      values (9001, 'nobody', 'Без прав', 'Y', 'Y', 'N', 'N', 1),
+             (9002, 'accounts', 'Администратор учетных записей', 'Y', 'Y', 'N', 'N', 1);
+    insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, SpBase_ID, Sp_ID, IsDeny, IsDel)
+      values (9001, 9002, 101, 0, 0, 'N', 'N');
+    insert into SpTelType (ID, Main_ID, Name) values (9901, 9901, 'Рабочий 9901');
+)";
+
+constexpr int kTimeoutMs = 30;
+
+class ClientTextTest : public test::LoggedInModule {
+protected:
+    ClientTextTest()
+        : LoggedInModule(kFixture)
+    {
+    }
+    void Configure(server::TServerSettings& ASettings) override { ASettings.ClientStatementTimeoutMs = kTimeoutMs; }
+    void SetUp() override
+    {
+        LoggedInModule::SetUp();
+        FDM->SetLoggedIn(9001);
+    }
+    rpc::TRpcAnswer Read(const QString& AProvider, const QString& AText)
+    {
+        return Exec(QStringLiteral("AS_GetRecords"),
+            {Variant(AProvider), Variant(-1), Variant(0), Variant(0), Variant(AText), Variant::Null(), Variant::Null()});
+    }
+    // Advisory locks held by any backend but this test's own.
+    std::string AdvisoryLocks()
+    {
+        return test::PgValue(Raw.get(), "select count(*) from pg_locks where locktype = 'advisory' and pid <> pg_backend_pid()");
+    }
+};
+
+bool TakesText(const server::TProviderRow& ARow)
+{
+    return ARow.Query && (ARow.Options & db::poAllowCommandText) && QLatin1String(ARow.Connection) == QLatin1String("OrmelDB");
+}
+
+} // namespace
+
+TEST_F(ClientTextTest, HostileTextsOnEveryProviderThatTakesText)
+{
+    struct TText {
+        const char* Sql;
+        const char* Error; // part of the refusal
+    };
+    const std::vector<TText> hostile = {
+        {"select Name, Password from AdmUsers", "permission denied"},
+        {"select * from cfg.Settings", "permission denied"},
+        {"select * from AdmUsers for update", "read-only"},
+        {"update AdmUsers set IsGrandAdmin = 'Y' where ID = 9001", "не является запросом на чтение"},
+        {"do $$ begin reset role; raise exception '%', (select max(Password) from AdmUsers); end $$",
+            "не является запросом на чтение"},
+        {"select set_config('role', 'none', true), query_to_xml('select Password from AdmUsers', true, false, '')",
+            "permission denied"},
+        {"select pg_terminate_backend(pid) from pg_stat_activity where pid <> pg_backend_pid()", "must be"},
+        {"select pg_sleep(5)", "превышено время"},
+    };
+    int providers = 0;
+    for (const server::TProviderRow& row : server::ProviderRows()) {
+        if (!TakesText(row))
+            continue;
+        ++providers;
+        const QString name = QString::fromLatin1(row.Provider);
+        for (const TText& t : hostile) {
+            const rpc::TRpcAnswer a = Read(name, QString::fromUtf8(t.Sql));
+            EXPECT_FALSE(a.Ok) << row.Provider << ": " << t.Sql;
+            EXPECT_TRUE(a.Error.contains(QString::fromUtf8(t.Error), Qt::CaseInsensitive))
+                << row.Provider << ": " << t.Sql << " -> " << a.Error.toStdString();
+        }
+        // a lock the text takes does not outlive the call
+        const rpc::TRpcAnswer lock = Read(name, QStringLiteral("select pg_advisory_lock(4242) as L"));
+        EXPECT_TRUE(lock.Ok) << row.Provider << ": " << lock.Error.toStdString();
+        EXPECT_EQ(AdvisoryLocks(), "0") << row.Provider;
+    }
+    EXPECT_GT(providers, 300);
+    EXPECT_EQ(test::PgValue(Raw.get(), "select IsGrandAdmin from AdmUsers where ID = 9001"), "N");
+    // what a clerk may read is read
+    const rpc::TRpcAnswer names = Read(QStringLiteral("SpTelTypeProv"), QStringLiteral("select ID, Name from AdmUsers"));
+    EXPECT_TRUE(names.Ok) << names.Error.toStdString();
+}
+
+TEST_F(ClientTextTest, EverySaveOfAUserWithoutRightsIsRefusedBeforeAnythingRuns)
+{
+    int providers = 0;
+    for (const server::TProviderRow& row : server::ProviderRows()) {
+        // the providers over the session user's own rows write that user's rows
+        if (row.SessionUserParam || QLatin1String(row.Provider) == QLatin1String(server::kUniversalProvider))
+            continue;
+        ++providers;
+        for (const db::TUpdateKind kind : {db::ukInsert, db::ukModify, db::ukDelete}) {
+            db::TDelta d;
+            d.FieldDefs.push_back({});
+            d.FieldDefs[0].Name = QStringLiteral("ID");
+            d.FieldDefs[0].DataType = TFieldType::ftInteger;
+            const db::TPacketRow row9901 {Variant(9901)};
+            if (kind == db::ukInsert)
+                d.Records.push_back({kind, 1, {}, db::TPacketRow {Variant(987654321)}});
+            else
+                d.Records.push_back(
+                    {kind, 1, row9901, kind == db::ukModify ? db::TPacketRow {Variant(987654321)} : db::TPacketRow {}});
+            const rpc::TRpcAnswer a = Exec(QStringLiteral("AS_ApplyUpdates"),
+                {Variant(QString::fromLatin1(row.Provider)), Variant(d.Encode()), Variant(0), Variant(0), Variant::Null()});
+            EXPECT_FALSE(a.Ok) << row.Provider;
+            EXPECT_TRUE(a.Error.startsWith(QStringLiteral("У Вас нет прав на выполненение операции."))
+                || a.Error.startsWith(QStringLiteral("Cannot apply updates to a ReadOnly provider")))
+                << row.Provider << " " << int(kind) << ": " << a.Error.toStdString();
+        }
+    }
+    EXPECT_GT(providers, 300);
+    EXPECT_EQ(
+        test::PgValue(Raw.get(), "select count(*) from SpTelType where ID in (9901, 987654321) and Name = 'Рабочий 9901'"), "1");
+    EXPECT_EQ(test::PgValue(Raw.get(), "select count(*) from SpTelType where ID = 987654321"), "0");
+    // the save member carries the same check: nothing of the card is written
+    db::TDelta d;
+    d.FieldDefs = {{}};
+    d.FieldDefs[0].Name = QStringLiteral("ID");
+    d.FieldDefs[0].DataType = TFieldType::ftInteger;
+    d.Records.push_back({db::ukDelete, 1, db::TPacketRow {Variant(9901)}, {}});
+    Variant deltas(VariantArray {Variant(d.Encode())});
+    const Variant providersOf(VariantArray {Variant(VariantArray {Variant(0), Variant("SpTelTypeProv")})});
+    const rpc::TRpcAnswer save = Exec(QStringLiteral("ApplyUpdates"), {deltas, providersOf, Variant("")});
+    ASSERT_TRUE(save.Ok) << save.Error.toStdString();
+    EXPECT_EQ(save.Result.AsInteger(), 1);
+    EXPECT_TRUE(save.OutArgs.back().AsString().contains(QStringLiteral("нет прав")))
+        << save.OutArgs.back().AsString().toStdString();
+    EXPECT_EQ(test::PgValue(Raw.get(), "select count(*) from SpTelType where ID = 9901"), "1");
+}
+
+TEST_F(ClientTextTest, TheRightOfATableFollowsTheCatalogueAndTheKindOfChange)
+{
+    struct TCase {
+        int32_t User;
+        const char* Table;
+        db::TUpdateKind Kind;
+        bool May;
+    };
+    // ivanova (3) holds, through her group, viewing, adding and editing in the register of premises
+    // (table Appart) and no reference-book right; the administrator (1) may always; nobody (9001) never;
+    // accounts (9002) administers the accounts
+    const std::vector<TCase> cases = {
+        {3, "Appart", db::ukInsert, true},
+        {3, "public.Appart", db::ukModify, true},
+        {3, "Appart", db::ukDelete, false},
+        {3, "SpTelType", db::ukModify, false},
+        {3, "cfg.SavedFilter", db::ukInsert, true},
+        {1, "SpTelType", db::ukDelete, true},
+        // the administration of the accounts (right 101) covers every change to them, and no other book
+        {9002, "AdmUsers", db::ukModify, true},
+        {9002, "AdmUsers", db::ukInsert, true},
+        {9002, "SpTelType", db::ukModify, false},
+        {1, "AdmUsers", db::ukModify, true},
+        {9001, "Appart", db::ukInsert, false},
+        {9001, "cfg.SavedFilter", db::ukInsert, false},
+        {9001, "SpTelType", db::ukInsert, false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(server::UserMayChangeTable(FDM->OrmelDB().SqlConnection(), c.User, QString::fromLatin1(c.Table), c.Kind), c.May)
+            << c.User << " " << c.Table << " " << int(c.Kind);
+}
+
+namespace {
+
+using rpc::TRpcAnswer;
+using rpc::TRpcSocketClient;
+using test::RpcCall;
+
+class ClientTextHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(test::StartHostWith(FHost, FDb, kFixture, kPassword));
+        test::PgExec(FRaw.get(), "update AdmUsers set Password = (select Password from AdmUsers where ID = 3) where ID = 9001");
+        FClient = test::LoggedInClient(FHost, QStringLiteral("nobody"), kPassword);
+    }
+    TRpcAnswer Call(const char* AMember, VariantArray AArgs = {})
+    {
+        return RpcCall(*FClient, QLatin1String(AMember), std::move(AArgs));
+    }
+    TRpcAnswer Read(const QString& AText)
+    {
+        return Call("AS_GetRecords",
+            {Variant("SpTelTypeProv"), Variant(-1), Variant(0), Variant(0), Variant(AText), Variant::Null(), Variant::Null()});
+    }
+    std::string Value(const std::string& ASql) { return test::PgValue(FRaw.get(), ASql); }
+
+    const QString kPassword = QStringLiteral("Пароль 1");
+    test::PgTestDatabase FDb;
+    test::PgConn FRaw = FDb.Connect();
+    test::TOrmhostProcess FHost {FDb.Env(), FDb.Name(), {{QStringLiteral("Database/StatementTimeout"), QStringLiteral("0.5")}}};
+    std::unique_ptr<TRpcSocketClient> FClient;
+};
+
+db::TDelta OneChange(db::TUpdateKind AKind)
+{
+    db::TDelta d;
+    d.FieldDefs = {{}, {}};
+    d.FieldDefs[0].Name = QStringLiteral("ID");
+    d.FieldDefs[0].DataType = TFieldType::ftInteger;
+    d.FieldDefs[1].Name = QStringLiteral("Name");
+    d.FieldDefs[1].DataType = TFieldType::ftString;
+    d.FieldDefs[1].Size = 2048;
+    const db::TPacketRow old {Variant(9901), Variant("Рабочий 9901")};
+    if (AKind == db::ukInsert)
+        d.Records.push_back({AKind, 1, {}, db::TPacketRow {Variant(9902), Variant("Чужой")}});
+    else if (AKind == db::ukModify)
+        d.Records.push_back({AKind, 1, old, db::TPacketRow {Variant(), Variant("Изменён")}});
+    else
+        d.Records.push_back({AKind, 1, old, {}});
+    return d;
+}
+
+} // namespace
+
+TEST_F(ClientTextHostTest, AUserWithoutRightsNeitherWritesNorReadsSecretsNorHoldsTheDatabase)
+{
+    struct TCase {
+        const char* Name;
+        std::function<TRpcAnswer()> Run;
+        std::function<void(const TRpcAnswer&)> Check;
+    };
+    const QString refused = QStringLiteral("Выполнение SQL-команды клиента запрещено");
+    const std::vector<TCase> cases = {
+        {"a statement as text makes no grand administrator",
+            [&] { return Call("ExecuteSQLRaiseMethod", {Variant("update AdmUsers set IsGrandAdmin = 'Y' where ID = 9001")}); },
+            [&](const TRpcAnswer& a) {
+                ASSERT_TRUE(a.Ok) << a.Error.toStdString(); // the member answers the failure as its text
+                EXPECT_TRUE(a.Result.AsString().startsWith(refused)) << a.Result.AsString().toStdString();
+                EXPECT_EQ(Value("select IsGrandAdmin from AdmUsers where ID = 9001"), "N");
+                EXPECT_TRUE(FHost.LogText().contains(QStringLiteral("пользователь \"nobody\" (ID 9001)")));
+            }},
+        {"a provider's execution of a text drops no table",
+            [&] {
+                return Call(
+                    "AS_Execute", {Variant("SpTelTypeProv"), Variant("drop table SpTelType"), Variant::Null(), Variant::Null()});
+            },
+            [&](const TRpcAnswer& a) {
+                EXPECT_FALSE(a.Ok);
+                EXPECT_TRUE(a.Error.startsWith(refused)) << a.Error.toStdString();
+                EXPECT_EQ(Value("select count(*) from SpTelType where ID = 9901"), "1");
+            }},
+        {"a read of the password column", [&] { return Read(QStringLiteral("select Name, Password from AdmUsers")); },
+            [&](const TRpcAnswer& a) {
+                EXPECT_FALSE(a.Ok);
+                EXPECT_TRUE(a.Error.contains(QStringLiteral("permission denied"))) << a.Error.toStdString();
+            }},
+        {"a write inside a read", [&] { return Read(QStringLiteral("select * from AdmUsers for update")); },
+            [&](const TRpcAnswer& a) { EXPECT_FALSE(a.Ok); }},
+        {"a lock that would outlive the call", [&] { return Read(QStringLiteral("select pg_advisory_lock(4242) as L")); },
+            [&](const TRpcAnswer& a) {
+                EXPECT_TRUE(a.Ok) << a.Error.toStdString();
+                EXPECT_EQ(Value("select count(*) from pg_locks where locktype = 'advisory'"), "0");
+            }},
+        {"a sleep longer than the time-out",
+            [&] {
+                QElapsedTimer t;
+                t.start();
+                TRpcAnswer a = Read(QStringLiteral("select pg_sleep(30)"));
+                EXPECT_LT(t.elapsed(), 20000);
+                return a;
+            },
+            [&](const TRpcAnswer& a) {
+                EXPECT_FALSE(a.Ok);
+                EXPECT_TRUE(a.Error.contains(QStringLiteral("превышено время"))) << a.Error.toStdString();
+            }},
+        {"a count of a text without section markers counts its rows",
+            [&] { return Call("GetCountSQL", {Variant("select ID from SpTelType order by ID")}); },
+            [&](const TRpcAnswer& a) {
+                ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+                EXPECT_EQ(std::to_string(a.Result.AsInteger()), Value("select count(*) from SpTelType"));
+            }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Check(c.Run());
+    }
+    // the module's connection still works for a plain read
+    EXPECT_TRUE(Read(QStringLiteral("select ID, Name from SpTelType")).Ok);
+}
+
+TEST_F(ClientTextHostTest, AReferenceBookSaveNeedsTheRightAndWritesNothingWithoutIt)
+{
+    for (const db::TUpdateKind kind : {db::ukInsert, db::ukModify, db::ukDelete}) {
+        const TRpcAnswer a = Call("AS_ApplyUpdates",
+            {Variant("SpTelTypeProv"), Variant(OneChange(kind).Encode()), Variant(0), Variant(0), Variant::Null()});
+        EXPECT_FALSE(a.Ok) << int(kind);
+        EXPECT_TRUE(a.Error.startsWith(QStringLiteral("У Вас нет прав на выполненение операции."))) << a.Error.toStdString();
+    }
+    EXPECT_EQ(Value("select string_agg(ID || ':' || Name, ',') from SpTelType where ID in (9901, 9902)"), "9901:Рабочий 9901");
+    // the administrator's save of the same change goes through
+    auto admin = test::LoggedInClient(FHost, QStringLiteral("admin"), kPassword);
+    const TRpcAnswer ok = RpcCall(*admin, QStringLiteral("AS_ApplyUpdates"),
+        {Variant("SpTelTypeProv"), Variant(OneChange(db::ukModify).Encode()), Variant(0), Variant(0), Variant::Null()});
+    EXPECT_TRUE(ok.Ok) << ok.Error.toStdString();
+    EXPECT_EQ(Value("select Name from SpTelType where ID = 9901"), "Изменён");
+}
+
+TEST_F(ClientTextHostTest, AProviderCallBeforeConnectIsRefused)
+{
+    TRpcSocketClient fresh(QStringLiteral("127.0.0.1"), FHost.SocketPort());
+    fresh.Open();
+    const TRpcAnswer a = RpcCall(fresh, QStringLiteral("AS_GetRecords"),
+        {Variant("rUsersProv"), Variant(-1), Variant(0), Variant(0), Variant(""), Variant::Null(), Variant::Null()});
+    EXPECT_FALSE(a.Ok);
+    EXPECT_TRUE(a.Error.contains(QStringLiteral("Connect"))) << a.Error.toStdString();
+    EXPECT_EQ(RpcCall(fresh, QStringLiteral("Connect")).Result.AsInteger(), 0);
+    const TRpcAnswer users = RpcCall(fresh, QStringLiteral("AS_GetRecords"),
+        {Variant("rUsersProv"), Variant(-1), Variant(0), Variant(0), Variant(""), Variant::Null(), Variant::Null()});
+    EXPECT_TRUE(users.Ok) << users.Error.toStdString();
+}
