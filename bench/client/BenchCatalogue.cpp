@@ -2,7 +2,7 @@
 // and opening the ones with a provider, side by side with asking the same providers for their
 // packets with bare AS_GetRecords calls, so that what the factory adds is visible. Every provider's
 // packet holds 20 rows, then 200.
-#include "client/startup/datasets/DataSetFactory.h"
+#include "client/datamodule/DataSetFactory.h"
 #include "db/LocalAppServer.h"
 
 #include <benchmark/benchmark.h>

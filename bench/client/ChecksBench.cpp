@@ -4,8 +4,8 @@
 //
 // Run:  build/bench/client/bench_client_checks
 #include "client/foundation/OrmelClientDataSet.h"
-#include "client/services/CardInterfaces.h"
-#include "client/services/RowRules.h"
+#include "client/services/checks/RowRules.h"
+#include "client/services/core/CardInterfaces.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

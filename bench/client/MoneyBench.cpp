@@ -12,9 +12,9 @@
 // its own (bench/pg/BenchCluster.h); a database of its own is made there and dropped at the end.
 #include "BenchCluster.h"
 #include "client/foundation/OrmelMemDataSet.h"
-#include "client/services/Exports.h"
-#include "client/services/ItogColumns.h"
-#include "client/services/ListPainting.h"
+#include "client/services/exports/Exports.h"
+#include "client/services/openers/ItogColumns.h"
+#include "client/services/openers/ListPainting.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -10,9 +10,9 @@
 // Run:  build/bench/client/bench_client_rights
 #include "BenchDemo.h"
 #include "BenchServerSide.h"
-#include "client/services/Adm.h"
-#include "client/services/Services.h"
-#include "client/services/TempDataSets.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/rights/Adm.h"
 #include "server/utils/ServerWorkLog.h"
 
 #include <cstdio>

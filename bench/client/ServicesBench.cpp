@@ -10,10 +10,10 @@
 // its own (bench/pg/BenchCluster.h); a database of its own is made there and dropped at the end.
 #include "BenchCluster.h"
 #include "client/foundation/OrmelClientDataSet.h"
-#include "client/services/Constants.h"
-#include "client/services/DBFiles.h"
-#include "client/services/Services.h"
-#include "client/services/WorkingCopies.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/DBFiles.h"
+#include "client/services/data/WorkingCopies.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -8,8 +8,8 @@
 // The demo database is built on the cluster of BenchPg (bench/server/BenchDemo.h) and dropped at the end;
 // ormhost runs on it on free ports for the run.
 #include "BenchRunningServer.h"
-#include "client/services/CardSave.h"
-#include "client/services/Services.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/CardSave.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/startup/DM.h"

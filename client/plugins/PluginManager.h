@@ -3,7 +3,7 @@
 // a known kind to each plug-in, forwards the forms' events and broadcasts notifications. A plug-in that
 // fails is switched off until the program ends and is reported in one dialog. Main thread only.
 #include "client/plugins/PluginObject.h"
-#include "client/services/Services.h"
+#include "client/services/core/Services.h"
 
 #include <QString>
 #include <QStringList>

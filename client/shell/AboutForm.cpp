@@ -1,8 +1,8 @@
 #include "client/shell/AboutForm.h"
 
 #include "client/plugins/PluginManager.h"
-#include "client/services/Constants.h"
-#include "client/services/SystemConsts.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/startup/ProgramVersion.h"
 #include "ui/Dialogs.h"
 

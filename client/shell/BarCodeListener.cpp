@@ -1,6 +1,6 @@
 #include "client/shell/BarCodeListener.h"
 
-#include "client/services/OutsideLibraries.h"
+#include "client/services/exports/OutsideLibraries.h"
 
 #include <QFile>
 #include <dlfcn.h>

@@ -1,8 +1,8 @@
 #include "client/shell/ConfigForm.h"
 
-#include "client/services/ServerCalls.h"
-#include "client/services/Services.h"
-#include "client/services/WindowOpeners.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "client/shell/StyleHub.h"
 #include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"

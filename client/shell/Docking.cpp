@@ -1,9 +1,9 @@
 #include "client/shell/Docking.h"
 
-#include "client/services/ServerCalls.h"
-#include "client/services/Services.h"
-#include "client/services/SystemConsts.h"
-#include "client/services/TempDataSets.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
+#include "client/services/data/TempDataSets.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"

@@ -1,7 +1,7 @@
 #include "client/shell/Main.h"
 
-#include "client/services/Constants.h"
-#include "client/services/Services.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
 #include "client/startup/DM.h"
 #include "client/startup/GlobalInfo.h"
 #include "ui/Dialogs.h"

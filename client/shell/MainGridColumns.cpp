@@ -1,6 +1,6 @@
 #include "client/shell/MainGridColumns.h"
 
-#include "client/services/SystemConsts.h"
+#include "client/services/core/SystemConsts.h"
 #include "ui/OrmelGrid.h"
 
 #include <vector>

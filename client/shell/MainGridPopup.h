@@ -2,7 +2,7 @@
 // The popup menu of the main page's register grid: the card layout commands, the deletion of the
 // selected records, the selected rows into the mass operation, and the map commands over the current,
 // the selected or all records of the list.
-#include "client/services/ExportMenus.h"
+#include "client/services/exports/ExportMenus.h"
 
 #include <QString>
 #include <functional>

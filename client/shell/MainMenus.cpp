@@ -1,11 +1,11 @@
 #include "client/shell/MainMenus.h"
 
-#include "client/services/Adm.h"
-#include "client/services/Constants.h"
-#include "client/services/ServiceUtils.h"
-#include "client/services/Services.h"
-#include "client/services/SprOpeners.h"
-#include "client/services/StoredProcs.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServiceUtils.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/StoredProcs.h"
+#include "client/services/openers/SprOpeners.h"
+#include "client/services/rights/Adm.h"
 #include "client/startup/GlobalInfo.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // mass-operation window, to its right the preview of a print form for the current object. The
 // mass-operation window and the report engine come from their registrations; without them the
 // panels stay empty.
-#include "client/services/WindowOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "client/shell/MainSavedFilters.h"
 
-#include "client/services/ServerCalls.h"
-#include "client/services/Services.h"
-#include "client/services/TempDataSets.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/ReestrMenuItem.h"
 #include "db/ClientDataSet.h"

@@ -1,9 +1,9 @@
 #include "client/shell/MainSysQueries.h"
 
 #include "client/foundation/OrmelClientDataSet.h"
-#include "client/services/Registers.h"
-#include "client/services/Services.h"
-#include "client/services/WorkingCopies.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/rights/Registers.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "shared/TempQuery.h"

@@ -1,8 +1,8 @@
 #include "client/shell/MainTreePopup.h"
 
-#include "client/services/CardOpeners.h"
-#include "client/services/ReestrMenu.h"
-#include "client/services/Services.h"
+#include "client/services/core/Services.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainSavedFilters.h"

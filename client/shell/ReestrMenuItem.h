@@ -1,7 +1,7 @@
 #pragma once
 // The register tree's nodes are the service layer's items. Register kind 1001 marks a map page, 1002
 // the land-control reminders.
-#include "client/services/ReestrMenu.h"
+#include "client/services/rights/ReestrMenu.h"
 
 namespace ormel::client {
 

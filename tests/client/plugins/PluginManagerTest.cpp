@@ -3,7 +3,7 @@
 #include "PluginFixture.h"
 #include "client/plugins/PluginMainForm.h"
 #include "client/plugins/PluginMenus.h"
-#include "client/services/DBFiles.h"
+#include "client/services/data/DBFiles.h"
 #include "client/startup/GlobalInfo.h"
 #include "db/MemDataSet.h"
 #include "ui/OrmelGrid.h"

@@ -2,7 +2,7 @@
 // its own datasets on provider copies, constants.
 #include "PluginFixture.h"
 #include "client/plugins/PluginDataSet.h"
-#include "client/services/Constants.h"
+#include "client/services/core/Constants.h"
 
 using namespace ormel;
 using namespace ormel::client;

@@ -1,6 +1,6 @@
-#include "client/services/Adm.h"
+#include "client/services/rights/Adm.h"
 #include "ServicesFixture.h"
-#include "client/services/Constants.h"
+#include "client/services/core/Constants.h"
 
 using namespace ormel;
 using namespace ormel::client;

@@ -1,6 +1,6 @@
-#include "client/services/CardSave.h"
+#include "client/services/data/CardSave.h"
 #include "ServicesFixture.h"
-#include "client/services/WorkingCopies.h"
+#include "client/services/data/WorkingCopies.h"
 #include "ui/OrmelCardForm.h"
 
 using namespace ormel;

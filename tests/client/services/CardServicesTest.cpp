@@ -1,4 +1,4 @@
-#include "client/services/CardServices.h"
+#include "client/services/data/CardServices.h"
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
 #include "core/OrmelError.h"

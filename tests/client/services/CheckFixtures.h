@@ -2,7 +2,7 @@
 // What the tests of the checks and card services share: client datasets built from a list of
 // columns, stand-ins of the cards and of a card's text editor.
 #include "client/foundation/OrmelClientDataSet.h"
-#include "client/services/CardInterfaces.h"
+#include "client/services/core/CardInterfaces.h"
 
 #include <map>
 #include <memory>

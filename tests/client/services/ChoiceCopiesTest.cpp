@@ -1,6 +1,6 @@
-#include "client/services/ChoiceCopies.h"
+#include "client/services/data/ChoiceCopies.h"
 #include "MoneyFixture.h"
-#include "client/services/SprOpeners.h"
+#include "client/services/openers/SprOpeners.h"
 #include "ui/OrmelGrid.h"
 
 #include <QItemSelectionModel>

@@ -1,4 +1,4 @@
-#include "client/services/Constants.h"
+#include "client/services/core/Constants.h"
 #include "ServicesFixture.h"
 
 using namespace ormel;

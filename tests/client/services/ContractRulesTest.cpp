@@ -1,4 +1,4 @@
-#include "client/services/ContractRules.h"
+#include "client/services/contracts/ContractRules.h"
 #include "MoneyFixture.h"
 
 #include <QAction>

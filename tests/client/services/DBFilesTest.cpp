@@ -1,4 +1,4 @@
-#include "client/services/DBFiles.h"
+#include "client/services/data/DBFiles.h"
 #include "ServicesFixture.h"
 
 #include <QDir>

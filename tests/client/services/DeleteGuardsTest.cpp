@@ -1,6 +1,6 @@
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
-#include "client/services/RowRules.h"
+#include "client/services/checks/RowRules.h"
 
 using namespace ormel;
 using namespace ormel::client;

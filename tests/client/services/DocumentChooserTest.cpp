@@ -1,9 +1,9 @@
-#include "client/services/DocumentChooser.h"
+#include "client/services/openers/DocumentChooser.h"
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
 #include "StandInWindow.h"
 #include "client/foundation/OrmelClientDataSet.h"
-#include "client/services/SprOpeners.h"
+#include "client/services/openers/SprOpeners.h"
 
 using namespace ormel;
 using namespace ormel::client;

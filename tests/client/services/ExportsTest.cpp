@@ -1,4 +1,4 @@
-#include "client/services/Exports.h"
+#include "client/services/exports/Exports.h"
 #include "MoneyFixture.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "client/services/ExtraFieldColumns.h"
+#include "client/services/data/ExtraFieldColumns.h"
 #include "MoneyFixture.h"
 
 using namespace ormel;

@@ -1,4 +1,4 @@
-#include "client/services/ItogColumns.h"
+#include "client/services/openers/ItogColumns.h"
 #include "MoneyFixture.h"
 
 #include <map>

@@ -1,10 +1,10 @@
 #include "ServicesFixture.h"
 #include "StandInWindow.h"
 #include "client/foundation/OrmelClientDataSet.h"
-#include "client/services/CardOpeners.h"
-#include "client/services/MoneyWindows.h"
-#include "client/services/Registers.h"
-#include "client/services/SprOpeners.h"
+#include "client/services/core/MoneyWindows.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/SprOpeners.h"
+#include "client/services/rights/Registers.h"
 #include "core/OrmelError.h"
 
 using namespace ormel;

@@ -1,8 +1,8 @@
 // The lease contract rules in the client's data module over ormhost on the demo database: the
 // tenant's debt is the server's answer, and the kind's rules come from its reference books.
 #include "ServicesFixture.h"
-#include "client/services/WorkingCopies.h"
-#include "client/startup/datasets/rules/LeaseWindows.h"
+#include "client/datamodule/LeaseWindows.h"
+#include "client/services/data/WorkingCopies.h"
 
 using namespace ormel;
 using namespace ormel::client;

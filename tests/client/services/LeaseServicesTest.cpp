@@ -1,7 +1,7 @@
-#include "client/services/LeaseServices.h"
+#include "client/services/contracts/LeaseServices.h"
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
-#include "client/services/WindowOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "core/OrmelError.h"
 
 using namespace ormel;

@@ -1,8 +1,8 @@
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
 #include "StandInWindow.h"
-#include "client/services/LeaseServices.h"
-#include "client/services/SprOpeners.h"
+#include "client/services/contracts/LeaseServices.h"
+#include "client/services/openers/SprOpeners.h"
 #include "core/OrmelError.h"
 
 using namespace ormel;

@@ -1,4 +1,4 @@
-#include "client/services/LibQueryReestrs.h"
+#include "client/services/openers/LibQueryReestrs.h"
 #include "ServicesFixture.h"
 #include "db/MemDataSet.h"
 

@@ -1,7 +1,7 @@
-#include "client/services/ListPainters.h"
+#include "client/services/openers/ListPainters.h"
 #include "MoneyFixture.h"
-#include "client/services/GridHelpers.h"
-#include "client/services/SystemConsts.h"
+#include "client/services/core/SystemConsts.h"
+#include "client/services/openers/GridHelpers.h"
 #include "ui/OrmelDBTreeList.h"
 #include "ui/OrmelGrid.h"
 

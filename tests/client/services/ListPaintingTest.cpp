@@ -1,4 +1,4 @@
-#include "client/services/ListPainting.h"
+#include "client/services/openers/ListPainting.h"
 
 #include <gtest/gtest.h>
 

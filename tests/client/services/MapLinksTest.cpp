@@ -1,7 +1,7 @@
-#include "client/services/MapLinks.h"
+#include "client/services/exports/MapLinks.h"
 #include "MoneyFixture.h"
-#include "client/services/Constants.h"
-#include "client/services/OutsideLibraries.h"
+#include "client/services/core/Constants.h"
+#include "client/services/exports/OutsideLibraries.h"
 
 #include <QFile>
 #include <QTemporaryDir>

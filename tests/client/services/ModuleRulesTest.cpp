@@ -1,8 +1,8 @@
 // The data module's datasets carry their rules from the moment the module is made: refusals come as
 // the services' boxes, and the checks reach the server's data through the services.
 #include "ServicesFixture.h"
+#include "client/datamodule/OwningWindows.h"
 #include "client/foundation/OrmelMemDataSet.h"
-#include "client/startup/datasets/rules/OwningWindows.h"
 
 using namespace ormel;
 using namespace ormel::client;

@@ -4,7 +4,7 @@
 // they were asked and answer as told; constants can be set for the run without the server.
 #include "ServicesFixture.h"
 #include "client/foundation/OrmelMemDataSet.h"
-#include "client/services/MoneyWindows.h"
+#include "client/services/core/MoneyWindows.h"
 
 #include <initializer_list>
 #include <map>

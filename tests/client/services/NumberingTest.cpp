@@ -1,4 +1,4 @@
-#include "client/services/Numbering.h"
+#include "client/services/contracts/Numbering.h"
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
 

@@ -1,8 +1,8 @@
-#include "client/services/ObjectChecks.h"
+#include "client/services/checks/ObjectChecks.h"
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
-#include "client/services/CheckSupport.h"
-#include "client/services/WindowOpeners.h"
+#include "client/services/core/CheckSupport.h"
+#include "client/services/openers/WindowOpeners.h"
 
 using namespace ormel;
 using namespace ormel::client;

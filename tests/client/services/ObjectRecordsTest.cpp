@@ -1,8 +1,8 @@
-#include "client/services/ObjectRecords.h"
+#include "client/services/data/ObjectRecords.h"
 #include "MoneyFixture.h"
 #include "client/foundation/DSUnit.h"
-#include "client/services/CardInterfaces.h"
-#include "client/services/SprOpeners.h"
+#include "client/services/core/CardInterfaces.h"
+#include "client/services/openers/SprOpeners.h"
 #include "db/DataSource.h"
 
 using namespace ormel;

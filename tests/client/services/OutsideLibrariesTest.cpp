@@ -1,9 +1,9 @@
-#include "client/services/OutsideLibraries.h"
+#include "client/services/exports/OutsideLibraries.h"
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
-#include "client/services/Constants.h"
-#include "client/services/ReportFunctions.h"
-#include "client/services/WindowOpeners.h"
+#include "client/services/core/Constants.h"
+#include "client/services/exports/ReportFunctions.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "core/OrmelError.h"
 
 #include <QDir>

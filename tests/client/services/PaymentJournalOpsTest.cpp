@@ -1,4 +1,4 @@
-#include "client/services/PaymentJournalOps.h"
+#include "client/services/money/PaymentJournalOps.h"
 #include "MoneyFixture.h"
 
 using namespace ormel;

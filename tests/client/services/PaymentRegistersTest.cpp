@@ -1,6 +1,6 @@
-#include "client/services/PaymentRegisters.h"
+#include "client/services/money/PaymentRegisters.h"
 #include "MoneyFixture.h"
-#include "client/services/SprOpeners.h"
+#include "client/services/openers/SprOpeners.h"
 #include "shared/CommonUnit.h"
 
 using namespace ormel;

@@ -1,7 +1,7 @@
-#include "client/services/PaymentRuns.h"
+#include "client/services/money/PaymentRuns.h"
 #include "MoneyFixture.h"
-#include "client/services/OperationJournals.h"
-#include "client/services/SprOpeners.h"
+#include "client/services/money/OperationJournals.h"
+#include "client/services/openers/SprOpeners.h"
 
 using namespace ormel;
 using namespace ormel::client;

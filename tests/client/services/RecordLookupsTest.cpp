@@ -1,4 +1,4 @@
-#include "client/services/RecordLookups.h"
+#include "client/services/data/RecordLookups.h"
 #include "ServicesFixture.h"
 #include "client/foundation/OrmelClientDataSet.h"
 

@@ -1,15 +1,15 @@
 // The register lists' filter: a list opened on its system query with the register's condition, the
 // user's view restriction and the caller's text; the columns a view hides left empty in the query;
 // the client filter removed keeping the row; the status panel's text.
-#include "client/services/ReestrFilter.h"
+#include "client/services/rights/ReestrFilter.h"
 #include "ServicesFixture.h"
 #include "client/foundation/OrmelClientDataSet.h"
-#include "client/services/Constants.h"
-#include "client/services/DataSetOpen.h"
-#include "client/services/Registers.h"
-#include "client/services/SqlText.h"
-#include "client/services/TempDataSets.h"
-#include "client/services/WorkingCopies.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/SqlText.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/rights/Registers.h"
 #include "ui/OrmelGrid.h"
 
 #include <QLabel>

@@ -1,18 +1,18 @@
 // Temporary datasets on the server's general query provider, the register tree's items and kinds,
 // the rights of card operations and the view rights of register lists, against a real ormhost on
 // the demo database.
-#include "client/services/ReestrMenu.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "ServicesFixture.h"
 #include "client/foundation/DSUnit.h"
-#include "client/services/Adm.h"
-#include "client/services/CardOpeners.h"
-#include "client/services/RecordReestr.h"
-#include "client/services/Registers.h"
-#include "client/services/ServiceUtils.h"
-#include "client/services/SprOpeners.h"
-#include "client/services/TempDataSets.h"
-#include "client/services/WindowOpeners.h"
-#include "client/services/WorkingCopies.h"
+#include "client/services/core/ServiceUtils.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/SprOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/RecordReestr.h"
+#include "client/services/rights/Registers.h"
 #include "client/startup/GlobalInfo.h"
 
 #include "db/MemDataSet.h"

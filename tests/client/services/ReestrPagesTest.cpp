@@ -1,7 +1,7 @@
-#include "client/services/ReestrPages.h"
+#include "client/services/openers/ReestrPages.h"
 #include "ServicesFixture.h"
 #include "StandInWindow.h"
-#include "client/services/SprOpeners.h"
+#include "client/services/openers/SprOpeners.h"
 
 #include <QTabWidget>
 

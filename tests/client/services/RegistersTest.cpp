@@ -1,7 +1,7 @@
-#include "client/services/Registers.h"
+#include "client/services/rights/Registers.h"
 #include "ServicesFixture.h"
-#include "client/services/Adm.h"
-#include "client/services/WorkingCopies.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
 
 using namespace ormel;

@@ -1,4 +1,4 @@
-#include "client/services/RentCalls.h"
+#include "client/services/money/RentCalls.h"
 #include "MoneyFixture.h"
 
 using namespace ormel;

@@ -1,6 +1,6 @@
-#include "client/services/ReportsWindow.h"
+#include "client/services/exports/ReportsWindow.h"
 #include "MoneyFixture.h"
-#include "client/services/SprOpeners.h"
+#include "client/services/openers/SprOpeners.h"
 
 using namespace ormel;
 using namespace ormel::client;

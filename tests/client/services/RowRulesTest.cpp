@@ -1,4 +1,4 @@
-#include "client/services/RowRules.h"
+#include "client/services/checks/RowRules.h"
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
 

@@ -1,6 +1,6 @@
-#include "client/services/ServerCalls.h"
+#include "client/services/core/ServerCalls.h"
 #include "ServicesFixture.h"
-#include "client/services/ServiceUtils.h"
+#include "client/services/core/ServiceUtils.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
-#include "client/services/ServiceUtils.h"
+#include "client/services/core/ServiceUtils.h"
 #include "ServicesFixture.h"
 #include "client/foundation/OrmelMemDataSet.h"
-#include "client/services/DataSetHelpers.h"
-#include "client/services/ServerCalls.h"
-#include "client/services/StoredProcs.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/StoredProcs.h"
+#include "client/services/data/DataSetHelpers.h"
 #include "ui/OrmelTreeListCombo.h"
 
 using namespace ormel;

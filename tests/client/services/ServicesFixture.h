@@ -3,7 +3,7 @@
 // direct connection as the client role), or without a server for the services that need none; the
 // boxes are recorded, the questions answered from a list.
 #include "../startup/ClientFixture.h"
-#include "client/services/Services.h"
+#include "client/services/core/Services.h"
 #include "db/LocalAppServer.h"
 
 #include <deque>

@@ -1,4 +1,4 @@
-#include "client/services/SqlFragments.h"
+#include "client/services/core/SqlFragments.h"
 #include "ServicesFixture.h"
 #include "client/foundation/OrmelMemDataSet.h"
 

@@ -1,4 +1,4 @@
-#include "client/services/SqlText.h"
+#include "client/services/core/SqlText.h"
 #include "ServicesFixture.h"
 #include "client/foundation/OrmelMemDataSet.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the windows the service layer opens by class name: each records what its opener
 // gave it and answers Init as told.
-#include "client/services/WindowOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "db/ClientDataSet.h"
 
 #include <functional>

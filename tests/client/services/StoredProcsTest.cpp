@@ -1,8 +1,8 @@
-#include "client/services/StoredProcs.h"
+#include "client/services/core/StoredProcs.h"
 #include "ServicesFixture.h"
-#include "client/services/DataSetOpen.h"
-#include "client/services/ServiceUtils.h"
-#include "client/services/TempDataSets.h"
+#include "client/services/core/ServiceUtils.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/TempDataSets.h"
 
 using namespace ormel;
 using namespace ormel::client;

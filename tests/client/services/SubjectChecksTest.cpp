@@ -1,7 +1,7 @@
-#include "client/services/SubjectChecks.h"
+#include "client/services/checks/SubjectChecks.h"
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
-#include "client/services/WindowOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
 
 using namespace ormel;
 using namespace ormel::client;

@@ -1,6 +1,6 @@
-#include "client/services/WorkingCopies.h"
+#include "client/services/data/WorkingCopies.h"
 #include "ServicesFixture.h"
-#include "client/services/Registers.h"
+#include "client/services/rights/Registers.h"
 
 #include <QTime>
 

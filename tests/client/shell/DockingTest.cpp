@@ -3,7 +3,7 @@
 // tabs' aliases and their dialog.
 #include "client/shell/Docking.h"
 #include "../services/ServicesFixture.h"
-#include "client/services/SystemConsts.h"
+#include "client/services/core/SystemConsts.h"
 #include "db/ClientDataSet.h"
 #include "ui/Hooks.h"
 #include "ui/OrmelCardForm.h"

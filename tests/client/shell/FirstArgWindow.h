@@ -1,6 +1,6 @@
 #pragma once
 // A service window that records the first argument it was opened with and shows nothing.
-#include "client/services/WindowOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 // The system constants of the main window read in one pass over a real ormhost on the demo
 // database: defaults with no constant at all, the kinds of value and the dependent reads.
 #include "../services/ServicesFixture.h"
-#include "client/services/Constants.h"
-#include "client/services/SystemConsts.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/shell/Main.h"
 
 #include "db/DataSet.h"

@@ -2,7 +2,7 @@
 // window (the last over a real ormhost, whose notification centre keeps the announcement).
 #include "../services/MoneyFixture.h"
 #include "../startup/MemorySecretStore.h"
-#include "client/services/SystemConsts.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/shell/AboutForm.h"
 #include "client/shell/AttentionParamsForm.h"
 #include "client/shell/ConfigForm.h"

@@ -3,9 +3,9 @@
 // cards opened from the list through stand-in card windows.
 #include "MainWindowFixture.h"
 #include "client/foundation/OrmelMemDataSet.h"
-#include "client/services/CardSave.h"
-#include "client/services/Constants.h"
-#include "client/services/WindowOpeners.h"
+#include "client/services/core/Constants.h"
+#include "client/services/data/CardSave.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "client/shell/BarCodeListener.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainCards.h"

@@ -2,7 +2,7 @@
 // their declared fields: every field the client declares comes in the server's rows, the derived
 // columns carry the card's current facts, and a sub-object shows only when the parent filter is off.
 #include "ClientFixture.h"
-#include "client/startup/datasets/DataSetFactory.h"
+#include "client/datamodule/DataSetFactory.h"
 #include "rpc/RemoteAppServer.h"
 
 #include <string_view>

@@ -2,7 +2,7 @@
 // server's provider.
 #include "ClientFixture.h"
 #include "UiFixture.h"
-#include "client/services/Services.h"
+#include "client/services/core/Services.h"
 #include "client/startup/UserStorageStore.h"
 #include "db/ClientDataSet.h"
 #include "ui/OrmelGrid.h"

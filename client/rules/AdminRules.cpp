@@ -1,0 +1,182 @@
+// Administration and catalogue datasets: linked reports, additional fields, users and groups,
+// menu and mass-operation journal texts.
+#include "client/rules/AllRules.h"
+#include "client/rules/RuleTools.h"
+#include "shared/OrmelBaseDataSet.h"
+
+namespace ormel::client::datasets {
+
+namespace {
+
+void SpReportsCDSBeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
+{
+    if (FieldNull(ADataSet, "LinkedSpReport_ID") && !FieldNull(ADataSet, "LinkedReportName")) {
+        EditDataSet(&ADataSet);
+        ADataSet.FieldByName(L("LinkedReportName")).Clear();
+    }
+}
+
+// Walks back from the posted report S along the reports that link to the current one; reaching the
+// report S links to means a cycle.
+void SpReportsCDSAfterPost(TRuleEnvironment&, db::TDataSet& ADataSet)
+{
+    Swallowed([&] {
+        const db::TField& link = ADataSet.FieldByName(L("LinkedSpReport_ID"));
+        if (link.IsNull())
+            return;
+        const int32_t s = ADataSet.FieldByName(L("Id")).AsInteger(), t = link.AsInteger();
+        bool cycle = false;
+        {
+            TWalkGuard walk(ADataSet);
+            int32_t current = s;
+            for (int steps = 0; steps <= ADataSet.RecordCount(); ++steps) {
+                if (!ADataSet.Locate(L("LinkedSpReport_ID"), Variant(current)))
+                    break;
+                current = ADataSet.FieldByName(L("Id")).AsInteger();
+                if (current == t) {
+                    cycle = true;
+                    break;
+                }
+            }
+        }
+        if (!cycle)
+            return;
+        ShowRuleMessage(dmkError,
+            QStringLiteral("В связанных отчетах обнаружена циклическая ссылка!\r\n") + QString::number(s)
+                + QStringLiteral(" -><- ") + QString::number(t));
+        EditDataSet(&ADataSet);
+        ADataSet.FieldByName(L("LinkedSpReport_ID")).Clear();
+        Abort();
+    });
+}
+
+void SpReportsCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Swallowed([&] {
+        if (IOwningWindow* w = GateWindow(AEnv.Windows, L("TReportsFrm"), ADataSet)) {
+            w->RefreshCommands(L("CanReports"));
+            w->RefreshCommands(L("GetReportSigner"));
+        }
+        if (IOwningWindow* w = GateWindow(AEnv.Windows, L("TManageReportsFrm"), ADataSet, false, false))
+            w->RefreshCommands(L("CanEdit"));
+    });
+}
+
+IOwningWindow* MoreFieldsWindow(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet)
+{
+    return GateWindow(AEnv.Windows, L("TSprMoreFieldsFrm"), ADataSet, false);
+}
+
+void SpMoreFieldsCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Gated(MoreFieldsWindow(AEnv, ADataSet), [&](IOwningWindow* w) {
+        if (FieldText(ADataSet, "Caption").trimmed().isEmpty())
+            Refuse(w, dmkError, QStringLiteral("Заголовок колонки обязательно должен быть указан!"), "CaptionEdit");
+        if (FieldNull(ADataSet, "coreSpDataType_ID"))
+            Refuse(w, dmkError, QStringLiteral("Тип данных обязательно должен быть указан!"), "DataTypeEdit");
+        if (ADataSet.FieldByName(L("coreSpDataType_ID")).AsInteger() != 1 && !FieldNull(ADataSet, "coreSpColumnKind_ID")
+            && ADataSet.FieldByName(L("coreSpColumnKind_ID")).AsInteger() == 2)
+            Refuse(w, dmkError, QStringLiteral("Данный вид колонки допустим только для целочисленного типа данных!"),
+                "DataTypeEdit");
+        if (FieldText(ADataSet, "FieldText").trimmed().isEmpty())
+            Refuse(w, dmkError, QStringLiteral("Значение секции \"Fields\" обязательно должно быть указано!"), "FieldTextEdit");
+    });
+}
+
+void SpMoreFieldsCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
+{
+    QString t = FieldText(ADataSet, "SQLFormat");
+    for (const char* placeholder : {"Precision", "Size"}) {
+        const QString mark = QLatin1Char('[') + L(placeholder) + QLatin1Char(']');
+        const qsizetype at = t.indexOf(mark);
+        if (at >= 0)
+            t.replace(at, mark.size(), FieldText(ADataSet, placeholder));
+    }
+    ADataSet.FieldByName(L("SQLFormatStr")).SetAsString(QStringLiteral("cast(<\"Fields\"> as ") + t + QLatin1Char(')'));
+}
+
+void SpMoreFieldsAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Swallowed([&] {
+        if (IOwningWindow* w = MoreFieldsWindow(AEnv, ADataSet)) {
+            w->RefreshCommands(L("CanEdit"));
+            w->RefreshCommands(L("CanItemsEdit"));
+        }
+    });
+}
+
+void SpMoreFieldsItemsCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Gated(MoreFieldsWindow(AEnv, ADataSet), [&](IOwningWindow* w) {
+        if (FieldNull(ADataSet, "DataValueInt"))
+            Refuse(w, dmkError, QStringLiteral("Значение поля обязательно должно быть указано!"), "DataValueIntEdit");
+        if (FieldNull(ADataSet, "ItemValueInt"))
+            Refuse(w, dmkError, QStringLiteral("Цвет ячейки обязательно должен быть указан!"), "ItemValueIntEdit");
+    });
+}
+
+IOwningWindow* UsersWindow(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet)
+{
+    return GateWindow(AEnv.Windows, L("Tek_UsersFrm"), ADataSet, false);
+}
+
+// A group needs a name; users are checked by their card.
+void rUsersCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Gated(UsersWindow(AEnv, ADataSet), [&](IOwningWindow* w) {
+        if (!w->Flag(L("IsUser")) && FieldText(ADataSet, "Name").trimmed().isEmpty())
+            Refuse(w, dmkWarning, QStringLiteral("Наименование группы обязательно должно быть указано!"), "NameEdit");
+    });
+}
+
+void rUsersCDSAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Swallowed([&] {
+        if (IOwningWindow* w = UsersWindow(AEnv, ADataSet))
+            w->RefreshCommands(L("SetCheck"));
+    });
+}
+
+void rUsersCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Swallowed([&] {
+        if (IOwningWindow* w = UsersWindow(AEnv, ADataSet))
+            w->RefreshCommands(L("CanEdit"));
+    });
+}
+
+void SpMenuCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
+{
+    ADataSet.FieldByName(L("Pict")).SetAsBoolean(
+        ADataSet.FieldByName(L("IsFolder")).AsBoolean() || ADataSet.FieldByName(L("IsGroup")).AsBoolean());
+}
+
+void MassOperCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
+{
+    ADataSet.FieldByName(L("Name")).SetAsString(
+        FieldText(ADataSet, "DatOper") + QLatin1Char(' ') + FieldText(ADataSet, "OperName"));
+}
+
+} // namespace
+
+void RegisterAdminRules(TRuleRegistry& ARegistry)
+{
+    ARegistry.Own("SpReportsCDS", deBeforePost, "SpReportsCDSBeforePost", &SpReportsCDSBeforePost);
+    ARegistry.Own("SpReportsCDS", deAfterPost, "SpReportsCDSAfterPost", &SpReportsCDSAfterPost);
+    ARegistry.Own("SpReportsCDS", deAfterScroll, "SpReportsCDSAfterScroll", &SpReportsCDSAfterScroll);
+
+    ARegistry.Own("SpMoreFieldsCDS", deBeforePost, "SpMoreFieldsCDSBeforePost", &SpMoreFieldsCDSBeforePost);
+    ARegistry.Own("SpMoreFieldsCDS", deOnCalcFields, "SpMoreFieldsCDSCalcFields", &SpMoreFieldsCDSCalcFields);
+    ARegistry.Own("SpMoreFieldsCDS", deAfterScroll, "SpMoreFieldsCDSAfterScroll", &SpMoreFieldsAfterScroll);
+    ARegistry.On("SpMoreFieldsItemsCDS", deAfterScroll, "SpMoreFieldsCDSAfterScroll");
+    ARegistry.Own("SpMoreFieldsItemsCDS", deBeforePost, "SpMoreFieldsItemsCDSBeforePost", &SpMoreFieldsItemsCDSBeforePost);
+
+    ARegistry.Own("rUsersCDS", deBeforePost, "rUsersCDSBeforePost", &rUsersCDSBeforePost);
+    ARegistry.Own("rUsersCDS", deAfterPost, "rUsersCDSAfterPost", &rUsersCDSAfterPost);
+    ARegistry.Own("rUsersCDS", deAfterScroll, "rUsersCDSAfterScroll", &rUsersCDSAfterScroll);
+
+    ARegistry.Own("SpMenuCDS", deOnCalcFields, "SpMenuCDSCalcFields", &SpMenuCDSCalcFields);
+    ARegistry.Own("MassOperCDS", deOnCalcFields, "MassOperCDSCalcFields", &MassOperCDSCalcFields);
+}
+
+} // namespace ormel::client::datasets

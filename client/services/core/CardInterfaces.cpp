@@ -1,0 +1,47 @@
+#include "client/services/core/CardInterfaces.h"
+
+#include "client/services/core/Constants.h"
+#include "client/services/core/SystemConsts.h"
+#include "client/services/exports/MapLinks.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace ormel::client::services {
+
+TOpenCards& OpenCards()
+{
+    static TOpenCards cards;
+    return cards;
+}
+
+TCheckSettings& CheckSettings()
+{
+    static TCheckSettings settings = [] {
+        TCheckSettings s;
+        s.OpenWithDefaultApp = [](const QString& ATarget) {
+            const QUrl url = ATarget.contains(QStringLiteral("://")) ? QUrl(ATarget) : QUrl::fromLocalFile(ATarget);
+            QDesktopServices::openUrl(url);
+        };
+        return s;
+    }();
+    return settings;
+}
+
+void ReadCheckStartConstants()
+{
+    TCheckSettings& s = CheckSettings();
+    const TSystemConsts& c = SystemConsts();
+    auto on = [&c](const char* AName) { return c.Flag(QString::fromLatin1(AName)); };
+    s.CheckFilledArSubjINN = on("CheckFilledArSubjINN");
+    s.CheckFilledArSubjTel = on("CheckFilledArSubjTel");
+    s.CheckFilledArSubjSNILS = on("CheckFilledArSubjSNILS");
+    s.CheckFilledArSubjEMail = on("CheckFilledArSubjEMail");
+    s.AutoCreateDogNum = on("AutoCreateDogNum");
+    s.GISGMPActive = on("GISGMP_activ");
+    s.CheckNeedRecalcPenja = on("CheckNeedRecalcPenja");
+    s.DocsLinkWith = DocsLinkKind(ReadConstValue(QStringLiteral("DocsLinkWith")));
+    s.ZEREVExchangeDirectory = c.ZEREVExchangeDirectory;
+}
+
+} // namespace ormel::client::services

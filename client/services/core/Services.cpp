@@ -1,0 +1,248 @@
+#include "client/services/core/Services.h"
+
+#include "client/datamodule/DataModuleHooks.h"
+#include "client/foundation/DSUnit.h"
+#include "client/rules/AllRules.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/RuleServices.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/SystemConsts.h"
+#include "client/services/data/CardSave.h"
+#include "client/services/data/DataSetHelpers.h"
+#include "client/services/data/ObjectRecords.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/startup/GlobalInfo.h"
+
+#include "core/OrmelError.h"
+#include "rpc/RemoteAppServer.h"
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+namespace ormel::client::services {
+
+namespace {
+
+TClientServices* GServices = nullptr;
+
+} // namespace
+
+rpc::TDispatchConnection& TBrokerAppServer::Connection()
+{
+    FDM.ConnectionBroker().GetAppServer(); // connects on demand
+    return *FDM.CurrentConnection();
+}
+
+Variant TBrokerAppServer::AS_ApplyUpdates(
+    const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData)
+{
+    return rpc::TRemoteAppServer(Connection()).AS_ApplyUpdates(ProviderName, Delta, MaxErrors, ErrorCount, OwnerData);
+}
+
+Variant TBrokerAppServer::AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
+    const QString& CommandText, Variant& Params, Variant& OwnerData)
+{
+    return rpc::TRemoteAppServer(Connection())
+        .AS_GetRecords(ProviderName, Count, RecsOut, Options, CommandText, Params, OwnerData);
+}
+
+Variant TBrokerAppServer::AS_DataRequest(const QString& ProviderName, const Variant& Data)
+{
+    return rpc::TRemoteAppServer(Connection()).AS_DataRequest(ProviderName, Data);
+}
+
+Variant TBrokerAppServer::AS_GetProviderNames()
+{
+    return rpc::TRemoteAppServer(Connection()).AS_GetProviderNames();
+}
+
+Variant TBrokerAppServer::AS_GetParams(const QString& ProviderName, Variant& OwnerData)
+{
+    return rpc::TRemoteAppServer(Connection()).AS_GetParams(ProviderName, OwnerData);
+}
+
+Variant TBrokerAppServer::AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData)
+{
+    return rpc::TRemoteAppServer(Connection()).AS_RowRequest(ProviderName, Row, RequestType, OwnerData);
+}
+
+void TBrokerAppServer::AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData)
+{
+    rpc::TRemoteAppServer(Connection()).AS_Execute(ProviderName, CommandText, Params, OwnerData);
+}
+
+TClientServices::TClientServices(TDM& ADM)
+    : FDM(ADM)
+    , FProviders(ADM)
+    , FDataSets(&FProviders, [this](const QString& AName) { return &RefBook(AName); })
+    , FRules {.DataSets = FDataSets, .Windows = FWindows}
+{
+    UI.Warning = [](const QString& t) { ui::ShowWarningMsg(t); };
+    UI.Error = [](const QString& t) { ui::ShowErrorMsg(t); };
+    UI.Info = [](const QString& t) { ui::ShowInfoMsg(t); };
+    UI.Ask = [](const QString& t, int icon, const QStringList& buttons, int def) {
+        return ui::MessageDlgButtons(t, icon, buttons, def);
+    };
+    UI.Message = [](const QString& title, const QString& t) { ui::MessageDlgButtons(t, 0, {QStringLiteral("OK")}, 1, title); };
+    HookRules();
+    datasets::DataModuleCreate(
+        FDataSets, {[](db::TDataSet& AMaster) { DeleteDetailRecords(&AMaster); }, &FRules, &datasets::AllRules()});
+}
+
+void TClientServices::HookRules()
+{
+    // the rules' refusals are the services' boxes unless someone else shows them already
+    if (!DSMessageProc) {
+        DSMessageProc = [](TDSMessageKind AKind, const QString& AText) {
+            if (AKind == dmkWarning)
+                ShowWarning(AText);
+            else
+                ShowError(AText);
+        };
+        FOwnsMessageProc = true;
+    }
+    // a book the server cannot give leaves the rule's step undone rather than every later check
+    FRules.RefBook = [this](const QString& AName) -> db::TDataSet* {
+        try {
+            db::TDataSet& book = RefBook(AName);
+            if (!book.Active())
+                book.Open();
+            return &book;
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    };
+    SupplyRuleServices(FRules);
+}
+
+TClientServices::~TClientServices()
+{
+    if (FOwnsMessageProc)
+        DSMessageProc = nullptr;
+    if (GServices == this)
+        GServices = nullptr;
+}
+
+int TClientServices::NextCopyCounter()
+{
+    ++CopyCounter;
+    if (CopyCounter >= 999)
+        CopyCounter = 0;
+    return CopyCounter;
+}
+
+TClientServices& Services()
+{
+    if (!GServices)
+        throw EOrmelError(QStringLiteral("Сервисы клиента не инициализированы"));
+    return *GServices;
+}
+
+bool HasServices()
+{
+    return GServices != nullptr;
+}
+
+void SetServices(TClientServices* AServices)
+{
+    GServices = AServices;
+}
+
+void ShowWarning(const QString& AText)
+{
+    if (HasServices() && Services().UI.Warning)
+        Services().UI.Warning(AText);
+}
+
+void ShowError(const QString& AText)
+{
+    if (HasServices() && Services().UI.Error)
+        Services().UI.Error(AText);
+}
+
+void ShowInfo(const QString& AText)
+{
+    if (HasServices() && Services().UI.Info)
+        Services().UI.Info(AText);
+}
+
+int AskButtons(const QString& AText, int AIcon, const QStringList& AButtons, int ADefault)
+{
+    if (HasServices() && Services().UI.Ask)
+        return Services().UI.Ask(AText, AIcon, AButtons, ADefault);
+    return 0;
+}
+
+void ShowTitledMessage(const QString& ATitle, const QString& AText)
+{
+    if (HasServices() && Services().UI.Message)
+        Services().UI.Message(ATitle, AText);
+}
+
+THourGlass::THourGlass()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        FSet = true;
+    }
+}
+
+THourGlass::~THourGlass()
+{
+    if (FSet)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+namespace {
+
+// A book's provider is its name with Prov for CDS, but for the few the providers' names keep.
+QString RefBookProvider(const QString& ABook)
+{
+    static constexpr std::pair<const char*, const char*> kExceptions[] = {{"qlSpThemeCDS", "SpQueryThemesProv"},
+        {"SpIskPrimNameCDS", "SpIskPrimNameProvider"}, {"SpReestrCategoryBaseCDS", "_SpReestrCategoryBaseProv"},
+        {"SpKatBuildCDS_", "SpKatBuildProv"}, {"SpKatBuildYearCDS_", "SpKatBuildYearProv"}, {"SpLNaznCDS_Lookup", "SpLNaznProv"}};
+    for (const auto& [book, provider] : kExceptions)
+        if (ABook.compare(QLatin1String(book), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(provider);
+    QString provider = ABook;
+    if (provider.endsWith(QLatin1String("CDS"), Qt::CaseInsensitive))
+        provider.chop(3);
+    return provider + QStringLiteral("Prov");
+}
+
+} // namespace
+
+db::TDataSet& TClientServices::RefBook(const QString& AName)
+{
+    if (db::TDataSet* ds = RefBooks ? RefBooks(AName) : nullptr)
+        return *ds;
+    auto& own = OwnRefBooks[AName.toUpper()];
+    if (!own) {
+        own = std::make_unique<db::TClientDataSet>();
+        own->SetName(AName);
+        own->SetProviderName(RefBookProvider(AName));
+        own->SetRemoteServer(&FProviders);
+        // a book that names rows by work name refreshes their IDs after each post
+        for (int group = 1; group <= 5; ++group)
+            if (AName.compare(TOrmelWorkNames::GroupDataSet(group), Qt::CaseInsensitive) == 0)
+                own->AfterPost = [group](db::TDataSet&) { InitWorkNames(group); };
+    }
+    return *own;
+}
+
+db::TDataSet& RefBookDataSet(const QString& AName)
+{
+    db::TDataSet& ds = Services().RefBook(AName);
+    if (!ds.Active())
+        ds.Open();
+    return ds;
+}
+
+void InitWorkNames(int AForCDSNum)
+{
+    GlobalInfo().WorkNames.Init(AForCDSNum, [](const QString& AName) -> db::TDataSet& { return RefBookDataSet(AName); });
+}
+
+} // namespace ormel::client::services

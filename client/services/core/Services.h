@@ -1,0 +1,207 @@
+#pragma once
+// The context of the client's service layer: the data module and its datasets, the provider calls
+// over the current connection, the boxes the services show, the clock of the working-copy names, the
+// client's direct database connection and the few values a run keeps. The application makes one
+// after the login and hands it to SetServices; tests make their own per test.
+#include "client/datamodule/DataSetFactory.h"
+#include "client/datamodule/RuleRegistry.h"
+#include "client/services/core/SprCommonRecord.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/startup/DM.h"
+#include "db/AppServer.h"
+#include "shared/OrmelConnection.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QTime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace ormel::client::services {
+
+// A system query: the reference dataset and text of a kind of register list, by its code.
+struct TSysQuery {
+    int ID = 0;
+    QString Caption;
+    QString SpReestrFieldName;
+    QString EtalonSQL;
+    db::TClientDataSet* EtalonCDS = nullptr; // the data module's, not owned
+    int PrevReestrMenuID = 0;
+    QString StorageName;
+};
+
+// The boxes the services show; the defaults are the client's dialogs.
+struct TServicesUI {
+    std::function<void(const QString& AText)> Warning;
+    std::function<void(const QString& AText)> Error;
+    std::function<void(const QString& AText)> Info;
+    // (text, icon, button captions, default button) -> the 1-based button pressed, 0 when closed
+    std::function<int(const QString& AText, int AIcon, const QStringList& AButtons, int ADefault)> Ask;
+    // A box with its own title and the one button "OK".
+    std::function<void(const QString& ATitle, const QString& AText)> Message;
+};
+
+// A loaded plug-in as the services see it: its GUID text and, when it shows stored files, the call.
+struct TLoadedPlugin {
+    QString GUID;
+    std::function<void(int AFileID)> ViewFile; // empty: the plug-in shows no files
+};
+
+// The provider calls of the datasets, sent over the data module's current connection (connected on
+// demand).
+class TBrokerAppServer : public db::IAppServer {
+public:
+    explicit TBrokerAppServer(TDM& ADM)
+        : FDM(ADM)
+    {
+    }
+    Variant AS_ApplyUpdates(
+        const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData) override;
+    Variant AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
+        const QString& CommandText, Variant& Params, Variant& OwnerData) override;
+    Variant AS_DataRequest(const QString& ProviderName, const Variant& Data) override;
+    Variant AS_GetProviderNames() override;
+    Variant AS_GetParams(const QString& ProviderName, Variant& OwnerData) override;
+    Variant AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData) override;
+    void AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData) override;
+
+private:
+    rpc::TDispatchConnection& Connection();
+    TDM& FDM;
+};
+
+// The main window's register tree as the services reach it (the main window fills it): the items of
+// its nodes in order, and a node's register opened in the main window with the objects chosen on a
+// map (the node selected, its group active, the side panel as its switch says).
+struct TMainReestrTree {
+    std::function<std::vector<const TReestrMenuItem*>()> Items;
+    std::function<void(int ANode, const QString& AMapObjIDs, const TReestrMenuItem* AMapRM, int AMapSpTypeID)> OpenForMap;
+};
+
+class TClientServices {
+public:
+    explicit TClientServices(TDM& ADM);
+    ~TClientServices();
+    TClientServices(const TClientServices&) = delete;
+    TClientServices& operator=(const TClientServices&) = delete;
+
+    TDM& DM() { return FDM; }
+    rpc::TAppServer& AppServer() { return FDM.GetDMAppServer(); }
+    db::IAppServer& Providers() { return FProviders; }
+    // The data module's datasets (built on first use, bound to Providers).
+    datasets::TCatalogueDataSets& DataSets() { return FDataSets; }
+    // The windows the datasets' rules belong to (each registers while it is shown), and what the
+    // rules reach besides: the services' generators, constants, books, checks and questions.
+    datasets::TOwningWindows& Windows() { return FWindows; }
+    datasets::TRuleEnvironment& Rules() { return FRules; }
+    // The data module's name as its datasets' owner.
+    QString DMName = QStringLiteral("DM");
+
+    TServicesUI UI;
+    // The time the names of working copies are stamped with.
+    std::function<QTime()> Now = [] { return QTime::currentTime(); };
+
+    // The copy counter of the working-copy names: 1 .. 998, then 0.
+    int NextCopyCounter();
+    int CopyCounter = 0;
+
+    // The database is PostgreSQL (known once connected; the only kind this client can reach).
+    bool PostgreSQL = true;
+    // The connection text the login received for the client's direct database access; never logged.
+    QString DirectConnectionText;
+    std::unique_ptr<shared::TOrmelConnection> DirectConnection;
+
+    // The user as the main window keeps them (user 1 is the built-in administrator).
+    int UserID = 0;
+    bool UserGrandAdmin = false;
+    int UserBaseID = 0;
+    // The rights settings (constants AdmSQL, AdmSimple, WithAdmArr) and the answers cached for the run.
+    bool AdmSQL = true, AdmSimple = true, WithAdmArr = true;
+    QHash<QString, bool> RightsCache;
+    // The identification-number wording of register numbers (IsINOBalansTagUsed at start).
+    bool INOWording = false;
+    // Kept by the main window from the system constants.
+    QString NotGetCountSQL;
+    QString DirectReestr;
+    // Set while several selected records are deleted: the card delete asks nothing.
+    bool DeleteSelectedRecordsMode = false;
+    // The constants read so far by upper-case work name, beside CacheConstMDS (rebuilt from it
+    // whenever their counts differ).
+    QHash<QString, QString> ConstIndex;
+    db::TDataSet* ConstCache = nullptr;
+    // The system queries registered for the run, by code.
+    std::map<int, TSysQuery> SysQueries;
+    // The row the user chose in the last reference-book or list window.
+    tSprCommonRecord SprChoice;
+    // Set by a payment journal opened for choosing when a payment was chosen.
+    bool PPJournalChoose = false;
+    // The idle lock: up while the lock window is shown; the main window's timer and the end of the run.
+    bool AppLocked = false;
+    std::function<void()> StopAppLockTimer;
+    std::function<void()> TerminateApplication;
+    // The reference books of the reference-book module by dataset name; unset (or answering none):
+    // a dataset of the services' own on the book's provider ("SpBaseCDS" on "SpBaseProv"; the few
+    // books whose providers keep other names, "SpKatBuildCDS_" on "SpKatBuildProv", on theirs).
+    std::function<db::TDataSet*(const QString& AName)> RefBooks;
+    std::map<QString, std::unique_ptr<db::TClientDataSet>> OwnRefBooks;
+    // The reference book by dataset name, not opened (the look-ups of the module's datasets use it).
+    db::TDataSet& RefBook(const QString& AName);
+    // The register tree's items asked for so far, in that order; each stays at its address for the run.
+    std::vector<std::unique_ptr<TReestrMenuItem>> ReestrMenuItems;
+    // The answer of the exchange-log table test ("Y", "N", empty while unknown).
+    QString IoLogObjExists;
+    // The server's setting GetAutoFillRaiOnChangeStreet, once read ("Y", "N"; empty while unknown).
+    QString AutoFillRaiOnChangeStreet;
+    // The folder of the print-form templates when one is set; empty: the per-user "Reports".
+    QString ReportsDir;
+    // A stand-in for the server's template sender (SendReportFileToClient); unset: the server's.
+    std::function<int32_t(
+        int32_t AReportID, const QString& AExt, const QString& ACrc, bool AOnlyChanged, Variant& AFile, QString& AError)>
+        SendReportFile;
+    // The plug-ins loaded, in the manager's order; the plug-in layer fills it (it sits above this one).
+    std::function<std::vector<TLoadedPlugin>()> LoadedPlugins;
+    TMainReestrTree MainReestrTree;
+
+private:
+    void HookRules();
+    bool FOwnsMessageProc = false;
+    std::optional<int32_t> FCornerAdrType; // read once, on the first corner address
+    TDM& FDM;
+    TBrokerAppServer FProviders;
+    datasets::TCatalogueDataSets FDataSets;
+    datasets::TOwningWindows FWindows;
+    datasets::TRuleEnvironment FRules;
+};
+
+// The services of the run; raises when none is set.
+TClientServices& Services();
+bool HasServices();
+void SetServices(TClientServices* AServices);
+
+// The reference book, opened.
+db::TDataSet& RefBookDataSet(const QString& AName);
+// The IDs of the rows found by work name (GlobalInfo().WorkNames) from the reference books; 0 all groups.
+void InitWorkNames(int AForCDSNum = 0);
+
+// The boxes through the context's UI.
+void ShowWarning(const QString& AText);
+void ShowError(const QString& AText);
+void ShowInfo(const QString& AText);
+int AskButtons(const QString& AText, int AIcon, const QStringList& AButtons, int ADefault);
+void ShowTitledMessage(const QString& ATitle, const QString& AText);
+
+// The hourglass cursor for the scope.
+class THourGlass {
+public:
+    THourGlass();
+    ~THourGlass();
+    THourGlass(const THourGlass&) = delete;
+    THourGlass& operator=(const THourGlass&) = delete;
+
+private:
+    bool FSet = false;
+};
+
+} // namespace ormel::client::services

@@ -1,0 +1,231 @@
+#include "client/services/core/SqlText.h"
+
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/Services.h"
+#include "core/OrmelError.h"
+#include "shared/OrmelQuery.h"
+#include "shared/ShareKlientServerFunc.h"
+
+namespace ormel::client::services {
+
+namespace {
+
+bool PostgreSQLNow()
+{
+    return HasServices() ? Services().PostgreSQL : shared::UsePostgreSQL();
+}
+
+QString NormalisedExpr(const QString& AExpr)
+{
+    QString r = AExpr.toUpper();
+    r.remove(QLatin1Char(' '));
+    r.remove(QLatin1Char(','));
+    return r;
+}
+
+} // namespace
+
+QString GetDataSetSQL(db::TDataSet* ADataSet)
+{
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(ADataSet))
+        return c->CommandText();
+    if (auto* q = dynamic_cast<shared::TOrmelQuery*>(ADataSet))
+        return q->SQL();
+    return {};
+}
+
+void SetDataSetSQL(db::TDataSet* ADataSet, const QString& AText)
+{
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(ADataSet))
+        c->SetCommandText(AText);
+    else if (auto* q = dynamic_cast<shared::TOrmelQuery*>(ADataSet))
+        q->SetSQL(AText);
+}
+
+QString GetProviderSQL(db::TDataSet* ADataSet)
+{
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(ADataSet))
+        return c->ProviderName().isEmpty() ? QString()
+                                           : Services().AppServer().Call(QStringLiteral("GetSQL"), c->ProviderName()).AsString();
+    if (auto* q = dynamic_cast<shared::TOrmelQuery*>(ADataSet))
+        return q->SQL();
+    return {};
+}
+
+QString GetDataSetSQLText(db::TDataSet* ADataSet)
+{
+    if (!ADataSet)
+        return {};
+    const QString own = GetDataSetSQL(ADataSet);
+    return own.isEmpty() ? GetProviderSQL(ADataSet) : own;
+}
+
+QString GetFieldExprFromSQL(const QString& AAlias, const QString& ASQLText)
+{
+    try {
+        QString alias = AAlias.toUpper();
+        const QString text = ASQLText.toUpper();
+        if (!alias.contains(QLatin1Char('[')))
+            alias = QLatin1Char('[') + alias + QLatin1Char(']');
+        const qsizetype at = text.indexOf(alias);
+        if (at < 0)
+            return {};
+        QString s = text.left(at + alias.size());
+        const qsizetype br = std::max(s.lastIndexOf(QLatin1Char('\n'), at), s.lastIndexOf(QLatin1Char('\r'), at));
+        if (br >= 0)
+            s = s.mid(br + 1);
+        s = s.trimmed();
+        const qsizetype comma = s.indexOf(QLatin1Char(','));
+        if (comma >= 0)
+            s = s.mid(comma + 1).trimmed();
+        const qsizetype as = s.lastIndexOf(QLatin1String(" AS"));
+        if (as >= 0)
+            s = s.left(as);
+        const qsizetype dash = s.indexOf(QLatin1String("--"));
+        if (dash >= 0)
+            s = s.left(dash);
+        return s.trimmed();
+    } catch (...) {
+        return {};
+    }
+}
+
+QString GetSortFieldExpr(db::TDataSet& ADataSet, const QString& AFieldName, int AQueryKind, const QString& ASQLText,
+    const std::vector<TSortExprRow>& ASortExprs)
+{
+    db::TField* field = ADataSet.FindField(AFieldName);
+    // a lookup column sorts by its key field
+    const QString name = field && field->Lookup() ? field->KeyFields() : AFieldName;
+    if (AQueryKind == 0)
+        return field && field->FieldNo() > 0 ? QString::number(field->FieldNo()) : QString();
+    auto fromText = [&](bool& AFound) {
+        const QString e = GetFieldExprFromSQL(name, ASQLText);
+        AFound = !e.isEmpty();
+        if (AFound && e.compare(name, Qt::CaseInsensitive) != 0)
+            return e;
+        return QStringLiteral("M.") + name;
+    };
+    static const std::vector<int> tableKinds {1, 2, 3, 4, 5, 8, 10, 11, 12, 14, 20};
+    if (std::find(tableKinds.begin(), tableKinds.end(), AQueryKind) == tableKinds.end()) {
+        if (name.isEmpty())
+            return {};
+        bool found = false;
+        return fromText(found);
+    }
+    if (!field)
+        return {};
+    const bool memo = field->DataType() == TFieldType::ftMemo || field->DataType() == TFieldType::ftWideMemo;
+    auto isData = [&](const QString& n) {
+        db::TField* f = ADataSet.FindField(n);
+        return f && f->FieldKind() == db::TFieldKind::fkData;
+    };
+    QString result = memo ? name : QString();
+    if (!memo && (field->FieldKind() == db::TFieldKind::fkData || isData(name))) {
+        bool found = false;
+        result = fromText(found);
+        if (found)
+            return result;
+    }
+    // kind 1 lists objects and land together; kind 8 shares the rows of kind 5
+    std::vector<int> kinds {AQueryKind == 8 ? 5 : AQueryKind};
+    if (AQueryKind == 1)
+        kinds = {2, 3};
+    for (const TSortExprRow& r : ASortExprs)
+        if (std::find(kinds.begin(), kinds.end(), r.QueryKind) != kinds.end()
+            && r.ColumnName.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return r.Expression;
+    return result;
+}
+
+void SetSQLOrderBy(const QString& AOrderText, QString& ASQLText)
+{
+    shared::SetSQLSection(QStringLiteral("Order By"), AOrderText, ASQLText);
+}
+
+void ApplyGridSortingToSQL(const std::vector<TSortColumn>& ASorted, db::TDataSet& ADataSet, int AQueryKind, QString ADataSetSQL,
+    QString ASysSQL, const std::vector<TSortExprRow>& ASortExprs)
+{
+    if (ADataSetSQL.isEmpty())
+        ADataSetSQL = GetDataSetSQLText(&ADataSet);
+    if (ASysSQL.isEmpty())
+        ASysSQL = ADataSetSQL;
+    QStringList entries;
+    QString last;
+    for (const TSortColumn& c : ASorted) {
+        db::TField* f = ADataSet.FindField(c.FieldName);
+        if (f && f->Calculated())
+            return;
+        last = GetSortFieldExpr(ADataSet, c.FieldName, AQueryKind, ASysSQL, ASortExprs);
+        if (last.isEmpty())
+            continue;
+        const QString n = NormalisedExpr(last);
+        if (n.startsWith(QLatin1String("CAST(NULLAS")) || n.startsWith(QLatin1String("CAST(''AS")))
+            return;
+        entries << last + (c.Descending ? QStringLiteral(" Desc") : QStringLiteral(" Asc"));
+    }
+    if (ASorted.empty() || last.isEmpty())
+        return;
+    SetSQLOrderBy(entries.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + entries.join(QStringLiteral(", ")), ADataSetSQL);
+    SetDataSetSQL(&ADataSet, ADataSetSQL);
+}
+
+void NullSelectField(QStringList& ALines, const QString& AFieldName, db::TDataSet& ADataSet, bool APostgreSQL)
+{
+    const QString alias = APostgreSQL ? AFieldName + QStringLiteral(" --[") + AFieldName + QLatin1Char(']')
+                                      : QLatin1Char('[') + AFieldName + QLatin1Char(']');
+    db::TField* f = ADataSet.FindField(AFieldName);
+    if (!f)
+        throw EOrmelError(QStringLiteral("Не удалось найти поле \"%1\" в наборе данных \"%2\"").arg(AFieldName, ADataSet.Name()));
+    // a float field without its own precision takes that of a double
+    const QString precision = QString::number(f->Precision() > 0 ? f->Precision() : 15);
+    const QString size = QString::number(f->Size());
+    QString line;
+    switch (f->DataType()) {
+    case TFieldType::ftString:
+    case TFieldType::ftWideString: line = QStringLiteral(", cast('' as varchar(") + size + QStringLiteral(")) As "); break;
+    case TFieldType::ftSmallint:
+    case TFieldType::ftWord: line = QStringLiteral(", cast(Null as smallint) as "); break;
+    case TFieldType::ftInteger: line = QStringLiteral(", cast(Null as int) as "); break;
+    case TFieldType::ftBoolean:
+        line = APostgreSQL ? QStringLiteral(", cast(False as Boolean) As ") : QStringLiteral(", cast(0 as bit) As ");
+        break;
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+        line = QStringLiteral(", cast(Null as Numeric(") + precision + QLatin1Char(',') + size + QStringLiteral(")) As ");
+        break;
+    case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd:
+        line = QStringLiteral(", cast(Null as Numeric(") + precision + QLatin1Char(',') + size + QStringLiteral(")) as ");
+        break;
+    case TFieldType::ftDate: line = QStringLiteral(", cast(Null as date) As "); break;
+    case TFieldType::ftDateTime:
+    case TFieldType::ftTimeStamp:
+        line = APostgreSQL ? QStringLiteral(", cast(Null as timestamp) As ") : QStringLiteral(", cast(Null as datetime) As ");
+        break;
+    case TFieldType::ftBytes:
+        line = APostgreSQL ? QStringLiteral(", cast(Null as ByteA) As ") : QStringLiteral(", cast(Null as varbinary(max)) As ");
+        break;
+    case TFieldType::ftMemo:
+        line = APostgreSQL ? QStringLiteral(", cast('' as text) As ") : QStringLiteral(", cast('' as varchar(max)) As ");
+        break;
+    default: return;
+    }
+    const QString bracketed = QLatin1Char('[') + AFieldName + QLatin1Char(']');
+    for (QString& l : ALines)
+        if (l.contains(bracketed, Qt::CaseInsensitive)) {
+            const bool cr = l.endsWith(QLatin1Char('\r'));
+            l = line + alias + (cr ? QStringLiteral("\r") : QString());
+        }
+}
+
+void NullDataSetSQLField(db::TDataSet& ADataSet, const QString& AFieldName)
+{
+    const QString text = GetDataSetSQL(&ADataSet);
+    if (!text.contains(AFieldName, Qt::CaseInsensitive))
+        return;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    NullSelectField(lines, AFieldName, ADataSet, PostgreSQLNow());
+    SetDataSetSQL(&ADataSet, lines.join(QLatin1Char('\n')));
+}
+
+} // namespace ormel::client::services

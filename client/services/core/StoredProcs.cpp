@@ -1,0 +1,189 @@
+#include "client/services/core/StoredProcs.h"
+
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/data/WorkingCopies.h"
+#include "core/OrmelError.h"
+#include "shared/OrmelQuery.h"
+#include "shared/TempQuery.h"
+
+#include <QRegularExpression>
+
+namespace ormel::client::services {
+
+namespace {
+
+QString ProcError(const QString& AName, const QString& AText)
+{
+    return QStringLiteral("Ошибка при вызове хранимой процедуры или функции \"%1\" (%2)").arg(AName, AText);
+}
+
+QString PgOutName(QString AName)
+{
+    const qsizetype at = AName.indexOf(QLatin1Char('@'));
+    if (at >= 0)
+        AName.replace(at, 1, QStringLiteral("v_"));
+    return AName;
+}
+
+} // namespace
+
+std::unique_ptr<shared::TOrmelQuery> OpenDirectQuery(const QString& ASQL, const TSQLParams& AParams)
+{
+    auto q = shared::CreateTempQuery(ASQL, &GetDirectConnection());
+    for (const auto& [name, value] : AParams)
+        q->ParamByName(name).SetValue(value);
+    q->Open();
+    return q;
+}
+
+void CheckSQLIdentifier(const QString& AName)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
+    if (!plain.match(AName).hasMatch())
+        throw EOrmelError(QStringLiteral("Недопустимое имя объекта базы данных: \"%1\"").arg(AName));
+}
+
+Variant ExecUniversalStoredProc(
+    const QString& AName, const VariantArray& AValues, const QStringList& AInParamNames, const QStringList& AOutParamNames)
+{
+    try {
+        CheckSQLIdentifier(AName);
+        TClientServices& svc = Services();
+        rpc::TAppServer& server = svc.AppServer();
+        server.Call(QStringLiteral("SetUniversalStoredProcName"), AName);
+        TOrmelClientDataSet& sp = svc.DataSets().ClientDataSet(QStringLiteral("UnivarsalStoredProc"));
+        sp.Params().Clear();
+        sp.FetchParams();
+        for (size_t i = 0; i < AValues.size(); ++i) {
+            const int index = static_cast<int>(i);
+            if (!AInParamNames.isEmpty())
+                sp.Params().ParamByName(AInParamNames.value(index)).SetValue(AValues[i]);
+            else {
+                const int at = svc.PostgreSQL ? index : index + 1;
+                if (at >= sp.Params().Count())
+                    throw EOrmelError(QStringLiteral("Параметр %1 не найден").arg(at));
+                sp.Params()[at].SetValue(AValues[i]);
+            }
+        }
+        sp.Execute();
+        if (AOutParamNames.isEmpty())
+            return server.Call(QStringLiteral("GetUniversalStoredProcResult"));
+        if (AOutParamNames.size() == 1) {
+            if (!svc.PostgreSQL)
+                return sp.Params().ParamByName(AOutParamNames[0]).Value();
+            int outputs = 0;
+            for (int i = 0; i < sp.Params().Count(); ++i)
+                if (sp.Params()[i].ParamType() == db::ptOutput || sp.Params()[i].ParamType() == db::ptInputOutput)
+                    ++outputs;
+            if (outputs > 1)
+                return sp.Params().ParamByName(PgOutName(AOutParamNames[0])).Value();
+            return server.Call(QStringLiteral("GetUniversalStoredProcResult"));
+        }
+        VariantArray r;
+        for (const QString& n : AOutParamNames)
+            r.push_back(sp.Params().ParamByName(svc.PostgreSQL ? PgOutName(n) : n).Value());
+        return Variant(std::move(r));
+    } catch (const EAbort&) {
+        throw EOrmelError(ProcError(AName, QStringLiteral("Operation aborted")));
+    } catch (const std::exception& e) {
+        throw EOrmelError(ProcError(AName, QString::fromUtf8(e.what())));
+    }
+}
+
+Variant CallDBScalarFunction(
+    const QString& AName, const VariantArray& AValues, const std::vector<TFieldType>& ADataTypes, const QStringList& AParamNames)
+{
+    if (Services().PostgreSQL)
+        return ExecUniversalStoredProc(AName, AValues, AParamNames, {QString()});
+    CheckSQLIdentifier(AName);
+    QStringList marks;
+    for (size_t i = 0; i < AValues.size(); ++i)
+        marks << QStringLiteral(":P%1").arg(i + 1);
+    auto q = shared::CreateTempQuery(QStringLiteral("select dbo.") + AName + QLatin1Char('(') + marks.join(QStringLiteral(", "))
+            + QStringLiteral(") as FuncResultValue"),
+        &GetDirectConnection());
+    for (size_t i = 0; i < AValues.size(); ++i) {
+        db::TParam& p = q->ParamByName(QStringLiteral("P%1").arg(i + 1));
+        if (i < ADataTypes.size())
+            p.SetDataType(ADataTypes[i]);
+        p.SetValue(AValues[i]);
+    }
+    q->Open();
+    return q->FieldByName(QStringLiteral("FuncResultValue")).Value();
+}
+
+Variant ExecStoredProcOnServer(
+    const QString& AName, const QString& AParamNames, const Variant& AParamValues, const QString& AResultParamNames)
+{
+    CheckSQLIdentifier(AName);
+    return Services().AppServer().Call(QStringLiteral("ExecStoredProc"), AName, AParamNames, AParamValues, AResultParamNames);
+}
+
+std::unique_ptr<shared::TOrmelConnection> CreateDirectDBConnection()
+{
+    auto c = std::make_unique<shared::TOrmelConnection>();
+    c->SetName(QStringLiteral("DirectConnection"));
+    c->SetCommandTimeout(0);
+    const QStringList lines
+        = Services().DirectConnectionText.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    c->SetParamsDefault(lines);
+    c->SetParamsPostgres(lines);
+    c->SetDBType(shared::sqlPostgreSQL);
+    c->Loaded();
+    return c;
+}
+
+void SetDataSetParam(db::TDataSet* ADataSet, const QString& AParamName, const Variant& AValue)
+{
+    db::TParams* params = nullptr;
+    if (auto* q = dynamic_cast<shared::TOrmelQuery*>(ADataSet))
+        params = &q->Params();
+    else if (auto* c = dynamic_cast<db::TClientDataSet*>(ADataSet))
+        params = &c->Params();
+    else
+        throw EOrmelError(QStringLiteral("Класс набора данных не поддерживается (процедура SetDataSetParam, класс \"%1\")!")
+                              .arg(QString::fromLatin1(ADataSet ? typeid(*ADataSet).name() : "nil")));
+    db::TParam* p = params->FindParam(AParamName);
+    if (!p)
+        throw EOrmelError(
+            QStringLiteral("Параметр в наборе данных не найден (процедура SetDataSetParam, параметр \"%1\")!").arg(AParamName));
+    if (!(p->Value() == AValue))
+        p->SetValue(AValue);
+}
+
+bool IoLogObjTableExists()
+{
+    TClientServices& svc = Services();
+    if (svc.IoLogObjExists.isEmpty()) {
+        try {
+            svc.IoLogObjExists
+                = SQLHasRecords(QStringLiteral("select * from information_schema.tables where lower(table_name) = 'iologobj'"))
+                ? QStringLiteral("Y")
+                : QStringLiteral("N");
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return svc.IoLogObjExists == QLatin1String("Y");
+}
+
+void RequestIoFullSync(int AObjID, const QString& AObjName)
+{
+    Services().AppServer().Call(QStringLiteral("ioFullSync"), int32_t(AObjID), AObjName);
+}
+
+QString GetSQLSchemaPrefix()
+{
+    return Services().PostgreSQL ? QString() : QStringLiteral("dbo.");
+}
+
+QString GetSQLBoolLiteral(bool AValue)
+{
+    if (Services().PostgreSQL)
+        return AValue ? QStringLiteral("True") : QStringLiteral("False");
+    return AValue ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace ormel::client::services

@@ -1,0 +1,33 @@
+#pragma once
+// Saving a card's datasets in one server call and one database transaction (ApplyUpdates) with the
+// description the server logs (SetUpdateInfo, TekCDSState); the card save and delete routines and the
+// record count that the window bases call through their hooks; the counter text of register lists;
+// and the client-side cascade of a master row's detail rows.
+#include "client/services/rights/RecordReestr.h"
+#include "db/ClientDataSet.h"
+#include "ui/OrmelCardForm.h"
+
+#include <vector>
+
+namespace ormel::client::services {
+
+// The save kind the server logs: 2 edit (mode 2), 1 add (modes 3 and 4), 3 delete (mode 5), else 0.
+int SaveKindOfMode(int AMode);
+
+// True when everything was saved and no dataset of the save still has changes. Without changes
+// there is no server call. A refusal shows the server's text and keeps every change.
+bool ApplyCDSArray(const std::vector<db::TClientDataSet*>& ACDSArray, int AMode, int ADocs_ID, int AID, int AState);
+bool ApplyCDS(db::TClientDataSet* ADataSet, int AID = 0);
+
+bool CardApplyCDS(ui::TOrmelCustomCardForm& ACard);
+bool CardDelete(ui::TOrmelCustomCardForm& ACard);
+
+// The real number of records of a list: local when all are fetched, else the server's count.
+int32_t GetFullRecordCount(db::TDataSet& ADataSet);
+QString GetRecordCountStr(db::TDataSet* ADataSet);
+void DeleteDetailRecords(db::TDataSet* ADataSet);
+
+// The card save, card delete, dataset-release and record-count hooks of the window bases.
+void InstallServiceHooks();
+
+} // namespace ormel::client::services

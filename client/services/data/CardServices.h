@@ -1,0 +1,47 @@
+#pragma once
+// The services of the object, land-plot and subject cards: address texts through the database's
+// masks, the main address copied into the card's row, the municipal formation, saving an open card
+// from elsewhere, subject names, future balance holders, owner defaults, stored files and the
+// server's archive runs of included and sub-objects.
+#include "client/services/core/CardInterfaces.h"
+#include "db/DataSet.h"
+
+#include <functional>
+
+namespace ormel::client::services {
+
+// ---- address texts ----
+void GetAdrStrByMaskID(int AAdrID, int AKind, const QString& AMask, QString& AText);
+void GetAdrStrByMask(int ARecordID, int AReestrID, QString& AText);
+void GetAdrAreaName(db::TDataSet* ADataSet, bool AFullName, QString& AText);
+void SetMunObrField(db::TDataSet* ADataSet);
+// Raises "Ошибка обновления полей адреса карточки!..." for a card of another class.
+void UpdateCardAdrFields(ICard& ACard);
+void SyncSubObjAdr(int AObjID, db::TDataSet* ARefresh, bool AShowMessage);
+
+// ---- object and subject cards ----
+struct TUrFizFieldsRec {
+    Variant SurName, FirstName, Patronymic, DatR, SpPaspType_ID, PaspSer, PaspNum, PaspDat, PaspOrg;
+    TAdrRec Adr;
+};
+TUrFizFieldsRec& NewUrFizFields(); // the record of the process
+void ClearNewUrFizFields(TUrFizFieldsRec& ARec);
+
+// Raises the developer's message when no open card shows the dataset.
+bool SaveCard(db::TDataSet* ADataSet);
+bool CheckObjBegDatOnActualize(db::TDataSet* AObject, ICard& ACard);
+// The same, the card's inclusion run by AInclude (its "CreateBtn").
+bool CheckObjBegDatOnActualize(db::TDataSet* AObject, const std::function<void()>& AInclude);
+bool InclusionQuiet(); // the global inclusion flag
+void CloseFutureBalanceHolders(db::TDataSet* AOwners);
+void SetOwnerTypeDefaults(db::TDataSet* AOwners, int AOwnerTypeID, int ADefaultVidSob);
+void FillUrFizNames(
+    const QString& ASurName, const QString& AFirstName, const QString& APatronymic, db::TDataSet* ASubj, int ASubjType);
+void SyncUrFizCodeFields(db::TDataSet* ACodes);
+void OpenFileRecord(int AFileID);
+// AFlag as LoadFileFromDB's (1: a document of Files).
+void SaveFileRecordToDisk(db::TDataSet* AFiles, const QString& APath, int AFlag);
+void SendIncludedObjToArh(int AObjID);
+void SendSubObjToArh(db::TDataSet* ADataSet);
+
+} // namespace ormel::client::services

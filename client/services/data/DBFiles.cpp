@@ -1,0 +1,315 @@
+#include "client/services/data/DBFiles.h"
+
+#include "client/foundation/DSUnit.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/WorkingCopies.h"
+#include "core/OrmelError.h"
+#include "shared/CommonUnit.h"
+#include "shared/FileUtils.h"
+#include "shared/TempQuery.h"
+#include "ui/OrmelProgressForm.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+namespace ormel::client::services {
+
+namespace {
+
+struct TStore {
+    QString Table, Column, NameColumn;
+};
+
+TStore StoreOf(bool AIsFiles)
+{
+    return AIsFiles ? TStore {QStringLiteral("Files"), QStringLiteral("Body"), QStringLiteral("Name")}
+                    : TStore {QStringLiteral("Pict"), QStringLiteral("Pict"), QStringLiteral("FileName")};
+}
+
+// Up to 201 tries, 50 ms apart, until the file is gone.
+void DeleteFileWithRetries(const QString& AFileName)
+{
+    for (int i = 0; i < 201 && QFile::exists(AFileName); ++i) {
+        if (QFile::remove(AFileName))
+            break;
+        QCoreApplication::processEvents();
+        WaitMilliseconds(50);
+    }
+}
+
+// The wait window where the program has widgets.
+class TProgress {
+public:
+    explicit TProgress(const QString& ATitle)
+    {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            FForm = std::make_unique<ui::TOrmelProgressForm>(nullptr);
+            FForm->SetTitle(ATitle);
+            FForm->ProgressBar->setRange(0, 1000);
+            FForm->ProgressBar->setValue(0);
+            FForm->show();
+        }
+    }
+    void SetTitle(const QString& ATitle)
+    {
+        if (FForm)
+            FForm->SetTitle(ATitle);
+    }
+    void Update(int64_t ADone, int64_t ATotal)
+    {
+        if (!FForm || ATotal <= 0)
+            return;
+        const int v = static_cast<int>(ADone * 1000 / ATotal);
+        if (v != FForm->ProgressBar->value()) {
+            FForm->ProgressBar->setValue(v);
+            QCoreApplication::processEvents();
+        }
+    }
+
+private:
+    std::unique_ptr<ui::TOrmelProgressForm> FForm;
+};
+
+QByteArray Compressed(const QString& AFileName)
+{
+    QFile in(AFileName);
+    if (!in.open(QIODevice::ReadOnly))
+        throw EOrmelError(QStringLiteral("Не удалось открыть файл \"%1\"").arg(AFileName));
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    ZCompressStream(&in, &out);
+    return out.data();
+}
+
+QByteArray WholeFile(const QString& AFileName)
+{
+    QFile in(AFileName);
+    if (!in.open(QIODevice::ReadOnly))
+        throw EOrmelError(QStringLiteral("Не удалось открыть файл \"%1\"").arg(AFileName));
+    return in.readAll();
+}
+
+} // namespace
+
+void SaveFilesToDB(db::TClientDataSet* ADataSet, bool AIsFiles)
+{
+    if (!ADataSet || !ADataSet->Active())
+        return;
+    const TStore store = StoreOf(AIsFiles);
+    auto* base = dynamic_cast<shared::IOrmelBaseDataSet*>(ADataSet);
+    base ? base->DisableControlsAndEvents() : ADataSet->DisableControls();
+    const int recNo = ADataSet->RecNo();
+    auto restore = [&] {
+        if (recNo > 0 && recNo <= ADataSet->RecordCount())
+            ADataSet->SetRecNo(recNo);
+        base ? base->EnableControlsAndEvents() : ADataSet->EnableControls();
+    };
+    try {
+        db::TField* localPath = ADataSet->FindField(QStringLiteral("LocalPath"));
+        db::TField* localIsTemp = ADataSet->FindField(QStringLiteral("LocalPathIsTemp"));
+        db::TField* nameField = ADataSet->FindField(store.NameColumn);
+        for (int r = ADataSet->RecordCount(); r >= 1 && localPath; --r) {
+            ADataSet->SetRecNo(r);
+            const QString path = localPath->AsString();
+            if (path.isEmpty())
+                continue;
+            if (!QFileInfo::exists(path))
+                throw EOrmelError(QStringLiteral("Сохраняемый файл не существует!"));
+            const int id = ADataSet->FieldByName(QStringLiteral("ID")).AsInteger();
+            const QString name = nameField ? nameField->AsString() : QFileInfo(path).fileName();
+            const bool isTemp = localIsTemp && !localIsTemp->IsNull() && localIsTemp->AsBoolean();
+            try {
+                const QByteArray body = AIsFiles ? Compressed(path) : WholeFile(path);
+                auto q = shared::CreateTempQuery(QStringLiteral("UPDATE ") + store.Table + QStringLiteral(" SET ") + store.Column
+                        + QStringLiteral(" = :P1 WHERE ID = :P2"),
+                    &GetDirectConnection());
+                q->ParamByName(QStringLiteral("P1")).SetAsBlob(body);
+                q->ParamByName(QStringLiteral("P2")).SetAsInteger(id);
+                q->ExecSQL();
+                if (q->RowsAffected() != 1)
+                    throw EOrmelError(QStringLiteral("Запись с кодом %1 не найдена!").arg(id));
+                // the local columns are the client's own: clearing them is no change to save
+                const bool log = ADataSet->LogChanges();
+                ADataSet->SetLogChanges(false);
+                try {
+                    ADataSet->Edit();
+                    localPath->Clear();
+                    if (localIsTemp)
+                        localIsTemp->Clear();
+                    ADataSet->Post();
+                } catch (...) {
+                    ADataSet->SetLogChanges(log);
+                    throw;
+                }
+                ADataSet->SetLogChanges(log);
+                if (isTemp)
+                    DeleteFileWithRetries(path);
+            } catch (const std::exception& e) {
+                ShowError(QStringLiteral("Ошибка во время сохранения файла \"%1\" (%2).\r").arg(name, QString::fromUtf8(e.what()))
+                    + QStringLiteral("Файл будет удален из карточки. ") + QStringLiteral("Необходимо прикрепить файл повторно!"));
+                // the row goes from the card as it goes from the table: nothing is left to save for it
+                const bool log = ADataSet->LogChanges();
+                try {
+                    if (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert)
+                        ADataSet->Cancel();
+                    ADataSet->SetLogChanges(false);
+                    ADataSet->Delete();
+                } catch (const std::exception&) {
+                }
+                ADataSet->SetLogChanges(log);
+                DeleteFileRecordFromDB(id, name, AIsFiles);
+            }
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+bool LoadFileFromDB(int AID, const QString& ATargetFileName, bool AIsFiles)
+{
+    const TStore store = StoreOf(AIsFiles);
+    shared::TOrmelConnection& conn = GetDirectConnection();
+    const QString tmpName = ATargetFileName + QStringLiteral(".tmp");
+    struct TCleanUp {
+        bool Files;
+        QString Name;
+        ~TCleanUp()
+        {
+            if (Files)
+                DeleteFileWithRetries(Name);
+        }
+    } cleanUp {AIsFiles, tmpName};
+
+    auto sizeQuery = shared::CreateTempQuery(QStringLiteral("SELECT LENGTH(") + store.Column
+            + QStringLiteral(") as FileSize FROM ") + store.Table + QStringLiteral(" WHERE ID = :ID"),
+        &conn);
+    sizeQuery->ParamByName(QStringLiteral("ID")).SetAsInteger(AID);
+    sizeQuery->Open();
+    const int64_t size = sizeQuery->IsEmpty() || sizeQuery->Fields()[0]->IsNull() ? 0 : sizeQuery->Fields()[0]->AsLargeInt();
+    TProgress progress(QStringLiteral("Загрузка файла..."));
+    QFile target(AIsFiles ? tmpName : ATargetFileName);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EOrmelError(QStringLiteral("Не удалось создать файл \"%1\"").arg(target.fileName()));
+    auto slice = shared::CreateTempQuery(QStringLiteral("SELECT SUBSTRING(") + store.Column
+            + QStringLiteral(" FROM CAST(:Pos AS integer) FOR CAST(:Len AS integer)) as Content FROM ") + store.Table
+            + QStringLiteral(" WHERE ID = :ID"),
+        &conn);
+    for (int64_t pos = 1; pos <= size;) {
+        const int64_t len = std::min<int64_t>(kFileChunkSize, size - pos + 1);
+        slice->Close();
+        slice->ParamByName(QStringLiteral("Pos")).SetAsLargeInt(pos);
+        slice->ParamByName(QStringLiteral("Len")).SetAsLargeInt(len);
+        slice->ParamByName(QStringLiteral("ID")).SetAsInteger(AID);
+        slice->Open();
+        const QByteArray part = slice->FieldByName(QStringLiteral("Content")).AsBytes();
+        if (target.write(part) != part.size())
+            throw EOrmelError(QStringLiteral("Ошибка записи файла \"%1\"").arg(target.fileName()));
+        pos += len;
+        progress.Update(pos - 1, size);
+    }
+    target.close();
+    if (AIsFiles) {
+        progress.SetTitle(QStringLiteral("Распаковка файла..."));
+        QFile in(tmpName), out(ATargetFileName);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw EOrmelError(QStringLiteral("Не удалось создать файл \"%1\"").arg(ATargetFileName));
+        ZDecompressStream(&in, &out);
+    }
+    return true;
+}
+
+void DeleteFileRecordFromDB(int AID, const QString& AName, bool AIsFiles)
+{
+    try {
+        auto q = shared::CreateTempQuery(
+            QStringLiteral("DELETE FROM ") + StoreOf(AIsFiles).Table + QStringLiteral(" WHERE ID = :ID"), &GetDirectConnection());
+        q->ParamByName(QStringLiteral("ID")).SetAsInteger(AID);
+        q->ExecSQL();
+    } catch (const std::exception& e) {
+        ShowError(
+            QStringLiteral("Ошибка во время удаления файла \"%1\" из базы данных (%2)!").arg(AName, QString::fromUtf8(e.what())));
+    }
+}
+
+void ExportObjPhotosForInvestmentMap(const QString& AXMLFileName)
+{
+    const QString folder = QFileInfo(AXMLFileName).absolutePath() + QStringLiteral("/ObjPhotoToInvestmentMap");
+    if (!QDir().mkpath(folder)) {
+        ShowError(QStringLiteral("Не удалось создать папку \"%1\"!").arg(folder));
+        return;
+    }
+    DeleteFilesByMask(folder, QStringLiteral("ObjPhoto_*.*"));
+    QFile xml(AXMLFileName);
+    if (!xml.open(QIODevice::ReadOnly))
+        throw EOrmelError(QStringLiteral("Не удалось открыть файл \"%1\"").arg(AXMLFileName));
+    THourGlass hg;
+    TProgress progress(QStringLiteral("Выгрузка фотографий..."));
+    auto q = shared::CreateTempQuery(QStringLiteral("SELECT Pict FROM Pict WHERE ID = :ID"), &GetDirectConnection());
+    const QDir dir(folder);
+    QXmlStreamReader r(&xml);
+    int depth = 0;
+    bool inPhotos = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            ++depth;
+            if (depth == 3 && r.name() == QLatin1String("Photos"))
+                inPhotos = true;
+            else if (depth == 4 && inPhotos) {
+                const QString id = r.attributes().value(QStringLiteral("ID")).toString();
+                // only the base name, and none that climbs out of the folder
+                const QString given = r.attributes().value(QStringLiteral("FileName")).toString();
+                const QString name = QFileInfo(given).fileName();
+                bool idOk = false;
+                const int pictId = id.toInt(&idOk);
+                if (!idOk || name.isEmpty() || name == QLatin1String("..") || name == QLatin1String(".")
+                    || given.contains(QLatin1String("..")) || given.contains(QLatin1Char('/'))
+                    || given.contains(QLatin1Char('\\')))
+                    continue;
+                q->Close();
+                q->ParamByName(QStringLiteral("ID")).SetAsInteger(pictId);
+                q->Open();
+                if (q->IsEmpty())
+                    continue;
+                QFile out(dir.filePath(name));
+                if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    out.write(q->Fields()[0]->AsBytes());
+            }
+        } else if (r.isEndElement()) {
+            if (depth == 3)
+                inPhotos = false;
+            --depth;
+        }
+    }
+}
+
+void ViewFileByPlugin(const QString& AViewerGUID, int AFileID)
+{
+    const QString title = QStringLiteral("Просмотр файла");
+    if (AViewerGUID.isEmpty()) {
+        ShowTitledMessage(title, QStringLiteral("Неверный GUID плагина"));
+        return;
+    }
+    const QString guid
+        = AViewerGUID.startsWith(QLatin1Char('{')) ? AViewerGUID : QLatin1Char('{') + AViewerGUID + QLatin1Char('}');
+    const std::vector<TLoadedPlugin> plugins
+        = Services().LoadedPlugins ? Services().LoadedPlugins() : std::vector<TLoadedPlugin> {};
+    for (const TLoadedPlugin& p : plugins) {
+        if (p.GUID != guid)
+            continue;
+        if (p.ViewFile)
+            p.ViewFile(AFileID);
+        else
+            ShowTitledMessage(title, QStringLiteral("Невозможно открыть файл. Плагин не поддерживает просмотр файлов."));
+        return;
+    }
+    ShowTitledMessage(title, QStringLiteral("Невозможно открыть файл. Подходящий плагин не найден."));
+}
+
+} // namespace ormel::client::services

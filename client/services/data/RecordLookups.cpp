@@ -1,0 +1,305 @@
+#include "client/services/data/RecordLookups.h"
+
+#include "client/foundation/DSUnit.h"
+#include "client/services/core/CheckSupport.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/openers/SprOpeners.h"
+#include "client/services/rights/Adm.h"
+#include "ui/Dialogs.h"
+
+#include <cmath>
+
+namespace ormel::client::services {
+
+void GetAdrDefZonaID(db::TDataSet* AAddress, Variant& AZona)
+{
+    AZona = Variant::Null();
+    auto zoneOf = [&](const char* ABook, const char* AField) {
+        if (!AZona.IsEmptyOrNull())
+            return;
+        const Variant id = FieldVal(AAddress, QString::fromLatin1(AField));
+        if (!id.IsEmptyOrNull())
+            AZona = GetSprFieldValue(&RefBookDataSet(QString::fromLatin1(ABook)), id, QStringLiteral("SpZona_ID"));
+    };
+    zoneOf("SpNpCDS", "SpNP_ID");
+    zoneOf("SpGorodCDS", "SpGorod_ID");
+    if (AZona.IsEmptyOrNull() && HasField(AAddress, QStringLiteral("DefZona_ID")))
+        AZona = FieldVal(AAddress, QStringLiteral("DefZona_ID"));
+    zoneOf("SpAreaCDS", "SpArea_ID");
+    if (AZona.IsEmptyOrNull())
+        AZona = Variant::Null();
+}
+
+bool IsOwnerTypeOwner(int AOwnerTypeID)
+{
+    return GetSprWorkName(&RefBookDataSet(QStringLiteral("SpOwnerTypeCDS")), Variant(int32_t(AOwnerTypeID))).toUpper()
+        == QLatin1String("OWNER");
+}
+
+TDateTime GetMaxDocDateByNapr(db::TDataSet* ADocs, const QString& ANaprWorkName)
+{
+    const TDateTime none = TDateTime::EncodeDate(1900, 1, 1);
+    db::TDataSet& directions = RefBookDataSet(QStringLiteral("SpDocNaprCDS"));
+    if (!directions.Locate(QStringLiteral("WorkName"), Variant(ANaprWorkName)))
+        return none;
+    const int napr = directions.FieldByName(QStringLiteral("ID")).AsInteger();
+    TDateTime latest = none;
+    bool any = false;
+    for (ADocs->First(); !ADocs->Eof(); ADocs->Next()) {
+        if (FieldInt(ADocs, QStringLiteral("SpDocNapr_ID")) != napr)
+            continue;
+        const Variant d = FieldVal(ADocs, QStringLiteral("DDoc"));
+        if (d.IsEmptyOrNull())
+            continue;
+        const TDateTime dd = d.AsDateTime();
+        if (!any || dd.Value() > latest.Value()) {
+            latest = dd;
+            any = true;
+        }
+    }
+    return latest;
+}
+
+void SetAuctionWinnerSum(db::TDataSet* AAuction, db::TDataSet* ABidders)
+{
+    Variant sum;
+    bool winner = false;
+    {
+        TDataSetWalk walk(ABidders);
+        for (ABidders->First(); !ABidders->Eof() && !winner; ABidders->Next())
+            if (FieldStr(ABidders, QStringLiteral("IsWinner")) == QLatin1String("Y")) {
+                winner = true;
+                sum = FieldVal(ABidders, QStringLiteral("FinalSum"));
+            }
+    }
+    db::TField& finalSum = AAuction->FieldByName(QStringLiteral("FinalSum"));
+    if (!winner) {
+        AAuction->Edit();
+        finalSum.Clear();
+        return;
+    }
+    const double now = finalSum.IsNull() ? 0 : finalSum.AsFloat();
+    const double bid = sum.IsEmptyOrNull() ? 0 : sum.AsFloat();
+    if (std::fabs(now - bid) >= 0.00001 || finalSum.IsNull() != sum.IsEmptyOrNull()) {
+        AAuction->Edit();
+        finalSum.SetValue(sum);
+    }
+}
+
+void GetCardReestrIDList(db::TDataSet* ACard, TReestrIDList& AList)
+{
+    AList.clear();
+    const int own = FieldInt(ACard, QStringLiteral("SpReestr_ID"));
+    db::TDataSet& reestrs = RefBookDataSet(QStringLiteral("SpReestrCDS"));
+    const QString filter = reestrs.Filter();
+    const bool filtered = reestrs.Filtered();
+    reestrs.SetFilter(QStringLiteral("Reestr_ID = ID"));
+    reestrs.SetFiltered(true);
+    const int ownKind = GetReestrQueryNameID(own);
+    try {
+        TDataSetWalk walk(&reestrs);
+        for (reestrs.First(); !reestrs.Eof(); reestrs.Next()) {
+            const int r = FieldInt(&reestrs, QStringLiteral("ID"));
+            bool take = r == own;
+            if (!take && FieldStr(&reestrs, QStringLiteral("IsDel")) != QLatin1String("Y")) {
+                const int kind = GetReestrQueryNameID(r);
+                take = kind == ownKind && kind >= 2 && kind <= 4 && CheckDogTypeRight(ACard, r, false);
+            }
+            if (take)
+                AList.push_back(r);
+        }
+    } catch (...) {
+        reestrs.SetFilter(filter);
+        reestrs.SetFiltered(filtered);
+        throw;
+    }
+    reestrs.SetFilter(filter);
+    reestrs.SetFiltered(filtered);
+}
+
+void GetReestrIDListFilter(db::TDataSet* ACard, QString& AFilter)
+{
+    TReestrIDList list;
+    GetCardReestrIDList(ACard, list);
+    QStringList terms;
+    for (int r : list)
+        terms << QStringLiteral("(ID = %1)").arg(r);
+    AFilter = terms.join(QStringLiteral(" or "));
+}
+
+namespace {
+
+QString CMCKindValue(int AKindID, const char* AField)
+{
+    const Variant v = GetSprFieldValue(
+        &RefBookDataSet(QStringLiteral("SpCMCKindCDS")), Variant(int32_t(AKindID)), QString::fromLatin1(AField));
+    return v.IsEmptyOrNull() ? QString() : v.AsString().trimmed();
+}
+
+template <typename TTest> bool AnyReestrOfItem(const TReestrMenuItem* AItem, TTest ATest)
+{
+    if (!AItem)
+        return false;
+    for (int r : AItem->ReestrIDList)
+        if (ATest(r))
+            return true;
+    return false;
+}
+
+bool ObjFlag(const char* AFunction, int AObjID, TDateTime ADate)
+{
+    const TDateTime day = ADate.Value() == 0 ? TDateTime(std::floor(GetServerDate().Value())) : ADate;
+    const QString f = QString::fromLatin1(AFunction);
+    return GetSQLStr(QStringLiteral("select dbo.%1(%2, %3) as %1").arg(f).arg(AObjID).arg(SQLDate(day))).trimmed()
+        == QLatin1String("Y");
+}
+
+} // namespace
+
+bool CMCKindUsesBarCode(int AKindID)
+{
+    const QString v = CMCKindValue(AKindID, "UseBarCode").toUpper();
+    return v == QLatin1String("Y") || v == QLatin1String("TRUE") || v == QLatin1String("1");
+}
+
+bool CMCKindUsesNReestr(int AKindID)
+{
+    return CMCKindValue(AKindID, "UseNReestr").toUpper() == QLatin1String("Y");
+}
+
+bool ReestrItemUsesBarCode(const TReestrMenuItem* AItem)
+{
+    return AnyReestrOfItem(AItem, CMCKindUsesBarCode);
+}
+
+bool ReestrItemUsesNReestr(const TReestrMenuItem* AItem)
+{
+    return AnyReestrOfItem(AItem, CMCKindUsesNReestr);
+}
+
+bool IsObjEmergency(int AObjID, TDateTime ADate)
+{
+    return ObjFlag("IsEmergency", AObjID, ADate);
+}
+
+bool IsObjUninhabitable(int AObjID, TDateTime ADate)
+{
+    return ObjFlag("IsUninhabitable", AObjID, ADate);
+}
+
+bool IsObjSpecFond(int AObjID, TDateTime ADate)
+{
+    return ObjFlag("IsSpecFond", AObjID, ADate);
+}
+
+bool IsObjInZalog(int AObjID)
+{
+    return Services().AppServer().Call(QStringLiteral("IsObjInZalog"), int32_t(AObjID), int32_t(0)).AsInteger() == 1;
+}
+
+double GetArDogSum(int AArendaID)
+{
+    const Variant v = GetSQLValue(QStringLiteral("select dbo.GetArDogS(%1, dbo.GetTekDate()) as DogS").arg(AArendaID));
+    return v.IsEmptyOrNull() ? 0 : v.AsFloat();
+}
+
+double GetLArDogSum(int ALArendaID)
+{
+    const QString no = Services().PostgreSQL ? QStringLiteral("False") : QStringLiteral("0");
+    const Variant v
+        = GetSQLValue(QStringLiteral("select dbo.LGetArDogSEx(%1, dbo.GetTekDate(),%2) as DogS").arg(ALArendaID).arg(no));
+    return v.IsEmptyOrNull() ? 0 : v.AsFloat();
+}
+
+bool HasSeasonKoef(int AFormulaID)
+{
+    return !GetSQLValue(QStringLiteral("Select Sp.ID From Formula_Koef K, SpKoef Sp Where K.Key_ID=%1 And K.SpKoef_ID=Sp.ID "
+                                       "And Sp.IsSeasonK='Y'")
+                            .arg(AFormulaID))
+                .IsEmptyOrNull();
+}
+
+int GetLastArendaOfLArenda(int ALArendaID)
+{
+    const QString sql = Services().PostgreSQL
+        ? QStringLiteral("select       ID from Arenda where LArenda_ID = %1 order by ID desc Limit 1")
+        : QStringLiteral("select top 1 ID from Arenda where LArenda_ID = %1 order by ID desc");
+    const Variant v = GetSQLValue(sql.arg(ALArendaID));
+    return v.IsEmptyOrNull() ? 0 : v.AsInteger();
+}
+
+void GetCardAdrStr(int ACardID, int AAdrTypeID, int AResultKind, QString& AText)
+{
+    const Variant v = Services().AppServer().Call(
+        QStringLiteral("GetCardAdrStr"), int32_t(ACardID), int32_t(AAdrTypeID), int32_t(AResultKind));
+    AText = v.IsEmptyOrNull() ? QString() : v.AsString();
+}
+
+void CheckNeedReopenOwners(db::TDataSet* AOwners)
+{
+    if (!AOwners || !AOwners->Active())
+        return;
+    rpc::TAppServer& server = Services().AppServer();
+    if (server.Get(QStringLiteral("NeedReopenOwners")).AsInteger() == 0)
+        return;
+    RefreshDataSet(AOwners, true, 0, false);
+    server.Set(QStringLiteral("NeedReopenOwners"), Variant(int32_t(0)));
+}
+
+void AutoFillRaiByStreet(db::TDataSet* AAddress, int AStreetID)
+{
+    TClientServices& svc = Services();
+    if (svc.AutoFillRaiOnChangeStreet.isEmpty()) {
+        try {
+            svc.AutoFillRaiOnChangeStreet
+                = svc.AppServer().Call(QStringLiteral("GetAutoFillRaiOnChangeStreet")).AsString().trimmed().toUpper();
+        } catch (const std::exception&) {
+            return; // asked again next time
+        }
+    }
+    if (svc.AutoFillRaiOnChangeStreet != QLatin1String("Y"))
+        return;
+    const int street = AStreetID != 0 ? AStreetID : FieldInt(AAddress, QStringLiteral("SpStreet_ID"));
+    db::TDataSet& streets = RefBookDataSet(QStringLiteral("SpStreetCDS"));
+    db::TDataSet& districts = RefBookDataSet(QStringLiteral("SpRaiCDS"));
+    QString okato, oktmo;
+    {
+        TDataSetWalk walk(&streets);
+        if (!streets.Locate(QStringLiteral("ID"), Variant(int32_t(street))))
+            return;
+        okato = FieldStr(&streets, QStringLiteral("OKATO")).trimmed();
+        oktmo = FieldStr(&streets, QStringLiteral("OKTMO")).trimmed();
+    }
+    if (okato.isEmpty() && oktmo.isEmpty())
+        return;
+    auto offer = [&](const char* ACodeField, const QString& ACode, int ADefault) {
+        int found = 0;
+        QString name;
+        {
+            TDataSetWalk walk(&districts);
+            if (!districts.Locate(QString::fromLatin1(ACodeField), Variant(ACode)))
+                return false;
+            found = FieldInt(&districts, QStringLiteral("ID"));
+            name = FieldStr(&districts, QStringLiteral("Name"));
+        }
+        const int current = FieldInt(AAddress, QStringLiteral("SpRai_ID"));
+        if (current == found)
+            return true;
+        if (current != 0
+            && AskButtons(QStringLiteral("Указанный район \"%1\" не соответствует выбранной улице!\r\n\r\nИзменить на \"%2\"?")
+                              .arg(FieldStr(AAddress, QStringLiteral("Rai")), name),
+                   ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, ADefault)
+                != 1)
+            return true;
+        WriteField(AAddress, QStringLiteral("SpRai_ID"), Variant(int32_t(found)));
+        return true;
+    };
+    if (!oktmo.isEmpty() && offer("OKTMO", oktmo, 1))
+        return;
+    if (!okato.isEmpty())
+        offer("OKATO", okato, 2);
+}
+
+} // namespace ormel::client::services

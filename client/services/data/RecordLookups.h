@@ -1,0 +1,47 @@
+#pragma once
+// One question about a record answered from the reference books, the database or the server: the
+// default zone of an address, owner types, the last document of a direction, the registers a
+// contract card may show, the queue kinds' numbering, an object's emergency, uninhabitable or
+// special-stock state, contract sums, a land lease's newest property lease, a card's address text,
+// the owners list to reopen, a district that matches a street, and an auction's final sum.
+#include "client/services/rights/ReestrMenu.h"
+#include "core/DateTime.h"
+#include "db/DataSet.h"
+
+#include <QString>
+
+namespace ormel::client::services {
+
+// The settlement's zone, else the town's, the dataset's own DefZona_ID, the area's; Null when none.
+void GetAdrDefZonaID(db::TDataSet* AAddress, Variant& AZona);
+bool IsOwnerTypeOwner(int AOwnerTypeID);
+// The latest DDoc of the documents of the direction (by its work name); 01.01.1900 when none.
+TDateTime GetMaxDocDateByNapr(db::TDataSet* ADocs, const QString& ANaprWorkName);
+// The first winner's FinalSum into the auction (cleared without a winner).
+void SetAuctionWinnerSum(db::TDataSet* AAuction, db::TDataSet* ABidders);
+// The card's own register and the top-level registers of its kind (2, 3 or 4) the user may view and
+// edit in.
+void GetCardReestrIDList(db::TDataSet* ACard, TReestrIDList& AList);
+// "(ID = n) or (ID = m)"; empty for no register.
+void GetReestrIDListFilter(db::TDataSet* ACard, QString& AFilter);
+bool CMCKindUsesBarCode(int AKindID);
+bool CMCKindUsesNReestr(int AKindID);
+bool ReestrItemUsesBarCode(const TReestrMenuItem* AItem);
+bool ReestrItemUsesNReestr(const TReestrMenuItem* AItem);
+// An empty date asks about today.
+bool IsObjEmergency(int AObjID, TDateTime ADate = TDateTime());
+bool IsObjUninhabitable(int AObjID, TDateTime ADate = TDateTime());
+bool IsObjSpecFond(int AObjID, TDateTime ADate = TDateTime());
+bool IsObjInZalog(int AObjID);
+double GetArDogSum(int AArendaID);
+double GetLArDogSum(int ALArendaID);
+bool HasSeasonKoef(int AFormulaID);
+int GetLastArendaOfLArenda(int ALArendaID);
+void GetCardAdrStr(int ACardID, int AAdrTypeID, int AResultKind, QString& AText);
+// Refreshed (keeping its row) when the server asks for it.
+void CheckNeedReopenOwners(db::TDataSet* AOwners);
+// With the server's setting "Y": the district whose OKTMO (else OKATO) is the street's, asked before
+// another district is replaced. AStreetID 0: the address's.
+void AutoFillRaiByStreet(db::TDataSet* AAddress, int AStreetID = 0);
+
+} // namespace ormel::client::services

@@ -1,0 +1,231 @@
+#include "client/services/data/TempDataSets.h"
+
+#include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/WorkingCopies.h"
+#include "core/OrmelError.h"
+#include "shared/ShareKlientServerFunc.h"
+
+#include <cmath>
+#include <optional>
+
+namespace ormel::client::services {
+
+namespace {
+
+// Controls, scroll events and the filter off for a look-up; the dataset as it was afterwards.
+class TLookupScope {
+public:
+    explicit TLookupScope(db::TDataSet& ADataSet)
+        : FDataSet(ADataSet)
+    {
+        if (!FDataSet.Active())
+            FDataSet.Open();
+        if (const db::TField* id = FDataSet.FindField(QStringLiteral("ID")); id && !FDataSet.IsEmpty())
+            FID = id->AsInteger();
+        FFiltered = FDataSet.Filtered();
+        FDataSet.DisableControls();
+        FBefore = std::move(FDataSet.BeforeScroll);
+        FAfter = std::move(FDataSet.AfterScroll);
+        FDataSet.BeforeScroll = nullptr;
+        FDataSet.AfterScroll = nullptr;
+        FDataSet.SetFiltered(false);
+    }
+    ~TLookupScope()
+    {
+        try {
+            FDataSet.SetFiltered(FFiltered);
+            if (FID)
+                FindRecordByID(&FDataSet, *FID, QStringLiteral("ID"), false);
+        } catch (const std::exception&) {
+        }
+        FDataSet.BeforeScroll = std::move(FBefore);
+        FDataSet.AfterScroll = std::move(FAfter);
+        FDataSet.EnableControls();
+    }
+    TLookupScope(const TLookupScope&) = delete;
+    TLookupScope& operator=(const TLookupScope&) = delete;
+
+private:
+    db::TDataSet& FDataSet;
+    std::optional<int> FID;
+    bool FFiltered = false;
+    decltype(db::TDataSet::BeforeScroll) FBefore;
+    decltype(db::TDataSet::AfterScroll) FAfter;
+};
+
+// The field of the row with the ID, or none.
+const db::TField* FieldOfRowByID(db::TDataSet& ADataSet, int AID, const QString& AFieldName)
+{
+    ADataSet.First();
+    const db::TField* id = ADataSet.FindField(QStringLiteral("ID"));
+    const bool here = id && !ADataSet.IsEmpty() && !id->IsNull() && id->AsInteger() == AID;
+    if (!here && !ADataSet.Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+        return nullptr;
+    return &ADataSet.FieldByName(AFieldName);
+}
+
+} // namespace
+
+std::unique_ptr<TOrmelClientDataSet> CreateTempDataSet(const QString& ASQL, bool ANotOpen)
+{
+    TClientServices& svc = Services();
+    std::unique_ptr<TOrmelClientDataSet> ds;
+    try {
+        const QString sql = svc.PostgreSQL ? shared::ConvertDefaultSQLToPostgreSQL(ASQL) : ASQL;
+        ds = std::make_unique<TOrmelClientDataSet>();
+        if (!CloneClientDataSet(0, &svc.DataSets().ClientDataSet(QStringLiteral("GMRSCDS")), ds.get(), true, false)) {
+            ds.reset(); // nothing is left on the server
+            throw EOrmelError(QStringLiteral("Ошибка создания провайдера на сервере!"));
+        }
+        ds->SetCommandText(sql);
+        if (!ANotOpen)
+            ds->Open();
+        return ds;
+    } catch (const std::exception& e) {
+        if (ds)
+            FreeCDS(ds);
+        throw EOrmelError(QStringLiteral("Ошибка создания временного набора данных!\r\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+bool GetIDListBySQL(const QString& ASQL, QString& AIDList)
+{
+    auto ds = CreateTempDataSet(ASQL);
+    AIDList.clear();
+    const bool has = !ds->IsEmpty();
+    if (const db::TField* id = ds->FindField(QStringLiteral("ID")); has && id) {
+        QStringList ids;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            ids << id->AsString();
+        AIDList = ids.join(QLatin1Char(','));
+    }
+    FreeCDS(ds);
+    return has;
+}
+
+namespace {
+
+// The opened temporary dataset of the text with its parameters.
+std::unique_ptr<TOrmelClientDataSet> OpenWith(const QString& ASQL, const TSQLParams& AParams)
+{
+    auto ds = CreateTempDataSet(ASQL, !AParams.empty());
+    if (AParams.empty())
+        return ds;
+    try {
+        for (const auto& [name, value] : AParams) {
+            db::TParam& p = ds->Params().Add(name);
+            p.SetValue(value);
+        }
+        ds->Open();
+    } catch (const std::exception& e) {
+        FreeCDS(ds);
+        throw EOrmelError(QStringLiteral("Ошибка создания временного набора данных!\r\n") + QString::fromUtf8(e.what()));
+    }
+    return ds;
+}
+
+} // namespace
+
+Variant GetSQLValue(const QString& ASQL, const TSQLParams& AParams)
+{
+    auto ds = OpenWith(ASQL, AParams);
+    Variant r = Variant::Null();
+    if (!ds->IsEmpty() && ds->Fields().Count() > 0)
+        r = ds->Fields()[0]->Value();
+    FreeCDS(ds);
+    return r;
+}
+
+int32_t GetSQLInt(const QString& ASQL, const TSQLParams& AParams)
+{
+    const Variant v = GetSQLValue(ASQL, AParams);
+    if (v.IsEmptyOrNull())
+        return 0;
+    try {
+        return v.AsInteger();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+QString GetSQLStr(const QString& ASQL, const TSQLParams& AParams)
+{
+    const Variant v = GetSQLValue(ASQL, AParams);
+    return v.IsEmptyOrNull() ? QString() : v.AsString();
+}
+
+TDateTime GetSQLDate(const QString& ASQL, const TSQLParams& AParams)
+{
+    const Variant v = GetSQLValue(ASQL, AParams);
+    if (v.IsEmptyOrNull())
+        return TDateTime();
+    try {
+        return v.AsDateTime();
+    } catch (const std::exception&) {
+        return TDateTime();
+    }
+}
+
+bool SQLHasRecords(const QString& ASQL, const TSQLParams& AParams)
+{
+    auto ds = OpenWith(ASQL, AParams);
+    const bool has = !ds->IsEmpty();
+    FreeCDS(ds);
+    return has;
+}
+
+TDateTime GetServerDate()
+{
+    const TDateTime d = GetSQLDate(QStringLiteral("select GetDate()"));
+    int year = 0, month = 0, day = 0;
+    if (!d.DecodeDate(year, month, day) || year <= 1900 || std::floor(d.Value()) == 0)
+        throw EOrmelError(QStringLiteral("Ошибка определения текущей даты на сервере БД!"));
+    return d;
+}
+
+void GetFieldTextByID(db::TDataSet* ADataSet, int AID, const QString& AFieldName, QString& AText)
+{
+    AText.clear();
+    if (!ADataSet)
+        return;
+    TLookupScope scope(*ADataSet);
+    if (const db::TField* f = FieldOfRowByID(*ADataSet, AID, AFieldName))
+        AText = f->AsString();
+}
+
+int GetFieldIntByID(db::TDataSet* ADataSet, int AID, const QString& AFieldName)
+{
+    if (!ADataSet)
+        return 0;
+    TLookupScope scope(*ADataSet);
+    const db::TField* f = FieldOfRowByID(*ADataSet, AID, AFieldName);
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+void DeleteAllRecords(db::TDataSet* ADataSet)
+{
+    if (!ADataSet || !ADataSet->Active())
+        return;
+    ADataSet->DisableControls();
+    auto before = std::move(ADataSet->BeforeDelete);
+    auto after = std::move(ADataSet->AfterDelete);
+    ADataSet->BeforeDelete = nullptr;
+    ADataSet->AfterDelete = nullptr;
+    auto restore = [&] {
+        ADataSet->BeforeDelete = std::move(before);
+        ADataSet->AfterDelete = std::move(after);
+        ADataSet->EnableControls();
+    };
+    try {
+        ADataSet->First();
+        while (!ADataSet->IsEmpty())
+            ADataSet->Delete();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+} // namespace ormel::client::services

@@ -1,0 +1,295 @@
+#include "client/services/exports/ReportFiles.h"
+
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/CardInterfaces.h"
+#include "client/services/core/CheckSupport.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/CardSave.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/RecordReestr.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/Registers.h"
+#include "core/OrmelError.h"
+#include "shared/CrcUnit.h"
+#include "shared/FileUtils.h"
+#include "shared/MConnect.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+namespace ormel::client::services {
+
+QString GetWorkDir(const QString& ASubFolder)
+{
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    QString dir = GetUserDataFolder(program, ASubFolder);
+    if (!dir.isEmpty() && QDir(dir).exists())
+        return dir;
+    dir = QCoreApplication::applicationDirPath() + QLatin1Char('/') + ASubFolder;
+    if (!QDir().mkpath(dir))
+        return {};
+    return dir + QLatin1Char('/');
+}
+
+QString GetReportsDir()
+{
+    const QString set = Services().ReportsDir;
+    if (set.isEmpty())
+        return GetWorkDir(QStringLiteral("Reports"));
+    return set.endsWith(QLatin1Char('/')) ? set : set + QLatin1Char('/');
+}
+
+void GetReportFile(int AReportID, const QString& AExt, QString& AFileName)
+{
+    QString step = QStringLiteral("0");
+    try {
+        const QString dir = GetReportsDir();
+        if (dir.isEmpty() || !QDir(dir).exists())
+            throw EOrmelError(QStringLiteral("Не определен временный каталог!"));
+        step = QStringLiteral("4");
+        const QString local = dir + QString::number(AReportID) + AExt;
+        const bool have = QFileInfo::exists(local);
+        QString crc;
+        if (have) {
+            step = QStringLiteral("5");
+            crc = QString::number(FileCrc32(local));
+        }
+        step = QStringLiteral("6");
+        Variant file;
+        QString error;
+        TClientServices& svc = Services();
+        int32_t result = 0;
+        if (svc.SendReportFile) {
+            result = svc.SendReportFile(AReportID, AExt, crc, have, file, error);
+        } else {
+            Variant err;
+            result = svc.AppServer()
+                         .Call(QStringLiteral("SendReportFileToClient"), int32_t(AReportID), AExt, crc, int32_t(have ? 1 : 0),
+                             file, err)
+                         .AsInteger();
+            error = err.IsEmptyOrNull() ? QString() : err.AsString();
+        }
+        if (result < 0)
+            throw EOrmelError(error);
+        if (result == 1) {
+            step = QStringLiteral("7");
+            try {
+                VariantToFile(file, local);
+            } catch (const std::exception& e) {
+                throw EOrmelError(QStringLiteral("Ошибка при записи на диск полученного с сервера файла печатной формы!\r\n")
+                    + QString::fromUtf8(e.what()));
+            }
+        }
+        if (!QFileInfo::exists(local))
+            throw EOrmelError(QStringLiteral("Файл отчета \"%1\" не найден!").arg(local));
+        step = QStringLiteral("8");
+        const QString copy = GetTempExportFileName(AExt);
+        step = QStringLiteral("9");
+        if (copy.isEmpty() || !QFile::copy(local, copy))
+            throw EOrmelError(QStringLiteral("Не удалось скопировать файл отчета во временный файл экспорта!"));
+        AFileName = copy;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EOrmelError(QStringLiteral("Ошибка получения файла печатной формы!\r\nКод ошибки: K") + step
+            + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+void FillLinkedReportsCDS(db::TDataSet* AReports, bool AForce)
+{
+    db::TDataSet& linked = Services().DataSets().DataSet(QStringLiteral("LinkedReportsCDS"));
+    bool force = AForce;
+    if (linked.Tag == 0 || !linked.Active()) {
+        if (!linked.Active())
+            linked.Open();
+        linked.Tag = 1;
+        force = true;
+    }
+    if (!force || !AReports)
+        return;
+    THourGlass wait;
+    TDataSetWalk walk(AReports);
+    linked.DisableControls();
+    try {
+        while (!linked.IsEmpty()) {
+            linked.First();
+            linked.Delete();
+        }
+        const db::TField& id = AReports->FieldByName(QStringLiteral("ID"));
+        const db::TField& name = AReports->FieldByName(QStringLiteral("Name"));
+        for (AReports->First(); !AReports->Eof(); AReports->Next())
+            linked.AppendRecord({id.Value(), name.Value()});
+    } catch (...) {
+        linked.EnableControls();
+        throw;
+    }
+    linked.EnableControls();
+}
+
+void ShowObjListByWhere(const QString& AWhere, const QString& ACaption, bool AWithAddress)
+{
+    OpenServiceWindow(QStringLiteral("TAllReestrSpisFrm"), {Variant(ACaption), Variant(AWhere), Variant(AWithAddress)});
+}
+
+void ShowLandListByWhere(const QString& AWhere, const QString& AFilterStr)
+{
+    auto land = std::make_unique<TOrmelClientDataSet>();
+    if (!CloneClientDataSet(0, &Services().DataSets().ClientDataSet(QStringLiteral("LandCDS")), land.get(), true, false))
+        return;
+    int single = 0;
+    try {
+        if (db::TParam* p = land->Params().FindParam(QStringLiteral("Parent")))
+            p->SetValue(Variant(int32_t(1)));
+        OpenWithCondition(*land, GetSysQuery(3).EtalonSQL, AWhere);
+        if (land->RecordCount() == 1)
+            single = land->FieldByName(QStringLiteral("ID")).AsInteger();
+        else
+            OpenServiceWindow(QStringLiteral("TLandSpisFrm"),
+                {Variant(int32_t(GetReestrItemByWorkName(QStringLiteral("sLand"))->ID)), Variant(true), Variant(AFilterStr),
+                    Variant(AWhere), Variant(true)},
+                {land.get()});
+    } catch (...) {
+        FreeCDS(land);
+        throw;
+    }
+    FreeCDS(land);
+    if (single != 0)
+        ShowObjectCard(single, 0, 1);
+}
+
+int CreateLArendaFromArCard(ICard& AArCard)
+{
+    const int source = GetDataSetReestrID(AArCard.CDS(), 182);
+    const int target = source == 131 || source == 132 || source == 162 || source == 188 ? 169 : 189;
+    auto contracts = std::make_unique<TOrmelClientDataSet>();
+    if (!CloneClientDataSet(3, &Services().DataSets().ClientDataSet(QStringLiteral("LArendaCDS")), contracts.get(), true, false))
+        return 0;
+    int id = 0;
+    try {
+        if (db::TParam* p = contracts->Params().FindParam(QStringLiteral("Parent")))
+            p->SetValue(Variant(int32_t(1)));
+        QString text;
+        if (ApplyRegisterFilter(target, contracts.get(), QStringLiteral("1=0"), text)) {
+            TReestrMenuItem item;
+            GetReestrItemByReestrID(target, QString(), item);
+            std::unique_ptr<IServiceWindow> block = CreateServiceWindow(QStringLiteral("TLArendaCardFrm"));
+            auto* copier = dynamic_cast<ILArendaBlockCard*>(block.get());
+            if (!copier)
+                throw EOrmelError(QStringLiteral("Окно \"TLArendaCardFrm\" не принимает данные договора"));
+            if (block->Init({Variant(int32_t(item.ID)), Variant(int32_t(1)), Variant(int32_t(3))}, {contracts.get()})) {
+                copier->CopyFromArCard(AArCard);
+                block->ShowModal();
+            }
+        }
+        if (contracts->Active() && !contracts->IsEmpty())
+            id = contracts->FieldByName(QStringLiteral("ID")).AsInteger();
+    } catch (...) {
+        FreeCDS(contracts);
+        throw;
+    }
+    FreeCDS(contracts);
+    return id;
+}
+
+namespace {
+
+// The family or contacts of a subject over working copies; the family saved after OK in a mode that
+// edits.
+void ShowSubjectDetail(int AUrFizID, int AEditMode, const char* ADetail, const char* AWindow, bool ASaveFamily)
+{
+    auto subject = std::make_unique<TOrmelClientDataSet>();
+    auto detail = std::make_unique<TOrmelClientDataSet>();
+    auto freeBoth = [&] {
+        FreeCDS(subject);
+        FreeCDS(detail);
+    };
+    try {
+        if (!CloneClientDataSet(
+                AEditMode, &Services().DataSets().ClientDataSet(QStringLiteral("UrFizCDS")), subject.get(), true, false)
+            || !CloneClientDataSet(
+                AEditMode, &Services().DataSets().ClientDataSet(QString::fromLatin1(ADetail)), detail.get(), true, false)) {
+            freeBoth();
+            return;
+        }
+        OpenWithCondition(*subject, GetSysQuery(85).EtalonSQL, QStringLiteral("M.ID=%1").arg(AUrFizID));
+        if (!subject->IsEmpty()) {
+            int result = 0;
+            const bool shown = OpenServiceWindow(QString::fromLatin1(AWindow),
+                {Variant(int32_t(AEditMode)), Variant(int32_t(subject->FieldByName(QStringLiteral("SpReestr_ID")).AsInteger()))},
+                {subject.get(), detail.get()}, &result);
+            if (ASaveFamily && shown && result == 1 && AEditMode != 1 && AEditMode != 7)
+                ApplyCDS(detail.get(), AUrFizID);
+        }
+    } catch (...) {
+        freeBoth();
+        throw;
+    }
+    freeBoth();
+}
+
+} // namespace
+
+void ShowUrFizFamily(int AUrFizID, int AEditMode)
+{
+    ShowSubjectDetail(AUrFizID, AEditMode, "FamilyCDS_", "T_FamilyFrm", true);
+}
+
+void ShowUrFizTel(int AUrFizID, int AEditMode)
+{
+    ShowSubjectDetail(AUrFizID, AEditMode, "TelCDS", "T_TelFrm", false);
+}
+
+void ShowChangeReestrMaster(ICard* ACard)
+{
+    if (!ACard)
+        return;
+    OpenServiceWindow(QStringLiteral("TChangeReestrMasterFrm"),
+        {Variant(int32_t(ACard->Reestr())), Variant(int32_t(ACard->Mode()))}, {ACard->CDS()});
+}
+
+void ShowSpDocsTemplateFrm()
+{
+    OpenServiceWindow(QStringLiteral("TSpDocsTemplateFrm"));
+}
+
+void ShowSpReestrMenuFrm()
+{
+    OpenServiceWindow(QStringLiteral("TSpReestrMenuFrm"));
+}
+
+bool ShowAdmSpTypeFrm(bool AForChoose, db::TDataSet* AChosen, const QString& AReestrFieldName)
+{
+    int result = 0;
+    return OpenServiceWindow(QStringLiteral("TAdmSpTypeFrm"), {Variant(AForChoose), Variant(AReestrFieldName)},
+               {&RefBookDataSet(QStringLiteral("AdmSpTypeCDS")), AChosen}, &result)
+        && result == 6;
+}
+
+void ShowQueryResult(int AQueryID, const QString& ASQL, const QString& AIDFieldName, const QString& ACaption)
+{
+    const bool direct = ReadConstValue(QStringLiteral("DirectQuery"), QStringLiteral("N"), true).trimmed() == QLatin1String("Y");
+    if (!ASQL.isEmpty())
+        OpenServiceWindow(
+            QStringLiteral("TQueryResultFrm"), {Variant(ASQL), Variant(AIDFieldName), Variant(direct), Variant(ACaption)});
+    else
+        OpenServiceWindow(QStringLiteral("TQueryResultFrm"), {Variant(int32_t(AQueryID)), Variant(direct)});
+}
+
+void ShowQueryResultByID(int AQueryID)
+{
+    ShowQueryResult(AQueryID, QString(), QString(), QString());
+}
+
+void ShowQueryResultBySQL(const QString& ASQL, const QString& AIDFieldName, const QString& ACaption)
+{
+    ShowQueryResult(-1, ASQL, AIDFieldName, ACaption);
+}
+
+} // namespace ormel::client::services

@@ -1,0 +1,247 @@
+#include "client/services/money/RentCalls.h"
+
+#include "client/foundation/DSUnit.h"
+#include "client/services/contracts/ContractRules.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/CardSave.h"
+#include "client/services/money/PaymentRegisters.h"
+#include "core/OrmelError.h"
+#include "shared/CommonUnit.h"
+
+namespace ormel::client::services {
+
+namespace {
+
+rpc::TAppServer& Server()
+{
+    return Services().AppServer();
+}
+
+const QString KConnectError = QStringLiteral("Ошибка подключения к серверу приложения!\r\n");
+
+TDateTime DateOf(const Variant& AValue)
+{
+    return AValue.IsEmptyOrNull() ? TDateTime() : AValue.AsDateTime();
+}
+
+int IDOf(db::TDataSet* ADataSet)
+{
+    if (IsDataSetEmpty(ADataSet))
+        return 0;
+    db::TField* f = ADataSet->FindField(QStringLiteral("ID"));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+// One rent calculation member and, when asked, its validity period.
+template <typename Call, typename Period> bool RunRentCall(QString& AErrorText, Call&& ACall, Period&& APeriod)
+{
+    bool ok = false;
+    try {
+        ok = ACall();
+        APeriod();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        AErrorText = KConnectError + QString::fromUtf8(e.what());
+    }
+    return ok;
+}
+
+// The in/out values of a rent calculation, taken back into the caller's variables.
+struct TRentVars {
+    Variant Sum, Lgot, Text, SText, Err;
+    TRentVars(Currency ASum, Currency ALgot, const QString& AText, const QString& ASText, const QString& AErr)
+        : Sum(ASum.ToDouble())
+        , Lgot(ALgot.ToDouble())
+        , Text(AText)
+        , SText(ASText)
+        , Err(AErr)
+    {
+    }
+    void Take(Currency& ASum, Currency& ALgot, QString& AText, QString& ASText, QString& AErr) const;
+};
+
+} // namespace
+
+Currency MoneyOf(const Variant& AValue)
+{
+    if (AValue.IsEmptyOrNull())
+        return Currency();
+    return AValue.Type() == VarType::Double ? Currency::FromDouble(AValue.AsFloat()) : AValue.AsCurrency();
+}
+
+void TRentVars::Take(Currency& ASum, Currency& ALgot, QString& AText, QString& ASText, QString& AErr) const
+{
+    ASum = MoneyOf(Sum);
+    ALgot = MoneyOf(Lgot);
+    AText = Text.AsString();
+    ASText = SText.AsString();
+    AErr = Err.AsString();
+}
+
+bool CalcArSum(db::TDataSet* ADataSet, Currency& AArSum, Currency& AArLgotSum, TDateTime AArDatSum, QString& AArTextSum,
+    QString& AArSTextSum, TDateTime& AArBegDat, TDateTime& AArEndDat, QString& AErrorText)
+{
+    return RunRentCall(
+        AErrorText,
+        [&] {
+            const int reestr = GetUNPReestrForArDogType(GetDataSetReestrID(ADataSet));
+            const int arDogID = GetArDogID(ADataSet);
+            const int arendaID = IDOf(ADataSet);
+            TRentVars v(AArSum, AArLgotSum, AArTextSum, AArSTextSum, AErrorText);
+            const int r = Server()
+                              .Call(QStringLiteral("UArCalcSum"), int32_t(reestr), int32_t(arDogID), int32_t(arendaID), AArDatSum,
+                                  v.Sum, v.Lgot, v.Text, v.SText, v.Err)
+                              .AsInteger();
+            v.Take(AArSum, AArLgotSum, AArTextSum, AArSTextSum, AErrorText);
+            return r == 0;
+        },
+        [&] {
+            if (ReadConstValue(QStringLiteral("WithGetPossibleSumPeriod"), QStringLiteral("Y")) == QLatin1String("N"))
+                return;
+            Variant beg {AArBegDat}, end {AArEndDat};
+            Server().Call(QStringLiteral("GetPossibleSumPeriod"), int32_t(IDOf(ADataSet)), AArDatSum, beg, end);
+            AArBegDat = DateOf(beg);
+            AArEndDat = DateOf(end);
+        });
+}
+
+bool CalcArSumByFormula(db::TDataSet* ADataSet, int AFormulaID, Currency& AArSum, TDateTime AArDatSum, Currency& AArLgotSum,
+    QString& AArTextSum, QString& AArSTextSum, QString& AErrorText)
+{
+    return RunRentCall(
+        AErrorText,
+        [&] {
+            TRentVars v(AArSum, AArLgotSum, AArTextSum, AArSTextSum, AErrorText);
+            const int r = Server()
+                              .Call(QStringLiteral("AllArCalcSum"), int32_t(GetDataSetReestrID(ADataSet)),
+                                  int32_t(GetArDogID(ADataSet)), int32_t(IDOf(ADataSet)), AArDatSum, v.Sum, v.Lgot, v.Text,
+                                  v.SText, v.Err, int32_t(0), int32_t(AFormulaID))
+                              .AsInteger();
+            v.Take(AArSum, AArLgotSum, AArTextSum, AArSTextSum, AErrorText);
+            return r == 0;
+        },
+        [] {});
+}
+
+bool CalcArSumNLG(int AOwnersID, Currency& AArSum, Currency& AArLgotSum, TDateTime AArDatSum, QString& AArTextSum,
+    QString& AArSTextSum, TDateTime& AArBegDat, TDateTime& AArEndDat, QString& AErrorText)
+{
+    return RunRentCall(
+        AErrorText,
+        [&] {
+            TRentVars v(AArSum, AArLgotSum, AArTextSum, AArSTextSum, AErrorText);
+            const int r
+                = Server()
+                      .Call(QStringLiteral("UCalcSumNLG"), int32_t(AOwnersID), AArDatSum, v.Sum, v.Lgot, v.Text, v.SText, v.Err)
+                      .AsInteger();
+            v.Take(AArSum, AArLgotSum, AArTextSum, AArSTextSum, AErrorText);
+            return r == 0;
+        },
+        [&] {
+            Variant beg {AArBegDat}, end {AArEndDat};
+            Server().Call(QStringLiteral("GetPossibleSumPeriodNLG"), int32_t(AOwnersID), AArDatSum, beg, end);
+            AArBegDat = DateOf(beg);
+            AArEndDat = DateOf(end);
+        });
+}
+
+bool CalcLArPeriodSum(int AArDogID, Currency& ASum, QString& ATextSum, TDateTime ABegDat, TDateTime AEndDat, QString& AErrMsg)
+{
+    return RunRentCall(
+        AErrMsg,
+        [&] {
+            Variant sum {ASum.ToDouble()}, text {ATextSum}, err {AErrMsg};
+            const int r = Server()
+                              .Call(QStringLiteral("LFullNachPerCalcSum"), int32_t(AArDogID), ABegDat, AEndDat, sum, text, err)
+                              .AsInteger();
+            ASum = MoneyOf(sum);
+            ATextSum = text.AsString();
+            AErrMsg = err.AsString();
+            return r == 0;
+        },
+        [] {});
+}
+
+bool CalcLFullNachPerSum(int AArDogID, bool ACalcFlag, bool AModeFlag, TDateTime& ABegDat, TDateTime& AEndDat, Currency& ASum,
+    QString& ATextSum, QString& AWarnStr)
+{
+    const int forCalc = !ACalcFlag ? 0 : (AModeFlag ? 2 : 1);
+    ASum = Currency();
+    if (IsEmptyDate(ABegDat))
+        ABegDat = TDateTime();
+    if (IsEmptyDate(AEndDat))
+        AEndDat = TDateTime();
+    Variant beg {ABegDat}, end {AEndDat}, sum {0.0}, text {ATextSum}, warn {AWarnStr};
+    Server().Call(QStringLiteral("LGetFullNachPerSum"), int32_t(AArDogID), int32_t(forCalc), beg, end, sum, text, warn);
+    ABegDat = DateOf(beg);
+    AEndDat = DateOf(end);
+    ASum = MoneyOf(sum);
+    ATextSum = text.AsString();
+    AWarnStr = warn.AsString();
+    return true;
+}
+
+bool GetLArCalcInfoSum(
+    int AUNPReestr, int AArendaID, int ASubjID, TDateTime ABegDat, TDateTime AEndDat, Currency& ANachSum, Currency& APlatSum)
+{
+    Variant nach {ANachSum.ToDouble()}, plat {APlatSum.ToDouble()};
+    Server().Call(QStringLiteral("LGetCalcInfoSum"), int32_t(AUNPReestr), int32_t(AArendaID), int32_t(ASubjID), ABegDat, AEndDat,
+        nach, plat);
+    ANachSum = MoneyOf(nach);
+    APlatSum = MoneyOf(plat);
+    return true;
+}
+
+void FillLFullBegSum(db::TDataSet* ADataSet, bool ACalcFlag, bool AModeFlag)
+{
+    if (IsDataSetEmpty(ADataSet))
+        return;
+    const int arDogID = GetArDogID(ADataSet);
+    auto date = [&](const char* AName) {
+        db::TField* f = ADataSet->FindField(QString::fromLatin1(AName));
+        return f && !f->IsNull() ? f->AsDateTime() : TDateTime();
+    };
+    auto edit = [&] {
+        if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
+            ADataSet->Edit();
+    };
+    if (!IsEmptyDate(date("FullSumBegDat")) || !IsEmptyDate(date("FullSumEndDat"))) {
+        const int answer = AskButtons(
+            QStringLiteral("Указан ручной ПЕРИОД расчета суммы, который будет использован в ходе выполнения операции.\r\nДля "
+                           "корректного выполнения операции рекомендуем очистить информацию (поля будут заполнены "
+                           "автоматически).\r\n\r\nОчистить информацию о начальном использовании?"),
+            2, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 2);
+        if (answer != 1 && answer != 2)
+            return;
+        if (answer == 1) {
+            edit();
+            for (const char* name : {"FullBegSum", "FullBegTextSum", "FullSumBegDat", "FullSumEndDat"})
+                ADataSet->FieldByName(QString::fromLatin1(name)).Clear();
+        }
+    }
+    TDateTime beg = date("FullSumBegDat"), end = date("FullSumEndDat");
+    Currency sum;
+    QString text, warn;
+    CalcLFullNachPerSum(arDogID, ACalcFlag, AModeFlag, beg, end, sum, text, warn);
+    if (!warn.isEmpty()
+        && AskButtons(warn + QStringLiteral("\r\n\r\nПродолжить выполнение операции?"), 2,
+               {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+            != 1)
+        return;
+    edit();
+    ADataSet->FieldByName(QStringLiteral("FullBegSum")).SetValue(Variant(sum));
+    ADataSet->FieldByName(QStringLiteral("FullBegTextSum")).SetAsString(text);
+    auto setDate = [&](const char* AName, TDateTime AValue) {
+        db::TField& f = ADataSet->FieldByName(QString::fromLatin1(AName));
+        if (IsEmptyDate(AValue))
+            f.Clear();
+        else
+            f.SetAsDateTime(AValue);
+    };
+    setDate("FullSumBegDat", beg);
+    setDate("FullSumEndDat", end);
+}
+
+} // namespace ormel::client::services

@@ -1,0 +1,695 @@
+#include "client/services/openers/CardOpeners.h"
+
+#include "client/foundation/DSUnit.h"
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/CheckSupport.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/exports/ReportFiles.h"
+#include "client/services/openers/SprOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/RecordReestr.h"
+#include "client/services/rights/Registers.h"
+#include "core/OrmelError.h"
+
+namespace ormel::client::services {
+
+namespace {
+
+Variant ItemArg(const TReestrMenuItem* AItem)
+{
+    return Variant(int32_t(AItem ? AItem->ID : 0));
+}
+
+// The dataset of a list window, freed when the opener ends.
+struct TListData {
+    std::unique_ptr<db::TDataSet> DataSet;
+    ~TListData()
+    {
+        if (DataSet)
+            FreeCDS(DataSet);
+    }
+};
+
+// A working copy of the data module's dataset.
+std::unique_ptr<db::TDataSet> WorkingCopyOf(const QString& AName)
+{
+    auto copy = std::make_unique<TOrmelClientDataSet>();
+    if (!CloneClientDataSet(0, &Services().DataSets().ClientDataSet(AName), copy.get(), true, false))
+        throw EAbort();
+    return copy;
+}
+
+// Clears the choice, opens the window on the dataset and answers the choice.
+bool OpenList(const QString& AClass, std::unique_ptr<db::TDataSet> ADataSet, VariantArray AArgs)
+{
+    TListData data {std::move(ADataSet)};
+    SprChoice().Choose = false;
+    OpenServiceWindow(AClass, AArgs, {data.DataSet.get()});
+    return SprChoice().Choose;
+}
+
+bool NotANumber(const QString& ACode, int& AID)
+{
+    bool ok = false;
+    AID = ACode.trimmed().toInt(&ok);
+    return !ok;
+}
+
+// The address parts the look-up methods answer last, in their order.
+Variant TAdrRec::*const kAdrParts[] = {&TAdrRec::AdrType, &TAdrRec::Area, &TAdrRec::Gorod, &TAdrRec::NP, &TAdrRec::PostIndex,
+    &TAdrRec::Rai, &TAdrRec::Street, &TAdrRec::Dom, &TAdrRec::Litera, &TAdrRec::Korpus, &TAdrRec::Kv, &TAdrRec::AdrOther};
+
+// The land leases' summary gives the address parts in an order of its own.
+const std::vector<Variant TAdrRec::*> kLArAdrParts {&TAdrRec::AdrType, &TAdrRec::Gorod, &TAdrRec::PostIndex, &TAdrRec::Rai,
+    &TAdrRec::Street, &TAdrRec::Dom, &TAdrRec::Litera, &TAdrRec::Korpus, &TAdrRec::Kv, &TAdrRec::AdrOther, &TAdrRec::Area,
+    &TAdrRec::NP};
+
+struct TLookup {
+    const char* Method;
+    std::vector<Variant tSprCommonRecord::*> Before; // the outputs before the address
+    std::vector<Variant tSprCommonRecord::*> After; // and after it
+    const std::vector<Variant TAdrRec::*>* Address = nullptr; // none: the common order
+};
+
+// Asks the method for the code and fills the record (the choice record unless given); 0 found, 1
+// not found, -1 an error.
+int RunLookup(const TLookup& ALookup, int AID, tSprCommonRecord* ARecord = nullptr)
+{
+    tSprCommonRecord& r = ARecord ? *ARecord : SprChoice();
+    ClearSprCommonRecord(r);
+    const std::vector<Variant TAdrRec::*> common(std::begin(kAdrParts), std::end(kAdrParts));
+    const std::vector<Variant TAdrRec::*>& address = ALookup.Address ? *ALookup.Address : common;
+    VariantArray args {Variant(int32_t(AID))};
+    for (size_t i = 0; i < ALookup.Before.size() + address.size() + ALookup.After.size(); ++i)
+        args.push_back(Variant::Null());
+    int result = -1;
+    try {
+        result = Services().AppServer().Invoke(rpc::TRequestKind::Call, QString::fromLatin1(ALookup.Method), args).AsInteger();
+    } catch (const std::exception&) {
+        return -1;
+    }
+    size_t at = 1;
+    for (auto m : ALookup.Before)
+        r.*m = args[at++];
+    for (auto m : address)
+        r.AdrRec.*m = args[at++];
+    for (auto m : ALookup.After)
+        r.*m = args[at++];
+    return result;
+}
+
+bool ReportLookup(int AResult, const QString& ACode, bool AShowNotFound, bool AShowError)
+{
+    if (AResult == 1 && AShowNotFound)
+        ShowWarning(QStringLiteral("Объект с кодом ") + ACode + QStringLiteral(" в Базе не найден!"));
+    else if (AResult == -1 && AShowError)
+        ShowWarning(QStringLiteral("Ошибка поиска объекта с кодом ") + ACode + QStringLiteral("!"));
+    return AResult == 0;
+}
+
+bool InvalidCode(const QString& ACode, int& AID)
+{
+    if (!NotANumber(ACode, AID))
+        return false;
+    ShowWarning(QStringLiteral("КОД не является допустимым кодом объекта!"));
+    return true;
+}
+
+using R = tSprCommonRecord;
+
+} // namespace
+
+bool ShowAppartSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    return OpenList(QStringLiteral("TAppartSpisFrm"), GetNewReestrDataSet(2),
+        {ItemArg(AItem), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false), Variant(AWhereSQL), Variant(AFilterStr)});
+}
+
+bool ShowLandSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    return OpenList(QStringLiteral("TLandSpisFrm"), GetNewReestrDataSet(3),
+        {ItemArg(AItem), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false), Variant(AWhereSQL), Variant(AFilterStr)});
+}
+
+bool ShowUrFizSpis(
+    const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr, int AFilterKind)
+{
+    return OpenList(QStringLiteral("TUrFizSpisFrm"), GetNewReestrDataSet(4),
+        {ItemArg(AItem), Variant(int32_t(AInitID)), Variant(AChoose), Variant(AWhereSQL), Variant(AFilterStr),
+            Variant(int32_t(AFilterKind)), Variant(false)});
+}
+
+bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    return ShowArSpisFor(nullptr, AItem, 0, AInitID, AChoose, AWhereSQL, AFilterStr);
+}
+
+bool ShowArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
+    const QString& AWhereSQL, const QString& AFilterStr)
+{
+    const int kind = AItem ? AItem->SpQueryName_ID : 0;
+    const QString source = kind == 6 ? QStringLiteral("NalogCDS")
+        : kind == 7                  ? QStringLiteral("ZalogCDS")
+                                     : QStringLiteral("ArendaCDS");
+    TListData data {WorkingCopyOf(source)};
+    OpenServiceWindow(QStringLiteral("TArSpisFrm"),
+        {ItemArg(AItem), Variant(false), Variant(int32_t(AMainID)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false),
+            Variant(AWhereSQL), Variant(AFilterStr), Variant(QString())},
+        {AOutDataSet, data.DataSet.get()});
+    return SprChoice().Choose;
+}
+
+bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    return ShowLArSpisFor(nullptr, AItem, 0, AInitID, AChoose, AWhereSQL, AFilterStr);
+}
+
+bool ShowLArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
+    const QString& AWhereSQL, const QString& AFilterStr)
+{
+    const int kind = AItem ? AItem->SpQueryName_ID : 0;
+    const QString source = kind == 9 ? QStringLiteral("LNalogCDS")
+        : kind == 30                 ? QStringLiteral("LZalogCDS")
+                                     : QStringLiteral("LArendaCDS");
+    TListData data {WorkingCopyOf(source)};
+    OpenServiceWindow(QStringLiteral("TLArSpisFrm"),
+        {ItemArg(AItem), Variant(false), Variant(int32_t(AMainID)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false),
+            Variant(AWhereSQL), Variant(AFilterStr), Variant(QString())},
+        {AOutDataSet, data.DataSet.get()});
+    return SprChoice().Choose;
+}
+
+bool ShowCMCSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    return OpenList(QStringLiteral("TCMCSpisFrm"), WorkingCopyOf(QStringLiteral("CitizensManyChildrenCDS")),
+        {ItemArg(AItem), Variant(AWhereSQL), Variant(AFilterStr)});
+}
+
+bool ShowZkMainSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    return OpenList(QStringLiteral("TzkMainSpisFrm"), WorkingCopyOf(QStringLiteral("zkMainCDS")),
+        {ItemArg(AItem), Variant(AWhereSQL), Variant(AFilterStr)});
+}
+
+void ShowReestr(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    const int kind = AItem ? AItem->SpQueryName_ID : 0;
+    switch (kind) {
+    case 2: ShowAppartSpis(AItem, 0, false, AWhereSQL, AFilterStr); break;
+    case 3: ShowLandSpis(AItem, 0, false, AWhereSQL, AFilterStr); break;
+    case 4: ShowUrFizSpis(AItem, 0, false, AWhereSQL, AFilterStr, 1); break;
+    case 5: ShowArSpis(AItem, 0, false, AWhereSQL, AFilterStr); break;
+    case 8: ShowLArSpis(AItem, 0, false, AWhereSQL, AFilterStr); break;
+    case 10:
+        if (AItem->ReestrIDList.size() < 2)
+            ShowppJournal(GetFirstReestrID(AItem), 0, false, QString(), QString(), false);
+        else
+            ShowError(QStringLiteral("Реестр журнала поступлений не может быть составным!"));
+        break;
+    case 12: ShowCMCSpis(AItem, AWhereSQL, AFilterStr); break;
+    case 13: ShowZkMainSpis(AItem, AWhereSQL, AFilterStr); break;
+    default:
+        ShowError(
+            QStringLiteral("Для данного реестра опция не реализована!\r\n\r\nShowReestr(RM.SpQueryName_ID = %1)").arg(kind));
+    }
+}
+
+bool ShowBuildSpis(int AReestrID, int AInitID, bool AChoose)
+{
+    TReestrMenuItem item;
+    GetReestrItemByReestrID(AReestrID, QString(), item);
+    TListData data {WorkingCopyOf(QStringLiteral("BuildCDS"))};
+    OpenServiceWindow(
+        QStringLiteral("TBuildSpisFrm"), {ItemArg(&item), Variant(int32_t(AInitID)), Variant(AChoose)}, {data.DataSet.get()});
+    return SprChoice().Choose;
+}
+
+bool ShowUArendaSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    return ShowUArendaSpisFor(nullptr, AItem, 0, AInitID, AChoose, AWhereSQL, AFilterStr);
+}
+
+bool ShowUArendaSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
+    const QString& AWhereSQL, const QString& AFilterStr)
+{
+    const int table = AItem ? AItem->SpTableName_ID : 0;
+    if (table == 4)
+        return ShowArSpisFor(AOutDataSet, AItem, AMainID, AInitID, AChoose, AWhereSQL, AFilterStr);
+    if (table == 5)
+        return ShowLArSpisFor(AOutDataSet, AItem, AMainID, AInitID, AChoose, AWhereSQL, AFilterStr);
+    throw EOrmelError(
+        QStringLiteral("Реестр не является реестром договоров!\r\n\r\nfunction UArenda... RM.SpTableName_ID = %1.").arg(table));
+}
+
+namespace {
+
+bool MayViewJournal(int AReestrID)
+{
+    QString filter, mark;
+    return GetReestrViewRights(AReestrID, true, filter, mark);
+}
+
+} // namespace
+
+bool ShowppJournal(
+    int AUNPReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr, bool AAutoImport)
+{
+    if (AUNPReestrID == 240 ? !MayViewJournal(240)
+                            : !CheckUNPReestrRight(nullptr, AUNPReestrID, -1, true, QStringLiteral("ppJournal"), 1))
+        return false;
+    TClientServices& svc = Services();
+    svc.PPJournalChoose = false;
+    TListData data {GetNewReestrDataSet(10)};
+    OpenServiceWindow(QStringLiteral("TUppJournalFrm"),
+        {Variant(int32_t(AUNPReestrID)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(AWhereSQL), Variant(AFilterStr),
+            Variant(AAutoImport)},
+        {data.DataSet.get()});
+    return svc.PPJournalChoose;
+}
+
+bool ShowkrppJournal(int AKrReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    if (AKrReestrID == 100 ? !MayViewJournal(100)
+                           : !CheckKrReestrRight(nullptr, AKrReestrID, -1, true, QStringLiteral("krppJournal"), 1))
+        return false;
+    TClientServices& svc = Services();
+    svc.PPJournalChoose = false;
+    TListData data {WorkingCopyOf(QStringLiteral("krppJournalCDS"))};
+    OpenServiceWindow(QStringLiteral("TkrppJournalFrm"),
+        {Variant(int32_t(AKrReestrID)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(AWhereSQL), Variant(AFilterStr)},
+        {data.DataSet.get()});
+    return svc.PPJournalChoose;
+}
+
+void ShowReestrForMapObjects(int AReestrID, const QString& AObjIDs, const TReestrMenuItem* AMapRM, int AMapSpTypeID)
+{
+    const TMainReestrTree& tree = Services().MainReestrTree;
+    if (!tree.Items || !tree.OpenForMap)
+        return;
+    const std::vector<const TReestrMenuItem*> items = tree.Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const TReestrMenuItem* item = items[i];
+        if (item && item->SpQueryName_ID == 1001 && !item->IsGroup && GetFirstReestrID(item) == AReestrID) {
+            tree.OpenForMap(int(i), AObjIDs, AMapRM, AMapSpTypeID);
+            return;
+        }
+    }
+}
+
+void ShowUINJournal(int AKeyID, int AArendaID)
+{
+    if (!MayViewJournal(248))
+        return;
+    TListData data {WorkingCopyOf(QStringLiteral("UINCDS"))};
+    OpenServiceWindow(
+        QStringLiteral("TUINJournalFrm"), {Variant(int32_t(AKeyID)), Variant(int32_t(AArendaID))}, {data.DataSet.get()});
+}
+
+bool ShowUIPJournal(const QString& AWhereSQL, const QString& AFilterStr, bool AChoose, tSprCommonRecord& ARecord)
+{
+    ClearSprCommonRecord(ARecord);
+    if (!MayViewJournal(242))
+        return false;
+    TListData data {GetNewReestrDataSet(21)};
+    int result = 0;
+    if (!OpenServiceWindow(QStringLiteral("TUIPJournalFrm"), {Variant(AWhereSQL), Variant(AFilterStr), Variant(AChoose)},
+            {data.DataSet.get()}, &result)
+        || result != 1)
+        return false;
+    db::TDataSet* ds = data.DataSet.get();
+    ARecord.Choose = true;
+    ARecord.ID = FieldInt(ds, QStringLiteral("ID"));
+    ARecord.Other = Variant(FieldStr(ds, QStringLiteral("UIP")));
+    const Variant amount = FieldVal(ds, QStringLiteral("Amount"));
+    const Variant oamount = FieldVal(ds, QStringLiteral("OAmount"));
+    ARecord.Other1 = amount.IsEmptyOrNull() ? Variant::Null() : Variant(amount.AsFloat());
+    ARecord.Other2 = oamount.IsEmptyOrNull() ? Variant::Null() : Variant(oamount.AsFloat());
+    return true;
+}
+
+void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID)
+{
+    if (AID == 0 && AMode != 7)
+        return;
+    int reestr = AReestrID;
+    if (reestr < 1) {
+        reestr = 0;
+        try {
+            reestr = Services().AppServer().Call(QStringLiteral("GetReestrByObjectID"), int32_t(AID)).AsInteger();
+        } catch (const std::exception&) {
+        }
+    }
+    if (reestr == 0) {
+        ShowWarning(QStringLiteral("Не удалось определить реестр текущего объекта"));
+        return;
+    }
+    THourGlass wait;
+    TReestrMenuItem item;
+    GetReestrItemByReestrID(reestr, QString(), item);
+    if (AMode == 7)
+        item.ID = AExtraID;
+    static const std::pair<int, const char*> kCards[] = {{2, "TCardFrm"}, {3, "TCardFrm"}, {4, "TCardFrm"}, {5, "TArendaCardFrm"},
+        {6, "TArendaCardFrm"}, {8, "TLArendaCardFrm"}, {9, "TLArendaCardFrm"}, {10, "TUppJournalFrm"}, {11, "TIskCardFrm"},
+        {12, "TCMCCardFrm"}, {13, "TzkMainCardFrm"}, {26, "TUCardFrm"}};
+    // the cards of a part of an object, always shown for viewing
+    static const std::pair<int, const char*> kPartCards[] = {{2, "TAppartCardFrm"}, {3, "TLandCardFrm"}, {4, "TUrFizCardFrm"}};
+    for (const auto& [kind, card] : kCards) {
+        if (kind != item.SpQueryName_ID)
+            continue;
+        if (kind == 10) {
+            ShowppJournal(240, AID, false, QStringLiteral("M.ID=%1").arg(AID), QString(), false);
+            return;
+        }
+        if (kind == 26) {
+            OpenServiceWindow(QString::fromLatin1(card),
+                {Variant(int32_t(AID)), Variant(int32_t(reestr)), Variant(int32_t(item.ID)), Variant(int32_t(AMode))});
+            return;
+        }
+        std::unique_ptr<TOrmelClientDataSet> row = CreateObjectRowDataSet(AID, &item, AMode);
+        try {
+            const db::TField* parent = row->FindField(QStringLiteral("Parent_ID"));
+            const bool part = kind <= 4 && !row->IsEmpty() && parent && !parent->IsNull();
+            QString window = QString::fromLatin1(card);
+            int mode = AMode;
+            if (part) {
+                for (const auto& [k, c] : kPartCards)
+                    if (k == kind)
+                        window = QString::fromLatin1(c);
+                mode = 1;
+            }
+            OpenServiceWindow(window,
+                {Variant(int32_t(AID)), Variant(int32_t(reestr)), Variant(int32_t(item.ID)), Variant(int32_t(mode))},
+                {row.get()});
+        } catch (...) {
+            FreeCDS(row);
+            throw;
+        }
+        FreeCDS(row);
+        return;
+    }
+}
+
+bool FindObjByCode(const QString& ACode)
+{
+    int id = 0;
+    if (InvalidCode(ACode, id))
+        return false;
+    static const TLookup lookup {"GetObjInfo", {&R::NKar, &R::SpReestr_ID, &R::SpPodreestr_ID}, {}};
+    return ReportLookup(RunLookup(lookup, id), ACode, true, true);
+}
+
+bool FindObjByID(int AID)
+{
+    return FindObjByCode(QString::number(AID));
+}
+
+bool FindLandByCode(const QString& ACode, bool AShowMessage)
+{
+    int id = 0;
+    if (InvalidCode(ACode, id))
+        return false;
+    static const TLookup lookup {
+        "GetLandInfo", {&R::State, &R::Kvartal, &R::KNum, &R::Kadastr, &R::TotalS}, {&R::IsSMBusiness, &R::Descript}};
+    const int result = RunLookup(lookup, id);
+    SprChoice().SpReestr_ID = Variant(int32_t(20));
+    SprChoice().ID = id;
+    SprChoice().Choose = result == 0;
+    return ReportLookup(result, ACode, AShowMessage, true);
+}
+
+bool FindLandByID(int AID)
+{
+    return FindLandByCode(QString::number(AID), true);
+}
+
+bool FindAppartByCode(const QString& ACode, bool AShowMessage)
+{
+    int id = 0;
+    if (InvalidCode(ACode, id))
+        return false;
+    static const TLookup lookup {"GetAppartInfo",
+        {&R::Main_ID, &R::Parent_ID, &R::SpReestr_ID, &R::TotalS, &R::BalID, &R::BalName, &R::Other, &R::Land_ID, &R::BuildYear},
+        {&R::IsSMBusiness}};
+    return ReportLookup(RunLookup(lookup, id), ACode, AShowMessage, true);
+}
+
+bool FindAppartByID(int AID)
+{
+    return FindAppartByCode(QString::number(AID), true);
+}
+
+bool FindBuildByCode(const QString& ACode)
+{
+    int id = 0;
+    if (InvalidCode(ACode, id))
+        return false;
+    static const TLookup lookup {"GetBuildInfo", {&R::Build_ID, &R::BuildYear, &R::TotalS, &R::KTerr}, {}};
+    const int result = RunLookup(lookup, id);
+    if (result == 0 && !SprChoice().Build_ID.IsEmptyOrNull())
+        SprChoice().ID = SprChoice().Build_ID.AsInteger();
+    return ReportLookup(result, ACode, false, true);
+}
+
+bool FindBuildByID(int AID)
+{
+    return FindBuildByCode(QString::number(AID));
+}
+
+void ShowObjectCardForView(int AID)
+{
+    ShowObjectCard(AID, 0, 1);
+}
+
+void COMShowCard(const Variant& AID, const Variant& AKNum)
+{
+    try {
+        Variant resultID(int32_t(0)), resultReestr(int32_t(0)), error;
+        const int r = Services()
+                          .AppServer()
+                          .Call(QStringLiteral("COMShowCardGetParams"), AID, AKNum, resultID, resultReestr, error)
+                          .AsInteger();
+        if (r != 0)
+            throw EOrmelError(error.IsEmptyOrNull() ? QString() : error.AsString());
+        ShowObjectCard(resultID.AsInteger(), resultReestr.AsInteger(), 1);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("Ошибка выполнения операции!\r\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+bool FindUrFizByCodeEx(const QString& ACode, QString& AFullName, QString& AName, QString& AINN, QString& AIsSMBusiness,
+    int& ASpVidSob_ID, bool AShowMessage)
+{
+    bool ok = false;
+    const int id = ACode.trimmed().toInt(&ok);
+    if (!ok) {
+        ShowWarning(QStringLiteral("КОД не является допустимым кодом субъекта!"));
+        return false;
+    }
+    int result = -1;
+    try {
+        Variant fullName, name, inn, small, vidSob;
+        result = Services()
+                     .AppServer()
+                     .Call(QStringLiteral("GetUrFizNames"), int32_t(id), fullName, name, inn, small, vidSob)
+                     .AsInteger();
+        auto text = [](const Variant& v) { return v.IsEmptyOrNull() ? QString() : v.AsString(); };
+        AFullName = text(fullName);
+        AName = text(name);
+        AINN = text(inn);
+        AIsSMBusiness = text(small);
+        ASpVidSob_ID = vidSob.IsEmptyOrNull() ? 0 : vidSob.AsInteger();
+    } catch (const std::exception&) {
+        result = -1;
+    }
+    if (AShowMessage && result == 1)
+        ShowWarning(QStringLiteral("Субъект с кодом ") + ACode + QStringLiteral(" в Базе не найден!"));
+    else if (AShowMessage && result == -1)
+        ShowWarning(QStringLiteral("Ошибка поиска субъекта с кодом ") + ACode + QStringLiteral("!"));
+    return result == 0;
+}
+
+bool FindUrFizByCode(const QString& ACode, QString& AFullName, QString& AName, QString& AINN, bool AShowMessage)
+{
+    QString small;
+    int vidSob = 0;
+    return FindUrFizByCodeEx(ACode, AFullName, AName, AINN, small, vidSob, AShowMessage);
+}
+
+bool FindUrFizByID(int AID, QString& AFullName, QString& AName, QString& AINN, bool AShowMessage)
+{
+    return FindUrFizByCode(QString::number(AID), AFullName, AName, AINN, AShowMessage);
+}
+
+bool FindPlatOperByCode(const QString& ACode)
+{
+    int id = 0;
+    if (InvalidCode(ACode, id))
+        return false;
+    static const std::vector<Variant TAdrRec::*> none;
+    static const TLookup lookup {"GetPlatOperInfo", {&R::Name, &R::SpReestr_ID, &R::Other, &R::FullName, &R::Other1}, {}, &none};
+    const int result = RunLookup(lookup, id);
+    SprChoice().ID = id;
+    SprChoice().Choose = result == 0;
+    return ReportLookup(result, ACode, true, true);
+}
+
+bool FindPlatOperByID(int AID)
+{
+    return FindPlatOperByCode(QString::number(AID));
+}
+
+namespace {
+
+const TLookup kArCommon {"GetArCommonInfo",
+    {&R::ArID, &R::ArName, &R::INN, &R::SpOrgF_ID, &R::BalID, &R::BalName, &R::TotalS, &R::DogNum, &R::DogDat, &R::Other,
+        &R::Other1, &R::Other2, &R::ArSum, &R::ArLgotSum, &R::SpArDogType_ID, &R::SpUNPThreme_ID},
+    {}, nullptr};
+const TLookup kLArCommon {"GetLArCommonInfo",
+    {&R::SpKBK_ID, &R::Build_ID, &R::ArID, &R::ArName, &R::INN, &R::SpOrgF_ID, &R::BalID, &R::BalName, &R::TotalS, &R::DogNum,
+        &R::DogDat, &R::Other, &R::Other1, &R::Other2, &R::SpArDogType_ID, &R::SpUNPThreme_ID, &R::ArSum, &R::ArLgotSum,
+        &R::Kvartal, &R::KNum, &R::Dolja_Up, &R::Dolja_Down},
+    {}, &kLArAdrParts};
+
+bool FindContract(const TLookup& ALookup, int AID, tSprCommonRecord& ARecord, bool AShowMessage)
+{
+    const int result = RunLookup(ALookup, AID, &ARecord);
+    if (result == 0) {
+        ARecord.ID = AID;
+        ARecord.Choose = true;
+    } else if (AShowMessage && result == 1) {
+        ShowWarning(QStringLiteral("Документ с кодом %1 в Базе не найден!").arg(AID));
+    } else if (AShowMessage) {
+        ShowWarning(QStringLiteral("Ошибка поиска документа с кодом %1!").arg(AID));
+    }
+    return result == 0;
+}
+
+bool FillContract(const TLookup& ALookup, db::TDataSet* ADataSet, tSprCommonRecord& ARecord, bool AShowMessage, bool ALand)
+{
+    if (IsDataSetEmpty(ADataSet) || !HasField(ADataSet, QStringLiteral("IsDopSogl")))
+        return false;
+    const int id = FieldInt(ADataSet, QStringLiteral("ID"));
+    const int main = ALand                                     ? FieldInt(ADataSet, QStringLiteral("Main_ID"))
+        : FieldInt(ADataSet, QStringLiteral("IsDopSogl")) != 0 ? FieldInt(ADataSet, QStringLiteral("Parent_ID"))
+                                                               : id;
+    ClearSprCommonRecord(ARecord);
+    if (main != id)
+        return FindContract(ALookup, main, ARecord, AShowMessage);
+    FillSprCommonRecord(ADataSet, ARecord);
+    ARecord.Other = FieldVal(ADataSet, QStringLiteral("BegDat"));
+    if (HasField(ADataSet, QStringLiteral("PlanEndDat")))
+        ARecord.Other1 = FieldVal(ADataSet, QStringLiteral("PlanEndDat"));
+    ARecord.Other2 = FieldVal(ADataSet, QStringLiteral("EndDat"));
+    if (ALand)
+        ARecord.Build_ID = FieldVal(ADataSet, QStringLiteral("Obj_ID"));
+    return true;
+}
+
+} // namespace
+
+bool FillArendaCommonRecord(db::TDataSet* ADataSet, tSprCommonRecord& ARecord, bool AShowMessage)
+{
+    return FillContract(kArCommon, ADataSet, ARecord, AShowMessage, false);
+}
+
+bool FindArendaByID(int AID, tSprCommonRecord& ARecord, bool AShowMessage)
+{
+    return FindContract(kArCommon, AID, ARecord, AShowMessage);
+}
+
+bool FillLArendaCommonRecord(db::TDataSet* ADataSet, tSprCommonRecord& ARecord, bool AShowMessage)
+{
+    return FillContract(kLArCommon, ADataSet, ARecord, AShowMessage, true);
+}
+
+bool FindLArendaByID(int AID, tSprCommonRecord& ARecord, bool AShowMessage)
+{
+    return FindContract(kLArCommon, AID, ARecord, AShowMessage);
+}
+
+void ShowAuditProtocol(int ACardID)
+{
+    QString sql = QStringLiteral(
+        "select\r\n  m.LastAccess as [Дата],\r\n  u.Name       as [Пользователь],\r\n  o.Name       as [Операция],\r\n  [Table]  "
+        "    as "
+        "[Таблица],\r\n  [Field]      as [Поле],\r\n  OldVal       as [Предыдущее значение],\r\n  NewVal       as [Новое "
+        "значение],\r\n  Rec_ID       as [Код записи]\r\nfrom\r\n  AuditView m left join AdmUsers u on u.ID = "
+        "m.User_ID\r\n              left join SpUserOperType o on o.ID = m.Oper_ID\r\nwhere\r\n  m.Key_ID = ");
+    sql += QString::number(ACardID) + QStringLiteral("\r\norder by\r\n  m.LastAccess desc,\r\n  m.[Table],\r\n  m.Rec_ID");
+    if (Services().PostgreSQL) {
+        sql.replace(QLatin1Char('['), QLatin1Char('"'));
+        sql.replace(QLatin1Char(']'), QLatin1Char('"'));
+    }
+    ShowQueryResultBySQL(sql, QString(), QStringLiteral("Протокол аудита изменений (код карточки: %1)").arg(ACardID));
+}
+
+namespace {
+
+void PutIfField(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
+{
+    if (HasField(ADataSet, QString::fromLatin1(AField)))
+        ADataSet->FieldByName(QString::fromLatin1(AField)).SetValue(AValue);
+}
+
+template <typename TRecord> struct TPut {
+    const char* Field;
+    Variant TRecord::*Member;
+};
+
+template <typename TRecord, size_t N> void PutAll(db::TDataSet* ADataSet, const TRecord& ARecord, const TPut<TRecord> (&APuts)[N])
+{
+    for (const auto& p : APuts)
+        PutIfField(ADataSet, p.Field, ARecord.*(p.Member));
+}
+
+void PutSummary(db::TDataSet* ADataSet, const tSprCommonRecord& R, bool ALand)
+{
+    static const TPut<tSprCommonRecord> parties[] {
+        {"INN", &R::INN}, {"SpOrgF_ID", &R::SpOrgF_ID}, {"BalID", &R::BalID}, {"BalName", &R::BalName}};
+    static const TPut<tSprCommonRecord> leaseSums[] {{"TekArSum", &R::ArSum}, {"TekArLgotSum", &R::ArLgotSum}, {"S", &R::TotalS}};
+    static const TPut<tSprCommonRecord> landSums[] {{"Obj_ID", &R::Build_ID}, {"TekArLgotSum", &R::ArLgotSum}, {"S", &R::TotalS}};
+    static const TPut<TAdrRec> address[] {{"SpGorod_ID", &TAdrRec::Gorod}, {"SpStreet_ID", &TAdrRec::Street},
+        {"Dom", &TAdrRec::Dom}, {"Litera", &TAdrRec::Litera}, {"Korpus", &TAdrRec::Korpus}, {"Kv", &TAdrRec::Kv},
+        {"AdrOther", &TAdrRec::AdrOther}, {"SpRai_ID", &TAdrRec::Rai}, {"PostIndex", &TAdrRec::PostIndex}};
+    static const TPut<tSprCommonRecord> landShares[] {
+        {"Dolja_UP", &R::Dolja_Up}, {"Dolja_Down", &R::Dolja_Down}, {"SpKvartal_ID", &R::Kvartal}, {"KNum", &R::KNum}};
+    static const TPut<tSprCommonRecord> contract[] {{"ArID", &R::ArID}, {"ArName", &R::ArName}, {"DogBegDat", &R::Other},
+        {"DogPlanEndDat", &R::Other1}, {"DogEndDat", &R::Other2}};
+    try {
+        if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
+            ADataSet->Edit();
+        const int kind = GetReestrQueryNameID(GetDataSetReestrID(ADataSet, ALand ? 170 : 115));
+        if (kind != (ALand ? 30 : 7)) {
+            PutAll(ADataSet, R, parties);
+            if (ALand)
+                PutAll(ADataSet, R, landSums);
+            else
+                PutAll(ADataSet, R, leaseSums);
+            PutAll(ADataSet, R.AdrRec, address);
+            if (ALand)
+                PutAll(ADataSet, R, landShares);
+        }
+        PutAll(ADataSet, R, contract);
+        if (!ALand)
+            PutIfField(ADataSet, "MainSpArDogType_ID", R.SpArDogType_ID);
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+void SetArendaSummaryFields(db::TDataSet* ADataSet, const tSprCommonRecord& ARecord)
+{
+    PutSummary(ADataSet, ARecord, false);
+}
+
+void SetLArendaSummaryFields(db::TDataSet* ADataSet, const tSprCommonRecord& ARecord)
+{
+    PutSummary(ADataSet, ARecord, true);
+}
+
+} // namespace ormel::client::services

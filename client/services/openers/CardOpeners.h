@@ -1,0 +1,88 @@
+#pragma once
+// Register lists and cards opened as windows of their own (the window classes come from the window
+// registry), and the look-ups that check a typed code on the server and leave the record's summary
+// in the choice record.
+#include "client/services/core/SprCommonRecord.h"
+#include "client/services/rights/ReestrMenu.h"
+
+#include "core/Variant.h"
+#include "db/DataSet.h"
+
+#include <QString>
+
+namespace ormel::client::services {
+
+// The list window of the item's kind; other kinds: "Для данного реестра опция не реализована!...".
+void ShowReestr(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr);
+// The list windows: the choice flag (SprChoice().Choose) afterwards.
+bool ShowAppartSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+bool ShowLandSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+bool ShowUrFizSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr,
+    int AFilterKind = 1);
+bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+// The same lists choosing into AOutDataSet among the contracts of AMainID (0: all).
+bool ShowArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
+    const QString& AWhereSQL, const QString& AFilterStr);
+bool ShowLArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
+    const QString& AWhereSQL, const QString& AFilterStr);
+bool ShowCMCSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr);
+bool ShowZkMainSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr);
+
+bool ShowBuildSpis(int AReestrID, int AInitID, bool AChoose);
+// Table kind 4: the property leases' list, 5 the land leases'; any other raises "Реестр не является
+// реестром договоров!...".
+bool ShowUArendaSpis(
+    const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+bool ShowUArendaSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
+    const QString& AWhereSQL, const QString& AFilterStr);
+// The journals, each only for a user who may view it (240 and 100 stand for all payment and
+// capital-repair registers); the payment journals answer their own choice flag.
+bool ShowppJournal(
+    int AUNPReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr, bool AAutoImport);
+bool ShowkrppJournal(int AKrReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+void ShowUINJournal(int AKeyID, int AArendaID);
+// Closed with OK: the chosen row's ID, UIP (Other) and amounts (Other1, Other2).
+bool ShowUIPJournal(const QString& AWhereSQL, const QString& AFilterStr, bool AChoose, tSprCommonRecord& ARecord);
+// The main window's list of the register with the objects chosen on a map: the first tree node of
+// kind 1001, not a group, whose first register it is; nothing when there is none.
+void ShowReestrForMapObjects(int AReestrID, const QString& AObjIDs, const TReestrMenuItem* AMapRM, int AMapSpTypeID);
+// The card of any record: its register asked from the server when not given (<= 0); register 0
+// warns "Не удалось определить реестр текущего объекта". ID 0 opens nothing unless the mode is 7.
+void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID = 0);
+
+// Look-ups by code: True when the server found the record; a code that is no number warns
+// "КОД не является допустимым кодом объекта!" and asks nothing.
+bool FindObjByCode(const QString& ACode);
+bool FindObjByID(int AID);
+bool FindLandByCode(const QString& ACode, bool AShowMessage);
+bool FindLandByID(int AID);
+bool FindAppartByCode(const QString& ACode, bool AShowMessage);
+bool FindAppartByID(int AID);
+bool FindBuildByCode(const QString& ACode);
+bool FindBuildByID(int AID);
+
+// The card of a record for viewing, its register asked from the server.
+void ShowObjectCardForView(int AID);
+// The card of an object given by ID or cadastral number; failures in an error box.
+void COMShowCard(const Variant& AID, const Variant& AKNum);
+// A subject's names: "КОД не является допустимым кодом субъекта!" always, not found and errors
+// when AShowMessage.
+bool FindUrFizByCodeEx(const QString& ACode, QString& AFullName, QString& AName, QString& AINN, QString& AIsSMBusiness,
+    int& ASpVidSob_ID, bool AShowMessage);
+bool FindUrFizByCode(const QString& ACode, QString& AFullName, QString& AName, QString& AINN, bool AShowMessage);
+bool FindUrFizByID(int AID, QString& AFullName, QString& AName, QString& AINN, bool AShowMessage);
+bool FindPlatOperByCode(const QString& ACode);
+bool FindPlatOperByID(int AID);
+// A contract's summary: the row's own for a main contract, else the server's of its main contract.
+bool FillArendaCommonRecord(db::TDataSet* ADataSet, tSprCommonRecord& ARecord, bool AShowMessage);
+bool FindArendaByID(int AID, tSprCommonRecord& ARecord, bool AShowMessage);
+bool FillLArendaCommonRecord(db::TDataSet* ADataSet, tSprCommonRecord& ARecord, bool AShowMessage);
+bool FindLArendaByID(int AID, tSprCommonRecord& ARecord, bool AShowMessage);
+// A contract summary written into a row (the parties and address not for pledges, kinds 7 and 30).
+void SetArendaSummaryFields(db::TDataSet* ADataSet, const tSprCommonRecord& ARecord);
+void SetLArendaSummaryFields(db::TDataSet* ADataSet, const tSprCommonRecord& ARecord);
+// The change audit of a card in the query-result window.
+void ShowAuditProtocol(int ACardID);
+
+} // namespace ormel::client::services

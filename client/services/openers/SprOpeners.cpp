@@ -1,0 +1,533 @@
+#include "client/services/openers/SprOpeners.h"
+
+#include "client/foundation/DSUnit.h"
+#include "client/services/core/ServiceUtils.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "ui/OrmelDBTreeListLookupCombo.h"
+#include "ui/OrmelEditors.h"
+
+#include <QWidget>
+#include <vector>
+
+namespace ormel::client::services {
+
+namespace {
+
+// The plain members and the fields they are read from, the first the dataset has.
+struct TMemberRow {
+    Variant tSprCommonRecord::*Member;
+    std::vector<const char*> Fields; // owned: a list kept in a static table must outlive its braces
+};
+
+const std::vector<TMemberRow>& MemberRows()
+{
+    using R = tSprCommonRecord;
+    static const std::vector<TMemberRow> rows {
+        {&R::Main_ID, {"Main_ID"}},
+        {&R::Parent_ID, {"Parent_ID"}},
+        {&R::NKar, {"NKar"}},
+        {&R::State, {"SpState_ID"}},
+        {&R::NReestr, {"NReestr"}},
+        {&R::DReestr, {"DReestr"}},
+        {&R::UrFiz_ID, {"UrFiz_ID"}},
+        {&R::SpReestr_ID, {"SpReestr_ID"}},
+        {&R::SpPodreestr_ID, {"SpPodReestr_ID"}},
+        {&R::Land_ID, {"Land_ID"}},
+        {&R::SpKBK_ID, {"SpKBK_ID"}},
+        {&R::SpKatZem_ID, {"SpKatZem_ID"}},
+        {&R::FullName, {"FullName"}},
+        {&R::Name, {"Name"}},
+        {&R::INN, {"INN", "BalINN", "ZP_INN"}},
+        {&R::SpOrgF_ID, {"SpOrgF_ID"}},
+        {&R::SpVidSob_ID, {"SpVidSob_ID"}},
+        {&R::Obj_ID, {"Obj_ID"}},
+        {&R::ArID, {"ArID"}},
+        {&R::ArName, {"ArName"}},
+        {&R::BalID, {"BalID"}},
+        {&R::BalName, {"BalName"}},
+        {&R::Build_ID, {"Build_ID"}},
+        {&R::BuildYear, {"Build_Year"}},
+        {&R::KTerr, {"K_Terr"}},
+        {&R::TotalS, {"Total_S", "S"}},
+        {&R::DogNum, {"DogNum"}},
+        {&R::DogDat, {"DogDat"}},
+        {&R::SpArDogType_ID, {"SpArDogType_ID", "SpLArDogType_ID"}},
+        {&R::SpUNPThreme_ID, {"SpUNPThreme_ID"}},
+        {&R::ArSum, {"TekArSum", "ArSum"}},
+        {&R::ArLgotSum, {"TekArLgotSum", "ArLgotSum"}},
+        {&R::Kvartal, {"SpKvartal_ID"}},
+        {&R::KNum, {"KNum"}},
+        {&R::KNum2, {"KNum2"}},
+        {&R::KNum3, {"KNum3"}},
+        {&R::FullKNum, {"FullKNum"}},
+        {&R::Kadastr, {"Kadastr"}},
+        {&R::Dolja_Up, {"Dolja_Up"}},
+        {&R::Dolja_Down, {"Dolja_Down"}},
+        {&R::LNazn, {"SpLNazn_ID"}},
+        {&R::LKNazn, {"SpLKNazn_ID"}},
+        {&R::Other, {"Location"}},
+        {&R::Other1, {"OtherInfo"}},
+        {&R::Other2, {}},
+        {&R::Other3, {}},
+        {&R::UNP_Ar, {"UNP_Ar"}},
+        {&R::Val, {"Val"}},
+        {&R::IsSMBusiness, {"IsSMBusiness"}},
+        {&R::Descript, {"Descript"}},
+        {&R::Code, {"Code"}},
+        {&R::BalCost, {"BalCost"}},
+        {&R::OstCost, {"OstCost"}},
+    };
+    return rows;
+}
+
+struct TAdrRow {
+    Variant TAdrRec::*Member;
+    const char* Field;
+};
+constexpr TAdrRow kAdrRows[] = {{&TAdrRec::AdrType, "SpAdrType_ID"}, {&TAdrRec::Area, "SpArea_ID"}, {&TAdrRec::NP, "SpNp_ID"},
+    {&TAdrRec::Gorod, "SpGorod_ID"}, {&TAdrRec::PostIndex, "PostIndex"}, {&TAdrRec::Rai, "SpRai_ID"},
+    {&TAdrRec::Street, "SpStreet_ID"}, {&TAdrRec::Dom, "Dom"}, {&TAdrRec::Litera, "Litera"}, {&TAdrRec::Korpus, "Korpus"},
+    {&TAdrRec::Kv, "Kv"}, {&TAdrRec::AdrOther, "AdrOther"}};
+
+Variant FieldValue(db::TDataSet& ADataSet, const char* AName)
+{
+    const db::TField* f = ADataSet.FindField(QString::fromLatin1(AName));
+    return f ? f->Value() : Variant::Null();
+}
+
+bool BoundToData(ui::TOrmelDBLookupComboBox* AEditor)
+{
+    return AEditor && AEditor->DataSource() && AEditor->DataSource()->DataSet();
+}
+
+int IDOf(const Variant& AValue)
+{
+    if (AValue.IsEmptyOrNull())
+        return 0;
+    bool ok = false;
+    const int id = AValue.AsString().trimmed().toInt(&ok);
+    return ok ? id : 0;
+}
+
+// The reference book of the bases loses the filter a book window set on it.
+void ClearBaseFilter()
+{
+    TClientServices& svc = Services();
+    db::TDataSet* base = svc.RefBooks ? svc.RefBooks(QStringLiteral("SpBaseCDS")) : nullptr;
+    if (!base) {
+        auto it = svc.OwnRefBooks.find(QStringLiteral("SPBASECDS"));
+        base = it != svc.OwnRefBooks.end() ? it->second.get() : nullptr;
+    }
+    ClearDataSetFilter(base);
+}
+
+} // namespace
+
+tSprCommonRecord& SprChoice()
+{
+    return Services().SprChoice;
+}
+
+void ClearSprCommonRecord(tSprCommonRecord& ARecord)
+{
+    ARecord.Choose = false;
+    ARecord.ID = 0;
+    for (const TMemberRow& r : MemberRows())
+        ARecord.*r.Member = Variant::Null();
+    ARecord.AdrRec = TAdrRec {};
+    for (const TAdrRow& r : kAdrRows)
+        ARecord.AdrRec.*r.Member = Variant::Null();
+    ARecord.AdrRec.RegionID = ARecord.AdrRec.RaionID = ARecord.AdrRec.SelsovetID = ARecord.AdrRec.PlanStructID = Variant::Null();
+}
+
+void FillSprCommonRecord(db::TDataSet* ADataSet, tSprCommonRecord& ARecord)
+{
+    ClearSprCommonRecord(ARecord);
+    if (!ADataSet || !ADataSet->Active() || IsDataSetEmpty(ADataSet))
+        return;
+    ARecord.Choose = true;
+    try {
+        const db::TField* id = ADataSet->FindField(QStringLiteral("ID"));
+        ARecord.ID = id && !id->IsNull() ? id->AsInteger() : 0;
+        for (const TMemberRow& r : MemberRows())
+            for (const char* name : r.Fields)
+                if (ADataSet->FindField(QString::fromLatin1(name))) {
+                    ARecord.*r.Member = FieldValue(*ADataSet, name);
+                    break;
+                }
+        auto blank = [](const Variant& v) { return v.IsEmptyOrNull() || v.AsString().isEmpty(); };
+        if (blank(ARecord.FullName))
+            ARecord.FullName = ARecord.Name;
+        if (blank(ARecord.Name))
+            ARecord.Name = ARecord.FullName;
+        for (const TAdrRow& r : kAdrRows)
+            ARecord.AdrRec.*r.Member = FieldValue(*ADataSet, r.Field);
+    } catch (const std::exception&) {
+    }
+}
+
+void ShowSprCallError(const QString& ACaption, const QString& AMessage)
+{
+    ShowError(QStringLiteral("Ошибка вызова справочника: ") + ACaption + QStringLiteral("\r\n") + AMessage
+        + QStringLiteral("\r\n") + QStringLiteral("Обратитесь к администратору!"));
+}
+
+int GetLookupComboID(ui::TOrmelDBLookupComboBox* AEditor)
+{
+    if (!BoundToData(AEditor))
+        return -1;
+    try {
+        return IDOf(AEditor->EditValue());
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int GetLookupComboValueID(ui::TOrmelDBLookupComboBox* AEditor)
+{
+    if (!AEditor)
+        return -1;
+    try {
+        const Variant v = AEditor->EditValue();
+        if (v.IsEmptyOrNull() || v.AsString().isEmpty())
+            return -1;
+        return IDOf(v);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+namespace {
+
+// The chosen ID into the bound field, the focus on to the next control of the form.
+void WriteChoice(QWidget* AOwner, QWidget* AEditor, db::TDataSource* ASource, db::TField* AField)
+{
+    if (!SprChoice().Choose || !AOwner || !AEditor || !ASource || !ASource->DataSet() || !AField)
+        return;
+    AEditor->setFocus();
+    db::TDataSet* ds = ASource->DataSet();
+    if (ds->State() != db::dsEdit && ds->State() != db::dsInsert)
+        ds->Edit();
+    AField->SetAsInteger(SprChoice().ID);
+    if (QWidget* next = AEditor->nextInFocusChain(); next && next != AEditor)
+        next->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace
+
+void SetLookupComboSprChoice(QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor)
+{
+    if (SprChoice().Choose && AOwner && BoundToData(AEditor))
+        WriteChoice(AOwner, AEditor, AEditor->DataSource(), &AEditor->DataSource()->DataSet()->FieldByName(AEditor->DataField()));
+}
+
+namespace {
+
+// The opener pattern of the book windows: the choice cleared, the window shown on its datasets, the
+// databases' filter dropped, the choice written into a data-bound editor; an error shown as the
+// book's call error.
+bool OpenSpr(const QString& AClass, const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets,
+    const QString& ACaption, bool AChoose, const std::function<void()>& AWriteBack, bool* AChosen = nullptr)
+{
+    tSprCommonRecord& choice = SprChoice();
+    choice.Choose = false;
+    try {
+        int result = 0;
+        try {
+            OpenServiceWindow(AClass, AArgs, ADataSets, &result);
+        } catch (...) {
+            ClearBaseFilter();
+            throw;
+        }
+        ClearBaseFilter();
+        if (AChosen)
+            *AChosen = result == 1;
+        if (AChoose && AWriteBack)
+            AWriteBack();
+    } catch (const std::exception& e) {
+        ShowSprCallError(ACaption, QString::fromUtf8(e.what()));
+        return false;
+    }
+    return choice.Choose;
+}
+
+Variant Int(int AValue)
+{
+    return Variant(int32_t(AValue));
+}
+
+std::function<void()> Into(QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor)
+{
+    if (!AEditor)
+        return {};
+    return [AOwner, AEditor] { SetLookupComboSprChoice(AOwner, AEditor); };
+}
+
+std::function<void()> Into(QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor)
+{
+    if (!AEditor)
+        return {};
+    return [AOwner, AEditor] { SetPopupEditSprChoice(AOwner, AEditor); };
+}
+
+} // namespace
+
+namespace {
+
+bool ShowSprWith(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, int AInitID,
+    const std::function<void()>& AWriteBack, int ALevel, int AMasterID, int ANp)
+{
+    const bool bank = ASpTable.trimmed().toUpper() == QLatin1String("SPBANK");
+    const VariantArray args = bank ? VariantArray {Variant(ASpTable), Variant(ACaption), Int(AInitID), Variant(AChoose)}
+                                   : VariantArray {Variant(ASpTable), Variant(ACaption), Int(AInitID), Variant(AChoose),
+                                       Int(ALevel), Int(AMasterID), Int(ANp), Int(-1)};
+    return OpenSpr(
+        bank ? QStringLiteral("TSprBankFrm") : QStringLiteral("TSprFrm"), args, {ASpCDS}, ACaption, AChoose, AWriteBack);
+}
+
+VariantArray C3Args(
+    const QString& ASpTable, const QString& ACaption, const TSprColumn3& AC3, int AInitID, bool AChoose, int AMasterID)
+{
+    return {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
+        Variant(AC3.CaptionFull), Int(AInitID), Variant(AChoose), Int(AMasterID), Int(-1)};
+}
+
+} // namespace
+
+bool ShowSpr(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, QWidget* AOwner,
+    ui::TOrmelDBLookupComboBox* AEditor, int ALevel, int AMasterID, int ANp)
+{
+    return ShowSprWith(
+        ASpCDS, ASpTable, ACaption, AChoose, GetLookupComboValueID(AEditor), Into(AOwner, AEditor), ALevel, AMasterID, ANp);
+}
+
+bool ShowSprTree(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, QWidget* AOwner,
+    ui::TOrmelDBTreeListLookupCombo* AEditor, int ALevel, int AMasterID, int ANp)
+{
+    return ShowSprWith(
+        ASpCDS, ASpTable, ACaption, AChoose, GetPopupEditID(AEditor), Into(AOwner, AEditor), ALevel, AMasterID, ANp);
+}
+
+bool ShowSprC3Tree(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, const TSprColumn3& AC3, bool AChoose,
+    QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor, int AMasterID)
+{
+    return OpenSpr(QStringLiteral("TSprFrm"), C3Args(ASpTable, ACaption, AC3, GetPopupEditID(AEditor), AChoose, AMasterID),
+        {ASpCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+}
+
+bool ShowSprKTree(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
+    QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor)
+{
+    return OpenSpr(QStringLiteral("TSprKFrm"),
+        {Variant(ASpTable), Variant(ACaption), Int(GetPopupEditID(AEditor)), Variant(AChoose), Int(-1), Int(-1)},
+        {ASpCDS, AKoefCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+}
+
+bool ShowSpReestrTree(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose,
+    bool ACanPodReestrChoose, QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor, int ACurrentID)
+{
+    return OpenSpr(QStringLiteral("TSpReestrFrm"),
+        {Variant(ACaption), Int(ACurrentID), Variant(AChoose), Variant(ACanReestrChoose), Variant(ACanPodReestrChoose)},
+        {AReestrCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+}
+
+int GetPopupEditID(ui::TOrmelDBTreeListLookupCombo* AEditor)
+{
+    try {
+        const db::TField* f = AEditor && AEditor->DataSource() && AEditor->DataSource()->DataSet() ? AEditor->Field() : nullptr;
+        return f && !f->IsNull() ? f->AsInteger() : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+void SetPopupEditSprChoice(QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor)
+{
+    if (AEditor)
+        WriteChoice(AOwner, AEditor, AEditor->DataSource(), AEditor->Field());
+}
+
+bool ShowSprPlan(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
+    ui::TOrmelDBLookupComboBox* AEditor, int ALevel, int AMasterID, int ANp, int APlanStruct)
+{
+    return OpenSpr(QStringLiteral("TSprFrm"),
+        {Variant(ASpTable), Variant(ACaption), Int(GetLookupComboValueID(AEditor)), Variant(AChoose), Int(ALevel), Int(AMasterID),
+            Int(ANp), Int(APlanStruct)},
+        {ASpCDS}, ACaption, AChoose, {});
+}
+
+bool ShowSprC3(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, const TSprColumn3& AC3, bool AChoose,
+    QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AMasterID)
+{
+    return OpenSpr(QStringLiteral("TSprFrm"), C3Args(ASpTable, ACaption, AC3, GetLookupComboID(AEditor), AChoose, AMasterID),
+        {ASpCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+}
+
+bool ShowSprKC3(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption,
+    const TSprColumn3& AC3, int ALevel, bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AGorod, int ANp)
+{
+    return OpenSpr(QStringLiteral("TSprKFrm"),
+        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
+            Variant(AC3.CaptionFull), Int(ALevel), Int(GetLookupComboID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
+        {ASpCDS, AKoefCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+}
+
+void ShowSprKC3View(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption,
+    const TSprColumn3& AC3, int ALevel, int AInitID)
+{
+    OpenSpr(QStringLiteral("TSprKFrm"),
+        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
+            Variant(AC3.CaptionFull), Int(ALevel), Int(AInitID), Variant(false), Int(-1), Int(-1)},
+        {ASpCDS, AKoefCDS}, ACaption, false, {});
+}
+
+bool ShowSprKC3Lookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption,
+    const TSprColumn3& AC3, int ALevel, bool AChoose, ui::TOrmelDBLookupComboBox* AEditor, int AGorod, int ANp)
+{
+    return OpenSpr(QStringLiteral("TSprKFrm"),
+        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
+            Variant(AC3.CaptionFull), Int(ALevel), Int(GetLookupComboValueID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
+        {ASpCDS, AKoefCDS}, ACaption, AChoose, {});
+}
+
+bool ShowSprK(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
+    QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AGorod, int ANp)
+{
+    return OpenSpr(QStringLiteral("TSprKFrm"),
+        {Variant(ASpTable), Variant(ACaption), Int(GetLookupComboID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
+        {ASpCDS, AKoefCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+}
+
+bool ShowSprKLookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
+    ui::TOrmelDBLookupComboBox* AEditor, int AGorod, int ANp)
+{
+    return OpenSpr(QStringLiteral("TSprKFrm"),
+        {Variant(ASpTable), Variant(ACaption), Int(GetLookupComboValueID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
+        {ASpCDS, AKoefCDS}, ACaption, AChoose, {});
+}
+
+bool ShowSpReestr(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose,
+    bool ACanPodReestrChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int ACurrentID)
+{
+    return OpenSpr(QStringLiteral("TSpReestrFrm"),
+        {Variant(ACaption), Int(ACurrentID), Variant(AChoose), Variant(ACanReestrChoose), Variant(ACanPodReestrChoose)},
+        {AReestrCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+}
+
+void ShowSpr2K(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& AName, const QString& AField1, const QString& AField2,
+    const Variant& AValue1, const Variant& AValue2)
+{
+    OpenSpr(QStringLiteral("TSpr2kFrm"), {Variant(AName), Variant(AField1), Variant(AField2), AValue1, AValue2},
+        {ASpCDS, AKoefCDS}, AName, false, {});
+}
+
+bool ShowSpCom(bool AChoose)
+{
+    bool chosen = false;
+    OpenSpr(QStringLiteral("TSpComFrm"), {Variant(AChoose)}, {}, QString(), AChoose, {}, &chosen);
+    return chosen;
+}
+
+bool ShowFormulaConstructor(const QString& AForNalog, bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor)
+{
+    return OpenSpr(QStringLiteral("TFormulaFrm"), {Variant(AForNalog), Variant(AChoose), Int(GetLookupComboID(AEditor))}, {},
+        QStringLiteral(" Конструктор формул"), AChoose, Into(AOwner, AEditor));
+}
+
+bool ShowImportSchemeConstructor(bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor)
+{
+    return OpenSpr(QStringLiteral("TFormulaFrm2"), {Variant(AChoose), Int(GetLookupComboID(AEditor))}, {},
+        QStringLiteral(" Конструктор схем импорта"), AChoose, Into(AOwner, AEditor));
+}
+
+bool ShowConfigReestrMenu()
+{
+    int result = 0;
+    return OpenServiceWindow(QStringLiteral("TConfigReestrMenuFrm"), {}, {}, &result) && result == 1;
+}
+
+void ShowGlobalSettings()
+{
+    OpenServiceWindow(QStringLiteral("TSettingsFrm"));
+    ReadAppLockTimeOut();
+}
+
+void ShowZkSpEtap()
+{
+    OpenServiceWindow(QStringLiteral("TzkSpEtapFrm"));
+}
+
+Variant GetSprFieldValue(db::TDataSet* ADataSet, const Variant& AID, const QString& AFieldName)
+{
+    if (!ADataSet)
+        return Variant::Null();
+    try {
+        const int id = IDOf(AID);
+        const bool zeroIsRow = ADataSet->Name() == QLatin1String("SpGorodCDS") || ADataSet->Name() == QLatin1String("SpStateCDS");
+        if (id == 0 && !zeroIsRow)
+            return Variant::Null();
+        if (!ADataSet->Active())
+            ADataSet->Open();
+        const db::TField* f = ADataSet->FindField(AFieldName);
+        if (!f || IsDataSetEmpty(ADataSet))
+            return Variant::Null();
+        // the row becomes current; key 0 is a real row of the two books only
+        const bool found = id == 0 ? ADataSet->Locate(QStringLiteral("ID"), Variant(int32_t(0)))
+                                   : FindRecordByID(ADataSet, id, QStringLiteral("ID"), false);
+        if (!found)
+            return Variant::Null();
+        return f->Value();
+    } catch (const std::exception&) {
+        return Variant::Null();
+    }
+}
+
+QString GetSprName(db::TDataSet* ADataSet, const Variant& AID)
+{
+    if (AID.IsEmptyOrNull() || AID.AsString().isEmpty())
+        return {};
+    const Variant v = GetSprFieldValue(ADataSet, AID, QStringLiteral("Name"));
+    return v.IsEmptyOrNull() ? QString() : v.AsString();
+}
+
+QString GetSprWorkName(db::TDataSet* ADataSet, const Variant& AID)
+{
+    const Variant v = GetSprFieldValue(ADataSet, AID, QStringLiteral("WorkName"));
+    return v.IsEmptyOrNull() ? QString() : v.AsString();
+}
+
+Variant GetSprIDByField(db::TDataSet* ADataSet, const QString& AValue, const QString& AFieldName)
+{
+    if (!ADataSet || AValue.isEmpty())
+        return Variant::Null();
+    if (!ADataSet->Active())
+        ADataSet->Open();
+    ADataSet->DisableControls();
+    Variant r = Variant::Null();
+    try {
+        if (ADataSet->Locate(AFieldName, Variant(AValue), db::loCaseInsensitive))
+            r = ADataSet->FieldByName(QStringLiteral("ID")).Value();
+    } catch (...) {
+        ADataSet->EnableControls();
+        throw;
+    }
+    ADataSet->EnableControls();
+    return r;
+}
+
+bool ConfirmSystemRecordChange(db::TDataSet* ADataSet)
+{
+    if (!ADataSet || IsDataSetEmpty(ADataSet) || ADataSet->ControlsDisabled())
+        return true;
+    const db::TField* f = ADataSet->FindField(QStringLiteral("CanModify"));
+    if (!f || f->AsString().toUpper() != QLatin1String("N"))
+        return true;
+    return AskButtons(QStringLiteral("Изменения записи могут привести к неверному функционированию системы!"), 2,
+               {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2)
+        == 1;
+}
+
+} // namespace ormel::client::services

@@ -1,0 +1,253 @@
+#include "client/services/openers/WindowOpeners.h"
+
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/rights/Adm.h"
+#include "core/OrmelError.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelForm.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace ormel::client::services {
+
+namespace {
+
+QHash<QString, TServiceWindowFactory>& Registry()
+{
+    static QHash<QString, TServiceWindowFactory> r;
+    return r;
+}
+
+// Working copies that go with the opener, whatever happens.
+struct TCopies {
+    std::vector<std::unique_ptr<TOrmelClientDataSet>> List;
+    ~TCopies()
+    {
+        for (auto& c : List)
+            FreeCDS(c);
+    }
+    TOrmelClientDataSet* Of(const QString& ADataModuleName)
+    {
+        auto copy = std::make_unique<TOrmelClientDataSet>();
+        if (!CloneClientDataSet(0, &Services().DataSets().ClientDataSet(ADataModuleName), copy.get(), true, false))
+            return nullptr;
+        List.push_back(std::move(copy));
+        return List.back().get();
+    }
+};
+
+} // namespace
+
+void RegisterServiceWindow(const QString& AClassName, TServiceWindowFactory AFactory)
+{
+    Registry().insert(AClassName.toUpper(), std::move(AFactory));
+}
+
+void UnregisterServiceWindows()
+{
+    Registry().clear();
+}
+
+bool IsServiceWindowRegistered(const QString& AClassName)
+{
+    return Registry().contains(AClassName.toUpper());
+}
+
+std::unique_ptr<IServiceWindow> CreateServiceWindow(const QString& AClassName)
+{
+    auto it = Registry().constFind(AClassName.toUpper());
+    if (it == Registry().constEnd())
+        throw EOrmelError(QStringLiteral("Окно \"%1\" не зарегистрировано").arg(AClassName));
+    return (*it)();
+}
+
+bool OpenServiceWindow(
+    const QString& AClassName, const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets, int* AModalResult)
+{
+    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(AClassName);
+    if (!w->Init(AArgs, ADataSets))
+        return false;
+    const int r = w->ShowModal();
+    if (AModalResult)
+        *AModalResult = r;
+    return true;
+}
+
+bool ShowUsersJournal(bool AIsUser, bool AForUserGroups, int AInitID, db::TDataSet* AOutDataSet, const QString& AForName)
+{
+    TCopies copies;
+    TOrmelClientDataSet* users = copies.Of(QStringLiteral("rUsersCDS"));
+    if (!users)
+        return false;
+    TOrmelClientDataSet* groups = nullptr;
+    if (AForUserGroups && !(groups = copies.Of(QStringLiteral("rUserGroupsCDS"))))
+        return false;
+    return OpenServiceWindow(QStringLiteral("TUsersFrm"),
+        {Variant(AIsUser), Variant(false), Variant(AForName), Variant(int32_t(AInitID)), Variant(AForUserGroups)},
+        {users, AOutDataSet, groups});
+}
+
+bool ShowUserRightsByMode(int AUserID, int ABaseID, bool AIsUser, bool AViewOnly)
+{
+    const bool dynamic = ReadConstValue(QStringLiteral("UserRightsDynamic"), QStringLiteral("N"), true) == QLatin1String("Y");
+    TCopies copies;
+    TOrmelClientDataSet* rights = copies.Of(dynamic ? QStringLiteral("Adm_UserRightsCDS") : QStringLiteral("rUserRightsCDS"));
+    if (!rights)
+        return false;
+    return OpenServiceWindow(dynamic ? QStringLiteral("TUserRightsDynamicFrm") : QStringLiteral("TUserRightsFrm"),
+        {Variant(int32_t(AUserID)), Variant(AViewOnly), Variant(AIsUser), Variant(int32_t(ABaseID))}, {rights});
+}
+
+bool ShowAdrFIASEditor(db::TDataSet* AAddress, db::TDataSet* ADataSet, int AReestr, bool AMainAddress, bool AAddMode)
+{
+    return OpenServiceWindow(QStringLiteral("T_AdrFIASFrmEditor"),
+        {Variant(int32_t(AReestr)), Variant(AMainAddress), Variant(AAddMode)}, {AAddress, ADataSet});
+}
+
+bool ShowManageDocksReestrFrm()
+{
+    return OpenServiceWindow(QStringLiteral("TManageDocksReestrFrm"));
+}
+
+bool ShowIncomeForecastingSpis(int AYear)
+{
+    return OpenServiceWindow(QStringLiteral("TIncomeForecastingSpisFrm"), {Variant(int32_t(AYear))});
+}
+
+bool ShowBuhFutureSumFrm()
+{
+    return OpenServiceWindow(QStringLiteral("TBuhFutureSumFrm"));
+}
+
+bool RunIndexingQuickFilter()
+{
+    if (AskButtons(QStringLiteral("Внимание!\r\nПроцесс может занять продолжительное время.\r\rВыполнить индексацию?"),
+            ui::miInformation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
+        != 1)
+        return false;
+    THourGlass hg;
+    Services().AppServer().Call(QStringLiteral("IndexingQuickFilter"));
+    return true;
+}
+
+bool RebuildRightsTree()
+{
+    if (AskButtons(QStringLiteral("Внимание!\r\nПроцесс переформирования \"дерева\"прав длится от 3 до 20 минут в зависимости от "
+                                  "параметров сервера.\r\nНа время процесса пользователям может быть отказано в доступе на "
+                                  "выполнение операций в системе.\r\n\r\nРекомендуется отключить работающих пользователей."),
+            ui::miWarning, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2)
+        != 1)
+        return false;
+    THourGlass hg;
+    Services().AppServer().Call(QStringLiteral("AdmReFillSpTables"));
+    return true;
+}
+
+bool ShowBuhTransFrm(db::TDataSet* ASource, int AForKazna_ID, int AObj_ID, int AArenda_ID, int ASubj_ID, int AKey_ID,
+    bool AEditMode, int AUNPReestr, int AReestr)
+{
+    bool perRecord = false;
+    if (!CheckUserRights(ASource, AReestr, 1, QStringLiteral("BuhTrans"), -1, true, perRecord, true))
+        return false;
+    TCopies copies;
+    TOrmelClientDataSet* trans = copies.Of(QStringLiteral("buhTransCDS_"));
+    if (!trans)
+        return false;
+    return OpenServiceWindow(QStringLiteral("T_buhTransFrm"),
+        {Variant(int32_t(AForKazna_ID)), Variant(int32_t(AObj_ID)), Variant(int32_t(AArenda_ID)), Variant(int32_t(ASubj_ID)),
+            Variant(int32_t(AKey_ID)), Variant(AEditMode), Variant(int32_t(AUNPReestr)), Variant(int32_t(AReestr))},
+        {ASource, trans});
+}
+
+void AssignNextKNum(db::TDataSet* ALandRow)
+{
+    try {
+        const db::TField* quarter = ALandRow ? ALandRow->FindField(QStringLiteral("SpKvartal_ID")) : nullptr;
+        if (!quarter || quarter->IsNull() || quarter->AsInteger() <= 0)
+            throw EOrmelError(QStringLiteral("Необходимо предварительно указать кадастровый квартал"));
+        const QString next = Services().AppServer().Call(QStringLiteral("GetNextKNum"), int32_t(quarter->AsInteger())).AsString();
+        if (next.isEmpty())
+            throw EOrmelError(QStringLiteral("Ошибка получения номера"));
+        if (ALandRow->State() != db::dsEdit && ALandRow->State() != db::dsInsert)
+            ALandRow->Edit();
+        ALandRow->FieldByName(QStringLiteral("KNum")).SetAsString(next);
+    } catch (const std::exception& e) {
+        ShowWarning(QStringLiteral("Ошибка присвоения кадастрового номера (следующего свободного номера в данном квартале)\r\n")
+            + QString::fromUtf8(e.what()));
+    }
+}
+
+void LockApplication()
+{
+    TClientServices& svc = Services();
+    svc.AppLocked = true;
+    if (svc.StopAppLockTimer)
+        svc.StopAppLockTimer();
+    QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    cover.setWindowOpacity(160.0 / 255.0);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        cover.setGeometry(screen->availableGeometry().adjusted(1, 1, 0, 0));
+    cover.show();
+    int result = 0;
+    bool unlocked = false;
+    try {
+        unlocked = OpenServiceWindow(QStringLiteral("TAppUnLockFrm"), {}, {}, &result) && result == 1;
+    } catch (const std::exception&) {
+        unlocked = false;
+    }
+    cover.hide();
+    if (unlocked) {
+        svc.AppLocked = false;
+        return;
+    }
+    if (svc.TerminateApplication)
+        svc.TerminateApplication();
+    else
+        QCoreApplication::quit();
+}
+
+ui::TOrmelCustomForm* CreateFormInDockSite(
+    const TFormClass& AFormClass, QWidget* ADockSite, const TFormCreatedEvent& AOnCreated, QObject* ACard, bool AShow)
+{
+    std::unique_ptr<QWidget> made(AFormClass ? AFormClass(ADockSite) : nullptr);
+    auto* form = dynamic_cast<ui::TOrmelCustomForm*>(made.get());
+    if (!form)
+        throw EOrmelError(QStringLiteral("Form class must be TOrmelCustomForm"));
+    ADockSite->setUpdatesEnabled(false);
+    try {
+        form->hide();
+        form->setParent(ADockSite, Qt::Widget);
+        QLayout* layout = ADockSite->layout();
+        if (!layout) {
+            layout = new QVBoxLayout(ADockSite);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        layout->addWidget(form);
+        form->Embed();
+        for (QWidget* p = ADockSite; p; p = p->parentWidget())
+            if (auto* owner = dynamic_cast<ui::TOrmelCustomForm*>(p)) {
+                form->OrmelProperties().Reestr = owner->OrmelProperties().Reestr;
+                form->OrmelProperties().ParentReestr = owner->OrmelProperties().Reestr;
+                break;
+            }
+        ADockSite->setUpdatesEnabled(true);
+        if (AOnCreated)
+            AOnCreated(ACard, ADockSite, form);
+        if (AShow)
+            form->show();
+    } catch (...) {
+        ADockSite->setUpdatesEnabled(true);
+        throw;
+    }
+    return static_cast<ui::TOrmelCustomForm*>(made.release());
+}
+
+} // namespace ormel::client::services

@@ -1,0 +1,142 @@
+#include "client/services/rights/RecordReestr.h"
+
+#include "client/foundation/DSUnit.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/TempDataSets.h"
+#include "core/OrmelError.h"
+
+namespace ormel::client::services {
+
+int GetDataSetReestrID(db::TDataSet* ADataSet, int ADefault)
+{
+    if (!ADataSet || ADataSet->FindField(QStringLiteral("SpPlatOperType_ID")))
+        return ADefault;
+    auto has = [&](const char* AName) { return ADataSet->FindField(QString::fromLatin1(AName)) != nullptr; };
+    if (has("SpIskState_ID"))
+        return 30;
+    if (has("SpKatBuild_ID") && !has("SpReestr_ID"))
+        return 110;
+    if (has("TransferType"))
+        return 181;
+    if (IsDataSetEmpty(ADataSet))
+        return has("NachPerBegDat") ? 170 : ADefault;
+    static const char* const kFields[] = {"MainSpLArDogType_ID", "SpLArDogType_ID", "MainSpArDogType_ID", "SpArDogType_ID",
+        "SpReestr_ID", "JointSpReestr_ID", "SpUNPReestr_ID", "SpCMCKind_ID", "zkSpReestr_ID", "SpCardsType_ID"};
+    for (const char* name : kFields) {
+        const db::TField* f = ADataSet->FindField(QString::fromLatin1(name));
+        if (!f || f->IsNull())
+            continue;
+        bool ok = false;
+        const int v = f->AsVariant().AsString().toInt(&ok);
+        if (ok && v != 0)
+            return v;
+    }
+    return ADefault;
+}
+
+int GetCardReestrID(db::TDataSet* ADataSet, const TReestrMenuItem* AItem, int AMode)
+{
+    int r = 0;
+    if (AMode == 7)
+        r = GetFirstReestrID(AItem);
+    else if (IsDataSetEmpty(ADataSet) || AMode == 3)
+        r = GetFirstAddableReestrID(AItem);
+    else
+        r = GetDataSetReestrID(ADataSet, 0);
+    if (r == 0)
+        throw EOrmelError(QStringLiteral("Не удалось определить реестр!"));
+    return r;
+}
+
+namespace {
+
+struct TObjKindRow {
+    const char* WorkName;
+    int Kind;
+};
+constexpr TObjKindRow kObjKinds[] = {{"sAppart", 1}, {"sIK", 1}, {"sAkcii", 1}, {"sAppartDolja", 1}, {"sDvig", 2}, {"sUrFiz", 3},
+    {"sReclama", 5}, {"sLandTable", 10}};
+
+template <typename Test> int ObjKindBy(Test ATest)
+{
+    for (const TObjKindRow& r : kObjKinds)
+        if (ATest(QString::fromLatin1(r.WorkName)))
+            return r.Kind;
+    return 0;
+}
+
+} // namespace
+
+int GetReestrObjKind(const TReestrMenuItem* AItem)
+{
+    return ObjKindBy([&](const QString& AWorkName) { return IsReestrItemWithin(AItem, AWorkName); });
+}
+
+int GetReestrObjKindByID(int AReestrID)
+{
+    return ObjKindBy([&](const QString& AWorkName) { return IsReestrInItem(AReestrID, AWorkName); });
+}
+
+void GetNReestrCaption(const TReestrMenuItem* AItem, int ANumber, QString& AText)
+{
+    const int kind = AItem ? AItem->SpQueryName_ID : 0;
+    if (!Services().INOWording || kind == 4) {
+        switch (ANumber) {
+        case 1: AText = QStringLiteral("№ в реестре"); break;
+        case 2:
+        case 7: AText = QStringLiteral("Номер в реестре"); break;
+        case 3: AText = QStringLiteral("реестровый номер"); break;
+        case 4: AText = QStringLiteral("реестрового номера"); break;
+        case 5: AText = QStringLiteral("номеров в реестре"); break;
+        case 6: AText = QStringLiteral("номер в реестре"); break;
+        default: break;
+        }
+        return;
+    }
+    if (ANumber < 1 || ANumber > 7)
+        return;
+    if (kind == 1 && (ANumber == 4 || ANumber == 7)) {
+        AText = QStringLiteral("ИНОН/ИНОД");
+        return;
+    }
+    const QString short_ = IsReestrItemWithin(AItem, QStringLiteral("sDvig")) ? QStringLiteral("ИНОД") : QStringLiteral("ИНОН");
+    switch (ANumber) {
+    case 1:
+    case 3:
+    case 4:
+    case 6:
+    case 7: AText = short_; break;
+    case 2: AText = QStringLiteral("Идентификационный номер объекта"); break;
+    case 5: AText = QStringLiteral("идентификационных номеров объекта"); break;
+    default: break;
+    }
+}
+
+bool IsINOBalansTagUsed(int ACategoryID)
+{
+    return GetSQLInt(QStringLiteral("select case when exists(select ID from SpReestrCategory where %1 in (0, ID) and "
+                                    "charindex('[ИНОБалансодержателя', NTemplate) > 0) then 1 else 0 end as IsUsed")
+                         .arg(ACategoryID))
+        == 1;
+}
+
+int GetCDSBaseID(db::TDataSet* ADataSet, int ADefault)
+{
+    if (IsDataSetEmpty(ADataSet))
+        return ADefault;
+    int r = ADefault;
+    try {
+        if (const db::TField* f = ADataSet->FindField(QStringLiteral("SpBase_ID")); f && !f->IsNull())
+            r = f->AsInteger();
+    } catch (const std::exception&) {
+    }
+    if (ADataSet->FindField(QStringLiteral("ImportPlatTypeStr"))) {
+        const int kind = GetReestrQueryNameID(200);
+        const bool listRegister = (kind >= 1 && kind <= 9) || kind == 14 || kind == 26 || kind == 30;
+        if (!listRegister)
+            r = -1;
+    }
+    return r;
+}
+
+} // namespace ormel::client::services

@@ -1,0 +1,25 @@
+#pragma once
+// Which register a record, a card or a register item belongs to, and what follows from it: the kind
+// of object code, the wording of the register number.
+#include "client/services/rights/ReestrMenu.h"
+#include "db/DataSet.h"
+
+namespace ormel::client::services {
+
+// From the fields the dataset has (claims 30, buildings 110, transfers 181, contract types before
+// registers ...); ADefault when none tells.
+int GetDataSetReestrID(db::TDataSet* ADataSet, int ADefault = 0);
+// Mode 7: the item's first register; add or an empty dataset: the first the user may add in. Raises
+// "Не удалось определить реестр!" when that is 0.
+int GetCardReestrID(db::TDataSet* ADataSet, const TReestrMenuItem* AItem, int AMode);
+// 1 property, 2 movable property, 3 subjects, 5 advertising, 10 land, 0 none.
+int GetReestrObjKind(const TReestrMenuItem* AItem);
+int GetReestrObjKindByID(int AReestrID);
+// The wording of the register number (1 .. 7); other numbers leave AText as it is.
+void GetNReestrCaption(const TReestrMenuItem* AItem, int ANumber, QString& AText);
+// Whether a numbering template of the category (0: any) holds the balance holder's identification tag.
+bool IsINOBalansTagUsed(int ACategoryID);
+// The database of the current row; ADefault for an empty dataset or one without SpBase_ID.
+int GetCDSBaseID(db::TDataSet* ADataSet, int ADefault);
+
+} // namespace ormel::client::services

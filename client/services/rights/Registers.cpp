@@ -1,0 +1,216 @@
+#include "client/services/rights/Registers.h"
+
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/SqlText.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "core/OrmelError.h"
+#include "shared/OrmelQuery.h"
+
+#include <QRegularExpression>
+
+namespace ormel::client::services {
+
+void RegisterSysQuery(int ACode, db::TClientDataSet* ADataSet, const QString& AStorageName)
+{
+    TClientServices& svc = Services();
+    try {
+        if (!ADataSet)
+            throw EOrmelError(QStringLiteral("Указанный CDS не создан."));
+        if (svc.SysQueries.count(ACode)) {
+            const QString name = ADataSet->Name().trimmed();
+            throw EOrmelError(QStringLiteral("Запрос с данным кодом уже зарегистрирован")
+                + (name.isEmpty() ? QString() : QStringLiteral(" (") + name + QLatin1Char(')')) + QLatin1Char('.'));
+        }
+        db::TDataSet& kinds = svc.DataSets().DataSet(QStringLiteral("SpQueryNameCDS"));
+        if (!kinds.Active())
+            kinds.Open();
+        if (!kinds.Locate(QStringLiteral("ID"), Variant(int32_t(ACode))))
+            throw EOrmelError(QStringLiteral("Системный запрос с кодом \"%1\" не определен!").arg(ACode));
+        TSysQuery q;
+        q.ID = ACode;
+        q.Caption = kinds.FieldByName(QStringLiteral("Name")).AsString();
+        q.SpReestrFieldName = kinds.FieldByName(QStringLiteral("SpReestrFieldName")).AsString();
+        q.EtalonCDS = ADataSet;
+        q.EtalonSQL = GetProviderSQL(ADataSet);
+        q.PrevReestrMenuID = 0;
+        q.StorageName = AStorageName;
+        svc.SysQueries[ACode] = q;
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("Ошибка регистрации системного запроса с кодом \"%1\"!\r\n\r\n").arg(ACode)
+            + QString::fromUtf8(e.what()));
+    }
+}
+
+const TSysQuery& GetSysQuery(int ACode)
+{
+    const auto& list = Services().SysQueries;
+    auto it = list.find(ACode);
+    if (it == list.end())
+        throw EOrmelError(QStringLiteral("Системный запрос с кодом \"%1\" не зарегистрирован!").arg(ACode));
+    return it->second;
+}
+
+void FreeSysQueryList()
+{
+    Services().SysQueries.clear();
+}
+
+bool UseDirectReestrRead(int ACode)
+{
+    static const int codes[] = {2, 3, 4, 5, 8, 21};
+    return Services().DirectReestr.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
+        && std::find(std::begin(codes), std::end(codes), ACode) != std::end(codes);
+}
+
+std::unique_ptr<db::TDataSet> GetNewReestrDataSet(int ACode)
+{
+    try {
+        const auto& list = Services().SysQueries;
+        auto it = list.find(ACode);
+        if (it == list.end())
+            throw EOrmelError(QStringLiteral("Системный запрос с кодом \"%1\" не определен.").arg(ACode));
+        if (UseDirectReestrRead(ACode)) {
+            auto q = std::make_unique<shared::TOrmelQuery>();
+            if (!CloneClientDataSetToQuery(it->second.EtalonCDS, q.get(), true))
+                throw EOrmelError(QStringLiteral("Не удалось создать набор данных"));
+            return q;
+        }
+        auto c = std::make_unique<TOrmelClientDataSet>();
+        if (!CloneClientDataSet(0, it->second.EtalonCDS, c.get(), true, false))
+            throw EOrmelError(QStringLiteral("Ошибка создания провайдера на сервере!"));
+        return c;
+    } catch (const std::exception& e) {
+        throw EOrmelError(
+            QStringLiteral("Ошибка выполнения операции (function GetNewReestrDataSet)!\r\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+QString AddWhereToSQL(const QString& ACondition, const QString& ASQL)
+{
+    QString sql = ASQL;
+    static const QRegularExpression fetchGuard(QStringLiteral("/\\*Begin_FetchOptimize\\*/.*?/\\*End_FetchOptimize\\*/"),
+        QRegularExpression::DotMatchesEverythingOption);
+    sql.remove(fetchGuard);
+    const qsizetype end = sql.indexOf(QLatin1String("/*End_Where*/"), 0, Qt::CaseInsensitive);
+    if (end >= 0) {
+        const qsizetype begin = sql.indexOf(QLatin1String("/*Begin_Where*/"), 0, Qt::CaseInsensitive);
+        const bool empty = begin >= 0 && sql.mid(begin + 15, end - begin - 15).trimmed().isEmpty();
+        return sql.insert(end, (empty ? QStringLiteral("(") : QStringLiteral(" And (")) + ACondition + QStringLiteral(") "));
+    }
+    static const QRegularExpression bare(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = bare.match(sql);
+    if (m.hasMatch())
+        return QStringLiteral("Select M.* From %1 M Where %2").arg(m.captured(1), ACondition);
+    static const QRegularExpression where(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
+    return sql.trimmed() + (where.match(sql).hasMatch() ? QStringLiteral(" And (") : QStringLiteral(" Where (")) + ACondition
+        + QLatin1Char(')');
+}
+
+namespace {
+
+// The data module's dataset of a card kind and how one record of it is found.
+struct TObjectKind {
+    int Kind;
+    const char* DataSet;
+    const char* First; // + ID
+    const char* Second; // + ID + ")"; none when empty
+    bool Parent;
+};
+
+constexpr TObjectKind kObjectKinds[] = {
+    {2, "AppartCDS", "M.ID=", "M.Main_ID = (select Main_ID from Appart where ID=", true},
+    {3, "LandCDS", "M.ID=", "M.Main_ID = (Select Main_ID From Land Where ID=", true},
+    {4, "UrFizCDS", "M.ID=", "M.Main_ID = (Select Main_ID From UrFiz Where ID=", true},
+    {5, "ArendaCDS", "M.ID=", "M.Main_ID = (Select Main_ID From Arenda Where ID=", false},
+    {6, "NalogCDS", "M.ID=", "M.Main_ID = (Select Main_ID From Arenda Where ID=", false},
+    {8, "LArendaCDS", "M.ID=", "M.Group_ID = (Select Main_ID From LArenda Where ID=", false},
+    {9, "LNalogCDS", "M.ID=", "M.Group_ID = (Select Main_ID From LArenda Where ID=", false},
+    {11, "IskCDS", "M.ID = ", "", false},
+    {12, "CitizensManyChildrenCDS", "M.ID = ", "", false},
+    {13, "zkMainCDS", "M.ID = ", "", false},
+    {26, "CardsCDS", "M.ID=", "M.Main_ID = (SELECT Main_ID FROM Cards WHERE ID=", false},
+};
+
+} // namespace
+
+void OpenWithCondition(TOrmelClientDataSet& ADataSet, const QString& ASQL, const QString& ACondition)
+{
+    ADataSet.Close();
+    SetDataSetSQL(&ADataSet, AddWhereToSQL(ACondition, ASQL));
+    ADataSet.Open();
+}
+
+std::unique_ptr<TOrmelClientDataSet> CreateDataSetForObject(int AObjectID, const TReestrMenuItem* AItem, int AMode)
+{
+    TReestrMenuItem own;
+    const TReestrMenuItem* item = AItem;
+    if (!item) {
+        const int reestr = Services().AppServer().Call(QStringLiteral("GetReestrByObjectID"), int32_t(AObjectID)).AsInteger();
+        GetReestrItemByReestrID(reestr, QString(), own);
+        item = &own;
+    }
+    const TObjectKind* kind = nullptr;
+    for (const TObjectKind& k : kObjectKinds)
+        if (k.Kind == item->SpQueryName_ID)
+            kind = &k;
+    if (!kind)
+        throw EOrmelError(QStringLiteral("Вид карточки не поддерживается!"));
+    auto ds = std::make_unique<TOrmelClientDataSet>();
+    if (!CloneClientDataSet(
+            AMode, &Services().DataSets().ClientDataSet(QString::fromLatin1(kind->DataSet)), ds.get(), true, false))
+        throw EAbort();
+    try {
+        if (kind->Parent)
+            if (db::TParam* p = ds->Params().FindParam(QStringLiteral("Parent")))
+                p->SetValue(Variant(int32_t(1)));
+        // the list's own filter with the record's test; kind 26 on the copy's own text
+        const QString ownSQL = kind->Kind == 26 ? GetDataSetSQLText(ds.get()) : QString();
+        const QString id = QString::number(AObjectID);
+        auto open = [&](const QString& AWhere) {
+            if (!ownSQL.isEmpty())
+                SetDataSetSQL(ds.get(), ownSQL);
+            TReestrFilterOptions options;
+            options.WhereSQL = AWhere;
+            options.OnDataSetSQL = kind->Kind == 26;
+            QString text;
+            if (!ApplyReestrMenuFilter(item, ds.get(), text, options))
+                throw EAbort(); // shown already
+        };
+        open(QString::fromLatin1(kind->First) + id);
+        if (ds->IsEmpty() && *kind->Second)
+            open(QString::fromLatin1(kind->Second) + id + QLatin1Char(')'));
+        FindRecordByID(ds.get(), AObjectID, QStringLiteral("ID"), false);
+    } catch (...) {
+        FreeCDS(ds);
+        throw;
+    }
+    return ds;
+}
+
+std::unique_ptr<TOrmelClientDataSet> CreateObjectRowDataSet(int AObjectID, const TReestrMenuItem* AItem, int AMode)
+{
+    return CreateDataSetForObject(AObjectID, AItem, AMode);
+}
+
+void OpenObjectCardForGISObject(int AGISObjectID)
+{
+    THourGlass wait;
+    TReestrMenuItem item;
+    GetReestrItemByReestrID(20, QString(), item);
+    std::unique_ptr<TOrmelClientDataSet> ds = CreateDataSetForObject(0, &item, 3);
+    try {
+        OpenServiceWindow(QStringLiteral("TCardFrm"),
+            {Variant(int32_t(item.ID)), Variant(int32_t(AGISObjectID)), Variant(int32_t(0)), Variant(true), Variant(int32_t(3))},
+            {ds.get(), nullptr, nullptr});
+    } catch (...) {
+        FreeCDS(ds);
+        throw;
+    }
+    FreeCDS(ds);
+}
+
+} // namespace ormel::client::services

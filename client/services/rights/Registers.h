@@ -1,0 +1,45 @@
+#pragma once
+// The system queries of the register lists and the datasets made for them: a working copy of the
+// registered reference dataset on a provider of its own, or, where the constant DirectReestr allows
+// it, a query over the client's direct connection.
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/Services.h"
+
+#include <memory>
+
+namespace ormel::client::services {
+
+// Registers the reference dataset of a system query (a query kind of SpQueryNameCDS) once for the
+// run; an error is shown ("Ошибка регистрации системного запроса с кодом ...") and the code stays
+// unregistered.
+void RegisterSysQuery(int ACode, db::TClientDataSet* ADataSet, const QString& AStorageName = {});
+// Raises "Системный запрос с кодом "<code>" не зарегистрирован!" for an unknown code.
+const TSysQuery& GetSysQuery(int ACode);
+void FreeSysQueryList();
+
+// DirectReestr "Y" and one of the codes 2, 3, 4, 5, 8 and 21.
+bool UseDirectReestrRead(int ACode);
+// A new, unopened dataset for the system query; errors read "Ошибка выполнения операции (function
+// GetNewReestrDataSet)!" and the cause on the next line.
+std::unique_ptr<db::TDataSet> GetNewReestrDataSet(int ACode);
+
+// The condition joined to the WHERE part of a register's query text: before its end marker when the
+// text has the markers (the grid's fetch-all-rows guard dropped), else after the text's own WHERE or
+// as a new one; a bare "Select * From T" gets the alias M the conditions name.
+QString AddWhereToSQL(const QString& ACondition, const QString& ASQL);
+
+// The dataset reopened on the text with the condition joined to its WHERE part.
+void OpenWithCondition(TOrmelClientDataSet& ADataSet, const QString& ASQL, const QString& ACondition);
+
+// An opened working copy (in the clone mode) holding the record with that ID, positioned on it: for
+// contracts, objects, land and subjects the record's whole contract or object family when the list
+// does not show the record itself. The register is asked from the server when no item is given.
+// Raises "Вид карточки не поддерживается!" for a kind no card opens.
+std::unique_ptr<TOrmelClientDataSet> CreateDataSetForObject(int AObjectID, const TReestrMenuItem* AItem, int AMode);
+// The record's row as the card openers and the rights checks pass it.
+std::unique_ptr<TOrmelClientDataSet> CreateObjectRowDataSet(int AObjectID, const TReestrMenuItem* AItem, int AMode);
+
+// The object card (TCardFrm) adding a land plot for an object of the outside GIS.
+void OpenObjectCardForGISObject(int AGISObjectID);
+
+} // namespace ormel::client::services
