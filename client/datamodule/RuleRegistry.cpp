@@ -77,14 +77,14 @@ void TRuleRegistry::OnChange(const char* ADataSet, const char* AField, const cha
     FBindings.push_back({ds, deBeforePost, f, h});
 }
 
-void TRuleRegistry::Hook(TRuleEnvironment& AEnv) const
+void TRuleRegistry::Hook(TCatalogueDataSets& ASets, TRuleEnvironment& AEnv) const
 {
     std::vector<QString> done;
     for (const TBinding& b : FBindings) {
         if (std::find(done.begin(), done.end(), b.DataSet) != done.end())
             continue;
         done.push_back(b.DataSet);
-        HookDataSet(AEnv, AEnv.DataSets.DataSet(b.DataSet));
+        HookDataSet(AEnv, ASets.DataSet(b.DataSet));
     }
 }
 

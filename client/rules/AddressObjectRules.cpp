@@ -69,8 +69,8 @@ void OfferPayerDistrict(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     IOwningWindow* card = AEnv.Windows.Find(L("Tek_UrFizCardFrm"));
     db::TDataSet* subject = card ? card->DataSet(L("CDS")) : nullptr;
     const int32_t rai = FieldInt(ADataSet, "SpRai_ID");
-    if (!subject || rai == 0 || FieldInt(*subject, "ID") != FieldInt(ADataSet, "Key_ID") || !subject->FindField(L("SpPlatRai_ID"))
-        || !AEnv.RefBook)
+    if (!subject || rai == 0 || FieldInt(*subject, "ID") != FieldInt(ADataSet, "Key_ID")
+        || !subject->FindField(L("SpPlatRai_ID")))
         return;
     db::TDataSet* rais = AEnv.RefBook(L("SpRaiCDS"));
     const int32_t plat = rais && rais->Active() && rais->Locate(L("ID"), Variant(rai)) ? FieldInt(*rais, "SpPlatRai_ID") : 0;
@@ -82,8 +82,7 @@ void OfferPayerDistrict(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     if (name.isEmpty())
         return;
     const QString now = FieldText(*subject, "PlatRai");
-    if (AEnv.AskYesNo
-        && AEnv.AskYesNo(Text("Район плательщика указан как: ") + (now.isEmpty() ? Text("НЕ ЗАПОЛНЕНО") : now.toUpper())
+    if (AEnv.AskYesNo(Text("Район плательщика указан как: ") + (now.isEmpty() ? Text("НЕ ЗАПОЛНЕНО") : now.toUpper())
             + Text("\r\nУстановить район плательщика на  ") + name.toUpper() + QLatin1Char('?'))) {
         EditDataSet(subject);
         subject->FieldByName(L("SpPlatRai_ID")).SetAsInteger(plat);
@@ -97,7 +96,7 @@ void AdrCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         w->MainAddressChanged();
     if (main && !ADataSet.IsEmpty())
         Swallowed([&] { OfferPayerDistrict(AEnv, ADataSet); });
-    const int32_t corner = AEnv.CornerAdrType ? AEnv.CornerAdrType() : 0;
+    const int32_t corner = AEnv.CornerAdrType();
     if (ADataSet.ControlsDisabled() || FieldNull(ADataSet, "SpAdrType_ID") || corner == 0
         || FieldInt(ADataSet, "SpAdrType_ID") != corner)
         return;
@@ -135,8 +134,7 @@ void AreaNameCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
 
 template <const char* Book, const char* Name, const char* Result> void FillNameRule(TRuleEnvironment& AEnv, db::TField& AField)
 {
-    if (AEnv.FillName && AEnv.RefBook)
-        AEnv.FillName(AField, AEnv.RefBook(L(Book)), L(Name), L(Result));
+    AEnv.FillName(AField, AEnv.RefBook(L(Book)), L(Name), L(Result));
 }
 
 constexpr char kGorodBook[] = "SpGorodCDS", kRaiBook[] = "SpRaiCDS", kStreetBook[] = "SpStreetCDS", kNpBook[] = "SpNpCDS",
@@ -170,9 +168,8 @@ void ObjectChecks(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const char* AC
             w->ShowFirstPage();
             Refuse(w, dmkError, Text("Не указан реестр/тип объекта учета!"), "ReestrDBLEdit");
         }
-        if (AObject && AEnv.ReestrQueryNameID && AEnv.ReestrQueryNameID(reestr) == 2
-            && !(AEnv.ReestrInItem && AEnv.ReestrInItem(reestr, L("sAkcii"))) && FieldNull(ADataSet, "Build_ID")
-            && (!AEnv.Constant || AEnv.Constant(L("CheckBuildPresent")) != QLatin1String("N")) && AEnv.AskYesNoCancel
+        if (AObject && AEnv.ReestrQueryNameID(reestr) == 2 && !AEnv.ReestrInItem(reestr, L("sAkcii"))
+            && FieldNull(ADataSet, "Build_ID") && (AEnv.Constant(L("CheckBuildPresent")) != QLatin1String("N"))
             && !AEnv.AskYesNoCancel(Text("Адресный объект\\здание не указано!\r\nПродолжить выполнение операции?"))) {
             w->ShowFirstPage();
             w->FocusEditor(L("BuildDbEdit"));
@@ -184,15 +181,14 @@ void ObjectChecks(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const char* AC
                         : Text("Дата начала действия записи не может быть позже даты окончания действия!"),
                 "BegDatDBEdit");
         const int32_t state = FieldInt(ADataSet, "SpState_ID");
-        if (!FieldNull(ADataSet, "EndDat") && (state == 1 || state == 2) && AEnv.StateChangeRight
-            && AEnv.StateChangeRight(ADataSet, reestr, 3))
+        if (!FieldNull(ADataSet, "EndDat") && (state == 1 || state == 2) && AEnv.StateChangeRight(ADataSet, reestr, 3))
             Refuse(w, dmkWarning, Text("Если указана дата сдачи в архив, то состояние должно быть \"АРХИВНЫЙ\""), "StateDBLEdit");
         const db::TField& stateField = ADataSet.FieldByName(L("SpState_ID"));
         const bool stateChanged = stateField.OldValue().IsEmptyOrNull() || stateField.OldValue().AsInteger() != state;
-        if (state == 3 && stateChanged && AEnv.ObjArhActualDogs && !AEnv.ObjArhActualDogs(ADataSet))
+        if (state == 3 && stateChanged && !AEnv.ObjArhActualDogs(ADataSet))
             Abort();
         // an object made actual needs its inclusion date (the check shows its own message)
-        if ((state == 2 || state == 21) && stateChanged && FieldNull(ADataSet, "BegDat") && AEnv.ObjBegDatOnActualize
+        if ((state == 2 || state == 21) && stateChanged && FieldNull(ADataSet, "BegDat")
             && !AEnv.ObjBegDatOnActualize(ADataSet, *w)) {
             w->FocusEditor(L("BegDatDBEdit"));
             Abort();
@@ -202,8 +198,7 @@ void ObjectChecks(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const char* AC
 
 void SetRecNo(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    if (AEnv.RecNoFromID)
-        AEnv.RecNoFromID(ADataSet);
+    AEnv.RecNoFromID(ADataSet);
 }
 
 // The checks first: a refused row reaches the card's list only once it passes.
@@ -265,10 +260,10 @@ void CalcInKazna(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         if (!in)
             return;
         const QString old = FieldText(ADataSet, "OldInKazna");
-        if (AEnv.Constant && AEnv.Constant(L("OldKazna")) == QLatin1String("Y"))
+        if (AEnv.Constant(L("OldKazna")) == QLatin1String("Y"))
             in->SetValue(ADataSet.FieldByName(L("OldInKazna")).Value());
         else {
-            const QString kazna = AEnv.Constant ? AEnv.Constant(L("Kazna_ID")) : QString();
+            const QString kazna = AEnv.Constant(L("Kazna_ID"));
             const bool byBalance = ADataSet.FindField(L("BalID")) && !FieldNull(ADataSet, "BalID")
                 && FieldInt(ADataSet, "BalID") == (kazna.isEmpty() ? -1 : kazna.toInt());
             in->SetAsString(byBalance || old == QLatin1String("Y") ? L("Y") : L("N"));

@@ -34,4 +34,10 @@ const TRuleRegistry& AllRules()
     return registry;
 }
 
+TProgramRules ProgramRules()
+{
+    return {&AllRules(),
+        [](TCatalogueDataSets& ASets, TOwningWindows& AWindows) { return std::make_shared<TRuleEnvironment>(ASets, AWindows); }};
+}
+
 } // namespace ormel::client::datasets

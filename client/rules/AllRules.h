@@ -1,6 +1,7 @@
 #pragma once
 // The rules of every area, registered in one registry.
 #include "client/datamodule/RuleRegistry.h"
+#include "client/rules/RuleEnvironment.h"
 
 namespace ormel::client::datasets {
 
@@ -8,6 +9,9 @@ namespace ormel::client::datasets {
 void RegisterAllRules(TRuleRegistry& ARegistry);
 // A registry holding every area's rules, made on first use.
 const TRuleRegistry& AllRules();
+// The program's rules for a data module: every area's, over an environment whose services are the
+// service layer's.
+TProgramRules ProgramRules();
 void RegisterAdminRules(TRuleRegistry& ARegistry);
 void RegisterDisplayTextRules(TRuleRegistry& ARegistry);
 void RegisterObjectCalcRules(TRuleRegistry& ARegistry);

@@ -96,8 +96,7 @@ void AuctionCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 void AuctionCDS_BeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    if (AEnv.DeleteDetails)
-        AEnv.DeleteDetails(ADataSet);
+    AEnv.DeleteDetails(ADataSet);
 }
 
 void AuctionCDS_AfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
@@ -218,7 +217,7 @@ void _AuctionBidderCDSAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         }
         if (!CheckAuctionRequestDates(ADataSet, *w))
             Abort();
-        if (db::TDataSet* auction = w->DataSet(L("CDS_")); auction && AEnv.SetAuctionWinnerSum)
+        if (db::TDataSet* auction = w->DataSet(L("CDS_")); auction)
             AEnv.SetAuctionWinnerSum(*auction, ADataSet);
     });
 }
@@ -226,7 +225,7 @@ void _AuctionBidderCDSAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 void _AuctionBidderCDSAfterDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(AuctionForm(AEnv, ADataSet), [&](IOwningWindow* w) {
-        if (db::TDataSet* auction = w->DataSet(L("CDS_")); auction && AEnv.SetAuctionWinnerSum)
+        if (db::TDataSet* auction = w->DataSet(L("CDS_")); auction)
             AEnv.SetAuctionWinnerSum(*auction, ADataSet);
     });
 }
@@ -280,8 +279,7 @@ void _AuctionDocsCDSBeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
                     nullptr);
         }
         db::TDataSet* bidders = w->DataSet(L("_BidderCDS"));
-        if (bidders && AEnv.DocNotReferenced
-            && !AEnv.DocNotReferenced(ADataSet, *bidders, auction, L("EnvoyDocs_ID"), L("Auction_ID")))
+        if (bidders && !AEnv.DocNotReferenced(ADataSet, *bidders, auction, L("EnvoyDocs_ID"), L("Auction_ID")))
             Refuse(nullptr, dmkWarning,
                 Text("Удаление документа невозможно, так как он является документом-основанием представителя участника "
                      "аукциона.\r\n\r\nУдаление не выполнено!"),

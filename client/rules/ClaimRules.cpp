@@ -61,8 +61,7 @@ void PartyAfterInsert(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     QString table = ADataSet.Name();
     table.chop(3); // "IskPlaintiffCDS" → "IskPlaintiff"
-    if (AEnv.GenValue)
-        ADataSet.FieldByName(QStringLiteral("ID")).SetAsInteger(AEnv.GenValue(table));
+    ADataSet.FieldByName(QStringLiteral("ID")).SetAsInteger(AEnv.GenValue(table));
     if (db::TDataSource* src = ADataSet.MasterSource(); src && src->DataSet() && src->DataSet()->Active())
         ADataSet.FieldByName(QStringLiteral("Isk_ID")).SetValue(src->DataSet()->FieldByName(QStringLiteral("ID")).Value());
 }

@@ -62,16 +62,15 @@ void Koef_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         if (Below(ADataSet, "S", 0))
             Refuse(w, dmkError, Text("Площадь распространения коэффициента не может быть отрицительна!"), "SDBEdit");
         const Variant reestr = w->Value(L("Reestr"));
-        const int32_t kind = AEnv.ReestrQueryNameID && !reestr.IsEmptyOrNull() ? AEnv.ReestrQueryNameID(reestr.AsInteger()) : 0;
+        const int32_t kind = !reestr.IsEmptyOrNull() ? AEnv.ReestrQueryNameID(reestr.AsInteger()) : 0;
         if (kind != 7 && kind != 30 && FieldText(ADataSet, "CanLgotS") == QLatin1String("Y") && FieldNull(ADataSet, "S")
-            && AEnv.AskContinueByDefault
             && !AEnv.AskContinueByDefault(
                 Text("Для коэффициента необходимо указать площадь, на которую он распространяется!\r\n"))) {
             w->FocusEditor(L("SDBEdit"));
             Abort();
         }
     }
-    if (FieldText(ADataSet, "UseOnDat") == QLatin1String("Y") && FieldNull(ADataSet, "OnDat") && AEnv.AskContinueByDefault
+    if (FieldText(ADataSet, "UseOnDat") == QLatin1String("Y") && FieldNull(ADataSet, "OnDat")
         && !AEnv.AskContinueByDefault(
             Text("Для коэффициента необходимо указать дату, на которую сформировано его значение!\r\n"))) {
         if (w->Value(L("OnDatPanelVisible")).AsBoolean())
@@ -89,7 +88,7 @@ void Koef_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 void RefuseKoefOverlap(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, IOwningWindow* AWindow, bool AByLevel)
 {
     const bool allRates = AByLevel && FieldInt(ADataSet, "Ur") == 10;
-    if (AEnv.PeriodsApart && !AEnv.PeriodsApart(ADataSet, allRates ? QString() : L("SpKoef_ID")))
+    if (!AEnv.PeriodsApart(ADataSet, allRates ? QString() : L("SpKoef_ID")))
         ReopeningRefusal(ADataSet, AWindow, Text("Обнаружено пересечение периодов действия коэффициентов!"), "BegDatDBEdit");
 }
 
@@ -97,8 +96,6 @@ void RefuseKoefOverlap(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, IOwningWi
 // part's period), or the card's areas, length, registered area and cadastral cost.
 void WriteBackKoef(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, IOwningWindow* AWindow)
 {
-    if (!AEnv.ActualHistory)
-        return;
     auto actual = [&](db::TDataSet& target, const char* field, int32_t kind, const char* value, bool sum = false) {
         if (target.FindField(L(field)))
             AEnv.ActualHistory(target, ADataSet, L(field), sum, L("SpKoef_ID"), Variant(kind), L(value));
@@ -123,7 +120,7 @@ void WriteBackKoef(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, IOwningWindow
         return;
     actual(*card, "S", 1, "Val");
     actual(*card, "L", 2, "Val");
-    const auto kindOf = [&](const char* name) { return AEnv.KoefKind ? AEnv.KoefKind(L(name)) : 0; };
+    const auto kindOf = [&](const char* name) { return AEnv.KoefKind(L(name)); };
     if (const int32_t k = kindOf("LivingSquare"))
         actual(*card, "LivingS", k, "Val");
     if (const int32_t k = kindOf("TotalUsableSquare"))
@@ -169,8 +166,7 @@ void SubjectChecks(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const char* A
         if (FieldNull(ADataSet, "Subj_ID")) {
             if (!ALand || type != 2)
                 Refuse(w, dmkError, Text("Субъект договора обязательно должен быть указан!"), "SubjDBEdit");
-            if (AEnv.AskYesNoCancel
-                && !AEnv.AskYesNoCancel(
+            if (!AEnv.AskYesNoCancel(
                     Text("Субарендатор не указан!\r\nПродолжить выполнение операции без указания субарендатора?"))) {
                 w->FocusEditor(L("SubjDBEdit"));
                 Abort();
@@ -203,25 +199,22 @@ void SubjectAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const char
     if (!w || ADataSet.IsEmpty())
         return;
     const int32_t type = FieldInt(ADataSet, "SpSubjType_ID");
-    if (type == 1 && AEnv.ValueUnique && !AEnv.ValueUnique(ADataSet, L("SpSubjType_ID")))
+    if (type == 1 && !AEnv.ValueUnique(ADataSet, L("SpSubjType_ID")))
         Refuse(nullptr, dmkWarning,
             ALand ? Text("В договоре должен быть указан только 1 субъект договора!")
                   : Text("В договоре должен быть указан только один основной субъект!"),
             nullptr);
     const Variant reestr = w->Value(L("Reestr"));
-    if (!ALand && !reestr.IsEmptyOrNull() && reestr.AsInteger() == 183 && (type == 1 || type == 11) && AEnv.SharesAtMostWhole
+    if (!ALand && !reestr.IsEmptyOrNull() && reestr.AsInteger() == 183 && (type == 1 || type == 11)
         && !AEnv.SharesAtMostWhole(ADataSet, L("SpSubjType_ID")))
         ReopeningRefusal(ADataSet, w, Text("Суммарная доля собственников превышает 100%!"), "DoljaUpDBEdit");
     const db::TField& subj = ADataSet.FieldByName(L("Subj_ID"));
-    if (AEnv.DogSubjInNachPlat
-        && !AEnv.DogSubjInNachPlat(subj.OldValue().IsEmptyOrNull() ? 0 : subj.OldValue().AsInteger(),
+    if (!AEnv.DogSubjInNachPlat(subj.OldValue().IsEmptyOrNull() ? 0 : subj.OldValue().AsInteger(),
             subj.IsNull() ? 0 : subj.AsInteger(), ADataSet, false))
         Abort();
-    if (AEnv.TenantBegDat) {
-        if (!AEnv.TenantBegDat(ADataSet))
-            Abort();
-        w->RefreshCommands(L("SetCDSInfo"));
-    }
+    if (!AEnv.TenantBegDat(ADataSet))
+        Abort();
+    w->RefreshCommands(L("SetCDSInfo"));
 }
 
 void ArSubjCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
@@ -238,10 +231,9 @@ void SubjectBeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     const db::TField* subj = ADataSet.FindField(L("Subj_ID"));
     const int32_t id = subj && !subj->IsNull() ? subj->AsInteger() : 0;
-    if (AEnv.DogSubjInNachPlat && !AEnv.DogSubjInNachPlat(id, 0, ADataSet, true))
+    if (!AEnv.DogSubjInNachPlat(id, 0, ADataSet, true))
         Abort();
-    if (AEnv.DeleteDetails)
-        AEnv.DeleteDetails(ADataSet);
+    AEnv.DeleteDetails(ADataSet);
 }
 
 // The subject form re-enables its editors, shows the testator mark for the type and checks the representatives.
@@ -296,15 +288,14 @@ void _LSubArCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
             Abort();
         };
         if (FieldNull(ADataSet, "S")) {
-            if (AEnv.AskOkCancel
-                && !AEnv.AskOkCancel(Text("Площадь субаренды не указана.\r\nПо умолчанию будет подразумеваться вся арендуемая "
-                                          "площадь объекта аренды.")))
+            if (!AEnv.AskOkCancel(Text("Площадь субаренды не указана.\r\nПо умолчанию будет подразумеваться вся арендуемая "
+                                       "площадь объекта аренды.")))
                 stop();
             return;
         }
         const double s = RoundedArea(AEnv, FieldFloat(ADataSet, "S"));
         const double dogS = RoundedArea(AEnv, FieldFloat(ADataSet, "DogS"));
-        if (!FieldNull(ADataSet, "DogS") && dogS < s && AEnv.AskContinue
+        if (!FieldNull(ADataSet, "DogS") && dogS < s
             && !AEnv.AskContinue(Text("Внимание!\r\nПлощадь субаренды (") + QString::number(s)
                 + Text(" кв.м.) превышает "
                        "арендуемую площадь объекта аренды (")
@@ -358,8 +349,8 @@ void ComCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         // an application with a commission is most likely a new contract by now
         Swallowed([&] {
             db::TDataSet* contract = CommissionContract(w);
-            if (contract && FieldInt(*contract, "SpState_ID") == 0 && !FieldNull(*contract, "SpState_ID") && AEnv.StateChangeRight
-                && AEnv.StateChangeRight(*contract, FieldInt(*contract, "SpArDogType_ID"), 1) && AEnv.AskYesNo
+            if (contract && FieldInt(*contract, "SpState_ID") == 0 && !FieldNull(*contract, "SpState_ID")
+                && AEnv.StateChangeRight(*contract, FieldInt(*contract, "SpArDogType_ID"), 1)
                 && AEnv.AskYesNo(Text("Договор\\доп. соглашение имеет статус 'ЗАЯВКА'\r\nПри наличии комиссии статус скорее "
                                       "всего должен быть отличным от данного\r\n\r\nИзменить статус на 'НОВЫЙ'?"))) {
                 EditDataSet(contract);
@@ -374,7 +365,7 @@ void ComCDS_AfterDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_ComFrm"), ADataSet);
     Gated(w, [&](IOwningWindow*) {
         db::TDataSet* contract = CommissionContract(w);
-        if (ADataSet.IsEmpty() && contract && FieldInt(*contract, "SpState_ID") != 0 && AEnv.AskYesNo
+        if (ADataSet.IsEmpty() && contract && FieldInt(*contract, "SpState_ID") != 0
             && AEnv.AskYesNo(Text("Изменить статус на 'ЗАЯВКА'?"))) {
             EditDataSet(contract);
             contract->FieldByName(L("SpState_ID")).SetAsInteger(0);
@@ -403,10 +394,10 @@ void NaznCDSAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_NaznFrm"), ADataSet);
     Gated(w, [&](IOwningWindow*) {
-        if (AEnv.PeriodsApart && !AEnv.PeriodsApart(ADataSet, QString()))
+        if (!AEnv.PeriodsApart(ADataSet, QString()))
             ReopeningRefusal(ADataSet, w, Text("Обнаружено пересечение периодов действия Назначений!"), "BegDatDBEdit");
         db::TDataSet* owner = MasterOf(ADataSet) ? w->DataSet(L("CDS")) : nullptr;
-        if (owner && AEnv.ActualHistory) {
+        if (owner) {
             AEnv.ActualHistory(*owner, ADataSet, L("SpNazn_ID"), false, QString(), Variant(), L("SpNazn_ID"));
             AEnv.ActualHistory(*owner, ADataSet, L("NaznVal"), false, QString(), Variant(), L("Val"));
         }
@@ -429,14 +420,13 @@ void PartsCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 // A part a sublease names stays; any other takes its detail rows with it.
 void PartsCDS_BeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    if (AEnv.CanDeleteRecord && !AEnv.CanDeleteRecord(L("SubAr"), L("Parts_ID"), FieldInt(ADataSet, "ID")))
+    if (!AEnv.CanDeleteRecord(L("SubAr"), L("Parts_ID"), FieldInt(ADataSet, "ID")))
         Refuse(nullptr, dmkWarning,
             Text("Часть помещения ") + FieldText(ADataSet, "PartName") + Text(" площадью ") + FieldText(ADataSet, "S")
                 + Text(" кв.м. ") + Text(" указана в качестве объекта субаренды в одном из ")
                 + Text("договоров аренды и не может быть удалена!"),
             nullptr);
-    if (AEnv.DeleteDetails)
-        AEnv.DeleteDetails(ADataSet);
+    AEnv.DeleteDetails(ADataSet);
 }
 
 void ZonaCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
@@ -454,7 +444,7 @@ void ZonaCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_ZonaFrm"), ADataSet);
     Gated(w, [&](IOwningWindow*) {
-        if (AEnv.PeriodsApart && !AEnv.PeriodsApart(ADataSet, QString()))
+        if (!AEnv.PeriodsApart(ADataSet, QString()))
             ReopeningRefusal(ADataSet, w,
                 Text("Обнаружено пересечение периодов действия коэффициентов зон градостроительной ценности!"), "BegDatDBEdit");
     });

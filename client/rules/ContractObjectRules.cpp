@@ -16,8 +16,7 @@ IOwningWindow* ObjectsForm(TRuleEnvironment& AEnv, const db::TDataSet& AArObj, b
 
 bool IsLandReestr(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet)
 {
-    return AEnv.ReestrQueryNameID && !FieldNull(ADataSet, "SpReestr_ID")
-        && AEnv.ReestrQueryNameID(FieldInt(ADataSet, "SpReestr_ID")) == 3;
+    return !FieldNull(ADataSet, "SpReestr_ID") && AEnv.ReestrQueryNameID(FieldInt(ADataSet, "SpReestr_ID")) == 3;
 }
 
 int32_t FormReestr(const IOwningWindow* AWindow)
@@ -28,7 +27,7 @@ int32_t FormReestr(const IOwningWindow* AWindow)
 
 void ArObjCDS_BeforeOpen(TRuleEnvironment& AEnv, db::TDataSet&)
 {
-    if (AEnv.SprBeforeOpen && AEnv.SprBeforeOpen())
+    if (AEnv.SprBeforeOpen)
         OpenBooks(AEnv, {"SpReestrCDS", "SpKvartalCDS", "SpZonaCDS"});
 }
 
@@ -75,12 +74,12 @@ void ArObjCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
             return;
         const int32_t kind = FormReestr(w);
         const QString hint = Text("\r\nНажмите кнопку \"КОЭФФИЦИЕНТЫ\" и укажите тип использования.");
-        if (AEnv.LArDogTypeRequiresOblNazn && AEnv.LArDogTypeRequiresOblNazn(kind))
+        if (AEnv.LArDogTypeRequiresOblNazn(kind))
             RequirePurpose(AEnv, w, "SpLOblNazn_ID",
                 Text("В соответствии с настройками системы тип использования объекта договора по региональной/областной "
                      "классификации обязательно должен быть заполнен!")
                     + hint);
-        if (AEnv.LArDogTypeRequiresLComNazn && AEnv.LArDogTypeRequiresLComNazn(kind)) {
+        if (AEnv.LArDogTypeRequiresLComNazn(kind)) {
             IOwningWindow* card = AEnv.Windows.Find(L("Tek_LArCardFrm"));
             const QString docName = card ? card->Value(L("DocNameRod")).AsString() : QString();
             RequirePurpose(AEnv, w, "SpLComNazn_ID",
@@ -138,13 +137,12 @@ private:
 void ArObjCDS_BeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     TQuietForm quiet(AEnv.Windows.FormOf(ADataSet));
-    if (!FieldNull(ADataSet, "Obj_ID") && AEnv.CanDelArObj && !AEnv.CanDelArObj(ADataSet, IsLandReestr(AEnv, ADataSet)))
+    if (!FieldNull(ADataSet, "Obj_ID") && !AEnv.CanDelArObj(ADataSet, IsLandReestr(AEnv, ADataSet)))
         Refuse(nullptr, dmkWarning,
             Text("Объект не может быть удален, так как одна или несколько его частей выступают в качестве объектов "
                  "субаренды в данном договоре!"),
             nullptr);
-    if (AEnv.DeleteDetails)
-        AEnv.DeleteDetails(ADataSet);
+    AEnv.DeleteDetails(ADataSet);
 }
 
 void ArObjCDS_AfterInsert(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
@@ -214,11 +212,10 @@ void _ArObjFCDSAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     IOwningWindow* w = FormulaObjectsForm(AEnv, ADataSet);
     if (!w)
         return;
-    if (AEnv.PeriodsApart && !AEnv.PeriodsApart(ADataSet, QString())) {
-        if (!AEnv.HasSeasonKoef || !AEnv.HasSeasonKoef(FieldInt(ADataSet, "Formula_ID")))
+    if (!AEnv.PeriodsApart(ADataSet, QString())) {
+        if (!AEnv.HasSeasonKoef(FieldInt(ADataSet, "Formula_ID")))
             ReopeningRefusal(ADataSet, w, Text("Обнаружено пересечение периодов действия Формул!"), "BegDatDBEdit");
-        if (AEnv.AskContinue
-            && !AEnv.AskContinue(
+        if (!AEnv.AskContinue(
                 Text("Обнаружено пересечение периодов действия Формул!\r\nПри одновременном действии более одной формулы "
                      "расчет планируемой АП будет произведен дважды с суммированием результатов (применимо для случая "
                      "сезонного и несезонного использоваиня объекта с различными формулами расчета)")))
@@ -268,7 +265,7 @@ void _ArObjDoljaCDSAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_ArObjDoljaFrm"), ADataSet);
     Gated(w, [&](IOwningWindow*) {
-        if (AEnv.PeriodsApart && !AEnv.PeriodsApart(ADataSet, QString()))
+        if (!AEnv.PeriodsApart(ADataSet, QString()))
             ReopeningRefusal(
                 ADataSet, w, Text("Обнаружено пересечение периодов действия долей объекта договора!"), "BegDatDBEdit");
     });
@@ -294,8 +291,7 @@ void FormulaCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 void FormulaCDSBeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    if (AEnv.DeleteDetails)
-        AEnv.DeleteDetails(ADataSet);
+    AEnv.DeleteDetails(ADataSet);
 }
 
 void FormulaCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
@@ -316,7 +312,7 @@ void ArFormulaCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 void ArFormulaCDSAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     IOwningWindow* w = ContractFormulasForm(AEnv, ADataSet);
-    if (w && AEnv.PeriodsApart && !AEnv.PeriodsApart(ADataSet, QString()))
+    if (w && !AEnv.PeriodsApart(ADataSet, QString()))
         ReopeningRefusal(ADataSet, w, Text("Обнаружено пересечение периодов действия Формул!"), "BegDatDBEdit");
 }
 
@@ -324,7 +320,7 @@ void ArFormulaCDSAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 void LNaznCDS_BeforeOpen(TRuleEnvironment& AEnv, db::TDataSet&)
 {
-    if (AEnv.SprBeforeOpen && AEnv.SprBeforeOpen())
+    if (AEnv.SprBeforeOpen)
         OpenBooks(AEnv,
             {"SpLNaznCDS", "SpLComNaznCDS", "SpLKNaznCDS", "SpLZNaznCDS", "SpLZNaznNlgCDS", "SpKvartalCDS", "SpLOblNaznCDS"});
 }
@@ -343,18 +339,17 @@ void LNaznCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     bool none = true;
     for (const char* f : {"SpLNazn_ID", "SpLComNazn_ID", "SpLOblNazn_ID", "SpLZNazn_ID", "SpLKNazn_ID", "SpLZNaznNlg_ID"})
         none = none && FieldNull(ADataSet, f);
-    if (none && AEnv.AskContinue
-        && !AEnv.AskContinue(Text("Информация о типе использования не заполнена!\r\nПродолжить выполнение операции?"))) {
+    if (none && !AEnv.AskContinue(Text("Информация о типе использования не заполнена!\r\nПродолжить выполнение операции?"))) {
         w->FocusEditor(L("LNaznDBLEdit"));
         Abort();
     }
     const int32_t kind = FormReestr(w);
-    if (AEnv.LArDogTypeRequiresLComNazn && AEnv.LArDogTypeRequiresLComNazn(kind) && FieldNull(ADataSet, "SpLComNazn_ID"))
+    if (AEnv.LArDogTypeRequiresLComNazn(kind) && FieldNull(ADataSet, "SpLComNazn_ID"))
         RefuseClassification(w,
             Text("В соответствии с настройками системы тип использования по общей классификации обязательно должен быть "
                  "заполнен!"),
             "LComNaznDBLEdit", "LComNaznTreeEdit");
-    if (AEnv.LArDogTypeRequiresOblNazn && AEnv.LArDogTypeRequiresOblNazn(kind) && FieldNull(ADataSet, "SpLOblNazn_ID"))
+    if (AEnv.LArDogTypeRequiresOblNazn(kind) && FieldNull(ADataSet, "SpLOblNazn_ID"))
         RefuseClassification(w,
             Text("В соответствии с настройками системы тип использования по региональной/областной классификации "
                  "обязательно должен быть заполнен!"),
@@ -373,7 +368,7 @@ void LNaznCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_LNaznFrm"), ADataSet);
     Gated(w, [&](IOwningWindow*) {
-        if (AEnv.SharesAtMostWhole && !AEnv.SharesAtMostWhole(ADataSet, QString()))
+        if (!AEnv.SharesAtMostWhole(ADataSet, QString()))
             ReopeningRefusal(ADataSet, w, Text("Суммарная доля по типам использования превышает 100%!"), "DoljaUpDBEdit");
     });
 }

@@ -16,7 +16,7 @@ namespace {
 
 bool ConstantOn(TRuleEnvironment& AEnv, const char* AName)
 {
-    return AEnv.Constant && AEnv.Constant(L(AName)) == QLatin1String("Y");
+    return AEnv.Constant(L(AName)) == QLatin1String("Y");
 }
 
 // With accounting on, a cost's date and basis document may not be waived.
@@ -42,7 +42,7 @@ struct TCostSettings {
 
 void CostCDS_BeforeOpen(TRuleEnvironment& AEnv, db::TDataSet&)
 {
-    if (AEnv.SprBeforeOpen && AEnv.SprBeforeOpen())
+    if (AEnv.SprBeforeOpen)
         OpenBooks(AEnv, {"SpCostCDS"});
 }
 
@@ -66,7 +66,7 @@ void CostCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
             ShowRuleMessage(dmkError, text);
             StopAtDocument(w);
         }
-        if (!settings.DisableCheckCostDoc && AEnv.AskContinueByDefault && !AEnv.AskContinueByDefault(text))
+        if (!settings.DisableCheckCostDoc && !AEnv.AskContinueByDefault(text))
             StopAtDocument(w);
     });
 }
@@ -164,7 +164,7 @@ void OfferCostlyPropertyPodReestr(TRuleEnvironment& AEnv, db::TDataSet& ACosts, 
 {
     if (FieldInt(ACardCDS, "SpReestr_ID") != 8 || FieldInt(ACosts, "SpCost_ID") != 1 || FieldFloat(ACosts, "Summa") <= 200000)
         return;
-    db::TDataSet* reestrs = AEnv.RefBook ? AEnv.RefBook(L("SpReestrCDS")) : nullptr;
+    db::TDataSet* reestrs = AEnv.RefBook(L("SpReestrCDS"));
     if (!reestrs || !LocateByCode(reestrs, L("DICostMore200000"), L("WorkName"), QString(), false))
         return;
     const int32_t r = FieldInt(*reestrs, "ID");
@@ -177,9 +177,9 @@ void OfferCostlyPropertyPodReestr(TRuleEnvironment& AEnv, db::TDataSet& ACosts, 
     const QString name
         = Text("\"Движимое имущество, первоначальная стоимость которого превышает 200 тыс. руб. и особо ценное имущество\"");
     if (pod.IsEmpty()) {
-        if (!AEnv.AskYesNo || !AEnv.AskYesNo(over + Text("Добавить объект в подреестр ") + name + Text("?")))
+        if (!AEnv.AskYesNo(over + Text("Добавить объект в подреестр ") + name + Text("?")))
             return;
-        const int32_t id = AEnv.GenValue ? AEnv.GenValue(L("PodReestr")) : 0;
+        const int32_t id = AEnv.GenValue(L("PodReestr"));
         if (id == 0)
             return;
         pod.Append();
@@ -200,7 +200,7 @@ void OfferCostlyPropertyPodReestr(TRuleEnvironment& AEnv, db::TDataSet& ACosts, 
         for (pod.First(); !pod.Eof() && !filed; pod.Next())
             filed = FieldInt(pod, "SpPodReestr_ID") == r && !FieldNull(pod, "SpPodReestr_ID");
     }
-    if (filed || !AEnv.AskOkByDefault
+    if (filed
         || !AEnv.AskOkByDefault(over + Text("Если объект необходимо добавить в подреестр ") + name
             + Text(":\r\n  - нажмите кнопку \"Ок\";\r\n  - в появившемся окне \"Подреестр\":\r\n      - укажите дату "
                    "окончания действия текущего подреестра;\r\n      - нажмите кнопку \"Добавить подреестр\";\r\n      - "
@@ -212,7 +212,7 @@ void OfferCostlyPropertyPodReestr(TRuleEnvironment& AEnv, db::TDataSet& ACosts, 
 
 int32_t CadastrKind(TRuleEnvironment& AEnv)
 {
-    return AEnv.KoefKind ? AEnv.KoefKind(L("CadastrCostByCost")) : 0;
+    return AEnv.KoefKind(L("CadastrCostByCost"));
 }
 
 // After a cost is posted or deleted: the object card's current values, and the land card's cadastral cost.
@@ -248,15 +248,13 @@ void CostCDS_BeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         return;
     Swallowed([&] {
         const std::vector<std::pair<QString, Variant>> id {{L("ID"), ADataSet.FieldByName(L("ID")).Value()}};
-        if (AEnv.HasRecords
-            && (AEnv.HasRecords(L("select ID from BuhTrans where Key_ID = :ID and Dat <= (select max(Dat) from BuhBlock where "
-                                  "SpKBK_ID = BuhTrans.SpKBK_ID)"),
-                    id)
+        if ((AEnv.HasRecords(L("select ID from BuhTrans where Key_ID = :ID and Dat <= (select max(Dat) from BuhBlock where "
+                               "SpKBK_ID = BuhTrans.SpKBK_ID)"),
+                 id)
                 || AEnv.HasRecords(L("select ID from Owners where :ID in (BalIn_ID, OstIn_ID, BalOut_ID, OstOut_ID)"), id)))
             Refuse(nullptr, dmkError,
                 Text("Удаление невозможно, так как данная стоимость связана с периодом нахождения объекта в казне!"), nullptr);
-        if (AEnv.AskYesNo
-            && !AEnv.AskYesNo(Text("Данная стоимость связана с периодом нахождения объекта в казне!\r\n\r\nВыполнить удаление?")))
+        if (!AEnv.AskYesNo(Text("Данная стоимость связана с периодом нахождения объекта в казне!\r\n\r\nВыполнить удаление?")))
             Abort();
     });
 }
@@ -321,7 +319,7 @@ void AttributeCDSAfterOpen(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 // A classification category that needs no element.
 bool NeedsNoClassification(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet)
 {
-    db::TDataSet* categories = AEnv.RefBook ? AEnv.RefBook(L("SpClassificationCategoryCDS")) : nullptr;
+    db::TDataSet* categories = AEnv.RefBook(L("SpClassificationCategoryCDS"));
     return categories && !FieldNull(ADataSet, "Sp_ID") && categories->Locate(L("ID"), ADataSet.FieldByName(L("Sp_ID")).Value())
         && FieldText(*categories, "NotNeedClassification") == QLatin1String("Y");
 }
@@ -342,7 +340,7 @@ void AttributeValueChecks(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, IAttri
         if (!FieldNull(ADataSet, "Summa") && FieldNull(ADataSet, "BegDat") && !settings.AllowEmptyCostDat)
             Refuse(&AForm, dmkError, Text("Обязательно должна быть указана дата экономического показателя (атрибута)!"),
                 "CostOnDatEdit");
-        if (FieldNull(ADataSet, "Docs_ID") && !settings.DisableCheckCostDoc && AEnv.AskContinueByDefault
+        if (FieldNull(ADataSet, "Docs_ID") && !settings.DisableCheckCostDoc
             && !AEnv.AskContinueByDefault(
                 Text("При изменении данных экономического показателя (атрибута) должен быть указан документ-основание!")))
             StopAtDocument(&AForm);

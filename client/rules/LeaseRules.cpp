@@ -55,17 +55,12 @@ ILeaseCardWindow* CheckingCard(TRuleEnvironment& AEnv, const char* AReference, c
 
 int32_t ReestrOf(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, int32_t ADefault)
 {
-    return AEnv.DataSetReestr ? AEnv.DataSetReestr(ADataSet, ADefault) : ADefault;
+    return AEnv.DataSetReestr(ADataSet, ADefault);
 }
 
 bool InItem(TRuleEnvironment& AEnv, int32_t AReestr, const char* AItem)
 {
-    return AEnv.ReestrInItem && AEnv.ReestrInItem(AReestr, L(AItem));
-}
-
-bool Ask(const std::function<bool(const QString&)>& AQuestion, const QString& AText)
-{
-    return !AQuestion || AQuestion(AText);
+    return AEnv.ReestrInItem(AReestr, L(AItem));
 }
 
 // The refusals of a card: the page made current, the field's editor focused, the silent abort.
@@ -83,10 +78,11 @@ struct TCardRefusal {
         ShowRuleMessage(AKind, AText);
         On(APage, AField);
     }
-    void Ask(const std::function<bool(const QString&)>& AQuestion, const QString& AText, const QString& APage,
-        const char* AField) const
+    // The question asked; no: the page and field shown.
+    void Ask(TRuleEnvironment& AEnv, bool (TRuleEnvironment::*AQuestion)(const QString&), const QString& AText,
+        const QString& APage, const char* AField) const
     {
-        if (!datasets::Ask(AQuestion, AText))
+        if (!(AEnv.*AQuestion)(AText))
             On(APage, AField);
     }
 };
@@ -97,7 +93,7 @@ void RefuseDebtorActualized(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, bool
     const db::TField& state = ADataSet.FieldByName(L("SpState_ID"));
     const int32_t now = state.IsNull() ? 0 : state.AsInteger();
     const Variant old = state.OldValue();
-    if ((now == 2 || now == 21) && now != (old.IsEmptyOrNull() ? 0 : old.AsInteger()) && AEnv.SubjDolg
+    if ((now == 2 || now == 21) && now != (old.IsEmptyOrNull() ? 0 : old.AsInteger())
         && AEnv.SubjDolg(FieldInt(ADataSet, "ArID"), AForLand, Text("Актуализация договора невозможна!")))
         Abort();
 }
@@ -109,8 +105,6 @@ bool TermMismatch(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, ILeaseCardWind
         return false;
     if (FieldNull(ADataSet, "BegDat") || FieldNull(ADataSet, "PlanEndDat"))
         return true;
-    if (!AEnv.YearsBetween)
-        return false;
     db::TDataSet* cds = ACard->CardDataSet() ? ACard->CardDataSet() : &ADataSet;
     return AEnv.YearsBetween(ADataSet.FieldByName(L("PlanEndDat")).AsDateTime(), ADataSet.FieldByName(L("BegDat")).AsDateTime())
         != FieldInt(*cds, "Years");
@@ -138,15 +132,14 @@ QString RegisteredText()
 void CheckKBK(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const TCardRefusal& ARefuse, const QString& AText,
     std::initializer_list<int32_t> AExempt)
 {
-    if (!ARefuse.Card->EditorVisible(L("SpKBK_ID")) || !FieldNull(ADataSet, "SpKBK_ID")
-        || (AEnv.DogKBKOptional && AEnv.DogKBKOptional(ADataSet)))
+    if (!ARefuse.Card->EditorVisible(L("SpKBK_ID")) || !FieldNull(ADataSet, "SpKBK_ID") || (AEnv.DogKBKOptional(ADataSet)))
         return;
     const int32_t reestr = ReestrOf(AEnv, ADataSet, 0);
-    const int32_t unp = AEnv.UNPReestrForArDogType ? AEnv.UNPReestrForArDogType(reestr) : 0;
-    if (AEnv.UNPReestrWithKBK && AEnv.UNPReestrWithKBK(unp))
+    const int32_t unp = AEnv.UNPReestrForArDogType(reestr);
+    if (AEnv.UNPReestrWithKBK(unp))
         ARefuse.Say(dmkError, AText, QString(), "SpKBK_ID");
     if (!OneOf(reestr, AExempt))
-        ARefuse.Ask(AEnv.AskContinueError, AText, QString(), "SpKBK_ID");
+        ARefuse.Ask(AEnv, &TRuleEnvironment::AskContinueError, AText, QString(), "SpKBK_ID");
 }
 
 // ---- the copy of a new contract into the card's list ----
@@ -179,8 +172,7 @@ void CopyIntoList(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const char* AC
     try {
         out->Append();
         out->FieldByName(L("ID")).SetValue(id);
-        if (AEnv.CopyRecord)
-            AEnv.CopyRecord(ADataSet, *out);
+        AEnv.CopyRecord(ADataSet, *out);
         PostDataSetWithDetails(out);
     } catch (const std::exception&) {
         // the list misses the row; the contract is posted all the same
@@ -204,8 +196,7 @@ void ArendaChecks(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, ILeaseCardWind
     const QString page = ACard->PageVisible(L("ZalogMainTab")) ? L("ZalogMainTab") : L("MainTab");
     const QString first;
     const int32_t reestr = ReestrOf(AEnv, ADataSet, 115);
-    if (AEnv.ReestrQueryNameID)
-        ACard->SetSysQueryID(AEnv.ReestrQueryNameID(reestr));
+    ACard->SetSysQueryID(AEnv.ReestrQueryNameID(reestr));
     const int32_t kind = ACard->SysQueryID();
     RefuseDebtorActualized(AEnv, ADataSet, false);
 
@@ -213,7 +204,8 @@ void ArendaChecks(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, ILeaseCardWind
     const bool agreement = FieldInt(ADataSet, "IsDopSogl") != 0;
     const bool oForm = InItem(AEnv, reestr, "sOForm");
     if (FieldNull(ADataSet, "BegDat") && state != 0 && !oForm && reestr != 133 && kind != 7 && !ACard->IsMena())
-        refuse.Ask(AEnv.AskContinueError, Text("Не указана дата начала действия документа!"), first, "BegDat");
+        refuse.Ask(
+            AEnv, &TRuleEnvironment::AskContinueError, Text("Не указана дата начала действия документа!"), first, "BegDat");
     if (Before(ADataSet, "BegDat", "EndDat"))
         refuse.Say(dmkError, Text("Дата начала действия не может быть позже даты окончания действия!"), page, "BegDat");
     if (Before(ADataSet, "BegDat", "PlanEndDat"))
@@ -222,10 +214,9 @@ void ArendaChecks(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, ILeaseCardWind
     if (!agreement && FieldNull(ADataSet, "SpArDogType_ID"))
         refuse.Say(dmkError, Text("Не указан вид договора!"), first, "SpArDogType_ID");
     const int32_t dogType = ReestrOf(AEnv, ADataSet, ACard->Reestr());
-    if (kind != 7 && !agreement && FieldNull(ADataSet, "SpArType_ID") && AEnv.ArDogTypeRequiresArType
-        && AEnv.ArDogTypeRequiresArType(dogType))
+    if (kind != 7 && !agreement && FieldNull(ADataSet, "SpArType_ID") && AEnv.ArDogTypeRequiresArType(dogType))
         refuse.Say(dmkError, ArTypeText(), first, "SpArType_ID");
-    if (!agreement && FieldNull(ADataSet, "SpArForm_ID") && AEnv.ArDogTypeRequiresArForm && AEnv.ArDogTypeRequiresArForm(dogType))
+    if (!agreement && FieldNull(ADataSet, "SpArForm_ID") && AEnv.ArDogTypeRequiresArForm(dogType))
         refuse.Say(dmkError,
             Text("Не указана форма договора!\r\nВ соответствии с настройками системы для договоров данного вида указание формы "
                  "договора является обязательным"),
@@ -233,28 +224,26 @@ void ArendaChecks(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, ILeaseCardWind
     CheckKBK(AEnv, ADataSet, refuse, Text("КБК обязательно должен быть указан!"), {137, 138, 159, 161});
 
     const bool actual = ActualGroup(state);
-    auto constantOn = [&](const char* name) { return AEnv.Constant && AEnv.Constant(L(name)) == QLatin1String("Y"); };
+    auto constantOn = [&](const char* name) { return AEnv.Constant(L(name)) == QLatin1String("Y"); };
     if (!constantOn("WithoutControlADogNum") && actual && FieldNull(ADataSet, "Parent_ID")
-        && FieldText(ADataSet, "DogNum").trimmed().isEmpty()
-        && !(AEnv.DogTypeCategoryNumbering && AEnv.DogTypeCategoryNumbering(ADataSet, reestr)) && !oForm)
+        && FieldText(ADataSet, "DogNum").trimmed().isEmpty() && !(AEnv.DogTypeCategoryNumbering(ADataSet, reestr)) && !oForm)
         refuse.Say(
             dmkError, Text("Состояние АКТУАЛЬНЫЙ подразумевает наличие НОМЕРА договора\\доп. соглашения!"), page, "DogNum");
     if (!constantOn("WithoutControlADogDat") && actual && FieldNull(ADataSet, "DogDat") && !oForm)
         refuse.Say(dmkError, Text("Состояние АКТУАЛЬНЫЙ подразумевает наличие ДАТЫ договора\\доп. соглашения!"), page, "DogNum");
     if (actual && FieldNull(ADataSet, "DeliveryDat") && ACard->EditorVisible(L("DeliveryDat")))
-        refuse.Ask(
-            AEnv.AskContinueError, Text("Состояние АКТУАЛЬНЫЙ подразумевает наличие ДАТЫ подписания!"), page, "DeliveryDat");
+        refuse.Ask(AEnv, &TRuleEnvironment::AskContinueError, Text("Состояние АКТУАЛЬНЫЙ подразумевает наличие ДАТЫ подписания!"),
+            page, "DeliveryDat");
     if (state == 21 && (FieldNull(ADataSet, "UstRegNum") || FieldNull(ADataSet, "UstRegDat"))
         && ACard->EditorVisible(L("UstRegNum")))
-        refuse.Ask(AEnv.AskContinue, RegisteredText(), page, "UstRegNum");
+        refuse.Ask(AEnv, &TRuleEnvironment::AskContinue, RegisteredText(), page, "UstRegNum");
     if (TermMismatch(AEnv, ADataSet, ACard))
-        refuse.Ask(AEnv.AskContinue, TermText(), page, "Years");
+        refuse.Ask(AEnv, &TRuleEnvironment::AskContinue, TermText(), page, "Years");
 }
 
 void ArendaCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    if (AEnv.RecNoFromID)
-        AEnv.RecNoFromID(ADataSet);
+    AEnv.RecNoFromID(ADataSet);
     Gated(CheckingCard(AEnv, kArCard, ADataSet),
         [&](IOwningWindow* w) { ArendaChecks(AEnv, ADataSet, static_cast<ILeaseCardWindow*>(w)); });
     CopyIntoList(AEnv, ADataSet, kArCard, false);
@@ -265,7 +254,8 @@ void NalogCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     Gated(CheckingCard(AEnv, kArCard, ADataSet), [&](IOwningWindow* w) {
         const TCardRefusal refuse {static_cast<ILeaseCardWindow*>(w)};
         if (FieldNull(ADataSet, "BegDat"))
-            refuse.Ask(AEnv.AskContinue, Text("Не указана дата начала действия документа!"), L("NPMainTab"), "BegDat");
+            refuse.Ask(AEnv, &TRuleEnvironment::AskContinue, Text("Не указана дата начала действия документа!"), L("NPMainTab"),
+                "BegDat");
         if (Before(ADataSet, "BegDat", "EndDat"))
             refuse.Say(
                 dmkError, Text("Дата начала действия не может быть позже даты окончания действия!"), L("NPMainTab"), "BegDat");
@@ -292,11 +282,12 @@ void LArendaChecks(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, ILeaseCardWin
     const int32_t kind = ACard->SysQueryID();
     if (!agreement && FieldNull(ADataSet, "SpLArDogType_ID"))
         refuse.Say(dmkError, Text("Не указан вид договора!"), first, "SpLArDogType_ID");
-    if (!agreement && FieldNull(ADataSet, "SpLArType_ID") && kind != 30 && AEnv.ArDogTypeRequiresArType
+    if (!agreement && FieldNull(ADataSet, "SpLArType_ID") && kind != 30
         && AEnv.ArDogTypeRequiresArType(ReestrOf(AEnv, ADataSet, ACard->Reestr())))
         refuse.Say(dmkError, ArTypeText(), first, "SpLArType_ID");
     if (FieldNull(ADataSet, "BegDat") && !LandKindWithoutDates(landKind) && state != 0 && kind != 30)
-        refuse.Ask(AEnv.AskContinueError, Text("Не указана дата начала действия договора/доп.соглашения!"), first, "BegDat");
+        refuse.Ask(AEnv, &TRuleEnvironment::AskContinueError, Text("Не указана дата начала действия договора/доп.соглашения!"),
+            first, "BegDat");
     // the start of the initial accrual period, when there is one, is what the ends may not precede
     const bool fromNachPer = !FieldNull(ADataSet, "NachPerBegDat");
     const char* start = fromNachPer ? "NachPerBegDat" : "BegDat";
@@ -319,23 +310,22 @@ void LArendaChecks(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, ILeaseCardWin
                 "PlanEndDat");
     }
     if (state == 21 && (FieldNull(ADataSet, "UstRegNum") || FieldNull(ADataSet, "UstRegDat")))
-        refuse.Ask(AEnv.AskContinueError, RegisteredText(), first, "UstRegNum");
+        refuse.Ask(AEnv, &TRuleEnvironment::AskContinueError, RegisteredText(), first, "UstRegNum");
     if (state == 3 && FieldNull(ADataSet, "EndDat") && !LandKindWithoutDates(landKind))
-        refuse.Ask(AEnv.AskContinueError, Text("Состояние АРХИВНЫЙ подразумевает наличие ДАТЫ ФАКТИЧЕСКОГО ОКОНЧАНИЯ!"), first,
-            "EndDat");
+        refuse.Ask(AEnv, &TRuleEnvironment::AskContinueError,
+            Text("Состояние АРХИВНЫЙ подразумевает наличие ДАТЫ ФАКТИЧЕСКОГО ОКОНЧАНИЯ!"), first, "EndDat");
     if (ActualGroup(state) && FieldNull(ADataSet, "DeliveryDat"))
-        refuse.Ask(
-            AEnv.AskContinueError, Text("Состояние АКТУАЛЬНЫЙ подразумевает наличие ДАТЫ подписания!"), first, "DeliveryDat");
+        refuse.Ask(AEnv, &TRuleEnvironment::AskContinueError, Text("Состояние АКТУАЛЬНЫЙ подразумевает наличие ДАТЫ подписания!"),
+            first, "DeliveryDat");
     if (TermMismatch(AEnv, ADataSet, ACard))
-        refuse.Ask(AEnv.AskContinue, TermText(), first, "Years");
+        refuse.Ask(AEnv, &TRuleEnvironment::AskContinue, TermText(), first, "Years");
 }
 
 // The checks run even when the card's list shows the new contract already: a post refused and
 // tried again would otherwise pass unchecked. Only the copy is skipped then.
 void LArendaCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    if (AEnv.RecNoFromID)
-        AEnv.RecNoFromID(ADataSet);
+    AEnv.RecNoFromID(ADataSet);
     Gated(CheckingCard(AEnv, kLArCard, ADataSet),
         [&](IOwningWindow* w) { LArendaChecks(AEnv, ADataSet, static_cast<ILeaseCardWindow*>(w)); });
     CopyIntoList(AEnv, ADataSet, kLArCard, true);
@@ -346,7 +336,7 @@ void LNalogCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     Gated(CheckingCard(AEnv, kLArCard, ADataSet), [&](IOwningWindow* w) {
         const TCardRefusal refuse {static_cast<ILeaseCardWindow*>(w)};
         if (FieldNull(ADataSet, "BegDat"))
-            refuse.Ask(AEnv.AskContinue, Text("Не указана дата начала!"), L("NPMainTab"), "BegDat");
+            refuse.Ask(AEnv, &TRuleEnvironment::AskContinue, Text("Не указана дата начала!"), L("NPMainTab"), "BegDat");
         if (Before(ADataSet, "BegDat", "EndDat"))
             refuse.Say(
                 dmkError, Text("Дата начала действия не может быть позже даты окончания действия!"), L("NPMainTab"), "EndDat");

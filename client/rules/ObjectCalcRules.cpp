@@ -15,8 +15,6 @@ QString FloatText(double AValue)
 
 void OpenBooks(TRuleEnvironment& AEnv, std::initializer_list<const char*> ANames)
 {
-    if (!AEnv.RefBook)
-        return;
     for (const char* name : ANames)
         if (db::TDataSet* book = AEnv.RefBook(QString::fromLatin1(name)); book && !book->Active())
             book->Open();
@@ -121,7 +119,7 @@ void PurposeCalcFields(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 bool RoundWhole(TRuleEnvironment& AEnv)
 {
-    return AEnv.Constant && AEnv.Constant(QStringLiteral("LRoundS")) == QLatin1String("Y");
+    return AEnv.Constant(QStringLiteral("LRoundS")) == QLatin1String("Y");
 }
 
 void RegisterObjectCalcRules(TRuleRegistry& ARegistry)

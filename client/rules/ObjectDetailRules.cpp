@@ -135,16 +135,13 @@ constexpr const char* kCardIndicators[] = {"QuantityFlats", "QuantityRooms", "Fl
 
 int32_t WorkNameID(TRuleEnvironment& AEnv, const char* AWorkName)
 {
-    return AEnv.KoefKind ? AEnv.KoefKind(L(AWorkName)) : 0;
+    return AEnv.KoefKind(L(AWorkName));
 }
 
 // Also after a delete.
 void CodeCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Swallowed([&] {
-        if (AEnv.SyncSubjectCodes)
-            AEnv.SyncSubjectCodes(ADataSet);
-    });
+    Swallowed([&] { AEnv.SyncSubjectCodes(ADataSet); });
     Gated(FullValidationGate(AEnv.Windows, L("Tek_CodeFrm"), ADataSet), [&](IOwningWindow* w) {
         if (BookText(AEnv, "SpCodeCDS", ADataSet.FieldByName(L("SpCode_ID")).Value(), "MayCross") != QLatin1String("Y")
             && PeriodsOverlap(AEnv, ADataSet, L("SpCode_ID")))

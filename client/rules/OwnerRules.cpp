@@ -20,7 +20,7 @@ void OwnerChecks(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, IOwningWindow* 
         if (ADataSet.FieldByName(L("SpOwnerType_ID")).IsNull())
             Refuse(w, dmkError, Text("Тип субъекта обязательно должен быть указан!"), "OwnerTypeDBLEdit");
         if (FieldInt(ADataSet, "SpOwnerType_ID") == kBalanceHolder && FieldNull(ADataSet, "Docs_ID")
-            && (!AEnv.Constant || AEnv.Constant(L("DisableCheckOwnerDoc")) != QLatin1String("Y")) && AEnv.AskContinueByDefault
+            && (AEnv.Constant(L("DisableCheckOwnerDoc")) != QLatin1String("Y"))
             && !AEnv.AskContinueByDefault(Text("При смене субъекта права необходимо указать документ на изменение!!!")))
             Abort();
         if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
@@ -49,7 +49,7 @@ void SharesOrPeriods(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, IOwningWind
         if (PeriodsOverlap(AEnv, ADataSet, key))
             ReopeningRefusal(
                 ADataSet, AWindow, Text("Обнаружено пересечение периодов действия субъектов права!"), "BegDatDBEdit");
-    } else if (AEnv.SharesAtMostWhole && !AEnv.SharesAtMostWhole(ADataSet, key))
+    } else if (!AEnv.SharesAtMostWhole(ADataSet, key))
         ReopeningRefusal(ADataSet, AWindow, Text("Суммарная доля собственников превышает 100%!"), "DoljaUPDbEdit");
 }
 
@@ -75,7 +75,7 @@ void TakeLandHolders(TRuleEnvironment& AEnv, db::TDataSet& ALand, db::TDataSet& 
 
 void TakeManagementCompany(TRuleEnvironment& AEnv, db::TDataSet& ACard, db::TDataSet& AOwners)
 {
-    if (const int32_t mc = AEnv.KoefKind ? AEnv.KoefKind(L("ManagementCompany")) : 0)
+    if (const int32_t mc = AEnv.KoefKind(L("ManagementCompany")))
         TakeHolder(AEnv, ACard, AOwners, mc, "MCName", nullptr, "MCID");
 }
 
@@ -108,8 +108,7 @@ void OwnersCDS_AfterDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 void OwnersCDS_BeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    if (AEnv.DeleteDetails)
-        AEnv.DeleteDetails(ADataSet);
+    AEnv.DeleteDetails(ADataSet);
 }
 
 // The subject, type and start of a row that was there before.
@@ -130,15 +129,12 @@ void OperationOfIntention(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, IOwnin
     const Variant inserted = AWindow->Value(L("InsertedFlag"));
     if (!(!inserted.IsEmptyOrNull() && inserted.AsBoolean()) && HolderKept(ADataSet))
         return;
-    if (!AEnv.FutureBalanceHolderFound)
-        return;
     db::TDataSet* card = AWindow->DataSet(L("CDS"));
-    const int32_t reestr = card && AEnv.DataSetReestr ? AEnv.DataSetReestr(*card, 0) : 0;
+    const int32_t reestr = card ? AEnv.DataSetReestr(*card, 0) : 0;
     if (!AEnv.FutureBalanceHolderFound(ADataSet, reestr))
         ReopeningRefusal(ADataSet, AWindow, Text("Закрепление объекта на балансе без выполнения операции намерения запрещена!"),
             "OwnerTypeDBLEdit");
-    if (AEnv.CloseFutureBalanceHolders)
-        AEnv.CloseFutureBalanceHolders(ADataSet);
+    AEnv.CloseFutureBalanceHolders(ADataSet);
 }
 
 // The treasury rows' write-back; with AOrNoRows a card takes the empty values once no row is left.

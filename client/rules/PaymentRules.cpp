@@ -40,7 +40,7 @@ void RefuseWithoutID(const db::TDataSet& ADataSet)
 // The operation type's row of the type book, by its id; null when the book or the row is not there.
 const db::TDataSet* OperationType(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet)
 {
-    db::TDataSet* types = AEnv.RefBook ? AEnv.RefBook(L("SpUNPTypeCDS")) : nullptr;
+    db::TDataSet* types = AEnv.RefBook(L("SpUNPTypeCDS"));
     const int id = FieldInt(ADataSet, "SpUNPType_ID");
     if (!types || !types->Active() || id == 0)
         return nullptr;
@@ -59,7 +59,7 @@ bool AccrualWithoutPeriod(int AReestr)
 // The warning question: "Отмена" focuses the editor and stops the post.
 void AskOrStop(TRuleEnvironment& AEnv, IOwningWindow* AWindow, const QString& AText, const char* AEditor)
 {
-    if (!AEnv.AskContinue || AEnv.AskContinue(AText))
+    if (AEnv.AskContinue(AText))
         return;
     if (AEditor)
         AWindow->FocusEditor(L(AEditor));
@@ -70,7 +70,7 @@ void AskOrStop(TRuleEnvironment& AEnv, IOwningWindow* AWindow, const QString& AT
 // is not there.
 const db::TDataSet* BookRow(TRuleEnvironment& AEnv, const char* ABook, int32_t AID)
 {
-    db::TDataSet* book = AEnv.RefBook ? AEnv.RefBook(L(ABook)) : nullptr;
+    db::TDataSet* book = AEnv.RefBook(L(ABook));
     if (!book || !book->Active() || AID == 0)
         return nullptr;
     return book->Locate(L("ID"), Variant(AID)) ? book : nullptr;
@@ -107,7 +107,7 @@ void UNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
             Refuse(w, dmkWarning, Text("Не указано состояние операции!"), "UNPStateDbLEdit");
         const int32_t reestr = FieldInt(ADataSet, "SpUNPReestr_ID");
         const int32_t state = FieldInt(ADataSet, "SpUNPState_ID");
-        if (form && AEnv.IsUNPReestrByDog) {
+        if (form) {
             form->SetUNPAr(AEnv.IsUNPReestrByDog(reestr, form->CardDataSet()));
             if (form->UNPAr() && FieldInt(ADataSet, "Arenda_ID") == 0 && state == 2)
                 Refuse(w, dmkWarning,
@@ -115,8 +115,8 @@ void UNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
                         + Text(" подразумевает наличие ссылки на договор для данной операции!"),
                     "UNPStateDbLEdit");
         }
-        if (FieldNull(ADataSet, "Isk_ID") && AEnv.IsUNPTypeSumSignNegative && AEnv.Constant
-            && AEnv.Constant(L("CheckIskInSpis")) == QLatin1String("Y") && AEnv.IsUNPTypeSumSignNegative(typeID))
+        if (FieldNull(ADataSet, "Isk_ID") && AEnv.Constant(L("CheckIskInSpis")) == QLatin1String("Y")
+            && AEnv.IsUNPTypeSumSignNegative(typeID))
             AskOrStop(AEnv, w, Text("Списание подразумевает наличие ссылки на иск!"), "Isk_DeloNumEdit");
         const int kind = type ? FieldInt(*type, "SpMainNPType_ID") : FieldInt(ADataSet, "SpMainNPType_ID");
         // values the form does not show for this kind are not kept
@@ -137,7 +137,7 @@ void UNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
                 const db::TDataSet* trans
                     = buhTrans.IsEmptyOrNull() ? nullptr : BookRow(AEnv, "buhSpTransCDS", buhTrans.AsInteger());
                 const int sign = trans ? FieldInt(*trans, "SumSign") : 0;
-                const QString noCheck = AEnv.Constant ? AEnv.Constant(L("NoCheckNeedPlatNum")) : QString();
+                const QString noCheck = AEnv.Constant(L("NoCheckNeedPlatNum"));
                 if (sign != -1 && noCheck != QLatin1String("Y"))
                     AskOrStop(AEnv, w, Text("Номер платежного документа не указан!"), "PlatNumDBEdit");
             }
@@ -152,7 +152,7 @@ void UNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         if (form && typeID != 13 && form->WithKBK() && NoID(ADataSet, "SpKBK_ID"))
             Refuse(w, dmkError, form->KBKLabel() + Text(" не указан!"), "KBKDBLEdit");
         if (kind == 20) {
-            if (form && AEnv.UNPReestrCanActualSaldo && state == 2 && !AEnv.UNPReestrCanActualSaldo(reestr)
+            if (form && state == 2 && !AEnv.UNPReestrCanActualSaldo(reestr)
                 && !form->CheckSaldoDat(ADataSet.FieldByName(L("Dat")).AsDateTime()))
                 Refuse(w, dmkError, Text("Состояние АКТУАЛЬНЫЙ может быть установлено только для начальных сальдо"),
                     "UNPStateDbLEdit");
@@ -166,7 +166,7 @@ void UNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
                     "UNPStateDbLEdit");
         }
         // a negative accrual writes off a debt, so there must be one the day before
-        if ((kind == 1 || kind == 5) && typeID != 7 && AEnv.DolgOnDat && ADataSet.FieldByName(L("Summa")).AsFloat() < -0.0001) {
+        if ((kind == 1 || kind == 5) && typeID != 7 && ADataSet.FieldByName(L("Summa")).AsFloat() < -0.0001) {
             const TDateTime before(double(ADataSet.FieldByName(L("Dat")).AsDateTime().DayNumber() - 1));
             const double debt = AEnv.DolgOnDat(reestr, FieldInt(ADataSet, "Subj_ID"), FieldInt(ADataSet, "Arenda_ID"), before,
                 FieldInt(ADataSet, "SpKBK_ID"), typeID);
@@ -212,8 +212,7 @@ void UNachPlatCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
                 return;
             form->SetMultiChangingStateAsked(true);
         }
-        if (AEnv.AskYesNo && AEnv.AskYesNo(Text("Установить признак \"Администрирование поступлений проведено\"?"))
-            && AEnv.MarkDoneUNachPlat)
+        if (AEnv.AskYesNo(Text("Установить признак \"Администрирование поступлений проведено\"?")))
             AEnv.MarkDoneUNachPlat(true, form->CheckDataSet(), form->CardDataSet());
     });
 }
@@ -221,8 +220,6 @@ void UNachPlatCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 // The identifier journal shows the fixed values of the state payment system's export.
 void UINCDSCalcFields(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    if (!AEnv.UINJournalConstFields)
-        return;
     const std::array<QString, 4> values = AEnv.UINJournalConstFields();
     int i = 0;
     for (const char* name : {"SokrFedKazna", "GISGMP_TOFK", "GISGMP_FOName", "GISGMP_LSvFO"})
@@ -249,15 +246,14 @@ void GridYearAndPeriod(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         const int kind = FieldInt(ADataSet, "SpMainNPType_ID");
         const int type
             = ADataSet.FindField(L("SpUNPType_ID")) ? FieldInt(ADataSet, "SpUNPType_ID") : FieldInt(ADataSet, "krSpNPType_ID");
-        const bool ownPeriod = kind == 1
-            || (kind == 2 && AEnv.Constant && AEnv.Constant(L("ShowPeriodForPlat")) == QLatin1String("Y")) || type == 10
-            || type == 11;
+        const bool ownPeriod
+            = kind == 1 || (kind == 2 && AEnv.Constant(L("ShowPeriodForPlat")) == QLatin1String("Y")) || type == 10 || type == 11;
         if (ownPeriod && FieldInt(ADataSet, "SpPeriod_ID") != 0) {
             period->SetAsString(FieldText(ADataSet, "Period"));
             return;
         }
         const int periodType = FieldInt(ADataSet, "SpPeriodType_ID");
-        if (!hasDat || periodType == 0 || !AEnv.RefBook)
+        if (!hasDat || periodType == 0)
             return;
         const int month = dat->AsDateTime().ToQDate().month();
         const int begMes = periodType == 1 ? month : periodType == 2 ? (month - 1) / 3 * 3 + 1 : 0;
@@ -309,7 +305,7 @@ void UNPThremeCDSBeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
 // A posted row whose period overlaps another's goes back into edit.
 void RefuseOverlap(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const char* AText)
 {
-    if (!ADataSet.ControlsDisabled() && AEnv.PeriodsApart && !AEnv.PeriodsApart(ADataSet, QString()))
+    if (!ADataSet.ControlsDisabled() && !AEnv.PeriodsApart(ADataSet, QString()))
         ReopeningRefusal(ADataSet, nullptr, Text(AText), nullptr);
 }
 

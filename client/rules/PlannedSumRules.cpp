@@ -29,7 +29,7 @@ bool Negative(const db::TDataSet& ADataSet, const char* AField)
 // The warning question; "Отмена" focuses the editor and aborts.
 void AskOrRefuse(TRuleEnvironment& AEnv, IOwningWindow* AWindow, const QString& AText, const char* AEditor)
 {
-    if (AEnv.AskContinue && !AEnv.AskContinue(AText)) {
+    if (!AEnv.AskContinue(AText)) {
         AWindow->FocusEditor(L(AEditor));
         Abort();
     }
@@ -70,9 +70,9 @@ void PlannedSumChecks(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, TSumKind A
                          : Text("Сумма планируемой платы С УЧЕТОМ ЛЬГОТ равна 0!"),
                 "ArLgotSumDBEdit");
         // accruals after the new sum's start are told of; the sum is posted all the same
-        if (property && ADataSet.State() == db::dsInsert && !FieldNull(ADataSet, "BegDat") && AEnv.NachAfterDat)
-            AEnv.NachAfterDat(AEnv.UNPReestrForArDogType ? AEnv.UNPReestrForArDogType(115) : 0, FieldInt(ADataSet, "Key_ID"),
-                ADataSet.FieldByName(L("BegDat")).AsDateTime());
+        if (property && ADataSet.State() == db::dsInsert && !FieldNull(ADataSet, "BegDat"))
+            AEnv.NachAfterDat(
+                AEnv.UNPReestrForArDogType(115), FieldInt(ADataSet, "Key_ID"), ADataSet.FieldByName(L("BegDat")).AsDateTime());
     });
 }
 
@@ -103,11 +103,11 @@ void PlannedSumAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, TSumKin
 {
     const bool property = AKind == TSumKind::Property;
     // with CanCrossArSum the sums of different agreements of one block may overlap
-    const bool cross = !property || (AEnv.Constant && AEnv.Constant(L("CanCrossArSum")) == QLatin1String("Y"));
+    const bool cross = !property || (AEnv.Constant(L("CanCrossArSum")) == QLatin1String("Y"));
     IOwningWindow* w = GateWindow(AEnv.Windows, L(kSumForm), ADataSet, false);
     if (!w)
         return;
-    if (AEnv.PeriodsApart && !AEnv.PeriodsApart(ADataSet, cross ? L("Arenda_ID") : QString())) {
+    if (!AEnv.PeriodsApart(ADataSet, cross ? L("Arenda_ID") : QString())) {
         ShowRuleMessage(dmkError,
             property ? Text("Обнаружено пересечение периодов действия сумм планируемой платы по договору!")
                      : Text("Обнаружено пересечение периодов действия сумм планируемой платы!"));
@@ -124,8 +124,7 @@ void PlannedSumAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, TSumKin
     if (!property || cross) {
         if (ILeaseCardWindow* card = VisibleCard(AEnv, property ? "Tek_ArCardFrm" : "Tek_LArCardFrm"))
             card->SetNeedRecalcCardBeforeCreditPayParamsFrm();
-    } else if (auto* card = dynamic_cast<ILeaseCardWindow*>(AEnv.Windows.Find(L("Tek_ArCardFrm")));
-               card && card->CardDataSet() && AEnv.ActualHistory) {
+    } else if (auto* card = dynamic_cast<ILeaseCardWindow*>(AEnv.Windows.Find(L("Tek_ArCardFrm"))); card && card->CardDataSet()) {
         Swallowed([&] {
             for (const char* field : {"ArSum", "ArLgotSum"})
                 if (const QString target = L("Tek") + L(field); card->CardDataSet()->FindField(target))
@@ -135,8 +134,7 @@ void PlannedSumAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, TSumKin
     db::TDataSet* contract = w->DataSet(L("CDS"));
     const int32_t state = contract ? FieldInt(*contract, "SpState_ID") : 0;
     if (w->Flag(L("NeedUNachPlatCBVisible")) && !w->Flag(L("NeedUNachPlatCBChecked")) && (state == 2 || state == 3 || state == 21)
-        && AEnv.AskYesNo && AEnv.AskYesNo(Text("Установить признак \"Требует администрирование поступлений\"?"))
-        && AEnv.MarkNeedUNachPlat)
+        && AEnv.AskYesNo(Text("Установить признак \"Требует администрирование поступлений\"?")))
         AEnv.MarkNeedUNachPlat(true, w->DataSet(L("CheckCDSForUNachPlat")), contract, false);
 }
 
@@ -195,7 +193,7 @@ void ArBaseMSCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 void ArBaseMSCDSAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     IOwningWindow* w = GateWindow(AEnv.Windows, L(kBaseForm), ADataSet, false);
-    if (w && AEnv.PeriodsApart && !AEnv.PeriodsApart(ADataSet, QString()))
+    if (w && !AEnv.PeriodsApart(ADataSet, QString()))
         ReopeningRefusal(ADataSet, w, Text("Обнаружено пересечение периодов действия сумм за Базовый месяц!"), "BegDatDBEdit");
 }
 
@@ -216,8 +214,7 @@ void ArCreditSumCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 void ArCreditSumCDS_BeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    if (AEnv.DeleteDetails)
-        AEnv.DeleteDetails(ADataSet);
+    AEnv.DeleteDetails(ADataSet);
 }
 
 void ArCreditSumCDS_AfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
@@ -242,7 +239,7 @@ void _ArCreditPeriodCDSAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     IOwningWindow* w = GateWindow(AEnv.Windows, L(kCreditForm), ADataSet, false);
     Gated(w, [&](IOwningWindow*) {
-        if (AEnv.PeriodsApart && !AEnv.PeriodsApart(ADataSet, L("ArCreditSum_ID")))
+        if (!AEnv.PeriodsApart(ADataSet, L("ArCreditSum_ID")))
             ReopeningRefusal(ADataSet, w, Text("Обнаружено пересечение периодов!"), "BegDatDBEdit");
     });
 }

@@ -54,7 +54,7 @@ const TOpening kOpenings[] = {
 template <size_t I> void OpenLookupBooks(TRuleEnvironment& AEnv, db::TDataSet&)
 {
     const TOpening& o = kOpenings[I];
-    if (!AEnv.RefBook || !(o.Always || (AEnv.SprBeforeOpen && AEnv.SprBeforeOpen())))
+    if (!(o.Always || (AEnv.SprBeforeOpen)))
         return;
     for (const TBook& b : o.Books)
         if (db::TDataSet* book = AEnv.RefBook(L(b.Name)); book && book->Active() && b.Details)

@@ -15,8 +15,7 @@ void NReestrCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
             Refuse(w, dmkError, Text("Номер обязательно должен быть указан!"), "NReestrDbEdit");
         if (FieldNull(ADataSet, "DReestr"))
             Refuse(w, dmkError, Text("Дата обязательно должена быть указана!"), "DReestrDbEdit");
-        if (FieldNull(ADataSet, "Docs_ID") && (!AEnv.Constant || AEnv.Constant(L("DisableCheckNReestrDoc")) != QLatin1String("Y"))
-            && AEnv.AskContinueByDefault
+        if (FieldNull(ADataSet, "Docs_ID") && (AEnv.Constant(L("DisableCheckNReestrDoc")) != QLatin1String("Y"))
             && !AEnv.AskContinueByDefault(Text("При изменении данных должен быть указан документ-основание!!!"))) {
             w->FocusEditor(L("DocEdit"));
             Abort();
@@ -48,12 +47,12 @@ void PodReestrCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 void PodReestrCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     IOwningWindow* w = ShownWindow(AEnv.Windows, "Tek_PodReestrFrm", ADataSet);
-    if (!w || !AEnv.PeriodsApart)
+    if (!w)
         return;
     if (!AEnv.PeriodsApart(ADataSet, QString()))
         ReopeningRefusal(ADataSet, w, Text("Обнаружено пересечение периодов действия!"), "BegDatDBEdit");
     db::TDataSet* card = w->DataSet(L("CDS"));
-    if (card && card->FindField(L("SpPodReestr_ID")) && AEnv.ActualHistory)
+    if (card && card->FindField(L("SpPodReestr_ID")))
         AEnv.ActualHistory(*card, ADataSet, L("SpPodReestr_ID"), false, QString(), Variant(), L("SpPodReestr_ID"));
 }
 

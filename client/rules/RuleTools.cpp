@@ -85,7 +85,7 @@ IOwningWindow* ShownWindow(const TOwningWindows& AWindows, const char* AReferenc
 
 QString BookText(TRuleEnvironment& AEnv, const char* ABook, const Variant& AID, const char* AField)
 {
-    db::TDataSet* book = AEnv.RefBook && !AID.IsEmptyOrNull() ? AEnv.RefBook(QString::fromLatin1(ABook)) : nullptr;
+    db::TDataSet* book = !AID.IsEmptyOrNull() ? AEnv.RefBook(QString::fromLatin1(ABook)) : nullptr;
     if (!book || !book->Active() || !book->FindField(QString::fromLatin1(AField)))
         return {};
     return book->Lookup(QStringLiteral("ID"), AID, QString::fromLatin1(AField)).AsString();
@@ -93,7 +93,7 @@ QString BookText(TRuleEnvironment& AEnv, const char* ABook, const Variant& AID, 
 
 bool PeriodsOverlap(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const QString& AKeyField)
 {
-    return AEnv.PeriodsApart && !AEnv.PeriodsApart(ADataSet, AKeyField);
+    return !AEnv.PeriodsApart(ADataSet, AKeyField);
 }
 
 db::TDataSet* OwnerCardRecord(TRuleEnvironment& AEnv, const char* ACard, const db::TDataSet& ARow, bool AOrNoRows)
@@ -109,7 +109,7 @@ db::TDataSet* OwnerCardRecord(TRuleEnvironment& AEnv, const char* ACard, const d
 void TakeActual(TRuleEnvironment& AEnv, db::TDataSet& ATarget, const char* ATargetField, db::TDataSet& AHistory,
     const char* AValueField, const char* AKeyField, const Variant& AKey)
 {
-    if (AEnv.ActualHistory && ATarget.FindField(QString::fromLatin1(ATargetField)))
+    if (ATarget.FindField(QString::fromLatin1(ATargetField)))
         AEnv.ActualHistory(ATarget, AHistory, QString::fromLatin1(ATargetField), false,
             AKeyField ? QString::fromLatin1(AKeyField) : QString(), AKey, QString::fromLatin1(AValueField));
 }
@@ -150,8 +150,7 @@ void CopyIntoCardList(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, IOwningWin
         if (!list->Locate(QStringLiteral("ID"), id)) {
             list->Append();
             list->FieldByName(QStringLiteral("ID")).SetValue(id);
-            if (AEnv.CopyRecord)
-                AEnv.CopyRecord(ADataSet, *list);
+            AEnv.CopyRecord(ADataSet, *list);
             PostDataSetWithDetails(list);
         }
     } catch (...) {

@@ -1,4 +1,5 @@
 // The main window's creation steps that need the service layer, and the constants pass.
+#include "client/rules/RuleEnvironment.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
@@ -175,7 +176,8 @@ void TMain::CreateWithServices()
     InitGridLook();
     InitEmbeddedBrowser();
     // from now on datasets open the reference books their look-ups read first
-    svc.Rules().SprBeforeOpen = [] { return true; };
+    if (datasets::TRuleEnvironment* rules = svc.Rules())
+        rules->SprBeforeOpen = true;
 
     TimerAutoRunProc = new QTimer(this);
     TimerAutoRunProc->setSingleShot(true);

@@ -3,6 +3,7 @@
 #include "client/datamodule/DopFields.h"
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginManager.h"
+#include "client/rules/AllRules.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
@@ -163,7 +164,7 @@ int RunOrmdesk(int argc, char** argv)
 
     auto dm = std::make_unique<TDM>();
     std::unique_ptr<TMain> main;
-    auto services = std::make_unique<services::TClientServices>(*dm);
+    auto services = std::make_unique<services::TClientServices>(*dm, datasets::ProgramRules());
     {
         auto login = std::make_unique<TLoginForm>(*dm);
         login->SetConnection(&dm->SConnection, &dm->DConnection, &dm->WConnection);

@@ -19,7 +19,7 @@ Variant TRemoteAppServer::AS_ApplyUpdates(
 {
     Variant errors;
     const Variant r
-        = FConnection.AppServer().Call(QStringLiteral("AS_ApplyUpdates"), ProviderName, Delta, MaxErrors, errors, OwnerData);
+        = FConnection().AppServer().Call(QStringLiteral("AS_ApplyUpdates"), ProviderName, Delta, MaxErrors, errors, OwnerData);
     ErrorCount = IntOf(errors);
     return r;
 }
@@ -28,7 +28,7 @@ Variant TRemoteAppServer::AS_GetRecords(const QString& ProviderName, int32_t Cou
     const QString& CommandText, Variant& Params, Variant& OwnerData)
 {
     Variant recs;
-    const Variant r = FConnection.AppServer().Call(
+    const Variant r = FConnection().AppServer().Call(
         QStringLiteral("AS_GetRecords"), ProviderName, Count, recs, Options, CommandText, Params, OwnerData);
     RecsOut = IntOf(recs);
     return r;
@@ -36,27 +36,27 @@ Variant TRemoteAppServer::AS_GetRecords(const QString& ProviderName, int32_t Cou
 
 Variant TRemoteAppServer::AS_DataRequest(const QString& ProviderName, const Variant& Data)
 {
-    return FConnection.AppServer().Call(QStringLiteral("AS_DataRequest"), ProviderName, Data);
+    return FConnection().AppServer().Call(QStringLiteral("AS_DataRequest"), ProviderName, Data);
 }
 
 Variant TRemoteAppServer::AS_GetProviderNames()
 {
-    return FConnection.AppServer().Call(QStringLiteral("AS_GetProviderNames"));
+    return FConnection().AppServer().Call(QStringLiteral("AS_GetProviderNames"));
 }
 
 Variant TRemoteAppServer::AS_GetParams(const QString& ProviderName, Variant& OwnerData)
 {
-    return FConnection.AppServer().Call(QStringLiteral("AS_GetParams"), ProviderName, OwnerData);
+    return FConnection().AppServer().Call(QStringLiteral("AS_GetParams"), ProviderName, OwnerData);
 }
 
 Variant TRemoteAppServer::AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData)
 {
-    return FConnection.AppServer().Call(QStringLiteral("AS_RowRequest"), ProviderName, Row, RequestType, OwnerData);
+    return FConnection().AppServer().Call(QStringLiteral("AS_RowRequest"), ProviderName, Row, RequestType, OwnerData);
 }
 
 void TRemoteAppServer::AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData)
 {
-    FConnection.AppServer().Call(QStringLiteral("AS_Execute"), ProviderName, CommandText, Params, OwnerData);
+    FConnection().AppServer().Call(QStringLiteral("AS_Execute"), ProviderName, CommandText, Params, OwnerData);
 }
 
 } // namespace ormel::rpc

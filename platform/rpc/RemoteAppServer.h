@@ -14,6 +14,8 @@
 // error answer raises EOrmelError with its text, a broken connection ESocketConnectionError.
 #include "db/AppServer.h"
 
+#include <functional>
+
 namespace ormel::rpc {
 
 class TDispatchConnection;
@@ -21,8 +23,14 @@ class TDispatchConnection;
 class TRemoteAppServer : public db::IAppServer {
 public:
     // The connection outlives this object.
-    explicit TRemoteAppServer(TDispatchConnection& AConnection)
-        : FConnection(AConnection)
+    explicit TRemoteAppServer(TDispatchConnection& connection)
+        : FConnection([&connection]() -> TDispatchConnection& { return connection; })
+    {
+    }
+    // The connection asked for before each call (one that connects on demand, or the current one of
+    // a broker that switches connections).
+    explicit TRemoteAppServer(std::function<TDispatchConnection&()> connection)
+        : FConnection(std::move(connection))
     {
     }
 
@@ -37,7 +45,7 @@ public:
     void AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData) override;
 
 private:
-    TDispatchConnection& FConnection;
+    std::function<TDispatchConnection&()> FConnection;
 };
 
 } // namespace ormel::rpc

@@ -2,9 +2,7 @@
 
 #include "client/datamodule/DataModuleHooks.h"
 #include "client/foundation/DSUnit.h"
-#include "client/rules/AllRules.h"
 #include "client/services/core/Constants.h"
-#include "client/services/core/RuleServices.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
@@ -29,55 +27,19 @@ TClientServices* GServices = nullptr;
 
 } // namespace
 
-rpc::TDispatchConnection& TBrokerAppServer::Connection()
+TBrokerAppServer::TBrokerAppServer(TDM& ADM)
+    : rpc::TRemoteAppServer([&ADM]() -> rpc::TDispatchConnection& {
+        ADM.ConnectionBroker().GetAppServer(); // connects on demand
+        return *ADM.CurrentConnection();
+    })
 {
-    FDM.ConnectionBroker().GetAppServer(); // connects on demand
-    return *FDM.CurrentConnection();
 }
 
-Variant TBrokerAppServer::AS_ApplyUpdates(
-    const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData)
-{
-    return rpc::TRemoteAppServer(Connection()).AS_ApplyUpdates(ProviderName, Delta, MaxErrors, ErrorCount, OwnerData);
-}
-
-Variant TBrokerAppServer::AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
-    const QString& CommandText, Variant& Params, Variant& OwnerData)
-{
-    return rpc::TRemoteAppServer(Connection())
-        .AS_GetRecords(ProviderName, Count, RecsOut, Options, CommandText, Params, OwnerData);
-}
-
-Variant TBrokerAppServer::AS_DataRequest(const QString& ProviderName, const Variant& Data)
-{
-    return rpc::TRemoteAppServer(Connection()).AS_DataRequest(ProviderName, Data);
-}
-
-Variant TBrokerAppServer::AS_GetProviderNames()
-{
-    return rpc::TRemoteAppServer(Connection()).AS_GetProviderNames();
-}
-
-Variant TBrokerAppServer::AS_GetParams(const QString& ProviderName, Variant& OwnerData)
-{
-    return rpc::TRemoteAppServer(Connection()).AS_GetParams(ProviderName, OwnerData);
-}
-
-Variant TBrokerAppServer::AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData)
-{
-    return rpc::TRemoteAppServer(Connection()).AS_RowRequest(ProviderName, Row, RequestType, OwnerData);
-}
-
-void TBrokerAppServer::AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData)
-{
-    rpc::TRemoteAppServer(Connection()).AS_Execute(ProviderName, CommandText, Params, OwnerData);
-}
-
-TClientServices::TClientServices(TDM& ADM)
+TClientServices::TClientServices(TDM& ADM, datasets::TProgramRules ARules)
     : FDM(ADM)
     , FProviders(ADM)
     , FDataSets(&FProviders, [this](const QString& AName) { return &RefBook(AName); })
-    , FRules {.DataSets = FDataSets, .Windows = FWindows}
+    , FRules(ARules.MakeEnvironment ? ARules.MakeEnvironment(FDataSets, FWindows) : nullptr)
 {
     UI.Warning = [](const QString& t) { ui::ShowWarningMsg(t); };
     UI.Error = [](const QString& t) { ui::ShowErrorMsg(t); };
@@ -88,7 +50,7 @@ TClientServices::TClientServices(TDM& ADM)
     UI.Message = [](const QString& title, const QString& t) { ui::MessageDlgButtons(t, 0, {QStringLiteral("OK")}, 1, title); };
     HookRules();
     datasets::DataModuleCreate(
-        FDataSets, {[](db::TDataSet& AMaster) { DeleteDetailRecords(&AMaster); }, &FRules, &datasets::AllRules()});
+        FDataSets, {[](db::TDataSet& AMaster) { DeleteDetailRecords(&AMaster); }, FRules.get(), ARules.Registry});
 }
 
 void TClientServices::HookRules()
@@ -103,18 +65,6 @@ void TClientServices::HookRules()
         };
         FOwnsMessageProc = true;
     }
-    // a book the server cannot give leaves the rule's step undone rather than every later check
-    FRules.RefBook = [this](const QString& AName) -> db::TDataSet* {
-        try {
-            db::TDataSet& book = RefBook(AName);
-            if (!book.Active())
-                book.Open();
-            return &book;
-        } catch (const std::exception&) {
-            return nullptr;
-        }
-    };
-    SupplyRuleServices(FRules);
 }
 
 TClientServices::~TClientServices()

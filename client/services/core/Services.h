@@ -9,6 +9,7 @@
 #include "client/services/rights/ReestrMenu.h"
 #include "client/startup/DM.h"
 #include "db/AppServer.h"
+#include "rpc/RemoteAppServer.h"
 #include "shared/OrmelConnection.h"
 
 #include <QHash>
@@ -51,25 +52,9 @@ struct TLoadedPlugin {
 
 // The provider calls of the datasets, sent over the data module's current connection (connected on
 // demand).
-class TBrokerAppServer : public db::IAppServer {
+class TBrokerAppServer : public rpc::TRemoteAppServer {
 public:
-    explicit TBrokerAppServer(TDM& ADM)
-        : FDM(ADM)
-    {
-    }
-    Variant AS_ApplyUpdates(
-        const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData) override;
-    Variant AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
-        const QString& CommandText, Variant& Params, Variant& OwnerData) override;
-    Variant AS_DataRequest(const QString& ProviderName, const Variant& Data) override;
-    Variant AS_GetProviderNames() override;
-    Variant AS_GetParams(const QString& ProviderName, Variant& OwnerData) override;
-    Variant AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData) override;
-    void AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData) override;
-
-private:
-    rpc::TDispatchConnection& Connection();
-    TDM& FDM;
+    explicit TBrokerAppServer(TDM& ADM);
 };
 
 // The main window's register tree as the services reach it (the main window fills it): the items of
@@ -82,7 +67,8 @@ struct TMainReestrTree {
 
 class TClientServices {
 public:
-    explicit TClientServices(TDM& ADM);
+    // ARules: the rules the data module's datasets get (the program gives the rules library's; none: no rules).
+    explicit TClientServices(TDM& ADM, datasets::TProgramRules ARules = {});
     ~TClientServices();
     TClientServices(const TClientServices&) = delete;
     TClientServices& operator=(const TClientServices&) = delete;
@@ -93,9 +79,9 @@ public:
     // The data module's datasets (built on first use, bound to Providers).
     datasets::TCatalogueDataSets& DataSets() { return FDataSets; }
     // The windows the datasets' rules belong to (each registers while it is shown), and what the
-    // rules reach besides: the services' generators, constants, books, checks and questions.
+    // rules reach besides; null when the module was made without rules.
     datasets::TOwningWindows& Windows() { return FWindows; }
-    datasets::TRuleEnvironment& Rules() { return FRules; }
+    datasets::TRuleEnvironment* Rules() { return FRules.get(); }
     // The data module's name as its datasets' owner.
     QString DMName = QStringLiteral("DM");
 
@@ -172,7 +158,7 @@ private:
     TBrokerAppServer FProviders;
     datasets::TCatalogueDataSets FDataSets;
     datasets::TOwningWindows FWindows;
-    datasets::TRuleEnvironment FRules;
+    std::shared_ptr<datasets::TRuleEnvironment> FRules;
 };
 
 // The services of the run; raises when none is set.

@@ -36,7 +36,7 @@ struct AuctionRules : TAskingRulesFixture {
         Bidders = &Open("_AuctionBidderCDS");
         Form.DataSets = {{"CDS_", Auction}, {"_BidderCDS", Bidders}};
         Windows.Register("Tek_AuctionFrm", &Form);
-        Env.SetAuctionWinnerSum = [this](TDataSet& a, TDataSet& b) { WinnerSums.emplace_back(&a, &b); };
+        Env.Stand.SetAuctionWinnerSum = [this](TDataSet& a, TDataSet& b) { WinnerSums.emplace_back(&a, &b); };
     }
     // The auction row put in by code: no rule asks.
     void AuctionOf(
@@ -258,13 +258,14 @@ TEST_F(AuctionRules, AuctionDocuments)
     Set(*Auction, "StartSumDoc_ID", 11);
     Auction->Post();
     std::vector<int32_t> referenced {13};
-    Env.DocNotReferenced = [&](TDataSet& docs, TDataSet& detail, TDataSet* master, const QString& field, const QString& key) {
-        EXPECT_EQ(&detail, Bidders);
-        EXPECT_EQ(master, Auction);
-        EXPECT_EQ(field, "EnvoyDocs_ID");
-        EXPECT_EQ(key, "Auction_ID");
-        return std::find(referenced.begin(), referenced.end(), docs.FieldByName("ID").AsInteger()) == referenced.end();
-    };
+    Env.Stand.DocNotReferenced
+        = [&](TDataSet& docs, TDataSet& detail, TDataSet* master, const QString& field, const QString& key) {
+              EXPECT_EQ(&detail, Bidders);
+              EXPECT_EQ(master, Auction);
+              EXPECT_EQ(field, "EnvoyDocs_ID");
+              EXPECT_EQ(key, "Auction_ID");
+              return std::find(referenced.begin(), referenced.end(), docs.FieldByName("ID").AsInteger()) == referenced.end();
+          };
     Windows.Register("Tek_DocFrm", nullptr);
     TOrmelClientDataSet& ds = Open("_AuctionDocsCDS");
     for (int32_t id : {11, 12, 13, 14}) {

@@ -29,9 +29,9 @@ TEST_F(ContractObjectRules, ObjectRowIsCheckedOnItsForm)
     landCard.TabsShown = {"ArObjTab"};
     landCard.Values["DocNameRod"] = QStringLiteral("договора аренды земли");
     Windows.Register("Tek_LArCardFrm", &landCard);
-    Env.ReestrQueryNameID = [](int32_t r) { return r == 5 ? 3 : 2; };
-    Env.LArDogTypeRequiresOblNazn = [](int32_t kind) { return kind == 170; };
-    Env.LArDogTypeRequiresLComNazn = [](int32_t kind) { return kind == 170; };
+    Env.Stand.ReestrQueryNameID = [](int32_t r) { return r == 5 ? 3 : 2; };
+    Env.Stand.LArDogTypeRequiresOblNazn = [](int32_t kind) { return kind == 170; };
+    Env.Stand.LArDogTypeRequiresLComNazn = [](int32_t kind) { return kind == 170; };
 
     TOrmelClientDataSet& ds = Open("ArObjCDS_");
     Windows.RegisterForm(ds, &form);
@@ -116,16 +116,16 @@ TEST_F(ContractObjectRules, ObjectTypeOfARow)
 TEST_F(ContractObjectRules, ObjectWithSubleasedPartsIsNotDeleted)
 {
     TStandInWindow form;
-    Env.ReestrQueryNameID = [](int32_t r) { return r == 5 ? 3 : 2; };
+    Env.Stand.ReestrQueryNameID = [](int32_t r) { return r == 5 ? 3 : 2; };
     std::vector<std::pair<int32_t, bool>> asked;
     bool allowed = false;
-    Env.CanDelArObj = [&](TDataSet& row, bool land) {
+    Env.Stand.CanDelArObj = [&](TDataSet& row, bool land) {
         asked.emplace_back(row.FieldByName("ID").AsInteger(), land);
         EXPECT_FALSE(form.Listening);
         return allowed;
     };
     int detailsDeleted = 0;
-    Env.DeleteDetails = [&](TDataSet&) { ++detailsDeleted; };
+    Env.Stand.DeleteDetails = [&](TDataSet&) { ++detailsDeleted; };
     TOrmelClientDataSet& ds = Open("ArObjCDS_");
     ds.AppendRecord({int32_t(1), int32_t(40), int32_t(40), int32_t(121), int32_t(5)});
     ds.AppendRecord({int32_t(2), int32_t(40), int32_t(40), Variant(), int32_t(2)});
@@ -187,12 +187,12 @@ TEST_F(ContractObjectRules, ObjectFormulasAndTheirSeasons)
     Set(ds, "BegMonth", 3);
     Set(ds, "EndMonth", 11);
     bool apart = true;
-    Env.PeriodsApart = [&](TDataSet&, const QString& key) {
+    Env.Stand.PeriodsApart = [&](TDataSet&, const QString& key) {
         EXPECT_TRUE(key.isEmpty());
         return apart;
     };
     bool seasonal = true;
-    Env.HasSeasonKoef = [&](int32_t f) { return seasonal && f == 1; };
+    Env.Stand.HasSeasonKoef = [&](int32_t f) { return seasonal && f == 1; };
     ds.Post();
     EXPECT_EQ(form.Refreshed.last(), "SetCDSFormulaInfo");
 
@@ -225,7 +225,7 @@ TEST_F(ContractObjectRules, ObjectShares)
     TStandInWindow form;
     Windows.Register("Tek_ArObjDoljaFrm", &form);
     bool apart = true;
-    Env.PeriodsApart = [&](TDataSet&, const QString&) { return apart; };
+    Env.Stand.PeriodsApart = [&](TDataSet&, const QString&) { return apart; };
     TOrmelClientDataSet& ds = Open("_ArObjDoljaCDS");
     const struct {
         Variant Up, Down;
@@ -279,7 +279,7 @@ TEST_F(ContractObjectRules, LibraryAndContractFormulas)
     Windows.Register("Tek_ArFormulaFrm", &contractForm);
     contractForm.Listening = false;
     bool apart = true;
-    Env.PeriodsApart = [&](TDataSet&, const QString&) { return apart; };
+    Env.Stand.PeriodsApart = [&](TDataSet&, const QString&) { return apart; };
     TOrmelClientDataSet& ds = Open("ArFormulaCDS");
     ds.Append();
     Set(ds, "ID", 1);
@@ -302,10 +302,10 @@ TEST_F(ContractObjectRules, LandUsePurposes)
     form.HiddenEditors = {"LComNaznDBLEdit"}; // chosen in the tree
     Windows.Register("Tek_LNaznFrm", &form);
     bool kindRequires = true;
-    Env.LArDogTypeRequiresLComNazn = [&](int32_t kind) { return kindRequires && kind == 170; };
-    Env.LArDogTypeRequiresOblNazn = [&](int32_t kind) { return kindRequires && kind == 170; };
+    Env.Stand.LArDogTypeRequiresLComNazn = [&](int32_t kind) { return kindRequires && kind == 170; };
+    Env.Stand.LArDogTypeRequiresOblNazn = [&](int32_t kind) { return kindRequires && kind == 170; };
     bool whole = true;
-    Env.SharesAtMostWhole = [&](TDataSet&, const QString& key) {
+    Env.Stand.SharesAtMostWhole = [&](TDataSet&, const QString& key) {
         EXPECT_TRUE(key.isEmpty());
         return whole;
     };

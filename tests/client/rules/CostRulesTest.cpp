@@ -25,7 +25,7 @@ struct CostRules : TAskingRulesFixture {
         CardRow.CreateDataSet();
         CardRow.AppendRecord({int32_t(110), int32_t(8)});
         Card.DataSets["CDS"] = &CardRow;
-        Env.KoefKind = [](const QString& name) { return name == QLatin1String("CadastrCostByCost") ? 5 : 0; };
+        Env.Stand.KoefKind = [](const QString& name) { return name == QLatin1String("CadastrCostByCost") ? 5 : 0; };
     }
     void Cost(TDataSet& ds, int32_t id, int32_t kind, double sum, const Variant& dat)
     {
@@ -168,7 +168,7 @@ TEST_F(CostRules, CostlyMovablePropertyIsOfferedItsSubRegister)
     reestrs.CreateDataSet();
     reestrs.AppendRecord({int32_t(2), QStringLiteral("Nonresidential")});
     reestrs.AppendRecord({int32_t(47), QStringLiteral("DICostMore200000")});
-    Env.RefBook = [&](const QString& name) -> TDataSet* { return name == "SpReestrCDS" ? &reestrs : nullptr; };
+    Env.Stand.RefBook = [&](const QString& name) -> TDataSet* { return name == "SpReestrCDS" ? &reestrs : nullptr; };
     Windows.Register("Tek_AppartCardFrm", &Card);
     TOrmelClientDataSet& pod = Open("PodReestrCDS_");
     TOrmelClientDataSet& ds = Open("CostCDS_");
@@ -223,7 +223,7 @@ TEST_F(CostRules, TreasuryCostIsKeptOrConfirmed)
 {
     std::vector<std::pair<QString, int32_t>> statements;
     bool held = false;
-    Env.HasRecords = [&](const QString& sql, const std::vector<std::pair<QString, Variant>>& params) {
+    Env.Stand.HasRecords = [&](const QString& sql, const std::vector<std::pair<QString, Variant>>& params) {
         EXPECT_FALSE(sql.contains(QLatin1String("8"))); // the ID goes as a parameter
         EXPECT_EQ(params.size(), 1u);
         statements.emplace_back(sql.left(22), params[0].second.AsInteger());

@@ -79,8 +79,7 @@ struct TLeaseRulesFixture : ::testing::Test {
     TOwningWindows Windows;
     TRuleRegistry Registry;
     std::map<QString, QString> Constants;
-    TRuleEnvironment Env {
-        Sets, Windows, {}, [this](const QString& c) { return Constants.count(c) ? Constants[c] : QString(); }, {}, {}};
+    test::TStandInEnvironment Env {Sets, Windows};
     std::vector<std::pair<TDSMessageKind, QString>> Shown;
     // questions as "error|text" or "warning|text"; answered from the list, "Продолжить" when it is empty
     QStringList Asked;
@@ -91,6 +90,7 @@ struct TLeaseRulesFixture : ::testing::Test {
     void SetUp() override
     {
         DSMessageProc = [this](TDSMessageKind k, const QString& t) { Shown.emplace_back(k, t); };
+        Env.Stand.Constant = [this](const QString& c) { return Constants.count(c) ? Constants[c] : QString(); };
         auto answer = [this](const char* icon) {
             return [this, icon](const QString& t) {
                 Asked << QString::fromLatin1(icon) + QLatin1Char('|') + t;
@@ -101,43 +101,43 @@ struct TLeaseRulesFixture : ::testing::Test {
                 return a;
             };
         };
-        Env.AskContinue = answer("warning");
-        Env.AskContinueError = answer("error");
-        Env.AskYesNo = answer("yesno");
+        Env.Stand.AskContinue = answer("warning");
+        Env.Stand.AskContinueError = answer("error");
+        Env.Stand.AskYesNo = answer("yesno");
         // the register of a contract row is its kind, as the service layer reads it
-        Env.DataSetReestr = [](TDataSet& row, int32_t def) {
+        Env.Stand.DataSetReestr = [](TDataSet& row, int32_t def) {
             for (const char* f : {"SpLArDogType_ID", "SpArDogType_ID"})
                 if (const TField* k = row.FindField(QString::fromLatin1(f)); k && !k->IsNull() && k->AsInteger() != 0)
                     return k->AsInteger();
             return def;
         };
-        Env.ReestrQueryNameID = [](int32_t r) { return r == 150 ? 7 : r == 131 ? 6 : 5; };
-        Env.ReestrInItem = [this](int32_t r, const QString& item) { return item == "sOForm" && OForm.count(r); };
-        Env.ArDogTypeRequiresArType = [](int32_t r) { return r == 115 || r == 168; };
-        Env.ArDogTypeRequiresArForm = [](int32_t r) { return r == 115; };
-        Env.UNPReestrForArDogType = [](int32_t r) { return r + 100; };
-        Env.UNPReestrWithKBK = [this](int32_t unp) { return ReestrsWithKBK.count(unp) > 0; };
-        Env.DogKBKOptional = [](TDataSet& row) { return FieldInt(row, "SpArDogType_ID") == 159; };
-        Env.DogTypeCategoryNumbering = [](TDataSet&, int32_t r) { return r == 116; };
-        Env.SubjDolg = [this](int32_t subj, bool land, const QString& note) {
+        Env.Stand.ReestrQueryNameID = [](int32_t r) { return r == 150 ? 7 : r == 131 ? 6 : 5; };
+        Env.Stand.ReestrInItem = [this](int32_t r, const QString& item) { return item == "sOForm" && OForm.count(r); };
+        Env.Stand.ArDogTypeRequiresArType = [](int32_t r) { return r == 115 || r == 168; };
+        Env.Stand.ArDogTypeRequiresArForm = [](int32_t r) { return r == 115; };
+        Env.Stand.UNPReestrForArDogType = [](int32_t r) { return r + 100; };
+        Env.Stand.UNPReestrWithKBK = [this](int32_t unp) { return ReestrsWithKBK.count(unp) > 0; };
+        Env.Stand.DogKBKOptional = [](TDataSet& row) { return FieldInt(row, "SpArDogType_ID") == 159; };
+        Env.Stand.DogTypeCategoryNumbering = [](TDataSet&, int32_t r) { return r == 116; };
+        Env.Stand.SubjDolg = [this](int32_t subj, bool land, const QString& note) {
             DebtAsked.emplace_back(subj, land);
             EXPECT_EQ(note, QStringLiteral("Актуализация договора невозможна!"));
             return Debtors.count(subj) > 0;
         };
-        Env.YearsBetween = [](TDateTime later, TDateTime earlier) {
+        Env.Stand.YearsBetween = [](TDateTime later, TDateTime earlier) {
             int y1, m1, d1, y2, m2, d2;
             later.DecodeDate(y1, m1, d1);
             earlier.DecodeDate(y2, m2, d2);
             return y1 - y2 - ((m1 < m2 || (m1 == m2 && d1 < d2)) ? 1 : 0);
         };
         // the service layer's record copy, as far as the lists of these tests need it
-        Env.CopyRecord = [](TDataSet& from, TDataSet& to) {
+        Env.Stand.CopyRecord = [](TDataSet& from, TDataSet& to) {
             for (TField* f : to.Fields())
                 if (const TField* s = from.FindField(f->FieldName()); s && f->FieldName() != "ID")
                     f->SetValue(s->Value());
         };
         RegisterAllRules(Registry);
-        Registry.Hook(Env);
+        Registry.Hook(Sets, Env);
     }
     void TearDown() override { DSMessageProc = nullptr; }
 
@@ -882,7 +882,7 @@ TEST_F(TFix, PlannedSumChecksBeforePost)
 TEST_F(TFix, PlannedSumQuestionsInTurn)
 {
     std::vector<std::tuple<int32_t, int32_t, TDateTime>> told;
-    Env.NachAfterDat = [&](int32_t unp, int32_t arenda, TDateTime d) { told.emplace_back(unp, arenda, d); };
+    Env.Stand.NachAfterDat = [&](int32_t unp, int32_t arenda, TDateTime d) { told.emplace_back(unp, arenda, d); };
     TForm form;
     Windows.Register("Tek_ArSumFrm", &form);
     TOrmelClientDataSet& ds = Open("ArSumCDS_");
@@ -915,16 +915,15 @@ TEST_F(TFix, PlannedSumPeriodsAndTheCard)
 {
     QStringList keys;
     bool apart = false;
-    Env.PeriodsApart = [&](TDataSet&, const QString& key) {
+    Env.Stand.PeriodsApart = [&](TDataSet&, const QString& key) {
         keys << key;
         return apart;
     };
     QStringList actual;
-    Env.ActualHistory = [&](TDataSet&, TDataSet&, const QString& target, bool, const QString&, const Variant&, const QString& v) {
-        actual << target + "=" + v;
-    };
+    Env.Stand.ActualHistory = [&](TDataSet&, TDataSet&, const QString& target, bool, const QString&, const Variant&,
+                                  const QString& v) { actual << target + "=" + v; };
     std::vector<bool> marked;
-    Env.MarkNeedUNachPlat = [&](bool v, TDataSet*, TDataSet*, bool force) {
+    Env.Stand.MarkNeedUNachPlat = [&](bool v, TDataSet*, TDataSet*, bool force) {
         marked.push_back(v);
         EXPECT_FALSE(force);
     };
@@ -1022,12 +1021,12 @@ TEST_F(TFix, BaseMonthAndCreditChecks)
 TEST_F(TFix, CreditAndBaseMonthPeriods)
 {
     QStringList keys;
-    Env.PeriodsApart = [&](TDataSet&, const QString& key) {
+    Env.Stand.PeriodsApart = [&](TDataSet&, const QString& key) {
         keys << key;
         return false;
     };
     int detailsDeleted = 0;
-    Env.DeleteDetails = [&](TDataSet&) { ++detailsDeleted; };
+    Env.Stand.DeleteDetails = [&](TDataSet&) { ++detailsDeleted; };
     TForm base, credit;
     Windows.Register("Tek_ArBaseMSFrm", &base);
     Windows.Register("Tek_ArCreditSumFrm", &credit);

@@ -28,16 +28,16 @@ struct TObjectRulesFixture : TRulesFixture {
     void SetUp() override
     {
         TRulesFixture::SetUp();
-        Env.PeriodsApart = [this](TDataSet&, const QString& key) {
+        Env.Stand.PeriodsApart = [this](TDataSet&, const QString& key) {
             OverlapKeys.push_back(key);
             return Apart;
         };
-        Env.ActualHistory = [this](TDataSet& target, TDataSet&, const QString& field, bool, const QString& key,
-                                const Variant& keyValue, const QString& value) {
+        Env.Stand.ActualHistory = [this](TDataSet& target, TDataSet&, const QString& field, bool, const QString& key,
+                                      const Variant& keyValue, const QString& value) {
             Written.push_back({&target, field, key, keyValue, value});
         };
-        Env.KoefKind = [this](const QString& name) { return WorkNames.count(name) ? WorkNames[name] : 0; };
-        Env.RefBook = [this](const QString& name) -> TDataSet* { return Books.count(name) ? Books[name] : nullptr; };
+        Env.Stand.KoefKind = [this](const QString& name) { return WorkNames.count(name) ? WorkNames[name] : 0; };
+        Env.Stand.RefBook = [this](const QString& name) -> TDataSet* { return Books.count(name) ? Books[name] : nullptr; };
     }
     // The fields the rules wrote into the target, in order.
     QStringList WrittenInto(const TDataSet& target) const
@@ -88,7 +88,7 @@ struct TBook {
 TEST_F(TObjectRulesFixture, ReferenceBooksOpenBeforeTheirDataSets)
 {
     QStringList opened;
-    Env.RefBook = [&](const QString& name) -> TDataSet* {
+    Env.Stand.RefBook = [&](const QString& name) -> TDataSet* {
         opened << name;
         return nullptr;
     };
@@ -112,14 +112,14 @@ TEST_F(TObjectRulesFixture, ReferenceBooksOpenBeforeTheirDataSets)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.DataSet) + (c.MainWindowMade ? " after" : " before") + " the main window");
-        Env.SprBeforeOpen = [&c] { return c.MainWindowMade; };
+        Env.SprBeforeOpen = c.MainWindowMade;
         opened.clear();
         TDataSet& ds = Sets.DataSet(c.DataSet);
         ASSERT_TRUE(ds.BeforeOpen);
         ds.BeforeOpen(ds);
         EXPECT_EQ(opened, c.Books);
     }
-    Env.SprBeforeOpen = {};
+    Env.SprBeforeOpen = false;
     opened.clear();
     TDataSet& appart = Sets.DataSet("AppartCDS");
     appart.BeforeOpen(appart);
@@ -232,7 +232,7 @@ TEST_F(TObjectRulesFixture, DetailRowsWriteTheCardsCurrentValues)
     // the indicators found by work name, each by its kind
     Windows.Register("Tek_CodeFrm", &form);
     int synced = 0;
-    Env.SyncSubjectCodes = [&](TDataSet&) { ++synced; };
+    Env.Stand.SyncSubjectCodes = [&](TDataSet&) { ++synced; };
     post("CodeCDS_", 10, {{"SpCode_ID", 7}});
     EXPECT_EQ(WrittenInto(appart.DataSet), (QStringList {"QuantityFlats", "Floors"}));
     EXPECT_EQ(Written[1].Key, "SpCode_ID");
@@ -333,12 +333,12 @@ TEST_F(TObjectRulesFixture, OwnersChecksSharesAndHolders)
     Books["SpOwnerTypeCDS"] = &ownerTypes.DataSet;
     QStringList asked;
     bool goOn = false, whole = true;
-    Env.AskContinueByDefault = [&](const QString& t) {
+    Env.Stand.AskContinueByDefault = [&](const QString& t) {
         asked << t;
         return goOn;
     };
     std::vector<QString> shareKeys;
-    Env.SharesAtMostWhole = [&](TDataSet&, const QString& key) {
+    Env.Stand.SharesAtMostWhole = [&](TDataSet&, const QString& key) {
         shareKeys.push_back(key);
         return whole;
     };
@@ -403,7 +403,7 @@ TEST_F(TObjectRulesFixture, OwnersChecksSharesAndHolders)
 
     // a delete writes the holders again and deletes the row's details first
     int detailsDeleted = 0;
-    Env.DeleteDetails = [&](TDataSet&) { ++detailsDeleted; };
+    Env.Stand.DeleteDetails = [&](TDataSet&) { ++detailsDeleted; };
     Written.clear();
     ds.Delete();
     EXPECT_EQ(detailsDeleted, 1);
@@ -428,14 +428,14 @@ TEST_F(TObjectRulesFixture, TreasuryBalanceHolderNeedsItsIntention)
     int asked = 0, closed = 0;
     bool found = false;
     std::vector<bool> newRow;
-    Env.DataSetReestr = [](TDataSet&, int32_t) { return 20; };
-    Env.FutureBalanceHolderFound = [&](TDataSet&, int32_t reestr) {
+    Env.Stand.DataSetReestr = [](TDataSet&, int32_t) { return 20; };
+    Env.Stand.FutureBalanceHolderFound = [&](TDataSet&, int32_t reestr) {
         EXPECT_EQ(reestr, 20);
         newRow.push_back(form.Value("InsertedFlag").AsBoolean());
         ++asked;
         return found;
     };
-    Env.CloseFutureBalanceHolders = [&](TDataSet&) { ++closed; };
+    Env.Stand.CloseFutureBalanceHolders = [&](TDataSet&) { ++closed; };
     Constants["DisableCheckOwnerDoc"] = "Y";
     TOrmelClientDataSet& ds = Open("OwnerKaznaCDS_");
     ds.Append();
@@ -541,12 +541,12 @@ TEST_F(TObjectRulesFixture, NewObjectIsCopiedIntoTheCardsListOnce)
     card.DataSets["OutCDS"] = &list;
     Windows.Register("Tek_AppartCardFrm", &card);
     std::vector<bool> listeningWhileCopied;
-    Env.CopyRecord = [&](TDataSet& from, TDataSet& to) {
+    Env.Stand.CopyRecord = [&](TDataSet& from, TDataSet& to) {
         listeningWhileCopied.push_back(card.Listening);
         to.FieldByName("SpReestr_ID").SetValue(from.FieldByName("SpReestr_ID").Value());
     };
     int recNos = 0;
-    Env.RecNoFromID = [&](TDataSet& d) { recNos += &d == &obj; };
+    Env.Stand.RecNoFromID = [&](TDataSet& d) { recNos += &d == &obj; };
     obj.Append();
     Set(obj, "ID", 41);
     EXPECT_THROW(obj.Post(), EAbort); // no register
@@ -588,7 +588,7 @@ TEST_F(TObjectRulesFixture, ActualObjectNeedsItsInclusionDate)
     Windows.Register("Tek_LandCardFrm", &card);
     bool given = false;
     int asked = 0;
-    Env.ObjBegDatOnActualize = [&](TDataSet& object, IOwningWindow& c) {
+    Env.Stand.ObjBegDatOnActualize = [&](TDataSet& object, IOwningWindow& c) {
         ++asked;
         c.PressButton("CreateBtn");
         if (given)

@@ -5,6 +5,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelMemDataSet.h"
 #include "client/rules/CommonRoutines.h"
+#include "client/rules/RuleEnvironment.h"
 #include "db/LocalAppServer.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,271 @@ public:
 };
 using TStandInWindow = TStandInWindowOf<IOwningWindow>;
 
+// The services the rules call, each answered by the test's stand-in when it sets one; otherwise
+// the answer of a service that lets the rule go on.
+struct TStandIns {
+    std::function<int32_t(const QString& AGenerator)> GenValue;
+    std::function<QString(const QString& AWorkName)> Constant;
+    std::function<db::TDataSet*(const QString& AName)> RefBook;
+    std::function<bool(db::TDataSet& ADataSet, const QString& AKeyField)> PeriodsApart;
+    std::function<bool(const QString& AText)> AskContinue;
+    std::function<bool(const QString& AText)> AskContinueByDefault;
+    std::function<bool(const QString& AText)> AskYesNo;
+    std::function<bool(const QString& AText)> AskYesNoCancel;
+    std::function<bool(const QString& AText)> AskOkCancel;
+    std::function<bool(const QString& AText)> AskOkByDefault;
+    std::function<void(db::TDataSet& AMaster)> DeleteDetails;
+    std::function<bool(const QString& ATable, const QString& AField, int32_t AID)> CanDeleteRecord;
+    std::function<bool(int32_t AUNPReestr, db::TDataSet* ACard)> IsUNPReestrByDog;
+    std::function<bool(int32_t AUNPType)> IsUNPTypeSumSignNegative;
+    std::function<bool(int32_t AUNPReestr)> UNPReestrCanActualSaldo;
+    std::function<double(int32_t AUNPReestr, int32_t ASubj, int32_t AArenda, TDateTime ADat, int32_t ASpKBK, int32_t AForNach)>
+        DolgOnDat;
+    std::function<void(bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract)> MarkDoneUNachPlat;
+    std::function<void(db::TField& AIDField, db::TDataSet* ABook, const QString& ANameField, const QString& AResultField)>
+        FillName;
+    std::function<bool(db::TDataSet& ADataSet, const QString& AField)> ValueUnique;
+    std::function<bool(db::TDataSet& ADataSet, const QString& AKeyField)> SharesAtMostWhole;
+    std::function<bool(db::TDataSet& AArSubj)> TenantBegDat;
+    std::function<bool(int32_t AOldSubj, int32_t ANewSubj, db::TDataSet& AArSubj, bool ADeleting)> DogSubjInNachPlat;
+    std::function<bool(db::TDataSet& ARow, int32_t AReestr, int32_t ANewState)> StateChangeRight;
+    std::function<bool(db::TDataSet& AObject)> ObjArhActualDogs;
+    std::function<int32_t(int32_t AReestr)> ReestrQueryNameID;
+    std::function<bool(int32_t AReestr, const QString& AItemWorkName)> ReestrInItem;
+    std::function<int32_t()> CornerAdrType;
+    std::function<void(db::TDataSet& ATarget, db::TDataSet& AHistory, const QString& ATargetField, bool ASum,
+        const QString& AKeyField, const Variant& AKey, const QString& AValueField)>
+        ActualHistory;
+    std::function<int32_t(const QString& AWorkName)> KoefKind;
+    std::function<bool(int32_t ALArDogType)> LArDogTypeRequiresOblNazn;
+    std::function<bool(int32_t ALArDogType)> LArDogTypeRequiresLComNazn;
+    std::function<bool(db::TDataSet& AArObj, bool ALand)> CanDelArObj;
+    std::function<bool(int32_t AFormula)> HasSeasonKoef;
+    std::function<bool(
+        db::TDataSet& ADocs, db::TDataSet& ADetail, db::TDataSet* AMaster, const QString& AField, const QString& AMasterField)>
+        DocNotReferenced;
+    std::function<void(db::TDataSet& AAuction, db::TDataSet& ABidders)> SetAuctionWinnerSum;
+    std::function<bool(const QString& ASQL, const std::vector<std::pair<QString, Variant>>& AParams)> HasRecords;
+    std::function<std::array<QString, 4>()> UINJournalConstFields;
+    std::function<int32_t(db::TDataSet& ARow, int32_t ADefault)> DataSetReestr;
+    std::function<bool(int32_t AArDogType)> ArDogTypeRequiresArType;
+    std::function<bool(int32_t AArDogType)> ArDogTypeRequiresArForm;
+    std::function<int32_t(int32_t AArDogType)> UNPReestrForArDogType;
+    std::function<bool(int32_t AUNPReestr)> UNPReestrWithKBK;
+    std::function<bool(db::TDataSet& AContract)> DogKBKOptional;
+    std::function<bool(db::TDataSet& AContract, int32_t AReestr)> DogTypeCategoryNumbering;
+    std::function<bool(int32_t ASubj, bool AForLand, const QString& ANote)> SubjDolg;
+    std::function<int32_t(TDateTime ALater, TDateTime AEarlier)> YearsBetween;
+    std::function<void(int32_t AUNPReestr, int32_t AArenda, TDateTime ADat)> NachAfterDat;
+    std::function<void(bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract, bool AForce)> MarkNeedUNachPlat;
+    std::function<void(db::TDataSet& ASource, db::TDataSet& ATarget)> CopyRecord;
+    std::function<void(db::TDataSet& ADataSet)> RecNoFromID;
+    std::function<bool(const QString& AText)> AskContinueError;
+    std::function<bool(db::TDataSet& AObject, IOwningWindow& ACard)> ObjBegDatOnActualize;
+    std::function<void(db::TDataSet& ACodes)> SyncSubjectCodes;
+    std::function<bool(db::TDataSet& AOwners, int32_t AReestr)> FutureBalanceHolderFound;
+    std::function<void(db::TDataSet& AOwners)> CloseFutureBalanceHolders;
+};
+
+class TStandInEnvironment : public TRuleEnvironment {
+public:
+    using TRuleEnvironment::TRuleEnvironment;
+    TStandIns Stand;
+
+    int32_t GenValue(const QString& AGenerator) override { return Stand.GenValue ? Stand.GenValue(AGenerator) : 0; }
+    QString Constant(const QString& AWorkName) override { return Stand.Constant ? Stand.Constant(AWorkName) : QString(); }
+    db::TDataSet* RefBook(const QString& AName) override { return Stand.RefBook ? Stand.RefBook(AName) : nullptr; }
+    bool PeriodsApart(db::TDataSet& ADataSet, const QString& AKeyField) override
+    {
+        return Stand.PeriodsApart ? Stand.PeriodsApart(ADataSet, AKeyField) : true;
+    }
+    bool AskContinue(const QString& AText) override { return Stand.AskContinue ? Stand.AskContinue(AText) : true; }
+    bool AskContinueByDefault(const QString& AText) override
+    {
+        return Stand.AskContinueByDefault ? Stand.AskContinueByDefault(AText) : true;
+    }
+    bool AskYesNo(const QString& AText) override { return Stand.AskYesNo ? Stand.AskYesNo(AText) : true; }
+    bool AskYesNoCancel(const QString& AText) override { return Stand.AskYesNoCancel ? Stand.AskYesNoCancel(AText) : true; }
+    bool AskOkCancel(const QString& AText) override { return Stand.AskOkCancel ? Stand.AskOkCancel(AText) : true; }
+    bool AskOkByDefault(const QString& AText) override { return Stand.AskOkByDefault ? Stand.AskOkByDefault(AText) : true; }
+    void DeleteDetails(db::TDataSet& AMaster) override
+    {
+        if (Stand.DeleteDetails)
+            Stand.DeleteDetails(AMaster);
+    }
+    bool CanDeleteRecord(const QString& ATable, const QString& AField, int32_t AID) override
+    {
+        return Stand.CanDeleteRecord ? Stand.CanDeleteRecord(ATable, AField, AID) : true;
+    }
+    bool IsUNPReestrByDog(int32_t AUNPReestr, db::TDataSet* ACard) override
+    {
+        return Stand.IsUNPReestrByDog ? Stand.IsUNPReestrByDog(AUNPReestr, ACard) : false;
+    }
+    bool IsUNPTypeSumSignNegative(int32_t AUNPType) override
+    {
+        return Stand.IsUNPTypeSumSignNegative ? Stand.IsUNPTypeSumSignNegative(AUNPType) : false;
+    }
+    bool UNPReestrCanActualSaldo(int32_t AUNPReestr) override
+    {
+        return Stand.UNPReestrCanActualSaldo ? Stand.UNPReestrCanActualSaldo(AUNPReestr) : true;
+    }
+    double DolgOnDat(
+        int32_t AUNPReestr, int32_t ASubj, int32_t AArenda, TDateTime ADat, int32_t ASpKBK, int32_t AForNach) override
+    {
+        return Stand.DolgOnDat ? Stand.DolgOnDat(AUNPReestr, ASubj, AArenda, ADat, ASpKBK, AForNach) : 0.0;
+    }
+    void MarkDoneUNachPlat(bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract) override
+    {
+        if (Stand.MarkDoneUNachPlat)
+            Stand.MarkDoneUNachPlat(AValue, AChecks, AContract);
+    }
+    void FillName(db::TField& AIDField, db::TDataSet* ABook, const QString& ANameField, const QString& AResultField) override
+    {
+        if (Stand.FillName)
+            Stand.FillName(AIDField, ABook, ANameField, AResultField);
+    }
+    bool ValueUnique(db::TDataSet& ADataSet, const QString& AField) override
+    {
+        return Stand.ValueUnique ? Stand.ValueUnique(ADataSet, AField) : true;
+    }
+    bool SharesAtMostWhole(db::TDataSet& ADataSet, const QString& AKeyField) override
+    {
+        return Stand.SharesAtMostWhole ? Stand.SharesAtMostWhole(ADataSet, AKeyField) : true;
+    }
+    bool TenantBegDat(db::TDataSet& AArSubj) override { return Stand.TenantBegDat ? Stand.TenantBegDat(AArSubj) : true; }
+    bool DogSubjInNachPlat(int32_t AOldSubj, int32_t ANewSubj, db::TDataSet& AArSubj, bool ADeleting) override
+    {
+        return Stand.DogSubjInNachPlat ? Stand.DogSubjInNachPlat(AOldSubj, ANewSubj, AArSubj, ADeleting) : true;
+    }
+    bool StateChangeRight(db::TDataSet& ARow, int32_t AReestr, int32_t ANewState) override
+    {
+        return Stand.StateChangeRight ? Stand.StateChangeRight(ARow, AReestr, ANewState) : false;
+    }
+    bool ObjArhActualDogs(db::TDataSet& AObject) override
+    {
+        return Stand.ObjArhActualDogs ? Stand.ObjArhActualDogs(AObject) : true;
+    }
+    int32_t ReestrQueryNameID(int32_t AReestr) override { return Stand.ReestrQueryNameID ? Stand.ReestrQueryNameID(AReestr) : 0; }
+    bool ReestrInItem(int32_t AReestr, const QString& AItemWorkName) override
+    {
+        return Stand.ReestrInItem ? Stand.ReestrInItem(AReestr, AItemWorkName) : false;
+    }
+    int32_t CornerAdrType() override { return Stand.CornerAdrType ? Stand.CornerAdrType() : 0; }
+    void ActualHistory(db::TDataSet& ATarget, db::TDataSet& AHistory, const QString& ATargetField, bool ASum,
+        const QString& AKeyField, const Variant& AKey, const QString& AValueField) override
+    {
+        if (Stand.ActualHistory)
+            Stand.ActualHistory(ATarget, AHistory, ATargetField, ASum, AKeyField, AKey, AValueField);
+    }
+    int32_t KoefKind(const QString& AWorkName) override { return Stand.KoefKind ? Stand.KoefKind(AWorkName) : 0; }
+    bool LArDogTypeRequiresOblNazn(int32_t ALArDogType) override
+    {
+        return Stand.LArDogTypeRequiresOblNazn ? Stand.LArDogTypeRequiresOblNazn(ALArDogType) : false;
+    }
+    bool LArDogTypeRequiresLComNazn(int32_t ALArDogType) override
+    {
+        return Stand.LArDogTypeRequiresLComNazn ? Stand.LArDogTypeRequiresLComNazn(ALArDogType) : false;
+    }
+    bool CanDelArObj(db::TDataSet& AArObj, bool ALand) override
+    {
+        return Stand.CanDelArObj ? Stand.CanDelArObj(AArObj, ALand) : true;
+    }
+    bool HasSeasonKoef(int32_t AFormula) override { return Stand.HasSeasonKoef ? Stand.HasSeasonKoef(AFormula) : false; }
+    bool DocNotReferenced(db::TDataSet& ADocs, db::TDataSet& ADetail, db::TDataSet* AMaster, const QString& AField,
+        const QString& AMasterField) override
+    {
+        return Stand.DocNotReferenced ? Stand.DocNotReferenced(ADocs, ADetail, AMaster, AField, AMasterField) : true;
+    }
+    void SetAuctionWinnerSum(db::TDataSet& AAuction, db::TDataSet& ABidders) override
+    {
+        if (Stand.SetAuctionWinnerSum)
+            Stand.SetAuctionWinnerSum(AAuction, ABidders);
+    }
+    bool HasRecords(const QString& ASQL, const std::vector<std::pair<QString, Variant>>& AParams) override
+    {
+        return Stand.HasRecords ? Stand.HasRecords(ASQL, AParams) : false;
+    }
+    std::array<QString, 4> UINJournalConstFields() override
+    {
+        return Stand.UINJournalConstFields ? Stand.UINJournalConstFields() : std::array<QString, 4> {};
+    }
+    int32_t DataSetReestr(db::TDataSet& ARow, int32_t ADefault) override
+    {
+        return Stand.DataSetReestr ? Stand.DataSetReestr(ARow, ADefault) : ADefault;
+    }
+    bool ArDogTypeRequiresArType(int32_t AArDogType) override
+    {
+        return Stand.ArDogTypeRequiresArType ? Stand.ArDogTypeRequiresArType(AArDogType) : false;
+    }
+    bool ArDogTypeRequiresArForm(int32_t AArDogType) override
+    {
+        return Stand.ArDogTypeRequiresArForm ? Stand.ArDogTypeRequiresArForm(AArDogType) : false;
+    }
+    int32_t UNPReestrForArDogType(int32_t AArDogType) override
+    {
+        return Stand.UNPReestrForArDogType ? Stand.UNPReestrForArDogType(AArDogType) : 0;
+    }
+    bool UNPReestrWithKBK(int32_t AUNPReestr) override
+    {
+        return Stand.UNPReestrWithKBK ? Stand.UNPReestrWithKBK(AUNPReestr) : false;
+    }
+    bool DogKBKOptional(db::TDataSet& AContract) override
+    {
+        return Stand.DogKBKOptional ? Stand.DogKBKOptional(AContract) : false;
+    }
+    bool DogTypeCategoryNumbering(db::TDataSet& AContract, int32_t AReestr) override
+    {
+        return Stand.DogTypeCategoryNumbering ? Stand.DogTypeCategoryNumbering(AContract, AReestr) : false;
+    }
+    bool SubjDolg(int32_t ASubj, bool AForLand, const QString& ANote) override
+    {
+        return Stand.SubjDolg ? Stand.SubjDolg(ASubj, AForLand, ANote) : false;
+    }
+    int32_t YearsBetween(TDateTime ALater, TDateTime AEarlier) override
+    {
+        return Stand.YearsBetween ? Stand.YearsBetween(ALater, AEarlier) : 0;
+    }
+    void NachAfterDat(int32_t AUNPReestr, int32_t AArenda, TDateTime ADat) override
+    {
+        if (Stand.NachAfterDat)
+            Stand.NachAfterDat(AUNPReestr, AArenda, ADat);
+    }
+    void MarkNeedUNachPlat(bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract, bool AForce) override
+    {
+        if (Stand.MarkNeedUNachPlat)
+            Stand.MarkNeedUNachPlat(AValue, AChecks, AContract, AForce);
+    }
+    void CopyRecord(db::TDataSet& ASource, db::TDataSet& ATarget) override
+    {
+        if (Stand.CopyRecord)
+            Stand.CopyRecord(ASource, ATarget);
+    }
+    void RecNoFromID(db::TDataSet& ADataSet) override
+    {
+        if (Stand.RecNoFromID)
+            Stand.RecNoFromID(ADataSet);
+    }
+    bool AskContinueError(const QString& AText) override { return Stand.AskContinueError ? Stand.AskContinueError(AText) : true; }
+    bool ObjBegDatOnActualize(db::TDataSet& AObject, IOwningWindow& ACard) override
+    {
+        return Stand.ObjBegDatOnActualize ? Stand.ObjBegDatOnActualize(AObject, ACard) : true;
+    }
+    void SyncSubjectCodes(db::TDataSet& ACodes) override
+    {
+        if (Stand.SyncSubjectCodes)
+            Stand.SyncSubjectCodes(ACodes);
+    }
+    bool FutureBalanceHolderFound(db::TDataSet& AOwners, int32_t AReestr) override
+    {
+        return Stand.FutureBalanceHolderFound ? Stand.FutureBalanceHolderFound(AOwners, AReestr) : true;
+    }
+    void CloseFutureBalanceHolders(db::TDataSet& AOwners) override
+    {
+        if (Stand.CloseFutureBalanceHolders)
+            Stand.CloseFutureBalanceHolders(AOwners);
+    }
+};
+
 // The coefficient book of the reference-book module, as the lookups read it.
 struct TKoefBook {
     TOrmelMemDataSet Book;
@@ -98,19 +364,19 @@ struct TRulesFixture : ::testing::Test {
     int NextGen = 500;
     QStringList Generators;
     std::map<QString, QString> Constants;
-    TRuleEnvironment Env {Sets, Windows,
-        [this](const QString& g) {
-            Generators << g;
-            return NextGen++;
-        },
-        [this](const QString& c) { return Constants.count(c) ? Constants[c] : QString(); }, {}, {}};
+    TStandInEnvironment Env {Sets, Windows};
     std::vector<std::pair<TDSMessageKind, QString>> Shown;
 
     void SetUp() override
     {
         DSMessageProc = [this](TDSMessageKind k, const QString& t) { Shown.emplace_back(k, t); };
+        Env.Stand.GenValue = [this](const QString& g) {
+            Generators << g;
+            return NextGen++;
+        };
+        Env.Stand.Constant = [this](const QString& c) { return Constants.count(c) ? Constants[c] : QString(); };
         RegisterAllRules(Registry);
-        Registry.Hook(Env);
+        Registry.Hook(Sets, Env);
     }
     void TearDown() override { DSMessageProc = nullptr; }
 
@@ -146,7 +412,8 @@ struct TAskingRulesFixture : TRulesFixture {
     void SetUp() override
     {
         TRulesFixture::SetUp();
-        for (auto* ask : {&Env.AskContinue, &Env.AskContinueByDefault, &Env.AskYesNo, &Env.AskOkByDefault})
+        for (auto* ask :
+            {&Env.Stand.AskContinue, &Env.Stand.AskContinueByDefault, &Env.Stand.AskYesNo, &Env.Stand.AskOkByDefault})
             *ask = [this](const QString& t) { return Answer(t); };
     }
     // A post that the rule refuses: the message shown (none for an empty one), the row still being

@@ -450,7 +450,8 @@ TEST_F(TRulesFixture, ClassificationElementByCategory)
     categories.CreateDataSet();
     categories.AppendRecord({int32_t(1), QStringLiteral("N")});
     categories.AppendRecord({int32_t(2), QStringLiteral("Y")});
-    Env.RefBook = [&](const QString& name) -> TDataSet* { return name == "SpClassificationCategoryCDS" ? &categories : nullptr; };
+    Env.Stand.RefBook
+        = [&](const QString& name) -> TDataSet* { return name == "SpClassificationCategoryCDS" ? &categories : nullptr; };
 
     TStandInWindow w;
     w.Flags["IsEmergencySystem"] = true;
@@ -661,7 +662,7 @@ TEST_F(TRulesFixture, OperationChecksOfTheAccrualsForm)
     types.CreateDataSet();
     types.AppendRecord({int32_t(1), int32_t(1), QStringLiteral("Y")});
     types.AppendRecord({int32_t(2), int32_t(2), QStringLiteral("N")});
-    Env.RefBook = [&](const QString& name) -> TDataSet* { return name == "SpUNPTypeCDS" ? &types : nullptr; };
+    Env.Stand.RefBook = [&](const QString& name) -> TDataSet* { return name == "SpUNPTypeCDS" ? &types : nullptr; };
     TStandInWindow form;
     Windows.Register("Tek_UNachPlatFrm", &form);
     TOrmelClientDataSet& ds = Open("UNachPlatCDS_");
@@ -723,7 +724,7 @@ TEST_F(TRulesFixture, OperationChecksOfTheAccrualsForm)
 TEST_F(TRulesFixture, OverlappingPeriodsReopenTheRow)
 {
     int asked = 0;
-    Env.PeriodsApart = [&](TDataSet&, const QString&) {
+    Env.Stand.PeriodsApart = [&](TDataSet&, const QString&) {
         ++asked;
         return false;
     };
@@ -836,15 +837,15 @@ struct TAccrualsFixture : TAskingRulesFixture {
     void SetUp() override
     {
         TAskingRulesFixture::SetUp();
-        Env.RefBook = [this](const QString& n) { return Books.Find(n); };
-        Env.IsUNPReestrByDog = [this](int32_t, TDataSet* card) { return card == &Form.Card && Form.ByDog; };
-        Env.IsUNPTypeSumSignNegative = [](int32_t type) { return type == 7 || type == 1; };
-        Env.UNPReestrCanActualSaldo = [](int32_t reestr) { return reestr == 5; };
-        Env.DolgOnDat = [this](int32_t, int32_t, int32_t, TDateTime day, int32_t, int32_t) {
+        Env.Stand.RefBook = [this](const QString& n) { return Books.Find(n); };
+        Env.Stand.IsUNPReestrByDog = [this](int32_t, TDataSet* card) { return card == &Form.Card && Form.ByDog; };
+        Env.Stand.IsUNPTypeSumSignNegative = [](int32_t type) { return type == 7 || type == 1; };
+        Env.Stand.UNPReestrCanActualSaldo = [](int32_t reestr) { return reestr == 5; };
+        Env.Stand.DolgOnDat = [this](int32_t, int32_t, int32_t, TDateTime day, int32_t, int32_t) {
             DebtDays.push_back(day);
             return Debt;
         };
-        Env.MarkDoneUNachPlat = [this](bool v, TDataSet* checks, TDataSet* card) {
+        Env.Stand.MarkDoneUNachPlat = [this](bool v, TDataSet* checks, TDataSet* card) {
             EXPECT_TRUE(v);
             MarkedDone.emplace_back(checks, card);
         };
@@ -1040,7 +1041,7 @@ TEST_F(TAccrualsFixture, TheFormFollowsItsRows)
 
 TEST_F(TRulesFixture, IdentifierJournalShowsTheExportConstants)
 {
-    Env.UINJournalConstFields = [] {
+    Env.Stand.UINJournalConstFields = [] {
         return std::array<QString, 4> {
             QStringLiteral("УФК"), QStringLiteral("1234"), QStringLiteral("Финорган"), QStringLiteral("03100")};
     };
@@ -1134,7 +1135,7 @@ TEST_F(TRulesFixture, AddressRowsOfACard)
 
     // corner addresses of type 7 are numbered once each
     int32_t corner = 7;
-    Env.CornerAdrType = [&] { return corner; };
+    Env.Stand.CornerAdrType = [&] { return corner; };
     add(3, 7, nullptr);
     Set(ds, "SequenceCorner", 1);
     ds.Post();
@@ -1162,12 +1163,12 @@ TEST_F(TRulesFixture, ObjectAndLandPlotChecks)
     Windows.Register("Tek_LandCardFrm", &card);
     QStringList asked;
     bool mayArchive = false;
-    Env.AskYesNoCancel = [&](const QString& t) {
+    Env.Stand.AskYesNoCancel = [&](const QString& t) {
         asked << t;
         return false; // "Нет", "Отмена" or Enter
     };
-    Env.ReestrQueryNameID = [](int32_t reestr) { return reestr == 1 ? 2 : 1; };
-    Env.StateChangeRight = [&](TDataSet&, int32_t, int32_t state) { return state == 3 && mayArchive; };
+    Env.Stand.ReestrQueryNameID = [](int32_t reestr) { return reestr == 1 ? 2 : 1; };
+    Env.Stand.StateChangeRight = [&](TDataSet&, int32_t, int32_t state) { return state == 3 && mayArchive; };
     TOrmelClientDataSet& obj = Open("AppartCDS");
     obj.Append();
     Set(obj, "ID", 1);
@@ -1214,7 +1215,7 @@ TEST_F(TRulesFixture, CoefficientChecksAndPeriods)
     Windows.Register("Tek_KFrm", &dialog);
     QStringList keys;
     bool apart = true;
-    Env.PeriodsApart = [&](TDataSet&, const QString& key) {
+    Env.Stand.PeriodsApart = [&](TDataSet&, const QString& key) {
         keys << key;
         return apart;
     };
@@ -1253,7 +1254,7 @@ TEST_F(TRulesFixture, CoefficientChecksAndPeriods)
     card.Append();
     dialog.DataSets["CDS"] = &card;
     std::vector<std::pair<QString, Variant>> written;
-    Env.ActualHistory
+    Env.Stand.ActualHistory
         = [&](TDataSet& target, TDataSet&, const QString& field, bool, const QString&, const Variant& key, const QString&) {
               EXPECT_EQ(&target, &card);
               written.emplace_back(field, key);
@@ -1284,7 +1285,7 @@ TEST_F(TRulesFixture, ContractSubjects)
     Windows.Register("Tek_ArSubjFrm", &form);
     Windows.Register("Tek_LArSubjFrm", &form);
     QStringList uniqueAsked;
-    Env.ValueUnique = [&](TDataSet& ds, const QString& field) {
+    Env.Stand.ValueUnique = [&](TDataSet& ds, const QString& field) {
         uniqueAsked << field;
         int mains = 0;
         for (ds.First(); !ds.Eof(); ds.Next())
@@ -1317,7 +1318,7 @@ TEST_F(TRulesFixture, ContractSubjects)
     ds.Cancel();
 
     QStringList asked;
-    Env.AskYesNoCancel = [&](const QString& t) {
+    Env.Stand.AskYesNoCancel = [&](const QString& t) {
         asked << t;
         return asked.size() > 1;
     };
@@ -1428,7 +1429,7 @@ TEST_F(TRulesFixture, PurposePeriodsPartsAndLandSubleases)
     TStandInWindow form;
     Windows.Register("Tek_NaznFrm", &form);
     Windows.Register("Tek_ZonaFrm", &form);
-    Env.PeriodsApart = [](TDataSet&, const QString& key) { return !key.isEmpty(); }; // any row without a key overlaps
+    Env.Stand.PeriodsApart = [](TDataSet&, const QString& key) { return !key.isEmpty(); }; // any row without a key overlaps
     TOrmelClientDataSet& nazn = Open("NaznCDS");
     nazn.Append();
     Set(nazn, "ID", 1);
@@ -1445,10 +1446,10 @@ TEST_F(TRulesFixture, PurposePeriodsPartsAndLandSubleases)
     EXPECT_EQ(
         LastMessage(), QStringLiteral("Обнаружено пересечение периодов действия коэффициентов зон градостроительной ценности!"));
 
-    Env.PeriodsApart = {};
+    Env.Stand.PeriodsApart = {};
     int deletedDetails = 0;
-    Env.DeleteDetails = [&](TDataSet&) { ++deletedDetails; };
-    Env.CanDeleteRecord = [](const QString& table, const QString& field, int32_t id) {
+    Env.Stand.DeleteDetails = [&](TDataSet&) { ++deletedDetails; };
+    Env.Stand.CanDeleteRecord = [](const QString& table, const QString& field, int32_t id) {
         return !(table == "SubAr" && field == "Parts_ID" && id == 7);
     };
     TOrmelClientDataSet& parts = Open("PartsCDS_");
@@ -1472,11 +1473,11 @@ TEST_F(TRulesFixture, PurposePeriodsPartsAndLandSubleases)
     Windows.Register("Tek_LArSubjFrm", &subjects);
     QStringList asked;
     bool answer = false;
-    Env.AskOkCancel = [&](const QString& t) {
+    Env.Stand.AskOkCancel = [&](const QString& t) {
         asked << t;
         return answer;
     };
-    Env.AskContinue = Env.AskOkCancel;
+    Env.Stand.AskContinue = Env.Stand.AskOkCancel;
     TOrmelClientDataSet& sub = Open("_LSubArCDS");
     sub.Append();
     Set(sub, "ID", 9);
@@ -1514,11 +1515,12 @@ TEST_F(TRulesFixture, CommissionsMoveTheContractsState)
     Windows.Register("Tek_ComFrm", &form);
     QStringList asked;
     bool mayChange = false;
-    Env.AskYesNo = [&](const QString& t) {
+    Env.Stand.AskYesNo = [&](const QString& t) {
         asked << t;
         return true;
     };
-    Env.StateChangeRight = [&](TDataSet&, int32_t reestr, int32_t state) { return mayChange && reestr == 130 && state == 1; };
+    Env.Stand.StateChangeRight
+        = [&](TDataSet&, int32_t reestr, int32_t state) { return mayChange && reestr == 130 && state == 1; };
     TOrmelClientDataSet& com = Open("ComCDS_");
     com.Append();
     Set(com, "ID", 1);
@@ -1547,11 +1549,11 @@ TEST_F(TRulesFixture, RegistryNumbersAndSubRegisters)
     Windows.Register("Tek_PodReestrFrm", &form);
     QStringList asked;
     bool goOn = false, apart = true;
-    Env.AskContinueByDefault = [&](const QString& t) {
+    Env.Stand.AskContinueByDefault = [&](const QString& t) {
         asked << t;
         return goOn;
     };
-    Env.PeriodsApart = [&](TDataSet&, const QString&) { return apart; };
+    Env.Stand.PeriodsApart = [&](TDataSet&, const QString&) { return apart; };
     TOrmelClientDataSet& ds = Open("NReestrCDS_");
     ds.Append();
     Set(ds, "ID", 1);
@@ -1577,7 +1579,7 @@ TEST_F(TRulesFixture, RegistryNumbersAndSubRegisters)
     card.CreateDataSet();
     form.DataSets["CDS"] = &card;
     int written = 0;
-    Env.ActualHistory
+    Env.Stand.ActualHistory
         = [&](TDataSet& target, TDataSet&, const QString& field, bool, const QString&, const Variant&, const QString& value) {
               EXPECT_EQ(&target, &card);
               EXPECT_EQ(field, "SpPodReestr_ID");

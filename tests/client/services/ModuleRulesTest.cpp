@@ -3,6 +3,7 @@
 #include "ServicesFixture.h"
 #include "client/datamodule/OwningWindows.h"
 #include "client/foundation/OrmelMemDataSet.h"
+#include "client/rules/RuleEnvironment.h"
 
 using namespace ormel;
 using namespace ormel::client;
@@ -131,10 +132,10 @@ TEST_F(ModuleRulesTest, LookupBooksOpenBeforeTheirDataSets)
     withLand.BeforeOpen(withLand);
     ASSERT_TRUE(hozVed.Active());
     EXPECT_GT(hozVed.RecordCount(), 0);
-    Svc().Rules().SprBeforeOpen = [] { return true; };
+    Svc().Rules()->SprBeforeOpen = true;
     apParts.BeforeOpen(apParts);
     EXPECT_TRUE(parts.Active());
-    Svc().Rules().SprBeforeOpen = {};
+    Svc().Rules()->SprBeforeOpen = false;
 }
 
 namespace {

@@ -1,49 +1,11 @@
-// The data module's rules reach every service they call: a hook left unset would make its rule
-// skip its step in the program without a word.
+// The services the data module's rules call, as the program's rule environment answers them.
 #include "ServicesFixture.h"
+#include "client/rules/RuleEnvironment.h"
 
 using namespace ormel;
 using namespace ormel::test;
 
 class RuleServicesTest : public LocalServicesFixture { };
-
-TEST_F(RuleServicesTest, EveryServiceOfTheRulesIsSupplied)
-{
-    const client::datasets::TRuleEnvironment& e = Svc().Rules();
-    const std::pair<const char*, bool> hooks[] = {{"GenValue", bool(e.GenValue)}, {"Constant", bool(e.Constant)},
-        {"RefBook", bool(e.RefBook)}, {"PeriodsApart", bool(e.PeriodsApart)}, {"AskContinue", bool(e.AskContinue)},
-        {"AskContinueByDefault", bool(e.AskContinueByDefault)}, {"AskYesNo", bool(e.AskYesNo)},
-        {"AskYesNoCancel", bool(e.AskYesNoCancel)}, {"AskOkCancel", bool(e.AskOkCancel)},
-        {"AskOkByDefault", bool(e.AskOkByDefault)}, {"DeleteDetails", bool(e.DeleteDetails)},
-        {"CanDeleteRecord", bool(e.CanDeleteRecord)}, {"IsUNPReestrByDog", bool(e.IsUNPReestrByDog)},
-        {"IsUNPTypeSumSignNegative", bool(e.IsUNPTypeSumSignNegative)},
-        {"UNPReestrCanActualSaldo", bool(e.UNPReestrCanActualSaldo)}, {"DolgOnDat", bool(e.DolgOnDat)},
-        {"MarkDoneUNachPlat", bool(e.MarkDoneUNachPlat)}, {"FillName", bool(e.FillName)}, {"ValueUnique", bool(e.ValueUnique)},
-        {"SharesAtMostWhole", bool(e.SharesAtMostWhole)}, {"TenantBegDat", bool(e.TenantBegDat)},
-        {"DogSubjInNachPlat", bool(e.DogSubjInNachPlat)}, {"StateChangeRight", bool(e.StateChangeRight)},
-        {"ObjArhActualDogs", bool(e.ObjArhActualDogs)}, {"ReestrQueryNameID", bool(e.ReestrQueryNameID)},
-        {"ReestrInItem", bool(e.ReestrInItem)}, {"CornerAdrType", bool(e.CornerAdrType)},
-        {"ActualHistory", bool(e.ActualHistory)}, {"KoefKind", bool(e.KoefKind)},
-        {"LArDogTypeRequiresOblNazn", bool(e.LArDogTypeRequiresOblNazn)},
-        {"LArDogTypeRequiresLComNazn", bool(e.LArDogTypeRequiresLComNazn)}, {"CanDelArObj", bool(e.CanDelArObj)},
-        {"HasSeasonKoef", bool(e.HasSeasonKoef)}, {"DocNotReferenced", bool(e.DocNotReferenced)},
-        {"SetAuctionWinnerSum", bool(e.SetAuctionWinnerSum)}, {"HasRecords", bool(e.HasRecords)},
-        {"UINJournalConstFields", bool(e.UINJournalConstFields)}, {"DataSetReestr", bool(e.DataSetReestr)},
-        {"ArDogTypeRequiresArType", bool(e.ArDogTypeRequiresArType)},
-        {"ArDogTypeRequiresArForm", bool(e.ArDogTypeRequiresArForm)}, {"UNPReestrForArDogType", bool(e.UNPReestrForArDogType)},
-        {"UNPReestrWithKBK", bool(e.UNPReestrWithKBK)}, {"DogKBKOptional", bool(e.DogKBKOptional)},
-        {"DogTypeCategoryNumbering", bool(e.DogTypeCategoryNumbering)}, {"SubjDolg", bool(e.SubjDolg)},
-        {"YearsBetween", bool(e.YearsBetween)}, {"NachAfterDat", bool(e.NachAfterDat)},
-        {"MarkNeedUNachPlat", bool(e.MarkNeedUNachPlat)}, {"CopyRecord", bool(e.CopyRecord)},
-        {"RecNoFromID", bool(e.RecNoFromID)}, {"AskContinueError", bool(e.AskContinueError)},
-        {"ObjBegDatOnActualize", bool(e.ObjBegDatOnActualize)}, {"SyncSubjectCodes", bool(e.SyncSubjectCodes)},
-        {"FutureBalanceHolderFound", bool(e.FutureBalanceHolderFound)},
-        {"CloseFutureBalanceHolders", bool(e.CloseFutureBalanceHolders)}};
-    for (const auto& [name, set] : hooks)
-        EXPECT_TRUE(set) << name;
-    // the main window supplies this one once it is made
-    EXPECT_FALSE(e.SprBeforeOpen);
-}
 
 // The work-name ids the rules ask for by name come from the program's record of them.
 TEST_F(RuleServicesTest, WorkNameIdsByTheProgramsNames)
@@ -52,10 +14,10 @@ TEST_F(RuleServicesTest, WorkNameIdsByTheProgramsNames)
     const client::TOrmelWorkNames saved = w;
     w.CadastrCostByCost = 14;
     w.CadastrCostByKoef = 9;
-    const auto& kind = Svc().Rules().KoefKind;
-    EXPECT_EQ(kind(QStringLiteral("CadastrCostByCost")), 14);
-    EXPECT_EQ(kind(QStringLiteral("CadastrCostByKoef")), 9);
-    EXPECT_EQ(kind(QStringLiteral("Unknown")), 0);
+    client::datasets::TRuleEnvironment& rules = *Svc().Rules();
+    EXPECT_EQ(rules.KoefKind(QStringLiteral("CadastrCostByCost")), 14);
+    EXPECT_EQ(rules.KoefKind(QStringLiteral("CadastrCostByKoef")), 9);
+    EXPECT_EQ(rules.KoefKind(QStringLiteral("Unknown")), 0);
     w = saved;
 }
 

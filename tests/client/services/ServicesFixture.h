@@ -3,6 +3,7 @@
 // direct connection as the client role), or without a server for the services that need none; the
 // boxes are recorded, the questions answered from a list.
 #include "../startup/ClientFixture.h"
+#include "client/rules/AllRules.h"
 #include "client/services/core/Services.h"
 #include "db/LocalAppServer.h"
 
@@ -47,7 +48,7 @@ protected:
         if (HasFatalFailure())
             return;
         qputenv("PGPORT", FDb.Env().Port.toUtf8()); // the client's own connection finds the test cluster
-        FServices = std::make_unique<client::services::TClientServices>(*FDM);
+        FServices = std::make_unique<client::services::TClientServices>(*FDM, client::datasets::ProgramRules());
         client::services::SetServices(FServices.get());
         Attach(*FServices);
         FServices->DirectConnectionText = FDM->GetDMAppServer().Call(QStringLiteral("GetConnectionString"), false).AsString();
@@ -120,7 +121,7 @@ protected:
     {
         EnsureClientApp();
         FDM = std::make_unique<client::TDM>();
-        FServices = std::make_unique<client::services::TClientServices>(*FDM);
+        FServices = std::make_unique<client::services::TClientServices>(*FDM, client::datasets::ProgramRules());
         client::services::SetServices(FServices.get());
         Attach(*FServices);
     }
