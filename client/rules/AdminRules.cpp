@@ -70,10 +70,7 @@ IOwningWindow* MoreFieldsWindow(TRuleEnvironment& AEnv, const db::TDataSet& ADat
 void SpMoreFieldsCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(MoreFieldsWindow(AEnv, ADataSet), [&](IOwningWindow* w) {
-        if (FieldText(ADataSet, "Caption").trimmed().isEmpty())
-            Refuse(w, dmkError, QStringLiteral("Заголовок колонки обязательно должен быть указан!"), "CaptionEdit");
-        if (FieldNull(ADataSet, "coreSpDataType_ID"))
-            Refuse(w, dmkError, QStringLiteral("Тип данных обязательно должен быть указан!"), "DataTypeEdit");
+        RunCheckRows(ADataSet, w);
         if (ADataSet.FieldByName(L("coreSpDataType_ID")).AsInteger() != 1 && !FieldNull(ADataSet, "coreSpColumnKind_ID")
             && ADataSet.FieldByName(L("coreSpColumnKind_ID")).AsInteger() == 2)
             Refuse(w, dmkError, QStringLiteral("Данный вид колонки допустим только для целочисленного типа данных!"),

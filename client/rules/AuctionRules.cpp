@@ -79,16 +79,7 @@ void AuctionCDS_BeforeOpen(TRuleEnvironment& AEnv, db::TDataSet&)
 void AuctionCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(AuctionForm(AEnv, ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "SpAuctionPravo_ID"))
-            Refuse(w, dmkError, Text("Цель аукциона обязательно должна быть указана!"), "AuctionPravoDBLEdit");
-        if (EndBeforeBegin(ADataSet, "RequestBegDat", "RequestEndDat"))
-            Refuse(w, dmkError, Text("Дата начала приема заявок позже даты окончания!"), "RequestBegDatDBEdit");
-        if (EndBeforeBegin(ADataSet, "RequestBegDat", "Dat"))
-            Refuse(w, dmkError, Text("Дата проведения аукциона меньше даты начала приема заявок!"), "DatDBEdit");
-        if (EndBeforeBegin(ADataSet, "RequestEndDat", "Dat"))
-            Refuse(w, dmkError, Text("Дата проведения аукциона меньше даты окончания приема заявок!"), "DatDBEdit");
-        if (EndBeforeBegin(ADataSet, "RequestBegDat", "RequestConsiderDat"))
-            Refuse(w, dmkError, Text("Дата рассмотрения заявок меньше даты начала приема заявок!"), "DatDBEdit");
+        RunCheckRows(ADataSet, w);
         if (!CheckAuctionRequestDates(ADataSet, *w))
             Abort();
     });

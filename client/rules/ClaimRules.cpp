@@ -12,20 +12,7 @@ void IskCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     IOwningWindow* w = GateWindow(AEnv.Windows, QStringLiteral("Tek_IskCardFrm"), ADataSet, true, false);
     if (!w)
         return;
-    if (FieldText(ADataSet, "Name").trimmed().isEmpty())
-        Refuse(w, dmkError, QStringLiteral("Описание процесса обязательно должно быть указано!"), "IskNameEdit");
-    if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-        Refuse(
-            w, dmkError, QStringLiteral("Дата начала процесса не может быть позже даты окончания процесса!"), "IskBegDatDBEdit");
-    if (EndBeforeBegin(ADataSet, "ZadolgBegDat", "ZadolgEndDat"))
-        Refuse(w, dmkError,
-            QStringLiteral("Дата начала взыскания задолженности не может быть позже даты окончания взыскания "
-                           "задолженности!"),
-            "ZadolgBegDatDEdit");
-    if (EndBeforeBegin(ADataSet, "PenaltyBegDat", "PenaltyEndDat"))
-        Refuse(w, dmkError,
-            QStringLiteral("Дата начала взыскания пени/штрафов не может быть позже даты окончания взыскания пени/штрафов!"),
-            "PenaltyBegDatEdit");
+    RunCheckRows(ADataSet, w);
 }
 
 // The sum of the fields, empty ones counting 0; with all empty, Null.
@@ -85,10 +72,8 @@ void IskMeetingAgendaCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSe
 
 void IskMeetingMembersCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(GateWindow(AEnv.Windows, QStringLiteral("Tek_IskMeetingCardFrm"), ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "AdmUsers_ID_Member"))
-            Refuse(w, dmkError, QStringLiteral("Поле \"Участник\" обязательно должно быть заполнено!"), "MemberNameEdit");
-    });
+    Gated(GateWindow(AEnv.Windows, QStringLiteral("Tek_IskMeetingCardFrm"), ADataSet),
+        [&](IOwningWindow* w) { RunCheckRows(ADataSet, w); });
 }
 
 } // namespace

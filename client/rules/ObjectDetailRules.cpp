@@ -11,24 +11,12 @@ namespace {
 
 void CodeCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(FullValidationGate(AEnv.Windows, L("Tek_CodeFrm"), ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "SpCode_ID"))
-            Refuse(w, dmkError, QStringLiteral("Обязательно должно быть указано наименование показателя!"), "CodeDBLEdit");
-        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-            Refuse(
-                w, dmkError, QStringLiteral("Дата начала периода действия не может быть позже даты окончания!"), "BegDatDBEdit");
-    });
+    Gated(FullValidationGate(AEnv.Windows, L("Tek_CodeFrm"), ADataSet), [&](IOwningWindow* w) { RunCheckRows(ADataSet, w); });
 }
 
 void KatZemCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(GateWindow(AEnv.Windows, L("Tek_KatZemFrm"), ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "SpKatZem_ID"))
-            Refuse(w, dmkError, QStringLiteral("Категория не указана!"), "KatZemDBLEdit");
-        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-            Refuse(w, dmkError, QStringLiteral("Дата начала действия записи не может быть позже даты окончания действия!"),
-                "BegDatDBEdit");
-    });
+    Gated(GateWindow(AEnv.Windows, L("Tek_KatZemFrm"), ADataSet), [&](IOwningWindow* w) { RunCheckRows(ADataSet, w); });
 }
 
 QString CategoryText(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet, const char* AField)
@@ -70,12 +58,7 @@ void MemorialCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 void DatesCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(GateWindow(AEnv.Windows, L("Tek_DatesFrm"), ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "SpDateName_ID"))
-            Refuse(w, dmkWarning, QStringLiteral("Наименование события обязательно должно быть указано!"), "DateNameDBLEdit");
-        if (FieldNull(ADataSet, "Dat"))
-            Refuse(w, dmkError, QStringLiteral("Дата обязательно должна быть указана"), "DatDbEdit");
-    });
+    Gated(GateWindow(AEnv.Windows, L("Tek_DatesFrm"), ADataSet), [&](IOwningWindow* w) { RunCheckRows(ADataSet, w); });
 }
 
 // Only a new row needs its file.
@@ -91,10 +74,7 @@ void FilesCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 void PaspCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(GateWindow(AEnv.Windows, L("Tek_PaspFrm"), ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "SpPaspType_ID"))
-            Refuse(w, dmkError, QStringLiteral("Тип удостоверения обязательно должен быть указан!"), "PaspTypeDBLEdit");
-    });
+    Gated(GateWindow(AEnv.Windows, L("Tek_PaspFrm"), ADataSet), [&](IOwningWindow* w) { RunCheckRows(ADataSet, w); });
 }
 
 void ObjLandCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)

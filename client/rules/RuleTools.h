@@ -2,6 +2,7 @@
 // The shapes the dataset rules share: a refusal (message, editor focused, silent abort), the
 // reopening refusal of an after-post rule, and running a gated block whose errors other than the
 // silent abort are swallowed.
+#include "client/datamodule/CheckRows.h"
 #include "client/datamodule/OwningWindows.h"
 #include "client/foundation/DSUnit.h"
 #include "client/rules/AllRules.h"
@@ -21,11 +22,6 @@ inline QString Text(const char* AText)
 {
     return QString::fromUtf8(AText);
 }
-
-void ShowRuleMessage(TDSMessageKind AKind, const QString& AText);
-
-// Shows the message, focuses the editor on the window (when there is one) and raises the silent abort.
-[[noreturn]] void Refuse(IOwningWindow* AWindow, TDSMessageKind AKind, const QString& AText, const char* AEditor);
 
 // After a post: the message, the editor focused, the row back in edit with LastAccess now, so
 // that it counts as changed, and the silent abort. An empty text shows nothing (the user said no already).
@@ -92,8 +88,6 @@ bool FieldNull(const db::TDataSet& ADataSet, const char* AName); // also true wh
 int32_t FieldInt(const db::TDataSet& ADataSet, const char* AName);
 // The field's number; 0 when it is null or the dataset lacks the field.
 double FieldFloat(const db::TDataSet& ADataSet, const char* AName);
-// Both dates set (and, with skipZero, neither the zero date) and the end earlier than the begin.
-bool EndBeforeBegin(const db::TDataSet& ADataSet, const char* ABeg, const char* AEnd, bool ASkipZero = false);
 
 // The full-validation gate: as the form gate, but a hidden form whose UseFullValidate is on passes too.
 IOwningWindow* FullValidationGate(const TOwningWindows& AWindows, const QString& AReference, const db::TDataSet& ADataSet);

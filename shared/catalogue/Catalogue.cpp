@@ -12,7 +12,6 @@ struct TIndex {
     std::vector<const TDataSetRow*> DataSets;
     // by upper-case name
     std::map<QString, const TDataSetRow*> ByName;
-    std::map<QString, std::span<const TFieldRow>> Fields;
 };
 
 const TIndex& Index()
@@ -25,14 +24,6 @@ const TIndex& Index()
                 ix.DataSets.push_back(&row);
                 ix.ByName.emplace(QString::fromLatin1(row.Name).toUpper(), &row);
             }
-            // the rows of a dataset are contiguous
-            const auto& fields = area->Fields;
-            size_t first = 0;
-            for (size_t i = 1; i <= fields.size(); ++i)
-                if (i == fields.size() || qstrcmp(fields[i].DataSet, fields[first].DataSet) != 0) {
-                    ix.Fields.emplace(QString::fromLatin1(fields[first].DataSet).toUpper(), fields.subspan(first, i - first));
-                    first = i;
-                }
         }
         return ix;
     }();
@@ -55,9 +46,14 @@ const TDataSetRow* FindDataSetRow(const QString& AName)
 
 std::span<const TFieldRow> FieldRows(const QString& ADataSet)
 {
-    const auto& fields = Index().Fields;
-    auto it = fields.find(ADataSet.toUpper());
-    return it == fields.end() ? std::span<const TFieldRow>() : it->second;
+    const TDataSetRow* row = FindDataSetRow(ADataSet);
+    return row ? row->Fields : std::span<const TFieldRow>();
+}
+
+std::span<const TCheckRow> CheckRows(const QString& ADataSet)
+{
+    const TDataSetRow* row = FindDataSetRow(ADataSet);
+    return row ? row->Checks : std::span<const TCheckRow>();
 }
 
 std::vector<TParamDefault> ParseParams(const char* AParams)

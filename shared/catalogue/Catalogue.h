@@ -12,8 +12,10 @@ namespace ormel::client::datasets {
 const std::vector<const TDataSetRow*>& CatalogueDataSets();
 // The row of the dataset of that name (letter case ignored); null when the catalogue has none.
 const TDataSetRow* FindDataSetRow(const QString& AName);
-// The field rows of a dataset in position order; empty for an unknown name.
+// The field rows of a dataset in its order; empty for an unknown name.
 std::span<const TFieldRow> FieldRows(const QString& ADataSet);
+// The check rows of a dataset in the order they run; empty for an unknown name.
+std::span<const TCheckRow> CheckRows(const QString& ADataSet);
 
 struct TParamDefault {
     QString Name;

@@ -1,7 +1,14 @@
 #pragma once
 // The client data module's datasets as rows: one row per dataset (its provider binding, packet
-// size, master link and order) and one row per persistent field. The factory builds the datasets
-// from these rows; tests walk the same rows against the datasets it builds and the database's tables.
+// size, master link and order) with its field rows, one per persistent field in the dataset's order,
+// and its check rows, the simple checks its rule runs before a row is posted. The factory builds the
+// datasets from these rows; tests walk the same rows against the datasets it builds and the
+// database's tables.
+//
+//     constexpr TFieldRow kIskCDSFields[] = {{"ID", ftInteger, 0, 0, 0, fkData, 0}, ...};
+//     constexpr TCheckRow kIskCDSChecks[] = {
+//         {ckRequired, "Name", nullptr, "Описание процесса обязательно должно быть указано!", "IskNameEdit"}, ...};
+//     constexpr TDataSetRow kDataSets[] = {{"IskCDS", "IskProv_", ..., kIskCDSFields, kIskCDSChecks}, ...};
 #include "core/FieldType.h"
 #include "db/Field.h"
 
@@ -10,23 +17,6 @@
 
 namespace ormel::client::datasets {
 
-struct TDataSetRow {
-    const char* Name;
-    const char* Provider; // null: filled by code
-    // "A;B=0;C=N": the parameters the dataset sends when it opens, with their defaults; a parameter
-    // without one is sent as Null.
-    const char* Params;
-    int PacketRecords; // -1: all rows in one packet
-    bool FetchOnDemand;
-    const char* MasterSource; // the master's data source, as the link names it ("ArObjDS_")
-    const char* MasterDataSet;
-    const char* MasterFields;
-    const char* DetailKey; // the detail's index: its first field equals the master field
-    const char* IndexFieldNames; // order of a dataset that is not a detail
-    bool IndexCaseInsensitive;
-    bool Memory; // a memory dataset, no provider
-};
-
 enum TFieldMark : uint8_t {
     fmKey = 1, // the provider key applied changes find the row by
     fmNotSentBack = 2, // read from the provider, never written back
@@ -34,8 +24,6 @@ enum TFieldMark : uint8_t {
 };
 
 struct TFieldRow {
-    const char* DataSet;
-    int Position; // 1-based, the field's place in the dataset
     const char* Name;
     TFieldType Type;
     int Size; // characters of a text
@@ -52,9 +40,43 @@ struct TFieldRow {
     const char* DisplayFormat = nullptr;
 };
 
+enum TCheckKind : uint8_t {
+    ckRequired, // the field has a value (a text: other than spaces)
+    ckDateOrder, // the end date (EndField) is not earlier than the begin date (Field) when both are set
+};
+
+// A simple check of a row before it is posted: failing, it shows its message (UTF-8) and focuses
+// the editor on the dataset's window.
+struct TCheckRow {
+    TCheckKind Kind;
+    const char* Field;
+    const char* EndField; // date order only
+    const char* Message;
+    const char* Editor; // null: none is focused
+    bool Warning = false; // shown as a warning, else as an error
+};
+
+struct TDataSetRow {
+    const char* Name;
+    const char* Provider; // null: filled by code
+    // "A;B=0;C=N": the parameters the dataset sends when it opens, with their defaults; a parameter
+    // without one is sent as Null.
+    const char* Params;
+    int PacketRecords; // -1: all rows in one packet
+    bool FetchOnDemand;
+    const char* MasterSource; // the master's data source, as the link names it ("ArObjDS_")
+    const char* MasterDataSet;
+    const char* MasterFields;
+    const char* DetailKey; // the detail's index: its first field equals the master field
+    const char* IndexFieldNames; // order of a dataset that is not a detail
+    bool IndexCaseInsensitive;
+    bool Memory; // a memory dataset, no provider
+    std::span<const TFieldRow> Fields = {}; // in the dataset's order
+    std::span<const TCheckRow> Checks = {}; // in the order they run
+};
+
 struct TCatalogueArea {
     std::span<const TDataSetRow> DataSets;
-    std::span<const TFieldRow> Fields; // grouped by dataset, in position order
 };
 
 // One area per field list.

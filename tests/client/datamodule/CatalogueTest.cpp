@@ -101,10 +101,8 @@ TEST(Catalogue, RowsAreConsistent)
         const QString name = Latin(r->Name);
         SCOPED_TRACE(name.toStdString());
         std::set<QString> names;
-        int pos = 0;
         for (const TFieldRow& f : FieldRows(name)) {
             ++fields;
-            EXPECT_EQ(f.Position, ++pos);
             EXPECT_TRUE(names.insert(Latin(f.Name).toUpper()).second) << f.Name;
             if (f.Type == TFieldType::ftString) {
                 EXPECT_GT(f.Size, 0) << f.Name;
