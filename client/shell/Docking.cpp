@@ -1,5 +1,7 @@
 #include "client/shell/Docking.h"
 
+#include "client/forms/DetailForms.h"
+
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
@@ -336,14 +338,10 @@ void TManageDesignPageFrm::SaveExitBtnClick()
 
 namespace {
 
-struct TDockFormClass {
-    TDockFormFactory Create;
-    TDockFormAvailable Available;
-};
-
-QHash<QString, TDockFormClass>& Classes()
+// The classes registered here, so that a reset forgets them and keeps the self-registered ones.
+QStringList& RegisteredHere()
 {
-    static QHash<QString, TDockFormClass> c;
+    static QStringList c;
     return c;
 }
 
@@ -393,8 +391,7 @@ Variant MenuValue(int AMenuID)
 
 bool AvailableFor(ui::TOrmelCustomCardForm& ACard, const TDockFormInfo& AInfo)
 {
-    const auto it = Classes().constFind(AInfo.FormClass);
-    return it == Classes().constEnd() || !it->Available || it->Available(ACard, AInfo.Alias);
+    return forms::DetailFormAvailable(AInfo.FormClass, ACard, AInfo.Alias);
 }
 
 // The panel goes, with the card's entry of its embedded form.
@@ -444,12 +441,17 @@ std::unique_ptr<TOrmelClientDataSet> OpenLinks(int AReestr, const QString& AAlia
 
 void RegisterDockFormClass(const QString& AClass, TDockFormFactory AFactory, TDockFormAvailable AAvailable)
 {
-    Classes().insert(AClass, {std::move(AFactory), std::move(AAvailable)});
+    // one registry of the detail forms: the subsystems' classes register themselves in client/forms
+    forms::RegisterDetailFormClass(
+        AClass, [f = std::move(AFactory)](QWidget*) { return f ? f() : nullptr; }, std::move(AAvailable));
+    RegisteredHere() << AClass;
 }
 
 void ClearDockFormClasses()
 {
-    Classes().clear();
+    for (const QString& c : RegisteredHere())
+        forms::UnregisterDetailFormClass(c);
+    RegisteredHere().clear();
 }
 
 void SetDockDialogRunner(std::function<int(QDialog&)> ARunner)
@@ -478,8 +480,9 @@ void EmbedDockForm(ui::TOrmelCustomCardForm& ACard, ui::TOrmelDockPanel& APanel,
         throw EOrmelError(
             QStringLiteral("Форма с псевдонимом \"%1\" не обнаружена в списке поддерживающих технологию встраивания.")
                 .arg(AAlias));
-    const auto it = Classes().constFind(info->FormClass);
-    ui::TOrmelCustomForm* form = it != Classes().constEnd() && it->Create ? it->Create() : nullptr;
+    ui::TOrmelCustomForm* form = forms::DetailFormClassRegistered(info->FormClass)
+        ? forms::CreateDetailFormOf(info->FormClass, AAlias, nullptr)
+        : nullptr;
     auto* detail = dynamic_cast<ui::IOrmelDetailForm*>(form);
     if (!detail) {
         delete form;

@@ -80,7 +80,8 @@ TMainMapCalls DefaultCalls(TMain& AMain)
         for (const auto& [id, knum] : AObjects)
             objects.push_back(Variant(VariantArray {Variant(id), Variant(knum)}));
         try {
-            services::OpenServiceWindow(QStringLiteral("TMapInfoFrm"), {Variant(objects), Variant(AAddress), Variant(0.0)});
+            services::OpenServiceWindow(
+                QStringLiteral("TMapInfoFrm"), {{"Objects", Variant(objects)}, {"Address", AAddress}, {"Area", 0.0}});
         } catch (const EAbort&) {
             throw;
         } catch (const std::exception& e) {

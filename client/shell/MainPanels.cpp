@@ -118,11 +118,12 @@ void TMainPanels::SetExtPanelVisible(bool AValue)
 void TMainPanels::SetMainMassOperVisible(bool AValue)
 {
     if (AValue && !FMainMassOperVisible && !FMassOper && services::IsServiceWindowRegistered(kMassOperClass)) {
-        std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(kMassOperClass);
+        const QString entry = QStringLiteral("Embedded");
+        std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(kMassOperClass, entry);
         if (auto* m = dynamic_cast<IMassOperWindow*>(w.get())) {
             w.release();
             FMassOper.reset(m);
-            m->Init({Variant(QStringLiteral("Embedded"))}, {ShownDataSet ? ShownDataSet() : nullptr});
+            services::InitServiceWindow(*m, kMassOperClass, entry, {{"DataSet", ShownDataSet ? ShownDataSet() : nullptr}});
             if (QWidget* widget = m->Widget()) {
                 widget->setParent(ExtFormDisplay);
                 widget->setWindowFlags(Qt::Widget);

@@ -551,7 +551,7 @@ void TMainReestrPage::Init(
     const TReestrMenuItem* ARM, const QString& ASavedFilterSQL, const QString& ASavedFilterSTR, bool AIsReturn)
 {
     if (ARM && ARM->SpQueryName_ID == kRemindersKind) {
-        services::OpenServiceWindow(QStringLiteral("TzkUserEtapReminderFrm"), {Variant(int32_t(services::Services().UserID))});
+        services::OpenServiceWindow(QStringLiteral("TzkUserEtapReminderFrm"), {{"UserID", services::Services().UserID}});
         return;
     }
     struct TEnd {
@@ -829,7 +829,15 @@ void TMainReestrPage::ShowCard(int AMode, db::TDataSet* ADataSet, const TReestrM
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     TReset reset;
     SetCardReestrMenuItem(item);
-    services::OpenServiceWindow(call.ClassName, call.Args, call.DataSets);
+    if (item->SpQueryName_ID == 3 && !services::IsServiceWindowRegistered(call.ClassName)
+        && services::IsServiceWindowRegistered(QStringLiteral("TLandCardFrm")))
+        // until the object-tree card is built the land plot's own card opens as a window of its own
+        services::OpenServiceWindow(QStringLiteral("TLandCardFrm"),
+            {{"CDS", ds}, {"OutCDS", nullptr}, {"DATUMAddObjID", 0}, {"ReInit", false}, {"NewParentID", 0}, {"NewMainID", 0},
+                {"NewID", 0}, {"CanEditCard", CanAdmReestrAdd}, {"ShowButtons", true}, {"AReestrMenuItem", item->ID},
+                {"AReestr", item->ReestrIDList.empty() ? 0 : item->ReestrIDList.front()}, {"AMode", AMode}});
+    else
+        services::OpenServiceWindow(call.ClassName, call.Args, call.DataSets);
     db::TField* after = ds->Active() && !ds->IsEmpty() ? ds->FindField(QStringLiteral("ID")) : nullptr;
     const int idAfter = after && !after->IsNull() ? after->AsInteger() : 0;
     if (idAfter != id)

@@ -1,6 +1,8 @@
 #include "client/shell/OrmelApplication.h"
 
 #include "client/datamodule/DopFields.h"
+#include "client/shell/MainWindows.h"
+
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginManager.h"
 #include "client/rules/AllRules.h"
@@ -55,15 +57,16 @@ std::unique_ptr<TAppKernel> StartAppKernel()
         VariantArray params;
         for (const auto& [name, value] : AParams)
             params.push_back(Variant(VariantArray {Variant(name), value}));
-        services::OpenServiceWindow(
-            QStringLiteral("TAllReestrSpisFrm"), {Variant(ACaption), Variant(ACondition), Variant(params)});
+        services::OpenServiceWindowEntry(QStringLiteral("TAllReestrSpisFrm"), QStringLiteral("ObjectList"),
+            {{"Caption", ACaption}, {"WhereSQL", ACondition}, {"Params", Variant(params)}});
     };
     h.StartMassOperAddDoc = [](const TAppKernelMassOper& AOper) {
         VariantArray params;
         for (const auto& [name, value] : AOper.Params)
             params.push_back(Variant(VariantArray {Variant(name), value}));
         services::OpenServiceWindow(QStringLiteral("TMassOperFrm"),
-            {Variant(AOper.Caption), Variant(AOper.ShowParamsCard), Variant(AOper.CannotEditParamList), Variant(params)});
+            {{"Caption", AOper.Caption}, {"ShowParamsCard", AOper.ShowParamsCard},
+                {"CannotEditParamList", AOper.CannotEditParamList}, {"Params", Variant(params)}});
     };
     // a card asked for from outside: the main window comes to the front, maximised, and opens it
     auto front = [] {
@@ -175,6 +178,7 @@ int RunOrmdesk(int argc, char** argv)
     UseProxySettings(*dm);
     services::SetServices(services.get());
     services::InstallServiceHooks();
+    InstallWindowHooks();
     // the layouts of a logged-in user live on the server
     auto userStorage = std::make_unique<TUserStorageStore>(services->Providers());
     userStorage->InstallAsHooks();

@@ -108,6 +108,10 @@ TOrmelCustomCardForm::TOrmelCustomCardForm(QWidget* AParent)
 
 TOrmelCustomCardForm::~TOrmelCustomCardForm()
 {
+    // the forms inside go after the card's lists; they must not reach them then
+    for (const QMetaObject::Connection& c : FDetailFormWatches)
+        QObject::disconnect(c);
+    AttributesFrmList.clear();
     // the user's panel sizes, while the panels are still there
     if (Hooks().GlobalSaveUserDockLayoutProc)
         try {
@@ -122,6 +126,7 @@ TOrmelCustomCardForm::~TOrmelCustomCardForm()
     OrmelProperties().AutoStoreForm = false;
     while (!FDetailDataSets.empty())
         FDetailDataSets.pop_back();
+    OwnedDataSets.clear();
 }
 
 bool TOrmelCustomCardForm::ApplyUpdatesCDS()
@@ -167,7 +172,12 @@ TDetailDataSetListItem& TOrmelCustomCardForm::AddDetailDataSet(
 
 void TOrmelCustomCardForm::AddDetailForm(std::shared_ptr<IOrmelDetailForm> AForm, const QString& AAlias)
 {
+    IOrmelDetailForm* form = AForm.get();
     FDetailForms.push_back(std::make_unique<TDetailFormListItem>(std::move(AForm), AAlias));
+    // the list keeps no form alive: a form deleted with its panel or tab leaves the list at once
+    if (auto* object = dynamic_cast<QObject*>(form))
+        FDetailFormWatches.push_back(QObject::connect(object, &QObject::destroyed, this,
+            [this, form] { std::erase_if(FDetailForms, [form](const auto& e) { return e->Form() == form; }); }));
 }
 
 void TOrmelCustomCardForm::RemoveDetailForm(const QString& AAlias)
@@ -281,11 +291,11 @@ TOrmelEmbeddedFormPanel::TOrmelEmbeddedFormPanel(QWidget* AParent)
 
 void TOrmelEmbeddedFormPanel::SetForm(TOrmelCustomForm* AForm)
 {
-    if (FForm)
+    if (FForm && FForm != AForm)
         throw EOrmelError(QStringLiteral("Form alredy added"));
     if (!AForm)
         return;
-    FForm = AForm;
+    AdoptForm(AForm);
     AForm->hide();
     AForm->setParent(this);
     AForm->setWindowFlags(Qt::Widget);
@@ -296,10 +306,60 @@ void TOrmelEmbeddedFormPanel::SetForm(TOrmelCustomForm* AForm)
     ShowForm();
 }
 
+void TOrmelEmbeddedFormPanel::AdoptForm(TOrmelCustomForm* AForm)
+{
+    if (FForm == AForm)
+        return;
+    FForm = AForm;
+    QObject::connect(AForm, &QObject::destroyed, this, [this, AForm] {
+        if (FForm == AForm)
+            FForm = nullptr;
+    });
+}
+
 void TOrmelEmbeddedFormPanel::ShowForm()
 {
     if (FForm)
         FForm->show();
+}
+
+void TOrmelEmbeddedFormPanel::AddForm(QWidget* AForm, bool AIsActive)
+{
+    auto* form = dynamic_cast<TOrmelCustomForm*>(AForm);
+    if (!form || form->parentWidget() == this)
+        return;
+    form->hide();
+    form->setParent(this);
+    form->setWindowFlags(Qt::Widget);
+    layout()->addWidget(form);
+    form->setVisible(AIsActive);
+    form->Embed();
+}
+
+void TOrmelEmbeddedFormPanel::CreateEmbeddedForm(
+    TOrmelCustomForm*& AReference, const std::function<QWidget*(QWidget* AOwner)>& AInstanceClass, bool AFormShow)
+{
+    AReference = nullptr;
+    std::unique_ptr<QWidget> made(AInstanceClass ? AInstanceClass(this) : nullptr);
+    auto* form = dynamic_cast<TOrmelCustomForm*>(made.get());
+    if (!form)
+        throw EOrmelError(QStringLiteral("Form class must be TOrmelCustomForm"));
+    try {
+        SetForm(form);
+        if (!AFormShow)
+            form->hide();
+        for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+            if (auto* owner = dynamic_cast<TOrmelCustomForm*>(p)) {
+                form->OrmelProperties().Reestr = owner->OrmelProperties().Reestr;
+                form->OrmelProperties().ParentReestr = owner->OrmelProperties().Reestr;
+                break;
+            }
+    } catch (...) {
+        if (FForm == form)
+            FForm = nullptr;
+        throw;
+    }
+    AReference = static_cast<TOrmelCustomForm*>(made.release());
 }
 
 } // namespace ormel::ui

@@ -5,6 +5,7 @@
 // saves and deletes through the hooks the service layer assigns. A fragment form may only live inside
 // another form.
 #include "core/DateTime.h"
+#include "db/DataSet.h"
 #include "ui/OrmelForm.h"
 
 #include <QFrame>
@@ -15,7 +16,6 @@ class QLabel;
 
 namespace ormel::db {
 class TClientDataSet;
-class TDataSet;
 } // namespace ormel::db
 
 namespace ormel::ui {
@@ -93,7 +93,11 @@ public:
 
     db::TDataSet* CDS = nullptr; // the main dataset, not owned
     int OldCDSID = 0, OldCDSState = 0, TekEditDocID = 0, CDSSavePoint = 0, krReestr = 0;
-    QByteArray MainSavePlace;
+    db::TBookmark MainSavePlace; // the main dataset's record when editing began
+    // Attribute forms made by the card classes, freed with the card.
+    std::vector<std::unique_ptr<QWidget>> AttributesFrmList;
+    // Detail datasets the card made and keeps (those not released through SKF_FreeCDS with their entry).
+    std::vector<std::unique_ptr<db::TDataSet>> OwnedDataSets;
     bool InReInit = false, IsOwnerForm = false, IsEmergencySystem = false;
     void* OsnAdrInfo = nullptr;
 
@@ -111,6 +115,8 @@ public:
     TCDSArray GetNeedSaveCDSArray() const { return GetCDSArray(TCardCDSListKind::cdslkNeedSave); }
 
     TDetailDataSetListItem& AddDetailDataSet(db::TDataSet* ACDS, const QString& AAlias, bool ACanSave, bool ACanFree);
+    const std::vector<std::unique_ptr<TDetailDataSetListItem>>& DetailDataSets() const { return FDetailDataSets; }
+    // A form that is a widget is forgotten when it is deleted (a closed design tab takes its panels with it).
     void AddDetailForm(std::shared_ptr<IOrmelDetailForm> AForm, const QString& AAlias);
     void RemoveDetailForm(const QString& AAlias); // the entry of exactly that alias
     const std::vector<std::unique_ptr<TDetailFormListItem>>& DetailForms() const { return FDetailForms; }
@@ -128,6 +134,7 @@ protected:
     std::vector<std::unique_ptr<TDetailFormListItem>> FDetailForms;
 
 private:
+    std::vector<QMetaObject::Connection> FDetailFormWatches;
     int FLastLoadLayoutIdentity = 0;
     TDateTime FDockLayoutTimeStamp;
 };
@@ -151,8 +158,17 @@ public:
     explicit TOrmelEmbeddedFormPanel(QWidget* AParent = nullptr);
     TOrmelCustomForm* Form() const { return FForm; }
     std::function<void(TOrmelEmbeddedFormPanel&, TOrmelCustomForm&)> OnEmbeddingForm;
-    void SetForm(TOrmelCustomForm* AForm); // raises when the panel has a form already
+    void SetForm(TOrmelCustomForm* AForm); // raises when the panel has another form already
     void ShowForm();
+    // Places a further form on the panel, shown only when AIsActive; the panel's Form stays.
+    void AddForm(QWidget* AForm, bool AIsActive);
+    // A form of the class made with the panel as owner, put in (shown when AFormShow) and given the register
+    // of the first client form up the panel's owners. Raises "Form class must be TOrmelCustomForm" for
+    // another class; on any error nothing is left behind and AReference is none.
+    void CreateEmbeddedForm(
+        TOrmelCustomForm*& AReference, const std::function<QWidget*(QWidget* AOwner)>& AInstanceClass, bool AFormShow);
+    // A form made on the panel registers itself as its form (TOrmelCustomForm's constructor); SetForm places it.
+    void AdoptForm(TOrmelCustomForm* AForm);
 
 private:
     TOrmelCustomForm* FForm = nullptr;

@@ -1,5 +1,9 @@
 #include "ui/OrmelForm.h"
 
+#include "ui/OrmelCardForm.h"
+
+#include <QActionGroup>
+
 #include "core/OrmelError.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
@@ -101,6 +105,9 @@ TOrmelCustomForm::TOrmelCustomForm(QWidget* AParent)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     FProperties.StyleContainer = Hooks().DefaultStyleContainer;
+    // made on an embedding panel that holds no form yet: the panel's form from now on
+    if (auto* panel = dynamic_cast<TOrmelEmbeddedFormPanel*>(AParent); panel && !panel->Form())
+        panel->AdoptForm(this);
 }
 
 TOrmelCustomForm::~TOrmelCustomForm()
@@ -159,6 +166,8 @@ void TOrmelCustomForm::SetScaling(int ANewScale)
 void TOrmelCustomForm::Embed()
 {
     FIsEmbedded = true;
+    if (ActionList)
+        ActionList->setEnabled(false);
     if (OnEmbed)
         OnEmbed(*this);
 }

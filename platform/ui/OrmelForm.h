@@ -5,6 +5,8 @@
 // before the form is first shown (grids restore their layouts), and the pending editor value posted
 // when the form is asked to close.
 #include <QDialog>
+
+class QActionGroup;
 #include <functional>
 
 namespace ormel::ui {
@@ -49,6 +51,8 @@ public:
 
     TOrmelFormProperties& OrmelProperties() { return FProperties; }
     bool EnterAsTab = false;
+    // The form's shortcuts; suspended while the form is embedded, so they do not act in the host window.
+    QActionGroup* ActionList = nullptr;
     int ScalePrc() const { return FScalePrc; }
     bool IsEmbedded() const { return FIsEmbedded; }
     bool FormViewInited() const { return FFormViewInited; }

@@ -293,9 +293,9 @@ void ShowActiveSubjObjects(db::TDataSet* ASubj)
     if (ids.isEmpty())
         ids = QStringLiteral("null");
     OpenServiceWindow(QStringLiteral("TAllReestrSpisFrm"),
-        {Variant(
-             QStringLiteral("Список активных (на ") + DateText(d) + QStringLiteral("г.): объектов на балансе, договоров, ...")),
-            Variant(QStringLiteral("m.ID in (") + ids + QLatin1Char(')'))});
+        {{"Caption",
+             QStringLiteral("Список активных (на ") + DateText(d) + QStringLiteral("г.): объектов на балансе, договоров, ...")},
+            {"WhereSQL", QStringLiteral("m.ID in (") + ids + QLatin1Char(')')}});
 }
 
 bool CheckPostIndex(const QString& AText)
@@ -321,9 +321,9 @@ int ShowMessageDlgWithObjList(const QString& AText, const QString& AWhere, bool 
 {
     int result = 0;
     OpenServiceWindow(QStringLiteral("TMessageDlgWithObjListFrm"),
-        {Variant(AText), Variant(AWhere), Variant(false), Variant(ACaption1), Variant(ACaption2), Variant(ACaption3),
-            Variant(AAsQuestion)},
-        {}, &result);
+        {{"Text", AText}, {"WhereSQL", AWhere}, {"WithAddress", false}, {"Caption1", ACaption1}, {"Caption2", ACaption2},
+            {"Caption3", ACaption3}, {"AsQuestion", AAsQuestion}},
+        &result);
     return result;
 }
 

@@ -262,8 +262,8 @@ void ShowCardLockFrm(
     OpenDataSetWithParam(ALocks, FieldVal(AContract, QStringLiteral("Main_ID")), QStringLiteral("Key_ID"));
     const int savePoint = SavePointOf(ALocks);
     int result = 0;
-    OpenServiceWindow(QStringLiteral("TCardLockFrm"), {Variant(int32_t(AMode)), Variant(int32_t(AReestr))},
-        {AContract, ALocks, ADocs}, &result);
+    OpenServiceWindow(QStringLiteral("TCardLockFrm"),
+        {{"Mode", AMode}, {"Reestr", AReestr}, {"Contract", AContract}, {"Locks", ALocks}, {"Docs", ADocs}}, &result);
     if (result != kModalOK) {
         BackToSavePoint(ALocks, savePoint);
         return;
@@ -290,7 +290,7 @@ bool ShowNPArhReasonFrm(db::TDataSet* AContract)
 {
     const int savePoint = SavePointOf(AContract);
     int result = 0;
-    OpenServiceWindow(QStringLiteral("T_NPArhReasonFrm"), {}, {AContract}, &result);
+    OpenServiceWindow(QStringLiteral("T_NPArhReasonFrm"), {{"Contract", AContract}}, &result);
     if (result != kModalOK) {
         BackToSavePoint(AContract, savePoint);
         return false;
@@ -334,7 +334,8 @@ void CreateNPCard(db::TDataSet* AContract)
 void ShowCreatedNPCards(int AReestrID, const QString& AIDs)
 {
     if (!AIDs.contains(QLatin1Char(','))) {
-        OpenServiceWindow(QStringLiteral("TCardFrm"), {Variant(int32_t(AIDs.trimmed().toInt())), Variant(int32_t(1))});
+        OpenServiceWindowEntry(
+            QStringLiteral("TCardFrm"), QStringLiteral("ByID"), {{"ObjID", AIDs.trimmed().toInt()}, {"Mode", 1}});
         return;
     }
     // the IDs are the server's own integers: checked before they go into the condition
@@ -346,8 +347,8 @@ void ShowCreatedNPCards(int AReestrID, const QString& AIDs)
             throw EOrmelError(QStringLiteral("Недопустимый список карточек: ") + AIDs);
     }
     OpenServiceWindow(QStringLiteral("TUArendaSpisFrm"),
-        {Variant(int32_t(AReestrID)), Variant(QStringLiteral("M.ID in (") + ids.join(QLatin1Char(',')) + QLatin1Char(')')),
-            Variant(QStringLiteral("Налоговый потенциал по объектам договора"))});
+        {{"Reestr", AReestrID}, {"WhereSQL", QStringLiteral("M.ID in (") + ids.join(QLatin1Char(',')) + QLatin1Char(')')},
+            {"Caption", QStringLiteral("Налоговый потенциал по объектам договора")}});
 }
 
 void ShowKBKChangeWarning()
@@ -492,7 +493,8 @@ bool DesignOrView(int AMode)
 
 bool ShowAssignmentRightsWizard(ICard* ACard, db::TDataSet* AContract, db::TDataSet* ASubjects)
 {
-    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(QStringLiteral("TAssignmentRightsWizardFrm"));
+    const QString cls = QStringLiteral("TAssignmentRightsWizardFrm");
+    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(cls);
     ILeaseCard* card = AsLeaseCard(ACard);
     struct TFlag {
         ILeaseCard* Card;
@@ -505,7 +507,7 @@ bool ShowAssignmentRightsWizard(ICard* ACard, db::TDataSet* AContract, db::TData
     if (card)
         card->SetAssignmentRightsWizard(true);
     w->SetCard(ACard);
-    if (!w->Init({}, {AContract, ASubjects}))
+    if (!InitServiceWindow(*w, cls, QString(), {{"Contract", AContract}, {"Subjects", ASubjects}}))
         return false;
     return w->ShowModal() == kModalOk;
 }
@@ -523,10 +525,12 @@ int ShowCreditPayParamsFrm(db::TDataSet* AContract, int AMode, ICard* ACard, TDa
     auto* contract = dynamic_cast<db::TClientDataSet*>(AContract);
     const bool undo = contract && contract->Active() && !DesignOrView(AMode);
     const int savePoint = undo ? contract->SavePoint() : 0;
-    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(QStringLiteral("T_CreditPayParamsFrm"));
+    const QString cls = QStringLiteral("T_CreditPayParamsFrm");
+    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(cls);
     w->SetCard(ACard);
     int result = 0;
-    if (w->Init({Variant(int32_t(AMode)), Variant(false), Variant(ARefinancingRateDate)}, {AContract}))
+    if (InitServiceWindow(*w, cls, QString(),
+            {{"Mode", AMode}, {"ViewOnly", false}, {"RefinancingRateDate", ARefinancingRateDate}, {"Contract", AContract}}))
         result = w->ShowModal();
     if (result != kModalOk && undo)
         contract->SetSavePoint(savePoint);
@@ -535,8 +539,10 @@ int ShowCreditPayParamsFrm(db::TDataSet* AContract, int AMode, ICard* ACard, TDa
 
 bool ShowAutoNachCreditPlatFrm(int AUNPReestr, db::TDataSet* ADataSet, TDateTime ARefinancingRateDate)
 {
-    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(QStringLiteral("TAutoNachCreditPlatFrm"));
-    if (!w->Init({Variant(int32_t(AUNPReestr)), Variant(ARefinancingRateDate)}, {ADataSet}))
+    const QString cls = QStringLiteral("TAutoNachCreditPlatFrm");
+    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(cls);
+    if (!InitServiceWindow(*w, cls, QString(),
+            {{"UNPReestr", AUNPReestr}, {"RefinancingRateDate", ARefinancingRateDate}, {"DataSet", ADataSet}}))
         return false;
     w->ShowModal();
     const Variant started = w->Value(QStringLiteral("StartFlag"));
@@ -558,15 +564,15 @@ bool ShowSubObjTree(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int
     } free {tree};
     if (!CloneClientDataSet(0, &Services().DataSets().ClientDataSet(QStringLiteral("TreeCDS_")), tree.get(), false, false))
         return false;
-    OpenServiceWindow(QStringLiteral("TTreeFrm"), {Variant(AForChoose), Variant(int32_t(AInitID)), Variant(int32_t(AMainID))},
-        {AOutDataSet, tree.get()});
+    OpenServiceWindow(QStringLiteral("TTreeFrm"),
+        {{"ForChoose", AForChoose}, {"InitID", AInitID}, {"MainID", AMainID}, {"OutCDS", AOutDataSet}, {"TreeCDS", tree.get()}});
     return SprChoice().Choose;
 }
 
 bool ShowApArParts(db::TDataSet* AArObj, int AInitID, bool AForChoose)
 {
     SprChoice().Choose = false;
-    OpenServiceWindow(QStringLiteral("T_ApArPartsFrm"), {Variant(int32_t(AInitID)), Variant(AForChoose)}, {AArObj});
+    OpenServiceWindow(QStringLiteral("T_ApArPartsFrm"), {{"InitID", AInitID}, {"ForChoose", AForChoose}, {"ArObj", AArObj}});
     return SprChoice().Choose;
 }
 

@@ -73,7 +73,8 @@ void (*GExportCallback)(int32_t) = nullptr;
 void OpenObjectCardFromExport(int32_t AObjID)
 {
     try {
-        OpenServiceWindow(QStringLiteral("TCardFrm"), {Variant(int32_t(AObjID)), Variant(int32_t(1)), Variant(int32_t(20))});
+        OpenServiceWindowEntry(
+            QStringLiteral("TCardFrm"), QStringLiteral("ByID"), {{"ObjID", AObjID}, {"Mode", 1}, {"Reestr", 20}});
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     }
@@ -401,9 +402,9 @@ void ImportFromArcView()
     result(buffer.data());
     buffer.back() = u'\0';
     const QString list = QString::fromUtf16(buffer.data());
-    OpenServiceWindow(QStringLiteral("TLandSpisFrm"),
-        {Variant(QStringLiteral("sLandTable")), Variant(QStringLiteral("Объекты из ArcView")),
-            Variant(QStringLiteral("M.NormalKNum in (") + ArcViewListAsLiterals(list) + QLatin1Char(')'))});
+    OpenServiceWindowEntry(QStringLiteral("TLandSpisFrm"), QStringLiteral("ByWorkName"),
+        {{"WorkName", QStringLiteral("sLandTable")}, {"Caption", QStringLiteral("Объекты из ArcView")},
+            {"WhereSQL", QStringLiteral("M.NormalKNum in (") + ArcViewListAsLiterals(list) + QLatin1Char(')')}});
 }
 
 bool GetLandInfoByCadNum(const QString& ACadNum, TRosReestrLandData& AData, QString& AErrorText)
@@ -444,8 +445,8 @@ void ShowRosReestrLandData(const QString& ACadNum, int AObjID, int AArObjID, int
         return;
     }
     OpenServiceWindow(QStringLiteral("TRosReestrLandDataFrm"),
-        {Variant(QString::fromUtf16(data.CadNum)), Variant(QString::fromUtf16(data.Address)), Variant(data.Area),
-            Variant(int32_t(AArObjID)), Variant(int32_t(AArendaID)), Variant(int32_t(AObjID))});
+        {{"CadNum", QString::fromUtf16(data.CadNum)}, {"Address", QString::fromUtf16(data.Address)}, {"Area", data.Area},
+            {"ArObj_ID", AArObjID}, {"Arenda_ID", AArendaID}, {"Obj_ID", AObjID}});
 }
 
 void NormalizeKNumForMap(const QString& AKNum, QString& AText)
@@ -480,7 +481,7 @@ void ShowAdrOnYandexMap(const QString& AAddress)
 
 void ShowMapPoints(const QString& AText1, const QString& AText2)
 {
-    OpenServiceWindow(QStringLiteral("TQuorvanYandexMapFrm"), {Variant(AText1), Variant(AText2)});
+    OpenServiceWindow(QStringLiteral("TQuorvanYandexMapFrm"), {{"Text1", AText1}, {"Text2", AText2}});
 }
 
 } // namespace ormel::client::services

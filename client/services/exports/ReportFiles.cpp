@@ -135,7 +135,8 @@ void FillLinkedReportsCDS(db::TDataSet* AReports, bool AForce)
 
 void ShowObjListByWhere(const QString& AWhere, const QString& ACaption, bool AWithAddress)
 {
-    OpenServiceWindow(QStringLiteral("TAllReestrSpisFrm"), {Variant(ACaption), Variant(AWhere), Variant(AWithAddress)});
+    OpenServiceWindow(
+        QStringLiteral("TAllReestrSpisFrm"), {{"Caption", ACaption}, {"WhereSQL", AWhere}, {"WithAddress", AWithAddress}});
 }
 
 void ShowLandListByWhere(const QString& AWhere, const QString& AFilterStr)
@@ -151,10 +152,9 @@ void ShowLandListByWhere(const QString& AWhere, const QString& AFilterStr)
         if (land->RecordCount() == 1)
             single = land->FieldByName(QStringLiteral("ID")).AsInteger();
         else
-            OpenServiceWindow(QStringLiteral("TLandSpisFrm"),
-                {Variant(int32_t(GetReestrItemByWorkName(QStringLiteral("sLand"))->ID)), Variant(true), Variant(AFilterStr),
-                    Variant(AWhere), Variant(true)},
-                {land.get()});
+            OpenServiceWindowEntry(QStringLiteral("TLandSpisFrm"), QStringLiteral("ByWhere"),
+                {{"RM", GetReestrItemByWorkName(QStringLiteral("sLand"))->ID}, {"ForChoose", true}, {"NewFilterStr", AFilterStr},
+                    {"WhereSQL", AWhere}, {"SubForm", true}, {"MainCDS", land.get()}});
     } catch (...) {
         FreeCDS(land);
         throw;
@@ -222,8 +222,9 @@ void ShowSubjectDetail(int AUrFizID, int AEditMode, const char* ADetail, const c
         if (!subject->IsEmpty()) {
             int result = 0;
             const bool shown = OpenServiceWindow(QString::fromLatin1(AWindow),
-                {Variant(int32_t(AEditMode)), Variant(int32_t(subject->FieldByName(QStringLiteral("SpReestr_ID")).AsInteger()))},
-                {subject.get(), detail.get()}, &result);
+                {{"Mode", AEditMode}, {"Reestr", subject->FieldByName(QStringLiteral("SpReestr_ID")).AsInteger()},
+                    {"Subject", subject.get()}, {"Detail", detail.get()}},
+                &result);
             if (ASaveFamily && shown && result == 1 && AEditMode != 1 && AEditMode != 7)
                 ApplyCDS(detail.get(), AUrFizID);
         }
@@ -250,8 +251,8 @@ void ShowChangeReestrMaster(ICard* ACard)
 {
     if (!ACard)
         return;
-    OpenServiceWindow(QStringLiteral("TChangeReestrMasterFrm"),
-        {Variant(int32_t(ACard->Reestr())), Variant(int32_t(ACard->Mode()))}, {ACard->CDS()});
+    OpenServiceWindow(
+        QStringLiteral("TChangeReestrMasterFrm"), {{"Reestr", ACard->Reestr()}, {"Mode", ACard->Mode()}, {"CDS", ACard->CDS()}});
 }
 
 void ShowSpDocsTemplateFrm()
@@ -267,8 +268,10 @@ void ShowSpReestrMenuFrm()
 bool ShowAdmSpTypeFrm(bool AForChoose, db::TDataSet* AChosen, const QString& AReestrFieldName)
 {
     int result = 0;
-    return OpenServiceWindow(QStringLiteral("TAdmSpTypeFrm"), {Variant(AForChoose), Variant(AReestrFieldName)},
-               {&RefBookDataSet(QStringLiteral("AdmSpTypeCDS")), AChosen}, &result)
+    return OpenServiceWindow(QStringLiteral("TAdmSpTypeFrm"),
+               {{"ForChoose", AForChoose}, {"ReestrFieldName", AReestrFieldName},
+                   {"SpTypes", &RefBookDataSet(QStringLiteral("AdmSpTypeCDS"))}, {"Chosen", AChosen}},
+               &result)
         && result == 6;
 }
 
@@ -276,10 +279,11 @@ void ShowQueryResult(int AQueryID, const QString& ASQL, const QString& AIDFieldN
 {
     const bool direct = ReadConstValue(QStringLiteral("DirectQuery"), QStringLiteral("N"), true).trimmed() == QLatin1String("Y");
     if (!ASQL.isEmpty())
-        OpenServiceWindow(
-            QStringLiteral("TQueryResultFrm"), {Variant(ASQL), Variant(AIDFieldName), Variant(direct), Variant(ACaption)});
+        OpenServiceWindow(QStringLiteral("TQueryResultFrm"),
+            {{"SQL", ASQL}, {"IDFieldName", AIDFieldName}, {"DirectQuery", direct}, {"Caption", ACaption}});
     else
-        OpenServiceWindow(QStringLiteral("TQueryResultFrm"), {Variant(int32_t(AQueryID)), Variant(direct)});
+        OpenServiceWindowEntry(
+            QStringLiteral("TQueryResultFrm"), QStringLiteral("ByQueryID"), {{"QueryID", AQueryID}, {"DirectQuery", direct}});
 }
 
 void ShowQueryResultByID(int AQueryID)

@@ -175,7 +175,7 @@ void CallReportFunction(const QString& AName, const VariantArray& AArgs, Variant
         if (!ok)
             throw EOrmelError(QStringLiteral("\"%1\" is not a valid integer value").arg(a.empty() ? QString() : a[0].AsString()));
         int result = 0;
-        OpenServiceWindow(QStringLiteral("TCardFrm"), {Variant(int32_t(id)), Variant(int32_t(0))}, {}, &result);
+        OpenServiceWindowEntry(QStringLiteral("TCardFrm"), QStringLiteral("ByID"), {{"ObjID", id}, {"Mode", 0}}, &result);
         AResult = Variant(int32_t(result));
     }
     if (is("GenQRCode"))

@@ -42,11 +42,12 @@ std::unique_ptr<db::TDataSet> WorkingCopyOf(const QString& AName)
 }
 
 // Clears the choice, opens the window on the dataset and answers the choice.
-bool OpenList(const QString& AClass, std::unique_ptr<db::TDataSet> ADataSet, VariantArray AArgs)
+bool OpenList(const QString& AClass, std::unique_ptr<db::TDataSet> ADataSet, TWindowArgs AArgs)
 {
     TListData data {std::move(ADataSet)};
     SprChoice().Choose = false;
-    OpenServiceWindow(AClass, AArgs, {data.DataSet.get()});
+    AArgs.emplace_back("MainCDS", data.DataSet.get());
+    OpenServiceWindow(AClass, AArgs);
     return SprChoice().Choose;
 }
 
@@ -124,21 +125,23 @@ using R = tSprCommonRecord;
 bool ShowAppartSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
 {
     return OpenList(QStringLiteral("TAppartSpisFrm"), GetNewReestrDataSet(2),
-        {ItemArg(AItem), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false), Variant(AWhereSQL), Variant(AFilterStr)});
+        {{"RM", ItemArg(AItem)}, {"InitID", AInitID}, {"ForChoose", AChoose}, {"SubForm", false}, {"WhereSQL", AWhereSQL},
+            {"NewFilterStr", AFilterStr}});
 }
 
 bool ShowLandSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
 {
     return OpenList(QStringLiteral("TLandSpisFrm"), GetNewReestrDataSet(3),
-        {ItemArg(AItem), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false), Variant(AWhereSQL), Variant(AFilterStr)});
+        {{"RM", ItemArg(AItem)}, {"InitID", AInitID}, {"ForChoose", AChoose}, {"SubForm", false}, {"WhereSQL", AWhereSQL},
+            {"NewFilterStr", AFilterStr}});
 }
 
 bool ShowUrFizSpis(
     const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr, int AFilterKind)
 {
     return OpenList(QStringLiteral("TUrFizSpisFrm"), GetNewReestrDataSet(4),
-        {ItemArg(AItem), Variant(int32_t(AInitID)), Variant(AChoose), Variant(AWhereSQL), Variant(AFilterStr),
-            Variant(int32_t(AFilterKind)), Variant(false)});
+        {{"RM", ItemArg(AItem)}, {"InitID", AInitID}, {"ForChoose", AChoose}, {"WhereSQL", AWhereSQL},
+            {"NewFilterStr", AFilterStr}, {"FilterKind", AFilterKind}, {"SubForm", false}});
 }
 
 bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
@@ -155,9 +158,9 @@ bool ShowArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int 
                                      : QStringLiteral("ArendaCDS");
     TListData data {WorkingCopyOf(source)};
     OpenServiceWindow(QStringLiteral("TArSpisFrm"),
-        {ItemArg(AItem), Variant(false), Variant(int32_t(AMainID)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false),
-            Variant(AWhereSQL), Variant(AFilterStr), Variant(QString())},
-        {AOutDataSet, data.DataSet.get()});
+        {{"RM", ItemArg(AItem)}, {"SubForm", false}, {"MainID", AMainID}, {"InitID", AInitID}, {"ForChoose", AChoose},
+            {"MultyChoose", false}, {"WhereSQL", AWhereSQL}, {"NewFilterStr", AFilterStr}, {"Caption", QString()},
+            {"OutCDS", AOutDataSet}, {"MainCDS", data.DataSet.get()}});
     return SprChoice().Choose;
 }
 
@@ -175,22 +178,22 @@ bool ShowLArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int
                                      : QStringLiteral("LArendaCDS");
     TListData data {WorkingCopyOf(source)};
     OpenServiceWindow(QStringLiteral("TLArSpisFrm"),
-        {ItemArg(AItem), Variant(false), Variant(int32_t(AMainID)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(false),
-            Variant(AWhereSQL), Variant(AFilterStr), Variant(QString())},
-        {AOutDataSet, data.DataSet.get()});
+        {{"RM", ItemArg(AItem)}, {"SubForm", false}, {"MainID", AMainID}, {"InitID", AInitID}, {"ForChoose", AChoose},
+            {"MultyChoose", false}, {"WhereSQL", AWhereSQL}, {"NewFilterStr", AFilterStr}, {"Caption", QString()},
+            {"OutCDS", AOutDataSet}, {"MainCDS", data.DataSet.get()}});
     return SprChoice().Choose;
 }
 
 bool ShowCMCSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr)
 {
     return OpenList(QStringLiteral("TCMCSpisFrm"), WorkingCopyOf(QStringLiteral("CitizensManyChildrenCDS")),
-        {ItemArg(AItem), Variant(AWhereSQL), Variant(AFilterStr)});
+        {{"RM", ItemArg(AItem)}, {"WhereSQL", AWhereSQL}, {"NewFilterStr", AFilterStr}});
 }
 
 bool ShowZkMainSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr)
 {
     return OpenList(QStringLiteral("TzkMainSpisFrm"), WorkingCopyOf(QStringLiteral("zkMainCDS")),
-        {ItemArg(AItem), Variant(AWhereSQL), Variant(AFilterStr)});
+        {{"RM", ItemArg(AItem)}, {"WhereSQL", AWhereSQL}, {"NewFilterStr", AFilterStr}});
 }
 
 void ShowReestr(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr)
@@ -221,8 +224,8 @@ bool ShowBuildSpis(int AReestrID, int AInitID, bool AChoose)
     TReestrMenuItem item;
     GetReestrItemByReestrID(AReestrID, QString(), item);
     TListData data {WorkingCopyOf(QStringLiteral("BuildCDS"))};
-    OpenServiceWindow(
-        QStringLiteral("TBuildSpisFrm"), {ItemArg(&item), Variant(int32_t(AInitID)), Variant(AChoose)}, {data.DataSet.get()});
+    OpenServiceWindow(QStringLiteral("TBuildSpisFrm"),
+        {{"RM", ItemArg(&item)}, {"InitID", AInitID}, {"ForChoose", AChoose}, {"MainCDS", data.DataSet.get()}});
     return SprChoice().Choose;
 }
 
@@ -263,9 +266,8 @@ bool ShowppJournal(
     svc.PPJournalChoose = false;
     TListData data {GetNewReestrDataSet(10)};
     OpenServiceWindow(QStringLiteral("TUppJournalFrm"),
-        {Variant(int32_t(AUNPReestrID)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(AWhereSQL), Variant(AFilterStr),
-            Variant(AAutoImport)},
-        {data.DataSet.get()});
+        {{"UNPReestr", AUNPReestrID}, {"InitID", AInitID}, {"ForChoose", AChoose}, {"WhereSQL", AWhereSQL},
+            {"NewFilterStr", AFilterStr}, {"AutoImport", AAutoImport}, {"MainCDS", data.DataSet.get()}});
     return svc.PPJournalChoose;
 }
 
@@ -278,8 +280,8 @@ bool ShowkrppJournal(int AKrReestrID, int AInitID, bool AChoose, const QString& 
     svc.PPJournalChoose = false;
     TListData data {WorkingCopyOf(QStringLiteral("krppJournalCDS"))};
     OpenServiceWindow(QStringLiteral("TkrppJournalFrm"),
-        {Variant(int32_t(AKrReestrID)), Variant(int32_t(AInitID)), Variant(AChoose), Variant(AWhereSQL), Variant(AFilterStr)},
-        {data.DataSet.get()});
+        {{"KrReestr", AKrReestrID}, {"InitID", AInitID}, {"ForChoose", AChoose}, {"WhereSQL", AWhereSQL},
+            {"NewFilterStr", AFilterStr}, {"MainCDS", data.DataSet.get()}});
     return svc.PPJournalChoose;
 }
 
@@ -304,7 +306,7 @@ void ShowUINJournal(int AKeyID, int AArendaID)
         return;
     TListData data {WorkingCopyOf(QStringLiteral("UINCDS"))};
     OpenServiceWindow(
-        QStringLiteral("TUINJournalFrm"), {Variant(int32_t(AKeyID)), Variant(int32_t(AArendaID))}, {data.DataSet.get()});
+        QStringLiteral("TUINJournalFrm"), {{"Key_ID", AKeyID}, {"Arenda_ID", AArendaID}, {"MainCDS", data.DataSet.get()}});
 }
 
 bool ShowUIPJournal(const QString& AWhereSQL, const QString& AFilterStr, bool AChoose, tSprCommonRecord& ARecord)
@@ -314,8 +316,9 @@ bool ShowUIPJournal(const QString& AWhereSQL, const QString& AFilterStr, bool AC
         return false;
     TListData data {GetNewReestrDataSet(21)};
     int result = 0;
-    if (!OpenServiceWindow(QStringLiteral("TUIPJournalFrm"), {Variant(AWhereSQL), Variant(AFilterStr), Variant(AChoose)},
-            {data.DataSet.get()}, &result)
+    if (!OpenServiceWindow(QStringLiteral("TUIPJournalFrm"),
+            {{"WhereSQL", AWhereSQL}, {"NewFilterStr", AFilterStr}, {"ForChoose", AChoose}, {"MainCDS", data.DataSet.get()}},
+            &result)
         || result != 1)
         return false;
     db::TDataSet* ds = data.DataSet.get();
@@ -363,8 +366,8 @@ void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID)
             return;
         }
         if (kind == 26) {
-            OpenServiceWindow(QString::fromLatin1(card),
-                {Variant(int32_t(AID)), Variant(int32_t(reestr)), Variant(int32_t(item.ID)), Variant(int32_t(AMode))});
+            OpenServiceWindowEntry(QString::fromLatin1(card), QStringLiteral("ObjectCard"),
+                {{"ObjID", AID}, {"Reestr", reestr}, {"ReestrMenuID", item.ID}, {"Mode", AMode}});
             return;
         }
         std::unique_ptr<TOrmelClientDataSet> row = CreateObjectRowDataSet(AID, &item, AMode);
@@ -379,9 +382,15 @@ void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID)
                         window = QString::fromLatin1(c);
                 mode = 1;
             }
-            OpenServiceWindow(window,
-                {Variant(int32_t(AID)), Variant(int32_t(reestr)), Variant(int32_t(item.ID)), Variant(int32_t(mode))},
-                {row.get()});
+            if (window == QLatin1String("TLandCardFrm"))
+                // the land plot's own card on the plot's row, for viewing
+                OpenServiceWindow(window,
+                    {{"CDS", row.get()}, {"OutCDS", nullptr}, {"DATUMAddObjID", 0}, {"ReInit", false}, {"NewParentID", 0},
+                        {"NewMainID", 0}, {"NewID", 0}, {"CanEditCard", true}, {"ShowButtons", true},
+                        {"AReestrMenuItem", item.ID}, {"AReestr", reestr}, {"AMode", mode}});
+            else
+                OpenServiceWindowEntry(window, QStringLiteral("ObjectCard"),
+                    {{"ObjID", AID}, {"Reestr", reestr}, {"ReestrMenuID", item.ID}, {"Mode", mode}, {"Row", row.get()}});
         } catch (...) {
             FreeCDS(row);
             throw;

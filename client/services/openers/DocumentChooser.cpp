@@ -125,10 +125,10 @@ int ChooseDocument(const TChooseDocument& A)
         };
         try {
             OpenServiceWindow(QStringLiteral("T_DocFrm"),
-                {Variant(int32_t(A.Reestr)), Variant(int32_t(0)), Variant(int32_t(A.EditMode)), Variant(int32_t(4)),
-                    Variant(int32_t(initID)), Variant(A.Choose), Variant(A.AutoSave), Variant(int32_t(A.Direction)),
-                    Variant(A.IDField), Variant(int32_t(A.ForKeyID)), Variant(A.AllowSeveral), Variant(A.AsCard)},
-                {A.Owner, A.Docs, A.Links, A.Master});
+                {{"Reestr", A.Reestr}, {"SpDocType_ID", 0}, {"EditMode", A.EditMode}, {"Mode", 4}, {"InitID", initID},
+                    {"ForChoose", A.Choose}, {"AutoSave", A.AutoSave}, {"Direction", A.Direction}, {"IDField", A.IDField},
+                    {"ForKeyID", A.ForKeyID}, {"AllowSeveral", A.AllowSeveral}, {"AsCard", A.AsCard}, {"Owner", A.Owner},
+                    {"Docs", A.Docs}, {"Links", A.Links}, {"Master", A.Master}});
         } catch (...) {
             restore();
             throw;
@@ -195,8 +195,9 @@ bool ChooseReestrTypes(const std::vector<int>& AQueryKinds, bool ASeveral, db::T
     for (int k : AQueryKinds)
         kinds.push_back(Variant(int32_t(k)));
     int result = 0;
-    return OpenServiceWindow(QStringLiteral("TSpTypeFrm"), {Variant(std::move(kinds)), Variant(ASeveral), Variant(AFieldName)},
-               {AChosen}, &result)
+    return OpenServiceWindow(QStringLiteral("TSpTypeFrm"),
+               {{"QueryKinds", Variant(std::move(kinds))}, {"Several", ASeveral}, {"FieldName", AFieldName}, {"Chosen", AChosen}},
+               &result)
         && result == 1;
 }
 
@@ -249,7 +250,7 @@ void ShowZkEtapReminders(bool AAtStart)
     reminders.Open();
     try {
         if (!(AAtStart && reminders.IsEmpty()))
-            OpenServiceWindow(QStringLiteral("TzkUserEtapReminderFrm"), {}, {&reminders});
+            OpenServiceWindow(QStringLiteral("TzkUserEtapReminderFrm"), {{"Reminders", &reminders}});
     } catch (...) {
         reminders.Close();
         throw;

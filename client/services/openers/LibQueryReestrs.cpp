@@ -59,8 +59,9 @@ bool ShowQueryParams(int AQueryID, bool ASilent)
     // the window restores the last values and, on OK, fills ParamsCDS (SQL texts of the values)
     int result = 0;
     return OpenServiceWindow(QStringLiteral("TShowQueryParamFrm"),
-               {Variant(QStringLiteral("Введите параметры, необходимые для выполнения запроса"))},
-               {&query, &params, &ParamValues()}, &result)
+               {{"Caption", QStringLiteral("Введите параметры, необходимые для выполнения запроса")}, {"Query", &query},
+                   {"Params", &params}, {"ParamValues", &ParamValues()}},
+               &result)
         && result == 1;
 }
 

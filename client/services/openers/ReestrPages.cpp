@@ -82,11 +82,12 @@ void ShowReestrOnPage(const TReestrMenuItem* AItem, const QString& AWhereSQL, co
         return;
     std::unique_ptr<IServiceWindow> window;
     try {
-        window = CreateServiceWindow(QString::fromLatin1(kind->Window));
-        VariantArray args {Variant(int32_t(AItem->ID)), Variant(AFilterStr), Variant(AWhereSQL)};
+        const QString cls = QString::fromLatin1(kind->Window), entry = QStringLiteral("OnPage");
+        window = CreateServiceWindow(cls, entry);
+        TWindowArgs args {{"RM", AItem->ID}, {"NewFilterStr", AFilterStr}, {"WhereSQL", AWhereSQL}, {"MainCDS", copy.get()}};
         if (kind->Kind == 10)
-            args.push_back(Variant(int32_t(GetFirstReestrID(AItem))));
-        window->Init(args, {copy.get()});
+            args.emplace_back("UNPReestr", GetFirstReestrID(AItem));
+        InitServiceWindow(*window, cls, entry, args);
     } catch (...) {
         window.reset();
         FreeCDS(copy);
@@ -109,36 +110,38 @@ void ShowReestrOnPage(const TReestrMenuItem* AItem, const QString& AWhereSQL, co
 bool ShowUINUIPFrm(db::TDataSet* ADataSet, bool AWithPayments)
 {
     int result = 0;
-    return OpenServiceWindow(QStringLiteral("TUINUIPFrm"), {Variant(AWithPayments)}, {ADataSet}, &result) && result == 1;
+    return OpenServiceWindow(QStringLiteral("TUINUIPFrm"), {{"WithPayments", AWithPayments}, {"MainCDS", ADataSet}}, &result)
+        && result == 1;
 }
 
 void ShowRepresentatives(db::TDataSet* ASubjects, db::TDataSet* ARepresentatives, db::TDataSet* ADocs, int AMode)
 {
-    OpenServiceWindow(QStringLiteral("TRepresentativeFrm"), {Variant(int32_t(AMode))}, {ASubjects, ARepresentatives, ADocs});
+    OpenServiceWindow(QStringLiteral("TRepresentativeFrm"),
+        {{"Mode", AMode}, {"Subjects", ASubjects}, {"Representatives", ARepresentatives}, {"Docs", ADocs}});
 }
 
 void ShowChangeOwnerMaster(int AReestrID, int AObjID, int AOwnerTypeID, const QString& AText)
 {
     OpenServiceWindow(QStringLiteral("TChangeOwnerMasterFrm"),
-        {Variant(int32_t(AReestrID)), Variant(int32_t(AObjID)), Variant(AText), Variant(int32_t(AOwnerTypeID))});
+        {{"Reestr", AReestrID}, {"Obj_ID", AObjID}, {"Text", AText}, {"OwnerType_ID", AOwnerTypeID}});
 }
 
 bool ShowZkPlanSpis(bool AForChoose)
 {
     SprChoice().Choose = false;
-    OpenServiceWindow(QStringLiteral("TzkPlanSpisFrm"), {Variant(AForChoose)});
+    OpenServiceWindow(QStringLiteral("TzkPlanSpisFrm"), {{"ForChoose", AForChoose}});
     return SprChoice().Choose;
 }
 
 bool ShowReNumCMC(const TReestrMenuItem* AItem)
 {
     int result = 0;
-    return OpenServiceWindow(QStringLiteral("TReNumCMCFrm"), {Variant(int32_t(QueueKindOf(AItem)))}, {}, &result) && result == 1;
+    return OpenServiceWindow(QStringLiteral("TReNumCMCFrm"), {{"QueueKind", QueueKindOf(AItem)}}, &result) && result == 1;
 }
 
 void ShowDistributionObjCMC(const TReestrMenuItem* AItem)
 {
-    OpenServiceWindow(QStringLiteral("TDistributionObjCMCFrm"), {Variant(int32_t(QueueKindOf(AItem)))});
+    OpenServiceWindow(QStringLiteral("TDistributionObjCMCFrm"), {{"QueueKind", QueueKindOf(AItem)}});
 }
 
 void ShowBuhBlockSumFrm()
@@ -154,9 +157,9 @@ void ShowBuhBlockFrm()
 void AskCMCRenumReason(const QString& AReasonText, QString& ANote)
 {
     ANote.clear();
-    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(QStringLiteral("TCMCRenumReasonFrm"));
-    VariantArray args {Variant(AReasonText)};
-    if (!w->Init(args, {}))
+    const QString cls = QStringLiteral("TCMCRenumReasonFrm");
+    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(cls);
+    if (!InitServiceWindow(*w, cls, QString(), {{"ReasonText", AReasonText}}))
         return;
     if (w->ShowModal() == 1 && w->Widget())
         ANote = w->Widget()->property("ReasonPrim").toString();

@@ -229,15 +229,15 @@ namespace {
 // The opener pattern of the book windows: the choice cleared, the window shown on its datasets, the
 // databases' filter dropped, the choice written into a data-bound editor; an error shown as the
 // book's call error.
-bool OpenSpr(const QString& AClass, const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets,
-    const QString& ACaption, bool AChoose, const std::function<void()>& AWriteBack, bool* AChosen = nullptr)
+bool OpenSpr(const QString& AClass, const QString& AEntry, const TWindowArgs& AArgs, const QString& ACaption, bool AChoose,
+    const std::function<void()>& AWriteBack, bool* AChosen = nullptr)
 {
     tSprCommonRecord& choice = SprChoice();
     choice.Choose = false;
     try {
         int result = 0;
         try {
-            OpenServiceWindow(AClass, AArgs, ADataSets, &result);
+            OpenServiceWindowEntry(AClass, AEntry, AArgs, &result);
         } catch (...) {
             ClearBaseFilter();
             throw;
@@ -252,11 +252,6 @@ bool OpenSpr(const QString& AClass, const VariantArray& AArgs, const std::vector
         return false;
     }
     return choice.Choose;
-}
-
-Variant Int(int AValue)
-{
-    return Variant(int32_t(AValue));
 }
 
 std::function<void()> Into(QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor)
@@ -281,18 +276,44 @@ bool ShowSprWith(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& A
     const std::function<void()>& AWriteBack, int ALevel, int AMasterID, int ANp)
 {
     const bool bank = ASpTable.trimmed().toUpper() == QLatin1String("SPBANK");
-    const VariantArray args = bank ? VariantArray {Variant(ASpTable), Variant(ACaption), Int(AInitID), Variant(AChoose)}
-                                   : VariantArray {Variant(ASpTable), Variant(ACaption), Int(AInitID), Variant(AChoose),
-                                       Int(ALevel), Int(AMasterID), Int(ANp), Int(-1)};
-    return OpenSpr(
-        bank ? QStringLiteral("TSprBankFrm") : QStringLiteral("TSprFrm"), args, {ASpCDS}, ACaption, AChoose, AWriteBack);
+    if (bank)
+        return OpenSpr(QStringLiteral("TSprBankFrm"), QString(),
+            {{"SpTable", ASpTable}, {"Caption", ACaption}, {"InitID", AInitID}, {"ForChoose", AChoose}, {"SpCDS", ASpCDS}},
+            ACaption, AChoose, AWriteBack);
+    return OpenSpr(QStringLiteral("TSprFrm"), QString(),
+        {{"SpTable", ASpTable}, {"Caption", ACaption}, {"InitID", AInitID}, {"ForChoose", AChoose}, {"Level", ALevel},
+            {"MasterID", AMasterID}, {"Np", ANp}, {"PlanStruct", -1}, {"SpCDS", ASpCDS}},
+        ACaption, AChoose, AWriteBack);
 }
 
-VariantArray C3Args(
-    const QString& ASpTable, const QString& ACaption, const TSprColumn3& AC3, int AInitID, bool AChoose, int AMasterID)
+TWindowArgs C3Args(const QString& ASpTable, const QString& ACaption, const TSprColumn3& AC3, int AInitID, bool AChoose,
+    int AMasterID, db::TDataSet* ASpCDS)
 {
-    return {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
-        Variant(AC3.CaptionFull), Int(AInitID), Variant(AChoose), Int(AMasterID), Int(-1)};
+    return {{"SpTable", ASpTable}, {"Caption", ACaption}, {"C3Name", AC3.Name}, {"C3Type", Variant(AC3.Type)},
+        {"C3Caption", AC3.Caption}, {"C3CaptionFull", AC3.CaptionFull}, {"InitID", AInitID}, {"ForChoose", AChoose},
+        {"MasterID", AMasterID}, {"PlanStruct", -1}, {"SpCDS", ASpCDS}};
+}
+
+TWindowArgs KC3Args(const QString& ASpTable, const QString& ACaption, const TSprColumn3& AC3, int ALevel, int AInitID,
+    bool AChoose, int AGorod, int ANp, db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS)
+{
+    return {{"SpTable", ASpTable}, {"Caption", ACaption}, {"C3Name", AC3.Name}, {"C3Type", Variant(AC3.Type)},
+        {"C3Caption", AC3.Caption}, {"C3CaptionFull", AC3.CaptionFull}, {"Level", ALevel}, {"InitID", AInitID},
+        {"ForChoose", AChoose}, {"Gorod", AGorod}, {"Np", ANp}, {"SpCDS", ASpCDS}, {"KoefCDS", AKoefCDS}};
+}
+
+TWindowArgs KArgs(const QString& ASpTable, const QString& ACaption, int AInitID, bool AChoose, int AGorod, int ANp,
+    db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS)
+{
+    return {{"SpTable", ASpTable}, {"Caption", ACaption}, {"InitID", AInitID}, {"ForChoose", AChoose}, {"Gorod", AGorod},
+        {"Np", ANp}, {"SpCDS", ASpCDS}, {"KoefCDS", AKoefCDS}};
+}
+
+TWindowArgs SpReestrArgs(
+    const QString& ACaption, int ACurrentID, bool AChoose, bool ACanReestrChoose, bool ACanPodReestrChoose, db::TDataSet* ACDS)
+{
+    return {{"Caption", ACaption}, {"CurrentID", ACurrentID}, {"ForChoose", AChoose}, {"CanReestrChoose", ACanReestrChoose},
+        {"CanPodReestrChoose", ACanPodReestrChoose}, {"ReestrCDS", ACDS}};
 }
 
 } // namespace
@@ -314,24 +335,25 @@ bool ShowSprTree(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& A
 bool ShowSprC3Tree(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, const TSprColumn3& AC3, bool AChoose,
     QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor, int AMasterID)
 {
-    return OpenSpr(QStringLiteral("TSprFrm"), C3Args(ASpTable, ACaption, AC3, GetPopupEditID(AEditor), AChoose, AMasterID),
-        {ASpCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+    return OpenSpr(QStringLiteral("TSprFrm"), QStringLiteral("C3"),
+        C3Args(ASpTable, ACaption, AC3, GetPopupEditID(AEditor), AChoose, AMasterID, ASpCDS), ACaption, AChoose,
+        Into(AOwner, AEditor));
 }
 
 bool ShowSprKTree(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
     QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor)
 {
-    return OpenSpr(QStringLiteral("TSprKFrm"),
-        {Variant(ASpTable), Variant(ACaption), Int(GetPopupEditID(AEditor)), Variant(AChoose), Int(-1), Int(-1)},
-        {ASpCDS, AKoefCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+    return OpenSpr(QStringLiteral("TSprKFrm"), QString(),
+        KArgs(ASpTable, ACaption, GetPopupEditID(AEditor), AChoose, -1, -1, ASpCDS, AKoefCDS), ACaption, AChoose,
+        Into(AOwner, AEditor));
 }
 
 bool ShowSpReestrTree(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose,
     bool ACanPodReestrChoose, QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor, int ACurrentID)
 {
-    return OpenSpr(QStringLiteral("TSpReestrFrm"),
-        {Variant(ACaption), Int(ACurrentID), Variant(AChoose), Variant(ACanReestrChoose), Variant(ACanPodReestrChoose)},
-        {AReestrCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+    return OpenSpr(QStringLiteral("TSpReestrFrm"), QString(),
+        SpReestrArgs(ACaption, ACurrentID, AChoose, ACanReestrChoose, ACanPodReestrChoose, AReestrCDS), ACaption, AChoose,
+        Into(AOwner, AEditor));
 }
 
 int GetPopupEditID(ui::TOrmelDBTreeListLookupCombo* AEditor)
@@ -353,100 +375,99 @@ void SetPopupEditSprChoice(QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEd
 bool ShowSprPlan(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
     ui::TOrmelDBLookupComboBox* AEditor, int ALevel, int AMasterID, int ANp, int APlanStruct)
 {
-    return OpenSpr(QStringLiteral("TSprFrm"),
-        {Variant(ASpTable), Variant(ACaption), Int(GetLookupComboValueID(AEditor)), Variant(AChoose), Int(ALevel), Int(AMasterID),
-            Int(ANp), Int(APlanStruct)},
-        {ASpCDS}, ACaption, AChoose, {});
+    return OpenSpr(QStringLiteral("TSprFrm"), QString(),
+        {{"SpTable", ASpTable}, {"Caption", ACaption}, {"InitID", GetLookupComboValueID(AEditor)}, {"ForChoose", AChoose},
+            {"Level", ALevel}, {"MasterID", AMasterID}, {"Np", ANp}, {"PlanStruct", APlanStruct}, {"SpCDS", ASpCDS}},
+        ACaption, AChoose, {});
 }
 
 bool ShowSprC3(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, const TSprColumn3& AC3, bool AChoose,
     QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AMasterID)
 {
-    return OpenSpr(QStringLiteral("TSprFrm"), C3Args(ASpTable, ACaption, AC3, GetLookupComboID(AEditor), AChoose, AMasterID),
-        {ASpCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+    return OpenSpr(QStringLiteral("TSprFrm"), QStringLiteral("C3"),
+        C3Args(ASpTable, ACaption, AC3, GetLookupComboID(AEditor), AChoose, AMasterID, ASpCDS), ACaption, AChoose,
+        Into(AOwner, AEditor));
 }
 
 bool ShowSprKC3(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption,
     const TSprColumn3& AC3, int ALevel, bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AGorod, int ANp)
 {
-    return OpenSpr(QStringLiteral("TSprKFrm"),
-        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
-            Variant(AC3.CaptionFull), Int(ALevel), Int(GetLookupComboID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
-        {ASpCDS, AKoefCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+    return OpenSpr(QStringLiteral("TSprKFrm"), QStringLiteral("C3"),
+        KC3Args(ASpTable, ACaption, AC3, ALevel, GetLookupComboID(AEditor), AChoose, AGorod, ANp, ASpCDS, AKoefCDS), ACaption,
+        AChoose, Into(AOwner, AEditor));
 }
 
 void ShowSprKC3View(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption,
     const TSprColumn3& AC3, int ALevel, int AInitID)
 {
-    OpenSpr(QStringLiteral("TSprKFrm"),
-        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
-            Variant(AC3.CaptionFull), Int(ALevel), Int(AInitID), Variant(false), Int(-1), Int(-1)},
-        {ASpCDS, AKoefCDS}, ACaption, false, {});
+    OpenSpr(QStringLiteral("TSprKFrm"), QStringLiteral("C3"),
+        KC3Args(ASpTable, ACaption, AC3, ALevel, AInitID, false, -1, -1, ASpCDS, AKoefCDS), ACaption, false, {});
 }
 
 bool ShowSprKC3Lookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption,
     const TSprColumn3& AC3, int ALevel, bool AChoose, ui::TOrmelDBLookupComboBox* AEditor, int AGorod, int ANp)
 {
-    return OpenSpr(QStringLiteral("TSprKFrm"),
-        {Variant(ASpTable), Variant(ACaption), Variant(AC3.Name), Variant(AC3.Type), Variant(AC3.Caption),
-            Variant(AC3.CaptionFull), Int(ALevel), Int(GetLookupComboValueID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
-        {ASpCDS, AKoefCDS}, ACaption, AChoose, {});
+    return OpenSpr(QStringLiteral("TSprKFrm"), QStringLiteral("C3"),
+        KC3Args(ASpTable, ACaption, AC3, ALevel, GetLookupComboValueID(AEditor), AChoose, AGorod, ANp, ASpCDS, AKoefCDS),
+        ACaption, AChoose, {});
 }
 
 bool ShowSprK(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
     QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AGorod, int ANp)
 {
-    return OpenSpr(QStringLiteral("TSprKFrm"),
-        {Variant(ASpTable), Variant(ACaption), Int(GetLookupComboID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
-        {ASpCDS, AKoefCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+    return OpenSpr(QStringLiteral("TSprKFrm"), QString(),
+        KArgs(ASpTable, ACaption, GetLookupComboID(AEditor), AChoose, AGorod, ANp, ASpCDS, AKoefCDS), ACaption, AChoose,
+        Into(AOwner, AEditor));
 }
 
 bool ShowSprKLookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
     ui::TOrmelDBLookupComboBox* AEditor, int AGorod, int ANp)
 {
-    return OpenSpr(QStringLiteral("TSprKFrm"),
-        {Variant(ASpTable), Variant(ACaption), Int(GetLookupComboValueID(AEditor)), Variant(AChoose), Int(AGorod), Int(ANp)},
-        {ASpCDS, AKoefCDS}, ACaption, AChoose, {});
+    return OpenSpr(QStringLiteral("TSprKFrm"), QString(),
+        KArgs(ASpTable, ACaption, GetLookupComboValueID(AEditor), AChoose, AGorod, ANp, ASpCDS, AKoefCDS), ACaption, AChoose, {});
 }
 
 bool ShowSpReestr(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose,
     bool ACanPodReestrChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int ACurrentID)
 {
-    return OpenSpr(QStringLiteral("TSpReestrFrm"),
-        {Variant(ACaption), Int(ACurrentID), Variant(AChoose), Variant(ACanReestrChoose), Variant(ACanPodReestrChoose)},
-        {AReestrCDS}, ACaption, AChoose, Into(AOwner, AEditor));
+    return OpenSpr(QStringLiteral("TSpReestrFrm"), QString(),
+        SpReestrArgs(ACaption, ACurrentID, AChoose, ACanReestrChoose, ACanPodReestrChoose, AReestrCDS), ACaption, AChoose,
+        Into(AOwner, AEditor));
 }
 
 void ShowSpr2K(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& AName, const QString& AField1, const QString& AField2,
     const Variant& AValue1, const Variant& AValue2)
 {
-    OpenSpr(QStringLiteral("TSpr2kFrm"), {Variant(AName), Variant(AField1), Variant(AField2), AValue1, AValue2},
-        {ASpCDS, AKoefCDS}, AName, false, {});
+    OpenSpr(QStringLiteral("TSpr2kFrm"), QString(),
+        {{"Name", AName}, {"Field1", AField1}, {"Field2", AField2}, {"Value1", AValue1}, {"Value2", AValue2}, {"SpCDS", ASpCDS},
+            {"KoefCDS", AKoefCDS}},
+        AName, false, {});
 }
 
 bool ShowSpCom(bool AChoose)
 {
     bool chosen = false;
-    OpenSpr(QStringLiteral("TSpComFrm"), {Variant(AChoose)}, {}, QString(), AChoose, {}, &chosen);
+    OpenSpr(QStringLiteral("TSpComFrm"), QString(), {{"ForChoose", AChoose}}, QString(), AChoose, {}, &chosen);
     return chosen;
 }
 
 bool ShowFormulaConstructor(const QString& AForNalog, bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor)
 {
-    return OpenSpr(QStringLiteral("TFormulaFrm"), {Variant(AForNalog), Variant(AChoose), Int(GetLookupComboID(AEditor))}, {},
+    return OpenSpr(QStringLiteral("TFormulaFrm"), QString(),
+        {{"ForNalog", AForNalog}, {"ForChoose", AChoose}, {"InitID", GetLookupComboID(AEditor)}},
         QStringLiteral(" Конструктор формул"), AChoose, Into(AOwner, AEditor));
 }
 
 bool ShowImportSchemeConstructor(bool AChoose, QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor)
 {
-    return OpenSpr(QStringLiteral("TFormulaFrm2"), {Variant(AChoose), Int(GetLookupComboID(AEditor))}, {},
+    return OpenSpr(QStringLiteral("TFormulaFrm2"), QString(), {{"ForChoose", AChoose}, {"InitID", GetLookupComboID(AEditor)}},
         QStringLiteral(" Конструктор схем импорта"), AChoose, Into(AOwner, AEditor));
 }
 
 bool ShowConfigReestrMenu()
 {
     int result = 0;
-    return OpenServiceWindow(QStringLiteral("TConfigReestrMenuFrm"), {}, {}, &result) && result == 1;
+    return OpenServiceWindow(QStringLiteral("TConfigReestrMenuFrm"), {}, &result) && result == 1;
 }
 
 void ShowGlobalSettings()

@@ -56,17 +56,44 @@ void UnregisterServiceWindows()
     Registry().clear();
 }
 
-bool IsServiceWindowRegistered(const QString& AClassName)
+bool IsServiceWindowRegistered(const QString& AClassName, const QString& AEntry)
 {
-    return Registry().contains(AClassName.toUpper());
+    return (!AEntry.isEmpty() && Registry().contains((AClassName + QLatin1Char('.') + AEntry).toUpper()))
+        || Registry().contains(AClassName.toUpper());
 }
 
-std::unique_ptr<IServiceWindow> CreateServiceWindow(const QString& AClassName)
+std::unique_ptr<IServiceWindow> CreateServiceWindow(const QString& AClassName, const QString& AEntry)
 {
-    auto it = Registry().constFind(AClassName.toUpper());
+    auto it = AEntry.isEmpty() ? Registry().constEnd() : Registry().constFind((AClassName + QLatin1Char('.') + AEntry).toUpper());
+    if (it == Registry().constEnd())
+        it = Registry().constFind(AClassName.toUpper());
     if (it == Registry().constEnd())
         throw EOrmelError(QStringLiteral("Окно \"%1\" не зарегистрировано").arg(AClassName));
     return (*it)();
+}
+
+bool InitServiceWindow(IServiceWindow& AWindow, const QString& AClassName, const QString& AEntry, const TWindowArgs& AArgs)
+{
+    const TWindowCall call = CheckWindowCall(AClassName, AEntry, AArgs);
+    return AWindow.Init(call.Values, call.DataSets);
+}
+
+bool OpenServiceWindowEntry(const QString& AClassName, const QString& AEntry, const TWindowArgs& AArgs, int* AModalResult)
+{
+    // a call that does not match its contract fails before any window is made
+    const TWindowCall call = CheckWindowCall(AClassName, AEntry, AArgs);
+    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(AClassName, AEntry);
+    if (!w->Init(call.Values, call.DataSets))
+        return false;
+    const int r = w->ShowModal();
+    if (AModalResult)
+        *AModalResult = r;
+    return true;
+}
+
+bool OpenServiceWindow(const QString& AClassName, const TWindowArgs& AArgs, int* AModalResult)
+{
+    return OpenServiceWindowEntry(AClassName, QString(), AArgs, AModalResult);
 }
 
 bool OpenServiceWindow(
@@ -91,8 +118,8 @@ bool ShowUsersJournal(bool AIsUser, bool AForUserGroups, int AInitID, db::TDataS
     if (AForUserGroups && !(groups = copies.Of(QStringLiteral("rUserGroupsCDS"))))
         return false;
     return OpenServiceWindow(QStringLiteral("TUsersFrm"),
-        {Variant(AIsUser), Variant(false), Variant(AForName), Variant(int32_t(AInitID)), Variant(AForUserGroups)},
-        {users, AOutDataSet, groups});
+        {{"IsUser", AIsUser}, {"ViewOnly", false}, {"ForName", AForName}, {"InitID", AInitID}, {"ForUserGroups", AForUserGroups},
+            {"Users", users}, {"OutDataSet", AOutDataSet}, {"UserGroups", groups}});
 }
 
 bool ShowUserRightsByMode(int AUserID, int ABaseID, bool AIsUser, bool AViewOnly)
@@ -103,13 +130,14 @@ bool ShowUserRightsByMode(int AUserID, int ABaseID, bool AIsUser, bool AViewOnly
     if (!rights)
         return false;
     return OpenServiceWindow(dynamic ? QStringLiteral("TUserRightsDynamicFrm") : QStringLiteral("TUserRightsFrm"),
-        {Variant(int32_t(AUserID)), Variant(AViewOnly), Variant(AIsUser), Variant(int32_t(ABaseID))}, {rights});
+        {{"UserID", AUserID}, {"ViewOnly", AViewOnly}, {"IsUser", AIsUser}, {"BaseID", ABaseID}, {"Rights", rights}});
 }
 
 bool ShowAdrFIASEditor(db::TDataSet* AAddress, db::TDataSet* ADataSet, int AReestr, bool AMainAddress, bool AAddMode)
 {
     return OpenServiceWindow(QStringLiteral("T_AdrFIASFrmEditor"),
-        {Variant(int32_t(AReestr)), Variant(AMainAddress), Variant(AAddMode)}, {AAddress, ADataSet});
+        {{"Reestr", AReestr}, {"MainAddress", AMainAddress}, {"AddMode", AAddMode}, {"Address", AAddress},
+            {"DataSet", ADataSet}});
 }
 
 bool ShowManageDocksReestrFrm()
@@ -119,7 +147,7 @@ bool ShowManageDocksReestrFrm()
 
 bool ShowIncomeForecastingSpis(int AYear)
 {
-    return OpenServiceWindow(QStringLiteral("TIncomeForecastingSpisFrm"), {Variant(int32_t(AYear))});
+    return OpenServiceWindow(QStringLiteral("TIncomeForecastingSpisFrm"), {{"Year", AYear}});
 }
 
 bool ShowBuhFutureSumFrm()
@@ -162,9 +190,9 @@ bool ShowBuhTransFrm(db::TDataSet* ASource, int AForKazna_ID, int AObj_ID, int A
     if (!trans)
         return false;
     return OpenServiceWindow(QStringLiteral("T_buhTransFrm"),
-        {Variant(int32_t(AForKazna_ID)), Variant(int32_t(AObj_ID)), Variant(int32_t(AArenda_ID)), Variant(int32_t(ASubj_ID)),
-            Variant(int32_t(AKey_ID)), Variant(AEditMode), Variant(int32_t(AUNPReestr)), Variant(int32_t(AReestr))},
-        {ASource, trans});
+        {{"ForKazna_ID", AForKazna_ID}, {"Obj_ID", AObj_ID}, {"Arenda_ID", AArenda_ID}, {"Subj_ID", ASubj_ID},
+            {"Key_ID", AKey_ID}, {"EditMode", AEditMode}, {"UNPReestr", AUNPReestr}, {"Reestr", AReestr}, {"Source", ASource},
+            {"Trans", trans}});
 }
 
 void AssignNextKNum(db::TDataSet* ALandRow)
@@ -199,7 +227,7 @@ void LockApplication()
     int result = 0;
     bool unlocked = false;
     try {
-        unlocked = OpenServiceWindow(QStringLiteral("TAppUnLockFrm"), {}, {}, &result) && result == 1;
+        unlocked = OpenServiceWindow(QStringLiteral("TAppUnLockFrm"), {}, &result) && result == 1;
     } catch (const std::exception&) {
         unlocked = false;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // Windows of other parts of the client opened by the service layer. Each window class registers a
-// factory under its class name; an opener makes the window, initialises it with the arguments its
-// caller gives, shows it modally and frees it. A class nobody registered raises, naming it.
+// factory under its class name (client/forms does it beside the class, checked against the window's
+// contract); an opener makes the window, initialises it with the arguments its caller gives by name
+// (WindowContracts.h), shows it modally and frees it. A class nobody registered raises, naming it.
+#include "client/services/openers/WindowContracts.h"
 #include "core/Variant.h"
 
 #include <QString>
@@ -39,15 +41,24 @@ public:
 };
 using TServiceWindowFactory = std::function<std::unique_ptr<IServiceWindow>()>;
 
+// AClassName: a class, or "Class.Entry" for a window that serves one entry of its class only.
 void RegisterServiceWindow(const QString& AClassName, TServiceWindowFactory AFactory);
 void UnregisterServiceWindows(); // every registration (tests)
-bool IsServiceWindowRegistered(const QString& AClassName);
-// The window of the class, not initialised; raises as OpenServiceWindow for an unknown class.
-std::unique_ptr<IServiceWindow> CreateServiceWindow(const QString& AClassName);
-// Creates, initialises and shows the window; False when its Init refused. Raises "Окно "X" не
-// зарегистрировано" for a class nobody registered.
-bool OpenServiceWindow(const QString& AClassName, const VariantArray& AArgs = {},
-    const std::vector<db::TDataSet*>& ADataSets = {}, int* AModalResult = nullptr);
+bool IsServiceWindowRegistered(const QString& AClassName, const QString& AEntry = QString());
+// The window of the class (of the entry, else of the whole class), not initialised; raises as
+// OpenServiceWindow for an unknown class.
+std::unique_ptr<IServiceWindow> CreateServiceWindow(const QString& AClassName, const QString& AEntry = QString());
+// The window's Init with the arguments by name, checked against its contract first.
+bool InitServiceWindow(IServiceWindow& AWindow, const QString& AClassName, const QString& AEntry, const TWindowArgs& AArgs);
+// Checks the arguments against the window's contract, creates, initialises and shows the window; False
+// when its Init refused. Raises naming the window and the argument for a call that does not match,
+// and "Окно "X" не зарегистрировано" for a class nobody registered.
+bool OpenServiceWindow(const QString& AClassName, const TWindowArgs& AArgs = {}, int* AModalResult = nullptr);
+bool OpenServiceWindowEntry(
+    const QString& AClassName, const QString& AEntry, const TWindowArgs& AArgs, int* AModalResult = nullptr);
+// The positional form the openers still on it use; goes once every opener names its arguments.
+bool OpenServiceWindow(const QString& AClassName, const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets,
+    int* AModalResult = nullptr);
 
 // The users journal over a working copy of the users (and, for groups, of the user groups).
 bool ShowUsersJournal(bool AIsUser, bool AForUserGroups, int AInitID, db::TDataSet* AOutDataSet, const QString& AForName);

@@ -467,7 +467,8 @@ bool CheckStateChangeRight(db::TDataSet* ADataSet, int AReestrID, int ANewState,
     const int base = GetCDSBaseID(ADataSet, 0);
     if (ANewState >= 0)
         return Ask(Question(base, reestr, -1, current, ANewState), AShowMessage, false);
-    db::TDataSet& states = Services().DataSets().DataSet(QStringLiteral("SpStateCDS"));
+    // the states are a reference book, not a dataset of the data module
+    db::TDataSet& states = Services().RefBook(QStringLiteral("SpStateCDS"));
     if (!states.Active())
         states.Open();
     std::vector<int> ids;

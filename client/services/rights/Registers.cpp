@@ -203,9 +203,9 @@ void OpenObjectCardForGISObject(int AGISObjectID)
     GetReestrItemByReestrID(20, QString(), item);
     std::unique_ptr<TOrmelClientDataSet> ds = CreateDataSetForObject(0, &item, 3);
     try {
-        OpenServiceWindow(QStringLiteral("TCardFrm"),
-            {Variant(int32_t(item.ID)), Variant(int32_t(AGISObjectID)), Variant(int32_t(0)), Variant(true), Variant(int32_t(3))},
-            {ds.get(), nullptr, nullptr});
+        OpenServiceWindowEntry(QStringLiteral("TCardFrm"), QStringLiteral("GISObject"),
+            {{"ReestrMenuID", item.ID}, {"GISObjectID", AGISObjectID}, {"ParentID", 0}, {"ShowButtons", true}, {"Mode", 3},
+                {"CDS", ds.get()}, {"OutCDS", nullptr}, {"TreeCDS", nullptr}});
     } catch (...) {
         FreeCDS(ds);
         throw;

@@ -4,7 +4,6 @@
 #include "db/DataSource.h"
 #include "db/MemDataSet.h"
 #include "ui/DataEditor.h"
-#include "ui/FormBuilder.h"
 #include "ui/OrmelDocEdit.h"
 #include "ui/OrmelGrid.h"
 
@@ -41,34 +40,22 @@ public:
         setWindowTitle(QStringLiteral("Помещения"));
         FillData();
         DS.SetDataSet(&PremCDS);
-        static const std::vector<TComponentDesc> kComponents = {
-            {"Splitter", "QSplitter", "", {}},
-            {"CardPanel", "QWidget", "Splitter", {{"layout", "form"}, {"minimumWidth", 380}}},
-            {"IDEdit", "TOrmelDataEditor", "CardPanel", {{"label", "Код"}, {"DataSource", "DS"}, {"DataField", "ID"}}},
-            {"NameEdit", "TOrmelDataEditor", "CardPanel",
-                {{"label", "Наименование"}, {"DataSource", "DS"}, {"DataField", "Name"}}},
-            {"DistrictEdit", "TOrmelDataEditor", "CardPanel",
-                {{"label", "Район"}, {"DataSource", "DS"}, {"DataField", "District"}}},
-            {"AreaEdit", "TOrmelDataEditor", "CardPanel",
-                {{"label", "Площадь, кв. м"}, {"DataSource", "DS"}, {"DataField", "Area"}}},
-            {"RentEdit", "TOrmelDataEditor", "CardPanel",
-                {{"label", "Арендная плата"}, {"DataSource", "DS"}, {"DataField", "Rent"}}},
-            {"SinceEdit", "TOrmelDataEditor", "CardPanel",
-                {{"label", "Дата учёта"}, {"DataSource", "DS"}, {"DataField", "Since"}}},
-            {"CheckedEdit", "TOrmelDataEditor", "CardPanel",
-                {{"label", "Проверено"}, {"DataSource", "DS"}, {"DataField", "Checked"}}},
-            {"ActiveEdit", "TOrmelDataEditor", "CardPanel",
-                {{"label", "Действует"}, {"DataSource", "DS"}, {"DataField", "Active"}}},
-            {"KindEdit", "TOrmelDataEditor", "CardPanel", {{"label", "Вид"}, {"DataSource", "DS"}, {"DataField", "Kind"}}},
-            {"NoteEdit", "TOrmelDataEditor", "CardPanel", {{"label", "Примечание"}, {"DataSource", "DS"}, {"DataField", "Note"}}},
-            {"ScanEdit", "TOrmelDataEditor", "CardPanel", {{"label", "Скан"}, {"DataSource", "DS"}, {"DataField", "Scan"}}},
-        };
+        // an editor of every value kind, each bound to its field
+        static const std::pair<const char*, const char*> kEditors[] = {{"Код", "ID"}, {"Наименование", "Name"},
+            {"Район", "District"}, {"Площадь, кв. м", "Area"}, {"Арендная плата", "Rent"}, {"Дата учёта", "Since"},
+            {"Проверено", "Checked"}, {"Действует", "Active"}, {"Вид", "Kind"}, {"Примечание", "Note"}, {"Скан", "Scan"}};
         auto* lay = new QVBoxLayout(this);
-        TFormBuilder b(this);
-        b.AddDataSource(QStringLiteral("DS"), &DS);
-        b.Build(kComponents);
-        b.Bind(Splitter, "Splitter");
-        b.Bind(CardPanel, "CardPanel");
+        Splitter = new QSplitter(this);
+        CardPanel = new QWidget(Splitter);
+        CardPanel->setMinimumWidth(380);
+        auto* form = new QFormLayout(CardPanel);
+        for (const auto& [caption, field] : kEditors) {
+            auto* e = new TOrmelDataEditor(CardPanel);
+            e->SetDataSource(&DS);
+            e->SetDataField(QString::fromLatin1(field));
+            form->addRow(QString::fromUtf8(caption), e);
+        }
+        Splitter->addWidget(CardPanel);
         lay->addWidget(Splitter);
         DocEdit = new TOrmelDocEdit(CardPanel);
         DocEdit->SetDataSource(&DS);

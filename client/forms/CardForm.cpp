@@ -1,0 +1,418 @@
+#include "client/forms/CardForm.h"
+
+#include "client/forms/DetailForms.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/core/ServerCalls.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSource.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/Hooks.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ormel::client::forms {
+
+namespace {
+
+// The service layer's rights on the card's record and register, asked without messages.
+class TServiceRights : public ICardRights {
+public:
+    bool TableRight(TCardForm& ACard, const QString& ATable, int AMode) override
+    {
+        bool perRecord = false;
+        return services::CheckUserRights(ACard.CDS, ACard.OrmelProperties().Reestr, AMode, ATable, -1, false, perRecord, false);
+    }
+    bool StateRight(TCardForm& ACard) override
+    {
+        return services::CheckStateChangeRight(ACard.CDS, ACard.OrmelProperties().Reestr, -1, false);
+    }
+    bool OperRight(TCardForm& ACard, int AOper) override
+    {
+        return services::CheckReestrOperRight(ACard.CDS, ACard.OrmelProperties().Reestr, AOper, -1, false, false);
+    }
+};
+
+std::unique_ptr<ICardRights>& RightsSlot()
+{
+    static std::unique_ptr<ICardRights> r = std::make_unique<TServiceRights>();
+    return r;
+}
+
+QPushButton* StandardButton(QWidget* AParent, QHBoxLayout* ALayout, const char* AName, const QString& ACaption)
+{
+    auto* b = new QPushButton(ACaption, AParent);
+    b->setObjectName(QString::fromLatin1(AName));
+    ALayout->addWidget(b);
+    return b;
+}
+
+bool Visible(QWidget* AWidget)
+{
+    return AWidget && !AWidget->isHidden();
+}
+
+} // namespace
+
+ICardRights& CardRights()
+{
+    return *RightsSlot();
+}
+
+void SetCardRights(std::unique_ptr<ICardRights> ARights)
+{
+    RightsSlot() = ARights ? std::move(ARights) : std::make_unique<TServiceRights>();
+}
+
+TCardHooks& CardHooks()
+{
+    static TCardHooks h = [] {
+        TCardHooks d;
+        d.NewKey = [](const QString& AGenerator) { return int(services::GetGenValue(AGenerator, true)); };
+        return d;
+    }();
+    return h;
+}
+
+TCardForm::TCardForm(const TCardDecl& ADecl, QWidget* AParent)
+    : ui::TOrmelCardForm(AParent)
+    , FDecl(ADecl)
+    , FDS(std::make_unique<db::TDataSource>())
+{
+    DS = FDS.get();
+    OrmelProperties().StorageName = FDecl.StorageName;
+    if (FDecl.MinWidth > 0 || FDecl.MinHeight > 0)
+        setMinimumSize(FDecl.MinWidth, FDecl.MinHeight);
+    OnInitDockPanel = [this](ui::TOrmelCustomCardForm&, ui::TOrmelDockPanel& APanel, const QString& AAlias) {
+        FillDockPanel(APanel, AAlias);
+    };
+}
+
+void TCardForm::BuildForm()
+{
+    BuildSkeleton();
+    Loaded();
+}
+
+TCardForm::~TCardForm()
+{
+    if (FPluginsInited && CardHooks().UnInitCardPlugins)
+        CardHooks().UnInitCardPlugins(*this);
+}
+
+void TCardForm::BuildSkeleton()
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    PageControl = new ui::TOrmelPageControl(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    root->addWidget(PageControl, 1);
+    MainTab = new QWidget(PageControl);
+    MainTab->setObjectName(QStringLiteral("MainTab"));
+    PageControl->addTab(MainTab, QStringLiteral("Общие"));
+    // the built components keep pointers to their nodes, which live in the declaration
+    auto* mainLayout = new QVBoxLayout(MainTab);
+    mainLayout->setContentsMargins(4, 4, 4, 4);
+    for (const TNode& n : FDecl.MainTab)
+        mainLayout->addWidget(BuildWidget(FBuilt, *this, n, MainTab, DS), n.Stretch);
+    for (const TNode& page : FDecl.Pages)
+        PageControl->addTab(BuildWidget(FBuilt, *this, page, PageControl, DS), page.Caption);
+
+    BtnPanel = new QWidget(this);
+    BtnPanel->setObjectName(QStringLiteral("BtnPanel"));
+    auto* buttons = new QHBoxLayout(BtnPanel);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    const TCardButtons& c = FDecl.Buttons;
+    EditBtn = StandardButton(BtnPanel, buttons, "EditBtn", c.Edit);
+    AddBtn = StandardButton(BtnPanel, buttons, "AddBtn", c.Add);
+    AddAsBtn = StandardButton(BtnPanel, buttons, "AddAsBtn", c.AddAs);
+    DelBtn = StandardButton(BtnPanel, buttons, "DelBtn", c.Del);
+    buttons->addStretch(1);
+    SaveBtn = StandardButton(BtnPanel, buttons, "SaveBtn", c.Save);
+    ExitBtn = StandardButton(BtnPanel, buttons, "ExitBtn", c.Exit);
+    PrintBtn = StandardButton(BtnPanel, buttons, "PrintBtn", c.Print);
+    HelpBtn = StandardButton(BtnPanel, buttons, "HelpBtn", c.Help);
+    CancelBtn = StandardButton(BtnPanel, buttons, "CancelBtn", c.Cancel);
+    CancelBtn->setVisible(false);
+    root->addWidget(BtnPanel);
+
+    const std::pair<QPushButton*, void (TCardForm::*)()> clicks[]
+        = {{EditBtn, &TCardForm::EditBtnClick}, {AddBtn, &TCardForm::AddBtnClick}, {AddAsBtn, &TCardForm::AddAsBtnClick},
+            {DelBtn, &TCardForm::DelBtnClick}, {SaveBtn, &TCardForm::SaveBtnClick}, {ExitBtn, &TCardForm::ExitBtnClick},
+            {PrintBtn, &TCardForm::PrintBtnClick}, {HelpBtn, &TCardForm::HelpBtnClick}, {CancelBtn, &TCardForm::CancelBtnClick}};
+    for (const auto& [button, click] : clicks)
+        QObject::connect(button, &QPushButton::clicked, this, [this, click = click] { (this->*click)(); });
+
+    // The shortcuts are actions of the card, suspended while the card is embedded in another window.
+    auto* group = new QActionGroup(this);
+    group->setObjectName(QStringLiteral("ActionListCard"));
+    group->setExclusive(false);
+    ActionList = ActionListCard = group;
+    const std::tuple<QAction**, const char*, const char*, QPushButton*> actions[]
+        = {{&ActionEdit, "ActionEdit", "F2", EditBtn}, {&ActionAdd, "ActionAdd", "Ctrl+N", AddBtn},
+            {&ActionAddAs, "ActionAddAs", "Ctrl+Shift+N", AddAsBtn}, {&ActionPrint, "ActionPrint", "Ctrl+P", PrintBtn},
+            {&ActionSave, "ActionSave", "Ctrl+S", SaveBtn}, {&ActionExit, "ActionExit", "F10", ExitBtn}};
+    for (const auto& [slot, name, keys, button] : actions) {
+        auto* a = new QAction(button->text(), this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        group->addAction(a);
+        addAction(a);
+        QObject::connect(a, &QAction::triggered, this, [this, b = button] { Press(b); });
+        *slot = a;
+    }
+}
+
+int TCardForm::Mode() const
+{
+    return const_cast<TCardForm*>(this)->OrmelProperties().Mode;
+}
+
+bool TCardForm::IsEditMode() const
+{
+    const int m = Mode();
+    return m == 2 || m == 3 || m == 4;
+}
+
+bool TCardForm::InitCard(const TCardInit& AInit)
+{
+    FInit = AInit;
+    int mode = AInit.Mode;
+    db::TDataSet* ds = AInit.CDS;
+    const bool empty = !ds || !ds->Active() || ds->IsEmpty();
+    if (mode == 4 && empty)
+        mode = 3;
+    OrmelProperties().Mode = mode;
+    OrmelProperties().Reestr = AInit.Reestr;
+    OrmelProperties().ReestrMenuID = AInit.ReestrMenuID;
+    CDS = ds;
+    DS->SetDataSet(ds);
+    if (AInit.ReInit)
+        FFirstInit = true;
+    if (FFirstInit)
+        FCanEditCard = AInit.CanEditCard;
+    BtnPanel->setVisible(AInit.ShowButtons);
+
+    if ((mode == 3 || mode == 4) && ds) {
+        const int key = AInit.NewID != 0 ? AInit.NewID : (CardHooks().NewKey ? CardHooks().NewKey(Generator) : 0);
+        if (key <= 0) {
+            close();
+            return false;
+        }
+        QHash<QString, Variant> old;
+        if (mode == 4) {
+            OldCDSID = ds->FieldByName(QStringLiteral("ID")).AsInteger();
+            for (const db::TField* f : ds->Fields())
+                old.insert(f->FieldName(), f->Value());
+        }
+        ds->Insert();
+        ds->FieldByName(QStringLiteral("ID")).SetValue(Variant(int32_t(key)));
+        InitNewRecord();
+        if (mode == 4) {
+            CopyRecord(old);
+            AfterCopy(old);
+        }
+    }
+    if (FFirstInit && mode != 7)
+        if (auto* cds = dynamic_cast<db::TClientDataSet*>(ds))
+            CDSSavePoint = cds->SavePoint();
+
+    setWindowTitle(CardCaption());
+    DoLoadCardLayouts();
+    ReInitCanCard(FFirstInit);
+    AfterInit();
+    if (mode == 4)
+        OrmelProperties().Mode = 3; // the copy is a new row from now on
+    FFirstInit = false;
+    if (!FPluginsInited && CardHooks().InitCardPlugins) {
+        FPluginsInited = true;
+        CardHooks().InitCardPlugins(*this);
+    }
+    if (mode == 7)
+        CardDisableControlForDesign(*this);
+    return true;
+}
+
+void TCardForm::CopyRecord(const QHash<QString, Variant>& AOld)
+{
+    db::TDataSet* ds = CDS;
+    for (db::TField* field : ds->Fields()) {
+        db::TField& f = *field;
+        const QString& name = f.FieldName();
+        if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 || f.ReadOnly())
+            continue;
+        bool excluded = false;
+        for (const QString& n : FDecl.NotCopied)
+            excluded = excluded || n.compare(name, Qt::CaseInsensitive) == 0;
+        if (excluded || !f.IsNull())
+            continue;
+        const Variant v = AOld.value(name);
+        if (!v.IsEmptyOrNull())
+            f.SetValue(v);
+    }
+}
+
+void TCardForm::SetEditorEditable(QWidget* AWidget, bool AEditable)
+{
+    if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(AWidget))
+        e->SetReadOnly(!AEditable);
+    else
+        AWidget->setEnabled(AEditable);
+}
+
+void TCardForm::ReInitCanCard(bool AFullReInit)
+{
+    ICardRights& rights = CardRights();
+    const bool edit = IsEditMode();
+    const bool locked = CardLocked();
+    const int mode = Mode();
+    const bool tableRight = edit && rights.TableRight(*this, FDecl.MainTable, mode);
+    const bool stateRight = rights.StateRight(*this);
+    for (const TBuiltComponent& c : FBuilt.Components) {
+        if (c.Node->Kind != TNodeKind::Field)
+            continue;
+        const TNode& n = *c.Node;
+        const bool editable
+            = edit && !locked && !n.ReadOnlyMark && (n.AlwaysEditable || tableRight || (n.StateEditorMark && stateRight));
+        SetEditorEditable(c.Widget, editable);
+    }
+
+    const bool view = !edit;
+    SaveBtn->setEnabled(edit && !locked);
+    SaveBtn->setText(FDecl.Buttons.Save);
+    EditBtn->setEnabled(view && !locked && (rights.OperRight(*this, 2) || stateRight));
+    AddBtn->setEnabled(view && FCanEditCard && rights.OperRight(*this, 3));
+    AddAsBtn->setEnabled(view && FCanEditCard && rights.OperRight(*this, 4));
+    DelBtn->setEnabled(FCanEditCard && !locked && rights.OperRight(*this, 5));
+    PrintBtn->setEnabled(view && rights.OperRight(*this, 6));
+    CancelBtn->setEnabled(SaveBtn->isEnabled());
+    const std::pair<QAction*, QPushButton*> follow[]
+        = {{ActionEdit, EditBtn}, {ActionAdd, AddBtn}, {ActionAddAs, AddAsBtn}, {ActionPrint, PrintBtn}, {ActionSave, SaveBtn}};
+    for (const auto& [a, b] : follow)
+        a->setEnabled(b->isEnabled());
+
+    if (AFullReInit) {
+        QHash<QString, bool> viewRights;
+        auto mayView = [&](const QString& ATable) {
+            auto it = viewRights.constFind(ATable);
+            if (it == viewRights.constEnd())
+                it = viewRights.insert(ATable, rights.TableRight(*this, ATable, 1));
+            return *it;
+        };
+        for (const TBuiltComponent& c : FBuilt.Components)
+            if (c.Node->Kind == TNodeKind::Button && !c.Node->ViewRightTable.isEmpty())
+                c.Widget->setEnabled(mayView(c.Node->ViewRightTable));
+        for (const TSubFormDecl& s : FDecl.SubForms)
+            if (FSubForms.value(s.Alias))
+                CreateSubForm(s.Alias, true);
+    }
+    AfterReInitCanCard(AFullReInit);
+}
+
+bool TCardForm::ComponentEditable(const QString& AName) const
+{
+    QWidget* w = FBuilt.Find(AName);
+    if (!w)
+        w = findChild<QWidget*>(AName);
+    if (!w)
+        throw EOrmelError(QStringLiteral("Компонент \"%1\" не найден").arg(AName));
+    if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w))
+        return !e->ReadOnly();
+    return w->isEnabled();
+}
+
+ui::TOrmelCustomForm* TCardForm::CreateSubForm(const QString& AAlias, bool AReInit)
+{
+    const TSubFormDecl* decl = nullptr;
+    for (const TSubFormDecl& s : FDecl.SubForms)
+        if (s.Alias == AAlias)
+            decl = &s;
+    if (!decl)
+        return nullptr;
+    ui::TOrmelCustomForm* form = FSubForms.value(AAlias).data();
+    if (!form) {
+        if (AReInit)
+            return nullptr;
+        form = CreateDetailFormOf(decl->FormClass, AAlias, this);
+        FSubForms.insert(AAlias, form);
+    }
+    const bool was = InReInit;
+    InReInit = AReInit;
+    try {
+        if (auto* d = dynamic_cast<ui::IOrmelDetailForm*>(form))
+            d->Init(*this, AAlias);
+    } catch (...) {
+        InReInit = was;
+        throw;
+    }
+    InReInit = was;
+    return form;
+}
+
+void TCardForm::FillDockPanel(ui::TOrmelDockPanel& APanel, const QString& AAlias)
+{
+    // a dock panel the card declares with a class is filled from the detail-form registry; the others
+    // through the program's docking registry
+    for (const TBuiltComponent& c : FBuilt.Components)
+        if (c.Widget == &APanel && !c.Node->FormClass.isEmpty()) {
+            ui::TOrmelCustomForm* form = CreateDetailFormOf(c.Node->FormClass, AAlias, this);
+            APanel.DockFormIntoPanel(*form);
+            if (auto* d = dynamic_cast<ui::IOrmelDetailForm*>(form))
+                d->Init(*this, AAlias);
+            return;
+        }
+    if (ui::Hooks().GlobalInitDockPanelProc)
+        ui::Hooks().GlobalInitDockPanelProc(*this, APanel, AAlias);
+}
+
+void TCardForm::Press(QPushButton* AButton)
+{
+    if (AButton && Visible(AButton) && AButton->isEnabled() && (!BtnPanel->isAncestorOf(AButton) || Visible(BtnPanel)))
+        AButton->click();
+}
+
+void TCardForm::SwitchMode(int AMode)
+{
+    TCardInit again = FInit;
+    again.Mode = AMode;
+    again.ReInit = false;
+    again.NewID = 0;
+    again.ShowButtons = Visible(BtnPanel);
+    InitCard(again);
+}
+
+void TCardForm::DelBtnClick()
+{
+    if (DeleteCard())
+        close();
+}
+
+void TCardForm::SaveBtnClick()
+{
+    if (ApplyUpdatesCDS())
+        close();
+}
+
+void TCardForm::ExitBtnClick()
+{
+    close();
+}
+
+void TCardForm::closeEvent(QCloseEvent* e)
+{
+    if (CardCanCloseCard(*this, true) == TCloseAction::caNone) {
+        e->ignore();
+        return;
+    }
+    ui::TOrmelCardForm::closeEvent(e);
+}
+
+} // namespace ormel::client::forms

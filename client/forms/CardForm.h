@@ -1,0 +1,217 @@
+#pragma once
+// The card skeleton: what every card of the client does the same way, so that a card class declares its
+// components (FormDecl.h) and writes only its own steps. It gives:
+// - the modes 1 view, 2 edit, 3 add, 4 add as a copy, 7 layout design, and Init's common steps in order
+//   (register, dataset, new row or copy, save point, caption, layouts, ReInitCanCard, AfterInit, plug-ins);
+// - the button panel EditBtn, AddBtn, AddAsBtn, DelBtn, SaveBtn, ExitBtn, PrintBtn, HelpBtn and the hidden
+//   CancelBtn with the shortcuts of ActionListCard (F2, Ctrl+N, Ctrl+Shift+N, Ctrl+S, F10, Ctrl+P), each
+//   enabled by the mode and narrowed by the rights 2 edit, 3 add, 4 copy, 5 delete, 6 print;
+// - ReInitCanCard: in an edit mode every declared editor is editable under the card's table right, a
+//   StateEditor() also under the state right alone, a ReadOnly() never; nothing while the card is locked;
+//   buttons marked ViewRight(table) follow the view right on their table;
+// - sub-forms made by alias the first time they are asked for, with their view rights;
+// - the fields never copied in mode 4, the dock layouts, the plug-ins' set-up at the end of Init.
+//
+//   class TBankCardFrm : public forms::TCardForm {
+//   public:
+//       TOrmelDataEditor* NameDBEdit = nullptr;
+//       explicit TBankCardFrm(QWidget* AParent = nullptr) : TCardForm(Declaration(), AParent) { BuildForm(); }
+//       static const forms::TCardDecl& Declaration();
+//   protected:
+//       void AfterInit() override;  // the Part's own steps
+//   };
+#include "client/forms/CardDetails.h"
+#include "client/forms/FormDecl.h"
+#include "core/Variant.h"
+#include "ui/OrmelCardForm.h"
+
+#include <QHash>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QPushButton;
+class QWidget;
+
+namespace ormel::db {
+class TDataSource;
+}
+
+namespace ormel::ui {
+class TOrmelPageControl;
+}
+
+namespace ormel::client::forms {
+
+class TCardForm;
+
+// The captions of the standard buttons where a card words them its own way.
+struct TCardButtons {
+    QString Edit = QStringLiteral("Изменить"), Add = QStringLiteral("Добавить"), AddAs = QStringLiteral("как..."),
+            Del = QStringLiteral("Удалить"), Save = QStringLiteral("Сохранить"), Exit = QStringLiteral("Отменить"),
+            Print = QStringLiteral("Печать"), Help = QStringLiteral("Справка"), Cancel = QStringLiteral("Отменить");
+};
+
+// A sub-form made on first use: its alias, its class in the detail-form registry, the table whose view
+// right it needs (empty: none).
+struct TSubFormDecl {
+    QString Alias;
+    QString FormClass;
+    QString ViewTable;
+};
+
+struct TCardDecl {
+    QString StorageName;
+    int MinWidth = 0, MinHeight = 0;
+    int HelpContext = 0;
+    QString MainTable = QStringLiteral("Main"); // the table right the editable set follows
+    // The main tab "Общие" (MainTab) and the further pages of PageControl, in order.
+    std::vector<TNode> MainTab;
+    std::vector<TNode> Pages;
+    std::vector<QString> NotCopied; // fields a copy (mode 4) leaves empty
+    std::vector<TSubFormDecl> SubForms;
+    TCardButtons Buttons;
+};
+
+// The rights a card asks; the program's come from the service layer, a test gives its own.
+class ICardRights {
+public:
+    virtual ~ICardRights() = default;
+    // The right of the mode (1 view, 2 edit, 3 add, 4 copy) on a table of the card's register.
+    virtual bool TableRight(TCardForm& ACard, const QString& ATable, int AMode) = 0;
+    virtual bool StateRight(TCardForm& ACard) = 0; // may change the record's state
+    virtual bool OperRight(TCardForm& ACard, int AOper) = 0; // 2 edit, 3 add, 4 copy, 5 delete, 6 print
+};
+ICardRights& CardRights();
+// Replaces the rights (tests); none: the service layer's again.
+void SetCardRights(std::unique_ptr<ICardRights> ARights);
+
+// What the composition root gives every card: the plug-ins' set-up at the end of Init and their end,
+// and new keys of a table's generator.
+struct TCardHooks {
+    std::function<void(TCardForm&)> InitCardPlugins, UnInitCardPlugins;
+    std::function<int(const QString& AGenerator)> NewKey;
+    // The class the program's docking registry gives an alias (a floating detail form).
+    std::function<QString(const QString& AAlias)> DockFormClassOf;
+};
+TCardHooks& CardHooks();
+
+// What Init is given; the card classes map their own Init onto it.
+struct TCardInit {
+    db::TDataSet* CDS = nullptr;
+    int Reestr = 0;
+    int Mode = 1;
+    int ReestrMenuID = 0;
+    bool CanEditCard = true;
+    bool ShowButtons = true;
+    bool ReInit = false;
+    int NewID = 0; // the key of a new row; 0: from the generator
+};
+
+class TCardForm : public ui::TOrmelCardForm {
+public:
+    TCardForm(const TCardDecl& ADecl, QWidget* AParent = nullptr);
+    ~TCardForm() override;
+
+    // The standard components.
+    QWidget* BtnPanel = nullptr;
+    QPushButton *EditBtn = nullptr, *AddBtn = nullptr, *AddAsBtn = nullptr, *DelBtn = nullptr, *SaveBtn = nullptr,
+                *ExitBtn = nullptr, *PrintBtn = nullptr, *HelpBtn = nullptr, *CancelBtn = nullptr;
+    ui::TOrmelPageControl* PageControl = nullptr;
+    QWidget* MainTab = nullptr;
+    QActionGroup* ActionListCard = nullptr; // the shortcuts below
+    QAction *ActionEdit = nullptr, *ActionAdd = nullptr, *ActionAddAs = nullptr, *ActionPrint = nullptr, *ActionSave = nullptr,
+            *ActionExit = nullptr;
+    db::TDataSource* DS = nullptr; // the card's record, the editors' source
+
+    // Makes the declared components into the class's members and ends the design (Loaded). The card
+    // class calls it in its constructor, where its members exist.
+    void BuildForm();
+    const TCardDecl& Declaration() const { return FDecl; }
+    const TBuiltForm& Built() const { return FBuilt; }
+    int Mode() const;
+    bool IsEditMode() const; // 2, 3 or 4
+    bool CanEditCard() const { return FCanEditCard; }
+    bool FirstInit() const { return FFirstInit; }
+    // The register-tree node the card was opened from, and the generator of new keys.
+    QString Generator;
+
+    // Init's common steps; false when the card cannot open (no new key).
+    bool InitCard(const TCardInit& AInit);
+    // The enabling rules of the mode, the rights and the lock; AFullReInit also the sub-forms' rights
+    // and their re-initialisation.
+    void ReInitCanCard(bool AFullReInit);
+    // A sub-form by alias: made when it is not yet (unless only a re-initialisation is asked) and
+    // initialised with the card; none for an alias the card does not declare.
+    ui::TOrmelCustomForm* CreateSubForm(const QString& AAlias, bool AReInit);
+    ui::TOrmelCustomForm* SubForm(const QString& AAlias) const { return FSubForms.value(AAlias).data(); }
+    // Whether the declared component may be changed now (the editable set).
+    bool ComponentEditable(const QString& AName) const;
+
+    // The standard buttons' clicks: each acts only when its button is visible and enabled.
+    void Press(QPushButton* AButton);
+
+    // The card detail API every card offers (CardDetails.h).
+    TCloseAction CanCloseCard(bool AskIfChange) { return CardCanCloseCard(*this, AskIfChange); }
+    void PostCDS() { CardPostCDS(*this); }
+    bool CancelUpdatesCDS() { return CardCancelUpdatesCDS(*this); }
+    bool IsChangeCard() { return CardIsChangeCard(*this); }
+    void DisableControlForDesign() { CardDisableControlForDesign(*this); }
+    TOrmelClientDataSet* CreateDetailDataSet(db::TDataSet* ASource, const QString& AAlias, QObject* AOwner, bool ACanSave,
+        bool ACanFree, bool AFullCopy, int AMode, bool AAsClassMod)
+    {
+        return CardCreateDetailDataSet(*this, ASource, AAlias, AOwner, ACanSave, ACanFree, AFullCopy, AMode, AAsClassMod);
+    }
+    db::TDataSet* DetailDataSet(const QString& AAlias) { return CardDetailDataSet(*this, AAlias); }
+    Variant GetDataSetValue(const QString& AAlias, const QString& AFieldName, const QString& AFilter, const TDateTime& AOnDate)
+    {
+        return CardGetDataSetValue(*this, AAlias, AFieldName, AFilter, AOnDate);
+    }
+    ui::IOrmelDetailForm* DetailForm(const QString& AAlias) { return CardDetailForm(*this, AAlias); }
+    void InitDetailForm(const QString& AAlias) { CardInitDetailForm(*this, AAlias); }
+    void InitDetailForms(bool AsReInit) { CardInitDetailForms(*this, AsReInit); }
+    bool CanEmbedDetailForm(const QString& AAlias) { return CardCanEmbedDetailForm(*this, AAlias); }
+    void CreateAndInitAllDetailForms() { CardCreateAndInitAllDetailForms(*this); }
+    void ShowFloatDetailForm(const QString& AAlias) { CardShowFloatDetailForm(*this, AAlias); }
+    bool ActivateDock(const QString& AAlias) { return CardActivateDock(*this, AAlias); }
+    ui::TOrmelDockPanel* DockByAlias(const QString& AAlias) { return CardDockByAlias(*this, AAlias); }
+
+protected:
+    // The Part's own steps and the places its card differs.
+    virtual void AfterInit() { }
+    virtual bool CardLocked() const { return false; }
+    virtual QString CardCaption() const { return windowTitle(); }
+    virtual void InitNewRecord() { } // mode 3 and 4, the new row inserted and keyed
+    // Mode 4: after every field not excluded took the copied value where the new row had none.
+    virtual void AfterCopy(const QHash<QString, Variant>& /*AOld*/) { }
+    virtual void AfterReInitCanCard(bool /*AFullReInit*/) { }
+    // Switches the mode on the same row: EditBtn 2, AddBtn 3, AddAsBtn 4, CancelBtn 1.
+    virtual void SwitchMode(int AMode);
+    virtual void EditBtnClick() { SwitchMode(2); }
+    virtual void AddBtnClick() { SwitchMode(3); }
+    virtual void AddAsBtnClick() { SwitchMode(4); }
+    virtual void CancelBtnClick() { SwitchMode(1); }
+    virtual void DelBtnClick();
+    virtual void SaveBtnClick();
+    virtual void ExitBtnClick();
+    virtual void PrintBtnClick() { }
+    virtual void HelpBtnClick() { }
+
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void BuildSkeleton();
+    void FillDockPanel(ui::TOrmelDockPanel& APanel, const QString& AAlias);
+    void CopyRecord(const QHash<QString, Variant>& AOld);
+    void SetEditorEditable(QWidget* AWidget, bool AEditable);
+
+    const TCardDecl& FDecl;
+    std::unique_ptr<db::TDataSource> FDS;
+    TBuiltForm FBuilt;
+    TCardInit FInit;
+    bool FCanEditCard = true, FFirstInit = true, FPluginsInited = false;
+    QHash<QString, QPointer<ui::TOrmelCustomForm>> FSubForms; // a sub-form deleted elsewhere is gone here too
+};
+
+} // namespace ormel::client::forms

@@ -1,0 +1,54 @@
+#include "client/forms/DetailForms.h"
+
+#include "core/OrmelError.h"
+
+#include <QHash>
+
+namespace ormel::client::forms {
+
+namespace {
+
+struct TClass {
+    TDetailFormFactory Factory;
+    TDetailFormAvailable Available;
+};
+
+QHash<QString, TClass>& Classes()
+{
+    static QHash<QString, TClass> c;
+    return c;
+}
+
+} // namespace
+
+void RegisterDetailFormClass(const QString& AClass, TDetailFormFactory AFactory, TDetailFormAvailable AAvailable)
+{
+    Classes().insert(AClass, {std::move(AFactory), std::move(AAvailable)});
+}
+
+void UnregisterDetailFormClass(const QString& AClass)
+{
+    Classes().remove(AClass);
+}
+
+bool DetailFormClassRegistered(const QString& AClass)
+{
+    return Classes().contains(AClass);
+}
+
+bool DetailFormAvailable(const QString& AClass, ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    const auto it = Classes().constFind(AClass);
+    return it == Classes().constEnd() || !it->Available || it->Available(ACard, AAlias);
+}
+
+ui::TOrmelCustomForm* CreateDetailFormOf(const QString& AClass, const QString& AAlias, QWidget* AOwner)
+{
+    const auto it = Classes().constFind(AClass);
+    if (it == Classes().constEnd() || !it->Factory)
+        throw EOrmelError(
+            QStringLiteral("Форма с псевдонимом \"%1\" не обнаружена в списке зарегистрированных классов.").arg(AAlias));
+    return it->Factory(AOwner);
+}
+
+} // namespace ormel::client::forms

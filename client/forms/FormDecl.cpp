@@ -1,0 +1,316 @@
+#include "client/forms/FormDecl.h"
+
+#include "core/OrmelError.h"
+#include "ui/DataEditor.h"
+#include "ui/OrmelCardForm.h"
+#include "ui/OrmelDockSite.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QAbstractButton>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ormel::client::forms {
+
+namespace {
+
+TListResolver& Resolver()
+{
+    static TListResolver r;
+    return r;
+}
+
+TNode Container(TNodeKind AKind, TMemberRef AMember, TLayout ALayout, std::vector<TNode> AChildren)
+{
+    TNode n;
+    n.Kind = AKind;
+    n.Name = AMember.Name ? QString::fromLatin1(AMember.Name) : QString();
+    n.Ref = std::move(AMember);
+    n.Layout = ALayout;
+    n.Children = std::move(AChildren);
+    return n;
+}
+
+QLayout* MakeLayout(TLayout AKind, QWidget* AOwner)
+{
+    QLayout* l = nullptr;
+    switch (AKind) {
+    case TLayout::Vertical: l = new QVBoxLayout(AOwner); break;
+    case TLayout::Horizontal: l = new QHBoxLayout(AOwner); break;
+    case TLayout::Form: l = new QFormLayout(AOwner); break;
+    }
+    l->setContentsMargins(4, 4, 4, 4);
+    l->setSpacing(4);
+    return l;
+}
+
+class TBuilder {
+public:
+    TBuilder(TBuiltForm& ABuilt, QWidget& AForm, db::TDataSource* ASource)
+        : FBuilt(ABuilt)
+        , FForm(AForm)
+        , FSource(ASource)
+    {
+    }
+
+    // The widget of the node made under AParent; placed by the caller.
+    QWidget* Make(const TNode& ANode, QWidget* AParent)
+    {
+        QWidget* w = nullptr;
+        switch (ANode.Kind) {
+        case TNodeKind::Panel:
+            w = ANode.Ref.Make ? ANode.Ref.Make(AParent) : new QWidget(AParent);
+            Fill(ANode, w);
+            break;
+        case TNodeKind::Group: {
+            auto* g = new QGroupBox(ANode.Caption, AParent);
+            w = g;
+            Fill(ANode, w);
+            break;
+        }
+        case TNodeKind::Page: // a page is made by its page control
+            w = ANode.Ref.Make ? ANode.Ref.Make(AParent) : new QWidget(AParent);
+            Fill(ANode, w);
+            break;
+        case TNodeKind::PageControl: {
+            auto* pc = static_cast<ui::TOrmelPageControl*>(
+                ANode.Ref.Make ? ANode.Ref.Make(AParent) : new ui::TOrmelPageControl(AParent));
+            w = pc;
+            for (const TNode& page : ANode.Children) {
+                QWidget* p = Make(page, pc);
+                pc->addTab(p, page.Caption);
+            }
+            break;
+        }
+        case TNodeKind::DockSite:
+            w = ANode.Ref.Make ? ANode.Ref.Make(AParent) : new ui::TOrmelDockSite(AParent);
+            Fill(ANode, w);
+            break;
+        case TNodeKind::DockPanel: {
+            auto* panel = new ui::TOrmelDockPanel(AParent);
+            panel->SetName(ANode.Name);
+            panel->SetCaption(ANode.Caption);
+            w = panel;
+            break;
+        }
+        case TNodeKind::Field: w = MakeEditor(ANode, AParent); break;
+        case TNodeKind::Button: {
+            QWidget* b = ANode.Ref.Make ? ANode.Ref.Make(AParent) : new QPushButton(AParent);
+            if (auto* ab = qobject_cast<QAbstractButton*>(b)) {
+                ab->setText(ANode.Caption);
+                if (!ANode.Shortcut.isEmpty())
+                    ab->setShortcut(QKeySequence(ANode.Shortcut));
+            }
+            w = b;
+            break;
+        }
+        case TNodeKind::Label: w = new QLabel(ANode.Caption, AParent); break;
+        case TNodeKind::Custom:
+            if (!ANode.Ref.Make)
+                throw EOrmelError(QStringLiteral("Компонент \"%1\" нельзя создать по описанию").arg(ANode.Name));
+            w = ANode.Ref.Make(AParent);
+            break;
+        }
+        if (!ANode.Name.isEmpty()) {
+            if (FBuilt.Find(ANode.Name))
+                throw EOrmelError(QStringLiteral("Компонент \"%1\" описан дважды").arg(ANode.Name));
+            w->setObjectName(ANode.Name);
+        }
+        if (!ANode.Hint.isEmpty())
+            w->setToolTip(ANode.Hint);
+        if (ANode.HiddenMark)
+            w->setVisible(false);
+        if (ANode.Ref.Store)
+            ANode.Ref.Store(FForm, w);
+        FBuilt.Components.push_back({&ANode, w});
+        return w;
+    }
+
+    void Fill(const TNode& ANode, QWidget* AOwner)
+    {
+        if (ANode.Children.empty() && ANode.Kind == TNodeKind::DockSite)
+            return;
+        QLayout* layout = AOwner->layout() ? AOwner->layout() : MakeLayout(ANode.Layout, AOwner);
+        for (const TNode& child : ANode.Children) {
+            QWidget* w = Make(child, AOwner);
+            Place(layout, child, w, AOwner);
+        }
+    }
+
+private:
+    QWidget* MakeEditor(const TNode& ANode, QWidget* AParent)
+    {
+        QWidget* w = nullptr;
+        if (ANode.Ref.Make && !ANode.ValueKind)
+            w = ANode.Ref.Make(AParent);
+        else
+            w = new ui::TOrmelDataEditor(AParent, ANode.ValueKind);
+        if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w)) {
+            e->SetDataField(ANode.FieldName);
+            e->SetDataSource(FSource);
+            if (ANode.ReadOnlyMark)
+                e->SetReadOnly(true);
+            if (!ANode.ListName.isEmpty())
+                if (auto* combo = dynamic_cast<ui::TOrmelDBLookupComboBox*>(e))
+                    if (db::TDataSet* list = ResolveList(ANode.ListName))
+                        combo->SetListSource(list, ANode.ListKey, ANode.ListField);
+        }
+        return w;
+    }
+
+    void Place(QLayout* ALayout, const TNode& ANode, QWidget* AWidget, QWidget* AOwner)
+    {
+        const bool captioned = ANode.Kind == TNodeKind::Field && !ANode.Caption.isEmpty();
+        if (auto* form = qobject_cast<QFormLayout*>(ALayout)) {
+            if (captioned) {
+                auto* label = new QLabel(ANode.Caption, AOwner);
+                label->setBuddy(AWidget);
+                form->addRow(label, AWidget);
+                if (ANode.HiddenMark)
+                    label->setVisible(false);
+            } else
+                form->addRow(AWidget);
+            return;
+        }
+        auto* box = static_cast<QBoxLayout*>(ALayout);
+        if (captioned) {
+            auto* label = new QLabel(ANode.Caption, AOwner);
+            label->setBuddy(AWidget);
+            box->addWidget(label);
+        }
+        box->addWidget(AWidget, ANode.Stretch);
+    }
+
+    TBuiltForm& FBuilt;
+    QWidget& FForm;
+    db::TDataSource* FSource;
+};
+
+} // namespace
+
+TNode Panel(TLayout ALayout, std::vector<TNode> AChildren)
+{
+    return Container(TNodeKind::Panel, {}, ALayout, std::move(AChildren));
+}
+
+TNode Panel(TMemberRef AMember, TLayout ALayout, std::vector<TNode> AChildren)
+{
+    return Container(TNodeKind::Panel, std::move(AMember), ALayout, std::move(AChildren));
+}
+
+TNode Group(const QString& ACaption, TLayout ALayout, std::vector<TNode> AChildren)
+{
+    TNode n = Container(TNodeKind::Group, {}, ALayout, std::move(AChildren));
+    n.Caption = ACaption;
+    return n;
+}
+
+TNode Page(TMemberRef AMember, const QString& ACaption, std::vector<TNode> AChildren)
+{
+    TNode n = Container(TNodeKind::Page, std::move(AMember), TLayout::Vertical, std::move(AChildren));
+    n.Caption = ACaption;
+    return n;
+}
+
+TNode PageControl(TMemberRef AMember, std::vector<TNode> APages)
+{
+    return Container(TNodeKind::PageControl, std::move(AMember), TLayout::Vertical, std::move(APages));
+}
+
+TNode DockSite(TMemberRef AMember, std::vector<TNode> APanels)
+{
+    return Container(TNodeKind::DockSite, std::move(AMember), TLayout::Vertical, std::move(APanels));
+}
+
+TNode DockPanel(const QString& AAlias, const QString& ACaption, const QString& AFormClass)
+{
+    TNode n;
+    n.FormClass = AFormClass;
+    n.Kind = TNodeKind::DockPanel;
+    n.Name = AAlias + QStringLiteral("_DockPanel");
+    n.Caption = ACaption;
+    return n;
+}
+
+TNode Field(TMemberRef AMember, const char* AFieldName, const QString& ACaption)
+{
+    TNode n = Container(TNodeKind::Field, std::move(AMember), TLayout::Vertical, {});
+    n.FieldName = QString::fromLatin1(AFieldName);
+    n.Caption = ACaption;
+    return n;
+}
+
+TNode Button(TMemberRef AMember, const QString& ACaption)
+{
+    TNode n = Container(TNodeKind::Button, std::move(AMember), TLayout::Vertical, {});
+    n.Caption = ACaption;
+    return n;
+}
+
+TNode Label(const QString& ACaption)
+{
+    TNode n;
+    n.Kind = TNodeKind::Label;
+    n.Caption = ACaption;
+    return n;
+}
+
+TNode Custom(TMemberRef AMember)
+{
+    return Container(TNodeKind::Custom, std::move(AMember), TLayout::Vertical, {});
+}
+
+QWidget* TBuiltForm::Find(const QString& AName) const
+{
+    for (const TBuiltComponent& c : Components)
+        if (c.Node->Name == AName)
+            return c.Widget;
+    return nullptr;
+}
+
+TBuiltForm Build(QWidget& AForm, const TNode& ARoot, QWidget* AParent, db::TDataSource* ASource)
+{
+    TBuiltForm built;
+    BuildInto(built, AForm, ARoot, AParent, ASource);
+    return built;
+}
+
+void BuildInto(TBuiltForm& ABuilt, QWidget& AForm, const TNode& ARoot, QWidget* AParent, db::TDataSource* ASource)
+{
+    TBuilder b(ABuilt, AForm, ASource);
+    if (ARoot.Kind == TNodeKind::Panel && ARoot.Name.isEmpty()) {
+        // an unnamed root lays its children out on the parent itself
+        b.Fill(ARoot, AParent);
+        return;
+    }
+    QWidget* w = b.Make(ARoot, AParent);
+    QLayout* layout = AParent->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(AParent);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(w);
+}
+
+QWidget* BuildWidget(TBuiltForm& ABuilt, QWidget& AForm, const TNode& ANode, QWidget* AParent, db::TDataSource* ASource)
+{
+    TBuilder b(ABuilt, AForm, ASource);
+    return b.Make(ANode, AParent);
+}
+
+void SetListResolver(TListResolver AResolver)
+{
+    Resolver() = std::move(AResolver);
+}
+
+db::TDataSet* ResolveList(const QString& AListName)
+{
+    return Resolver() ? Resolver()(AListName) : nullptr;
+}
+
+} // namespace ormel::client::forms

@@ -1,0 +1,171 @@
+#pragma once
+// The typed declaration of a window: a tree of components in which each member of the window class is
+// named once, through ORMEL_MEMBER, which keeps both the pointer to the member and its name. A node says
+// what the component is (panel, group, page, editor, button, dock panel), with its field, caption,
+// shortcut, list and marks; the builder makes the widgets under the form, lays them out, names them and
+// stores each in its member. An editor's widget comes from the value-kind factory of platform/ui (the
+// field's kind) unless the node names a kind or the member's class fixes one.
+//
+//   using Self = TBankFrm;
+//   const forms::TNode kLayout = forms::Panel(forms::TLayout::Form, {
+//       forms::Field(ORMEL_MEMBER(NameEdit), "Name", "Наименование"),
+//       forms::Field(ORMEL_MEMBER(BikEdit), "BIK", "БИК").ReadOnly(),
+//       forms::Button(ORMEL_MEMBER(SelBtn), "Выбрать").Shortcut("Ctrl+Return"),
+//   });
+//   forms::Build(*this, kLayout, this);   // every member is set, every editor bound to DS
+//
+// Marks drive the card skeleton: an editor is editable in the edit modes under the card's table right,
+// ReadOnly() never, StateEditor() also under the state right alone; Button(...).ViewRight("Pict") is
+// enabled by the view right on that table.
+#include "ui/ValueKind.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+class QWidget;
+
+namespace ormel::db {
+class TDataSet;
+class TDataSource;
+} // namespace ormel::db
+
+namespace ormel::client::forms {
+
+// A member of the window class given once: the pointer keeps the type, the name the described name.
+struct TMemberRef {
+    const char* Name = nullptr;
+    std::function<QWidget*(QWidget* AParent)> Make; // a widget of the member's class
+    std::function<void(QWidget& AForm, QWidget* AWidget)> Store;
+};
+
+template <typename TForm, typename TWidget> TMemberRef Member(TWidget* TForm::*AMember, const char* AName)
+{
+    static_assert(std::is_base_of_v<QWidget, TWidget>, "a declared member is a widget");
+    TMemberRef m;
+    m.Name = AName;
+    if constexpr (std::is_constructible_v<TWidget, QWidget*>)
+        m.Make = [](QWidget* AParent) -> QWidget* { return new TWidget(AParent); };
+    m.Store
+        = [AMember](QWidget& AForm, QWidget* AWidget) { static_cast<TForm&>(AForm).*AMember = static_cast<TWidget*>(AWidget); };
+    return m;
+}
+
+// ORMEL_MEMBER(KodDBEdit) in a declaration whose scope has `using Self = TTheWindow;`.
+#define ORMEL_MEMBER(AName) ::ormel::client::forms::Member(&Self::AName, #AName)
+
+enum class TNodeKind : uint8_t { Panel, Group, Page, PageControl, DockSite, DockPanel, Field, Button, Label, Custom };
+enum class TLayout : uint8_t { Vertical, Horizontal, Form };
+
+struct TNode {
+    TNodeKind Kind = TNodeKind::Panel;
+    TMemberRef Ref; // none for an unnamed container
+    QString Name; // the component's name (the member's, or an alias-derived one)
+    QString Caption, Hint, FieldName, Shortcut;
+    // The list of a look-up editor: a dataset found by name (reference-book module), key and shown fields.
+    QString ListName, ListKey = QStringLiteral("ID"), ListField = QStringLiteral("Name");
+    std::optional<ui::TValueKind> ValueKind;
+    QString ViewRightTable; // enabled by the view right on this table
+    QString FormClass; // of a dock panel: the detail form it embeds
+    bool ReadOnlyMark = false, StateEditorMark = false, AlwaysEditable = false, HiddenMark = false;
+    TLayout Layout = TLayout::Vertical;
+    int Stretch = 0;
+    std::vector<TNode> Children;
+
+    TNode&& ReadOnly() &&
+    {
+        ReadOnlyMark = true;
+        return std::move(*this);
+    }
+    TNode&& StateEditor() &&
+    {
+        StateEditorMark = true;
+        return std::move(*this);
+    }
+    // Editable whenever the card is in an edit mode, whatever the table right (a search field).
+    TNode&& Editable() &&
+    {
+        AlwaysEditable = true;
+        return std::move(*this);
+    }
+    TNode&& Hidden() &&
+    {
+        HiddenMark = true;
+        return std::move(*this);
+    }
+    TNode&& WithShortcut(const char* AKeys) &&
+    {
+        Shortcut = QString::fromLatin1(AKeys);
+        return std::move(*this);
+    }
+    TNode&& WithHint(const QString& AHint) &&
+    {
+        Hint = AHint;
+        return std::move(*this);
+    }
+    TNode&& OfKind(ui::TValueKind AKind) &&
+    {
+        ValueKind = AKind;
+        return std::move(*this);
+    }
+    TNode&& List(const char* AList, const char* AListField = "Name", const char* AKey = "ID") &&
+    {
+        ListName = QString::fromLatin1(AList);
+        ListField = QString::fromLatin1(AListField);
+        ListKey = QString::fromLatin1(AKey);
+        return std::move(*this);
+    }
+    TNode&& ViewRight(const char* ATable) &&
+    {
+        ViewRightTable = QString::fromLatin1(ATable);
+        return std::move(*this);
+    }
+    TNode&& WithStretch(int AStretch) &&
+    {
+        Stretch = AStretch;
+        return std::move(*this);
+    }
+};
+
+// Containers: their children laid out in order.
+TNode Panel(TLayout ALayout, std::vector<TNode> AChildren);
+TNode Panel(TMemberRef AMember, TLayout ALayout, std::vector<TNode> AChildren);
+TNode Group(const QString& ACaption, TLayout ALayout, std::vector<TNode> AChildren);
+TNode Page(TMemberRef AMember, const QString& ACaption, std::vector<TNode> AChildren);
+TNode PageControl(TMemberRef AMember, std::vector<TNode> APages);
+TNode DockSite(TMemberRef AMember, std::vector<TNode> APanels = {});
+// A dock panel filled with the detail form of the alias when it is first shown ("Koef" -> Koef_DockPanel):
+// the form of AFormClass in the detail-form registry, or without a class the program's docking registry.
+TNode DockPanel(const QString& AAlias, const QString& ACaption, const QString& AFormClass = QString());
+// Leaves.
+TNode Field(TMemberRef AMember, const char* AFieldName, const QString& ACaption = QString());
+TNode Button(TMemberRef AMember, const QString& ACaption);
+TNode Label(const QString& ACaption);
+TNode Custom(TMemberRef AMember); // a member made by its class and placed, nothing more
+
+// What the builder made, for the card skeleton and the checks: every named node with its widget.
+struct TBuiltComponent {
+    const TNode* Node;
+    QWidget* Widget;
+};
+struct TBuiltForm {
+    std::vector<TBuiltComponent> Components;
+    QWidget* Find(const QString& AName) const;
+};
+
+// Makes the tree under AParent (the form or one of its containers), binds the editors to ASource and
+// stores every member of AForm. Raises for a name given twice.
+TBuiltForm Build(QWidget& AForm, const TNode& ARoot, QWidget* AParent, db::TDataSource* ASource = nullptr);
+// The same into a form's earlier build (a card's further pages).
+void BuildInto(TBuiltForm& ABuilt, QWidget& AForm, const TNode& ARoot, QWidget* AParent, db::TDataSource* ASource);
+// The node's widget made under AParent and left for the caller to place (a tab of a page control).
+QWidget* BuildWidget(TBuiltForm& ABuilt, QWidget& AForm, const TNode& ANode, QWidget* AParent, db::TDataSource* ASource);
+
+// The editors' look-up lists by name; the program names the datasets of the reference-book module.
+using TListResolver = std::function<db::TDataSet*(const QString& AListName)>;
+void SetListResolver(TListResolver AResolver);
+db::TDataSet* ResolveList(const QString& AListName);
+
+} // namespace ormel::client::forms

@@ -1,0 +1,41 @@
+#include "client/forms/ListDecl.h"
+
+#include "db/DataSet.h"
+#include "ui/OrmelGrid.h"
+
+#include <QHeaderView>
+
+namespace ormel::client::forms {
+
+void ApplyListDecl(const TListDecl& ADecl, ui::TOrmelGridDBTableView& AView, db::TDataSet& ADataSet)
+{
+    for (db::TField* f : ADataSet.Fields())
+        f->SetVisible(false);
+    for (const TListColumn& c : ADecl.Columns) {
+        db::TField& f = ADataSet.FieldByName(QString::fromLatin1(c.Field));
+        f.SetVisible(true);
+        if (!c.Caption.isEmpty())
+            f.SetDisplayLabel(c.Caption);
+        if (c.Width > 0)
+            f.SetDisplayWidth(c.Width);
+    }
+    for (const QString& h : ADecl.HiddenFields)
+        if (db::TField* f = ADataSet.FindField(h))
+            f->SetVisible(false);
+    if (AView.DataSet() != &ADataSet)
+        AView.SetDataSet(&ADataSet);
+    // the columns follow the fields' order; the declared order is the visual one
+    QHeaderView* header = AView.header();
+    int visual = 0;
+    for (const TListColumn& c : ADecl.Columns) {
+        const QString name = QString::fromLatin1(c.Field);
+        for (int logical = 0; logical < AView.Model().columnCount(); ++logical)
+            if (AView.Model().Field(logical) == ADataSet.FindField(name)) {
+                header->moveSection(header->visualIndex(logical), visual++);
+                break;
+            }
+    }
+    AView.Loaded();
+}
+
+} // namespace ormel::client::forms

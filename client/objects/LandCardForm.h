@@ -1,0 +1,76 @@
+#pragma once
+// The land plot card: one land plot of the registers of land plots, in the modes of every card. Its
+// components are declared (LandCardForm.cpp); the code here is the card's own steps: the register and the
+// caption of the plot, the new plot's keys and state, the dates of a copy, the register list.
+#include "client/forms/CardForm.h"
+
+class QPushButton;
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+class TOrmelDBLookupComboBox;
+class TOrmelDBMemo;
+class TOrmelDBCheckBox;
+class TOrmelDBDateEdit;
+class TOrmelDockSite;
+} // namespace ormel::ui
+
+namespace ormel::client::objects {
+
+class TLandCardFrm : public forms::TCardForm {
+public:
+    explicit TLandCardFrm(QWidget* AParent = nullptr);
+    static const forms::TCardDecl& Declaration();
+
+    // Opens the card on the current row of CDS in mode AMode for register AReestr (AReestrMenuItem: the
+    // register-tree node). NewID, NewMainID, NewParentID: the keys of a new row (0: a new ID, its own main
+    // plot, no parent). ShowButtons False hides the button panel.
+    bool Init(db::TDataSet* CDS, db::TDataSet* OutCDS, int DATUMAddObjID, bool ReInit, int NewParentID, int NewMainID, int NewID,
+        bool CanEditCard, bool ShowButtons, int AReestrMenuItem, int AReestr, int AMode);
+
+    db::TDataSet* OutCDS = nullptr;
+    int DATUMAddObjID = 0;
+    int NewParentID = 0, NewMainID = 0;
+    bool NoCheckModify = false;
+
+    QWidget *Panel1 = nullptr, *Panel3 = nullptr;
+    ui::TOrmelDockSite* MainTabDockSite = nullptr;
+    ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *SDbEdit = nullptr, *NReestrDbEdit = nullptr,
+                         *DReestrDbEdit = nullptr, *AreaDBEdit = nullptr, *KNumDBEdit = nullptr, *KNumDatDBEdit = nullptr,
+                         *KadastrDBEdit = nullptr, *CadastrCostDBEdit = nullptr, *BalZNameDbEdit = nullptr,
+                         *BalIDDbEdit = nullptr, *ArIDDBEdit = nullptr, *ArSubjNameDbEdit = nullptr, *DogStrEdit = nullptr,
+                         *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr, *ArhReasonDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *StateDBLEdit = nullptr, *ReestrDBLEdit = nullptr, *PodReestrDBLEditTree = nullptr,
+                               *KvartalDBLEdit = nullptr, *KatZemDBLEditTree = nullptr, *CreateReasonDbLEdit = nullptr;
+    ui::TOrmelDBMemo *DescriptDBEdit = nullptr, *OtherInfoDBEdit = nullptr, *PrimDBEdit = nullptr;
+    ui::TOrmelDBCheckBox *JilStroyCheck = nullptr, *IndJilStroyCheck = nullptr, *IsNoRegCB = nullptr, *IsSMBusinessCB = nullptr;
+    QPushButton *NReestrBtn = nullptr, *PictBtn = nullptr, *GISBtn = nullptr, *KvartalBtn = nullptr, *ClearKNumBtn = nullptr,
+                *KNumPrimBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *HistBtn = nullptr, *AutoBtn = nullptr,
+                *UserOperBtn = nullptr;
+
+    // The sub-forms made on first use and initialised with the card (ReInit: only those made already).
+    void CreateNReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("NReestr"), ReInit); }
+    void CreatePodReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("PodReestr"), ReInit); }
+    void CreateKatZemFrm(bool ReInit) { CreateSubForm(QStringLiteral("KatZem"), ReInit); }
+    void CreateHistFrm(bool ReInit) { CreateSubForm(QStringLiteral("Hist"), ReInit); }
+    void CreatePictFrm(bool ReInit) { CreateSubForm(QStringLiteral("Pict"), ReInit); }
+    void CreateChangesFrm(bool ReInit) { CreateSubForm(QStringLiteral("Changes"), ReInit); }
+
+    // The object name of the caption by register: "Долей ЗУ" (15), "Земельного участка" (20),
+    // "Земельного участка, доли" (82), else "объекта учета".
+    static QString ObjectName(int AReestr);
+
+protected:
+    QString CardCaption() const override;
+    void InitNewRecord() override;
+    void AfterCopy(const QHash<QString, Variant>& AOld) override;
+    void AfterInit() override;
+
+private:
+    void PictBtnClick();
+    void NReestrBtnClick();
+    void HistBtnClick();
+    void ClearKNumBtnClick();
+};
+
+} // namespace ormel::client::objects

@@ -1,0 +1,277 @@
+// The card skeleton on a small declared card with no code of its own: which editors may be changed and
+// which buttons act by mode, table right, state right and lock; what a copy leaves out; sub-forms made
+// only when first asked for or when their page is first shown.
+#include "client/forms/CardForm.h"
+#include "client/forms/CardDetails.h"
+#include "client/forms/DetailForms.h"
+#include "db/MemDataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace ormel::client::forms {
+namespace {
+
+QApplication* App()
+{
+    static int argc = 1;
+    static char name[] = "ormel_client_forms_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return app;
+}
+
+// A detail form that counts how often it was made and initialised.
+class TNotesFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm {
+public:
+    using ui::TOrmelForm::TOrmelForm;
+    static inline int Made = 0, Inits = 0;
+    static inline QString LastAlias;
+    explicit TNotesFrm(QWidget* AParent)
+        : ui::TOrmelForm(AParent)
+    {
+        ++Made;
+    }
+    void Init(ui::TOrmelCustomCardForm&, const QString& AAlias) override
+    {
+        ++Inits;
+        LastAlias = AAlias;
+    }
+};
+
+class TTestCardFrm : public TCardForm {
+public:
+    ui::TOrmelDataEditor *KodDBEdit = nullptr, *NameDBEdit = nullptr, *NKarDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox* StateDBLEdit = nullptr;
+    QPushButton* PictBtn = nullptr;
+    QWidget* NotesTab = nullptr;
+    bool Locked = false;
+
+    explicit TTestCardFrm(QWidget* AParent = nullptr)
+        : TCardForm(Declaration(), AParent)
+    {
+        BuildForm();
+    }
+    static const TCardDecl& Declaration()
+    {
+        using Self = TTestCardFrm;
+        static const TCardDecl d = [] {
+            TCardDecl c;
+            c.StorageName = QStringLiteral("Тестовая карточка");
+            c.MainTab = {Panel(TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(KodDBEdit), "ID", QStringLiteral("Код")).ReadOnly(),
+                    Field(ORMEL_MEMBER(NameDBEdit), "Name", QStringLiteral("Наименование")),
+                    Field(ORMEL_MEMBER(NKarDBEdit), "NKar", QStringLiteral("№ карточки")),
+                    Field(ORMEL_MEMBER(StateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).StateEditor(),
+                    Button(ORMEL_MEMBER(PictBtn), QStringLiteral("Фото")).ViewRight("Pict"),
+                })};
+            c.Pages = {Page(ORMEL_MEMBER(NotesTab), QStringLiteral("Заметки"),
+                {DockPanel(QStringLiteral("Notes"), QStringLiteral("Заметки"), QStringLiteral("TNotesFrm"))})};
+            c.NotCopied = {QStringLiteral("NKar")};
+            c.SubForms = {{QStringLiteral("Hist"), QStringLiteral("TNotesFrm"), QStringLiteral("Hist")}};
+            return c;
+        }();
+        return d;
+    }
+
+protected:
+    bool CardLocked() const override { return Locked; }
+};
+
+// The rights of a case: the table right brings the operations 2 to 6 with it, as a clerk's role does.
+class TCaseRights : public ICardRights {
+public:
+    bool Table = false, State = false, Pict = true;
+    bool TableRight(TCardForm&, const QString& ATable, int) override { return ATable == QLatin1String("Pict") ? Pict : Table; }
+    bool StateRight(TCardForm&) override { return State; }
+    bool OperRight(TCardForm&, int) override { return Table; }
+};
+
+struct CardFormTest : ::testing::Test {
+    TCaseRights* Rights = nullptr;
+    db::TMemDataSet DS;
+
+    CardFormTest()
+    {
+        App();
+        auto r = std::make_unique<TCaseRights>();
+        Rights = r.get();
+        SetCardRights(std::move(r));
+        CardHooks().NewKey = [](const QString&) { return 100; };
+        RegisterDetailFormClass(QStringLiteral("TNotesFrm"), [](QWidget* AOwner) { return new TNotesFrm(AOwner); });
+        TNotesFrm::Made = TNotesFrm::Inits = 0;
+        DS.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+        DS.AddField(QStringLiteral("Name"), TFieldType::ftString, 60);
+        DS.AddField(QStringLiteral("NKar"), TFieldType::ftString, 20);
+        DS.AddField(QStringLiteral("SpState_ID"), TFieldType::ftInteger);
+        DS.Open();
+        DS.AppendRecord({7, "Склад", "К-7", 2});
+        DS.First();
+    }
+    ~CardFormTest() override
+    {
+        SetCardRights(nullptr);
+        CardHooks().NewKey = nullptr;
+        UnregisterDetailFormClass(QStringLiteral("TNotesFrm"));
+    }
+    std::unique_ptr<TTestCardFrm> Open(int AMode, bool ACanEditCard = true, bool ALocked = false)
+    {
+        auto card = std::make_unique<TTestCardFrm>();
+        card->Locked = ALocked;
+        TCardInit init;
+        init.CDS = &DS;
+        init.Reestr = 20;
+        init.Mode = AMode;
+        init.CanEditCard = ACanEditCard;
+        EXPECT_TRUE(card->InitCard(init));
+        return card;
+    }
+};
+
+TEST_F(CardFormTest, EditorsAndButtonsFollowModeRightsAndLock)
+{
+    struct TCase {
+        int Mode;
+        bool Table, State, Locked;
+        bool Name, StateEditor, Save, Edit, Add, Del;
+    };
+    const TCase cases[] = {
+        // view: nothing editable; Edit with the edit right or the state right alone
+        {1, true, false, false, false, false, false, true, true, true},
+        {1, false, true, false, false, false, false, true, false, false},
+        {1, false, false, false, false, false, false, false, false, false},
+        {1, true, true, true, false, false, false, false, true, false}, // a locked card is not edited or deleted
+        // edit: the editable set under the table right, the state editor under the state right alone
+        {2, true, false, false, true, true, true, false, false, true},
+        {2, false, true, false, false, true, true, false, false, false},
+        {2, false, false, false, false, false, true, false, false, false},
+        {2, true, true, true, false, false, false, false, false, false},
+        {3, true, false, false, true, true, true, false, false, true},
+        {3, false, true, false, false, true, true, false, false, false},
+        {4, true, false, false, true, true, true, false, false, true},
+        // layout design: a view mode with every control switched off
+        {7, true, true, false, false, false, false, false, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(
+            ::testing::Message() << "mode " << c.Mode << " table " << c.Table << " state " << c.State << " locked " << c.Locked);
+        Rights->Table = c.Table;
+        Rights->State = c.State;
+        DS.First();
+        auto card = Open(c.Mode, true, c.Locked);
+        EXPECT_FALSE(card->ComponentEditable(QStringLiteral("KodDBEdit"))); // read-only in every mode
+        EXPECT_EQ(card->ComponentEditable(QStringLiteral("NameDBEdit")), c.Name);
+        EXPECT_EQ(card->ComponentEditable(QStringLiteral("StateDBLEdit")), c.StateEditor);
+        EXPECT_EQ(card->SaveBtn->isEnabled(), c.Save);
+        EXPECT_EQ(card->EditBtn->isEnabled(), c.Edit);
+        EXPECT_EQ(card->AddBtn->isEnabled(), c.Add);
+        EXPECT_EQ(card->AddAsBtn->isEnabled(), c.Add);
+        EXPECT_EQ(card->PrintBtn->isEnabled(), c.Mode == 1 && c.Table);
+        EXPECT_EQ(card->DelBtn->isEnabled(), c.Del);
+        EXPECT_EQ(card->ActionSave->isEnabled(), c.Save);
+        EXPECT_EQ(card->ActionEdit->isEnabled(), c.Edit);
+        if (DS.State() == db::dsInsert)
+            DS.Cancel();
+    }
+}
+
+TEST_F(CardFormTest, TheCallersRefusalAndTheViewRightsNarrowTheButtons)
+{
+    Rights->Table = true;
+    Rights->Pict = false;
+    auto card = Open(1, false);
+    EXPECT_FALSE(card->AddBtn->isEnabled()); // CanEditCard False, whatever the rights
+    EXPECT_FALSE(card->AddAsBtn->isEnabled());
+    EXPECT_FALSE(card->DelBtn->isEnabled());
+    EXPECT_TRUE(card->EditBtn->isEnabled());
+    EXPECT_FALSE(card->PictBtn->isEnabled());
+    Rights->Pict = true;
+    card->ReInitCanCard(true);
+    EXPECT_TRUE(card->PictBtn->isEnabled());
+}
+
+TEST_F(CardFormTest, ACopyTakesANewKeyAndLeavesOutWhatIsNeverCopied)
+{
+    Rights->Table = true;
+    auto card = Open(4);
+    EXPECT_EQ(DS.State(), db::dsInsert);
+    EXPECT_EQ(DS.FieldByName(QStringLiteral("ID")).AsInteger(), 100);
+    EXPECT_EQ(DS.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Склад"));
+    EXPECT_TRUE(DS.FieldByName(QStringLiteral("NKar")).IsNull());
+    EXPECT_EQ(DS.FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 2);
+    EXPECT_EQ(card->OldCDSID, 7);
+    EXPECT_EQ(card->Mode(), 3); // the copy is a new row from then on
+    DS.Cancel();
+    // a copy of nothing is an addition
+    DS.Delete();
+    auto empty = Open(4);
+    EXPECT_EQ(empty->Mode(), 3);
+    EXPECT_TRUE(DS.FieldByName(QStringLiteral("Name")).IsNull());
+    DS.Cancel();
+}
+
+TEST_F(CardFormTest, NoNewKeyClosesTheCardAndAddsNothing)
+{
+    Rights->Table = true;
+    CardHooks().NewKey = [](const QString&) { return 0; };
+    auto card = std::make_unique<TTestCardFrm>();
+    TCardInit init;
+    init.CDS = &DS;
+    init.Mode = 3;
+    EXPECT_FALSE(card->InitCard(init));
+    EXPECT_EQ(DS.State(), db::dsBrowse);
+    EXPECT_EQ(DS.RecordCount(), 1);
+}
+
+TEST_F(CardFormTest, SubFormsAreMadeWhenFirstAskedForOrWhenTheirPageIsFirstShown)
+{
+    Rights->Table = true;
+    auto card = Open(1);
+    card->show();
+    QApplication::processEvents();
+    EXPECT_EQ(TNotesFrm::Made, 0); // the notes page is not shown yet
+    card->PageControl->setCurrentWidget(card->NotesTab);
+    QApplication::processEvents();
+    EXPECT_EQ(TNotesFrm::Made, 1);
+    EXPECT_EQ(TNotesFrm::LastAlias, QStringLiteral("Notes"));
+    card->PageControl->setCurrentIndex(0);
+    card->PageControl->setCurrentWidget(card->NotesTab);
+    QApplication::processEvents();
+    EXPECT_EQ(TNotesFrm::Made, 1); // filled once
+
+    EXPECT_EQ(card->CreateSubForm(QStringLiteral("Hist"), true), nullptr); // a re-initialisation makes nothing
+    ui::TOrmelCustomForm* hist = card->CreateSubForm(QStringLiteral("Hist"), false);
+    ASSERT_NE(hist, nullptr);
+    EXPECT_EQ(TNotesFrm::Made, 2);
+    EXPECT_EQ(card->CreateSubForm(QStringLiteral("Hist"), false), hist);
+    EXPECT_EQ(TNotesFrm::Made, 2);
+    const int inits = TNotesFrm::Inits;
+    card->ReInitCanCard(true); // a full re-initialisation reaches the sub-forms made so far
+    EXPECT_EQ(TNotesFrm::Inits, inits + 1);
+    EXPECT_EQ(card->CreateSubForm(QStringLiteral("Unknown"), false), nullptr);
+}
+
+TEST_F(CardFormTest, TheModeButtonsSwitchTheSameRowAndTheShortcutsAreSuspendedWhenEmbedded)
+{
+    Rights->Table = true;
+    auto card = Open(1);
+    card->Press(card->EditBtn);
+    EXPECT_EQ(card->Mode(), 2);
+    EXPECT_TRUE(card->ComponentEditable(QStringLiteral("NameDBEdit")));
+    card->Press(card->CancelBtn); // hidden: does nothing
+    EXPECT_EQ(card->Mode(), 2);
+    card->Embed();
+    EXPECT_FALSE(card->ActionSave->isEnabled());
+}
+
+} // namespace
+} // namespace ormel::client::forms

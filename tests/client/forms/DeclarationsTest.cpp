@@ -1,0 +1,123 @@
+// The list, filter and dialog declarations: a list shows its declared columns only, in order; the
+// filter's WHERE text holds only the declared expressions and every value as a bound parameter; a dialog
+// closes with OK only when its check lets it.
+#include "client/forms/DialogDecl.h"
+#include "client/forms/FilterDecl.h"
+#include "client/forms/ListDecl.h"
+#include "db/MemDataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/OrmelGrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace ormel::client::forms {
+namespace {
+
+void EnsureApp()
+{
+    static int argc = 1;
+    static char name[] = "ormel_client_forms_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+TEST(FilterDeclTest, ValuesTravelAsParametersAndEmptyCriteriaDropOut)
+{
+    const std::vector<TFilterCriterion> criteria = {
+        {QStringLiteral("Кадастровый номер"), QStringLiteral("M.KNum"), ui::TValueKind::vkText, TFilterCondition::Contains},
+        {QStringLiteral("Площадь от"), QStringLiteral("M.S"), ui::TValueKind::vkInteger, TFilterCondition::GreaterOrEqual},
+        {QStringLiteral("Наименование"), QStringLiteral("M.Name"), ui::TValueKind::vkText, TFilterCondition::StartsWith},
+        {QStringLiteral("Адрес"), QStringLiteral("M.AdrStr"), ui::TValueKind::vkText, TFilterCondition::IsNull},
+    };
+    // a value that looks like SQL stays a value; the user's wildcards match themselves
+    const TComposedWhere w = ComposeWhere(
+        criteria, {Variant(QStringLiteral("50%' or 1=1 --")), Variant(int32_t(100)), Variant(QString()), Variant(true)});
+    EXPECT_EQ(w.Sql, QStringLiteral("(M.KNum like :F1) and (M.S >= :F2) and (M.AdrStr is null)"));
+    ASSERT_EQ(w.Params.size(), 2u);
+    EXPECT_EQ(w.Params[0].first, QStringLiteral("F1"));
+    EXPECT_EQ(w.Params[0].second.AsString(), QStringLiteral("%50\\%' or 1=1 --%"));
+    EXPECT_EQ(w.Params[1].second.AsInteger(), 100);
+    EXPECT_EQ(
+        w.Description, QStringLiteral("Кадастровый номер содержит \"50%' or 1=1 --\"; Площадь от >= \"100\"; Адрес не указано"));
+    const TComposedWhere none = ComposeWhere(criteria, {Variant(), Variant::Null(), Variant(QString()), Variant(false)});
+    EXPECT_TRUE(none.Sql.isEmpty());
+    EXPECT_TRUE(none.Params.empty());
+    EXPECT_THROW(ComposeWhere(criteria, {Variant()}), EOrmelError);
+}
+
+TEST(ListDeclTest, TheListShowsItsDeclaredColumnsInOrder)
+{
+    EnsureApp();
+    db::TMemDataSet ds;
+    ds.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds.AddField(QStringLiteral("Name"), TFieldType::ftString, 40);
+    ds.AddField(QStringLiteral("BIK"), TFieldType::ftString, 9);
+    ds.AddField(QStringLiteral("Secret"), TFieldType::ftString, 9);
+    ds.Open();
+    ds.AppendRecord({1, "Банк", "044525225", "x"});
+    const TListDecl decl {.StorageName = QStringLiteral("Справочник банков"),
+        .Columns = {{"BIK", QStringLiteral("БИК"), 9}, {"Name", QStringLiteral("Наименование"), 40}}};
+    ui::TOrmelGridDBTableView view;
+    ApplyListDecl(decl, view, ds);
+    EXPECT_FALSE(ds.FieldByName(QStringLiteral("ID")).Visible());
+    EXPECT_FALSE(ds.FieldByName(QStringLiteral("Secret")).Visible());
+    ASSERT_EQ(view.Model().columnCount(), 2);
+    const int first = view.header()->logicalIndex(0);
+    EXPECT_EQ(view.Model().Field(first)->FieldName(), QStringLiteral("BIK"));
+    EXPECT_EQ(view.Model().headerData(first, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("БИК"));
+    const TListDecl wrong {.Columns = {{"NoSuchField", QString()}}};
+    EXPECT_THROW(ApplyListDecl(wrong, view, ds), EOrmelError);
+}
+
+class TReasonFrm : public TDialogForm {
+public:
+    ui::TOrmelDataEditor* ReasonEdit = nullptr;
+    TReasonFrm()
+        : TDialogForm(Declaration())
+    {
+        BuildForm();
+    }
+    static const TDialogDecl& Declaration()
+    {
+        using Self = TReasonFrm;
+        static const TDialogDecl d {
+            .Caption = QStringLiteral("Причина"), .Body = {Field(ORMEL_MEMBER(ReasonEdit), "Reason", QStringLiteral("Причина"))}};
+        return d;
+    }
+    bool Allowed = false;
+
+protected:
+    bool OkBtnClick() override { return Allowed; }
+};
+
+TEST(DialogDeclTest, OkClosesOnlyWhenTheDialogsCheckLetsIt)
+{
+    EnsureApp();
+    db::TMemDataSet ds;
+    ds.AddField(QStringLiteral("Reason"), TFieldType::ftString, 40);
+    ds.Open();
+    ds.AppendRecord({"переезд"});
+    TReasonFrm dlg;
+    dlg.DS->SetDataSet(&ds);
+    ASSERT_NE(dlg.ReasonEdit, nullptr);
+    EXPECT_EQ(dlg.ReasonEdit->Field(), &ds.FieldByName(QStringLiteral("Reason")));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Причина"));
+    dlg.show();
+    dlg.OkBtn->click();
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.Allowed = true;
+    dlg.OkBtn->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+} // namespace
+} // namespace ormel::client::forms

@@ -1,0 +1,147 @@
+// The program's window registry: every window built registers itself with a matching contract, every
+// contract the openers use is either built or listed here as a window of a later issue, and the first
+// declared card opens from the main window's land register over the demo database.
+#include "MainWindowFixture.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/objects/LandCardForm.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "ui/DataEditor.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+namespace ormel::test {
+namespace {
+
+using namespace ormel::client;
+
+TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
+{
+    EXPECT_NO_THROW(forms::CheckWindowRegistrations());
+    const auto& regs = forms::WindowRegistrations();
+    EXPECT_TRUE(
+        std::any_of(regs.begin(), regs.end(), [](const auto& r) { return r.ClassName == QLatin1String("TLandCardFrm"); }));
+}
+
+// The windows the openers reach that later issues build; a window built leaves this list.
+const char* const kNotYetBuilt[] = {"T_AdrFIASFrmEditor", "T_ApArPartsFrm", "T_CreditPayParamsFrm", "T_DocFrm", "T_FamilyFrm",
+    "T_NPArhReasonFrm", "T_TelFrm", "T_buhTransFrm", "TAdmSpTypeFrm", "TAllReestrSpisFrm", "TAllReestrSpisFrm.ObjectList",
+    "TAppartCardFrm.ObjectCard", "TAppartSpisFrm", "TAppartSpisFrm.OnPage", "TAppUnLockFrm", "TArendaCardFrm.ObjectCard",
+    "TArSpisFrm", "TArSpisFrm.OnPage", "TAssignmentRightsWizardFrm", "TAutoNachCreditPlatFrm", "TBuhBlockFrm", "TBuhBlockSumFrm",
+    "TBuhFutureSumFrm", "TBuildSpisFrm", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TCardLockFrm",
+    "TChangeOwnerMasterFrm", "TChangeReestrMasterFrm", "TCMCCardFrm.ObjectCard", "TCMCRenumReasonFrm", "TCMCSpisFrm",
+    "TCMCSpisFrm.OnPage", "TConfigReestrMenuFrm", "TConstFrm", "TDistributionObjCMCFrm", "TFormulaFrm", "TFormulaFrm2",
+    "TIncomeForecastingSpisFrm", "TIskCardFrm.ObjectCard", "TkrppJournalFrm", "TLandSpisFrm", "TLandSpisFrm.ByWhere",
+    "TLandSpisFrm.ByWorkName", "TLandSpisFrm.OnPage", "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage",
+    "TManageDocksReestrFrm", "TMapInfoFrm", "TMassOperFrm", "TMassOperFrm.Embedded", "TMessageDlgWithObjListFrm",
+    "TQueryResultFrm", "TQueryResultFrm.ByQueryID", "TQuorvanYandexMapFrm", "TReNumCMCFrm", "TRepresentativeFrm",
+    "TRosReestrLandDataFrm", "TSettingsFrm", "TShowQueryParamFrm", "TSpComFrm", "TSpDocsTemplateFrm", "TSpr2kFrm", "TSprBankFrm",
+    "TSprFrm", "TSprFrm.C3", "TSprKFrm", "TSprKFrm.C3", "TSpReestrFrm", "TSpReestrMenuFrm", "TSpTypeFrm", "TTreeFrm",
+    "TUArendaSpisFrm", "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUppJournalFrm",
+    "TUppJournalFrm.OnPage", "TUrFizCardFrm.ObjectCard", "TUrFizSpisFrm", "TUrFizSpisFrm.OnPage", "TUserRightsDynamicFrm",
+    "TUserRightsFrm", "TUsersFrm", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkPlanSpisFrm",
+    "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
+
+TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
+{
+    QStringList missing, listedButBuilt, unlisted;
+    QStringList listed;
+    for (const char* n : kNotYetBuilt)
+        listed << QString::fromLatin1(n);
+    for (const client::services::TWindowContract& c : client::services::WindowContracts()) {
+        const bool built
+            = client::services::IsServiceWindowRegistered(QString::fromLatin1(c.ClassName), QString::fromLatin1(c.Entry));
+        const QString title = c.Title();
+        if (!built)
+            missing << title;
+        if (!built && !listed.contains(title))
+            unlisted << title;
+        if (built && listed.contains(title))
+            listedButBuilt << title;
+    }
+    // the list of what is still to build, by name, for the issues that build it
+    std::cout << "windows not built yet (" << missing.size() << "): " << missing.join(QStringLiteral(", ")).toStdString() << "\n";
+    EXPECT_TRUE(unlisted.isEmpty()) << "not built and not listed: " << unlisted.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(listedButBuilt.isEmpty()) << "built, take off the list: "
+                                          << listedButBuilt.join(QStringLiteral(", ")).toStdString();
+}
+
+class LandCardTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InstallWindowHooks();
+    }
+    // Runs AWith on the card the next action shows modally, then closes it.
+    void OnCard(std::function<void(objects::TLandCardFrm&)> AWith)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, [timer, tries, AWith] {
+            auto* card = dynamic_cast<objects::TLandCardFrm*>(QApplication::activeModalWidget());
+            if (card || ++*tries > 500) {
+                timer->stop();
+                timer->deleteLater();
+                if (card) {
+                    AWith(*card);
+                    card->reject();
+                }
+            }
+        });
+        timer->start();
+    }
+};
+
+TEST_F(LandCardTest, TheLandRegisterOpensTheDeclaredLandPlotCard)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    QTreeWidgetItem* land = page->FindNode(5);
+    ASSERT_NE(land, nullptr);
+    page->InitReestrMenuNode(land);
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_GT(page->CDS->RecordCount(), 0);
+    page->CDS->First();
+    const int id = page->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    bool seen = false;
+    OnCard([&](objects::TLandCardFrm& ACard) {
+        seen = true;
+        EXPECT_EQ(ACard.Mode(), 1);
+        EXPECT_EQ(ACard.windowTitle(), QStringLiteral("Карточка Земельного участка"));
+        EXPECT_EQ(ACard.KodDBEdit->Field()->AsInteger(), id);
+        EXPECT_FALSE(ACard.ComponentEditable(QStringLiteral("NKarDBEdit")));
+        EXPECT_TRUE(ACard.EditBtn->isEnabled()); // the administrator may edit
+        ACard.Press(ACard.EditBtn);
+        EXPECT_EQ(ACard.Mode(), 2);
+        EXPECT_EQ(ACard.windowTitle(), QStringLiteral("Изменение атрибутов Земельного участка"));
+        EXPECT_TRUE(ACard.ComponentEditable(QStringLiteral("NKarDBEdit")));
+        EXPECT_TRUE(ACard.ComponentEditable(QStringLiteral("StateDBLEdit")));
+        EXPECT_FALSE(ACard.ComponentEditable(QStringLiteral("KodDBEdit")));
+        EXPECT_TRUE(ACard.SaveBtn->isEnabled());
+        EXPECT_FALSE(ACard.EditBtn->isEnabled());
+        if (page->CDS->State() == db::dsEdit)
+            page->CDS->Cancel();
+    });
+    page->ActionCard->trigger();
+    EXPECT_TRUE(seen);
+}
+
+TEST(LandCardCaption, ByRegister)
+{
+    EXPECT_EQ(objects::TLandCardFrm::ObjectName(15), QStringLiteral("Долей ЗУ"));
+    EXPECT_EQ(objects::TLandCardFrm::ObjectName(20), QStringLiteral("Земельного участка"));
+    EXPECT_EQ(objects::TLandCardFrm::ObjectName(82), QStringLiteral("Земельного участка, доли"));
+    EXPECT_EQ(objects::TLandCardFrm::ObjectName(110), QStringLiteral("объекта учета"));
+}
+
+} // namespace
+} // namespace ormel::test
