@@ -54,7 +54,7 @@ QPushButton* StandardButton(QWidget* AParent, QHBoxLayout* ALayout, const char* 
     return b;
 }
 
-bool Visible(QWidget* AWidget)
+bool Shown(QWidget* AWidget)
 {
     return AWidget && !AWidget->isHidden();
 }
@@ -103,6 +103,8 @@ void TCardForm::BuildForm()
 
 TCardForm::~TCardForm()
 {
+    if (!FOwningReference.isEmpty() && services::HasServices())
+        services::Services().Windows().Register(FOwningReference, FPreviousOwner);
     if (FPluginsInited && CardHooks().UnInitCardPlugins)
         CardHooks().UnInitCardPlugins(*this);
 }
@@ -232,6 +234,11 @@ bool TCardForm::InitCard(const TCardInit& AInit)
     if (mode == 4)
         OrmelProperties().Mode = 3; // the copy is a new row from now on
     FFirstInit = false;
+    FIsEvent = true;
+    if (FOwningReference.isEmpty() && services::HasServices()) {
+        FOwningReference = QStringLiteral("Tek_") + objectName();
+        FPreviousOwner = services::Services().Windows().Register(FOwningReference, this);
+    }
     if (!FPluginsInited && CardHooks().InitCardPlugins) {
         FPluginsInited = true;
         CardHooks().InitCardPlugins(*this);
@@ -373,9 +380,60 @@ void TCardForm::FillDockPanel(ui::TOrmelDockPanel& APanel, const QString& AAlias
         ui::Hooks().GlobalInitDockPanelProc(*this, APanel, AAlias);
 }
 
+bool TCardForm::Flag(const QString& AName) const
+{
+    if (AName == QLatin1String("InReInit"))
+        return InReInit;
+    if (AName == QLatin1String("IsEvent"))
+        return FIsEvent;
+    return false;
+}
+
+void TCardForm::FocusEditor(const QString& AName)
+{
+    if (QWidget* w = FBuilt.Find(AName))
+        w->setFocus();
+}
+
+Variant TCardForm::Value(const QString& AName) const
+{
+    auto& p = const_cast<TCardForm*>(this)->OrmelProperties();
+    if (AName == QLatin1String("Reestr"))
+        return Variant(int32_t(p.Reestr));
+    if (AName == QLatin1String("Mode"))
+        return Variant(int32_t(p.Mode));
+    return Variant::Null();
+}
+
+db::TDataSet* TCardForm::DataSet(const QString& AName)
+{
+    return AName == QLatin1String("CDS") ? CDS : CardDetailDataSet(*this, AName);
+}
+
+bool TCardForm::EditorReadOnly(const QString& AName) const
+{
+    return FBuilt.Find(AName) && !ComponentEditable(AName);
+}
+
+bool TCardForm::EditorVisible(const QString& AName) const
+{
+    QWidget* w = FBuilt.Find(AName);
+    return w && w->isVisible();
+}
+
+void TCardForm::ShowFirstPage()
+{
+    PageControl->setCurrentIndex(0);
+}
+
+void TCardForm::PressButton(const QString& AName)
+{
+    Press(findChild<QPushButton*>(AName));
+}
+
 void TCardForm::Press(QPushButton* AButton)
 {
-    if (AButton && Visible(AButton) && AButton->isEnabled() && (!BtnPanel->isAncestorOf(AButton) || Visible(BtnPanel)))
+    if (AButton && Shown(AButton) && AButton->isEnabled() && (!BtnPanel->isAncestorOf(AButton) || Shown(BtnPanel)))
         AButton->click();
 }
 
@@ -385,7 +443,7 @@ void TCardForm::SwitchMode(int AMode)
     again.Mode = AMode;
     again.ReInit = false;
     again.NewID = 0;
-    again.ShowButtons = Visible(BtnPanel);
+    again.ShowButtons = Shown(BtnPanel);
     InitCard(again);
 }
 

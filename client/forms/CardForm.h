@@ -22,6 +22,7 @@
 //   };
 #include "client/forms/CardDetails.h"
 #include "client/forms/FormDecl.h"
+#include "client/services/Services.h"
 #include "core/Variant.h"
 #include "ui/OrmelCardForm.h"
 
@@ -109,7 +110,9 @@ struct TCardInit {
     int NewID = 0; // the key of a new row; 0: from the generator
 };
 
-class TCardForm : public ui::TOrmelCardForm {
+// A card is the owning window of its datasets' rules under "Tek_" and its name ("Tek_LandCardFrm") from its
+// first Init until it is freed, when the window it replaced comes back.
+class TCardForm : public ui::TOrmelCardForm, public datasets::IOwningWindow {
 public:
     TCardForm(const TCardDecl& ADecl, QWidget* AParent = nullptr);
     ~TCardForm() override;
@@ -151,6 +154,19 @@ public:
 
     // The standard buttons' clicks: each acts only when its button is visible and enabled.
     void Press(QPushButton* AButton);
+
+    // What the dataset rules ask of their window.
+    bool Visible() const override { return isVisible(); }
+    bool IsEvent() const override { return FIsEvent; }
+    bool Flag(const QString& AName) const override;
+    void FocusEditor(const QString& AName) override;
+    void RefreshCommands(const QString&) override { ReInitCanCard(false); }
+    Variant Value(const QString& AName) const override;
+    db::TDataSet* DataSet(const QString& AName) override;
+    bool EditorReadOnly(const QString& AName) const override;
+    bool EditorVisible(const QString& AName) const override;
+    void ShowFirstPage() override;
+    void PressButton(const QString& AName) override;
 
     // The card detail API every card offers (CardDetails.h).
     TCloseAction CanCloseCard(bool AskIfChange) { return CardCanCloseCard(*this, AskIfChange); }
@@ -210,7 +226,9 @@ private:
     std::unique_ptr<db::TDataSource> FDS;
     TBuiltForm FBuilt;
     TCardInit FInit;
-    bool FCanEditCard = true, FFirstInit = true, FPluginsInited = false;
+    bool FCanEditCard = true, FFirstInit = true, FPluginsInited = false, FIsEvent = false;
+    QString FOwningReference;
+    datasets::IOwningWindow* FPreviousOwner = nullptr;
     QHash<QString, QPointer<ui::TOrmelCustomForm>> FSubForms; // a sub-form deleted elsewhere is gone here too
 };
 

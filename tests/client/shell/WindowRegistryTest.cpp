@@ -120,6 +120,9 @@ TEST_F(LandCardTest, TheLandRegisterOpensTheDeclaredLandPlotCard)
         EXPECT_EQ(ACard.KodDBEdit->Field()->AsInteger(), id);
         EXPECT_FALSE(ACard.ComponentEditable(QStringLiteral("NKarDBEdit")));
         EXPECT_TRUE(ACard.EditBtn->isEnabled()); // the administrator may edit
+        // the card is the owning window of the land rules while it is open
+        EXPECT_EQ(Svc().Windows().Find(QStringLiteral("Tek_LandCardFrm")), &ACard);
+        EXPECT_EQ(Svc().Windows().Find(QStringLiteral("Tek_LandCardFrm"))->DataSet(QStringLiteral("CDS")), page->CDS);
         ACard.Press(ACard.EditBtn);
         EXPECT_EQ(ACard.Mode(), 2);
         EXPECT_EQ(ACard.windowTitle(), QStringLiteral("Изменение атрибутов Земельного участка"));
@@ -133,6 +136,7 @@ TEST_F(LandCardTest, TheLandRegisterOpensTheDeclaredLandPlotCard)
     });
     page->ActionCard->trigger();
     EXPECT_TRUE(seen);
+    EXPECT_EQ(Svc().Windows().Find(QStringLiteral("Tek_LandCardFrm")), nullptr); // gone with the card
 }
 
 TEST(LandCardCaption, ByRegister)
