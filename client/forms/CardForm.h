@@ -22,7 +22,7 @@
 //   };
 #include "client/forms/CardDetails.h"
 #include "client/forms/FormDecl.h"
-#include "client/services/Services.h"
+#include "client/services/core/Services.h"
 #include "core/Variant.h"
 #include "ui/OrmelCardForm.h"
 

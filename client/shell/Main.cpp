@@ -40,7 +40,8 @@ TMain::TMain(TDM& ADM, QWidget* AParent)
 {
     GMain = this;
     setObjectName(QStringLiteral("Main"));
-    resize(1100, 720);
+    // wide enough for the tree at its designed width beside the register buttons
+    resize(1280, 800);
 
     auto* file = menuBar()->addMenu(QStringLiteral("Файл"));
     file->setObjectName(QStringLiteral("FileN"));
@@ -176,6 +177,17 @@ bool TMain::eventFilter(QObject* AWatched, QEvent* AEvent)
     if (AWatched == IndNotify && AEvent->type() == QEvent::MouseButtonRelease)
         ShowNotifyMessageFrm();
     return QMainWindow::eventFilter(AWatched, AEvent);
+}
+
+void TMain::showEvent(QShowEvent* AEvent)
+{
+    QMainWindow::showEvent(AEvent);
+    if (FTreeWidthPending) {
+        FTreeWidthPending = false;
+        ApplyTreeWidth();
+        // a window maximised as it is shown is laid out at its final width a moment later
+        QTimer::singleShot(0, this, [this] { ApplyTreeWidth(); });
+    }
 }
 
 void TMain::closeEvent(QCloseEvent* AEvent)

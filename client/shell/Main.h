@@ -73,8 +73,15 @@ public:
     // The user's automatic query, at most once a day: its day stamped on the user's row, then run.
     void AutoRunUserQuery();
     void ConnectMenuCommands();
-    // "ButtonBar_Width" of section "MainForm": the tree's width without the forms' scaling.
+    // "ButtonBar_Width" of section "MainForm": the tree's width without the forms' scaling; and whether
+    // the window was maximised ("Maximized").
     void StoreButtonBarWidth();
+    static constexpr int kDesignTreeWidth = 265;
+    // The tree's width to show, scaled: the stored or the designed one, laid out once the window is shown.
+    int TreeWidth = kDesignTreeWidth;
+    void ApplyTreeWidth();
+    // Shown maximised when it was at the last close.
+    void ShowAsStored();
     // The idle lock: the unlock window over the dimmed work area; False when the user gave up.
     bool LockApplication();
     std::function<bool()> UnlockWindow; // unset: the unlock window asks for the password
@@ -85,10 +92,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     TDM& FDM;
+    bool FTreeWidthPending = true; // until the first layout of the shown window
 };
 
 // The main window while it exists (the application's exception handler reaches it).

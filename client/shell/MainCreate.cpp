@@ -13,6 +13,7 @@
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/StateLists.h"
+#include "client/plugins/PluginManager.h"
 #include "client/shell/AboutForm.h"
 #include "client/shell/AttentionParamsForm.h"
 #include "client/shell/ConfigForm.h"
@@ -20,6 +21,7 @@
 #include "client/shell/HelpPages.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainGridColumns.h"
+#include "client/shell/MainMenuCommands.h"
 #include "client/shell/MainMenus.h"
 #include "client/shell/MainPanels.h"
 #include "client/shell/MainReestrPage.h"
@@ -129,12 +131,8 @@ void TMain::CreateWithServices()
     OpenReferenceBooks();
 
     const QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
-    const int width = ini.value(QStringLiteral("MainForm/ButtonBar_Width"), 265).toInt();
-    if (auto* split = findChild<QSplitter*>(QStringLiteral("cxSplitter")); split && width > 0) {
-        const int scaled = width * ScalePercent() / 100;
-        const int total = std::max(split->width(), scaled + 200);
-        split->setSizes({scaled, total - scaled});
-    }
+    const int width = ini.value(QStringLiteral("MainForm/ButtonBar_Width"), kDesignTreeWidth).toInt();
+    TreeWidth = (width > 0 ? width : kDesignTreeWidth) * ScalePercent() / 100;
 
     const Variant isDel = services::GetSprFieldValue(
         &services::RefBookDataSet(QStringLiteral("SpLArDogTypeCDS")), Variant(int32_t(167)), QStringLiteral("IsDel"));
@@ -233,6 +231,11 @@ void TMain::SetManageReportsFlag()
 
 void TMain::InitGridLook()
 {
+    // a grouped grid tells the plug-ins of its window; the look-up combos show their value without the list
+    ui::Hooks().GlobalGroupingChangedProc = services::GridGroupingProc;
+    services::MainGridLook().SendGroupingEvent
+        = [](QWidget* AForm) { plugins::GetPluginManager().SendEvent(AForm, IOPGridGroupingListener::IID, 0, nullptr); };
+    ui::Hooks().GlobalUseOptimizedValueDisplay = true;
     StyleHub().InitColors();
     const TStyleColors& colors = StyleHub().Colors();
     services::TMainGridLook& look = services::MainGridLook();
@@ -343,6 +346,14 @@ void TMain::ConnectMenuCommands()
         services::OpenServiceWindow(QStringLiteral("TConstFrm"));
         ReadSystemConsts();
     });
+    ConnectMainMenuCommands(*menuBar(), *Reestrs->Menus, *Reestrs, [this](const std::function<void()>& ACommand) {
+        try {
+            ACommand();
+        } catch (const EAbort&) {
+        } catch (const std::exception& e) {
+            AppException(e);
+        }
+    });
 }
 
 void TMain::StoreButtonBarWidth()
@@ -352,6 +363,25 @@ void TMain::StoreButtonBarWidth()
         return;
     QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
     ini.setValue(QStringLiteral("MainForm/ButtonBar_Width"), LPanel->width() * 100 / ScalePercent());
+    ini.setValue(QStringLiteral("MainForm/Maximized"), isMaximized());
+}
+
+void TMain::ApplyTreeWidth()
+{
+    auto* split = findChild<QSplitter*>(QStringLiteral("cxSplitter"));
+    if (!split || TreeWidth <= 0)
+        return;
+    const int total = split->width() - split->handleWidth();
+    split->setSizes({TreeWidth, std::max(total - TreeWidth, 0)});
+}
+
+void TMain::ShowAsStored()
+{
+    const QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+    if (!GlobalInfo().Files.OrmelIni.isEmpty() && ini.value(QStringLiteral("MainForm/Maximized"), false).toBool())
+        showMaximized();
+    else
+        show();
 }
 
 } // namespace ormel::client

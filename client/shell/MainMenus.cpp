@@ -121,6 +121,8 @@ constexpr TMenuItemRow kRows[] = {
     {"Arenda1", "LIKArendaPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 235, "", false},
     {"Arenda1", "PenjaPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 245, "", false},
     {"Arenda1", "LMServitutPlatItem", "Платежи/Начисления", R::UNPReestrVisible, 234, "", false},
+    {"Arenda1", "NalogPlatItem", "Платежи - Налоговый потенциал НИ", R::UNPReestrVisible, 224, "", false},
+    {"Arenda1", "LNalogPlatItem", "Платежи - Налоговый потенциал ЗУ", R::UNPReestrVisible, 225, "", false},
     {"Arenda1", "NUINJournal", "Журнал выгрузки в ГИС ГМП", R::ConstEnabled, 0, "GISGMP_ACTIV", false},
     {"Arenda1", "NUIPJournal", "Журнал загрузки из ГИС ГМП", R::Follows, 0, "NUINJournal", false},
     {"HelpN", "N434", "Общие советы", R::HelpFile, 0, "", false},
@@ -135,6 +137,8 @@ struct TMenuOfBar {
     bool Once;
 };
 constexpr TMenuOfBar kMenus[] = {
+    {"SprN", "Справочники", true},
+    {"ObjN", "Объекты", true},
     {"ReestrN", "Реестры", true},
     {"Arenda1", "Договоры", true},
     {"ReportN", "Отчеты", true},

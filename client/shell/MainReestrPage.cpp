@@ -22,6 +22,7 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainCards.h"
 #include "client/shell/MainGridColumns.h"
+#include "client/shell/MainGridDesign.h"
 #include "client/shell/MainGridPopup.h"
 #include "client/shell/MainMenus.h"
 #include "client/shell/MainSavedFilters.h"
@@ -85,14 +86,11 @@ bool OpenReestrWithoutFilterWindow(const TReestrFilterCall& ACall, QString& AFil
 {
     if (!ACall.DataSet || !ACall.Item)
         return false;
-    auto* cds = dynamic_cast<db::TClientDataSet*>(ACall.DataSet);
-    if (!cds)
-        return false;
-    cds->Close();
-    cds->SetCommandText(ReestrListText(ACall.Item->SpQueryName_ID, *cds, {ACall.Item->FilterSQL, ACall.Condition}));
-    cds->Open();
-    AFilterText = ACall.Description;
-    return true;
+    services::TReestrFilterOptions options;
+    options.WhereSQL = ACall.Condition;
+    options.NewFilterStr = ACall.Description;
+    options.View = ACall.View;
+    return services::ApplyReestrMenuFilter(ACall.Item, ACall.DataSet, AFilterText, options);
 }
 
 TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMainTab)
@@ -128,6 +126,8 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
     bar->addWidget(ReestrBtnPanel);
     bar->addWidget(MapBtnPanel);
     bar->addStretch(1);
+    // the buttons do not push the register tree below its width: in a narrow window the last ones are cut
+    BtnPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     auto makeAction = [this](const char* AName, const QString& ACaption, const QKeySequence& AKey, QStyle::StandardPixmap AIcon) {
         auto* a = new QAction(MainTab->style()->standardIcon(AIcon), ACaption, MainTab);
@@ -630,8 +630,11 @@ void TMainReestrPage::Init(
 
     QString condition;
     QString description;
-    if (FRebuilding) {
-        condition = QStringLiteral("1=0");
+    if (FRebuilding && GlobalInfo().ClientConfig.SavePreviousFilterEnabled
+        && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier)) {
+        // the user's previous filter of the item, held with Ctrl at start
+        if (!FindPreviousFilter(ARM->ID, condition, description) || condition.trimmed().isEmpty())
+            condition = QStringLiteral("1=0");
     } else if (ARM->ImmediateOpen) {
         condition = QStringLiteral("0=0");
     } else {
@@ -640,23 +643,18 @@ void TMainReestrPage::Init(
     }
     if (!isReturn)
         OpenWithFilter(condition, description);
-    // the view's own columns, then the user's layout of them for this item
-    const QStringList columns = QString::fromLatin1(row->Columns).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (!columns.isEmpty()) {
-        ui::TDataSetModel& model = cxDBGrid->Model();
-        for (int c = 0; c < model.columnCount(); ++c) {
-            const QString name = model.Field(c)->FieldName();
-            const bool shown = std::any_of(
-                columns.begin(), columns.end(), [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
-            cxDBGrid->header()->setSectionHidden(c, !shown);
-        }
-    }
+    // the view's design once, then the user's layout of it for this item
     if (!FDesigned.contains(cxDBGrid)) {
+        DesignMainGridView(*cxDBGrid);
         cxDBGrid->Loaded();
         FDesigned.insert(cxDBGrid);
     }
-    if (kind != 26)
+    // another item of the view starts from the design, then takes its own stored layout
+    if (kind != 26) {
+        if (!sameItem)
+            cxDBGrid->RestoreDefaultColumnSettings();
         RestoreGridLayout(cxDBGrid, ARM, false);
+    }
     ApplyConstColumns(*cxDBGrid);
     SetTableChanged(cxDBGrid->objectName(), false);
     SetTableVisibleColumns(cxDBGrid->objectName(), cxDBGrid->header()->count() - cxDBGrid->header()->hiddenSectionCount());

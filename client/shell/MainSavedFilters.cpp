@@ -5,6 +5,7 @@
 #include "client/services/data/TempDataSets.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/ReestrMenuItem.h"
+#include "client/startup/GlobalInfo.h"
 #include "db/ClientDataSet.h"
 
 #include <QAction>
@@ -74,14 +75,36 @@ int ReadSavedFilters(int AUserID, const QString& AAppDir)
     return taken;
 }
 
+bool IsPreviousRow(db::TDataSet& AFilters)
+{
+    const db::TField* f = AFilters.FindField(QStringLiteral("IsPrevious"));
+    return f && !f->IsNull() && f->AsBoolean();
+}
+
+bool FindPreviousFilter(int AItemID, QString& AWhereSQL, QString& AFilterStr)
+{
+    db::TDataSet& filters = SavedFilters();
+    if (!filters.Active())
+        return false;
+    for (filters.First(); !filters.Eof(); filters.Next())
+        if (filters.FieldByName(QStringLiteral("cfgSpMenu_ID")).AsInteger() == AItemID && IsPreviousRow(filters)) {
+            AWhereSQL = filters.FieldByName(QStringLiteral("WhereSQL")).AsString();
+            AFilterStr = filters.FieldByName(QStringLiteral("FilterSTR")).AsString();
+            return true;
+        }
+    return false;
+}
+
 void ForEachSavedFilter(int AItemID,
     const std::function<void(const QString& ADescription, const QString& AWhereSQL, const QString& AFilterStr)>& AVisit)
 {
     db::TDataSet& filters = SavedFilters();
     if (!filters.Active())
         return;
+    // the previous filter is offered only where the developer setting keeps it
+    const bool previous = GlobalInfo().ClientConfig.SavePreviousFilterEnabled;
     for (filters.First(); !filters.Eof(); filters.Next())
-        if (filters.FieldByName(QStringLiteral("cfgSpMenu_ID")).AsInteger() == AItemID)
+        if (filters.FieldByName(QStringLiteral("cfgSpMenu_ID")).AsInteger() == AItemID && (previous || !IsPreviousRow(filters)))
             AVisit(filters.FieldByName(QStringLiteral("Description")).AsString(),
                 filters.FieldByName(QStringLiteral("WhereSQL")).AsString(),
                 filters.FieldByName(QStringLiteral("FilterSTR")).AsString());

@@ -7,6 +7,10 @@
 
 class QMenu;
 
+namespace ormel::db {
+class TDataSet;
+}
+
 namespace ormel::client {
 
 class TMainReestrPage;
@@ -16,9 +20,15 @@ class TMainReestrPage;
 // Answers the number of filters taken over.
 int ReadSavedFilters(int AUserID, const QString& AAppDir);
 
-// The saved filters of a register-tree item as read at start: description, condition and text.
+// The saved filters of a register-tree item as read at start: description, condition and text; the
+// previous filter only with the developer setting SavePreviousFilterEnabled.
 void ForEachSavedFilter(int AItemID,
     const std::function<void(const QString& ADescription, const QString& AWhereSQL, const QString& AFilterStr)>& AVisit);
+
+// The row is the user's previous filter of its item (offered only with SavePreviousFilterEnabled).
+bool IsPreviousRow(db::TDataSet& AFilters);
+// The user's previous filter of an item; False when there is none.
+bool FindPreviousFilter(int AItemID, QString& AWhereSQL, QString& AFilterStr);
 
 // Fills the drop-down with the saved filters of the item shown on the page.
 void FillSavedFilterMenu(QMenu* AMenu, TMainReestrPage& APage);

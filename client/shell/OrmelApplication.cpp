@@ -15,6 +15,11 @@
 #include "client/services/exports/ReportFiles.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
+#include "client/services/core/MoneyWindows.h"
+#include "client/services/exports/OutsideLibraries.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/services/exports/ReportsWindow.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainPlugins.h"
 #include "client/shell/StyleHub.h"
@@ -29,9 +34,11 @@
 #include "ui/Settings.h"
 #include <QMenuBar>
 
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <memory>
 
 namespace ormel::client {
@@ -112,6 +119,55 @@ void InstallPluginWindowServices()
         = [](const QString& AWhereSQL, const QString& ACaption) { services::ShowObjListByWhere(AWhereSQL, ACaption, false); };
     s.ShowLandByWhere
         = [](const QString& AWhereSQL, const QString& AFilterText) { services::ShowLandListByWhere(AWhereSQL, AFilterText); };
+    s.MakeReport = [](int AReportID, int AObjectID, int AMode, int AExportKind, const QString& AFileName) {
+        return services::PrintReportByCode(AReportID, AObjectID, AMode, AFileName, AExportKind);
+    };
+    s.ShowRosReestrData = [](const QString& ACadNum) { services::ShowRosReestrLandData(ACadNum, 0, 0, 0); };
+    s.ShowOnMapRosReestr = [](const QString& ACadNum) {
+        QString url;
+        if (services::GetRosreestrMapUrl(ACadNum, url) && services::MoneyWindows().OpenDocument)
+            services::MoneyWindows().OpenDocument(url);
+    };
+    s.ChooseLand = [](int AReestrID, int AInitID, const QString& AWhereSQL, const QString& AFilterText) {
+        services::TReestrMenuItem item;
+        services::GetReestrItemByReestrID(AReestrID, QString(), item);
+        services::ClearSprCommonRecord(services::SprChoice());
+        if (!services::ShowLandSpis(&item, AInitID, true, AWhereSQL, AFilterText) || !services::SprChoice().Choose)
+            return 0;
+        return services::SprChoice().ID;
+    };
+    s.ShowQueryLibrary = [](const QString& ACaption, const QString& ATypeGUID, int AIconIndex, int AIconType) {
+        services::OpenServiceWindow(QStringLiteral("TQueryOptionFrm"),
+            {Variant(int32_t(0)), Variant(ACaption), Variant(ATypeGUID), Variant(int32_t(AIconIndex)),
+                Variant(int32_t(AIconType))});
+    };
+    // The protocol and filter windows belong to their parts; until a part hands its window to the
+    // plug-ins as a form, the core says which window it lacks.
+    s.OperationsProtocol = [](db::TDataSet* ADataSet, const QString& ACaption, const QString& AFormTypeGUID, int AIconIndex,
+                               int AIconType, bool AShow) -> IOPForm* {
+        const QString name = QStringLiteral("T_UserOperFrm");
+        if (AShow) {
+            if (ADataSet)
+                services::OpenServiceWindow(name,
+                    {Variant(ACaption), Variant(AFormTypeGUID), Variant(int32_t(AIconIndex)), Variant(int32_t(AIconType))},
+                    {ADataSet});
+            return nullptr;
+        }
+        services::CreateServiceWindow(name);
+        throw EOrmelError(QStringLiteral("Окно \"%1\" не передается модулям расширения").arg(name));
+    };
+    s.CreateFilterForm = [](int AType) -> IOPFilterForm* {
+        static const char* const kFilters[] = {"TLandFilterFrm", "TAppartFilterFrm", "TUrFizFilterFrm"};
+        if (AType < 1 || AType > 3)
+            return nullptr;
+        const QString name = QString::fromLatin1(kFilters[AType - 1]);
+        services::CreateServiceWindow(name);
+        throw EOrmelError(QStringLiteral("Окно \"%1\" не передается модулям расширения").arg(name));
+    };
+    s.FreeForm = [](IOPUnknown* AForm) {
+        if (AForm)
+            AForm->Release();
+    };
 }
 
 void HandProxyToLibraries()
@@ -148,6 +204,19 @@ bool TOrmelApplication::notify(QObject* AReceiver, QEvent* AEvent)
     return false;
 }
 
+QTranslator* LoadQtTranslations(QCoreApplication& AApp)
+{
+    // Qt's own dialogs and standard buttons speak the users' language
+    auto* qt = new QTranslator(&AApp);
+    if (qt->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qt);
+        return qt;
+    }
+    delete qt;
+    return nullptr;
+}
+
 int RunOrmdesk(int argc, char** argv)
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
@@ -156,6 +225,7 @@ int RunOrmdesk(int argc, char** argv)
     app.setApplicationDisplayName(QStringLiteral("Реестр муниципального имущества"));
     app.setApplicationVersion(QStringLiteral("1.0.0"));
     app.setQuitOnLastWindowClosed(true);
+    LoadQtTranslations(app);
 
     InitDirs(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     PrepareUserFiles();
@@ -207,7 +277,7 @@ int RunOrmdesk(int argc, char** argv)
     auto pluginHost = CreateMainPluginHost(*main);
     plugins::GetPluginManager().InitDBConnections({});
     plugins::GetPluginManager().InitFormPlugins(main.get(), pluginHost->Intf<IOPMainForm>(), plugins::pbMain);
-    main->show();
+    main->ShowAsStored();
     auto kernel = StartAppKernel();
     SetBootProcessFrm(nullptr);
     splash.reset();

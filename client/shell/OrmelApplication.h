@@ -3,6 +3,8 @@
 // handler instead of ending the process.
 #include <QApplication>
 
+class QTranslator;
+
 namespace ormel::client {
 
 class TOrmelApplication : public QApplication {
@@ -18,6 +20,10 @@ void HandProxyToLibraries();
 // The windows the plug-ins open through the core: object cards by ID or cadastral number, the
 // objects list and the land register of a condition.
 void InstallPluginWindowServices();
+
+// Qt's own Russian texts (dialogs, standard buttons), where the translations are installed; null
+// without them.
+QTranslator* LoadQtTranslations(QCoreApplication& AApp);
 
 // The main sequence of the client, from the settings to the end of the message loop.
 int RunOrmdesk(int argc, char** argv);

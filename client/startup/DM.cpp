@@ -226,10 +226,13 @@ void TDM::RestoreConnectionTimerTimer()
         }
         if (FConnectionBroker.GetConnected() || FSessionLost)
             break;
+        // the splash stays on top of everything: the question goes in front of it
+        frm.hide();
         if (!FUI.AskRetryRestore()) {
             Terminate();
             break;
         }
+        frm.show();
         QCoreApplication::processEvents();
     }
 }

@@ -254,6 +254,7 @@ void TOrmelClientConfig::LoadClientConfigBeforeLogin()
     // what older versions wrote ("1") and what this one writes ("TRUE") both read as on
     const QString v = ini.value(group + QStringLiteral("/SRMODE"), QStringLiteral("0")).toString();
     SRMODE = v == QLatin1String("1") || IniBool(v);
+    SavePreviousFilterEnabled = ini.Bool(QStringLiteral("Developer/SavePreviousFilterEnabled"), "FALSE");
 }
 
 void TOrmelClientConfig::LoadClientConfigAfterLogin(const QString& AConstLookupCache)

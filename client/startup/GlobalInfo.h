@@ -50,6 +50,8 @@ struct TOrmelClientConfig {
     QString QADEFindIDPath;
     int ScaleSizePrc = 100;
     bool SRMODE = false;
+    // developer setting: the user's previous filter of a register is kept and offered
+    bool SavePreviousFilterEnabled = false;
     int BgColor = 0;
     int StyleEdit = 1;
     bool StyleEditNative = true;

@@ -81,6 +81,11 @@ TOrmelGridDBTableView::TOrmelGridDBTableView(QWidget* AParent)
         if (OnSortingChanged)
             OnSortingChanged();
     });
+    // a dataset closed and opened again (a refresh, a new filter) keeps the columns the user laid out
+    connect(FProxy.get(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (header()->count() > 0 && FProxy->columnCount() > 0)
+            FKeptColumns = ColumnState::CaptureColumns(*header(), *FProxy, LayoutVersion);
+    });
     connect(FProxy.get(), &QAbstractItemModel::modelReset, this, [this] { AfterReset(); });
     FModel->OnCursorMoved = [this] { ShowCursor(); };
 }
@@ -130,6 +135,10 @@ db::TDataSet* TOrmelGridDBTableView::DataSet() const
 
 void TOrmelGridDBTableView::AfterReset()
 {
+    if (!FKeptColumns.Columns.empty() && FProxy->columnCount() > 0) {
+        ColumnState::ApplyColumns(FKeptColumns, *header(), *FProxy);
+        FKeptColumns = {};
+    }
     const bool grouped = !FProxy->GroupColumns().empty();
     setRootIsDecorated(grouped);
     if (grouped) {

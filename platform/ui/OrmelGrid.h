@@ -84,6 +84,7 @@ private:
     QByteArray FDefaultColumnSettings;
     std::vector<int> FUnavailable;
     std::vector<TOrmelGridColumnProperties> FColumnProperties;
+    TGridLayout FKeptColumns; // across a close and open of the dataset
 };
 
 class TOrmelGridProperties {

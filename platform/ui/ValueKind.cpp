@@ -202,8 +202,11 @@ public:
     {
         if (v.IsEmptyOrNull())
             return {};
-        const QString fmt = f && !f->DisplayFormat().isEmpty() ? f->DisplayFormat() : DefaultFormat();
-        return db::FormatDateTime(fmt, v.AsDateTime());
+        if (f && !f->DisplayFormat().isEmpty())
+            return db::FormatDateTime(f->DisplayFormat(), v.AsDateTime());
+        // a moment at midnight is a date: no "00:00" after it
+        const TDateTime d = v.AsDateTime();
+        return db::FormatDateTime(FWithTime && d.TimeOfDayMs() != 0 ? DefaultFormat() : QStringLiteral("dd.mm.yyyy"), d);
     }
 
 protected:

@@ -151,10 +151,15 @@ public:
     OPHRESULT Notify(OPString) override { return OP_S_OK; }
 };
 
-// the plug-in's object for the main window
-class TMainFormObject final : public TObject<IOPEvent> {
+// the plug-in's object for the main window: it hears the window's grids being grouped
+class TMainFormObject final : public TObject<IOPEvent, IOPGridGroupingListener> {
 public:
     OPHRESULT Notify(OPString) override { return OP_S_OK; }
+    OPHRESULT OnEvent(int32_t AEventType, IOPUnknown*) override
+    {
+        Log("Grouping " + std::to_string(AEventType));
+        return OP_S_OK;
+    }
 };
 
 OPHRESULT OnMenuClick(void*, IOPUnknown* ASender)

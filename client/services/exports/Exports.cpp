@@ -263,6 +263,15 @@ void WriteExportFile(const TExportGrid& AGrid, int AFormat, const QString& AFile
     }
 }
 
+QString ExportFileProposal(const QString& AExt)
+{
+    // a desktop folder that does not exist would be proposed as the file's name
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("Экспорт.") + AExt);
+}
+
 bool ExportGridToFile(
     int AReestr, const TExportGrid& AGrid, int AFormat, bool AQueryLibAllowed, bool AQueryLibMode, int, bool ARegister251Allowed)
 {
@@ -284,7 +293,7 @@ bool ExportGridToFile(
         else if (MoneyWindows().SaveFileName)
             fileName = MoneyWindows().SaveFileName(QStringLiteral("Введите имя файла для экспорта"),
                 QStringLiteral("Файлы экспорта *.%1 (*.%1);;Все файлы *.* (*)").arg(ext), QStringLiteral("*.") + ext,
-                QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+                ExportFileProposal(ext));
         if (fileName.isEmpty())
             return false;
         {

@@ -28,6 +28,9 @@ struct TExportGrid {
 enum TExportFormat { efXls = 0, efHtml = 1, efText = 2, efXml = 3, efXlsx = 4 };
 QString ExportFormatExt(int AFormat);
 
+// The file the export dialog proposes: "Экспорт.<ext>" on the desktop, in the home folder without one.
+QString ExportFileProposal(const QString& AExt);
+
 // Writes the rows to the file in the format; raises on errors.
 void WriteExportFile(const TExportGrid& AGrid, int AFormat, const QString& AFileName);
 // The whole export of a list window: rights, file name, writing, opening and the user's log entry.

@@ -1,6 +1,7 @@
 #include "client/services/exports/Exports.h"
 #include "MoneyFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,8 +18,9 @@ protected:
     void SetUp() override
     {
         LocalMoneyFixture::SetUp();
-        MoneyWindows().SaveFileName = [this](const QString&, const QString&, const QString&, const QString&) {
+        MoneyWindows().SaveFileName = [this](const QString&, const QString&, const QString&, const QString& APreset) {
             ++Dialogs;
+            Proposed = APreset;
             return Chosen;
         };
         MoneyWindows().CheckReestrOperRight = [](db::TDataSet*, int, int) { return true; };
@@ -37,7 +39,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     int Dialogs = 0;
-    QString Chosen;
+    QString Chosen, Proposed;
     QTemporaryDir Dir;
 };
 
@@ -108,4 +110,16 @@ TEST_F(ExportsTest, MenuDefaultsAndSmallHelpers)
     EXPECT_EQ(GetPercentText(1, 3), QStringLiteral("(33%)"));
     EXPECT_EQ(GetPercentText(1, -1), QString());
     EXPECT_EQ(ExportFormatExt(efXls), QStringLiteral("xls"));
+}
+
+// The dialog proposes a file, not a folder: on the desktop, in the home folder where there is none.
+TEST_F(ExportsTest, TheDialogProposesAFileName)
+{
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", Dir.path().toLocal8Bit()); // no desktop folder in it
+    EXPECT_FALSE(ExportGridToFile(5, {&Rows(1), {}}, efHtml, false, false, 0, false));
+    EXPECT_EQ(Proposed, Dir.filePath(QStringLiteral("Экспорт.") + ExportFormatExt(efHtml)));
+    QDir(Dir.path()).mkpath(QStringLiteral("Desktop"));
+    EXPECT_EQ(ExportFileProposal(QStringLiteral("txt")), Dir.filePath(QStringLiteral("Desktop/Экспорт.txt")));
+    qputenv("HOME", home);
 }

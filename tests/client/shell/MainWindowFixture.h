@@ -83,11 +83,13 @@ protected:
             r << ATree->topLevelItem(i)->text(0);
         return r;
     }
+    // the objects of the registers a list shows: those not under another object
     int DemoCount(const std::string& AReestrList)
     {
         PgConn c = Db();
         return std::stoi(PgValue(c.get(),
-            "select count(*) from AllObjectsView where ID in (select ID from Appart) and SpReestr_ID in (" + AReestrList + ")"));
+            "select count(*) from AllObjectsView where ID in (select ID from Appart where Parent_ID is null) and SpReestr_ID in ("
+                + AReestrList + ")"));
     }
     CardCalls Cards;
 };

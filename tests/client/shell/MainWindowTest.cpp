@@ -86,14 +86,13 @@ TEST_F(MainWindowTest, TheDemoAdministratorsTreeOpensTheFirstRegisterWithItsRows
     EXPECT_EQ(page->ReestrStatus->text(), QStringLiteral("Реестр: Жилые помещения"));
     EXPECT_EQ(page->CDS->RecordCount(), DemoCount("1,21"));
 
-    // the register of this run is the one of the next start, opened empty under the register filter
+    // the register of this run is the one of the next start, with its rows also under the register filter
     main.close();
     GlobalInfo().ClientConfig.MainFilter = true;
     TMain again(*FDM);
     ASSERT_NE(again.Reestrs->ReestrMenuItem, nullptr);
     EXPECT_EQ(again.Reestrs->ReestrMenuItem->ID, 3);
-    EXPECT_EQ(again.Reestrs->CDS->RecordCount(), 0);
-    EXPECT_EQ(again.Reestrs->CountStatus->text(), QStringLiteral(" Записей: 0"));
+    EXPECT_EQ(again.Reestrs->CDS->RecordCount(), DemoCount("1,21"));
 }
 
 // A register of 200 rows read in packets of 64 as it is scrolled: every row once, in the order one

@@ -3,7 +3,10 @@
 // to a wrong key or a restarted server, the restore loop, and the codes of the connection test.
 #include "ClientFixture.h"
 #include "client/shell/Main.h"
+#include "client/startup/RestoreConnectionFrm.h"
 #include "shared/ShareKlientServerFunc.h"
+
+#include <QApplication>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -141,12 +144,17 @@ TEST_F(ClientFixture, ThreeAttemptsPerQuestionAndClosingTheProgramEndsTheRestore
     int connects = 0;
     std::vector<int> connectsAtQuestion;
     FDM->SConnection.SetBeforeConnect([&](rpc::TDispatchConnection&) { ++connects; });
+    int splashesAtQuestion = 0; // the always-on-top splash would cover the question
     FDM->UserInterface().AskRetryRestore = [&] {
         connectsAtQuestion.push_back(connects);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TRestoreConnectionFrm*>(w) && w->isVisible())
+                ++splashesAtQuestion;
         return connectsAtQuestion.size() < 2; // "Повторить попытку" once, then "Закрыть программу"
     };
     FDM->RestoreConnectionTimerTimer();
     ASSERT_EQ(connectsAtQuestion.size(), 2u);
+    EXPECT_EQ(splashesAtQuestion, 0);
     // three more attempts after the retry, each the broker's connect and the reconnect of the error
     EXPECT_EQ(connectsAtQuestion[1] - connectsAtQuestion[0], 6);
     EXPECT_EQ(Terminated, 1);

@@ -69,6 +69,13 @@ TEST_F(DataEditorTest, KindsOfFieldsAndTheirTexts)
     EXPECT_EQ(FactoryOf(TValueKind::vkBlob).DisplayText(nullptr, Variant(QByteArray(3, 'x'))), "(двоичные данные, 3 байт)");
     EXPECT_EQ(FactoryOf(more.FieldByName("At")).DisplayText(nullptr, Variant(TDateTime::EncodeDateTime(2024, 1, 2, 13, 5))),
         "02.01.2024 13:05");
+    // a moment at midnight is a date; a field's own format keeps its time
+    EXPECT_EQ(FactoryOf(more.FieldByName("At")).DisplayText(nullptr, Variant(TDateTime::EncodeDateTime(2024, 1, 2, 0, 0))),
+        "02.01.2024");
+    more.FieldByName("At").SetDisplayFormat(QStringLiteral("dd.mm.yyyy hh:nn"));
+    EXPECT_EQ(FactoryOf(more.FieldByName("At"))
+                  .DisplayText(&more.FieldByName("At"), Variant(TDateTime::EncodeDateTime(2024, 1, 2, 0, 0))),
+        "02.01.2024 00:00");
 }
 
 TEST_F(DataEditorTest, ShowsTheCurrentRecordAndWritesWhatWasTyped)

@@ -1,0 +1,236 @@
+#include "client/shell/MainGridDesign.h"
+
+#include "db/DataSet.h"
+#include "ui/DataSetModel.h"
+#include "ui/OrmelGrid.h"
+
+#include <QHeaderView>
+#include <algorithm>
+#include <iterator>
+
+namespace ormel::client {
+
+namespace {
+
+// Grouped by view, each view's columns in their order.
+constexpr TMainGridColumn kColumns[] = {
+    {"cxAppartLandDBGrid", "HasChild", "+", 24},
+    {"cxAppartLandDBGrid", "ID", "Код", 60},
+    {"cxAppartLandDBGrid", "NReestr", "Реестровый номер", 110},
+    {"cxAppartLandDBGrid", "Reestr", "Реестр", 160},
+    {"cxAppartLandDBGrid", "State", "Состояние", 90},
+    {"cxAppartLandDBGrid", "Name", "Наименование", 200},
+    {"cxAppartLandDBGrid", "FullKNum", "Кадастровый номер", 140},
+    {"cxAppartLandDBGrid", "S", "Площадь", 80},
+    {"cxAppartLandDBGrid", "Gorod", "Населенный пункт", 120},
+    {"cxAppartLandDBGrid", "Street", "Улица", 120},
+    {"cxAppartLandDBGrid", "Dom", "Дом", 50},
+    {"cxAppartLandDBGrid", "Kv", "Кв.", 50},
+    {"cxAppartLandDBGrid", "BalName", nullptr, 180},
+
+    {"cxAppartDBGrid", "HasChild", "+", 24},
+    {"cxAppartDBGrid", "ID", "Код", 60},
+    {"cxAppartDBGrid", "NReestr", "Реестровый номер", 110},
+    {"cxAppartDBGrid", "DReestr", "Дата включения в реестр", 100},
+    {"cxAppartDBGrid", "Reestr", "Реестр", 150},
+    {"cxAppartDBGrid", "State", "Состояние", 90},
+    {"cxAppartDBGrid", "Name", "Наименование", 200},
+    {"cxAppartDBGrid", "Gorod", "Населенный пункт", 120},
+    {"cxAppartDBGrid", "Street", "Улица", 120},
+    {"cxAppartDBGrid", "Dom", "Дом", 50},
+    {"cxAppartDBGrid", "Kv", "Кв.", 50},
+    {"cxAppartDBGrid", "S", "Площадь", 80},
+    {"cxAppartDBGrid", "Kadastr", "Кадастровый номер", 140},
+    {"cxAppartDBGrid", "BalName", nullptr, 180},
+
+    {"cxLandDBGrid", "HasChild", "+", 24},
+    {"cxLandDBGrid", "ID", "Код", 60},
+    {"cxLandDBGrid", "NReestr", "Реестровый номер", 110},
+    {"cxLandDBGrid", "DReestr", "Дата включения в реестр", 100},
+    {"cxLandDBGrid", "Reestr", "Реестр", 150},
+    {"cxLandDBGrid", "State", "Состояние", 90},
+    {"cxLandDBGrid", "FullKNum", "Кадастровый номер", 140},
+    {"cxLandDBGrid", "S", "Площадь", 80},
+    {"cxLandDBGrid", "KatZem", "Категория земель", 140},
+    {"cxLandDBGrid", "Gorod", "Населенный пункт", 120},
+    {"cxLandDBGrid", "Street", "Улица", 120},
+    {"cxLandDBGrid", "Dom", "Дом", 50},
+    {"cxLandDBGrid", "ArName", "Арендатор", 180},
+    {"cxLandDBGrid", "BalName", nullptr, 180},
+
+    {"cxUrFizDBGrid", "HasChild", "+", 24},
+    {"cxUrFizDBGrid", "ID", "Код", 60},
+    {"cxUrFizDBGrid", "INN", "ИНН", 100},
+    {"cxUrFizDBGrid", "Name", "Наименование", 200},
+    {"cxUrFizDBGrid", "FullName", "Полное наименование", 260},
+    {"cxUrFizDBGrid", "OrgF", "Организационно-правовая форма", 120},
+    {"cxUrFizDBGrid", "Reestr", "Реестр", 140},
+    {"cxUrFizDBGrid", "State", "Состояние", 90},
+    {"cxUrFizDBGrid", "Gorod", "Населенный пункт", 120},
+    {"cxUrFizDBGrid", "Street", "Улица", 120},
+    {"cxUrFizDBGrid", "Dom", "Дом", 50},
+    {"cxUrFizDBGrid", "Kv", "Кв.", 50},
+
+    {"cxArendaDbGrid", "HasChild", "+", 24},
+    {"cxArendaDbGrid", "ID", "Код", 60},
+    {"cxArendaDbGrid", "DogNum", "Номер договора", 100},
+    {"cxArendaDbGrid", "DogDat", "Дата договора", 90},
+    {"cxArendaDbGrid", "ArDogType", "Вид договора", 160},
+    {"cxArendaDbGrid", "State", "Состояние", 90},
+    {"cxArendaDbGrid", "ArName", "Арендатор", 220},
+    {"cxArendaDbGrid", "INN", "ИНН", 100},
+    {"cxArendaDbGrid", "BegDat", "Дата начала", 90},
+    {"cxArendaDbGrid", "PlanEndDat", "Дата окончания", 90},
+    {"cxArendaDbGrid", "ObjName", "Объект", 180},
+    {"cxArendaDbGrid", "Gorod", "Населенный пункт", 120},
+    {"cxArendaDbGrid", "Street", "Улица", 120},
+    {"cxArendaDbGrid", "Dom", "Дом", 50},
+    {"cxArendaDbGrid", "S", "Площадь", 80},
+    {"cxArendaDbGrid", "TekArTextSum", "Текущая арендная плата", 140},
+    {"cxArendaDbGrid", "BalName", nullptr, 180},
+
+    {"cxLArendaDBGrid", "HasChild", "+", 24},
+    {"cxLArendaDBGrid", "ID", "Код", 60},
+    {"cxLArendaDBGrid", "DogNum", "Номер договора", 100},
+    {"cxLArendaDBGrid", "DogDat", "Дата договора", 90},
+    {"cxLArendaDBGrid", "LArDogType", "Вид договора", 160},
+    {"cxLArendaDBGrid", "State", "Состояние", 90},
+    {"cxLArendaDBGrid", "ArName", "Арендатор", 220},
+    {"cxLArendaDBGrid", "INN", "ИНН", 100},
+    {"cxLArendaDBGrid", "BegDat", "Дата начала", 90},
+    {"cxLArendaDBGrid", "PlanEndDat", "Дата окончания", 90},
+    {"cxLArendaDBGrid", "FullKNum", "Кадастровый номер", 140},
+    {"cxLArendaDBGrid", "Gorod", "Населенный пункт", 120},
+    {"cxLArendaDBGrid", "Street", "Улица", 120},
+    {"cxLArendaDBGrid", "S", "Площадь", 80},
+    {"cxLArendaDBGrid", "TekArTextSum", "Текущая арендная плата", 140},
+    {"cxLArendaDBGrid", "BalName", nullptr, 180},
+
+    {"cxNalogDBGrid", "ID", "Код", 60},
+    {"cxNalogDBGrid", "DogNum", "Номер договора\\Условный номер", 110},
+    {"cxNalogDBGrid", "DogDat", "Дата договора\\Условная дата", 100},
+    {"cxNalogDBGrid", "ArDogType", "Вид договора", 160},
+    {"cxNalogDBGrid", "State", "Состояние", 90},
+    {"cxNalogDBGrid", "ArName", "Субъект", 220},
+    {"cxNalogDBGrid", "Gorod", "Населенный пункт", 120},
+    {"cxNalogDBGrid", "Street", "Улица", 120},
+    {"cxNalogDBGrid", "Dom", "Дом", 50},
+    {"cxNalogDBGrid", "S", "Площадь", 80},
+
+    {"cxLNalogDBGrid", "ID", "Код", 60},
+    {"cxLNalogDBGrid", "DogNum", "Номер договора\\Условный номер", 110},
+    {"cxLNalogDBGrid", "DogDat", "Дата договора\\Условная дата", 100},
+    {"cxLNalogDBGrid", "LArDogType", "Вид договора", 160},
+    {"cxLNalogDBGrid", "State", "Состояние", 90},
+    {"cxLNalogDBGrid", "ArName", "Субъект", 220},
+    {"cxLNalogDBGrid", "FullKNum", "Кадастровый номер", 140},
+    {"cxLNalogDBGrid", "S", "Площадь", 80},
+
+    {"cxZalogDBGrid", "ID", "Код", 60},
+    {"cxZalogDBGrid", "DogNum", "Номер договора", 100},
+    {"cxZalogDBGrid", "DogDat", "Дата договора", 90},
+    {"cxZalogDBGrid", "State", "Состояние", 90},
+    {"cxZalogDBGrid", "ArName", "Залогодержатель", 220},
+    {"cxZalogDBGrid", "BegDat", "Дата начала", 90},
+    {"cxZalogDBGrid", "PlanEndDat", "Дата окончания", 90},
+    {"cxZalogDBGrid", "SummaOfCollateral", "Сумма залога", 110},
+    {"cxZalogDBGrid", "CreditOrganization", "Кредитная организация", 180},
+
+    {"cxLZalogDBGrid", "ID", "Код", 60},
+    {"cxLZalogDBGrid", "DogNum", "Номер договора", 100},
+    {"cxLZalogDBGrid", "DogDat", "Дата договора", 90},
+    {"cxLZalogDBGrid", "State", "Состояние", 90},
+    {"cxLZalogDBGrid", "ArName", "Залогодержатель", 220},
+    {"cxLZalogDBGrid", "BegDat", "Дата начала", 90},
+    {"cxLZalogDBGrid", "PlanEndDat", "Дата окончания", 90},
+    {"cxLZalogDBGrid", "SummaOfCollateral", "Сумма залога", 110},
+    {"cxLZalogDBGrid", "CreditOrganization", "Кредитная организация", 180},
+
+    {"cxIskDBGrid", "ID", "Код", 60},
+    {"cxIskDBGrid", "DeloNum", "Номер дела", 100},
+    {"cxIskDBGrid", "BegDat", "Дата", 90},
+    {"cxIskDBGrid", "Name", "Наименование", 200},
+    {"cxIskDBGrid", "state", "Состояние", 100},
+    {"cxIskDBGrid", "Kateg", "Категория", 140},
+    {"cxIskDBGrid", "ArName", "Истец", 180},
+    {"cxIskDBGrid", "Name_otv", "Ответчик", 180},
+    {"cxIskDBGrid", "DogNum", "Номер договора", 100},
+    {"cxIskDBGrid", "SumAll", "Сумма иска", 100},
+    {"cxIskDBGrid", "EtapName", "Этап", 140},
+
+    {"cxCMCDBGrid", "ID", "Код", 60},
+    {"cxCMCDBGrid", "Number", "Номер в очереди", 80},
+    {"cxCMCDBGrid", "NReestr", "Реестровый номер", 100},
+    {"cxCMCDBGrid", "Citizen", "Гражданин", 220},
+    {"cxCMCDBGrid", "State", "Состояние", 100},
+    {"cxCMCDBGrid", "Kind", "Вид очереди", 140},
+    {"cxCMCDBGrid", "DatIn", "Дата постановки", 90},
+    {"cxCMCDBGrid", "DatOut", "Дата снятия", 90},
+    {"cxCMCDBGrid", "KatLgot", "Категория", 140},
+    {"cxCMCDBGrid", "CitizenAdr", "Адрес", 220},
+
+    {"cxMZKDBGrid", "ID", "Код", 60},
+    {"cxMZKDBGrid", "Year", "Год", 50},
+    {"cxMZKDBGrid", "PlanMonth", "Месяц", 80},
+    {"cxMZKDBGrid", "zkState", "Состояние", 100},
+    {"cxMZKDBGrid", "zkForm", "Форма проверки", 120},
+    {"cxMZKDBGrid", "SubjName", "Проверяемый субъект", 220},
+    {"cxMZKDBGrid", "SubjINN", "ИНН", 100},
+    {"cxMZKDBGrid", "PlanBegDat", "Плановое начало", 90},
+    {"cxMZKDBGrid", "PlanEndDat", "Плановое окончание", 90},
+    {"cxMZKDBGrid", "Inspector", "Инспектор", 160},
+    {"cxMZKDBGrid", "zkResult", "Результат", 140},
+
+    {"cxBuildDBGrid", "id", "Код", 60},
+    {"cxBuildDBGrid", "Gorod", "Населенный пункт", 130},
+    {"cxBuildDBGrid", "Street", "Улица", 140},
+    {"cxBuildDBGrid", "Dom", "Дом", 50},
+    {"cxBuildDBGrid", "Korpus", "Корпус", 60},
+    {"cxBuildDBGrid", "Litera", "Литера", 60},
+    {"cxBuildDBGrid", "Build_Year", "Год постройки", 90},
+    {"cxBuildDBGrid", "Total_S", "Общая площадь", 100},
+    {"cxBuildDBGrid", "KatBuild", "Категория здания", 160},
+
+    {"cxTransferGNGGrid", "ID", "Код", 60},
+    {"cxTransferGNGGrid", "TransferTypeName", "Вид перевода", 160},
+    {"cxTransferGNGGrid", "State", "Состояние", 100},
+    {"cxTransferGNGGrid", "ObjAdr", "Адрес объекта", 220},
+    {"cxTransferGNGGrid", "S", "Площадь", 80},
+    {"cxTransferGNGGrid", "UrFizName", "Заявитель", 200},
+    {"cxTransferGNGGrid", "NDoc", "Номер документа", 100},
+    {"cxTransferGNGGrid", "DDoc", "Дата документа", 90},
+};
+
+} // namespace
+
+std::span<const TMainGridColumn> MainGridColumns(const QString& AViewName)
+{
+    const auto same = [&](const TMainGridColumn& c) { return AViewName == QLatin1String(c.View); };
+    const auto* first = std::find_if(std::begin(kColumns), std::end(kColumns), same);
+    const auto* last = std::find_if_not(first, std::end(kColumns), same);
+    return {first, last};
+}
+
+void DesignMainGridView(ui::TOrmelGridDBTableView& AView)
+{
+    const std::span<const TMainGridColumn> columns = MainGridColumns(AView.objectName());
+    if (columns.empty())
+        return;
+    ui::TDataSetModel& model = AView.Model();
+    QHeaderView& header = *AView.header();
+    for (int c = 0; c < model.columnCount(); ++c)
+        header.setSectionHidden(c, true);
+    int visual = 0;
+    for (const TMainGridColumn& col : columns) {
+        const int c = model.ColumnOfField(QString::fromLatin1(col.Field));
+        if (c < 0)
+            continue;
+        if (col.Caption)
+            model.Field(c)->SetDisplayLabel(QString::fromUtf8(col.Caption));
+        header.setSectionHidden(c, false);
+        header.moveSection(header.visualIndex(c), visual++);
+        header.resizeSection(c, col.Width);
+    }
+}
+
+} // namespace ormel::client

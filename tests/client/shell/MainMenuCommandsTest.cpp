@@ -1,0 +1,190 @@
+// The commands of the main menu in the real main window over ormhost on the demo database: the menus
+// "Справочники" and "Объекты" are there, and every command acts (opens its window, runs, or names the
+// window that is not there yet); and the hooks the window fills for the grids and look-up combos.
+#include "../plugins/PluginFixture.h"
+#include "MainWindowFixture.h"
+#include "UiTestApp.h"
+#include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/WindowOpeners.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainMenuCommands.h"
+#include "client/shell/MainMenus.h"
+#include "client/shell/MainPlugins.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/plugins/PluginCore.h"
+#include "client/plugins/PluginTypes.h"
+#include "client/shell/OrmelApplication.h"
+#include "core/OrmelError.h"
+#include "ui/Hooks.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::plugins;
+using namespace ormel::test;
+
+namespace {
+
+class MainMenuCommandsTest : public MainWindowBaseTest {
+protected:
+    // What a command did: the window it opened or named, a box, a question, or a modal window closed.
+    QString Acted(const std::function<void()>& ACommand)
+    {
+        const qsizetype boxes = Errors.size() + Warnings.size() + Infos.size() + Questions.size() + TitledBoxes.size();
+        QString modal;
+        QTimer closer;
+        closer.setInterval(50);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                modal = w->metaObject()->className();
+                w->close();
+            }
+        });
+        closer.start();
+        QString r;
+        try {
+            ACommand();
+        } catch (const EAbort&) {
+            r = QStringLiteral("abort");
+        } catch (const std::exception& e) {
+            r = QString::fromUtf8(e.what());
+        }
+        if (r.isEmpty() && Errors.size() + Warnings.size() + Infos.size() + Questions.size() + TitledBoxes.size() > boxes)
+            r = QStringLiteral("box");
+        if (r.isEmpty() && !modal.isEmpty())
+            r = modal;
+        return r;
+    }
+};
+
+TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
+{
+    TMain main(*FDM);
+    ASSERT_TRUE(main.Reestrs);
+    QStringList titles;
+    for (QAction* a : main.menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles.mid(0, 4),
+        (QStringList {QStringLiteral("Файл"), QStringLiteral("Справочники"), QStringLiteral("Объекты"), QStringLiteral("Реестры")}));
+
+    // every row has its item in the window, and running it does something the user sees
+    QStringList silent;
+    for (const TMenuCommandRow& row : MainMenuCommandRows()) {
+        const QString name = QString::fromLatin1(row.Name);
+        QAction* item = main.findChild<QAction*>(name);
+        EXPECT_TRUE(item) << row.Name;
+        const QString what = Acted([&] { RunMenuCommand(row, *main.Reestrs); });
+        if (what.isEmpty())
+            silent << name;
+    }
+    for (const TPayCommandRow& row : PayCommandRows()) {
+        EXPECT_TRUE(main.findChild<QAction*>(QString::fromLatin1(row.Name))) << row.Name;
+        if (Acted([&] { RunPayCommand(row); }).isEmpty())
+            silent << QString::fromLatin1(row.Name);
+    }
+    for (const TKrCommandRow& row : KrCommandRows())
+        if (Acted([&] { RunKrCommand(row); }).isEmpty())
+            silent << QString::fromLatin1(row.Name);
+    EXPECT_TRUE(silent.isEmpty()) << silent.join(QLatin1Char(' ')).toStdString();
+
+    // a reference book's item opens the book window with the book's table and title
+    QStringList seen;
+    services::RegisterServiceWindow(QStringLiteral("TSprFrm"), [&seen] {
+        struct TBook : services::IServiceWindow {
+            QStringList& S;
+            explicit TBook(QStringList& A)
+                : S(A)
+            {
+            }
+            bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets) override
+            {
+                S << AArgs.at(0).AsString() + QLatin1Char('|') + AArgs.at(1).AsString() + QLatin1Char('|')
+                        + (ADataSets.empty() || !ADataSets[0] ? QString() : ADataSets[0]->Name());
+                return true;
+            }
+            int ShowModal() override { return 1; }
+        };
+        return std::make_unique<TBook>(seen);
+    });
+    main.findChild<QAction*>(QStringLiteral("NSpNapr"))->trigger();
+    EXPECT_EQ(seen, QStringList {QStringLiteral("SpNapr|Классификатор направлений договора|SpNaprCDS")});
+    services::UnregisterServiceWindows();
+
+    // an object list of the menu "Объекты" names the list window it needs
+    const TMenuCommandRow* all = nullptr;
+    for (const TMenuCommandRow& row : MainMenuCommandRows())
+        if (qstrcmp(row.Name, "AllApDvigN") == 0)
+            all = &row;
+    ASSERT_TRUE(all);
+    EXPECT_EQ(Acted([&] { RunMenuCommand(*all, *main.Reestrs); }), QStringLiteral("Окно \"TAppartSpisFrm\" не зарегистрировано"));
+}
+
+class MainSeamsTest : public MainWindowBaseTest, public PluginRecorder {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        AttachPlugins();
+    }
+    void TearDown() override
+    {
+        DetachPlugins();
+        ServicesFixture::TearDown();
+    }
+    PluginFolder Folder;
+};
+
+// The main window fills the grids' grouping hook and the look-up combos' switch: grouping its register
+// reaches the plug-ins of the window, and a combo of default kind shows its value without the list.
+TEST_F(MainSeamsTest, GroupingReachesThePlugInsAndCombosShowTheirValueOptimized)
+{
+    ui::ResetHooks();
+    Folder.Add(TestPluginPath(), QStringLiteral("TestPlugin"));
+    GetPluginManager().SetPluginFolders({Folder.Path()});
+    GetPluginManager().LoadPlugins(Folder.Path(), QStringLiteral("so"));
+    TMain main(*FDM);
+    ASSERT_TRUE(main.Reestrs && main.Reestrs->cxDBGrid);
+    auto host = CreateMainPluginHost(main);
+    GetPluginManager().InitFormPlugins(&main, host->Intf<IOPMainForm>(), pbMain);
+    ui::TOrmelGridDBTableView& view = *main.Reestrs->cxDBGrid;
+    view.DataController().SetGroupColumns({view.Model().ColumnOfField(QStringLiteral("State"))});
+    EXPECT_TRUE(Folder.Log(QStringLiteral("TestPlugin")).contains(QStringLiteral("Grouping 0")))
+        << Folder.Log(QStringLiteral("TestPlugin")).join(QLatin1Char('|')).toStdString();
+    view.DataController().SetGroupColumns({});
+
+    ui::TOrmelDBLookupComboBox combo;
+    EXPECT_TRUE(combo.Optimized());
+    GetPluginManager().UnInitFormPlugins(&main);
+}
+
+// The nine services of the plug-in core the program fills: each either acts or names the window it
+// lacks; none answers "Функция … недоступна".
+TEST_F(MainSeamsTest, ThePlugInCoreServicesAreFilled)
+{
+    TMain main(*FDM);
+    InstallPluginWindowServices();
+    TPluginCoreServices& s = PluginCoreServices();
+    EXPECT_TRUE(s.MakeReport && s.OperationsProtocol && s.ShowOnMapRosReestr && s.ShowRosReestrData && s.ShowQueryLibrary
+        && s.ChooseLand && s.CreateFilterForm && s.FreeForm && s.ShowCard);
+    IOPUtils* utils = PluginUtils();
+    OPString caption = ToOP(QStringLiteral("Библиотека"));
+    EXPECT_NE(utils->ShowQueryLibraryForm(caption, caption, 0, 0), OP_S_OK);
+    OPStrFree(caption);
+    const QString error = LastErrorText();
+    EXPECT_TRUE(error.contains(QStringLiteral("TQueryOptionFrm"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("недоступна")));
+    IOPFilterForm* filter = reinterpret_cast<IOPFilterForm*>(1);
+    EXPECT_EQ(utils->CreateFilterForm(0, &filter), OP_S_OK); // no such type: none, no error
+    EXPECT_EQ(filter, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// The register lists of the main window as a user first sees them, over a real ormhost on the demo
+// database: the designed columns with their captions, the rows of the first opening, the lease lists
+// with their tenants, the buildings of the demo, the user's widths through a refresh, and the tree's
+// width and the maximised window at the next start.
+#include "MainWindowFixture.h"
+#include "UiTestApp.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainGridDesign.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainSavedFilters.h"
+#include "client/shell/OrmelApplication.h"
+#include "db/DataSet.h"
+#include "ui/OrmelGrid.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTranslator>
+#include <QTreeWidget>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::test;
+
+namespace {
+
+// The visible columns of the view in their order: field name and caption.
+QList<QPair<QString, QString>> Shown(ui::TOrmelGridDBTableView& AView)
+{
+    QList<QPair<QString, QString>> r;
+    QHeaderView& h = *AView.header();
+    for (int v = 0; v < h.count(); ++v) {
+        const int c = h.logicalIndex(v);
+        if (!h.isSectionHidden(c))
+            r.append({AView.Model().Field(c)->FieldName(), AView.model()->headerData(c, Qt::Horizontal).toString()});
+    }
+    return r;
+}
+
+class MainRegisterListsTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        // as the program runs: the register filter before every opening
+        GlobalInfo().ClientConfig.MainFilter = true;
+    }
+    int Count(const std::string& ASQL)
+    {
+        PgConn c = Db();
+        return std::stoi(PgValue(c.get(), ASQL));
+    }
+};
+
+TEST_F(MainRegisterListsTest, EachListShowsItsDesignedColumnsAndItsRowsAtTheFirstOpening)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_TRUE(page && page->CDS && page->cxDBGrid);
+    // the register of the start comes with its rows
+    EXPECT_EQ(page->CDS->RecordCount(), DemoCount("2"));
+
+    struct TCase {
+        int Item;
+        const char* View;
+        int Rows; // -1: not counted here
+    };
+    const TCase cases[] = {
+        {2, "cxAppartDBGrid", -1},
+        {5, "cxLandDBGrid", -1},
+        {7, "cxUrFizDBGrid", -1},
+        {10, "cxArendaDbGrid", Count("select count(*) from Arenda where SpArDogType_ID = 130 and Parent_ID is null")},
+        {11, "cxLArendaDBGrid", Count("select count(*) from LArenda where SpLArDogType_ID = 157 and Parent_ID is null")},
+        {4, "cxBuildDBGrid", Count("select count(*) from Build")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.View);
+        page->InitReestrMenuNode(page->FindNode(c.Item));
+        ASSERT_EQ(page->cxDBGrid->objectName(), QLatin1String(c.View));
+        if (c.Rows >= 0) {
+            EXPECT_EQ(page->CDS->RecordCount(), c.Rows);
+        }
+        EXPECT_GT(page->CDS->RecordCount(), 0);
+        // the design's columns, in its order, with its captions; no other field shows
+        QList<QPair<QString, QString>> design;
+        for (const TMainGridColumn& col : MainGridColumns(page->cxDBGrid->objectName())) {
+            db::TField* f = page->CDS->FindField(QString::fromLatin1(col.Field));
+            ASSERT_NE(f, nullptr) << col.Field;
+            design.append({f->FieldName(), col.Caption ? QString::fromUtf8(col.Caption) : f->DisplayLabel()});
+        }
+        EXPECT_EQ(Shown(*page->cxDBGrid), design);
+    }
+
+    // the lease lists name their tenants
+    page->InitReestrMenuNode(page->FindNode(10));
+    for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+        EXPECT_FALSE(page->CDS->FieldByName(QStringLiteral("ArName")).AsString().isEmpty())
+            << page->CDS->FieldByName(QStringLiteral("DogNum")).AsString().toStdString();
+    // a date without a time shows no time
+    const int dogDat = page->cxDBGrid->Model().ColumnOfField(QStringLiteral("DogDat"));
+    const QString shown = page->cxDBGrid->Model().index(0, dogDat).data().toString();
+    EXPECT_EQ(shown.size(), 10) << shown.toStdString();
+}
+
+TEST_F(MainRegisterListsTest, RefreshKeepsTheWidthsTheUserGave)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    page->InitReestrMenuNode(page->FindNode(10));
+    ui::TOrmelGridDBTableView* view = page->cxDBGrid;
+    const int c = view->Model().ColumnOfField(QStringLiteral("ArName"));
+    view->header()->resizeSection(c, 333);
+    const auto before = Shown(*view);
+    page->RefreshBtnClick();
+    EXPECT_EQ(view->header()->sectionSize(c), 333);
+    EXPECT_EQ(Shown(*view), before);
+    // and so does a new opening of the same view
+    page->InitReestrMenuNode(page->FindNode(2));
+    page->InitReestrMenuNode(page->FindNode(10));
+    EXPECT_EQ(view->header()->sectionSize(c), 333);
+}
+
+TEST_F(MainRegisterListsTest, TheTreeWidthAndTheMaximisedWindowComeBack)
+{
+    QSettings(GlobalInfo().Files.OrmelIni, QSettings::IniFormat).remove(QStringLiteral("MainForm"));
+    {
+        TMain main(*FDM);
+        main.ShowAsStored();
+        QApplication::processEvents();
+        EXPECT_FALSE(main.isMaximized());
+        EXPECT_EQ(main.LPanel->width(), TMain::kDesignTreeWidth);
+        main.showMaximized();
+        QApplication::processEvents();
+        main.close();
+    }
+    QSettings(GlobalInfo().Files.OrmelIni, QSettings::IniFormat).setValue(QStringLiteral("MainForm/ButtonBar_Width"), 300);
+    TMain again(*FDM);
+    again.ShowAsStored();
+    QApplication::processEvents();
+    EXPECT_TRUE(again.isMaximized());
+    EXPECT_EQ(again.LPanel->width(), 300);
+    again.close();
+}
+
+// The previous filter of a register item shows among the saved filters only with the developer setting.
+TEST_F(MainRegisterListsTest, ThePreviousFilterIsOfferedOnlyWithTheDeveloperSetting)
+{
+    ReadSavedFilters(3, QString());
+    auto descriptions = [] {
+        QStringList r;
+        ForEachSavedFilter(10, [&](const QString& ADescription, const QString& AWhere, const QString&) {
+            r << (ADescription.isEmpty() ? AWhere : ADescription);
+        });
+        return r;
+    };
+    GlobalInfo().ClientConfig.SavePreviousFilterEnabled = false;
+    EXPECT_EQ(descriptions(), QStringList {QStringLiteral("Действующая аренда имущества")});
+    QString where, text;
+    EXPECT_TRUE(FindPreviousFilter(10, where, text));
+    EXPECT_EQ(where, QStringLiteral("M.SpState_ID = 2"));
+    GlobalInfo().ClientConfig.SavePreviousFilterEnabled = true;
+    EXPECT_EQ(descriptions().size(), 2);
+    GlobalInfo().ClientConfig.SavePreviousFilterEnabled = false;
+    EXPECT_FALSE(FindPreviousFilter(11, where, text));
+}
+
+// Qt's own buttons speak Russian once the client loads Qt's translations (installed by the set-up).
+TEST(QtTranslations, StandardButtonsSpeakRussian)
+{
+    QTranslator* qt = LoadQtTranslations(*EnsureWidgetApp());
+    ASSERT_NE(qt, nullptr);
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+    QCoreApplication::removeTranslator(qt);
+    delete qt;
+}
+
+} // namespace
