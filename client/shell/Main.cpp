@@ -201,9 +201,9 @@ void TMain::closeEvent(QCloseEvent* AEvent)
         AEvent->ignore();
         return;
     }
-    QDir temp(GlobalInfo().Dirs.TempDir + QStringLiteral("Ormdesk"));
-    if (temp.exists())
-        temp.removeRecursively();
+    // the work folder of the run's temporary files, never the system's temporary folder itself
+    if (!WorkTempDir.isEmpty() && QDir(WorkTempDir) != QDir(QDir::tempPath()))
+        QDir(WorkTempDir).removeRecursively();
     StoreButtonBarWidth();
     AEvent->accept();
 }

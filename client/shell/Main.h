@@ -61,6 +61,8 @@ public:
     void OpenReferenceBooks();
     // The land-lease contract kind 167 exists and is not deleted (read at creation).
     bool LArDogType167Exists = false;
+    // The work folder "Temp/Files" of the user where the run's temporary files go; removed at close.
+    QString WorkTempDir;
     // The user's database filter: "(SpBase_ID Is Null Or SpBase_ID=<base>)".
     QString UserBaseFilter;
     // The menu commands of this window.

@@ -27,6 +27,7 @@
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainSavedFilters.h"
 #include "client/shell/MainSysQueries.h"
+#include "client/shell/MoneyWindowsOfProgram.h"
 #include "client/shell/OrmelApplication.h"
 #include "client/shell/StyleHub.h"
 #include "client/startup/BootProcessForm.h"
@@ -115,6 +116,11 @@ void TMain::CreateWithServices()
             ds.Open();
     }
     SetBootProgress(QStringLiteral("Инициализация главной формы"), 10);
+    InstallMoneyWindows();
+    // the run's temporary files go to the user's work folder, emptied when the window closes
+    if (const QString work = services::GetWorkDir(QStringLiteral("Temp/Files")); !work.isEmpty())
+        GlobalInfo().Dirs.TempDir = work.endsWith(QLatin1Char('/')) ? work : work + QLatin1Char('/');
+    WorkTempDir = GlobalInfo().Dirs.TempDir;
     InitPaymentExportConsts();
     services::ReadDocsLinkWith();
     ReadSystemConsts();

@@ -930,11 +930,7 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
         services::RebuildRightsTree();
         break;
     }
-    case K::UserCard:
-        if (!services::MoneyWindows().ShowUserCard)
-            throw EOrmelError(QStringLiteral("Окно \"TAdmUserCardFrm\" не зарегистрировано"));
-        services::MoneyWindows().ShowUserCard(services::GetCurrentUserID(services::Services().UserID), 1);
-        break;
+    case K::UserCard: services::MoneyWindows().ShowUserCard(services::GetCurrentUserID(services::Services().UserID), 1); break;
     case K::UINJournal: services::ShowUINJournal(0, 0); break;
     case K::UIPJournal: {
         services::tSprCommonRecord choice;

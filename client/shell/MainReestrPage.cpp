@@ -15,6 +15,9 @@
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
+#include "client/services/contracts/LeaseServices.h"
+#include "client/services/rights/RecordReestr.h"
+#include "client/services/exports/ReportsWindow.h"
 #include "client/shell/AppIdleLock.h"
 #include "client/shell/AttentionForm.h"
 #include "client/shell/AttentionParamsForm.h"
@@ -260,6 +263,9 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
     // the actions act only while enabled: the button states follow every opening and selection
     connect(ActionAddAs, &QAction::triggered, this, [this] { ShowCard(4); });
     connect(ActionFilter, &QAction::triggered, this, [this] { FilterBtnClick(); });
+    connect(ActionClearFilter, &QAction::triggered, this, [this] { ClearFilterBtnClick(); });
+    connect(ActionPrint, &QAction::triggered, this, [this] { PrintBtnClick(); });
+    connect(ActionTree, &QAction::triggered, this, [this] { TreeBtnClick(); });
     connect(ActionRefresh, &QAction::triggered, this, [this] { RefreshBtnClick(); });
     connect(ReestrMenu, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* ANode) {
         ReestrMenu->setCurrentItem(ANode);
@@ -720,6 +726,41 @@ void TMainReestrPage::FilterBtnClick()
         SetFilterStatus(text);
         SetCountStatus();
     }
+}
+
+void TMainReestrPage::ClearFilterBtnClick()
+{
+    if (!ClearFilterBtn->isVisible() || !ActionClearFilter->isEnabled() || !CDS || !ReestrMenuItem)
+        return;
+    if (services::AskButtons(
+            QStringLiteral("Операция может занять некоторое время!\r\nВы действительно хотите отобразить все записи?"), 3,
+            {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1)
+        != 1)
+        return;
+    QString text;
+    {
+        services::THourGlass wait;
+        services::ClearReestrMenuFilter(CDS, ReestrMenuItem, cxDBGrid, text);
+    }
+    SetFilterStatus(text);
+    SetCountStatus();
+}
+
+void TMainReestrPage::PrintBtnClick()
+{
+    if (!PrintBtn->isVisible() || !ActionPrint->isEnabled() || !CDS)
+        return;
+    services::OpenReportsWindow(false, services::GetDataSetReestrID(CDS), CDS, QStringLiteral("ID"), false, false, false, false);
+}
+
+void TMainReestrPage::TreeBtnClick()
+{
+    if (!CDS || !CDS->Active() || CDS->Eof() || !ReestrMenuItem || !ActionTree->isEnabled())
+        return;
+    db::TField* main = CDS->FindField(QStringLiteral("Main_ID"));
+    db::TField* id = CDS->FindField(QStringLiteral("ID"));
+    services::ShowSubObjTree(
+        CDS, ReestrMenuItem, main && !main->IsNull() ? main->AsInteger() : 0, id && !id->IsNull() ? id->AsInteger() : 0, false);
 }
 
 void TMainReestrPage::RefreshBtnClick()

@@ -114,6 +114,12 @@ public:
 
     void FilterBtnClick();
     void RefreshBtnClick();
+    // "Снять": the register again without the user's filter, after the question.
+    void ClearFilterBtnClick();
+    // the reports of the list, for the register of the current record
+    void PrintBtnClick();
+    // the sub-objects of the current record
+    void TreeBtnClick();
     // The layout of a view for an item, under "<storage name of the kind> <item ID>".
     QString GetGridLayoutKey(const TReestrMenuItem* AItem) const;
     void StoreGridLayout(ui::TOrmelGridDBTableView* AView, const TReestrMenuItem* AItem);

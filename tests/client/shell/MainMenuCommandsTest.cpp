@@ -1,26 +1,28 @@
 // The commands of the main menu in the real main window over ormhost on the demo database: the menus
 // "Справочники" and "Объекты" are there, and every command acts (opens its window, runs, or names the
 // window that is not there yet); and the hooks the window fills for the grids and look-up combos.
+#include "client/shell/MainMenuCommands.h"
 #include "../plugins/PluginFixture.h"
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/WindowOpeners.h"
+#include "client/plugins/PluginCore.h"
+#include "client/plugins/PluginTypes.h"
 #include "client/shell/Main.h"
-#include "client/shell/MainMenuCommands.h"
 #include "client/shell/MainMenus.h"
 #include "client/shell/MainPlugins.h"
 #include "client/shell/MainReestrPage.h"
-#include "client/plugins/PluginCore.h"
-#include "client/plugins/PluginTypes.h"
 #include "client/shell/OrmelApplication.h"
 #include "core/OrmelError.h"
+#include "db/MemDataSet.h"
 #include "ui/Hooks.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -72,7 +74,8 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
     for (QAction* a : main.menuBar()->actions())
         titles << a->text();
     EXPECT_EQ(titles.mid(0, 4),
-        (QStringList {QStringLiteral("Файл"), QStringLiteral("Справочники"), QStringLiteral("Объекты"), QStringLiteral("Реестры")}));
+        (QStringList {
+            QStringLiteral("Файл"), QStringLiteral("Справочники"), QStringLiteral("Объекты"), QStringLiteral("Реестры")}));
 
     // every row has its item in the window, and running it does something the user sees
     QStringList silent;
@@ -117,13 +120,41 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
     EXPECT_EQ(seen, QStringList {QStringLiteral("SpNapr|Классификатор направлений договора|SpNaprCDS")});
     services::UnregisterServiceWindows();
 
-    // an object list of the menu "Объекты" names the list window it needs
+    // an object list of the menu "Объекты" names the list window it needs, or the register-tree item the
+    // configuration lacks for it
     const TMenuCommandRow* all = nullptr;
     for (const TMenuCommandRow& row : MainMenuCommandRows())
         if (qstrcmp(row.Name, "AllApDvigN") == 0)
             all = &row;
     ASSERT_TRUE(all);
-    EXPECT_EQ(Acted([&] { RunMenuCommand(*all, *main.Reestrs); }), QStringLiteral("Окно \"TAppartSpisFrm\" не зарегистрировано"));
+    const QString listed = Acted([&] { RunMenuCommand(*all, *main.Reestrs); });
+    EXPECT_TRUE(listed == QStringLiteral("Окно \"TAppartSpisFrm\" не зарегистрировано")
+        || listed == QStringLiteral("Элемент дерева реестров с рабочим наименованием  \"sAppartTable\" не определен!"))
+        << listed.toStdString();
+}
+
+// "Снять" asks and shows the whole register; "Печать" and "Подобъекты" open their windows for the list.
+TEST_F(MainMenuCommandsTest, TheListButtonsAct)
+{
+    TMain main(*FDM);
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_TRUE(page && page->CDS);
+    const int rows = page->CDS->RecordCount();
+    Answers = {2}; // "Отмена"
+    page->ActionClearFilter->trigger();
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_EQ(
+        Questions[0], QStringLiteral("Операция может занять некоторое время!\r\nВы действительно хотите отобразить все записи?"));
+    Answers = {1};
+    page->ActionClearFilter->trigger();
+    EXPECT_EQ(Questions.size(), 2);
+    EXPECT_EQ(page->CDS->RecordCount(), rows);
+    EXPECT_EQ(page->FilterStatus->text(), QStringLiteral("Фильтр: НЕТ"));
+
+    EXPECT_FALSE(Acted([&] { page->PrintBtnClick(); }).isEmpty());
+    EXPECT_EQ(Acted([&] { page->TreeBtnClick(); }), QStringLiteral("Окно \"TTreeFrm\" не зарегистрировано"));
+    main.close();
 }
 
 class MainSeamsTest : public MainWindowBaseTest, public PluginRecorder {
@@ -161,8 +192,13 @@ TEST_F(MainSeamsTest, GroupingReachesThePlugInsAndCombosShowTheirValueOptimized)
         << Folder.Log(QStringLiteral("TestPlugin")).join(QLatin1Char('|')).toStdString();
     view.DataController().SetGroupColumns({});
 
+    db::TMemDataSet list;
+    list.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    list.AddField(QStringLiteral("Name"), TFieldType::ftString, 40);
+    list.Open();
     ui::TOrmelDBLookupComboBox combo;
-    EXPECT_TRUE(combo.Optimized());
+    combo.SetListSource(&list, QStringLiteral("ID"), QStringLiteral("Name"));
+    EXPECT_FALSE(combo.ListSourceApplied()); // the list waits until it drops down
     GetPluginManager().UnInitFormPlugins(&main);
 }
 

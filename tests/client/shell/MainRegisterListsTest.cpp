@@ -4,6 +4,7 @@
 // width and the maximised window at the next start.
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
+#include "client/services/core/SqlFragments.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainGridDesign.h"
 #include "client/shell/MainReestrPage.h"
@@ -14,6 +15,9 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -143,6 +147,27 @@ TEST_F(MainRegisterListsTest, TheTreeWidthAndTheMaximisedWindowComeBack)
     EXPECT_TRUE(again.isMaximized());
     EXPECT_EQ(again.LPanel->width(), 300);
     again.close();
+}
+
+// The run's temporary files go to the user's work folder, which goes when the window closes.
+TEST_F(MainRegisterListsTest, TemporaryFilesLiveInTheWorkFolderUntilTheWindowCloses)
+{
+    const QString systemTemp = GlobalInfo().Dirs.TempDir;
+    QString file;
+    {
+        TMain main(*FDM);
+        EXPECT_TRUE(GlobalInfo().Dirs.TempDir.endsWith(QStringLiteral("Temp/Files/"))) << GlobalInfo().Dirs.TempDir.toStdString();
+        file = services::MakeTempFileName(QStringLiteral("txt"), QString());
+        EXPECT_TRUE(file.startsWith(GlobalInfo().Dirs.TempDir));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        main.show();
+        main.close();
+    }
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QDir(QDir::tempPath()).exists());
+    GlobalInfo().Dirs.TempDir = systemTemp;
 }
 
 // The previous filter of a register item shows among the saved filters only with the developer setting.

@@ -4,6 +4,7 @@
 #include "../services/ServicesFixture.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/openers/WindowOpeners.h"
+#include "client/services/core/MoneyWindows.h"
 #include "client/startup/GlobalInfo.h"
 
 #include <QTreeWidget>
@@ -54,6 +55,8 @@ protected:
         if (HasFatalFailure())
             return;
         client::services::InstallServiceHooks();
+        client::services::MoneyWindows() = client::services::TMoneyWindows(); // the main window fills them
+
         client::PrepareUserFiles(); // the layouts go to the user's folders
         Svc().UserID = 1;
         client::GlobalInfo().ClientConfig.MainFilter = false;

@@ -1,0 +1,107 @@
+#include "client/shell/MoneyWindowsOfProgram.h"
+
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/core/MoneyWindows.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/services/openers/SprOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
+
+namespace ormel::client {
+
+namespace {
+
+Variant Int(int AValue)
+{
+    return Variant(int32_t(AValue));
+}
+
+// The window of the class, made, initialised and shown; its members read after it closed. Raises
+// naming a class nobody registered.
+struct TShown {
+    bool Inited = false;
+    int Modal = 0;
+    std::unique_ptr<services::IServiceWindow> Window;
+};
+TShown Show(const QString& AClassName, const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets)
+{
+    TShown r;
+    r.Window = services::CreateServiceWindow(AClassName);
+    r.Inited = r.Window->Init(AArgs, ADataSets);
+    if (r.Inited)
+        r.Modal = r.Window->ShowModal();
+    return r;
+}
+
+bool Flag(services::IServiceWindow& AWindow, const char* AName, bool ADefault)
+{
+    const Variant v = AWindow.Value(QString::fromLatin1(AName));
+    return v.IsEmptyOrNull() ? ADefault : v.AsBoolean();
+}
+
+} // namespace
+
+void InstallMoneyWindows()
+{
+    services::TMoneyWindows& w = services::MoneyWindows();
+    // what a part already set (its own window, a test's stand-in) stays
+    if (!w.RunDialog)
+        w.RunDialog = [](const services::TRunDialogRequest& R) {
+            TShown s = Show(R.FormName,
+                {Variant(R.Caption), Int(R.Reestr), Int(R.SubjID), Int(R.ObjID), Int(R.OperID), Int(R.State), Int(R.ArReestr),
+                    Variant(R.Flag), Variant(R.ArName), Variant(R.INN), Variant(R.SubjName)},
+                {R.DataSet});
+            services::TRunDialogResult r;
+            r.Ok = s.Inited && s.Modal == 1;
+            if (s.Inited) {
+                const Variant oper = s.Window->Value(QStringLiteral("OperID"));
+                r.OperID = oper.IsEmptyOrNull() ? 0 : oper.AsInteger();
+                r.StartFlag = Flag(*s.Window, "StartFlag", r.Ok);
+            }
+            return r;
+        };
+    if (!w.JournalWindow)
+        w.JournalWindow = [](const services::TJournalRequest& R) {
+            TShown s = Show(R.FormName,
+                {Variant(R.Caption), Int(R.Reestr), Int(R.InitID), Int(R.Operator), Variant(R.WhereSQL), Variant(R.NewFilterStr),
+                    Variant(R.ForChoose)},
+                {R.DataSet});
+            return s.Inited && Flag(*s.Window, "Changed", s.Modal == 1);
+        };
+    if (!w.ReportsWindow)
+        w.ReportsWindow = [](const services::TReportsWindowArgs& A) {
+            TShown s = Show(QStringLiteral("TReportsFrm"),
+                {Variant(A.CheckChanges), Variant(A.ZEREVFileForGroup), Variant(A.ForSendToZEREV), Variant(A.FromQry),
+                    Variant(A.ObjIDField), Int(A.ObjID), Int(A.Reestr)},
+                {A.Reports, A.ObjCDS});
+            return s.Inited && Flag(*s.Window, "StartFlag", false);
+        };
+    if (!w.ManageReportsWindow)
+        w.ManageReportsWindow = [](db::TDataSet* AReports, int AInitID, bool AForChoose) {
+            Show(QStringLiteral("TManageReportsFrm"), {Int(AInitID), Variant(AForChoose)}, {AReports});
+        };
+    if (!w.ShowppJournal)
+        w.ShowppJournal = [](int AReestr, const QString& ACaption, const QString& AWhere) {
+            services::ShowppJournal(AReestr, 0, false, AWhere, ACaption, false);
+        };
+    if (!w.ShowList)
+        w.ShowList = [](const QString& AReestrWorkName, const QString& ACaption, const QString& AWhere) {
+            const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(AReestrWorkName);
+            services::ShowAppartSpis(item, 0, false, AWhere, ACaption);
+        };
+    if (!w.ChooseRefBook)
+        w.ChooseRefBook = [](db::TDataSet* ABook, const QString& ATable, const QString& ACaption, const QStringList& AColumns) {
+            services::TSprColumn3 c;
+            const QStringList p = AColumns.value(0).split(QLatin1Char(':'));
+            c.Name = p.value(0);
+            c.Type = p.value(1);
+            c.Caption = p.value(2);
+            c.CaptionFull = p.value(3);
+            return services::ShowSprC3(ABook, ATable, ACaption, c, true, nullptr, nullptr);
+        };
+    if (!w.ShowUserCard)
+        w.ShowUserCard = [](int AUserID, int AMode) {
+            services::OpenServiceWindow(QStringLiteral("TAdmUserCardFrm"), {Int(AMode), Int(AUserID)});
+        };
+}
+
+} // namespace ormel::client
