@@ -76,8 +76,12 @@ TEST_F(MainRegisterListsTest, EachListShowsItsDesignedColumnsAndItsRowsAtTheFirs
         {2, "cxAppartDBGrid", -1},
         {5, "cxLandDBGrid", -1},
         {7, "cxUrFizDBGrid", -1},
-        {10, "cxArendaDbGrid", Count("select count(*) from Arenda where SpArDogType_ID = 130 and Parent_ID is null")},
-        {11, "cxLArendaDBGrid", Count("select count(*) from LArenda where SpLArDogType_ID = 157 and Parent_ID is null")},
+        {10, "cxArendaDbGrid",
+            Count("select count(*) from Arenda where Parent_ID is null and SpArDogType_ID in "
+                  "(select cfgSpType_ID from cfg.SpMenuReestr where cfgSpMenu_ID = 10)")},
+        {11, "cxLArendaDBGrid",
+            Count("select count(*) from LArenda where Parent_ID is null and SpLArDogType_ID in "
+                  "(select cfgSpType_ID from cfg.SpMenuReestr where cfgSpMenu_ID = 11)")},
         {4, "cxBuildDBGrid", Count("select count(*) from Build")},
     };
     for (const TCase& c : cases) {
