@@ -1,8 +1,8 @@
 #include "client/forms/CardForm.h"
 
 #include "client/forms/DetailForms.h"
-#include "client/services/rights/Adm.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"

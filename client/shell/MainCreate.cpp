@@ -1,4 +1,5 @@
 // The main window's creation steps that need the service layer, and the constants pass.
+#include "client/plugins/PluginManager.h"
 #include "client/rules/RuleEnvironment.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
@@ -13,7 +14,6 @@
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/StateLists.h"
-#include "client/plugins/PluginManager.h"
 #include "client/shell/AboutForm.h"
 #include "client/shell/AttentionParamsForm.h"
 #include "client/shell/ConfigForm.h"

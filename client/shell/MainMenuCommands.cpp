@@ -1,18 +1,18 @@
 #include "client/shell/MainMenuCommands.h"
 
 #include "client/foundation/OrmelClientDataSet.h"
-#include "client/services/openers/CardOpeners.h"
 #include "client/services/core/MoneyWindows.h"
-#include "client/services/money/OperationJournals.h"
-#include "client/services/exports/OutsideLibraries.h"
-#include "client/services/money/PaymentRuns.h"
-#include "client/services/rights/ReestrMenu.h"
-#include "client/services/exports/ReportsWindow.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/exports/OutsideLibraries.h"
+#include "client/services/exports/ReportsWindow.h"
+#include "client/services/money/OperationJournals.h"
+#include "client/services/money/PaymentRuns.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
-#include "client/services/data/WorkingCopies.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "client/shell/MainMenus.h"
 #include "client/shell/MainReestrPage.h"
 #include "core/OrmelError.h"
@@ -897,7 +897,7 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
             args.push_back(Variant(int32_t(ARow.Level)));
         if (!title.isEmpty())
             args.push_back(Variant(title));
-        services::OpenServiceWindow(table, args);
+        services::OpenServiceWindow(table, args, {});
         break;
     }
     case K::WindowOnCopy: OpenOnCopy(table, Text(ARow.Extra)); break;
@@ -919,9 +919,9 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
             services::ShowInfo(QStringLiteral("У вас нет прав на выполнение данной операции!"));
             break;
         }
-        services::OpenServiceWindow(table, {Variant(title)});
+        services::OpenServiceWindow(table, VariantArray {Variant(title)}, {});
         break;
-    case K::QueryLibrary: services::OpenServiceWindow(table, {Variant(int32_t(ARow.Level))}); break;
+    case K::QueryLibrary: services::OpenServiceWindow(table, VariantArray {Variant(int32_t(ARow.Level))}, {}); break;
     case K::Reports: services::OpenReportsWindow(false, 0, nullptr, QString(), false, false, false, false); break;
     case K::MassOperProtocol: services::ShowMassOperProtocol(0, false); break;
     case K::UsersJournal: services::ShowUsersJournal(ARow.Level == 1, ARow.Level == 0, 0, nullptr, QString()); break;
@@ -947,7 +947,8 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
         db::TDataSet* ds = APage.CDS;
         db::TField* id = ds && ds->Active() && !ds->IsEmpty() ? ds->FindField(QStringLiteral("ID")) : nullptr;
         if (id)
-            services::OpenServiceWindow(QStringLiteral("TLandCardFrm"), {Variant(int32_t(3)), Variant(id->AsInteger())});
+            services::OpenServiceWindow(
+                QStringLiteral("TLandCardFrm"), VariantArray {Variant(int32_t(3)), Variant(id->AsInteger())}, {});
         break;
     }
     }

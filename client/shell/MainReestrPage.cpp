@@ -3,6 +3,7 @@
 #include "client/shell/MainPanels.h"
 
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/contracts/LeaseServices.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
@@ -11,13 +12,12 @@
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/exports/ReportsWindow.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
-#include "client/services/contracts/LeaseServices.h"
-#include "client/services/rights/RecordReestr.h"
-#include "client/services/exports/ReportsWindow.h"
 #include "client/shell/AppIdleLock.h"
 #include "client/shell/AttentionForm.h"
 #include "client/shell/AttentionParamsForm.h"
@@ -286,6 +286,32 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
                 services::ShowInfo(QStringLiteral("У Вас нет сохраненных фильтров. Сохранить настройки фильтрации Вы можете в "
                                                   "окне параметров фильтрации."));
             });
+    });
+    AddBtnPM = new QMenu(AddBtn);
+    AddBtnPM->setObjectName(QStringLiteral("AddBtnPM"));
+    for (const auto& [caption, workName] : {std::pair {"Имущество", "sAppart"}, std::pair {"Земельный участок", "sLand"}}) {
+        QAction* a = AddBtnPM->addAction(QString::fromUtf8(caption));
+        const QString name = QString::fromLatin1(workName);
+        connect(a, &QAction::triggered, this, [this, name] {
+            if (const TReestrMenuItem* item = services::GetReestrItemByWorkName(name))
+                ShowCard(3, CDS, item);
+        });
+    }
+    // each entry as the user may add to its item
+    connect(AddBtnPM, &QMenu::aboutToShow, this, [this] {
+        for (QAction* a : AddBtnPM->actions()) {
+            const QString name = a->text() == QStringLiteral("Имущество") ? QStringLiteral("sAppart") : QStringLiteral("sLand");
+            bool may = false;
+            try {
+                const TReestrMenuItem* item = services::GetReestrItemByWorkName(name);
+                auto& svc = services::Services();
+                may = item
+                    && (svc.UserID == 1 || svc.UserGrandAdmin
+                        || (!item->ReestrIDList.empty() && QuietReestrRight(item->ReestrIDList.front(), 2)));
+            } catch (const std::exception&) {
+            }
+            a->setEnabled(may);
+        }
     });
     ReestrMenuPM = new QMenu(ReestrMenu);
     ReestrMenuPM->setObjectName(QStringLiteral("ReestrMenuPM"));
@@ -591,6 +617,9 @@ void TMainReestrPage::Init(
     else
         ReestrPanel->setCurrentWidget(cxDBGridContainer);
     AddAsBtn->setVisible(kind != 12 && kind != 13 && kind != 15);
+    // a list of objects and land plots adds either
+    AddBtn->setMenu(kind == 1 ? AddBtnPM : nullptr);
+    AddBtn->setPopupMode(kind == 1 ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
     CanAdmReestrExport = CanAdmReestrAdd = false;
     if (ARM && kind != 0) {
         auto& svc = services::Services();
@@ -857,7 +886,15 @@ void TMainReestrPage::ShowCard(int AMode, db::TDataSet* ADataSet, const TReestrM
         return;
     db::TField* idField = empty ? nullptr : ds->FindField(QStringLiteral("ID"));
     const int id = idField && !idField->IsNull() ? idField->AsInteger() : 0;
-    const TCardCall call = CardCallOfKind(item->SpQueryName_ID, AMode, ds, *item, id, item->SpQueryName_ID);
+    // a mixed list (no table kind of its own) opens the card of the kind of the record's register
+    int kind = item->SpQueryName_ID;
+    if (item->SpTableName_ID == 0 && !empty)
+        if (const int reestr = services::GetDataSetReestrID(ds); reestr != 0)
+            if (const int own = services::GetSQLInt(QStringLiteral("select cfgSpQueryName_ID from cfg.SpType where ID = :ID"),
+                    {{QStringLiteral("ID"), Variant(int32_t(reestr))}});
+                own != 0)
+                kind = own;
+    const TCardCall call = CardCallOfKind(kind, AMode, ds, *item, id, item->SpQueryName_ID);
     struct TReset {
         ~TReset()
         {

@@ -133,6 +133,7 @@ public:
     std::unique_ptr<TBarCodeListener> BarCode;
     QMenu* SavedFilterPM = nullptr;
     QMenu* ReestrMenuPM = nullptr;
+    QMenu* AddBtnPM = nullptr; // "Имущество", "Земельный участок" for a list of both
     // The grid's popup menu.
     std::unique_ptr<TMainGridPopup> GridPopup;
     TMain& Main() { return FMain; }

@@ -1,10 +1,10 @@
 #include "client/shell/MoneyWindowsOfProgram.h"
 
-#include "client/services/openers/CardOpeners.h"
 #include "client/services/core/MoneyWindows.h"
-#include "client/services/rights/ReestrMenu.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/ReestrMenu.h"
 
 namespace ormel::client {
 
@@ -100,7 +100,7 @@ void InstallMoneyWindows()
         };
     if (!w.ShowUserCard)
         w.ShowUserCard = [](int AUserID, int AMode) {
-            services::OpenServiceWindow(QStringLiteral("TAdmUserCardFrm"), {Int(AMode), Int(AUserID)});
+            services::OpenServiceWindow(QStringLiteral("TAdmUserCardFrm"), VariantArray {Int(AMode), Int(AUserID)}, {});
         };
 }
 

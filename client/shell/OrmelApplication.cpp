@@ -8,18 +8,18 @@
 #include "client/rules/AllRules.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/MoneyWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/exports/MapLinks.h"
-#include "client/services/exports/ReportFiles.h"
-#include "client/services/openers/CardOpeners.h"
-#include "client/services/openers/WindowOpeners.h"
-#include "client/services/core/MoneyWindows.h"
 #include "client/services/exports/OutsideLibraries.h"
-#include "client/services/rights/ReestrMenu.h"
+#include "client/services/exports/ReportFiles.h"
 #include "client/services/exports/ReportsWindow.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainPlugins.h"
 #include "client/shell/StyleHub.h"
@@ -138,8 +138,9 @@ void InstallPluginWindowServices()
     };
     s.ShowQueryLibrary = [](const QString& ACaption, const QString& ATypeGUID, int AIconIndex, int AIconType) {
         services::OpenServiceWindow(QStringLiteral("TQueryOptionFrm"),
-            {Variant(int32_t(0)), Variant(ACaption), Variant(ATypeGUID), Variant(int32_t(AIconIndex)),
-                Variant(int32_t(AIconType))});
+            VariantArray {Variant(int32_t(0)), Variant(ACaption), Variant(ATypeGUID), Variant(int32_t(AIconIndex)),
+                Variant(int32_t(AIconType))},
+            {});
     };
     // The protocol and filter windows belong to their parts; until a part hands its window to the
     // plug-ins as a form, the core says which window it lacks.

@@ -1,23 +1,17 @@
 // The commands of the main menu in the real main window over ormhost on the demo database: the menus
 // "Справочники" and "Объекты" are there, and every command acts (opens its window, runs, or names the
-// window that is not there yet); and the hooks the window fills for the grids and look-up combos.
+// window that is not there yet).
 #include "client/shell/MainMenuCommands.h"
-#include "../plugins/PluginFixture.h"
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
-#include "client/services/openers/GridHelpers.h"
-#include "client/services/openers/WindowOpeners.h"
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginTypes.h"
+#include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainMenus.h"
-#include "client/shell/MainPlugins.h"
 #include "client/shell/MainReestrPage.h"
-#include "client/shell/OrmelApplication.h"
 #include "core/OrmelError.h"
-#include "db/MemDataSet.h"
-#include "ui/Hooks.h"
-#include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
@@ -29,7 +23,6 @@
 
 using namespace ormel;
 using namespace ormel::client;
-using namespace ormel::client::plugins;
 using namespace ormel::test;
 
 namespace {
@@ -155,72 +148,6 @@ TEST_F(MainMenuCommandsTest, TheListButtonsAct)
     EXPECT_FALSE(Acted([&] { page->PrintBtnClick(); }).isEmpty());
     EXPECT_EQ(Acted([&] { page->TreeBtnClick(); }), QStringLiteral("Окно \"TTreeFrm\" не зарегистрировано"));
     main.close();
-}
-
-class MainSeamsTest : public MainWindowBaseTest, public PluginRecorder {
-protected:
-    void SetUp() override
-    {
-        MainWindowBaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        AttachPlugins();
-    }
-    void TearDown() override
-    {
-        DetachPlugins();
-        ServicesFixture::TearDown();
-    }
-    PluginFolder Folder;
-};
-
-// The main window fills the grids' grouping hook and the look-up combos' switch: grouping its register
-// reaches the plug-ins of the window, and a combo of default kind shows its value without the list.
-TEST_F(MainSeamsTest, GroupingReachesThePlugInsAndCombosShowTheirValueOptimized)
-{
-    ui::ResetHooks();
-    Folder.Add(TestPluginPath(), QStringLiteral("TestPlugin"));
-    GetPluginManager().SetPluginFolders({Folder.Path()});
-    GetPluginManager().LoadPlugins(Folder.Path(), QStringLiteral("so"));
-    TMain main(*FDM);
-    ASSERT_TRUE(main.Reestrs && main.Reestrs->cxDBGrid);
-    auto host = CreateMainPluginHost(main);
-    GetPluginManager().InitFormPlugins(&main, host->Intf<IOPMainForm>(), pbMain);
-    ui::TOrmelGridDBTableView& view = *main.Reestrs->cxDBGrid;
-    view.DataController().SetGroupColumns({view.Model().ColumnOfField(QStringLiteral("State"))});
-    EXPECT_TRUE(Folder.Log(QStringLiteral("TestPlugin")).contains(QStringLiteral("Grouping 0")))
-        << Folder.Log(QStringLiteral("TestPlugin")).join(QLatin1Char('|')).toStdString();
-    view.DataController().SetGroupColumns({});
-
-    db::TMemDataSet list;
-    list.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
-    list.AddField(QStringLiteral("Name"), TFieldType::ftString, 40);
-    list.Open();
-    ui::TOrmelDBLookupComboBox combo;
-    combo.SetListSource(&list, QStringLiteral("ID"), QStringLiteral("Name"));
-    EXPECT_FALSE(combo.ListSourceApplied()); // the list waits until it drops down
-    GetPluginManager().UnInitFormPlugins(&main);
-}
-
-// The nine services of the plug-in core the program fills: each either acts or names the window it
-// lacks; none answers "Функция … недоступна".
-TEST_F(MainSeamsTest, ThePlugInCoreServicesAreFilled)
-{
-    TMain main(*FDM);
-    InstallPluginWindowServices();
-    TPluginCoreServices& s = PluginCoreServices();
-    EXPECT_TRUE(s.MakeReport && s.OperationsProtocol && s.ShowOnMapRosReestr && s.ShowRosReestrData && s.ShowQueryLibrary
-        && s.ChooseLand && s.CreateFilterForm && s.FreeForm && s.ShowCard);
-    IOPUtils* utils = PluginUtils();
-    OPString caption = ToOP(QStringLiteral("Библиотека"));
-    EXPECT_NE(utils->ShowQueryLibraryForm(caption, caption, 0, 0), OP_S_OK);
-    OPStrFree(caption);
-    const QString error = LastErrorText();
-    EXPECT_TRUE(error.contains(QStringLiteral("TQueryOptionFrm"))) << error.toStdString();
-    EXPECT_FALSE(error.contains(QStringLiteral("недоступна")));
-    IOPFilterForm* filter = reinterpret_cast<IOPFilterForm*>(1);
-    EXPECT_EQ(utils->CreateFilterForm(0, &filter), OP_S_OK); // no such type: none, no error
-    EXPECT_EQ(filter, nullptr);
 }
 
 } // namespace

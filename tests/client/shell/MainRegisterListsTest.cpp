@@ -113,6 +113,27 @@ TEST_F(MainRegisterListsTest, EachListShowsItsDesignedColumnsAndItsRowsAtTheFirs
     EXPECT_EQ(shown.size(), 10) << shown.toStdString();
 }
 
+// A list of objects and land plots together opens for a record the card of that record's own kind.
+TEST_F(MainRegisterListsTest, AMixedListOpensTheCardOfTheRecordsKind)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    TReestrMenuItem mixed;
+    mixed.ID = 900001;
+    mixed.MenuName = QStringLiteral("Имущество и земля");
+    mixed.SpQueryName_ID = 1;
+    mixed.ReestrIDList = {2, 20};
+    mixed.FilterSQL = QStringLiteral("SpReestr_ID in (2, 20)");
+    page->Init(&mixed);
+    ASSERT_TRUE(page->CDS && page->CDS->Active());
+    ASSERT_GT(page->CDS->RecordCount(), 0);
+    Cards.Calls.clear();
+    page->ShowCard(1);
+    ASSERT_EQ(Cards.Calls.size(), 1u) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Cards.Calls[0].ClassName, QStringLiteral("TCardFrm"));
+    page->Init(nullptr);
+}
+
 TEST_F(MainRegisterListsTest, RefreshKeepsTheWidthsTheUserGave)
 {
     TMain main(*FDM);

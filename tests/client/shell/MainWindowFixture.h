@@ -2,9 +2,9 @@
 // The main window over a real ormhost on the demo database: the administrator, the lists without
 // the main filter, the layouts in the user's folders, and card windows that record their calls.
 #include "../services/ServicesFixture.h"
+#include "client/services/core/MoneyWindows.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/openers/WindowOpeners.h"
-#include "client/services/core/MoneyWindows.h"
 #include "client/startup/GlobalInfo.h"
 
 #include <QTreeWidget>

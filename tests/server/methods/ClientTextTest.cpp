@@ -123,7 +123,9 @@ TEST_F(ClientTextTest, EverySaveOfAUserWithoutRightsIsRefusedBeforeAnythingRuns)
                 {Variant(QString::fromLatin1(row.Provider)), Variant(d.Encode()), Variant(0), Variant(0), Variant::Null()});
             EXPECT_FALSE(a.Ok) << row.Provider;
             EXPECT_TRUE(a.Error.startsWith(QStringLiteral("У Вас нет прав на выполненение операции."))
-                || a.Error.startsWith(QStringLiteral("Cannot apply updates to a ReadOnly provider")))
+                || a.Error.startsWith(QStringLiteral("Cannot apply updates to a ReadOnly provider"))
+                // a provider without a dataset refuses every request
+                || a.Error.startsWith(QStringLiteral("Missing data provider or data packet")))
                 << row.Provider << " " << int(kind) << ": " << a.Error.toStdString();
         }
     }
