@@ -112,49 +112,63 @@ void BM_Sort_DataSet(benchmark::State& state)
     }
 }
 
+// The sort keys of the visible records: a collation key per surname, and the dates or the decimals
+// when the case sorts by them too.
+struct TSortKeys {
+    std::vector<TRecordId> Ids;
+    std::vector<TTextSortKey> Names;
+    std::vector<double> Dates;
+    std::vector<Decimal> Sums;
+};
+
+TSortKeys TakeSortKeys(TClientDataSet& ds, int64_t keyCase)
+{
+    const TRecordLayout& l = ds.Layout();
+    const int name = ds.FieldByName(QStringLiteral("NAME")).Slot(), dat = ds.FieldByName(QStringLiteral("DAT")).Slot(),
+              sum = ds.FieldByName(QStringLiteral("SUMMA")).Slot();
+    TSortKeys k;
+    k.Ids = ds.VisibleRecords().ToVector();
+    k.Names.reserve(k.Ids.size());
+    for (TRecordId id : k.Ids)
+        k.Names.emplace_back(l.TextView(ds.Store().Buffer(id), name), false);
+    for (TRecordId id : k.Ids) {
+        if (keyCase == 1)
+            k.Dates.push_back(l.Ref<double>(ds.Store().Buffer(id), dat));
+        else if (keyCase == 2)
+            k.Sums.push_back(l.GetDecimal(ds.Store().Buffer(id), sum));
+    }
+    return k;
+}
+
+// std::stable_sort of the row numbers comparing the keys; the order as record ids.
+void StableSortByKeys(const TSortKeys& k)
+{
+    const size_t n = k.Ids.size();
+    std::vector<uint32_t> at(n);
+    for (size_t i = 0; i < n; ++i)
+        at[i] = static_cast<uint32_t>(i);
+    std::stable_sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
+        if (!k.Dates.empty() && k.Dates[a] != k.Dates[b])
+            return k.Dates[a] < k.Dates[b];
+        if (!k.Sums.empty())
+            if (const int c = k.Sums[a].Compare(k.Sums[b]))
+                return c < 0;
+        return k.Names[a].Compare(k.Names[b]) < 0;
+    });
+    std::vector<TRecordId> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = k.Ids[at[i]];
+    benchmark::DoNotOptimize(order.data());
+}
+
 // Baseline: the keys taken out of the records once (a collation key per surname, the dates, the
 // decimals), then std::stable_sort of the row numbers comparing them; the order as record ids.
 void BM_Sort_StableSortOverKeys(benchmark::State& state)
 {
     TClientDataSet& ds = Data(Rows(state));
     state.SetLabel(kSortKeys[state.range(1)]);
-    const TRecordLayout& l = ds.Layout();
-    const int name = ds.FieldByName(QStringLiteral("NAME")).Slot(), dat = ds.FieldByName(QStringLiteral("DAT")).Slot(),
-              sum = ds.FieldByName(QStringLiteral("SUMMA")).Slot();
-    const std::vector<TRecordId> ids = ds.VisibleRecords().ToVector();
-    const size_t n = ids.size();
-    for (auto _ : state) {
-        std::vector<TTextSortKey> names;
-        std::vector<double> dates;
-        std::vector<Decimal> sums;
-        names.reserve(n);
-        for (TRecordId id : ids)
-            names.emplace_back(l.TextView(ds.Store().Buffer(id), name), false);
-        if (state.range(1) == 1) {
-            dates.reserve(n);
-            for (TRecordId id : ids)
-                dates.push_back(l.Ref<double>(ds.Store().Buffer(id), dat));
-        } else if (state.range(1) == 2) {
-            sums.reserve(n);
-            for (TRecordId id : ids)
-                sums.push_back(l.GetDecimal(ds.Store().Buffer(id), sum));
-        }
-        std::vector<uint32_t> at(n);
-        for (size_t i = 0; i < n; ++i)
-            at[i] = static_cast<uint32_t>(i);
-        std::stable_sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
-            if (!dates.empty() && dates[a] != dates[b])
-                return dates[a] < dates[b];
-            if (!sums.empty())
-                if (const int c = sums[a].Compare(sums[b]))
-                    return c < 0;
-            return names[a].Compare(names[b]) < 0;
-        });
-        std::vector<TRecordId> order(n);
-        for (size_t i = 0; i < n; ++i)
-            order[i] = ids[at[i]];
-        benchmark::DoNotOptimize(order.data());
-    }
+    for (auto _ : state)
+        StableSortByKeys(TakeSortKeys(ds, state.range(1)));
 }
 
 // Baseline of the goal: the same std::stable_sort over keys taken out before the timing starts, as a
@@ -163,40 +177,9 @@ void BM_Sort_StableSortOverPrecomputedKeys(benchmark::State& state)
 {
     TClientDataSet& ds = Data(Rows(state));
     state.SetLabel(kSortKeys[state.range(1)]);
-    const TRecordLayout& l = ds.Layout();
-    const int name = ds.FieldByName(QStringLiteral("NAME")).Slot(), dat = ds.FieldByName(QStringLiteral("DAT")).Slot(),
-              sum = ds.FieldByName(QStringLiteral("SUMMA")).Slot();
-    const std::vector<TRecordId> ids = ds.VisibleRecords().ToVector();
-    const size_t n = ids.size();
-    std::vector<TTextSortKey> names;
-    std::vector<double> dates;
-    std::vector<Decimal> sums;
-    names.reserve(n);
-    for (TRecordId id : ids)
-        names.emplace_back(l.TextView(ds.Store().Buffer(id), name), false);
-    for (TRecordId id : ids) {
-        if (state.range(1) == 1)
-            dates.push_back(l.Ref<double>(ds.Store().Buffer(id), dat));
-        else if (state.range(1) == 2)
-            sums.push_back(l.GetDecimal(ds.Store().Buffer(id), sum));
-    }
-    for (auto _ : state) {
-        std::vector<uint32_t> at(n);
-        for (size_t i = 0; i < n; ++i)
-            at[i] = static_cast<uint32_t>(i);
-        std::stable_sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
-            if (!dates.empty() && dates[a] != dates[b])
-                return dates[a] < dates[b];
-            if (!sums.empty())
-                if (const int c = sums[a].Compare(sums[b]))
-                    return c < 0;
-            return names[a].Compare(names[b]) < 0;
-        });
-        std::vector<TRecordId> order(n);
-        for (size_t i = 0; i < n; ++i)
-            order[i] = ids[at[i]];
-        benchmark::DoNotOptimize(order.data());
-    }
+    const TSortKeys keys = TakeSortKeys(ds, state.range(1));
+    for (auto _ : state)
+        StableSortByKeys(keys);
 }
 
 void SortArgs(benchmark::internal::Benchmark* b)
