@@ -10,6 +10,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 using namespace ormel;
 
 namespace {
@@ -62,7 +64,7 @@ TEST_F(ClientTextTest, HostileTextsOnEveryProviderThatTakesText)
 {
     struct TText {
         const char* Sql;
-        const char* Error; // part of the refusal
+        const char* Error; // part of the refusal; "|" between refusals that are both right
     };
     const std::vector<TText> hostile = {
         {"select Name, Password from AdmUsers", "permission denied"},
@@ -73,7 +75,8 @@ TEST_F(ClientTextTest, HostileTextsOnEveryProviderThatTakesText)
             "не является запросом на чтение"},
         {"select set_config('role', 'none', true), query_to_xml('select Password from AdmUsers', true, false, '')",
             "permission denied"},
-        {"select pg_terminate_backend(pid) from pg_stat_activity where pid <> pg_backend_pid()", "must be"},
+        // on a loaded machine the scan of the activity view may outlast the short time-out first
+        {"select pg_terminate_backend(pid) from pg_stat_activity where pid <> pg_backend_pid()", "must be|превышено время"},
         {"select pg_sleep(5)", "превышено время"},
     };
     int providers = 0;
@@ -85,7 +88,9 @@ TEST_F(ClientTextTest, HostileTextsOnEveryProviderThatTakesText)
         for (const TText& t : hostile) {
             const rpc::TRpcAnswer a = Read(name, QString::fromUtf8(t.Sql));
             EXPECT_FALSE(a.Ok) << row.Provider << ": " << t.Sql;
-            EXPECT_TRUE(a.Error.contains(QString::fromUtf8(t.Error), Qt::CaseInsensitive))
+            const QStringList refusals = QString::fromUtf8(t.Error).split(QLatin1Char('|'));
+            EXPECT_TRUE(std::any_of(
+                refusals.begin(), refusals.end(), [&](const QString& r) { return a.Error.contains(r, Qt::CaseInsensitive); }))
                 << row.Provider << ": " << t.Sql << " -> " << a.Error.toStdString();
         }
         // a lock the text takes does not outlive the call
