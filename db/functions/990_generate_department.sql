@@ -95,7 +95,7 @@ BEGIN
   -- property lease contracts on the first objects, land lease contracts on the next ones; one tenant each
   INSERT INTO Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpArDogType_ID, SpArType_ID, SpArForm_ID, DogNum, DogDat,
                       DeliveryDat, BegDat, PlanEndDat, NachBegDat, Years, SpKBK_ID, SpUNPThreme_ID, SpBase_ID, IsDolg, IsClosed, NoPenja, Prim)
-  SELECT ar0 + g, ar0 + g, ar0 + g, 0, 21, 130, 1, 1, '130/' || v_first_year || '-' || lpad(g::text, 5, '0'),
+  SELECT ar0 + g, ar0 + g, ar0 + g, 0, 21, 113, 1, 1, '130/' || v_first_year || '-' || lpad(g::text, 5, '0'),
          make_date(v_first_year, 1, 1), make_date(v_first_year, 1, 1), make_date(v_first_year, 1, 1),
          make_date(v_first_year + 10, 1, 1) - 1, make_date(v_first_year, 1, 1), 10, 1, 1, 1, 'N', 'N', 'N',
          (ARRAY['Нежилое помещение под офис', 'Помещение под магазин', 'Склад', 'Мастерская'])[1 + g % 4]

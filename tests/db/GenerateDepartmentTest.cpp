@@ -39,6 +39,9 @@ TEST(GenerateDepartment, ConsistentRowsOfTheAskedSizesAndTheSameForTheSameSeed)
     EXPECT_EQ(v("select count(*) from UrFiz where ID > (select subj from before)"), "60");
     EXPECT_EQ(v("select (select count(*) from Arenda) - (select ar from before)"), "30");
     EXPECT_EQ(v("select (select count(*) from LArenda) - (select lar from before)"), "10");
+    // contract types are those of the books, so a generated lease books its future sums as a lease
+    EXPECT_EQ(v("select count(*) from Arenda where SpArDogType_ID not in (select ID from SpArDogType)"), "0");
+    EXPECT_EQ(v("select count(*) from LArenda where SpLArDogType_ID not in (select ID from SpLArDogType)"), "0");
     // every new object has its address and its balance holder, an organisation
     EXPECT_EQ(
         v("select count(*) from Appart a where a.ID > (select obj from before) and a.SpReestr_ID = 2 and "
