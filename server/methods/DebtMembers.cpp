@@ -191,11 +191,12 @@ int32_t GetUNPItog(TDM& ADM, int32_t AUNPReestr, int32_t AArendaID, int32_t ASub
             {IntParam("ID", AUNPReestr)}, QStringLiteral("GetUNPItog"));
     if (penja->RowCount() > 0) {
         // a dry run: nothing is written and no operation is recorded
-        TRunValues v {{"Reestr", Variant(AUNPReestr)}, {"Regim", Variant(0)}, {"ForSubjID", Variant(ASubjID)},
-            {"ForArendaID", Variant(AArendaID)}, {"RDat", Variant(TDateTime::Now())}, {"PlatOper_ID", Variant(0)},
-            {"User_ID", Variant(session.UserID)}, {"RealNach", Variant(0)}};
-        ExecRunProcedure(ADM, RunRowOf("UAutoNachPenja"), v);
-        ATekPenja = MoneyToWire(MoneyOf(v[QStringLiteral("RDatSum")]));
+        std::map<QString, Variant> v {{QStringLiteral("Reestr"), Variant(AUNPReestr)}, {QStringLiteral("Regim"), Variant(0)},
+            {QStringLiteral("ForSubjID"), Variant(ASubjID)}, {QStringLiteral("ForArendaID"), Variant(AArendaID)},
+            {QStringLiteral("RDat"), Variant(TDateTime::Now())}, {QStringLiteral("PlatOper_ID"), Variant(0)},
+            {QStringLiteral("User_ID"), Variant(session.UserID)}, {QStringLiteral("RealNach"), Variant(0)}};
+        CallWithEveryParameter(ADM, QStringLiteral("UAutoNachPenja"), v);
+        ATekPenja = MoneyToWire(MoneyOf(v[QStringLiteral("rdatsum")]));
     }
     if (AArendaID != 0)
         Figure(ADM, QStringLiteral("select UGetPlanArSum(:Arenda, current_date::timestamp)"), {IntParam("Arenda", AArendaID)},

@@ -86,8 +86,14 @@ int32_t UppSetSum(TDM& ADM, int32_t AUNPReestr, int32_t AppID, int32_t AAuto, in
     const Currency summaNach = MoneyFromWire(ASummaNach, QStringLiteral("SummaNach"));
     if (AAuto != 0 && AArenda_ID != 0) {
         try {
-            const TPlatDogResult r = RunUAutoPlatDog(ADM, AUNPReestr, 0, 0, 0, AppID, 0, AArenda_ID, AComment, 0);
-            AWarnStr = r.ResStr;
+            // the run of the register's distribution for this document onto this contract
+            rpc::TCallResult r;
+            CallRoutineMember(ADM, "UAutoPlatDog",
+                {Variant(AUNPReestr), Variant(0), Variant(0), Variant(0), Variant(AppID), Variant(0), Variant(AArenda_ID),
+                    Variant(AComment), Variant(0), Variant(0), Variant(0), Variant(0.0), Variant(0), Variant(0),
+                    Variant(QString())},
+                r);
+            AWarnStr = r.OutArgs.back().AsString();
         } catch (const std::exception& e) {
             AWarnStr = QString::fromUtf8(e.what());
             throw;

@@ -1,6 +1,6 @@
-// The automatic runs as rows: each member gathers its arguments and the columns of its operation, and
-// one wrapper writes the operation, calls the procedure and reads its counters back. The roll-back and
-// the look-up of an operation.
+// The journal rows of the automatic runs, written from the members' arguments before their
+// procedures run (the runs are rows of RoutineMembers.cpp); the roll-back and the look-up of an
+// operation.
 #include "core/OrmelError.h"
 #include "server/methods/PaymentRuns.h"
 #include "server/methods/ServerMembers.h"
@@ -11,109 +11,9 @@
 
 namespace ormel::server {
 
-namespace run {
-
-int32_t Int(const TRunValues& AValues, const char* AKey)
-{
-    const auto it = AValues.find(QLatin1String(AKey));
-    return it == AValues.end() ? 0 : IntOf(it->second);
-}
-
-double Sum(const TRunValues& AValues, const char* AKey)
-{
-    const auto it = AValues.find(QLatin1String(AKey));
-    return it == AValues.end() ? 0.0 : MoneyToWire(MoneyOf(it->second));
-}
-
-QString Text(const TRunValues& AValues, const char* AKey)
-{
-    const auto it = AValues.find(QLatin1String(AKey));
-    return it == AValues.end() ? QString() : TextOf(it->second);
-}
-
-Variant DateValue(TDateTime ADat)
-{
-    return ServerIsEmptyDate(ADat) ? Variant::Null() : Variant(ADat);
-}
-
-} // namespace run
-
 namespace {
 
-using namespace run;
 using F = TFieldType;
-constexpr F I = F::ftInteger;
-constexpr F M = F::ftBCD;
-constexpr F S = F::ftString;
-constexpr F D = F::ftDateTime;
-constexpr bool io = true;
-constexpr bool in = false;
-
-constexpr TRunParam pUAutoNachAP[] = {{"@Reestr", in, I}, {"@SpUNPThreme_ID", in, I}, {"@Regim", in, I}, {"@ForArDogID", in, I},
-    {"@ForArSubjID", in, I}, {"@SpPeriod_ID", in, I}, {"@EndPeriod_ID", in, I}, {"@God", in, I}, {"@Dat", in, D},
-    {"@SpUNPState_ID", in, I}, {"@PlatOper_ID", in, I}, {"@User_ID", in, I}, {"@RealNach", in, I}, {"@AllDogovors", io, I},
-    {"@AllOK", io, I}, {"@AllWarn", io, I}, {"@AllErr", io, I}, {"@AllSum", io, M}, {"@AllDogovorsSum", io, M},
-    {"@ResStr", io, S}, {"@UNachPlat_ID", io, I}, {"@UNachPlat_PoolCount", io, I}, {"@UArProtocol_ID", io, I},
-    {"@UArProtocol_PoolCount", io, I}, {"@EndGod", in, I}, {"@CheckCode", io, I}};
-constexpr TRunParam pUAutoPlatSubj[]
-    = {{"@Reestr", in, I}, {"@ForppPlatOperID", in, I}, {"@PlatOperID", in, I}, {"@User_ID", in, I}, {"@AllWork", io, I},
-        {"@AllPlat", io, I}, {"@AllSum", io, M}, {"@AllWarn", io, I}, {"@AllErr", io, I}, {"@UNachPlat_ID", io, I},
-        {"@UNachPlat_PoolCount", io, I}, {"@UArProtocol_ID", io, I}, {"@UArProtocol_PoolCount", io, I}, {"@CheckCode", io, I}};
-constexpr TRunParam pUAutoNachPenja[] = {{"@Reestr", in, I}, {"@Regim", in, I}, {"@ForSubjID", in, I}, {"@ForArendaID", in, I},
-    {"@RDat", in, D}, {"@PlatOper_ID", in, I}, {"@User_ID", in, I}, {"@RealNach", in, I}, {"@AllWork", io, I}, {"@AllOK", io, I},
-    {"@AllWarn", io, I}, {"@AllErr", io, I}, {"@AllSubjSum", io, I}, {"@AllSum", io, M}, {"@RDatSum", io, M}, {"@ResStr", io, S},
-    {"@ProtocolSession_ID", in, I}, {"@WithKBKManual", in, S}, {"@ManualStartDat", in, D}, {"@SpUNPState_ID", in, I},
-    {"@AllSumPenja", io, M}, {"@AllSumUV", io, M}, {"@RDatSumPenja", io, M}, {"@RDatSumUV", io, M}, {"@UNachPlat_ID", io, I},
-    {"@UNachPlat_PoolCount", io, I}, {"@UArProtocol_ID", io, I}, {"@UArProtocol_PoolCount", io, I},
-    {"@UNachPlatLog_Session_ID", in, I}, {"@CheckCode", io, I}, {"@SpBase_ID", in, I}, {"@ForSpArDogType_ID", in, I}};
-constexpr TRunParam pUAutoNachSaldo[] = {{"@Reestr", in, I}, {"@Regim", in, I}, {"@ForSubjID", in, I}, {"@ForArendaID", in, I},
-    {"@RDat", in, D}, {"@PlatOper_ID", in, I}, {"@User_ID", in, I}, {"@AllWork", io, I}, {"@AllOK", io, I}, {"@AllWarn", io, I},
-    {"@AllErr", io, I}, {"@AllNach", io, I}, {"@NachAP", io, M}, {"@NachPenja", io, M}, {"@ResStr", io, S},
-    {"@WithKBKManual", in, S}, {"@SpUNPState_ID", in, I}, {"@UNachPlat_ID", io, I}, {"@UNachPlat_PoolCount", io, I},
-    {"@UArProtocol_ID", io, I}, {"@UArProtocol_PoolCount", io, I}, {"@CheckCode", io, I}};
-constexpr TRunParam pUAutoPlatDog[] = {{"@Reestr", in, I}, {"@WithOKATO", in, I}, {"@WithPropMode", in, I},
-    {"@ForPlatOperID", in, I}, {"@ForppJournalID", in, I}, {"@ForSubjID", in, I}, {"@PlatOperID", in, I}, {"@User_ID", in, I},
-    {"@AllWork", io, I}, {"@AllPlat", io, I}, {"@AllSum", io, M}, {"@AllWarn", io, I}, {"@AllErr", io, I}, {"@ResStr", io, S},
-    {"@ForArDogID", in, I}, {"@UNachPlat_ID", io, I}, {"@UNachPlat_PoolCount", io, I}, {"@UArProtocol_ID", io, I},
-    {"@UArProtocol_PoolCount", io, I}, {"@CheckCode", io, I}};
-constexpr TRunParam pUAutoReturnPlat[] = {{"@Reestr", in, I}, {"@ForPlatOperID", in, I}, {"@ForppJournalID", in, I},
-    {"@ForSubjID", in, I}, {"@ForArendaID", in, I}, {"@PlatOperID", in, I}, {"@UserID", in, I}, {"@AllWork", io, I},
-    {"@AllSum", io, M}, {"@AllWarn", io, I}, {"@AllErr", io, I}, {"@ResStr", io, S}, {"@CheckCode", io, I}};
-constexpr TRunParam pUAutoCalcAP[] = {{"@Reestr", in, I}, {"@ForArDogID", in, I}, {"@ForArSubjID", in, I}, {"@BegDat", in, D},
-    {"@EndDat", in, D}, {"@Dat", in, D}, {"@PlatOper_ID", in, I}, {"@User_ID", in, I}, {"@AllDogovors", io, I}, {"@AllOK", io, I},
-    {"@AllWarn", io, I}, {"@AllErr", io, I}, {"@AllSum", io, M}, {"@AllLgotSum", io, M}, {"@AllDogovorsSum", io, M},
-    {"@ResStr", io, S}, {"@LArSum_ID", io, I}, {"@LArSum_PoolCount", io, I}, {"@UArProtocol_ID", io, I},
-    {"@UArProtocol_PoolCount", io, I}, {"@CheckCode", io, I}, {"@Formula_ID", in, I}};
-constexpr TRunParam pUAutoNachCP[]
-    = {{"@Reestr", in, I}, {"@SpUNPThreme_ID", in, I}, {"@ForArDog_ID", in, I}, {"@SpUNPState_ID", in, I},
-        {"@PlatOper_ID", in, I}, {"@User_ID", in, I}, {"@RealNach", in, I}, {"@ResStr", io, S}, {"@UNachPlat_ID", io, I},
-        {"@UNachPlat_PoolCount", io, I}, {"@UArProtocol_ID", io, I}, {"@UArProtocol_PoolCount", io, I}, {"@CheckCode", io, I}};
-
-constexpr TRunRow kRuns[] = {
-    {"UAutoNachAP", "UAutoNachAP", "WithTranAutoNachAP", pUAutoNachAP},
-    {"UAutoPlatSubj", "UAutoPlatSubj", "WithTranAutoPlatSubj", pUAutoPlatSubj},
-    {"UAutoNachPenja", "UAutoNachPenja", "WithTranAutoNachPenja", pUAutoNachPenja},
-    {"UAutoNachSaldo", "UAutoNachSaldo", "WithTranAutoNachSaldo", pUAutoNachSaldo},
-    {"UAutoPlatDog", "UAutoPlatDog", "WithTranAutoPlatDog", pUAutoPlatDog},
-    {"UAutoReturnPlat", "UAutoReturnPlat", "WithTranAutoReturnPlat", pUAutoReturnPlat},
-    {"UAutoCalcAP", "UAutoCalcAP", "WithTranAutoCalcAP", pUAutoCalcAP},
-    {"UAutoNachCP", "UAutoNachCP", "WithTranAutoNachCP", pUAutoNachCP},
-};
-
-QString KeyOf(const char* AParam)
-{
-    return QString::fromLatin1(AParam + 1);
-}
-
-Variant DefaultOf(TFieldType AType)
-{
-    switch (AType) {
-    case F::ftBCD: return MoneyParam(Currency());
-    case F::ftString: return Variant(QString());
-    case F::ftDateTime: return Variant::Null();
-    default: return Variant(0);
-    }
-}
 
 // The note with the member's own text in front, on a line of its own.
 QString WithPrim(const QString& AText, const QString& APrim)
@@ -135,17 +35,143 @@ QString ImportedText(int32_t AID)
     return QStringLiteral("Распределение ПП, импортированных в ходе автоматической операции № %1 (в журнале операций)").arg(AID);
 }
 
-// A count the interface carries as an integer though the procedure may give a sum.
-int32_t RoundedInt(const TRunValues& AValues, const char* AKey)
+// The note of a run limited to the analytic level.
+QString KBKManualNote(const TRoutineArgs& A)
 {
-    const auto it = AValues.find(QLatin1String(AKey));
-    if (it == AValues.end() || it->second.IsEmptyOrNull())
-        return 0;
-    int64_t v = 0;
-    Decimal d;
-    if (it->second.TryAsDecimal(d) && d.TryToInt64(v))
-        return static_cast<int32_t>(v);
-    return IntOf(it->second);
+    return A.Text("WithKBKManual") == QLatin1String("Y")
+        ? QStringLiteral("В разрезе аналитического уровня") + kCRLF + A.Text("Prim")
+        : A.Text("Prim");
+}
+
+// An end period and year of 0 are the start's, for the journal and the procedure alike.
+int32_t WriteNachAP(TDM& ADM, TRoutineArgs& A)
+{
+    if (A.Int("EndPeriod_ID") == 0)
+        A.Set("EndPeriod_ID", Variant(A.Int("SpPeriod_ID")));
+    if (A.Int("EndGod") == 0)
+        A.Set("EndGod", Variant(A.Int("God")));
+    return AddUPlatOper(ADM,
+        {A.Int("Reestr"), 100 + A.Int("Regim"), A.Int("UNPThreme"), A.Int("SpPeriod_ID"), A.Int("EndPeriod_ID"), A.Int("God"),
+            A.Int("EndGod"), A.Date("Dat"), false, A.Int("SpUNPState_ID"), {}, A.Int("Arenda_ID"), A.Int("Subj_ID"),
+            A.Text("Prim")});
+}
+
+int32_t WritePlatSubj(TDM& ADM, TRoutineArgs& A)
+{
+    const int32_t from = A.Int("ForPlatOperID");
+    TUPlatOperRec rec;
+    rec.Reestr = A.Int("Reestr");
+    rec.Type = 130;
+    rec.Prim = from != 0 ? WithPrim(ImportedText(from), A.Text("Prim")) : A.Text("Prim");
+    rec.FileName = FileNameOf(ADM, from);
+    rec.SpUNPState_ID = 2;
+    rec.DatNow = true;
+    return AddUPlatOper(ADM, rec);
+}
+
+// The penalty run (150 + mode) and the balance run (140 + mode) write the same row.
+TUPlatOperRec DebtRunRec(const TRoutineArgs& A, int32_t AType)
+{
+    TUPlatOperRec rec;
+    rec.Reestr = A.Int("Reestr");
+    rec.Type = AType + A.Int("Regim");
+    rec.Prim = KBKManualNote(A);
+    rec.Dat = A.Date("RDat");
+    rec.SpUNPState_ID = A.Int("SpUNPState_ID");
+    rec.Arenda_ID = A.Int("ForArendaID");
+    rec.Subj_ID = A.Int("ForSubjID");
+    return rec;
+}
+
+int32_t WriteNachPenja(TDM& ADM, TRoutineArgs& A)
+{
+    return AddUPlatOper(ADM, DebtRunRec(A, 150));
+}
+
+int32_t WriteNachSaldo(TDM& ADM, TRoutineArgs& A)
+{
+    return AddUPlatOper(ADM, DebtRunRec(A, 140));
+}
+
+int32_t WritePlatDog(TDM& ADM, TRoutineArgs& A)
+{
+    const int32_t from = A.Int("ForPlatOperID"), doc = A.Int("ForppJournalID"), subj = A.Int("ForSubjID");
+    const int32_t dog = A.Int("ForArDogID"), propMode = A.Int("WithPropMode");
+    const QString prim = A.Text("Prim");
+    TUPlatOperRec rec;
+    rec.Reestr = A.Int("Reestr");
+    rec.Type = subj == 0 ? (propMode == 0 ? 135 : 136) : (propMode == 0 ? 137 : 138);
+    rec.Prim = prim;
+    if (from != 0)
+        rec.Prim = WithPrim(ImportedText(from), prim);
+    if (doc != 0)
+        rec.Prim = WithPrim(QStringLiteral("Распределение ПП с кодом %1").arg(doc), prim);
+    if (subj != 0)
+        rec.Prim = WithPrim(QStringLiteral("Распределение ПП на указанного пользователем арендатора с кодом%1").arg(subj), prim);
+    if (dog != 0)
+        rec.Prim = WithPrim(QStringLiteral("Распределение ПП на указанный пользователем договор с кодом%1").arg(dog), prim);
+    rec.Subj_ID = subj;
+    rec.FileName = FileNameOf(ADM, from);
+    rec.SpUNPState_ID = 2;
+    rec.DatNow = true;
+    return AddUPlatOper(ADM, rec);
+}
+
+int32_t WriteReturnPlat(TDM& ADM, TRoutineArgs& A)
+{
+    const int32_t from = A.Int("ForPlatOperID"), doc = A.Int("ForppJournalID");
+    const QString prim = A.Text("Prim");
+    TUPlatOperRec rec;
+    rec.Reestr = A.Int("Reestr");
+    rec.Type = 160;
+    rec.Prim = prim;
+    if (from != 0)
+        rec.Prim = WithPrim(
+            QStringLiteral("Возврат  ПП, импортированных в ходе автоматической операции № %1 (в журнале операций)").arg(from),
+            prim);
+    if (doc != 0)
+        rec.Prim = WithPrim(QStringLiteral("Возврат ПП с кодом %1").arg(doc), prim);
+    rec.Subj_ID = A.Int("ForSubjID");
+    rec.FileName = FileNameOf(ADM, from);
+    rec.SpUNPState_ID = 2;
+    rec.DatNow = true;
+    return AddUPlatOper(ADM, rec);
+}
+
+int32_t WriteCalcAP(TDM& ADM, TRoutineArgs& A)
+{
+    const auto dateText = [&](const char* AName) {
+        const TDateTime d = A.Date(AName);
+        return DateText(ServerIsEmptyDate(d) ? Variant::Null() : Variant(d));
+    };
+    QString note = QStringLiteral("Период действия: с %1 по %2").arg(dateText("BegDat"), dateText("EndDat"));
+    if (const int32_t formula = A.Int("Formula_ID"); formula != 0) {
+        const auto f = PaymentExec(ADM, QStringLiteral("select Name from Formula where ID = :ID"), {IntParam("ID", formula)},
+            QStringLiteral("UAutoCalcAP"));
+        note += kCRLF + QStringLiteral("Формула %1 - %2").arg(formula).arg(f->RowCount() ? TextOf(f->Value(0, 0)) : QString());
+    }
+    TUPlatOperRec rec;
+    rec.Reestr = A.Int("UNPReestr");
+    rec.Type = 170;
+    rec.Prim = WithPrim(note, A.Text("Prim"));
+    rec.Arenda_ID = A.Int("ArendaID");
+    rec.Subj_ID = A.Int("SubjID");
+    rec.SpUNPState_ID = 2;
+    rec.Dat = A.Date("Dat");
+    return AddUPlatOper(ADM, rec);
+}
+
+int32_t WriteNachCP(TDM& ADM, TRoutineArgs& A)
+{
+    TUPlatOperRec rec;
+    rec.Reestr = A.Int("Reestr");
+    rec.Type = 180;
+    rec.Prim = A.Text("Prim");
+    rec.SpUNPThreme_ID = A.Int("UNPThreme");
+    rec.Arenda_ID = A.Int("ForArDog_ID");
+    rec.SpUNPState_ID = A.Int("SpUNPState_ID");
+    rec.DatNow = true;
+    return AddUPlatOper(ADM, rec);
 }
 
 int32_t OtkatPlat(TDM& ADM, int32_t AReestr, int32_t APlatOperID, const QString& APrim, QString& AErrMsg)
@@ -239,18 +265,14 @@ int32_t GetPlatOperInfo(TDM& ADM, int32_t APlatOperID, Variant& AUserName, Varia
 
 } // namespace
 
-std::span<const TRunRow> RunRows()
-{
-    return kRuns;
-}
-
-const TRunRow& RunRowOf(const char* AMember)
-{
-    for (const TRunRow& row : kRuns)
-        if (qstrcmp(row.Member, AMember) == 0)
-            return row;
-    throw EOrmelError(QStringLiteral("Нет автоматической операции %1").arg(QLatin1String(AMember)));
-}
+const TRunOperation kUAutoNachAPRun {WriteNachAP, "PlatOper_ID", "PlatOper_ID"};
+const TRunOperation kUAutoPlatSubjRun {WritePlatSubj, "PlatOper_ID", "PlatOperID"};
+const TRunOperation kUAutoNachPenjaRun {WriteNachPenja, "PlatOper_ID", "PlatOper_ID"};
+const TRunOperation kUAutoNachSaldoRun {WriteNachSaldo, "PlatOper_ID", "PlatOper_ID"};
+const TRunOperation kUAutoPlatDogRun {WritePlatDog, "PlatOper_ID", "PlatOperID"};
+const TRunOperation kUAutoReturnPlatRun {WriteReturnPlat, "PlatOper_ID", "PlatOperID"};
+const TRunOperation kUAutoCalcAPRun {WriteCalcAP, "PlatOper_ID", "PlatOper_ID"};
+const TRunOperation kUAutoNachCPRun {WriteNachCP, "PlatOper_ID", "PlatOper_ID"};
 
 int32_t AddUPlatOper(TDM& ADM, const TUPlatOperRec& ARec)
 {
@@ -295,321 +317,8 @@ int32_t AddkrPlatOper(TDM& ADM, int32_t AkrSpReestr_ID, int32_t AType, int32_t A
     return id;
 }
 
-void ExecRunProcedure(TDM& ADM, const TRunRow& ARow, TRunValues& AValues)
-{
-    sql::TSqlProcParams params;
-    params.reserve(ARow.Params.size());
-    for (const TRunParam& p : ARow.Params) {
-        const auto it = AValues.find(KeyOf(p.Name));
-        Variant v = it != AValues.end() ? it->second : p.InOut ? DefaultOf(p.Type) : Variant::Null();
-        if (p.Type == F::ftBCD && !v.IsEmptyOrNull())
-            v = MoneyParam(MoneyFromVariant(v, KeyOf(p.Name)));
-        params.push_back(
-            {QLatin1String(p.Name), v, p.InOut ? sql::TSqlParamType::ptInputOutput : sql::TSqlParamType::ptInput, p.Type});
-    }
-    sql::TSqlExecOptions options;
-    options.Caller = QLatin1String(ARow.Procedure);
-    PaymentDB(ADM).ExecProc(QLatin1String(ARow.Procedure), params, options);
-    for (const sql::TSqlProcParam& p : params)
-        if (p.ParamType == sql::TSqlParamType::ptInputOutput)
-            AValues[p.Name.mid(1)] = p.Value;
-}
-
-int32_t RunAutoOperation(TDM& ADM, const TRunRow& ARow, const TUPlatOperRec& AOper, TRunValues& AValues)
-{
-    // The constant once let a run go without a transaction; a function call cannot commit part-way, so
-    // that could only leave an operation without its rows. Every run is all or nothing.
-    (void)GetConst(ADM, QLatin1String(ARow.TranConst), QStringLiteral("N"));
-    TPaymentTransaction tran(ADM);
-    const int32_t id = AddUPlatOper(ADM, AOper);
-    const int32_t user = ADM.RequireSession().UserID;
-    for (const char* key : {"PlatOper_ID", "PlatOperID"})
-        AValues[QLatin1String(key)] = Variant(id);
-    for (const char* key : {"User_ID", "UserID"})
-        AValues[QLatin1String(key)] = Variant(user);
-    ExecRunProcedure(ADM, ARow, AValues);
-    if (Int(AValues, "CheckCode") != 1)
-        throw EOrmelError(kNoSuccess);
-    tran.Commit();
-    return id;
-}
-
-TPlatDogResult RunUAutoPlatDog(TDM& ADM, int32_t AReestr, int32_t AWithOKATO, int32_t AWithPropMode, int32_t AForPlatOperID,
-    int32_t AForppJournalID, int32_t AForSubjID, int32_t AForArDogID, const QString& APrim, int32_t AAllWork,
-    QString* AFailedResStr)
-{
-    TUPlatOperRec rec;
-    rec.Reestr = AReestr;
-    rec.Type = AForSubjID == 0 ? (AWithPropMode == 0 ? 135 : 136) : (AWithPropMode == 0 ? 137 : 138);
-    QString note = APrim;
-    if (AForPlatOperID != 0)
-        note = WithPrim(ImportedText(AForPlatOperID), APrim);
-    if (AForppJournalID != 0)
-        note = WithPrim(QStringLiteral("Распределение ПП с кодом %1").arg(AForppJournalID), APrim);
-    if (AForSubjID != 0)
-        note = WithPrim(
-            QStringLiteral("Распределение ПП на указанного пользователем арендатора с кодом%1").arg(AForSubjID), APrim);
-    if (AForArDogID != 0)
-        note = WithPrim(QStringLiteral("Распределение ПП на указанный пользователем договор с кодом%1").arg(AForArDogID), APrim);
-    rec.Prim = note;
-    rec.Subj_ID = AForSubjID;
-    rec.FileName = FileNameOf(ADM, AForPlatOperID);
-    rec.SpUNPState_ID = 2;
-    rec.DatNow = true;
-    TRunValues v {{"Reestr", Variant(AReestr)}, {"WithOKATO", Variant(AWithOKATO)}, {"WithPropMode", Variant(AWithPropMode)},
-        {"ForPlatOperID", Variant(AForPlatOperID)}, {"ForppJournalID", Variant(AForppJournalID)},
-        {"ForSubjID", Variant(AForSubjID)}, {"ForArDogID", Variant(AForArDogID)}, {"AllWork", Variant(AAllWork)}};
-    TPlatDogResult r;
-    try {
-        r.PlatOper_ID = RunAutoOperation(ADM, RunRowOf("UAutoPlatDog"), rec, v);
-    } catch (const std::exception& e) {
-        if (AFailedResStr)
-            *AFailedResStr = Text(v, "ResStr") + QString::fromUtf8(e.what());
-        throw;
-    }
-    r.AllWork = Int(v, "AllWork");
-    r.AllPlat = Int(v, "AllPlat");
-    r.AllSum = MoneyOf(v["AllSum"]);
-    r.AllWarn = Int(v, "AllWarn");
-    r.AllErr = Int(v, "AllErr");
-    r.ResStr = Text(v, "ResStr");
-    return r;
-}
-
 void BindPaymentRunMembers(rpc::TDispatcher& d)
 {
-    d.Bind("UAutoNachAP",
-        [](TDM& dm, int32_t AReestr, int32_t AUNPThreme, int32_t ARegim, int32_t AArenda_ID, int32_t ASubj_ID,
-            int32_t ASpPeriod_ID, int32_t AEndPeriod_ID, int32_t AGod, int32_t AEndGod, TDateTime ADat, int32_t ASpUNPState_ID,
-            const QString& APrim, int32_t& APlatOper_ID, int32_t& AAllDogovors, int32_t& AAllOk, int32_t& AAllWarn,
-            int32_t& AAllErr, double& AAllSum, int32_t& AAllDogovorsSum, QString& AResStr) -> int32_t {
-            AAllDogovors = AAllOk = AAllWarn = AAllErr = AAllDogovorsSum = 0;
-            AAllSum = 0;
-            AResStr.clear();
-            if (AEndPeriod_ID == 0)
-                AEndPeriod_ID = ASpPeriod_ID;
-            if (AEndGod == 0)
-                AEndGod = AGod;
-            TUPlatOperRec rec {AReestr, 100 + ARegim, AUNPThreme, ASpPeriod_ID, AEndPeriod_ID, AGod, AEndGod, ADat, false,
-                ASpUNPState_ID, {}, AArenda_ID, ASubj_ID, APrim};
-            TRunValues v {{"Reestr", Variant(AReestr)}, {"SpUNPThreme_ID", Variant(AUNPThreme)}, {"Regim", Variant(ARegim)},
-                {"ForArDogID", Variant(AArenda_ID)}, {"ForArSubjID", Variant(ASubj_ID)}, {"SpPeriod_ID", Variant(ASpPeriod_ID)},
-                {"EndPeriod_ID", Variant(AEndPeriod_ID)}, {"God", Variant(AGod)}, {"Dat", DateValue(ADat)},
-                {"SpUNPState_ID", Variant(ASpUNPState_ID)}, {"RealNach", Variant(1)}, {"EndGod", Variant(AEndGod)}};
-            APlatOper_ID = RunAutoOperation(dm, RunRowOf("UAutoNachAP"), rec, v);
-            AAllDogovors = Int(v, "AllDogovors");
-            AAllOk = Int(v, "AllOK");
-            AAllWarn = Int(v, "AllWarn");
-            AAllErr = Int(v, "AllErr");
-            AAllSum = Sum(v, "AllSum");
-            AAllDogovorsSum = RoundedInt(v, "AllDogovorsSum");
-            AResStr = Text(v, "ResStr");
-            return 0;
-        });
-    d.Bind("UAutoPlatSubj",
-        [](TDM& dm, int32_t AReestr, int32_t AForPlatOperID, const QString& APrim, int32_t& APlatOper_ID, int32_t& AAllWork,
-            int32_t& AAllPlat, double& AAllSum, int32_t& AAllWarn, int32_t& AAllErr, QString& AResStr) -> int32_t {
-            AAllPlat = AAllWarn = AAllErr = 0;
-            AAllSum = 0;
-            AResStr.clear();
-            TUPlatOperRec rec;
-            rec.Reestr = AReestr;
-            rec.Type = 130;
-            rec.Prim = AForPlatOperID != 0 ? WithPrim(ImportedText(AForPlatOperID), APrim) : APrim;
-            rec.FileName = FileNameOf(dm, AForPlatOperID);
-            rec.SpUNPState_ID = 2;
-            rec.DatNow = true;
-            TRunValues v {
-                {"Reestr", Variant(AReestr)}, {"ForppPlatOperID", Variant(AForPlatOperID)}, {"AllWork", Variant(AAllWork)}};
-            try {
-                APlatOper_ID = RunAutoOperation(dm, RunRowOf("UAutoPlatSubj"), rec, v);
-            } catch (const std::exception& e) {
-                AResStr = QString::fromUtf8(e.what());
-                throw;
-            }
-            AAllWork = Int(v, "AllWork");
-            AAllPlat = Int(v, "AllPlat");
-            AAllSum = Sum(v, "AllSum");
-            AAllWarn = Int(v, "AllWarn");
-            AAllErr = Int(v, "AllErr");
-            return 0;
-        });
-    d.Bind("UAutoNachPenja",
-        [](TDM& dm, int32_t AReestr, int32_t AForArendaID, int32_t AForSubjID, int32_t ARegim, TDateTime ARDat,
-            int32_t ASpUNPState_ID, const QString& APrim, const QString& AWithKBKManual, int32_t AForSpArDogType_ID,
-            int32_t& APlatOper_ID, int32_t& AAllWork, int32_t& AAllOk, int32_t& AAllWarn, int32_t& AAllErr, int32_t& AAllSubjSum,
-            double& AAllSum, QString& AResStr) -> int32_t {
-            AAllWork = AAllOk = AAllWarn = AAllErr = AAllSubjSum = 0;
-            AAllSum = 0;
-            AResStr.clear();
-            TUPlatOperRec rec;
-            rec.Reestr = AReestr;
-            rec.Type = 150 + ARegim;
-            rec.Prim = AWithKBKManual == QLatin1String("Y") ? QStringLiteral("В разрезе аналитического уровня") + kCRLF + APrim
-                                                            : APrim;
-            rec.Dat = ARDat;
-            rec.SpUNPState_ID = ASpUNPState_ID;
-            rec.Arenda_ID = AForArendaID;
-            rec.Subj_ID = AForSubjID;
-            TRunValues v {{"Reestr", Variant(AReestr)}, {"Regim", Variant(ARegim)}, {"ForSubjID", Variant(AForSubjID)},
-                {"ForArendaID", Variant(AForArendaID)}, {"RDat", DateValue(ARDat)}, {"RealNach", Variant(1)},
-                {"ProtocolSession_ID", Variant(0)}, {"WithKBKManual", Variant(AWithKBKManual)},
-                {"SpUNPState_ID", Variant(ASpUNPState_ID)}, {"UNachPlatLog_Session_ID", Variant(0)},
-                {"ForSpArDogType_ID", Variant(AForSpArDogType_ID)}};
-            APlatOper_ID = RunAutoOperation(dm, RunRowOf("UAutoNachPenja"), rec, v);
-            AAllWork = Int(v, "AllWork");
-            AAllOk = Int(v, "AllOK");
-            AAllWarn = Int(v, "AllWarn");
-            AAllErr = Int(v, "AllErr");
-            AAllSubjSum = RoundedInt(v, "AllSubjSum");
-            AAllSum = Sum(v, "AllSum");
-            AResStr = Text(v, "ResStr");
-            return 0;
-        });
-    d.Bind("UAutoNachSaldo",
-        [](TDM& dm, int32_t AReestr, int32_t AForArendaID, int32_t AForSubjID, int32_t ARegim, TDateTime ARDat,
-            int32_t ASpUNPState_ID, const QString& APrim, const QString& AWithKBKManual, int32_t& APlatOper_ID, int32_t& AAllWork,
-            int32_t& AAllOk, int32_t& AAllWarn, int32_t& AAllErr, int32_t& AAllNach, double& ANachAp, double& ANachPenja,
-            QString& AResStr) -> int32_t {
-            AAllWork = AAllOk = AAllWarn = AAllErr = AAllNach = 0;
-            ANachAp = ANachPenja = 0;
-            AResStr.clear();
-            TUPlatOperRec rec;
-            rec.Reestr = AReestr;
-            rec.Type = 140 + ARegim;
-            rec.Prim = AWithKBKManual == QLatin1String("Y") ? QStringLiteral("В разрезе аналитического уровня") + kCRLF + APrim
-                                                            : APrim;
-            rec.Dat = ARDat;
-            rec.SpUNPState_ID = ASpUNPState_ID;
-            rec.Arenda_ID = AForArendaID;
-            rec.Subj_ID = AForSubjID;
-            TRunValues v {{"Reestr", Variant(AReestr)}, {"Regim", Variant(ARegim)}, {"ForSubjID", Variant(AForSubjID)},
-                {"ForArendaID", Variant(AForArendaID)}, {"RDat", DateValue(ARDat)}, {"WithKBKManual", Variant(AWithKBKManual)},
-                {"SpUNPState_ID", Variant(ASpUNPState_ID)}};
-            APlatOper_ID = RunAutoOperation(dm, RunRowOf("UAutoNachSaldo"), rec, v);
-            AAllWork = Int(v, "AllWork");
-            AAllOk = Int(v, "AllOK");
-            AAllWarn = Int(v, "AllWarn");
-            AAllErr = Int(v, "AllErr");
-            AAllNach = Int(v, "AllNach");
-            ANachAp = Sum(v, "NachAP");
-            ANachPenja = Sum(v, "NachPenja");
-            AResStr = Text(v, "ResStr");
-            return 0;
-        });
-    d.Bind("UAutoPlatDog",
-        [](TDM& dm, int32_t AReestr, int32_t AWithOKATO, int32_t AWithPropMode, int32_t AForPlatOperID, int32_t AForppJournalID,
-            int32_t AForSubjID, int32_t AForArDogID, const QString& APrim, int32_t& APlatOper_ID, int32_t& AAllWork,
-            int32_t& AAllPlat, double& AAllSum, int32_t& AAllWarn, int32_t& AAllErr, QString& AResStr) -> int32_t {
-            AAllPlat = AAllWarn = AAllErr = 0;
-            AAllSum = 0;
-            AResStr.clear();
-            const TPlatDogResult r = RunUAutoPlatDog(dm, AReestr, AWithOKATO, AWithPropMode, AForPlatOperID, AForppJournalID,
-                AForSubjID, AForArDogID, APrim, AAllWork, &AResStr);
-            APlatOper_ID = r.PlatOper_ID;
-            AAllWork = r.AllWork;
-            AAllPlat = r.AllPlat;
-            AAllSum = MoneyToWire(r.AllSum);
-            AAllWarn = r.AllWarn;
-            AAllErr = r.AllErr;
-            AResStr = r.ResStr;
-            return 0;
-        });
-    d.Bind("UAutoReturnPlat",
-        [](TDM& dm, int32_t AReestr, int32_t AForPlatOperID, int32_t AForppJournalID, int32_t AForSubjID, int32_t AForArendaID,
-            const QString& APrim, int32_t& APlatOper_ID, int32_t& AAllWork, double& AAllSum, int32_t& AAllWarn, int32_t& AAllErr,
-            QString& AResStr) -> int32_t {
-            AAllWork = AAllWarn = AAllErr = 0;
-            AAllSum = 0;
-            AResStr.clear();
-            TUPlatOperRec rec;
-            rec.Reestr = AReestr;
-            rec.Type = 160;
-            rec.Prim = APrim;
-            if (AForPlatOperID != 0)
-                rec.Prim = WithPrim(
-                    QStringLiteral("Возврат  ПП, импортированных в ходе автоматической операции № %1 (в журнале операций)")
-                        .arg(AForPlatOperID),
-                    APrim);
-            if (AForppJournalID != 0)
-                rec.Prim = WithPrim(QStringLiteral("Возврат ПП с кодом %1").arg(AForppJournalID), APrim);
-            rec.Subj_ID = AForSubjID;
-            rec.FileName = FileNameOf(dm, AForPlatOperID);
-            rec.SpUNPState_ID = 2;
-            rec.DatNow = true;
-            TRunValues v {{"Reestr", Variant(AReestr)}, {"ForPlatOperID", Variant(AForPlatOperID)},
-                {"ForppJournalID", Variant(AForppJournalID)}, {"ForSubjID", Variant(AForSubjID)},
-                {"ForArendaID", Variant(AForArendaID)}};
-            try {
-                APlatOper_ID = RunAutoOperation(dm, RunRowOf("UAutoReturnPlat"), rec, v);
-            } catch (const std::exception& e) {
-                AResStr = Text(v, "ResStr") + kCRLF + QString::fromUtf8(e.what());
-                throw;
-            }
-            AAllWork = Int(v, "AllWork");
-            AAllSum = Sum(v, "AllSum");
-            AAllWarn = Int(v, "AllWarn");
-            AAllErr = Int(v, "AllErr");
-            AResStr = Text(v, "ResStr");
-            return 0;
-        });
-    d.Bind("UAutoCalcAP",
-        [](TDM& dm, int32_t AUNPReestr, int32_t AFormula_ID, int32_t AArendaID, int32_t ASubjID, TDateTime ADat,
-            TDateTime ABegDat, TDateTime AEndDat, const QString& APrim, int32_t& APlatOper_ID, int32_t& AAllDogovors,
-            int32_t& AAllOk, int32_t& AAllWarn, int32_t& AAllErr, int32_t& AAllDogovorsSum, double& AAllSum, double& AAllLgotSum,
-            QString& AResStr) -> int32_t {
-            AAllDogovors = AAllOk = AAllWarn = AAllErr = AAllDogovorsSum = 0;
-            AAllSum = AAllLgotSum = 0;
-            AResStr.clear();
-            QString note
-                = QStringLiteral("Период действия: с %1 по %2").arg(DateText(DateValue(ABegDat)), DateText(DateValue(AEndDat)));
-            if (AFormula_ID != 0) {
-                const auto f = PaymentExec(dm, QStringLiteral("select Name from Formula where ID = :ID"),
-                    {IntParam("ID", AFormula_ID)}, QStringLiteral("UAutoCalcAP"));
-                note += kCRLF
-                    + QStringLiteral("Формула %1 - %2").arg(AFormula_ID).arg(f->RowCount() ? TextOf(f->Value(0, 0)) : QString());
-            }
-            TUPlatOperRec rec;
-            rec.Reestr = AUNPReestr;
-            rec.Type = 170;
-            rec.Prim = WithPrim(note, APrim);
-            rec.Arenda_ID = AArendaID;
-            rec.Subj_ID = ASubjID;
-            rec.SpUNPState_ID = 2;
-            rec.Dat = ADat;
-            TRunValues v {{"Reestr", Variant(AUNPReestr)}, {"ForArDogID", Variant(AArendaID)}, {"ForArSubjID", Variant(ASubjID)},
-                {"BegDat", DateValue(ABegDat)}, {"EndDat", DateValue(AEndDat)}, {"Dat", DateValue(ADat)},
-                {"Formula_ID", Variant(AFormula_ID)}};
-            APlatOper_ID = RunAutoOperation(dm, RunRowOf("UAutoCalcAP"), rec, v);
-            AAllDogovors = Int(v, "AllDogovors");
-            AAllOk = Int(v, "AllOK");
-            AAllWarn = Int(v, "AllWarn");
-            AAllErr = Int(v, "AllErr");
-            AAllDogovorsSum = RoundedInt(v, "AllDogovorsSum");
-            AAllSum = Sum(v, "AllSum");
-            AAllLgotSum = Sum(v, "AllLgotSum");
-            AResStr = Text(v, "ResStr");
-            return 0;
-        });
-    d.Bind("UAutoNachCP",
-        [](TDM& dm, int32_t AReestr, int32_t AUNPThreme, int32_t AForArDog_ID, int32_t ASpUNPState_ID, int32_t ARealNach,
-            const QString& APrim, int32_t& APlatOper_ID, QString& AResStr) -> int32_t {
-            AResStr.clear();
-            TUPlatOperRec rec;
-            rec.Reestr = AReestr;
-            rec.Type = 180;
-            rec.Prim = APrim;
-            rec.SpUNPThreme_ID = AUNPThreme;
-            rec.Arenda_ID = AForArDog_ID;
-            rec.SpUNPState_ID = ASpUNPState_ID;
-            rec.DatNow = true;
-            TRunValues v {{"Reestr", Variant(AReestr)}, {"SpUNPThreme_ID", Variant(AUNPThreme)},
-                {"ForArDog_ID", Variant(AForArDog_ID)}, {"SpUNPState_ID", Variant(ASpUNPState_ID)},
-                {"RealNach", Variant(ARealNach)}};
-            APlatOper_ID = RunAutoOperation(dm, RunRowOf("UAutoNachCP"), rec, v);
-            AResStr = Text(v, "ResStr");
-            return 0;
-        });
     d.Bind("OtkatPlat", OtkatPlat);
     d.Bind("GetPlatOperInfo",
         [](TDM& dm, int32_t AID, Variant& AUserName, Variant& AType, Variant& ADatOper, Variant& AFileName,

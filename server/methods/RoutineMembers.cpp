@@ -3,14 +3,19 @@
 #include "core/OrmelError.h"
 #include "server/components/ServerStoredProc.h"
 #include "server/methods/ApplyUpdates.h"
+#include "server/methods/PaymentRuns.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
+#include "server/services/PaymentCommon.h"
+#include "server/utils/ServerCommonUtils.h"
+#include "shared/interface/IDMInterface.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace ormel::server {
 
@@ -18,6 +23,9 @@ namespace {
 
 using K = TRoutineKind;
 using M = TRoutineMode;
+using S = TRoutineSource;
+using V = TRoutineVars;
+using F = TRoutineFailure;
 
 constexpr TRoutineRename rChangeState[] = {{"SpState_ID", "NewSpState_ID"}};
 constexpr TRoutineRename rDocName[] = {{"DocName", "Name"}};
@@ -36,11 +44,36 @@ constexpr TRoutineRename rArendaType[] = {{"ID", "SpArDogTypeId"}};
 constexpr TRoutineRename rLArType[] = {{"ID", "SpLArDogTypeId"}};
 constexpr TRoutineRename rArendaCounter[] = {{"ID", "SpArDogTypeId"}, {"Val", "Value"}};
 constexpr TRoutineRename rLArCounter[] = {{"ID", "SpLArDogTypeId"}, {"Val", "Value"}};
-constexpr TRoutineExtra xUser[] = {{"UserID", true, 0}};
-constexpr TRoutineExtra xUserUnderscore[] = {{"User_ID", true, 0}};
-constexpr TRoutineExtra xCreateNP[] = {{"UserID", true, 0}, {"Res", false, 0}};
-constexpr TRoutineExtra xImport[] = {{"UserID", true, 0}, {"OperType", false, 0}, {"ResCode", false, 0}};
-constexpr TRoutineExtra xCounterValue[] = {{"Value", false, 0}};
+constexpr TRoutineExtra xUser[] = {{"UserID", S::SessionUser}};
+constexpr TRoutineExtra xUserUnderscore[] = {{"User_ID", S::SessionUser}};
+constexpr TRoutineExtra xCreateNP[] = {{"UserID", S::SessionUser}, {"Res", S::Number}};
+constexpr TRoutineExtra xImport[] = {{"UserID", S::SessionUser}, {"OperType", S::Number}, {"ResCode", S::Number}};
+constexpr TRoutineExtra xCounterValue[] = {{"Value", S::Number}};
+
+// the automatic runs: the note goes to the journal, not to the procedure
+constexpr TRoutineRename rNachAP[]
+    = {{"UNPThreme", "SpUNPThreme_ID"}, {"Arenda_ID", "ForArDogID"}, {"Subj_ID", "ForArSubjID"}, {"Prim", nullptr}};
+constexpr TRoutineRename rPlatSubj[] = {{"ForPlatOperID", "ForppPlatOperID"}, {"Prim", nullptr}, {"ResStr", nullptr}};
+constexpr TRoutineRename rPrim[] = {{"Prim", nullptr}};
+constexpr TRoutineRename rCalcAP[]
+    = {{"UNPReestr", "Reestr"}, {"ArendaID", "ForArDogID"}, {"SubjID", "ForArSubjID"}, {"Prim", nullptr}};
+constexpr TRoutineRename rNachCP[] = {{"UNPThreme", "SpUNPThreme_ID"}, {"Prim", nullptr}};
+constexpr TRoutineRename rkrNach[] = {{"krReestr", "krSpReestr_ID"}, {"ObjID", "ForObj_ID"}, {"EndPeriod_ID", nullptr},
+    {"EndGod", nullptr}, {"Dat", nullptr}, {"Prim", nullptr}, {"AutoFix", "DoFix"}};
+constexpr TRoutineRename rkrNachPenja[] = {{"krReestr", "Reestr"}, {"krSpSubj_ID", "ForkrSpSubjID"}, {"ObjID", "ForObjID"},
+    {"Dat", "RDat"}, {"RealNach", nullptr}, {"Prim", nullptr}};
+constexpr TRoutineRename rkrPlatObj[] = {{"krReestr", "krSpReestr_ID"}, {"ForppJournal_ID", "ForppJournalID"}, {"Prim", nullptr}};
+constexpr TRoutineRename rkrReturnPlat[]
+    = {{"krReestr", "krSpReestr_ID"}, {"krSpSubj_ID", nullptr}, {"ForppJournal_ID", "ForppJournalID"}, {"Prim", nullptr}};
+constexpr TRoutineRename rkrIncObj[] = {{"Prim", nullptr}, {"DelMode", nullptr}};
+constexpr TRoutineExtra xRealNach[] = {{"User_ID", S::SessionUser}, {"RealNach", S::Number, 1}};
+constexpr TRoutineExtra xNachPenja[] = {{"User_ID", S::SessionUser}, {"RealNach", S::Number, 1},
+    {"ProtocolSession_ID", S::Number, 0}, {"UNachPlatLog_Session_ID", S::Number, 0}};
+constexpr TRoutineExtra xkrReturnPlat[] = {{"UserID", S::SessionUser}, {"ForSubjID", S::Number}, {"ForObjID", S::Number}};
+constexpr TRoutineExtra xDelUser[] = {{"DelUser_ID", S::SessionUser}};
+constexpr const char* kAllWork[] = {"AllWork"};
+constexpr const char* kAllObj[] = {"AllObj"};
+constexpr const char* kkrNachPenja[] = {"AllSubjSum", "AllSum", "RDatSum", "ResStr"};
 
 constexpr TRoutineRow kRows[] = {
     // the steps of mass operations: one object in a transaction of its own, the procedure the client names
@@ -107,6 +140,113 @@ constexpr TRoutineRow kRows[] = {
     {"CheckNReestr", "core.CheckNReestr", K::Function, M::Plain},
     {"CanDelPartsKoefDoc", "core.CanDelPartsKoefDoc", K::Function, M::Plain},
     {"GetTekPartsS", "core.GetTekPartsS", K::Function, M::Plain},
+    // the automatic runs of accruals and payments: their counters start from 0; a failure leaves the
+    // text as each run's callers read it
+    {.Member = "UAutoNachAP",
+        .Routine = "UAutoNachAP",
+        .Kind = K::Run,
+        .Renames = rNachAP,
+        .Extras = xRealNach,
+        .Vars = V::Cleared,
+        .Run = &kUAutoNachAPRun},
+    {.Member = "UAutoPlatSubj",
+        .Routine = "UAutoPlatSubj",
+        .Kind = K::Run,
+        .Renames = rPlatSubj,
+        .Extras = xUserUnderscore,
+        .ErrorArgument = "ResStr",
+        .Failure = F::Message,
+        .Vars = V::Cleared,
+        .Kept = kAllWork,
+        .Run = &kUAutoPlatSubjRun},
+    {.Member = "UAutoNachPenja",
+        .Routine = "UAutoNachPenja",
+        .Kind = K::Run,
+        .Renames = rPrim,
+        .Extras = xNachPenja,
+        .Vars = V::Cleared,
+        .Run = &kUAutoNachPenjaRun},
+    {.Member = "UAutoNachSaldo",
+        .Routine = "UAutoNachSaldo",
+        .Kind = K::Run,
+        .Renames = rPrim,
+        .Extras = xUserUnderscore,
+        .Vars = V::Cleared,
+        .Run = &kUAutoNachSaldoRun},
+    {.Member = "UAutoPlatDog",
+        .Routine = "UAutoPlatDog",
+        .Kind = K::Run,
+        .Renames = rPrim,
+        .Extras = xUserUnderscore,
+        .ErrorArgument = "ResStr",
+        .Failure = F::AfterText,
+        .Vars = V::Cleared,
+        .Kept = kAllWork,
+        .Run = &kUAutoPlatDogRun},
+    {.Member = "UAutoReturnPlat",
+        .Routine = "UAutoReturnPlat",
+        .Kind = K::Run,
+        .Renames = rPrim,
+        .Extras = xUser,
+        .ErrorArgument = "ResStr",
+        .Failure = F::AfterLine,
+        .Vars = V::Cleared,
+        .Run = &kUAutoReturnPlatRun},
+    {.Member = "UAutoCalcAP",
+        .Routine = "UAutoCalcAP",
+        .Kind = K::Run,
+        .Renames = rCalcAP,
+        .Extras = xUserUnderscore,
+        .Vars = V::Cleared,
+        .Run = &kUAutoCalcAPRun},
+    {.Member = "UAutoNachCP",
+        .Routine = "UAutoNachCP",
+        .Kind = K::Run,
+        .Renames = rNachCP,
+        .Extras = xUserUnderscore,
+        .Vars = V::Cleared,
+        .Run = &kUAutoNachCPRun},
+    // the capital-repair runs and the fixation of a period
+    {.Member = "krAutoNach",
+        .Routine = "krAutoNach",
+        .Kind = K::Run,
+        .Renames = rkrNach,
+        .Extras = xRealNach,
+        .Vars = V::Cleared,
+        .Run = &kkrAutoNachRun},
+    {.Member = "krAutoNachPenja",
+        .Routine = "krAutoNachPenjaHrono",
+        .Kind = K::Run,
+        .Renames = rkrNachPenja,
+        .Extras = xRealNach,
+        .Vars = V::Cleared,
+        .Kept = kkrNachPenja,
+        .Run = &kkrAutoNachPenjaRun},
+    {.Member = "krAutoPlatObj",
+        .Routine = "krAutoPlatObj",
+        .Kind = K::Run,
+        .Renames = rkrPlatObj,
+        .Extras = xUserUnderscore,
+        .Vars = V::Cleared,
+        .Kept = kAllWork,
+        .Run = &kkrAutoPlatObjRun},
+    {.Member = "krAutoReturnPlat",
+        .Routine = "krAutoReturnPlat",
+        .Kind = K::Run,
+        .Renames = rkrReturnPlat,
+        .Extras = xkrReturnPlat,
+        .Vars = V::Cleared,
+        .Kept = kAllWork,
+        .Run = &kkrAutoReturnPlatRun},
+    {.Member = "krAutoIncObj",
+        .Routine = "krAutoIncObj",
+        .Kind = K::Run,
+        .Renames = rkrIncObj,
+        .Vars = V::Cleared,
+        .Kept = kAllObj,
+        .Run = &kkrAutoIncObjRun},
+    {"krAutoFix", "krStartFix", K::Procedure, M::Transaction, rPrim},
+    {"krOtkatFix", "krOtkatFix", K::Procedure, M::Transaction, {}, xDelUser},
 };
 
 QString Latin(std::string_view AText)
@@ -164,6 +304,61 @@ std::vector<Variant> ConvertedArgs(const rpc::TMemberDesc& AMember, const std::v
     return values;
 }
 
+Variant ClearedValue(rpc::TArgType AType)
+{
+    switch (AType) {
+    case rpc::TArgType::Int32: return Variant(int32_t {0});
+    case rpc::TArgType::Double: return Variant(0.0);
+    case rpc::TArgType::Text: return Variant(QString());
+    default: return Variant::Null();
+    }
+}
+
+// The values a call starts from: a cleared row's var arguments cleared but for those it keeps; a run
+// passes an empty date as Null.
+std::vector<Variant> StartValues(const TRoutineRow& ARow, const rpc::TMemberDesc& AMember, const std::vector<Variant>& AArgs)
+{
+    std::vector<Variant> values = ConvertedArgs(AMember, AArgs);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const rpc::TArgDesc& a = AMember.Args[i];
+        if (ARow.Vars == TRoutineVars::Cleared && a.Direction != rpc::TArgDirection::In
+            && std::none_of(ARow.Kept.begin(), ARow.Kept.end(), [&](const char* k) { return a.Name == k; }))
+            values[i] = ClearedValue(a.Type);
+        if (ARow.Kind == TRoutineKind::Run && a.Type == rpc::TArgType::Date && values[i].Type() == VarType::DateTime
+            && ServerIsEmptyDate(values[i].AsDateTime()))
+            values[i] = Variant::Null();
+    }
+    return values;
+}
+
+// The var arguments as the values stand.
+void VarsOf(const rpc::TMemberDesc& AMember, const std::vector<Variant>& AValues, rpc::TCallResult& ARes)
+{
+    ARes.OutArgs.clear();
+    for (std::size_t i = 0; i < AMember.Args.size(); ++i)
+        if (AMember.Args[i].Direction != rpc::TArgDirection::In)
+            ARes.OutArgs.push_back(AValues[i]);
+}
+
+// A value the procedure gave back as the wire type of its argument; a count the procedure keeps as a
+// sum is rounded to whole.
+Variant WireValue(rpc::TArgType AType, const Variant& AValue)
+{
+    switch (AType) {
+    case rpc::TArgType::Int32: {
+        if (AValue.IsEmptyOrNull())
+            return Variant(int32_t {0});
+        Decimal d;
+        int64_t n = 0;
+        if (AValue.TryAsDecimal(d) && d.TryToInt64(n))
+            return Variant(static_cast<int32_t>(n));
+        return Variant(AValue.AsInteger());
+    }
+    case rpc::TArgType::Double: return Variant(DoubleOfValue(AValue));
+    default: return Variant(AValue.IsEmptyOrNull() ? QString() : AValue.AsString());
+    }
+}
+
 // The value of a parameter: the argument's or the row's; a parameter UserID is the session's user,
 // whatever user the client names.
 Variant ValueOf(TDM& ADM, const TRoutineRow& ARow, const TRoutineParameter& AParam, const std::vector<Variant>& AValues)
@@ -174,16 +369,36 @@ Variant ValueOf(TDM& ADM, const TRoutineRow& ARow, const TRoutineParameter& APar
         return AValues[static_cast<std::size_t>(AParam.Argument)];
     for (const TRoutineExtra& x : ARow.Extras)
         if (AParam.Name == QLatin1String(x.Parameter))
-            return x.SessionUser ? Variant(ADM.RequireSession().UserID) : Variant(x.Value);
+            return x.Source == TRoutineSource::SessionUser ? Variant(ADM.RequireSession().UserID) : Variant(x.Value);
     return Variant::Null();
 }
 
-// Runs the row's procedure; the var arguments get back what the procedure gave back, and the result
-// is the row's result parameter (0 without one).
+// Sets every parameter the procedure declares that is not given: Null, or 0 and empty when it comes back.
+void SetTheRest(TServerStoredProc& ASp, const std::map<QString, TDeclared>& ADeclared, const std::set<QString>& AGiven)
+{
+    for (const auto& [name, d] : ADeclared) {
+        if (AGiven.contains(name))
+            continue;
+        Variant v = Variant::Null();
+        if (d.InOut) {
+            const TFieldType type = FieldTypeOfDatabaseType(d.Type);
+            if (type == TFieldType::ftString)
+                v = Variant(QString());
+            else if (type != TFieldType::ftDateTime)
+                v = Variant(int32_t {0});
+        }
+        SetDeclaredParam(ASp, ADeclared, name, v);
+    }
+}
+
+// Runs the row's procedure, a run's under the operation it writes first; the var arguments get back
+// what the procedure gave back (and a run's operation its id), and the result is the row's result
+// parameter (0 without one). The var arguments stand at their start values when it fails.
 int32_t RunProcedure(TDM& ADM, const TRoutineRow& ARow, const rpc::TMemberDesc& AMember,
     const std::vector<TRoutineParameter>& AParams, const std::vector<Variant>& AArgs, rpc::TCallResult& ARes)
 {
-    const std::vector<Variant> values = ConvertedArgs(AMember, AArgs);
+    std::vector<Variant> values = StartValues(ARow, AMember, AArgs);
+    VarsOf(AMember, values, ARes);
     QString proc = ARow.Routine ? QLatin1String(ARow.Routine) : QString();
     for (std::size_t i = 0; i < AMember.Args.size(); ++i)
         if (NamesProcedure(ARow, AMember.Args[i]))
@@ -191,23 +406,42 @@ int32_t RunProcedure(TDM& ADM, const TRoutineRow& ARow, const rpc::TMemberDesc& 
     if (!ARow.Routine)
         CheckOperationProcedure(ADM, AMember, values, proc);
 
+    int32_t operation = 0;
+    if (ARow.Run) {
+        TRoutineArgs args(AMember, values);
+        operation = ARow.Run->Write(ADM, args);
+        if (ARow.Run->DeleteRoutine && args.Int("DelMode") == 1)
+            proc = QLatin1String(ARow.Run->DeleteRoutine);
+    }
     const TProcDeclaration declaration = DeclaredProcedure(ADM, proc);
     const std::map<QString, TDeclared> declared = ParametersOf(declaration);
     TServerStoredProc sp(ADM, declaration.Name);
-    for (const TRoutineParameter& p : AParams)
-        SetDeclaredParam(sp, declared, p.Name, ValueOf(ADM, ARow, p, values), ARow.DatesFrom1900);
-    sp.Execute();
-    ARes.OutArgs.clear();
+    std::set<QString> given;
     for (const TRoutineParameter& p : AParams) {
-        if (p.Argument < 0 || !p.InOut)
-            continue;
-        const Variant& v = sp.Value(QLatin1Char('@') + p.Name);
-        switch (AMember.Args[static_cast<std::size_t>(p.Argument)].Type) {
-        case rpc::TArgType::Int32: ARes.OutArgs.push_back(Variant(v.IsEmptyOrNull() ? 0 : v.AsInteger())); break;
-        case rpc::TArgType::Double: ARes.OutArgs.push_back(Variant(DoubleOfValue(v))); break;
-        default: ARes.OutArgs.push_back(Variant(v.IsEmptyOrNull() ? QString() : v.AsString())); break;
-        }
+        const bool isOperation = ARow.Run && p.Argument < 0 && p.Name == QLatin1String(ARow.Run->Parameter);
+        SetDeclaredParam(
+            sp, declared, p.Name, isOperation ? Variant(operation) : ValueOf(ADM, ARow, p, values), ARow.DatesFrom1900);
+        given.insert(p.Name.toLower());
     }
+    if (ARow.Kind == TRoutineKind::Run)
+        SetTheRest(sp, declared, given);
+    sp.Execute();
+    const bool failed = ARow.Run && ARow.Run->Checked && IntOf(sp.Value(QStringLiteral("@CheckCode"))) != 1;
+    for (std::size_t i = 0, k = 0; i < AMember.Args.size(); ++i) {
+        const rpc::TArgDesc& a = AMember.Args[i];
+        if (a.Direction == rpc::TArgDirection::In)
+            continue;
+        const auto p = std::find_if(
+            AParams.begin(), AParams.end(), [&](const TRoutineParameter& q) { return q.Argument == static_cast<int>(i); });
+        // a run that did not succeed keeps its counters at their start but gives back its text
+        if (p != AParams.end() && p->InOut && (!failed || (ARow.ErrorArgument && a.Name == ARow.ErrorArgument)))
+            ARes.OutArgs[k] = WireValue(a.Type, sp.Value(QLatin1Char('@') + p->Name));
+        else if (ARow.Run && a.Name == ARow.Run->Argument && !failed)
+            ARes.OutArgs[k] = Variant(operation);
+        ++k;
+    }
+    if (failed)
+        throw EOrmelError(kNoSuccess);
     if (!ARow.ResultParameter)
         return 0;
     const Variant& r = sp.Value(QLatin1Char('@') + QLatin1String(ARow.ResultParameter));
@@ -293,6 +527,63 @@ void FailureAsValues(const TRoutineRow& ARow, const rpc::TMemberDesc& AMember, c
         ARes.OutArgs[static_cast<std::size_t>(err)] = Variant(QString::fromUtf8(ARow.ErrorPrefix) + AMessage);
 }
 
+// A failure that reaches the client: its message goes to the row's error argument as the row says.
+void FailureText(const TRoutineRow& ARow, const rpc::TMemberDesc& AMember, const QString& AMessage, rpc::TCallResult& ARes)
+{
+    const int err = OutIndex(AMember, ARow.ErrorArgument);
+    if (ARow.Failure == TRoutineFailure::Unchanged || err < 0 || static_cast<std::size_t>(err) >= ARes.OutArgs.size())
+        return;
+    Variant& text = ARes.OutArgs[static_cast<std::size_t>(err)];
+    const QString before = text.IsEmptyOrNull() ? QString() : text.AsString();
+    switch (ARow.Failure) {
+    case TRoutineFailure::Message: text = Variant(AMessage); break;
+    case TRoutineFailure::AfterText: text = Variant(before + AMessage); break;
+    default: text = Variant(before + kCRLF + AMessage); break;
+    }
+}
+
+// A call of the row: in its transaction mode, and what follows it.
+void CallRow(TDM& ADM, const TRoutineRow& ARow, const rpc::TMemberDesc& AMember, const std::vector<TRoutineParameter>& AParams,
+    const std::vector<Variant>& AArgs, rpc::TCallResult& ARes)
+{
+    const auto run = [&] {
+        if (ARow.Kind == TRoutineKind::Function) {
+            RunFunction(ADM, ARow, AMember, AParams, AArgs, ARes);
+            return;
+        }
+        const int32_t result = RunProcedure(ADM, ARow, AMember, AParams, AArgs, ARes);
+        if (AMember.Result)
+            ARes.Result = Variant(result);
+    };
+    if (ARow.Mode == TRoutineMode::Plain) {
+        run();
+        return;
+    }
+    if (ARow.Mode == TRoutineMode::Transaction) {
+        sql::ISqlConnection& db = PaymentDB(ADM);
+        SettleTransaction(db);
+        db.StartTransaction();
+        try {
+            run();
+            if (db.InTransaction())
+                db.Commit();
+        } catch (const std::exception& e) {
+            if (db.InTransaction())
+                db.Rollback();
+            FailureText(ARow, AMember, QString::fromUtf8(e.what()), ARes);
+            throw;
+        }
+    } else {
+        try {
+            run();
+        } catch (const std::exception& e) {
+            FailureAsValues(ARow, AMember, AArgs, QString::fromUtf8(e.what()), ARes);
+            return;
+        }
+    }
+    ApplyAfter(ARow, AMember, ARes);
+}
+
 } // namespace
 
 std::span<const TRoutineRow> RoutineMemberRows()
@@ -306,6 +597,13 @@ std::vector<TRoutineParameter> RoutineParameters(const TRoutineRow& ARow, const 
         Refuse(ARow, QStringLiteral("имя процедуры не является именем объекта базы данных"));
     if (!ARow.Routine && ARow.Kind == TRoutineKind::Function)
         Refuse(ARow, QStringLiteral("функция не названа"));
+    if ((ARow.Kind == TRoutineKind::Run) != (ARow.Run != nullptr))
+        Refuse(ARow, QStringLiteral("операция задается только для автоматической операции и для нее обязательна"));
+    if (ARow.Run && (OutIndex(AMember, ARow.Run->Argument) < 0 || !IsPlainName(QLatin1String(ARow.Run->Parameter), false)))
+        Refuse(ARow, QStringLiteral("код операции не возвращается в аргументе %1").arg(QLatin1String(ARow.Run->Argument)));
+    for (const char* k : ARow.Kept)
+        if (OutIndex(AMember, k) < 0)
+            Refuse(ARow, QStringLiteral("у метода нет возвращаемого аргумента %1").arg(QLatin1String(k)));
     for (const TRoutineRename& r : ARow.Renames) {
         if (std::none_of(AMember.Args.begin(), AMember.Args.end(), [&](const rpc::TArgDesc& a) { return a.Name == r.Argument; }))
             Refuse(ARow, QStringLiteral("у метода нет аргумента %1").arg(QLatin1String(r.Argument)));
@@ -315,7 +613,7 @@ std::vector<TRoutineParameter> RoutineParameters(const TRoutineRow& ARow, const 
     std::vector<TRoutineParameter> params;
     for (std::size_t i = 0; i < AMember.Args.size(); ++i) {
         const rpc::TArgDesc& a = AMember.Args[i];
-        if (NamesProcedure(ARow, a))
+        if (NamesProcedure(ARow, a) || (ARow.Run && a.Name == ARow.Run->Argument))
             continue;
         QString name = Latin(a.Name);
         bool taken = true;
@@ -337,6 +635,8 @@ std::vector<TRoutineParameter> RoutineParameters(const TRoutineRow& ARow, const 
         params.push_back(
             {QLatin1String(x.Parameter), ARow.ResultParameter && qstrcmp(x.Parameter, ARow.ResultParameter) == 0, -1});
     }
+    if (ARow.Run)
+        params.push_back({QLatin1String(ARow.Run->Parameter), false, -1});
     if (ARow.ResultParameter && std::none_of(params.begin(), params.end(), [&](const TRoutineParameter& p) {
             return p.Name.compare(QLatin1String(ARow.ResultParameter), Qt::CaseInsensitive) == 0;
         }))
@@ -352,44 +652,68 @@ void BindRoutineMember(rpc::TDispatcher& d, const TRoutineRow& ARow)
     if (entries.size() != 1 || entries.front()->Kind != rpc::TMemberKind::Method)
         Refuse(ARow, QStringLiteral("в интерфейсе нет такого метода"));
     const rpc::TMemberDesc& m = *entries.front();
-    const std::vector<TRoutineParameter> params = RoutineParameters(ARow, m);
-    const auto run = [&ARow, &m, params](TDM& dm, const std::vector<Variant>& args, rpc::TCallResult& res) {
-        if (ARow.Kind == TRoutineKind::Function) {
-            RunFunction(dm, ARow, m, params, args, res);
-            return;
-        }
-        const int32_t result = RunProcedure(dm, ARow, m, params, args, res);
-        if (m.Result)
-            res.Result = Variant(result);
-    };
-    d.BindRaw<TDM>(m, [&ARow, &m, run](TDM& dm, const std::vector<Variant>& args, rpc::TCallResult& res) {
-        if (ARow.Mode == TRoutineMode::Plain) {
-            run(dm, args, res);
-            return;
-        }
-        if (ARow.Mode == TRoutineMode::Transaction) {
-            sql::ISqlConnection& db = dm.OrmelDB().SqlConnection();
-            SettleTransaction(db);
-            db.StartTransaction();
-            try {
-                run(dm, args, res);
-                if (db.InTransaction())
-                    db.Commit();
-            } catch (...) {
-                if (db.InTransaction())
-                    db.Rollback();
-                throw;
-            }
-        } else {
-            try {
-                run(dm, args, res);
-            } catch (const std::exception& e) {
-                FailureAsValues(ARow, m, args, QString::fromUtf8(e.what()), res);
-                return;
-            }
-        }
-        ApplyAfter(ARow, m, res);
-    });
+    d.BindRaw<TDM>(
+        m, [&ARow, &m, params = RoutineParameters(ARow, m)](TDM& dm, const std::vector<Variant>& args, rpc::TCallResult& res) {
+            CallRow(dm, ARow, m, params, args, res);
+        });
+}
+
+void CallRoutineMember(TDM& ADM, const char* AMember, const std::vector<Variant>& AArgs, rpc::TCallResult& ARes)
+{
+    const auto row
+        = std::find_if(std::begin(kRows), std::end(kRows), [&](const TRoutineRow& r) { return qstrcmp(r.Member, AMember) == 0; });
+    const std::vector<const rpc::TMemberDesc*> entries = rpc::IDMInterface().FindByName(QLatin1String(AMember));
+    if (row == std::end(kRows) || entries.size() != 1)
+        throw EOrmelError(QStringLiteral("Метод %1 не является строкой процедуры").arg(QLatin1String(AMember)));
+    CallRow(ADM, *row, *entries.front(), RoutineParameters(*row, *entries.front()), AArgs, ARes);
+}
+
+void CallWithEveryParameter(TDM& ADM, const QString& AProc, std::map<QString, Variant>& AValues)
+{
+    const TProcDeclaration declaration = DeclaredProcedure(ADM, AProc);
+    const std::map<QString, TDeclared> declared = ParametersOf(declaration);
+    TServerStoredProc sp(ADM, declaration.Name);
+    std::set<QString> given;
+    for (const auto& [name, value] : AValues) {
+        SetDeclaredParam(sp, declared, name, value);
+        given.insert(name.toLower());
+    }
+    SetTheRest(sp, declared, given);
+    sp.Execute();
+    for (const auto& [name, d] : declared)
+        if (d.InOut)
+            AValues[name] = sp.Value(QLatin1Char('@') + name);
+}
+
+int32_t TRoutineArgs::Int(const char* AName) const
+{
+    const Variant& v = Value(AName);
+    return v.IsEmptyOrNull() ? 0 : v.AsInteger();
+}
+
+QString TRoutineArgs::Text(const char* AName) const
+{
+    const Variant& v = Value(AName);
+    return v.IsEmptyOrNull() ? QString() : v.AsString();
+}
+
+TDateTime TRoutineArgs::Date(const char* AName) const
+{
+    const Variant& v = Value(AName);
+    return v.IsEmptyOrNull() ? TDateTime() : v.AsDateTime();
+}
+
+void TRoutineArgs::Set(const char* AName, const Variant& AValue)
+{
+    const_cast<Variant&>(Value(AName)) = AValue;
+}
+
+const Variant& TRoutineArgs::Value(const char* AName) const
+{
+    for (std::size_t i = 0; i < FMember.Args.size(); ++i)
+        if (FMember.Args[i].Name == AName)
+            return FValues[i];
+    throw EOrmelError(QStringLiteral("У метода %1 нет аргумента %2").arg(FMember.QName(), QLatin1String(AName)));
 }
 
 void BindRoutineMembers(rpc::TDispatcher& d)

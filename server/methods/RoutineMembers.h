@@ -7,12 +7,16 @@
 // own name, in or in/out as the remote interface's table gives its direction; values are bound, never
 // spliced into the statement.
 //
-// Two kinds of routine: a procedure of the application's schema, typed as the database declares its
-// parameters, whose in/out parameters come back in the member's var arguments; and a function of any
-// schema called in a select, whose one value is the member's result.
+// Three kinds of routine: a procedure of the application's schema, typed as the database declares its
+// parameters, whose in/out parameters come back in the member's var arguments; a function of any
+// schema called in a select, whose one value is the member's result; and an automatic run, a
+// procedure that gets the id of the operation the row writes to its journal first, and every one of
+// its parameters (those the row does not give as Null, or 0 and empty when they come back).
+#include "core/DateTime.h"
 #include "rpc/Dispatcher.h"
 
 #include <QString>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -21,6 +25,14 @@ namespace ormel::server {
 enum class TRoutineKind : uint8_t {
     Procedure, // public.<name> with its declared parameters; the var arguments get back what it set
     Function, // select <schema.name>(v_param => value, ...); its value is the result
+    Run, // a procedure run under an operation of the run's journal, written first in the same transaction
+};
+
+// How a procedure's var arguments go in: with the caller's values, or cleared (0, 0.0 or an empty
+// text) but for those the row keeps; either way they come back with what the procedure gave.
+enum class TRoutineVars : uint8_t {
+    Given,
+    Cleared,
 };
 
 enum class TRoutineMode : uint8_t {
@@ -36,10 +48,54 @@ struct TRoutineRename {
 };
 
 // A parameter set without an argument: the session's user, or a number.
+enum class TRoutineSource : uint8_t {
+    Number,
+    SessionUser,
+};
 struct TRoutineExtra {
     const char* Parameter;
-    bool SessionUser;
-    int32_t Value;
+    TRoutineSource Source;
+    int32_t Value = 0;
+};
+
+class TDM;
+
+// The values of one call by the names of the member's arguments, for a run's journal row.
+class TRoutineArgs {
+public:
+    TRoutineArgs(const rpc::TMemberDesc& AMember, std::vector<Variant>& AValues)
+        : FMember(AMember)
+        , FValues(AValues)
+    {
+    }
+    int32_t Int(const char* AName) const; // 0 for Null
+    QString Text(const char* AName) const;
+    TDateTime Date(const char* AName) const; // empty for Null
+    void Set(const char* AName, const Variant& AValue); // the value the procedure then takes
+
+private:
+    const Variant& Value(const char* AName) const;
+    const rpc::TMemberDesc& FMember;
+    std::vector<Variant>& FValues;
+};
+
+// What a run writes before its procedure runs.
+struct TRunOperation {
+    int32_t (*Write)(TDM& ADM, TRoutineArgs& AArgs); // the journal's row for the call; gives its id
+    const char* Argument; // the var argument that gets the operation's id
+    const char* Parameter; // the procedure's parameter that takes it
+    bool Checked = true; // @CheckCode must come back 1, or the run failed with its counters at 0
+    const char* DeleteRoutine = nullptr; // with the argument DelMode 1 this procedure runs instead
+};
+
+// What a failure that reaches the client leaves in the row's error argument: the value it started
+// with, the failure's message, or that message after the text the procedure gave back (on a line of
+// its own).
+enum class TRoutineFailure : uint8_t {
+    Unchanged,
+    Message,
+    AfterText,
+    AfterLine,
 };
 
 // What a row does besides passing values.
@@ -57,11 +113,15 @@ struct TRoutineRow {
     std::span<const TRoutineRename> Renames = {};
     std::span<const TRoutineExtra> Extras = {};
     const char* ResultParameter = nullptr; // a procedure's parameter whose value is the result; nullptr: 0
-    const char* ErrorArgument = nullptr; // ErrorAsText: the argument that takes the message
+    const char* ErrorArgument = nullptr; // the var argument that takes a failure's text
     const char* ErrorPrefix = "";
     int32_t ErrorResult = 1;
     TRoutineAfter After = TRoutineAfter::Nothing;
     bool DatesFrom1900 = false; // dates before 1900 go as 01.01.1900
+    TRoutineFailure Failure = TRoutineFailure::Unchanged; // Transaction: the error argument of a failure
+    TRoutineVars Vars = TRoutineVars::Given;
+    std::span<const char* const> Kept = {}; // Cleared: the var arguments whose values go in
+    const TRunOperation* Run = nullptr; // a run's operation
 };
 
 std::span<const TRoutineRow> RoutineMemberRows();
@@ -79,5 +139,12 @@ std::vector<TRoutineParameter> RoutineParameters(const TRoutineRow& ARow, const 
 
 // Checks the row against the member table and binds it; raises naming the member.
 void BindRoutineMember(rpc::TDispatcher& ADispatcher, const TRoutineRow& ARow);
+
+// Calls the member's row as its bound member does, for a member that runs another one's way.
+void CallRoutineMember(TDM& ADM, const char* AMember, const std::vector<Variant>& AArgs, rpc::TCallResult& ARes);
+
+// Calls a procedure with every parameter it declares: the values given by name (without "@" or
+// "v_"), the rest Null, or 0 and empty when they come back; gives back what came back by name.
+void CallWithEveryParameter(TDM& ADM, const QString& AProc, std::map<QString, Variant>& AValues);
 
 } // namespace ormel::server

@@ -30,7 +30,6 @@ constexpr TMemberBinder kBinders[] {
     BindPaymentRunMembers,
     BindPaymentMembers,
     BindDebtMembers,
-    BindCapitalRepairRunMembers,
     BindReportMembers,
 };
 

@@ -31,9 +31,8 @@ void BindCloseInfoMembers(rpc::TDispatcher& ADispatcher); // the notices asking 
 void BindOuterCallMembers(rpc::TDispatcher& ADispatcher); // the card an outside caller means, its full synchronisation
 void BindMassOperMembers(rpc::TDispatcher& ADispatcher); // the journal of a run, any procedure by name, the universal one
 void BindServiceMembers(rpc::TDispatcher& ADispatcher); // single values and short statements about contracts, objects, registers
-void BindPaymentRunMembers(rpc::TDispatcher& ADispatcher); // the automatic runs, their roll-back and look-up
+void BindPaymentRunMembers(rpc::TDispatcher& ADispatcher); // the roll-back and look-up of an automatic run
 void BindPaymentMembers(rpc::TDispatcher& ADispatcher); // the payment-document journal and its sum checks
-void BindCapitalRepairRunMembers(rpc::TDispatcher& ADispatcher); // the capital-repair runs and the fixation of a period
 void BindDebtMembers(rpc::TDispatcher& ADispatcher); // debts, totals and the single figures of payments
 void BindReportMembers(rpc::TDispatcher& ADispatcher); // report templates and files, report procedures, Word reports
 

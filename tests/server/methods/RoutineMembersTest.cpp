@@ -46,7 +46,9 @@ TEST(RoutineMembers, ARowThatDoesNotFitItsMemberIsRefusedWhenBound)
     using M = TRoutineMode;
     static constexpr TRoutineRename other[] = {{"Other", "name"}};
     static constexpr TRoutineRename badParam[] = {{"Name", "name); drop table x; --"}};
-    static constexpr TRoutineExtra badExtra[] = {{"User ID", true, 0}};
+    static constexpr TRoutineExtra badExtra[] = {{"User ID", TRoutineSource::SessionUser}};
+    static constexpr TRunOperation noArgument {nullptr, "NoSuchID", "PlatOper_ID"};
+    static constexpr const char* keptIn[] = {"Reestr"};
     struct Case {
         TRoutineRow Row;
         const char* Error; // the tail of the message
@@ -64,6 +66,15 @@ TEST(RoutineMembers, ARowThatDoesNotFitItsMemberIsRefusedWhenBound)
             "результат Value не передается процедуре"},
         {{"ReNumCMC", "ReNumCMC", K::Procedure, M::ErrorAsText, {}, {}, nullptr, "NoText"},
             "у метода нет возвращаемого аргумента NoText"},
+        // a run writes its operation first, and only a run does
+        {{.Member = "UAutoNachCP", .Routine = "UAutoNachCP", .Kind = K::Run},
+            "операция задается только для автоматической операции и для нее обязательна"},
+        {{.Member = "UAutoNachCP", .Routine = "UAutoNachCP", .Run = &noArgument},
+            "операция задается только для автоматической операции и для нее обязательна"},
+        {{.Member = "UAutoNachCP", .Routine = "UAutoNachCP", .Kind = K::Run, .Run = &noArgument},
+            "код операции не возвращается в аргументе NoSuchID"},
+        {{.Member = "UAutoNachCP", .Routine = "UAutoNachCP", .Vars = TRoutineVars::Cleared, .Kept = keptIn},
+            "у метода нет возвращаемого аргумента Reestr"},
     };
     for (const Case& c : cases) {
         const QString error = BindError(c.Row);
@@ -77,24 +88,18 @@ TEST(RoutineMembers, ARowThatDoesNotFitItsMemberIsRefusedWhenBound)
 
 // Every row against the signature of its routine as the demo database declares it: each parameter the
 // row passes is one of the routine's, a var argument goes to an in/out parameter, and every parameter
-// without a default is passed. A step whose procedure the client names (as its operation's row
-// says) has no fixed routine to check.
+// without a default is passed (a run passes them all, and its procedure gives back its check code).
+// A step whose procedure the client names (as its operation's row says) has no fixed routine to check.
 TEST(RoutineMembers, EveryRowFitsTheSignatureOfItsRoutineInTheDemoDatabase)
 {
     test::PgTestDatabase db;
     test::PgConn c = db.Connect();
-    int checked = 0;
-    for (const TRoutineRow& row : RoutineMemberRows()) {
-        if (!row.Routine)
-            continue;
-        const TMemberDesc& m = MemberOf(row);
-        QString routine = QLatin1String(row.Routine);
-        if (!routine.contains(QLatin1Char('.')))
-            routine = QStringLiteral("public.") + routine;
+    // name:mode of every argument, then the count of those without a default, of the widest overload
+    const auto signatureOf = [&](const QString& ARoutine) {
+        QString routine = ARoutine.contains(QLatin1Char('.')) ? ARoutine : QStringLiteral("public.") + ARoutine;
         const std::string schema = routine.section(QLatin1Char('.'), 0, 0).toLower().toStdString();
         const std::string name = routine.section(QLatin1Char('.'), 1).toLower().toStdString();
-        // name:mode of every argument, then the count of those without a default, of the widest overload
-        const std::string signature = test::PgValue(c.get(),
+        return QString::fromStdString(test::PgValue(c.get(),
             "select coalesce((select coalesce(string_agg(lower(a.name) || ':' || a.mode::text, ',' order by a.n), '') || '|' || "
             "(p.pronargs - p.pronargdefaults) from pg_proc p join pg_namespace s on s.oid = p.pronamespace "
             "left join lateral unnest(p.proargnames, coalesce(p.proargmodes, array_fill('i'::\"char\", "
@@ -102,24 +107,36 @@ TEST(RoutineMembers, EveryRowFitsTheSignatureOfItsRoutineInTheDemoDatabase)
             "where s.nspname = '"
                 + schema + "' and lower(p.proname) = '" + name
                 + "' "
-                  "group by p.oid, p.pronargs, p.pronargdefaults order by p.pronargs desc limit 1), '')");
-        ASSERT_FALSE(signature.empty()) << row.Member << ": no routine " << routine.toStdString();
-        const QString sig = QString::fromStdString(signature);
+                  "group by p.oid, p.pronargs, p.pronargdefaults order by p.pronargs desc limit 1), '')"));
+    };
+    const auto check = [&](const TRoutineRow& row, const QString& routine) {
+        const TMemberDesc& m = MemberOf(row);
+        const QString sig = signatureOf(routine);
+        ASSERT_FALSE(sig.isEmpty()) << row.Member << ": no routine " << routine.toStdString();
         const QStringList args = sig.section(QLatin1Char('|'), 0, 0).split(QLatin1Char(','), Qt::SkipEmptyParts);
         const int required = sig.section(QLatin1Char('|'), 1).toInt();
+        const auto modeOf = [&](const QString& AParam) {
+            const auto found = std::find_if(
+                args.begin(), args.end(), [&](const QString& a) { return a.section(QLatin1Char(':'), 0, 0) == AParam; });
+            return found == args.end() ? QString() : found->section(QLatin1Char(':'), 1);
+        };
         QSet<QString> passed;
         for (const TRoutineParameter& p : RoutineParameters(row, m)) {
             const QString param = QStringLiteral("v_") + p.Name.toLower();
             passed.insert(param);
-            const auto found = std::find_if(
-                args.begin(), args.end(), [&](const QString& a) { return a.section(QLatin1Char(':'), 0, 0) == param; });
-            ASSERT_NE(found, args.end()) << row.Member << ": " << routine.toStdString() << " has no " << param.toStdString();
-            const QString mode = found->section(QLatin1Char(':'), 1);
+            const QString mode = modeOf(param);
+            ASSERT_FALSE(mode.isEmpty()) << row.Member << ": " << routine.toStdString() << " has no " << param.toStdString();
             if (p.InOut && p.Argument >= 0) {
                 EXPECT_TRUE(mode == QLatin1String("b") || mode == QLatin1String("o"))
                     << row.Member << ": " << param.toStdString() << " gives nothing back";
             }
         }
+        if (row.Run && row.Run->Checked) {
+            EXPECT_EQ(modeOf(QStringLiteral("v_checkcode")), QStringLiteral("b")) << row.Member << ": no check code";
+        }
+        // a run passes every parameter; the others must be given by the row
+        if (row.Kind == TRoutineKind::Run)
+            return;
         int position = 0;
         for (const QString& a : args) {
             const QString mode = a.section(QLatin1Char(':'), 1);
@@ -130,9 +147,17 @@ TEST(RoutineMembers, EveryRowFitsTheSignatureOfItsRoutineInTheDemoDatabase)
                     << row.Member << ": " << a.toStdString() << " of " << routine.toStdString() << " is not passed";
             }
         }
+    };
+    int checked = 0;
+    for (const TRoutineRow& row : RoutineMemberRows()) {
+        if (!row.Routine)
+            continue;
+        check(row, QLatin1String(row.Routine));
+        if (row.Run && row.Run->DeleteRoutine)
+            check(row, QLatin1String(row.Run->DeleteRoutine));
         ++checked;
     }
-    EXPECT_GT(checked, 25);
+    EXPECT_GT(checked, 40);
 }
 
 TEST(RoutineMembers, TheBoundMemberCallsItsRoutineWithTheArgumentsAsValues)
