@@ -13,27 +13,63 @@ namespace {
 
 const TReestrMenuItem* GCardItem = nullptr;
 
-// The arguments, one letter each: I item, M mode, R record (0 when adding), B first register of the
-// item, T true, F false, Z 0, X -1, N none, S empty text. The datasets: D the list's, n none.
+// What a card of the register is opened with.
+struct TCardArgs {
+    db::TDataSet* DataSet;
+    int Item, Mode, Record, FirstReestr;
+};
+using services::TWindowArgs;
+
 struct TCardRow {
     int Kinds[3]; // 0: none
     const char* ClassName;
-    const char* Method;
-    const char* Args;
-    const char* DataSets;
+    const char* Entry;
     bool NeedsClientDataSet;
+    TWindowArgs (*Args)(const TCardArgs&);
 };
 
-constexpr TCardRow kCards[] = {
-    {{2, 3, 4}, "TCardFrm", "FirstInit", "INNTM", "Dnn", false},
-    {{5, 6, 7}, "TArendaCardFrm", "FirstInit", "ITM", "Dn", false},
-    {{8, 9, 30}, "TLArendaCardFrm", "FirstInit", "ITM", "D", false},
-    {{11}, "TIskCardFrm", "Init", "NZZSRMX", "D", true},
-    {{12}, "TCMCCardFrm", "Init", "ISZRM", "D", true},
-    {{13}, "TzkMainCardFrm", "Init", "ISSZM", "D", true},
-    {{14}, "TBuildCardFrm", "Init", "MT", "D", true},
-    {{15}, "TTransferGNGCardFrm", "Init", "IFM", "Dn", false},
-    {{26}, "TUCardFrm", "Init", "RMIB", "D", false},
+const TCardRow kCards[] = {
+    {{2, 3, 4}, "TCardFrm", "FirstInit", false,
+        [](const TCardArgs& A) -> TWindowArgs {
+            return {{"OutCDS", A.DataSet}, {"RM", A.Item}, {"FormMode", A.Mode}, {"CanEditCard", true}, {"NewID", 0},
+                {"BuildCDS", nullptr}, {"AppartCDS", nullptr}, {"DATUMAddObjID", 0}};
+        }},
+    {{5, 6, 7}, "TArendaCardFrm", "FirstInit", false,
+        [](const TCardArgs& A) -> TWindowArgs {
+            return {{"OutCDS", A.DataSet}, {"RM", A.Item}, {"FormMode", A.Mode}, {"CanEditCard", true}, {"BuildCDS", nullptr}};
+        }},
+    {{8, 9, 30}, "TLArendaCardFrm", "FirstInit", false,
+        [](const TCardArgs& A) -> TWindowArgs {
+            return {{"OutCDS", A.DataSet}, {"RM", A.Item}, {"FormMode", A.Mode}, {"CanEditCard", true}};
+        }},
+    {{11}, "TIskCardFrm", "Init", true,
+        [](const TCardArgs& A) -> TWindowArgs {
+            return {{"FromCDS", nullptr}, {"CDS", A.DataSet}, {"IsFromCard", -1}, {"Mode", A.Mode}, {"InitID", A.Record},
+                {"DocsCDS", nullptr}, {"InitDocID", 0}, {"ReInit", false}};
+        }},
+    {{12}, "TCMCCardFrm", "Init", true,
+        [](const TCardArgs& A) -> TWindowArgs {
+            return {{"CDS", A.DataSet}, {"RM", A.Item}, {"AMode", A.Mode}, {"InitID", A.Record}, {"ReInit", false},
+                {"UrFizCDS", nullptr}};
+        }},
+    {{13}, "TzkMainCardFrm", "Init", true,
+        [](const TCardArgs& A) -> TWindowArgs {
+            return {{"InitCDS", A.DataSet}, {"RM", A.Item}, {"Mode", A.Mode}, {"ReInit", false}, {"Params", Variant::Null()},
+                {"ParentCard", Variant::Null()}};
+        }},
+    {{14}, "TBuildCardFrm", "Init", true,
+        [](const TCardArgs& A) -> TWindowArgs {
+            return {{"MainCDS", A.DataSet}, {"Mode", A.Mode}, {"ShowButtons", true}};
+        }},
+    {{15}, "TTransferGNGCardFrm", "Init", false,
+        [](const TCardArgs& A) -> TWindowArgs {
+            return {{"CDS", A.DataSet}, {"RM", A.Item}, {"WithSpis", false}, {"ObjCardCDS", nullptr}, {"AMode", A.Mode}};
+        }},
+    {{26}, "TUCardFrm", "Init", false,
+        [](const TCardArgs& A) -> TWindowArgs {
+            return {{"ACardID", A.Record}, {"AMode", A.Mode}, {"AReestr", A.FirstReestr}, {"AReestrMenuItem", A.Item},
+                {"AOutDataSet", A.DataSet}};
+        }},
 };
 
 } // namespace
@@ -57,26 +93,9 @@ TCardCall CardCallOfKind(
         if (row.NeedsClientDataSet && !dynamic_cast<TOrmelClientDataSet*>(ADataSet))
             throw EOrmelError(
                 QStringLiteral("Режим прямого доступа для данного типа реестра не поддерживается\r\nОбратитесь к разработчику!"));
-        TCardCall call;
-        call.ClassName = QString::fromLatin1(row.ClassName);
-        call.Args.push_back(Variant(QString::fromLatin1(row.Method)));
-        const int record = AMode == 3 || AMode == 4 ? 0 : ARecordID;
-        for (const char* a = row.Args; *a; ++a) {
-            switch (*a) {
-            case 'I': call.Args.push_back(Variant(int32_t(AItem.ID))); break;
-            case 'M': call.Args.push_back(Variant(int32_t(AMode))); break;
-            case 'R': call.Args.push_back(Variant(int32_t(record))); break;
-            case 'B': call.Args.push_back(Variant(int32_t(AItem.ReestrIDList.empty() ? 0 : AItem.ReestrIDList.front()))); break;
-            case 'T': call.Args.push_back(Variant(true)); break;
-            case 'F': call.Args.push_back(Variant(false)); break;
-            case 'Z': call.Args.push_back(Variant(int32_t(0))); break;
-            case 'X': call.Args.push_back(Variant(int32_t(-1))); break;
-            case 'S': call.Args.push_back(Variant(QString())); break;
-            default: call.Args.push_back(Variant::Null()); break;
-            }
-        }
-        for (const char* d = row.DataSets; *d; ++d)
-            call.DataSets.push_back(*d == 'D' ? ADataSet : nullptr);
+        const TCardArgs args {ADataSet, AItem.ID, AMode, AMode == 3 || AMode == 4 ? 0 : ARecordID,
+            AItem.ReestrIDList.empty() ? 0 : AItem.ReestrIDList.front()};
+        TCardCall call {QString::fromLatin1(row.ClassName), QString::fromLatin1(row.Entry), row.Args(args)};
         return call;
     }
     throw EOrmelError(QStringLiteral("Не определен вид объекта учета \"SpQueryName_ID - %1\"!").arg(AReportedKind));

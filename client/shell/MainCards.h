@@ -1,9 +1,8 @@
 #pragma once
 // The card windows of the register kinds: which window serves a kind and what it is initialised
-// with. The windows register themselves with the service layer's window registry under their class
-// names; the first argument a window receives is the name of its initialisation ("FirstInit" or
-// "Init"), then the arguments in the window's order, with the register item as its ID.
-#include "core/Variant.h"
+// with. The windows register themselves with their contract rows (client/forms); each row takes the
+// entry's name first ("FirstInit" or "Init"), then the arguments by name, the register item by its ID.
+#include "client/services/openers/WindowContracts.h"
 
 #include <QString>
 #include <vector>
@@ -20,9 +19,8 @@ struct TReestrMenuItem;
 using services::TReestrMenuItem;
 
 struct TCardCall {
-    QString ClassName;
-    VariantArray Args;
-    std::vector<db::TDataSet*> DataSets;
+    QString ClassName, Entry;
+    services::TWindowArgs Args;
 };
 
 // The call that opens the card of kind AKind. Raises "Не определен вид объекта учета

@@ -6,10 +6,12 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/OutsideLibraries.h"
+#include "client/services/exports/ReportFiles.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/money/OperationJournals.h"
 #include "client/services/money/PaymentRuns.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/ReestrPages.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -405,7 +407,7 @@ constexpr TMenuCommandRow kRows[] = {
     {"", "ImportPDXN", "", K::Window, "TImportPDXFrm", "", 0, ""},
     {"", "Export_BalObj", "", K::Window, "TBalObjExportFrm", "", 0, ""},
     {"", "DeloN", "", K::Window, "TRecodeDeloDocSFrm", "", 0, ""},
-    {"", "NzkPlan", "", K::Window, "TzkPlanSpisFrm", "", 0, ""},
+    {"", "NzkPlan", "", K::ZkPlan, "TzkPlanSpisFrm", "", 0, ""},
     {"", "AdmUsersN", "", K::UsersJournal, "", "", 1, ""},
     {"", "AdmGroupsN", "", K::UsersJournal, "", "", 0, ""},
     {"", "AdmReFillSpTablesN", "", K::RebuildRights, "", "", 0, ""},
@@ -417,16 +419,16 @@ constexpr TMenuCommandRow kRows[] = {
     {"", "DefFilterN", "", K::Window, "TSpDefFilterFrm", "", 0, ""},
     {"", "UINSettingsN", "", K::Window, "TUINSettingsFrm", "", 0, ""},
     {"Настройка", "NUserCard", "Карточка пользователя", K::UserCard, "", "", 0, ""},
-    {"Настройка", "NAdmSpType", "Отождествление реестров", K::Window, "TAdmSpTypeFrm", "", 0, ""},
+    {"Настройка", "NAdmSpType", "Отождествление реестров", K::AdmSpType, "TAdmSpTypeFrm", "", 0, ""},
     {"", "NIskMeeting", "", K::WindowOnCopy, "TIskMeetingSpisFrm", "", 0, "IskMeetingCDS"},
     {"", "NRegRosreestr", "", K::WindowOnCopy, "TRegRosreestrSpisFrm", "", 0, "RegRosreestrCDS"},
     {"", "NDocsAccountingProperty", "", K::WindowOnCopy, "TDocsAccountingPropertySpisFrm", "", 0, "DocsAccountingPropertyCDS"},
     {"", "NTransferGNG", "", K::WindowOnCopy, "TTransferGNGSpisFrm", "", 0, "TransferGNGCDS"},
-    {"", "NIncomeForecasting", "", K::Window, "TIncomeForecastingSpisFrm", "", 0, ""},
+    {"", "NIncomeForecasting", "", K::IncomeForecasting, "TIncomeForecastingSpisFrm", "", 0, ""},
     {"", "NUINJournal", "", K::UINJournal, "", "", 0, ""},
     {"", "NUIPJournal", "", K::UIPJournal, "", "", 0, ""},
-    {"", "NReNumCMC", "", K::Window, "TReNumCMCFrm", "", 0, ""},
-    {"", "NDistributionObjCMC", "", K::Window, "TDistributionObjCMCFrm", "", 0, ""},
+    {"", "NReNumCMC", "", K::ReNumCMC, "TReNumCMCFrm", "", 0, ""},
+    {"", "NDistributionObjCMC", "", K::DistributionObjCMC, "TDistributionObjCMCFrm", "", 0, ""},
     {"", "NAddAsLand", "", K::AddAsLand, "", "", 0, ""},
     {"", "NUnloadZUToIFNS", "", K::ExportToIFNS, "", "", 0, ""},
     {"", "NBuhBlock", "", K::Window, "TBuhBlockFrm", "", 0, ""},
@@ -777,7 +779,7 @@ void OpenOnCopy(const QString& AClassName, const QString& ADataSet)
         std::unique_ptr<TOrmelClientDataSet>& C;
         ~TFree() { services::FreeCDS(C); }
     } free {copy};
-    services::OpenServiceWindow(AClassName, {}, {copy.get()});
+    services::OpenServiceWindow(AClassName, {{"CDS", copy.get()}});
 }
 
 QAction* ItemOf(QMenuBar& ABar, TMainMenus& AMenus, const TMenuCommandRow& ARow, QHash<QString, QMenu*>& APaths)
@@ -892,12 +894,12 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
         break;
     }
     case K::Window: {
-        VariantArray args;
+        services::TWindowArgs args;
         if (ARow.Level != 0)
-            args.push_back(Variant(int32_t(ARow.Level)));
+            args.emplace_back("Level", ARow.Level);
         if (!title.isEmpty())
-            args.push_back(Variant(title));
-        services::OpenServiceWindow(table, args, {});
+            args.emplace_back("Caption", title);
+        services::OpenServiceWindow(table, args);
         break;
     }
     case K::WindowOnCopy: OpenOnCopy(table, Text(ARow.Extra)); break;
@@ -909,6 +911,14 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
     case K::BuildList: services::ShowBuildSpis(ARow.Level, 0, false); break;
     case K::Commissions: services::ShowSpCom(false); break;
     case K::ZkEtap: services::ShowZkSpEtap(); break;
+    case K::ZkPlan: services::ShowZkPlanSpis(false); break;
+    case K::AdmSpType: services::ShowAdmSpTypeFrm(false, nullptr, QString()); break;
+    case K::IncomeForecasting: services::ShowIncomeForecastingSpis(-1); break;
+    case K::ReNumCMC:
+        if (services::ShowReNumCMC(APage.ReestrMenuItem))
+            APage.RefreshBtnClick();
+        break;
+    case K::DistributionObjCMC: services::ShowDistributionObjCMC(APage.ReestrMenuItem); break;
     case K::FormulaConstructor: services::ShowFormulaConstructor(Text(ARow.Extra), false, nullptr, nullptr); break;
     case K::ImportSchemeConstructor: services::ShowImportSchemeConstructor(false, nullptr, nullptr); break;
     case K::GlobalSettings: services::ShowGlobalSettings(); break;
@@ -919,9 +929,9 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
             services::ShowInfo(QStringLiteral("У вас нет прав на выполнение данной операции!"));
             break;
         }
-        services::OpenServiceWindow(table, VariantArray {Variant(title)}, {});
+        services::OpenServiceWindow(table, {{"Caption", title}});
         break;
-    case K::QueryLibrary: services::OpenServiceWindow(table, VariantArray {Variant(int32_t(ARow.Level))}, {}); break;
+    case K::QueryLibrary: services::OpenServiceWindow(table, {{"Mode", ARow.Level}}); break;
     case K::Reports: services::OpenReportsWindow(false, 0, nullptr, QString(), false, false, false, false); break;
     case K::MassOperProtocol: services::ShowMassOperProtocol(0, false); break;
     case K::UsersJournal: services::ShowUsersJournal(ARow.Level == 1, ARow.Level == 0, 0, nullptr, QString()); break;
@@ -947,8 +957,7 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
         db::TDataSet* ds = APage.CDS;
         db::TField* id = ds && ds->Active() && !ds->IsEmpty() ? ds->FindField(QStringLiteral("ID")) : nullptr;
         if (id)
-            services::OpenServiceWindow(
-                QStringLiteral("TLandCardFrm"), VariantArray {Variant(int32_t(3)), Variant(id->AsInteger())}, {});
+            services::AddObjAsLand(id->AsInteger());
         break;
     }
     }

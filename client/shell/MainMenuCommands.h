@@ -24,8 +24,8 @@ enum class TMenuCommandKind {
     SpReestr, // the register-type book
     SpReestrBook, // the register-type book window on the book of Table
     QueryThemes, // the query themes without the themes of types
-    Window, // the window class Table, with Level as its first argument when not 0
-    WindowOnCopy, // the window class Table on a working copy of the data module's dataset Extra
+    Window, // the window class Table, with its Level and its Caption (Title) when the row gives them
+    WindowOnCopy, // the window class Table on a working copy (CDS) of the data module's dataset Extra
     ObjectList, // the object list of the register item of work name Table
     LandList,
     SubjectList,
@@ -34,6 +34,11 @@ enum class TMenuCommandKind {
     BuildList, // the buildings list of register Level
     Commissions,
     ZkEtap,
+    ZkPlan, // the inspection plans
+    AdmSpType, // the identification of registers
+    IncomeForecasting, // the income forecasts of every year
+    ReNumCMC, // the queue of the shown register renumbered; the register refreshed when it changed
+    DistributionObjCMC, // the plots of the shown register's queue distributed
     FormulaConstructor, // Extra "Y": the tax formulas
     ImportSchemeConstructor,
     GlobalSettings,

@@ -905,7 +905,7 @@ void TMainReestrPage::ShowCard(int AMode, db::TDataSet* ADataSet, const TReestrM
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     TReset reset;
     SetCardReestrMenuItem(item);
-    if (item->SpQueryName_ID == 3 && !services::IsServiceWindowRegistered(call.ClassName)
+    if (item->SpQueryName_ID == 3 && !services::IsServiceWindowRegistered(call.ClassName, call.Entry)
         && services::IsServiceWindowRegistered(QStringLiteral("TLandCardFrm")))
         // until the object-tree card is built the land plot's own card opens as a window of its own
         services::OpenServiceWindow(QStringLiteral("TLandCardFrm"),
@@ -913,7 +913,7 @@ void TMainReestrPage::ShowCard(int AMode, db::TDataSet* ADataSet, const TReestrM
                 {"NewID", 0}, {"CanEditCard", CanAdmReestrAdd}, {"ShowButtons", true}, {"AReestrMenuItem", item->ID},
                 {"AReestr", item->ReestrIDList.empty() ? 0 : item->ReestrIDList.front()}, {"AMode", AMode}});
     else
-        services::OpenServiceWindow(call.ClassName, call.Args, call.DataSets);
+        services::OpenServiceWindowEntry(call.ClassName, call.Entry, call.Args);
     db::TField* after = ds->Active() && !ds->IsEmpty() ? ds->FindField(QStringLiteral("ID")) : nullptr;
     const int idAfter = after && !after->IsNull() ? after->AsInteger() : 0;
     if (idAfter != id)

@@ -10,11 +10,6 @@ namespace ormel::client {
 
 namespace {
 
-Variant Int(int AValue)
-{
-    return Variant(int32_t(AValue));
-}
-
 // The window of the class, made, initialised and shown; its members read after it closed. Raises
 // naming a class nobody registered.
 struct TShown {
@@ -22,11 +17,11 @@ struct TShown {
     int Modal = 0;
     std::unique_ptr<services::IServiceWindow> Window;
 };
-TShown Show(const QString& AClassName, const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets)
+TShown Show(const QString& AClassName, const services::TWindowArgs& AArgs)
 {
     TShown r;
     r.Window = services::CreateServiceWindow(AClassName);
-    r.Inited = r.Window->Init(AArgs, ADataSets);
+    r.Inited = services::InitServiceWindow(*r.Window, AClassName, QString(), AArgs);
     if (r.Inited)
         r.Modal = r.Window->ShowModal();
     return r;
@@ -47,9 +42,9 @@ void InstallMoneyWindows()
     if (!w.RunDialog)
         w.RunDialog = [](const services::TRunDialogRequest& R) {
             TShown s = Show(R.FormName,
-                {Variant(R.Caption), Int(R.Reestr), Int(R.SubjID), Int(R.ObjID), Int(R.OperID), Int(R.State), Int(R.ArReestr),
-                    Variant(R.Flag), Variant(R.ArName), Variant(R.INN), Variant(R.SubjName)},
-                {R.DataSet});
+                {{"Caption", R.Caption}, {"Reestr", R.Reestr}, {"SubjID", R.SubjID}, {"ObjID", R.ObjID}, {"OperID", R.OperID},
+                    {"State", R.State}, {"ArReestr", R.ArReestr}, {"Flag", R.Flag}, {"ArName", R.ArName}, {"INN", R.INN},
+                    {"SubjName", R.SubjName}, {"DataSet", R.DataSet}});
             services::TRunDialogResult r;
             r.Ok = s.Inited && s.Modal == 1;
             if (s.Inited) {
@@ -62,22 +57,22 @@ void InstallMoneyWindows()
     if (!w.JournalWindow)
         w.JournalWindow = [](const services::TJournalRequest& R) {
             TShown s = Show(R.FormName,
-                {Variant(R.Caption), Int(R.Reestr), Int(R.InitID), Int(R.Operator), Variant(R.WhereSQL), Variant(R.NewFilterStr),
-                    Variant(R.ForChoose)},
-                {R.DataSet});
+                {{"Caption", R.Caption}, {"Reestr", R.Reestr}, {"InitID", R.InitID}, {"Operator", R.Operator},
+                    {"WhereSQL", R.WhereSQL}, {"NewFilterStr", R.NewFilterStr}, {"ForChoose", R.ForChoose},
+                    {"DataSet", R.DataSet}});
             return s.Inited && Flag(*s.Window, "Changed", s.Modal == 1);
         };
     if (!w.ReportsWindow)
         w.ReportsWindow = [](const services::TReportsWindowArgs& A) {
             TShown s = Show(QStringLiteral("TReportsFrm"),
-                {Variant(A.CheckChanges), Variant(A.ZEREVFileForGroup), Variant(A.ForSendToZEREV), Variant(A.FromQry),
-                    Variant(A.ObjIDField), Int(A.ObjID), Int(A.Reestr)},
-                {A.Reports, A.ObjCDS});
+                {{"CheckChanges", A.CheckChanges}, {"ZEREVFileForGroup", A.ZEREVFileForGroup},
+                    {"ForSendToZEREV", A.ForSendToZEREV}, {"FromQry", A.FromQry}, {"ObjIDField", A.ObjIDField},
+                    {"ObjID", A.ObjID}, {"Reestr", A.Reestr}, {"Reports", A.Reports}, {"ObjCDS", A.ObjCDS}});
             return s.Inited && Flag(*s.Window, "StartFlag", false);
         };
     if (!w.ManageReportsWindow)
         w.ManageReportsWindow = [](db::TDataSet* AReports, int AInitID, bool AForChoose) {
-            Show(QStringLiteral("TManageReportsFrm"), {Int(AInitID), Variant(AForChoose)}, {AReports});
+            Show(QStringLiteral("TManageReportsFrm"), {{"InitID", AInitID}, {"ForChoose", AForChoose}, {"Reports", AReports}});
         };
     if (!w.ShowppJournal)
         w.ShowppJournal = [](int AReestr, const QString& ACaption, const QString& AWhere) {
@@ -100,7 +95,7 @@ void InstallMoneyWindows()
         };
     if (!w.ShowUserCard)
         w.ShowUserCard = [](int AUserID, int AMode) {
-            services::OpenServiceWindow(QStringLiteral("TAdmUserCardFrm"), VariantArray {Int(AMode), Int(AUserID)}, {});
+            services::OpenServiceWindow(QStringLiteral("TAdmUserCardFrm"), {{"Mode", AMode}, {"UserID", AUserID}});
         };
 }
 

@@ -138,9 +138,7 @@ void InstallPluginWindowServices()
     };
     s.ShowQueryLibrary = [](const QString& ACaption, const QString& ATypeGUID, int AIconIndex, int AIconType) {
         services::OpenServiceWindow(QStringLiteral("TQueryOptionFrm"),
-            VariantArray {Variant(int32_t(0)), Variant(ACaption), Variant(ATypeGUID), Variant(int32_t(AIconIndex)),
-                Variant(int32_t(AIconType))},
-            {});
+            {{"Mode", 0}, {"Caption", ACaption}, {"TypeGUID", ATypeGUID}, {"IconIndex", AIconIndex}, {"IconType", AIconType}});
     };
     // The protocol and filter windows belong to their parts; until a part hands its window to the
     // plug-ins as a form, the core says which window it lacks.
@@ -150,8 +148,8 @@ void InstallPluginWindowServices()
         if (AShow) {
             if (ADataSet)
                 services::OpenServiceWindow(name,
-                    {Variant(ACaption), Variant(AFormTypeGUID), Variant(int32_t(AIconIndex)), Variant(int32_t(AIconType))},
-                    {ADataSet});
+                    {{"Caption", ACaption}, {"FormTypeGUID", AFormTypeGUID}, {"IconIndex", AIconIndex}, {"IconType", AIconType},
+                        {"DataSet", ADataSet}});
             return nullptr;
         }
         services::CreateServiceWindow(name);

@@ -179,11 +179,13 @@ int CreateLArendaFromArCard(ICard& AArCard)
         if (ApplyRegisterFilter(target, contracts.get(), QStringLiteral("1=0"), text)) {
             TReestrMenuItem item;
             GetReestrItemByReestrID(target, QString(), item);
-            std::unique_ptr<IServiceWindow> block = CreateServiceWindow(QStringLiteral("TLArendaCardFrm"));
+            const QString cls = QStringLiteral("TLArendaCardFrm"), entry = QStringLiteral("FirstInit");
+            std::unique_ptr<IServiceWindow> block = CreateServiceWindow(cls, entry);
             auto* copier = dynamic_cast<ILArendaBlockCard*>(block.get());
             if (!copier)
                 throw EOrmelError(QStringLiteral("Окно \"TLArendaCardFrm\" не принимает данные договора"));
-            if (block->Init({Variant(int32_t(item.ID)), Variant(int32_t(1)), Variant(int32_t(3))}, {contracts.get()})) {
+            if (InitServiceWindow(
+                    *block, cls, entry, {{"OutCDS", contracts.get()}, {"RM", item.ID}, {"FormMode", 3}, {"CanEditCard", true}})) {
                 copier->CopyFromArCard(AArCard);
                 block->ShowModal();
             }

@@ -10,6 +10,8 @@
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/RecordReestr.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Registers.h"
 #include "core/OrmelError.h"
 
@@ -398,6 +400,28 @@ void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID)
         FreeCDS(row);
         return;
     }
+}
+
+bool AddObjAsLand(int AObjID)
+{
+    if (AObjID == 0)
+        return false;
+    const TReestrMenuItem* item = GetReestrItemByWorkName(QStringLiteral("sLand"));
+    if (!item)
+        throw EOrmelError(QStringLiteral("Не найден пункт дерева реестров \"sLand\"!"));
+    TListData data {WorkingCopyOf(QStringLiteral("LandCDS"))};
+    if (auto* copy = dynamic_cast<db::TClientDataSet*>(data.DataSet.get()))
+        if (db::TParam* p = copy->Params().FindParam(QStringLiteral("Parent")))
+            p->SetValue(Variant(int32_t(1)));
+    QString text;
+    TReestrFilterOptions options;
+    options.WhereSQL = QStringLiteral("1=0");
+    if (!ApplyReestrMenuFilter(item, data.DataSet.get(), text, options))
+        return false;
+    // the object's documents and addresses go into the new plot through the object card's land card
+    return OpenServiceWindowEntry(QStringLiteral("TCardFrm"), QStringLiteral("FirstInit"),
+        {{"OutCDS", data.DataSet.get()}, {"RM", item->ID}, {"FormMode", 3}, {"CanEditCard", true}, {"NewID", 0},
+            {"BuildCDS", nullptr}, {"AppartCDS", nullptr}, {"DATUMAddObjID", 0}});
 }
 
 bool FindObjByCode(const QString& ACode)

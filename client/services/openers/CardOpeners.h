@@ -50,6 +50,9 @@ void ShowReestrForMapObjects(int AReestrID, const QString& AObjIDs, const TReest
 // The card of any record: its register asked from the server when not given (<= 0); register 0
 // warns "Не удалось определить реестр текущего объекта". ID 0 opens nothing unless the mode is 7.
 void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID = 0);
+// A new land plot made from the object AObjID: the object card of the land plots' register item "sLand"
+// in mode 3 on a working copy of the land plots without rows. False when it was not shown.
+bool AddObjAsLand(int AObjID);
 
 // Look-ups by code: True when the server found the record; a code that is no number warns
 // "КОД не является допустимым кодом объекта!" and asks nothing.

@@ -31,7 +31,37 @@ const std::vector<TWindowContract>& Table()
         {"Gorod", Int}, {"Np", Int}, {"SpCDS", DataSet}, {"KoefCDS", DataSet}};
     const std::vector<TWindowArgDesc> spReestr = {{"Caption", Text}, {"CurrentID", Int}, {"ForChoose", Bool},
         {"CanReestrChoose", Bool}, {"CanPodReestrChoose", Bool}, {"ReestrCDS", DataSet}};
+    // the payment and capital-repair runs' dialogs, and the journals of the money area (TMoneyWindows)
+    const std::vector<TWindowArgDesc> runDialog
+        = {{"Caption", Text}, {"Reestr", Int}, {"SubjID", Int}, {"ObjID", Int}, {"OperID", Int}, {"State", Int},
+            {"ArReestr", Int}, {"Flag", Bool}, {"ArName", Text}, {"INN", Text}, {"SubjName", Text}, {"DataSet", DataSet}};
+    const std::vector<TWindowArgDesc> journal = {{"Caption", Text}, {"Reestr", Int}, {"InitID", Int}, {"Operator", Int},
+        {"WhereSQL", Text}, {"NewFilterStr", Text}, {"ForChoose", Bool}, {"DataSet", DataSet}};
+    // the windows the main menu opens with a caption only
+    const std::vector<TWindowArgDesc> captioned = {{"Caption", Text}};
     static const std::vector<TWindowContract> t = {
+        // the cards the main window's register opens by its kind, the entry's name first
+        {"TCardFrm", "FirstInit",
+            {{"OutCDS", DataSet}, {"RM", Int}, {"FormMode", Int}, {"CanEditCard", Bool}, {"NewID", Int}, {"BuildCDS", DataSet},
+                {"AppartCDS", DataSet}, {"DATUMAddObjID", Int}},
+            true},
+        {"TArendaCardFrm", "FirstInit",
+            {{"OutCDS", DataSet}, {"RM", Int}, {"FormMode", Int}, {"CanEditCard", Bool}, {"BuildCDS", DataSet}}, true},
+        {"TLArendaCardFrm", "FirstInit", {{"OutCDS", DataSet}, {"RM", Int}, {"FormMode", Int}, {"CanEditCard", Bool}}, true},
+        {"TIskCardFrm", "Init",
+            {{"FromCDS", DataSet}, {"CDS", DataSet}, {"IsFromCard", Int}, {"Mode", Int}, {"InitID", Int}, {"DocsCDS", DataSet},
+                {"InitDocID", Int}, {"ReInit", Bool}},
+            true},
+        {"TCMCCardFrm", "Init",
+            {{"CDS", DataSet}, {"RM", Int}, {"AMode", Int}, {"InitID", Int}, {"ReInit", Bool}, {"UrFizCDS", DataSet}}, true},
+        {"TzkMainCardFrm", "Init",
+            {{"InitCDS", DataSet}, {"RM", Int}, {"Mode", Int}, {"ReInit", Bool}, {"Params", Value}, {"ParentCard", Value}}, true},
+        {"TBuildCardFrm", "Init", {{"MainCDS", DataSet}, {"Mode", Int}, {"ShowButtons", Bool}}, true},
+        {"TTransferGNGCardFrm", "Init",
+            {{"CDS", DataSet}, {"RM", Int}, {"WithSpis", Bool}, {"ObjCardCDS", DataSet}, {"AMode", Int}}, true},
+        {"TUCardFrm", "Init",
+            {{"ACardID", Int}, {"AMode", Int}, {"AReestr", Int}, {"AReestrMenuItem", Int}, {"AOutDataSet", DataSet}}, true},
+        {"TAdmUserCardFrm", "", {{"Mode", Int}, {"UserID", Int}}},
         // cards
         {"TLandCardFrm", "",
             {{"CDS", DataSet}, {"OutCDS", DataSet}, {"DATUMAddObjID", Int}, {"ReInit", Bool}, {"NewParentID", Int},
@@ -166,6 +196,55 @@ const std::vector<TWindowContract>& Table()
         {"T_TelFrm", "", {{"Mode", Int}, {"Reestr", Int}, {"Subject", DataSet}, {"Detail", DataSet}}},
         {"TSpDocsTemplateFrm", "", {}},
         {"TSpReestrMenuFrm", "", {}},
+        // the main menu's windows
+        {"TSpPartsHarFrm", "", {{"Level", Int}, {"Caption", Text}}},
+        {"TSpReestrCategoryFrm", "", captioned},
+        {"TManageRepObjFrm", "", captioned},
+        {"TExportFrm", "", captioned},
+        {"TImportFrm", "", captioned},
+        {"TBuhPlanFrm", "", {}},
+        {"TProfileFrm", "", {}},
+        {"TImportExFrm", "", {}},
+        {"TImportPDXFrm", "", {}},
+        {"TBalObjExportFrm", "", {}},
+        {"TRecodeDeloDocSFrm", "", {}},
+        {"TSprMoreFieldsFrm", "", {}},
+        {"TSpAttributesFrm", "", {}},
+        {"TSpDefFilterFrm", "", {}},
+        {"TUINSettingsFrm", "", {}},
+        {"TIskMeetingSpisFrm", "", {{"CDS", DataSet}}},
+        {"TRegRosreestrSpisFrm", "", {{"CDS", DataSet}}},
+        {"TDocsAccountingPropertySpisFrm", "", {{"CDS", DataSet}}},
+        {"TTransferGNGSpisFrm", "", {{"CDS", DataSet}}},
+        // the query library: management (1) or run (0); the plug-ins' core gives the rest
+        {"TQueryOptionFrm", "",
+            {{"Mode", Int}, {"Caption", Text, true}, {"TypeGUID", Text, true}, {"IconIndex", Int, true},
+                {"IconType", Int, true}}},
+        {"T_UserOperFrm", "",
+            {{"Caption", Text}, {"FormTypeGUID", Text}, {"IconIndex", Int}, {"IconType", Int}, {"DataSet", DataSet}}},
+        // the money area's dialogs, journals and report windows
+        {"TUAutoPlatSubjFrm", "", runDialog},
+        {"TUAutoPlatDogFrm", "", runDialog},
+        {"TUAutoReturnPlatFrm", "", runDialog},
+        {"TkrAutoPlatObjFrm", "", runDialog},
+        {"TkrAutoReturnPlatFrm", "", runDialog},
+        {"TkrAutoIncObjFrm", "", runDialog},
+        {"TkrAutoFixFrm", "", runDialog},
+        {"TkrAutoNachPenjaFrm", "", runDialog},
+        {"TkrAutoNachFrm", "", runDialog},
+        {"TArhFrm", "", runDialog},
+        {"TCreateFrm", "", runDialog},
+        {"TBaseFrm", "", runDialog},
+        {"TUPlatOperFrm", "", journal},
+        {"TkrPlatOperFrm", "", journal},
+        {"TkrFixOperFrm", "", journal},
+        {"TkrSourceDocFrm", "", journal},
+        {"TkrSourceDocRevisionFrm", "", journal},
+        {"TProtocolMassOperFrm", "", journal},
+        {"TReportsFrm", "",
+            {{"CheckChanges", Bool}, {"ZEREVFileForGroup", Bool}, {"ForSendToZEREV", Bool}, {"FromQry", Bool},
+                {"ObjIDField", Text}, {"ObjID", Int}, {"Reestr", Int}, {"Reports", DataSet}, {"ObjCDS", DataSet}}},
+        {"TManageReportsFrm", "", {{"InitID", Int}, {"ForChoose", Bool}, {"Reports", DataSet}}},
     };
     return t;
 }

@@ -96,18 +96,6 @@ bool OpenServiceWindow(const QString& AClassName, const TWindowArgs& AArgs, int*
     return OpenServiceWindowEntry(AClassName, QString(), AArgs, AModalResult);
 }
 
-bool OpenServiceWindow(
-    const QString& AClassName, const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets, int* AModalResult)
-{
-    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(AClassName);
-    if (!w->Init(AArgs, ADataSets))
-        return false;
-    const int r = w->ShowModal();
-    if (AModalResult)
-        *AModalResult = r;
-    return true;
-}
-
 bool ShowUsersJournal(bool AIsUser, bool AForUserGroups, int AInitID, db::TDataSet* AOutDataSet, const QString& AForName)
 {
     TCopies copies;

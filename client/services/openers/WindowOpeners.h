@@ -56,9 +56,6 @@ bool InitServiceWindow(IServiceWindow& AWindow, const QString& AClassName, const
 bool OpenServiceWindow(const QString& AClassName, const TWindowArgs& AArgs = {}, int* AModalResult = nullptr);
 bool OpenServiceWindowEntry(
     const QString& AClassName, const QString& AEntry, const TWindowArgs& AArgs, int* AModalResult = nullptr);
-// The positional form the openers still on it use; goes once every opener names its arguments.
-bool OpenServiceWindow(const QString& AClassName, const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets,
-    int* AModalResult = nullptr);
 
 // The users journal over a working copy of the users (and, for groups, of the user groups).
 bool ShowUsersJournal(bool AIsUser, bool AForUserGroups, int AInitID, db::TDataSet* AOutDataSet, const QString& AForName);

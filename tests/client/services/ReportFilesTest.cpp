@@ -247,8 +247,9 @@ TEST_F(ReportOpenersTest, ALandLeaseContractMadeFromAPropertyLeaseCard)
 
     TStandInBlockCard::SaveID = 777;
     EXPECT_EQ(CreateLArendaFromArCard(card), 777);
-    EXPECT_EQ(seen.Args.at(0).AsInteger(), -169) << "the item of register 169";
-    EXPECT_EQ(seen.Args.at(2).AsInteger(), 3);
+    EXPECT_EQ(seen.Args.at(0).AsString(), QStringLiteral("FirstInit"));
+    EXPECT_EQ(seen.Args.at(1).AsInteger(), -169) << "the item of register 169";
+    EXPECT_EQ(seen.Args.at(2).AsInteger(), 3); // the mode
     EXPECT_EQ(TStandInBlockCard::CopiedFrom, 131);
     EXPECT_TRUE(seen.Provider.startsWith(QLatin1String("_LArendaCDS_")));
 
@@ -258,7 +259,7 @@ TEST_F(ReportOpenersTest, ALandLeaseContractMadeFromAPropertyLeaseCard)
     cardRow->Post();
     TStandInBlockCard::SaveID = 0;
     EXPECT_EQ(CreateLArendaFromArCard(card), 0);
-    EXPECT_EQ(seen.Args.at(0).AsInteger(), -189);
+    EXPECT_EQ(seen.Args.at(1).AsInteger(), -189);
     EXPECT_EQ(seen.Shown, 2);
     for (const QString& p : ProviderNames())
         EXPECT_FALSE(p.startsWith(QLatin1String("_LArendaCDS_"))) << p.toStdString(); // the copies are freed

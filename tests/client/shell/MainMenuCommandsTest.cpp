@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace ormel;
@@ -70,8 +71,10 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
         (QStringList {
             QStringLiteral("Файл"), QStringLiteral("Справочники"), QStringLiteral("Объекты"), QStringLiteral("Реестры")}));
 
-    // every row has its item in the window, and running it does something the user sees
-    QStringList silent;
+    // every row has its item in the window, and running it does something the user sees; a window it
+    // opens is called as its contract says (a window not built yet says only that it is not there)
+    QStringList silent, offContract;
+    const QRegularExpression contract(QStringLiteral("^Окно \"[^\"]*\"(: | не описано)"));
     for (const TMenuCommandRow& row : MainMenuCommandRows()) {
         const QString name = QString::fromLatin1(row.Name);
         QAction* item = main.findChild<QAction*>(name);
@@ -79,15 +82,25 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
         const QString what = Acted([&] { RunMenuCommand(row, *main.Reestrs); });
         if (what.isEmpty())
             silent << name;
+        if (contract.match(what).hasMatch())
+            offContract << name + QLatin1Char(' ') + what;
     }
     for (const TPayCommandRow& row : PayCommandRows()) {
         EXPECT_TRUE(main.findChild<QAction*>(QString::fromLatin1(row.Name))) << row.Name;
-        if (Acted([&] { RunPayCommand(row); }).isEmpty())
+        const QString what = Acted([&] { RunPayCommand(row); });
+        if (what.isEmpty())
             silent << QString::fromLatin1(row.Name);
+        if (contract.match(what).hasMatch())
+            offContract << QString::fromLatin1(row.Name) + QLatin1Char(' ') + what;
     }
-    for (const TKrCommandRow& row : KrCommandRows())
-        if (Acted([&] { RunKrCommand(row); }).isEmpty())
+    for (const TKrCommandRow& row : KrCommandRows()) {
+        const QString what = Acted([&] { RunKrCommand(row); });
+        if (what.isEmpty())
             silent << QString::fromLatin1(row.Name);
+        if (contract.match(what).hasMatch())
+            offContract << QString::fromLatin1(row.Name) + QLatin1Char(' ') + what;
+    }
+    EXPECT_TRUE(offContract.isEmpty()) << offContract.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(silent.isEmpty()) << silent.join(QLatin1Char(' ')).toStdString();
 
     // a reference book's item opens the book window with the book's table and title

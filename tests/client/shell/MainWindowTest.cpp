@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -214,10 +215,12 @@ TEST_F(MainWindowTest, CardsButtonsAndSelection)
     EXPECT_EQ(Cards.Calls[0].ClassName, QStringLiteral("TCardFrm"));
     ASSERT_EQ(Cards.Calls[0].Args.size(), 6u);
     EXPECT_EQ(Cards.Calls[0].Args[0].AsString(), QStringLiteral("FirstInit"));
-    EXPECT_EQ(Cards.Calls[0].Args[1].AsInteger(), 2); // the item
-    EXPECT_TRUE(Cards.Calls[0].Args[2].IsNull());
-    EXPECT_TRUE(Cards.Calls[0].Args[4].AsBoolean());
-    EXPECT_EQ(Cards.Calls[0].Args[5].AsInteger(), 1);
+    // the contract's order: the item, the mode, may edit, no new ID, no map object
+    EXPECT_EQ(Cards.Calls[0].Args[1].AsInteger(), 2);
+    EXPECT_EQ(Cards.Calls[0].Args[2].AsInteger(), 1);
+    EXPECT_TRUE(Cards.Calls[0].Args[3].AsBoolean());
+    EXPECT_EQ(Cards.Calls[0].Args[4].AsInteger(), 0);
+    EXPECT_EQ(Cards.Calls[0].Args[5].AsInteger(), 0);
     EXPECT_EQ(Cards.Calls[0].DataSets, (std::vector<db::TDataSet*> {page->CDS, nullptr, nullptr}));
     EXPECT_EQ(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), id);
 
@@ -238,7 +241,7 @@ TEST_F(MainWindowTest, CardsButtonsAndSelection)
     EXPECT_TRUE(page->ActionAddAs->isEnabled());
     page->ActionAddAs->trigger();
     ASSERT_EQ(Cards.Calls.size(), 2u);
-    EXPECT_EQ(Cards.Calls[1].Args.back().AsInteger(), 3);
+    EXPECT_EQ(Cards.Calls[1].Args[2].AsInteger(), 3); // the mode
     EXPECT_FALSE(page->ActionCard->isEnabled());
 
     // a card by object ID: a working copy of the kind's dataset with that one record
@@ -291,33 +294,39 @@ TEST(MainCards, EachKindCallsItsWindow)
         int Kind;
         int Mode;
         const char* ClassName;
-        const char* Args; // the arguments after the method's name, as text
+        const char* Entry;
+        const char* Args; // the values after the entry's name, as text, in the order of the contract
         size_t DataSets;
     } cases[] = {
-        {3, 2, "TCardFrm", "7||| true|2", 3},
-        {6, 1, "TArendaCardFrm", "7| true|1", 2},
-        {30, 4, "TLArendaCardFrm", "7| true|4", 1},
-        {11, 1, "TIskCardFrm", "|0|0||55|1|-1", 1},
-        {11, 3, "TIskCardFrm", "|0|0||0|3|-1", 1},
-        {12, 2, "TCMCCardFrm", "7||0|55|2", 1},
-        {13, 1, "TzkMainCardFrm", "7|||0|1", 1},
-        {14, 1, "TBuildCardFrm", "1| true", 1},
-        {15, 1, "TTransferGNGCardFrm", "7| false|1", 2},
-        {26, 1, "TUCardFrm", "55|1|7|130", 1},
+        {3, 2, "TCardFrm", "FirstInit", "7|2| true|0|0", 3},
+        {6, 1, "TArendaCardFrm", "FirstInit", "7|1| true", 2},
+        {30, 4, "TLArendaCardFrm", "FirstInit", "7|4| true", 1},
+        {11, 1, "TIskCardFrm", "Init", "-1|1|55|0| false", 3},
+        {11, 3, "TIskCardFrm", "Init", "-1|3|0|0| false", 3}, // adding: no record
+        {12, 2, "TCMCCardFrm", "Init", "7|2|55| false", 2},
+        {13, 1, "TzkMainCardFrm", "Init", "7|1| false||", 1},
+        {14, 1, "TBuildCardFrm", "Init", "1| true", 1},
+        {15, 1, "TTransferGNGCardFrm", "Init", "7| false|1", 2},
+        {26, 1, "TUCardFrm", "Init", "55|1|130|7", 1},
     };
     for (const Case& c : cases) {
         const TCardCall call = CardCallOfKind(c.Kind, c.Mode, &cds, item, 55, c.Kind);
         EXPECT_EQ(call.ClassName, QString::fromLatin1(c.ClassName)) << c.Kind;
+        EXPECT_EQ(call.Entry, QString::fromLatin1(c.Entry)) << c.Kind;
+        // the named arguments match the window's contract row, which gives them to the window in its order
+        const services::TWindowCall values = services::CheckWindowCall(call.ClassName, call.Entry, call.Args);
+        ASSERT_FALSE(values.Values.empty()) << c.Kind;
+        EXPECT_EQ(values.Values[0].AsString(), QString::fromLatin1(c.Entry)) << c.Kind;
         QStringList args;
-        for (size_t i = 1; i < call.Args.size(); ++i) {
-            const Variant& v = call.Args[i];
+        for (size_t i = 1; i < values.Values.size(); ++i) {
+            const Variant& v = values.Values[i];
             args << (v.IsNull()                    ? QString()
                     : v.Type() == VarType::Boolean ? (v.AsBoolean() ? QStringLiteral(" true") : QStringLiteral(" false"))
                                                    : v.AsString());
         }
         EXPECT_EQ(args.join(QLatin1Char('|')), QString::fromLatin1(c.Args)) << c.Kind << " mode " << c.Mode;
-        EXPECT_EQ(call.DataSets.size(), c.DataSets) << c.Kind;
-        EXPECT_EQ(call.DataSets[0], &cds) << c.Kind;
+        EXPECT_EQ(values.DataSets.size(), c.DataSets) << c.Kind;
+        EXPECT_EQ(std::count(values.DataSets.begin(), values.DataSets.end(), &cds), 1) << c.Kind;
     }
     for (int kind : {11, 12, 13, 14})
         try {
