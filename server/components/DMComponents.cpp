@@ -4,10 +4,7 @@
 #include "server/catalogue/ProviderCatalogue.h"
 #include "server/catalogue/QueryTexts.h"
 #include "server/components/ClientSqlGuard.h"
-#include "server/handlers/UpdateHandlerKit.h"
-#include "server/handlers/UpdateHandlers.h"
 #include "server/module/RDM.h"
-#include "server/services/UserRights.h"
 #include "server/utils/ServerCommonUtils.h"
 #include "shared/ShareKlientServerFunc.h"
 
@@ -75,11 +72,12 @@ shared::TOrmelDBType DBTypeOfSettings(int32_t ADBType)
     return ADBType == 1 ? shared::sqlPostgreSQL : shared::sqlDefault;
 }
 
-TDMComponents::TDMComponents(const TServerSettings& ASettings)
+TDMComponents::TDMComponents(const TServerSettings& ASettings, const IProviderBehaviour& ABehaviour)
     : FOrmelDB(MakeConnection(QStringLiteral("OrmelDB"), ASettings.DBType))
     , FFIASDB(MakeConnection(QStringLiteral("FIASDB"), ASettings.FIASDB.DBType))
     , FUniversal(std::make_unique<TUniversalStoredProc>(*FOrmelDB))
     , FClientTimeoutMs(ASettings.ClientStatementTimeoutMs)
+    , FBehaviour(ABehaviour)
 {
 }
 
@@ -183,8 +181,6 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
     if (ARow.UpdateTable)
         p.Provider->Events.OnGetTableName = [table = QString::fromLatin1(ARow.UpdateTable)](
                                                 db::TDataSetProvider&, db::IProviderDataSet&, QString& AName) { AName = table; };
-    // One refused record ends the whole save with its message: nothing of a card is written in part.
-    p.Provider->Events.OnUpdateError = UniversalProvUpdateError;
     p.Provider->CommandTextAllowed = [this] { return !CommandTextAllowed || CommandTextAllowed(); };
     const bool ownDatabase = QLatin1String(ARow.Connection) == QLatin1String("OrmelDB");
     p.Provider->ClientTextRead = [this, ownDatabase](db::IProviderDataSet& ADataSet, const std::function<void()>& ARead) {
@@ -219,48 +215,7 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
             (p ? *p : AParams.CreateParam(TFieldType::ftInteger, param)).SetValue(Variant(user));
         };
     }
-    TUpdateHandler handler;
-    if (ARow.Handler) {
-        handler = FindUpdateHandler(QString::fromLatin1(ARow.Handler));
-        if (!handler)
-            throw EOrmelError(QStringLiteral("Провайдер \"%1\": нет обработчика \"%2\"").arg(name, QLatin1String(ARow.Handler)));
-    }
-    const THandlerRow* kind = FindHandlerRow(QString::fromLatin1(ARow.Provider));
-    if (kind && !handler) {
-        handler = [kind](TUpdateRecordContext& c) { RunHandlerRow(*kind, c); };
-        // the kit's stamps leave only the key in the where of the generated statements
-        if (kind->Kind != hkCode)
-            p.Provider->UpdateMode = db::TUpdateMode::upWhereKeyOnly;
-    }
-    if (handler) {
-        // The handler acts for the module the session is attached to when the change arrives.
-        p.Provider->Events.BeforeUpdateRecord = [this, &ARow, handler](db::TDataSetProvider&, db::IProviderDataSet&,
-                                                    db::TDeltaDataSet& ADelta, db::TUpdateKind AKind, bool& AApplied) {
-            TUpdateRecordContext c {Module(), ARow, ADelta, AKind};
-            handler(c);
-            if (ADelta.State() == db::dsEdit || ADelta.State() == db::dsInsert)
-                ADelta.Post();
-            AApplied = c.Applied;
-        };
-    }
-    if (kind && kind->AfterRecord)
-        p.Provider->Events.AfterUpdateRecord = [this, &ARow, kind](db::TDataSetProvider&, db::IProviderDataSet&,
-                                                   db::TDeltaDataSet& ADelta, db::TUpdateKind AKind) {
-            TUpdateRecordContext c {Module(), ARow, ADelta, AKind};
-            kind->AfterRecord(c, *kind);
-            if (ADelta.State() == db::dsEdit || ADelta.State() == db::dsInsert)
-                ADelta.Post();
-        };
-    if (kind && kind->BeforeApply)
-        p.Provider->Events.BeforeApplyUpdates = [this, kind](db::TDataSetProvider&, Variant&) {
-            if (TDM* m = Module())
-                kind->BeforeApply(*m, *kind);
-        };
-    if (kind && kind->AfterApply)
-        p.Provider->Events.AfterApplyUpdates = [this, kind](db::TDataSetProvider&, Variant&) {
-            if (TDM* m = Module())
-                kind->AfterApply(*m, *kind);
-        };
+    FBehaviour.AttachSaves(*this, ARow, *p.Provider);
     TDMProvider& added = FProviders.emplace(name, std::move(p)).first->second;
     FAppServer.Register(*added.Provider);
     return added;
@@ -288,20 +243,23 @@ void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvi
 {
     TDM* m = Module();
     if (!m)
-        throw EOrmelError(NoRightsText());
+        throw EOrmelError(FBehaviour.NoRightsText());
     const int32_t user = m->RequireSession().UserID;
     std::map<std::pair<QString, int>, bool, std::less<>> asked; // one question per table and kind
     auto check = [&](const QString& ATable, db::TUpdateKind AKind) {
         const auto key = std::make_pair(ATable.toLower(), static_cast<int>(AKind));
         auto it = asked.find(key);
         if (it == asked.end())
-            it = asked.emplace(key, !ATable.isEmpty() && UserMayChangeTable(FOrmelDB->SqlConnection(), user, ATable, AKind))
+            it = asked
+                     .emplace(
+                         key, !ATable.isEmpty() && FBehaviour.UserMayChangeTable(FOrmelDB->SqlConnection(), user, ATable, AKind))
                      .first;
         if (!it->second)
-            throw EOrmelError(NoRightsText());
+            throw EOrmelError(FBehaviour.NoRightsText());
     };
-    const THandlerRow* handler = FindHandlerRow(QString::fromLatin1(ARow.Provider));
-    QString table = handler && handler->Table ? QString::fromLatin1(handler->Table) : AProvider.UpdateTableName();
+    QString table = FBehaviour.HandlerTable(ARow);
+    if (table.isEmpty())
+        table = AProvider.UpdateTableName();
     if (table.isEmpty())
         table = OriginTableOf(AProvider.FieldDefs());
     const std::vector<db::TDataSetProvider::TDetailInfo> details = AProvider.Details();

@@ -20,8 +20,26 @@
 namespace ormel::server {
 
 class TDM;
+class TDMComponents;
 struct TProviderRow;
 class TQueryTexts;
+
+// What the layers above the components give a provider of the catalogue: the handlers of its saves
+// and the rights of the session's user on the tables it writes. The program passes the server's own
+// (handlers/ProviderBehaviour.h).
+class IProviderBehaviour {
+public:
+    virtual ~IProviderBehaviour() = default;
+    // Sets the save events of a new provider of the row: its update handlers, acting for the module
+    // the components work for when a change arrives, and what a refused record does.
+    virtual void AttachSaves(TDMComponents& AComponents, const TProviderRow& ARow, db::TDataSetProvider& AProvider) const = 0;
+    // The table the row's handlers write; empty when they name none.
+    virtual QString HandlerTable(const TProviderRow& ARow) const = 0;
+    virtual bool UserMayChangeTable(
+        sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind) const = 0;
+    // The refusal of a change the user has no right to.
+    virtual QString NoRightsText() const = 0;
+};
 
 // A provider of the module: its row of the catalogue, the query it publishes and the provider itself.
 struct TDMProvider {
@@ -33,8 +51,8 @@ struct TDMProvider {
 class TDMComponents {
 public:
     // The connections with the options the module gives them, on the database kinds of the settings;
-    // nothing is connected.
-    explicit TDMComponents(const TServerSettings& ASettings);
+    // nothing is connected. The providers take their saves and rights from the behaviour.
+    TDMComponents(const TServerSettings& ASettings, const IProviderBehaviour& ABehaviour);
     ~TDMComponents(); // queries first, then their connections
     TDMComponents(const TDMComponents&) = delete;
     TDMComponents& operator=(const TDMComponents&) = delete;
@@ -123,6 +141,7 @@ private:
     db::TProviderAppServer FAppServer;
     std::atomic<TDM*> FModule {nullptr}; // written by the module taking the session over
     int FClientTimeoutMs;
+    const IProviderBehaviour& FBehaviour;
     // Every change of a delta (nested ones included) before any of it runs: the session's user needs
     // the right on the provider's table for its kind.
     void CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvider& AProvider, const db::TDelta& ADelta);

@@ -6,20 +6,6 @@
 
 namespace ormel::server {
 
-void SettleTransaction(sql::ISqlConnection& ADB)
-{
-    if (ADB.InTransaction()) {
-        try {
-            ADB.Commit();
-        } catch (...) {
-            if (ADB.InTransaction())
-                ADB.Rollback();
-        }
-    }
-    if (ADB.InTransaction())
-        ADB.Rollback();
-}
-
 namespace {
 
 QString ProviderNameOf(const Variant& AVProviderArray, size_t AIndex)

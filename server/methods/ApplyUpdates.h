@@ -4,6 +4,7 @@
 // the commit; or everything rolled back with the reason.
 #include "core/Variant.h"
 #include "db/AppServer.h"
+#include "server/components/SettleTransaction.h"
 #include "server/module/QDM.h"
 #include "sql/SqlDriver.h"
 
@@ -11,9 +12,6 @@
 #include <cstdint>
 
 namespace ormel::server {
-
-// Whatever the session left open is committed first; what cannot be committed is dropped.
-void SettleTransaction(sql::ISqlConnection& ADB);
 
 // The post-processing of a save that the payment and lease code provides, by name (SaveHooks.cpp);
 // each runs inside the save's transaction after every delta; an unset hook runs nothing.

@@ -3,13 +3,14 @@
 #include "core/OrmelError.h"
 #include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
+#include "server/handlers/ProviderBehaviour.h"
 #include "server/utils/ServerDBUtils.h"
 
 namespace ormel::server {
 
 QString RunModuleFetcher(const TServerSettings& ASettings, const shared::TFetcherUI& AUI)
 {
-    TDMComponents module(ASettings);
+    TDMComponents module(ASettings, ServerProviderBehaviour());
     module.AddCatalogue(ServerQueryTexts());
     SetConnectionParamsText(module.OrmelDB(), GetDBConnectionParamsText(ASettings, {}, true, false));
     if (ConnectionParamsText(module.OrmelDB()).isEmpty())

@@ -3,10 +3,11 @@
 #include "core/OrmelError.h"
 #include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
-#include "server/components/QueryAdaptation.h"
+#include "server/handlers/ProviderBehaviour.h"
 #include "server/module/RDMManager.h"
 #include "server/module/ServerMain.h"
 #include "server/services/DataServices.h"
+#include "server/services/QueryAdaptation.h"
 #include "server/utils/ServerDBUtils.h"
 #include "server/utils/ServerWorkLog.h"
 #include "shared/ShareKlientServerFunc.h"
@@ -225,7 +226,7 @@ TDMComponents* TDM::OwnComponents()
 {
     if (!FOwnComponents && !FOwnComponentsGone) {
         Log(QStringLiteral("DB.Create инициализация подключения пользователя"));
-        auto c = std::make_unique<TDMComponents>(FSettings);
+        auto c = std::make_unique<TDMComponents>(FSettings, ServerProviderBehaviour());
         c->SetModule(this);
         c->AddCatalogue(ServerQueryTexts());
         c->OrmelDB().SetBackendCounter(FEnv.DBBudget);

@@ -1,7 +1,7 @@
 #include "server/services/PaymentCommon.h"
 
 #include "core/OrmelError.h"
-#include "server/methods/ApplyUpdates.h"
+#include "server/components/SettleTransaction.h"
 #include "server/module/RDM.h"
 #include "server/utils/ServerCommonUtils.h"
 #include "server/utils/ServerMoney.h"

@@ -3,6 +3,7 @@
 #include "server/catalogue/ProviderCatalogue.h"
 #include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
+#include "server/handlers/ProviderBehaviour.h"
 #include "server/handlers/UpdateHandlers.h"
 
 #include <QDir>
@@ -147,7 +148,7 @@ TEST(Catalogue, AModulesComponentsAreBuiltFromTheCatalogue)
 {
     TServerSettings s;
     s.DBType = 1;
-    TDMComponents c(s);
+    TDMComponents c(s, ServerProviderBehaviour());
     c.AddCatalogue(ServerQueryTexts());
     EXPECT_EQ(c.ProviderCount(), static_cast<int>(ProviderRows().size()));
     const TDMProvider& p = c.ProviderByName("spstateprov");

@@ -3,6 +3,7 @@
 #include "server/components/DMComponents.h"
 #include "server/catalogue/ProviderCatalogue.h"
 #include "server/catalogue/QueryTexts.h"
+#include "server/handlers/ProviderBehaviour.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ QString ErrorOf(const std::function<void()>& AWork)
 
 TEST(DMComponents, CopiesTakeTheSourcesTextAndGoWhenFreed)
 {
-    TDMComponents c(PgSettings());
+    TDMComponents c(PgSettings(), ServerProviderBehaviour());
     c.AddCatalogue(ServerQueryTexts());
     ASSERT_TRUE(c.CopyProvider("SpWallMaterialProv", "_SpWallMaterialCDS_P1"));
     EXPECT_FALSE(c.CopyProvider("NoSuchProv", "_X"));
@@ -47,7 +48,7 @@ TEST(DMComponents, CopiesTakeTheSourcesTextAndGoWhenFreed)
 
 TEST(DMComponents, NestedCopiesTakeTheDetailsOfTheSourceQuery)
 {
-    TDMComponents c(PgSettings());
+    TDMComponents c(PgSettings(), ServerProviderBehaviour());
     c.AddCatalogue(ServerQueryTexts());
     // the catalogue nests the formula's coefficients and documents in its rows
     const TDMProvider* formula = c.FindProvider("FormulaProv");
@@ -87,7 +88,7 @@ TEST(DMComponents, NestedCopiesTakeTheDetailsOfTheSourceQuery)
 
 TEST(DMComponents, CopiesTakeTheSourcesPersistentFields)
 {
-    TDMComponents c(PgSettings());
+    TDMComponents c(PgSettings(), ServerProviderBehaviour());
     c.AddCatalogue(ServerQueryTexts());
     shared::TOrmelQuery& src = *c.FindQuery("SpWallMaterialQry");
     db::TField& id = src.AddField("ID", TFieldType::ftInteger);
@@ -117,7 +118,7 @@ TEST(DMComponents, CopiesTakeTheSourcesPersistentFields)
 
 TEST(DMComponents, FetchOptimizeGoesFromTheListQueriesOnly)
 {
-    TDMComponents c(PgSettings());
+    TDMComponents c(PgSettings(), ServerProviderBehaviour());
     const QString text
         = "Select M.ID From Appart M Where M.Parent_ID is null /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/";
     for (const char* name : {"AppartQry", "OtherQry"}) {

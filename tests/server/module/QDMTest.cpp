@@ -5,6 +5,7 @@
 #include "ServerTestDb.h"
 #include "core/OrmelError.h"
 #include "server/components/DMComponents.h"
+#include "server/handlers/ProviderBehaviour.h"
 #include "server/utils/ServerDBUtils.h"
 #include "server/utils/ServerWorkLog.h"
 #include "sql/SqlDriver.h"
@@ -186,7 +187,7 @@ TEST_F(QDMTest, AnEndingSessionClosesItsUsersProtocolRowAlsoWhenOrphaned)
     const TQDMItemPtr busy = store.AddNew(c3);
     int32_t id = 901;
     for (const TQDMItemPtr& s : {closed, orphaned, busy}) {
-        s->Components = std::make_unique<TDMComponents>(TServerSettings());
+        s->Components = std::make_unique<TDMComponents>(TServerSettings(), ServerProviderBehaviour());
         test::OpenServerDB(s->Components->OrmelDB(), db);
         s->UserLog_ID = id++;
     }

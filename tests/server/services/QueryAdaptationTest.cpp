@@ -1,6 +1,6 @@
 // The module's query texts adapted to the database: the probes of optional columns, the configured
 // extra fields, and the row count a main list keeps after its opening.
-#include "server/components/QueryAdaptation.h"
+#include "server/services/QueryAdaptation.h"
 #include "ModuleDbTest.h"
 #include "server/components/DMComponents.h"
 #include "server/components/ServerTempQuery.h"

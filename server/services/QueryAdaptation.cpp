@@ -1,4 +1,4 @@
-#include "server/components/QueryAdaptation.h"
+#include "server/services/QueryAdaptation.h"
 
 #include "core/OrmelError.h"
 #include "server/components/DMComponents.h"
