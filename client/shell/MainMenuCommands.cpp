@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTreeWidget>
 #include <memory>
 
 namespace ormel::client {
@@ -769,6 +770,31 @@ const services::TReestrMenuItem& ItemOfWorkName(const char* AWorkName)
     return *item;
 }
 
+// A list of the menu "Объекты" whose list window is not in the program yet shows its register in the
+// main window instead (its tree node when the user's tree has it): the user gets the rows all the same.
+bool ShownInMainWindow(const TMenuCommandRow& ARow, TMainReestrPage& APage)
+{
+    const char* window = nullptr;
+    switch (ARow.Kind) {
+    case K::ObjectList: window = "TAppartSpisFrm"; break;
+    case K::LandList: window = "TLandSpisFrm"; break;
+    case K::SubjectList: window = "TUrFizSpisFrm"; break;
+    case K::ArendaList: window = "TArSpisFrm"; break;
+    case K::LArendaList: window = "TLArSpisFrm"; break;
+    default: return false;
+    }
+    if (services::IsServiceWindowRegistered(Text(window)))
+        return false;
+    const services::TReestrMenuItem& item = ItemOfWorkName(ARow.Table);
+    if (QTreeWidgetItem* node = APage.FindNode(item.ID)) {
+        APage.ReestrMenu->setCurrentItem(node);
+        APage.Init(APage.NodeItem(node));
+    } else {
+        APage.Init(&item);
+    }
+    return true;
+}
+
 // The window on a working copy of the data module's dataset, the copy freed with the window.
 void OpenOnCopy(const QString& AClassName, const QString& ADataSet)
 {
@@ -854,6 +880,8 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
 {
     const QString table = Text(ARow.Table);
     const QString title = Text(ARow.Title);
+    if (ShownInMainWindow(ARow, APage))
+        return;
     switch (ARow.Kind) {
     case K::Spr: services::ShowSpr(&Book(table), table, title, false, nullptr, nullptr, ARow.Level); break;
     case K::SprK: services::ShowSprK(&Book(table), &Koef(ARow), table, title, false, nullptr, nullptr); break;

@@ -103,6 +103,29 @@ INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFo
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
  (1, 2, 2, 1), (2, 3, 1, 1), (3, 3, 21, 2), (4, 4, 14, 1), (5, 5, 20, 1), (6, 5, 82, 2),
  (7, 7, 16, 1), (8, 8, 17, 1), (9, 10, 113, 1), (10, 11, 157, 1), (11, 7, 18, 2);
+-- The summary items of the register tree: the lists of the menu "Объекты" and the register sets the
+-- cards and lists test a register against (a department's tree has them under their work names).
+INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
+ (12, 1, 12, NULL, 4, true, 'Сводные реестры', NULL, 'Summary'),
+ (13, 1, 12, 12, 1, false, 'Все объекты имущества', 'Все объекты имущества', 'sAppartTable'),
+ (14, 1, 12, 12, 2, false, 'Недвижимое имущество', 'Реестр объектов недвижимого имущества', 'sAppart'),
+ (15, 1, 12, 12, 3, false, 'Жилой фонд', 'Все объекты жилого фонда', 'sGFond'),
+ (16, 1, 12, 12, 4, false, 'Движимое имущество', 'Реестр движимого имущества', 'sDvig'),
+ (17, 1, 12, 12, 5, false, 'Акции и доли', 'Реестр акций и долей в уставных капиталах', 'sAkcii'),
+ (18, 1, 12, 12, 6, false, 'Наружная реклама', 'Реестр мест размещения наружной рекламы', 'sReclama'),
+ (19, 1, 12, 12, 7, false, 'Все земельные участки и доли', 'Все земельные участки (ЗУ) и доли ЗУ', 'sLandTable'),
+ (20, 1, 12, 12, 8, false, 'Земельные участки без долей', 'Реестр земельных участков', 'sLand'),
+ (21, 1, 12, 12, 9, false, 'Все субъекты права', 'Все субъекты права', 'sUrFiz'),
+ (22, 1, 12, 12, 10, false, 'Все договоры по имуществу', 'Все договоры ИМУЩЕСТВО', 'sArenda'),
+ (23, 1, 12, 12, 11, false, 'Все договоры по земельным участкам', 'Все договоры ЗУ', 'sLArenda');
+INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
+ (12, 13, 2, 1), (13, 13, 1, 2), (14, 13, 21, 3), (15, 13, 61, 4), (16, 13, 110, 5), (17, 13, 5, 6),
+ (18, 13, 8, 7), (19, 13, 12, 8), (20, 14, 2, 1), (21, 14, 1, 2), (22, 14, 21, 3), (23, 14, 61, 4),
+ (24, 14, 110, 5), (25, 15, 61, 1), (26, 15, 1, 2), (27, 15, 21, 3), (28, 16, 8, 1), (29, 17, 12, 1),
+ (30, 18, 5, 1), (31, 19, 20, 1), (32, 19, 82, 2), (33, 19, 15, 3), (34, 20, 20, 1), (35, 20, 82, 2),
+ (36, 21, 16, 1), (37, 21, 18, 2), (38, 21, 17, 3), (39, 22, 113, 1), (40, 22, 131, 2), (41, 22, 133, 3),
+ (42, 22, 159, 4), (43, 22, 161, 5), (44, 22, 183, 6), (45, 22, 186, 7), (46, 23, 157, 1), (47, 23, 143, 2),
+ (48, 23, 169, 3);
 -- The tree of the users' default configuration (group 101): the registers of their departments.
 INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
  (101, 101, 101, NULL, 1, true, 'Объекты учета', NULL, 'uObjects'),

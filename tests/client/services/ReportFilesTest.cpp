@@ -178,12 +178,6 @@ TEST_F(ReportOpenersTest, WindowsGetTheirArgumentsAndAnswers)
 
 TEST_F(ReportOpenersTest, OnePlotOpensItsCardManyTheirList)
 {
-    {
-        PgConn c = Db();
-        PgExec(c.get(),
-            "insert into cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, "
-            "WorkName) values (990, 1, 1, 1, 99, false, 'Земельные участки', 'Реестр земельных участков', 'sLand')");
-    }
     RegisterSysQuery(3, &Svc().DataSets().ClientDataSet(QStringLiteral("LandCDS")));
     TStandIn::TSeen& list = StandIn(QStringLiteral("TLandSpisFrm"));
     TStandIn::TSeen& card = StandIn(QStringLiteral("TCardFrm"));

@@ -1,6 +1,6 @@
 // The commands of the main menu in the real main window over ormhost on the demo database: the menus
-// "Справочники" and "Объекты" are there, and every command acts (opens its window, runs, or names the
-// window that is not there yet).
+// "Справочники" and "Объекты" are there, and every command acts (opens its window or register, runs, or
+// names the window that is not there yet).
 #include "client/shell/MainMenuCommands.h"
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -79,8 +80,10 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
         const QString name = QString::fromLatin1(row.Name);
         QAction* item = main.findChild<QAction*>(name);
         EXPECT_TRUE(item) << row.Name;
+        const TReestrMenuItem* shown = main.Reestrs->ReestrMenuItem;
         const QString what = Acted([&] { RunMenuCommand(row, *main.Reestrs); });
-        if (what.isEmpty())
+        // or it showed another register in the main window
+        if (what.isEmpty() && main.Reestrs->ReestrMenuItem == shown)
             silent << name;
         if (contract.match(what).hasMatch())
             offContract << name + QLatin1Char(' ') + what;
@@ -126,17 +129,40 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
     EXPECT_EQ(seen, QStringList {QStringLiteral("SpNapr|Классификатор направлений договора|SpNaprCDS")});
     services::UnregisterServiceWindows();
 
-    // an object list of the menu "Объекты" names the list window it needs, or the register-tree item the
-    // configuration lacks for it
-    const TMenuCommandRow* all = nullptr;
-    for (const TMenuCommandRow& row : MainMenuCommandRows())
-        if (qstrcmp(row.Name, "AllApDvigN") == 0)
-            all = &row;
-    ASSERT_TRUE(all);
-    const QString listed = Acted([&] { RunMenuCommand(*all, *main.Reestrs); });
-    EXPECT_TRUE(listed == QStringLiteral("Окно \"TAppartSpisFrm\" не зарегистрировано")
-        || listed == QStringLiteral("Элемент дерева реестров с рабочим наименованием  \"sAppartTable\" не определен!"))
-        << listed.toStdString();
+    // each list of the menu "Объекты" shows the rows of its register-tree item; while its list window is
+    // not in the program, in the main window, on the item's node of the tree
+    const std::string objects = "select count(*) from Appart where Parent_ID is null and SpReestr_ID in ";
+    struct TList {
+        const char* Item;
+        const char* WorkName;
+        std::string Rows;
+    };
+    const TList lists[] = {
+        {"AllApDvigN", "sAppartTable", objects + "(1, 2, 5, 8, 12, 21, 61, 110)"},
+        {"AllGilFondN", "sGFond", objects + "(1, 21, 61)"},
+        {"LandN", "sLandTable", "select count(*) from Land where Parent_ID is null and SpReestr_ID in (15, 20, 82)"},
+        {"AllLicaN", "sUrFiz", "select count(*) from UrFiz where SpReestr_ID in (16, 17, 18)"},
+        {"ArendaN", "sArenda",
+            "select count(*) from Arenda where Parent_ID is null and SpArDogType_ID in (113, 131, 133, 159, 161, 183, 186)"},
+        {"LArendaN", "sLArenda", "select count(*) from LArenda where Parent_ID is null and SpLArDogType_ID in (143, 157, 169)"},
+    };
+    for (const TList& l : lists) {
+        SCOPED_TRACE(l.Item);
+        QAction* item = main.findChild<QAction*>(QString::fromLatin1(l.Item));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(Acted([&] { item->trigger(); }), QString());
+        TMainReestrPage* page = main.Reestrs;
+        ASSERT_TRUE(page->ReestrMenuItem && page->CDS);
+        EXPECT_EQ(page->ReestrMenuItem->WorkName, QLatin1String(l.WorkName));
+        ASSERT_TRUE(page->ReestrMenu->currentItem());
+        EXPECT_EQ(page->NodeItem(page->ReestrMenu->currentItem()), page->ReestrMenuItem);
+        const int rows = [&] {
+            PgConn c = Db();
+            return std::stoi(PgValue(c.get(), l.Rows));
+        }();
+        EXPECT_GT(rows, 1);
+        EXPECT_EQ(page->CDS->RecordCount(), rows);
+    }
 }
 
 // "Снять" asks and shows the whole register; "Печать" and "Подобъекты" open their windows for the list.

@@ -47,7 +47,8 @@ TEST_F(MainWindowTest, TheDemoAdministratorsTreeOpensTheFirstRegisterWithItsRows
     TMainReestrPage* page = main.Reestrs;
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(TopTexts(page->ReestrMenu),
-        (QStringList {QStringLiteral("Объекты учета"), QStringLiteral("Субъекты"), QStringLiteral("Договоры")}));
+        (QStringList {QStringLiteral("Объекты учета"), QStringLiteral("Субъекты"), QStringLiteral("Договоры"),
+            QStringLiteral("Сводные реестры")}));
     ASSERT_NE(page->ReestrMenuItem, nullptr);
     EXPECT_EQ(page->ReestrMenuItem->MenuName, QStringLiteral("Нежилые помещения"));
     EXPECT_EQ(page->ReestrMenuItem->SpQueryName_ID, 2);
@@ -144,8 +145,11 @@ TEST_F(MainWindowTest, TreeRulesOnSeededRows)
     {
         PgConn c = Db();
         // 50: a folder whose only register (outdoor advertising) the user may not view; 52: an empty
-        // group; 53: a register whose right check fails; 54 a tax-potential register, hidden without NP forms
+        // group; 53: a register whose right check fails; 54 a tax-potential register, hidden without NP forms;
+        // the demo's summary items out of the way, the rules seen on these rows alone
         PgExec(c.get(), R"(
+            delete from cfg.SpMenuReestr where cfgSpMenu_ID in (select ID from cfg.SpMenu where Main_ID = 12);
+            delete from cfg.SpMenu where Main_ID = 12;
             insert into cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, IsGroup, MenuName) values
               (50, 1, 50, null, 10, true, false, 'Реклама'), (51, 1, 50, 50, 1, false, false, 'Наружная реклама'),
               (52, 1, 52, null, 11, false, true, 'Пустая группа'), (53, 1, 53, null, 12, false, false, 'Движимое'),
