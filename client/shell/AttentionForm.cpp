@@ -62,8 +62,14 @@ void TAttentionForm::Tick()
     if (SecondsLeft > 0)
         --SecondsLeft;
     ShowTime();
-    if (SecondsLeft == 0)
-        close();
+    if (SecondsLeft > 0)
+        return;
+    CountdownTimer->stop();
+    // the end of the countdown ends the client: its main window closes, without the exit question
+    // while this window is still up
+    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+        owner->close();
+    close();
 }
 
 void TAttentionForm::PlaceAtBottomRight()

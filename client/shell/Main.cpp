@@ -2,6 +2,8 @@
 
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
+#include "client/shell/AttentionForm.h"
 #include "client/startup/DM.h"
 #include "client/startup/GlobalInfo.h"
 #include "ui/Dialogs.h"
@@ -139,8 +141,11 @@ TMain::~TMain()
 
 void TMain::SetCaption()
 {
-    setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral("     ")
-        + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+    // the department's name of the program once the constants are read
+    QString name = services::HasServices() ? services::SystemConsts().AppName : QString();
+    if (name.isEmpty())
+        name = QGuiApplication::applicationDisplayName();
+    setWindowTitle(name + QStringLiteral("     ") + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
 }
 
 void TMain::UpdateIndicators(bool AConnected)
@@ -197,7 +202,9 @@ void TMain::closeEvent(QCloseEvent* AEvent)
         ask = services::ReadConstValue(QStringLiteral("OLVCloseQuery"), QStringLiteral("N"), true) == QLatin1String("Y");
     } catch (const std::exception&) {
     }
-    if (ask && ConfirmClose && !ConfirmClose()) {
+    // the maintenance notice's countdown closes the program: no question while it is up
+    const bool notice = AttentionForm() && AttentionForm()->isVisible();
+    if (ask && !notice && ConfirmClose && !ConfirmClose()) {
         AEvent->ignore();
         return;
     }

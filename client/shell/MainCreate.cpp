@@ -194,6 +194,7 @@ void TMain::CreateWithServices()
         }
     });
     TimerAutoRunProc->start();
+    SetCaption();
 }
 
 void TMain::InitPaymentExportConsts()

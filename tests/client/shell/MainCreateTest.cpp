@@ -13,6 +13,7 @@
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/StateLists.h"
+#include "client/shell/AttentionForm.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainGridColumns.h"
 #include "client/shell/MainGridPopup.h"
@@ -24,11 +25,14 @@
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -312,6 +316,51 @@ TEST_F(MainCreateTest, TheDailyQueryRunsOncePerDay)
     users.Close();
     main.AutoRunUserQuery();
     EXPECT_EQ(TFirstArgWindow::Seen.size(), 1) << "no query of the user: nothing runs";
+}
+
+// The caption is the department's name of the program with the clock; the exit question is asked
+// with OLVCloseQuery on, not while the maintenance notice counts down, and the end of that countdown
+// closes the main window.
+TEST_F(MainCreateTest, TheCaptionTheExitQuestionAndTheNoticesCountdown)
+{
+    SetConst("AppName", "Реестр имущества города N");
+    SetConst("OLVCloseQuery", "Y");
+    TMain main(*FDM);
+    EXPECT_TRUE(main.windowTitle().startsWith(QStringLiteral("Реестр имущества города N     ")))
+        << main.windowTitle().toStdString();
+    EXPECT_EQ(main.windowTitle().size(), QStringLiteral("Реестр имущества города N     01.01.2000 00:00").size());
+
+    int asked = 0;
+    bool answer = false;
+    main.ConfirmClose = [&] {
+        ++asked;
+        return answer;
+    };
+    main.show();
+    EXPECT_FALSE(main.close());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(main.isVisible());
+
+    DoAttentionStart(&main, QStringLiteral("Технические работы"), 1);
+    QPointer<TAttentionForm> notice = AttentionForm();
+    ASSERT_TRUE(notice);
+    notice->SecondsLeft = 2;
+    notice->CountdownTimer->setInterval(10);
+    QElapsedTimer t;
+    t.start();
+    while (main.isVisible() && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(asked, 1); // no question while the notice was up
+    QApplication::processEvents();
+    EXPECT_TRUE(notice.isNull() || !notice->isVisible());
+
+    // a user who closed the notice is asked again
+    DoAttentionStop();
+    main.show();
+    answer = true;
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(asked, 2);
 }
 
 } // namespace
