@@ -1,6 +1,9 @@
 #include "client/shell/MainGridColumns.h"
 
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "ui/OrmelGrid.h"
 
 #include <vector>
@@ -89,6 +92,66 @@ void ApplyConstColumns(ui::TOrmelGridDBTableView& AView)
         const bool on = c.Flag(QString::fromLatin1(col.Flag));
         // "may be shown" leaves the column as the layout has it
         ui::SetColumnAvailable(AView, i, col.WhenOff ? !on : on, false);
+    }
+}
+
+namespace {
+
+// The register kind of a view: the registers of a tree item, or one register.
+struct TDopFieldView {
+    const char* View;
+    const char* WorkName;
+    int Reestr;
+};
+
+constexpr TDopFieldView kDopFieldViews[]
+    = {{"cxAppartDBGrid", "sAppartTable", 0}, {"cxUrFizDBGrid", "sUrFiz", 0}, {"cxLandDBGrid", "sLandTable", 0},
+        {"cxArendaDbGrid", "sArendaTable", 0}, {"cxLArendaDBGrid", "sLArendaTable", 0}, {"cxAppartLandDBGrid", "sAppartLand", 0},
+        {"cxBuildDBGrid", "sBuild", 0}, {"cxNalogDBGrid", nullptr, 154}, {"cxLNalogDBGrid", nullptr, 155}};
+
+bool ListHoldsKindOf(const QString& AList, const TDopFieldView& AView)
+{
+    std::vector<int> ids;
+    try {
+        ids = services::ParseReestrIDList(AList);
+    } catch (const std::exception&) {
+        return false; // a list that does not read holds no register
+    }
+    for (int id : ids) {
+        if (!AView.WorkName) {
+            if (id == AView.Reestr)
+                return true;
+            continue;
+        }
+        try {
+            if (services::IsReestrInItem(id, QString::fromLatin1(AView.WorkName)))
+                return true;
+        } catch (const std::exception&) {
+            return false; // a configuration without the view's tree item
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void InitDopFields(ui::TOrmelGridDBTableView& AView)
+{
+    const TDopFieldView* view = nullptr;
+    for (const TDopFieldView& v : kDopFieldViews)
+        if (AView.objectName() == QLatin1String(v.View))
+            view = &v;
+    if (!view)
+        return;
+    const QStringList first = services::ReadConstValue(QStringLiteral("AdrDopField1Show")).split(QLatin1Char('|'));
+    const QStringList second = services::ReadConstValue(QStringLiteral("AdrDopField2Show")).split(QLatin1Char('|'));
+    if (first.size() != 2 || second.size() != 2)
+        return;
+    const std::pair<const char*, QString> columns[] = {{"DopField1", first[1]}, {"DopField2", second[1]}};
+    for (const auto& [field, list] : columns) {
+        const int i = ui::FindColumnIndexByFieldName(AView, QString::fromLatin1(field));
+        if (i >= 0)
+            ui::SetColumnAvailable(AView, i, ListHoldsKindOf(list, *view), false);
     }
 }
 

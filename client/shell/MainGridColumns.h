@@ -30,6 +30,11 @@ void SetTableVisibleColumns(const QString& AViewName, int ACount);
 // constants of the run (the flags of the constants pass).
 void ApplyConstColumns(ui::TOrmelGridDBTableView& AView);
 
+// The extra address columns DopField1 and DopField2 (constants AdrDopField1Show and AdrDopField2Show,
+// "caption|registers"): available when the registers hold one of the view's register kind; with
+// either constant not of two parts nothing changes.
+void InitDopFields(ui::TOrmelGridDBTableView& AView);
+
 // When the view's columns changed since its load: the record is cleared and the user asked whether
 // to refresh now; True for "Да". AAsk answers 1 for "Да".
 bool AskRefreshAfterColumnChange(const QString& AViewName, const std::function<int(const QString& AText)>& AAsk);

@@ -11,6 +11,7 @@
 #include "client/services/core/StoredProcs.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/openers/WindowOpeners.h"
@@ -26,6 +27,7 @@
 #include "client/shell/MainCards.h"
 #include "client/shell/MainGridColumns.h"
 #include "client/shell/MainGridDesign.h"
+#include "client/shell/MainGridPainting.h"
 #include "client/shell/MainGridPopup.h"
 #include "client/shell/MainMenus.h"
 #include "client/shell/MainSavedFilters.h"
@@ -574,6 +576,15 @@ ui::TOrmelGrid* TMainReestrPage::GridOfView(const QString& AViewName)
         if (CanActOnCurrentRecord())
             ShowCard(1);
     });
+    InstallMainGridPainting(*grid->ActiveView(), [this] { return ReestrMenuItem; });
+    // a new sorting reopens the register sorted by the server, not only the rows read so far
+    if (SortsOnServer(AViewName)) {
+        ui::TOrmelGridDBTableView* view = grid->ActiveView();
+        view->OnSortingChanged = [this, view] {
+            if (ReestrMenuItem && cxDBGrid == view)
+                services::RefreshGridDataSet(view, ReestrMenuItem->SpQueryName_ID);
+        };
+    }
     FGrids[AViewName] = grid;
     GridPopup->Attach(grid);
     return grid;
@@ -656,6 +667,7 @@ void TMainReestrPage::Init(
     cxDBGrid = grid->ActiveView();
     cxDBGridContainer->setCurrentWidget(grid);
     sys.PrevReestrMenuID = ARM->ID;
+    const bool firstOpening = ARM->IsFirstInit;
     if (ARM->IsFirstInit)
         const_cast<TReestrMenuItem*>(ARM)->IsFirstInit = false;
     if (CDS->Active() && !sameItem)
@@ -689,13 +701,25 @@ void TMainReestrPage::Init(
         if (!sameItem)
             cxDBGrid->RestoreDefaultColumnSettings();
         RestoreGridLayout(cxDBGrid, ARM, false);
+        // the register's first opening in the run without the sorting the layout kept
+        if (firstOpening && services::SystemConsts().Flag(QStringLiteral("ClearSortingOnFirstOpen")))
+            cxDBGrid->DataController().SetSortColumns({});
     }
     ApplyConstColumns(*cxDBGrid);
+    InitDopFields(*cxDBGrid);
     SetTableChanged(cxDBGrid->objectName(), false);
     SetTableVisibleColumns(cxDBGrid->objectName(), cxDBGrid->header()->count() - cxDBGrid->header()->hiddenSectionCount());
+    ShowMassOperForItem();
     SetCountStatus();
     if (cxDBGrid->selectionModel() && !cxDBGrid->selectionModel()->hasSelection() && cxDBGrid->currentIndex().isValid())
         cxDBGrid->selectionModel()->select(cxDBGrid->currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TMainReestrPage::ShowMassOperForItem()
+{
+    if (ReestrMenuItem && ReestrMenuItem->InitMassOper && CDS && CDS->Active() && !CDS->IsEmpty()
+        && !Panels->MainMassOperVisible())
+        Panels->SetMainMassOperVisible(true);
 }
 
 bool TMainReestrPage::RunReestrFilter(const QString& ACondition, bool AShowWindow, QString& AFilterText)
@@ -754,6 +778,7 @@ void TMainReestrPage::FilterBtnClick()
     if (RunReestrFilter(GReestrFilter ? QString() : QStringLiteral("0=0"), true, text)) {
         SetFilterStatus(text);
         SetCountStatus();
+        ShowMassOperForItem();
     }
 }
 

@@ -113,6 +113,8 @@ public:
     int SelectedRowCount() const;
 
     void FilterBtnClick();
+    // The mass-operation panel shown for an item that has it, once its register holds rows.
+    void ShowMassOperForItem();
     void RefreshBtnClick();
     // "Снять": the register again without the user's filter, after the question.
     void ClearFilterBtnClick();

@@ -341,10 +341,16 @@ void RefreshGridDataSet(ui::TOrmelGridDBTableView* AView, int AQueryKind)
     THourGlass hg;
     AView->setUpdatesEnabled(false);
     SwitchOffEvents(ds);
+    const QString before = GetDataSetSQL(ds);
     try {
         ds->Close();
         try {
-            RefreshDataSet(ds, true, AQueryKind, AView, true, id);
+            // a reopen that fails says so and leaves the list closed: it comes back with the text it
+            // had, without the new sorting, rather than empty
+            if (!RefreshDataSet(ds, true, AQueryKind, AView, true, id) && !ds->Active() && !before.isEmpty()) {
+                SetDataSetSQL(ds, before);
+                RefreshDataSet(ds, true, AQueryKind, nullptr, false, id);
+            }
         } catch (const std::exception&) {
             SetDataSetSQL(ds, QString()); // the provider's own query
             RefreshDataSet(ds, true, AQueryKind, AView, true, 0);

@@ -51,4 +51,4 @@ Select /*Begin_Top*/ /*End_Top*/ /*Begin_Fields*/M.*,
    And (cast(:ForObj_ID as int) Is Null
         Or Exists (Select 1 From ArObj x Where x.Key_ID = M.Main_ID And x.Obj_ID = cast(:ForObj_ID as int)))
  /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/ /*End_Where*/
- Order By /*Begin_Order By*/M.ID/*End_Order By*/
+ /*Begin_Order By*/Order By M.ID/*End_Order By*/

@@ -52,4 +52,4 @@ Select /*Begin_Top*/ /*End_Top*/ /*Begin_Fields*/M.ID, M.Main_ID, M.Parent_ID, M
 /*End_Joins*/
  Where /*Begin_Where*/(M.Parent_ID Is Null Or IsNull(cast(:Parent as int), 0) <> 0)
  /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/ /*End_Where*/
- Order By /*Begin_Order By*/M.ID/*End_Order By*/
+ /*Begin_Order By*/Order By M.ID/*End_Order By*/

@@ -38,4 +38,4 @@ Select /*Begin_Fields*/M.ID
 /*End_Joins*/
  Where /*Begin_Where*/0=0
  /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/ /*End_Where*/
- Order By /*Begin_Order By*/M.ID/*End_Order By*/
+ /*Begin_Order By*/Order By M.ID/*End_Order By*/

@@ -14,4 +14,4 @@ Select /*Begin_Fields*/M.ID, -- [ID] Код
   From /*Begin_From*/Cards M/*End_From*/
 /*Begin_Joins*/
 /*End_Joins*/
- Order By /*Begin_Order By*/M.ID/*End_Order By*/
+ /*Begin_Order By*/Order By M.ID/*End_Order By*/

@@ -16,4 +16,4 @@ Select /*Begin_Fields*/M.ID, M.Main_ID, M.Parent_ID, M.NKar, M.SpReestr_ID,
 /*End_Joins*/
  Where /*Begin_Where*/1=1
  /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/ /*End_Where*/
- Order By /*Begin_Order By*/T.Depth, M.ID/*End_Order By*/
+ /*Begin_Order By*/Order By T.Depth, M.ID/*End_Order By*/

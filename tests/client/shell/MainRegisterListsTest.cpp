@@ -4,13 +4,17 @@
 // width and the maximised window at the next start.
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/SqlFragments.h"
+#include "client/services/openers/ListPainters.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainGridDesign.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainSavedFilters.h"
 #include "client/shell/OrmelApplication.h"
 #include "db/DataSet.h"
+#include "ui/DataSetModel.h"
+#include "ui/DataSetProxy.h"
 #include "ui/OrmelGrid.h"
 
 #include <QApplication>
@@ -24,6 +28,7 @@
 #include <QSettings>
 #include <QTranslator>
 #include <QTreeWidget>
+#include <set>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -226,6 +231,80 @@ TEST(QtTranslations, StandardButtonsSpeakRussian)
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
     QCoreApplication::removeTranslator(qt);
     delete qt;
+}
+
+// The lists are drawn by the register painter with their view's columns: a row's font is the colour
+// of its state, and the mixed object list too (its deleted building in black).
+TEST_F(MainRegisterListsTest, TheRowsAreDrawnInTheColoursOfTheirStates)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_TRUE(page);
+    for (int node : {2, 13}) { // "Нежилые помещения", "Все объекты имущества"
+        SCOPED_TRACE(node);
+        page->InitReestrMenuNode(page->FindNode(node));
+        ASSERT_TRUE(page->cxDBGrid && page->CDS);
+        ui::TOrmelGridDBTableView& view = *page->cxDBGrid;
+        auto* d = dynamic_cast<services::TCustomDrawDelegate*>(view.itemDelegate());
+        ASSERT_TRUE(d && d->OnCustomDrawCell);
+        const int state = view.Model().ColumnOfField(QStringLiteral("SpState_ID"));
+        ASSERT_GE(state, 0);
+        std::set<int> seen;
+        for (int r = 0; r < view.model()->rowCount(); ++r) {
+            const QModelIndex i = view.model()->index(r, 1);
+            QStyleOptionViewItem o;
+            o.palette = view.palette();
+            o.palette.setColor(QPalette::Text, Qt::magenta);
+            d->OnCustomDrawCell(i, o);
+            const int s = view.Model().Value(view.DataController().SourceRow(i), state).AsInteger();
+            seen.insert(s);
+            if (s == 2) {
+                EXPECT_EQ(o.palette.color(QPalette::Text), services::ListColors::Blue) << r;
+            } else if (s == 3) {
+                EXPECT_EQ(o.palette.color(QPalette::Text), services::ListColors::Black) << r;
+            }
+        }
+        EXPECT_TRUE(seen.contains(2) && seen.contains(3));
+    }
+}
+
+// The extra address columns follow the register lists of their constants: the first one's list
+// holds a register of the objects, the second one's a subject register; with a constant of one part
+// nothing changes.
+TEST_F(MainRegisterListsTest, TheExtraAddressColumnsFollowTheirRegisterLists)
+{
+    auto set = [&](const char* AName, const char* AValue) {
+        PgConn c = Db();
+        PgExec(c.get(), std::string("delete from Const where WorkName = '") + AName + "'");
+        PgExec(c.get(),
+            std::string("insert into Const (ID, WorkName, Val) values ((select coalesce(max(ID), 0) + 1 from Const), '") + AName
+                + "', '" + AValue + "')");
+        services::ClearConstCache();
+    };
+    set("AdrDopField1Show", "Микрорайон|2, 20");
+    set("AdrDopField2Show", "Участок обслуживания|16");
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    auto available = [&](const char* AField) {
+        const int i = ui::FindColumnIndexByFieldName(*page->cxDBGrid, QString::fromLatin1(AField));
+        EXPECT_GE(i, 0) << AField;
+        return i >= 0 && page->cxDBGrid->ColumnAvailable(i);
+    };
+    struct {
+        int Node;
+        bool First, Second;
+    } cases[] = {{2, true, false}, {7, false, true}, {5, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Node);
+        page->InitReestrMenuNode(page->FindNode(c.Node));
+        ASSERT_TRUE(page->cxDBGrid);
+        EXPECT_EQ(available("DopField1"), c.First);
+        EXPECT_EQ(available("DopField2"), c.Second);
+    }
+    set("AdrDopField2Show", "Участок обслуживания");
+    page->InitReestrMenuNode(page->FindNode(7));
+    EXPECT_FALSE(available("DopField1"));
+    EXPECT_TRUE(available("DopField2"));
 }
 
 } // namespace

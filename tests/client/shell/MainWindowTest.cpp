@@ -4,12 +4,14 @@
 #include "MainWindowFixture.h"
 #include "client/foundation/OrmelMemDataSet.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/shell/BarCodeListener.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainCards.h"
 #include "client/shell/MainGridPopup.h"
+#include "client/shell/MainPanels.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainSavedFilters.h"
 #include "client/shell/MainTreePopup.h"
@@ -138,6 +140,72 @@ TEST_F(MainWindowTest, ARegisterScrolledInPacketsShowsEachRowOnceAndEnds)
     ASSERT_EQ(once.size(), 200);
     EXPECT_EQ(scrolled, once);
     EXPECT_EQ(QSet<int>(scrolled.begin(), scrolled.end()).size(), 200);
+}
+
+// A new sorting of a register read in packets reopens it sorted by the server: its first row is the
+// last of the whole register, not of the rows read so far. A register's first opening in a run drops
+// the sorting its layout kept when ClearSortingOnFirstOpen is on, and keeps it otherwise.
+TEST_F(MainWindowTest, ASortingIsTheServersAndTheFirstOpeningMayDropIt)
+{
+    const int demo = DemoCount("2");
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into Appart (ID, Main_ID, NKar, FullName, Name, SpState_ID, SpReestr_ID, SpBase_ID, BegDat) "
+            "select 7000000 + g, 7000000 + g, 'П' || g, 'Помещение № ' || g, 'Помещение ' || g, 2, 2, 1, "
+            "timestamp '2020-01-01' from generate_series(1, "
+                + std::to_string(200 - demo) + ") g");
+    }
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    auto* cds = dynamic_cast<db::TClientDataSet*>(page->CDS);
+    ASSERT_TRUE(cds && page->cxDBGrid);
+    ASSERT_EQ(cds->RecordCount(), 64);
+    ui::TOrmelGridDBTableView& view = *page->cxDBGrid;
+    const int id = view.Model().ColumnOfField(QStringLiteral("ID"));
+    ASSERT_GE(id, 0);
+    emit view.header()->sectionClicked(id);
+    emit view.header()->sectionClicked(id); // descending
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(cds->Active());
+    cds->First();
+    EXPECT_EQ(cds->FieldByName(QStringLiteral("ID")).AsInteger(), 7000000 + 200 - demo);
+    EXPECT_EQ(view.model()->index(0, id).data().toInt(), 7000000 + 200 - demo);
+
+    // the layout kept the sorting: another item of the view, then this one again
+    auto reopen = [&](bool AFirstInRun) {
+        page->InitReestrMenuNode(page->FindNode(3));
+        page->NodeItem(page->FindNode(2))->IsFirstInit = AFirstInRun;
+        page->InitReestrMenuNode(page->FindNode(2));
+        return page->cxDBGrid->DataController().SortColumns();
+    };
+    services::SystemConsts().Flags[QStringLiteral("CLEARSORTINGONFIRSTOPEN")] = false;
+    EXPECT_EQ(reopen(true).size(), 1u);
+    services::SystemConsts().Flags[QStringLiteral("CLEARSORTINGONFIRSTOPEN")] = true;
+    EXPECT_EQ(reopen(false).size(), 1u);
+    EXPECT_TRUE(reopen(true).empty());
+}
+
+// An item marked for mass operations shows their panel when it opens with rows, not when it is empty.
+TEST_F(MainWindowTest, AnItemForMassOperationsShowsTheirPanelWithRows)
+{
+    {
+        PgConn c = Db();
+        // 8 (persons) opens empty
+        PgExec(c.get(), "update cfg.SpMenu set InitMassOper = true where ID in (5, 8)");
+        PgExec(c.get(), "update cfg.SpMenu set FilterSQL = '1=0' where ID = 8");
+    }
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_TRUE(page && page->Panels);
+    EXPECT_FALSE(page->Panels->MainMassOperVisible());
+    page->InitReestrMenuNode(page->FindNode(8));
+    ASSERT_TRUE(page->CDS && page->CDS->Active());
+    EXPECT_EQ(page->CDS->RecordCount(), 0);
+    EXPECT_FALSE(page->Panels->MainMassOperVisible());
+    page->InitReestrMenuNode(page->FindNode(5));
+    ASSERT_GT(page->CDS->RecordCount(), 0);
+    EXPECT_TRUE(page->Panels->MainMassOperVisible());
 }
 
 TEST_F(MainWindowTest, TreeRulesOnSeededRows)
