@@ -1,5 +1,7 @@
 #include "server/catalogue/QueryTexts.h"
 
+#include "core/OrmelError.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,7 @@ namespace {
 
 constexpr QLatin1StringView kPgSuffix(".pg.sql");
 constexpr QLatin1StringView kSuffix(".sql");
+constexpr QLatin1StringView kStatements("statements");
 
 QString ReadText(const QString& APath)
 {
@@ -27,6 +30,16 @@ TQueryTexts::TQueryTexts(const QString& ARoot)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString file = QFileInfo(path).fileName();
+        if (QFileInfo(QFileInfo(path).path()).fileName() == kStatements) {
+            const bool pg = file.endsWith(kPgSuffix, Qt::CaseInsensitive);
+            const QString name = file.chopped(pg ? kPgSuffix.size() : kSuffix.size());
+            if (FStatements.contains(name.toLower())) {
+                FProblems << QStringLiteral("%1: a statement written twice").arg(name);
+                continue;
+            }
+            FStatements.insert(name.toLower(), {name, ReadText(path)});
+            continue;
+        }
         if (file.endsWith(kPgSuffix, Qt::CaseInsensitive)) {
             pgFiles << path;
             continue;
@@ -67,6 +80,29 @@ QStringList TQueryTexts::Names() const
         names << t.Name;
     names.sort(Qt::CaseInsensitive);
     return names;
+}
+
+const QString* TQueryTexts::Statement(const QString& AName) const
+{
+    const auto it = FStatements.constFind(AName.toLower());
+    return it == FStatements.constEnd() ? nullptr : &it->second;
+}
+
+QStringList TQueryTexts::StatementNames() const
+{
+    QStringList names;
+    for (const auto& s : FStatements)
+        names << s.first;
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+const QString& ServerStatement(const char* AName)
+{
+    const QString* text = ServerQueryTexts().Statement(QLatin1String(AName));
+    if (!text)
+        throw EOrmelError(QStringLiteral("Нет текста запроса сервера %1").arg(QLatin1String(AName)));
+    return *text;
 }
 
 const TQueryTexts& ServerQueryTexts()

@@ -1,6 +1,7 @@
 #include "server/handlers/AdmUsersHandlers.h"
 
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/handlers/DeltaHelpers.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/module/RDM.h"
@@ -79,8 +80,7 @@ void rUsersProvBeforeUpdateRecord(TUpdateRecordContext& c)
     const Variant oldID = d.FieldByName(QStringLiteral("ID")).OldValue();
 
     if (c.UpdateKind == db::ukDelete) {
-        db.Execute(QStringLiteral("update AdmUsers set IsDel = 'Y', DelUser_ID = :User, DelDat = date_trunc('minute', "
-                                  "localtimestamp) where ID = :ID"),
+        db.Execute(ServerStatement("rUsersProvBeforeUpdateRecord_UpdateAdmUsers"),
             {{QStringLiteral("User"), user, TFieldType::ftInteger}, {QStringLiteral("ID"), oldID, TFieldType::ftInteger}});
         c.Applied = true;
         return;
@@ -122,8 +122,7 @@ void rUsersProvBeforeUpdateRecord(TUpdateRecordContext& c)
     const QString name = TextOf(d, "Name");
     const QString taken = QStringLiteral("Пользователь ") + name + QStringLiteral(" уже зарегистрирован в системе!");
     if (c.UpdateKind == db::ukInsert || !d.FieldByName(QStringLiteral("Name")).NewValue().IsEmpty()) {
-        const auto same = db.Execute(QStringLiteral("select 1 from AdmUsers where lower(Name) = lower(:Name) and IsDel <> 'Y' "
-                                                    "and ID is distinct from :ID"),
+        const auto same = db.Execute(ServerStatement("rUsersProvBeforeUpdateRecord_AdmUsers"),
             {{QStringLiteral("Name"), Variant(name), TFieldType::ftString},
                 {QStringLiteral("ID"), c.UpdateKind == db::ukInsert ? Current(d, "ID") : oldID, TFieldType::ftInteger}});
         if (same->RowCount() > 0)
@@ -201,8 +200,7 @@ void rUserGroupsProvBeforeUpdateRecord(TUpdateRecordContext& c, const THandlerRo
     TQDMItem& session = dm.RequireSession();
     db::TDataSet& d = c.DeltaDS;
     if (c.UpdateKind == db::ukDelete) {
-        dm.OrmelDB().SqlConnection().Execute(QStringLiteral("update AdmUserGroups set IsDel = 'Y', DelUser_ID = :User, DelDat = ")
-                + kNowMinute + QStringLiteral(" where ID = :ID"),
+        dm.OrmelDB().SqlConnection().Execute(ServerStatement("rUserGroupsProvBeforeUpdateRecord_UpdateAdmUserGroups"),
             {Int("User", session.UserID), Int("ID", BlankToInt(d.FieldByName(QStringLiteral("ID")).OldValue()))});
         c.Applied = true;
         return;

@@ -1,6 +1,7 @@
 // The update handlers of the capital-repair block: contributions and the programme written by their
 // procedures, the payment journal, source documents and the block's reference books.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/handlers/DeltaHelpers.h"
 #include "server/handlers/UpdateHandlerKit.h"
@@ -26,7 +27,7 @@ void JournalID(TUpdateRecordContext& c, const THandlerRow&)
     db::TField* id = c.DeltaDS.FindField(QStringLiteral("ID"));
     if (!id || BlankToInt(id->NewValue()) != 0)
         return;
-    const int32_t value = ServerVarToIntNvl(ServerGetSQLValue(*c.Module, QStringLiteral("select GetGenValue('krppJournal')")));
+    const int32_t value = ServerVarToIntNvl(ServerGetSQLValue(*c.Module, ServerStatement("JournalID_GetGenValue")));
     DeltaEdit(c.DeltaDS);
     id->SetValue(Variant(value));
 }

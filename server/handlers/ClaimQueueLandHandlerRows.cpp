@@ -1,6 +1,7 @@
 // The update handlers of claims and their stages, the large-family land queue, land-control
 // inspections and plans, monuments and the reference books of these registers.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/handlers/DeltaHelpers.h"
 #include "server/handlers/UpdateHandlerKit.h"
@@ -27,8 +28,7 @@ void QueueRecord(TUpdateRecordContext& c, const THandlerRow&)
             if (n != 1) {
                 Variant kind;
                 GetDeltaFieldValue(c.DeltaDS, QStringLiteral("SpCMCKind_ID"), kind);
-                auto q = CreateServerTempQuery(*c.Module,
-                    QStringLiteral("Select IsNull(Max(NReestr), 0) From CitizensManyChildren Where SpCMCKind_ID = :Kind"));
+                auto q = CreateServerTempQuery(*c.Module, ServerStatement("QueueRecord_CitizensManyChildren"));
                 q->ParamByName(QStringLiteral("Kind")).SetValue(Variant(ServerVarToIntNvl(kind)));
                 q->Open();
                 const int32_t last = q->IsEmpty() ? 0 : ServerVarToIntNvl(q->Fields()[0]->Value());

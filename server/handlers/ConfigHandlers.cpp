@@ -1,6 +1,7 @@
 #include "server/handlers/ConfigHandlers.h"
 
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/handlers/DeltaHelpers.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/module/RDM.h"
@@ -39,18 +40,17 @@ void AttributeGroupPanelAfterRecord(TUpdateRecordContext& c, const THandlerRow&)
         {QStringLiteral("FullName"), Variant(newName + QStringLiteral(" (атрибуты)")), TFieldType::ftString}};
     switch (c.UpdateKind) {
     case db::ukInsert:
-        db.Execute(QStringLiteral("insert into design.SpDocks (ID, Name, FullName, Alias, IsDel, LastAccess)"
-                                  " values (:ID, :Name, :FullName, :Alias, 'N', now())"),
+        db.Execute(ServerStatement("AttributeGroupPanelAfterRecord_InsertSpDocks"),
             {named[0], named[1], named[2],
                 {QStringLiteral("Alias"), Variant(shared::GetAttributesFormAlias(group)), TFieldType::ftString}});
         break;
     case db::ukModify:
         if (name && !name->NewValue().IsEmpty() && BlankToText(name->NewValue()) != BlankToText(name->OldValue()))
-            db.Execute(QStringLiteral("update design.SpDocks set Name = :Name, FullName = :FullName where ID = :ID"), named);
+            db.Execute(ServerStatement("AttributeGroupPanelAfterRecord_UpdateSpDocks"), named);
         break;
     case db::ukDelete:
-        db.Execute(QStringLiteral("delete from design.SpDocks where ID = :ID"), {named[0]});
-        db.Execute(QStringLiteral("delete from design.ReestrDockLinks where SpDocks_ID = :ID"), {named[0]});
+        db.Execute(ServerStatement("AttributeGroupPanelAfterRecord_DeleteSpDocks"), {named[0]});
+        db.Execute(ServerStatement("AttributeGroupPanelAfterRecord_DeleteReestrDockLinks"), {named[0]});
         break;
     }
 }
@@ -116,15 +116,10 @@ void UserStorageProvBeforeUpdateRecord(TUpdateRecordContext& c)
         {QStringLiteral("Kind"), Variant(BlankToInt(kind)), TFieldType::ftInteger}};
     sql::ISqlConnection& db = c.Module->OrmelDB().SqlConnection();
     if (c.UpdateKind == db::ukDelete)
-        db.Execute(QStringLiteral("delete from design.UserStorage where User_ID = :User_ID and StorageName = :StorageName"
-                                  " and SpStorageType_ID = :Kind"),
-            key);
+        db.Execute(ServerStatement("UserStorageProvBeforeUpdateRecord_DeleteUserStorage"), key);
     else {
         GetDeltaFieldValue(c.DeltaDS, QStringLiteral("Body"), body);
-        db.Execute(QStringLiteral("insert into design.UserStorage (User_ID, StorageName, SpStorageType_ID, Body, LastAccess)"
-                                  " values (:User_ID, :StorageName, :Kind, :Body, now())"
-                                  " on conflict (User_ID, StorageName, SpStorageType_ID)"
-                                  " do update set Body = excluded.Body, LastAccess = excluded.LastAccess"),
+        db.Execute(ServerStatement("UserStorageProvBeforeUpdateRecord_InsertUserStorage"),
             {key[0], key[1], key[2], {QStringLiteral("Body"), Variant(body.AsBytes()), TFieldType::ftBlob}});
     }
     c.Applied = true;
@@ -139,15 +134,10 @@ void UserDockLayoutsProvBeforeUpdateRecord(TUpdateRecordContext& c)
         {QStringLiteral("DockLayouts_ID"), Variant(BlankToInt(layoutID)), TFieldType::ftInteger}};
     sql::ISqlConnection& db = c.Module->OrmelDB().SqlConnection();
     if (c.UpdateKind == db::ukDelete)
-        db.Execute(
-            QStringLiteral("delete from design.UserDockLayouts where User_ID = :User_ID and DockLayouts_ID = :DockLayouts_ID"),
-            key);
+        db.Execute(ServerStatement("UserDockLayoutsProvBeforeUpdateRecord_DeleteUserDockLayouts"), key);
     else {
         GetDeltaFieldValue(c.DeltaDS, QStringLiteral("Layout"), body);
-        db.Execute(QStringLiteral("insert into design.UserDockLayouts (ID, User_ID, DockLayouts_ID, Layout, LastAccess)"
-                                  " values (gen.GetGenValue('UserDockLayouts'), :User_ID, :DockLayouts_ID, :Layout, now())"
-                                  " on conflict (User_ID, DockLayouts_ID)"
-                                  " do update set Layout = excluded.Layout, LastAccess = excluded.LastAccess"),
+        db.Execute(ServerStatement("UserDockLayoutsProvBeforeUpdateRecord_InsertUserDockLayouts"),
             {key[0], key[1], {QStringLiteral("Layout"), Variant(body.AsBytes()), TFieldType::ftBlob}});
     }
     c.Applied = true;

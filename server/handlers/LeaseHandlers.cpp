@@ -1,6 +1,7 @@
 #include "server/handlers/LeaseHandlers.h"
 
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/handlers/DeltaHelpers.h"
 #include "server/handlers/UpdateHandlerKit.h"
@@ -175,7 +176,7 @@ void LArendaAfterUpdateRecord(TUpdateRecordContext& c, const THandlerRow&)
     // the renewal of a municipal contract takes over the agreements of the contract it continues
     if (c.UpdateKind == db::ukInsert && newInt("Parent_ID") == 0 && newInt("PredArenda_ID") != 0
         && newInt("SpLArDogType_ID") == 167)
-        Exec(dm, QStringLiteral("select LCopyDSForMDog(:Pred, :ID)"),
+        Exec(dm, ServerStatement("LArendaAfterUpdateRecord_LCopyDSForMDog"),
             {{"Pred", Variant(newInt("PredArenda_ID"))}, {"ID", Variant(newInt("ID"))}});
     // a contract put into state 3 closes the previous one when that has an end date
     const db::TField* parent = d.FindField(QStringLiteral("Parent_ID"));
@@ -185,10 +186,7 @@ void LArendaAfterUpdateRecord(TUpdateRecordContext& c, const THandlerRow&)
             if (const db::TField* f = d.FindField(QStringLiteral("PredArenda_ID")))
                 pred = BlankToInt(f->OldValue());
         if (pred != 0)
-            Exec(dm,
-                QStringLiteral(
-                    "update LArenda set SpState_ID = 3 where ID = :P and SpState_ID not in (3, 4) and EndDat is not null"),
-                {{"P", Variant(pred)}});
+            Exec(dm, ServerStatement("LArendaAfterUpdateRecord_UpdateLArenda"), {{"P", Variant(pred)}});
     }
 }
 

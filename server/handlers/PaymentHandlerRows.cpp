@@ -1,6 +1,7 @@
 // The handlers of the accrual and payment providers and of the state payment system's identifiers, as
 // rows (kinds and their values in UpdateHandlers.h), with the few steps that are their own.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/handlers/AdmUsersHandlers.h"
 #include "server/handlers/DeltaHelpers.h"
 #include "server/handlers/UpdateHandlerKit.h"
@@ -72,14 +73,8 @@ void UPlatOperBefore(TUpdateRecordContext& c, const THandlerRow&)
             const QString name = files.mid(open + 1, close - open - 1);
             at = close + 1;
             // the name is matched as it is: its % and _ are no patterns
-            const auto r = PaymentExec(dm,
-                QStringLiteral("select u.Name, p.DatOper from UPlatOper p left join AdmUsers u on u.ID = p.User_ID "
-                               "where strpos(p.FileName, '\"' || :Name || '\"') > 0 "
-                               "and date_part('year', p.DatOper) = date_part('year', current_date) "
-                               "and p.PlatOperOtkat_ID is null "
-                               "and exists (select 1 from UppJournal j where j.UPlatOper_ID = p.ID) "
-                               "order by p.ID limit 1"),
-                {TextParam("Name", name)}, QStringLiteral("UPlatOperProvBeforeUpdateRecord"));
+            const auto r = PaymentExec(dm, ServerStatement("UPlatOperBefore_UPlatOper"), {TextParam("Name", name)},
+                QStringLiteral("UPlatOperProvBeforeUpdateRecord"));
             if (r->RowCount() > 0)
                 throw EOrmelError(QStringLiteral("Файл с именем ") + name + QStringLiteral(" уже был импортирован! ") + kCRLF
                     + QStringLiteral("Имя пользователя: ") + TextOf(r->Value(0, 0)) + kCRLF + QStringLiteral("Дата импорта: ")

@@ -1,6 +1,7 @@
 #include "server/handlers/RefBookHandlers.h"
 
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/handlers/DeltaHelpers.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/module/RDM.h"
@@ -14,7 +15,7 @@ namespace {
 int32_t NextID(TDM& ADM, const QString& ATable)
 {
     const auto r = ADM.OrmelDB().SqlConnection().Execute(
-        QStringLiteral("select gen.GetGenValue(:Name)"), {{QStringLiteral("Name"), Variant(ATable), TFieldType::ftString}});
+        ServerStatement("NextID_GetGenValue"), {{QStringLiteral("Name"), Variant(ATable), TFieldType::ftString}});
     return r->RowCount() > 0 ? r->Value(0, 0).AsInteger() : 0;
 }
 
@@ -72,7 +73,7 @@ void SpReestrAfterUpdate(TUpdateRecordContext& c, const THandlerRow&)
     const db::TField* id = c.DeltaDS.FindField(QStringLiteral("ID"));
     if (!id || IsBlankValue(id->NewValue()))
         return;
-    const auto r = c.Module->OrmelDB().SqlConnection().Execute(QStringLiteral("select 1 from SpReestr where ID = :ID"),
+    const auto r = c.Module->OrmelDB().SqlConnection().Execute(ServerStatement("SpReestrAfterUpdate_SpReestr"),
         {{QStringLiteral("ID"), Variant(BlankToInt(id->NewValue())), TFieldType::ftInteger}});
     if (r->RowCount() > 0)
         throw EOrmelError(

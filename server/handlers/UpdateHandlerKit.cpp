@@ -1,6 +1,7 @@
 #include "server/handlers/UpdateHandlerKit.h"
 
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
 #include "server/handlers/DeltaHelpers.h"
 #include "server/module/RDM.h"
@@ -552,9 +553,7 @@ bool DeleteSpRights(TUpdateRecordContext& c, const QString& ASpTableName)
 {
     if (c.UpdateKind != db::ukDelete)
         return true;
-    Exec(ModuleOf(c),
-        QStringLiteral("Delete From AdmUserRights Where IsNull(Sp_ID,0) = :ID And Exists(Select ID From AdmSpUserRights "
-                       "Where ID = AdmUserRights.AdmSpUserRight_ID And SpTableName = :SpTableName)"),
+    Exec(ModuleOf(c), ServerStatement("DeleteSpRights_DeleteAdmUserRights"),
         {{"ID", Variant(BlankToInt(DeltaID(c.DeltaDS))), TFieldType::ftInteger},
             {"SpTableName", Variant(ASpTableName), TFieldType::ftString}});
     return true;
@@ -651,22 +650,19 @@ void ClearUpList(TQDMItem& ASession)
 
 QString GetReestrName(TDM& ADM, int32_t AReestr)
 {
-    auto q = Open(
-        ADM, QStringLiteral("Select Name From SpReestr Where ID = :ID"), {{"ID", Variant(AReestr), TFieldType::ftInteger}});
+    auto q = Open(ADM, ServerStatement("GetReestrName_SpReestr"), {{"ID", Variant(AReestr), TFieldType::ftInteger}});
     return q->IsEmpty() ? QString() : BlankToText(q->Fields()[0]->Value());
 }
 
 QString GetReestrLitera(TDM& ADM, int32_t AReestr)
 {
-    auto q = Open(
-        ADM, QStringLiteral("Select Litera From SpReestr Where ID = :ID"), {{"ID", Variant(AReestr), TFieldType::ftInteger}});
+    auto q = Open(ADM, ServerStatement("GetReestrLitera_SpReestr"), {{"ID", Variant(AReestr), TFieldType::ftInteger}});
     return q->IsEmpty() ? QString() : BlankToText(q->Fields()[0]->Value()).trimmed();
 }
 
 int32_t GetMainID(TDM& ADM, int32_t AID)
 {
-    auto q = Open(
-        ADM, QStringLiteral("Select Main_ID From AllObjectsView Where ID = :ID"), {{"ID", Variant(AID), TFieldType::ftInteger}});
+    auto q = Open(ADM, ServerStatement("GetMainID_AllObjectsView"), {{"ID", Variant(AID), TFieldType::ftInteger}});
     return q->IsEmpty() ? 0 : BlankToInt(q->Fields()[0]->Value());
 }
 

@@ -1,6 +1,7 @@
 // Notices asking the user at one client address to close the program, kept in CloseInfoMonitor: stored
 // by an administrator, read and confirmed by the client at that address, cancelled by an administrator.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
@@ -64,14 +65,11 @@ TDateTime NowToMinute()
 int32_t AddCloseInfoRecord(TDM& ADM, Variant& AIP, int32_t& APort, Variant& ASendText, int32_t& ATimeEscape)
 {
     RequireAdministrator(ADM);
-    const Variant gen = ServerGetSQLValue(ADM, QStringLiteral("select GetGenValue('CloseInfoMonitor')"));
+    const Variant gen = ServerGetSQLValue(ADM, ServerStatement("AddCloseInfoRecord_GetGenValue"));
     const int32_t id = ServerVarToIntNvl(gen);
     if (id == 0)
         throw EOrmelError(QStringLiteral("Ошибка получения идентификатора! Обратитесь к администратору!"));
-    auto q = Query(ADM,
-        QStringLiteral("Insert Into CloseInfoMonitor (ID, IP, Port, SendText, TimeEscape, CreationTime, IsRecieved, IsCanceled)"
-                       " Values (:ID, :IP, :Port, :SendText, :TimeEscape, :CreationTime, 'N', 'N')"),
-        Str(AIP), APort);
+    auto q = Query(ADM, ServerStatement("AddCloseInfoRecord_InsertCloseInfoMonitor"), Str(AIP), APort);
     q->ParamByName(QStringLiteral("ID")).SetAsInteger(id);
     q->ParamByName(QStringLiteral("SendText")).SetAsString(Str(ASendText));
     q->ParamByName(QStringLiteral("TimeEscape")).SetAsString(QString::number(ATimeEscape));
@@ -82,10 +80,7 @@ int32_t AddCloseInfoRecord(TDM& ADM, Variant& AIP, int32_t& APort, Variant& ASen
 
 Variant GetCloseInfoByIP(TDM& ADM, const Variant& AIP, int32_t APort, Variant& ASendText, int32_t& ATimeEscape)
 {
-    auto q = Query(ADM,
-        QStringLiteral("Select SendText, TimeEscape, IsRecieved From CloseInfoMonitor Where IP = :IP And Port = :Port"
-                       " Order By CreationTime Desc, ID Desc"),
-        Str(AIP), APort);
+    auto q = Query(ADM, ServerStatement("GetCloseInfoByIP_CloseInfoMonitor"), Str(AIP), APort);
     Run(*q, true);
     if (q->IsEmpty()) {
         ASendText = Variant(QString());
@@ -108,17 +103,13 @@ Variant GetCloseInfoByIP(TDM& ADM, const Variant& AIP, int32_t APort, Variant& A
 void RecievedCloseInfo(TDM& ADM, const Variant& AIP, int32_t APort)
 {
     // the newest notice must be both the latest created and the last stored of the address
-    auto q = Query(ADM,
-        QStringLiteral("Update CloseInfoMonitor Set IsRecieved = 'Y' Where IP = :IP And Port = :Port"
-                       " And CreationTime = (Select Max(CreationTime) From CloseInfoMonitor Where IP = :IP And Port = :Port)"
-                       " And ID = (Select Max(ID) From CloseInfoMonitor Where IP = :IP And Port = :Port)"),
-        Str(AIP), APort);
+    auto q = Query(ADM, ServerStatement("RecievedCloseInfo_UpdateCloseInfoMonitor"), Str(AIP), APort);
     Run(*q, false);
 }
 
 Variant IsRecievedCloseInfo(TDM& ADM, int32_t AID)
 {
-    auto q = CreateServerTempQuery(ADM, QStringLiteral("Select IsRecieved From CloseInfoMonitor Where ID = :ID"));
+    auto q = CreateServerTempQuery(ADM, ServerStatement("IsRecievedCloseInfo_CloseInfoMonitor"));
     q->ParamByName(QStringLiteral("ID")).SetAsInteger(AID);
     Run(*q, true);
     return Variant(q->IsEmpty() ? QString() : Str(q->Fields()[0]->Value()));
@@ -128,8 +119,8 @@ void CancelCloseInfo(TDM& ADM, int32_t AID)
 {
     RequireAdministrator(ADM);
     auto q = CreateServerTempQuery(ADM,
-        AID == 0 ? QStringLiteral("Update CloseInfoMonitor Set IsCanceled = 'Y'")
-                 : QStringLiteral("Update CloseInfoMonitor Set IsCanceled = 'Y' Where ID = :ID"));
+        AID == 0 ? ServerStatement("CancelCloseInfo_UpdateCloseInfoMonitor1")
+                 : ServerStatement("CancelCloseInfo_UpdateCloseInfoMonitor2"));
     if (AID != 0)
         q->ParamByName(QStringLiteral("ID")).SetAsInteger(AID);
     Run(*q, false);

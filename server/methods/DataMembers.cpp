@@ -124,7 +124,7 @@ QString GetConst(TDM& ADM, const QString& AWorkName, const QString& ADefVal)
     // the user's base as the property finds it (the session's, the user's own, the default one), kept
     TQDMItem& s = ADM.RequireSession();
     s.UserBaseID = UserBaseID(ADM);
-    auto q = CreateServerTempQuery(ADM, QStringLiteral("select dbo.GetConstForBase(:WorkName, :DefVal, :Base) as Val"));
+    auto q = CreateServerTempQuery(ADM, ServerStatement("GetConst_GetConstForBase"));
     q->ParamByName(QStringLiteral("WorkName")).SetAsString(AWorkName);
     q->ParamByName(QStringLiteral("DefVal")).SetAsString(ADefVal);
     q->ParamByName(QStringLiteral("Base")).SetAsInteger(s.UserBaseID);
@@ -194,7 +194,7 @@ void BindDataMembers(rpc::TDispatcher& d)
     d.Bind("GetConst", GetConst);
     d.Bind("DecrementGenValue", [](TDM& dm, const QString& AName, int32_t AValue) -> int32_t {
         try {
-            auto q = CreateServerTempQuery(dm, QStringLiteral("select DecrementGenValue(:Name, :Value)"));
+            auto q = CreateServerTempQuery(dm, ServerStatement("DecrementGenValue_DecrementGenValue"));
             q->ParamByName(QStringLiteral("Name")).SetAsString(AName);
             q->ParamByName(QStringLiteral("Value")).SetAsInteger(AValue);
             q->Open();

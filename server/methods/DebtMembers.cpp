@@ -3,6 +3,7 @@
 // dry penalty run), single figures used before an accrual or a payment is saved, and the move of a
 // contract's accruals and payments to a new tenant.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/methods/PaymentRuns.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
@@ -83,21 +84,7 @@ int32_t IsDolg(TDM& ADM, int32_t AObjID, int32_t AForLand, QString& AResStr)
     try {
         if (AForLand == 1)
             return SubjectOrFounderClosed(ADM, AObjID, QLatin1Char('L'), AResStr, value);
-        const auto c = PaymentExec(ADM,
-            QStringLiteral("select u.Name as SubjName, ar.ID, ar.Dolg_Dat, ar.Dolg_Prim, au.Name as UserName, ar.DogNum, "
-                           "ar.DogDat, ar.BegDat, ar.PlanEndDat, ar.EndDat, o.Obj_ID as Ap_ID, a.AdrOther, a.Dom, a.Kv, "
-                           "a.Litera, g.Name as Gorod, s.Name as Street, r.Name as Rai "
-                           "from ArSubj sb join Arenda ar on ar.ID = sb.Key_ID join UrFiz u on u.ID = sb.Subj_ID "
-                           "left join AdmUsers au on au.ID = ar.Dolg_User_ID "
-                           "left join lateral (select x.Obj_ID from ArObj x where x.Key_ID = ar.ID and x.IsOsn = 'Y' "
-                           "order by x.ID limit 1) o on true "
-                           "left join lateral (select * from Adr y where y.Key_ID = o.Obj_ID and y.SpAdrType_ID = 0 "
-                           "order by y.ID limit 1) a on true "
-                           "left join SpGorod g on g.ID = a.SpGorod_ID left join SpStreet s on s.ID = a.SpStreet_ID "
-                           "left join SpRai r on r.ID = a.SpRai_ID "
-                           "where sb.Subj_ID = :ID and sb.SpSubjType_ID = 1 and coalesce(ar.IsDolg, 'N') = 'Y' "
-                           "order by ar.ID"),
-            {IntParam("ID", AObjID)}, QStringLiteral("IsDolg"));
+        const auto c = PaymentExec(ADM, ServerStatement("IsDolg_ArSubj"), {IntParam("ID", AObjID)}, QStringLiteral("IsDolg"));
         if (c->RowCount() > 0) {
             QStringList ids;
             for (int i = 0; i < c->RowCount(); ++i)
@@ -176,7 +163,7 @@ int32_t GetUNPItog(TDM& ADM, int32_t AUNPReestr, int32_t AArendaID, int32_t ASub
         {&ASaldoFI, 10, 243, "Ошибка вычисления сальдо ФИ", "Ошибка вычисления сальдо по пени на основной долг (рассрочка)"},
         {&ASaldoUV, 13, 244, "Ошибка вычисления сальдо по УВ", "Ошибка вычисления сальдо по пени на проценты (рассрочка)"},
     };
-    const QString dolg = QStringLiteral("select UGetDolgOnDat(:Reestr, :Subj, :Arenda, current_date::timestamp, 0, :Kind)");
+    const QString dolg = ServerStatement("GetUNPItog_UGetDolgOnDat");
     auto params = [&](int32_t AKind) {
         return sql::TSqlParams {
             IntParam("Reestr", AUNPReestr), IntParam("Subj", payer), IntParam("Arenda", AArendaID), IntParam("Kind", AKind)};
@@ -187,8 +174,7 @@ int32_t GetUNPItog(TDM& ADM, int32_t AUNPReestr, int32_t AArendaID, int32_t ASub
     Figure(ADM, dolg, params(0), ASaldo, QStringLiteral("Ошибка вычисления ОБЩЕГО сальдо"), AWarnMsg, value, true);
 
     const auto penja
-        = PaymentExec(ADM, QStringLiteral("select ID from SpUNPReestr where ID = :ID and coalesce(AutoNachPenja, '') <> ''"),
-            {IntParam("ID", AUNPReestr)}, QStringLiteral("GetUNPItog"));
+        = PaymentExec(ADM, ServerStatement("GetUNPItog_SpUNPReestr"), {IntParam("ID", AUNPReestr)}, QStringLiteral("GetUNPItog"));
     if (penja->RowCount() > 0) {
         // a dry run: nothing is written and no operation is recorded
         std::map<QString, Variant> v {{QStringLiteral("Reestr"), Variant(AUNPReestr)}, {QStringLiteral("Regim"), Variant(0)},
@@ -199,14 +185,12 @@ int32_t GetUNPItog(TDM& ADM, int32_t AUNPReestr, int32_t AArendaID, int32_t ASub
         ATekPenja = MoneyToWire(MoneyOf(v[QStringLiteral("rdatsum")]));
     }
     if (AArendaID != 0)
-        Figure(ADM, QStringLiteral("select UGetPlanArSum(:Arenda, current_date::timestamp)"), {IntParam("Arenda", AArendaID)},
-            AAp, QStringLiteral("Ошибка вычисления суммы планируемой годовой АП "), AWarnMsg, value);
-    else
-        Figure(ADM, QStringLiteral("select UGetPlanArSumForSubj(:Reestr, :Subj, current_date::timestamp)"),
-            {IntParam("Reestr", AUNPReestr), IntParam("Subj", payer)}, AAp,
+        Figure(ADM, ServerStatement("GetUNPItog_UGetPlanArSum"), {IntParam("Arenda", AArendaID)}, AAp,
             QStringLiteral("Ошибка вычисления суммы планируемой годовой АП "), AWarnMsg, value);
-    Figure(ADM,
-        QStringLiteral("select UGetNachForPeriod(:Reestr, :Subj, :Arenda, :Start, GetTekDate()::timestamp, null::integer, 11)"),
+    else
+        Figure(ADM, ServerStatement("GetUNPItog_UGetPlanArSumForSubj"), {IntParam("Reestr", AUNPReestr), IntParam("Subj", payer)},
+            AAp, QStringLiteral("Ошибка вычисления суммы планируемой годовой АП "), AWarnMsg, value);
+    Figure(ADM, ServerStatement("GetUNPItog_UGetNachForPeriod"),
         {IntParam("Reestr", AUNPReestr), IntParam("Subj", payer), IntParam("Arenda", AArendaID),
             DateParam("Start", TDateTime::FromQDate(start))},
         ANachAp, QStringLiteral("Ошибка вычисления суммы начислений"), AWarnMsg, value);
@@ -218,7 +202,7 @@ int32_t ChangeSubjInUNachPlat(TDM& ADM, int32_t AArID, int32_t ASpState_ID, int3
 {
     AErrMsg.clear();
     try {
-        PaymentExec(ADM, QStringLiteral("update UNachPlat set Subj_ID = :New where Arenda_ID = :Ar and Subj_ID = :Old"),
+        PaymentExec(ADM, ServerStatement("ChangeSubjInUNachPlat_UpdateUNachPlat"),
             {IntParam("New", ANewArendatorID), IntParam("Ar", AArID), IntParam("Old", ATekArendatorID)},
             QStringLiteral("ChangeSubjInUNachPlat"));
         WriteUserOper(PaymentDB(ADM), ADM.RequireSession(), AArID, Variant(0), Variant(ASpState_ID), Variant(0),
@@ -245,24 +229,23 @@ void BindDebtMembers(rpc::TDispatcher& d)
     d.Bind("GetUNPItog", GetUNPItog);
     d.Bind("UGetDolgOnDat",
         [](TDM& dm, int32_t AReestr, int32_t ASubj, int32_t AArenda, TDateTime ADat, int32_t AKBK, int32_t AForNach) -> double {
-            return MoneyToWire(MoneyOf(FirstValue(dm,
-                QStringLiteral("select UGetDolgOnDat(:Reestr, :Subj, :Arenda, (:Dat)::date::timestamp, :KBK, :Kind)"),
+            return MoneyToWire(MoneyOf(FirstValue(dm, ServerStatement("UGetDolgOnDat_UGetDolgOnDat"),
                 {IntParam("Reestr", AReestr), IntParam("Subj", ASubj), IntParam("Arenda", AArenda), DateParam("Dat", ADat),
                     IntParam("KBK", AKBK), IntParam("Kind", AForNach)},
                 QStringLiteral("UGetDolgOnDat"))));
         });
     d.Bind("UIsNachAfterDat", [](TDM& dm, int32_t AReestr, int32_t AArenda, TDateTime ADat) -> int32_t {
-        return IntOf(FirstValue(dm, QStringLiteral("select UIsNachAfterDat(:Reestr, :Arenda, (:Dat)::date::timestamp)"),
+        return IntOf(FirstValue(dm, ServerStatement("UIsNachAfterDat_UIsNachAfterDat"),
             {IntParam("Reestr", AReestr), IntParam("Arenda", AArenda), DateParam("Dat", ADat)},
             QStringLiteral("UIsNachAfterDat")));
     });
     d.Bind("GetNachBegdat", [](TDM& dm, int32_t AArDogID) -> Variant {
-        return FirstValue(dm, QStringLiteral("select coalesce(NachBegDat, BegDat) from AllArendaTableView where ID = :ID"),
-            {IntParam("ID", AArDogID)}, QStringLiteral("GetNachBegdat"));
+        return FirstValue(
+            dm, ServerStatement("GetNachBegdat_AllArendaTableView"), {IntParam("ID", AArDogID)}, QStringLiteral("GetNachBegdat"));
     });
     d.Bind("GetUNPThremeForDog", [](TDM& dm, int32_t, int32_t AArenda_ID) -> int32_t {
-        return IntOf(FirstValue(dm, QStringLiteral("select SpUNPThreme_ID from AllArendaTableView where ID = :ID"),
-            {IntParam("ID", AArenda_ID)}, QStringLiteral("GetUNPThremeForDog")));
+        return IntOf(FirstValue(dm, ServerStatement("GetUNPThremeForDog_AllArendaTableView"), {IntParam("ID", AArenda_ID)},
+            QStringLiteral("GetUNPThremeForDog")));
     });
     d.Bind("CanUNPAr", [](TDM& dm, int32_t AUrFizID, QString& AMsg) -> int32_t {
         sql::TSqlProcParams p {
@@ -273,8 +256,7 @@ void BindDebtMembers(rpc::TDispatcher& d)
         return AMsg.isEmpty() ? 1 : 0;
     });
     d.Bind("UrFizUNPAr", [](TDM& dm, int32_t AUrFizID) -> int32_t {
-        return PaymentExec(dm, QStringLiteral("select ID from UrFiz where UNP_Ar = 'Y' and ID = :ID"), {IntParam("ID", AUrFizID)},
-                   QStringLiteral("UrFizUNPAr"))
+        return PaymentExec(dm, ServerStatement("UrFizUNPAr_UrFiz"), {IntParam("ID", AUrFizID)}, QStringLiteral("UrFizUNPAr"))
                    ->RowCount()
             ? 1
             : 0;

@@ -3,6 +3,7 @@
 // objects of a sale contract, the codes of the main object, pledges; and the look-ups the contract
 // cards make before they remove an object.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/ServerStoredProc.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/methods/ServerMembers.h"
@@ -104,8 +105,7 @@ void BindCommonInfo(rpc::TDispatcher& d, const char* AMember, const char* AProc,
 
 int32_t GetPredDogInfo(TDM& ADM, int32_t AArenda_ID, Variant& ASpState_ID, Variant& AEndDat, Variant& ASpArDogType_ID)
 {
-    auto q = Open(ADM, QStringLiteral("select SpState_ID, EndDat, SpArDogType_ID from ALLArendaTableView where ID = :ID"),
-        {{"ID", AArenda_ID}});
+    auto q = Open(ADM, ServerStatement("GetPredDogInfo_ALLArendaTableView"), {{"ID", AArenda_ID}});
     const bool found = !q->IsEmpty();
     ASpState_ID = found ? q->Fields()[0]->Value() : Variant::Null();
     AEndDat = found ? q->Fields()[1]->Value() : Variant::Null();
@@ -115,10 +115,8 @@ int32_t GetPredDogInfo(TDM& ADM, int32_t AArenda_ID, Variant& ASpState_ID, Varia
 
 int32_t GetNextDogID(TDM& ADM, int32_t AArenda_ID, int32_t AActualOnly)
 {
-    const Variant v = Scalar(ADM,
-        QStringLiteral("select ID from ALLArendaTableView where PredArenda_ID = :ID"
-                       " and (:Actual <> 1 or SpState_ID in (2, 21, 3)) order by ID"),
-        {{"ID", AArenda_ID}, {"Actual", AActualOnly}});
+    const Variant v
+        = Scalar(ADM, ServerStatement("GetNextDogID_ALLArendaTableView"), {{"ID", AArenda_ID}, {"Actual", AActualOnly}});
     return v.IsEmptyOrNull() ? 0 : v.AsInteger();
 }
 
@@ -134,7 +132,7 @@ int32_t ClosePredDog(
 {
     AErrMsg.clear();
     try {
-        Exec(ADM, QStringLiteral("select core.ClosePredDog(:ID, :EndDat, :EndReason, :SetState, :User_ID)"),
+        Exec(ADM, ServerStatement("ClosePredDog_ClosePredDog"),
             {{"ID", AArenda_ID}, {"EndDat", AEndDat}, {"EndReason", AEndReason}, {"SetState", ASetState},
                 {"User_ID", UserOf(ADM)}});
         return 0;
@@ -156,7 +154,7 @@ int32_t InGroupDog(
         }
         ANewGroupID = ServerVarToIntNvl(q->Fields()[0]->Value());
         if (AOldGroupID != ANewGroupID)
-            Exec(ADM, QStringLiteral("select core.MoveDogGroup(:T, true, :Old, :Old, :New, :User_ID)"),
+            Exec(ADM, ServerStatement("InGroupDog_MoveDogGroup"),
                 {{"T", table}, {"Old", AOldGroupID}, {"New", ANewGroupID}, {"User_ID", UserOf(ADM)}});
         return 0;
     } catch (const std::exception& e) {
@@ -176,12 +174,12 @@ int32_t OutGroupDog(
             AErrStr = QStringLiteral("Данный договор не состоит в группе с другими договорами. Операция не требуется!");
             return -1;
         }
-        ANewGroupID = ServerVarToIntNvl(Scalar(ADM, QStringLiteral("select gen.GetGenValue(:Name)"), {{"Name", table}}));
+        ANewGroupID = ServerVarToIntNvl(Scalar(ADM, ServerStatement("OutGroupDog_GetGenValue"), {{"Name", table}}));
         if (ANewGroupID == 0) {
             AErrStr = QStringLiteral("Ошибка получения нового идентификатора для группы");
             return -1;
         }
-        Exec(ADM, QStringLiteral("select core.MoveDogGroup(:T, false, :Main, :Old, :New, :User_ID)"),
+        Exec(ADM, ServerStatement("OutGroupDog_MoveDogGroup"),
             {{"T", table}, {"Main", AMainID}, {"Old", AOldGroupID}, {"New", ANewGroupID}, {"User_ID", UserOf(ADM)}});
         return 0;
     } catch (const std::exception& e) {
@@ -192,7 +190,7 @@ int32_t OutGroupDog(
 
 int32_t SetDogClosed(TDM& ADM, int32_t AArDogID, bool AClosed)
 {
-    Exec(ADM, QStringLiteral("select core.SetDogClosed(:ID, :Closed, :User_ID)"),
+    Exec(ADM, ServerStatement("SetDogClosed_SetDogClosed"),
         {{"ID", AArDogID}, {"Closed", QString(AClosed ? QStringLiteral("Y") : QStringLiteral("N"))}, {"User_ID", UserOf(ADM)}});
     const QString word = AClosed ? QStringLiteral("Закрытие") : QStringLiteral("Открытие");
     // no document, report or menu: 0 (a null would leave the operation unrecorded)
@@ -226,7 +224,7 @@ void SetDogDat(TDM& ADM, int32_t AArDogID, const QString& ADatFieldName, TDateTi
 {
     if (!IsDogDateColumn(QString(), ADatFieldName))
         throw EOrmelError(QStringLiteral("Поле %1 не является датой договора").arg(ADatFieldName));
-    const QString table = Scalar(ADM, QStringLiteral("select core.DogTable(:ID)"), {{"ID", AArDogID}}).AsString();
+    const QString table = Scalar(ADM, ServerStatement("SetDogDat_DogTable"), {{"ID", AArDogID}}).AsString();
     if (!IsDogDateColumn(table, ADatFieldName))
         throw EOrmelError(QStringLiteral("Поле %1 не является датой договора").arg(ADatFieldName));
     Exec(ADM, QStringLiteral("update %1 set %2 = :Dat where ID = :ID").arg(table, ADatFieldName),
@@ -236,7 +234,7 @@ void SetDogDat(TDM& ADM, int32_t AArDogID, const QString& ADatFieldName, TDateTi
 int32_t SetArendaGISODID(TDM& ADM, int32_t AArenda_ID, const QString& AZEREV_ID, int32_t ASpState_ID, const QString& /*AResStr*/)
 {
     try {
-        Exec(ADM, QStringLiteral("select core.SetDogQADE(:ID, cast(:Guid as uuid))"), {{"ID", AArenda_ID}, {"Guid", AZEREV_ID}});
+        Exec(ADM, ServerStatement("SetArendaGISODID_SetDogQADE"), {{"ID", AArenda_ID}, {"Guid", AZEREV_ID}});
         WriteUserOper(ADM.OrmelDB().SqlConnection(), ADM.RequireSession(), AArenda_ID, Variant(int32_t(81)), Variant(ASpState_ID),
             Variant(int32_t(0)), QStringLiteral("Выгрузка в VADAZ"), Variant(int32_t(0)), Variant(int32_t(0)),
             Variant(int32_t(0)));
@@ -248,7 +246,7 @@ int32_t SetArendaGISODID(TDM& ADM, int32_t AArenda_ID, const QString& AZEREV_ID,
 
 int32_t ClearArendaGISODID(TDM& ADM, int32_t AArenda_ID, int32_t ASpState_ID)
 {
-    Exec(ADM, QStringLiteral("select core.SetDogQADE(:ID, null)"), {{"ID", AArenda_ID}});
+    Exec(ADM, ServerStatement("ClearArendaGISODID_SetDogQADE"), {{"ID", AArenda_ID}});
     WriteUserOper(ADM.OrmelDB().SqlConnection(), ADM.RequireSession(), AArenda_ID, Variant(int32_t(82)), Variant(ASpState_ID),
         Variant(int32_t(0)), QStringLiteral("Удаление из VADAZ"), Variant(int32_t(0)), Variant(int32_t(0)), Variant(int32_t(0)));
     return 1;
@@ -293,16 +291,8 @@ int32_t IsObjInZalog(TDM& ADM, int32_t AObjID, int32_t /*AReestrID*/)
     const TDateTime today = TDateTime::Today();
     const TDateTime from = TDateTime::EncodeDate(1900, 1, 1);
     const TDateTime to = TDateTime::EncodeDate(2079, 1, 1);
-    auto q = Open(ADM,
-        QStringLiteral("select o.ID from ArObj o join Arenda a on a.ID = o.Key_ID"
-                       " where o.Obj_ID = :Obj and a.SpArDogType_ID = 127"
-                       " and :Today between coalesce(o.BegDat, :MinDat) and coalesce(o.EndDat, :MaxDat)"
-                       " and :Today between coalesce(a.BegDat, :MinDat) and coalesce(a.EndDat, :MaxDat)"
-                       " union all select o.ID from ArObj o join LArenda a on a.ID = o.Key_ID"
-                       " where o.Obj_ID = :Obj and a.SpLArDogType_ID = 126"
-                       " and :Today between coalesce(o.BegDat, :MinDat) and coalesce(o.EndDat, :MaxDat)"
-                       " and :Today between coalesce(a.BegDat, :MinDat) and coalesce(a.EndDat, :MaxDat)"),
-        {{"Obj", AObjID}, {"Today", today}, {"MinDat", from}, {"MaxDat", to}});
+    auto q
+        = Open(ADM, ServerStatement("IsObjInZalog_ArObj"), {{"Obj", AObjID}, {"Today", today}, {"MinDat", from}, {"MaxDat", to}});
     return q->IsEmpty() ? 0 : 1;
 }
 
@@ -315,10 +305,10 @@ void BindLeaseChainMembers(rpc::TDispatcher& d)
     d.Bind("GetPredDogInfo", GetPredDogInfo);
     d.Bind("GetNextDogID", GetNextDogID);
     d.Bind("GetNextArendaIDList", [](TDM& dm, int32_t AArDogID) {
-        return TextOf(Scalar(dm, QStringLiteral("select dbo.GetNextArendaIDList(:ID)"), {{"ID", AArDogID}}));
+        return TextOf(Scalar(dm, ServerStatement("GetNextArendaIDList_GetNextArendaIDList"), {{"ID", AArDogID}}));
     });
     d.Bind("GetPredArendaIDList", [](TDM& dm, int32_t AArDogID) {
-        return TextOf(Scalar(dm, QStringLiteral("select dbo.GetPredArendaIDList(:ID)"), {{"ID", AArDogID}}));
+        return TextOf(Scalar(dm, ServerStatement("GetPredArendaIDList_GetPredArendaIDList"), {{"ID", AArDogID}}));
     });
     d.Bind("ClosePredDog", ClosePredDog);
     d.Bind("InGroupDog", InGroupDog);
@@ -331,34 +321,21 @@ void BindLeaseChainMembers(rpc::TDispatcher& d)
     d.Bind("IsActualObjOfDog", IsActualObjOfDog);
     d.Bind("SetArhForActualObjOfDog", SetArhForActualObjOfDog);
     d.Bind("GetOKATOForDog", [](TDM& dm, int32_t AArenda_ID) {
-        return TextOf(Scalar(dm, QStringLiteral("select dbo.GetOKATOForDog(:ID)"), {{"ID", AArenda_ID}})).trimmed();
+        return TextOf(Scalar(dm, ServerStatement("GetOKATOForDog_GetOKATOForDog"), {{"ID", AArenda_ID}})).trimmed();
     });
     d.Bind("GetOKTMOForDog", [](TDM& dm, int32_t AArenda_ID) {
-        return TextOf(Scalar(dm, QStringLiteral("select dbo.GetOKTMOForDog(:ID)"), {{"ID", AArenda_ID}})).trimmed();
+        return TextOf(Scalar(dm, ServerStatement("GetOKTMOForDog_GetOKTMOForDog"), {{"ID", AArenda_ID}})).trimmed();
     });
     d.Bind("IsObjInZalog", IsObjInZalog);
     // the look-ups before an object is taken out of a contract
     d.Bind("CanDelArObj", [](TDM& dm, int32_t AArObj_ID) {
-        return Open(dm,
-                   QStringLiteral("select o.ID from ArObj o join ArSubj s on o.Key_ID = s.Key_ID"
-                                  " join SubAr Sub on Sub.ArSubj_ID = s.ID join Parts p on p.ID = Sub.Parts_ID"
-                                  " where o.ID = :ID and p.Key_ID = o.Obj_ID"),
-                   {{"ID", AArObj_ID}})
-                   ->IsEmpty()
-            ? 1
-            : 0;
+        return Open(dm, ServerStatement("CanDelArObj_ArObj"), {{"ID", AArObj_ID}})->IsEmpty() ? 1 : 0;
     });
     d.Bind("CanDelLArObj", [](TDM& dm, int32_t AArObj_ID) {
-        return Open(dm,
-                   QStringLiteral("select o.ID from ArObj o join ArSubj s on o.Key_ID = s.Key_ID"
-                                  " join LSubAr Sub on Sub.ArSubj_ID = s.ID where o.ID = :ID and Sub.ArObj_ID = o.ID"),
-                   {{"ID", AArObj_ID}})
-                   ->IsEmpty()
-            ? 1
-            : 0;
+        return Open(dm, ServerStatement("CanDelLArObj_ArObj"), {{"ID", AArObj_ID}})->IsEmpty() ? 1 : 0;
     });
     d.Bind("GetDogArType", [](TDM& dm, int32_t ADogID) {
-        return ServerVarToIntNvl(Scalar(dm, QStringLiteral("select SpArType_ID from Arenda where ID = :ID"), {{"ID", ADogID}}));
+        return ServerVarToIntNvl(Scalar(dm, ServerStatement("GetDogArType_Arenda"), {{"ID", ADogID}}));
     });
 }
 

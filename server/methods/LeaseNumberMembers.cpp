@@ -2,6 +2,7 @@
 // and the number of a contract's next agreement. The plain counters of the contract types are rows of
 // RoutineMembers.cpp.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/ServerStoredProc.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/methods/ServerMembers.h"
@@ -68,12 +69,7 @@ int32_t AddDogTypeCategoryNumHole(TDM& ADM, int32_t ASpDogTypeCategoryNC_ID, int
 {
     AErrStr.clear();
     try {
-        auto q = CreateServerTempQuery(ADM,
-            QStringLiteral(
-                "insert into DogTypeCategoryNumHole (ID, SpDogTypeCategoryNumCounter_ID, SimpleNumber, User_ID, AddDat)"
-                " select gen.GetGenValue('DogTypeCategoryNumHole'), :NC, :Num, :User_ID, GetDate()"
-                " where not exists (select 1 from DogTypeCategoryNumHole"
-                " where SpDogTypeCategoryNumCounter_ID = :NC and SimpleNumber = :Num)"));
+        auto q = CreateServerTempQuery(ADM, ServerStatement("AddDogTypeCategoryNumHole_InsertDogTypeCategoryNumHole"));
         q->ParamByName(QStringLiteral("NC")).SetAsInteger(ASpDogTypeCategoryNC_ID);
         q->ParamByName(QStringLiteral("Num")).SetAsInteger(ASimpleNumber);
         q->ParamByName(QStringLiteral("User_ID")).SetAsInteger(ADM.RequireSession().UserID);
@@ -87,9 +83,7 @@ int32_t AddDogTypeCategoryNumHole(TDM& ADM, int32_t ASpDogTypeCategoryNC_ID, int
 
 int32_t GetNextDSNum(TDM& ADM, int32_t AArDogID)
 {
-    auto q = CreateServerTempQuery(ADM,
-        QStringLiteral(
-            "select coalesce(max(cast(DogNum as integer)), 0) + 1 as N from AllArendaTableView where Parent_ID = :ID"));
+    auto q = CreateServerTempQuery(ADM, ServerStatement("GetNextDSNum_AllArendaTableView"));
     q->ParamByName(QStringLiteral("ID")).SetAsInteger(AArDogID);
     q->Open();
     return q->IsEmpty() ? 1 : q->Fields()[0]->Value().AsInteger();

@@ -1,6 +1,7 @@
 #include "server/methods/LoginMembers.h"
 
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
@@ -97,12 +98,12 @@ int32_t UserBaseID(TDM& ADM)
     if (session.UserBaseID > 0)
         return session.UserBaseID;
     sql::ISqlConnection& db = ADM.OrmelDB().SqlConnection();
-    const auto own = db.Execute(QStringLiteral("select SpBase_ID from AdmUsers where ID = :ID"),
-        {{QStringLiteral("ID"), Variant(session.UserID), TFieldType::ftInteger}});
+    const auto own = db.Execute(
+        ServerStatement("UserBaseID_AdmUsers"), {{QStringLiteral("ID"), Variant(session.UserID), TFieldType::ftInteger}});
     const int32_t base = own->RowCount() ? ServerVarToIntNvl(own->Value(0, 0)) : 0;
     if (base > 0)
         return base;
-    const auto def = db.Execute(QStringLiteral("select GetDefBaseID()"));
+    const auto def = db.Execute(ServerStatement("UserBaseID_GetDefBaseID"));
     return def->RowCount() ? ServerVarToIntNvl(def->Value(0, 0)) : 0;
 }
 

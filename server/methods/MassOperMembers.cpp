@@ -2,6 +2,7 @@
 // its parameters and outputs, and the universal procedure driven through its provider. The steps of
 // the runs are rows of RoutineMembers.cpp.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
 #include "server/components/ServerStoredProc.h"
 #include "server/methods/ServerMembers.h"
@@ -20,7 +21,7 @@ namespace {
 int32_t MassOperInsert(TDM& ADM, int32_t ASpMassOper_ID, TDateTime ADat)
 {
     sql::ISqlConnection& db = ADM.OrmelDB().SqlConnection();
-    const auto g = db.Execute(QStringLiteral("select gen.GetGenValue('MassOper')"));
+    const auto g = db.Execute(ServerStatement("MassOperInsert_GetGenValue"));
     const int32_t id = g->RowCount() > 0 ? g->Value(0, 0).AsInteger() : 0;
     if (id == 0)
         throw EOrmelError(QStringLiteral("Ошибка получения идентификатора журнала массовых операций"));
@@ -28,8 +29,7 @@ int32_t MassOperInsert(TDM& ADM, int32_t ASpMassOper_ID, TDateTime ADat)
         return QDateTime(ADateTime.date(), QTime(ADateTime.time().hour(), ADateTime.time().minute()));
     };
     const QDateTime now = minute(QDateTime::currentDateTime());
-    db.Execute(QStringLiteral("insert into MassOper (ID, SpMassOper_ID, User_id, datoper, dat, LastAccess)"
-                              " values (:ID, :Oper, :User, :Now, :Dat, :Now)"),
+    db.Execute(ServerStatement("MassOperInsert_InsertMassOper"),
         {{QStringLiteral("ID"), Variant(id), TFieldType::ftInteger},
             {QStringLiteral("Oper"), Variant(ASpMassOper_ID), TFieldType::ftInteger},
             {QStringLiteral("User"), Variant(ADM.RequireSession().UserID), TFieldType::ftInteger},

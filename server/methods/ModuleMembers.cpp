@@ -1,6 +1,7 @@
 #include "server/methods/ModuleMembers.h"
 
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
 #include "server/module/ServerMain.h"
@@ -50,7 +51,7 @@ QString getServerName(TDM& ADM)
 
 TDateTime GetServerDate(TDM& ADM)
 {
-    return GetSQLValue(ADM.OrmelDB(), QStringLiteral("Select dbo.GetTekDate()")).AsDateTime().DateOf();
+    return GetSQLValue(ADM.OrmelDB(), ServerStatement("GetServerDate_GetTekDate")).AsDateTime().DateOf();
 }
 
 QString GetConnectionString(TDM& ADM, bool AForODBC)

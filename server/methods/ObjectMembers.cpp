@@ -3,6 +3,7 @@
 // object or a plot, register numbers from templates and full cadastral numbers. The one-value
 // questions are rows of RoutineMembers.cpp.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
 #include "server/services/UpdateInfo.h"
@@ -67,8 +68,7 @@ int32_t Summary(TDM& ADM, const QString& ASQL, int32_t AID, std::initializer_lis
 int32_t GetAdr(TDM& ADM, int32_t AKey_ID, const TAdrOuts& AAdr)
 {
     // the address of the lowest kind; a logically deleted one counts too
-    const auto r = Query(
-        ADM, QStringLiteral("select * from Adr where Key_ID = :ID order by SpAdrType_ID, ID limit 1"), {IntParam("ID", AKey_ID)});
+    const auto r = Query(ADM, ServerStatement("GetAdr_Adr"), {IntParam("ID", AKey_ID)});
     if (r->RowCount() == 0) {
         for (Variant* v : AAdr)
             *v = Variant::Null();
@@ -80,7 +80,7 @@ int32_t GetAdr(TDM& ADM, int32_t AKey_ID, const TAdrOuts& AAdr)
 
 int32_t GetObjInfo(TDM& ADM, int32_t AKey_ID, Variant& ANKar, Variant& AReestr, Variant& APodReestr, const TAdrOuts& AAdr)
 {
-    return Summary(ADM, QStringLiteral("select * from AllObjectsView where ID = :ID"), AKey_ID,
+    return Summary(ADM, ServerStatement("GetObjInfo_AllObjectsView"), AKey_ID,
         {{"NKar", &ANKar}, {"SpReestr_ID", &AReestr}, {"SpPodReestr_ID", &APodReestr}}, AAdr);
 }
 
@@ -88,7 +88,7 @@ TDateTime GetMunDatForObj(TDM& ADM, int32_t AID, QString& AErrMsg)
 {
     AErrMsg.clear();
     try {
-        const auto r = Query(ADM, QStringLiteral("select GetMunDat(:ID)"), {IntParam("ID", AID)});
+        const auto r = Query(ADM, ServerStatement("GetMunDatForObj_GetMunDat"), {IntParam("ID", AID)});
         const Variant v = r->RowCount() > 0 ? r->Value(0, 0) : Variant::Null();
         return v.IsNull() ? TDateTime(0.0) : v.AsDateTime();
     } catch (const std::exception& e) {
@@ -114,14 +114,11 @@ int32_t ChangeLand(TDM& ADM, int32_t AAppart_ID, int32_t ALand_ID, int32_t AForD
 {
     sql::TSqlTransaction t(DB(ADM));
     if (AForDel == 1) {
-        DB(ADM).Execute(QStringLiteral("delete from ObjLand where Key_ID = :ID"), {IntParam("ID", AAppart_ID)});
-        DB(ADM).Execute(QStringLiteral("update Appart set Land_ID = null where ID = :ID"), {IntParam("ID", AAppart_ID)});
+        DB(ADM).Execute(ServerStatement("ChangeLand_DeleteObjLand"), {IntParam("ID", AAppart_ID)});
+        DB(ADM).Execute(ServerStatement("ChangeLand_UpdateAppart1"), {IntParam("ID", AAppart_ID)});
     } else {
-        DB(ADM).Execute(QStringLiteral("update Appart set Land_ID = :Land where ID = :ID"),
-            {IntParam("Land", ALand_ID), IntParam("ID", AAppart_ID)});
-        DB(ADM).Execute(QStringLiteral("insert into ObjLand (ID, Key_ID, Land_ID) select GetGenValue('ObjLand'), :ID, :Land"
-                                       " where not exists (select 1 from ObjLand where Key_ID = :ID and Land_ID = :Land)"),
-            {IntParam("Land", ALand_ID), IntParam("ID", AAppart_ID)});
+        DB(ADM).Execute(ServerStatement("ChangeLand_UpdateAppart2"), {IntParam("Land", ALand_ID), IntParam("ID", AAppart_ID)});
+        DB(ADM).Execute(ServerStatement("ChangeLand_InsertObjLand"), {IntParam("Land", ALand_ID), IntParam("ID", AAppart_ID)});
     }
     t.Commit();
     return 0;
@@ -133,9 +130,7 @@ int32_t GetReestrCategoryNumber(TDM& ADM, int32_t AObj_ID, int32_t AIsTemporary,
     QString& AErrorStr)
 {
     try {
-        const auto r = Query(ADM,
-            QStringLiteral(
-                "select * from GetReestrCategoryNumber(:Obj, :Temp, :User, :Num, :Simple, :Cat, :Family, :Code, :Err)"),
+        const auto r = Query(ADM, ServerStatement("GetReestrCategoryNumber_GetReestrCategoryNumber"),
             {IntParam("Obj", AObj_ID), IntParam("Temp", AIsTemporary), IntParam("User", ADM.RequireSession().UserID),
                 {QStringLiteral("Num"), Variant(AResultNumber), TFieldType::ftString}, IntParam("Simple", AResultSimpleNumber),
                 IntParam("Cat", ASpReestrCategory_ID), IntParam("Family", ASpReestrCategoryNum_ID), IntParam("Code", AResultCode),
@@ -164,7 +159,7 @@ int32_t GetReestrCategoryNumber(TDM& ADM, int32_t AObj_ID, int32_t AIsTemporary,
 int32_t RemoveReestrCategoryNumLock(TDM& ADM, int32_t ASpReestrCategoryNum_ID, int32_t ANumber, int32_t AWithDeleteHole)
 {
     try {
-        DB(ADM).Execute(QStringLiteral("select RemoveReestrCategoryNumLock(:Family, :Number, :WithHole)"),
+        DB(ADM).Execute(ServerStatement("RemoveReestrCategoryNumLock_RemoveReestrCategoryNumLock"),
             {IntParam("Family", ASpReestrCategoryNum_ID), IntParam("Number", ANumber), IntParam("WithHole", AWithDeleteHole)});
         return 0;
     } catch (const std::exception&) {
@@ -176,14 +171,7 @@ int32_t RemoveReestrCategoryNumLock(TDM& ADM, int32_t ASpReestrCategoryNum_ID, i
 int32_t CheckFullKNum(
     TDM& ADM, int32_t AObjID, int32_t ASpBase_ID, const QString& AFullKNum, int32_t& AID, QString& ANameStr, QString& AAdrStr)
 {
-    const auto r = Query(ADM,
-        QStringLiteral("select o.ID, coalesce(o.FullName, o.Name) as NameStr, coalesce(RepGetAdrStrEx(o.ID, 10, 0), '') as AdrStr"
-                       " from AppartLandView o join SpKvartal k on k.ID = o.SpKvartal_ID"
-                       " where o.ID = o.Main_ID and o.SpBase_ID = :Base and o.ID <> :Obj and o.SpState_ID in (0, 2, 21, 5)"
-                       " and coalesce(trim(o.KNum), '') <> ''"
-                       " and replace(coalesce(k.Area, '') || coalesce(k.Name, '') || ':'"
-                       " || coalesce(nullif(ltrim(trim(o.KNum), '0'), ''), '0'), ' ', '') like :FullKNum"
-                       " order by o.ID limit 1"),
+    const auto r = Query(ADM, ServerStatement("CheckFullKNum_AppartLandView"),
         {IntParam("Base", ASpBase_ID), IntParam("Obj", AObjID),
             {QStringLiteral("FullKNum"), Variant(AFullKNum), TFieldType::ftString}});
     if (r->RowCount() == 0)
@@ -211,7 +199,7 @@ void BindObjectMembers(rpc::TDispatcher& d)
         [](TDM& dm, int32_t key, Variant& build, Variant& year, Variant& s, Variant& kterr, Variant& t, Variant& a, Variant& g,
             Variant& np, Variant& pi, Variant& rai, Variant& st, Variant& dom, Variant& lit, Variant& k, Variant& kv,
             Variant& o) -> int32_t {
-            return Summary(dm, QStringLiteral("select * from GetBuildInfo(:ID)"), key,
+            return Summary(dm, ServerStatement("GetBuildInfo_GetBuildInfo"), key,
                 {{"Build_ID", &build}, {"Build_Year", &year}, {"Total_S", &s}, {"K_Terr", &kterr}},
                 {&t, &a, &g, &np, &pi, &rai, &st, &dom, &lit, &k, &kv, &o});
         });
@@ -219,7 +207,7 @@ void BindObjectMembers(rpc::TDispatcher& d)
         [](TDM& dm, int32_t id, Variant& main, Variant& parent, Variant& reestr, Variant& s, Variant& balID, Variant& balName,
             Variant& location, Variant& land, Variant& year, Variant& t, Variant& a, Variant& g, Variant& np, Variant& pi,
             Variant& rai, Variant& st, Variant& dom, Variant& lit, Variant& k, Variant& kv, Variant& o, Variant& sm) -> int32_t {
-            return Summary(dm, QStringLiteral("select * from GetAppartInfo(:ID)"), id,
+            return Summary(dm, ServerStatement("GetAppartInfo_GetAppartInfo"), id,
                 {{"Main_ID", &main}, {"Parent_ID", &parent}, {"SpReestr_ID", &reestr}, {"s", &s}, {"BalID", &balID},
                     {"BalName", &balName}, {"Location", &location}, {"Land_ID", &land}, {"Build_Year", &year},
                     {"IsSMBusiness", &sm}},
@@ -229,7 +217,7 @@ void BindObjectMembers(rpc::TDispatcher& d)
         [](TDM& dm, int32_t key, Variant& state, Variant& kvartal, Variant& knum, Variant& kadastr, Variant& s, Variant& t,
             Variant& a, Variant& g, Variant& np, Variant& pi, Variant& rai, Variant& st, Variant& dom, Variant& lit, Variant& k,
             Variant& kv, Variant& o, Variant& sm, Variant& descript) -> int32_t {
-            return Summary(dm, QStringLiteral("select * from GetLandInfo(:ID)"), key,
+            return Summary(dm, ServerStatement("GetLandInfo_GetLandInfo"), key,
                 {{"SpState_ID", &state}, {"SpKvartal_ID", &kvartal}, {"KNum", &knum}, {"Kadastr", &kadastr}, {"S", &s},
                     {"IsSMBusiness", &sm}, {"Descript", &descript}},
                 {&t, &a, &g, &np, &pi, &rai, &st, &dom, &lit, &k, &kv, &o});

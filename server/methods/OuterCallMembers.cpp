@@ -1,6 +1,7 @@
 // Members for outside callers: which card an id or a cadastral number means, and the full
 // synchronisation of one record with the outside exchange.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
@@ -44,15 +45,10 @@ int32_t COMShowCardGetParams(
         QString criterion, sql;
         if (id != 0) {
             criterion = QStringLiteral("Критерий поиска: Код = ") + QString::number(id);
-            sql = QStringLiteral("Select ID, SpReestr_ID As Reestr_ID From Appart Where ID = :ID"
-                                 " Union All Select ID, SpReestr_ID From Land Where ID = :ID"
-                                 " Union All Select ID, SpReestr_ID From UrFiz Where ID = :ID"
-                                 " Union All Select ID, SpArDogType_ID From Arenda Where ID = :ID"
-                                 " Union All Select ID, SpLArDogType_ID From LArenda Where ID = :ID");
+            sql = ServerStatement("COMShowCardGetParams_Appart1");
         } else if (!knum.isEmpty()) {
             criterion = QStringLiteral("Критерий поиска: Кадастровый номер = \"") + knum + QLatin1Char('"');
-            sql = QStringLiteral("Select ID, SpReestr_ID As Reestr_ID From Appart Where NormalKNum = dbo.GetNormalKNum(:KNum, 0)"
-                                 " Union All Select ID, SpReestr_ID From Land Where NormalKNum = dbo.GetNormalKNum(:KNum, 0)");
+            sql = ServerStatement("COMShowCardGetParams_Appart2");
         } else {
             throw EOrmelError(QStringLiteral("Не определены входящие параметры!") + kCRLF + kCRLF + QStringLiteral("ID - \"")
                 + ArgText(AID) + QLatin1Char('"') + kCRLF + QStringLiteral("KNum - \"") + ArgText(AKNum) + QLatin1Char('"'));

@@ -3,6 +3,7 @@
 // procedures, and the small look-ups of the payment dialogs. Every sum is in exact cents; a document
 // is locked while its sum is checked and its rows are written.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/methods/PaymentRuns.h"
 #include "server/methods/ServerMembers.h"
@@ -36,8 +37,7 @@ TDocSums LockedDocSums(TDM& ADM, const char* ATable, const char* ARowsTable, int
     if (doc->RowCount() == 0)
         throw EOrmelError(QStringLiteral("Платежный документ с кодом %1 не найден").arg(APPID));
     const QString rows = upp
-        ? QStringLiteral("select sum(Summa) from UNachPlat where UPPJournal_ID = :ID and "
-                         "SpUNPState_ID = 2 and ID <> :Except")
+        ? ServerStatement("LockedDocSums_UNachPlat")
         : QStringLiteral("select sum(Summa) from %1 where PPJournal_ID = :ID and ID <> :Except").arg(QLatin1String(ARowsTable));
     const auto sum = PaymentExec(ADM, rows, {IntParam("ID", APPID), IntParam("Except", AExceptRow)});
     return {MoneyOf(doc->Value(0, 0)), MoneyOf(sum->Value(0, 0))};
@@ -105,8 +105,7 @@ int32_t UppSetSum(TDM& ADM, int32_t AUNPReestr, int32_t AppID, int32_t AAuto, in
         TPaymentTransaction tran(ADM);
         int32_t reestr = AUNPReestr, kbk = ASpKBK_ID;
         if (AArenda_ID != 0) {
-            const auto c
-                = PaymentExec(ADM, QStringLiteral("select GetUNPReestr(:A), GetKBKForDog(:A)"), {IntParam("A", AArenda_ID)});
+            const auto c = PaymentExec(ADM, ServerStatement("UppSetSum_GetUNPReestr"), {IntParam("A", AArenda_ID)});
             if (const int32_t code = IntOf(c->Value(0, 1)); code != 0 && AUNPReestr != 245)
                 kbk = code;
             if (const int32_t r = IntOf(c->Value(0, 0)); r != 0)
@@ -114,13 +113,9 @@ int32_t UppSetSum(TDM& ADM, int32_t AUNPReestr, int32_t AppID, int32_t AAuto, in
         }
         const TDocSums sums = LockedDocSums(ADM, "UppJournal", "UNachPlat", AppID);
         if (kbk == 0) {
-            const auto k = PaymentExec(ADM,
-                QStringLiteral("select pp.KBK, GetKBKID_ForSpBase_ID(pp.KBK, coalesce(pp.DatePost, pp.Dat), pp.SpBase_ID) "
-                               "from UppJournal pp where pp.ID = :ID and coalesce(pp.KBK, '') <> ''"),
-                {IntParam("ID", AppID)});
+            const auto k = PaymentExec(ADM, ServerStatement("UppSetSum_UppJournal"), {IntParam("ID", AppID)});
             if (k->RowCount() == 0 || IntOf(k->Value(0, 1)) == 0) {
-                const auto label = PaymentExec(
-                    ADM, QStringLiteral("select KBKLabel from SpUNPReestr where ID = :ID"), {IntParam("ID", reestr)});
+                const auto label = PaymentExec(ADM, ServerStatement("UppSetSum_SpUNPReestr"), {IntParam("ID", reestr)});
                 QString caption = label->RowCount() ? TextOf(label->Value(0, 0)).trimmed() : QString();
                 if (caption.isEmpty())
                     caption = QStringLiteral("КБК");
@@ -133,12 +128,8 @@ int32_t UppSetSum(TDM& ADM, int32_t AUNPReestr, int32_t AppID, int32_t AAuto, in
             MoneyText(sums.PSumma) + QLatin1Char('+') + MoneyText(summa) + QLatin1Char('+') + MoneyText(summa1));
 
         int32_t key = ASubjID, state = 0;
-        const auto st = AArenda_ID != 0
-            ? PaymentExec(ADM,
-                QStringLiteral("select SpState_ID from (select ID, SpState_ID from Arenda union all select ID, "
-                               "SpState_ID from LArenda) a where a.ID = :ID"),
-                {IntParam("ID", AArenda_ID)})
-            : PaymentExec(ADM, QStringLiteral("select SpState_ID from UrFiz where ID = :ID"), {IntParam("ID", ASubjID)});
+        const auto st = AArenda_ID != 0 ? PaymentExec(ADM, ServerStatement("UppSetSum_Arenda"), {IntParam("ID", AArenda_ID)})
+                                        : PaymentExec(ADM, ServerStatement("UppSetSum_UrFiz"), {IntParam("ID", ASubjID)});
         if (AArenda_ID != 0)
             key = AArenda_ID;
         state = st->RowCount() ? IntOf(st->Value(0, 0)) : 0;
@@ -229,11 +220,7 @@ int32_t SetppSum(TDM& ADM, int32_t AppID, int32_t AArDogID, double ASum, QString
         const int32_t id = PaymentGenValue(ADM, QStringLiteral("ArPlat"));
         if (id == 0)
             throw EOrmelError(QStringLiteral("Ошибка получения идентификатора таблицы платежей договора аренды"));
-        PaymentExec(ADM,
-            QStringLiteral("insert into ArPlat (ID, Key_ID, PPJournal_ID, PlatOper_ID, SpPlatDocType_ID, PlatNum, Dat, Summa, "
-                           "PlatNazn, INN, Name, KBK, OKATO, Prim, LastAccess) select :ID, :Dog, pp.ID, null, "
-                           "pp.SpPlatDocType_ID, pp.PlatNum, pp.Dat, :Summa, pp.PlatNazn, pp.INN, pp.Name, pp.KBK, pp.OKATO, "
-                           "pp.Prim, now() from ppJournal pp where pp.ID = :PP"),
+        PaymentExec(ADM, ServerStatement("SetppSum_InsertArPlat"),
             {IntParam("ID", id), IntParam("Dog", AArDogID), MoneyParam("Summa", sum), IntParam("PP", AppID)},
             QStringLiteral("SetppSum"));
         SetUpdateInfo(session.UpdateInfoRec, AArDogID, Variant(), Variant(), Variant(), Variant(), Variant(), Variant());
@@ -251,10 +238,8 @@ int32_t SetppSum(TDM& ADM, int32_t AppID, int32_t AArDogID, double ASum, QString
 
 double GetppJournalPSumma(TDM& ADM, int32_t AppID)
 {
-    const auto r = PaymentExec(ADM,
-        QStringLiteral("select pp.Summa, (select sum(u.Summa) from UNachPlat u where u.UPPJournal_ID = pp.ID and "
-                       "u.SpUNPState_ID = 2) from UppJournal pp where pp.ID = :ID"),
-        {IntParam("ID", AppID)}, QStringLiteral("GetppJournalPSumma"));
+    const auto r = PaymentExec(
+        ADM, ServerStatement("GetppJournalPSumma_UNachPlat"), {IntParam("ID", AppID)}, QStringLiteral("GetppJournalPSumma"));
     if (r->RowCount() == 0)
         return 0;
     const Currency summa = MoneyOf(r->Value(0, 0)), psumma = MoneyOf(r->Value(0, 1));
@@ -276,26 +261,22 @@ int32_t URePlat(TDM& ADM, int32_t AUNPReestr, int32_t AOldID, int32_t ASubjID, i
         const Currency sum1 = MoneyFromWire(ASum1, QStringLiteral("Sum1"));
         const Currency sum2 = MoneyFromWire(ASum2, QStringLiteral("Sum2"));
         TPaymentTransaction tran(ADM);
-        const auto old = PaymentExec(ADM,
-            QStringLiteral("select Subj_ID, Arenda_ID, SpUNPType_ID, SpKBK_ID, Summa, UPPJournal_ID from UNachPlat "
-                           "where ID = :ID"),
-            {IntParam("ID", AOldID)}, QStringLiteral("URePlat"));
+        const auto old
+            = PaymentExec(ADM, ServerStatement("URePlat_UNachPlat1"), {IntParam("ID", AOldID)}, QStringLiteral("URePlat"));
         if (old->RowCount() == 0)
             throw EOrmelError(QStringLiteral("Платеж с кодом %1 не найден").arg(AOldID));
         if (const int32_t doc = IntOf(old->Value(0, 5)); doc != 0)
             LockedDocSums(ADM, "UppJournal", "UNachPlat", doc);
         // the row itself may not change under the split
-        PaymentExec(ADM, QStringLiteral("select 1 from UNachPlat where ID = :ID for update"), {IntParam("ID", AOldID)});
-        const auto row = PaymentExec(ADM,
-            QStringLiteral("select Subj_ID, Arenda_ID, SpUNPType_ID, SpKBK_ID, Summa from UNachPlat where ID = :ID"),
-            {IntParam("ID", AOldID)}, QStringLiteral("URePlat"));
+        PaymentExec(ADM, ServerStatement("URePlat_UNachPlat2"), {IntParam("ID", AOldID)});
+        const auto row
+            = PaymentExec(ADM, ServerStatement("URePlat_UNachPlat3"), {IntParam("ID", AOldID)}, QStringLiteral("URePlat"));
         const int32_t oldSubj = IntOf(row->Value(0, 0)), oldArenda = IntOf(row->Value(0, 1)), oldType = IntOf(row->Value(0, 2));
         int32_t kbk = IntOf(row->Value(0, 3));
         const Currency oldSum = MoneyOf(row->Value(0, 4));
         int32_t reestr = AUNPReestr;
         if (AArendaID != 0) {
-            const auto c
-                = PaymentExec(ADM, QStringLiteral("select GetUNPReestr(:A), GetKBKForDog(:A)"), {IntParam("A", AArendaID)});
+            const auto c = PaymentExec(ADM, ServerStatement("URePlat_GetUNPReestr"), {IntParam("A", AArendaID)});
             if (const int32_t r = IntOf(c->Value(0, 0)); r != 0)
                 reestr = r;
             if (const int32_t code = IntOf(c->Value(0, 1)); code != 0)
@@ -317,14 +298,7 @@ int32_t URePlat(TDM& ADM, int32_t AUNPReestr, int32_t AOldID, int32_t ASubjID, i
             const int32_t id = PaymentGenValue(ADM, QStringLiteral("UNachPlat"));
             if (id == 0)
                 throw EOrmelError(QStringLiteral("Ошибка получения идентификатора таблицы платежей договора аренды"));
-            PaymentExec(ADM,
-                QStringLiteral("insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, UPlatOper_ID, "
-                               "UPPJournal_ID, SpUNPType_ID, SpPlatDocType_ID, PlatNum, Dat, Summa, SpKBK_ID, IsManual, "
-                               "User_ID, ChangeDat, Prim, LastAccess) select :ID, :Reestr, :Arenda, :Subj, o.SpUNPState_ID, "
-                               "o.UPlatOper_ID, o.UPPJournal_ID, :Type, o.SpPlatDocType_ID, o.PlatNum, o.Dat, :Summa, "
-                               "coalesce((select t.SpKBK_ID from SpUNPType t where t.ID = :Type), :KBK), null, :User, "
-                               "date_trunc('minute', localtimestamp), o.Prim, date_trunc('minute', localtimestamp) "
-                               "from UNachPlat o where o.ID = :Old"),
+            PaymentExec(ADM, ServerStatement("URePlat_InsertUNachPlat"),
                 {IntParam("ID", id), IntParam("Reestr", reestr), IntOrNullParam("Arenda", AArendaID), IntParam("Subj", ASubjID),
                     IntParam("Type", type), MoneyParam("Summa", sum), IntOrNullParam("KBK", kbk > 0 ? kbk : 0),
                     IntParam("User", ADM.RequireSession().UserID), IntParam("Old", AOldID)},
@@ -332,10 +306,10 @@ int32_t URePlat(TDM& ADM, int32_t AUNPReestr, int32_t AOldID, int32_t ASubjID, i
             ANewID = id;
         }
         if (parts == oldSum)
-            PaymentExec(ADM, QStringLiteral("delete from UNachPlat where ID = :ID"), {IntParam("ID", AOldID)});
+            PaymentExec(ADM, ServerStatement("URePlat_DeleteUNachPlat"), {IntParam("ID", AOldID)});
         else
-            PaymentExec(ADM, QStringLiteral("update UNachPlat set Summa = :Summa where ID = :ID"),
-                {MoneyParam("Summa", oldSum - parts), IntParam("ID", AOldID)});
+            PaymentExec(
+                ADM, ServerStatement("URePlat_UpdateUNachPlat"), {MoneyParam("Summa", oldSum - parts), IntParam("ID", AOldID)});
         tran.Commit();
         return 0;
     } catch (const std::exception& e) {
@@ -387,8 +361,7 @@ bool CheckArPlatSum(TDM& ADM, int32_t AUNachPlat_ID, int32_t AUppJournal_ID, Cur
         return true;
     try {
         const TDocSums sums = LockedDocSums(ADM, "UppJournal", "UNachPlat", AUppJournal_ID, AUNachPlat_ID);
-        const auto doc = PaymentExec(
-            ADM, QStringLiteral("select PlatNum, Dat from UppJournal where ID = :ID"), {IntParam("ID", AUppJournal_ID)});
+        const auto doc = PaymentExec(ADM, ServerStatement("CheckArPlatSum_UppJournal"), {IntParam("ID", AUppJournal_ID)});
         const QString which = kCRLF + QStringLiteral("Платежный документ №") + TextOf(doc->Value(0, 0)) + QStringLiteral(" от ")
             + DateText(doc->Value(0, 1));
         const Currency total = ASum + sums.PSumma;
@@ -435,10 +408,7 @@ void BindPaymentMembers(rpc::TDispatcher& d)
     d.Bind("IsNachForROppJournalExists",
         [](TDM& dm, int32_t AArenda_ID, int32_t ASpUNPType_ID, const Variant& ASumma, TDateTime ADat,
             const QString& APlatNum) -> int32_t {
-            const auto r = PaymentExec(dm,
-                QStringLiteral("select u.ID from UNachPlat u join UppJournal j on u.UPPJournal_ID = j.ID where u.Arenda_ID "
-                               "= :A and u.SpUNPType_ID = :T and u.Summa = :S and u.Dat::date = (:D)::date and "
-                               "u.SpUNPState_ID = 2 and j.PlatNum = :N limit 1"),
+            const auto r = PaymentExec(dm, ServerStatement("IsNachForROppJournalExists_UNachPlat"),
                 {IntParam("A", AArenda_ID), IntParam("T", ASpUNPType_ID),
                     MoneyParam("S", MoneyFromVariant(ASumma, QStringLiteral("Summa"))), DateParam("D", ADat),
                     TextParam("N", APlatNum)},
@@ -541,7 +511,7 @@ void BindPaymentMembers(rpc::TDispatcher& d)
                 throw EOrmelError(QStringLiteral("Недопустимое значение SpBase_ID: %1").arg(ASpBase_ID.AsString()));
             base = Variant(b);
         }
-        const auto r = PaymentExec(dm, QStringLiteral("select GetKBKID_ForSpBase_ID(:KBK, (:Dat)::date, :Base)"),
+        const auto r = PaymentExec(dm, ServerStatement("GetKBKID_GetKBKID_ForSpBase_ID"),
             {TextParam("KBK", AKBK), DateParam("Dat", ADat), ValueParam("Base", base, TFieldType::ftInteger)},
             QStringLiteral("GetKBKID"));
         return r->RowCount() ? IntOf(r->Value(0, 0)) : 0;

@@ -2,6 +2,7 @@
 // procedures run (the runs are rows of RoutineMembers.cpp); the roll-back and the look-up of an
 // operation.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/methods/PaymentRuns.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
@@ -25,8 +26,8 @@ QString FileNameOf(TDM& ADM, int32_t APlatOperID)
 {
     if (APlatOperID == 0)
         return {};
-    const auto r = PaymentExec(ADM, QStringLiteral("select FileName from UPlatOper where ID = :ID"),
-        {IntParam("ID", APlatOperID)}, QStringLiteral("FileName"));
+    const auto r
+        = PaymentExec(ADM, ServerStatement("FileNameOf_UPlatOper"), {IntParam("ID", APlatOperID)}, QStringLiteral("FileName"));
     return r->RowCount() ? TextOf(r->Value(0, 0)) : QString();
 }
 
@@ -146,8 +147,8 @@ int32_t WriteCalcAP(TDM& ADM, TRoutineArgs& A)
     };
     QString note = QStringLiteral("Период действия: с %1 по %2").arg(dateText("BegDat"), dateText("EndDat"));
     if (const int32_t formula = A.Int("Formula_ID"); formula != 0) {
-        const auto f = PaymentExec(ADM, QStringLiteral("select Name from Formula where ID = :ID"), {IntParam("ID", formula)},
-            QStringLiteral("UAutoCalcAP"));
+        const auto f
+            = PaymentExec(ADM, ServerStatement("WriteCalcAP_Formula"), {IntParam("ID", formula)}, QStringLiteral("UAutoCalcAP"));
         note += kCRLF + QStringLiteral("Формула %1 - %2").arg(formula).arg(f->RowCount() ? TextOf(f->Value(0, 0)) : QString());
     }
     TUPlatOperRec rec;
@@ -179,9 +180,8 @@ int32_t OtkatPlat(TDM& ADM, int32_t AReestr, int32_t APlatOperID, const QString&
     AErrMsg.clear();
     try {
         TPaymentTransaction tran(ADM);
-        const auto op = PaymentExec(ADM,
-            QStringLiteral("select SpPlatOperType_ID, PlatOperOtkat_ID from UPlatOper where ID = :ID for update"),
-            {IntParam("ID", APlatOperID)}, QStringLiteral("OtkatPlat"));
+        const auto op = PaymentExec(
+            ADM, ServerStatement("OtkatPlat_UPlatOper"), {IntParam("ID", APlatOperID)}, QStringLiteral("OtkatPlat"));
         if (op->RowCount() == 0)
             throw EOrmelError(QStringLiteral("Операция с кодом %1 не найдена в журнале операций").arg(APlatOperID));
         if (const int32_t by = IntOf(op->Value(0, 1)); by != 0)
@@ -199,22 +199,15 @@ int32_t OtkatPlat(TDM& ADM, int32_t AReestr, int32_t APlatOperID, const QString&
         case 136:
         case 137:
         case 138:
-            PaymentExec(ADM, QStringLiteral("delete from UNachPlat where UPlatOper_ID = :ID"), id);
+            PaymentExec(ADM, ServerStatement("OtkatPlat_DeleteUNachPlat1"), id);
             otkatType = 21;
             break;
         case 110:
             // the payment rows of the imported documents and of the documents derived from them go first,
             // or the derived documents could not go
-            PaymentExec(ADM,
-                QStringLiteral("delete from UNachPlat where UPPJournal_ID in (select j.ID from UppJournal j where "
-                               "j.UPlatOper_ID = :ID union select d.ID from UppJournal d join UppJournal j on "
-                               "d.PredPPJournal_ID = j.ID where j.UPlatOper_ID = :ID)"),
-                id);
-            PaymentExec(ADM,
-                QStringLiteral("delete from UppJournal where PredPPJournal_ID in (select ID from UppJournal where "
-                               "UPlatOper_ID = :ID) and coalesce(UPlatOper_ID, 0) <> :ID"),
-                id);
-            PaymentExec(ADM, QStringLiteral("delete from UppJournal where UPlatOper_ID = :ID"), id);
+            PaymentExec(ADM, ServerStatement("OtkatPlat_DeleteUNachPlat2"), id);
+            PaymentExec(ADM, ServerStatement("OtkatPlat_DeleteUppJournal1"), id);
+            PaymentExec(ADM, ServerStatement("OtkatPlat_DeleteUppJournal2"), id);
             otkatType = 20;
             break;
         default: throw EOrmelError(QStringLiteral("Для данной операции откат не предусмотрен!"));
@@ -226,10 +219,7 @@ int32_t OtkatPlat(TDM& ADM, int32_t AReestr, int32_t APlatOperID, const QString&
         rec.SpUNPState_ID = 2;
         rec.Prim = APrim;
         const int32_t value = AddUPlatOper(ADM, rec);
-        PaymentExec(ADM,
-            QStringLiteral("update UPlatOper set PlatOperOtkat_ID = :Otkat, Prim = left(to_char(current_date, "
-                           "'DD.MM.YYYY') || ': ПРИЧИНА отката - ' || coalesce(:Reason, '') || E'\\r\\n' || "
-                           "coalesce(Prim, ''), 1024) where ID = :ID"),
+        PaymentExec(ADM, ServerStatement("OtkatPlat_UpdateUPlatOper"),
             {IntParam("Otkat", value), TextParam("Reason", APrim), IntParam("ID", APlatOperID)});
         tran.Commit();
         return value;
@@ -242,17 +232,8 @@ int32_t OtkatPlat(TDM& ADM, int32_t AReestr, int32_t APlatOperID, const QString&
 int32_t GetPlatOperInfo(TDM& ADM, int32_t APlatOperID, Variant& AUserName, Variant& ASpPlatOperType_ID, Variant& ADatOper,
     Variant& AFileName, Variant& APrim)
 {
-    const auto r = PaymentExec(ADM,
-        QStringLiteral("select u.Name as UserName, p.User_ID, p.DatOper, p.SpPlatOperType_ID, t.Name as PlatOperType, "
-                       "t.SpRepObj_ID, ro.Name as RepObj, p.FileName, p.Arenda_ID, p.Prim, p.PlatOperOtkat_ID, "
-                       "ou.Name as OtkatUserName, o.DatOper as OtkatDat from UPlatOper p "
-                       "left join AdmUsers u on u.ID = p.User_ID "
-                       "left join SpPlatOperType t on t.ID = p.SpPlatOperType_ID "
-                       "left join SpRepObj ro on ro.ID = t.SpRepObj_ID "
-                       "left join UPlatOper o on o.ID = p.PlatOperOtkat_ID "
-                       "left join AdmUsers ou on ou.ID = o.User_ID "
-                       "where p.ID = :ID order by p.DatOper desc"),
-        {IntParam("ID", APlatOperID)}, QStringLiteral("GetPlatOperInfo"));
+    const auto r = PaymentExec(
+        ADM, ServerStatement("GetPlatOperInfo_UPlatOper"), {IntParam("ID", APlatOperID)}, QStringLiteral("GetPlatOperInfo"));
     if (r->RowCount() == 0)
         return 1;
     AUserName = r->Value(0, r->ColumnIndex(QStringLiteral("UserName")));
@@ -279,14 +260,7 @@ int32_t AddUPlatOper(TDM& ADM, const TUPlatOperRec& ARec)
     const int32_t id = PaymentGenValue(ADM, QStringLiteral("UPlatOper"));
     if (id == 0)
         throw EOrmelError(QStringLiteral("Ошибка получения идентификатора журнала операций"));
-    PaymentExec(ADM,
-        QStringLiteral("insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, SpUNPThreme_ID, "
-                       "SpPeriod_ID, EndPeriod_ID, God, EndGod, Dat, SpUNPState_ID, FileName, Arenda_ID, Subj_ID, Prim, "
-                       "LastAccess) values (:ID, :Reestr, :User_ID, date_trunc('minute', localtimestamp), :Type, "
-                       ":Threme, :SpPeriod_ID, :EndPeriod_ID, :God, :EndGod, case when :DatNow then "
-                       "date_trunc('minute', localtimestamp) else date_trunc('minute', :Dat) end, :SpUNPState_ID, "
-                       "nullif(:FileName, ''), :Arenda_ID, :Subj_ID, coalesce(:Prim, ''), date_trunc('minute', "
-                       "localtimestamp))"),
+    PaymentExec(ADM, ServerStatement("AddUPlatOper_InsertUPlatOper"),
         {IntParam("ID", id), IntParam("Reestr", ARec.Reestr), IntParam("User_ID", ADM.RequireSession().UserID),
             IntParam("Type", ARec.Type), IntOrNullParam("Threme", ARec.SpUNPThreme_ID),
             IntOrNullParam("SpPeriod_ID", ARec.SpPeriod_ID), IntOrNullParam("EndPeriod_ID", ARec.EndPeriod_ID),
@@ -305,11 +279,7 @@ int32_t AddkrPlatOper(TDM& ADM, int32_t AkrSpReestr_ID, int32_t AType, int32_t A
     const int32_t id = PaymentGenValue(ADM, QStringLiteral("krPlatOper"));
     if (id == 0)
         throw EOrmelError(QStringLiteral("Ошибка получения идентификатора журнала операций"));
-    PaymentExec(ADM,
-        QStringLiteral("insert into krPlatOper (ID, krSpReestr_ID, krSpSubj_ID, User_ID, DatOper, SpPlatOperType_ID, "
-                       "SpPeriod_ID, God, Dat, Prim, LastAccess) values (:ID, :Reestr, :Subj, :User_ID, "
-                       "date_trunc('minute', localtimestamp), :Type, :SpPeriod_ID, :God, :Dat, :Prim, "
-                       "date_trunc('minute', localtimestamp))"),
+    PaymentExec(ADM, ServerStatement("AddkrPlatOper_InsertkrPlatOper"),
         {IntParam("ID", id), IntParam("Reestr", AkrSpReestr_ID), IntOrNullParam("Subj", AkrSpSubj_ID),
             IntParam("User_ID", ADM.RequireSession().UserID), IntParam("Type", AType), IntParam("SpPeriod_ID", ASpPeriod_ID),
             IntOrNullParam("God", AGod), DateParam("Dat", ADat), TextParam("Prim", APrim)},

@@ -2,6 +2,7 @@
 // stale and the files kept beside the program, runs the procedures the catalogue names before and
 // after a report, tells which reports the user may see, and builds a Word report on the server.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/ServerStoredProc.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/methods/ApplyUpdates.h"
@@ -37,7 +38,7 @@ int32_t SendReportFileToClient(TDM& ADM, int32_t AReportID, const QString& /*AFi
     QString step = QStringLiteral("5");
     try {
         // the template is compared and sent from memory: nothing of it is left on the server's disk
-        auto q = CreateServerTempQuery(ADM, QStringLiteral("Select Body From SpReports Where ID = :ReportID"));
+        auto q = CreateServerTempQuery(ADM, ServerStatement("SendReportFileToClient_SpReports"));
         q->ParamByName(QStringLiteral("ReportID")).SetAsInteger(AReportID);
         q->Open();
         if (q->IsEmpty())
@@ -104,17 +105,11 @@ QString GetDefReportsFilterCDS(TDM& ADM, int32_t AFromCard, int32_t AReestr)
             return filter;
         std::unique_ptr<shared::TOrmelQuery> q;
         if (AFromCard == 1) {
-            q = CreateServerTempQuery(ADM,
-                QStringLiteral("Select o.SpReports_ID From RepObj o Join SpReports r On r.ID = o.SpReports_ID"
-                               " Where o.SpRepObj_ID = :Reestr And dbo.AdmUserCanMain(:User_ID, -1, :Reestr, 6, -1, 41,"
-                               " 'SpReports', 'SpReportTheme', r.SpReportTheme_ID) = 1 Order By o.SpReports_ID"));
+            q = CreateServerTempQuery(ADM, ServerStatement("GetDefReportsFilterCDS_RepObj"));
             // the lease cards of the other kind share their reports
             q->ParamByName(QStringLiteral("Reestr")).SetAsInteger(AReestr == 175 ? 165 : AReestr);
         } else {
-            q = CreateServerTempQuery(ADM,
-                QStringLiteral(
-                    "Select r.ID From SpReports r Where r.IsShow = 'Y' And dbo.AdmUserCanMain(:User_ID, -1, 250, 6, -1,"
-                    " 41, 'SpReports', 'SpReportTheme', r.SpReportTheme_ID) = 1 Order By r.ID"));
+            q = CreateServerTempQuery(ADM, ServerStatement("GetDefReportsFilterCDS_SpReports"));
         }
         q->ParamByName(QStringLiteral("User_ID")).SetAsInteger(session.UserID);
         q->Open();
@@ -228,7 +223,7 @@ int32_t ExecProcAfterReport(TDM& ADM, const QString& AProcName, int32_t AReportI
         AResStr, &AResID);
     // the parameter rows of the report session go in any case
     try {
-        auto q = CreateServerTempQuery(ADM, QStringLiteral("Delete From ProcAfterReportParams Where Session_ID = :Session_ID"));
+        auto q = CreateServerTempQuery(ADM, ServerStatement("ExecProcAfterReport_DeleteProcAfterReportParams"));
         q->ParamByName(QStringLiteral("Session_ID")).SetAsString(ASessionID);
         q->ExecSQL();
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "server/methods/RoutineMembers.h"
 
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/ServerStoredProc.h"
 #include "server/methods/ApplyUpdates.h"
 #include "server/methods/PaymentRuns.h"
@@ -285,7 +286,7 @@ void CheckOperationProcedure(TDM& ADM, const rpc::TMemberDesc& AMember, const st
     QString expected = Latin(AMember.Name);
     for (std::size_t i = 0; i < AMember.Args.size(); ++i)
         if (AMember.Args[i].Name == "SpMassOper_ID") {
-            const auto r = ADM.OrmelDB().SqlConnection().Execute(QStringLiteral("select ProcName from SpMassOper where ID = :ID"),
+            const auto r = ADM.OrmelDB().SqlConnection().Execute(ServerStatement("CheckOperationProcedure_SpMassOper"),
                 {{QStringLiteral("ID"), Variant(AValues[i].IsEmptyOrNull() ? 0 : AValues[i].AsInteger()),
                     TFieldType::ftInteger}});
             if (r->RowCount() > 0)

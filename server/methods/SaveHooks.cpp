@@ -1,6 +1,7 @@
 // The post-processing of a save by name: the payment operation's protocol, the payment import (its
 // ED108 files first), the saved lease contracts' checks. Each runs in the save's transaction.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/methods/ApplyUpdates.h"
 #include "server/services/PaymentCommon.h"
 
@@ -34,9 +35,8 @@ bool RunED108Import(sql::ISqlConnection& ADB, TQDMItem& ASession, int32_t AUPlat
 {
     AErStr.clear();
     try {
-        const auto r = ADB.Execute(QStringLiteral("select case when exists(select 1 from UPlatOperFilesTmp where UPlatOper_ID = "
-                                                  ":ID and Type = 'ED108') then 1 else 0 end as IsED108"),
-            {IntParam("ID", AUPlatOperID)}, {QStringLiteral("RunED108Import")});
+        const auto r = ADB.Execute(ServerStatement("RunED108Import_UPlatOperFilesTmp"), {IntParam("ID", AUPlatOperID)},
+            {QStringLiteral("RunED108Import")});
         if (IntOf(r->Value(0, 0)) == 1) {
             sql::TSqlProcParams p {
                 {QStringLiteral("@uPlatOper_id"), Variant(AUPlatOperID), TSqlParamType::ptInput, TFieldType::ftInteger},
@@ -53,8 +53,8 @@ bool RunED108Import(sql::ISqlConnection& ADB, TQDMItem& ASession, int32_t AUPlat
 bool RunPaymentImport(sql::ISqlConnection& ADB, TQDMItem&, int32_t AUPlatOperID, QString& AResultText, QString& AErStr)
 {
     try {
-        const auto r = ADB.Execute(QStringLiteral("select SpUNPReestr_ID from UPlatOper where ID = :ID"),
-            {IntParam("ID", AUPlatOperID)}, {QStringLiteral("RunPaymentImport")});
+        const auto r = ADB.Execute(
+            ServerStatement("RunPaymentImport_UPlatOper"), {IntParam("ID", AUPlatOperID)}, {QStringLiteral("RunPaymentImport")});
         const int32_t reestr = r->RowCount() > 0 ? IntOf(r->Value(0, 0)) : 0;
         sql::TSqlProcParams p {{QStringLiteral("@Reestr"), Variant(reestr), TSqlParamType::ptInput, TFieldType::ftInteger},
             {QStringLiteral("@PlatOper_ID"), Variant(AUPlatOperID), TSqlParamType::ptInput, TFieldType::ftInteger},
@@ -156,7 +156,7 @@ bool CheckSavedContracts(sql::ISqlConnection& ADB, TQDMItem& ASession, QString& 
 bool CheckContractObjects(sql::ISqlConnection& ADB, int32_t AArID, QString& AErStr)
 {
     AErStr.clear();
-    const auto r = ADB.Execute(QStringLiteral("select * from CheckArDogObjects(:ArID)"), {IntParam("ArID", AArID)},
+    const auto r = ADB.Execute(ServerStatement("CheckContractObjects_CheckArDogObjects"), {IntParam("ArID", AArID)},
         {QStringLiteral("CheckArDogObjects")});
     if (r->RowCount() == 0)
         return true;

@@ -4,6 +4,7 @@
 // last fixation date and the distributed sum of capital-repair payments. Values go to the database as
 // parameters, never into the text.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
 #include "server/utils/ServerCommonUtils.h"
@@ -59,14 +60,10 @@ int32_t CheckDogNum(TDM& ADM, int32_t AObjID, int32_t AGroupID, int32_t ASpArDog
     const bool withinYear = check == QLatin1String("WITHINYEAR");
     if (withinYear && AYearDogDat == 0)
         return 0;
-    const auto r
-        = DB(ADM).Execute(QStringLiteral("select ID, FullName as ArName, RepGetAdrStrEx(Obj_ID, 0) as ObjInfo from AllArendaView"
-                                         " where ID <> :ObjID and coalesce(Group_ID, 0) <> :GroupID and SpArDogType_ID = :Type"
-                                         " and DogNum like :DogNum and (not :WithinYear or extract(year from DogDat) = :Year)"
-                                         " order by ID limit 1"),
-            {Int("ObjID", AObjID), Int("GroupID", AGroupID), Int("Type", ASpArDogType_ID),
-                {QStringLiteral("DogNum"), Variant(ADogNum), TFieldType::ftString},
-                {QStringLiteral("WithinYear"), Variant(withinYear), TFieldType::ftBoolean}, Int("Year", AYearDogDat)});
+    const auto r = DB(ADM).Execute(ServerStatement("CheckDogNum_AllArendaView"),
+        {Int("ObjID", AObjID), Int("GroupID", AGroupID), Int("Type", ASpArDogType_ID),
+            {QStringLiteral("DogNum"), Variant(ADogNum), TFieldType::ftString},
+            {QStringLiteral("WithinYear"), Variant(withinYear), TFieldType::ftBoolean}, Int("Year", AYearDogDat)});
     if (r->RowCount() == 0)
         return 0;
     AID = r->Value(0, 0).AsInteger();
@@ -78,11 +75,7 @@ int32_t CheckDogNum(TDM& ADM, int32_t AObjID, int32_t AGroupID, int32_t ASpArDog
 int32_t WriteNReestrInHole(TDM& ADM, int32_t ACounter, int32_t ASimpleNumber, QString& AErrStr)
 {
     try {
-        DB(ADM).Execute(
-            QStringLiteral("insert into ReestrCategoryNumHole (ID, SpReestrCategoryNum_ID, SimpleNumber, User_ID, AddDat)"
-                           " select gen.GetGenValue('ReestrCategoryNumHole'), :Counter, :Num, :User, now()"
-                           " where not exists (select 1 from ReestrCategoryNumHole where SpReestrCategoryNum_ID = :Counter"
-                           " and SimpleNumber = :Num)"),
+        DB(ADM).Execute(ServerStatement("WriteNReestrInHole_InsertReestrCategoryNumHole"),
             {Int("Counter", ACounter), Int("Num", ASimpleNumber), Int("User", ADM.RequireSession().UserID)});
     } catch (const std::exception& e) {
         AErrStr = QString::fromUtf8(e.what());
@@ -107,7 +100,7 @@ int32_t SendObjToArh(TDM& ADM, int32_t AObjID, TDateTime ADat)
             {Int("ID", AObjID), {QStringLiteral("Dat"), dat, TFieldType::ftDateTime}});
         break;
     }
-    DB(ADM).Execute(QStringLiteral("select SendSubObjToArh(:ID)"), {Int("ID", AObjID)});
+    DB(ADM).Execute(ServerStatement("SendObjToArh_SendSubObjToArh"), {Int("ID", AObjID)});
     t.Commit();
     return 0;
 }
@@ -118,25 +111,17 @@ void RestoreDefaultSettingsForReestr(TDM& ADM, int32_t AReestr_ID, int32_t ARest
         throw EOrmelError(QStringLiteral("Неизвестный идентификатор типа настроек для восстановления!"));
     sql::TSqlTransaction t(DB(ADM));
     if (ARestoreType == 1) {
-        DB(ADM).Execute(QStringLiteral("delete from design.PageLayouts where Reestr_ID = :ID"), {Int("ID", AReestr_ID)});
-        DB(ADM).Execute(
-            QStringLiteral("insert into design.PageLayouts (Reestr_ID, PageControlName, PageAlias, PageTitle, PageIndex,"
-                           " LastAccess) select Reestr_ID, PageControlName, PageAlias, PageTitle, PageIndex, now()"
-                           " from design.PageLayoutsDef where Reestr_ID = :ID"),
-            {Int("ID", AReestr_ID)});
+        DB(ADM).Execute(ServerStatement("RestoreDefaultSettingsForReestr_DeletePageLayouts"), {Int("ID", AReestr_ID)});
+        DB(ADM).Execute(ServerStatement("RestoreDefaultSettingsForReestr_InsertPageLayouts"), {Int("ID", AReestr_ID)});
     } else {
-        DB(ADM).Execute(
-            QStringLiteral("update design.DockLayouts set Layout = LayoutDef where Reestr_ID = :ID"), {Int("ID", AReestr_ID)});
+        DB(ADM).Execute(ServerStatement("RestoreDefaultSettingsForReestr_UpdateDockLayouts"), {Int("ID", AReestr_ID)});
     }
     t.Commit();
 }
 
 double GetKRppJournalPSumma(TDM& ADM, int32_t AppID)
 {
-    const auto r
-        = DB(ADM).Execute(QStringLiteral("select pp.Summa, (select sum(Summa) from krNachPlat where krPPJournal_ID = pp.ID"
-                                         " and SpUNPState_ID = 2) as PSumma from krPPJournal pp where ID = :ID"),
-            {Int("ID", AppID)});
+    const auto r = DB(ADM).Execute(ServerStatement("GetKRppJournalPSumma_krNachPlat"), {Int("ID", AppID)});
     if (r->RowCount() == 0)
         throw EOrmelError(QStringLiteral("Платежный документ с кодом %1 не найден").arg(AppID));
     const double summa = AsDouble(r->Value(0, 0)), psumma = AsDouble(r->Value(0, 1));
@@ -156,29 +141,26 @@ double GetKRppJournalPSumma(TDM& ADM, int32_t AppID)
 void BindServiceMembers(rpc::TDispatcher& d)
 {
     d.Bind("LGetPlanArSum", [](TDM& dm, int32_t id) -> double {
-        return AsDouble(First(dm, QStringLiteral("select LGetPlanArSum(:ID, GetTekDate())"), {Int("ID", id)}));
+        return AsDouble(First(dm, ServerStatement("LGetPlanArSum_LGetPlanArSum"), {Int("ID", id)}));
     });
     d.Bind("GetPlanArSum", [](TDM& dm, int32_t id) -> double {
-        return AsDouble(First(dm, QStringLiteral("select GetPlanArSum(:ID, GetTekDate())"), {Int("ID", id)}));
+        return AsDouble(First(dm, ServerStatement("GetPlanArSum_GetPlanArSum"), {Int("ID", id)}));
     });
     d.Bind("UppJournalIDExists", [](TDM& dm, int32_t id) -> int32_t {
-        return First(dm, QStringLiteral("select ID from UppJournal where ID = :ID"), {Int("ID", id)}).IsNull() ? 0 : 1;
+        return First(dm, ServerStatement("UppJournalIDExists_UppJournal"), {Int("ID", id)}).IsNull() ? 0 : 1;
     });
     d.Bind("GetArDogTypeForArendaID", [](TDM& dm, int32_t id) -> int32_t {
         // answers its failures itself: no type
         try {
-            const Variant v
-                = First(dm, QStringLiteral("select SpArDogType_ID from AllArendaTableView where ID = :ID"), {Int("ID", id)});
+            const Variant v = First(dm, ServerStatement("GetArDogTypeForArendaID_AllArendaTableView"), {Int("ID", id)});
             return v.IsEmptyOrNull() ? 0 : v.AsInteger();
         } catch (const std::exception&) {
             return 0;
         }
     });
     d.Bind("GetAutoFillRaiOnChangeStreet", [](TDM& dm) -> QString {
-        const bool rai
-            = !First(dm, QStringLiteral("select ID from SpRai where coalesce(OKTMO, OKATO) is not null limit 1")).IsNull();
-        const bool street
-            = !First(dm, QStringLiteral("select ID from SpStreet where coalesce(OKTMO, OKATO) is not null limit 1")).IsNull();
+        const bool rai = !First(dm, ServerStatement("GetAutoFillRaiOnChangeStreet_SpRai")).IsNull();
+        const bool street = !First(dm, ServerStatement("GetAutoFillRaiOnChangeStreet_SpStreet")).IsNull();
         return rai && street ? QStringLiteral("Y") : QStringLiteral("N");
     });
     d.Bind("GetArReestrForUppJournalID", [](TDM& dm, int32_t id, int32_t& ar, int32_t& lar) {
@@ -188,16 +170,16 @@ void BindServiceMembers(rpc::TDispatcher& d)
     d.Bind("CheckDogNum", &CheckDogNum);
     d.Bind("WriteNReestrInHole", &WriteNReestrInHole);
     d.Bind("SendSubObjToArh",
-        [](TDM& dm, int32_t id) { DB(dm).Execute(QStringLiteral("select SendSubObjToArh(:ID)"), {Int("ID", id)}); });
+        [](TDM& dm, int32_t id) { DB(dm).Execute(ServerStatement("SendSubObjToArh_SendSubObjToArh"), {Int("ID", id)}); });
     d.Bind("SendObjToArh", &SendObjToArh);
     d.Bind("IndexingQuickFilter", [](TDM& dm) {
-        DB(dm).Execute(QStringLiteral("select QuickFilterEnable(0)"));
-        DB(dm).Execute(QStringLiteral("select QuickFilterEnable(1)"));
+        DB(dm).Execute(ServerStatement("IndexingQuickFilter_QuickFilterEnable1"));
+        DB(dm).Execute(ServerStatement("IndexingQuickFilter_QuickFilterEnable2"));
     });
     d.Bind("RestoreDefaultSettingsForReestr", &RestoreDefaultSettingsForReestr);
     d.Bind("krGetLastFixDat", [](TDM& dm, int32_t reestr, int32_t subj) -> TDateTime {
         const Variant v
-            = First(dm, QStringLiteral("select krGetLastFixDat(:Reestr, :Subj)"), {Int("Reestr", reestr), Int("Subj", subj)});
+            = First(dm, ServerStatement("krGetLastFixDat_krGetLastFixDat"), {Int("Reestr", reestr), Int("Subj", subj)});
         return v.IsEmptyOrNull() ? TDateTime() : v.AsDateTime();
     });
     d.Bind("GetKRppJournalPSumma", &GetKRppJournalPSumma);

@@ -4,6 +4,7 @@
 // registration of a lease in the outside document exchange.
 #include "server/methods/SubjectMembers.h"
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
@@ -71,8 +72,7 @@ const QString kOtherSubject = QStringLiteral("ID <> :ObjID And (SpBase_ID is nul
 int32_t GetUrFizNames(TDM& ADM, int32_t AUrFizID, QString& AFullName, QString& AName_kr, QString& AINN, QString& AIsSMBusiness,
     int32_t& ASpVidSob_ID)
 {
-    auto q = OpenWith(ADM,
-        QStringLiteral("Select FullName As FullName, Name As Name_Kr, INN, IsSMBusiness, SpVidSob_ID From UrFiz Where ID = :ID"),
+    auto q = OpenWith(ADM, ServerStatement("GetUrFizNames_UrFiz"),
         [&](db::TParams& p) { p.ParamByName(QStringLiteral("ID")).SetAsInteger(AUrFizID); });
     if (q->IsEmpty())
         return 1;
@@ -88,7 +88,7 @@ QString GetUrFizName(TDM& ADM, int32_t AUrFizID)
 {
     if (AUrFizID == 0)
         return QString();
-    auto q = OpenWith(ADM, QStringLiteral("Select FullName As FullName, Name As Name_Kr From UrFiz Where ID = :ID"),
+    auto q = OpenWith(ADM, ServerStatement("GetUrFizName_UrFiz"),
         [&](db::TParams& p) { p.ParamByName(QStringLiteral("ID")).SetAsInteger(AUrFizID); });
     if (q->IsEmpty())
         return QStringLiteral("В системе не найдено!");
@@ -98,7 +98,7 @@ QString GetUrFizName(TDM& ADM, int32_t AUrFizID)
 
 int32_t GetDocInfo(TDM& ADM, int32_t ADocID, Variant& ANDoc, Variant& ADDoc)
 {
-    auto q = OpenWith(ADM, QStringLiteral("Select * From Docs Where ID = :ID"),
+    auto q = OpenWith(ADM, ServerStatement("GetDocInfo_Docs"),
         [&](db::TParams& p) { p.ParamByName(QStringLiteral("ID")).SetAsInteger(ADocID); });
     if (q->IsEmpty())
         return 1;
@@ -166,7 +166,7 @@ int32_t CheckUrFizArh(TDM& ADM, int32_t AUrFiz_ID, TDateTime ADat, QString& ARes
 
 int32_t GetRecodeDeloDocSource(TDM& ADM, int32_t ADeloCorrTypeISN)
 {
-    auto q = OpenWith(ADM, QStringLiteral("select isNull(OLVDocS_ID, -1) as ID from RecodeDeloDocSource where DELODocS_ID = :ID"),
+    auto q = OpenWith(ADM, ServerStatement("GetRecodeDeloDocSource_RecodeDeloDocSource"),
         [&](db::TParams& p) { p.ParamByName(QStringLiteral("ID")).SetAsInteger(ADeloCorrTypeISN); });
     return q->IsEmpty() ? -1 : ServerVarToIntNvl(q->Fields()[0]->Value());
 }
@@ -177,8 +177,7 @@ int32_t kprAddOlvDog(TDM& ADM, const QString& AkprSpDocType_ID, int32_t AArenda_
     using sql::TSqlParamType;
     int32_t result = -1;
     try {
-        auto q = OpenWith(ADM,
-            QStringLiteral("Select Obj_ID, dbo.GetObjInfoForEDO(Obj_ID) As ObjINFO From ArObj Where IsOsn='Y' And Key_ID = :ID"),
+        auto q = OpenWith(ADM, ServerStatement("kprAddOlvDog_ArObj"),
             [&](db::TParams& p) { p.ParamByName(QStringLiteral("ID")).SetAsInteger(AArenda_ID); });
         const int32_t obj = q->IsEmpty() ? 0 : ServerVarToIntNvl(q->FieldByName(QStringLiteral("Obj_ID")).Value());
         QString info;

@@ -1,5 +1,6 @@
 // The catalogues: providers and field flags as rows, the query texts compiled in and found by name,
 // the update handlers by name, and a module's components built from them.
+#include "PgTestEnv.h"
 #include "server/catalogue/ProviderCatalogue.h"
 #include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
@@ -7,8 +8,10 @@
 #include "server/handlers/UpdateHandlers.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -110,17 +113,27 @@ TEST(Catalogue, QueryTextsByNameWithTheirHandWrittenPostgreSQLText)
     Write(root.filePath("refbooks/appartqry.sql"), "select 2");
     Write(root.filePath("refbooks/SpRaiQry.sql"), "select * from SpRai");
     Write(root.filePath("refbooks/notes.txt"), "not a text");
+    Write(root.filePath("refbooks/statements/SpRaiName.pg.sql"), "select Name from SpRai where ID = :ID");
+    Write(root.filePath("objects/statements/SpRainame.pg.sql"), "select 3");
+    Write(root.filePath("objects/statements/Converted.sql"), "select top 1 ID from Appart");
     const TQueryTexts texts(root.path());
+    EXPECT_EQ(texts.StatementNames().size(), 2) << texts.StatementNames().join(' ').toStdString();
+    ASSERT_NE(texts.Statement("converted"), nullptr);
+    EXPECT_EQ(*texts.Statement("Converted"), "select top 1 ID from Appart") << "taken as it is";
+    EXPECT_NE(texts.Statement("SPRAINAME"), nullptr) << "one of the two";
+    EXPECT_EQ(texts.Find("SpRaiName"), nullptr) << "a statement is no query";
     EXPECT_EQ(texts.Names(), (QStringList {"AppartQry", "SpRaiQry"}));
     const TQueryText* a = texts.Find("AppartQry");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->SQLPostgres, "select * from Appart limit 10");
     EXPECT_EQ(texts.Find("SpRaiQry")->SQLPostgres, QString());
     EXPECT_EQ(texts.Find("Orphan"), nullptr);
-    ASSERT_EQ(texts.Problems().size(), 2) << texts.Problems().join('\n').toStdString();
+    ASSERT_EQ(texts.Problems().size(), 3) << texts.Problems().join('\n').toStdString();
     EXPECT_TRUE(texts.Problems()[0].startsWith("Orphan: a PostgreSQL text without its own text"))
         << texts.Problems()[0].toStdString();
-    EXPECT_TRUE(texts.Problems()[1].startsWith("appartqry: in ")) << texts.Problems()[1].toStdString();
+    EXPECT_TRUE(texts.Problems()[1].startsWith("SpRai")) << texts.Problems()[1].toStdString();
+    EXPECT_TRUE(texts.Problems()[1].endsWith("a statement written twice")) << texts.Problems()[1].toStdString();
+    EXPECT_TRUE(texts.Problems()[2].startsWith("appartqry: in ")) << texts.Problems()[2].toStdString();
 }
 
 TEST(Catalogue, EveryHandlerRowBelongsToOneProviderOfTheCatalogue)
@@ -179,4 +192,25 @@ TEST(Catalogue, AModulesComponentsAreBuiltFromTheCatalogue)
     } catch (const EOrmelError& e) {
         EXPECT_EQ(e.Message(), "Provider not exported: NoSuchProv");
     }
+}
+
+// The server's own statements: every name the code runs has its text, and every text is run by the code.
+TEST(Catalogue, EveryStatementTheServerRunsHasItsTextAndEveryTextIsRun)
+{
+    static const QRegularExpression named(QStringLiteral("ServerStatement\\(\"([A-Za-z0-9_]+)\"\\)"));
+    QSet<QString> used;
+    QDirIterator it(ormel::test::SourceDir() + QStringLiteral("/server"), {QStringLiteral("*.cpp")}, QDir::Files,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QRegularExpressionMatch& m : named.globalMatch(QString::fromUtf8(f.readAll()))) {
+            used.insert(m.captured(1).toLower());
+            EXPECT_NE(ServerQueryTexts().Statement(m.captured(1)), nullptr) << m.captured(1).toStdString();
+        }
+    }
+    EXPECT_GT(used.size(), 100);
+    for (const QString& name : ServerQueryTexts().StatementNames())
+        EXPECT_TRUE(used.contains(name.toLower())) << name.toStdString() << " is run by nothing";
+    EXPECT_THROW(ServerStatement("NoSuchStatement"), EOrmelError);
 }

@@ -1,0 +1,1 @@
+select SpBase_ID from AdmUsers where ID = :ID

@@ -1,0 +1,1 @@
+update AdmUsers set IsDel = 'Y', DelUser_ID = :User, DelDat = date_trunc('minute', localtimestamp) where ID = :ID

@@ -1,0 +1,1 @@
+delete from design.ReestrDockLinks where SpDocks_ID = :ID

@@ -1,0 +1,1 @@
+delete from design.SpDocks where ID = :ID

@@ -1,0 +1,1 @@
+update design.SpDocks set Name = :Name, FullName = :FullName where ID = :ID

@@ -1,0 +1,1 @@
+select DecrementGenValue(:Name, :Value)

@@ -1,0 +1,1 @@
+select dbo.GetConstForBase(:WorkName, :DefVal, :Base) as Val

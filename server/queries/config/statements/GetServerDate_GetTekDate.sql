@@ -1,0 +1,1 @@
+Select dbo.GetTekDate()

@@ -1,0 +1,1 @@
+insert into design.UserDockLayouts (ID, User_ID, DockLayouts_ID, Layout, LastAccess) values (gen.GetGenValue('UserDockLayouts'), :User_ID, :DockLayouts_ID, :Layout, now()) on conflict (User_ID, DockLayouts_ID) do update set Layout = excluded.Layout, LastAccess = excluded.LastAccess

@@ -1,0 +1,1 @@
+insert into design.UserStorage (User_ID, StorageName, SpStorageType_ID, Body, LastAccess) values (:User_ID, :StorageName, :Kind, :Body, now()) on conflict (User_ID, StorageName, SpStorageType_ID) do update set Body = excluded.Body, LastAccess = excluded.LastAccess

@@ -1,0 +1,1 @@
+insert into DogTypeCategoryNumHole (ID, SpDogTypeCategoryNumCounter_ID, SimpleNumber, User_ID, AddDat) select gen.GetGenValue('DogTypeCategoryNumHole'), :NC, :Num, :User_ID, GetDate() where not exists (select 1 from DogTypeCategoryNumHole where SpDogTypeCategoryNumCounter_ID = :NC and SimpleNumber = :Num)

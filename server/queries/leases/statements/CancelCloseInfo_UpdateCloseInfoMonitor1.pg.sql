@@ -1,0 +1,1 @@
+Update CloseInfoMonitor Set IsCanceled = 'Y'

@@ -1,0 +1,1 @@
+select core.SetDogQADE(:ID, null)

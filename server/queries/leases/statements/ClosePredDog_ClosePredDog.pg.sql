@@ -1,0 +1,1 @@
+select core.ClosePredDog(:ID, :EndDat, :EndReason, :SetState, :User_ID)

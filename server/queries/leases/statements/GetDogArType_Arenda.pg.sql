@@ -1,0 +1,1 @@
+select SpArType_ID from Arenda where ID = :ID

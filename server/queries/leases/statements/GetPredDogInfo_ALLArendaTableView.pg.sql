@@ -1,0 +1,1 @@
+select SpState_ID, EndDat, SpArDogType_ID from ALLArendaTableView where ID = :ID

@@ -1,0 +1,1 @@
+select core.MoveDogGroup(:T, true, :Old, :Old, :New, :User_ID)

@@ -1,0 +1,1 @@
+Select IsRecieved From CloseInfoMonitor Where ID = :ID

@@ -1,0 +1,1 @@
+select LCopyDSForMDog(:Pred, :ID)

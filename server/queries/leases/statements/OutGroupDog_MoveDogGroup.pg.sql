@@ -1,0 +1,1 @@
+select core.MoveDogGroup(:T, false, :Main, :Old, :New, :User_ID)

@@ -1,0 +1,1 @@
+Update CloseInfoMonitor Set IsRecieved = 'Y' Where IP = :IP And Port = :Port And CreationTime = (Select Max(CreationTime) From CloseInfoMonitor Where IP = :IP And Port = :Port) And ID = (Select Max(ID) From CloseInfoMonitor Where IP = :IP And Port = :Port)

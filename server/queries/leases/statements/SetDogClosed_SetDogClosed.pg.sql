@@ -1,0 +1,1 @@
+select core.SetDogClosed(:ID, :Closed, :User_ID)

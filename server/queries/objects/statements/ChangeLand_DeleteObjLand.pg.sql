@@ -1,0 +1,1 @@
+delete from ObjLand where Key_ID = :ID

@@ -1,0 +1,1 @@
+update Appart set Land_ID = null where ID = :ID

@@ -1,0 +1,1 @@
+update Appart set Land_ID = :Land where ID = :ID

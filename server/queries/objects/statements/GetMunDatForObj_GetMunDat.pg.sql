@@ -1,0 +1,1 @@
+select GetMunDat(:ID)

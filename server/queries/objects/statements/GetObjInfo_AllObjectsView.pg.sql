@@ -1,0 +1,1 @@
+select * from AllObjectsView where ID = :ID

@@ -1,0 +1,1 @@
+select * from GetReestrCategoryNumber(:Obj, :Temp, :User, :Num, :Simple, :Cat, :Family, :Code, :Err)

@@ -1,0 +1,1 @@
+select RemoveReestrCategoryNumLock(:Family, :Number, :WithHole)

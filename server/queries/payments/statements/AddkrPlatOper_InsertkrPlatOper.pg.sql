@@ -1,0 +1,1 @@
+insert into krPlatOper (ID, krSpReestr_ID, krSpSubj_ID, User_ID, DatOper, SpPlatOperType_ID, SpPeriod_ID, God, Dat, Prim, LastAccess) values (:ID, :Reestr, :Subj, :User_ID, date_trunc('minute', localtimestamp), :Type, :SpPeriod_ID, :God, :Dat, :Prim, date_trunc('minute', localtimestamp))

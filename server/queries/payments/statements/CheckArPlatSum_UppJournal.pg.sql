@@ -1,0 +1,1 @@
+select PlatNum, Dat from UppJournal where ID = :ID

@@ -1,0 +1,1 @@
+select FileName from UPlatOper where ID = :ID

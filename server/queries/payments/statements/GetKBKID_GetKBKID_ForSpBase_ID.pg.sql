@@ -1,0 +1,1 @@
+select GetKBKID_ForSpBase_ID(:KBK, (:Dat)::date, :Base)

@@ -1,0 +1,1 @@
+select coalesce(NachBegDat, BegDat) from AllArendaTableView where ID = :ID

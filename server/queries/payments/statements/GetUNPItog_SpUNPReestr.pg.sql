@@ -1,0 +1,1 @@
+select ID from SpUNPReestr where ID = :ID and coalesce(AutoNachPenja, '') <> ''

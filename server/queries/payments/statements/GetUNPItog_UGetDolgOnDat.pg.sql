@@ -1,0 +1,1 @@
+select UGetDolgOnDat(:Reestr, :Subj, :Arenda, current_date::timestamp, 0, :Kind)

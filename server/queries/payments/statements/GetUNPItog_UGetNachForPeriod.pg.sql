@@ -1,0 +1,1 @@
+select UGetNachForPeriod(:Reestr, :Subj, :Arenda, :Start, GetTekDate()::timestamp, null::integer, 11)

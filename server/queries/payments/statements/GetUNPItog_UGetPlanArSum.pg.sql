@@ -1,0 +1,1 @@
+select UGetPlanArSum(:Arenda, current_date::timestamp)

@@ -1,0 +1,1 @@
+select UGetPlanArSumForSubj(:Reestr, :Subj, current_date::timestamp)

@@ -1,0 +1,1 @@
+select SpUNPThreme_ID from AllArendaTableView where ID = :ID

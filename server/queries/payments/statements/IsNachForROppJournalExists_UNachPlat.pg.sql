@@ -1,0 +1,1 @@
+select u.ID from UNachPlat u join UppJournal j on u.UPPJournal_ID = j.ID where u.Arenda_ID = :A and u.SpUNPType_ID = :T and u.Summa = :S and u.Dat::date = (:D)::date and u.SpUNPState_ID = 2 and j.PlatNum = :N limit 1

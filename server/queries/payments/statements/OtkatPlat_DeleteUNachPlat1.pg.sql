@@ -1,0 +1,1 @@
+delete from UNachPlat where UPlatOper_ID = :ID

@@ -1,0 +1,1 @@
+delete from UNachPlat where UPPJournal_ID in (select j.ID from UppJournal j where j.UPlatOper_ID = :ID union select d.ID from UppJournal d join UppJournal j on d.PredPPJournal_ID = j.ID where j.UPlatOper_ID = :ID)

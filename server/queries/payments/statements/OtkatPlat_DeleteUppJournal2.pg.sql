@@ -1,0 +1,1 @@
+delete from UppJournal where UPlatOper_ID = :ID

@@ -1,0 +1,1 @@
+select SpPlatOperType_ID, PlatOperOtkat_ID from UPlatOper where ID = :ID for update

@@ -1,0 +1,1 @@
+update UPlatOper set PlatOperOtkat_ID = :Otkat, Prim = left(to_char(current_date, 'DD.MM.YYYY') || ': ПРИЧИНА отката - ' || coalesce(:Reason, '') || E'\r\n' || coalesce(Prim, ''), 1024) where ID = :ID

@@ -1,0 +1,1 @@
+insert into ArPlat (ID, Key_ID, PPJournal_ID, PlatOper_ID, SpPlatDocType_ID, PlatNum, Dat, Summa, PlatNazn, INN, Name, KBK, OKATO, Prim, LastAccess) select :ID, :Dog, pp.ID, null, pp.SpPlatDocType_ID, pp.PlatNum, pp.Dat, :Summa, pp.PlatNazn, pp.INN, pp.Name, pp.KBK, pp.OKATO, pp.Prim, now() from ppJournal pp where pp.ID = :PP

@@ -1,0 +1,1 @@
+select UGetDolgOnDat(:Reestr, :Subj, :Arenda, (:Dat)::date::timestamp, :KBK, :Kind)

@@ -1,0 +1,1 @@
+select UIsNachAfterDat(:Reestr, :Arenda, (:Dat)::date::timestamp)

@@ -1,0 +1,1 @@
+select u.Name, p.DatOper from UPlatOper p left join AdmUsers u on u.ID = p.User_ID where strpos(p.FileName, '"' || :Name || '"') > 0 and date_part('year', p.DatOper) = date_part('year', current_date) and p.PlatOperOtkat_ID is null and exists (select 1 from UppJournal j where j.UPlatOper_ID = p.ID) order by p.ID limit 1

@@ -1,0 +1,1 @@
+delete from UNachPlat where ID = :ID

@@ -1,0 +1,1 @@
+select 1 from UNachPlat where ID = :ID for update

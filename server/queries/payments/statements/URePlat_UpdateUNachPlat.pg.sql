@@ -1,0 +1,1 @@
+update UNachPlat set Summa = :Summa where ID = :ID

@@ -1,0 +1,1 @@
+select GetUNPReestr(:A), GetKBKForDog(:A)

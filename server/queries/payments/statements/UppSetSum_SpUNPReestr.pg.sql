@@ -1,0 +1,1 @@
+select KBKLabel from SpUNPReestr where ID = :ID

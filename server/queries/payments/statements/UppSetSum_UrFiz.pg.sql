@@ -1,0 +1,1 @@
+select SpState_ID from UrFiz where ID = :ID

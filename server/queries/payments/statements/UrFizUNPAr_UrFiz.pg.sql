@@ -1,0 +1,1 @@
+select ID from UrFiz where UNP_Ar = 'Y' and ID = :ID

@@ -1,0 +1,1 @@
+select Name from Formula where ID = :ID

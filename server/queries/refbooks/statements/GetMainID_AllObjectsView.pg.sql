@@ -1,0 +1,1 @@
+Select Main_ID From AllObjectsView Where ID = :ID

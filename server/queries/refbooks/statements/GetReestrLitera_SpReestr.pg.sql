@@ -1,0 +1,1 @@
+Select Litera From SpReestr Where ID = :ID

@@ -1,0 +1,1 @@
+Select Name From SpReestr Where ID = :ID

@@ -1,0 +1,1 @@
+select gen.GetGenValue(:Name)

@@ -1,0 +1,1 @@
+Delete From ProcAfterReportParams Where Session_ID = :Session_ID

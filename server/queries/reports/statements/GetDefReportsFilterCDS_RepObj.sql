@@ -1,0 +1,1 @@
+Select o.SpReports_ID From RepObj o Join SpReports r On r.ID = o.SpReports_ID Where o.SpRepObj_ID = :Reestr And dbo.AdmUserCanMain(:User_ID, -1, :Reestr, 6, -1, 41, 'SpReports', 'SpReportTheme', r.SpReportTheme_ID) = 1 Order By o.SpReports_ID

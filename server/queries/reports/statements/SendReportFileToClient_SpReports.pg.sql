@@ -1,0 +1,1 @@
+Select Body From SpReports Where ID = :ReportID

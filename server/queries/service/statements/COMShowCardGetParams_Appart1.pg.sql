@@ -1,0 +1,1 @@
+Select ID, SpReestr_ID As Reestr_ID From Appart Where ID = :ID Union All Select ID, SpReestr_ID From Land Where ID = :ID Union All Select ID, SpReestr_ID From UrFiz Where ID = :ID Union All Select ID, SpArDogType_ID From Arenda Where ID = :ID Union All Select ID, SpLArDogType_ID From LArenda Where ID = :ID

@@ -1,0 +1,1 @@
+select ID, FullName as ArName, RepGetAdrStrEx(Obj_ID, 0) as ObjInfo from AllArendaView where ID <> :ObjID and coalesce(Group_ID, 0) <> :GroupID and SpArDogType_ID = :Type and DogNum like :DogNum and (not :WithinYear or extract(year from DogDat) = :Year) order by ID limit 1

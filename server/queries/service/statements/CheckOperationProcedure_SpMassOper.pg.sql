@@ -1,0 +1,1 @@
+select ProcName from SpMassOper where ID = :ID

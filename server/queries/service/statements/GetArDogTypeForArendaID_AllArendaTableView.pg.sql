@@ -1,0 +1,1 @@
+select SpArDogType_ID from AllArendaTableView where ID = :ID

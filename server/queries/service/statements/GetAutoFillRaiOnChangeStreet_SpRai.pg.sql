@@ -1,0 +1,1 @@
+select ID from SpRai where coalesce(OKTMO, OKATO) is not null limit 1

@@ -1,0 +1,1 @@
+select ID from SpStreet where coalesce(OKTMO, OKATO) is not null limit 1

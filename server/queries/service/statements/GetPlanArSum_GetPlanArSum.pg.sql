@@ -1,0 +1,1 @@
+select GetPlanArSum(:ID, GetTekDate())

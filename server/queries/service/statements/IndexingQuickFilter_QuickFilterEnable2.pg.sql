@@ -1,0 +1,1 @@
+select QuickFilterEnable(1)

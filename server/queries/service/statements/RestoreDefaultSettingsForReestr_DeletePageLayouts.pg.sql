@@ -1,0 +1,1 @@
+delete from design.PageLayouts where Reestr_ID = :ID

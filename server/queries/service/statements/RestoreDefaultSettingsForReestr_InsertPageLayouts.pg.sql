@@ -1,0 +1,1 @@
+insert into design.PageLayouts (Reestr_ID, PageControlName, PageAlias, PageTitle, PageIndex, LastAccess) select Reestr_ID, PageControlName, PageAlias, PageTitle, PageIndex, now() from design.PageLayoutsDef where Reestr_ID = :ID

@@ -1,0 +1,1 @@
+update design.DockLayouts set Layout = LayoutDef where Reestr_ID = :ID

@@ -1,0 +1,1 @@
+select SpUNPReestr_ID from UPlatOper where ID = :ID

@@ -1,0 +1,1 @@
+select ID from UppJournal where ID = :ID

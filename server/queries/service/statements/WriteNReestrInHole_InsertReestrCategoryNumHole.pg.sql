@@ -1,0 +1,1 @@
+insert into ReestrCategoryNumHole (ID, SpReestrCategoryNum_ID, SimpleNumber, User_ID, AddDat) select gen.GetGenValue('ReestrCategoryNumHole'), :Counter, :Num, :User, now() where not exists (select 1 from ReestrCategoryNumHole where SpReestrCategoryNum_ID = :Counter and SimpleNumber = :Num)

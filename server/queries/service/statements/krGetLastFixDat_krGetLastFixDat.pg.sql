@@ -1,0 +1,1 @@
+select krGetLastFixDat(:Reestr, :Subj)

@@ -1,0 +1,1 @@
+Select * From Docs Where ID = :ID
