@@ -457,6 +457,28 @@ int32_t TDM::InitConnection(const QString& AHostName)
     }
 }
 
+namespace {
+
+// The record states whose saves are audited; states outside 0..127 are ignored, and a database that
+// cannot answer audits the common ones.
+void LoadAuditStates(TOrmelConnection& ADB, TQDMItem& ASession)
+{
+    ASession.AuditSet.reset();
+    try {
+        for (const Variant& id : GetSQLColumn(ADB, QStringLiteral("Select ID From SpState Where Audit='Y'"))) {
+            const int n = id.IsNull() ? -1 : id.AsInteger();
+            if (n >= 0 && n < 128)
+                ASession.AuditSet.set(static_cast<size_t>(n));
+        }
+    } catch (...) {
+        ASession.AuditSet.reset();
+        ASession.AuditSet.set(2);
+        ASession.AuditSet.set(3);
+    }
+}
+
+} // namespace
+
 void TDM::FinalPreparingConnection()
 {
     TQDMItem& session = RequireSession();
@@ -473,19 +495,7 @@ void TDM::FinalPreparingConnection()
                     .arg(Quoted(QString::fromUtf8(e.what()))));
         }
     }
-    // The audited record states.
-    session.AuditSet.reset();
-    try {
-        for (const Variant& id : GetSQLColumn(OrmelDB(), QStringLiteral("Select ID From SpState Where Audit='Y'"))) {
-            const int n = id.IsNull() ? -1 : id.AsInteger();
-            if (n >= 0 && n < 128)
-                session.AuditSet.set(static_cast<size_t>(n));
-        }
-    } catch (...) {
-        session.AuditSet.reset();
-        session.AuditSet.set(2);
-        session.AuditSet.set(3);
-    }
+    LoadAuditStates(OrmelDB(), session);
     session.QADECString = QStringLiteral("Нет");
     AdaptQueryTexts(*this);
     session.InDogItogForAllSubj

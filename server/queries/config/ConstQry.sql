@@ -1,1 +1,1 @@
-Select * From Const Order By ID
+Select ID, SpConstType_ID, Name, WorkName, Val, Prim, CanModify, LastAccess, SpBase_ID From Const Order By ID

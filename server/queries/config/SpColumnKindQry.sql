@@ -1,1 +1,1 @@
-Select * From core.SpColumnKind
+Select ID, Name, WorkName, Prim, LastAccess From core.SpColumnKind

@@ -1,1 +1,1 @@
-Select * From core.SpDataType
+Select ID, Name, WorkName, Prim, DefaultSQLFormat, PostgreSQLFormat, LastAccess From core.SpDataType

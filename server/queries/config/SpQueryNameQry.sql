@@ -1,1 +1,1 @@
-Select * From cfg.SpQueryName Order By ID
+Select ID, Name, cfgSpTableName_ID, WorkName, SpReestrFieldName, LastAccess From cfg.SpQueryName Order By ID

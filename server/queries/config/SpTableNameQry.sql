@@ -1,1 +1,1 @@
-Select * From cfg.SpTableName Order By ID
+Select ID, Name, Description, TableName, WorkName, LastAccess From cfg.SpTableName Order By ID

@@ -1,1 +1,1 @@
-Select * From cfg.Settings
+Select ID, LastAccess, LimitUserAttemptConnection, PeriodUserAttemptConnection, LockedUserAfterLimitAttemptCon, AppLockTimeOut From cfg.Settings

@@ -1,1 +1,1 @@
-Select * From GISGMPSubjView Order By FullName, ID
+Select ID, FullName, INN, KPP, OKTMO, OGRN, CodeUchasGISGMP, LSvUFK, TelNum From GISGMPSubjView Order By FullName, ID
