@@ -219,7 +219,15 @@ void TOrmelCustomCardForm::InitControls(QWidget* AControl, int AMode)
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || (w != AControl && dynamic_cast<TOrmelCustomForm*>(w)))
             continue; // embedded forms are not walked
-        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        if (auto* pages = dynamic_cast<TOrmelPageControl*>(w)) {
+            // its dock sites follow its pages from now on: the active one now, the others when first shown;
+            // mode 1 walks every tab
+            pages->SetCanInitDockSites(true);
+            if (AMode == 1)
+                pages->InitAllPagesDockSites();
+            else if (QWidget* current = pages->currentWidget())
+                InitControls(current, AMode);
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
             // the active tab now, the others when they are first shown; mode 1 walks all of them
             for (int i = 0; i < tabs->count(); ++i)
                 if (AMode == 1 || i == tabs->currentIndex())

@@ -9,6 +9,7 @@
 #include "ui/OrmelForm.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -38,7 +39,7 @@ public:
     const QString& Alias() const { return FAlias; }
     bool Inited() const { return FInited; }
     bool Initing() const { return FInitng; }
-    TOrmelCustomForm* EmbeddedForm() const { return FEmbeddedForm; }
+    TOrmelCustomForm* EmbeddedForm() const { return FEmbeddedForm.data(); } // none once the form is gone
     // Docks the form's embedding control into the panel and embeds the form.
     void DockFormIntoPanel(TOrmelCustomForm& AForm);
     void Activate(bool AActive); // shown or hidden as the active panel
@@ -56,7 +57,7 @@ private:
     friend class TOrmelCustomCardForm;
     QString FAlias;
     bool FInited = false, FInitng = false;
-    TOrmelCustomForm* FEmbeddedForm = nullptr;
+    QPointer<TOrmelCustomForm> FEmbeddedForm; // not owned: a card may free its detail form first
     QLabel* FTitle;
 };
 

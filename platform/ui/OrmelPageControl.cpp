@@ -6,8 +6,11 @@
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelDockSite.h"
 
+#include <QPointer>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ormel::ui {
 
@@ -40,14 +43,40 @@ TOrmelPageControl::TOrmelPageControl(QWidget* AParent)
             return;
         }
         FCurrent = currentIndex();
-        InitPageDockSites(currentWidget());
-        if (auto* d = dynamic_cast<TOrmelDesignTabSheet*>(currentWidget()))
-            d->InnerDockSite()->setFocus();
+        CurrentPageShown();
     });
     connect(this, &QTabWidget::tabCloseRequested, this, [this](int index) {
-        if (dynamic_cast<TOrmelDesignTabSheet*>(widget(index)) && widget(index) != FCreator)
-            delete widget(index);
+        if (auto* d = dynamic_cast<TOrmelDesignTabSheet*>(widget(index)); d && d != FCreator)
+            RemoveDesignPage(d);
     });
+}
+
+TOrmelPageControl::~TOrmelPageControl()
+{
+    // the tabs go with the control: the pages becoming current on the way are nobody's choice
+    disconnect(this, &QTabWidget::currentChanged, this, nullptr);
+    disconnect(this, &QTabWidget::tabCloseRequested, this, nullptr);
+}
+
+void TOrmelPageControl::CurrentPageShown()
+{
+    InitPageDockSites(currentWidget());
+    if (auto* d = dynamic_cast<TOrmelDesignTabSheet*>(currentWidget()); d && d != FCreator) {
+        d->InnerDockSite()->setFocus();
+        DesignPageShown(*d);
+    }
+}
+
+void TOrmelPageControl::RemoveDesignPage(TOrmelDesignTabSheet* APage)
+{
+    FReverting = true;
+    delete APage;
+    // the page after a removed last tab is the new-tab page: the one before it is shown instead
+    if (FCreator && currentWidget() == FCreator && count() > 1)
+        setCurrentIndex(std::max(0, indexOf(FCreator) - 1));
+    FReverting = false;
+    FCurrent = currentIndex();
+    CurrentPageShown();
 }
 
 TOrmelDesignTabSheet* TOrmelPageControl::NewSheet(const QString& AName)
@@ -74,7 +103,40 @@ void TOrmelPageControl::InitDesignMode()
     for (int i = 0; i < count(); ++i)
         if (!dynamic_cast<TOrmelDesignTabSheet*>(widget(i)))
             tabBar()->setTabButton(i, QTabBar::RightSide, nullptr);
+    for (TOrmelDesignTabSheet* d : DesignPages())
+        AddEditTabButton(*d);
     AddDesignCreatorPage();
+}
+
+void TOrmelPageControl::AddEditTabButton(TOrmelDesignTabSheet& APage)
+{
+    const int i = indexOf(&APage);
+    if (i < 0 || &APage == FCreator || tabBar()->tabButton(i, QTabBar::LeftSide))
+        return;
+    auto* b = new QToolButton(tabBar());
+    b->setObjectName(QStringLiteral("EditDesignTabBtn"));
+    b->setToolTip(QStringLiteral("Редактировать вкладку"));
+    b->setText(QStringLiteral("…"));
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, [this, page = QPointer<TOrmelDesignTabSheet>(&APage)] {
+        if (!page)
+            return;
+        try {
+            EditDesignTab(page.data());
+        } catch (const EOrmelError& e) {
+            ShowErrorMsg(e.Message());
+        }
+    });
+    tabBar()->setTabButton(i, QTabBar::LeftSide, b);
+}
+
+void TOrmelPageControl::DesignPageShown(TOrmelDesignTabSheet& APage)
+{
+    // the forms docked on the tab learn that their tab is shown
+    // (the panels are found by their class: they have no meta-object of their own for findChildren)
+    for (TOrmelDockPanel* panel : FormDockPanels(*APage.InnerDockSite()))
+        if (TOrmelCustomForm* form = panel->EmbeddedForm(); form && form->OnParentDockPageShow)
+            form->OnParentDockPageShow(&APage);
 }
 
 void TOrmelPageControl::AddDesignCreatorPage()
@@ -131,6 +193,8 @@ void TOrmelPageControl::SetDesignInfo(TOrmelDesignTabSheet& APage, const QString
         tabBar()->setTabToolTip(i, QString());
     }
     FReverting = false;
+    if (FDesignMode)
+        AddEditTabButton(APage);
     FCurrent = currentIndex();
 }
 
@@ -153,7 +217,12 @@ bool TOrmelPageControl::EndUpdatePages()
             p->hide();
             p->setParent(window());
         }
+        const bool current = currentWidget() == *it;
+        FReverting = true;
         delete *it;
+        if (current && FCreator && currentWidget() == FCreator && count() > 1)
+            setCurrentIndex(std::max(0, indexOf(FCreator) - 1));
+        FReverting = false;
         removed = true;
     }
     FCurrent = currentIndex();
@@ -211,6 +280,15 @@ void TOrmelPageControl::SetCanInitDockSites(bool v)
     FCanInitDockSites = v;
     if (v)
         InitPageDockSites(currentWidget());
+}
+
+void TOrmelPageControl::InitAllPagesDockSites()
+{
+    if (!FCanInitDockSites)
+        return;
+    if (auto* card = dynamic_cast<TOrmelCustomCardForm*>(window()))
+        for (int i = 0; i < count(); ++i)
+            card->InitControls(widget(i), 1);
 }
 
 void TOrmelPageControl::InitPageDockSites(QWidget* APage)

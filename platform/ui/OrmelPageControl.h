@@ -25,6 +25,7 @@ private:
 class TOrmelPageControl : public QTabWidget {
 public:
     explicit TOrmelPageControl(QWidget* AParent = nullptr);
+    ~TOrmelPageControl() override;
 
     bool DesignMode() const { return FDesignMode; }
     bool DesignCreatorPageExists() const { return FCreator != nullptr; }
@@ -46,9 +47,17 @@ public:
     bool PageChanging(int AIndex);
     void SetCanInitDockSites(bool v);
     void InitPageDockSites(QWidget* APage);
+    // Every tab's dock sites, with all their panels (the card's walk in mode 1).
+    void InitAllPagesDockSites();
 
 private:
     TOrmelDesignTabSheet* NewSheet(const QString& AName);
+    void AddEditTabButton(TOrmelDesignTabSheet& APage); // on a design tab that is not the new-tab page
+    void DesignPageShown(TOrmelDesignTabSheet& APage);
+    // What showing the current page does: its dock sites, the focus and the forms of a design tab.
+    void CurrentPageShown();
+    // Frees a design tab without asking the new-tab page's questions when the current page moves.
+    void RemoveDesignPage(TOrmelDesignTabSheet* APage);
     bool FDesignMode = false, FCanInitDockSites = false, FReverting = false;
     int FCurrent = -1;
     TOrmelDesignTabSheet* FCreator = nullptr;

@@ -4,7 +4,10 @@
 #include "ui/Hooks.h"
 #include "ui/OrmelCardForm.h"
 
+#include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 using namespace ormel;
 using namespace ormel::ui;
@@ -113,6 +116,95 @@ TEST_F(OrmelPageControlTest, RebuildingKeepsReaddedTabsAndDropsTheOthers)
     EXPECT_EQ(Pages->tabText(0), "Фотографии");
     EXPECT_EQ(panel->parentWidget(), &Card); // undocked, not freed with its tab
     EXPECT_FALSE(Pages->EndUpdatePages());
+}
+
+// A design tab has its edit button; a form docked on a design tab hears that its tab is shown; closing a
+// tab takes its panels and forms with it and the card forgets them.
+TEST_F(OrmelPageControlTest, DesignTabsEditTheirTabTellTheirFormsAndLeaveTheCardWhenClosed)
+{
+    Answer(QStringLiteral("Фото"), QStringLiteral("Photos"), 1, true);
+    ASSERT_TRUE(Pages->PageChanging(Creator()));
+    TOrmelDesignTabSheet* tab = Pages->DesignPages()[0];
+    const int i = Pages->indexOf(tab);
+    auto* edit = qobject_cast<QToolButton*>(Pages->tabBar()->tabButton(i, QTabBar::LeftSide));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->toolTip(), QStringLiteral("Редактировать вкладку"));
+    TOrmelDesignTabSheet* edited = nullptr;
+    Pages->OnEditDesignTabBtnClick = [&](TOrmelDesignTabSheet& APage) { edited = &APage; };
+    edit->click();
+    EXPECT_EQ(edited, tab);
+
+    // a detail form docked on the tab, listed by the card
+    struct TNotes : TOrmelForm, IOrmelDetailForm {
+        using TOrmelForm::TOrmelForm;
+        void Init(TOrmelCustomCardForm&, const QString&) override { }
+    };
+    auto* panel = new TOrmelDockPanel(tab->InnerDockSite());
+    panel->SetName(QStringLiteral("Notes_DockPanel"));
+    auto* notes = new TNotes;
+    panel->DockFormIntoPanel(*notes);
+    Card.AddDetailForm(std::shared_ptr<IOrmelDetailForm>(std::shared_ptr<void>(), notes), QStringLiteral("Notes"));
+    QWidget* shownWith = nullptr;
+    notes->OnParentDockPageShow = [&](QWidget* APage) { shownWith = APage; };
+    Pages->setCurrentIndex(0);
+    Pages->setCurrentWidget(tab);
+    EXPECT_EQ(shownWith, tab);
+
+    ASSERT_EQ(Card.DetailForms().size(), 1u);
+    // closing the tab next to the new-tab page shows the tab before it and asks for no new tab
+    int asked = 0;
+    Pages->OnCreateDesignPage = [&](TOrmelPageControl&, TOrmelDesignTabSheet&, QString& c, QString& a, int&, bool&) {
+        ++asked;
+        c = a = QStringLiteral("Again");
+    };
+    Pages->tabBar()->moveTab(Pages->indexOf(tab), Creator() - 1);
+    Pages->setCurrentWidget(tab);
+    emit Pages->tabCloseRequested(Pages->indexOf(tab));
+    EXPECT_TRUE(Card.DetailForms().empty()); // no entry left pointing at the deleted form
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Pages->currentIndex(), Creator() - 1);
+    Card.InitDesignPageControls();
+    EXPECT_EQ(Pages->DesignPages().size(), 0u);
+    EXPECT_EQ(Pages->count(), 3);
+}
+
+// A form its card freed first leaves its panel empty: showing the tab reaches nothing; a card going with
+// the new-tab page next in line asks nothing on the way.
+TEST_F(OrmelPageControlTest, FormsAndCardsThatGoFirstAreNotReached)
+{
+    Answer(QStringLiteral("Фото"), QStringLiteral("Photos"), 1, true);
+    ASSERT_TRUE(Pages->PageChanging(Creator()));
+    TOrmelDesignTabSheet* tab = Pages->DesignPages()[0];
+    auto* panel = new TOrmelDockPanel(tab->InnerDockSite());
+    int shown = 0;
+    {
+        auto notes = std::make_unique<TOrmelForm>();
+        panel->DockFormIntoPanel(*notes);
+        notes->OnParentDockPageShow = [&](QWidget*) { ++shown; };
+        Pages->setCurrentIndex(0);
+        Pages->setCurrentWidget(tab);
+        EXPECT_EQ(shown, 1);
+    }
+    EXPECT_EQ(panel->EmbeddedForm(), nullptr);
+    Pages->setCurrentIndex(0);
+    Pages->setCurrentWidget(tab);
+    EXPECT_EQ(shown, 1);
+
+    int asked = 0;
+    {
+        TOrmelCardForm card;
+        auto* lay = new QVBoxLayout(&card);
+        auto* pages = new TOrmelPageControl(&card);
+        lay->addWidget(pages);
+        pages->addTab(new QWidget, QStringLiteral("Основные"));
+        card.InitDesignPageControls();
+        pages->OnCreateDesignPage = [&](TOrmelPageControl&, TOrmelDesignTabSheet&, QString& c, QString& a, int&, bool&) {
+            ++asked;
+            c = a = QStringLiteral("Late");
+        };
+        card.show();
+    }
+    EXPECT_EQ(asked, 0);
 }
 
 } // namespace
