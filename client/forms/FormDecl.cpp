@@ -73,13 +73,25 @@ public:
             Fill(ANode, w);
             break;
         }
+        case TNodeKind::Row: {
+            w = new QWidget(AParent);
+            auto* l = new QHBoxLayout(w);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->setSpacing(4);
+            Fill(ANode, w);
+            break;
+        }
+        case TNodeKind::Stretch: // placed by its layout, never made
+            throw EOrmelError(QStringLiteral("Свободное место не является компонентом"));
         case TNodeKind::Page: // a page is made by its page control
             w = ANode.Ref.Make ? ANode.Ref.Make(AParent) : new QWidget(AParent);
             Fill(ANode, w);
             break;
         case TNodeKind::PageControl: {
-            auto* pc = static_cast<ui::TOrmelPageControl*>(
-                ANode.Ref.Make ? ANode.Ref.Make(AParent) : new ui::TOrmelPageControl(AParent));
+            QWidget* made = ANode.Ref.Make ? ANode.Ref.Make(AParent) : new ui::TOrmelPageControl(AParent);
+            auto* pc = qobject_cast<QTabWidget*>(made);
+            if (!pc)
+                throw EOrmelError(QStringLiteral("Компонент \"%1\" не является набором вкладок").arg(ANode.Name));
             w = pc;
             for (const TNode& page : ANode.Children) {
                 QWidget* p = Make(page, pc);
@@ -137,6 +149,11 @@ public:
             return;
         QLayout* layout = AOwner->layout() ? AOwner->layout() : MakeLayout(ANode.Layout, AOwner);
         for (const TNode& child : ANode.Children) {
+            if (child.Kind == TNodeKind::Stretch) {
+                if (auto* box = qobject_cast<QBoxLayout*>(layout))
+                    box->addStretch(1);
+                continue;
+            }
             QWidget* w = Make(child, AOwner);
             Place(layout, child, w, AOwner);
         }
@@ -163,26 +180,39 @@ private:
         return w;
     }
 
+    // The label of a captioned editor or row: the window's member when the node names one.
+    QLabel* CaptionLabel(const TNode& ANode, QWidget* AWidget, QWidget* AOwner)
+    {
+        QLabel* label = nullptr;
+        if (ANode.CaptionLabel.Make) {
+            label = qobject_cast<QLabel*>(ANode.CaptionLabel.Make(AOwner));
+            if (!label)
+                throw EOrmelError(
+                    QStringLiteral("Компонент \"%1\" не является надписью").arg(QLatin1String(ANode.CaptionLabel.Name)));
+            label->setText(ANode.Caption);
+            label->setObjectName(QLatin1String(ANode.CaptionLabel.Name));
+            ANode.CaptionLabel.Store(FForm, label);
+        } else
+            label = new QLabel(ANode.Caption, AOwner);
+        label->setBuddy(AWidget);
+        if (ANode.HiddenMark)
+            label->setVisible(false);
+        return label;
+    }
+
     void Place(QLayout* ALayout, const TNode& ANode, QWidget* AWidget, QWidget* AOwner)
     {
-        const bool captioned = ANode.Kind == TNodeKind::Field && !ANode.Caption.isEmpty();
+        const bool captioned = (ANode.Kind == TNodeKind::Field || ANode.Kind == TNodeKind::Row) && !ANode.Caption.isEmpty();
         if (auto* form = qobject_cast<QFormLayout*>(ALayout)) {
-            if (captioned) {
-                auto* label = new QLabel(ANode.Caption, AOwner);
-                label->setBuddy(AWidget);
-                form->addRow(label, AWidget);
-                if (ANode.HiddenMark)
-                    label->setVisible(false);
-            } else
+            if (captioned)
+                form->addRow(CaptionLabel(ANode, AWidget, AOwner), AWidget);
+            else
                 form->addRow(AWidget);
             return;
         }
         auto* box = static_cast<QBoxLayout*>(ALayout);
-        if (captioned) {
-            auto* label = new QLabel(ANode.Caption, AOwner);
-            label->setBuddy(AWidget);
-            box->addWidget(label);
-        }
+        if (captioned)
+            box->addWidget(CaptionLabel(ANode, AWidget, AOwner));
         box->addWidget(AWidget, ANode.Stretch);
     }
 
@@ -207,6 +237,27 @@ TNode Group(const QString& ACaption, TLayout ALayout, std::vector<TNode> AChildr
 {
     TNode n = Container(TNodeKind::Group, {}, ALayout, std::move(AChildren));
     n.Caption = ACaption;
+    return n;
+}
+
+TNode Group(TMemberRef AMember, const QString& ACaption, TLayout ALayout, std::vector<TNode> AChildren)
+{
+    TNode n = Container(TNodeKind::Group, std::move(AMember), ALayout, std::move(AChildren));
+    n.Caption = ACaption;
+    return n;
+}
+
+TNode Row(const QString& ACaption, std::vector<TNode> AChildren)
+{
+    TNode n = Container(TNodeKind::Row, {}, TLayout::Horizontal, std::move(AChildren));
+    n.Caption = ACaption;
+    return n;
+}
+
+TNode Stretch()
+{
+    TNode n;
+    n.Kind = TNodeKind::Stretch;
     return n;
 }
 

@@ -14,6 +14,10 @@
 //   });
 //   forms::Build(*this, kLayout, this);   // every member is set, every editor bound to DS
 //
+// A member of a non-data-aware class (a check box, a combo box) is made as its class: Button gives a
+// check box or radio button its text, Field with no field name puts a combo or spin box under its caption.
+// A page control may be any QTabWidget member; a group any QGroupBox (or QWidget) member.
+//
 // Marks drive the card skeleton: an editor is editable in the edit modes under the card's table right,
 // ReadOnly() never, StateEditor() also under the state right alone; Button(...).ViewRight("Pict") is
 // enabled by the view right on that table.
@@ -56,12 +60,26 @@ template <typename TForm, typename TWidget> TMemberRef Member(TWidget* TForm::*A
 // ORMEL_MEMBER(KodDBEdit) in a declaration whose scope has `using Self = TTheWindow;`.
 #define ORMEL_MEMBER(AName) ::ormel::client::forms::Member(&Self::AName, #AName)
 
-enum class TNodeKind : uint8_t { Panel, Group, Page, PageControl, DockSite, DockPanel, Field, Button, Label, Custom };
+enum class TNodeKind : uint8_t {
+    Panel,
+    Group,
+    Page,
+    PageControl,
+    DockSite,
+    DockPanel,
+    Field,
+    Button,
+    Label,
+    Custom,
+    Row,
+    Stretch
+};
 enum class TLayout : uint8_t { Vertical, Horizontal, Form };
 
 struct TNode {
     TNodeKind Kind = TNodeKind::Panel;
     TMemberRef Ref; // none for an unnamed container
+    TMemberRef CaptionLabel; // the member that is the caption's label, when the window reaches it
     QString Name; // the component's name (the member's, or an alias-derived one)
     QString Caption, Hint, FieldName, Shortcut;
     // The list of a look-up editor: a dataset found by name (reference-book module), key and shown fields.
@@ -127,12 +145,21 @@ struct TNode {
         Stretch = AStretch;
         return std::move(*this);
     }
+    // The caption's label is this member of the window (hidden and shown with its row, say).
+    TNode&& CaptionAs(TMemberRef ALabel) &&
+    {
+        CaptionLabel = std::move(ALabel);
+        return std::move(*this);
+    }
 };
 
 // Containers: their children laid out in order.
 TNode Panel(TLayout ALayout, std::vector<TNode> AChildren);
 TNode Panel(TMemberRef AMember, TLayout ALayout, std::vector<TNode> AChildren);
 TNode Group(const QString& ACaption, TLayout ALayout, std::vector<TNode> AChildren);
+TNode Group(TMemberRef AMember, const QString& ACaption, TLayout ALayout, std::vector<TNode> AChildren);
+// Several components side by side, under one caption in a form layout (an editor and its browse button).
+TNode Row(const QString& ACaption, std::vector<TNode> AChildren);
 TNode Page(TMemberRef AMember, const QString& ACaption, std::vector<TNode> AChildren);
 TNode PageControl(TMemberRef AMember, std::vector<TNode> APages);
 TNode DockSite(TMemberRef AMember, std::vector<TNode> APanels = {});
@@ -144,6 +171,7 @@ TNode Field(TMemberRef AMember, const char* AFieldName, const QString& ACaption 
 TNode Button(TMemberRef AMember, const QString& ACaption);
 TNode Label(const QString& ACaption);
 TNode Custom(TMemberRef AMember); // a member made by its class and placed, nothing more
+TNode Stretch(); // the free space of a vertical or horizontal layout
 
 // What the builder made, for the card skeleton and the checks: every named node with its widget.
 struct TBuiltComponent {

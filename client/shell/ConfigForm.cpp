@@ -1,5 +1,6 @@
 #include "client/shell/ConfigForm.h"
 
+#include "client/forms/FormDecl.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/openers/WindowOpeners.h"
@@ -39,44 +40,26 @@ const QStringList kEditStyles {QStringLiteral("3D"), QStringLiteral("Flat"), QSt
 const QStringList kStyles {
     QStringLiteral("Flat"), QStringLiteral("Office11"), QStringLiteral("Standard"), QStringLiteral("UltraFlat")};
 
+// The check boxes and the settings they show.
 struct TCheckRow {
     QCheckBox* TConfigFrm::*Box;
-    const char* Name;
-    const char* Caption;
     bool TOrmelClientConfig::*Setting;
 };
-// The check boxes of the first tab in their order; after the eighth come the two thread choices.
 const TCheckRow kChecks[] = {
-    {&TConfigFrm::lookupCacheCB, "lookupCacheCB", "Кешировать значения справочных полей (LookupCache)",
-        &TOrmelClientConfig::LookupCache},
-    {&TConfigFrm::MainFilterCB, "MainFilterCB", "В основном окне перед открытием реестра показывать форму фильтрации",
-        &TOrmelClientConfig::MainFilter},
-    {&TConfigFrm::StoreFilterCB, "StoreFilterCB", "Восстанавливать предыдущие настройки фильтрации при повторном использовании",
-        &TOrmelClientConfig::StoreFilter},
-    {&TConfigFrm::goToSaveIDCB, "goToSaveIDCB", "Пытаться восстанавливать текущий объект учета (позицию в списке) при обновлении",
-        &TOrmelClientConfig::GoToSaveID},
-    {&TConfigFrm::AutoCorrectCrossPeriodsCB, "AutoCorrectCrossPeriodsCB",
-        "Автоматически закрывать период действия старого значения при вводе нового",
-        &TOrmelClientConfig::AutoCorrectCrossPeriods},
-    {&TConfigFrm::LogModeCB, "LogModeCB", "Запуск в режиме протоколирования ошибок приложения", &TOrmelClientConfig::LogMode},
-    {&TConfigFrm::AppartSubFormGroupCB, "AppartSubFormGroupCB",
-        "Автоматически группировать список объектов на балансе и в пользовании по реестру",
-        &TOrmelClientConfig::AppartSubFormGroup},
-    {&TConfigFrm::ObjBalOnTabCB, "ObjBalOnTabCB", "Отображать список объектов на балансе на отдельных закладках по видам реестра",
-        &TOrmelClientConfig::ObjBalOnTab},
-    {&TConfigFrm::DogSubFormGroupCB, "DogSubFormGroupCB",
-        "Автоматически группировать договоры в карточке субъекта по типу договора", &TOrmelClientConfig::DogSubFormGroup},
-    {&TConfigFrm::CloseSubObjPanelCB, "CloseSubObjPanelCB", "Скрывать блок \"Подобъекты\" при открытии карточки объекта",
-        &TOrmelClientConfig::CloseSubObjPanel},
-    {&TConfigFrm::DisableDefEndDatIskEtapCB, "DisableDefEndDatIskEtapCB",
-        "Отключить автоматическое заполнение даты окончания этапа претензионной работы",
-        &TOrmelClientConfig::DisableDefEndDatIskEtap},
-    {&TConfigFrm::DisableCheckFizINNCB, "DisableCheckFizINNCB", "Отключить предупреждение об отсутствии ИНН у физических лиц",
-        &TOrmelClientConfig::DisableCheckFizINN},
-    {&TConfigFrm::ckShowAdvice, "ckShowAdvice", "Показывать окно \"Совет дня...\" при запуске программы",
-        &TOrmelClientConfig::ShowAdvice},
-    {&TConfigFrm::ckShowNewVersionInfo, "ckShowNewVersionInfo", "Показывать сообщения об обновлении программы",
-        &TOrmelClientConfig::ShowNewVersionInfo},
+    {&TConfigFrm::lookupCacheCB, &TOrmelClientConfig::LookupCache},
+    {&TConfigFrm::MainFilterCB, &TOrmelClientConfig::MainFilter},
+    {&TConfigFrm::StoreFilterCB, &TOrmelClientConfig::StoreFilter},
+    {&TConfigFrm::goToSaveIDCB, &TOrmelClientConfig::GoToSaveID},
+    {&TConfigFrm::AutoCorrectCrossPeriodsCB, &TOrmelClientConfig::AutoCorrectCrossPeriods},
+    {&TConfigFrm::LogModeCB, &TOrmelClientConfig::LogMode},
+    {&TConfigFrm::AppartSubFormGroupCB, &TOrmelClientConfig::AppartSubFormGroup},
+    {&TConfigFrm::ObjBalOnTabCB, &TOrmelClientConfig::ObjBalOnTab},
+    {&TConfigFrm::DogSubFormGroupCB, &TOrmelClientConfig::DogSubFormGroup},
+    {&TConfigFrm::CloseSubObjPanelCB, &TOrmelClientConfig::CloseSubObjPanel},
+    {&TConfigFrm::DisableDefEndDatIskEtapCB, &TOrmelClientConfig::DisableDefEndDatIskEtap},
+    {&TConfigFrm::DisableCheckFizINNCB, &TOrmelClientConfig::DisableCheckFizINN},
+    {&TConfigFrm::ckShowAdvice, &TOrmelClientConfig::ShowAdvice},
+    {&TConfigFrm::ckShowNewVersionInfo, &TOrmelClientConfig::ShowNewVersionInfo},
 };
 
 QString ColorName(int ARgb)
@@ -113,6 +96,104 @@ TStyleChoice StyleChoiceOf(int AIdx)
     }
 }
 
+namespace {
+
+// The window's components: three tabs, the close button under them.
+forms::TNode ConfigLayout()
+{
+    using Self = TConfigFrm;
+    using forms::Button, forms::Custom, forms::Field, forms::Group, forms::Page, forms::Panel, forms::Row, forms::Stretch;
+    using forms::TLayout;
+    auto check
+        = [](forms::TMemberRef AMember, const char* ACaption) { return Button(std::move(AMember), QString::fromUtf8(ACaption)); };
+    auto styleRow = [](forms::TMemberRef AList, forms::TMemberRef ANative, const QString& ACaption) {
+        return Row(
+            ACaption, {Field(std::move(AList), "").WithStretch(1), Button(std::move(ANative), QStringLiteral("Стиль ОС"))});
+    };
+    auto fontRow = [](forms::TMemberRef AName, forms::TMemberRef ASize, forms::TMemberRef ASample, const QString& ACaption) {
+        return Row(
+            ACaption, {Field(std::move(AName), "").WithStretch(1), Field(std::move(ASize), ""), Custom(std::move(ASample))});
+    };
+    auto pathRow = [](forms::TMemberRef AEdit, forms::TMemberRef ABrowse, const QString& ACaption) {
+        return Row(ACaption, {Field(std::move(AEdit), "").WithStretch(1), Button(std::move(ABrowse), QStringLiteral("..."))});
+    };
+    const auto main = Page({}, QStringLiteral("Основные"),
+        {check(ORMEL_MEMBER(lookupCacheCB), "Кешировать значения справочных полей (LookupCache)"),
+            check(ORMEL_MEMBER(MainFilterCB), "В основном окне перед открытием реестра показывать форму фильтрации"),
+            check(ORMEL_MEMBER(StoreFilterCB), "Восстанавливать предыдущие настройки фильтрации при повторном использовании"),
+            check(ORMEL_MEMBER(goToSaveIDCB), "Пытаться восстанавливать текущий объект учета (позицию в списке) при обновлении"),
+            check(ORMEL_MEMBER(AutoCorrectCrossPeriodsCB),
+                "Автоматически закрывать период действия старого значения при вводе нового"),
+            check(ORMEL_MEMBER(LogModeCB), "Запуск в режиме протоколирования ошибок приложения"),
+            check(ORMEL_MEMBER(AppartSubFormGroupCB),
+                "Автоматически группировать список объектов на балансе и в пользовании по реестру"),
+            check(ORMEL_MEMBER(ObjBalOnTabCB), "Отображать список объектов на балансе на отдельных закладках по видам реестра"),
+            Panel(TLayout::Form,
+                {Field(ORMEL_MEMBER(WithUNPRefreshItogThreadCB), "",
+                     QStringLiteral("Расчет итогов по платежам в параллельном потоке")),
+                    Field(ORMEL_MEMBER(RefreshItogThreadPriorityCB), "", QStringLiteral("Приоритет потока"))}),
+            check(ORMEL_MEMBER(DogSubFormGroupCB), "Автоматически группировать договоры в карточке субъекта по типу договора"),
+            check(ORMEL_MEMBER(CloseSubObjPanelCB), "Скрывать блок \"Подобъекты\" при открытии карточки объекта"),
+            check(ORMEL_MEMBER(DisableDefEndDatIskEtapCB),
+                "Отключить автоматическое заполнение даты окончания этапа претензионной работы"),
+            check(ORMEL_MEMBER(DisableCheckFizINNCB), "Отключить предупреждение об отсутствии ИНН у физических лиц"),
+            check(ORMEL_MEMBER(ckShowAdvice), "Показывать окно \"Совет дня...\" при запуске программы"),
+            check(ORMEL_MEMBER(ckShowNewVersionInfo), "Показывать сообщения об обновлении программы"), Stretch()});
+    const auto styles = Page({}, QStringLiteral("Стили"),
+        {Panel(TLayout::Form,
+             {Field(ORMEL_MEMBER(cbCurrentStyle), "", QStringLiteral("Стиль оформления:")),
+                 Field(ORMEL_MEMBER(cbCurrentSkin), ""),
+                 styleRow(ORMEL_MEMBER(cbEditStyle), ORMEL_MEMBER(ckEditStyle), QStringLiteral("Оформление полей ввода данных:")),
+                 styleRow(ORMEL_MEMBER(cbButtonStyle), ORMEL_MEMBER(ckButtonStyle),
+                     QStringLiteral("Оформление кнопок и радиокнопок:")),
+                 styleRow(ORMEL_MEMBER(cbGridStyle), ORMEL_MEMBER(ckGridStyle), QStringLiteral("Оформление таблицы:")),
+                 styleRow(ORMEL_MEMBER(cbTabStyle), ORMEL_MEMBER(ckTabStyle), QStringLiteral("Оформление вкладок:")),
+                 Field(ORMEL_MEMBER(cxComboBox3), "", QStringLiteral("Набор иконок:")),
+                 Row(QStringLiteral("Цвет фона:"),
+                     {Button(ORMEL_MEMBER(ColorBtn), QString()).WithStretch(1),
+                         Button(ORMEL_MEMBER(RestoreColorBtn), QStringLiteral("Восстановить"))})
+                     .CaptionAs(ORMEL_MEMBER(ColorLabel)),
+                 fontRow(ORMEL_MEMBER(GridFontEdit), ORMEL_MEMBER(GridFontSizeEdit), ORMEL_MEMBER(GridFontSample),
+                     QStringLiteral("Шрифт таблиц:")),
+                 fontRow(ORMEL_MEMBER(cxFontNameComboBox1), ORMEL_MEMBER(cxSpinEdit2), ORMEL_MEMBER(GlobalFontSample),
+                     QStringLiteral("Основной шрифт программы:")),
+                 fontRow(ORMEL_MEMBER(cxFontNameComboBox2), ORMEL_MEMBER(cxSpinEdit3), ORMEL_MEMBER(EditFontSample),
+                     QStringLiteral("Шрифт полей ввода данных:")),
+                 Field(ORMEL_MEMBER(cbScrollBarStyle), "", QStringLiteral("Стиль полос прокрутки:"))}),
+            Stretch()});
+    const auto extra = Page({}, QStringLiteral("Дополнительные"),
+        {Group(QStringLiteral("Эффекты"), TLayout::Form,
+             {Field(ORMEL_MEMBER(cxSpinEdit1), "", QStringLiteral("Масштабирование окон"))}),
+            Group(QStringLiteral("Связь с системой документооборота ЛУМЕ-КВАДЕ"), TLayout::Form,
+                {pathRow(ORMEL_MEMBER(QADEPathEdit), ORMEL_MEMBER(QADEPathBtn),
+                    QStringLiteral("Путь к исполняемому файлу КВАДЕ (Если пусто, то путь по умолчанию)"))}),
+            Group(QStringLiteral("Значения по умолчанию"), TLayout::Form,
+                {Field(ORMEL_MEMBER(DirPostEdit), "", QStringLiteral("Должность руководителя"))}),
+            Group(QStringLiteral("Связь с ГИС системой"), TLayout::Form,
+                {pathRow(ORMEL_MEMBER(SASPlanetPathEdit), ORMEL_MEMBER(SASPlanetPathBtn),
+                    QStringLiteral("Путь к исполняемому файлу приложения SAS.Планета"))}),
+            Group(ORMEL_MEMBER(ProxyGroup), QStringLiteral(" Настройки прокси "), TLayout::Vertical,
+                {Button(ORMEL_MEMBER(NoProxyRB), QStringLiteral("Без прокси")),
+                    Button(
+                        ORMEL_MEMBER(ServerProxyRB), QStringLiteral("Использовать общие настройки прокси (берутся с сервера)")),
+                    Button(ORMEL_MEMBER(SystemProxyRB), QStringLiteral("Использовать системные настройки прокси")),
+                    Button(ORMEL_MEMBER(ManualProxyRB), QStringLiteral("Использовать ручные настройки прокси:")),
+                    Panel(TLayout::Form,
+                        {Field(ORMEL_MEMBER(ProxyHostEdit), "", QStringLiteral("Хост:")),
+                            Field(ORMEL_MEMBER(ProxyPortEdit), "", QStringLiteral("Порт:")),
+                            Field(ORMEL_MEMBER(ProxyUserEdit), "", QStringLiteral("Пользователь:")),
+                            Field(ORMEL_MEMBER(ProxyPassEdit), "", QStringLiteral("Пароль:"))})}),
+            Panel(TLayout::Horizontal,
+                {Button(ORMEL_MEMBER(LMDButton1), QStringLiteral("Восстановить генераторы")),
+                    Button(ORMEL_MEMBER(IndexingQuickFilterBtn), QStringLiteral("Индексация быстрого поиска")), Stretch()}),
+            Stretch()});
+    return Panel(TLayout::Vertical,
+        {forms::PageControl(ORMEL_MEMBER(Tabs), {main, styles, extra}).WithStretch(1),
+            Panel(TLayout::Horizontal, {Stretch(), Button(ORMEL_MEMBER(CloseBtn), QStringLiteral(" Закрыть"))})});
+}
+
+} // namespace
+
 TConfigFrm::TConfigFrm(TOrmelClientConfig& AConfig, bool AAdministrator, QWidget* AOwner)
     : QDialog(AOwner)
     , FConfig(AConfig)
@@ -125,95 +206,42 @@ TConfigFrm::TConfigFrm(TOrmelClientConfig& AConfig, bool AAdministrator, QWidget
         return ui::MessageDlgButtons(
             t, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 3);
     };
-    auto* layout = new QVBoxLayout(this);
-    Tabs = new QTabWidget(this);
-    layout->addWidget(Tabs, 1);
+    static const forms::TNode kLayout = ConfigLayout();
+    forms::Build(*this, kLayout, this);
+    FormCreate(AAdministrator);
+}
 
-    auto page = [this](const QString& ACaption) {
-        auto* w = new QWidget(Tabs);
-        Tabs->addTab(w, ACaption);
-        auto* l = new QVBoxLayout(w);
-        return l;
-    };
-    auto check = [this](QVBoxLayout* AL, const char* AName, const QString& ACaption, bool AValue) {
-        auto* c = new QCheckBox(ACaption, this);
-        c->setObjectName(QString::fromLatin1(AName));
-        c->setChecked(AValue);
-        AL->addWidget(c);
-        return c;
-    };
-    auto combo = [this](const char* AName, const QStringList& AItems) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(AName));
-        c->addItems(AItems);
-        return c;
-    };
-    const TOrmelClientConfig& c = AConfig;
-
-    QVBoxLayout* main = page(QStringLiteral("Основные"));
-    auto* threads = new QFormLayout;
-    for (size_t i = 0; i < std::size(kChecks); ++i) {
-        const TCheckRow& r = kChecks[i];
-        this->*r.Box = check(main, r.Name, QString::fromUtf8(r.Caption), c.*r.Setting);
-        if (i == 7)
-            main->addLayout(threads);
-    }
+void TConfigFrm::FormCreate(bool AAdministrator)
+{
+    const TOrmelClientConfig& c = FConfig;
+    for (const TCheckRow& r : kChecks)
+        (this->*r.Box)->setChecked(c.*r.Setting);
     lookupCacheCB->setEnabled(false);
-    WithUNPRefreshItogThreadCB
-        = combo("WithUNPRefreshItogThreadCB", {QStringLiteral("По умолчанию"), QStringLiteral("Да"), QStringLiteral("Нет")});
+    WithUNPRefreshItogThreadCB->addItems({QStringLiteral("По умолчанию"), QStringLiteral("Да"), QStringLiteral("Нет")});
     WithUNPRefreshItogThreadCB->setCurrentText(c.WithUNPRefreshItogThread);
-    RefreshItogThreadPriorityCB = combo("RefreshItogThreadPriorityCB",
-        {QStringLiteral("По умолчанию"), QStringLiteral("Очень маленький"), QStringLiteral("Маленький"),
-            QStringLiteral("Нормальный"), QStringLiteral("Высокий"), QStringLiteral("Очень высокий")});
+    RefreshItogThreadPriorityCB->addItems({QStringLiteral("По умолчанию"), QStringLiteral("Очень маленький"),
+        QStringLiteral("Маленький"), QStringLiteral("Нормальный"), QStringLiteral("Высокий"), QStringLiteral("Очень высокий")});
     RefreshItogThreadPriorityCB->setCurrentText(c.RefreshItogThreadPriority);
-    threads->addRow(QStringLiteral("Расчет итогов по платежам в параллельном потоке"), WithUNPRefreshItogThreadCB);
-    threads->addRow(QStringLiteral("Приоритет потока"), RefreshItogThreadPriorityCB);
-    main->addStretch(1);
 
-    QVBoxLayout* styles = page(QStringLiteral("Стили"));
-    auto* form = new QFormLayout;
-    styles->addLayout(form);
-    cbCurrentStyle = combo("cbCurrentStyle",
-        {QStringLiteral("Стандартный"), QStringLiteral("Скин"), QStringLiteral("Стиль ОС"), QStringLiteral("Пользовательский"),
-            QStringLiteral("Плоский"), QStringLiteral("Ультра-плоский")});
-    form->addRow(QStringLiteral("Стиль оформления:"), cbCurrentStyle);
-    cbCurrentSkin = combo("cbCurrentSkin", {});
-    form->addRow(QString(), cbCurrentSkin);
-    auto styleRow = [&](const char* AName, const char* ACheck, const QStringList& AItems, const QString& ACaption, int AValue,
-                        bool ANative, QComboBox*& ACombo, QCheckBox*& ABox) {
-        ACombo = combo(AName, AItems);
-        ACombo->setCurrentIndex(std::clamp(AValue, 0, int(AItems.size()) - 1));
-        ABox = new QCheckBox(QStringLiteral("Стиль ОС"), this);
-        ABox->setObjectName(QString::fromLatin1(ACheck));
-        ABox->setChecked(ANative);
-        auto* row = new QHBoxLayout;
-        row->addWidget(ACombo, 1);
-        row->addWidget(ABox);
-        form->addRow(ACaption, row);
-        QComboBox* list = ACombo;
-        connect(ABox, &QCheckBox::clicked, list, [list](bool AOn) { list->setEnabled(!AOn); });
-    };
-    styleRow("cbEditStyle", "ckEditStyle", kEditStyles, QStringLiteral("Оформление полей ввода данных:"), c.StyleEdit,
-        c.StyleEditNative, cbEditStyle, ckEditStyle);
-    styleRow("cbButtonStyle", "ckButtonStyle", kStyles, QStringLiteral("Оформление кнопок и радиокнопок:"), c.StyleButton,
-        c.StyleButtonNative, cbButtonStyle, ckButtonStyle);
-    styleRow("cbGridStyle", "ckGridStyle", kStyles, QStringLiteral("Оформление таблицы:"), c.StyleGrid, c.StyleGridNative,
-        cbGridStyle, ckGridStyle);
-    styleRow("cbTabStyle", "ckTabStyle", kStyles, QStringLiteral("Оформление вкладок:"), c.StyleTab, c.StyleTabNative, cbTabStyle,
-        ckTabStyle);
-    cxComboBox3
-        = combo("cxComboBox3", {QStringLiteral("Стандартный"), QStringLiteral("Классический"), QStringLiteral("Office 2013")});
+    cbCurrentStyle->addItems({QStringLiteral("Стандартный"), QStringLiteral("Скин"), QStringLiteral("Стиль ОС"),
+        QStringLiteral("Пользовательский"), QStringLiteral("Плоский"), QStringLiteral("Ультра-плоский")});
+    const std::tuple<QComboBox*, QCheckBox*, const QStringList*, int, bool> styleRows[]
+        = {{cbEditStyle, ckEditStyle, &kEditStyles, c.StyleEdit, c.StyleEditNative},
+            {cbButtonStyle, ckButtonStyle, &kStyles, c.StyleButton, c.StyleButtonNative},
+            {cbGridStyle, ckGridStyle, &kStyles, c.StyleGrid, c.StyleGridNative},
+            {cbTabStyle, ckTabStyle, &kStyles, c.StyleTab, c.StyleTabNative}};
+    for (const auto& [list, native, items, value, on] : styleRows) {
+        list->addItems(*items);
+        list->setCurrentIndex(std::clamp(value, 0, int(items->size()) - 1));
+        native->setChecked(on);
+        QComboBox* styleList = list;
+        connect(native, &QCheckBox::clicked, styleList, [styleList](bool AOn) { styleList->setEnabled(!AOn); });
+    }
+    cxComboBox3->addItems({QStringLiteral("Стандартный"), QStringLiteral("Классический"), QStringLiteral("Office 2013")});
     cxComboBox3->setCurrentIndex(std::clamp(c.StyleIcons, 0, 2));
-    form->addRow(QStringLiteral("Набор иконок:"), cxComboBox3);
-    ChosenColor = c.BgColor != 0 ? c.BgColor : DefaultBgColor();
-    ColorBtn = new QPushButton(ColorName(ChosenColor), this);
     ColorBtn->setObjectName(QStringLiteral("ColorCBox"));
-    RestoreColorBtn = new QPushButton(QStringLiteral("Восстановить"), this);
-    auto* colorRow = new QHBoxLayout;
-    colorRow->addWidget(ColorBtn, 1);
-    colorRow->addWidget(RestoreColorBtn);
-    ColorLabel = new QLabel(QStringLiteral("Цвет фона:"), this);
-    form->addRow(ColorLabel, colorRow);
+    ChosenColor = c.BgColor != 0 ? c.BgColor : DefaultBgColor();
+    ColorBtn->setText(ColorName(ChosenColor));
     connect(ColorBtn, &QPushButton::clicked, this, [this] {
         const QColor chosen = QColorDialog::getColor(QColor(QRgb(ChosenColor)), this);
         if (chosen.isValid()) {
@@ -225,87 +253,42 @@ TConfigFrm::TConfigFrm(TOrmelClientConfig& AConfig, bool AAdministrator, QWidget
         ChosenColor = DefaultBgColor();
         ColorBtn->setText(ColorName(ChosenColor));
     });
-    auto fontRow = [&](const QString& ACaption, const QString& AFont, int ASize, QFontComboBox*& AName, QSpinBox*& ASizeEdit,
-                       QLabel*& ASample, int AGroup) {
-        AName = new QFontComboBox(this);
-        AName->setCurrentFont(QFont(AFont));
-        ASizeEdit = new QSpinBox(this);
-        ASizeEdit->setRange(5, 25);
-        ASizeEdit->setValue(ASize > 0 ? ASize : 8);
-        ASample = new QLabel(QStringLiteral("Пример шрифта"), this);
-        auto* row = new QHBoxLayout;
-        row->addWidget(AName, 1);
-        row->addWidget(ASizeEdit);
-        row->addWidget(ASample);
-        form->addRow(ACaption, row);
-        connect(AName, &QFontComboBox::currentFontChanged, this, [this, AGroup] { DrawSample(AGroup); });
-        connect(ASizeEdit, &QSpinBox::valueChanged, this, [this, AGroup] { DrawSample(AGroup); });
-    };
-    fontRow(QStringLiteral("Шрифт таблиц:"), c.GridFont, c.GridFontSize, GridFontEdit, GridFontSizeEdit, GridFontSample, 0);
-    GridFontEdit->setObjectName(QStringLiteral("GridFontEdit"));
-    fontRow(QStringLiteral("Основной шрифт программы:"), c.GlobalFont, c.GlobalFontSize, cxFontNameComboBox1, cxSpinEdit2,
-        GlobalFontSample, 1);
+    const std::tuple<QFontComboBox*, QSpinBox*, QLabel*, const QString*, int> fontRows[]
+        = {{GridFontEdit, GridFontSizeEdit, GridFontSample, &c.GridFont, c.GridFontSize},
+            {cxFontNameComboBox1, cxSpinEdit2, GlobalFontSample, &c.GlobalFont, c.GlobalFontSize},
+            {cxFontNameComboBox2, cxSpinEdit3, EditFontSample, &c.FontForEdit, c.FontSizeForEdit}};
+    for (int g = 0; g < 3; ++g) {
+        const auto& [name, size, sample, font, points] = fontRows[g];
+        name->setCurrentFont(QFont(*font));
+        size->setRange(5, 25);
+        size->setValue(points > 0 ? points : 8);
+        sample->setText(QStringLiteral("Пример шрифта"));
+        connect(name, &QFontComboBox::currentFontChanged, this, [this, g] { DrawSample(g); });
+        connect(size, &QSpinBox::valueChanged, this, [this, g] { DrawSample(g); });
+    }
     cxFontNameComboBox1->setToolTip(QStringLiteral("Шрифт надписей, кнопок и т.д."));
-    fontRow(QStringLiteral("Шрифт полей ввода данных:"), c.FontForEdit, c.FontSizeForEdit, cxFontNameComboBox2, cxSpinEdit3,
-        EditFontSample, 2);
-    cbScrollBarStyle = combo("cbScrollBarStyle", {QStringLiteral("Classic"), QStringLiteral("Touch"), QStringLiteral("Hybrid")});
+    cbScrollBarStyle->addItems({QStringLiteral("Classic"), QStringLiteral("Touch"), QStringLiteral("Hybrid")});
     cbScrollBarStyle->setCurrentIndex(std::clamp(c.ScrollBarStyle, 0, 2));
-    form->addRow(QStringLiteral("Стиль полос прокрутки:"), cbScrollBarStyle);
-    styles->addStretch(1);
 
-    QVBoxLayout* extra = page(QStringLiteral("Дополнительные"));
-    auto group = [&](const QString& ATitle) {
-        auto* g = new QGroupBox(ATitle, this);
-        extra->addWidget(g);
-        return new QFormLayout(g);
-    };
-    QFormLayout* effects = group(QStringLiteral("Эффекты"));
-    cxSpinEdit1 = new QSpinBox(this);
-    cxSpinEdit1->setObjectName(QStringLiteral("cxSpinEdit1"));
     cxSpinEdit1->setRange(100, 120);
     cxSpinEdit1->setSuffix(QStringLiteral(" %"));
     cxSpinEdit1->setValue(c.ScaleSizePrc);
-    effects->addRow(QStringLiteral("Масштабирование окон"), cxSpinEdit1);
-    auto pathRow = [&](QFormLayout* AForm, const char* AName, const QString& ACaption, const QString& AValue,
-                       const QString& ATitle, const QString& AFilter) {
-        auto* edit = new QLineEdit(AValue, this);
-        edit->setObjectName(QString::fromLatin1(AName));
+    const std::tuple<QLineEdit*, QToolButton*, QString, QString, QString> paths[]
+        = {{QADEPathEdit, QADEPathBtn, c.LocalQADEPath, QStringLiteral("Список"), QStringLiteral("Все файлы (*)")},
+            {SASPlanetPathEdit, SASPlanetPathBtn, c.SASPlanetPath,
+                QStringLiteral("Выбор файла для запуска программы \"SAS.Планета\""), QStringLiteral("Исполняемые файлы (*)")}};
+    for (const auto& [edit, browse, value, title, filter] : paths) {
+        edit->setText(value);
         edit->setReadOnly(true);
-        auto* browse = new QToolButton(this);
-        browse->setText(QStringLiteral("..."));
-        auto* row = new QHBoxLayout;
-        row->addWidget(edit, 1);
-        row->addWidget(browse);
-        AForm->addRow(ACaption, row);
-        connect(browse, &QToolButton::clicked, this, [this, edit, ATitle, AFilter] {
-            const QString f = QFileDialog::getOpenFileName(
-                this, ATitle, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), AFilter);
-            if (!f.isEmpty())
-                edit->setText(f);
+        connect(browse, &QToolButton::clicked, this, [this, e = edit, t = title, f = filter] {
+            const QString file
+                = QFileDialog::getOpenFileName(this, t, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), f);
+            if (!file.isEmpty())
+                e->setText(file);
         });
-        return edit;
-    };
-    QADEPathEdit = pathRow(group(QStringLiteral("Связь с системой документооборота ЛУМЕ-КВАДЕ")), "QADEPathEdit",
-        QStringLiteral("Путь к исполняемому файлу КВАДЕ (Если пусто, то путь по умолчанию)"), c.LocalQADEPath,
-        QStringLiteral("Список"), QStringLiteral("Все файлы (*)"));
-    QFormLayout* defaults = group(QStringLiteral("Значения по умолчанию"));
-    DirPostEdit = new QLineEdit(c.DirPost, this);
-    DirPostEdit->setObjectName(QStringLiteral("DirPostEdit"));
-    defaults->addRow(QStringLiteral("Должность руководителя"), DirPostEdit);
-    SASPlanetPathEdit = pathRow(group(QStringLiteral("Связь с ГИС системой")), "SASPlanetPathEdit",
-        QStringLiteral("Путь к исполняемому файлу приложения SAS.Планета"), c.SASPlanetPath,
-        QStringLiteral("Выбор файла для запуска программы \"SAS.Планета\""), QStringLiteral("Исполняемые файлы (*)"));
-    BuildProxyGroup(extra);
-    auto* commands = new QHBoxLayout;
-    LMDButton1 = new QPushButton(QStringLiteral("Восстановить генераторы"), this);
-    LMDButton1->setObjectName(QStringLiteral("LMDButton1"));
-    IndexingQuickFilterBtn = new QPushButton(QStringLiteral("Индексация быстрого поиска"), this);
-    IndexingQuickFilterBtn->setObjectName(QStringLiteral("IndexingQuickFilterBtn"));
-    commands->addWidget(LMDButton1);
-    commands->addWidget(IndexingQuickFilterBtn);
-    commands->addStretch(1);
-    extra->addLayout(commands);
-    extra->addStretch(1);
+    }
+    DirPostEdit->setText(c.DirPost);
+    FormCreateProxy();
     LMDButton1->setVisible(AAdministrator);
     IndexingQuickFilterBtn->setVisible(AAdministrator);
     connect(LMDButton1, &QPushButton::clicked, this, [] {
@@ -319,13 +302,7 @@ TConfigFrm::TConfigFrm(TOrmelClientConfig& AConfig, bool AAdministrator, QWidget
     connect(StoreFilterCB, &QCheckBox::toggled, this, [this](bool AOn) { FConfig.StoreFilter = AOn; });
     connect(goToSaveIDCB, &QCheckBox::toggled, this, [this](bool AOn) { FConfig.GoToSaveID = AOn; });
     connect(LogModeCB, &QCheckBox::toggled, this, [this](bool AOn) { FConfig.LogMode = AOn; });
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    auto* close = new QPushButton(QStringLiteral(" Закрыть"), this);
-    bottom->addWidget(close);
-    layout->addLayout(bottom);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
 
     cbCurrentStyle->setCurrentIndex(std::clamp(c.CurrentStyleIdx, 0, 5));
     connect(cbCurrentStyle, &QComboBox::currentIndexChanged, this, [this] { StyleChanged(); });
@@ -358,39 +335,11 @@ TConfigFrm::~TConfigFrm()
     }
 }
 
-void TConfigFrm::BuildProxyGroup(QVBoxLayout* APage)
+void TConfigFrm::FormCreateProxy()
 {
-    auto* group = new QGroupBox(QStringLiteral(" Настройки прокси "), this);
-    group->setObjectName(QStringLiteral("ProxyGroup"));
-    APage->addWidget(group);
-    auto* l = new QVBoxLayout(group);
-    auto radio = [&](const char* AName, const QString& ACaption) {
-        auto* r = new QRadioButton(ACaption, group);
-        r->setObjectName(QString::fromLatin1(AName));
-        l->addWidget(r);
-        return r;
-    };
-    NoProxyRB = radio("NoProxyRB", QStringLiteral("Без прокси"));
-    ServerProxyRB = radio("ServerProxyRB", QStringLiteral("Использовать общие настройки прокси (берутся с сервера)"));
-    SystemProxyRB = radio("SystemProxyRB", QStringLiteral("Использовать системные настройки прокси"));
-    ManualProxyRB = radio("ManualProxyRB", QStringLiteral("Использовать ручные настройки прокси:"));
-    auto* form = new QFormLayout;
-    l->addLayout(form);
-    auto edit = [&](const char* AName, const QString& ACaption) {
-        auto* e = new QLineEdit(group);
-        e->setObjectName(QString::fromLatin1(AName));
-        form->addRow(ACaption, e);
-        return e;
-    };
-    ProxyHostEdit = edit("ProxyHostEdit", QStringLiteral("Хост:"));
-    ProxyPortEdit = new QSpinBox(group);
-    ProxyPortEdit->setObjectName(QStringLiteral("ProxyPortEdit"));
+    ProxyGroup->setObjectName(QStringLiteral("ProxyGroup"));
     ProxyPortEdit->setRange(0, 65535);
-    form->addRow(QStringLiteral("Порт:"), ProxyPortEdit);
-    ProxyUserEdit = edit("ProxyUserEdit", QStringLiteral("Пользователь:"));
-    ProxyPassEdit = edit("ProxyPassEdit", QStringLiteral("Пароль:"));
     ProxyPassEdit->setEchoMode(QLineEdit::Password);
-
     const TProxySettings& p = GlobalInfo().ProxyInfo;
     switch (p.UserProxyType) {
     case uptNone: NoProxyRB->setChecked(true); break;

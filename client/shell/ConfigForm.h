@@ -1,7 +1,8 @@
 #pragma once
-// The settings window "Параметры системы": the user's client settings, the proxy, the look of the
-// client and two administrator's commands. The choices go into the client configuration when the window goes;
-// the scale and the fonts take effect at the next start, which the window says.
+// The settings window "Параметры системы", declared in the form of client/forms: the user's client
+// settings, the proxy, the look of the client and two administrator's commands. The choices go into the
+// client configuration when the window goes; the scale and the fonts take effect at the next start, which
+// the window says.
 #include "client/startup/ProxySettings.h"
 
 #include <QDialog>
@@ -12,13 +13,14 @@
 class QCheckBox;
 class QComboBox;
 class QFontComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QVBoxLayout;
+class QToolButton;
 
 namespace ormel::client {
 
@@ -52,6 +54,7 @@ public:
     QComboBox *WithUNPRefreshItogThreadCB, *RefreshItogThreadPriorityCB;
     QSpinBox* cxSpinEdit1; // the scale
     QLineEdit *QADEPathEdit, *DirPostEdit, *SASPlanetPathEdit;
+    QToolButton *QADEPathBtn, *SASPlanetPathBtn; // browse for the paths
     QComboBox *cbCurrentStyle, *cbCurrentSkin, *cbEditStyle, *cbButtonStyle, *cbGridStyle, *cbTabStyle, *cxComboBox3,
         *cbScrollBarStyle;
     QCheckBox *ckEditStyle, *ckButtonStyle, *ckGridStyle, *ckTabStyle;
@@ -60,8 +63,9 @@ public:
     QFontComboBox *GridFontEdit, *cxFontNameComboBox1, *cxFontNameComboBox2;
     QSpinBox *GridFontSizeEdit, *cxSpinEdit2, *cxSpinEdit3;
     QLabel *GridFontSample, *GlobalFontSample, *EditFontSample;
-    QPushButton *LMDButton1, *IndexingQuickFilterBtn;
+    QPushButton *LMDButton1, *IndexingQuickFilterBtn, *CloseBtn;
     // " Настройки прокси ": the user's choice (TUserProxyType order) and the manual values
+    QGroupBox* ProxyGroup;
     QRadioButton *NoProxyRB, *ServerProxyRB, *SystemProxyRB, *ManualProxyRB;
     QLineEdit *ProxyHostEdit, *ProxyUserEdit, *ProxyPassEdit;
     QSpinBox* ProxyPortEdit;
@@ -93,7 +97,9 @@ protected:
     void done(int AResult) override;
 
 private:
-    void BuildProxyGroup(QVBoxLayout* APage);
+    // The controls filled from the settings and wired, after the declared components are made.
+    void FormCreate(bool AAdministrator);
+    void FormCreateProxy();
     void DrawSample(int AGroup);
     QString FontsText() const;
     TOrmelClientConfig& FConfig;

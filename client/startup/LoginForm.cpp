@@ -2,6 +2,8 @@
 
 #include "client/startup/KeyboardState.h"
 
+#include "client/forms/FormDecl.h"
+
 #include "client/startup/DM.h"
 #include "client/startup/GlobalInfo.h"
 #include "client/startup/ProgramVersion.h"
@@ -79,6 +81,53 @@ TWorkstationIdentity ReadWorkstationIdentity()
     return id;
 }
 
+namespace {
+
+// The window's components: the user and the keyboard, the two databases, the buttons, the server's
+// settings that "Параметры >>>" opens.
+forms::TNode LoginLayout()
+{
+    using Self = TLoginForm;
+    using forms::Button, forms::Custom, forms::Field, forms::Group, forms::Label, forms::Panel, forms::Row, forms::Stretch;
+    using forms::TLayout;
+    return Panel(TLayout::Vertical,
+        {Panel(TLayout::Form,
+             {Field(ORMEL_MEMBER(UserNameComboBox), "", QStringLiteral("Имя пользователя:")),
+                 Field(ORMEL_MEMBER(PasswordEdit), "", QStringLiteral("Пароль:")),
+                 Panel(TLayout::Horizontal,
+                     {Label(QStringLiteral("Язык:")), Custom(ORMEL_MEMBER(LangLabel)), Label(QStringLiteral("Caps Lock:")),
+                         Custom(ORMEL_MEMBER(GreenImage)), Custom(ORMEL_MEMBER(GrayImage)), Stretch()})}),
+            Group(ORMEL_MEMBER(RbPanel), QStringLiteral("База данных"), TLayout::Horizontal,
+                {Button(ORMEL_MEMBER(WorkRBtn), QStringLiteral("Основная БД")), Button(ORMEL_MEMBER(RBRBtn), QString()),
+                    Stretch()}),
+            Panel(ORMEL_MEMBER(BtnPanel), TLayout::Horizontal,
+                {Button(ORMEL_MEMBER(ParamsBtn), QStringLiteral("Параметры >>>")), Stretch(),
+                    Button(ORMEL_MEMBER(ConnectBtn), QStringLiteral("Подключить"))}),
+            Group(ORMEL_MEMBER(ServerPanel), QString(), TLayout::Form,
+                {Row(QStringLiteral("Компьютер сервера:"),
+                     {Field(ORMEL_MEMBER(CompNameEdit), ""), Button(ORMEL_MEMBER(CompNameBtn), QStringLiteral("..."))}),
+                    Field(ORMEL_MEMBER(ServerNameComboBox), "", QStringLiteral("Имя сервера:")),
+                    Panel(TLayout::Horizontal,
+                        {Button(ORMEL_MEMBER(SConnRBtn), QStringLiteral("Сокет")),
+                            Button(ORMEL_MEMBER(WConnRBtn), QStringLiteral("Интернет")),
+                            Button(ORMEL_MEMBER(DConnRBtn), QStringLiteral("DCOM")), Stretch()})}),
+            Stretch()});
+}
+
+QPixmap Light(const QColor& AColor)
+{
+    QPixmap dot(12, 12);
+    dot.fill(Qt::transparent);
+    QPainter p(&dot);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(AColor);
+    p.setPen(AColor.darker(140));
+    p.drawEllipse(1, 1, 10, 10);
+    return dot;
+}
+
+} // namespace
+
 TLoginForm::TLoginForm(TDM& ADM, QWidget* AParent)
     : QDialog(AParent)
     , FDM(ADM)
@@ -86,114 +135,36 @@ TLoginForm::TLoginForm(TDM& ADM, QWidget* AParent)
     setObjectName(QStringLiteral("LoginForm"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    auto* main = new QVBoxLayout(this);
+    static const forms::TNode kLayout = LoginLayout();
+    forms::Build(*this, kLayout, this);
+    FormCreate();
+}
 
-    auto* userPanel = new QWidget(this);
-    auto* userForm = new QFormLayout(userPanel);
-    UserNameComboBox = new QComboBox(userPanel);
-    UserNameComboBox->setObjectName(QStringLiteral("UserNameComboBox"));
+void TLoginForm::FormCreate()
+{
     UserNameComboBox->setEditable(true);
     UserNameComboBox->setInsertPolicy(QComboBox::NoInsert);
-    PasswordEdit = new QLineEdit(userPanel);
-    PasswordEdit->setObjectName(QStringLiteral("PasswordEdit"));
     PasswordEdit->setEchoMode(QLineEdit::Password);
-    userForm->addRow(QStringLiteral("Имя пользователя:"), UserNameComboBox);
-    userForm->addRow(QStringLiteral("Пароль:"), PasswordEdit);
-    auto* keys = new QHBoxLayout;
-    LangLabel = new QLabel(QStringLiteral(" Ru"), userPanel);
-    LangLabel->setObjectName(QStringLiteral("LangLabel"));
-    const auto light = [userPanel](const char* AName, const QColor& AColor) {
-        QPixmap dot(12, 12);
-        dot.fill(Qt::transparent);
-        QPainter p(&dot);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(AColor);
-        p.setPen(AColor.darker(140));
-        p.drawEllipse(1, 1, 10, 10);
-        auto* l = new QLabel(userPanel);
-        l->setObjectName(QLatin1String(AName));
-        l->setPixmap(dot);
-        return l;
-    };
-    GreenImage = light("GreenImage", QColor(0x2E, 0xB8, 0x4B));
-    GrayImage = light("GrayImage", QColor(0xB0, 0xB0, 0xB0));
-    keys->addWidget(new QLabel(QStringLiteral("Язык:"), userPanel));
-    keys->addWidget(LangLabel);
-    keys->addSpacing(16);
-    keys->addWidget(new QLabel(QStringLiteral("Caps Lock:"), userPanel));
-    keys->addWidget(GreenImage);
-    keys->addWidget(GrayImage);
-    keys->addStretch();
-    userForm->addRow(keys);
-    main->addWidget(userPanel);
-
-    RbPanel = new QGroupBox(QStringLiteral("База данных"), this);
-    RbPanel->setObjectName(QStringLiteral("RbPanel"));
-    auto* databases = new QHBoxLayout(RbPanel);
-    WorkRBtn = new QRadioButton(QStringLiteral("Основная БД"), RbPanel);
-    WorkRBtn->setObjectName(QStringLiteral("WorkRBtn"));
+    LangLabel->setText(QStringLiteral(" Ru"));
+    GreenImage->setPixmap(Light(QColor(0x2E, 0xB8, 0x4B)));
+    GrayImage->setPixmap(Light(QColor(0xB0, 0xB0, 0xB0)));
     WorkRBtn->setChecked(true);
-    RBRBtn = new QRadioButton(RbPanel);
-    RBRBtn->setObjectName(QStringLiteral("RBRBtn"));
-    databases->addWidget(WorkRBtn);
-    databases->addWidget(RBRBtn);
-    databases->addStretch();
-    main->addWidget(RbPanel);
-
-    BtnPanel = new QWidget(this);
-    BtnPanel->setObjectName(QStringLiteral("BtnPanel"));
-    auto* buttons = new QHBoxLayout(BtnPanel);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    ParamsBtn = new QPushButton(QStringLiteral("Параметры >>>"), BtnPanel);
-    ParamsBtn->setObjectName(QStringLiteral("ParamsBtn"));
+    BtnPanel->layout()->setContentsMargins(0, 0, 0, 0);
     ParamsBtn->setAutoDefault(false);
-    ConnectBtn = new QPushButton(QStringLiteral("Подключить"), BtnPanel);
-    ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
     ConnectBtn->setDefault(true);
-    buttons->addWidget(ParamsBtn);
-    buttons->addStretch();
-    buttons->addWidget(ConnectBtn);
-    main->addWidget(BtnPanel);
-
-    ServerPanel = new QGroupBox(this);
-    ServerPanel->setObjectName(QStringLiteral("ServerPanel"));
-    auto* serverForm = new QFormLayout(ServerPanel);
-    auto* comp = new QHBoxLayout;
-    CompNameEdit = new QLineEdit(kUnknown, ServerPanel);
-    CompNameEdit->setObjectName(QStringLiteral("CompNameEdit"));
-    CompNameBtn = new QPushButton(QStringLiteral("..."), ServerPanel);
-    CompNameBtn->setObjectName(QStringLiteral("CompNameBtn"));
+    CompNameEdit->setText(kUnknown);
     CompNameBtn->setAutoDefault(false);
     // nothing lists the computers of the network here: the field takes a name or an address
     CompNameBtn->setEnabled(false);
-    comp->addWidget(CompNameEdit);
-    comp->addWidget(CompNameBtn);
-    serverForm->addRow(QStringLiteral("Компьютер сервера:"), comp);
-    ServerNameComboBox = new QComboBox(ServerPanel);
-    ServerNameComboBox->setObjectName(QStringLiteral("ServerNameComboBox"));
     ServerNameComboBox->setEditable(true);
     ServerNameComboBox->setEditText(QStringLiteral("Ormhost.DM"));
     ServerNameComboBox->setEnabled(false);
-    serverForm->addRow(QStringLiteral("Имя сервера:"), ServerNameComboBox);
-    auto* transports = new QHBoxLayout;
-    SConnRBtn = new QRadioButton(QStringLiteral("Сокет"), ServerPanel);
-    SConnRBtn->setObjectName(QStringLiteral("SConnRBtn"));
-    WConnRBtn = new QRadioButton(QStringLiteral("Интернет"), ServerPanel);
-    WConnRBtn->setObjectName(QStringLiteral("WConnRBtn"));
-    DConnRBtn = new QRadioButton(QStringLiteral("DCOM"), ServerPanel);
-    DConnRBtn->setObjectName(QStringLiteral("DConnRBtn"));
     DConnRBtn->setChecked(true);
-    transports->addWidget(SConnRBtn);
-    transports->addWidget(WConnRBtn);
-    transports->addWidget(DConnRBtn);
-    transports->addStretch();
-    serverForm->addRow(transports);
-    main->addWidget(ServerPanel);
-    main->addStretch();
 
     Timer = new QTimer(this);
     Timer->setInterval(1000);
-    connect(Timer, &QTimer::timeout, this, [this] { ShowKeyboardLayout(); });
+    connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
+    UserNameComboBox->OnInitPopup = [this] { UserNameComboBoxPropertiesInitPopup(); };
     connect(ConnectBtn, &QPushButton::clicked, this, [this] { ConnectBtnClick(); });
     connect(ParamsBtn, &QPushButton::clicked, this, [this] { ParamsBtnClick(); });
     setFixedWidth(420);
@@ -209,8 +180,35 @@ TLoginForm::TLoginForm(TDM& ADM, QWidget* AParent)
         RbPanel->hide();
     LoadSettings(WithRB && RBRBtn->isChecked());
     // the other database's settings come in with its button
-    connect(WorkRBtn, &QRadioButton::clicked, this, [this] { LoadSettings(false); });
-    connect(RBRBtn, &QRadioButton::clicked, this, [this] { LoadSettings(true); });
+    connect(WorkRBtn, &QRadioButton::clicked, this, [this] { WorkRBtnClick(); });
+    connect(RBRBtn, &QRadioButton::clicked, this, [this] { RBRBtnClick(); });
+}
+
+void TUserNameComboBox::showPopup()
+{
+    if (OnInitPopup)
+        OnInitPopup();
+    QComboBox::showPopup();
+}
+
+void TLoginForm::WorkRBtnClick()
+{
+    LoadSettings(false);
+}
+
+void TLoginForm::RBRBtnClick()
+{
+    LoadSettings(true);
+}
+
+void TLoginForm::TimerTimer()
+{
+    ShowKeyboardLayout();
+}
+
+void TLoginForm::UserNameComboBoxPropertiesInitPopup()
+{
+    LoadUsers();
 }
 
 TLoginForm::~TLoginForm()

@@ -1,13 +1,14 @@
 #pragma once
-// The first window of the client: the server computer and transport, the user list from the server,
-// the log-in with the server's password check, and what the run needs from the server afterwards.
+// The first window of the client, declared in the form of client/forms: the server computer and
+// transport, the user list from the server, the log-in with the server's password check, and what the run
+// needs from the server afterwards.
 #include "rpc/DispatchConnection.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QStringList>
 #include <functional>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +30,14 @@ TWorkstationIdentity ReadWorkstationIdentity();
 // database); tests put in their own.
 extern std::function<QStringList()> LoginCommandLine;
 
+// The user list: opening it asks the window first (the list is reloaded from the server then).
+class TUserNameComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> OnInitPopup;
+    void showPopup() override;
+};
+
 class TLoginForm : public QDialog {
 public:
     explicit TLoginForm(TDM& ADM, QWidget* AParent = nullptr);
@@ -37,7 +46,7 @@ public:
     void SetConnection(
         rpc::TSocketConnection* ASConnection, rpc::TOrmelDCOMConnection* ADConnection, rpc::TWebConnection* AWConnection);
 
-    QComboBox* UserNameComboBox;
+    TUserNameComboBox* UserNameComboBox;
     QLineEdit* PasswordEdit;
     QLabel* LangLabel;
     QLabel* GreenImage; // Caps Lock on
@@ -61,6 +70,10 @@ public:
     void LoadUsers();
     void ConnectBtnClick();
     void ParamsBtnClick();
+    void WorkRBtnClick(); // the main database's settings
+    void RBRBtnClick(); // the second database's
+    void TimerTimer(); // the keyboard's layout and Caps Lock followed every second
+    void UserNameComboBoxPropertiesInitPopup(); // the users reloaded before the list opens
     void ShowSettings();
     void HideSettings(bool AChanged);
     bool SettingsChanged() const;
@@ -77,6 +90,8 @@ protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
+    // The controls set up and wired after the declared components are made.
+    void FormCreate();
     rpc::TDispatchConnection* ChosenConnection() const;
     QString OtherInfo() const;
 

@@ -150,6 +150,23 @@ TEST_F(ClientFixture, ConnectingAgainClosesTheSessionAndOpensANewOne)
     EXPECT_EQ(FDM->CheckServerConnection(), 1);
 }
 
+// Opening the user list reloads it from the server, the typed name kept.
+TEST_F(ClientFixture, OpeningTheUserListLoadsTheUsersOfTheServer)
+{
+    TLoginForm form(*FDM);
+    form.SetConnection(&FDM->SConnection, &FDM->DConnection, &FDM->WConnection);
+    form.SConnRBtn->setChecked(true);
+    form.CompNameEdit->setText(QStringLiteral("127.0.0.1:%1").arg(FSocketPort));
+    form.UserNameComboBox->setEditText(QStringLiteral("adm"));
+    EXPECT_EQ(form.UserNameComboBox->count(), 0);
+    form.show();
+    form.UserNameComboBox->showPopup();
+    form.UserNameComboBox->hidePopup();
+    ASSERT_GT(form.UserNameComboBox->count(), 0);
+    EXPECT_GE(form.UserNameComboBox->findText(QStringLiteral("admin")), 0);
+    EXPECT_EQ(form.UserNameComboBox->currentText(), QStringLiteral("adm"));
+}
+
 TEST_F(ClientFixture, AWrongPasswordKeepsTheWindowAndTheAdministratorReachesTheMainWindow)
 {
     const QString password = QStringLiteral("Пароль админа 1");
