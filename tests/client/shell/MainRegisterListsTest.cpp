@@ -79,6 +79,7 @@ TEST_F(MainRegisterListsTest, EachListShowsItsDesignedColumnsAndItsRowsAtTheFirs
     };
     const TCase cases[] = {
         {2, "cxAppartDBGrid", -1},
+        {3, "cxAppartDBGrid", DemoCount("1, 21")}, // the flats of the houses are not their parts
         {5, "cxLandDBGrid", -1},
         {7, "cxUrFizDBGrid", -1},
         {10, "cxArendaDbGrid",
