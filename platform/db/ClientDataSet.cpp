@@ -190,7 +190,10 @@ struct TClientDataSet::TShared {
         if (master == kNoRecord)
             return;
         RowMaster[id] = master;
-        MasterRows[master].push_back(id);
+        // in the order of the records: a row that comes back takes its place again
+        auto& v = MasterRows[master];
+        const uint64_t rank = Store->Rank(id);
+        v.insert(std::partition_point(v.begin(), v.end(), [&](TRecordId x) { return Store->Rank(x) < rank; }), id);
     }
     void DropRow(TRecordId id)
     {
@@ -641,14 +644,26 @@ void TClientDataSet::SaveToFile(const QString& fileName) const
         throw EInOutError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(fileName, f.errorString()));
 }
 
-// A file numbers the records of a delta by their rows in the packet (deletes -1, -2, ...); a nested
-// delta by the rows of its master record's nested packet.
+// A file numbers the records of a delta by their rows in the packet, a nested delta by the rows of
+// its master record's nested packet; a delete by its place among the rows and deletes: -(k + 1),
+// k the rows and deleted records before it in the records' order.
 void TClientDataSet::NumberForFile(TDelta& delta, const std::vector<TRecordId>& rows) const
 {
     std::unordered_map<TRecordId, int64_t> row;
     for (size_t i = 0; i < rows.size(); ++i)
         row[rows[i]] = static_cast<int64_t>(i);
-    int64_t deleted = 0;
+    const TRecordStore& store = *FShared->Store;
+    std::vector<uint64_t> liveRanks, deletedRanks;
+    for (TRecordId id : rows)
+        liveRanks.push_back(store.Rank(id));
+    for (const TDeltaRecord& r : delta.Records)
+        if (r.UpdateKind == ukDelete)
+            deletedRanks.push_back(store.Rank(static_cast<TRecordId>(r.RecordId)));
+    std::sort(liveRanks.begin(), liveRanks.end());
+    std::sort(deletedRanks.begin(), deletedRanks.end());
+    auto before = [](const std::vector<uint64_t>& ranks, uint64_t rank) {
+        return static_cast<int64_t>(std::lower_bound(ranks.begin(), ranks.end(), rank) - ranks.begin());
+    };
     for (TDeltaRecord& r : delta.Records) {
         const auto id = static_cast<TRecordId>(r.RecordId);
         for (TClientDataSet* n : FNested) {
@@ -660,7 +675,12 @@ void TClientDataSet::NumberForFile(TDelta& delta, const std::vector<TRecordId>& 
             n->NumberForFile(nd, it == n->FShared->MasterRows.end() ? std::vector<TRecordId> {} : it->second);
             r.NewValues[i] = Variant(nd.Encode());
         }
-        r.RecordId = r.UpdateKind == ukDelete ? -(++deleted) : row.at(id);
+        if (r.UpdateKind == ukDelete) {
+            const uint64_t rank = store.Rank(id);
+            r.RecordId = -(before(liveRanks, rank) + before(deletedRanks, rank) + 1);
+        } else {
+            r.RecordId = row.at(id);
+        }
     }
 }
 
@@ -678,6 +698,7 @@ void TClientDataSet::LoadFileChanges(const TDelta& delta, const std::vector<TRec
         return id;
     };
     std::unordered_set<int64_t> seen;
+    std::vector<std::pair<int64_t, TRecordId>> deletes; // place number, record
     for (const TDeltaRecord& r : delta.Records) {
         const uint64_t stamp = NextStamp();
         if (!seen.insert(r.RecordId).second)
@@ -686,6 +707,7 @@ void TClientDataSet::LoadFileChanges(const TDelta& delta, const std::vector<TRec
             const TRecordId id = keep(r.OldValues);
             sh.Deleted[id] = {id, stamp, master};
             sh.Gone.insert(id);
+            deletes.emplace_back(-r.RecordId - 1, id);
             continue;
         }
         if (r.RecordId < 0 || r.RecordId >= static_cast<int64_t>(loaded.size()))
@@ -704,6 +726,22 @@ void TClientDataSet::LoadFileChanges(const TDelta& delta, const std::vector<TRec
         for (int s = 0; s < n && s < static_cast<int>(r.NewValues.size()); ++s)
             if (FieldDefs()[s].DataType == TFieldType::ftDataSet && !r.NewValues[static_cast<size_t>(s)].IsEmptyOrNull())
                 sh.FileNested[s][id] = r.NewValues[static_cast<size_t>(s)].AsBytes();
+    }
+    // each deleted record ranks where it stood, so that a cancel puts it back in its place
+    std::sort(deletes.begin(), deletes.end());
+    TRecordId prev = kNoRecord;
+    int64_t prevPlace = -1;
+    for (size_t i = 0; i < deletes.size(); ++i) {
+        const auto [k, id] = deletes[i];
+        const int64_t place = std::clamp<int64_t>(k - static_cast<int64_t>(i), 0, static_cast<int64_t>(loaded.size()));
+        const TRecordId after = place < static_cast<int64_t>(loaded.size()) ? loaded[static_cast<size_t>(place)] : kNoRecord;
+        const TRecordId before = place == prevPlace ? prev : place > 0 ? loaded[static_cast<size_t>(place - 1)] : kNoRecord;
+        if (after != kNoRecord)
+            sh.Store->SetRank(id, sh.Store->RankBetween(before, after));
+        else if (before != kNoRecord)
+            sh.Store->SetRank(id, std::max(sh.Store->Rank(id), sh.Store->Rank(before) + 1));
+        prev = id;
+        prevPlace = place;
     }
 }
 

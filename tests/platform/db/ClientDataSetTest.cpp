@@ -489,7 +489,7 @@ TEST(ClientDataSetTest, FilesKeepPendingChanges)
     EXPECT_EQ(loaded.UpdateStatus(), usInserted);
     // the log read from the file can still be cancelled
     loaded.CancelUpdates();
-    EXPECT_EQ(SortedRows(loaded.DataPacket()), SortedRows(People()));
+    EXPECT_EQ(loaded.DataPacket().Rows, People().Rows); // the deleted record in its place
 
     QFile damaged(file);
     ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
@@ -709,7 +709,38 @@ TEST(ClientDataSetTest, FilesKeepTheNestedDatasetsPendingChanges)
     const TDataPacket back = master.DataPacket();
     ASSERT_EQ(back.Rows.size(), 2u);
     for (size_t i = 0; i < 2; ++i)
-        EXPECT_EQ(SortedRows(back.Nested(i, 1)), SortedRows(Orders().Nested(i, 1)));
+        EXPECT_EQ(back.Nested(i, 1).Rows, Orders().Nested(i, 1).Rows); // the deleted first row first again
+    master.First();
+    EXPECT_EQ(Items(items), (QStringList {QStringLiteral("стол"), QStringLiteral("стул")}));
+}
+
+// Deleted records come back in their places after the round trip through a file, wherever they
+// stood and however many stood together, with an insert and an edit among them.
+TEST(ClientDataSetTest, AFileKeepsTheDeletedRecordsPlacesForACancel)
+{
+    TDataPacket five = People();
+    five.Rows.push_back({int32_t(4), S("Кузнецов"), Dec(10)});
+    five.Rows.push_back({int32_t(5), S("Орлов"), Dec(20)});
+    const std::vector<std::vector<int>> cases = {{1}, {5}, {2, 3}, {1, 5}, {1, 2, 3, 4, 5}, {4, 2}};
+    QTemporaryDir dir;
+    for (const std::vector<int>& gone : cases) {
+        SCOPED_TRACE(::testing::PrintToString(gone));
+        Fixture f(five);
+        f.Set(3, "NAME", S("Сидорова"));
+        for (int id : gone) {
+            f.Go(id);
+            f.Cds.Delete();
+        }
+        f.Cds.AppendRecord({int32_t(6), S("Новый"), Dec(1)});
+        const QString file = dir.filePath(QStringLiteral("people.orpk"));
+        f.Cds.SaveToFile(file);
+        TClientDataSet loaded;
+        loaded.LoadFromFile(file);
+        loaded.CancelUpdates();
+        EXPECT_EQ(loaded.DataPacket().Rows, five.Rows);
+        f.Cds.CancelUpdates(); // as in memory
+        EXPECT_EQ(f.Cds.DataPacket().Rows, five.Rows);
+    }
 }
 
 TEST(ClientDataSetTest, UndoOnTheMasterReachesItsDetailsChanges)
