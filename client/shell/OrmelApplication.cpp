@@ -11,6 +11,7 @@
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/exports/MapLinks.h"
 #include "client/services/exports/OutsideLibraries.h"
@@ -136,6 +137,13 @@ void InstallPluginWindowServices()
             return 0;
         return services::SprChoice().ID;
     };
+    // the user as the main window knows it: the administrator, a grand administrator, or one who may
+    // set up reports or queries sees the filters' texts
+    s.UserIsAdminOrGrandAdmin = [] {
+        const services::TClientServices& svc = services::Services();
+        return svc.UserID == 1 || svc.UserGrandAdmin;
+    };
+    s.ShowFilterSQL = [] { return services::SystemConsts().CanManageReports; };
     s.ShowQueryLibrary = [](const QString& ACaption, const QString& ATypeGUID, int AIconIndex, int AIconType) {
         services::OpenServiceWindow(QStringLiteral("TQueryOptionFrm"),
             {{"Mode", 0}, {"Caption", ACaption}, {"TypeGUID", ATypeGUID}, {"IconIndex", AIconIndex}, {"IconType", AIconType}});

@@ -10,6 +10,7 @@
 #include "client/services/data/CardSave.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/shell/Main.h"
+#include "client/shell/MainMenus.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/OrmelApplication.h"
 #include "db/DataSet.h"
@@ -18,6 +19,7 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenuBar>
 
@@ -167,4 +169,29 @@ TEST_F(MainPluginsTest, ThePlugInCoreServicesAreFilled)
     IOPFilterForm* filter = reinterpret_cast<IOPFilterForm*>(1);
     EXPECT_EQ(utils->CreateFilterForm(0, &filter), OP_S_OK); // no such type: none, no error
     EXPECT_EQ(filter, nullptr);
+
+    // the user as the main window knows it: the administrator sees the filters' texts, another user
+    // only as a grand administrator or one who may set up reports
+    auto asked = [&] {
+        OPBool admin = 0, sql = 0;
+        EXPECT_EQ(utils->UserIsAdminOrGrandAdmin(&admin), OP_S_OK);
+        EXPECT_EQ(utils->ShowFilterSQL(&sql), OP_S_OK);
+        return std::pair {admin != 0, sql != 0};
+    };
+    EXPECT_EQ(asked(), (std::pair {true, true}));
+    ASSERT_TRUE(main.Reestrs && main.Reestrs->Menus);
+    QAction* reports = main.Reestrs->Menus->Item(QStringLiteral("ManageReportsN"));
+    QAction* queries = main.Reestrs->Menus->Item(QStringLiteral("ManageQueryN"));
+    ASSERT_TRUE(reports && queries);
+    reports->setEnabled(false);
+    queries->setEnabled(false);
+    Svc().UserID = 3;
+    Svc().UserGrandAdmin = false;
+    main.SetManageReportsFlag();
+    EXPECT_EQ(asked(), (std::pair {false, false}));
+    queries->setEnabled(true); // one who may set up queries
+    main.SetManageReportsFlag();
+    EXPECT_EQ(asked(), (std::pair {false, true}));
+    Svc().UserGrandAdmin = true;
+    EXPECT_EQ(asked(), (std::pair {true, true}));
 }
