@@ -1,15 +1,23 @@
 #include "client/shell/AttentionParamsForm.h"
 
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/Services.h"
+#include "client/services/openers/GridHelpers.h"
 #include "client/startup/DM.h"
+#include "db/DataSet.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelGrid.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -23,7 +31,58 @@ const char* const kMaintenanceText
     = "В связи с проведением технических работ на сервере Вам необходимо сохранить все несохраненные изменения и завершить "
       "работу программы. Приносим извинения за доставленные неудобства.";
 
+// The receipts' "+" drawn as the icon.
+class TPlusDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        QStyleOptionViewItem o = AOption;
+        initStyleOption(&o, AIndex);
+        if (!services::DrawPlusCellAsIcon(APainter, o, AIndex))
+            QStyledItemDelegate::paint(APainter, AOption, AIndex);
+    }
+};
+
 } // namespace
+
+void TAttentionParamsForm::RefreshUserLogs()
+{
+    if (!services::HasServices())
+        return;
+    db::TDataSet& logs = services::Services().DataSets().ClientDataSet(QStringLiteral("UserLogsCDS"));
+    if (logs.Active())
+        logs.Close();
+    logs.Open();
+    const std::pair<const char*, const char*> captions[] = {{"UserName", "Пользователь"}, {"LocalComputerName", "Имя компьютера"},
+        {"LocalIP", "IP-адрес"}, {"id", "Код сообщения"}, {"IsRecieved", "Получено"}};
+    for (const auto& [field, caption] : captions)
+        if (db::TField* f = logs.FindField(QString::fromLatin1(field)))
+            f->SetDisplayLabel(QString::fromUtf8(caption));
+    ui::TOrmelGridDBTableView& view = *UsersGrid->ActiveView();
+    if (view.DataSet() != &logs)
+        view.SetDataSet(&logs);
+    // in the window's order; the message code and the copies stay out of sight
+    QHeaderView& header = *view.header();
+    int at = 0;
+    for (const char* field : {"UserName", "LocalComputerName", "LocalIP", "IsRecieved"})
+        if (const int c = view.Model().ColumnOfField(QString::fromLatin1(field)); c >= 0)
+            header.moveSection(header.visualIndex(c), at++);
+    for (const char* field : {"id", "NumCopies"})
+        if (const int c = view.Model().ColumnOfField(QString::fromLatin1(field)); c >= 0)
+            header.setSectionHidden(c, true);
+    logs.First();
+}
+
+void TAttentionParamsForm::showEvent(QShowEvent* AEvent)
+{
+    QDialog::showEvent(AEvent);
+    try {
+        RefreshUserLogs();
+    } catch (const std::exception& e) {
+        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+    }
+}
 
 QString AttentionTimeText(int ASeconds)
 {
@@ -65,6 +124,11 @@ TAttentionParamsForm::TAttentionParamsForm(TDM& ADM, QWidget* AOwner)
     minutes->addWidget(new QLabel(QStringLiteral("мин."), PanelEscapeTime));
     minutes->addStretch(1);
     layout->addWidget(PanelEscapeTime);
+    // who is connected and who has the notice
+    UsersGrid = new ui::TOrmelGrid(this);
+    UsersGrid->setObjectName(QStringLiteral("UsersGrid"));
+    UsersGrid->ActiveView()->setItemDelegate(new TPlusDelegate(UsersGrid->ActiveView()));
+    layout->addWidget(UsersGrid, 2);
     auto* buttons = new QHBoxLayout;
     ConnectBtn = new QPushButton(QStringLiteral("Отправить"), this);
     ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
@@ -89,7 +153,10 @@ TAttentionParamsForm::TAttentionParamsForm(TDM& ADM, QWidget* AOwner)
             ui::ShowErrorMsg(QString::fromUtf8(e.what()));
         }
     });
-    connect(LMDButton2, &QPushButton::clicked, this, [this] { GetActiveAttentionSession(); });
+    connect(LMDButton2, &QPushButton::clicked, this, [this] {
+        RefreshUserLogs();
+        GetActiveAttentionSession();
+    });
     // line breaks are not sent: they go as the user types them
     connect(cxMemo1, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = cxMemo1->toPlainText();

@@ -10,6 +10,10 @@ class QPushButton;
 class QSpinBox;
 class QTimer;
 
+namespace ormel::ui {
+class TOrmelGrid;
+}
+
 namespace ormel::client {
 
 class TDM;
@@ -28,6 +32,10 @@ public:
     QPushButton* ConnectBtn;
     QPushButton* LMDButton2;
     QTimer* Timer1;
+    // The connected users and their receipts of the notice (the data module's user log).
+    ui::TOrmelGrid* UsersGrid;
+    // The user log read again, on its first row.
+    void RefreshUserLogs();
     int EscapeTimeSecs = 0;
     int State = stAnnounce; // the tag of ConnectBtn
 
@@ -40,6 +48,9 @@ public:
     QString CleanText() const;
     // The plain messages of the window (tests record them).
     std::function<void(const QString&)> ShowMessage;
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
 
 private:
     void SetState(int AState, const QString& ACaption);

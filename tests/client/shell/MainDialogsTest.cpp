@@ -7,11 +7,13 @@
 #include "client/shell/AttentionParamsForm.h"
 #include "client/shell/ConfigForm.h"
 #include "client/startup/GlobalInfo.h"
+#include "ui/OrmelGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -365,6 +367,38 @@ TEST_F(AttentionParamsTest, AnnounceShowWithdrawAndUnlock)
     }
     EXPECT_EQ(AttentionTimeText(245), QStringLiteral("04:05"));
     EXPECT_EQ(AttentionTimeText(0), QStringLiteral("00:00"));
+}
+
+// The window lists the connected users with their computers and receipts, read again when it shows
+// and on "Обновить"; the message code stays out of sight.
+TEST_F(AttentionParamsTest, TheConnectedUsersAreListed)
+{
+    TAttentionParamsForm form(*FDM);
+    form.show();
+    ui::TOrmelGridDBTableView& view = *form.UsersGrid->ActiveView();
+    ASSERT_TRUE(view.DataSet() && view.DataSet()->Active());
+    const int connected = std::stoi(PgValue(Db().get(),
+        "select count(*) from AdmUserLogs l left join CloseInfoMonitor c on c.IP = l.LocalIP and coalesce(c.IsCanceled, 'N') <> "
+        "'Y' "
+        "where l.LogInOK = 'Y' and l.LogOut is null"));
+    ASSERT_GT(connected, 0);
+    EXPECT_EQ(view.model()->rowCount(), connected);
+    QStringList shown;
+    QHeaderView& h = *view.header();
+    for (int v = 0; v < h.count(); ++v)
+        if (!h.isSectionHidden(h.logicalIndex(v)))
+            shown << view.model()->headerData(h.logicalIndex(v), Qt::Horizontal).toString();
+    EXPECT_EQ(shown,
+        (QStringList {QStringLiteral("Пользователь"), QStringLiteral("Имя компьютера"), QStringLiteral("IP-адрес"),
+            QStringLiteral("Получено")}));
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into AdmUserLogs (ID, AdmUser_ID, UserName, LogIn, LogInOK, LocalIP, LocalComputerName) "
+            "values (990001, 3, 'ivanova', now(), 'Y', '10.0.0.7', 'PC-7')");
+    }
+    form.LMDButton2->click();
+    EXPECT_EQ(view.model()->rowCount(), connected + 1);
 }
 
 } // namespace
