@@ -35,7 +35,7 @@ TOrmelConnection::~TOrmelConnection()
     ReleaseBackend();
 }
 
-void TOrmelConnection::ReleaseBackend() noexcept
+void TOrmelConnection::ReleaseBackend() const noexcept
 {
     if (FCounted && FBackendCounter)
         FBackendCounter->ReleaseBackend();
@@ -49,6 +49,8 @@ std::unique_ptr<sql::ISqlConnection> TOrmelConnection::OpenBackend() const
     auto c = std::make_unique<sql::TPgConnection>(sql::TPgConnectParams::FromDefinition(FParams));
     c->SetCommandTimeout(FCommandTimeout);
     c->Open();
+    if (FBackendCounter)
+        FBackendCounter->BackendOpened(*c);
     return c;
 }
 
@@ -84,7 +86,38 @@ void TOrmelConnection::SetParamsPostgres(const QStringList& Value)
 
 bool TOrmelConnection::Connected() const
 {
-    return FSql && FSql->Connected();
+    return FSuspended || (FSql && FSql->Connected());
+}
+
+void TOrmelConnection::Suspend()
+{
+    if (!FSql)
+        return;
+    FSql.reset();
+    ReleaseBackend();
+    FSuspended = true;
+}
+
+void TOrmelConnection::OpenCounted() const
+{
+    // A backend the database dropped keeps its place in the count for the new one.
+    if (FBackendCounter && !FCounted) {
+        FBackendCounter->AcquireBackend();
+        FCounted = true;
+    }
+    try {
+        FSql = OpenBackend();
+    } catch (...) {
+        FSql.reset();
+        ReleaseBackend();
+        throw;
+    }
+}
+
+void TOrmelConnection::Resume() const
+{
+    OpenCounted(); // on failure still suspended: the next statement tries again
+    FSuspended = false;
 }
 
 void TOrmelConnection::SetConnected(bool Value)
@@ -98,21 +131,11 @@ void TOrmelConnection::SetConnected(bool Value)
             return;
         if (FDBType == sqlDefault)
             throw EOrmelError(QStringLiteral("Подключение к Microsoft SQL Server недоступно: поддерживается только PostgreSQL"));
-        // A backend the database dropped keeps its place in the count for the new one.
-        if (FBackendCounter && !FCounted) {
-            FBackendCounter->AcquireBackend();
-            FCounted = true;
-        }
-        try {
-            FSql = OpenBackend();
-        } catch (...) {
-            FSql.reset();
-            ReleaseBackend();
-            throw;
-        }
+        OpenCounted();
     } else {
-        if (!FSql)
+        if (!FSql && !FSuspended)
             return;
+        FSuspended = false;
         // the records of an open query live in memory, but a closed connection closes its queries
         for (db::TDataSet* ds : std::vector<db::TDataSet*>(FLinkedDataSets))
             if (dynamic_cast<TOrmelQuery*>(ds))
@@ -149,7 +172,9 @@ void TOrmelConnection::SetCommandTimeout(int ms)
 
 sql::ISqlConnection& TOrmelConnection::SqlConnection() const
 {
-    if (FSql && !FSql->Connected() && FDBType != sqlDefault)
+    if (FSuspended)
+        Resume();
+    else if (FSql && !FSql->Connected() && FDBType != sqlDefault)
         FSql = OpenBackend(); // the database came back; the call that found it gone has failed already
     if (!Connected())
         throw EOrmelError(QStringLiteral("Нет подключения к базе данных"));

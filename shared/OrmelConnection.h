@@ -28,6 +28,9 @@ public:
     // Before a backend is opened; raises when none may be.
     virtual void AcquireBackend() = 0;
     virtual void ReleaseBackend() noexcept = 0;
+    // Once it is open, before any statement of the caller: raises when the database as a whole has
+    // no room for it (the backend is closed then).
+    virtual void BackendOpened(sql::ISqlConnection&) { }
 };
 
 class TOrmelConnection {
@@ -50,8 +53,13 @@ public:
     // The set in force: that of the type, taken on each connect.
     const QStringList& Params() const { return FParams; }
 
+    // Also while suspended.
     bool Connected() const;
     void SetConnected(bool Value);
+    // Gives the backend back but stays connected: the linked queries keep their records, and the
+    // next statement that needs the database opens a backend again.
+    void Suspend();
+    bool Suspended() const { return FSuspended; }
     void Open() { SetConnected(true); }
     void Close() { SetConnected(false); }
 
@@ -88,10 +96,13 @@ private:
     mutable std::unique_ptr<sql::ISqlConnection> FSql;
     int FCommandTimeout = 0;
     IOrmelBackendCounter* FBackendCounter = nullptr;
-    bool FCounted = false; // a backend of FSql is counted
+    mutable bool FCounted = false; // a backend of FSql is counted
+    mutable bool FSuspended = false;
+    void ReleaseBackend() const noexcept;
     bool FRequireParams = false;
-    void ReleaseBackend() noexcept;
     std::unique_ptr<sql::ISqlConnection> OpenBackend() const;
+    void OpenCounted() const; // a backend, counted
+    void Resume() const; // from suspended: a counted backend again
 };
 
 } // namespace ormel::shared

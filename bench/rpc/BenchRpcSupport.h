@@ -3,6 +3,7 @@
 // every call of every client thread with the p50 / p99 latency reported beside the rate.
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <netinet/in.h>
@@ -61,6 +62,32 @@ inline quint16 StartEchoServer()
     }).detach();
     return ntohs(a.sin_port);
 }
+
+// Threads that each repeat their step until the object goes (the hostile clients of a benchmark).
+class TLoopingThreads {
+public:
+    TLoopingThreads() = default;
+    TLoopingThreads(const TLoopingThreads&) = delete;
+    TLoopingThreads& operator=(const TLoopingThreads&) = delete;
+    ~TLoopingThreads()
+    {
+        FStop = true;
+        for (auto& t : FThreads)
+            t.join();
+    }
+    template <typename F> void Run(F AOnce)
+    {
+        FThreads.emplace_back([this, AOnce] {
+            while (!FStop)
+                AOnce();
+        });
+    }
+    bool Stopping() const { return FStop; }
+
+private:
+    std::atomic<bool> FStop {false};
+    std::vector<std::thread> FThreads;
+};
 
 constexpr int kMaxThreads = 256;
 inline std::vector<double> gSamples[kMaxThreads]; // each client thread writes only its own

@@ -68,7 +68,7 @@ QByteArray Frame(const QString& AMember)
 }
 
 // Every kind of hostile client at once, each on a thread of its own, until stopped.
-class THostile {
+class THostile : TLoopingThreads {
 public:
     THostile()
     {
@@ -90,7 +90,7 @@ public:
             std::vector<int> fds;
             for (int i = 0; i < 600; ++i)
                 fds.push_back(ConnectFrom(3 + i / 200, sock));
-            for (int i = 0; i < 20 && !FStop; ++i)
+            for (int i = 0; i < 20 && !Stopping(); ++i)
                 QThread::msleep(100);
             for (int fd : fds)
                 ::close(fd);
@@ -100,7 +100,7 @@ public:
             std::vector<int> fds;
             for (int i = 0; i < 100; ++i)
                 fds.push_back(ConnectFrom(6, i % 2 ? http : sock));
-            for (int tick = 0; tick < 10 && !FStop; ++tick) {
+            for (int tick = 0; tick < 10 && !Stopping(); ++tick) {
                 for (size_t i = 0; i < fds.size(); ++i) {
                     if (Closed(fds[i])) {
                         ::close(fds[i]);
@@ -126,23 +126,6 @@ public:
             }
         });
     }
-    ~THostile()
-    {
-        FStop = true;
-        for (auto& t : FThreads)
-            t.join();
-    }
-
-private:
-    template <typename F> void Run(F AOnce)
-    {
-        FThreads.emplace_back([this, AOnce] {
-            while (!FStop)
-                AOnce();
-        });
-    }
-    std::atomic<bool> FStop {false};
-    std::vector<std::thread> FThreads;
 };
 
 std::unique_ptr<THostile> gHostile;

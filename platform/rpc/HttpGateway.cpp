@@ -71,6 +71,13 @@ public:
                 TEndpointContext ctx;
                 ctx.Transport = TTransportKind::HTTP;
                 ctx.PeerAddress = peer;
+                ctx.SignedIn = [this, ticket = FSlot.Ticket()] {
+                    FSignedIn = true;
+                    if (ticket)
+                        ticket->SignIn();
+                };
+                if (const TBudgetTicketPtr& ticket = FSlot.Ticket())
+                    ticket->SetClose(ctx.RequestClose);
                 ctx.RequestClose = [gw, cookie] {
                     if (gw)
                         QMetaObject::invokeMethod(
@@ -99,6 +106,8 @@ public:
         if (!FThread)
             return false; // stopped while the caller held on to it
         FConnection = connection;
+        if (const TBudgetTicketPtr& ticket = FSlot.Ticket())
+            ticket->Touch();
         bool ok = false;
         QMetaObject::invokeMethod(
             this,
@@ -150,6 +159,7 @@ public:
     }
 
     ~TModule() override = default;
+    bool SignedIn() const { return FSignedIn.load(); }
 
 private:
     THttpGateway* FGateway;
@@ -159,6 +169,7 @@ private:
     std::unique_ptr<IRpcEndpoint> FEndpoint;
     std::mutex FCallLock;
     quint64 FConnection = 0; // the HTTP connection of the last call
+    std::atomic<bool> FSignedIn {false};
 };
 
 namespace {
@@ -188,6 +199,20 @@ public:
             return;
         }
         FPeer = PeerKey(FSocket->peerAddress());
+        // The budget may end the connection, while it is idle before log-in, to make room.
+        if (Ticket) {
+            QPointer<THttpConnection> self(this);
+            Ticket->SetClose([self] {
+                if (self)
+                    QMetaObject::invokeMethod(
+                        self,
+                        [self] {
+                            if (self)
+                                self->Close();
+                        },
+                        Qt::QueuedConnection);
+            });
+        }
         FTimer = new QTimer(this);
         FTimer->setSingleShot(true);
         connect(FTimer, &QTimer::timeout, this, [this] { Close(); });
@@ -230,6 +255,8 @@ private:
         const QByteArray bytes = FSocket->readAll();
         FReceived += bytes.size();
         FBuffer += bytes;
+        if (Ticket)
+            Ticket->Touch();
         while (!FClosing) {
             if (FBuffer.isEmpty()) {
                 FDeadline.Update(FReceived, false, FLimits.ReadTimeoutMs);
@@ -264,7 +291,11 @@ private:
             bool refused = false;
             for (const QByteArray& r : requests) {
                 QByteArray answer;
-                const THttpDispatch d = FGateway->Dispatch(cookie, FPeer, FId, r, answer);
+                bool signedIn = false;
+                const THttpDispatch d = FGateway->Dispatch(cookie, FPeer, FId, r, answer, &signedIn);
+                // a connection that carries a logged-in user's calls is no longer one before log-in
+                if (signedIn && Ticket)
+                    Ticket->SignIn();
                 if (d == THttpDispatch::Failed)
                     return Close(); // as on the socket: a bad request ends the connection
                 if (d == THttpDispatch::Refused) {
@@ -356,7 +387,7 @@ void THttpGateway::Log(const QString& s) const
 }
 
 THttpDispatch THttpGateway::Dispatch(
-    QString& cookie, const QString& peer, quint64 connection, const QByteArray& request, QByteArray& answer)
+    QString& cookie, const QString& peer, quint64 connection, const QByteArray& request, QByteArray& answer, bool* signedIn)
 {
     std::shared_ptr<TModule> module;
     {
@@ -368,9 +399,10 @@ THttpDispatch THttpGateway::Dispatch(
     if (!module) {
         TBudgetSlot slot;
         if (FBudget) {
-            if (!FBudget->TryAcquire(peer))
+            TBudgetTicketPtr ticket = FBudget->TryAcquire(peer);
+            if (!ticket)
                 return THttpDispatch::Refused;
-            slot = TBudgetSlot(FBudget, peer);
+            slot = TBudgetSlot(std::move(ticket));
         }
         const QString fresh = NewCookie();
         module = std::make_shared<TModule>(this, fresh, std::move(slot));
@@ -388,6 +420,8 @@ THttpDispatch THttpGateway::Dispatch(
         Drop(cookie);
         return THttpDispatch::Failed;
     }
+    if (signedIn)
+        *signedIn = module->SignedIn();
     return THttpDispatch::Answered;
 }
 

@@ -42,9 +42,10 @@ public:
     class TModule; // an endpoint on its own thread
     // Answers one request for the module of the cookie, creating a module when the cookie is unknown
     // (cookie is then updated to the new module's). connection names the HTTP connection it came on.
-    // Called on HTTP connection threads.
-    THttpDispatch Dispatch(
-        QString& cookie, const QString& peer, quint64 connection, const QByteArray& request, QByteArray& answer);
+    // Called on HTTP connection threads. signedIn, when given, tells whether the module's user has
+    // logged in.
+    THttpDispatch Dispatch(QString& cookie, const QString& peer, quint64 connection, const QByteArray& request,
+        QByteArray& answer, bool* signedIn = nullptr);
     // The HTTP connection has closed: the modules it was the last to use go unless they outlive it.
     void ConnectionEnded(quint64 connection, const QStringList& cookies);
     const TConnectionLimits& Limits() const { return FLimits; }

@@ -20,6 +20,9 @@ struct TEndpointContext {
     // Ends the connection and the endpoint from inside (idle shutdown). Safe to call from the
     // endpoint's own thread; the endpoint is destroyed after the current call returns.
     std::function<void()> RequestClose;
+    // The endpoint calls it, from its own thread, once its user has logged in: the connection then
+    // no longer counts as one before log-in (its caps and its idle time). May be empty.
+    std::function<void()> SignedIn;
 };
 
 class IRpcEndpoint {

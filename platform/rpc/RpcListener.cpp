@@ -14,8 +14,8 @@ namespace {
 // Lives on the connection's thread: reads frames, asks the endpoint, writes answers.
 class TConnectionWorker : public TThreadWorker {
 public:
-    TConnectionWorker(
-        qintptr descriptor, TEndpointFactory factory, TTransportKind kind, uint32_t maxFrame, TRpcLog log, int readTimeoutMs)
+    TConnectionWorker(qintptr descriptor, TEndpointFactory factory, TTransportKind kind, uint32_t maxFrame, TRpcLog log,
+        int readTimeoutMs, int preLoginIdleMs)
         : FDescriptor(descriptor)
         , FFactory(std::move(factory))
         , FKind(kind)
@@ -23,6 +23,7 @@ public:
         , FMaxFrame(maxFrame)
         , FLog(std::move(log))
         , FReadTimeoutMs(readTimeoutMs)
+        , FPreLoginIdleMs(preLoginIdleMs)
     {
     }
 
@@ -43,10 +44,31 @@ public:
                     .arg(PeerKey(FSocket->peerAddress())));
             Finish();
         });
+        // Before log-in a connection that stays silent goes soon: it holds a slot others wait for.
+        if (FPreLoginIdleMs > 0) {
+            FIdleTimer = new QTimer(this);
+            FIdleTimer->setSingleShot(true);
+            FIdleTimer->setInterval(FPreLoginIdleMs);
+            connect(FIdleTimer, &QTimer::timeout, this, [this] {
+                if (!FSignedIn)
+                    Finish();
+            });
+            FIdleTimer->start();
+        }
         TEndpointContext ctx;
         ctx.Transport = FKind;
         ctx.PeerAddress = PeerKey(FSocket->peerAddress());
         QPointer<TConnectionWorker> self(this);
+        ctx.SignedIn = [self, ticket = Ticket] {
+            if (self) {
+                self->FSignedIn = true;
+                if (self->FIdleTimer)
+                    self->FIdleTimer->stop();
+            }
+            if (ticket)
+                ticket->SignIn();
+        };
+
         ctx.RequestClose = [self] {
             if (self)
                 QMetaObject::invokeMethod(
@@ -57,6 +79,9 @@ public:
                     },
                     Qt::QueuedConnection);
         };
+        // The budget may end the connection, while it is idle before log-in, to make room.
+        if (Ticket)
+            Ticket->SetClose(ctx.RequestClose);
         try {
             FEndpoint = FFactory(ctx);
         } catch (const std::exception& e) {
@@ -97,7 +122,11 @@ private:
         const QByteArray bytes = FSocket->readAll();
         FReceived += bytes.size();
         FAssembler.Append(bytes);
+        if (Ticket)
+            Ticket->Touch();
         QByteArray request;
+        if (FIdleTimer && !FSignedIn && FReceived > 0)
+            FIdleTimer->start(); // counted from the last bytes that came
         while (!FFinished && FAssembler.Next(request)) {
             QByteArray answer;
             try {
@@ -120,6 +149,10 @@ private:
             Finish();
             return;
         }
+        if (FIdleTimer && !FSignedIn)
+            FIdleTimer->start();
+        if (Ticket)
+            Ticket->Touch(); // idle from the answer on
         // A frame that has begun must arrive in time, or the connection goes.
         const qint64 left = FDeadline.Update(FReceived, FAssembler.Buffered() > 0, FReadTimeoutMs);
         if (left < 0)
@@ -145,6 +178,9 @@ private:
     bool FFinished = false;
     int FReadTimeoutMs;
     QTimer* FReadTimer = nullptr;
+    int FPreLoginIdleMs;
+    QTimer* FIdleTimer = nullptr;
+    bool FSignedIn = false;
     TReadDeadline FDeadline;
     qint64 FReceived = 0;
 };
@@ -157,7 +193,11 @@ TRpcListener::TRpcListener(TEndpointFactory factory, TTransportKind kind, QObjec
     , FKind(kind)
 {
     FServer = new TThreadedTcpServer(
-        [this](qintptr d) { return new TConnectionWorker(d, FFactory, FKind, FMaxFrame, FLog, FLimits.ReadTimeoutMs); }, this);
+        [this](qintptr d) {
+            return new TConnectionWorker(
+                d, FFactory, FKind, FMaxFrame, FLog, FLimits.ReadTimeoutMs, FLimits.PreLoginIdleTimeoutMs);
+        },
+        this);
 }
 
 void TRpcListener::SetLog(TRpcLog log)

@@ -72,14 +72,16 @@ void TThreadedTcpServer::incomingConnection(qintptr descriptor)
     TBudgetSlot slot;
     if (FBudget) {
         const QString peer = PeerOfDescriptor(descriptor);
-        if (!FBudget->TryAcquire(peer)) {
+        TBudgetTicketPtr ticket = FBudget->TryAcquire(peer);
+        if (!ticket) {
             Refuse(descriptor);
             return;
         }
-        slot = TBudgetSlot(FBudget, peer);
+        slot = TBudgetSlot(std::move(ticket));
     }
     auto* thread = new QThread;
     TThreadWorker* worker = FFactory(descriptor);
+    worker->Ticket = slot.Ticket();
     worker->moveToThread(thread);
     connect(thread, &QThread::started, worker, [worker] { worker->Start(); });
     // The worker goes on its own thread, before the thread object goes.

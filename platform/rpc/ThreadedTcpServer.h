@@ -17,6 +17,9 @@ namespace ormel::rpc {
 class TThreadWorker : public QObject {
 public:
     virtual void Start() = 0;
+    // Given before Start: the connection's slot of the budget (null without one), which the worker
+    // tells of its requests, of its user's log-in and how to end it.
+    TBudgetTicketPtr Ticket;
 };
 
 class TThreadedTcpServer : public QTcpServer {

@@ -36,10 +36,22 @@ TTransportSettings ReadTransportSettings(const QString& AIniFileName)
     l.ReadTimeoutMs = static_cast<int>(readInt("ReadTimeout", l.ReadTimeoutMs / 1000, 0, 86400) * 1000);
     l.IdleTimeoutMs = static_cast<int>(readInt("IdleTimeout", l.IdleTimeoutMs / 1000, 0, 86400) * 1000);
     l.RetryAfterSec = static_cast<int>(readInt("RetryAfter", l.RetryAfterSec, 1, 3600));
+    l.MaxPreLogin = static_cast<int>(readInt("MaxPreLoginConnections", l.MaxPreLogin, 0, 1000000));
+    l.MaxPreLoginPerPeer = static_cast<int>(readInt("MaxPreLoginConnectionsPerPeer", l.MaxPreLoginPerPeer, 0, 1000000));
+    l.PreLoginIdleTimeoutMs = static_cast<int>(readInt("PreLoginIdleTimeout", l.PreLoginIdleTimeoutMs / 1000, 0, 86400) * 1000);
+    ini.endGroup();
+    ini.beginGroup(QStringLiteral("Sessions"));
+    t.OrphanLifeMinutes = static_cast<int32_t>(readInt("OrphanLife", 0, 1, 100000));
+    t.MaxOrphansPerUser = static_cast<int32_t>(readInt("MaxOrphansPerUser", -1, 0, 100000));
+    ini.endGroup();
+    ini.beginGroup(QStringLiteral("Login"));
+    t.LoginFailureDelayMs = static_cast<int32_t>(readInt("FailureDelay", t.LoginFailureDelayMs, 0, 60000));
+    t.LoginMaxFailureDelayMs = static_cast<int32_t>(readInt("MaxFailureDelay", t.LoginMaxFailureDelayMs, 0, 600000));
     ini.endGroup();
     ini.beginGroup(QStringLiteral("Database"));
     t.DBMaxBackends = static_cast<int32_t>(readInt("MaxBackends", 0, 0, 100000));
     t.DBAdminReserve = static_cast<int32_t>(readInt("AdminReserve", t.DBAdminReserve, 0, 1000));
+    t.DBLoginReserve = static_cast<int32_t>(readInt("LoginReserve", t.DBLoginReserve, 0, 1000));
     ini.endGroup();
     ini.beginGroup(QStringLiteral("Notifications"));
     t.NotificationPort = static_cast<int32_t>(readInt("Port", t.NotificationPort, -1, 65535));
@@ -109,13 +121,27 @@ bool TOrmhost::Start(const TTransportSettings& ASettings, QString& AError)
     const int cap = ConnectionCapForOpenFiles(openFiles);
     if (limits.MaxConnections <= 0 || limits.MaxConnections > cap)
         limits.MaxConnections = cap;
+    limits.OpenFilesLimit = openFiles;
     FBudget = std::make_unique<rpc::TConnectionBudget>(limits, log);
-    WriteWorkLog(QStringLiteral("Подключений не более %1 (с одного адреса %2; открытых файлов %3)")
+    WriteWorkLog(QStringLiteral("Подключений не более %1 (с одного адреса %2; до входа %3, с одного адреса %4; открытых "
+                                "файлов %5)")
                      .arg(limits.MaxConnections)
                      .arg(limits.MaxPerPeer)
+                     .arg(FBudget->MaxPreLogin())
+                     .arg(limits.MaxPreLoginPerPeer)
                      .arg(openFiles));
     FEnv.DBAdminReserve = ASettings.DBAdminReserve;
     FEnv.DBMaxBackends = ASettings.DBMaxBackends;
+    FDBBudget.SetReserves(ASettings.DBAdminReserve, ASettings.DBLoginReserve);
+    if (ASettings.OrphanLifeMinutes > 0 || ASettings.MaxOrphansPerUser >= 0)
+        FStore->SetOrphanLimits(
+            ASettings.OrphanLifeMinutes > 0 ? std::chrono::minutes(ASettings.OrphanLifeMinutes) : FStore->OrphanLife(),
+            ASettings.MaxOrphansPerUser >= 0 ? ASettings.MaxOrphansPerUser : FStore->MaxOrphansPerUser());
+    TLoginThrottleSettings throttle;
+    throttle.Step = std::chrono::milliseconds(ASettings.LoginFailureDelayMs);
+    throttle.Max = std::chrono::milliseconds(std::max(ASettings.LoginMaxFailureDelayMs, ASettings.LoginFailureDelayMs));
+    FLoginThrottle = std::make_unique<TLoginThrottle>(throttle);
+    FEnv.LoginThrottle = FLoginThrottle.get();
     ReadDatabaseLimits();
 
     // The clients' notification libraries reach the centre on the address the calls come in on.
@@ -193,6 +219,7 @@ void TOrmhost::Stop()
     FManager.EndAll(10000);
     FSocket.reset();
     FHttp.reset();
+    FlushWorkLogRepeats();
     if (FNotifications)
         FNotifications->Close();
 }

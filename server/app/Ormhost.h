@@ -29,6 +29,14 @@ struct TTransportSettings {
     rpc::TConnectionLimits Limits;
     int32_t DBMaxBackends = 0; // the modules' database backends; 0: as the database allows
     int32_t DBAdminReserve = 5; // backends left free for administrators below the database's limit
+    int32_t DBLoginReserve = 5; // and below that, for log-ins: logged-in sessions leave them free
+    // Sessions without a connection: how long they wait (minutes), how many one user may keep; when
+    // not set, the store's own (30 minutes, 3).
+    int32_t OrphanLifeMinutes = 0;
+    int32_t MaxOrphansPerUser = -1;
+    // The delay of a failed log-in from an address: the first, and the longest (doubling between).
+    int32_t LoginFailureDelayMs = 250;
+    int32_t LoginMaxFailureDelayMs = 8000;
     // The notification centre's first port (the next ten are tried when taken); 0 picks a free port,
     // -1 switches the centre off.
     int32_t NotificationPort = 11020;
@@ -39,7 +47,8 @@ TTransportSettings ReadTransportSettings(const QString& AIniFileName);
 // Raises the open-files soft limit to the hard one; answers the soft limit then in force.
 int RaiseOpenFilesLimit();
 // The connections a process with that many descriptors can hold, keeping those it needs itself
-// (listeners, the work log, the database, timers) free.
+// (listeners, the work log, the database, timers) free. An upper bound only: every new connection is
+// also checked against the descriptors the process holds at that moment.
 int ConnectionCapForOpenFiles(int AOpenFiles);
 
 class TOrmhost {
@@ -82,6 +91,7 @@ private:
     std::unique_ptr<rpc::TRpcListener> FSocket;
     std::unique_ptr<rpc::THttpGateway> FHttp;
     std::unique_ptr<TNotificationCenter> FNotifications;
+    std::unique_ptr<TLoginThrottle> FLoginThrottle;
 };
 
 } // namespace ormel::server

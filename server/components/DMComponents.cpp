@@ -344,6 +344,63 @@ void TDMComponents::AddCatalogue(const TQueryTexts& ATexts)
     }
 }
 
+namespace {
+// The user list before log-in: what the login window shows, nothing to write.
+const TProviderRow kLoginUsersRow {"rUsersProv", "rUsersLoginQry", db::poReadOnly};
+} // namespace
+
+void TDMComponents::AddLoginCatalogue(const TQueryTexts& ATexts)
+{
+    if (FHasCatalogue || FindProvider(QString::fromLatin1(kLoginUsersRow.Provider)))
+        return;
+    TOrmelQuery& q = AddQuery(QString::fromLatin1(kLoginUsersRow.Query));
+    if (const TQueryText* t = ATexts.Find(q.Name())) {
+        q.BeginLoad();
+        q.SetSQLDefault(t->SQLDefault);
+        q.SetSQLPostgres(t->SQLPostgres);
+        q.Loaded();
+    }
+    AddProvider(kLoginUsersRow);
+}
+
+void TDMComponents::EnsureCatalogue(const TQueryTexts& ATexts)
+{
+    if (FHasCatalogue)
+        return;
+    const QString provider = QString::fromLatin1(kLoginUsersRow.Provider);
+    if (const TDMProvider* p = FindProvider(provider); p && p->Row == &kLoginUsersRow) {
+        FAppServer.Unregister(provider);
+        FProviders.erase(provider);
+        RemoveQuery(QString::fromLatin1(kLoginUsersRow.Query));
+    }
+    AddCatalogue(ATexts);
+    FHasCatalogue = true;
+    if (FBackends)
+        FBackends->SetForSession(true);
+}
+
+void TDMComponents::SetBackendBudget(TDBBackendBudget* ABudget)
+{
+    FBackends = ABudget ? std::make_unique<TDBBackendLease>(*ABudget) : nullptr;
+    FOrmelDB->SetBackendCounter(FBackends.get());
+    if (FBackends)
+        FBackends->SetForSession(FHasCatalogue);
+}
+
+void TDMComponents::SuspendConnections() noexcept
+{
+    for (TOrmelConnection* c : {FOrmelDB.get(), FFIASDB.get()}) {
+        try {
+            if (c && !c->Suspended() && c->Connected()) {
+                if (c->SqlConnection().InTransaction())
+                    c->SqlConnection().Rollback(); // no one is left to end it
+                c->Suspend();
+            }
+        } catch (...) {
+        }
+    }
+}
+
 std::vector<TOrmelQuery*> TDMComponents::DetailQueries(const QString& AMasterQuery) const
 {
     std::vector<TOrmelQuery*> r;

@@ -5,6 +5,7 @@
 // them. They are used on the thread of the module the session is attached to, one call at a time.
 #include "db/DataSetProvider.h"
 #include "server/components/UniversalStoredProc.h"
+#include "server/utils/DBBackendBudget.h"
 #include "server/utils/ServerSettings.h"
 #include "shared/OrmelConnection.h"
 #include "shared/OrmelFetcher.h"
@@ -96,6 +97,18 @@ public:
     // Adds the catalogue: a query for every provider row that names one, with its texts where they are
     // written (the others receive theirs from the client), and the provider over it.
     void AddCatalogue(const TQueryTexts& ATexts);
+    // Before log-in a module publishes only the user list of the login window (names and ids, read
+    // only), so that a connection that has not logged in costs no catalogue.
+    void AddLoginCatalogue(const TQueryTexts& ATexts);
+    // The whole catalogue, once (at log-in): the login window's list gives way to it, and the
+    // backends opened from then on are a session's.
+    void EnsureCatalogue(const TQueryTexts& ATexts);
+    bool HasCatalogue() const { return FHasCatalogue; }
+    // The backends of both connections are counted there, and checked against the database's room.
+    void SetBackendBudget(TDBBackendBudget* ABudget);
+    // The session has no connection to serve it: the backends go back, the records stay, and the
+    // next statement opens a backend again.
+    void SuspendConnections() noexcept;
 
     // Closes every connection; the queries close with them.
     void CloseAll() noexcept;
@@ -123,6 +136,7 @@ private:
     struct TNameLess {
         bool operator()(const QString& A, const QString& B) const { return A.compare(B, Qt::CaseInsensitive) < 0; }
     };
+    std::unique_ptr<TDBBackendLease> FBackends; // outlives the connections it counts for
     std::unique_ptr<shared::TOrmelConnection> FOrmelDB;
     std::unique_ptr<shared::TOrmelConnection> FFIASDB;
     std::map<QString, std::unique_ptr<shared::TOrmelQuery>, TNameLess> FQueries;
@@ -140,6 +154,7 @@ private:
     std::map<QString, TDMProvider, TNameLess> FProviders;
     db::TProviderAppServer FAppServer;
     std::atomic<TDM*> FModule {nullptr}; // written by the module taking the session over
+    bool FHasCatalogue = false;
     int FClientTimeoutMs;
     const IProviderBehaviour& FBehaviour;
     // Every change of a delta (nested ones included) before any of it runs: the session's user needs

@@ -1,6 +1,7 @@
 #include "server/methods/LoginMembers.h"
 
 #include "core/OrmelError.h"
+#include "rpc/RpcError.h"
 #include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
 #include "server/methods/ServerMembers.h"
@@ -9,6 +10,8 @@
 #include "server/services/UserLogin.h"
 #include "server/services/UserRights.h"
 #include "server/utils/ServerCommonUtils.h"
+
+#include <thread>
 
 namespace ormel::server {
 
@@ -29,6 +32,24 @@ TUserLogin LoginOf(TDM& ADM, TQDMItem& ASession)
             .arg(QLatin1String(AProperty)));
 }
 
+// A guess of a password waits its address's turn first; a failed one makes the address's next turns
+// later. Raises when the address has to wait too long.
+template <typename Check> int32_t Throttled(TDM& ADM, Check ACheck)
+{
+    TLoginThrottle* throttle = ADM.LoginThrottle();
+    if (throttle) {
+        const auto wait = throttle->Turn(ADM.PeerAddress());
+        if (wait.count() < 0)
+            throw rpc::ERpcError(rpc::TRpcErrorKind::Budget, LoginThrottledText());
+        if (wait.count() > 0)
+            std::this_thread::sleep_for(wait);
+    }
+    const int32_t result = ACheck();
+    if (result != 0 && throttle)
+        throttle->Failed(ADM.PeerAddress());
+    return result;
+}
+
 } // namespace
 
 int32_t Login(TDM& ADM, const QString& AUserName, const QString& AUserPassword, const QString& ALocalIP,
@@ -38,7 +59,8 @@ int32_t Login(TDM& ADM, const QString& AUserName, const QString& AUserPassword, 
     TQDMItem& session = ADM.RequireSession();
     ADM.InternalInitConnection(true);
     const TWorkstation workstation {ALocalIP, ADomainName, ALocalComputerName, ALocalUserName};
-    const int32_t result = LoginOf(ADM, session).Login(AUserName, AUserPassword, workstation, APrim, AOther_INFO, AErrStr);
+    const int32_t result = Throttled(
+        ADM, [&] { return LoginOf(ADM, session).Login(AUserName, AUserPassword, workstation, APrim, AOther_INFO, AErrStr); });
     if (result != 0)
         return result;
     // The database sees which workstation and user each connection serves.
@@ -64,8 +86,9 @@ int32_t ConfirmUserAuthorization(TDM& ADM, const QString& AUserName, const QStri
     TQDMItem& session = ADM.RequireSession();
     const TWorkstation workstation {session.LocalIP, session.DomainName, session.LocalComputerName, session.LocalUserName};
     TFoundUser user;
-    const int32_t result
-        = LoginOf(ADM, session).CheckUserLogin(AUserName, APassword, true, AErrStr, user, AOther_INFO, APrim, workstation);
+    const int32_t result = Throttled(ADM, [&] {
+        return LoginOf(ADM, session).CheckUserLogin(AUserName, APassword, true, AErrStr, user, AOther_INFO, APrim, workstation);
+    });
     if (result == 0 && user.UserID != session.UserID) {
         AErrStr = QStringLiteral("Код авторизованного пользователя на сервере приложения не совпадает с кодом указанного "
                                  "пользователя");
@@ -77,7 +100,7 @@ int32_t ConfirmUserAuthorization(TDM& ADM, const QString& AUserName, const QStri
 int32_t CheckUserPassword(TDM& ADM, const QString& AUserName, const QString& APassword, QString& AErrStr)
 {
     TQDMItem& session = ADM.RequireSession();
-    return LoginOf(ADM, session).CheckUserPassword(AUserName, APassword, AErrStr);
+    return Throttled(ADM, [&] { return LoginOf(ADM, session).CheckUserPassword(AUserName, APassword, AErrStr); });
 }
 
 int32_t KlientExit(TDM& ADM, QString& AErrStr)

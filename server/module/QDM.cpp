@@ -24,7 +24,27 @@ bool SameKey(const QByteArray& A, const QByteArray& B)
         && CRYPTO_memcmp(A.constData(), B.constData(), static_cast<size_t>(A.size())) == 0;
 }
 
+// The lines of a session that no user has logged in to are any client's to cause: counted, not repeated.
+void SessionLog(const TQDMItem& AItem, const QString& AText)
+{
+    if (AItem.UserID != 0)
+        WriteWorkLog(AText);
+    else
+        WriteWorkLogRepeating(AText);
+}
+
 } // namespace
+
+void TQDMManager::EndSessions(const std::vector<TQDMItemPtr>& AItems, const QString& AErrorLine)
+{
+    for (const TQDMItemPtr& item : AItems) {
+        try {
+            item->End();
+        } catch (const std::exception& e) {
+            WriteWorkLog(AErrorLine.arg(Quoted(item->SessionID()), QString::fromUtf8(e.what())));
+        }
+    }
+}
 
 TQDMItem::TQDMItem(QString ASessionID, QByteArray AKey)
     : FSessionID(std::move(ASessionID))
@@ -53,7 +73,7 @@ void TQDMItem::End()
     if (FEnded)
         return;
     FEnded = true;
-    WriteWorkLog(QStringLiteral("QDMItem.Destroy завершение сессии (%1) [B]").arg(FSessionID));
+    SessionLog(*this, QStringLiteral("QDMItem.Destroy завершение сессии (%1) [B]").arg(FSessionID));
     // The user's log-in protocol row is closed as not properly left, also when the session ends
     // orphaned: the row would otherwise stay open for good.
     if (UserLog_ID != 0 && Components && Components->OrmelDB().Connected()) {
@@ -78,7 +98,7 @@ void TQDMItem::End()
         WriteWorkLog(QStringLiteral("QDMItem.Destroy ОШИБКА при завершение сессии %1 на шаге %2 (%3)")
                          .arg(Quoted(FSessionID), stage, QString::fromUtf8(e.what())));
     }
-    WriteWorkLog(QStringLiteral("QDMItem.Destroy завершение сессии (%1) [E]").arg(FSessionID));
+    SessionLog(*this, QStringLiteral("QDMItem.Destroy завершение сессии (%1) [E]").arg(FSessionID));
 }
 
 TQDMManager::TQDMManager(TQDMSettings ASettings)
@@ -144,7 +164,7 @@ TQDMItemPtr TQDMManager::AddNew(IQDMModule& AModule)
     }
     if (FSettings.OnNewSession)
         FSettings.OnNewSession(*item);
-    WriteWorkLog(QStringLiteral("QDMItem.Create создание сессии завершено (%1)").arg(item->SessionID()));
+    SessionLog(*item, QStringLiteral("QDMItem.Create создание сессии завершено (%1)").arg(item->SessionID()));
     return item;
 }
 
@@ -203,12 +223,68 @@ void TQDMManager::Detach(IQDMModule& AModule, const TQDMItemPtr& AItem)
 {
     if (!AItem)
         return;
-    std::lock_guard guard(FLock);
-    if (AItem->FRDM != &AModule)
-        return;
-    AItem->FRDM = nullptr;
-    if (std::find(FList.begin(), FList.end(), AItem) != FList.end())
+    std::vector<TQDMItemPtr> ended;
+    {
+        std::lock_guard guard(FLock);
+        if (AItem->FRDM != &AModule)
+            return;
+        AItem->FRDM = nullptr;
+        if (std::find(FList.begin(), FList.end(), AItem) == FList.end())
+            return;
+        // Waiting for its client, the session holds no database backend: it gets one again when found.
+        if (AItem->Components)
+            AItem->Components->SuspendConnections();
         StartTimer(*AItem);
+        AItem->FOrphanedAt = std::chrono::steady_clock::now();
+        // A user who keeps leaving without closing keeps only the latest few.
+        if (FSettings.MaxOrphansPerUser > 0 && AItem->UserID != 0) {
+            std::vector<TQDMItemPtr> own;
+            for (const TQDMItemPtr& i : FList)
+                if (i->UserID == AItem->UserID && !i->FRDM && i->FTimerRunning)
+                    own.push_back(i);
+            std::sort(own.begin(), own.end(),
+                [](const TQDMItemPtr& A, const TQDMItemPtr& B) { return A->FOrphanedAt < B->FOrphanedAt; });
+            for (size_t n = 0; own.size() - n > static_cast<size_t>(FSettings.MaxOrphansPerUser); ++n) {
+                TQDMItem& old = *own[n];
+                WriteWorkLog(QStringLiteral("Завершение сессии %1: у пользователя %2 сессий без подключения больше %3")
+                                 .arg(Quoted(old.SessionID()))
+                                 .arg(old.UserID)
+                                 .arg(FSettings.MaxOrphansPerUser));
+                old.FTimerRunning = false;
+                FList.erase(std::find(FList.begin(), FList.end(), own[n]));
+                ended.push_back(own[n]);
+            }
+        }
+    }
+    EndSessions(ended, QStringLiteral("Ошибка при завершении сессии %1 (%2)"));
+}
+
+int TQDMManager::OrphanCount() const
+{
+    std::lock_guard guard(FLock);
+    return static_cast<int>(std::count_if(FList.begin(), FList.end(), [](const TQDMItemPtr& i) { return !i->FRDM; }));
+}
+
+std::chrono::milliseconds TQDMManager::OrphanLife() const
+{
+    std::lock_guard guard(FLock);
+    return FSettings.OrphanLife;
+}
+
+int TQDMManager::MaxOrphansPerUser() const
+{
+    std::lock_guard guard(FLock);
+    return FSettings.MaxOrphansPerUser;
+}
+
+void TQDMManager::SetOrphanLimits(std::chrono::milliseconds ALife, int AMaxPerUser)
+{
+    {
+        std::lock_guard guard(FLock);
+        FSettings.OrphanLife = ALife;
+        FSettings.MaxOrphansPerUser = AMaxPerUser;
+    }
+    FTimerWake.notify_all();
 }
 
 TQDMItemPtr TQDMManager::Find(const QString& ASessionID) const
@@ -272,14 +348,7 @@ void TQDMManager::TimerLoop()
         }
         if (!expired.empty()) {
             lock.unlock();
-            for (const TQDMItemPtr& item : expired) {
-                try {
-                    item->End();
-                } catch (const std::exception& e) {
-                    WriteWorkLog(QStringLiteral("Ошибка при завершения сессии %1 по таймауту (%2)")
-                                     .arg(Quoted(item->SessionID()), QString::fromUtf8(e.what())));
-                }
-            }
+            EndSessions(expired, QStringLiteral("Ошибка при завершения сессии %1 по таймауту (%2)"));
             expired.clear();
             lock.lock();
             continue;

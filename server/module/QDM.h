@@ -115,6 +115,7 @@ private:
     int FLockStartTimerCount = 0;
     bool FTimerRunning = false;
     std::chrono::steady_clock::time_point FOrphanDeadline;
+    std::chrono::steady_clock::time_point FOrphanedAt;
     bool FEnded = false;
 };
 
@@ -134,10 +135,15 @@ public:
 };
 
 struct TQDMSettings {
-    std::chrono::milliseconds OrphanLife {57600000}; // 16 h
+    // How long a session without a connection waits to be found again (section [Sessions] of the
+    // server's settings, OrphanLife in minutes).
+    std::chrono::milliseconds OrphanLife {30 * 60 * 1000};
     std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
     // Told of every new session before the client hears of it (a test logs its user in here).
     std::function<void(TQDMItem&)> OnNewSession;
+    // The sessions without a connection one user may hold (MaxOrphansPerUser); past it the oldest
+    // ends. 0: no cap.
+    int MaxOrphansPerUser = 3;
 };
 
 class TQDMManager final : public IQDMStore {
@@ -151,12 +157,20 @@ public:
     void Detach(IQDMModule& AModule, const TQDMItemPtr& AItem) override;
     int Count() const override;
     TQDMItemPtr Find(const QString& ASessionID) const; // null when no session has that id
+    // Sessions that wait for their client to come back.
+    int OrphanCount() const;
+    // The settings read at start.
+    void SetOrphanLimits(std::chrono::milliseconds ALife, int AMaxPerUser);
+    std::chrono::milliseconds OrphanLife() const;
+    int MaxOrphansPerUser() const;
 
     // The next id at the moment given: the stamp, or the stamp + ".N" when the stamp repeats.
     QString NewSessionID(const QDateTime& AMoment);
     static QByteArray NewSessionKey();
 
 private:
+    // Outside the lock: the sessions taken out of the list end; a failure is logged by the line given.
+    static void EndSessions(const std::vector<TQDMItemPtr>& AItems, const QString& AErrorLine);
     void StartTimer(TQDMItem& AItem);
     void StopTimer(TQDMItem& AItem);
     void TimerLoop();

@@ -68,9 +68,12 @@ QString NotLoggedInText()
 
 bool IsPreLoginMember(const TRpcRequest& ARequest)
 {
+    // The one property written before log-in: which user table the log-in reads.
+    if (SameName(ARequest.Member, "OldAdm"))
+        return ARequest.Kind == TRequestKind::PropertyPut;
     for (const char* name : kPreLoginMembers)
         if (SameName(ARequest.Member, name))
-            return ARequest.Kind != TRequestKind::PropertyPut; // nothing is written before log-in
+            return ARequest.Kind != TRequestKind::PropertyPut; // nothing else is written before log-in
     for (const char* name : kPreLoginProviderCalls)
         if (SameName(ARequest.Member, name))
             return !ARequest.Args.empty() && ARequest.Args[0].IsString()
@@ -183,7 +186,11 @@ TDM::~TDM()
 QString TDM::Log(const QString& AText) const
 {
     const QString line = AText + QStringLiteral(" (") + FThreadText + QLatin1Char(')');
-    WriteWorkLog(line);
+    // Before log-in every connection writes the same lines: they are counted, not repeated.
+    if (IsLoggedIn())
+        WriteWorkLog(line);
+    else
+        WriteWorkLogRepeating(AText, FThreadText);
     return line;
 }
 
@@ -200,6 +207,9 @@ TRpcAnswer TDM::Execute(const TRpcRequest& ARequest)
 void TDM::SetLoggedIn(int32_t AUserID)
 {
     RequireSession().UserID = AUserID;
+    // the transport counts the connection as a logged-in user's from now on
+    if (AUserID != 0 && FContext.SignedIn)
+        FContext.SignedIn();
 }
 
 bool TDM::IsLoggedIn() const
@@ -228,8 +238,9 @@ TDMComponents* TDM::OwnComponents()
         Log(QStringLiteral("DB.Create инициализация подключения пользователя"));
         auto c = std::make_unique<TDMComponents>(FSettings, ServerProviderBehaviour());
         c->SetModule(this);
-        c->AddCatalogue(ServerQueryTexts());
-        c->OrmelDB().SetBackendCounter(FEnv.DBBudget);
+        // the whole catalogue comes with the log-in (Components)
+        c->AddLoginCatalogue(ServerQueryTexts());
+        c->SetBackendBudget(FEnv.DBBudget);
         FOwnComponents = std::move(c);
     }
     return FOwnComponents.get();
@@ -276,6 +287,8 @@ TDMComponents& TDM::Components()
     TDMComponents* c = s ? s->Components.get() : OwnComponents();
     if (!c)
         throw EOrmelError(QStringLiteral("Компоненты модуля данных не созданы"));
+    if (s && s->UserID != 0 && !c->HasCatalogue())
+        c->EnsureCatalogue(ServerQueryTexts());
     return *c; // kept alive by the session the module holds, or by the module
 }
 
@@ -384,6 +397,15 @@ int32_t TDM::FindSession(const QString& AValue)
         const QByteArray key = call ? call->Request.SessionKey : QByteArray();
         if (FEnv.Store && FEnv.Store->FindAndAssign(*this, AValue, key)) {
             StartWork();
+            // The session gave its backend back while it had no connection: it gets one again now
+            // (or, when the database has no room, with the next statement).
+            try {
+                if (Session() && Session()->Components && Session()->Components->OrmelDB().Connected())
+                    Session()->Components->OrmelDB().SqlConnection();
+            } catch (const std::exception& e) {
+                Log(QStringLiteral("DB.FindSession подключение к базе данных не восстановлено (%1)")
+                        .arg(WorkLogText(QString::fromUtf8(e.what()))));
+            }
             Log(QStringLiteral("DB.FindSession сессия %1 найдена ").arg(id));
             return 1;
         }

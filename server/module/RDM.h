@@ -7,6 +7,7 @@
 #include "rpc/DispatchEndpoint.h"
 #include "server/module/QDM.h"
 #include "server/utils/DBBackendBudget.h"
+#include "server/utils/LoginThrottle.h"
 #include "server/utils/ServerSettings.h"
 #include "shared/OrmelConnection.h"
 
@@ -49,6 +50,8 @@ struct TDMEnvironment {
     int DBMaxBackends = 0;
     // The process's notification centre; null when the host runs without one.
     TNotificationCenter* Notifications = nullptr;
+    // The delays of failed log-ins by source address; null: none.
+    TLoginThrottle* LoginThrottle = nullptr;
 };
 
 // The members a connection may call before its user has logged in. Provider calls are allowed only
@@ -93,6 +96,9 @@ public:
     const TServerSettings& Settings() const { return FSettings; }
     TServerMain* Main() const { return FEnv.Main; }
     TNotificationCenter* Notifications() const { return FEnv.Notifications; }
+    TLoginThrottle* LoginThrottle() const { return FEnv.LoginThrottle; }
+    // The address the connection comes from, as the transport saw it.
+    const QString& PeerAddress() const { return FContext.PeerAddress; }
     // Raises while the module has no session.
     TQDMItem& RequireSession() const;
 

@@ -2,6 +2,7 @@
 
 #include "server/utils/PasswordHash.h"
 #include "server/utils/ServerCommonUtils.h"
+#include "shared/CommonUnit.h"
 
 namespace ormel::server {
 
@@ -10,6 +11,10 @@ namespace {
 const QString kCRLF = QStringLiteral("\r\n");
 const QString kNotFound = QStringLiteral("Пользователь с таким именем и паролем не найден");
 const QString kProtocolError = QStringLiteral("Ошибка записи в протокол подключений пользователей");
+// The advisory-lock class of the log-in attempts on one account.
+constexpr int kAttemptLockClass = 20114;
+const QString kMappedOnly = QStringLiteral("Пароль учетной записи хранится в прежнем виде, в котором русские буквы не "
+                                           "различаются, и не может быть проверен. Обратитесь к администратору за новым паролем");
 
 QString Quoted(const QString& AText)
 {
@@ -55,6 +60,72 @@ std::unique_ptr<sql::ISqlResult> TUserLogin::Run(const QString& ASQL, const sql:
     return FDB.Execute(ASQL, AParams, options);
 }
 
+TUserLogin::TAttemptSettings TUserLogin::AttemptSettings()
+{
+    const auto settings = Run(QStringLiteral("select LimitUserAttemptConnection, PeriodUserAttemptConnection, "
+                                             "LockedUserAfterLimitAttemptCon from cfg.Settings limit 1"));
+    TAttemptSettings a;
+    if (settings->RowCount() == 0)
+        return a;
+    a.Limit = IntOf(*settings, 0, "LimitUserAttemptConnection");
+    a.Period = IntOf(*settings, 0, "PeriodUserAttemptConnection");
+    if (a.Period <= 0)
+        a.Period = 10;
+    a.LockAfter = !settings->IsNull(0, 2) && settings->Value(0, 2).AsBoolean();
+    return a;
+}
+
+int32_t TUserLogin::FailedAttempts(const QString& AUserName, int32_t APeriod)
+{
+    // Failed attempts within the period, counted in whole minutes from the current minute (rounded).
+    const auto count = Run(QStringLiteral("select count(*) from AdmUserLogs where UserName = :Name "
+                                          "and coalesce(LogInOK, 'N') <> 'Y' "
+                                          "and LogIn >= date_trunc('minute', localtimestamp + interval '30 seconds') "
+                                          "- make_interval(mins => :Period)"),
+        {{QStringLiteral("Name"), Variant(AUserName), TFieldType::ftString},
+            {QStringLiteral("Period"), Variant(APeriod), TFieldType::ftInteger}});
+    return ServerVarToIntNvl(count->Value(0, 0));
+}
+
+bool TUserLogin::AdministratorMayVouch()
+{
+    const auto admin = Run(QStringLiteral("select Name, coalesce(IsLocked, false) from AdmUsers where ID = 1"));
+    if (admin->RowCount() == 0 || admin->Value(0, 1).AsBoolean())
+        return false;
+    const TAttemptSettings settings = AttemptSettings();
+    return settings.Limit <= 0 || FailedAttempts(TextOf(*admin, 0, "Name"), settings.Period) < settings.Limit;
+}
+
+TUserLogin::TAccountAttempt::TAccountAttempt(TUserLogin& ALogin, const QString& AUserName)
+    : FLogin(ALogin)
+    , FName(AUserName)
+{
+    // The count and the protocol row it is compared with must be visible to every other
+    // connection at once: whatever the session left open ends first.
+    sql::ISqlConnection& db = FLogin.FDB;
+    if (db.InTransaction()) {
+        try {
+            db.Commit();
+        } catch (...) {
+            db.Rollback();
+        }
+    }
+    // Attempts on one account, from any connection of any server on the database, take turns: each
+    // sees the rows of those before it.
+    FLogin.Run(QStringLiteral("select pg_advisory_lock(%1, hashtext(lower(:Name)))").arg(kAttemptLockClass),
+        {{QStringLiteral("Name"), Variant(FName), TFieldType::ftString}});
+}
+
+TUserLogin::TAccountAttempt::~TAccountAttempt()
+{
+    try {
+        FLogin.Run(QStringLiteral("select pg_advisory_unlock(%1, hashtext(lower(:Name)))").arg(kAttemptLockClass),
+            {{QStringLiteral("Name"), Variant(FName), TFieldType::ftString}});
+    } catch (...) {
+        // a connection gone has let its lock go with it
+    }
+}
+
 int32_t TUserLogin::CheckUserCanLogin(const QString& AUserName, QString& AErrStr, QString& AAttemptInfo)
 {
     QString message;
@@ -76,25 +147,15 @@ int32_t TUserLogin::CheckUserCanLogin(const QString& AUserName, QString& AErrStr
             message = QStringLiteral("Учетная запись пользователя %1 заблокирована!").arg(Quoted(AUserName));
             return;
         }
-        const auto settings = Run(QStringLiteral("select LimitUserAttemptConnection, PeriodUserAttemptConnection, "
-                                                 "LockedUserAfterLimitAttemptCon from cfg.Settings limit 1"));
-        const int32_t limit = settings->RowCount() ? IntOf(*settings, 0, "LimitUserAttemptConnection") : 0;
+        const TAttemptSettings settings = AttemptSettings();
+        const int32_t limit = settings.Limit;
         if (limit <= 0) {
             result = 1;
             return;
         }
-        int32_t period = IntOf(*settings, 0, "PeriodUserAttemptConnection");
-        if (period <= 0)
-            period = 10;
-        const bool lockAfter = !settings->IsNull(0, 2) && settings->Value(0, 2).AsBoolean();
-        // Failed attempts within the period, counted in whole minutes from the current minute (rounded).
-        const auto count = Run(QStringLiteral("select count(*) from AdmUserLogs where UserName = :Name "
-                                              "and coalesce(LogInOK, 'N') <> 'Y' "
-                                              "and LogIn >= date_trunc('minute', localtimestamp + interval '30 seconds') "
-                                              "- make_interval(mins => :Period)"),
-            {{QStringLiteral("Name"), Variant(AUserName), TFieldType::ftString},
-                {QStringLiteral("Period"), Variant(period), TFieldType::ftInteger}});
-        const int32_t failed = ServerVarToIntNvl(count->Value(0, 0));
+        const int32_t period = settings.Period;
+        const bool lockAfter = settings.LockAfter;
+        const int32_t failed = FailedAttempts(AUserName, period);
         if (failed < limit) {
             result = 1;
             AAttemptInfo = QStringLiteral("Осталось неудачных попыток: %1").arg(limit - failed - 1) + kCRLF
@@ -128,16 +189,20 @@ int32_t TUserLogin::FindUserByPassword(const QString& AUserName, const QString& 
             AppendLine(AErrStr, AMessage);
         return 1;
     };
+    const bool legacy = FSession.OldAdm == 1;
     try {
         QString name = AUserName;
         if (name.isEmpty()) {
             if (APassword.isEmpty())
                 return 1;
-            const auto first = Run(QStringLiteral("select Name from AdmUsers where ID = 1"));
+            const auto first = Run(legacy ? QStringLiteral("select Name from Users where ID = 1")
+                                          : QStringLiteral("select Name from AdmUsers where ID = 1"));
             if (first->RowCount() == 0)
                 return fail(kNotFound);
             name = TextOf(*first, 0, "Name");
         }
+        if (legacy)
+            return FindLegacyUser(name, APassword, AUser) ? 0 : fail(kNotFound);
         // The stored value is compared here, not in the statement: the salted form can only be
         // checked by hashing the password again with the salt it holds.
         const auto rows = Run(QStringLiteral("select ID, Name, Tel, Dolg, FullName, SpBase_ID, Password from AdmUsers "
@@ -155,6 +220,9 @@ int32_t TUserLogin::FindUserByPassword(const QString& AUserName, const QString& 
         }
         if (found < 0)
             return fail(kNotFound);
+        // Any password of that shape would have matched: neither taken nor written as the new form.
+        if (best == TPasswordForm::pfMappedOnly)
+            return fail(kMappedOnly);
         const int32_t id = IntOf(*rows, found, "ID");
         if (best != TPasswordForm::pfHash)
             Run(QStringLiteral("update AdmUsers set Password = :Password where ID = :ID"),
@@ -171,9 +239,33 @@ int32_t TUserLogin::FindUserByPassword(const QString& AUserName, const QString& 
     }
 }
 
-int32_t TUserLogin::CheckUserLogin(const QString& AUserName, const QString& APassword, bool AKeepLogID, QString& AErrStr,
-    TFoundUser& AUser, const QString& AOtherInfo, QString APrim, const TWorkstation& AWorkstation)
+bool TUserLogin::FindLegacyUser(const QString& AName, const QString& APassword, TFoundUser& AUser)
 {
+    // The older table keeps the password as typed or in its safe-character form; both are compared
+    // here, so that neither travels in the statement.
+    const auto rows = Run(QStringLiteral("select ID, Name, SpUserRole_ID, Tel, Dolg, Password from Users "
+                                         "where Name = :Name and coalesce(IsDel, 'N') <> 'Y' order by ID"),
+        {{QStringLiteral("Name"), Variant(AName), TFieldType::ftString}});
+    const QString safe = EncryptToSafeString(APassword);
+    for (int row = 0; row < rows->RowCount(); ++row) {
+        if (rows->IsNull(row, 5))
+            continue;
+        const QString stored = TextOf(*rows, row, "Password");
+        if (stored != APassword && stored != safe)
+            continue;
+        AUser.UserID = IntOf(*rows, row, "ID");
+        AUser.Role = IntOf(*rows, row, "SpUserRole_ID");
+        AUser.Dolg = TextOf(*rows, row, "Dolg");
+        AUser.Tel = TextOf(*rows, row, "Tel");
+        return true;
+    }
+    return false;
+}
+
+int32_t TUserLogin::CheckUserLogin(const QString& AUserName, const QString& APassword, bool AKeepLogID, QString& AErrStr,
+    TFoundUser& AUser, const QString& AOtherInfo, QString APrim, const TWorkstation& AWorkstation, bool AAllowOverride)
+{
+    const TAccountAttempt turn(*this, AUserName);
     QString protocolName = AUserName;
     QString attemptInfo;
     const int32_t check = CheckUserCanLogin(AUserName, AErrStr, attemptInfo);
@@ -181,15 +273,24 @@ int32_t TUserLogin::CheckUserLogin(const QString& AUserName, const QString& APas
     AUser = TFoundUser();
     if (check == 1) {
         result = FindUserByPassword(AUserName, APassword, AUser, AErrStr);
-        if (result != 0) {
-            // The password of the first account opens every account, on that administrator's authority.
+        // The password of the first account opens every account, on that administrator's authority,
+        // but not while that account is itself locked or at its limit of failed attempts.
+        if (result != 0 && AAllowOverride && !AUserName.isEmpty() && AdministratorMayVouch()) {
             result = FindUserByPassword(QString(), APassword, AUser, AErrStr);
             if (result == 0) {
                 protocolName = AUserName + QStringLiteral("(Админ)");
-                const auto named = Run(QStringLiteral("select ID, SpBase_ID from AdmUsers where ") + kLiveAccount,
-                    {{QStringLiteral("Name"), Variant(AUserName), TFieldType::ftString}});
-                AUser.UserID = named->RowCount() ? IntOf(*named, 0, "ID") : 0;
-                AUser.BaseID = named->RowCount() ? IntOf(*named, 0, "SpBase_ID") : 0;
+                if (FSession.OldAdm == 1) {
+                    const auto named
+                        = Run(QStringLiteral("select ID from Users where Name = :Name and coalesce(IsDel, 'N') <> 'Y'"),
+                            {{QStringLiteral("Name"), Variant(AUserName), TFieldType::ftString}});
+                    AUser.UserID = named->RowCount() ? IntOf(*named, 0, "ID") : 0;
+                    AUser.BaseID = 1;
+                } else {
+                    const auto named = Run(QStringLiteral("select ID, SpBase_ID from AdmUsers where ") + kLiveAccount,
+                        {{QStringLiteral("Name"), Variant(AUserName), TFieldType::ftString}});
+                    AUser.UserID = named->RowCount() ? IntOf(*named, 0, "ID") : 0;
+                    AUser.BaseID = named->RowCount() ? IntOf(*named, 0, "SpBase_ID") : 0;
+                }
                 if (AUser.UserID == 0)
                     result = -2;
             }
@@ -301,12 +402,27 @@ int32_t TUserLogin::Login(const QString& AUserName, const QString& APassword, co
 
 int32_t TUserLogin::CheckUserPassword(const QString& AUserName, const QString& APassword, QString& AErrStr)
 {
+    if (AUserName.isEmpty() && APassword.isEmpty())
+        return 1;
+    // A password check is a guess like a log-in: counted against the account's limit and written to
+    // the protocol, without the administrator's override and without touching the session's row.
+    const TWorkstation workstation {FSession.LocalIP, FSession.DomainName, FSession.LocalComputerName, FSession.LocalUserName};
+    // an empty name stands for the first account
+    QString name = AUserName;
+    if (name.isEmpty()) {
+        const auto first = Run(FSession.OldAdm == 1 ? QStringLiteral("select Name from Users where ID = 1")
+                                                    : QStringLiteral("select Name from AdmUsers where ID = 1"));
+        name = first->RowCount() ? TextOf(*first, 0, "Name") : QString();
+    }
     TFoundUser user;
-    const int32_t result = FindUserByPassword(AUserName, APassword, user, AErrStr);
+    const int32_t result = CheckUserLogin(
+        name, APassword, true, AErrStr, user, QStringLiteral("CheckUserPassword"), QString(), workstation, false);
+    if (result != 0)
+        user = TFoundUser {.FIO = AUserName};
     FSession.UserFIO = user.FIO;
     FSession.UserDolg = user.Dolg;
     FSession.UserTel = user.Tel;
-    return result;
+    return result == 0 ? 0 : 1;
 }
 
 } // namespace ormel::server

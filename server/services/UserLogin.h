@@ -43,8 +43,11 @@ public:
     int32_t FindUserByPassword(const QString& AUserName, const QString& APassword, TFoundUser& AUser, QString& AErrStr);
     // The whole check with its protocol row: 0 logged in, 1 refused, -2 the administrator's password
     // was given for a name that has no live account. AKeepLogID leaves the session's UserLog_ID as it is.
+    // Attempts on one account take turns across every connection to the database, so that parallel
+    // attempts are counted each; AAllowOverride: the administrator's password may stand for the account's.
     int32_t CheckUserLogin(const QString& AUserName, const QString& APassword, bool AKeepLogID, QString& AErrStr,
-        TFoundUser& AUser, const QString& AOtherInfo, QString APrim, const TWorkstation& AWorkstation);
+        TFoundUser& AUser, const QString& AOtherInfo, QString APrim, const TWorkstation& AWorkstation,
+        bool AAllowOverride = true);
     // True when the protocol row was written without a message.
     bool WriteUserLogIn(int32_t AUserID, const QString& AUserName, bool AKeepLogID, QString& AErrStr, const QString& AOtherInfo,
         const QString& APrim, const TWorkstation& AWorkstation, bool ALogInOK);
@@ -54,11 +57,33 @@ public:
     // Login's check: on success the session takes the user and the workstation.
     int32_t Login(const QString& AUserName, const QString& APassword, const TWorkstation& AWorkstation, const QString& APrim,
         const QString& AOtherInfo, QString& AErrStr);
-    // The password check of the locked workplace: no account check, no protocol row; the session's
-    // full name, post and phone follow the account found (or the name when none is).
+    // The password check of the locked workplace: counted and written to the protocol like a log-in
+    // (without the administrator's override); the session's full name, post and phone follow the
+    // account found (or the name when none is).
     int32_t CheckUserPassword(const QString& AUserName, const QString& APassword, QString& AErrStr);
 
 private:
+    struct TAttemptSettings {
+        int32_t Limit = 0; // 0 or less: none
+        int32_t Period = 10; // minutes
+        bool LockAfter = false;
+    };
+    TAttemptSettings AttemptSettings();
+    int32_t FailedAttempts(const QString& AUserName, int32_t APeriod);
+    // The administrator's account is neither locked nor at its limit of failed attempts.
+    bool AdministratorMayVouch();
+    // Held from the account check to the protocol row of one attempt.
+    class TAccountAttempt {
+    public:
+        TAccountAttempt(TUserLogin& ALogin, const QString& AUserName);
+        ~TAccountAttempt();
+
+    private:
+        TUserLogin& FLogin;
+        QString FName;
+    };
+    // The account of the older user table (the session's OldAdm is 1).
+    bool FindLegacyUser(const QString& AName, const QString& APassword, TFoundUser& AUser);
     std::unique_ptr<sql::ISqlResult> Run(const QString& ASQL, const sql::TSqlParams& AParams = {});
 
     sql::ISqlConnection& FDB;

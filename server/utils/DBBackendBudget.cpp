@@ -85,6 +85,32 @@ bool TDBBackendBudget::ReadLimits(shared::TOrmelConnection& AConnection, int ARe
     }
 }
 
+void TDBBackendBudget::SetReserves(int AAdminReserve, int ALoginReserve)
+{
+    FAdminReserve.store(std::max(AAdminReserve, 0));
+    FLoginReserve.store(std::max(ALoginReserve, 0));
+}
+
+void TDBBackendBudget::CheckDatabase(sql::ISqlConnection& AConnection, bool AForSession) const
+{
+    // What the database itself counts, this backend included.
+    const auto r = AConnection.Execute(QStringLiteral(
+        "select current_setting('max_connections')::int, current_setting('superuser_reserved_connections')::int, "
+        "(select rolconnlimit from pg_roles where rolname = current_user), "
+        "(select datconnlimit from pg_database where datname = current_database()), "
+        "count(*), count(*) filter (where usename = current_user), count(*) filter (where datname = current_database()) "
+        "from pg_stat_activity where backend_type = 'client backend'"));
+    if (r->RowCount() != 1 || r->ColumnCount() != 7)
+        return;
+    auto intOf = [&](int c) { return r->IsNull(0, c) ? -1 : r->Value(0, c).AsInteger(); };
+    const int reserve = FAdminReserve.load() + (AForSession ? FLoginReserve.load() : 0);
+    const int maxConnections = intOf(0), superuser = std::max(intOf(1), 0), roleLimit = intOf(2), dbLimit = intOf(3);
+    const bool full = (maxConnections > 0 && intOf(4) > maxConnections - superuser - reserve)
+        || (roleLimit >= 0 && intOf(5) > roleLimit - reserve) || (dbLimit >= 0 && intOf(6) > dbLimit - reserve);
+    if (full)
+        throw rpc::ERpcError(rpc::TRpcErrorKind::Budget, DBBudgetRefusalText());
+}
+
 QString DBBudgetRefusalText()
 {
     return QStringLiteral("Сервер приложений занят: достигнут предел подключений к базе данных. Повторите попытку позже");

@@ -1,6 +1,9 @@
 #pragma once
 // The database backends the server's modules hold, counted against a cap kept below the database's
-// own connection limit, so that its administrators can always get in.
+// own connection limit, so that its administrators can always get in. The database's limits are the
+// whole cluster's: every backend opened is checked against what the database counts of all its
+// clients (other servers on the same cluster included), and a reserve below that is kept for
+// log-ins, so that sessions of logged-in users cannot take the last backends from them.
 #include "shared/OrmelConnection.h"
 
 #include <QString>
@@ -39,11 +42,38 @@ public:
     // Asks the database over an open connection and sets the cap; false when it could not be read.
     bool ReadLimits(shared::TOrmelConnection& AConnection, int AReserve, int ASetting, QString* ALog = nullptr);
 
+    // The backends the database must keep free of this server's modules: for its administrators
+    // always, and for log-ins also from the backends of logged-in sessions.
+    void SetReserves(int AAdminReserve, int ALoginReserve);
+    // Over a backend just opened: raises an rpc::ERpcError of the budget kind when the database
+    // counts more client backends (of its own, of the login, of the database) than it leaves room for.
+    void CheckDatabase(sql::ISqlConnection& AConnection, bool AForSession) const;
+
 private:
     std::atomic<int> FLimit {0};
     std::atomic<bool> FKnown {false};
     std::atomic<int> FInUse {0};
     std::mutex FReadLock;
+    std::atomic<int> FAdminReserve {5};
+    std::atomic<int> FLoginReserve {0};
+};
+
+// The backends of one module's components: counted by the process's budget and checked against the
+// database's; a session's (once its user has logged in) leave the log-in reserve free.
+class TDBBackendLease : public shared::IOrmelBackendCounter {
+public:
+    explicit TDBBackendLease(TDBBackendBudget& ABudget)
+        : FBudget(ABudget)
+    {
+    }
+    void SetForSession(bool AValue) { FForSession = AValue; }
+    void AcquireBackend() override { FBudget.AcquireBackend(); }
+    void ReleaseBackend() noexcept override { FBudget.Release(); }
+    void BackendOpened(sql::ISqlConnection& AConnection) override { FBudget.CheckDatabase(AConnection, FForSession); }
+
+private:
+    TDBBackendBudget& FBudget;
+    std::atomic<bool> FForSession {false};
 };
 
 // The user's text of a refusal at the cap.

@@ -113,7 +113,13 @@ TPasswordForm MatchStoredPassword(const QString& AStored, const QString& APasswo
         return TPasswordForm::pfNone;
     if (AStored.startsWith(kPrefix))
         return VerifyHash(AStored, APassword) ? TPasswordForm::pfHash : TPasswordForm::pfNone;
-    if (AStored == GetPasswordHash(APassword))
+    // That form turned every character above code 127 into "?": only an ASCII password is told apart
+    // from the others of its shape.
+    const bool mapped = AStored == GetPasswordHash(APassword);
+    bool ascii = true;
+    for (const QChar c : APassword)
+        ascii = ascii && c.unicode() < 128;
+    if (mapped && ascii)
         return TPasswordForm::pfSHA512;
     if (AStored == EncryptToDigitString(APassword, APassword))
         return TPasswordForm::pfDigits;
@@ -121,7 +127,7 @@ TPasswordForm MatchStoredPassword(const QString& AStored, const QString& APasswo
         return TPasswordForm::pfSafeChars;
     if (AStored.size() < 24 && AStored == APassword)
         return TPasswordForm::pfPlain;
-    return TPasswordForm::pfNone;
+    return mapped ? TPasswordForm::pfMappedOnly : TPasswordForm::pfNone;
 }
 
 } // namespace ormel::server

@@ -27,6 +27,9 @@ enum class TPasswordForm : uint8_t {
     pfDigits, // EncryptToDigitString with the password as its own key
     pfSafeChars, // EncryptToSafeString
     pfPlain, // clear text, accepted only when the stored value is shorter than 24 characters
+    // The SHA-512 form matched only because the password's non-ASCII characters became "?": any
+    // password of that shape would; refused, and the stored value left as it is.
+    pfMappedOnly,
 };
 TPasswordForm MatchStoredPassword(const QString& AStored, const QString& APassword);
 

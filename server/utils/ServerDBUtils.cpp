@@ -13,10 +13,10 @@ namespace {
 
 std::unique_ptr<sql::ISqlResult> Run(TOrmelConnection& AConnection, const QString& ASQL)
 {
-    if (!AConnection.Connected())
-        throw EOrmelError(QStringLiteral("Нет подключения к базе данных"));
+    // The connection opens again here when the database dropped it, as for every other statement.
+    sql::ISqlConnection& db = AConnection.SqlConnection();
     const QString text = AConnection.DBType() == shared::sqlPostgreSQL ? shared::ConvertDefaultSQLToPostgreSQL(ASQL) : ASQL;
-    return AConnection.SqlConnection().Execute(text);
+    return db.Execute(text);
 }
 
 } // namespace

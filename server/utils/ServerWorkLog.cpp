@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <map>
 #include <mutex>
 
 #include <cerrno>
@@ -139,6 +140,90 @@ QString WorkLogText(const QString& AText, qsizetype AMax)
 {
     // Cut before escaping, so a huge text costs no more than a short one; the escapes stay whole.
     return Cut(Escaped(AText.left(AMax + 1), true), AMax, AText.size());
+}
+
+namespace {
+
+struct TRepeats {
+    std::mutex Lock;
+    std::chrono::milliseconds Interval {60000};
+    std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+    std::map<QString, int> Counts; // texts written in this interval, with their repeats since
+    int Others = 0; // repeats of texts past the table's size
+};
+
+constexpr size_t kMaxRepeatTexts = 256;
+
+TRepeats& Repeats()
+{
+    static TRepeats r;
+    return r;
+}
+
+// Under the lock: the lines of the interval that ends, and a fresh interval.
+QStringList TakeRepeats(TRepeats& R, std::chrono::steady_clock::time_point ANow)
+{
+    QStringList lines;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(ANow - R.Start).count();
+    for (const auto& [text, count] : R.Counts)
+        if (count > 0)
+            lines << QStringLiteral("%1 (повторено %2 раз за %3 с)").arg(text).arg(count).arg(seconds);
+    if (R.Others > 0)
+        lines << QStringLiteral("Прочие строки подключений до входа: %1 за %2 с").arg(R.Others).arg(seconds);
+    R.Counts.clear();
+    R.Others = 0;
+    R.Start = ANow;
+    return lines;
+}
+
+} // namespace
+
+void WriteWorkLogRepeating(const QString& AText, const QString& ASuffix) noexcept
+{
+    try {
+        QStringList lines;
+        {
+            TRepeats& r = Repeats();
+            std::lock_guard guard(r.Lock);
+            const auto now = std::chrono::steady_clock::now();
+            if (now - r.Start >= r.Interval)
+                lines = TakeRepeats(r, now);
+            const auto it = r.Counts.find(AText);
+            if (it != r.Counts.end())
+                ++it->second;
+            else if (r.Counts.size() >= kMaxRepeatTexts)
+                ++r.Others;
+            else {
+                r.Counts.emplace(AText, 0);
+                lines << (ASuffix.isEmpty() ? AText : AText + QStringLiteral(" (") + ASuffix + QLatin1Char(')'));
+            }
+        }
+        for (const QString& line : lines)
+            WriteWorkLog(line);
+    } catch (...) {
+    }
+}
+
+void FlushWorkLogRepeats() noexcept
+{
+    try {
+        QStringList lines;
+        {
+            TRepeats& r = Repeats();
+            std::lock_guard guard(r.Lock);
+            lines = TakeRepeats(r, std::chrono::steady_clock::now());
+        }
+        for (const QString& line : lines)
+            WriteWorkLog(line);
+    } catch (...) {
+    }
+}
+
+void SetWorkLogRepeatInterval(std::chrono::milliseconds AInterval) noexcept
+{
+    TRepeats& r = Repeats();
+    std::lock_guard guard(r.Lock);
+    r.Interval = AInterval;
 }
 
 void SetWorkLogRotation(const TWorkLogRotation& ARotation)

@@ -5,6 +5,7 @@
 #include "core/DateTime.h"
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 
 namespace ormel::server {
@@ -18,6 +19,16 @@ void WriteWorkLog(const QString& AText) noexcept;
 // backslashes escaped ("\r", "\n", "\e", "\x7f", "\u{2028}"), cut to AMax characters with the whole
 // length noted, so that no client can forge a line or fill the disk with one call.
 QString WorkLogText(const QString& AText, qsizetype AMax = 256);
+
+// A line any client can make the server write as often as it connects, before it has logged in:
+// within each interval only the first line of a text (ASuffix, the thread's number, is not part of
+// the text) is written; its repeats are counted and written as one line with their number once the
+// interval is over (at the next such line, or at FlushWorkLogRepeats). Past 256 texts in one interval
+// the others are counted together. So no client can flush the log's history by connecting.
+void WriteWorkLogRepeating(const QString& AText, const QString& ASuffix = {}) noexcept;
+void FlushWorkLogRepeats() noexcept;
+// 60 s unless set (tests shorten it).
+void SetWorkLogRepeatInterval(std::chrono::milliseconds AInterval) noexcept;
 
 // The log goes to "OrmhostWork.log.1" (older ones shifted up to .Keep) when a line would take it
 // past MaxBytes. Section [WorkLog] of the server's ini file: MaxSizeMB, Keep.

@@ -2,8 +2,10 @@
 // For tests and benchmarks of the real server: loopback connections from source addresses of their
 // own (127.0.0.N, so that per-address caps tell clients apart), and what a process holds.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QThread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -33,6 +35,19 @@ inline int ConnectFrom(int AHost, quint16 APort, int ATimeoutSec = 5)
         return -1;
     }
     return fd;
+}
+
+// Polls until the predicate holds; false when it still does not after AMs.
+template <typename Pred> bool WaitFor(Pred APred, int AMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!APred()) {
+        if (t.elapsed() > AMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 struct TProcessUsage {

@@ -26,6 +26,7 @@ using ormel::test::ConnectFrom;
 using ormel::test::RpcCall;
 using ormel::test::TOrmhostProcess;
 using ormel::test::UsageOf;
+using ormel::test::WaitFor;
 
 namespace {
 
@@ -87,18 +88,6 @@ QByteArray HttpPost(const QByteArray& ABody, const QByteArray& AExtraHeaders = {
         + AExtraHeaders + "\r\n" + ABody;
 }
 
-template <typename Pred> bool WaitFor(Pred APred, int AMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!APred()) {
-        if (t.elapsed() > AMs)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 class OrmhostHostileTest : public ::testing::Test {
 protected:
     void SetUp() override { test::EnsureCoreApp(); }
@@ -142,8 +131,12 @@ protected:
 
 TEST_F(OrmhostHostileTest, FloodsAtAnOpenFilesLimitOf1024AreRefusedAndTheServerRecovers)
 {
-    Start({{QStringLiteral("Transport/ReadTimeout"), QStringLiteral("5")}}, 1024);
-    EXPECT_TRUE(FHost->LogText().contains(QStringLiteral("Подключений не более 240 (с одного адреса 100; открытых файлов 1024)")))
+    // The caps in all and per address only: those before log-in never bind here.
+    Start({{QStringLiteral("Transport/ReadTimeout"), QStringLiteral("5")},
+              {QStringLiteral("Transport/MaxPreLoginConnections"), QStringLiteral("100000")}},
+        1024);
+    EXPECT_TRUE(FHost->LogText().contains(QStringLiteral(
+        "Подключений не более 240 (с одного адреса 100; до входа 100000, с одного адреса 0; открытых файлов 1024)")))
         << FHost->LogText().toStdString();
     TRpcSocketClient good(QStringLiteral("127.0.0.1"), FHost->SocketPort());
     good.Open();

@@ -8,6 +8,7 @@
 #include "server/handlers/ProviderBehaviour.h"
 #include "server/utils/ServerDBUtils.h"
 #include "server/utils/ServerWorkLog.h"
+#include "shared/OrmelQuery.h"
 #include "sql/SqlDriver.h"
 
 #include <QFile>
@@ -206,4 +207,69 @@ TEST_F(QDMTest, AnEndingSessionClosesItsUsersProtocolRowAlsoWhenOrphaned)
     EXPECT_EQ(test::PgValue(c.get(), rows), "901:N:true,902:N:true,903:N:true");
     EXPECT_EQ(test::PgValue(c.get(), "select coalesce(Tel, '') from AdmUsers where ID = 1"), "");
     EXPECT_EQ(closed->UserLog_ID, 0);
+}
+
+TEST_F(QDMTest, AnOrphanGivesItsBackendBackKeepsItsRecordsAndGetsABackendWhenUsedAgain)
+{
+    test::PgTestDatabase db;
+    test::PgConn admin = db.Connect();
+    TQDMManager store;
+    TFakeModule a;
+    const TQDMItemPtr s = store.AddNew(a);
+    s->UserID = 3;
+    s->Components = std::make_unique<TDMComponents>(TServerSettings(), ServerProviderBehaviour());
+    shared::TOrmelConnection& conn = s->Components->OrmelDB();
+    test::OpenServerDB(conn, db);
+    shared::TOrmelQuery& q = s->Components->AddQuery(QStringLiteral("UsersQ"));
+    q.SetSQL(QStringLiteral("select ID, Name from AdmUsers order by ID"));
+    q.Open();
+    const int rows = q.RecordCount();
+    ASSERT_GT(rows, 1);
+    const std::string pid = GetSQLValue(conn, QStringLiteral("select pg_backend_pid()")).AsString().toStdString();
+    const std::string alive = "select count(*) from pg_stat_activity where pid = " + pid;
+    ASSERT_EQ(test::PgValue(admin.get(), alive), "1");
+
+    store.Detach(a, s);
+    EXPECT_TRUE(conn.Suspended());
+    for (int i = 0; i < 100 && test::PgValue(admin.get(), alive) != "0"; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(test::PgValue(admin.get(), alive), "0") << "no backend held for a session without its client";
+    EXPECT_TRUE(q.Active());
+    EXPECT_EQ(q.RecordCount(), rows);
+
+    TFakeModule b;
+    ASSERT_TRUE(store.FindAndAssign(b, s->SessionID(), s->SessionKey()));
+    EXPECT_EQ(GetSQLValue(conn, QStringLiteral("select count(*) from AdmUsers")).AsInteger(), rows);
+    EXPECT_FALSE(conn.Suspended());
+    q.Close();
+    store.Remove(s, &b);
+}
+
+TEST_F(QDMTest, AUserKeepsOnlyTheLatestFewSessionsWithoutAConnection)
+{
+    TQDMSettings settings;
+    settings.MaxOrphansPerUser = 3;
+    TQDMManager store(settings);
+    std::vector<std::unique_ptr<TFakeModule>> modules;
+    std::vector<TQDMItemPtr> mine, others;
+    for (int i = 0; i < 7; ++i) {
+        modules.push_back(std::make_unique<TFakeModule>());
+        const TQDMItemPtr s = store.AddNew(*modules.back());
+        s->UserID = i < 5 ? 7 : 8;
+        (i < 5 ? mine : others).push_back(s);
+    }
+    for (size_t i = 0; i < modules.size(); ++i) {
+        store.Detach(*modules[i], i < 5 ? mine[i] : others[i - 5]);
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(store.Count(), 5);
+    EXPECT_TRUE(mine[0]->Ended());
+    EXPECT_TRUE(mine[1]->Ended());
+    for (int i = 2; i < 5; ++i)
+        EXPECT_FALSE(mine[static_cast<size_t>(i)]->Ended()) << i;
+    EXPECT_FALSE(others[0]->Ended());
+    TFakeModule back;
+    EXPECT_FALSE(store.FindAndAssign(back, mine[0]->SessionID(), mine[0]->SessionKey())) << "the oldest went first";
+    EXPECT_TRUE(store.FindAndAssign(back, mine[4]->SessionID(), mine[4]->SessionKey()));
+    EXPECT_TRUE(LogText().contains(QStringLiteral("у пользователя 7 сессий без подключения больше 3")));
 }

@@ -113,6 +113,9 @@ TEST_F(RDMTest, BeforeLogInOnlyTheLogInMembersAnswer)
         {"ProxyPass", {}, TRequestKind::PropertyGet, false},
         {"getServerName", {}, TRequestKind::Call, false},
         {"HostName", {Variant("pc")}, TRequestKind::PropertyPut, false},
+        // which user table the log-in reads is chosen before it
+        {"OldAdm", {Variant(1)}, TRequestKind::PropertyPut, true},
+        {"OldAdm", {}, TRequestKind::PropertyGet, false},
         {"NoSuchMember", {}, TRequestKind::Call, false},
     };
     for (const Case& c : cases) {

@@ -6,7 +6,9 @@
 #include "server/utils/PasswordHash.h"
 #include "shared/CommonUnit.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace ormel;
 using namespace ormel::server;
@@ -204,7 +206,6 @@ TEST_F(UserLoginTest, OlderStoredFormsLogInOnceAndAreRewritten)
         int32_t Expected;
     } cases[] = {
         {"SHA-512 form", GetPasswordHash(QStringLiteral("Pass-word 2")), QStringLiteral("Pass-word 2"), 0},
-        {"SHA-512 form of a Cyrillic password", GetPasswordHash(cyr), cyr, 0},
         {"digit form", EncryptToDigitString(QStringLiteral("digits"), QStringLiteral("digits")), QStringLiteral("digits"), 0},
         {"safe-character form", EncryptToSafeString(QStringLiteral("safe")), QStringLiteral("safe"), 0},
         {"plain text of 23 characters", QString(23, QLatin1Char('p')), QString(23, QLatin1Char('p')), 0},
@@ -237,6 +238,106 @@ TEST_F(UserLoginTest, OlderStoredFormsLogInOnceAndAreRewritten)
     EXPECT_EQ(Login(QStringLiteral("ivanova"), cyr, err), 0);
 }
 
+TEST_F(UserLoginTest, AQuestionMarkFormOpensOnlyToAnAsciiPasswordAndIsNeverRewrittenByAnother)
+{
+    // The older digest made every Cyrillic letter "?": any password of the shape would match it.
+    const QString stored = GetPasswordHash(QStringLiteral("пароль"));
+    SetStored(3, stored);
+    for (const QString& typed : {QStringLiteral("пароль"), QStringLiteral("секрет"), QStringLiteral("ПАРОЛЬ")}) {
+        QString err;
+        EXPECT_EQ(Login(QStringLiteral("ivanova"), typed, err), 1) << typed.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("Обратитесь к администратору за новым паролем"))) << err.toStdString();
+        EXPECT_EQ(QString::fromStdString(Stored(3)), stored) << "nothing rewritten";
+    }
+    EXPECT_EQ(
+        std::stoi(Value(QStringLiteral("select count(*) from AdmUserLogs where UserName = 'ivanova' and LogInOK = 'N'"))), 3);
+    // Question marks typed as such are what the digest holds.
+    QString err;
+    EXPECT_EQ(Login(QStringLiteral("ivanova"), QStringLiteral("??????"), err), 0) << err.toStdString();
+    EXPECT_TRUE(QString::fromStdString(Stored(3)).startsWith(QStringLiteral("$pbkdf2-sha512$")));
+}
+
+TEST_F(UserLoginTest, TheLegacyUserTableWhenOldAdmIsOne)
+{
+    // The older table, filled as a department that still keeps it would have it.
+    PgExec(FConn->get(),
+        QStringLiteral("insert into Users (ID, Name, SpUserRole_ID, Tel, Dolg, Password, IsDel) values (1, 'admin', 1, '11', "
+                       "'Администратор', 'старый', 'N'), "
+                       "(3, 'ivanova', 4, '22-33', 'Специалист', '%1', 'N'), (5, 'petrov', 4, '', '', 'ушёл', 'Y')")
+            .arg(EncryptToSafeString(QStringLiteral("её пароль")).replace(QLatin1Char('\''), QStringLiteral("''")))
+            .toStdString());
+    FSession.OldAdm = 1;
+    const struct {
+        const char* What;
+        QString Name, Password;
+        int32_t Expected, UserID, Role;
+    } cases[] = {
+        {"the safe-character form", QStringLiteral("ivanova"), QStringLiteral("её пароль"), 0, 3, 4},
+        {"as typed", QStringLiteral("admin"), QStringLiteral("старый"), 0, 1, 1},
+        {"a wrong password", QStringLiteral("ivanova"), QStringLiteral("не её"), 1, 0, 0},
+        // on the administrator's authority: the account's id, the administrator's role
+        {"the administrator's legacy password for another name", QStringLiteral("ivanova"), QStringLiteral("старый"), 0, 3, 1},
+        // the new table's password does not open the legacy account
+        {"the password of the user table", QStringLiteral("admin"), kAdminPassword, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        FSession.UserID = 0;
+        QString err;
+        EXPECT_EQ(Login(c.Name, c.Password, err), c.Expected) << c.What << ": " << err.toStdString();
+        if (c.Expected != 0)
+            continue;
+        EXPECT_EQ(FSession.UserID, c.UserID) << c.What;
+        EXPECT_EQ(FSession.UserRole, c.Role) << c.What;
+    }
+    EXPECT_EQ(FSession.UserBaseID, 1) << "the override's base";
+    // a name deleted from the legacy table has no account there
+    FSession.UserID = 0;
+    QString err;
+    TFoundUser user;
+    TUserLogin login(FDB.SqlConnection(), FSession, kIterations);
+    EXPECT_EQ(login.FindUserByPassword(QStringLiteral("petrov"), QStringLiteral("ушёл"), user, err), 1);
+}
+
+TEST_F(UserLoginTest, ParallelAttemptsOnOneAccountAreEachCounted)
+{
+    Limit(5, 10, false);
+    constexpr int kAttempts = 40;
+    std::vector<std::thread> threads;
+    std::atomic<int> checked {0}, refused {0};
+    for (int i = 0; i < kAttempts; ++i)
+        threads.emplace_back([&, i] {
+            shared::TOrmelConnection db;
+            test::OpenServerDB(db, FDb);
+            TQDMItem session {QStringLiteral("p%1").arg(i), QByteArray("key")};
+            TUserLogin login(db.SqlConnection(), session, kIterations);
+            QString err;
+            login.Login(QStringLiteral("ivanova"), QStringLiteral("guess %1").arg(i), FWorkstation, QString(), QString(), err);
+            (err.contains(kNotFound) ? checked : refused) += 1;
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(checked.load(), 5) << "only as many passwords compared as the limit allows";
+    EXPECT_EQ(refused.load(), kAttempts - 5);
+    EXPECT_EQ(LogRows(QStringLiteral("ivanova")), kAttempts);
+}
+
+TEST_F(UserLoginTest, TheAdministratorsOverrideEndsWhileItsOwnAccountIsLockedOrAtItsLimit)
+{
+    SetStored(3, MakePasswordHash(QStringLiteral("her own"), kIterations));
+    Limit(3, 10, false);
+    QString err;
+    for (int i = 0; i < 3; ++i)
+        Login(QStringLiteral("admin"), QStringLiteral("wrong %1").arg(i), err);
+    EXPECT_EQ(Login(QStringLiteral("ivanova"), kAdminPassword, err), 1) << "the administrator's account is at its limit";
+    EXPECT_TRUE(err.contains(kNotFound)) << err.toStdString();
+    PgExec(FConn->get(), "update AdmUserLogs set LogIn = LogIn - interval '1 day'");
+    EXPECT_EQ(Login(QStringLiteral("ivanova"), kAdminPassword, err), 0) << err.toStdString();
+    PgExec(FConn->get(), "update AdmUsers set IsLocked = true where ID = 1");
+    EXPECT_EQ(Login(QStringLiteral("ivanova"), kAdminPassword, err), 1) << "the administrator's account is locked";
+    EXPECT_EQ(Login(QStringLiteral("ivanova"), QStringLiteral("her own"), err), 0) << "her own password still opens it";
+    PgExec(FConn->get(), "update AdmUsers set IsLocked = false where ID = 1");
+}
+
 TEST_F(UserLoginTest, TheAdministratorsPasswordOpensAnotherAccountOnItsAuthority)
 {
     SetStored(3, MakePasswordHash(QStringLiteral("her own"), kIterations));
@@ -255,9 +356,11 @@ TEST_F(UserLoginTest, ThePasswordCheckOfTheLockedWorkplace)
 {
     TUserLogin login(FDB.SqlConnection(), FSession, kIterations);
     QString err;
-    const int rows = std::stoi(Value(QStringLiteral("select count(*) from AdmUserLogs")));
+    const auto rows = [&] { return std::stoi(Value(QStringLiteral("select count(*) from AdmUserLogs"))); };
+    const int before = rows();
     EXPECT_EQ(login.CheckUserPassword(QString(), QString(), err), 1);
     EXPECT_TRUE(err.isEmpty());
+    EXPECT_EQ(rows(), before) << "nothing to check, nothing written";
     EXPECT_EQ(login.CheckUserPassword(QStringLiteral("admin"), kAdminPassword, err), 0);
     EXPECT_EQ(FSession.UserFIO, QStringLiteral("Администратор системы"));
     EXPECT_EQ(login.CheckUserPassword(QStringLiteral("admin"), QStringLiteral("wrong"), err), 1);
@@ -268,5 +371,20 @@ TEST_F(UserLoginTest, ThePasswordCheckOfTheLockedWorkplace)
     // an empty name stands for the first account
     err.clear();
     EXPECT_EQ(login.CheckUserPassword(QString(), kAdminPassword, err), 0);
-    EXPECT_EQ(std::stoi(Value(QStringLiteral("select count(*) from AdmUserLogs"))), rows);
+    // Every check is a row of the protocol, and the session's own row stays as it was.
+    EXPECT_EQ(rows(), before + 4);
+    EXPECT_EQ(FSession.UserLog_ID, 0);
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(LogInOK, '' order by ID) from AdmUserLogs where Other_Info = "
+                                   "'CheckUserPassword'")),
+        "YNNY");
+    // A check is a guess: it counts against the limit like a log-in, and the administrator's
+    // password does not stand for another account's there.
+    Limit(3, 10, false);
+    err.clear();
+    EXPECT_EQ(login.CheckUserPassword(QStringLiteral("admin"), QStringLiteral("wrong"), err), 1);
+    EXPECT_EQ(login.CheckUserPassword(QStringLiteral("admin"), kAdminPassword, err), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("Превышено максимальное количество"))) << err.toStdString();
+    SetStored(3, MakePasswordHash(QStringLiteral("her own"), kIterations));
+    err.clear();
+    EXPECT_EQ(login.CheckUserPassword(QStringLiteral("ivanova"), kAdminPassword, err), 1);
 }

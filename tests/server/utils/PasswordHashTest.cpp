@@ -52,7 +52,14 @@ TEST(PasswordHash, OlderStoredFormsStillMatch)
         QString Typed;
         TPasswordForm Expected;
     } cases[] = {
-        {"SHA-512 form", GetPasswordHash(pw), pw, TPasswordForm::pfSHA512},
+        {"SHA-512 form of an ASCII password", GetPasswordHash(QStringLiteral("Pass-1")), QStringLiteral("Pass-1"),
+            TPasswordForm::pfSHA512},
+        // "?" stood for every non-ASCII character: the match tells nothing
+        {"SHA-512 form of a Cyrillic password", GetPasswordHash(pw), pw, TPasswordForm::pfMappedOnly},
+        {"SHA-512 form, another Cyrillic password of that shape", GetPasswordHash(pw), QStringLiteral("Секрет-1"),
+            TPasswordForm::pfMappedOnly},
+        {"SHA-512 form, the question marks typed", GetPasswordHash(pw), QString(6, QLatin1Char('?')) + QStringLiteral("-1"),
+            TPasswordForm::pfSHA512},
         {"SHA-512 form, lower case is not what was stored", GetPasswordHash(pw).toLower(), pw, TPasswordForm::pfNone},
         {"digit form", EncryptToDigitString(pw, pw), pw, TPasswordForm::pfDigits},
         {"safe-character form", EncryptToSafeString(pw), pw, TPasswordForm::pfSafeChars},
