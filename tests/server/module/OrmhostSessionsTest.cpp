@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -79,15 +78,28 @@ public:
             {Variant(AName), Variant(APassword), Variant("127.0.0.1"), Variant("DOMAIN"), Variant("pc-7"), Variant("clerk"),
                 Variant(""), Variant(""), Variant("")});
     }
-    // Closed by the server.
-    bool Closed() const
+    // Closed by the server. What it sent before closing (the refusal at a cap) is read away first and
+    // kept for Unasked(): a socket with unread bytes may still be one the server has closed.
+    bool Closed()
     {
-        pollfd p {FFd, POLLIN, 0};
-        if (::poll(&p, 1, 0) <= 0)
-            return false;
-        char c;
-        const ssize_t n = ::recv(FFd, &c, 1, MSG_DONTWAIT | MSG_PEEK);
-        return n == 0 || (n < 0 && errno != EAGAIN);
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::recv(FFd, buf, sizeof buf, MSG_DONTWAIT);
+            if (n > 0) {
+                FFrames.Append(QByteArray(buf, static_cast<int>(n)));
+                continue;
+            }
+            return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+    }
+    // The answers that came without a call.
+    std::vector<TRpcAnswer> Unasked()
+    {
+        std::vector<TRpcAnswer> answers;
+        QByteArray payload;
+        while (FFrames.Next(payload))
+            answers.push_back(DecodeAnswer(payload));
+        return answers;
     }
 
 private:
@@ -286,6 +298,15 @@ TEST_F(OrmhostSessionsTest, IdleSocketsBeforeLogInDoNotShutOutNewClients)
             return true;
         },
         15000));
+    // A burst faster than the idle time is refused past the cap before log-in, each with the answer
+    // that says so; the others were closed when they had been idle too long or made room.
+    int refused = 0;
+    for (const auto& p : idle)
+        for (const TRpcAnswer& a : p->Unasked()) {
+            EXPECT_TRUE(!a.Ok && a.ErrorKind == TRpcErrorKind::Budget) << a.Error.toStdString();
+            ++refused;
+        }
+    EXPECT_LE(refused, 250) << "three quarters of MaxConnections may be before log-in";
     EXPECT_TRUE(kept.Call(QStringLiteral("GetServerDate")).Ok);
 }
 
