@@ -3,6 +3,9 @@
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/data/WorkingCopies.h"
+#include "shared/OrmelQuery.h"
+#include "shared/TempQuery.h"
 
 using namespace ormel;
 using namespace ormel::client;
@@ -43,6 +46,22 @@ TEST_F(StoredProcsTest, ScalarQueriesThroughTheServerWithBoundValues)
     // a list of registers becomes numbers before it is written into a text
     EXPECT_ANY_THROW(MenuItemHasTypes(QStringLiteral("sAppart"), QStringLiteral("1) or (1=1")));
     EXPECT_FALSE(MenuItemHasTypes(QStringLiteral("sAppart"), QString()));
+}
+
+// The direct connection the server hands a logged-in user (reports, macros, plug-ins) reads the
+// register but none of the secrets: passwords, the log-in settings, the connection protocol.
+TEST_F(StoredProcsTest, TheDirectConnectionReadsTheRegisterButNoSecret)
+{
+    ASSERT_FALSE(Svc().DirectConnectionText.isEmpty());
+    shared::TOrmelConnection& c = GetDirectConnection();
+    EXPECT_NE(shared::OpenTempQuery(QStringLiteral("select count(*) as N from Appart"), &c)
+                  ->FieldByName(QStringLiteral("N"))
+                  .AsInteger(),
+        0);
+    EXPECT_NO_THROW(shared::OpenTempQuery(QStringLiteral("select count(Name) from AdmUsers"), &c));
+    for (const char* secret : {"select max(Password) from AdmUsers", "select count(*) from cfg.Settings",
+             "select count(*) from AdmUserLogs", "select set_config('role', 'none', false)"})
+        EXPECT_THROW(shared::OpenTempQuery(QString::fromLatin1(secret), &c), std::exception) << secret;
 }
 
 TEST_F(StoredProcsTest, DialectHelpers)

@@ -266,6 +266,22 @@ TEST_F(ClientTextHostTest, AUserWithoutRightsNeitherWritesNorReadsSecretsNorHold
                 EXPECT_TRUE(a.Error.startsWith(refused)) << a.Error.toStdString();
                 EXPECT_EQ(Value("select count(*) from SpTelType where ID = 9901"), "1");
             }},
+        {"a statement as text locks no table others log in through",
+            [&] { return Call("ExecuteSQLRaiseMethod", {Variant("lock table AdmUsers in access exclusive mode")}); },
+            [&](const TRpcAnswer& a) {
+                ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+                EXPECT_TRUE(a.Result.AsString().startsWith(refused)) << a.Result.AsString().toStdString();
+                EXPECT_EQ(Value("select count(*) from pg_locks where relation = 'admusers'::regclass"), "0");
+            }},
+        {"a read ends no other connection",
+            [&] {
+                return Read(
+                    QStringLiteral("select pg_terminate_backend(pid) as T from pg_stat_activity where pid <> pg_backend_pid()"));
+            },
+            [&](const TRpcAnswer& a) {
+                EXPECT_FALSE(a.Ok);
+                EXPECT_EQ(Value("select 1"), "1") << "the test's own connection is still there";
+            }},
         {"a read of the password column", [&] { return Read(QStringLiteral("select Name, Password from AdmUsers")); },
             [&](const TRpcAnswer& a) {
                 EXPECT_FALSE(a.Ok);
@@ -313,6 +329,14 @@ TEST_F(ClientTextHostTest, AReferenceBookSaveNeedsTheRightAndWritesNothingWithou
         EXPECT_FALSE(a.Ok) << int(kind);
         EXPECT_TRUE(a.Error.startsWith(QStringLiteral("У Вас нет прав на выполненение операции."))) << a.Error.toStdString();
     }
+    // the save member of a card carries the same check
+    const TRpcAnswer card = Call("ApplyUpdates",
+        {Variant(VariantArray {Variant(OneChange(db::ukDelete).Encode())}),
+            Variant(VariantArray {Variant(VariantArray {Variant(0), Variant("SpTelTypeProv")})}), Variant("")});
+    ASSERT_TRUE(card.Ok) << card.Error.toStdString();
+    EXPECT_EQ(card.Result.AsInteger(), 1);
+    EXPECT_TRUE(card.OutArgs.back().AsString().contains(QStringLiteral("нет прав")))
+        << card.OutArgs.back().AsString().toStdString();
     EXPECT_EQ(Value("select string_agg(ID || ':' || Name, ',') from SpTelType where ID in (9901, 9902)"), "9901:Рабочий 9901");
     // the administrator's save of the same change goes through
     auto admin = test::LoggedInClient(FHost, QStringLiteral("admin"), kPassword);

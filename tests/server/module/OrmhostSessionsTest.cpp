@@ -455,3 +455,35 @@ TEST_F(OrmhostSessionsTest, ConnectionsBeforeLogInCannotFlushTheWorkLog)
     host.Stop();
     EXPECT_TRUE(host.LogText().contains(QStringLiteral("DB.Create [B] (повторено"))) << host.LogText().right(3000).toStdString();
 }
+
+// Before log-in a connection's module is light: the login window's calls build no catalogue, which
+// comes at log-in (a module that built it cost about 2 MiB).
+TEST_F(OrmhostSessionsTest, ConnectionsBeforeLogInHoldLittleMemory)
+{
+    TOrmhostProcess& host = Start();
+    {
+        TPeer first(1, host.SocketPort()); // what every module shares is loaded once
+        ASSERT_TRUE(first.Call(QStringLiteral("CreateSession")).Ok);
+        ASSERT_EQ(first.Login(QStringLiteral("admin"), kAdminPassword).Result.AsInteger(), 0);
+        EXPECT_TRUE(first.Call(QStringLiteral("CloseSession")).Ok);
+    }
+    QThread::msleep(500);
+    const test::TProcessUsage base = test::UsageOf(host.Pid());
+    constexpr int kCount = 200;
+    std::vector<std::unique_ptr<TPeer>> held;
+    for (int i = 0; i < kCount; ++i) {
+        held.push_back(std::make_unique<TPeer>(2 + i / 50, host.SocketPort()));
+        TPeer& p = *held.back();
+        ASSERT_TRUE(p.Call(QStringLiteral("CreateSession")).Ok) << i;
+        EXPECT_EQ(p.Call(QStringLiteral("Connect")).Result.AsInteger(), 0) << i;
+        EXPECT_TRUE(p.Call(QStringLiteral("IsServerConnected")).Ok) << i;
+        EXPECT_TRUE(p.Call(QStringLiteral("InitConnection"), {Variant("pc")}).Ok) << i;
+    }
+    const test::TProcessUsage after = test::UsageOf(host.Pid());
+    const qint64 perConnection = (after.RssKiB - base.RssKiB) / kCount;
+    EXPECT_LT(perConnection, 512) << base.RssKiB << " -> " << after.RssKiB << " KiB for " << kCount;
+    // one of them logs in: its catalogue is there
+    TPeer& last = *held.back();
+    ASSERT_EQ(last.Login(QStringLiteral("admin"), kAdminPassword).Result.AsInteger(), 0);
+    EXPECT_GT(last.Call(QStringLiteral("AS_GetProviderNames")).Result.AsArray().size(), 300u);
+}
