@@ -28,6 +28,8 @@ constexpr const char* kFixture = R"(
 )";
 
 constexpr int kTimeoutMs = 30;
+// pg_locks shows the whole cluster's locks
+constexpr const char* kThisDatabase = "database = (select oid from pg_database where datname = current_database())";
 
 class ClientTextTest : public test::LoggedInModule {
 protected:
@@ -46,10 +48,13 @@ protected:
         return Exec(QStringLiteral("AS_GetRecords"),
             {Variant(AProvider), Variant(-1), Variant(0), Variant(0), Variant(AText), Variant::Null(), Variant::Null()});
     }
-    // Advisory locks held by any backend but this test's own.
+    // Advisory locks in this test's database held by any backend but its own (the cluster is shared
+    // with the tests alongside, whose log-ins take locks of their own).
     std::string AdvisoryLocks()
     {
-        return test::PgValue(Raw.get(), "select count(*) from pg_locks where locktype = 'advisory' and pid <> pg_backend_pid()");
+        return test::PgValue(Raw.get(),
+            "select count(*) from pg_locks where locktype = 'advisory' and pid <> pg_backend_pid() and "
+                + std::string(kThisDatabase));
     }
 };
 
@@ -271,7 +276,9 @@ TEST_F(ClientTextHostTest, AUserWithoutRightsNeitherWritesNorReadsSecretsNorHold
             [&](const TRpcAnswer& a) {
                 ASSERT_TRUE(a.Ok) << a.Error.toStdString();
                 EXPECT_TRUE(a.Result.AsString().startsWith(refused)) << a.Result.AsString().toStdString();
-                EXPECT_EQ(Value("select count(*) from pg_locks where relation = 'admusers'::regclass"), "0");
+                EXPECT_EQ(Value("select count(*) from pg_locks where relation = 'admusers'::regclass and "
+                              + std::string(kThisDatabase)),
+                    "0");
             }},
         {"a read ends no other connection",
             [&] {
@@ -292,7 +299,8 @@ TEST_F(ClientTextHostTest, AUserWithoutRightsNeitherWritesNorReadsSecretsNorHold
         {"a lock that would outlive the call", [&] { return Read(QStringLiteral("select pg_advisory_lock(4242) as L")); },
             [&](const TRpcAnswer& a) {
                 EXPECT_TRUE(a.Ok) << a.Error.toStdString();
-                EXPECT_EQ(Value("select count(*) from pg_locks where locktype = 'advisory'"), "0");
+                EXPECT_EQ(
+                    Value("select count(*) from pg_locks where locktype = 'advisory' and " + std::string(kThisDatabase)), "0");
             }},
         {"a sleep longer than the time-out",
             [&] {
