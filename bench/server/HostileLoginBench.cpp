@@ -9,6 +9,8 @@
 // 127.0.0.2 and up; bounded: well under a minute.
 //
 // Run:  build/bench/server/bench_hostile_login
+// ORMEL_HOSTILE_PARTS picks the hostile loads by letter (default all, "fgil"): f the pre-login flood,
+// g the guessing, i the idle sockets, l the log-ins left behind; to see which one costs the good users.
 #include "BenchDemo.h"
 #include "BenchRpcSupport.h"
 #include "LoopbackPeers.h"
@@ -94,13 +96,15 @@ public:
         const quint16 port = Server().SocketPort();
         const std::vector<QByteArray> preLogin {Frame(QStringLiteral("CreateSession")), Frame(QStringLiteral("Connect")),
             Frame(QStringLiteral("IsServerConnected")), Frame(QStringLiteral("InitConnection"), {Variant("pc")})};
-        for (int t = 0; t < 16; ++t)
+        const QByteArray chosen = qgetenv("ORMEL_HOSTILE_PARTS");
+        const QByteArray parts = chosen.isEmpty() ? QByteArrayLiteral("fgil") : chosen;
+        for (int t = 0; t < 16 && parts.contains('f'); ++t)
             Run([=] {
                 const int fd = ConnectFrom(2 + t % 10, port);
                 Exchange(fd, preLogin);
                 ::close(fd);
             });
-        for (int t = 0; t < 8; ++t)
+        for (int t = 0; t < 8 && parts.contains('g'); ++t)
             Run([=] {
                 const int fd = ConnectFrom(20 + t, port);
                 Exchange(fd,
@@ -108,20 +112,23 @@ public:
                         Frame(QStringLiteral("Login"), LoginArgs(QStringLiteral("ivanova"), QStringLiteral("guess")))});
                 ::close(fd);
             });
-        Run([=, this] {
-            std::vector<int> fds;
-            for (int i = 0; i < 1000; ++i)
-                fds.push_back(ConnectFrom(30 + i / 100, port));
-            for (int i = 0; i < 30 && !Stopping(); ++i)
-                QThread::msleep(100);
-            for (int fd : fds)
-                ::close(fd);
-        });
-        Run([=] {
-            const int fd = ConnectFrom(45, port);
-            Exchange(fd, {Frame(QStringLiteral("CreateSession")), Frame(QStringLiteral("Login"), LoginArgs("admin", kPassword))});
-            ::close(fd); // the session is left behind
-        });
+        if (parts.contains('i'))
+            Run([=, this] {
+                std::vector<int> fds;
+                for (int i = 0; i < 1000; ++i)
+                    fds.push_back(ConnectFrom(30 + i / 100, port));
+                while (!Stopping()) // held for the whole measurement
+                    QThread::msleep(100);
+                for (int fd : fds)
+                    ::close(fd);
+            });
+        if (parts.contains('l'))
+            Run([=] {
+                const int fd = ConnectFrom(45, port);
+                Exchange(
+                    fd, {Frame(QStringLiteral("CreateSession")), Frame(QStringLiteral("Login"), LoginArgs("admin", kPassword))});
+                ::close(fd); // the session is left behind
+            });
     }
 };
 
@@ -210,7 +217,7 @@ BENCHMARK(BM_LoggedInUser)
     ->Arg(0)
     ->Arg(1)
     ->Threads(4)
-    ->Iterations(1500)
+    ->Iterations(10000) // over a second of calls: a p99 of a shorter window is the machine's noise
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_ResourcesPerPreLoginConnection)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
