@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace ormel::client::forms {
@@ -93,6 +94,15 @@ TCardForm::TCardForm(const TCardDecl& ADecl, QWidget* AParent)
     OnInitDockPanel = [this](ui::TOrmelCustomCardForm&, ui::TOrmelDockPanel& APanel, const QString& AAlias) {
         FillDockPanel(APanel, AAlias);
     };
+}
+
+int TCardForm::ShowModal()
+{
+    QSize want = size().expandedTo(sizeHint());
+    if (const QScreen* s = screen())
+        want = want.boundedTo(s->availableGeometry().size());
+    resize(want);
+    return ui::TOrmelCardForm::ShowModal();
 }
 
 void TCardForm::BuildForm()

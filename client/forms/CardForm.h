@@ -156,6 +156,8 @@ public:
     void Press(QPushButton* AButton);
 
     // What the dataset rules ask of their window.
+    // Opens large enough for its components (within the screen), so no group is squeezed away.
+    int ShowModal() override;
     bool Visible() const override { return isVisible(); }
     bool IsEvent() const override { return FIsEvent; }
     bool Flag(const QString& AName) const override;

@@ -58,12 +58,18 @@ const TCardDecl& TLandCardFrm::Declaration()
                         }),
                     Group(QStringLiteral("Кадастровый и условный номера"), TLayout::Form,
                         {
-                            Button(ORMEL_MEMBER(KvartalBtn), QStringLiteral("Кадастровый номер")),
-                            Field(ORMEL_MEMBER(AreaDBEdit), "Area").ReadOnly(),
-                            Field(ORMEL_MEMBER(KvartalDBLEdit), "SpKvartal_id", QStringLiteral("Квартал")).List("SpKvartalCDS"),
-                            Field(ORMEL_MEMBER(KNumDBEdit), "KNum", QStringLiteral("Номер")),
-                            Button(ORMEL_MEMBER(ClearKNumBtn), QStringLiteral("Очистить")),
-                            Button(ORMEL_MEMBER(KNumPrimBtn), QStringLiteral("П")),
+                            // the number's parts on one line: the quarter's area, the quarter, the plot's number
+                            Row(QString(),
+                                {
+                                    Button(ORMEL_MEMBER(KvartalBtn), QStringLiteral("Кадастровый номер")),
+                                    Field(ORMEL_MEMBER(AreaDBEdit), "Area").ReadOnly(),
+                                    Field(ORMEL_MEMBER(KvartalDBLEdit), "SpKvartal_id", QStringLiteral("Квартал"))
+                                        .List("SpKvartalCDS")
+                                        .WithStretch(1),
+                                    Field(ORMEL_MEMBER(KNumDBEdit), "KNum", QStringLiteral("Номер")),
+                                    Button(ORMEL_MEMBER(ClearKNumBtn), QStringLiteral("Очистить")),
+                                    Button(ORMEL_MEMBER(KNumPrimBtn), QStringLiteral("П")),
+                                }),
                             Field(ORMEL_MEMBER(KNumDatDBEdit), "KNumDat", QStringLiteral("Присвоен")),
                             Field(ORMEL_MEMBER(KadastrDBEdit), "Kadastr", QStringLiteral("Условный номер")),
                         }),

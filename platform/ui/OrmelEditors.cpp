@@ -136,12 +136,19 @@ bool TOrmelDBLookupComboBox::Optimized() const
 
 void TOrmelDBLookupComboBox::InnerCreated()
 {
+    auto* c = static_cast<TLookupCombo*>(InnerWidget());
+    // a list given before the field was bound goes on to the combo made for the field
+    if (FListSource && !c->ListDataSet())
+        c->SetList(FListSource, FListKey, FListField);
     if (!Optimized())
-        static_cast<TLookupCombo*>(InnerWidget())->LoadList();
+        c->LoadList();
 }
 
 void TOrmelDBLookupComboBox::SetListSource(db::TDataSet* AList, const QString& AKeyField, const QString& AListField)
 {
+    FListSource = AList;
+    FListKey = AKeyField;
+    FListField = AListField;
     auto* c = static_cast<TLookupCombo*>(InnerWidget());
     c->SetList(AList, AKeyField, AListField);
     ShowFieldValue();

@@ -85,6 +85,9 @@ protected:
 
 private:
     bool Optimized() const;
+    // kept for the inner combo the editor makes again when its field is bound
+    db::TDataSet* FListSource = nullptr;
+    QString FListKey, FListField;
 };
 
 // A number line whose typing must match EditRegExpFormat (empty: no check).

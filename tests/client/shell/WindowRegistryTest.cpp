@@ -8,8 +8,10 @@
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 #include "ui/DataEditor.h"
+#include "ui/OrmelEditors.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -121,6 +123,8 @@ TEST_F(LandCardTest, TheLandRegisterOpensTheDeclaredLandPlotCard)
     ASSERT_GT(page->CDS->RecordCount(), 0);
     page->CDS->First();
     const int id = page->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    const QString state = QString::fromStdString(PgValue(
+        Db().get(), "select s.Name from Land l join SpState s on s.ID = l.SpState_ID where l.ID = " + std::to_string(id)));
     bool seen = false;
     OnCard([&](objects::TLandCardFrm& ACard) {
         seen = true;
@@ -129,6 +133,11 @@ TEST_F(LandCardTest, TheLandRegisterOpensTheDeclaredLandPlotCard)
         EXPECT_EQ(ACard.KodDBEdit->Field()->AsInteger(), id);
         EXPECT_FALSE(ACard.ComponentEditable(QStringLiteral("NKarDBEdit")));
         EXPECT_TRUE(ACard.EditBtn->isEnabled()); // the administrator may edit
+        // a look-up shows the name of its key from its reference book, also after the card bound its dataset
+        auto* stateList = qobject_cast<QComboBox*>(ACard.StateDBLEdit->InnerWidget());
+        ASSERT_NE(stateList, nullptr);
+        EXPECT_FALSE(state.isEmpty());
+        EXPECT_EQ(stateList->currentText(), state);
         // the card is the owning window of the land rules while it is open
         EXPECT_EQ(Svc().Windows().Find(QStringLiteral("Tek_LandCardFrm")), &ACard);
         EXPECT_EQ(Svc().Windows().Find(QStringLiteral("Tek_LandCardFrm"))->DataSet(QStringLiteral("CDS")), page->CDS);
