@@ -5,6 +5,7 @@
 
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginManager.h"
+#include "client/refbooks/SpDataModule.h"
 #include "client/rules/AllRules.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
@@ -256,6 +257,7 @@ int RunOrmdesk(int argc, char** argv)
     services::SetServices(services.get());
     services::InstallServiceHooks();
     InstallWindowHooks();
+    auto spdm = std::make_unique<refbooks::TSPDM>(*services);
     // the layouts of a logged-in user live on the server
     auto userStorage = std::make_unique<TUserStorageStore>(services->Providers());
     userStorage->InstallAsHooks();
@@ -295,6 +297,7 @@ int RunOrmdesk(int argc, char** argv)
     plugins::GetPluginManager().UnloadAll();
     LayoutStore().InstallAsHooks();
     userStorage.reset();
+    spdm.reset();
     services::SetServices(nullptr);
     services.reset();
     dm.reset();

@@ -1,10 +1,11 @@
 -- The register types a reference-book row applies to, as the lists and filters read them: each type
--- framed by "|" ("|3||7|"), the empty text when the row applies to all.
+-- preceded by "|" and the whole closed by "|" ("|3|17|"), the empty text when the row applies to all.
 create function public.GetSpTypeIDList(v_sptablename varchar, v_sp_id integer)
 returns varchar(2048)
 language sql stable
 as $$
-  select cast(coalesce(string_agg('|' || l.AdmSpType_ID || '|', '' order by l.AdmSpType_ID), '') as varchar(2048))
+  select cast(coalesce('|' || string_agg(cast(l.AdmSpType_ID as varchar), '|' order by l.AdmSpType_ID) || '|', '')
+              as varchar(2048))
     from sysSpTypeIDList l
    where lower(l.SpTableName) = lower(v_sptablename) and l.Sp_ID = v_sp_id
 $$;

@@ -1,1 +1,1 @@
-Select * From SpDocType Order By ID
+Select t.*, Cast(GetSpTypeIDList('SpDocType', t.ID) As VarChar(2048)) as Calc_AdmSpTypeIDList From SpDocType t Order By t.ID

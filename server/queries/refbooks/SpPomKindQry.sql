@@ -1,1 +1,1 @@
-Select * From SpPomKind Order By ID
+Select t.*, Cast(GetSpTypeIDList('SpPomKind', t.ID) As VarChar(2048)) as Calc_AdmSpTypeIDList From SpPomKind t Order By t.ID

@@ -1,1 +1,1 @@
-Select * From SpNazn Order By ID
+Select t.*, Cast(GetSpTypeIDList('SpNazn', t.ID) As VarChar(2048)) as Calc_AdmSpTypeIDList From SpNazn t Order By t.ID

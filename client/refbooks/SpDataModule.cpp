@@ -1,0 +1,340 @@
+#include "client/refbooks/SpDataModule.h"
+
+#include "client/datamodule/DataModuleHooks.h"
+#include "client/foundation/DSUnit.h"
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/foundation/OrmelMemDataSet.h"
+#include "client/refbooks/SpCatalogue.h"
+#include "client/refbooks/SpRules.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/rights/StateLists.h"
+#include "core/OrmelError.h"
+#include "db/DataSource.h"
+
+namespace ormel::client::refbooks {
+
+namespace {
+
+TSPDM* GSPDM = nullptr;
+
+QString Latin(const char* AText)
+{
+    return QString::fromLatin1(AText);
+}
+
+bool Same(const QString& A, const char* B)
+{
+    return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
+}
+
+const TSpDetailRow* DetailRow(const QString& AName)
+{
+    for (const TSpDetailRow& r : SpDetailRows())
+        if (Same(AName, r.Detail))
+            return &r;
+    return nullptr;
+}
+
+const TSpLocalListRow* LocalList(const QString& AName)
+{
+    for (const TSpLocalListRow& r : SpLocalListRows())
+        if (Same(AName, r.DataSet))
+            return &r;
+    return nullptr;
+}
+
+QString DataSetNameOf(const QString& AName)
+{
+    // a data source is named after its dataset with DS for CDS; the state lists' MDS for MemDS
+    if (AName.endsWith(QLatin1String("MDS")) && !AName.endsWith(QLatin1String("MemDS")))
+        return AName.chopped(3) + QStringLiteral("MemDS");
+    if (AName.endsWith(QLatin1String("DS")) && !AName.endsWith(QLatin1String("CDS")) && !AName.endsWith(QLatin1String("MemDS")))
+        return AName.chopped(2) + QStringLiteral("CDS");
+    if (Same(AName, "qlThemeDS"))
+        return QStringLiteral("qlSpThemeCDS");
+    return AName;
+}
+
+// The provider's parameter, made when the dataset has none of that name yet.
+db::TParam& Param(db::TClientDataSet& ADataSet, const QString& AName)
+{
+    db::TParam* p = ADataSet.Params().FindParam(AName);
+    return p ? *p : ADataSet.Params().Add(AName);
+}
+
+void OpenChain(TSPDM& AModule, const TSpOpenFirstRow& ARow)
+{
+    for (const QString& name : Latin(ARow.Opens).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (db::TDataSet* ds = AModule.Find(name))
+            services::OpenDataSetIfClosed(ds, false, ARow.WithDetails);
+}
+
+} // namespace
+
+TSPDM* SPDM()
+{
+    return GSPDM;
+}
+
+TSPDM::TSPDM(services::TClientServices& AServices)
+    : FServices(AServices)
+{
+    GSPDM = this;
+    FServices.RefBooks = [this](const QString& AName) { return Find(AName); };
+}
+
+TSPDM::~TSPDM()
+{
+    if (GSPDM == this)
+        GSPDM = nullptr;
+    FServices.RefBooks = nullptr;
+    // the details go before the masters they follow
+    for (const TSpDetailRow& r : SpDetailRows())
+        if (auto it = FDataSets.find(Latin(r.Detail).toUpper()); it != FDataSets.end()) {
+            it->second->SetMasterSource(nullptr);
+        }
+    FSources.clear();
+    FDataSets.clear();
+}
+
+bool TSPDM::Holds(const QString& AName) const
+{
+    const QString name = DataSetNameOf(AName);
+    if (services::SpStateMemDSNames().contains(name) || Same(name, "SpUNPReestr_copyCDS"))
+        return true;
+    for (const QString& n : SpDataSetNames())
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+db::TDataSet* TSPDM::Find(const QString& AName)
+{
+    const QString name = DataSetNameOf(AName);
+    if (services::SpStateMemDSNames().contains(name))
+        return &services::SpStateMemDS(name);
+    if (auto it = FDataSets.find(name.toUpper()); it != FDataSets.end())
+        return it->second.get();
+    if (!Holds(name))
+        return nullptr;
+    return &Make(name);
+}
+
+db::TDataSet& TSPDM::DataSet(const QString& AName)
+{
+    if (db::TDataSet* ds = Find(AName))
+        return *ds;
+    throw EOrmelError(QStringLiteral("Набор данных %1 не найден").arg(AName));
+}
+
+db::TDataSource& TSPDM::DataSource(const QString& AName)
+{
+    db::TDataSet& ds = DataSet(AName);
+    auto& s = FSources[ds.Name().toUpper()];
+    if (!s) {
+        s = std::make_unique<db::TDataSource>();
+        s->SetDataSet(&ds);
+    }
+    return *s;
+}
+
+std::vector<db::TDataSet*> TSPDM::Built() const
+{
+    std::vector<db::TDataSet*> r;
+    for (const auto& [name, ds] : FDataSets)
+        r.push_back(ds.get());
+    return r;
+}
+
+std::vector<db::TDataSet*> TSPDM::Details(const QString& AMaster)
+{
+    std::vector<db::TDataSet*> r;
+    for (const TSpDetailRow& d : SpDetailRows())
+        if (Same(AMaster, d.Master))
+            r.push_back(&DataSet(Latin(d.Detail)));
+    return r;
+}
+
+db::TDataSet* TSPDM::MasterOf(const db::TDataSet& ADetail)
+{
+    const TSpDetailRow* row = DetailRow(ADetail.Name());
+    return row ? Find(Latin(row->Master)) : nullptr;
+}
+
+void TSPDM::RegisterWindow(const QString& AClass, ISpWindow* AWindow)
+{
+    FWindows.insert(AClass, AWindow);
+}
+
+void TSPDM::UnregisterWindow(const QString& AClass, ISpWindow* AWindow)
+{
+    if (FWindows.value(AClass) == AWindow)
+        FWindows.remove(AClass);
+}
+
+ISpWindow* TSPDM::Window(const QString& AClass) const
+{
+    ISpWindow* w = FWindows.value(AClass);
+    return w && w->SpVisible() ? w : nullptr;
+}
+
+db::TDataSet& TSPDM::Make(const QString& AName)
+{
+    std::unique_ptr<db::TDataSet> made;
+    if (const TSpLocalListRow* list = LocalList(AName)) {
+        auto mem = std::make_unique<TOrmelMemDataSet>();
+        mem->AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+        mem->AddField(QStringLiteral("Name"), TFieldType::ftString, 255);
+        mem->Open();
+        for (const QString& row : QString::fromUtf8(list->Rows).split(QLatin1Char(';'))) {
+            const int eq = row.indexOf(QLatin1Char('='));
+            mem->AppendRecord({Variant(int32_t(row.left(eq).toInt())), Variant(row.mid(eq + 1))});
+        }
+        mem->First();
+        made = std::move(mem);
+    } else if (Same(AName, "SpUNPReestr_copyCDS")) {
+        auto mem = std::make_unique<TOrmelMemDataSet>();
+        mem->AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+        mem->AddField(QStringLiteral("Name"), TFieldType::ftString, 256);
+        made = std::move(mem);
+    } else {
+        auto cds = std::make_unique<TOrmelClientDataSet>();
+        cds->SetProviderName(SpProviderName(AName));
+        cds->SetRemoteServer(&FServices.Providers());
+        cds->OnReconcileError = datasets::ReconcileError;
+        made = std::move(cds);
+    }
+    // the module's spelling of the name, whatever the caller's
+    QString name = AName;
+    for (const QString& n : SpDataSetNames())
+        if (n.compare(AName, Qt::CaseInsensitive) == 0)
+            name = n;
+    made->SetName(name);
+    db::TDataSet& ds = *made;
+    FDataSets[name.toUpper()] = std::move(made);
+    if (const TSpDetailRow* d = DetailRow(name)) {
+        ds.SetMasterFields(Latin(d->MasterFields));
+        ds.SetDetailFields(Latin(d->DetailFields));
+        db::TDataSource& source = DataSource(Latin(d->Master));
+        ds.SetMasterSource(&source);
+        // the histories read the rows of the master's row it moves to (also after a walk with the controls off)
+        if (!source.OnDataChange) {
+            const QString master = Latin(d->Master);
+            source.OnDataChange = [this, master](db::TDataSource&, db::TField* AField) {
+                if (AField)
+                    return;
+                for (db::TDataSet* detail : Details(master))
+                    if (detail->Active())
+                        RefreshDetail(*detail);
+            };
+        }
+    }
+    Hook(ds);
+    return ds;
+}
+
+void TSPDM::RefreshDetail(db::TDataSet& ADetail)
+{
+    const TSpDetailRow* d = DetailRow(ADetail.Name());
+    auto* cds = dynamic_cast<db::TClientDataSet*>(&ADetail);
+    db::TDataSet* master = d ? Find(Latin(d->Master)) : nullptr;
+    if (!cds || !master || !master->Active())
+        return;
+    // rows not saved yet stay; the window saves them before it moves on
+    if (cds->Active() && cds->ChangeCount() > 0)
+        return;
+    const QStringList masterFields = Latin(d->MasterFields).split(QLatin1Char(';'));
+    const QStringList detailFields = Latin(d->DetailFields).split(QLatin1Char(';'));
+    bool same = cds->Active();
+    for (int i = 0; i < masterFields.size(); ++i) {
+        const db::TField* mf = master->FindField(masterFields[i]);
+        const Variant v = mf && !master->IsEmpty() ? mf->Value() : Variant(int32_t(-1));
+        db::TParam& p = Param(*cds, detailFields.value(i));
+        if (!(p.Value() == v))
+            same = false;
+        p.SetValue(v);
+    }
+    if (same)
+        return;
+    cds->Close();
+    cds->Open();
+}
+
+void TSPDM::FillUNPReestrCopy()
+{
+    db::TDataSet& src = DataSet(QStringLiteral("SpUNPReestrCDS"));
+    db::TDataSet& copy = DataSet(QStringLiteral("SpUNPReestr_copyCDS"));
+    if (!copy.Active())
+        copy.Open();
+    copy.First();
+    while (!copy.IsEmpty())
+        copy.Delete();
+    if (!src.Active())
+        return;
+    src.DisableControls();
+    try {
+        for (src.First(); !src.Eof(); src.Next())
+            copy.AppendRecord({src.FieldByName(QStringLiteral("ID")).Value(), src.FieldByName(QStringLiteral("Name")).Value()});
+    } catch (...) {
+        src.First();
+        src.EnableControls();
+        throw;
+    }
+    src.First();
+    src.EnableControls();
+}
+
+void TSPDM::Hook(db::TDataSet& ADataSet)
+{
+    const QString name = ADataSet.Name();
+    std::vector<const TSpOpenFirstRow*> before, after;
+    for (const TSpOpenFirstRow& r : SpOpenFirstRows())
+        if (Same(name, r.DataSet))
+            (r.AfterOpen ? after : before).push_back(&r);
+    const TSpDetailRow* detail = DetailRow(name);
+    ADataSet.BeforeOpen = [this, before, detail](db::TDataSet& ADS) {
+        for (const TSpOpenFirstRow* r : before)
+            OpenChain(*this, *r);
+        if (detail) {
+            // a history reads the rows of its master's current row
+            db::TDataSet* master = Find(Latin(detail->Master));
+            auto* cds = dynamic_cast<db::TClientDataSet*>(&ADS);
+            if (master && cds) {
+                const QStringList mf = Latin(detail->MasterFields).split(QLatin1Char(';'));
+                const QStringList df = Latin(detail->DetailFields).split(QLatin1Char(';'));
+                for (int i = 0; i < mf.size(); ++i) {
+                    const db::TField* f = master->Active() && !master->IsEmpty() ? master->FindField(mf[i]) : nullptr;
+                    Param(*cds, df.value(i)).SetValue(f ? f->Value() : Variant(int32_t(-1)));
+                }
+            }
+        }
+    };
+    ADataSet.AfterOpen = [this, after, name](db::TDataSet&) {
+        for (const TSpOpenFirstRow* r : after)
+            OpenChain(*this, *r);
+        if (Same(name, "SpUNPReestrCDS"))
+            FillUNPReestrCopy();
+    };
+    ADataSet.AfterScroll = [this](db::TDataSet& ADS) { SpAfterScroll(*this, ADS); };
+    ADataSet.BeforePost = [this](db::TDataSet& ADS) { SpBeforePost(*this, ADS); };
+    ADataSet.AfterPost = [this](db::TDataSet& ADS) { SpAfterPost(*this, ADS); };
+    ADataSet.BeforeDelete = [this](db::TDataSet& ADS) { SpBeforeDelete(*this, ADS); };
+    ADataSet.AfterDelete = [this](db::TDataSet& ADS) { SpAfterDelete(*this, ADS); };
+}
+
+TSpWindowRegistration::TSpWindowRegistration(QString AClass, ISpWindow* AWindow)
+    : FClass(std::move(AClass))
+    , FWindow(AWindow)
+{
+    if (TSPDM* m = SPDM())
+        m->RegisterWindow(FClass, FWindow);
+}
+
+TSpWindowRegistration::~TSpWindowRegistration()
+{
+    if (TSPDM* m = SPDM())
+        m->UnregisterWindow(FClass, FWindow);
+}
+
+} // namespace ormel::client::refbooks

@@ -1,0 +1,140 @@
+#pragma once
+// The universal reference-book window: browse, choose and edit any flat book of the reference-book
+// module, shaped by the book's rows (SprSetup) — its columns, restrictions, master and base filter.
+// Rows are added and changed through the record dialog, deleted after a question (the book's delete
+// guard may refuse), and stay cached in the book's dataset until "Запомнить" sends them with the
+// register-type links in one server call. In choose mode "Выбрать" fills the choice record.
+#include "client/forms/DialogDecl.h"
+#include "client/refbooks/SprSetup.h"
+#include "ui/OrmelForm.h"
+
+#include <QByteArray>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolBar;
+
+namespace ormel::db {
+class TDataSource;
+class TClientDataSet;
+} // namespace ormel::db
+
+namespace ormel::ui {
+class TLookupCombo;
+class TOrmelGrid;
+class TOrmelGridDBTableView;
+} // namespace ormel::ui
+
+namespace ormel::client::refbooks {
+
+// The record dialog: the code (always proposed), the name (one line or a memo), the extra column, the
+// full name, the street prefix and the genitive name.
+class TSprEditForm : public forms::TDialogForm {
+public:
+    explicit TSprEditForm(QWidget* AParent = nullptr);
+    static const forms::TDialogDecl& Declaration();
+    QLineEdit *IDEdit = nullptr, *NameEdit = nullptr, *C3Edit = nullptr, *FullNameEdit = nullptr, *NameRPadegEdit = nullptr;
+    QPlainTextEdit* NameMemo = nullptr;
+    QLabel *C3Label = nullptr, *FullNameLabel = nullptr, *NameLabel = nullptr;
+    QWidget *StreetPrefixPanel = nullptr, *NamePadegPanel = nullptr, *C3Panel = nullptr, *FullNamePanel = nullptr;
+    ui::TLookupCombo* SpStreetPrefixEdit = nullptr;
+    // The name in use (the memo's or the line's).
+    QString NameText(bool AWithMemo) const;
+};
+
+class TSprFrm : public ui::TOrmelForm {
+public:
+    explicit TSprFrm(QWidget* AParent = nullptr);
+    ~TSprFrm() override;
+
+    // The plain form and the form with the extra typed column (the contract's two entries).
+    bool Init(QString SpTable, QString Caption, int InitID, bool ForChoose, int Level, int MasterID, int Np, int PlanStruct,
+        db::TDataSet* SpCDS);
+    bool InitC3(QString SpTable, QString Caption, QString C3Name, QString C3Type, QString C3Caption, QString C3CaptionFull,
+        int InitID, bool ForChoose, int MasterID, int PlanStruct, db::TDataSet* SpCDS);
+
+    // State of the window (the book's set-up decides most of it).
+    db::TDataSet* CDS = nullptr;
+    db::TDataSource* DS = nullptr;
+    QString SpTableName, AdmTableName;
+    int InitID = -1, Uroven = 0, MasterID = -1, Np = -1, PlanStruct = -1;
+    bool ForChoose = false;
+    bool C3 = false;
+    QString C3Name, C3NameFull, C3Type, C3Caption;
+    bool WithMemo = false, CanEditMode = false, IsDisableAddTable = false, IsDisableDelTable = false;
+    QString EmptyFilterStr, FilterSQL, SaveFilter;
+    bool SaveFiltered = false;
+    int Mode = 0, MaxID = 0, GenID = 0;
+    QString Area, KvartalMask;
+    bool CanReestrListVisible = false, FReestrListVisible = false, FFindPanelVisible = false, FFilterPanelVisible = false;
+    std::unique_ptr<db::TClientDataSet> _SpTypeIDListCDS;
+
+    // Components.
+    QToolBar* ActionToolBar1 = nullptr;
+    QWidget *MasterPanel = nullptr, *SpNPPanel = nullptr, *SpTypeIDListPanel = nullptr, *FindPanel = nullptr;
+    QLabel *MasterLabel = nullptr, *NPLabel = nullptr;
+    ui::TLookupCombo *MasterDBLEdit = nullptr, *NPEdit = nullptr;
+    QPushButton *MasterBtn = nullptr, *NPBtn = nullptr, *EditReestrBtn = nullptr;
+    QLineEdit* FindEdit = nullptr;
+    ui::TOrmelGrid *cxGrid = nullptr, *ReestrGrid = nullptr;
+    ui::TOrmelGridDBTableView *Grid = nullptr, *ReestrTableView = nullptr;
+    QPushButton *SaveChangeBtn = nullptr, *CancelChangeBtn = nullptr, *CloseBtn = nullptr;
+    QAction *actInsert = nullptr, *actDelete = nullptr, *actEdit = nullptr, *actFind = nullptr, *actShowHideReestrPanel = nullptr,
+            *actFilterPanel = nullptr, *actExport = nullptr, *actSelect = nullptr, *actEditReestrList = nullptr,
+            *actSaveChange = nullptr, *actCancelChange = nullptr, *actClose = nullptr, *actMaster = nullptr, *actNP = nullptr;
+    TSprEditForm* EditForm = nullptr;
+
+    // The window's steps, public for its callers and checks.
+    void SetupSpr();
+    void BuildMasterFilter();
+    void ApplyFilter();
+    void SetBrowseMode();
+    bool ShowEditForm(int AMode);
+    bool ApplyEditForm();
+    bool SaveChanges();
+    void CancelChanges();
+    bool DeleteRecord();
+    bool SelectRecord();
+    bool IsChanged() const;
+    void UpdateActions();
+    void ShowReestrPanel(bool AShow);
+    void EditReestrList();
+    void ChooseMaster();
+    void ChooseNp();
+    // The rows the grid shows (the dataset's filter and the grid's own filter of deleted rows).
+    int GridRowCount() const;
+    bool DeletedRowsHidden() const { return FHideDeleted; }
+    void SetDeletedRowsHidden(bool AHide);
+
+protected:
+    bool CloseQuery() override;
+    void showEvent(QShowEvent* AEvent) override;
+
+private:
+    bool Start();
+    void Reread();
+    void ApplyColumns();
+    void ComposeBaseFilter();
+    void SetMasterEditable(bool AEditable);
+    void CopyNameToFullName();
+    TSprFilterInput FilterInput() const;
+    std::vector<QByteArray> FColumnNames;
+    std::function<void(db::TDataSet&)> FPrevAfterScroll; // the book's own, given back at the end
+    bool FScrollHooked = false;
+    bool FHideDeleted = false;
+    bool FInSetup = false;
+    bool FMasterShown = false;
+    TSprSearch FSearch;
+};
+
+// Whether the current row of a book may be chosen; fills the choice record's ID, names, Other and
+// Code (its Choose is the chooser's to set).
+bool CheckSprRecordForChoice(db::TDataSet* ADataSet);
+
+} // namespace ormel::client::refbooks

@@ -1,0 +1,172 @@
+#include "client/refbooks/SprForm.h"
+#include "RefBooksFixture.h"
+#include "client/services/openers/SprOpeners.h"
+#include "db/ClientDataSet.h"
+#include "ui/DataSetProxy.h"
+#include "ui/LookupCombo.h"
+#include "ui/OrmelGrid.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::test;
+using client::refbooks::TSprFrm;
+
+class SprFormTest : public RefBooksFixture {
+protected:
+    std::unique_ptr<TSprFrm> Open(const char* ATable, int AInitID = -1, bool AChoose = false, int AMasterID = -1)
+    {
+        auto w = std::make_unique<TSprFrm>();
+        w->Init(QString::fromLatin1(ATable), QStringLiteral("Справочник"), AInitID, AChoose, 0, AMasterID, -1, -1,
+            &Book((std::string(ATable) + "CDS").c_str()));
+        w->show();
+        return w;
+    }
+    // The record dialog of the next add or change gets the texts and is closed with "Применить".
+    void FillDialog(TSprFrm& AWindow, const QString& AName, const QString& AFullName = QString())
+    {
+        QTimer::singleShot(0, [&AWindow, AName, AFullName] {
+            auto& e = *AWindow.EditForm;
+            e.NameEdit->setText(AName);
+            e.NameMemo->setPlainText(AName);
+            e.FullNameEdit->setText(AFullName.isEmpty() ? AName : AFullName);
+            Proposed = e.IDEdit->text();
+            e.OkBtn->click();
+        });
+    }
+    static inline QString Proposed;
+};
+
+TEST_F(SprFormTest, AStreetBookOpenedWithATownListsItsStreetsAndANewStreetGetsTheTown)
+{
+    auto w = Open("SpStreet", -1, false, 2);
+    EXPECT_TRUE(w->MasterPanel->isVisible());
+    EXPECT_TRUE(w->SpNPPanel->isVisible());
+    EXPECT_EQ(w->GridRowCount(), std::stoi(Sql("select count(*) from SpStreet where SpGorod_ID = 2")));
+    // another town: the rows of that town, the user's base condition kept
+    w->MasterDBLEdit->SetKey(Variant(int32_t(1)));
+    w->BuildMasterFilter();
+    EXPECT_EQ(w->GridRowCount(), std::stoi(Sql("select count(*) from SpStreet where SpGorod_ID = 1")));
+    EXPECT_TRUE(w->CDS->Filter().contains(QStringLiteral("SpGorod_ID = 1")));
+
+    FillDialog(*w, QStringLiteral("Новая"), QStringLiteral("ул. Новая"));
+    ASSERT_TRUE(w->ShowEditForm(1));
+    EXPECT_EQ(w->CDS->FieldByName(QStringLiteral("SpGorod_ID")).AsInteger(), 1);
+    ASSERT_TRUE(w->SaveChanges()) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Sql("select SpGorod_ID || '|' || FullName from SpStreet where ID = " + Proposed.toStdString()), "1|ул. Новая");
+}
+
+TEST_F(SprFormTest, AddProposesTheNextCodeAfterTheLargestAndAsksToRepairALaggingGenerator)
+{
+    Exec("select setval('gen.sptelvlad', 1)");
+    auto w = Open("SpTelVlad");
+    const int max = std::stoi(Sql("select max(ID) from SpTelVlad"));
+    FillDialog(*w, QStringLiteral("Юрист"));
+    ASSERT_TRUE(w->ShowEditForm(1));
+    EXPECT_EQ(Proposed.toInt(), max + 1);
+    Answers = {1}; // repair the generator
+    ASSERT_TRUE(w->SaveChanges());
+    ASSERT_FALSE(Questions.isEmpty());
+    EXPECT_TRUE(Questions.last().startsWith(QStringLiteral("Обнаружена ручная корректировка кода записи классификатора.")));
+    EXPECT_EQ(Infos, QStringList {QStringLiteral("Успешно!")});
+    EXPECT_EQ(Sql("select Name from SpTelVlad where ID = " + std::to_string(max + 1)), "Юрист");
+    // the generator is ahead now: its value is proposed and nothing is asked
+    Questions.clear();
+    FillDialog(*w, QStringLiteral("Охрана"));
+    ASSERT_TRUE(w->ShowEditForm(1));
+    EXPECT_GT(Proposed.toInt(), max + 1);
+    ASSERT_TRUE(w->SaveChanges());
+    EXPECT_TRUE(Questions.isEmpty());
+    // a change reopened from the database
+    w->close();
+    w = Open("SpTelVlad", max + 1);
+    FillDialog(*w, QStringLiteral("Юрисконсульт"));
+    ASSERT_TRUE(w->ShowEditForm(2));
+    ASSERT_TRUE(w->SaveChanges());
+    EXPECT_EQ(Sql("select Name from SpTelVlad where ID = " + std::to_string(max + 1)), "Юрисконсульт");
+}
+
+TEST_F(SprFormTest, ASaveTheRulesRefuseLeavesTheDatabaseAsItWas)
+{
+    auto w = Open("SpTelType", 1);
+    const std::string before = Sql("select Name from SpTelType where ID = 1");
+    w->CDS->Edit();
+    w->CDS->FieldByName(QStringLiteral("Name")).SetAsString(QString());
+    EXPECT_FALSE(w->SaveChanges());
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Поле НАИМЕНОВАНИЕ должно быть заполнено!")});
+    EXPECT_EQ(Sql("select Name from SpTelType where ID = 1"), before);
+    Answers = {2}; // close without saving
+    w->close();
+}
+
+TEST_F(SprFormTest, OpeningRulesOfTheBooks)
+{
+    {
+        auto w = Open("SpKBKHist");
+        EXPECT_FALSE(w->CanEditMode);
+        EXPECT_FALSE(w->actInsert->isEnabled());
+        EXPECT_FALSE(w->actDelete->isEnabled());
+        EXPECT_FALSE(w->actEdit->isEnabled());
+    }
+    {
+        auto w = Open("SpState");
+        EXPECT_FALSE(w->actInsert->isEnabled()) << "no adding states";
+    }
+    {
+        auto w = Open("SpTelType", 999);
+        EXPECT_EQ(Warnings, QStringList {QStringLiteral("Запись с кодом 999 не найдена!")});
+        EXPECT_EQ(w->CDS->RecNo(), 1);
+    }
+    {
+        // a book without a full name edits its name in the memo and hides the full name
+        auto w = Open("SpTelType");
+        EXPECT_FALSE(w->WithMemo) << "the common books have a full name";
+    }
+}
+
+TEST_F(SprFormTest, ChoosingARowTheBookForbidsOrALogicallyDeletedOne)
+{
+    Exec("update SpNazn set ChoiceDenied = 'y' where ID = 3; update SpNazn set IsDel = 'Y' where ID = 4");
+    services::SprChoice().Choose = false;
+    {
+        auto w = Open("SpNazn", 3, true);
+        EXPECT_FALSE(w->SelectRecord());
+        EXPECT_EQ(Infos, QStringList {QStringLiteral("Выбор значения \"Склад\" запрещен!")});
+        EXPECT_FALSE(services::SprChoice().Choose);
+        EXPECT_TRUE(w->isVisible());
+    }
+    {
+        auto w = Open("SpNazn", 4, true);
+        EXPECT_FALSE(w->DeletedRowsHidden()) << "the chosen deleted row stays visible";
+        Answers = {2};
+        EXPECT_FALSE(w->SelectRecord());
+        EXPECT_TRUE(Questions.last().startsWith(QStringLiteral("Запись логически УДАЛЕНА")));
+        Answers = {1};
+        EXPECT_TRUE(w->SelectRecord());
+        EXPECT_TRUE(services::SprChoice().Choose);
+        EXPECT_EQ(services::SprChoice().ID, 4);
+    }
+    {
+        auto w = Open("SpNazn");
+        EXPECT_TRUE(w->DeletedRowsHidden());
+        EXPECT_EQ(w->GridRowCount(), std::stoi(Sql("select count(*) from SpNazn where IsDel <> 'Y'")));
+    }
+}
+
+TEST_F(SprFormTest, TheOpenerOfTheServiceLayerReachesTheWindow)
+{
+    // the window the menus and look-up editors open by its contract, closed at once
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* spr = dynamic_cast<TSprFrm*>(w); spr && spr->isVisible())
+                spr->close();
+    });
+    services::ShowSpr(
+        &Book("SpTelTypeCDS"), QStringLiteral("SpTelType"), QStringLiteral("Типы телефонов"), false, nullptr, nullptr);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
