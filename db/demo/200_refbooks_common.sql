@@ -92,4 +92,4 @@ INSERT INTO SpMonth (ID, Name) VALUES
 INSERT INTO SpTelType (ID, Name) VALUES (1, 'Рабочий'), (2, 'Мобильный'), (3, 'Факс');
 INSERT INTO SpTelVlad (ID, Name) VALUES (1, 'Руководитель'), (2, 'Бухгалтерия'), (3, 'Приемная');
 INSERT INTO SpEdIzm (ID, Name, FullName, Code) VALUES (1, 'кв. м', 'квадратный метр', '055'), (2, 'м', 'метр', '006'), (3, 'шт.', 'штука', '796');
-INSERT INTO SpPol (ID, Name) VALUES (1, 'Мужской'), (2, 'Женский');
+INSERT INTO SpPol (ID, Name, Litera) VALUES (1, 'Мужской', 'М'), (2, 'Женский', 'Ж');

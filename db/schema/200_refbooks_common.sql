@@ -228,7 +228,10 @@ CALL core.CreateRefBook('SpEdIzm', $$
     Code varchar(32)
 $$);
 
-CALL core.CreateRefBook('SpPol');
+-- Sexes; the subjects' lists show the letter.
+CALL core.CreateRefBook('SpPol', $$
+    Litera varchar(8)
+$$);
 
 CREATE INDEX SpReestrCategory_SpReestrCategoryNum_ID_idx ON SpReestrCategory (SpReestrCategoryNum_ID);
 CREATE INDEX SpReestrCategoryBase_SpReestrCategory_ID_idx ON SpReestrCategoryBase (SpReestrCategory_ID);
