@@ -1,6 +1,7 @@
 #include "server/handlers/ObjectHandlers.h"
 
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/module/RDM.h"
@@ -65,8 +66,7 @@ void PartsDetailBeforeUpdate(TUpdateRecordContext& c, const THandlerRow&)
         if (c.UpdateKind != db::ukDelete) {
             const db::TField* docs = c.DeltaDS.FindField(QStringLiteral("Docs_ID"));
             if (docs && !docs->NewValue().IsEmpty() && !docs->NewValue().IsNull()
-                && ServerSQLIsEmpty(
-                    *c.Module, QStringLiteral("Select ID From Docs Where ID = %1").arg(BlankToInt(docs->NewValue()))))
+                && !RowWithID(*c.Module, ServerStatement("PartsKoefDocs_Docs"), BlankToInt(docs->NewValue())))
                 throw EOrmelError(
                     QStringLiteral("В таблице коэффициентов частей помещений данного объекта учета присутствует ссылка на "
                                    "несуществующий документ!"));
@@ -78,7 +78,7 @@ void PartsDetailBeforeUpdate(TUpdateRecordContext& c, const THandlerRow&)
 void CostBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow)
 {
     if (c.UpdateKind == db::ukDelete) {
-        ExecServerTempSQL(*c.Module, QStringLiteral("delete from Cost where ID = %1").arg(RecordInt(c, "ID")));
+        ExecWithID(*c.Module, ServerStatement("CostBeforeUpdate_DeleteCost"), RecordInt(c, "ID"));
         c.Applied = true;
     }
     if (!NoChange(c))
@@ -169,14 +169,7 @@ void TreasuryCleanUpAfterApply(TDM& ADM, const THandlerRow&)
     if (key == 0)
         return;
     // costs that no owner row of the object names and no accounting transaction cites leave the treasury
-    ExecServerTempSQL(ADM,
-        QStringLiteral("update Cost set Kazna_ID = null where Key_ID = %1 and Kazna_ID is not null"
-                       " and ID not in (select IsNull(o.BalIn_ID, 0) from Owners o where o.Key_ID = %1"
-                       " union all select IsNull(o.OstIn_ID, 0) from Owners o where o.Key_ID = %1"
-                       " union all select IsNull(o.BalOut_ID, 0) from Owners o where o.Key_ID = %1"
-                       " union all select IsNull(o.OstOut_ID, 0) from Owners o where o.Key_ID = %1)"
-                       " and not exists (select 1 from BuhTrans b where b.Key_ID = Cost.ID)")
-            .arg(key));
+    ExecWithID(ADM, ServerStatement("TreasuryCleanUpAfterApply_UpdateCost"), key);
     s.KeyIDForClearCostKaznaIDAfterUpdateOwners = 0;
     s.NeedReopenOwners = 1;
 }

@@ -1,6 +1,7 @@
 // The update handlers of subjects and their details, documents, files, bankruptcy cases, councils,
 // accounting transactions and the documents of property accounting.
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/handlers/DeltaHelpers.h"
 #include "server/handlers/UpdateHandlerKit.h"
@@ -120,9 +121,8 @@ void DocsAcPropertyDelete(TUpdateRecordContext& c, const THandlerRow&)
 {
     if (c.UpdateKind != db::ukDelete)
         return;
-    ExecServerTempSQL(*c.Module,
-        QStringLiteral("Update DocsAcProperty Set IsDel='Y' Where ID=%1")
-            .arg(BlankToInt(c.DeltaDS.FieldByName(QStringLiteral("ID")).OldValue())));
+    ExecWithID(*c.Module, ServerStatement("DocsAcPropertyDelete_UpdateDocsAcProperty"),
+        BlankToInt(c.DeltaDS.FieldByName(QStringLiteral("ID")).OldValue()));
     c.Applied = true;
 }
 

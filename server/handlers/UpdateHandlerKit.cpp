@@ -3,6 +3,7 @@
 #include "core/OrmelError.h"
 #include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
+#include "server/components/ServerTempQuery.h"
 #include "server/handlers/DeltaHelpers.h"
 #include "server/module/RDM.h"
 #include "server/services/DataServices.h"
@@ -646,6 +647,21 @@ void AddUpdateTable(TUpdateRecordContext& c, const QString& ACaption)
 void ClearUpList(TQDMItem& ASession)
 {
     FreeListItems(ASession.UpdateList);
+}
+
+void ExecWithID(TDM& ADM, const QString& AStatement, int32_t AID)
+{
+    auto q = CreateServerTempQuery(ADM, AStatement);
+    q->ParamByName(QStringLiteral("ID")).SetAsInteger(AID);
+    q->ExecSQL();
+}
+
+bool RowWithID(TDM& ADM, const QString& AStatement, int32_t AID)
+{
+    auto q = CreateServerTempQuery(ADM, AStatement);
+    q->ParamByName(QStringLiteral("ID")).SetAsInteger(AID);
+    q->Open();
+    return !q->IsEmpty();
 }
 
 QString GetReestrName(TDM& ADM, int32_t AReestr)

@@ -85,6 +85,10 @@ void AddUpdateTable(TUpdateRecordContext& c, const QString& ACaption);
 void ClearUpList(TQDMItem& ASession);
 
 // The IDM look-ups of the family.
+// A statement of the server with its one parameter :ID bound: run, or asked whether it gives a row.
+void ExecWithID(TDM& ADM, const QString& AStatement, int32_t AID);
+bool RowWithID(TDM& ADM, const QString& AStatement, int32_t AID);
+
 QString GetReestrName(TDM& ADM, int32_t AReestr);
 QString GetReestrLitera(TDM& ADM, int32_t AReestr);
 int32_t GetMainID(TDM& ADM, int32_t AID);

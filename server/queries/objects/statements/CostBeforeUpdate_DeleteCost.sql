@@ -1,0 +1,1 @@
+delete from Cost where ID = :ID

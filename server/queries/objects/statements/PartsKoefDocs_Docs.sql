@@ -1,0 +1,1 @@
+Select ID From Docs Where ID = :ID

@@ -1,0 +1,1 @@
+Update DocsAcProperty Set IsDel='Y' Where ID = :ID
