@@ -323,6 +323,9 @@ void TMain::ShowConfig()
         config.exec();
     }
     HandProxyToLibraries();
+    // the grid font the user may have changed
+    if (Reestrs)
+        Reestrs->SetColor();
 }
 
 void TMain::ConnectMenuCommands()

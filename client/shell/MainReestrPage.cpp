@@ -577,6 +577,7 @@ ui::TOrmelGrid* TMainReestrPage::GridOfView(const QString& AViewName)
             ShowCard(1);
     });
     InstallMainGridPainting(*grid->ActiveView(), [this] { return ReestrMenuItem; });
+    SetColor(*grid->ActiveView());
     // a new sorting reopens the register sorted by the server, not only the rows read so far
     if (SortsOnServer(AViewName)) {
         ui::TOrmelGridDBTableView* view = grid->ActiveView();
@@ -713,6 +714,25 @@ void TMainReestrPage::Init(
     SetCountStatus();
     if (cxDBGrid->selectionModel() && !cxDBGrid->selectionModel()->hasSelection() && cxDBGrid->currentIndex().isValid())
         cxDBGrid->selectionModel()->select(cxDBGrid->currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TMainReestrPage::SetColor(ui::TOrmelGridDBTableView& AView)
+{
+    // the grid font of the user's settings for the rows and the headers; the platform's without one
+    const TOrmelClientConfig& c = GlobalInfo().ClientConfig;
+    QFont font = AView.font();
+    if (!c.GridFont.trimmed().isEmpty())
+        font.setFamily(c.GridFont.trimmed());
+    if (c.GridFontSize > 0)
+        font.setPointSize(c.GridFontSize);
+    AView.setFont(font);
+    AView.header()->setFont(font);
+}
+
+void TMainReestrPage::SetColor()
+{
+    for (const auto& [name, grid] : FGrids)
+        SetColor(*grid->ActiveView());
 }
 
 void TMainReestrPage::ShowMassOperForItem()

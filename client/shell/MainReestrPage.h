@@ -113,6 +113,9 @@ public:
     int SelectedRowCount() const;
 
     void FilterBtnClick();
+    // The grid font of the user's settings on every register view (and on one view as it is made).
+    void SetColor();
+    void SetColor(ui::TOrmelGridDBTableView& AView);
     // The mass-operation panel shown for an item that has it, once its register holds rows.
     void ShowMassOperForItem();
     void RefreshBtnClick();

@@ -12,6 +12,7 @@
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainSavedFilters.h"
 #include "client/shell/OrmelApplication.h"
+#include "client/startup/GlobalInfo.h"
 #include "db/DataSet.h"
 #include "ui/DataSetModel.h"
 #include "ui/DataSetProxy.h"
@@ -306,6 +307,31 @@ TEST_F(MainRegisterListsTest, TheExtraAddressColumnsFollowTheirRegisterLists)
     page->InitReestrMenuNode(page->FindNode(7));
     EXPECT_FALSE(available("DopField1"));
     EXPECT_TRUE(available("DopField2"));
+}
+
+// The register views take the grid font of the user's settings, rows and headers, also a view made
+// later and again after the settings change.
+TEST_F(MainRegisterListsTest, TheGridsTakeTheFontOfTheSettings)
+{
+    TOrmelClientConfig& c = GlobalInfo().ClientConfig;
+    const TOrmelClientConfig kept = c;
+    c.GridFont = QStringLiteral("DejaVu Serif");
+    c.GridFontSize = 13;
+    {
+        TMain main(*FDM);
+        TMainReestrPage* page = main.Reestrs;
+        for (int node : {2, 7}) {
+            page->InitReestrMenuNode(page->FindNode(node));
+            ASSERT_TRUE(page->cxDBGrid);
+            EXPECT_EQ(page->cxDBGrid->font().family(), QStringLiteral("DejaVu Serif"));
+            EXPECT_EQ(page->cxDBGrid->font().pointSize(), 13);
+            EXPECT_EQ(page->cxDBGrid->header()->font().pointSize(), 13);
+        }
+        c.GridFontSize = 9;
+        page->SetColor();
+        EXPECT_EQ(page->cxDBGrid->font().pointSize(), 9);
+    }
+    c = kept;
 }
 
 } // namespace
