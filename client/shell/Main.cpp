@@ -4,6 +4,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/shell/AttentionForm.h"
+#include "client/shell/StyleHub.h"
 #include "client/startup/DM.h"
 #include "client/startup/GlobalInfo.h"
 #include "ui/Dialogs.h"
@@ -133,6 +134,7 @@ TMain::TMain(TDM& ADM, QWidget* AParent)
 
 TMain::~TMain()
 {
+    StyleHub().OnColorsChanged = nullptr;
     ReleaseNotificationClient();
     FDM.NotificationHandlers = {};
     FDM.OnSessionRestored = nullptr;

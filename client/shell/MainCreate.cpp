@@ -243,11 +243,16 @@ void TMain::InitGridLook()
     services::MainGridLook().SendGroupingEvent
         = [](QWidget* AForm) { plugins::GetPluginManager().SendEvent(AForm, IOPGridGroupingListener::IID, 0, nullptr); };
     ui::Hooks().GlobalUseOptimizedValueDisplay = true;
+    // the look's colours now and after every later change of the skin
+    StyleHub().OnColorsChanged = [this] {
+        const TStyleColors& colors = StyleHub().Colors();
+        services::TMainGridLook& look = services::MainGridLook();
+        look.GridDisabledContentBackgroundStyle.Color = QColor(QRgb(colors.DisableControlColor));
+        look.GridContentBackgroundStyle.Color = QColor(QRgb(colors.EnableControlColor));
+        if (Reestrs)
+            Reestrs->SetColor();
+    };
     StyleHub().InitColors();
-    const TStyleColors& colors = StyleHub().Colors();
-    services::TMainGridLook& look = services::MainGridLook();
-    look.GridDisabledContentBackgroundStyle.Color = QColor(QRgb(colors.DisableControlColor));
-    look.GridContentBackgroundStyle.Color = QColor(QRgb(colors.EnableControlColor));
     try {
         services::InitWorkNames(0);
     } catch (const std::exception&) {

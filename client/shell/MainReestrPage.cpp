@@ -14,6 +14,7 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/ReportsWindow.h"
+#include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/RecordReestr.h"
@@ -727,6 +728,12 @@ void TMainReestrPage::SetColor(ui::TOrmelGridDBTableView& AView)
         font.setPointSize(c.GridFontSize);
     AView.setFont(font);
     AView.header()->setFont(font);
+    // the rows' background of the look (the skin's spreadsheet colour)
+    if (const QColor content = services::MainGridLook().GridContentBackgroundStyle.Color; content.isValid()) {
+        QPalette p = AView.palette();
+        p.setColor(QPalette::Base, content);
+        AView.setPalette(p);
+    }
 }
 
 void TMainReestrPage::SetColor()

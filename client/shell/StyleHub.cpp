@@ -120,10 +120,12 @@ void TStyleHub::InitColors()
     if (!FSkinName.isEmpty() && !FSkinPath.isEmpty()) {
         FColors.DisableControlColor = FContentColor >= 0 ? FContentColor : DefaultBgColor();
         FColors.EnableControlColor = FSpreadSheetColor >= 0 ? FSpreadSheetColor : 0xFFFFFF;
-        return;
+    } else {
+        const int bg = GlobalInfo().ClientConfig.BgColor;
+        FColors = {bg != 0 ? bg : DefaultBgColor(), 0xFFFFFF, 0, 0};
     }
-    const int bg = GlobalInfo().ClientConfig.BgColor;
-    FColors = {bg != 0 ? bg : DefaultBgColor(), 0xFFFFFF, 0, 0};
+    if (OnColorsChanged)
+        OnColorsChanged();
 }
 
 namespace {

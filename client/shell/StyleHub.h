@@ -28,6 +28,8 @@ public:
     // to "Black.skinres", else to the built-in one; the configuration then names it and the user is told.
     void ApplySkin(bool ANativeStyle, const QString& AFileName, const QString& ASkinName);
     void InitColors();
+    // Told after every InitColors (a skin change too): the main window re-colours itself.
+    std::function<void()> OnColorsChanged;
 
     const TStyleColors& Colors() const { return FColors; }
     // The skin file in use (empty for the built-in look), as plug-ins ask for it.

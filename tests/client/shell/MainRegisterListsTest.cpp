@@ -6,12 +6,14 @@
 #include "UiTestApp.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/SqlFragments.h"
+#include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/ListPainters.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainGridDesign.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainSavedFilters.h"
 #include "client/shell/OrmelApplication.h"
+#include "client/shell/StyleHub.h"
 #include "client/startup/GlobalInfo.h"
 #include "db/DataSet.h"
 #include "ui/DataSetModel.h"
@@ -330,7 +332,16 @@ TEST_F(MainRegisterListsTest, TheGridsTakeTheFontOfTheSettings)
         c.GridFontSize = 9;
         page->SetColor();
         EXPECT_EQ(page->cxDBGrid->font().pointSize(), 9);
+        // a later change of the look re-colours the rows' background
+        EXPECT_EQ(page->cxDBGrid->palette().color(QPalette::Base), QColor(QRgb(StyleHub().Colors().EnableControlColor)));
+        services::MainGridLook().GridContentBackgroundStyle.Color = Qt::yellow;
+        const_cast<TStyleColors&>(StyleHub().Colors()).EnableControlColor = 0xEEEEEE;
+        ASSERT_TRUE(StyleHub().OnColorsChanged);
+        StyleHub().OnColorsChanged();
+        EXPECT_EQ(page->cxDBGrid->palette().color(QPalette::Base), QColor(QRgb(0xEEEEEE)));
+        StyleHub().InitColors();
     }
+    EXPECT_FALSE(StyleHub().OnColorsChanged); // the window is gone
     c = kept;
 }
 
