@@ -174,3 +174,10 @@ begin
   end if;
 end
 $$;
+
+-- A reference-book dataset of a client leaves the module. The database keeps no registrations of
+-- client datasets, so there is nothing to take back; the procedure is here so that freeing such a
+-- provider succeeds.
+create function public.updUnRegCDS(v_cdsname varchar(64)) returns integer
+  language sql immutable
+  as 'select 0';

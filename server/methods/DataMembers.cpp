@@ -134,7 +134,7 @@ QString GetConst(TDM& ADM, const QString& AWorkName, const QString& ADefVal)
 
 int32_t updUnRegCDS(TDM& ADM, const QString& ACDSName)
 {
-    // the database keeps no registrations of client datasets; a missing procedure is no failure
+    // the member never fails the call: a failure of the procedure answers 1
     try {
         auto q = CreateServerTempQuery(ADM, QStringLiteral("select updUnRegCDS(:CDSName)"));
         q->ParamByName(QStringLiteral("CDSName")).SetAsString(ACDSName.left(64));

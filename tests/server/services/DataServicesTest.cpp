@@ -198,6 +198,13 @@ TEST_F(DataServicesTest, ProviderCopiesLiveInTheirSessionUntilFreed)
     EXPECT_EQ(ErrorOfCall(dm, "_SpWallMaterialCDS_01234P1"), "Provider not exported: _SpWallMaterialCDS_01234P1");
     EXPECT_EQ(Exec(dm, "FreeProv", {Variant("_SpWallMaterialCDS_01234P1"), Variant("")}).Error,
         "Provider not exported: _SpWallMaterialCDS_01234P1");
+    // a reference book's dataset is unregistered as it goes, and that succeeds
+    ASSERT_EQ(
+        Exec(dm, "CopyProv", {Variant("SpWallMaterialProv"), Variant("_SpWallMaterialCDS_01234P2"), Variant(int32_t(0))}).Result,
+        Variant(int32_t(0)));
+    const TRpcAnswer spdm = Exec(dm, "FreeProv", {Variant("_SpWallMaterialCDS_01234P2"), Variant("SPDMSpWallMaterialCDS")});
+    EXPECT_TRUE(spdm.Ok) << spdm.Error.toStdString();
+    EXPECT_EQ(Exec(dm, "updUnRegCDS", {Variant("SPDMSpWallMaterialCDS")}).Result, Variant(int32_t(0)));
 }
 
 TEST_F(DataServicesTest, CountsGeneratorsConstantsAndStatements)
