@@ -269,17 +269,25 @@ bool TSprFrm::Init(QString SpTable, QString Caption, int AInitID, bool AForChoos
 bool TSprFrm::InitC3(QString SpTable, QString Caption, QString AC3Name, QString AC3Type, QString AC3Caption,
     QString AC3CaptionFull, int AInitID, bool AForChoose, int AMasterID, int APlanStruct, db::TDataSet* SpCDS)
 {
-    CDS = SpCDS;
-    SpTableName = SpTable.trimmed().left(32);
+    return StartC3(SpTable, Caption, AC3Name, AC3Type, AC3Caption, AC3CaptionFull.left(16), 0, AInitID, AForChoose, AMasterID, -1,
+        APlanStruct, SpCDS);
+}
+
+bool TSprFrm::StartC3(const QString& ASpTable, const QString& ACaption, const QString& AC3Name, const QString& AC3Type,
+    const QString& AC3Caption, const QString& AC3CaptionFull, int ALevel, int AInitID, bool AForChoose, int AMasterID, int ANp,
+    int APlanStruct, db::TDataSet* ASpCDS)
+{
+    CDS = ASpCDS;
+    SpTableName = ASpTable.trimmed().left(32);
     InitID = AInitID;
     ForChoose = AForChoose;
-    Uroven = 0;
+    Uroven = ALevel;
     MasterID = AMasterID;
-    Np = -1;
+    Np = ANp;
     PlanStruct = APlanStruct;
     C3 = true;
     C3Name = AC3Name.trimmed().left(16);
-    C3NameFull = AC3CaptionFull.left(16);
+    C3NameFull = AC3CaptionFull;
     C3Caption = AC3Caption;
     QString t = AC3Type.trimmed().toUpper().left(1);
     if (t == QLatin1String("C"))
@@ -287,7 +295,7 @@ bool TSprFrm::InitC3(QString SpTable, QString Caption, QString AC3Name, QString 
     else if (t == QLatin1String("N"))
         t = QStringLiteral("K");
     C3Type = t;
-    setWindowTitle(Caption.isEmpty() ? QStringLiteral("Справочник") : Caption);
+    setWindowTitle(ACaption.isEmpty() ? QStringLiteral("Справочник") : ACaption);
     return Start();
 }
 
@@ -308,6 +316,7 @@ TSprFilterInput TSprFrm::FilterInput() const
     in.MasterID = MasterID;
     in.Np = Np;
     in.HasUr = Fld(CDS, "Ur") != nullptr;
+    in.HasSeason = Fld(CDS, "IsSeasonK") != nullptr;
     in.HasTypeList = Fld(CDS, "Calc_AdmSpTypeIDList") != nullptr;
     in.HasBaseField = Fld(CDS, "SpBase_ID") != nullptr;
     in.HasGorodField = Fld(CDS, "SpGorod_ID") != nullptr;
@@ -459,8 +468,8 @@ void TSprFrm::ApplyColumns()
     TListDecl decl;
     decl.StorageName = QStringLiteral("Справочник (") + SpTableName + QStringLiteral(")");
     FColumnNames.clear();
-    FColumnNames.reserve(SprColumnFields().size() + 1);
-    for (const QString& name : SprColumnFields()) {
+    FColumnNames.reserve(ColumnFields().size() + 1);
+    for (const QString& name : ColumnFields()) {
         QString field = name;
         if (name == QLatin1String("C3")) {
             if (!C3)
@@ -661,6 +670,8 @@ bool TSprFrm::ShowEditForm(int AMode)
     }
     const bool written = ApplyEditForm();
     FSearch = {};
+    if (written)
+        AfterEditForm();
     return written;
 }
 
@@ -790,20 +801,40 @@ bool TSprFrm::ApplyEditForm()
     return true;
 }
 
+std::vector<db::TClientDataSet*> TSprFrm::SavedDataSets() const
+{
+    std::vector<db::TClientDataSet*> sets;
+    if (auto* book = dynamic_cast<db::TClientDataSet*>(CDS))
+        sets.push_back(book);
+    if (_SpTypeIDListCDS && _SpTypeIDListCDS->Active())
+        sets.push_back(_SpTypeIDListCDS.get());
+    return sets;
+}
+
 bool TSprFrm::IsChanged() const
 {
-    return IsDataSetModified(CDS)
-        || (_SpTypeIDListCDS && _SpTypeIDListCDS->Active() && IsDataSetModified(_SpTypeIDListCDS.get()));
+    if (CDS && !dynamic_cast<db::TClientDataSet*>(CDS) && IsDataSetModified(CDS))
+        return true;
+    for (db::TClientDataSet* d : SavedDataSets())
+        if (IsDataSetModified(d))
+            return true;
+    return false;
+}
+
+void TSprFrm::DropChanges()
+{
+    for (db::TClientDataSet* d : SavedDataSets()) {
+        if (d->State() == db::dsEdit || d->State() == db::dsInsert)
+            d->Cancel();
+        d->CancelUpdates();
+    }
 }
 
 bool TSprFrm::SaveChanges()
 {
-    auto* book = dynamic_cast<db::TClientDataSet*>(CDS);
-    if (!book)
+    const std::vector<db::TClientDataSet*> sets = SavedDataSets();
+    if (sets.empty())
         return false;
-    std::vector<db::TClientDataSet*> sets {book};
-    if (_SpTypeIDListCDS && _SpTypeIDListCDS->Active())
-        sets.push_back(_SpTypeIDListCDS.get());
     bool saved = false;
     try {
         saved = services::ApplyCDSArray(sets, 0, 0, 0, 0);
@@ -856,13 +887,7 @@ void TSprFrm::CancelChanges()
                kWarning, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
             != 1)
         return;
-    if (auto* book = dynamic_cast<db::TClientDataSet*>(CDS)) {
-        if (book->State() == db::dsEdit || book->State() == db::dsInsert)
-            book->Cancel();
-        book->CancelUpdates();
-    }
-    if (_SpTypeIDListCDS && _SpTypeIDListCDS->Active())
-        _SpTypeIDListCDS->CancelUpdates();
+    DropChanges();
     UpdateActions();
 }
 
@@ -917,13 +942,7 @@ bool TSprFrm::CloseQuery()
                 return false;
             }
         } else if (answer == 2) {
-            if (auto* book = dynamic_cast<db::TClientDataSet*>(CDS)) {
-                if (book->State() == db::dsEdit || book->State() == db::dsInsert)
-                    book->Cancel();
-                book->CancelUpdates();
-            }
-            if (_SpTypeIDListCDS && _SpTypeIDListCDS->Active())
-                _SpTypeIDListCDS->CancelUpdates();
+            DropChanges();
         } else {
             services::SprChoice().Choose = false;
             SetBrowseMode();

@@ -91,17 +91,20 @@ public:
     TSprEditForm* EditForm = nullptr;
 
     // The window's steps, public for its callers and checks.
-    void SetupSpr();
+    virtual void SetupSpr();
     void BuildMasterFilter();
     void ApplyFilter();
     void SetBrowseMode();
     bool ShowEditForm(int AMode);
     bool ApplyEditForm();
-    bool SaveChanges();
+    virtual bool SaveChanges();
     void CancelChanges();
     bool DeleteRecord();
     bool SelectRecord();
     bool IsChanged() const;
+    // The datasets "Запомнить" sends in one call (the book, its values, the register-type links).
+    virtual std::vector<db::TClientDataSet*> SavedDataSets() const;
+    void DropChanges();
     void UpdateActions();
     void ShowReestrPanel(bool AShow);
     void EditReestrList();
@@ -114,22 +117,28 @@ public:
 
 protected:
     bool CloseQuery() override;
+    // The columns any book of the window may carry, in order.
+    virtual const QStringList& ColumnFields() const { return SprColumnFields(); }
+    virtual void AfterEditForm() { }
+    void ApplyColumns();
+    TSprFilterInput FilterInput() const;
+    void ComposeBaseFilter();
+    void Reread();
+    bool StartC3(const QString& ASpTable, const QString& ACaption, const QString& AC3Name, const QString& AC3Type,
+        const QString& AC3Caption, const QString& AC3CaptionFull, int ALevel, int AInitID, bool AForChoose, int AMasterID,
+        int ANp, int APlanStruct, db::TDataSet* ASpCDS);
+    bool FInSetup = false;
+    bool FMasterShown = false;
     void showEvent(QShowEvent* AEvent) override;
 
 private:
     bool Start();
-    void Reread();
-    void ApplyColumns();
-    void ComposeBaseFilter();
     void SetMasterEditable(bool AEditable);
     void CopyNameToFullName();
-    TSprFilterInput FilterInput() const;
     std::vector<QByteArray> FColumnNames;
     std::function<void(db::TDataSet&)> FPrevAfterScroll; // the book's own, given back at the end
     bool FScrollHooked = false;
     bool FHideDeleted = false;
-    bool FInSetup = false;
-    bool FMasterShown = false;
     TSprSearch FSearch;
 };
 

@@ -296,6 +296,8 @@ constexpr TSprColumnRow kColumnRows[] = {
     {"Base", "Принадлежность к базе данных", 0},
     {"NameRPadeg", "Наименование в род. падеже", 0},
     {"BIK", "БИК", 0},
+    {"K", "Тек. К", 0},
+    {"GISGMP_Subj_Name", "Субъект, администрирующий КБК (для ГИС ГМП)", 0},
 };
 
 bool Same(const QString& A, const char* B)
@@ -394,6 +396,9 @@ QString SprLevelFilter(const TSprFilterInput& A)
                              "Calc_AdmSpTypeIDList like '%|")
             + m + QStringLiteral("|%')");
     }
+    // the seasonal coefficients keep the row with code 1 in their list
+    if (A.Uroven == 8 && A.HasSeason)
+        return QStringLiteral("((Ur=8) Or (ID=1))");
     return QStringLiteral("Ur=") + level;
 }
 

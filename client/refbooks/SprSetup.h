@@ -54,7 +54,7 @@ TSprMasterInfo SprMasterOf(const QString& ADataSetName, bool AHasGorodField);
 struct TSprFilterInput {
     QString Table, DataSetName;
     int Uroven = 0, MasterID = -1, Np = -1;
-    bool HasUr = false, HasTypeList = false, HasBaseField = false, HasGorodField = false;
+    bool HasUr = false, HasSeason = false, HasTypeList = false, HasBaseField = false, HasGorodField = false;
     bool UserBases = true; // rows common to all bases and the user's own only
     int UserBaseID = 0;
 };

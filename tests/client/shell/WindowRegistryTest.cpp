@@ -48,12 +48,11 @@ const char* const kNotYetBuilt[] = {"T_AdrFIASFrmEditor", "T_ApArPartsFrm", "T_b
     "TProfileFrm", "TProtocolMassOperFrm", "TQueryOptionFrm", "TQueryResultFrm", "TQueryResultFrm.ByQueryID",
     "TQuorvanYandexMapFrm", "TRecodeDeloDocSFrm", "TRegRosreestrSpisFrm", "TReNumCMCFrm", "TReportsFrm", "TRepresentativeFrm",
     "TRosReestrLandDataFrm", "TSettingsFrm", "TShowQueryParamFrm", "TSpAttributesFrm", "TSpComFrm", "TSpDefFilterFrm",
-    "TSpDocsTemplateFrm", "TSpPartsHarFrm", "TSpr2kFrm", "TSprBankFrm", "TSpReestrCategoryFrm", "TSpReestrFrm",
-    "TSpReestrMenuFrm", "TSprKFrm", "TSprKFrm.C3", "TSprMoreFieldsFrm", "TSpTypeFrm", "TTransferGNGCardFrm.Init",
-    "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUAutoPlatDogFrm", "TUAutoPlatSubjFrm", "TUAutoReturnPlatFrm",
-    "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm",
-    "TUPlatOperFrm", "TUppJournalFrm", "TUppJournalFrm.OnPage", "TUrFizCardFrm.ObjectCard", "TUrFizSpisFrm",
-    "TUrFizSpisFrm.OnPage", "TUserRightsDynamicFrm", "TUserRightsFrm", "TUsersFrm", "TzkMainCardFrm.Init",
+    "TSpDocsTemplateFrm", "TSpPartsHarFrm", "TSpr2kFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TSpReestrMenuFrm",
+    "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUAutoPlatDogFrm",
+    "TUAutoPlatSubjFrm", "TUAutoReturnPlatFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm",
+    "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm", "TUppJournalFrm", "TUppJournalFrm.OnPage", "TUrFizCardFrm.ObjectCard",
+    "TUrFizSpisFrm", "TUrFizSpisFrm.OnPage", "TUserRightsDynamicFrm", "TUserRightsFrm", "TUsersFrm", "TzkMainCardFrm.Init",
     "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkPlanSpisFrm", "TzkSpEtapFrm",
     "TzkUserEtapReminderFrm"};
 

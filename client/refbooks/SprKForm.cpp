@@ -1,0 +1,346 @@
+#include "client/refbooks/SprKForm.h"
+
+#include "client/forms/FormDecl.h"
+#include "client/forms/ListDecl.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/foundation/DSUnit.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/openers/GridHelpers.h"
+#include "client/services/rights/Adm.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSource.h"
+#include "ui/DataEditor.h"
+#include "ui/OrmelGrid.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace ormel::client::refbooks {
+
+ORMEL_REGISTER_WINDOW(TSprKFrm, &TSprKFrm::Init);
+ORMEL_REGISTER_WINDOW_ENTRY(TSprKFrm, "C3", &TSprKFrm::InitC3);
+
+namespace {
+
+using namespace forms;
+
+bool Same(const QString& A, const char* B)
+{
+    return A.trimmed().compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
+}
+
+db::TField* Fld(db::TDataSet* ADataSet, const char* AName)
+{
+    return ADataSet ? ADataSet->FindField(QString::fromLatin1(AName)) : nullptr;
+}
+
+constexpr const char* kKColumns[] = {"ID", "Name", "FullName", "C3", "K", "CanLgotS", "IsLgotK", "ValFromSpr", "IsTemp", "Prim",
+    "Reestr", "PartsType", "IsSeasonK", "FirstSrokDays", "SpElitKoef_ID", "SpKoef_ID", "Down", "ISFixArSum", "WithFI",
+    "FixStavkaOnRDat_FI", "SpKoef_ID_FI", "Down_FI", "IsReestrOnly", "MayCross", "IsDel", "SpLArDogType", "Parent_ID", "Main_ID",
+    "OKTMO", "OKATO", "PlatRai", "Code", "Gorod", "Area", "GorodPrefix", "TelKod", "NCode", "StreetPrefix", "SpRai_ID",
+    "SpStreet_ID", "ArDogType", "LComNazn", "LOblNazn", "KatZem", "Litera", "SpReestr_ID", "SpBase_ID", "SpArDogType_ID",
+    "UseOnDat", "WorkName", "Ur", "CanModify", "WithAdm", "PlatState", "ForLand", "BuhK", "SpZona_ID", "IsMunObr", "BuhStartDat",
+    "MunObrName", "SpUNPReestr2", "SpKBK_ID_ForPenja", "GISGMP_Subj_Name"};
+
+} // namespace
+
+TSprKFrm::TSprKFrm(QWidget* AParent)
+    : TSprFrm(AParent)
+{
+    using Self = TSprKFrm;
+    setObjectName(QStringLiteral("SprKFrm"));
+    OrmelProperties().StorageName = QStringLiteral("Справочники_коэффициентов");
+    const TNode panel = Panel(ORMEL_MEMBER(KoefPanel), TLayout::Vertical,
+        {
+            Custom(ORMEL_MEMBER(KoefLabel)),
+            Custom(ORMEL_MEMBER(_Grid)).WithStretch(1),
+            Panel(TLayout::Form,
+                {
+                    Label(QStringLiteral("Начало")),
+                    Custom(ORMEL_MEMBER(BegDatDBEdit)),
+                    Label(QStringLiteral("Окончание")),
+                    Custom(ORMEL_MEMBER(EndDatDBEdit)),
+                }),
+            Panel(ORMEL_MEMBER(ValPanel), TLayout::Horizontal, {Custom(ORMEL_MEMBER(ValLabel)), Custom(ORMEL_MEMBER(ValDBEdit))}),
+            Panel(ORMEL_MEMBER(KBKPanel), TLayout::Horizontal, {Label(QStringLiteral("КБК")), Custom(ORMEL_MEMBER(KBKEdit))}),
+            Panel(ORMEL_MEMBER(PrimPanel), TLayout::Horizontal,
+                {Label(QStringLiteral("Примечание")), Custom(ORMEL_MEMBER(PrimDbEdit))}),
+            Panel(TLayout::Horizontal,
+                {Button(ORMEL_MEMBER(AddKBtn), QStringLiteral("Добавить")),
+                    Button(ORMEL_MEMBER(DelKBtn), QStringLiteral("Удалить"))}),
+        });
+    TBuiltForm built;
+    QWidget* gridRow = cxGrid->parentWidget();
+    QWidget* made = BuildWidget(built, *this, panel, gridRow, nullptr);
+    if (auto* row = qobject_cast<QBoxLayout*>(gridRow->layout()))
+        row->insertWidget(1, made);
+    KoefPanel->setMinimumWidth(320);
+    KoefLabel->setText(QStringLiteral("Коэффициенты"));
+    ValLabel->setText(QStringLiteral("Величина"));
+    _GridDBTableView = _Grid->ActiveView();
+    _GridDBTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    services::SetupGridView(*_GridDBTableView);
+    FOwnDS = std::make_unique<db::TDataSource>();
+    _DS = FOwnDS.get();
+    for (ui::TOrmelDataEditor* e : {BegDatDBEdit, EndDatDBEdit, ValDBEdit, KBKEdit, PrimDbEdit})
+        e->SetDataSource(_DS);
+    auto act = [this](QAction*& AAction, const QString& ACaption, const char* AName, auto AHandler) {
+        AAction = new QAction(ACaption, this);
+        AAction->setObjectName(QString::fromLatin1(AName));
+        connect(AAction, &QAction::triggered, this, AHandler);
+        addAction(AAction);
+    };
+    act(actAddK, QStringLiteral("Добавить"), "actAddK", [this] { AddK(); });
+    act(actDelK, QStringLiteral("Удалить"), "actDelK", [this] { DelK(); });
+    connect(AddKBtn, &QPushButton::clicked, actAddK, &QAction::trigger);
+    connect(DelKBtn, &QPushButton::clicked, actDelK, &QAction::trigger);
+}
+
+TSprKFrm::~TSprKFrm()
+{
+    FRegistration.reset();
+    for (ui::TOrmelDataEditor* e : {BegDatDBEdit, EndDatDBEdit, ValDBEdit, KBKEdit, PrimDbEdit})
+        e->SetDataSource(nullptr);
+}
+
+bool TSprKFrm::Init(QString SpTable, QString Caption, int AInitID, bool AForChoose, int Gorod, int ANp, db::TDataSet* SpCDS,
+    db::TDataSet* KoefCDS)
+{
+    _CDS = KoefCDS;
+    return TSprFrm::Init(SpTable, Caption, AInitID, AForChoose, 0, Gorod, ANp, -1, SpCDS);
+}
+
+bool TSprKFrm::InitC3(QString SpTable, QString Caption, QString AC3Name, QString AC3Type, QString AC3Caption,
+    QString AC3CaptionFull, int Level, int AInitID, bool AForChoose, int Gorod, int ANp, db::TDataSet* SpCDS,
+    db::TDataSet* KoefCDS)
+{
+    _CDS = KoefCDS;
+    return StartC3(SpTable, Caption, AC3Name, AC3Type, AC3Caption, AC3CaptionFull.left(32), Level, AInitID, AForChoose, Gorod,
+        ANp, -1, SpCDS);
+}
+
+const QStringList& TSprKFrm::ColumnFields() const
+{
+    static const QStringList fields = [] {
+        QStringList r;
+        for (const char* c : kKColumns)
+            r << QString::fromLatin1(c);
+        return r;
+    }();
+    return fields;
+}
+
+void TSprKFrm::SetupSpr()
+{
+    if (!_CDS)
+        throw EOrmelError(QStringLiteral("Не передан набор данных значений справочника ") + SpTableName);
+    UpperSpTable = SpTableName.toUpper();
+    TSprFrm::SetupSpr();
+    // the rights of the two value sets of the parts' names are their own
+    AdmTableName = Uroven != 0 ? SpTableName + QString::number(Uroven) : SpTableName;
+    if (_CDS->Name().contains(QLatin1String("SpPartsNameBaz"), Qt::CaseInsensitive))
+        AdmTableName += QStringLiteral("Baz");
+    else if (_CDS->Name().contains(QLatin1String("SpPartsNameMin"), Qt::CaseInsensitive))
+        AdmTableName += QStringLiteral("Min");
+    try {
+        CanEditMode = services::CheckSprEditRight(AdmTableName, false);
+    } catch (const std::exception&) {
+        CanEditMode = false;
+    }
+    services::OpenDataSetIfClosed(_CDS);
+    if (services::ReadConstValue(SpTableName + QStringLiteral("UseProcent"), QStringLiteral("N")).trimmed().toUpper()
+        == QLatin1String("Y")) {
+        setWindowTitle(windowTitle() + QStringLiteral(". Значения заданы в процентах"));
+        if (!ValLabel->text().contains(QLatin1Char('%')))
+            ValLabel->setText(ValLabel->text() + QStringLiteral(", %"));
+    }
+    WithFullName = Fld(CDS, "FullName") != nullptr;
+    const bool kbk = Same(SpTableName, "SpKBK");
+    KoefLabel->setText(kbk ? QStringLiteral("Хронология") : QStringLiteral("Коэффициенты"));
+    ValDBEdit->SetDataField(kbk ? QString() : QStringLiteral("Val"));
+    KBKEdit->SetDataField(kbk ? QStringLiteral("KBK") : QString());
+    ValPanel->setVisible(!kbk);
+    KBKPanel->setVisible(kbk);
+    BegDatDBEdit->SetDataField(QStringLiteral("BegDat"));
+    EndDatDBEdit->SetDataField(QStringLiteral("EndDat"));
+    const bool prim = Fld(_CDS, "Prim") != nullptr;
+    PrimPanel->setVisible(prim);
+    PrimDbEdit->SetDataField(prim ? QStringLiteral("Prim") : QString());
+    _DS->SetDataSet(_CDS);
+    if (_CDS->Active()) {
+        TListDecl decl;
+        decl.StorageName = QStringLiteral("Справочник.коэфициенты (") + SpTableName + QStringLiteral(")");
+        if (kbk)
+            decl.Columns.push_back({"KBK", QStringLiteral("КБК"), 24});
+        else if (Fld(_CDS, "Val"))
+            decl.Columns.push_back({"Val", QStringLiteral("Величина"), 12});
+        decl.Columns.push_back({"BegDat", QStringLiteral("Начало"), 10});
+        decl.Columns.push_back({"EndDat", QStringLiteral("Окончание"), 10});
+        if (prim)
+            decl.Columns.push_back({"Prim", QStringLiteral("Примечание"), 20});
+        ApplyListDecl(decl, *_GridDBTableView, *_CDS);
+    }
+    if (!FRegistration)
+        FRegistration = std::make_unique<TSpWindowRegistration>(QStringLiteral("TSprKFrm"), this);
+    CanEditK();
+}
+
+void TSprKFrm::CanEditK()
+{
+    const bool rows = CDS && CDS->Active() && !CDS->IsEmpty() && GridRowCount() > 0;
+    const bool values = _CDS && _CDS->Active() && !_CDS->IsEmpty();
+    for (ui::TOrmelDataEditor* e : {BegDatDBEdit, EndDatDBEdit, ValDBEdit, KBKEdit, PrimDbEdit})
+        e->SetReadOnly(!(CanEditMode && rows && values));
+    if (_DS)
+        _DS->SetEnabled(rows);
+    actAddK->setEnabled(CanEditMode && rows);
+    actDelK->setEnabled(CanEditMode && rows && values);
+    AddKBtn->setEnabled(actAddK->isEnabled());
+    DelKBtn->setEnabled(actDelK->isEnabled());
+}
+
+int TSprKFrm::GetNewKID()
+{
+    QString generator = SpTableName + QStringLiteral("K");
+    if (Same(SpTableName, "SpKBK"))
+        generator = QStringLiteral("SpKBKHist");
+    else if (Same(SpTableName, "SpVidD"))
+        generator = QStringLiteral("SpVidD_K");
+    else if (_CDS->Name().compare(QLatin1String("_SpPartsNameBazCDS"), Qt::CaseInsensitive) == 0)
+        generator = QStringLiteral("SpPartsNameBaz");
+    else if (_CDS->Name().compare(QLatin1String("_SpPartsNameMinCDS"), Qt::CaseInsensitive) == 0)
+        generator = QStringLiteral("SpPartsNameMin");
+    // a row without a code of the database's would collide with another user's: none is made
+    GenKID = services::GetGenValue(generator, true);
+    return GenKID > 0 ? GenKID : 0;
+}
+
+bool TSprKFrm::AddK()
+{
+    if (!_CDS || !CDS || CDS->IsEmpty())
+        return false;
+    services::OpenDataSetIfClosed(_CDS);
+    PostDataSetWithDetails(CDS);
+    const int id = GetNewKID();
+    if (id <= 0)
+        return false;
+    try {
+        _CDS->Append();
+        _CDS->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+        _CDS->FieldByName(QStringLiteral("Sp_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
+        if (db::TField* v = Fld(_CDS, "Val"))
+            v->SetAsFloat(0);
+    } catch (const std::exception&) {
+        _CDS->Cancel();
+        return false;
+    }
+    CanEditK();
+    BegDatDBEdit->setFocus();
+    return true;
+}
+
+bool TSprKFrm::DelK()
+{
+    if (!_CDS || !_CDS->Active() || _CDS->IsEmpty())
+        return false;
+    _CDS->Delete();
+    CanEditK();
+    return true;
+}
+
+std::vector<db::TClientDataSet*> TSprKFrm::SavedDataSets() const
+{
+    std::vector<db::TClientDataSet*> sets = TSprFrm::SavedDataSets();
+    if (auto* values = dynamic_cast<db::TClientDataSet*>(_CDS))
+        sets.push_back(values);
+    return sets;
+}
+
+bool TSprKFrm::SaveChanges()
+{
+    try {
+        PostDataSetWithDetails(_CDS);
+    } catch (const EAbort&) {
+        return false;
+    }
+    const bool saved = TSprFrm::SaveChanges();
+    if (saved && _CDS) {
+        _CDS->Close();
+        services::OpenDataSetIfClosed(_CDS);
+    }
+    CanEditK();
+    return saved;
+}
+
+void TSprKFrm::AfterEditForm()
+{
+    // a row written from the dialog goes into the book's cache at once
+    try {
+        PostDataSetWithDetails(CDS);
+    } catch (const EAbort&) {
+    }
+    CanEditK();
+}
+
+bool TSprKFrm::SpFlag(const QString& AName) const
+{
+    if (AName == QLatin1String("IsCDSScroll"))
+        return IsCDSScroll;
+    if (AName == QLatin1String("IsKBeforePost"))
+        return IsKBeforePost;
+    return false;
+}
+
+void TSprKFrm::SpRun(const QString& AMember)
+{
+    if (AMember == QLatin1String("CanEditK"))
+        CanEditK();
+    else if (AMember == QLatin1String("Save"))
+        SaveChanges();
+}
+
+void TSprKFrm::SpFocus(const QString& AEditor)
+{
+    if (QWidget* w = findChild<QWidget*>(AEditor))
+        w->setFocus();
+}
+
+db::TDataSet* TSprKFrm::SpDataSet(const QString& AName)
+{
+    if (AName == QLatin1String("CDS"))
+        return CDS;
+    if (AName == QLatin1String("_CDS"))
+        return _CDS;
+    return nullptr;
+}
+
+void TSprKFrm::showEvent(QShowEvent* AEvent)
+{
+    TSprFrm::showEvent(AEvent);
+    IsCDSScroll = IsKBeforePost = true;
+    CanEditK();
+}
+
+bool TSprKFrm::CloseQuery()
+{
+    try {
+        PostDataSetWithDetails(_CDS);
+    } catch (const EAbort&) {
+        return false;
+    }
+    if (!TSprFrm::CloseQuery())
+        return false;
+    IsCDSScroll = false;
+    IsKBeforePost = false;
+    FRegistration.reset();
+    return true;
+}
+
+} // namespace ormel::client::refbooks
