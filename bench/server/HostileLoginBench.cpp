@@ -11,6 +11,8 @@
 // Run:  build/bench/server/bench_hostile_login
 // ORMEL_HOSTILE_PARTS picks the hostile loads by letter (default all, "fgil"): f the pre-login flood,
 // g the guessing, i the idle sockets, l the log-ins left behind; to see which one costs the good users.
+// ORMEL_HOSTILE_GATE sets the server's places for database work before log-in
+// (Login/PreLoginDatabaseCalls; 0 takes the bound away, to compare with the server's default).
 #include "BenchDemo.h"
 #include "BenchRpcSupport.h"
 #include "LoopbackPeers.h"
@@ -45,7 +47,10 @@ test::TOrmhostProcess& Server()
         db.SqlConnection().Execute(
             QStringLiteral("update cfg.Settings set LimitUserAttemptConnection = 5, PeriodUserAttemptConnection = 10"));
         const test::PgTestEnv env {demo.Host, demo.Port, demo.User, QString()};
-        auto* s = new test::TOrmhostProcess(env, demo.Name); // ends with the program
+        std::map<QString, QString> settings;
+        if (const QByteArray gate = qgetenv("ORMEL_HOSTILE_GATE"); !gate.isEmpty())
+            settings[QStringLiteral("Login/PreLoginDatabaseCalls")] = QString::fromLatin1(gate);
+        auto* s = new test::TOrmhostProcess(env, demo.Name, settings); // ends with the program
         if (!s->Start())
             std::abort();
         return s;

@@ -47,6 +47,8 @@ TTransportSettings ReadTransportSettings(const QString& AIniFileName)
     ini.beginGroup(QStringLiteral("Login"));
     t.LoginFailureDelayMs = static_cast<int32_t>(readInt("FailureDelay", t.LoginFailureDelayMs, 0, 60000));
     t.LoginMaxFailureDelayMs = static_cast<int32_t>(readInt("MaxFailureDelay", t.LoginMaxFailureDelayMs, 0, 600000));
+    t.PreLoginDatabaseCalls = static_cast<int32_t>(readInt("PreLoginDatabaseCalls", t.PreLoginDatabaseCalls, 0, 100000));
+    t.PreLoginDatabaseWaitMs = static_cast<int32_t>(readInt("PreLoginDatabaseWait", t.PreLoginDatabaseWaitMs, 0, 60000));
     ini.endGroup();
     ini.beginGroup(QStringLiteral("Database"));
     t.DBMaxBackends = static_cast<int32_t>(readInt("MaxBackends", 0, 0, 100000));
@@ -142,6 +144,9 @@ bool TOrmhost::Start(const TTransportSettings& ASettings, QString& AError)
     throttle.Max = std::chrono::milliseconds(std::max(ASettings.LoginMaxFailureDelayMs, ASettings.LoginFailureDelayMs));
     FLoginThrottle = std::make_unique<TLoginThrottle>(throttle);
     FEnv.LoginThrottle = FLoginThrottle.get();
+    FPreLoginGate = std::make_unique<TPreLoginGate>(
+        ASettings.PreLoginDatabaseCalls, std::chrono::milliseconds(ASettings.PreLoginDatabaseWaitMs));
+    FEnv.PreLoginGate = FPreLoginGate.get();
     ReadDatabaseLimits();
 
     // The clients' notification libraries reach the centre on the address the calls come in on.

@@ -37,6 +37,10 @@ struct TTransportSettings {
     // The delay of a failed log-in from an address: the first, and the longest (doubling between).
     int32_t LoginFailureDelayMs = 250;
     int32_t LoginMaxFailureDelayMs = 8000;
+    // Calls of connections before log-in that use the database, at once in the whole process (0: no
+    // bound), and how long one waits for its place before it is refused.
+    int32_t PreLoginDatabaseCalls = 3;
+    int32_t PreLoginDatabaseWaitMs = 1000;
     // The notification centre's first port (the next ten are tried when taken); 0 picks a free port,
     // -1 switches the centre off.
     int32_t NotificationPort = 11020;
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<rpc::THttpGateway> FHttp;
     std::unique_ptr<TNotificationCenter> FNotifications;
     std::unique_ptr<TLoginThrottle> FLoginThrottle;
+    std::unique_ptr<TPreLoginGate> FPreLoginGate;
 };
 
 } // namespace ormel::server

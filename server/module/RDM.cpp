@@ -49,6 +49,20 @@ bool SameName(const QString& AName, const char* AExpected)
     return AName.compare(QLatin1String(AExpected), Qt::CaseInsensitive) == 0;
 }
 
+// The members before log-in that open or use the database, and so take a place of the process's gate.
+// The log-in itself is not among them: its attempts wait out their address's delay, and a place held
+// through that wait would let one guessing address stop everyone's connecting.
+bool UsesDatabaseBeforeLogIn(const TRpcRequest& ARequest)
+{
+    for (const char* name : {"Connect", "InitConnection", "FindSession"})
+        if (SameName(ARequest.Member, name))
+            return true;
+    for (const char* name : kPreLoginProviderCalls)
+        if (SameName(ARequest.Member, name))
+            return true;
+    return false;
+}
+
 QString Quoted(const QString& AText)
 {
     return QLatin1Char('"') + AText + QLatin1Char('"');
@@ -105,11 +119,23 @@ TDM::TDM(const TDMEnvironment& AEnv, rpc::TEndpointContext AContext)
         [this](const TRpcRequest& r) { return IsLoggedIn() || IsPreLoginMember(r) ? QString() : NotLoggedInText(); });
     // One module works on a session at a time: a call of a module the session was taken from ends
     // before the new module's calls touch it.
-    FEndpoint.SetAroundCall([this](const TRpcRequest&, const std::function<void()>& ARun) {
+    FEndpoint.SetAroundCall([this](const TRpcRequest& r, const std::function<void()>& ARun) {
         TQDMItemPtr session = Session();
         std::unique_lock<std::mutex> use;
         if (session)
             use = std::unique_lock(session->CallLock);
+        // Logged-in users never wait here: the gate bounds only what connections before log-in cost.
+        TPreLoginGate* gate = FEnv.PreLoginGate;
+        if (!gate || IsLoggedIn() || !UsesDatabaseBeforeLogIn(r)) {
+            ARun();
+            return;
+        }
+        if (!gate->Enter())
+            throw rpc::ERpcError(rpc::TRpcErrorKind::Budget, DBBudgetRefusalText());
+        struct TLeave {
+            TPreLoginGate* Gate;
+            ~TLeave() { Gate->Leave(); }
+        } leave {gate};
         ARun();
     });
 

@@ -8,6 +8,7 @@
 #include "server/module/QDM.h"
 #include "server/utils/DBBackendBudget.h"
 #include "server/utils/LoginThrottle.h"
+#include "server/utils/PreLoginGate.h"
 #include "server/utils/ServerSettings.h"
 #include "shared/OrmelConnection.h"
 
@@ -52,6 +53,8 @@ struct TDMEnvironment {
     TNotificationCenter* Notifications = nullptr;
     // The delays of failed log-ins by source address; null: none.
     TLoginThrottle* LoginThrottle = nullptr;
+    // The places for database work of connections before log-in; null: no bound.
+    TPreLoginGate* PreLoginGate = nullptr;
 };
 
 // The members a connection may call before its user has logged in. Provider calls are allowed only

@@ -487,3 +487,58 @@ TEST_F(OrmhostSessionsTest, ConnectionsBeforeLogInHoldLittleMemory)
     ASSERT_EQ(last.Login(QStringLiteral("admin"), kAdminPassword).Result.AsInteger(), 0);
     EXPECT_GT(last.Call(QStringLiteral("AS_GetProviderNames")).Result.AsArray().size(), 300u);
 }
+
+// A flood of connections before log-in, each opening the database, takes only the gate's places:
+// what finds none is refused with the budget's answer, and a logged-in user calling throughout meets
+// no error and no wait of the gate. Once the flood is over, a newcomer connects.
+TEST_F(OrmhostSessionsTest, AFloodBeforeLogInPassesOnlyThroughTheGateAndLeavesLoggedInUsersWorking)
+{
+    TOrmhostProcess& host = Start({{QStringLiteral("Login/PreLoginDatabaseCalls"), QStringLiteral("1")},
+        {QStringLiteral("Login/PreLoginDatabaseWait"), QStringLiteral("0")}});
+    TPeer user(1, host.SocketPort());
+    ASSERT_TRUE(user.Call(QStringLiteral("CreateSession")).Ok);
+    ASSERT_EQ(user.Login(QStringLiteral("admin"), kAdminPassword).Result.AsInteger(), 0);
+
+    std::atomic<int> passed {0}, refused {0}, otherwise {0}, running {8};
+    std::vector<std::thread> flood;
+    for (int t = 0; t < 8; ++t)
+        flood.emplace_back([&, t] {
+            for (int i = 0; i < 40; ++i) {
+                TPeer p(2 + t, host.SocketPort());
+                if (!p.Call(QStringLiteral("CreateSession")).Ok) {
+                    ++otherwise;
+                    continue;
+                }
+                const TRpcAnswer c = p.Call(QStringLiteral("Connect"));
+                if (c.Ok && c.Result.AsInteger() == 0)
+                    ++passed;
+                else if (!c.Ok && c.ErrorKind == TRpcErrorKind::Budget)
+                    ++refused;
+                else
+                    ++otherwise;
+            }
+            --running;
+        });
+    int calls = 0;
+    std::vector<QString> errors;
+    while (running > 0 || calls < 20) {
+        for (const char* member : {"GetServerDate", "AS_GetProviderNames"}) {
+            const TRpcAnswer a = user.Call(QString::fromLatin1(member));
+            if (!a.Ok)
+                errors.push_back(a.Error);
+            ++calls;
+        }
+    }
+    for (auto& f : flood)
+        f.join();
+    EXPECT_TRUE(errors.empty()) << calls << " calls, first error: " << (errors.empty() ? "" : errors[0].toStdString());
+    EXPECT_EQ(otherwise.load(), 0);
+    EXPECT_GT(refused.load(), 0) << "eight at once through one place";
+    EXPECT_GT(passed.load(), 0);
+    EXPECT_EQ(passed + refused, 320);
+
+    TPeer fresh(20, host.SocketPort());
+    ASSERT_TRUE(fresh.Call(QStringLiteral("CreateSession")).Ok);
+    EXPECT_EQ(fresh.Call(QStringLiteral("Connect")).Result.AsInteger(), 0) << "every place was given back";
+    EXPECT_TRUE(user.Call(QStringLiteral("GetServerDate")).Ok);
+}
