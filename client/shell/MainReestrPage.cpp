@@ -3,7 +3,6 @@
 #include "client/shell/MainPanels.h"
 
 #include "client/foundation/OrmelClientDataSet.h"
-#include "client/services/contracts/LeaseServices.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
@@ -14,6 +13,7 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/ReportsWindow.h"
+#include "client/services/leases/LeaseServices.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"

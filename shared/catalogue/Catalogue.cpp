@@ -18,7 +18,7 @@ const TIndex& Index()
 {
     static const TIndex index = [] {
         TIndex ix;
-        for (const TCatalogueArea* area : {&AdminArea(), &ContractArea(), &ContractSumArea(), &ObjectArea(), &ObjectDetailArea(),
+        for (const TCatalogueArea* area : {&AdminArea(), &LeaseArea(), &LeaseSumArea(), &ObjectArea(), &ObjectDetailArea(),
                  &SubjectPaymentArea(), &ClaimQueueLandArea()}) {
             for (const TDataSetRow& row : area->DataSets) {
                 ix.DataSets.push_back(&row);

@@ -81,8 +81,8 @@ struct TCatalogueArea {
 
 // One area per field list.
 const TCatalogueArea& AdminArea();
-const TCatalogueArea& ContractArea();
-const TCatalogueArea& ContractSumArea();
+const TCatalogueArea& LeaseArea();
+const TCatalogueArea& LeaseSumArea();
 const TCatalogueArea& ObjectArea();
 const TCatalogueArea& ObjectDetailArea();
 const TCatalogueArea& SubjectPaymentArea();

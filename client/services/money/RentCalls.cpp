@@ -1,10 +1,10 @@
 #include "client/services/money/RentCalls.h"
 
 #include "client/foundation/DSUnit.h"
-#include "client/services/contracts/ContractRules.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/leases/ContractRules.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "core/OrmelError.h"
 #include "shared/CommonUnit.h"

@@ -1,4 +1,4 @@
-#include "client/services/contracts/ContractRules.h"
+#include "client/services/leases/ContractRules.h"
 #include "MoneyFixture.h"
 
 #include <QAction>

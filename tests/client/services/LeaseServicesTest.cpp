@@ -1,4 +1,4 @@
-#include "client/services/contracts/LeaseServices.h"
+#include "client/services/leases/LeaseServices.h"
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
 #include "client/services/openers/WindowOpeners.h"

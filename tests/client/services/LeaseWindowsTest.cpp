@@ -1,7 +1,7 @@
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
 #include "StandInWindow.h"
-#include "client/services/contracts/LeaseServices.h"
+#include "client/services/leases/LeaseServices.h"
 #include "client/services/openers/SprOpeners.h"
 #include "core/OrmelError.h"
 

@@ -1,4 +1,4 @@
-#include "client/services/contracts/Numbering.h"
+#include "client/services/leases/Numbering.h"
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
 

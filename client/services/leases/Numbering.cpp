@@ -1,4 +1,4 @@
-#include "client/services/contracts/Numbering.h"
+#include "client/services/leases/Numbering.h"
 
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/CardInterfaces.h"

@@ -1,4 +1,4 @@
-#include "client/services/contracts/ContractRules.h"
+#include "client/services/leases/ContractRules.h"
 
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/Constants.h"

@@ -364,7 +364,7 @@ constexpr TDataSetRow kDataSets[] = {
 
 } // namespace
 
-const TCatalogueArea& ContractSumArea()
+const TCatalogueArea& LeaseSumArea()
 {
     static constexpr TCatalogueArea area {kDataSets};
     return area;

@@ -1088,7 +1088,7 @@ constexpr TDataSetRow kDataSets[] = {
 
 } // namespace
 
-const TCatalogueArea& ContractArea()
+const TCatalogueArea& LeaseArea()
 {
     static constexpr TCatalogueArea area {kDataSets};
     return area;

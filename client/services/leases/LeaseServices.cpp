@@ -1,4 +1,4 @@
-#include "client/services/contracts/LeaseServices.h"
+#include "client/services/leases/LeaseServices.h"
 
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/CheckSupport.h"
