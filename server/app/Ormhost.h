@@ -39,7 +39,7 @@ struct TTransportSettings {
     int32_t LoginMaxFailureDelayMs = 8000;
     // Calls of connections before log-in that use the database, at once in the whole process (0: no
     // bound), and how long one waits for its place before it is refused.
-    int32_t PreLoginDatabaseCalls = 3;
+    int32_t PreLoginDatabaseCalls = 2;
     int32_t PreLoginDatabaseWaitMs = 1000;
     // The notification centre's first port (the next ten are tried when taken); 0 picks a free port,
     // -1 switches the centre off.
