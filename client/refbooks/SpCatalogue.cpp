@@ -1,4 +1,5 @@
 #include "client/refbooks/SpCatalogue.h"
+#include "client/refbooks/SprNames.h"
 
 #include <array>
 
@@ -528,11 +529,6 @@ constexpr TSpGuardRow kGuards[] = {
     {"SpIskEtapResolutionCDS", "IskEtap", false},
     {"SpUNPReestrCDS", "SpUNPThreme;cfg.SpMenuReestr(cfgSpType_ID)", false},
 };
-
-bool Same(const QString& A, const char* B)
-{
-    return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "client/refbooks/SpDataModule.h"
+#include "client/refbooks/SprNames.h"
 
 #include "client/datamodule/DataModuleHooks.h"
 #include "client/foundation/DSUnit.h"
@@ -21,11 +22,6 @@ TSPDM* GSPDM = nullptr;
 QString Latin(const char* AText)
 {
     return QString::fromLatin1(AText);
-}
-
-bool Same(const QString& A, const char* B)
-{
-    return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
 }
 
 const TSpDetailRow* DetailRow(const QString& AName)

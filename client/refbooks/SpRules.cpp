@@ -1,4 +1,5 @@
 #include "client/refbooks/SpRules.h"
+#include "client/refbooks/SprNames.h"
 
 #include "client/foundation/DSUnit.h"
 #include "client/refbooks/SpCatalogue.h"
@@ -19,11 +20,6 @@ namespace {
 
 using services::ShowError;
 using services::ShowWarning;
-
-bool Same(const QString& A, const char* B)
-{
-    return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
-}
 
 bool OneOf(const QString& AName, std::initializer_list<const char*> ANames)
 {

@@ -1,4 +1,5 @@
 #include "client/refbooks/SprBankForm.h"
+#include "client/refbooks/SprNames.h"
 
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
@@ -309,18 +310,8 @@ bool TSprBankFrm::Apply()
 
 bool TSprBankFrm::Delete()
 {
-    if (!CDS || CDS->IsEmpty())
+    if (!AskAndDeleteRecord(CDS))
         return false;
-    if (services::AskButtons(QStringLiteral("Вы действительно хотите удалить текущую запись?"), kWarning,
-            {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
-        != 1)
-        return false;
-    try {
-        CDS->Delete();
-        PostDataSetWithDetails(CDS);
-    } catch (const EAbort&) {
-        return false;
-    }
     UpdateButtons();
     return true;
 }

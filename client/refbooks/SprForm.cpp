@@ -1,4 +1,5 @@
 #include "client/refbooks/SprForm.h"
+#include "client/refbooks/SprNames.h"
 
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
@@ -41,16 +42,6 @@ ORMEL_REGISTER_WINDOW_ENTRY(TSprFrm, "C3", &TSprFrm::InitC3);
 namespace {
 
 using namespace forms;
-
-bool Same(const QString& A, const char* B)
-{
-    return A.trimmed().compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
-}
-
-db::TField* Fld(db::TDataSet* ADataSet, const char* AName)
-{
-    return ADataSet ? ADataSet->FindField(QString::fromLatin1(AName)) : nullptr;
-}
 
 db::TDataSet* Book(const char* AName)
 {
@@ -891,20 +882,27 @@ void TSprFrm::CancelChanges()
     UpdateActions();
 }
 
-bool TSprFrm::DeleteRecord()
+bool AskAndDeleteRecord(db::TDataSet* ACDS)
 {
-    if (!CDS || CDS->IsEmpty())
+    if (!ACDS || ACDS->IsEmpty())
         return false;
     if (services::AskButtons(QStringLiteral("Вы действительно хотите удалить текущую запись?"), kWarning,
             {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
         != 1)
         return false;
     try {
-        CDS->Delete();
-        PostDataSetWithDetails(CDS);
+        ACDS->Delete();
+        PostDataSetWithDetails(ACDS);
     } catch (const EAbort&) {
         return false; // the guard said why
     }
+    return true;
+}
+
+bool TSprFrm::DeleteRecord()
+{
+    if (!AskAndDeleteRecord(CDS))
+        return false;
     UpdateActions();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "client/refbooks/SprKForm.h"
+#include "client/refbooks/SprNames.h"
 
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
@@ -30,16 +31,6 @@ ORMEL_REGISTER_WINDOW_ENTRY(TSprKFrm, "C3", &TSprKFrm::InitC3);
 namespace {
 
 using namespace forms;
-
-bool Same(const QString& A, const char* B)
-{
-    return A.trimmed().compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
-}
-
-db::TField* Fld(db::TDataSet* ADataSet, const char* AName)
-{
-    return ADataSet ? ADataSet->FindField(QString::fromLatin1(AName)) : nullptr;
-}
 
 constexpr const char* kKColumns[] = {"ID", "Name", "FullName", "C3", "K", "CanLgotS", "IsLgotK", "ValFromSpr", "IsTemp", "Prim",
     "Reestr", "PartsType", "IsSeasonK", "FirstSrokDays", "SpElitKoef_ID", "SpKoef_ID", "Down", "ISFixArSum", "WithFI",

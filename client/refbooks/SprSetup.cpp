@@ -1,4 +1,5 @@
 #include "client/refbooks/SprSetup.h"
+#include "client/refbooks/SprNames.h"
 
 namespace ormel::client::refbooks {
 
@@ -299,11 +300,6 @@ constexpr TSprColumnRow kColumnRows[] = {
     {"K", "Тек. К", 0},
     {"GISGMP_Subj_Name", "Субъект, администрирующий КБК (для ГИС ГМП)", 0},
 };
-
-bool Same(const QString& A, const char* B)
-{
-    return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
-}
 
 QString And(const QString& A, const QString& B)
 {
