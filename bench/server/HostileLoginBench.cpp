@@ -25,6 +25,8 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
+#include <csignal>
+#include <cstdlib>
 #include <poll.h>
 
 using namespace ormel;
@@ -50,9 +52,12 @@ test::TOrmhostProcess& Server()
         std::map<QString, QString> settings;
         if (const QByteArray gate = qgetenv("ORMEL_HOSTILE_GATE"); !gate.isEmpty())
             settings[QStringLiteral("Login/PreLoginDatabaseCalls")] = QString::fromLatin1(gate);
-        auto* s = new test::TOrmhostProcess(env, demo.Name, settings); // ends with the program
+        // kept past the application object, so no Qt runs at exit: the server is ended by its pid
+        auto* s = new test::TOrmhostProcess(env, demo.Name, settings);
         if (!s->Start())
             std::abort();
+        static const pid_t pid = static_cast<pid_t>(s->Pid());
+        std::atexit([] { ::kill(pid, SIGTERM); });
         return s;
     }();
     return *server;
