@@ -70,7 +70,8 @@ const TCardDecl& TLandCardFrm::Declaration()
                                     Button(ORMEL_MEMBER(ClearKNumBtn), QStringLiteral("Очистить")),
                                     Button(ORMEL_MEMBER(KNumPrimBtn), QStringLiteral("П")),
                                 }),
-                            Field(ORMEL_MEMBER(KNumDatDBEdit), "KNumDat", QStringLiteral("Присвоен")),
+                            Field(ORMEL_MEMBER(KNumDatDBEdit), "KNumDat", QStringLiteral("Присвоен"))
+                                .OfKind(ui::TValueKind::vkDate),
                             Field(ORMEL_MEMBER(KadastrDBEdit), "Kadastr", QStringLiteral("Условный номер")),
                         }),
                     Field(ORMEL_MEMBER(CadastrCostDBEdit), "CadastrCost", QStringLiteral("Кадастровая стоимость")).ReadOnly(),
@@ -91,10 +92,12 @@ const TCardDecl& TLandCardFrm::Declaration()
                     Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
                     Panel(TLayout::Horizontal,
                         {
-                            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Включен")),
+                            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Включен")).OfKind(ui::TValueKind::vkDate),
                             Field(ORMEL_MEMBER(CreateReasonDbLEdit), "SpCreateReason_ID"),
                             Button(ORMEL_MEMBER(CreateBtn), QStringLiteral("Включение")),
-                            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Исключен")).ReadOnly(),
+                            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Исключен"))
+                                .OfKind(ui::TValueKind::vkDate)
+                                .ReadOnly(),
                             Field(ORMEL_MEMBER(ArhReasonDBEdit), "SpArhReason_ID").ReadOnly(),
                             Button(ORMEL_MEMBER(ArhBtn), QStringLiteral("В архив")),
                             Button(ORMEL_MEMBER(HistBtn), QStringLiteral("История")).ViewRight("Hist"),

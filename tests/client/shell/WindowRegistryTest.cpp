@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -137,6 +138,12 @@ TEST_F(LandCardTest, TheLandRegisterOpensTheDeclaredLandPlotCard)
         ASSERT_NE(stateList, nullptr);
         EXPECT_FALSE(state.isEmpty());
         EXPECT_EQ(stateList->currentText(), state);
+        // the register dates are days: a date column of the database is a timestamp, its editor shows no time
+        EXPECT_FALSE(ACard.BegDatDBEdit->Field()->IsNull());
+        auto* begLine = qobject_cast<QLineEdit*>(ACard.BegDatDBEdit->InnerWidget());
+        ASSERT_NE(begLine, nullptr);
+        EXPECT_FALSE(begLine->text().isEmpty());
+        EXPECT_FALSE(begLine->text().contains(QLatin1Char(':'))) << begLine->text().toStdString();
         // the card is the owning window of the land rules while it is open
         EXPECT_EQ(Svc().Windows().Find(QStringLiteral("Tek_LandCardFrm")), &ACard);
         EXPECT_EQ(Svc().Windows().Find(QStringLiteral("Tek_LandCardFrm"))->DataSet(QStringLiteral("CDS")), page->CDS);
