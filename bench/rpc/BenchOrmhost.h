@@ -40,6 +40,7 @@ public:
             std::abort();
         SocketPort = static_cast<quint16>(m.captured(1).toUInt());
         HttpPort = static_cast<quint16>(m.captured(2).toUInt());
+        EndAtExit(FProcess.processId());
     }
     ~TServer()
     {

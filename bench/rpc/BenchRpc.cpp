@@ -9,8 +9,6 @@
 #include "rpc/RpcClientTransport.h"
 #include "rpc/RpcMessage.h"
 
-#include <QCoreApplication>
-
 using namespace ormel;
 using namespace ormel::rpc;
 using namespace ormel::bench;
@@ -61,10 +59,5 @@ BENCHMARK(BM_RpcCall_BareEcho)->ThreadRange(1, 64)->UseRealTime()->MeasureProces
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Server();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ormel::bench::RunBenchmarks(argc, argv, [] { Server(); });
 }

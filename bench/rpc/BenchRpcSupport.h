@@ -6,6 +6,8 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 namespace ormel::bench {
@@ -113,6 +116,30 @@ template <typename F> void Measure(benchmark::State& state, F&& call)
         state.counters["p50_us"] = pct(0.50);
         state.counters["p99_us"] = pct(0.99);
     }
+}
+
+// A server process kept for the whole program outlives the application object, so no Qt may stop it
+// at exit: it is ended by its pid.
+inline void EndAtExit(qint64 APid)
+{
+    static std::vector<pid_t> pids;
+    if (pids.empty())
+        std::atexit([] {
+            for (const pid_t p : pids)
+                ::kill(p, SIGTERM);
+        });
+    pids.push_back(static_cast<pid_t>(APid));
+}
+
+// The main of a benchmark whose server is started once, before the runs and outside their timing.
+template <class TStart> int RunBenchmarks(int argc, char** argv, TStart AStartServer)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    AStartServer();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace ormel::bench

@@ -11,7 +11,6 @@
 #include "rpc/RpcFrame.h"
 #include "rpc/RpcMessage.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -236,10 +235,5 @@ BENCHMARK(BM_ResourcesPerConnectionAndSession)->Iterations(1)->MeasureProcessCPU
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Server();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ormel::bench::RunBenchmarks(argc, argv, [] { Server(); });
 }

@@ -22,11 +22,8 @@
 #include "rpc/RpcMessage.h"
 #include "server/utils/PasswordHash.h"
 
-#include <QCoreApplication>
 #include <QThread>
 #include <atomic>
-#include <csignal>
-#include <cstdlib>
 #include <poll.h>
 
 using namespace ormel;
@@ -52,12 +49,10 @@ test::TOrmhostProcess& Server()
         std::map<QString, QString> settings;
         if (const QByteArray gate = qgetenv("ORMEL_HOSTILE_GATE"); !gate.isEmpty())
             settings[QStringLiteral("Login/PreLoginDatabaseCalls")] = QString::fromLatin1(gate);
-        // kept past the application object, so no Qt runs at exit: the server is ended by its pid
-        auto* s = new test::TOrmhostProcess(env, demo.Name, settings);
+        auto* s = new test::TOrmhostProcess(env, demo.Name, settings); // ends with the program
         if (!s->Start())
             std::abort();
-        static const pid_t pid = static_cast<pid_t>(s->Pid());
-        std::atexit([] { ::kill(pid, SIGTERM); });
+        EndAtExit(s->Pid());
         return s;
     }();
     return *server;
@@ -236,10 +231,5 @@ BENCHMARK(BM_ResourcesPerPreLoginConnection)->Iterations(1)->UseRealTime()->Meas
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Server();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ormel::bench::RunBenchmarks(argc, argv, [] { Server(); });
 }
