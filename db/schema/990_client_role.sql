@@ -40,8 +40,17 @@ grant insert, update, delete on Files, Pict to ormel_client;
 -- new file and picture rows take their ids from the generators, which are made after this script
 grant usage, select on all sequences in schema gen to ormel_client;
 alter default privileges in schema gen grant usage, select on sequences to ormel_client;
--- a statement of the clients' own connections ends in bounded time
-alter role ormel_client set statement_timeout = '300s';
+-- a statement of the clients' own connections ends in bounded time; the role is the cluster's, so a
+-- database loaded beside another finds it set and leaves the shared row alone
+do $$
+begin
+  if not exists (select 1 from pg_db_role_setting s join pg_roles r on r.oid = s.setrole
+                  where r.rolname = 'ormel_client' and s.setdatabase = 0
+                    and 'statement_timeout=300s' = any(s.setconfig)) then
+    alter role ormel_client set statement_timeout = '300s';
+  end if;
+end
+$$;
 
 -- Nothing a reader runs may change its role or the session's settings (SET LOCAL ROLE holds only
 -- while the text cannot set "role" back): the setter is the server's and the administrators'.
