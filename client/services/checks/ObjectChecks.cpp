@@ -5,6 +5,7 @@
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
@@ -82,8 +83,11 @@ bool CheckDogNumUnique(db::TDataSet* AContract, const Variant& ANumber, bool AAs
 bool CheckObjAdrUnique(db::TDataSet* AObject, db::TDataSet* AAddresses)
 {
     const int reestr = GetDataSetReestrID(AObject);
-    const int kind = ReestrTableKind(reestr);
+    const int kind = ReestrTableKindOf(reestr);
     if (kind != 1 && kind != 2)
+        return true;
+    // movable property has no address of its own to be unique
+    if (IsReestrInItemOf(reestr, QStringLiteral("sDvig")))
         return true;
     if (ReadConstValue(kind == 1 ? QStringLiteral("DisableCheckAppartAdr") : QStringLiteral("DisableCheckLandAdr"),
             QStringLiteral("N"), true)

@@ -172,12 +172,6 @@ int ReestrQueryKind(int AReestr)
         {{QStringLiteral("R"), Variant(int32_t(AReestr))}});
 }
 
-int ReestrTableKind(int AReestr)
-{
-    return GetSQLInt(QStringLiteral("select cfgSpTableName_ID from cfg.SpType where ID = :R"),
-        {{QStringLiteral("R"), Variant(int32_t(AReestr))}});
-}
-
 QString SprTypeIDList(const QString& ATable, int AID)
 {
     return GetSQLStr(QStringLiteral("select string_agg(AdmSpType_ID::text, '|' order by AdmSpType_ID) from sysSpTypeIDList "

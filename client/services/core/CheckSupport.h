@@ -71,9 +71,8 @@ inline constexpr int kOpenEnd = 2000000000;
 
 namespace ormel::client::services {
 
-// The query kind (cfg.SpQueryName) and table kind (cfg.SpTableName) of a register; 0 when unknown.
+// The query kind (cfg.SpQueryName) of a register; 0 when unknown.
 int ReestrQueryKind(int AReestr);
-int ReestrTableKind(int AReestr);
 // The register types a reference row applies to, "|"-separated (empty: all).
 QString SprTypeIDList(const QString& ATable, int AID);
 // The list (blanks ignored) holds the type, or is empty.

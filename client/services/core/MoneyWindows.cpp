@@ -1,8 +1,11 @@
 #include "client/services/core/MoneyWindows.h"
 
+#include "client/services/checks/ObjectChecks.h"
+
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 
 #include <QDesktopServices>
@@ -66,7 +69,39 @@ db::TDataSet* MoneyRefDataSet(const QString& AName)
 
 int ReestrTableKindOf(int AReestr)
 {
-    return MoneyWindows().ReestrTableKind ? MoneyWindows().ReestrTableKind(AReestr) : 0;
+    if (MoneyWindows().ReestrTableKind)
+        return MoneyWindows().ReestrTableKind(AReestr);
+    try {
+        return GetReestrTableNameID(AReestr);
+    } catch (const EOrmelError&) {
+        return 0; // a register without a table: journals, runs, reports
+    }
+}
+
+bool IsReestrInItemOf(int AReestr, const QString& AItemWorkName)
+{
+    if (MoneyWindows().IsReestrInItem)
+        return MoneyWindows().IsReestrInItem(AReestr, AItemWorkName);
+    // a department whose tree lacks the item has no register in it
+    try {
+        return IsReestrInItem(AReestr, AItemWorkName);
+    } catch (const EOrmelError&) {
+        return false;
+    }
+}
+
+bool CheckBuhBlockOf(int AReestr)
+{
+    return MoneyWindows().CheckBuhBlock ? MoneyWindows().CheckBuhBlock(AReestr) : CheckBuhBlock(AReestr);
+}
+
+QString StateNameOf(int AState)
+{
+    if (MoneyWindows().StateName)
+        return MoneyWindows().StateName(AState);
+    const Variant name = MoneyRefDataSet(QStringLiteral("SpStateCDS"))
+                             ->Lookup(QStringLiteral("ID"), Variant(int32_t(AState)), QStringLiteral("Name"));
+    return name.IsEmptyOrNull() ? QString::number(AState) : name.AsString();
 }
 
 bool ReestrEnabledOf(int AReestr)

@@ -72,22 +72,22 @@ struct TMoneyWindows {
     // the reference-book module's datasets by name (SpAllArDogTypeCDS, SpUNPReestrCDS, ...); unset: the
     // service layer's reference books (TClientServices::RefBook)
     std::function<db::TDataSet*(const QString& AName)> RefDataSet;
-    // the register configuration: the table kind of a register (0 when unknown)
+    // the table kind of a register (0 when unknown); unset: the register configuration
     std::function<int(int AReestr)> ReestrTableKind;
     // rights the register configuration decides; unset: asked of the server through AdmUserCan
     std::function<bool(int AReestr, int AMainOper, int AOper, bool AShowMessage)> CheckUNPReestrRight;
     std::function<bool(int AKrReestr, int AMainOper, bool AShowMessage)> CheckKrReestrRight;
     std::function<bool(db::TDataSet* ADataSet, int AReestr, int AOper)> CheckReestrOperRight;
-    // the budget-accounting check of a payment register; unset: passes
+    // the budget-accounting check of a payment register; unset: the program's (CheckBuhBlock)
     std::function<bool(int AReestr)> CheckBuhBlock;
-    // whether a register is in the list of a register-tree item (by the item's work name)
+    // whether a register is in the list of a register-tree item (by the item's work name); unset: the tree's
     std::function<bool(int AReestr, const QString& AItemWorkName)> IsReestrInItem;
     // whether a register is in use; unset: the register configuration (cfgSpTypeCDS)
     std::function<bool(int AReestr)> ReestrEnabled;
     // a payment-kinds filter of a payment register (the filter framework); unset: the condition as
     // the dataset's filter, letter case ignored
     std::function<void(db::TDataSet* AUNPTypes, int AReestr, const QString& ACondition)> FilterUNPTypes;
-    // the name of a contract state from the states reference book
+    // the name of a contract state; unset: the states reference book
     std::function<QString(int AState)> StateName;
 
     // dialogs
@@ -149,7 +149,13 @@ namespace ormel::client::services {
 
 // A reference dataset of the reference-book module, opened; raises when the module has none.
 db::TDataSet* MoneyRefDataSet(const QString& AName);
+// The answers of the set interfaces, else the program's own: the register configuration's table kind
+// (0 for a register without a table), the register tree (an item the tree lacks holds no register),
+// the budget check, the states book (the number when the book has no such state).
 int ReestrTableKindOf(int AReestr);
+bool IsReestrInItemOf(int AReestr, const QString& AItemWorkName);
+bool CheckBuhBlockOf(int AReestr);
+QString StateNameOf(int AState);
 bool ReestrEnabledOf(int AReestr);
 void FilterUNPTypesOf(db::TDataSet* AUNPTypes, int AReestr, const QString& ACondition);
 // The rights of the runs and journals (the server checks every right again).

@@ -192,8 +192,7 @@ bool LandKind167InUse()
 
 QString UpperStateName(int AState)
 {
-    const QString name = MoneyWindows().StateName ? MoneyWindows().StateName(AState) : QString::number(AState);
-    return name.toUpper();
+    return StateNameOf(AState).toUpper();
 }
 
 bool MayEditDogOfKind(int AKind, int AState)

@@ -243,8 +243,7 @@ bool SavePlatDistribution(db::TDataSet* AJournal, const TPlatRec& APlatRec)
     const int ppID = hasRow && RowInt(AJournal, "ID") != 0 ? RowInt(AJournal, "ID") : IntOfVariant(APlatRec.ppJournal_ID);
     int nachType = 0;
     double nachSum = 0;
-    if (hasRow && !APlatRec.SummaNach.IsEmptyOrNull() && MoneyWindows().IsReestrInItem
-        && MoneyWindows().IsReestrInItem(reestr, QStringLiteral("SOppJournal"))) {
+    if (hasRow && !APlatRec.SummaNach.IsEmptyOrNull() && IsReestrInItemOf(reestr, QStringLiteral("SOppJournal"))) {
         try {
             const int type = IntOfVariant(APlatRec.SpUNPType_IDNach);
             const db::TField* dat = RowField(AJournal, "Dat");
@@ -453,7 +452,7 @@ void SetPlatUNPTypeFilter(db::TDataSet* AUNPTypes, int AReestr, int AArDogType, 
     ASecondDefault = AFirstDefault = 0;
     try {
         QString cond = QStringLiteral("(SpMainNPType_ID=2) and ((IsStorn is null) or (IsStorn <> 'Y'))");
-        const bool oForm = MoneyWindows().IsReestrInItem && MoneyWindows().IsReestrInItem(AArDogType, QStringLiteral("sOForm"));
+        const bool oForm = IsReestrInItemOf(AArDogType, QStringLiteral("sOForm"));
         if (AReestr == 245)
             cond += QStringLiteral(" And  (('") + (oForm ? QLatin1Char('Y') : QLatin1Char('N'))
                 + QStringLiteral("' = 'Y') or (Use_SpKBK_ID_ForPenja = 'Y'))");

@@ -544,7 +544,7 @@ TRunDialogResult ShowRun(const TRunDialogRequest& ARequest)
 
 bool BuhBlockPasses(int AReestr)
 {
-    return !MoneyWindows().CheckBuhBlock || MoneyWindows().CheckBuhBlock(AReestr);
+    return CheckBuhBlockOf(AReestr);
 }
 
 TRunDialogRequest Request(const char* AForm, const QString& ACaption, int AReestr)

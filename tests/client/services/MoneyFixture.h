@@ -74,6 +74,11 @@ struct MoneyStandIns {
             return true;
         };
         w.OpenDocument = [](const QString&) { return true; };
+        // without a server: the answers of an empty configuration
+        w.ReestrTableKind = [](int) { return 0; };
+        w.CheckBuhBlock = [](int) { return true; };
+        w.IsReestrInItem = [](int, const QString&) { return false; };
+        w.StateName = [](int AState) { return QString::number(AState); };
     }
     void DetachStandIns() { client::services::MoneyWindows() = client::services::TMoneyWindows(); }
 };

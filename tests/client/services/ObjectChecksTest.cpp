@@ -82,6 +82,18 @@ TEST_F(ObjectChecksTest, CadastralNumberAddressAndContractNumber)
     ASSERT_EQ(Questions.size(), 1);
     EXPECT_EQ(Questions[0], QStringLiteral("В базе уже зарегистрирован объект с данным адресом!\r\nКод объекта:  110"));
     EXPECT_EQ(adr->FieldByName(QStringLiteral("ID")).AsInteger(), 1); // the address row back
+    // movable property is not tested, though another of its register holds the address
+    Sql("update Appart set SpReestr_ID = 8 where ID = 110");
+    obj->Edit();
+    obj->FieldByName(QStringLiteral("SpReestr_ID")).SetAsInteger(8);
+    obj->Post();
+    Questions.clear();
+    EXPECT_TRUE(CheckObjAdrUnique(obj.get(), adr.get()));
+    EXPECT_TRUE(Questions.isEmpty());
+    Sql("update Appart set SpReestr_ID = 61 where ID = 110");
+    obj->Edit();
+    obj->FieldByName(QStringLiteral("SpReestr_ID")).SetAsInteger(61);
+    obj->Post();
     // a sub-object is not tested
     obj->Edit();
     obj->FieldByName(QStringLiteral("Parent_ID")).SetAsInteger(110);

@@ -3,6 +3,8 @@
 // the user's daily automatic query.
 #include "FirstArgWindow.h"
 #include "MainWindowFixture.h"
+#include "client/foundation/OrmelMemDataSet.h"
+#include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/MoneyWindows.h"
@@ -12,6 +14,7 @@
 #include "client/services/exports/MapLinks.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/StateLists.h"
 #include "client/shell/AttentionForm.h"
 #include "client/shell/Main.h"
@@ -364,3 +367,35 @@ TEST_F(MainCreateTest, TheCaptionTheExitQuestionAndTheNoticesCountdown)
 }
 
 } // namespace
+
+// With no stand-in set, the register configuration, the budget check, the tree items and the states
+// book answer the money, contract and list services in the program.
+TEST_F(MainCreateTest, TheServicesAskTheConfigurationAndTheBooks)
+{
+    TMain main(*FDM);
+    const struct {
+        int Reestr, Kind;
+    } kinds[] = {{113, 4}, {157, 5}, {143, 5}, {2, 1}, {20, 2}, {16, 3}, {200, 0}, {987654, 0}};
+    for (const auto& k : kinds)
+        EXPECT_EQ(services::ReestrTableKindOf(k.Reestr), k.Kind) << k.Reestr;
+
+    // a land lease's row is a land lease's
+    TOrmelMemDataSet lease;
+    lease.AddField(QStringLiteral("ID"), TFieldType::ftInteger, 0);
+    lease.AddField(QStringLiteral("SpLArDogType_ID"), TFieldType::ftInteger, 0);
+    lease.Open();
+    lease.AppendRecord({Variant(int32_t(1)), Variant(int32_t(157))});
+    EXPECT_EQ(services::ReestrTableKindOf(services::GetDataSetReestrID(&lease)), 5);
+
+    EXPECT_TRUE(services::IsReestrInItemOf(157, QStringLiteral("sLArenda")));
+    EXPECT_FALSE(services::IsReestrInItemOf(113, QStringLiteral("sLArenda")));
+    EXPECT_TRUE(services::IsReestrInItemOf(8, QStringLiteral("sDvig")));
+    EXPECT_FALSE(services::IsReestrInItemOf(200, QStringLiteral("SOppJournal"))); // the demo tree has no such item
+
+    {
+        PgConn c = Db();
+        EXPECT_EQ(services::StateNameOf(2).toStdString(), PgValue(c.get(), "select Name from SpState where ID = 2"));
+    }
+    EXPECT_EQ(services::StateNameOf(987654), QStringLiteral("987654"));
+    EXPECT_TRUE(services::CheckBuhBlockOf(0)); // the register of no payments has no budget block
+}
