@@ -154,6 +154,19 @@ public:
 
     // The standard buttons' clicks: each acts only when its button is visible and enabled.
     void Press(QPushButton* AButton);
+    // The commands behind the standard buttons; a window that hosts the card without its buttons (the
+    // object-tree card) calls them. Switching the mode stays on the same row: EditBtn 2, AddBtn 3,
+    // AddAsBtn 4, CancelBtn 1.
+    virtual void SwitchMode(int AMode);
+    virtual void EditBtnClick() { SwitchMode(2); }
+    virtual void AddBtnClick() { SwitchMode(3); }
+    virtual void AddAsBtnClick() { SwitchMode(4); }
+    virtual void CancelBtnClick() { SwitchMode(1); }
+    virtual void DelBtnClick();
+    virtual void SaveBtnClick();
+    virtual void ExitBtnClick();
+    virtual void PrintBtnClick() { }
+    virtual void HelpBtnClick() { }
 
     // What the dataset rules ask of their window.
     // Opens large enough for its components (within the screen), so no group is squeezed away.
@@ -204,17 +217,6 @@ protected:
     // Mode 4: after every field not excluded took the copied value where the new row had none.
     virtual void AfterCopy(const QHash<QString, Variant>& /*AOld*/) { }
     virtual void AfterReInitCanCard(bool /*AFullReInit*/) { }
-    // Switches the mode on the same row: EditBtn 2, AddBtn 3, AddAsBtn 4, CancelBtn 1.
-    virtual void SwitchMode(int AMode);
-    virtual void EditBtnClick() { SwitchMode(2); }
-    virtual void AddBtnClick() { SwitchMode(3); }
-    virtual void AddAsBtnClick() { SwitchMode(4); }
-    virtual void CancelBtnClick() { SwitchMode(1); }
-    virtual void DelBtnClick();
-    virtual void SaveBtnClick();
-    virtual void ExitBtnClick();
-    virtual void PrintBtnClick() { }
-    virtual void HelpBtnClick() { }
 
     void closeEvent(QCloseEvent* e) override;
 

@@ -2,14 +2,19 @@
 
 #include "client/forms/CardForm.h"
 #include "client/forms/FormDecl.h"
+#include "client/forms/ReestrListForm.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/plugins/PluginForms.h"
 #include "client/plugins/PluginManager.h"
+#include "client/plugins/PluginSpisForm.h"
 #include "client/services/core/Services.h"
+#include "client/services/exports/UniModule.h"
+#include "client/services/rights/RecordReestr.h"
 #include "client/shell/Docking.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QHash>
+#include <QMenu>
 #include <memory>
 
 namespace ormel::client {
@@ -23,7 +28,25 @@ QHash<const void*, std::shared_ptr<plugins::TPluginCardFormHost>>& CardHosts()
     return h;
 }
 
+// The plug-ins' view of each open register list.
+QHash<const void*, std::shared_ptr<plugins::TPluginSpisFormHost>>& ListHosts()
+{
+    static QHash<const void*, std::shared_ptr<plugins::TPluginSpisFormHost>> h;
+    return h;
+}
+
 } // namespace
+
+plugins::TPluginSpisSite ListPluginSite(forms::TReestrListForm& AList)
+{
+    plugins::TPluginSpisSite site;
+    site.GridPopupMenu = AList.GridPopupMenu;
+    site.Actions = AList.RegisteredActions;
+    site.ActiveView = [&AList] { return AList.View; };
+    site.ReestrID = [&AList] { return AList.CurrentRecordReestrID(); };
+    site.RecordReestrID = [&AList] { return services::GetDataSetReestrID(AList.CDS); };
+    return site;
+}
 
 void InstallWindowHooks()
 {
@@ -61,6 +84,17 @@ void InstallWindowHooks()
         plugins::GetPluginManager().UnInitFormPlugins(&ACard);
         CardHosts().remove(&ACard);
     };
+    forms::TListHooks& l = forms::ListHooks();
+    l.InitListPlugins = [](forms::TReestrListForm& AList) {
+        auto host = std::make_shared<plugins::TPluginSpisFormHost>(ListPluginSite(AList));
+        ListHosts().insert(&AList, host);
+        plugins::GetPluginManager().InitFormPlugins(&AList, host->Intf<IOPSpisForm>(), plugins::pbSpis);
+    };
+    l.UnInitListPlugins = [](forms::TReestrListForm& AList) {
+        plugins::GetPluginManager().UnInitFormPlugins(&AList);
+        ListHosts().remove(&AList);
+    };
+    services::UModule().DataModuleCreate();
 }
 
 } // namespace ormel::client

@@ -731,6 +731,15 @@ public:
     virtual OPHRESULT GetRecordReestrID(int32_t* AResult) = 0;
 };
 
+// A list window of registers: its register, the register of its current record and its data.
+class IOPSpisForm : public IOPUnknown {
+public:
+    static constexpr OPGUID IID = OPGuid("{05886F39-B1A7-4537-BAA3-6BFD04D4312B}");
+    virtual OPHRESULT ReestrID(int32_t* AResult) = 0;
+    virtual OPHRESULT Data(IOPDataSet** AResult) = 0; // nil when the grid has no data
+    virtual OPHRESULT GetRecordReestrID(int32_t* AResult) = 0;
+};
+
 // Grid event data: IOPEventGridDrawCellInfo and IOPEventGridMenuPopupInfo share one GUID; the event
 // that brings them tells which.
 class IOPEventGridDrawCellInfo : public IOPUnknown {
@@ -760,7 +769,7 @@ inline constexpr OPGUID IID_IOPMassOperForm = OPGuid("{D312A249-E0C9-4E3E-9F6E-0
 inline constexpr OPGUID IID_IOPQueryLibraryForm = OPGuid("{A3D30C93-2CD9-41C9-BD78-B5CEB64238FB}");
 inline constexpr OPGUID IID_IOPQueryLibraryEditorForm = OPGuid("{5A2E6C04-C440-40C4-95F4-C2B6DA5A1B05}");
 inline constexpr OPGUID IID_IOPSimpleForm = OPGuid("{77C9720B-2900-42AF-876C-08418BAA70A7}");
-inline constexpr OPGUID IID_IOPSpisForm = OPGuid("{05886F39-B1A7-4537-BAA3-6BFD04D4312B}");
+inline constexpr OPGUID IID_IOPSpisForm = IOPSpisForm::IID;
 inline constexpr OPGUID IID_IOPFilterForm = OPGuid("{A9295C51-B567-4C3F-9282-34107F76883E}");
 
 // ---- the exports of a plug-in library (only Zorv_InitPluginCore is required)

@@ -6,12 +6,14 @@
 #include "client/services/core/Services.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QSettings>
 #include <QUrl>
 
 namespace ormel::client::services {
@@ -29,9 +31,28 @@ TMoneyWindows MakeDefaults()
         return QFileDialog::getSaveFileName(nullptr, ATitle, APreset, AFilter);
     };
     w.HasDefaultApplication = [](const QString& AExt) {
-        // a desktop with an application for the type names it in its mime database
+        // "[Export] App_<ext>" (Y/N) of Ormel.ini when set, else the desktop's default application for
+        // the type (xdg-mime); without xdg-mime the type being known at all
+        const QString set = QSettings(GlobalInfo().Files.OrmelIni, QSettings::IniFormat)
+                                .value(QStringLiteral("Export/App_") + AExt)
+                                .toString()
+                                .trimmed()
+                                .toUpper();
+        if (!set.isEmpty())
+            return set == QStringLiteral("Y");
         const QMimeType t = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + AExt, QMimeDatabase::MatchExtension);
-        return t.isValid() && !t.isDefault();
+        if (!t.isValid() || t.isDefault())
+            return false;
+        QProcess p;
+        p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), t.name()});
+        if (!p.waitForStarted(2000))
+            return true;
+        if (!p.waitForFinished(3000)) {
+            p.kill();
+            p.waitForFinished(1000);
+            return false;
+        }
+        return p.exitCode() == 0 && !p.readAllStandardOutput().trimmed().isEmpty();
     };
     return w;
 }

@@ -115,6 +115,12 @@ int GridColumnIndexByField(ui::TOrmelGridDBTableView* AView, const QString& AFie
     return AView ? ui::FindColumnIndexByFieldName(*AView, AFieldName) : -1;
 }
 
+TSpRecArray& SprChoiceRecords()
+{
+    static TSpRecArray r;
+    return r;
+}
+
 void GetSelectedSprRecords(TSpRecArray& ARecords, db::TDataSet* ADataSet, ui::TOrmelGridDBTableView* AView)
 {
     ARecords.clear();

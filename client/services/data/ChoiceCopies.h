@@ -28,6 +28,8 @@ void CopyAddressFields(db::TDataSet* ASource, db::TDataSet* ATarget);
 // One record per selected row (the current row when none is selected); a row that cannot be found
 // gives an empty record.
 void GetSelectedSprRecords(TSpRecArray& ARecords, db::TDataSet* ADataSet, ui::TOrmelGridDBTableView* AView);
+// The records a chooser with several selected rows chose, beside the one of SprChoice.
+TSpRecArray& SprChoiceRecords();
 int GridColumnIndexByField(ui::TOrmelGridDBTableView* AView, const QString& AFieldName);
 
 // The first row (of the key's rows when a key field is given) whose BegDat..EndDat holds today.

@@ -161,6 +161,15 @@ void AddExportMenuItems(QMenu* AMenu, TOrmelDynMenu& ADynMenu, int AIndex)
         = AddSubMenuCopy(AMenu, GlobalExportMenu(), QStringLiteral("Экспорт..."), -1, -1, -1, true, 60);
     ADynMenu[size_t(AIndex)].ExportSelected
         = AddSubMenuCopy(AMenu, GlobalExportMenu(), QStringLiteral("Экспорт выделенного..."), -1, 1, -1, false, 60);
+    // a copy's click names the copy, so the export finds the popup and the entry it hangs under
+    for (QAction* entry : {ADynMenu[size_t(AIndex)].ExportAll, ADynMenu[size_t(AIndex)].ExportSelected})
+        for (QAction* a : entry->menu()->actions()) {
+            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(a, &QAction::triggered, a, [a] {
+                if (GlobalExportHandler)
+                    GlobalExportHandler(a->data().toInt(), a);
+            });
+        }
 }
 
 void UpdateExportMenuItems(TOrmelDynMenu& ADynMenu, int AIndex, ui::TOrmelGridDBTableView* AView, bool AAllow)

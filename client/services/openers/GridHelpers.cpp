@@ -6,6 +6,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/exports/UniModule.h"
 #include "core/FormatSettings.h"
 #include "shared/OrmelBaseDataSet.h"
 #include "shared/ShareKlientServerFunc.h"
@@ -321,8 +322,10 @@ QMenu* TGridPopupMenu::MenuFor(int AHitTest)
 
 void TGridPopupMenu::Popup(int AHitTest, const QPoint& AGlobalPos)
 {
-    if (QMenu* m = MenuFor(AHitTest); m && !m->isEmpty())
+    if (QMenu* m = MenuFor(AHitTest); m && !m->isEmpty()) {
+        SetPopupComponent(m, FGrid ? FGrid->ActiveView() : nullptr);
         m->popup(AGlobalPos);
+    }
 }
 
 void TVirtualObject_GridMenu::HideAllItem()

@@ -4,6 +4,7 @@
 #include "client/shell/MainMenuCommands.h"
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
+#include "client/forms/ReestrListForm.h"
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginTypes.h"
 #include "client/services/openers/GridHelpers.h"
@@ -150,16 +151,32 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
         SCOPED_TRACE(l.Item);
         QAction* item = main.findChild<QAction*>(QString::fromLatin1(l.Item));
         ASSERT_TRUE(item);
-        EXPECT_EQ(Acted([&] { item->trigger(); }), QString());
+        const int rows = [&] {
+            PgConn c = Db();
+            return std::stoi(PgValue(c.get(), l.Rows));
+        }();
+        // a list window in the program opens modally with the item's rows
+        int listed = -1;
+        QTimer closer;
+        closer.setInterval(50);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* list = dynamic_cast<forms::TReestrListForm*>(QApplication::activeModalWidget())) {
+                listed = list->CDS && list->CDS->Active() ? list->CDS->RecordCount() : -2;
+                list->close();
+            }
+        });
+        closer.start();
+        item->trigger();
+        closer.stop();
+        if (listed != -1) {
+            EXPECT_EQ(listed, rows);
+            continue;
+        }
         TMainReestrPage* page = main.Reestrs;
         ASSERT_TRUE(page->ReestrMenuItem && page->CDS);
         EXPECT_EQ(page->ReestrMenuItem->WorkName, QLatin1String(l.WorkName));
         ASSERT_TRUE(page->ReestrMenu->currentItem());
         EXPECT_EQ(page->NodeItem(page->ReestrMenu->currentItem()), page->ReestrMenuItem);
-        const int rows = [&] {
-            PgConn c = Db();
-            return std::stoi(PgValue(c.get(), l.Rows));
-        }();
         EXPECT_GT(rows, 1);
         EXPECT_EQ(page->CDS->RecordCount(), rows);
     }

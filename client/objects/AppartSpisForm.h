@@ -1,0 +1,43 @@
+#pragma once
+// The list of property objects: premises, buildings, rooms, complexes, movable property, shares and the
+// other registers of the property-object query. It serves as the register list of the main window's
+// menu, as a chooser of one or several objects and as the list of a card's fixed selection; its cards are
+// the object-tree card. The common list is the register list's (ReestrListForm); the steps here are the
+// object list's own: the columns by register, the sub-objects, the buttons of the land, building and
+// main-object sub-lists.
+#include "client/forms/ReestrListForm.h"
+
+namespace ormel::client::objects {
+
+class TAppartSpisFrm : public forms::TReestrListForm {
+public:
+    explicit TAppartSpisFrm(QWidget* AParent = nullptr);
+    static const forms::TReestrListDecl& Declaration();
+
+    // Opens the list of the register-tree item on MainCDS. InitID: the object to stand on (with no
+    // WHERE text: its main object is shown and its sub-object tree opened); SubForm: a fixed selection
+    // (WhereSQL, NewFilterStr); the land, building and main-object datasets make the list their sub-list.
+    bool Init(db::TDataSet* MainCDS, const services::TReestrMenuItem* RM, int AInitID, bool AForChoose, bool ASubForm,
+        const QString& WhereSQL, const QString& NewFilterStr, bool AForLand, db::TDataSet* ALandCDS, bool AForBuild,
+        db::TDataSet* ABuildCDS, bool AForAppart, db::TDataSet* AAppartCDS, bool MultyChoose);
+    // The openers' entries: the register list or chooser, and the list in a page of the main window.
+    bool InitByContract(
+        int RM, int AInitID, bool AForChoose, bool ASubForm, QString WhereSQL, QString NewFilterStr, db::TDataSet* MainCDS);
+    bool InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, int UNPReestr, db::TDataSet* MainCDS);
+
+    bool ForLand = false, ForBuild = false, ForAppart = false;
+    db::TDataSet *LandCDS = nullptr, *BuildCDS = nullptr, *AppartCDS = nullptr;
+    QString DetailAlias; // the alias a card embeds the list under ("" otherwise)
+
+    void TreeBtnClick() override;
+    void UpdateButtonsBySelection() override;
+
+protected:
+    void AdjustColumns() override;
+    db::TDataSet* CardBuildCDS() const override { return ForBuild ? BuildCDS : nullptr; }
+
+private:
+    bool FInitTree = false;
+};
+
+} // namespace ormel::client::objects
