@@ -2,11 +2,13 @@
 
 #include "db/DBConsts.h"
 #include "shared/OrmelParams.h"
+#include "shared/SqlSkeleton.h"
 #include "sql/PgConnection.h"
 #include "sql/PgResult.h"
 #include "sql/PgTypes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <functional>
 
@@ -58,7 +60,7 @@ TOrmelQuery::TOrmelQuery() = default;
 TOrmelQuery::~TOrmelQuery()
 {
     FStream.reset();
-    FPSResult.reset();
+    PSClose();
     ClearDataCopy();
     if (FConnection)
         FConnection->UnRegisterLinkDataSet(this);
@@ -80,6 +82,7 @@ void TOrmelQuery::SetConnection(TOrmelConnection* Value)
 
 void TOrmelQuery::DropConnection()
 {
+    PSClose();
     Close();
     FConnection = nullptr;
 }
@@ -317,18 +320,129 @@ db::TPacketFieldDefs TOrmelQuery::PacketFieldDefsOf(const std::vector<sql::TSqlC
     return defs;
 }
 
+namespace {
+
+std::atomic<uint64_t> GCursorCount {0};
+
+// A text a cursor cannot hold (a data-modifying WITH, FOR UPDATE, SELECT INTO, more than one
+// statement) is read whole.
+bool CursorRefused(const sql::ESqlError& AError)
+{
+    return AError.SqlState() == QLatin1String("0A000") || AError.SqlState() == QLatin1String("42P11")
+        || AError.SqlState() == QLatin1String("42601");
+}
+
+} // namespace
+
 db::TPacketFieldDefs TOrmelQuery::PSOpen()
 {
     PSClose();
     Prepare();
-    FPSResult = FConnection->SqlConnection().Execute(FSQL, SqlParamsOf(FParams), ExecOptions());
-    FPSRow = 0;
-    if (RecordCountInTag)
-        Tag = FPSResult->RowCount();
+    FPSCount = -1;
+    FPSFetched = 0;
+    sql::ISqlConnection& c = FConnection->SqlConnection();
+    const int64_t packet = std::exchange(FPSPacket, -1);
+    if (!OpenCursor(c, packet)) {
+        FPSResult = c.Execute(FSQL, SqlParamsOf(FParams), ExecOptions());
+        FPSRow = 0;
+        CountKnown(FPSResult->RowCount());
+    }
     std::vector<sql::TSqlColumn> cols;
-    for (int c = 0; c < FPSResult->ColumnCount(); ++c)
-        cols.push_back(FPSResult->Column(c));
+    for (int k = 0; k < FPSResult->ColumnCount(); ++k)
+        cols.push_back(FPSResult->Column(k));
     return PacketFieldDefsOf(cols);
+}
+
+bool TOrmelQuery::OpenCursor(sql::ISqlConnection& AConnection, int64_t APacket)
+{
+    if (APacket <= 0 || !dynamic_cast<sql::TPgConnection*>(&AConnection))
+        return false;
+    const QString word = SqlStatementKeyword(FSQL);
+    if (word != QLatin1String("SELECT") && word != QLatin1String("WITH") && word != QLatin1String("VALUES")
+        && word != QLatin1String("TABLE"))
+        return false;
+    // A transaction open now is the read's own (PSSetPacketRecords), which its opener commits while
+    // the cursor is held; without one the cursor gets one of its own, committed at once.
+    const bool own = !AConnection.InTransaction();
+    const std::string name = "ormel_read_" + std::to_string(++GCursorCount);
+    auto forget = [&] {
+        FPSCursor.clear();
+        FPSResult.reset();
+        if (own && AConnection.InTransaction()) {
+            try {
+                AConnection.Rollback();
+            } catch (...) {
+            }
+        }
+    };
+    if (own)
+        AConnection.StartTransaction();
+    try {
+        // The text runs whole here, in this transaction (as whoever and under the time-out it holds),
+        // into the materialized CTE: the commit that keeps the cursor runs with no statement time-out
+        // and must only copy rows, never run the text again. SCROLL: the cursor goes to the end and
+        // back, which counts the read.
+        QString text = FSQL;
+        while (!text.isEmpty() && (text.back().isSpace() || text.back() == QLatin1Char(';')))
+            text.chop(1);
+        const QLatin1String cursor(name.c_str());
+        AConnection.Execute(
+            QStringLiteral("declare %1 scroll cursor with hold for with ormel_read as materialized (\n").arg(cursor) + text
+                + QStringLiteral("\n) select * from ormel_read"),
+            SqlParamsOf(FParams), ExecOptions());
+        FPSCursor = name;
+        // one row past the packet: whether more follow is known without another fetch
+        FPSFetch = std::min<int64_t>(APacket, 1000000) + 1;
+        FPSFetched = 0;
+        FetchFromCursor();
+        if (!FPSCursor.empty()) {
+            const int64_t after
+                = AConnection.Execute(QStringLiteral("move forward all in %1").arg(cursor), {}, ExecOptions())->RowsAffected();
+            AConnection.Execute(QStringLiteral("move absolute %1 in %2").arg(FPSFetched).arg(cursor), {}, ExecOptions());
+            CountKnown(FPSFetched + after);
+        }
+        if (own)
+            AConnection.Commit(); // the rows not yet sent stay on the database's side from here
+    } catch (const sql::ESqlError& e) {
+        forget();
+        if (own && CursorRefused(e))
+            return false;
+        throw;
+    } catch (...) {
+        forget();
+        throw;
+    }
+    return true;
+}
+
+void TOrmelQuery::FetchFromCursor()
+{
+    sql::ISqlConnection& c = FConnection->SqlConnection();
+    const QLatin1String name(FPSCursor.c_str());
+    FPSResult = c.Execute(QStringLiteral("fetch forward %1 from %2").arg(FPSFetch).arg(name), {}, ExecOptions());
+    FPSRow = 0;
+    const int rows = FPSResult->RowCount();
+    FPSFetched += rows;
+    if (rows < FPSFetch) {
+        // the end: the cursor goes at once
+        CountKnown(FPSFetched);
+        c.Execute(QStringLiteral("close %1").arg(name), {}, ExecOptions());
+        FPSCursor.clear();
+    }
+}
+
+void TOrmelQuery::CountKnown(int64_t ACount)
+{
+    FPSCount = ACount;
+    if (RecordCountInTag)
+        Tag = static_cast<int32_t>(ACount);
+}
+
+int TOrmelQuery::PSRowCount() const
+{
+    if (!FPSResult)
+        return -1;
+    return static_cast<int>(FPSCount >= 0 ? FPSCount : FPSResult->RowCount());
 }
 
 db::TPacketFieldDefs TOrmelQuery::PSDescribe()
@@ -345,24 +459,33 @@ db::TPacketFieldDefs TOrmelQuery::PSDescribe()
 
 bool TOrmelQuery::PSEof() const
 {
-    return !FPSResult || FPSRow >= FPSResult->RowCount();
+    return (!FPSResult || FPSRow >= FPSResult->RowCount()) && FPSCursor.empty();
 }
 
 void TOrmelQuery::PSClose()
 {
+    if (!FPSCursor.empty()) {
+        const QString close = QStringLiteral("close %1").arg(QLatin1String(FPSCursor.c_str()));
+        FPSCursor.clear();
+        try {
+            if (FConnection && FConnection->Connected())
+                FConnection->SqlConnection().Execute(close);
+        } catch (...) {
+            // gone with a transaction that failed or with the connection
+        }
+    }
     FPSResult.reset();
     FPSRow = 0;
 }
 
-int64_t TOrmelQuery::PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, const db::TRowTailWriter& ATail)
+namespace {
+
+// Rows from..end-1 of a result into the packet; reserveRows > 0: room is made first for that many
+// rows of the result's size.
+void WriteResultRows(
+    const sql::ISqlResult& r, int from, int end, db::TPacketWriter& AWriter, const db::TRowTailWriter& ATail, int64_t reserveRows)
 {
-    if (!FPSResult)
-        return 0;
-    const sql::ISqlResult& r = *FPSResult;
     const int cols = r.ColumnCount();
-    const int total = r.RowCount();
-    const int end = ACount < 0 ? total : static_cast<int>(std::min<int64_t>(total, FPSRow + ACount));
-    const int from = FPSRow;
     std::vector<TFieldType> kinds(static_cast<size_t>(cols));
     std::vector<bool> plainText(static_cast<size_t>(cols));
     for (int c = 0; c < cols; ++c) {
@@ -392,12 +515,12 @@ int64_t TOrmelQuery::PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, con
             }
         }
     // one reservation for the rows to come, from the size of the result, so that the packet grows once
-    if (ACount < 0 || from == 0) {
-        const int rows = end - from;
+    if (reserveRows > 0) {
+        const int64_t rows = reserveRows;
         // from a few rows' raw sizes; the rest grows by doubling
         qsizetype perRow = static_cast<qsizetype>(cols) * 6;
-        if (pg && rows > 0) {
-            const int sample = std::min(rows, 16);
+        if (pg && end > from) {
+            const int sample = std::min(end - from, 16);
             qsizetype bytes = 0;
             for (int k = from; k < from + sample; ++k)
                 for (int c = 0; c < cols; ++c)
@@ -454,8 +577,35 @@ int64_t TOrmelQuery::PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, con
             });
         AWriter.EndRow();
     }
-    FPSRow = end;
-    return end - from;
+}
+
+} // namespace
+
+int64_t TOrmelQuery::PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, const db::TRowTailWriter& ATail)
+{
+    int64_t written = 0;
+    bool first = true;
+    while (FPSResult && (ACount < 0 || written < ACount)) {
+        const int total = FPSResult->RowCount();
+        if (FPSRow >= total) {
+            if (FPSCursor.empty())
+                break;
+            FetchFromCursor(); // the next rows of a held read
+            if (FPSResult->RowCount() == 0)
+                break;
+            continue;
+        }
+        const int from = FPSRow;
+        const int end = ACount < 0 ? total : static_cast<int>(std::min<int64_t>(total, from + (ACount - written)));
+        // room once per packet, for the rows asked as far as the read has them
+        const int64_t left = total - from + (FPSCursor.empty() ? 0 : std::max<int64_t>(FPSCount - FPSFetched, 0));
+        const int64_t reserve = !first ? 0 : ACount >= 0 ? std::min(ACount, left) : left;
+        WriteResultRows(*FPSResult, from, end, AWriter, ATail, reserve);
+        first = false;
+        FPSRow = end;
+        written += end - from;
+    }
+    return written;
 }
 
 void TOrmelQuery::Open()

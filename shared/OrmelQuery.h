@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 
 namespace ormel::sql {
 class TPgRowStream;
@@ -56,14 +57,18 @@ public:
     QString PSGetCommandText() const override { return FSQL; }
     db::TPacketFieldDefs PSOpen() override;
     bool PSActive() const override { return FPSResult != nullptr; }
-    // The rows of the provider's open result, the packets sent and those still to come; -1 when closed.
-    int PSRowCount() const { return FPSResult ? FPSResult->RowCount() : -1; }
+    // The rows of the provider's open read, the packets sent and those still to come; -1 when closed.
+    int PSRowCount() const;
     // The main lists keep the row count of their last opening here (RecordCountInTag).
     int32_t Tag = 0;
     bool RecordCountInTag = false;
     int64_t PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, const db::TRowTailWriter& ATail) override;
     bool PSEof() const override;
     void PSClose() override;
+    // A read of a query text in packets stays in a cursor on the database's side: the server holds
+    // one packet of it at a time, not the whole result.
+    void PSSetPacketRecords(int64_t ARows) override { FPSPacket = ARows; }
+    bool PSHoldsRead() const override { return !FPSCursor.empty(); }
     db::TPacketFieldDefs PSDescribe() override;
     void PSExecute() override { ExecSQL(); }
     sql::ISqlConnection* PSConnection() override;
@@ -149,8 +154,16 @@ private:
     db::TParams FParams;
     std::unique_ptr<sql::ISqlResult> FResult; // only while opening
     std::unique_ptr<sql::TPgRowStream> FStream; // only while opening, on PostgreSQL
-    std::unique_ptr<sql::ISqlResult> FPSResult; // while a provider reads it
+    std::unique_ptr<sql::ISqlResult> FPSResult; // while a provider reads it: the whole result or the cursor's last rows
     int FPSRow = 0;
+    bool OpenCursor(sql::ISqlConnection& AConnection, int64_t APacket);
+    void FetchFromCursor();
+    void CountKnown(int64_t ACount);
+    std::string FPSCursor; // the cursor of the open read; empty: none (or no longer) on the database's side
+    int64_t FPSPacket = -1; // rows of the first packet of the next read
+    int64_t FPSFetch = 0; // rows asked of the cursor at a time
+    int64_t FPSFetched = 0; // rows the cursor has given
+    int64_t FPSCount = -1; // rows of the open read once known
     int64_t FRowsAffected = -1;
 
     bool FAutoDataCopy = false;

@@ -55,3 +55,6 @@ $$;
 -- Nothing a reader runs may change its role or the session's settings (SET LOCAL ROLE holds only
 -- while the text cannot set "role" back): the setter is the server's and the administrators'.
 revoke execute on function pg_catalog.set_config(text, text, boolean) from public;
+-- A read of a list in packets is kept in a cursor by a commit: nothing the reader runs may send a
+-- notification with it either.
+revoke execute on function pg_catalog.pg_notify(text, text) from public;

@@ -249,14 +249,23 @@ Variant TDataSetProvider::GetRecords(
     if (!continues) {
         ds.PSClose();
         FOpenText = ownText ? CommandText : QString();
+        // a read in packets that no caller's transaction holds may wait for its next packet on the
+        // database's side
+        sql::ISqlConnection* c = ds.PSConnection();
+        ds.PSSetPacketRecords(Count > 0 && c && !c->InTransaction() ? Count : -1);
         // a client's text reads and never writes
         TPacketFieldDefs defs;
-        if (ownText && ClientTextRead)
-            ClientTextRead(ds, [&] { defs = ds.PSOpen(); });
-        else if (ownText)
-            RunReadOnly(ds.PSConnection(), [&] { defs = ds.PSOpen(); });
-        else
-            defs = ds.PSOpen();
+        try {
+            if (ownText && ClientTextRead)
+                ClientTextRead(ds, [&] { defs = ds.PSOpen(); });
+            else if (ownText)
+                RunReadOnly(c, [&] { defs = ds.PSOpen(); });
+            else
+                defs = ds.PSOpen();
+        } catch (...) {
+            ds.PSClose(); // nothing of a read that failed is continued
+            throw;
+        }
         FFieldDefs = WithDetails(std::move(defs));
         FFieldDefsKnown = true;
     }

@@ -91,7 +91,8 @@ public:
     // Whether a client's command text may run now (the server allows it for a logged-in session only);
     // unset: always, as far as the options allow.
     std::function<bool()> CommandTextAllowed;
-    // Runs the reading of a client's command text (the dataset holds it); unset: RunReadOnly.
+    // Runs the reading of a client's command text (the dataset holds it); unset: RunReadOnly. A read
+    // the dataset left held (PSHoldsRead) keeps only when the read's own transaction is committed.
     std::function<void(IProviderDataSet&, const std::function<void()>& Read)> ClientTextRead;
 
     // A nested detail: its rows go into the ftDataSet field FieldName of every master row, with the

@@ -46,6 +46,13 @@ public:
     virtual int64_t PSWriteRows(TPacketWriter& writer, int64_t count, const TRowTailWriter& tail) = 0;
     virtual bool PSEof() const = 0;
     virtual void PSClose() = 0;
+    // A read in packets: the rows of the first packet the next PSOpen is asked for (-1: all at once).
+    // Set only for a read no caller's transaction holds: a transaction open at PSOpen is then the
+    // read's own. A dataset may leave such a read on the database's side between packets (a cursor
+    // held past its transaction, PSHoldsRead); the own transaction it opened in must then end in a
+    // commit, since a roll-back drops it.
+    virtual void PSSetPacketRecords(int64_t rows) { (void)rows; }
+    virtual bool PSHoldsRead() const { return false; }
     // The fields without reading rows (what an apply checks a delta against).
     virtual TPacketFieldDefs PSDescribe() = 0;
     // Runs the command text as a statement.

@@ -45,8 +45,8 @@ QString ClientStatementRefusedText()
                           "Операция заблокирована\r\n\r\nОбратитесь к администратору");
 }
 
-void RunClientRead(
-    sql::ISqlConnection& ADB, const QString& AText, int ATimeoutMs, const std::function<void()>& ARead, bool AAsReader)
+void RunClientRead(sql::ISqlConnection& ADB, const QString& AText, int ATimeoutMs, const std::function<void()>& ARead,
+    bool AAsReader, const std::function<bool()>& AHeld)
 {
     if (!IsClientReadText(AText))
         throw EOrmelError(ClientReadRefusedText());
@@ -66,11 +66,19 @@ void RunClientRead(
         // inside the open transaction: a savepoint, whose roll-back also restores the mode and the role
         ADB.Execute(QStringLiteral("savepoint ormel_client_read"));
     }
+    bool held = false;
     try {
         if (!own)
             ADB.Execute(QStringLiteral("set transaction_read_only = on"));
         AsReader(ADB, timeout, AAsReader);
         ARead();
+        // A cursor the read left held outlives its transaction only by a commit, which runs the rest
+        // of the text into it still as the reader, read-only and under the time-out. What a commit
+        // keeps and a roll-back would not is nothing the reader can do: it cannot write, nor call
+        // set_config or pg_notify.
+        held = own && AHeld && AHeld();
+        if (held)
+            ADB.Execute(QStringLiteral("commit"));
     } catch (const sql::ESqlError& e) {
         try {
             if (ADB.InTransaction())
@@ -91,7 +99,8 @@ void RunClientRead(
         throw;
     }
     // what the text read is in the caller's hands; what it set goes with the roll-back
-    undo();
+    if (!held)
+        undo();
     ReleaseAdvisoryLocks(ADB);
 }
 

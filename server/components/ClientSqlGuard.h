@@ -27,9 +27,10 @@ QString ClientReadRefusedText();
 // Runs ARead (which runs the client's text AText on ADB) as described above; raises what the
 // database answered, the time-out included, and the refusal for a text that is not a read. Without
 // AAsReader the role stays the connection's (the address register's own database has no reader and
-// nothing secret).
-void RunClientRead(
-    sql::ISqlConnection& ADB, const QString& AText, int ATimeoutMs, const std::function<void()>& ARead, bool AAsReader = true);
+// nothing secret). When AHeld answers true after ARead (a read left in a held cursor, in the read's
+// own transaction), the transaction is committed instead, which keeps the cursor.
+void RunClientRead(sql::ISqlConnection& ADB, const QString& AText, int ATimeoutMs, const std::function<void()>& ARead,
+    bool AAsReader = true, const std::function<bool()>& AHeld = {});
 
 // The row whose text has the skeleton of AText (literals taken out), with the text to run (the
 // row's text, its literals as parameters :p1, :p2 ...) and the client's literals as their values.

@@ -187,7 +187,10 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
         sql::ISqlConnection* c = ADataSet.PSConnection(); // the text of the dialect in force from here on
         if (!c)
             throw EOrmelError(ClientReadRefusedText());
-        RunClientRead(*c, ADataSet.PSGetCommandText(), FClientTimeoutMs, ARead, ownDatabase);
+        if (!ownDatabase)
+            ADataSet.PSSetPacketRecords(-1); // read whole: that database's own role could keep what a commit keeps
+        RunClientRead(*c, ADataSet.PSGetCommandText(), FClientTimeoutMs, ARead, ownDatabase,
+            [&ADataSet, ownDatabase] { return ownDatabase && ADataSet.PSHoldsRead(); });
     };
     // the providers over the session user's own rows write that user's rows only
     if (!ARow.SessionUserParam)

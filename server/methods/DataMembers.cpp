@@ -181,7 +181,7 @@ void BindDataMembers(rpc::TDispatcher& d)
     });
     d.Bind("GetCountCDS", [](TDM& dm, const QString& AProvName) -> int32_t {
         const shared::TOrmelQuery& q = QueryOfProvider(dm, AProvName);
-        // a provider sending its rows in packets holds its whole result: no second count on the server
+        // a provider sending its rows in packets knows its read's count: no second query on the server
         if (q.PSActive())
             return q.PSRowCount();
         if (q.Active())

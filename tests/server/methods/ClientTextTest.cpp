@@ -8,7 +8,10 @@
 #include "server/components/DMComponents.h"
 #include "server/services/UserRights.h"
 
+#include "db/ClientDataSet.h"
+
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <algorithm>
 
@@ -366,4 +369,133 @@ TEST_F(ClientTextHostTest, AProviderCallBeforeConnectIsRefused)
     const TRpcAnswer users = RpcCall(fresh, QStringLiteral("AS_GetRecords"),
         {Variant("rUsersProv"), Variant(-1), Variant(0), Variant(0), Variant(""), Variant::Null(), Variant::Null()});
     EXPECT_TRUE(users.Ok) << users.Error.toStdString();
+}
+
+namespace {
+
+// One packet of a read in packets: the N column's values, the Who column's, whether more follow.
+struct TPacketSeen {
+    bool Ok = false;
+    QString Error;
+    QList<int> N;
+    QSet<QString> Who;
+    bool End = false;
+};
+
+TPacketSeen PacketOf(TRpcSocketClient& AClient, const QString& AProvider, const QString& AText, int AOptions, int ACount = 64)
+{
+    const TRpcAnswer a = RpcCall(AClient, QStringLiteral("AS_GetRecords"),
+        {Variant(AProvider), Variant(ACount), Variant(0), Variant(AOptions), Variant(AText), Variant::Null(), Variant::Null()});
+    TPacketSeen r;
+    r.Ok = a.Ok;
+    r.Error = a.Error;
+    if (!a.Ok)
+        return r;
+    db::TClientDataSet d;
+    d.SetData(a.Result);
+    const db::TField* who = d.FindField(QStringLiteral("Who"));
+    for (d.First(); !d.Eof(); d.Next()) {
+        r.N << d.FieldByName(QStringLiteral("N")).AsInteger();
+        if (who)
+            r.Who << who->AsString();
+    }
+    const db::TPacketProps props = db::TDataPacket::Decode(a.Result.AsBytes()).Props;
+    r.End = !props.count(QStringLiteral("MORE")) || !props.at(QStringLiteral("MORE")).AsBoolean();
+    return r;
+}
+
+QList<int> Range(int AFrom, int ATo)
+{
+    QList<int> r;
+    for (int i = AFrom; i <= ATo; ++i)
+        r << i;
+    return r;
+}
+
+} // namespace
+
+// A list read in packets waits for its next packet in a cursor on the database's side, filled by the
+// read's own transaction: still as the reader, read-only and under the time-out, each row once.
+TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderEachRowOnce)
+{
+    const QString text
+        = QStringLiteral("select g as N, current_user::text || ' ' || current_setting('transaction_read_only') as Who"
+                         " from generate_series(1, 200) g order by g");
+    const QString prov = QStringLiteral("SpTelTypeProv");
+    std::vector<QString> providers; // seventeen others, and one more that looks at the cursors
+    for (const server::TProviderRow& row : server::ProviderRows())
+        if (TakesText(row) && !row.SessionUserParam && prov != QLatin1String(row.Provider) && providers.size() < 18)
+            providers.push_back(QString::fromLatin1(row.Provider));
+    ASSERT_EQ(providers.size(), 18u);
+    const QString probe = providers.back();
+    providers.pop_back();
+    auto heldCursors = [&] {
+        const TRpcAnswer a = Call("AS_GetRecords",
+            {Variant(probe), Variant(-1), Variant(0), Variant(0),
+                Variant("select count(*)::int4 as N from pg_cursors where name like 'ormel_read%'"), Variant::Null(),
+                Variant::Null()});
+        EXPECT_TRUE(a.Ok) << a.Error.toStdString();
+        db::TClientDataSet d;
+        d.SetData(a.Result);
+        return d.FieldByName(QStringLiteral("N")).AsInteger();
+    };
+
+    const TPacketSeen first = PacketOf(*FClient, prov, text, db::grMetaData | db::grReset);
+    ASSERT_TRUE(first.Ok) << first.Error.toStdString();
+    EXPECT_EQ(first.N, Range(1, 64));
+    EXPECT_FALSE(first.End);
+    EXPECT_EQ(heldCursors(), 1);
+    // the count is the whole read's, and counting leaves the read where it was
+    const TRpcAnswer count = Call("GetCountCDS", {Variant(prov)});
+    ASSERT_TRUE(count.Ok) << count.Error.toStdString();
+    EXPECT_EQ(count.Result.AsInteger(), 200);
+    QList<int> seen = first.N;
+    QSet<QString> who = first.Who;
+    int packets = 1;
+    for (bool end = false; !end && packets < 10; ++packets) {
+        const TPacketSeen next = PacketOf(*FClient, prov, text, 0);
+        ASSERT_TRUE(next.Ok) << next.Error.toStdString();
+        seen += next.N;
+        who += next.Who;
+        end = next.End;
+    }
+    EXPECT_EQ(packets, 4);
+    EXPECT_EQ(seen, Range(1, 200));
+    EXPECT_EQ(who, (QSet<QString> {QStringLiteral("ormel_reader on")})) << "rows past the first packet too";
+    EXPECT_EQ(heldCursors(), 0) << "the cursor goes with the read's end";
+    // a read that fits its first packet holds nothing
+    const TPacketSeen small
+        = PacketOf(*FClient, prov, QStringLiteral("select g as N from generate_series(1, 64) g"), db::grReset);
+    EXPECT_EQ(small.N, Range(1, 64));
+    EXPECT_TRUE(small.End);
+    EXPECT_EQ(heldCursors(), 0);
+
+    // the rows after the first packet still run under the time-out
+    QElapsedTimer t;
+    t.start();
+    const TPacketSeen slow = PacketOf(*FClient, prov,
+        QStringLiteral("select g as N, case when g > 64 then pg_sleep(0.02) end as S from generate_series(1, 400) g"),
+        db::grReset);
+    EXPECT_LT(t.elapsed(), 6000);
+    EXPECT_FALSE(slow.Ok);
+    EXPECT_TRUE(slow.Error.contains(QStringLiteral("превышено время"))) << slow.Error.toStdString();
+    EXPECT_EQ(heldCursors(), 0);
+    // nor does a read in packets lock rows
+    const TPacketSeen locking = PacketOf(*FClient, prov, QStringLiteral("select ID as N from SpTelType for update"), db::grReset);
+    EXPECT_FALSE(locking.Ok);
+    EXPECT_TRUE(locking.Error.contains(QStringLiteral("read-only"))) << locking.Error.toStdString();
+
+    // past the bound of open reads the one read longest ago is closed, and its next packet says so
+    for (const QString& p : providers) {
+        const TPacketSeen a = PacketOf(*FClient, p, text, db::grReset);
+        ASSERT_TRUE(a.Ok) << p.toStdString() << a.Error.toStdString();
+        EXPECT_EQ(a.N.size(), 64);
+    }
+    EXPECT_EQ(heldCursors(), 16);
+    const TPacketSeen cut = PacketOf(*FClient, providers.front(), text, 0);
+    EXPECT_FALSE(cut.Ok);
+    EXPECT_TRUE(cut.Error.startsWith(QStringLiteral("Чтение списка прервано сервером"))) << cut.Error.toStdString();
+    const TPacketSeen kept = PacketOf(*FClient, providers.back(), text, 0);
+    ASSERT_TRUE(kept.Ok) << kept.Error.toStdString();
+    EXPECT_EQ(kept.N, Range(65, 128));
 }
