@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -167,6 +168,41 @@ QString MakeTempFileName(const QString& AExt, const QString& AFolder)
     } catch (const std::exception& e) {
         throw EOrmelError(QStringLiteral("Ошибка при создании имени временного файла!\r\n\r\n") + QString::fromUtf8(e.what()));
     }
+}
+
+int32_t FileSizeByName(const QString& AFileName)
+{
+    QFile f(AFileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EOrmelError(QStringLiteral("Не удалось открыть файл \"%1\"").arg(AFileName));
+    return int32_t(f.size());
+}
+
+void GetPaspStr(db::TDataSet* APasp, QString& AText)
+{
+    try {
+        auto text = [&](const char* AName) {
+            const db::TField* f = APasp->FindField(QString::fromLatin1(AName));
+            return f && !f->IsNull() ? f->AsString().trimmed() : QString();
+        };
+        QString r = text("PaspType");
+        if (const QString ser = text("PaspSer"); !ser.isEmpty())
+            r += QStringLiteral(" серия ") + ser;
+        if (const QString num = text("PaspNum"); !num.isEmpty())
+            r += QStringLiteral(" номер ") + num;
+        if (const db::TField* dat = APasp->FindField(QStringLiteral("PaspDat")); dat && !dat->IsNull())
+            r += QStringLiteral(" выдан ") + dat->AsDateTime().DateOf().ToString();
+        r += QLatin1Char(' ') + text("PaspOrg");
+        if (const QString code = text("PaspOrgCode"); !code.isEmpty())
+            r += QStringLiteral(" (") + code + QLatin1Char(')');
+        AText = r;
+    } catch (const std::exception&) {
+    }
+}
+
+int32_t GetNPFormSubjTypeID(int)
+{
+    return 1;
 }
 
 } // namespace ormel::client::services

@@ -27,5 +27,12 @@ QString GetPeriodCondSQL(const QString& AAlias, bool AWithAnd, TDateTime ADate, 
 TDateTime EncodeDateClipped(int AYear, int AMonth, int ADay);
 // AFolder (the temporary files folder when empty, made when missing) + "/" + a new GUID + AExt.
 QString MakeTempFileName(const QString& AExt, const QString& AFolder = {});
+// The size of the file in bytes; raises when it cannot be opened.
+int32_t FileSizeByName(const QString& AFileName);
+// One line of an identity document row: type, " серия ", " номер ", " выдан " (those given), the
+// issuer and " (code)"; an error leaves AText as it was.
+void GetPaspStr(db::TDataSet* APasp, QString& AText);
+// The subject type of a new contract subject row in the tax-potential registers: always 1.
+int32_t GetNPFormSubjTypeID(int AReestrID);
 
 } // namespace ormel::client::services

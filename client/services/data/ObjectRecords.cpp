@@ -283,6 +283,11 @@ db::TDataSet* GetMasterDataSet(db::TDataSet* ADataSet)
     return nullptr;
 }
 
+bool HasMasterDataSet(db::TDataSet* ADataSet)
+{
+    return GetMasterDataSet(ADataSet) != nullptr;
+}
+
 bool MasterHasPartsName(db::TDataSet* ADataSet)
 {
     return MasterHas(ADataSet, "SpPartsName_ID");

@@ -28,6 +28,7 @@ void ShowCreateFrm(
     db::TDataSet* AObject, int AReestr, int AMode, bool AShow, db::TDataSet* ADocLinks, int AInitDocID, db::TDataSet* ADocs);
 void ShowBaseFrm(db::TDataSet* AObject, int AReestr, int AMode);
 db::TDataSet* GetMasterDataSet(db::TDataSet* ADataSet);
+bool HasMasterDataSet(db::TDataSet* ADataSet);
 bool MasterHasPartsName(db::TDataSet* ADataSet);
 bool MasterHasOwnerType(db::TDataSet* ADataSet);
 bool HasPartsOrPomType(db::TDataSet* ADataSet);

@@ -1,6 +1,7 @@
 #include "client/services/leases/ContractRules.h"
 
 #include "client/foundation/DSUnit.h"
+#include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
@@ -9,6 +10,7 @@
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/money/PaymentRegisters.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/RecordReestr.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QFont>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QWidget>
 #include <cmath>
 #include <functional>
@@ -47,11 +50,6 @@ bool In(int v, std::initializer_list<int> AList)
 QString Msg(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
-}
-
-QString DateText(TDateTime ADate)
-{
-    return ADate.DateOf().ToString();
 }
 
 TDateTime AddDays(TDateTime ADate, int ADays)
@@ -926,6 +924,195 @@ bool IsDogKBKOptional(db::TDataSet* AContract)
         return true;
     const int kind = GetReestrQueryNameID(reestr);
     return kind == 7 || kind == 30 || IsArDogTypeWithoutMoney(reestr);
+}
+
+bool IsNPDogType(db::TDataSet* ADataSet)
+{
+    if (ReadConstValue(QStringLiteral("EnableNPForm"), QStringLiteral("N"), true) != QLatin1String("Y"))
+        return false;
+    const int r = GetDataSetReestrID(ADataSet, 0);
+    return r == 131 || r == 132 || r == 162 || r == 169 || r == 178 || r == 179 || r == 188;
+}
+
+bool IsMenaDog(db::TDataSet* ADataSet)
+{
+    if (GetDataSetReestrID(ADataSet, 0) == 183)
+        return true;
+    for (const auto& [field, book] : {std::pair {"SpArType_ID", "SpArTypeCDS"}, std::pair {"SpLArType_ID", "SpLArTypeCDS"}}) {
+        const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(field)) : nullptr;
+        if (!f)
+            continue;
+        const int kind = f->IsNull() ? 0 : f->AsInteger();
+        return kind != 0
+            && GetSprWorkName(MoneyRefDataSet(QString::fromLatin1(book)), Variant(int32_t(kind))).toUpper()
+            == QLatin1String("MENA");
+    }
+    return false;
+}
+
+bool IsMenaLikeDog(db::TDataSet* ADataSet)
+{
+    return GetDataSetReestrID(ADataSet, 0) == 184 || IsMenaDog(ADataSet);
+}
+
+namespace {
+
+// The field of the type's row in the property-lease book, else the land-lease one; false when neither has it.
+bool DogTypeValue(int AArDogType, const char* AField, Variant& AValue)
+{
+    for (const char* book : {"SpArDogTypeCDS", "SpLArDogTypeCDS"}) {
+        db::TDataSet* ds = MoneyRefDataSet(QString::fromLatin1(book));
+        const Variant key {int32_t(AArDogType)};
+        if (ds->Lookup(QStringLiteral("ID"), key, QStringLiteral("ID")).IsEmptyOrNull())
+            continue;
+        AValue = ds->FindField(QString::fromLatin1(AField)) ? ds->Lookup(QStringLiteral("ID"), key, QString::fromLatin1(AField))
+                                                            : Variant::Null();
+        return true;
+    }
+    return false;
+}
+
+bool IsYes(const Variant& AValue)
+{
+    return !AValue.IsEmptyOrNull() && AValue.AsString().trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool IsReassignRightsAllowed(int AArDogType)
+{
+    Variant disabled;
+    return DogTypeValue(AArDogType, "ReassignRightsDisabled", disabled) && !IsYes(disabled);
+}
+
+bool IsArDogTypeWithDolja(int AArDogType)
+{
+    const int kind = GetReestrQueryNameID(AArDogType);
+    if (kind == 6 || kind == 8 || kind == 9)
+        return true;
+    db::TDataSet* types = MoneyRefDataSet(QStringLiteral("SpArDogTypeCDS"));
+    return IsYes(GetSprFieldValue(types, Variant(int32_t(AArDogType)), QStringLiteral("WithDolja")));
+}
+
+bool IsDogKBKVisible(db::TDataSet* AContract)
+{
+    const int reestr = GetDataSetReestrID(AContract, 0);
+    const int kind = GetReestrQueryNameID(reestr);
+    const Variant list
+        = GetSprFieldValue(MoneyRefDataSet(kind == 8 ? QStringLiteral("SpLArDogTypeCDS") : QStringLiteral("SpArDogTypeCDS")),
+            Variant(int32_t(reestr)), QStringLiteral("SpKBKIDList"));
+    const QString kbkList = list.IsEmptyOrNull() ? QString() : list.AsString().trimmed();
+    if (!IsBuhEnabled(GetUNPReestrForArDogType(reestr)) && kbkList.isEmpty())
+        return false;
+    const db::TField* dop = AContract ? AContract->FindField(QStringLiteral("IsDopSogl")) : nullptr;
+    if ((dop && !dop->IsNull() && dop->AsInteger() != 0) || IsMenaDog(AContract))
+        return false;
+    if (IsArDogTypeWithoutMoney(reestr))
+        return ReadConstValue(
+                   kind == 8 ? QStringLiteral("LShowKBKInBP") : QStringLiteral("ShowKBKInBP"), QStringLiteral("N"), true)
+            == QLatin1String("Y");
+    return true;
+}
+
+namespace {
+
+QString DocKindList(int AArDogType, const char* AField, const char* ARoutine)
+{
+    const int table = GetQueryTableNameID(GetReestrQueryNameID(AArDogType));
+    if (table != 4 && table != 5)
+        throw EOrmelError(QStringLiteral("Сообщение для разработчика!\r\nВ функции %1 реестр %2 не поддерживается.")
+                              .arg(QString::fromLatin1(ARoutine))
+                              .arg(AArDogType));
+    db::TDataSet* types = MoneyRefDataSet(table == 4 ? QStringLiteral("SpArDogTypeCDS") : QStringLiteral("SpLArDogTypeCDS"));
+    const Variant v = GetSprFieldValue(types, Variant(int32_t(AArDogType)), QString::fromLatin1(AField));
+    QString list = v.IsEmptyOrNull() ? QString() : v.AsString();
+    list.remove(QRegularExpression(QStringLiteral("\\s")));
+    return list;
+}
+
+Variant FirstNumberOf(const QString& AList)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\d+")).match(AList);
+    bool ok = false;
+    const int n = m.hasMatch() ? m.captured(0).toInt(&ok) : 0;
+    return ok ? Variant(int32_t(n)) : Variant::Null();
+}
+
+} // namespace
+
+void GetDocRegNaprIDForAdd(int AArDogType, QString& AList)
+{
+    AList = DocKindList(AArDogType, "DocsRegNaprIDList", "GetDocRegNaprIDForAdd");
+}
+
+void GetDocRegNaprIDForAdd(int AArDogType, Variant& AFirst)
+{
+    AFirst = FirstNumberOf(DocKindList(AArDogType, "DocsRegNaprIDList", "GetDocRegNaprIDForAdd"));
+}
+
+void GetDocOsnNaprIDForAdd(int AArDogType, QString& AList)
+{
+    AList = DocKindList(AArDogType, "DocsOsnNaprIDList", "GetDocOsnNaprIDForAdd");
+}
+
+void GetDocOsnNaprIDForAdd(int AArDogType, Variant& AFirst)
+{
+    AFirst = FirstNumberOf(DocKindList(AArDogType, "DocsOsnNaprIDList", "GetDocOsnNaprIDForAdd"));
+}
+
+int GetUNPReestrDefaultDogType(int AUNPReestr, int AFamily)
+{
+    const int byDefault = AFamily == 2 ? 170 : 115;
+    if (AUNPReestr == 245)
+        return byDefault;
+    db::TDataSet* types = MoneyRefDataSet(AFamily == 2 ? QStringLiteral("SpLArDogTypeCDS") : QStringLiteral("SpArDogTypeCDS"));
+    int rows = 0, lastRow = 0, permitted = 0, lastPermitted = 0;
+    {
+        TDataSetWalk walk(types, true);
+        const db::TField* id = types->FindField(QStringLiteral("ID"));
+        const db::TField* reestr = types->FindField(QStringLiteral("SpUNPReestr_ID"));
+        const db::TField* isDel = types->FindField(QStringLiteral("IsDel"));
+        if (!id || !reestr)
+            return 0;
+        for (types->First(); !types->Eof(); types->Next()) {
+            if (reestr->IsNull() || reestr->AsInteger() != AUNPReestr || (isDel && IsYes(isDel->Value())))
+                continue;
+            ++rows;
+            lastRow = id->AsInteger();
+            bool perRecord = false;
+            if (CheckUserRights(nullptr, lastRow, 2, QStringLiteral("UNachPlat"), -1, true, perRecord, false)) {
+                ++permitted;
+                lastPermitted = lastRow;
+            }
+        }
+    }
+    if (rows == 0)
+        return 0;
+    if (rows == 1 || permitted == 0)
+        return lastRow;
+    return permitted == 1 ? lastPermitted : byDefault;
+}
+
+void FillUNPReestrLinks()
+{
+    db::TDataSet* registers = MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
+    TNoChangeLog noLog(registers);
+    TDataSetWalk walk(registers);
+    const db::TField* id = registers->FindField(QStringLiteral("ID"));
+    db::TField* ar = registers->FindField(QStringLiteral("ArReestr"));
+    db::TField* lar = registers->FindField(QStringLiteral("LArReestr"));
+    if (!id || !ar || !lar)
+        return;
+    for (registers->First(); !registers->Eof(); registers->Next()) {
+        const int r = id->AsInteger();
+        const int arType = GetUNPReestrDefaultDogType(r, 1), larType = GetUNPReestrDefaultDogType(r, 2);
+        registers->Edit();
+        ar->SetAsInteger(arType);
+        lar->SetAsInteger(larType);
+        registers->Post();
+    }
+    walk.BackToStart();
+    registers->First();
 }
 
 bool ReestrMenuItemAllWithoutMoney(const std::vector<int32_t>& AReestrIDList)

@@ -98,6 +98,25 @@ int GetNextSubjAfterEndDat(db::TDataSet* ASubjects);
 bool IsArDogTypeWithoutMoney(int AArDogType);
 // The contract needs no KBK: registers 159 and 161, kinds without money, query kinds 7 and 30.
 bool IsDogKBKOptional(db::TDataSet* AContract);
+// Contract-type questions of cards and lists.
+bool IsNPDogType(db::TDataSet* ADataSet); // a tax-potential contract (constant EnableNPForm "Y")
+bool IsMenaDog(db::TDataSet* ADataSet); // an exchange: register 183 or a kind of work name "MENA"
+bool IsMenaLikeDog(db::TDataSet* ADataSet); // register 184 or an exchange
+bool IsReassignRightsAllowed(int AArDogType); // a type neither book has: false
+bool IsArDogTypeWithDolja(int AArDogType);
+bool IsDogKBKVisible(db::TDataSet* AContract);
+// The document kinds a contract type offers for new registration / base documents: the list without
+// blanks ("" for a type the book lacks), or its first number (Null when it has none). A type of
+// neither lease table raises a message naming the routine.
+void GetDocRegNaprIDForAdd(int AArDogType, QString& AList);
+void GetDocRegNaprIDForAdd(int AArDogType, Variant& AFirst);
+void GetDocOsnNaprIDForAdd(int AArDogType, QString& AList);
+void GetDocOsnNaprIDForAdd(int AArDogType, Variant& AFirst);
+// The contract type a payment register defaults to for a family (1 property lease, 2 land lease):
+// its only type, or the one the user may accrue on, else 115 / 170; 0 when it has none.
+int GetUNPReestrDefaultDogType(int AUNPReestr, int AFamily);
+// ArReestr and LArReestr of every payment register row, from the defaults above.
+void FillUNPReestrLinks();
 // Every register of the item's list is a kind without money (an empty list too).
 bool ReestrMenuItemAllWithoutMoney(const std::vector<int32_t>& AReestrIDList);
 int GetArDogTypeFormulaID(int AArDogType);

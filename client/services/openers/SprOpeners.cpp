@@ -1,6 +1,7 @@
 #include "client/services/openers/SprOpeners.h"
 
 #include "client/foundation/DSUnit.h"
+#include "client/services/core/CheckSupport.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
@@ -518,6 +519,28 @@ QString GetSprWorkName(db::TDataSet* ADataSet, const Variant& AID)
 {
     const Variant v = GetSprFieldValue(ADataSet, AID, QStringLiteral("WorkName"));
     return v.IsEmptyOrNull() ? QString() : v.AsString();
+}
+
+int GetReestrCategoryID(int AReestrID, int APodReestrID)
+{
+    db::TDataSet& books = RefBookDataSet(QStringLiteral("SpReestrCDS"));
+    const db::TField* id = books.FindField(QStringLiteral("ID"));
+    const db::TField* category = books.FindField(QStringLiteral("SpReestrCategory_ID"));
+    if (!id || !category)
+        return 0;
+    auto categoryOf = [&](int AID) {
+        if (AID == 0)
+            return 0;
+        if (!books.Eof() && !books.IsEmpty() && id->AsInteger() == AID)
+            return category->IsNull() ? 0 : category->AsInteger();
+        if (!books.Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+            return 0;
+        return category->IsNull() ? 0 : category->AsInteger();
+    };
+    TDataSetWalk walk(&books, true);
+    books.First(); // the first row is tried before a search
+    const int r = categoryOf(APodReestrID);
+    return r != 0 ? r : categoryOf(AReestrID);
 }
 
 Variant GetSprIDByField(db::TDataSet* ADataSet, const QString& AValue, const QString& AFieldName)

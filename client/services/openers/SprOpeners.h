@@ -83,6 +83,8 @@ void SetPopupEditSprChoice(QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEd
 Variant GetSprFieldValue(db::TDataSet* ADataSet, const Variant& AID, const QString& AFieldName);
 QString GetSprName(db::TDataSet* ADataSet, const Variant& AID);
 QString GetSprWorkName(db::TDataSet* ADataSet, const Variant& AID);
+// The numbering category of the sub-register when given and it has one, else of the register (0: none).
+int GetReestrCategoryID(int AReestrID, int APodReestrID);
 // The ID of the row whose field holds the value (letter case ignored); Null when none.
 Variant GetSprIDByField(db::TDataSet* ADataSet, const QString& AValue, const QString& AFieldName);
 // A system record (CanModify "N") is changed only after the user confirms.

@@ -1,8 +1,10 @@
 #include "client/services/rights/RecordReestr.h"
 
 #include "client/foundation/DSUnit.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/openers/SprOpeners.h"
 #include "core/OrmelError.h"
 
 namespace ormel::client::services {
@@ -118,6 +120,38 @@ bool IsINOBalansTagUsed(int ACategoryID)
                                     "charindex('[ИНОБалансодержателя', NTemplate) > 0) then 1 else 0 end as IsUsed")
                          .arg(ACategoryID))
         == 1;
+}
+
+bool RecordHasReestrCategory(db::TDataSet* ADataSet)
+{
+    if (ReadConstValue(QStringLiteral("AutoCreateNReestr"), QStringLiteral("N"), true) != QLatin1String("Y"))
+        return false;
+    auto intOf = [&](const char* AName) {
+        const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(AName)) : nullptr;
+        return f && !f->IsNull() ? f->AsInteger() : 0;
+    };
+    return GetReestrCategoryID(intOf("SpReestr_ID"), intOf("SpPodReestr_ID")) != 0;
+}
+
+namespace {
+
+bool BookFlag(const char* ABook, int AID, const char* AField)
+{
+    const Variant v
+        = GetSprFieldValue(&RefBookDataSet(QString::fromLatin1(ABook)), Variant(int32_t(AID)), QString::fromLatin1(AField));
+    return !v.IsEmptyOrNull() && v.AsString().trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool IsReestrAdrRequired(int AReestrID)
+{
+    return BookFlag("SpReestrCDS", AReestrID, "IsAdrRequired");
+}
+
+bool IsIskEtapFinal(int AIskEtapID)
+{
+    return BookFlag("SpIskEtapCDS", AIskEtapID, "IsFinal");
 }
 
 int GetCDSBaseID(db::TDataSet* ADataSet, int ADefault)

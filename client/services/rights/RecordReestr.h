@@ -19,6 +19,12 @@ int GetReestrObjKindByID(int AReestrID);
 void GetNReestrCaption(const TReestrMenuItem* AItem, int ANumber, QString& AText);
 // Whether a numbering template of the category (0: any) holds the balance holder's identification tag.
 bool IsINOBalansTagUsed(int ACategoryID);
+// Register numbering by category is on (constant AutoCreateNReestr) and the record's register or
+// sub-register has a category.
+bool RecordHasReestrCategory(db::TDataSet* ADataSet);
+bool IsReestrAdrRequired(int AReestrID);
+// The claim stage is final; a stage the book lacks is not.
+bool IsIskEtapFinal(int AIskEtapID);
 // The database of the current row; ADefault for an empty dataset or one without SpBase_ID.
 int GetCDSBaseID(db::TDataSet* ADataSet, int ADefault);
 

@@ -1,5 +1,6 @@
 #include "client/services/rights/ReestrMenu.h"
 
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/TempDataSets.h"
@@ -280,6 +281,31 @@ bool IsReestrItemOverlapping(const TReestrMenuItem* AItem, const QString& AWorkN
 bool IsReestrInItem(int AReestrID, const QString& AWorkName)
 {
     return ReestrIDListContains(AReestrID, GetReestrItemByWorkName(AWorkName)->ReestrIDList);
+}
+
+bool AnyReestrInItem(const std::vector<int>& AReestrIDs, const QString& AWorkName)
+{
+    return std::any_of(AReestrIDs.begin(), AReestrIDs.end(), [&](int r) { return IsReestrInItem(r, AWorkName); });
+}
+
+bool ReestrKindInReestrList(int AReestrID, const QString& AList)
+{
+    const std::vector<int> ids = ParseReestrIDList(AList);
+    static const char* const kMainTableItems[] = {"sAppartTable", "sLandTable", "sUrFiz", "sArendaTable", "sLArendaTable"};
+    const int kind = GetReestrTableNameID(AReestrID);
+    if (kind < 1 || kind > 5)
+        return false;
+    return AnyReestrInItem(ids, QString::fromLatin1(kMainTableItems[kind - 1]));
+}
+
+void ReestrMenuItemIDList(const TReestrMenuItem* AItem, bool AOnlyViewable, QString& AText)
+{
+    std::vector<int> ids;
+    if (AItem)
+        for (int32_t r : AItem->ReestrIDList)
+            if (!AOnlyViewable || MayView(r))
+                ids.push_back(r);
+    AText = JoinIntArray(ids, QStringLiteral(","));
 }
 
 QString GetSysQuerySpReestrFieldName(int ACode)

@@ -59,6 +59,13 @@ bool IsReestrItemSameAs(const TReestrMenuItem* AItem, const QString& AWorkName);
 bool IsSameReestrSet(const TReestrMenuItem* A, const TReestrMenuItem* B);
 bool IsReestrItemOverlapping(const TReestrMenuItem* AItem, const QString& AWorkName);
 bool IsReestrInItem(int AReestrID, const QString& AWorkName);
+// One of the registers is in the item (the first found ends the search).
+bool AnyReestrInItem(const std::vector<int>& AReestrIDs, const QString& AWorkName);
+// A register of the list is in the main-table item of the register's own table kind ("sAppartTable",
+// "sLandTable", "sUrFiz", "sArendaTable", "sLArendaTable" for kinds 1..5); other kinds: false.
+bool ReestrKindInReestrList(int AReestrID, const QString& AList);
+// The item's registers joined by ","; AOnlyViewable: those the user may view, in their order.
+void ReestrMenuItemIDList(const TReestrMenuItem* AItem, bool AOnlyViewable, QString& AText);
 void FreeReestrMenuItems();
 QString GetSysQuerySpReestrFieldName(int ACode);
 

@@ -4,9 +4,11 @@
 #include "client/services/rights/ReestrMenu.h"
 #include "ServicesFixture.h"
 #include "client/foundation/DSUnit.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/leases/ContractRules.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
@@ -59,7 +61,21 @@ QString Message(const std::function<void()>& AWhat)
 
 } // namespace
 
-class ReestrMenuTest : public ServicesFixture { };
+class ReestrMenuTest : public ServicesFixture {
+protected:
+    void Sql(const std::string& AText)
+    {
+        PgConn c = Db();
+        PgExec(c.get(), AText);
+    }
+    void SetConst(const char* AName, const char* AValue)
+    {
+        Sql(std::string("delete from Const where WorkName = '") + AName + "'");
+        Sql(std::string("insert into Const (ID, WorkName, Val) values ((select coalesce(max(ID), 0) + 1 from Const), '") + AName
+            + "', '" + AValue + "')");
+        ClearConstCache();
+    }
+};
 
 TEST_F(ReestrMenuTest, TemporaryDataSetsReadOnlyAndLeaveNoProviderBehind)
 {
@@ -459,4 +475,145 @@ TEST_F(ReestrMenuTest, ReferenceRowsFoundByWorkNameAndDeletedOnesLeftOut)
     w.CadastrCostByKoef = -1;
     InitWorkNames(3);
     EXPECT_EQ(w.CadastrCostByKoef, -1) << "other groups are not touched";
+}
+
+TEST_F(ReestrMenuTest, TreeItemsOfListsAndViewableRegisters)
+{
+    EXPECT_TRUE(AnyReestrInItem({113, 157}, QStringLiteral("sLArenda")));
+    EXPECT_FALSE(AnyReestrInItem({113, 131}, QStringLiteral("sLArenda")));
+    EXPECT_FALSE(AnyReestrInItem({}, QStringLiteral("sLArenda")));
+
+    // by the table kind of the register: premises 2 against "sAppartTable", land 20 against "sLandTable"
+    EXPECT_TRUE(ReestrKindInReestrList(2, QStringLiteral("20, 8")));
+    EXPECT_FALSE(ReestrKindInReestrList(2, QStringLiteral("20,82")));
+    EXPECT_TRUE(ReestrKindInReestrList(20, QStringLiteral("82")));
+    EXPECT_FALSE(ReestrKindInReestrList(200, QStringLiteral("2"))) << "a register without a main table";
+    EXPECT_EQ(Message([] { ReestrKindInReestrList(2, QStringLiteral("2,,3")); }),
+        QStringLiteral("В списке реестров обнаружен недопустимый символ"));
+
+    const TReestrMenuItem* summary = GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
+    QString all, viewable;
+    ReestrMenuItemIDList(summary, false, all);
+    EXPECT_EQ(all, QStringLiteral("2,1,21,61,110,5,8,12"));
+    // a user who may view only premises and flats: the rest dropped, the order kept
+    Svc().UserID = 7;
+    Svc().UserBaseID = 1;
+    for (int r : {2, 1, 21, 61, 110, 5, 8, 12})
+        for (const char* oper : {"-1", "1"})
+            Svc().RightsCache.insert(QStringLiteral("1;%1;%2;-1;-1;;;-1").arg(r).arg(QLatin1String(oper)), r == 1 || r == 2);
+    CutServer(); // every answer from the rights above
+    ReestrMenuItemIDList(summary, true, viewable);
+    EXPECT_EQ(viewable, QStringLiteral("2,1"));
+    ReestrMenuItemIDList(nullptr, true, viewable);
+    EXPECT_EQ(viewable, QString());
+}
+
+TEST_F(ReestrMenuTest, RegisterCategoriesAddressesAndClaimStages)
+{
+    Sql("insert into SpReestr (ID, Reestr_ID, Name, FullName, WorkName, SpReestrCategory_ID, IsAdrRequired) values "
+        "(9901, 2, 'Подреестр', 'Подреестр', 'Sub9901', 2, 'y'), (9902, 2, 'Подреестр без категории', 'Подреестр', 'Sub9902', "
+        "NULL, NULL)");
+    Sql("update SpIskEtap set IsFinal = 'Y' where ID = 4");
+    const struct {
+        int Reestr, PodReestr, Category;
+    } categories[] = {{2, 0, 1}, {2, 9901, 2}, {2, 9902, 1}, {5, 0, 0}, {987654, 0, 0}};
+    for (const auto& c : categories)
+        EXPECT_EQ(GetReestrCategoryID(c.Reestr, c.PodReestr), c.Category) << c.Reestr << "/" << c.PodReestr;
+
+    auto plot = Row({{"SpReestr_ID", Variant(int32_t(5))}, {"SpPodReestr_ID", Variant(int32_t(9901))}});
+    EXPECT_FALSE(RecordHasReestrCategory(plot.get())) << "numbering by category is off";
+    SetConst("AutoCreateNReestr", "Y");
+    EXPECT_TRUE(RecordHasReestrCategory(plot.get()));
+    auto advertising = Row({{"SpReestr_ID", Variant(int32_t(5))}});
+    EXPECT_FALSE(RecordHasReestrCategory(advertising.get()));
+
+    EXPECT_TRUE(IsReestrAdrRequired(2));
+    EXPECT_TRUE(IsReestrAdrRequired(9901)) << "the flag in lower case";
+    EXPECT_FALSE(IsReestrAdrRequired(5));
+    EXPECT_FALSE(IsReestrAdrRequired(9902));
+    EXPECT_TRUE(IsIskEtapFinal(4));
+    EXPECT_FALSE(IsIskEtapFinal(1));
+    EXPECT_FALSE(IsIskEtapFinal(987654));
+}
+
+TEST_F(ReestrMenuTest, ContractTypeQuestions)
+{
+    Sql("update SpArDogType set ReassignRightsDisabled = 'Y', WithDolja = 'Y', DocsRegNaprIDList = ' 12 , 15', "
+        "DocsOsnNaprIDList = ' , ' where ID = 113");
+    Sql("update SpLArDogType set DocsRegNaprIDList = 'нет' where ID = 157");
+    EXPECT_FALSE(IsReassignRightsAllowed(113));
+    EXPECT_TRUE(IsReassignRightsAllowed(157)) << "found in the land-lease book";
+    EXPECT_FALSE(IsReassignRightsAllowed(987654));
+    EXPECT_TRUE(IsArDogTypeWithDolja(113));
+    EXPECT_TRUE(IsArDogTypeWithDolja(154)) << "a tax-potential kind";
+    EXPECT_FALSE(IsArDogTypeWithDolja(131));
+
+    QString list;
+    Variant first;
+    GetDocRegNaprIDForAdd(113, list);
+    GetDocRegNaprIDForAdd(113, first);
+    EXPECT_EQ(list, QStringLiteral("12,15"));
+    EXPECT_EQ(first.AsInteger(), 12);
+    GetDocOsnNaprIDForAdd(113, list);
+    GetDocOsnNaprIDForAdd(113, first);
+    EXPECT_EQ(list, QStringLiteral(","));
+    EXPECT_TRUE(first.IsNull());
+    GetDocRegNaprIDForAdd(157, first);
+    EXPECT_TRUE(first.IsNull()) << "a list without digits";
+    GetDocOsnNaprIDForAdd(133, list);
+    EXPECT_EQ(list, QString());
+    EXPECT_EQ(Message([&] { GetDocOsnNaprIDForAdd(2, list); }),
+        QStringLiteral("Сообщение для разработчика!\r\nВ функции GetDocOsnNaprIDForAdd реестр 2 не поддерживается."));
+
+    // exchanges: register 183, or a kind whose work name is "Mena"; the tax-potential switch
+    auto exchange = Row({{"SpArDogType_ID", Variant(int32_t(113))}, {"SpArType_ID", Variant(int32_t(2))}});
+    auto lease = Row({{"SpArDogType_ID", Variant(int32_t(113))}, {"SpArType_ID", Variant(int32_t(1))}});
+    auto noKind = Row({{"SpArDogType_ID", Variant(int32_t(113))}, {"SpArType_ID", Variant(int32_t(0))}});
+    auto mena = Row({{"SpArDogType_ID", Variant(int32_t(183))}});
+    auto like = Row({{"SpArDogType_ID", Variant(int32_t(184))}});
+    EXPECT_TRUE(IsMenaDog(exchange.get()));
+    EXPECT_FALSE(IsMenaDog(lease.get()));
+    EXPECT_FALSE(IsMenaDog(noKind.get()));
+    EXPECT_TRUE(IsMenaDog(mena.get()));
+    EXPECT_FALSE(IsMenaDog(like.get()));
+    EXPECT_TRUE(IsMenaLikeDog(like.get()));
+    auto privatisation = Row({{"SpArDogType_ID", Variant(int32_t(131))}});
+    EXPECT_FALSE(IsNPDogType(privatisation.get()));
+    SetConst("EnableNPForm", "Y");
+    EXPECT_TRUE(IsNPDogType(privatisation.get()));
+    EXPECT_FALSE(IsNPDogType(lease.get()));
+
+    // the KBK on a contract card: not for an exchange; shown for a type with money
+    EXPECT_FALSE(IsDogKBKVisible(exchange.get()));
+    Sql("update SpArDogType set SpKBKIDList = '1' where ID = 113");
+    Svc().RefBook(QStringLiteral("SpArDogTypeCDS")).Close();
+    EXPECT_TRUE(IsDogKBKVisible(lease.get()));
+}
+
+TEST_F(ReestrMenuTest, TheDefaultContractTypeOfAPaymentRegister)
+{
+    Svc().UserID = 1;
+    EXPECT_EQ(GetUNPReestrDefaultDogType(200, 1), 113) << "its only type";
+    EXPECT_EQ(GetUNPReestrDefaultDogType(210, 2), 157);
+    EXPECT_EQ(GetUNPReestrDefaultDogType(245, 1), 115);
+    EXPECT_EQ(GetUNPReestrDefaultDogType(245, 2), 170);
+    EXPECT_EQ(GetUNPReestrDefaultDogType(987654, 1), 0);
+    EXPECT_EQ(GetUNPReestrDefaultDogType(220, 1), 115) << "two types, both permitted";
+    Sql("update SpArDogType set IsDel = 'Y' where ID = 133");
+    Svc().RefBook(QStringLiteral("SpArDogTypeCDS")).Close();
+    EXPECT_EQ(GetUNPReestrDefaultDogType(220, 1), 131) << "a deleted type does not count";
+
+    db::TDataSet& types = Svc().RefBook(QStringLiteral("SpArDogTypeCDS"));
+    types.SetFilter(QStringLiteral("ID = 127"));
+    types.SetFiltered(true);
+    EXPECT_EQ(GetUNPReestrDefaultDogType(200, 1), 113);
+    EXPECT_TRUE(types.Filtered());
+    EXPECT_EQ(types.FieldByName(QStringLiteral("ID")).AsInteger(), 127) << "filter and row kept";
+    types.SetFiltered(false);
+
+    FillUNPReestrLinks();
+    db::TDataSet& registers = Svc().RefBook(QStringLiteral("SpUNPReestrCDS"));
+    ASSERT_TRUE(registers.Locate(QStringLiteral("ID"), Variant(int32_t(210))));
+    EXPECT_EQ(registers.FieldByName(QStringLiteral("ArReestr")).AsString(), QStringLiteral("0"));
+    EXPECT_EQ(registers.FieldByName(QStringLiteral("LArReestr")).AsString(), QStringLiteral("157"));
 }

@@ -2,6 +2,7 @@
 #include "ServicesFixture.h"
 #include "client/foundation/OrmelMemDataSet.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -83,4 +84,46 @@ TEST_F(SqlFragmentsTest, DatesTextsAndFileNames)
         QStringLiteral("('20240102' BetWeen IsNull(o.BegDat,'19000101') And IsNull(o.EndDat,'20790101'))"));
     EXPECT_EQ(
         GetIncludedObjWhere(12), QStringLiteral("(12 in (m.MainObj_ID, m.Obj_ID) and m.ID <> 12 and m.SpState_ID in (2,21))"));
+}
+
+namespace {
+Variant T(const char* AText)
+{
+    return Variant(QString::fromUtf8(AText));
+}
+} // namespace
+
+TEST_F(SqlFragmentsTest, IdentityDocumentLinesAndFileSizes)
+{
+    TOrmelMemDataSet pasp;
+    for (const char* f : {"PaspType", "PaspSer", "PaspNum", "PaspOrg", "PaspOrgCode"})
+        pasp.AddField(QString::fromLatin1(f), TFieldType::ftString, 64);
+    pasp.AddField(QStringLiteral("PaspDat"), TFieldType::ftDateTime);
+    pasp.Open();
+    const Variant dat {TDateTime::EncodeDate(2015, 3, 7)};
+    struct Case {
+        std::vector<Variant> Row; // type, series, number, issuer, code, date
+        const char* Text;
+    } cases[] = {
+        {{T("Паспорт"), T("60 05"), T("123456"), T("ОВД района"), T("612-001"), dat},
+            "Паспорт серия 60 05 номер 123456 выдан 07.03.2015 ОВД района (612-001)"},
+        {{T("Паспорт"), T("  "), T("123456"), T("ОВД"), Variant::Null(), Variant::Null()}, "Паспорт номер 123456 ОВД"},
+        {{T("Вид на жительство"), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null()},
+            "Вид на жительство "},
+    };
+    for (const Case& c : cases) {
+        pasp.AppendRecord(c.Row);
+        QString text = QStringLiteral("old");
+        GetPaspStr(&pasp, text);
+        EXPECT_EQ(text, QString::fromUtf8(c.Text));
+    }
+    EXPECT_EQ(GetNPFormSubjTypeID(155), 1);
+
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("a.bin")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(1500, 'x'));
+    f.close();
+    EXPECT_EQ(FileSizeByName(f.fileName()), 1500);
+    EXPECT_THROW(FileSizeByName(dir.filePath(QStringLiteral("none.bin"))), EOrmelError);
 }
