@@ -2,9 +2,12 @@
 
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/CheckSupport.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SqlFragments.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "ui/Dialogs.h"
@@ -228,6 +231,84 @@ int GetLastArendaOfLArenda(int ALArendaID)
         : QStringLiteral("select top 1 ID from Arenda where LArenda_ID = %1 order by ID desc");
     const Variant v = GetSQLValue(sql.arg(ALArendaID));
     return v.IsEmptyOrNull() ? 0 : v.AsInteger();
+}
+
+int GetIncludedObjCount(int AObjID)
+{
+    return GetSQLInt(QStringLiteral("select Count(*) as Cnt from Appart m where ") + GetIncludedObjWhere(AObjID));
+}
+
+bool HasActiveObjOnLand(int ALandID)
+{
+    return SQLHasRecords(
+        QStringLiteral("select o.ID from ObjLand o inner join Appart a on a.ID = o.Key_ID where o.Land_ID = :Land "
+                       "and a.SpState_ID in (2,21) and GetTekDate() between coalesce(o.BegDat, '19000101') and "
+                       "coalesce(o.EndDat, '20790101')"),
+        {{QStringLiteral("Land"), Variant(int32_t(ALandID))}});
+}
+
+bool IsDocsTemplateUsed(int ATemplateID)
+{
+    return SQLHasRecords(QStringLiteral("select ID from Docs where SpDocsTemplate_ID = :T limit 1"),
+        {{QStringLiteral("T"), Variant(int32_t(ATemplateID))}});
+}
+
+bool IsDogObjectsEditable(int AArendaID)
+{
+    return !SQLHasRecords(
+        QStringLiteral("select m.ID from (select ID, SpBase_ID, SpReestr_ID, SpState_ID from Appart union all "
+                       "select ID, SpBase_ID, SpReestr_ID, SpState_ID from Land) m inner join ArObj o on o.Obj_ID = m.ID "
+                       "where m.SpState_ID in (2,21) and o.Key_ID = :Dog and "
+                       "AdmUserCanMain(:User, m.SpBase_ID, m.SpReestr_ID, -1, m.SpState_ID, 3, '', '', -1) <> 1"),
+        {{QStringLiteral("Dog"), Variant(int32_t(AArendaID))}, {QStringLiteral("User"), Variant(int32_t(Services().UserID))}});
+}
+
+bool GetAutoIskPlaintiff(int AUserID, int& ASubjID, QString& ASubjName)
+{
+    const QString mode = ReadConstValue(QStringLiteral("AutoAddIskPlaintiff"), QString(), true).trimmed();
+    QString sql;
+    if (mode == QLatin1String("PREVIOUS"))
+        sql = QStringLiteral("select ID, Name from UrFiz where ID = coalesce((select Subj_ID from IskPlaintiff where "
+                             "coalesce(IsMain, 'N') ilike 'Y' and Isk_ID = (select ID from Isk where AdmUsers_ID = :User "
+                             "order by ID desc limit 1) limit 1), cast(GetConst('VELKO_ID', '0') as int))");
+    else if (mode == QLatin1String("VELKO_ID"))
+        sql = QStringLiteral("select ID, Name from UrFiz where ID = cast(GetConst('VELKO_ID', '0') as int)");
+    else
+        return false;
+    auto rows = CreateTempDataSet(sql, true);
+    bool found = false;
+    try {
+        if (sql.contains(QLatin1String(":User")))
+            rows->Params().Add(QStringLiteral("User")).SetValue(Variant(int32_t(AUserID)));
+        rows->Open();
+        found = !rows->IsEmpty();
+        if (found) {
+            rows->First();
+            ASubjID = rows->FieldByName(QStringLiteral("ID")).AsInteger();
+            ASubjName = rows->FieldByName(QStringLiteral("Name")).AsString();
+        }
+    } catch (...) {
+        FreeCDS(rows);
+        throw;
+    }
+    FreeCDS(rows);
+    return found;
+}
+
+int NewMassOperJournal(int AMassOperKind)
+{
+    try {
+        const int id = Services()
+                           .AppServer()
+                           .Call(QStringLiteral("MassOperInsert"), int32_t(AMassOperKind), TDateTime::Today())
+                           .AsInteger();
+        if (id == 0)
+            throw EOrmelError(QStringLiteral("Сервер не вернул идентификатор записи журнала"));
+        return id;
+    } catch (const std::exception& e) {
+        throw EOrmelError(QStringLiteral("Ошибка заведения журнала массовых операций на сервере приложения!\r\n")
+            + QString::fromUtf8(e.what()));
+    }
 }
 
 void GetCardAdrStr(int ACardID, int AAdrTypeID, int AResultKind, QString& AText)

@@ -37,6 +37,19 @@ double GetArDogSum(int AArendaID);
 double GetLArDogSum(int ALArendaID);
 bool HasSeasonKoef(int AFormulaID);
 int GetLastArendaOfLArenda(int ALArendaID);
+// The active objects (states 2, 21) included in or attached to the object.
+int GetIncludedObjCount(int AObjID);
+// An active object stands on the plot today.
+bool HasActiveObjOnLand(int ALandID);
+bool IsDocsTemplateUsed(int ATemplateID);
+// No active object of the contract is one the user may not edit.
+bool IsDogObjectsEditable(int AArendaID);
+// The plaintiff a new claim of the user starts with, by the constant AutoAddIskPlaintiff: "PREVIOUS"
+// the main plaintiff of the user's last claim, else the department (constant VELKO_ID); "VELKO_ID"
+// the department. False when neither names a subject.
+bool GetAutoIskPlaintiff(int AUserID, int& ASubjID, QString& ASubjName);
+// A new mass-operation journal entry of the kind, dated today; raises on failure.
+int NewMassOperJournal(int AMassOperKind);
 void GetCardAdrStr(int ACardID, int AAdrTypeID, int AResultKind, QString& AText);
 // Refreshed (keeping its row) when the server asks for it.
 void CheckNeedReopenOwners(db::TDataSet* AOwners);

@@ -1,6 +1,8 @@
 #include "client/services/data/RecordLookups.h"
 #include "ServicesFixture.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/Constants.h"
+#include "core/OrmelError.h"
 
 using namespace ormel;
 using namespace ormel::client;
@@ -105,4 +107,77 @@ TEST_F(LocalRecordLookupsTest, TheFirstWinnersSumGoesToTheAuction)
     bidders.Post();
     SetAuctionWinnerSum(&auction, &bidders);
     EXPECT_TRUE(auction.FieldByName(QStringLiteral("FinalSum")).IsNull());
+}
+
+TEST_F(RecordLookupsTest, IncludedObjectsPlotsTemplatesAndContractObjects)
+{
+    EXPECT_EQ(GetIncludedObjCount(110),
+        std::stoi(Value("select count(*) from Appart where 110 in (MainObj_ID, Obj_ID) and ID <> 110 and SpState_ID in (2,21)")));
+    EXPECT_GT(GetIncludedObjCount(110), 0);
+    EXPECT_EQ(GetIncludedObjCount(987654), 0);
+
+    // house 110 stands on plot 200; once its link ended yesterday, nothing active stands there
+    EXPECT_TRUE(HasActiveObjOnLand(200));
+    Exec("update ObjLand set EndDat = current_date - 1 where Key_ID = 110 and Land_ID = 200");
+    EXPECT_FALSE(HasActiveObjOnLand(200));
+    Exec("update ObjLand set EndDat = null, BegDat = current_date + 1 where Key_ID = 110 and Land_ID = 200");
+    EXPECT_FALSE(HasActiveObjOnLand(200)) << "a link not begun yet";
+
+    EXPECT_FALSE(IsDocsTemplateUsed(77));
+    Exec("insert into Docs (ID, NDoc, SpDocsTemplate_ID) values (990001, 'шаблон', 77)");
+    EXPECT_TRUE(IsDocsTemplateUsed(77));
+
+    // the administrator edits every object of a contract; a user without rights does not
+    const int dog = std::stoi(Value("select min(o.Key_ID) from ArObj o join Appart a on a.ID = o.Obj_ID "
+                                    "where a.SpState_ID in (2,21)"));
+    Svc().UserID = 1;
+    EXPECT_TRUE(IsDogObjectsEditable(dog));
+    Svc().UserID = 987;
+    EXPECT_FALSE(IsDogObjectsEditable(dog));
+    EXPECT_TRUE(IsDogObjectsEditable(987654)) << "a contract without objects";
+}
+
+TEST_F(RecordLookupsTest, TheClaimsPlaintiffAndTheMassOperationJournal)
+{
+    auto setConst = [&](const char* AName, const std::string& AValue) {
+        Exec(std::string("delete from Const where lower(WorkName) = lower('") + AName + "')");
+        Exec(std::string("insert into Const (ID, WorkName, Val) values ((select coalesce(max(ID), 0) + 1 from Const), '") + AName
+            + "', '" + AValue + "')");
+        ClearConstCache();
+    };
+    const int department = std::stoi(Value("select min(ID) from UrFiz"));
+    const int other = std::stoi(Value("select max(ID) from UrFiz"));
+    int id = -1;
+    QString name = QStringLiteral("keep");
+    setConst("AutoAddIskPlaintiff", "");
+    EXPECT_FALSE(GetAutoIskPlaintiff(1, id, name)) << "no plaintiff asked for";
+    EXPECT_EQ(id, -1);
+    setConst("VELKO_ID", std::to_string(department));
+    setConst("AutoAddIskPlaintiff", "velko_id");
+    ASSERT_TRUE(GetAutoIskPlaintiff(1, id, name));
+    EXPECT_EQ(id, department);
+    EXPECT_EQ(name.toStdString(), Value("select Name from UrFiz where ID = " + std::to_string(department)));
+
+    // the main plaintiff of the user's last claim; another user's claims do not count
+    setConst("AutoAddIskPlaintiff", "Previous");
+    Exec("insert into Isk (ID, AdmUsers_ID) values (990001, 1), (990002, 1), (990003, 2)");
+    Exec("insert into IskPlaintiff (ID, Isk_ID, Subj_ID, IsMain) values (990001, 990002, " + std::to_string(other)
+        + ", 'Y'), (990002, 990003, " + std::to_string(department) + ", 'Y')");
+    ASSERT_TRUE(GetAutoIskPlaintiff(1, id, name));
+    EXPECT_EQ(id, other);
+    ASSERT_TRUE(GetAutoIskPlaintiff(5, id, name)) << "a user without claims gets the department";
+    EXPECT_EQ(id, department);
+
+    const int entry = NewMassOperJournal(3);
+    EXPECT_GT(entry, 0);
+    EXPECT_EQ(Value("select SpMassOper_ID::text || ' ' || User_ID::text from MassOper where ID = " + std::to_string(entry)),
+        "3 " + Value("select min(ID) from AdmUsers where Name = 'admin'"));
+    CutServer();
+    try {
+        NewMassOperJournal(3);
+        ADD_FAILURE() << "no server, no entry";
+    } catch (const EOrmelError& e) {
+        EXPECT_TRUE(
+            e.Message().startsWith(QStringLiteral("Ошибка заведения журнала массовых операций на сервере приложения!\r\n")));
+    }
 }
