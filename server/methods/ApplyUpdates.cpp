@@ -1,6 +1,8 @@
 #include "server/methods/ApplyUpdates.h"
 
 #include "core/OrmelError.h"
+#include "db/AppServer.h"
+#include "db/Delta.h"
 #include "server/services/UpdateInfo.h"
 #include "server/services/UserLogin.h"
 
@@ -30,6 +32,23 @@ void SaveUpdateInfoKeepingTheSave(sql::ISqlConnection& ADB, const TQDMItem& ASes
     }
 }
 
+// A change packet split into its deletes and its other changes; a part without rows is Null, and a
+// packet of one kind stays as it came.
+std::pair<Variant, Variant> SplitDeletes(const Variant& ADelta)
+{
+    if (ADelta.Type() != VarType::Bytes)
+        return {Variant::Null(), ADelta};
+    const db::TDelta delta = db::TDelta::Decode(ADelta.AsBytes());
+    db::TDelta deletes {delta.FieldDefs, {}}, others {delta.FieldDefs, {}};
+    for (const db::TDeltaRecord& r : delta.Records)
+        (r.UpdateKind == db::ukDelete ? deletes : others).Records.push_back(r);
+    if (others.Records.empty())
+        return {ADelta, Variant::Null()};
+    if (deletes.Records.empty())
+        return {Variant::Null(), ADelta};
+    return {Variant(deletes.Encode()), Variant(others.Encode())};
+}
+
 } // namespace
 
 int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServer, TQDMItem& ASession, Variant& AvDeltaArray,
@@ -38,18 +57,32 @@ int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServ
     SettleTransaction(ADB);
     ADB.StartTransaction();
     try {
+        // The packets come masters before their details. Deletes go first, the last packet's first, so
+        // a detail's rows leave before their master's row; then the other changes in the order given,
+        // so a new master row is written (and its new key known) before the rows that cite it.
         VariantArray deltas = AvDeltaArray.AsArray();
-        for (size_t i = 0; i < deltas.size(); ++i) {
-            if (deltas[i].IsNull() || deltas[i].IsEmpty())
-                continue;
-            const QString provider = ProviderNameOf(AVProviderArray, i);
+        std::vector<std::pair<Variant, Variant>> parts(deltas.size());
+        std::vector<std::vector<db::TUpdateError>> answers(deltas.size());
+        for (size_t i = 0; i < deltas.size(); ++i)
+            if (!deltas[i].IsNull() && !deltas[i].IsEmpty())
+                parts[i] = SplitDeletes(deltas[i]);
+        auto apply = [&](size_t i, const Variant& APart) {
+            if (APart.IsNull() || APart.IsEmpty())
+                return;
             int32_t errors = 0;
             Variant owner;
-            deltas[i] = AServer.AS_ApplyUpdates(provider, deltas[i], 0, errors, owner);
+            const Variant answer = AServer.AS_ApplyUpdates(ProviderNameOf(AVProviderArray, i), APart, 0, errors, owner);
+            for (db::TUpdateError& e : db::UnpackUpdateErrors(answer))
+                answers[i].push_back(std::move(e));
+            deltas[i] = db::PackUpdateErrors(answers[i]);
             AvDeltaArray = Variant(deltas); // the client reconciles with what each provider gave back
             if (errors > 0)
                 Abort();
-        }
+        };
+        for (size_t i = deltas.size(); i-- > 0;)
+            apply(i, parts[i].first);
+        for (size_t i = 0; i < deltas.size(); ++i)
+            apply(i, parts[i].second);
         const TSaveHooks& hooks = SaveHooks();
         // the payment post-processing runs only for the ids its handlers set
         QString importText;

@@ -30,15 +30,16 @@ int FieldInt(db::TDataSet& ADataSet, const char* AName)
     return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
+// A master before its details: the server writes new rows in this order and deletes in the reverse one.
 void Gather(db::TClientDataSet* ADataSet, std::vector<db::TClientDataSet*>& AList)
 {
+    if (std::find(AList.begin(), AList.end(), ADataSet) == AList.end())
+        AList.push_back(ADataSet);
     for (db::TDataSet* d : GetDetailDataSetList(ADataSet))
         if (auto* c = dynamic_cast<db::TClientDataSet*>(d)) {
             PostDataSetWithDetails(c);
             Gather(c, AList);
         }
-    if (std::find(AList.begin(), AList.end(), ADataSet) == AList.end())
-        AList.push_back(ADataSet);
 }
 
 bool IsFilesDataSet(const QString& AName)

@@ -1,5 +1,6 @@
 #include "RefBooksFixture.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/data/CardSave.h"
 #include "client/services/rights/StateLists.h"
 #include "db/ClientDataSet.h"
 
@@ -95,4 +96,39 @@ TEST_F(SpDataModuleTest, AHistoryFollowsItsMastersRow)
         EXPECT_EQ(history.FieldByName(QStringLiteral("Sp_ID")).AsInteger(), 6);
     ASSERT_TRUE(LocateByID(&koef, 40, QStringLiteral("ID"), QString(), false));
     EXPECT_EQ(history.RecordCount(), std::stoi(Sql("select count(*) from SpKoefK where Sp_ID = 40")));
+}
+
+// A new master row with new rows of its detail goes to the server in one call: the master is written
+// before the rows that cite it, and a deleted master's rows leave before it, in one call as well.
+TEST_F(SpDataModuleTest, AMasterAndItsDetailRowsSaveAndDeleteInOneCall)
+{
+    db::TDataSet& com = Book("SpComCDS");
+    com.Open();
+    db::TDataSet& members = Book("_SpComMemberCDS");
+    members.Open();
+    com.Append();
+    com.FieldByName(QStringLiteral("ID")).SetAsInteger(940);
+    com.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Комиссия по аренде"));
+    com.Post();
+    for (int i : {0, 1}) {
+        members.Append();
+        members.FieldByName(QStringLiteral("ID")).SetAsInteger(9400 + i);
+        members.FieldByName(QStringLiteral("Name")).SetAsString(i ? QStringLiteral("Секретарь") : QStringLiteral("Председатель"));
+        members.Post();
+    }
+    EXPECT_EQ(members.FieldByName(QStringLiteral("SpCom_ID")).AsInteger(), 940) << "the detail takes the master's key";
+    auto& cds = dynamic_cast<db::TClientDataSet&>(com);
+    ASSERT_TRUE(services::ApplyCDSArray({&cds}, 0, 0, 0, 0)) << Errors.join('|').toStdString();
+    EXPECT_EQ(Sql("select count(*) from SpComMember where SpCom_ID = 940"), "2");
+    com.Close();
+    com.Open();
+    ASSERT_TRUE(LocateByID(&com, 940, QStringLiteral("ID"), QString(), false));
+    members.Open();
+    EXPECT_EQ(members.RecordCount(), 2) << "reopened, the rows are there";
+
+    // the master with its members gone, in one call
+    com.Delete();
+    ASSERT_TRUE(services::ApplyCDSArray({&cds}, 0, 0, 0, 0)) << Errors.join('|').toStdString();
+    EXPECT_EQ(Sql("select count(*) from SpCom where ID = 940"), "0");
+    EXPECT_EQ(Sql("select count(*) from SpComMember where SpCom_ID = 940"), "0");
 }
