@@ -618,6 +618,13 @@ void TSprFrm::UpdateActions()
     actEditReestrList->setEnabled(CanEditMode && rows);
 }
 
+int TSprFrm::GetNewCode()
+{
+    MaxID = std::max(MaxID, services::GetMaxID(SpTableName));
+    GenID = std::max(0, services::GetGenValue(SpTableName, true));
+    return GenID > 0 && GenID > MaxID ? GenID : MaxID + 1;
+}
+
 bool TSprFrm::ShowEditForm(int AMode)
 {
     if (!CDS)
@@ -629,16 +636,11 @@ bool TSprFrm::ShowEditForm(int AMode)
         e.SpStreetPrefixEdit->SetKey(AMode == 2 ? CDS->FieldByName(QStringLiteral("SpStreetPrefix_ID")).Value() : Variant());
     if (AMode == 1) {
         e.setWindowTitle(QStringLiteral("Добавление новой записи"));
-        MaxID = std::max(MaxID, services::GetMaxID(SpTableName));
         e.NameEdit->clear();
         e.NameMemo->clear();
         e.NameRPadegEdit->clear();
         e.FullNameEdit->clear();
-        GenID = services::GetGenValue(SpTableName, true);
-        if (GenID < 0)
-            GenID = 0;
-        const int proposal = GenID > 0 && GenID > MaxID ? GenID : MaxID + 1;
-        e.IDEdit->setText(QString::number(proposal));
+        e.IDEdit->setText(QString::number(GetNewCode()));
         if (C3)
             e.C3Edit->setText(C3Type != QLatin1String("S") ? QStringLiteral("0") : (Fld(CDS, "Area") ? Area : QString()));
     } else {

@@ -96,6 +96,9 @@ public:
     void ApplyFilter();
     void SetBrowseMode();
     bool ShowEditForm(int AMode);
+    // The code proposed for a new row: the generator's, or the largest code plus one when the
+    // generator lags behind (the question after the save repairs it).
+    int GetNewCode();
     bool ApplyEditForm();
     virtual bool SaveChanges();
     void CancelChanges();

@@ -90,6 +90,11 @@ TSprKFrm::TSprKFrm(QWidget* AParent)
     };
     act(actAddK, QStringLiteral("Добавить"), "actAddK", [this] { AddK(); });
     act(actDelK, QStringLiteral("Удалить"), "actDelK", [this] { DelK(); });
+    act(actAddAs, QStringLiteral("Добавить запись как..."), "actAddAs", [this] { AddAs(); });
+    // on the tool bar after "Добавить запись"
+    const QList<QAction*> tools = ActionToolBar1->actions();
+    const qsizetype at = tools.indexOf(actInsert);
+    ActionToolBar1->insertAction(at >= 0 && at + 1 < tools.size() ? tools[at + 1] : nullptr, actAddAs);
     connect(AddKBtn, &QPushButton::clicked, actAddK, &QAction::trigger);
     connect(DelKBtn, &QPushButton::clicked, actDelK, &QAction::trigger);
 }
@@ -195,6 +200,96 @@ void TSprKFrm::CanEditK()
     actDelK->setEnabled(CanEditMode && rows && values);
     AddKBtn->setEnabled(actAddK->isEnabled());
     DelKBtn->setEnabled(actDelK->isEnabled());
+    actAddAs->setEnabled(CanEditMode && rows && !IsDisableAddTable);
+}
+
+namespace {
+
+using TRowCopy = std::vector<std::pair<QString, Variant>>;
+
+// The ordinary fields of the current row: no key, nothing calculated, looked up or read from the server only.
+TRowCopy CopyRow(db::TDataSet& ADataSet)
+{
+    TRowCopy r;
+    for (db::TField* f : ADataSet.Fields()) {
+        const QString name = f->FieldName();
+        if (f->Calculated() || f->Lookup() || name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0
+            || name.startsWith(QLatin1String("Calc_"), Qt::CaseInsensitive))
+            continue;
+        r.emplace_back(name, f->Value());
+    }
+    return r;
+}
+
+void PasteRow(db::TDataSet& ADataSet, const TRowCopy& ACopy)
+{
+    for (const auto& [name, value] : ACopy)
+        if (db::TField* f = ADataSet.FindField(name); f && !f->ReadOnly())
+            f->SetValue(value);
+}
+
+} // namespace
+
+bool TSprKFrm::AddAs()
+{
+    if (!CDS || !_CDS || !CDS->Active() || CDS->IsEmpty() || GridRowCount() == 0)
+        return false;
+    try {
+        PostDataSetWithDetails(_CDS);
+        PostDataSetWithDetails(CDS);
+    } catch (const EAbort&) {
+        return false;
+    }
+    services::OpenDataSetIfClosed(_CDS);
+    const TRowCopy row = CopyRow(*CDS);
+    const QString name = CDS->FieldByName(QStringLiteral("Name")).AsString();
+    std::vector<TRowCopy> values;
+    for (_CDS->First(); !_CDS->Eof(); _CDS->Next())
+        values.push_back(CopyRow(*_CDS));
+    // every code first: a copy without codes of the database's is not made
+    const int code = GetNewCode();
+    std::vector<int> codes;
+    for (size_t i = 0; i < values.size(); ++i) {
+        codes.push_back(GetNewKID());
+        if (codes.back() <= 0)
+            return false;
+    }
+    const bool scroll = IsCDSScroll;
+    IsCDSScroll = false;
+    CDS->DisableControls();
+    _CDS->DisableControls();
+    bool made = false;
+    try {
+        CDS->Append();
+        PasteRow(*CDS, row);
+        CDS->FieldByName(QStringLiteral("ID")).SetAsInteger(code);
+        CDS->FieldByName(QStringLiteral("Name")).SetAsString(name + QStringLiteral(" (2)"));
+        if (db::TField* w = Fld(CDS, "WorkName"); w && Fld(CDS, "Ur") && CDS->FieldByName(QStringLiteral("Ur")).AsInteger() != 5)
+            w->SetValue(Variant::Null());
+        CDS->Post();
+        MaxID = std::max(MaxID, code);
+        for (size_t i = 0; i < values.size(); ++i) {
+            _CDS->Append();
+            PasteRow(*_CDS, values[i]);
+            _CDS->FieldByName(QStringLiteral("ID")).SetAsInteger(codes[i]);
+            _CDS->FieldByName(QStringLiteral("Sp_ID")).SetAsInteger(code);
+            _CDS->Post();
+        }
+        made = true;
+    } catch (const std::exception&) {
+        try {
+            if (_CDS->State() == db::dsInsert)
+                _CDS->Cancel();
+            if (CDS->State() == db::dsInsert)
+                CDS->Cancel();
+        } catch (const std::exception&) {
+        }
+    }
+    _CDS->EnableControls();
+    CDS->EnableControls();
+    IsCDSScroll = scroll;
+    CanEditK();
+    return made;
 }
 
 int TSprKFrm::GetNewKID()

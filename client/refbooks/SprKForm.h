@@ -36,7 +36,7 @@ public:
     ui::TOrmelDataEditor *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr, *ValDBEdit = nullptr, *KBKEdit = nullptr,
                          *PrimDbEdit = nullptr;
     QPushButton *AddKBtn = nullptr, *DelKBtn = nullptr;
-    QAction *actAddK = nullptr, *actDelK = nullptr;
+    QAction *actAddK = nullptr, *actDelK = nullptr, *actAddAs = nullptr;
 
     void SetupSpr() override;
     bool SaveChanges() override;
@@ -45,6 +45,9 @@ public:
     void CanEditK();
     bool AddK();
     bool DelK();
+    // "Добавить запись как...": a new row copied from the current one with copies of its values,
+    // cached until "Запомнить".
+    bool AddAs();
     // The next code of a value row; 0 when the values' generator gives none (the add is refused).
     int GetNewKID();
 

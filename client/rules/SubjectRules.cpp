@@ -32,6 +32,16 @@ void BankCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     });
 }
 
+// The periods of one owner's bank details may not overlap.
+void BankCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    IOwningWindow* w = Form(AEnv, "Tek_BankFrm", ADataSet);
+    Gated(w, [&](IOwningWindow*) {
+        if (!AEnv.PeriodsApart(ADataSet, L("Key_ID")))
+            ReopeningRefusal(ADataSet, w, QStringLiteral("Обнаружено пересечение периодов действия реквизитов!"), "BegDatDBEdit");
+    });
+}
+
 void BankrotMainCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(Form(AEnv, "Tek_BankrotFrm", ADataSet), [&](IOwningWindow* w) {
@@ -120,6 +130,7 @@ void RegisterSubjectRules(TRuleRegistry& ARegistry)
 {
     ARegistry.Own("TelCDS_", deBeforePost, "TelCDS_BeforePost", &TelCDS_BeforePost);
     ARegistry.Own("BankCDS_", deBeforePost, "BankCDS_BeforePost", &BankCDS_BeforePost);
+    ARegistry.Own("BankCDS_", deAfterPost, "BankCDS_AfterPost", &BankCDS_AfterPost);
     ARegistry.Own("BankrotMainCDS_", deBeforePost, "BankrotMainCDS_BeforePost", &BankrotMainCDS_BeforePost);
     ARegistry.Own("__BankrotStepConvCDS", deBeforePost, "__BankrotStepConvCDSBeforePost", &__BankrotStepConvCDSBeforePost);
     ARegistry.Own("_BankrotStepCDS", deOnCalcFields, "_BankrotStepCDSCalcFields", &_BankrotStepCDSCalcFields);

@@ -892,8 +892,14 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
         break;
     case K::Spr2K: {
         const QStringList keys = Text(ARow.Extra).split(QLatin1Char(';'));
-        services::ShowSpr2K(
-            &Book(keys.value(0).chopped(3)), &Book(table), table, keys.value(0), keys.value(1), Variant(), Variant());
+        // the matrix of cells and its dated values: "SpZonaNaznK" is shown by SpZonaNaznCDS and _SpZonaNaznKCDS
+        services::TClientServices& s = services::Services();
+        const QString cells = table.chopped(1) + QStringLiteral("CDS");
+        db::TDataSet* matrix = s.RefBooks ? s.RefBooks(cells) : nullptr;
+        if (!matrix && s.RefBooks)
+            matrix = s.RefBooks(cells + QLatin1Char('_'));
+        services::ShowSpr2K(matrix ? matrix : &s.RefBook(cells), &s.RefBook(QLatin1Char('_') + table + QStringLiteral("CDS")),
+            table, keys.value(0), keys.value(1), Variant(), Variant());
         break;
     }
     case K::SpReestr:

@@ -31,6 +31,14 @@ INSERT INTO SpKoef (ID, Name, FullName, WorkName, Litera, Ur, CanModify) VALUES
  (41, 'Ставка арендной платы за землю', 'Ставка арендной платы за землю, руб. за кв. м в год', 'LandRate', 'Сз', 1, 'N');
 INSERT INTO SpKoefK (ID, Sp_ID, Val, BegDat) VALUES (9, 41, 24.5, '2020-01-01');
 INSERT INTO SpPartsHar (ID, SpPartsTypeHar_ID, Name, K) VALUES (1, 20, 'Хорошее', 1), (2, 20, 'Удовлетворительное', 0.9), (3, 20, 'Неудовлетворительное', 0.7);
+-- Characteristics of objects (level 41) and the coefficients of the characteristics by period.
+INSERT INTO SpKoef (ID, Name, FullName, Ur, CanMultiSelect, CanModify) VALUES
+ (21, 'Благоустройство территории', 'Благоустройство территории объекта', 41, 'Y', 'Y'),
+ (22, 'Материал наружных стен', 'Материал наружных стен здания', 41, 'N', 'Y');
+INSERT INTO SpPartsHar (ID, SpPartsTypeHar_ID, Name, K) VALUES (4, 21, 'Асфальтовое покрытие', 1.05), (5, 21, 'Озеленение', 1.02),
+ (6, 22, 'Кирпич', 1.1), (7, 22, 'Железобетонные панели', 1);
+INSERT INTO SpPartsHarK (ID, Sp_ID, Val, BegDat, EndDat) VALUES (1, 1, 1, '2020-01-01', NULL), (2, 2, 0.9, '2020-01-01', NULL),
+ (3, 3, 0.7, '2020-01-01', NULL), (4, 4, 1, '2020-01-01', '2022-12-31'), (5, 4, 1.05, '2023-01-01', NULL), (6, 6, 1.1, '2021-01-01', NULL);
 
 INSERT INTO SpCost (ID, Name, FullName, WorkName, Format, CanModify) VALUES
  (1, 'Балансовая', 'Балансовая стоимость', 'BalansByOrder', '#,##0.00', 'N'),

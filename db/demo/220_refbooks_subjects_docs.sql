@@ -37,8 +37,10 @@ INSERT INTO SpDocNapr (ID, Name, WorkName, UseRegInfo, WithAdm, CanModify) VALUE
  (14, 'Подтверждение приватизации', 'ConfirmationOfPrivatization', 'N', 'Y', 'N'),
  (15, 'Отказ в приватизации', 'DenialOfPrivatization', 'N', 'Y', 'N');
 INSERT INTO SpDocState (ID, Name) VALUES (1, 'Действует'), (2, 'Отменен');
-INSERT INTO SpCom (ID, Name) VALUES (1, 'Комиссия по приватизации');
-INSERT INTO SpComMember (ID, SpCom_ID, Name) VALUES (1, 1, 'Председатель комиссии'), (2, 1, 'Секретарь комиссии');
+INSERT INTO SpCom (ID, Name, IsDel) VALUES (1, 'Комиссия по приватизации', 'N'), (2, 'Аукционная комиссия', 'N'),
+ (3, 'Комиссия по списанию имущества', 'Y');
+INSERT INTO SpComMember (ID, SpCom_ID, Name) VALUES (1, 1, 'Председатель комиссии'), (2, 1, 'Секретарь комиссии'),
+ (3, 2, 'Соколова Е.В.'), (4, 2, 'Матвеев П.Н.'), (5, 2, 'Орлова Т.А.'), (6, 3, 'Кузнецов Д.И.');
 INSERT INTO SpReportTheme (ID, Name, WorkName) VALUES (1, 'Общие отчеты', NULL), (2, 'Предварительный просмотр', 'Preview');
 INSERT INTO SpFormatReport (ID, Name) VALUES (1, 'Шаблон прежнего формата'), (2, 'Шаблон текущего формата');
 INSERT INTO qlSpTheme (ID, Name) VALUES (1, 'Общие запросы');

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 
 namespace ormel::client::services {
@@ -204,7 +205,8 @@ namespace {
 
 // The family or contacts of a subject over working copies; the family saved after OK in a mode that
 // edits.
-void ShowSubjectDetail(int AUrFizID, int AEditMode, const char* ADetail, const char* AWindow, bool ASaveFamily)
+void ShowSubjectDetail(
+    int AUrFizID, int AEditMode, const char* ADetail, const char* AWindow, bool ASaveFamily, int AOldDocID = -1)
 {
     auto subject = std::make_unique<TOrmelClientDataSet>();
     auto detail = std::make_unique<TOrmelClientDataSet>();
@@ -223,10 +225,14 @@ void ShowSubjectDetail(int AUrFizID, int AEditMode, const char* ADetail, const c
         OpenWithCondition(*subject, GetSysQuery(85).EtalonSQL, QStringLiteral("M.ID=%1").arg(AUrFizID));
         if (!subject->IsEmpty()) {
             int result = 0;
-            const bool shown = OpenServiceWindow(QString::fromLatin1(AWindow),
-                {{"Mode", AEditMode}, {"Reestr", subject->FieldByName(QStringLiteral("SpReestr_ID")).AsInteger()},
-                    {"Subject", subject.get()}, {"Detail", detail.get()}},
-                &result);
+            const int reestr = subject->FieldByName(QStringLiteral("SpReestr_ID")).AsInteger();
+            const bool shown = AOldDocID >= 0
+                ? OpenServiceWindow(QString::fromLatin1(AWindow),
+                    {{"Mode", AEditMode}, {"Reestr", reestr}, {"OldDocID", AOldDocID}, {"Subject", subject.get()},
+                        {"Detail", detail.get()}},
+                    &result)
+                : OpenServiceWindow(QString::fromLatin1(AWindow),
+                    {{"Mode", AEditMode}, {"Reestr", reestr}, {"Subject", subject.get()}, {"Detail", detail.get()}}, &result);
             if (ASaveFamily && shown && result == 1 && AEditMode != 1 && AEditMode != 7)
                 ApplyCDS(detail.get(), AUrFizID);
         }
@@ -247,6 +253,11 @@ void ShowUrFizFamily(int AUrFizID, int AEditMode)
 void ShowUrFizTel(int AUrFizID, int AEditMode)
 {
     ShowSubjectDetail(AUrFizID, AEditMode, "TelCDS", "T_TelFrm", false);
+}
+
+void ShowUrFizBank(int AUrFizID, int AEditMode, int AOldDocID)
+{
+    ShowSubjectDetail(AUrFizID, AEditMode, "BankCDS_", "T_BankFrm", true, std::max(AOldDocID, 0));
 }
 
 void ShowChangeReestrMaster(ICard* ACard)

@@ -34,6 +34,9 @@ int CreateLArendaFromArCard(ICard& AArCard);
 // A subject's family (saved after OK unless viewing) or contacts; nothing for an unknown subject.
 void ShowUrFizFamily(int AUrFizID, int AEditMode);
 void ShowUrFizTel(int AUrFizID, int AEditMode);
+// The bank details of a subject (T_BankFrm) over working copies, saved after "Выполнить" in a mode
+// that edits; in mode 4 the details of AOldDocID are copied first.
+void ShowUrFizBank(int AUrFizID, int AEditMode, int AOldDocID = 0);
 void ShowChangeReestrMaster(ICard* ACard);
 void ShowSpDocsTemplateFrm();
 void ShowSpReestrMenuFrm();

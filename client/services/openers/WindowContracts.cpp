@@ -193,6 +193,7 @@ const std::vector<TWindowContract>& Table()
         {"TAdmSpTypeFrm", "", {{"ForChoose", Bool}, {"ReestrFieldName", Text}, {"SpTypes", DataSet}, {"Chosen", DataSet}}},
         {"TChangeReestrMasterFrm", "", {{"Reestr", Int}, {"Mode", Int}, {"CDS", DataSet}}},
         {"T_FamilyFrm", "", {{"Mode", Int}, {"Reestr", Int}, {"Subject", DataSet}, {"Detail", DataSet}}},
+        {"T_BankFrm", "", {{"Mode", Int}, {"Reestr", Int}, {"OldDocID", Int}, {"Subject", DataSet}, {"Detail", DataSet}}},
         {"T_TelFrm", "", {{"Mode", Int}, {"Reestr", Int}, {"Subject", DataSet}, {"Detail", DataSet}}},
         {"TSpDocsTemplateFrm", "", {}},
         {"TSpReestrMenuFrm", "", {}},

@@ -1,4 +1,4 @@
-Select Cast(Row_Number() Over (Order By z.ID, n.ID) as int) as ID, z.ID as SpZona_ID, n.ID as SpLZNazn_ID,
+Select Cast(Row_Number() Over (Order By z.ID, n.ID) as int) as ID, z.ID as SpZona_ID, n.ID as SpLZNazn_ID, z.Name as Zona, n.Name as LZNazn,
        (Select Max(k.Val) From SpZonaNaznK k
          Where k.SpZona_ID = z.ID And k.SpLZNazn_ID = n.ID
            And IsNull(k.BegDat, '19000101') <= dbo.GetTekDate() And IsNull(k.EndDat, '20790101') >= dbo.GetTekDate()) as Val

@@ -76,3 +76,37 @@ TEST_F(SprKFormTest, AValueIsNotAddedWithoutACodeOfTheDatabase)
     EXPECT_EQ(w->_CDS->RecordCount(), rows);
     EXPECT_FALSE(Errors.isEmpty() && Warnings.isEmpty()) << "the failing generator says so";
 }
+
+// "Добавить запись как...": the copy and its three values go to the server in one call.
+TEST_F(SprKFormTest, ARowAddedAsACopyTakesItsValuesAndIsSavedWithThem)
+{
+    Exec("insert into SpKoef (ID, Name, FullName, Ur, WorkName, Litera) values (930, 'Пробный', 'Коэффициент пробный', 2, "
+         "'Probe', 'П');"
+         "insert into SpKoefK (ID, Sp_ID, Val, BegDat, EndDat) values (9300, 930, 1, '2020-01-01', '2020-12-31'),"
+         "(9301, 930, 1.5, '2021-01-01', '2021-12-31'), (9302, 930, 2, '2022-01-01', null)");
+    auto w = Open("SpKoef", "_SpKoefKCDS", 930);
+    ASSERT_EQ(w->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 930);
+    EXPECT_TRUE(w->actAddAs->isEnabled());
+    ASSERT_TRUE(w->AddAs()) << Errors.join(QLatin1Char('|')).toStdString();
+    const int id = w->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    EXPECT_NE(id, 930);
+    EXPECT_EQ(w->CDS->FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Пробный (2)"));
+    EXPECT_TRUE(w->CDS->FieldByName(QStringLiteral("WorkName")).IsNull()) << "the work name stays with the level 5 only";
+    EXPECT_EQ(w->CDS->FieldByName(QStringLiteral("Litera")).AsString(), QStringLiteral("П"));
+    EXPECT_EQ(w->_CDS->RecordCount(), 3) << "the copies show under the new row";
+    ASSERT_TRUE(w->SaveChanges()) << Errors.join(QLatin1Char('|')).toStdString();
+    const std::string sid = std::to_string(id);
+    EXPECT_EQ(Sql("select Name || '|' || coalesce(WorkName, '-') || '|' || Ur from SpKoef where ID = " + sid), "Пробный (2)|-|2");
+    EXPECT_EQ(
+        Sql("select string_agg(Val::numeric(4,1) || ' ' || BegDat::date, ',' order by BegDat) from SpKoefK where Sp_ID = " + sid),
+        "1.0 2020-01-01,1.5 2021-01-01,2.0 2022-01-01");
+    EXPECT_EQ(Sql("select count(*) from SpKoefK where Sp_ID = 930"), "3") << "the source keeps its values";
+
+    // reopened, the copy is found with its values
+    w.reset();
+    Book("SpKoefCDS").Close();
+    Book("_SpKoefKCDS").Close();
+    auto again = Open("SpKoef", "_SpKoefKCDS", id);
+    EXPECT_EQ(again->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), id);
+    EXPECT_EQ(again->_CDS->RecordCount(), 3);
+}

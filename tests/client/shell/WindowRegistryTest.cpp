@@ -32,7 +32,7 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 
 // The windows the openers reach that later issues build; a window built leaves this list.
 const char* const kNotYetBuilt[] = {"T_AdrFIASFrmEditor", "T_ApArPartsFrm", "T_buhTransFrm", "T_CreditPayParamsFrm", "T_DocFrm",
-    "T_FamilyFrm", "T_NPArhReasonFrm", "T_TelFrm", "T_UserOperFrm", "TAdmSpTypeFrm", "TAdmUserCardFrm", "TAllReestrSpisFrm",
+    "T_FamilyFrm", "T_NPArhReasonFrm", "T_TelFrm", "T_UserOperFrm", "TAdmUserCardFrm", "TAllReestrSpisFrm",
     "TAllReestrSpisFrm.ObjectList", "TAppartCardFrm.ObjectCard", "TAppUnLockFrm", "TArendaCardFrm.FirstInit",
     "TArendaCardFrm.ObjectCard", "TArhFrm", "TArSpisFrm", "TArSpisFrm.OnPage", "TAssignmentRightsWizardFrm",
     "TAutoNachCreditPlatFrm", "TBalObjExportFrm", "TBaseFrm", "TBuhBlockFrm", "TBuhBlockSumFrm", "TBuhFutureSumFrm",
@@ -48,14 +48,13 @@ const char* const kNotYetBuilt[] = {"T_AdrFIASFrmEditor", "T_ApArPartsFrm", "T_b
     "TManageReportsFrm", "TMapInfoFrm", "TMassOperFrm", "TMassOperFrm.Embedded", "TMessageDlgWithObjListFrm", "TProfileFrm",
     "TProtocolMassOperFrm", "TQueryOptionFrm", "TQueryResultFrm", "TQueryResultFrm.ByQueryID", "TQuorvanYandexMapFrm",
     "TRecodeDeloDocSFrm", "TRegRosreestrSpisFrm", "TReNumCMCFrm", "TReportsFrm", "TRepresentativeFrm", "TRosReestrLandDataFrm",
-    "TSettingsFrm", "TShowQueryParamFrm", "TSpAttributesFrm", "TSpComFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm",
-    "TSpPartsHarFrm", "TSpr2kFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TSpReestrMenuFrm", "TSprMoreFieldsFrm",
-    "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUAutoPlatDogFrm", "TUAutoPlatSubjFrm",
-    "TUAutoReturnPlatFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm",
-    "TUIPJournalFrm", "TUPlatOperFrm", "TUppJournalFrm", "TUppJournalFrm.OnPage", "TUrFizCardFrm.ObjectCard", "TUrFizSpisFrm",
-    "TUrFizSpisFrm.OnPage", "TUserRightsDynamicFrm", "TUserRightsFrm", "TUsersFrm", "TzkMainCardFrm.Init",
-    "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkPlanSpisFrm", "TzkSpEtapFrm",
-    "TzkUserEtapReminderFrm"};
+    "TSettingsFrm", "TShowQueryParamFrm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm",
+    "TSpReestrFrm", "TSpReestrMenuFrm", "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm",
+    "TUArendaSpisFrm", "TUAutoPlatDogFrm", "TUAutoPlatSubjFrm", "TUAutoReturnPlatFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard",
+    "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm", "TUppJournalFrm",
+    "TUppJournalFrm.OnPage", "TUrFizCardFrm.ObjectCard", "TUrFizSpisFrm", "TUrFizSpisFrm.OnPage", "TUserRightsDynamicFrm",
+    "TUserRightsFrm", "TUsersFrm", "TzkMainCardFrm.Init", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage",
+    "TzkPlanSpisFrm", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
