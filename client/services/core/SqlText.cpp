@@ -2,6 +2,7 @@
 
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
+#include "client/startup/FieldExpressions.h"
 #include "core/OrmelError.h"
 #include "shared/OrmelQuery.h"
 #include "shared/ShareKlientServerFunc.h"
@@ -52,12 +53,18 @@ QString GetProviderSQL(db::TDataSet* ADataSet)
     return {};
 }
 
-QString GetDataSetSQLText(db::TDataSet* ADataSet)
+QString GetDataSetSQLText(db::TDataSet* ADataSet, int AQueryKind)
 {
     if (!ADataSet)
         return {};
-    const QString own = GetDataSetSQL(ADataSet);
-    return own.isEmpty() ? GetProviderSQL(ADataSet) : own;
+    if (const QString own = GetDataSetSQL(ADataSet); !own.isEmpty())
+        return own;
+    if (AQueryKind != 0 && HasServices()) {
+        const auto& queries = Services().SysQueries;
+        if (auto it = queries.find(AQueryKind); it != queries.end() && !it->second.EtalonSQL.isEmpty())
+            return it->second.EtalonSQL;
+    }
+    return GetProviderSQL(ADataSet);
 }
 
 QString GetFieldExprFromSQL(const QString& AAlias, const QString& ASQLText)
@@ -134,6 +141,10 @@ QString GetSortFieldExpr(db::TDataSet& ADataSet, const QString& AFieldName, int 
         if (std::find(kinds.begin(), kinds.end(), r.QueryKind) != kinds.end()
             && r.ColumnName.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
             return r.Expression;
+    // the program's own table of the register lists
+    if (ASortExprs.empty())
+        if (const QString e = FieldSQLExpression(AQueryKind, name); !e.isEmpty())
+            return e;
     return result;
 }
 
@@ -146,7 +157,7 @@ void ApplyGridSortingToSQL(const std::vector<TSortColumn>& ASorted, db::TDataSet
     QString ASysSQL, const std::vector<TSortExprRow>& ASortExprs)
 {
     if (ADataSetSQL.isEmpty())
-        ADataSetSQL = GetDataSetSQLText(&ADataSet);
+        ADataSetSQL = GetDataSetSQLText(&ADataSet, AQueryKind);
     if (ASysSQL.isEmpty())
         ASysSQL = ADataSetSQL;
     QStringList entries;

@@ -15,7 +15,8 @@ QString GetDataSetSQL(db::TDataSet* ADataSet);
 void SetDataSetSQL(db::TDataSet* ADataSet, const QString& AText);
 // The dataset's own text, else the text of the query behind its server provider (GetSQL).
 QString GetProviderSQL(db::TDataSet* ADataSet);
-QString GetDataSetSQLText(db::TDataSet* ADataSet);
+// The dataset's own text; else the registered system query's of a kind (not 0); else the provider's.
+QString GetDataSetSQLText(db::TDataSet* ADataSet, int AQueryKind = 0);
 
 // The select-list expression of the column in upper case; empty when not found. Never raises.
 QString GetFieldExprFromSQL(const QString& AAlias, const QString& ASQLText);
@@ -31,6 +32,7 @@ struct TSortColumn {
     QString FieldName;
     bool Descending = false;
 };
+// No rows given: the program's field-expression table of the register lists.
 QString GetSortFieldExpr(db::TDataSet& ADataSet, const QString& AFieldName, int AQueryKind, const QString& ASQLText,
     const std::vector<TSortExprRow>& ASortExprs = {});
 // The grid's sorting as the ORDER BY of the dataset's text; a sort by a calculated column, by a

@@ -20,6 +20,14 @@ namespace ormel::client::services {
 
 namespace {
 
+// The reference text of a registered system query: its columns' expressions sort the list.
+QString SysQuerySQLOf(int AQueryKind)
+{
+    const auto& queries = Services().SysQueries;
+    auto it = queries.find(AQueryKind);
+    return it == queries.end() ? QString() : it->second.EtalonSQL;
+}
+
 bool CurrentHasKey(db::TDataSet* ADataSet, db::TField* AKey, int AID)
 {
     return !ADataSet->IsEmpty() && !AKey->IsNull() && AKey->AsInteger() == AID;
@@ -126,7 +134,7 @@ bool RefreshDataSet(
             if (const QString sql = GetDataSetSQL(ADataSet); !sql.isEmpty())
                 SetDataSetSQL(ADataSet, GetGridOptimizedSQL(sql, AQueryKind, *ADataSet, AView));
         if (!sorted.empty())
-            ApplyGridSortingToSQL(sorted, *ADataSet, AQueryKind, QString(), QString());
+            ApplyGridSortingToSQL(sorted, *ADataSet, AQueryKind, QString(), SysQuerySQLOf(AQueryKind));
         if (ADataSet->Active()) {
             if (!ADataSet->IsEmpty())
                 if (db::TField* f = ADataSet->FindField(QStringLiteral("ID")))

@@ -1,6 +1,7 @@
 #include "client/services/openers/LibQueryReestrs.h"
 
 #include "client/services/core/Services.h"
+#include "client/services/core/SqlText.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Registers.h"
@@ -141,6 +142,23 @@ void ApplyQueryFieldCaptions(const QString& AFieldsText, db::TDataSet* ADataSet)
         if (column && !caption.isEmpty())
             field.SetDisplayLabel(caption);
     }
+}
+
+QString GetSysQuerySQL(int AQueryKind, const TReestrMenuItem* AItem)
+{
+    if (AQueryKind == 26 && AItem && AItem->SpQueryName_ID == 26) {
+        QString sql;
+        GetReestrQueryText(AItem, false, sql);
+        return sql;
+    }
+    return GetSysQuery(AQueryKind).EtalonSQL;
+}
+
+QString GetReestrItemSQL(db::TDataSet* ADataSet, const TReestrMenuItem* AItem)
+{
+    if (AItem && AItem->SpQueryName_ID == 26)
+        return GetSysQuerySQL(26, AItem);
+    return GetDataSetSQLText(ADataSet, AItem ? AItem->SpQueryName_ID : 0);
 }
 
 void BuildQueryGridColumns(const TReestrMenuItem* AItem, db::TDataSet* ADataSet, ui::TOrmelGridDBTableView* AView)

@@ -23,6 +23,11 @@ QString InsertQueryParamValues(const QString& AText);
 // The register's library query with its values, the system query 26 when the register names none;
 // empty when the user cancelled.
 void GetReestrQueryText(const TReestrMenuItem* AItem, bool ASilent, QString& ASQL);
+// Kind 26 with a register of the library: its query's text (the user asked for the values); else the
+// reference text of the registered system query, raising for a kind not registered.
+QString GetSysQuerySQL(int AQueryKind, const TReestrMenuItem* AItem = nullptr);
+// A register of the library: its query's text; else the dataset's text for the register's kind.
+QString GetReestrItemSQL(db::TDataSet* ADataSet, const TReestrMenuItem* AItem);
 // A column per field a line of the "Fields" section names (hidden when its caption is empty, which
 // only SpState_ID may be), 150 wide, offered in the customisation when visible; no group box.
 void BuildQueryGridColumns(const TReestrMenuItem* AItem, db::TDataSet* ADataSet, ui::TOrmelGridDBTableView* AView);

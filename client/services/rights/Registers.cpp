@@ -53,6 +53,11 @@ const TSysQuery& GetSysQuery(int ACode)
     return it->second;
 }
 
+db::TClientDataSet* GetSysQueryDataSet(int ACode)
+{
+    return GetSysQuery(ACode).EtalonCDS;
+}
+
 void FreeSysQueryList()
 {
     Services().SysQueries.clear();

@@ -15,6 +15,8 @@ namespace ormel::client::services {
 void RegisterSysQuery(int ACode, db::TClientDataSet* ADataSet, const QString& AStorageName = {});
 // Raises "Системный запрос с кодом "<code>" не зарегистрирован!" for an unknown code.
 const TSysQuery& GetSysQuery(int ACode);
+// The reference dataset of the registered system query; raises for a kind not registered.
+db::TClientDataSet* GetSysQueryDataSet(int ACode);
 void FreeSysQueryList();
 
 // DirectReestr "Y" and one of the codes 2, 3, 4, 5, 8 and 21.

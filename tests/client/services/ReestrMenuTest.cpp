@@ -6,10 +6,12 @@
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServiceUtils.h"
+#include "client/services/core/SqlText.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/leases/ContractRules.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/LibQueryReestrs.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
@@ -215,6 +217,19 @@ TEST_F(ReestrMenuTest, SystemQueriesRegisteredOnceWithTheirRegisterField)
             "Ошибка регистрации системного запроса с кодом \"99\"!\r\n\r\nСистемный запрос с кодом \"99\" не определен!"));
     EXPECT_EQ(Message([] { GetSysQuerySpReestrFieldName(99); }),
         QStringLiteral("Системный запрос с кодом \"99\" не определен (function GetSysQuerySpReestrFieldName)!"));
+
+    // the texts a list opens on: its own, else its kind's reference text, else its provider's
+    EXPECT_EQ(GetSysQueryDataSet(2), apparts.get());
+    EXPECT_EQ(GetSysQuerySQL(2), GetSysQuery(2).EtalonSQL);
+    EXPECT_EQ(Message([] { GetSysQuerySQL(98); }), QStringLiteral("Системный запрос с кодом \"98\" не зарегистрирован!"));
+    auto fresh = StatesNamed(Svc(), QStringLiteral("FreshCDS"));
+    fresh->SetProviderName(QString());
+    EXPECT_EQ(GetDataSetSQLText(fresh.get(), 2), GetSysQuery(2).EtalonSQL);
+    TReestrMenuItem item;
+    item.SpQueryName_ID = 2;
+    EXPECT_EQ(GetReestrItemSQL(fresh.get(), &item), GetSysQuery(2).EtalonSQL);
+    fresh->SetCommandText(QStringLiteral("select 1 as ID"));
+    EXPECT_EQ(GetReestrItemSQL(fresh.get(), &item), QStringLiteral("select 1 as ID"));
 }
 
 TEST_F(ReestrMenuTest, RegisterOfARecordAndOfACard)

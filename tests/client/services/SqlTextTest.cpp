@@ -119,12 +119,17 @@ TEST_F(SqlTextTest, GridSortingBecomesTheOrderBy)
         ApplyGridSortingToSQL(ACols, ds, 2, text, text);
         return GetDataSetSQL(&ds);
     };
+    db::TField& odd = ds.AddField(QStringLiteral("OddName"), TFieldType::ftString, 64, db::TFieldKind::fkLookup);
+    odd.SetKeyFields(QStringLiteral("Odd_ID"));
     EXPECT_TRUE(sorted({{QStringLiteral("Calc")}, {QStringLiteral("ID")}}).isEmpty()); // untouched
-    // the lookup's key is no field of the list: the second column has no expression at all
-    EXPECT_TRUE(sorted({{QStringLiteral("AdrArea")}, {QStringLiteral("StateName")}}).isEmpty());
-    const QString once = sorted({{QStringLiteral("StateName")}, {QStringLiteral("AdrArea"), true}});
+    // a lookup's key the list and the expression table both lack: the second column has no expression
+    EXPECT_TRUE(sorted({{QStringLiteral("AdrArea")}, {QStringLiteral("OddName")}}).isEmpty());
+    const QString once = sorted({{QStringLiteral("OddName")}, {QStringLiteral("AdrArea"), true}});
     EXPECT_TRUE(once.contains(QStringLiteral("ORDER BY ISNULL(A.NAME,B.NAME) Desc"))) << once.toStdString();
     EXPECT_FALSE(once.contains(QStringLiteral(", "))) << once.toStdString();
+    // a lookup column sorts by the expression the register lists' table gives its key
+    const QString state = sorted({{QStringLiteral("StateName")}, {QStringLiteral("AdrArea"), true}});
+    EXPECT_TRUE(state.contains(QStringLiteral("ORDER BY SpState.Name Asc, ISNULL(A.NAME,B.NAME) Desc"))) << state.toStdString();
     const QString two = sorted({{QStringLiteral("ID")}, {QStringLiteral("AdrArea")}});
     EXPECT_TRUE(two.contains(QStringLiteral("ORDER BY M.ID Asc, ISNULL(A.NAME,B.NAME) Asc"))) << two.toStdString();
     // a column made empty is no order
