@@ -174,6 +174,10 @@ bool TSpr2kFrm::Init(
             if (!key->isEmpty() && CDS->FindField(QString::fromLatin1(*key)))
                 matrix.Columns.insert(matrix.Columns.begin(), {key->constData(), QString(), 0});
     ApplyListDecl(matrix, *DBGrid, *CDS);
+    // the value of today is numeric(27,17): shown without its trailing zeros
+    for (const char* f : {"K", "Val"})
+        if (db::TField* k = Fld(CDS, f); k && k->DisplayFormat().isEmpty())
+            k->SetDisplayFormat(QStringLiteral("0.##########"));
     TListDecl values {.StorageName = windowTitle() + QStringLiteral(" (коэффициенты)"),
         .Columns = {{"BegDat", QStringLiteral("Начало"), 10}, {"EndDat", QStringLiteral("Окончание"), 10},
             {"Val", QStringLiteral("Величина"), 10}}};

@@ -63,6 +63,11 @@ TEST_F(Spr2KFormTest, AValueAddedInAZonesCellCarriesBothKeysAndIsSaved)
     EXPECT_EQ(again->CDS->RecordCount(),
         std::stoi(Sql("select count(*) from SpZona")) * std::stoi(Sql("select count(*) from SpLZNazn")));
     EXPECT_EQ(again->_CDS->RecordCount(), 1);
+    ASSERT_TRUE(again->CDS->Locate(
+        QStringLiteral("SpZona_ID;SpLZNazn_ID"), Variant(VariantArray {Variant(int32_t(1)), Variant(int32_t(2))})));
+    EXPECT_EQ(again->CDS->FieldByName(QStringLiteral("Val")).DisplayText().replace(QLatin1Char('.'), QLatin1Char(',')),
+        QStringLiteral("2,5"))
+        << "today's value without the zeros of its scale";
 }
 
 TEST_F(Spr2KFormTest, WithoutTheGeneratorTheServerGivesTheValuesTheirCodes)
