@@ -72,9 +72,21 @@ QString Table(const char* AName)
     return TheCluster().Schema + QLatin1Char('.') + QLatin1String(AName);
 }
 
+// The server reads a client's text as the reader role, which this cluster has only from here.
+void ReaderMayRead()
+{
+    TPgConnection c(TheCluster().Params);
+    c.Open();
+    c.ExecCommand("do $$ begin if not exists (select 1 from pg_roles where rolname = 'ormel_reader') then"
+                  " create role ormel_reader nologin; end if; end $$");
+    c.ExecCommand("grant usage on schema " + TheCluster().Schema + " to ormel_reader");
+    c.ExecCommand("grant select on all tables in schema " + TheCluster().Schema + " to ormel_reader");
+}
+
 // A client dataset over a provider of the server that reads the table with its own command text.
 void ReadingTable(db::TClientDataSet& ADataSet, const char* ATable)
 {
+    ReaderMayRead();
     ADataSet.SetRemoteServer(Side().AppServer.get());
     ADataSet.SetProviderName(QStringLiteral("SpWallMaterialProv"));
     ADataSet.SetCommandText(QStringLiteral("select * from ") + Table(ATable));

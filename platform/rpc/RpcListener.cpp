@@ -11,6 +11,8 @@ namespace ormel::rpc {
 
 namespace {
 
+constexpr qsizetype kOneWriteFrame = 64 * 1024; // answers up to this size go out with their header in one write
+
 // Lives on the connection's thread: reads frames, asks the endpoint, writes answers.
 class TConnectionWorker : public TThreadWorker {
 public:
@@ -138,8 +140,16 @@ private:
             }
             if (FSocket->state() == QAbstractSocket::ConnectedState) {
                 answer = AnswerWithinFrame(std::move(answer), FMaxFrame);
-                FSocket->write(FrameHeader(answer.size()));
-                FSocket->write(answer); // the socket keeps the array itself, no copy of the frame
+                if (answer.size() <= kOneWriteFrame) {
+                    // one write for a small frame: a header written alone wakes the client for
+                    // four bytes and costs both sides a switch per call
+                    QByteArray frame = FrameHeader(answer.size());
+                    frame.append(answer);
+                    FSocket->write(frame);
+                } else {
+                    FSocket->write(FrameHeader(answer.size()));
+                    FSocket->write(answer); // the socket keeps the array itself, no copy of the frame
+                }
             }
         }
         if (FAssembler.Failed()) {
