@@ -164,7 +164,7 @@ TReestrListForm::TReestrListForm(const TReestrListDecl& ADecl, QWidget* AParent)
     connect(RefreshBtn, &QPushButton::clicked, this, [this] { RefreshBtnClick(); });
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     connect(View, &QAbstractItemView::doubleClicked, this, [this] {
-        if (OkBtn->isEnabled() && OkBtn->isVisible())
+        if (OkBtn->isEnabled() && !OkBtn->isHidden())
             OkBtnClick();
         else
             CardBtnClick();
@@ -187,7 +187,7 @@ void TReestrListForm::MakeActions()
               AAction->setObjectName(QString::fromLatin1(AName));
               AAction->setShortcut(QKeySequence(QString::fromLatin1(AKeys)));
               connect(AAction, &QAction::triggered, this, [AButton, AHandler] {
-                  if (AButton->isVisible() && AButton->isEnabled())
+                  if (!AButton->isHidden() && AButton->isEnabled())
                       AHandler();
               });
               addAction(AAction);
@@ -336,8 +336,8 @@ void TReestrListForm::UpdateButtonsBySelection()
     ActionAddAs->setEnabled(AddAsBtn->isEnabled());
     FilterBtn->setEnabled(!SubForm);
     ClearFilterBtn->setEnabled(!SubForm);
-    ActionFilter->setEnabled(FilterBtn->isVisible() && FilterBtn->isEnabled());
-    ActionClearFilter->setEnabled(ClearFilterBtn->isVisible() && ClearFilterBtn->isEnabled());
+    ActionFilter->setEnabled(!FilterBtn->isHidden() && FilterBtn->isEnabled());
+    ActionClearFilter->setEnabled(!ClearFilterBtn->isHidden() && ClearFilterBtn->isEnabled());
 }
 
 void TReestrListForm::OpenCard(int AMode)
@@ -364,7 +364,7 @@ void TReestrListForm::OpenCard(int AMode)
 
 void TReestrListForm::CardBtnClick()
 {
-    if (CardBtn->isEnabled() && CardBtn->isVisible())
+    if (CardBtn->isEnabled() && !CardBtn->isHidden())
         OpenCard(1);
 }
 
@@ -382,7 +382,7 @@ void TReestrListForm::AddAsBtnClick()
 
 void TReestrListForm::FilterBtnClick()
 {
-    if (!FilterBtn->isVisible() || !FilterBtn->isEnabled())
+    if (FilterBtn->isHidden() || !FilterBtn->isEnabled())
         return;
     services::TReestrFilterOptions options;
     options.View = View;
@@ -394,7 +394,7 @@ void TReestrListForm::FilterBtnClick()
 
 void TReestrListForm::ClearFilterBtnClick()
 {
-    if (!ClearFilterBtn->isVisible() || !ClearFilterBtn->isEnabled())
+    if (ClearFilterBtn->isHidden() || !ClearFilterBtn->isEnabled())
         return;
     if (services::AskButtons(
             QStringLiteral("Операция может занять некоторое время!\r\nВы действительно хотите отобразить все записи?"), -6,
@@ -408,7 +408,7 @@ void TReestrListForm::ClearFilterBtnClick()
 
 void TReestrListForm::RefreshBtnClick()
 {
-    if (!RefreshBtn->isVisible() || !RefreshBtn->isEnabled())
+    if (RefreshBtn->isHidden() || !RefreshBtn->isEnabled())
         return;
     const THourglass hourglass(true);
     services::RefreshDataSet(CDS, true, ReestrMenuItem.SpQueryName_ID, View, true, 0);
@@ -418,14 +418,14 @@ void TReestrListForm::RefreshBtnClick()
 
 void TReestrListForm::PrintBtnClick()
 {
-    if (!PrintBtn->isVisible() || !PrintBtn->isEnabled() || !CDS || !CDS->Active() || CDS->IsEmpty())
+    if (PrintBtn->isHidden() || !PrintBtn->isEnabled() || !CDS || !CDS->Active() || CDS->IsEmpty())
         return;
     services::OpenReportsWindow(true, CurrentRecordReestrID(), CDS, QStringLiteral("ID"), false, false, false, false);
 }
 
 void TReestrListForm::ExportBtnClick(int AFormat)
 {
-    if (!ExportBtn->isVisible() || !ExportBtn->isEnabled())
+    if (ExportBtn->isHidden() || !ExportBtn->isEnabled())
         return;
     services::ExportGridOfForm(cxDBGridContainer, OrmelProperties().Reestr, AFormat);
 }

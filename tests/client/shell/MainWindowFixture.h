@@ -73,6 +73,9 @@ protected:
         for (const char* name : {"TCardFrm", "TArendaCardFrm", "TLArendaCardFrm", "TBuildCardFrm", "TUCardFrm"})
             client::services::RegisterServiceWindow(QString::fromLatin1(name),
                 [this, n = QString::fromLatin1(name)] { return std::make_unique<StandInCard>(Cards, n); });
+        // the object-tree card of the program serves its entry: the stand-in takes that too
+        client::services::RegisterServiceWindow(QStringLiteral("TCardFrm.FirstInit"),
+            [this] { return std::make_unique<StandInCard>(Cards, QStringLiteral("TCardFrm")); });
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 // declared card opens from the main window's land register over the demo database.
 #include "MainWindowFixture.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/objects/CardForm.h"
 #include "client/objects/LandCardForm.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -36,11 +37,11 @@ const char* const kNotYetBuilt[] = {"T_AdrFIASFrmEditor", "T_ApArPartsFrm", "T_b
     "TAllReestrSpisFrm.ObjectList", "TAppartCardFrm.ObjectCard", "TAppUnLockFrm", "TArendaCardFrm.FirstInit",
     "TArendaCardFrm.ObjectCard", "TArhFrm", "TArSpisFrm", "TArSpisFrm.OnPage", "TAssignmentRightsWizardFrm",
     "TAutoNachCreditPlatFrm", "TBalObjExportFrm", "TBaseFrm", "TBuhBlockFrm", "TBuhBlockSumFrm", "TBuhFutureSumFrm",
-    "TBuhPlanFrm", "TBuildCardFrm.Init", "TBuildSpisFrm", "TCardFrm.ByID", "TCardFrm.FirstInit", "TCardFrm.GISObject",
-    "TCardFrm.ObjectCard", "TCardLockFrm", "TChangeOwnerMasterFrm", "TChangeReestrMasterFrm", "TCMCCardFrm.Init",
-    "TCMCCardFrm.ObjectCard", "TCMCRenumReasonFrm", "TCMCSpisFrm", "TCMCSpisFrm.OnPage", "TConfigReestrMenuFrm", "TConstFrm",
-    "TCreateFrm", "TDistributionObjCMCFrm", "TDocsAccountingPropertySpisFrm", "TExportFrm", "TFormulaFrm", "TFormulaFrm2",
-    "TImportExFrm", "TImportFrm", "TImportPDXFrm", "TIncomeForecastingSpisFrm", "TIskCardFrm.Init", "TIskCardFrm.ObjectCard",
+    "TBuhPlanFrm", "TBuildCardFrm.Init", "TBuildSpisFrm", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard",
+    "TCardLockFrm", "TChangeOwnerMasterFrm", "TChangeReestrMasterFrm", "TCMCCardFrm.Init", "TCMCCardFrm.ObjectCard",
+    "TCMCRenumReasonFrm", "TCMCSpisFrm", "TCMCSpisFrm.OnPage", "TConfigReestrMenuFrm", "TConstFrm", "TCreateFrm",
+    "TDistributionObjCMCFrm", "TDocsAccountingPropertySpisFrm", "TExportFrm", "TFormulaFrm", "TFormulaFrm2", "TImportExFrm",
+    "TImportFrm", "TImportPDXFrm", "TIncomeForecastingSpisFrm", "TIskCardFrm.Init", "TIskCardFrm.ObjectCard",
     "TIskMeetingSpisFrm", "TkrAutoFixFrm", "TkrAutoIncObjFrm", "TkrAutoNachFrm", "TkrAutoNachPenjaFrm", "TkrAutoPlatObjFrm",
     "TkrAutoReturnPlatFrm", "TkrFixOperFrm", "TkrPlatOperFrm", "TkrppJournalFrm", "TkrSourceDocFrm", "TkrSourceDocRevisionFrm",
     "TLandSpisFrm", "TLandSpisFrm.ByWhere", "TLandSpisFrm.ByWorkName", "TLandSpisFrm.OnPage", "TLArendaCardFrm.FirstInit",
@@ -89,20 +90,23 @@ protected:
             return;
         InstallWindowHooks();
     }
-    // Runs AWith on the card the next action shows modally, then closes it.
-    void OnCard(std::function<void(objects::TLandCardFrm&)> AWith)
+    // Runs AWith on the land plot card of the object-tree card the next action shows modally, then closes it.
+    void OnCard(std::function<void(objects::TCardFrm&, objects::TLandCardFrm&)> AWith)
     {
         auto* timer = new QTimer;
         timer->setInterval(20);
         auto tries = std::make_shared<int>(0);
         QObject::connect(timer, &QTimer::timeout, [timer, tries, AWith] {
-            auto* card = dynamic_cast<objects::TLandCardFrm*>(QApplication::activeModalWidget());
-            if (card || ++*tries > 500) {
+            auto* tree = dynamic_cast<objects::TCardFrm*>(QApplication::activeModalWidget());
+            if (tree || ++*tries > 500) {
                 timer->stop();
                 timer->deleteLater();
-                if (card) {
-                    AWith(*card);
-                    card->reject();
+                if (tree && tree->LCardFrm) {
+                    AWith(*tree, *tree->LCardFrm);
+                    tree->reject();
+                } else if (tree) {
+                    ADD_FAILURE() << "no land plot card in the object-tree card";
+                    tree->reject();
                 }
             }
         });
@@ -125,7 +129,7 @@ TEST_F(LandCardTest, TheLandRegisterOpensTheDeclaredLandPlotCard)
     const QString state = QString::fromStdString(PgValue(
         Db().get(), "select s.Name from Land l join SpState s on s.ID = l.SpState_ID where l.ID = " + std::to_string(id)));
     bool seen = false;
-    OnCard([&](objects::TLandCardFrm& ACard) {
+    OnCard([&](objects::TCardFrm& ATree, objects::TLandCardFrm& ACard) {
         seen = true;
         EXPECT_EQ(ACard.Mode(), 1);
         EXPECT_EQ(ACard.windowTitle(), QStringLiteral("Карточка Земельного участка"));
@@ -145,17 +149,20 @@ TEST_F(LandCardTest, TheLandRegisterOpensTheDeclaredLandPlotCard)
         EXPECT_FALSE(begLine->text().contains(QLatin1Char(':'))) << begLine->text().toStdString();
         // the card is the owning window of the land rules while it is open
         EXPECT_EQ(Svc().Windows().Find(QStringLiteral("Tek_LandCardFrm")), &ACard);
-        EXPECT_EQ(Svc().Windows().Find(QStringLiteral("Tek_LandCardFrm"))->DataSet(QStringLiteral("CDS")), page->CDS);
-        ACard.Press(ACard.EditBtn);
+        // the card edits the row of the tree's dataset, the tree card's buttons serve it
+        EXPECT_EQ(Svc().Windows().Find(QStringLiteral("Tek_LandCardFrm"))->DataSet(QStringLiteral("CDS")), ATree.TreeCDS);
+        EXPECT_EQ(Svc().Windows().Find(QStringLiteral("Tek_CardFrm")), &ATree);
+        ATree.EditBtnClick();
+        EXPECT_EQ(ATree.Mode(), 2);
         EXPECT_EQ(ACard.Mode(), 2);
         EXPECT_EQ(ACard.windowTitle(), QStringLiteral("Изменение атрибутов Земельного участка"));
         EXPECT_TRUE(ACard.ComponentEditable(QStringLiteral("NKarDBEdit")));
         EXPECT_TRUE(ACard.ComponentEditable(QStringLiteral("StateDBLEdit")));
         EXPECT_FALSE(ACard.ComponentEditable(QStringLiteral("KodDBEdit")));
-        EXPECT_TRUE(ACard.SaveBtn->isEnabled());
-        EXPECT_FALSE(ACard.EditBtn->isEnabled());
-        if (page->CDS->State() == db::dsEdit)
-            page->CDS->Cancel();
+        EXPECT_TRUE(ATree.SaveBtn->isEnabled());
+        EXPECT_FALSE(ATree.EditBtn->isEnabled());
+        if (ATree.TreeCDS->State() == db::dsEdit)
+            ATree.TreeCDS->Cancel();
     });
     page->ActionCard->trigger();
     EXPECT_TRUE(seen);

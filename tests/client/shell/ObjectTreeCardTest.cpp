@@ -1,0 +1,160 @@
+// The object-tree card over a real ormhost on the demo database: a building shows its whole tree with the
+// housing premises by flat; nothing opens on an empty list; a register of another kind is refused; the
+// land plot card in it saves an edit that a new card finds again, and a refused save changes nothing.
+#include "MainWindowFixture.h"
+#include "UiTestApp.h"
+#include "client/objects/CardForm.h"
+#include "client/objects/LandCardForm.h"
+#include "client/services/openers/GridHelpers.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/Registers.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainWindows.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "ui/OrmelDBTreeList.h"
+
+#include <QPushButton>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::test;
+
+namespace {
+
+class ObjectTreeCardTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InstallWindowHooks();
+        FMain = std::make_unique<TMain>(*FDM); // the system queries come with the main window
+    }
+    void TearDown() override
+    {
+        FLists.clear();
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    std::string Value(const std::string& ASQL)
+    {
+        PgConn c = Db();
+        return PgValue(c.get(), ASQL);
+    }
+    // The outer list: the register item's rows under the condition, as a list window opens them.
+    db::TDataSet* List(const char* AWorkName, int AQueryKind, const QString& AWhere)
+    {
+        FLists.push_back(services::GetNewReestrDataSet(AQueryKind));
+        QString text;
+        services::TReestrFilterOptions options;
+        options.WhereSQL = AWhere;
+        EXPECT_TRUE(services::ApplyReestrMenuFilter(
+            services::GetReestrItemByWorkName(QString::fromLatin1(AWorkName)), FLists.back().get(), text, options));
+        return FLists.back().get();
+    }
+    int Item(const char* AWorkName) { return services::GetReestrItemByWorkName(QString::fromLatin1(AWorkName))->ID; }
+    std::unique_ptr<TMain> FMain;
+    std::vector<std::unique_ptr<db::TDataSet>> FLists;
+};
+
+TEST_F(ObjectTreeCardTest, ABuildingShowsItsWholeTreeAndHousingPremisesByFlat)
+{
+    db::TDataSet* houses = List("sAppartTable", 2, QStringLiteral("M.ID = 160"));
+    ASSERT_EQ(houses->RecordCount(), 1);
+    objects::TCardFrm card;
+    ASSERT_TRUE(card.FirstInit(houses, Item("sAppartTable"), 1, true, 0, nullptr, nullptr, 0));
+    ASSERT_NE(card.TreeCDS, nullptr);
+    EXPECT_EQ(card.TreeCDS->RecordCount(), std::stoi(Value("select count(*) from Appart where Main_ID = 160")));
+    EXPECT_EQ(card.TreeCDS->RecordCount(), 6);
+    EXPECT_TRUE(card.TreeDBGrid->isEnabled());
+    EXPECT_EQ(card.SysQueryID, 2);
+    EXPECT_EQ(card.TreeCDS->FieldByName(QStringLiteral("ID")).AsInteger(), 160);
+
+    // on a flat of the house (the tree reopened on it, as after a save): the housing premises by flat number
+    card.ReOpenTree(160, 161);
+    EXPECT_EQ(card.TreeCDS->FieldByName(QStringLiteral("ID")).AsInteger(), 161);
+    QList<int> flats;
+    for (card.TreeCDS->First(); !card.TreeCDS->Eof(); card.TreeCDS->Next())
+        if (card.TreeCDS->FieldByName(QStringLiteral("SpReestr_ID")).AsInteger() == 1)
+            flats << card.TreeCDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    EXPECT_EQ(flats, (QList<int> {162, 164, 161, 163}));
+}
+
+TEST_F(ObjectTreeCardTest, NothingOpensOnAnEmptyListAndAnotherKindIsRefused)
+{
+    db::TDataSet* none = List("sAppartTable", 2, QStringLiteral("1=0"));
+    for (int mode : {1, 7}) {
+        objects::TCardFrm card;
+        EXPECT_FALSE(card.FirstInit(none, Item("sAppartTable"), mode, true, 0, nullptr, nullptr, 0));
+    }
+    // a contract of a lease register (query kind 5) has no card here
+    db::TDataSet* leases = List("sArenda", 5, QString());
+    ASSERT_GT(leases->RecordCount(), 0);
+    objects::TCardFrm card;
+    try {
+        card.FirstInit(leases, Item("sArenda"), 1, true, 0, nullptr, nullptr, 0);
+        ADD_FAILURE() << "opened";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Неправильно указан реестр записи"));
+    }
+    EXPECT_EQ(card.Mode(), 1);
+}
+
+TEST_F(ObjectTreeCardTest, TheLandPlotCardInItSavesAnEditThatANewCardFinds)
+{
+    const std::string plot = Value("select min(ID) from Land where Parent_ID is null and SpReestr_ID = 20");
+    db::TDataSet* land = List("sLandTable", 3, QStringLiteral("M.ID = ") + QString::fromStdString(plot));
+    ASSERT_EQ(land->RecordCount(), 1);
+    const QString text = QStringLiteral("Участок под сквером, границы сверены на месте");
+    {
+        objects::TCardFrm card;
+        ASSERT_TRUE(card.FirstInit(land, Item("sLandTable"), 1, true, 0, nullptr, nullptr, 0));
+        ASSERT_NE(card.LCardFrm, nullptr);
+        EXPECT_EQ(card.EmbeddedForm, card.LCardFrm);
+        EXPECT_TRUE(card.LCardFrm->BtnPanel->isHidden()); // the tree card's buttons serve it
+        card.EditBtnClick();
+        ASSERT_EQ(card.Mode(), 2);
+        EXPECT_TRUE(card.SaveBtn->isEnabled());
+        db::TDataSet* row = card.LCardFrm->CDS;
+        if (row->State() != db::dsEdit)
+            row->Edit();
+        row->FieldByName(QStringLiteral("Prim")).SetAsString(text);
+        card.SaveBtnClick();
+        EXPECT_TRUE(Errors.isEmpty() && Warnings.isEmpty()) << (Errors + Warnings).join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(card.Mode(), 1);
+        EXPECT_TRUE(card.IsChanged);
+        card.close(); // the outer row takes the saved values
+        EXPECT_EQ(land->FieldByName(QStringLiteral("Prim")).AsString(), text);
+    }
+    EXPECT_EQ(QString::fromStdString(Value("select Prim from Land where ID = " + plot)), text);
+    db::TDataSet* again = List("sLandTable", 3, QStringLiteral("M.ID = ") + QString::fromStdString(plot));
+    objects::TCardFrm card;
+    ASSERT_TRUE(card.FirstInit(again, Item("sLandTable"), 1, true, 0, nullptr, nullptr, 0));
+    EXPECT_EQ(card.LCardFrm->CDS->FieldByName(QStringLiteral("Prim")).AsString(), text);
+
+    // a save the rules refuse (the end before the begin) leaves the plot as it was and says why
+    card.show(); // the rules act on a card the user sees
+    const std::string before = Value("select coalesce(to_char(EndDat, 'YYYY-MM-DD'), '-') || Prim from Land where ID = " + plot);
+    card.EditBtnClick();
+    db::TDataSet* row = card.LCardFrm->CDS;
+    if (row->State() != db::dsEdit)
+        row->Edit();
+    row->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("не сохранится"));
+    row->FieldByName(QStringLiteral("EndDat"))
+        .SetAsDateTime(TDateTime(row->FieldByName(QStringLiteral("BegDat")).AsDateTime().Value() - 1));
+    try {
+        card.SaveBtnClick();
+    } catch (const EAbort&) {
+    }
+    const QStringList said = ClientFixture::Errors + ClientFixture::Warnings + Errors + Warnings + TitledBoxes;
+    EXPECT_TRUE(said.join(QStringLiteral("\n"))
+                    .contains(QStringLiteral("Дата начала действия записи не может быть позже даты окончания действия!")))
+        << said.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(card.Mode(), 2); // the card stays in its edit
+    EXPECT_EQ(Value("select coalesce(to_char(EndDat, 'YYYY-MM-DD'), '-') || Prim from Land where ID = " + plot), before);
+}
+
+} // namespace
