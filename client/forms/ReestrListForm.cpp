@@ -22,6 +22,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace ormel::client::forms {
@@ -95,6 +97,7 @@ TReestrListForm::TReestrListForm(const TReestrListDecl& ADecl, QWidget* AParent)
     OrmelProperties().StorageName = ADecl.FormStorageName;
     const TNode layout = Panel(TLayout::Vertical,
         {
+            Custom(ORMEL_MEMBER(ObjBalTabControl)).Hidden(),
             Panel(ORMEL_MEMBER(ObjContainer), TLayout::Vertical,
                 {
                     Panel(ORMEL_MEMBER(BtnPanel), TLayout::Horizontal,
@@ -119,7 +122,9 @@ TReestrListForm::TReestrListForm(const TReestrListDecl& ADecl, QWidget* AParent)
                             Stretch(),
                             Button(ORMEL_MEMBER(OkBtn), QStringLiteral("Выбрать")),
                         }),
-                    Custom(ORMEL_MEMBER(cxDBGridContainer)).WithStretch(1),
+                    Custom(ORMEL_MEMBER(cxDBGridContainer)).WithStretch(3),
+                    Panel(ORMEL_MEMBER(ExtPanel), TLayout::Vertical, {Panel(ORMEL_MEMBER(ExtFormDisplay), TLayout::Vertical, {})})
+                        .WithStretch(1),
                 })
                 .WithStretch(1),
             Custom(ORMEL_MEMBER(StatusBar)),
@@ -163,6 +168,18 @@ TReestrListForm::TReestrListForm(const TReestrListDecl& ADecl, QWidget* AParent)
     connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
     connect(RefreshBtn, &QPushButton::clicked, this, [this] { RefreshBtnClick(); });
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
+    connect(MassOperBtn, &QPushButton::clicked, this, [this] {
+        try {
+            MassOperBtnClick();
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+        }
+    });
+    ExtPanel->setMinimumHeight(120);
+    ExtPanel->hide();
+    ObjBalTabControl->hide();
+    OnAfterInitView = [this](ui::TOrmelCustomForm&) { OrmelFormAfterInitView(); };
+    OnEmbed = [this](ui::TOrmelCustomForm&) { OrmelCustomFormEmbed(); };
     connect(View, &QAbstractItemView::doubleClicked, this, [this] {
         if (OkBtn->isEnabled() && !OkBtn->isHidden())
             OkBtnClick();
@@ -181,6 +198,10 @@ TReestrListForm::~TReestrListForm()
 
 void TReestrListForm::MakeActions()
 {
+    ActionList1 = new QActionGroup(this);
+    ActionList1->setObjectName(QStringLiteral("ActionList1"));
+    ActionList1->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    ActionList = ActionList1;
     auto act
         = [this](QAction*& AAction, const char* AName, const char* AKeys, QPushButton* AButton, std::function<void()> AHandler) {
               AAction = new QAction(AButton->text(), this);
@@ -206,6 +227,25 @@ void TReestrListForm::BuildPopup()
 {
     GridPopupMenu = new QMenu(this);
     GridPopupMenu->setObjectName(QStringLiteral("GridPopupMenu"));
+    auto massItem = [this](QAction*& AItem, const char* AName, const QString& ACaption) {
+        AItem = GridPopupMenu->addAction(ACaption);
+        AItem->setObjectName(QString::fromLatin1(AName));
+        connect(AItem, &QAction::triggered, this, [this] {
+            if (MainMassOperVisible)
+                return;
+            try {
+                MassOperBtnClick();
+            } catch (const std::exception& e) {
+                services::ShowError(QString::fromUtf8(e.what()));
+            }
+        });
+    };
+    massItem(
+        AddObjForMassOperN, "AddObjForMassOperN", QStringLiteral("Выбрать                          (для массовой операции)"));
+    massItem(
+        AddSelectedObjForMassOperN, "AddSelectedObjForMassOperN", QStringLiteral("Выбрать выделенные  (для массовой операции)"));
+    massItem(
+        AddAllObjForMassOperN, "AddAllObjForMassOperN", QStringLiteral("Выбрать все                   (для массовой операции)"));
     services::AddExportMenuItems(GridPopupMenu, DynMenu, 0);
     GPM_cxDBGridContainer = new services::TGridPopupMenu(cxDBGridContainer, this);
     GPM_cxDBGridContainer->setObjectName(QStringLiteral("GPM_cxDBGridContainer"));
@@ -217,6 +257,9 @@ void TReestrListForm::BuildPopup()
         if (!status.isEmpty())
             StatusFilterPanel->setText(status);
         services::UpdateExportMenuItems(DynMenu, 0, View, CDS && services::CheckReestrItemRight(&ReestrMenuItem, false));
+        const bool rows = CDS && CDS->Active() && !CDS->IsEmpty();
+        for (QAction* a : {AddObjForMassOperN, AddSelectedObjForMassOperN, AddAllObjForMassOperN})
+            a->setEnabled(rows);
         PreparePopup();
         return true;
     };
@@ -437,6 +480,29 @@ void TReestrListForm::OkBtnClick()
     services::FillSprCommonRecord(CDS, services::SprChoice());
     services::GetSelectedSprRecords(services::SprChoiceRecords(), CDS, View);
     accept();
+}
+
+void TReestrListForm::MassOperBtnClick()
+{
+    if (!MainMassOperVisible && !MainMassOperFrm) {
+        const THourglass hourglass(true);
+        const QString cls = QStringLiteral("TMassOperFrm"), entry = QStringLiteral("Embedded");
+        std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(cls, entry);
+        services::InitServiceWindow(*w, cls, entry, {{"DataSet", CDS}});
+        if (QWidget* widget = w->Widget()) {
+            ExtFormDisplay->layout()->addWidget(widget);
+            widget->show();
+        }
+        MainMassOperFrm = std::move(w);
+    }
+    MainMassOperVisible = !MainMassOperVisible;
+    ExtPanel->setVisible(MainMassOperVisible);
+}
+
+void TReestrListForm::OrmelCustomFormEmbed()
+{
+    for (QPushButton* b : BtnPanel->findChildren<QPushButton*>())
+        b->setToolTip(b->text());
 }
 
 void TReestrListForm::RestoreGridDefault()

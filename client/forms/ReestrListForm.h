@@ -21,6 +21,8 @@
 #include <vector>
 
 class QAction;
+class QActionGroup;
+class QTabBar;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -39,7 +41,8 @@ class TOrmelGridDBTableView;
 
 namespace ormel::client::services {
 class TGridPopupMenu;
-}
+class IServiceWindow;
+} // namespace ormel::client::services
 
 namespace ormel::client::forms {
 
@@ -82,7 +85,8 @@ public:
     const TReestrListDecl& Decl() const { return FDecl; }
 
     // Components (the names of every list of registers).
-    QWidget *ObjContainer = nullptr, *BtnPanel = nullptr;
+    QTabBar* ObjBalTabControl = nullptr; // the register tabs of a subject's balance-holder sub-list; hidden otherwise
+    QWidget *ObjContainer = nullptr, *BtnPanel = nullptr, *ExtPanel = nullptr, *ExtFormDisplay = nullptr;
     QPushButton *CardBtn = nullptr, *AddBtn = nullptr, *AddAsBtn = nullptr, *FilterBtn = nullptr, *ClearFilterBtn = nullptr,
                 *TreeBtn = nullptr, *PrintBtn = nullptr, *ExportBtn = nullptr, *RefreshBtn = nullptr, *MassOperBtn = nullptr,
                 *NewAndAddBtn = nullptr, *OkBtn = nullptr;
@@ -93,6 +97,8 @@ public:
     QMenu* GridPopupMenu = nullptr;
     services::TGridPopupMenu* GPM_cxDBGridContainer = nullptr; // the popup's binding to the grid
     QMenu* ExportBtnMenu = nullptr;
+    QActionGroup* ActionList1 = nullptr; // the shortcuts below, off while the list is embedded
+    QAction *AddObjForMassOperN = nullptr, *AddSelectedObjForMassOperN = nullptr, *AddAllObjForMassOperN = nullptr;
     QAction *ActionFilter = nullptr, *ActionClearFilter = nullptr, *ActionCard = nullptr, *ActionAdd = nullptr,
             *ActionAddAs = nullptr, *ActionPrint = nullptr, *ActionExport = nullptr, *ActionRefresh = nullptr;
     QObject* RegisteredActions = nullptr; // the actions plug-ins create
@@ -128,6 +134,10 @@ public:
     void OkBtnClick();
     virtual void TreeBtnClick() { }
     void RestoreGridDefault();
+    // The mass-operation panel below the grid, its window made on first use.
+    void MassOperBtnClick();
+    bool MainMassOperVisible = false;
+    std::unique_ptr<services::IServiceWindow> MainMassOperFrm;
     void SaveToIni() { }
     // A card of the current row in the mode (1 view, 3 add, 4 add as a copy), owned by the list.
     virtual void OpenCard(int AMode);
@@ -144,6 +154,9 @@ protected:
     virtual void AdjustColumns() { }
     // Before the grid's popup opens: the list's own items.
     virtual void PreparePopup() { }
+    // After the stored view came back, and when a card embeds the list.
+    virtual void OrmelFormAfterInitView() { }
+    void OrmelCustomFormEmbed();
     bool FInitDone = false;
 
 private:

@@ -8,11 +8,13 @@
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "client/startup/GlobalInfo.h"
 #include "db/DataSet.h"
 #include "ui/OrmelGrid.h"
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStringList>
 
 namespace ormel::client::objects {
 
@@ -182,6 +184,22 @@ void TAppartSpisFrm::AdjustColumns()
     if (const int c = ui::FindColumnIndexByFieldName(*View, QStringLiteral("Litera")); c >= 0)
         View->header()->setSectionHidden(
             c, services::ReadConstValue(QStringLiteral("ShowAdrLitera"), QStringLiteral("Y"), true) != QStringLiteral("Y"));
+}
+
+void TAppartSpisFrm::OrmelFormAfterInitView()
+{
+    if (ForBuild || ForAppart) {
+        View->GroupByBoxVisible = false;
+        View->DataController().SetGroupColumns({});
+        return;
+    }
+    static const QStringList kGrouped = {QStringLiteral("UrFizObjAr"), QStringLiteral("UrFizObjOwner"),
+        QStringLiteral("UrFizObjNanimatel"), QStringLiteral("UrFizObjUK"), QStringLiteral("UrFizObjBal")};
+    if (GlobalInfo().ClientConfig.AppartSubFormGroup && kGrouped.contains(DetailAlias))
+        if (const int c = ui::FindColumnIndexByFieldName(*View, QStringLiteral("Reestr")); c >= 0) {
+            View->GroupByBoxVisible = true;
+            View->DataController().SetGroupColumns({c});
+        }
 }
 
 void TAppartSpisFrm::UpdateButtonsBySelection()

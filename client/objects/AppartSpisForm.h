@@ -34,6 +34,7 @@ public:
 
 protected:
     void AdjustColumns() override;
+    void OrmelFormAfterInitView() override;
     db::TDataSet* CardBuildCDS() const override { return ForBuild ? BuildCDS : nullptr; }
 
 private:

@@ -101,21 +101,23 @@ TCardFrm::TCardFrm(QWidget* AParent)
         {
             Panel(TLayout::Horizontal,
                 {
-                    Panel(ORMEL_MEMBER(LPanel), TLayout::Vertical,
-                        {
-                            Group(ORMEL_MEMBER(GroupBox1), QStringLiteral("Подобъекты"), TLayout::Horizontal,
-                                {
-                                    Button(ORMEL_MEMBER(AddTreeBtn), QStringLiteral("   Добавить"))
-                                        .WithHint(QStringLiteral("Добавить карточку")),
-                                    Button(ORMEL_MEMBER(AddAsTreeBtn), QStringLiteral("как...")),
-                                    Button(ORMEL_MEMBER(AddChildBtn), QStringLiteral(" Добавить в"))
-                                        .WithHint(QStringLiteral("Добавить карточку в")),
-                                    Button(ORMEL_MEMBER(AddAsChildBtn), QStringLiteral("как...")),
-                                    Button(ORMEL_MEMBER(DelTreeBtn), QStringLiteral("Удалить"))
-                                        .WithHint(QStringLiteral("Удалить карточку подобъекта")),
-                                }),
-                            Custom(ORMEL_MEMBER(TreeDBGrid)).WithStretch(1),
-                        }),
+                    Panel(ORMEL_MEMBER(LPanelMain), TLayout::Vertical,
+                        {Panel(ORMEL_MEMBER(LPanel), TLayout::Vertical,
+                            {
+                                Group(ORMEL_MEMBER(GroupBox1), QStringLiteral("Подобъекты"), TLayout::Horizontal,
+                                    {
+                                        Button(ORMEL_MEMBER(AddTreeBtn), QStringLiteral("   Добавить"))
+                                            .WithHint(QStringLiteral("Добавить карточку")),
+                                        Button(ORMEL_MEMBER(AddAsTreeBtn), QStringLiteral("как...")),
+                                        Button(ORMEL_MEMBER(AddChildBtn), QStringLiteral(" Добавить в"))
+                                            .WithHint(QStringLiteral("Добавить карточку в")),
+                                        Button(ORMEL_MEMBER(AddAsChildBtn), QStringLiteral("как...")),
+                                        Button(ORMEL_MEMBER(DelTreeBtn), QStringLiteral("Удалить"))
+                                            .WithHint(QStringLiteral("Удалить карточку подобъекта")),
+                                    }),
+                                Custom(ORMEL_MEMBER(TreeDBGrid)).WithStretch(1),
+                            })
+                                .WithStretch(1)}),
                     Panel(ORMEL_MEMBER(UpPanel), TLayout::Vertical, {Custom(ORMEL_MEMBER(NoCardLabel))}).WithStretch(3),
                 })
                 .WithStretch(1),
@@ -130,6 +132,7 @@ TCardFrm::TCardFrm(QWidget* AParent)
                         .WithHint(QStringLiteral("Добавить карточку на основе текущей"))
                         .WithShortcut("Ctrl+Shift+N"),
                     Button(ORMEL_MEMBER(DelBtn), QStringLiteral("Удалить")),
+                    Button(ORMEL_MEMBER(OperationBtn), QStringLiteral("Операции")).Hidden(),
                     Stretch(),
                     Button(ORMEL_MEMBER(SaveBtn), QStringLiteral("Запомнить")).WithShortcut("Ctrl+S"),
                     Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("Отменить")),
@@ -147,6 +150,24 @@ TCardFrm::TCardFrm(QWidget* AParent)
     services::ApplyMainTreeListStyles(*TreeDBGrid);
     LPanel->setMinimumWidth(280);
     HelpBtn->setEnabled(false);
+    HelpMenu = new QMenu(HelpBtn);
+    HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
+    MenuItemHelp = HelpMenu->addAction(QStringLiteral("Справка"));
+    MenuItemHelp->setObjectName(QStringLiteral("MenuItemHelp"));
+    MenuItemHelp->setShortcut(QKeySequence(QStringLiteral("F1")));
+    MenuItemAdvice = HelpMenu->addAction(QStringLiteral("Советы"));
+    MenuItemAdvice->setObjectName(QStringLiteral("MenuItemAdvice"));
+    connect(MenuItemHelp, &QAction::triggered, this, [this] { MenuItemHelpClick(); });
+    connect(MenuItemAdvice, &QAction::triggered, this, [this] { MenuItemAdviceClick(); });
+    HelpBtn->setMenu(HelpMenu);
+    OperationBtn->hide();
+    OperationPopupMenu = new QMenu(OperationBtn);
+    OperationPopupMenu->setObjectName(QStringLiteral("OperationPopupMenu"));
+    InKaznaItem = OperationPopupMenu->addAction(QStringLiteral("Включить в казну"));
+    OutKaznaItem = OperationPopupMenu->addAction(QStringLiteral("Исключить из казны"));
+    ShowKaznaItem = OperationPopupMenu->addAction(QStringLiteral("Движение в казне"));
+    OperationBtn->setMenu(OperationPopupMenu);
+    TreeDS = FTreeDS.get();
     AddTreeMenu = new QMenu(this);
     AddTreeMenu->setObjectName(QStringLiteral("AddTreeMenu"));
     for (const TAddItem& i : kAddItems) {
@@ -280,7 +301,7 @@ bool TCardFrm::FirstInit(db::TDataSet* AOutCDS, int RM, int FormMode, bool ACanE
     return true;
 }
 
-void TCardFrm::ReOpenTree(int AMainID, int ATekID)
+void TCardFrm::ReOpenTree(int MainID, int TekID)
 {
     if (!TreeCDS)
         return;
@@ -305,7 +326,7 @@ void TCardFrm::ReOpenTree(int AMainID, int ATekID)
     TreeCDS->SetIndexFieldNames(QString());
     QString text;
     services::TReestrFilterOptions options;
-    options.WhereSQL = QStringLiteral("M.Main_ID = ") + QString::number(AMainID);
+    options.WhereSQL = QStringLiteral("M.Main_ID = ") + QString::number(MainID);
     if (!services::ApplyReestrMenuFilter(use, TreeCDS, text, options))
         return;
     // the columns of the tree
@@ -319,8 +340,8 @@ void TCardFrm::ReOpenTree(int AMainID, int ATekID)
     if (ReestrMenuItem.SpQueryName_ID == 4)
         if (db::TField* f = TreeCDS->FindField(QStringLiteral("ID")))
             f->SetDisplayLabel(QStringLiteral("Код субъекта"));
-    if (ATekID != 0)
-        LocateByID(TreeCDS, ATekID, QStringLiteral("ID"), QString(), false);
+    if (TekID != 0)
+        LocateByID(TreeCDS, TekID, QStringLiteral("ID"), QString(), false);
     // housing premises by flat
     if (services::GetDataSetReestrID(TreeCDS) == 1 && TreeCDS->FindField(QStringLiteral("Kv"))) {
         const int current = IntOf(TreeCDS, "ID");
@@ -403,7 +424,7 @@ void TCardFrm::ReInitCard(int AMode, int AReestr, int ANewID)
                 LCardFrm->setWindowFlags(Qt::Widget);
                 LCardFrm->Embed();
                 UpPanel->layout()->addWidget(LCardFrm);
-                OrmelProperties().StorageName = QStringLiteral("Карточки.") + LCardFrm->OrmelProperties().StorageName;
+                CardFormDisplayEmbeddingForm(*LCardFrm);
             }
             EmbeddedForm = LCardFrm;
             NoCardLabel->hide();
@@ -676,7 +697,30 @@ void TCardFrm::SyncOuterRow()
         }
 }
 
+void TCardFrm::CardFormDisplayEmbeddingForm(ui::TOrmelCustomForm& AForm)
+{
+    OrmelProperties().StorageName = QStringLiteral("Карточки.") + AForm.OrmelProperties().StorageName;
+    OrmelProperties().RestoreForm();
+}
+
+void TCardFrm::MenuItemHelpClick()
+{
+    if (EmbeddedForm)
+        EmbeddedForm->HelpBtnClick();
+}
+
+void TCardFrm::MenuItemAdviceClick()
+{
+    // the advice pages are the embedded card's help
+    MenuItemHelpClick();
+}
+
 void TCardFrm::closeEvent(QCloseEvent* AEvent)
+{
+    FormClose(AEvent);
+}
+
+void TCardFrm::FormClose(QCloseEvent* AEvent)
 {
     if (EmbeddedForm) {
         forms::TCloseAction may = forms::TCloseAction::caFree;

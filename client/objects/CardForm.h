@@ -50,7 +50,9 @@ public:
     void RefreshTree();
     db::TDataSet* PrepareCDS();
     // The tree of the main object, the node TekID current.
-    void ReOpenTree(int AMainID, int ATekID);
+    void ReOpenTree(int MainID, int TekID);
+    // The embedding hook: the window's storage name takes the embedded card's, its placement is restored.
+    void CardFormDisplayEmbeddingForm(ui::TOrmelCustomForm& AForm);
 
     // What the dataset rules ask of the card ("Tek_CardFrm").
     bool Visible() const override { return isVisible(); }
@@ -68,8 +70,8 @@ public:
     void SetMode(int AMode);
 
     // Components.
-    QWidget *BtnPanel = nullptr, *UpPanel = nullptr, *LPanel = nullptr, *GroupBox1 = nullptr, *DesignBottomPanel = nullptr,
-            *DesignToolBar = nullptr;
+    QWidget *BtnPanel = nullptr, *UpPanel = nullptr, *LPanelMain = nullptr, *LPanel = nullptr, *GroupBox1 = nullptr,
+            *DesignBottomPanel = nullptr, *DesignToolBar = nullptr;
     QPushButton *EditBtn = nullptr, *AddBtn = nullptr, *AddAsBtn = nullptr, *DelBtn = nullptr, *SaveBtn = nullptr,
                 *CancelBtn = nullptr, *ExitBtn = nullptr, *PrintBtn = nullptr, *HelpBtn = nullptr;
     QPushButton *AddTreeBtn = nullptr, *AddAsTreeBtn = nullptr, *AddChildBtn = nullptr, *AddAsChildBtn = nullptr,
@@ -77,6 +79,13 @@ public:
     QPushButton *cxButton1 = nullptr, *SaveLayoutBtn = nullptr;
     ui::TOrmelDBTreeList* TreeDBGrid = nullptr;
     QMenu* AddTreeMenu = nullptr;
+    QMenu* HelpMenu = nullptr;
+    QAction *MenuItemHelp = nullptr, *MenuItemAdvice = nullptr;
+    // the treasury commands: never shown, no effect
+    QPushButton* OperationBtn = nullptr;
+    QMenu* OperationPopupMenu = nullptr;
+    QAction *InKaznaItem = nullptr, *OutKaznaItem = nullptr, *ShowKaznaItem = nullptr;
+    db::TDataSource* TreeDS = nullptr;
     QLabel* NoCardLabel = nullptr; // in place of a card the program does not have
 
     // State.
@@ -110,9 +119,13 @@ public:
     void AddChildBtnClick();
     void AddAsChildBtnClick();
     void SaveLayoutBtnClick();
+    void MenuItemHelpClick();
+    void MenuItemAdviceClick();
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
+    // Closing: the embedded card may refuse; the outer list's row follows the saved node.
+    void FormClose(QCloseEvent* AEvent);
     void showEvent(QShowEvent* AEvent) override;
 
 private:

@@ -58,10 +58,14 @@ QMenu* GlobalExportMenu()
 {
     static QMenu* menu = [] {
         auto* m = new QMenu();
+        m->setObjectName(QStringLiteral("GlobalExportMenu"));
         const int images[] = {70, 71, 73, 72, 74};
+        const char* const names[] = {"Excel2", "Excel1", "N156", "HTML1", "NXMLItem"};
         int n = 0;
         for (const TExportMenuItem& item : GlobalExportMenuItems()) {
-            QAction* a = m->addAction(ImageOf(images[n++]), item.Caption);
+            QAction* a = m->addAction(ImageOf(images[n]), item.Caption);
+            a->setObjectName(QString::fromLatin1(names[n++]));
+            a->setToolTip(item.Caption);
             a->setData(item.Tag);
             QObject::connect(a, &QAction::triggered, a, [a] {
                 if (GlobalExportHandler)

@@ -81,6 +81,10 @@ TEST_F(ObjectTreeCardTest, ABuildingShowsItsWholeTreeAndHousingPremisesByFlat)
         if (card.TreeCDS->FieldByName(QStringLiteral("SpReestr_ID")).AsInteger() == 1)
             flats << card.TreeCDS->FieldByName(QStringLiteral("ID")).AsInteger();
     EXPECT_EQ(flats, (QList<int> {162, 164, 161, 163}));
+    if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty()) {
+        card.show();
+        card.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/CardFrm-house.png"));
+    }
 }
 
 TEST_F(ObjectTreeCardTest, NothingOpensOnAnEmptyListAndAnotherKindIsRefused)

@@ -134,6 +134,8 @@ TEST_F(LandCardTest, TheLandRegisterOpensTheDeclaredLandPlotCard)
         EXPECT_EQ(ACard.Mode(), 1);
         EXPECT_EQ(ACard.windowTitle(), QStringLiteral("Карточка Земельного участка"));
         EXPECT_EQ(ACard.KodDBEdit->Field()->AsInteger(), id);
+        if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+            ATree.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/CardFrm-land.png"));
         EXPECT_FALSE(ACard.ComponentEditable(QStringLiteral("NKarDBEdit")));
         EXPECT_TRUE(ACard.EditBtn->isEnabled()); // the administrator may edit
         // a look-up shows the name of its key from its reference book, also after the card bound its dataset
