@@ -129,17 +129,12 @@ TMainGridPopup::TMainGridPopup(TMainReestrPage& APage)
         a->setObjectName(QString::fromLatin1(r.Name));
     }
     Calls = DefaultCalls(main);
-    Calls.ShowReestrForMapObjects = [this](int AMapKind, const QString&, const TReestrMenuItem*, int ARecordReestr) {
-        // the first map node of the kind for the record's register
-        for (QTreeWidgetItemIterator it(FPage.ReestrMenu); *it; ++it) {
-            const TReestrMenuItem* item = FPage.NodeItem(*it);
-            if (item && item->SpQueryName_ID == 1001 && !item->IsGroup && !item->ReestrIDList.empty()
-                && item->ReestrIDList.front() == (ARecordReestr ? ARecordReestr : AMapKind)) {
-                FPage.ReestrMenu->setCurrentItem(*it);
-                FPage.InitReestrMenuNode(*it);
-                return;
-            }
-        }
+    Calls.ShowReestrForMapObjects = [this](int AMapKind, const QString& AIDs, const TReestrMenuItem* AMapRM, int ARecordReestr) {
+        // the first map node of the map kind, on the objects of the record's register
+        if (!FPage.OpenMapNode(AMapKind, TMapOpening {AIDs, AMapRM, ARecordReestr, {}}))
+            services::ShowError(services::IsServiceWindowRegistered(QStringLiteral("TMapFrm"), QStringLiteral("InMainForm"))
+                    ? QStringLiteral("В дереве реестров нет карты \"ГеоИС\".")
+                    : QStringLiteral("Окно \"TMapFrm\" не зарегистрировано"));
     };
     auto on = [this](const char* AName, std::function<void()> AHandler) {
         QObject::connect(Item(QString::fromLatin1(AName)), &QAction::triggered, GridPopupMenu, [this, AHandler] {

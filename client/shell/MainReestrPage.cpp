@@ -12,9 +12,11 @@
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/exports/MapLinks.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/RecordReestr.h"
@@ -41,6 +43,7 @@
 #include "db/DataSet.h"
 #include "shared/TempQuery.h"
 #include "ui/DataSetModel.h"
+#include "ui/DataSetProxy.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelGrid.h"
 
@@ -51,10 +54,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -70,6 +75,36 @@ namespace ormel::client {
 namespace {
 
 TReestrFilter GReestrFilter;
+
+// Enter in a register list opens the card (the card button); any other key starts the incremental search.
+class TListKeys : public QObject {
+public:
+    TListKeys(ui::TOrmelGridDBTableView& AView, std::function<void()> AOnEnter)
+        : QObject(&AView)
+        , FView(AView)
+        , FOnEnter(std::move(AOnEnter))
+    {
+        AView.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AWatched == &FView && AEvent->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(AEvent)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                FOnEnter();
+                return true;
+            }
+            ui::EnableGridIncSearch(FView, key);
+        }
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+
+private:
+    ui::TOrmelGridDBTableView& FView;
+    std::function<void()> FOnEnter;
+};
 
 QString Upper(const QString& AValue)
 {
@@ -187,8 +222,20 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
     ExportBtn = makeButton(ReestrBtnPanel, reestrBar, "ExportBtn", ActionExport);
     MassOperBtn = makeButton(ReestrBtnPanel, reestrBar, "MassOperBtn", ActionMassOper);
     RefreshBtn = makeButton(ReestrBtnPanel, reestrBar, "RefreshBtn", ActionRefresh);
-    ReturnInReestrBtn = makeButton(MapBtnPanel, mapBar, "ReturnInReestrBtn", nullptr, QStringLiteral("Назад"));
+    MapPrintBtn = makeButton(MapBtnPanel, mapBar, "MapPrintBtn", nullptr, QStringLiteral("Печать"));
+    MapRefreshBtn = makeButton(MapBtnPanel, mapBar, "MapRefreshBtn", nullptr, QStringLiteral("Обновить"));
     MapBtnPanel->hide();
+    ReturnInReestrBtnPanel = new QWidget(BtnPanel);
+    ReturnInReestrBtnPanel->setObjectName(QStringLiteral("ReturnInReestrBtnPanel"));
+    auto* returnBar = new QHBoxLayout(ReturnInReestrBtnPanel);
+    returnBar->setContentsMargins(0, 0, 0, 0);
+    bar->insertWidget(0, ReturnInReestrBtnPanel);
+    ReturnInReestrBtn = makeButton(ReturnInReestrBtnPanel, returnBar, "ReturnInReestrBtn", nullptr, QStringLiteral("Назад"));
+    ReturnInReestrBtn->setIcon(MainTab->style()->standardIcon(QStyle::SP_ArrowBack));
+    ReturnInReestrBtnPanel->hide();
+    connect(ReturnInReestrBtn, &QToolButton::clicked, this, [this] { ReturnInReestrBtnClick(); });
+    connect(MapPrintBtn, &QToolButton::clicked, this, [this] { MapPrintBtnClick(); });
+    connect(MapRefreshBtn, &QToolButton::clicked, this, [this] { MapRefreshBtnClick(); });
 
     ReestrPanel = new QStackedWidget(MainTab);
     ReestrPanel->setObjectName(QStringLiteral("ReestrPanel"));
@@ -196,10 +243,20 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
     LogoImage->setObjectName(QStringLiteral("LogoImage"));
     LogoImage->setAlignment(Qt::AlignCenter);
     LogoImage->setText(QApplication::applicationDisplayName());
-    OtherReestrPanel = new QLabel(ReestrPanel);
-    OtherReestrPanel->setObjectName(QStringLiteral("OtherReestrPanel"));
-    MapPanel = new QLabel(ReestrPanel);
-    MapPanel->setObjectName(QStringLiteral("MapPanel"));
+    auto makeWindowPanel = [this](const char* AName, QLabel*& AText) {
+        auto* panel = new QWidget(ReestrPanel);
+        panel->setObjectName(QString::fromLatin1(AName));
+        auto* l = new QVBoxLayout(panel);
+        l->setContentsMargins(0, 0, 0, 0);
+        AText = new QLabel(panel);
+        AText->setObjectName(QString::fromLatin1(AName) + QStringLiteral("Text"));
+        AText->setAlignment(Qt::AlignCenter);
+        AText->setWordWrap(true);
+        l->addWidget(AText);
+        return panel;
+    };
+    OtherReestrPanel = makeWindowPanel("OtherReestrPanel", OtherReestrText);
+    MapPanel = makeWindowPanel("MapPanel", MapText);
     cxDBGridContainer = new QStackedWidget(ReestrPanel);
     cxDBGridContainer->setObjectName(QStringLiteral("cxDBGridContainer"));
     for (QWidget* w : {static_cast<QWidget*>(LogoImage), static_cast<QWidget*>(OtherReestrPanel), static_cast<QWidget*>(MapPanel),
@@ -336,10 +393,32 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
     };
     Menus->Apply(QStringLiteral("HelpN"), Menus->Context());
     RegisterMainSysQueries();
+    // the service layer's map opener reaches the map nodes of this tree
+    services::Services().MainReestrTree.Items = [this] {
+        std::vector<const TReestrMenuItem*> items;
+        for (QTreeWidgetItemIterator it(ReestrMenu); *it; ++it)
+            items.push_back(NodeItem(*it));
+        return items;
+    };
+    services::Services().MainReestrTree.OpenForMap
+        = [this](int ANode, const QString& AIDs, const TReestrMenuItem* AMapRM, int AMapSpTypeID) {
+              int i = 0;
+              for (QTreeWidgetItemIterator it(ReestrMenu); *it; ++it, ++i)
+                  if (i == ANode) {
+                      if (const TReestrMenuItem* item = NodeItem(*it))
+                          OpenMapNode(item->ReestrIDList.empty() ? 0 : item->ReestrIDList.front(),
+                              TMapOpening {AIDs, AMapRM, AMapSpTypeID, {}});
+                      return;
+                  }
+          };
 }
 
 // the grids are the window's widgets and go with it
-TMainReestrPage::~TMainReestrPage() = default;
+TMainReestrPage::~TMainReestrPage()
+{
+    if (services::HasServices())
+        services::Services().MainReestrTree = {};
+}
 
 QString TMainReestrPage::Const(const char* AName, const char* ADefault) const
 {
@@ -445,6 +524,8 @@ void TMainReestrPage::RebuildReestrMenu(int ASelectID)
             r.ReestrIDList = lists[r.ID];
     }
     BuildLevel(nullptr, 0, rows);
+    SetBootProgress(QStringLiteral("Построение дерева реестров (Карты)"), 80);
+    BuildMapsBranch();
 
     // folders and groups left without children go
     std::vector<QTreeWidgetItem*> all;
@@ -538,8 +619,150 @@ bool TMainReestrPage::BuildLevel(QTreeWidgetItem* AParent, int AParentID, const 
     return added;
 }
 
-void TMainReestrPage::InitReestrMenuNode(
-    QTreeWidgetItem* ANode, const QString& ASavedFilterSQL, const QString& ASavedFilterSTR, bool AIsReturn)
+void TMainReestrPage::BuildMapsBranch()
+{
+    // the map pages need the map window, which is the program's embedded browser
+    if (!services::IsServiceWindowRegistered(QStringLiteral("TMapFrm"), QStringLiteral("InMainForm")))
+        return;
+    QString geoIS;
+    try {
+        services::GetGeoISMapURL(geoIS);
+    } catch (const std::exception&) {
+    }
+    auto add = [this](QTreeWidgetItem* AParent, const QString& AText, int AMapKind, int AImage, bool AGroup) {
+        auto* node = AParent ? new QTreeWidgetItem(AParent, {AText}) : new QTreeWidgetItem(ReestrMenu, {AText});
+        node->setData(0, kNodeImageRole, AImage);
+        node->setIcon(0, ReestrMenu->style()->standardIcon(AGroup ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+        auto item = std::make_unique<TReestrMenuItem>();
+        item->MenuName = AText;
+        item->IsGroup = AGroup;
+        item->SpQueryName_ID = kMapPageKind;
+        item->ReestrIDList = {AMapKind};
+        TReestrMenuItem* raw = item.get();
+        FItems[node] = std::move(item);
+        return raw;
+    };
+    TReestrMenuItem* group = add(nullptr, QStringLiteral("Карты"), 0, 53, true);
+    QTreeWidgetItem* groupNode = ReestrMenu->topLevelItem(ReestrMenu->topLevelItemCount() - 1);
+    if (!geoIS.trimmed().isEmpty())
+        add(groupNode, QStringLiteral("ГеоИС"), 3, 84, false);
+    add(groupNode, QStringLiteral("Яндекс.Карты"), 1, 85, false);
+    add(groupNode, QStringLiteral("Google Карты"), 2, 87, false);
+    add(groupNode, QStringLiteral("ПКК (Росреестр)"), 4, 86, false);
+    group->ReestrIDList = NodeItem(groupNode->child(0))->ReestrIDList;
+}
+
+bool TMainReestrPage::OpenMapNode(int AMapKind, const TMapOpening& AMap)
+{
+    for (QTreeWidgetItemIterator it(ReestrMenu); *it; ++it) {
+        const TReestrMenuItem* item = NodeItem(*it);
+        if (!item || item->SpQueryName_ID != kMapPageKind || item->IsGroup || item->ReestrIDList.empty()
+            || item->ReestrIDList.front() != AMapKind)
+            continue;
+        const int before = ReestrMenuItem && ReestrMenuItem->SpQueryName_ID != kMapPageKind ? ReestrMenuItem->ID : 0;
+        ReestrMenu->setCurrentItem(*it);
+        InitReestrMenuNode(*it, {}, {}, false, AMap);
+        ReturnInReestrBtn->setProperty("Tag", before);
+        ReturnInReestrBtnPanel->setVisible(before != 0);
+        return true;
+    }
+    return false;
+}
+
+void TMainReestrPage::ReturnInReestrBtnClick()
+{
+    const int id = ReturnInReestrBtn->property("Tag").toInt();
+    if (id == 0)
+        return;
+    if (QTreeWidgetItem* node = FindNode(id)) {
+        ReestrMenu->setCurrentItem(node);
+        Init(NodeItem(node), {}, {}, true);
+    }
+}
+
+void TMainReestrPage::ShowWindowMissing(QLabel* AText, const QString& AClassName, const QString& AMenuName)
+{
+    AText->setText(QStringLiteral("%1\n\nОкно \"%2\" не зарегистрировано").arg(AMenuName, AClassName));
+    AText->show();
+}
+
+void TMainReestrPage::ShowMapPane(const TReestrMenuItem* ARM, const TMapOpening& AMap)
+{
+    const QString cls = QStringLiteral("TMapFrm"), entry = QStringLiteral("InMainForm");
+    if (!MapFrm) {
+        if (!services::IsServiceWindowRegistered(cls, entry)) {
+            ShowWindowMissing(MapText, cls, ARM->MenuName);
+            return;
+        }
+        MapFrm = services::CreateServiceWindow(cls, entry);
+        if (QWidget* w = MapFrm->Widget()) {
+            w->setParent(MapPanel);
+            w->setWindowFlags(Qt::Widget);
+            MapPanel->layout()->addWidget(w);
+            w->show();
+        }
+        MapText->hide();
+    }
+    QString address;
+    try {
+        services::GetGeoISMapURL(address);
+    } catch (const std::exception&) {
+    }
+    services::InitServiceWindow(*MapFrm, cls, entry,
+        {{"MapKind", ARM->ReestrIDList.empty() ? 0 : ARM->ReestrIDList.front()}, {"Flag", false}, {"MapAddress", address},
+            {"ObjType", AMap.MapSpTypeID}, {"MapRM", AMap.MapRM ? AMap.MapRM->ID : 0}, {"ObjIDs", AMap.MapObjID}});
+}
+
+void TMainReestrPage::ShowUppJournal(const TReestrMenuItem* ARM, bool AItemChanged)
+{
+    const QString cls = QStringLiteral("TUppJournalFrm"), entry = QStringLiteral("InMainForm");
+    if (!UppJournalFrm) {
+        if (!services::IsServiceWindowRegistered(cls, entry)) {
+            ShowWindowMissing(OtherReestrText, cls, ARM->MenuName);
+            return;
+        }
+        UppJournalFrm = services::CreateServiceWindow(cls, entry);
+        if (QWidget* w = UppJournalFrm->Widget()) {
+            w->setParent(OtherReestrPanel);
+            w->setWindowFlags(Qt::Widget);
+            OtherReestrPanel->layout()->addWidget(w);
+            w->show();
+        }
+        OtherReestrText->hide();
+    }
+    services::InitServiceWindow(*UppJournalFrm, cls, entry,
+        {{"UNPReestr", ARM->ReestrIDList.empty() ? 0 : ARM->ReestrIDList.front()}, {"InMainForm", true},
+            {"WhereSQL", FRebuilding ? QStringLiteral("1=0") : QString()}, {"ReestrChanged", AItemChanged},
+            {"MainCDS", services::GetSysQuery(10).EtalonCDS}});
+}
+
+namespace {
+
+// The map window's print and refresh of its active page are its actions of those names.
+void TriggerMapAction(services::IServiceWindow* AMap, const QString& AName)
+{
+    QWidget* w = AMap ? AMap->Widget() : nullptr;
+    QAction* a = w ? w->findChild<QAction*>(AName) : nullptr;
+    if (a)
+        a->trigger();
+    else
+        services::ShowError(QStringLiteral("Окно \"TMapFrm\" не выполняет \"%1\"").arg(AName));
+}
+
+} // namespace
+
+void TMainReestrPage::MapPrintBtnClick()
+{
+    TriggerMapAction(MapFrm.get(), QStringLiteral("ChromiumPrint"));
+}
+
+void TMainReestrPage::MapRefreshBtnClick()
+{
+    TriggerMapAction(MapFrm.get(), QStringLiteral("ChromiumRefresh"));
+}
+
+void TMainReestrPage::InitReestrMenuNode(QTreeWidgetItem* ANode, const QString& ASavedFilterSQL, const QString& ASavedFilterSTR,
+    bool AIsReturn, const TMapOpening& AMap)
 {
     TReestrMenuItem* item = ANode ? NodeItem(ANode) : nullptr;
     if (!item)
@@ -553,7 +776,7 @@ void TMainReestrPage::InitReestrMenuNode(
     if (ANode->isDisabled() || item->IsFolder || item->SpQueryName_ID == 0
         || (item->SpQueryName_ID == 26 && item->ReestrIDList.size() > 1))
         return;
-    Init(item, ASavedFilterSQL, ASavedFilterSTR, AIsReturn);
+    Init(item, ASavedFilterSQL, ASavedFilterSTR, AIsReturn, AMap);
 }
 
 ui::TOrmelGrid* TMainReestrPage::GridOfView(const QString& AViewName)
@@ -573,9 +796,19 @@ ui::TOrmelGrid* TMainReestrPage::GridOfView(const QString& AViewName)
         // the same report for the newly selected object
         Panels->Refresh(Panels->PreviewReportTag);
     });
-    connect(grid->ActiveView(), &QAbstractItemView::doubleClicked, this, [this] {
+    ui::TOrmelGridDBTableView* view = grid->ActiveView();
+    // a user column opens the user's card, a group row nothing, any other cell the record's card
+    connect(view, &QAbstractItemView::doubleClicked, this, [this, view](const QModelIndex& AIndex) {
+        if (AIndex.data(ui::TDataSetProxy::GroupRowRole).toBool())
+            return;
+        if (services::OpenUserCardFromColumn(*view, AIndex.column()))
+            return;
         if (CanActOnCurrentRecord())
             ShowCard(1);
+    });
+    new TListKeys(*view, [this] {
+        if (CardBtn->isEnabled())
+            CardBtn->click();
     });
     InstallMainGridPainting(*grid->ActiveView(), [this] { return ReestrMenuItem; });
     SetColor(*grid->ActiveView());
@@ -592,8 +825,8 @@ ui::TOrmelGrid* TMainReestrPage::GridOfView(const QString& AViewName)
     return grid;
 }
 
-void TMainReestrPage::Init(
-    const TReestrMenuItem* ARM, const QString& ASavedFilterSQL, const QString& ASavedFilterSTR, bool AIsReturn)
+void TMainReestrPage::Init(const TReestrMenuItem* ARM, const QString& ASavedFilterSQL, const QString& ASavedFilterSTR,
+    bool AIsReturn, const TMapOpening& AMap)
 {
     if (ARM && ARM->SpQueryName_ID == kRemindersKind) {
         services::OpenServiceWindow(QStringLiteral("TzkUserEtapReminderFrm"), {{"UserID", services::Services().UserID}});
@@ -633,6 +866,9 @@ void TMainReestrPage::Init(
     // a list of objects and land plots adds either
     AddBtn->setMenu(kind == 1 ? AddBtnPM : nullptr);
     AddBtn->setPopupMode(kind == 1 ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    FilterBtn->setMenu(kind == 26 ? nullptr : SavedFilterPM);
+    FilterBtn->setPopupMode(kind == 26 ? QToolButton::DelayedPopup : QToolButton::MenuButtonPopup);
+    ReturnInReestrBtnPanel->hide();
     CanAdmReestrExport = CanAdmReestrAdd = false;
     if (ARM && kind != 0) {
         auto& svc = services::Services();
@@ -648,7 +884,7 @@ void TMainReestrPage::Init(
         return;
     ReestrStatus->setText(QStringLiteral("Реестр: ") + ARM->MenuName);
     if (kind == kMapPageKind) {
-        MapPanel->setText(ARM->MenuName);
+        ShowMapPane(ARM, AMap);
         return;
     }
     services::TSysQuery& sys = const_cast<services::TSysQuery&>(services::GetSysQuery(kind));
@@ -657,8 +893,8 @@ void TMainReestrPage::Init(
     if (kind == 10) {
         if (ARM->ReestrIDList.size() > 1)
             throw EOrmelError(QStringLiteral("Реестр журнала поступлений не может быть составным."));
-        OtherReestrPanel->setText(ARM->MenuName);
         sys.PrevReestrMenuID = ARM->ID;
+        ShowUppJournal(ARM, !sameItem);
         return;
     }
     const TMainSysQueryRow* row = FindMainSysQueryRow(kind);
@@ -715,6 +951,16 @@ void TMainReestrPage::Init(
     SetCountStatus();
     if (cxDBGrid->selectionModel() && !cxDBGrid->selectionModel()->hasSelection() && cxDBGrid->currentIndex().isValid())
         cxDBGrid->selectionModel()->select(cxDBGrid->currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // the list opens at its first shown column: a current cell in a hidden column scrolled it to the far right
+    QHeaderView* header = cxDBGrid->header();
+    if (const QModelIndex current = cxDBGrid->currentIndex(); current.isValid() && header->isSectionHidden(current.column()))
+        for (int visual = 0; visual < header->count(); ++visual)
+            if (const int logical = header->logicalIndex(visual); !header->isSectionHidden(logical)) {
+                cxDBGrid->selectionModel()->setCurrentIndex(
+                    current.sibling(current.row(), logical), QItemSelectionModel::NoUpdate);
+                break;
+            }
+    cxDBGrid->horizontalScrollBar()->setValue(0);
 }
 
 void TMainReestrPage::SetColor(ui::TOrmelGridDBTableView& AView)
@@ -829,6 +1075,10 @@ void TMainReestrPage::ClearFilterBtnClick()
 
 void TMainReestrPage::PrintBtnClick()
 {
+    if (ReestrMenuItem && ReestrMenuItem->SpQueryName_ID == kMapPageKind) {
+        MapPrintBtn->click();
+        return;
+    }
     if (!PrintBtn->isVisible() || !ActionPrint->isEnabled() || !CDS)
         return;
     services::OpenReportsWindow(false, services::GetDataSetReestrID(CDS), CDS, QStringLiteral("ID"), false, false, false, false);
@@ -846,6 +1096,10 @@ void TMainReestrPage::TreeBtnClick()
 
 void TMainReestrPage::RefreshBtnClick()
 {
+    if (ReestrMenuItem && ReestrMenuItem->SpQueryName_ID == kMapPageKind) {
+        MapRefreshBtn->click();
+        return;
+    }
     if (!ReestrMenuItem || !RefreshBtn->isVisible() || !ActionRefresh->isEnabled() || !CDS)
         return;
     services::THourGlass wait;
@@ -913,14 +1167,21 @@ void TMainReestrPage::UpdateRegisterButtons()
     const bool single = !cxDBGrid || SelectedRowCount() <= 1;
     const bool open = kind != 0 && CDS && CDS->Active();
     ActionClearFilter->setEnabled(open && kind != kMapPageKind);
-    ActionRefresh->setEnabled(open);
+    const bool mapPage = kind == kMapPageKind;
+    ActionRefresh->setEnabled(open || mapPage);
     ActionTree->setEnabled(single && open && kind != 11 && kind != 14 && kind != 15 && CanActOnCurrentRecord());
     ActionFilter->setEnabled(kind != 0);
     ActionCard->setEnabled(CanActOnCurrentRecord());
     ActionAdd->setEnabled(kind != 0 && cxDBGrid && open && CanAdmReestrAdd);
     ActionAddAs->setEnabled(CanAdmReestrAdd && open && cxDBGrid && (CanActOnCurrentRecord() || CDS->IsEmpty()));
-    ActionPrint->setEnabled(CanActOnRegister());
+    ActionPrint->setEnabled(CanActOnRegister() || (mapPage && MapFrm));
     ActionExport->setEnabled(CanActOnRegister() && CanAdmReestrExport);
+    // the map page's buttons act on the map window's page, and say which window they wait for
+    const bool map = MapFrm && MapFrm->Widget();
+    for (QToolButton* b : {MapPrintBtn, MapRefreshBtn}) {
+        b->setEnabled(map);
+        b->setToolTip(map ? QString() : QStringLiteral("Окно \"TMapFrm\" не зарегистрировано"));
+    }
 }
 
 void TMainReestrPage::ShowCard(int AMode, db::TDataSet* ADataSet, const TReestrMenuItem* ARM)
@@ -950,6 +1211,8 @@ void TMainReestrPage::ShowCard(int AMode, db::TDataSet* ADataSet, const TReestrM
     struct TReset {
         ~TReset()
         {
+            // the choice a card's reference windows made is not the next card's
+            services::SprChoice().Choose = false;
             SetCardReestrMenuItem(nullptr);
             QApplication::restoreOverrideCursor();
         }

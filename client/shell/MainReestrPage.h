@@ -31,6 +31,10 @@ class TOrmelGridDBTableView;
 
 namespace ormel::client {
 
+namespace services {
+class IServiceWindow;
+}
+
 class TBarCodeListener;
 class TMainGridPopup;
 class TMain;
@@ -57,6 +61,14 @@ bool OpenReestrWithoutFilterWindow(const TReestrFilterCall& ACall, QString& AFil
 // A node's data: the image number and the item it carries.
 inline constexpr int kNodeImageRole = 0x0100 + 1;
 
+// What the map opener gives a map page: the objects to show and the register they come from.
+struct TMapOpening {
+    QString MapObjID; // the object IDs, joined by ","
+    const TReestrMenuItem* MapRM = nullptr;
+    int MapSpTypeID = 0;
+    QString MapAdrStr;
+};
+
 class TMainReestrPage : public QObject {
 public:
     TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMainTab);
@@ -68,13 +80,20 @@ public:
     QWidget* ReestrBtnPanel;
     QWidget* MapBtnPanel;
     QToolButton *CardBtn, *AddBtn, *AddAsBtn, *FilterBtn, *ClearFilterBtn, *TreeBtn, *PrintBtn, *ExportBtn, *MassOperBtn,
-        *RefreshBtn, *ReturnInReestrBtn;
+        *RefreshBtn, *ReturnInReestrBtn, *MapPrintBtn, *MapRefreshBtn;
+    QWidget* ReturnInReestrBtnPanel;
     QAction *ActionCard, *ActionAdd, *ActionAddAs, *ActionFilter, *ActionClearFilter, *ActionPrint, *ActionExport, *ActionRefresh,
         *ActionTree, *ActionMassOper;
     QStackedWidget* ReestrPanel;
     QLabel* LogoImage;
-    QLabel* OtherReestrPanel;
-    QLabel* MapPanel;
+    // The payment journal (kind 10) and the map window (kind 1001) fill these panels; until their windows
+    // are registered the panel's text names the window.
+    QWidget* OtherReestrPanel;
+    QWidget* MapPanel;
+    QLabel* OtherReestrText;
+    QLabel* MapText;
+    std::unique_ptr<services::IServiceWindow> UppJournalFrm;
+    std::unique_ptr<services::IServiceWindow> MapFrm;
     QStackedWidget* cxDBGridContainer;
     QLabel *CountStatus, *ReestrStatus, *FilterStatus;
     std::unique_ptr<TMainMenus> Menus;
@@ -95,10 +114,21 @@ public:
     bool Rebuilding() const { return FRebuilding; }
     TReestrMenuItem* NodeItem(QTreeWidgetItem* ANode) const;
     QTreeWidgetItem* FindNode(int AItemID) const;
-    void InitReestrMenuNode(
-        QTreeWidgetItem* ANode, const QString& ASavedFilterSQL = {}, const QString& ASavedFilterSTR = {}, bool AIsReturn = false);
+    void InitReestrMenuNode(QTreeWidgetItem* ANode, const QString& ASavedFilterSQL = {}, const QString& ASavedFilterSTR = {},
+        bool AIsReturn = false, const TMapOpening& AMap = {});
     void Init(const TReestrMenuItem* ARM, const QString& ASavedFilterSQL = {}, const QString& ASavedFilterSTR = {},
-        bool AIsReturn = false);
+        bool AIsReturn = false, const TMapOpening& AMap = {});
+    // The map opener: the first map node of the map kind opened on the objects, the shown item kept for
+    // "Назад". False when the tree has no such node.
+    bool OpenMapNode(int AMapKind, const TMapOpening& AMap);
+    // The map window in the map panel, made once, initialised on every call.
+    void ShowMapPane(const TReestrMenuItem* ARM, const TMapOpening& AMap);
+    // "Назад": the register shown before the map, as a return (its rows and filter kept).
+    void ReturnInReestrBtnClick();
+    // The map window's print and refresh of its active page (its actions "ChromiumPrint" and
+    // "ChromiumRefresh"); disabled, naming the window, while there is none.
+    void MapPrintBtnClick();
+    void MapRefreshBtnClick();
 
     // Cards: the current record of ADataSet (CDS by default) in AMode; ShowCardExt by object ID.
     void ShowCard(int AMode, db::TDataSet* ADataSet = nullptr, const TReestrMenuItem* ARM = nullptr);
@@ -146,6 +176,11 @@ public:
 private:
     bool BuildLevel(QTreeWidgetItem* AParent, int AParentID, const std::vector<TReestrMenuItem>& ARows);
     void RemoveNode(QTreeWidgetItem* ANode);
+    // The maps group "Карты" and its map nodes, while the map window is there to show them.
+    void BuildMapsBranch();
+    void ShowUppJournal(const TReestrMenuItem* ARM, bool AItemChanged);
+    // A panel's stand-in text while its window is not registered.
+    void ShowWindowMissing(QLabel* AText, const QString& AClassName, const QString& AMenuName);
     ui::TOrmelGrid* GridOfView(const QString& AViewName);
     ui::TOrmelGrid* GridOf(ui::TOrmelGridDBTableView* AView) const;
     void OpenWithFilter(const QString& ACondition, const QString& ADescription);

@@ -1,8 +1,10 @@
 #include "client/shell/MainSavedFilters.h"
 
+#include "client/forms/OrmelClasses.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/ReestrMenuItem.h"
 #include "client/startup/GlobalInfo.h"
@@ -110,16 +112,72 @@ void ForEachSavedFilter(int AItemID,
                 filters.FieldByName(QStringLiteral("FilterSTR")).AsString());
 }
 
+void FillSavedFilterMenu(QMenu* AMenu, int AItemID, const TSavedFilterClick& AOnClick)
+{
+    AMenu->clear();
+    ForEachSavedFilter(AItemID, [&](const QString& ADescription, const QString& AWhere, const QString& AText) {
+        auto* item = new forms::TSavedFilterMenuItem(ADescription.isEmpty() ? AText : ADescription, AMenu);
+        item->SpMenu_ID = AItemID;
+        item->WhereSQL = AWhere;
+        item->FilterStr = AText;
+        item->OnClickEvent = AOnClick;
+        QObject::connect(item, &QAction::triggered, item, [item] {
+            if (item->OnClickEvent)
+                item->OnClickEvent(item);
+        });
+        AMenu->addAction(item);
+    });
+    if (AMenu->actions().isEmpty())
+        return;
+    AMenu->addSeparator();
+    auto* settings = new forms::TSavedFilterMenuItem(QStringLiteral("Настройка"), AMenu);
+    settings->setObjectName(QStringLiteral("SavedFilterSettingsN"));
+    settings->SpMenu_ID = AItemID;
+    settings->OnClickEvent = AOnClick;
+    QObject::connect(settings, &QAction::triggered, AMenu, [AMenu, settings] { ShowSavedFilterSettings(AMenu, *settings); });
+    AMenu->addAction(settings);
+}
+
+void ShowSavedFilterSettings(QMenu* AMenu, const forms::TSavedFilterMenuItem& AItem)
+{
+    auto* filters = dynamic_cast<db::TClientDataSet*>(&SavedFilters());
+    if (!filters)
+        return;
+    const int itemID = AItem.SpMenu_ID;
+    const TSavedFilterClick onClick = AItem.OnClickEvent;
+    int result = 0;
+    struct TUnfilter {
+        db::TDataSet* D;
+        ~TUnfilter()
+        {
+            D->SetFiltered(false);
+            D->SetFilter(QString());
+        }
+    } unfilter {filters};
+    try {
+        services::OpenServiceWindow(
+            QStringLiteral("TSavedFilterSettingsFrm"), {{"Filters", filters}, {"SpMenu_ID", itemID}}, &result);
+    } catch (...) {
+        filters->CancelUpdates();
+        throw;
+    }
+    // the changes of the window go to the server on OK, and are undone otherwise
+    if (result != 1) {
+        filters->CancelUpdates();
+        return;
+    }
+    filters->ApplyUpdates(0);
+    if (AMenu)
+        FillSavedFilterMenu(AMenu, itemID, onClick);
+}
+
 void FillSavedFilterMenu(QMenu* AMenu, TMainReestrPage& APage)
 {
     AMenu->clear();
     if (!APage.ReestrMenuItem)
         return;
-    ForEachSavedFilter(APage.ReestrMenuItem->ID, [&](const QString& ADescription, const QString& AWhere, const QString& AText) {
-        QAction* a = AMenu->addAction(ADescription.isEmpty() ? AText : ADescription);
-        QObject::connect(
-            a, &QAction::triggered, &APage, [&APage, AWhere, AText] { APage.Init(APage.ReestrMenuItem, AWhere, AText); });
-    });
+    FillSavedFilterMenu(AMenu, APage.ReestrMenuItem->ID,
+        [&APage](forms::TSavedFilterMenuItem* AItem) { APage.Init(APage.ReestrMenuItem, AItem->WhereSQL, AItem->FilterStr); });
 }
 
 } // namespace ormel::client

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include <functional>
+
 class QMenu;
 
 namespace ormel::db {
@@ -13,7 +15,13 @@ class TDataSet;
 
 namespace ormel::client {
 
+namespace forms {
+class TSavedFilterMenuItem;
+}
 class TMainReestrPage;
+
+// What a click on a saved filter of a menu does with it.
+using TSavedFilterClick = std::function<void(forms::TSavedFilterMenuItem* AItem)>;
 
 // Opens the user's saved filters; when there are none yet and the old file lies in AAppDir, its rows
 // go to the database under the register-tree item of their register and the file is deleted.
@@ -30,6 +38,12 @@ bool IsPreviousRow(db::TDataSet& AFilters);
 // The user's previous filter of an item; False when there is none.
 bool FindPreviousFilter(int AItemID, QString& AWhereSQL, QString& AFilterStr);
 
+// Fills a menu with the user's saved filters of a register-tree item, each a TSavedFilterMenuItem with
+// the handler; when there is any, a line and "Настройка" (the saved-filter settings window) follow.
+void FillSavedFilterMenu(QMenu* AMenu, int AItemID, const TSavedFilterClick& AOnClick);
+// The settings window of an item's saved filters: on OK its changes go to the server and the menu is
+// filled again with the same handler; otherwise every change is undone.
+void ShowSavedFilterSettings(QMenu* AMenu, const forms::TSavedFilterMenuItem& AItem);
 // Fills the drop-down with the saved filters of the item shown on the page.
 void FillSavedFilterMenu(QMenu* AMenu, TMainReestrPage& APage);
 

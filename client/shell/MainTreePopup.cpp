@@ -1,7 +1,9 @@
 #include "client/shell/MainTreePopup.h"
 
+#include "client/forms/OrmelClasses.h"
 #include "client/services/core/Services.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/ReestrPages.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -15,17 +17,6 @@
 
 namespace ormel::client {
 
-namespace {
-
-TReestrTabOpener GTabOpener;
-
-} // namespace
-
-void SetReestrTabOpener(TReestrTabOpener AOpener)
-{
-    GTabOpener = std::move(AOpener);
-}
-
 bool BuildReestrMenuPM(QMenu* AMenu, TMainReestrPage& APage, QTreeWidgetItem* ANode)
 {
     AMenu->clear();
@@ -34,30 +25,25 @@ bool BuildReestrMenuPM(QMenu* AMenu, TMainReestrPage& APage, QTreeWidgetItem* AN
         return false;
     services::THourGlass wait;
     const TReestrMenuItem copy = *item;
-    if (GTabOpener) {
-        QAction* tab = AMenu->addAction(QStringLiteral("Открыть в новой вкладке"));
-        tab->setObjectName(QStringLiteral("OpenInTabN"));
-        tab->setToolTip(copy.MenuName);
-        auto* pages = APage.Main().findChild<QTabWidget*>(QStringLiteral("PageControl"));
-        QObject::connect(tab, &QAction::triggered, &APage, [copy, pages] {
-            if (QWidget* list = GTabOpener ? GTabOpener(copy) : nullptr; list && pages)
-                pages->setCurrentIndex(pages->addTab(list, copy.MenuName));
-        });
-    }
+    QAction* tab = AMenu->addAction(QStringLiteral("Открыть в новой вкладке"));
+    tab->setObjectName(QStringLiteral("OpenInTabN"));
+    tab->setToolTip(copy.MenuName);
+    auto* pages = APage.Main().findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    // the kind's list window on a tab of its own, over a working copy of the register's dataset
+    QObject::connect(tab, &QAction::triggered, &APage, [copy, pages] { services::ShowReestrOnPage(&copy, {}, {}, pages); });
     QAction* window = AMenu->addAction(QStringLiteral("Открыть в отдельном окне"));
     window->setObjectName(QStringLiteral("OpenInWindowN"));
     window->setToolTip(copy.MenuName);
     QObject::connect(window, &QAction::triggered, &APage, [copy] { services::ShowReestr(&copy, {}, {}); });
-    // the user's saved filters of the item
-    QMenu* saved = nullptr;
-    ForEachSavedFilter(copy.ID, [&](const QString& ADescription, const QString& AWhere, const QString& AText) {
-        if (!saved) {
-            saved = AMenu->addMenu(QStringLiteral("Открыть в отдельном окне сохраненный фильтр"));
-            saved->setObjectName(QStringLiteral("SavedFilterWindowN"));
-        }
-        QObject::connect(saved->addAction(ADescription), &QAction::triggered, &APage,
-            [copy, AWhere, AText] { services::ShowReestr(&copy, AWhere, AText); });
-    });
+    // the user's saved filters of the item, each in a window of its own, and their settings
+    auto* saved = new QMenu(QStringLiteral("Открыть в отдельном окне сохраненный фильтр"), AMenu);
+    saved->setObjectName(QStringLiteral("SavedFilterWindowN"));
+    FillSavedFilterMenu(saved, copy.ID,
+        [copy](forms::TSavedFilterMenuItem* AItem) { services::ShowReestr(&copy, AItem->WhereSQL, AItem->FilterStr); });
+    if (saved->actions().isEmpty())
+        delete saved;
+    else
+        AMenu->addMenu(saved);
     return true;
 }
 

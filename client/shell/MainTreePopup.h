@@ -16,11 +16,6 @@ struct TReestrMenuItem;
 using services::TReestrMenuItem;
 class TMainReestrPage;
 
-// The list window of a register for a tab of the page control (filled by the list windows' part);
-// unset or answering none: the item is not offered.
-using TReestrTabOpener = std::function<QWidget*(const TReestrMenuItem& AItem)>;
-void SetReestrTabOpener(TReestrTabOpener AOpener);
-
 // Fills the menu for the node; False when there is nothing to offer.
 bool BuildReestrMenuPM(QMenu* AMenu, TMainReestrPage& APage, QTreeWidgetItem* ANode);
 

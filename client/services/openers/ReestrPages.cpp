@@ -15,14 +15,21 @@ namespace ormel::client::services {
 
 namespace {
 
-// What an embedded list keeps alive as long as its tab: the window and its working copy.
-class TPageContent : public QObject {
+// What an embedded list keeps alive as long as its tab: the window and its working copy. The window's
+// widget lies inside this one, so the window frees it here before the widget's children go.
+class TPageContent : public QWidget {
 public:
     TPageContent(QWidget* ATab, std::unique_ptr<IServiceWindow> AWindow, std::unique_ptr<TOrmelClientDataSet> ACopy)
-        : QObject(ATab)
+        : QWidget(ATab)
         , FCopy(std::move(ACopy))
         , FWindow(std::move(AWindow))
     {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (QWidget* w = FWindow->Widget()) {
+            layout->addWidget(w);
+            w->show();
+        }
     }
     ~TPageContent() override
     {
@@ -93,14 +100,10 @@ void ShowReestrOnPage(const TReestrMenuItem* AItem, const QString& AWhereSQL, co
         FreeCDS(copy);
         throw;
     }
-    if (QWidget* w = window->Widget()) {
-        auto* layout = new QVBoxLayout(tab.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(w);
-        w->show();
-    }
     QWidget* page = tab.release();
-    new TPageContent(page, std::move(window), std::move(copy));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new TPageContent(page, std::move(window), std::move(copy)));
     APages->addTab(page, AItem->MenuName);
     QApplication::restoreOverrideCursor();
     page->setVisible(true);

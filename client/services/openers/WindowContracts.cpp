@@ -119,6 +119,12 @@ const std::vector<TWindowContract>& Table()
         {"TUppJournalFrm", "",
             {{"UNPReestr", Int}, {"InitID", Int}, {"ForChoose", Bool}, {"WhereSQL", Text}, {"NewFilterStr", Text},
                 {"AutoImport", Bool}, {"MainCDS", DataSet}}},
+        // the journal and the map window placed into the main window's own panels
+        {"TUppJournalFrm", "InMainForm",
+            {{"UNPReestr", Int}, {"InMainForm", Bool}, {"WhereSQL", Text}, {"ReestrChanged", Bool}, {"MainCDS", DataSet}}},
+        {"TMapFrm", "InMainForm",
+            {{"MapKind", Int}, {"Flag", Bool}, {"MapAddress", Text}, {"ObjType", Int}, {"MapRM", Int}, {"ObjIDs", Text}}},
+        {"TSavedFilterSettingsFrm", "", {{"Filters", DataSet}, {"SpMenu_ID", Int}}},
         {"TkrppJournalFrm", "",
             {{"KrReestr", Int}, {"InitID", Int}, {"ForChoose", Bool}, {"WhereSQL", Text}, {"NewFilterStr", Text},
                 {"MainCDS", DataSet}}},

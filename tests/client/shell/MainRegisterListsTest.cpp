@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTranslator>
 #include <QTreeWidget>
@@ -101,6 +102,11 @@ TEST_F(MainRegisterListsTest, EachListShowsItsDesignedColumnsAndItsRowsAtTheFirs
             EXPECT_EQ(page->CDS->RecordCount(), c.Rows);
         }
         EXPECT_GT(page->CDS->RecordCount(), 0);
+        // the list opens at a shown column, not scrolled to a hidden one's place
+        const QModelIndex current = page->cxDBGrid->currentIndex();
+        ASSERT_TRUE(current.isValid());
+        EXPECT_FALSE(page->cxDBGrid->header()->isSectionHidden(current.column()));
+        EXPECT_EQ(page->cxDBGrid->horizontalScrollBar()->value(), 0);
         // the design's columns, in its order, with its captions; no other field shows
         QList<QPair<QString, QString>> design;
         for (const TMainGridColumn& col : MainGridColumns(page->cxDBGrid->objectName())) {

@@ -2,6 +2,7 @@
 // user's configuration, the register on the main page with its status texts and buttons, and the
 // cards opened from the list through stand-in card windows.
 #include "MainWindowFixture.h"
+#include "client/forms/OrmelClasses.h"
 #include "client/foundation/OrmelMemDataSet.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/SystemConsts.h"
@@ -618,8 +619,47 @@ TEST_F(MainWindowTest, OldSavedFiltersAreTakenOverOnceUnderTheirRegistersItem)
     ASSERT_NE(node, nullptr);
     page->InitReestrMenuNode(node);
     FillSavedFilterMenu(page->SavedFilterPM, *page);
-    ASSERT_EQ(page->SavedFilterPM->actions().size(), 1);
-    EXPECT_EQ(page->SavedFilterPM->actions()[0]->text(), QStringLiteral("Большие"));
+    // the filter, a line and the settings of the item's filters
+    ASSERT_EQ(page->SavedFilterPM->actions().size(), 3);
+    auto* filter = dynamic_cast<forms::TSavedFilterMenuItem*>(page->SavedFilterPM->actions()[0]);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->text(), QStringLiteral("Большие"));
+    EXPECT_EQ(filter->WhereSQL, QStringLiteral("m.S > 100"));
+    EXPECT_EQ(filter->SpMenu_ID, std::stoi(item));
+    EXPECT_TRUE(page->SavedFilterPM->actions()[1]->isSeparator());
+    QAction* settings = page->SavedFilterPM->actions()[2];
+    EXPECT_EQ(settings->text(), QStringLiteral("Настройка"));
+    // until the settings window is built the command names it, and the filters stay as they were
+    try {
+        settings->trigger();
+        ADD_FAILURE() << "no settings window, no error";
+    } catch (const std::exception& e) {
+        EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("TSavedFilterSettingsFrm")), -1) << e.what();
+    }
+    // a settings window that deletes the filter: on OK the row goes on the server and the menu is empty again
+    class DeletingSettings : public services::IServiceWindow {
+    public:
+        bool Init(const VariantArray&, const std::vector<db::TDataSet*>& ADataSets) override
+        {
+            FFilters = ADataSets.empty() ? nullptr : ADataSets.front();
+            return FFilters != nullptr;
+        }
+        int ShowModal() override
+        {
+            FFilters->First();
+            FFilters->Delete();
+            return 1;
+        }
+
+    private:
+        db::TDataSet* FFilters = nullptr;
+    };
+    services::RegisterServiceWindow(
+        QStringLiteral("TSavedFilterSettingsFrm"), [] { return std::make_unique<DeletingSettings>(); });
+    page->SavedFilterPM->actions()[2]->trigger();
+    EXPECT_TRUE(page->SavedFilterPM->actions().isEmpty());
+    PgConn c = Db();
+    EXPECT_EQ(PgValue(c.get(), "select count(*) from cfg.SavedFilter where AdmUsers_ID = 1"), "0");
 }
 
 TEST_F(MainWindowTest, TheTreesPopupOpensTheRegisterInAWindowOfItsOwn)
@@ -649,22 +689,35 @@ TEST_F(MainWindowTest, TheTreesPopupOpensTheRegisterInAWindowOfItsOwn)
     QTreeWidgetItem* node = page->FindNode(2);
     ASSERT_NE(node, nullptr);
     QMenu menu;
-    // no list window for tabs here: only the window of its own
     ASSERT_TRUE(BuildReestrMenuPM(&menu, *page, node));
-    ASSERT_EQ(menu.actions().size(), 1);
-    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Открыть в отдельном окне"));
-    EXPECT_EQ(menu.actions()[0]->toolTip(), QStringLiteral("Нежилые помещения"));
-    menu.actions()[0]->trigger();
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Открыть в новой вкладке"));
+    EXPECT_EQ(menu.actions()[1]->text(), QStringLiteral("Открыть в отдельном окне"));
+    EXPECT_EQ(menu.actions()[1]->toolTip(), QStringLiteral("Нежилые помещения"));
+    menu.actions()[1]->trigger();
     ASSERT_EQ(lists.Args.size(), 1u);
     // a folder offers nothing
     EXPECT_FALSE(BuildReestrMenuPM(&menu, *page, page->ReestrMenu->topLevelItem(0)));
-    // with a tab opener the list goes on a new tab captioned with the item
-    SetReestrTabOpener([](const TReestrMenuItem&) { return new QLabel(QStringLiteral("список")); });
+    // the list window goes on a new tab captioned with the item, over a working copy of its own
     ASSERT_TRUE(BuildReestrMenuPM(&menu, *page, node));
-    ASSERT_EQ(menu.actions().size(), 2);
     menu.actions()[0]->trigger();
     auto* pages = main.findChild<QTabWidget*>(QStringLiteral("PageControl"));
     ASSERT_EQ(pages->count(), 2);
     EXPECT_EQ(pages->tabText(1), QStringLiteral("Нежилые помещения"));
-    SetReestrTabOpener(nullptr);
+    EXPECT_EQ(pages->currentIndex(), 1);
+    // the program's own list window of the kind, with the register's rows
+    auto* list = pages->widget(1)->findChild<ui::TOrmelGridDBTableView*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_GT(list->model()->rowCount(), 0);
+    // a kind whose list window is not built names it
+    QTreeWidgetItem* land = page->FindNode(5);
+    ASSERT_NE(land, nullptr);
+    ASSERT_TRUE(BuildReestrMenuPM(&menu, *page, land));
+    try {
+        menu.actions()[0]->trigger();
+        ADD_FAILURE() << "no land list window, no error";
+    } catch (const std::exception& e) {
+        EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("TLandSpisFrm")), -1) << e.what();
+    }
+    EXPECT_EQ(pages->count(), 2);
 }

@@ -46,16 +46,17 @@ const char* const kNotYetBuilt[] = {"T_AdrFIASFrmEditor", "T_ApArPartsFrm", "T_b
     "TkrAutoReturnPlatFrm", "TkrFixOperFrm", "TkrPlatOperFrm", "TkrppJournalFrm", "TkrSourceDocFrm", "TkrSourceDocRevisionFrm",
     "TLandSpisFrm", "TLandSpisFrm.ByWhere", "TLandSpisFrm.ByWorkName", "TLandSpisFrm.OnPage", "TLArendaCardFrm.FirstInit",
     "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageDocksReestrFrm", "TManageRepObjFrm",
-    "TManageReportsFrm", "TMapInfoFrm", "TMassOperFrm", "TMassOperFrm.Embedded", "TMessageDlgWithObjListFrm", "TProfileFrm",
-    "TProtocolMassOperFrm", "TQueryOptionFrm", "TQueryResultFrm", "TQueryResultFrm.ByQueryID", "TQuorvanYandexMapFrm",
-    "TRecodeDeloDocSFrm", "TRegRosreestrSpisFrm", "TReNumCMCFrm", "TReportsFrm", "TRepresentativeFrm", "TRosReestrLandDataFrm",
-    "TSettingsFrm", "TShowQueryParamFrm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm",
-    "TSpReestrFrm", "TSpReestrMenuFrm", "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm",
-    "TUArendaSpisFrm", "TUAutoPlatDogFrm", "TUAutoPlatSubjFrm", "TUAutoReturnPlatFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard",
-    "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm", "TUppJournalFrm",
-    "TUppJournalFrm.OnPage", "TUrFizCardFrm.ObjectCard", "TUrFizSpisFrm", "TUrFizSpisFrm.OnPage", "TUserRightsDynamicFrm",
-    "TUserRightsFrm", "TUsersFrm", "TzkMainCardFrm.Init", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage",
-    "TzkPlanSpisFrm", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
+    "TManageReportsFrm", "TMapFrm.InMainForm", "TMapInfoFrm", "TMassOperFrm", "TMassOperFrm.Embedded",
+    "TMessageDlgWithObjListFrm", "TProfileFrm", "TProtocolMassOperFrm", "TQueryOptionFrm", "TQueryResultFrm",
+    "TQueryResultFrm.ByQueryID", "TQuorvanYandexMapFrm", "TRecodeDeloDocSFrm", "TRegRosreestrSpisFrm", "TReNumCMCFrm",
+    "TReportsFrm", "TRepresentativeFrm", "TRosReestrLandDataFrm", "TSavedFilterSettingsFrm", "TSettingsFrm", "TShowQueryParamFrm",
+    "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TSpReestrMenuFrm",
+    "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUAutoPlatDogFrm",
+    "TUAutoPlatSubjFrm", "TUAutoReturnPlatFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm",
+    "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm", "TUppJournalFrm", "TUppJournalFrm.InMainForm", "TUppJournalFrm.OnPage",
+    "TUrFizCardFrm.ObjectCard", "TUrFizSpisFrm", "TUrFizSpisFrm.OnPage", "TUserRightsDynamicFrm", "TUserRightsFrm", "TUsersFrm",
+    "TzkMainCardFrm.Init", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkPlanSpisFrm",
+    "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {

@@ -1,0 +1,194 @@
+// The windows the main page places into its own panels (the payment journal, the map window) reached
+// through the window registry, the map opener of the service layer with its return, and the keys and
+// clicks of a register list that open a card.
+#include "MainWindowFixture.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/SprOpeners.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "ui/OrmelGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace ormel::test {
+namespace {
+
+using namespace ormel::client;
+
+// A window for a panel: a widget, and its Init calls as they came.
+struct PanelCalls {
+    int Made = 0;
+    std::vector<VariantArray> Inits;
+    int Printed = 0;
+    int Refreshed = 0;
+};
+
+class StandInPanelWindow : public services::IServiceWindow {
+public:
+    explicit StandInPanelWindow(PanelCalls& ACalls)
+        : FCalls(ACalls)
+        , FWidget(new QLabel(QStringLiteral("окно")))
+    {
+        ++FCalls.Made;
+        auto* print = new QAction(FWidget);
+        print->setObjectName(QStringLiteral("ChromiumPrint"));
+        QObject::connect(print, &QAction::triggered, [this] { ++FCalls.Printed; });
+        auto* refresh = new QAction(FWidget);
+        refresh->setObjectName(QStringLiteral("ChromiumRefresh"));
+        QObject::connect(refresh, &QAction::triggered, [this] { ++FCalls.Refreshed; });
+    }
+    ~StandInPanelWindow() override { delete FWidget.data(); }
+    bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>&) override
+    {
+        FCalls.Inits.push_back(AArgs);
+        return true;
+    }
+    int ShowModal() override { return 1; }
+    QWidget* Widget() override { return FWidget; }
+
+private:
+    PanelCalls& FCalls;
+    QPointer<QLabel> FWidget;
+};
+
+class MainPageWindowsTest : public MainWindowTest {
+protected:
+    TReestrMenuItem Item(int AID, int AKind, std::vector<int> AReestrs, const char* AName)
+    {
+        TReestrMenuItem r;
+        r.ID = AID;
+        r.SpQueryName_ID = AKind;
+        r.ReestrIDList = std::move(AReestrs);
+        r.MenuName = QString::fromUtf8(AName);
+        return r;
+    }
+};
+
+TEST_F(MainPageWindowsTest, TheJournalFillsItsPanelOnceItsWindowIsThereAndNamesItUntilThen)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    const TReestrMenuItem journal = Item(9001, 10, {240}, "Журнал поступлений");
+    page->Init(&journal);
+    EXPECT_EQ(page->ReestrPanel->currentWidget(), page->OtherReestrPanel);
+    EXPECT_TRUE(page->BtnPanel->isHidden());
+    EXPECT_NE(page->OtherReestrText->text().indexOf(QStringLiteral("Окно \"TUppJournalFrm\" не зарегистрировано")), -1);
+    EXPECT_NE(page->OtherReestrText->text().indexOf(QStringLiteral("Журнал поступлений")), -1);
+
+    PanelCalls calls;
+    services::RegisterServiceWindow(
+        QStringLiteral("TUppJournalFrm.InMainForm"), [&calls] { return std::make_unique<StandInPanelWindow>(calls); });
+    const TReestrMenuItem other = Item(9004, 10, {245}, "Журнал пеней");
+    page->Init(&other);
+    page->Init(&journal);
+    page->Init(&journal);
+    // made once, borderless in the panel, initialised on every opening
+    ASSERT_EQ(calls.Made, 1);
+    ASSERT_EQ(calls.Inits.size(), 3u);
+    EXPECT_EQ(page->UppJournalFrm->Widget()->parentWidget(), page->OtherReestrPanel);
+    EXPECT_TRUE(page->OtherReestrText->isHidden());
+    // payment register, in the main window, no filter outside the tree's rebuild, whether the item changed
+    EXPECT_EQ(calls.Inits[0][0].AsInteger(), 245);
+    EXPECT_EQ(calls.Inits[1][0].AsInteger(), 240);
+    EXPECT_TRUE(calls.Inits[1][1].AsBoolean());
+    EXPECT_EQ(calls.Inits[1][2].AsString(), QString());
+    EXPECT_TRUE(calls.Inits[0][3].AsBoolean());
+    EXPECT_TRUE(calls.Inits[1][3].AsBoolean());
+    EXPECT_FALSE(calls.Inits[2][3].AsBoolean());
+
+    const TReestrMenuItem composite = Item(9002, 10, {240, 245}, "Два журнала");
+    EXPECT_THROW(page->Init(&composite), std::exception);
+}
+
+TEST_F(MainPageWindowsTest, TheMapOpenerShowsTheObjectsOnTheMapPageAndBackReturnsToTheList)
+{
+    PanelCalls calls;
+    // the map window there from the start: the tree gets its maps branch
+    services::RegisterServiceWindow(
+        QStringLiteral("TMapFrm.InMainForm"), [&calls] { return std::make_unique<StandInPanelWindow>(calls); });
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    QTreeWidgetItem* land = page->FindNode(5);
+    ASSERT_NE(land, nullptr);
+    page->InitReestrMenuNode(land);
+    const int rows = page->CDS->RecordCount();
+    ASSERT_GT(rows, 0);
+    const TReestrMenuItem* landItem = page->ReestrMenuItem;
+
+    // the service layer's opener, as the grid's map commands call it: map kind 1 (the Yandex map)
+    services::ShowReestrForMapObjects(1, QStringLiteral("5,2,9"), landItem, 3);
+    ASSERT_NE(page->ReestrMenuItem, nullptr);
+    EXPECT_EQ(page->ReestrMenuItem->SpQueryName_ID, kMapPageKind);
+    EXPECT_EQ(page->ReestrPanel->currentWidget(), page->MapPanel);
+    ASSERT_EQ(calls.Made, 1);
+    ASSERT_EQ(calls.Inits.size(), 1u);
+    const VariantArray& args = calls.Inits[0];
+    EXPECT_EQ(args[0].AsInteger(), 1);
+    EXPECT_EQ(args[3].AsInteger(), 3);
+    EXPECT_EQ(args[4].AsInteger(), landItem->ID);
+    EXPECT_EQ(args[5].AsString(), QStringLiteral("5,2,9"));
+    EXPECT_FALSE(page->ReturnInReestrBtnPanel->isHidden());
+
+    // print and refresh reach the map window's page, also through the list's own commands
+    ASSERT_TRUE(page->MapPrintBtn->isEnabled());
+    page->MapPrintBtn->click();
+    page->ActionRefresh->trigger();
+    EXPECT_EQ(calls.Printed, 1);
+    EXPECT_EQ(calls.Refreshed, 1);
+    EXPECT_FALSE(page->ActionClearFilter->isEnabled());
+
+    // "Назад": the land register as it was, rows kept
+    page->ReturnInReestrBtn->click();
+    EXPECT_EQ(page->ReestrMenuItem, landItem);
+    EXPECT_EQ(page->CDS->RecordCount(), rows);
+    EXPECT_TRUE(page->ReturnInReestrBtnPanel->isHidden());
+}
+
+TEST_F(MainPageWindowsTest, WithoutTheMapWindowTheMapButtonsNameItAndThereIsNoMapBranch)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    for (int i = 0; i < page->ReestrMenu->topLevelItemCount(); ++i)
+        EXPECT_NE(page->ReestrMenu->topLevelItem(i)->text(0), QStringLiteral("Карты"));
+    const TReestrMenuItem map = Item(9003, kMapPageKind, {2}, "Google Карты");
+    page->Init(&map);
+    EXPECT_EQ(page->ReestrPanel->currentWidget(), page->MapPanel);
+    EXPECT_NE(page->MapText->text().indexOf(QStringLiteral("TMapFrm")), -1);
+    EXPECT_FALSE(page->MapPrintBtn->isEnabled());
+    EXPECT_FALSE(page->MapRefreshBtn->isEnabled());
+    EXPECT_NE(page->MapPrintBtn->toolTip().indexOf(QStringLiteral("TMapFrm")), -1);
+    EXPECT_FALSE(page->ActionPrint->isEnabled());
+}
+
+TEST_F(MainPageWindowsTest, EnterOpensTheCardAndACardClearsTheChoiceItsBooksMade)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    page->InitReestrMenuNode(page->FindNode(2));
+    ASSERT_TRUE(page->CDS && page->CDS->RecordCount() > 0);
+    page->cxDBGrid->setCurrentIndex(page->cxDBGrid->model()->index(0, page->cxDBGrid->currentIndex().column()));
+    Cards.OnCall = [] { services::SprChoice().Choose = true; };
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(page->cxDBGrid, &enter);
+    ASSERT_EQ(Cards.Calls.size(), 1u);
+    EXPECT_EQ(Cards.Calls[0].ClassName, QStringLiteral("TCardFrm"));
+    EXPECT_FALSE(services::SprChoice().Choose);
+    // with two rows selected the card button is off, and Enter opens nothing
+    page->cxDBGrid->selectAll();
+    ASSERT_FALSE(page->CardBtn->isEnabled());
+    QApplication::sendEvent(page->cxDBGrid, &enter);
+    EXPECT_EQ(Cards.Calls.size(), 1u);
+}
+
+} // namespace
+} // namespace ormel::test
