@@ -217,12 +217,11 @@ OPHRESULT TPluginDataSet::AddIndex(
         FDataSet->AddIndex(FromOP(AName), FromOP(AFields), options, FromOP(ADescFields), FromOP(ACaseInsFields));
     });
 }
-OPHRESULT TPluginDataSet::DeleteIndex(OPString AName)
+OPHRESULT TPluginDataSet::DeleteIndex(OPString)
 {
     DS_CALL("DeleteIndex", {
         CheckIndexKind(FDataSet);
-        if (FDataSet->IndexName().compare(FromOP(AName), Qt::CaseInsensitive) == 0)
-            FDataSet->SetIndexName({});
+        // refused before anything changes: the active index stays as it was
         throw EOrmelError(QStringLiteral("Удаление индекса не поддерживается"));
     });
 }

@@ -3,9 +3,11 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "ui/OrmelGrid.h"
 
+#include <QHeaderView>
 #include <vector>
 
 namespace ormel::client {
@@ -78,6 +80,21 @@ void SetTableVisibleColumns(const QString& AViewName, int ACount)
 {
     if (TTableChangedRec* r = Rec(AViewName))
         r->VisibleColumns = ACount;
+}
+
+void OnColumnPosChanged(ui::TOrmelGridDBTableView& AView, int AColumn, bool AWithGridOptimization)
+{
+    if (!AWithGridOptimization)
+        return;
+    QHeaderView* header = AView.header();
+    const int visible = header->count() - header->hiddenSectionCount();
+    const QString name = AView.objectName();
+    const QString field = ui::GetColumnFieldName(AView, AColumn);
+    // a plain search in the list's text, as the optimised query keeps those fields anyway
+    if (AColumn >= 0 && !header->isSectionHidden(AColumn) && !field.isEmpty()
+        && !QString::fromLatin1(services::kReestrFixedFields).contains(field))
+        SetTableChanged(name, TableChanged(name) || visible != TableVisibleColumns(name));
+    SetTableVisibleColumns(name, visible);
 }
 
 void ApplyConstColumns(ui::TOrmelGridDBTableView& AView)

@@ -26,6 +26,11 @@ void SetTableChanged(const QString& AViewName, bool AChanged);
 int TableVisibleColumns(const QString& AViewName);
 void SetTableVisibleColumns(const QString& AViewName, int ACount);
 
+// A column of the view moved (or shown, hidden): with grid optimisation on, a shown column outside the
+// fixed fields marks the view changed when the number of visible columns differs from the recorded
+// one (a mark once set stays); the recorded number follows. Without the optimisation nothing changes.
+void OnColumnPosChanged(ui::TOrmelGridDBTableView& AView, int AColumn, bool AWithGridOptimization);
+
 // The columns of the view whose availability a constant decides, made available or not by the
 // constants of the run (the flags of the constants pass).
 void ApplyConstColumns(ui::TOrmelGridDBTableView& AView);

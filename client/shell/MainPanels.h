@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractItemView;
 class QComboBox;
 class QLabel;
 class QSplitter;
@@ -31,6 +32,10 @@ public:
     virtual void AddObj(db::TDataSet& ADataSet, const QString& AKeyField) = 0;
     virtual void AddAllObj(db::TDataSet& ADataSet, const QString& AKeyField) = 0;
     virtual void LoadAutoSaved() { } // the list of the last run, when the window kept one
+    // The window's list view, from which objects are dragged back onto a register list.
+    virtual QAbstractItemView* MassOperGridDBTableView() { return nullptr; }
+    // Takes the selected objects off the list, asking first only with AWithMessage.
+    virtual void DeleteObj(bool AWithMessage) { (void)AWithMessage; }
 };
 
 // The report engine of the preview: it takes a template's text and shows the prepared report.

@@ -45,11 +45,13 @@
 #include "ui/DataSetModel.h"
 #include "ui/DataSetProxy.h"
 #include "ui/Dialogs.h"
+#include "ui/Hooks.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -104,6 +106,52 @@ protected:
 private:
     ui::TOrmelGridDBTableView& FView;
     std::function<void()> FOnEnter;
+};
+
+// A register list takes a drag from a grid; objects dropped from the mass-operation list leave that
+// list, without its question.
+class TListDrops : public QObject {
+public:
+    TListDrops(ui::TOrmelGridDBTableView& AView, std::function<IMassOperWindow*()> AMassOper)
+        : QObject(&AView)
+        , FMassOper(std::move(AMassOper))
+    {
+        AView.setAcceptDrops(true);
+        AView.viewport()->setAcceptDrops(true);
+        AView.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        switch (AEvent->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDropEvent*>(AEvent);
+            if (qobject_cast<QAbstractItemView*>(e->source()))
+                e->acceptProposedAction();
+            else
+                e->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(AEvent);
+            IMassOperWindow* massOper = FMassOper();
+            QAbstractItemView* list = massOper ? massOper->MassOperGridDBTableView() : nullptr;
+            if (list && e->source() == list) {
+                massOper->DeleteObj(false);
+                e->acceptProposedAction();
+            } else {
+                e->ignore();
+            }
+            return true;
+        }
+        default: return QObject::eventFilter(AWatched, AEvent);
+        }
+    }
+
+private:
+    std::function<IMassOperWindow*()> FMassOper;
 };
 
 QString Upper(const QString& AValue)
@@ -810,6 +858,17 @@ ui::TOrmelGrid* TMainReestrPage::GridOfView(const QString& AViewName)
         if (CardBtn->isEnabled())
             CardBtn->click();
     });
+    new TListDrops(*view, [this] { return Panels->MainMassOperFrm(); });
+    // a new grouping fits the shown view to its data mode; the plug-ins still hear of it
+    view->DataController().OnGroupingChanged = [this](ui::TDataSetProxy& AProxy) {
+        if (cxDBGrid)
+            ui::AdjustViewToGridMode(*cxDBGrid);
+        if (!AProxy.NotUseGlobalGroupingProc && ui::Hooks().GlobalGroupingChangedProc)
+            ui::Hooks().GlobalGroupingChangedProc(AProxy);
+    };
+    connect(view->header(), &QHeaderView::sectionMoved, this, [view](int ALogical, int, int) {
+        OnColumnPosChanged(*view, ALogical, services::SystemConsts().Flag(QStringLiteral("WithGridOptimization")));
+    });
     InstallMainGridPainting(*grid->ActiveView(), [this] { return ReestrMenuItem; });
     SetColor(*grid->ActiveView());
     // a new sorting reopens the register sorted by the server, not only the rows read so far
@@ -1312,11 +1371,18 @@ void TMainReestrPage::RestoreGridLayout(ui::TOrmelGridDBTableView* AView, const 
         return;
     if (ADefault) {
         AView->RestoreDefaultColumnSettings();
-        return;
+    } else {
+        const QString key = GetGridLayoutKey(AItem);
+        if (ui::TOrmelGrid* grid = GridOf(AView); grid && !key.isEmpty())
+            grid->OrmelProperties().RestoreCustomGrid(AView, key);
     }
-    const QString key = GetGridLayoutKey(AItem);
-    if (ui::TOrmelGrid* grid = GridOf(AView); grid && !key.isEmpty())
-        grid->OrmelProperties().RestoreCustomGrid(AView, key);
+    // a stored layout never shows a column the user may not choose
+    QHeaderView* header = AView->header();
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c) && !AView->ColumnAvailable(c))
+            header->setSectionHidden(c, true);
+    services::SetGridStoredPropsHandlers(*AView);
+    SetTableVisibleColumns(AView->objectName(), header->count() - header->hiddenSectionCount());
 }
 
 void TMainReestrPage::StoreActiveReestr()

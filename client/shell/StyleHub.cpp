@@ -65,6 +65,7 @@ void TStyleHub::Start()
         ApplySkin(false, c.StyleSkinFile, c.StyleSkinName);
     else
         InitColors();
+    ApplyScrollBarMode(c.ScrollBarStyle);
 }
 
 void TStyleHub::ApplySkin(bool ANativeStyle, const QString& AFileName, const QString& ASkinName)
@@ -109,10 +110,36 @@ void TStyleHub::ApplySkin(bool ANativeStyle, const QString& AFileName, const QSt
         FColors.FormHeightOffset = skin.value(QStringLiteral("FormHeightOffset"), 0).toInt();
         FColors.FormWidthOffset = skin.value(QStringLiteral("FormWidthOffset"), 0).toInt();
     }
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        qApp->setStyleSheet(FStyleSheet);
+    SetAppStyleSheet();
     InitColors();
     plugins::GetPluginManager().SendGlobalNotification(QStringLiteral("CHANGE_SKIN"));
+}
+
+void TStyleHub::SetAppStyleSheet() const
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        qApp->setStyleSheet(FStyleSheet + FScrollBarSheet);
+}
+
+void TStyleHub::ApplyScrollBarMode(int AScrollBarStyle)
+{
+    FScrollBarMode = AScrollBarStyle == 0 || AScrollBarStyle == 1 ? AScrollBarStyle : 2;
+    switch (FScrollBarMode) {
+    case 0: FScrollBarSheet.clear(); break;
+    // thin bars without arrow buttons, as on a touch screen
+    case 1:
+        FScrollBarSheet = QStringLiteral("\nQScrollBar:vertical { width: 6px; } QScrollBar:horizontal { height: 6px; }"
+                                         " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }");
+        break;
+    // thin until the mouse is over them
+    default:
+        FScrollBarSheet
+            = QStringLiteral("\nQScrollBar:vertical { width: 8px; } QScrollBar:horizontal { height: 8px; }"
+                             " QScrollBar:vertical:hover { width: 16px; } QScrollBar:horizontal:hover { height: 16px; }"
+                             " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }");
+        break;
+    }
+    SetAppStyleSheet();
 }
 
 void TStyleHub::InitColors()

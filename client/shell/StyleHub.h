@@ -28,6 +28,10 @@ public:
     // to "Black.skinres", else to the built-in one; the configuration then names it and the user is told.
     void ApplySkin(bool ANativeStyle, const QString& AFileName, const QString& ASkinName);
     void InitColors();
+    // The scroll bars of every window: 0 the platform's classic bars, 1 thin touch bars, any other
+    // value hybrid bars (thin, wide under the mouse). Kept across a change of skin.
+    void ApplyScrollBarMode(int AScrollBarStyle);
+    int ScrollBarMode() const { return FScrollBarMode; }
     // Told after every InitColors (a skin change too): the main window re-colours itself.
     std::function<void()> OnColorsChanged;
 
@@ -60,7 +64,9 @@ private:
     void ApplyLook(ui::TOrmelStyleConfig& AStyle, int AStyleIdx, bool AUseNative);
     std::vector<QIcon> FIcons16, FIcons32, FRegistered16, FRegistered32;
     TStyleColors FColors;
-    QString FSkinPath, FSkinName, FStyleSheet;
+    void SetAppStyleSheet() const;
+    QString FSkinPath, FSkinName, FStyleSheet, FScrollBarSheet;
+    int FScrollBarMode = 0;
     int FContentColor = -1, FSpreadSheetColor = -1;
 };
 

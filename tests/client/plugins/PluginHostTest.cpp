@@ -6,6 +6,7 @@
 #include "client/plugins/PluginMainForm.h"
 #include "client/plugins/PluginMenus.h"
 #include "client/plugins/PluginProgress.h"
+#include "db/ClientDataSet.h"
 #include "db/MemDataSet.h"
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelProgressForm.h"
@@ -412,6 +413,28 @@ TEST_F(PluginHostTest, DataSetAndFieldCases)
     EXPECT_EQ(mem.State(), db::dsBrowse); // the post stays done
     w->Release();
     EXPECT_TRUE(mem.Active());
+}
+
+// A delete of an index the platform cannot do is refused before anything changes: the active index stays.
+TEST_F(PluginHostTest, ARefusedIndexDeleteKeepsTheActiveIndex)
+{
+    db::TClientDataSet cds;
+    cds.FieldDefs().Add(QStringLiteral("X"), TFieldType::ftInteger);
+    cds.CreateDataSet();
+    for (int x : {3, 1, 2})
+        cds.AppendRecord({Variant(int32_t(x))});
+    TPluginDataSet* w = new TPluginDataSet(&cds, false);
+    w->AddRef();
+    ASSERT_EQ(w->AddIndex(OPText(QStringLiteral("ByX")), OPText(QStringLiteral("X")), 0, nullptr, nullptr, 0), OP_S_OK);
+    ASSERT_EQ(w->SetIndexName(OPText(QStringLiteral("ByX"))), OP_S_OK);
+    EXPECT_EQ(w->DeleteIndex(OPText(QStringLiteral("byx"))), OP_E_UNEXPECTED);
+    EXPECT_TRUE(LastErrorText().startsWith(QStringLiteral("IOPDataSet.DeleteIndex: "))) << LastErrorText().toStdString();
+    OPString name = nullptr;
+    ASSERT_EQ(w->GetIndexName(&name), OP_S_OK);
+    EXPECT_EQ(TakeText(name), QStringLiteral("ByX"));
+    cds.First();
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("X")).AsInteger(), 1);
+    w->Release();
 }
 
 TEST_F(PluginHostTest, CoreAnswersFromTheClientsSettings)

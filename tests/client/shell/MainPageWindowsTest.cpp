@@ -5,11 +5,15 @@
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/shell/Main.h"
+#include "client/shell/MainGridColumns.h"
 #include "client/shell/MainReestrPage.h"
+#include "ui/DataSetProxy.h"
+#include "ui/Hooks.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -188,6 +192,84 @@ TEST_F(MainPageWindowsTest, EnterOpensTheCardAndACardClearsTheChoiceItsBooksMade
     ASSERT_FALSE(page->CardBtn->isEnabled());
     QApplication::sendEvent(page->cxDBGrid, &enter);
     EXPECT_EQ(Cards.Calls.size(), 1u);
+}
+
+// Column moves mark a view for a reload only for a shown column outside the fixed fields, and only when
+// the number of shown columns changed since it was recorded (or the mark was set already).
+TEST_F(MainPageWindowsTest, AMovedColumnMarksTheViewChangedOnlyOutsideTheFixedFields)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    page->InitReestrMenuNode(page->FindNode(2));
+    ui::TOrmelGridDBTableView& view = *page->cxDBGrid;
+    const QString name = view.objectName();
+    const int id = ui::FindColumnIndexByFieldName(view, QStringLiteral("ID"));
+    // "NReestr" is not in the fixed-field list's text ("Name" is, inside "BalName")
+    const int caption = ui::FindColumnIndexByFieldName(view, QStringLiteral("NReestr"));
+    ASSERT_GE(id, 0);
+    ASSERT_GE(caption, 0);
+    ASSERT_FALSE(view.header()->isSectionHidden(id));
+    ASSERT_FALSE(view.header()->isSectionHidden(caption));
+    const int visible = view.header()->count() - view.header()->hiddenSectionCount();
+    struct TCase {
+        const char* What;
+        int Column;
+        bool WasChanged;
+        int Recorded;
+        bool Optimizing;
+        bool Changed;
+        int RecordedAfter;
+    };
+    const TCase cases[] = {
+        {"a fixed field, another count", id, false, visible - 1, true, false, visible},
+        {"the same count", caption, false, visible, true, false, visible},
+        {"another count", caption, false, visible - 1, true, true, visible},
+        {"a mark once set stays", caption, true, visible, true, true, visible},
+        {"no optimisation: nothing", caption, false, visible - 1, false, false, visible - 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        SetTableChanged(name, c.WasChanged);
+        SetTableVisibleColumns(name, c.Recorded);
+        OnColumnPosChanged(view, c.Column, c.Optimizing);
+        EXPECT_EQ(TableChanged(name), c.Changed);
+        EXPECT_EQ(TableVisibleColumns(name), c.RecordedAfter);
+    }
+    // a real move of the name column through the header, with a column shown since the load
+    SetTableChanged(name, false);
+    SetTableVisibleColumns(name, visible - 1);
+    view.header()->moveSection(view.header()->visualIndex(caption), 0);
+    EXPECT_TRUE(TableChanged(name));
+    EXPECT_EQ(TableVisibleColumns(name), visible);
+}
+
+TEST_F(MainPageWindowsTest, AGroupingFitsTheShownViewAndReachesThePlugIns)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    page->InitReestrMenuNode(page->FindNode(2));
+    ui::TOrmelGridDBTableView& view = *page->cxDBGrid;
+    int heard = 0;
+    auto global = ui::Hooks().GlobalGroupingChangedProc;
+    ui::Hooks().GlobalGroupingChangedProc = [&heard](ui::TDataSetProxy&) { ++heard; };
+    view.ColumnFiltering = false;
+    const int state = ui::FindColumnIndexByFieldName(view, QStringLiteral("SpState_ID"));
+    ASSERT_GE(state, 0);
+    view.DataController().SetGroupColumns({state});
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(view.ColumnFiltering, !view.GridMode);
+    // a double click on a group row opens no card
+    QModelIndex group;
+    for (int r = 0; r < view.model()->rowCount() && !group.isValid(); ++r)
+        if (view.model()->index(r, 0).data(ui::TDataSetProxy::GroupRowRole).toBool())
+            group = view.model()->index(r, 0);
+    ASSERT_TRUE(group.isValid());
+    emit view.doubleClicked(group);
+    EXPECT_TRUE(Cards.Calls.empty());
+    view.DataController().SetGroupColumns({});
+    ui::Hooks().GlobalGroupingChangedProc = global;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ui/Hooks.h"
 #include "ui/OrmelForm.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -80,6 +81,34 @@ TEST_F(StyleHubTest, ASkinsColoursAndTheFallBacks)
     EXPECT_TRUE(StyleHub().SkinName().isEmpty());
     EXPECT_EQ(StyleHub().Colors().DisableControlColor, 0x223344);
     EXPECT_EQ(StyleHub().Colors().EnableControlColor, 0xFFFFFF);
+}
+
+TEST_F(StyleHubTest, TheScrollBarModeGoesOnTopOfTheSkinAndStaysAcrossASkinChange)
+{
+    Write("Sea.skinres", "[Волна]\nStyleSheet=QWidget { color: #102030; }\n");
+    StyleHub().ApplySkin(false, QStringLiteral("Sea.skinres"), QStringLiteral("Волна"));
+    struct TCase {
+        int Setting;
+        int Mode;
+        const char* Shows; // a piece of the application's style sheet; null: no scroll-bar rule
+    };
+    const TCase cases[] = {{0, 0, nullptr}, {1, 1, "width: 6px"}, {2, 2, ":hover { width: 16px; }"}, {7, 2, ":hover"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Setting);
+        StyleHub().ApplyScrollBarMode(c.Setting);
+        EXPECT_EQ(StyleHub().ScrollBarMode(), c.Mode);
+        const QString sheet = qApp->styleSheet();
+        EXPECT_EQ(sheet.contains(QStringLiteral("QScrollBar")), c.Shows != nullptr) << sheet.toStdString();
+        if (c.Shows) {
+            EXPECT_TRUE(sheet.contains(QString::fromLatin1(c.Shows))) << sheet.toStdString();
+        }
+    }
+    // touch bars stay when the look changes
+    StyleHub().ApplyScrollBarMode(1);
+    StyleHub().ApplySkin(true, {}, {});
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("width: 6px")));
+    StyleHub().ApplyScrollBarMode(0);
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
 }
 
 TEST_F(StyleHubTest, TheFormsTakeTheSettingsLookAndTheIconLists)
