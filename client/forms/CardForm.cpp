@@ -264,7 +264,9 @@ void TCardForm::CopyRecord(const QHash<QString, Variant>& AOld)
     for (db::TField* field : ds->Fields()) {
         db::TField& f = *field;
         const QString& name = f.FieldName();
-        if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 || f.ReadOnly())
+        // the copied row's own values only: a look-up or calculated field follows them
+        if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 || f.ReadOnly()
+            || f.FieldKind() != db::TFieldKind::fkData)
             continue;
         bool excluded = false;
         for (const QString& n : FDecl.NotCopied)

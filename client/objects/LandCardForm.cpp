@@ -1,13 +1,25 @@
 #include "client/objects/LandCardForm.h"
 
 #include "client/forms/WindowRegistration.h"
+#include "client/objects/NReestrForm.h"
+#include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/leases/Numbering.h"
+#include "client/services/openers/SprOpeners.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/RecordReestr.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelDockSite.h"
 #include "ui/OrmelEditors.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <cmath>
 
@@ -135,6 +147,15 @@ TLandCardFrm::TLandCardFrm(QWidget* AParent)
     QObject::connect(ClearKNumBtn, &QPushButton::clicked, this, [this] { ClearKNumBtnClick(); });
 }
 
+TLandCardFrm::~TLandCardFrm()
+{
+    // a number reserved and never saved goes back, its hole kept for the next caller
+    if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
+        f->ReleaseReservedNumber(false);
+    if (FKNumField)
+        FKNumField->OnValidate = FOldKNumValidate;
+}
+
 QString TLandCardFrm::ObjectName(int AReestr)
 {
     switch (AReestr) {
@@ -233,6 +254,14 @@ void TLandCardFrm::AfterInit()
     if (FirstInit())
         IsNoRegCB->setVisible(
             services::ReadConstValue(QStringLiteral("LShowIsNoReg"), QStringLiteral("N"), true) == QLatin1String("Y"));
+    if (CDS && !FKNumField)
+        if (db::TField* k = CDS->FindField(QStringLiteral("KNum"))) {
+            // the record is the register list's: its own check comes back when the card goes
+            FKNumField = k;
+            FOldKNumValidate = k->OnValidate;
+            k->OnValidate = [this](db::TField& AField) { KNumDBEditPropertiesValidate(AField); };
+        }
+    CaptureNumberContext();
     const bool knum = IsEditMode() && ComponentEditable(QStringLiteral("KNumDBEdit"));
     ClearKNumBtn->setEnabled(knum);
     GISBtn->setEnabled(!services::ReadConstValue(QStringLiteral("GISName")).trimmed().isEmpty());
@@ -245,7 +274,245 @@ void TLandCardFrm::PictBtnClick()
 
 void TLandCardFrm::NReestrBtnClick()
 {
-    CreateNReestrFrm(false);
+    EditNReestr(false, true, false);
+}
+
+namespace {
+
+int IntOf(db::TDataSet* ADataSet, const char* AField)
+{
+    if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
+        return 0;
+    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+QString TextOf(db::TDataSet* ADataSet, const char* AField)
+{
+    const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(AField)) : nullptr;
+    return f ? f->AsString() : QString();
+}
+
+bool Yes(const char* AConst)
+{
+    return services::ReadConstValue(QString::fromLatin1(AConst), QStringLiteral("N"), true) == QLatin1String("Y");
+}
+
+} // namespace
+
+void TLandCardFrm::CaptureNumberContext()
+{
+    ANSpReestrCategoryID = services::GetReestrCategoryID(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
+    const int base = services::GetCDSBaseID(CDS, 0);
+    ANSpReestrCategoryNumID = ANSpReestrCategoryID != 0 ? services::GetReestrCategoryNumID(ANSpReestrCategoryID, base) : 0;
+    ANTemplate.clear();
+    if (ANSpReestrCategoryID != 0)
+        services::GetReestrCategoryNTemplate(ANSpReestrCategoryID, base, ANTemplate);
+    ANBalZID = IntOf(CDS, "BalZID");
+    ANBalID = IntOf(CDS, "BalID");
+}
+
+void TLandCardFrm::CheckKNumText(const QString& AKNum)
+{
+    if (AKNum.trimmed().startsWith(QLatin1Char('0')))
+        throw EOrmelError(QStringLiteral("Кадастровый номер не может начинаться с \"0\"!"));
+}
+
+bool TLandCardFrm::LacksIdentification(bool AHasMainAddress, const QString& AKNum, const QString& AKadastr)
+{
+    return !AHasMainAddress && AKNum.trimmed().isEmpty() && AKadastr.trimmed().isEmpty();
+}
+
+void TLandCardFrm::KNumDBEditPropertiesValidate(db::TField& AField)
+{
+    const QString v = AField.AsString();
+    if (v.trimmed().isEmpty())
+        return;
+    CheckKNumText(v);
+    if (!Yes("DisableCheckKNumOnValidate") && !services::CheckKNumUnique(CDS, AField.Value(), false))
+        throw EOrmelError(QStringLiteral("Данный кадастровый номер в базе уже зарегистрирован."));
+}
+
+bool TLandCardFrm::HasMainAddress()
+{
+    if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && adr->Active()) {
+        const Variant id = adr->Lookup(QStringLiteral("SpAdrType_ID"), Variant(int32_t(0)), QStringLiteral("ID"));
+        return !id.IsEmptyOrNull();
+    }
+    // the address form was never opened: the stored main address counts
+    const int id = IntOf(CDS, "ID");
+    return id != 0
+        && services::GetSQLInt(QStringLiteral("select count(*) from Adr where Key_ID = :K and SpAdrType_ID = 0"),
+               {{QStringLiteral("K"), Variant(int32_t(id))}})
+        > 0;
+}
+
+void TLandCardFrm::EditNReestr(bool Auto, bool IsCheckChanges, bool WithQuerySave)
+{
+    auto* f = dynamic_cast<T_NReestrFrm*>(CreateSubForm(QStringLiteral("NReestr"), false));
+    if (!f || !f->CDS_)
+        return;
+    auto* rows = dynamic_cast<db::TClientDataSet*>(f->CDS_);
+    const bool wasOpen = f->CDS_->Active();
+    const int savePoint = rows && wasOpen ? rows->SavePoint() : 0;
+    f->WithQuerySave = WithQuerySave;
+    bool ok = false;
+    if (Auto) {
+        if (!wasOpen)
+            return;
+        const double today = TDateTime::Today().Value();
+        bool actual = false, numbered = false;
+        for (f->CDS_->First(); !f->CDS_->Eof(); f->CDS_->Next()) {
+            const db::TField& end = f->CDS_->FieldByName(QStringLiteral("EndDat"));
+            actual = actual || end.IsNull() || end.AsDateTime().Value() >= today;
+            numbered = numbered || IntOf(f->CDS_, "SimpleNumber") > 0;
+        }
+        if (!actual) {
+            try {
+                ok = f->AddNumber(IsCheckChanges) == 1;
+            } catch (const std::exception& e) {
+                ui::ShowWarningMsg(QString::fromUtf8(e.what()));
+            }
+        } else if (numbered)
+            return;
+        else {
+            QString w = QStringLiteral("номер в реестре");
+            services::TReestrMenuItem item;
+            services::GetReestrItemByReestrID(OrmelProperties().Reestr, QString(), item);
+            services::GetNReestrCaption(&item, 6, w);
+            ui::ShowErrorMsg(QStringLiteral("Не удалось автоматически присвоить ") + w + QStringLiteral("!"));
+            ok = f->ShowModal() == QDialog::Accepted;
+        }
+    } else
+        ok = f->ShowModal() == QDialog::Accepted;
+    if (IsEditMode() && CDS) {
+        // the number in force is the plot's copy
+        Variant number, date, holder;
+        const double today = TDateTime::Today().Value();
+        for (f->CDS_->First(); !f->CDS_->Eof(); f->CDS_->Next()) {
+            const db::TField& beg = f->CDS_->FieldByName(QStringLiteral("BegDat"));
+            const db::TField& end = f->CDS_->FieldByName(QStringLiteral("EndDat"));
+            if ((beg.IsNull() || beg.AsDateTime().Value() <= today + 1) && (end.IsNull() || end.AsDateTime().Value() >= today)) {
+                number = f->CDS_->FieldByName(QStringLiteral("NReestr")).Value();
+                date = f->CDS_->FieldByName(QStringLiteral("DReestr")).Value();
+                holder = f->CDS_->FieldByName(QStringLiteral("UrFiz_ID")).Value();
+                break;
+            }
+        }
+        if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+            CDS->Edit();
+        CDS->FieldByName(QStringLiteral("NReestr")).SetValue(number.IsEmpty() ? Variant::Null() : number);
+        CDS->FieldByName(QStringLiteral("DReestr")).SetValue(date.IsEmpty() ? Variant::Null() : date);
+        if (db::TField* h = CDS->FindField(QStringLiteral("NReestr_UrFizID")))
+            h->SetValue(holder.IsEmpty() ? Variant::Null() : holder);
+    }
+    if (!ok && IsEditMode() && rows) {
+        if (wasOpen)
+            rows->SetSavePoint(savePoint);
+        else
+            rows->CancelUpdates();
+    }
+}
+
+void TLandCardFrm::MessageNeedChangeNReestr(const QString& Msg1, const QString& Msg2)
+{
+    QString msg2 = Msg2;
+    if (msg2 == QLatin1String("#default")) {
+        QString w = QStringLiteral("реестровый номер");
+        services::TReestrMenuItem item;
+        services::GetReestrItemByReestrID(OrmelProperties().Reestr, QString(), item);
+        services::GetNReestrCaption(&item, 3, w);
+        msg2 = QStringLiteral("Необходимо закрыть текущий и присвоить новый ") + w + QStringLiteral("!");
+    }
+    ui::ShowInfoMsg(Msg1 + QStringLiteral("\r\n\r\n") + msg2);
+    EditNReestr(false, true, true);
+}
+
+void TLandCardFrm::SaveBtnClick()
+{
+    if (!SaveBtn->isVisible() || !SaveBtn->isEnabled())
+        return;
+    if (SaveBtn->focusPolicy() != Qt::NoFocus)
+        SaveBtn->setFocus();
+    if (QWidget* w = QApplication::focusWidget())
+        if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w->parentWidget()))
+            e->FinishEditing();
+    if (CDS && CDS->FindField(QStringLiteral("SpKatZem_ID")) && CDS->FieldByName(QStringLiteral("SpKatZem_ID")).IsNull()
+        && Yes("KatZemNotNull")) {
+        ui::ShowErrorMsg(QStringLiteral("Категория земель обязательно должна быть указана!"));
+        return;
+    }
+    if (services::RecordHasReestrCategory(CDS)) {
+        services::THourGlass hg;
+        const int state = IntOf(CDS, "SpState_ID");
+        bool perRecord = false;
+        if (TextOf(CDS, "NReestr").trimmed().isEmpty()) {
+            if ((state == 2 || state == 21) && IntOf(CDS, "Parent_ID") == 0
+                && services::CheckUserRights(
+                    CDS, OrmelProperties().Reestr, Mode(), QStringLiteral("NReestr"), -1, true, perRecord, false)) {
+                QString w = QStringLiteral("реестрового номера");
+                services::TReestrMenuItem item;
+                services::GetReestrItemByReestrID(OrmelProperties().Reestr, QString(), item);
+                services::GetNReestrCaption(&item, 4, w);
+                if (ui::MessageDlgButtons(QStringLiteral("Произвести автоматическое формирование ") + w + QStringLiteral("?"),
+                        ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1)
+                    == 1) {
+                    if (!Save())
+                        return;
+                    EditNReestr(true, false, false);
+                }
+            }
+        } else {
+            const int balZ = IntOf(CDS, "BalZID"), bal = IntOf(CDS, "BalID"), holder = IntOf(CDS, "NReestr_UrFizID");
+            const bool holderDiffers = balZ != 0 ? balZ != holder : (bal != 0 && bal != holder);
+            const bool holderChanged = balZ != 0 ? balZ != ANBalZID : (bal != 0 && bal != ANBalID);
+            const int cat = services::GetReestrCategoryID(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
+            if ((holderDiffers && services::IsINOBalansTagUsed(cat))
+                || (holderChanged && services::NTemplateHasBalansHolderTag(cat, services::GetCDSBaseID(CDS, 0)))) {
+                ANBalZID = balZ;
+                ANBalID = bal;
+                if (services::CheckUserRights(
+                        CDS, OrmelProperties().Reestr, Mode(), QStringLiteral("NReestr"), -1, true, perRecord, false))
+                    MessageNeedChangeNReestr(
+                        QStringLiteral("Смена балансодержателя требует изменение идентификационного номера объекта!"),
+                        QStringLiteral("Необходимо закрыть текущий и присвоить новый номер."));
+                else
+                    ui::ShowErrorMsg(
+                        QStringLiteral("Смена балансодержателя требует изменение идентификационного номера объекта!\r\n\r\n"
+                                       "У Вас отсутствуют права на изменение номера!"));
+                return;
+            }
+        }
+    }
+    if (Save())
+        close();
+}
+
+bool TLandCardFrm::Save()
+{
+    if (!IsChangeCard())
+        return true;
+    PostCDS();
+    const bool hasAdr = HasMainAddress();
+    if (services::IsReestrAdrRequired(IntOf(CDS, "SpReestr_ID")) && !hasAdr) {
+        ui::ShowErrorMsg(QStringLiteral("Основной адрес обязательно должен быть указан!"));
+        return false;
+    }
+    if (LacksIdentification(hasAdr, TextOf(CDS, "KNum"), TextOf(CDS, "Kadastr"))) {
+        ui::ShowErrorMsg(QStringLiteral("Один из следующих атрибутов обязательно должен быть указан:\r\n  - основной адрес;\r\n"
+                                        "  - кадастровый номер;\r\n  - условный номер."));
+        return false;
+    }
+    if (!services::CheckKNumUnique(CDS, CDS->FieldByName(QStringLiteral("KNum")).Value(), true))
+        return false;
+    if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && !services::CheckObjAdrUnique(CDS, adr))
+        return false;
+    if (!forms::CardSave(*this))
+        return false;
+    if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
+        f->ReleaseReservedNumber(true); // saved: the number is used, its hole goes
+    CaptureNumberContext();
+    return true;
 }
 
 void TLandCardFrm::HistBtnClick()

@@ -4,6 +4,8 @@
 // caption of the plot, the new plot's keys and state, the dates of a copy, the register list.
 #include "client/forms/CardForm.h"
 
+#include <functional>
+
 class QPushButton;
 
 namespace ormel::ui {
@@ -20,6 +22,7 @@ namespace ormel::client::objects {
 class TLandCardFrm : public forms::TCardForm {
 public:
     explicit TLandCardFrm(QWidget* AParent = nullptr);
+    ~TLandCardFrm() override;
     static const forms::TCardDecl& Declaration();
 
     // Opens the card on the current row of CDS in mode AMode for register AReestr (AReestrMenuItem: the
@@ -56,6 +59,22 @@ public:
     void CreatePictFrm(bool ReInit) { CreateSubForm(QStringLiteral("Pict"), ReInit); }
     void CreateChangesFrm(bool ReInit) { CreateSubForm(QStringLiteral("Changes"), ReInit); }
 
+    // The save step proper: the plot's checks, then all its datasets in one server call; True also when
+    // nothing was to be saved.
+    bool Save();
+    // The register-number sub-form: with Auto a number is formed when the plot has none in force, else the
+    // form opens; the number in force is then the plot's copy.
+    void EditNReestr(bool Auto, bool IsCheckChanges, bool WithQuerySave);
+    void MessageNeedChangeNReestr(const QString& Msg1, const QString& Msg2);
+    // A cadastral number the plot may take; raises the refusal.
+    static void CheckKNumText(const QString& AKNum);
+    // Neither a main address, a cadastral nor a conditional number: the plot cannot be found again.
+    static bool LacksIdentification(bool AHasMainAddress, const QString& AKNum, const QString& AKadastr);
+
+    // The register-number context when the card opened: the category, its counter and template, the holders.
+    int ANSpReestrCategoryID = 0, ANSpReestrCategoryNumID = 0, ANBalZID = 0, ANBalID = 0;
+    QString ANTemplate;
+
     // The object name of the caption by register: "Долей ЗУ" (15), "Земельного участка" (20),
     // "Земельного участка, доли" (82), else "объекта учета".
     static QString ObjectName(int AReestr);
@@ -66,11 +85,19 @@ protected:
     void AfterCopy(const QHash<QString, Variant>& AOld) override;
     void AfterInit() override;
 
+    void SaveBtnClick() override;
+
 private:
+    void KNumDBEditPropertiesValidate(db::TField& AField);
+    bool HasMainAddress();
+    void CaptureNumberContext();
     void PictBtnClick();
     void NReestrBtnClick();
     void HistBtnClick();
     void ClearKNumBtnClick();
+
+    db::TField* FKNumField = nullptr;
+    std::function<void(db::TField&)> FOldKNumValidate;
 };
 
 } // namespace ormel::client::objects

@@ -7,7 +7,7 @@ create function core.SessionIdOf(v_addr inet, v_start timestamptz) returns varch
   language sql immutable
   as $$ select coalesce(host(v_addr), 'local') || ' ' || to_char(v_start at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS.US') $$;
 
-create function core.DbSessionId() returns varchar
+create function public.GetSessionID() returns varchar
   language sql stable
   as $$ select core.SessionIdOf(a.client_addr, a.backend_start) from pg_stat_activity a where a.pid = pg_backend_pid() $$;
 
@@ -43,7 +43,7 @@ create function public.RemoveReestrCategoryNumLock(v_spreestrcategorynum_id inte
   language sql
 as $$
   delete from ObjectLock
-   where Object = core.ReestrNumLockName(v_spreestrcategorynum_id, v_simplenumber) and Session_ID = core.DbSessionId();
+   where Object = core.ReestrNumLockName(v_spreestrcategorynum_id, v_simplenumber) and Session_ID = GetSessionID();
   delete from ReestrCategoryNumHole
    where v_withdeletehole = 1 and SpReestrCategoryNum_ID = v_spreestrcategorynum_id and SimpleNumber = v_simplenumber;
 $$;
@@ -290,7 +290,7 @@ begin
       values (gen.GetGenValue('ReestrCategoryNumHole'), o_counter, v_num, v_user_id, now());
     end if;
     insert into ObjectLock (ID, Object, Session_ID, User_ID, AddDat)
-    values (gen.GetGenValue('ObjectLock'), core.ReestrNumLockName(o_counter, v_num), core.DbSessionId(),
+    values (gen.GetGenValue('ObjectLock'), core.ReestrNumLockName(o_counter, v_num), GetSessionID(),
             v_user_id, now());
     o_simple := v_num;
   elsif v_kept is not null then
@@ -312,7 +312,7 @@ begin
     o_error := 'Порядковый номер (' || o_simple || ') уже используется!';
     -- the ordinal is no one's to keep
     if not o_isbalance then
-      delete from ObjectLock where Object = core.ReestrNumLockName(o_counter, o_simple) and Session_ID = core.DbSessionId();
+      delete from ObjectLock where Object = core.ReestrNumLockName(o_counter, o_simple) and Session_ID = GetSessionID();
     end if;
     return;
   end if;

@@ -47,7 +47,7 @@ create function public.RemoveDogTypeCategoryNumLock(v_spdogtypecategorync_id int
   language sql
 as $$
   delete from ObjectLock
-   where Object = core.DogNumLockName(v_spdogtypecategorync_id, v_simplenumber) and Session_ID = core.DbSessionId();
+   where Object = core.DogNumLockName(v_spdogtypecategorync_id, v_simplenumber) and Session_ID = GetSessionID();
   delete from DogTypeCategoryNumHole
    where v_withdeletehole = 1 and SpDogTypeCategoryNumCounter_ID = v_spdogtypecategorync_id
      and SimpleNumber = v_simplenumber;
@@ -78,7 +78,7 @@ begin
     end if;
     begin
       insert into ObjectLock (ID, Object, Session_ID, User_ID, AddDat)
-      values (gen.GetGenValue('ObjectLock'), core.DogNumLockName(v_counter, v_num), core.DbSessionId(), v_user_id,
+      values (gen.GetGenValue('ObjectLock'), core.DogNumLockName(v_counter, v_num), GetSessionID(), v_user_id,
               now());
       return v_num;
     exception when unique_violation then
@@ -177,7 +177,7 @@ begin
                                           and a.SimpleNumber = v_num) then
     -- a number refused is not kept from the next request
     delete from ObjectLock where Object = core.DogNumLockName(v_spdogtypecategorync_id, v_num)
-                             and Session_ID = core.DbSessionId();
+                             and Session_ID = GetSessionID();
     v_resultcode := -1;
     v_errorstr := 'Порядковый номер (' || v_num || ') уже используется!';
     return;

@@ -71,7 +71,7 @@ TEST_F(RegisterNumbers, TemplatesHolesAndReservations)
     for (const auto& [args, expected] : draws)
         EXPECT_EQ(Draw(args), expected) << args;
     // each drawn number is reserved for this session and kept as a hole until it is used
-    EXPECT_EQ(V("select string_agg(l.Object || ':' || (l.Session_ID = core.DbSessionId()), ' ' order by l.Object)"
+    EXPECT_EQ(V("select string_agg(l.Object || ':' || (l.Session_ID = GetSessionID()), ' ' order by l.Object)"
                 " from ObjectLock l where l.Object like 'ReestrCategorySimpleNumber-900%'"),
         "ReestrCategorySimpleNumber-9001-42:true ReestrCategorySimpleNumber-9001-43:true"
         " ReestrCategorySimpleNumber-9002-457:true ReestrCategorySimpleNumber-9004-42:true");
@@ -84,7 +84,7 @@ TEST_F(RegisterNumbers, TemplatesHolesAndReservations)
     PgConn other = Db->Connect();
     PgExec(other.get(),
         "insert into ObjectLock (ID, Object, Session_ID) values"
-        " (9901, 'ReestrCategorySimpleNumber-9001-5', core.DbSessionId()),"
+        " (9901, 'ReestrCategorySimpleNumber-9001-5', GetSessionID()),"
         " (9902, 'ReestrCategorySimpleNumber-9001-8', 'local 2020-01-01 00:00:00.000000')");
     PgExec(Conn->get(),
         "select RemoveReestrCategoryNumLock(9001, 42, 0), RemoveReestrCategoryNumLock(9001, 43, 1);"
@@ -223,4 +223,35 @@ TEST_F(RegisterNumbers, TwoSessionsAtOnceNeverShareAnOrdinal)
     EXPECT_EQ(all.size(), 40u);
     EXPECT_EQ(*all.begin(), "1");
     EXPECT_EQ(V("select NCounter from SpReestrCategoryNum where ID = 9005"), "40");
+}
+
+TEST_F(RegisterNumbers, ReleasingANumberWithItsHoleFreesItForGood)
+{
+    PgExec(Conn->get(), R"(
+        insert into SpReestrCategoryNum (ID, Name, NCounter) values (9006, 'c6', 41);
+        insert into SpReestrCategory (ID, Name, Litera, NTemplate, SpReestrCategoryNum_ID)
+          values (9009, 'k9', 'X', '[КЛит]-[Н(6)]', 9006);
+        insert into SpReestr (ID, Name, SpReestrCategory_ID) values (9010, 'r10', 9009);
+        insert into Land (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, KNum) values (9111, 9111, 2, 9010, 1, '9');)");
+    const auto lockAndHole = [](int ANumber) {
+        return V("select (select count(*) from ObjectLock where Session_ID = GetSessionID() and Object = "
+                 "'ReestrCategorySimpleNumber-9006-"
+            + std::to_string(ANumber)
+            + "') || '|' || (select count(*) from ReestrCategoryNumHole"
+              " where SpReestrCategoryNum_ID = 9006 and SimpleNumber = "
+            + std::to_string(ANumber) + ")");
+    };
+    EXPECT_EQ(Draw("9111, 0"), "X-000042|42|0|");
+    EXPECT_EQ(lockAndHole(42), "1|1");
+    // given up without the hole: the number is offered again; with it: the counter goes on
+    PgExec(Conn->get(), "select RemoveReestrCategoryNumLock(9006, 42, 0)");
+    EXPECT_EQ(lockAndHole(42), "0|1");
+    EXPECT_EQ(Draw("9111, 0"), "X-000042|42|0|");
+    PgExec(Conn->get(), "select RemoveReestrCategoryNumLock(9006, 42, 1)");
+    EXPECT_EQ(lockAndHole(42), "0|0");
+    EXPECT_EQ(Draw("9111, 0"), "X-000043|43|0|");
+    // another session cannot release this session's reservation
+    PgConn other = Db->Connect();
+    PgExec(other.get(), "select RemoveReestrCategoryNumLock(9006, 43, 1)");
+    EXPECT_EQ(lockAndHole(43), "1|0") << "the hole went, the reservation stays with its session";
 }

@@ -3,6 +3,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/CheckSupport.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
@@ -188,6 +189,35 @@ bool NReestrNumberExists(int AObjID, int ASequenceID, int ASimpleNumber)
                {{QStringLiteral("K"), Variant(int32_t(AObjID))}, {QStringLiteral("S"), Variant(int32_t(ASequenceID))},
                    {QStringLiteral("N"), Variant(int32_t(ASimpleNumber))}})
         == 1;
+}
+
+TReestrCategoryNumber GetReestrCategoryNumber(int AObjID, bool ATemporary)
+{
+    // the server draws for the user of its session; the user given here is not trusted
+    Variant number {QString()}, simple {int32_t(0)}, category {int32_t(0)}, counter {int32_t(0)}, code {int32_t(0)},
+        err {QString()};
+    const int r = Server()
+                      .Call(QStringLiteral("GetReestrCategoryNumber"), int32_t(AObjID), int32_t(ATemporary ? 1 : 0),
+                          int32_t(GetCurrentUserID()), number, simple, category, counter, code, err)
+                      .AsInteger();
+    if (r != 0)
+        throw EOrmelError(err.AsString());
+    TReestrCategoryNumber n;
+    n.Number = number.AsString();
+    n.SimpleNumber = simple.IsEmptyOrNull() ? 0 : simple.AsInteger();
+    n.CategoryID = category.IsEmptyOrNull() ? 0 : category.AsInteger();
+    n.CounterID = counter.IsEmptyOrNull() ? 0 : counter.AsInteger();
+    return n;
+}
+
+void RemoveReestrCategoryNumLock(int ACounterID, int ANumber, bool AWithDeleteHole)
+{
+    try {
+        Server().Call(QStringLiteral("RemoveReestrCategoryNumLock"), int32_t(ACounterID), int32_t(ANumber),
+            int32_t(AWithDeleteHole ? 1 : 0));
+    } catch (const std::exception&) {
+        // the reservation ends with the session anyway
+    }
 }
 
 bool ReturnNReestrNumber(int ASequenceID, int ASimpleNumber)

@@ -20,6 +20,15 @@ bool NTemplateHasTag(int ACategoryID, int ABaseID, const QString& ATag);
 bool TemplateHasTag(const QString& ATemplate, const QString& ATag);
 bool NTemplateHasBalansHolderTag(int ACategoryID, int ABaseID);
 bool NReestrNumberExists(int AObjID, int ASequenceID, int ASimpleNumber);
+// A number the server formed; its sequential part stays reserved for this session until released.
+struct TReestrCategoryNumber {
+    QString Number;
+    int SimpleNumber = 0, CategoryID = 0, CounterID = 0; // CounterID: the balance holder for per-holder templates
+};
+// Raises the server's refusal text.
+TReestrCategoryNumber GetReestrCategoryNumber(int AObjID, bool ATemporary);
+// Gives the session's reservation back; with the hole the number is used (saved) and never offered again.
+void RemoveReestrCategoryNumLock(int ACounterID, int ANumber, bool AWithDeleteHole);
 bool ReturnNReestrNumber(int ASequenceID, int ASimpleNumber);
 bool ReNumCMC(int AKindID, int AKeyID, int ARealReNum, int& AResultNumber, const QString& AReasonPrim, const QString& AReasonText,
     bool AForKeyOnly);

@@ -1,0 +1,105 @@
+#pragma once
+// The register numbers of an object or subject as time slices: typed in, or formed by the server from the
+// number template of the register category (reserved for this session until the card saves it), turned
+// from temporary to permanent, handed back for reuse when deleted, copied into the card number.
+#include "client/datamodule/OwningWindows.h"
+#include "ui/OrmelCardForm.h"
+#include "ui/OrmelForm.h"
+
+#include <QString>
+
+class QPushButton;
+
+namespace ormel::db {
+class TDataSet;
+class TDataSource;
+} // namespace ormel::db
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+class TOrmelDocEdit;
+class TOrmelGrid;
+class TOrmelGridDBTableView;
+} // namespace ormel::ui
+
+namespace ormel::client::forms {
+class TCardForm;
+}
+
+namespace ormel::client::objects {
+
+class T_NReestrFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
+public:
+    explicit T_NReestrFrm(QWidget* AParent = nullptr);
+    ~T_NReestrFrm() override;
+
+    // The card's detail form under the alias "NReestr".
+    void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    void InitDetail(db::TDataSet* ACDS, db::TDataSet* ACDS_, forms::TCardForm* ACard, int AInitDocID, db::TDataSet* ADocsCDS,
+        int AMode, int AOldCDSID, int AReestr);
+    bool CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    static bool FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias);
+
+    // 1: a row was added and filled; 2: cancelled or no key. A number the server refuses raises
+    // "Ошибка формирования ...".
+    int AddNumber(bool IsCheckChanges);
+    // The card-number form of a register number: without its temporary/permanent letter, points after
+    // the first, second and (not for subjects) third digit.
+    static QString PrepareNumberForNKar(const QString& Num, bool ASubject);
+    QString PrepareNumberForNKar(const QString& Num) const;
+    void CopyNumberToNKar(const QString& Num);
+    // Numbers are formed from the category's template (constant AutoCreateNReestr and a category).
+    bool AutoNumbering() const;
+    void RefreshControls();
+    // Gives the reserved number back to the server (with its hole: it is used now), and forgets it.
+    void ReleaseReservedNumber(bool AWithDeleteHole);
+    int Mode() const { return FMode; }
+
+    db::TDataSet* CDS = nullptr; // the card's record
+    db::TDataSet* CDS_ = nullptr; // the numbers
+    db::TDataSet* DocsCDS = nullptr;
+    int InitDocID = 0, NewID = 0;
+    bool AdmWithSp = false, NeedClearNKar = false, WithQuerySave = false, IsEvent_ = false;
+    int NewSimpleNumber = 0, NewSNSpReestrCategoryID = 0, NewSNSpReestrCategoryNumID = 0;
+    forms::TCardForm* CardForm = nullptr;
+    datasets::IOwningWindow* Old_Frm = nullptr;
+
+    ui::TOrmelGrid* cxGrid = nullptr;
+    ui::TOrmelGridDBTableView* Grid = nullptr;
+    QWidget *EditPanel = nullptr, *PeriodPanel = nullptr, *BtnPanel = nullptr;
+    ui::TOrmelDataEditor *NReestrDbEdit = nullptr, *DReestrDbEdit = nullptr, *PrimDBEdit = nullptr, *BegDatDBEdit = nullptr,
+                         *EndDatDBEdit = nullptr;
+    ui::TOrmelDocEdit* DocEdit = nullptr;
+    QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *OperBtn = nullptr, *SaveExitBtn = nullptr, *ExitBtn = nullptr;
+    db::TDataSource* DS = nullptr;
+
+    void AddBtnClick();
+    void DelBtnClick();
+    void OperBtnClick();
+    void SaveExitBtnClick();
+    void ExitBtnClick();
+
+    // What the dataset rules ask of the window.
+    bool Visible() const override { return isVisible(); }
+    bool IsEvent() const override { return IsEvent_; }
+    bool Flag(const QString&) const override { return false; }
+    void FocusEditor(const QString& AName) override;
+    void RefreshCommands(const QString&) override { RefreshControls(); }
+    db::TDataSet* DataSet(const QString& AName) override;
+    Variant Value(const QString& AName) const override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool AppendNumberRow();
+    int RequestNewNumber(int AKind);
+    QString Wording(int AForm) const;
+    QString CategoryTemplate() const;
+    bool IsSubject() const;
+
+    int FMode = 0, FReestr = 0;
+    bool FNoBtnPanel = false;
+};
+
+} // namespace ormel::client::objects

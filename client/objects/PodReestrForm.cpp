@@ -1,0 +1,395 @@
+#include "client/objects/PodReestrForm.h"
+
+#include "client/forms/CardForm.h"
+#include "client/forms/DetailForms.h"
+#include "client/forms/FormDecl.h"
+#include "client/forms/ListDecl.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/rights/Adm.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelDocEdit.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace ormel::client::objects {
+
+ORMEL_REGISTER_DETAIL_FORM(T_PodReestrFrm);
+
+namespace {
+
+using Self = T_PodReestrFrm;
+using namespace forms;
+
+const QString kAlias = QStringLiteral("PodReestr");
+
+const TListDecl& GridDecl()
+{
+    static const TListDecl d {.StorageName = QStringLiteral("Подреестр"),
+        .Columns = {{"PodReestr", QStringLiteral("Подреестр"), 30}, {"Reestr", QStringLiteral("Реестр"), 30},
+            {"BegDat", QStringLiteral("Начало"), 10}, {"EndDat", QStringLiteral("Окончание"), 10}}};
+    return d;
+}
+
+const TNode& RowLayout()
+{
+    static const TNode n = Panel(ORMEL_MEMBER(EditPanel), TLayout::Form,
+        {
+            Field(ORMEL_MEMBER(PodReestrDBLEditTree), "SpPodReestr_ID", QStringLiteral("ПодРеестр")).List("SpReestrCDS"),
+            Custom(ORMEL_MEMBER(DocEdit)),
+            Row(QStringLiteral("Период действия записи: "),
+                {
+                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("начало")).OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("окончание")).OfKind(ui::TValueKind::vkDate),
+                }),
+        });
+    return n;
+}
+
+const TNode& CardLayout()
+{
+    static const TNode n
+        = Panel(TLayout::Form, {Field(ORMEL_MEMBER(ReestrDBEdit), "Reestr", QStringLiteral("Реестр/Тип")).ReadOnly()});
+    return n;
+}
+
+bool Editing(db::TDataSet* ADataSet)
+{
+    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
+}
+
+int FieldInt(db::TDataSet* ADataSet, const char* AField)
+{
+    if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
+        return 0;
+    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+double DateOf(const db::TField* AField)
+{
+    return AField && !AField->IsNull() ? AField->AsDateTime().Value() : 0;
+}
+
+} // namespace
+
+T_PodReestrFrm::T_PodReestrFrm(QWidget* AParent)
+    : TOrmelForm(AParent)
+{
+    setObjectName(QStringLiteral("_PodReestrFrm"));
+    setWindowTitle(QStringLiteral("Подреестр"));
+    DS = new db::TDataSource;
+    CDSDS = new db::TDataSource;
+    auto* root = new QVBoxLayout(this);
+    auto* cardHost = new QWidget(this);
+    root->addWidget(cardHost);
+    Build(*this, CardLayout(), cardHost, CDSDS);
+    cxGrid = new ui::TOrmelGrid(this);
+    cxGrid->setObjectName(QStringLiteral("cxGrid"));
+    Grid = cxGrid->ActiveView();
+    Grid->setObjectName(QStringLiteral("Grid"));
+    root->addWidget(cxGrid, 1);
+    auto* editHost = new QWidget(this);
+    root->addWidget(editHost);
+    Build(*this, RowLayout(), editHost, DS);
+    DocEdit->SetCaption(QStringLiteral("Документ"));
+    DocEdit->SetDataSource(DS);
+    DocEdit->SetDataField(QStringLiteral("Docs_ID"));
+
+    BtnPanel = new QWidget(this);
+    BtnPanel->setObjectName(QStringLiteral("BtnPanel"));
+    auto* bl = new QHBoxLayout(BtnPanel);
+    auto button = [&](QPushButton*& AButton, const char* AName, const QString& ACaption, void (T_PodReestrFrm::*AClick)()) {
+        AButton = new QPushButton(ACaption, BtnPanel);
+        AButton->setObjectName(QString::fromLatin1(AName));
+        bl->addWidget(AButton);
+        QObject::connect(AButton, &QPushButton::clicked, this, [this, AClick] { (this->*AClick)(); });
+    };
+    button(AddBtn, "AddBtn", QStringLiteral("Добавить подреестр"), &T_PodReestrFrm::AddBtnClick);
+    button(DelBtn, "DelBtn", QStringLiteral("Удалить подреестр"), &T_PodReestrFrm::DelBtnClick);
+    bl->addStretch(1);
+    button(SaveExitBtn, "SaveExitBtn", QStringLiteral("Выполнить"), &T_PodReestrFrm::SaveExitBtnClick);
+    button(ExitBtn, "ExitBtn", QStringLiteral("  Отменить"), &T_PodReestrFrm::ExitBtnClick);
+    root->addWidget(BtnPanel);
+    resize(640, 380);
+    Old_Frm = services::Services().Windows().Register(QStringLiteral("Tek_PodReestrFrm"), this);
+    Loaded();
+}
+
+T_PodReestrFrm::~T_PodReestrFrm()
+{
+    if (services::Services().Windows().Find(QStringLiteral("Tek_PodReestrFrm")) == this)
+        services::Services().Windows().Register(QStringLiteral("Tek_PodReestrFrm"), Old_Frm);
+    delete DS;
+    delete CDSDS;
+}
+
+bool T_PodReestrFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString&)
+{
+    bool perRecord = false;
+    return services::CheckUserRights(
+        ACard.CDS, ACard.OrmelProperties().Reestr, 1, QStringLiteral("PodReestr"), -1, true, perRecord, false);
+}
+
+bool T_PodReestrFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    return TOrmelForm::CheckFormAvailable(ACard, AAlias) && FormAvailable(ACard, AAlias);
+}
+
+void T_PodReestrFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    if (AAlias != kAlias)
+        throw EOrmelError(QStringLiteral("Недопустимый псевдоним формы"));
+    auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
+    if (!card)
+        throw EOrmelError(QStringLiteral("Недопустимый псевдоним формы"));
+    int mode = card->Mode();
+    if (card->InReInit && mode == 4)
+        mode = 2;
+    if (!CDS_) {
+        CardForm = card;
+        CDS_ = card->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("PodReestrCDS_")), kAlias, card,
+            true, true, true, mode, false); // a working copy: its checks and its key parameter come along
+    }
+    if (card->InReInit || mode != FMode)
+        InitDetail(card->CDS, CDS_, card, mode, card->OldCDSID, card->OrmelProperties().Reestr,
+            card->DetailDataSet(QStringLiteral("Docs")));
+}
+
+void T_PodReestrFrm::InitDetail(db::TDataSet* ACDS, db::TDataSet* ACDS_, forms::TCardForm* ACard, int AMode, int AOldCDSID,
+    int AReestr, db::TDataSet* ADocsCDS)
+{
+    CDS = ACDS;
+    CDS_ = ACDS_;
+    CardForm = ACard;
+    _DocsCDS = ADocsCDS;
+    FReestr = AReestr;
+    OrmelProperties().Reestr = AReestr;
+    CDSDS->SetDataSet(CDS);
+    DS->SetDataSet(CDS_);
+    Grid->SetDataSet(CDS_);
+    QString reestrName;
+    if (const db::TField* r = CDS ? CDS->FindField(QStringLiteral("Reestr")) : nullptr)
+        reestrName = r->AsString();
+    setWindowTitle(QStringLiteral("Подреестр. Текущий реестр: ") + reestrName);
+    int mode = (AMode == 1 || AMode == 7) ? 1 : AMode;
+    if (mode != 1 && !services::CheckUserRights(CDS, AReestr, mode, QStringLiteral("PodReestr"), -1, true, AdmWithSp, false))
+        mode = 1;
+    FMode = mode;
+    OrmelProperties().Mode = mode;
+    IsEvent_ = false;
+    CDS_->DisableControls();
+    try {
+        const Variant key = CDS->FieldByName(QStringLiteral("ID")).Value();
+        services::OpenDataSetWithParam(CDS_, key, QStringLiteral("Key_ID"));
+        ApplyListDecl(GridDecl(), *Grid, *CDS_); // the fields exist once the rows are read
+        if (FMode == 4 && !CDS_->IsEmpty())
+            FMode = 3;
+        if (FMode == 4 && AOldCDSID != 0) {
+            try {
+                std::unique_ptr<TOrmelClientDataSet> old
+                    = services::CreateCDSFrom(&services::Services().DataSets().ClientDataSet(QStringLiteral("PodReestrCDS_")));
+                services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldCDSID)), QStringLiteral("Key_ID"), true);
+                for (old->First(); !old->Eof(); old->Next()) {
+                    if (!RowAllowed(FieldInt(old.get(), "SpPodReestr_ID"), false))
+                        continue;
+                    const int id = services::GetGenValue(QStringLiteral("PodReestr"), true);
+                    if (id == 0) {
+                        if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_))
+                            c->CancelUpdates();
+                        break;
+                    }
+                    CDS_->Append();
+                    CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+                    CDS_->FieldByName(QStringLiteral("Key_ID")).SetValue(key);
+                    services::CopyRecordFields(old.get(), CDS_, false, true, false, false, QString());
+                    CDS_->Post();
+                }
+                CDS_->First();
+            } catch (const std::exception& e) {
+                ui::ShowErrorMsg(
+                    QStringLiteral("Ошибка импорта таблицы подреестров для данного объекта!\r") + QString::fromUtf8(e.what()));
+            }
+        }
+    } catch (...) {
+        CDS_->EnableControls();
+        IsEvent_ = true;
+        throw;
+    }
+    CDS_->EnableControls();
+    IsEvent_ = true;
+    if (FMode == 4)
+        FMode = 3;
+    RefreshControls(false);
+    BtnPanel->setVisible(!IsEmbedded());
+}
+
+bool T_PodReestrFrm::RowAllowed(int APodReestr, bool AShowMessage) const
+{
+    bool perRecord = false;
+    return services::CheckUserRights(
+        CDS, FReestr, FMode == 1 ? 1 : 2, QStringLiteral("PodReestr"), APodReestr, false, perRecord, AShowMessage);
+}
+
+void T_PodReestrFrm::RefreshControls(bool AForce)
+{
+    const bool view = FMode == 1 || FMode == 7;
+    const bool empty = !CDS_ || !CDS_->Active() || CDS_->IsEmpty();
+    const bool allowed = AForce || (!empty && RowAllowed(FieldInt(CDS_, "SpPodReestr_ID"), false));
+    SaveExitBtn->setEnabled(!view);
+    AddBtn->setEnabled(!view);
+    const bool locked = view || !allowed || empty;
+    PodReestrDBLEditTree->SetReadOnly(locked);
+    BegDatDBEdit->SetReadOnly(locked);
+    EndDatDBEdit->SetReadOnly(locked);
+    DocEdit->setEnabled(!locked);
+    DelBtn->setEnabled(!locked);
+}
+
+void T_PodReestrFrm::AddNewRecord()
+{
+    const int id = services::GetGenValue(QStringLiteral("PodReestr"), true);
+    if (id == 0)
+        return;
+    NewID = id;
+    CDS_->Append();
+    CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+    CDS_->FieldByName(QStringLiteral("Key_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
+    if (InitPodReestr_ID != 0) {
+        db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpReestrCDS"));
+        if (book.Active()
+            && !book.Lookup(QStringLiteral("ID"), Variant(int32_t(InitPodReestr_ID)), QStringLiteral("ID")).IsEmptyOrNull())
+            CDS_->FieldByName(QStringLiteral("SpPodReestr_ID")).SetAsInteger(InitPodReestr_ID);
+    }
+}
+
+void T_PodReestrFrm::CalcDatesForPeriods(const std::vector<TPeriod>& ARows, double AToday, double& OutBD, double& OutED)
+{
+    double lastBegin = 0, newBegin = 0, nextBegin = 0, refBegin = 0, refEnd = 0;
+    for (const TPeriod& r : ARows) {
+        // an open current period, or one without any dates, leaves no room for a new one
+        if ((r.Beg == 0 && r.End == 0) || (r.Beg <= AToday && r.End == 0))
+            return;
+        if (r.Beg <= AToday && r.Beg >= lastBegin) {
+            lastBegin = r.Beg;
+            newBegin = r.End + 1;
+        }
+        if (r.Beg > AToday && (nextBegin == 0 || r.Beg < nextBegin))
+            nextBegin = r.Beg;
+        if (r.Beg > refBegin || r.End > refEnd) {
+            refBegin = r.Beg;
+            refEnd = r.End;
+        }
+    }
+    if ((newBegin > 0 && newBegin < nextBegin) || (newBegin == 0 && nextBegin > 0)) {
+        OutED = nextBegin - 1;
+        if (newBegin > 0)
+            OutBD = newBegin;
+    } else if (newBegin > 0 && refEnd < newBegin)
+        OutBD = newBegin;
+}
+
+void T_PodReestrFrm::CalcDatesForNewValue(TDateTime& OutBD, TDateTime& OutED)
+{
+    if (!CDS_ || !CDS_->Active() || Editing(CDS_))
+        return;
+    std::vector<TPeriod> rows;
+    const db::TBookmark mark = CDS_->GetBookmark();
+    CDS_->DisableControls();
+    for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
+        rows.push_back({std::floor(DateOf(CDS_->FindField(QStringLiteral("BegDat")))),
+            std::floor(DateOf(CDS_->FindField(QStringLiteral("EndDat"))))});
+    CDS_->GotoBookmark(mark);
+    CDS_->EnableControls();
+    double bd = OutBD.Value(), ed = OutED.Value();
+    CalcDatesForPeriods(rows, TDateTime::Today().Value(), bd, ed);
+    OutBD = TDateTime(bd);
+    OutED = TDateTime(ed);
+}
+
+void T_PodReestrFrm::AddBtnClick()
+{
+    AddNewRecord();
+    FocusEditor(QStringLiteral("PodReestrDBLEditTree"));
+    RefreshControls(true); // a new row is editable before its sub-register is chosen
+}
+
+void T_PodReestrFrm::DelBtnClick()
+{
+    if (CDS_ && CDS_->Active() && !CDS_->IsEmpty())
+        CDS_->Delete();
+    RefreshControls();
+}
+
+void T_PodReestrFrm::SaveExitBtnClick()
+{
+    if (Editing(CDS_))
+        CDS_->Post();
+    const int pod = FieldInt(CDS_, "SpPodReestr_ID");
+    if (pod != 0 && pod == FieldInt(CDS, "SpReestr_ID")) {
+        ui::ShowWarningMsg(QStringLiteral("Выбор реестра в качестве подреестра запрещен!"));
+        FocusEditor(QStringLiteral("PodReestrDBLEditTree"));
+        return;
+    }
+    if (pod != 0 && !RowAllowed(pod, true))
+        return;
+    InitPodReestr_ID = 0;
+    accept();
+}
+
+void T_PodReestrFrm::ExitBtnClick()
+{
+    reject();
+}
+
+void T_PodReestrFrm::closeEvent(QCloseEvent* e)
+{
+    if (BtnPanel->isVisible() && Editing(CDS_))
+        CDS_->Cancel();
+    TOrmelForm::closeEvent(e);
+}
+
+void T_PodReestrFrm::FocusEditor(const QString& AName)
+{
+    if (auto* w = findChild<QWidget*>(AName))
+        w->setFocus();
+}
+
+db::TDataSet* T_PodReestrFrm::DataSet(const QString& AName)
+{
+    if (AName == QLatin1String("CDS"))
+        return CDS;
+    if (AName == QLatin1String("CDS_"))
+        return CDS_;
+    return nullptr;
+}
+
+Variant T_PodReestrFrm::Value(const QString& AName) const
+{
+    if (AName == QLatin1String("Reestr"))
+        return Variant(int32_t(FReestr));
+    if (AName == QLatin1String("InitPodReestr_ID"))
+        return Variant(int32_t(InitPodReestr_ID));
+    return {};
+}
+
+void T_PodReestrFrm::SetValue(const QString& AName, const Variant& AValue)
+{
+    if (AName == QLatin1String("InitPodReestr_ID"))
+        InitPodReestr_ID = AValue.IsEmptyOrNull() ? 0 : AValue.AsInteger();
+}
+
+} // namespace ormel::client::objects

@@ -1,0 +1,289 @@
+// The land plot card's save over the real server and demo database, the copy of an archived plot, the
+// register-number form's number changes and the sub-register periods a new row is offered.
+#include "MainWindowFixture.h"
+#include "client/objects/LandCardForm.h"
+#include "client/objects/NReestrForm.h"
+#include "client/objects/PodReestrForm.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::TMain;
+using client::TMainReestrPage;
+using client::objects::T_NReestrFrm;
+using client::objects::T_PodReestrFrm;
+using client::objects::TLandCardFrm;
+
+namespace {
+
+double Day(int y, int m, int d)
+{
+    return TDateTime::EncodeDate(y, m, d).Value();
+}
+
+// Runs AWith on the next modal window of class T, then leaves it to AWith (or closes it).
+template <typename T> void WhenModal(std::function<void(T&)> AWith)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, AWith] {
+        auto* w = dynamic_cast<T*>(QApplication::activeModalWidget());
+        if (w || ++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+            if (w)
+                AWith(*w);
+        }
+    });
+    timer->start();
+}
+
+// Answers every message shown while it lives with its first button and keeps the texts.
+struct MessageLog {
+    QStringList Texts;
+    QTimer Timer;
+    MessageLog()
+    {
+        Timer.setInterval(20);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
+                Texts << d->TextLabel->text();
+                d->Buttons[0]->click();
+            }
+        });
+        Timer.start();
+    }
+};
+
+} // namespace
+
+TEST(RegisterNumberForms, TheCardNumberOfARegisterNumber)
+{
+    // number, subject -> card number
+    const std::vector<std::tuple<QString, bool, QString>> cases = {
+        {QStringLiteral("П7052013"), false, QStringLiteral("7.0.5.2013")},
+        {QStringLiteral("П7052013"), true, QStringLiteral("7.0.52013")},
+        {QStringLiteral("В"), false, QStringLiteral("В")},
+        {QStringLiteral("В1"), false, QStringLiteral("1")},
+        {QStringLiteral("12"), false, QStringLiteral("1.2")},
+        {QStringLiteral("1.2.3.4"), false, QStringLiteral("1.2.3.4")},
+        {QStringLiteral("  В2019-15 "), false, QStringLiteral("2.0.1.9-15")},
+    };
+    for (const auto& [number, subject, expected] : cases)
+        EXPECT_EQ(T_NReestrFrm::PrepareNumberForNKar(number, subject), expected) << number.toStdString();
+}
+
+TEST(RegisterNumberForms, TheProposedPeriodOfANewSubRegister)
+{
+    const double today = Day(2026, 12, 27);
+    struct Case {
+        const char* Name;
+        std::vector<T_PodReestrFrm::TPeriod> Rows; // newest begin first
+        double Beg, End;
+    };
+    const std::vector<Case> cases = {
+        {"no rows", {}, 0, 0},
+        {"one past period", {{Day(2019, 1, 1), Day(2019, 6, 30)}}, Day(2019, 7, 1), 0},
+        {"an open current period", {{Day(2019, 1, 1), 0}}, 0, 0},
+        {"a past and a future period", {{Day(2030, 1, 1), 0}, {Day(2019, 1, 1), Day(2019, 6, 30)}}, Day(2019, 7, 1),
+            Day(2029, 12, 31)},
+        {"only a future period", {{Day(2030, 1, 1), 0}}, 0, Day(2029, 12, 31)},
+        {"a row without dates", {{Day(2019, 1, 1), Day(2019, 6, 30)}, {0, 0}}, 0, 0},
+        {"the latest begun period counts", {{Day(2020, 1, 1), Day(2020, 12, 31)}, {Day(2019, 1, 1), Day(2019, 6, 30)}},
+            Day(2021, 1, 1), 0},
+        {"the earliest future begin closes the gap",
+            {{Day(2032, 1, 1), 0}, {Day(2030, 1, 1), Day(2031, 12, 31)}, {Day(2019, 1, 1), Day(2019, 6, 30)}}, Day(2019, 7, 1),
+            Day(2029, 12, 31)},
+    };
+    for (const Case& c : cases) {
+        double beg = 0, end = 0;
+        T_PodReestrFrm::CalcDatesForPeriods(c.Rows, today, beg, end);
+        EXPECT_EQ(beg, c.Beg) << c.Name;
+        EXPECT_EQ(end, c.End) << c.Name;
+    }
+}
+
+TEST(LandCardChecks, TheCadastralNumberAndTheIdentificationOfAPlot)
+{
+    EXPECT_THROW(TLandCardFrm::CheckKNumText(QStringLiteral("0123")), EOrmelError);
+    try {
+        TLandCardFrm::CheckKNumText(QStringLiteral("0123"));
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Кадастровый номер не может начинаться с \"0\"!"));
+    }
+    EXPECT_NO_THROW(TLandCardFrm::CheckKNumText(QStringLiteral("1230")));
+    EXPECT_TRUE(TLandCardFrm::LacksIdentification(false, QStringLiteral(" "), QString()));
+    EXPECT_FALSE(TLandCardFrm::LacksIdentification(true, QString(), QString()));
+    EXPECT_FALSE(TLandCardFrm::LacksIdentification(false, QString(), QStringLiteral("61:44:1")));
+    EXPECT_FALSE(TLandCardFrm::LacksIdentification(false, QStringLiteral("12"), QString()));
+}
+
+class LandCardSaveTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+    }
+    std::string Sql(const std::string& AText)
+    {
+        PgConn c = Db();
+        return PgValue(c.get(), AText);
+    }
+    // The land register of the main window on the plot AID.
+    TMainReestrPage* LandList(TMain& AMain, int AID)
+    {
+        TMainReestrPage* page = AMain.Reestrs;
+        QTreeWidgetItem* land = page ? page->FindNode(5) : nullptr;
+        if (!land)
+            return nullptr;
+        page->InitReestrMenuNode(land);
+        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+            return nullptr;
+        return page;
+    }
+};
+
+TEST_F(LandCardSaveTest, AChangedValueIsSavedAndARefusedSaveLeavesTheDatabase)
+{
+    // a register that asks for no address, and a plot without one: its numbers are all that finds it
+    Sql("update SpReestr set IsAdrRequired = 'N' where ID = 20; delete from Adr where Key_ID = 201; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 201);
+    ASSERT_NE(page, nullptr);
+    bool seen = false;
+    auto messages = std::make_unique<MessageLog>();
+    WhenModal<TLandCardFrm>([&](TLandCardFrm& ACard) {
+        seen = true;
+        ACard.Press(ACard.EditBtn);
+        ASSERT_EQ(ACard.Mode(), 2);
+        ACard.CDS->Edit();
+        ACard.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("Сверено с выпиской 27.12"));
+        ACard.Press(ACard.SaveBtn); // saved, the card closes
+        if (ACard.isVisible())
+            ACard.reject();
+    });
+    page->ActionCard->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(messages->Texts, QStringList()) << messages->Texts.join(QStringLiteral(" / ")).toStdString();
+    messages.reset();
+    EXPECT_EQ(Sql("select Prim from Land where ID = 201"), "Сверено с выпиской 27.12");
+
+    // opened again it shows the change; a plot without any of its numbers is refused, nothing written
+    seen = false;
+    messages = std::make_unique<MessageLog>();
+    WhenModal<TLandCardFrm>([&](TLandCardFrm& ACard) {
+        seen = true;
+        EXPECT_EQ(ACard.CDS->FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("Сверено с выпиской 27.12"));
+        ACard.Press(ACard.EditBtn);
+        ACard.CDS->Edit();
+        ACard.CDS->FieldByName(QStringLiteral("KNum")).Clear();
+        ACard.CDS->FieldByName(QStringLiteral("Kadastr")).Clear();
+        ACard.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("не должно сохраниться"));
+        ACard.Press(ACard.SaveBtn);
+        EXPECT_EQ(ACard.Mode(), 2) << "the card stays in its edit mode";
+        ACard.CancelUpdatesCDS();
+        ACard.reject();
+    });
+    page->ActionCard->trigger();
+    ASSERT_TRUE(seen);
+    ASSERT_FALSE(messages->Texts.isEmpty());
+    EXPECT_EQ(messages->Texts.front(),
+        QStringLiteral("Один из следующих атрибутов обязательно должен быть указан:\r\n  - основной адрес;\r\n"
+                       "  - кадастровый номер;\r\n  - условный номер."));
+    EXPECT_EQ(Sql("select KNum || '|' || Kadastr || '|' || Prim from Land where ID = 201"),
+        "13|61:44:0000002:13|Сверено с выпиской 27.12");
+}
+
+TEST_F(LandCardSaveTest, ACadastralNumberBeginningWithZeroIsRejectedInTheCard)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 202);
+    ASSERT_NE(page, nullptr);
+    bool seen = false;
+    WhenModal<TLandCardFrm>([&](TLandCardFrm& ACard) {
+        seen = true;
+        ACard.Press(ACard.EditBtn);
+        ACard.CDS->Edit();
+        db::TField& knum = ACard.CDS->FieldByName(QStringLiteral("KNum"));
+        EXPECT_THROW(knum.SetAsString(QStringLiteral("0123")), EOrmelError);
+        EXPECT_EQ(knum.AsString(), QStringLiteral("14")) << "the old value stays";
+        ACard.CancelUpdatesCDS();
+        ACard.reject();
+    });
+    page->ActionCard->trigger();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(LandCardSaveTest, ACopyOfAnArchivedPlotStartsTheDayAfterItLeft)
+{
+    Sql("update Land set SpState_ID = 3, EndDat = '2019-03-31', SpArhReason_ID = null where ID = 209; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 209);
+    ASSERT_NE(page, nullptr) << "the archived plot is in the land list";
+    TLandCardFrm card;
+    MessageLog messages;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 4));
+    EXPECT_EQ(messages.Texts, QStringList());
+    db::TDataSet& r = *card.CDS;
+    EXPECT_NE(r.FieldByName(QStringLiteral("ID")).AsInteger(), 209);
+    EXPECT_EQ(r.FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 1);
+    EXPECT_EQ(r.FieldByName(QStringLiteral("BegDat")).AsDateTime().Value(), Day(2019, 4, 1));
+    for (const char* f : {"NReestr", "DReestr", "BalZID", "BalZName", "BalID", "EndDat"})
+        EXPECT_TRUE(r.FieldByName(QString::fromLatin1(f)).IsNull()) << f;
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(LandCardSaveTest, ATemporaryNumberTurnsPermanentWithItsSequentialPart)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 203);
+    ASSERT_NE(page, nullptr);
+    TLandCardFrm card;
+    auto messages = std::make_unique<MessageLog>();
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+    auto* f = dynamic_cast<T_NReestrFrm*>(card.CreateSubForm(QStringLiteral("NReestr"), false));
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->CDS_, nullptr);
+    EXPECT_EQ(f->CDS_->RecordCount(), 1); // З-000203
+    db::TDataSet& rows = *f->CDS_;
+    rows.Append();
+    rows.FieldByName(QStringLiteral("ID")).SetAsInteger(990001);
+    rows.FieldByName(QStringLiteral("Key_ID")).SetAsInteger(203);
+    rows.FieldByName(QStringLiteral("NReestr")).SetAsString(QStringLiteral("В2019-15"));
+    rows.FieldByName(QStringLiteral("DReestr")).SetValue(Variant(TDateTime(Day(2019, 5, 1))));
+    rows.FieldByName(QStringLiteral("BegDat")).SetValue(Variant(TDateTime(Day(2019, 5, 1))));
+    rows.FieldByName(QStringLiteral("SimpleNumber")).SetAsInteger(15);
+    rows.Post();
+    f->OperBtnClick();
+    const double today = TDateTime::Today().Value();
+    ASSERT_TRUE(rows.Locate(QStringLiteral("NReestr"), Variant(QStringLiteral("В2019-15"))));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("EndDat")).AsDateTime().Value(), today - 1);
+    ASSERT_TRUE(rows.Locate(QStringLiteral("NReestr"), Variant(QStringLiteral("П2019-15"))));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("SimpleNumber")).AsInteger(), 15);
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("BegDat")).AsDateTime().Value(), today);
+    if (rows.State() != db::dsBrowse)
+        rows.Post();
+    // again on the temporary row: done already
+    ASSERT_TRUE(rows.Locate(QStringLiteral("NReestr"), Variant(QStringLiteral("В2019-15"))));
+    f->OperBtnClick();
+    EXPECT_EQ(
+        messages->Texts, QStringList {QStringLiteral("Смена временного реестрового номера на постоянный уже произведена!")});
+    card.CancelUpdatesCDS();
+}
