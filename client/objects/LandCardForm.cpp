@@ -2,6 +2,7 @@
 
 #include "client/forms/WindowRegistration.h"
 #include "client/objects/NReestrForm.h"
+#include "client/objects/PodReestrForm.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
@@ -32,6 +33,31 @@ namespace {
 using Self = TLandCardFrm;
 using namespace forms;
 
+int IntOf(db::TDataSet* ADataSet, const char* AField)
+{
+    if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
+        return 0;
+    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+QString TextOf(db::TDataSet* ADataSet, const char* AField)
+{
+    const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(AField)) : nullptr;
+    return f ? f->AsString() : QString();
+}
+
+bool Yes(const char* AConst)
+{
+    return services::ReadConstValue(QString::fromLatin1(AConst), QStringLiteral("N"), true) == QLatin1String("Y");
+}
+
+int OldInt(const db::TField& AField)
+{
+    const Variant v = AField.OldValue();
+    return v.IsEmptyOrNull() ? 0 : v.AsInteger();
+}
+
 } // namespace
 
 const TCardDecl& TLandCardFrm::Declaration()
@@ -56,9 +82,15 @@ const TCardDecl& TLandCardFrm::Declaration()
                             Button(ORMEL_MEMBER(NReestrBtn), QStringLiteral("№ в реестре")).ViewRight("NReestr"),
                         }),
                     Field(ORMEL_MEMBER(ReestrDBLEdit), "SpReestr_ID", QStringLiteral("Реестр/Тип")).List("SpReestrCDS"),
-                    Field(ORMEL_MEMBER(PodReestrDBLEditTree), "SpPodReestr_ID", QStringLiteral("Подреестр"))
-                        .List("SpReestrCDS")
-                        .ReadOnly(),
+                    Row(QStringLiteral("Подреестр"),
+                        {
+                            Field(ORMEL_MEMBER(PodReestrDBLEditTree), "SpPodReestr_ID")
+                                .List("SpReestrCDS")
+                                .ReadOnly()
+                                .WithStretch(1),
+                            // the periods of the sub-registers, the current one of which the editor shows
+                            Button(ORMEL_MEMBER(PodReestrBtn), QStringLiteral("...")).ViewRight("PodReestr"),
+                        }),
                     Panel(TLayout::Horizontal,
                         {
                             Field(ORMEL_MEMBER(JilStroyCheck), "JilStroy", QStringLiteral("ЖС")),
@@ -144,6 +176,7 @@ TLandCardFrm::TLandCardFrm(QWidget* AParent)
     QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { PictBtnClick(); });
     QObject::connect(NReestrBtn, &QPushButton::clicked, this, [this] { NReestrBtnClick(); });
     QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { HistBtnClick(); });
+    QObject::connect(PodReestrBtn, &QPushButton::clicked, this, [this] { PodReestrBtnClick(); });
     QObject::connect(ClearKNumBtn, &QPushButton::clicked, this, [this] { ClearKNumBtnClick(); });
 }
 
@@ -152,8 +185,8 @@ TLandCardFrm::~TLandCardFrm()
     // a number reserved and never saved goes back, its hole kept for the next caller
     if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
         f->ReleaseReservedNumber(false);
-    if (FKNumField)
-        FKNumField->OnValidate = FOldKNumValidate;
+    for (const THookedField& h : FHooked)
+        h.Field->OnValidate = h.Old;
 }
 
 QString TLandCardFrm::ObjectName(int AReestr)
@@ -254,13 +287,15 @@ void TLandCardFrm::AfterInit()
     if (FirstInit())
         IsNoRegCB->setVisible(
             services::ReadConstValue(QStringLiteral("LShowIsNoReg"), QStringLiteral("N"), true) == QLatin1String("Y"));
-    if (CDS && !FKNumField)
-        if (db::TField* k = CDS->FindField(QStringLiteral("KNum"))) {
-            // the record is the register list's: its own check comes back when the card goes
-            FKNumField = k;
-            FOldKNumValidate = k->OnValidate;
-            k->OnValidate = [this](db::TField& AField) { KNumDBEditPropertiesValidate(AField); };
-        }
+    if (CDS && FHooked.empty()) {
+        Hook("KNum", KNumDBEdit, &TLandCardFrm::KNumDBEditPropertiesValidate);
+        Hook("SpState_ID", StateDBLEdit, &TLandCardFrm::StateDBLEditPropertiesValidate);
+        Hook("SpReestr_ID", ReestrDBLEdit, &TLandCardFrm::ReestrDBLEditPropertiesValidate);
+        for (QWidget* e : {static_cast<QWidget*>(StateDBLEdit), static_cast<QWidget*>(ReestrDBLEdit)})
+            for (QWidget* w : e->findChildren<QWidget*>())
+                w->installEventFilter(this);
+    }
+    FStateAtEdit = IntOf(CDS, "SpState_ID");
     CaptureNumberContext();
     const bool knum = IsEditMode() && ComponentEditable(QStringLiteral("KNumDBEdit"));
     ClearKNumBtn->setEnabled(knum);
@@ -276,29 +311,6 @@ void TLandCardFrm::NReestrBtnClick()
 {
     EditNReestr(false, true, false);
 }
-
-namespace {
-
-int IntOf(db::TDataSet* ADataSet, const char* AField)
-{
-    if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
-        return 0;
-    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-QString TextOf(db::TDataSet* ADataSet, const char* AField)
-{
-    const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(AField)) : nullptr;
-    return f ? f->AsString() : QString();
-}
-
-bool Yes(const char* AConst)
-{
-    return services::ReadConstValue(QString::fromLatin1(AConst), QStringLiteral("N"), true) == QLatin1String("Y");
-}
-
-} // namespace
 
 void TLandCardFrm::CaptureNumberContext()
 {
@@ -424,8 +436,136 @@ void TLandCardFrm::MessageNeedChangeNReestr(const QString& Msg1, const QString& 
         services::GetNReestrCaption(&item, 3, w);
         msg2 = QStringLiteral("Необходимо закрыть текущий и присвоить новый ") + w + QStringLiteral("!");
     }
+    auto* f = dynamic_cast<T_NReestrFrm*>(CreateSubForm(QStringLiteral("NReestr"), false));
+    if (!f || !f->CDS_ || !f->CDS_->Active() || f->CDS_->IsEmpty())
+        return; // a plot without numbers gets its first one as usual
     ui::ShowInfoMsg(Msg1 + QStringLiteral("\r\n\r\n") + msg2);
     EditNReestr(false, true, true);
+}
+
+void TLandCardFrm::Hook(const char* AField, ui::TOrmelDataEditor* AEditor, void (TLandCardFrm::*AValidate)(db::TField&))
+{
+    db::TField* f = CDS->FindField(QString::fromLatin1(AField));
+    if (!f)
+        return;
+    FHooked.push_back({f, f->OnValidate});
+    f->OnValidate = [this, AEditor, AValidate, old = f->OnValidate](db::TField& AChanged) {
+        if (old)
+            old(AChanged);
+        if (AEditor->Modified())
+            (this->*AValidate)(AChanged);
+    };
+}
+
+bool TLandCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::FocusOut && AObject->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(AObject);
+        if (FStateMarked && StateDBLEdit->isAncestorOf(w))
+            StateDBLEditExit();
+        else if (FReestrMarked && ReestrDBLEdit->isAncestorOf(w))
+            ReestrDBLEditExit();
+    }
+    return TCardForm::eventFilter(AObject, AEvent);
+}
+
+bool TLandCardFrm::CheckReestrCategoryChanged(int ReestrID, int PodReestrID)
+{
+    if (services::ReadConstValue(QStringLiteral("AutoCreateNReestr"), QStringLiteral("N"), true) != QLatin1String("Y"))
+        return false;
+    const int cat = services::GetReestrCategoryID(ReestrID, PodReestrID);
+    if (cat == 0 || cat == ANSpReestrCategoryID)
+        return false;
+    ANSpReestrCategoryID = cat;
+    MessageNeedChangeNReestr(QStringLiteral("Изменена категория реестра!"), QStringLiteral("#default"));
+    return true;
+}
+
+bool TLandCardFrm::LandHasActualObjects()
+{
+    return services::GetSQLInt(
+               QStringLiteral("select count(*) from ObjLand l join Appart a on a.ID = l.Key_ID"
+                              " where l.Land_ID = :L and a.SpState_ID in (2, 21)"
+                              " and GetTekDate() between coalesce(l.BegDat, '1900-01-01') and coalesce(l.EndDat, '2079-01-01')"),
+               {{QStringLiteral("L"), Variant(int32_t(IntOf(CDS, "ID")))}})
+        > 0;
+}
+
+void TLandCardFrm::StateDBLEditPropertiesValidate(db::TField& AField)
+{
+    const int state = AField.IsNull() ? 0 : AField.AsInteger();
+    const int old = FStateAtEdit;
+    if (state == old)
+        return;
+    const int reestr = OrmelProperties().Reestr;
+    if (!services::CheckStateChangeRight(CDS, reestr, state, true))
+        throw EAbort();
+    if (state != 2 && state != 21 && TextOf(CDS, "InKazna") == QLatin1String("Y")
+        && (IntOf(CDS, "Main_ID") == IntOf(CDS, "ID")
+            || services::GetSQLInt(QStringLiteral("select count(*) from Owners where Key_ID = :K and SpOwnerType_ID = 1"
+                                                  " and coalesce(IsDel, 'N') <> 'Y' and GetTekDate() between"
+                                                  " coalesce(BegDat, '1900-01-01') and coalesce(EndDat, '2079-01-01')"),
+                   {{QStringLiteral("K"), Variant(int32_t(IntOf(CDS, "ID")))}})
+                > 0)) {
+        if (Yes("WithBuh")) {
+            ui::ShowWarningMsg(QStringLiteral("Объект находится в казне.\r\nОперация запрещена"));
+            throw EAbort();
+        }
+        if (TextOf(CDS, "InZabalans") == QLatin1String("Y")
+            && ui::MessageDlgButtons(QStringLiteral("Объект состоит на забалансовом учете."), ui::miWarning,
+                   {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2, QStringLiteral("Предупреждение"))
+                != 1)
+            throw EAbort();
+    }
+    if (state == 3 && !services::CheckObjArhActualDogs(CDS))
+        throw EAbort();
+    if (old == 3 && state != 4
+        && (!CDS->FieldByName(QStringLiteral("EndDat")).IsNull() || IntOf(CDS, "SpArhReason_ID") != 0
+            || IntOf(CDS, "DocsOut_ID") != 0)) {
+        if (ui::MessageDlgButtons(QStringLiteral("Очистить информацию о сдаче объекта в архив?"), ui::miConfirmation,
+                {QStringLiteral("Да"), QStringLiteral("Нет")}, 1)
+            != 1) {
+            ui::ShowInfoMsg(QStringLiteral("Для отмены смены состояния нажмите ESC"));
+            throw EAbort();
+        }
+        for (const char* f : {"EndDat", "SpArhReason_ID", "DocsOut_ID"})
+            if (db::TField* x = CDS->FindField(QString::fromLatin1(f)))
+                x->Clear();
+    }
+    FStateMarked = true;
+}
+
+void TLandCardFrm::StateDBLEditExit()
+{
+    FStateMarked = false;
+    services::THourGlass hg;
+    ReInitCanCard(true);
+}
+
+void TLandCardFrm::ReestrDBLEditPropertiesValidate(db::TField& AField)
+{
+    const int reestr = AField.IsNull() ? 0 : AField.AsInteger();
+    if (reestr == OldInt(AField) || reestr == OrmelProperties().Reestr)
+        return;
+    if (!services::CheckReestrOperRight(CDS, reestr, 1, 0, true, false)
+        || !services::CheckReestrOperRight(CDS, reestr, 2, 0, true, false))
+        throw EAbort();
+    auto* pod = dynamic_cast<T_PodReestrFrm*>(CreateSubForm(QStringLiteral("PodReestr"), false));
+    if (pod && pod->CDS_ && pod->CDS_->Active() && !pod->CDS_->IsEmpty()) {
+        ui::ShowWarningMsg(
+            QStringLiteral("Нельзя сменить реестр, так как указан подреестр данного типа!\r\nДля отмены нажмите ESC!"));
+        throw EAbort();
+    }
+    CheckReestrCategoryChanged(reestr, IntOf(CDS, "SpPodReestr_ID"));
+    FReestrMarked = true;
+}
+
+void TLandCardFrm::ReestrDBLEditExit()
+{
+    FReestrMarked = false;
+    services::THourGlass hg;
+    OrmelProperties().Reestr = IntOf(CDS, "SpReestr_ID");
+    ReInitCanCard(true);
 }
 
 void TLandCardFrm::SaveBtnClick()
@@ -507,12 +647,43 @@ bool TLandCardFrm::Save()
         return false;
     if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && !services::CheckObjAdrUnique(CDS, adr))
         return false;
+    if (IntOf(CDS, "SpState_ID") == 3 && FStateAtEdit != 3 && LandHasActualObjects()) {
+        if (Yes("DisableArhLandWithActualObj")) {
+            ui::ShowErrorMsg(
+                QStringLiteral("Сдача участка в архив запрещена, т.к. c ним связаны актуальные/зарегистрированные объекты!"));
+            return false;
+        }
+        if (ui::MessageDlgButtons(
+                QStringLiteral("С данным (сдаваемым в архив) участком связаны актуальные/зарегистрированные объекты!"),
+                ui::miWarning, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2)
+            != 1)
+            return false;
+    }
     if (!forms::CardSave(*this))
         return false;
     if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
         f->ReleaseReservedNumber(true); // saved: the number is used, its hole goes
     CaptureNumberContext();
+    FStateAtEdit = IntOf(CDS, "SpState_ID");
     return true;
+}
+
+void TLandCardFrm::PodReestrBtnClick()
+{
+    auto* f = dynamic_cast<T_PodReestrFrm*>(CreateSubForm(QStringLiteral("PodReestr"), false));
+    if (!f || !f->CDS_)
+        return;
+    auto* rows = dynamic_cast<db::TClientDataSet*>(f->CDS_);
+    const bool wasOpen = f->CDS_->Active();
+    const int savePoint = rows && wasOpen ? rows->SavePoint() : 0;
+    // anything but OK leaves the periods as they were
+    if (f->ShowModal() != QDialog::Accepted && IsEditMode() && rows) {
+        if (wasOpen)
+            rows->SetSavePoint(savePoint);
+        else
+            rows->CancelUpdates();
+    } else if (IsEditMode())
+        CheckReestrCategoryChanged(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
 }
 
 void TLandCardFrm::HistBtnClick()

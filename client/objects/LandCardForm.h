@@ -5,6 +5,7 @@
 #include "client/forms/CardForm.h"
 
 #include <functional>
+#include <vector>
 
 class QPushButton;
 
@@ -49,7 +50,7 @@ public:
     ui::TOrmelDBCheckBox *JilStroyCheck = nullptr, *IndJilStroyCheck = nullptr, *IsNoRegCB = nullptr, *IsSMBusinessCB = nullptr;
     QPushButton *NReestrBtn = nullptr, *PictBtn = nullptr, *GISBtn = nullptr, *KvartalBtn = nullptr, *ClearKNumBtn = nullptr,
                 *KNumPrimBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *HistBtn = nullptr, *AutoBtn = nullptr,
-                *UserOperBtn = nullptr;
+                *PodReestrBtn = nullptr, *UserOperBtn = nullptr;
 
     // The sub-forms made on first use and initialised with the card (ReInit: only those made already).
     void CreateNReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("NReestr"), ReInit); }
@@ -66,6 +67,16 @@ public:
     // form opens; the number in force is then the plot's copy.
     void EditNReestr(bool Auto, bool IsCheckChanges, bool WithQuerySave);
     void MessageNeedChangeNReestr(const QString& Msg1, const QString& Msg2);
+    // After a register or sub-register change: a new category asks for a new number (True when asked).
+    bool CheckReestrCategoryChanged(int ReestrID, int PodReestrID);
+    // The rules of a new state and a new register of the plot; a refusal raises (the old value stays).
+    void StateDBLEditPropertiesValidate(db::TField& AField);
+    void ReestrDBLEditPropertiesValidate(db::TField& AField);
+    // Leaving an editor whose value was accepted re-applies the enabling rules.
+    void StateDBLEditExit();
+    void ReestrDBLEditExit();
+    // An object in force (state 2 or 21) is linked to the plot today.
+    bool LandHasActualObjects();
     // A cadastral number the plot may take; raises the refusal.
     static void CheckKNumText(const QString& AKNum);
     // Neither a main address, a cadastral nor a conditional number: the plot cannot be found again.
@@ -94,10 +105,21 @@ private:
     void PictBtnClick();
     void NReestrBtnClick();
     void HistBtnClick();
+    void PodReestrBtnClick();
     void ClearKNumBtnClick();
 
-    db::TField* FKNumField = nullptr;
-    std::function<void(db::TField&)> FOldKNumValidate;
+    // The plot's own checks on the list's record, the list's own back when the card goes.
+    struct THookedField {
+        db::TField* Field = nullptr;
+        std::function<void(db::TField&)> Old;
+    };
+    std::vector<THookedField> FHooked;
+    // The editor's own check: it runs on what the user gives the editor, not on the card's own writes.
+    void Hook(const char* AField, ui::TOrmelDataEditor* AEditor, void (TLandCardFrm::*AValidate)(db::TField&));
+    // The editors' marks (their Tag): an accepted state or register change waits for the editor's exit.
+    bool FStateMarked = false, FReestrMarked = false;
+    int FStateAtEdit = 0;
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 };
 
 } // namespace ormel::client::objects

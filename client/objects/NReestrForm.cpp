@@ -197,10 +197,10 @@ void T_NReestrFrm::InitDetail(db::TDataSet* ACDS, db::TDataSet* ACDS_, forms::TC
         if (FMode == 4 && AOldCDSID != 0) {
             // the source card's numbers under new keys, linked to the copies of their documents
             try {
-                std::unique_ptr<TOrmelClientDataSet> old
+                std::unique_ptr<TOrmelClientDataSet> OldCDS_
                     = services::CreateCDSFrom(&services::Services().DataSets().ClientDataSet(QStringLiteral("NReestrCDS_")));
-                services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldCDSID)), QStringLiteral("Key_ID"), true);
-                for (old->First(); !old->Eof(); old->Next()) {
+                services::OpenDataSetWithParam(OldCDS_.get(), Variant(int32_t(AOldCDSID)), QStringLiteral("Key_ID"), true);
+                for (OldCDS_->First(); !OldCDS_->Eof(); OldCDS_->Next()) {
                     const int id = services::GetGenValue(QStringLiteral("NReestr"), true);
                     if (id == 0) {
                         if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_))
@@ -210,12 +210,12 @@ void T_NReestrFrm::InitDetail(db::TDataSet* ACDS, db::TDataSet* ACDS_, forms::TC
                     CDS_->Append();
                     CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
                     CDS_->FieldByName(QStringLiteral("Key_ID")).SetValue(key);
-                    if (DocsCDS && DocsCDS->Active() && !old->FieldByName(QStringLiteral("Docs_ID")).IsNull()) {
-                        const Variant copy = DocsCDS->Lookup(
-                            QStringLiteral("Old_ID"), old->FieldByName(QStringLiteral("Docs_ID")).Value(), QStringLiteral("ID"));
+                    if (DocsCDS && DocsCDS->Active() && !OldCDS_->FieldByName(QStringLiteral("Docs_ID")).IsNull()) {
+                        const Variant copy = DocsCDS->Lookup(QStringLiteral("Old_ID"),
+                            OldCDS_->FieldByName(QStringLiteral("Docs_ID")).Value(), QStringLiteral("ID"));
                         CDS_->FieldByName(QStringLiteral("Docs_ID")).SetValue(copy);
                     }
-                    services::CopyRecordFields(old.get(), CDS_, false, true, false, false, QString());
+                    services::CopyRecordFields(OldCDS_.get(), CDS_, false, true, false, false, QString());
                     CDS_->Post();
                 }
                 CDS_->First();

@@ -200,11 +200,11 @@ void T_PodReestrFrm::InitDetail(db::TDataSet* ACDS, db::TDataSet* ACDS_, forms::
             FMode = 3;
         if (FMode == 4 && AOldCDSID != 0) {
             try {
-                std::unique_ptr<TOrmelClientDataSet> old
+                std::unique_ptr<TOrmelClientDataSet> OldCDS_
                     = services::CreateCDSFrom(&services::Services().DataSets().ClientDataSet(QStringLiteral("PodReestrCDS_")));
-                services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldCDSID)), QStringLiteral("Key_ID"), true);
-                for (old->First(); !old->Eof(); old->Next()) {
-                    if (!RowAllowed(FieldInt(old.get(), "SpPodReestr_ID"), false))
+                services::OpenDataSetWithParam(OldCDS_.get(), Variant(int32_t(AOldCDSID)), QStringLiteral("Key_ID"), true);
+                for (OldCDS_->First(); !OldCDS_->Eof(); OldCDS_->Next()) {
+                    if (!RowAllowed(FieldInt(OldCDS_.get(), "SpPodReestr_ID"), false))
                         continue;
                     const int id = services::GetGenValue(QStringLiteral("PodReestr"), true);
                     if (id == 0) {
@@ -215,7 +215,7 @@ void T_PodReestrFrm::InitDetail(db::TDataSet* ACDS, db::TDataSet* ACDS_, forms::
                     CDS_->Append();
                     CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
                     CDS_->FieldByName(QStringLiteral("Key_ID")).SetValue(key);
-                    services::CopyRecordFields(old.get(), CDS_, false, true, false, false, QString());
+                    services::CopyRecordFields(OldCDS_.get(), CDS_, false, true, false, false, QString());
                     CDS_->Post();
                 }
                 CDS_->First();
@@ -278,28 +278,28 @@ void T_PodReestrFrm::AddNewRecord()
 
 void T_PodReestrFrm::CalcDatesForPeriods(const std::vector<TPeriod>& ARows, double AToday, double& OutBD, double& OutED)
 {
-    double lastBegin = 0, newBegin = 0, nextBegin = 0, refBegin = 0, refEnd = 0;
+    double LastBegin = 0, NewBegin = 0, NextBegin = 0, RefBegin = 0, RefEnd = 0;
     for (const TPeriod& r : ARows) {
         // an open current period, or one without any dates, leaves no room for a new one
         if ((r.Beg == 0 && r.End == 0) || (r.Beg <= AToday && r.End == 0))
             return;
-        if (r.Beg <= AToday && r.Beg >= lastBegin) {
-            lastBegin = r.Beg;
-            newBegin = r.End + 1;
+        if (r.Beg <= AToday && r.Beg >= LastBegin) {
+            LastBegin = r.Beg;
+            NewBegin = r.End + 1;
         }
-        if (r.Beg > AToday && (nextBegin == 0 || r.Beg < nextBegin))
-            nextBegin = r.Beg;
-        if (r.Beg > refBegin || r.End > refEnd) {
-            refBegin = r.Beg;
-            refEnd = r.End;
+        if (r.Beg > AToday && (NextBegin == 0 || r.Beg < NextBegin))
+            NextBegin = r.Beg;
+        if (r.Beg > RefBegin || r.End > RefEnd) {
+            RefBegin = r.Beg;
+            RefEnd = r.End;
         }
     }
-    if ((newBegin > 0 && newBegin < nextBegin) || (newBegin == 0 && nextBegin > 0)) {
-        OutED = nextBegin - 1;
-        if (newBegin > 0)
-            OutBD = newBegin;
-    } else if (newBegin > 0 && refEnd < newBegin)
-        OutBD = newBegin;
+    if ((NewBegin > 0 && NewBegin < NextBegin) || (NewBegin == 0 && NextBegin > 0)) {
+        OutED = NextBegin - 1; // the new period fills the gap before the first future one
+        if (NewBegin > 0)
+            OutBD = NewBegin;
+    } else if (NewBegin > 0 && RefEnd < NewBegin)
+        OutBD = NewBegin;
 }
 
 void T_PodReestrFrm::CalcDatesForNewValue(TDateTime& OutBD, TDateTime& OutED)

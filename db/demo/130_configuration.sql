@@ -126,6 +126,12 @@ INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VAL
  (36, 21, 16, 1), (37, 21, 18, 2), (38, 21, 17, 3), (39, 22, 113, 1), (40, 22, 131, 2), (41, 22, 133, 3),
  (42, 22, 159, 4), (43, 22, 161, 5), (44, 22, 183, 6), (45, 22, 186, 7), (46, 23, 157, 1), (47, 23, 143, 2),
  (48, 23, 169, 3);
+-- The shares of land plots and all shares: the sets the land lists and cards test a register against.
+INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
+ (24, 1, 12, 12, 12, false, 'Доли земельных участков', 'Реестр долей в земельных участках', 'rLandDolja'),
+ (25, 1, 12, 12, 13, false, 'Все доли', 'Реестр долей в имуществе и земельных участках', 'sDolja');
+INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
+ (49, 24, 15, 1), (50, 25, 15, 1), (51, 25, 12, 2);
 -- The tree of the users' default configuration (group 101): the registers of their departments.
 INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
  (101, 101, 101, NULL, 1, true, 'Объекты учета', NULL, 'uObjects'),

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -217,13 +218,22 @@ TEST_F(LandCardSaveTest, ACadastralNumberBeginningWithZeroIsRejectedInTheCard)
     TMainReestrPage* page = LandList(main, 202);
     ASSERT_NE(page, nullptr);
     bool seen = false;
+    MessageLog messages; // the question whether to drop the change at the end
     WhenModal<TLandCardFrm>([&](TLandCardFrm& ACard) {
         seen = true;
         ACard.Press(ACard.EditBtn);
         ACard.CDS->Edit();
         db::TField& knum = ACard.CDS->FieldByName(QStringLiteral("KNum"));
-        EXPECT_THROW(knum.SetAsString(QStringLiteral("0123")), EOrmelError);
+        auto* line = qobject_cast<QLineEdit*>(ACard.KNumDBEdit->InnerWidget());
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        line->insert(QStringLiteral("0123")); // as typed
+        EXPECT_THROW(ACard.KNumDBEdit->FinishEditing(), EOrmelError);
         EXPECT_EQ(knum.AsString(), QStringLiteral("14")) << "the old value stays";
+        line->selectAll();
+        line->insert(QStringLiteral("140"));
+        ACard.KNumDBEdit->FinishEditing();
+        EXPECT_EQ(knum.AsString(), QStringLiteral("140"));
         ACard.CancelUpdatesCDS();
         ACard.reject();
     });

@@ -1,0 +1,259 @@
+#include "client/objects/LandSpisForm.h"
+
+#include "client/forms/CardForm.h"
+#include "client/forms/DetailForms.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
+#include "client/services/leases/LeaseServices.h"
+#include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/SprOpeners.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/RecordReestr.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "ui/OrmelGrid.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+
+namespace ormel::client::objects {
+
+ORMEL_REGISTER_WINDOW(TLandSpisFrm, &TLandSpisFrm::InitByContract);
+namespace bywhere {
+ORMEL_REGISTER_WINDOW_ENTRY(TLandSpisFrm, "ByWhere", &TLandSpisFrm::InitByWhere);
+}
+namespace onpage {
+ORMEL_REGISTER_WINDOW_ENTRY(TLandSpisFrm, "OnPage", &TLandSpisFrm::InitOnPage);
+}
+ORMEL_REGISTER_DETAIL_FORM(TLandSpisFrm);
+
+namespace {
+
+bool SharesWithin(const services::TReestrMenuItem& AItem, const char* AWorkName)
+{
+    try {
+        return services::IsReestrItemWithin(&AItem, QString::fromLatin1(AWorkName));
+    } catch (const std::exception&) {
+        return false; // a tree without the item
+    }
+}
+
+bool MayView(int AReestr)
+{
+    QString filter, mark;
+    return services::GetReestrViewRights(AReestr, false, filter, mark);
+}
+
+} // namespace
+
+const forms::TReestrListDecl& TLandSpisFrm::Declaration()
+{
+    static const forms::TReestrListDecl d {
+        .FormName = QStringLiteral("LandSpisFrm"),
+        .Caption = QStringLiteral("Реестр земельных участков"),
+        .FormStorageName = QStringLiteral("Список_ЗУ"),
+        .QueryKind = 3,
+        .Grid = {.StorageName = QStringLiteral("Реестр земельных участков"),
+            .Columns = {{"ID", {}}, {"State", {}}, {"FullKNum", {}}, {"AdrStr", QStringLiteral("Адрес")}, {"ArName", {}},
+                {"S", {}}, {"CadastrCost", QStringLiteral("Кадастровая стоимость")}, {"KatZem", {}}, {"Descript", {}},
+                {"NReestr", QStringLiteral("Номер в реестре")}, {"BalZName", {}}, {"BalZINN", {}},
+                {"HozVed", QStringLiteral("Вид права")}, {"DogNum", QStringLiteral("Номер договора (текущий)")},
+                {"DogDat", QStringLiteral("Дата договора (текущий)")}, {"ArDogType", QStringLiteral("Вид договора (текущего)")},
+                {"Obj_ID", QStringLiteral("Код объекта доли")}, {"Dolja_Up", QStringLiteral("Доля числитель")},
+                {"Dolja_Down", QStringLiteral("Доля знаменатель")}, {"Dolja", QStringLiteral("Доля")},
+                {"OtherInfo", QStringLiteral("Дополнительная информация")}, {"Prim", QStringLiteral("Примечание")}}},
+        .OfferedFields = {QStringLiteral("HasChild"), QStringLiteral("KaznaLabel"), QStringLiteral("Kadastr"),
+            QStringLiteral("PodReestr"), QStringLiteral("PostIndex"), QStringLiteral("CalcArea"), QStringLiteral("Gorod"),
+            QStringLiteral("Rai"), QStringLiteral("NP"), QStringLiteral("Street"), QStringLiteral("Dom"),
+            QStringLiteral("Litera"), QStringLiteral("Korpus"), QStringLiteral("AdrOther"), QStringLiteral("MunObr"),
+            QStringLiteral("DReestr"), QStringLiteral("NKar"), QStringLiteral("BalZID"), QStringLiteral("BalZBegDat"),
+            QStringLiteral("BalID"), QStringLiteral("BalName"), QStringLiteral("BalINN"), QStringLiteral("BalBegDat"),
+            QStringLiteral("InvNum"), QStringLiteral("ArID"), QStringLiteral("Arenda_ID"), QStringLiteral("Begdat"),
+            QStringLiteral("SpCreateReason"), QStringLiteral("EndDat"), QStringLiteral("ArhReason"), QStringLiteral("NArh"),
+            QStringLiteral("Zona"), QStringLiteral("ZonaK"), QStringLiteral("IsSMBusiness"), QStringLiteral("Base")},
+        .PaintFields = {QStringLiteral("SpState_ID"), QStringLiteral("InKazna"), QStringLiteral("IsNoReg")},
+        .FlagFields = {QStringLiteral("IsSMBusiness")},
+    };
+    return d;
+}
+
+TLandSpisFrm::TLandSpisFrm(QWidget* AParent)
+    : TReestrListForm(Declaration(), AParent)
+{
+}
+
+bool TLandSpisFrm::InitByContract(
+    int RM, int AInitID, bool AForChoose, bool ASubForm, QString WhereSQL, QString NewFilterStr, db::TDataSet* MainCDS)
+{
+    return Init(MainCDS, forms::ReestrItemOfArg(RM), false, NewFilterStr, WhereSQL, ASubForm, AForChoose, AInitID);
+}
+
+bool TLandSpisFrm::InitByWhere(
+    int RM, bool AForChoose, QString NewFilterStr, QString WhereSQL, bool ASubForm, db::TDataSet* MainCDS)
+{
+    return Init(MainCDS, forms::ReestrItemOfArg(RM), false, NewFilterStr, WhereSQL, ASubForm, AForChoose, 0);
+}
+
+bool TLandSpisFrm::InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, int, db::TDataSet* MainCDS)
+{
+    setWindowFlags(Qt::Widget);
+    return Init(MainCDS, forms::ReestrItemOfArg(RM), false, NewFilterStr, WhereSQL, true, false, 0);
+}
+
+bool TLandSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem* RM, bool, const QString& NewFilterStr,
+    const QString& WhereSQL, bool ASubForm, bool AForChoose, int AInitID)
+{
+    forms::TReestrListInit init;
+    init.CDS = MainCDS;
+    init.Item = RM;
+    init.InitID = AInitID;
+    init.ForChoose = AForChoose;
+    init.SubForm = ASubForm;
+    init.WhereSQL = WhereSQL;
+    init.NewFilterStr = NewFilterStr;
+    init.InitByMainID = AInitID != 0 && WhereSQL.isEmpty() && !ASubForm;
+    if (!InitList(init))
+        return false;
+    // a sub-plot shown through its main plot: its tree at once
+    if (init.InitByMainID && MainID != InitID) {
+        FInitTree = true;
+        try {
+            TreeBtnClick();
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+        }
+        FInitTree = false;
+    }
+    return true;
+}
+
+void TLandSpisFrm::AdjustColumns()
+{
+    // the share columns only where every register of the item holds shares
+    const bool shares = SharesWithin(ReestrMenuItem, "sDolja");
+    for (const char* f : {"Obj_ID", "Dolja_Up", "Dolja_Down", "Dolja"}) {
+        const int c = ui::FindColumnIndexByFieldName(*View, QString::fromLatin1(f));
+        if (c >= 0)
+            View->header()->setSectionHidden(c, !shares);
+    }
+    if (db::TField* f = CDS->FindField(QStringLiteral("NReestr"))) {
+        QString caption;
+        services::GetNReestrCaption(&ReestrMenuItem, 7, caption);
+        if (!caption.isEmpty())
+            f->SetDisplayLabel(caption);
+    }
+    if (db::TField* f = CDS->FindField(QStringLiteral("S")))
+        f->SetDisplayFormat(QStringLiteral(",0.#;-,0.#;"));
+    if (db::TField* f = CDS->FindField(QStringLiteral("CadastrCost")))
+        f->SetDisplayFormat(QStringLiteral(",0.00;-,0.00;"));
+    if (const int c = ui::FindColumnIndexByFieldName(*View, QStringLiteral("Litera")); c >= 0)
+        View->header()->setSectionHidden(
+            c, services::ReadConstValue(QStringLiteral("ShowAdrLitera"), QStringLiteral("Y"), true) != QStringLiteral("Y"));
+}
+
+void TLandSpisFrm::TreeBtnClick()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    const int current = CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    services::ShowSubObjTree(CDS, &ReestrMenuItem, current, InitID != 0 ? InitID : current, ForChoose);
+    if (ForChoose && services::SprChoice().Choose && !FInitTree)
+        accept();
+}
+
+bool TLandSpisFrm::EmbeddingOf(const QString& AAlias, bool AShowArh, const QString& AOwnerTypeID, TEmbedding& AOut)
+{
+    Q_UNUSED(AOwnerTypeID);
+    const QString period = AShowArh ? QString()
+                                    : QStringLiteral(" And dbo.GetTekDate() Between IsNull(Owners.BegDat,'19000101') And "
+                                                     "IsNull(Owners.EndDat, '20790101') And m.SpState_ID <>3 ");
+    if (AAlias == QLatin1String("LDoljaSpis"))
+        AOut = {QStringLiteral("M.Obj_ID=:ParentCDSID"), QStringLiteral("Доли данного участка"), QStringLiteral("rLandDolja")};
+    else if (AAlias == QLatin1String("UrFizLandBal"))
+        AOut
+            = {QStringLiteral("Exists (Select Owners.id from Owners, Land Where Owners.Key_ID=Land.ID And Land.Main_ID=M.Main_ID "
+                              "And SpOwnerType_ID in (1,4,342) And SpOwner_ID = :ParentCDSID")
+                    + period + QStringLiteral(" )"),
+                QStringLiteral("Среди землепользователей присутствует данное лицо"), QStringLiteral("sLand")};
+    else if (AAlias == QLatin1String("UrFizLandOwner"))
+        // an owner type the book lacks matches nothing (the parameter is null)
+        AOut
+            = {QStringLiteral("Exists (Select Owners.id from Owners, Land Where Owners.Key_ID=Land.ID And Land.Main_ID=M.Main_ID "
+                              "And SpOwnerType_ID in (:OwnerTypeID,341) And SpOwner_ID = :ParentCDSID")
+                    + period + QStringLiteral(" )"),
+                QStringLiteral("Среди собственников присутствует данное лицо"), QStringLiteral("sLand")};
+    else if (AAlias == QLatin1String("UrFizLandAr"))
+        AOut = {
+            QStringLiteral("Exists(Select AllM.ID From Land AllM Where AllM.Main_ID=M.Main_ID And AllM.ID in (Select "
+                           "ArObj.Obj_ID From LArenda M, ArObj Where M.ID=ArObj.Key_ID And Exists (Select ArSubj.id from ArSubj "
+                           "Where SpSubjType_ID in (1,10) And dbo.GetTekDate() Between IsNull(M.BegDat,'19000101') And "
+                           "IsNull(M.EndDat, '20790101') And ArSubj.Key_ID=M.ID And Subj_ID = :ParentCDSID )  ))"),
+            QStringLiteral("Среди субъектов договора присутствует данное лицо"), QStringLiteral("sLand")};
+    else
+        return false;
+    return true;
+}
+
+bool TLandSpisFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    if (AAlias == QLatin1String("LDoljaSpis")) {
+        const services::TReestrMenuItem* item = nullptr;
+        services::TReestrMenuItem own;
+        services::GetReestrItemByReestrID(ACard.OrmelProperties().Reestr, QString(), own);
+        item = &own;
+        return !SharesWithin(*item, "sDolja") && MayView(15);
+    }
+    if (AAlias == QLatin1String("UrFizLandBal") || AAlias == QLatin1String("UrFizLandAr"))
+        return MayView(20);
+    return true;
+}
+
+bool TLandSpisFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    return TReestrListForm::CheckFormAvailable(ACard, AAlias) && FormAvailable(ACard, AAlias);
+}
+
+void TLandSpisFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    TEmbedding e;
+    const bool showArh
+        = services::ReadConstValue(QStringLiteral("ShowArhObjInSubTab"), QStringLiteral("Y"), true) == QLatin1String("Y");
+    if (!EmbeddingOf(AAlias, showArh, QString(), e))
+        throw EOrmelError(QStringLiteral("Неподдерживаемый псевдоним формы \"") + AAlias + QStringLiteral("\"!"));
+    DetailAlias = AAlias;
+    auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
+    if (!CDS) {
+        db::TDataSet* source = &services::Services().DataSets().DataSet(QStringLiteral("LandCDS"));
+        CDS = card
+            ? static_cast<db::TDataSet*>(card->CreateDetailDataSet(source, AAlias, card, true, true, true, card->Mode(), false))
+            : nullptr;
+        if (!CDS)
+            return;
+    }
+    const db::TField* idField = ACard.CDS ? ACard.CDS->FindField(QStringLiteral("ID")) : nullptr;
+    const int id = idField && !idField->IsNull() ? idField->AsInteger() : 0;
+    if (id == ParentCDSID && CDS->Active())
+        return;
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS)) {
+        // the record's ID and the owner type travel bound, never in the text
+        for (const char* name : {"ParentCDSID", "OwnerTypeID"})
+            if (!c->Params().FindParam(QString::fromLatin1(name)))
+                c->Params().CreateParam(TFieldType::ftInteger, QString::fromLatin1(name));
+        c->Params().ParamByName(QStringLiteral("ParentCDSID")).SetValue(Variant(int32_t(id)));
+        const Variant owner = services::GetSprIDByField(
+            &services::RefBookDataSet(QStringLiteral("SpOwnerTypeCDS")), QStringLiteral("Owner"), QStringLiteral("WorkName"));
+        c->Params().ParamByName(QStringLiteral("OwnerTypeID")).SetValue(owner.IsEmptyOrNull() ? Variant::Null() : owner);
+    }
+    Init(CDS, services::GetReestrItemByWorkName(e.ItemWorkName), false, e.FilterStr, e.WhereSQL, true, false, 0);
+    ParentCDSID = id;
+    // embedded, every button says what it does
+    for (QPushButton* b : {CardBtn, AddBtn, AddAsBtn, FilterBtn, ClearFilterBtn, TreeBtn, PrintBtn, ExportBtn, RefreshBtn,
+             MassOperBtn, NewAndAddBtn, OkBtn})
+        if (b)
+            b->setToolTip(b->text());
+}
+
+} // namespace ormel::client::objects
