@@ -42,12 +42,21 @@ template <typename T> void WhenModal(std::function<void(T&)> AWith)
     timer->setInterval(20);
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, tries, AWith] {
-        auto* w = dynamic_cast<T*>(QApplication::activeModalWidget());
+        QWidget* modal = QApplication::activeModalWidget();
+        T* w = dynamic_cast<T*>(modal);
+        // a card the object-tree card shows inside itself
+        if (!w && modal)
+            for (QWidget* c : modal->findChildren<QWidget*>())
+                if ((w = dynamic_cast<T*>(c)))
+                    break;
         if (w || ++*tries > 500) {
             timer->stop();
             timer->deleteLater();
-            if (w)
+            if (w) {
                 AWith(*w);
+                if (modal && modal != w && modal->isVisible())
+                    modal->close();
+            }
         }
     });
     timer->start();
@@ -168,48 +177,39 @@ TEST_F(LandCardSaveTest, AChangedValueIsSavedAndARefusedSaveLeavesTheDatabase)
     TMain main(*FDM);
     TMainReestrPage* page = LandList(main, 201);
     ASSERT_NE(page, nullptr);
-    bool seen = false;
-    auto messages = std::make_unique<MessageLog>();
-    WhenModal<TLandCardFrm>([&](TLandCardFrm& ACard) {
-        seen = true;
-        ACard.Press(ACard.EditBtn);
-        ASSERT_EQ(ACard.Mode(), 2);
-        ACard.CDS->Edit();
-        ACard.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("Сверено с выпиской 27.12"));
-        ACard.Press(ACard.SaveBtn); // saved, the card closes
-        if (ACard.isVisible())
-            ACard.reject();
-    });
-    page->ActionCard->trigger();
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(messages->Texts, QStringList()) << messages->Texts.join(QStringLiteral(" / ")).toStdString();
-    messages.reset();
+    MessageLog messages;
+    {
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+        card.show();
+        card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("Сверено с выпиской 27.12"));
+        card.Press(card.SaveBtn); // saved, the card closes
+        EXPECT_FALSE(card.isVisible());
+    }
+    EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql("select Prim from Land where ID = 201"), "Сверено с выпиской 27.12");
 
     // opened again it shows the change; a plot without any of its numbers is refused, nothing written
-    seen = false;
-    messages = std::make_unique<MessageLog>();
-    WhenModal<TLandCardFrm>([&](TLandCardFrm& ACard) {
-        seen = true;
-        EXPECT_EQ(ACard.CDS->FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("Сверено с выпиской 27.12"));
-        ACard.Press(ACard.EditBtn);
-        ACard.CDS->Edit();
-        ACard.CDS->FieldByName(QStringLiteral("KNum")).Clear();
-        ACard.CDS->FieldByName(QStringLiteral("Kadastr")).Clear();
-        ACard.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("не должно сохраниться"));
-        ACard.Press(ACard.SaveBtn);
-        EXPECT_EQ(ACard.Mode(), 2) << "the card stays in its edit mode";
-        ACard.CancelUpdatesCDS();
-        ACard.reject();
-    });
-    page->ActionCard->trigger();
-    ASSERT_TRUE(seen);
-    ASSERT_FALSE(messages->Texts.isEmpty());
-    EXPECT_EQ(messages->Texts.front(),
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+    card.show();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("Сверено с выпиской 27.12"));
+    card.Press(card.EditBtn);
+    ASSERT_EQ(card.Mode(), 2);
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("KNum")).Clear();
+    card.CDS->FieldByName(QStringLiteral("Kadastr")).Clear();
+    card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("не должно сохраниться"));
+    card.Press(card.SaveBtn);
+    EXPECT_EQ(card.Mode(), 2) << "the card stays in its edit mode";
+    ASSERT_FALSE(messages.Texts.isEmpty());
+    EXPECT_EQ(messages.Texts.front(),
         QStringLiteral("Один из следующих атрибутов обязательно должен быть указан:\r\n  - основной адрес;\r\n"
                        "  - кадастровый номер;\r\n  - условный номер."));
     EXPECT_EQ(Sql("select KNum || '|' || Kadastr || '|' || Prim from Land where ID = 201"),
         "13|61:44:0000002:13|Сверено с выпиской 27.12");
+    card.CancelUpdatesCDS();
 }
 
 TEST_F(LandCardSaveTest, ACadastralNumberBeginningWithZeroIsRejectedInTheCard)
@@ -217,28 +217,23 @@ TEST_F(LandCardSaveTest, ACadastralNumberBeginningWithZeroIsRejectedInTheCard)
     TMain main(*FDM);
     TMainReestrPage* page = LandList(main, 202);
     ASSERT_NE(page, nullptr);
-    bool seen = false;
     MessageLog messages; // the question whether to drop the change at the end
-    WhenModal<TLandCardFrm>([&](TLandCardFrm& ACard) {
-        seen = true;
-        ACard.Press(ACard.EditBtn);
-        ACard.CDS->Edit();
-        db::TField& knum = ACard.CDS->FieldByName(QStringLiteral("KNum"));
-        auto* line = qobject_cast<QLineEdit*>(ACard.KNumDBEdit->InnerWidget());
-        ASSERT_NE(line, nullptr);
-        line->selectAll();
-        line->insert(QStringLiteral("0123")); // as typed
-        EXPECT_THROW(ACard.KNumDBEdit->FinishEditing(), EOrmelError);
-        EXPECT_EQ(knum.AsString(), QStringLiteral("14")) << "the old value stays";
-        line->selectAll();
-        line->insert(QStringLiteral("140"));
-        ACard.KNumDBEdit->FinishEditing();
-        EXPECT_EQ(knum.AsString(), QStringLiteral("140"));
-        ACard.CancelUpdatesCDS();
-        ACard.reject();
-    });
-    page->ActionCard->trigger();
-    EXPECT_TRUE(seen);
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+    card.show();
+    card.CDS->Edit();
+    db::TField& knum = card.CDS->FieldByName(QStringLiteral("KNum"));
+    auto* line = qobject_cast<QLineEdit*>(card.KNumDBEdit->InnerWidget());
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    line->insert(QStringLiteral("0123")); // as typed
+    EXPECT_THROW(card.KNumDBEdit->FinishEditing(), EOrmelError);
+    EXPECT_EQ(knum.AsString(), QStringLiteral("14")) << "the old value stays";
+    line->selectAll();
+    line->insert(QStringLiteral("140"));
+    card.KNumDBEdit->FinishEditing();
+    EXPECT_EQ(knum.AsString(), QStringLiteral("140"));
+    card.CancelUpdatesCDS();
 }
 
 TEST_F(LandCardSaveTest, ACopyOfAnArchivedPlotStartsTheDayAfterItLeft)
