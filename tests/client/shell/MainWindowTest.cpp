@@ -709,15 +709,14 @@ TEST_F(MainWindowTest, TheTreesPopupOpensTheRegisterInAWindowOfItsOwn)
     auto* list = pages->widget(1)->findChild<ui::TOrmelGridDBTableView*>();
     ASSERT_NE(list, nullptr);
     EXPECT_GT(list->model()->rowCount(), 0);
-    // a kind whose list window is not built names it
+    // the land register's own list window goes on a tab of its own too
     QTreeWidgetItem* land = page->FindNode(5);
     ASSERT_NE(land, nullptr);
     ASSERT_TRUE(BuildReestrMenuPM(&menu, *page, land));
-    try {
-        menu.actions()[0]->trigger();
-        ADD_FAILURE() << "no land list window, no error";
-    } catch (const std::exception& e) {
-        EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("TLandSpisFrm")), -1) << e.what();
-    }
-    EXPECT_EQ(pages->count(), 2);
+    menu.actions()[0]->trigger();
+    ASSERT_EQ(pages->count(), 3);
+    EXPECT_EQ(pages->tabText(2), QStringLiteral("Земельные участки"));
+    auto* landList = pages->widget(2)->findChild<ui::TOrmelGridDBTableView*>();
+    ASSERT_NE(landList, nullptr);
+    EXPECT_GT(landList->model()->rowCount(), 0);
 }
