@@ -1,7 +1,7 @@
 -- Contracts of both tables in one list; a land contract's kind comes from SpLArDogType_ID, the payment
 -- register from the contract or else its kind.
--- Each arm reads one table and both give the same column types, so the planner takes a join on ID
--- into each table's key instead of reading the whole list once per outer row.
+-- Each arm reads one table (the kind's payment register as a sub-select, not a join), so the planner
+-- takes a join on ID into each table's key instead of reading the whole list once per outer row.
 
 create view AllArendaTableView as
 select a.ID, a.Main_ID, a.Group_ID, a.Parent_ID, a.IsDopSogl, a.PredArenda_ID, a.SpState_ID, a.SpArDogType_ID,
@@ -21,7 +21,7 @@ select l.ID, l.Main_ID, l.Group_ID, l.Parent_ID, l.IsDopSogl, l.PredArenda_ID, l
        l.IsClosed, l.IsDel, l.LastAccess, 'Y'::char(1),
        (select t.SpUNPReestr_ID from SpLArDogType t where t.ID = l.SpLArDogType_ID), l.DeliveryDat,
        l.NachBegDat, l.NachPerBegDat, l.DogRegNum, l.DogRegDat,
-       l.UstRegNum, l.UstRegDat, l.CreateDat, l.NoPenja, l.FirstDayPenja, l.IsDolg, l.Dolg_Dat, cast(l.Dolg_Prim as varchar(4096)),
+       l.UstRegNum, l.UstRegDat, l.CreateDat, l.NoPenja, l.FirstDayPenja, l.IsDolg, l.Dolg_Dat, l.Dolg_Prim,
        l.Dolg_User_ID, l.Dolg_PrintDat, l.SpArForm_ID, l.AdmUsers_ID, l.ArSum, l.ArLgotSum, l.ArDatSum,
        l.R_MonthCount, l.R_FirstPercent, l.R_FirstSumma, l.R_FirstPayDat, l.R_IsShiftSchedule, l.R_FPDay,
        l.R_FPMonth, l.R_NPDay, l.R_NPMonth, l.R_SumInPer, l.R_ManualStartDat
