@@ -62,6 +62,7 @@ db::TParams PreparedParams(TOrmelStoredProc& AProc)
                                              : db::ptInput);
         p.Size = t.Size;
         p.Precision = t.Precision;
+        p.NumericScale = t.Scale;
     }
     return r;
 }
@@ -270,7 +271,15 @@ bool TOrmelFetcher::CheckParams(const QString& AName, db::TParams& AParams, cons
                 ++unfixed;
             Warn(Fixed(line, FixOptions.FixParamPrecision));
         }
-        // Our parameters keep no numeric scale of their own: the scale check has nothing to compare.
+        if (CheckOptions.CheckParamNumericScale() && p.NumericScale != r.NumericScale) {
+            const QString line = prefix + QStringLiteral("|НЕВЕРНОЕ ЗНАЧЕНИЕ СВОЙСТВА ПАРАМЕТРА (NumericScale) ")
+                + Pair(QString::number(p.NumericScale), QString::number(r.NumericScale));
+            if (FixOptions.FixParamNumericScale)
+                p.NumericScale = r.NumericScale;
+            else
+                ++unfixed;
+            Warn(Fixed(line, FixOptions.FixParamNumericScale));
+        }
         if (CheckOptions.CheckParamSize() && (!dbKind || r.Size != 0) && p.Size != r.Size) {
             const bool fix = FixOptions.FixParamSize && r.Size > 0;
             const QString line = prefix + QStringLiteral("|НЕВЕРНОЕ ЗНАЧЕНИЕ СВОЙСТВА ПАРАМЕТРА (Size) ")

@@ -29,15 +29,15 @@ public:
     bool TableRight(TCardForm& ACard, const QString& ATable, int AMode) override
     {
         bool perRecord = false;
-        return services::CheckUserRights(ACard.CDS, ACard.OrmelProperties().Reestr, AMode, ATable, -1, false, perRecord, false);
+        return services::CheckUserRights(ACard.CDS, ACard.OrmelProperties().Reestr(), AMode, ATable, -1, false, perRecord, false);
     }
     bool StateRight(TCardForm& ACard) override
     {
-        return services::CheckStateChangeRight(ACard.CDS, ACard.OrmelProperties().Reestr, -1, false);
+        return services::CheckStateChangeRight(ACard.CDS, ACard.OrmelProperties().Reestr(), -1, false);
     }
     bool OperRight(TCardForm& ACard, int AOper) override
     {
-        return services::CheckReestrOperRight(ACard.CDS, ACard.OrmelProperties().Reestr, AOper, -1, false, false);
+        return services::CheckReestrOperRight(ACard.CDS, ACard.OrmelProperties().Reestr(), AOper, -1, false, false);
     }
 };
 
@@ -88,7 +88,7 @@ TCardForm::TCardForm(const TCardDecl& ADecl, QWidget* AParent)
     , FDS(std::make_unique<db::TDataSource>())
 {
     DS = FDS.get();
-    OrmelProperties().StorageName = FDecl.StorageName;
+    OrmelProperties().FormStorageFileName = FDecl.StorageName;
     if (FDecl.MinWidth > 0 || FDecl.MinHeight > 0)
         setMinimumSize(FDecl.MinWidth, FDecl.MinHeight);
     OnInitDockPanel = [this](ui::TOrmelCustomCardForm&, ui::TOrmelDockPanel& APanel, const QString& AAlias) {
@@ -203,7 +203,7 @@ bool TCardForm::InitCard(const TCardInit& AInit)
     if (mode == 4 && empty)
         mode = 3;
     OrmelProperties().Mode = mode;
-    OrmelProperties().Reestr = AInit.Reestr;
+    OrmelProperties().SetReestr(AInit.Reestr);
     OrmelProperties().ReestrMenuID = AInit.ReestrMenuID;
     CDS = ds;
     DS->SetDataSet(ds);
@@ -411,7 +411,7 @@ Variant TCardForm::Value(const QString& AName) const
 {
     auto& p = const_cast<TCardForm*>(this)->OrmelProperties();
     if (AName == QLatin1String("Reestr"))
-        return Variant(int32_t(p.Reestr));
+        return Variant(int32_t(p.Reestr()));
     if (AName == QLatin1String("Mode"))
         return Variant(int32_t(p.Mode));
     return Variant::Null();

@@ -94,7 +94,7 @@ TReestrListForm::TReestrListForm(const TReestrListDecl& ADecl, QWidget* AParent)
     using Self = TReestrListForm;
     setObjectName(ADecl.FormName);
     setWindowTitle(ADecl.Caption);
-    OrmelProperties().StorageName = ADecl.FormStorageName;
+    OrmelProperties().FormStorageFileName = ADecl.FormStorageName;
     const TNode layout = Panel(TLayout::Vertical,
         {
             Custom(ORMEL_MEMBER(ObjBalTabControl)).Hidden(),
@@ -246,7 +246,7 @@ void TReestrListForm::BuildPopup()
         AddSelectedObjForMassOperN, "AddSelectedObjForMassOperN", QStringLiteral("Выбрать выделенные  (для массовой операции)"));
     massItem(
         AddAllObjForMassOperN, "AddAllObjForMassOperN", QStringLiteral("Выбрать все                   (для массовой операции)"));
-    services::AddExportMenuItems(GridPopupMenu, DynMenu, 0);
+    services::AddExportMenuItems(GridPopupMenu, OrmelProperties().DynamicMenuItems, 0);
     GPM_cxDBGridContainer = new services::TGridPopupMenu(cxDBGridContainer, this);
     GPM_cxDBGridContainer->setObjectName(QStringLiteral("GPM_cxDBGridContainer"));
     GPM_cxDBGridContainer->RowsMenu = GridPopupMenu;
@@ -256,7 +256,8 @@ void TReestrListForm::BuildPopup()
             return false;
         if (!status.isEmpty())
             StatusFilterPanel->setText(status);
-        services::UpdateExportMenuItems(DynMenu, 0, View, CDS && services::CheckReestrItemRight(&ReestrMenuItem, false));
+        services::UpdateExportMenuItems(
+            OrmelProperties().DynamicMenuItems, 0, View, CDS && services::CheckReestrItemRight(&ReestrMenuItem, false));
         const bool rows = CDS && CDS->Active() && !CDS->IsEmpty();
         for (QAction* a : {AddObjForMassOperN, AddSelectedObjForMassOperN, AddAllObjForMassOperN})
             a->setEnabled(rows);
@@ -274,7 +275,7 @@ bool TReestrListForm::InitList(const TReestrListInit& AInit)
     if (!AInit.CDS)
         throw EOrmelError(QStringLiteral("Не передан набор данных списка"));
     ReestrMenuItem = *AInit.Item;
-    OrmelProperties().Reestr = services::GetFirstReestrID(&ReestrMenuItem);
+    OrmelProperties().SetReestr(services::GetFirstReestrID(&ReestrMenuItem));
     OrmelProperties().ReestrMenuID = ReestrMenuItem.ID;
     if (services::ReadConstValue(QStringLiteral("ClearSortingOnFirstOpen"), QStringLiteral("N"), true) == QStringLiteral("Y")
         && !IsEmbedded())
@@ -470,7 +471,7 @@ void TReestrListForm::ExportBtnClick(int AFormat)
 {
     if (ExportBtn->isHidden() || !ExportBtn->isEnabled())
         return;
-    services::ExportGridOfForm(cxDBGridContainer, OrmelProperties().Reestr, AFormat);
+    services::ExportGridOfForm(cxDBGridContainer, OrmelProperties().Reestr(), AFormat);
 }
 
 void TReestrListForm::OkBtnClick()

@@ -102,7 +102,6 @@ public:
     QAction *ActionFilter = nullptr, *ActionClearFilter = nullptr, *ActionCard = nullptr, *ActionAdd = nullptr,
             *ActionAddAs = nullptr, *ActionPrint = nullptr, *ActionExport = nullptr, *ActionRefresh = nullptr;
     QObject* RegisteredActions = nullptr; // the actions plug-ins create
-    services::TOrmelDynMenu DynMenu; // the export entries of the grid popup
 
     // State.
     services::TReestrMenuItem ReestrMenuItem;

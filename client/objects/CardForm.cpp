@@ -96,7 +96,7 @@ TCardFrm::TCardFrm(QWidget* AParent)
     using namespace forms;
     setObjectName(QStringLiteral("CardFrm"));
     setWindowTitle(QStringLiteral("Карточка объекта учета"));
-    OrmelProperties().StorageName = QStringLiteral("Карточки");
+    OrmelProperties().FormStorageFileName = QStringLiteral("Карточки");
     const TNode layout = Panel(TLayout::Vertical,
         {
             Panel(TLayout::Horizontal,
@@ -175,7 +175,7 @@ TCardFrm::TCardFrm(QWidget* AParent)
         a->setObjectName(QString::fromLatin1(i.Name));
         a->setData(i.Tag);
         connect(a, &QAction::triggered, this, [this, reestr = i.Reestr] {
-            OrmelProperties().Reestr = reestr;
+            OrmelProperties().SetReestr(reestr);
             SysQueryID = services::GetReestrQueryNameID(reestr);
             if (TekAddTreeBtn)
                 TekAddTreeBtn->click();
@@ -277,8 +277,8 @@ bool TCardFrm::FirstInit(db::TDataSet* AOutCDS, int RM, int FormMode, bool ACanE
     const TFlagScope events(FIsEvent, false);
     ReestrMenuItem = *forms::ReestrItemOfArg(RM);
     OrmelProperties().ReestrMenuID = ReestrMenuItem.ID;
-    OrmelProperties().Reestr = services::GetCardReestrID(OutCDS, &ReestrMenuItem, FormMode);
-    SysQueryID = services::GetReestrQueryNameID(OrmelProperties().Reestr);
+    OrmelProperties().SetReestr(services::GetCardReestrID(OutCDS, &ReestrMenuItem, FormMode));
+    SysQueryID = services::GetReestrQueryNameID(OrmelProperties().Reestr());
     SetMode(FormMode);
     const bool withTree = SysQueryID >= 2 && SysQueryID <= 4;
     if (withTree && !TreeCDS) {
@@ -297,7 +297,7 @@ bool TCardFrm::FirstInit(db::TDataSet* AOutCDS, int RM, int FormMode, bool ACanE
     else if (FormMode == 4)
         AddAsBtnClick();
     else
-        ReInitCard(FormMode, OrmelProperties().Reestr, NewID);
+        ReInitCard(FormMode, OrmelProperties().Reestr(), NewID);
     return true;
 }
 
@@ -306,7 +306,7 @@ void TCardFrm::ReOpenTree(int MainID, int TekID)
     if (!TreeCDS)
         return;
     const TFlagScope events(FIsEvent, false);
-    const int reestr = OrmelProperties().Reestr;
+    const int reestr = OrmelProperties().Reestr();
     services::TReestrMenuItem item;
     const services::TReestrMenuItem* use = nullptr;
     for (const char* name : {"sAppartTable", "sLandTable", "sUrFiz"})
@@ -364,7 +364,7 @@ void TCardFrm::ReOpenTree(int MainID, int TekID)
                 return;
             const int reestr = IntOf(TreeCDS, "SpReestr_ID");
             try {
-                ReInitCard(1, reestr != 0 ? reestr : OrmelProperties().Reestr, 0);
+                ReInitCard(1, reestr != 0 ? reestr : OrmelProperties().Reestr(), 0);
             } catch (const std::exception& e) {
                 services::ShowError(QString::fromUtf8(e.what()));
             }
@@ -395,7 +395,7 @@ void TCardFrm::ReInitCard(int AMode, int AReestr, int ANewID)
     try {
         NewID = ANewID;
         SetMode(AMode);
-        OrmelProperties().Reestr = AReestr;
+        OrmelProperties().SetReestr(AReestr);
         SysQueryID = services::GetReestrQueryNameID(AReestr);
         if (AMode != 3 && AMode != 4) {
             NewMainID = 0;
@@ -411,7 +411,7 @@ void TCardFrm::ReInitCard(int AMode, int AReestr, int ANewID)
         if ((AMode == 1 || AMode == 2 || AMode == 7) && HasRow(CDS)) {
             const int own = IntOf(CDS, "SpReestr_ID");
             if (own != 0) {
-                OrmelProperties().Reestr = own;
+                OrmelProperties().SetReestr(own);
                 SysQueryID = services::GetReestrQueryNameID(own);
             }
         }
@@ -430,7 +430,7 @@ void TCardFrm::ReInitCard(int AMode, int AReestr, int ANewID)
             NoCardLabel->hide();
             LCardFrm->show();
             if (!LCardFrm->Init(CDS, OutCDS, DATUMAddObjID, true, NewParentID, NewMainID, NewID, CanEditCard, false,
-                    ReestrMenuItem.ID, OrmelProperties().Reestr, AMode))
+                    ReestrMenuItem.ID, OrmelProperties().Reestr(), AMode))
                 throw EAbort();
             break;
         }
@@ -504,7 +504,7 @@ void TCardFrm::AddBtnClick()
     NewID = 0;
     NewMainID = 0;
     NewParentID = 0;
-    ReInitCard(3, OrmelProperties().Reestr, 0);
+    ReInitCard(3, OrmelProperties().Reestr(), 0);
 }
 
 void TCardFrm::AddAsBtnClick()
@@ -521,7 +521,7 @@ void TCardFrm::AddAsBtnClick()
     NewID = 0;
     NewMainID = 0;
     NewParentID = 0;
-    ReInitCard(4, OrmelProperties().Reestr, 0);
+    ReInitCard(4, OrmelProperties().Reestr(), 0);
 }
 
 void TCardFrm::AddTreeBtnClick()
@@ -534,7 +534,7 @@ void TCardFrm::AddTreeBtnClick()
     }
     NewMainID = IntOf(TreeCDS, "Main_ID");
     NewParentID = IntOf(TreeCDS, "Parent_ID");
-    ReInitCard(3, OrmelProperties().Reestr, 0);
+    ReInitCard(3, OrmelProperties().Reestr(), 0);
 }
 
 void TCardFrm::AddAsTreeBtnClick()
@@ -547,7 +547,7 @@ void TCardFrm::AddAsTreeBtnClick()
     }
     NewMainID = IntOf(TreeCDS, "Main_ID");
     NewParentID = IntOf(TreeCDS, "Parent_ID");
-    ReInitCard(4, OrmelProperties().Reestr, 0);
+    ReInitCard(4, OrmelProperties().Reestr(), 0);
 }
 
 void TCardFrm::AddChildBtnClick()
@@ -556,7 +556,7 @@ void TCardFrm::AddChildBtnClick()
         return;
     NewMainID = IntOf(TreeCDS, "Main_ID");
     NewParentID = IntOf(TreeCDS, "ID");
-    ReInitCard(3, OrmelProperties().Reestr, 0);
+    ReInitCard(3, OrmelProperties().Reestr(), 0);
 }
 
 void TCardFrm::AddAsChildBtnClick()
@@ -565,7 +565,7 @@ void TCardFrm::AddAsChildBtnClick()
         return;
     NewMainID = IntOf(TreeCDS, "Main_ID");
     NewParentID = IntOf(TreeCDS, "ID");
-    ReInitCard(4, OrmelProperties().Reestr, 0);
+    ReInitCard(4, OrmelProperties().Reestr(), 0);
 }
 
 void TCardFrm::DelBtnClick()
@@ -575,7 +575,7 @@ void TCardFrm::DelBtnClick()
     const TFlagScope events(FIsEvent, false);
     const int node = IntOf(CDS, "ID"), outer = IntOf(OutCDS, "ID");
     EmbeddedForm->DelBtnClick();
-    if (OrmelProperties().Reestr == 0 || (node == outer && (!HasRow(OutCDS) || IntOf(OutCDS, "ID") != outer))
+    if (OrmelProperties().Reestr() == 0 || (node == outer && (!HasRow(OutCDS) || IntOf(OutCDS, "ID") != outer))
         || (TreeCDS && !HasRow(TreeCDS))) {
         close();
         return;
@@ -606,7 +606,7 @@ void TCardFrm::SaveBtnClick()
         ReOpenTree(main, id);
     } else
         RefreshTree();
-    ReInitCard(1, IntOf(CDS, "SpReestr_ID") != 0 ? IntOf(CDS, "SpReestr_ID") : OrmelProperties().Reestr, 0);
+    ReInitCard(1, IntOf(CDS, "SpReestr_ID") != 0 ? IntOf(CDS, "SpReestr_ID") : OrmelProperties().Reestr(), 0);
 }
 
 void TCardFrm::CancelBtnClick()
@@ -625,7 +625,7 @@ void TCardFrm::CancelBtnClick()
     if (CDS && CDS->Eof() && TreeCDS)
         CDS = TreeCDS;
     if (IntOf(TreeCDS, "ID") != node || mode != 1)
-        ReInitCard(1, IntOf(CDS, "SpReestr_ID") != 0 ? IntOf(CDS, "SpReestr_ID") : OrmelProperties().Reestr, 0);
+        ReInitCard(1, IntOf(CDS, "SpReestr_ID") != 0 ? IntOf(CDS, "SpReestr_ID") : OrmelProperties().Reestr(), 0);
 }
 
 void TCardFrm::ExitBtnClick()
@@ -699,7 +699,7 @@ void TCardFrm::SyncOuterRow()
 
 void TCardFrm::CardFormDisplayEmbeddingForm(ui::TOrmelCustomForm& AForm)
 {
-    OrmelProperties().StorageName = QStringLiteral("Карточки.") + AForm.OrmelProperties().StorageName;
+    OrmelProperties().FormStorageFileName = QStringLiteral("Карточки.") + AForm.OrmelProperties().FormStorageFileName;
     OrmelProperties().RestoreForm();
 }
 

@@ -226,7 +226,7 @@ bool TLandCardFrm::Init(db::TDataSet* CDS, db::TDataSet* OutCDS, int DATUMAddObj
 QString TLandCardFrm::CardCaption() const
 {
     const int mode = Mode();
-    QString name = ObjectName(const_cast<TLandCardFrm*>(this)->OrmelProperties().Reestr);
+    QString name = ObjectName(const_cast<TLandCardFrm*>(this)->OrmelProperties().Reestr());
     if ((mode == 1 || mode == 2 || mode == 7) && CDS && CDS->Active() && !CDS->IsEmpty())
         if (const db::TField* k = CDS->FindField(QStringLiteral("InKazna")); k && k->AsString() == QLatin1String("Y"))
             name += QStringLiteral(". ВНИМАНИЕ! ОБЪЕКТ В КАЗНЕ");
@@ -248,7 +248,7 @@ void TLandCardFrm::InitNewRecord()
     set("Main_ID", Variant(int32_t(NewMainID != 0 ? NewMainID : id)));
     set("Parent_ID", NewParentID != 0 ? Variant(int32_t(NewParentID)) : Variant::Null());
     set("SpBase_ID", Variant(int32_t(services::Services().UserBaseID)));
-    set("SpReestr_ID", Variant(int32_t(OrmelProperties().Reestr)));
+    set("SpReestr_ID", Variant(int32_t(OrmelProperties().Reestr())));
     set("SpState_ID", Variant(int32_t(1)));
     if (services::ReadConstValue(QStringLiteral("LandSetBegDatToCurDate"), QStringLiteral("N"), true) == QLatin1String("Y"))
         set("BegDat", Variant(TDateTime::Today()));
@@ -390,7 +390,7 @@ void TLandCardFrm::EditNReestr(bool Auto, bool IsCheckChanges, bool WithQuerySav
         else {
             QString w = QStringLiteral("номер в реестре");
             services::TReestrMenuItem item;
-            services::GetReestrItemByReestrID(OrmelProperties().Reestr, QString(), item);
+            services::GetReestrItemByReestrID(OrmelProperties().Reestr(), QString(), item);
             services::GetNReestrCaption(&item, 6, w);
             ui::ShowErrorMsg(QStringLiteral("Не удалось автоматически присвоить ") + w + QStringLiteral("!"));
             ok = f->ShowModal() == QDialog::Accepted;
@@ -432,7 +432,7 @@ void TLandCardFrm::MessageNeedChangeNReestr(const QString& Msg1, const QString& 
     if (msg2 == QLatin1String("#default")) {
         QString w = QStringLiteral("реестровый номер");
         services::TReestrMenuItem item;
-        services::GetReestrItemByReestrID(OrmelProperties().Reestr, QString(), item);
+        services::GetReestrItemByReestrID(OrmelProperties().Reestr(), QString(), item);
         services::GetNReestrCaption(&item, 3, w);
         msg2 = QStringLiteral("Необходимо закрыть текущий и присвоить новый ") + w + QStringLiteral("!");
     }
@@ -497,7 +497,7 @@ void TLandCardFrm::StateDBLEditPropertiesValidate(db::TField& AField)
     const int old = FStateAtEdit;
     if (state == old)
         return;
-    const int reestr = OrmelProperties().Reestr;
+    const int reestr = OrmelProperties().Reestr();
     if (!services::CheckStateChangeRight(CDS, reestr, state, true))
         throw EAbort();
     if (state != 2 && state != 21 && TextOf(CDS, "InKazna") == QLatin1String("Y")
@@ -545,7 +545,7 @@ void TLandCardFrm::StateDBLEditExit()
 void TLandCardFrm::ReestrDBLEditPropertiesValidate(db::TField& AField)
 {
     const int reestr = AField.IsNull() ? 0 : AField.AsInteger();
-    if (reestr == OldInt(AField) || reestr == OrmelProperties().Reestr)
+    if (reestr == OldInt(AField) || reestr == OrmelProperties().Reestr())
         return;
     if (!services::CheckReestrOperRight(CDS, reestr, 1, 0, true, false)
         || !services::CheckReestrOperRight(CDS, reestr, 2, 0, true, false))
@@ -564,7 +564,7 @@ void TLandCardFrm::ReestrDBLEditExit()
 {
     FReestrMarked = false;
     services::THourGlass hg;
-    OrmelProperties().Reestr = IntOf(CDS, "SpReestr_ID");
+    OrmelProperties().SetReestr(IntOf(CDS, "SpReestr_ID"));
     ReInitCanCard(true);
 }
 
@@ -589,10 +589,10 @@ void TLandCardFrm::SaveBtnClick()
         if (TextOf(CDS, "NReestr").trimmed().isEmpty()) {
             if ((state == 2 || state == 21) && IntOf(CDS, "Parent_ID") == 0
                 && services::CheckUserRights(
-                    CDS, OrmelProperties().Reestr, Mode(), QStringLiteral("NReestr"), -1, true, perRecord, false)) {
+                    CDS, OrmelProperties().Reestr(), Mode(), QStringLiteral("NReestr"), -1, true, perRecord, false)) {
                 QString w = QStringLiteral("реестрового номера");
                 services::TReestrMenuItem item;
-                services::GetReestrItemByReestrID(OrmelProperties().Reestr, QString(), item);
+                services::GetReestrItemByReestrID(OrmelProperties().Reestr(), QString(), item);
                 services::GetNReestrCaption(&item, 4, w);
                 if (ui::MessageDlgButtons(QStringLiteral("Произвести автоматическое формирование ") + w + QStringLiteral("?"),
                         ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1)
@@ -612,7 +612,7 @@ void TLandCardFrm::SaveBtnClick()
                 ANBalZID = balZ;
                 ANBalID = bal;
                 if (services::CheckUserRights(
-                        CDS, OrmelProperties().Reestr, Mode(), QStringLiteral("NReestr"), -1, true, perRecord, false))
+                        CDS, OrmelProperties().Reestr(), Mode(), QStringLiteral("NReestr"), -1, true, perRecord, false))
                     MessageNeedChangeNReestr(
                         QStringLiteral("Смена балансодержателя требует изменение идентификационного номера объекта!"),
                         QStringLiteral("Необходимо закрыть текущий и присвоить новый номер."));

@@ -202,7 +202,7 @@ bool TLandSpisFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString&
     if (AAlias == QLatin1String("LDoljaSpis")) {
         const services::TReestrMenuItem* item = nullptr;
         services::TReestrMenuItem own;
-        services::GetReestrItemByReestrID(ACard.OrmelProperties().Reestr, QString(), own);
+        services::GetReestrItemByReestrID(ACard.OrmelProperties().Reestr(), QString(), own);
         item = &own;
         return !SharesWithin(*item, "sDolja") && MayView(15);
     }

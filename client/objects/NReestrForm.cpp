@@ -139,7 +139,7 @@ bool T_NReestrFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString&
 {
     bool perRecord = false;
     return services::CheckUserRights(
-        ACard.CDS, ACard.OrmelProperties().Reestr, 1, QStringLiteral("NReestr"), -1, true, perRecord, false);
+        ACard.CDS, ACard.OrmelProperties().Reestr(), 1, QStringLiteral("NReestr"), -1, true, perRecord, false);
 }
 
 bool T_NReestrFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -164,7 +164,7 @@ void T_NReestrFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
     }
     if (card->InReInit || mode != FMode)
         InitDetail(card->CDS, CDS_, card, card->TekEditDocID, card->DetailDataSet(QStringLiteral("Docs")), mode, card->OldCDSID,
-            card->OrmelProperties().Reestr);
+            card->OrmelProperties().Reestr());
 }
 
 void T_NReestrFrm::InitDetail(db::TDataSet* ACDS, db::TDataSet* ACDS_, forms::TCardForm* ACard, int AInitDocID,
@@ -176,7 +176,7 @@ void T_NReestrFrm::InitDetail(db::TDataSet* ACDS, db::TDataSet* ACDS_, forms::TC
     InitDocID = AInitDocID;
     DocsCDS = ADocsCDS;
     FReestr = AReestr;
-    OrmelProperties().Reestr = AReestr;
+    OrmelProperties().SetReestr(AReestr);
     DS->SetDataSet(CDS_);
     Grid->SetDataSet(CDS_);
     int mode = (AMode == 1 || AMode == 7) ? 1 : AMode;

@@ -141,7 +141,7 @@ bool T_PodReestrFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const QStrin
 {
     bool perRecord = false;
     return services::CheckUserRights(
-        ACard.CDS, ACard.OrmelProperties().Reestr, 1, QStringLiteral("PodReestr"), -1, true, perRecord, false);
+        ACard.CDS, ACard.OrmelProperties().Reestr(), 1, QStringLiteral("PodReestr"), -1, true, perRecord, false);
 }
 
 bool T_PodReestrFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -165,7 +165,7 @@ void T_PodReestrFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias
             true, true, true, mode, false); // a working copy: its checks and its key parameter come along
     }
     if (card->InReInit || mode != FMode)
-        InitDetail(card->CDS, CDS_, card, mode, card->OldCDSID, card->OrmelProperties().Reestr,
+        InitDetail(card->CDS, CDS_, card, mode, card->OldCDSID, card->OrmelProperties().Reestr(),
             card->DetailDataSet(QStringLiteral("Docs")));
 }
 
@@ -177,7 +177,7 @@ void T_PodReestrFrm::InitDetail(db::TDataSet* ACDS, db::TDataSet* ACDS_, forms::
     CardForm = ACard;
     _DocsCDS = ADocsCDS;
     FReestr = AReestr;
-    OrmelProperties().Reestr = AReestr;
+    OrmelProperties().SetReestr(AReestr);
     CDSDS->SetDataSet(CDS);
     DS->SetDataSet(CDS_);
     Grid->SetDataSet(CDS_);

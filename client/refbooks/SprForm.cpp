@@ -143,7 +143,7 @@ TSprFrm::TSprFrm(QWidget* AParent)
     FindPanel->hide();
     SpTypeIDListPanel->setMinimumWidth(220);
     resize(900, 600);
-    OrmelProperties().StorageName = QStringLiteral("Справочники");
+    OrmelProperties().FormStorageFileName = QStringLiteral("Справочники");
 
     auto act = [this](QAction*& AAction, const QString& ACaption, const char* AName, const char* AKeys, auto AHandler) {
         AAction = new QAction(ACaption, this);

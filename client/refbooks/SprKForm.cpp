@@ -47,7 +47,7 @@ TSprKFrm::TSprKFrm(QWidget* AParent)
 {
     using Self = TSprKFrm;
     setObjectName(QStringLiteral("SprKFrm"));
-    OrmelProperties().StorageName = QStringLiteral("Справочники_коэффициентов");
+    OrmelProperties().FormStorageFileName = QStringLiteral("Справочники_коэффициентов");
     const TNode panel = Panel(ORMEL_MEMBER(KoefPanel), TLayout::Vertical,
         {
             Custom(ORMEL_MEMBER(KoefLabel)),

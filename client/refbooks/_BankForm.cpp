@@ -100,7 +100,7 @@ bool T_BankFrm::Init(int EditMode, int Reestr, int OldDocID, db::TDataSet* ACDS,
     CDS = ACDS;
     CDS_ = ACDS_;
     FDS->SetDataSet(CDS_);
-    OrmelProperties().Reestr = Reestr;
+    OrmelProperties().SetReestr(Reestr);
     Mode = EditMode == 7 ? 1 : EditMode;
     if (!ViewMode()) {
         bool perRecord = false;

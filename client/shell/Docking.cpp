@@ -506,7 +506,7 @@ void LoadCardDockLayout(ui::TOrmelCustomCardForm& ACard, TDateTime& ATimeStamp, 
     ALayoutID = 0;
     const ui::TOrmelFormProperties& p = ACard.OrmelProperties();
     const TDockLayoutChoice c
-        = LoadDockLayout(p.Reestr, p.ReestrMenuID, ACard.objectName(), services::GetCurrentUserID(), InDesign(ACard));
+        = LoadDockLayout(p.Reestr(), p.ReestrMenuID, ACard.objectName(), services::GetCurrentUserID(), InDesign(ACard));
     if (c.ID == 0)
         return; // the card's own design stays
     ui::LoadDockLayoutStream(ACard, c.Layout);
@@ -526,7 +526,7 @@ void ApplyReestrDockLinks(ui::TOrmelCustomCardForm& ACard)
         bool ShowTitle;
     };
     QHash<QString, TLink> links;
-    auto rows = OpenLinks(ACard.OrmelProperties().Reestr);
+    auto rows = OpenLinks(ACard.OrmelProperties().Reestr());
     for (rows->First(); !rows->Eof(); rows->Next()) {
         const QString alias = rows->FieldByName(QStringLiteral("Alias")).AsString();
         if (!links.contains(alias))
@@ -593,7 +593,7 @@ void LoadPageLayouts(ui::TOrmelCustomCardForm& ACard)
             }
         }
     } end {ACard};
-    const int reestr = ACard.OrmelProperties().Reestr;
+    const int reestr = ACard.OrmelProperties().Reestr();
     const int menu = ACard.OrmelProperties().ReestrMenuID;
     auto rows = OpenRows("PageLayoutsProv", reestr, menu);
     if (rows->IsEmpty() && menu != 0)
@@ -633,7 +633,7 @@ void LoadPageLayouts(ui::TOrmelCustomCardForm& ACard)
 
 bool SavePageLayouts(ui::TOrmelCustomCardForm& ACard)
 {
-    const int reestr = ACard.OrmelProperties().Reestr;
+    const int reestr = ACard.OrmelProperties().Reestr();
     const int menu = ACard.OrmelProperties().ReestrMenuID;
     auto rows = OpenRows("PageLayoutsProv", reestr, menu);
     const TDateTime now = services::GetServerDate();
@@ -724,7 +724,7 @@ bool SaveDockLayout(ui::TOrmelCustomCardForm& ACard)
             if (p->isWindow())
                 FreePanel(ACard, p);
     }
-    const int reestr = ACard.OrmelProperties().Reestr;
+    const int reestr = ACard.OrmelProperties().Reestr();
     const int menu = ACard.OrmelProperties().ReestrMenuID;
     auto rows = OpenRows("DockLayoutsProv", reestr, menu);
     if (rows->IsEmpty()) {
@@ -858,7 +858,7 @@ TDockChoicerFrm::TDockChoicerFrm(ui::TOrmelCustomCardForm& ACard, QWidget* AOwne
 void TDockChoicerFrm::InitAvialableDocks()
 {
     DocksCheckList->clear();
-    auto rows = OpenLinks(Card.OrmelProperties().Reestr);
+    auto rows = OpenLinks(Card.OrmelProperties().Reestr());
     const std::vector<ui::TOrmelDockPanel*> panels = ui::FormDockPanels(Card);
     for (rows->First(); !rows->Eof(); rows->Next()) {
         const QString alias = rows->FieldByName(QStringLiteral("Alias")).AsString();
@@ -945,7 +945,7 @@ void TDockManagerFrm::Init(ui::TOrmelDockPanel& ADockPanel)
     auto* ormelForm = dynamic_cast<ui::TOrmelCustomForm*>(form);
     if (!ormelForm)
         throw EOrmelError(QStringLiteral("Неверный класс формы! Сообщите разработчику!"));
-    Reestr = ormelForm->OrmelProperties().Reestr;
+    Reestr = ormelForm->OrmelProperties().Reestr();
     InnerDockPanel = &ADockPanel;
     auto link = OpenLinks(Reestr, ADockPanel.Alias());
     if (link->IsEmpty())

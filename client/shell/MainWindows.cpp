@@ -74,7 +74,7 @@ void InstallWindowHooks()
             const db::TField* id = ACard.CDS && ACard.CDS->Active() ? ACard.CDS->FindField(QStringLiteral("ID")) : nullptr;
             return id && !id->IsNull() ? id->AsInteger() : 0;
         };
-        site.ReestrID = [&ACard] { return ACard.OrmelProperties().Reestr; };
+        site.ReestrID = [&ACard] { return ACard.OrmelProperties().Reestr(); };
         site.Mode = [&ACard] { return ACard.Mode(); };
         auto host = std::make_shared<plugins::TPluginCardFormHost>(std::move(site));
         CardHosts().insert(&ACard, host);

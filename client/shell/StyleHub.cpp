@@ -97,6 +97,7 @@ void TStyleHub::ApplySkin(bool ANativeStyle, const QString& AFileName, const QSt
             ui::ShowWarningMsg(text);
     }
     FSkinName = ANativeStyle ? QString() : name;
+    DefaultStyleContainer.SkinName = FSkinName;
     FSkinPath = !ANativeStyle && !file.isEmpty() ? skins.filePath(file) : QString();
     if (!FSkinPath.isEmpty()) {
         QSettings skin(FSkinPath, QSettings::IniFormat);

@@ -90,8 +90,15 @@ Variant PackParams(const TParams& params)
     VariantArray a;
     for (int i = 0; i < params.Count(); ++i) {
         const TParam& p = params[i];
-        a.push_back(VariantArray {
-            Variant(p.Name()), Variant(FieldTypeName(p.DataType())), Variant(static_cast<int32_t>(p.ParamType())), p.Value()});
+        VariantArray item {
+            Variant(p.Name()), Variant(FieldTypeName(p.DataType())), Variant(static_cast<int32_t>(p.ParamType())), p.Value()};
+        // the declared size, precision and scale go along only when one is set (the reference a checker compares with)
+        if (p.Size != 0 || p.Precision != 0 || p.NumericScale != 0) {
+            item.push_back(Variant(static_cast<int32_t>(p.Size)));
+            item.push_back(Variant(static_cast<int32_t>(p.Precision)));
+            item.push_back(Variant(static_cast<int32_t>(p.NumericScale)));
+        }
+        a.push_back(std::move(item));
     }
     return Variant(std::move(a));
 }
@@ -105,7 +112,7 @@ TParams UnpackParams(const Variant& packed)
     if (packed.Type() != VarType::Array)
         throw EOrmelError(bad);
     for (const Variant& item : packed.AsArray()) {
-        if (item.Type() != VarType::Array || item.AsArray().size() != 4)
+        if (item.Type() != VarType::Array || (item.AsArray().size() != 4 && item.AsArray().size() != 7))
             throw EOrmelError(bad);
         const VariantArray& a = item.AsArray();
         TFieldType t = TFieldType::ftUnknown;
@@ -115,6 +122,11 @@ TParams UnpackParams(const Variant& packed)
         TParam& p = r.CreateParam(t, a[0].AsString(), static_cast<TParamType>(dir));
         p.SetValue(a[3]);
         p.SetDataType(t); // the type the sender declares, not its value's (an untyped one stays so)
+        if (a.size() == 7) {
+            p.Size = a[4].AsInteger();
+            p.Precision = a[5].AsInteger();
+            p.NumericScale = a[6].AsInteger();
+        }
     }
     return r;
 }

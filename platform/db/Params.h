@@ -29,6 +29,7 @@ public:
     void SetParamType(TParamType v) { FParamType = v; }
     int Size = 0;
     int Precision = 0;
+    int NumericScale = 0; // digits after the point of an exact number
 
     const Variant& Value() const { return FValue; }
     void SetValue(const Variant& v); // an unknown data type is taken from the value's kind

@@ -2,7 +2,9 @@
 
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
+#include "ui/OrmelEditors.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -168,6 +170,75 @@ void EditMemoInWindow(QPlainTextEdit& AEdit, const QString& ACaption, bool ACare
     EditPlain<QPlainTextEdit>(
         AEdit, ACaption, ACaretAtEnd, [](const QPlainTextEdit& e) { return e.toPlainText(); },
         [](QPlainTextEdit& e, const QString& t) { e.setPlainText(t); });
+}
+
+void EditCodeEditorInWindow(QPlainTextEdit& ACode, const QString& ACaption, bool ASQLMode)
+{
+    const QString before = ACode.toPlainText();
+    auto frm = std::make_unique<TDBMemoFrm>(&ACode);
+    frm->setWindowTitle(WindowCaption(ACaption));
+    frm->Memo->hide();
+    frm->SQLMemo->show();
+    frm->SQLMode = ASQLMode;
+    frm->SQLMemo->setPlainText(before);
+    frm->SQLMemo->setEnabled(ACode.isEnabled());
+    frm->SQLMemo->setReadOnly(ACode.isReadOnly());
+    frm->SQLMemo->setPalette(ACode.palette());
+    frm->exec();
+    const QString after = frm->SQLMemo->toPlainText();
+    frm.reset();
+    if (ACode.isEnabled() && !ACode.isReadOnly() && after != before) {
+        ACode.setPlainText(after);
+        ACode.setFocus();
+    }
+}
+
+namespace {
+void SelectTrimmed(QWidget* AEditor)
+{
+    AEditor->setFocus();
+    if (auto* l = qobject_cast<QLineEdit*>(AEditor))
+        l->setSelection(0, static_cast<int>(l->text().trimmed().size()));
+    else if (auto* c = qobject_cast<QComboBox*>(AEditor); c && c->lineEdit())
+        c->lineEdit()->setSelection(0, static_cast<int>(c->lineEdit()->text().trimmed().size()));
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(AEditor)) {
+        QTextCursor cur = p->textCursor();
+        cur.setPosition(0);
+        cur.setPosition(static_cast<int>(p->toPlainText().trimmed().size()), QTextCursor::KeepAnchor);
+        p->setTextCursor(cur);
+    }
+}
+
+bool CanTakeFocus(const QWidget* w)
+{
+    return w && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+}
+
+void FocusInner(QWidget* AEditor)
+{
+    // the widget inside a data-aware editor takes the focus and the selection
+    QWidget* inner = AEditor;
+    if (auto* e = dynamic_cast<TOrmelDataEditor*>(AEditor))
+        inner = e->InnerWidget();
+    if (!AEditor || !AEditor->isEnabled() || !CanTakeFocus(inner))
+        return;
+    SelectTrimmed(inner);
+}
+} // namespace
+
+void FocusDBTextEdit(TOrmelDBTextEdit* AEditor)
+{
+    FocusInner(AEditor);
+}
+
+void FocusDBLookupCombo(TOrmelDBLookupComboBox* AEditor)
+{
+    FocusInner(AEditor);
+}
+
+void FocusLookupCombo(TOrmelLookupComboBox* AEditor)
+{
+    FocusInner(AEditor);
 }
 
 void FocusEditSelectAll(QWidget* AEditor)

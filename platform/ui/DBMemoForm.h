@@ -10,6 +10,9 @@ class QSyntaxHighlighter;
 namespace ormel::ui {
 
 class TOrmelDataEditor;
+class TOrmelDBTextEdit;
+class TOrmelDBLookupComboBox;
+class TOrmelLookupComboBox;
 
 class TDBMemoFrm : public QDialog {
 public:
@@ -33,8 +36,14 @@ void EditDBTextInWindow(TOrmelDataEditor& AEdit, const QString& ACaption);
 void EditDBMemoAsCodeInWindow(TOrmelDataEditor& AMemo, const QString& ACaption, bool ASQLMode);
 void EditMemoInWindow(QLineEdit& AEdit, const QString& ACaption, bool ACaretAtEnd);
 void EditMemoInWindow(QPlainTextEdit& AEdit, const QString& ACaption, bool ACaretAtEnd);
+// A code editor's text in the code area (SQL highlighting in SQL mode); a change goes back to its lines.
+void EditCodeEditorInWindow(QPlainTextEdit& ACode, const QString& ACaption, bool ASQLMode);
 
 // Focuses the editor and selects its text without the trailing blanks; nothing when its form is hidden.
 void FocusEditSelectAll(QWidget* AEditor);
+// The same for an editor that only has to be able to take the focus (its form may not be shown yet).
+void FocusDBTextEdit(TOrmelDBTextEdit* AEditor);
+void FocusDBLookupCombo(TOrmelDBLookupComboBox* AEditor);
+void FocusLookupCombo(TOrmelLookupComboBox* AEditor);
 
 } // namespace ormel::ui

@@ -118,8 +118,17 @@ void TOrmelDataEditor::UpdateData()
 {
     if (!FLink.Modified())
         return;
-    if (db::TField* f = TargetField())
-        f->SetValue(EditValue());
+    if (db::TField* f = TargetField()) {
+        Variant value = EditValue();
+        if (OnValidate) {
+            QString error;
+            bool valid = true;
+            OnValidate(this, value, error, valid);
+            if (!valid)
+                throw EOrmelError(error.isEmpty() ? QStringLiteral("Недопустимое значение") : error);
+        }
+        f->SetValue(value);
+    }
     FLink.Reset();
 }
 

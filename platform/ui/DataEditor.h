@@ -8,6 +8,7 @@
 #include "ui/ValueKind.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 namespace ormel::ui {
@@ -31,6 +32,9 @@ public:
     bool Modified() const { return FLink.Modified(); }
 
     Variant EditValue() const; // what the widget holds now (raises for text that is no value)
+    // Asked before a value goes into the field (the sender is the editor); it may change the value, and
+    // a refusal raises AError with the value left unwritten.
+    std::function<void(QObject* ASender, Variant& AValue, QString& AError, bool& AValid)> OnValidate;
     // Writes a pending value into the field now (the form does it before it closes).
     void FinishEditing();
 

@@ -31,6 +31,7 @@ void TLookupCombo::LoadList()
 {
     FLoaded = true;
     const QSignalBlocker block(this);
+    FDecorated = -1;
     clear();
     addItem(QString(), QVariant()); // no value
     if (FList && FList->Active()) {
@@ -41,6 +42,48 @@ void TLookupCombo::LoadList()
                 addItem(FList->RecordValue(id, *text).AsString(), ToQVariant(FList->RecordValue(id, *key)));
     }
     setCurrentIndex(qMax(0, findData(ToQVariant(FKey))));
+    ShowDisplayFields();
+}
+
+void TLookupCombo::ShowDisplayFields()
+{
+    // the chosen record's text made of several list fields; the other rows keep the shown field
+    if (FDecorated > 0 && FDecorated < count())
+        setItemText(FDecorated, FDecoratedText);
+    FDecorated = -1;
+    if (DisplayFields.isEmpty() || !FLoaded || currentIndex() <= 0 || FKey.IsEmptyOrNull() || !FList || !FList->Active())
+        return;
+    const QString sep = DisplayFieldsSeparator.isEmpty() ? QStringLiteral(" ") : DisplayFieldsSeparator;
+    QString text;
+    for (const QString& name : DisplayFields) {
+        db::TField* f = nullptr;
+        for (db::TField* c : FList->Fields())
+            if (c->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+                f = c;
+        if (!f)
+            continue;
+        const Variant v = FList->Lookup(FKeyField, FKey, f->FieldName());
+        if (!text.isEmpty())
+            text += sep;
+        text += v.AsString();
+    }
+    if (!text.isEmpty()) {
+        FDecorated = currentIndex();
+        FDecoratedText = itemText(FDecorated);
+        setItemText(FDecorated, text);
+    }
+}
+
+void TLookupCombo::RefreshText()
+{
+    if (FLoaded) {
+        const QSignalBlocker block(this);
+        const QVariant d = currentData();
+        LoadList();
+        setCurrentIndex(qMax(0, findData(d)));
+        ShowDisplayFields();
+    } else
+        ShowKeyOnly();
 }
 
 Variant TLookupCombo::Key() const
@@ -67,6 +110,7 @@ void TLookupCombo::SetKey(const Variant& AKey)
     if (FLoaded) {
         const QSignalBlocker block(this);
         setCurrentIndex(qMax(0, findData(ToQVariant(FKey))));
+        ShowDisplayFields();
     } else
         ShowKeyOnly();
 }
@@ -75,7 +119,14 @@ void TLookupCombo::ShowKeyOnly()
 {
     const QSignalBlocker block(this);
     clear();
-    if (FKey.IsEmptyOrNull() || !FList || !FList->Active())
+    if (FKey.IsEmptyOrNull())
+        return;
+    if (DirectText)
+        if (const std::optional<QString> t = DirectText()) {
+            addItem(*t, ToQVariant(FKey));
+            return;
+        }
+    if (!FList || !FList->Active())
         return;
     // the same key shown again is not looked up again
     if (FCachedKey.IsEmpty() || !(FCachedKey == FKey)) {

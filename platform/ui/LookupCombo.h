@@ -5,6 +5,9 @@
 #include "core/Variant.h"
 
 #include <QComboBox>
+#include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace ormel::db {
 class TDataSet;
@@ -28,15 +31,25 @@ public:
     void SetDropDownEnabled(bool v) { FDropDown = v; }
     int LookupCount() const { return FLookups; } // texts looked up for a key so far
 
+    // The text of the value while the list is not read; none: the list's shown field, looked up once per key.
+    std::function<std::optional<QString>()> DirectText;
+    // Shown for the chosen record once the list is read: these list fields joined (none: the shown field).
+    QStringList DisplayFields;
+    QString DisplayFieldsSeparator; // empty: one blank
+    void RefreshText(); // shows the value's text again (the list or the record changed)
+
     void showPopup() override;
 
 private:
     void ShowKeyOnly();
+    void ShowDisplayFields();
     db::TDataSet* FList = nullptr;
     QString FKeyField, FListField;
     Variant FKey, FCachedKey;
     QString FCachedText;
     int FLookups = 0;
+    int FDecorated = -1; // the row showing the display fields, and its own text
+    QString FDecoratedText;
     bool FLoaded = false, FReadOnly = false, FDropDown = true;
 };
 

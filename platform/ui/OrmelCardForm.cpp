@@ -101,9 +101,32 @@ TDetailFormListItem::TDetailFormListItem(std::shared_ptr<IOrmelDetailForm> AForm
     FAlias = AAlias;
 }
 
+TOrmelDockManager::TOrmelDockManager(QObject* AOwner)
+    : QObject(AOwner)
+{
+}
+
+TOrmelCustomForm* TOrmelDockManager::ParentForm() const
+{
+    for (QObject* o = parent(); o; o = o->parent())
+        if (auto* f = dynamic_cast<TOrmelCustomForm*>(o))
+            return f;
+    return nullptr;
+}
+
 TOrmelCustomCardForm::TOrmelCustomCardForm(QWidget* AParent)
     : TOrmelCustomForm(AParent)
 {
+    auto* manager = new TOrmelDockManager(this);
+    manager->setObjectName(QStringLiteral("CardDockManager"));
+    FDockManager = manager;
+}
+
+void TOrmelCustomCardForm::SetCardDockManager(TOrmelDockManager* AManager)
+{
+    if (!AManager || AManager->ParentForm() != this)
+        throw EOrmelError(QStringLiteral("DockingManager должен быть расположен на текущей форме!"));
+    FDockManager = AManager;
 }
 
 TOrmelCustomCardForm::~TOrmelCustomCardForm()
@@ -187,8 +210,9 @@ void TOrmelCustomCardForm::RemoveDetailForm(const QString& AAlias)
 
 void TOrmelCustomCardForm::DoLoadCardLayouts()
 {
-    const int reestr = OrmelProperties().Reestr;
-    if (FLastLoadLayoutIdentity == reestr && reestr != 0)
+    const int reestr = OrmelProperties().Reestr();
+    // once per register, register 0 included
+    if (FLastLoadLayoutIdentity == reestr)
         return;
     if (OnLoadPageControlsLayout)
         OnLoadPageControlsLayout(*this);
@@ -358,8 +382,8 @@ void TOrmelEmbeddedFormPanel::CreateEmbeddedForm(
             form->hide();
         for (QWidget* p = parentWidget(); p; p = p->parentWidget())
             if (auto* owner = dynamic_cast<TOrmelCustomForm*>(p)) {
-                form->OrmelProperties().Reestr = owner->OrmelProperties().Reestr;
-                form->OrmelProperties().ParentReestr = owner->OrmelProperties().Reestr;
+                form->OrmelProperties().SetReestr(owner->OrmelProperties().Reestr());
+                form->OrmelProperties().ParentReestr = owner->OrmelProperties().Reestr();
                 break;
             }
     } catch (...) {

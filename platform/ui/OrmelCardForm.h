@@ -10,7 +10,9 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QTabWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -59,6 +61,19 @@ private:
     bool FInited = false, FInitng = false;
     QPointer<TOrmelCustomForm> FEmbeddedForm; // not owned: a card may free its detail form first
     QLabel* FTitle;
+};
+
+// The docking manager of a card: how its dock panels and containers behave. It lives on the card it
+// serves; the card makes one named "CardDockManager" when it is given none.
+class TOrmelDockManager : public QObject {
+public:
+    explicit TOrmelDockManager(QObject* AOwner = nullptr);
+    // The form the manager is placed on (up its owners); none when it is on no form.
+    TOrmelCustomForm* ParentForm() const;
+    bool ActivateAfterDocking = true, FloatingOnTop = true, SideContainerCanClose = true, SideContainerCanAutoHide = true,
+         TabContainerCanInSideContainer = true, RedrawOnResize = true;
+    QTabWidget::TabPosition TabsPosition = QTabWidget::North;
+    bool CloseButtonOnTabs = true; // on the tabs of the containers the manager makes
 };
 
 struct TDetailDataSetListItem {
@@ -128,7 +143,11 @@ public:
     // Fills a dock panel once; raises for a widget that is not a TOrmelDockPanel.
     virtual void DoInitDockPanel(QWidget* ADockPanel);
     virtual void DoLoadCardLayouts();
-    virtual void ClearCardLayouts() { FLastLoadLayoutIdentity = 0; }
+    virtual void ClearCardLayouts() { FLastLoadLayoutIdentity.reset(); }
+
+    TOrmelDockManager* CardDockManager() const { return FDockManager; }
+    // Only a manager placed on this card; another stays refused and the old one kept.
+    void SetCardDockManager(TOrmelDockManager* AManager);
 
 protected:
     std::vector<std::unique_ptr<TDetailDataSetListItem>> FDetailDataSets;
@@ -136,7 +155,8 @@ protected:
 
 private:
     std::vector<QMetaObject::Connection> FDetailFormWatches;
-    int FLastLoadLayoutIdentity = 0;
+    std::optional<int> FLastLoadLayoutIdentity; // the register the layouts were loaded for; none yet
+    QPointer<TOrmelDockManager> FDockManager;
     TDateTime FDockLayoutTimeStamp;
 };
 

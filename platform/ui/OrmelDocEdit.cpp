@@ -4,6 +4,7 @@
 #include "ui/Dialogs.h"
 #include "ui/LookupCombo.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -173,6 +174,27 @@ void TOrmelDocEdit::SetCaption(const QString& v)
     FLabel->setText(v);
 }
 
+TOrmelCaptionOptions TOrmelDocEdit::CaptionOptions() const
+{
+    TOrmelCaptionOptions r;
+    r.Font = FLabel->font();
+    r.AutoSize = FLabel->minimumWidth() == 0 && FLabel->maximumWidth() == QWIDGETSIZE_MAX;
+    r.Width = r.AutoSize ? FLabel->sizeHint().width() : FLabel->width();
+    return r;
+}
+
+void TOrmelDocEdit::SetCaptionOptions(const TOrmelCaptionOptions& v)
+{
+    FLabel->setFont(v.Font);
+    if (v.AutoSize) {
+        FLabel->setMinimumWidth(0);
+        FLabel->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else
+        FLabel->setFixedWidth(v.Width);
+    if (OnCaptionOptionsChange)
+        OnCaptionOptionsChange(*this);
+}
+
 void TOrmelDocEdit::SetDataSource(db::TDataSource* v)
 {
     FCombo->SetDataSource(v);
@@ -208,6 +230,13 @@ void TOrmelDocEdit::ApplyButtonOptions()
     FDelete->setIcon(icon(FButtons.DeleteImageIndex, QStyle::SP_DialogDiscardButton));
     FChoice->setToolTip(FButtons.ChoiceHint);
     FDelete->setToolTip(FButtons.DeleteHint);
+    for (const QMetaObject::Connection& c : FActionWatches)
+        disconnect(c);
+    FActionWatches.clear();
+    for (QAction* a : {FButtons.ChoiceAction, FButtons.DeleteAction})
+        if (a)
+            FActionWatches.push_back(connect(a, &QAction::changed, this, [this] { UpdateButtons(); }));
+    UpdateButtons();
 }
 
 void TOrmelDocEdit::SetDeleteCanEnabled(bool v)
@@ -235,8 +264,8 @@ bool TOrmelDocEdit::ChoiceEnabled() const
 
 void TOrmelDocEdit::UpdateButtons()
 {
-    FChoice->setEnabled(ChoiceEnabled());
-    FDelete->setEnabled(DeleteEnabled());
+    FChoice->setEnabled(ChoiceEnabled() && (!FButtons.ChoiceAction || FButtons.ChoiceAction->isEnabled()));
+    FDelete->setEnabled(DeleteEnabled() && (!FButtons.DeleteAction || FButtons.DeleteAction->isEnabled()));
 }
 
 void TOrmelDocEdit::SetMultiMode(bool v)
@@ -283,19 +312,23 @@ void TOrmelDocEdit::SetFocus()
 
 void TOrmelDocEdit::ChoiceClick()
 {
-    if (!ChoiceEnabled())
+    if (!ChoiceEnabled() || (FButtons.ChoiceAction && !FButtons.ChoiceAction->isEnabled()))
         return;
-    if (FButtons.OnChoiceClick)
+    if (FButtons.ChoiceAction)
+        FButtons.ChoiceAction->trigger();
+    else if (FButtons.OnChoiceClick)
         FButtons.OnChoiceClick(FCombo);
     FCombo->RefreshText();
 }
 
 void TOrmelDocEdit::DeleteClick()
 {
-    if (!DeleteEnabled())
+    if (!DeleteEnabled() || (FButtons.DeleteAction && !FButtons.DeleteAction->isEnabled()))
         return;
     RemoveLink();
-    if (FButtons.OnDeleteClick)
+    if (FButtons.DeleteAction)
+        FButtons.DeleteAction->trigger();
+    else if (FButtons.OnDeleteClick)
         FButtons.OnDeleteClick(FCombo);
     FCombo->RefreshText();
 }

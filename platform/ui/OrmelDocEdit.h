@@ -5,9 +5,12 @@
 // do the choosing of a document in OnChoiceClick.
 #include "ui/OrmelEditors.h"
 
+#include <QFont>
 #include <QIcon>
+#include <QPointer>
 #include <QWidget>
 
+class QAction;
 class QLabel;
 class QToolButton;
 
@@ -24,6 +27,16 @@ struct TOrmelButtonsOptions {
     const std::vector<QIcon>* Images = nullptr; // none: the style's icons
     int ChoiceImageIndex = 0;
     int DeleteImageIndex = 2;
+    // An action behind a button runs in place of its click event; the button follows its enabled state.
+    QAction* ChoiceAction = nullptr;
+    QAction* DeleteAction = nullptr;
+};
+
+// The look of the caption label.
+struct TOrmelCaptionOptions {
+    bool AutoSize = true; // as wide as its text; otherwise Width
+    QFont Font;
+    int Width = 0;
 };
 
 // The combo of the document editor: no typing, the list only while its drop-down button shows.
@@ -52,6 +65,11 @@ public:
     TOrmelDocLookupComboBox* DocEdit() const { return FCombo; }
     QString Caption() const;
     void SetCaption(const QString& v);
+    TOrmelCaptionOptions CaptionOptions() const; // read from the label
+    void SetCaptionOptions(const TOrmelCaptionOptions& v); // applied to the label, then OnCaptionOptionsChange
+    std::function<void(TOrmelDocEdit&)> OnCaptionOptionsChange;
+    // The inner combo's validation (the sender is the combo).
+    void SetOnValidate(std::function<void(QObject*, Variant&, QString&, bool&)> v) { FCombo->OnValidate = std::move(v); }
 
     // the data binding of the inner combo
     void SetDataSource(db::TDataSource* v);
@@ -67,7 +85,7 @@ public:
     void SetReadOnly(bool v);
 
     TOrmelButtonsOptions& ButtonOptions() { return FButtons; }
-    void ApplyButtonOptions(); // hints and images after a change of ButtonOptions
+    void ApplyButtonOptions(); // hints, images and actions after a change of ButtonOptions
     bool DeleteCanEnabled() const { return FDeleteCanEnabled; }
     void SetDeleteCanEnabled(bool v);
     bool ChoiceCanEnabled() const { return FChoiceCanEnabled; }
@@ -109,6 +127,7 @@ private:
     QString FDisplayFormat = DefaultDisplayFormat();
     QString FDocsCountText;
     bool FDeleteCanEnabled = true, FChoiceCanEnabled = true, FMultiMode = true;
+    std::vector<QMetaObject::Connection> FActionWatches;
 };
 
 } // namespace ormel::ui

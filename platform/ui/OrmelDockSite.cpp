@@ -40,6 +40,22 @@ TOrmelDockSplitContainer::TOrmelDockSplitContainer(Qt::Orientation AOrientation,
 TOrmelDockTabContainer::TOrmelDockTabContainer(QWidget* AParent)
     : QTabWidget(AParent)
 {
+    // the tabs as the card's docking manager wants them
+    TOrmelDockManager* manager = nullptr;
+    for (QWidget* w = AParent; w && !manager; w = w->parentWidget())
+        if (auto* card = dynamic_cast<TOrmelCustomCardForm*>(w))
+            manager = card->CardDockManager();
+    if (!manager)
+        return;
+    setTabPosition(manager->TabsPosition);
+    setTabsClosable(manager->CloseButtonOnTabs);
+    connect(this, &QTabWidget::tabCloseRequested, this, [this](int AIndex) {
+        // a closed panel leaves its container and is hidden; its form stays with the card
+        if (auto* panel = dynamic_cast<TOrmelDockPanel*>(widget(AIndex))) {
+            UndockPanel(*panel);
+            panel->hide();
+        }
+    });
 }
 
 namespace {

@@ -8,9 +8,20 @@
 #include "ui/Hooks.h"
 #include "ui/LookupCombo.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QStyle>
+#include <QStylePainter>
+#include <QToolTip>
 #include <QValidator>
+#include <limits>
 
 namespace ormel::ui {
 
@@ -31,10 +42,148 @@ QString PrepareDisplayValue(const QString& AText, TOrmelTextEditPropertiesDispla
     return db::FormatDateTime(ADisplayAs == daDate ? QStringLiteral("dd.mm.yyyy") : QStringLiteral("dd.mm.yyyy hh:nn:ss"), dt);
 }
 
+namespace {
+// Shows the text as the hint when it does not fit and no hint of its own was set.
+class TLongTextHint : public QObject {
+public:
+    TLongTextHint(QWidget* AWidget, std::function<QString()> AText)
+        : QObject(AWidget)
+        , FText(std::move(AText))
+    {
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::ToolTip)
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->toolTip().isEmpty())
+            return false;
+        const QString text = FText();
+        if (!TextIsTooLong(w, text))
+            return false;
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text, w);
+        return true;
+    }
+
+private:
+    std::function<QString()> FText;
+};
+} // namespace
+
+bool TextIsTooLong(const QWidget* AWidget, const QString& AText)
+{
+    // the frame and the inner margins of a line take about six pixels
+    return !AText.isEmpty() && AWidget->fontMetrics().horizontalAdvance(AText) > AWidget->contentsRect().width() - 6;
+}
+
+void InstallLongTextHint(QWidget* AWidget, std::function<QString()> AText)
+{
+    AWidget->installEventFilter(new TLongTextHint(AWidget, std::move(AText)));
+}
+
 TOrmelTextEdit::TOrmelTextEdit(QWidget* AParent)
     : QLineEdit(AParent)
 {
     setFixedHeight(kEditorHeight);
+    InstallLongTextHint(this, [this] { return text(); });
+}
+
+TOrmelMemo::TOrmelMemo(QWidget* AParent)
+    : QPlainTextEdit(AParent)
+{
+}
+
+TOrmelDateEdit::TOrmelDateEdit(QWidget* AParent)
+    : QDateEdit(AParent)
+{
+    setFixedHeight(kEditorHeight);
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+}
+
+TOrmelSpinEdit::TOrmelSpinEdit(QWidget* AParent)
+    : QSpinBox(AParent)
+{
+    setFixedHeight(kEditorHeight);
+    setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+TOrmelMaskEdit::TOrmelMaskEdit(QWidget* AParent)
+    : QLineEdit(AParent)
+{
+    setFixedHeight(kEditorHeight);
+}
+
+TOrmelCurrencyEdit::TOrmelCurrencyEdit(QWidget* AParent)
+    : QDoubleSpinBox(AParent)
+{
+    setFixedHeight(kEditorHeight);
+    setDecimals(2);
+    setRange(-1e15, 1e15);
+    setGroupSeparatorShown(true);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    InstallLongTextHint(this, [this] { return text(); });
+}
+
+TOrmelComboBox::TOrmelComboBox(QWidget* AParent)
+    : QComboBox(AParent)
+{
+    setFixedHeight(kEditorHeight);
+    setEditable(true);
+    InstallLongTextHint(this, [this] { return currentText(); });
+}
+
+TOrmelCheckComboBox::TOrmelCheckComboBox(QWidget* AParent)
+    : QComboBox(AParent)
+{
+    setFixedHeight(kEditorHeight);
+    setModel(new QStandardItemModel(this));
+    // a click ticks the item and leaves the list open
+    view()->viewport()->installEventFilter(this);
+}
+
+void TOrmelCheckComboBox::AddItem(const QString& AText, bool AChecked)
+{
+    auto* item = new QStandardItem(AText);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    item->setData(AChecked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    static_cast<QStandardItemModel*>(model())->appendRow(item);
+}
+
+bool TOrmelCheckComboBox::Checked(int AIndex) const
+{
+    return itemData(AIndex, Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+void TOrmelCheckComboBox::SetChecked(int AIndex, bool v)
+{
+    setItemData(AIndex, v ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    update();
+}
+
+QStringList TOrmelCheckComboBox::CheckedItems() const
+{
+    QStringList r;
+    for (int i = 0; i < count(); ++i)
+        if (Checked(i))
+            r << itemText(i);
+    return r;
+}
+
+QString TOrmelCheckComboBox::Text() const
+{
+    return CheckedItems().join(QLatin1Char(';'));
+}
+
+void TOrmelCheckComboBox::paintEvent(QPaintEvent*)
+{
+    // the closed combo shows what is ticked, not the current row
+    QStylePainter painter(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.currentText = Text();
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }
 
 namespace {
@@ -49,6 +198,10 @@ TOrmelDBTextEdit::TOrmelDBTextEdit(QWidget* AParent, TValueKind AKind)
 {
     FixHeight(this);
     InnerWidget()->installEventFilter(this);
+    InstallLongTextHint(this, [this] {
+        auto* line = dynamic_cast<QLineEdit*>(InnerWidget());
+        return line ? line->text() : QString();
+    });
 }
 
 QString TOrmelDBTextEdit::PreparedText() const
@@ -99,6 +252,43 @@ TOrmelDBMemo::TOrmelDBMemo(QWidget* AParent)
 {
 }
 
+TOrmelDBComboBox::TOrmelDBComboBox(QWidget* AParent)
+    : TOrmelDBTextEdit(AParent)
+{
+    SetItems({});
+}
+
+void TOrmelDBComboBox::SetItems(const QStringList& v)
+{
+    FItems = v;
+    auto* line = Line();
+    if (!line)
+        return;
+    if (!line->completer()) {
+        auto* c = new QCompleter(line);
+        c->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        c->setModel(new QStringListModel(c));
+        line->setCompleter(c);
+        QAction* down = line->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+        QObject::connect(down, &QAction::triggered, line, [this] { DropDown(); });
+    }
+    static_cast<QStringListModel*>(line->completer()->model())->setStringList(FItems);
+}
+
+void TOrmelDBComboBox::InnerCreated()
+{
+    SetItems(FItems);
+}
+
+void TOrmelDBComboBox::DropDown()
+{
+    if (auto* line = Line(); line && line->completer() && !line->isReadOnly()) {
+        line->setFocus();
+        line->completer()->setCompletionPrefix(QString());
+        line->completer()->complete();
+    }
+}
+
 TOrmelDBDateEdit::TOrmelDBDateEdit(QWidget* AParent, bool AWithTime)
     : TOrmelDataEditor(AParent, AWithTime ? TValueKind::vkDateTime : TValueKind::vkDate)
 {
@@ -126,6 +316,76 @@ TOrmelDBLookupComboBox::TOrmelDBLookupComboBox(QWidget* AParent)
     : TOrmelDataEditor(AParent, TValueKind::vkLookup)
 {
     FixHeight(this);
+    SetUpCombo();
+    InstallLongTextHint(this, [this] { return static_cast<TLookupCombo*>(InnerWidget())->currentText(); });
+}
+
+TOrmelDBLookupComboBox::~TOrmelDBLookupComboBox()
+{
+    if (FListLink)
+        FListLink->SetDataSource(nullptr);
+}
+
+void TOrmelDBLookupComboBox::SetUpCombo()
+{
+    auto* c = static_cast<TLookupCombo*>(InnerWidget());
+    c->DirectText = [this] { return DirectText(); };
+    c->DisplayFields = DisplayFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    c->DisplayFieldsSeparator = DisplayFieldValuesSeparator;
+    c->installEventFilter(this);
+}
+
+std::optional<QString> TOrmelDBLookupComboBox::DirectText() const
+{
+    // the edited record already holds the text: the list is not searched at all
+    db::TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (FDirectValueFieldNames.isEmpty() || !Optimized() || !ds || !ds->Active())
+        return std::nullopt;
+    QString text;
+    bool first = true;
+    for (const QString& name : FDirectValueFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        db::TField* f = ds->FindField(name);
+        if (!f)
+            continue; // a name the record lacks is skipped
+        if (!first)
+            text += DisplayFieldValuesSeparator.isEmpty() ? QStringLiteral(" ") : DisplayFieldValuesSeparator;
+        first = false;
+        text += f->AsString();
+    }
+    return text;
+}
+
+void TOrmelDBLookupComboBox::SetUseOptimizedValueDisplay(TOrmelOptimizedValueDisplayType v)
+{
+    UseOptimizedValueDisplay = v;
+    if (FListSource && !ListSourceApplied())
+        SetListSource(FListSource, FListKey, FListField);
+}
+
+void TOrmelDBLookupComboBox::SetDirectValueFieldNames(const QString& v)
+{
+    if (v == FDirectValueFieldNames)
+        return;
+    FDirectValueFieldNames = v;
+    ShowFieldValue();
+}
+
+void TOrmelDBLookupComboBox::SetDisplayFieldNames(const QString& v)
+{
+    DisplayFieldNames = v;
+    SetUpCombo();
+    ShowFieldValue();
+}
+
+bool TOrmelDBLookupComboBox::eventFilter(QObject* o, QEvent* e)
+{
+    // typing into a list not read yet reads it and drops it down
+    if (o == InnerWidget() && e->type() == QEvent::KeyPress && !ListSourceApplied() && !ReadOnly()
+        && !static_cast<QKeyEvent*>(e)->text().trimmed().isEmpty()) {
+        ApplyListSource();
+        static_cast<TLookupCombo*>(InnerWidget())->showPopup();
+    }
+    return TOrmelDataEditor::eventFilter(o, e);
 }
 
 bool TOrmelDBLookupComboBox::Optimized() const
@@ -138,6 +398,7 @@ void TOrmelDBLookupComboBox::InnerCreated()
 {
     auto* c = static_cast<TLookupCombo*>(InnerWidget());
     // a list given before the field was bound goes on to the combo made for the field
+    SetUpCombo();
     if (FListSource && !c->ListDataSet())
         c->SetList(FListSource, FListKey, FListField);
     if (!Optimized())
@@ -152,8 +413,25 @@ void TOrmelDBLookupComboBox::SetListSource(db::TDataSet* AList, const QString& A
     auto* c = static_cast<TLookupCombo*>(InnerWidget());
     c->SetList(AList, AKeyField, AListField);
     ShowFieldValue();
-    if (!Optimized())
+    if (FListLink)
+        FListLink->SetDataSource(nullptr);
+    FListLink.reset();
+    FListLinkSource.reset();
+    if (!Optimized()) {
         c->LoadList();
+        return;
+    }
+    // the list opened or closed later: its text is looked up again
+    if (AList) {
+        FListLinkSource = std::make_unique<db::TDataSource>();
+        FListLinkSource->SetDataSet(AList);
+        FListLink = std::make_unique<TOrmelDataLink>();
+        FListLink->OnDataEvent = [this](db::TDataEvent ev, db::TField*) {
+            if (ev == db::deUpdateState && !ListSourceApplied())
+                static_cast<TLookupCombo*>(InnerWidget())->RefreshText();
+        };
+        FListLink->SetDataSource(FListLinkSource.get());
+    }
 }
 
 void TOrmelDBLookupComboBox::ApplyListSource()
@@ -161,6 +439,10 @@ void TOrmelDBLookupComboBox::ApplyListSource()
     auto* c = static_cast<TLookupCombo*>(InnerWidget());
     if (!c->ListLoaded())
         c->LoadList();
+    if (FListLink)
+        FListLink->SetDataSource(nullptr);
+    FListLink.reset();
+    FListLinkSource.reset();
 }
 
 bool TOrmelDBLookupComboBox::ListSourceApplied() const
@@ -181,6 +463,20 @@ void TOrmelDBLookupComboBox::SelectFirstListRow()
         c->setCurrentIndex(1); // after the empty entry
         emit c->activated(1);
     }
+}
+
+TOrmelLookupComboBox::TOrmelLookupComboBox(QWidget* AParent)
+    : TLookupCombo(AParent)
+{
+    setFixedHeight(kEditorHeight);
+    InstallLongTextHint(this, [this] { return currentText(); });
+}
+
+void TOrmelLookupComboBox::SetListSource(db::TDataSet* AList, const QString& AKeyField, const QString& AListField)
+{
+    DisplayFields = DisplayFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    DisplayFieldsSeparator = DisplayFieldValuesSeparator;
+    SetList(AList, AKeyField, AListField);
 }
 
 namespace {
@@ -289,6 +585,24 @@ void TOrmelDBIDEdit::InnerCreated()
     FShown->setTextFormat(Qt::RichText);
     FShown->setAttribute(Qt::WA_TransparentForMouseEvents);
     FShown->move(4, 1);
+}
+
+bool TOrmelDBIDEdit::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == InnerWidget() && e->type() == QEvent::MouseButtonDblClick && !ReadOnly()) {
+        Line()->setFocus(Qt::MouseFocusReason);
+        if (!Modified())
+            Line()->selectAll();
+        return true;
+    }
+    if (o == InnerWidget() && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            FinishEditing();
+            return true;
+        }
+    }
+    return TOrmelDBTextEdit::eventFilter(o, e);
 }
 
 void TOrmelDBIDEdit::SetDisplayOptions(const TcxOrmelIDEditDisplayOptions& v)

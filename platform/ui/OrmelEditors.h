@@ -5,9 +5,17 @@
 // it drops down, a calculator line whose typing must match a regular expression, and an identifier
 // shown with its label.
 #include "ui/DataEditor.h"
+#include "ui/LookupCombo.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <functional>
+#include <memory>
 
 class QLabel;
 
@@ -21,15 +29,68 @@ using enum TOrmelTextEditPropertiesDisplayAsTypes;
 // The text shown for AText under ADisplayAs; text that does not convert stays as it is.
 QString PrepareDisplayValue(const QString& AText, TOrmelTextEditPropertiesDisplayAsTypes ADisplayAs);
 
+// Shows AText() as the widget's hint when no hint was set and the text is wider than the widget.
+void InstallLongTextHint(QWidget* AWidget, std::function<QString()> AText);
+bool TextIsTooLong(const QWidget* AWidget, const QString& AText);
+
 // A plain (unbound) line of the family.
 class TOrmelTextEdit : public QLineEdit {
 public:
     explicit TOrmelTextEdit(QWidget* AParent = nullptr);
 };
 
+// The plain editors of filters and dialogs: one height, no auto-size.
+class TOrmelMemo : public QPlainTextEdit {
+public:
+    explicit TOrmelMemo(QWidget* AParent = nullptr);
+};
+
+class TOrmelDateEdit : public QDateEdit {
+public:
+    explicit TOrmelDateEdit(QWidget* AParent = nullptr);
+};
+
+class TOrmelSpinEdit : public QSpinBox {
+public:
+    explicit TOrmelSpinEdit(QWidget* AParent = nullptr);
+};
+
+class TOrmelMaskEdit : public QLineEdit {
+public:
+    explicit TOrmelMaskEdit(QWidget* AParent = nullptr);
+};
+
+class TOrmelCurrencyEdit : public QDoubleSpinBox {
+public:
+    explicit TOrmelCurrencyEdit(QWidget* AParent = nullptr);
+};
+
+class TOrmelComboBox : public QComboBox {
+public:
+    explicit TOrmelComboBox(QWidget* AParent = nullptr);
+};
+
+// A list of items each of which may be ticked; the value is the ticked items' texts.
+class TOrmelCheckComboBox : public QComboBox {
+public:
+    explicit TOrmelCheckComboBox(QWidget* AParent = nullptr);
+    void AddItem(const QString& AText, bool AChecked = false);
+    bool Checked(int AIndex) const;
+    void SetChecked(int AIndex, bool v);
+    QStringList CheckedItems() const;
+    QString Text() const; // the ticked items joined by ";"
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
 class TOrmelDBTextEdit : public TOrmelDataEditor {
 public:
     explicit TOrmelDBTextEdit(QWidget* AParent = nullptr, TValueKind AKind = TValueKind::vkText);
+    // quick code entry of the cards against a reference book
+    int OrmelFastAccessID = 0;
+    int OrmelFastAccessSpID = 0;
+    bool OrmelFastAccessIsValidating = false;
     TOrmelTextEditPropertiesDisplayAsTypes DisplayAsType = daDefault;
     QString DisplayFieldNames; // "A;B": shown one after the other
     QString DisplayFieldValuesSeparator; // empty: one blank
@@ -45,6 +106,24 @@ protected:
 class TOrmelDBMemo : public TOrmelDataEditor {
 public:
     explicit TOrmelDBMemo(QWidget* AParent = nullptr);
+    int OrmelFastAccessID = 0;
+    int OrmelFastAccessSpID = 0;
+    bool OrmelFastAccessIsValidating = false;
+};
+
+// A text field with a list of ready values to choose from (typing stays free).
+class TOrmelDBComboBox : public TOrmelDBTextEdit {
+public:
+    explicit TOrmelDBComboBox(QWidget* AParent = nullptr);
+    QStringList Items() const { return FItems; }
+    void SetItems(const QStringList& v);
+    void DropDown(); // shows the list under the line
+
+protected:
+    void InnerCreated() override;
+
+private:
+    QStringList FItems;
 };
 
 class TOrmelDBDateEdit : public TOrmelDataEditor {
@@ -69,10 +148,44 @@ public:
 
 enum class TOrmelOptimizedValueDisplayType { ovdtDefault, ovdtEnable, ovdtDisable };
 
+using TOrmelDataEventProc = std::function<void(db::TDataEvent AEvent, db::TField* AInfo)>;
+
+// A data link that tells its owner of every data event after its own handling.
+class TOrmelDataLink : public db::TDataLink {
+public:
+    TOrmelDataEventProc OnDataEvent;
+
+protected:
+    void ActiveChanged() override { Fire(db::deUpdateState, nullptr); }
+    void EditingChanged() override { Fire(db::deUpdateState, nullptr); }
+    void DataSetChanged() override { Fire(db::deDataSetChange, nullptr); }
+    void RecordChanged(db::TField* f) override { Fire(f ? db::deFieldChange : db::deRecordChange, f); }
+
+private:
+    void Fire(db::TDataEvent e, db::TField* f)
+    {
+        if (OnDataEvent)
+            OnDataEvent(e, f);
+    }
+};
+
 class TOrmelDBLookupComboBox : public TOrmelDataEditor {
 public:
     explicit TOrmelDBLookupComboBox(QWidget* AParent = nullptr);
+    ~TOrmelDBLookupComboBox() override;
     TOrmelOptimizedValueDisplayType UseOptimizedValueDisplay = TOrmelOptimizedValueDisplayType::ovdtDefault;
+    // Re-applies the list source: the rule of optimized display takes effect again.
+    void SetUseOptimizedValueDisplay(TOrmelOptimizedValueDisplayType v);
+    // "A;B": fields of the edited record shown while the list is not read (a missing one is skipped)
+    const QString& DirectValueFieldNames() const { return FDirectValueFieldNames; }
+    void SetDirectValueFieldNames(const QString& v); // the text is shown again
+    // the chosen record's text made of these list fields ("A;B"), once the list is read
+    QString DisplayFieldNames;
+    QString DisplayFieldValuesSeparator; // empty: one blank
+    void SetDisplayFieldNames(const QString& v);
+    // kept for the filter framework: the filter text the list had before a filter of its own
+    QString OriginalFilterText;
+    bool UseComponentFilter = true;
     // The list of a key field: the list dataset with its key and shown fields. A lookup field brings its own.
     void SetListSource(db::TDataSet* AList, const QString& AKeyField, const QString& AListField);
     void ApplyListSource(); // reads the list now; it drops down by itself too
@@ -83,11 +196,30 @@ public:
 protected:
     void InnerCreated() override;
 
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     bool Optimized() const;
+    void SetUpCombo();
+    std::optional<QString> DirectText() const;
     // kept for the inner combo the editor makes again when its field is bound
     db::TDataSet* FListSource = nullptr;
     QString FListKey, FListField;
+    QString FDirectValueFieldNames;
+    // refreshes the text when the list's state changes while it is not read
+    std::unique_ptr<TOrmelDataLink> FListLink;
+    std::unique_ptr<db::TDataSource> FListLinkSource;
+};
+
+// The plain look-up of filters and dialogs: the combo over a list, its value the chosen key.
+class TOrmelLookupComboBox : public TLookupCombo {
+public:
+    explicit TOrmelLookupComboBox(QWidget* AParent = nullptr);
+    QString DisplayFieldNames; // "A;B": the chosen record's text once the list is read
+    QString DisplayFieldValuesSeparator;
+    void SetListSource(db::TDataSet* AList, const QString& AKeyField, const QString& AListField);
+    QString OriginalFilterText;
+    bool UseComponentFilter = true;
 };
 
 // A number line whose typing must match EditRegExpFormat (empty: no check).
@@ -115,6 +247,7 @@ struct TcxOrmelIDEditDisplayOptions {
 };
 
 // The identifier with a hyphen and its label ("15 - Склад"), the part up to " - " in grey.
+// Double click enters editing (the whole text selected); Enter finishes it.
 class TOrmelDBIDEdit : public TOrmelDBTextEdit {
 public:
     explicit TOrmelDBIDEdit(QWidget* AParent = nullptr);
@@ -128,6 +261,7 @@ protected:
     QString PreparedText() const override;
     void InnerCreated() override;
     void ShowFieldValue() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     class TLink;

@@ -55,48 +55,148 @@ void SetFormSizeCorrection(int AHeightCorrection, int AWidthCorrection)
     }
 }
 
+void TFormStorage::Add(const QString& AName, std::function<QVariant()> AGet, std::function<void(const QVariant&)> ASet)
+{
+    FItems.push_back({AName, std::move(AGet), std::move(ASet)});
+}
+
+void TFormStorage::Add(QObject& AComponent, const char* AProperty)
+{
+    QObject* c = &AComponent;
+    const QByteArray property(AProperty);
+    Add(
+        AComponent.objectName() + QLatin1Char('.') + QString::fromLatin1(property),
+        [c, property] { return c->property(property.constData()); },
+        [c, property](const QVariant& v) { c->setProperty(property.constData(), v); });
+}
+
+void TOrmelFormProperties::SetReestr(int v)
+{
+    if (v == FReestr)
+        return;
+    FReestr = v;
+    if (OnReestrChange)
+        OnReestrChange(*this);
+}
+
 void TOrmelFormProperties::UpdateComponentsStyle()
 {
     if (StyleContainer)
         ui::UpdateComponentsStyle(FOwner, *StyleContainer);
 }
 
+void TOrmelFormProperties::UpdateComponentsSkinSize()
+{
+    if (StyleContainer)
+        ui::UpdateComponentsSkinSize(FOwner, *StyleContainer);
+}
+
+void TOrmelFormProperties::SetEditImage()
+{
+    if (StyleContainer)
+        ui::SetEditImage(FOwner, *StyleContainer);
+}
+
 void TOrmelFormProperties::InitComponentCfg()
 {
     UpdateComponentsStyle();
+    UpdateComponentsSkinSize();
+    SetEditImage();
     CorrectGridColumnProperties(FOwner);
     if (OnInitComponentCfg)
         OnInitComponentCfg(*this);
 }
 
+namespace {
+constexpr quint32 kFormMagic = 0x4F46524D; // "OFRM": the place and size only
+constexpr quint32 kFormPropsMagic = 0x4F465250; // "OFRP": the place and size, then the listed properties
+
+QString ErrorText(const std::exception& e)
+{
+    if (const auto* o = dynamic_cast<const EOrmelError*>(&e))
+        return o->Message();
+    return QString::fromUtf8(e.what());
+}
+} // namespace
+
 void TOrmelFormProperties::StoreForm()
 {
-    if (StorageName.isEmpty() || !Hooks().GlobalStoreToStorageProc || FOwner.IsEmbedded())
+    if (FormStorageFileName.isEmpty() || (!OnStoreToStorage && !Hooks().GlobalStoreToStorageProc) || FOwner.IsEmbedded())
         return;
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << quint32(0x4F46524D) << FOwner.geometry(); // "OFRM"
     try {
-        Hooks().GlobalStoreToStorageProc(StorageName, bytes, skForm);
-    } catch (const std::exception&) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << kFormPropsMagic << FOwner.geometry() << quint32(FFormStorage.Items().size());
+        for (const TFormStorage::TItem& item : FFormStorage.Items())
+            out << item.Name << item.Get();
+        if (OnStoreToStorage)
+            OnStoreToStorage(FormStorageFileName, bytes);
+        else
+            Hooks().GlobalStoreToStorageProc(FormStorageFileName, bytes, skForm);
+    } catch (const std::exception& e) {
+        ShowInfoMsg(QStringLiteral("Не удалось сохранить настройки формы (") + ErrorText(e) + QLatin1Char(')'));
     }
 }
 
 void TOrmelFormProperties::RestoreForm()
 {
-    if (StorageName.isEmpty() || !Hooks().GlobalRestoreFromStorageProc)
+    if (FormStorageFileName.isEmpty() || (!OnRestoreFromStorage && !Hooks().GlobalRestoreFromStorageProc))
         return;
     try {
         QByteArray bytes;
-        Hooks().GlobalRestoreFromStorageProc(StorageName, bytes, skForm);
+        if (OnRestoreFromStorage)
+            OnRestoreFromStorage(FormStorageFileName, bytes);
+        else
+            Hooks().GlobalRestoreFromStorageProc(FormStorageFileName, bytes, skForm);
         QDataStream in(bytes);
         quint32 magic = 0;
         QRect r;
-        in >> magic >> r;
-        if (in.status() == QDataStream::Ok && magic == 0x4F46524D && r.isValid())
+        in >> magic;
+        // nothing saved yet, or a layout of another format: the design values stay
+        if (in.status() != QDataStream::Ok || (magic != kFormMagic && magic != kFormPropsMagic))
+            return;
+        in >> r;
+        std::vector<std::pair<QString, QVariant>> values;
+        if (magic == kFormPropsMagic) {
+            quint32 n = 0;
+            in >> n;
+            for (quint32 i = 0; i < n && in.status() == QDataStream::Ok; ++i) {
+                QString name;
+                QVariant value;
+                in >> name >> value;
+                values.emplace_back(name, value);
+            }
+        }
+        if (in.status() != QDataStream::Ok)
+            throw EOrmelError(QStringLiteral("Сохраненные настройки повреждены"));
+        if (r.isValid())
             FOwner.setGeometry(r);
-    } catch (const std::exception&) {
+        for (const auto& [name, value] : values)
+            for (const TFormStorage::TItem& item : FFormStorage.Items())
+                if (item.Name == name && value.isValid())
+                    item.Set(value);
+    } catch (const std::exception& e) {
+        ShowInfoMsg(QStringLiteral("Не удалось загрузить настройки формы (") + ErrorText(e)
+            + QStringLiteral(")! Будут использованы настройки формы по умолчанию."));
     }
+}
+
+void TOrmelFormProperties::StoreCustomFormData(const QString& AStorageName, QByteArray& AStream)
+{
+    if (OnStoreToStorage)
+        OnStoreToStorage(AStorageName, AStream);
+    else if (Hooks().GlobalStoreToStorageProc)
+        Hooks().GlobalStoreToStorageProc(AStorageName, AStream, skForm);
+}
+
+void TOrmelFormProperties::RestoreCustomFormData(const QString& AStorageName, QByteArray& AStream)
+{
+    if (AStorageName.isEmpty())
+        return;
+    if (OnRestoreFromStorage)
+        OnRestoreFromStorage(AStorageName, AStream);
+    else if (Hooks().GlobalRestoreFromStorageProc)
+        Hooks().GlobalRestoreFromStorageProc(AStorageName, AStream, skForm);
 }
 
 TOrmelCustomForm::TOrmelCustomForm(QWidget* AParent)
@@ -179,7 +279,7 @@ bool TOrmelCustomForm::CheckFormAvailableForReestr(int, const QString&)
 
 bool TOrmelCustomForm::CheckFormAvailable(TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
-    return CheckFormAvailableForReestr(ACard.OrmelProperties().Reestr, AAlias);
+    return CheckFormAvailableForReestr(ACard.OrmelProperties().Reestr(), AAlias);
 }
 
 int TOrmelCustomForm::ShowModal()

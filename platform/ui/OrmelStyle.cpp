@@ -3,13 +3,18 @@
 #include "db/Field.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelDocEdit.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,6 +122,105 @@ void StyleChildren(QWidget& AParent, const TOrmelStyleContainer& s)
             StyleChildren(*w, s);
 }
 
+const char* const kSkinSizedProperty = "OrmelSkinSized";
+const char* const kEditImageName = "OrmelEditImage";
+
+void MoveBy(QWidget& AWidget, int d)
+{
+    const QRect g = AWidget.geometry();
+    const QRect r(g.x() + d, g.y() + d, g.width() - 2 * d, g.height() - 2 * d);
+    if (AWidget.minimumHeight() == AWidget.maximumHeight())
+        AWidget.setFixedHeight(r.height());
+    if (AWidget.minimumWidth() == AWidget.maximumWidth())
+        AWidget.setFixedWidth(r.width());
+    AWidget.setGeometry(r);
+}
+
+void SkinSizeChildren(QWidget& AParent)
+{
+    for (QObject* o : AParent.children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow())
+            continue;
+        const bool touched = !LookNative(*w) && !w->property(kSkinSizedProperty).toBool();
+        if (qobject_cast<QPushButton*>(w)) {
+            if (touched) {
+                MoveBy(*w, 1);
+                w->setProperty(kSkinSizedProperty, true);
+            }
+            continue;
+        }
+        if (dynamic_cast<TOrmelDocEdit*>(w)) {
+            // the inner combo is the document editor's: the editor itself takes the frame
+            if (touched) {
+                MoveBy(*w, -1);
+                w->setProperty(kSkinSizedProperty, true);
+            }
+            continue;
+        }
+        if (IsTextEditor(w)) {
+            if (touched) {
+                MoveBy(*w, -1);
+                w->setProperty(kSkinSizedProperty, true);
+            }
+            continue;
+        }
+        SkinSizeChildren(*w);
+    }
+}
+
+QLineEdit* LineOf(QWidget* AEditor)
+{
+    QWidget* w = AEditor;
+    if (auto* e = dynamic_cast<TOrmelDataEditor*>(AEditor))
+        w = e->InnerWidget();
+    if (auto* l = qobject_cast<QLineEdit*>(w))
+        return l;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+        return spin->findChild<QLineEdit*>();
+    return nullptr;
+}
+
+void GiveImage(QWidget& AEditor, const QIcon& AIcon, bool ADate)
+{
+    QLineEdit* line = LineOf(&AEditor);
+    if (!line || EditImageAction(AEditor))
+        return;
+    QAction* a = line->addAction(AIcon, QLineEdit::TrailingPosition);
+    a->setObjectName(QLatin1String(kEditImageName));
+    if (ADate) {
+        // the image opens the calendar, as a click on the editor's arrow does
+        QObject::connect(a, &QAction::triggered, line, [line] {
+            if (auto* edit = qobject_cast<QDateTimeEdit*>(line->parentWidget()); edit && edit->calendarPopup()) {
+                const QPointF arrow(edit->width() - 4, edit->height() / 2.0);
+                QMouseEvent press(
+                    QEvent::MouseButtonPress, arrow, edit->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(edit, &press);
+            }
+        });
+    }
+}
+
+bool IsDateEditor(QWidget* w)
+{
+    if (auto* e = dynamic_cast<TOrmelDataEditor*>(w))
+        return e->Kind() == TValueKind::vkDate || e->Kind() == TValueKind::vkDateTime;
+    return qobject_cast<QDateTimeEdit*>(w) && !dynamic_cast<TOrmelDataEditor*>(w->parentWidget());
+}
+
+void ImageChildren(QWidget& AParent, bool ADate, const QIcon& AIcon)
+{
+    for (QObject* o : AParent.children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow())
+            continue;
+        if (ADate ? IsDateEditor(w) : dynamic_cast<TOrmelDBCalcEdit*>(w) != nullptr)
+            GiveImage(*w, AIcon, ADate);
+        else
+            ImageChildren(*w, ADate, AIcon);
+    }
+}
+
 // The editor of a column that names none, by the value type of its field.
 void CorrectColumn(TOrmelGridDBTableView& AView, int AColumn)
 {
@@ -188,6 +292,32 @@ void CorrectGridColumnProperties(QWidget& AForm)
     for (QWidget* w : all)
         if (auto* view = dynamic_cast<TOrmelGridDBTableView*>(w))
             view->CellHints = true;
+}
+
+void UpdateComponentsSkinSize(QWidget& AForm, const TOrmelStyleContainer& AStyle)
+{
+    if (AStyle.SkinName.isEmpty())
+        return;
+    SkinSizeChildren(AForm);
+}
+
+QAction* EditImageAction(QWidget& AEditor)
+{
+    QLineEdit* line = LineOf(&AEditor);
+    return line ? line->findChild<QAction*>(QLatin1String(kEditImageName), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void SetEditImage(QWidget& AForm, const TOrmelStyleContainer& AStyle)
+{
+    if (!AStyle.ImageList)
+        return;
+    const auto image = [&](int AIndex) {
+        return AIndex >= 0 && AIndex < int(AStyle.ImageList->size()) ? (*AStyle.ImageList)[size_t(AIndex)] : QIcon();
+    };
+    if (AStyle.DateEditImgIdx != -1 && !image(AStyle.DateEditImgIdx).isNull())
+        ImageChildren(AForm, true, image(AStyle.DateEditImgIdx));
+    if (AStyle.CalcEditImgIdx != -1 && !image(AStyle.CalcEditImgIdx).isNull())
+        ImageChildren(AForm, false, image(AStyle.CalcEditImgIdx));
 }
 
 } // namespace ormel::ui

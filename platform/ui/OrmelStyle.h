@@ -7,6 +7,7 @@
 #include <QString>
 #include <vector>
 
+class QAction;
 class QWidget;
 
 namespace ormel::ui {
@@ -26,6 +27,7 @@ struct TOrmelStyleContainer {
     int DateEditImgIdx = -1;
     TOrmelStyleConfig LabelStyle, EditStyle;
     int CalcEditImgIdx = -1;
+    QString SkinName; // the skin of the current look; empty: none
 };
 
 // The look a control was given by the style passes; a control no pass has touched is native.
@@ -36,6 +38,14 @@ TLookAndFeelKind LookKind(const QWidget& AWidget);
 inline const QString kGridMoneyFormat = QStringLiteral(",0.00;-,0.00;");
 
 void UpdateComponentsStyle(QWidget& AForm, const TOrmelStyleContainer& AStyle);
+// Under a skin, controls of the flat look take the skin's frame: buttons shrink by a pixel on each
+// side, editors grow by one (once per control).
+void UpdateComponentsSkinSize(QWidget& AForm, const TOrmelStyleContainer& AStyle);
+// Date and calculator editors without an image of their own get the style's image at DateEditImgIdx
+// and CalcEditImgIdx (the date editor's opens its calendar).
+void SetEditImage(QWidget& AForm, const TOrmelStyleContainer& AStyle);
+// The image a pass gave an editor; none when it has none.
+QAction* EditImageAction(QWidget& AEditor);
 void CorrectGridColumnProperties(QWidget& AForm);
 
 } // namespace ormel::ui

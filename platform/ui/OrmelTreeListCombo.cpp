@@ -1,6 +1,7 @@
 #include "ui/OrmelTreeListCombo.h"
 
 #include "db/DataSet.h"
+#include "ui/OrmelEditors.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -126,6 +127,7 @@ TOrmelDBTreeListCombo::TOrmelDBTreeListCombo(QWidget* AParent)
     FTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTreeView->installEventFilter(this);
     connect(FTreeView, &QTreeView::doubleClicked, this, [this] { Choose(); });
+    InstallLongTextHint(FLine, [this] { return FLine->text(); });
 }
 
 TOrmelDBTreeListCombo::~TOrmelDBTreeListCombo()
@@ -152,6 +154,7 @@ void TOrmelDBTreeListCombo::DropDown()
 void TOrmelDBTreeListCombo::CloseUp()
 {
     FTreeView->hide();
+    FSearch.clear();
 }
 
 bool TOrmelDBTreeListCombo::DroppedDown() const
@@ -165,6 +168,36 @@ void TOrmelDBTreeListCombo::Choose()
         return;
     FProperties.ApplyChoice(false);
     CloseUp();
+    FSearch.clear(); // the next typing searches from the start
+}
+
+void TOrmelDBTreeListCombo::Search(const QString& AChar, bool ABackspace)
+{
+    if (ABackspace)
+        FSearch.chop(1);
+    else
+        FSearch += AChar;
+    QAbstractItemModel* m = FTreeView->model();
+    QModelIndex found;
+    if (m && !FSearch.isEmpty() && m->rowCount() > 0) {
+        const int shown = FProperties.FTree ? FProperties.FTree->CheckColumn : 0;
+        const QModelIndexList hits
+            = m->match(m->index(0, shown), Qt::DisplayRole, FSearch, 1, Qt::MatchStartsWith | Qt::MatchRecursive | Qt::MatchWrap);
+        if (!hits.isEmpty())
+            found = hits.first();
+    }
+    if (found.isValid()) {
+        FTreeView->setCurrentIndex(found);
+        FTreeView->scrollTo(found);
+        // the node's text, the part after what was typed selected
+        const QString text = found.data(Qt::DisplayRole).toString();
+        FLine->setText(text);
+        FLine->setSelection(int(FSearch.size()), int(text.size() - FSearch.size()));
+    } else {
+        if (!ABackspace && !FSearch.isEmpty())
+            FSearch.chop(AChar.size()); // a character that matches nothing is not kept
+        FLine->selectAll();
+    }
 }
 
 void TOrmelDBTreeListCombo::ClearValue()
@@ -190,7 +223,7 @@ bool TOrmelDBTreeListCombo::eventFilter(QObject* o, QEvent* e)
         // typing opens the list and searches it
         if (!DroppedDown())
             DropDown();
-        FTreeView->keyboardSearch(k->text());
+        Search(k->text(), k->key() == Qt::Key_Backspace);
         return true;
     }
     return QWidget::eventFilter(o, e);

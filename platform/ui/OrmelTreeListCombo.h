@@ -26,6 +26,10 @@ public:
     bool AutoExpand = false;
     std::function<void(TOrmelDBTreeListCombo&, Variant& AKeyValue)> OnValidateKeyValue;
     std::function<void(TOrmelDBTreeListComboProperties&)> OnEditValueChange;
+    // quick code entry of the cards against a reference book
+    int FastAccessID = 0;
+    int FastAccessSpID = 0;
+    bool FastAccessIsValidating = false;
 
     const Variant& KeyValue() const { return FKeyValue; }
     void SetKeyValue(const Variant& AValue) { SetKeyValue(AValue, false); }
@@ -64,6 +68,7 @@ public:
     void CloseUp();
     bool DroppedDown() const;
     void ClearValue(); // Delete: no value, no checks
+    const QString& SearchText() const { return FSearch; } // typed since the list opened
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -71,7 +76,9 @@ protected:
 private:
     friend class TOrmelDBTreeListComboProperties;
     void Choose();
+    void Search(const QString& AChar, bool ABackspace);
     TOrmelDBTreeListComboProperties FProperties;
+    QString FSearch;
     QLineEdit* FLine;
     QTreeView* FTreeView;
 };

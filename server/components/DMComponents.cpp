@@ -432,6 +432,7 @@ TOrmelQuery& TDMComponents::CloneQuery(const TOrmelQuery& ASource, const QString
         db::TParam& n = q.Params().CreateParam(p.DataType(), p.Name(), p.ParamType());
         n.Size = p.Size;
         n.Precision = p.Precision;
+        n.NumericScale = p.NumericScale;
         n.SetValue(p.Value());
     }
     // fields the source declares itself; those an opening made go with its result

@@ -124,6 +124,29 @@ TEST_F(OrmelFetcherTest, TableOfDrifts)
         {"a text parameter of a query is recommended the wide type",
             [](OrmelFetcherTest& t) { t.Qry.ParamByName(QStringLiteral("ID")).SetDataType(TFieldType::ftString); },
             {"RowsQry|ID|РЕКОМЕНДУЕТСЯ ИСПОЛЬЗОВАТЬ ТИП ftWideString вместо ftString"}},
+        {"the provider declares a scale: the client dataset's parameter takes it",
+            [](OrmelFetcherTest& t) {
+                t.PQry.ParamByName(QStringLiteral("ID")).NumericScale = 2;
+                t.Fetcher.DoCheck();
+                EXPECT_EQ(t.Cds.Params()[0].NumericScale, 2);
+                t.Fetcher.DoCheck(); // corrected: no remark the second time
+                EXPECT_EQ(t.Fetcher.Protocol(), QStringList {"Замечания отсутствуют"});
+                t.Cds.Params()[0].NumericScale = 0;
+            },
+            {"RowsCDS|ID|НЕВЕРНОЕ ЗНАЧЕНИЕ СВОЙСТВА ПАРАМЕТРА (NumericScale) [текущее: 0, необходимое: 2] Исправлено"}},
+        {"the scale is not compared without its option",
+            [](OrmelFetcherTest& t) {
+                t.Fetcher.CheckOptions.SetCheckParamNumericScale(false);
+                t.Qry.ParamByName(QStringLiteral("ID")).NumericScale = 3;
+            },
+            {"Замечания отсутствуют"}},
+        {"a scale left unfixed ends the component's check before its fields",
+            [](OrmelFetcherTest& t) {
+                t.Fetcher.FixOptions.FixParamNumericScale = false;
+                t.Qry.ParamByName(QStringLiteral("ID")).NumericScale = 3;
+                t.Qry.FieldByName(QStringLiteral("name")).SetSize(10);
+            },
+            {"RowsQry|ID|НЕВЕРНОЕ ЗНАЧЕНИЕ СВОЙСТВА ПАРАМЕТРА (NumericScale) [текущее: 3, необходимое: 0]"}},
         {"a field's size is corrected", [](OrmelFetcherTest& t) { t.Qry.FieldByName(QStringLiteral("name")).SetSize(10); },
             {"RowsQry|RowsQryname|name|НЕВЕРНО ЗАПОЛНЕНО СВОЙСТВО (size) [текущее: 10, необходимое: 40] Исправлено"}},
         {"the corrected size is no remark any more",
@@ -153,6 +176,10 @@ TEST_F(OrmelFetcherTest, TableOfDrifts)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         Reset(TFieldType::ftLargeint);
+        Fetcher.FixOptions.FixParamNumericScale = true;
+        Fetcher.CheckOptions.SetCheckParamNumericScale(true);
+        Qry.ParamByName(QStringLiteral("ID")).NumericScale = 0;
+        PQry.ParamByName(QStringLiteral("ID")).NumericScale = 0;
         c.Drift(*this);
         Fetcher.DoCheck();
         ASSERT_EQ(Fetcher.Protocol().size(), c.Lines.size()) << Fetcher.Protocol().join('\n').toStdString();

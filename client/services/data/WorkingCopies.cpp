@@ -192,6 +192,8 @@ bool CloneClientDataSetToQuery(db::TClientDataSet* ASource, shared::TOrmelQuery*
         const db::TParam& p = ASource->Params()[i];
         db::TParam& q = ATarget->Params().CreateParam(p.DataType(), p.Name(), p.ParamType());
         q.Size = p.Size;
+        q.Precision = p.Precision;
+        q.NumericScale = p.NumericScale;
         q.SetValue(p.Value());
     }
     ATarget->ClearFields();

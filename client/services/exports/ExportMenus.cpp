@@ -157,10 +157,10 @@ void CopyMenuItemsTo(QMenu* AOwnerItem, QMenu* ASourceMenu, bool AWithDefault, c
 
 void AddExportMenuItems(QMenu* AMenu, TOrmelDynMenu& ADynMenu, int AIndex)
 {
-    if (AIndex < 0 || AIndex > int(ADynMenu.size()))
+    if (AIndex < 0 || AIndex > ADynMenu.Count())
         return;
-    if (AIndex == int(ADynMenu.size()))
-        ADynMenu.emplace_back();
+    if (AIndex == ADynMenu.Count())
+        ADynMenu.AddDynamicMenuItem();
     ADynMenu[size_t(AIndex)].ExportAll
         = AddSubMenuCopy(AMenu, GlobalExportMenu(), QStringLiteral("Экспорт..."), -1, -1, -1, true, 60);
     ADynMenu[size_t(AIndex)].ExportSelected
@@ -178,7 +178,7 @@ void AddExportMenuItems(QMenu* AMenu, TOrmelDynMenu& ADynMenu, int AIndex)
 
 void UpdateExportMenuItems(TOrmelDynMenu& ADynMenu, int AIndex, ui::TOrmelGridDBTableView* AView, bool AAllow)
 {
-    if (AIndex < 0 || AIndex >= int(ADynMenu.size()))
+    if (AIndex < 0 || AIndex >= ADynMenu.Count())
         return;
     TOrmelDynMenuItem& e = ADynMenu[size_t(AIndex)];
     const bool all = AAllow && AView && AView->DataController().rowCount() > 0;

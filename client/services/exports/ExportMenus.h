@@ -3,6 +3,7 @@
 // each a submenu copied from the one export menu; copying menus between windows, the default export
 // item by what the desktop can open, and the export of a grid as it is shown.
 #include "client/services/exports/Exports.h"
+#include "ui/OrmelForm.h"
 
 #include <QString>
 #include <functional>
@@ -40,12 +41,9 @@ using TMenuHandler = std::function<void(QAction* AItem)>;
 void CopyMenuItems(QMenu* AMenu, QMenu* ASourceMenu, const TMenuHandler& AHandler = {});
 void CopyMenuItemsTo(QMenu* AOwnerItem, QMenu* ASourceMenu, bool AWithDefault, const TMenuHandler& AHandler = {});
 
-// The export entries of one popup menu of a window.
-struct TOrmelDynMenuItem {
-    QAction* ExportAll = nullptr;
-    QAction* ExportSelected = nullptr; // tag 1
-};
-using TOrmelDynMenu = std::vector<TOrmelDynMenuItem>;
+// The export entries of one popup menu of a window (the selection's entry has tag 1).
+using ui::TOrmelDynMenu;
+using ui::TOrmelDynMenuItem;
 void AddExportMenuItems(QMenu* AMenu, TOrmelDynMenu& ADynMenu, int AIndex);
 // Before the menu opens: all rows with at least one row and the export allowed, the selection
 // only outside grid mode.

@@ -22,7 +22,7 @@ int ReestrOfParentForm(QWidget* AWidget)
 {
     for (QWidget* w = AWidget; w; w = w->parentWidget())
         if (auto* form = dynamic_cast<ui::TOrmelCustomForm*>(w))
-            return form->OrmelProperties().Reestr;
+            return form->OrmelProperties().Reestr();
     return 0;
 }
 

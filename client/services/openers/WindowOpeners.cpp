@@ -250,8 +250,8 @@ ui::TOrmelCustomForm* CreateFormInDockSite(
         form->Embed();
         for (QWidget* p = ADockSite; p; p = p->parentWidget())
             if (auto* owner = dynamic_cast<ui::TOrmelCustomForm*>(p)) {
-                form->OrmelProperties().Reestr = owner->OrmelProperties().Reestr;
-                form->OrmelProperties().ParentReestr = owner->OrmelProperties().Reestr;
+                form->OrmelProperties().SetReestr(owner->OrmelProperties().Reestr());
+                form->OrmelProperties().ParentReestr = owner->OrmelProperties().Reestr();
                 break;
             }
         ADockSite->setUpdatesEnabled(true);

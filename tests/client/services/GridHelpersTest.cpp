@@ -291,7 +291,7 @@ TEST_F(GridHelpersTest, ExportMenus)
     popup.addAction(QStringLiteral("Открыть"));
     TOrmelDynMenu dyn;
     AddExportMenuItems(&popup, dyn, 0);
-    ASSERT_EQ(dyn.size(), 1u);
+    ASSERT_EQ(dyn.Count(), 1);
     const QList<QAction*> items = popup.actions();
     ASSERT_EQ(items.size(), 4);
     EXPECT_TRUE(items[1]->isSeparator());

@@ -383,7 +383,7 @@ TEST_F(LocalServiceWindowsTest, TheIdleLockGoesOnOnlyAfterOK)
 TEST_F(LocalServiceWindowsTest, FormsDockedIntoACardTakeItsRegister)
 {
     ui::TOrmelCustomForm card;
-    card.OrmelProperties().Reestr = 35;
+    card.OrmelProperties().SetReestr(35);
     auto* site = new QWidget(&card);
     try {
         CreateFormInDockSite([](QWidget* AOwner) { return new QLineEdit(AOwner); }, site, nullptr, nullptr, true);
@@ -398,7 +398,7 @@ TEST_F(LocalServiceWindowsTest, FormsDockedIntoACardTakeItsRegister)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->parentWidget(), site);
     EXPECT_TRUE(form->IsEmbedded());
-    EXPECT_EQ(form->OrmelProperties().Reestr, 35);
+    EXPECT_EQ(form->OrmelProperties().Reestr(), 35);
     EXPECT_EQ(form->OrmelProperties().ParentReestr, 35);
     EXPECT_EQ(createdFor, &card);
 }

@@ -123,7 +123,7 @@ struct TTestCard {
     explicit TTestCard(int AReestr, int AMode, int AMenuID = 0, const QString& AName = QStringLiteral("ObjCard"))
     {
         Card.setObjectName(AName);
-        Card.OrmelProperties().Reestr = AReestr;
+        Card.OrmelProperties().SetReestr(AReestr);
         Card.OrmelProperties().Mode = AMode;
         Card.OrmelProperties().ReestrMenuID = AMenuID;
         auto* lay = new QVBoxLayout(&Card);

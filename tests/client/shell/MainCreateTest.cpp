@@ -253,7 +253,7 @@ TEST_F(MainCreateTest, TheRegisterViewsColumnsAndExports)
         page.ExportBtn->property("Tag").toInt(), services::GetDefaultMenuItem(services::GlobalExportMenu())->data().toInt());
     ASSERT_TRUE(page.GridPopup->ExportBtnMenu);
     EXPECT_EQ(page.GridPopup->ExportBtnMenu->actions().size(), services::GlobalExportMenu()->actions().size());
-    ASSERT_EQ(page.GridPopup->ExportMenus.size(), 1u);
+    ASSERT_EQ(page.GridPopup->ExportMenus.Count(), 1);
     QAction* all = page.GridPopup->ExportMenus[0].ExportAll;
     QAction* selected = page.GridPopup->ExportMenus[0].ExportSelected;
     EXPECT_EQ(all->text(), QStringLiteral("Экспорт..."));

@@ -10,6 +10,7 @@
 #include "client/shell/MainWindows.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -169,6 +170,70 @@ TEST_F(LandCardTest, TheLandRegisterOpensTheDeclaredLandPlotCard)
     page->ActionCard->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(Svc().Windows().Find(QStringLiteral("Tek_LandCardFrm")), nullptr); // gone with the card
+}
+
+// The user's additional tab of the land register, with a detail form docked on it, closed with its close
+// button: the card no longer lists the form that went with the tab, and goes on working.
+TEST_F(LandCardTest, ADesignTabClosedWithItsButtonLeavesACardThatStillWorks)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    QTreeWidgetItem* land = page->FindNode(5);
+    ASSERT_NE(land, nullptr);
+    page->InitReestrMenuNode(land);
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_GT(page->CDS->RecordCount(), 0);
+    page->CDS->First();
+    const int id = page->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into design.PageLayouts (ID, Reestr_ID, PageControlName, PageAlias, PageTitle, PageIndex)"
+            " select 9901, SpReestr_ID, 'PageControl', 'Photos', 'Фото', 1 from Land where ID = "
+                + std::to_string(id));
+    }
+    struct TNotes : ui::TOrmelForm, ui::IOrmelDetailForm {
+        using ui::TOrmelForm::TOrmelForm;
+        void Init(ui::TOrmelCustomCardForm&, const QString&) override { }
+    };
+    bool seen = false;
+    OnCard([&](objects::TCardFrm& ATree, objects::TLandCardFrm& ACard) {
+        seen = true;
+        // the card's own docking manager, on the card
+        ASSERT_NE(ACard.CardDockManager(), nullptr);
+        EXPECT_EQ(ACard.CardDockManager()->ParentForm(), &ACard);
+        ASSERT_NE(ACard.PageControl, nullptr);
+        ASSERT_EQ(ACard.PageControl->DesignPages().size(), 1u); // the stored tab of the register
+        ui::TOrmelDesignTabSheet* tab = ACard.PageControl->DesignPages()[0];
+        EXPECT_EQ(tab->Alias(), QStringLiteral("Photos"));
+        EXPECT_EQ(ACard.PageControl->tabText(ACard.PageControl->indexOf(tab)), QStringLiteral("Фото"));
+        const size_t before = ACard.DetailForms().size();
+        auto* panel = new ui::TOrmelDockPanel(tab->InnerDockSite());
+        panel->SetName(QStringLiteral("Notes_DockPanel"));
+        auto* notes = new TNotes;
+        panel->DockFormIntoPanel(*notes);
+        ACard.AddDetailForm(std::shared_ptr<ui::IOrmelDetailForm>(std::shared_ptr<void>(), notes), QStringLiteral("Notes"));
+        ASSERT_EQ(ACard.DetailForms().size(), before + 1);
+        ACard.InitDesignPageControls(); // the close buttons of the design
+        emit ACard.PageControl->tabCloseRequested(ACard.PageControl->indexOf(tab));
+        EXPECT_TRUE(ACard.PageControl->DesignPages().empty() || ACard.PageControl->DesignPages()[0]->NeedCustomization());
+        EXPECT_EQ(ACard.DetailForms().size(), before);
+        for (const auto& d : ACard.DetailForms())
+            EXPECT_NE(d->Alias(), QStringLiteral("Notes"));
+        // the card goes on: its record, editing and its detail forms
+        EXPECT_EQ(ACard.KodDBEdit->Field()->AsInteger(), id);
+        ATree.EditBtnClick(); // editing goes through the object card that holds the land card
+        EXPECT_EQ(ACard.Mode(), 2);
+        EXPECT_TRUE(ACard.ComponentEditable(QStringLiteral("NKarDBEdit")));
+        ACard.InitDetailForms(true); // the card walks its detail forms: none is the deleted one
+        if (page->CDS->State() == db::dsEdit)
+            page->CDS->Cancel();
+    });
+    page->ActionCard->trigger();
+    PgConn c = Db();
+    PgExec(c.get(), "delete from design.PageLayouts where ID = 9901");
+    EXPECT_TRUE(seen);
 }
 
 TEST(LandCardCaption, ByRegister)

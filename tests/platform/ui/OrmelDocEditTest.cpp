@@ -5,6 +5,7 @@
 #include "db/DataSource.h"
 #include "ui/LookupCombo.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
@@ -182,4 +183,65 @@ TEST_F(OrmelDocEditTest, SeveralDocumentsGetABadgeAndTheirList)
     EXPECT_TRUE(Card.FieldByName(QStringLiteral("Docs_ID")).IsNull());
     EXPECT_EQ(Edit.DocsCountText(), QString());
     EXPECT_FALSE(Edit.DocEdit()->DropDownVisible());
+}
+
+TEST_F(OrmelDocEditTest, ActionsBehindTheButtonsTheCaptionsLookAndTheValidation)
+{
+    QAction choose, unlink;
+    int chosen = 0, unlinked = 0, clicked = 0;
+    QObject::connect(&choose, &QAction::triggered, [&] { ++chosen; });
+    QObject::connect(&unlink, &QAction::triggered, [&] { ++unlinked; });
+    Edit.ButtonOptions().OnChoiceClick = [&](QObject*) { ++clicked; };
+    Edit.ButtonOptions().ChoiceAction = &choose;
+    Edit.ButtonOptions().DeleteAction = &unlink;
+    Edit.ApplyButtonOptions();
+    Card.First();
+    Edit.ChoiceButton()->click();
+    EXPECT_EQ(chosen, 1); // the action runs in place of the event
+    EXPECT_EQ(clicked, 0);
+    choose.setEnabled(false); // the button follows its action
+    EXPECT_FALSE(Edit.ChoiceButton()->isEnabled());
+    Edit.ChoiceClick();
+    EXPECT_EQ(chosen, 1);
+    Answer(0);
+    Edit.DeleteButton()->click(); // the link goes first, then the action
+    EXPECT_EQ(unlinked, 1);
+    EXPECT_TRUE(Card.FieldByName(QStringLiteral("Docs_ID")).IsNull());
+    Card.Cancel();
+
+    // the caption's look: a fixed width, then as wide as its text again
+    int changes = 0;
+    Edit.OnCaptionOptionsChange = [&](TOrmelDocEdit&) { ++changes; };
+    TOrmelCaptionOptions o = Edit.CaptionOptions();
+    EXPECT_TRUE(o.AutoSize);
+    o.AutoSize = false;
+    o.Width = 120;
+    o.Font.setBold(true);
+    Edit.SetCaptionOptions(o);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Edit.SubLabel()->width(), 120);
+    EXPECT_TRUE(Edit.SubLabel()->font().bold());
+    EXPECT_FALSE(Edit.CaptionOptions().AutoSize);
+    o.AutoSize = true;
+    Edit.SetCaptionOptions(o);
+    EXPECT_TRUE(Edit.CaptionOptions().AutoSize);
+
+    // the inner combo's value is validated before it goes into the field
+    QObject* sender = nullptr;
+    Edit.SetOnValidate([&](QObject* ASender, Variant& AValue, QString& AError, bool& AValid) {
+        sender = ASender;
+        AValid = AValue.AsInteger() != 8;
+        AError = QStringLiteral("Документ уже привязан");
+    });
+    Docs.AppendRecord({7, "Распоряжение"});
+    Docs.AppendRecord({8, "Приказ"});
+    Edit.SetListSource(&DocsSource, QStringLiteral("ID"), QStringLiteral("Name"));
+    auto* combo = static_cast<QComboBox*>(Edit.DocEdit()->InnerWidget());
+    Edit.DocEdit()->ApplyListSource();
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Приказ")));
+    emit combo->activated(combo->currentIndex());
+    EXPECT_EQ(test::ErrorOf([&] { Card.Post(); }), "Документ уже привязан");
+    EXPECT_EQ(sender, Edit.DocEdit());
+    EXPECT_TRUE(Card.FieldByName(QStringLiteral("Docs_ID")).IsNull()); // as it was before, not 8
+    Card.Cancel();
 }

@@ -1,12 +1,19 @@
-// The editor family: display as a type, several fields in one line, the lazy lookup, the calculator
-// line checked by a regular expression and the identifier with its label.
+// The editor family: display as a type, several fields in one line, the lazy lookup with its direct and
+// display fields, the calculator line checked by a regular expression, the identifier with its label
+// and its keys, the plain editors and the hint of a text too long for its field.
 #include "ui/OrmelEditors.h"
 #include "UiFixture.h"
 #include "db/DataSource.h"
 #include "ui/Hooks.h"
 #include "ui/LookupCombo.h"
 
+#include <QApplication>
+#include <QCompleter>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QToolTip>
 
 using namespace ormel;
 using namespace ormel::ui;
@@ -160,6 +167,197 @@ TEST_F(OrmelEditorsTest, IdentifierWithItsLabel)
     subj.FieldByName("SubjName").SetAsString(QStringLiteral("ИП Петров"));
     EXPECT_TRUE(shown->text().contains("ИП Петров")); // the label follows its field
     subj.Cancel();
+}
+
+TEST_F(OrmelEditorsTest, LookupShowsTheRecordsOwnFieldsOrSeveralListFields)
+{
+    TOrmelDBLookupComboBox combo;
+    combo.UseOptimizedValueDisplay = TOrmelOptimizedValueDisplayType::ovdtEnable;
+    combo.SetDataSource(&DS);
+    combo.SetDataField(QStringLiteral("Kind_ID"));
+    combo.SetListSource(&P.Kinds, QStringLiteral("ID"), QStringLiteral("Name"));
+    auto* inner = static_cast<TLookupCombo*>(combo.InnerWidget());
+    // the edited record already holds the text: the list is not searched; a missing name is skipped
+    combo.SetDirectValueFieldNames(QStringLiteral("Name;NoSuchField;District"));
+    EXPECT_EQ(inner->currentText(), "Ёлочный склад Центральный");
+    const int looked = combo.LookupCount();
+    P.DS.Next();
+    EXPECT_EQ(inner->currentText(), "Аптека Заречный");
+    EXPECT_EQ(combo.LookupCount(), looked);
+    combo.SetDirectValueFieldNames(QString()); // back to the list's text
+    EXPECT_EQ(inner->currentText(), "Нежилое помещение");
+
+    // the list closed under the combo: its text goes, as the refresh link tells it
+    P.Kinds.Close();
+    EXPECT_EQ(inner->currentText(), "");
+    P.Kinds.Open(); // a memory list opens empty
+    P.Kinds.AppendRecord({1, "Нежилое помещение"});
+    P.Kinds.AppendRecord({2, "Квартира"});
+
+    // typing into a list not read yet reads it
+    combo.show();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, QStringLiteral("к"));
+    QApplication::sendEvent(inner, &key);
+    EXPECT_TRUE(combo.ListSourceApplied());
+    inner->hidePopup();
+
+    // once read, the chosen record's text is made of several list fields; the other rows keep theirs
+    combo.DisplayFieldValuesSeparator = QStringLiteral(" / ");
+    combo.SetDisplayFieldNames(QStringLiteral("Name;id"));
+    EXPECT_EQ(inner->currentText(), "Нежилое помещение / 1");
+    P.DS.Next(); // Kind 2
+    EXPECT_EQ(inner->currentText(), "Квартира / 2");
+    EXPECT_EQ(inner->itemText(inner->findData(QStringLiteral("1"))), "Нежилое помещение");
+
+    // the rule of optimized display applies again when it is switched
+    TOrmelDBLookupComboBox later;
+    later.UseOptimizedValueDisplay = TOrmelOptimizedValueDisplayType::ovdtEnable;
+    later.SetDataSource(&DS);
+    later.SetDataField(QStringLiteral("Kind_ID"));
+    later.SetListSource(&P.Kinds, QStringLiteral("ID"), QStringLiteral("Name"));
+    EXPECT_FALSE(later.ListSourceApplied());
+    later.SetUseOptimizedValueDisplay(TOrmelOptimizedValueDisplayType::ovdtDisable);
+    EXPECT_TRUE(later.ListSourceApplied());
+}
+
+TEST_F(OrmelEditorsTest, ThePlainEditorsAndTheComboOfReadyValues)
+{
+    TOrmelDateEdit date;
+    TOrmelSpinEdit spin;
+    TOrmelMaskEdit mask;
+    TOrmelCurrencyEdit money;
+    TOrmelComboBox combo;
+    TOrmelCheckComboBox checks;
+    TOrmelLookupComboBox lookup;
+    for (QWidget* w : std::initializer_list<QWidget*> {&date, &spin, &mask, &money, &combo, &checks, &lookup})
+        EXPECT_EQ(w->height(), kEditorHeight);
+    TOrmelMemo memo;
+    memo.resize(200, 80); // a memo keeps the height it is given
+    EXPECT_EQ(memo.height(), 80);
+    money.setValue(1234.5);
+    EXPECT_EQ(money.decimals(), 2);
+
+    checks.AddItem(QStringLiteral("Аренда"));
+    checks.AddItem(QStringLiteral("Продажа"), true);
+    checks.AddItem(QStringLiteral("Залог"), true);
+    EXPECT_EQ(checks.Text(), "Продажа;Залог");
+    checks.SetChecked(1, false);
+    EXPECT_EQ(checks.CheckedItems(), QStringList {"Залог"});
+    EXPECT_FALSE(checks.grab().isNull());
+
+    // the plain lookup: the chosen key's text, several list fields once read
+    lookup.DisplayFieldNames = QStringLiteral("Name;ID");
+    lookup.SetListSource(&P.Kinds, QStringLiteral("ID"), QStringLiteral("Name"));
+    lookup.SetKey(Variant(int32_t(2)));
+    EXPECT_EQ(lookup.currentText(), "Квартира");
+    lookup.LoadList();
+    EXPECT_EQ(lookup.currentText(), "Квартира 2");
+    EXPECT_EQ(lookup.Key().AsInteger(), 2);
+
+    // a text field with ready values: the list is offered, typing stays free
+    TOrmelDBComboBox ready;
+    ready.SetDataSource(&DS);
+    ready.SetDataField(QStringLiteral("District"));
+    ready.SetItems({QStringLiteral("Центральный"), QStringLiteral("Заречный")});
+    ASSERT_NE(ready.Line()->completer(), nullptr);
+    EXPECT_EQ(ready.Line()->completer()->model()->rowCount(), 2);
+    EXPECT_EQ(ready.Line()->text(), "Центральный");
+    EXPECT_EQ(ready.OrmelFastAccessID, 0);
+    EXPECT_FALSE(ready.OrmelFastAccessIsValidating);
+}
+
+TEST_F(OrmelEditorsTest, ATextTooLongForItsFieldIsItsHint)
+{
+    const auto hintOf = [](QWidget& w) {
+        QToolTip::hideText();
+        QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), w.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&w, &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    TOrmelTextEdit line;
+    line.resize(60, kEditorHeight);
+    line.show();
+    line.setText(QStringLiteral("Кор"));
+    EXPECT_EQ(hintOf(line), "");
+    const QString longText = QStringLiteral("Нежилое помещение на первом этаже жилого дома");
+    line.setText(longText);
+    EXPECT_EQ(hintOf(line), longText);
+    line.setToolTip(QStringLiteral("Своя подсказка")); // a hint of its own is left alone
+    EXPECT_EQ(hintOf(line), "Своя подсказка");
+
+    auto e = Bound<TOrmelDBTextEdit>("Name");
+    e->resize(40, kEditorHeight);
+    e->show();
+    EXPECT_EQ(hintOf(*e->Line()), "Ёлочный склад");
+    QToolTip::hideText();
+}
+
+TEST_F(OrmelEditorsTest, TheIdentifierEditorsDoubleClickAndEnter)
+{
+    db::TDataSource src;
+    src.SetDataSet(&P.DS);
+    QWidget form;
+    auto* other = new QLineEdit(&form);
+    auto* idEdit = new TOrmelDBIDEdit(&form);
+    idEdit->move(0, 30);
+    TOrmelDBIDEdit& id = *idEdit;
+    id.SetDataSource(&src);
+    id.SetDataField(QStringLiteral("Name"));
+    id.SetDisplayOptions({&src, QStringLiteral("ID"), QStringLiteral("Name")});
+    form.show();
+    QApplication::setActiveWindow(&form);
+    other->setFocus();
+    const auto doubleClick = [&] {
+        QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(5, 5), id.Line()->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(id.Line(), &e);
+    };
+    id.SetReadOnly(true);
+    doubleClick();
+    EXPECT_FALSE(id.Line()->hasFocus());
+    id.SetReadOnly(false);
+    doubleClick();
+    EXPECT_TRUE(id.Line()->hasFocus());
+    EXPECT_EQ(id.Line()->selectedText(), "Ёлочный склад"); // the whole value, to be typed over
+
+    // Enter writes what was typed into the field and stays in the editor
+    for (const QChar c : QStringLiteral("Склад")) {
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(id.Line(), &k);
+    }
+    EXPECT_TRUE(id.Modified());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(id.Line(), &enter);
+    EXPECT_EQ(P.DS.FieldByName("Name").AsString(), "Склад");
+    EXPECT_FALSE(id.Modified());
+    EXPECT_TRUE(id.Line()->hasFocus());
+    P.DS.Cancel();
+}
+
+TEST_F(OrmelEditorsTest, AValidatorMayChangeOrRefuseTheValue)
+{
+    auto e = Bound<TOrmelDBTextEdit>("District");
+    e->OnValidate = [&](QObject* ASender, Variant& AValue, QString& AError, bool& AValid) {
+        EXPECT_EQ(ASender, e.get());
+        if (AValue.AsString() == QStringLiteral("нет")) {
+            AError = QStringLiteral("Такого района нет");
+            AValid = false;
+        } else
+            AValue = Variant(AValue.AsString().toUpper());
+    };
+    const auto type = [&](const QString& AText) {
+        e->Line()->selectAll();
+        for (const QChar c : AText) {
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(e->Line(), &k);
+        }
+    };
+    type(QStringLiteral("нет"));
+    EXPECT_EQ(test::ErrorOf([&] { P.DS.Post(); }), "Такого района нет");
+    EXPECT_EQ(P.DS.FieldByName("District").AsString(), "Центральный"); // not written
+    type(QStringLiteral("новый"));
+    P.DS.Post();
+    EXPECT_EQ(P.DS.FieldByName("District").AsString(), "НОВЫЙ");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <map>
 
 using namespace ormel;
 using namespace ormel::ui;
@@ -154,13 +155,13 @@ TEST_F(OrmelFormTest, AFormKeepsItsPlaceUnderItsStorageName)
     store.InstallAsHooks();
     {
         TOrmelForm f;
-        f.OrmelProperties().StorageName = QStringLiteral("Карточка помещения");
+        f.OrmelProperties().FormStorageFileName = QStringLiteral("Карточка помещения");
         f.OrmelProperties().AutoStoreForm = true;
         f.setGeometry(120, 80, 640, 410);
     }
     EXPECT_TRUE(QFile::exists(dir.filePath("forms/Карточка помещения.cfg")));
     TOrmelForm again;
-    again.OrmelProperties().StorageName = QStringLiteral("Карточка помещения");
+    again.OrmelProperties().FormStorageFileName = QStringLiteral("Карточка помещения");
     again.OrmelProperties().AutoRestoreForm = true;
     again.Loaded();
     EXPECT_EQ(again.geometry(), QRect(120, 80, 640, 410));
@@ -169,7 +170,7 @@ TEST_F(OrmelFormTest, AFormKeepsItsPlaceUnderItsStorageName)
     store.Store(QStringLiteral("Сломанная"), junk, skForm);
     TOrmelForm broken;
     broken.resize(300, 200);
-    broken.OrmelProperties().StorageName = QStringLiteral("Сломанная");
+    broken.OrmelProperties().FormStorageFileName = QStringLiteral("Сломанная");
     broken.OrmelProperties().RestoreForm();
     EXPECT_EQ(broken.size(), QSize(300, 200));
 }
@@ -224,7 +225,7 @@ TEST_F(OrmelFormTest, CardDataSetsByKindAndTheSaveAndDeleteHooks)
 TEST_F(OrmelFormTest, LayoutsLoadOncePerRegister)
 {
     TOrmelCardForm card;
-    card.OrmelProperties().Reestr = 3;
+    card.OrmelProperties().SetReestr(3);
     card.DoLoadCardLayouts();
     EXPECT_EQ(card.DockLayoutID, 0);
     EXPECT_EQ(card.DockLayoutTimeStamp().Value(), 0.0);
@@ -241,7 +242,7 @@ TEST_F(OrmelFormTest, LayoutsLoadOncePerRegister)
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(docks, 1);
     EXPECT_EQ(card.DockLayoutID, 17);
-    card.OrmelProperties().Reestr = 4; // another register loads again
+    card.OrmelProperties().SetReestr(4); // another register loads again
     card.DoLoadCardLayouts();
     EXPECT_EQ(docks, 2);
     // the card's own loader wins over the hook
@@ -325,6 +326,118 @@ TEST_F(OrmelFormTest, RefusalsChangeNothing)
     EXPECT_EQ(test::ErrorOf([&] { panel.SetForm(&second); }), "Form alredy added");
     EXPECT_EQ(panel.Form(), fragment);
     EXPECT_EQ(embedded, 1);
+}
+
+TEST_F(OrmelFormTest, TheListedPropertiesTheFormsOwnDataAndTheTwoFailureMessages)
+{
+    std::map<QString, QByteArray> kept;
+    Hooks().GlobalStoreToStorageProc = [&](const QString& AName, QByteArray& AStream, uint8_t AKind) {
+        EXPECT_EQ(AKind, skForm);
+        kept[AName] = AStream;
+    };
+    Hooks().GlobalRestoreFromStorageProc = [&](const QString& AName, QByteArray& AStream, uint8_t) { AStream = kept[AName]; };
+    const auto make = [](TOrmelForm& f, QLineEdit*& ACode) {
+        f.OrmelProperties().FormStorageFileName = QStringLiteral("Отчеты");
+        ACode = new QLineEdit(&f);
+        ACode->setObjectName(QStringLiteral("CodeEdit"));
+        f.OrmelProperties().FormStorage().Add(*ACode, "text");
+    };
+    {
+        TOrmelForm f;
+        QLineEdit* code = nullptr;
+        make(f, code);
+        f.OrmelProperties().AutoStoreForm = true;
+        f.setGeometry(100, 90, 500, 300);
+        code->setText(QStringLiteral("Р-17"));
+    }
+    TOrmelForm again;
+    QLineEdit* code = nullptr;
+    make(again, code);
+    again.OrmelProperties().AutoRestoreForm = true;
+    again.Loaded();
+    EXPECT_EQ(code->text(), "Р-17"); // not only the place and size
+    EXPECT_EQ(again.geometry(), QRect(100, 90, 500, 300));
+
+    // a form's own data under a name of its choice; an empty name reads nothing
+    QByteArray mine("выбор 3");
+    again.OrmelProperties().StoreCustomFormData(QStringLiteral("Отчеты_выбор"), mine);
+    QByteArray back;
+    again.OrmelProperties().RestoreCustomFormData(QStringLiteral("Отчеты_выбор"), back);
+    EXPECT_EQ(back, mine);
+    QByteArray none;
+    again.OrmelProperties().RestoreCustomFormData(QString(), none);
+    EXPECT_TRUE(none.isEmpty());
+    // the form's own handlers win over the hooks
+    QString ownName;
+    again.OrmelProperties().OnStoreToStorage = [&](const QString& AName, QByteArray&) { ownName = AName; };
+    again.OrmelProperties().StoreCustomFormData(QStringLiteral("Своё"), mine);
+    EXPECT_EQ(ownName, "Своё");
+    EXPECT_EQ(kept.count(QStringLiteral("Своё")), 0u);
+    again.OrmelProperties().OnStoreToStorage = nullptr;
+
+    // failures are told, and the form goes on
+    Hooks().GlobalStoreToStorageProc
+        = [](const QString&, QByteArray&, uint8_t) { throw EOrmelError(QStringLiteral("нет связи с сервером")); };
+    QString shown;
+    test::AnswerTaskDialog(shown);
+    again.OrmelProperties().StoreForm();
+    EXPECT_EQ(shown, "Не удалось сохранить настройки формы (нет связи с сервером)");
+    Hooks().GlobalRestoreFromStorageProc
+        = [](const QString&, QByteArray&, uint8_t) { throw EOrmelError(QStringLiteral("таблица недоступна")); };
+    test::AnswerTaskDialog(shown);
+    again.OrmelProperties().RestoreForm();
+    EXPECT_EQ(
+        shown, "Не удалось загрузить настройки формы (таблица недоступна)! Будут использованы настройки формы по умолчанию.");
+    EXPECT_EQ(code->text(), "Р-17");
+    // a cut stream of our format is a failure too; nothing saved yet is none
+    QByteArray cut = kept[QStringLiteral("Отчеты")].left(30);
+    Hooks().GlobalRestoreFromStorageProc = [&](const QString&, QByteArray& AStream, uint8_t) { AStream = cut; };
+    test::AnswerTaskDialog(shown);
+    again.OrmelProperties().RestoreForm();
+    EXPECT_TRUE(shown.startsWith("Не удалось загрузить настройки формы (")) << shown.toStdString();
+    cut.clear();
+    shown.clear();
+    again.OrmelProperties().RestoreForm(); // no question: nothing to answer
+    EXPECT_EQ(shown, "");
+    // an embedded form stores nothing, so no failure either
+    again.Embed();
+    again.OrmelProperties().StoreForm();
+    EXPECT_EQ(shown, "");
+}
+
+TEST_F(OrmelFormTest, ARegisterChangeIsToldOnceAndRegisterZeroLoadsItsLayoutsOnce)
+{
+    TOrmelCardForm card;
+    int told = 0;
+    card.OrmelProperties().OnReestrChange = [&](TOrmelFormProperties&) { ++told; };
+    card.OrmelProperties().SetReestr(5);
+    card.OrmelProperties().SetReestr(5);
+    EXPECT_EQ(told, 1);
+    card.OrmelProperties().SetReestr(0);
+    EXPECT_EQ(told, 2);
+
+    int loads = 0;
+    card.OnLoadPageControlsLayout = [&](TOrmelCustomCardForm&) { ++loads; };
+    card.DoLoadCardLayouts();
+    card.DoLoadCardLayouts();
+    EXPECT_EQ(loads, 1); // register 0 is an identity like any other
+    card.ClearCardLayouts();
+    card.DoLoadCardLayouts();
+    EXPECT_EQ(loads, 2);
+
+    // the card's docking manager is its own; one on another form is refused and the old one stays
+    ASSERT_NE(card.CardDockManager(), nullptr);
+    EXPECT_EQ(card.CardDockManager()->objectName(), "CardDockManager");
+    EXPECT_EQ(card.CardDockManager()->ParentForm(), &card);
+    TOrmelCardForm other;
+    TOrmelDockManager* mine = card.CardDockManager();
+    EXPECT_EQ(test::ErrorOf([&] { card.SetCardDockManager(other.CardDockManager()); }),
+        "DockingManager должен быть расположен на текущей форме!");
+    EXPECT_EQ(card.CardDockManager(), mine);
+    auto* panelOwner = new QWidget(&card);
+    auto* own = new TOrmelDockManager(panelOwner);
+    card.SetCardDockManager(own);
+    EXPECT_EQ(card.CardDockManager(), own);
 }
 
 } // namespace

@@ -11,10 +11,14 @@
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
 
+#include <QAction>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 
 using namespace ormel;
@@ -197,4 +201,66 @@ TEST_F(OrmelStyleTest, TheTreeListKeepsItsDesignAsDefaultAndTheUsersLayout)
     bare.Loaded();
     bare.OrmelProperties().StoreTreeList();
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(OrmelStyleTest, UnderASkinTheFlatControlsTakeItsFrameAndEditorsGetTheirImage)
+{
+    TOrmelForm form;
+    auto* button = new QPushButton(QStringLiteral("Сохранить"), &form);
+    button->setGeometry(10, 10, 80, 24);
+    auto* edit = new TOrmelDBTextEdit(&form);
+    edit->setGeometry(10, 40, 100, 20);
+    auto* doc = new TOrmelDocEdit(&form);
+    doc->setGeometry(10, 70, 300, 20);
+    auto* nativeButton = new QPushButton(QStringLiteral("Печать"), &form);
+    nativeButton->setGeometry(100, 10, 80, 24);
+    auto* date = new TOrmelDBDateEdit(&form);
+    auto* plainDate = new TOrmelDateEdit(&form);
+    db::TDataSource src;
+    src.SetDataSet(&P.DS);
+    auto* calc = new TOrmelDBCalcEdit(&form);
+    calc->SetDataSource(&src);
+    calc->SetDataField(QStringLiteral("Area")); // its line is made for its field
+    auto* text = new TOrmelDBTextEdit(&form);
+
+    TOrmelStyleContainer style;
+    style.ButtonStyle = {false, TLookAndFeelKind::lfFlat, QStringLiteral("DejaVu Sans"), 8};
+    style.EditStyle = {false, TLookAndFeelKind::lfFlat, QStringLiteral("DejaVu Sans"), 8};
+    UpdateComponentsStyle(form, style); // the flat look first (its own frame correction)
+    nativeButton->setProperty("OrmelNativeStyle", true);
+    const QRect b = button->geometry(), e = edit->geometry(), d = doc->geometry(), n = nativeButton->geometry();
+    UpdateComponentsSkinSize(form, style); // no skin: nothing
+    EXPECT_EQ(button->geometry(), b);
+    style.SkinName = QStringLiteral("Black");
+    UpdateComponentsSkinSize(form, style);
+    EXPECT_EQ(button->geometry(), b.adjusted(1, 1, -1, -1));
+    EXPECT_EQ(edit->geometry(), e.adjusted(-1, -1, 1, 1));
+    EXPECT_EQ(doc->geometry(), d.adjusted(-1, -1, 1, 1)); // the document editor as a whole, not its combo
+    EXPECT_EQ(nativeButton->geometry(), n);
+    UpdateComponentsSkinSize(form, style); // once per control
+    EXPECT_EQ(button->geometry(), b.adjusted(1, 1, -1, -1));
+
+    // date and calculator editors get the style's image, the others none; the date's opens its calendar
+    const std::vector<QIcon> images {
+        QIcon(), QIcon(form.style()->standardIcon(QStyle::SP_FileIcon)), QIcon(form.style()->standardIcon(QStyle::SP_DirIcon))};
+    style.ImageList = &images;
+    SetEditImage(form, style); // no index set: nothing
+    EXPECT_EQ(EditImageAction(*date), nullptr);
+    style.DateEditImgIdx = 1;
+    style.CalcEditImgIdx = 2;
+    form.OrmelProperties().StyleContainer = &style;
+    form.OrmelProperties().SetDateEditImage();
+    ASSERT_NE(EditImageAction(*date), nullptr);
+    ASSERT_NE(EditImageAction(*plainDate), nullptr);
+    ASSERT_NE(EditImageAction(*calc), nullptr);
+    EXPECT_EQ(EditImageAction(*text), nullptr);
+    EXPECT_EQ(EditImageAction(*calc)->icon().cacheKey(), images[2].cacheKey());
+    QAction* first = EditImageAction(*date);
+    form.OrmelProperties().SetEditImage(); // an editor with its image keeps it, no second one
+    EXPECT_EQ(EditImageAction(*date), first);
+    EXPECT_EQ(date->InnerWidget()->findChildren<QAction*>(QStringLiteral("OrmelEditImage")).size(), 1);
+    form.show();
+    EditImageAction(*plainDate)->trigger();
+    EXPECT_NE(plainDate->calendarWidget(), nullptr);
+    EXPECT_TRUE(plainDate->calendarWidget()->isVisible());
 }

@@ -89,4 +89,39 @@ TEST(OrmelTreeListComboTest, PickingOneEntryAndReadOnly)
     EXPECT_EQ(p.KeyValue().AsInteger(), 404);
 }
 
+TEST(OrmelTreeListComboTest, TypingSearchesTheTreeAndSelectsWhatIsLeftOfTheEntry)
+{
+    TKindsTree t;
+    TOrmelDBTreeListCombo combo;
+    auto& p = combo.OrmelProperties();
+    EXPECT_EQ(p.FastAccessID, 0);
+    EXPECT_FALSE(p.FastAccessIsValidating);
+    p.SetListSource(&t.DS, QStringLiteral("ID"), QStringLiteral("Parent_ID"), QStringLiteral("Name"));
+    const auto type = [&](const QString& AText, Qt::Key AKey = Qt::Key_unknown) {
+        QKeyEvent k(QEvent::KeyPress, AKey, Qt::NoModifier, AText);
+        QApplication::sendEvent(combo.Line(), &k);
+    };
+    type(QStringLiteral("К"));
+    EXPECT_TRUE(combo.DroppedDown());
+    EXPECT_EQ(combo.Line()->text(), "Квартира");
+    EXPECT_EQ(combo.Line()->selectedText(), "вартира"); // what is left after the typed text
+    type(QStringLiteral("о"));
+    EXPECT_EQ(combo.Line()->text(), "Комната");
+    EXPECT_EQ(combo.Line()->selectedText(), "мната");
+    type(QStringLiteral("\b"), Qt::Key_Backspace);
+    EXPECT_EQ(combo.SearchText(), "К");
+    EXPECT_EQ(combo.Line()->text(), "Квартира");
+    type(QStringLiteral("я")); // nothing starts so: the character is not kept, the whole text selected
+    EXPECT_EQ(combo.SearchText(), "К");
+    EXPECT_EQ(combo.Line()->selectedText(), combo.Line()->text());
+    // an entry under a group is found too; Enter takes it and the next typing starts again
+    type(QStringLiteral("\b"), Qt::Key_Backspace);
+    type(QStringLiteral("Г"));
+    EXPECT_EQ(combo.Line()->text(), "Гараж");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(combo.Line(), &enter);
+    EXPECT_EQ(p.KeyValue().AsInteger(), 12);
+    EXPECT_EQ(combo.SearchText(), "");
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "ui/DataEditor.h"
 #include "ui/FetcherProgressForm.h"
 #include "ui/HourGlass.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelProgressForm.h"
 
 #include <QLabel>
@@ -153,6 +154,49 @@ TEST_F(DBMemoFormTest, PlainEditorsCaretAndFocusHelpers)
     form.show();
     FocusEditSelectAll(line);
     EXPECT_EQ(line->selectedText(), "склад");
+}
+
+TEST_F(DBMemoFormTest, ACodeEditorAndTheFocusOfTheEditorsOfAFormNotShownYet)
+{
+    QPlainTextEdit code;
+    code.setPlainText(QStringLiteral("select 1"));
+    bool sqlMode = false, codeShown = false;
+    test::WhenModal([&](QWidget* w) {
+        auto* frm = dynamic_cast<TDBMemoFrm*>(w);
+        sqlMode = frm->SQLMode;
+        codeShown = frm->SQLMemo->isVisible() && !frm->Memo->isVisible();
+        frm->SQLMemo->setPlainText(QStringLiteral("select 2"));
+        frm->accept();
+    });
+    EditCodeEditorInWindow(code, QStringLiteral("запроса"), true);
+    EXPECT_TRUE(sqlMode);
+    EXPECT_TRUE(codeShown);
+    EXPECT_EQ(code.toPlainText(), "select 2");
+    code.setReadOnly(true); // a read-only code editor keeps its text whatever is typed
+    test::WhenModal([](QWidget* w) {
+        auto* frm = dynamic_cast<TDBMemoFrm*>(w);
+        frm->SQLMemo->setPlainText(QStringLiteral("drop table x"));
+        frm->accept();
+    });
+    EditCodeEditorInWindow(code, QString(), false);
+    EXPECT_EQ(code.toPlainText(), "select 2");
+
+    // the editors' own helpers need no shown form, only an editor that can take the focus
+    QWidget form;
+    auto* text = new TOrmelDBTextEdit(&form);
+    text->SetDataSource(&Src);
+    text->SetDataField(QStringLiteral("Note"));
+    auto* line = static_cast<QLineEdit*>(text->InnerWidget());
+    line->setText(QStringLiteral("Склад  "));
+    FocusDBTextEdit(text);
+    EXPECT_EQ(line->selectedText(), "Склад");
+    TOrmelDBTextEdit disabled(&form);
+    disabled.setEnabled(false);
+    static_cast<QLineEdit*>(disabled.InnerWidget())->setText(QStringLiteral("abc"));
+    FocusDBTextEdit(&disabled);
+    EXPECT_FALSE(static_cast<QLineEdit*>(disabled.InnerWidget())->hasSelectedText());
+    FocusDBLookupCombo(nullptr); // nothing to focus
+    FocusLookupCombo(nullptr);
 }
 
 } // namespace
