@@ -1,5 +1,7 @@
 #include "client/objects/NReestrForm.h"
 
+#include "client/objects/CardDetailDialog.h"
+
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/forms/FormDecl.h"
@@ -109,37 +111,27 @@ T_NReestrFrm::T_NReestrFrm(QWidget* AParent)
     BtnPanel = buttons;
     BtnPanel->setObjectName(QStringLiteral("BtnPanel"));
     auto* bl = new QHBoxLayout(buttons);
-    auto button = [&](QPushButton*& AButton, const char* AName, const QString& ACaption, void (T_NReestrFrm::*AClick)()) {
-        AButton = new QPushButton(ACaption, buttons);
-        AButton->setObjectName(QString::fromLatin1(AName));
-        bl->addWidget(AButton);
-        QObject::connect(AButton, &QPushButton::clicked, this, [this, AClick] { (this->*AClick)(); });
-    };
-    button(AddBtn, "AddBtn", QStringLiteral("Добавить номер"), &T_NReestrFrm::AddBtnClick);
-    button(DelBtn, "DelBtn", QStringLiteral("Удалить номер"), &T_NReestrFrm::DelBtnClick);
-    button(OperBtn, "OperBtn", QStringLiteral("В → П"), &T_NReestrFrm::OperBtnClick);
+    AddBtn = AddDialogButton(bl, buttons, this, "AddBtn", QStringLiteral("Добавить номер"), &T_NReestrFrm::AddBtnClick);
+    DelBtn = AddDialogButton(bl, buttons, this, "DelBtn", QStringLiteral("Удалить номер"), &T_NReestrFrm::DelBtnClick);
+    OperBtn = AddDialogButton(bl, buttons, this, "OperBtn", QStringLiteral("В → П"), &T_NReestrFrm::OperBtnClick);
     OperBtn->setToolTip(QStringLiteral("Смена временного реестрового номера на постоянный"));
     bl->addStretch(1);
-    button(SaveExitBtn, "SaveExitBtn", QStringLiteral("Выполнить"), &T_NReestrFrm::SaveExitBtnClick);
-    button(ExitBtn, "ExitBtn", QStringLiteral("  Отменить"), &T_NReestrFrm::ExitBtnClick);
+    SaveExitBtn = AddDialogButton(bl, buttons, this, "SaveExitBtn", QStringLiteral("Выполнить"), &T_NReestrFrm::SaveExitBtnClick);
+    ExitBtn = AddDialogButton(bl, buttons, this, "ExitBtn", QStringLiteral("  Отменить"), &T_NReestrFrm::ExitBtnClick);
     root->addWidget(buttons);
     resize(720, 420);
-    Old_Frm = services::Services().Windows().Register(QStringLiteral("Tek_NReestrFrm"), this);
+    FCurrent = std::make_unique<TCurrentDialog>("Tek_NReestrFrm", this);
     Loaded();
 }
 
 T_NReestrFrm::~T_NReestrFrm()
 {
-    if (services::Services().Windows().Find(QStringLiteral("Tek_NReestrFrm")) == this)
-        services::Services().Windows().Register(QStringLiteral("Tek_NReestrFrm"), Old_Frm);
     delete DS;
 }
 
 bool T_NReestrFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString&)
 {
-    bool perRecord = false;
-    return services::CheckUserRights(
-        ACard.CDS, ACard.OrmelProperties().Reestr(), 1, QStringLiteral("NReestr"), -1, true, perRecord, false);
+    return DetailDialogAvailable(ACard, "NReestr");
 }
 
 bool T_NReestrFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -149,18 +141,11 @@ bool T_NReestrFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QSt
 
 void T_NReestrFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
-    if (AAlias != kAlias)
-        throw EOrmelError(QStringLiteral("Недопустимый псевдоним формы"));
-    auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
-    if (!card)
-        throw EOrmelError(QStringLiteral("Недопустимый псевдоним формы"));
-    int mode = card->Mode();
-    if (card->InReInit && mode == 4)
-        mode = 2;
+    int mode = 0;
+    forms::TCardForm* card = &DetailDialogCard(ACard, AAlias, kAlias, mode);
     if (!CDS_) {
         CardForm = card;
-        CDS_ = card->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("NReestrCDS_")), kAlias, card,
-            true, true, true, mode, false); // a working copy: its checks and its key parameter come along
+        CDS_ = DetailDialogDataSet(*card, "NReestrCDS_", kAlias, mode);
     }
     if (card->InReInit || mode != FMode)
         InitDetail(card->CDS, CDS_, card, card->TekEditDocID, card->DetailDataSet(QStringLiteral("Docs")), mode, card->OldCDSID,

@@ -7,6 +7,7 @@
 #include "ui/OrmelForm.h"
 
 #include <QString>
+#include <memory>
 
 class QPushButton;
 
@@ -27,6 +28,8 @@ class TCardForm;
 }
 
 namespace ormel::client::objects {
+
+class TCurrentDialog;
 
 class T_NReestrFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
 public:
@@ -62,7 +65,6 @@ public:
     bool AdmWithSp = false, NeedClearNKar = false, WithQuerySave = false, IsEvent_ = false;
     int NewSimpleNumber = 0, NewSNSpReestrCategoryID = 0, NewSNSpReestrCategoryNumID = 0;
     forms::TCardForm* CardForm = nullptr;
-    datasets::IOwningWindow* Old_Frm = nullptr;
 
     ui::TOrmelGrid* cxGrid = nullptr;
     ui::TOrmelGridDBTableView* Grid = nullptr;
@@ -92,6 +94,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    std::unique_ptr<TCurrentDialog> FCurrent;
     bool AppendNumberRow();
     int RequestNewNumber(int AKind);
     QString Wording(int AForm) const;

@@ -1,5 +1,7 @@
 #include "client/objects/PodReestrForm.h"
 
+#include "client/objects/CardDetailDialog.h"
+
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/forms/FormDecl.h"
@@ -112,36 +114,27 @@ T_PodReestrFrm::T_PodReestrFrm(QWidget* AParent)
     BtnPanel = new QWidget(this);
     BtnPanel->setObjectName(QStringLiteral("BtnPanel"));
     auto* bl = new QHBoxLayout(BtnPanel);
-    auto button = [&](QPushButton*& AButton, const char* AName, const QString& ACaption, void (T_PodReestrFrm::*AClick)()) {
-        AButton = new QPushButton(ACaption, BtnPanel);
-        AButton->setObjectName(QString::fromLatin1(AName));
-        bl->addWidget(AButton);
-        QObject::connect(AButton, &QPushButton::clicked, this, [this, AClick] { (this->*AClick)(); });
-    };
-    button(AddBtn, "AddBtn", QStringLiteral("Добавить подреестр"), &T_PodReestrFrm::AddBtnClick);
-    button(DelBtn, "DelBtn", QStringLiteral("Удалить подреестр"), &T_PodReestrFrm::DelBtnClick);
+    AddBtn = AddDialogButton(bl, BtnPanel, this, "AddBtn", QStringLiteral("Добавить подреестр"), &T_PodReestrFrm::AddBtnClick);
+    DelBtn = AddDialogButton(bl, BtnPanel, this, "DelBtn", QStringLiteral("Удалить подреестр"), &T_PodReestrFrm::DelBtnClick);
     bl->addStretch(1);
-    button(SaveExitBtn, "SaveExitBtn", QStringLiteral("Выполнить"), &T_PodReestrFrm::SaveExitBtnClick);
-    button(ExitBtn, "ExitBtn", QStringLiteral("  Отменить"), &T_PodReestrFrm::ExitBtnClick);
+    SaveExitBtn
+        = AddDialogButton(bl, BtnPanel, this, "SaveExitBtn", QStringLiteral("Выполнить"), &T_PodReestrFrm::SaveExitBtnClick);
+    ExitBtn = AddDialogButton(bl, BtnPanel, this, "ExitBtn", QStringLiteral("  Отменить"), &T_PodReestrFrm::ExitBtnClick);
     root->addWidget(BtnPanel);
     resize(640, 380);
-    Old_Frm = services::Services().Windows().Register(QStringLiteral("Tek_PodReestrFrm"), this);
+    FCurrent = std::make_unique<TCurrentDialog>("Tek_PodReestrFrm", this);
     Loaded();
 }
 
 T_PodReestrFrm::~T_PodReestrFrm()
 {
-    if (services::Services().Windows().Find(QStringLiteral("Tek_PodReestrFrm")) == this)
-        services::Services().Windows().Register(QStringLiteral("Tek_PodReestrFrm"), Old_Frm);
     delete DS;
     delete CDSDS;
 }
 
 bool T_PodReestrFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString&)
 {
-    bool perRecord = false;
-    return services::CheckUserRights(
-        ACard.CDS, ACard.OrmelProperties().Reestr(), 1, QStringLiteral("PodReestr"), -1, true, perRecord, false);
+    return DetailDialogAvailable(ACard, "PodReestr");
 }
 
 bool T_PodReestrFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -151,18 +144,11 @@ bool T_PodReestrFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const Q
 
 void T_PodReestrFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
-    if (AAlias != kAlias)
-        throw EOrmelError(QStringLiteral("Недопустимый псевдоним формы"));
-    auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
-    if (!card)
-        throw EOrmelError(QStringLiteral("Недопустимый псевдоним формы"));
-    int mode = card->Mode();
-    if (card->InReInit && mode == 4)
-        mode = 2;
+    int mode = 0;
+    forms::TCardForm* card = &DetailDialogCard(ACard, AAlias, kAlias, mode);
     if (!CDS_) {
         CardForm = card;
-        CDS_ = card->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("PodReestrCDS_")), kAlias, card,
-            true, true, true, mode, false); // a working copy: its checks and its key parameter come along
+        CDS_ = DetailDialogDataSet(*card, "PodReestrCDS_", kAlias, mode);
     }
     if (card->InReInit || mode != FMode)
         InitDetail(card->CDS, CDS_, card, mode, card->OldCDSID, card->OrmelProperties().Reestr(),

@@ -7,6 +7,7 @@
 #include "ui/OrmelForm.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QPushButton;
@@ -29,6 +30,8 @@ class TCardForm;
 }
 
 namespace ormel::client::objects {
+
+class TCurrentDialog;
 
 class T_PodReestrFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
 public:
@@ -60,7 +63,6 @@ public:
     int NewID = 0, InitPodReestr_ID = 0;
     bool AdmWithSp = false, IsEvent_ = false;
     forms::TCardForm* CardForm = nullptr;
-    datasets::IOwningWindow* Old_Frm = nullptr;
 
     ui::TOrmelGrid* cxGrid = nullptr;
     ui::TOrmelGridDBTableView* Grid = nullptr;
@@ -89,6 +91,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    std::unique_ptr<TCurrentDialog> FCurrent;
     bool RowAllowed(int APodReestr, bool AShowMessage) const;
 
     int FMode = 0, FReestr = 0;

@@ -1,0 +1,47 @@
+#include "client/objects/CardDetailDialog.h"
+
+#include "client/forms/CardForm.h"
+#include "client/services/core/Services.h"
+#include "client/services/rights/Adm.h"
+#include "core/OrmelError.h"
+
+namespace ormel::client::objects {
+
+forms::TCardForm& DetailDialogCard(ui::TOrmelCustomCardForm& ACard, const QString& AAlias, const QString& AOwnAlias, int& AMode)
+{
+    auto* card = AAlias == AOwnAlias ? dynamic_cast<forms::TCardForm*>(&ACard) : nullptr;
+    if (!card)
+        throw EOrmelError(QStringLiteral("Недопустимый псевдоним формы"));
+    AMode = card->Mode();
+    if (card->InReInit && AMode == 4)
+        AMode = 2;
+    return *card;
+}
+
+db::TDataSet* DetailDialogDataSet(forms::TCardForm& ACard, const char* ADataSetName, const QString& AAlias, int AMode)
+{
+    return ACard.CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ADataSetName)), AAlias, &ACard,
+        true, true, true, AMode, false);
+}
+
+bool DetailDialogAvailable(ui::TOrmelCustomCardForm& ACard, const char* ATableName)
+{
+    bool perRecord = false;
+    return services::CheckUserRights(
+        ACard.CDS, ACard.OrmelProperties().Reestr(), 1, QString::fromLatin1(ATableName), -1, true, perRecord, false);
+}
+
+TCurrentDialog::TCurrentDialog(const char* AName, datasets::IOwningWindow* AWindow)
+    : FName(QString::fromLatin1(AName))
+    , FWindow(AWindow)
+    , FPrevious(services::Services().Windows().Register(FName, AWindow))
+{
+}
+
+TCurrentDialog::~TCurrentDialog()
+{
+    if (services::Services().Windows().Find(FName) == FWindow)
+        services::Services().Windows().Register(FName, FPrevious);
+}
+
+} // namespace ormel::client::objects

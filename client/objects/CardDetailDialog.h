@@ -1,0 +1,58 @@
+#pragma once
+// What the modal detail windows of a card share: the card behind their alias and the mode they work
+// in, their working copy of the detail dataset, the right to read their table, a row of buttons, and
+// their place among the windows the dataset rules ask for.
+#include "client/datamodule/OwningWindows.h"
+#include "ui/OrmelCardForm.h"
+
+#include <QHBoxLayout>
+#include <QObject>
+#include <QPushButton>
+#include <QString>
+
+namespace ormel::db {
+class TDataSet;
+}
+
+namespace ormel::client::forms {
+class TCardForm;
+}
+
+namespace ormel::client::objects {
+
+// The card of the window's own alias; raises "Недопустимый псевдоним формы" for another alias or a card
+// of another kind. AMode: the card's mode, a re-initialised edit card counting as viewing.
+forms::TCardForm& DetailDialogCard(ui::TOrmelCustomCardForm& ACard, const QString& AAlias, const QString& AOwnAlias, int& AMode);
+// A working copy of the data module's detail dataset for the card: its checks and key parameter come along.
+db::TDataSet* DetailDialogDataSet(forms::TCardForm& ACard, const char* ADataSetName, const QString& AAlias, int AMode);
+// The user may read the table in the card's register.
+bool DetailDialogAvailable(ui::TOrmelCustomCardForm& ACard, const char* ATableName);
+
+// A button of the window's button row that calls the window's member.
+template <typename W>
+QPushButton* AddDialogButton(
+    QHBoxLayout* ALayout, QWidget* AParent, W* AWindow, const char* AName, const QString& ACaption, void (W::*AClick)())
+{
+    auto* b = new QPushButton(ACaption, AParent);
+    b->setObjectName(QString::fromLatin1(AName));
+    ALayout->addWidget(b);
+    QObject::connect(b, &QPushButton::clicked, AWindow, [AWindow, AClick] { (AWindow->*AClick)(); });
+    return b;
+}
+
+// The window under its name among the current windows while it lives; the one before it comes back after.
+class TCurrentDialog {
+public:
+    TCurrentDialog(const char* AName, datasets::IOwningWindow* AWindow);
+    ~TCurrentDialog();
+    TCurrentDialog(const TCurrentDialog&) = delete;
+    TCurrentDialog& operator=(const TCurrentDialog&) = delete;
+    datasets::IOwningWindow* Previous() const { return FPrevious; }
+
+private:
+    QString FName;
+    datasets::IOwningWindow* FWindow;
+    datasets::IOwningWindow* FPrevious;
+};
+
+} // namespace ormel::client::objects
