@@ -4,6 +4,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
+#include "db/DataSet.h"
 
 namespace ormel::client::objects {
 
@@ -29,6 +30,19 @@ bool DetailDialogAvailable(ui::TOrmelCustomCardForm& ACard, const char* ATableNa
     bool perRecord = false;
     return services::CheckUserRights(
         ACard.CDS, ACard.OrmelProperties().Reestr(), 1, QString::fromLatin1(ATableName), -1, true, perRecord, false);
+}
+
+bool Editing(db::TDataSet* ADataSet)
+{
+    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
+}
+
+int FieldInt(db::TDataSet* ADataSet, const char* AField)
+{
+    if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
+        return 0;
+    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 TCurrentDialog::TCurrentDialog(const char* AName, datasets::IOwningWindow* AWindow)

@@ -28,6 +28,11 @@ db::TDataSet* DetailDialogDataSet(forms::TCardForm& ACard, const char* ADataSetN
 // The user may read the table in the card's register.
 bool DetailDialogAvailable(ui::TOrmelCustomCardForm& ACard, const char* ATableName);
 
+// The dataset is open for an edit or an insert.
+bool Editing(db::TDataSet* ADataSet);
+// The field of the current row; 0 for a closed or empty dataset, a missing field or Null.
+int FieldInt(db::TDataSet* ADataSet, const char* AField);
+
 // A button of the window's button row that calls the window's member.
 template <typename W>
 QPushButton* AddDialogButton(

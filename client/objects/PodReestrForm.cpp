@@ -68,19 +68,6 @@ const TNode& CardLayout()
     return n;
 }
 
-bool Editing(db::TDataSet* ADataSet)
-{
-    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
-}
-
-int FieldInt(db::TDataSet* ADataSet, const char* AField)
-{
-    if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
-        return 0;
-    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
 double DateOf(const db::TField* AField)
 {
     return AField && !AField->IsNull() ? AField->AsDateTime().Value() : 0;

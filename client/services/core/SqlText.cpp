@@ -53,17 +53,23 @@ QString GetProviderSQL(db::TDataSet* ADataSet)
     return {};
 }
 
+QString RegisteredSysQuerySQL(int AQueryKind)
+{
+    if (AQueryKind == 0 || !HasServices())
+        return {};
+    const auto& queries = Services().SysQueries;
+    auto it = queries.find(AQueryKind);
+    return it == queries.end() ? QString() : it->second.EtalonSQL;
+}
+
 QString GetDataSetSQLText(db::TDataSet* ADataSet, int AQueryKind)
 {
     if (!ADataSet)
         return {};
     if (const QString own = GetDataSetSQL(ADataSet); !own.isEmpty())
         return own;
-    if (AQueryKind != 0 && HasServices()) {
-        const auto& queries = Services().SysQueries;
-        if (auto it = queries.find(AQueryKind); it != queries.end() && !it->second.EtalonSQL.isEmpty())
-            return it->second.EtalonSQL;
-    }
+    if (const QString sys = RegisteredSysQuerySQL(AQueryKind); !sys.isEmpty())
+        return sys;
     return GetProviderSQL(ADataSet);
 }
 

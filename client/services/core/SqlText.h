@@ -15,6 +15,8 @@ QString GetDataSetSQL(db::TDataSet* ADataSet);
 void SetDataSetSQL(db::TDataSet* ADataSet, const QString& AText);
 // The dataset's own text, else the text of the query behind its server provider (GetSQL).
 QString GetProviderSQL(db::TDataSet* ADataSet);
+// The reference text of the registered system query of a kind; empty for 0 or a kind not registered.
+QString RegisteredSysQuerySQL(int AQueryKind);
 // The dataset's own text; else the registered system query's of a kind (not 0); else the provider's.
 QString GetDataSetSQLText(db::TDataSet* ADataSet, int AQueryKind = 0);
 

@@ -20,14 +20,6 @@ namespace ormel::client::services {
 
 namespace {
 
-// The reference text of a registered system query: its columns' expressions sort the list.
-QString SysQuerySQLOf(int AQueryKind)
-{
-    const auto& queries = Services().SysQueries;
-    auto it = queries.find(AQueryKind);
-    return it == queries.end() ? QString() : it->second.EtalonSQL;
-}
-
 bool CurrentHasKey(db::TDataSet* ADataSet, db::TField* AKey, int AID)
 {
     return !ADataSet->IsEmpty() && !AKey->IsNull() && AKey->AsInteger() == AID;
@@ -133,8 +125,9 @@ bool RefreshDataSet(
         if (AView && AQueryKind != 15 && AQueryKind != 26)
             if (const QString sql = GetDataSetSQL(ADataSet); !sql.isEmpty())
                 SetDataSetSQL(ADataSet, GetGridOptimizedSQL(sql, AQueryKind, *ADataSet, AView));
+        // the registered query's column expressions sort the list
         if (!sorted.empty())
-            ApplyGridSortingToSQL(sorted, *ADataSet, AQueryKind, QString(), SysQuerySQLOf(AQueryKind));
+            ApplyGridSortingToSQL(sorted, *ADataSet, AQueryKind, QString(), RegisteredSysQuerySQL(AQueryKind));
         if (ADataSet->Active()) {
             if (!ADataSet->IsEmpty())
                 if (db::TField* f = ADataSet->FindField(QStringLiteral("ID")))
