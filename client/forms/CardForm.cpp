@@ -72,6 +72,27 @@ void SetCardRights(std::unique_ptr<ICardRights> ARights)
     RightsSlot() = ARights ? std::move(ARights) : std::make_unique<TServiceRights>();
 }
 
+namespace {
+
+QHash<QString, TCardFactory>& CardClasses()
+{
+    static QHash<QString, TCardFactory> r;
+    return r;
+}
+
+} // namespace
+
+void RegisterCardClass(const QString& AClass, TCardFactory AFactory)
+{
+    CardClasses().insert(AClass, std::move(AFactory));
+}
+
+TCardForm* CreateCardOf(const QString& AClass, QWidget* AParent)
+{
+    const auto it = CardClasses().constFind(AClass);
+    return it == CardClasses().constEnd() ? nullptr : (*it)(AParent);
+}
+
 TCardHooks& CardHooks()
 {
     static TCardHooks h = [] {

@@ -108,6 +108,10 @@ struct TCardInit {
     bool ShowButtons = true;
     bool ReInit = false;
     int NewID = 0; // the key of a new row; 0: from the generator
+    // What a host window (the object-tree card) gives a card it embeds: the outer list, and the main
+    // record and the parent of a new row (0: its own, none).
+    db::TDataSet* OutCDS = nullptr;
+    int NewParentID = 0, NewMainID = 0;
 };
 
 // A card is the owning window of its datasets' rules under "Tek_" and its name ("Tek_LandCardFrm") from its
@@ -142,6 +146,15 @@ public:
 
     // Init's common steps; false when the card cannot open (no new key).
     bool InitCard(const TCardInit& AInit);
+    // Init as a host window calls it on a card it made by class name; a card with steps of its own
+    // before the common ones maps them here.
+    virtual bool InitInHost(const TCardInit& AInit) { return InitCard(AInit); }
+    // The save a host window runs for the card: the card's own checks, then its datasets in one call.
+    virtual bool SaveInHost()
+    {
+        PostCDS();
+        return ApplyUpdatesCDS();
+    }
     // The enabling rules of the mode, the rights and the lock; AFullReInit also the sub-forms' rights
     // and their re-initialisation.
     void ReInitCanCard(bool AFullReInit);
@@ -235,5 +248,24 @@ private:
     datasets::IOwningWindow* FPreviousOwner = nullptr;
     QHash<QString, QPointer<ui::TOrmelCustomForm>> FSubForms; // a sub-form deleted elsewhere is gone here too
 };
+
+// The cards a host window embeds by class name, where it may not link the card's subsystem (the object-tree
+// card and the subject card). A card registers itself beside its class:
+//
+//   ORMEL_REGISTER_CARD_CLASS(TUrFizCardFrm);
+using TCardFactory = std::function<TCardForm*(QWidget* AParent)>;
+void RegisterCardClass(const QString& AClass, TCardFactory AFactory);
+// A card of the class under AParent; none when no card of that class is in the program.
+TCardForm* CreateCardOf(const QString& AClass, QWidget* AParent);
+
+template <typename TCard> struct TCardClassRegistration {
+    explicit TCardClassRegistration(const char* AClass)
+    {
+        RegisterCardClass(QString::fromLatin1(AClass), [](QWidget* AParent) -> TCardForm* { return new TCard(AParent); });
+    }
+};
+
+#define ORMEL_REGISTER_CARD_CLASS(AClass)                                                                                        \
+    static const ::ormel::client::forms::TCardClassRegistration<AClass> ormelCardClassRegistration_##AClass(#AClass)
 
 } // namespace ormel::client::forms

@@ -223,6 +223,7 @@ TCardFrm::~TCardFrm()
     if (services::HasServices())
         services::Services().Windows().Register(QStringLiteral("Tek_CardFrm"), Old_CardFrm);
     delete LCardFrm;
+    delete UCardFrm;
     if (TreeCDS && TreeCDS->Active())
         TreeCDS->Close();
     for (auto* copy : {&ACDS, &LCDS, &UCDS})
@@ -427,6 +428,8 @@ void TCardFrm::ReInitCard(int AMode, int AReestr, int ANewID)
                 CardFormDisplayEmbeddingForm(*LCardFrm);
             }
             EmbeddedForm = LCardFrm;
+            if (UCardFrm)
+                UCardFrm->hide();
             NoCardLabel->hide();
             LCardFrm->show();
             if (!LCardFrm->Init(CDS, OutCDS, DATUMAddObjID, true, NewParentID, NewMainID, NewID, CanEditCard, false,
@@ -434,15 +437,52 @@ void TCardFrm::ReInitCard(int AMode, int AReestr, int ANewID)
                 throw EAbort();
             break;
         }
+        case 4: {
+            // the subject card is the subjects' own window: made by its class name
+            if (!UCardFrm) {
+                UCardFrm = forms::CreateCardOf(QStringLiteral("TUrFizCardFrm"), UpPanel);
+                if (UCardFrm) {
+                    UCardFrm->setWindowFlags(Qt::Widget);
+                    UCardFrm->Embed();
+                    UpPanel->layout()->addWidget(UCardFrm);
+                    CardFormDisplayEmbeddingForm(*UCardFrm);
+                }
+            }
+            if (LCardFrm)
+                LCardFrm->hide();
+            if (!UCardFrm) {
+                EmbeddedForm = nullptr;
+                NoCardLabel->setText(QStringLiteral("Карточка субъекта (TUrFizCardFrm) пока не входит в программу."));
+                NoCardLabel->show();
+                break;
+            }
+            EmbeddedForm = UCardFrm;
+            NoCardLabel->hide();
+            UCardFrm->show();
+            forms::TCardInit init;
+            init.CDS = CDS;
+            init.OutCDS = OutCDS;
+            init.Reestr = OrmelProperties().Reestr();
+            init.Mode = AMode;
+            init.ReestrMenuID = ReestrMenuItem.ID;
+            init.CanEditCard = CanEditCard;
+            init.ShowButtons = false;
+            init.ReInit = true;
+            init.NewID = NewID;
+            init.NewParentID = NewParentID;
+            init.NewMainID = NewMainID;
+            if (!UCardFrm->InitInHost(init))
+                throw EAbort();
+            break;
+        }
         case 2:
-        case 4:
-            // the premises and subject cards are windows of later work: the tree and the buttons stay
+            // the premises card is a window of later work: the tree and the buttons stay
             EmbeddedForm = nullptr;
             if (LCardFrm)
                 LCardFrm->hide();
-            NoCardLabel->setText(SysQueryID == 2
-                    ? QStringLiteral("Карточка объекта имущества (TAppartCardFrm) пока не входит в программу.")
-                    : QStringLiteral("Карточка субъекта (TUrFizCardFrm) пока не входит в программу."));
+            if (UCardFrm)
+                UCardFrm->hide();
+            NoCardLabel->setText(QStringLiteral("Карточка объекта имущества (TAppartCardFrm) пока не входит в программу."));
             NoCardLabel->show();
             break;
         default: throw EOrmelError(QStringLiteral("Неправильно указан реестр записи"));
@@ -594,9 +634,8 @@ void TCardFrm::SaveBtnClick()
     SaveBtn->setFocus();
     const TFlagScope events(FIsEvent, false);
     const int mode = FMode;
-    // the pending edits first: a row still in edit has nothing in its change log yet
-    EmbeddedForm->PostCDS();
-    if (!EmbeddedForm->ApplyUpdatesCDS())
+    // the pending edits first (a row still in edit has nothing in its change log yet), the card's checks
+    if (!EmbeddedForm->SaveInHost())
         return;
     // saved: the tree and the outer row follow, the card shows the row again for viewing
     IsChanged = true;

@@ -99,6 +99,7 @@ public:
     std::unique_ptr<TOrmelClientDataSet> ACDS, LCDS, UCDS;
     db::TDataSet *BuildCDS = nullptr, *AppartCDS = nullptr;
     TLandCardFrm* LCardFrm = nullptr;
+    forms::TCardForm* UCardFrm = nullptr; // the subject card, made by its class name
     forms::TCardForm* EmbeddedForm = nullptr;
     QPushButton* TekAddTreeBtn = nullptr;
     bool CanEditCard = true;

@@ -1,0 +1,931 @@
+#include "client/subjects/UrFizCardForm.h"
+
+#include "client/forms/WindowRegistration.h"
+#include "client/foundation/DSUnit.h"
+#include "client/services/checks/SubjectChecks.h"
+#include "client/services/core/CheckSupport.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/CardServices.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/openers/SprOpeners.h"
+#include "client/services/rights/Adm.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "shared/CommonUnit.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelEditors.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+
+namespace ormel::client::subjects {
+
+ORMEL_REGISTER_WINDOW(TUrFizCardFrm, &TUrFizCardFrm::Init);
+ORMEL_REGISTER_WINDOW_ENTRY(TUrFizCardFrm, "ObjectCard", &TUrFizCardFrm::ObjectCard);
+ORMEL_REGISTER_CARD_CLASS(TUrFizCardFrm);
+
+namespace {
+
+using Self = TUrFizCardFrm;
+using namespace forms;
+
+int IntOf(const db::TDataSet* ADataSet, const char* AField)
+{
+    if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
+        return 0;
+    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+QString TextOf(const db::TDataSet* ADataSet, const char* AField)
+{
+    const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(AField)) : nullptr;
+    return f ? f->AsString() : QString();
+}
+
+bool Yes(const char* AConst, const char* ADefault = "N")
+{
+    return services::ReadConstValue(QString::fromLatin1(AConst), QString::fromLatin1(ADefault), true) == QLatin1String("Y");
+}
+
+void EnsureEdit(db::TDataSet* ADataSet)
+{
+    if (ADataSet && ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
+        ADataSet->Edit();
+}
+
+// The registers a subject may be of; any other comes into a new card as none.
+constexpr int kOwnKinds[] = {11, 12, 16, 17, 18, 26, 27};
+
+bool OwnKind(int AReestr)
+{
+    for (const int k : kOwnKinds)
+        if (k == AReestr)
+            return true;
+    return false;
+}
+
+// The INN editor's hint and colour, as the check marks them.
+class TEditorMarks : public services::IValueEditor {
+public:
+    explicit TEditorMarks(ui::TOrmelDataEditor& AEditor)
+        : FEditor(AEditor)
+    {
+    }
+    QString Hint() const override { return FEditor.toolTip(); }
+    void SetHint(const QString& AHint) override { FEditor.setToolTip(AHint); }
+    bool ReadOnly() const override { return FEditor.ReadOnly(); }
+    void SetColor(int AColor) override
+    {
+        // the colour is BGR
+        const QColor c(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF);
+        QWidget* w = FEditor.InnerWidget() ? FEditor.InnerWidget() : &FEditor;
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, c);
+        w->setPalette(p);
+    }
+
+private:
+    ui::TOrmelDataEditor& FEditor;
+};
+
+const char* const kCodeWorkNames[] = {"OGRN", "KPP", "OKTMO", "OKVED"};
+
+} // namespace
+
+TUrFizKindLayout UrFizKindLayout(int AReestr, bool AHasOGRNIP, bool AHideFizNames)
+{
+    TUrFizKindLayout l;
+    switch (AReestr) {
+    case 11:
+    case 16:
+    case 26:
+    case 27:
+        l.OrgPanel = true;
+        l.INNLength = 10;
+        break;
+    case 12: l.PersonPanelByRight = true; break;
+    case 17:
+        l.PersonPanelByRight = true;
+        l.FIOPanel = true;
+        l.OGRNVisible = false;
+        l.AttrPanel = false;
+        l.NamePanel = !AHideFizNames;
+        l.NameCaption = QStringLiteral("ФИО кратко");
+        l.FullNameCaption = QStringLiteral("ФИО\r\nполностью");
+        break;
+    case 18:
+        l.OrgPanel = true;
+        l.PersonPanelByRight = true;
+        l.FIOPanel = true;
+        l.AttrPanel = false;
+        l.OGRNMaxLength = 15;
+        if (AHasOGRNIP)
+            l.OGRNCaption = QStringLiteral("ОГРНИП");
+        break;
+    default: l.PersonPanelByRight = true; break;
+    }
+    return l;
+}
+
+QString UrFizKindText(int AReestr)
+{
+    switch (AReestr) {
+    case 11: return QStringLiteral("Муниципального/Государственного предприятия, учреждения");
+    case 12: return QStringLiteral("Акций, долей, паев");
+    case 16: return QStringLiteral("Юридического лица");
+    case 17: return QStringLiteral("Физического лица");
+    case 18: return QStringLiteral("Индивидуального предпринимателя/Крестьянско-фермерского хозяйства");
+    case 26: return QStringLiteral("Акционерного общества");
+    case 27: return QStringLiteral("Хозяйственного общества");
+    default: return QStringLiteral("Юридического или физического лица, ИП");
+    }
+}
+
+const TCardDecl& TUrFizCardFrm::Declaration()
+{
+    static const TCardDecl d = [] {
+        TCardDecl c;
+        c.StorageName = QStringLiteral("Карточка_ЮФЛ");
+        c.MinWidth = 780;
+        c.MinHeight = 570;
+        c.HelpContext = 1;
+        c.MainTab = {
+            Panel(ORMEL_MEMBER(UpPanel), TLayout::Form,
+                {
+                    Row(QStringLiteral("Код"),
+                        {
+                            Field(ORMEL_MEMBER(KodDBEdit), "ID").ReadOnly(),
+                            Field(ORMEL_MEMBER(NKarDBEdit), "NKar", QStringLiteral("№ карточки")).WithStretch(1),
+                            Field(ORMEL_MEMBER(IsSMBusinessCB), "IsSMBusiness", QStringLiteral("СМП")),
+                        }),
+                    Field(ORMEL_MEMBER(StateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS").StateEditor(),
+                    Field(ORMEL_MEMBER(ReestrDBLEdit), "SpReestr_ID", QStringLiteral("Реестр/Тип")).List("SpReestrCDS"),
+                    Field(ORMEL_MEMBER(PodReestrDBLEditTree), "SpPodReestr_ID", QStringLiteral("Подреестр"))
+                        .List("SpReestrCDS")
+                        .ReadOnly(),
+                    Row(QStringLiteral("№ в реестре"),
+                        {
+                            Field(ORMEL_MEMBER(NReestrDbEdit), "NReestr").ReadOnly().WithStretch(1),
+                            Field(ORMEL_MEMBER(DReestrDbEdit), "DReestr").ReadOnly(),
+                            Button(ORMEL_MEMBER(NReestrBtn), QStringLiteral("№ в реестре")).ViewRight("NReestr"),
+                        }),
+                    Row(QStringLiteral("ИНН"),
+                        {
+                            Field(ORMEL_MEMBER(INNDBEdit), "INN").WithStretch(1),
+                            Label(QStringLiteral("ОГРН")),
+                            // the code row in force; typed, it becomes one
+                            Field(ORMEL_MEMBER(OGRNDBEdit), "OGRN").WithStretch(1),
+                        }),
+                }),
+            Panel(ORMEL_MEMBER(FIOPanel), TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(SurNameDBEdit), "SurName", QStringLiteral("Фамилия")),
+                    Field(ORMEL_MEMBER(FirstNameDBEdit), "FirstName", QStringLiteral("Имя")),
+                    Field(ORMEL_MEMBER(PatronymicDBEdit), "Patronymic", QStringLiteral("Отчество")),
+                }),
+            Panel(ORMEL_MEMBER(NamePanel), TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(NameDBEdit), "Name", QStringLiteral("Наименование")).CaptionAs(ORMEL_MEMBER(NameLabel)),
+                    Row(QStringLiteral("Полное\r\nнаименование"),
+                        {
+                            Field(ORMEL_MEMBER(FullNameDBEdit), "FullName").OfKind(ui::TValueKind::vkMemo).WithStretch(1),
+                            Button(ORMEL_MEMBER(OrgFToNameBtn), QStringLiteral("ОПФ")),
+                        })
+                        .CaptionAs(ORMEL_MEMBER(FullNameLabel)),
+                }),
+            Panel(ORMEL_MEMBER(AttrPanel), TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(KPPDBEdit), "KPP", QStringLiteral("КПП")),
+                    Field(ORMEL_MEMBER(OKTMODBEdit), "OKTMO", QStringLiteral("ОКТМО")),
+                    Field(ORMEL_MEMBER(OKVEDDBEdit), "OKVED", QStringLiteral("ОКВЭД")),
+                }),
+            Group(ORMEL_MEMBER(OrgPanel), QStringLiteral("Организация"), TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(OrgFDBLEdit), "SpOrgF_ID", QStringLiteral("ОКОПФ")).List("SpOrgFCDS"),
+                    Field(ORMEL_MEMBER(VidDDBLEdit), "SpVidD_ID", QStringLiteral("ОКВЭД")).List("SpVidDCDS"),
+                    Field(ORMEL_MEMBER(VidSobDBLEdit), "SpVidSob_ID", QStringLiteral("Вид собственности")).List("SpVidSobCDS"),
+                    Field(ORMEL_MEMBER(DirDBEdit), "Dir", QStringLiteral("Руководитель")),
+                    Field(ORMEL_MEMBER(DirPostDBEdit), "DirPost", QStringLiteral("Должность")),
+                    Field(ORMEL_MEMBER(BuhDBEdit), "Buh", QStringLiteral("Гл. бухгалтер")),
+                }),
+            Group(ORMEL_MEMBER(PersonPanel), QStringLiteral("Личные данные физического лица"), TLayout::Form,
+                {
+                    Row(QStringLiteral("Дата рождения"),
+                        {
+                            Field(ORMEL_MEMBER(DatRDBEdit), "DatR").OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(PolDBLEdit), "SpPol_ID", QStringLiteral("Пол")).List("SpPolCDS", "Litera"),
+                            Field(ORMEL_MEMBER(DeathDatDBEdit), "DeathDat", QStringLiteral("Дата смерти"))
+                                .OfKind(ui::TValueKind::vkDate),
+                        }),
+                    Field(ORMEL_MEMBER(PlaceRDBEdit), "PlaceR", QStringLiteral("Место рождения"))
+                        .CaptionAs(ORMEL_MEMBER(PlaceRLabel)),
+                    Field(ORMEL_MEMBER(PaspDBEdit), "Pasp", QStringLiteral("Документ")).ReadOnly(),
+                    // shown only: a typed value would reach no code row
+                    Row(QStringLiteral("СНИЛС"),
+                        {
+                            Field(ORMEL_MEMBER(SNILSDBEdit), "SNILS").ReadOnly().WithStretch(1),
+                            Button(ORMEL_MEMBER(FamilyBtn), QStringLiteral("Семья")).ViewRight("Family"),
+                        }),
+                }),
+            Panel(ORMEL_MEMBER(BottomPanel), TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(EMailDBEdit), "EMail", QStringLiteral("Эл. почта")),
+                    Field(ORMEL_MEMBER(HistNameDBEdit), "Hist_Name", QStringLiteral("Реорганизован из")).ReadOnly(),
+                    Field(ORMEL_MEMBER(ObjNameDBMemo), "ObjName", QStringLiteral("Дополнительная информация")),
+                    Field(ORMEL_MEMBER(PrimDBMemo), "Prim", QStringLiteral("Примечание")),
+                    Row(QStringLiteral("Включен"),
+                        {
+                            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(CreateReasonDBLEdit), "SpCreateReason_ID")
+                                .List("SpCreateReasonCDS")
+                                .WithStretch(1),
+                            Button(ORMEL_MEMBER(CreateBtn), QStringLiteral("Образовано")),
+                        }),
+                    Row(QStringLiteral("Исключен"),
+                        {
+                            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                            Field(ORMEL_MEMBER(ArhReasonDBLEdit), "SpArhReason_ID")
+                                .List("SpArhReasonCDS")
+                                .ReadOnly()
+                                .WithStretch(1),
+                            Button(ORMEL_MEMBER(ArhBtn), QStringLiteral("В архив")),
+                        }),
+                    Panel(TLayout::Horizontal,
+                        {
+                            Button(ORMEL_MEMBER(HistBtn), QStringLiteral("История")).ViewRight("Hist"),
+                            Button(ORMEL_MEMBER(TelBtn), QStringLiteral("Контакты")).ViewRight("Tel"),
+                            Button(ORMEL_MEMBER(BankBtn), QStringLiteral("Банк")).ViewRight("Bank"),
+                            Button(ORMEL_MEMBER(PictBtn), QStringLiteral("Фото")).ViewRight("Pict"),
+                            Stretch(),
+                        }),
+                }),
+        };
+        c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("INN"),
+            QStringLiteral("DocsIn_ID"), QStringLiteral("DocsOut_ID"), QStringLiteral("NReestr"), QStringLiteral("DReestr"),
+            QStringLiteral("OldInKazna"), QStringLiteral("InKazna"), QStringLiteral("BalObjINCounter"), QStringLiteral("BalID"),
+            // the codes in force are the source's rows, not this subject's
+            QStringLiteral("OGRN"), QStringLiteral("KPP"), QStringLiteral("OKTMO"), QStringLiteral("OKVED"),
+            QStringLiteral("SNILS"), QStringLiteral("NDocIn"), QStringLiteral("DDocIn"), QStringLiteral("NDocOut"),
+            QStringLiteral("DDocOut")};
+        return c;
+    }();
+    return d;
+}
+
+TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
+    : TCardForm(Declaration(), AParent)
+{
+    setObjectName(QStringLiteral("UrFizCardFrm"));
+    Generator = QStringLiteral("UrFiz");
+    BuildForm();
+    OGRNLabel = nullptr;
+    for (QLabel* l : UpPanel->findChildren<QLabel*>())
+        if (l->text() == QLatin1String("ОГРН"))
+            OGRNLabel = l;
+    HideSpFizNameFields = Yes("HideSpFizNameFields");
+    if (Yes("DirAndBuhInContacts"))
+        for (ui::TOrmelDataEditor* e : {DirDBEdit, DirPostDBEdit, BuhDBEdit})
+            e->setToolTip(QStringLiteral("Для редактирования нажмите кнопку \"Контакты\""));
+    LDolgLabel = new QLabel(BottomPanel);
+    LDolgLabel->setObjectName(QStringLiteral("LDolgLabel"));
+    QObject::connect(OrgFToNameBtn, &QPushButton::clicked, this, [this] { OrgFToNameBtnClick(); });
+    QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { ShowHist(); });
+}
+
+TUrFizCardFrm::~TUrFizCardFrm()
+{
+    for (THookedField& h : FHooked)
+        h.Field->OnValidate = std::move(h.Old);
+    if (FHookedCDS)
+        FHookedCDS->BeforePost = std::move(FOldBeforePost);
+}
+
+bool TUrFizCardFrm::Init(db::TDataSet* CDS, db::TDataSet* OutCDS, bool ReInit, int NewParentID, int NewMainID, int NewID,
+    bool CanEditCard, bool ShowButtons, int AReestrMenuItem, int AReestr, int AMode)
+{
+    forms::TCardInit init;
+    init.CDS = CDS;
+    init.OutCDS = OutCDS;
+    init.Reestr = AReestr;
+    init.Mode = AMode;
+    init.ReestrMenuID = AReestrMenuItem;
+    init.CanEditCard = CanEditCard;
+    init.ShowButtons = ShowButtons;
+    init.ReInit = ReInit;
+    init.NewID = NewID;
+    init.NewParentID = NewParentID;
+    init.NewMainID = NewMainID;
+    return InitInHost(init);
+}
+
+bool TUrFizCardFrm::InitInHost(const forms::TCardInit& AInit)
+{
+    forms::TCardInit init = AInit;
+    OutCDS = AInit.OutCDS;
+    NewParentID = AInit.NewParentID;
+    NewMainID = AInit.NewMainID;
+    const bool empty = !init.CDS || !init.CDS->Active() || init.CDS->IsEmpty();
+    if (init.Mode == 4 && !empty) {
+        if (const db::TField* r = init.CDS->FindField(QStringLiteral("SpReestr_ID")); r && !r->IsNull())
+            init.Reestr = r->AsInteger();
+    } else if (init.Mode == 3 && (init.Reestr == 29 || init.Reestr == 106))
+        init.Reestr = 16; // the mixed registers add legal entities
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (p->inherits("ormel::client::objects::TCardFrm") || p->objectName() == QLatin1String("CardFrm")) {
+            CardFrm = p;
+            break;
+        }
+    return InitCard(init);
+}
+
+bool TUrFizCardFrm::ObjectCard(int ObjID, int Reestr, int ReestrMenuID, int Mode, db::TDataSet* Row)
+{
+    if (!Row || !Row->Active() || IntOf(Row, "ID") != ObjID)
+        return false;
+    return Init(Row, nullptr, false, 0, 0, 0, true, true, ReestrMenuID, Reestr, Mode);
+}
+
+QString TUrFizCardFrm::CardCaption() const
+{
+    const int mode = Mode();
+    QString kind = UrFizKindText(const_cast<TUrFizCardFrm*>(this)->OrmelProperties().Reestr());
+    if (CDS && CDS->Active() && !CDS->IsEmpty() && TextOf(CDS, "InKazna") == QLatin1String("Y"))
+        kind += QStringLiteral(". ВНИМАНИЕ! ОБЪЕКТ В КАЗНЕ");
+    if (mode == 2)
+        return QStringLiteral("Изменение атрибутов ") + kind;
+    if (mode == 3 || mode == 4)
+        return QStringLiteral("Добавление ") + kind;
+    return QStringLiteral("Карточка ") + kind;
+}
+
+void TUrFizCardFrm::InitNewRecord()
+{
+    db::TDataSet* ds = CDS;
+    const int id = ds->FieldByName(QStringLiteral("ID")).AsInteger();
+    auto set = [ds](const char* AField, const Variant& AValue) {
+        if (db::TField* f = ds->FindField(QString::fromLatin1(AField)))
+            f->SetValue(AValue);
+    };
+    const int reestr = OrmelProperties().Reestr();
+    set("Main_ID", Variant(int32_t(NewMainID != 0 ? NewMainID : id)));
+    set("Parent_ID", NewParentID != 0 ? Variant(int32_t(NewParentID)) : Variant::Null());
+    set("SpBase_ID", Variant(int32_t(services::GetCurrentUserBaseID())));
+    if (OwnKind(reestr))
+        set("SpReestr_ID", Variant(int32_t(reestr)));
+    // a user who may not edit a new record but may edit a record of state 4 makes it in state 4
+    int state = 1;
+    auto may = [reestr](int AState) {
+        services::TRightQuestion q;
+        q.SpReestr_ID = reestr;
+        q.AdmSpMainOper_ID = 2;
+        q.SpState_ID = AState;
+        services::TRightAsk ask;
+        ask.ShowMessage = false;
+        return services::AdmUserCan(q, ask);
+    };
+    if (!may(1) && may(4))
+        state = 4;
+    set("SpState_ID", Variant(int32_t(state)));
+    set("SpPaspType_ID", Variant(int32_t(2)));
+    set("UNP_Ar", Variant(QStringLiteral("Y")));
+    if (reestr == 11)
+        if (const int vidSob
+            = services::ReadConstValue(QStringLiteral("SpVidSob_ID_ForKazna_And_Bal"), QStringLiteral("0")).toInt();
+            vidSob != 0)
+            set("SpVidSob_ID", Variant(int32_t(vidSob)));
+    if (Yes("UrFizSetBegDatToCurDate"))
+        set("BegDat", Variant(TDateTime::Today()));
+    if (Mode() == 3) {
+        // the names the subject search left for the subject to be added
+        services::TUrFizFieldsRec& pre = services::NewUrFizFields();
+        if (!pre.SurName.IsEmptyOrNull() || !pre.FirstName.IsEmptyOrNull() || !pre.Patronymic.IsEmptyOrNull()
+            || !pre.DatR.IsEmptyOrNull()) {
+            set("SurName", pre.SurName);
+            set("FirstName", pre.FirstName);
+            set("Patronymic", pre.Patronymic);
+            set("DatR", pre.DatR);
+            services::FillUrFizNames(TextOf(ds, "SurName"), TextOf(ds, "FirstName"), TextOf(ds, "Patronymic"), ds, reestr);
+        }
+    }
+}
+
+void TUrFizCardFrm::AfterCopy(const QHash<QString, Variant>& AOld)
+{
+    db::TDataSet* ds = CDS;
+    const Variant oldState = AOld.value(QStringLiteral("SpState_ID"));
+    const Variant oldEnd = AOld.value(QStringLiteral("EndDat"));
+    OldCDSState = oldState.IsEmptyOrNull() ? 0 : oldState.AsInteger();
+    db::TField* beg = ds->FindField(QStringLiteral("BegDat"));
+    // an archived subject goes on the day after it left
+    if (beg && OldCDSState == 3 && !oldEnd.IsEmptyOrNull() && !IsEmptyDate(oldEnd.AsDateTime()))
+        beg->SetValue(Variant(TDateTime(std::floor(oldEnd.AsDateTime().Value()) + 1)));
+    else if (beg) {
+        beg->Clear();
+        if (Yes("UrFizSetBegDatToCurDate"))
+            beg->SetValue(Variant(TDateTime::Today()));
+    }
+    if (Yes("CopyNReestrToNKar"))
+        if (db::TField* nkar = ds->FindField(QStringLiteral("NKar")))
+            nkar->Clear();
+}
+
+void TUrFizCardFrm::Hook(const char* AField, ui::TOrmelDataEditor* AEditor, std::function<void(db::TField&)> AValidate)
+{
+    db::TField* f = CDS->FindField(QString::fromLatin1(AField));
+    if (!f)
+        return;
+    FHooked.push_back({f, f->OnValidate});
+    f->OnValidate = [this, AEditor, AValidate = std::move(AValidate), old = f->OnValidate](db::TField& AChanged) {
+        if (old)
+            old(AChanged);
+        // the rules judge what the user gives the editor, never the card's own writes
+        if (AEditor->Modified() && IsEvent())
+            AValidate(AChanged);
+    };
+}
+
+void TUrFizCardFrm::AfterInit()
+{
+    if (CDS && FHooked.empty()) {
+        Hook("INN", INNDBEdit, [this](db::TField& f) { INNDBEditPropertiesValidate(f); });
+        Hook("SpState_ID", StateDBLEdit, [this](db::TField& f) { StateDBLEditPropertiesValidate(f); });
+        Hook("SpReestr_ID", ReestrDBLEdit, [this](db::TField& f) { ReestrDBLEditPropertiesValidate(f); });
+        Hook("SurName", SurNameDBEdit, [this](db::TField& f) { FIOPropertiesValidate(f); });
+        Hook("FirstName", FirstNameDBEdit, [this](db::TField& f) { FIOPropertiesValidate(f); });
+        Hook("Patronymic", PatronymicDBEdit, [this](db::TField& f) { FIOPropertiesValidate(f); });
+        const std::pair<ui::TOrmelDataEditor*, const char*> codes[]
+            = {{OGRNDBEdit, "OGRN"}, {KPPDBEdit, "KPP"}, {OKTMODBEdit, "OKTMO"}, {OKVEDDBEdit, "OKVED"}};
+        for (const auto& [editor, field] : codes) {
+            const QString work = QString::fromLatin1(field);
+            Hook(field, editor, [this, work](db::TField& f) { CodeEditValidate(work, f); });
+        }
+        FHookedCDS = CDS;
+        FOldBeforePost = CDS->BeforePost;
+        CDS->BeforePost = [this, old = CDS->BeforePost](db::TDataSet& ADataSet) {
+            if (old)
+                old(ADataSet);
+            BeforePostChecks(ADataSet);
+        };
+        for (QWidget* e :
+            {static_cast<QWidget*>(StateDBLEdit), static_cast<QWidget*>(ReestrDBLEdit), static_cast<QWidget*>(NameDBEdit)})
+            for (QWidget* w : e->findChildren<QWidget*>())
+                w->installEventFilter(this);
+    }
+    FStateAtEdit = IntOf(CDS, "SpState_ID");
+    FReestrAtEdit = IntOf(CDS, "SpReestr_ID");
+    FNameAtEnter = TextOf(CDS, "Name");
+    if (FirstInit() || Mode() == 3)
+        OpenCodes();
+    ANSpReestrCategoryID = services::GetReestrCategoryID(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
+    // the attributes of an organisation are not a person's
+    const int reestr = OrmelProperties().Reestr();
+    AttrPanel->setVisible(reestr != 17 && reestr != 18);
+    ApplyReestrLayout();
+    RefreshCodeEdits();
+    LDolgLabel->setText(TextOf(CDS, "LDolg"));
+    // the object-tree card that holds the card shows its mode
+    if (CardFrm && CDS && CDS->Active() && !CDS->IsEmpty()) {
+        const QString filter = QStringLiteral("Main_ID Is Null Or Main_ID=") + QString::number(IntOf(CDS, "Main_ID"));
+        Q_UNUSED(filter);
+    }
+}
+
+void TUrFizCardFrm::AfterReInitCanCard(bool AFullReInit)
+{
+    if (!CDS)
+        return;
+    const int mode = Mode();
+    const bool edit = IsEditMode();
+    forms::ICardRights& rights = forms::CardRights();
+    const bool main = edit && rights.TableRight(*this, QStringLiteral("Main"), mode);
+    const bool contacts = main || (edit && rights.TableRight(*this, QStringLiteral("Main2"), mode));
+    const bool pasp = edit && rights.TableRight(*this, QStringLiteral("Pasp"), mode);
+    // head, post and accountant are kept in the contacts window when the constant says so
+    const bool dirInContacts = Yes("DirAndBuhInContacts");
+    for (ui::TOrmelDataEditor* e : {DirDBEdit, DirPostDBEdit, BuhDBEdit})
+        e->SetReadOnly(!contacts || dirInContacts);
+    for (ui::TOrmelDataEditor* e :
+        {static_cast<ui::TOrmelDataEditor*>(EMailDBEdit), static_cast<ui::TOrmelDataEditor*>(PrimDBMemo)})
+        e->SetReadOnly(!contacts);
+    for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(DatRDBEdit), DeathDatDBEdit, PlaceRDBEdit,
+             static_cast<ui::TOrmelDataEditor*>(PolDBLEdit)})
+        e->SetReadOnly(!pasp);
+    if (AFullReInit)
+        ApplyReestrLayout();
+    RefreshCodeEdits();
+    Q_UNUSED(mode);
+}
+
+void TUrFizCardFrm::ApplyReestrLayout(int AReestr)
+{
+    const int reestr = AReestr != 0 ? AReestr : OrmelProperties().Reestr();
+    bool hasOGRNIP = false;
+    try {
+        hasOGRNIP = CodeKindID(QStringLiteral("OGRNIP")) != 0;
+    } catch (const std::exception&) {
+    }
+    const TUrFizKindLayout l = UrFizKindLayout(reestr, hasOGRNIP, HideSpFizNameFields);
+    OrgPanel->setVisible(l.OrgPanel);
+    bool person = false;
+    if (l.PersonPanelByRight)
+        person = forms::CardRights().TableRight(*this, QStringLiteral("Pasp"), 1);
+    PersonPanel->setVisible(person);
+    if (person) {
+        const bool placeR
+            = services::ReadConstValue(QStringLiteral("ShowPlaceR"), QStringLiteral("Y"), true) != QLatin1String("N");
+        PlaceRDBEdit->setVisible(placeR);
+        if (PlaceRLabel)
+            PlaceRLabel->setVisible(placeR);
+    }
+    FIOPanel->setVisible(l.FIOPanel);
+    NamePanel->setVisible(l.NamePanel);
+    OrgFToNameBtn->setVisible(l.OrgPanel);
+    if (NameLabel)
+        NameLabel->setText(l.NameCaption);
+    if (FullNameLabel)
+        FullNameLabel->setText(l.FullNameCaption);
+    OGRNDBEdit->setVisible(l.OGRNVisible);
+    if (OGRNLabel) {
+        OGRNLabel->setVisible(l.OGRNVisible);
+        OGRNLabel->setText(l.OGRNCaption);
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(OGRNDBEdit->InnerWidget()))
+        line->setMaxLength(l.OGRNMaxLength);
+    if (auto* line = qobject_cast<QLineEdit*>(INNDBEdit->InnerWidget()))
+        line->setMaxLength(12);
+    for (ui::TOrmelDataEditor* e : {KPPDBEdit, OKTMODBEdit, OKVEDDBEdit})
+        if (auto* line = qobject_cast<QLineEdit*>(e->InnerWidget()))
+            line->setMaxLength(12);
+}
+
+int TUrFizCardFrm::CodeKindID(const QString& AWorkName)
+{
+    return services::SprIDByWorkName(QStringLiteral("SpCode"), AWorkName);
+}
+
+db::TDataSet* TUrFizCardFrm::CodeCDS()
+{
+    return DetailDataSet(QStringLiteral("Code"));
+}
+
+void TUrFizCardFrm::OpenCodes()
+{
+    if (!CDS || !services::HasServices())
+        return;
+    db::TDataSet* codes = CodeCDS();
+    if (!codes) {
+        try {
+            codes = CreateDetailDataSet(&services::Services().DataSets().ClientDataSet(QStringLiteral("CodeCDS_")),
+                QStringLiteral("Code"), this, true, false, true, 0, false);
+        } catch (const std::exception&) {
+            return; // no codes: the code editors stay read-only
+        }
+    }
+    const Variant key = CDS->FieldByName(QStringLiteral("ID")).Value();
+    services::OpenDataSetWithParam(codes, key, QStringLiteral("Key_ID"), true);
+}
+
+int TUrFizCardFrm::CodeRowsInForce(db::TDataSet& ACodes, const QList<int>& AKinds, double ADate)
+{
+    int n = 0;
+    if (!ACodes.Active())
+        return 0;
+    for (ACodes.First(); !ACodes.Eof(); ACodes.Next()) {
+        const db::TField* kind = ACodes.FindField(QStringLiteral("SpCode_ID"));
+        if (!kind || kind->IsNull() || !AKinds.contains(kind->AsInteger()))
+            continue;
+        if (DateInPeriod(Variant(TDateTime(ADate)), ACodes.FieldByName(QStringLiteral("BegDat")).Value(),
+                ACodes.FieldByName(QStringLiteral("EndDat")).Value()))
+            ++n;
+    }
+    return n;
+}
+
+void TUrFizCardFrm::RefreshCodeEdits()
+{
+    if (!CDS)
+        return;
+    const int mode = Mode();
+    const bool edit = mode != 1 && mode != 7;
+    const bool codeRight = edit && forms::CardRights().TableRight(*this, QStringLiteral("Main"), mode);
+    const bool reestr18 = OrmelProperties().Reestr() == 18;
+    const std::pair<ui::TOrmelDataEditor*, const char*> codes[]
+        = {{OGRNDBEdit, "OGRN"}, {KPPDBEdit, "KPP"}, {OKTMODBEdit, "OKTMO"}, {OKVEDDBEdit, "OKVED"}};
+    for (const auto& [editor, work] : codes) {
+        QString w = QString::fromLatin1(work);
+        if (w == QLatin1String("OGRN") && reestr18 && CodeKindID(QStringLiteral("OGRNIP")) != 0)
+            w = QStringLiteral("OGRNIP");
+        const bool kind = CodeKindID(w) != 0;
+        editor->SetReadOnly(!edit || !kind || !codeRight || !CodeCDS());
+    }
+}
+
+void TUrFizCardFrm::CodeEditValidate(const QString& AWorkName, db::TField& AField)
+{
+    db::TDataSet* codes = CodeCDS();
+    if (!codes)
+        throw EOrmelError(QStringLiteral("Для отмены нажмите ESC!"));
+    QString work = AWorkName;
+    if (work == QLatin1String("OGRN") && IntOf(CDS, "SpReestr_ID") == 18 && CodeKindID(QStringLiteral("OGRNIP")) != 0)
+        work = QStringLiteral("OGRNIP");
+    const int kind = CodeKindID(work);
+    if (kind == 0)
+        throw EOrmelError(QStringLiteral("Для отмены нажмите ESC!"));
+    const QString value = AField.AsString().trimmed();
+    // the row of the kind in force today
+    const double today = TDateTime::Today().Value();
+    bool found = false;
+    for (codes->First(); !codes->Eof(); codes->Next())
+        if (IntOf(codes, "SpCode_ID") == kind
+            && DateInPeriod(Variant(TDateTime(today)), codes->FieldByName(QStringLiteral("BegDat")).Value(),
+                codes->FieldByName(QStringLiteral("EndDat")).Value())) {
+            found = true;
+            break;
+        }
+    if (value.isEmpty()) {
+        if (!found)
+            return;
+        const QString name = services::SprValue(QStringLiteral("SpCode"), kind, QStringLiteral("Name")).AsString();
+        if (services::AskButtons(
+                QStringLiteral("Вы хотите удалить текущее значение классификационного кода ") + name + QStringLiteral("?"),
+                ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+            != 1)
+            throw EAbort();
+        codes->Delete();
+        return;
+    }
+    if (found) {
+        codes->Edit();
+    } else {
+        const int id = forms::CardHooks().NewKey ? forms::CardHooks().NewKey(QStringLiteral("Code")) : 0;
+        if (id <= 0)
+            throw EAbort();
+        codes->Append();
+        codes->FieldByName(QStringLiteral("ID")).SetValue(Variant(int32_t(id)));
+        codes->FieldByName(QStringLiteral("Key_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
+        codes->FieldByName(QStringLiteral("SpCode_ID")).SetValue(Variant(int32_t(kind)));
+    }
+    codes->FieldByName(QStringLiteral("Val")).SetValue(Variant(value));
+    codes->Post();
+}
+
+void TUrFizCardFrm::INNDBEditPropertiesValidate(db::TField& AField)
+{
+    // the editor marks what is wrong and keeps the value
+    TEditorMarks marks(*INNDBEdit);
+    services::CheckUrFizINN(IntOf(CDS, "ID"), IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpBase_ID"), &marks, true, AField.Value());
+}
+
+void TUrFizCardFrm::FIOPropertiesValidate(db::TField& AField)
+{
+    auto text = [&](const char* AName) {
+        return AField.FieldName().compare(QLatin1String(AName), Qt::CaseInsensitive) == 0 ? AField.AsString()
+                                                                                          : TextOf(CDS, AName);
+    };
+    services::FillUrFizNames(text("SurName"), text("FirstName"), text("Patronymic"), CDS, IntOf(CDS, "SpReestr_ID"));
+}
+
+void TUrFizCardFrm::NameDBEditExit()
+{
+    if (!IsEditMode() || !CDS || !CDS->Active())
+        return;
+    const QString name = TextOf(CDS, "Name");
+    if (name != FNameAtEnter && !name.trimmed().isEmpty() && TextOf(CDS, "FullName").trimmed().isEmpty()) {
+        EnsureEdit(CDS);
+        CDS->FieldByName(QStringLiteral("FullName")).SetAsString(name);
+    }
+    FNameAtEnter = name;
+}
+
+void TUrFizCardFrm::StateDBLEditPropertiesValidate(db::TField& AField)
+{
+    const int state = AField.IsNull() ? 0 : AField.AsInteger();
+    const int old = FStateAtEdit;
+    if (state == old)
+        return;
+    if (!services::CheckStateChangeRight(CDS, OrmelProperties().Reestr(), state, true))
+        throw EAbort();
+    if (state == 3 && !services::CheckUrFizCanArchive(CDS))
+        throw EAbort();
+    if (old == 3 && state != 4
+        && (!CDS->FieldByName(QStringLiteral("EndDat")).IsNull() || IntOf(CDS, "SpArhReason_ID") != 0
+            || IntOf(CDS, "DocsOut_ID") != 0)) {
+        const int answer = services::AskButtons(QStringLiteral("Очистить информацию о сдаче объекта в архив?"),
+            ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 1);
+        if (answer == 1) {
+            for (const char* f : {"EndDat", "SpArhReason_ID", "DocsOut_ID"})
+                if (db::TField* x = CDS->FindField(QString::fromLatin1(f)))
+                    x->Clear();
+        } else if (answer != 2) {
+            services::ShowInfo(QStringLiteral("Для отмены смены состояния нажмите ESC"));
+            throw EAbort();
+        }
+    }
+    FStateMarked = true;
+}
+
+void TUrFizCardFrm::StateDBLEditExit()
+{
+    FStateMarked = false;
+    services::THourGlass hg;
+    ReInitCanCard(true);
+}
+
+void TUrFizCardFrm::ReestrDBLEditPropertiesValidate(db::TField& AField)
+{
+    const int reestr = AField.IsNull() ? 0 : AField.AsInteger();
+    if (reestr == FReestrAtEdit)
+        return;
+    if (!services::CheckDogTypeRight(CDS, reestr, true))
+        throw EAbort();
+    if (IntOf(CDS, "SpPodReestr_ID") != 0) {
+        services::ShowWarning(
+            QStringLiteral("Нельзя сменить реестр, так как указан подреестр данного типа!\r\nДля отмены нажмите ESC!"));
+        throw EAbort();
+    }
+    if (!services::CheckUrFizINN(IntOf(CDS, "ID"), reestr, IntOf(CDS, "SpBase_ID"), nullptr, !Yes("DisableDuplicationINN"),
+            CDS->FieldByName(QStringLiteral("INN")).Value()))
+        throw EAbort();
+    const int cat = services::GetReestrCategoryID(reestr, IntOf(CDS, "SpPodReestr_ID"));
+    if (ANSpReestrCategoryID != 0 && cat != ANSpReestrCategoryID) {
+        ANSpReestrCategoryID = cat;
+        services::ShowInfo(QStringLiteral("Изменена категория реестра!\r\n\r\nНеобходимо закрыть текущий и присвоить новый "
+                                          "реестровый номер!"));
+    }
+    FReestrMarked = true;
+    ApplyReestrLayout(reestr);
+}
+
+void TUrFizCardFrm::ReestrDBLEditExit()
+{
+    FReestrMarked = false;
+    services::THourGlass hg;
+    OrmelProperties().SetReestr(IntOf(CDS, "SpReestr_ID"));
+    FReestrAtEdit = IntOf(CDS, "SpReestr_ID");
+    setWindowTitle(CardCaption());
+    ReInitCanCard(true);
+    AttrPanel->setVisible(FReestrAtEdit != 17 && FReestrAtEdit != 18);
+}
+
+bool TUrFizCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AObject->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(AObject);
+        if (AEvent->type() == QEvent::FocusOut) {
+            if (FStateMarked && StateDBLEdit->isAncestorOf(w))
+                StateDBLEditExit();
+            else if (FReestrMarked && ReestrDBLEdit->isAncestorOf(w))
+                ReestrDBLEditExit();
+            else if (NameDBEdit->isAncestorOf(w))
+                NameDBEditExit();
+        } else if (AEvent->type() == QEvent::FocusIn && NameDBEdit->isAncestorOf(w))
+            FNameAtEnter = TextOf(CDS, "Name");
+    }
+    return TCardForm::eventFilter(AObject, AEvent);
+}
+
+void TUrFizCardFrm::BeforePostChecks(db::TDataSet& ADataSet)
+{
+    // the checks of a record the user edits in this card, not of rows written elsewhere
+    if (&ADataSet != CDS || !IsEvent() || !isVisible() || FSaving)
+        return;
+    const int reestr = IntOf(CDS, "SpReestr_ID");
+    auto askOrAbort = [this](const QString& AText, QWidget* AFocus) {
+        if (services::AskButtons(AText, ui::miWarning, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2) != 1) {
+            ShowFirstPage();
+            if (AFocus)
+                AFocus->setFocus();
+            throw EAbort();
+        }
+    };
+    if (TextOf(CDS, "INN").trimmed().isEmpty() && reestr != 17)
+        askOrAbort(QStringLiteral("ИНН не указан!"), INNDBEdit);
+    if (OGRNDBEdit->isVisible() && !Yes("DisableCheckOGRN") && TextOf(CDS, "OGRN").trimmed().isEmpty())
+        askOrAbort(QStringLiteral("ОГРН не указан!"), OGRNDBEdit);
+    if (TextOf(CDS, "Name").trimmed().isEmpty())
+        throw EOrmelError(QStringLiteral("Должно быть обязательно указано наименование объекта!"));
+    if (reestr == 0)
+        throw EOrmelError(QStringLiteral("Не указан реестр/тип объекта учета!"));
+    const db::TField& beg = CDS->FieldByName(QStringLiteral("BegDat"));
+    const db::TField& end = CDS->FieldByName(QStringLiteral("EndDat"));
+    if (!beg.IsNull() && !end.IsNull() && std::floor(beg.AsDateTime().Value()) > std::floor(end.AsDateTime().Value()))
+        throw EOrmelError(QStringLiteral("Дата начала действия записи не может быть позже даты окончания действия!"));
+    const int state = IntOf(CDS, "SpState_ID");
+    if (!end.IsNull() && (state == 1 || state == 2)
+        && services::CheckStateChangeRight(CDS, OrmelProperties().Reestr(), 3, false)) {
+        services::ShowWarning(QStringLiteral("Если указана дата сдачи в архив, то состояние должно быть \"АРХИВНЫЙ\""));
+        throw EAbort();
+    }
+    if (reestr == 17 && (TextOf(CDS, "PaspNum").trimmed().isEmpty() || TextOf(CDS, "PaspSer").trimmed().isEmpty()))
+        askOrAbort(QStringLiteral("Номер или серия документа удостоверения личности не указаны!"), nullptr);
+    if (Yes("CheckPlatRai") && IntOf(CDS, "SpPlatRai_ID") == 0)
+        askOrAbort(QStringLiteral("Район плательщика не указан!"), nullptr);
+}
+
+void TUrFizCardFrm::SaveBtnClick()
+{
+    if (!SaveBtn->isVisible() || !SaveBtn->isEnabled())
+        return;
+    if (SaveBtn->focusPolicy() != Qt::NoFocus)
+        SaveBtn->setFocus();
+    if (QWidget* w = QApplication::focusWidget())
+        if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w->parentWidget()))
+            e->FinishEditing();
+    services::THourGlass hg;
+    if (!Save())
+        return;
+    if (CardFrm)
+        SwitchMode(1);
+    else
+        close();
+}
+
+bool TUrFizCardFrm::Save()
+{
+    if (!IsChangeCard())
+        return true;
+    PostCDS();
+    const int id = IntOf(CDS, "ID"), reestr = IntOf(CDS, "SpReestr_ID"), base = IntOf(CDS, "SpBase_ID");
+    if (!services::CheckUrFizINN(
+            id, reestr, base, nullptr, !Yes("DisableDuplicationINN"), CDS->FieldByName(QStringLiteral("INN")).Value()))
+        return false;
+    if (reestr != 17
+        && (!services::CheckUrFizNameUnique(id, base, CDS->FieldByName(QStringLiteral("Name")).Value())
+            || !services::CheckUrFizFullNameUnique(id, base, CDS->FieldByName(QStringLiteral("FullName")).Value())))
+        return false;
+    db::TDataSet* codes = CodeCDS();
+    if (!services::CheckSubjOGRNCodes(id, base, codes, !Yes("DisableDuplicationOGRN")))
+        return false;
+    if (reestr == 11 && IntOf(CDS, "Parent_ID") == 0
+        && services::GetSQLInt(QStringLiteral("select count(*) from Adr where Key_ID = :K and SpAdrType_ID = 0"),
+               {{QStringLiteral("K"), Variant(int32_t(id))}})
+            == 0) {
+        services::ShowError(QStringLiteral("Обязательно должен быть указан ОСНОВНОЙ АДРЕС объекта!"));
+        return false;
+    }
+    if (codes && codes->Active() && IsDataSetModified(codes)) {
+        const QList<int> kinds = {CodeKindID(QStringLiteral("OGRN")), CodeKindID(QStringLiteral("OGRNIP"))};
+        if (CodeRowsInForce(*codes, kinds, std::floor(services::GetServerDate().Value())) >= 2) {
+            services::ShowError(QStringLiteral("Обноружено пересечение периодов действия ОГРН!"));
+            return false;
+        }
+    }
+    const bool archived = IntOf(CDS, "SpState_ID") == 3 && FStateAtEdit != 3;
+    const bool withChildren = archived && services::ObjHasChild(id);
+    FSaving = true;
+    bool ok = false;
+    try {
+        ok = forms::CardSave(*this);
+    } catch (...) {
+        FSaving = false;
+        throw;
+    }
+    FSaving = false;
+    if (!ok)
+        return false;
+    if (withChildren)
+        services::SendSubObjToArh(CDS);
+    FStateAtEdit = IntOf(CDS, "SpState_ID");
+    FReestrAtEdit = IntOf(CDS, "SpReestr_ID");
+    return true;
+}
+
+bool TUrFizCardFrm::CanClose()
+{
+    return CanCloseCard(SaveBtn->isEnabled()) != forms::TCloseAction::caNone;
+}
+
+void TUrFizCardFrm::OrgFToNameBtnClick()
+{
+    if (!IsEditMode() || FullNameDBEdit->ReadOnly() || !CDS)
+        return;
+    const int orgF = IntOf(CDS, "SpOrgF_ID");
+    if (orgF == 0)
+        return;
+    const QString prefix = services::SprValue(QStringLiteral("SpOrgF"), orgF, QStringLiteral("FullName")).AsString().trimmed();
+    const QString full = TextOf(CDS, "FullName");
+    if (prefix.isEmpty() || full.startsWith(prefix, Qt::CaseInsensitive))
+        return;
+    EnsureEdit(CDS);
+    if (IntOf(CDS, "SpReestr_ID") == 18)
+        CDS->FieldByName(QStringLiteral("FullName"))
+            .SetAsString(prefix + QLatin1Char(' ') + TextOf(CDS, "FirstName") + QLatin1Char(' ') + TextOf(CDS, "SurName")
+                + QLatin1Char(' ') + TextOf(CDS, "Patronymic"));
+    else
+        CDS->FieldByName(QStringLiteral("FullName")).SetAsString(prefix + QLatin1Char(' ') + full);
+}
+
+void TUrFizCardFrm::ShowHist()
+{
+}
+
+} // namespace ormel::client::subjects

@@ -1,0 +1,140 @@
+#pragma once
+// The subject card: one person or organisation of the persons register (a legal entity, a natural
+// person, an entrepreneur, an issuer of shares, a municipal enterprise, a joint-stock or a business
+// company), in the modes of every card, as a window of its own or inside the object-tree card. Its
+// components are declared (UrFizCardForm.cpp); the code here is the card's own steps: the kind of the
+// subject and the layout it gets, the new subject's keys and state, the copy, the checks of a save and
+// the rules of the fields the user changes.
+#include "client/forms/CardForm.h"
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+class TOrmelDBLookupComboBox;
+class TOrmelDBMemo;
+class TOrmelDBCheckBox;
+} // namespace ormel::ui
+
+namespace ormel::client::subjects {
+
+// What the kind of a subject (its register) gives its card.
+struct TUrFizKindLayout {
+    bool OrgPanel = false; // ОКОПФ, ОКВЭД, ownership, head, post, accountant
+    bool PersonPanelByRight = false; // the person's data, when the identity documents may be viewed
+    bool FIOPanel = false; // surname, first name, patronymic
+    bool NamePanel = true;
+    bool OGRNVisible = true;
+    bool AttrPanel = true; // КПП, ОКТМО, ОКВЭД codes
+    int INNLength = 12;
+    QString OGRNCaption = QStringLiteral("ОГРН");
+    int OGRNMaxLength = 13;
+    QString NameCaption = QStringLiteral("Наименование"), FullNameCaption = QStringLiteral("Полное\r\nнаименование");
+};
+// AHasOGRNIP: the code book has the kind OGRNIP; AHideFizNames: the constant HideSpFizNameFields.
+TUrFizKindLayout UrFizKindLayout(int AReestr, bool AHasOGRNIP, bool AHideFizNames);
+// The kind's words in the card's caption ("Физического лица").
+QString UrFizKindText(int AReestr);
+
+class TUrFizCardFrm : public forms::TCardForm {
+public:
+    explicit TUrFizCardFrm(QWidget* AParent = nullptr);
+    ~TUrFizCardFrm() override;
+    static const forms::TCardDecl& Declaration();
+
+    // Opens the card on the current row of CDS in mode AMode for register AReestr (AReestrMenuItem: the
+    // register-tree node). NewParentID, NewMainID, NewID: the keys of a new row (0: none, its own, a new
+    // one). ShowButtons False hides the button panel.
+    bool Init(db::TDataSet* CDS, db::TDataSet* OutCDS, bool ReInit, int NewParentID, int NewMainID, int NewID, bool CanEditCard,
+        bool ShowButtons, int AReestrMenuItem, int AReestr, int AMode);
+    // The card of a subject the openers reach with its row (a subordinate subject is shown for viewing).
+    bool ObjectCard(int ObjID, int Reestr, int ReestrMenuID, int Mode, db::TDataSet* Row);
+    bool InitInHost(const forms::TCardInit& AInit) override;
+    bool SaveInHost() override { return Save(); }
+
+    // The checks of the subject, then every dataset of the card in one server call; True also when
+    // nothing was to be saved.
+    bool Save();
+    bool CanClose();
+    // The layout of the subject's kind: the card's register, or AReestr while the register is being chosen.
+    void ApplyReestrLayout(int AReestr = 0);
+    // The code editors show the subject's code rows in force; read-only where they may not be changed.
+    void RefreshCodeEdits();
+    // The subject's code rows (ОГРН, КПП, ...) of the card.
+    db::TDataSet* CodeCDS();
+    // The code kind of a work name ("OGRN"); 0 when the book has none.
+    static int CodeKindID(const QString& AWorkName);
+    // The rows of the codes of one kind valid on ADate.
+    static int CodeRowsInForce(db::TDataSet& ACodes, const QList<int>& AKinds, double ADate);
+
+    db::TDataSet* OutCDS = nullptr;
+    int NewParentID = 0, NewMainID = 0;
+    bool HideSpFizNameFields = false;
+    int ANSpReestrCategoryID = 0, ANSpReestrCategoryNumID = 0;
+    QString ANTemplate;
+    QWidget* CardFrm = nullptr; // the object-tree card the card is embedded in
+
+    // Components.
+    QWidget *UpPanel = nullptr, *NamePanel = nullptr, *FIOPanel = nullptr, *AttrPanel = nullptr, *OrgPanel = nullptr,
+            *PersonPanel = nullptr, *BottomPanel = nullptr;
+    ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *NReestrDbEdit = nullptr, *DReestrDbEdit = nullptr,
+                         *INNDBEdit = nullptr, *OGRNDBEdit = nullptr, *NameDBEdit = nullptr, *FullNameDBEdit = nullptr,
+                         *SurNameDBEdit = nullptr, *FirstNameDBEdit = nullptr, *PatronymicDBEdit = nullptr, *KPPDBEdit = nullptr,
+                         *OKTMODBEdit = nullptr, *OKVEDDBEdit = nullptr, *DirDBEdit = nullptr, *DirPostDBEdit = nullptr,
+                         *BuhDBEdit = nullptr, *DatRDBEdit = nullptr, *PlaceRDBEdit = nullptr, *DeathDatDBEdit = nullptr,
+                         *PaspDBEdit = nullptr, *SNILSDBEdit = nullptr, *EMailDBEdit = nullptr, *BegDatDBEdit = nullptr,
+                         *EndDatDBEdit = nullptr, *HistNameDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *StateDBLEdit = nullptr, *ReestrDBLEdit = nullptr, *PodReestrDBLEditTree = nullptr,
+                               *OrgFDBLEdit = nullptr, *VidDDBLEdit = nullptr, *VidSobDBLEdit = nullptr, *PolDBLEdit = nullptr,
+                               *CreateReasonDBLEdit = nullptr, *ArhReasonDBLEdit = nullptr;
+    ui::TOrmelDBMemo *ObjNameDBMemo = nullptr, *PrimDBMemo = nullptr;
+    ui::TOrmelDBCheckBox* IsSMBusinessCB = nullptr;
+    QLabel *NameLabel = nullptr, *FullNameLabel = nullptr, *OGRNLabel = nullptr, *PlaceRLabel = nullptr, *LDolgLabel = nullptr;
+    QPushButton *NReestrBtn = nullptr, *HistBtn = nullptr, *TelBtn = nullptr, *BankBtn = nullptr, *PictBtn = nullptr,
+                *FamilyBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *OrgFToNameBtn = nullptr;
+
+    // The rules of what the user gives the editors; a refusal raises (the old value stays).
+    void INNDBEditPropertiesValidate(db::TField& AField);
+    void StateDBLEditPropertiesValidate(db::TField& AField);
+    void ReestrDBLEditPropertiesValidate(db::TField& AField);
+    void FIOPropertiesValidate(db::TField& AField);
+    // A code typed into its editor becomes the subject's code row of that kind.
+    void CodeEditValidate(const QString& AWorkName, db::TField& AField);
+    void NameDBEditExit();
+    void StateDBLEditExit();
+    void ReestrDBLEditExit();
+    // The predecessor of the subject (one, with the constant UseUrFizMultiHist off).
+    void ShowHist();
+
+protected:
+    QString CardCaption() const override;
+    void InitNewRecord() override;
+    void AfterCopy(const QHash<QString, Variant>& AOld) override;
+    void AfterInit() override;
+    void AfterReInitCanCard(bool AFullReInit) override;
+    void SaveBtnClick() override;
+
+private:
+    void Hook(const char* AField, ui::TOrmelDataEditor* AEditor, std::function<void(db::TField&)> AValidate);
+    void BeforePostChecks(db::TDataSet& ADataSet);
+    void OpenCodes();
+    void OrgFToNameBtnClick();
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+
+    struct THookedField {
+        db::TField* Field = nullptr;
+        std::function<void(db::TField&)> Old;
+    };
+    std::vector<THookedField> FHooked;
+    std::function<void(db::TDataSet&)> FOldBeforePost;
+    db::TDataSet* FHookedCDS = nullptr;
+    bool FStateMarked = false, FReestrMarked = false, FSaving = false;
+    int FStateAtEdit = 0, FReestrAtEdit = 0;
+    QString FNameAtEnter;
+};
+
+} // namespace ormel::client::subjects

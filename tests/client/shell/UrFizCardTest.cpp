@@ -1,0 +1,230 @@
+// The subject card over a real ormhost on the demo database: the layout each kind of subject gets; the
+// card inside the object-tree card of the subjects register saves an edit that a new card finds, and a
+// save with two ОГРН in force today is refused with the database as it was; a copy of an archived
+// subject starts the day after it left; a save with nothing changed asks the server nothing.
+#include "MainWindowFixture.h"
+#include "client/objects/CardForm.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "client/subjects/UrFizCardForm.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::TMain;
+using client::TMainReestrPage;
+using client::subjects::TUrFizCardFrm;
+
+namespace {
+
+double Day(int y, int m, int d)
+{
+    return TDateTime::EncodeDate(y, m, d).Value();
+}
+
+// Answers every box of the window layer shown while it lives with its first button (dropping a card's
+// changes at the end asks).
+struct BoxAnswerer {
+    QStringList Texts;
+    QTimer Timer;
+    BoxAnswerer()
+    {
+        Timer.setInterval(20);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
+                Texts << d->TextLabel->text();
+                d->Buttons[0]->click();
+            }
+        });
+        Timer.start();
+    }
+};
+
+TEST(UrFizKinds, EachKindGetsItsPanelsCaptionsAndLengths)
+{
+    using client::subjects::UrFizKindLayout;
+    struct Case {
+        int Reestr;
+        bool HasOGRNIP, Hide;
+        bool Org, FIO, Name, OGRN, Attr;
+        int INN, OGRNLength;
+        const char* OGRNCaption;
+        const char* NameCaption;
+    } cases[] = {
+        {16, true, false, true, false, true, true, true, 10, 13, "ОГРН", "Наименование"},
+        {11, true, false, true, false, true, true, true, 10, 13, "ОГРН", "Наименование"},
+        // a person: the names are the surname, first name and patronymic; with the constant only they are shown
+        {17, true, false, false, true, true, false, false, 12, 13, "ОГРН", "ФИО кратко"},
+        {17, true, true, false, true, false, false, false, 12, 13, "ОГРН", "ФИО кратко"},
+        // an entrepreneur: ОГРНИП when the code book has it, else ОГРН, with the longer number either way
+        {18, true, false, true, true, true, true, false, 12, 15, "ОГРНИП", "Наименование"},
+        {18, false, false, true, true, true, true, false, 12, 15, "ОГРН", "Наименование"},
+        {12, true, false, false, false, true, true, true, 12, 13, "ОГРН", "Наименование"},
+        {99, true, false, false, false, true, true, true, 12, 13, "ОГРН", "Наименование"},
+    };
+    for (const Case& c : cases) {
+        const auto l = UrFizKindLayout(c.Reestr, c.HasOGRNIP, c.Hide);
+        SCOPED_TRACE(testing::Message() << "register " << c.Reestr << " OGRNIP " << c.HasOGRNIP << " hide " << c.Hide);
+        EXPECT_EQ(l.OrgPanel, c.Org);
+        EXPECT_EQ(l.FIOPanel, c.FIO);
+        EXPECT_EQ(l.NamePanel, c.Name);
+        EXPECT_EQ(l.OGRNVisible, c.OGRN);
+        EXPECT_EQ(l.AttrPanel, c.Attr);
+        EXPECT_EQ(l.INNLength, c.INN);
+        EXPECT_EQ(l.OGRNMaxLength, c.OGRNLength);
+        EXPECT_EQ(l.OGRNCaption, QString::fromUtf8(c.OGRNCaption));
+        EXPECT_EQ(l.NameCaption, QString::fromUtf8(c.NameCaption));
+    }
+    EXPECT_EQ(
+        client::subjects::UrFizKindText(18), QStringLiteral("Индивидуального предпринимателя/Крестьянско-фермерского хозяйства"));
+    EXPECT_EQ(client::subjects::UrFizKindText(5), QStringLiteral("Юридического или физического лица, ИП"));
+}
+
+class UrFizCardTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+        FMain = std::make_unique<TMain>(*FDM);
+    }
+    void TearDown() override
+    {
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    std::string Sql(const std::string& AText)
+    {
+        PgConn c = Db();
+        return PgValue(c.get(), AText);
+    }
+    // The register of the main window's node on the subject AID.
+    TMainReestrPage* List(int ANode, int AID)
+    {
+        TMainReestrPage* page = FMain->Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(ANode) : nullptr;
+        if (!node)
+            return nullptr;
+        page->InitReestrMenuNode(node);
+        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+            return nullptr;
+        return page;
+    }
+    QStringList Said() const { return ClientFixture::Errors + ClientFixture::Warnings + Errors + Warnings + TitledBoxes; }
+    std::unique_ptr<TMain> FMain;
+};
+
+TEST_F(UrFizCardTest, TheObjectTreeCardShowsTheSubjectAndSavesAnEditThatANewCardFinds)
+{
+    TMainReestrPage* page = List(7, 305); // "Юридические лица"
+    ASSERT_NE(page, nullptr);
+    const QString text = QStringLiteral("Сверено с выпиской ЕГРЮЛ 27.12");
+    {
+        client::objects::TCardFrm tree;
+        ASSERT_TRUE(tree.FirstInit(page->CDS, 7, 1, true, 0, nullptr, nullptr, 0));
+        auto* card = dynamic_cast<TUrFizCardFrm*>(tree.EmbeddedForm);
+        ASSERT_NE(card, nullptr) << "the subject card is inside the object-tree card";
+        tree.show();
+        EXPECT_TRUE(card->BtnPanel->isHidden()); // the tree card's buttons serve it
+        EXPECT_EQ(card->windowTitle(), QStringLiteral("Карточка Юридического лица"));
+        EXPECT_EQ(card->NameDBEdit->Field()->AsString(), QStringLiteral("ООО «Северный двор»"));
+        EXPECT_EQ(card->CDS->FieldByName(QStringLiteral("OGRN")).AsString(), QStringLiteral("1610600003056"));
+        EXPECT_TRUE(card->OrgPanel->isVisible());
+        EXPECT_FALSE(card->FIOPanel->isVisible());
+        tree.EditBtnClick();
+        ASSERT_EQ(card->Mode(), 2);
+        db::TDataSet* row = card->CDS;
+        if (row->State() != db::dsEdit)
+            row->Edit();
+        row->FieldByName(QStringLiteral("Prim")).SetAsString(text);
+        tree.SaveBtnClick();
+        EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(card->Mode(), 1);
+    }
+    EXPECT_EQ(QString::fromStdString(Sql("select Prim from UrFiz where ID = 305")), text);
+
+    page->CDS->Close();
+    page->CDS->Open();
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(305))));
+    client::objects::TCardFrm tree;
+    ASSERT_TRUE(tree.FirstInit(page->CDS, 7, 1, true, 0, nullptr, nullptr, 0));
+    auto* card = dynamic_cast<TUrFizCardFrm*>(tree.EmbeddedForm);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->CDS->FieldByName(QStringLiteral("Prim")).AsString(), text);
+
+    // a second ОГРН in force today: refused, nothing written
+    tree.show();
+    const std::string before = Sql("select count(*) || '|' || max(u.Prim) from Code c join UrFiz u on u.ID = c.Key_ID"
+                                   " where c.Key_ID = 305");
+    tree.EditBtnClick();
+    db::TDataSet* codes = card->CodeCDS();
+    ASSERT_NE(codes, nullptr);
+    ASSERT_TRUE(codes->Active());
+    codes->Append();
+    codes->FieldByName(QStringLiteral("ID")).SetAsInteger(90001);
+    codes->FieldByName(QStringLiteral("Key_ID")).SetAsInteger(305);
+    codes->FieldByName(QStringLiteral("SpCode_ID")).SetAsInteger(1);
+    codes->FieldByName(QStringLiteral("Val")).SetAsString(QStringLiteral("1610600003999"));
+    codes->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(Day(2020, 1, 1)));
+    codes->Post();
+    db::TDataSet* row = card->CDS;
+    if (row->State() != db::dsEdit)
+        row->Edit();
+    row->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("не сохранится"));
+    tree.SaveBtnClick();
+    EXPECT_TRUE(Said().contains(QStringLiteral("Обноружено пересечение периодов действия ОГРН!")))
+        << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(card->Mode(), 2) << "the card stays in its edit";
+    EXPECT_EQ(
+        Sql("select count(*) || '|' || max(u.Prim) from Code c join UrFiz u on u.ID = c.Key_ID where c.Key_ID = 305"), before);
+    BoxAnswerer boxes;
+    card->CancelUpdatesCDS();
+}
+
+TEST_F(UrFizCardTest, ACopyOfAnArchivedSubjectStartsTheDayAfterItLeftWithoutItsTaxNumber)
+{
+    Sql("update UrFiz set SpState_ID = 3, EndDat = '2019-03-31' where ID = 306; select 1");
+    TMainReestrPage* page = List(7, 306);
+    ASSERT_NE(page, nullptr);
+    TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 4));
+    EXPECT_EQ(card.Mode(), 3) << "the copy is a new subject";
+    db::TDataSet& r = *card.CDS;
+    EXPECT_NE(r.FieldByName(QStringLiteral("ID")).AsInteger(), 306);
+    EXPECT_EQ(r.FieldByName(QStringLiteral("Main_ID")).AsInteger(), r.FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_EQ(r.FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 1);
+    EXPECT_EQ(r.FieldByName(QStringLiteral("BegDat")).AsDateTime().Value(), Day(2019, 4, 1));
+    for (const char* f : {"INN", "EndDat", "SpArhReason_ID", "NReestr", "DocsOut_ID", "OGRN"})
+        EXPECT_TRUE(r.FieldByName(QString::fromLatin1(f)).IsNull()) << f;
+    EXPECT_EQ(r.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("ООО «УК Уютный дом»"));
+    EXPECT_EQ(card.windowTitle(), QStringLiteral("Добавление Юридического лица"));
+    BoxAnswerer boxes;
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(UrFizCardTest, ASaveWithNothingChangedAsksTheServerNothing)
+{
+    TMainReestrPage* page = List(8, 309); // "Физические лица"
+    ASSERT_NE(page, nullptr);
+    TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 8, 17, 2));
+    EXPECT_FALSE(card.FIOPanel->isHidden()); // a person's names
+    StopServer(); // any call now fails and says so
+    EXPECT_TRUE(card.Save());
+    EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+}
+
+} // namespace
