@@ -169,9 +169,15 @@ const TCardDecl& TUrFizCardFrm::Declaration()
                         }),
                     Field(ORMEL_MEMBER(StateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS").StateEditor(),
                     Field(ORMEL_MEMBER(ReestrDBLEdit), "SpReestr_ID", QStringLiteral("Реестр/Тип")).List("SpReestrCDS"),
-                    Field(ORMEL_MEMBER(PodReestrDBLEditTree), "SpPodReestr_ID", QStringLiteral("Подреестр"))
-                        .List("SpReestrCDS")
-                        .ReadOnly(),
+                    Row(QStringLiteral("Подреестр"),
+                        {
+                            Field(ORMEL_MEMBER(PodReestrDBLEditTree), "SpPodReestr_ID")
+                                .List("SpReestrCDS")
+                                .ReadOnly()
+                                .WithStretch(1),
+                            // the periods of the sub-registers, the current one of which the editor shows
+                            Button(ORMEL_MEMBER(PodReestrBtn), QStringLiteral("...")).ViewRight("PodReestr"),
+                        }),
                     Row(QStringLiteral("№ в реестре"),
                         {
                             Field(ORMEL_MEMBER(NReestrDbEdit), "NReestr").ReadOnly().WithStretch(1),
@@ -269,6 +275,8 @@ const TCardDecl& TUrFizCardFrm::Declaration()
                         }),
                 }),
         };
+        c.SubForms = {{QStringLiteral("NReestr"), QStringLiteral("T_NReestrFrm"), QStringLiteral("NReestr")},
+            {QStringLiteral("PodReestr"), QStringLiteral("T_PodReestrFrm"), QStringLiteral("PodReestr")}};
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("INN"),
             QStringLiteral("DocsIn_ID"), QStringLiteral("DocsOut_ID"), QStringLiteral("NReestr"), QStringLiteral("DReestr"),
             QStringLiteral("OldInKazna"), QStringLiteral("InKazna"), QStringLiteral("BalObjINCounter"), QStringLiteral("BalID"),
@@ -299,6 +307,8 @@ TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
     LDolgLabel->setObjectName(QStringLiteral("LDolgLabel"));
     QObject::connect(OrgFToNameBtn, &QPushButton::clicked, this, [this] { OrgFToNameBtnClick(); });
     QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { ShowHist(); });
+    QObject::connect(NReestrBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("NReestr")); });
+    QObject::connect(PodReestrBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("PodReestr")); });
 }
 
 TUrFizCardFrm::~TUrFizCardFrm()
@@ -747,7 +757,14 @@ void TUrFizCardFrm::ReestrDBLEditPropertiesValidate(db::TField& AField)
         return;
     if (!services::CheckDogTypeRight(CDS, reestr, true))
         throw EAbort();
-    if (IntOf(CDS, "SpPodReestr_ID") != 0) {
+    // a sub-register belongs to its register: while the subject has a period of one the register stays
+    const db::TDataSet* pod = DetailDataSet(QStringLiteral("PodReestr"));
+    const bool hasPod = pod && pod->Active() ? !pod->IsEmpty()
+                                             : IntOf(CDS, "SpPodReestr_ID") != 0
+            || services::GetSQLInt(QStringLiteral("select count(*) from PodReestr where Key_ID = :K"),
+                   {{QStringLiteral("K"), Variant(int32_t(IntOf(CDS, "ID")))}})
+                > 0;
+    if (hasPod) {
         services::ShowWarning(
             QStringLiteral("Нельзя сменить реестр, так как указан подреестр данного типа!\r\nДля отмены нажмите ESC!"));
         throw EAbort();
@@ -922,6 +939,54 @@ void TUrFizCardFrm::OrgFToNameBtnClick()
                 + QLatin1Char(' ') + TextOf(CDS, "Patronymic"));
     else
         CDS->FieldByName(QStringLiteral("FullName")).SetAsString(prefix + QLatin1Char(' ') + full);
+}
+
+void TUrFizCardFrm::EditPeriodRows(const QString& AAlias)
+{
+    ui::TOrmelCustomForm* f = CreateSubForm(AAlias, false);
+    if (!f)
+        return;
+    auto* rows = dynamic_cast<db::TClientDataSet*>(DetailDataSet(AAlias));
+    const bool wasOpen = rows && rows->Active();
+    const int savePoint = wasOpen ? rows->SavePoint() : 0;
+    const bool ok = f->ShowModal() == QDialog::Accepted;
+    rows = dynamic_cast<db::TClientDataSet*>(DetailDataSet(AAlias));
+    if (!IsEditMode() || !CDS || !rows)
+        return;
+    if (!ok) {
+        // anything but OK leaves the periods as they were
+        if (wasOpen)
+            rows->SetSavePoint(savePoint);
+        else
+            rows->CancelUpdates();
+        return;
+    }
+    // the row in force is the subject's copy
+    const double today = TDateTime::Today().Value();
+    Variant a, b;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        if (DateInPeriod(Variant(TDateTime(today)), rows->FieldByName(QStringLiteral("BegDat")).Value(),
+                rows->FieldByName(QStringLiteral("EndDat")).Value())) {
+            if (AAlias == QLatin1String("NReestr")) {
+                a = rows->FieldByName(QStringLiteral("NReestr")).Value();
+                b = rows->FieldByName(QStringLiteral("DReestr")).Value();
+            } else
+                a = rows->FieldByName(QStringLiteral("SpPodReestr_ID")).Value();
+            break;
+        }
+    EnsureEdit(CDS);
+    if (AAlias == QLatin1String("NReestr")) {
+        CDS->FieldByName(QStringLiteral("NReestr")).SetValue(a.IsEmpty() ? Variant::Null() : a);
+        CDS->FieldByName(QStringLiteral("DReestr")).SetValue(b.IsEmpty() ? Variant::Null() : b);
+    } else {
+        CDS->FieldByName(QStringLiteral("SpPodReestr_ID")).SetValue(a.IsEmpty() ? Variant::Null() : a);
+        const int cat = services::GetReestrCategoryID(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
+        if (ANSpReestrCategoryID != 0 && cat != ANSpReestrCategoryID) {
+            ANSpReestrCategoryID = cat;
+            services::ShowInfo(QStringLiteral("Изменена категория реестра!\r\n\r\nНеобходимо закрыть текущий и присвоить новый "
+                                              "реестровый номер!"));
+        }
+    }
 }
 
 void TUrFizCardFrm::ShowHist()

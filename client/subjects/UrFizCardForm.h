@@ -95,7 +95,7 @@ public:
     ui::TOrmelDBCheckBox* IsSMBusinessCB = nullptr;
     QLabel *NameLabel = nullptr, *FullNameLabel = nullptr, *OGRNLabel = nullptr, *PlaceRLabel = nullptr, *LDolgLabel = nullptr;
     QPushButton *NReestrBtn = nullptr, *HistBtn = nullptr, *TelBtn = nullptr, *BankBtn = nullptr, *PictBtn = nullptr,
-                *FamilyBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *OrgFToNameBtn = nullptr;
+                *FamilyBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *OrgFToNameBtn = nullptr, *PodReestrBtn = nullptr;
 
     // The rules of what the user gives the editors; a refusal raises (the old value stays).
     void INNDBEditPropertiesValidate(db::TField& AField);
@@ -107,6 +107,9 @@ public:
     void NameDBEditExit();
     void StateDBLEditExit();
     void ReestrDBLEditExit();
+    // The register numbers ("NReestr") or the sub-register periods ("PodReestr") in their window; after OK
+    // the row in force is the subject's copy, else the rows go back to what they were.
+    void EditPeriodRows(const QString& AAlias);
     // The predecessor of the subject (one, with the constant UseUrFizMultiHist off).
     void ShowHist();
 

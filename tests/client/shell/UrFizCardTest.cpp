@@ -227,4 +227,118 @@ TEST_F(UrFizCardTest, ASaveWithNothingChangedAsksTheServerNothing)
     EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
 }
 
+// Types into an editor as the user does and leaves it.
+void Type(ui::TOrmelDataEditor& AEditor, const QString& AText)
+{
+    auto* line = qobject_cast<QLineEdit*>(AEditor.InnerWidget());
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    line->insert(AText);
+    AEditor.FinishEditing();
+}
+
+TEST_F(UrFizCardTest, ATypedCodeBecomesTheSubjectsCodeRowAndAWrongTaxNumberIsMarkedButKept)
+{
+    TMainReestrPage* page = List(7, 305);
+    ASSERT_NE(page, nullptr);
+    {
+        TUrFizCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+        card.show();
+        ASSERT_FALSE(card.OGRNDBEdit->ReadOnly());
+        Type(*card.OGRNDBEdit, QStringLiteral("1610600003064"));
+        Type(*card.KPPDBEdit, QStringLiteral("610601099"));
+        card.Press(card.SaveBtn);
+        EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+        EXPECT_FALSE(card.isVisible()) << "saved, the card closes";
+    }
+    // the ОГРН row in force took the new value, the КПП too: no second row of either
+    EXPECT_EQ(Sql("select string_agg(SpCode_ID || '=' || Val, ',' order by SpCode_ID) from Code where Key_ID = 305"),
+        "1=1610600003064,3=610601099");
+
+    TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+    card.show();
+    // eleven digits: the editor says so and keeps them
+    Type(*card.INNDBEdit, QStringLiteral("61061030531"));
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("INN")).AsString(), QStringLiteral("61061030531"));
+    EXPECT_TRUE(card.INNDBEdit->toolTip().contains(QStringLiteral("ИНН некорректен!")))
+        << card.INNDBEdit->toolTip().toStdString();
+    // a valid number of another subject: the editor names it
+    Type(*card.INNDBEdit, QStringLiteral("6107103063"));
+    EXPECT_FALSE(card.INNDBEdit->toolTip().contains(QStringLiteral("ИНН некорректен!")));
+    EXPECT_TRUE(card.INNDBEdit->toolTip().contains(QStringLiteral("Данный ИНН в базе уже зарегистрирован!\r\nКод субъекта: 306")))
+        << card.INNDBEdit->toolTip().toStdString();
+    BoxAnswerer boxes;
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(UrFizCardTest, TheRegisterStaysWhileASubRegisterIsSetAndLeavingTheArchiveForState4KeepsTheExclusion)
+{
+    Sql("insert into PodReestr (ID, Key_ID, SpPodReestr_ID, BegDat) values (9001, 305, 16, '2020-01-01');"
+        "update UrFiz set SpState_ID = 3, EndDat = '2021-06-30', SpArhReason_ID = 1 where ID = 306; select 1");
+    TMainReestrPage* page = List(7, 305);
+    ASSERT_NE(page, nullptr);
+    {
+        TUrFizCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+        card.show();
+        card.CDS->Edit();
+        db::TField& reestr = card.CDS->FieldByName(QStringLiteral("SpReestr_ID"));
+        reestr.SetAsInteger(18);
+        EXPECT_THROW(card.ReestrDBLEditPropertiesValidate(reestr), EAbort);
+        EXPECT_TRUE(Said().contains(
+            QStringLiteral("Нельзя сменить реестр, так как указан подреестр данного типа!\r\nДля отмены нажмите ESC!")))
+            << Said().join(QStringLiteral("\n")).toStdString();
+        BoxAnswerer boxes;
+        card.CancelUpdatesCDS();
+    }
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(306))));
+    TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+    card.show();
+    card.CDS->Edit();
+    db::TField& state = card.CDS->FieldByName(QStringLiteral("SpState_ID"));
+    state.SetAsInteger(4);
+    Questions.clear();
+    card.StateDBLEditPropertiesValidate(state);
+    EXPECT_TRUE(Questions.isEmpty()) << Questions.join(QStringLiteral("\n")).toStdString();
+    EXPECT_FALSE(card.CDS->FieldByName(QStringLiteral("EndDat")).IsNull());
+    // for any other state the card asks, and "Да" clears the exclusion
+    state.SetAsInteger(2);
+    Answers = {1};
+    card.StateDBLEditPropertiesValidate(state);
+    EXPECT_EQ(Questions, QStringList {QStringLiteral("Очистить информацию о сдаче объекта в архив?")});
+    EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("EndDat")).IsNull());
+    EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("SpArhReason_ID")).IsNull());
+    BoxAnswerer boxes;
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(UrFizCardTest, APersonsNamesAreBuiltFromTheThreeAndTheConstantLeavesOnlyThem)
+{
+    TMainReestrPage* page = List(8, 310);
+    ASSERT_NE(page, nullptr);
+    TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 8, 17, 2));
+    card.show();
+    EXPECT_TRUE(card.FIOPanel->isVisible());
+    EXPECT_TRUE(card.NamePanel->isVisible());
+    EXPECT_EQ(card.NameLabel->text(), QStringLiteral("ФИО кратко"));
+    EXPECT_FALSE(card.OGRNDBEdit->isVisible());
+    EXPECT_FALSE(card.AttrPanel->isVisible());
+    EXPECT_FALSE(card.OrgPanel->isVisible());
+    Type(*card.SurNameDBEdit, QStringLiteral("Ракитина-Орлова"));
+    EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("FullName")).AsString().startsWith(QStringLiteral("Ракитина-Орлова Елена")))
+        << card.CDS->FieldByName(QStringLiteral("FullName")).AsString().toStdString();
+    EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("Name")).AsString().startsWith(QStringLiteral("Ракитина-Орлова Е.")))
+        << card.CDS->FieldByName(QStringLiteral("Name")).AsString().toStdString();
+    card.HideSpFizNameFields = true;
+    card.ApplyReestrLayout();
+    EXPECT_TRUE(card.FIOPanel->isVisible());
+    EXPECT_FALSE(card.NamePanel->isVisible());
+    BoxAnswerer boxes;
+    card.CancelUpdatesCDS();
+}
+
 } // namespace
