@@ -77,6 +77,7 @@ TDMComponents::TDMComponents(const TServerSettings& ASettings, const IProviderBe
     , FFIASDB(MakeConnection(QStringLiteral("FIASDB"), ASettings.FIASDB.DBType))
     , FUniversal(std::make_unique<TUniversalStoredProc>(*FOrmelDB))
     , FClientTimeoutMs(ASettings.ClientStatementTimeoutMs)
+    , FClientRoutines(ASettings.ClientRoutines)
     , FBehaviour(ABehaviour)
 {
 }

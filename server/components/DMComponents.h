@@ -128,6 +128,8 @@ public:
     std::function<bool()> CommandTextAllowed;
     // The longest a client's text may run (the settings' statement time-out).
     int ClientStatementTimeoutMs() const { return FClientTimeoutMs; }
+    // The routines the settings let a client run by name (the plug-ins').
+    const QStringList& ClientRoutines() const { return FClientRoutines; }
     // The main list queries open without rows (their FetchOptimize section) until the session is
     // prepared; from then on that section is gone from them.
     void RemoveFetchOptimize();
@@ -156,6 +158,7 @@ private:
     std::atomic<TDM*> FModule {nullptr}; // written by the module taking the session over
     bool FHasCatalogue = false;
     int FClientTimeoutMs;
+    QStringList FClientRoutines;
     const IProviderBehaviour& FBehaviour;
     // Every change of a delta (nested ones included) before any of it runs: the session's user needs
     // the right on the provider's table for its kind.

@@ -11,11 +11,16 @@ namespace {
 const QString kResult = QStringLiteral("Result");
 }
 
-void TUniversalStoredProc::Prepare(TDM& ADM, const QString& AProcName)
+void TUniversalStoredProc::Unprepare()
 {
     FParams.Clear();
     FProcName.clear();
     FCallName.clear();
+}
+
+void TUniversalStoredProc::Prepare(TDM& ADM, const QString& AProcName)
+{
+    Unprepare();
     const TProcDeclaration d = DeclaredProcedure(ADM, AProcName);
     FPositional = false;
     for (const TProcArgument& a : d.Arguments) {

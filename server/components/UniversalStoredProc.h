@@ -23,6 +23,8 @@ public:
     }
     // Forgets the procedure and its parameters, then names it; a name the database lacks leaves none.
     void Prepare(TDM& ADM, const QString& AProcName);
+    // No procedure: nothing runs until the next Prepare.
+    void Unprepare();
     // The value of the first parameter of kind result; null without one.
     Variant Result() const;
     const QString& ProcName() const { return FProcName; }

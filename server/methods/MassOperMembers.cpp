@@ -8,9 +8,11 @@
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
 #include "server/utils/ServerCommonUtils.h"
+#include "server/utils/ServerWorkLog.h"
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <map>
 
 namespace ormel::server {
@@ -40,6 +42,48 @@ int32_t MassOperInsert(TDM& ADM, int32_t ASpMassOper_ID, TDateTime ADat)
     return id;
 }
 
+// The routines the program itself names through the two generic members: the steps of the
+// mass-operation frame without a member of their own, and the map key of the user.
+const char* const kProgramRoutines[] = {"MassOperGetReestrNumber", "MassOperSettledEstateIntention", "MassOperSettledEstateFact",
+    "MassOperWriteDownEstate", "MassOperAddChangeAddress", "MassOperAddDocOnPrivatization", "MassOperAddDocReceiptNotification",
+    "MassOperAddDocToObject", "MassOperDeleteAppart", "ioSetUserLogin"};
+
+QString BareRoutineName(const QString& AName)
+{
+    QString n = AName.trimmed();
+    for (const QLatin1String schema : {QLatin1String("dbo."), QLatin1String("public.")})
+        if (n.startsWith(schema, Qt::CaseInsensitive))
+            n = n.mid(schema.size());
+    return n;
+}
+
+// A client names a routine only among those it may run: the program's own, the procedures of the
+// mass operations the administrator set up, and the plug-ins' routines of the settings. Any other
+// routine of the schema (the rights, the log-in, the journals) stays with the server's members.
+void CheckClientRoutine(TDM& ADM, const QString& AMember, const QString& AName)
+{
+    const QString name = BareRoutineName(AName);
+    const auto same = [&](const QString& AOther) { return BareRoutineName(AOther).compare(name, Qt::CaseInsensitive) == 0; };
+    if (std::any_of(
+            std::begin(kProgramRoutines), std::end(kProgramRoutines), [&](const char* r) { return same(QLatin1String(r)); })
+        || std::any_of(ADM.Components().ClientRoutines().begin(), ADM.Components().ClientRoutines().end(), same))
+        return;
+    if (!name.isEmpty()
+        && ADM.OrmelDB()
+                .SqlConnection()
+                .Execute(
+                    ServerStatement("ClientRoutine_SpMassOper"), {{QStringLiteral("Name"), Variant(name), TFieldType::ftString}})
+                ->RowCount()
+            > 0)
+        return;
+    const TQDMItem& session = ADM.RequireSession();
+    ADM.Log(QStringLiteral("%1: процедура \"%2\" не разрешена клиенту, пользователь \"%3\" (ID %4)")
+                .arg(AMember, WorkLogText(AName, 128), WorkLogText(session.UserName, 64), QString::number(session.UserID)));
+    throw EOrmelError(
+        QStringLiteral("Процедура \"%1\" не может быть вызвана из программы.\r\nОбратитесь к администратору системы.")
+            .arg(AName.trimmed()));
+}
+
 // One procedure of the application's schema by name, with the parameters named as the database names
 // them and the values in their order; the named outputs come back, several as an array.
 Variant ExecStoredProc(
@@ -47,6 +91,7 @@ Variant ExecStoredProc(
 {
     if (AProcName.trimmed().isEmpty() || AParamNames.trimmed().isEmpty() || AParamValues.IsNull())
         throw EOrmelError(QStringLiteral("Параметры для процедуры переданы не верно"));
+    CheckClientRoutine(ADM, QStringLiteral("ExecStoredProc"), AProcName);
     const QStringList names = AParamNames.split(QLatin1Char(';'));
     VariantArray values;
     if (names.size() == 1) {
@@ -101,6 +146,8 @@ Variant ExecStoredProc(
 
 void SetUniversalStoredProcName(TDM& ADM, const QString& AProcName)
 {
+    ADM.Components().UniversalStoredProc().Unprepare();
+    CheckClientRoutine(ADM, QStringLiteral("SetUniversalStoredProcName"), AProcName);
     ADM.Components().UniversalStoredProc().Prepare(ADM, AProcName);
 }
 

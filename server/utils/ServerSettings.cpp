@@ -160,6 +160,9 @@ TServerSettings ReadServerSettings(const QString& AIniFileName, const TSettingsP
     const double timeout = ini.value(QStringLiteral("Database/StatementTimeout")).toDouble();
     if (timeout > 0)
         s.ClientStatementTimeoutMs = static_cast<int32_t>(std::min(timeout, 86400.0) * 1000);
+    for (const QString& name : ini.value(QStringLiteral("Database/ClientRoutines")).toString().split(QLatin1Char(';')))
+        if (!name.trimmed().isEmpty())
+            s.ClientRoutines << name.trimmed();
     if (s.Proxy.UseProxyType == TServerProxyType::sptSystem) {
         // stored values do not apply to the system's proxy
         GetSystemProxyHostPort(QStringLiteral("http"), s.Proxy.Host, s.Proxy.Port);

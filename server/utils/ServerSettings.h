@@ -5,6 +5,7 @@
 #include "server/utils/SettingsProtection.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace ormel::server {
@@ -59,6 +60,9 @@ struct TServerSettings : TDataBaseSettings {
     // The longest a client's SQL text may run, in ms ("Database/StatementTimeout", seconds, default 60;
     // 0 is read as the default: no client text runs without a limit).
     int32_t ClientStatementTimeoutMs = 60000;
+    // Routines a client may run by name besides the program's own and the mass operations' procedures
+    // ("Database/ClientRoutines", names separated by ";"): the routines of installed plug-ins.
+    QStringList ClientRoutines;
 };
 
 // "Ormel_Server.ini" beside the program.

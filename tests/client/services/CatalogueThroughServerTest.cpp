@@ -111,6 +111,8 @@ TEST_F(CatalogueThroughServerTest, EveryDataSetWithAProviderOpensWithItsFields)
             db::TDataSet& ds = Svc().DataSets().DataSet(name);
             // the universal procedure gives no rows: it runs the procedure it is given a name of
             if (provider == QLatin1String("UnivarsalStoredProcProv")) {
+                // a client names only a routine it may run: here one of an operation the administrator set up
+                PgExec(Db().get(), "insert into SpMassOper (ID, Name, ProcName) values (9990, 'date', 'dbo.GetTekDate')");
                 FDM->GetDMAppServer().Call(QStringLiteral("SetUniversalStoredProcName"), QStringLiteral("GetTekDate"));
                 auto& sp = Svc().DataSets().ClientDataSet(name);
                 sp.FetchParams();

@@ -81,7 +81,10 @@ TEST_F(StoredProcsTest, ProceduresAndFunctionsThroughTheUniversalProvider)
         PgExec(c.get(),
             "create function public.UnivClientThree(v_a integer, out v_x integer, out v_y varchar, out v_z integer) "
             "language plpgsql as $$ begin v_x := v_a + 1; v_y := 'три'; v_z := v_a * 10; end $$;"
-            "create function public.UnivClientTwice(v_a integer) returns integer language sql as $$ select v_a * 2 $$");
+            "create function public.UnivClientTwice(v_a integer) returns integer language sql as $$ select v_a * 2 $$;"
+            // the server lets a client name them: routines of operations the administrator set up
+            "insert into SpMassOper (ID, Name, ProcName) values (9991, 'a', 'UnivClientThree'), (9992, 'b', 'UnivClientTwice'),"
+            " (9993, 'c', 'UnivClientMissing')");
     }
     const Variant three = ExecUniversalStoredProc(QStringLiteral("UnivClientThree"), {Variant(int32_t(4))}, {},
         {QStringLiteral("@z"), QStringLiteral("@x"), QStringLiteral("@y")});
@@ -102,5 +105,12 @@ TEST_F(StoredProcsTest, ProceduresAndFunctionsThroughTheUniversalProvider)
         EXPECT_TRUE(
             e.Message().startsWith(QStringLiteral("Ошибка при вызове хранимой процедуры или функции \"UnivClientMissing\" (")))
             << e.Message().toStdString();
+    }
+    // any other routine of the schema is refused before it is looked up
+    try {
+        ExecUniversalStoredProc(QStringLiteral("AdmAddRightForSpID"), {});
+        ADD_FAILURE();
+    } catch (const EOrmelError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("не может быть вызвана из программы"))) << e.Message().toStdString();
     }
 }

@@ -27,7 +27,9 @@ protected:
         Db = std::make_unique<PgTestDatabase>();
         Conn = std::make_unique<PgConn>(Db->Connect());
         qputenv("PGPORT", Db->Env().Port.toUtf8());
-        FMain = std::make_unique<server::TServerMain>(ServerSettingsFor(*Db));
+        server::TServerSettings settings = ServerSettingsFor(*Db);
+        Configure(settings);
+        FMain = std::make_unique<server::TServerMain>(settings);
         FDispatcher = server::BuildServerDispatcher();
         server::TDMEnvironment e;
         e.Store = &FStore;
@@ -45,6 +47,8 @@ protected:
         Conn.reset();
         Db.reset();
     }
+
+    virtual void Configure(server::TServerSettings&) { }
 
     rpc::TRpcAnswer Call(const char* AMember, VariantArray AArgs)
     {

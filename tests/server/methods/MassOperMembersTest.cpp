@@ -38,6 +38,12 @@ constexpr const char* kFixture = R"(
 
 class MassOperMembers : public LeaseModule {
 protected:
+    // the routines of a plug-in, as the administrator lets clients run them
+    void Configure(server::TServerSettings& ASettings) override
+    {
+        ASettings.ClientRoutines = {QStringLiteral("massoperisnoreg"), QStringLiteral("SendSubObjToArh"),
+            QStringLiteral("dbo.UnivTestSum"), QStringLiteral("no_such_function")};
+    }
     void SetUp() override
     {
         LeaseModule::SetUp();
@@ -242,6 +248,14 @@ TEST_F(MassOperMembers, AnyProcedureByNameWithItsParametersAndOutputs)
         = Call("ExecStoredProc", {Variant("SendSubObjToArh"), Variant("v_objid"), Variant(9101), Variant("")});
     ASSERT_TRUE(one.Ok) << one.Error.toStdString();
     EXPECT_TRUE(one.Result.IsNull());
+    // the procedure of an operation the administrator set up runs without a setting of its own
+    const rpc::TRpcAnswer step = Call("ExecStoredProc",
+        {Variant("dbo.MassOperTestWarn"),
+            Variant("v_userid;v_spmassoper_id;v_massoper_id;v_opertype;v_key_id;v_spoperstatus_id;v_resstr"),
+            Variant(VariantArray {Variant(1), Variant(9001), Variant(9000), Variant(1), Variant(9102), Variant(0), Variant("x")}),
+            Variant("v_resstr")});
+    ASSERT_TRUE(step.Ok) << step.Error.toStdString();
+    EXPECT_EQ(step.Result.AsString(), QStringLiteral("x и предупреждение"));
     struct Refusal {
         VariantArray Args;
         const char* Error;
@@ -255,8 +269,10 @@ TEST_F(MassOperMembers, AnyProcedureByNameWithItsParametersAndOutputs)
             "Количество параметров не соответсвует количеству значений для параметров"},
         {{Variant("SendSubObjToArh"), Variant("v_nothing"), Variant(1), Variant("")}, "Parameter 'v_nothing' not found"},
         {{Variant("pg_catalog.pg_read_file"), Variant("filename"), Variant("/etc/passwd"), Variant("")},
-            "Ошибка создания хранимой процедуры\r\nПроцедура pg_catalog.pg_read_file не найдена в базе данных\r\n\r\n"
-            "Обратитесь к администратору системы."},
+            "Процедура \"pg_catalog.pg_read_file\" не может быть вызвана из программы.\r\nОбратитесь к администратору системы."},
+        // a routine of the schema the client may not name: the rights stay with the administration's members
+        {{Variant("AdmAddRightForSpID"), Variant("v_user_id"), Variant(950), Variant("")},
+            "Процедура \"AdmAddRightForSpID\" не может быть вызвана из программы.\r\nОбратитесь к администратору системы."},
     };
     for (const Refusal& r : refusals) {
         const rpc::TRpcAnswer e = Call("ExecStoredProc", r.Args);
@@ -302,11 +318,16 @@ TEST_F(MassOperMembers, TheUniversalProcedureIsNamedRunThroughItsProviderAndGive
     sp->Execute();
     EXPECT_DOUBLE_EQ(Call("GetUniversalStoredProcResult", {}).Result.AsFloat(), 2.1);
 
-    // a name outside the application's schema or unknown leaves no procedure
-    for (const char* name : {"pg_catalog.pg_read_file", "no_such_function", "x; drop table Appart"}) {
+    // a name the client may not run, or one it may that the schema lacks, leaves no procedure
+    const std::pair<const char*, const char*> refused[] = {{"pg_catalog.pg_read_file", "не может быть вызвана из программы"},
+        {"x; drop table Appart", "не может быть вызвана из программы"},
+        {"AdmClearRightsForSpID", "не может быть вызвана из программы"},
+        {"no_such_function", "Ошибка создания хранимой процедуры"}};
+    for (const auto& [name, error] : refused) {
+        ASSERT_TRUE(Call("SetUniversalStoredProcName", {Variant("dbo.UnivTestSum")}).Ok);
         const rpc::TRpcAnswer a = Call("SetUniversalStoredProcName", {Variant(name)});
         EXPECT_FALSE(a.Ok) << name;
-        EXPECT_TRUE(a.Error.startsWith(QStringLiteral("Ошибка создания хранимой процедуры"))) << a.Error.toStdString();
+        EXPECT_TRUE(a.Error.contains(QString::fromUtf8(error))) << a.Error.toStdString();
         sp->Params().Clear();
         sp->FetchParams();
         EXPECT_EQ(sp->Params().Count(), 0);
