@@ -18,3 +18,10 @@ UPDATE Adr a
   LEFT JOIN SpStreet s ON s.ID = x.SpStreet_ID
   LEFT JOIN SpStreetPrefix sp ON sp.ID = s.SpStreetPrefix_ID
  WHERE x.ID = a.ID;
+
+-- The department's registers write an address without a dangling separator.
+UPDATE SpReestr SET AdrMask = '{[tG] [G]}{, [tN] [N]}{, [tS] [S]}{, д. [D]}{ лит. [L]}{, корп. [KR]}{, кв. [K]}{, [O]}'
+ WHERE AdrMask IS NULL;
+
+-- and the records keep their main address as the lists show it
+SELECT public.EnableFAdressMask();

@@ -68,7 +68,8 @@ BEGIN
          timestamp '2005-01-01' + (random() * 6000)::int * interval '1 day', g::text, 1, 'N', 'N',
          '61:44:' || lpad((g / 100)::text, 7, '0') || ':' || g
     FROM generate_series(1, v_objects) g;
-  -- their main addresses, and the subjects' legal addresses
+  -- their main addresses, and the subjects' legal addresses; their texts are made once at the end
+  UPDATE Triggers SET FAdressMask = false;
   INSERT INTO Adr (ID, Key_ID, SpAdrType_ID, SpGorod_ID, SpRai_ID, SpStreet_ID, PostIndex, Dom, Kv)
   SELECT adr0 + g, CASE WHEN g <= v_objects THEN obj0 + g ELSE subj0 + g - v_objects END, 0, 1, 1,
          streets[1 + g % cardinality(streets)],
@@ -150,4 +151,5 @@ BEGIN
                   UNION ALL
                   SELECT n, id, subj, land, m, dat, dat + 25, 3, round(rent * 25 * 0.0005, 2) FROM gen_month WHERE late < 0.1) r) x;
   PERFORM gen.SetGenerators('');
+  PERFORM public.EnableFAdressMask();
 END $$;

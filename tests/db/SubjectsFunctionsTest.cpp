@@ -156,3 +156,28 @@ TEST_F(SubjectsFunctions, AddressTextByMask)
     EXPECT_EQ(V("select GetObjInfoForEDO(9201) || '|' || coalesce(GetObjInfoForEDO(9103), '-')"),
         "02:03:0101001:15,г. Энск, ул. Лесная, д. 5|-");
 }
+
+TEST_F(SubjectsFunctions, TheRecordKeepsItsMainAddressTextWhileTheSwitchIsOn)
+{
+    // a land plot without a register takes the cards' default mask
+    PgExec(Conn->get(),
+        "insert into Land (ID, Main_ID, SpState_ID) values (9901, 9901, 2);"
+        "insert into Adr (ID, Key_ID, SpAdrType_ID, SpGorod_ID, SpStreet_ID, Dom) values (9911, 9901, 0, 9801, 9801, '12')");
+    EXPECT_EQ(V("select FAdressMask from Land where ID = 9901"), "г. Энск, ул. Лесная, д. 12,");
+    PgExec(Conn->get(), "update Adr set Dom = '14' where ID = 9911");
+    EXPECT_EQ(V("select FAdressMask from Land where ID = 9901"), "г. Энск, ул. Лесная, д. 14,");
+    // moved to another record: both are refreshed
+    PgExec(Conn->get(),
+        "insert into UrFiz (ID, Main_ID, FullName, SpState_ID) values (9902, 9902, 'Новиков', 2);"
+        "update Adr set Key_ID = 9902 where ID = 9911");
+    EXPECT_EQ(V("select coalesce(nullif(FAdressMask, ''), '-') from Land where ID = 9901"), "-");
+    EXPECT_EQ(V("select FAdressMask from UrFiz where ID = 9902"), "г. Энск, ул. Лесная, д. 14,");
+    // with the switch off the copy waits for the recount
+    PgExec(Conn->get(), "update Triggers set FAdressMask = false; update Adr set Dom = '16' where ID = 9911");
+    EXPECT_EQ(V("select FAdressMask from UrFiz where ID = 9902"), "г. Энск, ул. Лесная, д. 14,");
+    PgExec(Conn->get(), "select EnableFAdressMask()");
+    EXPECT_EQ(V("select FAdressMask from UrFiz where ID = 9902"), "г. Энск, ул. Лесная, д. 16,");
+    EXPECT_EQ(V("select FAdressMask::text from Triggers order by ID limit 1"), "true");
+    PgExec(Conn->get(), "delete from Adr where ID = 9911");
+    EXPECT_EQ(V("select coalesce(nullif(FAdressMask, ''), '-') from UrFiz where ID = 9902"), "-");
+}
