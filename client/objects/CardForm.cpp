@@ -6,6 +6,7 @@
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/objects/AppartCardForm.h"
 #include "client/objects/LandCardForm.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
@@ -224,6 +225,7 @@ TCardFrm::~TCardFrm()
         services::Services().Windows().Register(QStringLiteral("Tek_CardFrm"), Old_CardFrm);
     delete LCardFrm;
     delete UCardFrm;
+    delete ACardFrm;
     if (TreeCDS && TreeCDS->Active())
         TreeCDS->Close();
     for (auto* copy : {&ACDS, &LCDS, &UCDS})
@@ -427,6 +429,8 @@ void TCardFrm::ReInitCard(int AMode, int AReestr, int ANewID)
                 UpPanel->layout()->addWidget(LCardFrm);
                 CardFormDisplayEmbeddingForm(*LCardFrm);
             }
+            if (ACardFrm)
+                ACardFrm->hide();
             EmbeddedForm = LCardFrm;
             if (UCardFrm)
                 UCardFrm->hide();
@@ -450,6 +454,8 @@ void TCardFrm::ReInitCard(int AMode, int AReestr, int ANewID)
             }
             if (LCardFrm)
                 LCardFrm->hide();
+            if (ACardFrm)
+                ACardFrm->hide();
             if (!UCardFrm) {
                 EmbeddedForm = nullptr;
                 NoCardLabel->setText(QStringLiteral("Карточка субъекта (TUrFizCardFrm) пока не входит в программу."));
@@ -475,16 +481,26 @@ void TCardFrm::ReInitCard(int AMode, int AReestr, int ANewID)
                 throw EAbort();
             break;
         }
-        case 2:
-            // the premises card is a window of later work: the tree and the buttons stay
-            EmbeddedForm = nullptr;
+        case 2: {
+            if (!ACardFrm) {
+                ACardFrm = new TAppartCardFrm(UpPanel);
+                ACardFrm->setWindowFlags(Qt::Widget);
+                ACardFrm->Embed();
+                UpPanel->layout()->addWidget(ACardFrm);
+                CardFormDisplayEmbeddingForm(*ACardFrm);
+            }
             if (LCardFrm)
                 LCardFrm->hide();
             if (UCardFrm)
                 UCardFrm->hide();
-            NoCardLabel->setText(QStringLiteral("Карточка объекта имущества (TAppartCardFrm) пока не входит в программу."));
-            NoCardLabel->show();
+            EmbeddedForm = ACardFrm;
+            NoCardLabel->hide();
+            ACardFrm->show();
+            if (!ACardFrm->Init(CDS, OutCDS, AMode, OrmelProperties().Reestr(), ReestrMenuItem.ID, false, CanEditCard, NewID,
+                    NewMainID, NewParentID, true, BuildCDS, AppartCDS))
+                throw EAbort();
             break;
+        }
         default: throw EOrmelError(QStringLiteral("Неправильно указан реестр записи"));
         }
         if (EmbeddedForm)

@@ -34,6 +34,7 @@ class TCardForm;
 namespace ormel::client::objects {
 
 class TLandCardFrm;
+class TAppartCardFrm;
 
 class TCardFrm : public ui::TOrmelForm, public datasets::IObjectTreeWindow {
 public:
@@ -100,6 +101,7 @@ public:
     db::TDataSet *BuildCDS = nullptr, *AppartCDS = nullptr;
     TLandCardFrm* LCardFrm = nullptr;
     forms::TCardForm* UCardFrm = nullptr; // the subject card, made by its class name
+    TAppartCardFrm* ACardFrm = nullptr;
     forms::TCardForm* EmbeddedForm = nullptr;
     QPushButton* TekAddTreeBtn = nullptr;
     bool CanEditCard = true;

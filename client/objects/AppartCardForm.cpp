@@ -1,0 +1,1537 @@
+#include "client/objects/AppartCardForm.h"
+
+#include "client/forms/ReestrListForm.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/objects/CardForm.h"
+#include "client/objects/NReestrForm.h"
+#include "client/objects/PodReestrForm.h"
+#include "client/services/checks/IskColor.h"
+#include "client/services/checks/ObjectChecks.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceUtils.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/CardSave.h"
+#include "client/services/data/CardServices.h"
+#include "client/services/data/RecordLookups.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/leases/Numbering.h"
+#include "client/services/money/PaymentRegisters.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/DocumentChooser.h"
+#include "client/services/openers/SprOpeners.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/RecordReestr.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/services/rights/Registers.h"
+#include "client/startup/GlobalInfo.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "db/MemDataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelDockSite.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+
+namespace ormel::client::objects {
+
+ORMEL_REGISTER_WINDOW(TAppartCardFrm, &TAppartCardFrm::Init);
+ORMEL_REGISTER_WINDOW_ENTRY(TAppartCardFrm, "ObjectCard", &TAppartCardFrm::InitObjectCard);
+
+namespace {
+
+using Self = TAppartCardFrm;
+using namespace forms;
+
+int IntOf(const db::TDataSet* ADataSet, const char* AField)
+{
+    if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
+        return 0;
+    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+QString TextOf(const db::TDataSet* ADataSet, const char* AField)
+{
+    if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
+        return {};
+    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
+    return f ? f->AsString() : QString();
+}
+
+bool Yes(const char* AConst)
+{
+    return services::ReadConstValue(QString::fromLatin1(AConst), QStringLiteral("N"), true) == QLatin1String("Y");
+}
+
+void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
+{
+    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
+        f->SetValue(AValue);
+}
+
+void EnsureEdit(db::TDataSet* ADataSet)
+{
+    if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
+        ADataSet->Edit();
+}
+
+// The register-number wording of the card's register in form ANumber.
+QString NReestrWording(int AReestr, int ANumber, const QString& ADefault)
+{
+    QString w = ADefault;
+    services::TReestrMenuItem item;
+    services::GetReestrItemByReestrID(AReestr, QString(), item);
+    services::GetNReestrCaption(&item, ANumber, w);
+    return w;
+}
+
+// The card as the service layer's checks and card services see it.
+class TAppartCardAdapter : public services::ICard {
+public:
+    explicit TAppartCardAdapter(TAppartCardFrm& ACard)
+        : FCard(ACard)
+    {
+    }
+    services::TCardClass CardClass() const override { return services::TCardClass::AppartCard; }
+    db::TClientDataSet* CDS() override { return dynamic_cast<db::TClientDataSet*>(FCard.CDS); }
+    int Mode() const override { return FCard.Mode(); }
+    int Reestr() const override { return FCard.RecordReestr(); }
+    bool HasUnsavedChanges() override { return FCard.IsChangeCard(); }
+    bool Save() override { return FCard.Save(); }
+    void SetCDSSavePoint(int ASavePoint) override { FCard.CDSSavePoint = ASavePoint; }
+    services::TAdrRec OsnAdr() override { return FCard.OsnAdr(); }
+    db::TDataSet* Detail(const QString& AName) override { return FCard.DetailDataSet(AName); }
+    void PressButton(const QString& AName) override { FCard.PressButton(AName); }
+    bool ReInitializing() const override { return FCard.InReInit; }
+    bool CanEmbedDetailForm(const QString& AAlias) const override { return FCard.CanEmbedDetailForm(AAlias); }
+    void InitDetailForm(const QString& AAlias) override { FCard.InitDetailForm(AAlias); }
+
+private:
+    TAppartCardFrm& FCard;
+};
+
+} // namespace
+
+const TCardDecl& TAppartCardFrm::Declaration()
+{
+    static const TCardDecl d = [] {
+        TCardDecl c;
+        c.StorageName = QStringLiteral("Карточка_объекта_имущества");
+        c.MinWidth = 820;
+        c.MinHeight = 640;
+        c.HelpContext = 1;
+        c.MainTab = {
+            Panel(ORMEL_MEMBER(Panel1), TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(KodDBEdit), "ID", QStringLiteral("Код")).ReadOnly(),
+                    Field(ORMEL_MEMBER(NKarDBEdit), "NKar", QStringLiteral("№ карточки")).OfKind(ui::TValueKind::vkMemo),
+                    Field(ORMEL_MEMBER(ReestrDBLEdit), "SpReestr_ID", QStringLiteral("Реестр/Тип")).List("SpReestrCDS"),
+                    Row(QStringLiteral("Подреестр"),
+                        {
+                            Field(ORMEL_MEMBER(PodReestrDBEditTree), "SpPodReestr_ID")
+                                .List("SpReestrCDS")
+                                .ReadOnly()
+                                .WithStretch(1),
+                            // the periods of the sub-registers, the current one of which the editor shows
+                            Button(ORMEL_MEMBER(PodReestrBtn), QStringLiteral("...")).ViewRight("PodReestr"),
+                        }),
+                    Field(ORMEL_MEMBER(StateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS").StateEditor(),
+                    Row(QStringLiteral("Реестр"),
+                        {
+                            Field(ORMEL_MEMBER(NReestrDbEdit), "NReestr").ReadOnly().WithStretch(1),
+                            Field(ORMEL_MEMBER(DReestrDbEdit), "DReestr").ReadOnly(),
+                            Button(ORMEL_MEMBER(NReestrBtn), QStringLiteral("№ в реестре")).ViewRight("NReestr"),
+                        }),
+                    Panel(ORMEL_MEMBER(BuildPanel), TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(BuildDbEdit), "Build_ID", QStringLiteral("Здание"))
+                                .CaptionAs(ORMEL_MEMBER(lbBuild)),
+                            Field(ORMEL_MEMBER(ObjEdit), "Obj_ID", QStringLiteral("Объект (ИК)"))
+                                .CaptionAs(ORMEL_MEMBER(lbObj))
+                                .Hidden(),
+                        }),
+                    Field(ORMEL_MEMBER(NameDbEdit), "Name", QStringLiteral("Наименование")),
+                    Field(ORMEL_MEMBER(FullNameDBEdit), "FullName", QStringLiteral("Полное наименование"))
+                        .OfKind(ui::TValueKind::vkMemo),
+                    Row(QStringLiteral("Номер помещения"),
+                        {
+                            Field(ORMEL_MEMBER(AppartmentDbEdit), "Appartment").WithStretch(1),
+                            Field(ORMEL_MEMBER(BuildYearDBEdit), "Build_Year", QStringLiteral("Год постройки"))
+                                .OfKind(ui::TValueKind::vkInteger),
+                        }),
+                    Panel(ORMEL_MEMBER(CuratorPanel), TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(CuratorDBEdit), "AdmUsers_ID_Curator", QStringLiteral("Куратор"))
+                                .List("rUsersCDS"),
+                        }),
+                    Group(ORMEL_MEMBER(KadastrPanel), QStringLiteral("Кадастровый и условный номера"), TLayout::Form,
+                        {
+                            // the number's parts on one line: the area, the quarter, the three parts of the number
+                            Row(QStringLiteral("Кадастровый номер"),
+                                {
+                                    Field(ORMEL_MEMBER(AreaDBEdit), "Area").ReadOnly(),
+                                    Field(ORMEL_MEMBER(KvartalDBLEdit), "SpKvartal_ID").List("SpKvartalCDS").WithStretch(1),
+                                    Field(ORMEL_MEMBER(KNumDBEdit), "KNum"),
+                                    Field(ORMEL_MEMBER(KNum2DBEdit), "KNum2"),
+                                    Field(ORMEL_MEMBER(KNum3DBEdit), "KNum3"),
+                                    Button(ORMEL_MEMBER(ClearKNumBtn), QStringLiteral("Очистить")),
+                                    Button(ORMEL_MEMBER(KNumPrimBtn), QStringLiteral("П")),
+                                }),
+                            Field(ORMEL_MEMBER(KNumDatDBEdit), "KNumDat", QStringLiteral("Присвоен"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(KNumPrimMemo), "KNumPrim", QStringLiteral("Примечание к номеру")),
+                            Field(ORMEL_MEMBER(KadastrDBEdit), "Kadastr", QStringLiteral("Условный номер")),
+                        }),
+                    Panel(ORMEL_MEMBER(SInfoPanel), TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(SDbEdit), "S", QStringLiteral("Площадь")).CaptionAs(ORMEL_MEMBER(SLabel)),
+                            Field(ORMEL_MEMBER(BuildSDBEdit), "RegS", QStringLiteral("Пл. рег."))
+                                .CaptionAs(ORMEL_MEMBER(BuildSLabel)),
+                            Field(ORMEL_MEMBER(LivingSEdit), "LivingS", QStringLiteral("Жилая площадь"))
+                                .CaptionAs(ORMEL_MEMBER(LivingSLabel)),
+                            Field(ORMEL_MEMBER(TotalUsableSEdit), "TotalUsableS", QStringLiteral("Общая полезная площадь"))
+                                .CaptionAs(ORMEL_MEMBER(TotalUsableSLabel)),
+                        }),
+                    Panel(ORMEL_MEMBER(GilInfoPanel), TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(QuantityDBEdit), "QuantityFlats", QStringLiteral("Кол-во кв."))
+                                .CaptionAs(ORMEL_MEMBER(QuantityLabel)),
+                            Field(ORMEL_MEMBER(FloorsDBEdit), "Floors", QStringLiteral("Этажность")),
+                            Field(ORMEL_MEMBER(FloorDBEdit), "Floor", QStringLiteral("Этаж")),
+                        }),
+                    Field(ORMEL_MEMBER(CountActualObjDBEdit), "CountActualObj", QStringLiteral("Актуальных подобъектов"))
+                        .ReadOnly()
+                        .CaptionAs(ORMEL_MEMBER(GRoomLabel)),
+                    Field(ORMEL_MEMBER(CadCostDBEdit), "CadastrCost", QStringLiteral("Кадастровая стоимость"))
+                        .CaptionAs(ORMEL_MEMBER(CadCostLabel)),
+                    Field(ORMEL_MEMBER(BalCostDBEdit), "BalCost", QStringLiteral("Балансовая стоимость")),
+                    Field(ORMEL_MEMBER(OstCostDBEdit), "OstCost", QStringLiteral("Остаточная стоимость")),
+                    Panel(ORMEL_MEMBER(ApNaznPanel), TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(NaznDBLEdit), "SpNazn_ID", QStringLiteral("Назначение"))
+                                .List("SpNaznCDS")
+                                .CaptionAs(ORMEL_MEMBER(lbNazn)),
+                            Field(ORMEL_MEMBER(NaznDBLEditTree), "SpNazn_ID", QStringLiteral("Назначение (дерево)"))
+                                .List("SpNaznCDS")
+                                .Hidden(),
+                            Field(ORMEL_MEMBER(NaznPrimDBEdit), "NaznPrim", QStringLiteral("Примечание к назначению")),
+                        }),
+                    Panel(ORMEL_MEMBER(KatBuildPanel), TLayout::Horizontal,
+                        {
+                            Field(ORMEL_MEMBER(KatBuildDBLEdit), "SpKatBuild_ID", QStringLiteral("Категория"))
+                                .List("SpKatBuildCDS_")
+                                .WithStretch(1),
+                            Field(ORMEL_MEMBER(KatBuildKDBEdit), "KatBuildK").ReadOnly(),
+                            Button(ORMEL_MEMBER(KatBuildBtn), QStringLiteral("...")),
+                        }),
+                    Panel(ORMEL_MEMBER(MemorialPanel), TLayout::Horizontal,
+                        {
+                            Field(ORMEL_MEMBER(MemorialCB), "Memorial", QStringLiteral("Памятник")),
+                            Field(ORMEL_MEMBER(MemorialRegNumDBEdit), "MemorialRegNum").ReadOnly(),
+                            Button(ORMEL_MEMBER(MemorialRegNumBtn), QStringLiteral("Номер")).ViewRight("Memorial"),
+                            Field(ORMEL_MEMBER(SKBCB), "IsSKB", QStringLiteral("СКБ (соц.,культ.,быт)")),
+                            Field(ORMEL_MEMBER(IsSMBusinessCB), "IsSMBusiness", QStringLiteral("СМП (среднее и малое пр.)")),
+                            Field(ORMEL_MEMBER(IsNoRegCB), "IsNoReg", QStringLiteral("Не требует регистрации")).Hidden(),
+                        }),
+                    Panel(ORMEL_MEMBER(PhysicallyLiquidatedPanel), TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(PhysicallyLiquidatedReasonLabel), "ArhReason",
+                                QStringLiteral("Физически ликвидировано:"))
+                                .ReadOnly(),
+                        }),
+                }),
+            DockSite(ORMEL_MEMBER(MainTabDockSite)),
+            Panel(ORMEL_MEMBER(Panel3), TLayout::Form,
+                {
+                    Row(QStringLiteral("Балансодержатель"),
+                        {
+                            Field(ORMEL_MEMBER(BalIDDBEdit), "BalID"),
+                            Field(ORMEL_MEMBER(BalNameDBEdit), "BalName").ReadOnly().WithStretch(1),
+                        }),
+                    Panel(ORMEL_MEMBER(MCompanyPanel), TLayout::Horizontal,
+                        {
+                            Field(ORMEL_MEMBER(MCIDEdit), "MCID", QStringLiteral("Управляющая компания")),
+                            Field(ORMEL_MEMBER(MCNameDBEdit), "MCName").ReadOnly().WithStretch(1),
+                        }),
+                    Field(ORMEL_MEMBER(ArIDDBEdit), "ArID", QStringLiteral("Арендатор/Пользователь")).ReadOnly(),
+                    Field(ORMEL_MEMBER(DogStrEdit), "DogStr", QStringLiteral("Договор")).ReadOnly(),
+                    Field(ORMEL_MEMBER(LocationDBEdit), "Location", QStringLiteral("Расположение/Литеры/Номера на плане"))
+                        .CaptionAs(ORMEL_MEMBER(lbLocation)),
+                    Field(ORMEL_MEMBER(OtherInfoDBEdit), "OtherInfo", QStringLiteral("Дополнительная информация")),
+                    Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
+                    Panel(TLayout::Horizontal,
+                        {
+                            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Включен")).OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(CreateReasonDbLEdit), "SpCreateReason_ID").List("SpCreateReasonCDS"),
+                            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Исключен"))
+                                .OfKind(ui::TValueKind::vkDate)
+                                .ReadOnly(),
+                            Field(ORMEL_MEMBER(ArhReasonDBEdit), "ArhReason").ReadOnly(),
+                            Button(ORMEL_MEMBER(HistBtn), QStringLiteral("История")).ViewRight("Hist"),
+                            Button(ORMEL_MEMBER(PictBtn), QStringLiteral("Фото")).ViewRight("Pict"),
+                            Button(ORMEL_MEMBER(PlanBtn), QStringLiteral("План")).Hidden(),
+                            Button(ORMEL_MEMBER(GISBtn), QStringLiteral("Карта (ГИС)")),
+                            Button(ORMEL_MEMBER(UserOperBtn), QStringLiteral("Протокол")).ViewRight("UserOper").Hidden(),
+                        }),
+                }),
+        };
+        // a copy is a new object: not its register number, holder, treasury marks, exclusion or inclusion document
+        c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("DocsIn_ID"),
+            QStringLiteral("DocsOut_ID"), QStringLiteral("NReestr"), QStringLiteral("DReestr"), QStringLiteral("NReestr_UrFizID"),
+            QStringLiteral("OldInKazna"), QStringLiteral("InKazna"), QStringLiteral("InZabalans"), QStringLiteral("BalID"),
+            QStringLiteral("BalName"), QStringLiteral("BalINN"), QStringLiteral("Main_ID"), QStringLiteral("Parent_ID"),
+            QStringLiteral("ArhReason"), QStringLiteral("PhysicallyLiquidated")};
+        c.SubForms = {{QStringLiteral("NReestr"), QStringLiteral("T_NReestrFrm"), QStringLiteral("NReestr")},
+            {QStringLiteral("PodReestr"), QStringLiteral("T_PodReestrFrm"), QStringLiteral("PodReestr")},
+            {QStringLiteral("Hist"), QStringLiteral("T_HistFrm"), QStringLiteral("Hist")},
+            {QStringLiteral("Pict"), QStringLiteral("T_PictFrm"), QStringLiteral("Pict")},
+            {QStringLiteral("Changes"), QStringLiteral("T_ChangesFrm"), QString()},
+            {QStringLiteral("Memorial"), QStringLiteral("T_MemorialFrm"), QStringLiteral("Memorial")},
+            {QStringLiteral("NameHist"), QStringLiteral("TUrFizNameHistFrm"), QString()},
+            {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QString()}};
+        return c;
+    }();
+    return d;
+}
+
+TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
+    : TCardForm(Declaration(), AParent)
+    , FCard(std::make_unique<TAppartCardAdapter>(*this))
+{
+    BuildForm();
+    setObjectName(QStringLiteral("AppartCardFrm"));
+    Generator = QStringLiteral("Appart");
+    IsOwnerForm = true;
+    // embedded in the object-tree card: that card is the owner's owner
+    for (QWidget* p = AParent; p; p = p->parentWidget())
+        if (auto* tree = dynamic_cast<TCardFrm*>(p)) {
+            CardFrm = tree;
+            break;
+        }
+    if (services::HasServices()) {
+        FPreviousOpenCard = services::OpenCards().AppartCard;
+        services::OpenCards().AppartCard = FCard.get();
+    }
+    QObject::connect(NReestrBtn, &QPushButton::clicked, this, [this] { EditNReestr(false, true, false); });
+    QObject::connect(PodReestrBtn, &QPushButton::clicked, this, [this] {
+        auto* f = dynamic_cast<T_PodReestrFrm*>(CreateSubForm(QStringLiteral("PodReestr"), false));
+        if (!f || !f->CDS_)
+            return;
+        auto* rows = dynamic_cast<db::TClientDataSet*>(f->CDS_);
+        const bool wasOpen = f->CDS_->Active();
+        const int savePoint = rows && wasOpen ? rows->SavePoint() : 0;
+        if (f->ShowModal() != QDialog::Accepted && IsEditMode() && rows) {
+            if (wasOpen)
+                rows->SetSavePoint(savePoint);
+            else
+                rows->CancelUpdates();
+        } else if (IsEditMode())
+            CheckReestrCategoryChanged(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
+    });
+    QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { CreateSubForm(QStringLiteral("Hist"), false); });
+    QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { CreateSubForm(QStringLiteral("Pict"), false); });
+    QObject::connect(
+        MemorialRegNumBtn, &QPushButton::clicked, this, [this] { CreateSubForm(QStringLiteral("Memorial"), false); });
+    QObject::connect(ClearKNumBtn, &QPushButton::clicked, this, [this] { ClearKNumBtnClick(); });
+    QObject::connect(PageControl, &QTabWidget::currentChanged, this, [this](int) { PageControlChange(); });
+    // the balance holder's caption is the name of the owner type 1
+    const QString holder
+        = services::HasServices() ? services::GetSQLStr(QStringLiteral("select Name from SpOwnerType where ID = 1")) : QString();
+    if (BalLabel)
+        BalLabel->setText(holder.isEmpty() ? QStringLiteral("Балансодержатель") : holder);
+    GISBtn->setEnabled(services::HasServices() && !services::ReadConstValue(QStringLiteral("GISName")).trimmed().isEmpty());
+    const bool tree = services::HasServices() && Yes("SpNaznWithTree");
+    NaznDBLEditTree->setVisible(tree);
+    NaznDBLEdit->setVisible(!tree);
+}
+
+TAppartCardFrm::~TAppartCardFrm()
+{
+    // a number reserved and never saved goes back, its hole kept for the next caller
+    if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
+        f->ReleaseReservedNumber(false);
+    for (ui::TOrmelDataEditor* e :
+        {static_cast<ui::TOrmelDataEditor*>(StateDBLEdit), static_cast<ui::TOrmelDataEditor*>(ReestrDBLEdit), ObjEdit})
+        if (e)
+            e->OnValidate = nullptr;
+    if (services::HasServices() && services::OpenCards().AppartCard == FCard.get())
+        services::OpenCards().AppartCard = FPreviousOpenCard;
+}
+
+QString TAppartCardFrm::ObjectKindText(int AReestr)
+{
+    static const std::pair<int, const char*> kKinds[]
+        = {{61, "Жилого здания"}, {1, "Жилого помещения"}, {21, "Жилой комнаты"}, {2, "Нежилого помещения"},
+            {6, "Здания, сооружения"}, {10, "Объекта внешнего благоустройства"}, {3, "Объекта незавершенного строительства"},
+            {4, "Объекта других типов"}, {7, "Объекта инженерной инфраструктуры"}, {8, "Объекта движимого имущества"},
+            {78, "Объекта интеллектуальной собственности"}, {9, "Объекта имущественного комплекса"},
+            {5, "Объекта наружной рекламы"}, {12, "Акций, долей, паев"}, {14, "Долей имущества"}, {23, "Космического объекта"},
+            {28, "Воздушного/Морского судна"}, {24, "Долей в уставных капиталах хозяйственных обществ"}, {37, "Долей З/С/ОНС"},
+            {33, "Долей ВМС"}, {34, "Долей КО"}, {48, "Долей ДИ"}, {38, "Иного ДИ"}};
+    for (const auto& [reestr, text] : kKinds)
+        if (reestr == AReestr)
+            return QString::fromUtf8(text);
+    return QStringLiteral("объекта учета");
+}
+
+QString TAppartCardFrm::CaptionFor(int AMode, int AReestr, bool AInKazna)
+{
+    QString kind = ObjectKindText(AReestr);
+    if (AInKazna && (AMode == 1 || AMode == 2 || AMode == 7))
+        kind += QStringLiteral(". ВНИМАНИЕ! ОБЪЕКТ В КАЗНЕ");
+    kind.truncate(255);
+    switch (AMode) {
+    case 2: return QStringLiteral("Изменение атрибутов ") + kind;
+    case 3:
+    case 4: return QStringLiteral("Добавление ") + kind;
+    default: return QStringLiteral("Карточка ") + kind;
+    }
+}
+
+Variant TAppartCardFrm::CopyBegDat(int ASourceState, const Variant& ASourceEndDat, bool ABeginToday)
+{
+    if (ASourceState == 3 && !ASourceEndDat.IsEmptyOrNull())
+        return Variant(TDateTime(std::floor(ASourceEndDat.AsDateTime().Value()) + 1));
+    return ABeginToday ? Variant(TDateTime::Today()) : Variant::Null();
+}
+
+bool TAppartCardFrm::KNumCharAllowed(QChar AChar)
+{
+    const ushort c = AChar.unicode();
+    return AChar.isDigit() || c == ' ' || c == '/' || c == ':' || c == 8 || c == 13 || c == 27;
+}
+
+bool TAppartCardFrm::LacksIdentification(bool AHasMainAddress, const QString& AKNum, const QString& AKadastr)
+{
+    return !AHasMainAddress && AKNum.trimmed().isEmpty() && AKadastr.trimmed().isEmpty();
+}
+
+QColor TAppartCardFrm::IskColorOfAnswer(int AAnswer, const QColor& ADefault)
+{
+    return services::IskColorOfAnswer(AAnswer, ADefault);
+}
+
+bool TAppartCardFrm::InReestrItem(int AReestr, const char* AWorkName) const
+{
+    try {
+        return services::IsReestrInItem(AReestr, QString::fromLatin1(AWorkName));
+    } catch (const std::exception&) {
+        return false; // the configuration lacks the item
+    }
+}
+
+int TAppartCardFrm::RecordReestr() const
+{
+    auto& p = const_cast<TAppartCardFrm*>(this)->OrmelProperties();
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return p.Reestr();
+    return services::GetDataSetReestrID(CDS, p.Reestr());
+}
+
+bool TAppartCardFrm::Init(db::TDataSet* CDS, db::TDataSet* OutCDS, int AMode, int AReestr, int AReestrMenuItem, bool ShowButtons,
+    bool CanEditCard, int NewID, int NewMainID, int NewParentID, bool ReInit, db::TDataSet* BuildCDS, db::TDataSet* AppartCDS)
+{
+    if (const services::TReestrMenuItem* item = services::HasServices() ? forms::ReestrItemOfArg(AReestrMenuItem) : nullptr)
+        ReestrMenuItem = *item;
+    const bool empty = !CDS || !CDS->Active() || CDS->IsEmpty();
+    // an empty dataset in the object-tree card: both windows go
+    if (empty && AMode != 3 && AMode != 4 && AMode != 7 && CardFrm) {
+        close();
+        CardFrm->close();
+        return false;
+    }
+    this->OutCDS = OutCDS;
+    this->AppartCDS = AppartCDS;
+    this->NewMainID = NewMainID;
+    this->NewParentID = NewParentID;
+    AddAsSourceCDS = AppartCDS ? AppartCDS : CDS;
+    if (BuildCDS && DetailDataSet(QStringLiteral("Build")) != BuildCDS)
+        AddDetailDataSet(BuildCDS, QStringLiteral("Build"), false, false);
+    int mode = AMode;
+    const bool sourceEmpty = !AddAsSourceCDS || !AddAsSourceCDS->Active() || AddAsSourceCDS->IsEmpty();
+    if (mode == 4 && sourceEmpty)
+        mode = 3;
+    int reestr = AReestr;
+    if (mode == 4)
+        reestr = services::GetDataSetReestrID(CDS, AReestr);
+    else if (mode == 3) {
+        // the combined registers add into their first part
+        if (reestr == 35 || reestr == 103)
+            reestr = 2;
+        else if (reestr == 36)
+            reestr = 6;
+        else if (reestr == 104)
+            reestr = 8;
+        reestr = services::ResolveAddReestr(reestr, 3);
+    }
+    // a change of a registered object asks for its basis document, unless its register needs none
+    TekEditDocID = 0;
+    if (mode == 2 && !empty) {
+        const int state = IntOf(CDS, "SpState_ID");
+        if ((state == 2 || state == 3 || state == 21)
+            && services::GetSQLStr(QStringLiteral("select coalesce(NotNeedChangeDocsID, 'N') from SpReestr where ID = :R"),
+                   {{QStringLiteral("R"), Variant(int32_t(services::GetDataSetReestrID(CDS, reestr)))}})
+                != QLatin1String("Y")) {
+            services::TChooseDocument args;
+            args.Owner = CDS;
+            args.Reestr = reestr;
+            args.TypeField = QStringLiteral("DocType");
+            args.DateField = QStringLiteral("DDoc");
+            args.NumberField = QStringLiteral("NDoc");
+            args.IDField = QStringLiteral("Docs_ID");
+            // without a documents form there is nothing to choose from: only the question
+            const bool docs = DetailDataSet(QStringLiteral("Docs")) || CanEmbedDetailForm(QStringLiteral("Docs"));
+            const int doc = docs ? services::ChooseCardDocument(*FCard, args) : 0;
+            if (doc != 0)
+                TekEditDocID = doc;
+            else if (ui::MessageDlgButtons(QStringLiteral("Необходимо указать (выбрать) документ на изменение!"),
+                         ui::miInformation, {QStringLiteral("Пропустить"), QStringLiteral("Отмена")}, 2,
+                         QStringLiteral("Основание для изменений"))
+                != 1)
+                throw EAbort();
+        }
+    }
+    forms::TCardInit init;
+    init.CDS = CDS;
+    init.Reestr = reestr;
+    init.Mode = mode;
+    init.ReestrMenuID = AReestrMenuItem;
+    init.CanEditCard = CanEditCard;
+    init.ShowButtons = ShowButtons;
+    init.ReInit = ReInit;
+    init.NewID = NewID;
+    const int doc = TekEditDocID;
+    const bool ok = InitCard(init);
+    if (Mode() == 2)
+        TekEditDocID = doc;
+    return ok;
+}
+
+bool TAppartCardFrm::InitObjectCard(int ObjID, int Reestr, int ReestrMenuID, int Mode, db::TDataSet* Row)
+{
+    db::TDataSet* row = Row;
+    if (!row) {
+        services::TReestrMenuItem item;
+        services::GetReestrItemByReestrID(Reestr, QString(), item);
+        FOwnRow = services::CreateObjectRowDataSet(ObjID, &item, Mode);
+        row = FOwnRow.get();
+    }
+    return Init(row, nullptr, Mode, Reestr, ReestrMenuID, true, true, 0, 0, 0, false, nullptr, nullptr);
+}
+
+QString TAppartCardFrm::CardCaption() const
+{
+    const bool row = CDS && CDS->Active() && !CDS->IsEmpty();
+    const int reestr = row && IntOf(CDS, "SpReestr_ID") != 0 ? IntOf(CDS, "SpReestr_ID")
+                                                             : const_cast<TAppartCardFrm*>(this)->OrmelProperties().Reestr();
+    return CaptionFor(Mode(), reestr, row && TextOf(CDS, "InKazna") == QLatin1String("Y"));
+}
+
+void TAppartCardFrm::InitNewRecord()
+{
+    db::TDataSet* ds = CDS;
+    const int id = ds->FieldByName(QStringLiteral("ID")).AsInteger();
+    const int reestr = OrmelProperties().Reestr();
+    Put(ds, "Main_ID", Variant(int32_t(NewMainID != 0 ? NewMainID : id)));
+    Put(ds, "Parent_ID", NewParentID != 0 ? Variant(int32_t(NewParentID)) : Variant::Null());
+    if (InReestrItem(reestr, "sAkcii"))
+        Put(ds, "AdmUsers_ID_Curator", Variant(int32_t(services::Services().UserID)));
+    if (Mode() == 3 && Yes("AppartSetBegDatToCurDate"))
+        Put(ds, "BegDat", Variant(TDateTime::Today()));
+    Put(ds, "SpBase_ID", Variant(int32_t(services::GetCurrentUserBaseID())));
+    if (InReestrItem(reestr, "sAppartTable") || Mode() == 4)
+        Put(ds, "SpReestr_ID", Variant(int32_t(reestr)));
+    // a new object is a project until it is included; a copy always starts so
+    int state = 1;
+    if (Mode() == 3) {
+        const int def = services::GetSQLInt(QStringLiteral("select ID from SpState where WorkName = 'DefaultNew'"));
+        if (def != 0)
+            state = def;
+    }
+    Put(ds, "SpState_ID", Variant(int32_t(state)));
+    if (Mode() == 3) {
+        const int pomType = services::ReadConstValue(QStringLiteral("DefSpPomTypeID"), QStringLiteral("0")).toInt();
+        if (pomType >= 1
+            && services::GetSQLInt(QStringLiteral("select count(*) from SpPomType where ID = :T and coalesce(IsDel, 'N') <> 'Y'"),
+                   {{QStringLiteral("T"), Variant(int32_t(pomType))}})
+                > 0)
+            Put(ds, "SpPomType_ID", Variant(int32_t(pomType)));
+    }
+}
+
+void TAppartCardFrm::AfterCopy(const QHash<QString, Variant>& AOld)
+{
+    db::TDataSet* ds = CDS;
+    const Variant oldState = AOld.value(QStringLiteral("SpState_ID"));
+    OldCDSState = oldState.IsEmptyOrNull() ? 0 : oldState.AsInteger();
+    const Variant beg = CopyBegDat(OldCDSState, AOld.value(QStringLiteral("EndDat")), Yes("AppartSetBegDatToCurDate"));
+    if (!beg.IsEmptyOrNull())
+        Put(ds, "BegDat", beg);
+    if (Yes("CopyNReestrToNKar"))
+        if (db::TField* nkar = ds->FindField(QStringLiteral("NKar")))
+            nkar->Clear();
+    if (AppartCDS)
+        if (db::TField* pod = ds->FindField(QStringLiteral("SpPodReestr_ID")))
+            pod->Clear();
+    if (services::HasServices()) {
+        services::FillSprCommonRecord(AddAsSourceCDS, services::SprChoice());
+    }
+}
+
+void TAppartCardFrm::AfterInit()
+{
+    if (FirstInit())
+        IsNoRegCB->setVisible(Yes("ShowIsNoReg"));
+    HookEditors();
+    FStateAtEdit = IntOf(CDS, "SpState_ID");
+    FReestrAtEdit = IntOf(CDS, "SpReestr_ID");
+    FNameAtEdit = TextOf(CDS, "Name");
+    CaptureNumberContext();
+    RefreshKodColor();
+    // a new sub-object belongs to the main object it is added to
+    if ((Mode() == 3 || Mode() == 4) && AppartCDS && CDS && IntOf(AppartCDS, "ID") != 0) {
+        Put(CDS, "Obj_ID", Variant(int32_t(IntOf(AppartCDS, "ID"))));
+        if (IntOf(CDS, "Build_ID") == 0 && IntOf(AppartCDS, "Build_ID") != 0)
+            Put(CDS, "Build_ID", Variant(int32_t(IntOf(AppartCDS, "Build_ID"))));
+    }
+    FillSpReestrList();
+    CanMemorialBtn(TextOf(CDS, "Memorial") == QLatin1String("Y"));
+    const db::TField* liquidated = CDS && CDS->Active() ? CDS->FindField(QStringLiteral("PhysicallyLiquidated")) : nullptr;
+    PhysicallyLiquidatedPanel->setVisible(liquidated && !liquidated->IsNull() && liquidated->AsBoolean());
+    RefreshKNumPrimBtn();
+    RefreshFastEdit();
+    OldCDSState = 0;
+    if (CardFrm) {
+        // the tree card's own buttons follow the embedded card
+        CardFrm->setWindowTitle(windowTitle());
+    }
+}
+
+void TAppartCardFrm::HookEditors()
+{
+    if (StateDBLEdit->OnValidate)
+        return;
+    HookFastEditors();
+    StateDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        AValid = StateDBLEditPropertiesValidate(AValue.IsEmptyOrNull() ? 0 : AValue.AsInteger(), AError);
+    };
+    ReestrDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        AValid = ReestrDBLEditPropertiesValidate(AValue.IsEmptyOrNull() ? 0 : AValue.AsInteger(), AError);
+    };
+    ObjEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        AValid = ObjEditPropertiesValidate(AValue.IsEmptyOrNull() ? QString() : AValue.AsString(), AError);
+    };
+    KNumDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (AValue.IsEmptyOrNull() || AValue.AsString().trimmed().isEmpty() || Yes("DisableCheckKNumOnValidate"))
+            return;
+        if (!services::CheckKNumUnique(CDS, AValue, false)) {
+            AValid = false;
+            AError = QStringLiteral("Данный кадастровый номер в базе уже зарегистрирован.");
+        }
+    };
+    // the cadastral number parts drop every character but digits, blanks, "/" and ":" as they are typed
+    for (QWidget* e : {static_cast<QWidget*>(StateDBLEdit), static_cast<QWidget*>(ReestrDBLEdit),
+             static_cast<QWidget*>(BuildYearDBEdit), static_cast<QWidget*>(NameDbEdit), static_cast<QWidget*>(KNumDBEdit),
+             static_cast<QWidget*>(KNum2DBEdit), static_cast<QWidget*>(KNum3DBEdit)})
+        for (QWidget* w : e->findChildren<QWidget*>())
+            w->installEventFilter(this);
+}
+
+bool TAppartCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AObject->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(AObject);
+        if (AEvent->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(AEvent);
+            const bool knum = KNumDBEdit->isAncestorOf(w) || KNum2DBEdit->isAncestorOf(w) || KNum3DBEdit->isAncestorOf(w);
+            if (knum && !key->text().isEmpty() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                for (const QChar c : key->text())
+                    if (!KNumCharAllowed(c))
+                        return true; // dropped as typed
+        } else if (AEvent->type() == QEvent::FocusOut) {
+            if (FStateMarked && StateDBLEdit->isAncestorOf(w))
+                StateDBLEditExit();
+            else if (FReestrMarked && ReestrDBLEdit->isAncestorOf(w))
+                ReestrDBLEditExit();
+            else if (BuildYearDBEdit->isAncestorOf(w))
+                BuildYearDBEditExit();
+            else if (NameDbEdit->isAncestorOf(w))
+                NameDbEditExit();
+        }
+    }
+    return TCardForm::eventFilter(AObject, AEvent);
+}
+
+void TAppartCardFrm::resizeEvent(QResizeEvent* AEvent)
+{
+    TCardForm::resizeEvent(AEvent);
+    FitKNumWidth();
+}
+
+void TAppartCardFrm::FitKNumWidth()
+{
+    // the first number part reaches the next part shown
+    QWidget* next = !KNum2DBEdit->isHidden() ? static_cast<QWidget*>(KNum2DBEdit)
+        : !KNum3DBEdit->isHidden()           ? static_cast<QWidget*>(KNum3DBEdit)
+                                             : static_cast<QWidget*>(ClearKNumBtn);
+    const int w = next->x() - KNumDBEdit->x();
+    if (w > 20 && next->parentWidget() == KNumDBEdit->parentWidget())
+        KNumDBEdit->setMinimumWidth(std::min(w, 160));
+}
+
+void TAppartCardFrm::RefreshKNumPrimBtn()
+{
+    const bool note = !TextOf(CDS, "KNumPrim").trimmed().isEmpty();
+    QFont f = KNumPrimBtn->font();
+    f.setBold(note);
+    KNumPrimBtn->setFont(f);
+    KNumPrimBtn->setStyleSheet(note ? QStringLiteral("color: #DF0000;") : QString());
+}
+
+void TAppartCardFrm::RefreshKodColor()
+{
+    if (!services::HasServices() || !CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    const QColor def = palette().color(QPalette::Window);
+    const QColor c = services::GetIskColor(CDS, def);
+    KodDBEdit->setAutoFillBackground(true);
+    for (QWidget* w : KodDBEdit->findChildren<QWidget*>())
+        if (auto* line = dynamic_cast<QLineEdit*>(w)) {
+            QPalette p = line->palette();
+            p.setColor(QPalette::Base, c);
+            line->setPalette(p);
+        }
+    KodDBEdit->setProperty("IskColor", c);
+}
+
+void TAppartCardFrm::CanMemorialBtn(bool AEnabled)
+{
+    MemorialRegNumBtn->setEnabled(
+        AEnabled && !MemorialPanel->isHidden() && CardRights().TableRight(*this, QStringLiteral("Memorial"), 1));
+}
+
+void TAppartCardFrm::SetGRoomTabCaption()
+{
+    const int R = RecordReestr();
+    int count = IntOf(CDS, "ObjCount");
+    if (db::TDataSet* rooms = DetailDataSet(QStringLiteral("GRoom")); rooms && rooms->Active())
+        count = services::GetFullRecordCount(*rooms);
+    const QString word = R == 1 ? QStringLiteral("Комнаты") : R == 61 ? QStringLiteral("Помещения") : QStringLiteral("Объекты");
+    const QString caption = word + QStringLiteral(" (") + QString::number(count) + QStringLiteral(")");
+    GRoomLabel->setText(caption);
+    if (CanEmbedDetailForm(QStringLiteral("GRoom")))
+        if (ui::TOrmelDockPanel* p = DockByAlias(QStringLiteral("GRoom")))
+            p->setWindowTitle(caption);
+}
+
+void TAppartCardFrm::FillSpReestrList()
+{
+    if (!services::HasServices() || !CDS)
+        return;
+    QString filter;
+    services::GetReestrIDListFilter(CDS, filter);
+    if (!filter.isEmpty())
+        filter = QStringLiteral("(") + filter + QStringLiteral(") and ");
+    filter += QStringLiteral("((IsDel is Null) Or (IsDel<>'Y'))");
+    db::TDataSet* book = forms::ResolveList(QStringLiteral("SpReestrCDS"));
+    if (!book)
+        return;
+    if (!FSpReestrDataSet)
+        FSpReestrDataSet = std::make_unique<db::TMemDataSet>();
+    // the reference's own filter is back whatever happens
+    const QString oldFilter = book->Filter();
+    const bool oldFiltered = book->Filtered();
+    struct TBack {
+        db::TDataSet* Book;
+        QString Filter;
+        bool Filtered;
+        ~TBack()
+        {
+            Book->SetFiltered(false);
+            Book->SetFilter(Filter);
+            Book->SetFiltered(Filtered);
+        }
+    } back {book, oldFilter, oldFiltered};
+    book->SetFiltered(false);
+    book->SetFilter(filter);
+    book->SetFiltered(true);
+    FSpReestrDataSet->LoadFromDataSet(*book);
+    ReestrDBLEdit->SetListSource(FSpReestrDataSet.get(), QStringLiteral("ID"), QStringLiteral("Name"));
+}
+
+db::TDataSet* TAppartCardFrm::SpReestrDataSet() const
+{
+    return FSpReestrDataSet.get();
+}
+
+void TAppartCardFrm::ArrangeForReestr(int R)
+{
+    const int own = IntOf(CDS, "SpReestr_ID");
+    const int card = OrmelProperties().Reestr();
+    IsDvig = InReestrItem(card, "sAkcii") || InReestrItem(card, "sDvig") || InReestrItem(own, "sAkcii")
+        || InReestrItem(own, "sDvig");
+    IsAppart = !IsDvig && card != 5 && own != 5;
+    lbLocation->setText(R == 5 ? QStringLiteral("Номера на плане") : QStringLiteral("Расположение/Литеры/Номера на плане"));
+    const bool akcii = InReestrItem(R, "sAkcii");
+    CuratorPanel->setVisible(akcii);
+    const bool kadastr = !InReestrItem(R, "sDvig") && !akcii;
+    KadastrPanel->setVisible(kadastr);
+    CadCostDBEdit->setVisible(kadastr);
+    CadCostLabel->setVisible(kadastr);
+    NReestrBtn->setText(NReestrWording(R, 1, QStringLiteral("№ в реестре")));
+    SLabel->setVisible(IsAppart);
+    SDbEdit->setVisible(IsAppart);
+    BuildSLabel->setVisible(IsAppart);
+    BuildSDBEdit->setVisible(IsAppart);
+    if (R == 6 || R == 7 || R == 8) {
+        // the second area is the length here
+        BuildSLabel->setVisible(true);
+        BuildSDBEdit->setVisible(true);
+        BuildSLabel->setText(QStringLiteral("Пр-ть"));
+        BuildSDBEdit->SetDataField(QStringLiteral("L"));
+        BuildSLabel->setToolTip(QStringLiteral("Протяженность"));
+        BuildSDBEdit->setToolTip(QStringLiteral("Протяженность"));
+    } else {
+        BuildSLabel->setToolTip(QString());
+        BuildSDBEdit->setToolTip(QString());
+        if (Yes("ShowRegS")) {
+            BuildSDBEdit->SetDataField(QStringLiteral("RegS"));
+            BuildSLabel->setText(QStringLiteral("Пл. рег."));
+        } else {
+            BuildSLabel->setText(QStringLiteral("Пл.адр.об."));
+            // the area of the address object: only where the objects dataset brings it
+            if (CDS && CDS->FindField(QStringLiteral("BuildS")))
+                BuildSDBEdit->SetDataField(QStringLiteral("BuildS"));
+            else {
+                BuildSLabel->setVisible(false);
+                BuildSDBEdit->setVisible(false);
+            }
+        }
+    }
+    ApNaznPanel->setVisible(IsAppart || IsDvig);
+    lbNazn->setText(IsAppart || IsDvig ? QStringLiteral("Назначение") : QStringLiteral("Вид объекта"));
+}
+
+void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
+{
+    const int R = RecordReestr();
+    if (services::HasServices())
+        try {
+            krReestr = services::GetKrReestrForReestr(R, false);
+        } catch (const std::exception&) {
+            krReestr = 0;
+        }
+    if (AFullReInit && services::HasServices())
+        ArrangeForReestr(R);
+    // beyond the skeleton's editable set: the buttons of the edit modes
+    const bool edit = IsEditMode() && ComponentEditable(QStringLiteral("NameDbEdit"));
+    ClearKNumBtn->setEnabled(edit);
+    KatBuildBtn->setEnabled(edit);
+    RefreshFastEdit();
+    if (AFullReInit && services::HasServices()) {
+        // errors of the labels are not the user's
+        try {
+            lbObj->setText(R == 1 ? QStringLiteral("Здание")
+                    : R == 21     ? QStringLiteral("Помещение")
+                                  : QStringLiteral("Объект (ИК)"));
+            SetGRoomTabCaption();
+            MCompanyPanel->setVisible(R == 61);
+            if (R == 1) {
+                QuantityLabel->setText(QStringLiteral("Кол-во к."));
+                QuantityDBEdit->SetDataField(QStringLiteral("QuantityRooms"));
+                QuantityDBEdit->setToolTip(QStringLiteral("Количество комнат"));
+            } else {
+                QuantityLabel->setText(QStringLiteral("Кол-во кв."));
+                QuantityDBEdit->SetDataField(QStringLiteral("QuantityFlats"));
+                QuantityDBEdit->setToolTip(QStringLiteral("Количество квартир"));
+            }
+            const bool gil = R == 1 || R == 21 || R == 61 || R == 71;
+            GilInfoPanel->setVisible(gil);
+            LivingSLabel->setVisible(gil);
+            LivingSEdit->setVisible(gil);
+            const bool usable = R == 1 || R == 21 || R == 71;
+            TotalUsableSLabel->setVisible(usable);
+            TotalUsableSEdit->setVisible(usable);
+            MemorialPanel->setVisible(IsAppart);
+            SKBCB->setVisible(IsAppart);
+            IsSMBusinessCB->setVisible(IsAppart);
+            // the link editors: the building, else the main object of a premises or room
+            const bool build = CardRights().TableRight(*this, QStringLiteral("Build"), 1) && !services::IsReestrEnabled(61);
+            BuildDbEdit->setVisible(build);
+            const bool obj = !build
+                && ((R == 21 && services::IsReestrEnabled(1)) || (R == 1 && services::IsReestrEnabled(61))
+                    || (R == 2 && services::IsReestrEnabled(9)));
+            ObjEdit->setVisible(obj);
+            lbObj->setVisible(obj);
+            const bool kat = R == 1 || R == 21 || R == 61 || R == 71;
+            KatBuildPanel->setVisible(kat);
+            PlanBtn->setVisible(false); // the floor-plan viewer is an optional plug-in this build has not got
+        } catch (const std::exception&) {
+        }
+        RefreshFastEdit();
+    }
+    lbBuild->setVisible(!BuildDbEdit->isHidden());
+    BuildPanel->setVisible(!BuildDbEdit->isHidden() || !ObjEdit->isHidden());
+    SInfoPanel->setVisible(
+        !SDbEdit->isHidden() || !BuildSDBEdit->isHidden() || !LivingSEdit->isHidden() || !TotalUsableSEdit->isHidden());
+}
+
+void TAppartCardFrm::PageControlChange()
+{
+    if (isVisible() && CDS && PageControl->currentWidget() == MainTab) {
+        services::THourGlass hg;
+        RefreshFastEdit();
+    }
+}
+
+bool TAppartCardFrm::PageControlChanging()
+{
+    static const char* const kPosted[] = {"Adr", "Koef", "Blago", "Nazn", "Docs", "Com", "Dates", "krNachPlat", "Checks",
+        "EChecks", "Classification", "EClassification", "Owners", "ObjLand", "Auction", "Parts", "Cost", "ECost", "ObjDolja",
+        "Code", "AppartADP", "DirCouncil", "RevCom", "RevisionCom", "DirCouncilMeeting", "ShareholdGenMeeting"};
+    try {
+        for (const char* alias : kPosted)
+            if (db::TDataSet* d = DetailDataSet(QString::fromLatin1(alias));
+                d && d->Active() && (d->State() == db::dsEdit || d->State() == db::dsInsert))
+                d->Post();
+    } catch (const std::exception&) {
+        return false; // the tab stays, the detail's check already spoke
+    }
+    return true;
+}
+
+// ---- the quick-entry editors ----
+
+void TAppartCardFrm::RefreshFastEdit(ui::TOrmelDBTextEdit* AEditor)
+{
+    struct TFast {
+        ui::TOrmelDBTextEdit* Editor;
+        const char* Table;
+        const char* WorkName; // the attribute kind by work name; empty: a fixed kind
+        int Kind;
+    };
+    const QString quantity = QuantityDBEdit->DataField();
+    const QString second = BuildSDBEdit->DataField();
+    const TFast fast[] = {
+        {QuantityDBEdit, "Code", quantity == QLatin1String("QuantityRooms") ? "QuantityRooms" : "QuantityFlats", 0},
+        {FloorsDBEdit, "Code", "Floors", 0},
+        {FloorDBEdit, "Code", "Floor", 0},
+        {SDbEdit, "Koef", "", 1},
+        {LivingSEdit, "Koef", "LivingSquare", 0},
+        {TotalUsableSEdit, "Koef", "TotalUsableSquare", 0},
+        {BuildSDBEdit, "Koef", second == QLatin1String("RegS") ? "RegS" : "", second == QLatin1String("L") ? 2 : -1},
+        {CadCostDBEdit, "Koef", "", -2},
+        {BalCostDBEdit, "Cost", "", 1},
+        {OstCostDBEdit, "Cost", "", 2},
+        {BalIDDBEdit, "Owners", "Balansoderjatel", 0},
+        {MCIDEdit, "Owners", "ManagementCompany", 0},
+    };
+    const int mode = Mode();
+    const bool view = mode == 1 || mode == 7;
+    for (const TFast& f : fast) {
+        ui::TOrmelDBTextEdit* e = f.Editor;
+        if (AEditor && AEditor != e)
+            continue;
+        QString table = QString::fromLatin1(f.Table);
+        int kind = f.Kind;
+        const db::TField* field = e->Field();
+        const bool hasValue = field && !field->IsNull() && !field->AsString().isEmpty();
+        if (f.Kind == -2) {
+            // the cadastral value: an economic indicator unless it comes from a coefficient
+            const bool cost = hasValue && TextOf(CDS, "CadCostFromKoef") != QLatin1String("Y");
+            table = cost ? QStringLiteral("Cost") : QStringLiteral("Koef");
+            kind = services::HasServices()
+                ? GlobalInfo().WorkNames.ByName(cost ? QStringLiteral("CadastrCostByCost") : QStringLiteral("CadastrCostByKoef"))
+                : 0;
+        } else if (f.Kind == -1)
+            kind = e->OrmelFastAccessSpID; // the area of the address object: the detail forms' kind
+        else if (*f.WorkName)
+            kind = services::HasServices() ? GlobalInfo().WorkNames.ByName(QString::fromLatin1(f.WorkName)) : 0;
+        e->OrmelFastAccessSpID = kind;
+        const bool current = e->OrmelFastAccessID != 0;
+        const bool right
+            = !view && kind != 0 && (current || !hasValue) && CDS && CDS->Active() && CardRights().TableRight(*this, table, 2);
+        const bool readOnly = FastEditReadOnly(mode, kind, current, hasValue, right);
+        e->SetReadOnly(readOnly);
+        e->setProperty("ParentColor", readOnly);
+    }
+}
+
+bool TAppartCardFrm::FastEditReadOnly(int AMode, int AKind, bool AHasCurrentRow, bool AHasValue, bool ATableRight)
+{
+    if (AMode == 1 || AMode == 7 || AKind == 0)
+        return true;
+    // a value without a current row comes from elsewhere
+    if (!AHasCurrentRow && AHasValue)
+        return true;
+    return !ATableRight;
+}
+
+void TAppartCardFrm::HookFastEditors()
+{
+    // a value typed becomes an attribute row of the object; the attribute windows that write those rows are
+    // not part of the card yet, so the value is refused rather than written into the summary field
+    for (ui::TOrmelDBTextEdit* e : {SDbEdit, BuildSDBEdit, LivingSEdit, TotalUsableSEdit, QuantityDBEdit, FloorsDBEdit,
+             FloorDBEdit, CadCostDBEdit, BalCostDBEdit, OstCostDBEdit, BalIDDBEdit, MCIDEdit})
+        e->OnValidate = [this, e](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+            const int mode = Mode();
+            if (mode == 1 || mode == 7 || e->ReadOnly() || (e->OrmelFastAccessID == 0 && AValue.IsEmptyOrNull()))
+                return;
+            AValid = false;
+            AError = QStringLiteral("Значение атрибута вводится в окне атрибутов объекта");
+        };
+}
+
+// ---- saving ----
+
+services::TAdrRec TAppartCardFrm::OsnAdr()
+{
+    services::TAdrRec r;
+    auto fill = [&r](db::TDataSet* A) {
+        auto v = [A](const char* AField) {
+            const db::TField* f = A->FindField(QString::fromLatin1(AField));
+            return f ? f->Value() : Variant::Null();
+        };
+        r.ID = A->FieldByName(QStringLiteral("ID")).AsInteger();
+        r.AdrType = v("SpAdrType_ID");
+        r.Area = v("SpArea_ID");
+        r.Gorod = v("SpGorod_ID");
+        r.NP = v("SpNP_ID");
+        r.PostIndex = v("PostIndex");
+        r.Rai = v("SpRai_ID");
+        r.Street = v("SpStreet_ID");
+        r.Dom = v("Dom");
+        r.Litera = v("Litera");
+        r.Korpus = v("Korpus");
+        r.Kv = v("Kv");
+        r.AdrOther = v("AdrOther");
+    };
+    if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && adr->Active()) {
+        const Variant id = adr->Lookup(QStringLiteral("SpAdrType_ID"), Variant(int32_t(0)), QStringLiteral("ID"));
+        if (!id.IsEmptyOrNull() && adr->Locate(QStringLiteral("ID"), id))
+            fill(adr);
+        r.IsChanged = adr->State() != db::dsBrowse;
+        return r;
+    }
+    const int id = IntOf(CDS, "ID");
+    if (id == 0 || !services::HasServices())
+        return r;
+    // the address form was never opened: the stored main address
+    // the key is the card's own integer, never text a user typed
+    std::unique_ptr<TOrmelClientDataSet> q = services::CreateTempDataSet(
+        QStringLiteral("select ID, SpAdrType_ID, SpArea_ID, SpGorod_ID, SpNP_ID, PostIndex, SpRai_ID, SpStreet_ID, Dom, Litera,"
+                       " Korpus, Kv, AdrOther from Adr where Key_ID = %1 and SpAdrType_ID = 0 and coalesce(IsDel, 'N') <> 'Y'")
+            .arg(id));
+    if (q && q->Active() && !q->IsEmpty())
+        fill(q.get());
+    return r;
+}
+
+bool TAppartCardFrm::HasMainAddress()
+{
+    return OsnAdr().ID != 0;
+}
+
+int TAppartCardFrm::AskSubObjAdr()
+{
+    const services::TAdrRec a = OsnAdr();
+    if (a.ID == 0)
+        return 0;
+    auto differs = [this](const char* AField, const Variant& AValue) {
+        const db::TField* f = CDS->FindField(QString::fromLatin1(AField));
+        if (!f)
+            return false;
+        const Variant v = AValue.IsEmpty() || (AValue.IsString() && AValue.AsString().isEmpty()) ? Variant::Null() : AValue;
+        if (f->IsNull() || v.IsNull())
+            return f->IsNull() != v.IsNull();
+        return f->AsString() != v.AsString();
+    };
+    bool changed = differs("PostIndex", a.PostIndex) || differs("SpArea_ID", a.Area) || differs("SpGorod_ID", a.Gorod)
+        || differs("SpNp_ID", a.NP) || differs("SpRai_ID", a.Rai) || differs("SpStreet_ID", a.Street) || differs("Dom", a.Dom)
+        || differs("Korpus", a.Korpus) || differs("Litera", a.Litera);
+    const int card = OrmelProperties().Reestr();
+    if (card == 1 || card == 2)
+        changed = changed || differs("Kv", a.Kv);
+    if (!changed)
+        return 0;
+    if (services::GetSQLInt(
+            QStringLiteral("select case when exists(select ID from Appart where Obj_ID = :ID) then 1 else 0 end as IsExists"),
+            {{QStringLiteral("ID"), Variant(int32_t(IntOf(CDS, "ID")))}})
+        != 1)
+        return 0;
+    switch (ui::MessageDlgButtons(
+        QStringLiteral("Изменен адрес объекта!\r\nПроизвести соответствующее изменение адресов включенных объектов?"),
+        ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 1)) {
+    case 1: return 1;
+    case 2: return 0;
+    default: return -1;
+    }
+}
+
+bool TAppartCardFrm::Save()
+{
+    if (!IsChangeCard())
+        return true;
+    // a hidden cadastral group keeps nothing
+    if (KadastrPanel->isHidden()) {
+        static const char* const kGroup[]
+            = {"SpKvartal_ID", "KNum", "KNum2", "KNum3", "KNumPrim", "KNumDat", "Kadastr", "DocsKNum_ID"};
+        bool any = false;
+        for (const char* f : kGroup)
+            if (const db::TField* x = CDS->FindField(QString::fromLatin1(f)))
+                any = any || !x->IsNull();
+        if (any) {
+            EnsureEdit(CDS);
+            for (const char* f : kGroup)
+                if (db::TField* x = CDS->FindField(QString::fromLatin1(f)))
+                    x->Clear();
+        }
+    }
+    PostCDS();
+    const int reestr = IntOf(CDS, "SpReestr_ID");
+    if (IntOf(CDS, "Parent_ID") == 0) {
+        const bool hasAdr = HasMainAddress();
+        if (services::IsReestrAdrRequired(reestr) && !hasAdr) {
+            ui::ShowErrorMsg(QStringLiteral("Основной адрес обязательно должен быть указан!"));
+            return false;
+        }
+        if (InReestrItem(reestr, "sAppart") && LacksIdentification(hasAdr, TextOf(CDS, "KNum"), TextOf(CDS, "Kadastr"))) {
+            ui::ShowErrorMsg(
+                QStringLiteral("Один из следующих атрибутов обязательно должен быть указан:\r\n  - основной адрес;\r\n"
+                               "  - кадастровый номер;\r\n  - условный номер."));
+            return false;
+        }
+    }
+    if (!services::CheckKNumUnique(CDS, CDS->FieldByName(QStringLiteral("KNum")).Value(), true))
+        return false;
+    if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && !services::CheckObjAdrUnique(CDS, adr))
+        return false;
+    if (InReestrItem(reestr, "sDolja")) {
+        InitDetailForm(QStringLiteral("ObjDolja"));
+        if (IntOf(CDS, "Obj_ID") == 0
+            && ui::MessageDlgButtons(QStringLiteral("Для доли не указана ссылка на объект."), ui::miWarning,
+                   {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2, QStringLiteral("Предупреждение"))
+                != 1) {
+            ActivateDock(QStringLiteral("ObjDolja"));
+            return false;
+        }
+        db::TDataSet* shares = DetailDataSet(QStringLiteral("ObjDolja"));
+        if ((!shares || !shares->Active() || shares->IsEmpty())
+            && ui::MessageDlgButtons(QStringLiteral("Не указана величина доли объекта."), ui::miWarning,
+                   {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2, QStringLiteral("Предупреждение"))
+                != 1) {
+            ui::ShowWarningMsg(QStringLiteral("Не указана величина доли объекта"));
+            ActivateDock(QStringLiteral("ObjDolja"));
+            return false;
+        }
+    }
+    const int cascade = AskSubObjAdr();
+    if (cascade < 0)
+        return false;
+    const int id = IntOf(CDS, "ID");
+    const int state = IntOf(CDS, "SpState_ID");
+    const bool archiveChildren = state == 3 && FStateAtEdit != 3 && Mode() == 2 && services::ObjHasChild(id);
+    bool saved = false;
+    try {
+        saved = forms::CardSave(*this);
+    } catch (...) {
+        if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
+            f->ReleaseReservedNumber(false);
+        throw;
+    }
+    if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
+        f->ReleaseReservedNumber(saved); // saved: the number is used, its hole goes
+    if (!saved)
+        return false;
+    if (cascade == 1)
+        services::SyncSubObjAdr(id, DetailDataSet(QStringLiteral("GRoom")), false);
+    if (archiveChildren) {
+        services::SendSubObjToArh(CDS);
+        if (CardFrm)
+            CardFrm->RefreshTree();
+    }
+    if (db::TDataSet* cost = DetailDataSet(QStringLiteral("Cost")))
+        services::CheckNeedReopenOwners(cost);
+    services::UpdateCardAdrFields(*FCard);
+    services::SetMunObrField(CDS);
+    if (CardFrm)
+        CardFrm->IsChanged = true;
+    CaptureNumberContext();
+    FStateAtEdit = state;
+    FReestrAtEdit = IntOf(CDS, "SpReestr_ID");
+    return true;
+}
+
+void TAppartCardFrm::SaveBtnClick()
+{
+    if (!SaveBtn->isVisible() && !CardFrm)
+        return;
+    if (!SaveBtn->isEnabled())
+        return;
+    if (SaveBtn->focusPolicy() != Qt::NoFocus && SaveBtn->isVisible())
+        SaveBtn->setFocus();
+    if (QWidget* w = QApplication::focusWidget())
+        for (QWidget* p = w; p; p = p->parentWidget())
+            if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(p)) {
+                e->FinishEditing();
+                break;
+            }
+    services::THourGlass hg;
+    if (services::RecordHasReestrCategory(CDS) && Yes("AutoCreateNReestr")) {
+        const int state = IntOf(CDS, "SpState_ID");
+        bool perRecord = false;
+        const bool mayNumber = services::CheckUserRights(
+            CDS, OrmelProperties().Reestr(), Mode(), QStringLiteral("NReestr"), -1, true, perRecord, false);
+        if (TextOf(CDS, "NReestr").trimmed().isEmpty()) {
+            if ((state == 2 || state == 21) && IntOf(CDS, "Parent_ID") == 0 && mayNumber
+                && ui::MessageDlgButtons(QStringLiteral("Произвести автоматическое формирование ")
+                           + NReestrWording(OrmelProperties().Reestr(), 4, QStringLiteral("реестрового номера"))
+                           + QStringLiteral("?"),
+                       ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1, QStringLiteral("Подтверждение"))
+                    == 1) {
+                if (!Save())
+                    return;
+                EditNReestr(true, false, false);
+            }
+        } else {
+            const int bal = IntOf(CDS, "BalID"), holder = IntOf(CDS, "NReestr_UrFizID");
+            const int cat = services::GetReestrCategoryID(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
+            if (bal != 0
+                && ((bal != holder && services::IsINOBalansTagUsed(cat))
+                    || (bal != ANBalID && services::NTemplateHasBalansHolderTag(cat, services::GetCDSBaseID(CDS, 0))))) {
+                ANBalID = bal;
+                if (mayNumber)
+                    MessageNeedChangeNReestr(
+                        QStringLiteral("Смена балансодержателя требует изменение идентификационного номера объекта!"),
+                        QStringLiteral("Необходимо закрыть текущий и присвоить новый номер."));
+                else
+                    ui::ShowErrorMsg(
+                        QStringLiteral("Смена балансодержателя требует изменение идентификационного номера объекта!\r\n\r\n"
+                                       "У Вас отсутствуют права на изменение номера!"));
+                return;
+            }
+        }
+    }
+    if (!Save())
+        return;
+    if (CardFrm)
+        SwitchMode(1);
+    else
+        close();
+}
+
+void TAppartCardFrm::SwitchMode(int AMode)
+{
+    const bool adding = AMode == 3 || AMode == 4;
+    Init(CDS, OutCDS, AMode, OrmelProperties().Reestr(), ReestrMenuItem.ID, !BtnPanel->isHidden(), CanEditCard(), 0, 0, 0, false,
+        DetailDataSet(QStringLiteral("Build")), adding ? AppartCDS : nullptr);
+}
+
+void TAppartCardFrm::CancelBtnClick()
+{
+    if (!IsChangeCard()) {
+        SwitchMode(1);
+        return;
+    }
+    if (CancelUpdatesCDS())
+        SwitchMode(1);
+}
+
+forms::TCloseAction TAppartCardFrm::CanClose()
+{
+    const forms::TCloseAction a = CanCloseCard(SaveBtn->isEnabled());
+    if (a == forms::TCloseAction::caFree)
+        if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
+            f->ReleaseReservedNumber(false);
+    return a;
+}
+
+void TAppartCardFrm::ClearKNumBtnClick()
+{
+    if (!CDS || !IsEditMode())
+        return;
+    EnsureEdit(CDS);
+    for (const char* f : {"KNum", "KNum2", "KNum3"})
+        if (db::TField* x = CDS->FindField(QString::fromLatin1(f)))
+            x->Clear();
+}
+
+void TAppartCardFrm::CaptureNumberContext()
+{
+    ANBalID = IntOf(CDS, "BalID");
+    if (!services::HasServices() || !CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    ANSpReestrCategoryID = services::GetReestrCategoryID(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
+    const int base = services::GetCDSBaseID(CDS, 0);
+    ANSpReestrCategoryNumID = ANSpReestrCategoryID != 0 ? services::GetReestrCategoryNumID(ANSpReestrCategoryID, base) : 0;
+    ANTemplate.clear();
+    if (ANSpReestrCategoryID != 0)
+        services::GetReestrCategoryNTemplate(ANSpReestrCategoryID, base, ANTemplate);
+    const int pod = IntOf(CDS, "SpPodReestr_ID");
+    const int source = pod != 0 && services::GetReestrCategoryID(pod, 0) != 0 ? pod : IntOf(CDS, "SpReestr_ID");
+    ANSpReestrPodReestrNCode = services::GetSQLStr(
+        QStringLiteral("select NCode from SpReestr where ID = :R"), {{QStringLiteral("R"), Variant(int32_t(source))}});
+    ANSpReestrPodReestrLitera = services::GetSQLStr(
+        QStringLiteral("select Litera from SpReestr where ID = :R"), {{QStringLiteral("R"), Variant(int32_t(source))}});
+    ANSpPomTypeNCode = services::GetSQLStr(QStringLiteral("select NCode from SpPomType where ID = :T"),
+        {{QStringLiteral("T"), Variant(int32_t(IntOf(CDS, "SpPomType_ID")))}});
+}
+
+void TAppartCardFrm::EditNReestr(bool Auto, bool IsCheckChanges, bool WithQuerySave)
+{
+    auto* f = dynamic_cast<T_NReestrFrm*>(CreateSubForm(QStringLiteral("NReestr"), false));
+    if (!f || !f->CDS_)
+        return;
+    auto* rows = dynamic_cast<db::TClientDataSet*>(f->CDS_);
+    const bool wasOpen = f->CDS_->Active();
+    const int savePoint = rows && wasOpen ? rows->SavePoint() : 0;
+    f->WithQuerySave = WithQuerySave;
+    bool ok = false;
+    if (Auto) {
+        if (!wasOpen)
+            return;
+        const double today = TDateTime::Today().Value();
+        bool actual = false, numbered = false;
+        for (f->CDS_->First(); !f->CDS_->Eof(); f->CDS_->Next()) {
+            const db::TField& end = f->CDS_->FieldByName(QStringLiteral("EndDat"));
+            actual = actual || end.IsNull() || end.AsDateTime().Value() >= today;
+            numbered = numbered || IntOf(f->CDS_, "SimpleNumber") > 0;
+        }
+        if (!actual) {
+            try {
+                ok = f->AddNumber(IsCheckChanges) == 1;
+            } catch (const std::exception& e) {
+                ui::ShowWarningMsg(QString::fromUtf8(e.what()));
+            }
+        } else if (numbered)
+            return;
+        else {
+            ui::ShowErrorMsg(QStringLiteral("Не удалось автоматически присвоить ")
+                + NReestrWording(OrmelProperties().Reestr(), 6, QStringLiteral("номер в реестре")) + QStringLiteral("!"));
+            ok = f->ShowModal() == QDialog::Accepted;
+        }
+    } else
+        ok = f->ShowModal() == QDialog::Accepted;
+    if (IsEditMode() && CDS) {
+        // the number in force is the object's copy, written outside the change log
+        Variant number, date, holder;
+        const double today = TDateTime::Today().Value();
+        for (f->CDS_->First(); !f->CDS_->Eof(); f->CDS_->Next()) {
+            const db::TField& beg = f->CDS_->FieldByName(QStringLiteral("BegDat"));
+            const db::TField& end = f->CDS_->FieldByName(QStringLiteral("EndDat"));
+            if ((beg.IsNull() || beg.AsDateTime().Value() <= today + 1) && (end.IsNull() || end.AsDateTime().Value() >= today)) {
+                number = f->CDS_->FieldByName(QStringLiteral("NReestr")).Value();
+                date = f->CDS_->FieldByName(QStringLiteral("DReestr")).Value();
+                holder = f->CDS_->FieldByName(QStringLiteral("UrFiz_ID")).Value();
+                break;
+            }
+        }
+        EnsureEdit(CDS);
+        Put(CDS, "NReestr", number.IsEmpty() ? Variant::Null() : number);
+        Put(CDS, "DReestr", date.IsEmpty() ? Variant::Null() : date);
+        Put(CDS, "NReestr_UrFizID", holder.IsEmpty() ? Variant::Null() : holder);
+    }
+    if (!ok && IsEditMode() && rows) {
+        if (wasOpen)
+            rows->SetSavePoint(savePoint);
+        else
+            rows->CancelUpdates();
+    }
+}
+
+void TAppartCardFrm::MessageNeedChangeNReestr(const QString& Msg1, const QString& Msg2)
+{
+    QString msg2 = Msg2;
+    if (msg2 == QLatin1String("#default"))
+        msg2 = QStringLiteral("Необходимо закрыть текущий и присвоить новый ")
+            + NReestrWording(OrmelProperties().Reestr(), 3, QStringLiteral("реестровый номер")) + QStringLiteral("!");
+    auto* f = dynamic_cast<T_NReestrFrm*>(CreateSubForm(QStringLiteral("NReestr"), false));
+    if (!f || !f->CDS_ || !f->CDS_->Active() || f->CDS_->IsEmpty())
+        return; // an object without numbers gets its first one as usual
+    ui::ShowInfoMsg(Msg1 + QStringLiteral("\r\n\r\n") + msg2);
+    EditNReestr(false, true, true);
+}
+
+bool TAppartCardFrm::CheckReestrCategoryChanged(int ReestrID, int PodReestrID)
+{
+    if (!Yes("AutoCreateNReestr"))
+        return false;
+    const int cat = services::GetReestrCategoryID(ReestrID, PodReestrID);
+    if (cat == 0)
+        return false;
+    if (cat != ANSpReestrCategoryID) {
+        ANSpReestrCategoryID = cat;
+        MessageNeedChangeNReestr(QStringLiteral("Изменена категория реестра!"), QStringLiteral("#default"));
+        return true;
+    }
+    // the same category: the numbering code and letter of the sub-register with a category, else the register
+    const int source = PodReestrID != 0 && services::GetReestrCategoryID(PodReestrID, 0) != 0 ? PodReestrID : ReestrID;
+    const QString code = services::GetSQLStr(
+        QStringLiteral("select NCode from SpReestr where ID = :R"), {{QStringLiteral("R"), Variant(int32_t(source))}});
+    const QString litera = services::GetSQLStr(
+        QStringLiteral("select Litera from SpReestr where ID = :R"), {{QStringLiteral("R"), Variant(int32_t(source))}});
+    const int base = services::GetCDSBaseID(CDS, 0);
+    bool told = false;
+    if (code != ANSpReestrPodReestrNCode) {
+        ANSpReestrPodReestrNCode = code;
+        if (services::NTemplateHasTag(cat, base, QStringLiteral("[РКН]"))) {
+            MessageNeedChangeNReestr(QStringLiteral("Изменен код нумерации реестра/подреестра!"), QStringLiteral("#default"));
+            told = true;
+        }
+    }
+    if (litera != ANSpReestrPodReestrLitera) {
+        ANSpReestrPodReestrLitera = litera;
+        if (!told && services::NTemplateHasTag(cat, base, QStringLiteral("[РЛит]")))
+            MessageNeedChangeNReestr(QStringLiteral("Изменена литера реестра/подреестра!"), QStringLiteral("#default"));
+    }
+    return false;
+}
+
+// ---- the editors' checks ----
+
+bool TAppartCardFrm::StateDBLEditPropertiesValidate(int S, QString& AError)
+{
+    if (S == FStateAtEdit || !CDS)
+        return true;
+    bool error = !services::CheckStateChangeRight(CDS, RecordReestr(), S, true);
+    const bool inKazna = TextOf(CDS, "InKazna") == QLatin1String("Y");
+    const bool inZabalans = TextOf(CDS, "InZabalans") == QLatin1String("Y");
+    if (!error && S != 2 && S != 21 && (inKazna || inZabalans)) {
+        const int id = IntOf(CDS, "ID");
+        const bool main = IntOf(CDS, "Main_ID") == id
+            || services::GetSQLInt(QStringLiteral("select count(*) from Owners where Key_ID = :K and SpOwnerType_ID = 1"
+                                                  " and coalesce(IsDel, 'N') <> 'Y' and GetTekDate() between"
+                                                  " coalesce(BegDat, '1900-01-01') and coalesce(EndDat, '2079-01-01')"),
+                   {{QStringLiteral("K"), Variant(int32_t(id))}})
+                > 0;
+        if (main) {
+            const QString where
+                = inKazna ? QStringLiteral("Объект находится в казне.") : QStringLiteral("Объект состоит на забалансовом учете.");
+            if (Yes("WithBuh")) {
+                ui::ShowWarningMsg(where + QStringLiteral("\r\nОперация запрещена"));
+                error = true;
+            } else
+                error = ui::MessageDlgButtons(where, ui::miWarning, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2,
+                            QStringLiteral("Предупреждение"))
+                    != 1;
+        }
+    }
+    if (error) {
+        AError = QStringLiteral("Для отмены смены состояния нажмите ESC");
+        return false;
+    }
+    if ((S == 2 || S == 21) && CDS->FieldByName(QStringLiteral("BegDat")).IsNull()
+        && !services::CheckObjBegDatOnActualize(CDS, *FCard))
+        return false;
+    if (S == 3 && !services::CheckObjArhActualDogs(CDS))
+        return false;
+    if (FStateAtEdit == 3 && S != 4
+        && (!CDS->FieldByName(QStringLiteral("EndDat")).IsNull() || IntOf(CDS, "SpArhReason_ID") != 0
+            || IntOf(CDS, "DocsOut_ID") != 0)) {
+        const int answer = ui::MessageDlgButtons(QStringLiteral("Очистить информацию о сдаче объекта в архив?"),
+            ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 2);
+        if (answer == 3) {
+            ui::ShowInfoMsg(QStringLiteral("Для отмены смены состояния нажмите ESC"));
+            AError = QStringLiteral("Для отмены смены состояния нажмите ESC");
+            return false;
+        }
+        if (answer == 1) {
+            EnsureEdit(CDS);
+            for (const char* f : {"EndDat", "SpArhReason_ID", "DocsOut_ID"})
+                if (db::TField* x = CDS->FindField(QString::fromLatin1(f)))
+                    x->Clear();
+            if (db::TDataSet* links = DetailDataSet(QStringLiteral("ArhDocsOutLink")); links && links->Active())
+                while (!links->IsEmpty())
+                    links->Delete();
+        }
+    }
+    FStateMarked = true;
+    return true;
+}
+
+void TAppartCardFrm::StateDBLEditExit()
+{
+    FStateMarked = false;
+    services::THourGlass hg;
+    ReInitCanCard(true);
+}
+
+bool TAppartCardFrm::ReestrDBLEditPropertiesValidate(int R, QString& AError)
+{
+    if (R == FReestrAtEdit || !CDS)
+        return true;
+    if (!services::CheckDogTypeRight(CDS, R, true)) {
+        AError = QStringLiteral("Для отмены нажмите ESC!");
+        return false;
+    }
+    auto* pod = dynamic_cast<T_PodReestrFrm*>(CreateSubForm(QStringLiteral("PodReestr"), false));
+    if (pod && pod->CDS_ && pod->CDS_->Active() && !pod->CDS_->IsEmpty()) {
+        AError = QStringLiteral("Нельзя сменить реестр, так как указан подреестр данного типа!\r\nДля отмены нажмите ESC!");
+        return false;
+    }
+    CheckReestrCategoryChanged(R, IntOf(CDS, "SpPodReestr_ID"));
+    FReestrMarked = true;
+    return true;
+}
+
+void TAppartCardFrm::ReestrDBLEditExit()
+{
+    FReestrMarked = false;
+    services::THourGlass hg;
+    OrmelProperties().SetReestr(IntOf(CDS, "SpReestr_ID"));
+    DoLoadCardLayouts();
+    ReInitCanCard(true);
+}
+
+bool TAppartCardFrm::ObjEditPropertiesValidate(const QString& ACode, QString& AError)
+{
+    AError = QStringLiteral("Для отмены нажмите ESC!");
+    const QString code = ACode.trimmed();
+    if (code.isEmpty())
+        return true;
+    if (!services::FindAppartByCode(code, false)) {
+        AError = QStringLiteral("Объект с кодом ") + code + QStringLiteral(" в Базе не найден!") + QStringLiteral("\r\n\r\n")
+            + QStringLiteral("Для отмены нажмите ESC!");
+        return false;
+    }
+    return true;
+}
+
+void TAppartCardFrm::BuildYearDBEditExit()
+{
+    // an untouched year spin stays at its minimum: no year given
+    try {
+        db::TField* f = CDS ? CDS->FindField(QStringLiteral("Build_Year")) : nullptr;
+        if (f && IsEditMode() && !f->IsNull() && f->AsInteger() == 1700) {
+            EnsureEdit(CDS);
+            f->Clear();
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void TAppartCardFrm::NameDbEditExit()
+{
+    if (!SaveBtn->isEnabled() || !CDS)
+        return;
+    NameDbEdit->FinishEditing();
+    const QString name = TextOf(CDS, "Name");
+    if (name != FNameAtEdit && !name.trimmed().isEmpty() && TextOf(CDS, "FullName").trimmed().isEmpty()) {
+        EnsureEdit(CDS);
+        Put(CDS, "FullName", Variant(name));
+    }
+    FNameAtEdit = name;
+}
+
+} // namespace ormel::client::objects

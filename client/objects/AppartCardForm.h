@@ -1,0 +1,183 @@
+#pragma once
+// The property object card: buildings, premises, rooms, structures, movable property, shares and the other
+// objects that are not land plots. Its components are declared (AppartCardForm.cpp); the code here is the
+// card's own steps: the register and caption of the object, the new object's keys, the dates of a copy,
+// the layout by register, state and rights, the quick-entry editors and the checks of its save.
+#include "client/forms/CardForm.h"
+#include "client/services/core/CardInterfaces.h"
+#include "client/services/rights/ReestrMenu.h"
+
+#include <QColor>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace ormel::db {
+class TMemDataSet;
+}
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+class TOrmelDBTextEdit;
+class TOrmelDBLookupComboBox;
+class TOrmelDBMemo;
+class TOrmelDBCheckBox;
+class TOrmelDockSite;
+} // namespace ormel::ui
+
+namespace ormel::client::objects {
+
+class TCardFrm;
+
+class TAppartCardFrm : public forms::TCardForm {
+public:
+    explicit TAppartCardFrm(QWidget* AParent = nullptr);
+    ~TAppartCardFrm() override;
+    static const forms::TCardDecl& Declaration();
+
+    // Opens the card on the current row of CDS in mode AMode for register AReestr. OutCDS: the caller's list;
+    // NewID, NewMainID, NewParentID: the keys of a new row (0: a new ID, its own main object, no parent);
+    // BuildCDS: the caller's buildings ("Build"); AppartCDS: the main object's row when a sub-object is added.
+    bool Init(db::TDataSet* CDS, db::TDataSet* OutCDS, int AMode, int AReestr, int AReestrMenuItem, bool ShowButtons,
+        bool CanEditCard, int NewID, int NewMainID, int NewParentID, bool ReInit, db::TDataSet* BuildCDS,
+        db::TDataSet* AppartCDS);
+    // The openers' entry: the object by its key (or the row given) on a working copy of the objects dataset.
+    bool InitObjectCard(int ObjID, int Reestr, int ReestrMenuID, int Mode, db::TDataSet* Row);
+
+    // The kind of object in the genitive by register, and the whole caption of a mode.
+    static QString ObjectKindText(int AReestr);
+    static QString CaptionFor(int AMode, int AReestr, bool AInKazna);
+    // The inclusion date of a copy: the day after an archived source left, else today when new objects
+    // begin today; Null leaves the source's date.
+    static Variant CopyBegDat(int ASourceState, const Variant& ASourceEndDat, bool ABeginToday);
+    // The characters the cadastral number parts take as they are typed.
+    static bool KNumCharAllowed(QChar AChar);
+    // None of a main address, a cadastral and a conditional number: the object cannot be found again.
+    static bool LacksIdentification(bool AHasMainAddress, const QString& AKNum, const QString& AKadastr);
+
+    db::TDataSet* OutCDS = nullptr;
+    db::TDataSet* AppartCDS = nullptr; // the main object of a new sub-object
+    db::TDataSet* AddAsSourceCDS = nullptr;
+    TCardFrm* CardFrm = nullptr; // the object-tree card the card is embedded in
+    services::TReestrMenuItem ReestrMenuItem;
+    int NewMainID = 0, NewParentID = 0;
+    bool IsDvig = false, IsAppart = true, NoCheckModify = false, MustAddRegSFlag = false;
+    // The register-number context when the card opened, told to the user once per change.
+    int ANSpReestrCategoryID = 0, ANSpReestrCategoryNumID = 0, ANBalID = 0;
+    QString ANTemplate, ANSpReestrPodReestrNCode, ANSpReestrPodReestrLitera, ANSpPomTypeNCode;
+    void* CardPluginObject = nullptr;
+
+    // Components of the main tab.
+    QWidget *Panel1 = nullptr, *KadastrPanel = nullptr, *CuratorPanel = nullptr, *SInfoPanel = nullptr, *ApNaznPanel = nullptr,
+            *MCompanyPanel = nullptr, *GilInfoPanel = nullptr, *MemorialPanel = nullptr, *PhysicallyLiquidatedPanel = nullptr,
+            *Panel3 = nullptr, *BuildPanel = nullptr, *KatBuildPanel = nullptr;
+    ui::TOrmelDockSite* MainTabDockSite = nullptr;
+    ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *AppartmentDbEdit = nullptr, *BuildYearDBEdit = nullptr,
+                         *NameDbEdit = nullptr, *FullNameDBEdit = nullptr, *NReestrDbEdit = nullptr, *DReestrDbEdit = nullptr,
+                         *BuildDbEdit = nullptr, *ObjEdit = nullptr, *AreaDBEdit = nullptr, *KNumDBEdit = nullptr,
+                         *KNum2DBEdit = nullptr, *KNum3DBEdit = nullptr, *KNumDatDBEdit = nullptr, *KadastrDBEdit = nullptr,
+                         *CountActualObjDBEdit = nullptr, *ArIDDBEdit = nullptr, *KatBuildKDBEdit = nullptr,
+                         *MemorialRegNumDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr,
+                         *ArhReasonDBEdit = nullptr, *DogStrEdit = nullptr, *BalNameDBEdit = nullptr, *MCNameDBEdit = nullptr,
+                         *PhysicallyLiquidatedReasonLabel = nullptr;
+    // the quick-entry editors: the current value of a time-sliced attribute
+    ui::TOrmelDBTextEdit *SDbEdit = nullptr, *BuildSDBEdit = nullptr, *LivingSEdit = nullptr, *TotalUsableSEdit = nullptr,
+                         *QuantityDBEdit = nullptr, *FloorsDBEdit = nullptr, *FloorDBEdit = nullptr, *CadCostDBEdit = nullptr,
+                         *BalCostDBEdit = nullptr, *OstCostDBEdit = nullptr, *BalIDDBEdit = nullptr, *MCIDEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *StateDBLEdit = nullptr, *ReestrDBLEdit = nullptr, *PodReestrDBEditTree = nullptr,
+                               *KvartalDBLEdit = nullptr, *NaznDBLEdit = nullptr, *NaznDBLEditTree = nullptr,
+                               *KatBuildDBLEdit = nullptr, *CuratorDBEdit = nullptr, *CreateReasonDbLEdit = nullptr;
+    ui::TOrmelDBMemo *KNumPrimMemo = nullptr, *LocationDBEdit = nullptr, *NaznPrimDBEdit = nullptr, *OtherInfoDBEdit = nullptr,
+                     *PrimDBEdit = nullptr;
+    ui::TOrmelDBCheckBox *IsNoRegCB = nullptr, *MemorialCB = nullptr, *SKBCB = nullptr, *IsSMBusinessCB = nullptr;
+    QLabel *lbLocation = nullptr, *lbNazn = nullptr, *lbBuild = nullptr, *lbObj = nullptr, *SLabel = nullptr,
+           *BuildSLabel = nullptr, *LivingSLabel = nullptr, *TotalUsableSLabel = nullptr, *QuantityLabel = nullptr,
+           *CadCostLabel = nullptr, *BalLabel = nullptr, *GRoomLabel = nullptr;
+    QPushButton *NReestrBtn = nullptr, *PodReestrBtn = nullptr, *PictBtn = nullptr, *PlanBtn = nullptr, *GISBtn = nullptr,
+                *ClearKNumBtn = nullptr, *KNumPrimBtn = nullptr, *KatBuildBtn = nullptr, *HistBtn = nullptr,
+                *UserOperBtn = nullptr, *MemorialRegNumBtn = nullptr;
+
+    // The sub-forms made on first use and initialised with the card (ReInit: only those made already).
+    void CreatePodReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("PodReestr"), ReInit); }
+    void CreateNReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("NReestr"), ReInit); }
+
+    // Layout by register, state and rights; the claims colour of the code editor; the sub-objects' word.
+    void RefreshKodColor();
+    void SetGRoomTabCaption();
+    void CanMemorialBtn(bool AEnabled);
+    void FillSpReestrList();
+    db::TDataSet* SpReestrDataSet() const;
+    // The claims colour of the answer of the database (1, 2, 3), else ADefault.
+    static QColor IskColorOfAnswer(int AAnswer, const QColor& ADefault);
+
+    // The quick-entry editors: read-only or editable by mode, kind, current row and rights (none: all).
+    void RefreshFastEdit(ui::TOrmelDBTextEdit* AEditor = nullptr);
+    // The rule of one editor: read-only in view and design, without a kind, with a value but no current row,
+    // else as the right on the attribute's table says.
+    static bool FastEditReadOnly(int AMode, int AKind, bool AHasCurrentRow, bool AHasValue, bool ATableRight);
+
+    // Saving: the checks and the one call of the card's datasets; True also when nothing was to be saved.
+    bool Save();
+    forms::TCloseAction CanClose();
+    void MessageNeedChangeNReestr(const QString& Msg1, const QString& Msg2);
+    void EditNReestr(bool Auto, bool IsCheckChanges, bool WithQuerySave);
+    // After a register or sub-register change (numbering active): a new category asks for a new number;
+    // otherwise a new numbering code or letter does (True when the category changed).
+    bool CheckReestrCategoryChanged(int ReestrID, int PodReestrID);
+    // The three answers of the address question: 1 yes, 0 no, -1 cancel.
+    int AskSubObjAdr();
+    services::TAdrRec OsnAdr();
+
+    // The editors' own checks of what the user gives them; a refusal keeps the old value.
+    bool StateDBLEditPropertiesValidate(int S, QString& AError);
+    bool ReestrDBLEditPropertiesValidate(int R, QString& AError);
+    bool ObjEditPropertiesValidate(const QString& ACode, QString& AError);
+    void StateDBLEditExit();
+    void ReestrDBLEditExit();
+    void BuildYearDBEditExit();
+    void NameDbEditExit();
+
+    // What the service layer's checks and card services reach of the open object card.
+    services::ICard& AsCard() { return *FCard; }
+    int RecordReestr() const;
+
+    // Every change of mode opens the card again through Init (the basis document, the register of a new row).
+    void SwitchMode(int AMode) override;
+    void SaveBtnClick() override;
+    void CancelBtnClick() override;
+    bool SaveInHost() override { return Save(); }
+
+protected:
+    QString CardCaption() const override;
+    void InitNewRecord() override;
+    void AfterCopy(const QHash<QString, Variant>& AOld) override;
+    void AfterInit() override;
+    void AfterReInitCanCard(bool AFullReInit) override;
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+
+private:
+    void CaptureNumberContext();
+    bool HasMainAddress();
+    void ArrangeForReestr(int R);
+    void RefreshKNumPrimBtn();
+    void HookEditors();
+    void HookFastEditors();
+    bool InReestrItem(int AReestr, const char* AWorkName) const;
+    void PageControlChange();
+    bool PageControlChanging();
+    void ClearKNumBtnClick();
+    void FitKNumWidth();
+
+    std::unique_ptr<db::TMemDataSet> FSpReestrDataSet;
+    std::unique_ptr<db::TDataSet> FOwnRow; // the openers' working copy
+    std::unique_ptr<services::ICard> FCard;
+    services::ICard* FPreviousOpenCard = nullptr;
+    bool FStateMarked = false, FReestrMarked = false, FBuildYearTouched = false;
+    int FStateAtEdit = 0, FReestrAtEdit = 0;
+    QString FNameAtEdit;
+};
+
+} // namespace ormel::client::objects

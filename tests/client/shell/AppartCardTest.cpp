@@ -1,0 +1,404 @@
+// The property object card over a real ormhost on the demo database: its caption and copy rules, the layout
+// by register and rights, the claims colour, the checks of its save, its editors' typing rules, and a
+// premises row opened from the main window's register, edited, saved and found again.
+#include "MainWindowFixture.h"
+#include "client/forms/CardForm.h"
+#include "client/objects/AppartCardForm.h"
+#include "client/objects/CardForm.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/Registers.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelEditors.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::TMain;
+using client::TMainReestrPage;
+using client::objects::TAppartCardFrm;
+using client::objects::TCardFrm;
+
+namespace {
+
+double Day(int y, int m, int d)
+{
+    return TDateTime::EncodeDate(y, m, d).Value();
+}
+
+// Answers every message shown while it lives with its first button and keeps the texts.
+struct MessageLog {
+    QStringList Texts;
+    QTimer Timer;
+    MessageLog()
+    {
+        Timer.setInterval(20);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
+                Texts << d->TextLabel->text();
+                d->Buttons[0]->click();
+            }
+        });
+        Timer.start();
+    }
+};
+
+// A user who may change the record's state and nothing else of it.
+class TStateOnlyRights : public client::forms::ICardRights {
+public:
+    bool TableRight(client::forms::TCardForm&, const QString& ATable, int AMode) override
+    {
+        return AMode == 1 && ATable != QLatin1String("Main");
+    }
+    bool StateRight(client::forms::TCardForm&) override { return true; }
+    bool OperRight(client::forms::TCardForm&, int AOper) override { return AOper == 1 || AOper == 2; }
+};
+
+} // namespace
+
+TEST(AppartCardRules, TheCaptionByModeRegisterAndTreasury)
+{
+    struct Case {
+        int Mode, Reestr;
+        bool InKazna;
+        const char* Caption;
+    };
+    const Case cases[] = {
+        {1, 61, false, "Карточка Жилого здания"},
+        {7, 1, false, "Карточка Жилого помещения"},
+        {1, 200, false, "Карточка объекта учета"},
+        {1, 11, false, "Карточка объекта учета"},
+        {2, 2, true, "Изменение атрибутов Нежилого помещения. ВНИМАНИЕ! ОБЪЕКТ В КАЗНЕ"},
+        {1, 2, true, "Карточка Нежилого помещения. ВНИМАНИЕ! ОБЪЕКТ В КАЗНЕ"},
+        {3, 2, true, "Добавление Нежилого помещения"}, // a new object is never in the treasury
+        {4, 38, false, "Добавление Иного ДИ"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TAppartCardFrm::CaptionFor(c.Mode, c.Reestr, c.InKazna), QString::fromUtf8(c.Caption))
+            << c.Mode << " " << c.Reestr;
+}
+
+TEST(AppartCardRules, TheCopysInclusionDateTheTypingOfNumbersAndTheClaimsColour)
+{
+    const Variant end2019(TDateTime(Day(2019, 12, 31)));
+    // archived with an exclusion date: the next day, whatever the constant says
+    for (bool today : {false, true})
+        EXPECT_EQ(TAppartCardFrm::CopyBegDat(3, end2019, today).AsDateTime().Value(), Day(2020, 1, 1));
+    EXPECT_EQ(TAppartCardFrm::CopyBegDat(3, Variant::Null(), true).AsDateTime().Value(), TDateTime::Today().Value());
+    EXPECT_TRUE(TAppartCardFrm::CopyBegDat(2, end2019, false).IsNull()) << "the source's own date stays";
+    EXPECT_EQ(TAppartCardFrm::CopyBegDat(2, Variant::Null(), true).AsDateTime().Value(), TDateTime::Today().Value());
+
+    for (QChar c : QStringLiteral("0123456789 /:"))
+        EXPECT_TRUE(TAppartCardFrm::KNumCharAllowed(c)) << QString(c).toStdString();
+    for (QChar c : QStringLiteral("aZжЖ-.,;"))
+        EXPECT_FALSE(TAppartCardFrm::KNumCharAllowed(c)) << QString(c).toStdString();
+    for (int key : {8, 13, 27})
+        EXPECT_TRUE(TAppartCardFrm::KNumCharAllowed(QChar(key)));
+
+    EXPECT_TRUE(TAppartCardFrm::LacksIdentification(false, QStringLiteral("  "), QString()));
+    EXPECT_FALSE(TAppartCardFrm::LacksIdentification(true, QString(), QString()));
+    EXPECT_FALSE(TAppartCardFrm::LacksIdentification(false, QString(), QStringLiteral("61:44:1")));
+    EXPECT_FALSE(TAppartCardFrm::LacksIdentification(false, QStringLiteral("12"), QString()));
+
+    const QColor normal(Qt::lightGray);
+    EXPECT_EQ(TAppartCardFrm::IskColorOfAnswer(0, normal), normal);
+    EXPECT_EQ(TAppartCardFrm::IskColorOfAnswer(4, normal), normal);
+    EXPECT_EQ(TAppartCardFrm::IskColorOfAnswer(1, normal), QColor(255, 255, 0));
+    EXPECT_EQ(TAppartCardFrm::IskColorOfAnswer(2, normal), QColor(0xFD, 0xAA, 0xB9)); // $00B9AAFD
+    EXPECT_EQ(TAppartCardFrm::IskColorOfAnswer(3, normal), QColor(0x88, 0xC4, 0xFF)); // $00FFC488
+}
+
+TEST(AppartCardRules, WhenAQuickEntryEditorMayBeTyped)
+{
+    struct Case {
+        int Mode, Kind;
+        bool Current, Value, Right, ReadOnly;
+        const char* Name;
+    };
+    const Case cases[] = {
+        {2, 5, false, false, true, false, "empty, a kind and the right: typed"},
+        {2, 5, false, true, true, true, "a value with no current row comes from elsewhere"},
+        {2, 5, true, true, true, false, "the current row's value: typed over"},
+        {2, 5, true, true, false, true, "without the right on the attribute table"},
+        {2, 0, false, false, true, true, "no kind (the work name is not in the reference books)"},
+        {1, 5, true, true, true, true, "view"},
+        {7, 5, false, false, true, true, "design"},
+        {3, 5, false, false, true, false, "a new object"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TAppartCardFrm::FastEditReadOnly(c.Mode, c.Kind, c.Current, c.Value, c.Right), c.ReadOnly) << c.Name;
+}
+
+class AppartCardTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+        FMain = std::make_unique<TMain>(*FDM);
+    }
+    void TearDown() override
+    {
+        client::forms::SetCardRights(nullptr);
+        FLists.clear();
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    std::string Sql(const std::string& AText)
+    {
+        PgConn c = Db();
+        return PgValue(c.get(), AText);
+    }
+    // The rows of the objects register under the condition, as a list window opens them.
+    db::TDataSet* List(const QString& AWhere)
+    {
+        FLists.push_back(client::services::GetNewReestrDataSet(2));
+        QString text;
+        client::services::TReestrFilterOptions options;
+        options.WhereSQL = AWhere;
+        EXPECT_TRUE(client::services::ApplyReestrMenuFilter(
+            client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable")), FLists.back().get(), text, options));
+        return FLists.back().get();
+    }
+    int Item() { return client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"))->ID; }
+    std::unique_ptr<TMain> FMain;
+    std::vector<std::unique_ptr<db::TDataSet>> FLists;
+};
+
+TEST_F(AppartCardTest, APremisesRowOfTheMainWindowIsEditedSavedAndFoundAgain)
+{
+    TMainReestrPage* page = FMain->Reestrs;
+    ASSERT_NE(page, nullptr);
+    QTreeWidgetItem* premises = page->FindNode(2); // "Нежилые помещения"
+    ASSERT_NE(premises, nullptr);
+    page->InitReestrMenuNode(premises);
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(125))));
+    const QString text = QStringLiteral("Осмотрено 27.12, замечаний нет");
+    MessageLog messages; // the change without a basis document: "Пропустить"
+    {
+        TCardFrm tree;
+        ASSERT_TRUE(tree.FirstInit(page->CDS, 2, 1, true, 0, nullptr, nullptr, 0));
+        ASSERT_NE(tree.ACardFrm, nullptr) << "a premises node shows the object card";
+        TAppartCardFrm& card = *tree.ACardFrm;
+        EXPECT_EQ(tree.EmbeddedForm, &card);
+        EXPECT_EQ(card.windowTitle(), QStringLiteral("Карточка Нежилого помещения"));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 125);
+        EXPECT_EQ(card.NameDbEdit->Field()->AsString(), QStringLiteral("Нежилое помещение"));
+        tree.EditBtnClick();
+        ASSERT_EQ(card.Mode(), 2);
+        EXPECT_TRUE(card.ComponentEditable(QStringLiteral("PrimDBEdit")));
+        card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(text);
+        tree.SaveBtnClick();
+        EXPECT_EQ(card.Mode(), 1) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select Prim from Appart where ID = 125"), text.toStdString());
+
+    // a new card on the row sees the change
+    db::TDataSet* again = List(QStringLiteral("M.ID = 125"));
+    TAppartCardFrm card;
+    ASSERT_TRUE(card.Init(again, nullptr, 1, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Prim")).AsString(), text);
+}
+
+TEST_F(AppartCardTest, ARefusedSaveLeavesTheDatabaseAndTheCardInEdit)
+{
+    // a premises register that asks for no address, an object without one: its numbers are all that find it
+    Sql("update SpReestr set IsAdrRequired = 'N' where ID = 2; delete from Adr where Key_ID = 127; select 1");
+    db::TDataSet& book = client::services::RefBookDataSet(QStringLiteral("SpReestrCDS"));
+    book.Close();
+    book.Open();
+    db::TDataSet* rows = List(QStringLiteral("M.ID = 127"));
+    ASSERT_EQ(rows->RecordCount(), 1);
+    MessageLog messages;
+    TAppartCardFrm card;
+    ASSERT_TRUE(card.Init(rows, nullptr, 2, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    card.show();
+    ASSERT_EQ(card.Mode(), 2);
+    // nothing changed: saved, nothing asked
+    messages.Texts.clear();
+    EXPECT_TRUE(card.Save());
+    EXPECT_EQ(messages.Texts, QStringList());
+
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("KNum")).Clear();
+    card.CDS->FieldByName(QStringLiteral("Kadastr")).Clear();
+    card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("не должно сохраниться"));
+    card.Press(card.SaveBtn);
+    EXPECT_EQ(card.Mode(), 2) << "the card stays in its edit mode";
+    ASSERT_FALSE(messages.Texts.isEmpty());
+    EXPECT_EQ(messages.Texts.back().toStdString(),
+        QStringLiteral("Один из следующих атрибутов обязательно должен быть указан:\r\n  - основной адрес;\r\n"
+                       "  - кадастровый номер;\r\n  - условный номер.")
+            .toStdString());
+    EXPECT_EQ(
+        Sql("select coalesce(Kadastr, '-') || '|' || coalesce(Prim, '-') from Appart where ID = 127"), "61:44:0000002:127|-");
+    // a sub-object needs none of them
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("Parent_ID")).SetAsInteger(126);
+    messages.Texts.clear();
+    EXPECT_TRUE(card.Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select coalesce(Parent_ID, 0) from Appart where ID = 127"), "126");
+}
+
+TEST_F(AppartCardTest, ACopyOfAnArchivedObjectStartsTheDayAfterItLeftWithoutItsNumberHolderOrTreasury)
+{
+    Sql("update Appart set InKazna = 'Y' where ID = 128; select 1");
+    db::TDataSet* rows = List(QStringLiteral("M.ID = 128"));
+    ASSERT_EQ(rows->RecordCount(), 1);
+    ASSERT_FALSE(rows->FieldByName(QStringLiteral("NReestr")).IsNull()) << "the source has a register number";
+    MessageLog messages;
+    TAppartCardFrm card;
+    ASSERT_TRUE(card.Init(rows, nullptr, 4, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    EXPECT_EQ(card.Mode(), 3) << "a copy is a new object afterwards";
+    EXPECT_EQ(card.windowTitle(), QStringLiteral("Добавление Нежилого помещения"));
+    db::TDataSet& r = *card.CDS;
+    EXPECT_NE(r.FieldByName(QStringLiteral("ID")).AsInteger(), 128);
+    EXPECT_EQ(r.FieldByName(QStringLiteral("Main_ID")).AsInteger(), r.FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_EQ(r.FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 1);
+    EXPECT_EQ(r.FieldByName(QStringLiteral("BegDat")).AsDateTime().Value(), Day(2021, 11, 16));
+    EXPECT_EQ(r.FieldByName(QStringLiteral("FullName")).AsString(), QStringLiteral("Нежилое здание бани (снесено)"));
+    for (const char* f : {"NReestr", "DReestr", "BalID", "EndDat", "SpArhReason_ID", "DocsOut_ID", "DocsIn_ID"})
+        EXPECT_TRUE(r.FieldByName(QString::fromLatin1(f)).IsNull()) << f;
+    EXPECT_NE(r.FieldByName(QStringLiteral("InKazna")).AsString(), QStringLiteral("Y"));
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(AppartCardTest, TheInnerOfTwoNestedCardsGivesTheCurrentCardBack)
+{
+    auto& windows = client::services::Services().Windows();
+    db::TDataSet* outerRows = List(QStringLiteral("M.ID = 125"));
+    db::TDataSet* innerRows = List(QStringLiteral("M.ID = 112"));
+    TAppartCardFrm outer;
+    ASSERT_TRUE(outer.Init(outerRows, nullptr, 1, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    EXPECT_EQ(windows.Find(QStringLiteral("Tek_AppartCardFrm")), &outer);
+    EXPECT_EQ(client::services::OpenCards().AppartCard, &outer.AsCard());
+    {
+        TAppartCardFrm inner;
+        ASSERT_TRUE(inner.Init(innerRows, nullptr, 1, 1, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+        EXPECT_EQ(windows.Find(QStringLiteral("Tek_AppartCardFrm")), &inner);
+        EXPECT_EQ(inner.windowTitle(), QStringLiteral("Карточка Жилого помещения"));
+    }
+    EXPECT_EQ(windows.Find(QStringLiteral("Tek_AppartCardFrm")), &outer);
+    EXPECT_EQ(client::services::OpenCards().AppartCard, &outer.AsCard());
+}
+
+TEST_F(AppartCardTest, TheLayoutFollowsTheRegister)
+{
+    db::TDataSet* rows = List(QStringLiteral("M.ID = 125"));
+    struct Case {
+        int Reestr;
+        bool Areas, Kadastr, Memorial, Nazn;
+        const char* Location;
+        const char* NaznLabel;
+    };
+    // 5 outdoor advertising, 8 movable property (sDvig), 2 non-residential premises
+    const Case cases[] = {
+        {5, false, true, false, false, "Номера на плане", "Вид объекта"},
+        {8, false, false, false, true, "Расположение/Литеры/Номера на плане", "Назначение"},
+        {2, true, true, true, true, "Расположение/Литеры/Номера на плане", "Назначение"},
+    };
+    for (const Case& c : cases) {
+        rows->Edit();
+        rows->FieldByName(QStringLiteral("SpReestr_ID")).SetAsInteger(c.Reestr);
+        rows->Post();
+        TAppartCardFrm card;
+        ASSERT_TRUE(card.Init(rows, nullptr, 1, c.Reestr, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+        card.show();
+        EXPECT_EQ(card.SDbEdit->isVisible(), c.Areas) << c.Reestr;
+        EXPECT_EQ(card.KadastrPanel->isVisible(), c.Kadastr) << c.Reestr;
+        EXPECT_EQ(card.MemorialPanel->isVisible(), c.Memorial) << c.Reestr;
+        EXPECT_EQ(card.ApNaznPanel->isVisible(), c.Nazn) << c.Reestr;
+        EXPECT_EQ(card.lbLocation->text(), QString::fromUtf8(c.Location)) << c.Reestr;
+        EXPECT_EQ(card.lbNazn->text(), QString::fromUtf8(c.NaznLabel)) << c.Reestr;
+        if (c.Reestr == 8) {
+            // the second area is the length
+            EXPECT_TRUE(card.BuildSDBEdit->isVisible());
+            EXPECT_EQ(card.BuildSDBEdit->DataField(), QStringLiteral("L"));
+            EXPECT_EQ(card.BuildSLabel->text(), QStringLiteral("Пр-ть"));
+            EXPECT_EQ(card.BuildSDBEdit->toolTip(), QStringLiteral("Протяженность"));
+        }
+        if (c.Reestr == 2) {
+            EXPECT_NE(card.BuildSDBEdit->DataField(), QStringLiteral("L"));
+        }
+    }
+}
+
+TEST_F(AppartCardTest, AUserWithOnlyTheStateRightChangesOnlyTheState)
+{
+    client::forms::SetCardRights(std::make_unique<TStateOnlyRights>());
+    db::TDataSet* rows = List(QStringLiteral("M.ID = 125"));
+    MessageLog messages;
+    TAppartCardFrm card;
+    ASSERT_TRUE(card.Init(rows, nullptr, 2, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    ASSERT_EQ(card.Mode(), 2);
+    EXPECT_TRUE(card.ComponentEditable(QStringLiteral("StateDBLEdit")));
+    for (const char* e : {"NameDbEdit", "FullNameDBEdit", "ReestrDBLEdit", "KNumDBEdit", "PrimDBEdit", "BegDatDBEdit"})
+        EXPECT_FALSE(card.ComponentEditable(QString::fromLatin1(e))) << e;
+    EXPECT_TRUE(card.SaveBtn->isEnabled());
+    EXPECT_FALSE(card.ClearKNumBtn->isEnabled());
+}
+
+TEST_F(AppartCardTest, TheCodeEditorShowsTheClaimsOfTheObject)
+{
+    // object 126 has the claim of the demo, open
+    EXPECT_EQ(Sql("select core.GetIskColor(126)"), "1");
+    EXPECT_EQ(Sql("select core.GetIskColor(125)"), "0");
+    Sql("update Isk set VeryImp = 1 where ID = 1; select 1");
+    EXPECT_EQ(Sql("select core.GetIskColor(126)"), "2");
+    Sql("update Isk set EndDat = '2024-12-01' where ID = 1; select 1");
+    EXPECT_EQ(Sql("select core.GetIskColor(126)"), "3");
+    Sql("update Isk set EndDat = null where ID = 1; select 1");
+    db::TDataSet* rows = List(QStringLiteral("M.ID = 126"));
+    TAppartCardFrm card;
+    ASSERT_TRUE(card.Init(rows, nullptr, 1, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    EXPECT_EQ(card.KodDBEdit->property("IskColor").value<QColor>(), QColor(0xFD, 0xAA, 0xB9));
+}
+
+TEST_F(AppartCardTest, TheEditorsDropLettersFromNumbersAndTheUntouchedYear)
+{
+    db::TDataSet* rows = List(QStringLiteral("M.ID = 125"));
+    MessageLog messages;
+    TAppartCardFrm card;
+    ASSERT_TRUE(card.Init(rows, nullptr, 2, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    card.show();
+    auto* line = qobject_cast<QLineEdit*>(card.KNumDBEdit->InnerWidget());
+    ASSERT_NE(line, nullptr);
+    line->setFocus();
+    line->selectAll();
+    for (const QString& key : {QStringLiteral("7"), QStringLiteral("a"), QStringLiteral(":"), QStringLiteral("Ж"),
+             QStringLiteral("/"), QStringLiteral("2")}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(line, &press);
+    }
+    EXPECT_EQ(line->text(), QStringLiteral("7:/2"));
+
+    // the areas of the demo come from the coefficient rows: shown, not typed on the main tab
+    for (ui::TOrmelDBTextEdit* e : {card.SDbEdit, card.BuildSDBEdit, card.BalCostDBEdit})
+        if (e->Field() && !e->Field()->IsNull()) {
+            EXPECT_TRUE(e->ReadOnly()) << e->objectName().toStdString();
+        }
+
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("Build_Year")).SetAsInteger(1700);
+    card.BuildYearDBEditExit();
+    EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("Build_Year")).IsNull());
+    card.CDS->FieldByName(QStringLiteral("Build_Year")).SetAsInteger(1965);
+    card.BuildYearDBEditExit();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Build_Year")).AsInteger(), 1965);
+    card.CancelUpdatesCDS();
+}
