@@ -40,7 +40,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <cmath>
 
 namespace ormel::client::objects {
@@ -252,37 +254,47 @@ const TCardDecl& TAppartCardFrm::Declaration()
                         }),
                 }),
             DockSite(ORMEL_MEMBER(MainTabDockSite)),
-            Panel(ORMEL_MEMBER(Panel3), TLayout::Form,
+            Panel(TLayout::Form,
                 {
                     Row(QStringLiteral("Балансодержатель"),
                         {
                             Field(ORMEL_MEMBER(BalIDDBEdit), "BalID"),
                             Field(ORMEL_MEMBER(BalNameDBEdit), "BalName").ReadOnly().WithStretch(1),
                         }),
-                    Panel(ORMEL_MEMBER(MCompanyPanel), TLayout::Horizontal,
+                }),
+            Panel(TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Включен")).OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(CreateReasonDbLEdit), "SpCreateReason_ID").List("SpCreateReasonCDS"),
+                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Исключен"))
+                        .OfKind(ui::TValueKind::vkDate)
+                        .ReadOnly(),
+                    Field(ORMEL_MEMBER(ArhReasonDBEdit), "ArhReason").ReadOnly(),
+                    Button(ORMEL_MEMBER(HistBtn), QStringLiteral("История")).ViewRight("Hist"),
+                    Button(ORMEL_MEMBER(PictBtn), QStringLiteral("Фото")).ViewRight("Pict"),
+                    Button(ORMEL_MEMBER(PlanBtn), QStringLiteral("План")).Hidden(),
+                    Button(ORMEL_MEMBER(GISBtn), QStringLiteral("Карта (ГИС)")),
+                    Button(ORMEL_MEMBER(UserOperBtn), QStringLiteral("Протокол")).ViewRight("UserOper").Hidden(),
+                }),
+        };
+        // the management company, the tenant, the contract and the notes on a page of their own, so that the main
+        // tab keeps its groups whole
+        c.Pages = {
+            Page(ORMEL_MEMBER(OtherTab), QStringLiteral("Дополнительно"),
+                {
+                    Panel(ORMEL_MEMBER(Panel3), TLayout::Form,
                         {
-                            Field(ORMEL_MEMBER(MCIDEdit), "MCID", QStringLiteral("Управляющая компания")),
-                            Field(ORMEL_MEMBER(MCNameDBEdit), "MCName").ReadOnly().WithStretch(1),
-                        }),
-                    Field(ORMEL_MEMBER(ArIDDBEdit), "ArID", QStringLiteral("Арендатор/Пользователь")).ReadOnly(),
-                    Field(ORMEL_MEMBER(DogStrEdit), "DogStr", QStringLiteral("Договор")).ReadOnly(),
-                    Field(ORMEL_MEMBER(LocationDBEdit), "Location", QStringLiteral("Расположение/Литеры/Номера на плане"))
-                        .CaptionAs(ORMEL_MEMBER(lbLocation)),
-                    Field(ORMEL_MEMBER(OtherInfoDBEdit), "OtherInfo", QStringLiteral("Дополнительная информация")),
-                    Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
-                    Panel(TLayout::Horizontal,
-                        {
-                            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Включен")).OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(CreateReasonDbLEdit), "SpCreateReason_ID").List("SpCreateReasonCDS"),
-                            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Исключен"))
-                                .OfKind(ui::TValueKind::vkDate)
-                                .ReadOnly(),
-                            Field(ORMEL_MEMBER(ArhReasonDBEdit), "ArhReason").ReadOnly(),
-                            Button(ORMEL_MEMBER(HistBtn), QStringLiteral("История")).ViewRight("Hist"),
-                            Button(ORMEL_MEMBER(PictBtn), QStringLiteral("Фото")).ViewRight("Pict"),
-                            Button(ORMEL_MEMBER(PlanBtn), QStringLiteral("План")).Hidden(),
-                            Button(ORMEL_MEMBER(GISBtn), QStringLiteral("Карта (ГИС)")),
-                            Button(ORMEL_MEMBER(UserOperBtn), QStringLiteral("Протокол")).ViewRight("UserOper").Hidden(),
+                            Panel(ORMEL_MEMBER(MCompanyPanel), TLayout::Horizontal,
+                                {
+                                    Field(ORMEL_MEMBER(MCIDEdit), "MCID", QStringLiteral("Управляющая компания")),
+                                    Field(ORMEL_MEMBER(MCNameDBEdit), "MCName").ReadOnly().WithStretch(1),
+                                }),
+                            Field(ORMEL_MEMBER(ArIDDBEdit), "ArID", QStringLiteral("Арендатор/Пользователь")).ReadOnly(),
+                            Field(ORMEL_MEMBER(DogStrEdit), "DogStr", QStringLiteral("Договор")).ReadOnly(),
+                            Field(ORMEL_MEMBER(LocationDBEdit), "Location", QStringLiteral("Расположение/Литеры/Номера на плане"))
+                                .CaptionAs(ORMEL_MEMBER(lbLocation)),
+                            Field(ORMEL_MEMBER(OtherInfoDBEdit), "OtherInfo", QStringLiteral("Дополнительная информация")),
+                            Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
                         }),
                 }),
         };
@@ -345,6 +357,9 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
         MemorialRegNumBtn, &QPushButton::clicked, this, [this] { CreateSubForm(QStringLiteral("Memorial"), false); });
     QObject::connect(ClearKNumBtn, &QPushButton::clicked, this, [this] { ClearKNumBtnClick(); });
     QObject::connect(PageControl, &QTabWidget::currentChanged, this, [this](int) { PageControlChange(); });
+    // another tab only once the pending detail rows are posted
+    PageControl->tabBar()->installEventFilter(this);
+
     // the balance holder's caption is the name of the owner type 1
     const QString holder
         = services::HasServices() ? services::GetSQLStr(QStringLiteral("select Name from SpOwnerType where ID = 1")) : QString();
@@ -643,13 +658,20 @@ void TAppartCardFrm::HookEditors()
     // the cadastral number parts drop every character but digits, blanks, "/" and ":" as they are typed
     for (QWidget* e : {static_cast<QWidget*>(StateDBLEdit), static_cast<QWidget*>(ReestrDBLEdit),
              static_cast<QWidget*>(BuildYearDBEdit), static_cast<QWidget*>(NameDbEdit), static_cast<QWidget*>(KNumDBEdit),
-             static_cast<QWidget*>(KNum2DBEdit), static_cast<QWidget*>(KNum3DBEdit)})
+             static_cast<QWidget*>(KNum2DBEdit), static_cast<QWidget*>(KNum3DBEdit), static_cast<QWidget*>(MemorialCB)})
         for (QWidget* w : e->findChildren<QWidget*>())
             w->installEventFilter(this);
 }
 
 bool TAppartCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
 {
+    if (AObject == PageControl->tabBar() && (AEvent->type() == QEvent::MouseButtonPress || AEvent->type() == QEvent::KeyPress)) {
+        const int at = AEvent->type() == QEvent::MouseButtonPress
+            ? PageControl->tabBar()->tabAt(static_cast<QMouseEvent*>(AEvent)->position().toPoint())
+            : -2;
+        if (at != PageControl->currentIndex() && !PageControlChanging())
+            return true;
+    }
     if (AObject->isWidgetType()) {
         auto* w = static_cast<QWidget*>(AObject);
         if (AEvent->type() == QEvent::KeyPress) {
@@ -668,6 +690,10 @@ bool TAppartCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
                 BuildYearDBEditExit();
             else if (NameDbEdit->isAncestorOf(w))
                 NameDbEditExit();
+            else if (MemorialCB->isAncestorOf(w))
+                MemorialCBPropertiesChange();
+        } else if (AEvent->type() == QEvent::FocusIn && ReestrDBLEdit->isAncestorOf(w)) {
+            ReestrDBLEditEnter();
         }
     }
     return TCardForm::eventFilter(AObject, AEvent);
@@ -676,10 +702,10 @@ bool TAppartCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
 void TAppartCardFrm::resizeEvent(QResizeEvent* AEvent)
 {
     TCardForm::resizeEvent(AEvent);
-    FitKNumWidth();
+    OrmelCustomFormResize();
 }
 
-void TAppartCardFrm::FitKNumWidth()
+void TAppartCardFrm::OrmelCustomFormResize()
 {
     // the first number part reaches the next part shown
     QWidget* next = !KNum2DBEdit->isHidden() ? static_cast<QWidget*>(KNum2DBEdit)
@@ -719,6 +745,17 @@ void TAppartCardFrm::CanMemorialBtn(bool AEnabled)
 {
     MemorialRegNumBtn->setEnabled(
         AEnabled && !MemorialPanel->isHidden() && CardRights().TableRight(*this, QStringLiteral("Memorial"), 1));
+}
+
+void TAppartCardFrm::MemorialCBPropertiesChange()
+{
+    MemorialCB->FinishEditing();
+    CanMemorialBtn(TextOf(CDS, "Memorial") == QLatin1String("Y"));
+}
+
+void TAppartCardFrm::ReestrDBLEditEnter()
+{
+    FillSpReestrList();
 }
 
 void TAppartCardFrm::SetGRoomTabCaption()

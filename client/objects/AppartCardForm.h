@@ -72,7 +72,7 @@ public:
     // Components of the main tab.
     QWidget *Panel1 = nullptr, *KadastrPanel = nullptr, *CuratorPanel = nullptr, *SInfoPanel = nullptr, *ApNaznPanel = nullptr,
             *MCompanyPanel = nullptr, *GilInfoPanel = nullptr, *MemorialPanel = nullptr, *PhysicallyLiquidatedPanel = nullptr,
-            *Panel3 = nullptr, *BuildPanel = nullptr, *KatBuildPanel = nullptr;
+            *Panel3 = nullptr, *OtherTab = nullptr, *BuildPanel = nullptr, *KatBuildPanel = nullptr;
     ui::TOrmelDockSite* MainTabDockSite = nullptr;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *AppartmentDbEdit = nullptr, *BuildYearDBEdit = nullptr,
                          *NameDbEdit = nullptr, *FullNameDBEdit = nullptr, *NReestrDbEdit = nullptr, *DReestrDbEdit = nullptr,
@@ -169,7 +169,10 @@ private:
     void PageControlChange();
     bool PageControlChanging();
     void ClearKNumBtnClick();
-    void FitKNumWidth();
+    // The first number part reaches the next one shown.
+    void OrmelCustomFormResize();
+    void MemorialCBPropertiesChange();
+    void ReestrDBLEditEnter();
 
     std::unique_ptr<db::TMemDataSet> FSpReestrDataSet;
     std::unique_ptr<db::TDataSet> FOwnRow; // the openers' working copy
