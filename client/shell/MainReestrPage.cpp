@@ -1286,6 +1286,14 @@ void TMainReestrPage::ShowCard(int AMode, db::TDataSet* ADataSet, const TReestrM
             {{"CDS", ds}, {"OutCDS", nullptr}, {"DATUMAddObjID", 0}, {"ReInit", false}, {"NewParentID", 0}, {"NewMainID", 0},
                 {"NewID", 0}, {"CanEditCard", CanAdmReestrAdd}, {"ShowButtons", true}, {"AReestrMenuItem", item->ID},
                 {"AReestr", item->ReestrIDList.empty() ? 0 : item->ReestrIDList.front()}, {"AMode", AMode}});
+    else if ((kind == 5 || kind == 6 || kind == 7) && !services::IsServiceWindowRegistered(call.ClassName, call.Entry)
+        && services::IsServiceWindowRegistered(QStringLiteral("TArCardFrm")))
+        // until the contract-block card is built the contract's own card opens as a window of its own
+        services::OpenServiceWindow(QStringLiteral("TArCardFrm"),
+            {{"MainCDS", ds}, {"ReestrCDS", ds}, {"AReestr", item->ReestrIDList.empty() ? 0 : item->ReestrIDList.front()},
+                {"AReestrMenuItem", item->ID}, {"AMode", AMode}, {"ShowButtons", true}, {"CanEditCard", CanAdmReestrAdd},
+                {"NewMainID", 0}, {"NewParentID", 0}, {"IsDopSogl", 0}, {"ReInit", false}, {"AddNext", false},
+                {"BuildCDS", nullptr}, {"AddInGroup", false}});
     else
         services::OpenServiceWindowEntry(call.ClassName, call.Entry, call.Args);
     db::TField* after = ds->Active() && !ds->IsEmpty() ? ds->FindField(QStringLiteral("ID")) : nullptr;

@@ -1,0 +1,1289 @@
+#include "client/leases/ArCardForm.h"
+
+#include "client/forms/WindowRegistration.h"
+#include "client/services/checks/ObjectChecks.h"
+#include "client/services/core/CheckSupport.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/MoneyWindows.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/RecordLookups.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/leases/ContractRules.h"
+#include "client/services/leases/LeaseServices.h"
+#include "client/services/leases/Numbering.h"
+#include "client/services/money/PaymentRegisters.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/RecordReestr.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+
+namespace ormel::client::leases {
+
+ORMEL_REGISTER_WINDOW(TArCardFrm, &TArCardFrm::Init);
+
+namespace {
+
+using Self = TArCardFrm;
+using namespace forms;
+
+int IntOf(db::TDataSet* ADataSet, const char* AField)
+{
+    if (!ADataSet || !ADataSet->Active() || (ADataSet->IsEmpty() && ADataSet->State() != db::dsInsert))
+        return 0;
+    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+QString TextOf(db::TDataSet* ADataSet, const char* AField)
+{
+    const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(AField)) : nullptr;
+    return f ? f->AsString() : QString();
+}
+
+bool IsEmptyDate(const Variant& AValue)
+{
+    if (AValue.IsEmptyOrNull())
+        return true;
+    int y = 0, m = 0, d = 0;
+    return !AValue.AsDateTime().DecodeDate(y, m, d) || y <= 1900;
+}
+
+QString DateText(const Variant& AValue)
+{
+    return IsEmptyDate(AValue) ? QString() : AValue.AsDateTime().DateOf().ToString();
+}
+
+bool Const(const char* AName, const char* ADefault)
+{
+    return services::ReadConstValue(QString::fromLatin1(AName), QString::fromLatin1(ADefault), true) == QLatin1String("Y");
+}
+
+void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
+{
+    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
+        f->SetValue(AValue);
+}
+
+void EditRow(db::TDataSet* ADataSet)
+{
+    if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
+        ADataSet->Edit();
+}
+
+bool Ask(const QString& AText)
+{
+    return ui::MessageDlgButtons(
+               AText, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1, QStringLiteral("Подтверждение"))
+        == 1;
+}
+
+// Yes / No / Cancel, Cancel the default: 1, 2 or 3 (closing the box is Cancel).
+int AskYesNoCancel(const QString& AText)
+{
+    const int r = ui::MessageDlgButtons(AText, ui::miConfirmation,
+        {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 3, QStringLiteral("Подтверждение"));
+    return r == 1 || r == 2 ? r : 3;
+}
+
+bool AskContinue(const QString& AText)
+{
+    return ui::MessageDlgButtons(AText, ui::miWarning, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2,
+               QStringLiteral("Предупреждение"))
+        == 1;
+}
+
+int SprInt(const char* ATable, int AID, const char* AField)
+{
+    const Variant v = services::SprValue(QString::fromLatin1(ATable), AID, QString::fromLatin1(AField));
+    return v.IsEmptyOrNull() ? 0 : v.AsInteger();
+}
+
+int OldInt(const QHash<QString, Variant>& AOld, const char* AField)
+{
+    const Variant v = AOld.value(QString::fromLatin1(AField));
+    return v.IsEmptyOrNull() ? 0 : v.AsInteger();
+}
+
+// The KBK of a contract kind (its row in the kinds' book); 0 when it has none.
+int KindKBK(int AKind)
+{
+    return services::LookupKBKID(services::MoneyRefDataSet(QStringLiteral("SpArDogTypeCDS")), AKind);
+}
+
+// A register of a register-tree item; a configuration without the item has none in it.
+bool InItem(int AReestr, const QString& AWorkName)
+{
+    try {
+        return services::IsReestrInItem(AReestr, AWorkName);
+    } catch (const EOrmelError&) {
+        return false;
+    }
+}
+
+// The fields a copy takes from the contract it copies; the rest is the new row's own.
+const QStringList& CopiedFields()
+{
+    static const QStringList l = {QStringLiteral("SpKBK_ID"), QStringLiteral("SpNapr_ID"), QStringLiteral("SpArForm_ID"),
+        QStringLiteral("SpNazn_ID"), QStringLiteral("Osob")};
+    return l;
+}
+
+// The registers without a planned end and a termination date.
+bool WithoutPeriodEnd(int AReestr)
+{
+    static const int l[] = {125, 129, 130, 131, 132, 134, 135, 162, 169, 178, 179, 184, 188, 189};
+    return std::find(std::begin(l), std::end(l), AReestr) != std::end(l);
+}
+
+} // namespace
+
+const TCardDecl& TArCardFrm::Declaration()
+{
+    static const TCardDecl d = [] {
+        TCardDecl c;
+        c.StorageName = QStringLiteral("Карточка_договора");
+        c.MinWidth = 760;
+        c.MinHeight = 570;
+        c.HelpContext = 1;
+        c.MainTab = {
+            Panel(TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(KodDBEdit), "ID", QStringLiteral("Код")).ReadOnly(),
+                    Field(ORMEL_MEMBER(ArDogTypeDBLEdit), "SpArDogType_ID", QStringLiteral("Вид")).List("SpArDogTypeCDS"),
+                    Field(ORMEL_MEMBER(StateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS").StateEditor(),
+                    Field(ORMEL_MEMBER(ArTypeDBLEdit), "SpArType_ID", QStringLiteral("Тип договора")).List("SpArTypeCDS"),
+                    Field(ORMEL_MEMBER(ArFormDBLEdit), "SpArForm_ID", QStringLiteral("Форма")).List("SpArFormCDS"),
+                    Field(ORMEL_MEMBER(NaprDbLEdit), "SpNapr_ID", QStringLiteral("Направление")).List("SpNaprCDS"),
+                    Field(ORMEL_MEMBER(KBKDBLEdit), "SpKBK_ID", QStringLiteral("КБК")).List("SpKBKCDS"),
+                    Field(ORMEL_MEMBER(NaznDBLEdit), "SpNazn_ID", QStringLiteral("Тип использования")).List("SpNaznCDS"),
+                    Field(ORMEL_MEMBER(LDolgDBEdit), "LDolg").ReadOnly(),
+                }),
+            Group(ORMEL_MEMBER(DogGroupBox), QStringLiteral("ДОГОВОР"), TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(DogNumDbEdit), "DogNum", QStringLiteral("Номер")).WithStretch(1),
+                    Button(ORMEL_MEMBER(DelDogNumBtn), QStringLiteral("X")).Hidden(),
+                    Field(ORMEL_MEMBER(DogDatDBEdit), "DogDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(StrahDatDBEdit), "StrahDat", QStringLiteral("Страховка"))
+                        .OfKind(ui::TValueKind::vkDate)
+                        .Hidden(),
+                    Field(ORMEL_MEMBER(TehDatDBEdit), "TehDat", QStringLiteral("Техпаспорт"))
+                        .OfKind(ui::TValueKind::vkDate)
+                        .Hidden(),
+                    Field(ORMEL_MEMBER(DeliveryDatDBEdit), "DeliveryDat", QStringLiteral("Подписан"))
+                        .OfKind(ui::TValueKind::vkDate),
+                }),
+            Group(ORMEL_MEMBER(UstRegPanel), QStringLiteral("Гос. регистрация"), TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(UstRegNumDBEdit), "UstRegNum", QStringLiteral("Номер")).WithStretch(1),
+                    Field(ORMEL_MEMBER(UstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                }),
+            Group(ORMEL_MEMBER(PeriodBox), QStringLiteral("Период действия"), TLayout::Form,
+                {
+                    Row(QStringLiteral("Начало"),
+                        {
+                            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(DogBegDatDbEdit), "DogBegDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                        }),
+                    Row(QStringLiteral("Планируемое окончание"),
+                        {
+                            Field(ORMEL_MEMBER(PlanEndDatDBEdit), "PlanEndDat").OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(DogPlanEndDatDbEdit), "DogPlanEndDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                            Field(ORMEL_MEMBER(YearsDBEdit), "Years", QStringLiteral("Лет")).OfKind(ui::TValueKind::vkText),
+                        }),
+                    Row(QStringLiteral("Расторгнуто с"),
+                        {
+                            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat").OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(DogEndDatDBEdit), "DogEndDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                        }),
+                    Field(ORMEL_MEMBER(FactEndDatDBEdit), "FactEndDat", QStringLiteral("Освобождено"))
+                        .OfKind(ui::TValueKind::vkDate)
+                        .Hidden(),
+                }),
+            Panel(TLayout::Form,
+                {
+                    Row(QStringLiteral("Предыдущий договор"),
+                        {
+                            Field(ORMEL_MEMBER(PredArendaDBEdit), "PredArenda_ID").ReadOnly().WithStretch(1),
+                            Button(ORMEL_MEMBER(PredArendaBtn), QStringLiteral("История")),
+                        }),
+                    Field(ORMEL_MEMBER(TekArLgotSumDBEdit), "TekArLgotSum", QStringLiteral("Текущая плата")).ReadOnly(),
+                    Panel(ORMEL_MEMBER(DescriptPanel), TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(DescriptDBEdit), "Descript", QStringLiteral("Цель использования")),
+                            Field(ORMEL_MEMBER(TekDescriptDBEdit), "TekDescript", QStringLiteral("Текущая цель")).ReadOnly(),
+                        }),
+                    Field(ORMEL_MEMBER(OsobDBEdit), "Osob", QStringLiteral("Особые условия")),
+                    Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
+                    Panel(ORMEL_MEMBER(EndReasonPanel), TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(EndReasonDBEdit), "EndReason", QStringLiteral("Примечание к расторжению")),
+                            Field(ORMEL_MEMBER(ArhReasonDBLEdit), "SpArhReason_ID", QStringLiteral("Причина расторжения"))
+                                .List("SpArhReasonCDS")
+                                .ReadOnly(),
+                        }),
+                    Field(ORMEL_MEMBER(KuratorDBLEdit), "AdmUsers_ID", QStringLiteral("Куратор")).Hidden(),
+                    Field(ORMEL_MEMBER(CreateDatDBEdit), "CreateDat", QStringLiteral("Создан")).OfKind(ui::TValueKind::vkDate),
+                }),
+        };
+        c.Pages = {
+            Page(ORMEL_MEMBER(ZalogMainTab), QStringLiteral("Общие"),
+                {
+                    Panel(TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(zStateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS"),
+                            Field(ORMEL_MEMBER(zDogNumDbEdit), "DogNum", QStringLiteral("Номер")),
+                            Field(ORMEL_MEMBER(zDogDatDBEdit), "DogDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(zDeliveryDatDBEdit), "DeliveryDat", QStringLiteral("Подписан"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(zIPNameDBEdit), "InvestProjName", QStringLiteral("Инвестиционный проект")),
+                            Field(ORMEL_MEMBER(zUstRegNumDBEdit), "UstRegNum", QStringLiteral("Рег. номер")),
+                            Field(ORMEL_MEMBER(zUstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата регистрации"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(zBegDatDBEdit), "BegDat", QStringLiteral("Начало")).OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(zPlanEndDatDBEdit), "PlanEndDat", QStringLiteral("Планируемое окончание"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(zYearsDBEdit), "Years", QStringLiteral("Лет")).OfKind(ui::TValueKind::vkText),
+                            Field(ORMEL_MEMBER(zEndDatDBEdit), "EndDat", QStringLiteral("Расторгнуто с"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(zKBKDBLEdit), "SpKBK_ID", QStringLiteral("КБК")).List("SpKBKCDS"),
+                            Field(ORMEL_MEMBER(zCreateDatDBEdit), "CreateDat", QStringLiteral("Создан"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(zOsobDBEdit), "Osob", QStringLiteral("Особые условия")),
+                            Field(ORMEL_MEMBER(zEndReasonDBEdit), "EndReason", QStringLiteral("Примечание к расторжению")),
+                            Field(ORMEL_MEMBER(zPrimDbEdit), "Prim", QStringLiteral("Примечание")),
+                        }),
+                }),
+            Page(ORMEL_MEMBER(NPMainTab), QStringLiteral("Общие"),
+                {
+                    Panel(TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(npStateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS"),
+                            Field(ORMEL_MEMBER(npArtypeDBLEdit), "SpArType_ID", QStringLiteral("Тип")).List("SpArTypeCDS"),
+                            Field(ORMEL_MEMBER(npUstRegNumDBEdit), "UstRegNum", QStringLiteral("Рег. номер")),
+                            Field(ORMEL_MEMBER(npUstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата регистрации"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(npDogNum), "DogNum", QStringLiteral("Условный номер")),
+                            Field(ORMEL_MEMBER(npDogDat), "DogDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(npBegDatDBEdit), "BegDat", QStringLiteral("Начало"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(npEndDatDBEdit), "EndDat", QStringLiteral("Окончание"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(npArhReasonDBLEdit), "SpArhReason_ID", QStringLiteral("Причина сдачи в архив"))
+                                .List("SpArhReasonCDS")
+                                .ReadOnly(),
+                            Field(ORMEL_MEMBER(npCreateDatDBEdit), "CreateDat", QStringLiteral("Создан"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(npDescriptDBEdit), "Descript", QStringLiteral("Назначение")),
+                            Field(ORMEL_MEMBER(npEndReasonDBEdit), "EndReason", QStringLiteral("Примечание к архиву")),
+                            Field(ORMEL_MEMBER(npPrimDBEdit), "Prim", QStringLiteral("Примечание")),
+                        }),
+                }),
+            Page(ORMEL_MEMBER(MainPlatTab), QStringLiteral("Платежи"),
+                {
+                    Panel(ORMEL_MEMBER(UNPThremePanel), TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(UNPThremeDBLEdit), "SpUNPThreme_ID", QStringLiteral("Схема начисления"))
+                                .List("SpUNPThremeCDS"),
+                            Field(ORMEL_MEMBER(ArSumDBEdit), "ArSum", QStringLiteral("Нормативная плата")).ReadOnly(),
+                            Field(ORMEL_MEMBER(ArLgotSumDBEdit), "ArLgotSum", QStringLiteral("Фактическая плата")).ReadOnly(),
+                            Field(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum", QStringLiteral("Дата расчета"))
+                                .OfKind(ui::TValueKind::vkDate)
+                                .ReadOnly(),
+                        }),
+                }),
+        };
+        c.Buttons.Exit = QStringLiteral("Отменить");
+        return c;
+    }();
+    return d;
+}
+
+TArCardFrm::TArCardFrm(QWidget* AParent)
+    : TCardForm(Declaration(), AParent)
+{
+    BuildForm();
+    setObjectName(QStringLiteral("ArCardFrm"));
+    setWindowTitle(QStringLiteral("Карточка договора"));
+    Generator = QStringLiteral("Arenda");
+    IsOwnerForm = true;
+    IsClosedLabel = new QLabel(QStringLiteral("ДОГОВОР \"ЗАКРЫТ\""), BtnPanel);
+    IsClosedLabel->setObjectName(QStringLiteral("IsClosedLabel"));
+    IsClosedLabel->setVisible(false);
+    if (auto* l = BtnPanel->layout())
+        l->addWidget(IsClosedLabel);
+    for (QPushButton* b : {EditBtn, AddBtn, AddAsBtn, PrintBtn, SaveBtn, ExitBtn})
+        b->setToolTip(b == EditBtn ? QStringLiteral("Изменить (F2)")
+                : b == AddBtn      ? QStringLiteral("Добавить (Ctrl+N)")
+                : b == AddAsBtn    ? QStringLiteral("Добавить как (Ctrl+Shift+N)")
+                : b == PrintBtn    ? QStringLiteral("Печать (Ctrl+P)")
+                : b == SaveBtn     ? QStringLiteral("Сохранить (Ctrl+S)")
+                                   : QStringLiteral("Отменить (F10)"));
+    // the pledge and tax-potential main pages stand in for MainTab on their kinds only
+    PageControl->setTabVisible(PageControl->indexOf(ZalogMainTab), false);
+    PageControl->setTabVisible(PageControl->indexOf(NPMainTab), false);
+    OrmelProperties().OnReestrChange
+        = [this](ui::TOrmelFormProperties& AProps) { FSysQueryID = services::GetReestrQueryNameID(AProps.Reestr()); };
+}
+
+TArCardFrm::~TArCardFrm()
+{
+    const int mode = Mode();
+    if (GeneratedDogNum != 0 && (mode == 3 || mode == 4))
+        GiveBackCounterNumber();
+}
+
+int32_t TArCardFrm::Reestr() const
+{
+    return const_cast<TArCardFrm*>(this)->OrmelProperties().Reestr();
+}
+
+QString TArCardFrm::NextDogNum(const QString& ADogNum, const QString& APostfix)
+{
+    if (APostfix.trimmed().toUpper() == QStringLiteral("НЕТ") || APostfix.isEmpty())
+        return ADogNum;
+    QString n = ADogNum;
+    n.remove(APostfix, Qt::CaseInsensitive);
+    return n + APostfix;
+}
+
+QString TArCardFrm::YearsRefusal(const QString& AText)
+{
+    const QString t = AText.trimmed();
+    if (t.isEmpty())
+        return {};
+    if (!std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+        return QStringLiteral("Значение количества лет должно содержать только цифры!");
+    if (t.toLongLong() < 1)
+        return QStringLiteral("Количество лет должно быть положительным числом!");
+    return {};
+}
+
+bool TArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int AReestr, int AReestrMenuItem, int AMode,
+    bool ShowButtons, bool CanEditCard, int NewMainID, int NewParentID, int IsDopSogl, bool ReInit, bool AddNext,
+    db::TDataSet* BuildCDS, bool AddInGroup)
+{
+    TekEditDocID = 0;
+    OldCDSID = 0;
+    this->AddInGroup = AddInGroup;
+    this->AddNext = AddNext;
+    IsManualFlag = false;
+    ReestrMenuItem = AReestrMenuItem;
+    OutCDS = ReestrCDS;
+    FNewMainID = NewMainID;
+    FNewParentID = NewParentID;
+    FIsDopSogl = IsDopSogl;
+    FSwitchedTo164 = false;
+    db::TDataSet* ds = MainCDS;
+    const bool empty = !ds || !ds->Active() || ds->IsEmpty();
+    int mode = AMode;
+    int reestr = AReestr;
+    CDS = ds;
+    OrmelProperties().SetReestr(reestr);
+
+    // a closed contract is only looked at
+    if (!empty && services::IsDogClosed(ds) && mode != 3 && mode != 4)
+        mode = 1;
+    // the register a new contract is added in
+    if (mode == 3) {
+        if (reestr == 176)
+            reestr = 154;
+        else if (BuildCDS) {
+            for (int r : {161, 131, 159, 132})
+                if (services::CheckReestrOperRight(ds, r, 3, -1, false, false)) {
+                    reestr = r;
+                    break;
+                }
+        } else
+            reestr = services::ResolveAddReestr(reestr, mode);
+    }
+    if (mode != 3 && mode != 4 && !empty)
+        reestr = services::GetDataSetReestrID(ds, reestr);
+    if (AddNext && !empty) {
+        reestr = services::GetDataSetReestrID(ds, reestr);
+        if (reestr == 153 && services::CheckReestrOperRight(ds, 164, 3, -1, false, false)) {
+            reestr = 164;
+            FSwitchedTo164 = true;
+        } else if (reestr == 161 && services::CheckReestrOperRight(ds, 131, 3, -1, false, false))
+            reestr = 131;
+    }
+    OrmelProperties().SetReestr(reestr);
+    FSysQueryID = services::GetReestrQueryNameID(reestr);
+    SetDocWords();
+
+    // a contract another one continues is edited only when the user wants to
+    if (mode == 2 && !empty)
+        if (const int next = services::FindNextDogIDOfCDS(ds, false); next != 0)
+            if (!AskContinue(QStringLiteral("Данный договор уже переоформлен!\r\n\r\nВ договоре с кодом %1 данный договор "
+                                            "фигурирует как предыдущий.\r\n\r\nПродолжить выполнение операции?")
+                                 .arg(next)))
+                return false;
+
+    if (mode == 3 && AddNext)
+        mode = 4;
+    if (mode == 4 && IsDopSogl == 1)
+        mode = 3;
+    if (mode == 3 && AddInGroup)
+        mode = 4;
+    if (mode == 4 && empty)
+        mode = 3;
+
+    if (mode == 3 || mode == 4) {
+        OrmelProperties().Mode = mode;
+        if (!forms::CardRights().OperRight(*this, 3)) {
+            ui::ShowErrorMsg(QStringLiteral("Отсутствуют права на добавление договора!"));
+            return false;
+        }
+        FGroupOfCurrent = empty ? 0 : IntOf(ds, "Group_ID");
+        FObjCountOfCurrent = IsDopSogl == 1 && !empty ? IntOf(ds, "ObjCount") : 0;
+        TekArCommonInfoRec = services::tSprCommonRecord();
+        if (IsDopSogl == 1 && !empty)
+            services::FillArendaCommonRecord(ds, TekArCommonInfoRec, false);
+    }
+
+    forms::TCardInit init;
+    init.CDS = ds;
+    init.Reestr = reestr;
+    init.Mode = mode;
+    init.ReestrMenuID = AReestrMenuItem;
+    init.CanEditCard = CanEditCard;
+    init.ShowButtons = ShowButtons;
+    init.ReInit = ReInit;
+    FIsEventOn = false;
+    bool ok = false;
+    try {
+        ok = InitCard(init);
+    } catch (...) {
+        FIsEventOn = true;
+        throw;
+    }
+    FIsEventOn = true;
+    return ok;
+}
+
+void TArCardFrm::SetDocWords()
+{
+    const int reestr = Reestr();
+    if (FSysQueryID == 6) {
+        DocName = DocNameVin = QStringLiteral("расчет налогового потенциала");
+        DocNameRod = QStringLiteral("расчета налогового потенциала");
+    } else if (FSysQueryID == 7) {
+        DocName = DocNameVin = QStringLiteral("залог");
+        DocNameRod = QStringLiteral("залога");
+    } else if (InItem(reestr, QStringLiteral("sOForm"))) {
+        DocName = DocNameVin = QStringLiteral("документ");
+        DocNameRod = QStringLiteral("документа");
+    } else {
+        DocName = DocNameVin = QStringLiteral("договор");
+        DocNameRod = QStringLiteral("договора");
+    }
+    if (services::SprValue(QStringLiteral("SpAllArDogType"), reestr, QStringLiteral("IsPretension")).AsString()
+        == QLatin1String("Y")) {
+        DocName = QStringLiteral("претензия");
+        DocNameRod = QStringLiteral("претензии");
+        DocNameVin = QStringLiteral("претензию");
+    }
+}
+
+QString TArCardFrm::CardCaption() const
+{
+    const int mode = Mode();
+    const QString prefix = mode == 2 ? QStringLiteral("Изменение атрибутов ")
+        : mode == 3 || mode == 4     ? QStringLiteral("Добавление ")
+                                     : QStringLiteral("Карточка ");
+    const bool agreement = CDS && CDS->Active() && IntOf(CDS, "IsDopSogl") == 1;
+    const bool newAgreement = (mode == 3 || mode == 4) && FIsDopSogl == 1;
+    return prefix + (agreement || newAgreement ? QStringLiteral("дополнительного соглашения") : DocNameRod);
+}
+
+void TArCardFrm::DrawCounterNumber()
+{
+    GeneratedDogNum = 0;
+    try {
+        const Variant v = services::Services().AppServer().Call(QStringLiteral("GetGenArendaValueFunc"), int32_t(SpravId));
+        GeneratedDogNum = v.IsEmptyOrNull() ? 0 : v.AsInteger();
+    } catch (const std::exception& e) {
+        ui::ShowErrorMsg(QStringLiteral("Не удалось присвоить автоматический номер договора: ") + QString::fromUtf8(e.what()));
+    }
+    // a number the counter did not give is no number: the field stays for the user
+    if (GeneratedDogNum == 0)
+        return;
+    QString text;
+    services::MakeArDogNum(CDS, Variant(int32_t(GeneratedDogNum)), SpravId, text);
+    Put(CDS, "DogNum", Variant(text));
+}
+
+void TArCardFrm::GiveBackCounterNumber()
+{
+    if (GeneratedDogNum == 0)
+        return;
+    try {
+        services::Services().AppServer().Call(
+            QStringLiteral("DecrementArendaValueFunc"), int32_t(SpravId), int32_t(GeneratedDogNum));
+    } catch (const std::exception& e) {
+        ui::ShowErrorMsg(QStringLiteral("Не удалось уменьшить счетчик номеров договоров: ") + QString::fromUtf8(e.what()));
+    }
+    GeneratedDogNum = 0;
+}
+
+void TArCardFrm::InitNewRecord()
+{
+    db::TDataSet* ds = CDS;
+    const int mode = OrmelProperties().Mode;
+    const int id = ds->FieldByName(QStringLiteral("ID")).AsInteger();
+    const int reestr = Reestr();
+    const bool agreement = FIsDopSogl == 1;
+    int group = AddInGroup || FNewParentID != 0 ? FGroupOfCurrent : 0;
+    Put(ds, "Group_ID", Variant(int32_t(group != 0 ? group : id)));
+    Put(ds, "Parent_ID", FNewParentID != 0 ? Variant(int32_t(FNewParentID)) : Variant::Null());
+    Put(ds, "Main_ID", Variant(int32_t(FNewMainID != 0 ? FNewMainID : id)));
+    Put(ds, "CreateDat", Variant(TDateTime::Today()));
+    Put(ds, "SpBase_ID", Variant(int32_t(services::GetCurrentUserBaseID())));
+    Put(ds, "ObjCount", Variant(int32_t(FObjCountOfCurrent)));
+    Put(ds, "R_MonthCount", Variant(int32_t(1)));
+    const bool kind = !services::SprValue(QStringLiteral("SpArDogType"), reestr, QStringLiteral("ID")).IsEmptyOrNull();
+    if (kind)
+        Put(ds, "SpArDogType_ID", Variant(int32_t(reestr)));
+    SpravId = kind ? reestr : IntOf(ds, "SpArDogType_ID");
+    Put(ds, "MainSpArDogType_ID", Variant(int32_t(SpravId)));
+    const bool autoNumber = SprInt("SpArDogType", SpravId, "IsAutoNumber") == 1;
+    GeneratedDogNum = 0;
+    if (!agreement) {
+        Put(ds, "AdmUsers_ID", Variant(int32_t(services::GetCurrentUserID(0))));
+        if (autoNumber && !Const("AutoCreateDogNum", "N") && !(mode == 4 && AddInGroup)) {
+            Put(ds, "DogDat", Variant(TDateTime::Today()));
+            DrawCounterNumber();
+        }
+    }
+    Put(ds, "SpState_ID", Variant(int32_t(services::GetDefArDogState(reestr, agreement))));
+    Put(ds, "IsDopSogl", Variant(int32_t(agreement ? 1 : 0)));
+    if (agreement)
+        services::SetArendaSummaryFields(ds, TekArCommonInfoRec);
+    Put(ds, "LastAccess", Variant(TDateTime::Now()));
+    FNewRowValues.clear();
+    for (const db::TField* f : ds->Fields())
+        FNewRowValues.insert(f->FieldName(), f->Value());
+}
+
+void TArCardFrm::AfterCopy(const QHash<QString, Variant>& AOld)
+{
+    db::TDataSet* ds = CDS;
+    // the copy keeps the new row's own values and takes only what a next contract shares
+    QStringList copied = CopiedFields();
+    if (!FSwitchedTo164 && OldInt(AOld, "SpArDogType_ID") == Reestr())
+        copied << QStringLiteral("SpArType_ID");
+    const bool agreement = FIsDopSogl == 1;
+    if (AddInGroup && !agreement)
+        copied << QStringLiteral("DogNum") << QStringLiteral("DogDat") << QStringLiteral("BegDat") << QStringLiteral("PlanEndDat")
+               << QStringLiteral("Years");
+    for (db::TField* f : ds->Fields()) {
+        if (f->FieldKind() != db::TFieldKind::fkData || f->ReadOnly())
+            continue;
+        const QString& name = f->FieldName();
+        if (copied.contains(name, Qt::CaseInsensitive))
+            f->SetValue(AOld.value(name));
+        else
+            f->SetValue(FNewRowValues.value(name));
+    }
+    if (AddNext)
+        Put(ds, "PredArenda_ID", AOld.value(QStringLiteral("Main_ID")));
+    if (!AddInGroup || agreement) {
+        const Variant end = AOld.value(QStringLiteral("EndDat"));
+        if (!IsEmptyDate(end))
+            Put(ds, "BegDat", Variant(TDateTime(end.AsDateTime().DateOf().Value() + (AddNext && FSysQueryID == 6 ? 1 : 0))));
+    }
+    if (AddNext) {
+        const QString postfix = services::ReadConstValue(QStringLiteral("NextDogNumPostfix"), QStringLiteral("НЕТ"));
+        if (postfix.trimmed().toUpper() != QStringLiteral("НЕТ"))
+            Put(ds, "DogNum", Variant(NextDogNum(AOld.value(QStringLiteral("DogNum")).AsString(), postfix)));
+        const QString osob = services::ReadConstValue(QStringLiteral("AddNextOsobFieldValue"));
+        if (Const("WithNextDogNumOsob", "Y") && !osob.isEmpty() && ds->FindField(QStringLiteral("Osob"))) {
+            QString text = osob;
+            text.replace(QStringLiteral("[DogNum]"), AOld.value(QStringLiteral("DogNum")).AsString(), Qt::CaseInsensitive);
+            text.replace(QStringLiteral("[DogDat]"), DateText(AOld.value(QStringLiteral("DogDat"))), Qt::CaseInsensitive);
+            Put(ds, "Osob", Variant(text));
+        }
+    }
+}
+
+void TArCardFrm::AfterInit()
+{
+    const int mode = Mode();
+    if (FirstInit()) {
+        const bool agreement = IntOf(CDS, "IsDopSogl") == 1;
+        KuratorDBLEdit->setVisible(!agreement && Const("ShowArKurator", "N"));
+        StrahDatDBEdit->setVisible(Const("IsStrahDatVisible", "N"));
+        TehDatDBEdit->setVisible(Const("IsTehDatVisible", "N"));
+        DeliveryDatDBEdit->setVisible(Const("ShowArDeliveryDat", "N"));
+        zDeliveryDatDBEdit->setVisible(DeliveryDatDBEdit->isVisibleTo(this));
+        UstRegPanel->setVisible(Const("ShowArUstInfo", "N"));
+        static const int noFact[] = {131, 132, 162, 169, 178, 179, 184, 188, 189};
+        const int reestr = Reestr();
+        FactEndDatDBEdit->setVisible(IntOf(CDS, "Parent_ID") == 0 && !InItem(reestr, QStringLiteral("sOForm"))
+            && std::find(std::begin(noFact), std::end(noFact), reestr) == std::end(noFact) && Const("ShowFactEndDat", "N"));
+    }
+    UNPReestr = services::GetUNPReestrForArDogType(Reestr());
+    FKBKLabel = services::GetKBKLabel(UNPReestr);
+    // the words of the kind on its captions
+    ArTypeDBLEdit->setToolTip(QStringLiteral("Тип ") + DocNameRod);
+    if (DogGroupBox)
+        if (auto* g = dynamic_cast<QGroupBox*>(DogGroupBox))
+            g->setTitle(IntOf(CDS, "IsDopSogl") == 1 ? QStringLiteral("Доп.соглашение") : DocName.toUpper());
+    // a new contract's default kind KBK
+    if ((mode == 2 || mode == 3 || mode == 4) && CDS && IntOf(CDS, "SpKBK_ID") == 0 && FSysQueryID != 6) {
+        const int kind = IntOf(CDS, "SpArDogType_ID");
+        if (kind != 0 && ComponentEditable(QStringLiteral("KBKDBLEdit"))) {
+            if (const int kbk = KindKBK(kind); kbk != 0) {
+                EditRow(CDS);
+                Put(CDS, "SpKBK_ID", Variant(int32_t(kbk)));
+            }
+        }
+    }
+    const bool agreement = IntOf(CDS, "IsDopSogl") == 1;
+    const bool hideMain = agreement || Const("HideFieldsArFormNaprNazn", "N");
+    for (QWidget* w :
+        {static_cast<QWidget*>(ArFormDBLEdit), static_cast<QWidget*>(NaprDbLEdit), static_cast<QWidget*>(NaznDBLEdit)})
+        w->setVisible(!hideMain);
+    ArDogTypeDBLEdit->setVisible(!agreement);
+    DelDogNumBtn->setVisible(services::IsDogTypeCategoryNumbering(CDS, Reestr()));
+    HookEditors();
+    // the current page stays; a first opening shows the kind's main page
+    if (FirstInit())
+        ShowPage(QString());
+}
+
+void TArCardFrm::ApplyContractKindLayout()
+{
+    const int reestr = Reestr();
+    if (auto* l = BegDatDBEdit->parentWidget())
+        Q_UNUSED(l);
+    PlanEndDatDBEdit->setToolTip(reestr == 150 ? QStringLiteral("Срок исполнения") : QStringLiteral("Планируемое окончание"));
+    EndDatDBEdit->setToolTip(reestr == 150 ? QStringLiteral("Срок действия") : QStringLiteral("Расторгнуто с"));
+    const int main = PageControl->indexOf(MainTab);
+    const int np = PageControl->indexOf(NPMainTab);
+    const int zalog = PageControl->indexOf(ZalogMainTab);
+    PageControl->setTabVisible(np, FSysQueryID == 6);
+    PageControl->setTabVisible(zalog, FSysQueryID == 7);
+    PageControl->setTabVisible(main, FSysQueryID != 6 && FSysQueryID != 7);
+}
+
+void TArCardFrm::SetPeriodFieldsByReestr()
+{
+    const bool hide = WithoutPeriodEnd(Reestr());
+    for (QWidget* w : {YearsDBEdit, PlanEndDatDBEdit, DogPlanEndDatDbEdit, EndDatDBEdit, DogEndDatDBEdit})
+        w->setVisible(!hide);
+    const bool blockBegin = services::GetDataSetReestrID(CDS, Reestr()) != 182;
+    DogBegDatDbEdit->setVisible(blockBegin);
+    if (!blockBegin) {
+        DogPlanEndDatDbEdit->setVisible(false);
+        DogEndDatDBEdit->setVisible(false);
+    }
+}
+
+void TArCardFrm::ReInitCanCard(bool FullReInit, int NewParentID)
+{
+    FNewParentID = NewParentID;
+    TCardForm::ReInitCanCard(FullReInit);
+}
+
+void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
+{
+    db::TDataSet* ds = CDS;
+    const bool hasRow = ds && ds->Active() && (!ds->IsEmpty() || ds->State() == db::dsInsert);
+    FIsMena = hasRow && services::IsMenaDog(ds);
+    IsWithFrom = hasRow && services::IsMenaLikeDog(ds);
+    const int reestr = hasRow ? services::GetDataSetReestrID(ds, Reestr()) : Reestr();
+    forms::ICardRights& rights = forms::CardRights();
+    const int mode = Mode();
+    const int state = IntOf(ds, "SpState_ID");
+
+    TArCardStateInput in;
+    in.Mode = mode;
+    in.MainEditRight = mode != 1 && mode != 7 && rights.TableRight(*this, QStringLiteral("Main"), mode);
+    in.MayChangeState = rights.StateRight(*this);
+    in.MayState = [&](int AState) { return AState == state || services::CheckStateChangeRight(ds, reestr, AState, false); };
+    in.Locked = CardLocked();
+    in.Closed = hasRow && services::IsDogClosed(ds);
+    in.ArchiveOnFactEnd = hasRow && services::ArchiveDogOnFactEndDat(ds);
+    in.HasCategoryNumber = IntOf(ds, "SpDogTypeCategoryNC_ID") != 0 && IntOf(ds, "SimpleNumber") != 0;
+    in.IsDopSogl = IntOf(ds, "IsDopSogl") != 0;
+    in.HasParent = IntOf(ds, "Parent_ID") != 0;
+    in.State = state;
+    in.ActualArDogOnEditDogInfo = Const("ActualArDogOnEditDogInfo", "Y");
+    in.SumsInForm = InItem(reestr, QStringLiteral("sOForm"));
+    in.CanEditCard = CanEditCard();
+    in.Right = [&](int AMode) { return rights.OperRight(*this, AMode); };
+    FStates = ComputeArCardStates(in);
+
+    for (auto it = FStates.Editable.constBegin(); it != FStates.Editable.constEnd(); ++it)
+        if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(Built().Find(it.key())))
+            e->SetReadOnly(!it.value());
+    for (auto it = FStates.Enabled.constBegin(); it != FStates.Enabled.constEnd(); ++it) {
+        if (auto* b = findChild<QPushButton*>(it.key()))
+            b->setEnabled(it.value());
+        else if (auto* a = findChild<QAction*>(it.key()))
+            a->setEnabled(it.value());
+    }
+    const std::pair<QAction*, QPushButton*> follow[]
+        = {{ActionEdit, EditBtn}, {ActionAdd, AddBtn}, {ActionAddAs, AddAsBtn}, {ActionPrint, PrintBtn}, {ActionSave, SaveBtn}};
+    for (const auto& [a, b] : follow)
+        a->setEnabled(b->isEnabled());
+    IsClosedLabel->setVisible(in.Closed);
+
+    if (AFullReInit) {
+        UNPMainReestr = reestr != 0 ? reestr : 115;
+        UNPReestr = services::IsArDogTypeWithoutMoney(UNPMainReestr) ? 0 : services::GetUNPReestrForArDogType(UNPMainReestr);
+        PeriodBox->setVisible(!FIsMena && reestr != 133 && reestr != 186);
+        DescriptPanel->setVisible(PeriodBox->isVisibleTo(this));
+        EndReasonPanel->setVisible(PeriodBox->isVisibleTo(this));
+        PageControl->setTabVisible(PageControl->indexOf(MainPlatTab), !IsWithoutMoneyDog());
+    }
+    SetPeriodFieldsByReestr();
+    ApplyContractKindLayout();
+}
+
+bool TArCardFrm::IsWithoutMoneyDog()
+{
+    return FIsMena || services::IsArDogTypeWithoutMoney(Reestr());
+}
+
+bool TArCardFrm::PageVisible(const QString& APage) const
+{
+    auto* page = APage.isEmpty() ? MainTab : findChild<QWidget*>(APage);
+    const int i = page ? PageControl->indexOf(page) : -1;
+    return i >= 0 && PageControl->isTabVisible(i);
+}
+
+void TArCardFrm::ShowPage(const QString& APage)
+{
+    if (APage.isEmpty() || APage == QLatin1String("MainTab")) {
+        QWidget* first = FSysQueryID == 6 ? NPMainTab : FSysQueryID == 7 ? ZalogMainTab : MainTab;
+        PageControl->setCurrentWidget(first);
+        return;
+    }
+    if (auto* page = findChild<QWidget*>(APage); page && PageControl->indexOf(page) >= 0)
+        PageControl->setCurrentWidget(page);
+}
+
+namespace {
+
+// The editor of a field on the visible main page (the rules name editors by their field).
+ui::TOrmelDataEditor* EditorOfField(const TArCardFrm& ACard, const QString& AName)
+{
+    if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(ACard.Built().Find(AName)))
+        return e;
+    ui::TOrmelDataEditor* any = nullptr;
+    for (const TBuiltComponent& c : ACard.Built().Components)
+        if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(c.Widget);
+            e && e->DataField().compare(AName, Qt::CaseInsensitive) == 0) {
+            if (e->isVisibleTo(const_cast<TArCardFrm*>(&ACard)) && ACard.PageControl->currentWidget()->isAncestorOf(e))
+                return e;
+            if (!any)
+                any = e;
+        }
+    return any;
+}
+
+} // namespace
+
+bool TArCardFrm::EditorVisible(const QString& AName) const
+{
+    ui::TOrmelDataEditor* e = EditorOfField(*this, AName);
+    return e && !e->isHidden();
+}
+
+bool TArCardFrm::EditorReadOnly(const QString& AName) const
+{
+    ui::TOrmelDataEditor* e = EditorOfField(*this, AName);
+    return e && e->ReadOnly();
+}
+
+void TArCardFrm::FocusEditor(const QString& AName)
+{
+    if (ui::TOrmelDataEditor* e = EditorOfField(*this, AName)) {
+        for (QWidget* p = e->parentWidget(); p; p = p->parentWidget())
+            if (PageControl->indexOf(p) >= 0)
+                PageControl->setCurrentWidget(p);
+        e->setFocus();
+    }
+}
+
+// -- the editors' rules ---------------------------------------------------------------------------------
+
+void TArCardFrm::HookEditors()
+{
+    if (FHooked)
+        return;
+    FHooked = true;
+    auto hook = [this](ui::TOrmelDataEditor* AEditor, void (TArCardFrm::*ARule)(Variant&, QString&, bool&)) {
+        AEditor->OnValidate = [this, ARule](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+            const int mode = Mode();
+            if (mode == 1 || mode == 7)
+                return;
+            (this->*ARule)(AValue, AError, AValid);
+        };
+    };
+    hook(YearsDBEdit, &TArCardFrm::YearsValidate);
+    hook(zYearsDBEdit, &TArCardFrm::YearsValidate);
+    hook(PlanEndDatDBEdit, &TArCardFrm::PlanEndDatValidate);
+    hook(zPlanEndDatDBEdit, &TArCardFrm::PlanEndDatValidate);
+    hook(DogDatDBEdit, &TArCardFrm::DogDatValidate);
+    hook(zDogDatDBEdit, &TArCardFrm::DogDatValidate);
+    hook(BegDatDBEdit, &TArCardFrm::BegDatValidate);
+    hook(zBegDatDBEdit, &TArCardFrm::BegDatValidate);
+    hook(EndDatDBEdit, &TArCardFrm::EndDatValidate);
+    hook(zEndDatDBEdit, &TArCardFrm::EndDatValidate);
+    hook(StateDBLEdit, &TArCardFrm::StateValidate);
+    hook(zStateDBLEdit, &TArCardFrm::StateValidate);
+    hook(ArDogTypeDBLEdit, &TArCardFrm::KindValidate);
+    hook(UstRegDatDBEdit, &TArCardFrm::RegDatValidate);
+    hook(DeliveryDatDBEdit, &TArCardFrm::DeliveryDatValidate);
+    hook(zDeliveryDatDBEdit, &TArCardFrm::DeliveryDatValidate);
+    for (QWidget* e : {static_cast<QWidget*>(StateDBLEdit), static_cast<QWidget*>(zStateDBLEdit),
+             static_cast<QWidget*>(ArDogTypeDBLEdit), static_cast<QWidget*>(ArTypeDBLEdit)})
+        for (QWidget* w : e->findChildren<QWidget*>())
+            w->installEventFilter(this);
+}
+
+bool TArCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AObject->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(AObject);
+        if (AEvent->type() == QEvent::FocusIn && ArTypeDBLEdit->isAncestorOf(w)) {
+            // the types of an agreement or of a contract only
+            if (db::TDataSet* list = forms::ResolveList(QStringLiteral("SpArTypeCDS"))) {
+                list->SetFilter(IntOf(CDS, "IsDopSogl") == 1 ? QStringLiteral("UseForDS='Y'") : QStringLiteral("UseForDog='Y'"));
+                list->SetFiltered(true);
+            }
+        } else if (AEvent->type() == QEvent::FocusOut) {
+            if (ArTypeDBLEdit->isAncestorOf(w)) {
+                if (db::TDataSet* list = forms::ResolveList(QStringLiteral("SpArTypeCDS")))
+                    list->SetFiltered(false);
+                const bool mena = FIsMena, from = IsWithFrom;
+                if (CDS && (services::IsMenaDog(CDS) != mena || services::IsMenaLikeDog(CDS) != from))
+                    ReInitCanCard(true, 0);
+            } else if (FStateMarked && (StateDBLEdit->isAncestorOf(w) || zStateDBLEdit->isAncestorOf(w))) {
+                FStateMarked = false;
+                services::THourGlass hg;
+                ReInitCanCard(true, 0);
+            } else if (FKindMarked && ArDogTypeDBLEdit->isAncestorOf(w)) {
+                FKindMarked = false;
+                services::THourGlass hg;
+                const int kind = IntOf(CDS, "SpArDogType_ID");
+                if (kind != IntOf(CDS, "MainSpArDogType_ID"))
+                    Put(CDS, "MainSpArDogType_ID", Variant(int32_t(kind)));
+                const int old = Reestr();
+                OrmelProperties().SetReestr(kind);
+                ReInitCanCard(true, 0);
+                if (old != kind)
+                    services::MoveFinOperOnDogTypeChange(kind, old, nullptr);
+            }
+        }
+    }
+    return TCardForm::eventFilter(AObject, AEvent);
+}
+
+void TArCardFrm::OfferState(int AState, int ABelow, const QString& AQuestion)
+{
+    try {
+        if (IntOf(CDS, "SpState_ID") < ABelow && CanChangeState(AState) && Ask(AQuestion)) {
+            EditRow(CDS);
+            Put(CDS, "SpState_ID", Variant(int32_t(AState)));
+            ReInitCanCard(true, 0);
+        }
+    } catch (const EOrmelError&) {
+        // the date stays accepted whatever the offer met
+    }
+}
+
+void TArCardFrm::YearsValidate(Variant& AValue, QString& AError, bool& AValid)
+{
+    const QString text = AValue.IsEmptyOrNull() ? QString() : AValue.AsString();
+    const QString refusal = YearsRefusal(text);
+    if (!refusal.isEmpty()) {
+        AError = refusal;
+        AValid = false;
+        return;
+    }
+    if (text.trimmed().isEmpty()) {
+        AValue = Variant::Null();
+        return;
+    }
+    const int years = text.trimmed().toInt();
+    AValue = Variant(int32_t(years));
+    const Variant beg = CDS->FieldByName(QStringLiteral("BegDat")).Value();
+    if (IsEmptyDate(beg))
+        return;
+    const Variant plan = CDS->FieldByName(QStringLiteral("PlanEndDat")).Value();
+    if (IsEmptyDate(plan) || services::DateDiffYears(plan.AsDateTime(), beg.AsDateTime()) != years) {
+        EditRow(CDS);
+        Put(CDS, "PlanEndDat", Variant(services::ArAddYears(years, beg.AsDateTime())));
+        services::ExtendDogPlanEndDat(CDS);
+    }
+}
+
+void TArCardFrm::PlanEndDatValidate(Variant& AValue, QString& AError, bool& AValid)
+{
+    const int years = IntOf(CDS, "Years");
+    if (years <= 0)
+        return;
+    if (IsEmptyDate(AValue)) {
+        AError = QStringLiteral("Для данного документа указано количество лет его действия, что подразумевает наличие "
+                                "даты планируемого окончания!");
+        AValid = false;
+        return;
+    }
+    const Variant beg = CDS->FieldByName(QStringLiteral("BegDat")).Value();
+    if (IsEmptyDate(beg)) {
+        ui::ShowWarningMsg(QStringLiteral("Для данного документа указано количество лет, на которые он действует, что "
+                                          "подразумевает наличие даты начала действия документа!"));
+        return;
+    }
+    const int n = services::DateDiffYears(AValue.AsDateTime(), beg.AsDateTime());
+    if (n != years)
+        ui::ShowWarningMsg(QStringLiteral("Количество лет между датами начала и планируемого окончания (%1)не "
+                                          "соотвтетствует указанному (%2)")
+                               .arg(n)
+                               .arg(years));
+    if (IntOf(CDS, "ID") == IntOf(CDS, "Main_ID"))
+        if (db::TField* dog = CDS->FindField(QStringLiteral("DogPlanEndDat")))
+            if (dog->IsNull() || dog->AsDateTime() < AValue.AsDateTime())
+                dog->SetValue(AValue);
+}
+
+void TArCardFrm::DogDatValidate(Variant& AValue, QString&, bool&)
+{
+    if (IsEmptyDate(AValue))
+        return;
+    if (Const("ActualArDogOnEditDogInfo", "Y"))
+        OfferState(2, 2, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ'?"));
+    if (!DeliveryDatDBEdit->isVisibleTo(this) || Const("DogDatInDeliveryDat", "N")) {
+        EditRow(CDS);
+        Put(CDS, "DeliveryDat", AValue);
+        OfferState(2, 2, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ'?"));
+    }
+}
+
+void TArCardFrm::BegDatValidate(Variant& AValue, QString&, bool& AValid)
+{
+    if (IntOf(CDS, "IsDopSogl") == 1 || IsEmptyDate(AValue))
+        return;
+    const Variant dog = CDS->FieldByName(QStringLiteral("DogDat")).Value();
+    const int state = IntOf(CDS, "SpState_ID");
+    if (Const("NFChangeBegDatFromDogDat", "N") && (state == 2 || state == 3 || state == 21) && DateText(dog) != DateText(AValue)
+        && !AskContinue(QStringLiteral("Дата договора (%1) не соотвтетсвует дате начала договора (%2)!")
+                            .arg(DateText(dog), DateText(AValue)))) {
+        AValid = false;
+        return;
+    }
+    const int years = IntOf(CDS, "Years");
+    const Variant plan = CDS->FieldByName(QStringLiteral("PlanEndDat")).Value();
+    if (years > 0 && (IsEmptyDate(plan) || services::DateDiffYears(plan.AsDateTime(), AValue.AsDateTime()) != years)) {
+        EditRow(CDS);
+        Put(CDS, "PlanEndDat", Variant(services::ArAddYears(years, AValue.AsDateTime())));
+        services::ExtendDogPlanEndDat(CDS);
+    }
+    if (IntOf(CDS, "ID") == IntOf(CDS, "Main_ID"))
+        Put(CDS, "DogBegDat", AValue);
+}
+
+void TArCardFrm::EndDatValidate(Variant& AValue, QString&, bool& AValid)
+{
+    const bool main = IntOf(CDS, "ID") == IntOf(CDS, "Main_ID");
+    if (main)
+        Put(CDS, "DogEndDat", IsEmptyDate(AValue) ? Variant::Null() : AValue);
+    if (IsEmptyDate(AValue))
+        return;
+    const bool archiveOnFact = services::ArchiveDogOnFactEndDat(CDS);
+    if (!archiveOnFact && !services::CheckStateChangeRight(CDS, Reestr(), 3, true)) {
+        AValid = false;
+        return;
+    }
+    if (!main)
+        return;
+    const Variant old = CDS->FieldByName(QStringLiteral("EndDat")).Value();
+    const TDateTime d
+        = IsEmptyDate(old) ? AValue.AsDateTime() : std::min(old.AsDateTime().DateOf(), AValue.AsDateTime().DateOf());
+    if (FactEndDatDBEdit->isVisibleTo(this)) {
+        if (Ask(QStringLiteral("Проставить дату фактического освобождения объекта?")))
+            Put(CDS, "FactEndDat", AValue);
+    } else
+        Put(CDS, "FactEndDat", AValue);
+    if (FSysQueryID != 7) {
+        const int state = IntOf(CDS, "SpState_ID");
+        const bool skip = archiveOnFact && CDS->FieldByName(QStringLiteral("FactEndDat")).IsNull();
+        if (!skip && (state < 3 || state == 21) && Ask(QStringLiteral("Изменить состояние документа на 'АРХИВНЫЙ'?"))) {
+            Put(CDS, "SpState_ID", Variant(int32_t(3)));
+            ReInitCanCard(true, 0);
+        }
+    }
+    services::WarnNachAfterDat(UNPReestr, IntOf(CDS, "ID"), d);
+}
+
+void TArCardFrm::RegDatValidate(Variant& AValue, QString&, bool&)
+{
+    if (!IsEmptyDate(AValue))
+        OfferState(21, 3, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ ЗАРЕГИСТРИРОВАННЫЙ'?"));
+}
+
+void TArCardFrm::DeliveryDatValidate(Variant& AValue, QString&, bool&)
+{
+    if (!IsEmptyDate(AValue))
+        OfferState(2, 2, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ'?"));
+}
+
+bool TArCardFrm::CanChangeState(int ANewState)
+{
+    const int state = IntOf(CDS, "SpState_ID");
+    if (ANewState == state)
+        return true;
+    if (!services::CheckStateChangeRight(CDS, Reestr(), ANewState, false))
+        return false;
+    if (state != 2 && state != 21 && (ANewState == 2 || ANewState == 21)) {
+        const int subject = IntOf(CDS, "ArID");
+        if (subject != 0 && !services::CheckSubjDolg(subject, false, QStringLiteral("Актуализация договора невозможна!")))
+            return false;
+    }
+    return true;
+}
+
+void TArCardFrm::StateValidate(Variant& AValue, QString& AError, bool& AValid)
+{
+    const int state = AValue.IsEmptyOrNull() ? 0 : AValue.AsInteger();
+    const int old = IntOf(CDS, "SpState_ID");
+    AError.clear();
+    if (state == old)
+        return;
+    auto refuse = [&] {
+        ui::ShowInfoMsg(QStringLiteral("Для отмены смены состояния нажмите ESC"));
+        AValid = false;
+        AError = QStringLiteral("Для отмены смены состояния нажмите ESC");
+    };
+    if (!CanChangeState(state)) {
+        refuse();
+        return;
+    }
+    FStateMarked = true;
+    // each question may keep or clear its fields; a cancel refuses the new state at once
+    if (old == 2 && state != 3 && state != 4 && state != 21
+        && (!TextOf(CDS, "DogNum").isEmpty() || !CDS->FieldByName(QStringLiteral("DogDat")).IsNull())) {
+        const int a = AskYesNoCancel(QStringLiteral("Очистить информацию о дате и номере договора?"));
+        if (a == 3) {
+            FStateMarked = false;
+            refuse();
+            return;
+        }
+        if (a == 1) {
+            Put(CDS, "DogNum", Variant::Null());
+            Put(CDS, "DogDat", Variant::Null());
+        }
+    } else if (old == 3 && state != 4 && state != 99 && !CDS->FieldByName(QStringLiteral("EndDat")).IsNull()) {
+        const int a = AskYesNoCancel(QStringLiteral("Очистить дату расторжения?"));
+        if (a == 3) {
+            FStateMarked = false;
+            refuse();
+            return;
+        }
+        if (a == 1) {
+            Put(CDS, "EndDat", Variant::Null());
+            Put(CDS, "FactEndDat", Variant::Null());
+        }
+    } else if (old == 21 && state != 3 && state != 4
+        && (!TextOf(CDS, "UstRegNum").isEmpty() || !CDS->FieldByName(QStringLiteral("UstRegDat")).IsNull())) {
+        const int a = AskYesNoCancel(QStringLiteral("Очистить информацию о регистрации в РосРеестре?"));
+        if (a == 3) {
+            FStateMarked = false;
+            refuse();
+            return;
+        }
+        if (a == 1) {
+            Put(CDS, "UstRegNum", Variant::Null());
+            Put(CDS, "UstRegDat", Variant::Null());
+        }
+        if (!CDS->FieldByName(QStringLiteral("DeliveryDat")).IsNull()) {
+            const int b = AskYesNoCancel(QStringLiteral("Очистить информацию о дате подписания?"));
+            if (b == 3) {
+                FStateMarked = false;
+                refuse();
+                return;
+            }
+            if (b == 1)
+                Put(CDS, "DeliveryDat", Variant::Null());
+        }
+    }
+}
+
+void TArCardFrm::KindValidate(Variant& AValue, QString& AError, bool& AValid)
+{
+    const int kind = AValue.IsEmptyOrNull() ? 0 : AValue.AsInteger();
+    if (!Ask(QStringLiteral("Вы действительно хотите изменить вид ") + DocNameRod + QStringLiteral("?"))) {
+        AValid = false;
+        AError = QStringLiteral("Для отмены нажмите ESC!");
+        return;
+    }
+    const int current = IntOf(CDS, "SpArDogType_ID");
+    if (kind == current)
+        return;
+    if (!services::CheckDogTypeRight(CDS, kind, true)) {
+        AValid = false;
+        AError = QStringLiteral("Для отмены нажмите ESC!");
+        return;
+    }
+    // housing kinds take no pledged, emergency or uninhabitable object
+    static const int housing[] = {125, 129, 131, 132, 133, 134, 162, 169, 178, 179, 182, 183, 184, 186, 188, 189};
+    if (std::find(std::begin(housing), std::end(housing), kind) != std::end(housing)) {
+        const QString ids
+            = services::GetSQLStr(QStringLiteral("select string_agg(Obj_ID::text, ',' order by ID) from ArObj where Key_ID = :M"),
+                {{QStringLiteral("M"), Variant(int32_t(IntOf(CDS, "Main_ID")))}});
+        const int state = IntOf(CDS, "SpState_ID");
+        for (const QString& t : ids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const int obj = t.toInt();
+            QString finding;
+            if (services::IsObjInZalog(obj))
+                finding = QStringLiteral("Среди объектов договора имеется переданный в залог объект (код %1)!");
+            else if (kind != 186 && (state == 2 || state == 21) && services::IsObjEmergency(obj))
+                finding = QStringLiteral("Среди объектов договора имеется аварийный объект (код %1)!");
+            else if (kind != 186 && (state == 2 || state == 21) && services::IsObjUninhabitable(obj))
+                finding = QStringLiteral("Среди объектов договора имеется непригодный для проживания объект (код %1)!");
+            if (!finding.isEmpty()) {
+                AValid = false;
+                AError = finding.arg(obj);
+                return;
+            }
+        }
+    }
+    FKindMarked = true;
+    if (ComponentEditable(QStringLiteral("KBKDBLEdit")) && FSysQueryID != 6) {
+        const int kbk = KindKBK(kind);
+        Put(CDS, "SpKBK_ID", kbk != 0 ? Variant(int32_t(kbk)) : Variant::Null());
+    }
+    if (kind != SpravId) {
+        const int mode = Mode();
+        if (mode == 3 || mode == 4)
+            GiveBackCounterNumber();
+        SpravId = kind;
+        GeneratedDogNum = 0;
+        if (IntOf(CDS, "ID") == IntOf(CDS, "Main_ID") && SprInt("SpArDogType", kind, "IsAutoNumber") == 1
+            && !Const("AutoCreateDogNum", "N")) {
+            DrawCounterNumber();
+            if (CDS->FieldByName(QStringLiteral("DogDat")).IsNull())
+                Put(CDS, "DogDat", Variant(TDateTime::Today()));
+        }
+    }
+}
+
+// -- saving and the buttons -----------------------------------------------------------------------------
+
+bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
+{
+    Q_UNUSED(AllowGenNum);
+    if (!IsChangeCard() && !FIsNeedDeleteNumber)
+        return true;
+    db::TDataSet* ds = CDS;
+    PostCDS();
+    // a paid main contract needs its accrual scheme
+    if (!IsWithoutMoneyDog() && IntOf(ds, "Parent_ID") == 0 && IntOf(ds, "SpUNPThreme_ID") == 0
+        && PageVisible(QStringLiteral("MainPlatTab"))) {
+        ShowPage(QStringLiteral("MainPlatTab"));
+        UNPThremeDBLEdit->setFocus();
+        ui::ShowWarningMsg(QStringLiteral("Схема начисления обязательно должна быть указана!"));
+        return false;
+    }
+    if (!services::CheckDogNumUnique(ds, ds->FieldByName(QStringLiteral("DogNum")).Value(), true))
+        return false;
+    if (AllowCheckArName && FSysQueryID != 7 && ds->FindField(QStringLiteral("ArName")) && TextOf(ds, "ArName").isEmpty()
+        && !AskContinue(QStringLiteral("Не указан субъект ") + DocNameRod + QStringLiteral("!")))
+        return false;
+    if (services::ClosePredDogOnSave(ds, Reestr(), IntOf(ds, "SpState_ID"), true) == -1
+        && !AskContinue(QStringLiteral("Продолжить сохранение?")))
+        return false;
+    if (!services::UpdateDogEndDatFromDopSogl(ds) && !AskContinue(QStringLiteral("Продолжить сохранение?")))
+        return false;
+    services::SetTekArDogID(ds);
+    bool ok = false;
+    try {
+        ok = forms::CardSave(*this);
+    } catch (...) {
+        services::SetTekArDogID(nullptr);
+        throw;
+    }
+    services::SetTekArDogID(nullptr);
+    if (ok)
+        GeneratedDogNum = 0; // the counter number is the contract's now
+    return ok;
+}
+
+void TArCardFrm::SaveBtnClick()
+{
+    if (!SaveBtn->isVisible() || !SaveBtn->isEnabled())
+        return;
+    SaveBtn->setFocus();
+    if (QWidget* w = QApplication::focusWidget())
+        if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w->parentWidget()))
+            e->FinishEditing();
+    services::THourGlass hg;
+    if (!Save(true, true))
+        return;
+    close();
+}
+
+void TArCardFrm::CancelBtnClick()
+{
+    if (IsChangeCard()) {
+        if (!CancelUpdatesCDS())
+            return;
+        const int mode = Mode();
+        if (mode == 3 || mode == 4)
+            GiveBackCounterNumber();
+    }
+    SwitchMode(1);
+}
+
+void TArCardFrm::ReOpen(int AMode, int ANewMainID, int ANewParentID, int AIsDopSogl)
+{
+    Init(CDS, OutCDS, Reestr(), ReestrMenuItem, AMode, !BtnPanel->isHidden(), CanEditCard(), ANewMainID, ANewParentID, AIsDopSogl,
+        false, false, nullptr, false);
+}
+
+void TArCardFrm::SwitchMode(int AMode)
+{
+    ReOpen(AMode, 0, 0, 0);
+}
+
+void TArCardFrm::EditBtnClick()
+{
+    if (CDS && !CDS->Eof())
+        ReOpen(2, 0, 0, 0);
+}
+
+void TArCardFrm::AddBtnClick()
+{
+    int main = 0, parent = 0, agreement = 0;
+    if (services::GetArCardOpenIDs(CDS, 0, main, parent, agreement))
+        ReOpen(3, main, parent, agreement);
+}
+
+void TArCardFrm::AddAsBtnClick()
+{
+    if (IntOf(CDS, "Parent_ID") == 0)
+        ReOpen(4, 0, 0, 0);
+}
+
+} // namespace ormel::client::leases

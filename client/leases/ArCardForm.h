@@ -1,0 +1,166 @@
+#pragma once
+// The property-lease card: one contract, supplementary agreement or subordinate contract of a contract
+// register (lease, pledge, tax-potential card), in the modes of every card. Its components are declared
+// (ArCardForm.cpp); the code here is the card's own: the register and words of its kind, the new row's
+// chain and counter number, the copy for the next contract, the control states (ArCardStates.h), the
+// editors' rules and the save sequence in one server call.
+#include "client/datamodule/LeaseWindows.h"
+#include "client/forms/CardForm.h"
+#include "client/leases/ArCardStates.h"
+#include "client/services/core/SprCommonRecord.h"
+
+class QPushButton;
+class QLabel;
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+class TOrmelDBLookupComboBox;
+class TOrmelDBMemo;
+} // namespace ormel::ui
+
+namespace ormel::client::leases {
+
+class TArCardFrm : public forms::TCardForm, public datasets::ILeaseCardWindow {
+public:
+    explicit TArCardFrm(QWidget* AParent = nullptr);
+    ~TArCardFrm() override;
+    static const forms::TCardDecl& Declaration();
+
+    // Opens the current row of MainCDS (or a new row) in mode AMode for register AReestr; false when the
+    // card refuses (no right to add, a re-issued contract the user leaves alone, no new key).
+    bool Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int AReestr, int AReestrMenuItem, int AMode, bool ShowButtons,
+        bool CanEditCard, int NewMainID, int NewParentID, int IsDopSogl, bool ReInit, bool AddNext, db::TDataSet* BuildCDS,
+        bool AddInGroup);
+    // Saves the card: True when there was nothing to save or all went to the server in one call.
+    bool Save(bool AllowGenNum, bool AllowCheckArName);
+    // The control states of the mode, the rights, the state, the lock and the closing.
+    using TCardForm::ReInitCanCard;
+    void ReInitCanCard(bool FullReInit, int NewParentID);
+    // What the control-state routine was given and what it answered at its last run.
+    const TArCardStates& States() const { return FStates; }
+
+    // The number of the next contract of a chain: the postfix moved to the end once ("12", "-1" ->
+    // "12-1"; "12-1" stays); a postfix "НЕТ" leaves the number as it is.
+    static QString NextDogNum(const QString& ADogNum, const QString& APostfix);
+    // The refusal of a years value, empty when it is accepted (an empty text is).
+    static QString YearsRefusal(const QString& AText);
+    // The state change the user may make now (rights, and the checks of making a contract actual).
+    bool CanChangeState(int ANewState);
+
+    // ILeaseCardWindow
+    db::TDataSet* CardDataSet() override { return CDS; }
+    db::TDataSet* OutDataSet() override { return OutCDS; }
+    void SetIsEvent(bool AValue) override { FIsEventOn = AValue; }
+    int32_t Mode() const override { return TCardForm::Mode(); }
+    int32_t Reestr() const override;
+    int32_t SysQueryID() const override { return FSysQueryID; }
+    void SetSysQueryID(int32_t AValue) override { FSysQueryID = AValue; }
+    bool IsMena() const override { return FIsMena; }
+    bool PageVisible(const QString& APage) const override;
+    void ShowPage(const QString& APage) override;
+    bool EditorVisible(const QString& AName) const override;
+    QString KBKLabel() const override { return FKBKLabel; }
+    void SetNeedRecalcCardBeforeCreditPayParamsFrm() override { NeedRecalcCardBeforeCreditPayParamsFrm = true; }
+    // the window the rules reach, answered once for both of its faces
+    bool Visible() const override { return TCardForm::Visible(); }
+    bool IsEvent() const override { return TCardForm::IsEvent() && FIsEventOn; }
+    bool Flag(const QString& AName) const override { return TCardForm::Flag(AName); }
+    void FocusEditor(const QString& AName) override;
+    void RefreshCommands(const QString& AName) override { TCardForm::RefreshCommands(AName); }
+    Variant Value(const QString& AName) const override { return TCardForm::Value(AName); }
+    db::TDataSet* DataSet(const QString& AName) override { return TCardForm::DataSet(AName); }
+    bool EditorReadOnly(const QString& AName) const override;
+    void ShowFirstPage() override { TCardForm::ShowFirstPage(); }
+    void PressButton(const QString& AName) override { TCardForm::PressButton(AName); }
+
+    // The card's state (the names its rules and the neighbouring windows read).
+    db::TDataSet* OutCDS = nullptr;
+    int ReestrMenuItem = 0;
+    bool AddInGroup = false, AddNext = false, IsManualFlag = false, NeedCreateNP = false;
+    bool NeedRecalcCardBeforeCreditPayParamsFrm = false, IsAssignmentRightsWizard = false;
+    bool IsWithFrom = false;
+    int UNPReestr = 0, UNPMainReestr = 0;
+    int SpravId = 0, GeneratedDogNum = 0;
+    bool FIsNeedDeleteNumber = false;
+    int NewSimpleNumber = 0, NewSpDogTypeCategoryNC_ID = 0;
+    double TekPartsS = -1;
+    QString DocName, DocNameRod, DocNameVin;
+    services::tSprCommonRecord TekArCommonInfoRec;
+
+    // MainTab
+    QWidget *PeriodBox = nullptr, *UstRegPanel = nullptr, *DogGroupBox = nullptr, *DescriptPanel = nullptr,
+            *EndReasonPanel = nullptr, *UNPThremePanel = nullptr;
+    QLabel* IsClosedLabel = nullptr;
+    ui::TOrmelDataEditor *KodDBEdit = nullptr, *DogNumDbEdit = nullptr, *DogDatDBEdit = nullptr, *StrahDatDBEdit = nullptr,
+                         *TehDatDBEdit = nullptr, *UstRegNumDBEdit = nullptr, *UstRegDatDBEdit = nullptr, *BegDatDBEdit = nullptr,
+                         *EndDatDBEdit = nullptr, *PlanEndDatDBEdit = nullptr, *FactEndDatDBEdit = nullptr,
+                         *YearsDBEdit = nullptr, *DogBegDatDbEdit = nullptr, *DogPlanEndDatDbEdit = nullptr,
+                         *DogEndDatDBEdit = nullptr, *DeliveryDatDBEdit = nullptr, *PredArendaDBEdit = nullptr,
+                         *TekArLgotSumDBEdit = nullptr, *CreateDatDBEdit = nullptr, *LDolgDBEdit = nullptr,
+                         *ArSumDBEdit = nullptr, *ArLgotSumDBEdit = nullptr, *ArDatSumDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *ArDogTypeDBLEdit = nullptr, *StateDBLEdit = nullptr, *ArTypeDBLEdit = nullptr,
+                               *ArFormDBLEdit = nullptr, *NaprDbLEdit = nullptr, *KBKDBLEdit = nullptr, *NaznDBLEdit = nullptr,
+                               *ArhReasonDBLEdit = nullptr, *KuratorDBLEdit = nullptr, *UNPThremeDBLEdit = nullptr;
+    ui::TOrmelDBMemo *DescriptDBEdit = nullptr, *TekDescriptDBEdit = nullptr, *OsobDBEdit = nullptr, *PrimDBEdit = nullptr,
+                     *EndReasonDBEdit = nullptr;
+    QPushButton *PredArendaBtn = nullptr, *DelDogNumBtn = nullptr;
+    // ZalogMainTab, NPMainTab
+    QWidget *ZalogMainTab = nullptr, *NPMainTab = nullptr, *MainPlatTab = nullptr;
+    ui::TOrmelDataEditor *zDogNumDbEdit = nullptr, *zDogDatDBEdit = nullptr, *zDeliveryDatDBEdit = nullptr,
+                         *zCreateDatDBEdit = nullptr, *zIPNameDBEdit = nullptr, *zUstRegNumDBEdit = nullptr,
+                         *zUstRegDatDBEdit = nullptr, *zBegDatDBEdit = nullptr, *zEndDatDBEdit = nullptr,
+                         *zPlanEndDatDBEdit = nullptr, *zYearsDBEdit = nullptr, *npDogNum = nullptr, *npDogDat = nullptr,
+                         *npUstRegNumDBEdit = nullptr, *npUstRegDatDBEdit = nullptr, *npBegDatDBEdit = nullptr,
+                         *npEndDatDBEdit = nullptr, *npCreateDatDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *zStateDBLEdit = nullptr, *zKBKDBLEdit = nullptr, *npStateDBLEdit = nullptr,
+                               *npArtypeDBLEdit = nullptr, *npArhReasonDBLEdit = nullptr;
+    ui::TOrmelDBMemo *zOsobDBEdit = nullptr, *zEndReasonDBEdit = nullptr, *zPrimDbEdit = nullptr, *npDescriptDBEdit = nullptr,
+                     *npEndReasonDBEdit = nullptr, *npPrimDBEdit = nullptr;
+
+protected:
+    QString CardCaption() const override;
+    void InitNewRecord() override;
+    void AfterCopy(const QHash<QString, Variant>& AOld) override;
+    void AfterInit() override;
+    void AfterReInitCanCard(bool AFullReInit) override;
+
+    void SaveBtnClick() override;
+    void CancelBtnClick() override;
+    void EditBtnClick() override;
+    void AddBtnClick() override;
+    void AddAsBtnClick() override;
+    void SwitchMode(int AMode) override;
+
+private:
+    void SetDocWords();
+    void ApplyContractKindLayout();
+    void SetPeriodFieldsByReestr();
+    void GiveBackCounterNumber();
+    void DrawCounterNumber();
+    bool IsWithoutMoneyDog();
+    void HookEditors();
+    void OfferState(int AState, int ABelow, const QString& AQuestion);
+    // Opens the card again on its own dataset in another mode (the chain of a new row given).
+    void ReOpen(int AMode, int ANewMainID, int ANewParentID, int AIsDopSogl);
+
+    // the editors' rules (their OnValidate)
+    void YearsValidate(Variant& AValue, QString& AError, bool& AValid);
+    void PlanEndDatValidate(Variant& AValue, QString& AError, bool& AValid);
+    void DogDatValidate(Variant& AValue, QString& AError, bool& AValid);
+    void BegDatValidate(Variant& AValue, QString& AError, bool& AValid);
+    void EndDatValidate(Variant& AValue, QString& AError, bool& AValid);
+    void StateValidate(Variant& AValue, QString& AError, bool& AValid);
+    void KindValidate(Variant& AValue, QString& AError, bool& AValid);
+    void RegDatValidate(Variant& AValue, QString& AError, bool& AValid);
+    void DeliveryDatValidate(Variant& AValue, QString& AError, bool& AValid);
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+
+    TArCardStates FStates;
+    int FSysQueryID = 0, FNewParentID = 0, FNewMainID = 0, FIsDopSogl = 0, FGroupOfCurrent = 0, FObjCountOfCurrent = 0;
+    bool FIsMena = false, FIsEventOn = true, FHooked = false, FStateMarked = false, FKindMarked = false;
+    bool FSwitchedTo164 = false;
+    QString FKBKLabel;
+    QHash<QString, Variant> FNewRowValues; // the new row as its own steps left it, before a copy filled it
+};
+
+} // namespace ormel::client::leases

@@ -1,0 +1,116 @@
+#include "client/leases/ArCardStates.h"
+
+namespace ormel::client::leases {
+
+const QStringList& ArCardContractEditors()
+{
+    static const QStringList l = {QStringLiteral("zStateDBLEdit"), QStringLiteral("ArDogTypeDBLEdit"),
+        QStringLiteral("KBKDBLEdit"), QStringLiteral("zKBKDBLEdit"), QStringLiteral("ArTypeDBLEdit"),
+        QStringLiteral("ArFormDBLEdit"), QStringLiteral("NaprDbLEdit"), QStringLiteral("NaznDBLEdit"),
+        QStringLiteral("NaznDBLEditTree"), QStringLiteral("DogDatDBEdit"), QStringLiteral("UstRegNumDBEdit"),
+        QStringLiteral("UstRegDatDBEdit"), QStringLiteral("DeliveryDatDBEdit"), QStringLiteral("YearsDBEdit"),
+        QStringLiteral("BegDatDBEdit"), QStringLiteral("PlanEndDatDBEdit"), QStringLiteral("CreateDatDBEdit"),
+        QStringLiteral("KuratorDBLEdit"), QStringLiteral("StrahDatDBEdit"), QStringLiteral("TehDatDBEdit"),
+        QStringLiteral("DescriptDBEdit"), QStringLiteral("OsobDBEdit"), QStringLiteral("EndReasonDBEdit"),
+        QStringLiteral("PrimDBEdit"), QStringLiteral("ArDatSumDBEdit"), QStringLiteral("zDogDatDBEdit"),
+        QStringLiteral("zUstRegNumDBEdit"), QStringLiteral("zUstRegDatDBEdit"), QStringLiteral("zDeliveryDatDBEdit"),
+        QStringLiteral("zYearsDBEdit"), QStringLiteral("zBegDatDBEdit"), QStringLiteral("zPlanEndDatDBEdit"),
+        QStringLiteral("zEndDatDBEdit"), QStringLiteral("zCreateDatDBEdit"), QStringLiteral("zIPNameDBEdit"),
+        QStringLiteral("zOsobDBEdit"), QStringLiteral("zEndReasonDBEdit"), QStringLiteral("zPrimDbEdit"),
+        QStringLiteral("ArBegDatSumDbEdit"), QStringLiteral("ArEndDatSumDBEdit")};
+    return l;
+}
+
+const QStringList& ArCardPageEditors()
+{
+    static const QStringList l = {QStringLiteral("ArhReasonDBLEdit"), QStringLiteral("BMSumEdit"), QStringLiteral("BMSumDatEdit"),
+        QStringLiteral("FullBegSumDBEdit"), QStringLiteral("FullSumBegDatDBEdit"), QStringLiteral("FullSumEndDatDBEdit"),
+        QStringLiteral("FullBegTextSumDBEdit"), QStringLiteral("BegMomentDBLEdit"), QStringLiteral("npStateDBLEdit"),
+        QStringLiteral("npUstRegNumDBEdit"), QStringLiteral("npUstRegDatDBEdit"), QStringLiteral("npDogNum"),
+        QStringLiteral("npDogDat"), QStringLiteral("npBegDatDBEdit"), QStringLiteral("npEndDatDBEdit"),
+        QStringLiteral("npDescriptDBEdit"), QStringLiteral("npPrimDBEdit"), QStringLiteral("npArtypeDBLEdit"),
+        QStringLiteral("npArhReasonDBLEdit"), QStringLiteral("npEndReasonDBEdit"), QStringLiteral("npCreateDatDBEdit"),
+        QStringLiteral("npVidSobDBLEdit"), QStringLiteral("npHozVedDBLEdit")};
+    return l;
+}
+
+const QStringList& ArCardEditActions()
+{
+    static const QStringList l = {QStringLiteral("actDescript"), QStringLiteral("actOsob"), QStringLiteral("actEndReason"),
+        QStringLiteral("actPrim"), QStringLiteral("actzOsob"), QStringLiteral("actzEndReason"), QStringLiteral("actzPrim"),
+        QStringLiteral("actnpDescript"), QStringLiteral("actnpPrim"), QStringLiteral("actArhReason"),
+        QStringLiteral("actnpSprVidSob"), QStringLiteral("actnpSprHozVed"), QStringLiteral("actSpArType"),
+        QStringLiteral("actSpArForm"), QStringLiteral("actSpNapr"), QStringLiteral("actSpNazn"), QStringLiteral("actBegMoment"),
+        QStringLiteral("DelDogNumBtn"), QStringLiteral("FullBegSumCalcBtn"), QStringLiteral("FullBegSumClearBtn")};
+    return l;
+}
+
+TArCardStates ComputeArCardStates(const TArCardStateInput& AIn)
+{
+    TArCardStates r;
+    const bool view = AIn.Mode == 1 || AIn.Mode == 7;
+    const auto mayState = [&](int AState) { return AIn.MayState && AIn.MayState(AState); };
+    const auto right = [&](int AMode) { return AIn.Right && AIn.Right(AMode); };
+    r.CanEditMode = !view && AIn.MainEditRight;
+    const bool can = r.CanEditMode;
+    auto& e = r.Editable;
+
+    // the rows in the order they are applied: a later row reads what an earlier one left
+    e[QStringLiteral("StateDBLEdit")] = !view && (can || AIn.MayChangeState) && !AIn.Locked;
+    e[QStringLiteral("EndDatDBEdit")] = can && !AIn.Locked;
+    e[QStringLiteral("FactEndDatDBEdit")] = can && !AIn.Locked;
+    for (const QString& n : ArCardContractEditors())
+        e[n] = can;
+    if (AIn.SumsInForm)
+        for (const char* n : {"ArSumDBEdit", "ArLgotSumDBEdit", "ArTextSumDbEdit", "ArSTextSumDbEdit"})
+            e[QString::fromLatin1(n)] = can;
+    e[QStringLiteral("UNPThremeDBLEdit")] = can && !AIn.HasParent;
+    e[QStringLiteral("DogNumDbEdit")] = can && !AIn.HasCategoryNumber;
+    e[QStringLiteral("zDogNumDbEdit")] = e[QStringLiteral("DogNumDbEdit")];
+    for (const QString& n : ArCardPageEditors())
+        e[n] = can;
+    // registration and signing follow the right to the state they lead to
+    const bool reg = e[QStringLiteral("UstRegNumDBEdit")] && mayState(21);
+    for (const char* n : {"UstRegNumDBEdit", "zUstRegNumDBEdit", "UstRegDatDBEdit", "zUstRegDatDBEdit"})
+        e[QString::fromLatin1(n)] = reg;
+    const bool signing = e[QStringLiteral("DeliveryDatDBEdit")] && mayState(2);
+    e[QStringLiteral("DeliveryDatDBEdit")] = signing;
+    e[QStringLiteral("zDeliveryDatDBEdit")] = signing;
+
+    // the number and date of a main contract are changed only by who may make it actual (or while it is
+    // a reference one)
+    if (!AIn.IsDopSogl && AIn.ActualArDogOnEditDogInfo) {
+        const bool number = e[QStringLiteral("DogNumDbEdit")] && (AIn.State == 4 || mayState(2));
+        for (const char* n : {"DogNumDbEdit", "zDogNumDbEdit", "DogDatDBEdit", "zDogDatDBEdit"})
+            e[QString::fromLatin1(n)] = number;
+    }
+    // the date that sends the contract to the archive needs the right to archive
+    if (AIn.ArchiveOnFactEnd) {
+        const bool fact = e[QStringLiteral("FactEndDatDBEdit")] && mayState(3);
+        e[QStringLiteral("FactEndDatDBEdit")] = fact;
+        e[QStringLiteral("zEndDatDBEdit")] = fact;
+    } else {
+        const bool end = e[QStringLiteral("EndDatDBEdit")] && mayState(3);
+        e[QStringLiteral("EndDatDBEdit")] = end;
+        e[QStringLiteral("zEndDatDBEdit")] = end;
+    }
+
+    for (const QString& n : ArCardEditActions())
+        r.Enabled[n] = can;
+
+    auto& b = r.Enabled;
+    b[QStringLiteral("DelBtn")] = AIn.CanEditCard;
+    b[QStringLiteral("EditBtn")] = view;
+    b[QStringLiteral("PrintBtn")] = view;
+    b[QStringLiteral("AddBtn")] = view && AIn.CanEditCard;
+    b[QStringLiteral("EditBtn")] = b[QStringLiteral("EditBtn")] && !AIn.Closed && (AIn.MayChangeState || right(2));
+    b[QStringLiteral("AddBtn")] = b[QStringLiteral("AddBtn")] && !AIn.Closed && right(3);
+    b[QStringLiteral("AddAsBtn")] = b[QStringLiteral("AddBtn")];
+    b[QStringLiteral("DelBtn")] = b[QStringLiteral("DelBtn")] && !AIn.Closed && right(5);
+    b[QStringLiteral("PrintBtn")] = b[QStringLiteral("PrintBtn")] && right(6);
+    b[QStringLiteral("SaveBtn")] = !view;
+    b[QStringLiteral("CancelBtn")] = !view;
+    return r;
+}
+
+} // namespace ormel::client::leases

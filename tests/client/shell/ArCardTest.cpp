@@ -1,0 +1,381 @@
+// The property-lease card: its control states by mode, rights, state, lock and closing; the numbers of
+// a new and of a next contract; the years rule; and the card over the real server and demo database,
+// opened from the main window's lease register, edited, saved and opened again.
+#include "MainWindowFixture.h"
+#include "client/leases/ArCardForm.h"
+#include "client/leases/ArCardStates.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::TMain;
+using client::TMainReestrPage;
+using client::leases::ComputeArCardStates;
+using client::leases::TArCardFrm;
+using client::leases::TArCardStateInput;
+
+namespace {
+
+// Answers every message shown while it lives with its first button and keeps the texts.
+struct MessageLog {
+    QStringList Texts;
+    QTimer Timer;
+    MessageLog()
+    {
+        Timer.setInterval(20);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
+                Texts << d->TextLabel->text();
+                d->Buttons[0]->click();
+            }
+        });
+        Timer.start();
+    }
+};
+
+// Runs AWith on the next modal card, then closes it.
+void WhenCardModal(std::function<void(TArCardFrm&)> AWith)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, AWith] {
+        auto* w = dynamic_cast<TArCardFrm*>(QApplication::activeModalWidget());
+        if (w || ++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+            if (w) {
+                AWith(*w);
+                w->close();
+            }
+        }
+    });
+    timer->start();
+}
+
+TArCardStateInput AllRights(int AMode)
+{
+    TArCardStateInput in;
+    in.Mode = AMode;
+    in.MainEditRight = true;
+    in.MayChangeState = true;
+    in.MayState = [](int) { return true; };
+    in.Right = [](int) { return true; };
+    in.State = 2;
+    return in;
+}
+
+} // namespace
+
+// The editors that tell the rows of the routine apart; each case names those left editable.
+TEST(ArCardStates, EditorsFollowModeRightsStateLockAndNumber)
+{
+    const QStringList probe = {QStringLiteral("StateDBLEdit"), QStringLiteral("EndDatDBEdit"), QStringLiteral("FactEndDatDBEdit"),
+        QStringLiteral("BegDatDBEdit"), QStringLiteral("DogNumDbEdit"), QStringLiteral("DogDatDBEdit"),
+        QStringLiteral("UstRegNumDBEdit"), QStringLiteral("DeliveryDatDBEdit"), QStringLiteral("UNPThremeDBLEdit"),
+        QStringLiteral("zEndDatDBEdit")};
+    struct Case {
+        const char* Name;
+        std::function<void(TArCardStateInput&)> Set;
+        QStringList Editable;
+    };
+    const QStringList all = {QStringLiteral("StateDBLEdit"), QStringLiteral("FactEndDatDBEdit"), QStringLiteral("BegDatDBEdit"),
+        QStringLiteral("DogNumDbEdit"), QStringLiteral("DogDatDBEdit"), QStringLiteral("UstRegNumDBEdit"),
+        QStringLiteral("DeliveryDatDBEdit"), QStringLiteral("UNPThremeDBLEdit"), QStringLiteral("EndDatDBEdit"),
+        QStringLiteral("zEndDatDBEdit")};
+    const std::vector<Case> cases = {
+        {"view: nothing, even with the state right", [](TArCardStateInput& i) { i.Mode = 1; }, {}},
+        {"layout view: nothing", [](TArCardStateInput& i) { i.Mode = 7; }, {}},
+        {"edit with every right", [](TArCardStateInput&) {}, all},
+        {"edit with the state right only", [](TArCardStateInput& i) { i.MainEditRight = false; },
+            {QStringLiteral("StateDBLEdit")}},
+        {"locked: state and end dates stay", [](TArCardStateInput& i) { i.Locked = true; },
+            {QStringLiteral("BegDatDBEdit"), QStringLiteral("DogNumDbEdit"), QStringLiteral("DogDatDBEdit"),
+                QStringLiteral("UstRegNumDBEdit"), QStringLiteral("DeliveryDatDBEdit"), QStringLiteral("UNPThremeDBLEdit")}},
+        {"locked with the state right only: nothing",
+            [](TArCardStateInput& i) {
+                i.Locked = true;
+                i.MainEditRight = false;
+            },
+            {}},
+        {"a category number is released, not typed", [](TArCardStateInput& i) { i.HasCategoryNumber = true; },
+            {QStringLiteral("StateDBLEdit"), QStringLiteral("FactEndDatDBEdit"), QStringLiteral("BegDatDBEdit"),
+                QStringLiteral("UstRegNumDBEdit"), QStringLiteral("DeliveryDatDBEdit"), QStringLiteral("UNPThremeDBLEdit"),
+                QStringLiteral("EndDatDBEdit"), QStringLiteral("zEndDatDBEdit")}},
+        {"archive without the right to make it actual: no number, no date, no signing",
+            [](TArCardStateInput& i) {
+                i.State = 3;
+                i.MayState = [](int s) { return s == 3; };
+            },
+            {QStringLiteral("StateDBLEdit"), QStringLiteral("FactEndDatDBEdit"), QStringLiteral("BegDatDBEdit"),
+                QStringLiteral("UNPThremeDBLEdit"), QStringLiteral("EndDatDBEdit"), QStringLiteral("zEndDatDBEdit")}},
+        {"reference state keeps its number",
+            [](TArCardStateInput& i) {
+                i.State = 4;
+                i.MayState = [](int s) { return s == 4 || s == 3; };
+            },
+            {QStringLiteral("StateDBLEdit"), QStringLiteral("FactEndDatDBEdit"), QStringLiteral("BegDatDBEdit"),
+                QStringLiteral("DogNumDbEdit"), QStringLiteral("DogDatDBEdit"), QStringLiteral("UNPThremeDBLEdit"),
+                QStringLiteral("EndDatDBEdit"), QStringLiteral("zEndDatDBEdit")}},
+        {"no right to archive, kind archives on vacating: the vacating date waits",
+            [](TArCardStateInput& i) {
+                i.ArchiveOnFactEnd = true;
+                i.MayState = [](int s) { return s != 3; };
+            },
+            {QStringLiteral("StateDBLEdit"), QStringLiteral("EndDatDBEdit"), QStringLiteral("BegDatDBEdit"),
+                QStringLiteral("DogNumDbEdit"), QStringLiteral("DogDatDBEdit"), QStringLiteral("UstRegNumDBEdit"),
+                QStringLiteral("DeliveryDatDBEdit"), QStringLiteral("UNPThremeDBLEdit")}},
+        {"no right to archive, ordinary kind: the termination date waits",
+            [](TArCardStateInput& i) { i.MayState = [](int s) { return s != 3; }; },
+            {QStringLiteral("StateDBLEdit"), QStringLiteral("FactEndDatDBEdit"), QStringLiteral("BegDatDBEdit"),
+                QStringLiteral("DogNumDbEdit"), QStringLiteral("DogDatDBEdit"), QStringLiteral("UstRegNumDBEdit"),
+                QStringLiteral("DeliveryDatDBEdit"), QStringLiteral("UNPThremeDBLEdit")}},
+        {"an agreement keeps the contract's scheme",
+            [](TArCardStateInput& i) {
+                i.HasParent = true;
+                i.IsDopSogl = true;
+            },
+            {QStringLiteral("StateDBLEdit"), QStringLiteral("FactEndDatDBEdit"), QStringLiteral("BegDatDBEdit"),
+                QStringLiteral("DogNumDbEdit"), QStringLiteral("DogDatDBEdit"), QStringLiteral("UstRegNumDBEdit"),
+                QStringLiteral("DeliveryDatDBEdit"), QStringLiteral("EndDatDBEdit"), QStringLiteral("zEndDatDBEdit")}},
+    };
+    for (const Case& c : cases) {
+        TArCardStateInput in = AllRights(2);
+        c.Set(in);
+        const auto states = ComputeArCardStates(in);
+        QStringList editable;
+        for (const QString& n : probe)
+            if (states.EditableOf(n))
+                editable << n;
+        QStringList want = c.Editable;
+        want.sort();
+        editable.sort();
+        EXPECT_EQ(editable, want) << c.Name;
+    }
+}
+
+TEST(ArCardStates, ButtonsFollowModeClosingAndOperationRights)
+{
+    struct Case {
+        const char* Name;
+        int Mode;
+        bool Closed, CanEditCard, MayChangeState;
+        std::vector<int> Rights;
+        bool Edit, Add, AddAs, Del, Print, Save;
+    };
+    const Case cases[] = {
+        {"view, every right", 1, false, true, true, {2, 3, 5, 6}, true, true, true, true, true, false},
+        {"view, state right without edit right", 1, false, true, true, {6}, true, false, false, false, true, false},
+        {"view, neither state nor edit right", 1, false, true, false, {3}, false, true, true, false, false, false},
+        {"view of a closed contract", 1, true, true, true, {2, 3, 5, 6}, false, false, false, false, true, false},
+        {"the caller allows no adding", 7, false, false, true, {2, 3, 5, 6}, true, false, false, false, true, false},
+        {"edit", 2, false, true, true, {2, 3, 5, 6}, false, false, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        TArCardStateInput in = AllRights(c.Mode);
+        in.Closed = c.Closed;
+        in.CanEditCard = c.CanEditCard;
+        in.MayChangeState = c.MayChangeState;
+        const std::vector<int> rights = c.Rights;
+        in.Right = [rights](int m) { return std::find(rights.begin(), rights.end(), m) != rights.end(); };
+        const auto s = ComputeArCardStates(in);
+        EXPECT_EQ(s.EnabledOf(QStringLiteral("EditBtn")), c.Edit) << c.Name;
+        EXPECT_EQ(s.EnabledOf(QStringLiteral("AddBtn")), c.Add) << c.Name;
+        EXPECT_EQ(s.EnabledOf(QStringLiteral("AddAsBtn")), c.AddAs) << c.Name;
+        EXPECT_EQ(s.EnabledOf(QStringLiteral("DelBtn")), c.Del) << c.Name;
+        EXPECT_EQ(s.EnabledOf(QStringLiteral("PrintBtn")), c.Print) << c.Name;
+        EXPECT_EQ(s.EnabledOf(QStringLiteral("SaveBtn")), c.Save) << c.Name;
+    }
+}
+
+TEST(ArCardRules, NextNumberAndYears)
+{
+    EXPECT_EQ(TArCardFrm::NextDogNum(QStringLiteral("12"), QStringLiteral("-1")), QStringLiteral("12-1"));
+    EXPECT_EQ(TArCardFrm::NextDogNum(QStringLiteral("12-1"), QStringLiteral("-1")), QStringLiteral("12-1"));
+    EXPECT_EQ(TArCardFrm::NextDogNum(QStringLiteral("12/П"), QStringLiteral("/п")), QStringLiteral("12/п"));
+    EXPECT_EQ(TArCardFrm::NextDogNum(QStringLiteral("12"), QStringLiteral("нет")), QStringLiteral("12"));
+    EXPECT_EQ(TArCardFrm::YearsRefusal(QStringLiteral("0")), QStringLiteral("Количество лет должно быть положительным числом!"));
+    EXPECT_EQ(
+        TArCardFrm::YearsRefusal(QStringLiteral("5a")), QStringLiteral("Значение количества лет должно содержать только цифры!"));
+    EXPECT_EQ(
+        TArCardFrm::YearsRefusal(QStringLiteral("-3")), QStringLiteral("Значение количества лет должно содержать только цифры!"));
+    EXPECT_EQ(TArCardFrm::YearsRefusal(QString()), QString());
+    EXPECT_EQ(TArCardFrm::YearsRefusal(QStringLiteral(" 5 ")), QString());
+}
+
+class ArCardTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+    }
+    std::string Sql(const std::string& AText)
+    {
+        PgConn c = Db();
+        return PgValue(c.get(), AText);
+    }
+    // The main window's register of property leases on the contract AID.
+    TMainReestrPage* LeaseList(TMain& AMain, int AID)
+    {
+        TMainReestrPage* page = AMain.Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(10) : nullptr;
+        if (!node)
+            return nullptr;
+        page->InitReestrMenuNode(node);
+        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+            return nullptr;
+        return page;
+    }
+    bool Open(TArCardFrm& ACard, TMainReestrPage* APage, int AMode, bool AAddNext = false)
+    {
+        return ACard.Init(APage->CDS, APage->CDS, 113, 10, AMode, true, true, 0, 0, 0, false, AAddNext, nullptr, false);
+    }
+};
+
+TEST_F(ArCardTest, AContractOpensFromTheRegisterIsSavedAndOpensAgainWithTheChange)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    // a double click on the row opens the card on it
+    QString caption, number;
+    WhenCardModal([&](TArCardFrm& ACard) {
+        caption = ACard.windowTitle();
+        number = ACard.DogNumDbEdit->Field() ? ACard.DogNumDbEdit->Field()->AsString() : QString();
+    });
+    page->ShowCard(1);
+    EXPECT_EQ(caption, QStringLiteral("Карточка договора"));
+    EXPECT_EQ(number, QStringLiteral("130/2023-014"));
+
+    const QString text = QStringLiteral("Помещение под магазин; акт сверки 27.12");
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        EXPECT_EQ(card.windowTitle(), QStringLiteral("Изменение атрибутов договора"));
+        EXPECT_FALSE(card.PrimDBEdit->ReadOnly());
+        EXPECT_TRUE(card.Save(true, true)) << "nothing changed: nothing to do";
+        card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(text);
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(QString::fromStdString(Sql("select Prim from Arenda where ID = 2")), text);
+
+    // opened again it shows the change; a paid contract without its accrual scheme is refused
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Prim")).AsString(), text);
+    EXPECT_TRUE(card.PrimDBEdit->ReadOnly());
+    card.Press(card.EditBtn);
+    ASSERT_EQ(card.Mode(), 2);
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).Clear();
+    card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("не должно сохраниться"));
+    messages.Texts.clear();
+    EXPECT_FALSE(card.Save(true, true));
+    EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Схема начисления обязательно должна быть указана!")});
+    EXPECT_EQ(card.PageControl->currentWidget(), card.MainPlatTab);
+    EXPECT_EQ(Sql("select coalesce(SpUNPThreme_ID, 0) || '|' || Prim from Arenda where ID = 2"), "1|" + text.toStdString());
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(ArCardTest, ANewContractTakesTheKindsCounterNumberAndGivesItBackWhenDropped)
+{
+    Sql("update SpArDogType set IsAutoNumber = 1, NTemplate = '[Н]/[Год]', Val = 41 where ID = 113; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 3));
+        card.show();
+        EXPECT_EQ(card.windowTitle(), QStringLiteral("Добавление договора"));
+        EXPECT_EQ(
+            card.CDS->FieldByName(QStringLiteral("DogNum")).AsString(), QStringLiteral("42/%1").arg(QDate::currentDate().year()));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("DogDat")).AsDateTime().DateOf(), TDateTime::Today());
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpArDogType_ID")).AsInteger(), 113);
+        EXPECT_EQ(card.GeneratedDogNum, 42);
+        EXPECT_EQ(Sql("select Val from SpArDogType where ID = 113"), "42");
+        card.CancelUpdatesCDS();
+    } // closed without saving: the number goes back to the counter
+    EXPECT_EQ(Sql("select Val from SpArDogType where ID = 113"), "41");
+}
+
+TEST_F(ArCardTest, TheNextContractOfAChainCarriesThePostfixAndItsPredecessor)
+{
+    Sql("insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) values "
+        "(9901, 3, 'NextDogNumPostfix', 'NextDogNumPostfix', '-1', 'Y'); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 4);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 3, true));
+    card.show();
+    EXPECT_EQ(card.Mode(), 3) << "the copy is a new row once opened";
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("DogNum")).AsString(), QStringLiteral("130/2024-002-1"));
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("PredArenda_ID")).AsInteger(), 4);
+    EXPECT_NE(card.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 4);
+    EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("UstRegNum")).IsNull()) << "a next contract is registered anew";
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpKBK_ID")).AsInteger(), 1);
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(ArCardTest, AClosedContractOpensForViewingAndTheYearsRuleRefusesBadValues)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 5);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        EXPECT_EQ(card.Mode(), 1);
+        EXPECT_EQ(card.windowTitle(), QStringLiteral("Карточка договора"));
+        EXPECT_FALSE(card.EditBtn->isEnabled());
+        EXPECT_TRUE(card.IsClosedLabel->isVisibleTo(&card));
+    }
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    card.CDS->Edit();
+    auto* line = qobject_cast<QLineEdit*>(card.YearsDBEdit->InnerWidget());
+    ASSERT_NE(line, nullptr);
+    for (const char* bad : {"0", "5a"}) {
+        line->selectAll();
+        line->insert(QString::fromLatin1(bad));
+        EXPECT_THROW(card.YearsDBEdit->FinishEditing(), EOrmelError) << bad;
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Years")).AsInteger(), 3) << bad;
+    }
+    // five years from the start move the planned end with them
+    line->selectAll();
+    line->insert(QStringLiteral("5"));
+    card.YearsDBEdit->FinishEditing();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Years")).AsInteger(), 5);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("PlanEndDat")).AsDateTime().ToQDate(), QDate(2028, 6, 30));
+    card.CancelUpdatesCDS();
+}
