@@ -27,11 +27,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -126,6 +129,16 @@ int OldInt(const QHash<QString, Variant>& AOld, const char* AField)
 int KindKBK(int AKind)
 {
     return services::LookupKBKID(services::MoneyRefDataSet(QStringLiteral("SpArDogTypeCDS")), AKind);
+}
+
+// An editor and the label captioning it, shown or hidden together.
+void ShowWithLabel(QWidget* AEditor, bool AVisible)
+{
+    AEditor->setVisible(AVisible);
+    if (QWidget* form = AEditor->window())
+        for (QLabel* l : form->findChildren<QLabel*>())
+            if (l->buddy() == AEditor)
+                l->setVisible(AVisible);
 }
 
 // A register of a register-tree item; a configuration without the item has none in it.
@@ -296,6 +309,10 @@ const TCardDecl& TArCardFrm::Declaration()
                             Field(ORMEL_MEMBER(npPrimDBEdit), "Prim", QStringLiteral("Примечание")),
                         }),
                 }),
+            Page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"),
+                {Panel(ORMEL_MEMBER(ArObjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+            Page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"),
+                {Panel(ORMEL_MEMBER(ArSubjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(MainPlatTab), QStringLiteral("Платежи"),
                 {
                     Panel(ORMEL_MEMBER(UNPThremePanel), TLayout::Form,
@@ -310,6 +327,8 @@ const TCardDecl& TArCardFrm::Declaration()
                         }),
                 }),
         };
+        c.SubForms = {{QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
+            {QStringLiteral("ArSubj"), QStringLiteral("T_ArSubjFrm"), QStringLiteral("ArSubj")}};
         c.Buttons.Exit = QStringLiteral("Отменить");
         return c;
     }();
@@ -339,6 +358,20 @@ TArCardFrm::TArCardFrm(QWidget* AParent)
     // the pledge and tax-potential main pages stand in for MainTab on their kinds only
     PageControl->setTabVisible(PageControl->indexOf(ZalogMainTab), false);
     PageControl->setTabVisible(PageControl->indexOf(NPMainTab), false);
+    QObject::connect(DelDogNumBtn, &QPushButton::clicked, this, [this] {
+        if (IsEditMode())
+            SetNeedDeleteNumber(!FIsNeedDeleteNumber);
+    });
+    QObject::connect(PredArendaBtn, &QPushButton::clicked, this, [this] {
+        const int id = IntOf(CDS, "ID");
+        if (id != 0)
+            ui::ShowInfoMsg(QStringLiteral("Предыдущие договоры: ") + services::GetPredArendaIDs(id));
+    });
+    // a page's forms are made the first time it is shown
+    QObject::connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
+        if (isVisible())
+            CreateCurrentPage();
+    });
     OrmelProperties().OnReestrChange
         = [this](ui::TOrmelFormProperties& AProps) { FSysQueryID = services::GetReestrQueryNameID(AProps.Reestr()); };
 }
@@ -628,16 +661,17 @@ void TArCardFrm::AfterInit()
     const int mode = Mode();
     if (FirstInit()) {
         const bool agreement = IntOf(CDS, "IsDopSogl") == 1;
-        KuratorDBLEdit->setVisible(!agreement && Const("ShowArKurator", "N"));
-        StrahDatDBEdit->setVisible(Const("IsStrahDatVisible", "N"));
-        TehDatDBEdit->setVisible(Const("IsTehDatVisible", "N"));
-        DeliveryDatDBEdit->setVisible(Const("ShowArDeliveryDat", "N"));
-        zDeliveryDatDBEdit->setVisible(DeliveryDatDBEdit->isVisibleTo(this));
+        ShowWithLabel(KuratorDBLEdit, !agreement && Const("ShowArKurator", "N"));
+        ShowWithLabel(StrahDatDBEdit, Const("IsStrahDatVisible", "N"));
+        ShowWithLabel(TehDatDBEdit, Const("IsTehDatVisible", "N"));
+        ShowWithLabel(DeliveryDatDBEdit, Const("ShowArDeliveryDat", "N"));
+        ShowWithLabel(zDeliveryDatDBEdit, !DeliveryDatDBEdit->isHidden());
         UstRegPanel->setVisible(Const("ShowArUstInfo", "N"));
         static const int noFact[] = {131, 132, 162, 169, 178, 179, 184, 188, 189};
         const int reestr = Reestr();
-        FactEndDatDBEdit->setVisible(IntOf(CDS, "Parent_ID") == 0 && !InItem(reestr, QStringLiteral("sOForm"))
-            && std::find(std::begin(noFact), std::end(noFact), reestr) == std::end(noFact) && Const("ShowFactEndDat", "N"));
+        ShowWithLabel(FactEndDatDBEdit,
+            IntOf(CDS, "Parent_ID") == 0 && !InItem(reestr, QStringLiteral("sOForm"))
+                && std::find(std::begin(noFact), std::end(noFact), reestr) == std::end(noFact) && Const("ShowFactEndDat", "N"));
     }
     UNPReestr = services::GetUNPReestrForArDogType(Reestr());
     FKBKLabel = services::GetKBKLabel(UNPReestr);
@@ -646,16 +680,10 @@ void TArCardFrm::AfterInit()
     if (DogGroupBox)
         if (auto* g = dynamic_cast<QGroupBox*>(DogGroupBox))
             g->setTitle(IntOf(CDS, "IsDopSogl") == 1 ? QStringLiteral("Доп.соглашение") : DocName.toUpper());
-    // a new contract's default kind KBK
-    if ((mode == 2 || mode == 3 || mode == 4) && CDS && IntOf(CDS, "SpKBK_ID") == 0 && FSysQueryID != 6) {
-        const int kind = IntOf(CDS, "SpArDogType_ID");
-        if (kind != 0 && ComponentEditable(QStringLiteral("KBKDBLEdit"))) {
-            if (const int kbk = KindKBK(kind); kbk != 0) {
-                EditRow(CDS);
-                Put(CDS, "SpKBK_ID", Variant(int32_t(kbk)));
-            }
-        }
-    }
+    // the kind's KBK where the contract has none
+    if (mode == 2 || mode == 3 || mode == 4)
+        SetKBKFromDogType(IntOf(CDS, "SpArDogType_ID"), false);
+    RefreshKBKVisibility();
     const bool agreement = IntOf(CDS, "IsDopSogl") == 1;
     const bool hideMain = agreement || Const("HideFieldsArFormNaprNazn", "N");
     for (QWidget* w :
@@ -667,6 +695,59 @@ void TArCardFrm::AfterInit()
     // the current page stays; a first opening shows the kind's main page
     if (FirstInit())
         ShowPage(QString());
+    // a copy builds every page now, to copy their rows; otherwise only the page in sight
+    if (mode == 4) {
+        CreateArObjTab(false);
+        if (AddNext || !AddInGroup)
+            CreateArSubjTab(false);
+    } else
+        CreateCurrentPage();
+}
+
+void TArCardFrm::CreateCurrentPage()
+{
+    QWidget* page = PageControl->currentWidget();
+    if (page == ArObjTab)
+        CreateArObjTab(false);
+    else if (page == ArSubjTab)
+        CreateArSubjTab(false);
+}
+
+void TArCardFrm::CreatePage(QWidget* APage, QWidget* APanel, const QString& AAlias, bool AReInit)
+{
+    const int index = PageControl->indexOf(APage);
+    if (index < 0 || !PageControl->isTabVisible(index))
+        return;
+    const bool built = APanel->property("Tag").toInt() == 1;
+    if (built || !AReInit) {
+        services::THourGlass hg;
+        ui::TOrmelCustomForm* form = CreateSubForm(AAlias, AReInit);
+        if (form && !built) {
+            if (!APanel->layout())
+                new QVBoxLayout(APanel);
+            APanel->layout()->addWidget(form);
+            form->show();
+            APanel->setProperty("Tag", 1);
+        }
+    }
+}
+
+void TArCardFrm::CreateArObjTab(bool ReInit)
+{
+    CreatePage(ArObjTab, ArObjGDFormDisplay, QStringLiteral("ArObj"), ReInit);
+    SetObjTabCaption();
+}
+
+void TArCardFrm::CreateArSubjTab(bool ReInit)
+{
+    CreatePage(ArSubjTab, ArSubjGDFormDisplay, QStringLiteral("ArSubj"), ReInit);
+}
+
+void TArCardFrm::SetObjTabCaption()
+{
+    const int i = PageControl->indexOf(ArObjTab);
+    PageControl->setTabText(
+        i, IsWithFrom ? QStringLiteral("Объекты") : QStringLiteral("Объекты (%1)").arg(IntOf(CDS, "ObjCount")));
 }
 
 void TArCardFrm::ApplyContractKindLayout()
@@ -688,7 +769,7 @@ void TArCardFrm::SetPeriodFieldsByReestr()
 {
     const bool hide = WithoutPeriodEnd(Reestr());
     for (QWidget* w : {YearsDBEdit, PlanEndDatDBEdit, DogPlanEndDatDbEdit, EndDatDBEdit, DogEndDatDBEdit})
-        w->setVisible(!hide);
+        ShowWithLabel(w, !hide);
     const bool blockBegin = services::GetDataSetReestrID(CDS, Reestr()) != 182;
     DogBegDatDbEdit->setVisible(blockBegin);
     if (!blockBegin) {
@@ -722,7 +803,7 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
     in.Locked = CardLocked();
     in.Closed = hasRow && services::IsDogClosed(ds);
     in.ArchiveOnFactEnd = hasRow && services::ArchiveDogOnFactEndDat(ds);
-    in.HasCategoryNumber = IntOf(ds, "SpDogTypeCategoryNC_ID") != 0 && IntOf(ds, "SimpleNumber") != 0;
+    in.HasCategoryNumber = HasCategoryNumber();
     in.IsDopSogl = IntOf(ds, "IsDopSogl") != 0;
     in.HasParent = IntOf(ds, "Parent_ID") != 0;
     in.State = state;
@@ -751,10 +832,21 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
         UNPMainReestr = reestr != 0 ? reestr : 115;
         UNPReestr = services::IsArDogTypeWithoutMoney(UNPMainReestr) ? 0 : services::GetUNPReestrForArDogType(UNPMainReestr);
         PeriodBox->setVisible(!FIsMena && reestr != 133 && reestr != 186);
-        DescriptPanel->setVisible(PeriodBox->isVisibleTo(this));
-        EndReasonPanel->setVisible(PeriodBox->isVisibleTo(this));
+        DescriptPanel->setVisible(!PeriodBox->isHidden());
+        EndReasonPanel->setVisible(!PeriodBox->isHidden());
         PageControl->setTabVisible(PageControl->indexOf(MainPlatTab), !IsWithoutMoneyDog());
+        // the parties' and objects' pages: their view right, the kind's own hiding, not on tax-potential cards
+        const int kind = IntOf(ds, "SpArDogType_ID") != 0 ? IntOf(ds, "SpArDogType_ID") : reestr;
+        auto hidden = [&](const char* AField) {
+            return services::SprValue(QStringLiteral("SpArDogType"), kind, QString::fromLatin1(AField)).AsString()
+                == QLatin1String("Y");
+        };
+        PageControl->setTabVisible(PageControl->indexOf(ArSubjTab),
+            rights.TableRight(*this, QStringLiteral("ArSubj"), 1) && !hidden("HideArSubjTab") && FSysQueryID != 6);
+        PageControl->setTabVisible(PageControl->indexOf(ArObjTab),
+            rights.TableRight(*this, QStringLiteral("ArObj"), 1) && !hidden("HideArObjTab") && FSysQueryID != 6);
     }
+    SetObjTabCaption();
     SetPeriodFieldsByReestr();
     ApplyContractKindLayout();
 }
@@ -876,9 +968,7 @@ bool TArCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
             if (ArTypeDBLEdit->isAncestorOf(w)) {
                 if (db::TDataSet* list = forms::ResolveList(QStringLiteral("SpArTypeCDS")))
                     list->SetFiltered(false);
-                const bool mena = FIsMena, from = IsWithFrom;
-                if (CDS && (services::IsMenaDog(CDS) != mena || services::IsMenaLikeDog(CDS) != from))
-                    ReInitCanCard(true, 0);
+                RefreshMenaFlags();
             } else if (FStateMarked && (StateDBLEdit->isAncestorOf(w) || zStateDBLEdit->isAncestorOf(w))) {
                 FStateMarked = false;
                 services::THourGlass hg;
@@ -974,7 +1064,7 @@ void TArCardFrm::DogDatValidate(Variant& AValue, QString&, bool&)
         return;
     if (Const("ActualArDogOnEditDogInfo", "Y"))
         OfferState(2, 2, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ'?"));
-    if (!DeliveryDatDBEdit->isVisibleTo(this) || Const("DogDatInDeliveryDat", "N")) {
+    if (DeliveryDatDBEdit->isHidden() || Const("DogDatInDeliveryDat", "N")) {
         EditRow(CDS);
         Put(CDS, "DeliveryDat", AValue);
         OfferState(2, 2, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ'?"));
@@ -993,13 +1083,7 @@ void TArCardFrm::BegDatValidate(Variant& AValue, QString&, bool& AValid)
         AValid = false;
         return;
     }
-    const int years = IntOf(CDS, "Years");
-    const Variant plan = CDS->FieldByName(QStringLiteral("PlanEndDat")).Value();
-    if (years > 0 && (IsEmptyDate(plan) || services::DateDiffYears(plan.AsDateTime(), AValue.AsDateTime()) != years)) {
-        EditRow(CDS);
-        Put(CDS, "PlanEndDat", Variant(services::ArAddYears(years, AValue.AsDateTime())));
-        services::ExtendDogPlanEndDat(CDS);
-    }
+    RecalcPlanEndDatFromYears(AValue);
     if (IntOf(CDS, "ID") == IntOf(CDS, "Main_ID"))
         Put(CDS, "DogBegDat", AValue);
 }
@@ -1021,7 +1105,7 @@ void TArCardFrm::EndDatValidate(Variant& AValue, QString&, bool& AValid)
     const Variant old = CDS->FieldByName(QStringLiteral("EndDat")).Value();
     const TDateTime d
         = IsEmptyDate(old) ? AValue.AsDateTime() : std::min(old.AsDateTime().DateOf(), AValue.AsDateTime().DateOf());
-    if (FactEndDatDBEdit->isVisibleTo(this)) {
+    if (!FactEndDatDBEdit->isHidden()) {
         if (Ask(QStringLiteral("Проставить дату фактического освобождения объекта?")))
             Put(CDS, "FactEndDat", AValue);
     } else
@@ -1170,10 +1254,7 @@ void TArCardFrm::KindValidate(Variant& AValue, QString& AError, bool& AValid)
         }
     }
     FKindMarked = true;
-    if (ComponentEditable(QStringLiteral("KBKDBLEdit")) && FSysQueryID != 6) {
-        const int kbk = KindKBK(kind);
-        Put(CDS, "SpKBK_ID", kbk != 0 ? Variant(int32_t(kbk)) : Variant::Null());
-    }
+    SetKBKFromDogType(kind, true);
     if (kind != SpravId) {
         const int mode = Mode();
         if (mode == 3 || mode == 4)
@@ -1188,6 +1269,111 @@ void TArCardFrm::KindValidate(Variant& AValue, QString& AError, bool& AValid)
         }
     }
 }
+
+void TArCardFrm::SetKBKFromDogType(int Kind, bool Force)
+{
+    if (FSysQueryID == 6 || Kind == 0 || !CDS)
+        return;
+    ui::TOrmelDataEditor* editor = FSysQueryID == 7 ? static_cast<ui::TOrmelDataEditor*>(zKBKDBLEdit) : KBKDBLEdit;
+    if ((IntOf(CDS, "SpKBK_ID") != 0 && !Force) || !editor->isEnabled() || editor->ReadOnly())
+        return;
+    const int kbk = KindKBK(Kind);
+    EditRow(CDS);
+    Put(CDS, "SpKBK_ID", kbk != 0 ? Variant(int32_t(kbk)) : Variant::Null());
+}
+
+void TArCardFrm::RefreshKBKVisibility()
+{
+    const bool visible = CDS && CDS->Active() && services::IsDogKBKVisible(CDS);
+    ShowWithLabel(KBKDBLEdit, visible);
+    ShowWithLabel(zKBKDBLEdit, visible);
+}
+
+void TArCardFrm::RecalcPlanEndDatFromYears(const Variant& ANewBegDat)
+{
+    if (IsEmptyDate(ANewBegDat))
+        return;
+    const int years = IntOf(CDS, "Years");
+    const Variant plan = CDS->FieldByName(QStringLiteral("PlanEndDat")).Value();
+    if (years > 0 && (IsEmptyDate(plan) || services::DateDiffYears(plan.AsDateTime(), ANewBegDat.AsDateTime()) != years)) {
+        EditRow(CDS);
+        Put(CDS, "PlanEndDat", Variant(services::ArAddYears(years, ANewBegDat.AsDateTime())));
+        services::ExtendDogPlanEndDat(CDS);
+    }
+}
+
+void TArCardFrm::RefreshMenaFlags()
+{
+    const bool mena = FIsMena, from = IsWithFrom;
+    if (!CDS)
+        return;
+    FIsMena = services::IsMenaDog(CDS);
+    IsWithFrom = services::IsMenaLikeDog(CDS);
+    if (FIsMena != mena || IsWithFrom != from)
+        ReInitCanCard(true, 0);
+}
+
+bool TArCardFrm::CanChangePredArenda()
+{
+    const int mode = Mode();
+    if (mode == 1 || mode == 7 || IntOf(CDS, "IsDopSogl") == 1 || BegDatDBEdit->ReadOnly())
+        return false;
+    return BegDatDBEdit->isEnabled();
+}
+
+bool TArCardFrm::HasCategoryNumber()
+{
+    return CDS && CDS->FindField(QStringLiteral("SpDogTypeCategoryNC_ID")) && CDS->FindField(QStringLiteral("SimpleNumber"))
+        && IntOf(CDS, "SpDogTypeCategoryNC_ID") != 0 && IntOf(CDS, "SimpleNumber") != 0;
+}
+
+void TArCardFrm::SetNeedDeleteNumber(bool AValue)
+{
+    FIsNeedDeleteNumber = AValue;
+    QFont f = DogNumDbEdit->font();
+    f.setStrikeOut(AValue);
+    DogNumDbEdit->setFont(f);
+}
+
+void TArCardFrm::SetBMSumPeriod(TDateTime ADate)
+{
+    const QDate d = ADate.ToQDate();
+    if (!d.isValid())
+        return;
+    EditRow(CDS);
+    Put(CDS, "BMSumBegDat", Variant(TDateTime::FromQDate(QDate(d.year(), d.month(), 1))));
+    Put(CDS, "BMSumEndDat", Variant(TDateTime::FromQDate(QDate(d.year(), d.month(), d.daysInMonth()))));
+}
+
+void TArCardFrm::SetUNPThremeToDog(int SchemeID)
+{
+    if (Mode() == 1 || !CDS)
+        return;
+    int scheme = SchemeID;
+    if (scheme == 0) {
+        const Variant v = UNPThremeDBLEdit->Field() ? UNPThremeDBLEdit->Field()->Value() : Variant::Null();
+        scheme = v.IsEmptyOrNull() ? 0 : v.AsInteger();
+    }
+    if (scheme != IntOf(CDS, "SpUNPThreme_ID")) {
+        EditRow(CDS);
+        Put(CDS, "SpUNPThreme_ID", scheme != 0 ? Variant(int32_t(scheme)) : Variant::Null());
+    }
+}
+
+namespace {
+
+// After a number left its contract: may another contract take it?
+void OfferNumberBack(int ACategory, int ANumber)
+{
+    if (ACategory == 0 || ANumber == 0)
+        return;
+    if (ui::MessageDlgButtons(QStringLiteral("Использовать номер %1 в другом договоре?").arg(ANumber), ui::miConfirmation,
+            {QStringLiteral("Да"), QStringLiteral("Нет")}, 2, QStringLiteral("Подтверждение"))
+        == 1)
+        services::AddDogTypeCategoryNumHole(ACategory, ANumber);
+}
+
+} // namespace
 
 // -- saving and the buttons -----------------------------------------------------------------------------
 
@@ -1217,6 +1403,21 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
     if (!services::UpdateDogEndDatFromDopSogl(ds) && !AskContinue(QStringLiteral("Продолжить сохранение?")))
         return false;
     services::SetTekArDogID(ds);
+    const int state = IntOf(ds, "SpState_ID");
+    int releasedCategory = 0, releasedNumber = 0;
+    Variant releasedDogNum;
+    if (AllowGenNum && FIsNeedDeleteNumber) {
+        // the number leaves the contract, which is a reference one until it gets another
+        releasedCategory = IntOf(ds, "SpDogTypeCategoryNC_ID");
+        releasedNumber = IntOf(ds, "SimpleNumber");
+        releasedDogNum = ds->FieldByName(QStringLiteral("DogNum")).Value();
+        EditRow(ds);
+        Put(ds, "DogNum", Variant::Null());
+        Put(ds, "SpDogTypeCategoryNC_ID", Variant::Null());
+        Put(ds, "SimpleNumber", Variant::Null());
+        Put(ds, "SpState_ID", Variant(int32_t(4)));
+        ds->Post();
+    }
     bool ok = false;
     try {
         ok = forms::CardSave(*this);
@@ -1225,6 +1426,18 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
         throw;
     }
     services::SetTekArDogID(nullptr);
+    if (AllowGenNum && FIsNeedDeleteNumber) {
+        if (ok) {
+            SetNeedDeleteNumber(false);
+            OfferNumberBack(releasedCategory, releasedNumber);
+        } else {
+            EditRow(ds);
+            Put(ds, "DogNum", releasedDogNum);
+            Put(ds, "SpDogTypeCategoryNC_ID", releasedCategory != 0 ? Variant(int32_t(releasedCategory)) : Variant::Null());
+            Put(ds, "SimpleNumber", releasedNumber != 0 ? Variant(int32_t(releasedNumber)) : Variant::Null());
+            Put(ds, "SpState_ID", Variant(int32_t(state)));
+        }
+    }
     if (ok)
         GeneratedDogNum = 0; // the counter number is the contract's now
     return ok;
@@ -1241,6 +1454,15 @@ void TArCardFrm::SaveBtnClick()
     services::THourGlass hg;
     if (!Save(true, true))
         return;
+    close();
+}
+
+void TArCardFrm::DelBtnClick()
+{
+    const int category = IntOf(CDS, "SpDogTypeCategoryNC_ID"), number = IntOf(CDS, "SimpleNumber");
+    if (!DeleteCard())
+        return;
+    OfferNumberBack(category, number);
     close();
 }
 
@@ -1275,8 +1497,13 @@ void TArCardFrm::EditBtnClick()
 
 void TArCardFrm::AddBtnClick()
 {
+    AddContract(0);
+}
+
+void TArCardFrm::AddContract(int AddKind)
+{
     int main = 0, parent = 0, agreement = 0;
-    if (services::GetArCardOpenIDs(CDS, 0, main, parent, agreement))
+    if (services::GetArCardOpenIDs(CDS, AddKind, main, parent, agreement))
         ReOpen(3, main, parent, agreement);
 }
 

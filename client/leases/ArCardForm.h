@@ -47,6 +47,26 @@ public:
     // The state change the user may make now (rights, and the checks of making a contract actual).
     bool CanChangeState(int ANewState);
 
+    // The editors' supporting rules, also called by the neighbouring windows.
+    void SetKBKFromDogType(int Kind, bool Force); // the kind's KBK, when none is set or when forced
+    void RefreshKBKVisibility();
+    void RecalcPlanEndDatFromYears(const Variant& ANewBegDat);
+    void RefreshMenaFlags(); // the exchange flags; the card re-enables itself when they changed
+    bool CanChangePredArenda();
+    bool HasCategoryNumber();
+    bool IsWithoutMoneyDog();
+    void SetNeedDeleteNumber(bool AValue); // the number shown struck out while it is to be released
+    void SetBMSumPeriod(TDateTime ADate);
+    void SetUNPThremeToDog(int SchemeID); // 0: the scheme the editor shows
+    // A new record: 0 the add button, 1 a new contract, 2 an agreement of the current one, 3 a subordinate one.
+    void AddContract(int AddKind);
+
+    // The pages' detail forms, made the first time their page is shown (ReInit: only re-initialised
+    // when made already); the objects page's caption counts the objects.
+    void CreateArObjTab(bool ReInit);
+    void CreateArSubjTab(bool ReInit);
+    void SetObjTabCaption();
+
     // ILeaseCardWindow
     db::TDataSet* CardDataSet() override { return CDS; }
     db::TDataSet* OutDataSet() override { return OutCDS; }
@@ -105,7 +125,8 @@ public:
                      *EndReasonDBEdit = nullptr;
     QPushButton *PredArendaBtn = nullptr, *DelDogNumBtn = nullptr;
     // ZalogMainTab, NPMainTab
-    QWidget *ZalogMainTab = nullptr, *NPMainTab = nullptr, *MainPlatTab = nullptr;
+    QWidget *ZalogMainTab = nullptr, *NPMainTab = nullptr, *MainPlatTab = nullptr, *ArObjTab = nullptr, *ArSubjTab = nullptr;
+    QWidget *ArObjGDFormDisplay = nullptr, *ArSubjGDFormDisplay = nullptr; // Tag 1 once the form is made
     ui::TOrmelDataEditor *zDogNumDbEdit = nullptr, *zDogDatDBEdit = nullptr, *zDeliveryDatDBEdit = nullptr,
                          *zCreateDatDBEdit = nullptr, *zIPNameDBEdit = nullptr, *zUstRegNumDBEdit = nullptr,
                          *zUstRegDatDBEdit = nullptr, *zBegDatDBEdit = nullptr, *zEndDatDBEdit = nullptr,
@@ -128,16 +149,18 @@ protected:
     void CancelBtnClick() override;
     void EditBtnClick() override;
     void AddBtnClick() override;
+    void DelBtnClick() override;
     void AddAsBtnClick() override;
     void SwitchMode(int AMode) override;
 
 private:
     void SetDocWords();
+    void CreateCurrentPage();
+    void CreatePage(QWidget* APage, QWidget* APanel, const QString& AAlias, bool AReInit);
     void ApplyContractKindLayout();
     void SetPeriodFieldsByReestr();
     void GiveBackCounterNumber();
     void DrawCounterNumber();
-    bool IsWithoutMoneyDog();
     void HookEditors();
     void OfferState(int AState, int ABelow, const QString& AQuestion);
     // Opens the card again on its own dataset in another mode (the chain of a new row given).

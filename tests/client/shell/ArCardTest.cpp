@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArCardStates.h"
+#include "client/leases/ArDetailForms.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
@@ -377,5 +378,86 @@ TEST_F(ArCardTest, AClosedContractOpensForViewingAndTheYearsRuleRefusesBadValues
     card.YearsDBEdit->FinishEditing();
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Years")).AsInteger(), 5);
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("PlanEndDat")).AsDateTime().ToQDate(), QDate(2028, 6, 30));
+    card.CancelUpdatesCDS();
+}
+
+TEST(ArCardRules, TheTypeANewPartyIsOffered)
+{
+    using client::leases::T_ArSubjFrm;
+    EXPECT_EQ(T_ArSubjFrm::ProposedSubjType({}, false), 1);
+    EXPECT_EQ(T_ArSubjFrm::ProposedSubjType({2}, false), 1);
+    EXPECT_EQ(T_ArSubjFrm::ProposedSubjType({1}, false), 0);
+    EXPECT_EQ(T_ArSubjFrm::ProposedSubjType({}, true), 2) << "every party of an agreement is a sub-lessee";
+    EXPECT_EQ(T_ArSubjFrm::ProposedSubjType({1, 2}, true), 2);
+}
+
+TEST_F(ArCardTest, PagesAreBuiltWhenFirstShownAndFollowTheCardsMode)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    auto tag = [](QWidget* APanel) { return APanel->property("Tag").toInt(); };
+    EXPECT_EQ(tag(card.ArObjGDFormDisplay), 0) << "only the page in sight is built";
+    EXPECT_EQ(tag(card.ArSubjGDFormDisplay), 0);
+    card.ShowPage(QStringLiteral("ArObjTab"));
+    ASSERT_EQ(tag(card.ArObjGDFormDisplay), 1);
+    EXPECT_EQ(tag(card.ArSubjGDFormDisplay), 0);
+    auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(objects->Mode(), 1);
+    ASSERT_TRUE(objects->CDS_->Active());
+    EXPECT_EQ(objects->CDS_->RecordCount(), 2) << "the main contract's objects, its agreement's one too";
+    EXPECT_EQ(card.PageControl->tabText(card.PageControl->indexOf(card.ArObjTab)), QStringLiteral("Объекты (2)"));
+    EXPECT_FALSE(objects->AddBtn->isEnabled());
+
+    card.Press(card.EditBtn);
+    ASSERT_EQ(card.Mode(), 2);
+    EXPECT_EQ(objects->Mode(), 2) << "a built page follows the card into editing";
+    EXPECT_TRUE(objects->AddBtn->isEnabled());
+    EXPECT_EQ(tag(card.ArSubjGDFormDisplay), 0) << "an unbuilt page stays unbuilt";
+    card.ShowPage(QStringLiteral("ArSubjTab"));
+    auto* subjects = dynamic_cast<client::leases::T_ArSubjFrm*>(card.SubForm(QStringLiteral("ArSubj")));
+    ASSERT_NE(subjects, nullptr);
+    EXPECT_EQ(subjects->Mode(), 2);
+    EXPECT_GE(subjects->CDS_->RecordCount(), 1);
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(ArCardTest, TheFirstObjectOfANewContractIsItsMainObjectAndStaysMain)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 3));
+    card.show();
+    card.ShowPage(QStringLiteral("ArObjTab"));
+    auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(objects->CDS_->RecordCount(), 0);
+    ASSERT_TRUE(objects->AddObject(121));
+    ASSERT_TRUE(objects->AddObject(122));
+    db::TDataSet* rows = objects->CDS_;
+    ASSERT_TRUE(rows->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(121))));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("IsOsn")).AsString(), QStringLiteral("Y"));
+    EXPECT_EQ(
+        rows->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), card.CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ObjCount")).AsInteger(), 2);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 121);
+    // taking the mark away keeps the main object; choosing another one moves the mark and the mirror
+    rows->Edit();
+    EXPECT_THROW(rows->FieldByName(QStringLiteral("IsOsn")).SetAsString(QStringLiteral("N")), EAbort);
+    rows->Cancel();
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("IsOsn")).AsString(), QStringLiteral("Y"));
+    ASSERT_TRUE(rows->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(122))));
+    objects->SetMainObject();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 122);
+    ASSERT_TRUE(rows->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(121))));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("IsOsn")).AsString(), QStringLiteral("N"));
     card.CancelUpdatesCDS();
 }

@@ -1,0 +1,112 @@
+#pragma once
+// The detail forms of the lease card's pages: the contract's objects (T_ArObjFrm) and its subjects
+// (T_ArSubjFrm). Each works on a working copy of the data module's dataset registered with the card under
+// its alias (saved with the card in its one call), shows the rows of the main contract, and edits only
+// the rows of the card's own document; the card mirrors the main object and the main subject.
+#include "ui/OrmelCardForm.h"
+#include "ui/OrmelForm.h"
+
+#include <QString>
+#include <vector>
+
+class QPushButton;
+
+namespace ormel::db {
+class TDataSet;
+class TDataSource;
+} // namespace ormel::db
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+class TOrmelGrid;
+class TOrmelGridDBTableView;
+} // namespace ormel::ui
+
+namespace ormel::client::leases {
+
+class TArCardFrm;
+
+class TArDetailForm : public ui::TOrmelForm, public ui::IOrmelDetailForm {
+public:
+    TArDetailForm(QWidget* AParent, const char* AName, const QString& ACaption, const char* ATable);
+    ~TArDetailForm() override;
+
+    void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    // The rows of the card's main contract in the mode (1 view; the table right decides whether more).
+    void InitDetail(TArCardFrm& ACard, int AMode);
+    int Mode() const { return FMode; }
+
+    db::TDataSet* CDS = nullptr; // the card's contract
+    db::TDataSet* CDS_ = nullptr; // the rows
+    TArCardFrm* CardFrm = nullptr;
+    ui::TOrmelGrid* cxGrid = nullptr;
+    ui::TOrmelGridDBTableView* Grid = nullptr;
+    QWidget *EditPanel = nullptr, *BtnPanel = nullptr;
+    QPushButton *AddBtn = nullptr, *DelBtn = nullptr;
+    db::TDataSource* DS = nullptr;
+
+    // A new row of the card's document keyed from the table's generator; false when no key came.
+    bool AddRow();
+    void DelBtnClick();
+    void RefreshControls();
+
+protected:
+    virtual const char* DataSetName() const = 0;
+    virtual void ApplyColumns() = 0;
+    virtual void BeforeAppend() { } // the rows before the new one, read while none is being edited
+    virtual void AfterOpen() { }
+    virtual void FillNewRow() = 0;
+    // The card's row follows the rows (main object, main subject).
+    virtual void MirrorToCard() = 0;
+    bool OwnRow() const; // the current row belongs to the card's document
+
+    QString FTable;
+    int FMode = 0;
+    bool FColumnsApplied = false;
+};
+
+class T_ArObjFrm : public TArDetailForm {
+public:
+    explicit T_ArObjFrm(QWidget* AParent = nullptr);
+    ui::TOrmelDataEditor *ObjIDDBEdit = nullptr, *IsOsnDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
+    // Adds the object to the contract: the first one is its main object.
+    bool AddObject(int AObjID);
+    // Makes the current row the main object; the main object stays main when its mark is taken away.
+    void SetMainObject();
+
+protected:
+    const char* DataSetName() const override { return "ArObjCDS_"; }
+    void ApplyColumns() override;
+    void BeforeAppend() override;
+    void AfterOpen() override;
+    void FillNewRow() override;
+    void MirrorToCard() override;
+
+private:
+    bool FSettingMain = false, FHasMain = false;
+    int FMainRowID = 0; // the row of the main object, as the rows were last counted
+    void HookIsOsn();
+    bool FHooked = false;
+};
+
+class T_ArSubjFrm : public TArDetailForm {
+public:
+    explicit T_ArSubjFrm(QWidget* AParent = nullptr);
+    ui::TOrmelDataEditor *SubjIDDBEdit = nullptr, *SubjTypeDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
+    // Adds the subject as a party of the contract with the type a new party is given.
+    bool AddSubject(int ASubjID, const QString& AName);
+    // The type of a new party: 2 on an agreement, 1 while the contract has no main subject, else none.
+    static int ProposedSubjType(const std::vector<int>& ATypes, bool AAgreement);
+
+protected:
+    const char* DataSetName() const override { return "ArSubjCDS_"; }
+    void ApplyColumns() override;
+    void BeforeAppend() override;
+    void FillNewRow() override;
+    void MirrorToCard() override;
+
+private:
+    std::vector<int> FTypes;
+};
+
+} // namespace ormel::client::leases
