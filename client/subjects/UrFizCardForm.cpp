@@ -1,5 +1,7 @@
 #include "client/subjects/UrFizCardForm.h"
 
+#include "client/subjects/UrFizHistForm.h"
+
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/DSUnit.h"
 #include "client/services/checks/SubjectChecks.h"
@@ -991,6 +993,20 @@ void TUrFizCardFrm::EditPeriodRows(const QString& AAlias)
 
 void TUrFizCardFrm::ShowHist()
 {
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    // several predecessors are kept in the history table, whose window is not in the program yet: the
+    // predecessor of the record itself is what the card can show
+    const Variant oldID = CDS->FieldByName(QStringLiteral("Hist_ID")).Value();
+    const Variant oldName = CDS->FieldByName(QStringLiteral("Hist_Name")).Value();
+    TUrFizHistFrm dialog(this);
+    dialog.Init(CDS, OrmelProperties().Reestr(), Mode());
+    if (dialog.ShowModal() != QDialog::Accepted && Mode() != 1 && Mode() != 7) {
+        EnsureEdit(CDS);
+        CDS->FieldByName(QStringLiteral("Hist_ID"))
+            .SetValue(oldID.IsEmptyOrNull() || oldID.AsInteger() == 0 ? Variant::Null() : oldID);
+        CDS->FieldByName(QStringLiteral("Hist_Name")).SetValue(oldName);
+    }
 }
 
 } // namespace ormel::client::subjects

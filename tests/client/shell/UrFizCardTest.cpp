@@ -4,20 +4,29 @@
 // subject starts the day after it left; a save with nothing changed asks the server nothing.
 #include "MainWindowFixture.h"
 #include "client/objects/CardForm.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/WorkingCopies.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
+#include "client/subjects/RepresentativeForm.h"
 #include "client/subjects/UrFizCardForm.h"
+#include "client/subjects/UrFizHistForm.h"
 #include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "db/Params.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelEditors.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -339,6 +348,153 @@ TEST_F(UrFizCardTest, APersonsNamesAreBuiltFromTheThreeAndTheConstantLeavesOnlyT
     EXPECT_FALSE(card.NamePanel->isVisible());
     BoxAnswerer boxes;
     card.CancelUpdatesCDS();
+}
+
+TEST_F(UrFizCardTest, ThePredecessorIsChosenByCodeOrWrittenAndACancelPutsItBack)
+{
+    Sql("update UrFiz set Hist_ID = 301, Hist_Name = null where ID = 305; select 1");
+    TMainReestrPage* page = List(7, 305);
+    ASSERT_NE(page, nullptr);
+    TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+    card.show();
+    db::TDataSet& r = *card.CDS;
+    {
+        client::subjects::TUrFizHistFrm dialog(&card);
+        dialog.Init(&r, 16, 2);
+        // the code's subject gives the names
+        EXPECT_TRUE(dialog.ChoiceCB->isChecked());
+        EXPECT_EQ(r.FieldByName(QStringLiteral("Hist_Name")).AsString(),
+            QStringLiteral("Комитет по управлению имуществом муниципального образования «Город Северск»"));
+        EXPECT_EQ(dialog.ShortNameEdit->text(), QStringLiteral("КУИ города"));
+        EXPECT_FALSE(dialog.KodDBEdit->ReadOnly());
+        EXPECT_TRUE(dialog.NameDBMemo->ReadOnly());
+        // a name of its own: the code goes, the written name stays
+        dialog.ChoiceCB->click();
+        EXPECT_TRUE(r.FieldByName(QStringLiteral("Hist_ID")).IsNull());
+        EXPECT_FALSE(dialog.NameDBMemo->ReadOnly());
+        r.FieldByName(QStringLiteral("Hist_Name")).SetAsString(QStringLiteral("Северское городское потребительское общество"));
+        dialog.OkBtn->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(r.FieldByName(QStringLiteral("Hist_ID")).IsNull());
+    EXPECT_EQ(
+        r.FieldByName(QStringLiteral("Hist_Name")).AsString(), QStringLiteral("Северское городское потребительское общество"));
+
+    // a long name typed and the dialog cancelled: the name comes back whole
+    const QString longName = QString(QStringLiteral("Товарищество ")).repeated(30).trimmed();
+    r.FieldByName(QStringLiteral("Hist_Name")).SetAsString(longName);
+    QTimer::singleShot(50, [] {
+        if (auto* d = dynamic_cast<client::subjects::TUrFizHistFrm*>(QApplication::activeModalWidget())) {
+            d->ChoiceCB->setChecked(true);
+            d->ChoiceCBClick();
+            d->DS->DataSet()->FieldByName(QStringLiteral("Hist_ID")).SetAsInteger(302);
+            d->CancelBtn->click();
+        }
+    });
+    card.ShowHist();
+    EXPECT_TRUE(r.FieldByName(QStringLiteral("Hist_ID")).IsNull());
+    EXPECT_EQ(r.FieldByName(QStringLiteral("Hist_Name")).AsString(), longName);
+    BoxAnswerer boxes;
+    card.CancelUpdatesCDS();
+}
+
+class RepresentativesTest : public UrFizCardTest {
+protected:
+    // The subject rows of the contract of subject row AArSubj, on that row, with their representatives.
+    db::TDataSet* Subjects(int AArSubj)
+    {
+        // the representatives are a linked detail of the subject rows, made when first named
+        client::services::Services().DataSets().ClientDataSet(QStringLiteral("_RepresentativeCDS"));
+        FSubjects = std::make_unique<client::TOrmelClientDataSet>();
+        EXPECT_TRUE(client::services::CloneClientDataSet(2,
+            &client::services::Services().DataSets().ClientDataSet(QStringLiteral("ArSubjCDS_")), FSubjects.get(), true, false));
+        const int contract = std::stoi(Sql("select Key_ID from ArSubj where ID = " + std::to_string(AArSubj)));
+        client::services::OpenDataSetWithParam(FSubjects.get(), Variant(int32_t(contract)), QStringLiteral("Key_ID"), true, true);
+        EXPECT_TRUE(FSubjects->Locate(QStringLiteral("ID"), Variant(int32_t(AArSubj))));
+        return FSubjects.get();
+    }
+    void TearDown() override
+    {
+        if (FSubjects)
+            client::services::FreeCDS(FSubjects);
+        UrFizCardTest::TearDown();
+    }
+    std::unique_ptr<client::TOrmelClientDataSet> FSubjects;
+};
+
+TEST_F(RepresentativesTest, ARepresentativeWhoEndedYesterdayNoLongerActsAndOneKindsPeriodsMayNotMeet)
+{
+    Sql("update Representative set EndDat = current_date + 30 where ID = 1; select 1");
+    db::TDataSet* subjects = Subjects(6);
+    ASSERT_TRUE(subjects->Active());
+    EXPECT_EQ(subjects->FieldByName(QStringLiteral("RepresentativeExists")).AsString(), QStringLiteral("Y"));
+    Sql("update Representative set EndDat = current_date - 1 where ID = 1; select 1");
+    client::subjects::TRepresentativeFrm form;
+    ASSERT_TRUE(form.Init(2, subjects, nullptr, nullptr));
+    ASSERT_NE(form.CDS, nullptr);
+    // the only representative ended yesterday: none acts today, and the mark is not sent
+    form.CDS->Append();
+    form.CDS->FieldByName(QStringLiteral("ID")).SetAsInteger(9100);
+    form.CDS->FieldByName(QStringLiteral("Key_ID")).SetAsInteger(6);
+    form.CDS->FieldByName(QStringLiteral("UrFiz_ID")).SetAsInteger(309);
+    form.CDS->FieldByName(QStringLiteral("SpRepresentativeType_ID")).SetAsInteger(1);
+    form.CDS->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(Day(2024, 1, 15)));
+    form.CDS->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(std::floor(TDateTime::Today().Value()) - 1));
+    form.CDS->Post();
+    form.RefreshControls();
+    EXPECT_TRUE(form.OkBtn->isEnabled());
+    form.OkBtn->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(subjects->FieldByName(QStringLiteral("RepresentativeExists")).AsString(), QStringLiteral("N"));
+    auto* c = dynamic_cast<db::TClientDataSet*>(subjects);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->ChangeCount(), 0);
+
+    // two legal representatives whose periods share a day: the second is refused after its post
+    auto add = [&](int AID, int AKind, double ABeg, double AEnd) {
+        form.CDS->Append();
+        form.CDS->FieldByName(QStringLiteral("ID")).SetAsInteger(AID);
+        form.CDS->FieldByName(QStringLiteral("Key_ID")).SetAsInteger(6);
+        form.CDS->FieldByName(QStringLiteral("UrFiz_ID")).SetAsInteger(310);
+        form.CDS->FieldByName(QStringLiteral("SpRepresentativeType_ID")).SetAsInteger(AKind);
+        form.CDS->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(ABeg));
+        form.CDS->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(AEnd));
+        form.CDS->Post();
+    };
+    add(9101, 2, Day(2025, 1, 1), Day(2025, 6, 30));
+    try {
+        add(9102, 2, Day(2025, 6, 30), Day(2025, 12, 31));
+        ADD_FAILURE() << "an overlap of one day was let through";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Обнаружено пересечение периодов действия представителей!"));
+    }
+    form.CDS->Cancel();
+    form.CDS->Delete(); // the refused row, kept for its correction
+    // the next day is apart; a kind that may cross may overlap
+    EXPECT_NO_THROW(add(9103, 2, Day(2025, 7, 1), Day(2025, 12, 31)));
+    EXPECT_NO_THROW(add(9104, 1, Day(2025, 3, 1), Day(2025, 9, 30)));
+    EXPECT_NO_THROW(add(9105, 1, Day(2025, 5, 1), Day(2025, 8, 31)));
+    // the rules of a row: a subject, a kind, the dates in order
+    form.CDS->Append();
+    form.CDS->FieldByName(QStringLiteral("ID")).SetAsInteger(9106);
+    form.CDS->FieldByName(QStringLiteral("SpRepresentativeType_ID")).SetAsInteger(1);
+    try {
+        form.CDS->Post();
+        ADD_FAILURE() << "a row without its subject was posted";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Субъект обязательно должен быть указан!"));
+    }
+    form.CDS->FieldByName(QStringLiteral("UrFiz_ID")).SetAsInteger(311);
+    form.CDS->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(Day(2025, 2, 1)));
+    form.CDS->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(Day(2025, 1, 31)));
+    try {
+        form.CDS->Post();
+        ADD_FAILURE() << "a period ending before it begins was posted";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Дата начала действия не может быть позже даты окончания действия!"));
+    }
+    form.CDS->Cancel();
 }
 
 } // namespace

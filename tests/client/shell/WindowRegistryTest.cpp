@@ -48,14 +48,14 @@ const char* const kNotYetBuilt[] = {"T_AdrFIASFrmEditor", "T_ApArPartsFrm", "T_b
     "TManageDocksReestrFrm", "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm", "TMapInfoFrm", "TMassOperFrm",
     "TMassOperFrm.Embedded", "TMessageDlgWithObjListFrm", "TProfileFrm", "TProtocolMassOperFrm", "TQueryOptionFrm",
     "TQueryResultFrm", "TQueryResultFrm.ByQueryID", "TQuorvanYandexMapFrm", "TRecodeDeloDocSFrm", "TRegRosreestrSpisFrm",
-    "TReNumCMCFrm", "TReportsFrm", "TRepresentativeFrm", "TRosReestrLandDataFrm", "TSavedFilterSettingsFrm", "TSettingsFrm",
-    "TShowQueryParamFrm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm",
-    "TSpReestrMenuFrm", "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm",
-    "TUAutoPlatDogFrm", "TUAutoPlatSubjFrm", "TUAutoReturnPlatFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm",
-    "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm", "TUppJournalFrm", "TUppJournalFrm.InMainForm",
-    "TUppJournalFrm.OnPage", "TUrFizSpisFrm", "TUrFizSpisFrm.OnPage", "TUserRightsDynamicFrm", "TUserRightsFrm", "TUsersFrm",
-    "TzkMainCardFrm.Init", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkPlanSpisFrm",
-    "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
+    "TReNumCMCFrm", "TReportsFrm", "TRosReestrLandDataFrm", "TSavedFilterSettingsFrm", "TSettingsFrm", "TShowQueryParamFrm",
+    "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TSpReestrMenuFrm",
+    "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUAutoPlatDogFrm",
+    "TUAutoPlatSubjFrm", "TUAutoReturnPlatFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm",
+    "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm", "TUppJournalFrm", "TUppJournalFrm.InMainForm", "TUppJournalFrm.OnPage",
+    "TUrFizSpisFrm", "TUrFizSpisFrm.OnPage", "TUserRightsDynamicFrm", "TUserRightsFrm", "TUsersFrm", "TzkMainCardFrm.Init",
+    "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkPlanSpisFrm", "TzkSpEtapFrm",
+    "TzkUserEtapReminderFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
