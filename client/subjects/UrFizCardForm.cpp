@@ -12,6 +12,8 @@
 #include "client/services/data/CardServices.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/leases/Numbering.h"
+#include "client/services/rights/RecordReestr.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
@@ -497,7 +499,7 @@ void TUrFizCardFrm::AfterInit()
     FNameAtEnter = TextOf(CDS, "Name");
     if (FirstInit() || Mode() == 3)
         OpenCodes();
-    ANSpReestrCategoryID = services::GetReestrCategoryID(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
+    InitReestrNumberInfo();
     // the attributes of an organisation are not a person's
     const int reestr = OrmelProperties().Reestr();
     AttrPanel->setVisible(reestr != 17 && reestr != 18);
@@ -774,12 +776,7 @@ void TUrFizCardFrm::ReestrDBLEditPropertiesValidate(db::TField& AField)
     if (!services::CheckUrFizINN(IntOf(CDS, "ID"), reestr, IntOf(CDS, "SpBase_ID"), nullptr, !Yes("DisableDuplicationINN"),
             CDS->FieldByName(QStringLiteral("INN")).Value()))
         throw EAbort();
-    const int cat = services::GetReestrCategoryID(reestr, IntOf(CDS, "SpPodReestr_ID"));
-    if (ANSpReestrCategoryID != 0 && cat != ANSpReestrCategoryID) {
-        ANSpReestrCategoryID = cat;
-        services::ShowInfo(QStringLiteral("Изменена категория реестра!\r\n\r\nНеобходимо закрыть текущий и присвоить новый "
-                                          "реестровый номер!"));
-    }
+    CheckReestrCategoryChange(reestr, IntOf(CDS, "SpPodReestr_ID"));
     FReestrMarked = true;
     ApplyReestrLayout(reestr);
 }
@@ -884,10 +881,7 @@ bool TUrFizCardFrm::Save()
     db::TDataSet* codes = CodeCDS();
     if (!services::CheckSubjOGRNCodes(id, base, codes, !Yes("DisableDuplicationOGRN")))
         return false;
-    if (reestr == 11 && IntOf(CDS, "Parent_ID") == 0
-        && services::GetSQLInt(QStringLiteral("select count(*) from Adr where Key_ID = :K and SpAdrType_ID = 0"),
-               {{QStringLiteral("K"), Variant(int32_t(id))}})
-            == 0) {
+    if (reestr == 11 && IntOf(CDS, "Parent_ID") == 0 && !HasOsnAdr()) {
         services::ShowError(QStringLiteral("Обязательно должен быть указан ОСНОВНОЙ АДРЕС объекта!"));
         return false;
     }
@@ -915,6 +909,43 @@ bool TUrFizCardFrm::Save()
         services::SendSubObjToArh(CDS);
     FStateAtEdit = IntOf(CDS, "SpState_ID");
     FReestrAtEdit = IntOf(CDS, "SpReestr_ID");
+    return true;
+}
+
+bool TUrFizCardFrm::HasOsnAdr()
+{
+    if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && adr->Active())
+        return !adr->Lookup(QStringLiteral("SpAdrType_ID"), Variant(int32_t(0)), QStringLiteral("ID")).IsEmptyOrNull();
+    // the address form was never opened: the stored main address counts
+    const int id = IntOf(CDS, "ID");
+    return id != 0
+        && services::GetSQLInt(QStringLiteral("select count(*) from Adr where Key_ID = :K and SpAdrType_ID = 0"),
+               {{QStringLiteral("K"), Variant(int32_t(id))}})
+        > 0;
+}
+
+void TUrFizCardFrm::InitReestrNumberInfo()
+{
+    ANSpReestrCategoryID = services::GetReestrCategoryID(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
+    ANSpReestrCategoryNumID = 0;
+    ANTemplate.clear();
+    if (ANSpReestrCategoryID == 0)
+        return;
+    const int base = services::GetCDSBaseID(CDS, 0);
+    ANSpReestrCategoryNumID = services::GetReestrCategoryNumID(ANSpReestrCategoryID, base);
+    services::GetReestrCategoryNTemplate(ANSpReestrCategoryID, base, ANTemplate);
+}
+
+bool TUrFizCardFrm::CheckReestrCategoryChange(int AReestr, int APodReestr)
+{
+    const int cat = services::GetReestrCategoryID(AReestr, APodReestr);
+    if (ANSpReestrCategoryID == 0 || cat == ANSpReestrCategoryID)
+        return false;
+    ANSpReestrCategoryID = cat;
+    // a subject without numbers gets its first one as usual
+    if (const db::TDataSet* numbers = DetailDataSet(QStringLiteral("NReestr")); numbers && numbers->Active() && !numbers->IsEmpty())
+        services::ShowInfo(QStringLiteral("Изменена категория реестра!\r\n\r\nНеобходимо закрыть текущий и присвоить новый "
+                                          "реестровый номер!"));
     return true;
 }
 
@@ -982,12 +1013,7 @@ void TUrFizCardFrm::EditPeriodRows(const QString& AAlias)
         CDS->FieldByName(QStringLiteral("DReestr")).SetValue(b.IsEmpty() ? Variant::Null() : b);
     } else {
         CDS->FieldByName(QStringLiteral("SpPodReestr_ID")).SetValue(a.IsEmpty() ? Variant::Null() : a);
-        const int cat = services::GetReestrCategoryID(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
-        if (ANSpReestrCategoryID != 0 && cat != ANSpReestrCategoryID) {
-            ANSpReestrCategoryID = cat;
-            services::ShowInfo(QStringLiteral("Изменена категория реестра!\r\n\r\nНеобходимо закрыть текущий и присвоить новый "
-                                              "реестровый номер!"));
-        }
+        CheckReestrCategoryChange(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
     }
 }
 

@@ -60,6 +60,14 @@ public:
     // nothing was to be saved.
     bool Save();
     bool CanClose();
+    // The subject has its main address (the address form's rows when it is open, else the stored ones).
+    bool HasOsnAdr();
+    // The number category of the record's register or sub-register, its counter and template for the
+    // record's database.
+    void InitReestrNumberInfo();
+    // A register or sub-register of another number category: remembered, and the user told that the
+    // number in force must give way to a new one (True when the category changed).
+    bool CheckReestrCategoryChange(int AReestr, int APodReestr);
     // The layout of the subject's kind: the card's register, or AReestr while the register is being chosen.
     void ApplyReestrLayout(int AReestr = 0);
     // The code editors show the subject's code rows in force; read-only where they may not be changed.
