@@ -13,9 +13,9 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/leases/Numbering.h"
-#include "client/services/rights/RecordReestr.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/RecordReestr.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -943,7 +943,8 @@ bool TUrFizCardFrm::CheckReestrCategoryChange(int AReestr, int APodReestr)
         return false;
     ANSpReestrCategoryID = cat;
     // a subject without numbers gets its first one as usual
-    if (const db::TDataSet* numbers = DetailDataSet(QStringLiteral("NReestr")); numbers && numbers->Active() && !numbers->IsEmpty())
+    if (const db::TDataSet* numbers = DetailDataSet(QStringLiteral("NReestr"));
+        numbers && numbers->Active() && !numbers->IsEmpty())
         services::ShowInfo(QStringLiteral("Изменена категория реестра!\r\n\r\nНеобходимо закрыть текущий и присвоить новый "
                                           "реестровый номер!"));
     return true;

@@ -497,4 +497,26 @@ TEST_F(RepresentativesTest, ARepresentativeWhoEndedYesterdayNoLongerActsAndOneKi
     form.CDS->Cancel();
 }
 
+TEST_F(UrFizCardTest, AMunicipalEnterpriseNeedsItsMainAddressUnlessItIsSubordinate)
+{
+    Sql("delete from Adr where Key_ID = 303; select 1");
+    TMainReestrPage* page = List(7, 303);
+    ASSERT_NE(page, nullptr);
+    TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+    card.show();
+    db::TDataSet& r = *card.CDS;
+    r.Edit();
+    r.FieldByName(QStringLiteral("SpReestr_ID")).SetAsInteger(11);
+    EXPECT_FALSE(card.Save());
+    EXPECT_TRUE(Said().contains(QStringLiteral("Обязательно должен быть указан ОСНОВНОЙ АДРЕС объекта!")))
+        << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select SpReestr_ID || '|' || coalesce(Parent_ID, 0) from UrFiz where ID = 303"), "16|0");
+    // a subordinate enterprise takes its parent's address
+    r.Edit();
+    r.FieldByName(QStringLiteral("Parent_ID")).SetAsInteger(300);
+    EXPECT_TRUE(card.Save());
+    EXPECT_EQ(Sql("select SpReestr_ID || '|' || coalesce(Parent_ID, 0) from UrFiz where ID = 303"), "11|300");
+}
+
 } // namespace
