@@ -313,6 +313,8 @@ const TCardDecl& TArCardFrm::Declaration()
                 {Panel(ORMEL_MEMBER(ArObjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"),
                 {Panel(ORMEL_MEMBER(ArSubjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+            Page(ORMEL_MEMBER(MainArSumTab), QStringLiteral("Планируемая плата"),
+                {Panel(ORMEL_MEMBER(ArSumGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(MainPlatTab), QStringLiteral("Платежи"),
                 {
                     Panel(ORMEL_MEMBER(UNPThremePanel), TLayout::Form,
@@ -328,7 +330,8 @@ const TCardDecl& TArCardFrm::Declaration()
                 }),
         };
         c.SubForms = {{QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
-            {QStringLiteral("ArSubj"), QStringLiteral("T_ArSubjFrm"), QStringLiteral("ArSubj")}};
+            {QStringLiteral("ArSubj"), QStringLiteral("T_ArSubjFrm"), QStringLiteral("ArSubj")},
+            {QStringLiteral("ArSum"), QStringLiteral("T_ArSumFrm"), QStringLiteral("ArSum")}};
         c.Buttons.Exit = QStringLiteral("Отменить");
         return c;
     }();
@@ -700,6 +703,7 @@ void TArCardFrm::AfterInit()
         CreateArObjTab(false);
         if (AddNext || !AddInGroup)
             CreateArSubjTab(false);
+        CreateArSumTab(false);
     } else
         CreateCurrentPage();
 }
@@ -711,6 +715,8 @@ void TArCardFrm::CreateCurrentPage()
         CreateArObjTab(false);
     else if (page == ArSubjTab)
         CreateArSubjTab(false);
+    else if (page == MainArSumTab)
+        CreateArSumTab(false);
 }
 
 void TArCardFrm::CreatePage(QWidget* APage, QWidget* APanel, const QString& AAlias, bool AReInit)
@@ -741,6 +747,11 @@ void TArCardFrm::CreateArObjTab(bool ReInit)
 void TArCardFrm::CreateArSubjTab(bool ReInit)
 {
     CreatePage(ArSubjTab, ArSubjGDFormDisplay, QStringLiteral("ArSubj"), ReInit);
+}
+
+void TArCardFrm::CreateArSumTab(bool ReInit)
+{
+    CreatePage(MainArSumTab, ArSumGDFormDisplay, QStringLiteral("ArSum"), ReInit);
 }
 
 void TArCardFrm::SetObjTabCaption()
@@ -845,6 +856,7 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
             rights.TableRight(*this, QStringLiteral("ArSubj"), 1) && !hidden("HideArSubjTab") && FSysQueryID != 6);
         PageControl->setTabVisible(PageControl->indexOf(ArObjTab),
             rights.TableRight(*this, QStringLiteral("ArObj"), 1) && !hidden("HideArObjTab") && FSysQueryID != 6);
+        PageControl->setTabVisible(PageControl->indexOf(MainArSumTab), rights.TableRight(*this, QStringLiteral("ArSum"), 1));
     }
     SetObjTabCaption();
     SetPeriodFieldsByReestr();

@@ -65,6 +65,7 @@ public:
     // when made already); the objects page's caption counts the objects.
     void CreateArObjTab(bool ReInit);
     void CreateArSubjTab(bool ReInit);
+    void CreateArSumTab(bool ReInit);
     void SetObjTabCaption();
 
     // ILeaseCardWindow
@@ -126,7 +127,8 @@ public:
     QPushButton *PredArendaBtn = nullptr, *DelDogNumBtn = nullptr;
     // ZalogMainTab, NPMainTab
     QWidget *ZalogMainTab = nullptr, *NPMainTab = nullptr, *MainPlatTab = nullptr, *ArObjTab = nullptr, *ArSubjTab = nullptr;
-    QWidget *ArObjGDFormDisplay = nullptr, *ArSubjGDFormDisplay = nullptr; // Tag 1 once the form is made
+    QWidget* MainArSumTab = nullptr;
+    QWidget *ArObjGDFormDisplay = nullptr, *ArSubjGDFormDisplay = nullptr, *ArSumGDFormDisplay = nullptr; // Tag 1 once made
     ui::TOrmelDataEditor *zDogNumDbEdit = nullptr, *zDogDatDBEdit = nullptr, *zDeliveryDatDBEdit = nullptr,
                          *zCreateDatDBEdit = nullptr, *zIPNameDBEdit = nullptr, *zUstRegNumDBEdit = nullptr,
                          *zUstRegDatDBEdit = nullptr, *zBegDatDBEdit = nullptr, *zEndDatDBEdit = nullptr,

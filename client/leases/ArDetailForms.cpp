@@ -3,10 +3,13 @@
 #include "client/forms/DetailForms.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
+#include "client/foundation/OrmelClientDataSet.h"
 #include "client/leases/ArCardForm.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/WorkingCopies.h"
 #include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
@@ -24,6 +27,7 @@ namespace ormel::client::leases {
 
 ORMEL_REGISTER_DETAIL_FORM(T_ArObjFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_ArSubjFrm);
+ORMEL_REGISTER_DETAIL_FORM(T_ArSumFrm);
 
 namespace {
 
@@ -126,12 +130,45 @@ void TArDetailForm::InitDetail(TArCardFrm& ACard, int AMode)
     const Variant key = CDS->FieldByName(QStringLiteral("Main_ID")).Value();
     // a new contract has no rows yet: its own key reads none
     services::OpenDataSetWithParam(CDS_, key.IsEmptyOrNull() ? Variant(int32_t(0)) : key, QStringLiteral("Key_ID"), true);
-    if (!FColumnsApplied) {
-        ApplyColumns();
-        FColumnsApplied = true;
-    }
+    ApplyColumns(); // a reopened dataset has its fields anew
+    if (AMode == 4 && ACard.OldCDSID != 0 && CopiedWithContract() && CDS_->IsEmpty())
+        CopyRowsOf(ACard.OldCDSID);
     AfterOpen();
     RefreshControls();
+}
+
+void TArDetailForm::CopyRowsOf(int AOldKeyID)
+{
+    auto& source = services::Services().DataSets().ClientDataSet(QString::fromLatin1(DataSetName()));
+    // the copied contract's rows through a copy of their own, read only
+    auto old = std::make_unique<TOrmelClientDataSet>();
+    struct TFree {
+        std::unique_ptr<TOrmelClientDataSet>& DataSet;
+        ~TFree() { services::FreeCDS(DataSet); } // the server's provider copy goes with it
+    } free {old};
+    if (!services::CloneClientDataSet(1, &source, old.get(), false, false)
+        || !services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldKeyID)), QStringLiteral("Key_ID"), true)
+        || !old->Active())
+        return;
+    const Variant key = CDS->FieldByName(QStringLiteral("Main_ID")).Value();
+    const Variant doc = CDS->FieldByName(QStringLiteral("ID")).Value();
+    for (old->First(); !old->Eof(); old->Next()) {
+        const int id = services::GetGenValue(FTable, true);
+        if (id == 0)
+            break;
+        CDS_->Append();
+        for (db::TField* f : CDS_->Fields()) {
+            if (f->FieldKind() != db::TFieldKind::fkData || f->ReadOnly())
+                continue;
+            if (const db::TField* from = old->FindField(f->FieldName()); from && !from->IsNull())
+                f->SetValue(from->Value());
+        }
+        CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+        Put(CDS_, "Key_ID", key);
+        Put(CDS_, "Arenda_ID", doc);
+        CDS_->Post();
+    }
+    CDS_->First();
 }
 
 bool TArDetailForm::OwnRow() const
@@ -209,12 +246,9 @@ void T_ArObjFrm::ApplyColumns()
 
 void T_ArObjFrm::HookIsOsn()
 {
-    if (FHooked)
-        return;
     db::TField* f = CDS_->FindField(QStringLiteral("IsOsn"));
     if (!f)
         return;
-    FHooked = true;
     f->OnValidate = [this](db::TField& AField) {
         // the contract always has one main object: taking the mark away keeps it
         if (!FSettingMain && AField.AsString() != QLatin1String("Y") && FMainRowID != 0 && IntOf(CDS_, "ID") == FMainRowID)
@@ -334,6 +368,11 @@ void T_ArSubjFrm::ApplyColumns()
     ApplyListDecl(d, *Grid, *CDS_);
 }
 
+bool T_ArSubjFrm::CopiedWithContract() const
+{
+    return services::ReadConstValue(QStringLiteral("AddAsSubjInLArenda"), QStringLiteral("Y"), true) == QLatin1String("Y");
+}
+
 int T_ArSubjFrm::ProposedSubjType(const std::vector<int>& ATypes, bool AAgreement)
 {
     if (AAgreement)
@@ -385,6 +424,54 @@ void T_ArSubjFrm::MirrorToCard()
     EditRow(CDS);
     Put(CDS, "ArID", subject);
     Put(CDS, "ArName", name);
+}
+
+// -- planned sums -------------------------------------------------------------------------------------
+
+T_ArSumFrm::T_ArSumFrm(QWidget* AParent)
+    : TArDetailForm(AParent, "_ArSumFrm", QStringLiteral("Суммы планируемой платы по ДОГОВОРУ"), "ArSum")
+{
+    using Self = T_ArSumFrm;
+    static const TNode layout = Panel(TLayout::Form,
+        {
+            Row(QStringLiteral("Плата нормативная"),
+                {
+                    Field(ORMEL_MEMBER(ArSumDBEdit), "ArSum"),
+                    Field(ORMEL_MEMBER(ArLgotSumDBEdit), "ArLgotSum", QStringLiteral("Плата фактическая")),
+                    Field(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum", QStringLiteral("Дата расчета"))
+                        .OfKind(ui::TValueKind::vkDate),
+                }),
+            Row(QStringLiteral("Начало"),
+                {
+                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание")).OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(IsManualDBEdit), "IsManual", QStringLiteral("Ручной ввод")),
+                }),
+            Field(ORMEL_MEMBER(ArTextSumDBEdit), "ArTextSum", QStringLiteral("Расчет")),
+        });
+    auto* l = new QVBoxLayout(EditPanel);
+    l->setContentsMargins(0, 0, 0, 0);
+    Build(*this, layout, EditPanel, DS);
+    AddBtn->setText(QStringLiteral("Добавить сумму"));
+    Loaded();
+}
+
+void T_ArSumFrm::ApplyColumns()
+{
+    static const TListDecl d {.StorageName = QStringLiteral("Планируемая плата"),
+        .Columns = {{"BegDat", QStringLiteral("Начало"), 10}, {"EndDat", QStringLiteral("Окончание"), 10},
+            {"ArSum", QStringLiteral("Плата нормативная"), 14}, {"ArLgotSum", QStringLiteral("Плата фактическая"), 14},
+            {"ArDatSum", QStringLiteral("Дата расчета"), 10}, {"IsManual", QStringLiteral("Ручной ввод"), 4},
+            {"ArTextSum", QStringLiteral("Расчет"), 40}}};
+    ApplyListDecl(d, *Grid, *CDS_);
+}
+
+void T_ArSumFrm::FillNewRow()
+{
+    // a sum typed by the user, from the contract's start
+    Put(CDS_, "IsManual", Variant(QStringLiteral("Y")));
+    Put(CDS_, "ArDatSum", Variant(TDateTime::Today()));
+    Put(CDS_, "BegDat", CDS->FieldByName(QStringLiteral("BegDat")).Value());
 }
 
 } // namespace ormel::client::leases

@@ -1,8 +1,8 @@
 #pragma once
-// The detail forms of the lease card's pages: the contract's objects (T_ArObjFrm) and its subjects
-// (T_ArSubjFrm). Each works on a working copy of the data module's dataset registered with the card under
-// its alias (saved with the card in its one call), shows the rows of the main contract, and edits only
-// the rows of the card's own document; the card mirrors the main object and the main subject.
+// The detail forms of the lease card's pages: the contract's objects (T_ArObjFrm), its subjects
+// (T_ArSubjFrm) and its planned sums by period (T_ArSumFrm). Each works on a working copy of the data module's dataset registered
+// with the card under its alias (saved with the card in its one call), shows the rows of the main contract, and edits only the
+// rows of the card's own document; the card mirrors the main object and the main subject.
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelForm.h"
 
@@ -55,6 +55,10 @@ protected:
     virtual void ApplyColumns() = 0;
     virtual void BeforeAppend() { } // the rows before the new one, read while none is being edited
     virtual void AfterOpen() { }
+    // A copy of a contract takes these rows of the copied one along (the objects and sums; the subjects
+    // unless the constant AddAsSubjInLArenda says not to).
+    virtual bool CopiedWithContract() const { return true; }
+    void CopyRowsOf(int AOldKeyID);
     virtual void FillNewRow() = 0;
     // The card's row follows the rows (main object, main subject).
     virtual void MirrorToCard() = 0;
@@ -62,7 +66,6 @@ protected:
 
     QString FTable;
     int FMode = 0;
-    bool FColumnsApplied = false;
 };
 
 class T_ArObjFrm : public TArDetailForm {
@@ -85,8 +88,7 @@ protected:
 private:
     bool FSettingMain = false, FHasMain = false;
     int FMainRowID = 0; // the row of the main object, as the rows were last counted
-    void HookIsOsn();
-    bool FHooked = false;
+    void HookIsOsn(); // on every open: the fields are made anew
 };
 
 class T_ArSubjFrm : public TArDetailForm {
@@ -99,6 +101,7 @@ public:
     static int ProposedSubjType(const std::vector<int>& ATypes, bool AAgreement);
 
 protected:
+    bool CopiedWithContract() const override;
     const char* DataSetName() const override { return "ArSubjCDS_"; }
     void ApplyColumns() override;
     void BeforeAppend() override;
@@ -107,6 +110,19 @@ protected:
 
 private:
     std::vector<int> FTypes;
+};
+
+class T_ArSumFrm : public TArDetailForm {
+public:
+    explicit T_ArSumFrm(QWidget* AParent = nullptr);
+    ui::TOrmelDataEditor *ArSumDBEdit = nullptr, *ArLgotSumDBEdit = nullptr, *ArDatSumDBEdit = nullptr, *BegDatDBEdit = nullptr,
+                         *EndDatDBEdit = nullptr, *ArTextSumDBEdit = nullptr, *IsManualDBEdit = nullptr;
+
+protected:
+    const char* DataSetName() const override { return "ArSumCDS_"; }
+    void ApplyColumns() override;
+    void FillNewRow() override;
+    void MirrorToCard() override { }
 };
 
 } // namespace ormel::client::leases

@@ -461,3 +461,39 @@ TEST_F(ArCardTest, TheFirstObjectOfANewContractIsItsMainObjectAndStaysMain)
     EXPECT_EQ(rows->FieldByName(QStringLiteral("IsOsn")).AsString(), QStringLiteral("N"));
     card.CancelUpdatesCDS();
 }
+
+TEST_F(ArCardTest, APlannedSumsPageShowsTheContractsPeriodsAndACopyTakesItsRowsAlong)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 1));
+        card.show();
+        card.ShowPage(QStringLiteral("MainArSumTab"));
+        auto* sums = dynamic_cast<client::leases::T_ArSumFrm*>(card.SubForm(QStringLiteral("ArSum")));
+        ASSERT_NE(sums, nullptr);
+        ASSERT_EQ(sums->CDS_->RecordCount(), 2) << "the contract's period and its agreement's";
+        EXPECT_TRUE(sums->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+        EXPECT_DOUBLE_EQ(sums->CDS_->FieldByName(QStringLiteral("ArLgotSum")).AsFloat(), 13580.24);
+        EXPECT_TRUE(sums->CDS_->FieldByName(QStringLiteral("EndDat")).IsNull());
+    }
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 4)); // "как...": every page is built at once, with the copied rows
+    card.show();
+    const int id = card.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_NE(id, 1);
+    for (const char* alias : {"ArObj", "ArSubj", "ArSum"}) {
+        auto* form = dynamic_cast<client::leases::TArDetailForm*>(card.SubForm(QString::fromLatin1(alias)));
+        ASSERT_NE(form, nullptr) << alias;
+        EXPECT_EQ(form->CDS_->RecordCount(), 2) << alias;
+        for (form->CDS_->First(); !form->CDS_->Eof(); form->CDS_->Next()) {
+            EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Key_ID")).AsInteger(), id) << alias;
+            EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), id) << alias;
+        }
+    }
+    card.CancelUpdatesCDS();
+}
