@@ -77,7 +77,7 @@ template <typename TForm, typename... TArgs> struct TMemberTraits<bool (TForm::*
         const std::vector<db::TDataSet*>& ADataSets, size_t AFirstValue)
     {
         size_t v = AFirstValue, d = 0;
-        auto next = [&]<typename T>(std::type_identity<T>) -> TBare<T> {
+        [[maybe_unused]] auto next = [&]<typename T>(std::type_identity<T>) -> TBare<T> {
             if constexpr (IsDataSetParam<T>) {
                 db::TDataSet* ds = d < ADataSets.size() ? ADataSets[d] : nullptr;
                 ++d;

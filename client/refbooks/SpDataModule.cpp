@@ -59,6 +59,93 @@ db::TParam& Param(db::TClientDataSet& ADataSet, const QString& AName)
     return p ? *p : ADataSet.Params().Add(AName);
 }
 
+// The books with a field computed from their own: declared before the first open (the data fields from
+// the provider's field list, then the computed one), so the module's books keep no field lists.
+struct TSpCalcRow {
+    const char* DataSet;
+    const char* Field;
+};
+constexpr TSpCalcRow kCalcFields[] = {
+    {"SpNaznCDS", "NameK"},
+    {"SpLNaznCDS", "NameK"},
+    {"SpLNaznCDS_Lookup", "NameK"},
+    {"SpBalansCategoryCDS", "NumberedName"},
+    {"SpBalansRazdelCDS", "NumberedName"},
+    {"SpCMCKindCDS", "NameWithGroup"},
+};
+
+const TSpCalcRow* CalcRow(const QString& AName)
+{
+    for (const TSpCalcRow& r : kCalcFields)
+        if (Same(AName, r.DataSet))
+            return &r;
+    return nullptr;
+}
+
+// A number as the user reads it: no trailing zeros of the column's scale.
+QString NumberText(const db::TField& AField)
+{
+    QString t = AField.AsString().trimmed();
+    if (t.contains(QLatin1Char('.')) || t.contains(QLatin1Char(','))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')) || t.endsWith(QLatin1Char(',')))
+            t.chop(1);
+    }
+    return t;
+}
+
+QString FieldString(db::TDataSet& ADataSet, const char* AName)
+{
+    const db::TField* f = ADataSet.FindField(QString::fromLatin1(AName));
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+void DeclareCalcField(TSPDM& AModule, db::TClientDataSet& ADataSet, const TSpCalcRow& ARow)
+{
+    if (ADataSet.Fields().Count() > 0)
+        return;
+    const QString calc = QString::fromLatin1(ARow.Field);
+    db::TClientDataSet meta;
+    meta.SetName(ADataSet.Name() + QStringLiteral("_Fields"));
+    meta.SetProviderName(ADataSet.ProviderName());
+    meta.SetRemoteServer(ADataSet.RemoteServer());
+    meta.SetPacketRecords(0);
+    meta.Open();
+    for (const db::TField* f : meta.Fields())
+        if (f->FieldName().compare(calc, Qt::CaseInsensitive) != 0) // a stored column of the name is not read
+            ADataSet.AddFieldCopy(*f);
+    meta.Close();
+    ADataSet.AddField(calc, TFieldType::ftString, 1024, db::TFieldKind::fkCalculated);
+    if (Same(calc, "NameK")) {
+        ADataSet.OnCalcFields = [](db::TDataSet& ADS) {
+            db::TField* k = ADS.FindField(QStringLiteral("K"));
+            if (!k || !ADS.FindField(QStringLiteral("Name")))
+                return;
+            ADS.FieldByName(QStringLiteral("NameK"))
+                .SetAsString(FieldString(ADS, "Name").trimmed() + QStringLiteral(" (")
+                    + (k->IsNull() ? QString() : NumberText(*k)) + QStringLiteral(")"));
+        };
+    } else if (Same(calc, "NumberedName")) {
+        ADataSet.OnCalcFields = [](db::TDataSet& ADS) {
+            ADS.FieldByName(QStringLiteral("NumberedName"))
+                .SetAsString(FieldString(ADS, "ID") + QStringLiteral(". ") + FieldString(ADS, "Name"));
+        };
+    } else {
+        ADataSet.OnCalcFields = [&AModule](db::TDataSet& ADS) {
+            QString text = FieldString(ADS, "Name");
+            const db::TField* key = ADS.FindField(QStringLiteral("SpCMCKindGroup_ID"));
+            db::TDataSet* groups = AModule.Find(QStringLiteral("SpCMCKindGroupCDS"));
+            if (key && !key->IsNull() && groups && groups->Active()) {
+                const Variant group = groups->Lookup(QStringLiteral("ID"), key->Value(), QStringLiteral("Name"));
+                if (!group.IsEmptyOrNull() && !group.AsString().trimmed().isEmpty())
+                    text += QStringLiteral(" (") + group.AsString() + QStringLiteral(")");
+            }
+            ADS.FieldByName(QStringLiteral("NameWithGroup")).SetAsString(text);
+        };
+    }
+}
+
 void OpenChain(TSPDM& AModule, const TSpOpenFirstRow& ARow)
 {
     for (const QString& name : Latin(ARow.Opens).split(QLatin1Char(';'), Qt::SkipEmptyParts))
@@ -227,6 +314,20 @@ db::TDataSet& TSPDM::Make(const QString& AName)
         }
     }
     Hook(ds);
+    // declared now: the book may first be opened with its events off
+    if (const TSpCalcRow* calc = CalcRow(name))
+        if (auto* cds = dynamic_cast<db::TClientDataSet*>(&ds)) {
+            try {
+                if (Same(name, "SpCMCKindCDS"))
+                    services::OpenDataSetIfClosed(Find(QStringLiteral("SpCMCKindGroupCDS")));
+                DeclareCalcField(*this, *cds, *calc);
+            } catch (const EAbort&) {
+                throw;
+            } catch (const std::exception&) {
+                // no field list from the server now: the book opens with its own fields only
+                cds->ClearFields();
+            }
+        }
     return ds;
 }
 

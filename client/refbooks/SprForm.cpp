@@ -7,11 +7,14 @@
 #include "client/foundation/DSUnit.h"
 #include "client/refbooks/SpCatalogue.h"
 #include "client/refbooks/SpDataModule.h"
+#include "client/refbooks/SprColumns.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/exports/ExportMenus.h"
+#include "client/services/exports/Exports.h"
 #include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/SprOpeners.h"
@@ -139,6 +142,9 @@ TSprFrm::TSprFrm(QWidget* AParent)
     Grid->setObjectName(QStringLiteral("Grid"));
     services::SetupGridView(*Grid);
     services::SetupGridView(*ReestrTableView);
+    CellDelegate = new TSprCellDelegate(Grid);
+    CellDelegate->Toggle = [this](const QString& AField) { ToggleFlag(AField); };
+    Grid->setItemDelegate(CellDelegate);
     SpTypeIDListPanel->hide();
     FindPanel->hide();
     SpTypeIDListPanel->setMinimumWidth(220);
@@ -183,7 +189,7 @@ TSprFrm::TSprFrm(QWidget* AParent)
         FFilterPanelVisible = !FFilterPanelVisible;
         SetDeletedRowsHidden(FFilterPanelVisible ? FHideDeleted : FHideDeleted);
     });
-    act(actExport, QStringLiteral("Экспорт в MS Excel"), "actExport", nullptr, [] {});
+    act(actExport, QStringLiteral("Экспорт в MS Excel"), "actExport", nullptr, [this] { ExportToExcel(); });
     act(actSelect, QStringLiteral("Выбрать"), "actSelect", "Ctrl+Return", [this] { SelectRecord(); });
     act(actEditReestrList, QStringLiteral("Изменить"), "actEditReestrList", nullptr, [this] { EditReestrList(); });
     act(actSaveChange, QStringLiteral("Запомнить"), "actSaveChange", "Ctrl+S", [this] { SaveChanges(); });
@@ -502,6 +508,89 @@ void TSprFrm::ApplyColumns()
     if (Same(SpTableName, "SpKvartal"))
         if (db::TField* n = Fld(CDS, "Name"))
             n->SetReadOnly(true);
+    // the key columns show the names of their books' rows, the Y/N columns are check boxes
+    CellDelegate->Rules.clear();
+    for (const QByteArray& name : FColumnNames) {
+        const QString field = QString::fromLatin1(name);
+        const db::TField* f = CDS->FindField(field);
+        TSprCellRule rule;
+        if (f && SprIsFlagColumn(*CDS, *f)) {
+            rule.Flag = true;
+        } else if (const TSprLookupRow* look = FindSprLookup(field)) {
+            const QString book = QString::fromLatin1(look->Book);
+            db::TDataSet* ds = nullptr;
+            try {
+                ds = look->FromDataModule ? &services::Services().DataSets().DataSet(book) : Book(look->Book);
+                if (ds && ds != CDS)
+                    services::OpenDataSetIfClosed(ds);
+            } catch (const std::exception&) {
+                ds = nullptr; // the key shows as it is
+            }
+            if (!ds || ds == CDS || !ds->Active() || !ds->FindField(QString::fromLatin1(look->Result)))
+                continue;
+            rule.LookupBook = ds;
+            rule.LookupResult = QString::fromLatin1(look->Result);
+        } else {
+            continue;
+        }
+        CellDelegate->Rules.insert(field.toUpper(), rule);
+    }
+}
+
+QString TSprFrm::CellText(int ARow, const QString& AField) const
+{
+    const int col = Grid->Model().ColumnOfField(AField);
+    if (col < 0)
+        return {};
+    const QModelIndex source = Grid->Model().index(ARow, col);
+    return CellDelegate->CellText(Grid->DataController().mapFromSource(source));
+}
+
+bool TSprFrm::IsFlagColumn(const QString& AField) const
+{
+    auto it = CellDelegate->Rules.constFind(AField.toUpper());
+    return it != CellDelegate->Rules.constEnd() && it->Flag;
+}
+
+bool TSprFrm::ToggleFlag(const QString& AField)
+{
+    db::TField* f = CDS ? CDS->FindField(AField) : nullptr;
+    if (!f || !IsFlagColumn(AField) || !CanEditMode || f->ReadOnly() || CDS->IsEmpty() || GridRowCount() == 0)
+        return false;
+    const QString old = f->IsNull() ? QString() : f->AsString();
+    const db::TField* id = Fld(CDS, "ID");
+    const QString refusal = SprFlagChangeRefusal(SpTableName, AField, id && !id->IsNull() ? id->AsInteger() : 0, old);
+    if (!refusal.isEmpty()) {
+        services::ShowError(refusal);
+        return false;
+    }
+    const bool on = old.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    try {
+        if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+            CDS->Edit();
+        f->SetAsString(on ? QStringLiteral("N") : QStringLiteral("Y"));
+        CDS->Post();
+    } catch (const EAbort&) {
+        CDS->Cancel();
+        return false;
+    } catch (const std::exception& e) {
+        CDS->Cancel();
+        services::ShowError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    UpdateActions();
+    return true;
+}
+
+bool TSprFrm::ExportToExcel()
+{
+    if (!CDS || !CDS->Active())
+        return false;
+    services::TExportGrid g = services::ExportGridOf(*Grid);
+    if (FHideDeleted)
+        if (const db::TField* del = Fld(CDS, "IsDel"))
+            g.Include = [del] { return del->IsNull() || del->AsString().toUpper() != QLatin1String("Y"); };
+    return services::ExportGridToFile(0, g, services::efXlsx, false, false, 0, false);
 }
 
 void TSprFrm::BuildMasterFilter()

@@ -33,6 +33,8 @@ class TOrmelGridDBTableView;
 
 namespace ormel::client::refbooks {
 
+class TSprCellDelegate;
+
 // The record dialog: the code (always proposed), the name (one line or a memo), the extra column, the
 // full name, the street prefix and the genitive name.
 class TSprEditForm : public forms::TDialogForm {
@@ -89,6 +91,7 @@ public:
             *actFilterPanel = nullptr, *actExport = nullptr, *actSelect = nullptr, *actEditReestrList = nullptr,
             *actSaveChange = nullptr, *actCancelChange = nullptr, *actClose = nullptr, *actMaster = nullptr, *actNP = nullptr;
     TSprEditForm* EditForm = nullptr;
+    TSprCellDelegate* CellDelegate = nullptr; // names of key columns, check boxes of Y/N columns
 
     // The window's steps, public for its callers and checks.
     virtual void SetupSpr();
@@ -117,6 +120,14 @@ public:
     int GridRowCount() const;
     bool DeletedRowsHidden() const { return FHideDeleted; }
     void SetDeletedRowsHidden(bool AHide);
+    // The text the grid shows in a row's column (a key column: the name it points at).
+    QString CellText(int ARow, const QString& AField) const;
+    bool IsFlagColumn(const QString& AField) const;
+    // Switches a check-box column of the current row ("Y" and "N") and posts it; false when the book
+    // may not be edited or refuses the switch (said why).
+    bool ToggleFlag(const QString& AField);
+    // The grid's rows into a spreadsheet, as they are shown.
+    bool ExportToExcel();
 
 protected:
     bool CloseQuery() override;

@@ -9,8 +9,11 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"
@@ -66,6 +69,10 @@ TSprKFrm::TSprKFrm(QWidget* AParent)
             Panel(TLayout::Horizontal,
                 {Button(ORMEL_MEMBER(AddKBtn), QStringLiteral("Добавить")),
                     Button(ORMEL_MEMBER(DelKBtn), QStringLiteral("Удалить"))}),
+            Panel(ORMEL_MEMBER(SpZonaNaznPanel), TLayout::Horizontal,
+                {Button(ORMEL_MEMBER(SpZonaNaznBtn), QStringLiteral("Коэффициенты зональных базовых САП "))}),
+            Panel(ORMEL_MEMBER(SpZonaNaznNlgPanel), TLayout::Horizontal,
+                {Button(ORMEL_MEMBER(SpZonaNaznNlgBtn), QStringLiteral("Коэффициенты зональных базовых СЗН"))}),
         });
     TBuiltForm built;
     QWidget* gridRow = cxGrid->parentWidget();
@@ -97,6 +104,17 @@ TSprKFrm::TSprKFrm(QWidget* AParent)
     ActionToolBar1->insertAction(at >= 0 && at + 1 < tools.size() ? tools[at + 1] : nullptr, actAddAs);
     connect(AddKBtn, &QPushButton::clicked, actAddK, &QAction::trigger);
     connect(DelKBtn, &QPushButton::clicked, actDelK, &QAction::trigger);
+    connect(SpZonaNaznBtn, &QPushButton::clicked, this, [this] { ShowZoneMatrix(false); });
+    connect(SpZonaNaznNlgBtn, &QPushButton::clicked, this, [this] { ShowZoneMatrix(true); });
+    act(actGISGMP_Subj_Name_Choose, QStringLiteral("Выбрать субъекта"), "actGISGMP_Subj_Name_Choose",
+        [this] { ChooseGISGMPSubject(); });
+    act(actGISGMP_Subj_Name_Clear, QStringLiteral("Удалить ссылку на субъекта"), "actGISGMP_Subj_Name_Clear",
+        [this] { ClearGISGMPSubject(); });
+    for (QAction* a : {actGISGMP_Subj_Name_Choose, actGISGMP_Subj_Name_Clear}) {
+        a->setToolTip(a->text());
+        ActionToolBar1->addAction(a);
+        a->setVisible(false);
+    }
 }
 
 TSprKFrm::~TSprKFrm()
@@ -185,7 +203,79 @@ void TSprKFrm::SetupSpr()
     }
     if (!FRegistration)
         FRegistration = std::make_unique<TSpWindowRegistration>(QStringLiteral("TSprKFrm"), this);
+    SpZonaNaznPanel->setVisible(Same(SpTableName, "SpZona") || Same(SpTableName, "SpLZNazn"));
+    SpZonaNaznNlgPanel->setVisible(Same(SpTableName, "SpZona") || Same(SpTableName, "SpLZNaznNlg"));
+    const bool subject = Fld(CDS, "GISGMP_Subj_Name") != nullptr;
+    actGISGMP_Subj_Name_Choose->setVisible(subject);
+    actGISGMP_Subj_Name_Clear->setVisible(subject);
     CanEditK();
+}
+
+bool TSprKFrm::ShowZoneMatrix(bool ANlg)
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return false;
+    services::TClientServices& s = services::Services();
+    const QString name = ANlg ? QStringLiteral("SpZonaNaznNlgK") : QStringLiteral("SpZonaNaznK");
+    const QString cells = name.chopped(1) + QStringLiteral("CDS");
+    db::TDataSet* matrix = s.RefBooks ? s.RefBooks(cells) : nullptr;
+    if (!matrix)
+        matrix = &s.RefBook(cells);
+    db::TDataSet& values = s.RefBook(QLatin1Char('_') + name + QStringLiteral("CDS"));
+    const Variant id = CDS->FieldByName(QStringLiteral("ID")).Value();
+    const bool fromZone = Same(SpTableName, "SpZona");
+    const db::TBookmark current = CDS->GetBookmark();
+    // the matrix may move the book's row (its look-ups); it comes back to the row it was on
+    CDS->DisableControls();
+    try {
+        services::ShowSpr2K(matrix, &values, name, ANlg ? QStringLiteral("SpLZNaznNlg_ID") : QStringLiteral("SpLZNazn_ID"),
+            QStringLiteral("SpZona_ID"), fromZone ? Variant(int32_t(0)) : id, fromZone ? id : Variant(int32_t(0)));
+    } catch (...) {
+        if (CDS->BookmarkValid(current))
+            CDS->GotoBookmark(current);
+        CDS->EnableControls();
+        throw;
+    }
+    if (CDS->BookmarkValid(current))
+        CDS->GotoBookmark(current);
+    CDS->EnableControls();
+    return true;
+}
+
+bool TSprKFrm::ChooseGISGMPSubject()
+{
+    db::TField* id = Fld(CDS, "GISGMP_Subj_ID");
+    db::TField* name = Fld(CDS, "GISGMP_Subj_Name");
+    if (!id || !name || !CanEditMode || CDS->IsEmpty())
+        return false;
+    const services::TReestrMenuItem* subjects = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz"));
+    if (!subjects) {
+        services::ShowWarning(QStringLiteral("Не найден пункт дерева реестров \"sUrFiz\"!"));
+        return false;
+    }
+    const int current = id->IsNull() ? 0 : id->AsInteger();
+    services::SprChoice().Choose = false;
+    if (!services::ShowUrFizSpis(subjects, current, true, QString(), QString()) || !services::SprChoice().Choose
+        || services::SprChoice().ID == current)
+        return false;
+    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+        CDS->Edit();
+    id->SetAsInteger(services::SprChoice().ID);
+    name->SetValue(services::SprChoice().Name);
+    return true;
+}
+
+bool TSprKFrm::ClearGISGMPSubject()
+{
+    db::TField* id = Fld(CDS, "GISGMP_Subj_ID");
+    db::TField* name = Fld(CDS, "GISGMP_Subj_Name");
+    if (!id || !name || !CanEditMode || CDS->IsEmpty())
+        return false;
+    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+        CDS->Edit();
+    id->Clear();
+    name->Clear();
+    return true;
 }
 
 void TSprKFrm::CanEditK()

@@ -37,6 +37,11 @@ public:
                          *PrimDbEdit = nullptr;
     QPushButton *AddKBtn = nullptr, *DelKBtn = nullptr;
     QAction *actAddK = nullptr, *actDelK = nullptr, *actAddAs = nullptr;
+    // the zone matrices of the zones' and the purposes' books
+    QWidget *SpZonaNaznPanel = nullptr, *SpZonaNaznNlgPanel = nullptr;
+    QPushButton *SpZonaNaznBtn = nullptr, *SpZonaNaznNlgBtn = nullptr;
+    // the subject that administers a budget code
+    QAction *actGISGMP_Subj_Name_Choose = nullptr, *actGISGMP_Subj_Name_Clear = nullptr;
 
     void SetupSpr() override;
     bool SaveChanges() override;
@@ -50,6 +55,12 @@ public:
     bool AddAs();
     // The next code of a value row; 0 when the values' generator gives none (the add is refused).
     int GetNewKID();
+    // The zone matrix of the current zone or purpose (the other key left open): base rates when
+    // not ANlg, land-tax rates when ANlg.
+    bool ShowZoneMatrix(bool ANlg);
+    // The subject chosen in the subjects' list, or none, into the current budget code.
+    bool ChooseGISGMPSubject();
+    bool ClearGISGMPSubject();
 
     bool SpVisible() const override { return isVisible(); }
     bool SpFlag(const QString& AName) const override;

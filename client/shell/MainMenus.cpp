@@ -57,7 +57,7 @@ constexpr TMenuItemRow kRows[] = {
     {"SettingsMenu", "AdmReFillSpTablesN", "Перезаполнение служебных таблиц", R::Follows, 0, "AdmN", false},
     {"SettingsMenu", "DefFilterN", "Фильтры по умолчанию", R::Follows, 0, "AdmN", false},
     {"SettingsMenu", "UINSettingsN", "Настройка выгрузки в ГИС ГМП", R::Follows, 0, "AdmN", false},
-    {"SettingsMenu", "DeloN", "Перекодировка источников документов ЭДО \"ДЕЛО\"", R::Hidden, 0, "", false},
+    {"SettingsMenu", "DeloN", "Перекодировка источников документов ЭДО \"ДЕЛО\"", R::AdmRight, 100, "", false},
     {"SettingsMenu", "NSpAttributes", "", R::GrandAdminVisible, 0, "", false},
     {"SettingsMenu", "NManageDocks", "", R::GrandAdminVisible, 0, "", false},
     {"SettingsMenu", "NSpReestrMenu", "Меню реестров (деление реестра на разделы)", R::User1Visible, 0, "", false},

@@ -79,3 +79,6 @@ INSERT INTO Files (ID, Key_ID, Name, Body, AddDat) VALUES
   (4, 301, 'Положение о комитете.txt', '\x78da358dc90980401004539900c4183d3e8ae0cbbf2988b88be8aa29d46464bbe0a3a169aa6698b9399548e0622718b7716849ecde10be188f566f79bc62619591691f4d4af2d67b81b5d0f5130ba1b907e1912dc3f22b0dddff87644c3a997c285fd8bf5d02'::bytea, timestamp '2022-02-01'),
   (5, 200, 'Схема участка.txt', '\x78da258cd10d83400c4357c904cc0854153f953a4337406d8f9e38485778dea8a67c24b19e1df3d095c2c61cea9935f025699ec578a7ea1e7cfe8942d3cd287991a18ba623af91d5cfe65e56bc4feab6e4e9d9c295cdc64e09a78b7a7bd52a8f4bed7e430d5c77'::bytea, timestamp '2022-02-01');
 
+
+-- Organisation types of the outside document system (its Org_Type_CL codes) recoded into document sources.
+INSERT INTO RecodeDeloDocSource (ID, DELODocS_ID, OLVDocS_ID) VALUES (1, 3601, 1), (2, 3602, 3);

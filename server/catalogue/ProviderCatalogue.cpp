@@ -565,6 +565,8 @@ constexpr std::array kProviders {
     TProviderRow {"SpUserRightsProv", "SpUserRightsQry"},
     TProviderRow {"Adm_SpUserRightsProv", "Adm_SpUserRightsQry"},
     TProviderRow {"RecodeDeloDocSourceProv", "RecodeDeloDocSourceQry", db::TProviderOptions {}},
+    // the outside document system's organisation types, read on the server from its own database
+    TProviderRow {"DeloDocSourceProv", "DeloDocSourceQry", db::poReadOnly, "DeloDB"},
     TProviderRow {"SpSudFIOProv", "SpSudFIOQry", db::TProviderOptions {}},
     TProviderRow {"SpSubSysProv", "SpSubSysQry"},
     TProviderRow {"SpSubSysObjProv", "qrySpSubSysObjQry"},

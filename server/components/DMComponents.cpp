@@ -6,6 +6,7 @@
 #include "server/components/ClientSqlGuard.h"
 #include "server/module/RDM.h"
 #include "server/utils/ServerCommonUtils.h"
+#include "server/utils/ServerDBUtils.h"
 #include "shared/ShareKlientServerFunc.h"
 
 #include <array>
@@ -75,6 +76,8 @@ shared::TOrmelDBType DBTypeOfSettings(int32_t ADBType)
 TDMComponents::TDMComponents(const TServerSettings& ASettings, const IProviderBehaviour& ABehaviour)
     : FOrmelDB(MakeConnection(QStringLiteral("OrmelDB"), ASettings.DBType))
     , FFIASDB(MakeConnection(QStringLiteral("FIASDB"), ASettings.FIASDB.DBType))
+    , FDeloDB(MakeConnection(QStringLiteral("DeloDB"), ASettings.DeloDB.DBType))
+    , FDeloSettings(ASettings.DeloDB)
     , FUniversal(std::make_unique<TUniversalStoredProc>(*FOrmelDB))
     , FClientTimeoutMs(ASettings.ClientStatementTimeoutMs)
     , FClientRoutines(ASettings.ClientRoutines)
@@ -99,7 +102,32 @@ TOrmelConnection& TDMComponents::ConnectionByName(const QString& AName)
         return *FOrmelDB;
     if (AName.compare(QLatin1String("FIASDB"), Qt::CaseInsensitive) == 0)
         return *FFIASDB;
+    if (AName.compare(QLatin1String("DeloDB"), Qt::CaseInsensitive) == 0)
+        return *FDeloDB;
     throw EOrmelError(QStringLiteral("Модуль данных не имеет подключения \"%1\"").arg(AName));
+}
+
+void TDMComponents::ConnectDeloDB()
+{
+    if (FDeloDB->Connected())
+        return;
+    const QString failed
+        = QStringLiteral("Не удалось подключиться к БД системы \"Дело\".\r\nОбратитесь к администратору системы.\r\n");
+    if (!FDeloSettings.Use)
+        throw EOrmelError(failed + QStringLiteral("Подключение к БД системы \"Дело\" не настроено на сервере приложений."));
+    try {
+        const QString params = GetDeloConnectionParamsText(FDeloSettings);
+        if (params.isEmpty())
+            throw EOrmelError(QStringLiteral("Неверные параметры подключения"));
+        SetConnectionParamsText(*FDeloDB, params);
+        FDeloDB->Open();
+    } catch (const std::exception& e) {
+        try {
+            FDeloDB->Close();
+        } catch (...) {
+        }
+        throw EOrmelError(failed + QString::fromUtf8(e.what()));
+    }
 }
 
 TOrmelQuery* TDMComponents::FindQuery(const QString& AName) const
@@ -184,6 +212,9 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
                                                 db::TDataSetProvider&, db::IProviderDataSet&, QString& AName) { AName = table; };
     p.Provider->CommandTextAllowed = [this] { return !CommandTextAllowed || CommandTextAllowed(); };
     const bool ownDatabase = QLatin1String(ARow.Connection) == QLatin1String("OrmelDB");
+    // the outside document system's database is connected when it is first read
+    if (QLatin1String(ARow.Connection) == QLatin1String("DeloDB"))
+        p.Provider->Events.BeforeGetRecords = [this](db::TDataSetProvider&, Variant&) { ConnectDeloDB(); };
     p.Provider->ClientTextRead = [this, ownDatabase](db::IProviderDataSet& ADataSet, const std::function<void()>& ARead) {
         sql::ISqlConnection* c = ADataSet.PSConnection(); // the text of the dialect in force from here on
         if (!c)
@@ -393,7 +424,7 @@ void TDMComponents::SetBackendBudget(TDBBackendBudget* ABudget)
 
 void TDMComponents::SuspendConnections() noexcept
 {
-    for (TOrmelConnection* c : {FOrmelDB.get(), FFIASDB.get()}) {
+    for (TOrmelConnection* c : {FOrmelDB.get(), FFIASDB.get(), FDeloDB.get()}) {
         try {
             if (c && !c->Suspended() && c->Connected()) {
                 if (c->SqlConnection().InTransaction())
@@ -510,7 +541,7 @@ void TDMComponents::RemoveFetchOptimize()
 
 void TDMComponents::CloseAll() noexcept
 {
-    for (TOrmelConnection* c : {FOrmelDB.get(), FFIASDB.get()}) {
+    for (TOrmelConnection* c : {FOrmelDB.get(), FFIASDB.get(), FDeloDB.get()}) {
         try {
             if (c)
                 c->Close();

@@ -60,7 +60,11 @@ public:
 
     shared::TOrmelConnection& OrmelDB() { return *FOrmelDB; }
     shared::TOrmelConnection& FIASDB() { return *FFIASDB; }
-    // The connection a catalogue row names ("OrmelDB", "FIASDB"); raises for another name.
+    // The outside document system's database: connected on its first read and kept open for the
+    // session; raises "Не удалось подключиться к БД системы "Дело"…" with the reason when it cannot be.
+    shared::TOrmelConnection& DeloDB() { return *FDeloDB; }
+    void ConnectDeloDB();
+    // The connection a catalogue row names ("OrmelDB", "FIASDB", "DeloDB"); raises for another name.
     shared::TOrmelConnection& ConnectionByName(const QString& AName);
 
     // By component name, letter case ignored; null when the module has none of the name.
@@ -141,6 +145,8 @@ private:
     std::unique_ptr<TDBBackendLease> FBackends; // outlives the connections it counts for
     std::unique_ptr<shared::TOrmelConnection> FOrmelDB;
     std::unique_ptr<shared::TOrmelConnection> FFIASDB;
+    std::unique_ptr<shared::TOrmelConnection> FDeloDB;
+    TDeloDBSettings FDeloSettings;
     std::map<QString, std::unique_ptr<shared::TOrmelQuery>, TNameLess> FQueries;
     std::map<QString, std::unique_ptr<shared::TOrmelStoredProc>, TNameLess> FStoredProcs;
     struct TNestedDetail {

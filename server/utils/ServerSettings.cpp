@@ -22,6 +22,8 @@ const QString kFIASPasswordKey = QStringLiteral("FIASServerPass");
 const QString kProxyPasswordKey = QStringLiteral("Password");
 const QString kClientDB = QStringLiteral("ClientDB");
 const QString kClientPasswordKey = QStringLiteral("Password");
+const QString kDeloDB = QStringLiteral("DeloDB");
+const QString kDeloPasswordKey = QStringLiteral("Password");
 const QString kUnknown = QStringLiteral("Неизвестно");
 const QString kFIASName = QStringLiteral("FIAS");
 const QString kPasswords = QStringLiteral("Passwords");
@@ -156,6 +158,15 @@ TServerSettings ReadServerSettings(const QString& AIniFileName, const TSettingsP
     s.ClientDB.UserName = ReadText(ini, QStringLiteral("UserName"));
     s.ClientDB.Password = ReadPassword(ini, kClientDB, kClientPasswordKey, AProtector);
     ini.endGroup();
+    ini.beginGroup(kDeloDB);
+    s.DeloDB.Use = ReadBool(ini, QStringLiteral("Use"));
+    if (ini.contains(QStringLiteral("DBType")))
+        s.DeloDB.DBType = ReadInt(ini, QStringLiteral("DBType"));
+    s.DeloDB.ServerName = ReadText(ini, QStringLiteral("Server"));
+    s.DeloDB.ServerLogin = ReadText(ini, QStringLiteral("UserName"));
+    s.DeloDB.ServerPassword = ReadPassword(ini, kDeloDB, kDeloPasswordKey, AProtector);
+    s.DeloDB.DataBaseName = ReadText(ini, QStringLiteral("Database"));
+    ini.endGroup();
     s.Passwords = ReadPasswordSettings(AIniFileName);
     const double timeout = ini.value(QStringLiteral("Database/StatementTimeout")).toDouble();
     if (timeout > 0)
@@ -236,6 +247,7 @@ bool WriteServerSettings(
         const QString fiasPassword = AProtector.Protect(ASettings.FIASDB.ServerPassword, Context(kMainFrm, kFIASPasswordKey));
         const QString proxyPassword = AProtector.Protect(ASettings.Proxy.Password, Context(kProxy, kProxyPasswordKey));
         const QString clientPassword = AProtector.Protect(ASettings.ClientDB.Password, Context(kClientDB, kClientPasswordKey));
+        const QString deloPassword = AProtector.Protect(ASettings.DeloDB.ServerPassword, Context(kDeloDB, kDeloPasswordKey));
         auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
         QSettings ini(AIniFileName, QSettings::IniFormat);
         ini.beginGroup(kMainFrm);
@@ -270,6 +282,16 @@ bool WriteServerSettings(
             ini.beginGroup(kClientDB);
             ini.setValue(QStringLiteral("UserName"), ASettings.ClientDB.UserName);
             ini.setValue(kClientPasswordKey, clientPassword);
+            ini.endGroup();
+        }
+        if (AParts & spDelo) {
+            ini.beginGroup(kDeloDB);
+            ini.setValue(QStringLiteral("Use"), flag(ASettings.DeloDB.Use));
+            ini.setValue(QStringLiteral("DBType"), ASettings.DeloDB.DBType);
+            ini.setValue(QStringLiteral("Server"), ASettings.DeloDB.ServerName);
+            ini.setValue(QStringLiteral("UserName"), ASettings.DeloDB.ServerLogin);
+            ini.setValue(kDeloPasswordKey, deloPassword);
+            ini.setValue(QStringLiteral("Database"), ASettings.DeloDB.DataBaseName);
             ini.endGroup();
         }
         if (AParts & spPasswords) {
@@ -317,6 +339,16 @@ QString GetDBConnectionParamsText(
     }
     default: return {};
     }
+}
+
+QString GetDeloConnectionParamsText(const TDeloDBSettings& ASettings)
+{
+    if (ASettings.DBType == 0)
+        return ParamLines(
+            {{"DriverID", QStringLiteral("MSSQL")}, {"Server", ASettings.ServerName}, {"User_Name", ASettings.ServerLogin},
+                {"Password", ASettings.ServerPassword}, {"Database", ASettings.DataBaseName}, {"Workstation", QString()}});
+    return ParamLines({{"DriverID", QStringLiteral("PG")}, {"Server", ASettings.ServerName}, {"User_Name", ASettings.ServerLogin},
+        {"Password", ASettings.ServerPassword}, {"Database", ASettings.DataBaseName}});
 }
 
 QString GetFIASConnectionParamsText(const TFIASDBSettings& ASettings)

@@ -30,6 +30,17 @@ struct TFIASDBSettings {
     QString DBFDir;
 };
 
+// The outside document system's database the recoding of document sources reads its organisation types
+// from (section "DeloDB"); its password is protected like the others and never reaches a client.
+struct TDeloDBSettings {
+    bool Use = false;
+    int32_t DBType = 1; // 0 Microsoft SQL Server, 1 PostgreSQL
+    QString ServerName;
+    QString ServerLogin;
+    QString ServerPassword;
+    QString DataBaseName;
+};
+
 enum class TServerProxyType : uint8_t { sptNone = 0, sptSystem = 1, sptUserSystem = 2, sptManual = 3 };
 
 struct TProxySettings {
@@ -54,6 +65,7 @@ struct TPasswordSettings {
 
 struct TServerSettings : TDataBaseSettings {
     TFIASDBSettings FIASDB;
+    TDeloDBSettings DeloDB;
     TProxySettings Proxy;
     TClientDBSettings ClientDB;
     TPasswordSettings Passwords;
@@ -82,7 +94,15 @@ TServerSettings ReadServerSettings(
 // Only the password part, for the commands that hash a password without opening the rest.
 TPasswordSettings ReadPasswordSettings(const QString& AIniFileName = DefaultServerIniFileName());
 // The groups of keys a settings window writes; the others in the file stay as they are.
-enum TSettingsPart : unsigned { spDatabase = 1, spFIAS = 2, spProxy = 4, spClientDB = 8, spPasswords = 16, spAll = 31 };
+enum TSettingsPart : unsigned {
+    spDatabase = 1,
+    spFIAS = 2,
+    spProxy = 4,
+    spClientDB = 8,
+    spPasswords = 16,
+    spDelo = 32,
+    spAll = 63
+};
 using TSettingsParts = unsigned;
 
 // Writes the record (or the parts given), passwords protected; false when the file could not be written.
@@ -97,5 +117,7 @@ QString GetDBConnectionParamsText(
     const TDataBaseSettings& ASettings, const QString& AWorkstation, bool AUseDBName, bool AClientForm);
 // The parameter lines of the address-register database (no value is checked for emptiness).
 QString GetFIASConnectionParamsText(const TFIASDBSettings& ASettings);
+// The parameter lines of the outside document system's database; empty when a value holds a line break.
+QString GetDeloConnectionParamsText(const TDeloDBSettings& ASettings);
 
 } // namespace ormel::server

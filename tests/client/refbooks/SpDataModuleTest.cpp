@@ -1,6 +1,7 @@
 #include "RefBooksFixture.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/rights/StateLists.h"
 #include "db/ClientDataSet.h"
 
@@ -131,4 +132,42 @@ TEST_F(SpDataModuleTest, AMasterAndItsDetailRowsSaveAndDeleteInOneCall)
     ASSERT_TRUE(services::ApplyCDSArray({&cds}, 0, 0, 0, 0)) << Errors.join('|').toStdString();
     EXPECT_EQ(Sql("select count(*) from SpCom where ID = 940"), "0");
     EXPECT_EQ(Sql("select count(*) from SpComMember where SpCom_ID = 940"), "0");
+}
+
+TEST_F(SpDataModuleTest, BooksWithAComputedNameShowItAndStillSaveTheirRows)
+{
+    Exec("insert into SpCMCKind (ID, Name) values (191, 'Очередь без группы')");
+    struct TCase {
+        const char* Book;
+        int ID;
+        const char* Field;
+        QString Expected;
+    };
+    const TCase cases[] = {
+        {"SpNaznCDS", 2, "NameK", QStringLiteral("Торговля (1,5)")},
+        {"SpNaznCDS", 4, "NameK", QStringLiteral("Жилье (1)")},
+        {"SpBalansCategoryCDS", 1, "NumberedName", QStringLiteral("1. Бухгалтерский баланс")},
+        {"SpBalansRazdelCDS", 2, "NumberedName", QStringLiteral("2. Оборотные активы")},
+        {"SpCMCKindCDS", 190, "NameWithGroup",
+            QStringLiteral("Очередь многодетных семей на участки для ИЖС (Земельные участки)")},
+        {"SpCMCKindCDS", 191, "NameWithGroup", QStringLiteral("Очередь без группы")},
+    };
+    for (const TCase& c : cases) {
+        db::TDataSet& ds = Book(c.Book);
+        services::OpenDataSetIfClosed(&ds);
+        ASSERT_TRUE(LocateByID(&ds, c.ID, QStringLiteral("ID"), QString(), false)) << c.Book << " " << c.ID;
+        EXPECT_EQ(ds.FieldByName(QString::fromLatin1(c.Field)).AsString(), c.Expected) << c.Book << " " << c.ID;
+    }
+    // a closed and reopened book keeps its fields; a changed name is saved without the computed one
+    db::TDataSet& cat = Book("SpBalansCategoryCDS");
+    cat.Close();
+    cat.Open();
+    ASSERT_TRUE(LocateByID(&cat, 2, QStringLiteral("ID"), QString(), false));
+    cat.Edit();
+    cat.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Отчет о прибылях"));
+    cat.Post();
+    EXPECT_EQ(cat.FieldByName(QStringLiteral("NumberedName")).AsString(), QStringLiteral("2. Отчет о прибылях"));
+    auto& cds = dynamic_cast<db::TClientDataSet&>(cat);
+    ASSERT_TRUE(services::ApplyCDSArray({&cds}, 0, 0, 0, 0)) << Errors.join('|').toStdString();
+    EXPECT_EQ(Sql("select Name from SpBalansCategory where ID = 2"), "Отчет о прибылях");
 }

@@ -1,5 +1,6 @@
 #include "client/refbooks/SprForm.h"
 #include "RefBooksFixture.h"
+#include "client/services/core/MoneyWindows.h"
 #include "client/services/openers/SprOpeners.h"
 #include "db/ClientDataSet.h"
 #include "ui/DataSetProxy.h"
@@ -7,6 +8,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -169,4 +171,56 @@ TEST_F(SprFormTest, TheOpenerOfTheServiceLayerReachesTheWindow)
     services::ShowSpr(
         &Book("SpTelTypeCDS"), QStringLiteral("SpTelType"), QStringLiteral("Типы телефонов"), false, nullptr, nullptr);
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(SprFormTest, KeyColumnsShowTheNamesTheyPointAtAndYesNoColumnsAreCheckBoxesTheBookMayRefuse)
+{
+    {
+        auto w = Open("SpStreet", 1);
+        const int row = w->Grid->Model().CurrentRow();
+        EXPECT_EQ(w->CellText(row, QStringLiteral("SpStreetPrefix_ID")), QStringLiteral("ул."));
+        EXPECT_EQ(w->CellText(row, QStringLiteral("Name")), QStringLiteral("Советская"));
+    }
+    Exec("update SpOwnerType set FullName = Name; update SpOwnerType set MayCross = 'Y' where ID = 4");
+    Book("SpOwnerTypeCDS").Close(); // read at the log-in, before the change
+    auto w = Open("SpOwnerType", 1);
+    EXPECT_TRUE(w->IsFlagColumn(QStringLiteral("MayCross")));
+    EXPECT_TRUE(w->IsFlagColumn(QStringLiteral("UseDolja")));
+    EXPECT_FALSE(w->IsFlagColumn(QStringLiteral("WorkName")));
+    EXPECT_EQ(w->CellText(w->Grid->Model().CurrentRow(), QStringLiteral("MayCross")), QString()) << "a check box, no text";
+    // the balance holder and the land user never get several subjects for a period or a share
+    EXPECT_FALSE(w->ToggleFlag(QStringLiteral("MayCross")));
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Использование множественного выбора для данного типа субъекта недопустимо")});
+    EXPECT_EQ(w->CDS->FieldByName(QStringLiteral("MayCross")).AsString(), QStringLiteral("N"));
+    ASSERT_TRUE(LocateByID(w->CDS, 4, QStringLiteral("ID"), QString(), false));
+    Errors.clear();
+    EXPECT_FALSE(w->ToggleFlag(QStringLiteral("UseDolja")));
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Учет доли для данного типа субъекта недопустим!")});
+    // switching off is allowed there, and another type may switch on; both saved
+    Answers = {1, 1}; // the system rows' question: go on
+    EXPECT_TRUE(w->ToggleFlag(QStringLiteral("MayCross"))) << Errors.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(LocateByID(w->CDS, 5, QStringLiteral("ID"), QString(), false));
+    EXPECT_TRUE(w->ToggleFlag(QStringLiteral("UseDolja"))) << Errors.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(w->SaveChanges()) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Sql("select string_agg(ID || MayCross || UseDolja, ',' order by ID) from SpOwnerType where ID in (1, 4, 5)"),
+        "1NN,4NN,5NY");
+}
+
+TEST_F(SprFormTest, TheSpreadsheetCommandWritesTheBookAsShown)
+{
+    QString opened;
+    services::MoneyWindows().OpenDocument = [&opened](const QString& AFile) {
+        opened = AFile;
+        return true;
+    };
+    auto w = Open("SpTelType");
+    ASSERT_TRUE(w->actExport->isEnabled());
+    w->actExport->trigger();
+    services::MoneyWindows().OpenDocument = nullptr;
+    ASSERT_TRUE(opened.endsWith(QStringLiteral(".xlsx"))) << opened.toStdString() << Warnings.join('|').toStdString();
+    QFile file(opened);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(2), QByteArray("PK"));
+    file.close();
+    QFile::remove(opened);
 }

@@ -1,10 +1,13 @@
 #include "client/refbooks/SprKForm.h"
 #include "RefBooksFixture.h"
+#include "client/refbooks/Spr2KForm.h"
 #include "client/services/core/CardInterfaces.h"
 #include "db/ClientDataSet.h"
 #include "ui/DataEditor.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -109,4 +112,41 @@ TEST_F(SprKFormTest, ARowAddedAsACopyTakesItsValuesAndIsSavedWithThem)
     auto again = Open("SpKoef", "_SpKoefKCDS", id);
     EXPECT_EQ(again->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), id);
     EXPECT_EQ(again->_CDS->RecordCount(), 3);
+}
+
+TEST_F(SprKFormTest, TheZoneButtonsOpenTheMatrixOfTheRowAndACodeLosesItsSubject)
+{
+    {
+        auto w = Open("SpZona", "_SpZonaKCDS", 1);
+        EXPECT_TRUE(w->SpZonaNaznPanel->isVisibleTo(w.get()));
+        EXPECT_TRUE(w->SpZonaNaznNlgPanel->isVisibleTo(w.get()));
+        QString filter;
+        int rows = -1;
+        QTimer::singleShot(0, [&filter, &rows] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* m = dynamic_cast<client::refbooks::TSpr2kFrm*>(top); m && m->isVisible()) {
+                    filter = m->CDS->Filter();
+                    rows = m->CDS->RecordCount();
+                    m->close();
+                }
+        });
+        ASSERT_TRUE(w->ShowZoneMatrix(false));
+        EXPECT_EQ(filter, QStringLiteral("SpZona_ID=1")) << "the zone's cells, every purpose";
+        EXPECT_EQ(rows, std::stoi(Sql("select count(*) from SpLZNazn")));
+        EXPECT_EQ(w->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 1) << "back on its row";
+    }
+    {
+        auto w = Open("SpLZNaznNlg", "_SpLZNaznNlgKCDS");
+        EXPECT_FALSE(w->SpZonaNaznPanel->isVisibleTo(w.get()));
+        EXPECT_TRUE(w->SpZonaNaznNlgPanel->isVisibleTo(w.get()));
+        EXPECT_FALSE(w->actGISGMP_Subj_Name_Choose->isVisible());
+    }
+    Exec("update SpKBK set GISGMP_Subj_ID = 300, GISGMP_Subj_Name = 'Комитет' where ID = (select min(ID) from SpKBK)");
+    Book("SpKBKCDS").Close();
+    auto w = Open("SpKBK", "_SpKBKHistCDS", std::stoi(Sql("select min(ID) from SpKBK")));
+    EXPECT_TRUE(w->actGISGMP_Subj_Name_Choose->isVisible());
+    ASSERT_TRUE(w->ClearGISGMPSubject());
+    EXPECT_TRUE(w->CDS->FieldByName(QStringLiteral("GISGMP_Subj_ID")).IsNull());
+    EXPECT_TRUE(w->CDS->FieldByName(QStringLiteral("GISGMP_Subj_Name")).IsNull());
+    w->CDS->Cancel();
 }

@@ -69,6 +69,7 @@ TEST_F(MainMenusTest, RightsOfTheUsers)
         {"NSettings", "|user 1|grand|"},
         {"NConfigReestrMenu", "|user 1|grand|"},
         {"AdmN", "|user 1|grand|r100|"},
+        {"DeloN", "|user 1|grand|r100|"},
         {"AdmUsersN", "|user 1|grand|r100|"},
         {"DefFilterN", "|user 1|grand|r100|"},
         {"FormulaN", "|user 1|grand|r101|"},
@@ -95,7 +96,6 @@ TEST_F(MainMenusTest, RightsOfTheUsers)
         // the register-tree sections and profiles are user 1's only
         EXPECT_EQ(menus->Item(QStringLiteral("NSpReestrMenu"))->isVisible(), u.UserID == 1) << u.Name;
         EXPECT_EQ(menus->Item(QStringLiteral("NProfile"))->isVisible(), u.UserID == 1) << u.Name;
-        EXPECT_FALSE(menus->Item(QStringLiteral("DeloN"))->isVisible());
         EXPECT_FALSE(menus->Item(QStringLiteral("NBuhBlockSum"))->isVisible());
         EXPECT_FALSE(menus->Item(QStringLiteral("ImportPDXN"))->isVisible());
     }

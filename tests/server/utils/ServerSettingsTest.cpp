@@ -276,3 +276,26 @@ TEST(ConnectionParamsText, AddressRegister)
 }
 
 } // namespace
+
+TEST_F(ServerSettingsFile, TheOutsideDocumentDatabaseKeepsItsPasswordProtected)
+{
+    TServerSettings s;
+    s.DeloDB.Use = true;
+    s.DeloDB.ServerName = QStringLiteral("delo-host");
+    s.DeloDB.ServerLogin = QStringLiteral("reader");
+    s.DeloDB.ServerPassword = QStringLiteral("Delo-secret-7");
+    s.DeloDB.DataBaseName = QStringLiteral("DELO_DB");
+    ASSERT_TRUE(WriteServerSettings(s, Ini(), Protector(), spDelo));
+    EXPECT_FALSE(ReadRaw().contains("Delo-secret-7"));
+    const TServerSettings r = ReadServerSettings(Ini(), Protector());
+    EXPECT_TRUE(r.DeloDB.Use);
+    EXPECT_EQ(r.DeloDB.DBType, 1);
+    EXPECT_EQ(r.DeloDB.ServerPassword, s.DeloDB.ServerPassword);
+    EXPECT_EQ(GetDeloConnectionParamsText(r.DeloDB),
+        QStringLiteral("DriverID=PG\rServer=delo-host\rUser_Name=reader\rPassword=Delo-secret-7\rDatabase=DELO_DB"));
+    // a value with a line break would add a parameter line of its own
+    TDeloDBSettings bad = r.DeloDB;
+    bad.DataBaseName = QStringLiteral("DELO\rServer=elsewhere");
+    EXPECT_EQ(GetDeloConnectionParamsText(bad), QString());
+    EXPECT_FALSE(ReadServerSettings(QStringLiteral("/nonexistent/Ormel_Server.ini"), Protector()).DeloDB.Use);
+}
