@@ -108,6 +108,8 @@ bool TRecodeDeloDocSFrm::Init()
                       .Columns = {{"DELODocS_ID", QStringLiteral("Тип организации в справочнике ЭДО ДЕЛО"), 40},
                           {"OLVDocS_ID", QStringLiteral("Источник документа в справочнике АС ОЛВ"), 40}}},
         *GridView, *RecodeDeloDocSourceCDS);
+    for (int c = 0; c < GridView->Model().columnCount(); ++c)
+        GridView->setColumnWidth(c, 340);
     CellDelegate->Rules.clear();
     TSprCellRule delo;
     delo.LookupBook = DeloDocSourceCDS;

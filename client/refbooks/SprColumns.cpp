@@ -127,6 +127,7 @@ void TSprCellDelegate::initStyleOption(QStyleOptionViewItem* AOption, const QMod
         AOption->text.clear();
     } else if (rule->LookupBook) {
         AOption->text = CellText(AIndex);
+        AOption->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter; // a name, not the number of its key
     }
 }
 

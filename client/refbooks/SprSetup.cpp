@@ -254,6 +254,8 @@ constexpr TSprColumnRow kColumnRows[] = {
     {"name", "Наименование", 0},
     {"FullName", "Полное наименование", 0},
     {"OKTMO", "ОКТМО", 0},
+    {"OKATO", "ОКАТО", 0},
+    {"SpStreetPrefix_ID", "Префикс", 0},
     {"Litera", "Литера", 0},
     {"KBK", "КБК", 0},
     {"SpKBK_ID", "КБК", 0},

@@ -335,7 +335,8 @@ std::vector<shared::TFetcherComponent> TDMComponents::FetcherComponents() const
 {
     std::vector<shared::TFetcherComponent> r;
     for (const auto& [name, q] : FQueries)
-        r.push_back({q->Name(), q.get(), nullptr});
+        if (q->Connection() != FDeloDB.get()) // the outside document system's texts run on its database, not ours
+            r.push_back({q->Name(), q.get(), nullptr});
     for (const auto& [name, p] : FStoredProcs)
         r.push_back({p->Name(), nullptr, p.get()});
     return r;

@@ -41,6 +41,9 @@ TEST(CatalogueThroughHost, EveryProviderOpensForALoggedInUser)
         // the address register's editor reads its own database, which the demo does not carry
         if (QString::fromLatin1(r.Connection) == QLatin1String("FIASDB"))
             continue;
+        // so does the outside document system's (the recoding window's test gives the server one)
+        if (QString::fromLatin1(r.Connection) == QLatin1String("DeloDB"))
+            continue;
         const QString text = kTextFromClient.contains(query) ? QStringLiteral("select 1 as X") : QString();
         const TRpcAnswer a = RpcCall(*admin, QStringLiteral("AS_GetRecords"),
             {Variant(provider), Variant(-1), Variant(0), Variant(0), Variant(text), Variant(), Variant()});
