@@ -90,6 +90,8 @@ TEST(SqlTexts, EveryTextOfTheTreePreparesAgainstTheDemoDatabase)
 {
     PgTestDatabase db;
     PgConn c = db.Connect();
+    // the outside document system's table, read by the server from that system's own database
+    PgExec(c.get(), "create temporary table Org_Type_CL (ISN_LClassif integer, Classif_Name varchar(255))");
     const QStringList failures = PrepareAll(c.get(), SourceDir());
     EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }

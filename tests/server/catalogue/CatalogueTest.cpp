@@ -51,7 +51,8 @@ TEST(Catalogue, EveryRowIsConsistentWithTheTextsAndHandlers)
             EXPECT_EQ(FindProviderRowByQuery(query), &r);
             EXPECT_TRUE(texts.Find(query) || kTextFromClient.contains(query)) << r.Query << " has no text";
         }
-        EXPECT_TRUE(QString::fromLatin1(r.Connection) == "OrmelDB" || QString::fromLatin1(r.Connection) == "FIASDB")
+        EXPECT_TRUE(QString::fromLatin1(r.Connection) == "OrmelDB" || QString::fromLatin1(r.Connection) == "FIASDB"
+            || QString::fromLatin1(r.Connection) == "DeloDB")
             << r.Provider;
         if (r.Handler) {
             EXPECT_TRUE(FindUpdateHandler(QString::fromLatin1(r.Handler))) << r.Handler << " of " << r.Provider;
