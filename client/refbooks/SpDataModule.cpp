@@ -155,6 +155,16 @@ void OpenChain(TSPDM& AModule, const TSpOpenFirstRow& ARow)
 
 } // namespace
 
+void ShowValuesPlainly(db::TDataSet& ADataSet)
+{
+    // coefficients are numeric(27,17): shown without the zeros of that scale
+    for (const char* name : {"K", "Val"})
+        if (db::TField* f = ADataSet.FindField(QString::fromLatin1(name)); f && f->DisplayFormat().isEmpty()
+            && (f->DataType() == TFieldType::ftBCD || f->DataType() == TFieldType::ftFMTBcd
+                || f->DataType() == TFieldType::ftFloat))
+            f->SetDisplayFormat(QStringLiteral("0.##########"));
+}
+
 TSPDM* SPDM()
 {
     return GSPDM;
@@ -407,7 +417,8 @@ void TSPDM::Hook(db::TDataSet& ADataSet)
             }
         }
     };
-    ADataSet.AfterOpen = [this, after, name](db::TDataSet&) {
+    ADataSet.AfterOpen = [this, after, name](db::TDataSet& ADS) {
+        ShowValuesPlainly(ADS);
         for (const TSpOpenFirstRow* r : after)
             OpenChain(*this, *r);
         if (Same(name, "SpUNPReestrCDS"))

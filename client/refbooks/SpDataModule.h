@@ -87,6 +87,10 @@ private:
     QHash<QString, ISpWindow*> FWindows;
 };
 
+// The coefficient and value columns of a book ("K", "Val") without the zeros of their numeric scale; the
+// module does it at each open, the windows for a book opened with its events off.
+void ShowValuesPlainly(db::TDataSet& ADataSet);
+
 // The module of the run (null before it is made and after it is gone).
 TSPDM* SPDM();
 

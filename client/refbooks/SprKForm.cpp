@@ -169,6 +169,8 @@ void TSprKFrm::SetupSpr()
         CanEditMode = false;
     }
     services::OpenDataSetIfClosed(_CDS);
+    ShowValuesPlainly(*CDS);
+    ShowValuesPlainly(*_CDS);
     if (services::ReadConstValue(SpTableName + QStringLiteral("UseProcent"), QStringLiteral("N")).trimmed().toUpper()
         == QLatin1String("Y")) {
         setWindowTitle(windowTitle() + QStringLiteral(". Значения заданы в процентах"));

@@ -118,6 +118,11 @@ TEST_F(SprKFormTest, TheZoneButtonsOpenTheMatrixOfTheRowAndACodeLosesItsSubject)
 {
     {
         auto w = Open("SpZona", "_SpZonaKCDS", 1);
+        EXPECT_EQ(w->CDS->FieldByName(QStringLiteral("K")).DisplayText(), QStringLiteral("1,3")) << "no zeros of numeric(27,17)";
+        ASSERT_TRUE(LocateByID(w->CDS, 2, QStringLiteral("ID"), QString(), false));
+        ASSERT_FALSE(w->_CDS->IsEmpty()) << "zone 2's values, read as the row moved";
+        EXPECT_EQ(w->_CDS->FieldByName(QStringLiteral("Val")).DisplayText(), QStringLiteral("1"));
+        ASSERT_TRUE(LocateByID(w->CDS, 1, QStringLiteral("ID"), QString(), false));
         EXPECT_TRUE(w->SpZonaNaznPanel->isVisibleTo(w.get()));
         EXPECT_TRUE(w->SpZonaNaznNlgPanel->isVisibleTo(w.get()));
         QString filter;
