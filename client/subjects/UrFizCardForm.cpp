@@ -185,7 +185,7 @@ const TCardDecl& TUrFizCardFrm::Declaration()
                     Row(QStringLiteral("№ в реестре"),
                         {
                             Field(ORMEL_MEMBER(NReestrDbEdit), "NReestr").ReadOnly().WithStretch(1),
-                            Field(ORMEL_MEMBER(DReestrDbEdit), "DReestr").ReadOnly(),
+                            Field(ORMEL_MEMBER(DReestrDbEdit), "DReestr").ReadOnly().OfKind(ui::TValueKind::vkDate),
                             Button(ORMEL_MEMBER(NReestrBtn), QStringLiteral("№ в реестре")).ViewRight("NReestr"),
                         }),
                     Row(QStringLiteral("ИНН"),
@@ -353,6 +353,20 @@ bool TUrFizCardFrm::InitInHost(const forms::TCardInit& AInit)
             init.Reestr = r->AsInteger();
     } else if (init.Mode == 3 && (init.Reestr == 29 || init.Reestr == 106))
         init.Reestr = 16; // the mixed registers add legal entities
+    // a change of a registered organisation is made on a document, or knowingly without one
+    TekEditDocID = 0;
+    if (init.Mode == 2 && !empty) {
+        const int own = IntOf(init.CDS, "SpReestr_ID"), state = IntOf(init.CDS, "SpState_ID");
+        if (own != 16 && own != 17 && own != 18 && (state == 2 || state == 3 || state == 21)
+            && services::GetSQLStr(QStringLiteral("select coalesce(NotNeedChangeDocsID, 'N') from SpReestr where ID = :R"),
+                   {{QStringLiteral("R"), Variant(int32_t(own != 0 ? own : init.Reestr))}})
+                != QLatin1String("Y")
+            // the subject's documents form is not in the program: there is nothing to choose from, only the question
+            && services::AskButtons(QStringLiteral("Необходимо указать (выбрать) документ на изменение!"), ui::miWarning,
+                   {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2)
+                != 1)
+            return false;
+    }
     for (QWidget* p = parentWidget(); p; p = p->parentWidget())
         if (p->inherits("ormel::client::objects::TCardFrm") || p->objectName() == QLatin1String("CardFrm")) {
             CardFrm = p;

@@ -517,6 +517,17 @@ TEST_F(UrFizCardTest, AMunicipalEnterpriseNeedsItsMainAddressUnlessItIsSubordina
     r.FieldByName(QStringLiteral("Parent_ID")).SetAsInteger(300);
     EXPECT_TRUE(card.Save());
     EXPECT_EQ(Sql("select SpReestr_ID || '|' || coalesce(Parent_ID, 0) from UrFiz where ID = 303"), "11|300");
+
+    // a change of the registered enterprise asks for its document; "Отмена" leaves the card unopened
+    Questions.clear();
+    Answers = {2};
+    TUrFizCardFrm again;
+    EXPECT_FALSE(again.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+    EXPECT_EQ(Questions, QStringList {QStringLiteral("Необходимо указать (выбрать) документ на изменение!")});
+    Answers = {1};
+    TUrFizCardFrm knowingly;
+    EXPECT_TRUE(knowingly.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+    EXPECT_EQ(knowingly.Mode(), 2);
 }
 
 } // namespace
