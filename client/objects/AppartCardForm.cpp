@@ -36,7 +36,10 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,7 +198,7 @@ const TCardDecl& TAppartCardFrm::Declaration()
                             Field(ORMEL_MEMBER(KNumPrimMemo), "KNumPrim", QStringLiteral("Примечание к номеру")),
                             Field(ORMEL_MEMBER(KadastrDBEdit), "Kadastr", QStringLiteral("Условный номер")),
                         }),
-                    Panel(ORMEL_MEMBER(SInfoPanel), TLayout::Form,
+                    Panel(ORMEL_MEMBER(SInfoPanel), TLayout::Horizontal,
                         {
                             Field(ORMEL_MEMBER(SDbEdit), "S", QStringLiteral("Площадь")).CaptionAs(ORMEL_MEMBER(SLabel)),
                             Field(ORMEL_MEMBER(BuildSDBEdit), "RegS", QStringLiteral("Пл. рег."))
@@ -324,6 +327,11 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
     BuildForm();
     setObjectName(QStringLiteral("AppartCardFrm"));
     Generator = QStringLiteral("Appart");
+    // the short memos of the main tab keep to a line or two, so that its groups keep their rows
+    for (QWidget* m :
+        {static_cast<QWidget*>(NKarDBEdit), static_cast<QWidget*>(KNumPrimMemo), static_cast<QWidget*>(NaznPrimDBEdit)})
+        m->setMaximumHeight(ui::kEditorHeight + 6);
+    FullNameDBEdit->setMaximumHeight(2 * ui::kEditorHeight + 6);
     IsOwnerForm = true;
     // embedded in the object-tree card: that card is the owner's owner
     for (QWidget* p = AParent; p; p = p->parentWidget())
@@ -356,6 +364,12 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
     QObject::connect(
         MemorialRegNumBtn, &QPushButton::clicked, this, [this] { CreateSubForm(QStringLiteral("Memorial"), false); });
     QObject::connect(ClearKNumBtn, &QPushButton::clicked, this, [this] { ClearKNumBtnClick(); });
+    // the number group's menu: the whole cadastral number to the clipboard
+    auto* copy = new QAction(QStringLiteral("Копировать кадастровый номер"), KadastrPanel);
+    copy->setObjectName(QStringLiteral("KNumPM_Copy"));
+    QObject::connect(copy, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(FullKNum()); });
+    KadastrPanel->addAction(copy);
+    KadastrPanel->setContextMenuPolicy(Qt::ActionsContextMenu);
     QObject::connect(PageControl, &QTabWidget::currentChanged, this, [this](int) { PageControlChange(); });
     // another tab only once the pending detail rows are posted
     PageControl->tabBar()->installEventFilter(this);
@@ -419,6 +433,38 @@ Variant TAppartCardFrm::CopyBegDat(int ASourceState, const Variant& ASourceEndDa
     if (ASourceState == 3 && !ASourceEndDat.IsEmptyOrNull())
         return Variant(TDateTime(std::floor(ASourceEndDat.AsDateTime().Value()) + 1));
     return ABeginToday ? Variant(TDateTime::Today()) : Variant::Null();
+}
+
+QString TAppartCardFrm::FullKNumText(
+    const QString& AArea, const QString& AKvartal, const QString& AKNum, const QString& AKNum2, const QString& AKNum3)
+{
+    // the leading zeros of each part go, the blanks go last
+    auto part = [](QString APart) {
+        for (int i = 0; i < APart.size() && APart[i] == QLatin1Char('0'); ++i)
+            APart[i] = QLatin1Char(' ');
+        return APart;
+    };
+    QString r = AArea + AKvartal + part(AKNum);
+    for (const QString& p : {part(AKNum2), part(AKNum3)})
+        if (!p.isEmpty())
+            r += QLatin1Char(':') + p;
+    return r.remove(QLatin1Char(' '));
+}
+
+QString TAppartCardFrm::FullKNum() const
+{
+    auto text = [](ui::TOrmelDataEditor* AEditor) {
+        const db::TField* f = AEditor->Field();
+        return f ? f->DisplayText() : QString();
+    };
+    // the quarter as its list shows it
+    QString kvartal;
+    if (const db::TField* k = KvartalDBLEdit->Field(); k && !k->IsNull())
+        if (db::TDataSet* list = forms::ResolveList(QStringLiteral("SpKvartalCDS")))
+            if (const Variant name = list->Lookup(QStringLiteral("ID"), k->Value(), QStringLiteral("Name"));
+                !name.IsEmptyOrNull())
+                kvartal = name.AsString();
+    return FullKNumText(text(AreaDBEdit), kvartal, text(KNumDBEdit), text(KNum2DBEdit), text(KNum3DBEdit));
 }
 
 bool TAppartCardFrm::KNumCharAllowed(QChar AChar)
@@ -606,8 +652,11 @@ void TAppartCardFrm::AfterCopy(const QHash<QString, Variant>& AOld)
 
 void TAppartCardFrm::AfterInit()
 {
-    if (FirstInit())
+    if (FirstInit()) {
         IsNoRegCB->setVisible(Yes("ShowIsNoReg"));
+        // the editors exist once bound: the number group keeps all its rows
+        KadastrPanel->setMinimumHeight(KadastrPanel->sizeHint().height());
+    }
     HookEditors();
     FStateAtEdit = IntOf(CDS, "SpState_ID");
     FReestrAtEdit = IntOf(CDS, "SpReestr_ID");
@@ -1070,8 +1119,14 @@ services::TAdrRec TAppartCardFrm::OsnAdr()
         QStringLiteral("select ID, SpAdrType_ID, SpArea_ID, SpGorod_ID, SpNP_ID, PostIndex, SpRai_ID, SpStreet_ID, Dom, Litera,"
                        " Korpus, Kv, AdrOther from Adr where Key_ID = %1 and SpAdrType_ID = 0 and coalesce(IsDel, 'N') <> 'Y'")
             .arg(id));
-    if (q && q->Active() && !q->IsEmpty())
-        fill(q.get());
+    try {
+        if (q && q->Active() && !q->IsEmpty())
+            fill(q.get());
+    } catch (...) {
+        services::FreeCDS(q);
+        throw;
+    }
+    services::FreeCDS(q); // with its provider copy
     return r;
 }
 

@@ -52,6 +52,11 @@ public:
     // The inclusion date of a copy: the day after an archived source left, else today when new objects
     // begin today; Null leaves the source's date.
     static Variant CopyBegDat(int ASourceState, const Variant& ASourceEndDat, bool ABeginToday);
+    // The whole cadastral number of its parts: the area, the quarter and the three numbers, their leading zeros
+    // dropped ("36", ":34:", "0012", "", "07" -> "36:34:12:7"); FullKNum of the card's editors.
+    static QString FullKNumText(
+        const QString& AArea, const QString& AKvartal, const QString& AKNum, const QString& AKNum2, const QString& AKNum3);
+    QString FullKNum() const;
     // The characters the cadastral number parts take as they are typed.
     static bool KNumCharAllowed(QChar AChar);
     // None of a main address, a cadastral and a conditional number: the object cannot be found again.

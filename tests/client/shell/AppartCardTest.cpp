@@ -119,6 +119,23 @@ TEST(AppartCardRules, TheCopysInclusionDateTheTypingOfNumbersAndTheClaimsColour)
     EXPECT_EQ(TAppartCardFrm::IskColorOfAnswer(3, normal), QColor(0x88, 0xC4, 0xFF)); // $00FFC488
 }
 
+TEST(AppartCardRules, TheWholeCadastralNumberOfItsParts)
+{
+    struct Case {
+        const char *Area, *Kvartal, *K1, *K2, *K3, *Full;
+    };
+    const Case cases[] = {
+        {"36", ":34:", "0012", "", "07", "36:34:12:7"}, {"61", ":44:0000007:", "125", "", "", "61:44:0000007:125"},
+        {"61", ":44:", "1", "2", "3", "61:44:1:2:3"}, {"", "", "", "", "", ""},
+        {"61", ":44:", "100", "0", "", "61:44:100:"}, // a part of zeros only stays as its colon
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TAppartCardFrm::FullKNumText(QString::fromUtf8(c.Area), QString::fromUtf8(c.Kvartal), QString::fromUtf8(c.K1),
+                      QString::fromUtf8(c.K2), QString::fromUtf8(c.K3)),
+            QString::fromUtf8(c.Full))
+            << c.Full;
+}
+
 TEST(AppartCardRules, WhenAQuickEntryEditorMayBeTyped)
 {
     struct Case {
@@ -218,10 +235,13 @@ TEST_F(AppartCardTest, APremisesRowOfTheMainWindowIsEditedSavedAndFoundAgain)
 TEST_F(AppartCardTest, ARefusedSaveLeavesTheDatabaseAndTheCardInEdit)
 {
     // a premises register that asks for no address, an object without one: its numbers are all that find it
+    // the reference book read again before the main window opens on it
+    FMain.reset();
     Sql("update SpReestr set IsAdrRequired = 'N' where ID = 2; delete from Adr where Key_ID = 127; select 1");
     db::TDataSet& book = client::services::RefBookDataSet(QStringLiteral("SpReestrCDS"));
     book.Close();
     book.Open();
+    FMain = std::make_unique<TMain>(*FDM);
     db::TDataSet* rows = List(QStringLiteral("M.ID = 127"));
     ASSERT_EQ(rows->RecordCount(), 1);
     MessageLog messages;
