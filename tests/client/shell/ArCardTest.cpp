@@ -497,3 +497,19 @@ TEST_F(ArCardTest, APlannedSumsPageShowsTheContractsPeriodsAndACopyTakesItsRowsA
     }
     card.CancelUpdatesCDS();
 }
+
+TEST_F(ArCardTest, ASaveWithNothingChangedAsksTheServerNothing)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    card.ShowPage(QStringLiteral("ArObjTab")); // a built page's rows are no change either
+    StopServer(); // any call now fails and says so
+    EXPECT_TRUE(card.Save(true, true));
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(Errors.isEmpty() && Warnings.isEmpty()) << (Errors + Warnings).join(QStringLiteral("\n")).toStdString();
+}
