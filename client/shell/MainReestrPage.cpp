@@ -771,6 +771,8 @@ void TMainReestrPage::ShowUppJournal(const TReestrMenuItem* ARM, bool AItemChang
         }
         UppJournalFrm = services::CreateServiceWindow(cls, entry);
         if (QWidget* w = UppJournalFrm->Widget()) {
+            // the panel frees the window with the main window: the holder must not free it again
+            connect(w, &QObject::destroyed, this, [this] { (void)UppJournalFrm.release(); });
             w->setParent(OtherReestrPanel);
             w->setWindowFlags(Qt::Widget);
             OtherReestrPanel->layout()->addWidget(w);

@@ -1,22 +1,22 @@
-Select j.ID, j.SpPlatState_ID, j.SpPlatDocType_ID, j.Dat, j.Summa, j.INN, j.Name, j.PlatNum, j.PlatNazn, j.Adr, j.OKATO,
-       j.OFK, j.KBK, j.LastAccess, o.DatOper, Cast(Coalesce(ou.Name, au.Name) as varchar(256)) as UserName,
-       Cast(Coalesce(s.PSumma, 0) as numeric(18,2)) as PSumma, j.ImportPlatTypeStr, j.Prim, j.KPP,
-       Cast(Coalesce(j.Summa, 0) - Coalesce(s.PSumma, 0) as numeric(18,2)) as _OSumma,
-       Cast(t.Name as varchar(64)) as _PlatDocType, o.User_ID, j.Arenda_ID, j.UPlatOper_ID, j.DogNum, j.SpUNPReestr_ID,
-       j.AddDat, j.DatePost, j.PlatBIK, j.PlatAccount, j.PoluchName, j.PoluchAccount, j.PoluchBIK, j.OsnNP, j.NalPeriod,
-       j.PoluchINN, j.PoluchKPP, d.NDoc, d.DDoc, j.Docs_ID, j.NomUFK, j.DateUFK, j.OVNomZayav, j.OVDateZayav,
-       j.OVPrichPereplati, j.OVPrim, j.TotalSum, j.PlatBank, j.UVNum, j.UVDat, j.UFKGUID, j.VidPP, j.BankAccount,
-       j.PredPPJournal_ID, j.DatePlatDoc, j.OsnPlat, j.Num_Dok, j.Date_Dok, j.InfoUsl, o.FileName, j.UIN, j.NumVozvrat,
-       j.PoluchBank, j.PoluchLSH, j.DatForUnachPlat, j.UIP, j.SpBase_ID
-  From UppJournal j
+Select M.ID, M.SpPlatState_ID, M.SpPlatDocType_ID, M.Dat, M.Summa, M.INN, M.Name, M.PlatNum, M.PlatNazn, M.Adr, M.OKATO,
+       M.OFK, M.KBK, M.LastAccess, o.DatOper, Cast(Coalesce(ou.Name, au.Name) as varchar(256)) as UserName,
+       Cast(Coalesce(s.PSumma, 0) as numeric(18,2)) as PSumma, M.ImportPlatTypeStr, M.Prim, M.KPP,
+       Cast(Coalesce(M.Summa, 0) - Coalesce(s.PSumma, 0) as numeric(18,2)) as _OSumma,
+       Cast(t.Name as varchar(64)) as _PlatDocType, o.User_ID, M.Arenda_ID, M.UPlatOper_ID, M.DogNum, M.SpUNPReestr_ID,
+       M.AddDat, M.DatePost, M.PlatBIK, M.PlatAccount, M.PoluchName, M.PoluchAccount, M.PoluchBIK, M.OsnNP, M.NalPeriod,
+       M.PoluchINN, M.PoluchKPP, d.NDoc, d.DDoc, M.Docs_ID, M.NomUFK, M.DateUFK, M.OVNomZayav, M.OVDateZayav,
+       M.OVPrichPereplati, M.OVPrim, M.TotalSum, M.PlatBank, M.UVNum, M.UVDat, M.UFKGUID, M.VidPP, M.BankAccount,
+       M.PredPPJournal_ID, M.DatePlatDoc, M.OsnPlat, M.Num_Dok, M.Date_Dok, M.InfoUsl, o.FileName, M.UIN, M.NumVozvrat,
+       M.PoluchBank, M.PoluchLSH, M.DatForUnachPlat, M.UIP, M.SpBase_ID
+  From UppJournal M
   -- the distributed part: the document's live rows
   Left Join (Select n.UPPJournal_ID, Sum(n.Summa) as PSumma From UNachPlat n Where n.SpUNPState_ID = 2
-              Group By n.UPPJournal_ID) s on s.UPPJournal_ID = j.ID
-  Left Join UPlatOper o on o.ID = j.UPlatOper_ID
+              Group By n.UPPJournal_ID) s on s.UPPJournal_ID = M.ID
+  Left Join UPlatOper o on o.ID = M.UPlatOper_ID
   Left Join AdmUsers ou on ou.ID = o.User_ID
-  Left Join AdmUsers au on au.ID = j.AddUser_ID
-  Left Join SpPlatDocType t on t.ID = j.SpPlatDocType_ID
-  Left Join Docs d on d.ID = j.Docs_ID
- Where 1 = 1 /*Begin_Where*/ /*End_Where*/
+  Left Join AdmUsers au on au.ID = M.AddUser_ID
+  Left Join SpPlatDocType t on t.ID = M.SpPlatDocType_ID
+  Left Join Docs d on d.ID = M.Docs_ID
+ Where /*Begin_Where*/ 1 = 1 /*End_Where*/
  /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/
- Order By j.Dat, j.ID
+ Order By M.Dat Desc, M.ID Desc

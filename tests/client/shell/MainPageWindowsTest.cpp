@@ -2,6 +2,7 @@
 // through the window registry, the map opener of the service layer with its return, and the keys and
 // clicks of a register list that open a card.
 #include "MainWindowFixture.h"
+#include "client/payments/UppJournalForm.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/shell/Main.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -74,17 +76,31 @@ protected:
     }
 };
 
-TEST_F(MainPageWindowsTest, TheJournalFillsItsPanelOnceItsWindowIsThereAndNamesItUntilThen)
+TEST_F(MainPageWindowsTest, TheJournalFillsItsPanelWithItsWindowMadeOnceAndInitialisedOnEveryOpening)
 {
+    const TReestrMenuItem journal = Item(9001, 10, {240}, "Журнал поступлений");
+    {
+        // the program's own journal, borderless in the panel, on the demo documents
+        TMain main(*FDM);
+        TMainReestrPage* page = main.Reestrs;
+        ASSERT_NE(page, nullptr);
+        page->Init(&journal);
+        EXPECT_EQ(page->ReestrPanel->currentWidget(), page->OtherReestrPanel);
+        EXPECT_TRUE(page->BtnPanel->isHidden());
+        ASSERT_TRUE(page->UppJournalFrm);
+        auto* w = dynamic_cast<payments::TUppJournalFrm*>(page->UppJournalFrm->Widget());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget(), page->OtherReestrPanel);
+        EXPECT_TRUE(page->OtherReestrText->isHidden());
+        EXPECT_EQ(w->FormLocation, payments::flInMainForm);
+        EXPECT_TRUE(w->LowerPanel->isHidden() && w->OkBtn->isHidden());
+        ASSERT_TRUE(w->CDS && w->CDS->Active());
+        PgConn c = Db();
+        EXPECT_EQ(std::to_string(w->CDS->RecordCount()), PgValue(c.get(), "select count(*) from UppJournal"));
+    }
     TMain main(*FDM);
     TMainReestrPage* page = main.Reestrs;
     ASSERT_NE(page, nullptr);
-    const TReestrMenuItem journal = Item(9001, 10, {240}, "Журнал поступлений");
-    page->Init(&journal);
-    EXPECT_EQ(page->ReestrPanel->currentWidget(), page->OtherReestrPanel);
-    EXPECT_TRUE(page->BtnPanel->isHidden());
-    EXPECT_NE(page->OtherReestrText->text().indexOf(QStringLiteral("Окно \"TUppJournalFrm\" не зарегистрировано")), -1);
-    EXPECT_NE(page->OtherReestrText->text().indexOf(QStringLiteral("Журнал поступлений")), -1);
 
     PanelCalls calls;
     services::RegisterServiceWindow(

@@ -1,0 +1,995 @@
+#include "client/payments/UppJournalForm.h"
+
+#include "client/forms/FormDecl.h"
+#include "client/forms/ListDecl.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/foundation/DSUnit.h"
+#include "client/services/checks/ObjectChecks.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/MoneyWindows.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/SqlText.h"
+#include "client/services/data/CardSave.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/exports/ExportMenus.h"
+#include "client/services/exports/ReportsWindow.h"
+#include "client/services/money/OperationJournals.h"
+#include "client/services/money/PaymentJournalOps.h"
+#include "client/services/money/PaymentRegisters.h"
+#include "client/services/money/PaymentRuns.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/DocumentChooser.h"
+#include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/ListPainters.h"
+#include "client/services/openers/SprOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/Registers.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace ormel::client::payments {
+
+ORMEL_REGISTER_WINDOW(TUppJournalFrm, &TUppJournalFrm::InitSingly);
+ORMEL_REGISTER_WINDOW_ENTRY(TUppJournalFrm, "InMainForm", &TUppJournalFrm::InitInMainForm);
+namespace page {
+// a second entry of the class: its registration in a scope of its own
+ORMEL_REGISTER_WINDOW_ENTRY(TUppJournalFrm, "OnPage", &TUppJournalFrm::InitOnPage);
+} // namespace page
+
+namespace {
+
+using namespace forms;
+
+constexpr int kAllReestrs = 240;
+const QString kSumFormat = QStringLiteral(",0.00 р'.';-,0.00 р'.'");
+const QString kMultiRows = QStringLiteral("Операция не может быть проведена по нескольким платежам.\r\n\r\nСнимите множественное "
+                                          "выделение (выделите один платеж) и попробуйте снова");
+const QString kUnsaved = QStringLiteral("Журнал содержит несохраненные изменения. \r\n\r\nСохранить изменения?");
+
+// The journal window that is current; a new one remembers the previous in Old_Frm.
+QWidget*& CurrentJournal()
+{
+    static QWidget* w = nullptr;
+    return w;
+}
+
+struct THourglass {
+    THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~THourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+// The grid's columns in order; the KBK column's caption follows the register.
+const TListDecl& GridDecl()
+{
+    static const TListDecl d {.StorageName = QStringLiteral("Журнал платежных документов ЗУ"),
+        .Columns = {{"ID", QStringLiteral("Код")}, {"PlatState", QStringLiteral("Состояние")}, {"Summa", QStringLiteral("Сумма")},
+            {"OSumma", QStringLiteral("К распределению")}, {"TotalSum", QStringLiteral("Общая сумма документа (справочно)")},
+            {"PSumma", QStringLiteral("Распределено")}, {"PlatNum", QStringLiteral("№ ПП")}, {"Dat", QStringLiteral("Дата")},
+            {"DatePost", QStringLiteral("Дата поступления (кассовый день)")},
+            {"DatePlatDoc", QStringLiteral("Дата платежного документа")}, {"KBK", QStringLiteral("КБК")},
+            {"Name", QStringLiteral("Плательщик")}, {"INN", QStringLiteral("ИНН")}, {"KPP", QStringLiteral("КПП")},
+            {"PlatBIK", QStringLiteral("Плательщик|БИК")}, {"PlatBank", QStringLiteral("Банк плательщика")},
+            {"PlatAccount", QStringLiteral("Плательщик|Счет")}, {"BankAccount", QStringLiteral("Счет банка плательщика")},
+            {"PlatNazn", QStringLiteral("Назначение")}, {"Adr", QStringLiteral("Адрес")}, {"Rai", QStringLiteral("Район")},
+            {"OKATO", QStringLiteral("ОКТМО/ОКАТО")}, {"PlatDocType", QStringLiteral("Тип документа")},
+            {"VidPP", QStringLiteral("Идентификатор вида поступления")},
+            {"PoluchName", QStringLiteral("Получатель|Наименование")}, {"PoluchINN", QStringLiteral("Получатель|ИНН")},
+            {"PoluchKPP", QStringLiteral("Получатель|КПП")}, {"PoluchBIK", QStringLiteral("Получатель|БИК")},
+            {"PoluchAccount", QStringLiteral("Получатель|Счет")}, {"OsnPlat", QStringLiteral("Основание платежа")},
+            {"NDoc", QStringLiteral("№ документа")}, {"DDoc", QStringLiteral("Дата документа")},
+            {"UVNum", QStringLiteral("Номер уведомления")}, {"UVDat", QStringLiteral("Дата уведомления")},
+            {"NomUFK", QStringLiteral("Номер УФК")}, {"DateUFK", QStringLiteral("Дата УФК")},
+            {"OVNomZayav", QStringLiteral("Номер заявки")}, {"OVDateZayav", QStringLiteral("Дата заявки")},
+            {"Num_Dok", QStringLiteral("№ документа-основания")}, {"Date_Dok", QStringLiteral("Дата документа-основания")},
+            {"NumVozvrat", QStringLiteral("Номер возврата")}, {"OVPrichPereplati", QStringLiteral("Причина переплаты")},
+            {"SpUNPReestr_ID", QStringLiteral("Код реестра")}, {"UNPReestr", QStringLiteral("Реестр")},
+            {"FileName", QStringLiteral("Имя файла")}, {"DatOper", QStringLiteral("Дата импорта")},
+            {"UserName", QStringLiteral("Пользователь")}, {"AddDat", QStringLiteral("Дата помещения в журнал")},
+            {"NalPeriod", QStringLiteral("Налоговый период")}, {"Arenda_ID", QStringLiteral("Код договора")},
+            {"DogNum", QStringLiteral("Номер договора")}, {"OFK", QStringLiteral("ОФК")}, {"OsnNP", QStringLiteral("ОснНП")},
+            {"InfoUsl", QStringLiteral("Информация по услуге")}, {"UIN", QStringLiteral("УИН")},
+            {"UFKGUID", QStringLiteral("GUID")}, {"OVPrim", QStringLiteral("Примечание ОВ")},
+            {"Prim", QStringLiteral("Примечание")}, {"SpPlatState_ID", {}}, {"SpPlatDocType_ID", {}}, {"ImportPlatTypeStr", {}},
+            {"DatForUnachPlat", QStringLiteral("Дата для распределения")},
+            {"UPlatOper_ID", QStringLiteral("Код автоматической операции")}}};
+    return d;
+}
+
+// Shown hidden at first, the user may show them; the last three are never offered.
+const char* const kHiddenColumns[]
+    = {"TotalSum", "DatePost", "DatePlatDoc", "BankAccount", "Adr", "Rai", "OsnPlat", "OVPrichPereplati", "UPlatOper_ID"};
+const char* const kNotOffered[] = {"SpPlatState_ID", "SpPlatDocType_ID", "ImportPlatTypeStr"};
+
+int FieldInt(db::TDataSet* ADataSet, const char* AName)
+{
+    const db::TField* f = ADataSet && ADataSet->Active() ? ADataSet->FindField(QString::fromLatin1(AName)) : nullptr;
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+QString FieldText(db::TDataSet* ADataSet, const char* AName)
+{
+    const db::TField* f = ADataSet && ADataSet->Active() ? ADataSet->FindField(QString::fromLatin1(AName)) : nullptr;
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+bool HasRows(db::TDataSet* ADataSet)
+{
+    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
+}
+
+// A text from a payment file inside a quoted SQL literal: its quotes doubled.
+QString Quoted(const QString& AText)
+{
+    QString t = AText;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+// The caption of a register of the payment-register book ("" when it has none).
+QString ReestrBlockName(int AReestr)
+{
+    try {
+        db::TDataSet* book = services::MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
+        if (book && book->Locate(QStringLiteral("ID"), Variant(int32_t(AReestr)), {})) {
+            const db::TField* f = book->FindField(QStringLiteral("ForBlockName"));
+            if (f && !f->IsNull() && !f->AsString().trimmed().isEmpty())
+                return f->AsString().trimmed();
+            return book->FieldByName(QStringLiteral("Name")).AsString();
+        }
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+// Silent right questions of the window's set-up: an error counts as a refusal.
+bool RightOf(int AReestr, int AOper)
+{
+    try {
+        return services::CheckUNPReestrRight(nullptr, AReestr == kAllReestrs ? 255 : AReestr, AOper, false, QString(), -1);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TableRightOf(int AReestr, const QString& ATable, int AMainOper)
+{
+    try {
+        return services::CheckUNPReestrRight(nullptr, AReestr, -1, false, ATable, AMainOper);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The period and register of the journal's filter, asked in a small dialog.
+bool AskJournalFilter(QWidget* AParent, int AWindowReestr, TJournalFilter& AFilter, QString& AReestrName)
+{
+    QDialog d(AParent);
+    d.setObjectName(QStringLiteral("ppJournalFilterDlg"));
+    d.setWindowTitle(QStringLiteral("Фильтр журнала платежных документов"));
+    auto* form = new QFormLayout(&d);
+    auto dateEdit = [&](const QDate& AValue) {
+        auto* e = new QDateEdit(&d);
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        e->setMinimumDate(QDate(1900, 1, 1));
+        e->setSpecialValueText(QStringLiteral(" "));
+        e->setDate(AValue.isValid() ? AValue : e->minimumDate());
+        return e;
+    };
+    QDateEdit* from = dateEdit(AFilter.From);
+    QDateEdit* to = dateEdit(AFilter.To);
+    auto* reestr = new QComboBox(&d);
+    reestr->addItem(QStringLiteral("Все реестры"), 0);
+    if (AWindowReestr == kAllReestrs) {
+        try {
+            db::TDataSet* book = services::MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
+            for (book->First(); !book->Eof(); book->Next()) {
+                const int id = book->FieldByName(QStringLiteral("ID")).AsInteger();
+                if (id != kAllReestrs)
+                    reestr->addItem(book->FieldByName(QStringLiteral("Name")).AsString(), id);
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    reestr->setCurrentIndex(std::max(0, reestr->findData(AFilter.Reestr)));
+    form->addRow(QStringLiteral("Дата с"), from);
+    form->addRow(QStringLiteral("по"), to);
+    form->addRow(QStringLiteral("Реестр"), reestr);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    auto value = [](QDateEdit* AEdit) { return AEdit->date() == AEdit->minimumDate() ? QDate() : AEdit->date(); };
+    AFilter.From = value(from);
+    AFilter.To = value(to);
+    AFilter.Reestr = reestr->currentData().toInt();
+    AReestrName = AFilter.Reestr ? reestr->currentText() : QString();
+    return true;
+}
+
+} // namespace
+
+QString JournalFilterWhere(const TJournalFilter& AFilter)
+{
+    QStringList parts;
+    // the dates come from date editors, never from text: written as literals of the one dialect
+    if (AFilter.From.isValid())
+        parts << QStringLiteral("M.Dat >= '%1'").arg(AFilter.From.toString(QStringLiteral("yyyyMMdd")));
+    if (AFilter.To.isValid())
+        parts << QStringLiteral("M.Dat < '%1'").arg(AFilter.To.addDays(1).toString(QStringLiteral("yyyyMMdd")));
+    if (AFilter.Reestr > 0)
+        parts << QStringLiteral("M.SpUNPReestr_ID = %1").arg(AFilter.Reestr);
+    return parts.join(QStringLiteral(" And "));
+}
+
+QString JournalFilterText(const TJournalFilter& AFilter, const QString& AReestrName)
+{
+    QString t;
+    if (AFilter.From.isValid())
+        t += QStringLiteral("Дата с ") + AFilter.From.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(',');
+    if (AFilter.To.isValid())
+        t += (t.isEmpty() ? QStringLiteral("Дата по ") : QStringLiteral(" по "))
+            + AFilter.To.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(',');
+    if (AFilter.Reestr > 0)
+        t += (t.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("Реестр: ")
+            + (AReestrName.isEmpty() ? QString::number(AFilter.Reestr) : AReestrName) + QLatin1Char(',');
+    return t;
+}
+
+TUppJournalFrm::TUppJournalFrm(QWidget* AParent)
+    : TOrmelForm(AParent)
+{
+    using Self = TUppJournalFrm;
+    setObjectName(QStringLiteral("UppJournalFrm"));
+    setWindowTitle(QStringLiteral("Журнал платежных документов (нераспознанных поступлений)"));
+    OrmelProperties().FormStorageFileName = QStringLiteral("Журнал_платежных_документов");
+    const TNode layout = Panel(TLayout::Vertical,
+        {
+            Panel(ORMEL_MEMBER(BtnPanel), TLayout::Vertical,
+                {
+                    // the list's own commands, then the operations on a document
+                    Panel(TLayout::Horizontal,
+                        {
+                            Button(ORMEL_MEMBER(ImportBtn), QStringLiteral("Импорт платежей")),
+                            Button(ORMEL_MEMBER(CardBtn), QStringLiteral("Карточка"))
+                                .WithHint(QStringLiteral("Карточка (Ctrl+O)")),
+                            Button(ORMEL_MEMBER(FilterBtn), QStringLiteral(" Фильтр"))
+                                .WithHint(QStringLiteral("Фильтр (Ctrl+F)")),
+                            Button(ORMEL_MEMBER(ClearFilterBtn), QStringLiteral(" Снять"))
+                                .WithHint(QStringLiteral("Снять фильтр (Ctrl+D)")),
+                            Button(ORMEL_MEMBER(PrintBtn), QStringLiteral("Печать")).WithHint(QStringLiteral("Печать (Ctrl+P)")),
+                            Button(ORMEL_MEMBER(ExportBtn), QStringLiteral("Экспорт"))
+                                .WithHint(QStringLiteral("Экспорт (Ctrl+E)")),
+                            Button(ORMEL_MEMBER(RefreshBtn), QStringLiteral("Обновить"))
+                                .WithHint(QStringLiteral("Обновить (F5)")),
+                            Stretch(),
+                            Button(ORMEL_MEMBER(OkBtn), QStringLiteral("Выбрать")),
+                        }),
+                    Panel(TLayout::Horizontal,
+                        {
+                            Button(ORMEL_MEMBER(CorrectBtn), QStringLiteral("Уточнить платеж")),
+                            Button(ORMEL_MEMBER(CancelPPBtn), QStringLiteral("Отказ от платежа")),
+                            Button(ORMEL_MEMBER(ReturnBtn), QStringLiteral("Вернуть в журнал")),
+                            Button(ORMEL_MEMBER(AutoPlatBtn), QStringLiteral("Автоматическое распределение")),
+                            Button(ORMEL_MEMBER(ArReestrBtn), QStringLiteral("Распределить на договор")),
+                            Button(ORMEL_MEMBER(SubjReestrBtn), QStringLiteral("Распределить на субъекта")),
+                            Stretch(),
+                        }),
+                }),
+            Custom(ORMEL_MEMBER(cxGrid)).WithStretch(1),
+            Panel(ORMEL_MEMBER(LowerPanel), TLayout::Form,
+                {
+                    Row(QStringLiteral("Тип документа"),
+                        {Custom(ORMEL_MEMBER(DocTypeEdit)).WithStretch(1), Label(QStringLiteral("№")),
+                            Custom(ORMEL_MEMBER(PlatNumEdit)), Label(QStringLiteral("Дата")), Custom(ORMEL_MEMBER(DatEdit))}),
+                    Row(QStringLiteral("Сумма"),
+                        {Custom(ORMEL_MEMBER(SummaEdit)), Label(QStringLiteral("К распределению")),
+                            Custom(ORMEL_MEMBER(OSummaEdit)), Custom(ORMEL_MEMBER(KBKCaption)),
+                            Custom(ORMEL_MEMBER(KBKEdit)).WithStretch(1)}),
+                    Row(QStringLiteral("Состояние"),
+                        {Custom(ORMEL_MEMBER(StateEdit)).WithStretch(1),
+                            Button(ORMEL_MEMBER(StateSprBtn), QStringLiteral("Выбрать из справочника")),
+                            Label(QStringLiteral("Реестр")), Custom(ORMEL_MEMBER(ReestrEdit)).WithStretch(1)}),
+                    Row(QStringLiteral("Плательщик"),
+                        {Label(QStringLiteral("ИНН")), Custom(ORMEL_MEMBER(INNEdit)),
+                            Custom(ORMEL_MEMBER(NameEdit)).WithStretch(1), Label(QStringLiteral("ОКТМО/ОКАТО")),
+                            Custom(ORMEL_MEMBER(OKATOEdit)), Label(QStringLiteral("Район")), Custom(ORMEL_MEMBER(RaiEdit))}),
+                    Row(QStringLiteral("Назначение"), {Custom(ORMEL_MEMBER(PlatNaznEdit)).WithStretch(1)}),
+                    Row(QStringLiteral("Дата поступления"),
+                        {Custom(ORMEL_MEMBER(DatePostEdit)), Label(QStringLiteral("№ договора")),
+                            Custom(ORMEL_MEMBER(DogNumEdit)), Label(QStringLiteral("Код договора")),
+                            Custom(ORMEL_MEMBER(ArendaEdit)), Stretch()}),
+                    Row(QStringLiteral("Примечание"), {Custom(ORMEL_MEMBER(PrimEdit)).WithStretch(1)}),
+                }),
+            Panel(ORMEL_MEMBER(SavePanel), TLayout::Horizontal,
+                {Stretch(), Button(ORMEL_MEMBER(SaveBtn), QStringLiteral("Запомнить")),
+                    Button(ORMEL_MEMBER(ExitBtn), QStringLiteral("Закрыть"))}),
+            Custom(ORMEL_MEMBER(StatusBar)),
+        });
+    Build(*this, layout, this);
+    View = cxGrid->ActiveView();
+    View->setObjectName(QStringLiteral("UppJournalView"));
+    cxGrid->OrmelProperties().StorageName = GridDecl().StorageName;
+    cxGrid->OrmelProperties().AutoRestore = false;
+    View->setSelectionBehavior(QAbstractItemView::SelectRows);
+    View->setSelectionMode(QAbstractItemView::SingleSelection);
+    View->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    View->GroupByBoxVisible = false;
+    services::SetupGridView(*View);
+    StatusCountPanel = new QLabel(QStringLiteral(" Записей: "), StatusBar);
+    StatusCountPanel->setMinimumWidth(200);
+    StatusFilterPanel = new QLabel(QStringLiteral("Фильтр: НЕТ"), StatusBar);
+    StatusBar->addWidget(StatusCountPanel);
+    StatusBar->addWidget(StatusFilterPanel, 1);
+    KBKCaption->setText(QStringLiteral("КБК"));
+    FDS = std::make_unique<db::TDataSource>();
+    BindEditors();
+
+    // the drop-downs and the grid's menu
+    auto item = [this](QMenu* AMenu, QAction*& AAction, const char* AName, const QString& ACaption, auto AHandler) {
+        AAction = AMenu->addAction(ACaption);
+        AAction->setObjectName(QString::fromLatin1(AName));
+        connect(AAction, &QAction::triggered, this, [this, AHandler] {
+            try {
+                (this->*AHandler)();
+            } catch (const std::exception& e) {
+                services::ShowError(QString::fromUtf8(e.what()));
+            }
+        });
+    };
+    CorrectMenu = new QMenu(CorrectBtn);
+    item(CorrectMenu, CorrectN, "CorrectN", QStringLiteral("Уточнить платеж"), &TUppJournalFrm::CorrectClick);
+    UvN = CorrectMenu->addAction(QStringLiteral("Уведомление об уточнении платежа"));
+    UvN->setObjectName(QStringLiteral("UvN"));
+    item(CorrectMenu, ShowCorrectionsN, "ShowCorrectionsN", QStringLiteral("Показать уточнения для  текущего поступления"),
+        &TUppJournalFrm::ShowCorrectionsClick);
+    CorrectBtn->setMenu(CorrectMenu);
+    AutoPlatMenu = new QMenu(AutoPlatBtn);
+    AutoSubjN = AutoPlatMenu->addAction(QStringLiteral("Автоматическое распределение по субъектам"));
+    AutoDogN = AutoPlatMenu->addAction(QStringLiteral("Автоматическое распределение по договорам/отчетам"));
+    AutoPlatBtn->setMenu(AutoPlatMenu);
+    SubjMenu = new QMenu(SubjReestrBtn);
+    SubjDogsN = SubjMenu->addAction(QStringLiteral("Распределить на договоры субъекта"));
+    SubjN = SubjMenu->addAction(QStringLiteral("Распределить на субъекта"));
+    SubjReestrBtn->setMenu(SubjMenu);
+    auto* importMenu = new QMenu(this);
+    item(importMenu, ImportN, "ImportN", QStringLiteral("Импорт платежей"), &TUppJournalFrm::ImportBtnClick);
+    LAutoPlatN = AutoPlatMenu->menuAction();
+    LAutoPlatN->setObjectName(QStringLiteral("LAutoPlatN"));
+
+    GridPopupMenu = new QMenu(this);
+    GridPopupMenu->setObjectName(QStringLiteral("GridPopupMenu"));
+    item(GridPopupMenu, ShowOperN, "ShowOperN", QStringLiteral("Показать в журнале автоматических операций"),
+        &TUppJournalFrm::ShowOperClick);
+    item(GridPopupMenu, CorrectPopupN, "CorrectPopupN", QStringLiteral("Уточнить платеж"), &TUppJournalFrm::CorrectClick);
+    item(GridPopupMenu, ShowCorrectionsPopupN, "ShowCorrectionsPopupN",
+        QStringLiteral("Показать уточнения для  текущего поступления"), &TUppJournalFrm::ShowCorrectionsClick);
+    item(GridPopupMenu, ViewDocsN, "ViewDocsN", QStringLiteral("Просмотр документов"), &TUppJournalFrm::CorrectClick);
+    disconnect(ViewDocsN, nullptr, this, nullptr);
+    connect(ViewDocsN, &QAction::triggered, this, [this] { DocsClick(false); });
+    EditDocsN = GridPopupMenu->addAction(QStringLiteral("Внесение/Корректировка документов"));
+    connect(EditDocsN, &QAction::triggered, this, [this] { DocsClick(true); });
+    ViewTransN = GridPopupMenu->addAction(QStringLiteral("Просмотр проводок"));
+    connect(ViewTransN, &QAction::triggered, this, [this] { TransClick(false); });
+    EditTransN = GridPopupMenu->addAction(QStringLiteral("Корректировка проводок"));
+    connect(EditTransN, &QAction::triggered, this, [this] { TransClick(true); });
+    item(GridPopupMenu, ShowSameNumN, "ShowSameNumN", QStringLiteral("Показать платежи с совпадающим номером и датой"),
+        &TUppJournalFrm::ShowSameNumClick);
+    View->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(View, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        PreparePopup();
+        GridPopupMenu->popup(View->viewport()->mapToGlobal(APos));
+    });
+
+    // the export button: the global export menu's formats for this grid
+    auto* exportMenu = new QMenu(ExportBtn);
+    services::CopyMenuItems(exportMenu, services::GlobalExportMenu(), [this](QAction* A) { ExportBtnClick(A->data().toInt()); });
+    if (QAction* def = services::GetDefaultMenuItem(exportMenu))
+        ExportBtn->setProperty("Tag", def->data());
+    ExportBtn->setMenu(exportMenu);
+
+    auto guarded = [this](QPushButton* AButton, auto AHandler) {
+        connect(AButton, &QPushButton::clicked, this, [this, AHandler] {
+            try {
+                AHandler();
+            } catch (const std::exception& e) {
+                services::ShowError(QString::fromUtf8(e.what()));
+            }
+        });
+    };
+    guarded(ImportBtn, [this] { ImportBtnClick(); });
+    guarded(FilterBtn, [this] { FilterBtnClick(); });
+    guarded(ClearFilterBtn, [this] { ClearFilterBtnClick(); });
+    guarded(PrintBtn, [this] { PrintBtnClick(); });
+    guarded(RefreshBtn, [this] { Refresh(); });
+    guarded(CancelPPBtn, [this] { CancelPPClick(); });
+    guarded(OkBtn, [this] { OkBtnClick(); });
+    guarded(SaveBtn, [this] { Save(); });
+    guarded(StateSprBtn, [this] { StateSprBtnClick(); });
+    connect(ExitBtn, &QPushButton::clicked, this, [this] {
+        services::SprChoice().Choose = false;
+        close();
+    });
+    auto shortcut = [this](const char* AKeys, QPushButton* AButton) {
+        auto* a = new QAction(this);
+        a->setShortcut(QKeySequence(QString::fromLatin1(AKeys)));
+        connect(a, &QAction::triggered, AButton, [AButton] {
+            if (AButton->isVisible() && AButton->isEnabled())
+                AButton->click();
+        });
+        addAction(a);
+    };
+    shortcut("Ctrl+F", FilterBtn);
+    shortcut("Ctrl+D", ClearFilterBtn);
+    shortcut("Ctrl+P", PrintBtn);
+    shortcut("F5", RefreshBtn);
+    shortcut("Ctrl+O", CardBtn);
+    connect(View, &QAbstractItemView::doubleClicked, this, [this] {
+        if (OkBtn->isVisible() && OkBtn->isEnabled())
+            OkBtnClick();
+        else if (CardBtn->isEnabled())
+            CardBtn->click();
+    });
+    // distribution, return, the card and the notices are the work of their own windows
+    for (QPushButton* b : {CardBtn, ReturnBtn, AutoPlatBtn, ArReestrBtn, SubjReestrBtn})
+        b->setEnabled(false);
+    UvN->setVisible(services::ReadConstValue(QStringLiteral("UseUppJournalUv"), QStringLiteral("N"), true) == QLatin1String("Y"));
+    CancelPPBtn->setVisible(
+        services::ReadConstValue(QStringLiteral("ShowUPPCancel"), QStringLiteral("N"), true) == QLatin1String("Y"));
+
+    // a second journal window a little lower and to the right of the current one
+    Old_Frm = CurrentJournal();
+    CurrentJournal() = this;
+    const QRect avail
+        = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1100, 680);
+    resize(std::min(1100, avail.width()), std::min(680, avail.height()));
+    if (Old_Frm) {
+        const QPoint p = Old_Frm->pos() + QPoint(20, 20);
+        const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect();
+        if (p.x() <= screen.width() - 100 && p.y() <= screen.height() - 100)
+            move(p);
+    }
+}
+
+TUppJournalFrm::~TUppJournalFrm()
+{
+    if (CurrentJournal() == this)
+        CurrentJournal() = Old_Frm;
+    // the editors go first, so that the source going after them shows nothing in a window being freed
+    FDS->OnStateChange = {};
+    for (ui::TOrmelDataEditor* e : {DocTypeEdit, PlatNumEdit, DatEdit, SummaEdit, OSummaEdit, KBKEdit, INNEdit, NameEdit,
+             OKATOEdit, RaiEdit, PlatNaznEdit, DatePostEdit, DogNumEdit, ArendaEdit, PrimEdit,
+             static_cast<ui::TOrmelDataEditor*>(StateEdit), static_cast<ui::TOrmelDataEditor*>(ReestrEdit)})
+        delete e;
+}
+
+void TUppJournalFrm::BindEditors()
+{
+    const std::pair<ui::TOrmelDataEditor*, const char*> fields[] = {{DocTypeEdit, "_PlatDocType"}, {PlatNumEdit, "PlatNum"},
+        {DatEdit, "Dat"}, {SummaEdit, "Summa"}, {OSummaEdit, "OSumma"}, {KBKEdit, "KBK"}, {INNEdit, "INN"}, {NameEdit, "Name"},
+        {OKATOEdit, "OKATO"}, {RaiEdit, "Rai"}, {PlatNaznEdit, "PlatNazn"}, {DatePostEdit, "DatePost"}, {DogNumEdit, "DogNum"},
+        {ArendaEdit, "Arenda_ID"}, {PrimEdit, "Prim"}, {StateEdit, "SpPlatState_ID"}, {ReestrEdit, "SpUNPReestr_ID"}};
+    for (auto [e, f] : fields) {
+        e->SetDataSource(FDS.get());
+        e->SetDataField(QString::fromLatin1(f));
+        if (e != PrimEdit && e != StateEdit && e != ReestrEdit)
+            e->SetReadOnly(true);
+    }
+    // a typed state passes the state rules, or the row keeps its state
+    StateEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
+        if (FValidating || !HasRows(CDS))
+            return;
+        const Variant old = CDS->FieldByName(QStringLiteral("SpPlatState_ID")).AsVariant();
+        bool error = false;
+        bool rejected = false;
+        QString text;
+        services::ValidatePlatStateEdit(
+            CDS, UNPReestr, AValue, [&] { rejected = true; }, error, text);
+        if (rejected || error)
+            AValue = old;
+    };
+    FDS->OnStateChange = [this](db::TDataSource&) { CanEdit(); };
+}
+
+bool TUppJournalFrm::InitSingly(int AUNPReestr, int AInitID, bool AForChoose, QString AWhereSQL, QString ANewFilterStr,
+    bool AAutoImport, db::TDataSet* AMainCDS)
+{
+    return Init(AUNPReestr, AMainCDS, AInitID, AForChoose, AWhereSQL, ANewFilterStr, AAutoImport, flSingly, true);
+}
+
+bool TUppJournalFrm::InitInMainForm(int AUNPReestr, bool, QString AWhereSQL, bool, db::TDataSet* AMainCDS)
+{
+    setWindowFlags(Qt::Widget);
+    Init(AUNPReestr, AMainCDS, 0, false, AWhereSQL, QString(), false, flInMainForm, true);
+    return true;
+}
+
+bool TUppJournalFrm::InitOnPage(int, QString ANewFilterStr, QString AWhereSQL, int AUNPReestr, db::TDataSet* AMainCDS)
+{
+    setWindowFlags(Qt::Widget);
+    Init(AUNPReestr, AMainCDS, 0, false, AWhereSQL, ANewFilterStr, false, flInPageMainForm, true);
+    return true;
+}
+
+bool TUppJournalFrm::Init(int AUNPReestr, db::TDataSet* ACDS, int AInitID, bool AForChoose, const QString& AWhereSQL,
+    const QString& ANewFilterStr, bool AAutoImportPlat, int AFormLocation, bool ClearIfFilterCancel)
+{
+    if (!ACDS)
+        throw EOrmelError(QStringLiteral("Не передан набор данных журнала платежных документов"));
+    // 1: a register the budget-accounting check refuses is read-only
+    try {
+        ReadOnlyFlag = !services::CheckBuhBlock(AUNPReestr);
+    } catch (const std::exception&) {
+        ReadOnlyFlag = true;
+    }
+    // 2
+    UNPReestr = AUNPReestr;
+    CDS = ACDS;
+    FDS->SetDataSet(CDS);
+    ForChoose = AForChoose;
+    OrmelProperties().SetReestr(UNPReestr);
+    KBKLabel = services::GetKBKLabel(UNPReestr);
+    if (KBKLabel.isEmpty())
+        KBKLabel = QStringLiteral("КБК");
+    KBKCaption->setText(KBKLabel);
+    try {
+        StateEdit->SetListSource(
+            services::MoneyRefDataSet(QStringLiteral("SpPlatStateCDS")), QStringLiteral("ID"), QStringLiteral("Name"));
+        ReestrEdit->SetListSource(
+            services::MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS")), QStringLiteral("ID"), QStringLiteral("Name"));
+    } catch (const std::exception&) {
+        // without the books the editors show the codes
+    }
+    // 3
+    FormLocation = AFormLocation;
+    OkBtn->setVisible(FormLocation == flSingly);
+    LowerPanel->setVisible(FormLocation == flSingly);
+    SavePanel->setVisible(FormLocation == flSingly);
+    StatusBar->setVisible(FormLocation != flInMainForm);
+    // 4, 5
+    UNPAr = services::IsUNPReestrByDog(UNPReestr);
+    if (UNPReestr == kAllReestrs)
+        setWindowTitle(QStringLiteral("Журнал платежных документов. Все реестры"));
+    else if (const QString name = ReestrBlockName(UNPReestr); !name.isEmpty())
+        setWindowTitle(QStringLiteral("Журнал платежных документов. ") + name);
+    // 7
+    SubjReestrBtn->setText(
+        UNPAr ? QStringLiteral("Распределить на договоры субъекта") : QStringLiteral("Распределить на субъекта"));
+    SubjN->setEnabled(!UNPAr);
+    // 9: the rights, each asked silently
+    CanEditMode = TableRightOf(UNPReestr, QStringLiteral("ppJournal"), 2);
+    ImportBtn->setEnabled(RightOf(UNPReestr, 15400));
+    ImportN->setEnabled(ImportBtn->isEnabled());
+    CancelPPBtn->setEnabled(RightOf(UNPReestr, 19220));
+    CanManualPlatSubj = RightOf(UNPReestr, 15510);
+    // 10
+    SubjID = (ForChoose || services::PlatChoice().Choose) ? services::PlatChoice().SubjID : 0;
+    // 11: the first filter
+    bool applied = false;
+    {
+        const THourglass hourglass;
+        if (AInitID == 0 || !AWhereSQL.isEmpty()) {
+            applied = ApplyFilter(AWhereSQL, ANewFilterStr);
+            if (!applied && ClearIfFilterCancel) // a list that could not be read opens empty
+                applied = ApplyFilter(QStringLiteral("1=0"), QString());
+            if (applied && AInitID != 0)
+                LocateByID(CDS, AInitID, QStringLiteral("ID"), QString(), false);
+        } else {
+            applied = ApplyFilter(
+                QStringLiteral("M.ID=") + QString::number(AInitID), QStringLiteral("Код=") + QString::number(AInitID));
+        }
+    }
+    // 12
+    if (applied) {
+        services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
+        RecordCount();
+    }
+    if (AAutoImportPlat && ImportBtn->isEnabled()) {
+        ImportBtnClick();
+        return true;
+    }
+    return applied;
+}
+
+QString TUppJournalFrm::ReestrCondition() const
+{
+    if (UNPReestr != kAllReestrs && UNPReestr != 0)
+        return QStringLiteral("M.SpUNPReestr_ID = %1").arg(UNPReestr);
+    // all registers: those whose journal the user may view
+    QString filter, mark;
+    try {
+        services::GetReestrViewRights(kAllReestrs, false, filter, mark);
+    } catch (const std::exception&) {
+        return QStringLiteral("1=0");
+    }
+    return filter;
+}
+
+bool TUppJournalFrm::ApplyFilter(const QString& AWhereSQL, const QString& AFilterText)
+{
+    QString sql = services::GetSysQuery(10).EtalonSQL;
+    if (sql.isEmpty())
+        sql = services::GetDataSetSQLText(CDS, 10);
+    for (const QString& c : {ReestrCondition(), AWhereSQL})
+        if (!c.trimmed().isEmpty())
+            sql = services::AddWhereToSQL(c, sql);
+    services::SetDataSetSQL(CDS, sql);
+    if (!services::RefreshDataSet(CDS, false, 10, false, 0))
+        return false;
+    FilterSTR = AFilterText;
+    if (!FColumnsApplied) {
+        FColumnsApplied = true;
+        TListDecl grid = GridDecl();
+        std::erase_if(grid.Columns, [this](const TListColumn& c) { return !CDS->FindField(QString::fromLatin1(c.Field)); });
+        for (TListColumn& c : grid.Columns)
+            if (qstrcmp(c.Field, "KBK") == 0)
+                c.Caption = KBKLabel;
+        ApplyListDecl(grid, *View, *CDS);
+        for (const char* f : kHiddenColumns)
+            if (const int c = ui::FindColumnIndexByFieldName(*View, QString::fromLatin1(f)); c >= 0)
+                View->header()->setSectionHidden(c, true);
+        for (const char* f : kNotOffered)
+            if (const int c = ui::FindColumnIndexByFieldName(*View, QString::fromLatin1(f)); c >= 0)
+                ui::SetColumnAvailable(*View, c, false, false);
+        for (const char* f : {"Summa", "OSumma", "PSumma", "TotalSum"})
+            if (db::TField* field = CDS->FindField(QString::fromLatin1(f)))
+                field->SetDisplayFormat(kSumFormat);
+        const int sum = ui::FindColumnIndexByFieldName(*View, QStringLiteral("Summa"));
+        const int dist = ui::FindColumnIndexByFieldName(*View, QStringLiteral("PSumma"));
+        const int state = ui::FindColumnIndexByFieldName(*View, QStringLiteral("SpPlatState_ID"));
+        services::SetCustomDrawCell(*View, [this, sum, dist, state](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
+            services::PaintPaymentJournalCell(*View, AIndex, AOption, dist, sum, state, -1);
+        });
+        View->Loaded();
+        connect(View->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { RecordCount(); });
+        connect(View->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { CanEdit(); });
+    }
+    services::SetGridModeByRecordCount(CDS, View, 0);
+    return true;
+}
+
+int TUppJournalFrm::SelectedRowCount() const
+{
+    return View->selectionModel() ? int(View->selectionModel()->selectedRows(0).size()) : 0;
+}
+
+bool TUppJournalFrm::CheckSingleRow()
+{
+    if (SelectedRowCount() <= 1)
+        return true;
+    services::ShowWarning(kMultiRows);
+    return false;
+}
+
+bool TUppJournalFrm::HasUnsavedChanges() const
+{
+    if (!CDS || !CDS->Active())
+        return false;
+    if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
+        return true;
+    auto* cds = dynamic_cast<db::TClientDataSet*>(CDS);
+    return cds && cds->ChangeCount() > 0;
+}
+
+bool TUppJournalFrm::AskSaveBeforeRun()
+{
+    if (!HasUnsavedChanges())
+        return true;
+    switch (services::AskButtons(
+        kUnsaved, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 1)) {
+    case 1: return Save() && !HasUnsavedChanges();
+    case 2: return true;
+    default: break;
+    }
+    return false;
+}
+
+void TUppJournalFrm::RecordCount()
+{
+    StatusCountPanel->setText(
+        QStringLiteral(" Записей: ") + (CDS && CDS->Active() ? services::GetRecordCountStr(CDS) : QString()));
+    CanEdit();
+}
+
+void TUppJournalFrm::CanEdit()
+{
+    const bool rows = HasRows(CDS);
+    const bool one = SelectedRowCount() <= 1;
+    const bool edit = !SavePanel->isHidden() && one && rows && CanEditMode && !ReadOnlyFlag;
+    for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(StateEdit), PrimEdit})
+        e->SetReadOnly(!edit);
+    StateSprBtn->setEnabled(edit);
+    ReestrEdit->SetReadOnly(!(
+        edit && services::ReadConstValue(QStringLiteral("SpKBK_ID_ForPenja"), QStringLiteral("N"), true) == QLatin1String("Y")));
+    const bool focused = StateEdit->isAncestorOf(focusWidget()) || PrimEdit->isAncestorOf(focusWidget())
+        || ReestrEdit->isAncestorOf(focusWidget());
+    SaveBtn->setEnabled(HasUnsavedChanges() || (edit && focused));
+    OkBtn->setEnabled(CanManualPlatSubj && ForChoose && rows);
+    View->setSelectionMode(OkBtn->isEnabled() ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    PrintBtn->setEnabled(rows && one);
+    CorrectBtn->setEnabled(rows);
+}
+
+void TUppJournalFrm::PreparePopup()
+{
+    const bool one = HasRows(CDS) && SelectedRowCount() <= 1;
+    const int reestr = FieldInt(CDS, "SpUNPReestr_ID");
+    ShowOperN->setEnabled(one && TableRightOf(reestr, QStringLiteral("PlatOper"), 1));
+    const bool correct = one && RightOf(reestr, 19200)
+        && (!services::IsBuhEnabled(255)
+            || services::ReadConstValue(QStringLiteral("AllowCorrectPPWhenBuhEnabled"), QStringLiteral("N"), true)
+                == QLatin1String("Y"));
+    CorrectPopupN->setEnabled(correct);
+    CorrectN->setEnabled(correct);
+    ShowCorrectionsPopupN->setEnabled(one);
+    ViewDocsN->setEnabled(one);
+    EditDocsN->setEnabled(one);
+    ViewTransN->setEnabled(one && TableRightOf(reestr, QStringLiteral("BuhTrans"), 1));
+    EditTransN->setEnabled(one && TableRightOf(reestr, QStringLiteral("BuhTrans"), 2));
+    ShowSameNumN->setEnabled(one);
+}
+
+void TUppJournalFrm::Refresh()
+{
+    if (!CDS)
+        return;
+    services::RefreshDataSet(CDS, true, 10, false, 0);
+    RecordCount();
+    services::ClearPlatRec(services::PlatChoice());
+}
+
+bool TUppJournalFrm::Save()
+{
+    for (ui::TOrmelDataEditor* e :
+        {static_cast<ui::TOrmelDataEditor*>(StateEdit), PrimEdit, static_cast<ui::TOrmelDataEditor*>(ReestrEdit)})
+        e->FinishEditing();
+    bool ok = false;
+    {
+        const THourglass hourglass;
+        try {
+            if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
+                CDS->Post();
+            auto* cds = dynamic_cast<db::TClientDataSet*>(CDS);
+            ok = !cds || services::ApplyCDS(cds);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+    }
+    if (!ok)
+        services::ShowError(QStringLiteral("Ошибка сохранения изменений"));
+    CanEdit();
+    return ok;
+}
+
+bool TUppJournalFrm::ApplyJournalFilter(const TJournalFilter& AFilter)
+{
+    return ApplyFilter(JournalFilterWhere(AFilter),
+               JournalFilterText(AFilter, AFilter.Reestr ? ReestrBlockName(AFilter.Reestr) : QString()))
+        && (services::ShowFilterStatus(StatusFilterPanel, FilterSTR), RecordCount(), true);
+}
+
+void TUppJournalFrm::FilterBtnClick()
+{
+    if (!AskSaveBeforeRun())
+        return;
+    TJournalFilter filter;
+    QString name;
+    if (!AskJournalFilter(this, UNPReestr, filter, name))
+        return;
+    ApplyJournalFilter(filter);
+}
+
+void TUppJournalFrm::ClearFilterBtnClick()
+{
+    if (!AskSaveBeforeRun())
+        return;
+    if (ApplyFilter(QString(), QString())) {
+        services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
+        RecordCount();
+    }
+}
+
+void TUppJournalFrm::ImportBtnClick()
+{
+    if (!services::CheckBuhBlock(UNPReestr) || !AskSaveBeforeRun())
+        return;
+    const int oper = services::RunImportPlat(CDS, UNPReestr == kAllReestrs ? 255 : UNPReestr);
+    if (oper != 0
+        && ApplyFilter(QStringLiteral("M.UPlatOper_ID = ") + QString::number(oper),
+            QStringLiteral("Идентификатор(ы) в журнале операций = ") + QString::number(oper))) {
+        services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
+        RecordCount();
+    }
+}
+
+void TUppJournalFrm::CorrectClick()
+{
+    if (!CheckSingleRow() || !HasRows(CDS))
+        return;
+    const int reestr = FieldInt(CDS, "SpUNPReestr_ID");
+    if (!RightOf(reestr, 19200)) {
+        services::CheckUNPReestrRight(CDS, reestr, 19200, true, QString(), -1); // the refusal's message
+        return;
+    }
+    if (services::IsBuhEnabled(255)
+        && services::ReadConstValue(QStringLiteral("AllowCorrectPPWhenBuhEnabled"), QStringLiteral("N"), true)
+            != QLatin1String("Y"))
+        return;
+    if (services::CorrectPlat(CDS, reestr))
+        Refresh();
+}
+
+void TUppJournalFrm::CancelPPClick()
+{
+    if (!CheckSingleRow() || !HasRows(CDS))
+        return;
+    if (services::RefusePlat(CDS, FieldInt(CDS, "SpUNPReestr_ID")))
+        Refresh();
+}
+
+void TUppJournalFrm::ShowCorrectionsClick()
+{
+    if (!CheckSingleRow() || !HasRows(CDS))
+        return;
+    const QString id = QString::number(FieldInt(CDS, "ID"));
+    const QString pred = QString::number(FieldInt(CDS, "PredPPJournal_ID"));
+    const QString where = id + QStringLiteral(" In (M.ID, M.PredppJournal_ID) Or ") + pred
+        + QStringLiteral(" In (M.ID, M.PredppJournal_ID) Or  (select PredPPJournal_id from uppJournal where id= ") + id
+        + QStringLiteral(") in (M.ID, M.PredppJournal_ID)");
+    services::ShowppJournal(kAllReestrs, 0, false, where, QStringLiteral("Поступление и его уточнение"), false);
+}
+
+void TUppJournalFrm::ShowSameNumClick()
+{
+    if (!CheckSingleRow() || !HasRows(CDS))
+        return;
+    const QString num = FieldText(CDS, "PlatNum");
+    const db::TField& dat = CDS->FieldByName(QStringLiteral("Dat"));
+    // the number comes from a payment file: a quoted literal with its quotes doubled
+    QString where = num.isEmpty() ? QString() : QStringLiteral("M.PlatNum=") + Quoted(num) + QStringLiteral(" And ");
+    QString caption = QStringLiteral("Номер ПП=") + num + QStringLiteral(", ");
+    if (dat.IsNull()) {
+        where += QStringLiteral("M.Dat Is Null");
+        caption += QStringLiteral("Дата не заполнена");
+    } else {
+        const QDate d = dat.AsDateTime().ToQDate();
+        where += QStringLiteral("M.Dat = '") + d.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('\'');
+        caption += QStringLiteral("Дата=") + d.toString(QStringLiteral("dd.MM.yyyy"));
+    }
+    if (services::ShowppJournal(UNPReestr, FieldInt(CDS, "ID"), ForChoose, where, caption, false))
+        close();
+}
+
+void TUppJournalFrm::ShowOperClick()
+{
+    if (!CheckSingleRow() || !HasRows(CDS))
+        return;
+    const int reestr = FieldInt(CDS, "SpUNPReestr_ID");
+    if (!services::CheckUNPReestrRight(CDS, reestr, -1, true, QStringLiteral("PlatOper"), 1))
+        return;
+    if (services::ShowPlatOperJournal(reestr, FieldInt(CDS, "UPlatOper_ID"), QString(), false, QString()))
+        Refresh();
+}
+
+void TUppJournalFrm::DocsClick(bool AEdit)
+{
+    if (!CheckSingleRow() || !HasRows(CDS))
+        return;
+    services::ChooseRowDocument(CDS, FieldInt(CDS, "SpUNPReestr_ID"), AEdit);
+}
+
+void TUppJournalFrm::TransClick(bool AEdit)
+{
+    if (!CheckSingleRow() || !HasRows(CDS))
+        return;
+    if (HasUnsavedChanges()) {
+        const int a = services::AskButtons(
+            QStringLiteral(
+                "В журнале обнаружены несохраненные изменения. \r\nНесохраненные изменения, которые связаны с журналом "
+                "платежных документов, будут не отражены в журнале.\r\nДля корректного отображения журнала рекомендуем "
+                "сохранить изменения в карточке.\r\n\r\nСохранить изменения?"),
+            ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 1);
+        if (a == 3 || (a == 1 && !Save()))
+            return;
+    }
+    const int reestr = FieldInt(CDS, "SpUNPReestr_ID");
+    services::ShowBuhTransFrm(CDS, 0, 0, 0, 0, FieldInt(CDS, "ID"), AEdit, reestr, reestr);
+}
+
+void TUppJournalFrm::PrintBtnClick()
+{
+    if (!CheckSingleRow() || !HasRows(CDS))
+        return;
+    services::OpenReportsWindow(false, FieldInt(CDS, "SpUNPReestr_ID"), CDS, QStringLiteral("ID"), false, false, false, false);
+}
+
+void TUppJournalFrm::ExportBtnClick(int AFormat)
+{
+    services::ExportGridOfForm(cxGrid, UNPReestr, AFormat);
+}
+
+void TUppJournalFrm::OkBtnClick()
+{
+    if (!OkBtn->isEnabled())
+        return;
+    services::Services().PPJournalChoose = true;
+    accept();
+}
+
+void TUppJournalFrm::StateSprBtnClick()
+{
+    if (!CheckSingleRow())
+        return;
+    services::ChoosePlatState(CDS, UNPReestr);
+    CanEdit();
+}
+
+bool TUppJournalFrm::SetRowState(int AState)
+{
+    if (!HasRows(CDS) || !CheckSingleRow())
+        return false;
+    bool error = false, rejected = false;
+    QString text;
+    services::ValidatePlatStateEdit(
+        CDS, UNPReestr, Variant(int32_t(AState)), [&] { rejected = true; }, error, text);
+    if (rejected || error)
+        return false;
+    FValidating = true;
+    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+        CDS->Edit();
+    CDS->FieldByName(QStringLiteral("SpPlatState_ID")).SetAsInteger(AState);
+    FValidating = false;
+    CanEdit();
+    return true;
+}
+
+bool TUppJournalFrm::CloseQuery()
+{
+    if (!TOrmelForm::CloseQuery())
+        return false;
+    if (!(SaveBtn->isEnabled() && HasUnsavedChanges()))
+        return true;
+    switch (services::AskButtons(
+        kUnsaved, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 1)) {
+    case 1: return Save() && !HasUnsavedChanges();
+    case 2:
+        if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
+            CDS->Cancel();
+        if (auto* cds = dynamic_cast<db::TClientDataSet*>(CDS))
+            cds->CancelUpdates();
+        return true;
+    default: break;
+    }
+    return false;
+}
+
+void TUppJournalFrm::showEvent(QShowEvent* AEvent)
+{
+    TOrmelForm::showEvent(AEvent);
+    CanEdit();
+}
+
+} // namespace ormel::client::payments

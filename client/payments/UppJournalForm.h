@@ -1,0 +1,142 @@
+#pragma once
+// The payment-document journal: the documents of one payment register (240: all of them) with their
+// distributed sum and the sum still to distribute, the state and note the user may change, the filter
+// by period and register, and the row operations of the service layer (correction, refusal, import,
+// the linked documents and postings). Opened modally by the journal opener (a separate window: the
+// choose button, the lower panel and the save panel), embedded in the main window's work area for a
+// register-tree item of the journal, or on a page of the main window.
+#include "ui/OrmelForm.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QToolButton;
+class QWidget;
+
+namespace ormel::db {
+class TDataSet;
+class TDataSource;
+} // namespace ormel::db
+
+namespace ormel::ui {
+class TOrmelGrid;
+class TOrmelGridDBTableView;
+class TOrmelDataEditor;
+class TOrmelDBLookupComboBox;
+} // namespace ormel::ui
+
+namespace ormel::client::payments {
+
+// Where the window lives.
+enum TFormLocation { flSingly = 0, flInMainForm = 1, flInPageMainForm = 2 };
+
+// The journal's own filter: the document date from and to (inclusive, either may be empty) and one
+// payment register (0: every register the window shows).
+struct TJournalFilter {
+    QDate From, To;
+    int Reestr = 0;
+};
+// The WHERE text over the alias M and its readable text; both empty for an empty filter.
+QString JournalFilterWhere(const TJournalFilter& AFilter);
+QString JournalFilterText(const TJournalFilter& AFilter, const QString& AReestrName);
+
+class TUppJournalFrm : public ui::TOrmelForm {
+public:
+    explicit TUppJournalFrm(QWidget* AParent = nullptr);
+    ~TUppJournalFrm() override;
+
+    // The opener's entries: a separate window, the main window's work area, a page of the main window.
+    bool InitSingly(int UNPReestr, int InitID, bool ForChoose, QString WhereSQL, QString NewFilterStr, bool AutoImport,
+        db::TDataSet* MainCDS);
+    bool InitInMainForm(int UNPReestr, bool InMainForm, QString WhereSQL, bool ReestrChanged, db::TDataSet* MainCDS);
+    bool InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, int UNPReestr, db::TDataSet* MainCDS);
+    // Prepares the window and applies the first filter; true when a filter was applied (or, with
+    // AutoImportPlat, when an import ran).
+    bool Init(int AUNPReestr, db::TDataSet* ACDS, int AInitID, bool AForChoose, const QString& AWhereSQL,
+        const QString& ANewFilterStr, bool AAutoImportPlat, int AFormLocation, bool ClearIfFilterCancel);
+    // The enabled and read-only state of the editors and buttons.
+    void CanEdit();
+
+    // State.
+    int UNPReestr = 0;
+    db::TDataSet* CDS = nullptr;
+    bool ForChoose = false;
+    int FormLocation = flSingly;
+    QString KBKLabel;
+    bool ReadOnlyFlag = false, CanEditMode = false, UNPAr = false, CanManualPlatSubj = false;
+    int SubjID = 0;
+    QWidget* Old_Frm = nullptr;
+    QString FilterSTR;
+
+    // Components.
+    QWidget *BtnPanel = nullptr, *LowerPanel = nullptr, *SavePanel = nullptr;
+    QPushButton *ImportBtn = nullptr, *CardBtn = nullptr, *FilterBtn = nullptr, *ClearFilterBtn = nullptr, *PrintBtn = nullptr,
+                *ExportBtn = nullptr, *RefreshBtn = nullptr, *CorrectBtn = nullptr, *CancelPPBtn = nullptr, *ReturnBtn = nullptr,
+                *AutoPlatBtn = nullptr, *ArReestrBtn = nullptr, *SubjReestrBtn = nullptr, *OkBtn = nullptr, *SaveBtn = nullptr,
+                *ExitBtn = nullptr, *StateSprBtn = nullptr;
+    ui::TOrmelGrid* cxGrid = nullptr;
+    ui::TOrmelGridDBTableView* View = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QLabel *StatusCountPanel = nullptr, *StatusFilterPanel = nullptr, *KBKCaption = nullptr;
+    ui::TOrmelDataEditor *DocTypeEdit = nullptr, *PlatNumEdit = nullptr, *DatEdit = nullptr, *SummaEdit = nullptr,
+                         *OSummaEdit = nullptr, *KBKEdit = nullptr, *INNEdit = nullptr, *NameEdit = nullptr, *OKATOEdit = nullptr,
+                         *RaiEdit = nullptr, *PlatNaznEdit = nullptr, *DatePostEdit = nullptr, *DogNumEdit = nullptr,
+                         *ArendaEdit = nullptr, *PrimEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *StateEdit = nullptr, *ReestrEdit = nullptr;
+    QMenu *CorrectMenu = nullptr, *AutoPlatMenu = nullptr, *SubjMenu = nullptr, *GridPopupMenu = nullptr;
+    QAction *CorrectN = nullptr, *UvN = nullptr, *ShowCorrectionsN = nullptr, *AutoSubjN = nullptr, *AutoDogN = nullptr,
+            *SubjDogsN = nullptr, *SubjN = nullptr, *ImportN = nullptr, *LAutoPlatN = nullptr;
+    QAction *ShowOperN = nullptr, *ShowSameNumN = nullptr, *ShowCorrectionsPopupN = nullptr, *CorrectPopupN = nullptr,
+            *ViewDocsN = nullptr, *EditDocsN = nullptr, *ViewTransN = nullptr, *EditTransN = nullptr;
+
+    // The count of selected rows; more than one: the warning, and false.
+    int SelectedRowCount() const;
+    bool CheckSingleRow();
+    // The unsaved-changes question before a run: false stops it.
+    bool AskSaveBeforeRun();
+    bool HasUnsavedChanges() const;
+
+    // Commands.
+    void RecordCount();
+    void Refresh();
+    bool Save();
+    bool ApplyFilter(const QString& AWhereSQL, const QString& AFilterText);
+    bool ApplyJournalFilter(const TJournalFilter& AFilter);
+    void FilterBtnClick();
+    void ClearFilterBtnClick();
+    void ImportBtnClick();
+    void CorrectClick();
+    void CancelPPClick();
+    void ShowCorrectionsClick();
+    void ShowSameNumClick();
+    void ShowOperClick();
+    void DocsClick(bool AEdit);
+    void TransClick(bool AEdit);
+    void PrintBtnClick();
+    void ExportBtnClick(int AFormat);
+    void OkBtnClick();
+    void StateSprBtnClick();
+    // A state for the current row under the rules of a state change; false when refused (shown).
+    bool SetRowState(int AState);
+
+    bool CloseQuery() override;
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+
+private:
+    void BindEditors();
+    void PreparePopup();
+    QString ReestrCondition() const;
+    std::unique_ptr<db::TDataSource> FDS;
+    bool FColumnsApplied = false;
+    bool FValidating = false;
+};
+
+} // namespace ormel::client::payments
