@@ -38,6 +38,8 @@ public:
     virtual void ShowPage(const QString&) { }
     // Presses a button of the window through its click handler ("CreateBtn").
     virtual void PressButton(const QString&) { }
+    // A card's detail form of that alias ("AppartADP") when it has one that takes rule requests.
+    virtual IOwningWindow* DetailWindow(const QString&) { return nullptr; }
 };
 
 // The object-tree card ("Tek_CardFrm") with the tree of an object and its embedded card.

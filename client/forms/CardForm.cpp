@@ -438,6 +438,11 @@ Variant TCardForm::Value(const QString& AName) const
     return Variant::Null();
 }
 
+datasets::IOwningWindow* TCardForm::DetailWindow(const QString& AAlias)
+{
+    return dynamic_cast<datasets::IOwningWindow*>(CardDetailForm(*this, AAlias));
+}
+
 db::TDataSet* TCardForm::DataSet(const QString& AName)
 {
     return AName == QLatin1String("CDS") ? CDS : CardDetailDataSet(*this, AName);

@@ -191,6 +191,7 @@ public:
     void RefreshCommands(const QString&) override { ReInitCanCard(false); }
     Variant Value(const QString& AName) const override;
     db::TDataSet* DataSet(const QString& AName) override;
+    datasets::IOwningWindow* DetailWindow(const QString& AAlias) override;
     bool EditorReadOnly(const QString& AName) const override;
     bool EditorVisible(const QString& AName) const override;
     void ShowFirstPage() override;

@@ -22,6 +22,8 @@ void RegisterAllRules(TRuleRegistry& ARegistry)
     RegisterPlannedSumRules(ARegistry);
     RegisterOwnerRules(ARegistry);
     RegisterReferenceOpenRules(ARegistry);
+    RegisterGovernanceLockRules(ARegistry);
+    RegisterQueueRules(ARegistry);
 }
 
 const TRuleRegistry& AllRules()

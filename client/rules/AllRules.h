@@ -30,5 +30,7 @@ void RegisterLeaseRules(TRuleRegistry& ARegistry);
 void RegisterPlannedSumRules(TRuleRegistry& ARegistry);
 void RegisterOwnerRules(TRuleRegistry& ARegistry);
 void RegisterReferenceOpenRules(TRuleRegistry& ARegistry);
+void RegisterGovernanceLockRules(TRuleRegistry& ARegistry);
+void RegisterQueueRules(TRuleRegistry& ARegistry);
 
 } // namespace ormel::client::datasets

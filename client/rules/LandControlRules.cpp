@@ -2,6 +2,8 @@
 // objects, prescriptions and reminders.
 #include "client/rules/AllRules.h"
 #include "client/rules/RuleTools.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSource.h"
 #include "db/FieldFormat.h"
 #include "shared/CommonUnit.h"
 
@@ -73,12 +75,138 @@ void zkUserEtapReminderCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
             + FieldText(ADataSet, "ReminderConditionTypeStr").toLower());
 }
 
+// The window editing a working copy (its Frm), shown and the copy's controls on.
+IOwningWindow* CopyForm(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet)
+{
+    return GateWindow(AEnv.Windows.FormOf(ADataSet), ADataSet, false);
+}
+
+// The Frm of the dataset's master (the object a prescription belongs to).
+IOwningWindow* MasterForm(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet)
+{
+    db::TDataSource* src = ADataSet.MasterSource();
+    return src && src->DataSet() ? AEnv.Windows.FormOf(*src->DataSet()) : nullptr;
+}
+
+// A new inspection goes into the list the card was opened from, so that the list shows it without a
+// refresh; the list keeps no change of it. An error here passes on.
+void HandOverToInitList(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, IOwningWindow* ACard)
+{
+    if (!ACard || ADataSet.State() != db::dsInsert || ACard->DataSet(L("CDS")) != &ADataSet)
+        return;
+    db::TDataSet* list = ACard->DataSet(L("InitCDS"));
+    if (!list || list == &ADataSet || !list->Active())
+        return;
+    const Variant id = ADataSet.FieldByName(L("ID")).Value();
+    if (FieldInt(*list, "ID") == id.AsInteger() && !list->IsEmpty())
+        return;
+    auto* cds = dynamic_cast<db::TClientDataSet*>(list);
+    const bool logging = cds && cds->LogChanges();
+    EventsOff(*list);
+    auto restore = [&] {
+        if (cds && cds->LogChanges() != logging)
+            cds->SetLogChanges(logging);
+        EventsOn(*list);
+    };
+    try {
+        if (cds)
+            cds->SetLogChanges(false);
+        list->Append();
+        list->FieldByName(L("ID")).SetValue(id);
+        AEnv.CopyRecord(ADataSet, *list);
+        PostDataSetWithDetails(list);
+        if (list->State() == db::dsInsert) // a list that is not a client dataset
+            list->Post();
+    } catch (...) {
+        if (list->State() == db::dsInsert)
+            list->Cancel();
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void zkMainCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    IOwningWindow* card = AEnv.Windows.FormOf(ADataSet);
+    if (!card)
+        return;
+    HandOverToInitList(AEnv, ADataSet, card);
+    Gated(CopyForm(AEnv, ADataSet), [&](IOwningWindow* w) {
+        if (FieldNull(ADataSet, "zkSpReestr_ID"))
+            Refuse(w, dmkError, QStringLiteral("Не указан реестр проверки!"), "ReestrEdit");
+        if (FieldNull(ADataSet, "Year") && AEnv.ReestrInItem(FieldInt(ADataSet, "zkSpReestr_ID"), L("rMZKPlanAll")))
+            Refuse(w, dmkError, QStringLiteral("Не указан год проверки!"), "YearEdit");
+        if (FieldNull(ADataSet, "zkSpForm_ID"))
+            Refuse(w, dmkError, QStringLiteral("Не указана форма проверки!"), "FormEdit");
+        if (FieldNull(ADataSet, "zkSpState_ID"))
+            Refuse(w, dmkError, QStringLiteral("Не указано состояние проверки!"), "StateEdit");
+        if (FieldNull(ADataSet, "Subj_ID"))
+            Refuse(w, dmkError, QStringLiteral("Не указан субъект проверки!"), "SubjIDEdit");
+        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
+            Refuse(w, dmkError,
+                QStringLiteral("Фактическая дата начала проверки не может быть позже фактической даты окончания проверки!"),
+                "BegDatEdit");
+        if (EndBeforeBegin(ADataSet, "PlanBegDat", "PlanEndDat"))
+            Refuse(w, dmkError,
+                QStringLiteral("Плановая дата начала проверки не может быть позже плановой даты окончания проверки!"),
+                "PlanBegDatEdit");
+    });
+}
+
+void zkObjCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Gated(CopyForm(AEnv, ADataSet), [&](IOwningWindow* w) {
+        if (FieldNull(ADataSet, "Obj_ID"))
+            Refuse(w, dmkError, QStringLiteral("Не указан объект проверки!"), "ObjIDEdit");
+    });
+}
+
+void zkObjCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (IOwningWindow* w = AEnv.Windows.FormOf(ADataSet))
+        w->RefreshCommands(L("ReFillObjViolation"));
+}
+
+void zkPrescriptCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    IOwningWindow* w = MasterForm(AEnv, ADataSet);
+    if (!w || ADataSet.ControlsDisabled())
+        return;
+    Swallowed([&] {
+        if (FieldNull(ADataSet, "zkSpPrescriptType_ID"))
+            Refuse(w, dmkError, QStringLiteral("Тип решения обязательно должен быть указан!"), "PrescriptTypeEdit");
+    });
+}
+
+void zkPrescriptCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (IOwningWindow* w = MasterForm(AEnv, ADataSet))
+        w->RefreshCommands(L("SetPrescriptSumVisible"));
+}
+
+void zkEtapCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Gated(CopyForm(AEnv, ADataSet), [&](IOwningWindow* w) {
+        if (FieldNull(ADataSet, "zkSpEtap_ID"))
+            Refuse(w, dmkError, QStringLiteral("Не указано наименование этапа проверки!"), "EtapEdit");
+        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
+            Refuse(w, dmkError, QStringLiteral("Дата начала этапа не может быть позже даты окончания этапа!"), "BegDatEdit");
+    });
+}
+
 } // namespace
 
 void RegisterLandControlRules(TRuleRegistry& ARegistry)
 {
     ARegistry.Own("zkPlanCDS", deBeforePost, "zkPlanCDSBeforePost", &zkPlanCDSBeforePost);
     ARegistry.Own("zkPlanCDS", deOnCalcFields, "zkPlanCDSCalcFields", &zkPlanCDSCalcFields);
+    ARegistry.Own("zkMainCDS", deBeforePost, "zkMainCDSBeforePost", &zkMainCDSBeforePost);
+    ARegistry.Own("zkObjCDS", deBeforePost, "zkObjCDSBeforePost", &zkObjCDSBeforePost);
+    ARegistry.Own("zkObjCDS", deAfterScroll, "zkObjCDSAfterScroll", &zkObjCDSAfterScroll);
+    ARegistry.Own("zkPrescriptCDS", deBeforePost, "zkPrescriptCDSBeforePost", &zkPrescriptCDSBeforePost);
+    ARegistry.Own("zkPrescriptCDS", deAfterScroll, "zkPrescriptCDSAfterScroll", &zkPrescriptCDSAfterScroll);
+    ARegistry.Own("zkEtapCDS", deBeforePost, "zkEtapCDSBeforePost", &zkEtapCDSBeforePost);
     ARegistry.Own("zkMainCDS", deOnCalcFields, "zkMainCDSCalcFields", &zkMainCDSCalcFields);
     ARegistry.Own("zkObjCDS", deOnCalcFields, "zkObjCDSCalcFields", &zkObjCDSCalcFields);
     ARegistry.Own("zkPrescriptCDS", deOnCalcFields, "zkPrescriptCDSCalcFields", &zkPrescriptCDSCalcFields);

@@ -14,6 +14,7 @@ namespace {
 struct TBook {
     const char* Name;
     bool Details = false; // its nested details opened too
+    bool Module = false; // a dataset of the data module itself, not a reference book
 };
 
 struct TOpening {
@@ -49,7 +50,52 @@ const TOpening kOpenings[] = {
         {{"SpTransferGNGTypeCDS"}, {"SpTransferGNGStateCDS", true}, {"SpRaiCDS", true}}},
     {"OwnersCDS_BeforeOpen", {"OwnersCDS_", "OwnerKaznaCDS_", "DistributionObjCMCCDS"}, false,
         {{"SpOwnerTypeCDS"}, {"SpVidSobCDS"}, {"SpHozVedCDS"}, {"SpFamilyCDS"}, {"SpOwnerEndReasonCDS"}, {"buhSpKOSGUCDS"}}},
+    {"UrFizCDSBeforeOpen", {"UrFizCDS"}, true,
+        {{"SpAdrTypeCDS"}, {"SpGorodCDS"}, {"SpRaiCDS"}, {"SpPlatRaiCDS"}, {"SpStreetCDS"}, {"SpStateCDS"}, {"SpReestrCDS"},
+            {"SpVidDCDS"}, {"SpVidSobCDS"}, {"SpOrgFCDS"}, {"SpArhReasonCDS"}, {"SpPaspTypeCDS"}, {"SpBankrotCDS"}, {"SpPolCDS"},
+            {"SpNpCDS"}, {"SpAreaCDS"}, {"SpDolgReasonCDS"}, {"SpBankrotStateCDS"}}},
+    {"TelCDS_BeforeOpen", {"TelCDS_"}, false, {{"SpTelTypeCDS"}, {"SpTelVladCDS"}}},
+    {"BalansCDS_BeforeOpen", {"BalansCDS_"}, false,
+        {{"SpBalansCDS"}, {"SpBalansCategoryCDS"}, {"SpBalansRazdelCDS"}, {"SpBalansPeriodCDS"}}},
+    {"BankCDS_BeforeOpen", {"BankCDS_"}, false, {{"SpBankCDS"}}},
+    {"BankrotMainCDS_BeforeOpen", {"BankrotMainCDS_"}, false, {{"SpBankrotStateCDS"}}},
+    {"_BankrotStepCDSBeforeOpen", {"_BankrotStepCDS"}, false, {{"SpBankrotCDS"}}},
+    {"_RepresentativeCDSBeforeOpen", {"_RepresentativeCDS", "_LRepresentativeCDS"}, false, {{"SpRepresentativeTypeCDS"}}},
+    {"buhTransCDS_BeforeOpen", {"buhTransCDS_"}, true, {{"SpKBKCDS", true}, {"buhSpTransCDS", true}, {"buhSpAccountCDS", true}}},
+    {"CardLockCDSBeforeOpen", {"CardLockCDS"}, true, {{"SpCardLockReasonCDS"}, {"rUsersCDS", false, true}}},
+    {"IskCDSBeforeOpen", {"IskCDS"}, false,
+        {{"SpIskStateCDS"}, {"SpIskKatCDS"}, {"SpIskNameCDS"}, {"SpIskResultCDS"}, {"ConstCDS", false, true}}},
+    {"_IskEtapCardCDSBeforeOpen", {"_IskEtapCardCDS"}, false,
+        {{"SpIskEtapCDS"}, {"SpSudCDS"}, {"SpSudFIOCDS"}, {"SpDocTypeCDS"}, {"SpIskNameCDS"}, {"SpSudResultCDS"},
+            {"rUsersCDS", false, true}}},
+    {"CitizensManyChildrenCDSBeforeOpen", {"CitizensManyChildrenCDS", "CMCCardRNProtocolCDS"}, true,
+        {{"SpCMCKindCDS"}, {"SpCMCReasonInCDS"}, {"SpCMCReasonOutCDS"}, {"SpCMCKatLgotCDS"}, {"SpCMCIncomingWayCDS"},
+            {"SpCMCDocCompletenessCDS"}, {"SpCMCRequestFormCDS"}}},
+    {"CMCApplicantCDSBeforeOpen", {"CMCApplicantCDS"}, true, {{"SpCMCReasonOutCDS", true}}},
+    {"FamilyCDS_BeforeOpen", {"FamilyCDS_"}, false, {{"SpPolCDS"}, {"SpFamilyCDS"}}},
+    {"zkPlanCDSBeforeOpen", {"zkPlanCDS"}, true, {{"zkSpReestrCDS", true}, {"zkSpPlanStateCDS", true}}},
+    {"zkMainCDSBeforeOpen", {"zkMainCDS"}, true,
+        {{"zkPlanCDS", true, true}, {"zkSpFormCDS", true}, {"zkSpKatCDS", true}, {"zkSpPlanDurationCDS", true},
+            {"zkSpResultCDS", true}, {"zkSpStateCDS", true}, {"zkSpNoticeTypeCDS", true}, {"zkSpToolsMeasureCDS", true},
+            {"SpMonthCDS", true}}},
+    {"zkViolationCDSBeforeOpen", {"zkViolationCDS"}, true, {{"zkSpViolationCDS", true}}},
+    {"zkPrescriptCDSBeforeOpen", {"zkPrescriptCDS"}, true, {{"zkSpPrescriptCDS", true}, {"zkSpPrescriptTypeCDS", true}}},
+    {"zkEtapCDSBeforeOpen", {"zkEtapCDS"}, true, {{"zkSpEtapCDS", true}, {"zkSpEtapResultCDS", true}}},
+    {"zkCrossOrgCDSBeforeOpen", {"zkCrossOrgCDS"}, true, {{"zkSpCrossOrgCDS", true}}},
 };
+
+// A dataset of the data module opened when closed; one the server cannot give stays closed.
+db::TDataSet* ModuleDataSet(TRuleEnvironment& AEnv, const char* AName)
+{
+    try {
+        db::TDataSet& ds = AEnv.DataSets.ClientDataSet(L(AName));
+        if (!ds.Active())
+            ds.Open();
+        return &ds;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
 
 template <size_t I> void OpenLookupBooks(TRuleEnvironment& AEnv, db::TDataSet&)
 {
@@ -57,7 +103,8 @@ template <size_t I> void OpenLookupBooks(TRuleEnvironment& AEnv, db::TDataSet&)
     if (!(o.Always || (AEnv.SprBeforeOpen)))
         return;
     for (const TBook& b : o.Books)
-        if (db::TDataSet* book = AEnv.RefBook(L(b.Name)); book && book->Active() && b.Details)
+        if (db::TDataSet* book = b.Module ? ModuleDataSet(AEnv, b.Name) : AEnv.RefBook(L(b.Name));
+            book && book->Active() && b.Details)
             OpenDetailDataSets(book);
 }
 

@@ -205,6 +205,11 @@ bool TRuleEnvironment::ObjArhActualDogs(db::TDataSet& AObject)
     return services::CheckObjArhActualDogs(&AObject);
 }
 
+bool TRuleEnvironment::IskEtapFinal(int32_t ASpIskEtap)
+{
+    return services::IsIskEtapFinal(ASpIskEtap);
+}
+
 bool TRuleEnvironment::ReestrInItem(int32_t AReestr, const QString& AItem)
 {
     return services::IsReestrInItem(AReestr, AItem);

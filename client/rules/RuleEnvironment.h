@@ -78,6 +78,8 @@ public:
     virtual bool ObjArhActualDogs(db::TDataSet& AObject);
     virtual int32_t ReestrQueryNameID(int32_t AReestr);
     virtual bool ReestrInItem(int32_t AReestr, const QString& AItemWorkName);
+    // The claim stage kind ends the claim work.
+    virtual bool IskEtapFinal(int32_t ASpIskEtap);
     // The address type whose work name is "CornerAdr"; 0 when there is none.
     virtual int32_t CornerAdrType();
     // The value valid today among the history rows (those of the key value when a key is given; with

@@ -18,6 +18,17 @@ void ReopeningRefusal(db::TDataSet& ADataSet, IOwningWindow* AWindow, const QStr
     Abort();
 }
 
+void Cancelled(IOwningWindow* AWindow, const char* AEditor)
+{
+    if (AWindow && AEditor) {
+        try {
+            AWindow->FocusEditor(QString::fromLatin1(AEditor));
+        } catch (const std::exception&) {
+        }
+    }
+    Abort();
+}
+
 QString FieldText(const db::TDataSet& ADataSet, const char* AName)
 {
     const db::TField* f = ADataSet.FindField(QString::fromLatin1(AName));

@@ -27,6 +27,9 @@ inline QString Text(const char* AText)
 // that it counts as changed, and the silent abort. An empty text shows nothing (the user said no already).
 [[noreturn]] void ReopeningRefusal(db::TDataSet& ADataSet, IOwningWindow* AWindow, const QString& AText, const char* AEditor);
 
+// A question answered "Отмена": the editor focused (when it can be) and the silent abort, no message.
+[[noreturn]] void Cancelled(IOwningWindow* AWindow, const char* AEditor);
+
 // Runs the block; the silent abort passes on, any other error ends the block unseen.
 template <typename F> void Swallowed(F&& ABlock)
 {

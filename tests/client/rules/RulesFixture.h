@@ -62,6 +62,12 @@ public:
     bool EditorVisible(const QString& name) const override { return !HiddenEditors.contains(name); }
     QStringList Pressed;
     void PressButton(const QString& name) override { Pressed << name; }
+    std::map<QString, IOwningWindow*> Details;
+    IOwningWindow* DetailWindow(const QString& alias) override
+    {
+        auto it = Details.find(alias);
+        return it == Details.end() ? nullptr : it->second;
+    }
 };
 using TStandInWindow = TStandInWindowOf<IOwningWindow>;
 
@@ -96,6 +102,7 @@ struct TStandIns {
     std::function<bool(db::TDataSet& AObject)> ObjArhActualDogs;
     std::function<int32_t(int32_t AReestr)> ReestrQueryNameID;
     std::function<bool(int32_t AReestr, const QString& AItemWorkName)> ReestrInItem;
+    std::function<bool(int32_t ASpIskEtap)> IskEtapFinal;
     std::function<int32_t()> CornerAdrType;
     std::function<void(db::TDataSet& ATarget, db::TDataSet& AHistory, const QString& ATargetField, bool ASum,
         const QString& AKeyField, const Variant& AKey, const QString& AValueField)>
@@ -214,6 +221,7 @@ public:
     {
         return Stand.ReestrInItem ? Stand.ReestrInItem(AReestr, AItemWorkName) : false;
     }
+    bool IskEtapFinal(int32_t ASpIskEtap) override { return Stand.IskEtapFinal ? Stand.IskEtapFinal(ASpIskEtap) : false; }
     int32_t CornerAdrType() override { return Stand.CornerAdrType ? Stand.CornerAdrType() : 0; }
     void ActualHistory(db::TDataSet& ATarget, db::TDataSet& AHistory, const QString& ATargetField, bool ASum,
         const QString& AKeyField, const Variant& AKey, const QString& AValueField) override
