@@ -252,6 +252,8 @@ void ResettlementCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         w->RefreshCommands(L("AfterScroll"));
 }
 
+} // namespace
+
 // The treasury flag: the stored one with the old treasury, else the balance holder being the treasury.
 void CalcInKazna(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
@@ -276,6 +278,8 @@ void CalcInKazna(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         }
     });
 }
+
+namespace {
 
 // How a house of flats was handed over.
 void CalcSposobPeredachi(db::TDataSet& ADataSet)

@@ -24,6 +24,8 @@ void RegisterAllRules(TRuleRegistry& ARegistry)
     RegisterReferenceOpenRules(ARegistry);
     RegisterGovernanceLockRules(ARegistry);
     RegisterQueueRules(ARegistry);
+    RegisterSubjectRecordRules(ARegistry);
+    RegisterDocumentRules(ARegistry);
 }
 
 const TRuleRegistry& AllRules()

@@ -32,5 +32,7 @@ void RegisterOwnerRules(TRuleRegistry& ARegistry);
 void RegisterReferenceOpenRules(TRuleRegistry& ARegistry);
 void RegisterGovernanceLockRules(TRuleRegistry& ARegistry);
 void RegisterQueueRules(TRuleRegistry& ARegistry);
+void RegisterSubjectRecordRules(TRuleRegistry& ARegistry);
+void RegisterDocumentRules(TRuleRegistry& ARegistry);
 
 } // namespace ormel::client::datasets

@@ -23,6 +23,9 @@ bool RoundWhole(TRuleEnvironment& AEnv);
 void CalcRealVal(db::TDataSet& ADataSet);
 // LDolg "ВНИМАНИЕ!   ДОЛГ!" when IsDolg is "Y", else empty.
 void CalcLDolg(db::TDataSet& ADataSet);
+// InKazna and KaznaLabel: the stored treasury mark (constant OldKazna), else the balance holder being
+// the treasury (constant Kazna_ID); errors are swallowed.
+void CalcInKazna(TRuleEnvironment& AEnv, db::TDataSet& ADataSet);
 // CalcArea from AdrArea, else GorodArea.
 void CalcAreaName(db::TDataSet& ADataSet);
 // The reference books opened when closed, in this order; a book that is not there is left out.

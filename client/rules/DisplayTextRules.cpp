@@ -58,6 +58,8 @@ void RegisterDisplayTextRules(TRuleRegistry& ARegistry)
     ARegistry.On("_ChangesDLCDS", deOnCalcFields, "_OwnersDLCDSCalcFields");
     ARegistry.Own("_OwnerKaznaDLCDS", deOnCalcFields, "_OwnerKaznaDLCDSCalcFields", &DocDisplayNoType);
     ARegistry.On("_OwnerKaznaDOLCDS", deOnCalcFields, "_OwnerKaznaDLCDSCalcFields");
+    for (const char* ds : {"FamilyDocsLinkCDS", "CreateDocsInLinkCDS_", "ArhDocsOutLinkCDS_", "_UNachPlatDLCDS", "_zkEtapDLCDS"})
+        ARegistry.On(ds, deOnCalcFields, "_OwnersDLCDSCalcFields");
 }
 
 } // namespace ormel::client::datasets

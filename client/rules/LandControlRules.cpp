@@ -24,7 +24,7 @@ void zkPlanCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         return;
     if (ADataSet.FieldByName(L("Year")).AsInteger() <= 1900)
         Refuse(nullptr, dmkError, QStringLiteral("Год должен быть указан!"), nullptr);
-    const bool periods = AEnv.Constant(L("zkPlanSpPeriodTypeID")).toInt() > 0;
+    const bool periods = AEnv.ZkPlanPeriodsInUse();
     if (!periods)
         return;
     if (FieldNull(ADataSet, "SpPeriod_ID"))

@@ -52,16 +52,19 @@ const TOpening kOpenings[] = {
         {{"SpOwnerTypeCDS"}, {"SpVidSobCDS"}, {"SpHozVedCDS"}, {"SpFamilyCDS"}, {"SpOwnerEndReasonCDS"}, {"buhSpKOSGUCDS"}}},
     {"UrFizCDSBeforeOpen", {"UrFizCDS"}, true,
         {{"SpAdrTypeCDS"}, {"SpGorodCDS"}, {"SpRaiCDS"}, {"SpPlatRaiCDS"}, {"SpStreetCDS"}, {"SpStateCDS"}, {"SpReestrCDS"},
-            {"SpVidDCDS"}, {"SpVidSobCDS"}, {"SpOrgFCDS"}, {"SpArhReasonCDS"}, {"SpPaspTypeCDS"}, {"SpBankrotCDS"}, {"SpPolCDS"},
-            {"SpNpCDS"}, {"SpAreaCDS"}, {"SpDolgReasonCDS"}, {"SpBankrotStateCDS"}}},
+            {"SpVidDCDS"}, {"SpVidSobCDS"}, {"SpOrgFCDS"}, {"SpArhReasonCDS"}, {"SpPaspTypeCDS"}, {"SpBankrotCDS"}, {"SpNpCDS"},
+            {"SpAreaCDS"}, {"SpDolgReasonCDS"}, {"SpBankrotStateCDS"}}},
     {"TelCDS_BeforeOpen", {"TelCDS_"}, false, {{"SpTelTypeCDS"}, {"SpTelVladCDS"}}},
-    {"BalansCDS_BeforeOpen", {"BalansCDS_"}, false,
-        {{"SpBalansCDS"}, {"SpBalansCategoryCDS"}, {"SpBalansRazdelCDS"}, {"SpBalansPeriodCDS"}}},
+    {"BalansCDS_BeforeOpen", {"BalansCDS_"}, false, {{"SpBalansCDS"}, {"SpBalansPeriodCDS"}}},
     {"BankCDS_BeforeOpen", {"BankCDS_"}, false, {{"SpBankCDS"}}},
     {"BankrotMainCDS_BeforeOpen", {"BankrotMainCDS_"}, false, {{"SpBankrotStateCDS"}}},
     {"_BankrotStepCDSBeforeOpen", {"_BankrotStepCDS"}, false, {{"SpBankrotCDS"}}},
     {"_RepresentativeCDSBeforeOpen", {"_RepresentativeCDS", "_LRepresentativeCDS"}, false, {{"SpRepresentativeTypeCDS"}}},
     {"buhTransCDS_BeforeOpen", {"buhTransCDS_"}, true, {{"SpKBKCDS", true}, {"buhSpTransCDS", true}, {"buhSpAccountCDS", true}}},
+    {"ArSubjCDS_BeforeOpen", {"ArSubjCDS_", "LArSubjCDS_"}, false,
+        {{"SpSubjTypeCDS"}, {"SpGorodCDS"}, {"SpStreetCDS"}, {"SpRaiCDS"}, {"SpKvartalCDS"}, {"SpLNaznCDS"}, {"SpLKNaznCDS"},
+            {"SpNpCDS"}}},
+    {"ComCDS_BeforeOpen", {"ComCDS_"}, false, {{"SpQTypeCDS"}}},
     {"CardLockCDSBeforeOpen", {"CardLockCDS"}, true, {{"SpCardLockReasonCDS"}, {"rUsersCDS", false, true}}},
     {"IskCDSBeforeOpen", {"IskCDS"}, false,
         {{"SpIskStateCDS"}, {"SpIskKatCDS"}, {"SpIskNameCDS"}, {"SpIskResultCDS"}, {"ConstCDS", false, true}}},
@@ -69,10 +72,10 @@ const TOpening kOpenings[] = {
         {{"SpIskEtapCDS"}, {"SpSudCDS"}, {"SpSudFIOCDS"}, {"SpDocTypeCDS"}, {"SpIskNameCDS"}, {"SpSudResultCDS"},
             {"rUsersCDS", false, true}}},
     {"CitizensManyChildrenCDSBeforeOpen", {"CitizensManyChildrenCDS", "CMCCardRNProtocolCDS"}, true,
-        {{"SpCMCKindCDS"}, {"SpCMCReasonInCDS"}, {"SpCMCReasonOutCDS"}, {"SpCMCKatLgotCDS"}, {"SpCMCIncomingWayCDS"},
-            {"SpCMCDocCompletenessCDS"}, {"SpCMCRequestFormCDS"}}},
+        {{"SpCMCReasonInCDS"}, {"SpCMCReasonOutCDS"}, {"SpCMCKatLgotCDS"}, {"SpCMCIncomingWayCDS"}, {"SpCMCDocCompletenessCDS"},
+            {"SpCMCRequestFormCDS"}}},
     {"CMCApplicantCDSBeforeOpen", {"CMCApplicantCDS"}, true, {{"SpCMCReasonOutCDS", true}}},
-    {"FamilyCDS_BeforeOpen", {"FamilyCDS_"}, false, {{"SpPolCDS"}, {"SpFamilyCDS"}}},
+    {"FamilyCDS_BeforeOpen", {"FamilyCDS_"}, false, {{"SpFamilyCDS"}}},
     {"zkPlanCDSBeforeOpen", {"zkPlanCDS"}, true, {{"zkSpReestrCDS", true}, {"zkSpPlanStateCDS", true}}},
     {"zkMainCDSBeforeOpen", {"zkMainCDS"}, true,
         {{"zkPlanCDS", true, true}, {"zkSpFormCDS", true}, {"zkSpKatCDS", true}, {"zkSpPlanDurationCDS", true},
@@ -96,6 +99,10 @@ db::TDataSet* ModuleDataSet(TRuleEnvironment& AEnv, const char* AName)
         return nullptr;
     }
 }
+
+// Left out of the lists above while their lookups read a column the book does not give yet (an open
+// book would make the dataset fail to open): SpPolCDS (UrFizCDS, FamilyCDS_), SpCMCKindCDS
+// (CitizensManyChildrenCDS), SpBalansCategoryCDS and SpBalansRazdelCDS (BalansCDS_).
 
 template <size_t I> void OpenLookupBooks(TRuleEnvironment& AEnv, db::TDataSet&)
 {

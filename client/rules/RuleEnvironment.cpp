@@ -3,8 +3,10 @@
 #include "client/foundation/DSUnit.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/checks/RowRules.h"
+#include "client/services/checks/SubjectChecks.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/PlanPeriods.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
@@ -203,6 +205,26 @@ bool TRuleEnvironment::StateChangeRight(db::TDataSet& ARow, int32_t AReestr, int
 bool TRuleEnvironment::ObjArhActualDogs(db::TDataSet& AObject)
 {
     return services::CheckObjArhActualDogs(&AObject);
+}
+
+bool TRuleEnvironment::DisableCheckFizINN()
+{
+    return GlobalInfo().ClientConfig.DisableCheckFizINN;
+}
+
+bool TRuleEnvironment::UrFizCanArchive(db::TDataSet& ASubj)
+{
+    return services::CheckUrFizCanArchive(&ASubj);
+}
+
+bool TRuleEnvironment::InclusionQuiet()
+{
+    return services::InclusionQuiet();
+}
+
+bool TRuleEnvironment::ZkPlanPeriodsInUse()
+{
+    return services::ShowZkPlanPeriodControls(nullptr, nullptr, 0);
 }
 
 bool TRuleEnvironment::IskEtapFinal(int32_t ASpIskEtap)

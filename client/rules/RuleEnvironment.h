@@ -78,6 +78,14 @@ public:
     virtual bool ObjArhActualDogs(db::TDataSet& AObject);
     virtual int32_t ReestrQueryNameID(int32_t AReestr);
     virtual bool ReestrInItem(int32_t AReestr, const QString& AItemWorkName);
+    // The client setting that spares persons the missing-INN question.
+    virtual bool DisableCheckFizINN();
+    // The subject may be archived (asked when its state becomes archived); the check tells why not.
+    virtual bool UrFizCanArchive(db::TDataSet& ASubj);
+    // An object is being included quietly: the documents' state questions are not asked.
+    virtual bool InclusionQuiet();
+    // The inspection plans are kept by period (ShowZkPlanPeriodControls with no controls and no register).
+    virtual bool ZkPlanPeriodsInUse();
     // The claim stage kind ends the claim work.
     virtual bool IskEtapFinal(int32_t ASpIskEtap);
     // The address type whose work name is "CornerAdr"; 0 when there is none.

@@ -103,6 +103,9 @@ struct TStandIns {
     std::function<int32_t(int32_t AReestr)> ReestrQueryNameID;
     std::function<bool(int32_t AReestr, const QString& AItemWorkName)> ReestrInItem;
     std::function<bool(int32_t ASpIskEtap)> IskEtapFinal;
+    std::function<bool()> DisableCheckFizINN;
+    std::function<bool(db::TDataSet& ASubj)> UrFizCanArchive;
+    std::function<bool()> InclusionQuiet;
     std::function<int32_t()> CornerAdrType;
     std::function<void(db::TDataSet& ATarget, db::TDataSet& AHistory, const QString& ATargetField, bool ASum,
         const QString& AKeyField, const Variant& AKey, const QString& AValueField)>
@@ -221,6 +224,11 @@ public:
     {
         return Stand.ReestrInItem ? Stand.ReestrInItem(AReestr, AItemWorkName) : false;
     }
+    bool DisableCheckFizINN() override { return Stand.DisableCheckFizINN && Stand.DisableCheckFizINN(); }
+    bool UrFizCanArchive(db::TDataSet& ASubj) override { return !Stand.UrFizCanArchive || Stand.UrFizCanArchive(ASubj); }
+    bool InclusionQuiet() override { return Stand.InclusionQuiet && Stand.InclusionQuiet(); }
+    // the constant as the test sets it
+    bool ZkPlanPeriodsInUse() override { return Constant(QStringLiteral("zkPlanSpPeriodTypeID")).toInt() > 0; }
     bool IskEtapFinal(int32_t ASpIskEtap) override { return Stand.IskEtapFinal ? Stand.IskEtapFinal(ASpIskEtap) : false; }
     int32_t CornerAdrType() override { return Stand.CornerAdrType ? Stand.CornerAdrType() : 0; }
     void ActualHistory(db::TDataSet& ATarget, db::TDataSet& AHistory, const QString& ATargetField, bool ASum,
