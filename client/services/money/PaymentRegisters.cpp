@@ -109,6 +109,14 @@ int GetUNPReestrForArDogType(int AArDogType)
     const int r = RowInt(kinds, AArDogType, "SpUNPReestr_ID", &found);
     if (found)
         return r;
+    // a payment register configured without its table kind is still its own payment register
+    try {
+        if (AArDogType != 0
+            && LocateUnfiltered(MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS")), QStringLiteral("ID"), AArDogType))
+            return AArDogType;
+    } catch (const EOrmelError&) {
+        // no payment-register book: the defaults below
+    }
     if (AArDogType == 115)
         return 200;
     if (AArDogType == 170)

@@ -1,0 +1,79 @@
+// The services' answers the program gives itself, seen by an ordinary user of the demo database
+// through the main window over a real ormhost: the payment journal a view right opens, and the
+// contract a lease check is told about.
+#include "MainWindowFixture.h"
+#include "client/foundation/OrmelMemDataSet.h"
+#include "client/services/leases/ContractRules.h"
+#include "client/services/money/PaymentRegisters.h"
+#include "client/services/rights/Adm.h"
+#include "client/shell/Main.h"
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::test;
+
+namespace {
+
+class ProgramSeamsTest : public AsOrdinaryUser<MainWindowBaseTest> {
+protected:
+    void TearDown() override
+    {
+        services::UnregisterServiceWindows();
+        services::MoneyWindows() = services::TMoneyWindows();
+        ServicesFixture::TearDown();
+    }
+    // A view right of the payment journal of one payment register, given to ivanova.
+    void GrantJournalView(int ARight, int AUNPReestr)
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            QStringLiteral("insert into AdmSpUserRights (ID, Main_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, TableName, "
+                           "WithBase) values (%1, %1, 'Журнал', 'ppJournal%2', %2, 1, 'ppJournal', 0);"
+                           "insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID) "
+                           "values (%1, 3, %1, 0, 'N', 0)")
+                .arg(ARight)
+                .arg(AUNPReestr)
+                .toStdString());
+    }
+    static db::TDataSet* Contract(TOrmelMemDataSet& ARow, const char* AKindField, int AKind, int AID)
+    {
+        ARow.AddField(QStringLiteral("ID"), TFieldType::ftInteger, 0);
+        ARow.AddField(QString::fromLatin1(AKindField), TFieldType::ftInteger, 0);
+        ARow.Open();
+        ARow.AppendRecord({Variant(int32_t(AID)), Variant(int32_t(AKind))});
+        return &ARow;
+    }
+};
+
+} // namespace
+
+// The journal of all payments shows, to a user who may view register 200's journal and no other,
+// register 200's payments only; without the right register 200's journal is refused.
+TEST_F(ProgramSeamsTest, AnOrdinaryUserSeesTheJournalOfThePaymentRegisterHeMayView)
+{
+    TMain main(*FDM);
+    EXPECT_EQ(services::GetUNPReestrForArDogType(200), 200);
+    EXPECT_EQ(services::GetUNPReestrForArDogType(210), 210);
+    EXPECT_FALSE(services::CheckUNPReestrRight(nullptr, 200, -1, false, QStringLiteral("ppJournal"), 1));
+
+    GrantJournalView(95001, 200);
+    services::InitRightsCache();
+    QString filter, mark;
+    ASSERT_TRUE(services::GetReestrViewRights(240, false, filter, mark));
+    EXPECT_TRUE(filter.contains(QStringLiteral("M.SpUNPReestr_ID = 200"))) << filter.toStdString();
+    EXPECT_FALSE(filter.contains(QStringLiteral("M.SpUNPReestr_ID = 210"))) << filter.toStdString();
+    EXPECT_TRUE(services::CheckUNPReestrRight(nullptr, 200, -1, false, QStringLiteral("ppJournal"), 1));
+    EXPECT_FALSE(services::CheckUNPReestrRight(nullptr, 210, -1, false, QStringLiteral("ppJournal"), 1));
+}
+
+// The lease checks after a save are told a land lease as a land lease, a property lease as one.
+TEST_F(ProgramSeamsTest, ALandLeaseIsToldAsALandLease)
+{
+    TMain main(*FDM);
+    auto told = [&] { return FDM->GetDMAppServer().Call(QStringLiteral("GetTekArDogID")).AsInteger(); };
+    TOrmelMemDataSet property, land;
+    services::SetTekArDogID(Contract(property, "SpArDogType_ID", 115, 55));
+    EXPECT_EQ(told(), 55);
+    services::SetTekArDogID(Contract(land, "SpLArDogType_ID", 157, 66));
+    EXPECT_EQ(told(), 0); // the property lease's slot is empty: the land lease went to its own
+}
