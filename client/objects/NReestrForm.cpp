@@ -12,6 +12,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/leases/NumberKindChooser.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
@@ -277,13 +278,9 @@ int T_NReestrFrm::AddNumber(bool IsCheckChanges)
 {
     int kind = 1;
     if (AutoNumbering()) {
-        if (services::TemplateHasTag(CategoryTemplate(), QStringLiteral("#"))) {
-            const int answer = ui::MessageDlgButtons(QStringLiteral("Формирование реестрового номера"), ui::miConfirmation,
-                {QStringLiteral("Временный"), QStringLiteral("Постоянный"), QStringLiteral("Отмена")}, 3);
-            if (answer != 1 && answer != 2)
-                return 2;
-            kind = answer == 1 ? 2 : 3;
-        }
+        kind = services::ChooseNReestrNumberKind(CDS);
+        if (kind == 0)
+            return 2;
         if ((IsCheckChanges || WithQuerySave) && CardForm) {
             if (CardForm->IsChangeCard() || WithQuerySave) {
                 const int answer = ui::MessageDlgButtons(
