@@ -430,7 +430,10 @@ void TReestrListForm::FilterBtnClick()
         return;
     services::TReestrFilterOptions options;
     options.View = View;
-    if (services::ApplyReestrMenuFilter(&ReestrMenuItem, CDS, FilterSTR, options)) {
+    options.WithWindow = true; // the register's filter window, where its kind has one
+    QString text;
+    if (services::ApplyReestrMenuFilter(&ReestrMenuItem, CDS, text, options)) {
+        FilterSTR = text;
         services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
         RecordCount();
     }

@@ -182,6 +182,18 @@ bool OpenReestrWithoutFilterWindow(const TReestrFilterCall& ACall, QString& AFil
     return services::ApplyReestrMenuFilter(ACall.Item, ACall.DataSet, AFilterText, options);
 }
 
+bool ApplyRegisterFilterWindow(const TReestrFilterCall& ACall, QString& AFilterText)
+{
+    if (!ACall.DataSet || !ACall.Item)
+        return false;
+    services::TReestrFilterOptions options;
+    options.WhereSQL = ACall.Condition;
+    options.NewFilterStr = ACall.Description;
+    options.View = ACall.View;
+    options.WithWindow = ACall.ShowWindow && ACall.Condition.isEmpty() && ACall.Description.isEmpty();
+    return services::ApplyReestrMenuFilter(ACall.Item, ACall.DataSet, AFilterText, options);
+}
+
 TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMainTab)
     : QObject(&AMain)
     , ReestrMenu(ATree)

@@ -57,6 +57,9 @@ void SetReestrFilter(TReestrFilter AFilter);
 // Opens the register without a window: its own condition and the call's, the call's description as
 // the filter text (the register filter while the filter framework is not there).
 bool OpenReestrWithoutFilterWindow(const TReestrFilterCall& ACall, QString& AFilterText);
+// The register filter of the program: a call without a condition that asks for the window shows the
+// register's filter window (where its query kind has one), any other opens directly.
+bool ApplyRegisterFilterWindow(const TReestrFilterCall& ACall, QString& AFilterText);
 
 // A node's data: the image number and the item it carries.
 inline constexpr int kNodeImageRole = 0x0100 + 1;

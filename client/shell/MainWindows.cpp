@@ -11,6 +11,7 @@
 #include "client/services/exports/UniModule.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/shell/Docking.h"
+#include "client/shell/MainReestrPage.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QHash>
@@ -51,6 +52,7 @@ plugins::TPluginSpisSite ListPluginSite(forms::TReestrListForm& AList)
 void InstallWindowHooks()
 {
     forms::CheckWindowRegistrations();
+    SetReestrFilter(ApplyRegisterFilterWindow);
     forms::SetListResolver([](const QString& AName) -> db::TDataSet* {
         try {
             db::TDataSet& list = services::Services().RefBook(AName);

@@ -3,6 +3,7 @@
 #include "core/OrmelError.h"
 #include "server/catalogue/QueryTexts.h"
 #include "shared/SqlSkeleton.h"
+#include "shared/UserSqlGuard.h"
 
 namespace ormel::server {
 
@@ -32,6 +33,19 @@ bool IsClientReadText(const QString& AText)
     const QString word = shared::SqlStatementKeyword(AText);
     return word == QLatin1String("SELECT") || word == QLatin1String("WITH") || word == QLatin1String("VALUES")
         || word == QLatin1String("TABLE");
+}
+
+bool IsFreeRegisterText(const QString& AOwnText, const QString& AClientText)
+{
+    if (AOwnText.isEmpty() || !AOwnText.contains(QLatin1String("/*Begin_Where*/"), Qt::CaseInsensitive))
+        return false;
+    return !shared::KeepsQuerySkeleton(AClientText, AOwnText, true);
+}
+
+QString FreeRegisterTextRefusedText()
+{
+    return QStringLiteral("Текст запроса изменен вне условий фильтрации, а права на фильтрацию SQL-выражением у Вас "
+                          "нет.\r\nОперация заблокирована\r\n\r\nОбратитесь к администратору");
 }
 
 QString ClientReadRefusedText()

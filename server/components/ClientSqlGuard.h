@@ -24,6 +24,13 @@ inline constexpr const char* kReaderRole = "ormel_reader";
 bool IsClientReadText(const QString& AText);
 QString ClientReadRefusedText();
 
+// Whether a client's text of a register query (its own text AOwnText has a Where section) is of the
+// client's own making: it differs from the own text outside the sections a list changes (Top, Limit,
+// the select list, Where, Order By). Such a text runs only for a user with the right to free SQL.
+bool IsFreeRegisterText(const QString& AOwnText, const QString& AClientText);
+// "Текст запроса изменен вне условий фильтрации ...": the answer to such a text without the right.
+QString FreeRegisterTextRefusedText();
+
 // Runs ARead (which runs the client's text AText on ADB) as described above; raises what the
 // database answered, the time-out included, and the refusal for a text that is not a read. Without
 // AAsReader the role stays the connection's (the address register's own database has no reader and

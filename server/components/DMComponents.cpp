@@ -5,8 +5,10 @@
 #include "server/catalogue/QueryTexts.h"
 #include "server/components/ClientSqlGuard.h"
 #include "server/module/RDM.h"
+#include "server/services/UserRights.h"
 #include "server/utils/ServerCommonUtils.h"
 #include "server/utils/ServerDBUtils.h"
+#include "server/utils/ServerWorkLog.h"
 #include "shared/ShareKlientServerFunc.h"
 
 #include <array>
@@ -215,10 +217,20 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
     // the outside document system's database is connected when it is first read
     if (QLatin1String(ARow.Connection) == QLatin1String("DeloDB"))
         p.Provider->Events.BeforeGetRecords = [this](db::TDataSetProvider&, Variant&) { ConnectDeloDB(); };
-    p.Provider->ClientTextRead = [this, ownDatabase](db::IProviderDataSet& ADataSet, const std::function<void()>& ARead) {
+    p.Provider->ClientTextRead = [this, ownDatabase, AQuery](db::IProviderDataSet& ADataSet, const std::function<void()>& ARead) {
         sql::ISqlConnection* c = ADataSet.PSConnection(); // the text of the dialect in force from here on
         if (!c)
             throw EOrmelError(ClientReadRefusedText());
+        // a register list's text of the client's own making needs the right to one
+        if (ownDatabase && AQuery && IsFreeRegisterText(AQuery->EliteSQLText(), ADataSet.PSGetCommandText()))
+            if (TDM* m = Module()) {
+                const TQDMItem& session = m->RequireSession();
+                if (!UserMayUseFreeSQL(*c, session.UserID)) {
+                    m->Log(QStringLiteral("Текст списка клиента отклонен (нет права на SQL-фильтр), пользователь \"%1\" (ID %2)")
+                               .arg(WorkLogText(session.UserName, 64), QString::number(session.UserID)));
+                    throw EOrmelError(FreeRegisterTextRefusedText());
+                }
+            }
         if (!ownDatabase)
             ADataSet.PSSetPacketRecords(-1); // read whole: that database's own role could keep what a commit keeps
         RunClientRead(*c, ADataSet.PSGetCommandText(), FClientTimeoutMs, ARead, ownDatabase,

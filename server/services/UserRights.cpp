@@ -63,6 +63,19 @@ bool UserMayChangeTable(sql::ISqlConnection& ADB, int32_t AUserID, const QString
     return r->RowCount() > 0 && ServerVarToIntNvl(r->Value(0, 0)) == 1;
 }
 
+bool UserMayUseFreeSQL(sql::ISqlConnection& ADB, int32_t AUserID)
+{
+    const auto r = ADB.Execute(
+        QStringLiteral("select case when core.AdmIsGrandAdmin(:User) then 1 "
+                       "when exists (select 1 from AdmUserRightsView r join AdmSpUserRights c on c.ID = r.AdmSpUserRight_ID "
+                       "where r.AdmUser_ID = :User and c.WorkName in ('ReportTheme', 'QueryTheme') "
+                       "and coalesce(r.IsDeny, 'N') = 'N' and not exists (select 1 from AdmUserRightsView d where d.AdmUser_ID = "
+                       "r.AdmUser_ID and d.AdmSpUserRight_ID = r.AdmSpUserRight_ID and d.SpBase_ID = r.SpBase_ID and d.Sp_ID = "
+                       "r.Sp_ID and d.FromGroup = 'N' and d.IsDeny = 'Y')) then 1 else 0 end"),
+        {{QStringLiteral("User"), Variant(AUserID), TFieldType::ftInteger}});
+    return r->RowCount() > 0 && ServerVarToIntNvl(r->Value(0, 0)) == 1;
+}
+
 QString NoRightsText()
 {
     return QStringLiteral("У Вас нет прав на выполненение операции.\r\nОбратитесь к администратору!\r\n");

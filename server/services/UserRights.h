@@ -36,6 +36,11 @@ int32_t ISRightFromUserGroup(
 // right at all. The user with ID 1 and a grand administrator may always.
 bool UserMayChangeTable(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind);
 
+// Whether the user may run a list text of his own (a register query whose joins or tables differ from
+// the register's): a grand administrator, or a holder of the live right to the report catalogue or to
+// the query library (WorkName "ReportTheme", "QueryTheme") not cancelled by a personal denial.
+bool UserMayUseFreeSQL(sql::ISqlConnection& ADB, int32_t AUserID);
+
 // "У Вас нет прав на выполненение операции." as the client's rights check words it.
 QString NoRightsText();
 

@@ -229,6 +229,8 @@ const std::vector<TWindowContract>& Table()
         {"TSprMoreFieldsFrm", "", {}},
         {"TSpAttributesFrm", "", {}},
         {"TSpDefFilterFrm", "", {}},
+        // the register filter windows: the register-tree item they filter for
+        {"TBuildFilterFrm", "", {{"RM", Int}}},
         {"TUINSettingsFrm", "", {}},
         {"TIskMeetingSpisFrm", "", {{"CDS", DataSet}}},
         {"TRegRosreestrSpisFrm", "", {{"CDS", DataSet}}},

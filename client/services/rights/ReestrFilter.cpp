@@ -6,9 +6,19 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/exports/Exports.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/Registers.h"
+#include "client/services/rights/UserSqlSafety.h"
+#include "client/startup/GlobalInfo.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "shared/ShareKlientServerFunc.h"
 #include "ui/OrmelGrid.h"
+
+#include <QDialog>
+#include <map>
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -119,6 +129,146 @@ QString GetGridOptimizedSQL(const QString& ASQL, int AQueryKind, db::TDataSet& A
     return lines.join(QLatin1Char('\n'));
 }
 
+const char* const kUserFilterHeaderText = "/* ===========  ПАРАМЕТРЫ ФИЛЬТРАЦИИ ============ */";
+const char* const kSystemFilterHeaderText = "/* ===========  СИСТЕМНЫЕ ПАРАМЕТРЫ ФИЛЬТРАЦИИ ============ */";
+
+QString FilterWindowClass(int AQueryKind)
+{
+    static const std::map<int, const char*> kWindows = {{1, "TAppartLandFilterFrm"}, {2, "TAppartFilterFrm"},
+        {3, "TLandFilterFrm"}, {4, "TUrFizFilterFrm"}, {5, "TArendaFilterFrm"}, {6, "TArendaFilterFrm"}, {7, "TArendaFilterFrm"},
+        {8, "TLArendaFilterFrm"}, {9, "TLArendaFilterFrm"}, {10, "TUppJournalFilterFrm"}, {11, "TIskReestrFilterFrm"},
+        {12, "TCMCFilterFrm"}, {13, "TzkMainFilterFrm"}, {14, "TBuildFilterFrm"}, {15, "TTransferGNGFilterFrm"},
+        {16, "TIskMeetingFilterFrm"}, {17, "TDocsAcPropertyFilterFrm"}, {18, "TRegRosreestrFilterFrm"},
+        {20, "TUINJournalFilterFrm"}, {21, "TUIPJournalFilterFrm"}, {22, "TUPlatOperFilterFrm"}, {23, "TkrPlatOperFilterFrm"},
+        {24, "TkrFixOperFilterFrm"}, {25, "TkrppJournalFilterFrm"}, {30, "TLArendaFilterFrm"}};
+    auto it = kWindows.find(AQueryKind);
+    return it == kWindows.end() ? QString() : QString::fromLatin1(it->second);
+}
+
+void AddWhereToSQL(QString ACondition, QString& ASQL, int AMode, const QString& AHeader)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    ACondition = ACondition.trimmed();
+    if (ACondition.endsWith(QLatin1String(" AND"), Qt::CaseInsensitive))
+        ACondition.chop(4);
+    if (ACondition.endsWith(QLatin1String(" OR"), Qt::CaseInsensitive))
+        ACondition.chop(3);
+    if (ACondition.startsWith(QLatin1String("AND "), Qt::CaseInsensitive))
+        ACondition.remove(0, 4);
+    if (ACondition.startsWith(QLatin1String("OR "), Qt::CaseInsensitive))
+        ACondition.remove(0, 3);
+    // the guard that keeps a list from reading before it is filtered goes with the first condition
+    static const QRegularExpression fetchGuard(QStringLiteral("/\\*Begin_FetchOptimize\\*/.*?/\\*End_FetchOptimize\\*/"),
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+    if (!ACondition.isEmpty() || !AHeader.isEmpty())
+        ASQL.remove(fetchGuard);
+    const QString section = shared::GetSQLSection(QStringLiteral("Where"), ASQL).trimmed();
+    if (AMode == 2) {
+        if (!ACondition.isEmpty() && !AHeader.isEmpty())
+            ACondition = AHeader + crlf + ACondition;
+    } else if (!ACondition.isEmpty()) {
+        if (!AHeader.isEmpty())
+            ACondition = AHeader + crlf + ACondition;
+        if (!section.isEmpty())
+            ACondition = section + crlf + (AMode == 0 ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + ACondition;
+    } else {
+        if (AHeader.isEmpty())
+            return;
+        ACondition = section.isEmpty() ? AHeader : section + crlf + AHeader;
+    }
+    auto flat = [](QString t) { return t.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).trimmed(); };
+    if (!AHeader.isEmpty() && flat(ACondition) == flat(AHeader))
+        ACondition.clear();
+    // the register queries write the keyword before the section's markers, others inside them
+    const QString begin = QStringLiteral("/*Begin_Where*/"), end = QStringLiteral("/*End_Where*/");
+    const qsizetype b = ASQL.indexOf(begin, 0, Qt::CaseInsensitive);
+    const qsizetype e = b < 0 ? -1 : ASQL.indexOf(end, b + begin.size(), Qt::CaseInsensitive);
+    if (e < 0) {
+        shared::SetSQLSection(QStringLiteral("Where"), ACondition, ASQL);
+        return;
+    }
+    static const QRegularExpression keywordBefore(QStringLiteral("\\bwhere\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression keywordInside(QStringLiteral("^\\s*where\\b"), QRegularExpression::CaseInsensitiveOption);
+    const bool outside = keywordBefore.match(ASQL.left(b)).hasMatch();
+    QString body = ACondition;
+    if (!outside && !body.isEmpty() && !keywordInside.match(body).hasMatch())
+        body = QStringLiteral("Where ") + body;
+    if (outside && body.isEmpty())
+        body = QStringLiteral("0=0"); // the keyword before the markers needs a condition after it
+    ASQL = ASQL.left(b + begin.size()) + body + QLatin1Char(' ') + ASQL.mid(e);
+}
+
+namespace {
+
+// The windows StoreFilter keeps between their uses, one per query kind.
+std::map<int, std::unique_ptr<IServiceWindow>>& KeptFilterWindows()
+{
+    static std::map<int, std::unique_ptr<IServiceWindow>> kept;
+    return kept;
+}
+
+struct TWindowAnswer {
+    bool Shown = false, Ok = false;
+    IFilterWindow::TResult Result;
+};
+
+TWindowAnswer RunFilterWindow(const TReestrMenuItem& AItem, const QString& ACurrentText)
+{
+    TWindowAnswer a;
+    const QString cls = FilterWindowClass(AItem.SpQueryName_ID);
+    if (cls.isEmpty() || !IsServiceWindowRegistered(cls))
+        return a;
+    const bool keep = GlobalInfo().ClientConfig.StoreFilter;
+    std::unique_ptr<IServiceWindow>& kept = KeptFilterWindows()[AItem.SpQueryName_ID];
+    std::unique_ptr<IServiceWindow> made;
+    IServiceWindow* w = keep ? kept.get() : nullptr;
+    if (!w) {
+        made = CreateServiceWindow(cls);
+        w = made.get();
+    }
+    auto* filter = dynamic_cast<IFilterWindow*>(w->Widget());
+    if (!filter)
+        return a;
+    {
+        THourGlass wait;
+        if (!InitServiceWindow(*w, cls, QString(), {{"RM", int(AItem.ID)}}))
+            return a;
+    }
+    filter->SetListText(ACurrentText);
+    a.Shown = true;
+    a.Ok = w->ShowModal() == QDialog::Accepted;
+    if (a.Ok)
+        a.Result = filter->FilterResult();
+    if (keep && made)
+        kept = std::move(made);
+    return a;
+}
+
+int TopLimit(const QString& AText)
+{
+    bool ok = false;
+    const int n = AText.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+void JoinCaption(QString& ACaption, const QString& APart)
+{
+    if (APart.isEmpty())
+        return;
+    ACaption = ACaption.isEmpty() ? APart : ACaption + QStringLiteral(";  ") + APart;
+}
+
+// The list's query parameter Parent: 1 while it shows the children of one parent.
+bool ShowsChildren(db::TDataSet& ADataSet)
+{
+    if (auto* cds = dynamic_cast<db::TClientDataSet*>(&ADataSet))
+        if (db::TParam* p = cds->Params().FindParam(QStringLiteral("Parent")))
+            return !p->Value().IsEmptyOrNull() && p->Value().AsInteger() == 1;
+    return false;
+}
+
+} // namespace
+
 bool ApplyReestrMenuFilter(
     const TReestrMenuItem* AItem, db::TDataSet* ADataSet, QString& AFilterText, const TReestrFilterOptions& AOptions)
 {
@@ -131,18 +281,89 @@ bool ApplyReestrMenuFilter(
         return false;
     }
     const int kind = AItem->SpQueryName_ID;
-    QString sql;
-    try {
-        sql = kind == 26 || AOptions.OnDataSetSQL ? GetDataSetSQLText(ADataSet) : GetSysQuery(kind).EtalonSQL;
-    } catch (const std::exception& e) {
-        ShowWarning(QString::fromUtf8(e.what()));
-        return false;
-    }
     QString field;
     try {
         field = GetSysQuerySpReestrFieldName(kind).trimmed();
     } catch (const std::exception&) {
         // a kind without its own field: the conditions as they are
+    }
+    const bool windowCall = AOptions.WithWindow && AOptions.WhereSQL.isEmpty() && AOptions.NewFilterStr.isEmpty()
+        && !FilterWindowClass(kind).isEmpty() && IsServiceWindowRegistered(FilterWindowClass(kind));
+    QString sql;
+    if (windowCall) {
+        const bool wasOpen = ADataSet->Active();
+        QString current;
+        try {
+            current = GetDataSetSQL(ADataSet);
+            if (current.trimmed().isEmpty())
+                current = GetSysQuery(kind).EtalonSQL;
+        } catch (const std::exception& e) {
+            ShowWarning(QString::fromUtf8(e.what()));
+            return false;
+        }
+        const TWindowAnswer a = RunFilterWindow(*AItem, current);
+        QString caption;
+        int limit = 0;
+        bool ok = a.Ok;
+        if (ok) {
+            sql = a.Result.FilterSQL;
+            caption = a.Result.FilterStr.isEmpty() ? QStringLiteral("Нет") : a.Result.FilterStr;
+            limit = TopLimit(a.Result.TopText);
+        }
+        if (!wasOpen && sql.isEmpty() && caption.isEmpty()) {
+            // cancelled before the list was ever shown: the list opens without rows
+            sql = current;
+            SetSQLOrderBy(QString(), sql);
+            AddWhereToSQL(QStringLiteral("0=1"), sql, 0, QString());
+            caption = QStringLiteral("Отказ от фильтрации");
+            ok = !sql.isEmpty();
+        } else if (ok && !CheckUserSqlSafety(sql, kind)) {
+            ok = false;
+        }
+        if (!ok)
+            return false;
+        sql = ApplyTopRecordsLimit(sql, limit);
+        if (!AOptions.KeepOrder)
+            SetSQLOrderBy(QString(), sql);
+        // the system conditions: the item's own, the user's restriction unless one parent's children show
+        QStringList system;
+        for (const QString& c :
+            {OnMainTable(AItem->FilterSQL, field), ShowsChildren(*ADataSet) ? QString() : OnMainTable(viewFilter, field)})
+            if (!c.trimmed().isEmpty())
+                system << QLatin1Char('(') + c.trimmed() + QLatin1Char(')');
+        JoinCaption(caption, mark);
+        if (limit > 0)
+            JoinCaption(caption, QStringLiteral("Первые %1").arg(limit));
+        const QString before = GetDataSetSQL(ADataSet);
+        try {
+            THourGlass wait;
+            if (!system.isEmpty())
+                AddWhereToSQL(system.join(QStringLiteral(" and ")), sql, 0, QString::fromUtf8(kSystemFilterHeaderText));
+            SetDataSetSQL(ADataSet, sql);
+            if (!RefreshDataSet(ADataSet, false, kind, AOptions.View, false, 0))
+                throw EOrmelError(QStringLiteral("Список не открыт"));
+        } catch (const std::exception& e) {
+            ShowWarning(QStringLiteral("Ошибка установки фильтра!\r\n") + QString::fromUtf8(e.what()));
+            AFilterText.clear();
+            try {
+                ADataSet->Close();
+                if (wasOpen) {
+                    SetDataSetSQL(ADataSet, before);
+                    RefreshDataSet(ADataSet, false);
+                }
+            } catch (const std::exception&) {
+                // the warning is shown; the list stays closed
+            }
+            return true; // the caller tells the failure by the empty text
+        }
+        AFilterText = caption;
+        return true;
+    }
+    try {
+        sql = kind == 26 || AOptions.OnDataSetSQL ? GetDataSetSQLText(ADataSet) : GetSysQuery(kind).EtalonSQL;
+    } catch (const std::exception& e) {
+        ShowWarning(QString::fromUtf8(e.what()));
+        return false;
     }
     // only the configuration's condition, the rights' restriction (ids) and the caller's code-made text
     for (const QString& c : {OnMainTable(AItem->FilterSQL, field), OnMainTable(viewFilter, field), AOptions.WhereSQL})

@@ -29,12 +29,44 @@ struct TReestrFilterOptions {
     QString NewFilterStr; // its readable text
     bool OnDataSetSQL = false; // the condition joins the dataset's own text, not the system query's
     ui::TOrmelGridDBTableView* View = nullptr;
+    // The register's filter window (by the item's query kind) gives the condition; a kind without a
+    // window reopens the list as a direct call without a condition.
+    bool WithWindow = false;
+    bool KeepOrder = true; // of a window's text: false empties its Order By
 };
+
+// What the dispatcher asks of a filter window besides its Init (the register-tree item's ID, "RM").
+class IFilterWindow {
+public:
+    virtual ~IFilterWindow() = default;
+    // The list's current text, whose user condition becomes the window's previous filter.
+    virtual void SetListText(const QString& AText) = 0;
+    struct TResult {
+        QString FilterSQL; // the register's query with the new condition in its Where section
+        QString FilterStr; // the readable phrase
+        QString FinalWhereFilterSQL;
+        QString TopText; // the record limit as typed; empty: none
+    };
+    virtual TResult FilterResult() const = 0;
+};
+
+// The class of the filter window of a query kind; empty for a kind that has none.
+QString FilterWindowClass(int AQueryKind);
+// The headers of the user's and the system's parts of a filtered list's Where section.
+extern const char* const kUserFilterHeaderText;
+extern const char* const kSystemFilterHeaderText;
+// The condition put into the Where section of the text (mode 0 AND, 1 OR, 2 replace), under its
+// header when one is given; a header alone is no condition.
+void AddWhereToSQL(QString ACondition, QString& ASQL, int AMode, const QString& AHeader);
 
 // Opens the register's dataset on the system query of the item's kind (kind 26 and OnDataSetSQL: the
 // dataset's own text) with the item's condition, the user's view restriction and the caller's; the
 // filter text is the caller's readable text, led by the restriction's mark. False when the user may
 // not view the list or the open failed (both shown).
+// WithWindow: the window's text, checked by CheckUserSqlSafety, with the system conditions (the item's,
+// the restriction) under their header and the record limit; the filter text the window's phrase ("Нет"
+// for none) and "Первые N". Cancelling the window of a list never opened opens it without rows
+// ("Отказ от фильтрации"); of an open list it changes nothing and answers false, as a refused text.
 bool ApplyReestrMenuFilter(
     const TReestrMenuItem* AItem, db::TDataSet* ADataSet, QString& AFilterText, const TReestrFilterOptions& AOptions = {});
 // A register's dataset opened through the filter of its item (the subjects on system query 85) with

@@ -1,0 +1,373 @@
+#include "client/filters/framework/BuildFilterForm.h"
+
+#include "client/forms/FormDecl.h"
+#include "client/forms/ReestrListForm.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/SqlFragments.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/Registers.h"
+#include "db/DataSet.h"
+#include "ui/OrmelEditors.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ormel::client::filters {
+
+namespace {
+
+QString U(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+
+const QString CRLF = QStringLiteral("\r\n");
+
+const QStringList& Numbers()
+{
+    static const QStringList l = {U("="), U("<>"), U("<"), U("<="), U(">"), U(">="), U("Не заполнено"), U("Заполнено")};
+    return l;
+}
+QStringList NumbersLinked()
+{
+    return Numbers() + QStringList {U("Отсутствует")};
+}
+QStringList Codes()
+{
+    return Numbers() + QStringList {U("В группе"), U("Не в группе")};
+}
+QStringList Refs()
+{
+    return {U("="), U("<>"), U("Не заполнено"), U("Заполнено")};
+}
+QStringList Texts()
+{
+    return {U("Содержит"), U("Не содержит"), U("Равно"), U("Не равно"), U("Начинается с"), U("Не начинается с"),
+        U("Не заполнено"), U("Заполнено")};
+}
+QStringList TextsLinked()
+{
+    return Texts() + QStringList {U("Отсутствует")};
+}
+
+constexpr int kBuildQueryKind = 14;
+
+// A criterion's row: its operator combo, then its value editor.
+forms::TNode Criterion(const char* ACaption, forms::TMemberRef AOp, forms::TMemberRef AValue)
+{
+    return forms::Row(U(ACaption), {forms::Custom(std::move(AOp)), forms::Custom(std::move(AValue)).WithStretch(1)});
+}
+
+} // namespace
+
+TBuildFilterFrm::TBuildFilterFrm(QWidget* AParent)
+    : ui::TOrmelForm(AParent)
+{
+    using Self = TBuildFilterFrm;
+    using namespace forms;
+    setObjectName(QStringLiteral("BuildFilterFrm"));
+    setWindowTitle(U("Параметры фильтрации [ЗДАНИЯ]"));
+    EnterAsTab = true;
+    const TNode root = Panel(TLayout::Vertical,
+        {forms::PageControl(ORMEL_MEMBER(PageControl),
+             {Page(ORMEL_MEMBER(MainTab), U("Основные данные"),
+                  {Panel(TLayout::Form,
+                       {Criterion("Код здания", ORMEL_MEMBER(KodZEdit), ORMEL_MEMBER(KodEdit)),
+                           Criterion("Год постройки", ORMEL_MEMBER(BuildYearZEdit), ORMEL_MEMBER(BuildYearEdit)),
+                           Criterion("Общая площадь", ORMEL_MEMBER(TotalSZEdit), ORMEL_MEMBER(TotalSEdit)),
+                           Criterion("Коэф-т тер-ти", ORMEL_MEMBER(KTerrZEdit), ORMEL_MEMBER(KTerrEdit)),
+                           Criterion("Категория", ORMEL_MEMBER(KatBuildZEdit), ORMEL_MEMBER(KatBuildEdit)),
+                           Criterion("Примечание", ORMEL_MEMBER(PrimZEdit), ORMEL_MEMBER(PrimEdit))}),
+                      Stretch()}),
+                 Page(ORMEL_MEMBER(ObjTab), U("Помещения"),
+                     {Panel(TLayout::Form, {Criterion("Код помещения", ORMEL_MEMBER(AppartZEdit), ORMEL_MEMBER(AppartEdit))}),
+                         Stretch()}),
+                 Page(ORMEL_MEMBER(OwnerTab), U("Субъекты права"),
+                     {Panel(TLayout::Form,
+                          {Criterion("Код субъекта", ORMEL_MEMBER(OwnerKodZEdit), ORMEL_MEMBER(OwnerKodEdit)),
+                              Criterion("Примечание", ORMEL_MEMBER(OwnerPrimZEdit), ORMEL_MEMBER(OwnerPrimEdit)),
+                              Criterion("Субъект", ORMEL_MEMBER(OwnerSubjZEdit), ORMEL_MEMBER(OwnerSubjEdit)),
+                              Criterion("ИНН субъекта", ORMEL_MEMBER(OwnerINNZEdit), ORMEL_MEMBER(OwnerINNEdit))}),
+                         Stretch()}),
+                 Page(ORMEL_MEMBER(SQLTab), U("SQL"),
+                     {Row(QString(),
+                          {Panel(TLayout::Vertical, {Custom(ORMEL_MEMBER(ParamFilterRB)), Custom(ORMEL_MEMBER(ManualFilterRB))}),
+                              Stretch(), Custom(ORMEL_MEMBER(BuildManualSQLBtn))}),
+                         Custom(ORMEL_MEMBER(ManualSQLMemo)).WithStretch(1)})}),
+            Panel(ORMEL_MEMBER(Panel1), TLayout::Horizontal,
+                {Custom(ORMEL_MEMBER(NotCB)), Custom(ORMEL_MEMBER(TopLabel)), Custom(ORMEL_MEMBER(TopEdit)),
+                    Custom(ORMEL_MEMBER(AllTopBtn)), Stretch(), Custom(ORMEL_MEMBER(ClearFilterBtn)),
+                    Custom(ORMEL_MEMBER(OkFilterBtn)), Custom(ORMEL_MEMBER(CancelFilterBtn))})});
+    Build(*this, root, this);
+    FormCreate();
+}
+
+TBuildFilterFrm::~TBuildFilterFrm() = default;
+
+void TBuildFilterFrm::FormCreate()
+{
+    for (auto [combo, items] : std::initializer_list<std::pair<ui::TOrmelComboBox*, QStringList>> {{KodZEdit, Codes()},
+             {BuildYearZEdit, Numbers()}, {TotalSZEdit, Numbers()}, {KTerrZEdit, Numbers()}, {KatBuildZEdit, Refs()},
+             {PrimZEdit, Texts()}, {AppartZEdit, NumbersLinked()}, {OwnerKodZEdit, Numbers()}, {OwnerPrimZEdit, Texts()},
+             {OwnerSubjZEdit, TextsLinked()}, {OwnerINNZEdit, Texts()}})
+        combo->addItems(items);
+    for (auto [edit, decimals] : std::initializer_list<std::pair<ui::TOrmelCurrencyEdit*, int>> {
+             {BuildYearEdit, 0}, {TotalSEdit, 6}, {KTerrEdit, 6}, {AppartEdit, 0}, {OwnerKodEdit, 0}}) {
+        edit->setDecimals(decimals);
+        edit->setRange(0, 1e12);
+        edit->setSpecialValueText(QStringLiteral(" ")); // the minimum shows empty: no value given
+        edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    }
+    KodEdit->setFixedHeight(KodZEdit->sizeHint().height() + 4);
+    KodEdit->setToolTip(U("Элементы группы (список кодов)"));
+    connect(KodEdit, &QPlainTextEdit::textChanged, this, [this] { SyncKodMemo(KodEdit, KodZEdit); });
+    KatBuildEdit->setToolTip(U("Enter - установить/снять галочку\rДвойной Enter - установить/снять галочку c закрытием "
+                               "списка\rCtrl+A - установить/снять галочку во всех строках"));
+
+    NotCB->setText(U("Отрицание условия"));
+    TopLabel->setText(U("Выбрать первые"));
+    TopEdit->setValidator(new QIntValidator(0, 1000000000, TopEdit));
+    TopEdit->setMaximumWidth(80);
+    AllTopBtn->setText(U("Все"));
+    connect(AllTopBtn, &QPushButton::clicked, TopEdit, &QLineEdit::clear);
+
+    pm1 = new QMenu(ClearFilterBtn);
+    N1 = pm1->addAction(U("Очистить"), this, [this] { ClearFilterEdits(false); });
+    N2 = pm1->addAction(U("Очистить полностью (показать все Адресные объекты/Здания)"), this, [this] { ClearFilterEdits(true); });
+    ClearFilterBtn->setText(U("Очистить"));
+    ClearFilterBtn->setToolTip(U("Очистить фильтр (Ctrl+D)"));
+    ClearFilterBtn->setMenu(pm1);
+    ClearFilterBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(ClearFilterBtn, &QToolButton::clicked, this, [this] { ClearFilterEdits(false); });
+
+    OkFilterMenu = new QMenu(OkFilterBtn);
+    FilterItem = OkFilterMenu->addAction(U("Новый поиск"), this, [this] { OkFilter(TFilterType::FilterNone); });
+    FilterAndItem = OkFilterMenu->addAction(U("Искать в найденном"), this, [this] { OkFilter(TFilterType::FilterAnd); });
+    FilterOrItem = OkFilterMenu->addAction(
+        U("Дополнить (добавить к предыдущим результатам)"), this, [this] { OkFilter(TFilterType::FilterOr); });
+    OkFilterBtn->setText(U("Выполнить"));
+    OkFilterBtn->setToolTip(U("Выполнить фильтрацию (Enter)"));
+    OkFilterBtn->setMenu(OkFilterMenu);
+    OkFilterBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(OkFilterBtn, &QToolButton::clicked, this, [this] { OkFilter(TFilterType::FilterNone); });
+    connect(OkFilterMenu, &QMenu::aboutToShow, this, [this] { UpdateModeItems(); });
+
+    BuildManualSQLMenu = new QMenu(BuildManualSQLBtn);
+    BuildItem = BuildManualSQLMenu->addAction(U("Новый поиск"), this, [this] { BuildManualSQL(TFilterType::FilterNone); });
+    BuildAndItem
+        = BuildManualSQLMenu->addAction(U("Искать в найденном"), this, [this] { BuildManualSQL(TFilterType::FilterAnd); });
+    BuildOrItem = BuildManualSQLMenu->addAction(
+        U("Дополнить (добавить к предыдущим результатам)"), this, [this] { BuildManualSQL(TFilterType::FilterOr); });
+    BuildManualSQLBtn->setText(U("Построить по \r\nпараметрам"));
+    BuildManualSQLBtn->setMenu(BuildManualSQLMenu);
+    BuildManualSQLBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(BuildManualSQLBtn, &QToolButton::clicked, this, [this] { BuildManualSQL(TFilterType::FilterNone); });
+    connect(BuildManualSQLMenu, &QMenu::aboutToShow, this, [this] { UpdateModeItems(); });
+    ParamFilterRB->setText(U("Строить запрос по параметрам фильтрации"));
+    ManualFilterRB->setText(U("Строить запрос на основе условного SQL-выражения"));
+    connect(ManualFilterRB, &QRadioButton::toggled, this, [this] { UpdateModeItems(); });
+
+    CancelFilterBtn->setText(U("Отменить"));
+    CancelFilterBtn->setToolTip(U("Отменить (F10)"));
+    connect(CancelFilterBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ActionClearFilter = new QAction(this);
+    ActionClearFilter->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    connect(ActionClearFilter, &QAction::triggered, this, [this] { ClearFilterEdits(false); });
+    ActionCancel = new QAction(this);
+    ActionCancel->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(ActionCancel, &QAction::triggered, this, &QDialog::reject);
+    addActions({ActionClearFilter, ActionCancel});
+
+    // the free-SQL tab only for those who may send such a text (the server asks again)
+    PageControl->setTabVisible(PageControl->indexOf(SQLTab), CanUseFilterSQL());
+    ClearFilterEdits(false);
+    UpdateModeItems();
+    resize(640, 360);
+}
+
+bool TBuildFilterFrm::CanUseFilterSQL()
+{
+    if (!services::HasServices())
+        return false;
+    if (services::Services().UserGrandAdmin)
+        return true;
+    // the report catalogue's and the query library's special operations, as the server asks them
+    const services::TRightAsk quiet {.ShowMessage = false};
+    return services::AdmUserCan({.AdmSpOper_ID = 41}, quiet) || services::AdmUserCan({.AdmSpOper_ID = 61}, quiet);
+}
+
+bool TBuildFilterFrm::Init(int RM)
+{
+    const services::TReestrMenuItem* item = forms::ReestrItemOfArg(RM);
+    ReestrMenuItem = item ? *item : services::TReestrMenuItem();
+    if (ReestrMenuItem.SpQueryName_ID == 0)
+        ReestrMenuItem.SpQueryName_ID = kBuildQueryKind;
+    return true;
+}
+
+void TBuildFilterFrm::SetListText(const QString& AText)
+{
+    PredFilterSQL = ExtractPreviousFilterParams(AText);
+    UpdateModeItems();
+}
+
+services::IFilterWindow::TResult TBuildFilterFrm::FilterResult() const
+{
+    return {FilterSQL, FilterStr, FinalWhereFilterSQL, TopEdit->text()};
+}
+
+void TBuildFilterFrm::UpdateModeItems()
+{
+    const bool pred = !PredFilterSQL.isEmpty();
+    const bool manual = ManualFilterRB->isChecked();
+    FilterAndItem->setEnabled(pred && !manual);
+    FilterOrItem->setEnabled(pred && !manual);
+    BuildAndItem->setEnabled(pred);
+    BuildOrItem->setEnabled(pred);
+}
+
+void TBuildFilterFrm::ClearFilterEdits(bool AFullClear)
+{
+    Q_UNUSED(AFullClear); // no preset filter is offered to keep or drop
+    ResetFilterEditors(this);
+    TopEdit->clear();
+    try {
+        const int top
+            = services::HasServices() ? services::ReadConstValue(QStringLiteral("DefTopRecords"), QString(), true).toInt() : 0;
+        if (top > 0)
+            TopEdit->setText(QString::number(top));
+    } catch (const std::exception&) {
+        // no default limit
+    }
+    NotCB->setChecked(false);
+    ManualSQLMemo->clear();
+    ParamFilterRB->setChecked(true);
+    PageControl->setCurrentWidget(MainTab);
+}
+
+void TBuildFilterFrm::showEvent(QShowEvent* AEvent)
+{
+    FilterStr.clear();
+    FilterSQL.clear();
+    KatBuildEditEnter();
+    UpdateModeItems();
+    ui::TOrmelForm::showEvent(AEvent);
+}
+
+void TBuildFilterFrm::KatBuildEditEnter()
+{
+    if (KatBuildEdit->count() > 0 || !services::HasServices())
+        return;
+    try {
+        db::TDataSet& list = services::Services().RefBook(QStringLiteral("SpKatBuildCDS_"));
+        if (!list.Active())
+            list.Open();
+        for (list.First(); !list.Eof(); list.Next()) {
+            KatBuildEdit->AddItem(list.FieldByName(QStringLiteral("Name")).AsString());
+            KatBuildEdit->setItemData(
+                KatBuildEdit->count() - 1, list.FieldByName(QStringLiteral("ID")).AsInteger(), Qt::UserRole);
+        }
+    } catch (const std::exception&) {
+        // a book that cannot be read leaves the criterion without items
+    }
+}
+
+bool TBuildFilterFrm::BuildFilterProc(TFilterType AFilterType)
+{
+    if (!CheckKodText(KodEdit->toPlainText(), KodZEdit->currentText())) {
+        PageControl->setCurrentWidget(MainTab);
+        KodEdit->setFocus();
+        KodEdit->selectAll();
+        return false;
+    }
+    FilterStr.clear();
+    FilterSQL.clear();
+    FinalWhereFilterSQL.clear();
+    QString where, appartPart, ownersPart, subjectPart;
+    AddTextCondition(QStringLiteral("$M.ID"), U("Код"), KodZEdit->currentText(), KodEdit, where, FilterStr);
+    AddCurrencyCondition(
+        QStringLiteral("$M.Build_Year"), U("Год постройки"), BuildYearZEdit->currentText(), BuildYearEdit, where, FilterStr);
+    AddCurrencyCondition(
+        QStringLiteral("$M.Total_S"), U("Общая площадь"), TotalSZEdit->currentText(), TotalSEdit, where, FilterStr);
+    AddCurrencyCondition(
+        QStringLiteral("$M.K_Terr"), U("Коэффициент территориальности"), KTerrZEdit->currentText(), KTerrEdit, where, FilterStr);
+    AddCheckComboCondition(
+        QStringLiteral("$M.SpKatBuild_ID"), U("Категория"), KatBuildZEdit->currentText(), KatBuildEdit, where, FilterStr);
+    AddTextCondition(QStringLiteral("$M.Prim"), U("Примечание"), PrimZEdit->currentText(), PrimEdit, where, FilterStr);
+    AddCurrencyCondition(QStringLiteral("Owners.SpOwner_ID"), U("Код субъекта"), OwnerKodZEdit->currentText(), OwnerKodEdit,
+        ownersPart, FilterStr);
+    AddTextCondition(QStringLiteral("Owners.Prim"), U("Примечание субъекта права"), OwnerPrimZEdit->currentText(), OwnerPrimEdit,
+        ownersPart, FilterStr);
+    AddTextCondition(QStringLiteral("IsNull(FullName,'')+'#'+IsNull(Name,'')"), U("Субъект"), OwnerSubjZEdit->currentText(),
+        OwnerSubjEdit, subjectPart, FilterStr);
+    AddTextCondition(
+        QStringLiteral("INN"), U("ИНН субъекта"), OwnerINNZEdit->currentText(), OwnerINNEdit, subjectPart, FilterStr);
+    AddCurrencyCondition(QStringLiteral("ID"), U("Помещение"), AppartZEdit->currentText(), AppartEdit, appartPart, FilterStr);
+    if (!subjectPart.trimmed().isEmpty())
+        ownersPart += (ownersPart.isEmpty() ? QString() : CRLF)
+            + QStringLiteral("Owners.SpOwner_ID in (Select M.ID From UrFiz M Where ") + CRLF
+            + services::CutTrailingAnd(subjectPart) + CRLF + QStringLiteral(") And");
+    if (!where.trimmed().isEmpty())
+        where.chop(4);
+    AddExistsCondition(appartPart, QStringLiteral("Appart"), where, FilterStr, U("Помещение"), AppartZEdit->currentText(),
+        TDateTime(), QString(), QString(), QString(), QStringLiteral("Build_ID"));
+    const QString ownerOp
+        = OwnerSubjZEdit->currentText().compare(U("Отсутствует"), Qt::CaseInsensitive) == 0 ? U("Отсутствует") : QString();
+    AddExistsCondition(ownersPart, QStringLiteral("sysOwnersView Owners"), where, FilterStr, U("Субъект права"), ownerOp,
+        TDateTime(), QString(), QString(), QString(), QStringLiteral("Key_ID"), QString(), QStringLiteral("Owners"));
+    try {
+        FilterSQL = services::GetSysQuery(kBuildQueryKind).EtalonSQL;
+    } catch (const std::exception& e) {
+        services::ShowError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (!where.trimmed().isEmpty()) {
+        where = ResolveFilterPlaceholders(where);
+        if (NotCB->isChecked()) {
+            where = QStringLiteral("NOT (") + where + CRLF + QLatin1Char(')');
+            FilterStr = U("(отрицание) ") + FilterStr;
+        }
+    }
+    MergeFilterSQL(AFilterType, PredFilterSQL, where, FilterSQL, FilterStr, FinalWhereFilterSQL);
+    return true;
+}
+
+void TBuildFilterFrm::BuildManualSQL(TFilterType AFilterType)
+{
+    if (BuildFilterProc(AFilterType))
+        ManualSQLMemo->setPlainText(FilterSQL);
+}
+
+void TBuildFilterFrm::OkFilter(TFilterType AFilterType)
+{
+    if (OkFilterBtn->isEnabled())
+        OkFilterBtn->setFocus(); // an editor being edited gives up its value
+    FinalWhereFilterSQL.clear();
+    FilterSQL.clear();
+    FilterStr.clear();
+    if (ManualFilterRB->isChecked() && CanUseFilterSQL()) {
+        FilterSQL = ManualSQLMemo->toPlainText();
+        FilterStr = U("Ручной фильтр");
+        FinalWhereFilterSQL = services::ExtractFilterParams(FilterSQL);
+    } else if (!BuildFilterProc(AFilterType)) {
+        return;
+    }
+    accept();
+}
+
+ORMEL_REGISTER_WINDOW(TBuildFilterFrm, &TBuildFilterFrm::Init);
+
+} // namespace ormel::client::filters

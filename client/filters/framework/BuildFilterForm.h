@@ -1,0 +1,96 @@
+#pragma once
+// The buildings filter window, the smallest complete member of the filter windows' pattern: the
+// criteria pairs of its tabs (an operator combo "...ZEdit" beside its value editor "...Edit"), the
+// three ways to use a new filter ("Новый поиск", "Искать в найденном", "Дополнить"), the negation, the
+// record limit and the free-SQL tab; what it hands back to the register's dispatcher is
+// services::IFilterWindow's. Registered as TBuildFilterFrm with its Init(RM), the register-tree item.
+#include "client/filters/framework/FilterUtils.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "ui/OrmelForm.h"
+
+#include <QString>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace ormel::ui {
+class TOrmelCheckComboBox;
+class TOrmelComboBox;
+class TOrmelCurrencyEdit;
+class TOrmelMemo;
+class TOrmelDateEdit;
+} // namespace ormel::ui
+
+namespace ormel::client::filters {
+
+class TBuildFilterFrm : public ui::TOrmelForm, public services::IFilterWindow {
+public:
+    explicit TBuildFilterFrm(QWidget* AParent = nullptr);
+    ~TBuildFilterFrm() override;
+
+    // The contract with the dispatcher.
+    bool Init(int RM);
+    void ClearFilterEdits(bool AFullClear);
+    QString FilterStr, FilterSQL, PredFilterSQL, FinalWhereFilterSQL;
+    void SetListText(const QString& AText) override;
+    TResult FilterResult() const override;
+
+    // Components.
+    QWidget* Panel1 = nullptr;
+    QToolButton *ClearFilterBtn = nullptr, *OkFilterBtn = nullptr, *BuildManualSQLBtn = nullptr;
+    QMenu *pm1 = nullptr, *OkFilterMenu = nullptr, *BuildManualSQLMenu = nullptr;
+    QAction *N1 = nullptr, *N2 = nullptr, *FilterItem = nullptr, *FilterAndItem = nullptr, *FilterOrItem = nullptr,
+            *BuildItem = nullptr, *BuildAndItem = nullptr, *BuildOrItem = nullptr;
+    QAction *ActionClearFilter = nullptr, *ActionCancel = nullptr;
+    QPushButton *CancelFilterBtn = nullptr, *AllTopBtn = nullptr;
+    QCheckBox* NotCB = nullptr;
+    QLabel* TopLabel = nullptr;
+    QLineEdit* TopEdit = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QWidget *MainTab = nullptr, *ObjTab = nullptr, *OwnerTab = nullptr, *SQLTab = nullptr;
+    QRadioButton *ParamFilterRB = nullptr, *ManualFilterRB = nullptr;
+    ui::TOrmelMemo* ManualSQLMemo = nullptr;
+    // Основные данные
+    ui::TOrmelComboBox *KodZEdit = nullptr, *BuildYearZEdit = nullptr, *TotalSZEdit = nullptr, *KTerrZEdit = nullptr,
+                       *KatBuildZEdit = nullptr, *PrimZEdit = nullptr;
+    ui::TOrmelMemo* KodEdit = nullptr;
+    ui::TOrmelCurrencyEdit *BuildYearEdit = nullptr, *TotalSEdit = nullptr, *KTerrEdit = nullptr;
+    ui::TOrmelCheckComboBox* KatBuildEdit = nullptr;
+    QLineEdit* PrimEdit = nullptr;
+    // Помещения
+    ui::TOrmelComboBox* AppartZEdit = nullptr;
+    ui::TOrmelCurrencyEdit* AppartEdit = nullptr;
+    // Субъекты права
+    ui::TOrmelComboBox *OwnerKodZEdit = nullptr, *OwnerPrimZEdit = nullptr, *OwnerSubjZEdit = nullptr, *OwnerINNZEdit = nullptr;
+    ui::TOrmelCurrencyEdit* OwnerKodEdit = nullptr;
+    QLineEdit *OwnerPrimEdit = nullptr, *OwnerSubjEdit = nullptr, *OwnerINNEdit = nullptr;
+
+    // Steps of the pattern.
+    void OkFilter(TFilterType AFilterType);
+    bool BuildFilterProc(TFilterType AFilterType); // false: a code list refused
+    void BuildManualSQL(TFilterType AFilterType);
+    // The menus' AND and OR items by the previous filter and the mode.
+    void UpdateModeItems();
+
+    // Whether the free-SQL tab is offered (CanUseFilterSQL of the session).
+    static bool CanUseFilterSQL();
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+
+private:
+    void FormCreate();
+    void KatBuildEditEnter();
+    services::TReestrMenuItem ReestrMenuItem;
+};
+
+} // namespace ormel::client::filters

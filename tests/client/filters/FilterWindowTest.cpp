@@ -1,0 +1,279 @@
+// The buildings filter window over a real ormhost on the demo database, reached as a user reaches it:
+// the register tree of the main window opens the buildings list, its filter button shows the window,
+// the window's criteria narrow the list and the clear button brings every row back. Around it, the
+// dispatcher's other answers (a cancelled first opening, the record limit, a refused text), the server's
+// own check of a list text a user made by hand, and hostile values that reach the database as values.
+#include "../shell/MainWindowFixture.h"
+#include "client/filters/framework/BuildFilterForm.h"
+#include "client/filters/framework/FilterUtils.h"
+#include "client/services/core/SqlText.h"
+#include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/services/rights/Registers.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "db/DataSet.h"
+#include "ui/OrmelEditors.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << s.toStdString();
+}
+QT_END_NAMESPACE
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::test;
+using client::filters::TBuildFilterFrm;
+
+namespace {
+
+constexpr int kBuildingsItem = 4; // "Здания" of the demo register tree
+
+class FilterWindowTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InstallWindowHooks();
+        Svc().UserGrandAdmin = true; // the demo administrator's log-in says so
+    }
+    std::string Sql(const std::string& AText)
+    {
+        PgConn c = Db();
+        return PgValue(c.get(), AText);
+    }
+    // What the user does in the filter window the next modal loop shows.
+    void InWindow(std::function<void(TBuildFilterFrm&)> AUser)
+    {
+        QTimer::singleShot(0, [AUser = std::move(AUser)] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<TBuildFilterFrm*>(w); f && f->isVisible()) {
+                    AUser(*f);
+                    return;
+                }
+            ADD_FAILURE() << "no filter window is shown";
+        });
+    }
+    static const services::TReestrMenuItem* Item() { return services::GetReestrItemByWorkName(QStringLiteral("sBuild")); }
+};
+
+int Rows(db::TDataSet& ADataSet)
+{
+    int n = 0;
+    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next())
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(FilterWindowTest, TheBuildingsListIsFilteredFromItsButtonAndClearedAgain)
+{
+    TMain main(*FDM);
+    main.show(); // the page's buttons act while they are shown
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kBuildingsItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_TRUE(page->CDS->Active());
+    const int all = std::stoi(Sql("select count(*) from Build"));
+    ASSERT_EQ(Rows(*page->CDS), all);
+
+    QString filterSQL, filterStr, caption;
+    bool modesOff = false;
+    InWindow([&](TBuildFilterFrm& f) {
+        caption = f.windowTitle();
+        modesOff = !f.FilterAndItem->isEnabled() && !f.FilterOrItem->isEnabled();
+        f.KodEdit->setPlainText(QStringLiteral("100, 102"));
+        EXPECT_EQ(f.KodZEdit->currentText(), QStringLiteral("В группе"));
+        EXPECT_EQ(f.KodEdit->toPlainText(), QStringLiteral("100,102"));
+        f.OkFilterBtn->click();
+        filterSQL = f.FilterSQL;
+        filterStr = f.FilterStr;
+    });
+    page->FilterBtnClick();
+    EXPECT_EQ(caption, QStringLiteral("Параметры фильтрации [ЗДАНИЯ]"));
+    EXPECT_TRUE(modesOff) << "no previous filter: the AND and OR items are off";
+    EXPECT_EQ(filterStr, QStringLiteral("Код"));
+    const qsizetype marker = filterSQL.indexOf(QString::fromUtf8(filters::kUserFilterHeader));
+    ASSERT_GE(marker, 0) << filterSQL.toStdString();
+    EXPECT_GT(filterSQL.indexOf(QStringLiteral("M.ID in (100,102)  /* Код*/"), marker), marker) << filterSQL.toStdString();
+    EXPECT_EQ(Rows(*page->CDS), 2);
+    EXPECT_TRUE(page->FilterStatus->text().contains(QStringLiteral("Код"))) << page->FilterStatus->text().toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+
+    // narrowed within the rows found: the previous filter is there, the new one joins it
+    InWindow([&](TBuildFilterFrm& f) {
+        EXPECT_TRUE(f.FilterAndItem->isEnabled());
+        f.BuildYearZEdit->setCurrentText(QStringLiteral(">"));
+        f.BuildYearEdit->setValue(1950);
+        f.FilterAndItem->trigger();
+    });
+    page->FilterBtnClick();
+    EXPECT_EQ(Rows(*page->CDS), 1) << "100 (1958) stays, 102 (1936) goes";
+    EXPECT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(100))));
+
+    page->ClearFilterBtnClick();
+    EXPECT_EQ(Rows(*page->CDS), all);
+}
+
+TEST_F(FilterWindowTest, CancelLimitAndRefusalOfTheDispatcher)
+{
+    TMain main(*FDM);
+    const services::TReestrMenuItem* item = Item();
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->SpQueryName_ID, 14);
+    ASSERT_TRUE(services::IsServiceWindowRegistered(QStringLiteral("TBuildFilterFrm")));
+    services::TReestrFilterOptions withWindow;
+    withWindow.WithWindow = true;
+
+    // cancelled before the list was ever opened: it opens without rows
+    std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(14);
+    QString text;
+    InWindow([](TBuildFilterFrm& f) { f.CancelFilterBtn->click(); });
+    EXPECT_TRUE(services::ApplyReestrMenuFilter(item, list.get(), text, withWindow));
+    EXPECT_EQ(text, QStringLiteral("Отказ от фильтрации"));
+    EXPECT_TRUE(list->Active());
+    EXPECT_EQ(Rows(*list), 0);
+
+    // the record limit ends the phrase; no criterion gives "Нет"
+    InWindow([](TBuildFilterFrm& f) {
+        f.TopEdit->setText(QStringLiteral("100"));
+        f.OkFilterBtn->click();
+    });
+    EXPECT_TRUE(services::ApplyReestrMenuFilter(item, list.get(), text, withWindow));
+    EXPECT_EQ(text, QStringLiteral("Нет;  Первые 100"));
+    EXPECT_EQ(Rows(*list), std::stoi(Sql("select count(*) from Build")));
+
+    // cancelled on an open list: nothing changes
+    const QString before = services::GetDataSetSQL(list.get());
+    InWindow([](TBuildFilterFrm& f) { f.CancelFilterBtn->click(); });
+    EXPECT_FALSE(services::ApplyReestrMenuFilter(item, list.get(), text, withWindow));
+    EXPECT_EQ(services::GetDataSetSQL(list.get()), before);
+
+    // a hand-made text with a word that changes data is refused before it is sent
+    InWindow([](TBuildFilterFrm& f) {
+        ASSERT_TRUE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.SQLTab)));
+        f.ManualFilterRB->setChecked(true);
+        QString sql = services::GetSysQuery(14).EtalonSQL;
+        filters::AddWhereToSQL(QStringLiteral("M.ID in (select 1) or 'x' = 'insert'"), sql);
+        f.ManualSQLMemo->setPlainText(sql);
+        f.OkFilterBtn->click();
+    });
+    EXPECT_FALSE(services::ApplyReestrMenuFilter(item, list.get(), text, withWindow));
+    ASSERT_FALSE(Errors.isEmpty());
+    EXPECT_TRUE(Errors.last().contains(QStringLiteral("(Код 24)"))) << Errors.last().toStdString();
+    EXPECT_EQ(services::GetDataSetSQL(list.get()), before);
+}
+
+TEST_F(FilterWindowTest, HostileValuesReachTheDatabaseAsValues)
+{
+    TMain main(*FDM);
+    const char* hostile[] = {"O'Hara'; delete from Build; --", "x/*End_Where*/ or 1=1", "*/ or 1=1 /*",
+        "1) or (select count(*) from AdmUsers) > 0 or ('", "100$ top 5 dbo.Build", "a\r\nAND 1=1"};
+    std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(14);
+    ASSERT_TRUE(filters::SetDataSetWhereSQL(list.get(), QString()));
+    const int all = Rows(*list);
+    for (const char* v : hostile) {
+        {
+            PgConn c = Db();
+            PgExec(c.get(),
+                "update Build set Prim = " + filters::FilterLiteral(QString::fromUtf8(v)).toStdString() + " where ID = 103");
+        }
+        ASSERT_EQ(Sql("select Prim from Build where ID = 103"), std::string(v)) << v;
+        QString where, str;
+        filters::AddFilterCondition(
+            QStringLiteral("$M.Prim"), QStringLiteral("Примечание"), QStringLiteral("Равно"), QString::fromUtf8(v), where, str);
+        where = filters::ResolveFilterPlaceholders(where.left(where.size() - 4));
+        ASSERT_TRUE(filters::SetDataSetWhereSQL(list.get(), where)) << v << " " << Warnings.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Rows(*list), 1) << v;
+        EXPECT_EQ(list->FieldByName(QStringLiteral("ID")).AsInteger(), 103) << v;
+    }
+    EXPECT_EQ(std::stoi(Sql("select count(*) from Build")), all);
+    // a fixed condition empties the open list
+    ASSERT_TRUE(filters::SetDataSetWhereSQL(list.get(), QStringLiteral("0=1")));
+    EXPECT_TRUE(list->Active());
+    EXPECT_EQ(Rows(*list), 0);
+}
+
+namespace {
+
+// A list text made by hand: the buildings with their premises joined in.
+QString JoinedText()
+{
+    QString sql = services::GetSysQuery(14).EtalonSQL;
+    sql.replace(QStringLiteral("/*Begin_From*/Build M/*End_From*/"),
+        QStringLiteral("/*Begin_From*/Build M join Appart P on P.Build_ID = M.ID/*End_From*/"));
+    return sql;
+}
+
+bool Opens(db::TDataSet& AList, const QString& AText, QString& AError)
+{
+    AList.Close();
+    services::SetDataSetSQL(&AList, AText);
+    try {
+        AList.Open();
+        return true;
+    } catch (const std::exception& e) {
+        AError = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+} // namespace
+
+TEST_F(FilterWindowTest, TheServerRunsAHandMadeListTextOnlyForWhoMayWriteOne)
+{
+    TMain main(*FDM);
+    std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(14);
+    QString error;
+    EXPECT_TRUE(Opens(*list, JoinedText(), error)) << error.toStdString();
+    EXPECT_EQ(Rows(*list), std::stoi(Sql("select count(*) from Build M join Appart P on P.Build_ID = M.ID")));
+}
+
+// Petrov (user 4) holds neither the report catalogue's nor the query library's right.
+class FilterWindowOrdinaryTest : public FilterWindowTest {
+protected:
+    void SetUp() override
+    {
+        FilterWindowTest::SetUp();
+        if (!HasFatalFailure())
+            LogInAs(4, QStringLiteral("petrov"));
+    }
+};
+
+TEST_F(FilterWindowOrdinaryTest, TheServerRunsAHandMadeListTextOnlyForWhoMayWriteOne)
+{
+    Svc().UserGrandAdmin = false;
+    TMain main(*FDM);
+    std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(14);
+    QString error;
+    EXPECT_FALSE(Opens(*list, JoinedText(), error));
+    EXPECT_TRUE(error.contains(QStringLiteral("права на фильтрацию SQL-выражением"))) << error.toStdString();
+    // a composed filter keeps the register's text and runs
+    QString composed = services::GetSysQuery(14).EtalonSQL;
+    filters::AddWhereToSQL(
+        QStringLiteral("M.ID in (100,101)"), composed, filters::TWhereMode::And, QString::fromUtf8(filters::kUserFilterHeader));
+    EXPECT_TRUE(Opens(*list, composed, error)) << error.toStdString();
+    EXPECT_EQ(Rows(*list), 2);
+    // and the window offers this user no free-SQL tab
+    TBuildFilterFrm window;
+    EXPECT_FALSE(window.PageControl->isTabVisible(window.PageControl->indexOf(window.SQLTab)));
+}
