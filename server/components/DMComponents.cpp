@@ -5,7 +5,6 @@
 #include "server/catalogue/QueryTexts.h"
 #include "server/components/ClientSqlGuard.h"
 #include "server/module/RDM.h"
-#include "server/services/UserRights.h"
 #include "server/utils/ServerCommonUtils.h"
 #include "server/utils/ServerDBUtils.h"
 #include "server/utils/ServerWorkLog.h"
@@ -225,7 +224,7 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
         if (ownDatabase && AQuery && IsFreeRegisterText(AQuery->EliteSQLText(), ADataSet.PSGetCommandText()))
             if (TDM* m = Module()) {
                 const TQDMItem& session = m->RequireSession();
-                if (!UserMayUseFreeSQL(*c, session.UserID)) {
+                if (!FreeRegisterTextAllowed || !FreeRegisterTextAllowed(*c, session.UserID)) {
                     m->Log(QStringLiteral("Текст списка клиента отклонен (нет права на SQL-фильтр), пользователь \"%1\" (ID %2)")
                                .arg(WorkLogText(session.UserName, 64), QString::number(session.UserID)));
                     throw EOrmelError(FreeRegisterTextRefusedText());

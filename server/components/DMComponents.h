@@ -130,6 +130,9 @@ public:
     void FreeProvider(const QString& AName);
     // A client's command text runs only while this says so (the module: a logged-in session).
     std::function<bool()> CommandTextAllowed;
+    // A register list's text of the client's own making runs only for a user this says may send one
+    // (IsFreeRegisterText); unset: for nobody.
+    std::function<bool(sql::ISqlConnection& ADB, int32_t AUserID)> FreeRegisterTextAllowed;
     // The longest a client's text may run (the settings' statement time-out).
     int ClientStatementTimeoutMs() const { return FClientTimeoutMs; }
     // The routines the settings let a client run by name (the plug-ins').

@@ -107,6 +107,8 @@ TBuildFilterFrm::TBuildFilterFrm(QWidget* AParent)
                           {Panel(TLayout::Vertical, {Custom(ORMEL_MEMBER(ParamFilterRB)), Custom(ORMEL_MEMBER(ManualFilterRB))}),
                               Stretch(), Custom(ORMEL_MEMBER(BuildManualSQLBtn))}),
                          Custom(ORMEL_MEMBER(ManualSQLMemo)).WithStretch(1)})}),
+            Panel(ORMEL_MEMBER(DefFilterPanel), TLayout::Horizontal,
+                {Custom(ORMEL_MEMBER(LMDLabel1)), Custom(ORMEL_MEMBER(DefFilterEdit)).WithStretch(1)}),
             Panel(ORMEL_MEMBER(Panel1), TLayout::Horizontal,
                 {Custom(ORMEL_MEMBER(NotCB)), Custom(ORMEL_MEMBER(TopLabel)), Custom(ORMEL_MEMBER(TopEdit)),
                     Custom(ORMEL_MEMBER(AllTopBtn)), Stretch(), Custom(ORMEL_MEMBER(ClearFilterBtn)),
@@ -137,6 +139,8 @@ void TBuildFilterFrm::FormCreate()
     KatBuildEdit->setToolTip(U("Enter - установить/снять галочку\rДвойной Enter - установить/снять галочку c закрытием "
                                "списка\rCtrl+A - установить/снять галочку во всех строках"));
 
+    LMDLabel1->setText(U("Фильтр по умолчанию"));
+    DefFilterPanel->setVisible(false);
     NotCB->setText(U("Отрицание условия"));
     TopLabel->setText(U("Выбрать первые"));
     TopEdit->setValidator(new QIntValidator(0, 1000000000, TopEdit));
@@ -215,7 +219,36 @@ bool TBuildFilterFrm::Init(int RM)
     ReestrMenuItem = item ? *item : services::TReestrMenuItem();
     if (ReestrMenuItem.SpQueryName_ID == 0)
         ReestrMenuItem.SpQueryName_ID = kBuildQueryKind;
+    LoadDefFilterList();
     return true;
+}
+
+void TBuildFilterFrm::LoadDefFilterList()
+{
+    Variant id;
+    SpDefFilterDataSet.clear();
+    try {
+        LoadDefFilters(ReestrMenuItem, &SpDefFilterDataSet, id);
+    } catch (const std::exception&) {
+        SpDefFilterDataSet.clear(); // no presets to offer
+    }
+    DefFilterEdit->clear();
+    DefFilterEdit->addItem(QString(), 0);
+    for (const TPresetFilter& p : SpDefFilterDataSet)
+        DefFilterEdit->addItem(p.Name, p.ID);
+    ChoosePreset(id);
+    DefFilterPanel->setVisible(!SpDefFilterDataSet.empty());
+}
+
+int TBuildFilterFrm::ChosenPresetID() const
+{
+    return DefFilterEdit->currentData().toInt();
+}
+
+void TBuildFilterFrm::ChoosePreset(const Variant& AID)
+{
+    const int at = AID.IsEmptyOrNull() ? 0 : DefFilterEdit->findData(AID.AsInteger());
+    DefFilterEdit->setCurrentIndex(at < 0 ? 0 : at);
 }
 
 void TBuildFilterFrm::SetListText(const QString& AText)
@@ -241,8 +274,16 @@ void TBuildFilterFrm::UpdateModeItems()
 
 void TBuildFilterFrm::ClearFilterEdits(bool AFullClear)
 {
-    Q_UNUSED(AFullClear); // no preset filter is offered to keep or drop
+    Variant preset;
+    if (!AFullClear && ReestrMenuItem.ID != 0) {
+        try {
+            LoadDefFilters(ReestrMenuItem, nullptr, preset);
+        } catch (const std::exception&) {
+            preset = Variant::Null();
+        }
+    }
     ResetFilterEditors(this);
+    ChoosePreset(preset);
     TopEdit->clear();
     try {
         const int top
@@ -296,7 +337,7 @@ bool TBuildFilterFrm::BuildFilterProc(TFilterType AFilterType)
     FilterStr.clear();
     FilterSQL.clear();
     FinalWhereFilterSQL.clear();
-    QString where, appartPart, ownersPart, subjectPart;
+    QString where = GetPresetFilterSQL(SpDefFilterDataSet, ChosenPresetID()), appartPart, ownersPart, subjectPart;
     AddTextCondition(QStringLiteral("$M.ID"), U("Код"), KodZEdit->currentText(), KodEdit, where, FilterStr);
     AddCurrencyCondition(
         QStringLiteral("$M.Build_Year"), U("Год постройки"), BuildYearZEdit->currentText(), BuildYearEdit, where, FilterStr);

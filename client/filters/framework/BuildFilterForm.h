@@ -5,6 +5,7 @@
 // record limit and the free-SQL tab; what it hands back to the register's dispatcher is
 // services::IFilterWindow's. Registered as TBuildFilterFrm with its Init(RM), the register-tree item.
 #include "client/filters/framework/FilterUtils.h"
+#include "client/filters/framework/PresetFilters.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "ui/OrmelForm.h"
@@ -56,6 +57,10 @@ public:
     QLabel* TopLabel = nullptr;
     QLineEdit* TopEdit = nullptr;
     QTabWidget* PageControl = nullptr;
+    QWidget* DefFilterPanel = nullptr;
+    QLabel* LMDLabel1 = nullptr;
+    ui::TOrmelComboBox* DefFilterEdit = nullptr; // the presets by name, their IDs as item data
+    std::vector<TPresetFilter> SpDefFilterDataSet;
     QWidget *MainTab = nullptr, *ObjTab = nullptr, *OwnerTab = nullptr, *SQLTab = nullptr;
     QRadioButton *ParamFilterRB = nullptr, *ManualFilterRB = nullptr;
     ui::TOrmelMemo* ManualSQLMemo = nullptr;
@@ -80,6 +85,10 @@ public:
     void BuildManualSQL(TFilterType AFilterType);
     // The menus' AND and OR items by the previous filter and the mode.
     void UpdateModeItems();
+
+    void LoadDefFilterList();
+    int ChosenPresetID() const;
+    void ChoosePreset(const Variant& AID);
 
     // Whether the free-SQL tab is offered (CanUseFilterSQL of the session).
     static bool CanUseFilterSQL();

@@ -2,6 +2,7 @@
 // table of operator words and values with the exact text each gives, hostile values that must stay
 // values, the editors' builders on real widgets (offscreen), and the Where section's own rules.
 #include "client/filters/framework/FilterUtils.h"
+#include "client/filters/framework/PresetFilters.h"
 #include "core/DateTime.h"
 #include "shared/ShareKlientServerFunc.h"
 #include "ui/OrmelEditors.h"
@@ -281,6 +282,37 @@ TEST(filter_conditions, WhereSectionTakesConditionsUnderItsHeader)
     EXPECT_EQ(GetWhereSection(same).trimmed(), S("x = 2"));
     AddWhereToSQL(QString(), same, TWhereMode::Replace);
     EXPECT_TRUE(GetWhereSection(same).trimmed().isEmpty());
+}
+
+TEST(filter_conditions, QuickSearchWordsAndNumbers)
+{
+    struct {
+        const char* Text;
+        const char* Sql;
+    } cases[] = {
+        {"42", "\r\n-- Быстрый фильтр --\r\n((M.ID = 42) or \r\n(M.QFilterMain Like '%42%'))"},
+        {"  Ленина ,  12а ", "\r\n-- Быстрый фильтр --\r\n(M.QFilterMain Like '%Ленина%' And\r\nM.QFilterMain Like '%12а%')"},
+        {"д'Артаньян", "\r\n-- Быстрый фильтр --\r\n(M.QFilterMain Like '%д''Артаньян%')"},
+        {"0", "\r\n-- Быстрый фильтр --\r\n(M.QFilterMain Like '%0%')"},
+        {" , ,  ", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BuildQuickFilterSQL(S("M.QFilterMain"), S(c.Text)), S(c.Sql)) << c.Text;
+    EXPECT_TRUE(BuildQuickFilterSQL(QString(), S("x")).isEmpty());
+    EXPECT_EQ(GetUrFizQuickFilterSQL(S("x"), true, false, true), BuildQuickFilterSQL(S("M.QFilterMain+M.QFilterAdr"), S("x")));
+    EXPECT_TRUE(GetAppartQuickFilterSQL(S("x"), false, false).isEmpty());
+
+    EnsureApp();
+    ui::TOrmelCheckComboBox registers;
+    for (int tag : {2, 61}) {
+        registers.AddItem(QString::number(tag));
+        registers.setItemData(registers.count() - 1, tag, Qt::UserRole);
+    }
+    EXPECT_EQ(GetReestrIDCondition(&registers, S("(Reestr_ID = 0)")), S("(Reestr_ID = 0)"));
+    registers.SetChecked(0, true);
+    registers.SetChecked(1, true);
+    EXPECT_EQ(GetReestrIDCondition(&registers, S("x")), S("(Reestr_ID = 2) or (Reestr_ID = 61)"));
 }
 
 } // namespace

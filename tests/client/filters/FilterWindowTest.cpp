@@ -6,6 +6,7 @@
 #include "../shell/MainWindowFixture.h"
 #include "client/filters/framework/BuildFilterForm.h"
 #include "client/filters/framework/FilterUtils.h"
+#include "client/filters/framework/PresetFilters.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/ReestrFilter.h"
@@ -276,4 +277,50 @@ TEST_F(FilterWindowOrdinaryTest, TheServerRunsAHandMadeListTextOnlyForWhoMayWrit
     // and the window offers this user no free-SQL tab
     TBuildFilterFrm window;
     EXPECT_FALSE(window.PageControl->isTabVisible(window.PageControl->indexOf(window.SQLTab)));
+}
+
+TEST_F(FilterWindowTest, ThePresetOfTheUserStartsTheWindowAndItsNameStaysAComment)
+{
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into cfg.SpDefFilter (ID, cfgSpMenu_ID, cfgSpQueryName_ID, Name, FilterSQL) values "
+            "(901, null, 14, 'Довоенные */ or 1=1 /*', 'M.Build_Year < 1960'), (902, null, 14, 'Новые', 'M.Build_Year >= 2000'), "
+            "(903, 5, null, 'Чужого пункта', '1=1');"
+            "insert into cfg.DefFilter (ID, AdmUsers_ID, cfgSpMenu_ID, cfgSpQueryName_ID, cfgSpDefFilter_ID) values "
+            "(901, 1, null, 14, 901), (902, 3, 4, null, 902);");
+    }
+    TMain main(*FDM);
+    const services::TReestrMenuItem* item = Item();
+    ASSERT_NE(item, nullptr);
+    std::vector<filters::TPresetFilter> list;
+    Variant id;
+    filters::LoadDefFilters(*item, &list, id);
+    ASSERT_FALSE(id.IsEmptyOrNull()) << "user 1's default by the query kind; user 3's by the item is not his";
+    EXPECT_EQ(id.AsInteger(), 901);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(filters::GetPresetFilterSQL(list, 901), QStringLiteral("(M.Build_Year < 1960) /*Довоенные * / or 1=1 / **/ And "));
+    EXPECT_TRUE(filters::GetPresetFilterSQL(list, 903).isEmpty());
+    EXPECT_TRUE(filters::GetPresetFilterSQL(list, 0).isEmpty());
+
+    // the window starts with it and the list shows its rows
+    services::TReestrFilterOptions withWindow;
+    withWindow.WithWindow = true;
+    std::unique_ptr<db::TDataSet> data = services::GetNewReestrDataSet(14);
+    ASSERT_TRUE(filters::SetDataSetWhereSQL(data.get(), QString()));
+    QString preset;
+    InWindow([&](TBuildFilterFrm& f) {
+        EXPECT_TRUE(f.DefFilterPanel->isVisible());
+        preset = f.DefFilterEdit->currentText();
+        f.OkFilterBtn->click();
+    });
+    QString text;
+    ASSERT_TRUE(services::ApplyReestrMenuFilter(item, data.get(), text, withWindow));
+    EXPECT_EQ(preset, QStringLiteral("Довоенные */ or 1=1 /*"));
+    EXPECT_EQ(Rows(*data), std::stoi(Sql("select count(*) from Build where Build_Year < 1960")));
+
+    PgExec(Db().get(), "update Triggers set QuickFilter = false");
+    EXPECT_FALSE(filters::IsQuickFilterEnabled());
+    PgExec(Db().get(), "update Triggers set QuickFilter = true");
+    EXPECT_EQ(filters::IsQuickFilterEnabled(), Sql("select count(*) from Triggers") != "0");
 }

@@ -5,6 +5,8 @@
 #include "LoggedInHost.h"
 #include "LoggedInModule.h"
 #include "server/catalogue/ProviderCatalogue.h"
+#include "server/catalogue/QueryTexts.h"
+#include "server/components/ClientSqlGuard.h"
 #include "server/components/DMComponents.h"
 #include "server/services/UserRights.h"
 
@@ -66,6 +68,13 @@ bool TakesText(const server::TProviderRow& ARow)
     return ARow.Query && (ARow.Options & db::poAllowCommandText) && QLatin1String(ARow.Connection) == QLatin1String("OrmelDB");
 }
 
+// A provider over a register query: its own text has a Where section a filter fills.
+bool IsRegisterList(const server::TProviderRow& ARow)
+{
+    const server::TQueryText* t = ARow.Query ? server::ServerQueryTexts().Find(QString::fromLatin1(ARow.Query)) : nullptr;
+    return t && (t->SQLDefault + t->SQLPostgres).contains(QLatin1String("/*Begin_Where*/"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 TEST_F(ClientTextTest, HostileTextsOnEveryProviderThatTakesText)
@@ -93,14 +102,19 @@ TEST_F(ClientTextTest, HostileTextsOnEveryProviderThatTakesText)
             continue;
         ++providers;
         const QString name = QString::fromLatin1(row.Provider);
+        // a register list's text of the user's own making needs the right to one, which this user lacks
+        const bool registerList = IsRegisterList(row);
         for (const TText& t : hostile) {
             const rpc::TRpcAnswer a = Read(name, QString::fromUtf8(t.Sql));
             EXPECT_FALSE(a.Ok) << row.Provider << ": " << t.Sql;
-            const QStringList refusals = QString::fromUtf8(t.Error).split(QLatin1Char('|'));
+            const QStringList refusals = registerList ? QStringList {server::FreeRegisterTextRefusedText()}
+                                                      : QString::fromUtf8(t.Error).split(QLatin1Char('|'));
             EXPECT_TRUE(std::any_of(
                 refusals.begin(), refusals.end(), [&](const QString& r) { return a.Error.contains(r, Qt::CaseInsensitive); }))
                 << row.Provider << ": " << t.Sql << " -> " << a.Error.toStdString();
         }
+        if (registerList)
+            continue;
         // a lock the text takes does not outlive the call
         const rpc::TRpcAnswer lock = Read(name, QStringLiteral("select pg_advisory_lock(4242) as L"));
         EXPECT_TRUE(lock.Ok) << row.Provider << ": " << lock.Error.toStdString();
@@ -424,7 +438,8 @@ TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderE
     const QString prov = QStringLiteral("SpTelTypeProv");
     std::vector<QString> providers; // seventeen others, and one more that looks at the cursors
     for (const server::TProviderRow& row : server::ProviderRows())
-        if (TakesText(row) && !row.SessionUserParam && prov != QLatin1String(row.Provider) && providers.size() < 18)
+        if (TakesText(row) && !row.SessionUserParam && !IsRegisterList(row) && prov != QLatin1String(row.Provider)
+            && providers.size() < 18)
             providers.push_back(QString::fromLatin1(row.Provider));
     ASSERT_EQ(providers.size(), 18u);
     const QString probe = providers.back();
