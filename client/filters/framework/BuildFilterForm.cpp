@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDate>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -65,6 +66,12 @@ QStringList TextsLinked()
 
 constexpr int kBuildQueryKind = 14;
 
+// An on-date editor's date; none while it shows its empty earliest date.
+TDateTime DateOf(const ui::TOrmelDateEdit* AEdit)
+{
+    return AEdit->date() <= AEdit->minimumDate() ? TDateTime() : TDateTime::FromQDate(AEdit->date());
+}
+
 // A criterion's row: its operator combo, then its value editor.
 forms::TNode Criterion(const char* ACaption, forms::TMemberRef AOp, forms::TMemberRef AValue)
 {
@@ -100,7 +107,24 @@ TBuildFilterFrm::TBuildFilterFrm(QWidget* AParent)
                           {Criterion("Код субъекта", ORMEL_MEMBER(OwnerKodZEdit), ORMEL_MEMBER(OwnerKodEdit)),
                               Criterion("Примечание", ORMEL_MEMBER(OwnerPrimZEdit), ORMEL_MEMBER(OwnerPrimEdit)),
                               Criterion("Субъект", ORMEL_MEMBER(OwnerSubjZEdit), ORMEL_MEMBER(OwnerSubjEdit)),
-                              Criterion("ИНН субъекта", ORMEL_MEMBER(OwnerINNZEdit), ORMEL_MEMBER(OwnerINNEdit))}),
+                              Criterion("ИНН субъекта", ORMEL_MEMBER(OwnerINNZEdit), ORMEL_MEMBER(OwnerINNEdit)),
+                              Row(U("Тип субъекта"), {Custom(ORMEL_MEMBER(SubjTypeDbEdit)).WithStretch(1)}),
+                              Criterion("Вид собственности", ORMEL_MEMBER(VidSobZEdit), ORMEL_MEMBER(VidSobDBEdit)),
+                              Criterion("Вид права", ORMEL_MEMBER(HozVedZEdit), ORMEL_MEMBER(HozVedDBEdit)),
+                              Row(U("На дату"), {Custom(ORMEL_MEMBER(SubjOnDatEdit)), Stretch()})}),
+                         Stretch()}),
+                 Page(ORMEL_MEMBER(OtherTab), U("Другое"),
+                     {Panel(TLayout::Form,
+                          {Criterion("Признак", ORMEL_MEMBER(CheckNameZEdit), ORMEL_MEMBER(CheckNameDBEdit)),
+                              Row(U("Коэффициент"),
+                                  {Custom(ORMEL_MEMBER(KoefNameDbEdit)).WithStretch(1), Custom(ORMEL_MEMBER(KoefZEdit)),
+                                      Custom(ORMEL_MEMBER(KoefEdit)), Custom(ORMEL_MEMBER(KoefOnDatEdit))}),
+                              Row(U("Эконом. пок-тель"),
+                                  {Custom(ORMEL_MEMBER(CostNameDbEdit)).WithStretch(1), Custom(ORMEL_MEMBER(CostZEdit)),
+                                      Custom(ORMEL_MEMBER(CostEdit)), Custom(ORMEL_MEMBER(CostOnDatEdit))}),
+                              Row(U("Тех. показатель"),
+                                  {Custom(ORMEL_MEMBER(CodeNameDbEdit)).WithStretch(1), Custom(ORMEL_MEMBER(CodeZEdit)),
+                                      Custom(ORMEL_MEMBER(CodeEdit)), Custom(ORMEL_MEMBER(CodeOnDatEdit))})}),
                          Stretch()}),
                  Page(ORMEL_MEMBER(SQLTab), U("SQL"),
                      {Row(QString(),
@@ -124,14 +148,22 @@ void TBuildFilterFrm::FormCreate()
     for (auto [combo, items] : std::initializer_list<std::pair<ui::TOrmelComboBox*, QStringList>> {{KodZEdit, Codes()},
              {BuildYearZEdit, Numbers()}, {TotalSZEdit, Numbers()}, {KTerrZEdit, Numbers()}, {KatBuildZEdit, Refs()},
              {PrimZEdit, Texts()}, {AppartZEdit, NumbersLinked()}, {OwnerKodZEdit, Numbers()}, {OwnerPrimZEdit, Texts()},
-             {OwnerSubjZEdit, TextsLinked()}, {OwnerINNZEdit, Texts()}})
+             {OwnerSubjZEdit, TextsLinked()}, {OwnerINNZEdit, Texts()}, {VidSobZEdit, Refs()}, {HozVedZEdit, Refs()},
+             {CheckNameZEdit, QStringList {QString(), U("Присутствует"), U("Отсутствует")}}, {KoefZEdit, NumbersLinked()},
+             {CostZEdit, NumbersLinked()}, {CodeZEdit, TextsLinked()}})
         combo->addItems(items);
-    for (auto [edit, decimals] : std::initializer_list<std::pair<ui::TOrmelCurrencyEdit*, int>> {
-             {BuildYearEdit, 0}, {TotalSEdit, 6}, {KTerrEdit, 6}, {AppartEdit, 0}, {OwnerKodEdit, 0}}) {
+    for (auto [edit, decimals] : std::initializer_list<std::pair<ui::TOrmelCurrencyEdit*, int>> {{BuildYearEdit, 0},
+             {TotalSEdit, 6}, {KTerrEdit, 6}, {AppartEdit, 0}, {OwnerKodEdit, 0}, {KoefEdit, 6}, {CostEdit, 6}}) {
         edit->setDecimals(decimals);
         edit->setRange(0, 1e12);
         edit->setSpecialValueText(QStringLiteral(" ")); // the minimum shows empty: no value given
         edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    }
+    for (ui::TOrmelDateEdit* d : {SubjOnDatEdit, KoefOnDatEdit, CostOnDatEdit, CodeOnDatEdit}) {
+        d->setMinimumDate(QDate(1900, 1, 1));
+        d->setSpecialValueText(QStringLiteral(" ")); // the earliest date shows empty: no date given
+        d->setCalendarPopup(true);
+        d->setToolTip(U("На дату"));
     }
     KodEdit->setFixedHeight(KodZEdit->sizeHint().height() + 4);
     KodEdit->setToolTip(U("Элементы группы (список кодов)"));
@@ -303,26 +335,36 @@ void TBuildFilterFrm::showEvent(QShowEvent* AEvent)
 {
     FilterStr.clear();
     FilterSQL.clear();
-    KatBuildEditEnter();
+    FillReferenceLists();
     UpdateModeItems();
     ui::TOrmelForm::showEvent(AEvent);
 }
 
-void TBuildFilterFrm::KatBuildEditEnter()
+void TBuildFilterFrm::FillReferenceLists()
 {
-    if (KatBuildEdit->count() > 0 || !services::HasServices())
+    if (!services::HasServices())
         return;
-    try {
-        db::TDataSet& list = services::Services().RefBook(QStringLiteral("SpKatBuildCDS_"));
-        if (!list.Active())
-            list.Open();
-        for (list.First(); !list.Eof(); list.Next()) {
-            KatBuildEdit->AddItem(list.FieldByName(QStringLiteral("Name")).AsString());
-            KatBuildEdit->setItemData(
-                KatBuildEdit->count() - 1, list.FieldByName(QStringLiteral("ID")).AsInteger(), Qt::UserRole);
+    const std::pair<ui::TOrmelCheckComboBox*, const char*> lists[]
+        = {{KatBuildEdit, "SpKatBuildCDS_"}, {SubjTypeDbEdit, "SpOwnerTypeCDS"}, {VidSobDBEdit, "SpVidSobCDS"},
+            {HozVedDBEdit, "SpHozVedCDS"}, {CheckNameDBEdit, "SpCheckNameCDS"}, {KoefNameDbEdit, "SpKoefCDS"},
+            {CostNameDbEdit, "SpCostCDS"}, {CodeNameDbEdit, "SpCodeCDS"}};
+    for (const auto& [combo, book] : lists) {
+        if (combo->count() > 0)
+            continue;
+        try {
+            db::TDataSet& list = services::Services().RefBook(QString::fromLatin1(book));
+            if (!list.Active())
+                list.Open();
+            for (list.First(); !list.Eof(); list.Next()) {
+                const db::TField* del = list.FindField(QStringLiteral("IsDel"));
+                if (del && del->AsString() == QLatin1String("Y"))
+                    continue; // a deleted entry is chosen by no new filter
+                combo->AddItem(list.FieldByName(QStringLiteral("Name")).AsString());
+                combo->setItemData(combo->count() - 1, list.FieldByName(QStringLiteral("ID")).AsInteger(), Qt::UserRole);
+            }
+        } catch (const std::exception&) {
+            // a book that cannot be read leaves its criterion without items
         }
-    } catch (const std::exception&) {
-        // a book that cannot be read leaves the criterion without items
     }
 }
 
@@ -356,6 +398,22 @@ bool TBuildFilterFrm::BuildFilterProc(TFilterType AFilterType)
         OwnerSubjEdit, subjectPart, FilterStr);
     AddTextCondition(
         QStringLiteral("INN"), U("ИНН субъекта"), OwnerINNZEdit->currentText(), OwnerINNEdit, subjectPart, FilterStr);
+    QString attributesPart, koefPart, costPart, codePart;
+    AddCheckComboCondition(
+        QStringLiteral("SpCheckName_ID"), U("Наименование признака"), U("="), CheckNameDBEdit, attributesPart, FilterStr);
+    AddCheckComboCondition(
+        QStringLiteral("Owners.SpOwnerType_ID"), U("Тип субъекта"), U("="), SubjTypeDbEdit, ownersPart, FilterStr);
+    AddCheckComboCondition(QStringLiteral("Owners.SpVidSob_ID"), U("Вид собственности"), VidSobZEdit->currentText(), VidSobDBEdit,
+        ownersPart, FilterStr);
+    AddCheckComboCondition(QStringLiteral("Owners.SpHozVed_ID"), U("Вид права пользования"), HozVedZEdit->currentText(),
+        HozVedDBEdit, ownersPart, FilterStr);
+    AddCheckComboCondition(QStringLiteral("Koef.SpKoef_ID"), U("Наим.коэф-та"), U("="), KoefNameDbEdit, koefPart, FilterStr);
+    AddCurrencyCondition(QStringLiteral("Koef.Val"), U("Коэффициент"), KoefZEdit->currentText(), KoefEdit, koefPart, FilterStr);
+    AddCheckComboCondition(QStringLiteral("SpCost_ID"), U("Тип эконом. показателя"), U("="), CostNameDbEdit, costPart, FilterStr);
+    AddCurrencyCondition(
+        QStringLiteral("Summa"), U("Эконом. показатель"), CostZEdit->currentText(), CostEdit, costPart, FilterStr);
+    AddCheckComboCondition(QStringLiteral("SpCode_ID"), U("Имя тех.показателя"), U("="), CodeNameDbEdit, codePart, FilterStr);
+    AddTextCondition(QStringLiteral("Val"), U("тех. показатель"), CodeZEdit->currentText(), CodeEdit, codePart, FilterStr);
     AddCurrencyCondition(QStringLiteral("ID"), U("Помещение"), AppartZEdit->currentText(), AppartEdit, appartPart, FilterStr);
     if (!subjectPart.trimmed().isEmpty())
         ownersPart += (ownersPart.isEmpty() ? QString() : CRLF)
@@ -368,7 +426,25 @@ bool TBuildFilterFrm::BuildFilterProc(TFilterType AFilterType)
     const QString ownerOp
         = OwnerSubjZEdit->currentText().compare(U("Отсутствует"), Qt::CaseInsensitive) == 0 ? U("Отсутствует") : QString();
     AddExistsCondition(ownersPart, QStringLiteral("sysOwnersView Owners"), where, FilterStr, U("Субъект права"), ownerOp,
-        TDateTime(), QString(), QString(), QString(), QStringLiteral("Key_ID"), QString(), QStringLiteral("Owners"));
+        DateOf(SubjOnDatEdit), QString(), QString(), QString(), QStringLiteral("Key_ID"), QString(), QStringLiteral("Owners"));
+    AddExistsCondition(koefPart, QStringLiteral("Koef With (NoLock) Left Join SpKoef On Koef.SpKoef_ID=SpKoef.ID"), where,
+        FilterStr, U("Коэффициент"), KoefZEdit->currentText(), DateOf(KoefOnDatEdit), QString(), QStringLiteral("Koef"));
+    AddExistsCondition(codePart, QStringLiteral("Code"), where, FilterStr, U("тех. показатель"), CodeZEdit->currentText(),
+        DateOf(CodeOnDatEdit));
+    AddExistsCondition(
+        attributesPart, QStringLiteral("Checks"), where, FilterStr, U("Признаки"), CheckNameZEdit->currentText(), TDateTime());
+    // the economic value that counts is the latest up to the date
+    const TDateTime costDate = DateOf(CostOnDatEdit);
+    const QString costExtra = costDate.Value() > 0
+        ? QStringLiteral("Dat_In = (Select Max(Dat_IN) From Cost C2 Where C2.Key_ID=Cost.Key_ID And C2.SpCost_ID=Cost.SpCost_ID "
+                         "And Dat_In<='%1')")
+              .arg(costDate.ToQDate().toString(QStringLiteral("yyyyMMdd")))
+        : QString();
+    if (!costExtra.isEmpty() && !costPart.trimmed().isEmpty()
+        && !costPart.trimmed().endsWith(QLatin1String("and"), Qt::CaseInsensitive))
+        costPart += QStringLiteral(" and ");
+    AddExistsCondition(costPart, QStringLiteral("Cost"), where, FilterStr, U("Экон. показатель"), CostZEdit->currentText(),
+        TDateTime(), QString(), QString(), costExtra);
     try {
         FilterSQL = services::GetSysQuery(kBuildQueryKind).EtalonSQL;
     } catch (const std::exception& e) {

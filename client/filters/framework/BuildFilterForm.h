@@ -61,7 +61,7 @@ public:
     QLabel* LMDLabel1 = nullptr;
     ui::TOrmelComboBox* DefFilterEdit = nullptr; // the presets by name, their IDs as item data
     std::vector<TPresetFilter> SpDefFilterDataSet;
-    QWidget *MainTab = nullptr, *ObjTab = nullptr, *OwnerTab = nullptr, *SQLTab = nullptr;
+    QWidget *MainTab = nullptr, *ObjTab = nullptr, *OwnerTab = nullptr, *OtherTab = nullptr, *SQLTab = nullptr;
     QRadioButton *ParamFilterRB = nullptr, *ManualFilterRB = nullptr;
     ui::TOrmelMemo* ManualSQLMemo = nullptr;
     // Основные данные
@@ -78,6 +78,16 @@ public:
     ui::TOrmelComboBox *OwnerKodZEdit = nullptr, *OwnerPrimZEdit = nullptr, *OwnerSubjZEdit = nullptr, *OwnerINNZEdit = nullptr;
     ui::TOrmelCurrencyEdit* OwnerKodEdit = nullptr;
     QLineEdit *OwnerPrimEdit = nullptr, *OwnerSubjEdit = nullptr, *OwnerINNEdit = nullptr;
+    ui::TOrmelComboBox *VidSobZEdit = nullptr, *HozVedZEdit = nullptr;
+    ui::TOrmelCheckComboBox *SubjTypeDbEdit = nullptr, *VidSobDBEdit = nullptr, *HozVedDBEdit = nullptr;
+    ui::TOrmelDateEdit* SubjOnDatEdit = nullptr;
+    // Другое
+    ui::TOrmelCheckComboBox *CheckNameDBEdit = nullptr, *KoefNameDbEdit = nullptr, *CostNameDbEdit = nullptr,
+                            *CodeNameDbEdit = nullptr;
+    ui::TOrmelComboBox *CheckNameZEdit = nullptr, *KoefZEdit = nullptr, *CostZEdit = nullptr, *CodeZEdit = nullptr;
+    ui::TOrmelCurrencyEdit *KoefEdit = nullptr, *CostEdit = nullptr;
+    QLineEdit* CodeEdit = nullptr;
+    ui::TOrmelDateEdit *KoefOnDatEdit = nullptr, *CostOnDatEdit = nullptr, *CodeOnDatEdit = nullptr;
 
     // Steps of the pattern.
     void OkFilter(TFilterType AFilterType);
@@ -98,7 +108,7 @@ protected:
 
 private:
     void FormCreate();
-    void KatBuildEditEnter();
+    void FillReferenceLists();
     services::TReestrMenuItem ReestrMenuItem;
 };
 

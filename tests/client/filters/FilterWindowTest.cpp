@@ -19,6 +19,7 @@
 #include "ui/OrmelEditors.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -323,4 +324,39 @@ TEST_F(FilterWindowTest, ThePresetOfTheUserStartsTheWindowAndItsNameStaysACommen
     EXPECT_FALSE(filters::IsQuickFilterEnabled());
     PgExec(Db().get(), "update Triggers set QuickFilter = true");
     EXPECT_EQ(filters::IsQuickFilterEnabled(), Sql("select count(*) from Triggers") != "0");
+}
+
+TEST_F(FilterWindowTest, LinkedRowsArePresentOrMissing)
+{
+    TMain main(*FDM);
+    const services::TReestrMenuItem* item = Item();
+    services::TReestrFilterOptions withWindow;
+    withWindow.WithWindow = true;
+    std::unique_ptr<db::TDataSet> data = services::GetNewReestrDataSet(14);
+    ASSERT_TRUE(filters::SetDataSetWhereSQL(data.get(), QString()));
+    struct {
+        std::function<void(TBuildFilterFrm&)> Set;
+        const char* Count;
+    } cases[] = {
+        {[](TBuildFilterFrm& f) { f.AppartZEdit->setCurrentText(QStringLiteral("Отсутствует")); },
+            "select count(*) from Build b where not exists (select 1 from Appart a where a.Build_ID = b.ID)"},
+        {[](TBuildFilterFrm& f) { f.CheckNameZEdit->setCurrentText(QStringLiteral("Присутствует")); },
+            "select count(*) from Build b where exists (select 1 from Checks c where c.Key_ID = b.ID)"},
+        {[](TBuildFilterFrm& f) { f.OwnerSubjZEdit->setCurrentText(QStringLiteral("Отсутствует")); },
+            "select count(*) from Build b where not exists (select 1 from sysOwnersView o where o.Key_ID = b.ID)"},
+        {[](TBuildFilterFrm& f) {
+             f.NotCB->setChecked(true);
+             f.AppartZEdit->setCurrentText(QStringLiteral("Отсутствует"));
+         },
+            "select count(*) from Build b where exists (select 1 from Appart a where a.Build_ID = b.ID)"},
+    };
+    for (const auto& c : cases) {
+        InWindow([&](TBuildFilterFrm& f) {
+            c.Set(f);
+            f.OkFilterBtn->click();
+        });
+        QString text;
+        ASSERT_TRUE(services::ApplyReestrMenuFilter(item, data.get(), text, withWindow)) << c.Count;
+        EXPECT_EQ(Rows(*data), std::stoi(Sql(c.Count))) << c.Count << " " << text.toStdString();
+    }
 }

@@ -1,0 +1,224 @@
+#include "client/filters/framework/LookupFilters.h"
+
+#include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/rights/RecordReestr.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "db/DataSet.h"
+#include "ui/OrmelEditors.h"
+
+#include <QStringList>
+
+namespace ormel::client::filters {
+
+namespace {
+
+const QString kNotDeleted = QStringLiteral("((IsDel is Null) Or (IsDel<>'Y'))");
+
+bool Has(const db::TDataSet* ADataSet, const char* AField)
+{
+    return ADataSet && ADataSet->FindField(QString::fromLatin1(AField));
+}
+
+// B joined to A: "(" + A + ")" + joiner + B, or B alone.
+void Join(QString& A, const QString& AJoiner, const QString& B)
+{
+    if (B.isEmpty())
+        return;
+    A = A.isEmpty() ? B : QLatin1Char('(') + A + QLatin1Char(')') + AJoiner + B;
+}
+
+QString RegisterMarks(const char* AField, int AReestrID)
+{
+    return QStringLiteral("(%1='' Or %1 Like '%|%2|%')").arg(QLatin1String(AField)).arg(AReestrID);
+}
+
+QString ItemMarks(const char* AField, const services::TReestrMenuItem& AItem)
+{
+    QStringList parts;
+    for (int id : AItem.ReestrIDList)
+        parts << QStringLiteral("(%1 Like '%|%2|%')").arg(QLatin1String(AField)).arg(id);
+    return QStringLiteral("((%1='') or ").arg(QLatin1String(AField)) + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+int OwnerInt(db::TDataSet* AOwner, const char* AField)
+{
+    if (!AOwner || !AOwner->Active() || AOwner->IsEmpty() || !Has(AOwner, AField))
+        return 0;
+    const db::TField& f = AOwner->FieldByName(QString::fromLatin1(AField));
+    return f.IsNull() ? 0 : f.AsInteger();
+}
+
+} // namespace
+
+QString UserBaseCondition()
+{
+    const int base = services::HasServices() ? services::Services().UserBaseID : 0;
+    return QStringLiteral("(SpBase_ID Is Null Or SpBase_ID=%1)").arg(base);
+}
+
+void SetListFilter(db::TDataSet* AList, const QString& AFilter)
+{
+    if (!AList)
+        return;
+    if (AFilter.trimmed().isEmpty()) {
+        services::ClearDataSetFilter(AList);
+        return;
+    }
+    if (AList->Filter() != AFilter)
+        AList->SetFilter(AFilter);
+    AList->SetFiltered(true);
+}
+
+QString BuildLookupFilter(db::TDataSet* AList, const TLookupFilterArgs& AArgs, bool AApply)
+{
+    if (!AList)
+        return {};
+    QString result;
+    try {
+        const int reestr = AArgs.ReestrID != 0 ? AArgs.ReestrID : services::GetDataSetReestrID(AArgs.Owner);
+        QString cond = AArgs.BaseFilter, types, extra;
+        for (const char* field : {"Calc_AdmSpTypeIDList", "Calc_MainAdmSpTypeIDList"}) {
+            if (!Has(AList, field))
+                continue;
+            QString t;
+            if (reestr != 0)
+                t = RegisterMarks(field, reestr);
+            else if (AArgs.UNPReestr != 0)
+                t = RegisterMarks(field, AArgs.UNPReestr);
+            else if (AArgs.Item && !AArgs.Item->ReestrIDList.empty())
+                t = ItemMarks(field, *AArgs.Item);
+            Join(types, QStringLiteral(" And "), t);
+        }
+        if (Has(AList, "zkSpReestr_ID"))
+            Join(cond, QStringLiteral(" and "), QStringLiteral("(zkSpReestr_ID = %1)").arg(reestr));
+        if (Has(AList, "IsDel"))
+            Join(cond, QStringLiteral(" And "), kNotDeleted);
+        if (Has(AList, "MainIsDel"))
+            Join(cond, QStringLiteral(" And "), QStringLiteral("((MainIsDel is Null) Or (MainIsDel<>'Y'))"));
+        if (AArgs.UNPReestr != 0 && Has(AList, "SpUNPReestr_ID")) {
+            const int u = AArgs.UNPReestr;
+            if (u == 209 || u == 210 || u == 212 || u == 244)
+                extra = QStringLiteral("((SpUNPReestr_ID=210) Or (SpUNPReestr_ID=212) Or (SpUNPReestr_ID=209))");
+            else if (u == 211 || u == 229 || u == 239 || u == 247)
+                extra = QStringLiteral("((SpUNPReestr_ID=210) Or (SpUNPReestr_ID=229) Or (SpUNPReestr_ID=212))");
+            else
+                extra = QStringLiteral(" SpUNPReestr_ID=%1").arg(u);
+        }
+        if (Has(AList, "SpBase_ID"))
+            Join(cond, QStringLiteral(" And "), UserBaseCondition());
+        // the record's contract type: the list's rows of that type, else those of none
+        int type = 0;
+        for (const char* f : {"SpArDogType_ID", "MainSpArDogType_ID", "SpLArDogType_ID", "MainSpLArDogType_ID"})
+            if (type == 0)
+                type = OwnerInt(AArgs.Owner, f);
+        if (type != 0) {
+            static const QList<int> toCommon = {114, 148, 152, 157, 158, 167, 173, 174};
+            const int alt = toCommon.contains(type) ? 168 : (type == 113 || type == 153) ? 164 : type;
+            SetListFilter(AList, cond);
+            QString typeCond;
+            for (const char* f : {"SpLArDogType_ID", "SpArDogType_ID"}) {
+                if (!Has(AList, f))
+                    continue;
+                bool found = false;
+                for (AList->First(); !AList->Eof() && !found; AList->Next()) {
+                    const db::TField& v = AList->FieldByName(QString::fromLatin1(f));
+                    found = !v.IsNull() && (v.AsInteger() == type || v.AsInteger() == alt);
+                }
+                const QString name = QString::fromLatin1(f);
+                if (!found)
+                    typeCond = name + QStringLiteral(" Is Null");
+                else if (qstrcmp(f, "SpLArDogType_ID") == 0 && (toCommon.contains(type) || type == 128))
+                    typeCond = QStringLiteral("(%1=%2 or %1=168)").arg(name).arg(type);
+                else
+                    typeCond = QStringLiteral("%1=%2").arg(name).arg(type);
+            }
+            Join(extra, QStringLiteral(" And "), typeCond);
+        }
+        if (AArgs.Ur != 0 && Has(AList, "Ur")) {
+            if (AArgs.Ur == 10)
+                Join(cond, QStringLiteral(" and "), QStringLiteral("Ur=10"));
+            else if (AArgs.Ur == 8 && Has(AList, "IsSeasonK"))
+                Join(extra, QStringLiteral(" and "),
+                    types.isEmpty() ? QStringLiteral("((Ur=8) or (ID=1))") : QStringLiteral("((Ur=8) or (Ur=2))"));
+            else
+                Join(extra, QStringLiteral(" and "), QStringLiteral("Ur=%1").arg(AArgs.Ur));
+        }
+        if (Has(AList, "IsUser"))
+            Join(cond, QStringLiteral(" And "), QStringLiteral("(IsUser='Y' And IsActive='Y' And IsDel<>'Y')"));
+        result = cond;
+        if (!types.isEmpty()) {
+            if (!result.isEmpty())
+                result += QStringLiteral(" and ");
+            result += types;
+            if (!extra.isEmpty())
+                result += QStringLiteral("And ((Calc_AdmSpTypeIDList ='' And ") + extra
+                    + QStringLiteral(") Or Calc_AdmSpTypeIDList <> '')");
+        } else if (!extra.isEmpty()) {
+            if (!result.isEmpty())
+                result += QStringLiteral(" and ");
+            result += extra;
+        }
+        if (Has(AList, "Ur") && Has(AList, "IsSeasonK") && AArgs.Ur != 4 && AArgs.Ur != 41) {
+            if (!result.isEmpty())
+                result += QStringLiteral(" and ");
+            result += QStringLiteral("Ur<>4 and Ur<>41");
+        }
+        if (!AArgs.KeepVisible.isEmpty())
+            result = result.isEmpty()
+                ? AArgs.KeepVisible
+                : QLatin1Char('(') + result + QStringLiteral(") or (") + AArgs.KeepVisible + QLatin1Char(')');
+        if (AApply) {
+            if (!result.isEmpty())
+                SetListFilter(AList, result);
+            services::OpenDataSetIfClosed(AList);
+        } else {
+            services::ClearDataSetFilter(AList);
+        }
+    } catch (const std::exception&) {
+        // a list that cannot be narrowed is offered as it is
+    }
+    return result;
+}
+
+void SetLookupComboFilter(ui::TOrmelLookupComboBox* AEditor, const TLookupFilterArgs& AArgs)
+{
+    if (!AEditor || !AEditor->ListDataSet())
+        return;
+    AEditor->OriginalFilterText = BuildLookupFilter(AEditor->ListDataSet(), AArgs, !AEditor->UseComponentFilter);
+}
+
+void FilterByGorod(db::TDataSet* AList, int AGorodID, bool AShowDeleted)
+{
+    QString f = AGorodID != -1 ? QStringLiteral("SpGorod_ID=%1 And SpGorod_ID Is Not Null").arg(AGorodID) : QString();
+    auto add = [&f](const QString& c) { f = f.isEmpty() ? c : f + QStringLiteral(" And ") + c; };
+    if (!AShowDeleted && Has(AList, "IsDel"))
+        add(QStringLiteral("(IsDel is Null Or IsDel='N')"));
+    if (Has(AList, "SpBase_ID"))
+        add(UserBaseCondition());
+    SetListFilter(AList, f);
+}
+
+void FilterByNpOrGorod(db::TDataSet* AList, int ANpID, int AGorodID, bool AShowDeleted, bool AAlwaysStreetForGorod)
+{
+    QString f;
+    if (ANpID != -1)
+        f = AAlwaysStreetForGorod ? (AGorodID == -1 ? QString() : QStringLiteral("(SpGorod_ID=%1)").arg(AGorodID))
+                                  : QStringLiteral("(SpNp_ID=%1)").arg(ANpID);
+    if (!AShowDeleted && Has(AList, "IsDel"))
+        f = f.isEmpty() ? kNotDeleted : f + QStringLiteral(" And ") + kNotDeleted;
+    SetListFilter(AList, f);
+}
+
+void FilterByArea(db::TDataSet* AList, int AAreaID, bool AShowDeleted)
+{
+    QString f = AAreaID != -1 ? QStringLiteral("((SpArea_ID=%1) or (AreaMain_ID=%1))").arg(AAreaID) : QString();
+    auto add = [&f](const QString& c) { f = f.isEmpty() ? c : f + QStringLiteral(" And ") + c; };
+    if (!AShowDeleted && Has(AList, "IsDel"))
+        add(kNotDeleted);
+    if (Has(AList, "SpBase_ID"))
+        add(UserBaseCondition());
+    SetListFilter(AList, f);
+}
+
+} // namespace ormel::client::filters

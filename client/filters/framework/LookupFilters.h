@@ -1,0 +1,46 @@
+#pragma once
+// The client filters that narrow a reference list to the rows an editor may offer for the record being
+// edited: not deleted, of the user's base, allowed for the register (the list's register marks), of the
+// register's payments register, of the record's contract type, of the coefficient's level; the value
+// the record already holds stays visible. And the address lists by town, settlement or area.
+#include "client/services/rights/ReestrMenu.h"
+
+#include <QString>
+
+namespace ormel::db {
+class TDataSet;
+}
+namespace ormel::ui {
+class TOrmelLookupComboBox;
+}
+
+namespace ormel::client::filters {
+
+// "(SpBase_ID Is Null Or SpBase_ID=" + the user's base + ")".
+QString UserBaseCondition();
+
+struct TLookupFilterArgs {
+    db::TDataSet* Owner = nullptr; // the record being edited
+    const services::TReestrMenuItem* Item = nullptr;
+    int ReestrID = 0; // 0: the owner's register
+    int Ur = 0; // the coefficient level
+    int UNPReestr = 0;
+    QString BaseFilter; // the text to start from
+    QString KeepVisible; // ORed to the result
+};
+
+// The list's filter text for the record; with AApply it is set on the list (only when it differs), a
+// closed list opened; without, the list's filter is removed. Never raises: an error leaves the text
+// reached so far.
+QString BuildLookupFilter(db::TDataSet* AList, const TLookupFilterArgs& AArgs, bool AApply);
+// The editor's list narrowed as above.
+void SetLookupComboFilter(ui::TOrmelLookupComboBox* AEditor, const TLookupFilterArgs& AArgs);
+
+// The list's filter set (an empty text removes it, keeping the current row).
+void SetListFilter(db::TDataSet* AList, const QString& AFilter);
+// Streets, settlements and towns of the address editors; -1: no such choice.
+void FilterByGorod(db::TDataSet* AList, int AGorodID, bool AShowDeleted);
+void FilterByNpOrGorod(db::TDataSet* AList, int ANpID, int AGorodID, bool AShowDeleted, bool AAlwaysStreetForGorod = false);
+void FilterByArea(db::TDataSet* AList, int AAreaID, bool AShowDeleted);
+
+} // namespace ormel::client::filters
