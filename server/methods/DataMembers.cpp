@@ -27,7 +27,6 @@ db::IAppServer& Providers(TDM& ADM)
 {
     TDMComponents& c = ADM.Components();
     c.CommandTextAllowed = [&ADM] { return ADM.IsLoggedIn(); };
-    c.FreeRegisterTextAllowed = UserMayUseFreeSQL;
     return c.AppServer();
 }
 

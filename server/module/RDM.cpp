@@ -8,6 +8,7 @@
 #include "server/module/ServerMain.h"
 #include "server/services/DataServices.h"
 #include "server/services/QueryAdaptation.h"
+#include "server/services/UserRights.h"
 #include "server/utils/ServerDBUtils.h"
 #include "server/utils/ServerWorkLog.h"
 #include "shared/ShareKlientServerFunc.h"
@@ -264,6 +265,7 @@ TDMComponents* TDM::OwnComponents()
         Log(QStringLiteral("DB.Create инициализация подключения пользователя"));
         auto c = std::make_unique<TDMComponents>(FSettings, ServerProviderBehaviour());
         c->SetModule(this);
+        c->FreeRegisterTextAllowed = UserMayUseFreeSQL;
         // the whole catalogue comes with the log-in (Components)
         c->AddLoginCatalogue(ServerQueryTexts());
         c->SetBackendBudget(FEnv.DBBudget);

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDate>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -167,7 +168,8 @@ void TBuildFilterFrm::FormCreate()
     }
     KodEdit->setFixedHeight(KodZEdit->sizeHint().height() + 4);
     KodEdit->setToolTip(U("Элементы группы (список кодов)"));
-    connect(KodEdit, &QPlainTextEdit::textChanged, this, [this] { SyncKodMemo(KodEdit, KodZEdit); });
+    // the list is normalised when the user leaves it (typing "1," must keep its comma) and before a build
+    KodEdit->installEventFilter(this);
     KatBuildEdit->setToolTip(U("Enter - установить/снять галочку\rДвойной Enter - установить/снять галочку c закрытием "
                                "списка\rCtrl+A - установить/снять галочку во всех строках"));
 
@@ -368,8 +370,16 @@ void TBuildFilterFrm::FillReferenceLists()
     }
 }
 
+bool TBuildFilterFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AObject == KodEdit && AEvent->type() == QEvent::FocusOut)
+        SyncKodMemo(KodEdit, KodZEdit);
+    return ui::TOrmelForm::eventFilter(AObject, AEvent);
+}
+
 bool TBuildFilterFrm::BuildFilterProc(TFilterType AFilterType)
 {
+    SyncKodMemo(KodEdit, KodZEdit);
     if (!CheckKodText(KodEdit->toPlainText(), KodZEdit->currentText())) {
         PageControl->setCurrentWidget(MainTab);
         KodEdit->setFocus();

@@ -103,10 +103,14 @@ TEST_F(FilterWindowTest, TheBuildingsListIsFilteredFromItsButtonAndClearedAgain)
     InWindow([&](TBuildFilterFrm& f) {
         caption = f.windowTitle();
         modesOff = !f.FilterAndItem->isEnabled() && !f.FilterOrItem->isEnabled();
-        f.KodEdit->setPlainText(QStringLiteral("100, 102"));
+        // typed a character at a time, the list keeps what is typed; applied, it is normalised and the
+        // operator follows it
+        for (QChar c : QStringLiteral("100, 102"))
+            f.KodEdit->textCursor().insertText(QString(c));
+        EXPECT_EQ(f.KodEdit->toPlainText(), QStringLiteral("100, 102"));
+        f.OkFilterBtn->click();
         EXPECT_EQ(f.KodZEdit->currentText(), QStringLiteral("В группе"));
         EXPECT_EQ(f.KodEdit->toPlainText(), QStringLiteral("100,102"));
-        f.OkFilterBtn->click();
         filterSQL = f.FilterSQL;
         filterStr = f.FilterStr;
     });
