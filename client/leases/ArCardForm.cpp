@@ -1,4 +1,5 @@
 #include "client/leases/ArCardForm.h"
+#include "client/forms/FieldValues.h"
 
 #include "client/forms/WindowRegistration.h"
 #include "client/services/checks/ObjectChecks.h"
@@ -44,22 +45,11 @@ ORMEL_REGISTER_WINDOW(TArCardFrm, &TArCardFrm::Init);
 
 namespace {
 
+using forms::IntOf;
+using forms::TextOf;
+
 using Self = TArCardFrm;
 using namespace forms;
-
-int IntOf(db::TDataSet* ADataSet, const char* AField)
-{
-    if (!ADataSet || !ADataSet->Active() || (ADataSet->IsEmpty() && ADataSet->State() != db::dsInsert))
-        return 0;
-    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-QString TextOf(db::TDataSet* ADataSet, const char* AField)
-{
-    const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(AField)) : nullptr;
-    return f ? f->AsString() : QString();
-}
 
 bool IsEmptyDate(const Variant& AValue)
 {

@@ -1,4 +1,5 @@
 #include "client/leases/ArDetailForms.h"
+#include "client/forms/FieldValues.h"
 
 #include "client/forms/DetailForms.h"
 #include "client/forms/FormDecl.h"
@@ -31,15 +32,10 @@ ORMEL_REGISTER_DETAIL_FORM(T_ArSumFrm);
 
 namespace {
 
-using namespace forms;
+using forms::IntOf;
+using forms::TextOf;
 
-int IntOf(db::TDataSet* ADataSet, const char* AField)
-{
-    if (!ADataSet || !ADataSet->Active() || (ADataSet->IsEmpty() && ADataSet->State() != db::dsInsert))
-        return 0;
-    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
+using namespace forms;
 
 void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
 {

@@ -1,4 +1,5 @@
 #include "client/objects/AppartCardForm.h"
+#include "client/forms/FieldValues.h"
 
 #include "client/forms/ReestrListForm.h"
 #include "client/forms/WindowRegistration.h"
@@ -55,24 +56,11 @@ ORMEL_REGISTER_WINDOW_ENTRY(TAppartCardFrm, "ObjectCard", &TAppartCardFrm::InitO
 
 namespace {
 
+using forms::IntOf;
+using forms::TextOf;
+
 using Self = TAppartCardFrm;
 using namespace forms;
-
-int IntOf(const db::TDataSet* ADataSet, const char* AField)
-{
-    if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
-        return 0;
-    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-QString TextOf(const db::TDataSet* ADataSet, const char* AField)
-{
-    if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
-        return {};
-    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
-    return f ? f->AsString() : QString();
-}
 
 bool Yes(const char* AConst)
 {

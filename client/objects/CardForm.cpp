@@ -1,4 +1,5 @@
 #include "client/objects/CardForm.h"
+#include "client/forms/FieldValues.h"
 
 #include "client/forms/CardForm.h"
 #include "client/forms/FormDecl.h"
@@ -39,6 +40,9 @@ ORMEL_REGISTER_WINDOW_ENTRY(TCardFrm, "FirstInit", &TCardFrm::FirstInit);
 
 namespace {
 
+using forms::IntOf;
+using forms::TextOf;
+
 // The tree's columns: field and caption.
 constexpr std::pair<const char*, const char*> kTreeColumns[]
     = {{"S", "Площадь"}, {"ID", "Код объекта"}, {"Street", "Улица"}, {"Kv", "Квартира"}, {"Dom", "Дом"}, {"Gorod", "Город"},
@@ -60,14 +64,6 @@ constexpr TAddItem kAddItems[] = {{"N9", "Реестр. Земельные уч�
     {"N13", "Имущественные комплексы", 9, 9, true}, {"N15", "Объекты наружной рекламы", 0, 5, true},
     {"N5", "Реестр. Муниципальные предприятия и учреждения", 11, 11, false}, {"N6", "Реестр. Акции, доли, паи", 12, 12, false},
     {"N7", "Справочник ЮЛ", 16, 16, false}, {"N10", "Справочник ФЛ", 17, 17, true}, {"N20", "Движимое имущество", 8, 8, false}};
-
-int IntOf(db::TDataSet* ADataSet, const char* AField)
-{
-    if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
-        return 0;
-    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
 
 bool HasRow(db::TDataSet* ADataSet)
 {

@@ -1,4 +1,5 @@
 #include "client/objects/LandCardForm.h"
+#include "client/forms/FieldValues.h"
 
 #include "client/forms/WindowRegistration.h"
 #include "client/objects/NReestrForm.h"
@@ -30,22 +31,11 @@ ORMEL_REGISTER_WINDOW(TLandCardFrm, &TLandCardFrm::Init);
 
 namespace {
 
+using forms::IntOf;
+using forms::TextOf;
+
 using Self = TLandCardFrm;
 using namespace forms;
-
-int IntOf(db::TDataSet* ADataSet, const char* AField)
-{
-    if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
-        return 0;
-    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-QString TextOf(db::TDataSet* ADataSet, const char* AField)
-{
-    const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(AField)) : nullptr;
-    return f ? f->AsString() : QString();
-}
 
 bool Yes(const char* AConst)
 {

@@ -1,4 +1,5 @@
 #include "client/subjects/RepresentativeForm.h"
+#include "client/forms/FieldValues.h"
 
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
@@ -31,15 +32,11 @@ ORMEL_REGISTER_WINDOW(TRepresentativeFrm, &TRepresentativeFrm::Init);
 
 namespace {
 
+using forms::IntOf;
+using forms::TextOf;
+
 using Self = TRepresentativeFrm;
 using namespace forms;
-
-int IntOf(const db::TDataSet* ADataSet, const char* AField)
-{
-    const db::TField* f
-        = ADataSet && ADataSet->Active() && !ADataSet->IsEmpty() ? ADataSet->FindField(QString::fromLatin1(AField)) : nullptr;
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
 
 bool Empty(const db::TDataSet* ADataSet)
 {

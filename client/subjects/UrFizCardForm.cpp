@@ -1,4 +1,5 @@
 #include "client/subjects/UrFizCardForm.h"
+#include "client/forms/FieldValues.h"
 
 #include "client/subjects/UrFizHistForm.h"
 
@@ -38,22 +39,11 @@ ORMEL_REGISTER_CARD_CLASS(TUrFizCardFrm);
 
 namespace {
 
+using forms::IntOf;
+using forms::TextOf;
+
 using Self = TUrFizCardFrm;
 using namespace forms;
-
-int IntOf(const db::TDataSet* ADataSet, const char* AField)
-{
-    if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
-        return 0;
-    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-QString TextOf(const db::TDataSet* ADataSet, const char* AField)
-{
-    const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(AField)) : nullptr;
-    return f ? f->AsString() : QString();
-}
 
 bool Yes(const char* AConst, const char* ADefault = "N")
 {

@@ -1,4 +1,5 @@
 #include "client/subjects/UrFizHistForm.h"
+#include "client/forms/FieldValues.h"
 
 #include "client/services/core/Services.h"
 #include "client/services/openers/CardOpeners.h"
@@ -19,6 +20,9 @@ namespace ormel::client::subjects {
 
 namespace {
 
+using forms::IntOf;
+using forms::TextOf;
+
 using Self = TUrFizHistFrm;
 using namespace forms;
 
@@ -26,12 +30,6 @@ void EnsureEdit(db::TDataSet* ADataSet)
 {
     if (ADataSet && ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
         ADataSet->Edit();
-}
-
-int IntOf(const db::TDataSet* ADataSet, const char* AField)
-{
-    const db::TField* f = ADataSet && ADataSet->Active() ? ADataSet->FindField(QString::fromLatin1(AField)) : nullptr;
-    return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 } // namespace
