@@ -1370,64 +1370,9 @@ void TAppartCardFrm::CaptureNumberContext()
 
 void TAppartCardFrm::EditNReestr(bool Auto, bool IsCheckChanges, bool WithQuerySave)
 {
-    auto* f = dynamic_cast<T_NReestrFrm*>(CreateSubForm(QStringLiteral("NReestr"), false));
-    if (!f || !f->CDS_)
-        return;
-    auto* rows = dynamic_cast<db::TClientDataSet*>(f->CDS_);
-    const bool wasOpen = f->CDS_->Active();
-    const int savePoint = rows && wasOpen ? rows->SavePoint() : 0;
-    f->WithQuerySave = WithQuerySave;
-    bool ok = false;
-    if (Auto) {
-        if (!wasOpen)
-            return;
-        const double today = TDateTime::Today().Value();
-        bool actual = false, numbered = false;
-        for (f->CDS_->First(); !f->CDS_->Eof(); f->CDS_->Next()) {
-            const db::TField& end = f->CDS_->FieldByName(QStringLiteral("EndDat"));
-            actual = actual || end.IsNull() || end.AsDateTime().Value() >= today;
-            numbered = numbered || IntOf(f->CDS_, "SimpleNumber") > 0;
-        }
-        if (!actual) {
-            try {
-                ok = f->AddNumber(IsCheckChanges) == 1;
-            } catch (const std::exception& e) {
-                ui::ShowWarningMsg(QString::fromUtf8(e.what()));
-            }
-        } else if (numbered)
-            return;
-        else {
-            ui::ShowErrorMsg(QStringLiteral("Не удалось автоматически присвоить ")
-                + NReestrWording(OrmelProperties().Reestr(), 6, QStringLiteral("номер в реестре")) + QStringLiteral("!"));
-            ok = f->ShowModal() == QDialog::Accepted;
-        }
-    } else
-        ok = f->ShowModal() == QDialog::Accepted;
-    if (IsEditMode() && CDS) {
-        // the number in force is the object's copy, written outside the change log
-        Variant number, date, holder;
-        const double today = TDateTime::Today().Value();
-        for (f->CDS_->First(); !f->CDS_->Eof(); f->CDS_->Next()) {
-            const db::TField& beg = f->CDS_->FieldByName(QStringLiteral("BegDat"));
-            const db::TField& end = f->CDS_->FieldByName(QStringLiteral("EndDat"));
-            if ((beg.IsNull() || beg.AsDateTime().Value() <= today + 1) && (end.IsNull() || end.AsDateTime().Value() >= today)) {
-                number = f->CDS_->FieldByName(QStringLiteral("NReestr")).Value();
-                date = f->CDS_->FieldByName(QStringLiteral("DReestr")).Value();
-                holder = f->CDS_->FieldByName(QStringLiteral("UrFiz_ID")).Value();
-                break;
-            }
-        }
-        EnsureEdit(CDS);
-        Put(CDS, "NReestr", number.IsEmpty() ? Variant::Null() : number);
-        Put(CDS, "DReestr", date.IsEmpty() ? Variant::Null() : date);
-        Put(CDS, "NReestr_UrFizID", holder.IsEmpty() ? Variant::Null() : holder);
-    }
-    if (!ok && IsEditMode() && rows) {
-        if (wasOpen)
-            rows->SetSavePoint(savePoint);
-        else
-            rows->CancelUpdates();
-    }
+    EditCardNReestr(dynamic_cast<T_NReestrFrm*>(CreateSubForm(QStringLiteral("NReestr"), false)), CDS, IsEditMode(), Auto,
+        IsCheckChanges, WithQuerySave,
+        [this] { return NReestrWording(OrmelProperties().Reestr(), 6, QStringLiteral("номер в реестре")); });
 }
 
 void TAppartCardFrm::MessageNeedChangeNReestr(const QString& Msg1, const QString& Msg2)

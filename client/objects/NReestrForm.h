@@ -7,6 +7,7 @@
 #include "ui/OrmelForm.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPushButton;
@@ -104,5 +105,12 @@ private:
     int FMode = 0, FReestr = 0;
     bool FNoBtnPanel = false;
 };
+
+// A card's register numbers edited in their window AForm: with Auto the number is given when none is in force (the
+// window opens, after ANumberWord's failure message, when it cannot be given), else the window opens; in an edit
+// mode the number in force is copied onto the card's record ACardCDS, and what a cancelled window changed is taken
+// back.
+void EditCardNReestr(T_NReestrFrm* AForm, db::TDataSet* ACardCDS, bool AEditMode, bool Auto, bool IsCheckChanges,
+    bool WithQuerySave, const std::function<QString()>& ANumberWord);
 
 } // namespace ormel::client::objects
