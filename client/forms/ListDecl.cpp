@@ -22,8 +22,9 @@ void ApplyListDecl(const TListDecl& ADecl, ui::TOrmelGridDBTableView& AView, db:
     for (const QString& h : ADecl.HiddenFields)
         if (db::TField* f = ADataSet.FindField(h))
             f->SetVisible(false);
-    if (AView.DataSet() != &ADataSet)
-        AView.SetDataSet(&ADataSet);
+    // the model's columns are the visible fields: made again, also for the dataset it already shows (a reopened
+    // dataset shows every field of its new fields until then)
+    AView.SetDataSet(&ADataSet);
     // the columns follow the fields' order; the declared order is the visual one
     QHeaderView* header = AView.header();
     int visual = 0;

@@ -73,6 +73,14 @@ TEST(ListDeclTest, TheListShowsItsDeclaredColumnsInOrder)
     const int first = view.header()->logicalIndex(0);
     EXPECT_EQ(view.Model().Field(first)->FieldName(), QStringLiteral("BIK"));
     EXPECT_EQ(view.Model().headerData(first, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("БИК"));
+    // a dataset opened again with every field shown: the same declaration hides them again in the same view
+    for (db::TField* f : ds.Fields())
+        f->SetVisible(true);
+    ds.Close();
+    ds.Open();
+    ASSERT_EQ(view.Model().columnCount(), 4);
+    ApplyListDecl(decl, view, ds);
+    EXPECT_EQ(view.Model().columnCount(), 2);
     const TListDecl wrong {.Columns = {{"NoSuchField", QString()}}};
     EXPECT_THROW(ApplyListDecl(wrong, view, ds), EOrmelError);
 }
