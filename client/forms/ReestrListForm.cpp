@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -540,6 +541,24 @@ void TReestrListForm::showEvent(QShowEvent* AEvent)
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (windowState() & Qt::WindowMinimized)
         setWindowState(windowState() & ~Qt::WindowMinimized);
+}
+
+void TReestrListForm::AdjustSharedColumns(bool AShares)
+{
+    for (const char* f : {"Obj_ID", "Dolja_Up", "Dolja_Down", "Dolja"}) {
+        const int c = ui::FindColumnIndexByFieldName(*View, QString::fromLatin1(f));
+        if (c >= 0)
+            View->header()->setSectionHidden(c, !AShares);
+    }
+    if (db::TField* f = CDS->FindField(QStringLiteral("NReestr"))) {
+        QString caption;
+        services::GetNReestrCaption(&ReestrMenuItem, 7, caption);
+        if (!caption.isEmpty())
+            f->SetDisplayLabel(caption);
+    }
+    if (const int c = ui::FindColumnIndexByFieldName(*View, QStringLiteral("Litera")); c >= 0)
+        View->header()->setSectionHidden(
+            c, services::ReadConstValue(QStringLiteral("ShowAdrLitera"), QStringLiteral("Y"), true) != QStringLiteral("Y"));
 }
 
 } // namespace ormel::client::forms

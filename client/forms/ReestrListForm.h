@@ -151,6 +151,9 @@ protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
     // A list of registers whose own columns differ from one register to another sets them here.
     virtual void AdjustColumns() { }
+    // The columns the object lists set alike: the share columns shown only by AShares, the register number
+    // captioned as the item names it, the litera as the constant ShowAdrLitera says.
+    void AdjustSharedColumns(bool AShares);
     // Before the grid's popup opens: the list's own items.
     virtual void PreparePopup() { }
     // After the stored view came back, and when a card embeds the list.

@@ -158,32 +158,18 @@ bool TAppartSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem
 
 void TAppartSpisFrm::AdjustColumns()
 {
-    const bool shares = SharesWith(ReestrMenuItem, "sDolja");
-    for (const char* f : {"Obj_ID", "Dolja_Up", "Dolja_Down", "Dolja"}) {
-        const int c = ui::FindColumnIndexByFieldName(*View, QString::fromLatin1(f));
-        if (c >= 0)
-            View->header()->setSectionHidden(c, !shares);
-    }
+    AdjustSharedColumns(SharesWith(ReestrMenuItem, "sDolja"));
     // the room column only where the item shares a register with the rooms' or premises' items
     const bool rooms = SharesWith(ReestrMenuItem, "rGRoom") || SharesWith(ReestrMenuItem, "rGAppart")
         || SharesWith(ReestrMenuItem, "rNGAppart");
     if (const int c = ui::FindColumnIndexByFieldName(*View, QStringLiteral("Room")); c >= 0 && !rooms)
         View->header()->setSectionHidden(c, true);
-    if (db::TField* f = CDS->FindField(QStringLiteral("NReestr"))) {
-        QString caption;
-        services::GetNReestrCaption(&ReestrMenuItem, 7, caption);
-        if (!caption.isEmpty())
-            f->SetDisplayLabel(caption);
-    }
     for (const char* f : {"S"})
         if (db::TField* field = CDS->FindField(QString::fromLatin1(f)))
             field->SetDisplayFormat(QStringLiteral(",0.#;-,0.#;"));
     for (const char* f : {"BalCost", "OstCost"})
         if (db::TField* field = CDS->FindField(QString::fromLatin1(f)))
             field->SetDisplayFormat(QStringLiteral(",0.00;-,0.00;"));
-    if (const int c = ui::FindColumnIndexByFieldName(*View, QStringLiteral("Litera")); c >= 0)
-        View->header()->setSectionHidden(
-            c, services::ReadConstValue(QStringLiteral("ShowAdrLitera"), QStringLiteral("Y"), true) != QStringLiteral("Y"));
 }
 
 void TAppartSpisFrm::OrmelFormAfterInitView()

@@ -136,25 +136,11 @@ bool TLandSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem* 
 void TLandSpisFrm::AdjustColumns()
 {
     // the share columns only where every register of the item holds shares
-    const bool shares = SharesWithin(ReestrMenuItem, "sDolja");
-    for (const char* f : {"Obj_ID", "Dolja_Up", "Dolja_Down", "Dolja"}) {
-        const int c = ui::FindColumnIndexByFieldName(*View, QString::fromLatin1(f));
-        if (c >= 0)
-            View->header()->setSectionHidden(c, !shares);
-    }
-    if (db::TField* f = CDS->FindField(QStringLiteral("NReestr"))) {
-        QString caption;
-        services::GetNReestrCaption(&ReestrMenuItem, 7, caption);
-        if (!caption.isEmpty())
-            f->SetDisplayLabel(caption);
-    }
+    AdjustSharedColumns(SharesWithin(ReestrMenuItem, "sDolja"));
     if (db::TField* f = CDS->FindField(QStringLiteral("S")))
         f->SetDisplayFormat(QStringLiteral(",0.#;-,0.#;"));
     if (db::TField* f = CDS->FindField(QStringLiteral("CadastrCost")))
         f->SetDisplayFormat(QStringLiteral(",0.00;-,0.00;"));
-    if (const int c = ui::FindColumnIndexByFieldName(*View, QStringLiteral("Litera")); c >= 0)
-        View->header()->setSectionHidden(
-            c, services::ReadConstValue(QStringLiteral("ShowAdrLitera"), QStringLiteral("Y"), true) != QStringLiteral("Y"));
 }
 
 void TLandSpisFrm::TreeBtnClick()
