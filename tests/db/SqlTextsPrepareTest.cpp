@@ -1,10 +1,10 @@
 // Every query text the programs keep as a file (server/queries, shared/sql) prepares against the demo
 // database once rewritten for PostgreSQL (a hand-written PostgreSQL text, .pg.sql, as it is): tables,
 // columns and functions it names exist.
+#include "PgPrepare.h"
 #include "PgTestDatabase.h"
 
 #include "shared/ShareKlientServerFunc.h"
-#include "sql/PgSqlText.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -40,24 +40,6 @@ QStringList TextFiles(const QString& root)
     return files;
 }
 
-// Prepares one PostgreSQL text; the server's message when it does not prepare. Parameters whose type the
-// server cannot infer from the text are taken as text, as the programs bind unknown values.
-QString PrepareError(PGconn* c, const QString& sql)
-{
-    const auto stmt = ormel::sql::PgRewriteNamedParams(sql);
-    PgResult r(PQprepare(c, "", stmt.Text.c_str(), 0, nullptr), &PQclear);
-    if (PQresultStatus(r.get()) == PGRES_COMMAND_OK)
-        return {};
-    const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
-    if (state && std::string(state) == "42P18" && !stmt.Names.isEmpty()) {
-        const std::vector<Oid> types(size_t(stmt.Names.size()), Oid(25));
-        PgResult again(PQprepare(c, "", stmt.Text.c_str(), int(types.size()), types.data()), &PQclear);
-        if (PQresultStatus(again.get()) == PGRES_COMMAND_OK)
-            return {};
-    }
-    return QString::fromUtf8(PQerrorMessage(c)).trimmed();
-}
-
 QStringList PrepareAll(PGconn* c, const QString& root)
 {
     QStringList failures;
@@ -68,7 +50,7 @@ QStringList PrepareAll(PGconn* c, const QString& root)
             continue;
         }
         const QString text = QString::fromUtf8(f.readAll());
-        const QString error = PrepareError(
+        const QString error = PgPrepareError(
             c, rel.endsWith(QStringLiteral(".pg.sql")) ? text : ormel::shared::ConvertDefaultSQLToPostgreSQL(text));
         if (!error.isEmpty())
             failures << rel + QStringLiteral(": ") + error;

@@ -159,6 +159,59 @@ void SetSQLOrderBy(const QString& AOrderText, QString& ASQLText)
     shared::SetSQLSection(QStringLiteral("Order By"), AOrderText, ASQLText);
 }
 
+bool WhereClauseOpenAt(const QString& ASQL, qsizetype APos)
+{
+    // per bracket level: the last clause keyword and whether anything followed it
+    struct TLevel {
+        QString Keyword;
+        bool Followed = false;
+    };
+    static const QStringList kClauses = {QStringLiteral("select"), QStringLiteral("from"), QStringLiteral("where"),
+        QStringLiteral("group"), QStringLiteral("order"), QStringLiteral("having"), QStringLiteral("join"), QStringLiteral("on"),
+        QStringLiteral("union"), QStringLiteral("except"), QStringLiteral("intersect"), QStringLiteral("limit"),
+        QStringLiteral("set"), QStringLiteral("values")};
+    std::vector<TLevel> levels(1);
+    const qsizetype end = std::min(APos, ASQL.size());
+    qsizetype i = 0;
+    while (i < end) {
+        const QChar c = ASQL.at(i);
+        if (c == QLatin1Char('-') && i + 1 < end && ASQL.at(i + 1) == QLatin1Char('-')) {
+            const qsizetype nl = ASQL.indexOf(QLatin1Char('\n'), i);
+            i = nl < 0 ? end : nl + 1;
+        } else if (c == QLatin1Char('/') && i + 1 < end && ASQL.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype close = ASQL.indexOf(QLatin1String("*/"), i + 2);
+            i = close < 0 ? end : close + 2;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype close = ASQL.indexOf(c, i + 1);
+            i = close < 0 ? end : close + 1;
+            levels.back().Followed = true;
+        } else if (c == QLatin1Char('(')) {
+            levels.back().Followed = true;
+            levels.emplace_back();
+            ++i;
+        } else if (c == QLatin1Char(')')) {
+            if (levels.size() > 1)
+                levels.pop_back();
+            ++i;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            qsizetype j = i;
+            while (j < end && (ASQL.at(j).isLetterOrNumber() || ASQL.at(j) == QLatin1Char('_')))
+                ++j;
+            const QString word = ASQL.mid(i, j - i).toLower();
+            if (kClauses.contains(word))
+                levels.back() = TLevel {word, false};
+            else
+                levels.back().Followed = true;
+            i = j;
+        } else {
+            if (!c.isSpace())
+                levels.back().Followed = true;
+            ++i;
+        }
+    }
+    return levels.back().Keyword == QLatin1String("where") && levels.back().Followed;
+}
+
 void ApplyGridSortingToSQL(const std::vector<TSortColumn>& ASorted, db::TDataSet& ADataSet, int AQueryKind, QString ADataSetSQL,
     QString ASysSQL, const std::vector<TSortExprRow>& ASortExprs)
 {

@@ -43,6 +43,11 @@ void ApplyGridSortingToSQL(const std::vector<TSortColumn>& ASorted, db::TDataSet
     QString ASysSQL, const std::vector<TSortExprRow>& ASortExprs = {});
 void SetSQLOrderBy(const QString& AOrderText, QString& ASQLText);
 
+// Whether the text before APos is already inside a WHERE clause of the statement at APos's own
+// bracket level ("... Where 1 = 1 /*Begin_Where*/"), so a condition put there joins it with AND.
+// False when the keyword itself ends the text: the condition is the clause's first.
+bool WhereClauseOpenAt(const QString& ASQL, qsizetype APos);
+
 // The typed empty column that replaces a field's lines, in the dialect; raises "Не удалось найти
 // поле ..." when the dataset lacks the field.
 void NullSelectField(QStringList& ALines, const QString& AFieldName, db::TDataSet& ADataSet, bool APostgreSQL);

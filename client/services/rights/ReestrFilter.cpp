@@ -190,11 +190,20 @@ void AddWhereToSQL(QString ACondition, QString& ASQL, int AMode, const QString& 
     static const QRegularExpression keywordBefore(QStringLiteral("\\bwhere\\s*$"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression keywordInside(QStringLiteral("^\\s*where\\b"), QRegularExpression::CaseInsensitiveOption);
     const bool outside = keywordBefore.match(ASQL.left(b)).hasMatch();
+    // "Where 1 = 1 /*Begin_Where*/": the clause is open before the markers, the section continues it
+    const bool continued = !outside && WhereClauseOpenAt(ASQL, b);
     QString body = ACondition;
-    if (!outside && !body.isEmpty() && !keywordInside.match(body).hasMatch())
+    // a header alone is a comment, no condition: it takes no keyword of its own
+    static const QRegularExpression comments(
+        QStringLiteral("/\\*.*?\\*/|--[^\\n]*"), QRegularExpression::DotMatchesEverythingOption);
+    const bool hasCondition = !QString(body).remove(comments).trimmed().isEmpty();
+    static const QRegularExpression leadingAnd(QStringLiteral("^\\s*and\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (hasCondition && continued)
+        body = QStringLiteral(" And ") + body.remove(leadingAnd).trimmed();
+    else if (hasCondition && !outside && !keywordInside.match(body).hasMatch())
         body = QStringLiteral("Where ") + body;
-    if (outside && body.isEmpty())
-        body = QStringLiteral("0=0"); // the keyword before the markers needs a condition after it
+    if (outside && !hasCondition) // the keyword before the markers needs a condition after it
+        body = body.isEmpty() ? QStringLiteral("0=0") : body + crlf + QStringLiteral("0=0");
     ASQL = ASQL.left(b + begin.size()) + body + QLatin1Char(' ') + ASQL.mid(e);
 }
 

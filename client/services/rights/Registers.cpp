@@ -103,7 +103,9 @@ QString AddWhereToSQL(const QString& ACondition, const QString& ASQL)
     if (end >= 0) {
         const qsizetype begin = sql.indexOf(QLatin1String("/*Begin_Where*/"), 0, Qt::CaseInsensitive);
         const bool empty = begin >= 0 && sql.mid(begin + 15, end - begin - 15).trimmed().isEmpty();
-        return sql.insert(end, (empty ? QStringLiteral("(") : QStringLiteral(" And (")) + ACondition + QStringLiteral(") "));
+        // an empty section after a condition of its own ("Where 1 = 1 /*Begin_Where*/") still joins with AND
+        const bool first = empty && !WhereClauseOpenAt(sql, begin);
+        return sql.insert(end, (first ? QStringLiteral("(") : QStringLiteral(" And (")) + ACondition + QStringLiteral(") "));
     }
     static const QRegularExpression bare(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s*$"),
         QRegularExpression::CaseInsensitiveOption);

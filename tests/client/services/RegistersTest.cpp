@@ -1,8 +1,13 @@
 #include "client/services/rights/Registers.h"
+#include "PgPrepare.h"
 #include "ServicesFixture.h"
+#include "client/services/core/SqlText.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/ReestrFilter.h"
 #include "core/OrmelError.h"
+#include "server/catalogue/QueryTexts.h"
+#include "shared/ShareKlientServerFunc.h"
 
 using namespace ormel;
 using namespace ormel::client;
@@ -26,9 +31,65 @@ TEST_F(LocalRegistersTest, ConditionsJoinTheWhereOfARegistersText)
             "M.ID"},
         {"Select M.ID From Appart M Where /*Begin_Where*//*End_Where*/",
             "Select M.ID From Appart M Where /*Begin_Where*/(M.ID=5) /*End_Where*/"},
+        // an empty section after the clause's own condition, also past a bracketed sub-query
+        {"Select M.ID From T M Where 1 = 1 /*Begin_Where*/ /*End_Where*/",
+            "Select M.ID From T M Where 1 = 1 /*Begin_Where*/  And (M.ID=5) /*End_Where*/"},
+        {"Select M.ID From T M Where M.X in (select Y from Z where Q = ')') /*Begin_Where*//*End_Where*/",
+            "Select M.ID From T M Where M.X in (select Y from Z where Q = ')') /*Begin_Where*/ And (M.ID=5) /*End_Where*/"},
+        {"Select M.ID From T M join (select Y from Z where Q = 1) Z on Z.Y = M.Y Where /*Begin_Where*//*End_Where*/",
+            "Select M.ID From T M join (select Y from Z where Q = 1) Z on Z.Y = M.Y Where /*Begin_Where*/(M.ID=5) /*End_Where*/"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AddWhereToSQL(QStringLiteral("M.ID=5"), QString::fromUtf8(c.SQL)), QString::fromUtf8(c.Expected)) << c.SQL;
+}
+
+TEST(RegisterTexts, TheWhereClauseIsOpenOnlyAfterAConditionOfItsOwnLevel)
+{
+    struct Case {
+        const char* SQL; // "|" marks the place asked about
+        bool Open;
+    } cases[] = {
+        {"select * from T where |", false},
+        {"select * from T where 1 = 1 |", true},
+        {"select * from T where A in (select B from U where C = 1) |", true},
+        {"select * from T where A in (select B from U where |", false},
+        {"select * from T -- where x\n |", false},
+        {"select * from T /* where x */ |", false},
+        {"select * from T where /* note */ |", false},
+        {"select * from T where A = 'where' order by 1 |", false},
+        {"select * from T t join (select * from U where x = 1) u on u.ID = t.ID |", false},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.SQL);
+        EXPECT_EQ(WhereClauseOpenAt(sql, sql.indexOf(QLatin1Char('|'))), c.Open) << c.SQL;
+    }
+}
+
+// Every register query of the server with a Where section takes a condition, by either of the two
+// routines that put one there, and still prepares against the demo database.
+TEST(RegisterTexts, EveryQueryWithAWhereSectionTakesAConditionAndPrepares)
+{
+    test::PgTestDatabase db;
+    test::PgConn c = db.Connect();
+    const server::TQueryTexts& texts = server::ServerQueryTexts();
+    int sections = 0;
+    for (const QString& name : texts.Names()) {
+        const server::TQueryText* t = texts.Find(name);
+        const QString pg = t->SQLPostgres.isEmpty() ? shared::ConvertDefaultSQLToPostgreSQL(t->SQLDefault) : t->SQLPostgres;
+        if (!pg.contains(QLatin1String("/*End_Where*/"), Qt::CaseInsensitive))
+            continue;
+        ++sections;
+        QString filtered = pg;
+        AddWhereToSQL(QStringLiteral("1 = 1"), filtered, 0, QString::fromUtf8(kUserFilterHeaderText));
+        AddWhereToSQL(QStringLiteral("2 = 2"), filtered, 0, QString::fromUtf8(kSystemFilterHeaderText));
+        QString headerOnly = pg;
+        AddWhereToSQL(QString(), headerOnly, 0, QString::fromUtf8(kSystemFilterHeaderText));
+        for (const QString& sql : {filtered, headerOnly, AddWhereToSQL(QStringLiteral("3 = 3"), pg)}) {
+            const QString error = test::PgPrepareError(c.get(), sql);
+            EXPECT_TRUE(error.isEmpty()) << name.toStdString() << ": " << error.toStdString() << "\n" << sql.toStdString();
+        }
+    }
+    EXPECT_GT(sections, 40);
 }
 
 class RegistersTest : public ServicesFixture {
