@@ -1,4 +1,5 @@
 #include "client/leases/ArCardForm.h"
+#include "client/datamodule/OwningWindows.h"
 #include "client/forms/FieldValues.h"
 
 #include "client/forms/WindowRegistration.h"
@@ -317,11 +318,13 @@ const TCardDecl& TArCardFrm::Declaration()
                                 .OfKind(ui::TValueKind::vkDate)
                                 .ReadOnly(),
                         }),
+                    Panel(ORMEL_MEMBER(UNachPlatGDFormDisplay), TLayout::Vertical, {}).WithStretch(1),
                 }),
         };
         c.SubForms = {{QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
             {QStringLiteral("ArSubj"), QStringLiteral("T_ArSubjFrm"), QStringLiteral("ArSubj")},
-            {QStringLiteral("ArSum"), QStringLiteral("T_ArSumFrm"), QStringLiteral("ArSum")}};
+            {QStringLiteral("ArSum"), QStringLiteral("T_ArSumFrm"), QStringLiteral("ArSum")},
+            {QStringLiteral("UNachPlat"), QStringLiteral("T_UNachPlatFrm"), QStringLiteral("UNachPlat")}};
         c.Buttons.Exit = QStringLiteral("Отменить");
         return c;
     }();
@@ -707,6 +710,8 @@ void TArCardFrm::CreateCurrentPage()
         CreateArSubjTab(false);
     else if (page == MainArSumTab)
         CreateArSumTab(false);
+    else if (page == MainPlatTab)
+        CreateUNachPlatTab(false);
 }
 
 void TArCardFrm::CreatePage(QWidget* APage, QWidget* APanel, const QString& AAlias, bool AReInit)
@@ -742,6 +747,11 @@ void TArCardFrm::CreateArSubjTab(bool ReInit)
 void TArCardFrm::CreateArSumTab(bool ReInit)
 {
     CreatePage(MainArSumTab, ArSumGDFormDisplay, QStringLiteral("ArSum"), ReInit);
+}
+
+void TArCardFrm::CreateUNachPlatTab(bool ReInit)
+{
+    CreatePage(MainPlatTab, UNachPlatGDFormDisplay, QStringLiteral("UNachPlat"), ReInit);
 }
 
 void TArCardFrm::SetObjTabCaption()
@@ -1440,8 +1450,12 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
             Put(ds, "SpState_ID", Variant(int32_t(state)));
         }
     }
-    if (ok)
+    if (ok) {
         GeneratedDogNum = 0; // the counter number is the contract's now
+        // the accruals page reads its rows again: the database derives values of the saved ones
+        if (auto* accruals = dynamic_cast<datasets::IOwningWindow*>(SubForm(QStringLiteral("UNachPlat"))))
+            accruals->RefreshCommands(QStringLiteral("RefreshCard"));
+    }
     return ok;
 }
 

@@ -66,6 +66,7 @@ public:
     void CreateArObjTab(bool ReInit);
     void CreateArSubjTab(bool ReInit);
     void CreateArSumTab(bool ReInit);
+    void CreateUNachPlatTab(bool ReInit); // the accruals and payments of the contract
     void SetObjTabCaption();
 
     // ILeaseCardWindow
@@ -128,7 +129,8 @@ public:
     // ZalogMainTab, NPMainTab
     QWidget *ZalogMainTab = nullptr, *NPMainTab = nullptr, *MainPlatTab = nullptr, *ArObjTab = nullptr, *ArSubjTab = nullptr;
     QWidget* MainArSumTab = nullptr;
-    QWidget *ArObjGDFormDisplay = nullptr, *ArSubjGDFormDisplay = nullptr, *ArSumGDFormDisplay = nullptr; // Tag 1 once made
+    QWidget *ArObjGDFormDisplay = nullptr, *ArSubjGDFormDisplay = nullptr, *ArSumGDFormDisplay = nullptr,
+            *UNachPlatGDFormDisplay = nullptr; // Tag 1 once made
     ui::TOrmelDataEditor *zDogNumDbEdit = nullptr, *zDogDatDBEdit = nullptr, *zDeliveryDatDBEdit = nullptr,
                          *zCreateDatDBEdit = nullptr, *zIPNameDBEdit = nullptr, *zUstRegNumDBEdit = nullptr,
                          *zUstRegDatDBEdit = nullptr, *zBegDatDBEdit = nullptr, *zEndDatDBEdit = nullptr,

@@ -20,6 +20,6 @@ Select n.ID, n.Arenda_ID, n.Subj_ID, n.SpPlatDocType_ID, n.PlatNum, n.Dat, n.Dat
                       Where x.Key_ID = n.ID Order By x.ID Desc Limit 1) uin on true
   Left Join UINSpState st on st.ID = uin.UINSpState_ID
   Left Join UINSpKvitir kv on kv.ID = uin.UINSpKvitir_ID
- Where 1 = 1 /*Begin_Where*/ /*End_Where*/
+ Where /*Begin_Where*/ 1 = 1 /*End_Where*/
  /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/
  Order By n.Dat, n.ID

@@ -1,0 +1,1309 @@
+#include "client/payments/UNachPlatForm.h"
+
+#include "client/forms/CardForm.h"
+#include "client/forms/DetailForms.h"
+#include "client/forms/FieldValues.h"
+#include "client/forms/FormDecl.h"
+#include "client/forms/ListDecl.h"
+#include "client/services/checks/ObjectChecks.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/SqlText.h"
+#include "client/services/core/StoredProcs.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/money/PaymentRegisters.h"
+#include "client/services/money/PaymentRuns.h"
+#include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/ItogColumns.h"
+#include "client/services/openers/ListPainters.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/services/rights/Registers.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "sql/PgConnection.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelGrid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+
+namespace ormel::client::payments {
+
+ORMEL_REGISTER_DETAIL_FORM(T_UNachPlatFrm);
+
+namespace {
+
+using namespace forms;
+
+const QString kUnsaved = QStringLiteral("Набор данных имеет несохраненные изменения!\r\nПри продолжении операции все изменения "
+                                        "будут потеряны!\r\nПродолжить выполнение операции?");
+const char* const kSumFormat = ",0.00";
+
+int Int(const db::TDataSet* ADataSet, const char* AField)
+{
+    return forms::IntOf(ADataSet, AField);
+}
+
+void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
+{
+    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
+        f->SetValue(AValue);
+}
+
+bool Ask(const QString& AText, int AIcon = ui::miConfirmation)
+{
+    return ui::MessageDlgButtons(AText, AIcon, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1, QStringLiteral("Подтверждение"))
+        == 1;
+}
+
+int Changes(db::TDataSet* ADataSet)
+{
+    auto* c = dynamic_cast<db::TClientDataSet*>(ADataSet);
+    return c ? c->ChangeCount() : 0;
+}
+
+bool Editing(const db::TDataSet* ADataSet)
+{
+    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
+}
+
+// The operation type's row of the reference book, or null.
+db::TDataSet* TypeRow(int ATypeID)
+{
+    db::TDataSet* types = &services::Services().RefBook(QStringLiteral("SpUNPTypeCDS"));
+    services::OpenDataSetIfClosed(types);
+    if (ATypeID == 0 || !types->Active() || !types->Locate(QStringLiteral("ID"), Variant(int32_t(ATypeID))))
+        return nullptr;
+    return types;
+}
+
+int TypeInt(int ATypeID, const char* AField)
+{
+    db::TDataSet* t = TypeRow(ATypeID);
+    return t ? Int(t, AField) : 0;
+}
+
+QString TypeText(int ATypeID, const char* AField)
+{
+    db::TDataSet* t = TypeRow(ATypeID);
+    return t ? forms::TextOf(t, AField) : QString();
+}
+
+const std::map<QString, int>& Aliases()
+{
+    static const std::map<QString, int> m = {{QStringLiteral("UrFizNGNachPlat"), 200}, {QStringLiteral("UrFizGNachPlat"), 201},
+        {QStringLiteral("UrFizPrivatNachPlat"), 202}, {QStringLiteral("UrFizRecNachPlat"), 205},
+        {QStringLiteral("UrFizLNachPlat"), 210}, {QStringLiteral("UrFizLPrivatNachPlat"), 211},
+        {QStringLiteral("UrFizLMNachPlat"), 212}, {QStringLiteral("UrFizONachPlat"), 214},
+        {QStringLiteral("UrFizPermNachPlat"), 229}, {QStringLiteral("UrFizServitudeNachPlat"), 233},
+        {QStringLiteral("UrFizMServitudeNachPlat"), 234}, {QStringLiteral("UrFizLMPrivatNachPlat"), 239},
+        {QStringLiteral("UrFizRazmNONachPlat"), 246}};
+    return m;
+}
+
+// The lease card's page embeds the form under this alias.
+const QString kLeaseAlias = QStringLiteral("UNachPlat");
+
+} // namespace
+
+int UNachPlatAliasReestr(const QString& AAlias)
+{
+    const auto it = Aliases().find(AAlias);
+    return it == Aliases().end() ? 0 : it->second;
+}
+
+Currency BenefitRemainder(Currency ABenefit, const std::vector<TBenefitRow>& ARows)
+{
+    Currency rest = ABenefit;
+    for (const TBenefitRow& r : ARows) {
+        if (rest < Currency())
+            break;
+        if (r.State == 2 && (r.MainKind == 1 || r.MainKind == 5))
+            rest = rest - r.Summa;
+    }
+    return rest > Currency() ? rest : Currency();
+}
+
+TUNachPlatRowLook UNachPlatRowLook(int AMainKind, int AType, int AState, int ARowReestr, int AFormReestr)
+{
+    TUNachPlatRowLook l;
+    switch (AMainKind) {
+    case 1: l.Font = QColor(Qt::red); break;
+    case 2: l.Font = QColor(0, 0, 128); break;
+    case 5: l.Font = QColor(128, 64, 0); break;
+    case 20: l.Font = QColor(0, 128, 0); break;
+    default: l.Font = QColor(Qt::gray); break;
+    }
+    if (AType == 10)
+        l.Font = QColor(128, 0, 128);
+    if (AFormReestr != 0 && ARowReestr != AFormReestr) {
+        l.Background = QColor(255, 213, 213);
+        l.StrikeOut = AState == 3;
+    } else {
+        switch (AState) {
+        case 1: l.Background = QColor(168, 255, 168); break;
+        case 2: l.Background = QColor(Qt::white); break;
+        case 3: l.StrikeOut = true; break;
+        case 4: l.Background = QColor(255, 255, 157); break;
+        default: l.Background = QColor(255, 213, 213); break;
+        }
+    }
+    l.Italic = AType == 211 || AType == 212 || AType == 213;
+    return l;
+}
+
+// -- totals thread ------------------------------------------------------------------------------------
+
+UNPRefreshItogThread::UNPRefreshItogThread(T_UNachPlatFrm* AForm, int AArendaID, int ASubjID, int AUNPReestr, bool AIsCredit)
+    : UNPFrm(AForm)
+    , Arenda_ID(AArendaID)
+    , Subj_ID(ASubjID)
+    , UNPReestr(AUNPReestr)
+    , IsCredit(AIsCredit)
+{
+}
+
+void UNPRefreshItogThread::run()
+{
+    FinishFlag = false;
+    ItogSum.fill(Currency());
+    const QString today = QStringLiteral("'%1'").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    const bool allNach
+        = services::ReadConstValue(QStringLiteral("ItogShowAllNachAP"), QStringLiteral("N"), true) == QLatin1String("Y");
+    const QString yearStart = allNach ? QStringLiteral("'19000101'")
+                                      : QStringLiteral("'%1'").arg(QDate::currentDate().toString(QStringLiteral("yyyy0101")));
+    try {
+        std::unique_ptr<shared::TOrmelConnection> c = services::CreateDirectDBConnection();
+        c->Open();
+        auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection());
+        if (!pg)
+            return;
+        static const char* const credit[] = {"240", "241", "243", "246"};
+        for (int n = 1; n <= 10 && !Stopped; ++n) {
+            const QString line = IsCredit && n <= 4 ? QString::fromLatin1(credit[n - 1])
+                : n <= 4                            ? QString::number(std::array {11, 12, 10, 13}[std::size_t(n - 1)])
+                                                    : QStringLiteral("0");
+            const QString sql = services::GetItogSQL(n, QString::number(UNPReestr), QString::number(Subj_ID),
+                QString::number(Arenda_ID), QStringLiteral("2"), today, yearStart, line, IsCredit);
+            if (sql.trimmed().isEmpty())
+                continue;
+            try {
+                ItogSum[std::size_t(n - 1)] = services::ReadItogValue(*pg, services::ItogSQLForRun(sql, true));
+            } catch (const std::exception&) {
+                // one total that cannot be read leaves the others
+            }
+        }
+        FinishFlag = true;
+    } catch (const std::exception&) {
+        return;
+    }
+    if (Stopped)
+        return;
+    QPointer<QObject> form(UNPFrm);
+    QMetaObject::invokeMethod(
+        UNPFrm,
+        [form, this] {
+            if (form)
+                static_cast<T_UNachPlatFrm*>(form.data())->ItogDone(this);
+        },
+        Qt::QueuedConnection);
+}
+
+// -- the form -----------------------------------------------------------------------------------------
+
+T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
+    : TOrmelForm(AParent)
+{
+    using Self = T_UNachPlatFrm;
+    setObjectName(QStringLiteral("_UNachPlatFrm"));
+    setWindowTitle(QStringLiteral("Платежи за использование ЗУ"));
+    DS = new db::TDataSource;
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QWidget(this);
+    auto* ll = new QVBoxLayout(left);
+    ll->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(left, 1);
+
+    SubjPanel = new QWidget(left);
+    SubjPanel->setObjectName(QStringLiteral("SubjPanel"));
+    auto* sl = new QHBoxLayout(SubjPanel);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->addWidget(new QLabel(QStringLiteral("Субъект договора"), SubjPanel));
+    SubjCB = new QComboBox(SubjPanel);
+    SubjCB->setObjectName(QStringLiteral("SubjCB"));
+    sl->addWidget(SubjCB, 1);
+    AllSubjBtn = new QPushButton(QStringLiteral("ВСЕ"), SubjPanel);
+    AllSubjBtn->setObjectName(QStringLiteral("AllSubjBtn"));
+    sl->addWidget(AllSubjBtn);
+    SubjPanel->hide();
+    ll->addWidget(SubjPanel);
+
+    auto* splitter = new QSplitter(Qt::Vertical, left);
+    ll->addWidget(splitter, 1);
+    cxGrid = new ui::TOrmelGrid(splitter);
+    cxGrid->setObjectName(QStringLiteral("cxGrid"));
+    Grid = cxGrid->ActiveView();
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    splitter->addWidget(cxGrid);
+
+    EditPanel = new QWidget(splitter);
+    EditPanel->setObjectName(QStringLiteral("EditPanel"));
+    splitter->addWidget(EditPanel);
+    static const TNode layout = Panel(TLayout::Vertical,
+        {
+            Row(QStringLiteral("Операция"),
+                {
+                    Field(ORMEL_MEMBER(UNPTypeDBLEdit), "SpUNPType_ID").List("SpUNPTypeCDS"),
+                    Field(ORMEL_MEMBER(UNPStateDbLEdit), "SpUNPState_ID", QStringLiteral("Состояние")).List("SpUNPStateCDS"),
+                }),
+            Row(QStringLiteral("Срок исполнения"),
+                {
+                    Field(ORMEL_MEMBER(DatDBEdit), "Dat").OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(SummaDBEdit), "Summa", QStringLiteral("Сумма")),
+                    Field(ORMEL_MEMBER(IsManualDBEdit), "IsManual", QStringLiteral("Ручной ввод")),
+                }),
+            Panel(ORMEL_MEMBER(PeriodPanel), TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(PeriodDBLEdit), "SpPeriod_ID", QStringLiteral("Период")).List("SpPeriodCDS"),
+                    Field(ORMEL_MEMBER(GodDBEdit), "God", QStringLiteral("Год")),
+                }),
+            Panel(ORMEL_MEMBER(PlatPanel), TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(PlatDocTypeDBLEdit), "SpPlatDocType_ID", QStringLiteral("Документ"))
+                        .List("SpPlatDocTypeCDS"),
+                    Field(ORMEL_MEMBER(PlatNumDBEdit), "PlatNum", QStringLiteral("Номер")),
+                }),
+            Row(QStringLiteral("КБК"),
+                {
+                    Field(ORMEL_MEMBER(KBKDBLEdit), "SpKBK_ID").List("SpKBKCDS", "KBK"),
+                    Field(ORMEL_MEMBER(SubjDBEdit), "FullName", QStringLiteral("Субъект")).ReadOnly(),
+                    Field(ORMEL_MEMBER(ArendaIDDBEdit), "DogNum", QStringLiteral("Договор")).ReadOnly(),
+                }),
+            Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
+        });
+    auto* el = new QVBoxLayout(EditPanel);
+    el->setContentsMargins(0, 0, 0, 0);
+    Build(*this, layout, EditPanel, DS);
+    // several selected rows take one state together
+    MultiUNPStateDbLEdit = new QComboBox(UNPStateDbLEdit->parentWidget());
+    MultiUNPStateDbLEdit->setObjectName(QStringLiteral("MultiUNPStateDbLEdit"));
+    if (auto* box = UNPStateDbLEdit->parentWidget()->layout())
+        box->addWidget(MultiUNPStateDbLEdit);
+    MultiUNPStateDbLEdit->hide();
+
+    BtnPanel = new QWidget(left);
+    BtnPanel->setObjectName(QStringLiteral("BtnPanel"));
+    auto* bl = new QHBoxLayout(BtnPanel);
+    bl->setContentsMargins(0, 0, 0, 0);
+    auto button = [&](QPushButton*& AButton, const char* AName, const QString& ACaption) {
+        AButton = new QPushButton(ACaption, BtnPanel);
+        AButton->setObjectName(QString::fromLatin1(AName));
+        bl->addWidget(AButton);
+    };
+    button(AddBtn, "AddBtn", QStringLiteral("Добавить операцию"));
+    button(DelBtn, "DelBtn", QStringLiteral("Удалить операцию"));
+    button(RefreshBtn, "RefreshBtn", QStringLiteral("Обновить"));
+    button(OperBtn, "OperBtn", QStringLiteral("Операции"));
+    button(SettingsBtn, "SettingsBtn", QStringLiteral("Настройка"));
+    bl->addStretch(1);
+    ll->addWidget(BtnPanel);
+    OperMenu = new QMenu(OperBtn);
+    OperMenu->setObjectName(QStringLiteral("OperMenu"));
+    AutoNachAPN = OperMenu->addAction(QStringLiteral("Автоматическое начисление арендной платы"));
+    AutoNachPenjaN = OperMenu->addAction(QStringLiteral("Автоматическое начисление пени и процентов"));
+    AutoCalcAPN = OperMenu->addAction(QStringLiteral("Автоматический расчет планируемой платы"));
+    AutoNachSaldoN = OperMenu->addAction(QStringLiteral("Автоматическое начисление сальдо"));
+    OperMenu->addSeparator();
+    ShowAllN = OperMenu->addAction(QStringLiteral("Отображать справочные записи"));
+    ShowAllN->setCheckable(true);
+    OperBtn->setMenu(OperMenu);
+
+    ItogGroup = new QGroupBox(QStringLiteral("Общие итоги"), this);
+    ItogGroup->setObjectName(QStringLiteral("ItogGroup"));
+    auto* gl = new QGridLayout(ItogGroup);
+    for (int i = 0; i < 10; ++i) {
+        ItogLabel[std::size_t(i)] = new QLabel(ItogGroup);
+        ItogLabel[std::size_t(i)]->setObjectName(QStringLiteral("ItogLabel%1").arg(i + 1));
+        ItogEdit[std::size_t(i)] = new QLineEdit(ItogGroup);
+        ItogEdit[std::size_t(i)]->setObjectName(QStringLiteral("ItogSum%1").arg(i + 1));
+        ItogEdit[std::size_t(i)]->setReadOnly(true);
+        ItogEdit[std::size_t(i)]->setAlignment(Qt::AlignRight);
+        gl->addWidget(ItogLabel[std::size_t(i)], i, 0);
+        gl->addWidget(ItogEdit[std::size_t(i)], i, 1);
+    }
+    gl->setRowStretch(10, 1);
+    root->addWidget(ItogGroup);
+
+    connect(AddBtn, &QPushButton::clicked, this, [this] { AddOperation(); });
+    connect(DelBtn, &QPushButton::clicked, this, [this] { DeleteOperations(); });
+    connect(RefreshBtn, &QPushButton::clicked, this, [this] {
+        if (Editing(CDS_) || (CDS_ && Changes(CDS_) > 0)) {
+            if (ui::MessageDlgButtons(kUnsaved, ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2,
+                    QStringLiteral("Предупреждение"))
+                != 1)
+                return;
+        }
+        try {
+            RefreshCard(CDS_ && !CDS_->IsEmpty() ? Int(CDS_, "ID") : 0, false);
+        } catch (const std::exception& e) {
+            ui::ShowWarningMsg(QStringLiteral("Ошибка обновления данных\r\n\r\n") + QString::fromUtf8(e.what()));
+        }
+    });
+    connect(AllSubjBtn, &QPushButton::clicked, this, [this] {
+        SubjCB->setCurrentIndex(0);
+        SetShowSubjID(0);
+    });
+    connect(SubjCB, &QComboBox::activated, this, [this](int AIndex) { SetShowSubjID(SubjCB->itemData(AIndex).toInt()); });
+    connect(ShowAllN, &QAction::triggered, this, [this](bool AChecked) {
+        ShowAllFlag = AChecked;
+        Init(CDS, CDS_, DocCDS_, Reestr, UNPReestr, EditMode, Subj_ID, Arenda_ID, nullptr, CardFrm);
+    });
+    connect(OperMenu, &QMenu::triggered, this, [this](QAction* AAction) { RunOperation(AAction); });
+    connect(MultiUNPStateDbLEdit, &QComboBox::activated, this, [this](int AIndex) {
+        if (!FApplyingMulti)
+            SetMultiState(MultiUNPStateDbLEdit->itemData(AIndex).toInt());
+    });
+    ShowAllFlag = true;
+    Old_Frm = services::Services().Windows().Register(QStringLiteral("Tek_UNachPlatFrm"), this);
+    Loaded();
+}
+
+T_UNachPlatFrm::~T_UNachPlatFrm()
+{
+    StopThreads();
+    if (services::Services().Windows().Find(QStringLiteral("Tek_UNachPlatFrm")) == this)
+        services::Services().Windows().Register(QStringLiteral("Tek_UNachPlatFrm"), Old_Frm);
+    if (CDS_)
+        services::Services().Windows().RegisterForm(*CDS_, nullptr);
+    delete DS;
+}
+
+void T_UNachPlatFrm::StopThreads()
+{
+    for (UNPRefreshItogThread* t : ThreadList) {
+        t->Stopped = true;
+        t->wait();
+        delete t;
+    }
+    ThreadList.clear();
+}
+
+void T_UNachPlatFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
+    const int aliasReestr = UNachPlatAliasReestr(AAlias);
+    if (!card || (aliasReestr == 0 && AAlias != kLeaseAlias))
+        throw EOrmelError(QStringLiteral("Форма не поддерживает инициализацию под псевдонимом \"%1\"!").arg(AAlias));
+    DetailAlias = AAlias;
+    int mode = card->Mode();
+    if (card->InReInit && mode == 4)
+        mode = 2;
+    const bool created = !CDS_;
+    if (created)
+        CDS_ = card->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("UNachPlatCDS_")), AAlias, card,
+            true, true, true, mode, false);
+    if (!created && !card->InReInit && mode == EditMode && CardFrm == card) {
+        RefreshSubjFilter(nullptr);
+        InitDoneUNachPlatCB();
+        return;
+    }
+    const int reestr = card->OrmelProperties().Reestr();
+    if (aliasReestr == 0) {
+        // a lease card: the operations of its main contract
+        db::TDataSet* subjects = card->DetailDataSet(QStringLiteral("ArSubj"));
+        Init(card->CDS, CDS_, nullptr, reestr, services::GetUNPReestrForArDogType(reestr), mode, 0, Int(card->CDS, "Main_ID"),
+            subjects, card);
+    } else
+        Init(card->CDS, CDS_, nullptr, reestr, aliasReestr, mode, Int(card->CDS, "ID"), 0, nullptr, card);
+}
+
+void T_UNachPlatFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSet* ADocCDS_, int AReestr, int AUNPReestr,
+    int AEditMode, int ASubj_ID, int AArenda_ID, db::TDataSet* AArSubjCDS_, forms::TCardForm* AInitCardFrm)
+{
+    // 1
+    CDS = ACDS;
+    CDS_ = ACDS_;
+    Subj_ID = ASubj_ID;
+    Arenda_ID = AArenda_ID;
+    DocCDS_ = ADocCDS_;
+    CardFrm = AInitCardFrm;
+    Reestr = AReestr;
+    services::THourGlass hg;
+    // 3
+    db::TDataSet* types = &services::Services().RefBook(QStringLiteral("SpUNPTypeCDS"));
+    services::OpenDataSetIfClosed(types);
+    types->SetFiltered(false);
+    // 4, 5: the document links of the rows
+    if (!DocsLinkCDS && !services::FindClientDataSetByField(CDS_, DocsLinkCDS, QStringLiteral("UNachPlat_ID")))
+        DocsLinkCDS = nullptr;
+    // 6
+    int mode = AEditMode == 7 ? 1 : AEditMode;
+    if (mode != 1) {
+        bool perRecord = false;
+        if (!services::CheckUserRights(
+                CDS, Reestr, mode == 4 ? 3 : mode, QStringLiteral("UNachPlat"), -1, true, perRecord, false))
+            mode = 1;
+    }
+    // 7
+    UNPReestr = AUNPReestr != 0 ? AUNPReestr : services::GetUNPReestrForArDogType(Reestr);
+    if (mode != 1 && !services::CheckBuhBlock(UNPReestr))
+        mode = 1;
+    EditMode = mode == 4 ? 3 : mode;
+    OrmelProperties().Mode = EditMode;
+    OrmelProperties().SetReestr(Reestr);
+    // 8
+    FUNPAr = services::IsUNPReestrByDog(UNPReestr, CDS);
+    if (!FUNPAr && CDS && CDS->FindField(QStringLiteral("UNP_Ar")) && forms::TextOf(CDS, "UNP_Ar") == QLatin1String("Y"))
+        FUNPAr = true;
+    FWithKBK = services::IsUNPReestrWithKBK(UNPReestr);
+    // 9
+    if (FKBKLabel.isEmpty())
+        FKBKLabel = services::GetKBKLabel(UNPReestr);
+    // 10
+    FIsEvent = true;
+    ShowAllN->setChecked(ShowAllFlag);
+    // 11
+    if (!CDS_->Active() || Subj_ID != TekSubjID || Arenda_ID != TekArendaID || ShowAllFlag != TekShowAll
+        || UNPReestr != TekUNPReestr) {
+        if (!ReopenRows()) {
+            RefreshSubjFilter(AArSubjCDS_);
+            CanEdit();
+            return;
+        }
+    }
+    // 12
+    RefreshSubjFilter(AArSubjCDS_);
+    CanEdit();
+    // 14
+    IsCredit = false;
+    // 15
+    for (int n = 1; n <= 10; ++n) {
+        QString caption;
+        try {
+            caption = services::GetItogColumnCaption(n, IsCredit);
+        } catch (const std::exception&) {
+        }
+        Itog[std::size_t(n - 1)].Caption = caption;
+        ItogLabel[std::size_t(n - 1)]->setText(caption);
+        ItogLabel[std::size_t(n - 1)]->setVisible(caption != QLatin1String("-") && !caption.isEmpty());
+        ItogEdit[std::size_t(n - 1)]->setVisible(ItogLabel[std::size_t(n - 1)]->isVisibleTo(ItogGroup));
+    }
+    // 16: the instalment columns
+    const bool instalment = Reestr == 182 || Reestr == 189;
+    for (const char* f : {"SummaDolg", "SummaProcent", "ProcentDay", "ProcentPrim"})
+        if (const int c = ui::FindColumnIndexByFieldName(*Grid, QString::fromLatin1(f)); c >= 0)
+            Grid->header()->setSectionHidden(c, !instalment);
+    // 17
+    InitDoneUNachPlatCB();
+    RefreshItog();
+    IsFirstInitialized = false;
+}
+
+bool T_UNachPlatFrm::ReopenRows()
+{
+    if (CDS_->Active() && (Editing(CDS_) || Changes(CDS_) > 0)
+        && ui::MessageDlgButtons(
+               kUnsaved, ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1, QStringLiteral("Предупреждение"))
+            != 1)
+        return false;
+    QStringList parts;
+    if (Subj_ID != 0)
+        parts << QStringLiteral("UNachPlat.Subj_ID=%1").arg(Subj_ID);
+    if (Arenda_ID != 0)
+        parts << QStringLiteral("UNachPlat.Arenda_ID=%1").arg(Arenda_ID);
+    if (!ShowAllFlag)
+        parts << QStringLiteral("UNachPlat.SpUNPState_ID in (1,2)");
+    if (UNPReestr != 0 && Arenda_ID == 0) {
+        QString list;
+        if (UNPReestr == 214 && DetailAlias == QLatin1String("UrFizONachPlat"))
+            try {
+                services::ReestrMenuItemIDList(services::GetReestrItemByWorkName(QStringLiteral("soppJournal")), false, list);
+            } catch (const std::exception&) {
+                list.clear();
+            }
+        parts << (list.isEmpty() ? QStringLiteral("UNachPlat.SpUNPReestr_ID=%1").arg(UNPReestr)
+                                 : QStringLiteral("UNachPlat.SpUNPReestr_ID in (%1)").arg(list));
+    }
+    // the query names the table "n"
+    QString where = parts.join(QStringLiteral(" And \r\n"));
+    where.replace(QStringLiteral("UNachPlat."), QStringLiteral("n."));
+    if (where.isEmpty())
+        where = QStringLiteral("1=0");
+    CDS_->DisableControls();
+    FIsEvent = false;
+    try {
+        if (CDS_->Active())
+            CDS_->Close();
+        QString sql = services::GetDataSetSQLText(CDS_, 0);
+        sql = services::AddWhereToSQL(where, sql);
+        services::SetDataSetSQL(CDS_, sql);
+        const bool opened = services::OpenDataSetIfClosed(CDS_);
+        if (!opened || !CDS_->Active())
+            throw EAbort();
+    } catch (...) {
+        CDS_->EnableControls();
+        FIsEvent = true;
+        throw;
+    }
+    TekSubjID = Subj_ID;
+    TekArendaID = Arenda_ID;
+    TekShowAll = ShowAllFlag;
+    TekUNPReestr = UNPReestr;
+    DS->SetDataSet(CDS_);
+    Grid->SetDataSet(CDS_);
+    ApplyColumns();
+    services::SetGridModeByRecordCount(CDS_, Grid, 0);
+    if (!isVisible())
+        CDS_->Last();
+    CDS_->EnableControls();
+    FIsEvent = true;
+    services::Services().Windows().RegisterForm(*CDS_, this);
+    return true;
+}
+
+void T_UNachPlatFrm::ApplyColumns()
+{
+    TListDecl d {.StorageName = QStringLiteral("Начисления и платежи %1 (%2)")
+                                    .arg(UNachPlatAliasReestr(DetailAlias) ? QStringLiteral("ЮФЛ") : QString())
+                                    .arg(UNPReestr),
+        .Columns = {{"Dat", QStringLiteral("Срок исполнения"), 10}, {"UNPType", QStringLiteral("Операция"), 24},
+            {"Summa", QStringLiteral("Сумма"), 12}, {"PeriodGrid", QStringLiteral("Период"), 10},
+            {"GodGrid", QStringLiteral("Год"), 5}, {"UNPState", QStringLiteral("Состояние"), 10},
+            {"KBK", FKBKLabel.isEmpty() ? QStringLiteral("КБК") : FKBKLabel, 20}, {"PlatNum", QStringLiteral("№ док."), 8},
+            {"FullName", QStringLiteral("Субъект"), 24}, {"DogNum", QStringLiteral("Договор"), 12},
+            {"Prim", QStringLiteral("Примечание"), 30}, {"SummaDolg", QStringLiteral("Долг"), 12},
+            {"SummaProcent", QStringLiteral("Проценты"), 12}, {"ProcentDay", QStringLiteral("Дней"), 5},
+            {"ProcentPrim", QStringLiteral("Расчет процентов"), 30}, {"ID", QStringLiteral("Код"), 8},
+            {"SpUNPType_ID", QStringLiteral("Код типа"), 5}, {"SpMainNPType_ID", QStringLiteral("Вид"), 5},
+            {"SpUNPState_ID", QStringLiteral("Код состояния"), 5}, {"SpUNPReestr_ID", QStringLiteral("Реестр"), 5}}};
+    ApplyListDecl(d, *Grid, *CDS_);
+    // the keys the painting and the selection read stay out of sight
+    for (const char* f : {"SpUNPType_ID", "SpMainNPType_ID", "SpUNPState_ID", "SpUNPReestr_ID"})
+        if (const int c = ui::FindColumnIndexByFieldName(*Grid, QString::fromLatin1(f)); c >= 0) {
+            Grid->header()->setSectionHidden(c, true);
+            ui::SetColumnAvailable(*Grid, c, false, false);
+        }
+    if (db::TField* f = CDS_->FindField(QStringLiteral("Summa")))
+        f->SetDisplayFormat(QString::fromLatin1(kSumFormat));
+    if (FLookApplied)
+        return;
+    FLookApplied = true;
+    services::SetCustomDrawCell(*Grid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
+        if (AOption.state & QStyle::State_Selected)
+            return;
+        const int row = Grid->DataController().SourceRow(AIndex);
+        if (row < 0)
+            return;
+        auto value = [&](const char* AField) {
+            const int c = Grid->Model().ColumnOfField(QString::fromLatin1(AField));
+            const Variant v = c < 0 ? Variant() : Grid->Model().Value(row, c);
+            return v.IsEmptyOrNull() ? 0 : v.AsInteger();
+        };
+        const int mainKind = value("SpMainNPType_ID");
+        const int unpType = value("SpUNPType_ID");
+        const int state = value("SpUNPState_ID");
+        const int rowReestr = value("SpUNPReestr_ID");
+        const TUNachPlatRowLook l = UNachPlatRowLook(mainKind, unpType, state, rowReestr, UNPReestr);
+        AOption.palette.setColor(QPalette::Text, l.Font);
+        if (l.Background.isValid())
+            AOption.backgroundBrush = l.Background;
+        AOption.font.setStrikeOut(l.StrikeOut);
+        AOption.font.setItalic(l.Italic);
+    });
+    Grid->Loaded();
+    connect(Grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { CanEdit(); });
+}
+
+int T_UNachPlatFrm::RowMainKind() const
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return 0;
+    return TypeInt(Int(CDS_, "SpUNPType_ID"), "SpMainNPType_ID");
+}
+
+int T_UNachPlatFrm::SelectedRowCount() const
+{
+    return Grid->selectionModel() ? int(Grid->selectionModel()->selectedRows(0).size()) : 0;
+}
+
+std::vector<int> T_UNachPlatFrm::SelectedIDs() const
+{
+    std::vector<int> ids;
+    if (!Grid->selectionModel())
+        return ids;
+    const int c = Grid->Model().ColumnOfField(QStringLiteral("ID"));
+    for (const QModelIndex& i : Grid->selectionModel()->selectedRows(0)) {
+        const int row = Grid->DataController().SourceRow(i);
+        if (row < 0 || c < 0)
+            continue;
+        const Variant v = Grid->Model().Value(row, c);
+        if (!v.IsEmptyOrNull())
+            ids.push_back(v.AsInteger());
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+void T_UNachPlatFrm::SelectRows(const std::vector<int>& AIDs)
+{
+    QItemSelectionModel* sel = Grid->selectionModel();
+    if (!sel)
+        return;
+    sel->clearSelection();
+    const int c = Grid->Model().ColumnOfField(QStringLiteral("ID"));
+    if (c < 0)
+        return;
+    for (int row = 0; row < Grid->Model().rowCount(); ++row) {
+        const Variant v = Grid->Model().Value(row, c);
+        if (!v.IsEmptyOrNull() && std::find(AIDs.begin(), AIDs.end(), v.AsInteger()) != AIDs.end())
+            sel->select(Grid->DataController().mapFromSource(Grid->Model().index(row, 0)),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
+{
+    if (!CDS_ || !CDS_->Active())
+        return;
+    // 1
+    const bool e = EditMode != 1 && EditMode != 7;
+    const bool a = AfterAdd || CDS_->State() == db::dsInsert;
+    const bool empty = CDS_->IsEmpty() && CDS_->State() != db::dsInsert;
+    const int type = ASpUNPType_ID != 0 ? ASpUNPType_ID : (empty ? 0 : Int(CDS_, "SpUNPType_ID"));
+    const int kind = AMainNPType != 0 ? AMainNPType : TypeInt(type, "SpMainNPType_ID");
+    // 2
+    Grid->setSelectionMode(e ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    bool r = e;
+    if (r && !a && !empty) {
+        bool perRecord = false;
+        r = services::CheckUserRights(CDS_, UNPReestr, 2, QStringLiteral("UNachPlat"), type, false, perRecord, false);
+    }
+    const bool multi = r && SelectedRowCount() >= 2;
+    if (multi) {
+        r = false;
+        FApplyingMulti = true;
+        MultiUNPStateDbLEdit->clear();
+        db::TDataSet* states = &services::Services().RefBook(QStringLiteral("SpUNPStateCDS"));
+        services::OpenDataSetIfClosed(states);
+        for (states->First(); !states->Eof(); states->Next())
+            MultiUNPStateDbLEdit->addItem(forms::TextOf(states, "Name"), Int(states, "ID"));
+        MultiUNPStateDbLEdit->setCurrentIndex(MultiUNPStateDbLEdit->findData(Int(CDS_, "SpUNPState_ID")));
+        FApplyingMulti = false;
+    }
+    MultiUNPStateDbLEdit->setVisible(multi);
+    UNPStateDbLEdit->setVisible(!multi);
+    // 3
+    PlatPanel->setVisible(kind == 0 || kind == 2);
+    PeriodPanel->setVisible(GetPeriodPanelVisible(kind, type));
+    // 4
+    for (QAction* act : {AutoNachAPN, AutoNachPenjaN, AutoCalcAPN, AutoNachSaldoN})
+        act->setEnabled(e);
+    AddBtn->setEnabled(e);
+    // 5, 6
+    const bool journalPayment = kind == 2 && !empty && !CDS_->FieldByName(QStringLiteral("UPPJournal_ID")).IsNull();
+    const bool lockedAmount
+        = services::ReadConstValue(QStringLiteral("EnableUnachPlat"), QStringLiteral("N"), true) != QLatin1String("N")
+        && kind == 2 && forms::TextOf(CDS_, "IsManual") != QLatin1String("Y");
+    const bool typeEditable = a
+        || services::ReadConstValue(QStringLiteral("AllowChangeNachPlatOper"), QStringLiteral("N"), true) == QLatin1String("Y");
+    if (e && r && !empty && !journalPayment) {
+        UNPTypeDBLEdit->SetReadOnly(!typeEditable);
+        SummaDBEdit->SetReadOnly(lockedAmount);
+        PlatDocTypeDBLEdit->SetReadOnly(lockedAmount);
+        PlatNumDBEdit->SetReadOnly(lockedAmount);
+        KBKDBLEdit->SetReadOnly(false);
+        DatDBEdit->SetReadOnly(false);
+        IsManualDBEdit->SetReadOnly(
+            services::ReadConstValue(QStringLiteral("DisableIsManualCorrect"), QStringLiteral("N"), true) == QLatin1String("Y")
+            || kind == 2 || kind == 200);
+    } else if (!e || !r || empty) {
+        for (ui::TOrmelDataEditor* ed :
+            {SummaDBEdit, UNPTypeDBLEdit, DatDBEdit, KBKDBLEdit, PlatDocTypeDBLEdit, PlatNumDBEdit, IsManualDBEdit})
+            ed->SetReadOnly(true);
+    } else {
+        // a payment from the journal: its document's number stays
+        SummaDBEdit->SetReadOnly(lockedAmount);
+        PlatDocTypeDBLEdit->SetReadOnly(lockedAmount);
+        DatDBEdit->SetReadOnly(false);
+        UNPTypeDBLEdit->SetReadOnly(!typeEditable);
+        KBKDBLEdit->SetReadOnly(
+            !(services::ReadConstValue(QStringLiteral("UNPAllowChangeKBKFromPP"), QStringLiteral("Y"), true) == QLatin1String("Y")
+                && !lockedAmount));
+        PlatNumDBEdit->SetReadOnly(true);
+        IsManualDBEdit->SetReadOnly(true);
+    }
+    // 7
+    const bool f = EditMode == 1 || EditMode == 7 || !r || empty;
+    for (ui::TOrmelDataEditor* ed : {PeriodDBLEdit, GodDBEdit, PrimDBEdit, UNPStateDbLEdit})
+        ed->SetReadOnly(f);
+    if (!f && !empty && !CDS_->FieldByName(QStringLiteral("SpKBK_ID")).IsNull() && (kind == 2 || kind == 20)
+        && services::IsBuhEnabled(UNPReestr)
+        && (!CDS || !CDS->FindField(QStringLiteral("SpKBK_ID")) || Int(CDS_, "SpKBK_ID") == Int(CDS, "SpKBK_ID")))
+        KBKDBLEdit->SetReadOnly(true);
+    // 9, 10
+    DelBtn->setEnabled(e && !empty);
+    SettingsBtn->setVisible(CardFrm && UNachPlatAliasReestr(DetailAlias) == 0);
+}
+
+bool T_UNachPlatFrm::GetPeriodPanelVisible(int AMainNPType, int ASpUNPType_ID) const
+{
+    return AMainNPType == 0 || AMainNPType == 1
+        || (AMainNPType == 2
+            && services::ReadConstValue(QStringLiteral("ShowPeriodForPlat"), QStringLiteral("N"), true) == QLatin1String("Y"))
+        || ASpUNPType_ID == 10;
+}
+
+bool T_UNachPlatFrm::ValidateNachPeriod(const Variant&, const Variant&, const Variant&, const Variant&, QString& AError) const
+{
+    AError.clear();
+    return true;
+}
+
+bool T_UNachPlatFrm::CheckSaldoDat(TDateTime ADat) const
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return true;
+    bool ok = true;
+    try {
+        const Variant here = CDS_->FieldByName(QStringLiteral("ID")).Value();
+        const bool filtered = CDS_->Filtered();
+        CDS_->SetFiltered(false);
+        for (CDS_->First(); !CDS_->Eof() && ok; CDS_->Next())
+            if (!CDS_->FieldByName(QStringLiteral("Dat")).IsNull()
+                && CDS_->FieldByName(QStringLiteral("Dat")).AsDateTime().DayNumber() < ADat.DayNumber())
+                ok = false;
+        CDS_->SetFiltered(filtered);
+        CDS_->Locate(QStringLiteral("ID"), here);
+    } catch (const std::exception&) {
+        return true;
+    }
+    return ok;
+}
+
+bool T_UNachPlatFrm::ValidateChangeState(int NewSpID, QString& ErrMsg)
+{
+    ErrMsg.clear();
+    if (NewSpID != 2 || !CDS_ || CDS_->IsEmpty())
+        return true;
+    const int type = Int(CDS_, "SpUNPType_ID");
+    const int kind = TypeInt(type, "SpMainNPType_ID");
+    if (kind == 20) {
+        if (!services::UNPReestrCanActualSaldo(UNPReestr) && !CDS_->FieldByName(QStringLiteral("Dat")).IsNull()
+            && !CheckSaldoDat(CDS_->FieldByName(QStringLiteral("Dat")).AsDateTime())) {
+            ErrMsg = QStringLiteral("Состояние АКТУАЛЬНЫЙ может быть установлено только для начальных сальдо");
+            return false;
+        }
+    } else if (services::IsBuhEnabled(Int(CDS_, "SpUNPReestr_ID")) && TypeRow(type)
+        && TypeRow(type)->FieldByName(QStringLiteral("buhSpTrans_ID")).IsNull()) {
+        ErrMsg
+            = QStringLiteral("Для данной операции не определена корреспонденция счетов (проводка) бюджетного учета.\r\nИзмените "
+                             "состояние операции на любое, отличное от АКТУАЛЬНЫЙ, либо обратитесь к администратору "
+                             "системы для настройки блока бюджетного учета");
+        return false;
+    }
+    return true;
+}
+
+bool T_UNachPlatFrm::SetMultiState(int AState)
+{
+    const std::vector<int> ids = SelectedIDs();
+    if (ids.empty() || !CDS_)
+        return false;
+    services::THourGlass hg;
+    IsMultiChangingState = true;
+    const Variant here = CDS_->FieldByName(QStringLiteral("ID")).Value();
+    // the changes made so far go back when the walk is cancelled
+    std::vector<std::pair<int, int>> done;
+    bool cancelled = false;
+    try {
+        for (int id : ids) {
+            if (!CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(id))))
+                throw EOrmelError(QStringLiteral("Ошибка поиска записи в наборе данных!"));
+            const int old = Int(CDS_, "SpUNPState_ID");
+            if (old == AState)
+                continue;
+            QString reason;
+            bool perRecord = false;
+            if (!services::CheckUserRights(
+                    CDS_, UNPReestr, 2, QStringLiteral("UNachPlat"), Int(CDS_, "SpUNPType_ID"), false, perRecord, false))
+                reason = QStringLiteral("У Вас нет прав на выполненение операции.");
+            else
+                ValidateChangeState(AState, reason);
+            if (reason.isEmpty()) {
+                CDS_->Edit();
+                CDS_->FieldByName(QStringLiteral("SpUNPState_ID")).SetAsInteger(AState);
+                CDS_->Post();
+                done.emplace_back(id, old);
+                continue;
+            }
+            const QString text
+                = QStringLiteral("Операция: \"%1\" %2г.  сумма %3 р.\r\n%4")
+                      .arg(forms::TextOf(CDS_, "UNPType"),
+                          CDS_->FieldByName(QStringLiteral("Dat")).AsDateTime().ToQDate().toString(QStringLiteral("dd.MM.yyyy")),
+                          CDS_->FieldByName(QStringLiteral("Summa")).AsCurrency().ToString(QLatin1Char(',')), reason);
+            if (ui::MessageDlgButtons(text, ui::miWarning,
+                    {QStringLiteral("Пропустить данную операцию"), QStringLiteral("Отменить смену статуса")}, 1,
+                    QStringLiteral("Предупреждение"))
+                != 1) {
+                cancelled = true;
+                break;
+            }
+        }
+    } catch (...) {
+        cancelled = true;
+        for (auto it = done.rbegin(); it != done.rend(); ++it)
+            if (CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(it->first)))) {
+                CDS_->Edit();
+                CDS_->FieldByName(QStringLiteral("SpUNPState_ID")).SetAsInteger(it->second);
+                CDS_->Post();
+            }
+        IsMultiChangingState = IsMultiChangingStateDoneUNachPlatAsked = false;
+        throw;
+    }
+    if (cancelled)
+        for (auto it = done.rbegin(); it != done.rend(); ++it)
+            if (CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(it->first)))) {
+                CDS_->Edit();
+                CDS_->FieldByName(QStringLiteral("SpUNPState_ID")).SetAsInteger(it->second);
+                CDS_->Post();
+            }
+    if (!here.IsEmptyOrNull())
+        CDS_->Locate(QStringLiteral("ID"), here);
+    SelectRows(ids);
+    IsMultiChangingState = IsMultiChangingStateDoneUNachPlatAsked = false;
+    CanEdit();
+    return !cancelled;
+}
+
+bool T_UNachPlatFrm::AddOperation()
+{
+    if (!CDS_ || !CDS_->Active())
+        return false;
+    const bool inLease = UNachPlatAliasReestr(DetailAlias) == 0;
+    // 1
+    if (FUNPAr && !inLease) {
+        ui::ShowWarningMsg(QStringLiteral("Учет операций для данного блока начислений/платежей ведется в разрезе договоров!\r\n"
+                                          "Добавление операции необходимо произвести в карточке соответствующего договора."));
+        return false;
+    }
+    // 2
+    if (!services::CheckBuhBlock(UNPReestr))
+        return false;
+    // 3
+    if (Editing(CDS_))
+        CDS_->Post();
+    int subj = 0;
+    QString subjName;
+    if (inLease) {
+        if (Int(CDS, "ArID") == 0) {
+            ui::ShowWarningMsg(QStringLiteral("Субъект не определен!\r\n\r\nОпределите субъект и попробуйте снова"));
+            return false;
+        }
+        subj = Int(CDS, "ArID");
+        subjName = forms::TextOf(CDS, "ArName");
+        if (SubjPanel->isVisible() && ShowSubjID != 0) {
+            subj = ShowSubjID;
+            for (const TSubj& s : SubjMDS)
+                if (s.ID == subj)
+                    subjName = s.Name;
+        }
+    } else {
+        subj = Int(CDS, "ID");
+        subjName = forms::TextOf(CDS, "FullName");
+    }
+    if (subj == 0) {
+        ui::ShowWarningMsg(QStringLiteral("Субъект не определен!\r\n\r\nОпределите субъекта и попробуйте снова."));
+        return false;
+    }
+    // 5: what remains of the benefit is proposed as the new accrual
+    Currency benefit;
+    static const int kBenefitReestrs[] = {202, 203, 204, 211, 213, 229, 239, 247};
+    if (CDS_->RecordCount() <= 16
+        && std::find(std::begin(kBenefitReestrs), std::end(kBenefitReestrs), UNPReestr) != std::end(kBenefitReestrs)
+        && CDS->FindField(QStringLiteral("TekArLgotSum"))) {
+        const db::TField& tek = CDS->FieldByName(QStringLiteral("TekArLgotSum"));
+        const db::TField* lgot = CDS->FindField(QStringLiteral("ArLgotSum"));
+        benefit = !tek.IsNull() ? tek.AsCurrency() : (lgot && !lgot->IsNull() ? lgot->AsCurrency() : Currency());
+        std::vector<TBenefitRow> rows;
+        for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
+            rows.push_back({Int(CDS_, "SpUNPState_ID"), TypeInt(Int(CDS_, "SpUNPType_ID"), "SpMainNPType_ID"),
+                CDS_->FieldByName(QStringLiteral("Summa")).AsCurrency()});
+        benefit = BenefitRemainder(benefit, rows);
+    }
+    // 6
+    const int id = services::GetGenValue(QStringLiteral("UNachPlat"), true);
+    if (id == 0)
+        return false;
+    // 7
+    CDS_->Append();
+    CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+    Put(CDS_, "SpUNPState_ID", Variant(int32_t(2)));
+    Put(CDS_, "SpUNPReestr_ID", Variant(int32_t(UNPReestr)));
+    Put(CDS_, "Subj_ID", Variant(int32_t(subj)));
+    Put(CDS_, "FullName", Variant(subjName));
+    if (inLease) {
+        Put(CDS_, "Arenda_ID", CDS->FieldByName(QStringLiteral("Main_ID")).Value());
+        Put(CDS_, "DogNum", CDS->FieldByName(QStringLiteral("DogNum")).Value());
+        Put(CDS_, "DogDat", CDS->FieldByName(QStringLiteral("DogDat")).Value());
+        if (CDS->FindField(QStringLiteral("SpKBK_ID")))
+            Put(CDS_, "SpKBK_ID", CDS->FieldByName(QStringLiteral("SpKBK_ID")).Value());
+    }
+    if (benefit > Currency()) {
+        try {
+            db::TDataSet* types = &services::Services().RefBook(QStringLiteral("SpUNPTypeCDS"));
+            int best = 0;
+            for (types->First(); !types->Eof(); types->Next()) {
+                const int t = Int(types, "ID");
+                const int k = Int(types, "SpMainNPType_ID");
+                const int forReestr = Int(types, "ForSpUNPReestr_ID");
+                if (t > 10 && (k == 1 || k == 5) && (forReestr == 0 || forReestr == UNPReestr) && (best == 0 || t < best))
+                    best = t;
+            }
+            if (best != 0)
+                Put(CDS_, "SpUNPType_ID", Variant(int32_t(best)));
+            CDS_->FieldByName(QStringLiteral("Summa")).SetAsCurrency(benefit);
+        } catch (const std::exception&) {
+        }
+    }
+    // 8
+    if (CDS_->FieldByName(QStringLiteral("UPPJournal_ID")).IsNull())
+        Put(CDS_, "IsManual", Variant(QStringLiteral("Y")));
+    Put(CDS_, "UsePenja", Variant(QStringLiteral("Y")));
+    Put(CDS_, "UseProcent", Variant(QStringLiteral("N")));
+    // 9
+    CanEdit(0, true);
+    FocusEditor(
+        CDS_->FieldByName(QStringLiteral("Summa")).IsNull() ? QStringLiteral("SummaDBEdit") : QStringLiteral("DatDBEdit"));
+    return true;
+}
+
+void T_UNachPlatFrm::DeleteOperations()
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || !DelBtn->isEnabled() || !services::CheckBuhBlock(UNPReestr))
+        return;
+    if (Editing(CDS_))
+        CDS_->Cancel();
+    std::vector<int> ids = SelectedRowCount() >= 2 ? SelectedIDs() : std::vector<int> {Int(CDS_, "ID")};
+    QString notices;
+    const bool canInsert
+        = services::ReadConstValue(QStringLiteral("CanInsertPlatInJournal"), QStringLiteral("N"), true) == QLatin1String("Y");
+    std::vector<int> left = ids;
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+        if (!CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(*it))))
+            continue;
+        const int type = Int(CDS_, "SpUNPType_ID");
+        const int kind = TypeInt(type, "SpMainNPType_ID");
+        if (kind == 2 || kind == 200) {
+            const int doc = Int(CDS_, "UPPJournal_ID");
+            bool exists = false;
+            if (doc != 0)
+                exists = services::CallDBScalarFunction(QStringLiteral("UppJournalIDExists"), {Variant(int32_t(doc))}).AsInteger()
+                    != 0;
+            if (!exists) {
+                if (canInsert) {
+                    // moving the payment into the journal is left to the journal's own operation
+                    const int r = ui::MessageDlgButtons(doc != 0
+                            ? QStringLiteral("Удаляемый платеж в журнале платежных документов не найден.\r\nПереместить платеж в "
+                                             "журнал?.\r\r")
+                            : QStringLiteral("Удаляемый платеж был введен вручную (не из журнала платежных документов).\r\n"
+                                             "Переместить платеж в журнал?."),
+                        ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 3);
+                    if (r != 1 && r != 2)
+                        break;
+                } else if (!Ask(doc != 0 ? QStringLiteral("Удаляемый платеж в журнале платежных документов и будет удален "
+                                                          "безвозвратно.\r\nПродолжить операцию удаления платежа?")
+                                         : QStringLiteral("Операция введена в карточку ВРУЧНУЮ и будет удалена безвозвратно.\r"
+                                                          "Продолжить удаление операции?")))
+                    break;
+            }
+        }
+        const int state = Int(CDS_, "SpUNPState_ID");
+        const TDateTime dat = CDS_->FieldByName(QStringLiteral("Dat")).AsDateTime();
+        const int id = *it;
+        CDS_->Delete();
+        std::erase(left, id);
+        notices = CheckNeedRecalcPenja(true, id, type, state, dat, notices, &left);
+    }
+    if (!notices.isEmpty())
+        ui::ShowInfoMsg(notices);
+    SelectRows(left);
+    CanEdit();
+}
+
+QString T_UNachPlatFrm::CheckNeedRecalcPenja(bool IsDel, int SaveID, int ASpUNPType_ID, int ASpUNPState_ID, const TDateTime& ADat,
+    const QString& MsgStr, const std::vector<int>* SelList)
+{
+    if (services::ReadConstValue(QStringLiteral("CheckNeedRecalcPenja"), QStringLiteral("N"), true) != QLatin1String("Y"))
+        return MsgStr;
+    if (!CDS_ || !CDS_->Active())
+        return MsgStr;
+    int id = SaveID, type = ASpUNPType_ID, state = ASpUNPState_ID;
+    TDateTime dat = ADat;
+    if (!IsDel && !CDS_->IsEmpty()) {
+        id = Int(CDS_, "ID");
+        type = Int(CDS_, "SpUNPType_ID");
+        state = Int(CDS_, "SpUNPState_ID");
+        dat = CDS_->FieldByName(QStringLiteral("Dat")).AsDateTime();
+    }
+    const int line = TypeInt(type, "ForNach_ID");
+    if ((line < 10 || line > 13) || type == 22 || type == 23)
+        return MsgStr;
+    const int lookFor = line == 11 || line == 12 ? 12 : 13;
+    QString result = MsgStr;
+    const Variant here = CDS_->IsEmpty() ? Variant() : CDS_->FieldByName(QStringLiteral("ID")).Value();
+    CDS_->DisableControls();
+    const bool wasEvent = FIsEvent;
+    FIsEvent = false;
+    for (CDS_->First(); !CDS_->Eof(); CDS_->Next()) {
+        const int rowType = Int(CDS_, "SpUNPType_ID");
+        const TDateTime rowDat = CDS_->FieldByName(QStringLiteral("Dat")).AsDateTime();
+        if (rowDat.DayNumber() < dat.DayNumber() || Int(CDS_, "ID") == id || Int(CDS_, "SpUNPState_ID") != state)
+            continue;
+        const bool penalty = rowType == lookFor;
+        const bool balance = TypeInt(rowType, "SpMainNPType_ID") == 20 && TypeInt(rowType, "ForNach_ID") == type;
+        if (!penalty && !balance)
+            continue;
+        const QString head = QStringLiteral("Необходимо пересчитать \"%1\" на %2")
+                                 .arg(TypeText(rowType, "FullName"), rowDat.ToQDate().toString(QStringLiteral("dd.MM.yyyy")));
+        if (!result.contains(head))
+            result += head + QStringLiteral("!\r\n");
+    }
+    if (!here.IsEmptyOrNull())
+        CDS_->Locate(QStringLiteral("ID"), here);
+    FIsEvent = wasEvent;
+    CDS_->EnableControls();
+    if (!SelList && !result.isEmpty())
+        ui::ShowInfoMsg(result);
+    return result;
+}
+
+void T_UNachPlatFrm::CheckNeedRecalcPenja()
+{
+    CheckNeedRecalcPenja(false, 0, 0, 2, TDateTime(), QString(), nullptr);
+}
+
+bool T_UNachPlatFrm::ChangeSubj(int OldSubj, int NewSubj, const QString& NewSubjName, bool IsMust)
+{
+    Q_UNUSED(IsMust);
+    if (!CDS_ || !CDS_->Active() || NewSubj == 0)
+        return false;
+    bool moved = false;
+    const Variant here = CDS_->IsEmpty() ? Variant() : CDS_->FieldByName(QStringLiteral("ID")).Value();
+    CDS_->DisableControls();
+    for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
+        if ((OldSubj == 0 || Int(CDS_, "Subj_ID") == OldSubj) && Int(CDS_, "Subj_ID") != NewSubj) {
+            CDS_->Edit();
+            CDS_->FieldByName(QStringLiteral("Subj_ID")).SetAsInteger(NewSubj);
+            Put(CDS_, "FullName", Variant(NewSubjName));
+            CDS_->Post();
+            moved = true;
+        }
+    if (!here.IsEmptyOrNull())
+        CDS_->Locate(QStringLiteral("ID"), here);
+    CDS_->EnableControls();
+    return moved;
+}
+
+void T_UNachPlatFrm::ChangeReestr(int NewReestr, bool WithMsg)
+{
+    if (!CDS_ || !CDS_->Active() || NewReestr == 0)
+        return;
+    CDS_->DisableControls();
+    int n = 0;
+    for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
+        if (Int(CDS_, "SpUNPReestr_ID") != NewReestr) {
+            CDS_->Edit();
+            CDS_->FieldByName(QStringLiteral("SpUNPReestr_ID")).SetAsInteger(NewReestr);
+            CDS_->Post();
+            ++n;
+        }
+    CDS_->EnableControls();
+    UNPReestr = TekUNPReestr = NewReestr;
+    if (WithMsg && n > 0)
+        ui::ShowInfoMsg(QStringLiteral("Операции договора перенесены в другой блок начислений/платежей."));
+}
+
+void T_UNachPlatFrm::RefreshSubjFilter(db::TDataSet* AArSubjCDS_)
+{
+    db::TDataSet* subjects = AArSubjCDS_;
+    if (!subjects && CardFrm && UNachPlatAliasReestr(DetailAlias) == 0)
+        subjects = CardFrm->DetailDataSet(QStringLiteral("ArSubj"));
+    SubjMDS.clear();
+    MainSubjID = 0;
+    if (subjects && subjects->Active()) {
+        const Variant here = subjects->IsEmpty() ? Variant() : subjects->FieldByName(QStringLiteral("ID")).Value();
+        for (subjects->First(); !subjects->Eof(); subjects->Next()) {
+            const int type = Int(subjects, "SpSubjType_ID");
+            const int id = Int(subjects, "Subj_ID");
+            if ((type != 1 && type != 10) || id == 0
+                || std::any_of(SubjMDS.begin(), SubjMDS.end(), [id](const TSubj& s) { return s.ID == id; }))
+                continue;
+            SubjMDS.push_back({id, forms::TextOf(subjects, "ArName"), type});
+            if (type == 1)
+                MainSubjID = id;
+        }
+        if (!here.IsEmptyOrNull())
+            subjects->Locate(QStringLiteral("ID"), here);
+    }
+    const bool show = SubjMDS.size() >= 2;
+    SubjPanel->setVisible(show);
+    if (!show)
+        return;
+    SubjCB->clear();
+    SubjCB->addItem(QString(), 0);
+    for (const TSubj& s : SubjMDS)
+        SubjCB->addItem(s.Name, s.ID);
+    if (!SubjPanelShown) {
+        SubjPanelShown = true;
+        const bool all
+            = services::ReadConstValue(QStringLiteral("InDogItogForAllSubj"), QStringLiteral("Y"), true) != QLatin1String("N");
+        SetShowSubjID(all ? 0 : MainSubjID);
+    }
+    SubjCB->setCurrentIndex(std::max(0, SubjCB->findData(ShowSubjID)));
+}
+
+void T_UNachPlatFrm::SetShowSubjID(int NewShowSubjID)
+{
+    if (NewShowSubjID == ShowSubjID)
+        return;
+    ShowSubjID = NewShowSubjID;
+    if (CDS_ && CDS_->Active()) {
+        const Variant here = CDS_->IsEmpty() ? Variant() : CDS_->FieldByName(QStringLiteral("ID")).Value();
+        CDS_->SetFilter(ShowSubjID == 0 ? QString() : QStringLiteral("Subj_ID=%1").arg(ShowSubjID));
+        CDS_->SetFiltered(ShowSubjID != 0);
+        if (!here.IsEmptyOrNull())
+            CDS_->Locate(QStringLiteral("ID"), here);
+    }
+    RefreshItog();
+}
+
+void T_UNachPlatFrm::InitDoneUNachPlatCB()
+{
+}
+
+bool T_UNachPlatFrm::DoneUNachPlatOpen() const
+{
+    return false;
+}
+
+void T_UNachPlatFrm::RefreshItog()
+{
+    const bool inLease = UNachPlatAliasReestr(DetailAlias) == 0 && CardFrm;
+    int arenda = 0;
+    if (inLease && (FUNPAr || services::UNPReestrItogForDog(UNPReestr)))
+        arenda = Int(CDS, "Main_ID");
+    int subj = 0;
+    if (!inLease)
+        subj = Int(CDS, "ID");
+    else if (ShowSubjID != 0)
+        subj = ShowSubjID;
+    else if (arenda == 0)
+        subj = Int(CDS, "ID");
+    ItogGroup->setTitle(arenda != 0 ? QStringLiteral("Общие итоги (Договор)") : QStringLiteral("Общие итоги (Субъект)"));
+    StopThreads();
+    auto* t = new UNPRefreshItogThread(this, arenda, subj, UNPReestr, IsCredit);
+    ThreadList.push_back(t);
+    t->start(QThread::LowPriority);
+}
+
+void T_UNachPlatFrm::ItogDone(UNPRefreshItogThread* AThread)
+{
+    if (std::find(ThreadList.begin(), ThreadList.end(), AThread) == ThreadList.end() || !AThread->FinishFlag)
+        return;
+    for (std::size_t i = 0; i < 10; ++i) {
+        Itog[i].Value = AThread->ItogSum[i];
+        const double v = AThread->ItogSum[i].ToDouble();
+        ItogEdit[i]->setText(QLocale(QLocale::Russian).toString(v, 'f', 2));
+    }
+    setProperty("ItogReady", true);
+}
+
+void T_UNachPlatFrm::RefreshCard(int SaveID, bool CheckChanges)
+{
+    if (!CDS_)
+        return;
+    if (CheckChanges && (Editing(CDS_) || Changes(CDS_) > 0)
+        && ui::MessageDlgButtons(
+               kUnsaved, ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2, QStringLiteral("Предупреждение"))
+            != 1)
+        return;
+    if (Editing(CDS_))
+        CDS_->Cancel();
+    TekArendaID = -1; // reopened whatever changed
+    ReopenRows();
+    if (SaveID == 0 || !CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(SaveID))))
+        CDS_->Last();
+    NeedRefreshCard = false;
+    RefreshItog();
+    CanEdit();
+}
+
+void T_UNachPlatFrm::RunOperation(QAction* AAction)
+{
+    const int subj = CDS ? Int(CDS, UNachPlatAliasReestr(DetailAlias) ? "ID" : "ArID") : 0;
+    const QString name = CDS ? forms::TextOf(CDS, UNachPlatAliasReestr(DetailAlias) ? "FullName" : "ArName") : QString();
+    bool ran = false;
+    if (AAction == AutoNachAPN)
+        ran = services::RunAutoNachAP(UNPReestr, true, subj, name);
+    else if (AAction == AutoNachPenjaN)
+        ran = services::RunAutoNachPenja(UNPReestr, true, subj, 2, name);
+    else if (AAction == AutoCalcAPN)
+        ran = services::RunAutoCalcAP(UNPReestr, Reestr, true, name, subj);
+    else if (AAction == AutoNachSaldoN)
+        ran = services::RunAutoNachSaldo(UNPReestr, true, subj, name);
+    if (ran)
+        RefreshCard(CDS_ && !CDS_->IsEmpty() ? Int(CDS_, "ID") : 0, false);
+}
+
+bool T_UNachPlatFrm::Flag(const QString& AName) const
+{
+    if (AName == QLatin1String("IsAfterAppend"))
+        return IsAfterAppend;
+    if (AName == QLatin1String("UNPAr"))
+        return FUNPAr;
+    return false;
+}
+
+void T_UNachPlatFrm::FocusEditor(const QString& AName)
+{
+    if (auto* w = findChild<QWidget*>(AName)) {
+        w->setFocus();
+        if (auto* le = w->findChild<QLineEdit*>())
+            le->selectAll();
+    }
+}
+
+void T_UNachPlatFrm::RefreshCommands(const QString& AName)
+{
+    if (AName == QLatin1String("CanEdit"))
+        CanEdit();
+    else if (AName == QLatin1String("RefreshCard"))
+        RefreshCard(CDS_ && CDS_->Active() && !CDS_->IsEmpty() ? Int(CDS_, "ID") : 0, false);
+}
+
+} // namespace ormel::client::payments

@@ -1,0 +1,204 @@
+#pragma once
+// The accruals and payments of one contract (embedded in the lease card's "Платежи" page) or of one
+// subject in a payment register (embedded in the subject card under its alias). The list shows the
+// operations of the register, the editors below it edit the current one, the totals box on the right
+// is filled by a thread of its own on a direct database connection. The rows are a working copy of
+// the data module's UNachPlatCDS_ registered with the card: they are saved with the card in its one
+// call, through the database's own procedure.
+#include "client/datamodule/OwningWindows.h"
+#include "core/Currency.h"
+#include "ui/OrmelCardForm.h"
+#include "ui/OrmelForm.h"
+
+#include <QColor>
+#include <QString>
+#include <QThread>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace ormel::db {
+class TDataSet;
+class TDataSource;
+} // namespace ormel::db
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+class TOrmelGrid;
+class TOrmelGridDBTableView;
+} // namespace ormel::ui
+
+namespace ormel::client::forms {
+class TCardForm;
+}
+
+namespace ormel::client::payments {
+
+class T_UNachPlatFrm;
+
+// The payment register each subject-card alias selects; 0 for an alias the form does not serve.
+int UNachPlatAliasReestr(const QString& AAlias);
+
+// A benefit still to accrue after the live accruals of the rows: the rows' amounts (in the list's
+// order) are taken off until the rest goes below zero; nothing (0) when none remains.
+struct TBenefitRow {
+    int State = 0, MainKind = 0;
+    Currency Summa;
+};
+Currency BenefitRemainder(Currency ABenefit, const std::vector<TBenefitRow>& ARows);
+
+// The look of a grid row: font colour by main kind and type, background by register and state.
+struct TUNachPlatRowLook {
+    QColor Font, Background;
+    bool StrikeOut = false, Italic = false;
+};
+TUNachPlatRowLook UNachPlatRowLook(int AMainKind, int AType, int AState, int ARowReestr, int AFormReestr);
+
+// One total of the box: its caption ("-" hides it) and amount.
+struct TItogValue {
+    QString Caption;
+    Currency Value;
+};
+
+// Computes the ten totals on its own connection and hands them to the form on the main thread.
+class UNPRefreshItogThread : public QThread {
+public:
+    UNPRefreshItogThread(T_UNachPlatFrm* AForm, int AArendaID, int ASubjID, int AUNPReestr, bool AIsCredit);
+    T_UNachPlatFrm* UNPFrm;
+    int Arenda_ID, Subj_ID, UNPReestr;
+    bool IsCredit;
+    std::atomic<bool> FinishFlag {false};
+    std::array<Currency, 10> ItogSum {};
+    std::atomic<bool> Stopped {false};
+
+protected:
+    void run() override;
+};
+
+class T_UNachPlatFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IAccrualsWindow {
+public:
+    explicit T_UNachPlatFrm(QWidget* AParent = nullptr);
+    ~T_UNachPlatFrm() override;
+
+    // The entry of the cards: a lease card (alias "UNachPlat") or the subject card under its alias.
+    void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    // The full initialisation with the card's datasets; the mode is the card's.
+    void Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSet* ADocCDS_, int AReestr, int AUNPReestr, int AEditMode,
+        int ASubj_ID, int AArenda_ID, db::TDataSet* AArSubjCDS_, forms::TCardForm* AInitCardFrm);
+    // Which editors, buttons and menu items are usable for the current row; 0/false from the row.
+    void CanEdit(int AMainNPType = 0, bool AfterAdd = false, int ASpUNPType_ID = 0);
+    void RefreshItog();
+    void RefreshCard(int SaveID, bool CheckChanges);
+    void RefreshSubjFilter(db::TDataSet* AArSubjCDS_);
+    void SetShowSubjID(int NewShowSubjID);
+    void InitDoneUNachPlatCB();
+    bool GetPeriodPanelVisible(int AMainNPType, int ASpUNPType_ID) const;
+    bool ValidateNachPeriod(const Variant& VarUNPType, const Variant& VarPeriod, const Variant& VarGod,
+        const Variant& VarArendaID, QString& AError) const;
+    bool ValidateChangeState(int NewSpID, QString& ErrMsg);
+    // The recalculation notice of penalties after a change or deletion; the gathered notices back.
+    QString CheckNeedRecalcPenja(bool IsDel, int SaveID, int ASpUNPType_ID, int ASpUNPState_ID, const TDateTime& ADat,
+        const QString& MsgStr, const std::vector<int>* SelList);
+    // Moves the rows of OldSubj (0: every row) to another subject; false when nothing moved.
+    bool ChangeSubj(int OldSubj, int NewSubj, const QString& NewSubjName, bool IsMust);
+    void ChangeReestr(int NewReestr, bool WithMsg);
+
+    // Commands.
+    bool AddOperation();
+    void DeleteOperations();
+    // The chosen state for every selected row the rules let have it; false when cancelled.
+    bool SetMultiState(int AState);
+    int SelectedRowCount() const;
+    std::vector<int> SelectedIDs() const;
+    void SelectRows(const std::vector<int>& AIDs);
+
+    // IOwningWindow / IAccrualsWindow.
+    bool Visible() const override { return isVisible(); }
+    bool IsEvent() const override { return FIsEvent; }
+    bool Flag(const QString& AName) const override;
+    void FocusEditor(const QString& AName) override;
+    void RefreshCommands(const QString& AName) override;
+    db::TDataSet* CardDataSet() override { return CDS; }
+    db::TDataSet* CheckDataSet() override { return CDS; }
+    void SetUNPAr(bool AValue) override { FUNPAr = AValue; }
+    bool UNPAr() const override { return FUNPAr; }
+    bool WithKBK() const override { return FWithKBK; }
+    QString KBKLabel() const override { return FKBKLabel; }
+    void SetAfterAppend(bool AValue) override { IsAfterAppend = AValue; }
+    void SetNeedRefreshCard(bool AValue) override { NeedRefreshCard = AValue; }
+    bool PeriodPanelVisible(int32_t AMainKind, int32_t AUNPType) const override
+    {
+        return GetPeriodPanelVisible(AMainKind, AUNPType);
+    }
+    bool CheckSaldoDat(TDateTime ADat) const override;
+    void CheckNeedRecalcPenja() override;
+    bool DoneUNachPlatOpen() const override;
+    bool MultiChangingState() const override { return IsMultiChangingState; }
+    bool MultiChangingStateAsked() const override { return IsMultiChangingStateDoneUNachPlatAsked; }
+    void SetMultiChangingStateAsked(bool AValue) override { IsMultiChangingStateDoneUNachPlatAsked = AValue; }
+
+    // Called on the main thread by the totals thread.
+    void ItogDone(UNPRefreshItogThread* AThread);
+
+    // State.
+    db::TDataSet *CDS = nullptr, *CDS_ = nullptr, *DocCDS_ = nullptr, *DocsLinkCDS = nullptr;
+    forms::TCardForm* CardFrm = nullptr;
+    QString DetailAlias;
+    int Reestr = 0, UNPReestr = 0, EditMode = 1, Subj_ID = 0, Arenda_ID = 0;
+    int TekUNPReestr = -1, TekSubjID = -1, TekArendaID = -1;
+    bool TekShowAll = false, ShowAllFlag = true;
+    bool IsCredit = false, IsFirstInitialized = true, IsFirstCheckGISGMP = true;
+    bool IsAfterAppend = false, IsMultiChangingState = false, IsMultiChangingStateDoneUNachPlatAsked = false;
+    bool NeedRefreshCard = false;
+    int ShowSubjID = 0, MainSubjID = 0;
+    bool SubjPanelShown = false;
+    std::vector<UNPRefreshItogThread*> ThreadList;
+    std::array<TItogValue, 10> Itog;
+    struct TSubj {
+        int ID = 0;
+        QString Name;
+        int Type = 0;
+    };
+    std::vector<TSubj> SubjMDS;
+
+    // Components.
+    ui::TOrmelGrid* cxGrid = nullptr;
+    ui::TOrmelGridDBTableView* Grid = nullptr;
+    QWidget *EditPanel = nullptr, *PlatPanel = nullptr, *PeriodPanel = nullptr, *BtnPanel = nullptr, *SubjPanel = nullptr;
+    QGroupBox* ItogGroup = nullptr;
+    std::array<QLabel*, 10> ItogLabel {};
+    std::array<QLineEdit*, 10> ItogEdit {};
+    ui::TOrmelDataEditor *UNPTypeDBLEdit = nullptr, *UNPStateDbLEdit = nullptr, *DatDBEdit = nullptr, *SummaDBEdit = nullptr,
+                         *PlatDocTypeDBLEdit = nullptr, *PlatNumDBEdit = nullptr, *PeriodDBLEdit = nullptr, *GodDBEdit = nullptr,
+                         *KBKDBLEdit = nullptr, *PrimDBEdit = nullptr, *IsManualDBEdit = nullptr, *SubjDBEdit = nullptr,
+                         *ArendaIDDBEdit = nullptr;
+    QComboBox *MultiUNPStateDbLEdit = nullptr, *SubjCB = nullptr;
+    QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *RefreshBtn = nullptr, *AllSubjBtn = nullptr, *OperBtn = nullptr,
+                *SettingsBtn = nullptr;
+    QMenu* OperMenu = nullptr;
+    QAction *ShowAllN = nullptr, *AutoNachAPN = nullptr, *AutoNachPenjaN = nullptr, *AutoNachSaldoN = nullptr,
+            *AutoCalcAPN = nullptr;
+
+private:
+    bool FUNPAr = false, FWithKBK = false, FIsEvent = false;
+    QString FKBKLabel;
+    db::TDataSource* DS = nullptr;
+    datasets::IOwningWindow* Old_Frm = nullptr;
+    bool FLookApplied = false, FApplyingMulti = false;
+    bool ReopenRows();
+    void ApplyColumns();
+    int RowMainKind() const;
+    void StopThreads();
+    void RunOperation(QAction* AAction);
+};
+
+} // namespace ormel::client::payments

@@ -1,0 +1,286 @@
+// The accruals and payments of a contract on the lease card's "Платежи" page, over a real ormhost on
+// the demo database: the rows of the contract, the read-only view of a card in view or layout mode,
+// the totals computed aside, an operation added, saved with the card and found again, a save the
+// posting checks refuse, several rows changing state together, and the aliases the form serves.
+#include "client/payments/UNachPlatForm.h"
+#include "MainWindowFixture.h"
+#include "client/foundation/DSUnit.h"
+#include "client/leases/ArCardForm.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::TMain;
+using client::TMainReestrPage;
+using client::leases::TArCardFrm;
+using client::payments::T_UNachPlatFrm;
+
+namespace {
+
+// Answers every message shown while it lives with its first button and keeps the texts.
+struct MessageLog {
+    QStringList Texts;
+    QTimer Timer;
+    MessageLog()
+    {
+        Timer.setInterval(20);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
+                Texts << d->TextLabel->text();
+                d->Buttons[0]->click();
+            }
+        });
+        Timer.start();
+    }
+};
+
+std::vector<int> IDs(db::TDataSet& ADataSet)
+{
+    std::vector<int> r;
+    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next())
+        r.push_back(ADataSet.FieldByName(QStringLiteral("ID")).AsInteger());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+class UNachPlatFormTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+    }
+    std::string Sql(const std::string& AText)
+    {
+        PgConn c = Db();
+        return PgValue(c.get(), AText);
+    }
+    TMainReestrPage* LeaseList(TMain& AMain, int AID)
+    {
+        TMainReestrPage* page = AMain.Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(10) : nullptr;
+        if (!node)
+            return nullptr;
+        page->InitReestrMenuNode(node);
+        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+            return nullptr;
+        return page;
+    }
+    bool Open(TArCardFrm& ACard, TMainReestrPage* APage, int AMode)
+    {
+        return ACard.Init(APage->CDS, APage->CDS, 113, 10, AMode, true, true, 0, 0, 0, false, false, nullptr, false);
+    }
+    T_UNachPlatFrm* Accruals(TArCardFrm& ACard)
+    {
+        ACard.ShowPage(QStringLiteral("MainPlatTab"));
+        return dynamic_cast<T_UNachPlatFrm*>(ACard.SubForm(QStringLiteral("UNachPlat")));
+    }
+    static bool WaitItog(T_UNachPlatFrm& AForm)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!AForm.property("ItogReady").toBool() && t.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return AForm.property("ItogReady").toBool();
+    }
+};
+
+} // namespace
+
+TEST(UNachPlatRules, BenefitRemainderTakesOffLiveAccrualsOnly)
+{
+    using client::payments::BenefitRemainder;
+    using client::payments::TBenefitRow;
+    const Currency benefit = Currency::FromDouble(10000);
+    struct TCase {
+        const char* Name;
+        std::vector<TBenefitRow> Rows;
+        double Rest;
+    };
+    const TCase cases[] = {
+        {"no rows: the whole benefit", {}, 10000},
+        {"live accruals of both kinds come off", {{2, 1, Currency::FromDouble(4000)}, {2, 5, Currency::FromDouble(0.01)}},
+            5999.99},
+        {"payments and rows out of state 2 stay",
+            {{2, 2, Currency::FromDouble(4000)}, {1, 1, Currency::FromDouble(4000)}, {3, 1, Currency::FromDouble(1)}}, 10000},
+        {"used up exactly: nothing proposed", {{2, 1, Currency::FromDouble(10000)}}, 0},
+        {"overdrawn: nothing, later rows are not read",
+            {{2, 1, Currency::FromDouble(12000)}, {2, 1, Currency::FromDouble(-5000)}}, 0},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(BenefitRemainder(benefit, c.Rows), Currency::FromDouble(c.Rest)) << c.Name;
+}
+
+TEST(UNachPlatRules, RowLookByKindStateAndRegister)
+{
+    using client::payments::UNachPlatRowLook;
+    EXPECT_EQ(UNachPlatRowLook(1, 11, 2, 200, 200).Font, QColor(Qt::red));
+    EXPECT_EQ(UNachPlatRowLook(2, 21, 2, 200, 200).Font, QColor(0, 0, 128));
+    EXPECT_EQ(UNachPlatRowLook(20, 30, 2, 200, 200).Font, QColor(0, 128, 0));
+    EXPECT_EQ(UNachPlatRowLook(1, 10, 2, 200, 200).Font, QColor(128, 0, 128)) << "type 10 over its kind";
+    EXPECT_EQ(UNachPlatRowLook(1, 11, 1, 200, 200).Background, QColor(168, 255, 168));
+    EXPECT_EQ(UNachPlatRowLook(1, 11, 4, 200, 200).Background, QColor(255, 255, 157));
+    EXPECT_TRUE(UNachPlatRowLook(1, 11, 3, 200, 200).StrikeOut);
+    const auto other = UNachPlatRowLook(1, 11, 3, 210, 200);
+    EXPECT_EQ(other.Background, QColor(255, 213, 213)) << "a row of another register";
+    EXPECT_TRUE(other.StrikeOut);
+    EXPECT_TRUE(UNachPlatRowLook(1, 212, 2, 200, 200).Italic);
+    EXPECT_EQ(client::payments::UNachPlatAliasReestr(QStringLiteral("UrFizONachPlat")), 214);
+    EXPECT_EQ(client::payments::UNachPlatAliasReestr(QStringLiteral("UrFizNachPlat")), 0);
+}
+
+TEST_F(UNachPlatFormTest, TheLeaseCardsPaymentsPageShowsTheContractsOperationsAndTotals)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    for (int mode : {1, 7}) {
+        SCOPED_TRACE(mode);
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, mode));
+        card.show();
+        T_UNachPlatFrm* form = Accruals(card);
+        ASSERT_NE(form, nullptr) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        ASSERT_TRUE(form->CDS_ && form->CDS_->Active()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(IDs(*form->CDS_), (std::vector<int> {1, 2, 3, 7})) << "three rent accruals and the payment of contract 1";
+        EXPECT_EQ(form->EditMode, 1) << "a card in view or layout mode gives a read-only form";
+        EXPECT_FALSE(form->AddBtn->isEnabled());
+        EXPECT_TRUE(form->SummaDBEdit->ReadOnly());
+        if (mode == 1) {
+            ASSERT_TRUE(WaitItog(*form));
+            EXPECT_EQ(form->ItogGroup->title(), QStringLiteral("Общие итоги (Договор)"));
+            EXPECT_EQ(form->ItogLabel[0]->text(), QStringLiteral("Сальдо АП"));
+            // accrued 3 × 13 580,24, paid 37 037,01: the tenant owes 3 703,71
+            EXPECT_EQ(
+                form->Itog[0].Value.ToDouble(), std::stod(Sql("select -1 * UGetDolgOnDat(200, 0, 1, now()::timestamp, 0, 11)")));
+            EXPECT_EQ(form->Itog[4].Value, Currency::FromDouble(-3703.71)) << form->Itog[4].Caption.toStdString();
+        }
+    }
+}
+
+TEST_F(UNachPlatFormTest, AnOperationAddedIsSavedWithTheCardAndARefusedOneLeavesTheDatabase)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    const std::string before = Sql("select count(*) from UNachPlat");
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        T_UNachPlatFrm* form = Accruals(card);
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->EditMode, 2);
+        ASSERT_TRUE(form->AddBtn->isEnabled());
+        // no amount: the posting check refuses the row and nothing reaches the database
+        ASSERT_TRUE(form->AddOperation());
+        db::TDataSet* rows = form->CDS_;
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), 1);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("SpUNPReestr_ID")).AsInteger(), 200);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("SpUNPState_ID")).AsInteger(), 2);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("IsManual")).AsString(), QStringLiteral("Y"));
+        rows->FieldByName(QStringLiteral("SpUNPType_ID")).SetAsInteger(11);
+        rows->FieldByName(QStringLiteral("Dat")).SetAsDateTime(TDateTime::EncodeDate(2024, 4, 30));
+        rows->FieldByName(QStringLiteral("SpPeriod_ID")).SetAsInteger(4);
+        rows->FieldByName(QStringLiteral("God")).SetAsInteger(2024);
+        messages.Texts.clear();
+        const client::TDSMessageProc shown = client::DSMessageProc;
+        client::DSMessageProc = [&](client::TDSMessageKind, const QString& AText) { messages.Texts << AText; };
+        try {
+            rows->Post();
+            ADD_FAILURE() << "posted without an amount";
+        } catch (const EAbort&) {
+        }
+        client::DSMessageProc = shown;
+        EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Сумма обязательно должна быть указана!")});
+        EXPECT_EQ(Sql("select count(*) from UNachPlat"), before);
+        rows->FieldByName(QStringLiteral("Summa")).SetAsCurrency(Currency::FromDouble(13580.25));
+        rows->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("Начислено вручную за апрель"));
+        rows->Post();
+        messages.Texts.clear();
+        ASSERT_TRUE(card.Save(true, true)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(form->CDS_->RecordCount(), 5) << "the page read its rows again after the save";
+    }
+    EXPECT_EQ(Sql("select Summa || '|' || SpUNPType_ID || '|' || Subj_ID || '|' || Prim from UNachPlat where Arenda_ID = 1 "
+                  "and Dat = '2024-04-30'"),
+        "13580.25|11|300|Начислено вручную за апрель");
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->CDS_->RecordCount(), 5);
+    EXPECT_TRUE(form->CDS_->Locate(QStringLiteral("Summa"), Variant(Currency::FromDouble(13580.25))));
+}
+
+TEST_F(UNachPlatFormTest, SeveralSelectedRowsLockTheEditorsAndTakeOneStateTogether)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(1)));
+    form->CanEdit();
+    EXPECT_FALSE(form->PrimDBEdit->ReadOnly()) << "one row: its editors are open";
+    EXPECT_FALSE(form->MultiUNPStateDbLEdit->isVisible());
+    form->SelectRows({1, 2});
+    EXPECT_EQ(form->SelectedRowCount(), 2);
+    EXPECT_TRUE(form->PrimDBEdit->ReadOnly());
+    EXPECT_TRUE(form->MultiUNPStateDbLEdit->isVisible());
+    EXPECT_FALSE(form->UNPStateDbLEdit->isVisible());
+    // state 4 (reference) for both rows; the third accrual stays
+    ASSERT_TRUE(form->SetMultiState(4));
+    std::map<int, int> states;
+    for (form->CDS_->First(); !form->CDS_->Eof(); form->CDS_->Next())
+        states[form->CDS_->FieldByName(QStringLiteral("ID")).AsInteger()]
+            = form->CDS_->FieldByName(QStringLiteral("SpUNPState_ID")).AsInteger();
+    EXPECT_EQ(states[1], 4);
+    EXPECT_EQ(states[2], 4);
+    EXPECT_EQ(states[3], 2);
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(UNachPlatFormTest, AnAliasTheFormDoesNotServeIsRefused)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    T_UNachPlatFrm form;
+    try {
+        form.Init(card, QStringLiteral("UrFizNachPlat"));
+        ADD_FAILURE() << "no exception";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+            QStringLiteral("Форма не поддерживает инициализацию под псевдонимом \"UrFizNachPlat\"!"));
+    }
+}
