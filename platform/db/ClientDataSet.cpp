@@ -495,6 +495,10 @@ void TClientDataSet::InternalLoadRecords()
     TPacketProps props;
     const std::vector<TRecordId> loaded = LoadPacketRows(bytes, false, &props);
     FProviderEOF = FProviderEOF || !FRemoteServer;
+    // Field definitions first, rows on demand: the first need of the rows is the opening itself,
+    // else a card's page over such a dataset would show nothing until something scrolled it.
+    if (FPacketRecords == 0 && FFetchOnDemand && !FProviderEOF)
+        LoadPacketRows(GetRecords(-1, 0).AsBytes(), false);
     // the change log saved with the data: record ids are row numbers, deletes negative
     auto changes = props.find(kChangesProp);
     if (changes == props.end())

@@ -106,7 +106,8 @@ bool CloneClientDataSet(int AMode, db::TClientDataSet* ASource, TOrmelClientData
 
     if (!ATarget->DataSetField()) {
         ATarget->SetPacketRecords(designing ? 0 : ASource->PacketRecords());
-        ATarget->SetFetchOnDemand(ASource->FetchOnDemand());
+        // a copy for laying out a window reads field definitions only
+        ATarget->SetFetchOnDemand(!designing && ASource->FetchOnDemand());
         if (!ASource->ProviderName().isEmpty()) {
             if (!CopyProviderOnServer(ASource->ProviderName(), provName, AFoundNest))
                 return false;

@@ -433,6 +433,8 @@ TEST_F(RepresentativesTest, ARepresentativeWhoEndedYesterdayNoLongerActsAndOneKi
     client::subjects::TRepresentativeFrm form;
     ASSERT_TRUE(form.Init(2, subjects, nullptr, nullptr));
     ASSERT_NE(form.CDS, nullptr);
+    // the demo's representative of the row, read as the window opens
+    EXPECT_EQ(form.CDS->RecordCount(), 1);
     // the only representative ended yesterday: none acts today, and the mark is not sent
     form.CDS->Append();
     form.CDS->FieldByName(QStringLiteral("ID")).SetAsInteger(9100);

@@ -398,6 +398,26 @@ TEST(ClientDataSetTest, FetchOnDemandReadsPacketsAsTheCursorMoves)
     EXPECT_EQ(g.Cds.RecordCount(), 5);
 }
 
+// Field definitions first: read on demand, the opening is the rows' first need; without it, no rows.
+TEST(ClientDataSetTest, AFieldDefinitionsFirstDataSetReadsItsRowsOnOpeningWhenOnDemand)
+{
+    Fixture f(Numbers(4), 0);
+    EXPECT_EQ(f.Cds.RecordCount(), 4);
+    EXPECT_TRUE(f.Cds.ProviderEOF());
+    EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("N")).AsInteger(), 1);
+
+    TLocalAppServer server;
+    server.AddProvider(QStringLiteral("NumbersProv"), Numbers(4));
+    TClientDataSet layout;
+    layout.SetRemoteServer(&server);
+    layout.SetProviderName(QStringLiteral("NumbersProv"));
+    layout.SetPacketRecords(0);
+    layout.SetFetchOnDemand(false);
+    layout.Open();
+    EXPECT_EQ(layout.Fields().Count(), 1);
+    EXPECT_EQ(layout.RecordCount(), 0);
+}
+
 TEST(ClientDataSetTest, LocateReadsTheRestAndIndexOrderKeepsTheCursor)
 {
     Fixture f(Numbers(7), 2);
