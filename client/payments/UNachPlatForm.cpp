@@ -28,6 +28,7 @@
 #include "sql/PgConnection.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
@@ -458,6 +459,13 @@ void T_UNachPlatFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSet*
     db::TDataSet* types = &services::Services().RefBook(QStringLiteral("SpUNPTypeCDS"));
     services::OpenDataSetIfClosed(types);
     types->SetFiltered(false);
+    // the books the rows' look-up fields and the editors' lists read
+    for (const char* book : {"SpUNPStateCDS", "SpPeriodCDS", "SpKBKCDS", "SpPlatDocTypeCDS", "SpUNPReestrCDS"})
+        try {
+            services::OpenDataSetIfClosed(&services::Services().RefBook(QString::fromLatin1(book)));
+        } catch (const std::exception&) {
+            // a book the server does not give leaves its column empty
+        }
     // 4, 5: the document links of the rows
     if (!DocsLinkCDS && !services::FindClientDataSetByField(CDS_, DocsLinkCDS, QStringLiteral("UNachPlat_ID")))
         DocsLinkCDS = nullptr;
@@ -742,8 +750,8 @@ void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
             services::ReadConstValue(QStringLiteral("DisableIsManualCorrect"), QStringLiteral("N"), true) == QLatin1String("Y")
             || kind == 2 || kind == 200);
     } else if (!e || !r || empty) {
-        for (ui::TOrmelDataEditor* ed :
-            {SummaDBEdit, UNPTypeDBLEdit, DatDBEdit, KBKDBLEdit, PlatDocTypeDBLEdit, PlatNumDBEdit, IsManualDBEdit})
+        for (ui::TOrmelDataEditor* ed : std::initializer_list<ui::TOrmelDataEditor*> {
+                 SummaDBEdit, UNPTypeDBLEdit, DatDBEdit, KBKDBLEdit, PlatDocTypeDBLEdit, PlatNumDBEdit, IsManualDBEdit})
             ed->SetReadOnly(true);
     } else {
         // a payment from the journal: its document's number stays
@@ -759,7 +767,8 @@ void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
     }
     // 7
     const bool f = EditMode == 1 || EditMode == 7 || !r || empty;
-    for (ui::TOrmelDataEditor* ed : {PeriodDBLEdit, GodDBEdit, PrimDBEdit, UNPStateDbLEdit})
+    for (ui::TOrmelDataEditor* ed :
+        std::initializer_list<ui::TOrmelDataEditor*> {PeriodDBLEdit, GodDBEdit, PrimDBEdit, UNPStateDbLEdit})
         ed->SetReadOnly(f);
     if (!f && !empty && !CDS_->FieldByName(QStringLiteral("SpKBK_ID")).IsNull() && (kind == 2 || kind == 20)
         && services::IsBuhEnabled(UNPReestr)

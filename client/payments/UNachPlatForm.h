@@ -33,6 +33,7 @@ class TDataSource;
 
 namespace ormel::ui {
 class TOrmelDataEditor;
+class TOrmelDBLookupComboBox;
 class TOrmelGrid;
 class TOrmelGridDBTableView;
 } // namespace ormel::ui
@@ -177,10 +178,10 @@ public:
     QGroupBox* ItogGroup = nullptr;
     std::array<QLabel*, 10> ItogLabel {};
     std::array<QLineEdit*, 10> ItogEdit {};
-    ui::TOrmelDataEditor *UNPTypeDBLEdit = nullptr, *UNPStateDbLEdit = nullptr, *DatDBEdit = nullptr, *SummaDBEdit = nullptr,
-                         *PlatDocTypeDBLEdit = nullptr, *PlatNumDBEdit = nullptr, *PeriodDBLEdit = nullptr, *GodDBEdit = nullptr,
-                         *KBKDBLEdit = nullptr, *PrimDBEdit = nullptr, *IsManualDBEdit = nullptr, *SubjDBEdit = nullptr,
-                         *ArendaIDDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *UNPTypeDBLEdit = nullptr, *UNPStateDbLEdit = nullptr, *PlatDocTypeDBLEdit = nullptr,
+                               *PeriodDBLEdit = nullptr, *KBKDBLEdit = nullptr;
+    ui::TOrmelDataEditor *DatDBEdit = nullptr, *SummaDBEdit = nullptr, *PlatNumDBEdit = nullptr, *GodDBEdit = nullptr,
+                         *PrimDBEdit = nullptr, *IsManualDBEdit = nullptr, *SubjDBEdit = nullptr, *ArendaIDDBEdit = nullptr;
     QComboBox *MultiUNPStateDbLEdit = nullptr, *SubjCB = nullptr;
     QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *RefreshBtn = nullptr, *AllSubjBtn = nullptr, *OperBtn = nullptr,
                 *SettingsBtn = nullptr;
