@@ -12,6 +12,7 @@
 #include "client/services/data/RecordLookups.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/MassOperWindow.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
@@ -228,25 +229,34 @@ void TReestrListForm::BuildPopup()
 {
     GridPopupMenu = new QMenu(this);
     GridPopupMenu->setObjectName(QStringLiteral("GridPopupMenu"));
-    auto massItem = [this](QAction*& AItem, const char* AName, const QString& ACaption) {
+    // the rows go into the list's own mass-operation panel, shown first when it is hidden
+    auto massItem = [this](QAction*& AItem, const char* AName, const QString& ACaption, int AKind) {
         AItem = GridPopupMenu->addAction(ACaption);
         AItem->setObjectName(QString::fromLatin1(AName));
-        connect(AItem, &QAction::triggered, this, [this] {
-            if (MainMassOperVisible)
-                return;
+        connect(AItem, &QAction::triggered, this, [this, AKind] {
             try {
-                MassOperBtnClick();
+                if (!MainMassOperVisible)
+                    MassOperBtnClick();
+                auto* window = dynamic_cast<IMassOperWindow*>(MainMassOperFrm.get());
+                if (!window || !CDS || !CDS->Active() || CDS->IsEmpty())
+                    return;
+                if (AKind == 0)
+                    window->AddObj(*CDS, QStringLiteral("ID"));
+                else if (AKind == 1)
+                    window->AddSelectedObj(View);
+                else
+                    window->AddAllObj(*CDS, QStringLiteral("ID"));
             } catch (const std::exception& e) {
                 services::ShowError(QString::fromUtf8(e.what()));
             }
         });
     };
     massItem(
-        AddObjForMassOperN, "AddObjForMassOperN", QStringLiteral("Выбрать                          (для массовой операции)"));
-    massItem(
-        AddSelectedObjForMassOperN, "AddSelectedObjForMassOperN", QStringLiteral("Выбрать выделенные  (для массовой операции)"));
-    massItem(
-        AddAllObjForMassOperN, "AddAllObjForMassOperN", QStringLiteral("Выбрать все                   (для массовой операции)"));
+        AddObjForMassOperN, "AddObjForMassOperN", QStringLiteral("Выбрать                          (для массовой операции)"), 0);
+    massItem(AddSelectedObjForMassOperN, "AddSelectedObjForMassOperN",
+        QStringLiteral("Выбрать выделенные  (для массовой операции)"), 1);
+    massItem(AddAllObjForMassOperN, "AddAllObjForMassOperN",
+        QStringLiteral("Выбрать все                   (для массовой операции)"), 2);
     services::AddExportMenuItems(GridPopupMenu, OrmelProperties().DynamicMenuItems, 0);
     GPM_cxDBGridContainer = new services::TGridPopupMenu(cxDBGridContainer, this);
     GPM_cxDBGridContainer->setObjectName(QStringLiteral("GPM_cxDBGridContainer"));

@@ -151,6 +151,12 @@ TMainGridPopup::TMainGridPopup(TMainReestrPage& APage)
     on("NAutoDelCards", [this] { DeleteSelected(); });
     on("AddCurrentObjForMassOperN", [this] { FPage.Panels->AddObjForMassOper(false); });
     on("AddAllObjForMassOperN", [this] { FPage.Panels->AddObjForMassOper(true); });
+    on("AddSelectedObjForMassOperN", [this] {
+        if (!FPage.Panels->MainMassOperVisible())
+            FPage.Panels->SetMainMassOperVisible(true);
+        if (IMassOperWindow* m = FPage.Panels->MainMassOperFrm(); m && FPage.cxDBGrid)
+            m->AddSelectedObj(FPage.cxDBGrid);
+    });
     on("ReestrNYandexMapCurrent", [this] { YandexMap(TWalkScope::Current); });
     on("ReestrNYandexMapSelected", [this] { YandexMap(TWalkScope::Selected); });
     on("ReestrNYandexMapAll", [this] { YandexMap(TWalkScope::All); });

@@ -3,6 +3,7 @@
 // mass-operation window, to its right the preview of a print form for the current object. The
 // mass-operation window and the report engine come from their registrations; without them the
 // panels stay empty.
+#include "client/services/openers/MassOperWindow.h"
 #include "client/services/openers/WindowOpeners.h"
 
 #include <QObject>
@@ -24,19 +25,6 @@ class TDataSet;
 namespace ormel::client {
 
 class TOrmelClientDataSet;
-
-// The mass-operation window as the main page embeds it (class "TMassOperFrm").
-class IMassOperWindow : public services::IServiceWindow {
-public:
-    virtual void SetSource(db::TDataSet* ADataSet) = 0;
-    virtual void AddObj(db::TDataSet& ADataSet, const QString& AKeyField) = 0;
-    virtual void AddAllObj(db::TDataSet& ADataSet, const QString& AKeyField) = 0;
-    virtual void LoadAutoSaved() { } // the list of the last run, when the window kept one
-    // The window's list view, from which objects are dragged back onto a register list.
-    virtual QAbstractItemView* MassOperGridDBTableView() { return nullptr; }
-    // Takes the selected objects off the list, asking first only with AWithMessage.
-    virtual void DeleteObj(bool AWithMessage) { (void)AWithMessage; }
-};
 
 // The report engine of the preview: it takes a template's text and shows the prepared report.
 struct TPreviewReportEngine {

@@ -110,7 +110,8 @@ TEST_F(MainCreateTest, TheStepsReadTheirConstantsAndBooks)
     SetConst("UseState0ForDog", "N");
     SetConst("DocsLinkWith", " dlwdelo ");
     SetConst("InitMassOperWithLoadObjOnStart", "Y");
-    services::RegisterServiceWindow(QStringLiteral("TMassOperFrm"), [] { return std::make_unique<TAutoLoadMassOper>(); });
+    for (const char* key : {"TMassOperFrm", "TMassOperFrm.Embedded"})
+        services::RegisterServiceWindow(QString::fromLatin1(key), [] { return std::make_unique<TAutoLoadMassOper>(); });
     TAutoLoadMassOper::Loaded = 0;
     Svc().UserID = 0;
     Svc().UserBaseID = -1;

@@ -78,7 +78,8 @@ protected:
 TEST_F(MainPanelsTest, TheMassOperationWindowIsMadeOnceAndKeepsWhatItWasGiven)
 {
     TMassOperLog log;
-    services::RegisterServiceWindow(QStringLiteral("TMassOperFrm"), [&log] { return std::make_unique<StandInMassOper>(log); });
+    for (const char* key : {"TMassOperFrm", "TMassOperFrm.Embedded"})
+        services::RegisterServiceWindow(QString::fromLatin1(key), [&log] { return std::make_unique<StandInMassOper>(log); });
     TMain main(*FDM);
     TMainReestrPage* page = main.Reestrs;
     ASSERT_NE(page, nullptr);

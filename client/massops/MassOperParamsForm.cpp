@@ -1,0 +1,595 @@
+#include "client/massops/MassOperParamsForm.h"
+
+#include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
+#include "core/DateTime.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace ormel::client::massops {
+
+namespace {
+
+using K = TParamKind;
+
+// The document card's fourteen names; the other steps take three of them under their own names.
+const char* const kDocNames[] = {"NDoc", "DDoc", "EndDat", "OutNDoc", "Name", "SpDocNapr_ID", "SpDocType_ID", "SpDocIst_ID",
+    "SpDocState_ID", "Prim", "EDOInt_ID", "EDOGUID_ID", "EDOStr_ID", "SpDocsTemplate_ID"};
+const QDate kNoDate(1900, 1, 1);
+
+const TParamFieldDecl fUrFiz {"UrFiz_ID", "Субъект права", K::Integer};
+const TParamFieldDecl fDat {"Dat", "Дата", K::Date};
+const TParamFieldDecl fHozVed {"SpHozVed_ID", "Вид права", K::Lookup, "SpHozVedCDS"};
+const TParamFieldDecl fVidSob {"SpVidSob_ID", "Вид собственности", K::Lookup, "SpVidSobCDS"};
+const TParamFieldDecl fOwnerType {"SpOwnerType_ID", "Тип субъекта", K::Lookup, "SpOwnerTypeCDS"};
+const TParamFieldDecl fPrim {"Prim", "Примечание", K::Memo};
+const TParamFieldDecl fBegDat {"BegDat", "Дата начала", K::Date};
+const TParamFieldDecl fEndDat {"EndDat", "Дата окончания", K::Date};
+
+QString CardName(const char* ACode)
+{
+    return QString::fromLatin1(ACode).trimmed().toUpper();
+}
+
+} // namespace
+
+const std::vector<TParamsCardDecl>& ParamsCardDecls()
+{
+    static const std::vector<TParamsCardDecl> decls = {
+        {"DOCPARAMS", "TMassOperDocParamsFrm", "Параметры документа",
+            {{"NDoc", "Номер", K::Text}, {"DDoc", "Дата", K::Date}, {"EndDat", "Дата окончания", K::Date},
+                {"OutNDoc", "Внешний номер", K::Text}, {"Name", "Наименование", K::Memo},
+                {"SpDocNapr_ID", "Направление", K::Lookup, "SpDocNaprCDS"}, {"SpDocType_ID", "Тип", K::Lookup, "SpDocTypeCDS"},
+                {"SpDocIst_ID", "Источник", K::Lookup, "SpDocIstCDS"}, {"SpDocState_ID", "Состояние", K::Lookup, "SpDocStateCDS"},
+                {"Prim", "Примечание", K::Memo}, {"EDOInt_ID", "Код ЭДО (Integer)", K::Integer},
+                {"EDOGUID_ID", "Код ЭДО (GUID)", K::Text}}},
+        {"SETTLEDESTATEINTENTION", "TMOSettledEstateIntentionParamsFrm", "Закрепление имущества - намерение",
+            {fUrFiz, fDat, fHozVed, fVidSob}, 1, "Dop", "Dat"},
+        {"SETTLEDESTATEFACT", "TMOSettledEstateFactParamsFrm", "Закрепление имущества - факт",
+            {fUrFiz, fDat, fHozVed, fVidSob, {"BuhSpKOSGU_ID", "КОСГУ", K::Integer},
+                {"IsSpisOut", "Списать у прежнего правообладателя", K::FlagYN},
+                {"CopyInvNum", "Копировать инвентарный номер", K::FlagYN}},
+            2, "Dop", "Dat"},
+        {"WRITEDOWNESTATE", "TMOWriteDownEstateParamsFrm", "Списание имущества",
+            {{"SpArhReason_ID", "Причина списания", K::Lookup, "SpArhReasonCDS"}, fDat}, 2, "Dop", "Dat"},
+        {"ADRPARAMS", "TMassOperAdrParamsFrm", "Параметры адреса",
+            {{"SpAdrType_ID", "Тип адреса", K::Lookup, "SpAdrTypeCDS"}, {"SpArea_ID", "Район", K::Lookup, "SpAreaCDS"},
+                {"PostIndex", "Индекс", K::Integer}, {"SpGorod_ID", "Нас. пункт", K::Lookup, "SpGorodCDS"},
+                {"SpRai_ID", "Р-н города", K::Lookup, "SpRaiCDS"}, {"SpNp_ID", "Н.п.города", K::Lookup, "SpNpCDS"},
+                {"SpStreet_ID", "Улица", K::Lookup, "SpStreetCDS"}, {"Dom", "Дом", K::Text}, {"Litera", "Лит.", K::Text},
+                {"Kv", "Квартира", K::Text}, {"AdrOther", "Адр.ориентир", K::Memo}}},
+        {"DOCRECEIPTNOTIFICATION", "TMODocReceiptNotificationParamsFrm",
+            "Добавление документа  \"Квитанция/Уведомление о размере оплаты за период\"",
+            {{"God", "Год", K::Integer}, {"SpPeriod_ID", "Период", K::Lookup, "SpPeriodCDS"}, fPrim,
+                {"WithOverpayment", "Печатать, включая квитанции с переплатой", K::Check01}}},
+        {"GETREESTRNUMBER", "TMOGetReestrNumberFrm", "Присвоение реестрового номера",
+            {{"AllowCloseCurNum", "Закрыть текущий номер", K::FlagYN}, {"IsTemporary", "Временный номер", K::FlagYN},
+                {"DReestr", "Дата присвоения", K::Date}, fBegDat},
+            1, "Dop", "BegDat"},
+        {"SERVITUDE", "TMOServitudeParamsFrm", "Обременение",
+            {{"Subj_ID", "Субъект", K::Integer}, {"SubjName", "Наименование субъекта", K::Text},
+                {"SpServitudeReason_ID", "Основание", K::Lookup, "SpServitudeReasonCDS"}, {"S", "Площадь", K::Money},
+                {"Descript", "Описание", K::Memo}, fPrim, fBegDat, fEndDat,
+                {"IsCloseCur", "Закрыть текущие обременения", K::FlagYN}},
+            1, "Dop", "BegDat"},
+        {"PODREESTRPARAMS", "TMassOperPodReestrParamsFrm", "Параметры подреестра",
+            {{"SpPodReestr_ID", "Подреестр", K::Lookup, "SpPodReestrCDS"}, fBegDat, fEndDat}, 1, "Dop", "BegDat"},
+        {"CHECKSPARAMS", "TMassOperChecksFrm", "Установка/удаление признака",
+            {{"SpCheckName_ID", "Признак", K::Lookup, "SpCheckNameCDS"}, {"IsDel", "Удаление", K::FlagYN}, fPrim}},
+        {"OBJLANDPARAMS", "TMassOperObjLandFrm", "Привязка объектов к земельному участку",
+            {{"Land_ID", "Земельный участок", K::Integer}, {"BegDat", "Дата начала действия", K::Date}, fPrim}},
+        {"CHANGESTATE", "TMassOperChangeStateFrm", "Изменение состояния карточки",
+            {{"SpState_ID", "Новое состояние", K::Lookup, "SpStateCDS"}, fDat,
+                {"SpReason_ID", "Причина", K::Lookup, "SpReasonCDS"}},
+            1, "Dop", "Dat"},
+        {"POMTYPEKIND", "TMOPomTypeKindFrm", "Изменение типа и вида объекта",
+            {{"SpPomType_ID", "Тип объекта", K::Lookup, "SpPomTypeCDS"}, {"IsUseType", "Изменять тип", K::Check01},
+                {"SpPomKind_ID", "Вид объекта", K::Lookup, "SpPomKindCDS"}, {"IsUseKind", "Изменять вид", K::Check01}}},
+        {"EXCLUDECMC", "TMOExcludeCMCFrm", "Исключение из очереди",
+            {{"SpCMCReasonOut_ID", "Причина исключения", K::Lookup, "SpCMCReasonOutCDS"}, fDat}},
+        {"OWNERSHOZVED", "TMassOperOwnersHozVedFrm", "Изменение вида права (субъекта права)", {fOwnerType, fHozVed, fDat}},
+        {"ROSREESTRLANDDATAINTODOG", "TMassOperImportRRLDIntoDogFrm",
+            "Импорт данных сервиса публичной кадастровой карты Росреестра (в договор ЗУ)",
+            {{"IsDescript", "Разрешенное использование", K::FlagYN}, {"IsCadCost", "Кадастровая стоимость", K::FlagYN}}},
+        {"ROSREESTRLANDDATAINTOOBJ", "TMassOperImportRRLDIntoObjFrm",
+            "Импорт данных сервиса публичной кадастровой карты Росреестра (в карточку ЗУ)",
+            {{"IsCadCost", "Кадастровая стоимость", K::FlagYN}, {"IsDescript", "Разрешенное использование", K::FlagYN},
+                {"IsS", "Площадь", K::FlagYN}, {"IsKatZem", "Категория земель", K::FlagYN},
+                {"IsCadCostToDog", "Кадастровая стоимость в договоры объекта", K::FlagYN}}},
+        {"ISNOREGPARAMS", "TMassOperIsNoRegFrm", "Установка/Удаление признака \"Не требует регистрации\"",
+            {{"Val", "Не требует регистрации", K::FlagYN}}},
+        {"CLASSIFICATIONPARAMS", "TMassOperClassificationFrm", "Добавление классификации",
+            {{"SpClassificationCategory_ID", "Категория", K::Lookup, "SpClassificationCategoryCDS"},
+                {"SpClassification_ID", "Классификация", K::Lookup, "SpClassificationCDS"}, fPrim, fBegDat, fEndDat},
+            2, "DocOut", "BegDat"},
+        {"COSTPARAMS", "TMassOperCostFrm", "Добавление экономического показателя",
+            {{"SpCost_ID", "Показатель", K::Lookup, "SpCostCDS"}, {"ForCost_ID", "Для показателя", K::Integer},
+                {"Dat_In", "Дата", K::Date}, {"Summa", "Сумма", K::Money}, fPrim},
+            1, "Dop", "Dat_In"},
+        {"MERGTWINAPPARTPARAMS", "TMOMergTwinAppartParamsFrm", "Слияние объектов имущества",
+            {{"Elit_ID", "Элитный объект", K::Integer}}},
+        {"OWNERSPARAMS", "TMassOperOwnersParamsFrm", "Добавление субъекта права (кроме балансодержателя)",
+            {fUrFiz, fDat, fOwnerType, fHozVed, fVidSob}, 2, "Dop", "Dat"},
+    };
+    return decls;
+}
+
+const TParamsCardDecl* FindParamsCardDecl(const QString& ACode)
+{
+    const QString code = ACode.trimmed().toUpper();
+    for (const TParamsCardDecl& d : ParamsCardDecls())
+        if (CardName(d.Code) == code)
+            return &d;
+    return nullptr;
+}
+
+QString BaseDocumentName(const QString& ADocName, const QString& APrefix)
+{
+    QString n = ADocName;
+    if (n == QLatin1String("EndDat"))
+        n = QStringLiteral("DocEndDat");
+    else if (n == QLatin1String("Name"))
+        n = QStringLiteral("DocName");
+    else if (n == QLatin1String("Prim"))
+        n = QStringLiteral("DocPrim");
+    return APrefix + n;
+}
+
+TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AParent)
+    : TOrmelForm(AParent)
+    , Decl(ADecl)
+{
+    setObjectName(QString::fromLatin1(ADecl.ClassName).mid(1));
+    setWindowTitle(QString::fromUtf8(ADecl.Caption));
+    ParamsDS = std::make_unique<db::TClientDataSet>();
+    ParamsDS->SetName(QStringLiteral("ParamsDS"));
+    for (const TParamFieldDecl& f : ADecl.Fields) {
+        const QString n = QString::fromLatin1(f.Name);
+        switch (f.Kind) {
+        case K::Integer:
+        case K::Lookup:
+        case K::Check01: ParamsDS->FieldDefs().Add(n, TFieldType::ftInteger); break;
+        case K::Money: ParamsDS->FieldDefs().Add(n, TFieldType::ftFloat); break;
+        case K::Date: ParamsDS->FieldDefs().Add(n, TFieldType::ftDateTime); break;
+        case K::FlagYN: ParamsDS->FieldDefs().Add(n, TFieldType::ftString, 1); break;
+        default: ParamsDS->FieldDefs().Add(n, TFieldType::ftString, 2048); break;
+        }
+    }
+    ParamsDS->CreateDataSet();
+    ParamsDS->Append();
+    ParamsDS->Post();
+
+    auto* main = new QVBoxLayout(this);
+    DocFieldsPanel = new QWidget(this);
+    DocFieldsPanel->setObjectName(QStringLiteral("DocFieldsPanel"));
+    auto* form = new QFormLayout(DocFieldsPanel);
+    const bool address = CardName(ADecl.Code) == QLatin1String("ADRPARAMS");
+    for (const TParamFieldDecl& f : ADecl.Fields) {
+        const QString n = QString::fromLatin1(f.Name), caption = QString::fromUtf8(f.Caption);
+        QWidget* e = nullptr;
+        switch (f.Kind) {
+        case K::Text:
+        case K::Integer:
+        case K::Money: e = new QLineEdit(DocFieldsPanel); break;
+        case K::Memo: {
+            auto* m = new QPlainTextEdit(DocFieldsPanel);
+            m->setMaximumHeight(60);
+            e = m;
+            break;
+        }
+        case K::Date: {
+            auto* d = new QDateEdit(DocFieldsPanel);
+            d->setCalendarPopup(true);
+            d->setMinimumDate(kNoDate);
+            d->setSpecialValueText(QStringLiteral(" "));
+            d->setDate(kNoDate);
+            e = d;
+            break;
+        }
+        case K::Lookup: {
+            auto* c = new QComboBox(DocFieldsPanel);
+            c->addItem(QString(), QVariant());
+            try {
+                db::TDataSet& book = services::RefBookDataSet(QString::fromLatin1(f.Book));
+                const QString key = book.FindField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("Id");
+                for (book.First(); !book.Eof(); book.Next())
+                    c->addItem(book.FieldByName(QStringLiteral("Name")).AsString(), book.FieldByName(key).AsInteger());
+            } catch (const std::exception&) {
+                // a book this installation lacks leaves the combo with its empty row only
+            }
+            e = c;
+            break;
+        }
+        case K::FlagYN:
+        case K::Check01: e = new QCheckBox(caption, DocFieldsPanel); break;
+        }
+        e->setObjectName(n);
+        FEditors[n] = e;
+        if (address) {
+            // the address card says which parts it changes: a tick beside each part
+            auto* use = new QCheckBox(DocFieldsPanel);
+            use->setObjectName(QStringLiteral("Use") + n);
+            auto* row = new QWidget(DocFieldsPanel);
+            auto* lay = new QHBoxLayout(row);
+            lay->setContentsMargins(0, 0, 0, 0);
+            lay->addWidget(use);
+            lay->addWidget(e, 1);
+            form->addRow(caption, row);
+        } else if (f.Kind == K::FlagYN || f.Kind == K::Check01)
+            form->addRow(QString(), e);
+        else
+            form->addRow(caption, e);
+    }
+    for (int i = 0; i < ADecl.Documents; ++i) {
+        auto* row = new QWidget(DocFieldsPanel);
+        auto* lay = new QHBoxLayout(row);
+        lay->setContentsMargins(0, 0, 0, 0);
+        auto* text = new QLabel(row);
+        text->setObjectName(i == 0 ? QStringLiteral("DocDescription") : QStringLiteral("DopDocDescription"));
+        text->setWordWrap(true);
+        auto* edit = new QPushButton(QStringLiteral("Указать"), row);
+        edit->setObjectName(i == 0 ? QStringLiteral("DocBtn") : QStringLiteral("DopDocBtn"));
+        lay->addWidget(text, 1);
+        lay->addWidget(edit);
+        DocDescription.push_back(text);
+        form->addRow(i == 0 ? QStringLiteral("Документ") : QStringLiteral("Доп. документ"), row);
+        connect(edit, &QPushButton::clicked, this, [this, i] { EditDocument(i); });
+    }
+    auto* body = new QHBoxLayout;
+    body->addWidget(DocFieldsPanel, 1);
+    if (CardName(ADecl.Code) == QLatin1String("DOCPARAMS")) {
+        DocOsnPanel = new QWidget(this);
+        DocOsnPanel->setObjectName(QStringLiteral("DocOsnPanel"));
+        DocOsnPanel->setFixedWidth(175);
+        auto* osn = new QVBoxLayout(DocOsnPanel);
+        osn->addWidget(new QLabel(QStringLiteral("Является основанием"), DocOsnPanel));
+        DocOsnGrid = new QTableWidget(0, 1, DocOsnPanel);
+        DocOsnGrid->setObjectName(QStringLiteral("DocOsnCDS"));
+        DocOsnGrid->horizontalHeader()->hide();
+        DocOsnGrid->verticalHeader()->hide();
+        DocOsnGrid->horizontalHeader()->setStretchLastSection(true);
+        try {
+            db::TDataSet& entities = services::RefBookDataSet(QStringLiteral("SpDocOsnEntityCDS"));
+            for (entities.First(); !entities.Eof(); entities.Next()) {
+                auto* item = new QTableWidgetItem(entities.FieldByName(QStringLiteral("Name")).AsString());
+                item->setData(Qt::UserRole, entities.FieldByName(QStringLiteral("ID")).AsInteger());
+                item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+                item->setCheckState(Qt::Unchecked);
+                DocOsnGrid->insertRow(DocOsnGrid->rowCount());
+                DocOsnGrid->setItem(DocOsnGrid->rowCount() - 1, 0, item);
+            }
+        } catch (const std::exception&) {
+        }
+        osn->addWidget(DocOsnGrid, 1);
+        body->addWidget(DocOsnPanel);
+        DocOsnPanel->hide();
+        AddFromTemplateBtn = new QPushButton(QStringLiteral("Шаблоны документов"), this);
+        AddFromTemplateBtn->setObjectName(QStringLiteral("AddFromTemplateBtn"));
+        AddFromTemplateBtn->setToolTip(QStringLiteral("Добавить из справочника шаблонов документов"));
+        AddFromTemplateBtn->setEnabled(false); // the template chooser is not part of this build
+        GetFromEDOBtn = new QPushButton(QStringLiteral("Получить из ЭДО"), this);
+        GetFromEDOBtn->setObjectName(QStringLiteral("GetFromEDOBtn"));
+        GetFromEDOBtn->hide(); // no outside document system is reachable here
+        const QString link = services::ReadConstValue(QStringLiteral("DocsLinkWith"), QString(), true).toUpper();
+        const bool edo = link == QLatin1String("DLWDELO") || link == QLatin1String("DLWQADE")
+            || link == QLatin1String("DLWVELKOMA") || link == QLatin1String("DLWGISOD");
+        for (const char* n : {"EDOInt_ID", "EDOGUID_ID"})
+            if (QWidget* e = Editor(QString::fromLatin1(n))) {
+                e->setVisible(edo);
+                if (QWidget* label = form->labelForField(e))
+                    label->setVisible(edo);
+            }
+    }
+    main->addLayout(body, 1);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* buttons = new QHBoxLayout(Panel1);
+    if (AddFromTemplateBtn) {
+        buttons->addWidget(AddFromTemplateBtn);
+        buttons->addWidget(GetFromEDOBtn);
+    }
+    buttons->addStretch(1);
+    RunBtn = new QPushButton(QStringLiteral("Выполнить"), Panel1);
+    RunBtn->setObjectName(QStringLiteral("RunBtn"));
+    CancelBtn = new QPushButton(QStringLiteral("Отмена"), Panel1);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    for (QPushButton* b : {RunBtn, CancelBtn}) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        buttons->addWidget(b);
+    }
+    main->addWidget(Panel1);
+    connect(RunBtn, &QPushButton::clicked, this, [this] { RunBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] {
+        ResultParamList.clear();
+        reject();
+    });
+    setMinimumSize(600, 300);
+}
+
+TMassOperParamsFrm::~TMassOperParamsFrm() = default;
+
+QWidget* TMassOperParamsFrm::Editor(const QString& AName) const
+{
+    const auto it = FEditors.find(AName);
+    return it == FEditors.end() ? nullptr : it->second;
+}
+
+void TMassOperParamsFrm::SetValue(const QString& AName, const Variant& AValue)
+{
+    QWidget* e = Editor(AName);
+    if (!e)
+        return;
+    const bool none = AValue.IsEmptyOrNull();
+    if (auto* l = qobject_cast<QLineEdit*>(e))
+        l->setText(none ? QString() : AValue.AsString());
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(e))
+        m->setPlainText(none ? QString() : AValue.AsString());
+    else if (auto* d = qobject_cast<QDateEdit*>(e))
+        d->setDate(none ? kNoDate : AValue.AsDateTime().ToQDateTime().date());
+    else if (auto* c = qobject_cast<QComboBox*>(e)) {
+        const int i = none ? 0 : c->findData(AValue.AsInteger());
+        c->setCurrentIndex(i < 0 ? 0 : i);
+    } else if (auto* b = qobject_cast<QCheckBox*>(e))
+        b->setChecked(!none && (AValue.AsString() == QLatin1String("Y") || AValue.AsString() == QLatin1String("1")));
+}
+
+Variant TMassOperParamsFrm::Value(const QString& AName) const
+{
+    QWidget* e = Editor(AName);
+    const TParamFieldDecl* decl = nullptr;
+    for (const TParamFieldDecl& f : Decl.Fields)
+        if (AName == QLatin1String(f.Name))
+            decl = &f;
+    if (!e || !decl)
+        return Variant::Null();
+    switch (decl->Kind) {
+    case K::Text:
+    case K::Memo: {
+        const QString t
+            = qobject_cast<QLineEdit*>(e) ? qobject_cast<QLineEdit*>(e)->text() : qobject_cast<QPlainTextEdit*>(e)->toPlainText();
+        return t.isEmpty() ? Variant::Null() : Variant(t);
+    }
+    case K::Integer: {
+        bool ok = false;
+        const int v = qobject_cast<QLineEdit*>(e)->text().trimmed().toInt(&ok);
+        return ok ? Variant(v) : Variant::Null();
+    }
+    case K::Money: {
+        // the decimal comma of the clerks' typing
+        bool ok = false;
+        const double v = qobject_cast<QLineEdit*>(e)->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok ? Variant(v) : Variant::Null();
+    }
+    case K::Date: {
+        const QDate d = qobject_cast<QDateEdit*>(e)->date();
+        return d == kNoDate ? Variant::Null() : Variant(TDateTime::FromQDateTime(QDateTime(d, QTime())));
+    }
+    case K::Lookup: {
+        const QVariant v = qobject_cast<QComboBox*>(e)->currentData();
+        return v.isValid() && !v.isNull() ? Variant(v.toInt()) : Variant::Null();
+    }
+    case K::FlagYN: return Variant(qobject_cast<QCheckBox*>(e)->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+    case K::Check01: return Variant(qobject_cast<QCheckBox*>(e)->isChecked() ? 1 : 0);
+    }
+    return Variant::Null();
+}
+
+QString TMassOperParamsFrm::ShownText(const TParamFieldDecl& AField) const
+{
+    QWidget* e = Editor(QString::fromLatin1(AField.Name));
+    if (auto* c = qobject_cast<QComboBox*>(e))
+        return c->currentText();
+    if (auto* d = qobject_cast<QDateEdit*>(e))
+        return d->date() == kNoDate ? QString() : d->date().toString(QStringLiteral("dd.MM.yyyy"));
+    const Variant v = Value(QString::fromLatin1(AField.Name));
+    return v.IsEmptyOrNull() ? QString() : v.AsString();
+}
+
+bool TMassOperParamsFrm::Init(const TMassOper& AOper, int AReestr, bool IsSubForm)
+{
+    ReestrID = AReestr;
+    FIsSubForm = IsSubForm;
+    const QString code = CardName(Decl.Code);
+    for (const TParamFieldDecl& f : Decl.Fields) {
+        const Variant v = GetMassOperParamValue(AOper.Params, QString::fromLatin1(f.Name));
+        if (!v.IsEmptyOrNull() && !(v.IsString() && v.AsString().isEmpty())) {
+            try {
+                SetValue(QString::fromLatin1(f.Name), v);
+            } catch (const std::exception&) {
+                // a preset the field cannot take is dropped
+            }
+        }
+    }
+    if (code == QLatin1String("OWNERSHOZVED"))
+        SetValue(QStringLiteral("Dat"), Variant(TDateTime::Today()));
+    if (code == QLatin1String("DOCPARAMS")) {
+        if (IsSubForm)
+            RunBtn->setText(QStringLiteral("OK"));
+        DocOsnPanel->setVisible(!IsSubForm && AOper.Code.compare(MassOperCodeEDODoc, Qt::CaseInsensitive) == 0);
+        QString locked = AOper.CannotEditParamList.trimmed();
+        if (!locked.isEmpty()) {
+            locked.remove(QLatin1Char(' '));
+            if (!locked.startsWith(QLatin1Char(',')))
+                locked.prepend(QLatin1Char(','));
+            if (!locked.endsWith(QLatin1Char(',')))
+                locked.append(QLatin1Char(','));
+            for (const char* n : kDocNames)
+                if (QWidget* e = Editor(QString::fromLatin1(n));
+                    e && locked.contains(QLatin1Char(',') + QLatin1String(n) + QLatin1Char(',')))
+                    e->setEnabled(false);
+        }
+        for (const char* n : {"EDOStr_ID", "SpDocsTemplate_ID"})
+            SetMassOperParam(
+                DocOper.Params, QString::fromLatin1(n), GetMassOperParamValue(AOper.Params, QString::fromLatin1(n)), {}, {});
+    }
+    // base documents: the presets under the document card's names, also when they came under the
+    // names the steps use (a card's own result handed back as presets)
+    for (int i = 0; i < Decl.Documents; ++i) {
+        TMassOper& doc = i == 0 ? DocOper : DopDocOper;
+        const QString prefix = i == 0 ? QString() : QString::fromLatin1(Decl.SecondPrefix);
+        for (const char* n : kDocNames) {
+            const QString name = QString::fromLatin1(n);
+            TMassOperParam p = GetMassOperParam(AOper.Params, prefix + name);
+            if (p.Value.IsEmptyOrNull())
+                p = GetMassOperParam(AOper.Params, BaseDocumentName(name, prefix));
+            if (FindMassOperParam(AOper.Params, prefix + name) >= 0
+                || FindMassOperParam(AOper.Params, BaseDocumentName(name, prefix)) >= 0)
+                SetMassOperParamRec(doc.Params, name, p);
+        }
+        ShowDocDescription(i);
+    }
+    return true;
+}
+
+void TMassOperParamsFrm::ShowDocDescription(int AIndex)
+{
+    if (AIndex < int(DocDescription.size()))
+        DocDescription[std::size_t(AIndex)]->setText(MassOperParamsText(AIndex == 0 ? DocOper.Params : DopDocOper.Params));
+}
+
+bool TMassOperParamsFrm::EditDocument(int AIndex)
+{
+    const TParamsCardDecl* doc = FindParamsCardDecl(QStringLiteral("DOCPARAMS"));
+    TMassOper& oper = AIndex == 0 ? DocOper : DopDocOper;
+    TMassOperParamsFrm card(*doc, this);
+    card.Init(oper, ReestrID, true);
+    if (card.ShowModal() != QDialog::Accepted)
+        return false;
+    oper.Params = card.ResultParamList;
+    ShowDocDescription(AIndex);
+    const Variant ddoc = GetMassOperParamValue(oper.Params, QStringLiteral("DDoc"));
+    if (Decl.DocDateField && !ddoc.IsEmptyOrNull() && Value(QString::fromLatin1(Decl.DocDateField)).IsEmptyOrNull())
+        SetValue(QString::fromLatin1(Decl.DocDateField), ddoc);
+    return true;
+}
+
+bool TMassOperParamsFrm::CheckParams()
+{
+    const QString code = CardName(Decl.Code);
+    const auto fail = [this](const QString& AText, const char* AField) {
+        services::ShowError(AText);
+        if (QWidget* e = Editor(QString::fromLatin1(AField)))
+            e->setFocus();
+        return false;
+    };
+    if (code == QLatin1String("DOCPARAMS")) {
+        if (Value(QStringLiteral("SpDocNapr_ID")).IsEmptyOrNull())
+            return fail(QStringLiteral("Направление документа обязательно должно быть указано!"), "SpDocNapr_ID");
+        auto* guid = qobject_cast<QLineEdit*>(Editor(QStringLiteral("EDOGUID_ID")));
+        QString g = guid->text().trimmed();
+        if (!g.isEmpty()) {
+            if (!g.startsWith(QLatin1Char('{')))
+                g.prepend(QLatin1Char('{'));
+            if (!g.endsWith(QLatin1Char('}')))
+                g.append(QLatin1Char('}'));
+            guid->setText(g);
+            if (QUuid::fromString(g).isNull())
+                return fail(QStringLiteral("Некорректное значение параметра \"Код ЭДО (GUID)\"!"), "EDOGUID_ID");
+        } else
+            guid->setText(g);
+    }
+    if (code == QLatin1String("OWNERSPARAMS") && Value(QStringLiteral("SpOwnerType_ID")).AsString() == QLatin1String("1"))
+        return fail(QStringLiteral("Тип субъекта \"Балансодержатель\" в данной массовой операции запрещен!"), "SpOwnerType_ID");
+    if (code == QLatin1String("CHECKSPARAMS") && Value(QStringLiteral("SpCheckName_ID")).IsEmptyOrNull())
+        return fail(QStringLiteral("Не указан признак!"), "SpCheckName_ID");
+    if (code == QLatin1String("CHANGESTATE") && Value(QStringLiteral("SpState_ID")).IsEmptyOrNull())
+        return fail(QStringLiteral("Не указано новое состояние!"), "SpState_ID");
+    return true;
+}
+
+void TMassOperParamsFrm::FillResultParamList()
+{
+    ResultParamList.clear();
+    const QString code = CardName(Decl.Code);
+    QString used;
+    for (const TParamFieldDecl& f : Decl.Fields) {
+        const QString n = QString::fromLatin1(f.Name);
+        const Variant v = Value(n);
+        SetMassOperParam(ResultParamList, n, v, ShownText(f), QString::fromUtf8(f.Caption));
+        if (ParamsDS->FindField(n)) {
+            ParamsDS->Edit();
+            ParamsDS->FieldByName(n).SetValue(v);
+            ParamsDS->Post();
+        }
+        if (QWidget* use = findChild<QWidget*>(QStringLiteral("Use") + n); use && qobject_cast<QCheckBox*>(use)->isChecked())
+            used += n + QLatin1Char(';');
+    }
+    if (code == QLatin1String("ADRPARAMS")) {
+        used.prepend(QLatin1Char(';'));
+        SetMassOperParam(ResultParamList, QStringLiteral("UsedFields"), Variant(used), used, {});
+    }
+    if (code == QLatin1String("DOCPARAMS")) {
+        for (const char* n : {"EDOStr_ID", "SpDocsTemplate_ID"}) {
+            const Variant v = GetMassOperParamValue(DocOper.Params, QString::fromLatin1(n));
+            SetMassOperParam(ResultParamList, QString::fromLatin1(n), v, v.AsString(),
+                QString::fromLatin1(n) == QLatin1String("EDOStr_ID") ? QStringLiteral("Код ЭДО (String)")
+                                                                     : QStringLiteral("Код шаблона документа"));
+        }
+        QString list;
+        for (int r = 0; DocOsnGrid && r < DocOsnGrid->rowCount(); ++r)
+            if (DocOsnGrid->item(r, 0)->checkState() == Qt::Checked)
+                list += QString::number(DocOsnGrid->item(r, 0)->data(Qt::UserRole).toInt()) + QLatin1Char(';');
+        if (!list.isEmpty())
+            list.prepend(QLatin1Char(';'));
+        SetMassOperParam(
+            ResultParamList, QStringLiteral("DocOsnList"), Variant(list), list, QStringLiteral("Сущности документов-оснований"));
+    }
+    // the base documents: fourteen names each, also when untouched
+    for (int i = 0; i < Decl.Documents; ++i) {
+        const TMassOper& doc = i == 0 ? DocOper : DopDocOper;
+        const QString prefix = i == 0 ? QString() : QString::fromLatin1(Decl.SecondPrefix);
+        for (const char* n : kDocNames)
+            SetMassOperParamRec(ResultParamList, BaseDocumentName(QString::fromLatin1(n), prefix),
+                GetMassOperParam(doc.Params, QString::fromLatin1(n)));
+    }
+}
+
+void TMassOperParamsFrm::RunBtnClick()
+{
+    bool ok = false;
+    try {
+        ok = CheckParams();
+    } catch (const std::exception& e) {
+        services::ShowError(QString::fromUtf8(e.what()));
+    }
+    if (!ok)
+        return;
+    FillResultParamList();
+    accept();
+}
+
+bool OpenParamsCard(TMassOper& AOper, int AObjID, int AReestr)
+{
+    (void)AObjID;
+    const TParamsCardDecl* decl = FindParamsCardDecl(AOper.ParamsCardName);
+    if (!decl) {
+        services::ShowError(
+            QStringLiteral("Не найдена соответствующая форма для редактирования параметров!\r\n\r\nParamsCardName: \"")
+            + AOper.ParamsCardName.trimmed().toUpper() + QLatin1Char('"'));
+        return false;
+    }
+    TMassOperParamsFrm card(*decl);
+    card.Init(AOper, AReestr, false);
+    if (card.ShowModal() != QDialog::Accepted)
+        return false;
+    AOper.Params = card.ResultParamList;
+    return true;
+}
+
+} // namespace ormel::client::massops

@@ -1,0 +1,28 @@
+#pragma once
+// The mass-operation window as the main page and the register lists embed it (class "TMassOperFrm"):
+// what they call to fill its list of objects.
+#include "client/services/openers/WindowOpeners.h"
+
+class QAbstractItemView;
+
+namespace ormel::db {
+class TDataSet;
+}
+
+namespace ormel::client {
+
+class IMassOperWindow : public services::IServiceWindow {
+public:
+    virtual void SetSource(db::TDataSet* ADataSet) = 0;
+    virtual void AddObj(db::TDataSet& ADataSet, const QString& AKeyField) = 0;
+    virtual void AddAllObj(db::TDataSet& ADataSet, const QString& AKeyField) = 0;
+    virtual void LoadAutoSaved() { } // the list of the last run, when the window kept one
+    // The window's list view, from which objects are dragged back onto a register list.
+    virtual QAbstractItemView* MassOperGridDBTableView() { return nullptr; }
+    // Takes the selected objects off the list, asking first only with AWithMessage.
+    virtual void DeleteObj(bool AWithMessage) { (void)AWithMessage; }
+    // Adds the rows selected in a register list's view (its dataset, by the field "ID").
+    virtual void AddSelectedObj(QAbstractItemView* AView) { (void)AView; }
+};
+
+} // namespace ormel::client

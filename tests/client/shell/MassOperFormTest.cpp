@@ -1,0 +1,489 @@
+// The mass-operation window over a real ormhost on the demo database: its object list, the operation
+// menu of the reference book, the steps of each object in the order the server declares, a run that
+// stops on a server error, the parameter cards, and one run from the main window's register list that
+// changes the database.
+#include "client/massops/MassOperForm.h"
+#include "MainWindowFixture.h"
+#include "UiTestApp.h"
+#include "client/massops/MassOper.h"
+#include "client/massops/MassOperParamsForm.h"
+#include "client/services/openers/MassOperWindow.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainPanels.h"
+#include "client/shell/MainReestrPage.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "rpc/InterfaceDesc.h"
+#include "shared/interface/IDMInterface.h"
+#include "ui/OrmelGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::massops;
+using namespace ormel::test;
+
+namespace {
+
+struct TRecordedCall {
+    QString Method;
+    VariantArray Args;
+};
+
+class MassOperTest : public MainWindowBaseTest {
+protected:
+    void TearDown() override
+    {
+        MassOperServerCall() = {};
+        MainWindowBaseTest::TearDown();
+    }
+    int Count(const std::string& ASQL)
+    {
+        PgConn c = Db();
+        return std::stoi(PgValue(c.get(), ASQL));
+    }
+    static void AddRow(TMassOperFrm& AForm, int AID, int AReestr)
+    {
+        AForm.FDataSet->AppendRecord(
+            {Variant(AID), Variant(0), Variant::Null(), Variant(AReestr), Variant(0), Variant(1), Variant(QStringLiteral("N")),
+                Variant(QStringLiteral("Имущество")), Variant(QStringLiteral("Объект")), Variant(-1), Variant(QString())});
+    }
+    static std::vector<int> Statuses(TMassOperFrm& AForm)
+    {
+        std::vector<int> r;
+        for (AForm.FDataSet->First(); !AForm.FDataSet->Eof(); AForm.FDataSet->Next())
+            r.push_back(AForm.FDataSet->FieldByName(QStringLiteral("SpOperStatus_ID")).AsInteger());
+        return r;
+    }
+    static QString Text(TMassOperFrm& AForm, int AID)
+    {
+        return AForm.FDataSet->Locate(QStringLiteral("ID"), Variant(AID))
+            ? AForm.FDataSet->FieldByName(QStringLiteral("ResOperStr")).AsString()
+            : QString();
+    }
+    static int ArgIndex(const QString& AMethod, const char* AName)
+    {
+        const auto* m = rpc::IDMInterface().Find(AMethod, rpc::TMemberKind::Method);
+        for (std::size_t i = 0; i < m->Args.size(); ++i)
+            if (m->Args[i].Name == AName)
+                return int(i);
+        return -1;
+    }
+    TMassOper DocOperation()
+    {
+        TMassOper o;
+        ClearMassOper(o);
+        o.ID = 3;
+        o.Name = QStringLiteral("Добавление документа");
+        o.ProcName = QStringLiteral("MassOperAddDocToObject");
+        o.ParamsCardName = QStringLiteral("DOCPARAMS");
+        o.SpReestrIDList = QStringLiteral("1, 2,3");
+        o.ShowParamsCard = false;
+        SetMassOperParam(
+            o.Params, QStringLiteral("NDoc"), Variant(QStringLiteral("Д-7")), QStringLiteral("Д-7"), QStringLiteral("Номер"));
+        SetMassOperParam(o.Params, QStringLiteral("Name"), Variant(QStringLiteral("Акт")), QStringLiteral("Акт"),
+            QStringLiteral("Наименование"));
+        return o;
+    }
+};
+
+TEST(MassOperParams, TheListRoutinesAndTheRegisterListOfAnOperation)
+{
+    TMassOperParamList l;
+    SetMassOperParam(l, QStringLiteral("A"), Variant(1), QStringLiteral("один"), QStringLiteral("Первый"));
+    SetMassOperParam(l, QStringLiteral("B"), Variant::Null(), QString(), QStringLiteral("Второй"));
+    SetMassOperParam(l, QStringLiteral("A"), Variant(2), QStringLiteral("два"), QString()); // the description stays
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].Description, QStringLiteral("Первый"));
+    EXPECT_EQ(MassOperParamsText(l), QStringLiteral("Первый: два"));
+    EXPECT_TRUE(GetMassOperParamValue(l, QStringLiteral("a")).IsNull()); // names are exact
+    EXPECT_FALSE(MassOperParamsAllNull(l));
+    EXPECT_TRUE(MassOperParamsAllNull({}));
+    EXPECT_EQ(ConvertParamValue(Variant(1), Variant(QStringLiteral("3"))).AsInteger(), 3);
+    EXPECT_TRUE(ConvertParamValue(Variant(2), Variant(QStringLiteral("3"))).IsNull());
+    EXPECT_TRUE(ConvertParamValue(Variant(1), Variant(QStringLiteral("x"))).IsNull());
+
+    struct Case {
+        const char* List;
+        int Reestr;
+        bool In;
+    };
+    for (const Case& c : {Case {"1, 2,3", 1, true}, Case {"1, 2,3", 2, true}, Case {"1, 2,3", 3, true}, Case {"1, 2", 12, false},
+             Case {"12", 1, false}, Case {"", 1, false}})
+        EXPECT_EQ(ReestrInList(QString::fromLatin1(c.List), c.Reestr), c.In) << c.List << " " << c.Reestr;
+}
+
+TEST_F(MassOperTest, DocumentStepsGoInTheServersOrderAndARunStopsAtAServerError)
+{
+    std::vector<TRecordedCall> calls;
+    MassOperServerCall() = [&](const QString& AMethod, VariantArray& AArgs) {
+        calls.push_back({AMethod, AArgs});
+        const int key = AArgs[std::size_t(ArgIndex(AMethod, "Key_ID"))].AsInteger();
+        if (key == 2 && calls.size() > 3)
+            throw EOrmelError(QStringLiteral("нет связи с базой"));
+        AArgs[std::size_t(ArgIndex(AMethod, "SpOperStatus_ID"))] = Variant(0);
+        AArgs[std::size_t(ArgIndex(AMethod, "ResStr"))] = Variant(QStringLiteral("Операция выполнена!"));
+        return Variant(0);
+    };
+    TMassOperFrm form;
+    for (int id : {1, 2, 3})
+        AddRow(form, id, 2);
+    form.SetCurrentOperation(DocOperation());
+    form.RunOperation();
+    ASSERT_EQ(calls.size(), 3u) << Errors.join(QLatin1Char('|')).toStdString();
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(calls[i].Method, QStringLiteral("MassOperDocsTable"));
+        const VariantArray& a = calls[i].Args;
+        ASSERT_EQ(a.size(), 25u);
+        EXPECT_EQ(a[0].AsInteger(), 1); // the user
+        EXPECT_EQ(a[1].AsInteger(), 3);
+        EXPECT_EQ(a[2].AsString(), QStringLiteral("MassOperAddDocToObject"));
+        EXPECT_EQ(a[4].AsInteger(), int(i) + 1); // the running number
+        EXPECT_EQ(a[6].AsInteger(), int(i) + 1); // the object
+        EXPECT_EQ(a[7].AsString(), QStringLiteral("Д-7"));
+        EXPECT_EQ(a[11].AsString(), QStringLiteral("Акт")); // the card's Name goes as the document's name
+        EXPECT_TRUE(a[12].IsNull()); // not given: Null
+        EXPECT_GT(a[22].AsInteger(), 0); // the journal of the run
+    }
+    EXPECT_EQ(Statuses(form), (std::vector<int> {0, 0, 0}));
+    EXPECT_EQ(form.LastRunDone, 3);
+    EXPECT_EQ(Infos.back(), QStringLiteral("Выполнение операции \"Добавление документа\" завершено!"));
+
+    // object 2 fails: the run stops there, the first stays done, the third untouched
+    calls.clear();
+    form.SetCurrentOperation(DocOperation());
+    calls.resize(3); // the recorder fails object 2 from now on
+    try {
+        form.RunOperation();
+        FAIL() << "the run went on";
+    } catch (const EOrmelError& e) {
+        const QString t = QString::fromUtf8(e.what());
+        EXPECT_TRUE(t.contains(QStringLiteral("Код объекта: 2"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Ошибка на сервере приложения!\r\nнет связи с базой"))) << t.toStdString();
+        EXPECT_TRUE(t.startsWith(QStringLiteral("Ошибка при выполнении операции:\r\n\"Добавление документа\"")))
+            << t.toStdString();
+    }
+    EXPECT_EQ(Statuses(form), (std::vector<int> {0, -1, -1}));
+    EXPECT_EQ(form.FInitOperation.ID, 0); // disarmed
+}
+
+TEST_F(MassOperTest, RegistersOutsideTheOperationAndRightsRefusedStopBeforeTheServer)
+{
+    int calls = 0;
+    MassOperServerCall() = [&](const QString&, VariantArray&) {
+        ++calls;
+        return Variant(0);
+    };
+    TMassOperFrm form;
+    AddRow(form, 101, 1);
+    AddRow(form, 102, 12);
+    TMassOper o = DocOperation();
+    o.SpReestrIDList = QStringLiteral("1, 2");
+    form.SetCurrentOperation(o);
+    form.RunOperation();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Statuses(form), (std::vector<int> {-1, -101}));
+    EXPECT_EQ(Text(form, 102), QStringLiteral("Не предназначен для операции \"Добавление документа\""));
+    EXPECT_EQ(Errors.back(),
+        QStringLiteral("В списке объектов имеются объекты не предназначенные для данной операции (помечены красным фоном)!"));
+
+    form.OnCheckRight = [](const TMassOper&, int AReestr) { return AReestr != 12; };
+    o.SpReestrIDList = QStringLiteral("1,12");
+    form.SetCurrentOperation(o);
+    form.RunOperation();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Statuses(form), (std::vector<int> {-1, -102}));
+    EXPECT_EQ(Text(form, 102), QStringLiteral("Отсутствуют права на операцию \"Добавление документа\""));
+}
+
+TEST_F(MassOperTest, FixedAndDefaultArgumentsOfTheSteps)
+{
+    TMassOper o;
+    ClearMassOper(o);
+    o.ID = 9;
+    o.ParamsCardName = QStringLiteral("GETREESTRNUMBER");
+    const TMassOperObject obj {55, 12, 0, 1};
+    VariantArray a = MassOperCallArgs(o, obj, 1, 7, MassOperMethod(o.ParamsCardName));
+    EXPECT_EQ(a[4].AsInteger(), 55);
+    EXPECT_EQ(a[5].AsInteger(), 12); // the row's register
+    EXPECT_EQ(a[6].AsString(), QStringLiteral("N")); // no parameter: "N"
+    o.ParamsCardName = QStringLiteral("DOCCHANGEDETAILSPLAT");
+    SetMassOperParam(o.Params, QStringLiteral("SpDocNapr_ID"), Variant(1), {}, {});
+    a = MassOperCallArgs(o, obj, 1, 7, MassOperMethod(o.ParamsCardName));
+    EXPECT_EQ(a[5].AsInteger(), 40);
+    EXPECT_EQ(a[10].AsString(), QStringLiteral("Код=УИРПАПЗУ-2015"));
+    o.ParamsCardName = QStringLiteral("EXCLUDECMC");
+    SetMassOperParam(o.Params, QStringLiteral("NDoc"), Variant(QStringLiteral("1")), {}, {});
+    a = MassOperCallArgs(o, obj, 1, 7, MassOperMethod(o.ParamsCardName));
+    EXPECT_TRUE(a[7].IsNull()); // the document positions go as not given
+    EXPECT_TRUE(MassOperMethod(QStringLiteral("NOSUCHCARD")).isEmpty());
+    o.ParamsCardName = QStringLiteral("NOSUCHCARD");
+    EXPECT_THROW(RunObjectStep(o, obj, 1, 7), EOrmelError);
+    // a plot without a cadastral number reaches neither the map nor the server
+    o.ParamsCardName = QStringLiteral("ROSREESTRLANDDATAINTOOBJ");
+    int calls = 0;
+    MassOperServerCall() = [&](const QString&, VariantArray&) {
+        ++calls;
+        return Variant(0);
+    };
+    const TMassOperRows rows = MassOperRows();
+    MassOperRows() = [](const QString&) { return std::vector<VariantArray> {{Variant(QString())}}; };
+    const TMassOperResult r = RunObjectStep(o, obj, 1, 7);
+    MassOperRows() = rows;
+    EXPECT_EQ(r.SpOperStatus_ID, 2);
+    EXPECT_EQ(r.ResStr, QStringLiteral("Не указан кадастровый номер!"));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(MassOperTest, TheObjectListAddsOnceRefusesClosedRowsAndSurvivesASaveAndLoad)
+{
+    TMassOperFrm form;
+    // the menu of the demo book: its operations, none external
+    EXPECT_NE(form.OperPM->findChild<QAction*>(QStringLiteral("Oper4")), nullptr);
+    db::TClientDataSet source;
+    source.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    source.FieldDefs().Add(QStringLiteral("SpReestr_ID"), TFieldType::ftInteger);
+    source.FieldDefs().Add(QStringLiteral("Name"), TFieldType::ftString, 64);
+    source.FieldDefs().Add(QStringLiteral("IsClosed"), TFieldType::ftString, 1);
+    source.CreateDataSet();
+    for (int id : {112, 113, 114})
+        source.AppendRecord(
+            {Variant(id), Variant(2), Variant(QStringLiteral("Помещение ") + QString::number(id)), Variant(QStringLiteral("N"))});
+    source.AppendRecord({Variant(5), Variant(2), Variant(QStringLiteral("Закрытый")), Variant(QStringLiteral("Y"))});
+    source.AppendRecord({Variant::Null(), Variant(2), Variant(QStringLiteral("Без кода")), Variant(QStringLiteral("N"))});
+    EXPECT_TRUE(form.AddAllObj(source, false, QStringLiteral("ID")));
+    EXPECT_EQ(form.RecordCountLabel->text(), QStringLiteral("Записей: 3"));
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Объект с кодом 5 закрыт!")});
+    source.Locate(QStringLiteral("ID"), Variant(113));
+    EXPECT_FALSE(form.AddObj(source, false, QStringLiteral("ID"))); // already there
+    EXPECT_EQ(form.FDataSet->FieldByName(QStringLiteral("ID")).AsInteger(), 113);
+    EXPECT_EQ(form.FDataSet->FieldByName(QStringLiteral("Reestr")).AsString(), QStringLiteral("Имущество"));
+    db::TClientDataSet bare;
+    bare.FieldDefs().Add(QStringLiteral("Code"), TFieldType::ftInteger);
+    bare.CreateDataSet();
+    EXPECT_FALSE(form.AddAllObj(bare, false, QStringLiteral("ID")));
+    EXPECT_EQ(Errors.back(), QStringLiteral("В наборе данных отсутствует поле идентификатор обьекта!"));
+
+    // a result, saved with the list, comes back cleared
+    form.FDataSet->First();
+    form.FDataSet->Edit();
+    form.FDataSet->FieldByName(QStringLiteral("SpOperStatus_ID")).SetAsInteger(0);
+    form.FDataSet->Post();
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/list.bds");
+    EXPECT_TRUE(form.SaveList(file));
+    EXPECT_EQ(Infos.back(), QStringLiteral("Список объектов сохранен!"));
+    form.ClearDataSet(false);
+    EXPECT_EQ(form.RecordCountLabel->text(), QString());
+    EXPECT_TRUE(form.LoadList(file));
+    EXPECT_EQ(Statuses(form), (std::vector<int> {-1, -1, -1}));
+    EXPECT_EQ(form.RecordCountLabel->text(), QStringLiteral("Записей: 3"));
+    EXPECT_FALSE(form.LoadList(dir.path() + QStringLiteral("/none.bds")));
+    EXPECT_EQ(Infos.back(), QStringLiteral("Файл с сохраненным списком объектов не найден!"));
+}
+
+TEST_F(MassOperTest, AnEmptyBookGivesOneDisabledItem)
+{
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "update SpMassOper set IsExternal = 'Y'");
+    }
+    TMassOperFrm form;
+    const QList<QAction*> items = form.OperPM->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Операции отсутствуют!"));
+    EXPECT_FALSE(items[0]->isEnabled());
+}
+
+TEST_F(MassOperTest, TheDocumentCardLocksChecksAndReturnsItsParameters)
+{
+    const TParamsCardDecl* decl = FindParamsCardDecl(QStringLiteral("docparams"));
+    ASSERT_NE(decl, nullptr);
+    TMassOper o;
+    ClearMassOper(o);
+    o.Code = MassOperCodeEDODoc;
+    o.CannotEditParamList = QStringLiteral(" NDoc , SpDocType_ID ");
+    SetMassOperParam(o.Params, QStringLiteral("NDoc"), Variant(QStringLiteral("15")), {}, {});
+    SetMassOperParam(o.Params, QStringLiteral("OutNDoc"), Variant(QString()), {}, {}); // empty text: not written
+    TMassOperParamsFrm card(*decl);
+    card.Init(o, 2);
+    QStringList disabled;
+    for (const char* n : {"NDoc", "DDoc", "EndDat", "OutNDoc", "Name", "SpDocNapr_ID", "SpDocType_ID", "SpDocIst_ID",
+             "SpDocState_ID", "Prim", "EDOInt_ID", "EDOGUID_ID"})
+        if (!card.Editor(QString::fromLatin1(n))->isEnabled())
+            disabled << QString::fromLatin1(n);
+    EXPECT_EQ(disabled, (QStringList {QStringLiteral("NDoc"), QStringLiteral("SpDocType_ID")}));
+    EXPECT_EQ(card.Value(QStringLiteral("NDoc")).AsString(), QStringLiteral("15"));
+    EXPECT_TRUE(card.Value(QStringLiteral("OutNDoc")).IsNull());
+    EXPECT_FALSE(card.DocOsnPanel->isHidden());
+
+    // the direction is required; the GUID is braced or refused
+    EXPECT_FALSE(card.CheckParams());
+    EXPECT_EQ(Errors.back(), QStringLiteral("Направление документа обязательно должно быть указано!"));
+    auto* napr = qobject_cast<QComboBox*>(card.Editor(QStringLiteral("SpDocNapr_ID")));
+    ASSERT_GT(napr->count(), 1);
+    napr->setCurrentIndex(1);
+    auto* guid = qobject_cast<QLineEdit*>(card.Editor(QStringLiteral("EDOGUID_ID")));
+    guid->setText(QStringLiteral("не GUID"));
+    EXPECT_FALSE(card.CheckParams());
+    EXPECT_EQ(Errors.back(), QStringLiteral("Некорректное значение параметра \"Код ЭДО (GUID)\"!"));
+    guid->setText(QStringLiteral(" abcdef01-2345-6789-abcd-ef0123456789 "));
+    EXPECT_TRUE(card.CheckParams());
+    EXPECT_EQ(guid->text(), QStringLiteral("{abcdef01-2345-6789-abcd-ef0123456789}"));
+
+    // the ticked base entities
+    card.DocOsnGrid->setRowCount(0);
+    for (int id : {3, 5, 7}) {
+        auto* item = new QTableWidgetItem(QString::number(id));
+        item->setData(Qt::UserRole, id);
+        item->setCheckState(id == 5 ? Qt::Unchecked : Qt::Checked);
+        card.DocOsnGrid->insertRow(card.DocOsnGrid->rowCount());
+        card.DocOsnGrid->setItem(card.DocOsnGrid->rowCount() - 1, 0, item);
+    }
+    card.RunBtnClick();
+    EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("DocOsnList")).AsString(), QStringLiteral(";3;7;"));
+    EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("EDOGUID_ID")).AsString(),
+        QStringLiteral("{abcdef01-2345-6789-abcd-ef0123456789}"));
+    EXPECT_EQ(card.ResultParamList.size(), 15u);
+
+    // as a sub-card: "OK", no base entities; nothing ticked gives an empty text
+    TMassOperParamsFrm sub(*decl);
+    sub.Init(o, 2, true);
+    EXPECT_EQ(sub.RunBtn->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(sub.DocOsnPanel->isHidden());
+}
+
+TEST_F(MassOperTest, TheCardsOfTheOtherOperationsByTheirRules)
+{
+    // the subject kind card: always today
+    {
+        TMassOper o;
+        ClearMassOper(o);
+        SetMassOperParam(o.Params, QStringLiteral("Dat"), Variant(TDateTime::EncodeDate(2020, 1, 1)), {}, {});
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("OWNERSHOZVED")));
+        card.Init(o, 2);
+        EXPECT_EQ(card.Value(QStringLiteral("Dat")).AsDateTime(), TDateTime::Today());
+    }
+    // the cost: a decimal comma, an empty reference as Null, the base document's fourteen names
+    {
+        TMassOper o;
+        ClearMassOper(o);
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("COSTPARAMS")));
+        card.Init(o, 2);
+        qobject_cast<QLineEdit*>(card.Editor(QStringLiteral("Summa")))->setText(QStringLiteral("1234,5"));
+        card.RunBtnClick();
+        EXPECT_DOUBLE_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("Summa")).AsFloat(), 1234.5);
+        EXPECT_TRUE(GetMassOperParamValue(card.ResultParamList, QStringLiteral("ForCost_ID")).IsNull());
+        EXPECT_GE(FindMassOperParam(card.ResultParamList, QStringLiteral("DocEndDat")), 0);
+        EXPECT_GE(FindMassOperParam(card.ResultParamList, QStringLiteral("SpDocsTemplate_ID")), 0);
+    }
+    // the owners: the balance holder refused; a second document's presets read back under either name
+    {
+        TMassOper o;
+        ClearMassOper(o);
+        SetMassOperParam(o.Params, QStringLiteral("SpOwnerType_ID"), Variant(1), {}, {});
+        SetMassOperParam(o.Params, QStringLiteral("DopDocEndDat"), Variant(TDateTime::EncodeDate(2030, 5, 1)), {}, {});
+        SetMassOperParam(o.Params, QStringLiteral("DopDocName"), Variant(QStringLiteral("Доп")), QStringLiteral("Доп"), {});
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("OWNERSPARAMS")));
+        card.Init(o, 2);
+        EXPECT_FALSE(card.CheckParams());
+        EXPECT_EQ(Errors.back(), QStringLiteral("Тип субъекта \"Балансодержатель\" в данной массовой операции запрещен!"));
+        qobject_cast<QComboBox*>(card.Editor(QStringLiteral("SpOwnerType_ID")))->setCurrentIndex(0);
+        card.RunBtnClick();
+        EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("DopDocEndDat")).AsDateTime(),
+            TDateTime::EncodeDate(2030, 5, 1));
+        EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("DopDocName")).AsString(), QStringLiteral("Доп"));
+    }
+    // the address: the ticked parts
+    {
+        TMassOper o;
+        ClearMassOper(o);
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("ADRPARAMS")));
+        card.Init(o, 2);
+        for (const char* n : {"UsePostIndex", "UseSpGorod_ID", "UseSpStreet_ID"})
+            card.findChild<QCheckBox*>(QString::fromLatin1(n))->setChecked(true);
+        card.RunBtnClick();
+        EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("UsedFields")).AsString(),
+            QStringLiteral(";PostIndex;SpGorod_ID;SpStreet_ID;"));
+    }
+    // every code of the run has its card
+    for (const char* code : {"DOCPARAMS", "SETTLEDESTATEINTENTION", "SETTLEDESTATEFACT", "WRITEDOWNESTATE", "ADRPARAMS",
+             "DOCRECEIPTNOTIFICATION", "GETREESTRNUMBER", "SERVITUDE", "PODREESTRPARAMS", "CHECKSPARAMS", "OBJLANDPARAMS",
+             "CHANGESTATE", "POMTYPEKIND", "EXCLUDECMC", "OWNERSHOZVED", "ROSREESTRLANDDATAINTODOG", "ROSREESTRLANDDATAINTOOBJ",
+             "ISNOREGPARAMS", "CLASSIFICATIONPARAMS", "COSTPARAMS", "MERGTWINAPPARTPARAMS", "OWNERSPARAMS"})
+        EXPECT_NE(FindParamsCardDecl(QString::fromLatin1(code)), nullptr) << code;
+}
+
+// The program's path: the main window's register list, its rows into the mass-operation panel, the
+// check-mark operation of the menu with its card, two objects marked in the database.
+TEST_F(MassOperTest, TheMainWindowsListRunsAnOperationOnTwoObjects)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_TRUE(page && page->Panels && page->CDS);
+    page->InitReestrMenuNode(page->FindNode(2));
+    ASSERT_TRUE(page->CDS->Active());
+    ASSERT_GE(page->CDS->RecordCount(), 2);
+    page->Panels->SetMainMassOperVisible(true);
+    IMassOperWindow* window = page->Panels->MainMassOperFrm();
+    ASSERT_NE(window, nullptr);
+    auto* form = dynamic_cast<TMassOperFrm*>(window->Widget());
+    ASSERT_NE(form, nullptr);
+    std::vector<int> ids;
+    for (page->CDS->First(); ids.size() < 2; page->CDS->Next()) {
+        ids.push_back(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+        page->Panels->AddObjForMassOper(false);
+    }
+    ASSERT_EQ(form->FDataSet->RecordCount(), 2);
+    const std::string list = std::to_string(ids[0]) + "," + std::to_string(ids[1]);
+    ASSERT_EQ(Count("select count(*) from Checks where SpCheckName_ID = 1 and Key_ID in (" + list + ")"), 0);
+
+    QAction* oper = form->OperPM->findChild<QAction*>(QStringLiteral("Oper4"));
+    ASSERT_NE(oper, nullptr);
+    bool carded = false;
+    QTimer press;
+    press.setInterval(50);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (auto* card = dynamic_cast<TMassOperParamsFrm*>(QApplication::activeModalWidget())) {
+            carded = true;
+            // the book's default: the first check mark
+            EXPECT_EQ(card->Value(QStringLiteral("SpCheckName_ID")).AsInteger(), 1);
+            if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+                card->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/MassOperChecksFrm.png"));
+            card->RunBtn->click();
+        }
+    });
+    press.start();
+    oper->trigger();
+    EXPECT_TRUE(carded);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form->LastRunDone, 2);
+    EXPECT_EQ(Statuses(*form), (std::vector<int> {0, 0}));
+    EXPECT_EQ(Count("select count(*) from Checks where SpCheckName_ID = 1 and Key_ID in (" + list + ")"), 2);
+    EXPECT_EQ(Count("select count(*) from MassOperProtocol p join MassOper m on m.ID = p.MassOper_ID where m.SpMassOper_ID = 4"
+                    " and p.Key_ID in ("
+                  + list + ")"),
+        2);
+    if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+        main.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/MassOperFrm.png"));
+
+    // again: the server says each was done already, and the row shows it
+    oper->trigger();
+    EXPECT_EQ(form->LastRunDone, 0);
+    EXPECT_EQ(Text(*form, ids[0]), QStringLiteral("Операция по данному объекту уже выполнялась!"));
+}
+
+} // namespace
