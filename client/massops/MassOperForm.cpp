@@ -117,6 +117,17 @@ QColor StatusColor(int AStatus)
     }
 }
 
+// The value of a field on a row as the view shows it; Null when the view has no such column.
+Variant ViewValue(QAbstractItemView* AView, int ARow, const QString& AField)
+{
+    auto* v = dynamic_cast<ui::TOrmelGridDBTableView*>(AView);
+    if (!v)
+        return Variant::Null();
+    const int col = v->Model().ColumnOfField(AField);
+    const int src = v->DataController().SourceRow(v->model()->index(ARow, 0));
+    return col < 0 || src < 0 ? Variant::Null() : v->Model().Value(src, col);
+}
+
 } // namespace
 
 TSourceObjFieldsValue ReadSourceObjFields(db::TDataSet& ASource, const QString& AIDFieldName, int AQueryKind)
@@ -250,18 +261,11 @@ TMassOperFrm::TMassOperFrm(QWidget* AParent)
     services::SetupGridView(*MassOperGridDBTableView);
     auto* painter = new services::TCustomDrawDelegate(MassOperGridDBTableView);
     painter->OnCustomDrawCell = [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
-        const QAbstractItemModel* m = AIndex.model();
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (m->headerData(c, Qt::Horizontal, ui::TDataSetModel::FieldNameRole).toString()
-                == QLatin1String("SpOperStatus_ID")) {
-                const QVariant s = m->index(AIndex.row(), c, AIndex.parent()).data(ui::TDataSetModel::ValueRole);
-                const QColor color = StatusColor(s.isValid() && !s.isNull() ? s.toInt() : -1);
-                if (color.isValid()) {
-                    AOption.backgroundBrush = color;
-                    AOption.palette.setColor(QPalette::Text, Qt::black);
-                }
-                return;
-            }
+        const QColor color = RowColor(AIndex);
+        if (color.isValid()) {
+            AOption.backgroundBrush = color;
+            AOption.palette.setColor(QPalette::Text, Qt::black);
+        }
     };
     MassOperGridDBTableView->setItemDelegate(painter);
     main->addWidget(MassOperGrid, 1);
@@ -371,6 +375,13 @@ bool TMassOperFrm::InitEmbedded(db::TDataSet* ADataSet)
     return true;
 }
 
+QColor TMassOperFrm::RowColor(const QModelIndex& AIndex) const
+{
+    const Variant id = ViewValue(MassOperGridDBTableView, AIndex.row(), QStringLiteral("ID"));
+    const auto it = id.IsEmptyOrNull() ? FStatusByID.end() : FStatusByID.find(id.AsInteger());
+    return it == FStatusByID.end() ? QColor() : StatusColor(it->second);
+}
+
 void TMassOperFrm::CreateObjectDataSet()
 {
     FOwnDataSet = std::make_unique<db::TClientDataSet>();
@@ -389,6 +400,11 @@ void TMassOperFrm::CreateObjectDataSet()
     d.Add(QStringLiteral("SpOperStatus_ID"), TFieldType::ftInteger);
     d.Add(QStringLiteral("ResOperStr"), TFieldType::ftString, 256);
     FDataSet->CreateDataSet();
+    FDataSet->AfterPost = [this](db::TDataSet& ADataSet) {
+        FStatusByID[FieldInt(ADataSet, "ID")] = ADataSet.FieldByName(QStringLiteral("SpOperStatus_ID")).IsNull()
+            ? -1
+            : ADataSet.FieldByName(QStringLiteral("SpOperStatus_ID")).AsInteger();
+    };
     const std::pair<const char*, QString> captions[]
         = {{"ID", QStringLiteral("Код объекта")}, {"Reestr", QStringLiteral("Вид объекта")},
             {"Name", QStringLiteral("Наименование")}, {"ResOperStr", QStringLiteral("Результат выполнения операции")}};
@@ -667,11 +683,59 @@ void TMassOperFrm::AddSelectedObj(QAbstractItemView* AView)
     THourglass hourglass;
     TWalk walk(*source, QStringLiteral("ID"));
     for (const QModelIndex& row : AView->selectionModel()->selectedRows(idColumn)) {
-        const QVariant id = row.data(ui::TDataSetModel::ValueRole);
-        if (!source->Locate(QStringLiteral("ID"), Variant(id.toInt())))
+        const Variant id = ViewValue(AView, row.row(), QStringLiteral("ID"));
+        if (id.IsEmptyOrNull() || !source->Locate(QStringLiteral("ID"), id))
             throw EOrmelError(QStringLiteral("Ошибка поиска записи в наборе данных!"));
         AddObj(*source, false, QStringLiteral("ID"));
     }
+}
+
+bool TMassOperFrm::AddShowingObj(QAbstractItemView* AView, bool WithMsg, const QString& IDFieldName)
+{
+    auto* view = dynamic_cast<ui::TOrmelGridDBTableView*>(AView);
+    db::TDataSet* source = view ? view->DataSet() : nullptr;
+    if (!source || !source->FindField(IDFieldName)) {
+        services::ShowError(kNoIDField);
+        return false;
+    }
+    const QAbstractItemModel* m = AView->model();
+    if (m->rowCount() == 0) {
+        services::ShowError(QStringLiteral("Нет данных для добавления"));
+        return false;
+    }
+    if (WithMsg && !AskYesNo(QStringLiteral("Вы действительно хотите выбрать отобрражаемые объекты?")))
+        return false;
+    int idColumn = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal, ui::TDataSetModel::FieldNameRole).toString().toUpper() == IDFieldName.toUpper())
+            idColumn = c;
+    if (idColumn < 0) {
+        services::ShowError(QStringLiteral("Не удалось определить столбец с идентификатором"));
+        return false;
+    }
+    const int savePoint = FDataSet->SavePoint();
+    bool added = false, failed = false;
+    {
+        THourglass hourglass;
+        TWalk sourceWalk(*source, IDFieldName);
+        TWalk list(*FDataSet, QStringLiteral("ID"));
+        for (int r = 0; r < m->rowCount() && !failed; ++r) {
+            const Variant id = ViewValue(AView, r, IDFieldName);
+            if (id.IsEmptyOrNull() || !source->Locate(IDFieldName, id)) {
+                failed = true;
+                break;
+            }
+            added = AddObj(*source, true, IDFieldName) || added;
+        }
+    }
+    if (failed) {
+        services::ShowError(QStringLiteral("Не удалось добавить запись"));
+        FDataSet->SetSavePoint(savePoint);
+        added = false;
+    } else if (added)
+        FDataSetSavePoint = {QStringLiteral("добавление объектов"), savePoint};
+    UpdateButtons();
+    return added;
 }
 
 void TMassOperFrm::DeleteObj(bool WithMessage)
@@ -687,7 +751,7 @@ void TMassOperFrm::DeleteObj(bool WithMessage)
     SetSavePoint(QStringLiteral("удаление объекта"));
     std::vector<int> ids;
     for (const QModelIndex& r : rows)
-        ids.push_back(r.data(ui::TDataSetModel::ValueRole).toInt());
+        ids.push_back(ViewValue(MassOperGridDBTableView, r.row(), QStringLiteral("ID")).AsInteger());
     {
         TWalk walk(*FDataSet, QStringLiteral("ID"));
         for (int id : ids)
@@ -915,15 +979,9 @@ void TMassOperFrm::RunOperation()
                 return;
             }
         }
-        if (!oper.BeforeSpRepObj_ID.IsEmptyOrNull()) {
-            for (const TMassOperParam& p : FInitOperation.Params)
-                services::SetReportVariable(OperReportVariables(), p.Name, p.Value);
-            if (!services::OpenReportsWindow(
-                    false, oper.BeforeSpRepObj_ID.AsInteger(), FDataSet, QStringLiteral("ID"), false, false, false, false)
-                || !AskYesNo(QStringLiteral("Выполнить операцию?\r\n") + oper.Name)) {
-                restore();
-                return;
-            }
+        if (!oper.BeforeSpRepObj_ID.IsEmptyOrNull() && !RunBeforeReport()) {
+            restore();
+            return;
         }
         {
             THourglass hourglass;
@@ -959,6 +1017,18 @@ void TMassOperFrm::RunOperation()
         throw EOrmelError(QStringLiteral("Ошибка при выполнении операции:\r\n\"") + name + QStringLiteral("\"\r\n\r\n")
             + QString::fromUtf8(e.what()));
     }
+}
+
+bool TMassOperFrm::RunBeforeReport()
+{
+    if (FDataSet->IsEmpty())
+        return false;
+    for (const TMassOperParam& p : FInitOperation.Params)
+        services::SetReportVariable(OperReportVariables(), p.Name, p.Value);
+    if (!services::OpenReportsWindow(
+            false, FInitOperation.BeforeSpRepObj_ID.AsInteger(), FDataSet, QStringLiteral("ID"), false, false, false, false))
+        return false;
+    return AskYesNo(QStringLiteral("Выполнить операцию?\r\n") + FInitOperation.Name);
 }
 
 void TMassOperFrm::RunObjects()

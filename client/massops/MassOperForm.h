@@ -6,9 +6,12 @@
 #include "client/massops/MassOper.h"
 #include "ui/OrmelForm.h"
 
+#include <QColor>
+#include <QModelIndex>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class QAbstractItemView;
 class QAction;
@@ -55,6 +58,9 @@ public:
     bool AddObj(db::TDataSet& ASource, bool IsMassAdd, const QString& IDFieldName);
     bool AddAllObj(db::TDataSet& ASource, bool WithMsg, const QString& IDFieldName);
     void AddSelectedObj(QAbstractItemView* AView);
+    // Every row the view shows after its filter, in its order; a row the source cannot find takes back
+    // every row the call added.
+    bool AddShowingObj(QAbstractItemView* AView, bool WithMsg, const QString& IDFieldName);
     void DeleteObj(bool WithMessage);
     void ClearDataSet(bool WithMsg);
     void ClearOperResults();
@@ -80,6 +86,10 @@ public:
     bool CheckOperRights();
     bool EditOperParams(TMassOper& AOper, int AObjID, int AReestr);
     void NumberObjectGroups();
+    // The background of a grid row by its status (invalid: unchanged).
+    QColor RowColor(const QModelIndex& AIndex) const;
+    // The reports offered before the run; true when a report was built and the user goes on.
+    bool RunBeforeReport();
 
     // The card opener; the program's opens the parameter card of the code, tests put their own.
     std::function<bool(TMassOper& AOper, int AObjID, int AReestr)> OnEditOperParams;
@@ -119,6 +129,7 @@ private:
     void FindInReestr();
     void OpenObjectCard();
     std::unique_ptr<db::TClientDataSet> FOwnDataSet;
+    std::unordered_map<int, int> FStatusByID; // the status column is hidden: the painter reads it here
     bool FRunCancelled = false;
 };
 

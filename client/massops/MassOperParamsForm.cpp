@@ -418,6 +418,15 @@ bool TMassOperParamsFrm::Init(const TMassOper& AOper, int AReestr, bool IsSubFor
     }
     if (code == QLatin1String("OWNERSHOZVED"))
         SetValue(QStringLiteral("Dat"), Variant(TDateTime::Today()));
+    if (code.startsWith(QLatin1String("SETTLEDESTATE"))) {
+        const Variant subj = Value(QStringLiteral("UrFiz_ID"));
+        ApplyTreasuryRules(subj.IsEmptyOrNull() ? 0 : subj.AsInteger());
+        auto* e = qobject_cast<QLineEdit*>(Editor(QStringLiteral("UrFiz_ID")));
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            const Variant v = Value(QStringLiteral("UrFiz_ID"));
+            ApplyTreasuryRules(v.IsEmptyOrNull() ? 0 : v.AsInteger());
+        });
+    }
     if (code == QLatin1String("DOCPARAMS")) {
         if (IsSubForm)
             RunBtn->setText(QStringLiteral("OK"));
@@ -461,6 +470,29 @@ void TMassOperParamsFrm::ShowDocDescription(int AIndex)
 {
     if (AIndex < int(DocDescription.size()))
         DocDescription[std::size_t(AIndex)]->setText(MassOperParamsText(AIndex == 0 ? DocOper.Params : DopDocOper.Params));
+}
+
+void TMassOperParamsFrm::ApplyTreasuryRules(int ASubjID)
+{
+    auto* hozVed = qobject_cast<QComboBox*>(Editor(QStringLiteral("SpHozVed_ID")));
+    auto* vidSob = qobject_cast<QComboBox*>(Editor(QStringLiteral("SpVidSob_ID")));
+    if (!hozVed || !vidSob)
+        return;
+    hozVed->setEnabled(true);
+    vidSob->setEnabled(true);
+    const auto constInt = [](const char* AName) {
+        return services::ReadConstValue(QString::fromLatin1(AName), QStringLiteral("0")).trimmed().toInt();
+    };
+    if (const int vid = constInt("SpVidSob_ID_ForKazna_And_Bal"); vid != 0) {
+        SetValue(QStringLiteral("SpVidSob_ID"), Variant(vid));
+        vidSob->setEnabled(false);
+    }
+    const int kazna = constInt("Kazna_ID");
+    if (ASubjID != 0 && ASubjID == kazna)
+        if (const int hoz = constInt("SpHozVed_ID_ForKazna"); hoz != 0) {
+            SetValue(QStringLiteral("SpHozVed_ID"), Variant(hoz));
+            hozVed->setEnabled(false);
+        }
 }
 
 bool TMassOperParamsFrm::EditDocument(int AIndex)

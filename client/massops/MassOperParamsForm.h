@@ -52,6 +52,9 @@ public:
     bool CheckParams();
     void FillResultParamList();
     void RunBtnClick();
+    // The treasury's locks of the transfer cards: a set kind of ownership always, and for the treasury
+    // itself its right of use; another subject unlocks the right of use and keeps its value.
+    void ApplyTreasuryRules(int ASubjID);
     // "Указать": the base document (0 the first, 1 the second) in the document card.
     bool EditDocument(int AIndex);
 

@@ -7,6 +7,7 @@
 #include "UiTestApp.h"
 #include "client/massops/MassOper.h"
 #include "client/massops/MassOperParamsForm.h"
+#include "client/services/core/Constants.h"
 #include "client/services/openers/MassOperWindow.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainPanels.h"
@@ -178,6 +179,10 @@ TEST_F(MassOperTest, DocumentStepsGoInTheServersOrderAndARunStopsAtAServerError)
     }
     EXPECT_EQ(Statuses(form), (std::vector<int> {0, -1, -1}));
     EXPECT_EQ(form.FInitOperation.ID, 0); // disarmed
+    // the rows are coloured by their status, the status column itself hidden
+    QAbstractItemModel* m = form.MassOperGridDBTableView->model();
+    EXPECT_EQ(form.RowColor(m->index(0, 0)), QColor(0xE2, 0xEF, 0xDA));
+    EXPECT_FALSE(form.RowColor(m->index(1, 0)).isValid());
 }
 
 TEST_F(MassOperTest, RegistersOutsideTheOperationAndRightsRefusedStopBeforeTheServer)
@@ -196,6 +201,7 @@ TEST_F(MassOperTest, RegistersOutsideTheOperationAndRightsRefusedStopBeforeTheSe
     form.RunOperation();
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(Statuses(form), (std::vector<int> {-1, -101}));
+    EXPECT_EQ(form.RowColor(form.MassOperGridDBTableView->model()->index(1, 0)), QColor(0xFF, 0xBB, 0xBD));
     EXPECT_EQ(Text(form, 102), QStringLiteral("Не предназначен для операции \"Добавление документа\""));
     EXPECT_EQ(Errors.back(),
         QStringLiteral("В списке объектов имеются объекты не предназначенные для данной операции (помечены красным фоном)!"));
@@ -291,6 +297,15 @@ TEST_F(MassOperTest, TheObjectListAddsOnceRefusesClosedRowsAndSurvivesASaveAndLo
     EXPECT_TRUE(form.LoadList(file));
     EXPECT_EQ(Statuses(form), (std::vector<int> {-1, -1, -1}));
     EXPECT_EQ(form.RecordCountLabel->text(), QStringLiteral("Записей: 3"));
+    // taking one selected row off asks about "объект"
+    QAbstractItemModel* m = form.MassOperGridDBTableView->model();
+    form.MassOperGridDBTableView->selectionModel()->setCurrentIndex(
+        m->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Answers = {1};
+    form.DeleteObj(true);
+    EXPECT_EQ(Questions.back(), QStringLiteral("Вы действительно хотите удалить объект из списка объектов?"));
+    EXPECT_FALSE(form.FDataSet->Locate(QStringLiteral("ID"), Variant(113)));
+    EXPECT_EQ(form.FDataSet->RecordCount(), 2);
     EXPECT_FALSE(form.LoadList(dir.path() + QStringLiteral("/none.bds")));
     EXPECT_EQ(Infos.back(), QStringLiteral("Файл с сохраненным списком объектов не найден!"));
 }
@@ -425,6 +440,51 @@ TEST_F(MassOperTest, TheCardsOfTheOtherOperationsByTheirRules)
              "CHANGESTATE", "POMTYPEKIND", "EXCLUDECMC", "OWNERSHOZVED", "ROSREESTRLANDDATAINTODOG", "ROSREESTRLANDDATAINTOOBJ",
              "ISNOREGPARAMS", "CLASSIFICATIONPARAMS", "COSTPARAMS", "MERGTWINAPPARTPARAMS", "OWNERSPARAMS"})
         EXPECT_NE(FindParamsCardDecl(QString::fromLatin1(code)), nullptr) << code;
+}
+
+TEST_F(MassOperTest, TheTreasuryLocksItsRightOfUseAndAnotherSubjectUnlocksIt)
+{
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "delete from Const where WorkName in ('Kazna_ID', 'SpHozVed_ID_ForKazna')");
+        PgExec(c.get(),
+            "insert into Const (ID, WorkName, Val) values ((select max(ID) + 1 from Const), 'Kazna_ID', '600'),"
+            " ((select max(ID) + 2 from Const), 'SpHozVed_ID_ForKazna', '3')");
+    }
+    services::ClearConstCache();
+    TMassOper o;
+    ClearMassOper(o);
+    SetMassOperParam(o.Params, QStringLiteral("UrFiz_ID"), Variant(600), {}, {});
+    TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("SETTLEDESTATEFACT")));
+    card.Init(o, 2);
+    EXPECT_EQ(card.Value(QStringLiteral("SpHozVed_ID")).AsInteger(), 3);
+    EXPECT_FALSE(card.Editor(QStringLiteral("SpHozVed_ID"))->isEnabled());
+    EXPECT_TRUE(card.Editor(QStringLiteral("SpVidSob_ID"))->isEnabled()); // no kind of ownership set
+    auto* subj = qobject_cast<QLineEdit*>(card.Editor(QStringLiteral("UrFiz_ID")));
+    subj->setText(QStringLiteral("601"));
+    emit subj->editingFinished();
+    EXPECT_TRUE(card.Editor(QStringLiteral("SpHozVed_ID"))->isEnabled());
+    EXPECT_EQ(card.Value(QStringLiteral("SpHozVed_ID")).AsInteger(), 3); // the value stays
+}
+
+TEST_F(MassOperTest, TheShownRowsOfAViewGoInTheirOrder)
+{
+    db::TClientDataSet source;
+    source.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    source.FieldDefs().Add(QStringLiteral("SpReestr_ID"), TFieldType::ftInteger);
+    source.CreateDataSet();
+    for (int id : {30, 10, 20})
+        source.AppendRecord({Variant(id), Variant(2)});
+    ui::TOrmelGrid grid;
+    grid.ActiveView()->SetDataSet(&source);
+    TMassOperFrm form;
+    EXPECT_TRUE(form.AddShowingObj(grid.ActiveView(), false, QStringLiteral("ID")));
+    std::vector<int> ids;
+    for (form.FDataSet->First(); !form.FDataSet->Eof(); form.FDataSet->Next())
+        ids.push_back(form.FDataSet->FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_EQ(ids, (std::vector<int> {30, 10, 20}));
+    EXPECT_FALSE(form.AddShowingObj(grid.ActiveView(), false, QStringLiteral("Code")));
+    EXPECT_EQ(Errors.back(), QStringLiteral("В наборе данных отсутствует поле идентификатор обьекта!"));
 }
 
 // The program's path: the main window's register list, its rows into the mass-operation panel, the
