@@ -151,10 +151,11 @@ void TCardForm::BuildSkeleton()
     MainTab->setObjectName(QStringLiteral("MainTab"));
     PageControl->addTab(MainTab, QStringLiteral("Общие"));
     // the built components keep pointers to their nodes, which live in the declaration
-    auto* mainLayout = new QVBoxLayout(MainTab);
+    QWidget* mainRows = ScrollingContent(*MainTab);
+    auto* mainLayout = new QVBoxLayout(mainRows);
     mainLayout->setContentsMargins(4, 4, 4, 4);
     for (const TNode& n : FDecl.MainTab)
-        mainLayout->addWidget(BuildWidget(FBuilt, *this, n, MainTab, DS), n.Stretch);
+        mainLayout->addWidget(BuildWidget(FBuilt, *this, n, mainRows, DS), n.Stretch);
     for (const TNode& page : FDecl.Pages)
         PageControl->addTab(BuildWidget(FBuilt, *this, page, PageControl, DS), page.Caption);
 

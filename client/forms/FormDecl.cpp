@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace ormel::client::forms {
@@ -83,10 +84,11 @@ public:
         }
         case TNodeKind::Stretch: // placed by its layout, never made
             throw EOrmelError(QStringLiteral("Свободное место не является компонентом"));
-        case TNodeKind::Page: // a page is made by its page control
+        case TNodeKind::Page: { // a page is made by its page control
             w = ANode.Ref.Make ? ANode.Ref.Make(AParent) : new QWidget(AParent);
-            Fill(ANode, w);
+            Fill(ANode, ScrollingContent(*w));
             break;
+        }
         case TNodeKind::PageControl: {
             QWidget* made = ANode.Ref.Make ? ANode.Ref.Make(AParent) : new ui::TOrmelPageControl(AParent);
             auto* pc = qobject_cast<QTabWidget*>(made);
@@ -352,6 +354,21 @@ QWidget* BuildWidget(TBuiltForm& ABuilt, QWidget& AForm, const TNode& ANode, QWi
 {
     TBuilder b(ABuilt, AForm, ASource);
     return b.Make(ANode, AParent);
+}
+
+QWidget* ScrollingContent(QWidget& APage)
+{
+    auto* content = new QWidget;
+    auto* scroll = new QScrollArea(&APage);
+    if (!APage.objectName().isEmpty())
+        scroll->setObjectName(APage.objectName() + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    QLayout* outer = APage.layout() ? APage.layout() : MakeLayout(TLayout::Vertical, &APage);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    return content;
 }
 
 void SetListResolver(TListResolver AResolver)

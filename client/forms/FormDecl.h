@@ -190,6 +190,9 @@ TBuiltForm Build(QWidget& AForm, const TNode& ARoot, QWidget* AParent, db::TData
 void BuildInto(TBuiltForm& ABuilt, QWidget& AForm, const TNode& ARoot, QWidget* AParent, db::TDataSource* ASource);
 // The node's widget made under AParent and left for the caller to place (a tab of a page control).
 QWidget* BuildWidget(TBuiltForm& ABuilt, QWidget& AForm, const TNode& ANode, QWidget* AParent, db::TDataSource* ASource);
+// A widget for a page's rows, in a scroll area that fills the page: in a short window they scroll
+// rather than being squeezed over each other.
+QWidget* ScrollingContent(QWidget& APage);
 
 // The editors' look-up lists by name; the program names the datasets of the reference-book module.
 using TListResolver = std::function<db::TDataSet*(const QString& AListName)>;

@@ -422,3 +422,20 @@ TEST_F(AppartCardTest, TheEditorsDropLettersFromNumbersAndTheUntouchedYear)
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Build_Year")).AsInteger(), 1965);
     card.CancelUpdatesCDS();
 }
+
+// A window shorter than the main tab's rows: they scroll, each keeps its own place.
+TEST_F(AppartCardTest, InAShortWindowTheMainTabScrollsAndNoRowCoversAnother)
+{
+    db::TDataSet* rows = List(QStringLiteral("M.ID = 124"));
+    TAppartCardFrm card;
+    ASSERT_TRUE(card.Init(rows, nullptr, 1, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    card.resize(900, 420);
+    card.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(card.KadastrDBEdit->isVisible());
+    const int kadastrBottom = card.KadastrDBEdit->mapTo(&card, QPoint(0, card.KadastrDBEdit->height())).y();
+    const int groupBottom = card.KadastrPanel->mapTo(&card, QPoint(0, card.KadastrPanel->height())).y();
+    const int areaTop = card.SDbEdit->mapTo(&card, QPoint(0, 0)).y();
+    EXPECT_LE(kadastrBottom, groupBottom) << "the number's group holds its last row";
+    EXPECT_LE(groupBottom, areaTop) << "the area row starts below the group";
+}
