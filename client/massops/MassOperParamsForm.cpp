@@ -418,6 +418,9 @@ bool TMassOperParamsFrm::Init(const TMassOper& AOper, int AReestr, bool IsSubFor
     }
     if (code == QLatin1String("OWNERSHOZVED"))
         SetValue(QStringLiteral("Dat"), Variant(TDateTime::Today()));
+    // the book keeps the new state under the procedure's own name
+    if (code == QLatin1String("CHANGESTATE") && Value(QStringLiteral("SpState_ID")).IsEmptyOrNull())
+        SetValue(QStringLiteral("SpState_ID"), GetMassOperParamValue(AOper.Params, QStringLiteral("NewSpState_ID")));
     if (code.startsWith(QLatin1String("SETTLEDESTATE"))) {
         const Variant subj = Value(QStringLiteral("UrFiz_ID"));
         ApplyTreasuryRules(subj.IsEmptyOrNull() ? 0 : subj.AsInteger());

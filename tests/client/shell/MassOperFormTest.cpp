@@ -434,6 +434,15 @@ TEST_F(MassOperTest, TheCardsOfTheOtherOperationsByTheirRules)
         EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("UsedFields")).AsString(),
             QStringLiteral(";PostIndex;SpGorod_ID;SpStreet_ID;"));
     }
+    // the state change: the book's default under the procedure's name
+    {
+        TMassOper o;
+        ClearMassOper(o);
+        SetMassOperParam(o.Params, QStringLiteral("NewSpState_ID"), Variant(3), QStringLiteral("Архивный"), {});
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("CHANGESTATE")));
+        card.Init(o, 2);
+        EXPECT_EQ(card.Value(QStringLiteral("SpState_ID")).AsInteger(), 3);
+    }
     // every code of the run has its card
     for (const char* code : {"DOCPARAMS", "SETTLEDESTATEINTENTION", "SETTLEDESTATEFACT", "WRITEDOWNESTATE", "ADRPARAMS",
              "DOCRECEIPTNOTIFICATION", "GETREESTRNUMBER", "SERVITUDE", "PODREESTRPARAMS", "CHECKSPARAMS", "OBJLANDPARAMS",
