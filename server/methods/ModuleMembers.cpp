@@ -8,6 +8,8 @@
 #include "server/utils/ServerDBUtils.h"
 #include "server/utils/ServerVersion.h"
 
+#include <QRegularExpression>
+
 namespace ormel::server {
 
 using rpc::TMemberKind;
@@ -63,7 +65,13 @@ QString GetConnectionString(TDM& ADM, bool AForODBC)
     TDataBaseSettings client = ADM.Settings();
     client.ServerLogin = ADM.Settings().ClientDB.UserName;
     client.ServerPassword = ADM.Settings().ClientDB.Password;
-    return GetDBConnectionParamsText(client, s->HostName, true, AForODBC);
+    QString text = GetDBConnectionParamsText(client, s->HostName, true, AForODBC);
+    // A port the server takes from its environment is one the client's machine does not have.
+    const QString port = qEnvironmentVariable("PGPORT");
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    if (!AForODBC && !text.isEmpty() && digits.match(port).hasMatch())
+        text += QStringLiteral("\rPort=") + port;
+    return text;
 }
 
 void BindModuleMembers(rpc::TDispatcher& d)

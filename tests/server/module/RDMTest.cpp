@@ -165,6 +165,16 @@ TEST_F(RDMTest, ConnectionStringOnlyForALoggedInSessionAndNeverTheServersLogin)
         EXPECT_FALSE(text.contains("server")) << text.toStdString();
     }
     EXPECT_TRUE(GetConnectionString(dm, false).startsWith("DriverID=PG"));
+    // the port the server's own connection takes from its environment goes with the text
+    const QByteArray oldPort = qgetenv("PGPORT");
+    qputenv("PGPORT", "55999");
+    EXPECT_TRUE(GetConnectionString(dm, false).endsWith("\rPort=55999")) << GetConnectionString(dm, false).toStdString();
+    qputenv("PGPORT", "5432; host=elsewhere");
+    EXPECT_FALSE(GetConnectionString(dm, false).contains("Port="));
+    qunsetenv("PGPORT");
+    EXPECT_FALSE(GetConnectionString(dm, false).contains("Port="));
+    if (!oldPort.isNull())
+        qputenv("PGPORT", oldPort);
 }
 
 TEST_F(RDMTest, SessionMembersWithTheirKeyAndLogLines)
