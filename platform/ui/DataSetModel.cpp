@@ -150,7 +150,8 @@ QVariant TDataSetModel::data(const QModelIndex& AIndex, int ARole) const
         if (Factory(col).Kind() == TValueKind::vkFlag)
             return {};
         return DisplayText(AIndex.row(), col);
-    case Qt::EditRole: return ToQVariant(Value(AIndex.row(), col));
+    case Qt::EditRole:
+    case ValueRole: return ToQVariant(Value(AIndex.row(), col));
     case Qt::CheckStateRole: {
         if (Factory(col).Kind() != TValueKind::vkFlag)
             return {};

@@ -38,6 +38,9 @@ TEST_F(DataSetModelTest, ReadsRecordsInPlaceAndFollowsTheDataSet)
     EXPECT_EQ(Model.index(0, Col("Active")).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(Model.index(1, Col("Active")).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(Model.index(1, Col("Rent")).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    // the value itself, as the callers that read a cell's value ask for it
+    EXPECT_EQ(Model.index(0, Col("Name")).data(TDataSetModel::ValueRole).toString(), "Ёлочный склад");
+    EXPECT_FALSE(Model.index(2, Col("Since")).data(TDataSetModel::ValueRole).isValid());
 
     // a record being edited shows what was typed; the other rows their stored values
     int changed = 0, reset = 0;
