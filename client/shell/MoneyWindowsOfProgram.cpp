@@ -1,10 +1,13 @@
 #include "client/shell/MoneyWindowsOfProgram.h"
 
+#include "client/reports/QueryOption.h"
+#include "client/reports/ReportsForm.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "client/startup/GlobalInfo.h"
 
 namespace ormel::client {
 
@@ -70,6 +73,10 @@ void InstallMoneyWindows()
                     {"ObjID", A.ObjID}, {"Reestr", A.Reestr}, {"Reports", A.Reports}, {"ObjCDS", A.ObjCDS}});
             return s.Inited && Flag(*s.Window, "StartFlag", false);
         };
+    if (!w.MakeReport)
+        w.MakeReport = &reports::MakeReportByID;
+    if (reports::QueryLibraryIniFile().isEmpty())
+        reports::QueryLibraryIniFile() = GlobalInfo().Files.OrmelIni;
     if (!w.ManageReportsWindow)
         w.ManageReportsWindow = [](db::TDataSet* AReports, int AInitID, bool AForChoose) {
             Show(QStringLiteral("TManageReportsFrm"), {{"InitID", AInitID}, {"ForChoose", AForChoose}, {"Reports", AReports}});

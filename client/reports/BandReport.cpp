@@ -1,0 +1,617 @@
+#include "client/reports/BandReport.h"
+
+#include "core/OrmelError.h"
+
+#include <QDateTime>
+#include <QDomDocument>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
+
+namespace ormel::client::reports {
+
+namespace {
+
+const QString kTotalPagesMark = QStringLiteral("\x01TP\x01");
+
+TBandKind KindOf(const QString& ATag, bool& AKnown)
+{
+    AKnown = true;
+    if (ATag == QLatin1String("ReportTitle"))
+        return TBandKind::ReportTitle;
+    if (ATag == QLatin1String("PageHeader"))
+        return TBandKind::PageHeader;
+    if (ATag == QLatin1String("MasterData"))
+        return TBandKind::MasterData;
+    if (ATag == QLatin1String("ReportSummary"))
+        return TBandKind::ReportSummary;
+    if (ATag == QLatin1String("PageFooter"))
+        return TBandKind::PageFooter;
+    AKnown = false;
+    return TBandKind::MasterData;
+}
+QString TagOf(TBandKind AKind)
+{
+    switch (AKind) {
+    case TBandKind::ReportTitle: return QStringLiteral("ReportTitle");
+    case TBandKind::PageHeader: return QStringLiteral("PageHeader");
+    case TBandKind::MasterData: return QStringLiteral("MasterData");
+    case TBandKind::ReportSummary: return QStringLiteral("ReportSummary");
+    case TBandKind::PageFooter: return QStringLiteral("PageFooter");
+    }
+    return {};
+}
+
+Qt::Alignment AlignOf(const QString& AText)
+{
+    if (AText.compare(QLatin1String("Right"), Qt::CaseInsensitive) == 0)
+        return Qt::AlignRight | Qt::AlignVCenter;
+    if (AText.compare(QLatin1String("Center"), Qt::CaseInsensitive) == 0)
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+QString AlignText(Qt::Alignment A)
+{
+    if (A & Qt::AlignRight)
+        return QStringLiteral("Right");
+    if (A & Qt::AlignHCenter)
+        return QStringLiteral("Center");
+    return QStringLiteral("Left");
+}
+
+double Num(const QDomElement& E, const char* AName, double ADefault)
+{
+    bool ok = false;
+    const double v = E.attribute(QString::fromLatin1(AName)).toDouble(&ok);
+    return ok ? v : ADefault;
+}
+
+// The arguments of a call: split at commas outside quotes and brackets.
+QStringList SplitArgs(const QString& AText)
+{
+    QStringList r;
+    QString cur;
+    bool quoted = false;
+    int depth = 0;
+    for (QChar c : AText) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('('))
+            ++depth;
+        else if (!quoted && c == QLatin1Char(')'))
+            --depth;
+        if (!quoted && depth == 0 && c == QLatin1Char(',')) {
+            r << cur.trimmed();
+            cur.clear();
+        } else
+            cur += c;
+    }
+    if (!cur.trimmed().isEmpty() || !r.isEmpty())
+        r << cur.trimmed();
+    return r;
+}
+
+QString ValueText(const Variant& V)
+{
+    if (V.IsEmptyOrNull())
+        return {};
+    if (V.Type() == VarType::Double || V.Type() == VarType::Currency || V.Type() == VarType::Decimal)
+        return QString::number(V.AsFloat(), 'f', 2);
+    if (V.Type() == VarType::DateTime) {
+        const QDateTime dt = V.AsDateTime().ToQDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd.MM.yyyy"))
+                                        : dt.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    }
+    return V.AsString();
+}
+
+QString RtfEscape(const QString& AText)
+{
+    QString r;
+    for (QChar c : AText) {
+        const ushort u = c.unicode();
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}'))
+            r += QLatin1Char('\\') + c;
+        else if (u == '\n')
+            r += QStringLiteral("\\line ");
+        else if (u < 128)
+            r += c;
+        else
+            r += QStringLiteral("\\u%1?").arg(static_cast<short>(u));
+    }
+    return r;
+}
+
+} // namespace
+
+QString QuotedVariable(const QString& AText)
+{
+    QString t = AText;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+QString TPreparedPage::PlainText() const
+{
+    std::vector<const TPreparedItem*> items;
+    for (const TPreparedItem& i : Items)
+        items.push_back(&i);
+    std::stable_sort(items.begin(), items.end(), [](const TPreparedItem* A, const TPreparedItem* B) {
+        if (std::abs(A->Rect.top() - B->Rect.top()) > 0.01)
+            return A->Rect.top() < B->Rect.top();
+        return A->Rect.left() < B->Rect.left();
+    });
+    QStringList lines;
+    double top = -1;
+    for (const TPreparedItem* i : items) {
+        if (!lines.isEmpty() && std::abs(i->Rect.top() - top) <= 0.01)
+            lines.last() += QLatin1Char('\t') + i->Text;
+        else
+            lines << i->Text;
+        top = i->Rect.top();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TBandReport::LoadFromXML(const QByteArray& AXML)
+{
+    QDomDocument doc;
+    QString parseError;
+    int parseLine = 0;
+    if (!doc.setContent(AXML, &parseError, &parseLine))
+        throw EOrmelError(QStringLiteral("Ошибка чтения шаблона отчета: %1 (строка %2)").arg(parseError).arg(parseLine));
+    const QDomElement root = doc.documentElement();
+    if (root.tagName() != QLatin1String("Report"))
+        throw EOrmelError(QStringLiteral("Ошибка чтения шаблона отчета: нет элемента Report"));
+    Name = root.attribute(QStringLiteral("Name"));
+    Variables.clear();
+    DataSets.clear();
+    Pages.clear();
+    Dialog.clear();
+    OnNextObject.clear();
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString tag = e.tagName();
+        if (tag == QLatin1String("Variables")) {
+            for (QDomElement v = e.firstChildElement(QStringLiteral("Variable")); !v.isNull();
+                 v = v.nextSiblingElement(QStringLiteral("Variable")))
+                Variables.push_back({v.attribute(QStringLiteral("Name")), v.attribute(QStringLiteral("Value"))});
+        } else if (tag == QLatin1String("DataSet")) {
+            TBandDataSet d;
+            d.Name = e.attribute(QStringLiteral("Name"));
+            d.Params = e.attribute(QStringLiteral("Params")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            for (QString& p : d.Params)
+                p = p.trimmed();
+            d.SQL = e.text().trimmed();
+            DataSets.push_back(d);
+        } else if (tag == QLatin1String("DialogPage")) {
+            for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+                TDialogControl d;
+                d.Kind = c.tagName();
+                d.Name = c.attribute(QStringLiteral("Name"));
+                d.Caption = c.attribute(QStringLiteral("Caption"));
+                d.Variable = c.attribute(QStringLiteral("Variable"));
+                d.Value = c.attribute(QStringLiteral("Value"));
+                d.Items = c.attribute(QStringLiteral("Items")).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+                Dialog.push_back(d);
+            }
+        } else if (tag == QLatin1String("Script")) {
+            for (QDomElement p = e.firstChildElement(QStringLiteral("OnNextObject")); !p.isNull();
+                 p = p.nextSiblingElement(QStringLiteral("OnNextObject")))
+                OnNextObject << p.attribute(QStringLiteral("Procedure"));
+        } else if (tag == QLatin1String("Page")) {
+            TReportPage page;
+            page.Width = Num(e, "Width", 210);
+            page.Height = Num(e, "Height", 297);
+            page.Margin = Num(e, "Margin", 10);
+            for (QDomElement b = e.firstChildElement(); !b.isNull(); b = b.nextSiblingElement()) {
+                bool known = false;
+                TBand band;
+                band.Kind = KindOf(b.tagName(), known);
+                if (!known)
+                    throw EOrmelError(QStringLiteral("Ошибка чтения шаблона отчета: неизвестная полоса %1").arg(b.tagName()));
+                band.Height = Num(b, "Height", 6);
+                band.DataSet = b.attribute(QStringLiteral("DataSet"));
+                for (QDomElement m = b.firstChildElement(QStringLiteral("Memo")); !m.isNull();
+                     m = m.nextSiblingElement(QStringLiteral("Memo"))) {
+                    TBandMemo memo;
+                    memo.Rect = QRectF(Num(m, "Left", 0), Num(m, "Top", 0), Num(m, "Width", 0), Num(m, "Height", band.Height));
+                    memo.Text = m.text();
+                    memo.FontSize = static_cast<int>(Num(m, "FontSize", 10));
+                    memo.Bold = m.attribute(QStringLiteral("Bold")) == QLatin1String("1");
+                    memo.Frame = m.attribute(QStringLiteral("Frame")) == QLatin1String("1");
+                    memo.Align = AlignOf(m.attribute(QStringLiteral("Align")));
+                    band.Memos.push_back(memo);
+                }
+                page.Bands.push_back(band);
+            }
+            Pages.push_back(page);
+        }
+    }
+    if (Pages.empty())
+        throw EOrmelError(QStringLiteral("Ошибка чтения шаблона отчета: нет страниц"));
+}
+
+QByteArray TBandReport::SaveToXML() const
+{
+    QDomDocument doc;
+    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    QDomElement root = doc.createElement(QStringLiteral("Report"));
+    root.setAttribute(QStringLiteral("Name"), Name);
+    doc.appendChild(root);
+    QDomElement vars = doc.createElement(QStringLiteral("Variables"));
+    for (const TBandVariable& v : Variables) {
+        QDomElement e = doc.createElement(QStringLiteral("Variable"));
+        e.setAttribute(QStringLiteral("Name"), v.Name);
+        e.setAttribute(QStringLiteral("Value"), v.Value);
+        vars.appendChild(e);
+    }
+    root.appendChild(vars);
+    for (const TBandDataSet& d : DataSets) {
+        QDomElement e = doc.createElement(QStringLiteral("DataSet"));
+        e.setAttribute(QStringLiteral("Name"), d.Name);
+        if (!d.Params.isEmpty())
+            e.setAttribute(QStringLiteral("Params"), d.Params.join(QLatin1Char(',')));
+        e.appendChild(doc.createTextNode(d.SQL));
+        root.appendChild(e);
+    }
+    if (!Dialog.empty()) {
+        QDomElement page = doc.createElement(QStringLiteral("DialogPage"));
+        for (const TDialogControl& c : Dialog) {
+            QDomElement e = doc.createElement(c.Kind);
+            e.setAttribute(QStringLiteral("Name"), c.Name);
+            e.setAttribute(QStringLiteral("Caption"), c.Caption);
+            e.setAttribute(QStringLiteral("Variable"), c.Variable);
+            e.setAttribute(QStringLiteral("Value"), c.Value);
+            if (!c.Items.isEmpty())
+                e.setAttribute(QStringLiteral("Items"), c.Items.join(QLatin1Char('|')));
+            page.appendChild(e);
+        }
+        root.appendChild(page);
+    }
+    for (const TReportPage& p : Pages) {
+        QDomElement page = doc.createElement(QStringLiteral("Page"));
+        page.setAttribute(QStringLiteral("Width"), p.Width);
+        page.setAttribute(QStringLiteral("Height"), p.Height);
+        page.setAttribute(QStringLiteral("Margin"), p.Margin);
+        for (const TBand& b : p.Bands) {
+            QDomElement band = doc.createElement(TagOf(b.Kind));
+            band.setAttribute(QStringLiteral("Height"), b.Height);
+            if (!b.DataSet.isEmpty())
+                band.setAttribute(QStringLiteral("DataSet"), b.DataSet);
+            for (const TBandMemo& m : b.Memos) {
+                QDomElement e = doc.createElement(QStringLiteral("Memo"));
+                e.setAttribute(QStringLiteral("Left"), m.Rect.left());
+                e.setAttribute(QStringLiteral("Top"), m.Rect.top());
+                e.setAttribute(QStringLiteral("Width"), m.Rect.width());
+                e.setAttribute(QStringLiteral("Height"), m.Rect.height());
+                e.setAttribute(QStringLiteral("FontSize"), m.FontSize);
+                if (m.Bold)
+                    e.setAttribute(QStringLiteral("Bold"), 1);
+                if (m.Frame)
+                    e.setAttribute(QStringLiteral("Frame"), 1);
+                e.setAttribute(QStringLiteral("Align"), AlignText(m.Align));
+                e.appendChild(doc.createTextNode(m.Text));
+                band.appendChild(e);
+            }
+            page.appendChild(band);
+        }
+        root.appendChild(page);
+    }
+    return doc.toByteArray(1);
+}
+
+bool TBandReport::HasVariable(const QString& AName) const
+{
+    return std::any_of(Variables.begin(), Variables.end(),
+        [&](const TBandVariable& V) { return V.Name.compare(AName, Qt::CaseInsensitive) == 0; });
+}
+
+void TBandReport::SetVariable(const QString& AName, const QString& AExpression)
+{
+    for (TBandVariable& v : Variables)
+        if (v.Name.compare(AName, Qt::CaseInsensitive) == 0)
+            v.Value = AExpression;
+}
+
+QString TBandReport::VariableExpression(const QString& AName) const
+{
+    for (const TBandVariable& v : Variables)
+        if (v.Name.compare(AName, Qt::CaseInsensitive) == 0)
+            return v.Value;
+    return {};
+}
+
+Variant TBandReport::VariableValue(const QString& AName) const
+{
+    return Evaluate(VariableExpression(AName));
+}
+
+db::TDataSet* TBandReport::Data(const QString& AName) const
+{
+    for (const TOpen& o : FOpen)
+        if (o.Decl->Name.compare(AName, Qt::CaseInsensitive) == 0)
+            return o.Data;
+    return nullptr;
+}
+
+Variant TBandReport::Evaluate(const QString& AExpression) const
+{
+    const QString e = AExpression.trimmed();
+    if (e.isEmpty())
+        return Variant();
+    if (e.size() >= 2 && e.startsWith(QLatin1Char('\'')) && e.endsWith(QLatin1Char('\''))) {
+        QString t = e.mid(1, e.size() - 2);
+        t.replace(QStringLiteral("''"), QStringLiteral("'"));
+        return Variant(t);
+    }
+    bool ok = false;
+    if (const qlonglong i = e.toLongLong(&ok); ok)
+        return i >= INT32_MIN && i <= INT32_MAX ? Variant(int32_t(i)) : Variant(int64_t(i));
+    if (const double d = e.toDouble(&ok); ok)
+        return Variant(d);
+    if (e.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return Variant(true);
+    if (e.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return Variant(false);
+    if (e == QLatin1String("Page#"))
+        return Variant(int32_t(FPage));
+    if (e == QLatin1String("TotalPages#"))
+        return Variant(kTotalPagesMark);
+    if (e == QLatin1String("Line#"))
+        return Variant(int32_t(FLine));
+    if (e.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0)
+        return Variant(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    // DataSet."Field"
+    if (const int dot = e.indexOf(QStringLiteral(".\"")); dot > 0 && e.endsWith(QLatin1Char('"'))) {
+        const QString ds = e.left(dot), field = e.mid(dot + 2, e.size() - dot - 3);
+        db::TDataSet* d = Data(ds);
+        if (!d)
+            throw EOrmelError(QStringLiteral("Набор данных \"%1\" не найден").arg(ds));
+        db::TField* f = d->FindField(field);
+        if (!f)
+            throw EOrmelError(QStringLiteral("Поле \"%1\" в наборе данных \"%2\" не найдено").arg(field, ds));
+        return d->IsEmpty() ? Variant() : f->Value();
+    }
+    // Function(args)
+    if (const int open = e.indexOf(QLatin1Char('(')); open > 0 && e.endsWith(QLatin1Char(')'))) {
+        const QString fn = e.left(open).trimmed();
+        const QString inner = e.mid(open + 1, e.size() - open - 2);
+        if (fn.compare(QLatin1String("SUM"), Qt::CaseInsensitive) == 0) {
+            auto it = FSums.find(inner.trimmed().toUpper());
+            return Variant(it == FSums.end() ? 0.0 : it->second);
+        }
+        if (fn.compare(QLatin1String("COUNT"), Qt::CaseInsensitive) == 0) {
+            auto it = FSums.find(QStringLiteral("#") + inner.trimmed().toUpper());
+            return Variant(int32_t(it == FSums.end() ? 0 : it->second));
+        }
+        VariantArray args;
+        for (const QString& a : SplitArgs(inner))
+            args.push_back(Evaluate(a));
+        Variant r;
+        if (Functions && Functions(fn, args, r))
+            return r;
+        throw EOrmelError(QStringLiteral("Неизвестная функция \"%1\"").arg(fn));
+    }
+    if (HasVariable(e))
+        return Evaluate(VariableExpression(e));
+    throw EOrmelError(QStringLiteral("Неизвестное выражение \"%1\"").arg(e));
+}
+
+QString TBandReport::Expand(const QString& AText) const
+{
+    QString r;
+    int i = 0;
+    while (i < AText.size()) {
+        const int open = AText.indexOf(QLatin1Char('['), i);
+        if (open < 0) {
+            r += AText.mid(i);
+            break;
+        }
+        // brackets nest, quotes hide brackets
+        int depth = 0, close = -1;
+        bool quoted = false;
+        for (int k = open; k < AText.size(); ++k) {
+            const QChar c = AText[k];
+            if (c == QLatin1Char('\''))
+                quoted = !quoted;
+            else if (!quoted && c == QLatin1Char('['))
+                ++depth;
+            else if (!quoted && c == QLatin1Char(']') && --depth == 0) {
+                close = k;
+                break;
+            }
+        }
+        if (close < 0) {
+            r += AText.mid(i);
+            break;
+        }
+        r += AText.mid(i, open - i);
+        r += ValueText(Evaluate(AText.mid(open + 1, close - open - 1)));
+        i = close + 1;
+    }
+    return r;
+}
+
+void TBandReport::Prepare(bool AAppend)
+{
+    if (!AAppend)
+        FPrepared.clear();
+    const size_t firstPage = FPrepared.size();
+    FSums.clear();
+    // the datasets with their parameters from the variables
+    std::vector<std::unique_ptr<db::TDataSet>> keep;
+    FOpen.clear();
+    for (const TBandDataSet& d : DataSets) {
+        if (!DataProvider)
+            throw EOrmelError(QStringLiteral("Не задан источник данных отчета"));
+        std::vector<Variant> params;
+        for (const QString& p : d.Params)
+            params.push_back(VariableValue(p));
+        db::TDataSet* data = DataProvider(d, params);
+        if (!data)
+            throw EOrmelError(QStringLiteral("Набор данных \"%1\" не открыт").arg(d.Name));
+        FOpen.push_back({&d, data});
+    }
+    for (const TReportPage& tpl : Pages) {
+        const double bottom = tpl.Height - tpl.Margin;
+        double footerHeight = 0;
+        for (const TBand& b : tpl.Bands)
+            if (b.Kind == TBandKind::PageFooter)
+                footerHeight += b.Height;
+        double y = tpl.Margin;
+        auto place = [&](const TBand& ABand) {
+            TPreparedPage& page = FPrepared.back();
+            for (const TBandMemo& m : ABand.Memos) {
+                TPreparedItem it;
+                const double w = m.Rect.width() > 0 ? m.Rect.width() : tpl.Width - 2 * tpl.Margin - m.Rect.left();
+                it.Rect = QRectF(tpl.Margin + m.Rect.left(), y + m.Rect.top(), w, m.Rect.height());
+                it.Text = Expand(m.Text);
+                it.FontSize = m.FontSize;
+                it.Bold = m.Bold;
+                it.Align = m.Align;
+                it.Frame = m.Frame;
+                page.Items.push_back(it);
+            }
+            y += ABand.Height;
+        };
+        auto bands = [&](TBandKind AKind, const std::function<void(const TBand&)>& ADo) {
+            for (const TBand& b : tpl.Bands)
+                if (b.Kind == AKind)
+                    ADo(b);
+        };
+        auto newPage = [&](bool AFirst) {
+            FPrepared.push_back({tpl.Width, tpl.Height, {}});
+            FPage = static_cast<int>(FPrepared.size() - firstPage);
+            y = tpl.Margin;
+            if (AFirst)
+                bands(TBandKind::ReportTitle, place);
+            bands(TBandKind::PageHeader, place);
+        };
+        auto endPage = [&] {
+            double keepY = y;
+            y = bottom - footerHeight;
+            bands(TBandKind::PageFooter, place);
+            y = keepY;
+        };
+        newPage(true);
+        for (const TBand& b : tpl.Bands) {
+            if (b.Kind != TBandKind::MasterData)
+                continue;
+            db::TDataSet* d = Data(b.DataSet);
+            if (!d) {
+                place(b); // a band without data shows once
+                continue;
+            }
+            FLine = 0;
+            for (d->First(); !d->Eof(); d->Next()) {
+                ++FLine;
+                if (y + b.Height > bottom - footerHeight) {
+                    endPage();
+                    newPage(false);
+                }
+                place(b);
+                // the totals of the numeric fields, for SUM() in later bands
+                for (int f = 0; f < d->Fields().Count(); ++f) {
+                    const db::TField* field = d->Fields()[f];
+                    const Variant v = field->Value();
+                    if (!v.IsEmptyOrNull()
+                        && (v.Type() == VarType::Double || v.Type() == VarType::Currency || v.Type() == VarType::Decimal
+                            || v.Type() == VarType::Int32 || v.Type() == VarType::Int64))
+                        FSums[(b.DataSet + QStringLiteral(".\"") + field->FieldName() + QLatin1Char('"')).toUpper()]
+                            += v.AsFloat();
+                }
+                FSums[(QStringLiteral("#") + b.DataSet).toUpper()] += 1;
+            }
+        }
+        bands(TBandKind::ReportSummary, [&](const TBand& ABand) {
+            if (y + ABand.Height > bottom - footerHeight) {
+                endPage();
+                newPage(false);
+            }
+            place(ABand);
+        });
+        endPage();
+    }
+    const QString total = QString::number(FPrepared.size() - firstPage);
+    for (size_t p = firstPage; p < FPrepared.size(); ++p)
+        for (TPreparedItem& it : FPrepared[p].Items)
+            it.Text.replace(kTotalPagesMark, total);
+    FOpen.clear();
+}
+
+void TBandReport::PaintPage(QPainter& APainter, int APage, double ADotsPerMM) const
+{
+    if (APage < 0 || APage >= static_cast<int>(FPrepared.size()))
+        return;
+    for (const TPreparedItem& it : FPrepared[APage].Items) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        // points to millimetres: the font follows the page, whatever the device
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(it.FontSize * 0.3528 * ADotsPerMM))));
+        font.setBold(it.Bold);
+        APainter.setFont(font);
+        const QRectF r(
+            it.Rect.left() * ADotsPerMM, it.Rect.top() * ADotsPerMM, it.Rect.width() * ADotsPerMM, it.Rect.height() * ADotsPerMM);
+        if (it.Frame)
+            APainter.drawRect(r);
+        APainter.drawText(
+            r.adjusted(ADotsPerMM * 0.5, 0, -ADotsPerMM * 0.5, 0), static_cast<int>(it.Align) | Qt::TextWordWrap, it.Text);
+    }
+}
+
+void TBandReport::Print(QPagedPaintDevice& ADevice) const
+{
+    QPainter painter;
+    if (!painter.begin(&ADevice))
+        throw EOrmelError(QStringLiteral("Не удалось начать печать"));
+    const double dpm = ADevice.logicalDpiX() / 25.4;
+    for (size_t p = 0; p < FPrepared.size(); ++p) {
+        if (p > 0)
+            ADevice.newPage();
+        PaintPage(painter, static_cast<int>(p), dpm);
+    }
+    painter.end();
+}
+
+void TBandReport::ExportToPDF(const QString& AFileName) const
+{
+    if (FPrepared.empty())
+        throw EOrmelError(QStringLiteral("Отчет не сформирован"));
+    {
+        QFile probe(AFileName);
+        if (!probe.open(QIODevice::WriteOnly))
+            throw EOrmelError(QStringLiteral("Не удалось записать файл \"%1\"").arg(AFileName));
+    }
+    QPdfWriter pdf(AFileName);
+    pdf.setResolution(300);
+    pdf.setTitle(Name);
+    pdf.setCreator(QStringLiteral("Ormdesk"));
+    pdf.setPageSize(QPageSize(QSizeF(FPrepared.front().Width, FPrepared.front().Height), QPageSize::Millimeter));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    Print(pdf);
+}
+
+void TBandReport::ExportToRTF(const QString& AFileName) const
+{
+    if (FPrepared.empty())
+        throw EOrmelError(QStringLiteral("Отчет не сформирован"));
+    QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n");
+    for (size_t p = 0; p < FPrepared.size(); ++p) {
+        if (p > 0)
+            rtf += QStringLiteral("\\page\n");
+        for (const QString& line : FPrepared[p].PlainText().split(QLatin1Char('\n'))) {
+            QString l = RtfEscape(line);
+            l.replace(QLatin1Char('\t'), QStringLiteral("\\tab "));
+            rtf += QStringLiteral("{\\pard ") + l + QStringLiteral("\\par}\n");
+        }
+    }
+    rtf += QLatin1Char('}');
+    QFile f(AFileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EOrmelError(QStringLiteral("Не удалось записать файл \"%1\"").arg(AFileName));
+    f.write(rtf.toLatin1());
+}
+
+} // namespace ormel::client::reports

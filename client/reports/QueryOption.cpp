@@ -1,0 +1,611 @@
+#include "client/reports/QueryOption.h"
+
+#include "client/forms/WindowRegistration.h"
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/reports/QueryText.h"
+#include "client/services/core/CheckSupport.h"
+#include "client/services/core/MoneyWindows.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceUtils.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/CardSave.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/exports/Exports.h"
+#include "client/services/exports/ReportFiles.h"
+#include "client/services/exports/ReportsWindow.h"
+#include "client/services/openers/LibQueryReestrs.h"
+#include "client/services/rights/Adm.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "ui/OrmelGrid.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace ormel::client::reports {
+
+ORMEL_REGISTER_WINDOW(TQueryOptionFrm, &TQueryOptionFrm::Init);
+ORMEL_REGISTER_WINDOW(TShowQueryParamFrm, &TShowQueryParamFrm::Init);
+ORMEL_REGISTER_WINDOW(TQueryResultFrm, &TQueryResultFrm::Init);
+ORMEL_REGISTER_WINDOW_ENTRY(TQueryResultFrm, "ByQueryID", &TQueryResultFrm::InitByQueryID);
+
+namespace {
+
+int IntField(db::TDataSet* AData, const char* AName)
+{
+    if (!AData || !AData->Active() || AData->IsEmpty())
+        return 0;
+    db::TField* f = AData->FindField(QString::fromLatin1(AName));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+QString TextField(db::TDataSet* AData, const char* AName)
+{
+    if (!AData || !AData->Active() || AData->IsEmpty())
+        return {};
+    db::TField* f = AData->FindField(QString::fromLatin1(AName));
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+QPushButton* Button(
+    QWidget* AParent, QBoxLayout* ALayout, const char* AName, const QString& ACaption, std::function<void()> AClick)
+{
+    auto* b = new QPushButton(ACaption, AParent);
+    b->setObjectName(QString::fromLatin1(AName));
+    QObject::connect(b, &QPushButton::clicked, AParent, [AClick] {
+        try {
+            AClick();
+        } catch (const EAbort&) {
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+        }
+    });
+    ALayout->addWidget(b);
+    return b;
+}
+
+// The library row of the query and its parameters, both read anew.
+void OpenQueryRows(int AQueryID)
+{
+    db::TDataSet& edit = services::Services().DataSets().DataSet(QStringLiteral("SpQueryEditCDS"));
+    db::TDataSet& params = services::Services().DataSets().DataSet(QStringLiteral("SpQueryParamsCDS"));
+    services::OpenDataSetWithParam(&edit, Variant(int32_t(AQueryID)), QStringLiteral("ID"), true, true);
+    // the detail keeps its index (its rows follow the query by it) and reads all its rows
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(&params)) {
+        c->Params().ParamByName(QStringLiteral("id")).SetValue(Variant(int32_t(AQueryID)));
+        c->SetPacketRecords(-1);
+    }
+    params.Close();
+    params.Open();
+}
+
+} // namespace
+
+QString& QueryLibraryIniFile()
+{
+    static QString file;
+    return file;
+}
+
+// ---- the library ----
+
+TQueryOptionFrm::TQueryOptionFrm(QWidget* AParent)
+    : ui::TOrmelForm(AParent)
+{
+    setObjectName(QStringLiteral("TQueryOptionFrm"));
+    setWindowTitle(QStringLiteral("Библиотека запросов"));
+    auto* root = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    ExecuteBtn = Button(this, bar, "actExecute", QStringLiteral("Выполнить запрос"), [this] { actExecuteExecute(); });
+    ExecuteBtn->setShortcut(QKeySequence(Qt::Key_F5));
+    DeleteBtn = Button(this, bar, "actDelete", QStringLiteral("Удалить запись"), [this] { actDeleteExecute(); });
+    BulkImportBtn = Button(this, bar, "actBulkImport", QStringLiteral("Импортировать запросы из папки"), [this] {
+        services::ShowInfo(
+            QStringLiteral("Для массового обновления существующих запросов необходимо выбрать папку с "
+                           "экспортированными файлами запросов в формате \"XML\". Имена файлов должны быть "
+                           "сформированы по следующему шаблону \"<код запроса>_<имя запроса или иной текст>.xml\"."));
+        auto& w = services::MoneyWindows();
+        const QString folder = w.SaveFileName
+            ? w.SaveFileName(QStringLiteral("Выберите папку с файлами запросов"), QStringLiteral("folder"), QString(), QString())
+            : QString();
+        if (!folder.isEmpty())
+            BulkImport(folder);
+    });
+    bar->addStretch(1);
+    root->addLayout(bar);
+    QueryGrid = new ui::TOrmelGrid(this);
+    QueryGrid->setObjectName(QStringLiteral("QueryGrid"));
+    QueryTableView = QueryGrid->ActiveView();
+    root->addWidget(QueryGrid, 1);
+    root->addWidget(new QLabel(QStringLiteral("Примечание"), this));
+    PrimDbEdit = new QPlainTextEdit(this);
+    PrimDbEdit->setObjectName(QStringLiteral("PrimDbEdit"));
+    PrimDbEdit->setReadOnly(true);
+    PrimDbEdit->setMaximumHeight(70);
+    root->addWidget(PrimDbEdit);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    ExitBtn = Button(this, bottom, "ExitBtn", QStringLiteral("Закрыть"), [this] {
+        if (auto* cds = dynamic_cast<db::TClientDataSet*>(CDS); cds && cds->ChangeCount() > 0)
+            services::ApplyCDS(cds);
+        close();
+    });
+    root->addLayout(bottom);
+    connect(QueryTableView, &QAbstractItemView::doubleClicked, this, [this] {
+        if (ExecuteBtn->isEnabled())
+            ExecuteBtn->click();
+    });
+    resize(1000, 600);
+}
+
+TQueryOptionFrm::~TQueryOptionFrm() = default;
+
+QString TQueryOptionFrm::IniSection() const
+{
+    return TypeGUID.isEmpty() ? QStringLiteral("QueryMain") : QStringLiteral("QueryTypeGUID - ") + TypeGUID;
+}
+
+bool TQueryOptionFrm::Init(int Mode, QString Caption, QString ATypeGUID, int, int)
+{
+    TypeGUID = ATypeGUID;
+    ForManage = Mode == 1;
+    CDS = &services::Services().DataSets().DataSet(QStringLiteral("SpQueryCDS"));
+    // the type compared as a quoted literal: a plug-in's GUID never closes the quote
+    const QString typeFilter = TypeGUID.isEmpty() ? QStringLiteral("TypeGUID IS NULL")
+                                                  : QStringLiteral("TypeGUID = ") + QueryParamLiteral(TypeGUID, true);
+    if (ForManage) {
+        if (TypeGUID.isEmpty() && !services::CheckQueryLibRight(-1, 65, false, true))
+            return false;
+        CDS->SetFilter(typeFilter);
+    } else {
+        if (TypeGUID.isEmpty() && !services::CheckQueryLibRight(-1, 61, false, true))
+            return false;
+        if (TypeGUID.isEmpty())
+            actInsertCanVisible = actEditCanVisible = actDeleteCanVisible = false;
+        CDS->SetFilter(QStringLiteral("(IsDel Is Null Or IsDel<>'Y') AND ") + typeFilter);
+    }
+    CDS->SetFiltered(true);
+    if (CDS->Active())
+        CDS->Close();
+    if (auto* cds = dynamic_cast<db::TClientDataSet*>(CDS)) {
+        if (db::TParam* p = cds->Params().FindParam(QStringLiteral("tid")))
+            p->SetValue(Variant(int32_t(0)));
+        if (db::TParam* p = cds->Params().FindParam(QStringLiteral("USERID")))
+            p->SetValue(Variant(int32_t(services::Services().UserID)));
+    }
+    CDS->Open();
+    for (int i = 0; i < CDS->Fields().Count(); ++i) {
+        db::TField* f = CDS->Fields()[i];
+        static const QStringList shown = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("themename"),
+            QStringLiteral("AddDat"), QStringLiteral("ChangeDat")};
+        static const QStringList captions = {QStringLiteral("Код"), QStringLiteral("Название запроса"), QStringLiteral("Тема"),
+            QStringLiteral("Дата добавления"), QStringLiteral("Дата изменения")};
+        int at = -1;
+        for (int k = 0; k < shown.size(); ++k)
+            if (shown[k].compare(f->FieldName(), Qt::CaseInsensitive) == 0)
+                at = k;
+        const bool isDel = f->FieldName().compare(QLatin1String("IsDel"), Qt::CaseInsensitive) == 0;
+        f->SetVisible(at >= 0 || (isDel && ForManage));
+        if (at >= 0)
+            f->SetDisplayLabel(captions[at]);
+        if (isDel)
+            f->SetDisplayLabel(QStringLiteral("УДАЛЕНО (логически)"));
+    }
+    QueryTableView->SetDataSet(CDS);
+    if (QItemSelectionModel* sel = QueryTableView->selectionModel())
+        connect(sel, &QItemSelectionModel::currentChanged, this, [this] {
+            ShowPrim();
+            CanQuery();
+        });
+    // the last query of this library
+    if (!CDS->IsEmpty() && !QueryLibraryIniFile().isEmpty()) {
+        QSettings ini(QueryLibraryIniFile(), QSettings::IniFormat);
+        const int id = ini.value(IniSection() + QStringLiteral("/ID"), 0).toInt();
+        if (id != 0)
+            CDS->Locate(QStringLiteral("id"), Variant(int32_t(id)));
+    }
+    actInsertCanEnable = services::CheckQueryLibRight(-1, 65, false, false);
+    actEditCanEnable = actDeleteCanEnable = actInsertCanEnable && !CDS->IsEmpty();
+    BulkImportBtn->setVisible(actEditCanVisible && actEditCanEnable);
+    DeleteBtn->setVisible(actDeleteCanVisible);
+    DeleteBtn->setEnabled(actDeleteCanVisible && actDeleteCanEnable);
+    if (!Caption.isEmpty())
+        setWindowTitle(Caption);
+    ShowPrim();
+    CanQuery();
+    return true;
+}
+
+void TQueryOptionFrm::ShowPrim()
+{
+    PrimDbEdit->setPlainText(TextField(CDS, "Prim"));
+}
+
+void TQueryOptionFrm::CanQuery()
+{
+    actExecuteCanEnable
+        = CDS && CDS->Active() && !CDS->IsEmpty() && services::CheckQueryLibRight(IntField(CDS, "qlSpTheme_ID"), 61, true, false);
+    ExecuteBtn->setEnabled(actExecuteCanEnable);
+}
+
+void TQueryOptionFrm::actExecuteExecute()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    services::ShowQueryResultByID(IntField(CDS, "id"));
+}
+
+void TQueryOptionFrm::actDeleteExecute()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    if (services::AskButtons(
+            QStringLiteral("Вы действительно хотите удалить запрос?"), 3, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
+        != 1)
+        return;
+    CDS->Delete();
+    auto* cds = dynamic_cast<db::TClientDataSet*>(CDS);
+    if (cds && !services::ApplyCDS(cds))
+        services::ShowWarning(QStringLiteral("Ошибка удаления записи из таблицы запросов.\rОшибка:"));
+    CanQuery();
+}
+
+void TQueryOptionFrm::BulkImport(const QString& AFolder)
+{
+    const int keepID = IntField(CDS, "id");
+    QDir dir(AFolder);
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    db::TDataSet& edit = services::Services().DataSets().DataSet(QStringLiteral("SpQueryEditCDS"));
+    db::TDataSet& params = services::Services().DataSets().DataSet(QStringLiteral("SpQueryParamsCDS"));
+    for (const QFileInfo& fi : files) {
+        const int id = QueryIDOfFileName(fi.fileName());
+        if (id == 0) {
+            if (services::AskButtons(
+                    QueryIDQuestion(fi.fileName()), 2, {QStringLiteral("Продолжить"), QStringLiteral("Прервать")}, 1)
+                != 1)
+                break;
+            continue;
+        }
+        if (!CDS->Locate(QStringLiteral("id"), Variant(int32_t(id)))) {
+            services::ShowWarning(QStringLiteral("Запрос с кодом %1 не найден в библиотеке запросов!").arg(id));
+            continue;
+        }
+        try {
+            QFile f(fi.filePath());
+            if (!f.open(QIODevice::ReadOnly))
+                throw EOrmelError(QStringLiteral("Не удалось открыть файл"));
+            const TQueryFile q = QueryFileFromXML(f.readAll());
+            OpenQueryRows(id);
+            if (edit.IsEmpty())
+                throw EOrmelError(QStringLiteral("Запрос с кодом %1 не найден в библиотеке запросов!").arg(id));
+            const QChar delimiter = q.Delimiter.isEmpty() ? QLatin1Char('~') : q.Delimiter.at(0);
+            const TParsedQuery parsed = ParseQueryBody(q.Body, delimiter);
+            edit.Edit();
+            // an existing query keeps its name
+            if (edit.FieldByName(QStringLiteral("name")).AsString().trimmed().isEmpty())
+                edit.FieldByName(QStringLiteral("name")).SetValue(Variant(q.Name));
+            edit.FieldByName(QStringLiteral("Delimiter")).SetValue(Variant(QString(delimiter)));
+            edit.FieldByName(QStringLiteral("IDName")).SetValue(q.IDName.isEmpty() ? Variant::Null() : Variant(q.IDName));
+            edit.FieldByName(QStringLiteral("Body")).SetValue(Variant(q.Body));
+            edit.FieldByName(QStringLiteral("ParsedBody")).SetValue(Variant(parsed.Parsed));
+            if (db::TField* f2 = edit.FindField(QStringLiteral("Prim")))
+                f2->SetValue(q.Prim.isEmpty() ? Variant::Null() : Variant(q.Prim));
+            if (db::TField* f2 = edit.FindField(QStringLiteral("ChangeUser_ID")))
+                f2->SetValue(Variant(int32_t(services::Services().UserID)));
+            edit.Post();
+            // the parameters of the file, placed where the parsed text has them
+            params.Tag = 1;
+            while (!params.IsEmpty()) {
+                params.First();
+                params.Delete();
+            }
+            for (const TParsedParam& p : parsed.Params) {
+                const TQueryFileParam* fp = nullptr;
+                for (const TQueryFileParam& x : q.Params)
+                    if (x.Name.compare(p.Name, Qt::CaseInsensitive) == 0)
+                        fp = &x;
+                const int pid = services::GetGenValue(QStringLiteral("qlParams"), false);
+                if (pid <= 0)
+                    throw EOrmelError(QStringLiteral("Ошибка получения идентификатора параметра"));
+                params.Append();
+                params.FieldByName(QStringLiteral("id")).SetValue(Variant(int32_t(pid)));
+                params.FieldByName(QStringLiteral("qlMain_ID")).SetValue(Variant(int32_t(id)));
+                params.FieldByName(QStringLiteral("Name")).SetValue(Variant(p.Name));
+                params.FieldByName(QStringLiteral("StrPos")).SetValue(Variant(int32_t(p.StrPos)));
+                params.FieldByName(QStringLiteral("OrderNum")).SetValue(Variant(int32_t(p.OrderNum)));
+                params.FieldByName(QStringLiteral("UseFlag")).SetValue(Variant(int32_t(1)));
+                params.FieldByName(QStringLiteral("qlSpParamType_ID"))
+                    .SetValue(fp && !fp->TypeID.isEmpty() ? Variant(int32_t(fp->TypeID.toInt())) : Variant(int32_t(1)));
+                params.FieldByName(QStringLiteral("UseDelimiter"))
+                    .SetValue(Variant(int32_t(fp && !fp->UseDelimiter.isEmpty() ? fp->UseDelimiter.toInt() : 1)));
+                params.FieldByName(QStringLiteral("IsRequired"))
+                    .SetValue(Variant(fp && !fp->IsRequired.isEmpty() ? fp->IsRequired : QStringLiteral("N")));
+                if (fp && !fp->DefaultValue.isEmpty())
+                    params.FieldByName(QStringLiteral("DefaultValue")).SetValue(Variant(fp->DefaultValue));
+                if (fp && !fp->Prim.isEmpty())
+                    params.FieldByName(QStringLiteral("Prim")).SetValue(Variant(fp->Prim));
+                params.Post();
+            }
+            params.Tag = 0;
+            auto* editCDS = dynamic_cast<db::TClientDataSet*>(&edit);
+            if (!editCDS || !services::ApplyCDS(editCDS))
+                throw EOrmelError(QStringLiteral("Запрос не сохранен"));
+        } catch (const std::exception& e) {
+            params.Tag = 0;
+            if (auto* editCDS = dynamic_cast<db::TClientDataSet*>(&edit))
+                editCDS->CancelUpdates();
+            if (services::AskButtons(QStringLiteral("Возникла ошибка при импорте файла \"") + fi.fileName()
+                        + QStringLiteral("\". \rТекст ошибки:\r") + QString::fromUtf8(e.what()),
+                    2, {QStringLiteral("Продолжить"), QStringLiteral("Прервать")}, 1)
+                != 1)
+                break;
+        }
+    }
+    services::RefreshDataSet(CDS, true, 0, false, keepID);
+    CanQuery();
+}
+
+void TQueryOptionFrm::SaveLastPosition()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty() || QueryLibraryIniFile().isEmpty())
+        return;
+    QSettings ini(QueryLibraryIniFile(), QSettings::IniFormat);
+    ini.setValue(IniSection() + QStringLiteral("/ID"), IntField(CDS, "id"));
+    ini.setValue(IniSection() + QStringLiteral("/ThemeID"), 0);
+}
+
+bool TQueryOptionFrm::CloseQuery()
+{
+    SaveLastPosition();
+    return ui::TOrmelForm::CloseQuery();
+}
+
+// ---- the parameter dialog ----
+
+TShowQueryParamFrm::TShowQueryParamFrm(QWidget* AParent)
+    : QDialog(AParent)
+{
+    setObjectName(QStringLiteral("TShowQueryParamFrm"));
+}
+
+bool TShowQueryParamFrm::Init(QString Caption, db::TDataSet*, db::TDataSet* Params, db::TDataSet* ParamValues)
+{
+    FParams = Params;
+    FValues = ParamValues;
+    if (!FParams || !FValues)
+        return false;
+    setWindowTitle(Caption);
+    auto* root = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    for (FParams->First(); !FParams->Eof(); FParams->Next()) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("Param_") + TextField(FParams, "Name"));
+        e->setText(TextField(FParams, "DefaultValue"));
+        const int kind = IntField(FParams, "qlSpParamType_ID");
+        if (kind == 4)
+            e->setPlaceholderText(QStringLiteral("дд.мм.гггг"));
+        QString label = TextField(FParams, "Prim");
+        if (label.isEmpty())
+            label = TextField(FParams, "Name");
+        if (TextField(FParams, "IsRequired") == QLatin1String("Y"))
+            label += QStringLiteral(" *");
+        form->addRow(label, e);
+        Editors.push_back(e);
+        FKinds.push_back(kind);
+    }
+    root->addLayout(form);
+    auto* bl = new QHBoxLayout;
+    bl->addStretch(1);
+    OkBtn = new QPushButton(QStringLiteral("Выполнить"), this);
+    CancelBtn = new QPushButton(QStringLiteral("Отмена"), this);
+    bl->addWidget(OkBtn);
+    bl->addWidget(CancelBtn);
+    root->addLayout(bl);
+    connect(OkBtn, &QPushButton::clicked, this, [this] {
+        if (FillParams())
+            done(1);
+    });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(2); });
+    return true;
+}
+
+int TShowQueryParamFrm::ShowModal()
+{
+    return exec();
+}
+
+bool TShowQueryParamFrm::FillParams()
+{
+    std::vector<std::tuple<Variant, Variant, QString>> rows;
+    int i = 0;
+    for (FParams->First(); !FParams->Eof(); FParams->Next(), ++i) {
+        const QString text = Editors[i]->text().trimmed();
+        const QString name = TextField(FParams, "Prim").isEmpty() ? TextField(FParams, "Name") : TextField(FParams, "Prim");
+        if (text.isEmpty() && TextField(FParams, "IsRequired") == QLatin1String("Y")) {
+            services::ShowWarning(QStringLiteral("Необходимо указать значение параметра \"%1\"!").arg(name));
+            return false;
+        }
+        const bool quote = IntField(FParams, "UseDelimiter") == 1;
+        QString value;
+        switch (FKinds[i]) {
+        case 3:
+        case 5: {
+            // numbers go in as numbers only
+            bool ok = false;
+            QString n = text;
+            n.replace(QLatin1Char(','), QLatin1Char('.'));
+            if (FKinds[i] == 3)
+                n.toLongLong(&ok);
+            else
+                n.toDouble(&ok);
+            if (text.isEmpty())
+                value = QStringLiteral("null");
+            else if (!ok) {
+                services::ShowWarning(QStringLiteral("Значение параметра \"%1\" не является числом!").arg(name));
+                return false;
+            } else
+                value = n;
+            break;
+        }
+        case 4: {
+            const QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+            if (!text.isEmpty() && !d.isValid()) {
+                services::ShowWarning(QStringLiteral("Значение параметра \"%1\" не является датой!").arg(name));
+                return false;
+            }
+            value = QueryParamLiteral(d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000"), quote);
+            break;
+        }
+        default: value = QueryParamLiteral(text, quote);
+        }
+        rows.emplace_back(
+            FParams->FieldByName(QStringLiteral("id")).Value(), FParams->FieldByName(QStringLiteral("StrPos")).Value(), value);
+    }
+    if (!FValues->Active())
+        FValues->Open();
+    while (!FValues->IsEmpty()) {
+        FValues->First();
+        FValues->Delete();
+    }
+    for (const auto& [id, pos, value] : rows)
+        FValues->AppendRecord({id, pos, Variant(value)});
+    return true;
+}
+
+// ---- the result window ----
+
+TQueryResultFrm::TQueryResultFrm(QWidget* AParent)
+    : ui::TOrmelForm(AParent)
+{
+    setObjectName(QStringLiteral("TQueryResultFrm"));
+    setWindowTitle(QStringLiteral("Результат запроса"));
+    auto* root = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    OtherParamsBtn = Button(
+        this, bar, "OtherParamsBtn", QStringLiteral("Выполнить с другими параметрами"), [this] { OtherParamsBtnClick(); });
+    ExportBtn = Button(this, bar, "ExportBtn", QStringLiteral("Экспорт"), [this] { ExportBtnClick(); });
+    PrintBtn = Button(this, bar, "PrintBtn", QStringLiteral("Печать"), [this] {
+        if (CDS)
+            services::OpenReportsWindow(false, RepObjID, CDS.get(), IDFieldName, true, false, false, false);
+    });
+    bar->addStretch(1);
+    root->addLayout(bar);
+    cxGrid = new ui::TOrmelGrid(this);
+    cxGrid->setObjectName(QStringLiteral("cxGrid"));
+    View = cxGrid->ActiveView();
+    root->addWidget(cxGrid, 1);
+    auto* bottom = new QHBoxLayout;
+    StatusLabel = new QLabel(this);
+    bottom->addWidget(StatusLabel, 1);
+    CloseBtn = Button(this, bottom, "CloseBtn", QStringLiteral("Закрыть"), [this] { close(); });
+    root->addLayout(bottom);
+    resize(1000, 600);
+}
+
+TQueryResultFrm::~TQueryResultFrm()
+{
+    if (CDS)
+        services::FreeCDS(CDS);
+}
+
+bool TQueryResultFrm::Init(QString SQL, QString AIDFieldName, bool, QString Caption)
+{
+    GivenText = true;
+    SQLText = SQL;
+    IDFieldName = AIDFieldName.isEmpty() ? QStringLiteral("ID") : AIDFieldName;
+    if (!Caption.isEmpty())
+        setWindowTitle(Caption);
+    // a given text has no library row: nothing to run again, print or hand over
+    OtherParamsBtn->setVisible(false);
+    PrintBtn->setVisible(false);
+    ExportBtn->setEnabled(services::CheckQueryLibRight(-1, 64, false, false));
+    return Execute();
+}
+
+bool TQueryResultFrm::Prepare()
+{
+    db::TDataSet& edit = services::Services().DataSets().DataSet(QStringLiteral("SpQueryEditCDS"));
+    OpenQueryRows(QueryID);
+    if (!services::ShowQueryParams(-1, false))
+        return false;
+    QString parsed = TextField(&edit, "ParsedBody");
+    if (parsed.trimmed().isEmpty())
+        parsed = TextField(&edit, "Body");
+    SQLText = services::InsertQueryParamValues(parsed);
+    return true;
+}
+
+bool TQueryResultFrm::InitByQueryID(int AQueryID, bool)
+{
+    QueryID = AQueryID;
+    db::TDataSet& edit = services::Services().DataSets().DataSet(QStringLiteral("SpQueryEditCDS"));
+    OpenQueryRows(AQueryID);
+    if (edit.IsEmpty()) {
+        services::ShowWarning(QStringLiteral("Запрос с кодом %1 не найден в библиотеке запросов!").arg(AQueryID));
+        return false;
+    }
+    ThemeID = IntField(&edit, "qlSpTheme_ID");
+    if (!services::CheckQueryLibRight(ThemeID, 61, true, true))
+        return false;
+    IDFieldName = TextField(&edit, "IDName");
+    if (IDFieldName.isEmpty())
+        IDFieldName = QStringLiteral("ID");
+    if (db::TField* f = edit.FindField(QStringLiteral("SpRepObj_ID")); f && !f->IsNull())
+        RepObjID = f->AsInteger();
+    setWindowTitle(TextField(&edit, "name"));
+    ExportBtn->setEnabled(services::CheckQueryLibRight(ThemeID, 64, true, false));
+    if (!Prepare())
+        return false;
+    services::WriteUserOper(0, 61, 0, 0, TextField(&edit, "name"), 0, QueryID);
+    return Execute();
+}
+
+bool TQueryResultFrm::Execute()
+{
+    if (CDS)
+        services::FreeCDS(CDS);
+    try {
+        // the server runs the text as a read only (reader role, read-only transaction, time-out)
+        CDS = services::CreateTempDataSet(SQLText);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        services::ShowError(QStringLiteral("Ошибка выполнения запроса!\r\n") + QString::fromUtf8(e.what()));
+        StatusLabel->setText(QStringLiteral("Ошибка выполнения запроса"));
+        return false;
+    }
+    View->SetDataSet(CDS.get());
+    StatusLabel->setText(QStringLiteral("Записей: %1").arg(CDS->RecordCount()));
+    return true;
+}
+
+void TQueryResultFrm::OtherParamsBtnClick()
+{
+    if (GivenText)
+        return;
+    if (Prepare())
+        Execute();
+}
+
+void TQueryResultFrm::ExportBtnClick()
+{
+    if (!CDS)
+        return;
+    services::TExportGrid grid;
+    grid.DataSet = CDS.get();
+    services::ExportGridToFile(252, grid, services::efXlsx, true, true, 0, false);
+}
+
+} // namespace ormel::client::reports

@@ -1,0 +1,109 @@
+#pragma once
+// The query library: the list of stored queries by theme (run or manage mode, or a plug-in's query
+// type), the bulk update of queries from their files, the parameter dialog, and the result window
+// that runs a query's text as a read on the server and shows, exports or hands on its rows.
+#include "ui/OrmelForm.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QPlainTextEdit;
+class QWidget;
+
+namespace ormel::db {
+class TDataSet;
+class TDataSource;
+} // namespace ormel::db
+namespace ormel::client {
+class TOrmelClientDataSet;
+}
+namespace ormel::ui {
+class TOrmelGrid;
+class TOrmelGridDBTableView;
+} // namespace ormel::ui
+
+namespace ormel::client::reports {
+
+// The client's settings file (Ormel.ini) the library remembers its last query in; the program sets it.
+QString& QueryLibraryIniFile();
+
+class TQueryOptionFrm : public ui::TOrmelForm {
+public:
+    explicit TQueryOptionFrm(QWidget* AParent = nullptr);
+    ~TQueryOptionFrm() override;
+
+    bool Init(int Mode, QString Caption, QString ATypeGUID, int IconIndex, int IconType);
+    void CanQuery();
+    void actExecuteExecute();
+    void actDeleteExecute();
+    // Updates the library's queries from the query files of the folder (names "<id>_<text>.xml").
+    void BulkImport(const QString& AFolder);
+    void SaveLastPosition();
+    QString IniSection() const;
+
+    db::TDataSet* CDS = nullptr;
+    QString TypeGUID;
+    bool ForManage = false;
+    bool actExecuteCanEnable = false, actInsertCanEnable = false, actEditCanEnable = false, actDeleteCanEnable = false;
+    bool actInsertCanVisible = true, actEditCanVisible = true, actDeleteCanVisible = true;
+
+    ui::TOrmelGrid* QueryGrid = nullptr;
+    ui::TOrmelGridDBTableView* QueryTableView = nullptr;
+    QPlainTextEdit* PrimDbEdit = nullptr;
+    QPushButton *ExecuteBtn = nullptr, *DeleteBtn = nullptr, *BulkImportBtn = nullptr, *ExitBtn = nullptr;
+
+    bool CloseQuery() override;
+
+private:
+    void ShowPrim();
+};
+
+// The parameter dialog of a library query: one editor per parameter by its kind; OK fills the
+// entered values (Id, StrPos, Value) as SQL texts.
+class TShowQueryParamFrm : public QDialog {
+public:
+    explicit TShowQueryParamFrm(QWidget* AParent = nullptr);
+    bool Init(QString Caption, db::TDataSet* Query, db::TDataSet* Params, db::TDataSet* ParamValues);
+    int ShowModal();
+    // False with the message shown for a required value left empty or a number that is none.
+    bool FillParams();
+    std::vector<QLineEdit*> Editors;
+    QPushButton *OkBtn = nullptr, *CancelBtn = nullptr;
+
+private:
+    db::TDataSet *FParams = nullptr, *FValues = nullptr;
+    std::vector<int> FKinds;
+};
+
+class TQueryResultFrm : public ui::TOrmelForm {
+public:
+    explicit TQueryResultFrm(QWidget* AParent = nullptr);
+    ~TQueryResultFrm() override;
+
+    // A given text (no library row): the controls that need a library query are hidden.
+    bool Init(QString SQL, QString IDFieldName, bool DirectQuery, QString Caption);
+    bool InitByQueryID(int QueryID, bool DirectQuery);
+    // Runs the text as a read on the server (rows shown, or the error).
+    bool Execute();
+    void ExportBtnClick();
+    void OtherParamsBtnClick();
+
+    int QueryID = 0, ThemeID = 0, RepObjID = 0;
+    QString SQLText, IDFieldName;
+    bool GivenText = false;
+    std::unique_ptr<TOrmelClientDataSet> CDS;
+
+    ui::TOrmelGrid* cxGrid = nullptr;
+    ui::TOrmelGridDBTableView* View = nullptr;
+    QLabel* StatusLabel = nullptr;
+    QPushButton *OtherParamsBtn = nullptr, *ExportBtn = nullptr, *PrintBtn = nullptr, *CloseBtn = nullptr;
+
+private:
+    bool Prepare(); // the parameters asked and the text made
+};
+
+} // namespace ormel::client::reports

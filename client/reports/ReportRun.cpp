@@ -1,0 +1,400 @@
+#include "client/reports/ReportRun.h"
+
+#include "client/services/core/CheckSupport.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/MoneyWindows.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/SqlText.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/exports/ReportFiles.h"
+#include "client/services/exports/ReportFunctions.h"
+#include "core/OrmelError.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+namespace ormel::client::reports {
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+int IntOf(db::TDataSet& AData, const char* AName)
+{
+    db::TField* f = AData.FindField(QString::fromLatin1(AName));
+    return f && !f->IsNull() && !AData.IsEmpty() ? f->AsInteger() : 0;
+}
+QString TextOf(db::TDataSet& AData, const char* AName)
+{
+    db::TField* f = AData.FindField(QString::fromLatin1(AName));
+    return f && !f->IsNull() && !AData.IsEmpty() ? f->AsString() : QString();
+}
+
+QString NewReportSessionID()
+{
+    const QUuid id = QUuid::createUuid();
+    if (id.isNull())
+        throw EOrmelError(QStringLiteral("Ошибка получения идентификатора сессии!"));
+    return id.toString(QUuid::WithBraces).toUpper();
+}
+
+} // namespace
+
+QString ReportFormatExt(int AFormat)
+{
+    switch (AFormat) {
+    case 1: return QStringLiteral(".frf");
+    case 2: return QStringLiteral(".fr3");
+    case 3: return QStringLiteral(".dot");
+    case 4: return QStringLiteral(".ott");
+    case 5: return QStringLiteral(".xlt");
+    default: return {};
+    }
+}
+
+services::TReportVariableList& OperReportVariables()
+{
+    static services::TReportVariableList list;
+    return list;
+}
+
+QString CycleMessage(const QString& AName)
+{
+    return QStringLiteral("Обнаружена циклическая ссылка в связанных отчетах!\r\nОтчет \"") + AName + QStringLiteral("\".");
+}
+
+QString ObjSQLText(const QString& AObjSQL, bool AQuoted)
+{
+    QString sql = AObjSQL;
+    // a text without the marked order-by section stays as it is
+    try {
+        services::SetSQLOrderBy(QString(), sql);
+    } catch (const std::exception&) {
+    }
+    sql.replace(QStringLiteral(":FOROBJ_ID"), QStringLiteral("null"), Qt::CaseInsensitive);
+    return AQuoted ? QuotedVariable(sql) : sql;
+}
+
+QString ExpandSaveFileName(const QString& AFolder, const QString& AFileName, int AObjID)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    auto expand = [&](QString AText) {
+        AText.replace(QStringLiteral("%CARD_ID%"), QString::number(AObjID), Qt::CaseInsensitive);
+        AText.replace(QStringLiteral("%DATE%"), now.date().toString(QStringLiteral("yyyy-MM-dd")), Qt::CaseInsensitive);
+        AText.replace(QStringLiteral("%NOW%"), now.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")), Qt::CaseInsensitive);
+        return AText;
+    };
+    QString folder = expand(AFolder);
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    if (!folder.isEmpty() && !QDir().mkpath(folder))
+        throw EOrmelError(QStringLiteral("Не удалось создать каталог: \"") + folder + QStringLiteral("\"!"));
+    return folder + expand(AFileName);
+}
+
+TReportRunHooks ProgramReportRunHooks()
+{
+    TReportRunHooks h;
+    h.TemplateFile = [](int AReportID, const QString& AExt) {
+        QString file;
+        services::GetReportFile(AReportID, AExt, file);
+        return file;
+    };
+    h.Rows = [](const QString& ASQL, const QStringList& ANames, const std::vector<Variant>& AValues) -> db::TDataSet* {
+        services::TSQLParams params;
+        for (int i = 0; i < ANames.size(); ++i)
+            params.emplace_back(ANames[i], i < static_cast<int>(AValues.size()) ? AValues[i] : Variant::Null());
+        auto ds = services::CreateTempDataSet(ASQL, !params.empty());
+        if (!params.empty()) {
+            for (const auto& [name, value] : params)
+                ds->Params().Add(name).SetValue(value);
+            ds->Open();
+        }
+        return ds.release();
+    };
+    h.WriteOper = [](int AKeyID, int AOper, int AState, const QString& ATables, int AReportID) {
+        return services::WriteUserOper(AKeyID, AOper, AState, 0, ATables, AReportID);
+    };
+    h.ProcCall = [](const QString& AMember, const VariantArray& AIn, QString& AResStr) {
+        Variant res, resStr, resID;
+        VariantArray args = AIn;
+        Variant r;
+        if (AMember == QLatin1String("ExecProcBeforeReport"))
+            r = services::Services().AppServer().Call(
+                AMember, args[0], args[1], args[2], args[3], args[4], args[5], args[6], resStr);
+        else
+            r = services::Services().AppServer().Call(AMember, args[0], args[1], args[2], args[3], resStr, resID);
+        AResStr = resStr.IsEmptyOrNull() ? QString() : resStr.AsString();
+        return r.IsEmptyOrNull() ? 0 : r.AsInteger();
+    };
+    h.OpenDocument = [](const QString& AFileName) {
+        return services::MoneyWindows().OpenDocument ? services::MoneyWindows().OpenDocument(AFileName) : false;
+    };
+    h.BuildOnServer = [] {
+        return services::ReadConstValue(QStringLiteral("EnableBuildReportsOnServer"), QStringLiteral("N"), true).trimmed()
+            == QLatin1String("Y");
+    };
+    return h;
+}
+
+TReportRun::TReportRun(db::TDataSet& AReports, TReportRunHooks AHooks)
+    : FReports(AReports)
+    , FHooks(std::move(AHooks))
+{
+}
+
+TReportRun::~TReportRun()
+{
+    for (auto& ds : FRows) {
+        db::TDataSet* p = ds.release();
+        services::FreeTempDataSet(p);
+    }
+}
+
+void TReportRun::Log(int AOper, const QString& ASuffix)
+{
+    if (!FHooks.WriteOper)
+        return;
+    int key = 0, state = 0;
+    if (ObjCDS && ObjCDS->Active() && !ObjCDS->IsEmpty()) {
+        key = IntOf(*ObjCDS, "ID");
+        state = IntOf(*ObjCDS, "SpState_ID");
+    }
+    FHooks.WriteOper(key, AOper, state, TextOf(FReports, "Name") + ASuffix, IntOf(FReports, "ID"));
+}
+
+void TReportRun::SetReportVariables(TBandReport& AReport, bool AIsMass, const QString& ASessionID)
+{
+    AReport.SetVariable(QStringLiteral("ProcAfterReport_SessionID"), QuotedVariable(ASessionID));
+    AReport.SetVariable(QStringLiteral("ObjID"), QString::number(ObjID));
+    AReport.SetVariable(QStringLiteral("UserName"), QuotedVariable(UserName));
+    AReport.SetVariable(QStringLiteral("UserFIO"), QuotedVariable(UserFIO));
+    AReport.SetVariable(QStringLiteral("UserDolg"), QuotedVariable(UserDolg));
+    AReport.SetVariable(QStringLiteral("UserTel"), QuotedVariable(UserTel));
+    AReport.SetVariable(QStringLiteral("UserID"), QString::number(UserID));
+    AReport.SetVariable(QStringLiteral("SQL"), ObjSQLText(ObjSQL, true));
+    AReport.SetVariable(QStringLiteral("SignerID"), QString::number(SignerID));
+    AReport.SetVariable(QStringLiteral("IsMass"), AIsMass ? QStringLiteral("true") : QStringLiteral("false"));
+    // the operation's list, then the card's: a later entry wins
+    for (const services::TReportVariableList* list : {&OperReportVariables(), &services::CardReportVariables()})
+        for (const services::TReportVariable& v : *list) {
+            const Variant& x = v.Value;
+            QString e;
+            if (x.IsEmptyOrNull())
+                e = QStringLiteral("''");
+            else if (x.Type() == VarType::String)
+                e = QuotedVariable(x.AsString());
+            else if (x.Type() == VarType::Boolean)
+                e = x.AsBoolean() ? QStringLiteral("true") : QStringLiteral("false");
+            else
+                e = x.AsString();
+            AReport.SetVariable(v.Name, e);
+        }
+}
+
+void TReportRun::BuildBandReport(TBandReport& AReport, bool AIsMass, const QString& ASessionID)
+{
+    SetReportVariables(AReport, AIsMass, ASessionID);
+    AReport.DataProvider = [this](const TBandDataSet& AData, const std::vector<Variant>& AValues) -> db::TDataSet* {
+        if (!FHooks.Rows)
+            return nullptr;
+        db::TDataSet* ds = FHooks.Rows(AData.SQL, AData.Params, AValues);
+        FRows.emplace_back(ds);
+        return ds;
+    };
+    AReport.Functions = [](const QString& AName, const VariantArray& AArgs, Variant& AResult) {
+        for (const services::TReportFunctionDecl& d : services::ReportFunctionDecls())
+            if (QString::fromLatin1(d.Declaration).startsWith(AName + QLatin1Char('('), Qt::CaseInsensitive)) {
+                services::CallReportFunction(AName, AArgs, AResult);
+                return true;
+            }
+        return false;
+    };
+    AReport.Prepare(AIsMass && !AReport.Prepared().empty());
+}
+
+void TReportRun::RunProcBefore()
+{
+    const QString name = TextOf(FReports, "ProcBeforeName");
+    if (name.trimmed().isEmpty() || !FHooks.ProcCall)
+        return;
+    QString question = TextOf(FReports, "ProcBeforeQuestionMsg");
+    if (question.trimmed().isEmpty())
+        question = QStringLiteral("Выполнить процедуру ") + name + QStringLiteral("?");
+    if (!services::AskYesNo(question, 3, true))
+        return;
+    QString resStr;
+    const int res = FHooks.ProcCall(QStringLiteral("ExecProcBeforeReport"),
+        {Variant(name), Variant(int32_t(IntOf(FReports, "ID"))), Variant(int32_t(ObjID)),
+            Variant(TextOf(FReports, "ProcBeforeVar1")), Variant(TextOf(FReports, "ProcBeforeVar2")),
+            Variant(TextOf(FReports, "ProcBeforeVar3")), Variant(int32_t(UserID))},
+        resStr);
+    if (res != 0)
+        services::ShowError(QStringLiteral("Ошибка при выполнении процедуры!\r\n\r\n") + resStr);
+    else if (!resStr.isEmpty())
+        services::ShowInfo(resStr);
+}
+
+void TReportRun::RunProcAfter(const QString& ASessionID)
+{
+    const QString name = TextOf(FReports, "ProcAfterName");
+    if (name.trimmed().isEmpty() || !FHooks.ProcCall)
+        return;
+    const bool autorun = TextOf(FReports, "ProcAfterAutorun") == QLatin1String("Y");
+    if (!autorun) {
+        QString question = TextOf(FReports, "ProcAfterQuestionMsg");
+        if (question.trimmed().isEmpty())
+            question = QStringLiteral("Выполнить процедуру ") + name + QStringLiteral("?");
+        if (!services::AskYesNo(question, 3, true))
+            return;
+    }
+    QString resStr;
+    const int res = FHooks.ProcCall(QStringLiteral("ExecProcAfterReport"),
+        {Variant(name), Variant(int32_t(IntOf(FReports, "ID"))), Variant(ASessionID), Variant(int32_t(UserID))}, resStr);
+    if (res != 0)
+        services::ShowError(QStringLiteral("Ошибка при выполнении процедуры!\r\n\r\n") + resStr);
+    else if (!autorun)
+        services::ShowInfo(resStr.isEmpty() ? QStringLiteral("Процедура выполнена успешно!") : resStr);
+}
+
+bool TReportRun::BuildCurrent(TViewMode AMode, const QString& AFileName, TReportExportFormat AFormat, bool AShowAfter)
+{
+    const QString name = TextOf(FReports, "Name");
+    const int format = IntOf(FReports, "SpFormatReport_ID");
+    const int reportID = IntOf(FReports, "ID");
+    // a general report may go without an object; a card report needs one
+    if (ObjID == 0 && TextOf(FReports, "IsShow") != QLatin1String("Y") && (!ObjCDS || ObjCDS->IsEmpty())) {
+        services::ShowWarning(
+            QStringLiteral("Необходимо указать карточку учета, для которой требуется сформировать данный отчет!"));
+        return false;
+    }
+    try {
+        switch (format) {
+        case 1: throw EOrmelError(QStringLiteral("Формат FastReport 2 больше не поддерживается."));
+        case 2: break;
+        case 3:
+        case 5:
+            // the office macros of these templates run nowhere here; a failed build runs no procedure
+            if (format == 3 && FHooks.BuildOnServer && FHooks.BuildOnServer())
+                throw EOrmelError(QStringLiteral("Сборка документов Word на сервере недоступна"));
+            throw EOrmelError(format == 3 ? QStringLiteral("MS Word не установлен!") : QStringLiteral("MS Excel не установлен!"));
+        case 4: throw EOrmelError(QStringLiteral("OpenOffice (LibreOffice) не установлен!"));
+        default: throw EOrmelError(QStringLiteral("Некорректный Формат отчета (%1)!").arg(format));
+        }
+        RunProcBefore();
+        const QString file = FHooks.TemplateFile ? FHooks.TemplateFile(reportID, ReportFormatExt(format)) : QString();
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            throw EOrmelError(QStringLiteral("Файл отчета \"%1\" не найден!").arg(file));
+        auto report = std::make_unique<TBandReport>();
+        report->LoadFromXML(f.readAll());
+        f.close();
+        QFile::remove(file); // the private copy
+        const QString session = NewReportSessionID();
+        const bool mass = AMode != vmSingle;
+        if (mass && ObjCDS && ObjCDS->Active()) {
+            const int keep = ObjID;
+            const QString key = QStringLiteral("ID");
+            for (ObjCDS->First(); !ObjCDS->Eof(); ObjCDS->Next()) {
+                ObjID = IntOf(*ObjCDS, "ID");
+                BuildBandReport(*report, true, session);
+                Log(41, QString());
+            }
+            ObjCDS->Locate(key, Variant(int32_t(keep)));
+            ObjID = keep;
+        } else
+            BuildBandReport(*report, false, session);
+        if (AFileName.isEmpty()) {
+            if (!mass)
+                Log(41, QString());
+            if (FHooks.View)
+                FHooks.View(
+                    *report, TextOf(FReports, "LinkedSpReport_ID").size() > 0 || !TextOf(FReports, "ProcAfterName").isEmpty());
+        } else {
+            if (AFormat == refPDF)
+                report->ExportToPDF(AFileName);
+            else
+                report->ExportToRTF(AFileName);
+            Log(44, QString());
+            if (AShowAfter && FHooks.OpenDocument)
+                FHooks.OpenDocument(AFileName);
+        }
+        FLast = std::move(report);
+        Built << name;
+        RunProcAfter(session);
+        return true;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EOrmelError(QStringLiteral("Ошибка формирования печатной формы \"") + name + QStringLiteral("\"!") + kCRLF
+            + QString::fromUtf8(e.what()));
+    }
+}
+
+bool TReportRun::Chain(const std::function<bool()>& ABuildCurrent)
+{
+    Built.clear();
+    const Variant start
+        = FReports.FindField(QStringLiteral("ID")) ? FReports.FieldByName(QStringLiteral("ID")).Value() : Variant();
+    std::set<int> visited;
+    bool any = false;
+    try {
+        while (true) {
+            const int id = IntOf(FReports, "ID");
+            if (visited.count(id)) {
+                services::ShowError(CycleMessage(TextOf(FReports, "Name")));
+                break;
+            }
+            visited.insert(id);
+            if (!ABuildCurrent())
+                break;
+            any = true;
+            const int next = IntOf(FReports, "LinkedSpReport_ID");
+            // a linked report the list does not show ends the chain
+            if (next == 0 || !FReports.Locate(QStringLiteral("ID"), Variant(int32_t(next))))
+                break;
+        }
+    } catch (const EAbort&) {
+        services::ClearReportVariables(OperReportVariables());
+        services::ClearReportVariables(services::CardReportVariables());
+        if (!start.IsEmptyOrNull())
+            FReports.Locate(QStringLiteral("ID"), start);
+        throw;
+    } catch (const std::exception& e) {
+        services::ClearReportVariables(OperReportVariables());
+        services::ClearReportVariables(services::CardReportVariables());
+        if (!start.IsEmptyOrNull())
+            FReports.Locate(QStringLiteral("ID"), start);
+        throw EOrmelError(QStringLiteral("Ошибка выполнения операции!\r\n") + QString::fromUtf8(e.what()));
+    }
+    services::ClearReportVariables(OperReportVariables());
+    services::ClearReportVariables(services::CardReportVariables());
+    if (!start.IsEmptyOrNull())
+        FReports.Locate(QStringLiteral("ID"), start);
+    return any;
+}
+
+bool TReportRun::View(TViewMode AMode)
+{
+    return Chain([&] { return BuildCurrent(AMode, QString(), refPDF, false); });
+}
+
+bool TReportRun::Export(TReportExportFormat AFormat, const QString& AFileName, bool AShowAfter)
+{
+    int n = 0;
+    return Chain([&] {
+        // the linked reports go beside the first file
+        QString file = AFileName;
+        if (n++ > 0) {
+            const int dot = file.lastIndexOf(QLatin1Char('.'));
+            file = (dot > 0 ? file.left(dot) : file) + QStringLiteral("_%1").arg(n) + (dot > 0 ? file.mid(dot) : QString());
+        }
+        return BuildCurrent(vmSingle, file, AFormat, AShowAfter);
+    });
+}
+
+} // namespace ormel::client::reports

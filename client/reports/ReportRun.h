@@ -1,0 +1,92 @@
+#pragma once
+// The run of a catalogue report and its linked reports: the template fetched through the local cache,
+// the report variables, the procedures before and after, the user-operation log, and the file a run
+// writes. The window and the plug-ins' builder both run reports through it.
+#include "client/reports/BandReport.h"
+#include "client/services/core/ServiceUtils.h"
+#include "db/DataSet.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace ormel::client::reports {
+
+enum TViewMode { vmSingle = 0, vmSelected = 1, vmAll = 2 };
+enum TReportExportFormat { refRTF = 0, refPDF = 1 };
+
+// The template formats of the catalogue and their cache extensions (empty for an unknown code).
+QString ReportFormatExt(int AFormat);
+
+// The parameters of a mass operation for the report it opens (names unique); emptied by every run.
+services::TReportVariableList& OperReportVariables();
+
+// The caller's SQL for the variable SQL: the order-by section emptied, ":FOROBJ_ID" as null (any
+// case); AQuoted: as a quoted literal of the template.
+QString ObjSQLText(const QString& AObjSQL, bool AQuoted);
+// Folder and file name with %CARD_ID%, %DATE% and %NOW% put in; the folder is made with its parents
+// ("Не удалось создать каталог: \"...\"!").
+QString ExpandSaveFileName(const QString& AFolder, const QString& AFileName, int AObjID);
+
+// What a run does outside itself; each is the program's own unless a test sets it.
+struct TReportRunHooks {
+    // the template file of a report (the local cache, then a private copy)
+    std::function<QString(int AReportID, const QString& AExt)> TemplateFile;
+    // the rows of a template's dataset: a read on the server with the parameters bound
+    std::function<db::TDataSet*(const QString& ASQL, const QStringList& ANames, const std::vector<Variant>& AValues)> Rows;
+    // a prepared report shown to the user (modal when more follows)
+    std::function<void(TBandReport& AReport, bool AModal)> View;
+    std::function<bool(int AKeyID, int AOper, int AState, const QString& ATables, int AReportID)> WriteOper;
+    // a server call by name: ExecProcBeforeReport / ExecProcAfterReport
+    std::function<int(const QString& AMember, const VariantArray& AIn, QString& AResStr)> ProcCall;
+    // a file handed to the desktop
+    std::function<bool(const QString& AFileName)> OpenDocument;
+    // whether Word may run on the server (constant EnableBuildReportsOnServer)
+    std::function<bool()> BuildOnServer;
+};
+TReportRunHooks ProgramReportRunHooks();
+
+class TReportRun {
+public:
+    TReportRun(db::TDataSet& AReports, TReportRunHooks AHooks);
+    ~TReportRun();
+
+    int ObjID = 0;
+    db::TDataSet* ObjCDS = nullptr;
+    QString ObjSQL;
+    int SignerID = 0;
+    int UserID = 0;
+    QString UserName, UserFIO, UserDolg, UserTel;
+
+    // The current report of the catalogue and its linked reports, viewed (AFileName empty) or written
+    // to the file. Raises "Ошибка выполнения операции!\r\n" + the cause; a cycle is shown and ends
+    // the chain with the reports built so far. Both variable lists are emptied at the end.
+    bool View(TViewMode AMode);
+    bool Export(TReportExportFormat AFormat, const QString& AFileName, bool AShowAfter);
+    TReportRunHooks& Hooks() { return FHooks; }
+    // The names built by the last run, in order.
+    QStringList Built;
+    // The last prepared report (the one a file was written from).
+    TBandReport* LastReport() { return FLast.get(); }
+
+    // A band report of the current row with the variables of this run, prepared.
+    void BuildBandReport(TBandReport& AReport, bool AIsMass, const QString& ASessionID);
+    void SetReportVariables(TBandReport& AReport, bool AIsMass, const QString& ASessionID);
+
+private:
+    bool Chain(const std::function<bool()>& ABuildCurrent);
+    bool BuildCurrent(TViewMode AMode, const QString& AFileName, TReportExportFormat AFormat, bool AShowAfter);
+    void RunProcBefore();
+    void RunProcAfter(const QString& ASessionID);
+    void Log(int AOper, const QString& ASuffix);
+    db::TDataSet& FReports;
+    TReportRunHooks FHooks;
+    std::unique_ptr<TBandReport> FLast;
+    std::vector<std::unique_ptr<db::TDataSet>> FRows;
+};
+
+// "Обнаружена циклическая ссылка в связанных отчетах!\r\nОтчет \"<name>\"."
+QString CycleMessage(const QString& AName);
+
+} // namespace ormel::client::reports

@@ -1,0 +1,417 @@
+#include "client/reports/ReportsForm.h"
+
+#include "client/reports/ValuedWindow.h"
+#include "client/services/core/MoneyWindows.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/exports/ReportsWindow.h"
+#include "client/services/rights/Adm.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "ui/OrmelGrid.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace ormel::client::reports {
+
+ORMEL_REGISTER_VALUED_WINDOW(TReportsFrm, &TReportsFrm::Init);
+
+namespace {
+
+constexpr int kGeneralReports = 250;
+
+QString TempPDFName()
+{
+    return QDir::tempPath() + QStringLiteral("/Отчет_%1.pdf").arg(QDateTime::currentMSecsSinceEpoch());
+}
+
+} // namespace
+
+std::function<void(TBandReport& AReport, bool AModal)>& ReportViewer()
+{
+    static std::function<void(TBandReport&, bool)> viewer = [](TBandReport& AReport, bool) {
+        TReportPreviewFrm preview(AReport);
+        preview.exec();
+    };
+    return viewer;
+}
+
+void MakeReportByID(db::TDataSet* AReports, int, int AObjID, int AMode, const QString& AFileName, int AFormatCode)
+{
+    TReportRun run(*AReports, ProgramReportRunHooks());
+    run.Hooks().View = [](TBandReport& AReport, bool AModal) {
+        if (ReportViewer())
+            ReportViewer()(AReport, AModal);
+    };
+    run.ObjID = AObjID;
+    run.UserID = services::Services().UserID;
+    if (AMode == 1)
+        run.View(vmSingle);
+    else
+        run.Export(AFormatCode == 3 ? refPDF : refRTF, AFileName, AMode == 3);
+}
+
+TReportPreviewFrm::TReportPreviewFrm(TBandReport& AReport, QWidget* AParent)
+    : QDialog(AParent)
+    , FReport(AReport)
+{
+    setObjectName(QStringLiteral("TReportPreviewFrm"));
+    setWindowTitle(QStringLiteral("Просмотр: ") + AReport.Name);
+    auto* root = new QVBoxLayout(this);
+    auto* buttons = new QHBoxLayout;
+    PrintBtn = new QPushButton(QStringLiteral("Печать"), this);
+    SaveBtn = new QPushButton(QStringLiteral("Сохранить в PDF"), this);
+    CloseBtn = new QPushButton(QStringLiteral("Закрыть"), this);
+    buttons->addWidget(PrintBtn);
+    buttons->addWidget(SaveBtn);
+    buttons->addStretch(1);
+    buttons->addWidget(CloseBtn);
+    root->addLayout(buttons);
+    auto* area = new QScrollArea(this);
+    auto* pages = new QWidget;
+    auto* pl = new QVBoxLayout(pages);
+    constexpr double dpm = 3.5; // pixels per millimetre of the preview
+    for (int p = 0; p < static_cast<int>(AReport.Prepared().size()); ++p) {
+        const TPreparedPage& page = AReport.Prepared()[p];
+        QImage img(static_cast<int>(page.Width * dpm), static_cast<int>(page.Height * dpm), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        AReport.PaintPage(painter, p, dpm);
+        painter.end();
+        auto* label = new QLabel(pages);
+        label->setPixmap(QPixmap::fromImage(img));
+        label->setFrameShape(QFrame::Box);
+        pl->addWidget(label);
+        PageLabels.push_back(label);
+    }
+    area->setWidget(pages);
+    root->addWidget(area, 1);
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    resize(820, 900);
+}
+
+void TReportPreviewFrm::PrintBtnClick()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    FReport.Print(printer);
+}
+
+void TReportPreviewFrm::SaveBtnClick()
+{
+    auto& w = services::MoneyWindows();
+    const QString file = w.SaveFileName ? w.SaveFileName(QStringLiteral("Сохранить отчет"), QStringLiteral("PDF (*.pdf)"),
+                             QStringLiteral("pdf"), FReport.Name + QStringLiteral(".pdf"))
+                                        : QString();
+    if (!file.isEmpty())
+        FReport.ExportToPDF(file);
+}
+
+TReportsFrm::TReportsFrm(QWidget* AParent)
+    : ui::TOrmelForm(AParent)
+    , FDS(std::make_unique<db::TDataSource>())
+{
+    setObjectName(QStringLiteral("TReportsFrm"));
+    setWindowTitle(QStringLiteral("Отчеты и печатные формы"));
+    Hooks = ProgramReportRunHooks();
+    Hooks.View = [](TBandReport& AReport, bool AModal) {
+        if (ReportViewer())
+            ReportViewer()(AReport, AModal);
+    };
+    auto* root = new QVBoxLayout(this);
+    cxGrid = new ui::TOrmelGrid(this);
+    cxGrid->setObjectName(QStringLiteral("cxGrid"));
+    cxGridDBTableView1 = cxGrid->ActiveView();
+    root->addWidget(cxGrid, 1);
+    LinkedReportLabel = new QLabel(this);
+    LinkedReportLabel->setObjectName(QStringLiteral("LinkedReportLabel"));
+    root->addWidget(LinkedReportLabel);
+    PrimMemo = new QPlainTextEdit(this);
+    PrimMemo->setObjectName(QStringLiteral("PrimMemo"));
+    PrimMemo->setReadOnly(true);
+    PrimMemo->setMaximumHeight(70);
+    root->addWidget(PrimMemo);
+    auto* bl = new QHBoxLayout;
+    auto button = [&](QPushButton*& AButton, const char* AName, const QString& ACaption, void (TReportsFrm::*AClick)()) {
+        AButton = new QPushButton(ACaption, this);
+        AButton->setObjectName(QString::fromLatin1(AName));
+        connect(AButton, &QPushButton::clicked, this, [this, AClick] {
+            try {
+                (this->*AClick)();
+            } catch (const EAbort&) {
+            } catch (const std::exception& e) {
+                services::ShowError(QString::fromUtf8(e.what()));
+            }
+        });
+        bl->addWidget(AButton);
+    };
+    button(ViewBtn, "ViewBtn", QStringLiteral("Просмотр"), &TReportsFrm::ViewBtnClick);
+    ViewBtn->setShortcut(QKeySequence(Qt::Key_F5));
+    button(ViewAllBtn, "ViewAllBtn", QStringLiteral("массово"), &TReportsFrm::ViewAllBtnClick);
+    button(PrintBtn, "PrintBtn", QStringLiteral("Печать"), &TReportsFrm::PrintBtnClick);
+    button(ExportBtn, "ExportBtn", QStringLiteral("Экспорт"), &TReportsFrm::ExportBtnClick);
+    auto* exportMenu = new QMenu(ExportBtn);
+    exportMenu->addAction(QStringLiteral("Экспорт в Microsoft Word"), this, [this] { MainStartExport(refRTF, QString(), true); });
+    exportMenu->addAction(QStringLiteral("Экспорт в PDF"), this, [this] { MainStartExport(refPDF, QString(), true); });
+    button(ManegeBtn, "ManegeBtn", QStringLiteral("Настройка"), &TReportsFrm::ManegeBtnClick);
+    bl->addStretch(1);
+    CloseBtn = new QPushButton(QStringLiteral("Закрыть"), this);
+    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+    bl->addWidget(CloseBtn);
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
+    root->addLayout(bl);
+    connect(cxGridDBTableView1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (ViewBtn->isVisible() && ViewBtn->isEnabled())
+            ViewBtn->click();
+    });
+    resize(900, 560);
+}
+
+TReportsFrm::~TReportsFrm() = default;
+
+int TReportsFrm::RowInt(const char* AName) const
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return 0;
+    db::TField* f = CDS->FindField(QString::fromLatin1(AName));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+bool TReportsFrm::Init(bool CheckChanges, bool AZEREVFileForGroup, bool AForSendToZEREV, bool AFromQry, QString AObjIDField,
+    int AObjID, int AReestr, db::TDataSet* Reports, db::TDataSet* AObjCDS)
+{
+    FromCard = CheckChanges;
+    ZEREVFileForGroup = AZEREVFileForGroup;
+    ForSendToZEREV = AForSendToZEREV;
+    FromQry = AFromQry;
+    ObjIDField = AObjIDField;
+    ObjID = AObjID;
+    Reestr = AReestr;
+    CDS = Reports;
+    ObjCDS = AObjCDS;
+    StartFlag = false;
+    if (!CDS)
+        return false;
+    if (FromCard && Reestr == 0) {
+        services::ShowWarning(QStringLiteral("Тип объекта учета для связи с печатными формами не определен!"));
+        return false;
+    }
+    DefFilterCDS = services::Services()
+                       .AppServer()
+                       .Call(QStringLiteral("GetDefReportsFilterCDS"), int32_t(FromCard ? 1 : 0), int32_t(Reestr))
+                       .AsString();
+    if (auto* cds = dynamic_cast<db::TClientDataSet*>(CDS); cds && !CDS->Active())
+        if (db::TParam* p = cds->Params().FindParam(QStringLiteral("User_ID")))
+            p->SetValue(Variant(int32_t(services::Services().UserID)));
+    if (!CDS->Active())
+        CDS->Open();
+    const QString filter = DefFilterCDS
+        + (ForSendToZEREV ? QStringLiteral(" and ((ForQADE = '1') or (ForQADE = '2'))")
+                          : QStringLiteral(" and ((ForQADE is null) or (ForQADE <> '2'))"));
+    CDS->SetFilter(filter);
+    CDS->SetFiltered(true);
+    CDS->First();
+    // the columns the list shows
+    const QStringList shown
+        = {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Prim"), QStringLiteral("SpFormatReport_ID")};
+    const QStringList captions
+        = {QStringLiteral("Код"), QStringLiteral("Описание отчета"), QStringLiteral("Примечание"), QStringLiteral("Формат")};
+    for (int i = 0; i < CDS->Fields().Count(); ++i) {
+        db::TField* f = CDS->Fields()[i];
+        const int at = shown.indexOf(f->FieldName(), 0);
+        f->SetVisible(at >= 0);
+        if (at >= 0)
+            f->SetDisplayLabel(captions[at]);
+    }
+    cxGridDBTableView1->SetDataSet(CDS);
+    // the data module keeps its own row events on the catalogue: the window follows its grid
+    if (QItemSelectionModel* sel = cxGridDBTableView1->selectionModel())
+        connect(sel, &QItemSelectionModel::currentChanged, this, [this] {
+            ShowRowInfo();
+            CanReports();
+        });
+    if (ObjCDS && ObjCDS->Active()) {
+        auto* cds = dynamic_cast<db::TClientDataSet*>(ObjCDS);
+        ObjSQL = cds ? cds->CommandText() : QString();
+        ObjSQL.replace(QStringLiteral(":Parent"), QStringLiteral("0"), Qt::CaseInsensitive);
+    }
+    ManegeBtn->setEnabled(services::CheckReportRight(kGeneralReports, nullptr, 0, 45, false, false));
+    ShowRowInfo();
+    CanReports();
+    return true;
+}
+
+Variant TReportsFrm::WindowValue(const QString& AName) const
+{
+    if (AName == QLatin1String("StartFlag"))
+        return Variant(StartFlag);
+    return Variant();
+}
+
+void TReportsFrm::ShowRowInfo()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty()) {
+        LinkedReportLabel->clear();
+        PrimMemo->clear();
+        return;
+    }
+    db::TField* linked = CDS->FindField(QStringLiteral("LinkedReportName"));
+    LinkedReportLabel->setText(
+        linked && !linked->IsNull() ? QStringLiteral("Связанный отчет: ") + linked->AsString() : QString());
+    db::TField* prim = CDS->FindField(QStringLiteral("Prim"));
+    PrimMemo->setPlainText(prim && !prim->IsNull() ? prim->AsString() : QString());
+}
+
+void TReportsFrm::CanReports()
+{
+    const bool any = CDS && CDS->Active() && !CDS->IsEmpty();
+    const int reestr = FromQry ? kGeneralReports : (Reestr ? Reestr : kGeneralReports);
+    const int theme = RowInt("SpReportTheme_ID");
+    const int format = RowInt("SpFormatReport_ID");
+    auto can = [&](int AOper) { return any && services::CheckReportRight(reestr, ObjCDS, theme, AOper, true, false); };
+    const bool view = can(41);
+    ViewBtn->setEnabled(view);
+    ViewAllBtn->setEnabled(view && (format == 2 || format == 3) && ObjCDS && ObjCDS->Active() && !ObjCDS->IsEmpty());
+    PrintBtn->setEnabled(can(42) && format != 3 && format != 4 && format != 5);
+    ExportBtn->setEnabled(can(44) && format == 2);
+}
+
+std::unique_ptr<TReportRun> TReportsFrm::NewRun()
+{
+    auto run = std::make_unique<TReportRun>(*CDS, Hooks);
+    run->ObjID = ObjID;
+    run->ObjCDS = ObjCDS;
+    run->ObjSQL = ObjSQL;
+    services::TSessionUserInfo user;
+    try {
+        services::ReadSessionUserInfo(user);
+    } catch (const std::exception&) {
+        user.UserID = services::Services().UserID;
+    }
+    run->UserID = user.UserID ? user.UserID : services::Services().UserID;
+    run->UserName = user.UserName;
+    run->UserFIO = user.UserFIO;
+    run->UserDolg = user.UserDolg;
+    run->UserTel = user.UserTel;
+    return run;
+}
+
+bool TReportsFrm::MainViewReport(TViewMode AViewMode)
+{
+    if (!CDS || CDS->IsEmpty())
+        return false;
+    IsReportPrepare = true;
+    setEnabled(false);
+    bool ok = false;
+    try {
+        auto run = NewRun();
+        ok = run->View(AViewMode);
+    } catch (...) {
+        IsReportPrepare = false;
+        setEnabled(true);
+        throw;
+    }
+    IsReportPrepare = false;
+    setEnabled(true);
+    StartFlag = StartFlag || ok;
+    if (ok && FromCard)
+        close();
+    return ok;
+}
+
+bool TReportsFrm::MainStartExport(TReportExportFormat AFormat, QString AFileName, bool AShowAfter)
+{
+    if (!CDS || CDS->IsEmpty())
+        return false;
+    if (AFileName.isEmpty()) {
+        auto& w = services::MoneyWindows();
+        const QString ext = AFormat == refPDF ? QStringLiteral("pdf") : QStringLiteral("rtf");
+        db::TField* name = CDS->FindField(QStringLiteral("Name"));
+        AFileName = w.SaveFileName ? w.SaveFileName(QStringLiteral("Экспорт отчета"),
+                        AFormat == refPDF ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("RTF (*.rtf)"), ext,
+                        (name ? name->AsString() : QStringLiteral("Отчет")) + QLatin1Char('.') + ext)
+                                   : TempPDFName();
+        if (AFileName.isEmpty())
+            return false;
+    }
+    auto run = NewRun();
+    const bool ok = run->Export(AFormat, AFileName, AShowAfter);
+    StartFlag = StartFlag || ok;
+    return ok;
+}
+
+void TReportsFrm::ViewBtnClick()
+{
+    MainViewReport(vmSingle);
+}
+
+void TReportsFrm::ViewAllBtnClick()
+{
+    MainViewReport(vmAll);
+}
+
+void TReportsFrm::PrintBtnClick()
+{
+    if (!CDS || CDS->IsEmpty())
+        return;
+    auto keep = Hooks.View;
+    // the print run prints what it built, through the print dialog
+    Hooks.View = [](TBandReport& AReport, bool) {
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        if (dialog.exec() == QDialog::Accepted)
+            AReport.Print(printer);
+    };
+    try {
+        auto printing = NewRun();
+        StartFlag = printing->View(vmSingle) || StartFlag;
+    } catch (const std::exception& e) {
+        Hooks.View = keep;
+        services::ShowWarning(QString::fromUtf8(e.what()));
+        return;
+    }
+    Hooks.View = keep;
+}
+
+void TReportsFrm::ExportBtnClick()
+{
+    MainStartExport(refPDF, QString(), true);
+}
+
+void TReportsFrm::ManegeBtnClick()
+{
+    const int id = RowInt("ID");
+    services::ShowManageReports(id, false);
+    ShowRowInfo();
+    CanReports();
+}
+
+bool TReportsFrm::CloseQuery()
+{
+    if (IsReportPrepare) {
+        services::ShowWarning(QStringLiteral("Дождитесь формирования отчета!"));
+        return false;
+    }
+    return ui::TOrmelForm::CloseQuery();
+}
+
+} // namespace ormel::client::reports

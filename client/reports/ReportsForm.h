@@ -1,0 +1,88 @@
+#pragma once
+// The reports window: the catalogue's reports that apply to the card or list it was opened from,
+// built for viewing, printing or into a file, one object or all the caller's rows, with their
+// linked reports; the preview of a built report with its print and save buttons.
+#include "client/reports/ReportRun.h"
+#include "ui/OrmelForm.h"
+
+#include <QDialog>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QPlainTextEdit;
+
+namespace ormel::db {
+class TDataSource;
+}
+namespace ormel::ui {
+class TOrmelGrid;
+class TOrmelGridDBTableView;
+} // namespace ormel::ui
+
+namespace ormel::client::reports {
+
+// The built report on screen: its pages painted, print and save to PDF.
+class TReportPreviewFrm : public QDialog {
+public:
+    explicit TReportPreviewFrm(TBandReport& AReport, QWidget* AParent = nullptr);
+    void PrintBtnClick();
+    void SaveBtnClick();
+    QPushButton *PrintBtn = nullptr, *SaveBtn = nullptr, *CloseBtn = nullptr;
+    std::vector<QLabel*> PageLabels;
+
+private:
+    TBandReport& FReport;
+};
+// How the program shows a built report; a test may put its own look in.
+std::function<void(TBandReport& AReport, bool AModal)>& ReportViewer();
+
+// The plug-ins' builder: the located report of the catalogue for the object; mode 1 viewed, 2 written
+// to the file, 3 written and shown; format 3 is PDF, any other RTF.
+void MakeReportByID(db::TDataSet* AReports, int AReportID, int AObjID, int AMode, const QString& AFileName, int AFormatCode);
+
+class TReportsFrm : public ui::TOrmelForm {
+public:
+    explicit TReportsFrm(QWidget* AParent = nullptr);
+    ~TReportsFrm() override;
+
+    // The opener's entry: false when the window must not be shown (shown why).
+    bool Init(bool CheckChanges, bool ZEREVFileForGroup, bool ForSendToZEREV, bool FromQry, QString ObjIDField, int ObjID,
+        int Reestr, db::TDataSet* Reports, db::TDataSet* ObjCDS);
+    Variant WindowValue(const QString& AName) const;
+
+    void CanReports();
+    bool MainViewReport(TViewMode AViewMode);
+    // AFileName empty: the save dialog's answer (nothing when cancelled).
+    bool MainStartExport(TReportExportFormat AFormat, QString AFileName, bool AShowAfter);
+    void ViewBtnClick();
+    void ViewAllBtnClick();
+    void PrintBtnClick();
+    void ExportBtnClick();
+    void ManegeBtnClick();
+
+    bool CloseQuery() override;
+
+    db::TDataSet* CDS = nullptr;
+    db::TDataSet* ObjCDS = nullptr;
+    QString ObjIDField, ObjSQL, DefFilterCDS;
+    int ObjID = 0, Reestr = 0;
+    bool FromCard = false, FromQry = false, ForSendToZEREV = false, ZEREVFileForGroup = false;
+    bool StartFlag = false, IsReportPrepare = false;
+    TReportRunHooks Hooks;
+
+    ui::TOrmelGrid* cxGrid = nullptr;
+    ui::TOrmelGridDBTableView* cxGridDBTableView1 = nullptr;
+    QPushButton *ViewBtn = nullptr, *ViewAllBtn = nullptr, *PrintBtn = nullptr, *ExportBtn = nullptr, *ManegeBtn = nullptr,
+                *CloseBtn = nullptr;
+    QLabel* LinkedReportLabel = nullptr;
+    QPlainTextEdit* PrimMemo = nullptr;
+
+private:
+    std::unique_ptr<TReportRun> NewRun();
+    void ShowRowInfo();
+    int RowInt(const char* AName) const;
+    std::unique_ptr<db::TDataSource> FDS;
+};
+
+} // namespace ormel::client::reports

@@ -1,0 +1,266 @@
+// The query library: the markers of a query's text, its file, the ids of bulk-import files; the
+// library window from the main menu over a real ormhost on the demo database (rights, the last query
+// remembered, the bulk update), the parameter dialog's values reaching the text as literals, and the
+// result window running a text only as a read.
+#include "MainWindowFixture.h"
+#include "client/reports/QueryOption.h"
+#include "client/reports/QueryText.h"
+#include "client/services/exports/ReportFiles.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainMenuCommands.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::reports;
+using namespace ormel::test;
+
+namespace {
+
+class QueryLibraryTest : public MainWindowBaseTest {
+protected:
+    std::string Sql(const std::string& AText)
+    {
+        PgConn c = Db();
+        return PgValue(c.get(), AText);
+    }
+    // Runs AOpen while AOnModal sees each modal window of the class once; the window is closed after.
+    template <typename TForm> void WithModal(const std::function<void()>& AOpen, const std::function<void(TForm&)>& AOnModal)
+    {
+        std::vector<QWidget*> seen;
+        QTimer t;
+        t.setInterval(30);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* w = dynamic_cast<TForm*>(QApplication::activeModalWidget());
+            if (!w || std::find(seen.begin(), seen.end(), w) != seen.end())
+                return;
+            seen.push_back(w);
+            AOnModal(*w);
+            if (w->isVisible())
+                w->close();
+        });
+        t.start();
+        AOpen();
+    }
+    const TMenuCommandRow& MenuRow(const char* AName)
+    {
+        for (const TMenuCommandRow& r : MainMenuCommandRows())
+            if (QLatin1String(r.Name) == QLatin1String(AName))
+                return r;
+        throw std::runtime_error(AName);
+    }
+};
+
+class QueryLibraryOrdinaryUserTest : public AsOrdinaryUser<QueryLibraryTest> { };
+
+} // namespace
+
+TEST(QueryText, MarkersComeOutOfTheTextWithTheirPositions)
+{
+    const TParsedQuery q = ParseQueryBody(QStringLiteral("select * from T where A = ~p1~ and B = ~ p2 ~"), QLatin1Char('~'));
+    EXPECT_EQ(q.Parsed, QStringLiteral("select * from T where A =  and B = "));
+    ASSERT_EQ(q.Params.size(), 2u);
+    EXPECT_EQ(q.Params[0].Name, QStringLiteral("p1"));
+    EXPECT_EQ(q.Params[0].StrPos, 27);
+    EXPECT_EQ(q.Params[1].Name, QStringLiteral("p2"));
+    EXPECT_EQ(q.Params[1].StrPos, 36);
+    EXPECT_EQ(q.Params[1].OrderNum, 2);
+    EXPECT_TRUE(ParseQueryBody(QStringLiteral("select 1"), QLatin1Char('~')).Params.empty());
+
+    struct TCase {
+        const char* Body;
+        const char* Message;
+    };
+    const TCase refused[] = {
+        {"select ~a~, ~A~", "Ошибка!!!Использование двух параметров с одинаковыми именами не разрешается."},
+        {"select ~a", "Для открывающего разделителя нет соответствующего ему закрывающего разделителя!!!"},
+        {"  ", "Вы должны ввести текст запроса!!!"},
+    };
+    for (const TCase& c : refused) {
+        try {
+            ParseQueryBody(QString::fromUtf8(c.Body), QLatin1Char('~'));
+            ADD_FAILURE() << c.Body;
+        } catch (const EOrmelError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(QString::fromUtf8(c.Message))) << e.what();
+        }
+    }
+    EXPECT_EQ(QueryParamLiteral(QStringLiteral("O'Hara"), true), QStringLiteral("'O''Hara'"));
+    EXPECT_EQ(QueryParamLiteral(QStringLiteral("O'Hara"), false), QStringLiteral("O''Hara"));
+}
+
+TEST(QueryText, TheQueryFileKeepsTheQueryAndFileNamesGiveTheirIds)
+{
+    TQueryFile q;
+    q.Name = QStringLiteral("Запрос \"1\"");
+    q.Delimiter = QStringLiteral("~");
+    q.Body = QStringLiteral("select 1 where A = ~a~") + QChar(31);
+    q.Params.push_back({QStringLiteral("a"), QString(), QStringLiteral("1"), QStringLiteral("20"), QStringLiteral("2"),
+        QStringLiteral("1"), QStringLiteral("Y"), QStringLiteral("x"), QStringLiteral("примечание")});
+    const TQueryFile back = QueryFileFromXML(QueryFileToXML(q));
+    EXPECT_EQ(back.Name, q.Name);
+    EXPECT_EQ(back.Body, QStringLiteral("select 1 where A = ~a~ ")); // character 31 as a blank
+    ASSERT_EQ(back.Params.size(), 1u);
+    EXPECT_EQ(back.Params[0].TypeID, QStringLiteral("2"));
+    EXPECT_EQ(back.Params[0].Prim, QStringLiteral("примечание"));
+    EXPECT_THROW(QueryFileFromXML("<Root/>"), EOrmelError);
+
+    const std::pair<const char*, int> names[] = {{"17_x.xml", 17}, {"abc.xml", 0}, {"a1_x.xml", 0}, {"_x.xml", 0}, {"3_.xml", 3}};
+    for (const auto& [name, id] : names)
+        EXPECT_EQ(QueryIDOfFileName(QString::fromLatin1(name)), id) << name;
+    EXPECT_EQ(QueryIDQuestion(QStringLiteral("/d/abc.xml")),
+        QStringLiteral("Не удалось определить идентификатор запроса для файла \"abc.xml\""));
+}
+
+TEST_F(QueryLibraryTest, TheMainMenuOpensTheLibraryOnTheDemoQueriesAndRemembersTheLastOne)
+{
+    TMain main(*FDM);
+    QTemporaryDir dir;
+    QueryLibraryIniFile() = dir.filePath(QStringLiteral("Ormel.ini"));
+    {
+        QSettings ini(QueryLibraryIniFile(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("QueryMain/ID"), 3);
+    }
+    QStringList names;
+    int current = 0;
+    bool canRun = false, deleteVisible = true;
+    WithModal<TQueryOptionFrm>([&] { RunMenuCommand(MenuRow("QueryN"), *main.Reestrs); },
+        [&](TQueryOptionFrm& w) {
+            current = w.CDS->FieldByName(QStringLiteral("id")).AsInteger();
+            canRun = w.ExecuteBtn->isEnabled();
+            deleteVisible = w.DeleteBtn->isVisible();
+            for (w.CDS->First(); !w.CDS->Eof(); w.CDS->Next())
+                names << w.CDS->FieldByName(QStringLiteral("name")).AsString();
+            w.CDS->Locate(QStringLiteral("id"), Variant(int32_t(2)));
+        });
+    EXPECT_TRUE(names.contains(QStringLiteral("Договоры аренды с задолженностью"))) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(current, 3); // the remembered query
+    EXPECT_TRUE(canRun);
+    EXPECT_FALSE(deleteVisible); // run mode changes nothing
+    QSettings ini(QueryLibraryIniFile(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("QueryMain/ID")).toInt(), 2); // the last one, written on closing
+    QueryLibraryIniFile().clear();
+}
+
+TEST_F(QueryLibraryOrdinaryUserTest, RunModeWithoutTheRunRightShowsTheRefusalAndNoWindow)
+{
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "delete from AdmUserRights where AdmSpUserRight_ID = 113");
+    }
+    bool shown = false;
+    TMain main(*FDM);
+    WithModal<TQueryOptionFrm>(
+        [&] { RunMenuCommand(MenuRow("QueryN"), *main.Reestrs); }, [&](TQueryOptionFrm&) { shown = true; });
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(Infos.size() + Warnings.size() + Errors.size(), 1)
+        << (Infos + Warnings + Errors).join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(QueryLibraryTest, AParameterValueReachesTheTextAsALiteralAndTheRowsShow)
+{
+    TMain main(*FDM);
+    QString text;
+    int rows = -1;
+    QStringList nums;
+    // the parameter dialog: the user types a pattern with a quote, then the result window shows
+    WithModal<TShowQueryParamFrm>(
+        [&] {
+            WithModal<TQueryResultFrm>([&] { services::ShowQueryResultByID(2); },
+                [&](TQueryResultFrm& r) {
+                    text = r.SQLText;
+                    rows = r.CDS ? r.CDS->RecordCount() : -1;
+                });
+        },
+        [&](TShowQueryParamFrm& p) {
+            ASSERT_EQ(p.Editors.size(), 1u);
+            EXPECT_EQ(p.Editors[0]->text(), QStringLiteral("130/%")); // its default
+            p.Editors[0]->setText(QStringLiteral("O'Hara%"));
+            p.OkBtn->click();
+        });
+    EXPECT_TRUE(text.contains(QStringLiteral("like 'O''Hara%' order by"))) << text.toStdString();
+    EXPECT_EQ(rows, 0);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+
+    // the default pattern finds the demo's property leases
+    WithModal<TShowQueryParamFrm>(
+        [&] {
+            WithModal<TQueryResultFrm>([&] { services::ShowQueryResultByID(2); },
+                [&](TQueryResultFrm& r) {
+                    for (r.CDS->First(); !r.CDS->Eof(); r.CDS->Next())
+                        nums << r.CDS->FieldByName(QStringLiteral("DogNum")).AsString();
+                });
+        },
+        [&](TShowQueryParamFrm& p) { p.OkBtn->click(); });
+    EXPECT_TRUE(nums.contains(QStringLiteral("130/2022-001"))) << nums.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(nums.contains(QStringLiteral("127/2023-001")));
+}
+
+TEST_F(QueryLibraryTest, AWritingTextIsRefusedAndChangesNothing)
+{
+    const std::string before = Sql("select count(*) from qlMain");
+    struct TCase {
+        const char* Text;
+    };
+    const TCase cases[] = {{"delete from qlMain"}, {"update qlMain set name = 'x'"}, {"select 1; delete from qlMain"},
+        {"with d as (delete from qlMain returning id) select * from d"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Errors.clear();
+        bool visible = false;
+        WithModal<TQueryResultFrm>(
+            [&] { services::ShowQueryResultBySQL(QString::fromLatin1(c.Text), QStringLiteral("ID"), QString()); },
+            [&](TQueryResultFrm& r) { visible = !r.OtherParamsBtn->isVisible() && !r.PrintBtn->isVisible(); });
+        EXPECT_EQ(Errors.size(), 1);
+        EXPECT_EQ(Sql("select count(*) from qlMain"), before);
+        (void)visible;
+    }
+    EXPECT_EQ(Sql("select count(*) from qlMain where name = 'x'"), "0");
+}
+
+TEST_F(QueryLibraryTest, BulkImportUpdatesQueriesByTheIdOfTheirFileName)
+{
+    QTemporaryDir dir;
+    TQueryFile q;
+    q.Name = QStringLiteral("Другое имя");
+    q.Delimiter = QStringLiteral("~");
+    q.Body = QStringLiteral("select a.ID, a.DogNum from AllArendaTableView a where a.DogNum like ~Mask~ and a.ID > ~MinID~");
+    q.Params.push_back(
+        {QStringLiteral("Mask"), {}, QStringLiteral("1"), {}, QStringLiteral("2"), {}, QStringLiteral("Y"), {}, {}});
+    q.Params.push_back(
+        {QStringLiteral("MinID"), {}, QStringLiteral("0"), {}, QStringLiteral("3"), {}, QStringLiteral("N"), {}, {}});
+    auto write = [&](const QString& AName, const QByteArray& ABytes) {
+        QFile f(dir.filePath(AName));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ABytes);
+    };
+    write(QStringLiteral("2_mask.xml"), QueryFileToXML(q));
+    write(QStringLiteral("abc.xml"), QueryFileToXML(q));
+    write(QStringLiteral("999_none.xml"), QueryFileToXML(q));
+    Answers = {1, 1}; // "Продолжить"
+
+    TMain main(*FDM);
+    WithModal<TQueryOptionFrm>([&] { RunMenuCommand(MenuRow("ManageQueryN"), *main.Reestrs); },
+        [&](TQueryOptionFrm& w) {
+            EXPECT_TRUE(w.BulkImportBtn->isVisible());
+            w.BulkImport(dir.path());
+        });
+    EXPECT_TRUE(Questions.contains(QStringLiteral("Не удалось определить идентификатор запроса для файла \"abc.xml\"")))
+        << Questions.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Warnings.contains(QStringLiteral("Запрос с кодом 999 не найден в библиотеке запросов!")));
+    // the name stays, the text and its parameters are the file's
+    EXPECT_EQ(Sql("select name from qlMain where id = 2"), "Договоры аренды по номеру");
+    EXPECT_EQ(Sql("select ParsedBody from qlMain where id = 2"),
+        "select a.ID, a.DogNum from AllArendaTableView a where a.DogNum like  and a.ID > ");
+    EXPECT_EQ(Sql("select string_agg(Name || ':' || StrPos || ':' || qlSpParamType_ID, ',' order by OrderNum) from qlParams "
+                  "where qlMain_ID = 2"),
+        "Mask:69:2,MinID:81:3");
+}

@@ -1,0 +1,321 @@
+// The band reports and the reports window: the engine's layout over a small dataset, the run of a
+// report chain over stand-in hooks (cycle, variables, refused formats), the save file name, and the
+// main menu's reports window over a real ormhost on the demo database writing the demo contracts to PDF.
+#include "client/reports/ReportsForm.h"
+#include "MainWindowFixture.h"
+#include "client/reports/BandReport.h"
+#include "client/reports/ReportRun.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainMenuCommands.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::reports;
+using namespace ormel::test;
+
+namespace {
+
+const QByteArray kListTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Report Name="Список">
+ <Variables><Variable Name="ObjID" Value="0"/><Variable Name="SQL" Value="''"/><Variable Name="Who" Value="'нет'"/></Variables>
+ <DataSet Name="Main" Params="ObjID">select * from T where ID = :ObjID</DataSet>
+ <Page Width="100" Height="60" Margin="5">
+  <ReportTitle Height="10"><Memo Width="0" Height="10">Заголовок [Who]</Memo></ReportTitle>
+  <PageHeader Height="5"><Memo Width="40">Номер</Memo></PageHeader>
+  <MasterData DataSet="Main" Height="10"><Memo Width="40">[Line#]. [Main."Num"]</Memo><Memo Left="40" Width="40">[Main."Sum"]</Memo></MasterData>
+  <ReportSummary Height="5"><Memo Width="0">Итого [COUNT(Main)]: [SUM(Main."Sum")]</Memo></ReportSummary>
+  <PageFooter Height="5"><Memo Width="0">[Page#]/[TotalPages#]</Memo></PageFooter>
+ </Page>
+</Report>)";
+
+std::unique_ptr<db::TClientDataSet> Rows(int ACount)
+{
+    auto ds = std::make_unique<db::TClientDataSet>();
+    ds->FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds->FieldDefs().Add(QStringLiteral("Num"), TFieldType::ftString, 20);
+    ds->FieldDefs().Add(QStringLiteral("Sum"), TFieldType::ftFloat);
+    ds->CreateDataSet();
+    for (int i = 1; i <= ACount; ++i)
+        ds->AppendRecord({Variant(int32_t(i)), Variant(QStringLiteral("N-%1").arg(i)), Variant(i * 1.5)});
+    return ds;
+}
+
+// A catalogue of reports as the window sees it.
+std::unique_ptr<db::TClientDataSet> Catalogue(const std::vector<std::tuple<int, QString, int, int, QString>>& ARows)
+{
+    auto ds = std::make_unique<db::TClientDataSet>();
+    ds->FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds->FieldDefs().Add(QStringLiteral("Name"), TFieldType::ftString, 256);
+    ds->FieldDefs().Add(QStringLiteral("SpFormatReport_ID"), TFieldType::ftInteger);
+    ds->FieldDefs().Add(QStringLiteral("LinkedSpReport_ID"), TFieldType::ftInteger);
+    ds->FieldDefs().Add(QStringLiteral("IsShow"), TFieldType::ftString, 1);
+    ds->CreateDataSet();
+    for (const auto& [id, name, format, linked, isShow] : ARows)
+        ds->AppendRecord({Variant(int32_t(id)), Variant(name), Variant(int32_t(format)),
+            linked ? Variant(int32_t(linked)) : Variant::Null(), Variant(isShow)});
+    ds->First();
+    return ds;
+}
+
+class ReportsFormTest : public MainWindowBaseTest {
+protected:
+    // Hooks that serve the list template for every report and record what the run did.
+    TReportRunHooks FakeHooks(const QByteArray& ATemplate = kListTemplate)
+    {
+        TReportRunHooks h;
+        h.TemplateFile = [this, ATemplate](int AReportID, const QString& AExt) {
+            const QString f = FDir.filePath(QStringLiteral("%1%2").arg(AReportID).arg(AExt));
+            QFile file(f);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(ATemplate);
+            return f;
+        };
+        h.Rows = [this](const QString&, const QStringList&, const std::vector<Variant>& AValues) -> db::TDataSet* {
+            Params = AValues;
+            return Rows(3).release();
+        };
+        h.View = [this](TBandReport& AReport, bool) { Viewed << AReport.Prepared().front().PlainText(); };
+        h.WriteOper = [this](int, int AOper, int, const QString& ATables, int) {
+            Logged << QStringLiteral("%1 %2").arg(AOper).arg(ATables);
+            return true;
+        };
+        return h;
+    }
+    QTemporaryDir FDir;
+    QStringList Viewed, Logged;
+    std::vector<Variant> Params;
+};
+
+} // namespace
+
+TEST(BandReport, PagesBandsExpressionsAndTotals)
+{
+    EnsureClientApp(); // fonts for the PDF
+    TBandReport r;
+    r.LoadFromXML(kListTemplate);
+    r.SetVariable(QStringLiteral("Who"), QuotedVariable(QStringLiteral("О'Хара")));
+    r.SetVariable(QStringLiteral("Undeclared"), QStringLiteral("1")); // ignored, nothing is created
+    EXPECT_FALSE(r.HasVariable(QStringLiteral("Undeclared")));
+    auto data = Rows(5);
+    r.DataProvider = [&](const TBandDataSet&, const std::vector<Variant>&) { return data.get(); };
+    r.Prepare();
+    // 60 mm high, 5 mm margins, a 5 mm footer: title 10 + header 5, then 10 mm rows: 3 on page 1
+    ASSERT_EQ(r.Prepared().size(), 2u);
+    EXPECT_EQ(
+        r.Prepared()[0].PlainText(), QStringLiteral("Заголовок О'Хара\nНомер\n1. N-1\t1.50\n2. N-2\t3.00\n3. N-3\t4.50\n1/2"));
+    EXPECT_EQ(r.Prepared()[1].PlainText(), QStringLiteral("Номер\n4. N-4\t6.00\n5. N-5\t7.50\nИтого 5: 22.50\n2/2"));
+    // a mass run appends its pages; numbering is per object
+    r.Prepare(true);
+    EXPECT_EQ(r.Prepared().size(), 4u);
+    EXPECT_TRUE(r.Prepared()[3].PlainText().endsWith(QStringLiteral("2/2")));
+
+    // written: a PDF with one page object per page, an RTF with the texts
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf")), rtf = dir.filePath(QStringLiteral("r.rtf"));
+    r.ExportToPDF(pdf);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 4);
+    r.ExportToRTF(rtf);
+    QFile g(rtf);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(g.readAll().contains("N-5\\tab 7.50"));
+
+    // the template survives its own writing
+    TBandReport again;
+    again.LoadFromXML(r.SaveToXML());
+    again.DataProvider = r.DataProvider;
+    again.SetVariable(QStringLiteral("Who"), QuotedVariable(QStringLiteral("О'Хара")));
+    again.Prepare();
+    EXPECT_EQ(again.Prepared()[1].PlainText(), r.Prepared()[1].PlainText());
+}
+
+TEST(BandReport, BadTemplatesAndExpressionsAreRefused)
+{
+    struct TCase {
+        QByteArray XML;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"<Report", "Ошибка чтения шаблона отчета"},
+        {"<Other/>", "нет элемента Report"},
+        {"<Report/>", "нет страниц"},
+        {"<Report><Page><Band/></Page></Report>", "неизвестная полоса Band"},
+    };
+    for (const TCase& c : cases) {
+        TBandReport r;
+        try {
+            r.LoadFromXML(c.XML);
+            ADD_FAILURE() << c.XML.data();
+        } catch (const EOrmelError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(c.Message))) << e.what();
+        }
+    }
+    TBandReport r;
+    r.LoadFromXML("<Report><Page><ReportTitle><Memo>[Nobody]</Memo></ReportTitle></Page></Report>");
+    EXPECT_THROW(r.Prepare(), EOrmelError);
+    EXPECT_EQ(r.Evaluate(QStringLiteral("'a''b'")).AsString(), QStringLiteral("a'b"));
+    EXPECT_EQ(r.Expand(QStringLiteral("x [12] [']'] y")), QStringLiteral("x 12 ] y"));
+}
+
+TEST(BandReport, TheSqlVariableAndTheSaveFileName)
+{
+    // the caller's list text: order-by emptied, the object key as null, quotes doubled, quoted whole
+    EXPECT_EQ(ObjSQLText(QStringLiteral("select * from T where A = 'x' and ID = :ForObj_ID"), true),
+        QStringLiteral("'select * from T where A = ''x'' and ID = null'"));
+    QTemporaryDir dir;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString name = ExpandSaveFileName(dir.filePath(QStringLiteral("d/%DATE%")), QStringLiteral("a_%CARD_ID%"), 12);
+    EXPECT_EQ(name, dir.filePath(QStringLiteral("d/") + today + QStringLiteral("/a_12")));
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("d/") + today)).exists());
+}
+
+TEST_F(ReportsFormTest, ALinkedChainBuildsEachReportOnceAndStopsAtTheCycle)
+{
+    auto cat
+        = Catalogue({{1, QStringLiteral("A"), 2, 2, QStringLiteral("Y")}, {2, QStringLiteral("B"), 2, 1, QStringLiteral("Y")}});
+    TReportRun run(*cat, FakeHooks());
+    run.ObjID = 7;
+    ASSERT_TRUE(run.View(vmSingle));
+    EXPECT_EQ(run.Built, (QStringList {QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Обнаружена циклическая ссылка в связанных отчетах!\r\nОтчет \"A\".")});
+    EXPECT_EQ(Logged, (QStringList {QStringLiteral("41 A"), QStringLiteral("41 B")}));
+    ASSERT_EQ(Params.size(), 1u);
+    EXPECT_EQ(Params[0].AsInteger(), 7); // the object went to the dataset as its parameter
+    EXPECT_EQ(cat->FieldByName(QStringLiteral("ID")).AsInteger(), 1); // the list is back on the first report
+}
+
+TEST_F(ReportsFormTest, RefusedFormatsAndMissingObjectsBuildNothingAndLogNothing)
+{
+    struct TCase {
+        int Format;
+        QString IsShow;
+        int ObjID;
+        QString Error, Warning;
+    };
+    const TCase cases[] = {
+        {1, QStringLiteral("Y"), 0, QStringLiteral("Формат FastReport 2 больше не поддерживается."), {}},
+        {3, QStringLiteral("Y"), 0, QStringLiteral("MS Word не установлен!"), {}},
+        {9, QStringLiteral("Y"), 0, QStringLiteral("Некорректный Формат отчета (9)!"), {}},
+        {2, QStringLiteral("N"), 0, {},
+            QStringLiteral("Необходимо указать карточку учета, для которой требуется сформировать данный отчет!")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Format);
+        Logged.clear();
+        Warnings.clear();
+        auto cat = Catalogue({{5, QStringLiteral("R"), c.Format, 0, c.IsShow}});
+        TReportRun run(*cat, FakeHooks());
+        run.ObjID = c.ObjID;
+        if (!c.Error.isEmpty()) {
+            try {
+                run.View(vmSingle);
+                ADD_FAILURE();
+            } catch (const EOrmelError& e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()),
+                    QStringLiteral("Ошибка выполнения операции!\r\nОшибка формирования печатной формы \"R\"!\r\n") + c.Error);
+            }
+        } else {
+            EXPECT_FALSE(run.View(vmSingle));
+            EXPECT_EQ(Warnings, QStringList {c.Warning});
+        }
+        EXPECT_TRUE(Logged.isEmpty());
+        EXPECT_TRUE(run.Built.isEmpty());
+    }
+}
+
+TEST_F(ReportsFormTest, VariablesOfTheRunAndOfTheCardReachTheTemplate)
+{
+    auto cat = Catalogue({{1, QStringLiteral("A"), 2, 0, QStringLiteral("Y")}});
+    services::SetReportVariable(OperReportVariables(), QStringLiteral("Who"), Variant(QStringLiteral("операция")));
+    services::SetReportVariable(services::CardReportVariables(), QStringLiteral("Who"), Variant(QStringLiteral("карточка")));
+    TReportRun run(*cat, FakeHooks());
+    run.ObjSQL = QStringLiteral("select 1 where X = :FOROBJ_ID");
+    ASSERT_TRUE(run.View(vmSingle));
+    ASSERT_TRUE(run.LastReport());
+    EXPECT_EQ(run.LastReport()->VariableExpression(QStringLiteral("SQL")), QStringLiteral("'select 1 where X = null'"));
+    EXPECT_TRUE(Viewed.value(0).startsWith(QStringLiteral("Заголовок карточка"))) << Viewed.value(0).toStdString();
+    // both lists are emptied by the run
+    EXPECT_TRUE(OperReportVariables().empty());
+    EXPECT_TRUE(services::CardReportVariables().empty());
+}
+
+TEST_F(ReportsFormTest, TheMainMenuOpensTheReportsOfTheDemoAndARunWritesTheDemoContracts)
+{
+    TMain main(*FDM);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    QStringList names;
+    QString text, title;
+    bool seen = false;
+    ReportViewer() = [&](TBandReport& AReport, bool) {
+        for (const TPreparedPage& p : AReport.Prepared())
+            text += p.PlainText() + QLatin1Char('\n');
+    };
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* w = dynamic_cast<TReportsFrm*>(QApplication::activeModalWidget());
+        if (!w || seen)
+            return;
+        seen = true;
+        title = w->windowTitle();
+        for (w->CDS->First(); !w->CDS->Eof(); w->CDS->Next())
+            names << w->CDS->FieldByName(QStringLiteral("Name")).AsString();
+        if (w->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1)))) {
+            w->CanReports();
+            EXPECT_TRUE(w->ViewBtn->isEnabled());
+            try {
+                w->ViewBtn->click();
+                w->MainStartExport(refPDF, pdf, false);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+        w->close();
+    });
+    closer.start();
+    const TMenuCommandRow* row = nullptr;
+    for (const TMenuCommandRow& r : MainMenuCommandRows())
+        if (QLatin1String(r.Name) == QLatin1String("PrintN"))
+            row = &r;
+    ASSERT_TRUE(row);
+    RunMenuCommand(*row, *main.Reestrs);
+    ReportViewer() = nullptr;
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(title, QStringLiteral("Отчеты и печатные формы"));
+    // the demo's general reports
+    EXPECT_TRUE(names.contains(QStringLiteral("Реестр договоров аренды"))) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+    // the demo contracts on the preview and in the file
+    EXPECT_TRUE(text.contains(QStringLiteral("130/2022-001"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("12345.67")));
+    const std::string count = [this] {
+        PgConn c = Db();
+        return PgValue(c.get(), "select count(*) from AllArendaTableView where IsDopSogl = 0 and IsLand = 'N'");
+    }();
+    const std::string sum = [this] {
+        PgConn c = Db();
+        return PgValue(c.get(),
+            "select to_char(sum((select max(s.ArSum) from ArSum s where s.Arenda_ID = a.ID)), 'FM999999990.00')"
+            " from AllArendaTableView a where a.IsDopSogl = 0 and a.IsLand = 'N'");
+    }();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Всего договоров: %1\t%2").arg(QString::fromStdString(count), QString::fromStdString(sum))))
+        << text.toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+}
