@@ -297,7 +297,9 @@ TEST_F(MainCreateTest, TheRegisterViewsColumnsAndExports)
 // The user's automatic query runs once a day: its day is stamped on the user's row first.
 TEST_F(MainCreateTest, TheDailyQueryRunsOncePerDay)
 {
-    services::RegisterServiceWindow(QStringLiteral("TQueryResultFrm"), [] { return std::make_unique<TFirstArgWindow>(); });
+    // the program's window serves the entry by query id: the stand-in takes that too
+    for (const char* name : {"TQueryResultFrm", "TQueryResultFrm.ByQueryID"})
+        services::RegisterServiceWindow(QString::fromLatin1(name), [] { return std::make_unique<TFirstArgWindow>(); });
     {
         PgConn c = Db();
         PgExec(c.get(), "update AdmUsers set AutoRunqlMain_ID = 7, LastAutoRunqlMainDat = now() - interval '1 day' where ID = 1");

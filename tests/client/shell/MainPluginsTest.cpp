@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
+#include <QTimer>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -161,11 +162,21 @@ TEST_F(MainPluginsTest, ThePlugInCoreServicesAreFilled)
         && s.ChooseLand && s.CreateFilterForm && s.FreeForm && s.ShowCard);
     IOPUtils* utils = PluginUtils();
     OPString caption = ToOP(QStringLiteral("Библиотека"));
-    EXPECT_NE(utils->ShowQueryLibraryForm(caption, caption, 0, 0), OP_S_OK);
+    // the plug-in's library opens (as the window of its query type, without rows of its own)
+    QString shown;
+    QTimer closer;
+    closer.setInterval(30);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            shown = w->windowTitle();
+            w->close();
+        }
+    });
+    closer.start();
+    EXPECT_EQ(utils->ShowQueryLibraryForm(caption, caption, 0, 0), OP_S_OK) << LastErrorText().toStdString();
+    closer.stop();
     OPStrFree(caption);
-    const QString error = LastErrorText();
-    EXPECT_TRUE(error.contains(QStringLiteral("TQueryOptionFrm"))) << error.toStdString();
-    EXPECT_FALSE(error.contains(QStringLiteral("недоступна")));
+    EXPECT_EQ(shown, QStringLiteral("Библиотека"));
     IOPFilterForm* filter = reinterpret_cast<IOPFilterForm*>(1);
     EXPECT_EQ(utils->CreateFilterForm(0, &filter), OP_S_OK); // no such type: none, no error
     EXPECT_EQ(filter, nullptr);

@@ -3,6 +3,8 @@
 // remembered, the bulk update), the parameter dialog's values reaching the text as literals, and the
 // result window running a text only as a read.
 #include "MainWindowFixture.h"
+#include "client/reports/Dbf.h"
+#include "client/reports/ExportForm.h"
 #include "client/reports/QueryOption.h"
 #include "client/reports/QueryText.h"
 #include "client/services/exports/ReportFiles.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -263,4 +266,42 @@ TEST_F(QueryLibraryTest, BulkImportUpdatesQueriesByTheIdOfTheirFileName)
     EXPECT_EQ(Sql("select string_agg(Name || ':' || StrPos || ':' || qlSpParamType_ID, ',' order by OrderNum) from qlParams "
                   "where qlMain_ID = 2"),
         "Mask:69:2,MinID:81:3");
+}
+
+TEST_F(QueryLibraryTest, AQueryGoesIntoADbfFileAndAnUnsupportedColumnKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("dogs.dbf"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    Answers = {1, 1}; // "Да": overwrite
+    TExportFrm w;
+    ASSERT_TRUE(w.Init(QString()));
+    w.FilenameEdit->setText(file);
+    // a float column stops the run before the file is touched
+    w.SQLMemo->setPlainText(QStringLiteral("select cast(1.5 as float) as F"));
+    EXPECT_FALSE(w.StartBtnClick());
+    EXPECT_TRUE(Warnings.contains(QStringLiteral("Поле f - тип поля не поддерживается.\r Обратитесь к разработчикам."))
+        || Warnings.contains(QStringLiteral("Поле F - тип поля не поддерживается.\r Обратитесь к разработчикам.")))
+        << Warnings.join(QLatin1Char('|')).toStdString();
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
+    kept.close();
+
+    w.SQLMemo->setPlainText(
+        QStringLiteral("select a.ID, a.DogNum, cast(a.DogNum as varchar(300)) as LongNum from AllArendaTableView a "
+                       "where a.IsDopSogl = 0 and a.IsLand = 'N' order by a.ID"));
+    ASSERT_TRUE(w.StartBtnClick()) << Errors.join(QLatin1Char('|')).toStdString();
+    TDbfReader r;
+    r.Open(file, true);
+    EXPECT_EQ(
+        std::to_string(r.RecordCount()), Sql("select count(*) from AllArendaTableView where IsDopSogl = 0 and IsLand = 'N'"));
+    ASSERT_EQ(r.Fields().size(), 3u);
+    EXPECT_EQ(r.Fields()[2].Type, 'M'); // a long text goes into the memo file
+    EXPECT_EQ(r.Record(0)[1].AsString(), QStringLiteral("130/2022-001"));
+    EXPECT_EQ(r.Record(0)[2].AsString(), QStringLiteral("130/2022-001"));
 }
