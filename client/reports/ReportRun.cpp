@@ -67,7 +67,7 @@ QString CycleMessage(const QString& AName)
     return QStringLiteral("Обнаружена циклическая ссылка в связанных отчетах!\r\nОтчет \"") + AName + QStringLiteral("\".");
 }
 
-QString ObjSQLText(const QString& AObjSQL, bool AQuoted)
+QString GetObjSQLText(const QString& AObjSQL, bool AQuoted)
 {
     QString sql = AObjSQL;
     // a text without the marked order-by section stays as it is
@@ -155,7 +155,7 @@ TReportRun::~TReportRun()
     }
 }
 
-void TReportRun::Log(int AOper, const QString& ASuffix)
+void TReportRun::WriteReportOper(int AOper, const QString& ASuffix)
 {
     if (!FHooks.WriteOper)
         return;
@@ -176,7 +176,7 @@ void TReportRun::SetReportVariables(TBandReport& AReport, bool AIsMass, const QS
     AReport.SetVariable(QStringLiteral("UserDolg"), QuotedVariable(UserDolg));
     AReport.SetVariable(QStringLiteral("UserTel"), QuotedVariable(UserTel));
     AReport.SetVariable(QStringLiteral("UserID"), QString::number(UserID));
-    AReport.SetVariable(QStringLiteral("SQL"), ObjSQLText(ObjSQL, true));
+    AReport.SetVariable(QStringLiteral("SQL"), GetObjSQLText(ObjSQL, true));
     AReport.SetVariable(QStringLiteral("SignerID"), QString::number(SignerID));
     AReport.SetVariable(QStringLiteral("IsMass"), AIsMass ? QStringLiteral("true") : QStringLiteral("false"));
     // the operation's list, then the card's: a later entry wins
@@ -196,7 +196,7 @@ void TReportRun::SetReportVariables(TBandReport& AReport, bool AIsMass, const QS
         }
 }
 
-void TReportRun::BuildBandReport(TBandReport& AReport, bool AIsMass, const QString& ASessionID)
+void TReportRun::PrepareReport(TBandReport& AReport, bool AIsMass, const QString& ASessionID)
 {
     SetReportVariables(AReport, AIsMass, ASessionID);
     AReport.DataProvider = [this](const TBandDataSet& AData, const std::vector<Variant>& AValues) -> db::TDataSet* {
@@ -217,7 +217,7 @@ void TReportRun::BuildBandReport(TBandReport& AReport, bool AIsMass, const QStri
     AReport.Prepare(AIsMass && !AReport.Prepared().empty());
 }
 
-void TReportRun::RunProcBefore()
+void TReportRun::RunProcBeforeReport()
 {
     const QString name = TextOf(FReports, "ProcBeforeName");
     if (name.trimmed().isEmpty() || !FHooks.ProcCall)
@@ -239,7 +239,7 @@ void TReportRun::RunProcBefore()
         services::ShowInfo(resStr);
 }
 
-void TReportRun::RunProcAfter(const QString& ASessionID)
+void TReportRun::RunProcAfterReport(const QString& ASessionID)
 {
     const QString name = TextOf(FReports, "ProcAfterName");
     if (name.trimmed().isEmpty() || !FHooks.ProcCall)
@@ -261,7 +261,7 @@ void TReportRun::RunProcAfter(const QString& ASessionID)
         services::ShowInfo(resStr.isEmpty() ? QStringLiteral("Процедура выполнена успешно!") : resStr);
 }
 
-bool TReportRun::BuildCurrent(TViewMode AMode, const QString& AFileName, TReportExportFormat AFormat, bool AShowAfter)
+bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormat AFormat, bool AShowAfter)
 {
     const QString name = TextOf(FReports, "Name");
     const int format = IntOf(FReports, "SpFormatReport_ID");
@@ -285,7 +285,7 @@ bool TReportRun::BuildCurrent(TViewMode AMode, const QString& AFileName, TReport
         case 4: throw EOrmelError(QStringLiteral("OpenOffice (LibreOffice) не установлен!"));
         default: throw EOrmelError(QStringLiteral("Некорректный Формат отчета (%1)!").arg(format));
         }
-        RunProcBefore();
+        RunProcBeforeReport();
         const QString file = FHooks.TemplateFile ? FHooks.TemplateFile(reportID, ReportFormatExt(format)) : QString();
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
@@ -299,18 +299,18 @@ bool TReportRun::BuildCurrent(TViewMode AMode, const QString& AFileName, TReport
         if (mass && ObjCDS && ObjCDS->Active()) {
             const int keep = ObjID;
             const QString key = QStringLiteral("ID");
-            for (ObjCDS->First(); !ObjCDS->Eof(); ObjCDS->Next()) {
+            for (ObjCDS->First(); !ObjCDS->Eof() && !FIsCancelForAll; ObjCDS->Next()) {
                 ObjID = IntOf(*ObjCDS, "ID");
-                BuildBandReport(*report, true, session);
-                Log(41, QString());
+                PrepareReport(*report, true, session);
+                WriteReportOper(41, QString());
             }
             ObjCDS->Locate(key, Variant(int32_t(keep)));
             ObjID = keep;
         } else
-            BuildBandReport(*report, false, session);
+            PrepareReport(*report, false, session);
         if (AFileName.isEmpty()) {
             if (!mass)
-                Log(41, QString());
+                WriteReportOper(41, QString());
             if (FHooks.View)
                 FHooks.View(
                     *report, TextOf(FReports, "LinkedSpReport_ID").size() > 0 || !TextOf(FReports, "ProcAfterName").isEmpty());
@@ -319,13 +319,13 @@ bool TReportRun::BuildCurrent(TViewMode AMode, const QString& AFileName, TReport
                 report->ExportToPDF(AFileName);
             else
                 report->ExportToRTF(AFileName);
-            Log(44, QString());
+            WriteReportOper(44, QString());
             if (AShowAfter && FHooks.OpenDocument)
                 FHooks.OpenDocument(AFileName);
         }
         FLast = std::move(report);
         Built << name;
-        RunProcAfter(session);
+        RunProcAfterReport(session);
         return true;
     } catch (const EAbort&) {
         throw;
@@ -338,6 +338,7 @@ bool TReportRun::BuildCurrent(TViewMode AMode, const QString& AFileName, TReport
 bool TReportRun::Chain(const std::function<bool()>& ABuildCurrent)
 {
     Built.clear();
+    FIsCancelForAll = false;
     const Variant start
         = FReports.FindField(QStringLiteral("ID")) ? FReports.FieldByName(QStringLiteral("ID")).Value() : Variant();
     std::set<int> visited;
@@ -380,7 +381,7 @@ bool TReportRun::Chain(const std::function<bool()>& ABuildCurrent)
 
 bool TReportRun::View(TViewMode AMode)
 {
-    return Chain([&] { return BuildCurrent(AMode, QString(), refPDF, false); });
+    return Chain([&] { return BuildReport(AMode, QString(), refPDF, false); });
 }
 
 bool TReportRun::Export(TReportExportFormat AFormat, const QString& AFileName, bool AShowAfter)
@@ -393,7 +394,7 @@ bool TReportRun::Export(TReportExportFormat AFormat, const QString& AFileName, b
             const int dot = file.lastIndexOf(QLatin1Char('.'));
             file = (dot > 0 ? file.left(dot) : file) + QStringLiteral("_%1").arg(n) + (dot > 0 ? file.mid(dot) : QString());
         }
-        return BuildCurrent(vmSingle, file, AFormat, AShowAfter);
+        return BuildReport(vmSingle, file, AFormat, AShowAfter);
     });
 }
 

@@ -24,7 +24,7 @@ services::TReportVariableList& OperReportVariables();
 
 // The caller's SQL for the variable SQL: the order-by section emptied, ":FOROBJ_ID" as null (any
 // case); AQuoted: as a quoted literal of the template.
-QString ObjSQLText(const QString& AObjSQL, bool AQuoted);
+QString GetObjSQLText(const QString& AObjSQL, bool AQuoted);
 // Folder and file name with %CARD_ID%, %DATE% and %NOW% put in; the folder is made with its parents
 // ("Не удалось создать каталог: \"...\"!").
 QString ExpandSaveFileName(const QString& AFolder, const QString& AFileName, int AObjID);
@@ -56,6 +56,8 @@ public:
     db::TDataSet* ObjCDS = nullptr;
     QString ObjSQL;
     int SignerID = 0;
+    // the user stopped a mass run (set by the progress panel's cancel); cleared by every build
+    bool FIsCancelForAll = false;
     int UserID = 0;
     QString UserName, UserFIO, UserDolg, UserTel;
 
@@ -71,15 +73,15 @@ public:
     TBandReport* LastReport() { return FLast.get(); }
 
     // A band report of the current row with the variables of this run, prepared.
-    void BuildBandReport(TBandReport& AReport, bool AIsMass, const QString& ASessionID);
+    void PrepareReport(TBandReport& AReport, bool AIsMass, const QString& ASessionID);
     void SetReportVariables(TBandReport& AReport, bool AIsMass, const QString& ASessionID);
 
 private:
     bool Chain(const std::function<bool()>& ABuildCurrent);
-    bool BuildCurrent(TViewMode AMode, const QString& AFileName, TReportExportFormat AFormat, bool AShowAfter);
-    void RunProcBefore();
-    void RunProcAfter(const QString& ASessionID);
-    void Log(int AOper, const QString& ASuffix);
+    bool BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormat AFormat, bool AShowAfter);
+    void RunProcBeforeReport();
+    void RunProcAfterReport(const QString& ASessionID);
+    void WriteReportOper(int AOper, const QString& ASuffix);
     db::TDataSet& FReports;
     TReportRunHooks FHooks;
     std::unique_ptr<TBandReport> FLast;

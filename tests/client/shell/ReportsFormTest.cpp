@@ -173,7 +173,7 @@ TEST(BandReport, BadTemplatesAndExpressionsAreRefused)
 TEST(BandReport, TheSqlVariableAndTheSaveFileName)
 {
     // the caller's list text: order-by emptied, the object key as null, quotes doubled, quoted whole
-    EXPECT_EQ(ObjSQLText(QStringLiteral("select * from T where A = 'x' and ID = :ForObj_ID"), true),
+    EXPECT_EQ(GetObjSQLText(QStringLiteral("select * from T where A = 'x' and ID = :ForObj_ID"), true),
         QStringLiteral("'select * from T where A = ''x'' and ID = null'"));
     QTemporaryDir dir;
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
