@@ -1,0 +1,43 @@
+#pragma once
+// The program's start: the start record, the mode, the command line, the checks, then the wizard or a
+// silent run. The package builder's manifest reader lives here too.
+#include "installer/engine/Session.h"
+
+namespace ormel::inst {
+
+// Log lines to standard output; the questions take their safe answer (a silent run never waits).
+class TConsoleUi : public IInstallUi {
+public:
+    void UpdateLog(const QString& AText, bool AError) override;
+    void UpdateStatus(const QString& AText, bool AMain) override;
+    void UpdateProgress(int64_t, bool) override { }
+    int MessageBox(const QString& AText, int AKind, TButtons AButtons) override;
+    int TaskDialog(const QString&, const QString&, const QStringList&) override { return 1; }
+    bool InputBox(const QString&, const QStringList&, QStringList&) override { return true; }
+    QString FileDialog(int, const QString&, const QString& AStart, const QString&) override { return AStart; }
+    QStringList Lines;
+};
+
+// reads the start record and the header of SelfFile into the session; false (with the message in
+// AError) when the program cannot go on
+bool PrepareSession(TSession& S, QString& AError);
+// Windows-version, bitness, package list and already-installed checks; the refusal status or rsOK
+int CheckCompatibility(TSession& S, QString& AReason);
+int UniqueSuffixCount();
+QString UniqueTempFolderName(const QString& ATemp, const QString& ABase);
+// the whole program: returns the exit code
+int InstallerMain(int argc, char** argv);
+
+// The builder: a manifest ("[Installer]" and "[Package NAME]" sections of key=value lines, and
+// instruction lines "CODE "param1" "param2" "options"") and the folders it names.
+struct TBuildInput {
+    QString Manifest;
+    QString Image;
+    QString Output;
+    QMap<QString, QString> Defines; // ${NAME} in the manifest
+};
+void BuildInstaller(const TBuildInput& AIn);
+// one instruction line of a manifest
+TInstructionRecord ParseInstructionLine(const QString& ALine);
+
+} // namespace ormel::inst

@@ -1,0 +1,438 @@
+// The installation and removal runs, package placement and the uninstaller.
+#include "installer/engine/Session.h"
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QThread>
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace ormel::inst {
+
+namespace {
+const QString kUninstallKey = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\");
+const QString kSeparator = QString(78, '-');
+constexpr int64_t kMaxEntries = 200000;
+constexpr int64_t kMaxUnpacked = int64_t(16) << 30;
+
+QString UninstallRoot(const TSession& S)
+{
+    return S.InstSettings.UserID != 0 ? QStringLiteral("HKEY_LOCAL_MACHINE\\") : QStringLiteral("HKEY_CURRENT_USER\\");
+}
+
+// copies ASize bytes from AOffset of one file into another, in one pass
+void CopyRange(const QString& AFrom, int64_t AOffset, int64_t ASize, const QString& ATo)
+{
+    QFile In(AFrom), Out(ATo);
+    if (!In.open(QIODevice::ReadOnly) || !In.seek(AOffset))
+        throw EInstallError(QStringLiteral("Не уадось получить доступ к файлу установки"));
+    if (!Out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EInstallError(QStringLiteral("Не удалось создать файл (%1)").arg(ATo));
+    int64_t Left = ASize;
+    while (Left > 0) {
+        QByteArray B = In.read(qMin<int64_t>(Left, 1 << 20));
+        if (B.isEmpty() || Out.write(B) != B.size())
+            throw EInstallError(QStringLiteral("Не уадось получить доступ к файлу установки"));
+        Left -= B.size();
+    }
+}
+
+// an entry name of an archive, checked: relative, no "..", nothing outside the target
+QString SafeEntryPath(const char* AName)
+{
+    QString N = QString::fromUtf8(AName ? AName : "");
+    N.replace('\\', '/');
+    if (N.isEmpty() || N.startsWith('/') || (N.size() > 1 && N[1] == ':'))
+        throw EInstallError(QStringLiteral("Недопустимое имя в архиве: %1").arg(N));
+    for (const QString& Part : N.split('/'))
+        if (Part == QLatin1String(".."))
+            throw EInstallError(QStringLiteral("Недопустимое имя в архиве: %1").arg(N));
+    return N;
+}
+} // namespace
+
+void ExtractArchiveTo(const QString& AArchive, const QString& AFolder, const QString&)
+{
+    struct archive* A = archive_read_new();
+    archive_read_support_format_all(A);
+    archive_read_support_filter_all(A);
+    struct archive* W = archive_write_disk_new();
+    archive_write_disk_set_options(
+        W, ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
+    // entry names are checked below and then made absolute under the target, so the absolute-path
+    // guard of the writer itself would refuse every entry
+    auto Done = [&] {
+        archive_read_free(A);
+        archive_write_free(W);
+    };
+    QByteArray Path = QFile::encodeName(NativePath(AArchive));
+    if (archive_read_open_filename(A, Path.constData(), 1 << 16) != ARCHIVE_OK) {
+        QString E = QString::fromUtf8(archive_error_string(A));
+        Done();
+        throw EInstallError(QStringLiteral("Не удалось открыть архив %1: %2").arg(AArchive, E));
+    }
+    QString Dst = WithSlash(AFolder);
+    QDir().mkpath(Dst);
+    int64_t Count = 0, Total = 0;
+    struct archive_entry* E = nullptr;
+    try {
+        for (;;) {
+            int R = archive_read_next_header(A, &E);
+            if (R == ARCHIVE_EOF)
+                break;
+            if (R < ARCHIVE_WARN)
+                throw EInstallError(QString::fromUtf8(archive_error_string(A)));
+            if (++Count > kMaxEntries)
+                throw EInstallError(QStringLiteral("В архиве слишком много файлов"));
+            QString Rel = SafeEntryPath(archive_entry_pathname(E));
+            auto Type = archive_entry_filetype(E);
+            if (Type != AE_IFREG && Type != AE_IFDIR)
+                throw EInstallError(QStringLiteral("Недопустимый элемент архива: %1").arg(Rel));
+            Total += archive_entry_size(E);
+            if (Total > kMaxUnpacked)
+                throw EInstallError(QStringLiteral("Архив распаковывается в слишком большой объём"));
+            QByteArray Full = QFile::encodeName(Dst + Rel);
+            archive_entry_set_pathname(E, Full.constData());
+            if (archive_write_header(W, E) < ARCHIVE_WARN)
+                throw EInstallError(QString::fromUtf8(archive_error_string(W)));
+            const void* Buf;
+            size_t Size;
+            la_int64_t Off;
+            while ((R = archive_read_data_block(A, &Buf, &Size, &Off)) == ARCHIVE_OK)
+                if (archive_write_data_block(W, Buf, Size, Off) < ARCHIVE_WARN)
+                    throw EInstallError(QString::fromUtf8(archive_error_string(W)));
+            if (R != ARCHIVE_EOF)
+                throw EInstallError(QString::fromUtf8(archive_error_string(A)));
+            archive_write_finish_entry(W);
+        }
+    } catch (...) {
+        Done();
+        throw;
+    }
+    Done();
+}
+
+void PackToArchive(
+    const QString& AArchive, const QString& ABaseFolder, const QStringList& AEntries, const QString& AFormat, int ALevel)
+{
+    struct archive* A = archive_write_new();
+    QString F = AFormat.toLower();
+    int R = ARCHIVE_OK;
+    if (F == QLatin1String("zip"))
+        R = archive_write_set_format_zip(A);
+    else if (F == QLatin1String("tar"))
+        R = archive_write_set_format_pax_restricted(A);
+    else if (F == QLatin1String("tgz") || F == QLatin1String("gz")) {
+        R = archive_write_set_format_pax_restricted(A);
+        archive_write_add_filter_gzip(A);
+    } else
+        R = archive_write_set_format_7zip(A);
+    if (R == ARCHIVE_OK && ALevel >= 0 && F == QLatin1String("zip"))
+        archive_write_set_options(A, QByteArray("zip:compression-level=" + QByteArray::number(ALevel)).constData());
+    QByteArray Path = QFile::encodeName(NativePath(AArchive));
+    if (R != ARCHIVE_OK || archive_write_open_filename(A, Path.constData()) != ARCHIVE_OK) {
+        QString E = QString::fromUtf8(archive_error_string(A));
+        archive_write_free(A);
+        throw EInstallError(QStringLiteral("Не удалось создать архив %1: %2").arg(AArchive, E));
+    }
+    QString Base = WithSlash(ABaseFolder);
+    auto Add = [&](const QString& Rel) {
+        QFileInfo Fi(Base + Rel);
+        struct archive_entry* E = archive_entry_new();
+        archive_entry_set_pathname(E, Rel.toUtf8().constData());
+        archive_entry_set_perm(E, Fi.isDir() ? 0755 : (Fi.isExecutable() ? 0755 : 0644));
+        archive_entry_set_mtime(E, Fi.lastModified().toSecsSinceEpoch(), 0);
+        QByteArray Data;
+        if (Fi.isDir()) {
+            archive_entry_set_filetype(E, AE_IFDIR);
+        } else {
+            QFile In(Fi.filePath());
+            if (!In.open(QIODevice::ReadOnly)) {
+                archive_entry_free(E);
+                throw EInstallError(QStringLiteral("Файл не существует (%1)").arg(Fi.filePath()));
+            }
+            Data = In.readAll();
+            archive_entry_set_filetype(E, AE_IFREG);
+            archive_entry_set_size(E, Data.size());
+        }
+        bool Ok = archive_write_header(A, E) >= ARCHIVE_WARN
+            && (Data.isEmpty() || archive_write_data(A, Data.constData(), size_t(Data.size())) == Data.size());
+        archive_entry_free(E);
+        if (!Ok)
+            throw EInstallError(QString::fromUtf8(archive_error_string(A)));
+    };
+    try {
+        for (const QString& Entry : AEntries) {
+            Add(Entry);
+            if (QFileInfo(Base + Entry).isDir()) {
+                QDirIterator It(
+                    Base + Entry, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+                QStringList Items;
+                while (It.hasNext())
+                    Items << QDir(Base).relativeFilePath(It.next());
+                Items.sort();
+                for (const QString& I : Items)
+                    Add(I);
+            }
+        }
+    } catch (...) {
+        archive_write_free(A);
+        throw;
+    }
+    if (archive_write_close(A) != ARCHIVE_OK) {
+        QString E = QString::fromUtf8(archive_error_string(A));
+        archive_write_free(A);
+        throw EInstallError(E);
+    }
+    archive_write_free(A);
+}
+
+namespace {
+void RemoveMarker(TSession& S, const QString& AFile)
+{
+    for (int I = 0; I < 10; ++I) {
+        if (QFile::remove(AFile))
+            return;
+        QThread::msleep(S.RetryDelayMs);
+    }
+    throw EInstallError(QStringLiteral("Не удалось удалить файл \"%1\"!").arg(AFile));
+}
+
+// a file "___$NAME$..." asks for the shared source NAME in its folder
+void ResolveSharedMarkers(TSession& S, const QString& AFolder)
+{
+    QDirIterator It(AFolder, {QStringLiteral("___$*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList Markers;
+    while (It.hasNext())
+        Markers << It.next();
+    for (const QString& M : Markers) {
+        QString Name = QFileInfo(M).fileName().mid(4);
+        int End = Name.indexOf('$');
+        if (End < 0)
+            throw EInstallError(QStringLiteral("Не удалось определенить имя общего ресурса."));
+        Name = Name.left(End);
+        if (Name.isEmpty() || Name.contains('/') || Name == QLatin1String(".."))
+            throw EInstallError(QStringLiteral("Не удалось определенить имя общего ресурса."));
+        S.CopyFolder(WithSlash(S.OSInfo.Path.Inst.TempISupport) + "SharedSources/" + Name, QFileInfo(M).absolutePath(), false);
+        RemoveMarker(S, M);
+    }
+}
+
+void RemoveDeleteMarkers(TSession& S, const QString& AFolder)
+{
+    QDirIterator It(AFolder, {QStringLiteral("__DELETE")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (It.hasNext())
+        RemoveMarker(S, It.next());
+}
+
+void RegisterUninstallEntry(TSession& S)
+{
+    S.Log(kSeparator);
+    S.Status(QStringLiteral("Регистрация программы..."));
+    S.Log(kSeparator);
+    try {
+        const auto& R = S.InstSettings.Reg;
+        QString Key = UninstallRoot(S) + kUninstallKey + R.GUID;
+        int64_t Size = 0;
+        for (const auto& P : S.PackInfo.Packages)
+            if (P.Selected) {
+                Size += P.SpaceSize;
+                for (const auto& C : P.SubPackages)
+                    if (C.Selected)
+                        Size += C.SpaceSize;
+            }
+        QString Dir = NativePath(S.InstSettings.InstDir);
+        QList<QPair<QString, QString>> Values = {{"DisplayName", R.DisplayName}, {"DisplayVersion", R.DisplayVersion},
+            {"Version", R.DisplayVersion}, {"Publisher", R.Publisher}, {"HelpTelephone", R.HelpTelephone},
+            {"HelpLink", R.HelpLink}, {"URLInfoAbout", R.URLInfoAbout}, {"URLUpdateInfo", R.URLUpdateInfo},
+            {"Contact", R.Contact}, {"Comments", R.Comments}, {"InstallDate", QDate::currentDate().toString("yyyyMMdd")},
+            {"InstallLocation", Dir}, {"EstimatedSize", QString::number(Size / 1024)},
+            {"UninstallString", WithSlash(Dir) + "uninst000"}, {"DisplayIcon", WithSlash(Dir) + "uninst000"}};
+        S.Registry->CreateKey(Key);
+        for (const auto& V : Values)
+            S.Registry->SetValue(Key, V.first, V.second);
+    } catch (const EInstallError&) {
+        throw EInstallError(QStringLiteral("Не удалось зарегистрировать программу в списке установленных программ"));
+    }
+}
+
+void CreateUninstaller(TSession& S)
+{
+    S.Log(kSeparator);
+    S.Status(QStringLiteral("Завершение установки..."));
+    S.Log(kSeparator);
+    QString Tmp = WithSlash(S.OSInfo.Path.Inst.TempI) + "uninst000";
+    CopyRange(S.SelfFile, 0, S.ContentOffset, Tmp);
+    {
+        QFile F(Tmp);
+        if (!F.open(QIODevice::Append))
+            throw EInstallError(QStringLiteral("Не удалось создать деинсталлятор"));
+        TUninstallHeader H;
+        H.WelcomePage = S.InstInfo.Pages[0];
+        H.FinishPage = S.InstInfo.Pages[8];
+        H.GUID = S.InstInfo.GUID;
+        H.Arch = S.InstInfo.Arch;
+        H.LeftBottomText = S.InstInfo.LeftBottomText;
+        H.AppName = S.InstInfo.AppName;
+        H.DlgCaption = S.InstInfo.DlgCaption;
+        H.RegGUID = S.InstSettings.Reg.GUID;
+        H.LogEnable = S.InstInfo.LogEnable;
+        H.LogShowType = S.InstInfo.LogShowType;
+        H.LogSaveType = S.InstInfo.LogSaveType;
+        H.WelcomePicture = S.Header.WelcomePicture;
+        H.FinishPicture = S.Header.FinishPicture;
+        H.Icon = S.Header.Icon;
+        WriteUninstallHeader(&F, H);
+        TStartRecord R;
+        R.ContentOffset = S.ContentOffset;
+        R.Mode = 1;
+        R.Arch = S.InstInfo.Arch;
+        R.UserID = S.InstSettings.UserID;
+        R.InstDir = NativePath(S.InstSettings.InstDir);
+        F.write(StartTrailer(R));
+        F.setPermissions(F.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    }
+    QString Dir = WithSlash(S.InstSettings.InstDir);
+    S.CopyFileLogged(Tmp, Dir + "uninst000", true, true);
+    QFile(Dir + "uninst000").setPermissions(QFile(Tmp).permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    // the shortcut to the uninstaller goes through the dispatcher like a script's own
+    if (!S.InstSettings.MenuDir.isEmpty()) {
+        TInstructionRecord I;
+        I.Instr = 202;
+        I.Param1 = "[APPSTMENU]/"
+            + (S.InstInfo.UnLinkName.isEmpty() ? QStringLiteral("Удалить программу") : S.InstInfo.UnLinkName) + ".desktop";
+        I.Param2 = QStringLiteral("[APPDIR]/uninst000");
+        I.Options = QStringLiteral("WorkDir=None;");
+        S.ExecuteInstruction(I, nullptr);
+    }
+    S.FinishUndoLog(Dir + "uninst000.dat");
+}
+} // namespace
+
+void PlacePackage(TSession& S, const TPackageRecord& P, bool AStatus)
+{
+    QString Tmp = WithSlash(S.OSInfo.Path.Inst.TempI);
+    QString Archive = Tmp + QFileInfo(P.FileInfo.FileName).fileName();
+    if (AStatus)
+        S.Status(QStringLiteral("Извлечение... %1").arg(P.Name));
+    CopyRange(S.SelfFile, P.FileInfo.StartPos, P.FileInfo.FileSize, Archive);
+    if (AStatus)
+        S.Status(QStringLiteral("Распаковка... %1").arg(P.Name));
+    QString Work = Tmp + P.GUID + "/";
+    try {
+        ExtractArchiveTo(Archive, Work);
+        ResolveSharedMarkers(S, Work);
+        QFile::remove(Archive);
+    } catch (const EInstallError& E) {
+        throw EInstallError(
+            QStringLiteral("Не удалось распаковать файлы компонента (%1)\n\nДоп. информация: \n%2").arg(P.Name, E.Text()));
+    }
+    if (AStatus)
+        S.Status(QStringLiteral("Установка... %1").arg(P.Name));
+    const auto& Pa = S.OSInfo.Path;
+    const QList<QPair<QString, QString>> Special = {
+        {"APPTMP", Pa.Inst.TempI}, {"APPDIR", S.InstSettings.InstDir}, {"SYSTEM32", Pa.Sys.System}, {"CURUSR", Pa.Local.Profile}};
+    for (const auto& Sp : Special)
+        if (QDir(Work + Sp.first).exists())
+            S.CopyFolder(Work + Sp.first, Sp.second, true);
+}
+
+void TSession::InstallPackage(const TPackageRecord& P)
+{
+    UndoLogging = true;
+    for (const auto& C : P.SubPackages)
+        if (C.Selected && C.InstallType == itBefore)
+            InstallPackage(C);
+    Log(kSeparator);
+    Log(QStringLiteral("Установка... %1").arg(P.Name));
+    Log(kSeparator);
+    CurrentPackageGuid = P.GUID;
+    if (P.AutoExtract)
+        PlacePackage(*this, P, true);
+    RunScript(P.Instructions, &P);
+    Log(QStringLiteral("Установка компонента \"%1\" успешно завершена").arg(P.Name));
+    for (const auto& C : P.SubPackages)
+        if (C.Selected && C.InstallType == itAfrer)
+            InstallPackage(C);
+    UndoLogging = true;
+}
+
+void TSession::RunInstallation()
+{
+    VarGlb.clear();
+    SelectUserFolders();
+    auto& In = OSInfo.Path.Inst;
+    Status(QStringLiteral("Подготовка к установке..."));
+    CreateFolder(In.TempI, QStringLiteral("Не удалось создать временную папку программы установки"), false);
+    CreateFolder(In.TempISupport, QStringLiteral("Не удалось создать папку для файлов поддержки устаноки"), false);
+    Status(QStringLiteral("Подготовка файлов поддержки установки..."));
+    if (Header.SharedKind == 1 && Header.SharedSize > 0) {
+        Status(QStringLiteral("Подготовка общих ресурсов..."));
+        QString A = WithSlash(In.TempISupport) + "SharedSources.7z";
+        CopyRange(SelfFile, Header.SharedStartPos, Header.SharedSize, A);
+        try {
+            ExtractArchiveTo(A, WithSlash(In.TempISupport) + "SharedSources");
+            QFile::remove(A);
+        } catch (const EInstallError& E) {
+            throw EInstallError(QStringLiteral("Ошибка извлечения библиотек.\n\nДоп. информация: \n") + E.Text());
+        }
+        RemoveDeleteMarkers(*this, WithSlash(In.TempISupport) + "SharedSources/");
+    }
+    if (!InstSettings.NoUninstall) {
+        OpenUndoLog();
+        CreateFolderTree(
+            InstSettings.InstDir, QStringLiteral("Не удалось создать папку установки программы (%1)").arg(InstSettings.InstDir));
+        if (!InstSettings.MenuDir.isEmpty()) {
+            // the menu folder of the desktop may not exist yet in a fresh profile; it is not ours to remove
+            QDir().mkpath(QFileInfo(NativePath(In.AppStartMenu).chopped(1)).absolutePath());
+            CreateFolder(In.AppStartMenu, QStringLiteral("Не удалось создать группу программы в меню \"Пуск\""), true);
+        }
+    }
+    for (const auto& P : PackInfo.Packages)
+        if (P.Selected)
+            InstallPackage(P);
+    if (!InstSettings.NoUninstall) {
+        RegisterUninstallEntry(*this);
+        CreateUninstaller(*this);
+    }
+    Status(QStringLiteral("Удаление временных файлов и папок..."));
+    DeleteFolder(In.TempI, true, true);
+}
+
+void TSession::RunRemoval()
+{
+    QString AppDir;
+    GetSwitchValue(Args, QStringLiteral("APPDIR"), AppDir);
+    QString RunDir = WithSlash(OSInfo.Path.Inst.RunDir);
+    try {
+        ReplayUndoLog(RunDir + "uninst000.dat");
+        Status(QStringLiteral("Отмена регистрации программы..."));
+        QString Key = UninstallRoot(*this) + kUninstallKey + InstSettings.Reg.GUID;
+        if (!InstSettings.Reg.GUID.isEmpty() && Registry->KeyExists(Key))
+            Registry->DeleteKey(Key);
+        if (QDir(InstSettings.InstDir).exists() && SilentLevel != 2)
+            Ui->MessageBox(QStringLiteral("Некоторые файлы не были удалены. Вы можете удалить их вручную."), 0, IInstallUi::bOk);
+    } catch (...) {
+        if (!AppDir.isEmpty()) {
+            QString Back = WithSlash(AppDir);
+            QFile::remove(Back + "uninst000.dat");
+            QFile::copy(RunDir + "uninst000.dat", Back + "uninst000.dat");
+            QFile::remove(Back + "uninst000");
+            QFile::copy(SelfFile, Back + "uninst000");
+        }
+        throw;
+    }
+}
+
+// Whether the product's uninstall entry is there (the already-installed check).
+bool ProductInstalled(const TSession& S)
+{
+    for (const QString& Root : {QStringLiteral("HKEY_CURRENT_USER\\"), QStringLiteral("HKEY_LOCAL_MACHINE\\")})
+        if (S.Registry->KeyExists(Root + kUninstallKey + S.InstSettings.Reg.GUID))
+            return true;
+    return false;
+}
+
+} // namespace ormel::inst

@@ -1,0 +1,229 @@
+#pragma once
+// One installation or removal run: the shared records, the script variables, the interpreter's state,
+// the undo log and the window the run talks to. One script runs at a time, on the install thread.
+#include "installer/Package.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QPair>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ormel::inst {
+
+// What the run asks of its window. The wizard fills it through blocking calls onto its thread; a
+// silent run and the tests fill it with a console or recording stand-in.
+class IInstallUi {
+public:
+    virtual ~IInstallUi() = default;
+    virtual void UpdateLog(const QString& AText, bool AError) = 0;
+    virtual void UpdateStatus(const QString& AText, bool AMain) = 0;
+    // AMax: the bar's maximum when true, else its position (-1 one step on)
+    virtual void UpdateProgress(int64_t AValue, bool AMax) = 0;
+    enum TButtons { bOk, bRetryClose, bRetryIgnoreClose, bYesNo, bYesNoCancel, bOkCancel };
+    enum TAnswer { aOk = 1, aCancel = 2, aAbort = 3, aRetry = 4, aIgnore = 5, aYes = 6, aNo = 7, aClose = 8 };
+    virtual int MessageBox(const QString& AText, int AKind, TButtons AButtons) = 0;
+    // task dialog: returns the 1-based number of the button pressed
+    virtual int TaskDialog(const QString& ATitle, const QString& AText, const QStringList& AButtons) = 0;
+    // input box: false when cancelled
+    virtual bool InputBox(const QString& ATitle, const QStringList& APrompts, QStringList& AAnswers) = 0;
+    // 0 folder, 1 open file, 2 save file; empty when cancelled
+    virtual QString FileDialog(int AKind, const QString& ATitle, const QString& AStart, const QString& AFilter) = 0;
+};
+
+struct TUserFolders {
+    QString Profile, Desktop, MyDocuments, MyMusic, MyVideo, MyPictures, Favorites, AppData, Programs, AdminTools, Startup,
+        StartMenu, Templates;
+};
+struct TLocalFolders : TUserFolders {
+    QString Recent, SendTo, NetHood, PrintHood, Cookies, LocalAppData, History, InternetCache, BurnArea;
+};
+struct TSysFolders {
+    QString Windows, System, System_32, System_64, Temp, ProgramFiles, ProgramFiles_32, CommonFiles, CommonFiles_32, Fonts,
+        LocalIP, LocalName;
+};
+struct TInstFolders {
+    QString TempI, TempISupport, RunDir, AppStartMenu;
+};
+struct TOSInfoStuct {
+    struct {
+        int Arch = 1, Major = 0, Minor = 0, Build = 0, SPMajor = 0, SPMinor = 0;
+        QString Name;
+    } OS;
+    int64_t FreeSpace = -1;
+    struct {
+        TLocalFolders Local;
+        TUserFolders Common, SelUser;
+        TSysFolders Sys;
+        TInstFolders Inst;
+    } Path;
+};
+
+// The XDG/FHS folders of this system in place of the shell folders; AHome/ARoot let tests move them.
+void FillOSInfo(TOSInfoStuct& O, const QString& AHome = QString(), const QString& ARoot = QString());
+
+class TSession;
+using THandler = std::function<void(TSession&)>;
+
+// The settings store that stands in for the system registry: root, key path, value name.
+class TRegistryStore {
+public:
+    explicit TRegistryStore(QString AFile)
+        : FFile(std::move(AFile))
+    {
+    }
+    bool KeyExists(const QString& AKey) const;
+    void CreateKey(const QString& AKey);
+    void DeleteKey(const QString& AKey);
+    bool ValueExists(const QString& AKey, const QString& AName) const;
+    QString Value(const QString& AKey, const QString& AName) const;
+    void SetValue(const QString& AKey, const QString& AName, const QString& AValue);
+    void DeleteValue(const QString& AKey, const QString& AName);
+    QStringList SubKeys(const QString& AKey) const;
+    const QString& File() const { return FFile; }
+
+private:
+    QMap<QString, QMap<QString, QString>> Load() const;
+    void Save(const QMap<QString, QMap<QString, QString>>& M) const;
+    QString FFile;
+};
+
+class TSession {
+public:
+    explicit TSession(IInstallUi* AUi);
+    ~TSession();
+
+    // shared records
+    TInstInfoStruct InstInfo;
+    TInstallationSettings InstSettings;
+    TOSInfoStuct OSInfo;
+    TPackInfoStruct PackInfo;
+    QStringList Args; // the program's parameters
+    QString SelfFile; // the running program file
+    int64_t ContentOffset = 0;
+    int64_t PackageEnd = 0; // where the package ends (the trailer starts)
+    int Mode = 0; // 0 install, 1 removal
+    int SilentLevel = 0;
+    bool System64 = true;
+    TPackageHeader Header;
+
+    // variables
+    QString VarReg, VarIni, VarGlb, VarFile, VarDir, VarDb, VarRp, VarWin, VarLastTskBtn, DbLastError, DbChangesCnt, DbRecordsCnt,
+        ExceptionMessage, CurrentPackageGuid;
+    QStringList InputTexts;
+    QList<QPair<QString, QString>> UserVars;
+    void SetUserVar(const QString& AName, const QString& AValue);
+    QString Prepare(const QString& AText) const;
+    void SelectUserFolders();
+
+    // interpreter state
+    TInstructionRecord Current;
+    int* Position = nullptr;
+    const TPackageRecord* CurrentPackage = nullptr;
+    bool UndoLogging = true;
+    bool AutoProgress = true;
+    bool ResultOk = true;
+    QString ErrorLabel;
+    bool ErrorFlag = false;
+    bool CombinedStatus = false;
+    int UserID() const { return InstSettings.UserID; }
+
+    void RegisterHandler(int ACode, THandler H) { FHandlers[ACode] = std::move(H); }
+    bool HasHandler(int ACode) const { return FHandlers.contains(ACode); }
+    void ExecuteInstruction(const TInstructionRecord& I, int* APosition);
+    void RunScript(const QList<TInstructionRecord>& AScript, const TPackageRecord* APackage = nullptr);
+
+    // options and jumps
+    QString GetOption(const QString& AKey) const;
+    QString OptionStr(const QString& AKey, const QString& AFail, const QString& ADefault) const;
+    int OptionInt(const QString& AKey, const QString& AFail, int ADefault) const;
+    bool OptionBool(const QString& AKey, const QString& AFail, bool ADefault) const;
+    QPair<QString, QString> ReadBranchTargets() const;
+    int ResolveTarget(const QString& AText) const;
+    void JumpTo(int N);
+    void JumpToTarget(const QString& AText);
+    void Branch(bool ATest);
+
+    // undo log
+    void OpenUndoLog();
+    void LogUndo(int ACode, const QString& P1, const QString& P2 = QString(), const QString& AOptions = QString());
+    void FinishUndoLog(const QString& ATarget);
+    void ReplayUndoLog(const QString& AFile);
+    QString UndoLogFile() const;
+
+    // file and folder routines
+    void CreateFolder(const QString& AFolder, const QString& AFail, bool ALog);
+    void CreateFolderTree(const QString& AFolder, const QString& AFail);
+    void CopyFolder(const QString& ASrc, const QString& ADst, bool ALog);
+    void CopyFileLogged(const QString& ASrc, const QString& ADst, bool ALog, bool AOverwrite);
+    void DeleteFileWithRetry(const QString& AFile, bool AIgnore);
+    void DeleteFolder(const QString& AFolder, bool AClearFirst, bool AIgnore);
+    void RenameFile(const QString& AOld, const QString& ANew);
+    void RenameFolder(const QString& AOld, const QString& ANew);
+
+    // the window
+    IInstallUi* Ui;
+    void Log(const QString& S, bool AError = false) { Ui->UpdateLog(S, AError); }
+    void Status(const QString& S, bool AMain = false) { Ui->UpdateStatus(S, AMain); }
+    int RetryDelayMs = 100; // tests shorten the pauses between attempts
+
+    // the registry stand-in and the family states
+    std::unique_ptr<TRegistryStore> Registry;
+    struct TFamilyState {
+        QString RegRoot = QStringLiteral("HKEY_CURRENT_USER");
+        bool RegOpen = false;
+        QString RegKey;
+        QString IniFile, IniSection;
+        QStringList DirSearch, FileSearch;
+        bool SchedulerConnected = false;
+        QStringList SchedulerTasks;
+        QString SchedulerFolder;
+        QString SchedulerNewTask;
+        std::shared_ptr<class TUniDM> Uni;
+        QString UniQuery;
+    } Family;
+
+    // runs
+    void RunInstallation();
+    void RunRemoval();
+    void InstallPackage(const TPackageRecord& P);
+
+private:
+    QHash<int, THandler> FHandlers;
+    QFile FUndo;
+    const QList<TInstructionRecord>* FScript = nullptr;
+};
+
+// Paths in scripts may carry either separator; the file system gets "/".
+QString NativePath(const QString& S);
+QString WithSlash(const QString& S);
+
+// The families register their handlers; RegisterAllInstructions calls every one.
+void RegisterControlInstructions(TSession& S);
+void RegisterFileInstructions(TSession& S);
+void RegisterSettingsInstructions(TSession& S);
+void RegisterProcessInstructions(TSession& S);
+void RegisterDialogInstructions(TSession& S);
+void RegisterSystemInstructions(TSession& S);
+void RegisterArchiveInstructions(TSession& S);
+void RegisterFirewallInstructions(TSession& S);
+void RegisterSchedulerInstructions(TSession& S);
+void RegisterDatabaseInstructions(TSession& S);
+void RegisterAllInstructions(TSession& S);
+// copies the package's archive out of the installer, unpacks it and places its special folders
+void PlacePackage(TSession& S, const TPackageRecord& P, bool AStatus);
+
+// Undo records: 772 bytes each.
+constexpr int kUndoRecordSize = 772;
+QByteArray EncodeUndoRecord(const TInstructionRecord& R);
+TInstructionRecord DecodeUndoRecord(const QByteArray& B);
+
+// Archives (libarchive): a package archive is outside input, so extraction refuses entries that leave
+// the target folder, links, and more than the bounds allow.
+void ExtractArchiveTo(const QString& AArchive, const QString& AFolder, const QString& AFormat = QString());
+void PackToArchive(
+    const QString& AArchive, const QString& ABaseFolder, const QStringList& AEntries, const QString& AFormat, int ALevel);
+
+} // namespace ormel::inst

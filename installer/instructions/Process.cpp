@@ -1,0 +1,217 @@
+// Service, process and program-registration instructions. Services are systemd units: the unit file
+// is written into the unit folder and systemctl drives it.
+#include "installer/engine/Session.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <QUrl>
+#include <csignal>
+#include <unistd.h>
+
+namespace ormel::inst {
+
+namespace {
+QString Skipped(const QString& S)
+{
+    return S + QStringLiteral(" (пропущено)");
+}
+
+QString Systemctl()
+{
+    QString P = qEnvironmentVariable("ORMEL_INSTALLER_SYSTEMCTL");
+    return P.isEmpty() ? QStringLiteral("systemctl") : P;
+}
+
+QString UnitDir(const TSession& S)
+{
+    QString D = qEnvironmentVariable("ORMEL_INSTALLER_UNITDIR");
+    if (!D.isEmpty())
+        return WithSlash(D);
+    return S.InstSettings.UserID != 0 ? QStringLiteral("/etc/systemd/system/")
+                                      : WithSlash(S.OSInfo.Path.Local.AppData) + "systemd/user/";
+}
+
+QString UnitName(const QString& AName)
+{
+    QString N = AName;
+    for (QChar& C : N)
+        if (!(C.isLetterOrNumber() || C == '-' || C == '_' || C == '.' || C == '@'))
+            C = '_';
+    return N.endsWith(QLatin1String(".service")) ? N : N + ".service";
+}
+
+// runs systemctl with the scope of the installation; the exit code, or -1 when it cannot start
+int RunSystemctl(const TSession& S, QStringList AArgs, QString* AOut = nullptr)
+{
+    if (S.InstSettings.UserID == 0)
+        AArgs.prepend(QStringLiteral("--user"));
+    QProcess P;
+    P.start(Systemctl(), AArgs);
+    if (!P.waitForStarted(5000))
+        return -1;
+    P.waitForFinished(60000);
+    if (AOut)
+        *AOut = QString::fromUtf8(P.readAllStandardOutput()).trimmed();
+    return P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
+}
+
+bool UnitActive(const TSession& S, const QString& AUnit)
+{
+    QString Out;
+    RunSystemctl(S, {QStringLiteral("is-active"), AUnit}, &Out);
+    return Out == QLatin1String("active");
+}
+
+void ServiceCommand(TSession& S, const QString& AVerb, const QString& ALog)
+{
+    bool Ignore = S.OptionBool(QStringLiteral("IgnoreErrors"), QStringLiteral("Опции службы указаны не верно"), false);
+    QString Unit = UnitName(S.Current.Param1);
+    S.Log(ALog.arg(Unit));
+    int R = RunSystemctl(S, {AVerb, Unit});
+    if (R == 0)
+        return;
+    QString Text = QStringLiteral("Не удалось выполнить операцию со службой \"%1\" (код %2)").arg(Unit).arg(R);
+    if (!Ignore)
+        throw EInstallError(Text);
+    S.Log(QStringLiteral("ОШИБКА: ") + Text);
+}
+
+// processes whose image name is AName, read from /proc
+QList<pid_t> ProcessesByImage(const QString& AName)
+{
+    QList<pid_t> L;
+    const auto Entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& E : Entries) {
+        bool Ok = false;
+        pid_t Pid = pid_t(E.toInt(&Ok));
+        if (!Ok || Pid == getpid())
+            continue;
+        QString Exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(Pid)).symLinkTarget();
+        QFile Comm(QStringLiteral("/proc/%1/comm").arg(Pid));
+        QString Name = Comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(Comm.readAll()).trimmed() : QString();
+        if (QFileInfo(Exe).fileName() == AName || Name == AName)
+            L << Pid;
+    }
+    return L;
+}
+
+// runs a program to its end; its exit code, or throws when it cannot start
+int RunProgram(TSession& S, const QString& AProgram, const QString& AArgs)
+{
+    QProcess P;
+    P.setProcessChannelMode(QProcess::ForwardedChannels);
+    P.start(NativePath(AProgram), QProcess::splitCommand(AArgs));
+    if (!P.waitForStarted(10000))
+        throw EInstallError(QStringLiteral("Не удалось запустить программу (%1) %2").arg(AProgram, P.errorString()));
+    while (!P.waitForFinished(200))
+        if (P.state() == QProcess::NotRunning)
+            break;
+    (void)S;
+    return P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
+}
+} // namespace
+
+void RegisterProcessInstructions(TSession& S)
+{
+    for (int Code : {0, 1})
+        S.RegisterHandler(
+            Code, [](TSession& S) { S.Log(Skipped(QStringLiteral("Регистрация библиотеки ") + S.Current.Param1)); });
+    for (int Code : {10, 11})
+        S.RegisterHandler(Code, [Code](TSession& S) {
+            QString Arg = Code == 10 ? QStringLiteral("/regserver") : QStringLiteral("/unregserver");
+            S.Log(QStringLiteral("Регистрация сервера %1 %2").arg(S.Current.Param1, Arg));
+            int R = RunProgram(S, S.Current.Param1, Arg);
+            if (R != 0)
+                throw EInstallError(QStringLiteral("Не удалось зарегистрировать сервер (%1)").arg(S.Current.Param1));
+            if (Code == 10)
+                S.LogUndo(11, S.Current.Param1);
+        });
+    S.RegisterHandler(201, [](TSession& S) {
+        S.Log(QStringLiteral("Открытие файла %1").arg(S.Current.Param1));
+        if (qEnvironmentVariableIsSet("ORMEL_INSTALLER_NO_OPEN"))
+            S.Log(Skipped(QStringLiteral("Открытие файла")));
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(NativePath(S.Current.Param1)));
+    });
+    S.RegisterHandler(210, [](TSession& S) {
+        S.Log(QStringLiteral("Запуск программы %1 %2").arg(S.Current.Param1, S.Current.Param2));
+        int R = RunProgram(S, S.Current.Param1, S.Current.Param2);
+        S.VarFile = QString::number(R);
+        S.Branch(R == 0);
+    });
+    S.RegisterHandler(300, [](TSession& S) {
+        bool Force
+            = S.OptionBool(QStringLiteral("ForceKill"), QStringLiteral("Опции завершения процесса указаны не верно"), true);
+        S.Log(QStringLiteral("Завершение процесса %1").arg(S.Current.Param1));
+        auto L = ProcessesByImage(S.Current.Param1);
+        for (pid_t P : L)
+            kill(P, SIGTERM);
+        for (int I = 0; I < 30 && !ProcessesByImage(S.Current.Param1).isEmpty(); ++I)
+            QThread::msleep(100);
+        if (Force)
+            for (pid_t P : ProcessesByImage(S.Current.Param1))
+                kill(P, SIGKILL);
+    });
+    S.RegisterHandler(500, [](TSession& S) {
+        QString Unit = UnitName(S.Current.Param1);
+        S.Log(QStringLiteral("Установка службы %1").arg(Unit));
+        QString Dir = UnitDir(S);
+        QDir().mkpath(Dir);
+        QString Desc = S.GetOption(QStringLiteral("DisplayName"));
+        QString After = S.GetOption(QStringLiteral("After"));
+        QString Text = QStringLiteral("[Unit]\nDescription=%1\n").arg(Desc.isEmpty() ? S.Current.Param1 : Desc);
+        if (!After.isEmpty())
+            Text += "After=" + After + "\n";
+        QString Exec = NativePath(S.Current.Param2);
+        Text += QStringLiteral("\n[Service]\nType=simple\nExecStart=%1\nRestart=on-failure\n").arg(Exec);
+        QString Work = S.GetOption(QStringLiteral("WorkDir"));
+        if (!Work.isEmpty())
+            Text += "WorkingDirectory=" + NativePath(Work) + "\n";
+        Text += QStringLiteral("\n[Install]\nWantedBy=%1\n")
+                    .arg(S.InstSettings.UserID != 0 ? QStringLiteral("multi-user.target") : QStringLiteral("default.target"));
+        QFile F(Dir + Unit);
+        if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate) || F.write(Text.toUtf8()) < 0)
+            throw EInstallError(QStringLiteral("Не удалось установить службу \"%1\"").arg(Unit));
+        F.close();
+        if (!qEnvironmentVariableIsSet("ORMEL_INSTALLER_UNITDIR"))
+            RunSystemctl(S, {QStringLiteral("daemon-reload")});
+        S.LogUndo(501, S.Current.Param1, QString(), S.Current.Options);
+    });
+    S.RegisterHandler(501, [](TSession& S) {
+        QString Unit = UnitName(S.Current.Param1);
+        S.Log(QStringLiteral("Удаление службы %1").arg(Unit));
+        QString File = UnitDir(S) + Unit;
+        if (QFile::exists(File))
+            S.DeleteFileWithRetry(File, true);
+    });
+    S.RegisterHandler(502, [](TSession& S) {
+        QString Unit = UnitName(S.Current.Param1);
+        if (UnitActive(S, Unit)) {
+            S.Log(QStringLiteral("Служба %1 уже запущена").arg(Unit));
+        } else {
+            ServiceCommand(S, QStringLiteral("start"), QStringLiteral("Запуск службы %1"));
+        }
+        S.LogUndo(503, S.Current.Param1);
+    });
+    S.RegisterHandler(503, [](TSession& S) {
+        if (UnitActive(S, UnitName(S.Current.Param1)))
+            ServiceCommand(S, QStringLiteral("stop"), QStringLiteral("Остановка службы %1"));
+    });
+    S.RegisterHandler(
+        504, [](TSession& S) { ServiceCommand(S, QStringLiteral("freeze"), QStringLiteral("Приостановка службы %1")); });
+    S.RegisterHandler(
+        505, [](TSession& S) { ServiceCommand(S, QStringLiteral("thaw"), QStringLiteral("Возобновление службы %1")); });
+    S.RegisterHandler(506, [](TSession& S) { S.Branch(UnitActive(S, UnitName(S.Current.Param1))); });
+    S.RegisterHandler(507, [](TSession& S) { S.Branch(QFile::exists(UnitDir(S) + UnitName(S.Current.Param1))); });
+    S.RegisterHandler(
+        508, [](TSession& S) { ServiceCommand(S, QStringLiteral("disable"), QStringLiteral("Отключение службы %1")); });
+    S.RegisterHandler(509, [](TSession& S) {
+        S.Log(QStringLiteral("Отправка сигнала службе %1").arg(S.Current.Param1));
+        RunSystemctl(S, {QStringLiteral("kill"), QStringLiteral("--signal=") + S.Current.Param2, UnitName(S.Current.Param1)});
+    });
+}
+
+} // namespace ormel::inst

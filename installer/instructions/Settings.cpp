@@ -1,0 +1,379 @@
+// The registry instructions over our settings store, and the ini-file instructions with the
+// private-profile rules: names without regard to case, other lines of the file kept as they are.
+#include "installer/engine/Session.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ormel::inst {
+
+namespace {
+QString Skipped(const QString& S)
+{
+    return S + QStringLiteral(" (пропущено)");
+}
+
+// ---- ini file, line by line
+struct TIniLines {
+    QStringList Lines;
+    explicit TIniLines(const QString& AFile)
+    {
+        QFile F(AFile);
+        if (F.open(QIODevice::ReadOnly)) {
+            QString T = QString::fromUtf8(F.readAll());
+            T.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            Lines = T.split('\n');
+            if (!Lines.isEmpty() && Lines.last().isEmpty())
+                Lines.removeLast();
+        }
+    }
+    void Save(const QString& AFile) const
+    {
+        QDir().mkpath(QFileInfo(AFile).absolutePath());
+        QFile F(AFile);
+        if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw EInstallError(QStringLiteral("Не удалось записать ini-файл (%1)").arg(AFile));
+        F.write((Lines.join('\n') + '\n').toUtf8());
+    }
+    static bool IsSection(const QString& L, QString* AName = nullptr)
+    {
+        QString T = L.trimmed();
+        if (!T.startsWith('[') || !T.contains(']'))
+            return false;
+        if (AName)
+            *AName = T.mid(1, T.indexOf(']') - 1).trimmed();
+        return true;
+    }
+    int SectionLine(const QString& S) const
+    {
+        QString N;
+        for (int I = 0; I < Lines.size(); ++I)
+            if (IsSection(Lines[I], &N) && N.compare(S, Qt::CaseInsensitive) == 0)
+                return I;
+        return -1;
+    }
+    int SectionEnd(int AStart) const
+    {
+        int I = AStart + 1;
+        while (I < Lines.size() && !IsSection(Lines[I]))
+            ++I;
+        return I;
+    }
+    int KeyLine(const QString& S, const QString& K) const
+    {
+        int St = SectionLine(S);
+        if (St < 0)
+            return -1;
+        for (int I = St + 1; I < SectionEnd(St); ++I) {
+            int Eq = Lines[I].indexOf('=');
+            if (Eq > 0 && Lines[I].left(Eq).trimmed().compare(K, Qt::CaseInsensitive) == 0)
+                return I;
+        }
+        return -1;
+    }
+    std::optional<QString> Value(const QString& S, const QString& K) const
+    {
+        int L = KeyLine(S, K);
+        if (L < 0)
+            return std::nullopt;
+        return Lines[L].mid(Lines[L].indexOf('=') + 1).trimmed();
+    }
+    void Write(const QString& S, const QString& K, const QString& V)
+    {
+        int L = KeyLine(S, K);
+        if (L >= 0) {
+            Lines[L] = Lines[L].left(Lines[L].indexOf('=')).trimmed() + '=' + V;
+            return;
+        }
+        int St = SectionLine(S);
+        if (St < 0) {
+            Lines << '[' + S + ']';
+            St = int(Lines.size()) - 1;
+        }
+        int End = SectionEnd(St);
+        while (End > St + 1 && Lines[End - 1].trimmed().isEmpty())
+            --End;
+        Lines.insert(End, K + '=' + V);
+    }
+    void DeleteKey(const QString& S, const QString& K)
+    {
+        int L = KeyLine(S, K);
+        if (L >= 0)
+            Lines.removeAt(L);
+    }
+    void DeleteSection(const QString& S)
+    {
+        int St = SectionLine(S);
+        if (St < 0)
+            return;
+        int End = SectionEnd(St);
+        Lines.erase(Lines.begin() + St, Lines.begin() + End);
+    }
+};
+
+struct TWriteOptions {
+    int ValueType = 1;
+    bool ReWrite = true, FromBuf = false;
+};
+TWriteOptions ReadWriteOptions(TSession& S)
+{
+    QString Fail = QStringLiteral("Опции инструкции записи параметра указаны неверно");
+    TWriteOptions O;
+    O.ValueType = S.OptionInt(QStringLiteral("ValueType"), Fail, 1);
+    auto Exact = [&](const QString& K, bool D) {
+        QString V = S.GetOption(K);
+        if (V.isEmpty())
+            return D;
+        if (V.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (V.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0)
+            return false;
+        throw EInstallError(Fail + " (" + K + ")");
+    };
+    O.ReWrite = Exact(QStringLiteral("ReWrite"), true);
+    O.FromBuf = Exact(QStringLiteral("FromBuf"), false);
+    return O;
+}
+
+QString CheckValue(const TWriteOptions& O, const QString& V)
+{
+    bool Ok = true;
+    if (O.ValueType == 2 || O.ValueType == 4)
+        V.toLongLong(&Ok);
+    else if (O.ValueType == 3)
+        QLocale().toDouble(V, &Ok);
+    if (!Ok)
+        throw EInstallError(QStringLiteral("Не удалось записать параметр в реестр. Ошибка преобразования значения"));
+    return V;
+}
+
+const QStringList kRoots = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS", "HKEY_PERFORMANCE_DATA",
+    "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA"};
+
+QString FullKey(TSession& S, const QString& AKey)
+{
+    auto& F = S.Family;
+    QString K = AKey;
+    K.replace('/', '\\');
+    if (K.startsWith('\\'))
+        return F.RegRoot + K;
+    return F.RegRoot + (F.RegKey.isEmpty() ? QString() : "\\" + F.RegKey) + "\\" + K;
+}
+
+void NeedRegistry(TSession& S)
+{
+    if (!S.Family.RegOpen)
+        throw EInstallError(QStringLiteral("Не удалось выполнить операцию. Реестр не открыт"));
+}
+void NeedKey(TSession& S)
+{
+    NeedRegistry(S);
+    if (S.Family.RegKey.isEmpty())
+        throw EInstallError(QStringLiteral("Не удалось выполнить операцию. Ключ реестра не открыт"));
+}
+QString CurrentKey(TSession& S)
+{
+    return S.Family.RegRoot + "\\" + S.Family.RegKey;
+}
+
+void OpenKey(TSession& S, bool AReadOnly)
+{
+    NeedRegistry(S);
+    S.Log(QStringLiteral("Открытие ключа реестра \"%1\"%2")
+              .arg(S.Current.Param1, AReadOnly ? QStringLiteral(" (только для чтения)") : QString()));
+    QString P = S.Current.Param1;
+    P.replace('/', '\\');
+    if (P.startsWith('\\') && P.mid(1) == S.Family.RegKey)
+        return;
+    QString Full = FullKey(S, P);
+    if (!S.Registry->KeyExists(Full))
+        throw EInstallError(QStringLiteral("Не удалось открыть ключ реестра"));
+    S.Family.RegKey = Full.mid(S.Family.RegRoot.size() + 1);
+}
+
+void NeedIni(TSession& S, bool ASection)
+{
+    if (S.Family.IniFile.isEmpty())
+        throw EInstallError(QStringLiteral("Невозможно выполнить операцию, поскольку Ini-файл не открыт."));
+    if (ASection && S.Family.IniSection.isEmpty())
+        throw EInstallError(QStringLiteral("Невозможно выполнить операцию, поскольку секция Ini-файла не указана."));
+}
+} // namespace
+
+void RegisterSettingsInstructions(TSession& S)
+{
+    S.RegisterHandler(600, [](TSession& S) {
+        S.Log(QStringLiteral("Открытие реестра"));
+        if (S.Family.RegOpen)
+            return;
+        S.Family.RegOpen = true;
+        S.Family.RegRoot = QStringLiteral("HKEY_CURRENT_USER");
+        S.Family.RegKey.clear();
+        S.VarReg.clear();
+        S.LogUndo(601, QString());
+    });
+    S.RegisterHandler(601, [](TSession& S) {
+        S.Log(QStringLiteral("Закрытие реестра"));
+        if (!S.Family.RegOpen)
+            return;
+        S.Family.RegKey.clear();
+        S.Family.RegOpen = false;
+        S.LogUndo(602, S.Family.RegRoot);
+        S.LogUndo(600, QString());
+    });
+    S.RegisterHandler(602, [](TSession& S) {
+        QString Root = S.Current.Param1.toUpper();
+        S.Log(QStringLiteral("Открытие корня реестра ") + Root);
+        if (Root.isEmpty())
+            Root = QStringLiteral("HKEY_CURRENT_USER");
+        if (!kRoots.contains(Root))
+            throw EInstallError(QStringLiteral("Невозможно получить доступ к реестру. Корневой раздел указан неверно."));
+        QString Prev = S.Family.RegRoot;
+        if (Root != Prev)
+            S.Family.RegKey.clear();
+        S.Family.RegRoot = Root;
+        S.LogUndo(602, Prev);
+    });
+    S.RegisterHandler(603, [](TSession& S) {
+        NeedRegistry(S);
+        S.Log(QStringLiteral("Создание ключа реестра \"%1\"").arg(S.Current.Param1));
+        QString Full = FullKey(S, S.Current.Param1);
+        if (!S.Registry->KeyExists(Full))
+            S.Registry->CreateKey(Full);
+        S.LogUndo(604, "\\" + Full.mid(S.Family.RegRoot.size() + 1));
+    });
+    S.RegisterHandler(604, [](TSession& S) {
+        NeedRegistry(S);
+        S.Log(QStringLiteral("Удаление ключа реестра \"%1\"").arg(S.Current.Param1));
+        QString Full = FullKey(S, S.Current.Param1);
+        if (S.Registry->KeyExists(Full))
+            S.Registry->DeleteKey(Full);
+    });
+    S.RegisterHandler(605, [](TSession& S) { OpenKey(S, false); });
+    S.RegisterHandler(617, [](TSession& S) { OpenKey(S, true); });
+    S.RegisterHandler(606, [](TSession& S) {
+        S.Log(QStringLiteral("Закрытие ключа реестра \"%1\"").arg(S.Family.RegKey));
+        S.Family.RegKey.clear();
+    });
+    S.RegisterHandler(607, [](TSession& S) {
+        S.Log(QStringLiteral("Запись параметра в реестр ") + S.Current.Param1);
+        NeedKey(S);
+        TWriteOptions O = ReadWriteOptions(S);
+        QString V = CheckValue(O, O.FromBuf ? S.VarReg : S.Current.Param2);
+        if (O.ReWrite || !S.Registry->ValueExists(CurrentKey(S), S.Current.Param1))
+            S.Registry->SetValue(CurrentKey(S), S.Current.Param1, V);
+        S.LogUndo(608, S.Current.Param1);
+        S.LogUndo(605, "\\" + S.Family.RegKey);
+    });
+    S.RegisterHandler(608, [](TSession& S) {
+        S.Log(QStringLiteral("Удаление параметра \"%1\" из реестра").arg(S.Current.Param1));
+        NeedKey(S);
+        if (S.Registry->ValueExists(CurrentKey(S), S.Current.Param1))
+            S.Registry->DeleteValue(CurrentKey(S), S.Current.Param1);
+    });
+    S.RegisterHandler(609, [](TSession& S) {
+        S.Log(QStringLiteral("Переименование параметра \"%1\" в реестре").arg(S.Current.Param1));
+        NeedKey(S);
+        if (!S.Registry->ValueExists(CurrentKey(S), S.Current.Param1))
+            throw EInstallError(
+                QStringLiteral("Не удалось преименовать параметр \"%1\" (Параметр не найден)").arg(S.Current.Param1));
+        QString V = S.Registry->Value(CurrentKey(S), S.Current.Param1);
+        S.Registry->DeleteValue(CurrentKey(S), S.Current.Param1);
+        S.Registry->SetValue(CurrentKey(S), S.Current.Param2, V);
+        S.LogUndo(609, S.Current.Param2, S.Current.Param1);
+        S.LogUndo(605, "\\" + S.Family.RegKey);
+    });
+    for (int Code : {610, 611, 612})
+        S.RegisterHandler(Code, [](TSession& S) { S.Log(Skipped(QStringLiteral("Операция с файлом куста реестра"))); });
+    S.RegisterHandler(613, [](TSession& S) {
+        S.OptionInt(QStringLiteral("Mode"), QStringLiteral("Опции режима доступа к реестру указаны не верно"), 0);
+        S.Log(QStringLiteral("Настройка режима доступа к реестру..."));
+    });
+    S.RegisterHandler(614, [](TSession& S) {
+        NeedRegistry(S);
+        S.Log(QStringLiteral("Проверка ключа реестра: ") + S.Current.Param1);
+        S.Branch(S.Registry->KeyExists(FullKey(S, S.Current.Param1)));
+    });
+    S.RegisterHandler(615, [](TSession& S) {
+        NeedKey(S);
+        S.VarReg = S.Registry->Value(CurrentKey(S), S.Current.Param1);
+    });
+    S.RegisterHandler(616, [](TSession& S) {
+        NeedKey(S);
+        S.Log(QStringLiteral("Проверка параметра реестра: ") + S.Current.Param1);
+        S.Branch(S.Registry->ValueExists(CurrentKey(S), S.Current.Param1));
+    });
+    S.RegisterHandler(618, [](TSession& S) {
+        NeedKey(S);
+        S.Log(QStringLiteral("Проверка наличия дочерних ключей у текущего ключа"));
+        S.Branch(!S.Registry->SubKeys(CurrentKey(S)).isEmpty());
+    });
+    S.RegisterHandler(619, [](TSession& S) {
+        NeedKey(S);
+        S.VarReg = QString::number(S.Registry->SubKeys(CurrentKey(S)).size());
+    });
+    S.RegisterHandler(620, [](TSession& S) {
+        NeedKey(S);
+        bool Ok = false;
+        int I = S.Current.Param1.toInt(&Ok);
+        if (!Ok)
+            throw EInstallError(QStringLiteral("ОШИБКА: Индекс дочернего ключа указан неверно"));
+        QStringList L = S.Registry->SubKeys(CurrentKey(S));
+        if (I < 0 || I >= L.size())
+            throw EInstallError(QStringLiteral("ОШИБКА: Индекс дочернего ключа указан неверно"));
+        S.VarReg = L[I];
+    });
+
+    S.RegisterHandler(800, [](TSession& S) {
+        S.Family.IniFile = NativePath(S.Current.Param1);
+        S.Family.IniSection.clear();
+    });
+    S.RegisterHandler(801, [](TSession& S) {
+        S.Family.IniFile.clear();
+        S.Family.IniSection.clear();
+    });
+    S.RegisterHandler(802, [](TSession& S) {
+        NeedIni(S, false);
+        S.Family.IniSection = S.Current.Param1;
+    });
+    S.RegisterHandler(803, [](TSession& S) {
+        NeedIni(S, true);
+        S.Log(QStringLiteral("Запись параметра в ini-файл ") + S.Current.Param1);
+        TWriteOptions O = ReadWriteOptions(S);
+        QString V = O.FromBuf ? S.VarIni : S.Current.Param2;
+        TIniLines L(S.Family.IniFile);
+        if (!O.ReWrite && L.Value(S.Family.IniSection, S.Current.Param1))
+            return;
+        L.Write(S.Family.IniSection, S.Current.Param1, V);
+        L.Save(S.Family.IniFile);
+    });
+    S.RegisterHandler(804, [](TSession& S) {
+        NeedIni(S, false);
+        TIniLines L(S.Family.IniFile);
+        L.DeleteSection(S.Current.Param1);
+        L.Save(S.Family.IniFile);
+    });
+    S.RegisterHandler(805, [](TSession& S) {
+        NeedIni(S, true);
+        TIniLines L(S.Family.IniFile);
+        L.DeleteKey(S.Family.IniSection, S.Current.Param1);
+        L.Save(S.Family.IniFile);
+    });
+    S.RegisterHandler(806, [](TSession& S) {
+        NeedIni(S, true);
+        S.Log(QStringLiteral("Чтение в буфер параметра \"%1\" из ini-файла").arg(S.Current.Param1));
+        QString Def
+            = S.OptionStr(QStringLiteral("DefaultValue"), QStringLiteral("Опции чтения параметров указаны не верно"), QString());
+        S.VarIni = TIniLines(S.Family.IniFile).Value(S.Family.IniSection, S.Current.Param1).value_or(Def);
+    });
+    S.RegisterHandler(807, [](TSession& S) {
+        NeedIni(S, false);
+        S.Branch(TIniLines(S.Family.IniFile).SectionLine(S.Current.Param1) >= 0);
+    });
+    S.RegisterHandler(808, [](TSession& S) {
+        NeedIni(S, true);
+        S.Branch(TIniLines(S.Family.IniFile).Value(S.Family.IniSection, S.Current.Param1).has_value());
+    });
+}
+
+} // namespace ormel::inst

@@ -1,0 +1,883 @@
+#include "installer/wizard/Wizard.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStorageInfo>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace ormel::inst {
+
+// ---- the install thread
+
+void TInstallThread::run()
+{
+    auto& S = FS;
+    int Status = rsOK;
+    try {
+        if (S.Mode == 1)
+            S.RunRemoval();
+        else
+            S.RunInstallation();
+        if (!S.ResultOk)
+            Status = rsError;
+    } catch (const EInstallError& E) {
+        S.Log(QStringLiteral("Ошибка: ") + E.Text(), true);
+        Status = rsError;
+    } catch (const std::exception& E) {
+        S.Log(QStringLiteral("Ошибка: ") + QString::fromUtf8(E.what()), true);
+        Status = rsError;
+    }
+    QMetaObject::invokeMethod(
+        FW, [W = FW, Status] { W->ShowPage_Finish(Status); }, Qt::QueuedConnection);
+}
+
+// ---- the window's side of the run
+
+template <class F> void TWindowUi::OnWindow(F&& AFn)
+{
+    if (QThread::currentThread() == FW->thread())
+        AFn();
+    else
+        QMetaObject::invokeMethod(FW, std::forward<F>(AFn), Qt::BlockingQueuedConnection);
+}
+
+void TWindowUi::UpdateLog(const QString& AText, bool AError)
+{
+    if (!FW->Session().InstInfo.LogEnable)
+        return;
+    OnWindow([&] {
+        QString Line = AText.toHtmlEscaped();
+        if (AError)
+            Line = "<span style='color:#b00000'>" + Line + "</span>";
+        FW->mLog->append("<span style='color:#7d7d7d'>"
+            + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + ": </span>" + Line);
+    });
+}
+
+void TWindowUi::UpdateStatus(const QString& AText, bool AMain)
+{
+    OnWindow([&] {
+        if (AMain) {
+            FW->lCurrentStatusMain->setText(AText);
+            FW->lCurrentStatusMain->setVisible(!AText.isEmpty());
+        } else {
+            FW->lCurrentStatus->setText(AText);
+        }
+    });
+}
+
+// the bar holds at most 10000 steps: a larger maximum is scaled down
+void TWindowUi::UpdateProgress(int64_t AValue, bool AMax)
+{
+    OnWindow([&] {
+        auto* B = FW->ProgressBar1;
+        int64_t Max = B->property("fullMax").toLongLong();
+        int64_t Pos = B->property("fullPos").toLongLong();
+        if (AMax)
+            Max = qMax<int64_t>(AValue, 0), Pos = qMin(Pos, Max);
+        else
+            Pos = AValue < 0 ? qMin(Pos + 1, Max) : qMin(AValue, Max);
+        B->setProperty("fullMax", qlonglong(Max));
+        B->setProperty("fullPos", qlonglong(Pos));
+        B->setMaximum(Max <= 0 ? 1 : 10000);
+        B->setValue(Max <= 0 ? 0 : int(Pos * 10000 / Max));
+    });
+}
+
+int TWindowUi::MessageBox(const QString& AText, int AKind, TButtons AButtons)
+{
+    int R = aOk;
+    OnWindow([&] {
+        QMessageBox M(AKind == 2 ? QMessageBox::Critical : (AKind == 1 ? QMessageBox::Warning : QMessageBox::Information),
+            FW->windowTitle(), AText, QMessageBox::NoButton, FW);
+        struct {
+            QString Text;
+            int Answer;
+        } Map[8];
+        int N = 0;
+        auto Add = [&](const QString& T, int A) { Map[N++] = {T, A}; };
+        switch (AButtons) {
+        case bOk: Add(QStringLiteral("OK"), aOk); break;
+        case bRetryClose: Add(QStringLiteral("Повтор"), aRetry), Add(QStringLiteral("Закрыть"), aClose); break;
+        case bRetryIgnoreClose:
+            Add(QStringLiteral("Повтор"), aRetry), Add(QStringLiteral("Пропустить"), aIgnore),
+                Add(QStringLiteral("Закрыть"), aClose);
+            break;
+        case bYesNo: Add(QStringLiteral("Да"), aYes), Add(QStringLiteral("Нет"), aNo); break;
+        case bYesNoCancel:
+            Add(QStringLiteral("Да"), aYes), Add(QStringLiteral("Нет"), aNo), Add(QStringLiteral("Отмена"), aCancel);
+            break;
+        case bOkCancel: Add(QStringLiteral("OK"), aOk), Add(QStringLiteral("Отмена"), aCancel); break;
+        }
+        QList<QAbstractButton*> Buttons;
+        for (int I = 0; I < N; ++I)
+            Buttons << M.addButton(Map[I].Text, QMessageBox::AcceptRole);
+        M.exec();
+        R = aClose;
+        for (int I = 0; I < N; ++I)
+            if (M.clickedButton() == Buttons[I])
+                R = Map[I].Answer;
+    });
+    return R;
+}
+
+int TWindowUi::TaskDialog(const QString& ATitle, const QString& AText, const QStringList& AButtons)
+{
+    int R = 0;
+    OnWindow([&] {
+        QMessageBox M(QMessageBox::Question, ATitle, AText, QMessageBox::NoButton, FW);
+        M.setObjectName(QStringLiteral("TaskDialog"));
+        QList<QAbstractButton*> Buttons;
+        for (const QString& B : AButtons)
+            Buttons << M.addButton(B, QMessageBox::AcceptRole);
+        M.exec();
+        R = int(Buttons.indexOf(M.clickedButton())) + 1;
+    });
+    return R;
+}
+
+bool TWindowUi::InputBox(const QString& ATitle, const QStringList& APrompts, QStringList& AAnswers)
+{
+    bool Ok = false;
+    OnWindow([&] {
+        QDialog D(FW);
+        D.setObjectName(QStringLiteral("InputBox"));
+        D.setWindowTitle(ATitle);
+        auto* L = new QFormLayout(&D);
+        QList<QLineEdit*> Edits;
+        for (int I = 0; I < APrompts.size(); ++I) {
+            auto* E = new QLineEdit(AAnswers.value(I), &D);
+            E->setObjectName(QStringLiteral("Input%1").arg(I + 1));
+            L->addRow(APrompts[I], E);
+            Edits << E;
+        }
+        auto* Box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &D);
+        L->addRow(Box);
+        QObject::connect(Box, &QDialogButtonBox::accepted, &D, &QDialog::accept);
+        QObject::connect(Box, &QDialogButtonBox::rejected, &D, &QDialog::reject);
+        Ok = D.exec() == QDialog::Accepted;
+        if (Ok) {
+            AAnswers.clear();
+            for (auto* E : Edits)
+                AAnswers << E->text();
+        }
+    });
+    return Ok;
+}
+
+QString TWindowUi::FileDialog(int AKind, const QString& ATitle, const QString& AStart, const QString& AFilter)
+{
+    QString R;
+    OnWindow([&] {
+        if (AKind == 0)
+            R = QFileDialog::getExistingDirectory(FW, ATitle, AStart);
+        else if (AKind == 1)
+            R = QFileDialog::getOpenFileName(FW, ATitle, AStart, AFilter);
+        else
+            R = QFileDialog::getSaveFileName(FW, ATitle, AStart, AFilter);
+    });
+    return R;
+}
+
+// ---- the window
+
+namespace {
+QWidget* StepPanel(QStackedWidget* AStack, const QString& AName)
+{
+    auto* W = new QWidget;
+    W->setObjectName(AName);
+    new QVBoxLayout(W);
+    AStack->addWidget(W);
+    return W;
+}
+void AddTo(QWidget* APanel, QWidget* AChild)
+{
+    static_cast<QVBoxLayout*>(APanel->layout())->addWidget(AChild);
+}
+QLabel* Text(const QString& S)
+{
+    auto* L = new QLabel(S);
+    L->setWordWrap(true);
+    return L;
+}
+} // namespace
+
+TfKvrInstMain::TfKvrInstMain(TSession& S)
+    : FS(S)
+{
+    FUi = new TWindowUi(this);
+    setObjectName(QStringLiteral("TfKvrInstMain"));
+    setFixedSize(544, 432);
+    setWindowTitle(QStringLiteral("Установка"));
+    auto* Root = new QVBoxLayout(this);
+    Root->setContentsMargins(0, 0, 0, 0);
+    Pages = new QStackedWidget;
+    Root->addWidget(Pages, 1);
+
+    PageStart = new QWidget;
+    PageStart->setObjectName(QStringLiteral("PageStart"));
+    PageStart->setStyleSheet(QStringLiteral("background: white"));
+    {
+        auto* L = new QHBoxLayout(PageStart);
+        auto* Big = new QLabel;
+        Big->setObjectName(QStringLiteral("BigImage"));
+        Big->setFixedSize(185, 380);
+        Big->setStyleSheet(QStringLiteral("background: #2d5b8c"));
+        QPixmap P;
+        if (P.loadFromData(S.Header.WelcomePicture))
+            Big->setPixmap(P.scaled(185, 380));
+        L->addWidget(Big);
+        auto* V = new QVBoxLayout;
+        WelcomeTitle = new QLabel;
+        WelcomeTitle->setWordWrap(true);
+        WelcomeTitle->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px"));
+        MainLabel1 = Text(QString());
+        MainLabel1->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        V->addWidget(WelcomeTitle);
+        V->addWidget(MainLabel1, 1);
+        L->addLayout(V, 1);
+    }
+    Pages->addWidget(PageStart);
+
+    PagesSettAndProg = new QWidget;
+    {
+        auto* V = new QVBoxLayout(PagesSettAndProg);
+        V->setContentsMargins(0, 0, 0, 0);
+        auto* Band = new QWidget;
+        Band->setStyleSheet(QStringLiteral("background: white"));
+        Band->setFixedHeight(65);
+        auto* BL = new QHBoxLayout(Band);
+        auto* TL = new QVBoxLayout;
+        PageTitle = new QLabel;
+        PageTitle->setStyleSheet(QStringLiteral("font-weight: bold"));
+        PageDesc = new QLabel;
+        PageDesc->setStyleSheet(QStringLiteral("color: grey"));
+        PageDesc->setWordWrap(true);
+        TL->addWidget(PageTitle);
+        TL->addWidget(PageDesc);
+        BL->addLayout(TL, 1);
+        auto* Icon = new QLabel;
+        Icon->setObjectName(QStringLiteral("IconImage"));
+        QPixmap P;
+        if (P.loadFromData(S.Header.Icon))
+            Icon->setPixmap(P.scaled(60, 60));
+        BL->addWidget(Icon);
+        V->addWidget(Band);
+        Steps = new QStackedWidget;
+        V->addWidget(Steps, 1);
+    }
+    Pages->addWidget(PagesSettAndProg);
+
+    PageLicense = StepPanel(Steps, QStringLiteral("PageLicense"));
+    AddTo(PageLicense, Text(QStringLiteral("Для перемещения по тексту используйте клавиши \"PageUp\" и \"PageDown\"")));
+    RichLicense = new QTextEdit;
+    RichLicense->setReadOnly(true);
+    AddTo(PageLicense, RichLicense);
+    AddTo(PageLicense,
+        Text(QStringLiteral("Если вы принимаете условия соглашения, нажмите кнопку \"Принимаю\". Чтобы "
+                            "установить программу необходимо принять условия соглашение.")));
+    connect(RichLicense->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int V) {
+        if (LicenceRead || CurrentStep != 1)
+            return;
+        auto* Bar = RichLicense->verticalScrollBar();
+        if (V >= Bar->maximum())
+            LicenceRead = true, BtnNext->setEnabled(true);
+    });
+
+    PageUsers = StepPanel(Steps, QStringLiteral("PageUsers"));
+    AddTo(PageUsers,
+        Text(Fmt(QStringLiteral("Укажите, хотите ли Вы установить %s только для себя или для всех "
+                                "пользователей этого компьютера. Нажмите кнопку \"Далее\" для продолжения."))));
+    rOnlyForMe = new QRadioButton(QStringLiteral("Установить только для меня"));
+    rForAllUsers = new QRadioButton(QStringLiteral("Установить для всех пользователей"));
+    AddTo(PageUsers, rOnlyForMe);
+    AddTo(PageUsers, rForAllUsers);
+    connect(rOnlyForMe, &QRadioButton::toggled, this, [this](bool On) { FS.InstSettings.UserID = On ? 0 : 1; });
+
+    PageDir = StepPanel(Steps, QStringLiteral("PageDir"));
+    AddTo(PageDir,
+        Text(Fmt(QStringLiteral("Программа установит %s в указанную папку. Чтобы установить приложение в "
+                                "другую папку, нажмите кнопку \"Обзор\" и выберите её. Нажмите кнопку "
+                                "\"Далее\" для продолжения. "))));
+    {
+        auto* G = new QGroupBox(QStringLiteral("Папка установки"));
+        auto* L = new QHBoxLayout(G);
+        eSelectedDir = new QLineEdit;
+        auto* Browse = new QPushButton(QStringLiteral("Обзор..."));
+        L->addWidget(eSelectedDir, 1);
+        L->addWidget(Browse);
+        AddTo(PageDir, G);
+        connect(Browse, &QPushButton::clicked, this, [this] {
+            QString D = QFileDialog::getExistingDirectory(
+                this, Fmt(QStringLiteral("Укажите папку для установки %s")), eSelectedDir->text());
+            if (!D.isEmpty())
+                eSelectedDir->setText(D);
+        });
+        connect(eSelectedDir, &QLineEdit::textChanged, this, [this](const QString& T) {
+            if (FStepShown)
+                BtnNext->setEnabled(ValidateFolder(T));
+        });
+        lNeedSpace_dir = new QLabel;
+        lAvailableSpace_dir = new QLabel;
+        auto* F = new QFormLayout;
+        F->addRow(QStringLiteral("Требуется на диске:"), lNeedSpace_dir);
+        F->addRow(QStringLiteral("Доступно на диске:"), lAvailableSpace_dir);
+        static_cast<QVBoxLayout*>(PageDir->layout())->addLayout(F);
+        static_cast<QVBoxLayout*>(PageDir->layout())->addStretch();
+    }
+
+    PageSelCmp = StepPanel(Steps, QStringLiteral("PageSelCmp"));
+    AddTo(PageSelCmp,
+        Text(QStringLiteral("Выберите компоненты программы, которые Вы хотите установить. Нажмите кнопку "
+                            "\"Далее\" для продолжения.")));
+    {
+        auto* H = new QHBoxLayout;
+        TreePackages = new QTreeWidget;
+        TreePackages->setHeaderHidden(true);
+        H->addWidget(TreePackages, 1);
+        auto* G = new QGroupBox(QStringLiteral("Описание"));
+        lCmpDesc = Text(QStringLiteral("Нажмите на название компонента, чтобы прочесть его описание"));
+        (new QVBoxLayout(G))->addWidget(lCmpDesc);
+        H->addWidget(G);
+        static_cast<QVBoxLayout*>(PageSelCmp->layout())->addLayout(H, 1);
+        lNeedSpace_cmp = new QLabel;
+        lAvailableSpace_cmp = new QLabel;
+        auto* F = new QFormLayout;
+        F->addRow(QStringLiteral("Требуется на диске:"), lNeedSpace_cmp);
+        F->addRow(QStringLiteral("Доступно на диске:"), lAvailableSpace_cmp);
+        static_cast<QVBoxLayout*>(PageSelCmp->layout())->addLayout(F);
+        connect(TreePackages, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* I) { TreeChanged(I); });
+        connect(TreePackages, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* I) {
+            if (auto* P = RecordOf(I))
+                lCmpDesc->setText(P->Desctiption);
+        });
+    }
+
+    PageMenuFolder = StepPanel(Steps, QStringLiteral("PageMenuFolder"));
+    AddTo(PageMenuFolder,
+        Text(Fmt(QStringLiteral("Выберите папку в меню \"Пуск\", куда будут помещены ярлыки программы "
+                                "%s. Вы также можете ввести другое имя папки. Нажмите кнопку \"Далее\" "
+                                "для продолжения."))));
+    eStartMenuFolder = new QLineEdit;
+    lStartMenuFolderList = new QListWidget;
+    lStartMenuFolderList->setSortingEnabled(true);
+    AddTo(PageMenuFolder, eStartMenuFolder);
+    AddTo(PageMenuFolder, lStartMenuFolderList);
+    connect(lStartMenuFolderList, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* I) { eStartMenuFolder->setText(I->text() + "/" + FS.InstInfo.DefMenuDir); });
+    connect(eStartMenuFolder, &QLineEdit::textChanged, this, [this](const QString& AText) {
+        QString T = (AText.isEmpty() ? FS.InstInfo.DefMenuDir : AText).trimmed();
+        T.replace('\\', '/');
+        while (T.contains(QStringLiteral("//")))
+            T.replace(QStringLiteral("//"), QStringLiteral("/"));
+        if (T.startsWith('/'))
+            T.remove(0, 1);
+        if (T.endsWith('/'))
+            T.chop(1);
+        bool Ok = true;
+        for (QChar C : QStringLiteral("*?\"<>|:%"))
+            if (T.contains(C))
+                Ok = false;
+        BtnNext->setEnabled(Ok);
+        if (Ok)
+            FS.InstSettings.MenuDir = T;
+    });
+
+    PageDBConnect = StepPanel(Steps, QStringLiteral("PageDBConnect"));
+    AddTo(PageDBConnect,
+        Text(Fmt(QStringLiteral("Для работы %s требуется наличие базы данных. В полях ниже укажите "
+                                "настройки подключения к базе данных. "))));
+    {
+        auto* F = new QFormLayout;
+        eDBServerName = new QLineEdit;
+        eDBServerLogin = new QLineEdit;
+        eDBServerPassword = new QLineEdit;
+        eDBServerPassword->setEchoMode(QLineEdit::Password);
+        eDBName = new QLineEdit;
+        F->addRow(QStringLiteral("Имя сервера:"), eDBServerName);
+        F->addRow(QStringLiteral("Логин:"), eDBServerLogin);
+        F->addRow(QStringLiteral("Пароль:"), eDBServerPassword);
+        F->addRow(QStringLiteral("Имя базы данных:"), eDBName);
+        static_cast<QVBoxLayout*>(PageDBConnect->layout())->addLayout(F);
+        AddTo(PageDBConnect, Text(QStringLiteral("Все поля обязательны для заполнения")));
+        for (auto* E : {eDBServerName, eDBServerLogin, eDBServerPassword, eDBName})
+            connect(E, &QLineEdit::textChanged, this, [this] {
+                BtnNext->setEnabled(!eDBServerName->text().isEmpty() && !eDBServerLogin->text().isEmpty()
+                    && !eDBServerPassword->text().isEmpty() && !eDBName->text().isEmpty());
+                auto& D = FS.InstSettings.DB;
+                D.ServerName = eDBServerName->text();
+                D.ServerLogin = eDBServerLogin->text();
+                D.ServerPassword = eDBServerPassword->text();
+                D.DBName = eDBName->text();
+            });
+    }
+
+    PageReady = StepPanel(Steps, QStringLiteral("PageReady"));
+    AddTo(PageReady,
+        Text(QStringLiteral("Нажмите \"Установить\", чтобы продолжить, или \"Назад\", если вы хотите "
+                            "просмотреть или изменить опции установки.")));
+    AddTo(PageReady, Text(QStringLiteral("Текущие параметры установки:")));
+    eReadyMemo = new QPlainTextEdit;
+    eReadyMemo->setReadOnly(true);
+    AddTo(PageReady, eReadyMemo);
+
+    PageProgress = StepPanel(Steps, QStringLiteral("PageProgress"));
+    lCurrentStatusMain = new QLabel;
+    lCurrentStatusMain->hide();
+    lCurrentStatus = new QLabel;
+    ProgressBar1 = new QProgressBar;
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setMaximum(1);
+    mLog = new QTextEdit;
+    mLog->setReadOnly(true);
+    btnLogDetail = new QPushButton(QStringLiteral("Детали..."));
+    AddTo(PageProgress, lCurrentStatusMain);
+    AddTo(PageProgress, lCurrentStatus);
+    AddTo(PageProgress, ProgressBar1);
+    AddTo(PageProgress, btnLogDetail);
+    AddTo(PageProgress, mLog);
+    connect(btnLogDetail, &QPushButton::clicked, this, [this] {
+        btnLogDetail->hide();
+        mLog->show();
+    });
+
+    auto* Bottom = new QWidget;
+    Bottom->setFixedHeight(40);
+    auto* BL = new QHBoxLayout(Bottom);
+    FirmLabel = new QLabel(S.InstInfo.LeftBottomText);
+    FirmLabel->setObjectName(QStringLiteral("FirmLabel"));
+    FirmLabel->setStyleSheet(QStringLiteral("color: grey"));
+    BtnBack = new QPushButton(QStringLiteral("<< &Назад"));
+    BtnNext = new QPushButton(QStringLiteral("&Далее >>"));
+    BtnCancel = new QPushButton(QStringLiteral("&Отмена"));
+    BtnBack->hide();
+    BL->addWidget(FirmLabel, 1);
+    BL->addWidget(BtnBack);
+    BL->addWidget(BtnNext);
+    BL->addWidget(BtnCancel);
+    Root->addWidget(Bottom);
+    connect(BtnNext, &QPushButton::clicked, this, [this] {
+        if (WizardState == 2)
+            close();
+        else
+            GoToPage(true);
+    });
+    connect(BtnBack, &QPushButton::clicked, this, [this] { GoToPage(false); });
+    connect(BtnCancel, &QPushButton::clicked, this, &QWidget::close);
+
+    // the steps
+    for (int I = 0; I < 8; ++I)
+        StepEnabled[I] = I == 6 ? false : S.InstInfo.Pages[I == 7 ? 6 : I];
+    StepButton[1] = QStringLiteral("&Принимаю");
+    for (int I = 0; I < 8; ++I)
+        if (S.InstInfo.Pages[I == 7 ? 6 : I] && FirstStep < 0 && I != 6)
+            FirstStep = I;
+    for (int I = 7; I >= 0; --I)
+        if (StepEnabled[I]) {
+            LastStep = I;
+            break;
+        }
+    PreparePages();
+}
+
+TfKvrInstMain::~TfKvrInstMain()
+{
+    if (FThread) {
+        FThread->wait();
+        delete FThread;
+    }
+}
+
+void TfKvrInstMain::PreparePages()
+{
+    const auto& I = FS.InstInfo;
+    bool Un = FS.Mode == 1;
+    setWindowTitle((Un ? QStringLiteral("Удаление ") : QStringLiteral("Установка ")) + I.DlgCaption);
+    if (Un) {
+        WelcomeTitle->setText(Fmt(QStringLiteral("Вас приветствует мастер удаления %s")));
+        MainLabel1->setText(Fmt(QStringLiteral("Эта программа выполнит удаление %s из Вашего компьютера.\n\nПеред началом "
+                                               "удаления убедитесь, что программа %s не запущена.\n\nНажмите кнопку "
+                                               "\"Далее\" для продолжения.")));
+    } else {
+        WelcomeTitle->setText(Fmt(QStringLiteral("Вас приветствует мастер установки %s")));
+        QString T = Fmt(QStringLiteral("Эта программа выполнит установку %s на Ваш компьютер."));
+        if (!I.DopText.isEmpty())
+            T += "\n\n" + I.DopText;
+        T += QStringLiteral("\n\nПеред началом установки рекомендуется закрыть все работающие приложения. Это позволит "
+                            "программе установки обновить системные файлы без перезагрузки компьютера.");
+        MainLabel1->setText(T);
+    }
+    RichLicense->setPlainText(QString::fromUtf8(FS.Header.Licence));
+    (FS.InstSettings.UserID != 0 ? rForAllUsers : rOnlyForMe)->setChecked(true);
+    eSelectedDir->setText(NativePath(FS.InstSettings.InstDir));
+    lAvailableSpace_dir->setText(SizeToText(FS.OSInfo.FreeSpace));
+    lAvailableSpace_cmp->setText(SizeToText(FS.OSInfo.FreeSpace));
+    lNeedSpace_dir->setText(SizeToText(SelectedSize()));
+    lNeedSpace_cmp->setText(SizeToText(SelectedSize()));
+    FTreeBusy = true;
+    for (auto& P : FS.PackInfo.Packages) {
+        if (P.IsServicePackage)
+            continue;
+        auto* N = new QTreeWidgetItem(TreePackages, {P.Name});
+        N->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&P)));
+        N->setCheckState(0, P.Selected ? Qt::Checked : Qt::Unchecked);
+        if (P.Fixed)
+            N->setDisabled(true);
+        for (auto& C : P.SubPackages) {
+            auto* Ch = new QTreeWidgetItem(N, {C.Name});
+            Ch->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&C)));
+            if (P.Selected || !P.Fixed) {
+                Ch->setDisabled(C.Fixed);
+            } else {
+                Ch->setDisabled(true);
+                C.Selected = C.DefSelected = false;
+            }
+            Ch->setCheckState(0, P.Selected && C.DefSelected ? Qt::Checked : Qt::Unchecked);
+            C.Selected = Ch->checkState(0) == Qt::Checked;
+        }
+    }
+    TreePackages->expandAll();
+    FTreeBusy = false;
+    eStartMenuFolder->setText(I.DefMenuDir);
+    for (const QString& D : QDir(FS.OSInfo.Path.Local.Programs).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        lStartMenuFolderList->addItem(D);
+    bool ShowLog = I.LogEnable && I.LogShowType == lsLog;
+    mLog->setVisible(ShowLog);
+    btnLogDetail->setVisible(I.LogEnable && I.LogShowType == lsButton);
+    eDBServerName->setText(FS.InstSettings.DB.ServerName);
+    eDBServerLogin->setText(FS.InstSettings.DB.ServerLogin);
+    eDBServerPassword->setText(FS.InstSettings.DB.ServerPassword);
+    eDBName->setText(FS.InstSettings.DB.DBName);
+    UpdateDBStep();
+}
+
+int64_t TfKvrInstMain::SelectedSize() const
+{
+    int64_t N = 0;
+    for (const auto& P : FS.PackInfo.Packages)
+        if (P.Selected) {
+            N += P.SpaceSize;
+            for (const auto& C : P.SubPackages)
+                if (C.Selected)
+                    N += C.SpaceSize;
+        }
+    return N;
+}
+
+TPackageRecord* TfKvrInstMain::RecordOf(QTreeWidgetItem* AItem)
+{
+    return AItem ? static_cast<TPackageRecord*>(AItem->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+void TfKvrInstMain::TreeChanged(QTreeWidgetItem* N)
+{
+    if (FTreeBusy)
+        return;
+    FTreeBusy = true;
+    TPackageRecord* P = RecordOf(N);
+    QTreeWidgetItem* Parent = N->parent();
+    if (N->isDisabled()) {
+        bool On = Parent ? (Parent->checkState(0) == Qt::Checked && P->DefSelected) : P->DefSelected;
+        N->setCheckState(0, On ? Qt::Checked : Qt::Unchecked);
+    } else if (!Parent) {
+        for (int I = 0; I < N->childCount(); ++I) {
+            auto* C = N->child(I);
+            if (N->checkState(0) != Qt::Checked)
+                C->setCheckState(0, Qt::Unchecked);
+            else if (C->isDisabled() && RecordOf(C)->DefSelected)
+                C->setCheckState(0, Qt::Checked);
+            RecordOf(C)->Selected = C->checkState(0) == Qt::Checked;
+        }
+    } else if (N->checkState(0) == Qt::Checked) {
+        Parent->setCheckState(0, Qt::Checked);
+        RecordOf(Parent)->Selected = true;
+    }
+    P->Selected = N->checkState(0) == Qt::Checked;
+    FTreeBusy = false;
+    int64_t Size = SelectedSize();
+    lNeedSpace_cmp->setText(SizeToText(Size));
+    BtnNext->setEnabled(!(Size >= FS.OSInfo.FreeSpace && FS.OSInfo.FreeSpace >= 0) && Size > 0);
+    if (FS.InstInfo.Pages[9])
+        UpdateDBStep();
+}
+
+void TfKvrInstMain::UpdateDBStep()
+{
+    bool Need = false;
+    for (const auto& P : FS.PackInfo.Packages)
+        if (P.Selected) {
+            Need |= P.SpecPage_DB;
+            for (const auto& C : P.SubPackages)
+                Need |= C.Selected && C.SpecPage_DB;
+        }
+    StepEnabled[6] = FS.InstInfo.Pages[9] && Need;
+    if (!StepEnabled[6] && LastStep == 6) {
+        LastStep = -1;
+        for (int I = 5; I >= 0; --I)
+            if (StepEnabled[I]) {
+                LastStep = I;
+                break;
+            }
+    } else if (StepEnabled[6] && LastStep < 6) {
+        LastStep = 6;
+    }
+    if (CurrentStep == 4)
+        BtnNext->setText(LastStep == 4 ? QStringLiteral("&Установить") : QStringLiteral("&Далее >>"));
+}
+
+// POSIX rules: an absolute path, names without the characters scripts cannot carry, on a writable
+// mounted file system, and not the root itself
+bool TfKvrInstMain::ValidateFolder(const QString& AText)
+{
+    QString T = AText.trimmed();
+    while (T.size() > 1 && T.endsWith('/'))
+        T.chop(1);
+    while (T.contains(QStringLiteral("//")))
+        T.replace(QStringLiteral("//"), QStringLiteral("/"));
+    bool Ok = !AText.isEmpty() && T.startsWith('/');
+    for (const QString& Part : T.split('/', Qt::SkipEmptyParts))
+        for (QChar C : QStringLiteral("*?\"<>|:%\\"))
+            if (Part.contains(C))
+                Ok = false;
+    if (Ok && T == QLatin1String("/"))
+        Ok = false;
+    if (Ok) {
+        QString Probe = T;
+        while (!QDir(Probe).exists() && Probe.contains('/'))
+            Probe = Probe.left(Probe.lastIndexOf('/'));
+        QStorageInfo Si(Probe.isEmpty() ? QStringLiteral("/") : Probe);
+        Ok = Si.isValid() && Si.isReady() && !Si.isReadOnly();
+        FS.OSInfo.FreeSpace = Si.isValid() ? Si.bytesAvailable() : -1;
+        lAvailableSpace_dir->setText(SizeToText(FS.OSInfo.FreeSpace));
+    }
+    if (Ok) {
+        FS.InstSettings.InstDir = T;
+        if (SelectedSize() >= FS.OSInfo.FreeSpace && FS.OSInfo.FreeSpace >= 0)
+            Ok = false;
+    }
+    return Ok;
+}
+
+void TfKvrInstMain::CheckLicenceRead()
+{
+    int Lines = int(RichLicense->toPlainText().split('\n').size());
+    BtnNext->setEnabled(Lines < 20 || LicenceRead);
+}
+
+void TfKvrInstMain::EnterStep(int AStep)
+{
+    static const char* kTitles[8]
+        = {"", "Лицензионное соглашение", "Выбор пользователей", "Выбор папки установки", "Компоненты устанавливаемой программы",
+            "Папка в меню \"Пуск\"", "Настройки подключения к базе данных", "Всё готово к установке"};
+    static const char* kDescs[8] = {"", "Перед установкой %s ознакомьтесь с лицензионным соглашением",
+        "Укажите, для каких пользователей следует установить %s", "Выберите папку для установки %s",
+        "Выберите компоненты %s, которые вы хотите установить",
+        "Выберите папку в меню \"Пуск\" для размещения ярлыков программы %s", "Укажите настройки подключения к базе данных %s",
+        "Программа установки готова начать установку %s на Ваш компьютер."};
+    PageTitle->setText(QString::fromUtf8(kTitles[AStep]));
+    PageDesc->setText(Fmt(QString::fromUtf8(kDescs[AStep])));
+    QWidget* Panels[8] = {nullptr, PageLicense, PageUsers, PageDir, PageSelCmp, PageMenuFolder, PageDBConnect, PageReady};
+    if (AStep > 0)
+        Steps->setCurrentWidget(Panels[AStep]);
+    FStepShown = true;
+    switch (AStep) {
+    case 1: CheckLicenceRead(); break;
+    case 3:
+        lNeedSpace_dir->setText(SizeToText(SelectedSize()));
+        BtnNext->setEnabled(ValidateFolder(eSelectedDir->text()));
+        break;
+    case 4: {
+        int64_t Size = SelectedSize();
+        lNeedSpace_cmp->setText(SizeToText(Size));
+        BtnNext->setEnabled(Size > 0);
+        break;
+    }
+    case 5: eStartMenuFolder->setText(FS.InstSettings.MenuDir); break;
+    case 6:
+        BtnNext->setEnabled(!eDBServerName->text().isEmpty() && !eDBServerLogin->text().isEmpty()
+            && !eDBServerPassword->text().isEmpty() && !eDBName->text().isEmpty());
+        break;
+    case 7: {
+        QStringList L = {QStringLiteral("Папка установки:"), "     " + NativePath(FS.InstSettings.InstDir), QString(),
+            QStringLiteral("Выбранные компоненты:")};
+        for (const auto& P : FS.PackInfo.Packages)
+            if (P.Selected && !P.IsServicePackage) {
+                L << "     " + P.Name;
+                for (const auto& C : P.SubPackages)
+                    if (C.Selected)
+                        L << "          " + C.Name;
+            }
+        L << QString() << QStringLiteral("Папка в меню \"Пуск\":") << "     " + FS.InstSettings.MenuDir << QString()
+          << QStringLiteral("Пользователи, для которых будет установлена программа:")
+          << (FS.InstSettings.UserID != 0 ? QStringLiteral("     Установить для всех пользователей")
+                                          : QStringLiteral("     Установить только для меня"));
+        eReadyMemo->setPlainText(L.join('\n'));
+        break;
+    }
+    default: break;
+    }
+}
+
+void TfKvrInstMain::GoToPage(bool AForward)
+{
+    int Old = CurrentStep;
+    if (Old == 1 && AForward)
+        LicenceRead = true;
+    while (CurrentStep <= 7) {
+        CurrentStep += AForward ? 1 : -1;
+        if (CurrentStep < 0) {
+            CurrentStep = qMax(FirstStep, 0);
+            break;
+        }
+        if (CurrentStep > 7 || StepEnabled[CurrentStep])
+            break;
+    }
+    BtnBack->setVisible(CurrentStep > FirstStep && CurrentStep <= LastStep);
+    BtnNext->setVisible(true);
+    BtnNext->setEnabled(true);
+    bool Un = FS.Mode == 1;
+    QString Caption = CurrentStep == LastStep
+        ? (Un ? QStringLiteral("&Удалить") : QStringLiteral("&Установить"))
+        : (!Un && CurrentStep >= 0 && CurrentStep <= 7 && !StepButton[CurrentStep].isEmpty() ? StepButton[CurrentStep]
+                                                                                             : QStringLiteral("&Далее >>"));
+    BtnNext->setText(Caption);
+    if (FFirstGo && !Un) {
+        FFirstGo = false;
+        if (Caption == QLatin1String("&Далее >>"))
+            MainLabel1->setText(MainLabel1->text() + QStringLiteral("\n\nНажмите кнопку \"Далее\" для продолжения."));
+        else if (Caption == QLatin1String("&Установить"))
+            MainLabel1->setText(MainLabel1->text() + QStringLiteral("\n\nНажмите кнопку \"Установить\" для начала установки."));
+    }
+    if (CurrentStep > LastStep || FS.SilentLevel > 0) {
+        StartInstallation();
+        return;
+    }
+    EnterStep(CurrentStep);
+    Pages->setCurrentWidget(CurrentStep > 0 ? PagesSettAndProg : PageStart);
+}
+
+void TfKvrInstMain::StartInstallation()
+{
+    Pages->setCurrentWidget(PagesSettAndProg);
+    Steps->setCurrentWidget(PageProgress);
+    bool Un = FS.Mode == 1;
+    PageTitle->setText(Un ? QStringLiteral("Удаление") : QStringLiteral("Установка"));
+    PageDesc->setText(Un ? Fmt(QStringLiteral("Пожалуйста дождитесь завершения процесса удаления %s с Вашего компьютера."))
+                         : Fmt(QStringLiteral("Пожалуйста, дождитесь завершения установки %s на Ваш компьютер.")));
+    BtnBack->setEnabled(false);
+    BtnNext->setEnabled(false);
+    BtnCancel->setEnabled(false);
+    WizardState = 1;
+    FS.Ui = FUi;
+    FThread = new TInstallThread(FS, this);
+    FThread->start();
+}
+
+void TfKvrInstMain::Start()
+{
+    if (FS.SilentLevel > 0)
+        CurrentStep = 1;
+    GoToPage(true);
+}
+
+void TfKvrInstMain::MyshowMessage(const QString& AText, bool ADlg)
+{
+    if (ADlg)
+        QMessageBox::information(this, windowTitle(), AText);
+    else
+        QMessageBox::information(this, QString(), AText);
+}
+
+void TfKvrInstMain::ShowPage_Finish(int AStatus)
+{
+    if (FThread) {
+        FThread->wait();
+        delete FThread;
+        FThread = nullptr;
+    }
+    WizardState = 2;
+    ExitCode = AStatus;
+    const auto& I = FS.InstInfo;
+    bool Un = FS.Mode == 1;
+    if (I.LogEnable && (I.LogSaveType == stSave || (I.LogSaveType == stIfError && AStatus == rsError))) {
+        QString Dir = FS.OSInfo.Path.Inst.TempISupport;
+        QString File = QDir(Dir).exists() ? WithSlash(Dir) + "log.txt"
+                                          : WithSlash(FS.OSInfo.Path.Sys.Temp) + "log_"
+                + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).replace(':', '-') + ".txt";
+        QFile F(File);
+        if (F.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            F.write(mLog->toPlainText().toUtf8());
+    }
+    if (!I.Pages[8] || FS.SilentLevel > 0) {
+        if (FS.SilentLevel == 0)
+            MyshowMessage(AStatus == rsOK
+                    ? (Un ? QStringLiteral("Программа успешно удалена!") : QStringLiteral("Установка успешно завершена!"))
+                    : (Un ? QStringLiteral("Произошла ошибка во время удаления программы!")
+                          : QStringLiteral("Произошла ошибка во время установки!")),
+                false);
+        QTimer::singleShot(FS.SilentLevel > 0 ? 1000 : 0, this, &QWidget::close);
+        return;
+    }
+    mLog->clear();
+    WelcomeTitle->setText(Fmt(
+        Un ? QStringLiteral("Завершение работы мастера удаления %s") : QStringLiteral("Завершение работы мастера установки %s")));
+    QString Text;
+    switch (AStatus) {
+    case rsOK: Text = Un ? QStringLiteral("Удаление %s выполнено успешно.") : QStringLiteral("Установка %s выполнена."); break;
+    case rsError:
+        Text = Un ? QStringLiteral("Удаление %s не было завершено успешно.") : QStringLiteral("Установка %s не была выполнена.");
+        break;
+    case rsNoCompatible: Text = QStringLiteral("Установка не совместима с Вашей операционной системой."); break;
+    default: Text = QStringLiteral("Для установки программы необходимо удалить существующую версию."); break;
+    }
+    MainLabel1->setText(Fmt(Text) + QStringLiteral("\n\nНажмите кнопку \"Готово\" для выхода из программы установки."));
+    Pages->setCurrentWidget(PageStart);
+    BtnBack->hide();
+    BtnNext->show();
+    BtnNext->setEnabled(true);
+    BtnNext->setText(QStringLiteral("Готово"));
+    BtnCancel->show();
+    BtnCancel->setEnabled(false);
+}
+
+void TfKvrInstMain::closeEvent(QCloseEvent* E)
+{
+    if (WizardState == 1) {
+        E->ignore();
+        return;
+    }
+    if (WizardState == 2) {
+        E->accept();
+        return;
+    }
+    QMessageBox Q(QMessageBox::Question, windowTitle(),
+        Fmt(FS.Mode == 1 ? QStringLiteral("Вы действительно хотите отменить удаление %s?")
+                         : QStringLiteral("Вы действительно хотите отменить установку %s?")),
+        QMessageBox::Yes | QMessageBox::No, this);
+    Q.setObjectName(QStringLiteral("CancelQuestion"));
+    Q.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    Q.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    if (Q.exec() == QMessageBox::Yes) {
+        ExitCode = rsNeedUnInstall;
+        WizardState = 2;
+        E->accept();
+    } else {
+        E->ignore();
+    }
+}
+
+} // namespace ormel::inst

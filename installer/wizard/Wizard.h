@@ -1,0 +1,124 @@
+#pragma once
+// The installer's window: the steps, the install thread beside it, the progress and the finish page.
+#include "installer/engine/Session.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QThread>
+#include <QTreeWidget>
+#include <QWidget>
+
+namespace ormel::inst {
+
+class TfKvrInstMain;
+
+// The install thread: runs the installation or the removal and reports the end to the window.
+class TInstallThread : public QThread {
+    Q_OBJECT
+public:
+    TInstallThread(TSession& S, TfKvrInstMain* W)
+        : FS(S)
+        , FW(W)
+    {
+    }
+
+protected:
+    void run() override;
+
+private:
+    TSession& FS;
+    TfKvrInstMain* FW;
+};
+
+// The window's side of the run: every call waits on the window's thread.
+class TWindowUi : public QObject, public IInstallUi {
+    Q_OBJECT
+public:
+    explicit TWindowUi(TfKvrInstMain* W)
+        : FW(W)
+    {
+    }
+    void UpdateLog(const QString& AText, bool AError) override;
+    void UpdateStatus(const QString& AText, bool AMain) override;
+    void UpdateProgress(int64_t AValue, bool AMax) override;
+    int MessageBox(const QString& AText, int AKind, TButtons AButtons) override;
+    int TaskDialog(const QString& ATitle, const QString& AText, const QStringList& AButtons) override;
+    bool InputBox(const QString& ATitle, const QStringList& APrompts, QStringList& AAnswers) override;
+    QString FileDialog(int AKind, const QString& ATitle, const QString& AStart, const QString& AFilter) override;
+
+private:
+    template <class F> void OnWindow(F&& AFn);
+    TfKvrInstMain* FW;
+};
+
+class TfKvrInstMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfKvrInstMain(TSession& S);
+    ~TfKvrInstMain() override;
+
+    // the steps and the wizard state
+    int CurrentStep = -1, FirstStep = -1, LastStep = -1;
+    bool LicenceRead = false;
+    int WizardState = 0;
+    int ExitCode = 0;
+    bool StepEnabled[8] = {};
+    QString StepButton[8];
+
+    void GoToPage(bool AForward);
+    void ShowPage_Finish(int AStatus);
+    void MyshowMessage(const QString& AText, bool ADlg);
+    void UpdateDBStep();
+    int64_t SelectedSize() const;
+
+    // the controls, named as the steps use them
+    QLabel *FirmLabel, *WelcomeTitle, *MainLabel1, *PageTitle, *PageDesc, *lCurrentStatus, *lCurrentStatusMain;
+    QLabel *lNeedSpace_dir, *lAvailableSpace_dir, *lNeedSpace_cmp, *lAvailableSpace_cmp, *lCmpDesc;
+    QPushButton *BtnBack, *BtnNext, *BtnCancel, *btnLogDetail;
+    QTextEdit* RichLicense;
+    QRadioButton *rOnlyForMe, *rForAllUsers;
+    QLineEdit *eSelectedDir, *eStartMenuFolder, *eDBServerName, *eDBServerLogin, *eDBServerPassword, *eDBName;
+    QTreeWidget* TreePackages;
+    QListWidget* lStartMenuFolderList;
+    QPlainTextEdit* eReadyMemo;
+    QTextEdit* mLog;
+    QProgressBar* ProgressBar1;
+    QStackedWidget* Pages;
+    QWidget *PageStart, *PagesSettAndProg, *PageLicense, *PageUsers, *PageDir, *PageSelCmp, *PageMenuFolder, *PageDBConnect,
+        *PageReady, *PageProgress;
+    QStackedWidget* Steps;
+
+    TSession& Session() { return FS; }
+    TWindowUi* Ui() { return FUi; }
+    // runs the first step (or the installation at once in a silent mode)
+    void Start();
+    bool ValidateFolder(const QString& AText);
+
+protected:
+    void closeEvent(QCloseEvent* E) override;
+
+private:
+    void PreparePages();
+    void EnterStep(int AStep);
+    void StartInstallation();
+    void CheckLicenceRead();
+    void TreeChanged(QTreeWidgetItem* AItem);
+    TPackageRecord* RecordOf(QTreeWidgetItem* AItem);
+    QString Fmt(const QString& S) const { return QString(S).replace(QLatin1String("%s"), FS.InstInfo.AppName); }
+
+    TSession& FS;
+    TWindowUi* FUi;
+    TInstallThread* FThread = nullptr;
+    bool FFirstGo = true;
+    bool FTreeBusy = false;
+    bool FStepShown = false;
+};
+
+} // namespace ormel::inst
