@@ -260,7 +260,7 @@ QString TSession::Prepare(const QString& AText) const
         QLocale Loc;
         QList<TVar> Vars = {{"VAR_REG", false, VarReg}, {"VAR_INI", false, VarIni}, {"VAR_GLB", false, VarGlb},
             {"VAR_FILE", false, VarFile}, {"VAR_DIR", false, VarDir}, {"VAR_DB", false, VarDb}, {"VAR_RP", false, VarRp},
-            {"VAR_WIN", false, VarWin}, {"VAR_LASTTSKBTN", false, VarLastTskBtn}, {"VAR_INPUTTEXT", false, InputTexts.value(0)}};
+            {"VAR_WIN", false, VarWin}, {"VAR_LASTTSKBTN", false, VarLastTskBtn}, {"VAR_INPUTTEXT", false, InputTexts.join('|')}};
         for (const TVar& V : Vars)
             Result.replace(QStringLiteral("[%1]").arg(QLatin1String(V.Name)), V.Value);
         for (int I = 0; I < InputTexts.size(); ++I)
@@ -574,16 +574,25 @@ void TSession::CreateFolder(const QString& AFolder, const QString& AFail, bool A
         LogUndo(102, D, QString(), QStringLiteral("ClearBefDelete=No; IgnoreErrors=Yes;"));
 }
 
-void TSession::CreateFolderTree(const QString& AFolder, const QString& AFail)
-{
-    QString D = WithSlash(AFolder);
-    Log(QStringLiteral("Создание дерева папок %1").arg(D));
-    if (!QDir(D).exists() && !QDir().mkpath(D)) {
-        if (!AFail.isEmpty())
-            throw EInstallError(AFail);
-        throw EInstallError(QStringLiteral("Не удалось создать папку назначения [%1]").arg(D));
-    }
-    LogUndo(102, D, QString(), QStringLiteral("ClearBefDelete=No; IgnoreErrors=Yes;"));
+void TSession::CreateFolderTree(const QString& AFolder, const QString& AFail) {
+  QString D = WithSlash(AFolder);
+  Log(QStringLiteral("Создание дерева папок %1").arg(D));
+  // every folder this call makes gets its record, outermost first, so that a removal takes back
+  // exactly what was made
+  QStringList Made;
+  for (QString P = D; !P.isEmpty() && P != QLatin1String("/") && !QDir(P).exists();) {
+    Made.prepend(WithSlash(P));
+    P = QFileInfo(P.endsWith('/') ? P.chopped(1) : P).absolutePath();
+  }
+  if (!QDir(D).exists() && !QDir().mkpath(D)) {
+    if (!AFail.isEmpty())
+      throw EInstallError(AFail);
+    throw EInstallError(QStringLiteral("Не удалось создать папку назначения [%1]").arg(D));
+  }
+  if (Made.isEmpty())
+    Made << D;
+  for (const QString& M : Made)
+    LogUndo(102, M, QString(), QStringLiteral("ClearBefDelete=No; IgnoreErrors=Yes;"));
 }
 
 void TSession::CopyFolder(const QString& ASrc, const QString& ADst, bool ALog)

@@ -178,13 +178,14 @@ void RegisterDialogInstructions(TSession& S)
         S.Branch(A == IInstallUi::aOk || A == IInstallUi::aYes || A == IInstallUi::aRetry);
     });
     S.RegisterHandler(-36, [](TSession& S) {
-        QStringList Buttons = S.OptionStr(QStringLiteral("Buttons"), QString(), QStringLiteral("OK")).split('|');
-        int Pressed = S.Ui->TaskDialog(S.Current.Param1, S.Current.Param2, Buttons);
-        S.VarLastTskBtn = QString::number(Pressed);
-        int Want = S.OptionInt(QStringLiteral("TrueButton"), QStringLiteral("Опции диалога указаны не верно"), 2);
-        S.Branch(Pressed == Want);
-    });
-    S.RegisterHandler(-37, [](TSession& S) {
+    S.Log(QStringLiteral("Показ диалогового сообщения пользователю"));
+    QStringList Buttons = S.OptionStr(QStringLiteral("Btns"), QString(), QStringLiteral("OK")).split('|');
+    auto T = S.ReadBranchTargets();
+    int Pressed = S.Ui->TaskDialog(S.Current.Param1, S.Current.Param2, Buttons);
+    S.VarLastTskBtn = QString::number(Pressed);
+    S.JumpToTarget(Pressed >= 1 ? T.first : T.second);
+  });
+  S.RegisterHandler(-37, [](TSession& S) {
         QString Fail = QStringLiteral("Опции показа диалогового сообщения заполнены не верно");
         QStringList Prompts = S.Current.Param2.split('|');
         QStringList Answers = S.OptionStr(QStringLiteral("Values"), Fail, QString()).split('|');
