@@ -72,8 +72,11 @@ public:
         Send(M ? 3 : 4, B);
     }
     int MessageBox(const QString& T, int K, TButtons B) override { return FInner->MessageBox(T, K, B); }
-    int TaskDialog(const QString& A, const QString& B, const QStringList& C) override { return FInner->TaskDialog(A, B, C); }
-    bool InputBox(const QString& A, const QStringList& B, QStringList& C) override { return FInner->InputBox(A, B, C); }
+    int TaskMessageDlg(const QString& A, const QString& B, const QStringList& C) override
+    {
+        return FInner->TaskMessageDlg(A, B, C);
+    }
+    bool ShowInputBox(const QString& A, const QStringList& B, QStringList& C) override { return FInner->ShowInputBox(A, B, C); }
     QString FileDialog(int K, const QString& A, const QString& B, const QString& C) override
     {
         return FInner->FileDialog(K, A, B, C);
@@ -501,10 +504,16 @@ void BuildInstaller(const TBuildInput& AIn)
             InInstaller = Sec.compare(QLatin1String("Installer"), Qt::CaseInsensitive) == 0;
             Cur = nullptr;
             if (Sec.startsWith(QLatin1String("Package "), Qt::CaseInsensitive)) {
-                All.append(TPending());
-                Cur = &All.last();
-                Cur->P.Name = Sec.mid(8).trimmed();
-                Cur->P.Instructions.clear();
+                // a section of a package named before goes on with that package's script
+                QString Name = Sec.mid(8).trimmed();
+                for (auto& Pe : All)
+                    if (Pe.P.Name == Name)
+                        Cur = &Pe;
+                if (!Cur) {
+                    All.append(TPending());
+                    Cur = &All.last();
+                    Cur->P.Name = Name;
+                }
             } else if (!InInstaller) {
                 throw EInstallError(QStringLiteral("Строка %1: неизвестная секция %2").arg(LineNo).arg(Sec));
             }

@@ -12,8 +12,8 @@ public:
     void UpdateStatus(const QString& AText, bool AMain) override;
     void UpdateProgress(int64_t, bool) override { }
     int MessageBox(const QString& AText, int AKind, TButtons AButtons) override;
-    int TaskDialog(const QString&, const QString&, const QStringList&) override { return 1; }
-    bool InputBox(const QString&, const QStringList&, QStringList&) override { return true; }
+    int TaskMessageDlg(const QString&, const QString&, const QStringList&) override { return 1; }
+    bool ShowInputBox(const QString&, const QStringList&, QStringList&) override { return true; }
     QString FileDialog(int, const QString&, const QString& AStart, const QString&) override { return AStart; }
     QStringList Lines;
 };

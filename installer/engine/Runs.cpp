@@ -258,6 +258,25 @@ void RegisterUninstallEntry(TSession& S)
     }
 }
 
+void AppendUninstallerHeader(QIODevice* F, const TUninstallHeader& H)
+{
+    WriteUninstallHeader(F, H);
+}
+
+// runs through the dispatcher like a script's own instruction, with the variables substituted
+void CreateUninstallShortcut(TSession& S)
+{
+    if (S.InstSettings.MenuDir.isEmpty())
+        return;
+    TInstructionRecord I;
+    I.Instr = 202;
+    I.Param1 = "[APPSTMENU]/" + (S.InstInfo.UnLinkName.isEmpty() ? QStringLiteral("Удалить программу") : S.InstInfo.UnLinkName)
+        + ".desktop";
+    I.Param2 = QStringLiteral("[APPDIR]/uninst000");
+    I.Options = QStringLiteral("WorkDir=None;");
+    S.ExecuteInstruction(I, nullptr);
+}
+
 void CreateUninstaller(TSession& S)
 {
     S.Log(kSeparator);
@@ -284,7 +303,7 @@ void CreateUninstaller(TSession& S)
         H.WelcomePicture = S.Header.WelcomePicture;
         H.FinishPicture = S.Header.FinishPicture;
         H.Icon = S.Header.Icon;
-        WriteUninstallHeader(&F, H);
+        AppendUninstallerHeader(&F, H);
         TStartRecord R;
         R.ContentOffset = S.ContentOffset;
         R.Mode = 1;
@@ -297,16 +316,7 @@ void CreateUninstaller(TSession& S)
     QString Dir = WithSlash(S.InstSettings.InstDir);
     S.CopyFileLogged(Tmp, Dir + "uninst000", true, true);
     QFile(Dir + "uninst000").setPermissions(QFile(Tmp).permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    // the shortcut to the uninstaller goes through the dispatcher like a script's own
-    if (!S.InstSettings.MenuDir.isEmpty()) {
-        TInstructionRecord I;
-        I.Instr = 202;
-        I.Param1 = "[APPSTMENU]/"
-            + (S.InstInfo.UnLinkName.isEmpty() ? QStringLiteral("Удалить программу") : S.InstInfo.UnLinkName) + ".desktop";
-        I.Param2 = QStringLiteral("[APPDIR]/uninst000");
-        I.Options = QStringLiteral("WorkDir=None;");
-        S.ExecuteInstruction(I, nullptr);
-    }
+    CreateUninstallShortcut(S);
     S.FinishUndoLog(Dir + "uninst000.dat");
 }
 } // namespace
@@ -351,7 +361,7 @@ void TSession::InstallPackage(const TPackageRecord& P)
     CurrentPackageGuid = P.GUID;
     if (P.AutoExtract)
         PlacePackage(*this, P, true);
-    RunScript(P.Instructions, &P);
+    RunPackageScript(P.Instructions, &P);
     Log(QStringLiteral("Установка компонента \"%1\" успешно завершена").arg(P.Name));
     for (const auto& C : P.SubPackages)
         if (C.Selected && C.InstallType == itAfrer)
@@ -362,6 +372,8 @@ void TSession::InstallPackage(const TPackageRecord& P)
 void TSession::RunInstallation()
 {
     VarGlb.clear();
+    OSInfo.Path.Sys.LocalName = GetLocalComputerName();
+    OSInfo.Path.Sys.LocalIP = GetLocalIPAddress();
     SelectUserFolders();
     auto& In = OSInfo.Path.Inst;
     Status(QStringLiteral("Подготовка к установке..."));

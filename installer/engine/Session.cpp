@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QHostInfo>
 #include <QLocale>
 #include <QSettings>
@@ -38,6 +39,20 @@ QString Folder(const QString& S)
 }
 
 } // namespace
+
+QString GetLocalComputerName()
+{
+    return QHostInfo::localHostName();
+}
+
+// the first IPv4 address the computer's own name resolves to
+QString GetLocalIPAddress()
+{
+    for (const QHostAddress& A : QHostInfo::fromName(QHostInfo::localHostName()).addresses())
+        if (A.protocol() == QAbstractSocket::IPv4Protocol)
+            return A.toString();
+    return QString();
+}
 
 void FillOSInfo(TOSInfoStuct& O, const QString& AHome, const QString& ARoot)
 {
@@ -353,6 +368,14 @@ int TSession::OptionInt(const QString& AKey, const QString& AFail, int ADefault)
     return R;
 }
 
+int TSession::OptionSmallInt(const QString& AKey, const QString& AFail, int ADefault) const
+{
+    int V = OptionInt(AKey, AFail, ADefault);
+    if (V < -32768 || V > 32767)
+        throw EInstallError(AFail + " (" + AKey + ")");
+    return V;
+}
+
 bool TSession::OptionBool(const QString& AKey, const QString&, bool ADefault) const
 {
     QString V = GetOption(AKey);
@@ -446,7 +469,7 @@ void TSession::ExecuteInstruction(const TInstructionRecord& I, int* APosition)
     }
 }
 
-void TSession::RunScript(const QList<TInstructionRecord>& AScript, const TPackageRecord* APackage)
+void TSession::RunPackageScript(const QList<TInstructionRecord>& AScript, const TPackageRecord* APackage)
 {
     AutoProgress = true;
     int Pos = 0;
@@ -574,25 +597,26 @@ void TSession::CreateFolder(const QString& AFolder, const QString& AFail, bool A
         LogUndo(102, D, QString(), QStringLiteral("ClearBefDelete=No; IgnoreErrors=Yes;"));
 }
 
-void TSession::CreateFolderTree(const QString& AFolder, const QString& AFail) {
-  QString D = WithSlash(AFolder);
-  Log(QStringLiteral("Создание дерева папок %1").arg(D));
-  // every folder this call makes gets its record, outermost first, so that a removal takes back
-  // exactly what was made
-  QStringList Made;
-  for (QString P = D; !P.isEmpty() && P != QLatin1String("/") && !QDir(P).exists();) {
-    Made.prepend(WithSlash(P));
-    P = QFileInfo(P.endsWith('/') ? P.chopped(1) : P).absolutePath();
-  }
-  if (!QDir(D).exists() && !QDir().mkpath(D)) {
-    if (!AFail.isEmpty())
-      throw EInstallError(AFail);
-    throw EInstallError(QStringLiteral("Не удалось создать папку назначения [%1]").arg(D));
-  }
-  if (Made.isEmpty())
-    Made << D;
-  for (const QString& M : Made)
-    LogUndo(102, M, QString(), QStringLiteral("ClearBefDelete=No; IgnoreErrors=Yes;"));
+void TSession::CreateFolderTree(const QString& AFolder, const QString& AFail)
+{
+    QString D = WithSlash(AFolder);
+    Log(QStringLiteral("Создание дерева папок %1").arg(D));
+    // every folder this call makes gets its record, outermost first, so that a removal takes back
+    // exactly what was made
+    QStringList Made;
+    for (QString P = D; !P.isEmpty() && P != QLatin1String("/") && !QDir(P).exists();) {
+        Made.prepend(WithSlash(P));
+        P = QFileInfo(P.endsWith('/') ? P.chopped(1) : P).absolutePath();
+    }
+    if (!QDir(D).exists() && !QDir().mkpath(D)) {
+        if (!AFail.isEmpty())
+            throw EInstallError(AFail);
+        throw EInstallError(QStringLiteral("Не удалось создать папку назначения [%1]").arg(D));
+    }
+    if (Made.isEmpty())
+        Made << D;
+    for (const QString& M : Made)
+        LogUndo(102, M, QString(), QStringLiteral("ClearBefDelete=No; IgnoreErrors=Yes;"));
 }
 
 void TSession::CopyFolder(const QString& ASrc, const QString& ADst, bool ALog)
@@ -685,6 +709,7 @@ void TSession::DeleteFolder(const QString& AFolder, bool AClearFirst, bool AIgno
                 DeleteFileWithRetry(E.filePath(), AIgnore);
         }
     }
+    CloseFolderWindow(D);
     Log(QStringLiteral("Удаление папки %1").arg(D));
     if (!QDir(D).exists()) {
         Log(QStringLiteral("... удаление пропущено, поскольку папка не существует"));

@@ -22,13 +22,16 @@ public:
     virtual void UpdateStatus(const QString& AText, bool AMain) = 0;
     // AMax: the bar's maximum when true, else its position (-1 one step on)
     virtual void UpdateProgress(int64_t AValue, bool AMax) = 0;
+    // "NORMAL", "PAUSED", "ERROR" and "NORMAL", "MARQUEE"; a window without a bar ignores them
+    virtual void UpdateProgressState(const QString&) { }
+    virtual void UpdateProgressStyle(const QString&) { }
     enum TButtons { bOk, bRetryClose, bRetryIgnoreClose, bYesNo, bYesNoCancel, bOkCancel };
     enum TAnswer { aOk = 1, aCancel = 2, aAbort = 3, aRetry = 4, aIgnore = 5, aYes = 6, aNo = 7, aClose = 8 };
     virtual int MessageBox(const QString& AText, int AKind, TButtons AButtons) = 0;
     // task dialog: returns the 1-based number of the button pressed
-    virtual int TaskDialog(const QString& ATitle, const QString& AText, const QStringList& AButtons) = 0;
+    virtual int TaskMessageDlg(const QString& ATitle, const QString& AText, const QStringList& AButtons) = 0;
     // input box: false when cancelled
-    virtual bool InputBox(const QString& ATitle, const QStringList& APrompts, QStringList& AAnswers) = 0;
+    virtual bool ShowInputBox(const QString& ATitle, const QStringList& APrompts, QStringList& AAnswers) = 0;
     // 0 folder, 1 open file, 2 save file; empty when cancelled
     virtual QString FileDialog(int AKind, const QString& ATitle, const QString& AStart, const QString& AFilter) = 0;
 };
@@ -62,6 +65,8 @@ struct TOSInfoStuct {
 };
 
 // The XDG/FHS folders of this system in place of the shell folders; AHome/ARoot let tests move them.
+QString GetLocalComputerName();
+QString GetLocalIPAddress();
 void FillOSInfo(TOSInfoStuct& O, const QString& AHome = QString(), const QString& ARoot = QString());
 
 class TSession;
@@ -133,12 +138,13 @@ public:
     void RegisterHandler(int ACode, THandler H) { FHandlers[ACode] = std::move(H); }
     bool HasHandler(int ACode) const { return FHandlers.contains(ACode); }
     void ExecuteInstruction(const TInstructionRecord& I, int* APosition);
-    void RunScript(const QList<TInstructionRecord>& AScript, const TPackageRecord* APackage = nullptr);
+    void RunPackageScript(const QList<TInstructionRecord>& AScript, const TPackageRecord* APackage = nullptr);
 
     // options and jumps
     QString GetOption(const QString& AKey) const;
     QString OptionStr(const QString& AKey, const QString& AFail, const QString& ADefault) const;
     int OptionInt(const QString& AKey, const QString& AFail, int ADefault) const;
+    int OptionSmallInt(const QString& AKey, const QString& AFail, int ADefault) const;
     bool OptionBool(const QString& AKey, const QString& AFail, bool ADefault) const;
     QPair<QString, QString> ReadBranchTargets() const;
     int ResolveTarget(const QString& AText) const;
@@ -161,6 +167,8 @@ public:
     void DeleteFileWithRetry(const QString& AFile, bool AIgnore);
     void DeleteFolder(const QString& AFolder, bool AClearFirst, bool AIgnore);
     void RenameFile(const QString& AOld, const QString& ANew);
+    // no folder windows to close here: the desktop's file managers follow a removed folder themselves
+    void CloseFolderWindow(const QString&) { }
     void RenameFolder(const QString& AOld, const QString& ANew);
 
     // the window
@@ -182,7 +190,6 @@ public:
         QString SchedulerFolder;
         QString SchedulerNewTask;
         std::shared_ptr<class TUniDM> Uni;
-        QString UniQuery;
     } Family;
 
     // runs

@@ -54,7 +54,7 @@ void CompareValues(TSession& S, int AKind)
 } // namespace
 
 // -1 lower, 0 equal, 1 higher; nullopt when a pair of parts is empty on both sides
-std::optional<int> CompareVersionTexts(const QString& A, const QString& B)
+std::optional<int> CompareVersions(const QString& A, const QString& B)
 {
     QStringList X = A.split('.'), Y = B.split('.');
     for (int K = 0; K < 4; ++K) {
@@ -69,6 +69,41 @@ std::optional<int> CompareVersionTexts(const QString& A, const QString& B)
             return C;
     }
     return 0;
+}
+
+// -32: Param1 is one of the comma-separated items of Param2 (blanks removed, an empty last item dropped)
+void InList(TSession& S)
+{
+    auto T = S.ReadBranchTargets();
+    QString L = S.Current.Param2;
+    L.remove(' ');
+    QStringList Items = L.split(',');
+    if (!Items.isEmpty() && Items.last().isEmpty())
+        Items.removeLast();
+    S.JumpToTarget(Items.contains(S.Current.Param1) ? T.first : T.second);
+}
+
+// -28: the program was started with the switch Param1; its value goes to [VAR_GLB]
+void TestCommandLineSwitch(TSession& S)
+{
+    S.Log(QStringLiteral("Проверка параметра коммандной строки"));
+    if (S.Current.Param1.isEmpty())
+        throw EInstallError(QStringLiteral("Не указано имя параметра"));
+    auto T = S.ReadBranchTargets();
+    S.VarGlb.clear();
+    bool Found = false;
+    for (int I = 0; I < S.Args.size() && !Found; ++I) {
+        const QString& A = S.Args[I];
+        if ((A.startsWith('/') || A.startsWith('-')) && A.mid(1).startsWith(S.Current.Param1, Qt::CaseInsensitive)) {
+            Found = true;
+            QString Rest = A.mid(1 + S.Current.Param1.size());
+            if (!Rest.isEmpty())
+                S.VarGlb = Rest.startsWith(':') ? Rest.mid(1) : Rest;
+            else if (I + 1 < S.Args.size() && !S.Args[I + 1].startsWith('/') && !S.Args[I + 1].startsWith('-'))
+                S.VarGlb = S.Args[I + 1];
+        }
+    }
+    S.JumpToTarget(Found ? T.first : T.second);
 }
 
 void RegisterControlInstructions(TSession& S)
@@ -115,6 +150,8 @@ void RegisterControlInstructions(TSession& S)
     S.RegisterHandler(-18, [](TSession& S) { S.AutoProgress = false; });
     S.RegisterHandler(-15, [](TSession& S) { S.UndoLogging = true; });
     S.RegisterHandler(-16, [](TSession& S) { S.UndoLogging = false; });
+    S.RegisterHandler(-21, [](TSession& S) { S.Ui->UpdateProgressState(S.Current.Param1); });
+    S.RegisterHandler(-22, [](TSession& S) { S.Ui->UpdateProgressStyle(S.Current.Param1); });
     S.RegisterHandler(-38, [](TSession& S) { S.CombinedStatus = true; });
     S.RegisterHandler(-39, [](TSession& S) { S.CombinedStatus = false; });
     S.RegisterHandler(-25, [](TSession& S) { S.SetUserVar(S.Current.Param1, S.Current.Param2); });
@@ -125,7 +162,7 @@ void RegisterControlInstructions(TSession& S)
     auto Version = [](int AKind) {
         return [AKind](TSession& S) {
             auto T = S.ReadBranchTargets();
-            auto C = CompareVersionTexts(S.Current.Param1, S.Current.Param2);
+            auto C = CompareVersions(S.Current.Param1, S.Current.Param2);
             if (!C)
                 return;
             S.JumpToTarget(*C == AKind ? T.first : T.second);
@@ -134,35 +171,8 @@ void RegisterControlInstructions(TSession& S)
     S.RegisterHandler(-31, Version(0));
     S.RegisterHandler(-30, Version(-1));
     S.RegisterHandler(-29, Version(1));
-    S.RegisterHandler(-32, [](TSession& S) {
-        auto T = S.ReadBranchTargets();
-        QString L = S.Current.Param2;
-        L.remove(' ');
-        QStringList Items = L.split(',');
-        if (!Items.isEmpty() && Items.last().isEmpty())
-            Items.removeLast();
-        S.JumpToTarget(Items.contains(S.Current.Param1) ? T.first : T.second);
-    });
-    S.RegisterHandler(-28, [](TSession& S) {
-        S.Log(QStringLiteral("Проверка параметра коммандной строки"));
-        if (S.Current.Param1.isEmpty())
-            throw EInstallError(QStringLiteral("Не указано имя параметра"));
-        auto T = S.ReadBranchTargets();
-        S.VarGlb.clear();
-        bool Found = false;
-        for (int I = 0; I < S.Args.size() && !Found; ++I) {
-            const QString& A = S.Args[I];
-            if ((A.startsWith('/') || A.startsWith('-')) && A.mid(1).startsWith(S.Current.Param1, Qt::CaseInsensitive)) {
-                Found = true;
-                QString Rest = A.mid(1 + S.Current.Param1.size());
-                if (!Rest.isEmpty())
-                    S.VarGlb = Rest.startsWith(':') ? Rest.mid(1) : Rest;
-                else if (I + 1 < S.Args.size() && !S.Args[I + 1].startsWith('/') && !S.Args[I + 1].startsWith('-'))
-                    S.VarGlb = S.Args[I + 1];
-            }
-        }
-        S.JumpToTarget(Found ? T.first : T.second);
-    });
+    S.RegisterHandler(-32, InList);
+    S.RegisterHandler(-28, TestCommandLineSwitch);
 }
 
 void RegisterDialogInstructions(TSession& S)
@@ -178,20 +188,20 @@ void RegisterDialogInstructions(TSession& S)
         S.Branch(A == IInstallUi::aOk || A == IInstallUi::aYes || A == IInstallUi::aRetry);
     });
     S.RegisterHandler(-36, [](TSession& S) {
-    S.Log(QStringLiteral("Показ диалогового сообщения пользователю"));
-    QStringList Buttons = S.OptionStr(QStringLiteral("Btns"), QString(), QStringLiteral("OK")).split('|');
-    auto T = S.ReadBranchTargets();
-    int Pressed = S.Ui->TaskDialog(S.Current.Param1, S.Current.Param2, Buttons);
-    S.VarLastTskBtn = QString::number(Pressed);
-    S.JumpToTarget(Pressed >= 1 ? T.first : T.second);
-  });
-  S.RegisterHandler(-37, [](TSession& S) {
+        S.Log(QStringLiteral("Показ диалогового сообщения пользователю"));
+        QStringList Buttons = S.OptionStr(QStringLiteral("Btns"), QString(), QStringLiteral("OK")).split('|');
+        auto T = S.ReadBranchTargets();
+        int Pressed = S.Ui->TaskMessageDlg(S.Current.Param1, S.Current.Param2, Buttons);
+        S.VarLastTskBtn = QString::number(Pressed);
+        S.JumpToTarget(Pressed >= 1 ? T.first : T.second);
+    });
+    S.RegisterHandler(-37, [](TSession& S) {
         QString Fail = QStringLiteral("Опции показа диалогового сообщения заполнены не верно");
         QStringList Prompts = S.Current.Param2.split('|');
         QStringList Answers = S.OptionStr(QStringLiteral("Values"), Fail, QString()).split('|');
         while (Answers.size() < Prompts.size())
             Answers << QString();
-        bool Ok = S.Ui->InputBox(S.Current.Param1, Prompts, Answers);
+        bool Ok = S.Ui->ShowInputBox(S.Current.Param1, Prompts, Answers);
         if (Ok)
             S.InputTexts = Answers.mid(0, Prompts.size());
         S.Branch(Ok);

@@ -49,7 +49,7 @@ void NextMatch(TSession& S, QStringList& AList, QString& AVar)
     S.Branch(Found);
 }
 
-void WriteDesktopEntry(TSession& S, const QString& AFile, const QString& ATarget)
+void CreateShortcut(TSession& S, const QString& AFile, const QString& ATarget)
 {
     QString Target = NativePath(ATarget);
     S.Log(QStringLiteral("     Ярлык: Путь к файлу = \"%1\"").arg(Target));
@@ -203,7 +203,7 @@ void RegisterFileInstructions(TSession& S)
                 }
             }
         }
-        WriteDesktopEntry(S, File, S.Current.Param2);
+        CreateShortcut(S, File, S.Current.Param2);
         S.LogUndo(200, File);
     });
     S.RegisterHandler(203, [](TSession& S) {

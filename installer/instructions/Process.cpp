@@ -90,9 +90,9 @@ QList<pid_t> ProcessesByImage(const QString& AName)
         if (!Ok || Pid == getpid())
             continue;
         QFile Stat(QStringLiteral("/proc/%1/stat").arg(Pid));
-    if (Stat.open(QIODevice::ReadOnly) && Stat.readAll().contains(") Z "))
-      continue; // ended already, only not reaped by its parent
-    QString Exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(Pid)).symLinkTarget();
+        if (Stat.open(QIODevice::ReadOnly) && Stat.readAll().contains(") Z "))
+            continue; // ended already, only not reaped by its parent
+        QString Exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(Pid)).symLinkTarget();
         QFile Comm(QStringLiteral("/proc/%1/comm").arg(Pid));
         QString Name = Comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(Comm.readAll()).trimmed() : QString();
         if (QFileInfo(Exe).fileName() == AName || Name == AName)

@@ -286,7 +286,7 @@ void RegisterSettingsInstructions(TSession& S)
     for (int Code : {610, 611, 612})
         S.RegisterHandler(Code, [](TSession& S) { S.Log(Skipped(QStringLiteral("Операция с файлом куста реестра"))); });
     S.RegisterHandler(613, [](TSession& S) {
-        S.OptionInt(QStringLiteral("Mode"), QStringLiteral("Опции режима доступа к реестру указаны не верно"), 0);
+        S.OptionSmallInt(QStringLiteral("Mode"), QStringLiteral("Опции режима доступа к реестру указаны не верно"), 0);
         S.Log(QStringLiteral("Настройка режима доступа к реестру..."));
     });
     S.RegisterHandler(614, [](TSession& S) {

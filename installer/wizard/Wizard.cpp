@@ -23,7 +23,7 @@ namespace ormel::inst {
 
 // ---- the install thread
 
-void TInstallThread::run()
+void TInstallingTh::run()
 {
     auto& S = FS;
     int Status = rsOK;
@@ -98,6 +98,29 @@ void TWindowUi::UpdateProgress(int64_t AValue, bool AMax)
     });
 }
 
+void TWindowUi::UpdateProgressState(const QString& AState)
+{
+    OnWindow([&] {
+        QString S = AState.toUpper();
+        FW->ProgressBar1->setStyleSheet(S == QLatin1String("ERROR")
+                ? QStringLiteral("QProgressBar::chunk { background: #c03030; }")
+                : S == QLatin1String("PAUSED") ? QStringLiteral("QProgressBar::chunk { background: #c0a030; }")
+                                               : QString());
+    });
+}
+
+// "MARQUEE" runs the bar without an end; "NORMAL" brings the scaled bar back
+void TWindowUi::UpdateProgressStyle(const QString& AStyle)
+{
+    OnWindow([&] {
+        auto* B = FW->ProgressBar1;
+        if (AStyle.toUpper() == QLatin1String("MARQUEE"))
+            B->setRange(0, 0);
+        else
+            B->setRange(0, B->property("fullMax").toLongLong() <= 0 ? 1 : 10000);
+    });
+}
+
 int TWindowUi::MessageBox(const QString& AText, int AKind, TButtons AButtons)
 {
     int R = aOk;
@@ -135,7 +158,7 @@ int TWindowUi::MessageBox(const QString& AText, int AKind, TButtons AButtons)
     return R;
 }
 
-int TWindowUi::TaskDialog(const QString& ATitle, const QString& AText, const QStringList& AButtons)
+int TWindowUi::TaskMessageDlg(const QString& ATitle, const QString& AText, const QStringList& AButtons)
 {
     int R = 0;
     OnWindow([&] {
@@ -150,7 +173,7 @@ int TWindowUi::TaskDialog(const QString& ATitle, const QString& AText, const QSt
     return R;
 }
 
-bool TWindowUi::InputBox(const QString& ATitle, const QStringList& APrompts, QStringList& AAnswers)
+bool TWindowUi::ShowInputBox(const QString& ATitle, const QStringList& APrompts, QStringList& AAnswers)
 {
     bool Ok = false;
     OnWindow([&] {
@@ -660,7 +683,10 @@ bool TfKvrInstMain::ValidateFolder(const QString& AText)
         while (!QDir(Probe).exists() && Probe.contains('/'))
             Probe = Probe.left(Probe.lastIndexOf('/'));
         QStorageInfo Si(Probe.isEmpty() ? QStringLiteral("/") : Probe);
-        Ok = Si.isValid() && Si.isReady() && !Si.isReadOnly();
+        // the kernel's own file systems hold no programs, like the drives the wizard refuses
+        static const QList<QByteArray> kVirtual = {
+            "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "securityfs", "debugfs", "tracefs", "pstore", "autofs"};
+        Ok = Si.isValid() && Si.isReady() && !Si.isReadOnly() && !kVirtual.contains(Si.fileSystemType());
         FS.OSInfo.FreeSpace = Si.isValid() ? Si.bytesAvailable() : -1;
         lAvailableSpace_dir->setText(SizeToText(FS.OSInfo.FreeSpace));
     }
@@ -783,7 +809,7 @@ void TfKvrInstMain::StartInstallation()
     BtnCancel->setEnabled(false);
     WizardState = 1;
     FS.Ui = FUi;
-    FThread = new TInstallThread(FS, this);
+    FThread = new TInstallingTh(FS, this);
     FThread->start();
 }
 

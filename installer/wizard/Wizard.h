@@ -20,10 +20,10 @@ namespace ormel::inst {
 class TfKvrInstMain;
 
 // The install thread: runs the installation or the removal and reports the end to the window.
-class TInstallThread : public QThread {
+class TInstallingTh : public QThread {
     Q_OBJECT
 public:
-    TInstallThread(TSession& S, TfKvrInstMain* W)
+    TInstallingTh(TSession& S, TfKvrInstMain* W)
         : FS(S)
         , FW(W)
     {
@@ -48,9 +48,11 @@ public:
     void UpdateLog(const QString& AText, bool AError) override;
     void UpdateStatus(const QString& AText, bool AMain) override;
     void UpdateProgress(int64_t AValue, bool AMax) override;
+    void UpdateProgressState(const QString& AState) override;
+    void UpdateProgressStyle(const QString& AStyle) override;
     int MessageBox(const QString& AText, int AKind, TButtons AButtons) override;
-    int TaskDialog(const QString& ATitle, const QString& AText, const QStringList& AButtons) override;
-    bool InputBox(const QString& ATitle, const QStringList& APrompts, QStringList& AAnswers) override;
+    int TaskMessageDlg(const QString& ATitle, const QString& AText, const QStringList& AButtons) override;
+    bool ShowInputBox(const QString& ATitle, const QStringList& APrompts, QStringList& AAnswers) override;
     QString FileDialog(int AKind, const QString& ATitle, const QString& AStart, const QString& AFilter) override;
 
 private:
@@ -115,7 +117,7 @@ private:
 
     TSession& FS;
     TWindowUi* FUi;
-    TInstallThread* FThread = nullptr;
+    TInstallingTh* FThread = nullptr;
     bool FFirstGo = true;
     bool FTreeBusy = false;
     bool FStepShown = false;

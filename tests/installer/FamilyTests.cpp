@@ -10,196 +10,207 @@ using namespace ormel::inst::test;
 
 namespace {
 // runs a script with the undo log open, then replays the log as a removal would
-void RunAndRollBack(TTestSession& T, const QStringList& AScript, bool AExpectFailure) {
-  QDir().mkpath(T.S->OSInfo.Path.Inst.TempI);
-  T.S->OpenUndoLog();
-  bool Failed = false;
-  try {
-    T.Run(AScript);
-  } catch (const EInstallError&) {
-    Failed = true;
-  }
-  EXPECT_EQ(Failed, AExpectFailure);
-  T.S->FinishUndoLog(T.Path("undo.dat"));
-  T.S->Mode = 1;
-  T.S->ReplayUndoLog(T.Path("undo.dat"));
+void RunAndRollBack(TTestSession& T, const QStringList& AScript, bool AExpectFailure)
+{
+    QDir().mkpath(T.S->OSInfo.Path.Inst.TempI);
+    T.S->OpenUndoLog();
+    bool Failed = false;
+    try {
+        T.Run(AScript);
+    } catch (const EInstallError&) {
+        Failed = true;
+    }
+    EXPECT_EQ(Failed, AExpectFailure);
+    T.S->FinishUndoLog(T.Path("undo.dat"));
+    T.S->Mode = 1;
+    T.S->ReplayUndoLog(T.Path("undo.dat"));
 }
 } // namespace
 
-TEST(InstallerFiles, FailedScriptRollsBackToTheStateBefore) {
-  TTestSession T;
-  WriteFile(T.Path("work/keep.txt"), "keep");
-  WriteFile(T.Path("work/src/a.txt"), "A");
-  WriteFile(T.Path("work/src/sub/b.txt"), "B");
-  WriteFile(T.Path("work/old.txt"), "old");
-  auto Before = Snapshot(T.Path("work"));
-  QString W = T.Path("work");
-  RunAndRollBack(T,
-                 {QStringLiteral("101 \"%1/new/deep\"").arg(W), QStringLiteral("100 \"%1/new/deep/one\"").arg(W),
-                  QStringLiteral("104 \"%1/src\" \"%1/copy\"").arg(W),
-                  QStringLiteral("203 \"%1/src/a.txt\" \"%1/new/deep/a.txt\"").arg(W),
-                  QStringLiteral("204 \"%1/old.txt\" \"%1/renamed.txt\"").arg(W),
-                  QStringLiteral("105 \"%1/src\" \"%1/src2\"").arg(W),
-                  QStringLiteral("202 \"%1/new/App.lnk\" \"%1/copy/a.txt\"").arg(W), "-4 \"broken\""},
-                 true);
-  EXPECT_EQ(Snapshot(T.Path("work")).keys(), Before.keys());
-  EXPECT_EQ(Snapshot(T.Path("work")), Before);
+TEST(InstallerFiles, FailedScriptRollsBackToTheStateBefore)
+{
+    TTestSession T;
+    WriteFile(T.Path("work/keep.txt"), "keep");
+    WriteFile(T.Path("work/src/a.txt"), "A");
+    WriteFile(T.Path("work/src/sub/b.txt"), "B");
+    WriteFile(T.Path("work/old.txt"), "old");
+    auto Before = Snapshot(T.Path("work"));
+    QString W = T.Path("work");
+    RunAndRollBack(T,
+        {QStringLiteral("101 \"%1/new/deep\"").arg(W), QStringLiteral("100 \"%1/new/deep/one\"").arg(W),
+            QStringLiteral("104 \"%1/src\" \"%1/copy\"").arg(W),
+            QStringLiteral("203 \"%1/src/a.txt\" \"%1/new/deep/a.txt\"").arg(W),
+            QStringLiteral("204 \"%1/old.txt\" \"%1/renamed.txt\"").arg(W), QStringLiteral("105 \"%1/src\" \"%1/src2\"").arg(W),
+            QStringLiteral("202 \"%1/new/App.lnk\" \"%1/copy/a.txt\"").arg(W), "-4 \"broken\""},
+        true);
+    EXPECT_EQ(Snapshot(T.Path("work")).keys(), Before.keys());
+    EXPECT_EQ(Snapshot(T.Path("work")), Before);
 }
 
-TEST(InstallerFiles, UserFilesSurviveTheRemoval) {
-  TTestSession T;
-  QString W = T.Path("work");
-  QDir().mkpath(T.S->OSInfo.Path.Inst.TempI);
-  T.S->OpenUndoLog();
-  T.Run({QStringLiteral("100 \"%1\"").arg(W), QStringLiteral("100 \"%1/made\"").arg(W)});
-  WriteFile(T.Path("work/made/user.txt"), "mine");
-  T.S->FinishUndoLog(T.Path("undo.dat"));
-  T.S->Mode = 1;
-  T.S->ReplayUndoLog(T.Path("undo.dat"));
-  EXPECT_EQ(ReadFile(T.Path("work/made/user.txt")), "mine");
-  EXPECT_FALSE(T.Ui.Log.filter("ОШИБКА: Не удалось удалить папку").isEmpty());
+TEST(InstallerFiles, UserFilesSurviveTheRemoval)
+{
+    TTestSession T;
+    QString W = T.Path("work");
+    QDir().mkpath(T.S->OSInfo.Path.Inst.TempI);
+    T.S->OpenUndoLog();
+    T.Run({QStringLiteral("100 \"%1\"").arg(W), QStringLiteral("100 \"%1/made\"").arg(W)});
+    WriteFile(T.Path("work/made/user.txt"), "mine");
+    T.S->FinishUndoLog(T.Path("undo.dat"));
+    T.S->Mode = 1;
+    T.S->ReplayUndoLog(T.Path("undo.dat"));
+    EXPECT_EQ(ReadFile(T.Path("work/made/user.txt")), "mine");
+    EXPECT_FALSE(T.Ui.Log.filter("ОШИБКА: Не удалось удалить папку").isEmpty());
 }
 
-TEST(InstallerFiles, SearchesCountsAndNames) {
-  TTestSession T;
-  WriteFile(T.Path("f/one.txt"), "1");
-  WriteFile(T.Path("f/two.txt"), "2");
-  WriteFile(T.Path("f/sub.txt/three.txt"), "3");
-  QString F = T.Path("f");
-  T.Run({QStringLiteral("113 \"%1\" \"*.txt\"").arg(F)});
-  EXPECT_EQ(T.S->VarDir, "3");
-  WriteFile(T.Path("only/x.bin"), "x");
-  T.S->VarDir = "was";
-  T.Run({QStringLiteral("110 \"%1\" \"*\" \"IfFalse=3;\"").arg(T.Path("only")), "-11 \"found\"", "-3"});
-  EXPECT_EQ(T.S->VarDir, "") << "a folder with only files has no folder to find";
-  EXPECT_TRUE(T.Ui.Log.filter("found").isEmpty());
-  T.Run({QStringLiteral("206 \"%1\" \"*.txt\"").arg(F)});
-  EXPECT_EQ(T.S->VarFile, "one.txt");
-  T.Run({"207"});
-  EXPECT_EQ(T.S->VarFile, "two.txt");
-  T.Run({"209 \"/a/b/c.tar.gz\" \"\" \"NoExt=Yes;\""});
-  EXPECT_EQ(T.S->VarFile, "c.tar");
-  T.Run({"109 \"/a/b/c.txt\""});
-  EXPECT_EQ(T.S->VarDir, "/a/b");
+TEST(InstallerFiles, SearchesCountsAndNames)
+{
+    TTestSession T;
+    WriteFile(T.Path("f/one.txt"), "1");
+    WriteFile(T.Path("f/two.txt"), "2");
+    WriteFile(T.Path("f/sub.txt/three.txt"), "3");
+    QString F = T.Path("f");
+    T.Run({QStringLiteral("113 \"%1\" \"*.txt\"").arg(F)});
+    EXPECT_EQ(T.S->VarDir, "3");
+    WriteFile(T.Path("only/x.bin"), "x");
+    T.S->VarDir = "was";
+    T.Run({QStringLiteral("110 \"%1\" \"*\" \"IfFalse=3;\"").arg(T.Path("only")), "-11 \"found\"", "-3"});
+    EXPECT_EQ(T.S->VarDir, "") << "a folder with only files has no folder to find";
+    EXPECT_TRUE(T.Ui.Log.filter("found").isEmpty());
+    T.Run({QStringLiteral("206 \"%1\" \"*.txt\"").arg(F)});
+    EXPECT_EQ(T.S->VarFile, "one.txt");
+    T.Run({"207"});
+    EXPECT_EQ(T.S->VarFile, "two.txt");
+    T.Run({"209 \"/a/b/c.tar.gz\" \"\" \"NoExt=Yes;\""});
+    EXPECT_EQ(T.S->VarFile, "c.tar");
+    T.Run({"109 \"/a/b/c.txt\""});
+    EXPECT_EQ(T.S->VarDir, "/a/b");
 }
 
-TEST(InstallerFiles, ShortcutIsADesktopEntry) {
-  TTestSession T;
-  QDir().mkpath(T.Path("menu"));
-  T.Run({QStringLiteral("202 \"%1/Клиент.lnk\" \"/opt/app/ormdesk\" \"Args=--demo;Comment=Клиент;\"").arg(T.Path("menu"))});
-  QString Text = QString::fromUtf8(ReadFile(T.Path("menu/Клиент.desktop")));
-  EXPECT_TRUE(Text.startsWith("[Desktop Entry]\nType=Application\nName=Клиент\n"));
-  EXPECT_TRUE(Text.contains("Exec=/opt/app/ormdesk --demo\n"));
-  T.Run({QStringLiteral("202 \"%1/Другой.lnk\" \"/opt/app/ormdesk\" \"Exists=2;\"").arg(T.Path("menu"))});
-  EXPECT_FALSE(QFile::exists(T.Path("menu/Другой.desktop")));
-  if (QFileInfo::exists("/usr/bin/desktop-file-validate")) {
-    QProcess P;
-    P.start("/usr/bin/desktop-file-validate", {T.Path("menu/Клиент.desktop")});
-    P.waitForFinished();
-    EXPECT_EQ(P.exitCode(), 0) << P.readAllStandardOutput().toStdString();
-  }
+TEST(InstallerFiles, ShortcutIsADesktopEntry)
+{
+    TTestSession T;
+    QDir().mkpath(T.Path("menu"));
+    T.Run({QStringLiteral("202 \"%1/Клиент.lnk\" \"/opt/app/ormdesk\" \"Args=--demo;Comment=Клиент;\"").arg(T.Path("menu"))});
+    QString Text = QString::fromUtf8(ReadFile(T.Path("menu/Клиент.desktop")));
+    EXPECT_TRUE(Text.startsWith("[Desktop Entry]\nType=Application\nName=Клиент\n"));
+    EXPECT_TRUE(Text.contains("Exec=/opt/app/ormdesk --demo\n"));
+    T.Run({QStringLiteral("202 \"%1/Другой.lnk\" \"/opt/app/ormdesk\" \"Exists=2;\"").arg(T.Path("menu"))});
+    EXPECT_FALSE(QFile::exists(T.Path("menu/Другой.desktop")));
+    if (QFileInfo::exists("/usr/bin/desktop-file-validate")) {
+        QProcess P;
+        P.start("/usr/bin/desktop-file-validate", {T.Path("menu/Клиент.desktop")});
+        P.waitForFinished();
+        EXPECT_EQ(P.exitCode(), 0) << P.readAllStandardOutput().toStdString();
+    }
 }
 
-TEST(InstallerSettings, RegistryWritesAndReplays) {
-  TTestSession T;
-  QDir().mkpath(T.S->OSInfo.Path.Inst.TempI);
-  T.S->OpenUndoLog();
-  T.Run({"600", "602 \"HKEY_LOCAL_MACHINE\"", "603 \"Software\\Ormel\"", "605 \"Software\\Ormel\"",
-         "607 \"Port\" \"8261\"", "607 \"Port\" \"9999\" \"ReWrite=No;\"", "615 \"Port\"", "601"});
-  EXPECT_EQ(T.S->VarReg, "8261") << "ReWrite=No keeps the value there";
-  EXPECT_TRUE(T.S->Registry->ValueExists("HKEY_LOCAL_MACHINE\\Software\\Ormel", "Port"));
-  EXPECT_THROW(T.Run({"600", "602 \"HKEY_NOWHERE\""}), EInstallError);
-  T.S->FinishUndoLog(T.Path("undo.dat"));
-  T.S->Mode = 1;
-  T.S->Family.RegOpen = false;
-  T.S->ReplayUndoLog(T.Path("undo.dat"));
-  EXPECT_FALSE(T.S->Registry->KeyExists("HKEY_LOCAL_MACHINE\\Software\\Ormel"));
+TEST(InstallerSettings, RegistryWritesAndReplays)
+{
+    TTestSession T;
+    QDir().mkpath(T.S->OSInfo.Path.Inst.TempI);
+    T.S->OpenUndoLog();
+    T.Run({"600", "602 \"HKEY_LOCAL_MACHINE\"", "603 \"Software\\Ormel\"", "605 \"Software\\Ormel\"", "607 \"Port\" \"8261\"",
+        "607 \"Port\" \"9999\" \"ReWrite=No;\"", "615 \"Port\"", "601"});
+    EXPECT_EQ(T.S->VarReg, "8261") << "ReWrite=No keeps the value there";
+    EXPECT_TRUE(T.S->Registry->ValueExists("HKEY_LOCAL_MACHINE\\Software\\Ormel", "Port"));
+    EXPECT_THROW(T.Run({"600", "602 \"HKEY_NOWHERE\""}), EInstallError);
+    T.S->FinishUndoLog(T.Path("undo.dat"));
+    T.S->Mode = 1;
+    T.S->Family.RegOpen = false;
+    T.S->ReplayUndoLog(T.Path("undo.dat"));
+    EXPECT_FALSE(T.S->Registry->KeyExists("HKEY_LOCAL_MACHINE\\Software\\Ormel"));
 }
 
-TEST(InstallerSettings, IniFileKeepsOtherLines) {
-  TTestSession T;
-  QString Ini = T.Path("a.ini");
-  WriteFile(Ini, "; a comment\n[Login]\nUser=old\n\n[Other]\nX=1\n");
-  T.Run({QStringLiteral("800 \"%1\"").arg(Ini), "802 \"login\"", "803 \"Src\" \"abc\"", "806 \"src\"",
-         "802 \"Other\"", "803 \"Copy\" \"\" \"FromBuf=Yes;\"", "803 \"X\" \"2\" \"ReWrite=No;\"",
-         "806 \"Missing\" \"\" \"DefaultValue=dflt;\""});
-  EXPECT_EQ(T.S->VarIni, "dflt");
-  EXPECT_EQ(ReadFile(Ini), "; a comment\n[Login]\nUser=old\nSrc=abc\n\n[Other]\nX=1\nCopy=abc\n");
-  T.Run({"805 \"X\"", "804 \"Login\"", "807 \"Login\" \"\" \"IfTrue=3;\"", "-11 \"gone\"", "-3"});
-  EXPECT_EQ(T.Ui.Log.last(), "gone");
-  EXPECT_EQ(ReadFile(Ini), "; a comment\n[Other]\nCopy=abc\n");
-  TTestSession U;
-  EXPECT_THROW(U.Run({"802 \"x\""}), EInstallError);
-  EXPECT_THROW(U.Run({QStringLiteral("800 \"%1\"").arg(Ini), "803 \"k\" \"v\""}), EInstallError);
+TEST(InstallerSettings, IniFileKeepsOtherLines)
+{
+    TTestSession T;
+    QString Ini = T.Path("a.ini");
+    WriteFile(Ini, "; a comment\n[Login]\nUser=old\n\n[Other]\nX=1\n");
+    T.Run({QStringLiteral("800 \"%1\"").arg(Ini), "802 \"login\"", "803 \"Src\" \"abc\"", "806 \"src\"", "802 \"Other\"",
+        "803 \"Copy\" \"\" \"FromBuf=Yes;\"", "803 \"X\" \"2\" \"ReWrite=No;\"", "806 \"Missing\" \"\" \"DefaultValue=dflt;\""});
+    EXPECT_EQ(T.S->VarIni, "dflt");
+    EXPECT_EQ(ReadFile(Ini), "; a comment\n[Login]\nUser=old\nSrc=abc\n\n[Other]\nX=1\nCopy=abc\n");
+    T.Run({"805 \"X\"", "804 \"Login\"", "807 \"Login\" \"\" \"IfTrue=3;\"", "-11 \"gone\"", "-3"});
+    EXPECT_EQ(T.Ui.Log.last(), "gone");
+    EXPECT_EQ(ReadFile(Ini), "; a comment\n[Other]\nCopy=abc\n");
+    TTestSession U;
+    EXPECT_THROW(U.Run({"802 \"x\""}), EInstallError);
+    EXPECT_THROW(U.Run({QStringLiteral("800 \"%1\"").arg(Ini), "803 \"k\" \"v\""}), EInstallError);
 }
 
-TEST(InstallerProcesses, ProgramsServicesAndKills) {
-  TTestSession T;
-  T.Run({"210 \"sh\" \"-c \\\"exit 3\\\"\" \"IfTrue=3;IfFalse=5;\"", "-11 \"none\"", "-11 \"true\"", "-3", "-11 \"false\""});
-  EXPECT_EQ(T.S->VarFile, "3");
-  EXPECT_EQ(T.Ui.Log.last(), "false");
-  // systemctl stand-in: remembers its calls, every unit runs
-  QString Fake = T.Path("systemctl");
-  WriteFile(Fake, QStringLiteral("#!/bin/sh\necho \"$@\" >> %1\n[ \"$2\" = is-active ] && echo active\nexit 0\n")
-                      .arg(T.Path("calls")).toUtf8());
-  QFile::setPermissions(Fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
-  qputenv("ORMEL_INSTALLER_SYSTEMCTL", QFile::encodeName(Fake));
-  qputenv("ORMEL_INSTALLER_UNITDIR", QFile::encodeName(T.Path("units")));
-  T.Run({"500 \"ormhost\" \"/opt/app/ormhost --no-gui\" \"DisplayName=Сервер;\"", "502 \"ormhost\""});
-  EXPECT_EQ(ReadFile(T.Path("calls")), "--user is-active ormhost.service\n") << "a running unit gets no start";
-  QString Unit = QString::fromUtf8(ReadFile(T.Path("units/ormhost.service")));
-  EXPECT_TRUE(Unit.contains("ExecStart=/opt/app/ormhost --no-gui\n"));
-  if (QFileInfo::exists("/usr/bin/systemd-analyze")) {
-    QProcess P;
-    P.start("/usr/bin/systemd-analyze", {"verify", "--man=no", T.Path("units/ormhost.service")});
-    P.waitForFinished(30000);
-    EXPECT_FALSE(P.readAllStandardError().contains("Unknown")) << "the unit's keys are systemd's";
-  }
-  qunsetenv("ORMEL_INSTALLER_SYSTEMCTL");
-  qunsetenv("ORMEL_INSTALLER_UNITDIR");
-  QProcess Sleep;
-  Sleep.start("sleep", {"300"});
-  ASSERT_TRUE(Sleep.waitForStarted());
-  T.Run({"300 \"sleep\""});
-  EXPECT_TRUE(Sleep.waitForFinished(5000));
+TEST(InstallerProcesses, ProgramsServicesAndKills)
+{
+    TTestSession T;
+    T.Run({"210 \"sh\" \"-c \\\"exit 3\\\"\" \"IfTrue=3;IfFalse=5;\"", "-11 \"none\"", "-11 \"true\"", "-3", "-11 \"false\""});
+    EXPECT_EQ(T.S->VarFile, "3");
+    EXPECT_EQ(T.Ui.Log.last(), "false");
+    // systemctl stand-in: remembers its calls, every unit runs
+    QString Fake = T.Path("systemctl");
+    WriteFile(Fake,
+        QStringLiteral("#!/bin/sh\necho \"$@\" >> %1\n[ \"$2\" = is-active ] && echo active\nexit 0\n")
+            .arg(T.Path("calls"))
+            .toUtf8());
+    QFile::setPermissions(Fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+    qputenv("ORMEL_INSTALLER_SYSTEMCTL", QFile::encodeName(Fake));
+    qputenv("ORMEL_INSTALLER_UNITDIR", QFile::encodeName(T.Path("units")));
+    T.Run({"500 \"ormhost\" \"/opt/app/ormhost --no-gui\" \"DisplayName=Сервер;\"", "502 \"ormhost\""});
+    EXPECT_EQ(ReadFile(T.Path("calls")), "--user is-active ormhost.service\n") << "a running unit gets no start";
+    QString Unit = QString::fromUtf8(ReadFile(T.Path("units/ormhost.service")));
+    EXPECT_TRUE(Unit.contains("ExecStart=/opt/app/ormhost --no-gui\n"));
+    if (QFileInfo::exists("/usr/bin/systemd-analyze")) {
+        QProcess P;
+        P.start("/usr/bin/systemd-analyze", {"verify", "--man=no", T.Path("units/ormhost.service")});
+        P.waitForFinished(30000);
+        EXPECT_FALSE(P.readAllStandardError().contains("Unknown")) << "the unit's keys are systemd's";
+    }
+    qunsetenv("ORMEL_INSTALLER_SYSTEMCTL");
+    qunsetenv("ORMEL_INSTALLER_UNITDIR");
+    QProcess Sleep;
+    Sleep.start("sleep", {"300"});
+    ASSERT_TRUE(Sleep.waitForStarted());
+    T.Run({"300 \"sleep\""});
+    EXPECT_TRUE(Sleep.waitForFinished(5000));
 }
 
-TEST(InstallerSystem, SkippedStepsAndEnvironment) {
-  TTestSession T;
-  QDir().mkpath(T.S->OSInfo.Path.Inst.TempI);
-  T.S->OpenUndoLog();
-  T.Run({"705 \"точка\" \"0\"", "1000 \"Ormel\" \"\" \"Port=8261;\"", "709 \"ORMEL_T\" \"v\"", "710 \"ORMEL_T\"",
-         "-34 \"a-b-c\" \"\" \"From=-;To=+;\"", "1100", "1102", "1119", "1102"});
-  EXPECT_FALSE(T.Ui.Log.filter("пропущено, поскольку сервис не активирован").isEmpty());
-  EXPECT_FALSE(T.Ui.Log.filter(QRegularExpression("брандмауэра.*\\(пропущено\\)")).isEmpty());
-  EXPECT_EQ(T.S->VarWin, "v");
-  EXPECT_EQ(T.S->VarGlb, "a+b+c");
-  EXPECT_THROW(T.Run({"1102"}), EInstallError) << "a second new task before saving the first";
-  T.S->FinishUndoLog(T.Path("undo.dat"));
-  EXPECT_EQ(QFileInfo(T.Path("undo.dat")).size(), kUndoRecordSize) << "the skipped rule wrote no undo record";
+TEST(InstallerSystem, SkippedStepsAndEnvironment)
+{
+    TTestSession T;
+    QDir().mkpath(T.S->OSInfo.Path.Inst.TempI);
+    T.S->OpenUndoLog();
+    T.Run({"705 \"точка\" \"0\"", "1000 \"Ormel\" \"\" \"Port=8261;\"", "709 \"ORMEL_T\" \"v\"", "710 \"ORMEL_T\"",
+        "-34 \"a-b-c\" \"\" \"From=-;To=+;\"", "1100", "1102", "1119", "1102"});
+    EXPECT_FALSE(T.Ui.Log.filter("пропущено, поскольку сервис не активирован").isEmpty());
+    EXPECT_FALSE(T.Ui.Log.filter(QRegularExpression("брандмауэра.*\\(пропущено\\)")).isEmpty());
+    EXPECT_EQ(T.S->VarWin, "v");
+    EXPECT_EQ(T.S->VarGlb, "a+b+c");
+    EXPECT_THROW(T.Run({"1102"}), EInstallError) << "a second new task before saving the first";
+    T.S->FinishUndoLog(T.Path("undo.dat"));
+    EXPECT_EQ(QFileInfo(T.Path("undo.dat")).size(), kUndoRecordSize) << "the skipped rule wrote no undo record";
 }
 
-TEST(InstallerArchives, PackAndUnpackRoundTrip) {
-  TTestSession T;
-  WriteFile(T.Path("tree/a.txt"), "A");
-  WriteFile(T.Path("tree/sub/b.txt"), QByteArray(100000, 'b'));
-  T.Run({QStringLiteral("902 \"%1\" \"%2\" \"ArhType=ZIP;CompressMethod=1;\"").arg(T.Path("t.zip"), T.Path("tree")),
-         QStringLiteral("900 \"%1\" \"%2\" \"ArhType=ZIP;\"").arg(T.Path("t.zip"), T.Path("back"))});
-  EXPECT_EQ(Snapshot(T.Path("back")), Snapshot(T.Path("tree")));
-  try {
-    T.Run({QStringLiteral("901 \"%1\" \"%2\" \"CompressLevel=6;\"").arg(T.Path("x.7z"), T.Path("tree/a.txt"))});
-    ADD_FAILURE();
-  } catch (const EInstallError& E) {
-    EXPECT_TRUE(E.Text().contains("уровень сжатия вне допустимого диапазона")) << E.Text().toStdString();
-  }
+TEST(InstallerArchives, PackAndUnpackRoundTrip)
+{
+    TTestSession T;
+    WriteFile(T.Path("tree/a.txt"), "A");
+    WriteFile(T.Path("tree/sub/b.txt"), QByteArray(100000, 'b'));
+    T.Run({QStringLiteral("902 \"%1\" \"%2\" \"ArhType=ZIP;CompressMethod=1;\"").arg(T.Path("t.zip"), T.Path("tree")),
+        QStringLiteral("900 \"%1\" \"%2\" \"ArhType=ZIP;\"").arg(T.Path("t.zip"), T.Path("back"))});
+    EXPECT_EQ(Snapshot(T.Path("back")), Snapshot(T.Path("tree")));
+    try {
+        T.Run({QStringLiteral("901 \"%1\" \"%2\" \"CompressLevel=6;\"").arg(T.Path("x.7z"), T.Path("tree/a.txt"))});
+        ADD_FAILURE();
+    } catch (const EInstallError& E) {
+        EXPECT_TRUE(E.Text().contains("уровень сжатия вне допустимого диапазона")) << E.Text().toStdString();
+    }
 }
 
-TEST(InstallerArchives, EntriesLeavingTheTargetAreRefused) {
-  TTestSession T;
-  WriteFile(T.Path("x.txt"), "x");
-  QDir().mkpath(T.Path("evil"));
-  // an archive whose entry climbs out of the target folder
-  PackToArchive(T.Path("e.tar"), T.Path("evil"), {"../x.txt"}, "tar", -1);
-  EXPECT_THROW(ExtractArchiveTo(T.Path("e.tar"), T.Path("out")), EInstallError);
-  EXPECT_FALSE(QFileInfo::exists(T.Path("out/x.txt")));
+TEST(InstallerArchives, EntriesLeavingTheTargetAreRefused)
+{
+    TTestSession T;
+    WriteFile(T.Path("x.txt"), "x");
+    QDir().mkpath(T.Path("evil"));
+    // an archive whose entry climbs out of the target folder
+    PackToArchive(T.Path("e.tar"), T.Path("evil"), {"../x.txt"}, "tar", -1);
+    EXPECT_THROW(ExtractArchiveTo(T.Path("e.tar"), T.Path("out")), EInstallError);
+    EXPECT_FALSE(QFileInfo::exists(T.Path("out/x.txt")));
 }

@@ -14,76 +14,84 @@ namespace ormel::inst::test {
 
 class TRecordingUi : public IInstallUi {
 public:
-  QStringList Log, Errors, Status, Messages;
-  int64_t Max = -100, Pos = -100;
-  int Answer = aClose;      // for the message boxes
-  int TaskAnswer = 1;       // the task dialog's button
-  QStringList InputAnswers; // empty: cancelled
-  void UpdateLog(const QString& T, bool E) override { (E ? Errors : Log) << T; }
-  void UpdateStatus(const QString& T, bool) override { Status << T; }
-  void UpdateProgress(int64_t V, bool M) override { (M ? Max : Pos) = V; }
-  int MessageBox(const QString& T, int, TButtons) override {
-    Messages << T;
-    return Answer;
-  }
-  int TaskDialog(const QString&, const QString&, const QStringList&) override { return TaskAnswer; }
-  bool InputBox(const QString&, const QStringList&, QStringList& A) override {
-    if (InputAnswers.isEmpty())
-      return false;
-    A = InputAnswers;
-    return true;
-  }
-  QString FileDialog(int, const QString&, const QString&, const QString&) override { return QString(); }
+    QStringList Log, Errors, Status, Messages;
+    int64_t Max = -100, Pos = -100;
+    int Answer = aClose; // for the message boxes
+    int TaskAnswer = 1; // the task dialog's button
+    QStringList InputAnswers; // empty: cancelled
+    void UpdateLog(const QString& T, bool E) override { (E ? Errors : Log) << T; }
+    void UpdateStatus(const QString& T, bool) override { Status << T; }
+    void UpdateProgress(int64_t V, bool M) override { (M ? Max : Pos) = V; }
+    int MessageBox(const QString& T, int, TButtons) override
+    {
+        Messages << T;
+        return Answer;
+    }
+    int TaskMessageDlg(const QString&, const QString&, const QStringList&) override { return TaskAnswer; }
+    bool ShowInputBox(const QString&, const QStringList&, QStringList& A) override
+    {
+        if (InputAnswers.isEmpty())
+            return false;
+        A = InputAnswers;
+        return true;
+    }
+    QString FileDialog(int, const QString&, const QString&, const QString&) override { return QString(); }
 };
 
 // A session whose folders all lie in one temporary folder.
 struct TTestSession {
-  QTemporaryDir Tmp;
-  TRecordingUi Ui;
-  std::unique_ptr<TSession> S;
-  TTestSession() {
-    qputenv("ORMEL_INSTALLER_REGISTRY", QFile::encodeName(Tmp.filePath("registry.ini")));
-    qputenv("ORMEL_INSTALLER_NO_OPEN", "1");
-    S = std::make_unique<TSession>(&Ui);
-    FillOSInfo(S->OSInfo, Tmp.filePath("home"), Tmp.filePath("root"));
-    S->OSInfo.Path.Inst.TempI = Tmp.filePath("tmp") + "/";
-    S->OSInfo.Path.Inst.TempISupport = Tmp.filePath("tmp/Initial") + "/";
-    S->InstSettings.InstDir = Tmp.filePath("app");
-    S->RetryDelayMs = 1;
-    S->SelectUserFolders();
-  }
-  QString Path(const QString& P) const { return Tmp.filePath(P); }
-  // runs "CODE "p1" "p2" "options"" lines as one script
-  void Run(const QStringList& ALines) {
-    QList<TInstructionRecord> L;
-    for (const QString& Line : ALines)
-      L << ParseInstructionLine(Line);
-    S->RunScript(L);
-  }
+    QTemporaryDir Tmp;
+    TRecordingUi Ui;
+    std::unique_ptr<TSession> S;
+    TTestSession()
+    {
+        qputenv("ORMEL_INSTALLER_REGISTRY", QFile::encodeName(Tmp.filePath("registry.ini")));
+        qputenv("ORMEL_INSTALLER_NO_OPEN", "1");
+        S = std::make_unique<TSession>(&Ui);
+        FillOSInfo(S->OSInfo, Tmp.filePath("home"), Tmp.filePath("root"));
+        S->OSInfo.Path.Inst.TempI = Tmp.filePath("tmp") + "/";
+        S->OSInfo.Path.Inst.TempISupport = Tmp.filePath("tmp/Initial") + "/";
+        S->InstSettings.InstDir = Tmp.filePath("app");
+        S->RetryDelayMs = 1;
+        S->SelectUserFolders();
+    }
+    QString Path(const QString& P) const { return Tmp.filePath(P); }
+    // runs "CODE "p1" "p2" "options"" lines as one script
+    void Run(const QStringList& ALines)
+    {
+        QList<TInstructionRecord> L;
+        for (const QString& Line : ALines)
+            L << ParseInstructionLine(Line);
+        S->RunPackageScript(L);
+    }
 };
 
 // every file and folder under ADir with the file contents, to compare two states
-inline QMap<QString, QByteArray> Snapshot(const QString& ADir) {
-  QMap<QString, QByteArray> M;
-  QDirIterator It(ADir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (It.hasNext()) {
-    QString P = It.next();
-    QFile F(P);
-    M[QDir(ADir).relativeFilePath(P)] = It.fileInfo().isDir() ? QByteArray("<dir>") : (F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray());
-  }
-  return M;
+inline QMap<QString, QByteArray> Snapshot(const QString& ADir)
+{
+    QMap<QString, QByteArray> M;
+    QDirIterator It(ADir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+        QString P = It.next();
+        QFile F(P);
+        M[QDir(ADir).relativeFilePath(P)]
+            = It.fileInfo().isDir() ? QByteArray("<dir>") : (F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray());
+    }
+    return M;
 }
 
-inline void WriteFile(const QString& AFile, const QByteArray& AData) {
-  QDir().mkpath(QFileInfo(AFile).absolutePath());
-  QFile F(AFile);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  F.write(AData);
+inline void WriteFile(const QString& AFile, const QByteArray& AData)
+{
+    QDir().mkpath(QFileInfo(AFile).absolutePath());
+    QFile F(AFile);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    F.write(AData);
 }
 
-inline QByteArray ReadFile(const QString& AFile) {
-  QFile F(AFile);
-  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+inline QByteArray ReadFile(const QString& AFile)
+{
+    QFile F(AFile);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
 } // namespace ormel::inst::test

@@ -6,15 +6,16 @@
 namespace {
 class TAppEnvironment : public ::testing::Environment {
 public:
-  void SetUp() override {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int Argc = 1;
-    static char Name[] = "ormel_installer_tests";
-    static char* Argv[] = {Name, nullptr};
-    App = new QApplication(Argc, Argv);
-  }
-  QApplication* App = nullptr;
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int Argc = 1;
+        static char Name[] = "ormel_installer_tests";
+        static char* Argv[] = {Name, nullptr};
+        App = new QApplication(Argc, Argv);
+    }
+    QApplication* App = nullptr;
 };
 [[maybe_unused]] auto* const kEnv = ::testing::AddGlobalTestEnvironment(new TAppEnvironment);
 } // namespace
