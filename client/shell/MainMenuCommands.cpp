@@ -968,7 +968,8 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
     case K::QueryLibrary: services::OpenServiceWindow(table, {{"Mode", ARow.Level}}); break;
     case K::Reports: services::OpenReportsWindow(false, 0, nullptr, QString(), false, false, false, false); break;
     case K::MassOperProtocol: services::ShowMassOperProtocol(0, false); break;
-    case K::UsersJournal: services::ShowUsersJournal(ARow.Level == 1, ARow.Level == 0, 0, nullptr, QString()); break;
+    // the users (1) or the groups (0), never the memberships of no one
+    case K::UsersJournal: services::ShowUsersJournal(ARow.Level == 1, false, 0, nullptr, QString()); break;
     case K::RebuildRights: {
         services::THourGlass wait;
         services::RebuildRightsTree();

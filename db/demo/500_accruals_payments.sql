@@ -82,3 +82,9 @@ insert into formulaImp (ID, Name, Type, pazd, Up, Down, Money, Data, Data_Format
 insert into Svz (ID, ID_Form, ID_elem, Poz_el, Length_el, PozLen_el) values
   (1, 1, 1, 1, 10, null), (2, 1, 4, 2, 16, null), (3, 1, 3, 3, 18, null), (4, 1, 6, 4, 12, null),
   (5, 1, 7, 5, 512, null), (6, 1, 5, 6, 10, null);
+
+-- Closed accounting periods: rent twice (2022, then 2023), land rent once; the demo's own accruals and
+-- transactions are all of 2024, in the open period.
+insert into BuhBlock (ID, SpKBK_ID, Dat, AddUser_ID, AddDat) values
+  (1, 1, '2022-12-31', 1, '2023-01-20 10:00'), (2, 1, '2023-12-31', 1, '2024-01-19 16:30'),
+  (3, 2, '2023-12-31', 1, '2024-01-19 16:35');

@@ -283,6 +283,40 @@ QString OriginTableOf(const db::TPacketFieldDefs& ADefs)
     return {};
 }
 
+// Transactions and accruals of a budget code on or before its latest closing are not written any
+// more: the old row of a change or deletion and the new row of an insert or change are asked.
+void CheckOpenPeriod(sql::ISqlConnection& ADB, const QString& ATable, const db::TDelta& ADelta, const db::TDeltaRecord& ARec)
+{
+    const QString table = ATable.mid(ATable.lastIndexOf(QLatin1Char('.')) + 1).toLower();
+    if (table != QLatin1String("unachplat") && table != QLatin1String("buhtrans"))
+        return;
+    int dat = -1, kbk = -1;
+    for (size_t f = 0; f < ADelta.FieldDefs.size(); ++f) {
+        if (ADelta.FieldDefs[f].Name.compare(QLatin1String("Dat"), Qt::CaseInsensitive) == 0)
+            dat = static_cast<int>(f);
+        else if (ADelta.FieldDefs[f].Name.compare(QLatin1String("SpKBK_ID"), Qt::CaseInsensitive) == 0)
+            kbk = static_cast<int>(f);
+    }
+    if (dat < 0 || kbk < 0)
+        return;
+    auto at = [](const db::TPacketRow& ARow, int AIndex) {
+        return AIndex < static_cast<int>(ARow.size()) ? ARow[static_cast<size_t>(AIndex)] : Variant();
+    };
+    auto ask = [&](const Variant& AKBK, const Variant& ADat) {
+        if (AKBK.IsEmptyOrNull() || ADat.IsEmptyOrNull())
+            return;
+        ADB.Execute(QStringLiteral("select core.CheckOpenPeriod(:KBK, :Dat)"),
+            {{QStringLiteral("KBK"), AKBK, TFieldType::ftInteger}, {QStringLiteral("Dat"), ADat, TFieldType::ftDateTime}});
+    };
+    const Variant oldKBK = at(ARec.OldValues, kbk), oldDat = at(ARec.OldValues, dat);
+    if (ARec.UpdateKind != db::ukInsert)
+        ask(oldKBK, oldDat);
+    if (ARec.UpdateKind != db::ukDelete) {
+        const Variant newKBK = at(ARec.NewValues, kbk), newDat = at(ARec.NewValues, dat);
+        ask(newKBK.IsEmpty() ? oldKBK : newKBK, newDat.IsEmpty() ? oldDat : newDat);
+    }
+}
+
 } // namespace
 
 void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvider& AProvider, const db::TDelta& ADelta)
@@ -317,8 +351,10 @@ void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvi
                   bool own = rec.UpdateKind != db::ukModify;
                   for (size_t f = 0; !own && f < rec.NewValues.size() && f < ADelta.FieldDefs.size(); ++f)
                       own = !rec.NewValues[f].IsEmpty() && ADelta.FieldDefs[f].DataType != TFieldType::ftDataSet;
-                  if (own)
+                  if (own) {
                       check(ATable, rec.UpdateKind);
+                      CheckOpenPeriod(FOrmelDB->SqlConnection(), ATable, ADelta, rec);
+                  }
                   if (!AMaster)
                       continue;
                   for (size_t f = 0; f < ADelta.FieldDefs.size() && f < rec.NewValues.size(); ++f) {

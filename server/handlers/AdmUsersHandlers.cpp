@@ -38,16 +38,21 @@ QString TextOf(db::TDataSet& ADelta, const char* AField)
     return v.IsNull() ? QString() : v.AsString();
 }
 
+bool IsUserAdmin(TDM& ADM)
+{
+    TRightQuery right;
+    right.SpMainOper_ID = 5;
+    right.TableName = QStringLiteral("AdmUsers");
+    return AdmUserCanMain(ADM.OrmelDB().SqlConnection(), ADM.RequireSession().UserID, right) == 1;
+}
+
 // The client's own check is not enough: the server asks the rights of the session's user.
 TDM& RequireUserAdmin(TUpdateRecordContext& c)
 {
     if (!c.Module)
         throw EOrmelError(NoRightsText());
     TDM& dm = *c.Module;
-    TRightQuery right;
-    right.SpMainOper_ID = 5;
-    right.TableName = QStringLiteral("AdmUsers");
-    if (AdmUserCanMain(dm.OrmelDB().SqlConnection(), dm.RequireSession().UserID, right) != 1)
+    if (!IsUserAdmin(dm))
         throw EOrmelError(NoRightsText());
     return dm;
 }
@@ -72,8 +77,13 @@ const QString kNowMinute = QStringLiteral("date_trunc('minute', localtimestamp)"
 
 void rUsersProvBeforeUpdateRecord(TUpdateRecordContext& c)
 {
-    TDM& dm = RequireUserAdmin(c);
+    if (!c.Module)
+        throw EOrmelError(NoRightsText());
+    TDM& dm = *c.Module;
     TQDMItem& session = dm.RequireSession();
+    // his own password a user changes through ChangeOwnPassword, which asks the current one
+    if (!IsUserAdmin(dm))
+        throw EOrmelError(NoRightsText());
     sql::ISqlConnection& db = dm.OrmelDB().SqlConnection();
     db::TDataSet& d = c.DeltaDS;
     const Variant user(session.UserID);
@@ -293,6 +303,27 @@ void AdmSpCategoryProvBeforeUpdateRecord(TUpdateRecordContext& c, const THandler
 void SpDocNaprAfterUpdateRecord(TUpdateRecordContext& c, const THandlerRow&)
 {
     AddSpRights(c, QStringLiteral("SpDocNapr"));
+}
+
+void BuhBlockBeforeUpdateRecord(TUpdateRecordContext& c, const THandlerRow&)
+{
+    if (!c.Module)
+        throw EOrmelError(NoRightsText());
+    TDM& dm = *c.Module;
+    const db::TField& kbk = c.DeltaDS.FieldByName(QStringLiteral("SpKBK_ID"));
+    std::vector<int32_t> codes;
+    if (c.UpdateKind != db::ukInsert)
+        codes.push_back(BlankToInt(kbk.OldValue()));
+    if (c.UpdateKind != db::ukDelete && !kbk.NewValue().IsEmpty())
+        codes.push_back(BlankToInt(kbk.NewValue()));
+    for (const int32_t code : codes) {
+        TRightQuery right;
+        right.SpReestr_ID = 253;
+        right.SpOper_ID = 113;
+        right.Sp_ID = code;
+        if (AdmUserCanMain(dm.OrmelDB().SqlConnection(), dm.RequireSession().UserID, right) != 1)
+            throw EOrmelError(NoRightsText());
+    }
 }
 
 void AdmClearRightsForSpID(TDM& ADM, const QString& ATableName, const QString& ASpTableName)

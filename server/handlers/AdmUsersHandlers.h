@@ -1,5 +1,6 @@
 #pragma once
-// The update handlers of the administration: the accounts and groups of the users.
+// The update handlers of the administration: the accounts and groups of the users, the rights and
+// the closing of accounting periods.
 #include "server/handlers/UpdateHandlers.h"
 
 namespace ormel::server {
@@ -22,6 +23,9 @@ void rUsersProvAfterApplyUpdates(TDM& ADM, const THandlerRow& ARow);
 // SpDocNapr: a new direction is granted; after the apply the rights of removed ones are cleared.
 void SpDocNaprAfterUpdateRecord(TUpdateRecordContext& c, const THandlerRow& ARow);
 void SpDocNaprAfterApplyUpdates(TDM& ADM, const THandlerRow& ARow);
+// BuhBlock and BuhBlockSum: closing a period is the administrative operation 113, granted per budget
+// code; both the old and the new code of a changed row are asked.
+void BuhBlockBeforeUpdateRecord(TUpdateRecordContext& c, const THandlerRow& ARow);
 // AdmClearRightsForSpID for the session's user.
 void AdmClearRightsForSpID(TDM& ADM, const QString& ATableName, const QString& ASpTableName);
 

@@ -247,8 +247,8 @@ constexpr THandlerRow kRows[] = {
         .Kind = hkRefBook,
         .Table = "SpUNPThreme",
         .Refs = "Arenda.SpUNPThreme_ID;LArenda.SpUNPThreme_ID;SpUNPReestr.SpUNPThreme_ID"},
-    {.Provider = "BuhBlockProv", .Kind = hkRefBook, .Table = "BuhBlock"},
-    {.Provider = "BuhBlockSumProv", .Kind = hkRefBook, .Table = "BuhBlockSum"},
+    {.Provider = "BuhBlockProv", .Kind = hkRefBook, .Table = "BuhBlock", .Before = BuhBlockBeforeUpdateRecord},
+    {.Provider = "BuhBlockSumProv", .Kind = hkRefBook, .Table = "BuhBlockSum", .Before = BuhBlockBeforeUpdateRecord},
     // the state payment system's identifiers: the journal keeps only its processing state
     {.Provider = "UINProv",
         .Kind = hkProcWriter,

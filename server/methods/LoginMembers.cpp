@@ -9,6 +9,7 @@
 #include "server/services/UpdateInfo.h"
 #include "server/services/UserLogin.h"
 #include "server/services/UserRights.h"
+#include "server/utils/PasswordHash.h"
 #include "server/utils/ServerCommonUtils.h"
 
 #include <thread>
@@ -103,6 +104,29 @@ int32_t CheckUserPassword(TDM& ADM, const QString& AUserName, const QString& APa
     return Throttled(ADM, [&] { return LoginOf(ADM, session).CheckUserPassword(AUserName, APassword, AErrStr); });
 }
 
+int32_t ChangeOwnPassword(TDM& ADM, const QString& ACurrentPassword, const QString& ANewPassword, QString& AErrStr)
+{
+    TQDMItem& session = ADM.RequireSession();
+    if (session.UserID <= 0)
+        throw EOrmelError(NoRightsText());
+    if (ANewPassword.isEmpty()) {
+        AErrStr = QStringLiteral("Новый пароль не указан");
+        return 1;
+    }
+    QString check;
+    if (Throttled(ADM, [&] { return LoginOf(ADM, session).CheckUserPassword(session.UserName, ACurrentPassword, check); }) != 0) {
+        AErrStr = QStringLiteral("Текущий пароль указан неверно!");
+        return 1;
+    }
+    ADM.OrmelDB().SqlConnection().Execute(
+        QStringLiteral(
+            "update AdmUsers set Password = :Password, ChangeUser_ID = :ID, ChangeDat = localtimestamp where ID = :ID"),
+        {{QStringLiteral("Password"), Variant(MakePasswordHash(ANewPassword, ADM.Settings().Passwords.Iterations)),
+             TFieldType::ftString},
+            {QStringLiteral("ID"), Variant(session.UserID), TFieldType::ftInteger}});
+    return 0;
+}
+
 int32_t KlientExit(TDM& ADM, QString& AErrStr)
 {
     TQDMItem& session = ADM.RequireSession();
@@ -135,6 +159,7 @@ void BindLoginMembers(rpc::TDispatcher& d)
     d.Bind("Login", Login);
     d.Bind("ConfirmUserAuthorization", ConfirmUserAuthorization);
     d.Bind("CheckUserPassword", CheckUserPassword);
+    d.Bind("ChangeOwnPassword", ChangeOwnPassword);
     d.Bind("KlientExit", KlientExit);
 
     d.Bind("UserID", TMemberKind::PropertyRead, [](TDM& dm) -> int32_t { return dm.RequireSession().UserID; });

@@ -19,6 +19,9 @@ int32_t Login(TDM& ADM, const QString& AUserName, const QString& AUserPassword, 
 int32_t ConfirmUserAuthorization(TDM& ADM, const QString& AUserName, const QString& APassword, const QString& APrim,
     const QString& AOther_INFO, QString& AErrStr);
 int32_t CheckUserPassword(TDM& ADM, const QString& AUserName, const QString& APassword, QString& AErrStr);
+// The session's user changes his own password: the current one is checked first (a guess like a
+// log-in), the new one is stored as its salted digest. 0 when changed, else 1 with the reason.
+int32_t ChangeOwnPassword(TDM& ADM, const QString& ACurrentPassword, const QString& ANewPassword, QString& AErrStr);
 // Closes the protocol row of the session's log-in: 0 closed (or none open), 1 not.
 int32_t KlientExit(TDM& ADM, QString& AErrStr);
 // The session's base, else the account's, else the database's default.

@@ -164,6 +164,7 @@ constexpr TArgDesc aURePlat[]
     = {{"UNPReestr", Int32, In}, {"OldID", Int32, In}, {"SubjID", Int32, In}, {"ArendaID", Int32, In}, {"UNPType1", Int32, In},
         {"Sum1", Double, In}, {"UNPType2", Int32, In}, {"Sum2", Double, In}, {"NewID", Int32, Var}, {"ErrStr", Text, Var}};
 constexpr TArgDesc aCheckUserPassword[] = {{"UserName", Text, In}, {"Password", Text, In}, {"ErrStr", Text, Var}};
+constexpr TArgDesc aChangeOwnPassword[] = {{"CurrentPassword", Text, In}, {"NewPassword", Text, In}, {"ErrStr", Text, Var}};
 constexpr TArgDesc aKlientExit[] = {{"ErrStr", Text, Var}};
 constexpr TArgDesc aISRightFromUserGroup[]
     = {{"User_ID", Int32, In}, {"SpUserRight_ID", Int32, In}, {"SpBase_ID", Int32, In}, {"Sp_ID", Int32, In}};
@@ -541,7 +542,7 @@ constexpr TArgDesc aBuhFutureSum[] = {{"RDat", Date, In}, {"SpKBK_ID", Int32, In
 constexpr TArgDesc aExecStoredProc[]
     = {{"StoredProcName", Text, In}, {"ParamNames", Text, In}, {"ParamValues", Variant, In}, {"ResultParamNames", Text, In}};
 
-constexpr std::array<TMemberDesc, 289> kIDMMembers = {{
+constexpr std::array<TMemberDesc, 290> kIDMMembers = {{
     {"AS_ApplyUpdates", 20000000, Method, aAS_ApplyUpdates, Variant, false},
     {"AS_GetRecords", 20000001, Method, aAS_GetRecords, Variant, false},
     {"AS_DataRequest", 20000002, Method, aAS_DataRequest, Variant, false},
@@ -831,6 +832,7 @@ constexpr std::array<TMemberDesc, 289> kIDMMembers = {{
     {"NC_TechWorkInfo", 364, Method, aNC_TechWorkInfo, std::nullopt, false},
     {"BuhFutureSum", 365, Method, aBuhFutureSum, Int32, false},
     {"ExecStoredProc", 366, Method, aExecStoredProc, Variant, false},
+    {"ChangeOwnPassword", 367, Method, aChangeOwnPassword, Int32, false},
 }};
 
 } // namespace rows

@@ -12,6 +12,6 @@ const TCoClassDesc& DMCoClass();
 const TInterfaceDesc& IDMInterface();
 
 inline constexpr int IDMAppServerMemberCount = 7;
-inline constexpr int IDMOwnMemberCount = 282;
+inline constexpr int IDMOwnMemberCount = 283;
 
 } // namespace ormel::rpc

@@ -1,0 +1,334 @@
+#include "client/refbooks/ConstForm.h"
+
+#include "client/forms/FormDecl.h"
+#include "client/forms/ListDecl.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/refbooks/SpDataModule.h"
+#include "client/refbooks/SprColumns.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/CardSave.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/openers/GridHelpers.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSource.h"
+#include "ui/DataSetModel.h"
+#include "ui/DataSetProxy.h"
+#include "ui/LookupCombo.h"
+#include "ui/OrmelGrid.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace ormel::client::refbooks {
+
+ORMEL_REGISTER_WINDOW(TConstFrm, &TConstFrm::Init);
+
+namespace {
+
+using namespace forms;
+
+constexpr int kWarning = 2;
+
+// A typed text as a literal of the filter language: its apostrophes doubled.
+QString Literal(const QString& AText)
+{
+    QString t = AText;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+// The field contains the text or equals it; a text holding a wildcard is compared whole, so the
+// wildcard stays the character it is.
+QString Contains(const char* AField, const QString& AText)
+{
+    const QString field = QLatin1String(AField);
+    const QString equal = field + QStringLiteral(" = ") + Literal(AText);
+    if (AText.contains(QLatin1Char('%')) || AText.contains(QLatin1Char('_')))
+        return equal;
+    return field + QStringLiteral(" like ") + Literal(QLatin1Char('%') + AText + QLatin1Char('%')) + QStringLiteral(" or ")
+        + equal;
+}
+
+} // namespace
+
+TConstFrm::TConstFrm(QWidget* AParent)
+    : TOrmelForm(AParent)
+{
+    using Self = TConstFrm;
+    setObjectName(QStringLiteral("ConstFrm"));
+    setWindowTitle(QStringLiteral("Настройка констант"));
+    const TNode layout = Panel(TLayout::Vertical,
+        {
+            Panel(TLayout::Horizontal,
+                {Label(QStringLiteral("Фильтр:")), Custom(ORMEL_MEMBER(SpConstTypeDBLEdit)).WithStretch(1),
+                    Button(ORMEL_MEMBER(AllBtn), QStringLiteral("ВСЕ")), Label(QStringLiteral("Наименование/Примечание")),
+                    Custom(ORMEL_MEMBER(SearchNameEdit)).WithStretch(1), Label(QStringLiteral("Рабочее наименование")),
+                    Custom(ORMEL_MEMBER(SearchWorkNameEdit)).WithStretch(1)}),
+            Custom(ORMEL_MEMBER(cxGrid)).WithStretch(1),
+            Panel(TLayout::Horizontal,
+                {Label(QStringLiteral("Рабочее наименование*")), Custom(ORMEL_MEMBER(WorkNameDBEdit)).WithStretch(1),
+                    Label(QStringLiteral("Наименование*")), Custom(ORMEL_MEMBER(NameDBEdit)).WithStretch(2)}),
+            Panel(TLayout::Horizontal,
+                {Label(QStringLiteral("Значение *")), Custom(ORMEL_MEMBER(ValDBEdit)).WithStretch(1),
+                    Label(QStringLiteral("Примечание")), Custom(ORMEL_MEMBER(PrimDBEdit)).WithStretch(1)}),
+            Panel(TLayout::Horizontal,
+                {Label(QStringLiteral("Категория")), Custom(ORMEL_MEMBER(ConstTypeDBLEdit)).WithStretch(1),
+                    Label(QStringLiteral("База (если для базы)")), Custom(ORMEL_MEMBER(BaseDBLEdit)).WithStretch(1)}),
+            Panel(TLayout::Horizontal,
+                {Button(ORMEL_MEMBER(AddBtn), QStringLiteral(" Добавить")),
+                    Button(ORMEL_MEMBER(DelBtn), QStringLiteral(" Удалить")), Label(QString()).WithStretch(1),
+                    Button(ORMEL_MEMBER(SaveBtn), QStringLiteral("  Сохранить")),
+                    Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("  Отменить"))}),
+        });
+    Build(*this, layout, this);
+    Grid = cxGrid->ActiveView();
+    services::SetupGridView(*Grid);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CellDelegate = new TSprCellDelegate(Grid);
+    Grid->setItemDelegate(CellDelegate);
+    ValDBEdit->setMaximumHeight(70);
+    PrimDBEdit->setMaximumHeight(70);
+    resize(1000, 640);
+    connect(AllBtn, &QPushButton::clicked, this, [this] { AllCategories(); });
+    connect(SearchNameEdit, &QLineEdit::textChanged, this, [this] { SetFilter(); });
+    connect(SearchWorkNameEdit, &QLineEdit::textChanged, this, [this] { SetFilter(); });
+    connect(SpConstTypeDBLEdit, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FShowing)
+            SetFilter();
+    });
+    connect(AddBtn, &QPushButton::clicked, this, [this] { AddBtnClick(); });
+    connect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { close(); });
+}
+
+TConstFrm::~TConstFrm()
+{
+    if (CDS) {
+        CDS->SetFiltered(false);
+        CDS->SetFilter(QString());
+    }
+}
+
+bool TConstFrm::Init()
+{
+    CDS = &services::Services().DataSets().ClientDataSet(QStringLiteral("ConstCDS"));
+    services::OpenDataSetIfClosed(CDS);
+    TSPDM* module = SPDM();
+    db::TDataSet* types = module ? &module->DataSet(QStringLiteral("SpConstTypeCDS")) : nullptr;
+    db::TDataSet* bases = module ? &module->DataSet(QStringLiteral("SpBaseCDS")) : nullptr;
+    if (types)
+        services::OpenDataSetIfClosed(types);
+    if (bases)
+        services::OpenDataSetIfClosed(bases);
+    ApplyListDecl(TListDecl {.StorageName = QStringLiteral("Настройки_констант"),
+                      .Columns = {{"ID", QStringLiteral("Код"), 6}, {"Name", QStringLiteral("Наименование"), 40},
+                          {"Val", QStringLiteral("Значение"), 20}, {"Prim", QStringLiteral("Примечание"), 30},
+                          {"SpConstType_ID", QStringLiteral("Категория константы"), 20},
+                          {"WorkName", QStringLiteral("Рабочее наименование"), 20}, {"SpBase_ID", QStringLiteral("База"), 14}}},
+        *Grid, *CDS);
+    CellDelegate->Rules.clear();
+    if (types) {
+        TSprCellRule r;
+        r.LookupBook = types;
+        r.LookupResult = QStringLiteral("Name");
+        CellDelegate->Rules.insert(QStringLiteral("SPCONSTTYPE_ID"), r);
+        ConstTypeDBLEdit->SetList(types, QStringLiteral("ID"), QStringLiteral("Name"));
+        SpConstTypeDBLEdit->SetList(types, QStringLiteral("ID"), QStringLiteral("Name"));
+    }
+    if (bases) {
+        TSprCellRule r;
+        r.LookupBook = bases;
+        r.LookupResult = QStringLiteral("Name");
+        CellDelegate->Rules.insert(QStringLiteral("SPBASE_ID"), r);
+        BaseDBLEdit->SetList(bases, QStringLiteral("ID"), QStringLiteral("Name"));
+    }
+    CDS->SetFilterOptions(db::foCaseInsensitive);
+    FFollow = std::make_unique<db::TDataSource>();
+    FFollow->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
+        if (!AField)
+            ShowRow();
+    };
+    FFollow->SetDataSet(CDS);
+    AllCategories();
+    return true;
+}
+
+QString TConstFrm::FilterText(int ACategory, const QString& AName, const QString& AWorkName)
+{
+    QStringList terms;
+    if (ACategory != -1)
+        terms << QStringLiteral("SpConstType_ID = %1").arg(ACategory);
+    if (!AName.isEmpty())
+        terms << QLatin1Char('(') + Contains("Name", AName) + QStringLiteral(" or ") + Contains("Prim", AName) + QLatin1Char(')');
+    if (!AWorkName.isEmpty())
+        terms << QLatin1Char('(') + Contains("WorkName", AWorkName) + QLatin1Char(')');
+    return terms.join(QStringLiteral(" and "));
+}
+
+void TConstFrm::SetFilter()
+{
+    if (!CDS)
+        return;
+    const Variant category = SpConstTypeDBLEdit->Key();
+    const QString text
+        = FilterText(category.IsEmptyOrNull() ? -1 : category.AsInteger(), SearchNameEdit->text(), SearchWorkNameEdit->text());
+    CDS->SetFiltered(false);
+    CDS->SetFilter(text);
+    CDS->SetFiltered(!text.isEmpty());
+    ShowRow();
+}
+
+void TConstFrm::AllCategories()
+{
+    FShowing = true;
+    SpConstTypeDBLEdit->SetKey(Variant());
+    SearchNameEdit->blockSignals(true);
+    SearchWorkNameEdit->blockSignals(true);
+    SearchNameEdit->clear();
+    SearchWorkNameEdit->clear();
+    SearchNameEdit->blockSignals(false);
+    SearchWorkNameEdit->blockSignals(false);
+    FShowing = false;
+    SetFilter();
+}
+
+void TConstFrm::ShowRow()
+{
+    FShowing = true;
+    const bool rows = CDS && CDS->Active() && !CDS->IsEmpty();
+    auto text = [&](const char* AField) {
+        const db::TField* f = rows ? CDS->FindField(QLatin1String(AField)) : nullptr;
+        return f && !f->IsNull() ? f->AsString() : QString();
+    };
+    WorkNameDBEdit->setText(text("WorkName"));
+    NameDBEdit->setText(text("Name"));
+    ValDBEdit->setPlainText(text("Val"));
+    PrimDBEdit->setPlainText(text("Prim"));
+    ConstTypeDBLEdit->SetKey(rows ? CDS->FieldByName(QStringLiteral("SpConstType_ID")).Value() : Variant());
+    BaseDBLEdit->SetKey(rows ? CDS->FieldByName(QStringLiteral("SpBase_ID")).Value() : Variant());
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             WorkNameDBEdit, NameDBEdit, ValDBEdit, PrimDBEdit, ConstTypeDBLEdit, BaseDBLEdit, DelBtn})
+        w->setEnabled(rows);
+    FShowing = false;
+}
+
+bool TConstFrm::PostRow()
+{
+    if (!CDS || CDS->IsEmpty())
+        return true;
+    auto setText = [&](const char* AField, const QString& AValue) {
+        db::TField& f = CDS->FieldByName(QLatin1String(AField));
+        if ((f.IsNull() ? QString() : f.AsString()) == AValue)
+            return;
+        if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+            CDS->Edit();
+        if (AValue.isEmpty())
+            f.Clear();
+        else
+            f.SetAsString(AValue);
+    };
+    auto setKey = [&](const char* AField, const Variant& AKey) {
+        db::TField& f = CDS->FieldByName(QLatin1String(AField));
+        if (f.Value() == AKey || (f.IsNull() && AKey.IsEmptyOrNull()))
+            return;
+        if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+            CDS->Edit();
+        f.SetValue(AKey);
+    };
+    setText("WorkName", WorkNameDBEdit->text().trimmed());
+    setText("Name", NameDBEdit->text());
+    setText("Val", ValDBEdit->toPlainText());
+    setText("Prim", PrimDBEdit->toPlainText());
+    setKey("SpConstType_ID", ConstTypeDBLEdit->Key());
+    setKey("SpBase_ID", BaseDBLEdit->Key());
+    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+        return true;
+    auto refuse = [&](const QString& AText, QWidget* AEditor) {
+        services::ShowError(AText);
+        if (AEditor)
+            AEditor->setFocus();
+        return false;
+    };
+    if (CDS->FieldByName(QStringLiteral("CanModify")).AsString() == QLatin1String("N")
+        && services::AskButtons(QStringLiteral("Изменения записи могут привести к неверному функционированию системы!"), kWarning,
+               {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2)
+            != 1)
+        return false;
+    if (CDS->FieldByName(QStringLiteral("ID")).AsInteger() <= 0)
+        return refuse(QStringLiteral("Поле КОД должно содержать целое положительное число!"), nullptr);
+    if (CDS->FieldByName(QStringLiteral("WorkName")).AsString().isEmpty())
+        return refuse(QStringLiteral("Поле РАБОЧЕЕ НАИМЕНОВАНИЕ должно быть заполнено!"), WorkNameDBEdit);
+    if (CDS->FieldByName(QStringLiteral("Name")).AsString().isEmpty())
+        return refuse(QStringLiteral("Поле НАИМЕНОВАНИЕ должно быть заполнено!"), NameDBEdit);
+    if (CDS->FieldByName(QStringLiteral("Val")).AsString().isEmpty())
+        return refuse(QStringLiteral("Поле ЗНАЧЕНИЕ должно быть заполнено!"), ValDBEdit);
+    CDS->Post();
+    return true;
+}
+
+void TConstFrm::AddBtnClick()
+{
+    if (!PostRow())
+        return;
+    AllCategories();
+    // from the database's sequence: another administrator adding at the same time gets another code
+    const int32_t id = services::GetGenValue(QStringLiteral("Const"), true);
+    if (id == 0)
+        return;
+    CDS->Append();
+    CDS->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+    CDS->FieldByName(QStringLiteral("CanModify")).SetAsString(QStringLiteral("Y"));
+    ShowRow();
+    WorkNameDBEdit->setFocus();
+}
+
+bool TConstFrm::DelBtnClick()
+{
+    if (!CDS || CDS->IsEmpty())
+        return false;
+    if (services::AskButtons(QStringLiteral("Вы действительно хотите удалить запись?"), kWarning,
+            {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+        != 1)
+        return false;
+    if (CDS->State() == db::dsInsert)
+        CDS->Cancel();
+    else
+        CDS->Delete();
+    ShowRow();
+    return true;
+}
+
+bool TConstFrm::SaveBtnClick()
+{
+    if (!PostRow())
+        return false;
+    if (!services::ApplyCDS(CDS))
+        return false;
+    services::ClearConstCache();
+    accept();
+    return true;
+}
+
+void TConstFrm::closeEvent(QCloseEvent* AEvent)
+{
+    if (CDS && (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert))
+        CDS->Cancel();
+    if (CDS && CDS->ChangeCount() > 0) {
+        if (services::AskButtons(QStringLiteral("Вы действительно хотите выйти с потерей сделанных \rизменений?"), kWarning,
+                {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
+            != 1) {
+            AEvent->ignore();
+            return;
+        }
+        CDS->CancelUpdates();
+    }
+    TOrmelForm::closeEvent(AEvent);
+}
+
+} // namespace ormel::client::refbooks
