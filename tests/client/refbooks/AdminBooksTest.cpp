@@ -4,6 +4,7 @@
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/refbooks/BuhBlockForm.h"
 #include "client/refbooks/ConstForm.h"
+#include "client/refbooks/SettingsForm.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/WorkingCopies.h"
 #include "db/ClientDataSet.h"
@@ -13,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -158,4 +160,34 @@ TEST_F(AdminBooksTest, TheServerRefusesChangesOfAClosedPeriod)
                   "from buhTrans where ID = 95001"),
         "10.00 13580.25 2024-01-31");
     services::FreeCDS(trans);
+}
+
+TEST_F(AdminBooksTest, TheLogInSettingsNeedAPeriodForALimit)
+{
+    struct TCase {
+        int Limit, Period;
+        bool Saved;
+    };
+    for (const TCase& c : {TCase {3, 0, false}, TCase {0, 0, true}, TCase {3, 15, true}}) {
+        SCOPED_TRACE(std::to_string(c.Limit) + "/" + std::to_string(c.Period));
+        Errors.clear();
+        client::refbooks::TSettingsFrm w;
+        ASSERT_TRUE(w.Init());
+        w.LimitEdit->setValue(c.Limit);
+        w.PeriodEdit->setValue(c.Period);
+        EXPECT_EQ(w.SaveExitBtnClick(), c.Saved);
+        if (!c.Saved)
+            EXPECT_EQ(Errors.value(0),
+                QStringLiteral("Необходимо указать время до сброса счетчика неуспешных попыток аутентификации!"));
+        else
+            EXPECT_EQ(Sql("select LimitUserAttemptConnection || '/' || PeriodUserAttemptConnection from cfg.Settings"),
+                std::to_string(c.Limit) + "/" + std::to_string(c.Period));
+    }
+    // typed and closed without applying: the stored row stays
+    client::refbooks::TSettingsFrm w;
+    ASSERT_TRUE(w.Init());
+    w.show();
+    w.AppLockTimeOutEdit->setValue(30);
+    w.close();
+    EXPECT_EQ(Sql("select AppLockTimeOut from cfg.Settings"), "0");
 }

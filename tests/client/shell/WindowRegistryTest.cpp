@@ -46,13 +46,13 @@ const char* const kNotYetBuilt[] = {"T_AdrFIASFrmEditor", "T_ApArPartsFrm", "T_b
     "TkrSourceDocFrm", "TkrSourceDocRevisionFrm", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard", "TLArSpisFrm",
     "TLArSpisFrm.OnPage", "TManageDocksReestrFrm", "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm", "TMapInfoFrm",
     "TMessageDlgWithObjListFrm", "TProtocolMassOperFrm", "TQuorvanYandexMapFrm", "TRegRosreestrSpisFrm", "TReNumCMCFrm",
-    "TRosReestrLandDataFrm", "TSavedFilterSettingsFrm", "TSettingsFrm", "TSpAttributesFrm", "TSpDefFilterFrm",
-    "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TSpReestrMenuFrm", "TSprMoreFieldsFrm",
-    "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUAutoPlatDogFrm", "TUAutoPlatSubjFrm",
-    "TUAutoReturnPlatFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm",
-    "TUIPJournalFrm", "TUPlatOperFrm", "TUrFizSpisFrm", "TUrFizSpisFrm.OnPage", "TUserRightsDynamicFrm", "TUserRightsFrm",
-    "TUsersFrm", "TzkMainCardFrm.Init", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkPlanSpisFrm",
-    "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
+    "TRosReestrLandDataFrm", "TSavedFilterSettingsFrm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm",
+    "TSpReestrCategoryFrm", "TSpReestrFrm", "TSpReestrMenuFrm", "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init",
+    "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUAutoPlatDogFrm", "TUAutoPlatSubjFrm", "TUAutoReturnPlatFrm",
+    "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm",
+    "TUPlatOperFrm", "TUrFizSpisFrm", "TUrFizSpisFrm.OnPage", "TUserRightsDynamicFrm", "TUserRightsFrm", "TzkMainCardFrm.Init",
+    "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkPlanSpisFrm", "TzkSpEtapFrm",
+    "TzkUserEtapReminderFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
