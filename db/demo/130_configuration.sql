@@ -81,7 +81,8 @@ INSERT INTO cfg.SpType (ID, Name, cfgSpQueryName_ID, cfgSpTableName_ID, CanModif
  (159, 'Договоры специализированного найма', 5, 4, 'N'), (161, 'Договоры социального найма', 5, 4, 'N'),
  (143, 'Договоры безвозмездного пользования земельными участками', 8, 5, 'N'),
  (169, 'Договоры купли-продажи земельных участков', 8, 5, 'N'), (183, 'Договоры мены', 5, 4, 'N'), (186, 'Договоры дарения', 5, 4, 'N'),
- (190, 'Очередь многодетных семей', NULL, NULL, 'N'), (195, 'Муниципальный земельный контроль', NULL, NULL, 'N'),
+ (190, 'Очередь многодетных семей', 12, NULL, 'N'), (195, 'Муниципальный земельный контроль', 13, NULL, 'N'),
+ (30, 'Иски', 11, NULL, 'N'),
  (200, 'Платежи по аренде имущества', 10, NULL, 'N'), (210, 'Платежи по аренде земли', 10, NULL, 'N'),
  (220, 'Платежи по договорам купли-продажи', 10, NULL, 'N'), (240, 'Все платежные реестры', 10, NULL, 'N'),
  (245, 'Пени по КБК', 10, NULL, 'N'), (250, 'Отчеты', NULL, NULL, 'N'), (252, 'Библиотека запросов', NULL, NULL, 'N'),
@@ -132,6 +133,14 @@ INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFo
  (25, 1, 12, 12, 13, false, 'Все доли', 'Реестр долей в имуществе и земельных участках', 'sDolja');
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
  (49, 24, 15, 1), (50, 25, 15, 1), (51, 25, 12, 2);
+-- The legal department's claims, the large-family queue and land control in the register tree.
+INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
+ (26, 1, 26, NULL, 5, true, 'Претензионная работа и контроль', NULL, 'ClaimsQueueControl'),
+ (27, 1, 26, 26, 1, false, 'Иски', 'Реестр исков', 'Reestr30'),
+ (28, 1, 26, 26, 2, false, 'Очередь многодетных семей', 'Очередь многодетных семей', 'Reestr190'),
+ (29, 1, 26, 26, 3, false, 'Муниципальный земельный контроль', 'Реестр муниципального земельного контроля', 'Reestr195');
+INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
+ (52, 27, 30, 1), (53, 28, 190, 1), (54, 29, 195, 1);
 -- The tree of the users' default configuration (group 101): the registers of their departments.
 INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
  (101, 101, 101, NULL, 1, true, 'Объекты учета', NULL, 'uObjects'),

@@ -91,6 +91,11 @@ begin
   v_resultnumber := null;
   v_issuccessful := 0;
   v_errorstr := '';
+  -- runs that write a kind's numbers go one after another: a run reads the numbers the previous one
+  -- committed, so two sessions never give two families one place
+  if v_realrenum > 0 then
+    perform pg_advisory_xact_lock(hashtext('renumcmc'), v_spcmckindid);
+  end if;
   select * into k from SpCMCKind s where s.ID = v_spcmckindid;
   if not found then
     v_errorstr := 'Не определен вид очереди!';

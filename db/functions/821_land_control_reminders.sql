@@ -32,7 +32,9 @@ as $$
       order by EtapID, Day desc, RuleID)
     union all
     (select distinct on (EtapID) * from rules
-      where ReminderConditionType = v_beforeenddat and GetTekDate() >= cast(S as date) + TermExecution - Day
+      -- a stage without a term of execution is never due before its end
+      where ReminderConditionType = v_beforeenddat and TermExecution > 0
+        and GetTekDate() >= cast(S as date) + TermExecution - Day
       order by EtapID, Day, RuleID)
   )
   select row_number() over (order by p.CardID, p.EtapID, p.ReminderConditionType),

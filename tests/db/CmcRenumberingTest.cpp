@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -168,4 +169,44 @@ TEST_F(CmcRenumbering, TheFirstNumberIsTheHighestOfTheFirstNumberingDay)
     EXPECT_EQ(V("select FirstNumber from CitizensManyChildren where ID = 9041"), "<null>");
     PgExec(Conn->get(), "update CitizensManyChildren set Number = 7 where ID = 9041");
     EXPECT_EQ(V("select FirstNumber from CitizensManyChildren where ID = 9041"), "6");
+}
+
+TEST_F(CmcRenumbering, TwoSessionsNumberingAtOnceNeverShareAPlace)
+{
+    // kind 9193 numbers one card at a time (the highest number plus one); each round two sessions number a
+    // new card each and hold their transactions open a while, so that without a lock both would read the
+    // same highest number
+    PgExec(Conn->get(),
+        "insert into SpCMCKind (ID, Name, SpCMCNumOrderBy_ID, DisableAutoReNum, AllowDuplicatesBeforeFullReNum)"
+        " values (9193, 'q3', 2, 'Y', 'N')");
+    for (int round = 0; round < 5; ++round) {
+        const int a = 9300 + 2 * round, b = a + 1;
+        PgExec(Conn->get(),
+            "insert into CitizensManyChildren (ID, UrFiz_ID, SpCMCKind_ID, Number, SpState_ID) values (" + std::to_string(a)
+                + ", 9101, 9193, null, 2), (" + std::to_string(b) + ", 9102, 9193, null, 2);"
+                + " insert into Docs (ID, Key_ID, SpDocNapr_ID, DDoc, NDoc) values (" + std::to_string(a) + ", "
+                + std::to_string(a) + ", 7, '2023-01-01', 'a'), (" + std::to_string(b) + ", " + std::to_string(b)
+                + ", 7, '2023-01-02', 'b')");
+        std::string results[2];
+        auto run = [&](int ACard, std::string& AResult) {
+            try {
+                PgConn c = Db->Connect();
+                PgExec(c.get(), "begin");
+                AResult = PgValue(c.get(),
+                    "select v_resultnumber || '|' || v_issuccessful from renumcmc(9193, " + std::to_string(ACard)
+                        + ", 1, 1, 1, 'r', null, null, 0, '')");
+                PgExec(c.get(), "select pg_sleep(0.2)");
+                PgExec(c.get(), "commit");
+            } catch (const std::exception& e) {
+                AResult = e.what();
+            }
+        };
+        std::thread t1(run, a, std::ref(results[0])), t2(run, b, std::ref(results[1]));
+        t1.join();
+        t2.join();
+        EXPECT_NE(results[0], results[1]) << "round " << round;
+        EXPECT_EQ(V("select count(*) - count(distinct Number) from CitizensManyChildren where SpCMCKind_ID = 9193"), "0")
+            << "round " << round;
+        EXPECT_EQ(V("select max(Number) from CitizensManyChildren where SpCMCKind_ID = 9193"), std::to_string(2 * round + 2));
+    }
 }

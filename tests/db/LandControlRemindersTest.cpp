@@ -60,3 +60,13 @@ TEST_F(LandControlReminders, AReminderReadIsDroppedAndNotReplaced)
     EXPECT_EQ(Reminders(1), "1:9811:9924:До завершения этапа \"Проверка\" осталось 4 дн.!:4");
     PgExec(Conn->get(), "delete from zkUserEtapReminderRead where ID = 9941");
 }
+
+TEST_F(LandControlReminders, ABeforeTheEndRuleNeedsATermOfExecution)
+{
+    // without a term (0 or none) the rule "before the end" is never due; the rule "after the start" still is
+    for (const char* term : {"0", "null"}) {
+        PgExec(Conn->get(), std::string("update zkSpEtap set TermExecution = ") + term + " where ID = 9901");
+        EXPECT_EQ(Reminders(1), "1:9811:9922:Пора: \"Проверка\":-") << term;
+    }
+    PgExec(Conn->get(), "update zkSpEtap set TermExecution = 10 where ID = 9901");
+}

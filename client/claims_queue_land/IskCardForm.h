@@ -1,0 +1,91 @@
+#pragma once
+// The claim card: one claim or lawsuit of the legal department with its plaintiffs, respondents and third
+// parties and its stages, in the modes of every card. Its components are declared (IskCardForm.cpp); the
+// code here is the card's own steps: the participants' datasets and their main rows mirrored into the
+// claim, the new claim's plaintiff and what it takes from the list it was added from, the stage list's
+// commands and the checks of a save.
+#include "client/forms/CardForm.h"
+
+#include <memory>
+
+class QPushButton;
+
+namespace ormel::db {
+class TDataSource;
+}
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+class TOrmelDBLookupComboBox;
+class TOrmelDBMemo;
+class TOrmelDBCheckBox;
+class TOrmelGrid;
+} // namespace ormel::ui
+
+namespace ormel::client::claims {
+
+class TIskCardFrm : public forms::TCardForm {
+public:
+    explicit TIskCardFrm(QWidget* AParent = nullptr);
+    ~TIskCardFrm() override;
+    static const forms::TCardDecl& Declaration();
+
+    // Opens the card on the current row of CDS (the claims) in mode AMode. FromCDS: the list's row the claim
+    // is added from (a contract, object, subject or inspection), none from the main register; IsFromCard -1
+    // from the main register.
+    bool Init(db::TDataSet* FromCDS, db::TDataSet* CDS, int IsFromCard, int Mode, int InitID, db::TDataSet* DocsCDS,
+        int InitDocID, bool ReInit);
+
+    db::TDataSet* FromCDS = nullptr;
+    db::TDataSet* DocsCDS = nullptr;
+    int InitID = 0, InitDocID = 0, IsFromCard = -1;
+
+    // The participants' lists ("IskPlaintiff", "IskRespondent", "IskThirdSide") and the stages ("IskEtap").
+    db::TDataSet* Participants(const QString& AAlias);
+    db::TDataSet* Stages() { return DetailDataSet(QStringLiteral("IskEtap")); }
+    // Adds a subject to a participants' list (main when the list was empty); false for an unknown subject.
+    bool AddSubj(const QString& AAlias, int ASubjID);
+    // The main rows into the claim's mirror fields (ist_id, subj_id, ThirdPerson_id and their names).
+    void SyncMainParticipants();
+    // The stage list's commands: a new stage with the proposed type and start, and the last stage moved to
+    // ANewDate (it ends the day before and a copy starts on the date); false when refused.
+    bool AddStage();
+    bool MoveStage(double ANewDate, const QString& ANote);
+    // The case page of the case number in the case-file service.
+    void CaseFileBtnClick();
+    bool Save();
+    void SaveBtnClick() override;
+
+    // Components.
+    QWidget *MainPanel = nullptr, *StagePanel = nullptr;
+    ui::TOrmelDataEditor *KodDBEdit = nullptr, *DeloNumDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr,
+                         *ZadolgBegDatDBEdit = nullptr, *ZadolgEndDatDBEdit = nullptr, *PenaltyBegDatDBEdit = nullptr,
+                         *PenaltyEndDatDBEdit = nullptr, *ArendaIDDBEdit = nullptr, *DogNumDBEdit = nullptr,
+                         *ObjIDDBEdit = nullptr, *ObjNameDBEdit = nullptr, *ZkNameDBEdit = nullptr, *PlaintiffDBEdit = nullptr,
+                         *RespondentDBEdit = nullptr, *ThirdSideDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *StateDBLEdit = nullptr, *ResultDBLEdit = nullptr, *KatDBLEdit = nullptr, *UserDBLEdit = nullptr;
+    ui::TOrmelDBMemo *NameDBMemo = nullptr, *PrimDBMemo = nullptr, *DopInfoDBMemo = nullptr, *ObjAdrDBMemo = nullptr;
+    ui::TOrmelDBCheckBox* VeryImpCB = nullptr;
+    QPushButton *CaseFileBtn = nullptr, *PlaintiffBtn = nullptr, *RespondentBtn = nullptr, *ThirdSideBtn = nullptr,
+                *AddStageBtn = nullptr, *DelStageBtn = nullptr, *MoveStageBtn = nullptr;
+    ui::TOrmelGrid* StageGrid = nullptr;
+    // The stage's own editors, over the stage list.
+    ui::TOrmelDBLookupComboBox *EtapDBLEdit = nullptr, *SudDBLEdit = nullptr;
+    ui::TOrmelDataEditor *EtapBegDatDBEdit = nullptr, *EtapEndDatDBEdit = nullptr, *RassmDateDBEdit = nullptr,
+                         *SudResultDBEdit = nullptr, *EtapPrimDBEdit = nullptr;
+
+protected:
+    QString CardCaption() const override;
+    void InitNewRecord() override;
+    void AfterInit() override;
+    void AfterReInitCanCard(bool AFullReInit) override;
+
+private:
+    void OpenDetails(bool AReInit);
+    void AddAutoPlaintiff();
+    void FillFromSource();
+    void ShowSubjList(const QString& AAlias, const QString& ACaption);
+    std::unique_ptr<db::TDataSource> FStageDS;
+};
+
+} // namespace ormel::client::claims

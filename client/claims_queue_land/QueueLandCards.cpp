@@ -1,0 +1,393 @@
+#include "client/claims_queue_land/QueueLandCards.h"
+
+#include "client/forms/FieldValues.h"
+#include "client/forms/ReestrListForm.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelEditors.h"
+
+#include <QPushButton>
+
+namespace ormel::client::claims {
+
+ORMEL_REGISTER_WINDOW_ENTRY(TCMCCardFrm, "Init", &TCMCCardFrm::Init);
+ORMEL_REGISTER_WINDOW_ENTRY(TzkMainCardFrm, "Init", &TzkMainCardFrm::Init);
+ORMEL_REGISTER_CARD_CLASS(TCMCCardFrm);
+ORMEL_REGISTER_CARD_CLASS(TzkMainCardFrm);
+
+namespace {
+
+using forms::IntOf;
+using forms::TextOf;
+using namespace forms;
+
+double DayOf(const db::TDataSet* ADataSet, const char* AField)
+{
+    const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(AField)) : nullptr;
+    return f && !f->IsNull() ? f->AsDateTime().DateOf().Value() : 0;
+}
+
+void SetInt(db::TDataSet* ADataSet, const char* AField, int AValue)
+{
+    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
+        f->SetAsInteger(AValue);
+}
+
+// A register-tree item's first register: the kind of the queue or the control register the card belongs to.
+int ReestrOfItem(int ARM)
+{
+    const services::TReestrMenuItem* item = ReestrItemOfArg(ARM);
+    return item ? services::GetFirstReestrID(item) : 0;
+}
+
+} // namespace
+
+int InspectionState(double ABegDat, double AEndDat, int AResultID)
+{
+    // 1900 and earlier is how an unset date reads
+    const double y1900 = TDateTime::EncodeDate(1900, 12, 31).Value();
+    if ((AEndDat != 0 && AEndDat > y1900) || AResultID != 0)
+        return 3;
+    if (ABegDat != 0 && ABegDat > y1900)
+        return 2;
+    return 1;
+}
+
+int NewInspectionYear(bool APlanRegister, int ALatestOpenPlanYear, int ACurrentYear)
+{
+    if (!APlanRegister)
+        return ACurrentYear;
+    return ALatestOpenPlanYear != 0 ? ALatestOpenPlanYear : ACurrentYear + 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+const TCardDecl& TCMCCardFrm::Declaration()
+{
+    using Self = TCMCCardFrm;
+    static const TCardDecl d = [] {
+        TCardDecl c;
+        c.StorageName = QStringLiteral("Карточка_Многодетные");
+        c.MinWidth = 720;
+        c.MinHeight = 520;
+        c.MainTable = QStringLiteral("CitizensManyChildren");
+        c.MainTab = {
+            Panel(ORMEL_MEMBER(MainPanel), TLayout::Form,
+                {
+                    Row(QStringLiteral("Код"),
+                        {
+                            Field(ORMEL_MEMBER(KodDBEdit), "ID").ReadOnly(),
+                            Label(QStringLiteral("№ в очереди")),
+                            Field(ORMEL_MEMBER(NumberDBEdit), "Number").ReadOnly(),
+                            Label(QStringLiteral("Первоначальный №")),
+                            Field(ORMEL_MEMBER(FirstNumberDBEdit), "FirstNumber").ReadOnly(),
+                        }),
+                    Field(ORMEL_MEMBER(KindDBLEdit), "SpCMCKind_ID", QStringLiteral("Вид очереди")).List("SpCMCKindCDS"),
+                    Field(ORMEL_MEMBER(StateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS").StateEditor(),
+                    Row(QStringLiteral("Заявитель"),
+                        {
+                            Field(ORMEL_MEMBER(UrFizIDDBEdit), "UrFiz_ID"),
+                            Field(ORMEL_MEMBER(CitizenDBEdit), "Citizen").ReadOnly().WithStretch(1),
+                        }),
+                    Field(ORMEL_MEMBER(FamilyCompositionDBEdit), "FamilyComposition", QStringLiteral("Состав семьи")),
+                    Field(ORMEL_MEMBER(KatLgotDBLEdit), "SpCMCKatLgot_ID", QStringLiteral("Категория льготы"))
+                        .List("SpCMCKatLgotCDS"),
+                    Row(QStringLiteral("Включен"),
+                        {
+                            Field(ORMEL_MEMBER(DatInDBEdit), "DatIn").OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(ReasonInDBLEdit), "SpCMCReasonIn_ID").List("SpCMCReasonInCDS").WithStretch(1),
+                        }),
+                    Field(ORMEL_MEMBER(DocCollectionDatDBEdit), "DocCollectionDat", QStringLiteral("Документы собраны"))
+                        .OfKind(ui::TValueKind::vkDate),
+                    Row(QStringLiteral("Исключен"),
+                        {
+                            Field(ORMEL_MEMBER(DatOutDBEdit), "DatOut").OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(ReasonOutDBLEdit), "SpCMCReasonOut_ID").List("SpCMCReasonOutCDS").WithStretch(1),
+                        }),
+                    Field(ORMEL_MEMBER(PrimDBMemo), "Prim", QStringLiteral("Примечание")),
+                }),
+        };
+        c.NotCopied = {QStringLiteral("Number"), QStringLiteral("FirstNumber"), QStringLiteral("NReestr"),
+            QStringLiteral("DatOut"), QStringLiteral("SpCMCReasonOut_ID"), QStringLiteral("DocsOut_ID")};
+        return c;
+    }();
+    return d;
+}
+
+TCMCCardFrm::TCMCCardFrm(QWidget* AParent)
+    : TCardForm(Declaration(), AParent)
+{
+    BuildForm();
+    setObjectName(QStringLiteral("CMCCardFrm"));
+    Generator = QStringLiteral("CitizensManyChildren");
+    IsOwnerForm = true;
+}
+
+bool TCMCCardFrm::Init(db::TDataSet* CDS, int RM, int AMode, int InitID, bool ReInit, db::TDataSet* UrFizCDS)
+{
+    this->UrFizCDS = UrFizCDS;
+    if (CDS && InitID != 0 && CDS->Active() && IntOf(CDS, "ID") != InitID)
+        CDS->Locate(QStringLiteral("ID"), Variant(int32_t(InitID)));
+    TCardInit init;
+    init.CDS = CDS;
+    init.Reestr = AMode == 3 || !CDS || IntOf(CDS, "SpCMCKind_ID") == 0 ? ReestrOfItem(RM) : IntOf(CDS, "SpCMCKind_ID");
+    init.Mode = AMode == 4 ? 3 : AMode; // a queue card is never copied
+    init.ReestrMenuID = RM;
+    init.ReInit = ReInit;
+    return InitCard(init);
+}
+
+QString TCMCCardFrm::CardCaption() const
+{
+    switch (Mode()) {
+    case 2: return QStringLiteral("Изменение карточки участника очереди");
+    case 3:
+    case 4: return QStringLiteral("Добавление карточки участника очереди");
+    default: return QStringLiteral("Карточка участника очереди многодетных граждан");
+    }
+}
+
+void TCMCCardFrm::InitNewRecord()
+{
+    const int kind = OrmelProperties().Reestr();
+    if (kind != 0)
+        SetInt(CDS, "SpCMCKind_ID", kind);
+    SetInt(CDS, "SpState_ID", 1);
+    if (UrFizCDS && UrFizCDS->Active() && !UrFizCDS->IsEmpty())
+        SetInt(CDS, "UrFiz_ID", IntOf(UrFizCDS, "ID"));
+}
+
+void TCMCCardFrm::AfterInit()
+{
+    FKindAtEdit = IntOf(CDS, "SpCMCKind_ID");
+}
+
+bool TCMCCardFrm::Save()
+{
+    if (!CDS)
+        return false;
+    PostCDS();
+    // a numbered card stays in its queue: its place means nothing in another
+    if (IntOf(CDS, "Number") != 0 && Mode() == 2 && IntOf(CDS, "SpCMCKind_ID") != FKindAtEdit) {
+        ui::ShowErrorMsg(QStringLiteral("Изменение вида при наличии номера запрещено!"));
+        FocusEditor(QStringLiteral("KindDBLEdit"));
+        return false;
+    }
+    if (IntOf(CDS, "UrFiz_ID") == 0) {
+        ui::ShowErrorMsg(QStringLiteral("Не указан заявитель!"));
+        return false;
+    }
+    const bool exclusion = IntOf(CDS, "SpCMCReasonOut_ID") != 0 || DayOf(CDS, "DatOut") != 0 || IntOf(CDS, "DocsOut_ID") != 0;
+    if (exclusion && IntOf(CDS, "SpState_ID") != 3
+        && ui::MessageDlgButtons(
+               QStringLiteral("Указана информация об исключении из очереди!\rИзменить состояние карточки на \"Архивный\"?"),
+               ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1)
+            == 1) {
+        if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+            CDS->Edit();
+        CDS->FieldByName(QStringLiteral("SpState_ID")).SetAsInteger(3);
+        CDS->Post();
+    }
+    if (!CardSave(*this))
+        return false;
+    FKindAtEdit = IntOf(CDS, "SpCMCKind_ID");
+    return true;
+}
+
+void TCMCCardFrm::SaveBtnClick()
+{
+    if (!SaveBtn->isVisible() || !SaveBtn->isEnabled())
+        return;
+    if (Save())
+        SwitchMode(1);
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+const TCardDecl& TzkMainCardFrm::Declaration()
+{
+    using Self = TzkMainCardFrm;
+    static const TCardDecl d = [] {
+        TCardDecl c;
+        c.StorageName = QStringLiteral("Карточка_МЗК");
+        c.MinWidth = 760;
+        c.MinHeight = 560;
+        c.MainTable = QStringLiteral("zkMain");
+        c.MainTab = {
+            Panel(ORMEL_MEMBER(MainPanel), TLayout::Form,
+                {
+                    Row(QStringLiteral("Код"),
+                        {
+                            Field(ORMEL_MEMBER(KodDBEdit), "ID").ReadOnly(),
+                            Label(QStringLiteral("Год")),
+                            Field(ORMEL_MEMBER(YearDBEdit), "Year"),
+                            Label(QStringLiteral("№ в фед. реестре")),
+                            Field(ORMEL_MEMBER(FReestrNumDBEdit), "FReestrNum").WithStretch(1),
+                        }),
+                    Field(ORMEL_MEMBER(ReestrDBLEdit), "zkSpReestr_ID", QStringLiteral("Реестр")).List("zkSpReestrCDS"),
+                    Field(ORMEL_MEMBER(StateDBLEdit), "zkSpState_ID", QStringLiteral("Состояние"))
+                        .List("zkSpStateCDS")
+                        .ReadOnly(),
+                    Field(ORMEL_MEMBER(FormDBLEdit), "zkSpForm_ID", QStringLiteral("Форма")).List("zkSpFormCDS"),
+                    Field(ORMEL_MEMBER(KatDBLEdit), "zkSpKat_ID", QStringLiteral("Категория")).List("zkSpKatCDS"),
+                    Row(QStringLiteral("Субъект"),
+                        {
+                            Field(ORMEL_MEMBER(SubjIDDBEdit), "Subj_ID"),
+                            Field(ORMEL_MEMBER(SubjNameDBEdit), "SubjName").ReadOnly().WithStretch(1),
+                        }),
+                    Field(ORMEL_MEMBER(DescriptDBMemo), "Descript", QStringLiteral("Цель проверки")),
+                    Field(ORMEL_MEMBER(InitiatorDBEdit), "InitiatorStr", QStringLiteral("Побудитель")),
+                    Row(QStringLiteral("Планируемое начало"),
+                        {
+                            Field(ORMEL_MEMBER(PlanBegDatDBEdit), "PlanBegDat").OfKind(ui::TValueKind::vkDate),
+                            Label(QStringLiteral("План. окончание")),
+                            Field(ORMEL_MEMBER(PlanEndDatDBEdit), "PlanEndDat").OfKind(ui::TValueKind::vkDate),
+                        }),
+                    Row(QStringLiteral("Фактическое начало"),
+                        {
+                            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
+                            Label(QStringLiteral("Фактическое окончание")),
+                            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat").OfKind(ui::TValueKind::vkDate),
+                        }),
+                    Field(ORMEL_MEMBER(ResultDBLEdit), "zkSpResult_ID", QStringLiteral("Результат")).List("zkSpResultCDS"),
+                    Field(ORMEL_MEMBER(ResultTextDBMemo), "ResultText", QStringLiteral("Описание результата")),
+                    Field(ORMEL_MEMBER(KuratorDBLEdit), "Kurator_ID", QStringLiteral("Куратор")).List("rUsersCDS", "FullName"),
+                    Field(ORMEL_MEMBER(InspectorDBLEdit), "Inspector_ID", QStringLiteral("Инспектор"))
+                        .List("rUsersCDS", "FullName"),
+                    Field(ORMEL_MEMBER(PrimDBMemo), "Prim", QStringLiteral("Примечание")),
+                }),
+        };
+        c.NotCopied = {QStringLiteral("BegDat"), QStringLiteral("EndDat"), QStringLiteral("zkSpResult_ID"),
+            QStringLiteral("ResultText"), QStringLiteral("ResultDocs_ID"), QStringLiteral("FReestrNum")};
+        return c;
+    }();
+    return d;
+}
+
+TzkMainCardFrm::TzkMainCardFrm(QWidget* AParent)
+    : TCardForm(Declaration(), AParent)
+{
+    BuildForm();
+    setObjectName(QStringLiteral("zkMainCardFrm"));
+    Generator = QStringLiteral("zkMain");
+    IsOwnerForm = true;
+}
+
+bool TzkMainCardFrm::Init(db::TDataSet* InitCDS, int RM, int Mode, bool ReInit, Variant, Variant)
+{
+    TCardInit init;
+    init.CDS = InitCDS;
+    init.Reestr
+        = Mode == 3 || !InitCDS || IntOf(InitCDS, "zkSpReestr_ID") == 0 ? ReestrOfItem(RM) : IntOf(InitCDS, "zkSpReestr_ID");
+    init.Mode = Mode;
+    init.ReestrMenuID = RM;
+    init.ReInit = ReInit;
+    return InitCard(init);
+}
+
+QString TzkMainCardFrm::CardCaption() const
+{
+    switch (Mode()) {
+    case 2: return QStringLiteral("Изменение карточки проверки");
+    case 3:
+    case 4: return QStringLiteral("Добавление карточки проверки");
+    default: return QStringLiteral("Карточка проверки");
+    }
+}
+
+bool TzkMainCardFrm::IsCuratorOrAdmin() const
+{
+    if (!services::HasServices())
+        return true;
+    const auto& svc = services::Services();
+    if (svc.UserID == 1 || svc.UserGrandAdmin)
+        return true;
+    // a new inspection is the adding user's own
+    return Mode() == 3 || Mode() == 4 || IntOf(CDS, "Kurator_ID") == svc.UserID;
+}
+
+void TzkMainCardFrm::InitNewRecord()
+{
+    const int reestr = OrmelProperties().Reestr();
+    if (reestr != 0)
+        SetInt(CDS, "zkSpReestr_ID", reestr);
+    const bool plan = reestr != 0
+        && (services::IsReestrInItem(reestr, QStringLiteral("rMZKPlanAll"))
+            || services::IsReestrInItem(reestr, QStringLiteral("rMIKPlanAll")));
+    const int planYear = plan
+        ? services::GetSQLInt(QStringLiteral("select max(Year) from zkPlan where zkSpReestr_ID = :R and zkSpPlanState_ID = 1"),
+            {{QStringLiteral("R"), Variant(int32_t(reestr))}})
+        : 0;
+    SetInt(CDS, "Year", NewInspectionYear(plan, planYear, TDateTime::Today().ToQDate().year()));
+    SetInt(CDS, "zkSpState_ID", 1);
+    if (services::HasServices()) {
+        SetInt(CDS, "Kurator_ID", services::Services().UserID);
+        SetInt(CDS, "Inspector_ID", services::Services().UserID);
+        SetInt(CDS, "AddUser_ID", services::Services().UserID);
+    }
+    if (db::TField* f = CDS->FindField(QStringLiteral("AddDat")))
+        f->SetAsDateTime(TDateTime::Now());
+}
+
+void TzkMainCardFrm::AfterInit()
+{
+}
+
+void TzkMainCardFrm::AfterReInitCanCard(bool)
+{
+    // the rights of someone else's inspection leave it to be read: the editors say so, nothing typed is lost
+    if (IsEditMode() && !IsCuratorOrAdmin()) {
+        for (const TBuiltComponent& c : Built().Components)
+            if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(c.Widget))
+                e->SetReadOnly(true);
+        SaveBtn->setEnabled(false);
+    }
+    if (!IsCuratorOrAdmin()) {
+        EditBtn->setEnabled(false);
+        DelBtn->setEnabled(false);
+    }
+}
+
+void TzkMainCardFrm::StateFromRecord()
+{
+    const int state = InspectionState(DayOf(CDS, "BegDat"), DayOf(CDS, "EndDat"), IntOf(CDS, "zkSpResult_ID"));
+    if (state != IntOf(CDS, "zkSpState_ID")) {
+        if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+            CDS->Edit();
+        CDS->FieldByName(QStringLiteral("zkSpState_ID")).SetAsInteger(state);
+    }
+}
+
+bool TzkMainCardFrm::Save()
+{
+    if (!CDS)
+        return false;
+    if (!IsCuratorOrAdmin()) {
+        ui::ShowErrorMsg(QStringLiteral("Изменять карточку проверки может только её куратор!"));
+        return false;
+    }
+    // the state follows the actual dates and the result
+    StateFromRecord();
+    if (services::HasServices() && (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)) {
+        SetInt(CDS, "ChangeUser_ID", services::Services().UserID);
+        if (db::TField* f = CDS->FindField(QStringLiteral("ChangeDat")))
+            f->SetAsDateTime(TDateTime::Now());
+    }
+    PostCDS();
+    return CardSave(*this);
+}
+
+void TzkMainCardFrm::SaveBtnClick()
+{
+    if (!SaveBtn->isVisible() || !SaveBtn->isEnabled())
+        return;
+    if (Save())
+        SwitchMode(1);
+}
+
+} // namespace ormel::client::claims

@@ -1,0 +1,82 @@
+#pragma once
+// The large-family queue card and the land-control inspection card: one queue card of a queue kind, one
+// inspection of a control register, in the modes of every card. Their components are declared
+// (QueueLandCards.cpp); the code here is what they decide: the queue card keeps a numbered card in its kind
+// and asks to archive a card with exclusion data; the inspection card takes its year from the register's
+// plans, derives its state from its dates and result, and lets only the curator (or a grand administrator)
+// change it.
+#include "client/forms/CardForm.h"
+
+class QPushButton;
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+class TOrmelDBLookupComboBox;
+class TOrmelDBMemo;
+} // namespace ormel::ui
+
+namespace ormel::client::claims {
+
+// The state of an inspection from its actual dates and result: 3 ended or with a result, 2 begun, else 1.
+// Dates of 1900 or earlier count as not set.
+int InspectionState(double ABegDat, double AEndDat, int AResultID);
+// The year of a new inspection: in a plan register the latest plan year in plan state 1 (0: none, then the
+// next year), elsewhere the current year.
+int NewInspectionYear(bool APlanRegister, int ALatestOpenPlanYear, int ACurrentYear);
+
+class TCMCCardFrm : public forms::TCardForm {
+public:
+    explicit TCMCCardFrm(QWidget* AParent = nullptr);
+    static const forms::TCardDecl& Declaration();
+    bool Init(db::TDataSet* CDS, int RM, int AMode, int InitID, bool ReInit, db::TDataSet* UrFizCDS);
+    bool Save();
+    void SaveBtnClick() override;
+    db::TDataSet* UrFizCDS = nullptr;
+
+    QWidget* MainPanel = nullptr;
+    ui::TOrmelDataEditor *KodDBEdit = nullptr, *NumberDBEdit = nullptr, *FirstNumberDBEdit = nullptr, *UrFizIDDBEdit = nullptr,
+                         *CitizenDBEdit = nullptr, *DatInDBEdit = nullptr, *DatOutDBEdit = nullptr,
+                         *DocCollectionDatDBEdit = nullptr, *FamilyCompositionDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *KindDBLEdit = nullptr, *StateDBLEdit = nullptr, *ReasonInDBLEdit = nullptr,
+                               *ReasonOutDBLEdit = nullptr, *KatLgotDBLEdit = nullptr;
+    ui::TOrmelDBMemo* PrimDBMemo = nullptr;
+
+protected:
+    QString CardCaption() const override;
+    void InitNewRecord() override;
+    void AfterInit() override;
+
+private:
+    int FKindAtEdit = 0;
+};
+
+class TzkMainCardFrm : public forms::TCardForm {
+public:
+    explicit TzkMainCardFrm(QWidget* AParent = nullptr);
+    static const forms::TCardDecl& Declaration();
+    bool Init(db::TDataSet* InitCDS, int RM, int Mode, bool ReInit, Variant Params, Variant ParentCard);
+    bool Save();
+    void SaveBtnClick() override;
+    // The user may change the inspection: the curator, or a grand administrator.
+    bool IsCuratorOrAdmin() const;
+
+    QWidget* MainPanel = nullptr;
+    ui::TOrmelDataEditor *KodDBEdit = nullptr, *YearDBEdit = nullptr, *SubjIDDBEdit = nullptr, *SubjNameDBEdit = nullptr,
+                         *PlanBegDatDBEdit = nullptr, *PlanEndDatDBEdit = nullptr, *BegDatDBEdit = nullptr,
+                         *EndDatDBEdit = nullptr, *FReestrNumDBEdit = nullptr, *InitiatorDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *ReestrDBLEdit = nullptr, *StateDBLEdit = nullptr, *FormDBLEdit = nullptr, *KatDBLEdit = nullptr,
+                               *ResultDBLEdit = nullptr, *KuratorDBLEdit = nullptr, *InspectorDBLEdit = nullptr;
+    ui::TOrmelDBMemo *DescriptDBMemo = nullptr, *ResultTextDBMemo = nullptr, *PrimDBMemo = nullptr;
+
+protected:
+    QString CardCaption() const override;
+    void InitNewRecord() override;
+    void AfterInit() override;
+    void AfterReInitCanCard(bool AFullReInit) override;
+
+private:
+    void StateFromRecord();
+    bool FHooked = false;
+};
+
+} // namespace ormel::client::claims

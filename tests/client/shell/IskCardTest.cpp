@@ -1,0 +1,291 @@
+// The claim card over a real ormhost on the demo database: reached from the main window's register of claims,
+// it shows the demo claim with its parties and stage; an edit saved is found by a new card; a save without a
+// plaintiff, or with one subject as both plaintiff and respondent, is refused with the database as it was; a new
+// claim takes the user's previous plaintiff; the stage list proposes and moves stages. Also what the card decides
+// without a window: the proposed stage type and dates, the moved stage's note, the case-file address.
+#include "MainWindowFixture.h"
+#include "client/claims_queue_land/ClaimStages.h"
+#include "client/claims_queue_land/IskCardForm.h"
+#include "client/services/core/Constants.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "db/DataSet.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelEditors.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::TMain;
+using client::TMainReestrPage;
+using client::claims::TIskCardFrm;
+
+namespace {
+
+double Day(int y, int m, int d)
+{
+    return TDateTime::EncodeDate(y, m, d).Value();
+}
+
+// Answers every box of the window layer shown while it lives with its first button, keeping the texts.
+struct BoxAnswerer {
+    QStringList Texts;
+    QTimer Timer;
+    BoxAnswerer()
+    {
+        Timer.setInterval(20);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
+                Texts << d->TextLabel->text();
+                d->Buttons[0]->click();
+            }
+        });
+        Timer.start();
+    }
+};
+
+TEST(ClaimStages, TypeStartEndAndMovedNote)
+{
+    using namespace client::claims;
+    // sequences 1, 2, 4 and an unsequenced type; the book's order is not the sequence order
+    const std::vector<TStageType> types = {{10, 2, 0}, {11, 1, 30}, {12, 4, 0}, {13, 0, 0}};
+    struct Case {
+        int Last, Next;
+    } cases[] = {
+        {0, 11}, // no stage: the lowest positive sequence
+        {11, 10}, // 1 -> 2
+        {10, 12}, // 2 -> 4: the gap is skipped
+        {12, 13}, // nothing after 4: the row after it in the book
+        {13, 11}, // unsequenced counts as 0
+        {99, 11}, // an unknown type counts as 0
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NextStageType(types, c.Last), c.Next) << "after " << c.Last;
+    EXPECT_EQ(NextStageType({{5, 0, 0}}, 5), 0);
+
+    // the first stage starts with the claim, a later one the day after the last ended
+    EXPECT_EQ(ProposedStageStart(false, Day(2024, 3, 10) + 0.5, 0), Day(2024, 3, 10));
+    EXPECT_EQ(ProposedStageStart(true, Day(2024, 3, 10), Day(2024, 1, 10)), Day(2024, 1, 11));
+    EXPECT_EQ(ProposedStageStart(true, Day(2024, 3, 10), 0), 0);
+    EXPECT_EQ(ProposedStageStart(false, 0, 0), 0);
+    // 30 days from 01.02.2024 in a leap year
+    EXPECT_EQ(DefaultStageEnd(Day(2024, 2, 1), 30), Day(2024, 3, 2));
+    EXPECT_EQ(DefaultStageEnd(Day(2024, 2, 1), 0), 0);
+    EXPECT_EQ(DefaultStageEnd(0, 30), 0);
+    EXPECT_EQ(MovedStageNote(Day(2024, 5, 7), QString()), QStringLiteral("Перенесено на 07.05.2024г."));
+    EXPECT_EQ(MovedStageNote(Day(2024, 5, 7), QStringLiteral("по ходатайству")),
+        QStringLiteral("Перенесено на 07.05.2024г. по ходатайству"));
+
+    EXPECT_EQ(ParticipantsCrossMessage({301, 302}, {{303, QStringLiteral("A")}, {302, QStringLiteral("МУП")}}),
+        QStringLiteral("Субъект \"МУП\" указан одновременно как ответчик, и как истец!"));
+    EXPECT_TRUE(ParticipantsCrossMessage({301}, {{0, QString()}, {302, QStringLiteral("B")}}).isEmpty());
+}
+
+TEST(ClaimStages, CaseFileAddressKeepsTheNumberAValue)
+{
+    using client::claims::CaseFileUrl;
+    const QString base = QStringLiteral("https://cases.example.org");
+    EXPECT_EQ(CaseFileUrl(base, QStringLiteral("  А60-1234/2024 ")).toString(QUrl::FullyEncoded),
+        QStringLiteral("https://cases.example.org/Card?number=%D0%9060-1234/2024"));
+    // what could add a parameter or a fragment stays inside the value
+    EXPECT_EQ(CaseFileUrl(base + QLatin1Char('/'), QStringLiteral("1&x=2#f")).toString(QUrl::FullyEncoded),
+        QStringLiteral("https://cases.example.org/Card?number=1%26x%3D2%23f"));
+    for (const char* refused : {"file:///etc", "javascript:alert(1)", "cases.example.org", ""})
+        EXPECT_TRUE(CaseFileUrl(QString::fromLatin1(refused), QStringLiteral("1")).isEmpty()) << refused;
+    EXPECT_TRUE(CaseFileUrl(base, QStringLiteral("   ")).isEmpty());
+}
+
+class IskCardTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+        FMain = std::make_unique<TMain>(*FDM);
+        Boxes = std::make_unique<BoxAnswerer>();
+    }
+    void TearDown() override
+    {
+        Boxes.reset();
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    std::string Sql(const std::string& AText)
+    {
+        PgConn c = Db();
+        return PgValue(c.get(), AText);
+    }
+    TMainReestrPage* Claims(int AID)
+    {
+        TMainReestrPage* page = FMain->Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(27) : nullptr; // "Иски"
+        if (!node)
+            return nullptr;
+        page->InitReestrMenuNode(node);
+        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+            return nullptr;
+        return page;
+    }
+    QStringList Said() const
+    {
+        return ClientFixture::Errors + ClientFixture::Warnings + Errors + Warnings + TitledBoxes
+            + (Boxes ? Boxes->Texts : QStringList());
+    }
+    std::unique_ptr<BoxAnswerer> Boxes;
+    std::unique_ptr<TMain> FMain;
+};
+
+} // namespace
+
+TEST_F(IskCardTest, TheRegisterOfClaimsOpensTheCardOfTheDemoClaim)
+{
+    TMainReestrPage* page = Claims(1);
+    ASSERT_NE(page, nullptr) << "the register tree has the claims and the demo claim";
+    QString title, name, plaintiff, respondent;
+    int stages = -1;
+    QTimer::singleShot(0, [&] {
+        auto* card = dynamic_cast<TIskCardFrm*>(QApplication::activeModalWidget());
+        if (!card)
+            return;
+        title = card->windowTitle();
+        name = card->NameDBMemo->Field()->AsString();
+        plaintiff = card->PlaintiffDBEdit->Field()->AsString();
+        respondent = card->RespondentDBEdit->Field()->AsString();
+        stages = card->Stages() ? card->Stages()->RecordCount() : -1;
+        card->close();
+    });
+    page->ShowCard(1, nullptr, nullptr);
+    EXPECT_EQ(title, QStringLiteral("Карточка этапов претензионной работы юридического отдела"));
+    EXPECT_EQ(name, QStringLiteral("Взыскание задолженности по арендной плате"));
+    EXPECT_FALSE(plaintiff.isEmpty());
+    EXPECT_FALSE(respondent.isEmpty());
+    EXPECT_EQ(stages, 1);
+    EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+}
+
+TEST_F(IskCardTest, AnEditIsSavedAndRefusedSavesLeaveTheDatabaseAsItWas)
+{
+    TMainReestrPage* page = Claims(1);
+    ASSERT_NE(page, nullptr);
+    const QString text = QStringLiteral("Ответ на претензию не получен");
+    {
+        TIskCardFrm card;
+        ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 1, nullptr, 0, false));
+        card.show();
+        card.EditBtnClick();
+        ASSERT_EQ(card.Mode(), 2);
+        if (card.CDS->State() != db::dsEdit)
+            card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("prim")).SetAsString(text);
+        card.SaveBtnClick();
+        EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(card.Mode(), 1);
+    }
+    EXPECT_EQ(QString::fromStdString(Sql("select Prim from Isk where ID = 1")), text);
+
+    page->CDS->Close();
+    page->CDS->Open();
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    TIskCardFrm card;
+    ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 1, nullptr, 0, false));
+    card.show();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("prim")).AsString(), text);
+
+    const std::string before = Sql("select i.Prim || '|' || (select count(*) from IskPlaintiff where Isk_ID = 1) || '|'"
+                                   " || (select count(*) from IskRespondent where Isk_ID = 1) from Isk i where i.ID = 1");
+    // the plaintiff taken away
+    card.EditBtnClick();
+    db::TDataSet* plaintiffs = card.Participants(QStringLiteral("IskPlaintiff"));
+    ASSERT_TRUE(plaintiffs && plaintiffs->Active() && !plaintiffs->IsEmpty());
+    const int plaintiff = plaintiffs->FieldByName(QStringLiteral("Subj_ID")).AsInteger();
+    plaintiffs->Delete();
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("prim")).SetAsString(QStringLiteral("не сохранится"));
+    card.SaveBtnClick();
+    EXPECT_TRUE(Said().contains(QStringLiteral("Истец должен быть обязательно указан!")))
+        << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(card.Mode(), 2);
+    EXPECT_EQ(Sql("select i.Prim || '|' || (select count(*) from IskPlaintiff where Isk_ID = 1) || '|'"
+                  " || (select count(*) from IskRespondent where Isk_ID = 1) from Isk i where i.ID = 1"),
+        before);
+
+    // the plaintiff back, and also among the respondents
+    Errors.clear();
+    Boxes->Texts.clear();
+    ASSERT_TRUE(card.AddSubj(QStringLiteral("IskPlaintiff"), plaintiff));
+    ASSERT_TRUE(card.AddSubj(QStringLiteral("IskRespondent"), plaintiff));
+    card.SaveBtnClick();
+    const QString name = card.Participants(QStringLiteral("IskPlaintiff"))->FieldByName(QStringLiteral("SubjName")).AsString();
+    EXPECT_TRUE(Said().contains(
+        QStringLiteral("Субъект \"") + name + QStringLiteral("\" указан одновременно как ответчик, и как истец!")))
+        << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select i.Prim || '|' || (select count(*) from IskPlaintiff where Isk_ID = 1) || '|'"
+                  " || (select count(*) from IskRespondent where Isk_ID = 1) from Isk i where i.ID = 1"),
+        before);
+}
+
+TEST_F(IskCardTest, ANewClaimTakesThePreviousPlaintiffAndItsStagesAreProposedAndMoved)
+{
+    TMainReestrPage* page = Claims(1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(
+        client::services::ReadConstValue(QStringLiteral("AutoAddIskPlaintiff"), QString(), true), QStringLiteral("PREVIOUS"));
+    TIskCardFrm card;
+    ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 1, nullptr, 0, false));
+    card.show();
+    card.AddBtnClick();
+    ASSERT_EQ(card.Mode(), 3);
+    db::TDataSet* plaintiffs = card.Participants(QStringLiteral("IskPlaintiff"));
+    ASSERT_NE(plaintiffs, nullptr);
+    ASSERT_EQ(plaintiffs->RecordCount(), 1) << "the main plaintiff of the user's previous claim";
+    EXPECT_EQ(plaintiffs->FieldByName(QStringLiteral("Subj_ID")).AsString(),
+        QString::fromStdString(Sql("select Subj_ID from IskPlaintiff where IsMain = 'Y' and Isk_ID = 1")));
+    EXPECT_EQ(plaintiffs->FieldByName(QStringLiteral("IsMain")).AsString(), QStringLiteral("Y"));
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ist_id")).AsInteger(),
+        plaintiffs->FieldByName(QStringLiteral("Subj_ID")).AsInteger());
+
+    // a stage needs the description and a respondent
+    EXPECT_FALSE(card.AddStage());
+    EXPECT_TRUE(Said().contains(QStringLiteral("Описание иска обязательно должно быть указано!")));
+    card.CDS->FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Взыскание пени"));
+    card.CDS->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(Day(2024, 3, 10)));
+    ASSERT_TRUE(card.AddSubj(QStringLiteral("IskRespondent"), 302));
+    ASSERT_TRUE(card.AddStage());
+    db::TDataSet* stages = card.Stages();
+    stages->CheckBrowseMode();
+    ASSERT_EQ(stages->RecordCount(), 1);
+    EXPECT_EQ(stages->FieldByName(QStringLiteral("BegDat")).AsDateTime().Value(), Day(2024, 3, 10));
+    EXPECT_FALSE(stages->FieldByName(QStringLiteral("SpIskEtap_ID")).IsNull());
+
+    // the only stage moved: it ends the day before with its note, a copy starts on the date
+    stages->Edit();
+    stages->FieldByName(QStringLiteral("EndDat")).Clear();
+    stages->Post();
+    ASSERT_TRUE(card.MoveStage(Day(2024, 4, 1), QString()));
+    ASSERT_EQ(stages->RecordCount(), 2);
+    bool moved = false, copy = false;
+    for (stages->First(); !stages->Eof(); stages->Next()) {
+        if (stages->FieldByName(QStringLiteral("BegDat")).AsDateTime().Value() == Day(2024, 3, 10)) {
+            moved = stages->FieldByName(QStringLiteral("EndDat")).AsDateTime().Value() == Day(2024, 3, 31)
+                && stages->FieldByName(QStringLiteral("Prim")).AsString() == QStringLiteral("Перенесено на 01.04.2024г.");
+        } else if (stages->FieldByName(QStringLiteral("BegDat")).AsDateTime().Value() == Day(2024, 4, 1))
+            copy = stages->FieldByName(QStringLiteral("EndDat")).IsNull() && stages->FieldByName(QStringLiteral("Prim")).IsNull();
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(copy);
+    // a date not after the stage's start is refused
+    Errors.clear();
+    Boxes->Texts.clear();
+    EXPECT_FALSE(card.MoveStage(Day(2024, 4, 1), QString()));
+    EXPECT_TRUE(Said().contains(QStringLiteral("Дата переноса меньше (либо равна) текущей дате начала!")))
+        << Said().join(QStringLiteral("\n")).toStdString();
+}
