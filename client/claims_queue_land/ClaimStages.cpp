@@ -7,7 +7,7 @@
 
 namespace ormel::client::claims {
 
-int NextStageType(const std::vector<TStageType>& ATypes, int ALastType)
+int GetNextEtapType(const std::vector<TStageType>& ATypes, int ALastType)
 {
     int seq = 0;
     auto last = std::find_if(ATypes.begin(), ATypes.end(), [ALastType](const TStageType& t) { return t.ID == ALastType; });

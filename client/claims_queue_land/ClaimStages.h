@@ -18,7 +18,7 @@ struct TStageType {
 
 // The type after ALastType: the first with the next sequence (S+1, S+2, ... as far as the book has rows);
 // none found: the row after ALastType in the book; 0 when there is neither.
-int NextStageType(const std::vector<TStageType>& ATypes, int ALastType);
+int GetNextEtapType(const std::vector<TStageType>& ATypes, int ALastType);
 
 // The start proposed for a new stage: the claim's start for the first one, the day after the last stage's
 // end for a further one; 0 when that date is not known.

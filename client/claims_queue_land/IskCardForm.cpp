@@ -314,12 +314,23 @@ void TIskCardFrm::OpenDetails(bool AReInit)
 void TIskCardFrm::AfterInit()
 {
     const bool fresh = Mode() == 3 || Mode() == 4;
+    if (Mode() == 4) {
+        FCopied.clear();
+        for (const TParty& p : kParties) {
+            std::vector<TIskSubjRec> rows;
+            if (db::TDataSet* list = Participants(QString::fromLatin1(p.Alias)); list && list->Active())
+                for (list->First(); !list->Eof(); list->Next())
+                    rows.push_back({IntOf(list, "Subj_ID"), TextOf(list, "SubjName"), TextOf(list, "IsMain")});
+            FCopied.push_back(std::move(rows));
+        }
+    }
     OpenDetails(FirstInit() || fresh);
     if (fresh && CDS && (CDS->State() == db::dsInsert || CDS->State() == db::dsEdit)) {
         if (Mode() == 3) {
             AddAutoPlaintiff();
             FillFromSource();
-        }
+        } else
+            CopyParticipants();
     }
 }
 
@@ -358,11 +369,8 @@ bool TIskCardFrm::AddSubj(const QString& AAlias, int ASubjID)
     return true;
 }
 
-void TIskCardFrm::AddAutoPlaintiff()
+int TIskCardFrm::GetAutoPlaintiff()
 {
-    db::TDataSet* list = Participants(QStringLiteral("IskPlaintiff"));
-    if (!list || !list->Active() || !list->IsEmpty())
-        return;
     const QString kind = services::ReadConstValue(QStringLiteral("AutoAddIskPlaintiff"), QString(), true);
     int subj = 0;
     if (kind == QLatin1String("PREVIOUS")) {
@@ -376,8 +384,38 @@ void TIskCardFrm::AddAutoPlaintiff()
             subj = services::ReadConstValue(QStringLiteral("Velko_ID")).toInt();
     } else if (kind == QLatin1String("VELKO_ID"))
         subj = services::ReadConstValue(QStringLiteral("Velko_ID")).toInt();
-    if (subj != 0)
+    return subj;
+}
+
+void TIskCardFrm::AddAutoPlaintiff()
+{
+    db::TDataSet* list = Participants(QStringLiteral("IskPlaintiff"));
+    if (!list || !list->Active() || !list->IsEmpty())
+        return;
+    if (const int subj = GetAutoPlaintiff(); subj != 0)
         AddSubj(QStringLiteral("IskPlaintiff"), subj);
+}
+
+void TIskCardFrm::CopyParticipants()
+{
+    for (size_t i = 0; i < FCopied.size() && i < std::size(kParties); ++i) {
+        db::TDataSet* list = Participants(QString::fromLatin1(kParties[i].Alias));
+        if (!list || !list->Active())
+            continue;
+        for (const TIskSubjRec& r : FCopied[i]) {
+            list->Append();
+            list->FieldByName(QStringLiteral("ID"))
+                .SetAsInteger(services::GetGenValue(QString::fromLatin1(kParties[i].Alias), true));
+            list->FieldByName(QStringLiteral("Isk_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
+            list->FieldByName(QStringLiteral("Subj_ID")).SetAsInteger(r.Subj_ID);
+            list->FieldByName(QStringLiteral("SubjName")).SetAsString(r.Name);
+            list->FieldByName(QStringLiteral("IsMain")).SetAsString(r.IsMain);
+            list->Post();
+        }
+        list->First();
+    }
+    FCopied.clear();
+    SyncMainParticipants();
 }
 
 void TIskCardFrm::FillFromSource()
@@ -400,16 +438,16 @@ void TIskCardFrm::FillFromSource()
             if (src("Obj_ID") != 0)
                 CDS->FieldByName(QStringLiteral("Obj_ID")).SetAsInteger(src("Obj_ID"));
             if (src("ArID") != 0)
-                AddSubj(QStringLiteral("IskRespondent"), src("ArID"));
+                AddMainRespondent(src("ArID"));
         }
         break;
-    case 4: AddSubj(QStringLiteral("IskRespondent"), src("ID")); break;
+    case 4: AddMainRespondent(src("ID")); break;
     case 2:
     case 3: CDS->FieldByName(QStringLiteral("Obj_ID")).SetAsInteger(src("ID")); break;
     case 13:
         CDS->FieldByName(QStringLiteral("zkMain_ID")).SetAsInteger(src("ID"));
         if (src("Subj_ID") != 0)
-            AddSubj(QStringLiteral("IskRespondent"), src("Subj_ID"));
+            AddMainRespondent(src("Subj_ID"));
         break;
     default: break;
     }
@@ -547,7 +585,7 @@ bool TIskCardFrm::AddStage()
         }
     }
     const bool has = !stages->IsEmpty();
-    const int type = has ? NextStageType(types, lastType) : NextStageType(types, 0);
+    const int type = has ? GetNextEtapType(types, lastType) : GetNextEtapType(types, 0);
     const double start = ProposedStageStart(has, DayOf(*CDS, "BegDat"), lastEnd);
     const int id = services::GetGenValue(QStringLiteral("IskEtap"), true);
     if (id == 0)
@@ -644,6 +682,29 @@ void TIskCardFrm::CaseFileBtnClick()
     QDesktopServices::openUrl(url);
 }
 
+bool TIskCardFrm::CheckParticipantsCross()
+{
+    std::vector<int> pl;
+    std::vector<std::pair<int, QString>> resp;
+    auto walk = [](db::TDataSet* AList, auto AEach) {
+        if (!AList || !AList->Active())
+            return;
+        const db::TBookmark b = AList->GetBookmark();
+        for (AList->First(); !AList->Eof(); AList->Next())
+            AEach(*AList);
+        if (AList->BookmarkValid(b))
+            AList->GotoBookmark(b);
+    };
+    walk(Participants(QStringLiteral("IskPlaintiff")), [&](db::TDataSet& r) { pl.push_back(IntOf(&r, "Subj_ID")); });
+    walk(Participants(QStringLiteral("IskRespondent")),
+        [&](db::TDataSet& r) { resp.emplace_back(IntOf(&r, "Subj_ID"), TextOf(&r, "SubjName")); });
+    if (const QString cross = ParticipantsCrossMessage(pl, resp); !cross.isEmpty()) {
+        ui::ShowErrorMsg(cross);
+        return false;
+    }
+    return true;
+}
+
 bool TIskCardFrm::Save()
 {
     if (!CDS)
@@ -660,24 +721,8 @@ bool TIskCardFrm::Save()
         ui::ShowErrorMsg(QStringLiteral("Истец должен быть обязательно указан!"));
         return false;
     }
-    std::vector<int> pl;
-    std::vector<std::pair<int, QString>> resp;
-    const db::TBookmark pb = plaintiffs->GetBookmark();
-    for (plaintiffs->First(); !plaintiffs->Eof(); plaintiffs->Next())
-        pl.push_back(IntOf(plaintiffs, "Subj_ID"));
-    if (plaintiffs->BookmarkValid(pb))
-        plaintiffs->GotoBookmark(pb);
-    if (db::TDataSet* r = Participants(QStringLiteral("IskRespondent")); r && r->Active()) {
-        const db::TBookmark rb = r->GetBookmark();
-        for (r->First(); !r->Eof(); r->Next())
-            resp.emplace_back(IntOf(r, "Subj_ID"), TextOf(r, "SubjName"));
-        if (r->BookmarkValid(rb))
-            r->GotoBookmark(rb);
-    }
-    if (const QString cross = ParticipantsCrossMessage(pl, resp); !cross.isEmpty()) {
-        ui::ShowErrorMsg(cross);
+    if (!CheckParticipantsCross())
         return false;
-    }
     return forms::CardSave(*this);
 }
 

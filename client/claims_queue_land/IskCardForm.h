@@ -7,6 +7,7 @@
 #include "client/forms/CardForm.h"
 
 #include <memory>
+#include <vector>
 
 class QPushButton;
 
@@ -45,8 +46,14 @@ public:
     db::TDataSet* Stages() { return DetailDataSet(QStringLiteral("IskEtap")); }
     // Adds a subject to a participants' list (main when the list was empty); false for an unknown subject.
     bool AddSubj(const QString& AAlias, int ASubjID);
+    // The respondent of a new claim: the contract's lessee, the subject or the inspected subject it is added for.
+    bool AddMainRespondent(int ASubjID) { return AddSubj(QStringLiteral("IskRespondent"), ASubjID); }
+    // The plaintiff a new claim gets by the constant AutoAddIskPlaintiff; 0 for none.
+    int GetAutoPlaintiff();
     // The main rows into the claim's mirror fields (ist_id, subj_id, ThirdPerson_id and their names).
     void SyncMainParticipants();
+    // A subject both among the plaintiffs and the respondents refuses the save (false, with the message).
+    bool CheckParticipantsCross();
     // The stage list's commands: a new stage with the proposed type and start, and the last stage moved to
     // ANewDate (it ends the day before and a copy starts on the date); false when refused.
     bool AddStage();
@@ -83,6 +90,13 @@ protected:
 private:
     void OpenDetails(bool AReInit);
     void AddAutoPlaintiff();
+    // A copy (mode 4) takes the copied claim's participants, in their order and with their main rows.
+    struct TIskSubjRec {
+        int Subj_ID = 0;
+        QString Name, IsMain;
+    };
+    void CopyParticipants();
+    std::vector<std::vector<TIskSubjRec>> FCopied;
     void FillFromSource();
     void ShowSubjList(const QString& AAlias, const QString& ACaption);
     std::unique_ptr<db::TDataSource> FStageDS;

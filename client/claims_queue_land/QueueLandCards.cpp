@@ -58,7 +58,7 @@ int InspectionState(double ABegDat, double AEndDat, int AResultID)
     return 1;
 }
 
-int NewInspectionYear(bool APlanRegister, int ALatestOpenPlanYear, int ACurrentYear)
+int GetPlanYear(bool APlanRegister, int ALatestOpenPlanYear, int ACurrentYear)
 {
     if (!APlanRegister)
         return ACurrentYear;
@@ -87,7 +87,12 @@ const TCardDecl& TCMCCardFrm::Declaration()
                             Label(QStringLiteral("Первоначальный №")),
                             Field(ORMEL_MEMBER(FirstNumberDBEdit), "FirstNumber").ReadOnly(),
                         }),
-                    Field(ORMEL_MEMBER(KindDBLEdit), "SpCMCKind_ID", QStringLiteral("Вид очереди")).List("SpCMCKindCDS"),
+                    // the kind's book is not opened here: its rows lack a column the queue's own lookups read
+                    Row(QStringLiteral("Вид очереди"),
+                        {
+                            Field(ORMEL_MEMBER(KindIDDBEdit), "SpCMCKind_ID"),
+                            Field(ORMEL_MEMBER(KindDBEdit), "Kind").ReadOnly().WithStretch(1),
+                        }),
                     Field(ORMEL_MEMBER(StateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS").StateEditor(),
                     Row(QStringLiteral("Заявитель"),
                         {
@@ -175,7 +180,7 @@ bool TCMCCardFrm::Save()
     // a numbered card stays in its queue: its place means nothing in another
     if (IntOf(CDS, "Number") != 0 && Mode() == 2 && IntOf(CDS, "SpCMCKind_ID") != FKindAtEdit) {
         ui::ShowErrorMsg(QStringLiteral("Изменение вида при наличии номера запрещено!"));
-        FocusEditor(QStringLiteral("KindDBLEdit"));
+        FocusEditor(QStringLiteral("KindIDDBEdit"));
         return false;
     }
     if (IntOf(CDS, "UrFiz_ID") == 0) {
@@ -323,7 +328,7 @@ void TzkMainCardFrm::InitNewRecord()
         ? services::GetSQLInt(QStringLiteral("select max(Year) from zkPlan where zkSpReestr_ID = :R and zkSpPlanState_ID = 1"),
             {{QStringLiteral("R"), Variant(int32_t(reestr))}})
         : 0;
-    SetInt(CDS, "Year", NewInspectionYear(plan, planYear, TDateTime::Today().ToQDate().year()));
+    SetInt(CDS, "Year", GetPlanYear(plan, planYear, TDateTime::Today().ToQDate().year()));
     SetInt(CDS, "zkSpState_ID", 1);
     if (services::HasServices()) {
         SetInt(CDS, "Kurator_ID", services::Services().UserID);
@@ -353,7 +358,7 @@ void TzkMainCardFrm::AfterReInitCanCard(bool)
     }
 }
 
-void TzkMainCardFrm::StateFromRecord()
+void TzkMainCardFrm::UpdateCardState()
 {
     const int state = InspectionState(DayOf(CDS, "BegDat"), DayOf(CDS, "EndDat"), IntOf(CDS, "zkSpResult_ID"));
     if (state != IntOf(CDS, "zkSpState_ID")) {
@@ -372,7 +377,7 @@ bool TzkMainCardFrm::Save()
         return false;
     }
     // the state follows the actual dates and the result
-    StateFromRecord();
+    UpdateCardState();
     if (services::HasServices() && (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)) {
         SetInt(CDS, "ChangeUser_ID", services::Services().UserID);
         if (db::TField* f = CDS->FindField(QStringLiteral("ChangeDat")))

@@ -22,7 +22,7 @@ namespace ormel::client::claims {
 int InspectionState(double ABegDat, double AEndDat, int AResultID);
 // The year of a new inspection: in a plan register the latest plan year in plan state 1 (0: none, then the
 // next year), elsewhere the current year.
-int NewInspectionYear(bool APlanRegister, int ALatestOpenPlanYear, int ACurrentYear);
+int GetPlanYear(bool APlanRegister, int ALatestOpenPlanYear, int ACurrentYear);
 
 class TCMCCardFrm : public forms::TCardForm {
 public:
@@ -36,9 +36,10 @@ public:
     QWidget* MainPanel = nullptr;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *NumberDBEdit = nullptr, *FirstNumberDBEdit = nullptr, *UrFizIDDBEdit = nullptr,
                          *CitizenDBEdit = nullptr, *DatInDBEdit = nullptr, *DatOutDBEdit = nullptr,
-                         *DocCollectionDatDBEdit = nullptr, *FamilyCompositionDBEdit = nullptr;
-    ui::TOrmelDBLookupComboBox *KindDBLEdit = nullptr, *StateDBLEdit = nullptr, *ReasonInDBLEdit = nullptr,
-                               *ReasonOutDBLEdit = nullptr, *KatLgotDBLEdit = nullptr;
+                         *DocCollectionDatDBEdit = nullptr, *FamilyCompositionDBEdit = nullptr, *KindIDDBEdit = nullptr,
+                         *KindDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *StateDBLEdit = nullptr, *ReasonInDBLEdit = nullptr, *ReasonOutDBLEdit = nullptr,
+                               *KatLgotDBLEdit = nullptr;
     ui::TOrmelDBMemo* PrimDBMemo = nullptr;
 
 protected:
@@ -75,7 +76,7 @@ protected:
     void AfterReInitCanCard(bool AFullReInit) override;
 
 private:
-    void StateFromRecord();
+    void UpdateCardState();
     bool FHooked = false;
 };
 

@@ -140,7 +140,7 @@ INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFo
  (28, 1, 26, 26, 2, false, 'Очередь многодетных семей', 'Очередь многодетных семей', 'Reestr190'),
  (29, 1, 26, 26, 3, false, 'Муниципальный земельный контроль', 'Реестр муниципального земельного контроля', 'Reestr195');
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
- (52, 27, 30, 1), (53, 28, 190, 1), (54, 29, 195, 1);
+ (60, 27, 30, 1), (61, 28, 190, 1), (62, 29, 195, 1);
 -- The tree of the users' default configuration (group 101): the registers of their departments.
 INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
  (101, 101, 101, NULL, 1, true, 'Объекты учета', NULL, 'uObjects'),

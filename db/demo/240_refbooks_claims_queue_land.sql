@@ -24,7 +24,7 @@ INSERT INTO SpCMCStageResult (ID, Name, WorkName, CanModify) VALUES (1, 'Сог�
 INSERT INTO zkSpForm (ID, Name) VALUES (1, 'Плановая проверка'), (2, 'Внеплановая проверка');
 INSERT INTO zkSpReestr (ID, Name, zkSpForm_ID, CanModify) VALUES (195, 'Муниципальный земельный контроль', 1, 'N');
 INSERT INTO zkSpPlanState (ID, Name, WorkName) VALUES (1, 'Подготовка', 'Prepare'), (2, 'Утвержден', 'Approved');
-INSERT INTO zkSpState (ID, Name) VALUES (1, 'В работе'), (2, 'Завершена');
+INSERT INTO zkSpState (ID, Name) VALUES (1, 'Запланирована'), (2, 'Проводится'), (3, 'Завершена');
 INSERT INTO zkSpViolation (ID, Name) VALUES (1, 'Самовольное занятие участка'), (2, 'Использование не по назначению');
 INSERT INTO zkSpEtap (ID, Name, zkSpReestr_ID, CreationMode, Sequence) VALUES
  (1, 'Подготовка к проверке', 195, 1, 1), (2, 'Проведение проверки', 195, 3, 2), (3, 'Выдача предписания', 195, 2, 3);

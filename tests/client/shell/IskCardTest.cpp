@@ -67,8 +67,8 @@ TEST(ClaimStages, TypeStartEndAndMovedNote)
         {99, 11}, // an unknown type counts as 0
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NextStageType(types, c.Last), c.Next) << "after " << c.Last;
-    EXPECT_EQ(NextStageType({{5, 0, 0}}, 5), 0);
+        EXPECT_EQ(GetNextEtapType(types, c.Last), c.Next) << "after " << c.Last;
+    EXPECT_EQ(GetNextEtapType({{5, 0, 0}}, 5), 0);
 
     // the first stage starts with the claim, a later one the day after the last ended
     EXPECT_EQ(ProposedStageStart(false, Day(2024, 3, 10) + 0.5, 0), Day(2024, 3, 10));
@@ -288,4 +288,29 @@ TEST_F(IskCardTest, ANewClaimTakesThePreviousPlaintiffAndItsStagesAreProposedAnd
     EXPECT_FALSE(card.MoveStage(Day(2024, 4, 1), QString()));
     EXPECT_TRUE(Said().contains(QStringLiteral("Дата переноса меньше (либо равна) текущей дате начала!")))
         << Said().join(QStringLiteral("\n")).toStdString();
+}
+
+TEST_F(IskCardTest, ACopyTakesTheFieldsAndPartiesButNotTheStages)
+{
+    TMainReestrPage* page = Claims(1);
+    ASSERT_NE(page, nullptr);
+    TIskCardFrm card;
+    ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 1, nullptr, 0, false));
+    card.show();
+    card.AddAsBtnClick();
+    ASSERT_TRUE(card.IsEditMode());
+    EXPECT_NE(card.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 1);
+    EXPECT_EQ(
+        card.CDS->FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Взыскание задолженности по арендной плате"));
+    for (const char* alias : {"IskPlaintiff", "IskRespondent", "IskThirdSide"}) {
+        db::TDataSet* list = card.Participants(QString::fromLatin1(alias));
+        ASSERT_NE(list, nullptr) << alias;
+        const std::string table = alias;
+        EXPECT_EQ(std::to_string(list->RecordCount()), Sql("select count(*) from " + table + " where Isk_ID = 1")) << alias;
+        EXPECT_EQ(
+            list->FieldByName(QStringLiteral("Isk_ID")).AsInteger(), card.CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+    }
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("subj_id")).AsString(),
+        QString::fromStdString(Sql("select Subj_ID from IskRespondent where Isk_ID = 1 and IsMain = 'Y'")));
+    EXPECT_EQ(card.Stages()->RecordCount(), 0);
 }

@@ -1,0 +1,181 @@
+// The queue card and the inspection card over a real ormhost on the demo database, each opened on its
+// register's row of the main window: an edit saved is found in the database; a numbered queue card keeps its
+// kind and exclusion data ask to archive it; an inspection takes its state from its dates and result, and
+// someone else's inspection is only read. Also the state rule and the year of a new inspection.
+#include "client/claims_queue_land/QueueLandCards.h"
+#include "MainWindowFixture.h"
+#include "client/services/core/Constants.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelEditors.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::TMain;
+using client::TMainReestrPage;
+
+namespace {
+
+double Day(int y, int m, int d)
+{
+    return TDateTime::EncodeDate(y, m, d).Value();
+}
+
+TEST(InspectionRules, StateFromDatesAndResultAndTheNewYear)
+{
+    using client::claims::InspectionState;
+    struct Case {
+        double Beg, End;
+        int Result, State;
+    } cases[] = {
+        {0, 0, 0, 1}, {Day(2024, 5, 13), 0, 0, 2}, {Day(2024, 5, 13), Day(2024, 5, 24), 0, 3}, {0, 0, 4, 3}, // a result ends it
+        {Day(1900, 1, 1), Day(1899, 12, 30), 0, 1}, // 1900 and earlier read as not set
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InspectionState(c.Beg, c.End, c.Result), c.State) << c.Beg << " " << c.End << " " << c.Result;
+    using client::claims::GetPlanYear;
+    EXPECT_EQ(GetPlanYear(true, 0, 2026), 2027);
+    EXPECT_EQ(GetPlanYear(true, 2026, 2026), 2026);
+    EXPECT_EQ(GetPlanYear(false, 2030, 2026), 2026);
+}
+
+struct BoxAnswerer {
+    QStringList Texts;
+    QTimer Timer;
+    BoxAnswerer()
+    {
+        Timer.setInterval(20);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
+                Texts << d->TextLabel->text();
+                d->Buttons[0]->click();
+            }
+        });
+        Timer.start();
+    }
+};
+
+class QueueLandCardsTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+        FMain = std::make_unique<TMain>(*FDM);
+        Boxes = std::make_unique<BoxAnswerer>();
+    }
+    void TearDown() override
+    {
+        Boxes.reset();
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    std::string Sql(const std::string& AText)
+    {
+        PgConn c = Db();
+        return PgValue(c.get(), AText);
+    }
+    TMainReestrPage* List(int ANode, int AID)
+    {
+        TMainReestrPage* page = FMain->Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(ANode) : nullptr;
+        if (!node)
+            return nullptr;
+        page->InitReestrMenuNode(node);
+        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+            return nullptr;
+        return page;
+    }
+    QStringList Said() const
+    {
+        return ClientFixture::Errors + ClientFixture::Warnings + Errors + Warnings + TitledBoxes + Boxes->Texts;
+    }
+    std::unique_ptr<BoxAnswerer> Boxes;
+    std::unique_ptr<TMain> FMain;
+};
+
+} // namespace
+
+TEST_F(QueueLandCardsTest, AQueueCardKeepsItsKindWhileNumberedAndIsArchivedWithItsExclusion)
+{
+    TMainReestrPage* page = List(28, 1); // "Очередь многодетных семей"
+    ASSERT_NE(page, nullptr) << "the register tree has the queue and its demo card";
+    client::claims::TCMCCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 28, 1, 1, false, nullptr));
+    card.show();
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    if (card.CDS->State() != db::dsEdit)
+        card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("Сведения о составе семьи уточнены"));
+    card.SaveBtnClick();
+    EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select Prim from CitizensManyChildren where ID = 1"), "Сведения о составе семьи уточнены");
+
+    // another kind for a numbered card: refused, nothing written
+    Sql("insert into SpCMCKind (ID, Name, SpCMCNumOrderBy_ID, DisableAutoReNum) values (191, 'Вторая очередь', 1, 'N') returning "
+        "ID");
+    card.EditBtnClick();
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("SpCMCKind_ID")).SetAsInteger(191);
+    card.SaveBtnClick();
+    EXPECT_TRUE(Said().contains(QStringLiteral("Изменение вида при наличии номера запрещено!")))
+        << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select SpCMCKind_ID from CitizensManyChildren where ID = 1"), "190");
+
+    // exclusion data: "Да" archives the card
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("SpCMCKind_ID")).SetAsInteger(190);
+    card.CDS->FieldByName(QStringLiteral("DatOut")).SetAsDateTime(TDateTime(Day(2024, 6, 1)));
+    card.CDS->FieldByName(QStringLiteral("SpCMCReasonOut_ID")).SetAsInteger(1);
+    Boxes->Texts.clear();
+    card.SaveBtnClick();
+    EXPECT_TRUE(Boxes->Texts.join(QString()).contains(QStringLiteral("Указана информация об исключении из очереди!")))
+        << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select SpState_ID || '|' || SpCMCReasonOut_ID from CitizensManyChildren where ID = 1"), "3|1");
+}
+
+TEST_F(QueueLandCardsTest, AnInspectionTakesItsStateFromItsEndAndIsOnlyReadByOthers)
+{
+    // the demo keeps land control switched off; switched on, the register tree shows it
+    Sql("update Const set Val = 'Y' where WorkName = 'zkEnabled' returning ID");
+    client::services::ClearConstCache();
+    FMain->Reestrs->RebuildReestrMenu();
+    TMainReestrPage* page = List(29, 1); // "Муниципальный земельный контроль"
+    ASSERT_NE(page, nullptr) << "the register tree has land control and its demo inspection";
+    {
+        client::claims::TzkMainCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, 29, 1, false, Variant::Null(), Variant::Null()));
+        card.show();
+        card.EditBtnClick();
+        ASSERT_EQ(card.Mode(), 2);
+        if (card.CDS->State() != db::dsEdit)
+            card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(Day(2024, 5, 24)));
+        card.SaveBtnClick();
+        EXPECT_TRUE(Said().isEmpty()) << "no question: " << Said().join(QStringLiteral("\n")).toStdString();
+    }
+    EXPECT_EQ(Sql("select zkSpState_ID || '|' || EndDat::date from zkMain where ID = 1"), "3|2024-05-24");
+
+    // a user who is not the curator and not a grand administrator
+    Svc().UserID = 3;
+    Svc().UserGrandAdmin = false;
+    client::claims::TzkMainCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 29, 2, false, Variant::Null(), Variant::Null()));
+    card.show();
+    EXPECT_FALSE(card.SaveBtn->isEnabled());
+    EXPECT_TRUE(card.PrimDBMemo->ReadOnly()) << "nothing typed can be lost";
+    EXPECT_FALSE(card.EditBtn->isEnabled());
+}
