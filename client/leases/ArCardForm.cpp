@@ -5,6 +5,7 @@
 #include "client/forms/WindowRegistration.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/CheckSupport.h"
+#include "client/services/core/ConstEditors.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
@@ -370,6 +371,9 @@ TArCardFrm::TArCardFrm(QWidget* AParent)
     });
     OrmelProperties().OnReestrChange
         = [this](ui::TOrmelFormProperties& AProps) { FSysQueryID = services::GetReestrQueryNameID(AProps.Reestr()); };
+    if (services::HasServices())
+        for (ui::TOrmelDBLookupComboBox* kbk : {KBKDBLEdit, zKBKDBLEdit})
+            services::SetKBKLookupListFields(kbk);
 }
 
 TArCardFrm::~TArCardFrm()

@@ -377,7 +377,7 @@ TAppartCardFrm::~TAppartCardFrm()
 {
     // a number reserved and never saved goes back, its hole kept for the next caller
     if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
-        f->ReleaseReservedNumber(false);
+        ReleaseReestrCategoryNumLock(true, f, false);
     for (ui::TOrmelDataEditor* e :
         {static_cast<ui::TOrmelDataEditor*>(StateDBLEdit), static_cast<ui::TOrmelDataEditor*>(ReestrDBLEdit), ObjEdit})
         if (e)
@@ -1227,11 +1227,11 @@ bool TAppartCardFrm::Save()
         saved = forms::CardSave(*this);
     } catch (...) {
         if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
-            f->ReleaseReservedNumber(false);
+            ReleaseReestrCategoryNumLock(true, f, false);
         throw;
     }
     if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
-        f->ReleaseReservedNumber(saved); // saved: the number is used, its hole goes
+        ReleaseReestrCategoryNumLock(saved, f, true); // saved: the number is used, its hole goes
     if (!saved)
         return false;
     if (cascade == 1)
@@ -1333,7 +1333,7 @@ forms::TCloseAction TAppartCardFrm::CanClose()
     const forms::TCloseAction a = CanCloseCard(SaveBtn->isEnabled());
     if (a == forms::TCloseAction::caFree)
         if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
-            f->ReleaseReservedNumber(false);
+            ReleaseReestrCategoryNumLock(true, f, false);
     return a;
 }
 

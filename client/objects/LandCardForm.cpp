@@ -174,7 +174,7 @@ TLandCardFrm::~TLandCardFrm()
 {
     // a number reserved and never saved goes back, its hole kept for the next caller
     if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
-        f->ReleaseReservedNumber(false);
+        ReleaseReestrCategoryNumLock(true, f, false);
     for (const THookedField& h : FHooked)
         h.Field->OnValidate = h.Old;
 }
@@ -597,7 +597,7 @@ bool TLandCardFrm::Save()
     if (!forms::CardSave(*this))
         return false;
     if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
-        f->ReleaseReservedNumber(true); // saved: the number is used, its hole goes
+        ReleaseReestrCategoryNumLock(true, f, true); // saved: the number is used, its hole goes
     CaptureNumberContext();
     FStateAtEdit = IntOf(CDS, "SpState_ID");
     return true;

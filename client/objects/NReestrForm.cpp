@@ -368,13 +368,15 @@ void T_NReestrFrm::CopyNumberToNKar(const QString& Num)
     NeedClearNKar = false;
 }
 
-void T_NReestrFrm::ReleaseReservedNumber(bool AWithDeleteHole)
+int ReleaseReestrCategoryNumLock(bool ARelease, T_NReestrFrm* AForm, bool AWithDeleteHole)
 {
-    if (NewSimpleNumber != 0 && AutoNumbering())
-        services::RemoveReestrCategoryNumLock(NewSNSpReestrCategoryNumID, NewSimpleNumber, AWithDeleteHole);
-    NewSimpleNumber = 0;
-    NewSNSpReestrCategoryID = 0;
-    NewSNSpReestrCategoryNumID = 0;
+    if (!ARelease || !AForm || AForm->NewSimpleNumber == 0 || !AForm->AutoNumbering())
+        return 0;
+    services::RemoveReestrCategoryNumLock(AForm->NewSNSpReestrCategoryNumID, AForm->NewSimpleNumber, AWithDeleteHole);
+    AForm->NewSimpleNumber = 0;
+    AForm->NewSNSpReestrCategoryID = 0;
+    AForm->NewSNSpReestrCategoryNumID = 0;
+    return 0;
 }
 
 void T_NReestrFrm::AddBtnClick()
@@ -432,7 +434,7 @@ void T_NReestrFrm::DelBtnClick()
     const int rowID = FieldInt(CDS_, "ID");
     const bool reserved = NewSimpleNumber != 0 && simple == NewSimpleNumber;
     if (reserved)
-        ReleaseReservedNumber(false);
+        ReleaseReestrCategoryNumLock(true, this, false);
     auto* rows = dynamic_cast<db::TClientDataSet*>(CDS_);
     if (!reserved && (!rows || rows->UpdateStatus() != db::usInserted)) {
         Variant err {QString()};
@@ -509,7 +511,7 @@ void T_NReestrFrm::SaveExitBtnClick()
 
 void T_NReestrFrm::ExitBtnClick()
 {
-    ReleaseReservedNumber(false);
+    ReleaseReestrCategoryNumLock(true, this, false);
     RefreshControls();
     reject();
 }
@@ -521,7 +523,7 @@ void T_NReestrFrm::closeEvent(QCloseEvent* e)
         RefreshControls();
     }
     if (result() != QDialog::Accepted)
-        ReleaseReservedNumber(false);
+        ReleaseReestrCategoryNumLock(true, this, false);
     TOrmelForm::closeEvent(e);
 }
 

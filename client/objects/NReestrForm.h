@@ -55,8 +55,6 @@ public:
     // Numbers are formed from the category's template (constant AutoCreateNReestr and a category).
     bool AutoNumbering() const;
     void RefreshControls();
-    // Gives the reserved number back to the server (with its hole: it is used now), and forgets it.
-    void ReleaseReservedNumber(bool AWithDeleteHole);
     int Mode() const { return FMode; }
 
     db::TDataSet* CDS = nullptr; // the card's record
@@ -112,5 +110,9 @@ private:
 // back.
 void EditCardNReestr(T_NReestrFrm* AForm, db::TDataSet* ACardCDS, bool AEditMode, bool Auto, bool IsCheckChanges,
     bool WithQuerySave, const std::function<QString()>& ANumberWord);
+
+// With ARelease set and a number reserved on the form for a register that numbers by category: gives
+// the reservation back to the server (with its hole: the number is used now) and forgets it. Always 0.
+int ReleaseReestrCategoryNumLock(bool ARelease, T_NReestrFrm* AForm, bool AWithDeleteHole);
 
 } // namespace ormel::client::objects

@@ -429,6 +429,21 @@ void PartsCDS_BeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     AEnv.DeleteDetails(ADataSet);
 }
 
+// The parts and the improvements windows follow the part shown: its characteristics' ticks and what may be edited.
+void SetCheckPartsHar(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    try {
+        if (IOwningWindow* parts = GateWindow(AEnv.Windows, L("Tek_PartsFrm"), ADataSet, true, false))
+            parts->RefreshCommands(L("CanEdit"));
+        if (IOwningWindow* blago = GateWindow(AEnv.Windows, L("Tek_BlagoFrm"), ADataSet, true, false)) {
+            blago->RefreshCommands(L("SetCheckHar"));
+            blago->RefreshCommands(L("CanEdit"));
+        }
+    } catch (const std::exception&) {
+        // a window that cannot follow keeps what it shows
+    }
+}
+
 void ZonaCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_ZonaFrm"), ADataSet);
@@ -506,6 +521,11 @@ void RegisterCoefficientSubjectRules(TRuleRegistry& ARegistry)
     ARegistry.On("_PartsCDS", deBeforePost, "PartsCDS_BeforePost");
     ARegistry.Own("PartsCDS_", deBeforeDelete, "PartsCDS_BeforeDelete", &PartsCDS_BeforeDelete);
     ARegistry.On("_PartsCDS", deBeforeDelete, "PartsCDS_BeforeDelete");
+    ARegistry.Handler("SetCheckPartsHar", &SetCheckPartsHar);
+    for (const char* ds : {"PartsCDS_", "_PartsCDS"})
+        for (TDataSetEventKind e : {deAfterOpen, deAfterScroll})
+            ARegistry.On(ds, e, "SetCheckPartsHar");
+    ARegistry.On("DescCDS_", deAfterOpen, "SetCheckPartsHar");
     ARegistry.Own("ZonaCDS_", deBeforePost, "ZonaCDS_BeforePost", &ZonaCDS_BeforePost);
     ARegistry.On("_ZonaCDS", deBeforePost, "ZonaCDS_BeforePost");
     ARegistry.Own("ZonaCDS_", deAfterPost, "ZonaCDS_AfterPost", &ZonaCDS_AfterPost);

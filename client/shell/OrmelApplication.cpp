@@ -19,6 +19,7 @@
 #include "client/services/exports/ReportFiles.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -249,8 +250,10 @@ int RunOrmdesk(int argc, char** argv)
     {
         auto login = std::make_unique<TLoginForm>(*dm);
         login->SetConnection(&dm->SConnection, &dm->DConnection, &dm->WConnection);
-        if (login->exec() != QDialog::Accepted)
+        if (login->exec() != QDialog::Accepted) {
+            services::RestoreCurrencySymbol();
             return 0; // the module goes without a session to close
+        }
         services->DirectConnectionText = login->ConnectionString();
     }
     UseProxySettings(*dm);
@@ -258,6 +261,8 @@ int RunOrmdesk(int argc, char** argv)
     services::InstallServiceHooks();
     InstallWindowHooks();
     auto spdm = std::make_unique<refbooks::TSPDM>(*services);
+    // sums are shown and read with "р." whatever the workstation's locale says
+    services::SetCurrencySymbol();
     // the layouts of a logged-in user live on the server
     auto userStorage = std::make_unique<TUserStorageStore>(services->Providers());
     userStorage->InstallAsHooks();
@@ -301,6 +306,7 @@ int RunOrmdesk(int argc, char** argv)
     services::SetServices(nullptr);
     services.reset();
     dm.reset();
+    services::RestoreCurrencySymbol();
     return rc;
 }
 

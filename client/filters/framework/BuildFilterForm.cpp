@@ -3,6 +3,7 @@
 #include "client/forms/FormDecl.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/services/core/ConstEditors.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
@@ -319,14 +320,10 @@ void TBuildFilterFrm::ClearFilterEdits(bool AFullClear)
     ResetFilterEditors(this);
     ChoosePreset(preset);
     TopEdit->clear();
-    try {
-        const int top
-            = services::HasServices() ? services::ReadConstValue(QStringLiteral("DefTopRecords"), QString(), true).toInt() : 0;
-        if (top > 0)
-            TopEdit->setText(QString::number(top));
-    } catch (const std::exception&) {
-        // no default limit
-    }
+    if (services::HasServices())
+        services::InitTopRecordsCurrencyEdit(TopEdit);
+    TopLabel->setVisible(!TopEdit->isHidden());
+    AllTopBtn->setVisible(!TopEdit->isHidden());
     NotCB->setChecked(false);
     ManualSQLMemo->clear();
     ParamFilterRB->setChecked(true);

@@ -499,7 +499,7 @@ QString StartCurrencyString()
     return CurrencyStrings().Saved.value_or(CurrencyStrings().Current);
 }
 
-void SetRubleCurrencyString()
+void SetCurrencySymbol()
 {
     TCurrencyStrings& s = CurrencyStrings();
     s.Saved = s.Current;
@@ -507,7 +507,7 @@ void SetRubleCurrencyString()
         s.Current = QStringLiteral("р.");
 }
 
-void RestoreCurrencyString()
+void RestoreCurrencySymbol()
 {
     TCurrencyStrings& s = CurrencyStrings();
     if (s.Saved)

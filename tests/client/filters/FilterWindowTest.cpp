@@ -7,6 +7,7 @@
 #include "client/filters/framework/BuildFilterForm.h"
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/framework/PresetFilters.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/ReestrFilter.h"
@@ -187,6 +188,40 @@ TEST_F(FilterWindowTest, CancelLimitAndRefusalOfTheDispatcher)
     ASSERT_FALSE(Errors.isEmpty());
     EXPECT_TRUE(Errors.last().contains(QStringLiteral("(Код 24)"))) << Errors.last().toStdString();
     EXPECT_EQ(services::GetDataSetSQL(list.get()), before);
+}
+
+// The record limit a cleared window starts with comes from DefTopRecords; its label and "Все" follow it.
+TEST_F(FilterWindowTest, TheRecordLimitFollowsTheDefaultOfTheDatabase)
+{
+    struct TCase {
+        const char* Value; // null: the constant is not set
+        bool Shown;
+        const char* Text;
+    };
+    const TCase cases[] = {{"100", true, "100"}, {"0", true, "0"}, {"-1", false, ""}, {"много", false, ""},
+        {nullptr, false, ""} /* not set: the line stays hidden as the case before left it */, {" 25 ", true, "25"}};
+    auto exec = [this](const std::string& AText) {
+        PgConn c = Db();
+        PgExec(c.get(), AText);
+    };
+    TBuildFilterFrm f;
+    for (const TCase& c : cases) {
+        exec("delete from Const where WorkName = 'DefTopRecords'");
+        if (c.Value)
+            exec(std::string("insert into Const (ID, WorkName, Val) values ((select coalesce(max(ID), 0) + 1 from Const), "
+                             "'DefTopRecords', '")
+                + c.Value + "')");
+        services::ClearConstCache();
+        f.TopEdit->setText(QStringLiteral("7"));
+        f.ClearFilterEdits(true);
+        const char* value = c.Value ? c.Value : "(not set)";
+        EXPECT_EQ(!f.TopEdit->isHidden(), c.Shown) << value;
+        EXPECT_EQ(!f.TopLabel->isHidden(), c.Shown) << value;
+        EXPECT_EQ(!f.AllTopBtn->isHidden(), c.Shown) << value;
+        EXPECT_EQ(f.TopEdit->text(), QString::fromUtf8(c.Text)) << value;
+    }
+    exec("delete from Const where WorkName = 'DefTopRecords'");
+    services::ClearConstCache();
 }
 
 TEST_F(FilterWindowTest, HostileValuesReachTheDatabaseAsValues)

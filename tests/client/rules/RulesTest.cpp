@@ -1469,6 +1469,27 @@ TEST_F(TRulesFixture, PurposePeriodsPartsAndLandSubleases)
     EXPECT_EQ(deletedDetails, 1);
     EXPECT_EQ(parts.RecordCount(), 1);
 
+    // the parts and improvements windows follow the part shown, the improvements ticks first; a window
+    // not listening is left alone
+    TStandInWindow partsForm, blagoForm;
+    Windows.Register("Tek_PartsFrm", &partsForm);
+    Windows.Register("Tek_BlagoFrm", &blagoForm);
+    parts.Append();
+    Set(parts, "ID", 9);
+    Set(parts, "SpPartsName_ID", 1);
+    parts.Post();
+    partsForm.Refreshed.clear();
+    blagoForm.Refreshed.clear();
+    parts.First();
+    EXPECT_EQ(partsForm.Refreshed, QStringList {"CanEdit"});
+    EXPECT_EQ(blagoForm.Refreshed, (QStringList {"SetCheckHar", "CanEdit"}));
+    blagoForm.Listening = false;
+    parts.Last();
+    EXPECT_EQ(partsForm.Refreshed, (QStringList {"CanEdit", "CanEdit"}));
+    EXPECT_EQ(blagoForm.Refreshed.size(), 2);
+    Windows.Register("Tek_PartsFrm", nullptr);
+    Windows.Register("Tek_BlagoFrm", nullptr);
+
     TStandInWindow subjects;
     Windows.Register("Tek_LArSubjFrm", &subjects);
     QStringList asked;

@@ -254,10 +254,10 @@ TEST_F(GridHelpersTest, StatusBarCurrencyCheckedItemsAndTheDocumentEditor)
     SetStatusBarTexts(nullptr, QString(), QString(), QString());
 
     const QString before = CurrencyString();
-    SetRubleCurrencyString();
+    SetCurrencySymbol();
     EXPECT_EQ(CurrencyString(), QStringLiteral("р."));
     EXPECT_EQ(StartCurrencyString(), before);
-    RestoreCurrencyString();
+    RestoreCurrencySymbol();
     EXPECT_EQ(CurrencyString(), before);
 
     QComboBox checks;
