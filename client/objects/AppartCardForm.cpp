@@ -9,6 +9,7 @@
 #include "client/services/checks/IskColor.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/EditValueRefusal.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
@@ -1456,11 +1457,14 @@ bool TAppartCardFrm::StateDBLEditPropertiesValidate(int S, QString& AError)
         AError = QStringLiteral("Для отмены смены состояния нажмите ESC");
         return false;
     }
-    if ((S == 2 || S == 21) && CDS->FieldByName(QStringLiteral("BegDat")).IsNull()
-        && !services::CheckObjBegDatOnActualize(CDS, *FCard))
-        return false;
-    if (S == 3 && !services::CheckObjArhActualDogs(CDS))
-        return false;
+    // the checks told the user why: the old state comes back
+    if (((S == 2 || S == 21) && CDS->FieldByName(QStringLiteral("BegDat")).IsNull()
+            && !services::CheckObjBegDatOnActualize(CDS, *FCard))
+        || (S == 3 && !services::CheckObjArhActualDogs(CDS))) {
+        bool valid = true;
+        services::RejectEditValue(StateDBLEdit, QString(), valid, AError);
+        return valid;
+    }
     if (FStateAtEdit == 3 && S != 4
         && (!CDS->FieldByName(QStringLiteral("EndDat")).IsNull() || IntOf(CDS, "SpArhReason_ID") != 0
             || IntOf(CDS, "DocsOut_ID") != 0)) {

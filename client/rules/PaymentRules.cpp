@@ -431,10 +431,76 @@ void krSourceDocRevisionCDSBeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
         RefuseWithoutAddress(ADataSet);
 }
 
+// An operation goes with the documents linked to it; a user-log row has none.
+void UNachPlatCDS_BeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (!ADataSet.FindField(L("SpUNPType_ID")))
+        return;
+    db::TDataSet* docs = AEnv.DetailWithField(ADataSet, L("UNachPlat_ID"));
+    if (!docs || !docs->Active() || docs->IsEmpty())
+        return;
+    auto* base = dynamic_cast<shared::IOrmelBaseDataSet*>(docs);
+    base ? base->DisableControlsAndEvents() : docs->DisableControls();
+    try {
+        while (!docs->IsEmpty()) {
+            docs->First();
+            docs->Delete();
+        }
+    } catch (...) {
+        base ? base->EnableControlsAndEvents() : docs->EnableControls();
+        throw;
+    }
+    base ? base->EnableControlsAndEvents() : docs->EnableControls();
+}
+
+void UPPJournalCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    AEnv.RecNoFromID(ADataSet);
+}
+
+// The import-scheme window shows the scheme the list moved to.
+void FormulaImpCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (IOwningWindow* w = GateWindow(AEnv.Windows, L("TFormulaFrm2"), ADataSet, false))
+        Swallowed([&] { w->RefreshCommands(L("ReInitAllKoefData2")); });
+}
+
+void FormulaImpCDSBeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    AEnv.DeleteDetails(ADataSet);
+}
+
+// A contribution row being added: the window knows until it is saved.
+template <bool AAppending> void krNachPlatCDS_AfterAppend(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_krNachPlatFrm"), ADataSet, true, false))
+        w->SetValue(L("IsAfterAppend"), Variant(AAppending));
+}
+
+void krNachPlatCDS_AfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Gated(GateWindow(AEnv.Windows, L("Tek_krNachPlatFrm"), ADataSet), [](IOwningWindow* w) { w->RefreshCommands(L("CanEdit")); });
+}
+
+void krppJournalCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Gated(GateWindow(AEnv.Windows, L("Tek_krppJournalFrm"), ADataSet, false),
+        [](IOwningWindow* w) { w->RefreshCommands(L("CanEdit")); });
+}
+
 } // namespace
 
 void RegisterPaymentRules(TRuleRegistry& ARegistry)
 {
+    ARegistry.Own("UNachPlatCDS_", deBeforeDelete, "UNachPlatCDS_BeforeDelete", &UNachPlatCDS_BeforeDelete);
+    ARegistry.On("UserLogsCDS", deBeforeDelete, "UNachPlatCDS_BeforeDelete");
+    ARegistry.Own("UPPJournalCDS", deBeforePost, "UPPJournalCDSBeforePost", &UPPJournalCDSBeforePost);
+    ARegistry.Own("FormulaImpCDS", deAfterScroll, "FormulaImpCDSAfterScroll", &FormulaImpCDSAfterScroll);
+    ARegistry.Own("FormulaImpCDS", deBeforeDelete, "FormulaImpCDSBeforeDelete", &FormulaImpCDSBeforeDelete);
+    ARegistry.Own("krNachPlatCDS_", deAfterInsert, "krNachPlatCDS_AfterInsert", &krNachPlatCDS_AfterAppend<true>);
+    ARegistry.Own("krNachPlatCDS_", deAfterPost, "krNachPlatCDS_AfterPost", &krNachPlatCDS_AfterAppend<false>);
+    ARegistry.Own("krNachPlatCDS_", deAfterScroll, "krNachPlatCDS_AfterScroll", &krNachPlatCDS_AfterScroll);
+    ARegistry.Own("krppJournalCDS", deAfterScroll, "krppJournalCDSAfterScroll", &krppJournalCDSAfterScroll);
     ARegistry.Own("UNachPlatCDS_", deBeforePost, "UNachPlatCDS_BeforePost", &UNachPlatCDS_BeforePost);
     ARegistry.On("UserLogsCDS", deBeforePost, "UNachPlatCDS_BeforePost");
     ARegistry.Own("UNachPlatCDS_", deAfterInsert, "UNachPlatCDS_AfterInsert", &UNachPlatCDS_AfterInsert);

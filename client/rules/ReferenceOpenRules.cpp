@@ -85,6 +85,20 @@ const TOpening kOpenings[] = {
     {"zkPrescriptCDSBeforeOpen", {"zkPrescriptCDS"}, true, {{"zkSpPrescriptCDS", true}, {"zkSpPrescriptTypeCDS", true}}},
     {"zkEtapCDSBeforeOpen", {"zkEtapCDS"}, true, {{"zkSpEtapCDS", true}, {"zkSpEtapResultCDS", true}}},
     {"zkCrossOrgCDSBeforeOpen", {"zkCrossOrgCDS"}, true, {{"zkSpCrossOrgCDS", true}}},
+    {"UNachPlatCDS_BeforeOpen", {"UNachPlatCDS_", "UserLogsCDS"}, false,
+        {{"SpUNPStateCDS"}, {"SpUNPTypeCDS"}, {"SpUNPReestrCDS"}, {"SpPlatDocTypeCDS"}, {"SpPeriodCDS"}, {"buhSpTransCDS"}}},
+    {"UPlatOperCDSBeforeOpen", {"UPlatOperCDS", "krPlatOperCDS", "krFixOperCDS"}, true,
+        {{"SpUNPStateCDS", true}, {"SpPeriodCDS", true}, {"SpUNPThremeCDS", true}}},
+    {"UNPThremeCDSBeforeOpen", {"UNPThremeCDS"}, false, {{"SpUNPThremeCDS"}}},
+    {"UPPJournalCDSBeforeOpen", {"UPPJournalCDS"}, false, {{"SpPlatStateCDS"}, {"SpPlatDocTypeCDS"}, {"SpRaiCDS"}}},
+    {"UPPDistribCDSBeforeOpen", {"UPPDistribCDS"}, false,
+        {{"SpUNPStateCDS"}, {"SpUNPTypeCDS"}, {"SpUNPReestrCDS"}, {"SpPlatDocTypeCDS"}}},
+    {"UppJournalUvCDSBeforeOpen", {"UppJournalUvCDS"}, false, {{"SpKBKCDS"}}},
+    {"FormulaImpCDSBeforeOpen", {"FormulaImpCDS"}, true, {{"SpPlatStateCDS", true}}},
+    {"krNachPlatCDS_BeforeOpen", {"krNachPlatCDS_"}, true,
+        {{"krSpReestrCDS"}, {"krSpSubjCDS"}, {"krSpNPTypeCDS"}, {"SpPeriodCDS"}}},
+    {"krppJournalCDSBeforeOpen", {"krppJournalCDS"}, false, {{"krSpReestrCDS"}, {"krSpSubjCDS"}}},
+    {"krSourceDocCDSBeforeOpen", {"krSourceDocCDS", "krSourceDocRevisionCDS"}, true, {{"krSpSourceDocCDS", true}}},
 };
 
 // A dataset of the data module opened when closed; one the server cannot give stays closed.

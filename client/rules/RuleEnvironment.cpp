@@ -9,6 +9,7 @@
 #include "client/services/core/PlanPeriods.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/WorkingCopies.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/CardServices.h"
@@ -106,6 +107,12 @@ void TRuleEnvironment::MarkDoneUNachPlat(bool AValue, db::TDataSet* AChecks, db:
 void TRuleEnvironment::DeleteDetails(db::TDataSet& AMaster)
 {
     services::DeleteDetailRecords(&AMaster);
+}
+
+db::TDataSet* TRuleEnvironment::DetailWithField(db::TDataSet& AMaster, const QString& AField)
+{
+    db::TDataSet* found = nullptr;
+    return services::FindClientDataSetByField(&AMaster, found, AField) ? found : nullptr;
 }
 
 int32_t TRuleEnvironment::ReestrQueryNameID(int32_t AReestr)

@@ -52,6 +52,8 @@ public:
     virtual bool AskOkByDefault(const QString& AText);
     // The module's delete of a master row's detail rows, and whether no row of the table refers to a record.
     virtual void DeleteDetails(db::TDataSet& AMaster);
+    // The dataset among the master's details (or the module's nested ones) that has the field; null when none.
+    virtual db::TDataSet* DetailWithField(db::TDataSet& AMaster, const QString& AField);
     virtual bool CanDeleteRecord(const QString& ATable, const QString& AField, int32_t AID);
     // The payment registers' and operations' services.
     virtual bool IsUNPReestrByDog(int32_t AUNPReestr, db::TDataSet* ACard);

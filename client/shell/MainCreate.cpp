@@ -13,6 +13,7 @@
 #include "client/services/openers/ItogColumns.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/Adm.h"
 #include "client/services/rights/StateLists.h"
 #include "client/shell/AboutForm.h"
 #include "client/shell/AttentionParamsForm.h"
@@ -147,6 +148,9 @@ void TMain::CreateWithServices()
                                .IsNull()
         && isDel.AsString() != QLatin1String("Y");
 
+    // answers to rights questions are kept for the run unless the setting says otherwise
+    if (svc.WithAdmArr)
+        services::InitRightsCache();
     // the user's database
     svc.UserBaseID = services::GetCurrentUserBaseID();
     UserBaseFilter = QStringLiteral("SpBase_ID Is Null");

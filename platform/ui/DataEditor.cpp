@@ -124,8 +124,13 @@ void TOrmelDataEditor::UpdateData()
             QString error;
             bool valid = true;
             OnValidate(this, value, error, valid);
+            if (!valid && error.isEmpty()) {
+                // refused by a validator that told the user itself: the field's value is shown again
+                FLink.Reset();
+                throw EAbort();
+            }
             if (!valid)
-                throw EOrmelError(error.isEmpty() ? QStringLiteral("Недопустимое значение") : error);
+                throw EOrmelError(error);
         }
         f->SetValue(value);
     }

@@ -39,6 +39,7 @@ constexpr TFlagRow kFlags[] = {
     {"ShowDefaultTown", "N"},
     {"AdmSQL", "Y"},
     {"AdmSimple", "Y"},
+    {"WithAdmArr", "Y"},
     {"ItogShowAllNachAP", "N"},
     {"AutoCreateNReestr", "N"},
     {"AutoCreateDogNum", "N"},
@@ -166,6 +167,7 @@ void ReadSystemConsts()
     TClientServices& svc = Services();
     svc.AdmSQL = c.Flag(QStringLiteral("AdmSQL"));
     svc.AdmSimple = c.Flag(QStringLiteral("AdmSimple"));
+    svc.WithAdmArr = c.Flag(QStringLiteral("WithAdmArr"));
     svc.NotGetCountSQL = c.Flag(QStringLiteral("NotGetCountSQL")) ? QStringLiteral("Y") : QStringLiteral("N");
     svc.DirectReestr = c.Flag(QStringLiteral("DirectReestr")) ? QStringLiteral("Y") : QStringLiteral("N");
     // 2

@@ -26,6 +26,8 @@ void CreateMoreFields(db::TDataSet* ADefinitions, int ASysQueryCode, db::TDataSe
         ADefinitions->SetFiltered(true);
         for (ADefinitions->First(); !ADefinitions->Eof(); ADefinitions->Next()) {
             const int id = RowInt(ADefinitions, "ID");
+            if (ADataSet->FindField(QStringLiteral("MoreField%1").arg(id)))
+                continue; // a list registered anew keeps the fields it was given
             const int type = RowInt(ADefinitions, "coreSpDataType_ID");
             const int precision = RowInt(ADefinitions, "Precision");
             TFieldType fieldType = TFieldType::ftUnknown;

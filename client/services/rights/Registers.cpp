@@ -3,6 +3,7 @@
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/ExtraFieldColumns.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/ReestrFilter.h"
@@ -29,6 +30,8 @@ void RegisterSysQuery(int ACode, db::TClientDataSet* ADataSet, const QString& AS
             kinds.Open();
         if (!kinds.Locate(QStringLiteral("ID"), Variant(int32_t(ACode))))
             throw EOrmelError(QStringLiteral("Системный запрос с кодом \"%1\" не определен!").arg(ACode));
+        // the columns administrators added to this kind of list
+        CreateCDSMoreFields(ACode, ADataSet);
         TSysQuery q;
         q.ID = ACode;
         q.Caption = kinds.FieldByName(QStringLiteral("Name")).AsString();
@@ -58,7 +61,7 @@ db::TClientDataSet* GetSysQueryDataSet(int ACode)
     return GetSysQuery(ACode).EtalonCDS;
 }
 
-void FreeSysQueryList()
+void FreeSysQueries()
 {
     Services().SysQueries.clear();
 }

@@ -17,7 +17,7 @@ void RegisterSysQuery(int ACode, db::TClientDataSet* ADataSet, const QString& AS
 const TSysQuery& GetSysQuery(int ACode);
 // The reference dataset of the registered system query; raises for a kind not registered.
 db::TClientDataSet* GetSysQueryDataSet(int ACode);
-void FreeSysQueryList();
+void FreeSysQueries();
 
 // DirectReestr "Y" and one of the codes 2, 3, 4, 5, 8 and 21.
 bool UseDirectReestrRead(int ACode);

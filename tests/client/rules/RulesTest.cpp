@@ -615,12 +615,67 @@ TEST_F(TRulesFixture, PaymentAndContributionChecks)
     EXPECT_EQ(LastMessage(), QStringLiteral("Дата включения не может быть позже даты исключения!"));
 }
 
+// An operation deleted takes its linked documents with it; the import-scheme window follows its list;
+// a payment document keeps its row number from its key.
+TEST_F(TRulesFixture, OperationsTakeTheirDocumentsAndTheSchemeWindowFollowsItsList)
+{
+    TOrmelClientDataSet& ops = Open("UNachPlatCDS_");
+    TOrmelClientDataSet& docs = Open("_UNachPlatDLCDS");
+    for (int32_t id : {1, 2}) {
+        ops.Append();
+        Set(ops, "ID", id);
+        ops.Post();
+        for (int32_t d : {1, 2}) {
+            docs.Append();
+            Set(docs, "ID", id * 10 + d);
+            Set(docs, "UNachPlat_ID", id);
+            docs.Post();
+        }
+    }
+    ASSERT_TRUE(ops.Locate("ID", Variant(int32_t(1))));
+    ASSERT_EQ(docs.RecordCount(), 2);
+    ops.Delete();
+    ASSERT_TRUE(ops.Locate("ID", Variant(int32_t(2))));
+    EXPECT_EQ(docs.RecordCount(), 2); // the other operation's documents stay
+    TDataSource* master = docs.MasterSource();
+    docs.SetMasterSource(nullptr);
+    EXPECT_EQ(docs.RecordCount(), 2); // and only they
+    docs.SetMasterSource(master);
+
+    TStandInWindow scheme;
+    Windows.Register("TFormulaFrm2", &scheme);
+    TOrmelClientDataSet& schemes = Open("FormulaImpCDS");
+    for (int32_t id : {1, 2}) {
+        schemes.Append();
+        Set(schemes, "Id", id);
+        Set(schemes, "Name", "Схема");
+        schemes.Post();
+    }
+    scheme.Refreshed.clear();
+    schemes.First();
+    EXPECT_EQ(scheme.Refreshed, QStringList {"ReInitAllKoefData2"});
+    scheme.IsVisible = false; // closed: the list moves alone
+    schemes.Last();
+    EXPECT_EQ(scheme.Refreshed.size(), 1);
+    Windows.Register("TFormulaFrm2", nullptr);
+
+    TOrmelClientDataSet& journal = Open("UPPJournalCDS");
+    if (journal.FindField("Recno")) {
+        journal.Append();
+        Set(journal, "ID", 41);
+        Set(journal, "Recno", 0);
+        journal.Post();
+        EXPECT_EQ(journal.FieldByName("Recno").AsInteger(), 41);
+    }
+}
+
 TEST_F(TRulesFixture, ContributionRowsAndRunsOfTheJournals)
 {
     TStandInWindow form;
     Windows.Register("Tek_krNachPlatFrm", &form);
     TOrmelClientDataSet& rows = Open("krNachPlatCDS_");
     rows.Append();
+    EXPECT_TRUE(form.Values["IsAfterAppend"].AsBoolean()); // the window knows a row is being added
     Set(rows, "ID", 0);
     EXPECT_THROW(rows.Post(), EAbort); // before any check of the form
     EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("Ошибка изменения данных. Идентификатор не указан.")));
@@ -638,6 +693,18 @@ TEST_F(TRulesFixture, ContributionRowsAndRunsOfTheJournals)
     rows.Post();
     EXPECT_DOUBLE_EQ(rows.FieldByName("FullSumma").AsFloat(), 10.0); // the addition empty
     EXPECT_EQ(rows.FieldByName("GodGrid").AsInteger(), 2025); // the year of the date
+    EXPECT_TRUE(form.Values["IsAfterAppend"].AsBoolean()); // saved while the window was not listening
+    form.Listening = true;
+    rows.Edit();
+    Set(rows, "SpPeriod_ID", 5);
+    Set(rows, "God", 2025);
+    rows.Post();
+    EXPECT_FALSE(form.Values["IsAfterAppend"].AsBoolean());
+    form.Refreshed.clear();
+    rows.Append();
+    rows.Cancel();
+    rows.First();
+    EXPECT_TRUE(form.Refreshed.contains("CanEdit")); // the window's editors follow the row shown
 
     TOrmelClientDataSet& runs = Open("UPlatOperCDS");
     runs.Append();

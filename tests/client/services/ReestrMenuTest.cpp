@@ -197,6 +197,28 @@ TEST_F(ReestrMenuTest, ListSetsAndConditions)
     EXPECT_EQ(GetFirstReestrID(nullptr), 0);
 }
 
+// The fields an administrator added to a kind of list come with its registration, once.
+TEST_F(ReestrMenuTest, ASystemQueryGetsTheExtraFieldsOfItsKind)
+{
+    Sql("insert into cfg.SpMoreFields (ID, cfgSpQueryName_ID, coreSpDataType_ID, coreSpColumnKind_ID, Caption, FieldText, "
+        "Precision, Size) values (901, 2, 3, 0, 'Примечание', 'M.Prim', 40, 0), (902, 3, 1, 0, 'Иное', 'M.ID', 0, 0)");
+    auto apparts = StatesNamed(Svc(), QStringLiteral("AppartCDS"));
+    RegisterSysQuery(2, apparts.get());
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.value(0).toStdString();
+    db::TField* extra = apparts->FindField(QStringLiteral("MoreField901"));
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->DisplayLabel(), QStringLiteral("Примечание"));
+    EXPECT_EQ(extra->Size(), 40);
+    EXPECT_EQ(apparts->FindField(QStringLiteral("MoreField902")), nullptr) << "another kind's field";
+    FreeSysQueries();
+    RegisterSysQuery(2, apparts.get()); // registered anew: the field it has stays the only one
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.value(0).toStdString();
+    int count = 0;
+    for (int i = 0; i < apparts->Fields().Count(); ++i)
+        count += apparts->Fields()[i]->FieldName() == QLatin1String("MoreField901");
+    EXPECT_EQ(count, 1);
+}
+
 TEST_F(ReestrMenuTest, SystemQueriesRegisteredOnceWithTheirRegisterField)
 {
     auto apparts = StatesNamed(Svc(), QStringLiteral("AppartCDS"));

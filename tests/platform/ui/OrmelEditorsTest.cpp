@@ -342,7 +342,9 @@ TEST_F(OrmelEditorsTest, AValidatorMayChangeOrRefuseTheValue)
         if (AValue.AsString() == QStringLiteral("нет")) {
             AError = QStringLiteral("Такого района нет");
             AValid = false;
-        } else
+        } else if (AValue.AsString() == QStringLiteral("молча"))
+            AValid = false; // the validator told the user itself
+        else
             AValue = Variant(AValue.AsString().toUpper());
     };
     const auto type = [&](const QString& AText) {
@@ -355,6 +357,12 @@ TEST_F(OrmelEditorsTest, AValidatorMayChangeOrRefuseTheValue)
     type(QStringLiteral("нет"));
     EXPECT_EQ(test::ErrorOf([&] { P.DS.Post(); }), "Такого района нет");
     EXPECT_EQ(P.DS.FieldByName("District").AsString(), "Центральный"); // not written
+    // refused without a text: no second message, and the editor shows the field's value again
+    type(QStringLiteral("молча"));
+    EXPECT_THROW(P.DS.Post(), EAbort);
+    EXPECT_EQ(P.DS.FieldByName("District").AsString(), "Центральный");
+    EXPECT_EQ(e->Line()->text(), QStringLiteral("Центральный"));
+    EXPECT_FALSE(e->Modified());
     type(QStringLiteral("новый"));
     P.DS.Post();
     EXPECT_EQ(P.DS.FieldByName("District").AsString(), "НОВЫЙ");
