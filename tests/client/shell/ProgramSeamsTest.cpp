@@ -3,10 +3,16 @@
 // contract a lease check is told about.
 #include "MainWindowFixture.h"
 #include "client/foundation/OrmelMemDataSet.h"
+#include "client/payments/UppJournalForm.h"
 #include "client/services/leases/ContractRules.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/rights/Adm.h"
 #include "client/shell/Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <vector>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -64,6 +70,40 @@ TEST_F(ProgramSeamsTest, AnOrdinaryUserSeesTheJournalOfThePaymentRegisterHeMayVi
     EXPECT_FALSE(filter.contains(QStringLiteral("M.SpUNPReestr_ID = 210"))) << filter.toStdString();
     EXPECT_TRUE(services::CheckUNPReestrRight(nullptr, 200, -1, false, QStringLiteral("ppJournal"), 1));
     EXPECT_FALSE(services::CheckUNPReestrRight(nullptr, 210, -1, false, QStringLiteral("ppJournal"), 1));
+}
+
+// From the main menu, the journal of all payment documents shows that user register 200's documents
+// and not a document of register 210.
+TEST_F(ProgramSeamsTest, TheMainMenuShowsTheJournalOfTheRegisterTheUserMayView)
+{
+    GrantJournalView(95001, 200);
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "create temp table d as select * from UppJournal where ID = 1; update d set ID = 5, SpUNPReestr_ID = 210;"
+            "insert into UppJournal select * from d");
+    }
+    TMain main(*FDM);
+    std::vector<int> ids;
+    bool seen = false;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* j = dynamic_cast<payments::TUppJournalFrm*>(QApplication::activeModalWidget());
+        if (!j || seen)
+            return;
+        seen = true;
+        for (j->CDS->First(); !j->CDS->Eof(); j->CDS->Next())
+            ids.push_back(j->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+        j->close();
+    });
+    closer.start();
+    QAction* item = main.findChild<QAction*>(QStringLiteral("AllPlatItem"));
+    ASSERT_TRUE(item);
+    item->trigger();
+    closer.stop();
+    ASSERT_TRUE(seen) << (Errors + Warnings).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ids, (std::vector<int> {4, 3, 2, 1}));
 }
 
 // The lease checks after a save are told a land lease as a land lease, a property lease as one.
