@@ -142,6 +142,72 @@ void rUsersCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     });
 }
 
+// Each check only when the dataset has its field.
+bool HasField(const db::TDataSet& ADataSet, const char* AField)
+{
+    return ADataSet.FindField(L(AField)) != nullptr;
+}
+
+void ConstCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (!AEnv.ConfirmSystemRecordChange(ADataSet))
+        Abort();
+    IOwningWindow* w = GateWindow(AEnv.Windows, L("TConstFrm"), ADataSet, false, false);
+    if (!w)
+        return;
+    if (HasField(ADataSet, "ID") && FieldInt(ADataSet, "ID") == 0)
+        Refuse(w, dmkError, QStringLiteral("Поле КОД должно содержать целое положительное число!"), nullptr);
+    if (HasField(ADataSet, "WorkName") && FieldText(ADataSet, "WorkName").isEmpty())
+        Refuse(w, dmkError, QStringLiteral("Поле РАБОЧЕЕ НАИМЕНОВАНИЕ должно быть заполнено!"), "WorkNameEdit");
+    if (HasField(ADataSet, "Name") && FieldText(ADataSet, "Name").isEmpty())
+        Refuse(w, dmkError, QStringLiteral("Поле НАИМЕНОВАНИЕ должно быть заполнено!"), "NameEdit");
+    if (HasField(ADataSet, "Val") && FieldNull(ADataSet, "Val"))
+        Refuse(w, dmkError, QStringLiteral("Поле ЗНАЧЕНИЕ должно быть заполнено!"), "ValEdit");
+}
+
+void RepObjCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (!AEnv.ConfirmSystemRecordChange(ADataSet))
+        Abort();
+    IOwningWindow* w = GateWindow(AEnv.Windows, L("TManageRepObjFrm"), ADataSet, false, false);
+    if (!w)
+        return;
+    if (FieldInt(ADataSet, "ID") == 0)
+        Refuse(w, dmkError, QStringLiteral("Поле КОД должно содержать целое положительное число!"), nullptr);
+    if (FieldNull(ADataSet, "SpRepObj_ID"))
+        Refuse(w, dmkError, QStringLiteral("Не указана печатная форма!"), "RepObjDBLEdit");
+    if (FieldNull(ADataSet, HasField(ADataSet, "SpReport_ID") ? "SpReport_ID" : "SpReports_ID"))
+        Refuse(w, dmkError, QStringLiteral("Не указана печатная форма!"), "ReportEdit");
+    Swallowed([&] {
+        const int32_t id = FieldInt(ADataSet, "ID");
+        if (id > w->Value(L("MaxID")).AsInteger())
+            w->SetValue(L("MaxID"), Variant(id));
+    });
+}
+
+// The query library's own user: the rows the user may see.
+void SpQueryCDSBeforeOpen(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (auto* cds = dynamic_cast<db::TClientDataSet*>(&ADataSet))
+        if (db::TParam* p = cds->Params().FindParam(L("USERID")))
+            p->SetValue(Variant(AEnv.CurrentUserID()));
+}
+
+void SpQueryCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    Swallowed([&] {
+        if (IOwningWindow* w = GateWindow(AEnv.Windows, L("TQueryOptionFrm"), ADataSet, false, false))
+            w->RefreshCommands(L("CanQuery"));
+    });
+}
+
+// A library query a card type names stays.
+void SpQueryCDSBeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (!AEnv.SprCanDelete(L("SpCardsType"), L("qlMain_ID"), ADataSet))
+        Abort();
+}
+
 void SpMenuCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
     ADataSet.FieldByName(L("Pict")).SetAsBoolean(
@@ -171,6 +237,12 @@ void RegisterAdminRules(TRuleRegistry& ARegistry)
     ARegistry.Own("rUsersCDS", deBeforePost, "rUsersCDSBeforePost", &rUsersCDSBeforePost);
     ARegistry.Own("rUsersCDS", deAfterPost, "rUsersCDSAfterPost", &rUsersCDSAfterPost);
     ARegistry.Own("rUsersCDS", deAfterScroll, "rUsersCDSAfterScroll", &rUsersCDSAfterScroll);
+
+    ARegistry.Own("ConstCDS", deBeforePost, "ConstCDSBeforePost", &ConstCDSBeforePost);
+    ARegistry.Own("RepObjCDS", deBeforePost, "RepObjCDSBeforePost", &RepObjCDSBeforePost);
+    ARegistry.Own("SpQueryCDS", deBeforeOpen, "SpQueryCDSBeforeOpen", &SpQueryCDSBeforeOpen);
+    ARegistry.Own("SpQueryCDS", deAfterScroll, "SpQueryCDSAfterScroll", &SpQueryCDSAfterScroll);
+    ARegistry.Own("SpQueryCDS", deBeforeDelete, "SpQueryCDSBeforeDelete", &SpQueryCDSBeforeDelete);
 
     ARegistry.Own("SpMenuCDS", deOnCalcFields, "SpMenuCDSCalcFields", &SpMenuCDSCalcFields);
     ARegistry.Own("MassOperCDS", deOnCalcFields, "MassOperCDSCalcFields", &MassOperCDSCalcFields);

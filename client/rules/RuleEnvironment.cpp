@@ -21,6 +21,7 @@
 #include "client/services/leases/ContractRules.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/money/PaymentRegisters.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -176,6 +177,27 @@ bool TRuleEnvironment::AskOkByDefault(const QString& AText)
 bool TRuleEnvironment::AskOkCancel(const QString& AText)
 {
     return services::AskButtons(AText, ui::miInformation, {QStringLiteral("ОК"), QStringLiteral("Отмена")}, 2) == 1;
+}
+
+bool TRuleEnvironment::SprCanDelete(const QString& ATable, const QString& AField, db::TDataSet& ADataSet)
+{
+    return services::CheckSprCanDelete(ATable, AField, &ADataSet);
+}
+
+bool TRuleEnvironment::ConfirmSystemRecordChange(db::TDataSet& ADataSet)
+{
+    return services::ConfirmSystemRecordChange(&ADataSet);
+}
+
+int32_t TRuleEnvironment::CurrentUserID()
+{
+    if (!services::HasServices())
+        return 0;
+    try {
+        return services::GetCurrentUserID(services::Services().UserID);
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 bool TRuleEnvironment::CanDeleteRecord(const QString& ATable, const QString& AField, int32_t AID)

@@ -55,6 +55,11 @@ public:
     // The dataset among the master's details (or the module's nested ones) that has the field; null when none.
     virtual db::TDataSet* DetailWithField(db::TDataSet& AMaster, const QString& AField);
     virtual bool CanDeleteRecord(const QString& ATable, const QString& AField, int32_t AID);
+    // A reference row no other table's field refers to (the refusal shown), and the question before
+    // a built-in row is changed.
+    virtual bool SprCanDelete(const QString& ATable, const QString& AField, db::TDataSet& ADataSet);
+    virtual bool ConfirmSystemRecordChange(db::TDataSet& ADataSet);
+    virtual int32_t CurrentUserID();
     // The payment registers' and operations' services.
     virtual bool IsUNPReestrByDog(int32_t AUNPReestr, db::TDataSet* ACard);
     virtual bool IsUNPTypeSumSignNegative(int32_t AUNPType);

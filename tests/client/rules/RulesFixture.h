@@ -167,6 +167,11 @@ public:
         if (Stand.DeleteDetails)
             Stand.DeleteDetails(AMaster);
     }
+    bool SprCanDelete(const QString& ATable, const QString& AField, TDataSet& ADataSet) override
+    {
+        const TField* id = ADataSet.FindField(QStringLiteral("ID"));
+        return CanDeleteRecord(ATable, AField, id && !id->IsNull() ? id->AsInteger() : 0);
+    }
     bool CanDeleteRecord(const QString& ATable, const QString& AField, int32_t AID) override
     {
         return Stand.CanDeleteRecord ? Stand.CanDeleteRecord(ATable, AField, AID) : true;

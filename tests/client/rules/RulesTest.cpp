@@ -669,6 +669,72 @@ TEST_F(TRulesFixture, OperationsTakeTheirDocumentsAndTheSchemeWindowFollowsItsLi
     }
 }
 
+// The constants and report-object editors' checks in their order, and the query library: its window
+// follows the list, a query a card type names is not deleted.
+TEST_F(TRulesFixture, ConstantsReportObjectsAndTheQueryLibrary)
+{
+    TStandInWindow constForm, repObjForm, queryForm;
+    Windows.Register("TConstFrm", &constForm);
+    Windows.Register("TManageRepObjFrm", &repObjForm);
+    Windows.Register("TQueryOptionFrm", &queryForm);
+    TOrmelClientDataSet& consts = Open("ConstCDS");
+    consts.Append();
+    Set(consts, "ID", 0);
+    struct TStep {
+        const char* Field;
+        Variant Value;
+        const char* Message;
+    };
+    const TStep constSteps[] = {{"ID", 5, "Поле КОД должно содержать целое положительное число!"},
+        {"WorkName", "DefTopRecords", "Поле РАБОЧЕЕ НАИМЕНОВАНИЕ должно быть заполнено!"},
+        {"Name", "Первые записи", "Поле НАИМЕНОВАНИЕ должно быть заполнено!"},
+        {"Val", "100", "Поле ЗНАЧЕНИЕ должно быть заполнено!"}};
+    for (const TStep& c : constSteps) {
+        EXPECT_THROW(consts.Post(), EAbort) << c.Field;
+        EXPECT_EQ(LastMessage(), QString::fromUtf8(c.Message));
+        Set(consts, c.Field, c.Value);
+    }
+    consts.Post();
+    EXPECT_EQ(constForm.Focused, (QStringList {"WorkNameEdit", "NameEdit", "ValEdit"}));
+    constForm.IsVisible = false; // the editor closed: rows posted by code pass
+    consts.Append();
+    Set(consts, "ID", 0);
+    consts.Post();
+
+    repObjForm.Values["MaxID"] = Variant(int32_t(3));
+    TOrmelClientDataSet& repObjs = Open("RepObjCDS");
+    repObjs.Append();
+    Set(repObjs, "ID", 7);
+    EXPECT_THROW(repObjs.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Не указана печатная форма!"));
+    Set(repObjs, "SpRepObj_Id", 2);
+    EXPECT_THROW(repObjs.Post(), EAbort);
+    EXPECT_EQ(repObjForm.Focused, (QStringList {"RepObjDBLEdit", "ReportEdit"}));
+    Set(repObjs, "SpReports_ID", 4);
+    repObjs.Post();
+    EXPECT_EQ(repObjForm.Values["MaxID"].AsInteger(), 7); // the next code the window offers follows
+
+    Env.Stand.CanDeleteRecord = [](const QString& table, const QString& field, int32_t id) {
+        return !(table == "SpCardsType" && field == "qlMain_ID" && id == 1);
+    };
+    TOrmelClientDataSet& queries = Open("SpQueryCDS");
+    for (int32_t id : {1, 2}) {
+        queries.Append();
+        Set(queries, "Id", id);
+        queries.Post();
+    }
+    queryForm.Refreshed.clear();
+    queries.First();
+    EXPECT_EQ(queryForm.Refreshed, QStringList {"CanQuery"});
+    EXPECT_THROW(queries.Delete(), EAbort);
+    EXPECT_EQ(queries.RecordCount(), 2);
+    queries.Last();
+    queries.Delete();
+    EXPECT_EQ(queries.RecordCount(), 1);
+    for (const char* w : {"TConstFrm", "TManageRepObjFrm", "TQueryOptionFrm"})
+        Windows.Register(w, nullptr);
+}
+
 TEST_F(TRulesFixture, ContributionRowsAndRunsOfTheJournals)
 {
     TStandInWindow form;
