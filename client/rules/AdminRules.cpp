@@ -148,10 +148,9 @@ bool HasField(const db::TDataSet& ADataSet, const char* AField)
     return ADataSet.FindField(L(AField)) != nullptr;
 }
 
+// The constants editor asks before a built-in constant is changed, before it posts: asked once.
 void ConstCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    if (!AEnv.ConfirmSystemRecordChange(ADataSet))
-        Abort();
     IOwningWindow* w = GateWindow(AEnv.Windows, L("TConstFrm"), ADataSet, false, false);
     if (!w)
         return;
