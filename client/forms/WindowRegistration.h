@@ -123,6 +123,16 @@ public:
     }
     int ShowModal() override { return FForm->ShowModal(); }
     QWidget* Widget() override { return FForm.get(); }
+    // What the opener reads after the window closed (StartFlag): the form's own answer, when it has one.
+    Variant Value(const QString& AName) override
+    {
+        if constexpr (requires(TForm & f) { f.WindowValue(AName); })
+            return FForm->WindowValue(AName);
+        else if constexpr (requires(TForm & f) { f.Value(AName); })
+            return FForm->Value(AName);
+        else
+            return Variant();
+    }
     TForm& Form() { return *FForm; }
 
 private:

@@ -1,6 +1,6 @@
 #include "client/reports/ReportsForm.h"
+#include "client/forms/WindowRegistration.h"
 
-#include "client/reports/ValuedWindow.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
@@ -29,7 +29,7 @@
 
 namespace ormel::client::reports {
 
-ORMEL_REGISTER_VALUED_WINDOW(TReportsFrm, &TReportsFrm::Init);
+ORMEL_REGISTER_WINDOW(TReportsFrm, &TReportsFrm::Init);
 
 namespace {
 
