@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace ormel::client::forms {
@@ -356,10 +357,29 @@ QWidget* BuildWidget(TBuiltForm& ABuilt, QWidget& AForm, const TNode& ANode, QWi
     return b.Make(ANode, AParent);
 }
 
+namespace {
+
+// Asks for the whole of its rows, as the page did before it scrolled: a window opens showing them all
+// where the screen has the room.
+class TPageScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const QWidget* w = widget();
+        if (!w)
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return w->sizeHint().expandedTo(w->minimumSizeHint()) + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+    }
+};
+
+} // namespace
+
 QWidget* ScrollingContent(QWidget& APage)
 {
     auto* content = new QWidget;
-    auto* scroll = new QScrollArea(&APage);
+    auto* scroll = new TPageScrollArea(&APage);
     if (!APage.objectName().isEmpty())
         scroll->setObjectName(APage.objectName() + QStringLiteral("Scroll"));
     scroll->setFrameShape(QFrame::NoFrame);

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -438,4 +439,8 @@ TEST_F(AppartCardTest, InAShortWindowTheMainTabScrollsAndNoRowCoversAnother)
     const int areaTop = card.SDbEdit->mapTo(&card, QPoint(0, 0)).y();
     EXPECT_LE(kadastrBottom, groupBottom) << "the number's group holds its last row";
     EXPECT_LE(groupBottom, areaTop) << "the area row starts below the group";
+    // the tab still asks for all of its rows, so a window with room opens showing them
+    auto* scroll = card.MainTab->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GE(scroll->sizeHint().height(), scroll->widget()->minimumSizeHint().height());
 }
