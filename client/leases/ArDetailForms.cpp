@@ -17,6 +17,7 @@
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "ui/DataEditor.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
 #include <QHBoxLayout>
@@ -359,8 +360,8 @@ void T_ArSubjFrm::ApplyColumns()
 {
     static const TListDecl d {.StorageName = QStringLiteral("Субъекты договора"),
         .Columns = {{"Subj_ID", QStringLiteral("Код"), 8}, {"ArName", QStringLiteral("Наименование"), 40},
-            {"INN", QStringLiteral("ИНН"), 12}, {"SpSubjType_ID", QStringLiteral("Тип"), 6},
-            {"BegDat", QStringLiteral("Начало"), 10}, {"EndDat", QStringLiteral("Окончание"), 10}}};
+            {"INN", QStringLiteral("ИНН"), 12}, {"SubjType", QStringLiteral("Тип"), 12}, {"BegDat", QStringLiteral("Начало"), 10},
+            {"EndDat", QStringLiteral("Окончание"), 10}}};
     ApplyListDecl(d, *Grid, *CDS_);
 }
 

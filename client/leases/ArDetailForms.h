@@ -18,6 +18,7 @@ class TDataSource;
 
 namespace ormel::ui {
 class TOrmelDataEditor;
+class TOrmelDBLookupComboBox;
 class TOrmelGrid;
 class TOrmelGridDBTableView;
 } // namespace ormel::ui
@@ -94,7 +95,8 @@ private:
 class T_ArSubjFrm : public TArDetailForm {
 public:
     explicit T_ArSubjFrm(QWidget* AParent = nullptr);
-    ui::TOrmelDataEditor *SubjIDDBEdit = nullptr, *SubjTypeDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
+    ui::TOrmelDataEditor *SubjIDDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox* SubjTypeDBEdit = nullptr;
     // Adds the subject as a party of the contract with the type a new party is given.
     bool AddSubject(int ASubjID, const QString& AName);
     // The type of a new party: 2 on an agreement, 1 while the contract has no main subject, else none.

@@ -13,8 +13,10 @@
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
@@ -424,6 +426,18 @@ TEST_F(ArCardTest, PagesAreBuiltWhenFirstShownAndFollowTheCardsMode)
     ASSERT_NE(subjects, nullptr);
     EXPECT_EQ(subjects->Mode(), 2);
     EXPECT_GE(subjects->CDS_->RecordCount(), 1);
+    // the party's type by its name, not its code
+    subjects->CDS_->First();
+    QAbstractItemModel* m = subjects->Grid->model();
+    int typeColumn = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Тип"))
+            typeColumn = c;
+    ASSERT_GE(typeColumn, 0);
+    const QString type = m->index(0, typeColumn).data().toString();
+    EXPECT_EQ(type.toStdString(),
+        Sql("select t.Name from ArSubj s join SpSubjType t on t.ID = s.SpSubjType_ID where s.ID = "
+            + std::to_string(subjects->CDS_->FieldByName(QStringLiteral("ID")).AsInteger())));
     card.CancelUpdatesCDS();
 }
 
