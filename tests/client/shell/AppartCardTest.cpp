@@ -38,23 +38,6 @@ double Day(int y, int m, int d)
     return TDateTime::EncodeDate(y, m, d).Value();
 }
 
-// Answers every message shown while it lives with its first button and keeps the texts.
-struct MessageLog {
-    QStringList Texts;
-    QTimer Timer;
-    MessageLog()
-    {
-        Timer.setInterval(20);
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
-                Texts << d->TextLabel->text();
-                d->Buttons[0]->click();
-            }
-        });
-        Timer.start();
-    }
-};
-
 // A user who may change the record's state and nothing else of it.
 class TStateOnlyRights : public client::forms::ICardRights {
 public:
@@ -174,11 +157,6 @@ protected:
         FLists.clear();
         FMain.reset();
         MainWindowBaseTest::TearDown();
-    }
-    std::string Sql(const std::string& AText)
-    {
-        PgConn c = Db();
-        return PgValue(c.get(), AText);
     }
     // The rows of the objects register under the condition, as a list window opens them.
     db::TDataSet* List(const QString& AWhere)

@@ -1,7 +1,7 @@
 // The property-lease card: its control states by mode, rights, state, lock and closing; the numbers of
 // a new and of a next contract; the years rule; and the card over the real server and demo database,
 // opened from the main window's lease register, edited, saved and opened again.
-#include "MainWindowFixture.h"
+#include "LeaseCardFixture.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArCardStates.h"
 #include "client/leases/ArDetailForms.h"
@@ -34,23 +34,6 @@ using client::leases::TArCardFrm;
 using client::leases::TArCardStateInput;
 
 namespace {
-
-// Answers every message shown while it lives with its first button and keeps the texts.
-struct MessageLog {
-    QStringList Texts;
-    QTimer Timer;
-    MessageLog()
-    {
-        Timer.setInterval(20);
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
-                Texts << d->TextLabel->text();
-                d->Buttons[0]->click();
-            }
-        });
-        Timer.start();
-    }
-};
 
 // Runs AWith on the next modal card, then closes it.
 void WhenCardModal(std::function<void(TArCardFrm&)> AWith)
@@ -222,37 +205,7 @@ TEST(ArCardRules, NextNumberAndYears)
     EXPECT_EQ(TArCardFrm::YearsRefusal(QStringLiteral(" 5 ")), QString());
 }
 
-class ArCardTest : public MainWindowBaseTest {
-protected:
-    void SetUp() override
-    {
-        MainWindowBaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        client::InstallWindowHooks();
-    }
-    std::string Sql(const std::string& AText)
-    {
-        PgConn c = Db();
-        return PgValue(c.get(), AText);
-    }
-    // The main window's register of property leases on the contract AID.
-    TMainReestrPage* LeaseList(TMain& AMain, int AID)
-    {
-        TMainReestrPage* page = AMain.Reestrs;
-        QTreeWidgetItem* node = page ? page->FindNode(10) : nullptr;
-        if (!node)
-            return nullptr;
-        page->InitReestrMenuNode(node);
-        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
-            return nullptr;
-        return page;
-    }
-    bool Open(TArCardFrm& ACard, TMainReestrPage* APage, int AMode, bool AAddNext = false)
-    {
-        return ACard.Init(APage->CDS, APage->CDS, 113, 10, AMode, true, true, 0, 0, 0, false, AAddNext, nullptr, false);
-    }
-};
+class ArCardTest : public LeaseCardTest { };
 
 TEST_F(ArCardTest, AContractOpensFromTheRegisterIsSavedAndOpensAgainWithTheChange)
 {

@@ -119,11 +119,6 @@ protected:
         FMain.reset();
         MainWindowBaseTest::TearDown();
     }
-    std::string Sql(const std::string& AText)
-    {
-        PgConn c = Db();
-        return PgValue(c.get(), AText);
-    }
     TMainReestrPage* Claims(int AID)
     {
         TMainReestrPage* page = FMain->Reestrs;

@@ -62,23 +62,6 @@ template <typename T> void WhenModal(std::function<void(T&)> AWith)
     timer->start();
 }
 
-// Answers every message shown while it lives with its first button and keeps the texts.
-struct MessageLog {
-    QStringList Texts;
-    QTimer Timer;
-    MessageLog()
-    {
-        Timer.setInterval(20);
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
-                Texts << d->TextLabel->text();
-                d->Buttons[0]->click();
-            }
-        });
-        Timer.start();
-    }
-};
-
 } // namespace
 
 TEST(RegisterNumberForms, TheCardNumberOfARegisterNumber)
@@ -150,11 +133,6 @@ protected:
         if (HasFatalFailure())
             return;
         client::InstallWindowHooks();
-    }
-    std::string Sql(const std::string& AText)
-    {
-        PgConn c = Db();
-        return PgValue(c.get(), AText);
     }
     // The land register of the main window on the plot AID.
     TMainReestrPage* LandList(TMain& AMain, int AID)

@@ -31,11 +31,6 @@ protected:
             return;
         InstallWindowHooks();
     }
-    std::string Sql(const std::string& AText)
-    {
-        PgConn c = Db();
-        return PgValue(c.get(), AText);
-    }
 };
 
 std::set<int> IDs(db::TDataSet& ADataSet, const char* AField)

@@ -7,12 +7,36 @@
 #include "client/services/openers/WindowOpeners.h"
 #include "client/startup/GlobalInfo.h"
 
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace ormel::test {
+
+// Answers every message shown while it lives with its first button and keeps the texts.
+struct MessageLog {
+    QStringList Texts;
+    QTimer Timer;
+    MessageLog()
+    {
+        Timer.setInterval(20);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
+                Texts << d->TextLabel->text();
+                d->Buttons[0]->click();
+            }
+        });
+        Timer.start();
+    }
+};
 
 // A card window that records how it was called and shows nothing.
 struct CardCalls {
@@ -60,6 +84,12 @@ protected:
         client::PrepareUserFiles(); // the layouts go to the user's folders
         Svc().UserID = 1;
         client::GlobalInfo().ClientConfig.MainFilter = false;
+    }
+    // The first value of a statement on the demo database.
+    std::string Sql(const std::string& AText)
+    {
+        PgConn c = Db();
+        return PgValue(c.get(), AText);
     }
 };
 

@@ -44,11 +44,6 @@ protected:
                 RunMenuCommand(r, *main.Reestrs);
         EXPECT_TRUE(seen) << AItem;
     }
-    std::string Sql(const std::string& AText)
-    {
-        PgConn c = Db();
-        return PgValue(c.get(), AText);
-    }
 };
 
 } // namespace

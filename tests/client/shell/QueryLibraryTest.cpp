@@ -31,11 +31,6 @@ namespace {
 
 class QueryLibraryTest : public MainWindowBaseTest {
 protected:
-    std::string Sql(const std::string& AText)
-    {
-        PgConn c = Db();
-        return PgValue(c.get(), AText);
-    }
     // Runs AOpen while AOnModal sees each modal window of the class once; the window is closed after.
     template <typename TForm> void WithModal(const std::function<void()>& AOpen, const std::function<void(TForm&)>& AOnModal)
     {

@@ -82,11 +82,6 @@ protected:
         FMain.reset();
         MainWindowBaseTest::TearDown();
     }
-    std::string Sql(const std::string& AText)
-    {
-        PgConn c = Db();
-        return PgValue(c.get(), AText);
-    }
     TMainReestrPage* List(int ANode, int AID)
     {
         TMainReestrPage* page = FMain->Reestrs;

@@ -3,7 +3,7 @@
 // the totals computed aside, an operation added, saved with the card and found again, a save the
 // posting checks refuse, several rows changing state together, and the aliases the form serves.
 #include "client/payments/UNachPlatForm.h"
-#include "MainWindowFixture.h"
+#include "LeaseCardFixture.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
 #include "client/shell/Main.h"
@@ -36,23 +36,6 @@ using client::payments::T_UNachPlatFrm;
 
 namespace {
 
-// Answers every message shown while it lives with its first button and keeps the texts.
-struct MessageLog {
-    QStringList Texts;
-    QTimer Timer;
-    MessageLog()
-    {
-        Timer.setInterval(20);
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
-                Texts << d->TextLabel->text();
-                d->Buttons[0]->click();
-            }
-        });
-        Timer.start();
-    }
-};
-
 std::vector<int> IDs(db::TDataSet& ADataSet)
 {
     std::vector<int> r;
@@ -62,35 +45,8 @@ std::vector<int> IDs(db::TDataSet& ADataSet)
     return r;
 }
 
-class UNachPlatFormTest : public MainWindowBaseTest {
+class UNachPlatFormTest : public LeaseCardTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowBaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        client::InstallWindowHooks();
-    }
-    std::string Sql(const std::string& AText)
-    {
-        PgConn c = Db();
-        return PgValue(c.get(), AText);
-    }
-    TMainReestrPage* LeaseList(TMain& AMain, int AID)
-    {
-        TMainReestrPage* page = AMain.Reestrs;
-        QTreeWidgetItem* node = page ? page->FindNode(10) : nullptr;
-        if (!node)
-            return nullptr;
-        page->InitReestrMenuNode(node);
-        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
-            return nullptr;
-        return page;
-    }
-    bool Open(TArCardFrm& ACard, TMainReestrPage* APage, int AMode)
-    {
-        return ACard.Init(APage->CDS, APage->CDS, 113, 10, AMode, true, true, 0, 0, 0, false, false, nullptr, false);
-    }
     T_UNachPlatFrm* Accruals(TArCardFrm& ACard)
     {
         ACard.ShowPage(QStringLiteral("MainPlatTab"));

@@ -28,11 +28,6 @@ const QString kUnsaved = QStringLiteral("Журнал содержит несо�
 
 class UppJournalTest : public MainWindowBaseTest {
 protected:
-    std::string Sql(const std::string& AText)
-    {
-        PgConn c = Db();
-        return PgValue(c.get(), AText);
-    }
     // The journal of all registers opened as the opener opens it, on the demo documents.
     void Open(payments::TUppJournalFrm& AJournal, bool AForChoose = false)
     {

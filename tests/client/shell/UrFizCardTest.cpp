@@ -115,11 +115,6 @@ protected:
         FMain.reset();
         MainWindowBaseTest::TearDown();
     }
-    std::string Sql(const std::string& AText)
-    {
-        PgConn c = Db();
-        return PgValue(c.get(), AText);
-    }
     // The register of the main window's node on the subject AID.
     TMainReestrPage* List(int ANode, int AID)
     {

@@ -1,0 +1,38 @@
+#pragma once
+// The property-lease card opened from the main window's register of leases over the demo database.
+#include "MainWindowFixture.h"
+#include "client/leases/ArCardForm.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+
+namespace ormel::test {
+
+class LeaseCardTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+    }
+    // The main window's register of property leases on the contract AID.
+    client::TMainReestrPage* LeaseList(client::TMain& AMain, int AID)
+    {
+        client::TMainReestrPage* page = AMain.Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(10) : nullptr;
+        if (!node)
+            return nullptr;
+        page->InitReestrMenuNode(node);
+        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+            return nullptr;
+        return page;
+    }
+    bool Open(client::leases::TArCardFrm& ACard, client::TMainReestrPage* APage, int AMode, bool AAddNext = false)
+    {
+        return ACard.Init(APage->CDS, APage->CDS, 113, 10, AMode, true, true, 0, 0, 0, false, AAddNext, nullptr, false);
+    }
+};
+
+} // namespace ormel::test
