@@ -181,7 +181,7 @@ void TAppartSpisFrm::OrmelFormAfterInitView()
     }
     static const QStringList kGrouped = {QStringLiteral("UrFizObjAr"), QStringLiteral("UrFizObjOwner"),
         QStringLiteral("UrFizObjNanimatel"), QStringLiteral("UrFizObjUK"), QStringLiteral("UrFizObjBal")};
-    if (GlobalInfo().ClientConfig.AppartSubFormGroup && kGrouped.contains(DetailAlias))
+    if (GlobalInfo().ClientConfig.AppartSubFormGroup && kGrouped.contains(FDetailAlias))
         if (const int c = ui::FindColumnIndexByFieldName(*View, QStringLiteral("Reestr")); c >= 0) {
             View->GroupByBoxVisible = true;
             View->DataController().SetGroupColumns({c});

@@ -27,7 +27,9 @@ public:
 
     bool ForLand = false, ForBuild = false, ForAppart = false;
     db::TDataSet *LandCDS = nullptr, *BuildCDS = nullptr, *AppartCDS = nullptr;
-    QString DetailAlias; // the alias a card embeds the list under ("" otherwise)
+    // The alias a card embeds the list under ("" otherwise).
+    const QString& DetailAlias() const { return FDetailAlias; }
+    void SetDetailAlias(const QString& AAlias) { FDetailAlias = AAlias; }
 
     void TreeBtnClick() override;
     void UpdateButtonsBySelection() override;
@@ -39,6 +41,7 @@ protected:
 
 private:
     bool FInitTree = false;
+    QString FDetailAlias;
 };
 
 } // namespace ormel::client::objects

@@ -1,6 +1,7 @@
 #include "client/objects/CardForm.h"
 #include "client/forms/FieldValues.h"
 
+#include "client/forms/CardDesign.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ReestrListForm.h"
@@ -24,14 +25,19 @@
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "db/Params.h"
+#include "rpc/DispatchConnection.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelDBTreeList.h"
+#include "ui/OrmelDockSite.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace ormel::client::objects {
@@ -139,8 +145,37 @@ TCardFrm::TCardFrm(QWidget* AParent)
                 }),
         });
     Build(*this, layout, this);
-    DesignToolBar = DesignBottomPanel; // the design commands sit on the design panel
     DesignBottomPanel->hide();
+    DesignToolBar = new QToolBar(this);
+    DesignToolBar->setObjectName(QStringLiteral("DesignToolBar"));
+    DesignToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (auto* box = qobject_cast<QBoxLayout*>(QWidget::layout()))
+        box->insertWidget(0, DesignToolBar);
+    DesignToolBar->hide();
+    DesignCardActions = new QActionGroup(this);
+    DesignCardActions->setObjectName(QStringLiteral("DesignCardActions"));
+    DesignCardActions->setExclusive(false);
+    auto designAction = [this](const char* AName, const QString& ACaption, void (TCardFrm::*AExecute)()) {
+        auto* a = new QAction(ACaption, DesignCardActions);
+        a->setObjectName(QString::fromLatin1(AName));
+        DesignToolBar->addAction(a);
+        connect(a, &QAction::triggered, this, [this, AExecute] {
+            try {
+                (this->*AExecute)();
+            } catch (const EAbort&) {
+            } catch (const std::exception& e) {
+                services::ShowError(QString::fromUtf8(e.what()));
+            }
+        });
+        return a;
+    };
+    dsgnactSaveMaket = designAction("dsgnactSaveMaket", QStringLiteral("Сохранить макет"), &TCardFrm::dsgnactSaveMaketExecute);
+    dsgnactResetMaket
+        = designAction("dsgnactResetMaket", QStringLiteral("Восстановить макет"), &TCardFrm::dsgnactResetMaketExecute);
+    dsgnactAddDocks = designAction("dsgnactAddDocks", QStringLiteral("Добавить контейнеры"), &TCardFrm::dsgnactAddDocksExecute);
+    dsgnactDelDock = designAction("dsgnactDelDock", QStringLiteral("Убрать контейнер"), &TCardFrm::dsgnactDelDockExecute);
+    dsgnSetupDock = designAction("dsgnSetupDock", QStringLiteral("Настроить контейнер"), &TCardFrm::dsgnSetupDockExecute);
+    UpdateDesignActions();
     NoCardLabel->hide();
     NoCardLabel->setWordWrap(true);
     TreeDBGrid->OrmelProperties().StorageName = QStringLiteral("Карточка объекта - дерево подобъектов");
@@ -220,8 +255,8 @@ TCardFrm::~TCardFrm()
     if (services::HasServices())
         services::Services().Windows().Register(QStringLiteral("Tek_CardFrm"), Old_CardFrm);
     delete LCardFrm;
-    delete UCardFrm;
-    delete ACardFrm;
+    delete UrCardFrm;
+    delete ApCardFrm;
     if (TreeCDS && TreeCDS->Active())
         TreeCDS->Close();
     for (auto* copy : {&ACDS, &LCDS, &UCDS})
@@ -234,7 +269,22 @@ void TCardFrm::SetMode(int AMode)
     FMode = AMode;
     BtnPanel->setVisible(AMode != 7);
     DesignBottomPanel->setVisible(AMode == 7);
+    DesignToolBar->setVisible(AMode == 7);
     UpdateButtons();
+    UpdateDesignActions();
+}
+
+void TCardFrm::SetActiveDockPanel(ui::TOrmelDockPanel* ADockPanel)
+{
+    InnerCurrentDock = ADockPanel;
+    UpdateDesignActions();
+}
+
+void TCardFrm::UpdateDesignActions()
+{
+    DesignCardActions->setEnabled(FMode == 7);
+    dsgnactDelDock->setEnabled(!InnerCurrentDock.isNull());
+    dsgnSetupDock->setEnabled(!InnerCurrentDock.isNull());
 }
 
 db::TDataSet* TCardFrm::PrepareCDS()
@@ -425,11 +475,11 @@ void TCardFrm::ReInitCard(int AMode, int AReestr, int ANewID)
                 UpPanel->layout()->addWidget(LCardFrm);
                 CardFormDisplayEmbeddingForm(*LCardFrm);
             }
-            if (ACardFrm)
-                ACardFrm->hide();
+            if (ApCardFrm)
+                ApCardFrm->hide();
             EmbeddedForm = LCardFrm;
-            if (UCardFrm)
-                UCardFrm->hide();
+            if (UrCardFrm)
+                UrCardFrm->hide();
             NoCardLabel->hide();
             LCardFrm->show();
             if (!LCardFrm->Init(CDS, OutCDS, DATUMAddObjID, true, NewParentID, NewMainID, NewID, CanEditCard, false,
@@ -439,28 +489,28 @@ void TCardFrm::ReInitCard(int AMode, int AReestr, int ANewID)
         }
         case 4: {
             // the subject card is the subjects' own window: made by its class name
-            if (!UCardFrm) {
-                UCardFrm = forms::CreateCardOf(QStringLiteral("TUrFizCardFrm"), UpPanel);
-                if (UCardFrm) {
-                    UCardFrm->setWindowFlags(Qt::Widget);
-                    UCardFrm->Embed();
-                    UpPanel->layout()->addWidget(UCardFrm);
-                    CardFormDisplayEmbeddingForm(*UCardFrm);
+            if (!UrCardFrm) {
+                UrCardFrm = forms::CreateCardOf(QStringLiteral("TUrFizCardFrm"), UpPanel);
+                if (UrCardFrm) {
+                    UrCardFrm->setWindowFlags(Qt::Widget);
+                    UrCardFrm->Embed();
+                    UpPanel->layout()->addWidget(UrCardFrm);
+                    CardFormDisplayEmbeddingForm(*UrCardFrm);
                 }
             }
             if (LCardFrm)
                 LCardFrm->hide();
-            if (ACardFrm)
-                ACardFrm->hide();
-            if (!UCardFrm) {
+            if (ApCardFrm)
+                ApCardFrm->hide();
+            if (!UrCardFrm) {
                 EmbeddedForm = nullptr;
                 NoCardLabel->setText(QStringLiteral("Карточка субъекта (TUrFizCardFrm) пока не входит в программу."));
                 NoCardLabel->show();
                 break;
             }
-            EmbeddedForm = UCardFrm;
+            EmbeddedForm = UrCardFrm;
             NoCardLabel->hide();
-            UCardFrm->show();
+            UrCardFrm->show();
             forms::TCardInit init;
             init.CDS = CDS;
             init.OutCDS = OutCDS;
@@ -473,26 +523,26 @@ void TCardFrm::ReInitCard(int AMode, int AReestr, int ANewID)
             init.NewID = NewID;
             init.NewParentID = NewParentID;
             init.NewMainID = NewMainID;
-            if (!UCardFrm->InitInHost(init))
+            if (!UrCardFrm->InitInHost(init))
                 throw EAbort();
             break;
         }
         case 2: {
-            if (!ACardFrm) {
-                ACardFrm = new TAppartCardFrm(UpPanel);
-                ACardFrm->setWindowFlags(Qt::Widget);
-                ACardFrm->Embed();
-                UpPanel->layout()->addWidget(ACardFrm);
-                CardFormDisplayEmbeddingForm(*ACardFrm);
+            if (!ApCardFrm) {
+                ApCardFrm = new TAppartCardFrm(UpPanel);
+                ApCardFrm->setWindowFlags(Qt::Widget);
+                ApCardFrm->Embed();
+                UpPanel->layout()->addWidget(ApCardFrm);
+                CardFormDisplayEmbeddingForm(*ApCardFrm);
             }
             if (LCardFrm)
                 LCardFrm->hide();
-            if (UCardFrm)
-                UCardFrm->hide();
-            EmbeddedForm = ACardFrm;
+            if (UrCardFrm)
+                UrCardFrm->hide();
+            EmbeddedForm = ApCardFrm;
             NoCardLabel->hide();
-            ACardFrm->show();
-            if (!ACardFrm->Init(CDS, OutCDS, AMode, OrmelProperties().Reestr(), ReestrMenuItem.ID, false, CanEditCard, NewID,
+            ApCardFrm->show();
+            if (!ApCardFrm->Init(CDS, OutCDS, AMode, OrmelProperties().Reestr(), ReestrMenuItem.ID, false, CanEditCard, NewID,
                     NewMainID, NewParentID, true, BuildCDS, AppartCDS))
                 throw EAbort();
             break;
@@ -691,9 +741,70 @@ void TCardFrm::PrintBtnClick()
         EmbeddedForm->PrintBtnClick();
 }
 
+bool TCardFrm::SaveEmbeddedLayouts()
+{
+    if (SysQueryID < 2 || SysQueryID > 4 || !EmbeddedForm)
+        return true;
+    const auto& save = forms::CardDesignHooks().SaveDefaultLayouts;
+    return !save || save(*EmbeddedForm);
+}
+
 void TCardFrm::SaveLayoutBtnClick()
 {
-    accept();
+    if (SaveEmbeddedLayouts())
+        accept();
+}
+
+void TCardFrm::dsgnactSaveMaketExecute()
+{
+    SaveEmbeddedLayouts();
+}
+
+void TCardFrm::dsgnactResetMaketExecute()
+{
+    if (FMode != 7)
+        return;
+    if (ui::MessageDlgButtons(QStringLiteral("Вы действительно хотите восстановить настройки макета по умолчанию?"),
+            ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1, QStringLiteral("Сброс настроек макета"))
+        != 1)
+        return;
+    // the card of the kind is made afresh over the register's default layouts
+    forms::TCardForm* old = nullptr;
+    switch (SysQueryID) {
+    case 2: old = std::exchange(ApCardFrm, nullptr); break;
+    case 3: old = std::exchange(LCardFrm, nullptr); break;
+    case 4: old = std::exchange(UrCardFrm, nullptr); break;
+    default: break;
+    }
+    if (old == EmbeddedForm)
+        EmbeddedForm = nullptr;
+    InnerCurrentDock = nullptr;
+    delete old;
+    const int reestr = OrmelProperties().Reestr();
+    services::Services().AppServer().Call(QStringLiteral("RestoreDefaultSettingsForReestr"), int32_t(reestr), int32_t(1));
+    services::Services().AppServer().Call(QStringLiteral("RestoreDefaultSettingsForReestr"), int32_t(reestr), int32_t(2));
+    ReInitCard(FMode, reestr, NewID);
+    UpdateDesignActions();
+}
+
+void TCardFrm::dsgnactAddDocksExecute()
+{
+    if (EmbeddedForm && forms::CardDesignHooks().ShowDockChoicer)
+        forms::CardDesignHooks().ShowDockChoicer(*EmbeddedForm);
+}
+
+void TCardFrm::dsgnactDelDockExecute()
+{
+    if (InnerCurrentDock)
+        InnerCurrentDock->close();
+    InnerCurrentDock = nullptr;
+    UpdateDesignActions();
+}
+
+void TCardFrm::dsgnSetupDockExecute()
+{
+    if (InnerCurrentDock && forms::CardDesignHooks().ShowDockManager)
+        forms::CardDesignHooks().ShowDockManager(*InnerCurrentDock);
 }
 
 void TCardFrm::AddTreeMenuPopup(QPushButton* AButton, const QPoint& APos)
@@ -773,6 +884,16 @@ void TCardFrm::closeEvent(QCloseEvent* AEvent)
 
 void TCardFrm::FormClose(QCloseEvent* AEvent)
 {
+    if (FMode == 7) {
+        const int answer = ui::MessageDlgButtons(QStringLiteral("Сохранить макет перед закрытием?"), ui::miConfirmation,
+            {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 1, QStringLiteral("Сохранение макета"));
+        if (answer == 1)
+            SaveLayoutBtn->click();
+        if (answer != 2) {
+            AEvent->ignore();
+            return;
+        }
+    }
     if (EmbeddedForm) {
         forms::TCloseAction may = forms::TCloseAction::caFree;
         try {

@@ -4,12 +4,17 @@
 // the query kind of the node's register. Its buttons forward to the embedded card; moving in the tree
 // shows the new node's card once the embedded card may be left. Mode 7 designs the embedded card's layout.
 #include "client/datamodule/OwningWindows.h"
+#include "client/forms/CardDetails.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "ui/OrmelForm.h"
 
+#include <QPointer>
 #include <memory>
 
+class QAction;
+class QActionGroup;
 class QLabel;
+class QToolBar;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -21,7 +26,8 @@ class TDataSource;
 
 namespace ormel::ui {
 class TOrmelDBTreeList;
-}
+class TOrmelDockPanel;
+} // namespace ormel::ui
 
 namespace ormel::client {
 class TOrmelClientDataSet;
@@ -36,7 +42,7 @@ namespace ormel::client::objects {
 class TLandCardFrm;
 class TAppartCardFrm;
 
-class TCardFrm : public ui::TOrmelForm, public datasets::IObjectTreeWindow {
+class TCardFrm : public ui::TOrmelForm, public datasets::IObjectTreeWindow, public forms::IOrmelCardManager {
 public:
     explicit TCardFrm(QWidget* AParent = nullptr);
     ~TCardFrm() override;
@@ -69,10 +75,16 @@ public:
 
     int Mode() const { return FMode; }
     void SetMode(int AMode);
+    // The layout designer: the dock panel of the embedded card the user works on now.
+    void SetActiveDockPanel(ui::TOrmelDockPanel* ADockPanel) override;
 
     // Components.
     QWidget *BtnPanel = nullptr, *UpPanel = nullptr, *LPanelMain = nullptr, *LPanel = nullptr, *GroupBox1 = nullptr,
-            *DesignBottomPanel = nullptr, *DesignToolBar = nullptr;
+            *DesignBottomPanel = nullptr;
+    QToolBar* DesignToolBar = nullptr;
+    QActionGroup* DesignCardActions = nullptr;
+    QAction *dsgnactSaveMaket = nullptr, *dsgnactResetMaket = nullptr, *dsgnactAddDocks = nullptr, *dsgnactDelDock = nullptr,
+            *dsgnSetupDock = nullptr;
     QPushButton *EditBtn = nullptr, *AddBtn = nullptr, *AddAsBtn = nullptr, *DelBtn = nullptr, *SaveBtn = nullptr,
                 *CancelBtn = nullptr, *ExitBtn = nullptr, *PrintBtn = nullptr, *HelpBtn = nullptr;
     QPushButton *AddTreeBtn = nullptr, *AddAsTreeBtn = nullptr, *AddChildBtn = nullptr, *AddAsChildBtn = nullptr,
@@ -100,13 +112,14 @@ public:
     std::unique_ptr<TOrmelClientDataSet> ACDS, LCDS, UCDS;
     db::TDataSet *BuildCDS = nullptr, *AppartCDS = nullptr;
     TLandCardFrm* LCardFrm = nullptr;
-    forms::TCardForm* UCardFrm = nullptr; // the subject card, made by its class name
-    TAppartCardFrm* ACardFrm = nullptr;
+    forms::TCardForm* UrCardFrm = nullptr; // the subject card, made by its class name
+    TAppartCardFrm* ApCardFrm = nullptr;
     forms::TCardForm* EmbeddedForm = nullptr;
     QPushButton* TekAddTreeBtn = nullptr;
     bool CanEditCard = true;
     bool IsChanged = false;
     bool FIsEvent = false; // moves of the tree go through BeforeTreeScroll
+    QPointer<ui::TOrmelDockPanel> InnerCurrentDock;
 
     // Commands.
     void EditBtnClick();
@@ -122,6 +135,11 @@ public:
     void AddChildBtnClick();
     void AddAsChildBtnClick();
     void SaveLayoutBtnClick();
+    void dsgnactSaveMaketExecute();
+    void dsgnactResetMaketExecute();
+    void dsgnactAddDocksExecute();
+    void dsgnactDelDockExecute();
+    void dsgnSetupDockExecute();
     void MenuItemHelpClick();
     void MenuItemAdviceClick();
 
@@ -135,6 +153,9 @@ private:
     bool TreeMayAdd();
     void SyncOuterRow();
     void UpdateButtons();
+    void UpdateDesignActions();
+    // The embedded card's page and default dock layouts saved (query kinds 2 to 4); true for others.
+    bool SaveEmbeddedLayouts();
     void AddTreeMenuPopup(QPushButton* AButton, const QPoint& APos);
     std::unique_ptr<db::TDataSource> FTreeDS;
     int FMode = 1;

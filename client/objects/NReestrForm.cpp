@@ -14,6 +14,7 @@
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/leases/NumberKindChooser.h"
 #include "client/services/leases/Numbering.h"
+#include "client/services/openers/ListPainters.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/RecordReestr.h"
@@ -22,6 +23,8 @@
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "ui/DataEditor.h"
+#include "ui/DataSetModel.h"
+#include "ui/DataSetProxy.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelDocEdit.h"
 #include "ui/OrmelGrid.h"
@@ -48,8 +51,8 @@ const TListDecl& GridDecl()
         .Columns = {{"NReestr", QStringLiteral("Номер"), 24}, {"DReestr", QStringLiteral("Дата"), 10},
             {"BegDat", QStringLiteral("Начало"), 10}, {"EndDat", QStringLiteral("Окончание"), 10},
             {"NDoc", QStringLiteral("% документа"), 12}, {"DDoc", QStringLiteral("Дата документа"), 10},
-            {"LinkedName", QStringLiteral("Связь"), 20}, {"LinkedCardID", QStringLiteral("Код связи"), 8}},
-        .HiddenFields = {QStringLiteral("Linked")}};
+            {"LinkedName", QStringLiteral("Связь"), 20}, {"LinkedCardID", QStringLiteral("Код связи"), 8},
+            {"Linked", QString(), 0}}};
     return d;
 }
 
@@ -86,6 +89,8 @@ T_NReestrFrm::T_NReestrFrm(QWidget* AParent)
     cxGrid->setObjectName(QStringLiteral("cxGrid"));
     Grid = cxGrid->ActiveView();
     Grid->setObjectName(QStringLiteral("Grid"));
+    services::SetCustomDrawCell(
+        *Grid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) { GridCustomDrawCell(AIndex, AOption); });
     root->addWidget(cxGrid, 1);
     auto* editHost = new QWidget(this);
     root->addWidget(editHost);
@@ -115,6 +120,36 @@ T_NReestrFrm::T_NReestrFrm(QWidget* AParent)
 T_NReestrFrm::~T_NReestrFrm()
 {
     delete DS;
+}
+
+void T_NReestrFrm::BindGridColumns()
+{
+    const ui::TDataSetModel& m = Grid->Model();
+    GridNReestr = m.ColumnOfField(QStringLiteral("NReestr"));
+    GridDReestr = m.ColumnOfField(QStringLiteral("DReestr"));
+    GridBegDat = m.ColumnOfField(QStringLiteral("BegDat"));
+    GridEndDat = m.ColumnOfField(QStringLiteral("EndDat"));
+    GridNDoc = m.ColumnOfField(QStringLiteral("NDoc"));
+    GridDDoc = m.ColumnOfField(QStringLiteral("DDoc"));
+    GridLinked = m.ColumnOfField(QStringLiteral("Linked"));
+    GridLinkedName = m.ColumnOfField(QStringLiteral("LinkedName"));
+    GridLinkedCardID = m.ColumnOfField(QStringLiteral("LinkedCardID"));
+    if (GridLinked >= 0)
+        Grid->SetColumnAvailable(GridLinked, false); // read by the painting, never shown nor offered
+}
+
+void T_NReestrFrm::GridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption)
+{
+    services::TReestrPaintColumns periods;
+    periods.BegDat = GridBegDat;
+    periods.EndDat = GridEndDat;
+    services::PaintReestrGridCell(*Grid, AIndex, AOption, FReestr, periods);
+    if (GridLinked < 0 || !AIndex.isValid())
+        return;
+    // a number another card's number is linked to is shown grey
+    const QString linked = Grid->Model().DisplayText(Grid->DataController().SourceRow(AIndex), GridLinked).trimmed();
+    if (!linked.isEmpty() && linked != QLatin1String("0"))
+        AOption.palette.setColor(QPalette::Text, Qt::gray);
 }
 
 bool T_NReestrFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString&)
@@ -198,6 +233,7 @@ void T_NReestrFrm::InitDetail(db::TDataSet* ACDS, db::TDataSet* ACDS_, forms::TC
             }
         }
         ApplyListDecl(GridDecl(), *Grid, *CDS_); // the fields exist once the rows are read
+        BindGridColumns();
         OperBtn->setVisible(AutoNumbering() && services::TemplateHasTag(CategoryTemplate(), QStringLiteral("#")));
         RefreshControls();
     } catch (...) {

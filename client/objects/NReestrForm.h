@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 
+class QModelIndex;
 class QPushButton;
+class QStyleOptionViewItem;
 
 namespace ormel::db {
 class TDataSet;
@@ -73,6 +75,9 @@ public:
     ui::TOrmelDocEdit* DocEdit = nullptr;
     QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *OperBtn = nullptr, *SaveExitBtn = nullptr, *ExitBtn = nullptr;
     db::TDataSource* DS = nullptr;
+    // The grid's columns of the number, its date, period, document and link (-1 until the rows are read).
+    int GridNReestr = -1, GridDReestr = -1, GridBegDat = -1, GridEndDat = -1, GridNDoc = -1, GridDDoc = -1, GridLinked = -1,
+        GridLinkedName = -1, GridLinkedCardID = -1;
 
     void AddBtnClick();
     void DelBtnClick();
@@ -94,6 +99,9 @@ protected:
 
 private:
     std::unique_ptr<TCurrentDialog> FCurrent;
+    void BindGridColumns();
+    // The register grid's painting over the period columns; a linked number grey.
+    void GridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption);
     bool AppendNumberRow();
     int RequestNewNumber(int AKind);
     QString Wording(int AForm) const;

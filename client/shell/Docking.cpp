@@ -1,5 +1,6 @@
 #include "client/shell/Docking.h"
 
+#include "client/forms/CardDetails.h"
 #include "client/forms/DetailForms.h"
 
 #include "client/services/core/ServerCalls.h"
@@ -815,10 +816,16 @@ void DockPanelActivated(ui::TOrmelDockPanel& APanel, bool AActive)
 {
     QWidget* form = PanelForm(APanel);
     auto* card = dynamic_cast<ui::TOrmelCustomCardForm*>(form);
+    // a card docked into a host window (the object-tree card): the nearest card above the panel, the host told
+    for (QWidget* w = APanel.parentWidget(); !card && w; w = w->parentWidget())
+        card = dynamic_cast<ui::TOrmelCustomCardForm*>(w);
     if (!card || !InDesign(*card))
         return;
+    ui::TOrmelDockPanel* active = AActive ? &APanel : nullptr;
     if (auto* manager = dynamic_cast<IOrmelCardManager*>(form))
-        manager->SetActiveDockPanel(AActive ? &APanel : nullptr);
+        manager->SetActiveDockPanel(active);
+    else if (auto* host = dynamic_cast<forms::IOrmelCardManager*>(form))
+        host->SetActiveDockPanel(active);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "client/shell/MainWindows.h"
 
+#include "client/forms/CardDesign.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ReestrListForm.h"
@@ -86,6 +87,10 @@ void InstallWindowHooks()
         plugins::GetPluginManager().UnInitFormPlugins(&ACard);
         CardHosts().remove(&ACard);
     };
+    forms::TCardDesignHooks& d = forms::CardDesignHooks();
+    d.SaveDefaultLayouts = [](ui::TOrmelCustomCardForm& ACard) { return SaveDefaultLayouts(ACard); };
+    d.ShowDockChoicer = [](ui::TOrmelCustomCardForm& ACard) { ShowDockChoicer(ACard); };
+    d.ShowDockManager = [](ui::TOrmelDockPanel& APanel) { ShowDockManager(APanel); };
     forms::TListHooks& l = forms::ListHooks();
     l.InitListPlugins = [](forms::TReestrListForm& AList) {
         auto host = std::make_shared<plugins::TPluginSpisFormHost>(ListPluginSite(AList));

@@ -38,14 +38,14 @@ as $$
                                           and n.SimpleNumber = x.SimpleNumber limit 1) used)
 $$;
 
-create function public.RemoveReestrCategoryNumLock(v_spreestrcategorynum_id integer, v_simplenumber integer,
-                                                   v_withdeletehole integer) returns void
+create function public.RemoveReestrCategoryNumLock(V_SpReestrCategoryNum_ID integer, V_SimpleNumber integer,
+                                                   V_WithDeleteHole integer) returns void
   language sql
 as $$
   delete from ObjectLock
-   where Object = core.ReestrNumLockName(v_spreestrcategorynum_id, v_simplenumber) and Session_ID = GetSessionID();
+   where Object = core.ReestrNumLockName(V_SpReestrCategoryNum_ID, V_SimpleNumber) and Session_ID = GetSessionID();
   delete from ReestrCategoryNumHole
-   where v_withdeletehole = 1 and SpReestrCategoryNum_ID = v_spreestrcategorynum_id and SimpleNumber = v_simplenumber;
+   where V_WithDeleteHole = 1 and SpReestrCategoryNum_ID = V_SpReestrCategoryNum_ID and SimpleNumber = V_SimpleNumber;
 $$;
 
 -- A number padded with zeros to a length; a longer one keeps its last digits.
@@ -329,23 +329,24 @@ begin
 end
 $$;
 
-create function public.GetReestrCategoryNumber(v_obj_id integer, v_istemporary integer, v_user_id integer,
-                                               inout v_resultnumber varchar, inout v_resultsimplenumber integer,
-                                               inout v_spreestrcategory_id integer,
-                                               inout v_spreestrcategorynum_id integer, inout v_resultcode integer,
-                                               inout v_errorstr varchar)
+-- Parameters spelt as the server method names them (unquoted, they fold to lower case).
+create function public.GetReestrCategoryNumber(V_Obj_ID integer, V_IsTemporary integer, V_User_ID integer,
+                                               inout V_ResultNumber varchar, inout V_ResultSimpleNumber integer,
+                                               inout V_SpReestrCategory_ID integer,
+                                               inout V_SpReestrCategoryNum_ID integer, inout V_ResultCode integer,
+                                               inout V_ErrorStr varchar)
   language plpgsql
 as $$
 declare
   d record;
 begin
-  select * into d from core.DrawReestrNumber(v_obj_id, v_istemporary, v_user_id);
-  v_resultnumber := d.o_number;
-  v_resultsimplenumber := d.o_simple;
-  v_spreestrcategory_id := d.o_category;
-  v_spreestrcategorynum_id := d.o_counter;
-  v_errorstr := coalesce(d.o_error, '');
-  v_resultcode := case when d.o_error is null then 0 else -1 end;
+  select * into d from core.DrawReestrNumber(V_Obj_ID, V_IsTemporary, V_User_ID);
+  V_ResultNumber := d.o_number;
+  V_ResultSimpleNumber := d.o_simple;
+  V_SpReestrCategory_ID := d.o_category;
+  V_SpReestrCategoryNum_ID := d.o_counter;
+  V_ErrorStr := coalesce(d.o_error, '');
+  V_ResultCode := case when d.o_error is null then 0 else -1 end;
 end
 $$;
 

@@ -188,8 +188,8 @@ TEST_F(AppartCardTest, APremisesRowOfTheMainWindowIsEditedSavedAndFoundAgain)
     {
         TCardFrm tree;
         ASSERT_TRUE(tree.FirstInit(page->CDS, 2, 1, true, 0, nullptr, nullptr, 0));
-        ASSERT_NE(tree.ACardFrm, nullptr) << "a premises node shows the object card";
-        TAppartCardFrm& card = *tree.ACardFrm;
+        ASSERT_NE(tree.ApCardFrm, nullptr) << "a premises node shows the object card";
+        TAppartCardFrm& card = *tree.ApCardFrm;
         EXPECT_EQ(tree.EmbeddedForm, &card);
         EXPECT_EQ(card.windowTitle(), QStringLiteral("Карточка Нежилого помещения"));
         EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 125);

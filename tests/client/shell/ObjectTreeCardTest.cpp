@@ -1,6 +1,7 @@
 // The object-tree card over a real ormhost on the demo database: a building shows its whole tree with the
 // housing premises by flat; nothing opens on an empty list; a register of another kind is refused; the
-// land plot card in it saves an edit that a new card finds again, and a refused save changes nothing.
+// land plot card in it saves an edit that a new card finds again, and a refused save changes nothing; in
+// layout design the design commands work on the embedded card's dock panels and bring back the defaults.
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
 #include "client/objects/CardForm.h"
@@ -8,14 +9,18 @@
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
+#include "client/shell/Docking.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/OrmelCardForm.h"
 #include "ui/OrmelDBTreeList.h"
 
+#include <QAction>
 #include <QPushButton>
+#include <QToolBar>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -159,6 +164,60 @@ TEST_F(ObjectTreeCardTest, TheLandPlotCardInItSavesAnEditThatANewCardFinds)
         << said.join(QStringLiteral("\n")).toStdString();
     EXPECT_EQ(card.Mode(), 2); // the card stays in its edit
     EXPECT_EQ(Value("select coalesce(to_char(EndDat, 'YYYY-MM-DD'), '-') || Prim from Land where ID = " + plot), before);
+}
+
+TEST_F(ObjectTreeCardTest, TheLayoutDesignerWorksOnTheEmbeddedCardsDocksAndBringsBackTheDefaults)
+{
+    const std::string plot = Value("select min(ID) from Land where Parent_ID is null and SpReestr_ID = 20");
+    const std::string reestr = Value("select SpReestr_ID from Land where ID = " + plot);
+    db::TDataSet* land = List("sLandTable", 3, QStringLiteral("M.ID = ") + QString::fromStdString(plot));
+    ASSERT_EQ(land->RecordCount(), 1);
+    objects::TCardFrm card;
+    ASSERT_TRUE(card.FirstInit(land, Item("sLandTable"), 7, true, 0, nullptr, nullptr, 0));
+    ASSERT_NE(card.LCardFrm, nullptr);
+    EXPECT_FALSE(card.DesignToolBar->isHidden());
+    EXPECT_FALSE(card.DesignBottomPanel->isHidden());
+    EXPECT_TRUE(card.BtnPanel->isHidden());
+    EXPECT_TRUE(card.dsgnactSaveMaket->isEnabled() && card.dsgnactResetMaket->isEnabled() && card.dsgnactAddDocks->isEnabled());
+    EXPECT_FALSE(card.dsgnactDelDock->isEnabled()); // no dock panel chosen yet
+    EXPECT_FALSE(card.dsgnSetupDock->isEnabled());
+
+    // a panel of the embedded card activated: the docking unit tells the tree card, which closes it on request
+    auto* panel = new ui::TOrmelDockPanel(card.LCardFrm);
+    DockPanelActivated(*panel, true);
+    EXPECT_EQ(card.InnerCurrentDock, panel);
+    EXPECT_TRUE(card.dsgnactDelDock->isEnabled() && card.dsgnSetupDock->isEnabled());
+    card.dsgnactDelDock->trigger();
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_FALSE(card.dsgnactDelDock->isEnabled());
+
+    // the register's pages changed by a designer; "Восстановить макет" puts the defaults back, the card made afresh
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into design.PageLayoutsDef (ID, Reestr_ID, PageControlName, PageAlias, PageTitle, PageIndex) values (9901, "
+                + reestr + ", 'PageControl', 'Page1', 'Основные', 0)");
+        PgExec(c.get(),
+            "insert into design.PageLayouts (ID, Reestr_ID, PageControlName, PageAlias, PageTitle, PageIndex) values (9902, "
+                + reestr + ", 'PageControl', 'PageX', 'Лишняя', 5)");
+    }
+    const objects::TLandCardFrm* before = card.LCardFrm;
+    {
+        MessageLog answers; // "Да"
+        card.dsgnactResetMaket->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(answers.Texts.contains(QStringLiteral("Вы действительно хотите восстановить настройки макета по умолчанию?")))
+            << answers.Texts.join(QStringLiteral("\n")).toStdString();
+    }
+    EXPECT_EQ(Value("select string_agg(PageAlias || ':' || PageTitle, ',' order by PageIndex) from design.PageLayouts"
+                    " where Reestr_ID = "
+                  + reestr),
+        "Page1:Основные");
+    ASSERT_NE(card.LCardFrm, nullptr);
+    EXPECT_NE(card.LCardFrm, before);
+    EXPECT_EQ(card.EmbeddedForm, card.LCardFrm);
+    EXPECT_EQ(card.LCardFrm->CDS->FieldByName(QStringLiteral("ID")).AsString().toStdString(), plot);
+    EXPECT_EQ(card.Mode(), 7);
 }
 
 } // namespace

@@ -1,1 +1,1 @@
-insert into design.PageLayouts (Reestr_ID, PageControlName, PageAlias, PageTitle, PageIndex, LastAccess) select Reestr_ID, PageControlName, PageAlias, PageTitle, PageIndex, now() from design.PageLayoutsDef where Reestr_ID = :ID
+insert into design.PageLayouts (ID, Reestr_ID, PageControlName, PageAlias, PageTitle, PageIndex, ReestrMenuID, LastAccess) select gen.GetGenValue('PageLayouts'), Reestr_ID, PageControlName, PageAlias, PageTitle, PageIndex, ReestrMenuID, now() from design.PageLayoutsDef where Reestr_ID = :ID
