@@ -1,6 +1,7 @@
 #include "client/leases/ArCardForm.h"
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/FieldValues.h"
+#include "client/leases/ArDetailForms.h"
 
 #include "client/forms/WindowRegistration.h"
 #include "client/services/checks/ObjectChecks.h"
@@ -118,14 +119,16 @@ int OldInt(const QHash<QString, Variant>& AOld, const char* AField)
 }
 
 // The KBK of a contract kind (its row in the kinds' book); 0 when it has none.
-int KindKBK(int AKind)
+int KindKBK(const TContractTable& ATable, int AKind)
 {
-    return services::LookupKBKID(services::MoneyRefDataSet(QStringLiteral("SpArDogTypeCDS")), AKind);
+    return services::LookupKBKID(services::MoneyRefDataSet(QString::fromLatin1(ATable.KindList)), AKind);
 }
 
-// An editor and the label captioning it, shown or hidden together.
+// An editor and the label captioning it, shown or hidden together (a card without it: nothing).
 void ShowWithLabel(QWidget* AEditor, bool AVisible)
 {
+    if (!AEditor)
+        return;
     AEditor->setVisible(AVisible);
     if (QWidget* form = AEditor->window())
         for (QLabel* l : form->findChildren<QLabel*>())
@@ -141,14 +144,6 @@ bool InItem(int AReestr, const QString& AWorkName)
     } catch (const EOrmelError&) {
         return false;
     }
-}
-
-// The fields a copy takes from the contract it copies; the rest is the new row's own.
-const QStringList& CopiedFields()
-{
-    static const QStringList l = {QStringLiteral("SpKBK_ID"), QStringLiteral("SpNapr_ID"), QStringLiteral("SpArForm_ID"),
-        QStringLiteral("SpNazn_ID"), QStringLiteral("Osob")};
-    return l;
 }
 
 // The registers without a planned end and a termination date.
@@ -333,9 +328,35 @@ const TCardDecl& TArCardFrm::Declaration()
 }
 
 TArCardFrm::TArCardFrm(QWidget* AParent)
-    : TCardForm(Declaration(), AParent)
+    : TArCardFrm(Declaration(), AParent)
 {
     BuildForm();
+    SetUpCard();
+}
+
+const TContractTable& TArCardFrm::Table() const
+{
+    static const TContractTable t {"SpArDogType_ID", "MainSpArDogType_ID", "SpArDogType", "SpArDogTypeCDS",
+        "GetGenArendaValueFunc", "DecrementArendaValueFunc", 6, 7, "NextDogNumPostfix", "WithNextDogNumOsob", "ShowArKurator",
+        "ShowArUstInfo", "SpArTypeCDS", {131, 132, 162, 169, 178, 179, 184, 188, 189},
+        {QStringLiteral("SpKBK_ID"), QStringLiteral("SpNapr_ID"), QStringLiteral("SpArForm_ID"), QStringLiteral("SpNazn_ID"),
+            QStringLiteral("Osob")},
+        &services::GetDefArDogState, &services::FillArendaCommonRecord, &services::SetArendaSummaryFields};
+    return t;
+}
+
+int TArCardFrm::KindOf() const
+{
+    return IntOf(CDS, Table().KindField);
+}
+
+TArCardFrm::TArCardFrm(const forms::TCardDecl& ADecl, QWidget* AParent)
+    : TCardForm(ADecl, AParent)
+{
+}
+
+void TArCardFrm::SetUpCard()
+{
     setObjectName(QStringLiteral("ArCardFrm"));
     setWindowTitle(QStringLiteral("Карточка договора"));
     Generator = QStringLiteral("Arenda");
@@ -373,7 +394,8 @@ TArCardFrm::TArCardFrm(QWidget* AParent)
         = [this](ui::TOrmelFormProperties& AProps) { FSysQueryID = services::GetReestrQueryNameID(AProps.Reestr()); };
     if (services::HasServices())
         for (ui::TOrmelDBLookupComboBox* kbk : {KBKDBLEdit, zKBKDBLEdit})
-            services::SetKBKLookupListFields(kbk);
+            if (kbk)
+                services::SetKBKLookupListFields(kbk);
 }
 
 TArCardFrm::~TArCardFrm()
@@ -477,7 +499,15 @@ bool TArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int AReest
         mode = 4;
     if (mode == 4 && empty)
         mode = 3;
+    return OpenCard(ds, reestr, mode, AReestrMenuItem, ShowButtons, CanEditCard, ReInit, IsDopSogl);
+}
 
+bool TArCardFrm::OpenCard(db::TDataSet* ADataSet, int AReestr, int AMode, int AReestrMenuItem, bool ShowButtons, bool CanEditCard,
+    bool ReInit, int IsDopSogl)
+{
+    db::TDataSet* ds = ADataSet;
+    const bool empty = !ds || !ds->Active() || ds->IsEmpty();
+    const int mode = AMode;
     if (mode == 3 || mode == 4) {
         OrmelProperties().Mode = mode;
         if (!forms::CardRights().OperRight(*this, 3)) {
@@ -488,12 +518,13 @@ bool TArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int AReest
         FObjCountOfCurrent = IsDopSogl == 1 && !empty ? IntOf(ds, "ObjCount") : 0;
         TekArCommonInfoRec = services::tSprCommonRecord();
         if (IsDopSogl == 1 && !empty)
-            services::FillArendaCommonRecord(ds, TekArCommonInfoRec, false);
+            Table().FillCommon(ds, TekArCommonInfoRec, false);
     }
 
+    UnbindMissingDataFields(ds);
     forms::TCardInit init;
     init.CDS = ds;
-    init.Reestr = reestr;
+    init.Reestr = AReestr;
     init.Mode = mode;
     init.ReestrMenuID = AReestrMenuItem;
     init.CanEditCard = CanEditCard;
@@ -511,13 +542,26 @@ bool TArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int AReest
     return ok;
 }
 
+void TArCardFrm::UnbindMissingDataFields(db::TDataSet* ADataSet)
+{
+    if (!ADataSet)
+        return;
+    // the declared field of each editor, bound again when another dataset has it
+    if (FDeclaredFields.isEmpty())
+        for (const TBuiltComponent& c : Built().Components)
+            if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(c.Widget); e && !e->DataField().isEmpty())
+                FDeclaredFields.insert(e, e->DataField());
+    for (auto it = FDeclaredFields.constBegin(); it != FDeclaredFields.constEnd(); ++it)
+        it.key()->SetDataField(ADataSet->FindField(it.value()) ? it.value() : QString());
+}
+
 void TArCardFrm::SetDocWords()
 {
     const int reestr = Reestr();
-    if (FSysQueryID == 6) {
+    if (FSysQueryID == Table().TaxQuery) {
         DocName = DocNameVin = QStringLiteral("расчет налогового потенциала");
         DocNameRod = QStringLiteral("расчета налогового потенциала");
-    } else if (FSysQueryID == 7) {
+    } else if (FSysQueryID == Table().PledgeQuery) {
         DocName = DocNameVin = QStringLiteral("залог");
         DocNameRod = QStringLiteral("залога");
     } else if (InItem(reestr, QStringLiteral("sOForm"))) {
@@ -550,10 +594,12 @@ void TArCardFrm::DrawCounterNumber()
 {
     GeneratedDogNum = 0;
     try {
-        const Variant v = services::Services().AppServer().Call(QStringLiteral("GetGenArendaValueFunc"), int32_t(SpravId));
+        const Variant v = services::Services().AppServer().Call(QString::fromLatin1(Table().CounterGet), int32_t(SpravId));
         GeneratedDogNum = v.IsEmptyOrNull() ? 0 : v.AsInteger();
     } catch (const std::exception& e) {
-        ui::ShowErrorMsg(QStringLiteral("Не удалось присвоить автоматический номер договора: ") + QString::fromUtf8(e.what()));
+        GeneratedDogNum = 0;
+        ui::ShowErrorMsg(QStringLiteral("Не удалось присвоить автоматический номер ") + DocNameRod + QStringLiteral(": ")
+            + QString::fromUtf8(e.what()));
     }
     // a number the counter did not give is no number: the field stays for the user
     if (GeneratedDogNum == 0)
@@ -569,7 +615,7 @@ void TArCardFrm::GiveBackCounterNumber()
         return;
     try {
         services::Services().AppServer().Call(
-            QStringLiteral("DecrementArendaValueFunc"), int32_t(SpravId), int32_t(GeneratedDogNum));
+            QString::fromLatin1(Table().CounterGiveBack), int32_t(SpravId), int32_t(GeneratedDogNum));
     } catch (const std::exception& e) {
         ui::ShowErrorMsg(QStringLiteral("Не удалось уменьшить счетчик номеров договоров: ") + QString::fromUtf8(e.what()));
     }
@@ -591,12 +637,13 @@ void TArCardFrm::InitNewRecord()
     Put(ds, "SpBase_ID", Variant(int32_t(services::GetCurrentUserBaseID())));
     Put(ds, "ObjCount", Variant(int32_t(FObjCountOfCurrent)));
     Put(ds, "R_MonthCount", Variant(int32_t(1)));
-    const bool kind = !services::SprValue(QStringLiteral("SpArDogType"), reestr, QStringLiteral("ID")).IsEmptyOrNull();
+    const TContractTable& table = Table();
+    const bool kind = !services::SprValue(QString::fromLatin1(table.KindBook), reestr, QStringLiteral("ID")).IsEmptyOrNull();
     if (kind)
-        Put(ds, "SpArDogType_ID", Variant(int32_t(reestr)));
-    SpravId = kind ? reestr : IntOf(ds, "SpArDogType_ID");
-    Put(ds, "MainSpArDogType_ID", Variant(int32_t(SpravId)));
-    const bool autoNumber = SprInt("SpArDogType", SpravId, "IsAutoNumber") == 1;
+        Put(ds, table.KindField, Variant(int32_t(reestr)));
+    SpravId = kind ? reestr : IntOf(ds, table.KindField);
+    Put(ds, table.MainKindField, Variant(int32_t(SpravId)));
+    const bool autoNumber = SprInt(table.KindBook, SpravId, "IsAutoNumber") == 1;
     GeneratedDogNum = 0;
     if (!agreement) {
         Put(ds, "AdmUsers_ID", Variant(int32_t(services::GetCurrentUserID(0))));
@@ -605,10 +652,10 @@ void TArCardFrm::InitNewRecord()
             DrawCounterNumber();
         }
     }
-    Put(ds, "SpState_ID", Variant(int32_t(services::GetDefArDogState(reestr, agreement))));
+    Put(ds, "SpState_ID", Variant(int32_t(table.DefState(reestr, agreement))));
     Put(ds, "IsDopSogl", Variant(int32_t(agreement ? 1 : 0)));
     if (agreement)
-        services::SetArendaSummaryFields(ds, TekArCommonInfoRec);
+        table.SetSummary(ds, TekArCommonInfoRec);
     Put(ds, "LastAccess", Variant(TDateTime::Now()));
     FNewRowValues.clear();
     for (const db::TField* f : ds->Fields())
@@ -619,8 +666,9 @@ void TArCardFrm::AfterCopy(const QHash<QString, Variant>& AOld)
 {
     db::TDataSet* ds = CDS;
     // the copy keeps the new row's own values and takes only what a next contract shares
-    QStringList copied = CopiedFields();
-    if (!FSwitchedTo164 && OldInt(AOld, "SpArDogType_ID") == Reestr())
+    const TContractTable& table = Table();
+    QStringList copied = table.Copied;
+    if (!FSwitchedTo164 && OldInt(AOld, table.KindField) == Reestr())
         copied << QStringLiteral("SpArType_ID");
     const bool agreement = FIsDopSogl == 1;
     if (AddInGroup && !agreement)
@@ -640,14 +688,15 @@ void TArCardFrm::AfterCopy(const QHash<QString, Variant>& AOld)
     if (!AddInGroup || agreement) {
         const Variant end = AOld.value(QStringLiteral("EndDat"));
         if (!IsEmptyDate(end))
-            Put(ds, "BegDat", Variant(TDateTime(end.AsDateTime().DateOf().Value() + (AddNext && FSysQueryID == 6 ? 1 : 0))));
+            Put(ds, "BegDat",
+                Variant(TDateTime(end.AsDateTime().DateOf().Value() + (AddNext && FSysQueryID == table.TaxQuery ? 1 : 0))));
     }
     if (AddNext) {
-        const QString postfix = services::ReadConstValue(QStringLiteral("NextDogNumPostfix"), QStringLiteral("НЕТ"));
+        const QString postfix = services::ReadConstValue(QString::fromLatin1(table.PostfixConst), QStringLiteral("НЕТ"));
         if (postfix.trimmed().toUpper() != QStringLiteral("НЕТ"))
             Put(ds, "DogNum", Variant(NextDogNum(AOld.value(QStringLiteral("DogNum")).AsString(), postfix)));
         const QString osob = services::ReadConstValue(QStringLiteral("AddNextOsobFieldValue"));
-        if (Const("WithNextDogNumOsob", "Y") && !osob.isEmpty() && ds->FindField(QStringLiteral("Osob"))) {
+        if (Const(table.OsobConst, "Y") && !osob.isEmpty() && ds->FindField(QStringLiteral("Osob"))) {
             QString text = osob;
             text.replace(QStringLiteral("[DogNum]"), AOld.value(QStringLiteral("DogNum")).AsString(), Qt::CaseInsensitive);
             text.replace(QStringLiteral("[DogDat]"), DateText(AOld.value(QStringLiteral("DogDat"))), Qt::CaseInsensitive);
@@ -661,17 +710,17 @@ void TArCardFrm::AfterInit()
     const int mode = Mode();
     if (FirstInit()) {
         const bool agreement = IntOf(CDS, "IsDopSogl") == 1;
-        ShowWithLabel(KuratorDBLEdit, !agreement && Const("ShowArKurator", "N"));
+        ShowWithLabel(KuratorDBLEdit, !agreement && Const(Table().KuratorConst, "N"));
         ShowWithLabel(StrahDatDBEdit, Const("IsStrahDatVisible", "N"));
         ShowWithLabel(TehDatDBEdit, Const("IsTehDatVisible", "N"));
         ShowWithLabel(DeliveryDatDBEdit, Const("ShowArDeliveryDat", "N"));
         ShowWithLabel(zDeliveryDatDBEdit, !DeliveryDatDBEdit->isHidden());
-        UstRegPanel->setVisible(Const("ShowArUstInfo", "N"));
-        static const int noFact[] = {131, 132, 162, 169, 178, 179, 184, 188, 189};
+        UstRegPanel->setVisible(Const(Table().RegInfoConst, "N"));
+        const std::vector<int>& noFact = Table().NoFactEndDat;
         const int reestr = Reestr();
         ShowWithLabel(FactEndDatDBEdit,
             IntOf(CDS, "Parent_ID") == 0 && !InItem(reestr, QStringLiteral("sOForm"))
-                && std::find(std::begin(noFact), std::end(noFact), reestr) == std::end(noFact) && Const("ShowFactEndDat", "N"));
+                && std::find(noFact.begin(), noFact.end(), reestr) == noFact.end() && Const("ShowFactEndDat", "N"));
     }
     UNPReestr = services::GetUNPReestrForArDogType(Reestr());
     FKBKLabel = services::GetKBKLabel(UNPReestr);
@@ -682,13 +731,14 @@ void TArCardFrm::AfterInit()
             g->setTitle(IntOf(CDS, "IsDopSogl") == 1 ? QStringLiteral("Доп.соглашение") : DocName.toUpper());
     // the kind's KBK where the contract has none
     if (mode == 2 || mode == 3 || mode == 4)
-        SetKBKFromDogType(IntOf(CDS, "SpArDogType_ID"), false);
+        SetKBKFromDogType(KindOf(), false);
     RefreshKBKVisibility();
     const bool agreement = IntOf(CDS, "IsDopSogl") == 1;
     const bool hideMain = agreement || Const("HideFieldsArFormNaprNazn", "N");
     for (QWidget* w :
         {static_cast<QWidget*>(ArFormDBLEdit), static_cast<QWidget*>(NaprDbLEdit), static_cast<QWidget*>(NaznDBLEdit)})
-        w->setVisible(!hideMain);
+        if (w)
+            w->setVisible(!hideMain);
     ArDogTypeDBLEdit->setVisible(!agreement);
     DelDogNumBtn->setVisible(services::IsDogTypeCategoryNumbering(CDS, Reestr()));
     HookEditors();
@@ -775,9 +825,10 @@ void TArCardFrm::ApplyContractKindLayout()
     const int main = PageControl->indexOf(MainTab);
     const int np = PageControl->indexOf(NPMainTab);
     const int zalog = PageControl->indexOf(ZalogMainTab);
-    PageControl->setTabVisible(np, FSysQueryID == 6);
-    PageControl->setTabVisible(zalog, FSysQueryID == 7);
-    PageControl->setTabVisible(main, FSysQueryID != 6 && FSysQueryID != 7);
+    const int tax = Table().TaxQuery, pledge = Table().PledgeQuery;
+    PageControl->setTabVisible(np, FSysQueryID == tax);
+    PageControl->setTabVisible(zalog, FSysQueryID == pledge);
+    PageControl->setTabVisible(main, FSysQueryID != tax && FSysQueryID != pledge);
 }
 
 void TArCardFrm::SetPeriodFieldsByReestr()
@@ -851,15 +902,15 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
         EndReasonPanel->setVisible(!PeriodBox->isHidden());
         PageControl->setTabVisible(PageControl->indexOf(MainPlatTab), !IsWithoutMoneyDog());
         // the parties' and objects' pages: their view right, the kind's own hiding, not on tax-potential cards
-        const int kind = IntOf(ds, "SpArDogType_ID") != 0 ? IntOf(ds, "SpArDogType_ID") : reestr;
+        const int kind = KindOf() != 0 ? KindOf() : reestr;
         auto hidden = [&](const char* AField) {
-            return services::SprValue(QStringLiteral("SpArDogType"), kind, QString::fromLatin1(AField)).AsString()
+            return services::SprValue(QString::fromLatin1(Table().KindBook), kind, QString::fromLatin1(AField)).AsString()
                 == QLatin1String("Y");
         };
         PageControl->setTabVisible(PageControl->indexOf(ArSubjTab),
-            rights.TableRight(*this, QStringLiteral("ArSubj"), 1) && !hidden("HideArSubjTab") && FSysQueryID != 6);
+            rights.TableRight(*this, QStringLiteral("ArSubj"), 1) && !hidden("HideArSubjTab") && FSysQueryID != Table().TaxQuery);
         PageControl->setTabVisible(PageControl->indexOf(ArObjTab),
-            rights.TableRight(*this, QStringLiteral("ArObj"), 1) && !hidden("HideArObjTab") && FSysQueryID != 6);
+            rights.TableRight(*this, QStringLiteral("ArObj"), 1) && !hidden("HideArObjTab") && FSysQueryID != Table().TaxQuery);
         PageControl->setTabVisible(PageControl->indexOf(MainArSumTab), rights.TableRight(*this, QStringLiteral("ArSum"), 1));
     }
     SetObjTabCaption();
@@ -882,7 +933,9 @@ bool TArCardFrm::PageVisible(const QString& APage) const
 void TArCardFrm::ShowPage(const QString& APage)
 {
     if (APage.isEmpty() || APage == QLatin1String("MainTab")) {
-        QWidget* first = FSysQueryID == 6 ? NPMainTab : FSysQueryID == 7 ? ZalogMainTab : MainTab;
+        QWidget* first = FSysQueryID == Table().TaxQuery ? NPMainTab
+            : FSysQueryID == Table().PledgeQuery         ? ZalogMainTab
+                                                         : MainTab;
         PageControl->setCurrentWidget(first);
         return;
     }
@@ -941,6 +994,8 @@ void TArCardFrm::HookEditors()
         return;
     FHooked = true;
     auto hook = [this](ui::TOrmelDataEditor* AEditor, void (TArCardFrm::*ARule)(Variant&, QString&, bool&)) {
+        if (!AEditor)
+            return;
         AEditor->OnValidate = [this, ARule](QObject*, Variant& AValue, QString& AError, bool& AValid) {
             const int mode = Mode();
             if (mode == 1 || mode == 7)
@@ -966,8 +1021,10 @@ void TArCardFrm::HookEditors()
     hook(zDeliveryDatDBEdit, &TArCardFrm::DeliveryDatValidate);
     for (QWidget* e : {static_cast<QWidget*>(StateDBLEdit), static_cast<QWidget*>(zStateDBLEdit),
              static_cast<QWidget*>(ArDogTypeDBLEdit), static_cast<QWidget*>(ArTypeDBLEdit)})
-        for (QWidget* w : e->findChildren<QWidget*>())
-            w->installEventFilter(this);
+        if (e)
+            for (QWidget* w : e->findChildren<QWidget*>())
+                w->installEventFilter(this);
+    HookOwnEditors();
 }
 
 bool TArCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
@@ -976,13 +1033,13 @@ bool TArCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
         auto* w = static_cast<QWidget*>(AObject);
         if (AEvent->type() == QEvent::FocusIn && ArTypeDBLEdit->isAncestorOf(w)) {
             // the types of an agreement or of a contract only
-            if (db::TDataSet* list = forms::ResolveList(QStringLiteral("SpArTypeCDS"))) {
+            if (db::TDataSet* list = Table().TypeList ? forms::ResolveList(QString::fromLatin1(Table().TypeList)) : nullptr) {
                 list->SetFilter(IntOf(CDS, "IsDopSogl") == 1 ? QStringLiteral("UseForDS='Y'") : QStringLiteral("UseForDog='Y'"));
                 list->SetFiltered(true);
             }
         } else if (AEvent->type() == QEvent::FocusOut) {
             if (ArTypeDBLEdit->isAncestorOf(w)) {
-                if (db::TDataSet* list = forms::ResolveList(QStringLiteral("SpArTypeCDS")))
+                if (db::TDataSet* list = Table().TypeList ? forms::ResolveList(QString::fromLatin1(Table().TypeList)) : nullptr)
                     list->SetFiltered(false);
                 RefreshMenaFlags();
             } else if (FStateMarked && (StateDBLEdit->isAncestorOf(w) || zStateDBLEdit->isAncestorOf(w))) {
@@ -992,9 +1049,9 @@ bool TArCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
             } else if (FKindMarked && ArDogTypeDBLEdit->isAncestorOf(w)) {
                 FKindMarked = false;
                 services::THourGlass hg;
-                const int kind = IntOf(CDS, "SpArDogType_ID");
-                if (kind != IntOf(CDS, "MainSpArDogType_ID"))
-                    Put(CDS, "MainSpArDogType_ID", Variant(int32_t(kind)));
+                const int kind = KindOf();
+                if (kind != IntOf(CDS, Table().MainKindField))
+                    Put(CDS, Table().MainKindField, Variant(int32_t(kind)));
                 const int old = Reestr();
                 OrmelProperties().SetReestr(kind);
                 ReInitCanCard(true, 0);
@@ -1126,7 +1183,7 @@ void TArCardFrm::EndDatValidate(Variant& AValue, QString&, bool& AValid)
             Put(CDS, "FactEndDat", AValue);
     } else
         Put(CDS, "FactEndDat", AValue);
-    if (FSysQueryID != 7) {
+    if (FSysQueryID != Table().PledgeQuery) {
         const int state = IntOf(CDS, "SpState_ID");
         const bool skip = archiveOnFact && CDS->FieldByName(QStringLiteral("FactEndDat")).IsNull();
         if (!skip && (state < 3 || state == 21) && Ask(QStringLiteral("Изменить состояние документа на 'АРХИВНЫЙ'?"))) {
@@ -1238,7 +1295,7 @@ void TArCardFrm::KindValidate(Variant& AValue, QString& AError, bool& AValid)
         AError = QStringLiteral("Для отмены нажмите ESC!");
         return;
     }
-    const int current = IntOf(CDS, "SpArDogType_ID");
+    const int current = KindOf();
     if (kind == current)
         return;
     if (!services::CheckDogTypeRight(CDS, kind, true)) {
@@ -1246,28 +1303,10 @@ void TArCardFrm::KindValidate(Variant& AValue, QString& AError, bool& AValid)
         AError = QStringLiteral("Для отмены нажмите ESC!");
         return;
     }
-    // housing kinds take no pledged, emergency or uninhabitable object
-    static const int housing[] = {125, 129, 131, 132, 133, 134, 162, 169, 178, 179, 182, 183, 184, 186, 188, 189};
-    if (std::find(std::begin(housing), std::end(housing), kind) != std::end(housing)) {
-        const QString ids
-            = services::GetSQLStr(QStringLiteral("select string_agg(Obj_ID::text, ',' order by ID) from ArObj where Key_ID = :M"),
-                {{QStringLiteral("M"), Variant(int32_t(IntOf(CDS, "Main_ID")))}});
-        const int state = IntOf(CDS, "SpState_ID");
-        for (const QString& t : ids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const int obj = t.toInt();
-            QString finding;
-            if (services::IsObjInZalog(obj))
-                finding = QStringLiteral("Среди объектов договора имеется переданный в залог объект (код %1)!");
-            else if (kind != 186 && (state == 2 || state == 21) && services::IsObjEmergency(obj))
-                finding = QStringLiteral("Среди объектов договора имеется аварийный объект (код %1)!");
-            else if (kind != 186 && (state == 2 || state == 21) && services::IsObjUninhabitable(obj))
-                finding = QStringLiteral("Среди объектов договора имеется непригодный для проживания объект (код %1)!");
-            if (!finding.isEmpty()) {
-                AValid = false;
-                AError = finding.arg(obj);
-                return;
-            }
-        }
+    if (const QString finding = KindObjectsRefusal(kind); !finding.isEmpty()) {
+        AValid = false;
+        AError = finding;
+        return;
     }
     FKindMarked = true;
     SetKBKFromDogType(kind, true);
@@ -1277,7 +1316,7 @@ void TArCardFrm::KindValidate(Variant& AValue, QString& AError, bool& AValid)
             GiveBackCounterNumber();
         SpravId = kind;
         GeneratedDogNum = 0;
-        if (IntOf(CDS, "ID") == IntOf(CDS, "Main_ID") && SprInt("SpArDogType", kind, "IsAutoNumber") == 1
+        if (IntOf(CDS, "ID") == IntOf(CDS, "Main_ID") && SprInt(Table().KindBook, kind, "IsAutoNumber") == 1
             && !Const("AutoCreateDogNum", "N")) {
             DrawCounterNumber();
             if (CDS->FieldByName(QStringLiteral("DogDat")).IsNull())
@@ -1286,14 +1325,57 @@ void TArCardFrm::KindValidate(Variant& AValue, QString& AError, bool& AValid)
     }
 }
 
+QString TArCardFrm::KindObjectsRefusal(int AKind)
+{
+    // housing kinds take no pledged, emergency or uninhabitable object
+    static const int housing[] = {125, 129, 131, 132, 133, 134, 162, 169, 178, 179, 182, 183, 184, 186, 188, 189};
+    if (std::find(std::begin(housing), std::end(housing), AKind) == std::end(housing))
+        return {};
+    const int state = IntOf(CDS, "SpState_ID");
+    for (const int obj : ContractObjects(IntOf(CDS, "Main_ID"))) {
+        if (services::IsObjInZalog(obj))
+            return QStringLiteral("Среди объектов договора имеется переданный в залог объект (код %1)!").arg(obj);
+        if (AKind != 186 && (state == 2 || state == 21) && services::IsObjEmergency(obj))
+            return QStringLiteral("Среди объектов договора имеется аварийный объект (код %1)!").arg(obj);
+        if (AKind != 186 && (state == 2 || state == 21) && services::IsObjUninhabitable(obj))
+            return QStringLiteral("Среди объектов договора имеется непригодный для проживания объект (код %1)!").arg(obj);
+    }
+    return {};
+}
+
+QList<int> TArCardFrm::ContractObjects(int AMainID)
+{
+    QList<int> l;
+    // the objects page's rows when it is made (they may not be saved yet), else the saved ones
+    auto* page = dynamic_cast<TArDetailForm*>(SubForm(QStringLiteral("ArObj")));
+    if (db::TDataSet* objects = page ? page->CDS_ : nullptr; objects && objects->Active()) {
+        const db::TBookmark key = objects->GetBookmark();
+        objects->DisableControls();
+        for (objects->First(); !objects->Eof(); objects->Next())
+            if (const int obj = IntOf(objects, "Obj_ID"); obj != 0)
+                l << obj;
+        objects->GotoBookmark(key);
+        objects->EnableControls();
+        return l;
+    }
+    const QString ids
+        = services::GetSQLStr(QStringLiteral("select string_agg(Obj_ID::text, ',' order by ID) from ArObj where Key_ID = :M"),
+            {{QStringLiteral("M"), Variant(int32_t(AMainID))}});
+    for (const QString& t : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        l << t.toInt();
+    return l;
+}
+
 void TArCardFrm::SetKBKFromDogType(int Kind, bool Force)
 {
-    if (FSysQueryID == 6 || Kind == 0 || !CDS)
+    if (FSysQueryID == Table().TaxQuery || Kind == 0 || !CDS)
         return;
-    ui::TOrmelDataEditor* editor = FSysQueryID == 7 ? static_cast<ui::TOrmelDataEditor*>(zKBKDBLEdit) : KBKDBLEdit;
-    if ((IntOf(CDS, "SpKBK_ID") != 0 && !Force) || !editor->isEnabled() || editor->ReadOnly())
+    ui::TOrmelDataEditor* editor
+        = FSysQueryID == Table().PledgeQuery ? static_cast<ui::TOrmelDataEditor*>(zKBKDBLEdit) : KBKDBLEdit;
+    if (!editor || (IntOf(CDS, "SpKBK_ID") != 0 && !Force && !KBKAlwaysFromKind(Kind)) || !editor->isEnabled()
+        || editor->ReadOnly())
         return;
-    const int kbk = KindKBK(Kind);
+    const int kbk = KindKBK(Table(), Kind);
     EditRow(CDS);
     Put(CDS, "SpKBK_ID", kbk != 0 ? Variant(int32_t(kbk)) : Variant::Null());
 }
@@ -1410,7 +1492,8 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
     }
     if (!services::CheckDogNumUnique(ds, ds->FieldByName(QStringLiteral("DogNum")).Value(), true))
         return false;
-    if (AllowCheckArName && FSysQueryID != 7 && ds->FindField(QStringLiteral("ArName")) && TextOf(ds, "ArName").isEmpty()
+    if (AllowCheckArName && FSysQueryID != Table().PledgeQuery && ds->FindField(QStringLiteral("ArName"))
+        && TextOf(ds, "ArName").isEmpty()
         && !AskContinue(QStringLiteral("Не указан субъект ") + DocNameRod + QStringLiteral("!")))
         return false;
     if (services::ClosePredDogOnSave(ds, Reestr(), IntOf(ds, "SpState_ID"), true) == -1

@@ -9,6 +9,9 @@
 #include "client/leases/ArCardStates.h"
 #include "client/services/core/SprCommonRecord.h"
 
+#include <QStringList>
+#include <vector>
+
 class QPushButton;
 class QLabel;
 
@@ -20,10 +23,33 @@ class TOrmelDBMemo;
 
 namespace ormel::client::leases {
 
+// What the property and the land contract tables differ in, for the rules both cards share.
+struct TContractTable {
+    const char* KindField; // the contract kind (its register)
+    const char* MainKindField; // the main contract's kind mirrored on the row
+    const char* KindBook; // the kinds' reference book
+    const char* KindList; // its client dataset (the KBK of a kind)
+    const char* CounterGet; // server methods of the kinds' number counters
+    const char* CounterGiveBack;
+    int TaxQuery = 0, PledgeQuery = 0; // system queries of the tax-potential and pledge layouts
+    const char* PostfixConst; // the next contract's number postfix and its special-conditions template flag
+    const char* OsobConst;
+    const char* KuratorConst;
+    const char* RegInfoConst; // the state-registration group
+    const char* TypeList; // the contract types offered by UseForDS / UseForDog; none: all of them
+    std::vector<int> NoFactEndDat; // registers without a vacating date
+    QStringList Copied; // the fields a copy takes from the contract it copies
+    // the default state of a new row, and the main contract's summary an agreement carries
+    int (*DefState)(int AReestr, bool AForDS);
+    bool (*FillCommon)(db::TDataSet* ADataSet, services::tSprCommonRecord& ARecord, bool AShowMessage);
+    void (*SetSummary)(db::TDataSet* ADataSet, const services::tSprCommonRecord& ARecord);
+};
+
 class TArCardFrm : public forms::TCardForm, public datasets::ILeaseCardWindow {
 public:
     explicit TArCardFrm(QWidget* AParent = nullptr);
     ~TArCardFrm() override;
+    virtual const TContractTable& Table() const;
     static const forms::TCardDecl& Declaration();
 
     // Opens the current row of MainCDS (or a new row) in mode AMode for register AReestr; false when the
@@ -143,6 +169,32 @@ public:
                      *npEndReasonDBEdit = nullptr, *npPrimDBEdit = nullptr;
 
 protected:
+    // A card of another contract table on its own declaration (the land-lease card).
+    // The card of another table builds its form itself (its members are set up after this
+    // constructor) and then calls SetUpCard.
+    TArCardFrm(const forms::TCardDecl& ADecl, QWidget* AParent);
+    void SetUpCard(); // the buttons, hints and signals of the built form
+    // The part of an opening both cards share once the register and the mode are known: the add
+    // right, the chain of a new row, the skeleton's opening with the events held.
+    bool OpenCard(db::TDataSet* ADataSet, int AReestr, int AMode, int AReestrMenuItem, bool ShowButtons, bool CanEditCard,
+        bool ReInit, int IsDopSogl);
+    int KindOf() const; // the row's contract kind
+    // Editors whose field the dataset has not show nothing (a pledge page's field on a lease list).
+    void UnbindMissingDataFields(db::TDataSet* ADataSet);
+    int GroupOfCurrent() const { return FGroupOfCurrent; }
+    void SetGroupOfCurrent(int AGroup) { FGroupOfCurrent = AGroup; }
+    // Draws a number from the kind's counter into DogNum; a failed draw leaves DogNum alone.
+    void DrawCounterNumber();
+    void GiveBackCounterNumber();
+    void HookEditors();
+    virtual void HookOwnEditors() { }
+    void OfferState(int AState, int ABelow, const QString& AQuestion);
+    // Opens the card again on its own dataset in another mode (the chain of a new row given).
+    virtual void ReOpen(int AMode, int ANewMainID, int ANewParentID, int AIsDopSogl);
+    // A kind change may refuse the contract's objects; the finding, empty when they may stay.
+    virtual QString KindObjectsRefusal(int AKind);
+    virtual bool KBKAlwaysFromKind(int /*AKind*/) const { return false; }
+    QList<int> ContractObjects(int AMainID); // the objects of the contract, the page's rows when it is made
     QString CardCaption() const override;
     void InitNewRecord() override;
     void AfterCopy(const QHash<QString, Variant>& AOld) override;
@@ -157,29 +209,25 @@ protected:
     void AddAsBtnClick() override;
     void SwitchMode(int AMode) override;
 
-private:
+protected:
     void SetDocWords();
     void CreateCurrentPage();
     void CreatePage(QWidget* APage, QWidget* APanel, const QString& AAlias, bool AReInit);
     void ApplyContractKindLayout();
     void SetPeriodFieldsByReestr();
-    void GiveBackCounterNumber();
-    void DrawCounterNumber();
-    void HookEditors();
-    void OfferState(int AState, int ABelow, const QString& AQuestion);
-    // Opens the card again on its own dataset in another mode (the chain of a new row given).
-    void ReOpen(int AMode, int ANewMainID, int ANewParentID, int AIsDopSogl);
 
     // the editors' rules (their OnValidate)
-    void YearsValidate(Variant& AValue, QString& AError, bool& AValid);
-    void PlanEndDatValidate(Variant& AValue, QString& AError, bool& AValid);
-    void DogDatValidate(Variant& AValue, QString& AError, bool& AValid);
-    void BegDatValidate(Variant& AValue, QString& AError, bool& AValid);
-    void EndDatValidate(Variant& AValue, QString& AError, bool& AValid);
-    void StateValidate(Variant& AValue, QString& AError, bool& AValid);
-    void KindValidate(Variant& AValue, QString& AError, bool& AValid);
-    void RegDatValidate(Variant& AValue, QString& AError, bool& AValid);
-    void DeliveryDatValidate(Variant& AValue, QString& AError, bool& AValid);
+    virtual void YearsValidate(Variant& AValue, QString& AError, bool& AValid);
+    virtual void PlanEndDatValidate(Variant& AValue, QString& AError, bool& AValid);
+    virtual void DogDatValidate(Variant& AValue, QString& AError, bool& AValid);
+    virtual void BegDatValidate(Variant& AValue, QString& AError, bool& AValid);
+    virtual void EndDatValidate(Variant& AValue, QString& AError, bool& AValid);
+    virtual void StateValidate(Variant& AValue, QString& AError, bool& AValid);
+    virtual void KindValidate(Variant& AValue, QString& AError, bool& AValid);
+    virtual void RegDatValidate(Variant& AValue, QString& AError, bool& AValid);
+    virtual void DeliveryDatValidate(Variant& AValue, QString& AError, bool& AValid);
+
+protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
     TArCardStates FStates;
@@ -187,6 +235,9 @@ private:
     bool FIsMena = false, FIsEventOn = true, FHooked = false, FStateMarked = false, FKindMarked = false;
     bool FSwitchedTo164 = false;
     QString FKBKLabel;
+
+protected:
+    QHash<ui::TOrmelDataEditor*, QString> FDeclaredFields;
     QHash<QString, Variant> FNewRowValues; // the new row as its own steps left it, before a copy filled it
 };
 

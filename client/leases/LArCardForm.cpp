@@ -1,0 +1,675 @@
+#include "client/leases/LArCardForm.h"
+
+#include "client/forms/FieldValues.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/RecordLookups.h"
+#include "client/services/exports/OutsideLibraries.h"
+#include "client/services/leases/ContractRules.h"
+#include "client/services/leases/LeaseServices.h"
+#include "client/services/leases/Numbering.h"
+#include "client/services/money/PaymentRegisters.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/RecordReestr.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QUuid>
+#include <algorithm>
+
+namespace ormel::client::leases {
+
+ORMEL_REGISTER_WINDOW(TLArCardFrm, &TLArCardFrm::Init);
+
+namespace {
+
+using forms::IntOf;
+using forms::TextOf;
+using Self = TLArCardFrm;
+using namespace forms;
+
+bool In(int AValue, std::initializer_list<int> AList)
+{
+    return std::find(AList.begin(), AList.end(), AValue) != AList.end();
+}
+
+bool IsEmptyDate(const Variant& AValue)
+{
+    if (AValue.IsEmptyOrNull())
+        return true;
+    int y = 0, m = 0, d = 0;
+    return !AValue.AsDateTime().DecodeDate(y, m, d) || y <= 1900;
+}
+
+bool Const(const QString& AName, const char* ADefault)
+{
+    return services::ReadConstValue(AName, QString::fromLatin1(ADefault), true) == QLatin1String("Y");
+}
+
+void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
+{
+    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
+        f->SetValue(AValue);
+}
+
+void EditRow(db::TDataSet* ADataSet)
+{
+    if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
+        ADataSet->Edit();
+}
+
+bool Ask(const QString& AText, int ADefault = 1)
+{
+    return ui::MessageDlgButtons(AText, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, ADefault,
+               QStringLiteral("Подтверждение"))
+        == 1;
+}
+
+bool AskContinue(const QString& AText)
+{
+    return ui::MessageDlgButtons(AText, ui::miWarning, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2,
+               QStringLiteral("Предупреждение"))
+        == 1;
+}
+
+// The fields a next contract on delimitation does not take from the one it replaces.
+bool KeptOnDelimitation(const QString& AName)
+{
+    static const QStringList l = {QStringLiteral("ID"), QStringLiteral("Main_ID"), QStringLiteral("Group_ID"),
+        QStringLiteral("Parent_ID"), QStringLiteral("IsDopSogl"), QStringLiteral("CreateDat"), QStringLiteral("SpLArDogType_ID"),
+        QStringLiteral("MainSpLArDogType_ID"), QStringLiteral("PredArenda_ID"), QStringLiteral("UstRegNum"),
+        QStringLiteral("UstRegDat"), QStringLiteral("LastAccess"), QStringLiteral("QADE_ID"),
+        QStringLiteral("SpDogTypeCategoryNC_ID"), QStringLiteral("SimpleNumber"), QStringLiteral("AdmUsers_ID"),
+        QStringLiteral("SpBase_ID"), QStringLiteral("DogNum")};
+    return l.contains(AName, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+const TCardDecl& TLArCardFrm::Declaration()
+{
+    static const TCardDecl d = [] {
+        TCardDecl c;
+        c.StorageName = QStringLiteral("Карточка_договора_ЗУ");
+        c.MinWidth = 760;
+        c.MinHeight = 570;
+        c.HelpContext = 1;
+        c.MainTab = {
+            Panel(TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(KodDBEdit), "ID", QStringLiteral("Код")).ReadOnly(),
+                    Field(ORMEL_MEMBER(ArDogTypeDBLEdit), "SpLArDogType_ID", QStringLiteral("Вид")).List("SpLArDogTypeCDS"),
+                    Field(ORMEL_MEMBER(StateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS").StateEditor(),
+                    Field(ORMEL_MEMBER(ArTypeDBLEdit), "SpLArType_ID", QStringLiteral("Тип договора")).List("SpLArTypeCDS"),
+                    Field(ORMEL_MEMBER(KBKDBLEdit), "SpKBK_ID", QStringLiteral("КБК")).List("SpKBKCDS"),
+                    Field(ORMEL_MEMBER(LDolgDBEdit), "LDolg").ReadOnly(),
+                    Field(ORMEL_MEMBER(AutoProlongCB), "AutoProlong", QStringLiteral("АВТОПРОЛОНГАЦИЯ")).Hidden(),
+                }),
+            Group(ORMEL_MEMBER(DogGroupBox), QStringLiteral("Договор"), TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(DogNumDbEdit), "DogNum", QStringLiteral("Номер")).WithStretch(1),
+                    Button(ORMEL_MEMBER(DelDogNumBtn), QStringLiteral("X")).Hidden(),
+                    Field(ORMEL_MEMBER(DogDatDBEdit), "DogDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(DeliveryDatDBEdit), "DeliveryDat", QStringLiteral("Подписан"))
+                        .OfKind(ui::TValueKind::vkDate),
+                }),
+            Group(ORMEL_MEMBER(DogRegPanel), QStringLiteral("Регистрация"), TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(DogRegNumDBEdit), "DogRegNum", QStringLiteral("Номер")).WithStretch(1),
+                    Field(ORMEL_MEMBER(DogRegDatDBEdit), "DogRegDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                }),
+            Group(ORMEL_MEMBER(UstRegPanel), QStringLiteral("Гос. регистрация"), TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(UstRegNumDBEdit), "UstRegNum", QStringLiteral("Номер")).WithStretch(1),
+                    Field(ORMEL_MEMBER(UstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                }),
+            Group(ORMEL_MEMBER(PeriodBox), QStringLiteral("Период действия"), TLayout::Form,
+                {
+                    Row(QStringLiteral("Начало"),
+                        {
+                            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(DogBegDatDbEdit), "DogBegDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                        })
+                        .CaptionAs(ORMEL_MEMBER(BegDatLabel)),
+                    Row(QStringLiteral("Планируемое окончание"),
+                        {
+                            Field(ORMEL_MEMBER(PlanEndDatDBEdit), "PlanEndDat").OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(DogPlanEndDatDbEdit), "DogPlanEndDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                            Field(ORMEL_MEMBER(YearsDBEdit), "Years", QStringLiteral("Лет")).OfKind(ui::TValueKind::vkText),
+                        }),
+                    Row(QStringLiteral("Расторжение"),
+                        {
+                            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat").OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(DogEndDatDBEdit), "DogEndDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                        })
+                        .CaptionAs(ORMEL_MEMBER(EndDatLabel)),
+                    Field(ORMEL_MEMBER(FactEndDatDBEdit), "FactEndDat", QStringLiteral("Освобождено"))
+                        .OfKind(ui::TValueKind::vkDate)
+                        .Hidden(),
+                }),
+            Group(ORMEL_MEMBER(NachPerPanel), QStringLiteral("Начальный период"), TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(NachPerBegDatDBEdit), "NachPerBegDat", QStringLiteral("Начало"))
+                        .OfKind(ui::TValueKind::vkDate),
+                }),
+            Panel(TLayout::Form,
+                {
+                    Row(QStringLiteral("Предыдущий договор"),
+                        {
+                            Field(ORMEL_MEMBER(PredArendaDBEdit), "PredArenda_ID").ReadOnly().WithStretch(1),
+                            Button(ORMEL_MEMBER(PredArendaBtn), QStringLiteral("История")),
+                        }),
+                    Field(ORMEL_MEMBER(TekArLgotSumDBEdit), "TekArLgotSum", QStringLiteral("Текущая плата")).ReadOnly(),
+                    Panel(ORMEL_MEMBER(DescriptPanel), TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(DescriptDBEdit), "Descript", QStringLiteral("Целевое использование")),
+                            Field(ORMEL_MEMBER(TekDescriptDBEdit), "TekDescript", QStringLiteral("Текущее использование"))
+                                .ReadOnly(),
+                        }),
+                    Field(ORMEL_MEMBER(OsobDBEdit), "Osob", QStringLiteral("Особые условия")),
+                    Field(ORMEL_MEMBER(LimitationDBEdit), "Limitation", QStringLiteral("Ограничения")),
+                    Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
+                    Panel(ORMEL_MEMBER(EndReasonPanel), TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(EndReasonDBEdit), "EndReason", QStringLiteral("Примечание к расторжению")),
+                            Field(ORMEL_MEMBER(ArhReasonDBLEdit), "SpArhReason_ID", QStringLiteral("Причина расторжения"))
+                                .List("SpArhReasonCDS")
+                                .ReadOnly(),
+                        }),
+                    Field(ORMEL_MEMBER(KuratorDBLEdit), "AdmUsers_ID", QStringLiteral("Куратор")).Hidden(),
+                    Field(ORMEL_MEMBER(CreateDatDBEdit), "CreateDat", QStringLiteral("Создан")).OfKind(ui::TValueKind::vkDate),
+                }),
+        };
+        c.Pages = {
+            Page(ORMEL_MEMBER(ZalogMainTab), QStringLiteral("Общие"),
+                {
+                    Panel(TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(zStateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS"),
+                            Field(ORMEL_MEMBER(zDogNumDbEdit), "DogNum", QStringLiteral("Номер")),
+                            Field(ORMEL_MEMBER(zDogDatDBEdit), "DogDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(zDeliveryDatDBEdit), "DeliveryDat", QStringLiteral("Подписан"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(zIPNameDBEdit), "InvestProjName", QStringLiteral("Инвестиционный проект")),
+                            Field(ORMEL_MEMBER(zUstRegNumDBEdit), "UstRegNum", QStringLiteral("Рег. номер")),
+                            Field(ORMEL_MEMBER(zUstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата регистрации"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(zBegDatDBEdit), "BegDat", QStringLiteral("Начало")).OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(zPlanEndDatDBEdit), "PlanEndDat", QStringLiteral("Планируемое окончание"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(zYearsDBEdit), "Years", QStringLiteral("Лет")).OfKind(ui::TValueKind::vkText),
+                            Field(ORMEL_MEMBER(zEndDatDBEdit), "EndDat", QStringLiteral("Расторгнуто с"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(zKBKDBLEdit), "SpKBK_ID", QStringLiteral("КБК")).List("SpKBKCDS"),
+                            Field(ORMEL_MEMBER(zCreateDatDBEdit), "CreateDat", QStringLiteral("Создан"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(zOsobDBEdit), "Osob", QStringLiteral("Особые условия")),
+                            Field(ORMEL_MEMBER(zEndReasonDBEdit), "EndReason", QStringLiteral("Примечание к расторжению")),
+                            Field(ORMEL_MEMBER(zPrimDbEdit), "Prim", QStringLiteral("Примечание")),
+                        }),
+                }),
+            Page(ORMEL_MEMBER(NPMainTab), QStringLiteral("Общие"),
+                {
+                    Panel(TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(npStateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS"),
+                            Field(ORMEL_MEMBER(npArtypeDBLEdit), "SpLArType_ID", QStringLiteral("Тип")).List("SpLArTypeCDS"),
+                            Field(ORMEL_MEMBER(npUstRegNumDBEdit), "UstRegNum", QStringLiteral("Рег. номер")),
+                            Field(ORMEL_MEMBER(npUstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата регистрации"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(npDogNum), "DogNum", QStringLiteral("Условный номер")),
+                            Field(ORMEL_MEMBER(npDogDat), "DogDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(npBegDatDBEdit), "BegDat", QStringLiteral("Начало"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(npEndDatDBEdit), "EndDat", QStringLiteral("Окончание"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(npArhReasonDBLEdit), "SpArhReason_ID", QStringLiteral("Причина сдачи в архив"))
+                                .List("SpArhReasonCDS")
+                                .ReadOnly(),
+                            Field(ORMEL_MEMBER(npCreateDatDBEdit), "CreateDat", QStringLiteral("Создан"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(npDescriptDBEdit), "Descript", QStringLiteral("Назначение")),
+                            Field(ORMEL_MEMBER(npEndReasonDBEdit), "EndReason", QStringLiteral("Примечание к архиву")),
+                            Field(ORMEL_MEMBER(npPrimDBEdit), "Prim", QStringLiteral("Примечание")),
+                        }),
+                }),
+            Page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"),
+                {Panel(ORMEL_MEMBER(ArObjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+            Page(ORMEL_MEMBER(MainPlatTab), QStringLiteral("Платежи"),
+                {
+                    Panel(ORMEL_MEMBER(UNPThremePanel), TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(UNPThremeDBLEdit), "SpUNPThreme_ID", QStringLiteral("Схема начисления"))
+                                .List("SpUNPThremeCDS"),
+                            Field(ORMEL_MEMBER(ArSumDBEdit), "ArSum", QStringLiteral("Нормативная плата")).ReadOnly(),
+                            Field(ORMEL_MEMBER(ArLgotSumDBEdit), "ArLgotSum", QStringLiteral("Фактическая плата")).ReadOnly(),
+                            Field(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum", QStringLiteral("Дата расчета"))
+                                .OfKind(ui::TValueKind::vkDate)
+                                .ReadOnly(),
+                        }),
+                    Panel(ORMEL_MEMBER(UNachPlatGDFormDisplay), TLayout::Vertical, {}).WithStretch(1),
+                }),
+        };
+        c.SubForms = {{QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
+            {QStringLiteral("UNachPlat"), QStringLiteral("T_UNachPlatFrm"), QStringLiteral("UNachPlat")}};
+        c.Buttons.Exit = QStringLiteral("Отменить");
+        return c;
+    }();
+    return d;
+}
+
+TLArCardFrm::TLArCardFrm(QWidget* AParent)
+    : TArCardFrm(Declaration(), AParent)
+{
+    BuildForm();
+    SetUpCard();
+    setObjectName(QStringLiteral("LArCardFrm"));
+    setWindowTitle(QStringLiteral("Карточка договора на земельный участок"));
+    Generator = QStringLiteral("LArenda");
+}
+
+TLArCardFrm::~TLArCardFrm() = default;
+
+const TContractTable& TLArCardFrm::Table() const
+{
+    static const TContractTable t {"SpLArDogType_ID", "MainSpLArDogType_ID", "SpLArDogType", "SpLArDogTypeCDS",
+        "GetGenLArValueFunc", "DecrementLArValueFunc", 9, 30, "LNextDogNumPostfix", "LWithNextDogNumOsob", "ShowLArKurator",
+        "ShowLArUstInfo", nullptr, {131, 132, 162, 169, 178, 179, 184, 188},
+        {QStringLiteral("Osob"), QStringLiteral("Limitation"), QStringLiteral("SpKBK_ID"), QStringLiteral("SpLArType_ID"),
+            QStringLiteral("Descript")},
+        &services::GetDefLArDogState, &services::FillLArendaCommonRecord, &services::SetLArendaSummaryFields};
+    return t;
+}
+
+int TLArCardFrm::NextContractReestr(int AReestr, bool AAddNext, bool AAddNextM, const std::function<bool(int)>& AMayAdd)
+{
+    if (!AAddNext && !AAddNextM)
+        return 0;
+    int target = 0;
+    if (AReestr == 128 || AReestr == 148)
+        target = 168;
+    else if (AReestr == 152)
+        target = 167;
+    else if (AReestr == 173)
+        target = 174;
+    else if (AAddNext && !AAddNextM && AReestr == 135)
+        target = 168;
+    else if (AAddNextM && AReestr != 143 && AReestr != 174)
+        target = 167;
+    return target != 0 && AMayAdd(target) ? target : 0;
+}
+
+QString TLArCardFrm::DeliveryDatConstSuffix(int AReestr)
+{
+    if (In(AReestr, {114, 128, 148, 152, 168, 170}))
+        return QStringLiteral("168");
+    if (AReestr == 129 || AReestr == 134)
+        return QStringLiteral("134");
+    if (AReestr == 178 || AReestr == 179)
+        return QStringLiteral("179");
+    if (In(AReestr, {125, 135, 143, 169, 184, 189}))
+        return QString::number(AReestr);
+    return {};
+}
+
+bool TLArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int AReestr, int AReestrMenuItem, int AMode,
+    bool ShowButtons, bool CanEditCard, int NewMainID, int NewParentID, int IsDopSogl, bool ReInit, bool AddInGroup, bool AddNext,
+    bool AddNextM, bool AddPred)
+{
+    TekEditDocID = 0;
+    OldCDSID = 0;
+    GeneratedDogNum = 0;
+    IsManualFlag = false;
+    this->AddInGroup = AddInGroup;
+    this->AddNext = AddNext || AddNextM;
+    this->AddNextM = AddNextM;
+    this->AddPred = AddPred;
+    FSwitchedTo168 = false;
+    ReestrMenuItem = AReestrMenuItem;
+    OutCDS = ReestrCDS;
+    FNewMainID = NewMainID;
+    FNewParentID = NewParentID;
+    FIsDopSogl = IsDopSogl;
+    db::TDataSet* ds = MainCDS;
+    CDS = ds;
+    const bool empty = !ds || !ds->Active() || ds->IsEmpty();
+    int mode = AMode;
+    int reestr = AReestr;
+    OrmelProperties().SetReestr(reestr);
+
+    if (!empty && services::IsDogClosed(ds) && mode != 3 && mode != 4)
+        mode = 1;
+    // a next contract on delimitation starts on the day the plot became municipal property
+    if (AddNextM && !empty) {
+        TDateTime mun;
+        if (!services::GetObjMunDat(IntOf(ds, "ID"), mun, true))
+            return false;
+        MunDat = mun;
+        const Variant beg = ds->FieldByName(QStringLiteral("BegDat")).Value();
+        if (!IsEmptyDate(beg) && beg.AsDateTime().DateOf() > mun.DateOf()) {
+            ui::ShowInfoMsg(QStringLiteral("Участок разграничен ДО начала действия договора! \r\nПереоформление не "
+                                           "требуется.\r\nВоспользуйтесь сменой типа договора"));
+            if (ArDogTypeDBLEdit->isVisible())
+                ArDogTypeDBLEdit->setFocus();
+            return false;
+        }
+    }
+    if (mode == 3)
+        reestr = reestr == 177 ? 155 : services::ResolveAddReestr(reestr, mode);
+    else if (mode != 4 && !empty)
+        reestr = services::GetDataSetReestrID(ds, reestr);
+    if (AddPred && !services::CheckReestrOperRight(ds, reestr, 3, -1, false, false))
+        reestr = services::ResolveAddReestr(170, 3);
+    if ((AddNext || AddNextM) && !empty) {
+        const int own = services::GetDataSetReestrID(ds, reestr);
+        const int next = NextContractReestr(own, AddNext, AddNextM,
+            [](int AReestr) { return services::CheckReestrOperRight(nullptr, AReestr, 3, -1, false, false); });
+        FSwitchedTo168 = next == 168 && (own == 128 || own == 148);
+        reestr = next != 0 ? next : own;
+    }
+    OrmelProperties().SetReestr(reestr);
+    FSysQueryID = services::GetReestrQueryNameID(reestr);
+    SetDocWords();
+
+    // a contract another one continues is edited, or continued again, only when the user wants to
+    auto reissued = [](int ANext) {
+        return AskContinue(QStringLiteral("Данный документ уже переоформлен!\r\n\r\nВ договоре с кодом %1 данный документ "
+                                          "\r\nфигурирует как предыдущий.\r\n\r\nПродолжить выполнение операции?")
+                               .arg(ANext));
+    };
+    if (mode == 2 && !empty && !In(reestr, {128, 148, 152}))
+        if (const int next = services::FindNextDogIDOfCDS(ds, true); next != 0 && !reissued(next))
+            return false;
+    if (this->AddNext && !empty)
+        if (const int next = services::FindNextDogIDOfCDS(ds, false); next != 0 && !reissued(next))
+            return false;
+
+    // an agreement takes the purpose and type of the contract's latest signed one, read before the new row
+    FLastDSDescript.clear();
+    FLastDSType = 0;
+    if ((mode == 3 || mode == 4) && IsDopSogl == 1 && !empty)
+        services::GetLatestLArDescriptAndType(ds, FLastDSDescript, FLastDSType);
+    if (mode == 4 && IsDopSogl == 1)
+        mode = 3;
+    if (mode == 3 && (AddInGroup || this->AddNext || AddPred))
+        mode = 4;
+    if (mode == 4 && empty)
+        mode = 3;
+    return OpenCard(ds, reestr, mode, AReestrMenuItem, ShowButtons, CanEditCard, ReInit, IsDopSogl);
+}
+
+QString TLArCardFrm::CardCaption() const
+{
+    const QString caption = TArCardFrm::CardCaption();
+    const bool agreement
+        = (CDS && CDS->Active() && IntOf(CDS, "IsDopSogl") == 1) || ((Mode() == 3 || Mode() == 4) && FIsDopSogl == 1);
+    return agreement ? caption : caption + QStringLiteral(" на земельный участок");
+}
+
+void TLArCardFrm::InitNewRecord()
+{
+    TArCardFrm::InitNewRecord();
+    db::TDataSet* ds = CDS;
+    const int reestr = Reestr();
+    // a next contract on delimitation and a previous one of a delimited kind stay in the block
+    if ((AddNextM || (AddPred && In(reestr, {128, 148, 152}))) && GroupOfCurrent() != 0)
+        Put(ds, "Group_ID", Variant(int32_t(GroupOfCurrent())));
+    if (FIsDopSogl == 1) {
+        Put(ds, "Descript", FLastDSDescript.isEmpty() ? Variant::Null() : Variant(FLastDSDescript));
+        Put(ds, "SpLArType_ID", FLastDSType != 0 ? Variant(int32_t(FLastDSType)) : Variant::Null());
+        // an agreement is numbered after its contract's others
+        if (TextOf(ds, "DogNum").isEmpty())
+            if (const int n = services::GetNextDSNum(IntOf(ds, "Main_ID")); n != 0)
+                Put(ds, "DogNum", Variant(QString::number(n)));
+    }
+    if (Const(QStringLiteral("LAutoProlongVisible"), "N"))
+        Put(ds, "AutoProlong", Variant(QStringLiteral("N")));
+    FNewRowValues.clear();
+    for (const db::TField* f : ds->Fields())
+        FNewRowValues.insert(f->FieldName(), f->Value());
+}
+
+void TLArCardFrm::AfterCopy(const QHash<QString, Variant>& AOld)
+{
+    const Variant ownBeg = FNewRowValues.value(QStringLiteral("BegDat"));
+    const Variant ownNum = CDS->FieldByName(QStringLiteral("DogNum")).Value();
+    TArCardFrm::AfterCopy(AOld);
+    db::TDataSet* ds = CDS;
+    // a land contract starts where its predecessor ended only on a tax-potential card
+    if (!(AddInGroup && FIsDopSogl != 1)) {
+        const Variant end = AOld.value(QStringLiteral("EndDat"));
+        Put(ds, "BegDat", FSysQueryID == Table().TaxQuery && AddNext && !IsEmptyDate(end) ? end : ownBeg);
+    }
+    if (AddPred) {
+        const Variant beg = AOld.value(QStringLiteral("BegDat"));
+        if (!IsEmptyDate(beg))
+            Put(ds, "EndDat", beg);
+    }
+    if (AddNextM) {
+        for (db::TField* f : ds->Fields())
+            if (f->FieldKind() == db::TFieldKind::fkData && !f->ReadOnly() && !KeptOnDelimitation(f->FieldName()))
+                f->SetValue(AOld.value(f->FieldName()));
+        Put(ds, "DogNum", ownNum);
+        Put(ds, "BegDat", Variant(MunDat.DateOf()));
+        Put(ds, "DogRegNum", AOld.value(QStringLiteral("DogRegNum")));
+        Put(ds, "DogRegDat", AOld.value(QStringLiteral("DogRegDat")));
+    } else if (FSwitchedTo168)
+        Put(ds, "DogNum", ownNum); // a contract of another register keeps its own number
+    if (AddNext)
+        Put(ds, "PredArenda_ID", AOld.value(QStringLiteral("Main_ID")));
+}
+
+void TLArCardFrm::AfterInit()
+{
+    const bool first = FirstInit();
+    TArCardFrm::AfterInit();
+    const bool agreement = IntOf(CDS, "IsDopSogl") == 1;
+    if (first) {
+        AutoProlongCB->setVisible(Const(QStringLiteral("LAutoProlongVisible"), "N"));
+        DogRegPanel->setVisible(Const(QStringLiteral("ShowLArRegInfo"), "Y"));
+        UstRegPanel->setVisible(true);
+        // a contract made on the delimitation of ownership says so at its start
+        bool delimited = AddNextM;
+        if (!delimited && !agreement && In(Reestr(), {143, 157, 167, 174}) && IntOf(CDS, "PredArenda_ID") != 0) {
+            services::tSprCommonRecord pred;
+            delimited = services::FindLArendaByID(IntOf(CDS, "PredArenda_ID"), pred, false)
+                && In(pred.SpArDogType_ID.IsEmptyOrNull() ? 0 : pred.SpArDogType_ID.AsInteger(), {114, 143, 168, 173});
+        }
+        if (BegDatLabel) {
+            BegDatLabel->setText(delimited ? QStringLiteral("Разграничение") : QStringLiteral("Начало"));
+            BegDatLabel->setStyleSheet(delimited ? QStringLiteral("color: purple") : QString());
+        }
+    }
+    NachPerPanel->setVisible(!agreement);
+    LimitationDBEdit->setVisible(!agreement);
+    OsobDBEdit->setVisible(!agreement);
+    if (EndDatLabel)
+        EndDatLabel->setText(agreement ? QStringLiteral("Фактическое окончание") : QStringLiteral("Расторжение"));
+    if (auto* g = dynamic_cast<QGroupBox*>(DogGroupBox))
+        g->setTitle(agreement ? QStringLiteral("Доп.соглашение") : DocName.left(1).toUpper() + DocName.mid(1));
+    if (auto* g = dynamic_cast<QGroupBox*>(PeriodBox))
+        g->setTitle(QStringLiteral("Период действия ") + DocNameRod);
+    const int mode = Mode();
+    if ((mode == 3 || mode == 4) && !agreement && !IsEmptyDate(CDS->FieldByName(QStringLiteral("DogDat")).Value()))
+        AfterChangeDogDat(CDS->FieldByName(QStringLiteral("DogDat")).Value());
+}
+
+void TLArCardFrm::ReOpen(int AMode, int ANewMainID, int ANewParentID, int AIsDopSogl)
+{
+    Init(CDS, OutCDS, Reestr(), ReestrMenuItem, AMode, !BtnPanel->isHidden(), CanEditCard(), ANewMainID, ANewParentID, AIsDopSogl,
+        false, false, false, false, false);
+}
+
+QString TLArCardFrm::KindObjectsRefusal(int AKind)
+{
+    if (!In(AKind, {169, 179, 184, 189}))
+        return {};
+    CreateArObjTab(false);
+    for (const int obj : ContractObjects(IntOf(CDS, "Main_ID")))
+        if (services::IsObjInZalog(obj))
+            return QStringLiteral("Среди объектов договора имеется переданный в залог объект (код %1)!").arg(obj);
+    return {};
+}
+
+bool TLArCardFrm::KBKAlwaysFromKind(int AKind) const
+{
+    return In(AKind, {152, 157, 167, 174});
+}
+
+void TLArCardFrm::AfterChangeDogDat(const Variant& ADogDat)
+{
+    const int mode = Mode();
+    if (mode == 1 || mode == 7 || IsEmptyDate(ADogDat))
+        return;
+    const QString name
+        = QStringLiteral("LDogDatInDeliveryDat") + DeliveryDatConstSuffix(services::GetDataSetReestrID(CDS, Reestr()));
+    if (!DeliveryDatDBEdit->isHidden() && !Const(name, "N"))
+        return;
+    try {
+        EditRow(CDS);
+        Put(CDS, "DeliveryDat", ADogDat);
+    } catch (const EOrmelError&) {
+    }
+    if (IntOf(CDS, "SpState_ID") < 2)
+        OfferState(2, 2, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ'?"));
+}
+
+void TLArCardFrm::DogDatValidate(Variant& AValue, QString&, bool&)
+{
+    AfterChangeDogDat(AValue);
+}
+
+void TLArCardFrm::DeliveryDatValidate(Variant& AValue, QString&, bool&)
+{
+    if (!IsEmptyDate(AValue))
+        OfferState(2, 2, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ'?"));
+}
+
+void TLArCardFrm::RegDatValidate(Variant& AValue, QString&, bool&)
+{
+    if (!IsEmptyDate(AValue))
+        OfferState(21, 3, QStringLiteral("Изменить состояние документа на 'ЗАРЕГИСТРИРОВАННЫЙ'?"));
+}
+
+void TLArCardFrm::StateValidate(Variant& AValue, QString& AError, bool& AValid)
+{
+    const int state = AValue.IsEmptyOrNull() ? 0 : AValue.AsInteger();
+    const int old = IntOf(CDS, "SpState_ID");
+    AError.clear();
+    if (state == old)
+        return;
+    auto refuse = [&] {
+        FStateMarked = false;
+        ui::ShowInfoMsg(QStringLiteral("Для отмены смены состояния нажмите ESC"));
+        AValid = false;
+        AError = QStringLiteral("Для отмены смены состояния нажмите ESC");
+    };
+    if (!CanChangeState(state)) {
+        refuse();
+        return;
+    }
+    FStateMarked = true;
+    // each question may keep or clear its fields; the first "Нет" refuses the new state
+    auto clear = [&](const QString& AQuestion, std::initializer_list<const char*> AFields) {
+        if (!Ask(AQuestion, 2))
+            return false;
+        for (const char* f : AFields)
+            Put(CDS, f, Variant::Null());
+        return true;
+    };
+    const bool signed_ = !CDS->FieldByName(QStringLiteral("DeliveryDat")).IsNull();
+    if (old == 2 && !In(state, {3, 4, 21})) {
+        if (signed_ && !clear(QStringLiteral("Очистить информацию о дате подписания?"), {"DeliveryDat"}))
+            refuse();
+    } else if (old == 3 && state != 4 && state != 99) {
+        if (!CDS->FieldByName(QStringLiteral("EndDat")).IsNull()
+            && !clear(QStringLiteral("Очистить дату расторжения?"), {"EndDat", "FactEndDat"}))
+            refuse();
+    } else if (old == 21 && state != 3 && state != 4) {
+        if (TextOf(CDS, "UstRegNum").isEmpty() && CDS->FieldByName(QStringLiteral("UstRegDat")).IsNull())
+            return;
+        if (!clear(QStringLiteral("Очистить информацию о регистрации в РосРеестре?"), {"UstRegNum", "UstRegDat"}))
+            refuse();
+        else if (signed_ && !clear(QStringLiteral("Очистить информацию о дате подписания?"), {"DeliveryDat"}))
+            refuse();
+    }
+}
+
+void TLArCardFrm::ChangeArendaForm(int NewReestr)
+{
+    if (IntOf(CDS, "Parent_ID") != 0 || !services::CheckDogTypeRight(CDS, NewReestr, true))
+        return;
+    services::THourGlass hg;
+    const int old = Reestr();
+    EditRow(CDS);
+    Put(CDS, "SpLArDogType_ID", Variant(int32_t(NewReestr)));
+    Put(CDS, "MainSpLArDogType_ID", Variant(int32_t(NewReestr)));
+    OrmelProperties().SetReestr(NewReestr);
+    FSysQueryID = services::GetReestrQueryNameID(NewReestr);
+    UNPReestr = services::GetUNPReestrForArDogType(NewReestr);
+    SetKBKFromDogType(NewReestr, true);
+    if (old != NewReestr)
+        services::MoveFinOperOnDogTypeChange(NewReestr, old, nullptr);
+    ReInitCanCard(true, 0);
+}
+
+bool TLArCardFrm::IsGroupContinuation()
+{
+    return In(services::GetDataSetReestrID(CDS, Reestr()), {143, 157, 167, 174}) && IntOf(CDS, "PredArenda_ID") != 0
+        && IntOf(CDS, "PredArenda_ID") == IntOf(CDS, "Group_ID");
+}
+
+bool TLArCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    // the kind's register, KBK and payments follow once the kind editor is left
+    if (AEvent->type() == QEvent::FocusOut && FKindMarked && AObject->isWidgetType()
+        && ArDogTypeDBLEdit->isAncestorOf(static_cast<QWidget*>(AObject))) {
+        FKindMarked = false;
+        ChangeArendaForm(KindOf());
+    }
+    return TArCardFrm::eventFilter(AObject, AEvent);
+}
+
+void TLArCardFrm::DelBtnClick()
+{
+    if (!DelBtn->isEnabled())
+        return;
+    const int id = IntOf(CDS, "ID");
+    const int category = IntOf(CDS, "SpDogTypeCategoryNC_ID"), number = IntOf(CDS, "SimpleNumber");
+    const QString document = TextOf(CDS, "QADE_ID");
+    // the outside document goes only after the card itself is gone: a refused or declined delete keeps both
+    if (!DeleteCard())
+        return;
+    if (!document.isEmpty()) {
+        bool done = false;
+        try {
+            QUuid guid;
+            services::TextToGUID(document, guid);
+            done = services::GetZEREVIntf()->DeleteDocument(id, guid);
+        } catch (const std::exception& e) {
+            ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+        }
+        if (!done)
+            ui::ShowWarningMsg(QStringLiteral("Удаление связанного документа в VADAZ не произведено!\r\n\r\nКарточка удалена, "
+                                              "документ VADAZ остался: удалите его в VADAZ."));
+    }
+    if (category != 0 && number != 0
+        && ui::MessageDlgButtons(QStringLiteral("Использовать номер %1 в другом договоре?").arg(number), ui::miConfirmation,
+               {QStringLiteral("Да"), QStringLiteral("Нет")}, 2, QStringLiteral("Подтверждение"))
+            == 1)
+        services::AddDogTypeCategoryNumHole(category, number);
+    close();
+}
+
+} // namespace ormel::client::leases

@@ -1,0 +1,76 @@
+#pragma once
+// The land-lease card: one land-lease or land-use contract, supplementary agreement, land pledge or
+// tax-potential card of a plot. It is the property-lease card's sibling and runs on the same rules
+// (TArCardFrm): what differs is its table, its declaration, the registers of a next contract, the
+// next contract on the delimitation of land ownership and the land kinds' rules.
+#include "client/leases/ArCardForm.h"
+
+#include "core/DateTime.h"
+
+class QCheckBox;
+
+namespace ormel::ui {
+class TOrmelDBCheckBox;
+} // namespace ormel::ui
+
+namespace ormel::client::leases {
+
+class TLArCardFrm : public TArCardFrm {
+public:
+    explicit TLArCardFrm(QWidget* AParent = nullptr);
+    ~TLArCardFrm() override;
+    static const forms::TCardDecl& Declaration();
+    const TContractTable& Table() const override;
+
+    // Opens the current row of MainCDS (or a new row) in mode AMode for register AReestr; false when the
+    // card refuses (no right to add, no new key, a re-issued contract the user leaves alone, a plot
+    // delimited before the contract).
+    bool Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int AReestr, int AReestrMenuItem, int AMode, bool ShowButtons,
+        bool CanEditCard, int NewMainID, int NewParentID, int IsDopSogl, bool ReInit, bool AddInGroup, bool AddNext,
+        bool AddNextM, bool AddPred);
+
+    // The register of the next contract of a land contract of register AReestr (0: the same register);
+    // AMayAdd answers whether the user may add in a register.
+    static int NextContractReestr(int AReestr, bool AAddNext, bool AAddNextM, const std::function<bool(int)>& AMayAdd);
+    // The suffix of the constant LDogDatInDeliveryDat by the register of the row.
+    static QString DeliveryDatConstSuffix(int AReestr);
+    // A new contract date: the signing date follows it (by the register's constant when the signing date
+    // is shown) and the state offered actual.
+    void AfterChangeDogDat(const Variant& ADogDat);
+    // The kind of a main contract changed: the register, KBK and accrual scheme of the new kind.
+    void ChangeArendaForm(int NewReestr);
+    bool IsGroupContinuation();
+
+    bool AddNextM = false, AddPred = false, IsManualSum = false;
+    bool FSwitchedTo168 = false;
+    TDateTime MunDat; // the day the plot became municipal property (a next contract on delimitation)
+    int LinkedArendaID = 0;
+
+    // land editors the property card has not
+    ui::TOrmelDataEditor *DogRegNumDBEdit = nullptr, *DogRegDatDBEdit = nullptr, *NachPerBegDatDBEdit = nullptr;
+    ui::TOrmelDBCheckBox* AutoProlongCB = nullptr;
+    ui::TOrmelDBMemo* LimitationDBEdit = nullptr;
+    QWidget *DogRegPanel = nullptr, *NachPerPanel = nullptr;
+    QLabel *BegDatLabel = nullptr, *EndDatLabel = nullptr;
+
+protected:
+    QString CardCaption() const override;
+    void InitNewRecord() override;
+    void AfterCopy(const QHash<QString, Variant>& AOld) override;
+    void AfterInit() override;
+    void ReOpen(int AMode, int ANewMainID, int ANewParentID, int AIsDopSogl) override;
+    QString KindObjectsRefusal(int AKind) override;
+    bool KBKAlwaysFromKind(int AKind) const override;
+    void DogDatValidate(Variant& AValue, QString& AError, bool& AValid) override;
+    void DeliveryDatValidate(Variant& AValue, QString& AError, bool& AValid) override;
+    void RegDatValidate(Variant& AValue, QString& AError, bool& AValid) override;
+    void StateValidate(Variant& AValue, QString& AError, bool& AValid) override;
+    void DelBtnClick() override;
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+
+private:
+    QString FLastDSDescript;
+    int FLastDSType = 0;
+};
+
+} // namespace ormel::client::leases

@@ -1,0 +1,336 @@
+// The land-lease card over the real server and demo database, opened from the main window's register of
+// land leases: saved and opened again, a refused save, the counter number of a new contract, the number of a
+// new agreement, the next contract on delimitation, the kind change and the delete order; and the
+// registers of a next contract.
+#include "LeaseCardFixture.h"
+#include "client/forms/CardForm.h"
+#include "client/leases/LArCardForm.h"
+#include "client/services/exports/OutsideLibraries.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/OrmelEditors.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QPushButton>
+#include <QTimer>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::TMain;
+using client::TMainReestrPage;
+using client::leases::TLArCardFrm;
+
+namespace {
+
+// Runs AWith on the next modal land card, then closes it.
+void WhenLandCardModal(std::function<void(TLArCardFrm&)> AWith)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, AWith] {
+        auto* w = dynamic_cast<TLArCardFrm*>(QApplication::activeModalWidget());
+        if (w || ++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+            if (w) {
+                AWith(*w);
+                w->close();
+            }
+        }
+    });
+    timer->start();
+}
+
+QString Text(db::TDataSet* ADataSet, const char* AField)
+{
+    return ADataSet->FieldByName(QString::fromLatin1(AField)).AsString();
+}
+
+} // namespace
+
+TEST(LArCardRules, TheRegisterOfANextContract)
+{
+    const auto all = [](int) { return true; };
+    const auto none = [](int) { return false; };
+    struct Case {
+        int Reestr;
+        bool Next, Delimitation;
+        int Expected;
+    } cases[] = {
+        {128, true, false, 168},
+        {148, true, false, 168},
+        {152, true, false, 167},
+        {173, true, false, 174},
+        {135, true, false, 168},
+        {135, false, true, 167}, // on delimitation 135 is an ordinary register
+        {157, true, false, 0},
+        {157, false, true, 167},
+        {143, false, true, 0},
+        {174, false, true, 0},
+        {128, false, false, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TLArCardFrm::NextContractReestr(c.Reestr, c.Next, c.Delimitation, all), c.Expected) << c.Reestr;
+    EXPECT_EQ(TLArCardFrm::NextContractReestr(128, true, false, none), 0) << "without the right to add there";
+    EXPECT_EQ(TLArCardFrm::DeliveryDatConstSuffix(148), QStringLiteral("168"));
+    EXPECT_EQ(TLArCardFrm::DeliveryDatConstSuffix(178), QStringLiteral("179"));
+    EXPECT_EQ(TLArCardFrm::DeliveryDatConstSuffix(157), QString());
+}
+
+class LArCardTest : public LeaseCardTest {
+protected:
+    // The main window's register of land leases on the contract AID.
+    TMainReestrPage* LandList(TMain& AMain, int AID)
+    {
+        TMainReestrPage* page = AMain.Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(11) : nullptr;
+        if (!node)
+            return nullptr;
+        page->InitReestrMenuNode(node);
+        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+            return nullptr;
+        return page;
+    }
+    bool OpenLand(TLArCardFrm& ACard, TMainReestrPage* APage, int AMode, int AMainID = 0, int AParentID = 0, int AIsDopSogl = 0,
+        bool AAddNextM = false)
+    {
+        return ACard.Init(APage->CDS, APage->CDS, 157, 11, AMode, true, true, AMainID, AParentID, AIsDopSogl, false, false, false,
+            AAddNextM, false);
+    }
+};
+
+TEST_F(LArCardTest, AContractOpensFromTheRegisterIsSavedAndOpensAgainWithTheChange)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    QString caption, number;
+    WhenLandCardModal([&](TLArCardFrm& ACard) {
+        caption = ACard.windowTitle();
+        number = Text(ACard.CDS, "DogNum");
+    });
+    page->ShowCard(1);
+    EXPECT_EQ(caption, QStringLiteral("Карточка договора на земельный участок"));
+    EXPECT_EQ(number, QStringLiteral("157/2023-044"));
+
+    const QString text = QStringLiteral("Огород; ограждение по периметру");
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        EXPECT_EQ(card.windowTitle(), QStringLiteral("Изменение атрибутов договора на земельный участок"));
+        EXPECT_FALSE(card.LimitationDBEdit->ReadOnly());
+        card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("Limitation")).SetAsString(text);
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(QString::fromStdString(Sql("select Limitation from LArenda where ID = 700000002")), text);
+
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    card.show();
+    EXPECT_EQ(Text(card.CDS, "Limitation"), text);
+    // Ctrl+S in view mode does nothing
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("не сохранять"));
+    card.ActionSave->trigger();
+    EXPECT_TRUE(card.isVisible());
+    EXPECT_EQ(Sql("select Prim from LArenda where ID = 700000002"), "Участок под огород");
+    card.CDS->Cancel();
+    // a paid contract without its accrual scheme is refused and the database stays
+    card.Press(card.EditBtn);
+    ASSERT_EQ(card.Mode(), 2);
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).Clear();
+    card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("не должно сохраниться"));
+    messages.Texts.clear();
+    EXPECT_FALSE(card.Save(true, true));
+    EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Схема начисления обязательно должна быть указана!")});
+    EXPECT_EQ(Sql("select coalesce(SpUNPThreme_ID, 0) || '|' || Prim from LArenda where ID = 700000002"), "2|Участок под огород");
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(LArCardTest, ACancelledNewContractGivesItsCounterNumberBackOnce)
+{
+    Sql("update SpLArDogType set IsAutoNumber = 1, NTemplate = '[Н]/[Год]', Val = 41 where ID = 157; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 3));
+        card.show();
+        EXPECT_EQ(card.windowTitle(), QStringLiteral("Добавление договора на земельный участок"));
+        EXPECT_EQ(Text(card.CDS, "DogNum"), QStringLiteral("42/%1").arg(QDate::currentDate().year()));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpLArDogType_ID")).AsInteger(), 157);
+        EXPECT_GE(card.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 700000000) << "the land contracts' generator";
+        EXPECT_EQ(Sql("select Val from SpLArDogType where ID = 157"), "42");
+        card.CancelBtn->click();
+        EXPECT_EQ(card.Mode(), 1);
+        EXPECT_EQ(Sql("select Val from SpLArDogType where ID = 157"), "41");
+        // someone else draws 42 now: the card going away must not give it back a second time
+        Sql("update SpLArDogType set Val = 42 where ID = 157; select 1");
+    }
+    EXPECT_EQ(Sql("select Val from SpLArDogType where ID = 157"), "42");
+
+    // a counter that fails leaves the number empty, and the card opens on
+    Sql("update SpLArDogType set Val = 2147483647 where ID = 157; select 1");
+    messages.Texts.clear();
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 3));
+    EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("DogNum")).IsNull()) << Text(card.CDS, "DogNum").toStdString();
+    EXPECT_EQ(card.GeneratedDogNum, 0);
+    ASSERT_FALSE(messages.Texts.isEmpty());
+    EXPECT_TRUE(messages.Texts.first().startsWith(QStringLiteral("Не удалось присвоить автоматический номер договора: ")))
+        << messages.Texts.first().toStdString();
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(LArCardTest, NoNewKeyStopsTheOpening)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    auto saved = client::forms::CardHooks().NewKey;
+    client::forms::CardHooks().NewKey = [](const QString&) { return 0; };
+    TLArCardFrm card;
+    const bool opened = OpenLand(card, page, 3);
+    client::forms::CardHooks().NewKey = saved;
+    EXPECT_FALSE(opened);
+    EXPECT_NE(page->CDS->State(), db::dsInsert) << "no row is added without a key";
+}
+
+TEST_F(LArCardTest, ANewAgreementTakesTheNextAgreementNumber)
+{
+    Sql("insert into LArenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, SpState_ID, SpLArDogType_ID, DogNum, SpBase_ID) "
+        "values (700000090, 700000001, 700000001, 700000001, 1, 2, 157, '3', 1); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 3, 700000001, 700000001, 1));
+    EXPECT_EQ(card.windowTitle(), QStringLiteral("Добавление дополнительного соглашения"));
+    EXPECT_EQ(Text(card.CDS, "DogNum"), QStringLiteral("4"));
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Main_ID")).AsInteger(), 700000001);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("IsDopSogl")).AsInteger(), 1);
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(LArCardTest, ANextContractOnDelimitationIsRefusedForAPlotDelimitedBeforeTheContract)
+{
+    // plot 200 of contract 700000001 (start 12.05.2020) became municipal on 01.02.2019
+    Sql("insert into Docs (ID, Key_ID, SpDocNapr_ID, DDoc) values (990001, 200, 5, '2019-02-01'); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    EXPECT_FALSE(OpenLand(card, page, 3, 0, 0, 0, true));
+    EXPECT_EQ(messages.Texts,
+        QStringList {QStringLiteral("Участок разграничен ДО начала действия договора! \r\nПереоформление не требуется.\r\n"
+                                    "Воспользуйтесь сменой типа договора")});
+    EXPECT_NE(page->CDS->State(), db::dsInsert);
+
+    // delimited after the start: the next contract begins on that day and keeps the registration
+    Sql("update Docs set DDoc = '2024-03-01' where ID = 990001; select 1");
+    messages.Texts.clear();
+    TLArCardFrm next;
+    ASSERT_TRUE(OpenLand(next, page, 3, 0, 0, 0, true)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(next.CDS->FieldByName(QStringLiteral("BegDat")).AsDateTime().ToQDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(Text(next.CDS, "DogRegNum"), QStringLiteral("66-01/2020-1234"));
+    EXPECT_EQ(next.CDS->FieldByName(QStringLiteral("PredArenda_ID")).AsInteger(), 700000001);
+    EXPECT_EQ(next.CDS->FieldByName(QStringLiteral("Group_ID")).AsInteger(), 700000001) << "it stays in the block";
+    EXPECT_TRUE(next.CDS->FieldByName(QStringLiteral("UstRegNum")).IsNull());
+    EXPECT_EQ(next.BegDatLabel ? next.BegDatLabel->text() : QString(), QStringLiteral("Разграничение"));
+    next.CancelUpdatesCDS();
+}
+
+TEST_F(LArCardTest, AKindChangeIntoASaleRefusesAPledgedObject)
+{
+    // plot 201 of contract 700000002 is pledged by a land pledge contract
+    Sql("insert into LArenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpLArDogType_ID, DogNum, BegDat, SpBase_ID) "
+        "values (700000091, 700000091, 700000091, 0, 2, 126, '126/2024-001', '2024-01-01', 1);"
+        "insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, BegDat, FromTo) values "
+        "(990001, 700000091, 700000091, 201, 'Y', '2024-01-01', false); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    Variant kind {int32_t(169)};
+    QString error;
+    bool valid = true;
+    ASSERT_TRUE(card.ArDogTypeDBLEdit->OnValidate);
+    card.ArDogTypeDBLEdit->OnValidate(card.ArDogTypeDBLEdit, kind, error, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(error, QStringLiteral("Среди объектов договора имеется переданный в залог объект (код 201)!"));
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpLArDogType_ID")).AsInteger(), 157);
+    // a kind without the rule takes the contract as it is
+    kind = Variant(int32_t(143));
+    valid = true;
+    card.ArDogTypeDBLEdit->OnValidate(card.ArDogTypeDBLEdit, kind, error, valid);
+    EXPECT_TRUE(valid) << error.toStdString();
+    card.CancelUpdatesCDS();
+}
+
+namespace {
+
+struct ZEREVCalls : client::services::IZEREVClient {
+    std::shared_ptr<std::vector<int>> Deleted;
+    bool DeleteDocument(int AContractID, const QUuid&) override
+    {
+        Deleted->push_back(AContractID);
+        return true;
+    }
+    bool OpenDocument(const QUuid&) override { return true; }
+};
+
+} // namespace
+
+TEST_F(LArCardTest, TheOutsideDocumentGoesOnlyAfterTheCardIsDeleted)
+{
+    Sql("update LArenda set QADE_ID = '6f1b7c52-3d0e-4a8e-9a51-2c1d0f3e4a09' where ID in (700000001, 700000006);"
+        "update LArenda set SpState_ID = 1 where ID = 700000006; select 1");
+    auto deleted = std::make_shared<std::vector<int>>();
+    client::services::SetZEREVClientFactory([deleted] {
+        auto c = std::make_unique<ZEREVCalls>();
+        c->Deleted = deleted;
+        return std::unique_ptr<client::services::IZEREVClient>(std::move(c));
+    });
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        // an actual contract is not deleted: its outside document stays
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 1));
+        card.show();
+        card.DelBtn->setEnabled(true);
+        card.DelBtn->click();
+        EXPECT_TRUE(deleted->empty());
+        EXPECT_EQ(Sql("select count(*) from LArenda where ID = 700000001"), "1");
+    }
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000006))));
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    card.show();
+    card.DelBtn->setEnabled(true);
+    card.DelBtn->click();
+    EXPECT_EQ(Sql("select count(*) from LArenda where ID = 700000006"), "0")
+        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(*deleted, std::vector<int> {700000006});
+    client::services::SetZEREVClientFactory(nullptr);
+}
