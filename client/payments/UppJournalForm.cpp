@@ -795,6 +795,23 @@ void TUppJournalFrm::FilterBtnClick()
 {
     if (!AskSaveBeforeRun())
         return;
+    // the journal's filter window, where the program has it; the period and register dialog otherwise
+    const QString cls = QStringLiteral("TUppJournalFilterFrm");
+    if (services::IsServiceWindowRegistered(cls)) {
+        std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(cls);
+        auto* window = w ? dynamic_cast<services::IFilterWindow*>(w->Widget()) : nullptr;
+        if (window && services::InitServiceWindow(*w, cls, QString(), {{"RM", 0}})) {
+            window->SetListText(services::GetDataSetSQL(CDS));
+            if (w->ShowModal() != QDialog::Accepted)
+                return;
+            const services::IFilterWindow::TResult r = window->FilterResult();
+            if (ApplyFilter(r.FinalWhereFilterSQL, r.FilterStr)) {
+                services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
+                RecordCount();
+            }
+            return;
+        }
+    }
     TJournalFilter filter;
     QString name;
     if (!AskJournalFilter(this, UNPReestr, filter, name))

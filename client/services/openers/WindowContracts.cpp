@@ -235,6 +235,14 @@ const std::vector<TWindowContract>& Table()
         {"TSpDefFilterFrm", "", {}},
         // the register filter windows: the register-tree item they filter for
         {"TBuildFilterFrm", "", {{"RM", Int}}},
+        // the contract, subject, claims, queue and payment-journal filter windows
+        {"TArendaFilterFrm", "", {{"RM", Int}}},
+        {"TLArendaFilterFrm", "", {{"RM", Int}}},
+        {"TUrFizFilterFrm", "", {{"RM", Int}}},
+        {"TUrFizFilter2Frm", "", {{"RM", Int}}},
+        {"TIskReestrFilterFrm", "", {{"RM", Int}}},
+        {"TCMCFilterFrm", "", {{"RM", Int}}},
+        {"TUppJournalFilterFrm", "", {{"RM", Int}}},
         {"TUINSettingsFrm", "", {}},
         {"TIskMeetingSpisFrm", "", {{"CDS", DataSet}}},
         {"TRegRosreestrSpisFrm", "", {{"CDS", DataSet}}},

@@ -25,6 +25,7 @@ Select /*Begin_Top*/ /*End_Top*/ /*Begin_Fields*/M.*,
   From /*Begin_From*/LArenda M/*End_From*/
 /*Begin_Joins*/
   Left Join LArenda MD On MD.ID = M.Main_ID
+  Left Join LArenda MainM On MainM.ID = M.Main_ID
   Left Join ArObj O On O.ID = (Select Min(x.ID) From ArObj x Where x.Key_ID = M.Main_ID And x.IsOsn = 'Y' And IsNull(x.IsDel, 'N') <> 'Y')
   Left Join sysMainAdrView AD On AD.Key_ID = O.Obj_ID
   Left Join Appart AP On AP.ID = O.Obj_ID

@@ -1,7 +1,7 @@
 Select M.ID, M.SpPlatState_ID, M.SpPlatDocType_ID, M.Dat, M.Summa, M.INN, M.Name, M.PlatNum, M.PlatNazn, M.Adr, M.OKATO,
        M.OFK, M.KBK, M.LastAccess, o.DatOper, Cast(Coalesce(ou.Name, au.Name) as varchar(256)) as UserName,
-       Cast(Coalesce(s.PSumma, 0) as numeric(18,2)) as PSumma, M.ImportPlatTypeStr, M.Prim, M.KPP,
-       Cast(Coalesce(M.Summa, 0) - Coalesce(s.PSumma, 0) as numeric(18,2)) as _OSumma,
+       Cast(Coalesce(np.PSumma, 0) as numeric(18,2)) as PSumma, M.ImportPlatTypeStr, M.Prim, M.KPP,
+       Cast(Coalesce(M.Summa, 0) - Coalesce(np.PSumma, 0) as numeric(18,2)) as _OSumma,
        Cast(t.Name as varchar(64)) as _PlatDocType, o.User_ID, M.Arenda_ID, M.UPlatOper_ID, M.DogNum, M.SpUNPReestr_ID,
        M.AddDat, M.DatePost, M.PlatBIK, M.PlatAccount, M.PoluchName, M.PoluchAccount, M.PoluchBIK, M.OsnNP, M.NalPeriod,
        M.PoluchINN, M.PoluchKPP, d.NDoc, d.DDoc, M.Docs_ID, M.NomUFK, M.DateUFK, M.OVNomZayav, M.OVDateZayav,
@@ -11,7 +11,7 @@ Select M.ID, M.SpPlatState_ID, M.SpPlatDocType_ID, M.Dat, M.Summa, M.INN, M.Name
   From UppJournal M
   -- the distributed part: the document's live rows
   Left Join (Select n.UPPJournal_ID, Sum(n.Summa) as PSumma From UNachPlat n Where n.SpUNPState_ID = 2
-              Group By n.UPPJournal_ID) s on s.UPPJournal_ID = M.ID
+              Group By n.UPPJournal_ID) np on np.UPPJournal_ID = M.ID
   Left Join UPlatOper o on o.ID = M.UPlatOper_ID
   Left Join AdmUsers ou on ou.ID = o.User_ID
   Left Join AdmUsers au on au.ID = M.AddUser_ID

@@ -1,0 +1,838 @@
+#include "client/filters/contracts/CriteriaFilterForm.h"
+
+#include "client/forms/FormDecl.h"
+#include "client/forms/ReestrListForm.h"
+#include "client/services/core/ConstEditors.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/SqlFragments.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/Registers.h"
+#include "client/services/rights/StateLists.h"
+#include "client/startup/GlobalInfo.h"
+#include "db/DataSet.h"
+#include "ui/OrmelEditors.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace ormel::client::filters {
+
+namespace {
+
+QString U(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+
+const QString CRLF = QStringLiteral("\r\n");
+constexpr double kNoNumber = -1e12; // a number editor at its minimum shows empty: no value given
+
+// A declared component: made by its class, kept in the window's map under its described name.
+template <typename TWidget> forms::TMemberRef Named(const QString& AName, std::function<void(QWidget*)> AStore)
+{
+    forms::TMemberRef m;
+    static std::vector<QByteArray> names; // the declaration keeps the name's text for the window's life
+    names.push_back(AName.toUtf8());
+    m.Name = names.back().constData();
+    m.Make = [](QWidget* AParent) -> QWidget* { return new TWidget(AParent); };
+    m.Store = [AStore = std::move(AStore)](QWidget&, QWidget* AWidget) { AStore(AWidget); };
+    return m;
+}
+
+} // namespace
+
+QStringList OperatorItems(TOps AOps)
+{
+    const QStringList texts = {U("Содержит"), U("Не содержит"), U("Равно"), U("Не равно"), U("Начинается с"),
+        U("Не начинается с"), U("Не заполнено"), U("Заполнено")};
+    const QStringList numbers = {U("="), U("<>"), U("<"), U("<="), U(">"), U(">="), U("Не заполнено"), U("Заполнено")};
+    const QStringList refs = {U("="), U("<>"), U("Не заполнено"), U("Заполнено")};
+    switch (AOps) {
+    case TOps::Text: return texts;
+    case TOps::TextEq:
+        return QStringList {U("Равно"), U("Содержит"), U("Не содержит"), U("Не равно"), U("Начинается с"), U("Не начинается с"),
+            U("Не заполнено"), U("Заполнено")};
+    case TOps::TextA: return texts + QStringList {U("Отсутствует")};
+    case TOps::Numbers: return numbers;
+    case TOps::Numbers6: return numbers.mid(0, 6);
+    case TOps::NumbersA: return numbers + QStringList {U("Отсутствует")};
+    case TOps::Codes: return numbers + QStringList {U("В группе"), U("Не в группе")};
+    case TOps::Refs: return refs;
+    case TOps::RefsA: return refs + QStringList {U("Отсутствует")};
+    case TOps::Presence: return {QString(), U("Присутствует"), U("Отсутствует")};
+    case TOps::YesNo: return {QString(), U("Да"), U("Нет")};
+    case TOps::Filled: return {QString(), U("Заполнено"), U("Не заполнено")};
+    case TOps::Fixed: return {};
+    }
+    return {};
+}
+
+TCriteriaFilterFrm::TCriteriaFilterFrm(const TFilterDecl& ADecl, QWidget* AParent)
+    : ui::TOrmelForm(AParent)
+    , FDecl(ADecl)
+{
+    using Self = TCriteriaFilterFrm;
+    using namespace forms;
+    setWindowTitle(U(FDecl.Title));
+    EnterAsTab = true;
+    std::vector<TNode> pages;
+    for (const TTabDecl& tab : FDecl.Tabs) {
+        std::vector<TNode> rows;
+        for (const TCriterionDecl& r : tab.Rows) {
+            const QString name = QString::fromLatin1(r.Name);
+            TEditors& e = FEditors[name];
+            e.Row = &r;
+            std::vector<TNode> cells;
+            if (r.Ops != TOps::Fixed)
+                cells.push_back(Custom(Named<ui::TOrmelComboBox>(
+                    name + QStringLiteral("ZEdit"), [&e](QWidget* w) { e.Op = static_cast<ui::TOrmelComboBox*>(w); })));
+            auto store = [&e](QWidget* w) { e.Value = w; };
+            const QString value = name + QStringLiteral("Edit");
+            switch (r.Kind) {
+            case TEditKind::Line: cells.push_back(Custom(Named<QLineEdit>(value, store)).WithStretch(1)); break;
+            case TEditKind::Codes: cells.push_back(Custom(Named<ui::TOrmelMemo>(value, store)).WithStretch(1)); break;
+            case TEditKind::Number: cells.push_back(Custom(Named<ui::TOrmelCurrencyEdit>(value, store)).WithStretch(1)); break;
+            case TEditKind::Date:
+            case TEditKind::OnDate:
+                cells.push_back(Custom(Named<ui::TOrmelDateEdit>(value, store)));
+                cells.push_back(Stretch());
+                break;
+            case TEditKind::CheckList:
+                cells.push_back(Custom(Named<ui::TOrmelCheckComboBox>(value, store)).WithStretch(1));
+                break;
+            case TEditKind::Combo: cells.push_back(Custom(Named<ui::TOrmelComboBox>(value, store)).WithStretch(1)); break;
+            case TEditKind::OperatorOnly: cells.push_back(Stretch()); break;
+            }
+            rows.push_back(Row(U(r.Label), std::move(cells)));
+        }
+        const QString tabName = QString::fromLatin1(tab.Name);
+        pages.push_back(Page(Named<QWidget>(tabName, [this, tabName](QWidget* w) { FTabs[tabName] = w; }), U(tab.Caption),
+            {Panel(TLayout::Form, std::move(rows)), Stretch()}));
+    }
+    pages.push_back(Page(ORMEL_MEMBER(SQLTab), U("SQL"),
+        {Row(QString(),
+             {Panel(TLayout::Vertical, {Custom(ORMEL_MEMBER(ParamFilterRB)), Custom(ORMEL_MEMBER(ManualFilterRB))}), Stretch(),
+                 Custom(ORMEL_MEMBER(BuildManualSQLBtn))}),
+            Custom(ORMEL_MEMBER(ManualSQLMemo)).WithStretch(1)}));
+    std::vector<TNode> bottom = {Custom(ORMEL_MEMBER(NotCB)), Custom(ORMEL_MEMBER(SubObjEdit)), Custom(ORMEL_MEMBER(ExtraCB)),
+        Custom(ORMEL_MEMBER(TopLabel)), Custom(ORMEL_MEMBER(TopEdit)), Custom(ORMEL_MEMBER(AllTopBtn)), Stretch(),
+        Custom(ORMEL_MEMBER(ClearFilterBtn)), Custom(ORMEL_MEMBER(OkFilterBtn)), Custom(ORMEL_MEMBER(CancelFilterBtn))};
+    QLabel* presetLabel = nullptr;
+    const TNode root = Panel(TLayout::Vertical,
+        {forms::PageControl(ORMEL_MEMBER(PageControl), std::move(pages)),
+            Panel(ORMEL_MEMBER(DefFilterPanel), TLayout::Horizontal,
+                {Custom(Named<QLabel>(
+                     QStringLiteral("LMDLabel1"), [&presetLabel](QWidget* w) { presetLabel = static_cast<QLabel*>(w); })),
+                    Custom(ORMEL_MEMBER(DefFilterEdit)).WithStretch(1)}),
+            Panel(ORMEL_MEMBER(Panel1), TLayout::Horizontal, std::move(bottom))});
+    Build(*this, root, this);
+    presetLabel->setText(U("Фильтр по умолчанию"));
+    if (FDecl.QuickSection && !FDecl.Tabs.empty()) {
+        // the quick search heads the first tab
+        auto* group = new QGroupBox(U("Быстрый поиск"), Tab(QString::fromLatin1(FDecl.Tabs.front().Name)));
+        group->setObjectName(QStringLiteral("QuickFilterGroup"));
+        auto* lay = new QHBoxLayout(group);
+        QuickFilterEdit = new ui::TOrmelComboBox(group);
+        QuickFilterEdit->setObjectName(QStringLiteral("QuickFilterEdit"));
+        QuickFilterEdit->setEditable(true);
+        lay->addWidget(QuickFilterEdit, 1);
+        for (const QString& g : FDecl.QuickGroups) {
+            const QStringList p = g.split(QLatin1Char('|'));
+            auto* cb = new QCheckBox(p.value(1), group);
+            cb->setObjectName(p.value(0));
+            cb->setChecked(true);
+            lay->addWidget(cb);
+            QuickGroupCBs[p.value(2)] = cb;
+            connect(cb, &QCheckBox::toggled, this, [this] { MarkQuickFilterGroups(); });
+        }
+        connect(QuickFilterEdit, &QComboBox::editTextChanged, this, [this] { MarkQuickFilterGroups(); });
+        if (auto* v = qobject_cast<QBoxLayout*>(group->parentWidget()->layout()))
+            v->insertWidget(0, group);
+        QuickFilterGroup = group;
+        group->setVisible(services::HasServices() && IsQuickFilterEnabled());
+    }
+    FormCreate();
+}
+
+TCriteriaFilterFrm::~TCriteriaFilterFrm() = default;
+
+void TCriteriaFilterFrm::FormCreate()
+{
+    for (auto& [name, e] : FEditors) {
+        if (e.Op)
+            e.Op->addItems(OperatorItems(e.Row->Ops));
+        if (auto* n = dynamic_cast<ui::TOrmelCurrencyEdit*>(e.Value)) {
+            n->setDecimals(e.Row->Decimals);
+            n->setRange(kNoNumber, 1e12);
+            n->setSpecialValueText(QStringLiteral(" "));
+            n->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            n->setValue(kNoNumber);
+        } else if (auto* d = dynamic_cast<ui::TOrmelDateEdit*>(e.Value)) {
+            d->setMinimumDate(QDate(1900, 1, 1));
+            d->setSpecialValueText(QStringLiteral(" "));
+            d->setCalendarPopup(true);
+            d->setDate(d->minimumDate());
+            if (e.Row->Kind == TEditKind::OnDate)
+                d->setToolTip(U("На дату"));
+        } else if (auto* c = dynamic_cast<ui::TOrmelComboBox*>(e.Value)) {
+            c->addItems(e.Row->Items);
+        } else if (auto* m = dynamic_cast<ui::TOrmelMemo*>(e.Value)) {
+            m->setFixedHeight(e.Op ? e.Op->sizeHint().height() + 4 : 28);
+            m->setToolTip(U("Элементы группы (список кодов)"));
+            m->installEventFilter(this);
+        } else if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(e.Value)) {
+            cc->installEventFilter(this); // the list fills itself when it is entered
+        }
+    }
+    DefFilterPanel->setVisible(false);
+    NotCB->setText(U("Отрицание условия"));
+    NotCB->setVisible(FDecl.WithNegation);
+    SubObjEdit->addItems(FDecl.ChainItems);
+    SubObjEdit->setVisible(!FDecl.ChainItems.isEmpty());
+    ExtraCB->setVisible(FDecl.ExtraCheck != nullptr);
+    if (FDecl.ExtraCheck) {
+        ExtraCB->setObjectName(QString::fromLatin1(FDecl.ExtraCheck));
+        ExtraCB->setText(U(FDecl.ExtraCheckCaption));
+    }
+    TopLabel->setText(U("Выбрать первые"));
+    TopEdit->setValidator(new QIntValidator(0, 1000000000, TopEdit));
+    TopEdit->setMaximumWidth(80);
+    AllTopBtn->setText(U("Все"));
+    connect(AllTopBtn, &QPushButton::clicked, TopEdit, &QLineEdit::clear);
+
+    PopupMenu1 = new QMenu(ClearFilterBtn);
+    N1 = PopupMenu1->addAction(U(FDecl.ClearCaption), this, [this] { ClearFilterEdits(false); });
+    N2 = PopupMenu1->addAction(U(FDecl.FullClearCaption), this, [this] { ClearFilterEdits(true); });
+    ClearFilterBtn->setText(U("Очистить"));
+    ClearFilterBtn->setToolTip(U("Очистить фильтр (Ctrl+D)"));
+    ClearFilterBtn->setMenu(PopupMenu1);
+    ClearFilterBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(ClearFilterBtn, &QToolButton::clicked, this, [this] { ClearFilterEdits(false); });
+
+    OkFilterMenu = new QMenu(OkFilterBtn);
+    FilterItem = OkFilterMenu->addAction(U("Новый поиск"), this, [this] { OkFilter(TFilterType::FilterNone); });
+    FilterAndItem = OkFilterMenu->addAction(U("Искать в найденном"), this, [this] { OkFilter(TFilterType::FilterAnd); });
+    FilterOrItem = OkFilterMenu->addAction(
+        U("Дополнить (добавить к предыдущим результатам)"), this, [this] { OkFilter(TFilterType::FilterOr); });
+    OkFilterBtn->setText(U("Выполнить"));
+    OkFilterBtn->setToolTip(U("Выполнить фильтрацию (Enter)"));
+    OkFilterBtn->setMenu(OkFilterMenu);
+    OkFilterBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(OkFilterBtn, &QToolButton::clicked, this, [this] { OkFilter(TFilterType::FilterNone); });
+    connect(OkFilterMenu, &QMenu::aboutToShow, this, [this] { UpdateModeItems(); });
+
+    BuildManualSQLMenu = new QMenu(BuildManualSQLBtn);
+    BuildItem = BuildManualSQLMenu->addAction(U("Новый поиск"), this, [this] { BuildManualSQL(TFilterType::FilterNone); });
+    BuildAndItem
+        = BuildManualSQLMenu->addAction(U("Искать в найденном"), this, [this] { BuildManualSQL(TFilterType::FilterAnd); });
+    BuildOrItem = BuildManualSQLMenu->addAction(
+        U("Дополнить (добавить к предыдущим результатам)"), this, [this] { BuildManualSQL(TFilterType::FilterOr); });
+    BuildManualSQLBtn->setText(U("Построить по \r\nпараметрам"));
+    BuildManualSQLBtn->setMenu(BuildManualSQLMenu);
+    BuildManualSQLBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(BuildManualSQLBtn, &QToolButton::clicked, this, [this] { BuildManualSQL(TFilterType::FilterNone); });
+    connect(BuildManualSQLMenu, &QMenu::aboutToShow, this, [this] { UpdateModeItems(); });
+    ParamFilterRB->setText(U("Строить запрос по параметрам фильтрации"));
+    ManualFilterRB->setText(U("Строить запрос на основе условного SQL-выражения"));
+    connect(ManualFilterRB, &QRadioButton::toggled, this, [this] { UpdateModeItems(); });
+
+    CancelFilterBtn->setText(U("Отменить"));
+    CancelFilterBtn->setToolTip(U("Отменить (F10)"));
+    connect(CancelFilterBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ActionClearFilter = new QAction(this);
+    ActionClearFilter->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    connect(ActionClearFilter, &QAction::triggered, this, [this] { ClearFilterEdits(false); });
+    ActionCancel = new QAction(this);
+    ActionCancel->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(ActionCancel, &QAction::triggered, this, &QDialog::reject);
+    addActions({ActionClearFilter, ActionCancel});
+
+    // the free-SQL tab only for those who may send such a text (the server asks again)
+    PageControl->setTabVisible(PageControl->indexOf(SQLTab), CanUseFilterSQL());
+    UpdateModeItems();
+    resize(760, 520);
+}
+
+bool TCriteriaFilterFrm::CanUseFilterSQL()
+{
+    if (!services::HasServices())
+        return false;
+    if (services::Services().UserGrandAdmin)
+        return true;
+    const services::TRightAsk quiet {.ShowMessage = false};
+    return services::AdmUserCan({.AdmSpOper_ID = 41}, quiet) || services::AdmUserCan({.AdmSpOper_ID = 61}, quiet);
+}
+
+bool TCriteriaFilterFrm::Init(int RM)
+{
+    // 0: no register-tree item (a journal opened on its own, a picker)
+    const services::TReestrMenuItem* item = RM == 0 ? nullptr : forms::ReestrItemOfArg(RM);
+    ReestrMenuItem = item ? *item : services::TReestrMenuItem();
+    if (ReestrMenuItem.SpQueryName_ID == 0)
+        ReestrMenuItem.SpQueryName_ID = FDecl.QueryKind;
+    LoadDefFilterList();
+    PrepareForReestr();
+    return true;
+}
+
+void TCriteriaFilterFrm::PrepareAsPicker()
+{
+    ManualFilterRB->setEnabled(false);
+    ManualSQLMemo->setReadOnly(true);
+}
+
+void TCriteriaFilterFrm::LoadDefFilterList()
+{
+    Variant id;
+    SpDefFilterDataSet.clear();
+    try {
+        LoadDefFilters(ReestrMenuItem, &SpDefFilterDataSet, id);
+    } catch (const std::exception&) {
+        SpDefFilterDataSet.clear();
+    }
+    DefFilterEdit->clear();
+    DefFilterEdit->addItem(QString(), 0);
+    for (const TPresetFilter& p : SpDefFilterDataSet)
+        DefFilterEdit->addItem(p.Name, p.ID);
+    ChoosePreset(id);
+    DefFilterPanel->setVisible(!SpDefFilterDataSet.empty());
+}
+
+int TCriteriaFilterFrm::ChosenPresetID() const
+{
+    return DefFilterEdit->currentData().toInt();
+}
+
+void TCriteriaFilterFrm::ChoosePreset(const Variant& AID)
+{
+    const int at = AID.IsEmptyOrNull() ? 0 : DefFilterEdit->findData(AID.AsInteger());
+    DefFilterEdit->setCurrentIndex(at < 0 ? 0 : at);
+}
+
+void TCriteriaFilterFrm::SetListText(const QString& AText)
+{
+    PredFilterSQL = ExtractPreviousFilterParams(AText);
+    UpdateModeItems();
+}
+
+services::IFilterWindow::TResult TCriteriaFilterFrm::FilterResult() const
+{
+    return {FilterSQL, FilterStr, FinalWhereFilterSQL, TopEdit->text()};
+}
+
+void TCriteriaFilterFrm::UpdateModeItems()
+{
+    const bool pred = !PredFilterSQL.isEmpty();
+    const bool manual = ManualFilterRB->isChecked();
+    FilterAndItem->setEnabled(pred && !manual);
+    FilterOrItem->setEnabled(pred && !manual);
+    BuildAndItem->setEnabled(pred);
+    BuildOrItem->setEnabled(pred);
+}
+
+void TCriteriaFilterFrm::ClearFilterEdits(bool AFullClear)
+{
+    Variant preset;
+    if (!AFullClear && ReestrMenuItem.ID != 0) {
+        try {
+            LoadDefFilters(ReestrMenuItem, nullptr, preset);
+        } catch (const std::exception&) {
+            preset = Variant::Null();
+        }
+    }
+    ResetFilterEditors(this);
+    for (auto& [name, e] : FEditors)
+        if (auto* n = dynamic_cast<ui::TOrmelCurrencyEdit*>(e.Value))
+            n->setValue(kNoNumber);
+    ChoosePreset(preset);
+    TopEdit->clear();
+    if (services::HasServices())
+        services::InitTopRecordsCurrencyEdit(TopEdit);
+    TopLabel->setVisible(!TopEdit->isHidden());
+    AllTopBtn->setVisible(!TopEdit->isHidden());
+    ManualSQLMemo->clear();
+    ParamFilterRB->setChecked(true);
+    if (PageControl->count() > 0)
+        PageControl->setCurrentIndex(0);
+    if (!AFullClear && ChosenPresetID() == 0) {
+        try {
+            SetClearDefaults();
+        } catch (const std::exception&) {
+            // the defaults are a help, the window works without them
+        }
+    }
+}
+
+void TCriteriaFilterFrm::showEvent(QShowEvent* AEvent)
+{
+    if (FirstInit) {
+        ClearFilterEdits(false);
+        FirstInit = false;
+    }
+    LoadQuickFilterSettings();
+    UpdateModeItems();
+    ui::TOrmelForm::showEvent(AEvent);
+}
+
+void TCriteriaFilterFrm::closeEvent(QCloseEvent* AEvent)
+{
+    SaveQuickFilterSettings();
+    ui::TOrmelForm::closeEvent(AEvent);
+}
+
+void TCriteriaFilterFrm::done(int AResult)
+{
+    SaveQuickFilterSettings(); // a modal window closes through here
+    ui::TOrmelForm::done(AResult);
+}
+
+bool TCriteriaFilterFrm::QuickGroupChecked(const QString& AKey) const
+{
+    auto it = QuickGroupCBs.find(AKey);
+    return it != QuickGroupCBs.end() && it->second->isChecked();
+}
+
+void TCriteriaFilterFrm::MarkQuickFilterGroups()
+{
+    if (!QuickFilterEdit)
+        return;
+    const bool text = !QuickFilterEdit->currentText().trimmed().isEmpty();
+    for (auto& [key, cb] : QuickGroupCBs) {
+        QPalette p = cb->palette();
+        p.setColor(QPalette::WindowText, text && !cb->isChecked() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+        cb->setPalette(p);
+    }
+}
+
+void TCriteriaFilterFrm::LoadQuickFilterSettings()
+{
+    if (!FDecl.QuickSection || !QuickFilterEdit)
+        return;
+    const QString stem = QString::fromLatin1(FDecl.QuickSection);
+    try {
+        const QString file = GlobalInfo().Files.OrmelIni;
+        if (!file.isEmpty()) {
+            QSettings ini(file, QSettings::IniFormat);
+            for (auto& [key, cb] : QuickGroupCBs)
+                cb->setChecked(
+                    ini.value(stem + QStringLiteral("QuickFilterGroups/") + key, QStringLiteral("TRUE")).toString().toUpper()
+                    != QLatin1String("FALSE"));
+        }
+        QuickHistory = LoadQuickSearchHistory(stem + QStringLiteral("QuickFilterSearchList"));
+        const QString typed = QuickFilterEdit->currentText();
+        QuickFilterEdit->clear();
+        QuickFilterEdit->addItems(QuickHistory);
+        QuickFilterEdit->setCurrentIndex(-1);
+        QuickFilterEdit->setEditText(typed);
+    } catch (const std::exception&) {
+        // settings that cannot be read leave the search as it is
+    }
+}
+
+void TCriteriaFilterFrm::SaveQuickFilterSettings()
+{
+    if (!FDecl.QuickSection || !QuickFilterEdit)
+        return;
+    const QString stem = QString::fromLatin1(FDecl.QuickSection);
+    try {
+        const QString file = GlobalInfo().Files.OrmelIni;
+        if (file.isEmpty())
+            return;
+        {
+            QSettings ini(file, QSettings::IniFormat);
+            for (auto& [key, cb] : QuickGroupCBs)
+                ini.setValue(stem + QStringLiteral("QuickFilterGroups/") + key,
+                    cb->isChecked() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        }
+        SaveQuickSearchHistory(stem + QStringLiteral("QuickFilterSearchList"), QuickHistory);
+    } catch (const std::exception&) {
+        // the history is a help; a file that cannot be written loses it
+    }
+}
+
+ui::TOrmelComboBox* TCriteriaFilterFrm::Op(const QString& AName) const
+{
+    auto it = FEditors.find(AName);
+    return it == FEditors.end() ? nullptr : it->second.Op;
+}
+
+QWidget* TCriteriaFilterFrm::Editor(const QString& AName) const
+{
+    auto it = FEditors.find(AName);
+    return it == FEditors.end() ? nullptr : it->second.Value;
+}
+
+const TCriterionDecl* TCriteriaFilterFrm::Criterion(const QString& AName) const
+{
+    auto it = FEditors.find(AName);
+    return it == FEditors.end() ? nullptr : it->second.Row;
+}
+
+QWidget* TCriteriaFilterFrm::Tab(const QString& AName) const
+{
+    auto it = FTabs.find(AName);
+    return it == FTabs.end() ? nullptr : it->second;
+}
+
+void TCriteriaFilterFrm::SetOp(const QString& AName, const QString& AOperator)
+{
+    if (ui::TOrmelComboBox* c = Op(AName)) {
+        const int i = c->findText(AOperator);
+        c->setCurrentIndex(i < 0 ? 0 : i);
+    }
+}
+
+QString TCriteriaFilterFrm::OpText(const QString& AName) const
+{
+    const ui::TOrmelComboBox* c = Op(AName);
+    return c ? c->currentText() : QStringLiteral("=");
+}
+
+void TCriteriaFilterFrm::SetText(const QString& AName, const QString& AText)
+{
+    QWidget* w = Editor(AName);
+    if (auto* l = dynamic_cast<QLineEdit*>(w))
+        l->setText(AText);
+    else if (auto* m = dynamic_cast<ui::TOrmelMemo*>(w))
+        m->setPlainText(AText);
+    else if (auto* c = dynamic_cast<ui::TOrmelComboBox*>(w))
+        c->setCurrentIndex(std::max(0, c->findText(AText)));
+}
+
+void TCriteriaFilterFrm::SetNumber(const QString& AName, double AValue)
+{
+    if (auto* n = dynamic_cast<ui::TOrmelCurrencyEdit*>(Editor(AName)))
+        n->setValue(AValue);
+}
+
+void TCriteriaFilterFrm::SetDate(const QString& AName, const QDate& ADate)
+{
+    if (auto* d = dynamic_cast<ui::TOrmelDateEdit*>(Editor(AName)))
+        d->setDate(ADate.isValid() ? ADate : d->minimumDate());
+}
+
+TDateTime TCriteriaFilterFrm::DateOf(const QString& AName) const
+{
+    const auto* d = dynamic_cast<const ui::TOrmelDateEdit*>(Editor(AName));
+    return !d || d->date() <= d->minimumDate() ? TDateTime() : TDateTime::FromQDate(d->date());
+}
+
+bool TCriteriaFilterFrm::HasValue(const QString& AName) const
+{
+    const QWidget* w = Editor(AName);
+    if (const auto* l = dynamic_cast<const QLineEdit*>(w))
+        return !l->text().trimmed().isEmpty();
+    if (const auto* m = dynamic_cast<const ui::TOrmelMemo*>(w))
+        return !m->toPlainText().trimmed().isEmpty();
+    if (const auto* n = dynamic_cast<const ui::TOrmelCurrencyEdit*>(w))
+        return n->value() > kNoNumber;
+    if (const auto* d = dynamic_cast<const ui::TOrmelDateEdit*>(w))
+        return d->date() > d->minimumDate();
+    if (const auto* cc = dynamic_cast<const ui::TOrmelCheckComboBox*>(w))
+        return !cc->CheckedItems().isEmpty();
+    return false;
+}
+
+void TCriteriaFilterFrm::FillList(const QString& AName)
+{
+    auto it = FEditors.find(AName);
+    if (it == FEditors.end() || !it->second.Row->Book)
+        return;
+    auto* combo = dynamic_cast<ui::TOrmelCheckComboBox*>(it->second.Value);
+    if (!combo || combo->count() > 0 || !services::HasServices())
+        return;
+    try {
+        const QString book = QString::fromLatin1(it->second.Row->Book);
+        db::TDataSet& list
+            = book.endsWith(QLatin1String("MemDS")) ? services::SpStateMemDS(book) : services::Services().RefBook(book);
+        if (!list.Active())
+            list.Open();
+        for (list.First(); !list.Eof(); list.Next()) {
+            const db::TField* del = list.FindField(QStringLiteral("IsDel"));
+            if (del && del->AsString() == QLatin1String("Y"))
+                continue; // a deleted entry is chosen by no new filter
+            combo->AddItem(list.FieldByName(QStringLiteral("Name")).AsString());
+            combo->setItemData(combo->count() - 1, list.FieldByName(QStringLiteral("ID")).AsInteger(), Qt::UserRole);
+        }
+    } catch (const std::exception&) {
+        // a book that cannot be read leaves its criterion without items
+    }
+}
+
+void TCriteriaFilterFrm::CheckIDs(const QString& AName, const std::vector<int>& AIDs)
+{
+    FillList(AName);
+    auto* combo = dynamic_cast<ui::TOrmelCheckComboBox*>(Editor(AName));
+    if (!combo)
+        return;
+    for (int i = 0; i < combo->count(); ++i)
+        combo->SetChecked(i, std::find(AIDs.begin(), AIDs.end(), CheckComboTag(combo, i)) != AIDs.end());
+}
+
+bool TCriteriaFilterFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::FocusIn || AEvent->type() == QEvent::MouseButtonPress)
+        if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(AObject))
+            FillList(cc->objectName().chopped(4));
+    if (AEvent->type() == QEvent::FocusOut)
+        if (auto* m = dynamic_cast<ui::TOrmelMemo*>(AObject)) {
+            const QString stem = m->objectName().chopped(4);
+            SyncKodMemo(m, Op(stem));
+        }
+    return ui::TOrmelForm::eventFilter(AObject, AEvent);
+}
+
+void TCriteriaFilterFrm::AppendDirect(QString& AWhere, const QString& AText)
+{
+    if (AText.trimmed().isEmpty())
+        return;
+    if (!AWhere.trimmed().isEmpty())
+        AWhere += QStringLiteral(" And ");
+    AWhere += CRLF + AText;
+}
+
+void TCriteriaFilterFrm::BuildRow(const TCriterionDecl& ARow, TBuildState& AState)
+{
+    if (!*ARow.Column)
+        return; // read by the window's own rules
+    const QString name = QString::fromLatin1(ARow.Name);
+    const TEditors& e = FEditors.at(name);
+    QString& into = *ARow.Part ? AState.Parts[QString::fromLatin1(ARow.Part)] : AState.Main;
+    const QString op = e.Op ? e.Op->currentText() : QStringLiteral("=");
+    const QString column = ColumnFor(ARow, op);
+    const QString caption = U(ARow.Caption);
+    switch (ARow.Kind) {
+    case TEditKind::Line:
+        AddTextCondition(column, caption, op, static_cast<QLineEdit*>(e.Value), into, AState.FilterStr, ARow.Cadastral);
+        break;
+    case TEditKind::Codes:
+        SyncKodMemo(static_cast<ui::TOrmelMemo*>(e.Value), e.Op);
+        AddTextCondition(
+            column, caption, e.Op ? e.Op->currentText() : op, static_cast<ui::TOrmelMemo*>(e.Value), into, AState.FilterStr);
+        break;
+    case TEditKind::Number:
+        AddCurrencyCondition(column, caption, op, static_cast<ui::TOrmelCurrencyEdit*>(e.Value), into, AState.FilterStr);
+        break;
+    case TEditKind::Date:
+        AddDateCondition(column, caption, op, DateOf(name), into, AState.FilterStr, QString::fromLatin1(ARow.DateDefault));
+        break;
+    case TEditKind::CheckList:
+        AddCheckComboCondition(column, caption, op, static_cast<ui::TOrmelCheckComboBox*>(e.Value), into, AState.FilterStr);
+        break;
+    case TEditKind::Combo:
+        AddComboCondition(column, caption, op, static_cast<ui::TOrmelComboBox*>(e.Value), into, AState.FilterStr);
+        break;
+    case TEditKind::OperatorOnly:
+        if (ARow.Ops == TOps::Filled && !op.isEmpty())
+            AddNoValueCondition(column, caption, op, into, AState.FilterStr);
+        break; // presence and yes/no rows are read by their subquery or the window's rules
+    case TEditKind::OnDate: break;
+    }
+}
+
+bool TCriteriaFilterFrm::BuildFilterProc(TFilterType AFilterType)
+{
+    for (auto& [name, e] : FEditors)
+        if (e.Row->Kind == TEditKind::Codes) {
+            auto* memo = static_cast<ui::TOrmelMemo*>(e.Value);
+            SyncKodMemo(memo, e.Op);
+            if (!CheckKodText(memo->toPlainText(), e.Op ? e.Op->currentText() : QString())) {
+                for (QWidget* p = memo->parentWidget(); p; p = p->parentWidget())
+                    if (PageControl->indexOf(p) >= 0)
+                        PageControl->setCurrentWidget(p);
+                memo->setFocus();
+                memo->selectAll();
+                return false;
+            }
+        }
+    FilterStr.clear();
+    FilterSQL.clear();
+    FinalWhereFilterSQL.clear();
+    WhereFilterSQL.clear();
+    TBuildState s;
+    s.Mode = AFilterType;
+    s.Main = GetPresetFilterSQL(SpDefFilterDataSet, ChosenPresetID());
+    for (const TTabDecl& tab : FDecl.Tabs)
+        for (const TCriterionDecl& r : tab.Rows)
+            if (RowTakesPart(r))
+                BuildRow(r, s);
+    BuildOwnConditions(s);
+    if (s.Aborted)
+        return false;
+    if (!s.Main.trimmed().isEmpty())
+        s.Where = services::CutTrailingAnd(s.Main);
+    for (const TExistsDecl& q : FDecl.Subqueries) {
+        QString part = s.Parts[QString::fromLatin1(q.Part)];
+        const QString presence = q.PresenceRow ? OpText(QString::fromLatin1(q.PresenceRow)) : QString();
+        if (q.Prefix && !part.trimmed().isEmpty())
+            part = QString::fromUtf8(q.Prefix) + part;
+        const TDateTime onDate = q.OnDateRow ? DateOf(QString::fromLatin1(q.OnDateRow)) : TDateTime();
+        AddExistsCondition(part, QString::fromUtf8(q.Table), s.Where, s.FilterStr, U(q.Caption), presence, onDate,
+            QString::fromLatin1(q.MainKey), q.DateAlias ? QString::fromLatin1(q.DateAlias) : QString(), QString(),
+            QString::fromLatin1(q.LinkField), q.LinkField2 ? QString::fromLatin1(q.LinkField2) : QString(),
+            q.Alias ? QString::fromLatin1(q.Alias) : QString());
+    }
+    BuildAfterSubqueries(s);
+    if (s.Aborted)
+        return false;
+    if (QuickFilterEdit && !QuickFilterEdit->currentText().trimmed().isEmpty()) {
+        const QString text = QuickFilterEdit->currentText().trimmed();
+        bool any = false;
+        for (auto& [key, cb] : QuickGroupCBs)
+            any = any || cb->isChecked();
+        if (!any) {
+            services::ShowError(U("Укажите группу(группы) быстрого поиска!"));
+            return false;
+        }
+        AppendDirect(s.Where, QuickFilterSQL(text));
+        RememberQuickSearch(QuickHistory, text);
+    }
+    FilterStr = s.FilterStr;
+    try {
+        FilterSQL
+            = services::GetSysQuery(ReestrMenuItem.SpQueryName_ID ? ReestrMenuItem.SpQueryName_ID : FDecl.QueryKind).EtalonSQL;
+    } catch (const std::exception&) {
+        FilterSQL.clear(); // a picker without the register's query hands back its condition only
+    }
+    FinishWhere(s);
+    QString where = s.Where;
+    FilterStr = s.FilterStr;
+    if (!where.trimmed().isEmpty()) {
+        const bool chain = (!FDecl.ChainItems.isEmpty() && SubObjEdit->currentIndex() > 0)
+            || (FDecl.ExtraCheckIsChain && ExtraCB->isChecked());
+        where = ResolveFilterPlaceholders(where, chain ? QStringLiteral("All") : QString());
+        if (NotCB->isChecked()) {
+            where = QStringLiteral("NOT (") + where + CRLF + QLatin1Char(')');
+            FilterStr = U("(отрицание) ") + FilterStr;
+        }
+        if (chain && FDecl.ChainTable) {
+            const QString t = QString::fromLatin1(FDecl.ChainTable);
+            where = QStringLiteral("Exists(Select AllM.ID From ") + t + QStringLiteral(" AllM") + CRLF
+                + QStringLiteral("Where AllM.Main_ID=M.Main_ID /*все подобъекты*/ And") + CRLF
+                + (SubObjEdit->currentIndex() == 2 ? QStringLiteral("Not AllM.Parent_ID Is Null And") + CRLF : QString()) + where
+                + QLatin1Char(')');
+        }
+    }
+    WhereFilterSQL = where;
+    QString sql = FilterSQL;
+    MergeFilterSQL(AFilterType, PredFilterSQL, WhereFilterSQL, sql, FilterStr, FinalWhereFilterSQL);
+    FilterSQL = sql;
+    return true;
+}
+
+void TCriteriaFilterFrm::BuildManualSQL(TFilterType AFilterType)
+{
+    if (BuildFilterProc(AFilterType))
+        ManualSQLMemo->setPlainText(FilterSQL);
+}
+
+void TCriteriaFilterFrm::OkFilter(TFilterType AFilterType)
+{
+    if (OkFilterBtn->isEnabled())
+        OkFilterBtn->setFocus(); // an editor being edited gives up its value
+    FinalWhereFilterSQL.clear();
+    FilterSQL.clear();
+    FilterStr.clear();
+    if (ManualFilterRB->isChecked() && ManualFilterRB->isEnabled() && CanUseFilterSQL()) {
+        FilterSQL = ManualSQLMemo->toPlainText();
+        FilterStr = U("Ручной фильтр");
+        FinalWhereFilterSQL = services::ExtractFilterParams(FilterSQL);
+    } else if (!BuildFilterProc(AFilterType)) {
+        return;
+    }
+    accept();
+}
+
+QString RemoveMainAlias(const QString& AText)
+{
+    QString out;
+    out.reserve(AText.size());
+    bool literal = false;
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        const QChar c = AText[i];
+        if (c == QLatin1Char('\''))
+            literal = !literal; // a doubled quote inside a literal turns it off and on again
+        if (!literal && c == QLatin1Char('$') && AText.mid(i, 3).compare(QLatin1String("$M."), Qt::CaseInsensitive) == 0) {
+            i += 2;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+bool QuickSearchHistoryKept()
+{
+    const QString file = GlobalInfo().Files.OrmelIni;
+    if (file.isEmpty())
+        return false;
+    const QSettings ini(file, QSettings::IniFormat);
+    return ini.value(QStringLiteral("QuickFilter/KeepHistory"), QStringLiteral("TRUE")).toString().toUpper()
+        != QLatin1String("FALSE");
+}
+
+QStringList LoadQuickSearchHistory(const QString& ASection)
+{
+    QStringList l;
+    if (!QuickSearchHistoryKept())
+        return l;
+    QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+    ini.beginGroup(ASection);
+    const int n = int(ini.childKeys().size());
+    for (int i = 0; i < n; ++i) {
+        const QString v = ini.value(QStringLiteral("SearchStr") + QString::number(i)).toString();
+        if (!v.isEmpty())
+            l << v;
+    }
+    return l;
+}
+
+void SaveQuickSearchHistory(const QString& ASection, const QStringList& AHistory)
+{
+    const QString file = GlobalInfo().Files.OrmelIni;
+    if (file.isEmpty())
+        return;
+    {
+        QSettings ini(file, QSettings::IniFormat);
+        ini.remove(ASection);
+        if (QuickSearchHistoryKept()) {
+            ini.beginGroup(ASection);
+            for (int i = 0; i < std::min<int>(int(AHistory.size()), 25); ++i)
+                ini.setValue(QStringLiteral("SearchStr") + QString::number(i), AHistory[i]);
+            ini.endGroup();
+        }
+        ini.sync();
+    }
+    // names, INNs and passport numbers typed into a search are the user's own business
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void RememberQuickSearch(QStringList& AHistory, const QString& AText)
+{
+    const QString t = AText.trimmed();
+    if (t.isEmpty())
+        return;
+    AHistory.removeAll(t);
+    AHistory.prepend(t);
+    while (AHistory.size() > 25)
+        AHistory.removeLast();
+}
+
+} // namespace ormel::client::filters

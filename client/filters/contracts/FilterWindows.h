@@ -1,0 +1,152 @@
+#pragma once
+// The filter windows of contracts, subjects, claims, the large-family queue and the payment journal:
+// each one its declaration (criteria, linked tables) on TCriteriaFilterFrm and the rules of its own.
+// Registered by name with their Init(RM), the register-tree item; the dispatcher picks them by the
+// register's query kind.
+#include "client/filters/contracts/CriteriaFilterForm.h"
+
+class QGroupBox;
+class QPushButton;
+
+namespace ormel::client::filters {
+
+// A pair of memos that a nested window fills: the condition and its phrase.
+struct TSpecialCondition {
+    ui::TOrmelMemo* SQLMemo = nullptr;
+    ui::TOrmelMemo* StrMemo = nullptr;
+    QString SQL() const;
+    QString Str() const;
+    void Clear();
+};
+
+// The payment-documents journal (query kind 10).
+class TUppJournalFilterFrm : public TCriteriaFilterFrm {
+public:
+    explicit TUppJournalFilterFrm(QWidget* AParent = nullptr);
+    bool Init(int RM);
+    // As the contract and subject windows' builder of conditions on receipts.
+    void PrepareAsBuilder(int AUNPReestr);
+    int UNPReestr = 0;
+    QString KBKLabel;
+    bool ForBuilder = false;
+
+protected:
+    void SetClearDefaults() override;
+    QString ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const override;
+    bool RowTakesPart(const TCriterionDecl& ARow) const override;
+    void showEvent(QShowEvent* AEvent) override;
+};
+
+// The contract windows' shared rules: the tax-potential tab, the previous and follow-up contracts, the
+// special conditions built in nested windows.
+class TContractFilterFrm : public TCriteriaFilterFrm {
+public:
+    TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParent);
+    TSpecialCondition MorePredArenda, MoreNextArenda, MoreArSubj, MorePPJournal;
+    QPushButton *PredArendaFilterBtn = nullptr, *NextArendaFilterBtn = nullptr, *UrFizFilterBtn = nullptr,
+                *PPJournalFilterBtn = nullptr;
+    bool TaxPotential() const { return FTaxPotential; }
+
+protected:
+    void PrepareForReestr() override;
+    bool RowTakesPart(const TCriterionDecl& ARow) const override;
+    void BuildOwnConditions(TBuildState& AState) override;
+    void BuildAfterSubqueries(TBuildState& AState) override;
+    QString ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const override;
+    // The previous or follow-up contract's Exists (rules of the previous and next contract).
+    QString ChainContractText(bool ANext, const QString& APart, TBuildState& AState) const;
+    virtual const char* ContractTable() const = 0;
+    QGroupBox* AddSpecialGroup(
+        const QString& ATab, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton, const char* AName);
+    virtual void RunNestedWindow(TSpecialCondition& APair, const QString& AClass, const QString& AWorkName);
+    bool FTaxPotential = false;
+};
+
+// Property lease and other incomes, pledges, tax potential (query kinds 5, 6, 7).
+class TArendaFilterFrm : public TContractFilterFrm {
+public:
+    explicit TArendaFilterFrm(QWidget* AParent = nullptr);
+    bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
+
+protected:
+    const char* ContractTable() const override { return "Arenda"; }
+    QString QuickFilterSQL(const QString& AText) const override;
+};
+
+// Land lease (query kinds 8, 9, 30).
+class TLArendaFilterFrm : public TContractFilterFrm {
+public:
+    explicit TLArendaFilterFrm(QWidget* AParent = nullptr);
+    bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
+
+protected:
+    const char* ContractTable() const override { return "LArenda"; }
+    QString QuickFilterSQL(const QString& AText) const override;
+    void BuildAfterSubqueries(TBuildState& AState) override;
+};
+
+// Subjects (query kind 4).
+class TUrFizFilterFrm : public TCriteriaFilterFrm {
+public:
+    explicit TUrFizFilterFrm(QWidget* AParent = nullptr);
+    bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
+    QCheckBox *WithHistEdit = nullptr, *WithPaspHist = nullptr;
+    TSpecialCondition MoreArenda, MorePPJournal, MoreCMC;
+    QPushButton *ArendaFilterBtn = nullptr, *PPJournalFilterBtn = nullptr, *CMCFilterBtn = nullptr;
+    QCheckBox *CMCIsApplicantEdit = nullptr, *CMCApplicantIsOsnEdit = nullptr, *CMCIsFamilyEdit = nullptr,
+              *CMCFamilyIsOsnEdit = nullptr;
+    // The short window's values copied over ("Полный фильтр").
+    void ExtInit(const QString& AName, const QString& AINN);
+
+protected:
+    void BuildOwnConditions(TBuildState& AState) override;
+    void BuildAfterSubqueries(TBuildState& AState) override;
+    QString ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const override;
+    QString QuickFilterSQL(const QString& AText) const override;
+    void SetClearDefaults() override;
+};
+
+// The short subject search (its own small window; "Полный фильтр" leads to the full one).
+class TUrFizFilter2Frm : public TCriteriaFilterFrm {
+public:
+    explicit TUrFizFilter2Frm(QWidget* AParent = nullptr);
+    bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
+    QPushButton* FullFilterBtn = nullptr;
+    void FullFilterBtnClick();
+    void SetUrFizFieldsForNew();
+
+protected:
+    void BuildOwnConditions(TBuildState& AState) override;
+};
+
+// The claims register (query kind 11).
+class TIskReestrFilterFrm : public TCriteriaFilterFrm {
+public:
+    explicit TIskReestrFilterFrm(QWidget* AParent = nullptr);
+    bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
+    QCheckBox* VeryImpCheck = nullptr;
+    TSpecialCondition MoreRespondent, MoreArenda;
+    QPushButton *RespondentFilterBtn = nullptr, *ArendaFilterBtn = nullptr;
+
+protected:
+    void BuildOwnConditions(TBuildState& AState) override;
+    void BuildAfterSubqueries(TBuildState& AState) override;
+    QString QuickFilterSQL(const QString& AText) const override;
+};
+
+// The large-family queue (query kind 12).
+class TCMCFilterFrm : public TCriteriaFilterFrm {
+public:
+    explicit TCMCFilterFrm(QWidget* AParent = nullptr);
+    bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
+
+protected:
+    void SetClearDefaults() override;
+    void BuildOwnConditions(TBuildState& AState) override;
+};
+
+// The condition of the age criterion of the queue: the applicant's and the spouse's age against A years
+// at the date (empty: the current date); a card without a spouse is judged by the applicant alone.
+QString CitizenAgeCondition(const QString& AOperator, int AYears, const QDate& AAt);
+
+} // namespace ormel::client::filters

@@ -1,0 +1,154 @@
+// The payment-documents journal's filter window: the documents that came in from bank and treasury
+// files, by their own fields and by the automatic operation that imported them. Opened for query kind 10
+// and, as a picker, by the contract and subject windows for their conditions on receipts.
+#include "client/filters/contracts/FilterWindows.h"
+
+#include "client/forms/WindowRegistration.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/SqlFragments.h"
+#include "client/services/money/PaymentRegisters.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "ui/OrmelEditors.h"
+
+#include <QLabel>
+
+namespace ormel::client::filters {
+
+namespace {
+
+using K = TEditKind;
+
+TFilterDecl UppDecl()
+{
+    return {.Title = "Параметры фильтрации",
+        .QueryKind = 10,
+        .Tabs
+        = {{"MainTab", "Основные данные",
+               {{"UNPReestr", "Реестр", TOps::Refs, K::CheckList, "$M.SpUNPReestr_ID", "Реестр", "", "SpUNPReestrCDS"},
+                   {"Kod", "Код записи", TOps::Numbers, K::Number, "$M.ID", "Код записи"},
+                   {"UIN", "УИН", TOps::Text, K::Line, "$M.UIN", "УИН"},
+                   {"PlatState", "Состояние ПП", TOps::Refs, K::CheckList, "$M.SpPlatState_ID", "Состояние ПП", "",
+                       "SpPlatStateCDS"},
+                   {"PlatDocType", "Вид документа", TOps::Refs, K::CheckList, "$M.SpPlatDocType_ID", "Вид документа", "",
+                       "SpPlatDocTypeCDS"},
+                   {"PlatNum", "Номер ПП", TOps::Text, K::Line, "$M.PlatNum", "Номер ПП"},
+                   {"Dat", "Дата ПП", TOps::Numbers, K::Date, "$M.Dat", "Дата ПП"},
+                   {"DatePlatDoc", "Дата плат. док-та", TOps::Numbers, K::Date, "$M.DatePlatDoc", "Дата плат. док-та"},
+                   {"Summa", "СУММА  ПП", TOps::Numbers, K::Number, "$M.Summa", "Сумма ПП", "", nullptr, 2},
+                   {"Dat1", "Дата ПП", TOps::Numbers, K::Date, "$M.Dat", "Дата ПП"},
+                   {"DatePlatDoc1", "Дата плат. док-та", TOps::Numbers, K::Date, "$M.DatePlatDoc", "Дата плат. док-та"},
+                   {"PSumma", "СУММА \"разнесено\"", TOps::Numbers, K::Number, "IsNull(np.PSumma,0)", "Сумма распределено", "",
+                       nullptr, 2},
+                   {"OSumma", "К распределению", TOps::Numbers, K::Number, "(m.Summa-IsNull(np.PSumma,0))",
+                       "Сумма к распределению", "", nullptr, 2},
+                   {"KBK", "КБК", TOps::Text, K::Line, "$M.KBK", "КБК"},
+                   {"OKATO", "ОКТМО/ОКАТО", TOps::Text, K::Line, "$M.OKATO", "OKTMO/ОКАТО"},
+                   {"INN", "ИНН", TOps::Text, K::Line, "$M.INN", "ИНН"},
+                   {"Name", "Наименование", TOps::Text, K::Line, "$M.Name", "Наименование"},
+                   {"PlatNazn", "Назначение", TOps::Text, K::Line, "$M.PlatNazn", "Назначение"},
+                   {"Adr", "Адрес", TOps::Text, K::Line, "$M.Adr", "Адрес"}, {"OFK", "ОФК", TOps::Text, K::Line, "$M.OFK", "ОФК"},
+                   {"DogNum", "Номер договора", TOps::Text, K::Line, "$M.DogNum", "Номер договора"},
+                   {"Prim", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"},
+                   {"ArendaID", "Код договора", TOps::Numbers, K::Number, "$M.Arenda_ID", "Код договора"}}},
+            {"OperTab", "Журнал автоматических операций",
+                {{"PlatOper", "Код операции", TOps::Numbers, K::Number, "$M.UPlatOper_ID", "Код авто. операции"},
+                    {"UserName", "Пользователь", TOps::Refs, K::CheckList, "User_ID", "Имя пользователя", "oper", "rUsersCDS"},
+                    {"DatOper", "Дата операции", TOps::Numbers, K::Date, "DatOper", "Дата операции", "oper"},
+                    {"FileName", "Имя файла", TOps::Text, K::Line, "FileName", "Имя файла", "oper"}}},
+            {"TabSheet1", "Дополнительно",
+                {{"DatForUnachPlat", "Дата для распред.", TOps::Numbers, K::Date, "$M.DatForUnachPlat", "Дата для распределения"},
+                    {"DatForUnachPlat2", "Дата для распред.", TOps::Numbers, K::Date, "$M.DatForUnachPlat",
+                        "Дата для распределения"},
+                    {"DatePost", "Дата поступления", TOps::Numbers, K::Date, "$M.DatePost", "Дата поступления"},
+                    {"DatePost1", "Дата поступления", TOps::Numbers, K::Date, "$M.DatePost", "Дата поступления"},
+                    {"PlatBIK", "БИК плательщика", TOps::Text, K::Line, "$M.PlatBIK", "БИК плательщика"},
+                    {"PlatAccount", "Счет плательщика", TOps::Text, K::Line, "$M.PlatAccount", "Счет плательщика"},
+                    {"PlatBank", "Банк плательщика", TOps::Text, K::Line, "$M.PlatBank", "Банк плательщика"},
+                    {"BankAccount", "Счет банка плат.", TOps::Text, K::Line, "$M.BankAccount", "Счет банка плательщика"},
+                    {"PoluchName", "Имя получателя", TOps::Text, K::Line, "$M.PoluchName", "Наименование получателя"},
+                    {"PoluchAccount", "Счет получателя", TOps::Text, K::Line, "$M.PoluchAccount", "Счет получателя"},
+                    {"PoluchBIK", "БИК получателя", TOps::Text, K::Line, "$M.PoluchBIK", "БИК получателя"},
+                    {"PoluchINN", "ИНН получателя", TOps::Text, K::Line, "$M.PoluchINN", "ИНН получателя"},
+                    {"PoluchKPP", "КПП получателя", TOps::Text, K::Line, "$M.PoluchKPP", "КПП получателя"},
+                    {"TotalSum", "Общая сумма документа (справочно)", TOps::Numbers, K::Number, "$M.TotalSum",
+                        "Общая сумма (справочно)", "", nullptr, 2}}}},
+        .Subqueries = {{"oper", "UPlatOper", "ID", "$M.UPlatOper_ID"}},
+        .ClearCaption = "Очистить (фильтр на ПП к \"разнесению\")",
+        .FullClearCaption = "Очистить полностью (показать все ПП)",
+        .WithNegation = false};
+}
+
+} // namespace
+
+TUppJournalFilterFrm::TUppJournalFilterFrm(QWidget* AParent)
+    : TCriteriaFilterFrm(UppDecl(), AParent)
+{
+    setObjectName(QStringLiteral("UppJournalFilterFrm"));
+}
+
+bool TUppJournalFilterFrm::Init(int RM)
+{
+    TCriteriaFilterFrm::Init(RM);
+    UNPReestr = services::GetFirstReestrID(&ReestrMenuItem);
+    return true;
+}
+
+void TUppJournalFilterFrm::PrepareAsBuilder(int AUNPReestr)
+{
+    PrepareAsPicker();
+    UNPReestr = AUNPReestr;
+    ForBuilder = true;
+    // the callers' subquery on the documents has no distributed sums: neither sum criterion is offered
+    for (const char* n : {"OSumma", "PSumma"}) {
+        Op(QString::fromLatin1(n))->setVisible(false);
+        Editor(QString::fromLatin1(n))->setVisible(false);
+    }
+}
+
+void TUppJournalFilterFrm::SetClearDefaults()
+{
+    SetOp(QStringLiteral("PlatState"), QStringLiteral("="));
+    CheckIDs(QStringLiteral("PlatState"), {1});
+    if (auto* c = dynamic_cast<ui::TOrmelCheckComboBox*>(Editor(QStringLiteral("PlatState"))); c && c->count() == 0) {
+        // no book to fill the list from: the state still counts
+        c->AddItem(QString::fromUtf8("Состояние 1"), true);
+        c->setItemData(0, 1, Qt::UserRole);
+    }
+    if (!ForBuilder) {
+        SetOp(QStringLiteral("OSumma"), QStringLiteral("<>"));
+        SetNumber(QStringLiteral("OSumma"), 0);
+    }
+}
+
+QString TUppJournalFilterFrm::ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const
+{
+    const QString name = QString::fromLatin1(ARow.Name);
+    // a document without a date of receipt is compared by its own date
+    if ((name == QLatin1String("DatePost") || name == QLatin1String("DatePost1")) && AOperator.size() <= 4)
+        return QStringLiteral("IsNull($M.DatePost,$M.Dat)");
+    return TCriteriaFilterFrm::ColumnFor(ARow, AOperator);
+}
+
+bool TUppJournalFilterFrm::RowTakesPart(const TCriterionDecl& ARow) const
+{
+    const QString name = QString::fromLatin1(ARow.Name);
+    return !(ForBuilder && (name == QLatin1String("OSumma") || name == QLatin1String("PSumma")));
+}
+
+void TUppJournalFilterFrm::showEvent(QShowEvent* AEvent)
+{
+    if (services::HasServices()) {
+        try {
+            KBKLabel = services::GetKBKLabel(UNPReestr == 240 ? 0 : UNPReestr);
+        } catch (const std::exception&) {
+            KBKLabel.clear();
+        }
+    }
+    if (KBKLabel.isEmpty())
+        KBKLabel = QStringLiteral("КБК");
+    TCriteriaFilterFrm::showEvent(AEvent);
+}
+
+ORMEL_REGISTER_WINDOW(TUppJournalFilterFrm, &TUppJournalFilterFrm::Init);
+
+} // namespace ormel::client::filters

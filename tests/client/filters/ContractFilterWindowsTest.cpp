@@ -1,0 +1,498 @@
+// The contract, subject, claims, queue and payment-journal filter windows over a real ormhost on the
+// demo database: what a window builds for given choices (its condition and phrase), that every built
+// condition runs on the server's register query, that what the user types stays a value, the window's
+// messages, the quick-search history on disk, and one register list filtered from its button as a user
+// does it.
+#include "../shell/MainWindowFixture.h"
+#include "client/filters/contracts/FilterWindows.h"
+#include "client/filters/framework/FilterUtils.h"
+#include "client/forms/ReestrListForm.h"
+#include "client/payments/UppJournalForm.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/services/rights/Registers.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "client/startup/GlobalInfo.h"
+#include "db/DataSet.h"
+#include "ui/OrmelEditors.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << s.toStdString();
+}
+QT_END_NAMESPACE
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::filters;
+using namespace ormel::test;
+
+namespace {
+
+QString U(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+
+constexpr int kLeaseItem = 10; // "Аренда имущества" of the demo register tree
+constexpr int kLandLeaseItem = 11;
+constexpr int kPersonsItem = 8;
+constexpr int kClaimsItem = 27;
+constexpr int kQueueItem = 28;
+
+class ContractFilterTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InstallWindowHooks();
+        Svc().UserGrandAdmin = true; // the demo administrator's log-in says so
+        FMain = std::make_unique<TMain>(*FDM); // the register queries are the main window's
+    }
+    void TearDown() override
+    {
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    std::unique_ptr<TMain> FMain;
+    std::string Sql(const std::string& AText)
+    {
+        PgConn c = Db();
+        return PgValue(c.get(), AText);
+    }
+    // The window's final condition on its register's query opens on the server; the rows it gave.
+    int RunsOnServer(int AQueryKind, const QString& AWhere)
+    {
+        std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(AQueryKind);
+        if (!SetDataSetWhereSQL(list.get(), AWhere)) {
+            ADD_FAILURE() << "kind " << AQueryKind << " refused: " << AWhere.toStdString() << " "
+                          << Warnings.join(QLatin1Char('|')).toStdString() << Errors.join(QLatin1Char('|')).toStdString();
+            return -1;
+        }
+        int n = 0;
+        for (list->First(); !list->Eof(); list->Next())
+            ++n;
+        return n;
+    }
+};
+
+// One choice in a window and what its condition must hold.
+struct TCase {
+    const char* Name;
+    std::function<std::unique_ptr<TCriteriaFilterFrm>()> Make;
+    int Item;
+    std::function<void(TCriteriaFilterFrm&)> Choose;
+    std::vector<const char*> Holds; // pieces of WhereFilterSQL, in this order
+    const char* StartsWith = nullptr;
+};
+
+template <typename T> std::function<std::unique_ptr<TCriteriaFilterFrm>()> Make()
+{
+    return [] { return std::unique_ptr<TCriteriaFilterFrm>(new T()); };
+}
+
+void CheckFirst(TCriteriaFilterFrm& f, const char* AName)
+{
+    auto* c = dynamic_cast<ui::TOrmelCheckComboBox*>(f.Editor(QString::fromLatin1(AName)));
+    ASSERT_NE(c, nullptr) << AName;
+    f.CheckIDs(QString::fromLatin1(AName), {});
+    ASSERT_GT(c->count(), 0) << AName << ": its book has rows in the demo database";
+    c->SetChecked(0, true);
+}
+
+} // namespace
+
+TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
+{
+    const TCase cases[] = {
+        {"number contains, negated", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("DogNum", U("Содержит"));
+                f.SetText("DogNum", "12");
+                f.NotCB->setChecked(true);
+            },
+            {"NOT (IsNull(M.DogNum,'') like '%12%'"}, "NOT (IsNull(M.DogNum,'') like '%12%'"},
+        {"in contracts and agreements", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetText("DogNum", "12");
+                f.SubObjEdit->setCurrentIndex(1);
+            },
+            {"Where AllM.Main_ID=M.Main_ID /*все подобъекты*/ And\r\n", "IsNull(AllM.DogNum,'') like '%12%'"},
+            "Exists(Select AllM.ID From Arenda AllM"},
+        {"only in agreements", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetText("DogNum", "1");
+                f.SubObjEdit->setCurrentIndex(2);
+            },
+            {"Not AllM.Parent_ID Is Null And"}, "Exists(Select AllM.ID From Arenda AllM"},
+        {"previous contract present", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) { f.SetOp("PredArenda", U("Присутствует")); },
+            {"Exists(Select M.ID From Arenda M Where M.ID=MainM.PredArenda_ID \r\n    )"}},
+        {"follow-up contract missing", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) { f.SetOp("NextArenda", U("Отсутствует")); },
+            {"Not(Exists(Select M.ID From Arenda M Where M.PredArenda_ID=MainM.ID \r\n    ))"}},
+        {"penalty rate", Make<TArendaFilterFrm>(), kLeaseItem, [](TCriteriaFilterFrm& f) { CheckFirst(f, "PenjaKoefName"); },
+            {"Exists (Select Koef.id from Koef With (NoLock) Left Outer Join SpKoef", "IsNull(sysSpGroup_ID,0) = 1 and"}},
+        {"planned end compared over the chain", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("PlanEndDat", ">");
+                f.SetDate("PlanEndDat", QDate(2020, 1, 1));
+            },
+            {"(Select Max(PlanEndDat) From Arenda Where Main_ID=M.Main_ID) > '20200101'"}},
+        {"subject's INN", Make<TArendaFilterFrm>(), kLeaseItem, [](TCriteriaFilterFrm& f) { f.SetText("ArSubjINN", "77"); },
+            {"Exists (Select ArSubj.id from ArSubj Where ArSubj.Key_ID = M.Main_ID And ArSubj.Subj_ID in (Select M.ID From "
+             "UrFiz M Where ",
+                "IsNull(M.INN,'') like '%77%'"}},
+        {"receipts administered, no: the same test negated", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) { f.SetOp("DoneUnachPlat", U("Нет")); },
+            {"not exists(select ID from Checks where Key_ID =M.Main_ID and SpCheckName_ID = (select ID from SpCheckName where "
+             "WorkName iLike 'DoneUnachPlat'"}},
+        {"cadastral number of the land plot", Make<TLArendaFilterFrm>(), kLandLeaseItem,
+            [](TCriteriaFilterFrm& f) { f.SetText("KNum", "66:41"); },
+            {"Exists (Select ArObj.id from ArObj Left Join Land On Land.Id=ArObj.Obj_ID Where ArObj.Key_ID = M.Main_ID And "
+             "IsNull(Land.KNum,'') like '%66:41%'"}},
+        {"land lease in agreements", Make<TLArendaFilterFrm>(), kLandLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetText("DogNum", "1");
+                f.SubObjEdit->setCurrentIndex(1);
+            },
+            {"IsNull(AllM.DogNum,'') like '%1%'"}, "Exists(Select AllM.ID From LArenda AllM"},
+        {"subject code with sub-objects", Make<TUrFizFilterFrm>(), kPersonsItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("Kod", "=");
+                f.SetText("Kod", "5");
+                f.ExtraCB->setChecked(true);
+            },
+            {"Where AllM.Main_ID=M.Main_ID /*все подобъекты*/ And\r\n", "AllM.ID = 5"}, "Exists(Select AllM.ID From UrFiz AllM"},
+        {"surname with its history", Make<TUrFizFilterFrm>(), kPersonsItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetText("SurName", U("Иванов"));
+                static_cast<TUrFizFilterFrm&>(f).WithHistEdit->setChecked(true);
+            },
+            {"((IsNull(M.SurName,'') like '%Иванов%'",
+                ") or \r\n(\r\nExists (Select UrFizNameHist.id from UrFizNameHist Where "
+                "UrFizNameHist.UrFiz_ID = M.ID And IsNull(SurName,'') like '%Иванов%'",
+                "))"}},
+        {"surname without history", Make<TUrFizFilterFrm>(), kPersonsItem,
+            [](TCriteriaFilterFrm& f) { f.SetText("SurName", U("Иванов")); }, {}, "IsNull(M.SurName,'') like '%Иванов%'"},
+        {"applicant of a queue", Make<TUrFizFilterFrm>(), kPersonsItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("CMC", U("Да"));
+                static_cast<TUrFizFilterFrm&>(f).CMCIsApplicantEdit->setChecked(true);
+            },
+            {"m.ID in (\r\nselect\r\n  uf.UrFiz_ID\r\nfrom\r\n  CitizensManyChildren m inner join\r\n (\r\n    select Key_ID, "
+             "UrFiz_ID from CMCApplicant\r\n ) uf on uf.Key_ID = m.ID\r\n) --Очереди"}},
+        {"INN with history, contained", Make<TUrFizFilterFrm>(), kPersonsItem,
+            [](TCriteriaFilterFrm& f) {
+                static_cast<TUrFizFilterFrm&>(f).WithHistEdit->setChecked(true);
+                f.SetOp("INN", U("Содержит"));
+                f.SetText("INN", "66");
+            },
+            {"IsNull(dbo.GetHistINNListStr(M.ID,1),'') like '%66%'"}},
+        {"party of a claim", Make<TUrFizFilterFrm>(), kPersonsItem,
+            [](TCriteriaFilterFrm& f) { f.SetOp("Isk", U("Присутствует")); }, {"AllUrFiz.Subj_ID = M.ID"}},
+        {"very important stage", Make<TIskReestrFilterFrm>(), kClaimsItem,
+            [](TCriteriaFilterFrm& f) { static_cast<TIskReestrFilterFrm&>(f).VeryImpCheck->setChecked(true); },
+            {"M.VeryImp=1 /*Особо важный этап*/"}},
+        {"respondent built in the subject window", Make<TIskReestrFilterFrm>(), kClaimsItem,
+            [](TCriteriaFilterFrm& f) {
+                auto& w = static_cast<TIskReestrFilterFrm&>(f);
+                w.MoreRespondent.SQLMemo->setPlainText(QStringLiteral("IsNull(M.INN,'') like '%66%'"));
+                w.MoreRespondent.StrMemo->setPlainText(U("ИНН"));
+            },
+            {"m.ID in (select Isk.ID from Isk left outer join IskRespondent r on Isk.ID = r.Isk_ID left outer join UrFiz m on "
+             "m.ID = r.Subj_ID where \r\n      IsNull(M.INN,'') like '%66%'"}},
+        {"queue: age at most 35 today", Make<TCMCFilterFrm>(), kQueueItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("CitizenAge", "<=");
+                f.SetNumber("CitizenAge", 35);
+            },
+            {"((dbo.GetAge((select min(DatR) from UrFiz where ID in (select UrFiz_ID from CMCApplicant where Key_ID = M.ID)), "
+             "dbo.GetTekDate(), 0) <= 35) and ",
+                " is null or dbo.GetAge("}},
+        {"queue: plain clear leaves the removed cards out", Make<TCMCFilterFrm>(), kQueueItem, [](TCriteriaFilterFrm&) {},
+            {"M.SpState_ID <> 3"}},
+        {"journal: the documents still to distribute", Make<TUppJournalFilterFrm>(), 0, [](TCriteriaFilterFrm&) {},
+            {"M.SpPlatState_ID = 1", "(m.Summa-IsNull(np.PSumma,0)) <> 0"}},
+        {"journal: receipt date compared by the document's own date", Make<TUppJournalFilterFrm>(), 0,
+            [](TCriteriaFilterFrm& f) {
+                f.ClearFilterEdits(true);
+                f.SetOp("DatePost", "<");
+                f.SetDate("DatePost", QDate(2024, 1, 1));
+            },
+            {}, "IsNull(M.DatePost,M.Dat) < '20240101'"},
+        {"journal: only an operation's file", Make<TUppJournalFilterFrm>(), 0,
+            [](TCriteriaFilterFrm& f) {
+                f.ClearFilterEdits(true);
+                f.SetText("FileName", "bank");
+            },
+            {"Exists (Select UPlatOper.id from UPlatOper Where UPlatOper.ID = M.UPlatOper_ID And IsNull(FileName,'') like "
+             "'%bank%'"}},
+        {"short search: a surname and its former names", Make<TUrFizFilter2Frm>(), kPersonsItem,
+            [](TCriteriaFilterFrm& f) { f.SetText("SurName", U("Иванов")); },
+            {"((IsNull(M.SurName,'') like '%Иванов%'", "Exists (Select UrFizNameHist.id from UrFizNameHist"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<TCriteriaFilterFrm> f = c.Make();
+        if (c.Item)
+            f->Init(c.Item);
+        f->ClearFilterEdits(false);
+        c.Choose(*f);
+        ASSERT_TRUE(f->BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+        qsizetype at = 0;
+        for (const char* piece : c.Holds) {
+            const qsizetype next = f->WhereFilterSQL.indexOf(U(piece), at);
+            EXPECT_GE(next, 0) << piece << "\n in: " << f->WhereFilterSQL.toStdString();
+            at = next < 0 ? at : next;
+        }
+        if (c.StartsWith) {
+            EXPECT_TRUE(f->WhereFilterSQL.startsWith(U(c.StartsWith))) << f->WhereFilterSQL.toStdString();
+        }
+        EXPECT_FALSE(f->WhereFilterSQL.contains(QLatin1Char('$'))) << f->WhereFilterSQL.toStdString();
+        EXPECT_GE(RunsOnServer(f->Decl().QueryKind, f->FinalWhereFilterSQL), 0);
+    }
+}
+
+TEST_F(ContractFilterTest, TheJournalWindowStartsOnDocumentsToDistributeAndAFullClearShowsAll)
+{
+    TUppJournalFilterFrm f;
+    f.show(); // the first showing sets the defaults
+    EXPECT_EQ(f.OpText("PlatState"), QStringLiteral("="));
+    EXPECT_EQ(GetCheckComboIDs(static_cast<ui::TOrmelCheckComboBox*>(f.Editor("PlatState"))), QStringLiteral("1"));
+    EXPECT_EQ(f.OpText("OSumma"), QStringLiteral("<>"));
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_TRUE(f.WhereFilterSQL.contains(QStringLiteral("(m.Summa-IsNull(np.PSumma,0)) <> 0")))
+        << f.WhereFilterSQL.toStdString();
+    EXPECT_TRUE(f.FilterStr.contains(U("Состояние ПП")) && f.FilterStr.contains(U("Сумма к распределению")))
+        << f.FilterStr.toStdString();
+    f.N2->trigger(); // "Очистить полностью (показать все ПП)"
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_TRUE(f.WhereFilterSQL.isEmpty()) << f.WhereFilterSQL.toStdString();
+    f.close();
+
+    // as the contract windows' builder, the distributed sums never enter the condition
+    TUppJournalFilterFrm b;
+    b.PrepareAsBuilder(0);
+    b.show();
+    ASSERT_TRUE(b.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_TRUE(b.WhereFilterSQL.contains(QStringLiteral("M.SpPlatState_ID = 1"))) << b.WhereFilterSQL.toStdString();
+    EXPECT_FALSE(b.WhereFilterSQL.contains(QStringLiteral("np."))) << b.WhereFilterSQL.toStdString();
+    EXPECT_FALSE(b.ManualFilterRB->isEnabled());
+    b.close();
+}
+
+TEST_F(ContractFilterTest, RefusalsShowTheirMessageAndBuildNothing)
+{
+    {
+        TUrFizFilterFrm f;
+        f.Init(kPersonsItem);
+        f.ClearFilterEdits(false);
+        f.WithHistEdit->setChecked(true);
+        f.SetOp("INN", U("Равно"));
+        f.SetText("INN", "6660000000");
+        Errors.clear();
+        EXPECT_FALSE(f.BuildFilterProc(TFilterType::FilterNone));
+        EXPECT_TRUE(Errors.join(QLatin1Char('|'))
+                        .contains(U("Поиск по ИНН с учетом истории поддерживает только операции \"Содержит\"/\"Не содержит\"!")))
+            << Errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(f.WhereFilterSQL.isEmpty());
+    }
+    {
+        TIskReestrFilterFrm f;
+        f.Init(kClaimsItem);
+        ASSERT_NE(f.QuickFilterEdit, nullptr);
+        f.QuickFilterEdit->setEditText(U("Иванов"));
+        for (auto& [key, cb] : f.QuickGroupCBs)
+            cb->setChecked(false);
+        Errors.clear();
+        EXPECT_FALSE(f.BuildFilterProc(TFilterType::FilterNone));
+        EXPECT_TRUE(Errors.join(QLatin1Char('|')).contains(U("Укажите группу(группы) быстрого поиска!")))
+            << Errors.join(QLatin1Char('|')).toStdString();
+    }
+    {
+        // a code list that is no list of numbers stops the build on its tab
+        TArendaFilterFrm f;
+        f.Init(kLeaseItem);
+        f.SetText("Kod", "1, x");
+        EXPECT_FALSE(f.BuildFilterProc(TFilterType::FilterNone));
+        EXPECT_TRUE(f.WhereFilterSQL.isEmpty());
+    }
+}
+
+TEST_F(ContractFilterTest, TypedValuesStayValues)
+{
+    const int contracts = std::stoi(Sql("select count(*) from Arenda"));
+    const char* hostile[]
+        = {"x'; delete from Arenda; --", "*/ or 1=1 /*", "a;b", "1') or ('1'='1", "100$ top 5 dbo.Arenda", "a\r\nAND 1=1"};
+    for (const char* v : hostile) {
+        SCOPED_TRACE(v);
+        TArendaFilterFrm f;
+        f.Init(kLeaseItem);
+        f.ClearFilterEdits(true);
+        f.SetOp("DogNum", U("Равно"));
+        f.SetText("DogNum", QString::fromUtf8(v));
+        f.SubObjEdit->setCurrentIndex(1); // the chain mode rewrites "$" outside the values only
+        ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+        EXPECT_EQ(RunsOnServer(5, f.FinalWhereFilterSQL), 0) << f.FinalWhereFilterSQL.toStdString();
+    }
+    EXPECT_EQ(std::stoi(Sql("select count(*) from Arenda")), contracts);
+}
+
+TEST_F(ContractFilterTest, TheQuickSearchHistoryKeepsTheNewestTwentyFiveForTheUserAlone)
+{
+    QTemporaryDir dir;
+    const QString saved = GlobalInfo().Files.OrmelIni;
+    GlobalInfo().Files.OrmelIni = dir.filePath(QStringLiteral("Ormel.ini"));
+    {
+        TUrFizFilterFrm f;
+        f.Init(kPersonsItem);
+        ASSERT_NE(f.QuickFilterEdit, nullptr);
+        for (int i = 0; i < 30; ++i) {
+            f.QuickFilterEdit->setEditText(QStringLiteral("search %1").arg(i));
+            ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+            EXPECT_TRUE(f.WhereFilterSQL.contains(QStringLiteral("-- Быстрый фильтр --"))) << f.WhereFilterSQL.toStdString();
+        }
+        f.reject(); // closing keeps the history
+    }
+    {
+        QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("UrFizQuickFilterSearchList"));
+        EXPECT_EQ(ini.childKeys().size(), 25);
+        EXPECT_EQ(ini.value(QStringLiteral("SearchStr0")).toString(), QStringLiteral("search 29"));
+        EXPECT_EQ(ini.value(QStringLiteral("SearchStr24")).toString(), QStringLiteral("search 5"));
+    }
+    EXPECT_EQ(QFile::permissions(GlobalInfo().Files.OrmelIni) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    {
+        TArendaFilterFrm f;
+        f.Init(kLeaseItem);
+        f.QuickFilterEdit->setEditText(QStringLiteral("130/2022"));
+        ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+        f.accept();
+        QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+        EXPECT_EQ(ini.value(QStringLiteral("ArendaQuickFilterSearchList/SearchStr0")).toString(), QStringLiteral("130/2022"));
+    }
+    {
+        // the user who keeps no history: none is written, what was kept goes
+        {
+            QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("QuickFilter/KeepHistory"), QStringLiteral("FALSE"));
+        }
+        TUrFizFilterFrm f;
+        f.Init(kPersonsItem);
+        f.show();
+        EXPECT_EQ(f.QuickFilterEdit->count(), 0);
+        f.QuickFilterEdit->setEditText(QStringLiteral("secret"));
+        ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+        f.reject();
+        QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("UrFizQuickFilterSearchList"));
+        EXPECT_TRUE(ini.childKeys().isEmpty());
+    }
+    GlobalInfo().Files.OrmelIni = saved;
+}
+
+TEST_F(ContractFilterTest, TaxPotentialAndPledgeItemsShowTheirTabs)
+{
+    TArendaFilterFrm f;
+    f.Init(kLeaseItem);
+    EXPECT_FALSE(f.TaxPotential());
+    EXPECT_TRUE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.Tab("MainTab"))));
+    EXPECT_FALSE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.Tab("NPMainTab"))));
+    // the tax-potential tab's editors add nothing while it is hidden
+    f.SetText("npDogNum", "12");
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_TRUE(f.WhereFilterSQL.isEmpty()) << f.WhereFilterSQL.toStdString();
+}
+
+TEST_F(ContractFilterTest, TheLeaseListIsFilteredFromItsButtonAndClearedAgain)
+{
+    TMain& main = *FMain;
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kLeaseItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_TRUE(page->CDS->Active());
+    auto rows = [&] {
+        int n = 0;
+        for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+            ++n;
+        return n;
+    };
+    const int all = rows();
+    ASSERT_GT(all, 1);
+    const std::string number
+        = Sql("select DogNum from Arenda where Parent_ID is null and DogNum is not null order by ID limit 1");
+    const int expected = std::stoi(Sql("select count(*) from Arenda where Parent_ID is null and DogNum = '" + number + "'"));
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TArendaFilterFrm*>(w); f && f->isVisible()) {
+                caption = f->windowTitle();
+                f->SetOp("DogNum", U("Равно"));
+                f->SetText("DogNum", QString::fromStdString(number));
+                f->OkFilterBtn->click();
+                return;
+            }
+        ADD_FAILURE() << "no lease filter window is shown";
+    });
+    page->FilterBtnClick();
+    EXPECT_EQ(caption, U("Параметры фильтрации договоров имущества/прочих доходов"));
+    EXPECT_EQ(rows(), expected);
+    EXPECT_LT(rows(), all);
+    EXPECT_TRUE(page->FilterStatus->text().contains(U("Номер"))) << page->FilterStatus->text().toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    page->ClearFilterBtnClick();
+    EXPECT_EQ(rows(), all);
+}
+
+TEST_F(ContractFilterTest, TheJournalIsFilteredFromItsButton)
+{
+    payments::TUppJournalFrm journal;
+    std::unique_ptr<db::TDataSet> data = services::GetNewReestrDataSet(10);
+    ASSERT_TRUE(journal.InitSingly(240, 0, false, {}, {}, false, data.get()));
+    auto ids = [&] {
+        std::vector<int> r;
+        for (journal.CDS->First(); !journal.CDS->Eof(); journal.CDS->Next())
+            r.push_back(journal.CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+        return r;
+    };
+    ASSERT_EQ(ids().size(), 4u);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TUppJournalFilterFrm*>(w); f && f->isVisible()) {
+                title = f->windowTitle();
+                f->N2->trigger(); // every document
+                f->SetOp("Kod", "=");
+                f->SetNumber("Kod", 3);
+                f->OkFilterBtn->click();
+                return;
+            }
+        ADD_FAILURE() << "no journal filter window is shown";
+    });
+    journal.FilterBtn->click();
+    EXPECT_EQ(title, U("Параметры фильтрации"));
+    EXPECT_EQ(ids(), (std::vector<int> {3}));
+    EXPECT_TRUE(journal.StatusFilterPanel->text().contains(U("Код записи"))) << journal.StatusFilterPanel->text().toStdString();
+}
