@@ -48,6 +48,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace ormel::client::objects {
@@ -289,6 +290,11 @@ const TCardDecl& TAppartCardFrm::Declaration()
                             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
                         }),
                 }),
+            // the capital-repair contributions, filled when the page is first shown
+            Page(ORMEL_MEMBER(krTab), QStringLiteral("Кап. ремонт"),
+                {
+                    Panel(ORMEL_MEMBER(krNachPlatGDFormDisplay), TLayout::Vertical, {}).WithStretch(1),
+                }),
         };
         // a copy is a new object: not its register number, holder, treasury marks, exclusion or inclusion document
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("DocsIn_ID"),
@@ -303,7 +309,8 @@ const TCardDecl& TAppartCardFrm::Declaration()
             {QStringLiteral("Changes"), QStringLiteral("T_ChangesFrm"), QString()},
             {QStringLiteral("Memorial"), QStringLiteral("T_MemorialFrm"), QStringLiteral("Memorial")},
             {QStringLiteral("NameHist"), QStringLiteral("TUrFizNameHistFrm"), QString()},
-            {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QString()}};
+            {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QString()},
+            {QStringLiteral("krNachPlat"), QStringLiteral("T_krNachPlatFrm"), QStringLiteral("krNachPlat")}};
         return c;
     }();
     return d;
@@ -909,6 +916,18 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
         }
     if (AFullReInit && services::HasServices())
         ArrangeForReestr(R);
+    // the contributions page while the block is on and the register keeps them; shown already, it follows the mode
+    if (services::HasServices()) {
+        bool kr = false;
+        try {
+            kr = krReestr != 0
+                && services::ReadConstValue(QStringLiteral("krEnabled"), QStringLiteral("N"), true) == QLatin1String("Y");
+        } catch (const std::exception&) {
+        }
+        PageControl->setTabVisible(PageControl->indexOf(krTab), kr);
+        if (kr && krNachPlatGDFormDisplay->property("Tag").toInt() == 1)
+            CreatekrNachPlatTab(true);
+    }
     // beyond the skeleton's editable set: the buttons of the edit modes
     const bool edit = IsEditMode() && ComponentEditable(QStringLiteral("NameDbEdit"));
     ClearKNumBtn->setEnabled(edit);
@@ -962,8 +981,29 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
         !SDbEdit->isHidden() || !BuildSDBEdit->isHidden() || !LivingSEdit->isHidden() || !TotalUsableSEdit->isHidden());
 }
 
+void TAppartCardFrm::CreatekrNachPlatTab(bool AReInit)
+{
+    const int index = PageControl->indexOf(krTab);
+    if (index < 0 || !PageControl->isTabVisible(index))
+        return;
+    const bool built = krNachPlatGDFormDisplay->property("Tag").toInt() == 1;
+    if (!built && AReInit)
+        return;
+    services::THourGlass hg;
+    ui::TOrmelCustomForm* form = CreateSubForm(QStringLiteral("krNachPlat"), AReInit);
+    if (form && !built) {
+        if (!krNachPlatGDFormDisplay->layout())
+            new QVBoxLayout(krNachPlatGDFormDisplay);
+        krNachPlatGDFormDisplay->layout()->addWidget(form);
+        form->show();
+        krNachPlatGDFormDisplay->setProperty("Tag", 1);
+    }
+}
+
 void TAppartCardFrm::PageControlChange()
 {
+    if (isVisible() && CDS && PageControl->currentWidget() == krTab)
+        CreatekrNachPlatTab(false);
     if (isVisible() && CDS && PageControl->currentWidget() == MainTab) {
         services::THourGlass hg;
         RefreshFastEdit();

@@ -77,7 +77,8 @@ public:
     // Components of the main tab.
     QWidget *Panel1 = nullptr, *KadastrPanel = nullptr, *CuratorPanel = nullptr, *SInfoPanel = nullptr, *ApNaznPanel = nullptr,
             *MCompanyPanel = nullptr, *GilInfoPanel = nullptr, *MemorialPanel = nullptr, *PhysicallyLiquidatedPanel = nullptr,
-            *Panel3 = nullptr, *OtherTab = nullptr, *BuildPanel = nullptr, *KatBuildPanel = nullptr;
+            *Panel3 = nullptr, *OtherTab = nullptr, *BuildPanel = nullptr, *KatBuildPanel = nullptr, *krTab = nullptr,
+            *krNachPlatGDFormDisplay = nullptr;
     ui::TOrmelDockSite* MainTabDockSite = nullptr;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *AppartmentDbEdit = nullptr, *BuildYearDBEdit = nullptr,
                          *NameDbEdit = nullptr, *FullNameDBEdit = nullptr, *NReestrDbEdit = nullptr, *DReestrDbEdit = nullptr,
@@ -172,6 +173,8 @@ private:
     void HookFastEditors();
     bool InReestrItem(int AReestr, const char* AWorkName) const;
     void PageControlChange();
+    // The capital-repair page: its form made when first shown, initialised again for the card's new mode.
+    void CreatekrNachPlatTab(bool AReInit);
     bool PageControlChanging();
     void ClearKNumBtnClick();
     // The first number part reaches the next one shown.

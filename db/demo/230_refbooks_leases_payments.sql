@@ -56,8 +56,14 @@ INSERT INTO UINSpState (ID, Name, UINSpMainState_ID) VALUES (1, 'Создан', 
 INSERT INTO UINSpStatus (ID, Name) VALUES (1, 'Новый'), (2, 'Изменен');
 INSERT INTO UINSpKvitir (ID, Name) VALUES (1, 'Сквитирован'), (2, 'Не сквитирован');
 INSERT INTO krSpReestr (ID, Name, CanModify) VALUES (101, 'Жилой фонд', 'N'), (102, 'Нежилой фонд', 'N');
-INSERT INTO krSpNPType (ID, Name) VALUES (1, 'Взнос на капитальный ремонт'), (2, 'Пени');
-INSERT INTO krSpSubj (ID, Name, Subj_ID, krSpReestr_ID, DefAutoFix) VALUES (1, 'ООО «УК Уютный дом»', 306, 101, 'Y');
+-- Operation kinds of contributions (family 11) and of their penalties (family 12); the main kind
+-- says accrual (1), payment (2) or opening balance (20).
+INSERT INTO krSpNPType (ID, Name, SpMainNPType_ID, ForNach_ID) VALUES
+  (1, 'Взнос на капитальный ремонт', 1, 11), (2, 'Оплата взноса', 2, 11),
+  (11, 'Начисление взноса за период', 1, 11), (12, 'Начисление пени', 1, 12), (13, 'Оплата пени', 2, 12),
+  (20, 'Входящее сальдо', 20, 11);
+INSERT INTO krSpSubj (ID, Name, Subj_ID, krSpReestr_ID, DefAutoFix, SpPeriodType_ID, SubjName, StartKapRemontDat) VALUES
+  (1, 'ООО «УК Уютный дом»', 306, 101, 'Y', 1, 'ООО «УК Уютный дом»', '2015-01-01');
 
 INSERT INTO SpCheckDogNum (ID, Name, WorkName) VALUES (1, 'Без проверки', 'None'), (2, 'Уникален в пределах вида договора', 'UniqueInKind');
 INSERT INTO SpDogTypeCategoryNum (ID, Name) VALUES (1, 'Договоры аренды');

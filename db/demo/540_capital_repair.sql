@@ -54,3 +54,27 @@ insert into krSourceDoc (ID, SpGorod_ID, SpStreet_ID, Dom, BegDat, Prim, AddDat,
   (2, 1, 2, '4', '2015-01-01', null, '2015-01-10', 1, '2', 'ул. Садовая', '4', 110, 'N');
 insert into krSourceDocRevision (ID, krSpSourceDoc_ID, AdrStr, SpGorod_ID, SpStreet_ID, Dom, Prim, AddUser_ID) values
   (1, 2, 'г. Заречноводск, ул. Садовая, д. 4', 1, 2, '4', 'Площадь уточнена по выписке', 1);
+
+-- The flats of the house at ul. Sovetskaya 12 (building 110): the opening balance of 2024, the monthly
+-- contributions of January to June at 9.50 a square metre, a recalculation, the payments the
+-- operator's statement of 2024-04-10 carried and a blocked row the export has taken.
+insert into krppJournal (ID, krSpReestr_ID, krSpSubj_ID, krSpNPType_ID, PlatNum, Dat, OnDat, Summa, Prim, AddUser_ID, AddDat) values
+  (2, 101, 1, 2, '3417', '2024-04-10', '2024-04-09', 2342.70, 'Реестр платежей оператора за март 2024', 1, '2024-04-11');
+insert into krNachPlat (ID, Obj_ID, Subj_ID, krSpReestr_ID, krSpSubj_ID, krSpNPType_ID, SpPeriod_ID, God, Dat, Summa, SummaPrim,
+                        AddSumma, AddSummaPrim, krppJournal_ID, IsManual, IsBlocked, SpUNPState_ID, Prim, AddUser_ID, AddDat)
+select 100 + (f.n - 1) * 10 + m.m, f.id, 306, 101, 1, 11, m.m, 2024,
+       (date '2024-01-01' + (m.m || ' month')::interval - interval '1 day'),
+       round(f.s * 9.50, 2), replace(f.s::text, '.', ',') || ' кв.м * 9,50 руб.', case when f.id = 113 and m.m = 3 then -95.00 else 0.00 end,
+       case when f.id = 113 and m.m = 3 then 'Уточнена площадь по выписке: -10 кв.м' end,
+       null, 'N', case when m.m = 1 then 'Y' else 'N' end, 2, null, 1, date '2024-01-01' + (m.m || ' month')::interval
+  from (values (1, 112, 31.2), (2, 113, 44.5), (3, 114, 58.1), (4, 115, 30.9), (5, 116, 44.0), (6, 117, 61.3)) as f(n, id, s),
+       generate_series(1, 6) as m(m);
+insert into krNachPlat (ID, Obj_ID, Subj_ID, krSpReestr_ID, krSpSubj_ID, krSpNPType_ID, SpPeriod_ID, God, Dat, Summa, SummaPrim,
+                        AddSumma, krppJournal_ID, IsManual, IsBlocked, SpUNPState_ID, Prim, AddUser_ID, AddDat) values
+  (200, 112, 306, 101, 1, 20, null, null, '2023-12-31', 1210.50, 'Задолженность на 31.12.2023', 0.00, null, 'Y', 'Y', 2, 'Перенос остатков', 1, '2024-01-05'),
+  (201, 113, 306, 101, 1, 20, null, null, '2023-12-31', 0.00, 'Задолженность на 31.12.2023', 0.00, null, 'Y', 'Y', 2, 'Перенос остатков', 1, '2024-01-05'),
+  (210, 112, 306, 101, 1, 2, null, null, '2024-04-10', 889.20, null, 0.00, 2, 'N', 'N', 2, null, 1, '2024-04-11'),
+  (211, 113, 306, 101, 1, 2, null, null, '2024-04-10', 1268.25, null, 0.00, 2, 'N', 'N', 2, null, 1, '2024-04-11'),
+  (212, 114, 306, 101, 1, 2, null, null, '2024-04-10', 185.25, null, 0.00, 2, 'N', 'N', 2, 'Частичная оплата', 1, '2024-04-11'),
+  (213, 115, 306, 101, 1, 12, 3, 2024, '2024-03-31', 14.62, 'Пени 1/300 ставки рефинансирования за 31 день', 0.00, null, 'N', 'N', 2, null, 1, '2024-04-01'),
+  (214, 116, 306, 101, 1, 11, 3, 2024, '2024-03-31', 418.00, 'Ошибочное начисление', 0.00, null, 'Y', 'N', 3, 'Удалено при проверке', 1, '2024-04-01');

@@ -1,0 +1,159 @@
+#pragma once
+// The capital-repair contributions of a premises (embedded in the object card's "Кап. ремонт" page):
+// the accruals, payments and other operations of the premises (on a building's card, of all its
+// premises) in one capital-repair register, the editors of the current one, and the contribution and
+// penalty balances a thread of its own reads from the database. The rows are a working copy of the
+// data module's krNachPlatCDS_ registered with the card and saved with it in its one call.
+#include "client/datamodule/OwningWindows.h"
+#include "core/Currency.h"
+#include "ui/OrmelCardForm.h"
+#include "ui/OrmelForm.h"
+
+#include <QColor>
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace ormel::db {
+class TDataSet;
+class TDataSource;
+} // namespace ormel::db
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+class TOrmelDBLookupComboBox;
+class TOrmelGrid;
+class TOrmelGridDBTableView;
+} // namespace ormel::ui
+
+namespace ormel::client::forms {
+class TCardForm;
+}
+
+namespace ormel::client::payments {
+
+class T_krNachPlatFrm;
+
+// The look of a contribution row: font colour by main kind and type, background by register and state.
+struct TkrNachPlatRowLook {
+    QColor Font, Background;
+    bool StrikeOut = false;
+};
+TkrNachPlatRowLook krNachPlatRowLook(int AMainKind, int AType, int AState, int ARowReestr, int AFormReestr);
+
+// The texts the totals thread reads: the contribution balance (sign turned: a debt shows negative)
+// and the penalty a compute-only run would accrue today.
+QString krDolgSQL(int AKrReestr, int AObjID, int AOperator, int ASubjID, const QString& ADate);
+QString krPenjaSQL(int AKrReestr, int AObjID, int AOperator, const QString& ADate, int AUserID);
+
+// Reads the two balances on a connection of its own and hands them to the form on the main thread.
+class TkrNPRefreshItogThread : public QThread {
+public:
+    TkrNPRefreshItogThread(T_krNachPlatFrm* AForm, int AObjID, int AOperator, int ASubjID, int AKrReestr, int AUserID);
+    T_krNachPlatFrm* krNPFrm;
+    int Obj_ID, krSpSubj_ID, Subj_ID, krReestr, User_ID;
+    std::atomic<bool> FinishFlag {false};
+    std::atomic<bool> Stopped {false};
+    Currency ItogSum1, ItogSum2;
+    QString ErrorText; // kept for a look in a debugger, never shown
+
+protected:
+    void run() override;
+};
+
+class T_krNachPlatFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
+public:
+    explicit T_krNachPlatFrm(QWidget* AParent = nullptr);
+    ~T_krNachPlatFrm() override;
+
+    // The object card's entry under the alias "krNachPlat".
+    void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    bool CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    void Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, int AObj_ID, int ASubj_ID, int AEditMode, int AkrReestr, int AReestr,
+        forms::TCardForm* ACard);
+    void CanEdit(int AMainNPType = 0, bool AfterAdd = false, int AkrSpNPType_ID = 0);
+    void RefreshItog();
+    void RefreshSubjFilter();
+    void SetShowSubjID(int NewShowSubjID);
+    void RefreshCard(int SaveID);
+    bool CheckChange();
+    bool ConfirmCardSaved();
+    int GetCurrentKrSpSubjID() const;
+    bool ValidateNachPeriod(
+        const Variant& AType, const Variant& APeriod, QString& AError, int AObjID, const Variant& AYear) const;
+
+    // Commands.
+    bool AddOperation();
+    void DeleteOperations();
+    int SelectedRowCount() const;
+    std::vector<int> SelectedIDs() const;
+    void SelectRows(const std::vector<int>& AIDs);
+
+    // IOwningWindow.
+    bool Visible() const override { return isVisible(); }
+    bool IsEvent() const override { return FIsEvent; }
+    bool Flag(const QString& AName) const override;
+    void FocusEditor(const QString& AName) override;
+    void RefreshCommands(const QString& AName) override;
+    void SetValue(const QString& AName, const Variant& AValue) override;
+
+    // Called on the main thread by the totals thread.
+    void ShowItog(TkrNPRefreshItogThread* AThread);
+
+    // State.
+    db::TDataSet *CDS = nullptr, *CDS_ = nullptr;
+    forms::TCardForm* CardFrm = nullptr;
+    int Obj_ID = 0, Subj_ID = 0, krReestr = 0, Reestr = 0, EditMode = 1;
+    int TekObjID = -1, TekSubjID = -1, TekkrReestr = -1;
+    int ShowSubjID = 0;
+    bool IsFirstInitialized = true, IsAfterAppend = false, SubjPanelShown = false;
+    std::vector<TkrNPRefreshItogThread*> ThreadList;
+    Currency Itog1, Itog2;
+    // The operator periods of the premises (its own and its building's), newest first.
+    struct TOperator {
+        int krSpSubj_ID = 0, Subj_ID = 0;
+        QString SubjName;
+        TDateTime BegDat, EndDat;
+    };
+    std::vector<TOperator> Operators;
+
+    // Components.
+    ui::TOrmelGrid* cxGrid = nullptr;
+    ui::TOrmelGridDBTableView* Grid = nullptr;
+    QWidget *EditPanel = nullptr, *PPPanel = nullptr, *SubjPanel = nullptr;
+    QGroupBox* ItogGroup = nullptr;
+    QLineEdit *ItogSum1Edit = nullptr, *ItogSum2Edit = nullptr;
+    ui::TOrmelDBLookupComboBox *krNPTypeDBLEdit = nullptr, *PeriodDBLEdit = nullptr;
+    ui::TOrmelDataEditor *DatDBEdit = nullptr, *GodDBEdit = nullptr, *SummaDBEdit = nullptr, *SummaPrimDBEdit = nullptr,
+                         *AddSummaDBEdit = nullptr, *AddSummaPrimDBEdit = nullptr, *FullSummaDBEdit = nullptr,
+                         *IsManualDBEdit = nullptr, *IsBlockedDBEdit = nullptr, *PrimDBEdit = nullptr, *ObjIDDBEdit = nullptr,
+                         *AdrStrDBEdit = nullptr, *PPNumDBEdit = nullptr, *PPSummaDBEdit = nullptr, *PPDatDBEdit = nullptr,
+                         *PPOnDatDBEdit = nullptr;
+    QComboBox* SubjCB = nullptr;
+    QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *RefreshBtn = nullptr, *OperBtn = nullptr, *AllSubjBtn = nullptr;
+    QMenu* OperMenu = nullptr;
+    QAction *FixOperN = nullptr, *AutoNachN = nullptr, *AutoNachPenjaN = nullptr, *ShowPlatSep = nullptr, *ShowPlatN = nullptr,
+            *ExportN = nullptr;
+
+private:
+    bool FIsEvent = false, FLookApplied = false, FFieldRules = false;
+    db::TDataSource* DS = nullptr;
+    datasets::IOwningWindow* Old_Frm = nullptr;
+    bool ReopenRows();
+    void ApplyColumns();
+    void LoadOperators();
+    int RowMainKind() const;
+    void StopThreads();
+    void RunOperation(QAction* AAction);
+    void FieldChanged(const QString& AField);
+    void FillAccrualDefaults();
+};
+
+} // namespace ormel::client::payments

@@ -1,0 +1,239 @@
+// The capital-repair contributions on the object card's "Кап. ремонт" page, over a real ormhost on the
+// demo database: a flat's operations and balances, a building's card showing its flats' operations
+// read-only, a blocked row, an accrual added with the operator's period and saved with the card and
+// found again, a save the posting checks refuse, and a deletion saved with the card.
+#include "client/payments/krNachPlatForm.h"
+#include "MainWindowFixture.h"
+#include "client/foundation/DSUnit.h"
+#include "client/objects/AppartCardForm.h"
+#include "client/objects/CardForm.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/Registers.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::TMain;
+using client::objects::TAppartCardFrm;
+using client::payments::T_krNachPlatFrm;
+
+namespace {
+
+std::vector<int> IDs(db::TDataSet& ADataSet)
+{
+    std::vector<int> r;
+    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next())
+        r.push_back(ADataSet.FieldByName(QStringLiteral("ID")).AsInteger());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+class krNachPlatFormTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+        FMain = std::make_unique<TMain>(*FDM);
+    }
+    void TearDown() override
+    {
+        FLists.clear();
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    db::TDataSet* List(int AID)
+    {
+        FLists.push_back(client::services::GetNewReestrDataSet(2));
+        QString text;
+        client::services::TReestrFilterOptions options;
+        options.WhereSQL = QStringLiteral("M.ID = %1").arg(AID);
+        EXPECT_TRUE(client::services::ApplyReestrMenuFilter(Item(), FLists.back().get(), text, options));
+        return FLists.back().get();
+    }
+    const client::services::TReestrMenuItem* Item()
+    {
+        return client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
+    }
+    // The card of the object in the mode, on its contributions page.
+    T_krNachPlatFrm* Open(TAppartCardFrm& ACard, int AID, int AReestr, int AMode)
+    {
+        if (!ACard.Init(List(AID), nullptr, AMode, AReestr, Item()->ID, true, true, 0, 0, 0, false, nullptr, nullptr))
+            return nullptr;
+        ACard.show();
+        const int index = ACard.PageControl->indexOf(ACard.krTab);
+        if (index < 0 || !ACard.PageControl->isTabVisible(index))
+            return nullptr;
+        ACard.PageControl->setCurrentIndex(index);
+        return dynamic_cast<T_krNachPlatFrm*>(ACard.SubForm(QStringLiteral("krNachPlat")));
+    }
+    static bool WaitItog(T_krNachPlatFrm& AForm)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!AForm.property("ItogReady").toBool() && t.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return AForm.property("ItogReady").toBool();
+    }
+    std::unique_ptr<TMain> FMain;
+    std::vector<std::unique_ptr<db::TDataSet>> FLists;
+};
+
+} // namespace
+
+TEST(krNachPlatRules, RowLookAndTheTotalsTexts)
+{
+    using client::payments::krNachPlatRowLook;
+    EXPECT_EQ(krNachPlatRowLook(1, 11, 2, 101, 101).Font, QColor(Qt::red));
+    EXPECT_EQ(krNachPlatRowLook(2, 2, 2, 101, 101).Font, QColor(0, 0, 128));
+    EXPECT_EQ(krNachPlatRowLook(20, 20, 2, 101, 101).Font, QColor(0, 128, 0));
+    EXPECT_EQ(krNachPlatRowLook(1, 10, 2, 101, 101).Font, QColor(128, 0, 128)) << "type 10 over its kind";
+    EXPECT_TRUE(krNachPlatRowLook(1, 11, 3, 101, 101).StrikeOut);
+    EXPECT_EQ(krNachPlatRowLook(1, 11, 2, 102, 101).Background, QColor(255, 213, 213)) << "a row of another register";
+    // the filter's subject goes where the balance function takes a subject
+    EXPECT_EQ(client::payments::krDolgSQL(101, 112, 0, 306, QStringLiteral("'20240630'::timestamp")),
+        QStringLiteral("select -1 * krGetDolgOnDatEx(101, 112, 0, 306, '20240630'::timestamp, 11, 0)"));
+    EXPECT_EQ(client::payments::krDolgSQL(101, 112, 0, 0, QStringLiteral("now()")),
+        QStringLiteral("select -1 * krGetDolgOnDatEx(101, 112, 0, null, now(), 11, 0)"));
+}
+
+TEST_F(krNachPlatFormTest, AFlatShowsItsOperationsAndBalancesAndABuildingItsFlatsReadOnly)
+{
+    MessageLog messages;
+    {
+        TAppartCardFrm card;
+        T_krNachPlatFrm* form = Open(card, 112, 1, 1);
+        ASSERT_NE(form, nullptr) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        ASSERT_TRUE(form->CDS_ && form->CDS_->Active());
+        EXPECT_EQ(form->krReestr, 101);
+        EXPECT_EQ(IDs(*form->CDS_), (std::vector<int> {101, 102, 103, 104, 105, 106, 200, 210}))
+            << "six months, the opening balance and the payment of flat 1";
+        EXPECT_FALSE(form->AddBtn->isEnabled()) << "a card in view mode";
+        EXPECT_TRUE(form->SummaDBEdit->ReadOnly());
+        ASSERT_TRUE(WaitItog(*form));
+        // 1 210,50 owed at the start of 2024, 6 × 296,40 accrued, 889,20 paid: a debt shown negative
+        EXPECT_EQ(form->Itog1, Currency::FromDouble(-2099.70));
+        EXPECT_EQ(form->ItogSum1Edit->text(), QLocale(QLocale::Russian).toString(-2099.70, 'f', 2));
+        EXPECT_EQ(form->Itog2, Currency()) << "the penalty procedure accrues nothing yet";
+    }
+    TAppartCardFrm card;
+    T_krNachPlatFrm* form = Open(card, 110, 61, 2);
+    ASSERT_NE(form, nullptr) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(form->EditMode, 1) << "a building's card edits none of its premises' operations";
+    EXPECT_EQ(form->CDS_->RecordCount(), 1 + 6 * 6 + 2 + 3 + 2) << "the building's own row and its six flats'";
+    EXPECT_FALSE(form->AddBtn->isEnabled());
+    EXPECT_FALSE(form->DelBtn->isEnabled());
+}
+
+TEST_F(krNachPlatFormTest, AnAccrualAddedIsSavedWithTheCardAndARefusedOneLeavesTheDatabase)
+{
+    MessageLog messages;
+    const std::string before = Sql("select count(*) from krNachPlat");
+    const QDate today = QDate::currentDate();
+    {
+        TAppartCardFrm card;
+        T_krNachPlatFrm* form = Open(card, 113, 1, 2);
+        ASSERT_NE(form, nullptr) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        ASSERT_EQ(form->EditMode, 2);
+        db::TDataSet* rows = form->CDS_;
+        // the January row went out with the export: blocked
+        ASSERT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(111))));
+        form->CanEdit();
+        EXPECT_TRUE(form->SummaDBEdit->ReadOnly());
+        EXPECT_FALSE(form->DelBtn->isEnabled());
+        ASSERT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(113))));
+        form->CanEdit();
+        EXPECT_FALSE(form->SummaDBEdit->ReadOnly());
+        EXPECT_FALSE(form->AddSummaDBEdit->ReadOnly());
+        EXPECT_TRUE(form->krNPTypeDBLEdit->ReadOnly()) << "the type of a saved row stays";
+        ASSERT_TRUE(form->AddBtn->isEnabled());
+
+        ASSERT_TRUE(form->AddOperation());
+        EXPECT_GT(rows->FieldByName(QStringLiteral("ID")).AsInteger(), 214) << "a new key from the generator";
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("krSpNPType_ID")).AsInteger(), 11) << "the first accrual type above 10";
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("krSpSubj_ID")).AsInteger(), 1) << "the building's operator";
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 306);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("krSpReestr_ID")).AsInteger(), 101);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("IsManual")).AsString(), QStringLiteral("Y"));
+        // a monthly operator: this month, this year, its last day
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("SpPeriod_ID")).AsInteger(), today.month());
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("God")).AsInteger(), today.year());
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("Dat")).AsDateTime().ToQDate(),
+            QDate(today.year(), today.month(), today.daysInMonth()));
+        EXPECT_FALSE(form->krNPTypeDBLEdit->ReadOnly()) << "a new row chooses its type";
+        // the period of an accrual sets its date: February of a leap year ends on the 29th
+        rows->FieldByName(QStringLiteral("God")).SetAsInteger(2024);
+        rows->FieldByName(QStringLiteral("SpPeriod_ID")).SetAsInteger(2);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("Dat")).AsDateTime().ToQDate(), QDate(2024, 2, 29));
+
+        messages.Texts.clear();
+        const client::TDSMessageProc shown = client::DSMessageProc;
+        client::DSMessageProc = [&](client::TDSMessageKind, const QString& AText) { messages.Texts << AText; };
+        try {
+            rows->Post();
+            ADD_FAILURE() << "posted without a sum";
+        } catch (const EAbort&) {
+        }
+        client::DSMessageProc = shown;
+        EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Сумма обязательно должна быть указана!")});
+        EXPECT_EQ(Sql("select count(*) from krNachPlat"), before);
+
+        rows->FieldByName(QStringLiteral("Summa")).SetAsCurrency(Currency::FromDouble(422.75));
+        rows->FieldByName(QStringLiteral("AddSumma")).SetAsCurrency(Currency::FromDouble(-42.28));
+        rows->FieldByName(QStringLiteral("SummaPrim")).SetAsString(QStringLiteral("44,5 кв.м * 9,50 руб., введено вручную"));
+        rows->Post();
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("FullSumma")).AsCurrency(), Currency::FromDouble(380.47));
+        messages.Texts.clear();
+        ASSERT_TRUE(card.Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select Summa || '|' || AddSumma || '|' || krSpNPType_ID || '|' || krSpSubj_ID || '|' || Subj_ID || '|' || "
+                  "SpPeriod_ID || '|' || God || '|' || Dat::date || '|' || IsManual || '|' || SpUnpState_id from krNachPlat "
+                  "where Obj_ID = 113 and SummaPrim = '44,5 кв.м * 9,50 руб., введено вручную'"),
+        "422.75|-42.28|11|1|306|2|2024|2024-02-29|Y|2");
+
+    TAppartCardFrm card;
+    T_krNachPlatFrm* form = Open(card, 113, 1, 1);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(
+        form->CDS_->Locate(QStringLiteral("SummaPrim"), Variant(QStringLiteral("44,5 кв.м * 9,50 руб., введено вручную"))));
+    EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("FullSumma")).AsCurrency(), Currency::FromDouble(380.47));
+}
+
+TEST_F(krNachPlatFormTest, AnOperationDeletedGoesWithTheCardsSave)
+{
+    MessageLog messages; // "Да" to the question
+    {
+        TAppartCardFrm card;
+        T_krNachPlatFrm* form = Open(card, 114, 1, 2);
+        ASSERT_NE(form, nullptr) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(126))));
+        form->CanEdit();
+        ASSERT_TRUE(form->DelBtn->isEnabled());
+        form->DeleteOperations();
+        EXPECT_TRUE(
+            messages.Texts.contains(QStringLiteral("Операция будет удалена безвозвратно.\r\nПродолжить удаление операции?")));
+        EXPECT_FALSE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(126))));
+        EXPECT_EQ(Sql("select count(*) from krNachPlat where ID = 126"), "1") << "nothing goes before the card is saved";
+        ASSERT_TRUE(card.Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select count(*) from krNachPlat where ID = 126"), "0");
+}
