@@ -36,33 +36,37 @@ std::vector<TCriterionDecl> MainRows(bool ALand)
 {
     std::vector<TCriterionDecl> r = {{"Kod", "Код", TOps::Codes, K::Codes, "$M.ID", "Код"},
         {"State", "Состояние", TOps::Refs, K::CheckList, "$M.SpState_ID", "Состояние", "", "SpStateDogMemDS"},
-        {"Base", "База", TOps::Refs, K::CheckList, "$M.SpBase_ID", "База", "", "SpBaseCDS"},
-        {"ArDogType", "Вид договора", TOps::Refs, K::CheckList, ALand ? "$M.SpLArDogType_ID" : "$M.SpArDogType_ID",
-            "ВИД договора", "", ALand ? "SpLArDogTypeCDS" : "SpArDogTypeCDS"},
-        {"ArType", "Тип договора", TOps::Refs, K::CheckList, ALand ? "$M.SpLArType_ID" : "$M.SpArType_ID", "Тип договора", "",
-            ALand ? "SpLArTypeCDS" : "SpArTypeCDS"},
+        {"BaseZEdit/BaseDBEdit", "База", TOps::Refs, K::CheckList, "$M.SpBase_ID", "База", "", "SpBaseCDS"},
+        {"ArDogTypeZEdit/ArDogTypeDBEdit", "Вид договора", TOps::Refs, K::CheckList,
+            ALand ? "$M.SpLArDogType_ID" : "$M.SpArDogType_ID", "ВИД договора", "", ALand ? "SpLArDogTypeCDS" : "SpArDogTypeCDS"},
+        {"ArTypeZEdit/ArTypeDBEdit", "Тип договора", TOps::Refs, K::CheckList, ALand ? "$M.SpLArType_ID" : "$M.SpArType_ID",
+            "Тип договора", "", ALand ? "SpLArTypeCDS" : "SpArTypeCDS"},
         {"ArhReason", "Причина растор.", TOps::Refs, K::CheckList, "$M.SpArhReason_ID", "Причина расторжения", "",
             "SpArhReasonCDS"},
         {"DogNum", "Номер", TOps::Text, K::Line, "$M.DogNum", "Номер"},
         {"DogDat", "Дата", TOps::Numbers, K::Date, "$M.DogDat", "Дата"},
-        {"DogDat1", "Дата", TOps::Numbers, K::Date, "$M.DogDat", "Дата"},
+        {"DogDatZEdit1/DogDatEdit1", "Дата", TOps::Numbers, K::Date, "$M.DogDat", "Дата"},
         {"UstRegNum", "Гос. рег. номер", TOps::TextEq, K::Line, "$M.UstRegNum", "Номер Гос.регистрации"},
         {"UstRegDat", "Гос. рег. дата", TOps::Numbers, K::Date, "$M.UstRegDat", "Дата Гос.регистрации"},
-        {"Begdat", "Начало", TOps::Numbers, K::Date, "$M.BegDat", "Дата начала", "", nullptr, 0, "19000101"},
+        {"BegdatZEdit/BegDatEdit", "Начало", TOps::Numbers, K::Date, "$M.BegDat", "Дата начала", "", nullptr, 0, "19000101"},
         {"PlanEndDat", "План. окончание", TOps::Numbers, K::Date, "$M.PlanEndDat", "Дата планир. окончания"},
         {"EndDat", "Расторжение", TOps::Numbers, K::Date, "$M.EndDat", "Дата фактич. окончания", "", nullptr, 0, "20790101"},
-        {"Begdat1", "Начало", TOps::Numbers, K::Date, "$M.BegDat", "Дата начала", "", nullptr, 0, "19000101"},
-        {"PlanEndDat1", "План. окончание", TOps::Numbers, K::Date, "$M.PlanEndDat", "Дата планир. окончания"},
-        {"EndDat1", "Расторжение", TOps::Numbers, K::Date, "$M.EndDat", "Дата фактич. окончания"},
+        {"BegdatZEdit1/BegDatEdit1", "Начало", TOps::Numbers, K::Date, "$M.BegDat", "Дата начала", "", nullptr, 0, "19000101"},
+        {"PlanEndDatZEdit1/PlanEndDatEdit1", "План. окончание", TOps::Numbers, K::Date, "$M.PlanEndDat",
+            "Дата планир. окончания"},
+        {"EndDatZEdit1/EndDatEdit1", "Расторжение", TOps::Numbers, K::Date, "$M.EndDat", "Дата фактич. окончания"},
         {"Osob", "Особ. усл.", TOps::Text, K::Line, "$M.Osob", "Особые условия"},
         {"EndReason", "Прим. пр. растор.", TOps::Text, K::Line, "$M.EndReason", "Примечание причины расторжения"},
         {"Descript", "Целевое исп.", TOps::Text, K::Line, "$M.Descript", "Целевое использование"},
         {"Prim", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"},
         {"CreateDat", "Дата создания", TOps::Numbers, K::Date, "$M.CreateDat", "Дата создания"}};
     if (!ALand) {
-        r.push_back({"ArForm", "Форма", TOps::Refs, K::CheckList, "$M.SpArForm_ID", "Форма пользования", "", "SpArFormCDS"});
-        r.push_back({"Napr", "Направление", TOps::Refs, K::CheckList, "$M.SpNapr_ID", "Направление", "", "SpNaprCDS"});
-        r.push_back({"Nazn", "Назначение", TOps::Refs, K::CheckList, "$M.SpNazn_ID", "Заявленное назначение", "", "SpNaznCDS"});
+        r.push_back({"ArFormZEdit/ArFormDBEdit", "Форма", TOps::Refs, K::CheckList, "$M.SpArForm_ID", "Форма пользования", "",
+            "SpArFormCDS"});
+        r.push_back(
+            {"NaprZEdit/NaprDBEdit", "Направление", TOps::Refs, K::CheckList, "$M.SpNapr_ID", "Направление", "", "SpNaprCDS"});
+        r.push_back({"NaznZEdit/NaznDBEdit", "Назначение", TOps::Refs, K::CheckList, "$M.SpNazn_ID", "Заявленное назначение", "",
+            "SpNaznCDS"});
     }
     return r;
 }
@@ -90,13 +94,13 @@ std::vector<TCriterionDecl> SubjectRows()
 std::vector<TCriterionDecl> KoefRows(const char* AKoef)
 {
     const bool land = QString::fromLatin1(AKoef) == QLatin1String("LKoef");
-    return {{"PenjaKoefName", "Ставка пени", TOps::Fixed, K::CheckList, land ? "LKoef.SpKoef_ID" : "Koef.SpKoef_ID",
+    return {{"/PenjaKoefNameDbEdit", "Ставка пени", TOps::Fixed, K::CheckList, land ? "LKoef.SpKoef_ID" : "Koef.SpKoef_ID",
                 "Ставка пени", "penja", "SpKoefCDS"},
         {"PenjaKoef", "Значение ставки пени", TOps::NumbersA, K::Number, land ? "LKoef.Val" : "Koef.Val", "Ставка пени", "penja",
             nullptr, 6},
         {"PenjaKoefOnDat", "На дату", TOps::Fixed, K::OnDate, "", "", "penja"},
-        {"UVKoefName", "Ставка %УВ", TOps::Fixed, K::CheckList, land ? "LKoef.SpKoef_ID" : "Koef.SpKoef_ID", "Ставка %УВ", "uv",
-            "SpKoefCDS"},
+        {"/UVKoefNameDbEdit", "Ставка %УВ", TOps::Fixed, K::CheckList, land ? "LKoef.SpKoef_ID" : "Koef.SpKoef_ID", "Ставка %УВ",
+            "uv", "SpKoefCDS"},
         {"UVKoef", "Значение ставки %УВ", TOps::NumbersA, K::Number, land ? "LKoef.Val" : "Koef.Val", "Ставка %УВ", "uv", nullptr,
             6},
         {"UVKoefOnDat", "На дату", TOps::Fixed, K::OnDate, "", "", "uv"}};
@@ -105,13 +109,13 @@ std::vector<TCriterionDecl> KoefRows(const char* AKoef)
 std::vector<TCriterionDecl> OtherRows()
 {
     return {{"PredArenda", "Предыдущий договор", TOps::Presence, K::OperatorOnly, "", ""},
-        {"PredArDogType", "Вид пред. договора", TOps::Refs, K::CheckList, "SpArDogType_ID", "ВИД договора", "pred",
-            "SpArDogTypeCDS"},
+        {"PredArDogTypeZEdit/PredArDogTYpeDBEdit", "Вид пред. договора", TOps::Refs, K::CheckList, "SpArDogType_ID",
+            "ВИД договора", "pred", "SpArDogTypeCDS"},
         {"NextArenda", "Следующий договор", TOps::Presence, K::OperatorOnly, "", ""},
-        {"NextArDogType", "Вид след. договора", TOps::Refs, K::CheckList, "SpArDogType_ID", "ВИД договора", "next",
-            "SpArDogTypeCDS"},
-        {"NeedUNachPlat", "Требует администрирование поступлений", TOps::YesNo, K::OperatorOnly, "", ""},
-        {"DoneUnachPlat", "Администрирование поступлений проведено", TOps::YesNo, K::OperatorOnly, "", ""}};
+        {"NextArDogTypeZEdit/NextArDogTypeDBEdit", "Вид след. договора", TOps::Refs, K::CheckList, "SpArDogType_ID",
+            "ВИД договора", "next", "SpArDogTypeCDS"},
+        {"NeedUNachPlatCB/", "Требует администрирование поступлений", TOps::YesNo, K::OperatorOnly, "", ""},
+        {"DoneUnachPlatCB/", "Администрирование поступлений проведено", TOps::YesNo, K::OperatorOnly, "", ""}};
 }
 
 TFilterDecl ArendaDecl()
@@ -312,7 +316,7 @@ bool TContractFilterFrm::RowTakesPart(const TCriterionDecl& ARow) const
 
 QString TContractFilterFrm::ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const
 {
-    const QString name = QString::fromLatin1(ARow.Name);
+    const QString name = CriterionNames(ARow.Name).Key;
     // a comparison with the planned end takes the latest among the main contract and its agreements
     if ((name == QLatin1String("PlanEndDat") || name == QLatin1String("PlanEndDat1")) && AOperator.size() < 5)
         return QStringLiteral("(Select Max(PlanEndDat) From ") + QString::fromLatin1(ContractTable())
@@ -371,8 +375,8 @@ void TContractFilterFrm::BuildAfterSubqueries(TBuildState& AState)
     AppendDirect(AState.Where, ChainContractText(true, AState.Parts[QStringLiteral("next")], AState));
     // the receipt-administration marks: "Нет" is the same test negated, so the work name's case never matters
     for (const auto& [row, work, caption] :
-        {std::tuple {"NeedUNachPlat", "NeedUNachPlat", "Требует администрирование поступлений"},
-            std::tuple {"DoneUnachPlat", "DoneUnachPlat", "Администрирование поступлений проведено"}}) {
+        {std::tuple {"NeedUNachPlatCB", "NeedUNachPlat", "Требует администрирование поступлений"},
+            std::tuple {"DoneUnachPlatCB", "DoneUnachPlat", "Администрирование поступлений проведено"}}) {
         const QString op = OpText(QString::fromLatin1(row));
         if (op != U("Да") && op != U("Нет"))
             continue;

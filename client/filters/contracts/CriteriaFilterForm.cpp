@@ -84,6 +84,31 @@ QStringList OperatorItems(TOps AOps)
     return {};
 }
 
+TCriterionNames CriterionNames(const char* AName)
+{
+    const QString n = QString::fromLatin1(AName);
+    TCriterionNames r;
+    if (n.contains(QLatin1Char('/'))) {
+        r.OpName = n.section(QLatin1Char('/'), 0, 0);
+        r.EditName = n.section(QLatin1Char('/'), 1);
+        if (r.OpName.isEmpty()) {
+            r.Key = r.EditName;
+            for (const char* end : {"DBEdit", "DbEdit", "DateEdit", "Edit"})
+                if (r.Key.endsWith(QLatin1String(end))) {
+                    r.Key.chop(int(qstrlen(end)));
+                    break;
+                }
+        } else {
+            r.Key = QString(r.OpName).remove(QStringLiteral("ZEdit"), Qt::CaseInsensitive);
+        }
+    } else {
+        r.Key = n;
+        r.OpName = n + QStringLiteral("ZEdit");
+        r.EditName = n + QStringLiteral("Edit");
+    }
+    return r;
+}
+
 TCriteriaFilterFrm::TCriteriaFilterFrm(const TFilterDecl& ADecl, QWidget* AParent)
     : ui::TOrmelForm(AParent)
     , FDecl(ADecl)
@@ -96,15 +121,18 @@ TCriteriaFilterFrm::TCriteriaFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
     for (const TTabDecl& tab : FDecl.Tabs) {
         std::vector<TNode> rows;
         for (const TCriterionDecl& r : tab.Rows) {
-            const QString name = QString::fromLatin1(r.Name);
-            TEditors& e = FEditors[name];
+            const TCriterionNames names = CriterionNames(r.Name);
+            TEditors& e = FEditors[names.Key];
             e.Row = &r;
             std::vector<TNode> cells;
             if (r.Ops != TOps::Fixed)
-                cells.push_back(Custom(Named<ui::TOrmelComboBox>(
-                    name + QStringLiteral("ZEdit"), [&e](QWidget* w) { e.Op = static_cast<ui::TOrmelComboBox*>(w); })));
-            auto store = [&e](QWidget* w) { e.Value = w; };
-            const QString value = name + QStringLiteral("Edit");
+                cells.push_back(Custom(
+                    Named<ui::TOrmelComboBox>(names.OpName, [&e](QWidget* w) { e.Op = static_cast<ui::TOrmelComboBox*>(w); })));
+            auto store = [&e, key = names.Key](QWidget* w) {
+                e.Value = w;
+                w->setProperty("criterion", key);
+            };
+            const QString value = names.EditName;
             switch (r.Kind) {
             case TEditKind::Line: cells.push_back(Custom(Named<QLineEdit>(value, store)).WithStretch(1)); break;
             case TEditKind::Codes: cells.push_back(Custom(Named<ui::TOrmelMemo>(value, store)).WithStretch(1)); break;
@@ -590,10 +618,10 @@ bool TCriteriaFilterFrm::eventFilter(QObject* AObject, QEvent* AEvent)
 {
     if (AEvent->type() == QEvent::FocusIn || AEvent->type() == QEvent::MouseButtonPress)
         if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(AObject))
-            FillList(cc->objectName().chopped(4));
+            FillList(cc->property("criterion").toString());
     if (AEvent->type() == QEvent::FocusOut)
         if (auto* m = dynamic_cast<ui::TOrmelMemo*>(AObject)) {
-            const QString stem = m->objectName().chopped(4);
+            const QString stem = m->property("criterion").toString();
             SyncKodMemo(m, Op(stem));
         }
     return ui::TOrmelForm::eventFilter(AObject, AEvent);
@@ -612,7 +640,7 @@ void TCriteriaFilterFrm::BuildRow(const TCriterionDecl& ARow, TBuildState& AStat
 {
     if (!*ARow.Column)
         return; // read by the window's own rules
-    const QString name = QString::fromLatin1(ARow.Name);
+    const QString name = CriterionNames(ARow.Name).Key;
     const TEditors& e = FEditors.at(name);
     QString& into = *ARow.Part ? AState.Parts[QString::fromLatin1(ARow.Part)] : AState.Main;
     const QString op = e.Op ? e.Op->currentText() : QStringLiteral("=");

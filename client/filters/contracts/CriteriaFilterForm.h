@@ -60,6 +60,11 @@ enum class TOps : uint8_t {
 };
 QStringList OperatorItems(TOps AOps);
 
+struct TCriterionNames {
+    QString Key, OpName, EditName;
+};
+TCriterionNames CriterionNames(const char* AName);
+
 enum class TEditKind : uint8_t {
     Line, // a one-line text
     Codes, // a memo of codes
@@ -72,7 +77,9 @@ enum class TEditKind : uint8_t {
 };
 
 struct TCriterionDecl {
-    const char* Name; // the components' stem: "DogNum" gives DogNumZEdit and DogNumEdit
+    // The components: "DogNum" gives DogNumZEdit and DogNumEdit; "DatZEdit1/DatDateEdit1" names both.
+    // The criterion is known by its stem ("DogNum", "Dat1": the names without ZEdit, or Edit without one).
+    const char* Name;
     const char* Label; // on screen
     TOps Ops;
     TEditKind Kind;

@@ -218,7 +218,7 @@ void TUrFizFilterFrm::ExtInit(const QString& AName, const QString& AINN)
 QString TUrFizFilterFrm::ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const
 {
     // the INN with its history: the subject's INNs of all times in one text
-    if (QString::fromLatin1(ARow.Name) == QLatin1String("INN") && WithHistEdit->isChecked())
+    if (CriterionNames(ARow.Name).Key == QLatin1String("INN") && WithHistEdit->isChecked())
         return QStringLiteral("dbo.GetHistINNListStr($M.ID,1)");
     return TCriteriaFilterFrm::ColumnFor(ARow, AOperator);
 }

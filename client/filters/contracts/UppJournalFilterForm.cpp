@@ -27,22 +27,23 @@ TFilterDecl UppDecl()
                {{"UNPReestr", "Реестр", TOps::Refs, K::CheckList, "$M.SpUNPReestr_ID", "Реестр", "", "SpUNPReestrCDS"},
                    {"Kod", "Код записи", TOps::Numbers, K::Number, "$M.ID", "Код записи"},
                    {"UIN", "УИН", TOps::Text, K::Line, "$M.UIN", "УИН"},
-                   {"PlatState", "Состояние ПП", TOps::Refs, K::CheckList, "$M.SpPlatState_ID", "Состояние ПП", "",
-                       "SpPlatStateCDS"},
-                   {"PlatDocType", "Вид документа", TOps::Refs, K::CheckList, "$M.SpPlatDocType_ID", "Вид документа", "",
-                       "SpPlatDocTypeCDS"},
+                   {"PlatStateZEdit/PlatStateDBEdit", "Состояние ПП", TOps::Refs, K::CheckList, "$M.SpPlatState_ID",
+                       "Состояние ПП", "", "SpPlatStateCDS"},
+                   {"PlatDocTypeZEdit/PlatDocTypeDBEdit", "Вид документа", TOps::Refs, K::CheckList, "$M.SpPlatDocType_ID",
+                       "Вид документа", "", "SpPlatDocTypeCDS"},
                    {"PlatNum", "Номер ПП", TOps::Text, K::Line, "$M.PlatNum", "Номер ПП"},
-                   {"Dat", "Дата ПП", TOps::Numbers, K::Date, "$M.Dat", "Дата ПП"},
+                   {"DatZEdit/DatDateEdit", "Дата ПП", TOps::Numbers, K::Date, "$M.Dat", "Дата ПП"},
                    {"DatePlatDoc", "Дата плат. док-та", TOps::Numbers, K::Date, "$M.DatePlatDoc", "Дата плат. док-та"},
                    {"Summa", "СУММА  ПП", TOps::Numbers, K::Number, "$M.Summa", "Сумма ПП", "", nullptr, 2},
-                   {"Dat1", "Дата ПП", TOps::Numbers, K::Date, "$M.Dat", "Дата ПП"},
-                   {"DatePlatDoc1", "Дата плат. док-та", TOps::Numbers, K::Date, "$M.DatePlatDoc", "Дата плат. док-та"},
+                   {"DatZEdit1/DatDateEdit1", "Дата ПП", TOps::Numbers, K::Date, "$M.Dat", "Дата ПП"},
+                   {"DatePlatDocZEdit1/DatePlatDocEdit1", "Дата плат. док-та", TOps::Numbers, K::Date, "$M.DatePlatDoc",
+                       "Дата плат. док-та"},
                    {"PSumma", "СУММА \"разнесено\"", TOps::Numbers, K::Number, "IsNull(np.PSumma,0)", "Сумма распределено", "",
                        nullptr, 2},
                    {"OSumma", "К распределению", TOps::Numbers, K::Number, "(m.Summa-IsNull(np.PSumma,0))",
                        "Сумма к распределению", "", nullptr, 2},
                    {"KBK", "КБК", TOps::Text, K::Line, "$M.KBK", "КБК"},
-                   {"OKATO", "ОКТМО/ОКАТО", TOps::Text, K::Line, "$M.OKATO", "OKTMO/ОКАТО"},
+                   {"OKATOzEdit/OKATOEdit", "ОКТМО/ОКАТО", TOps::Text, K::Line, "$M.OKATO", "OKTMO/ОКАТО"},
                    {"INN", "ИНН", TOps::Text, K::Line, "$M.INN", "ИНН"},
                    {"Name", "Наименование", TOps::Text, K::Line, "$M.Name", "Наименование"},
                    {"PlatNazn", "Назначение", TOps::Text, K::Line, "$M.PlatNazn", "Назначение"},
@@ -52,15 +53,17 @@ TFilterDecl UppDecl()
                    {"ArendaID", "Код договора", TOps::Numbers, K::Number, "$M.Arenda_ID", "Код договора"}}},
             {"OperTab", "Журнал автоматических операций",
                 {{"PlatOper", "Код операции", TOps::Numbers, K::Number, "$M.UPlatOper_ID", "Код авто. операции"},
-                    {"UserName", "Пользователь", TOps::Refs, K::CheckList, "User_ID", "Имя пользователя", "oper", "rUsersCDS"},
-                    {"DatOper", "Дата операции", TOps::Numbers, K::Date, "DatOper", "Дата операции", "oper"},
+                    {"UserNameZEdit/UserNameDBEdit", "Пользователь", TOps::Refs, K::CheckList, "User_ID", "Имя пользователя",
+                        "oper", "rUsersCDS"},
+                    {"DatOperZEdit/datOperDateEdit", "Дата операции", TOps::Numbers, K::Date, "DatOper", "Дата операции", "oper"},
                     {"FileName", "Имя файла", TOps::Text, K::Line, "FileName", "Имя файла", "oper"}}},
             {"TabSheet1", "Дополнительно",
                 {{"DatForUnachPlat", "Дата для распред.", TOps::Numbers, K::Date, "$M.DatForUnachPlat", "Дата для распределения"},
-                    {"DatForUnachPlat2", "Дата для распред.", TOps::Numbers, K::Date, "$M.DatForUnachPlat",
-                        "Дата для распределения"},
+                    {"DatForUnachPlatZEdit2/DatForUnachPlatEdit2", "Дата для распред.", TOps::Numbers, K::Date,
+                        "$M.DatForUnachPlat", "Дата для распределения"},
                     {"DatePost", "Дата поступления", TOps::Numbers, K::Date, "$M.DatePost", "Дата поступления"},
-                    {"DatePost1", "Дата поступления", TOps::Numbers, K::Date, "$M.DatePost", "Дата поступления"},
+                    {"DatePostZEdit1/DatePostEdit1", "Дата поступления", TOps::Numbers, K::Date, "$M.DatePost",
+                        "Дата поступления"},
                     {"PlatBIK", "БИК плательщика", TOps::Text, K::Line, "$M.PlatBIK", "БИК плательщика"},
                     {"PlatAccount", "Счет плательщика", TOps::Text, K::Line, "$M.PlatAccount", "Счет плательщика"},
                     {"PlatBank", "Банк плательщика", TOps::Text, K::Line, "$M.PlatBank", "Банк плательщика"},
@@ -70,6 +73,21 @@ TFilterDecl UppDecl()
                     {"PoluchBIK", "БИК получателя", TOps::Text, K::Line, "$M.PoluchBIK", "БИК получателя"},
                     {"PoluchINN", "ИНН получателя", TOps::Text, K::Line, "$M.PoluchINN", "ИНН получателя"},
                     {"PoluchKPP", "КПП получателя", TOps::Text, K::Line, "$M.PoluchKPP", "КПП получателя"},
+                    {"OsnNP", "ОснНП", TOps::Text, K::Line, "$M.OsnNP", "ОснНП"},
+                    {"NalPeriod", "Нал. период", TOps::Text, K::Line, "$M.NalPeriod", "Нал. период"},
+                    {"OsnPlat", "Основание платежа", TOps::Text, K::Line, "$M.OsnPlat", "Основание платежа"},
+                    {"Num_Dok", "Номер док-та осн-ния", TOps::Text, K::Line, "$M.Num_Dok", "Номер документа-основания"},
+                    {"Date_Dok", "Дата док-та осн-ния", TOps::Numbers, K::Date, "$M.Date_Dok", "Дата документа-основания"},
+                    {"NomUFK", "Номер УФК", TOps::Text, K::Line, "$M.NomUFK", "Номер УФК"},
+                    {"DateUFK", "Дата УФК", TOps::Numbers, K::Date, "$M.DateUFK", "Дата УФК"},
+                    {"UvNumZEdit/UVNumEdit", "Номер уведомления", TOps::Text, K::Line, "$M.UVNum", "Номер уведомления"},
+                    {"UVDat", "Дата уведомления", TOps::Numbers, K::Date, "$M.UVDat", "Дата уведомления"},
+                    {"OVNomZayav", "Номер заявки", TOps::Text, K::Line, "$M.OVNomZayav", "Номер заявки"},
+                    {"OVDateZayav", "Дата заявки", TOps::Numbers, K::Date, "$M.OVDateZayav", "Дата заявки"},
+                    {"OVPrichPereplati", "Причина переплаты", TOps::Text, K::Line, "$M.OVPrichPereplati", "Причина переплаты"},
+                    {"OVPrim", "Примечание", TOps::Text, K::Line, "$M.OVPrim", "Примечание"},
+                    {"GUID", "GUID", TOps::Text, K::Line, "$M.UFKGUID", "GUID"},
+                    {"NumVozvrat", "Номер возврата", TOps::Text, K::Line, "$M.NumVozvrat", "Номер возврата"},
                     {"TotalSum", "Общая сумма документа (справочно)", TOps::Numbers, K::Number, "$M.TotalSum",
                         "Общая сумма (справочно)", "", nullptr, 2}}}},
         .Subqueries = {{"oper", "UPlatOper", "ID", "$M.UPlatOper_ID"}},
@@ -122,7 +140,7 @@ void TUppJournalFilterFrm::SetClearDefaults()
 
 QString TUppJournalFilterFrm::ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const
 {
-    const QString name = QString::fromLatin1(ARow.Name);
+    const QString name = CriterionNames(ARow.Name).Key;
     // a document without a date of receipt is compared by its own date
     if ((name == QLatin1String("DatePost") || name == QLatin1String("DatePost1")) && AOperator.size() <= 4)
         return QStringLiteral("IsNull($M.DatePost,$M.Dat)");
@@ -131,7 +149,7 @@ QString TUppJournalFilterFrm::ColumnFor(const TCriterionDecl& ARow, const QStrin
 
 bool TUppJournalFilterFrm::RowTakesPart(const TCriterionDecl& ARow) const
 {
-    const QString name = QString::fromLatin1(ARow.Name);
+    const QString name = CriterionNames(ARow.Name).Key;
     return !(ForBuilder && (name == QLatin1String("OSumma") || name == QLatin1String("PSumma")));
 }
 

@@ -162,7 +162,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
              "UrFiz M Where ",
                 "IsNull(M.INN,'') like '%77%'"}},
         {"receipts administered, no: the same test negated", Make<TArendaFilterFrm>(), kLeaseItem,
-            [](TCriteriaFilterFrm& f) { f.SetOp("DoneUnachPlat", U("Нет")); },
+            [](TCriteriaFilterFrm& f) { f.SetOp("DoneUnachPlatCB", U("Нет")); },
             {"not exists(select ID from Checks where Key_ID =M.Main_ID and SpCheckName_ID = (select ID from SpCheckName where "
              "WorkName iLike 'DoneUnachPlat'"}},
         {"cadastral number of the land plot", Make<TLArendaFilterFrm>(), kLandLeaseItem,
