@@ -11,6 +11,7 @@
 #include "ui/OrmelEditors.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -114,6 +115,17 @@ std::vector<TCriterionDecl> OtherRows()
         {"NextArenda", "Следующий договор", TOps::Presence, K::OperatorOnly, "", ""},
         {"NextArDogTypeZEdit/NextArDogTypeDBEdit", "Вид след. договора", TOps::Refs, K::CheckList, "SpArDogType_ID",
             "ВИД договора", "next", "SpArDogTypeCDS"},
+        {"CheckNameZEdit/", "Признаки", TOps::Presence, K::OperatorOnly, "", ""},
+        {"/CheckNameDBEdit", "Признак", TOps::Fixed, K::CheckList, "SpCheckName_ID", "Признак", "checks", "SpCheckNameCDS"},
+        {"FileZedit/", "Файлы", TOps::Presence, K::OperatorOnly, "", ""},
+        {"FileName", "Имя файла", TOps::Text, K::Line, "Name", "Имя файла", "files"},
+        {"FilePrim", "Примечание к файлу", TOps::Text, K::Line, "Prim", "Примечание к файлу", "files"},
+        {"IsCardLockEdit/", "Блокировки карточки", TOps::Presence, K::OperatorOnly, "", ""},
+        {"SpCardLockReasonZEdit/SpCardLockReasonEdit", "Причина блокировки", TOps::Refs, K::CheckList, "SpCardLockReason_ID",
+            "Причина", "cardlock", "SpCardLockReasonCDS"},
+        {"CardLockBegDat", "Блокировка с", TOps::Numbers, K::Date, "BegDat", "Дата начала", "cardlock", nullptr, 0, "19000101"},
+        {"CardLockPrim", "Примечание блокировки", TOps::Text, K::Line, "Prim", "Примечание", "cardlock"},
+        {"IsCardLockOnDat", "Блокировка на дату", TOps::Fixed, K::OnDate, "", "", "cardlock"},
         {"NeedUNachPlatCB/", "Требует администрирование поступлений", TOps::YesNo, K::OperatorOnly, "", ""},
         {"DoneUnachPlatCB/", "Администрирование поступлений проведено", TOps::YesNo, K::OperatorOnly, "", ""}};
 }
@@ -137,6 +149,9 @@ TFilterDecl ArendaDecl()
             {"uv", "Koef With (NoLock) Left Outer Join SpKoef On Koef.SpKoef_ID=SpKoef.ID", "Key_ID", "$M.ID", "Ставка %УВ",
                 "UVKoef", "UVKoefOnDat", "Koef", nullptr, " IsNull(sysSpGroup_ID,0) = 2 and "},
             {"arsubj", "ArSubj", "Key_ID", "$M.Main_ID", "Субъект", "ArSubj", "ArSubjOnDat"},
+            {"checks", "Checks", "Key_ID", "$M.ID", "Признаки", "CheckNameZEdit"},
+            {"files", "Files", "Key_ID", "$M.ID", "Файлы", "FileZedit"},
+            {"cardlock", "CardLock", "Key_ID", "$M.Main_ID", "Блокировки карточки", "IsCardLockEdit", "IsCardLockOnDat"},
             {"arobj",
                 "ArObj Left Outer Join Adr On Adr.Key_ID=ArObj.Obj_ID Left Join SpArea A1 On A1.ID=Adr.SpArea_ID Left Join SpNP "
                 "N "
@@ -176,7 +191,10 @@ TFilterDecl LArendaDecl()
             "PenjaKoef", "PenjaKoefOnDat", "LKoef", nullptr, " IsNull(sysSpGroup_ID,0) = 1 and "},
         {"uv", "LKoef With (NoLock) Left Outer Join SpKoef On LKoef.SpKoef_ID=SpKoef.ID", "Key_ID", "$M.ID", "Ставка %УВ",
             "UVKoef", "UVKoefOnDat", "LKoef", nullptr, " IsNull(sysSpGroup_ID,0) = 2 and "},
-        {"arsubj", "ArSubj", "Key_ID", "$M.Main_ID", "Субъект", "ArSubj", "ArSubjOnDat"}};
+        {"arsubj", "ArSubj", "Key_ID", "$M.Main_ID", "Субъект", "ArSubj", "ArSubjOnDat"},
+        {"checks", "Checks", "Key_ID", "$M.ID", "Признаки", "CheckNameZEdit"},
+        {"files", "Files", "Key_ID", "$M.ID", "Файлы", "FileZedit"},
+        {"cardlock", "CardLock", "Key_ID", "$M.Main_ID", "Блокировки карточки", "IsCardLockEdit", "IsCardLockOnDat"}};
     d.ChainTable = "LArenda";
     d.QuickSection = "LArenda";
     return d;
@@ -224,6 +242,11 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
     connect(PPJournalFilterBtn, &QPushButton::clicked, this,
         [this] { RunNestedWindow(MorePPJournal, QStringLiteral("TUppJournalFilterFrm"), QString()); });
     PageControl->setTabVisible(PageControl->indexOf(Tab(QStringLiteral("NPMainTab"))), false);
+    ShowFirstDogForGroupCB = new QCheckBox(U("Показывать один \"договор\" для группы"), Tab(QStringLiteral("OtherTab")));
+    ShowFirstDogForGroupCB->setObjectName(QStringLiteral("ShowFirstDogForGroupCB"));
+    ShowFirstDogForGroupCB->setToolTip(U("Из договоров одной группы показывается первый"));
+    if (auto* v = qobject_cast<QBoxLayout*>(Tab(QStringLiteral("OtherTab"))->layout()))
+        v->insertWidget(v->count() - 1, ShowFirstDogForGroupCB);
 }
 
 QGroupBox* TContractFilterFrm::AddSpecialGroup(
@@ -373,6 +396,13 @@ void TContractFilterFrm::BuildAfterSubqueries(TBuildState& AState)
 {
     AppendDirect(AState.Where, ChainContractText(false, AState.Parts[QStringLiteral("pred")], AState));
     AppendDirect(AState.Where, ChainContractText(true, AState.Parts[QStringLiteral("next")], AState));
+    if (ShowFirstDogForGroupCB->isChecked()) {
+        const QString t = QString::fromLatin1(ContractTable());
+        AppendDirect(AState.Where,
+            QStringLiteral("Not Exists(Select ID From ") + t
+                + U(" Where ID=Main_ID And Group_ID=MainM.Group_ID And ID<MainM.ID) /*Показывать один \"договор\" для группы*/"));
+        AState.FilterStr += U("Показывать один \"договор\" для группы,");
+    }
     // the receipt-administration marks: "Нет" is the same test negated, so the work name's case never matters
     for (const auto& [row, work, caption] :
         {std::tuple {"NeedUNachPlatCB", "NeedUNachPlat", "Требует администрирование поступлений"},

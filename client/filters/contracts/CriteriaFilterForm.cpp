@@ -91,7 +91,9 @@ TCriterionNames CriterionNames(const char* AName)
     if (n.contains(QLatin1Char('/'))) {
         r.OpName = n.section(QLatin1Char('/'), 0, 0);
         r.EditName = n.section(QLatin1Char('/'), 1);
-        if (r.OpName.isEmpty()) {
+        if (r.EditName.isEmpty()) {
+            r.Key = r.OpName; // the operator combo is the whole criterion
+        } else if (r.OpName.isEmpty()) {
             r.Key = r.EditName;
             for (const char* end : {"DBEdit", "DbEdit", "DateEdit", "Edit"})
                 if (r.Key.endsWith(QLatin1String(end))) {

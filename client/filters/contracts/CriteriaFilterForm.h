@@ -78,7 +78,8 @@ enum class TEditKind : uint8_t {
 
 struct TCriterionDecl {
     // The components: "DogNum" gives DogNumZEdit and DogNumEdit; "DatZEdit1/DatDateEdit1" names both.
-    // The criterion is known by its stem ("DogNum", "Dat1": the names without ZEdit, or Edit without one).
+    // The criterion is known by its stem ("DogNum", "Dat1": the names without ZEdit, or Edit without one),
+    // a criterion that is its operator combo alone ("CheckNameZEdit/") by that combo's name.
     const char* Name;
     const char* Label; // on screen
     TOps Ops;

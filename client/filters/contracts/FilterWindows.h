@@ -45,6 +45,7 @@ public:
     TSpecialCondition MorePredArenda, MoreNextArenda, MoreArSubj, MorePPJournal;
     QPushButton *PredArendaFilterBtn = nullptr, *NextArendaFilterBtn = nullptr, *UrFizFilterBtn = nullptr,
                 *PPJournalFilterBtn = nullptr;
+    QCheckBox* ShowFirstDogForGroupCB = nullptr;
     bool TaxPotential() const { return FTaxPotential; }
 
 protected:

@@ -165,6 +165,23 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
             [](TCriteriaFilterFrm& f) { f.SetOp("DoneUnachPlatCB", U("Нет")); },
             {"not exists(select ID from Checks where Key_ID =M.Main_ID and SpCheckName_ID = (select ID from SpCheckName where "
              "WorkName iLike 'DoneUnachPlat'"}},
+        {"an attribute present, a file named", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("CheckNameZEdit", U("Присутствует"));
+                f.SetText("FileName", "scan");
+            },
+            {"Exists (Select Checks.id from Checks Where Checks.Key_ID = M.ID)",
+                "Exists (Select Files.id from Files Where Files.Key_ID = M.ID And IsNull(Name,'') like '%scan%'"}},
+        {"card not locked today", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("IsCardLockEdit", U("Отсутствует"));
+                f.SetDate("IsCardLockOnDat", QDate::currentDate());
+            },
+            {"Not(Exists (Select CardLock.id from CardLock Where CardLock.Key_ID = M.Main_ID And (dbo.GetTekDate() BetWeen "
+             "IsNull(CardLock.BegDat,'19000101')"}},
+        {"one contract of a group", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) { static_cast<TArendaFilterFrm&>(f).ShowFirstDogForGroupCB->setChecked(true); },
+            {"Not Exists(Select ID From Arenda Where ID=Main_ID And Group_ID=MainM.Group_ID And ID<MainM.ID)"}},
         {"cadastral number of the land plot", Make<TLArendaFilterFrm>(), kLandLeaseItem,
             [](TCriteriaFilterFrm& f) { f.SetText("KNum", "66:41"); },
             {"Exists (Select ArObj.id from ArObj Left Join Land On Land.Id=ArObj.Obj_ID Where ArObj.Key_ID = M.Main_ID And "
