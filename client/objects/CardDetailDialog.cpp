@@ -2,6 +2,8 @@
 
 #include "client/forms/CardForm.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/WorkingCopies.h"
 #include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
@@ -23,6 +25,16 @@ db::TDataSet* DetailDialogDataSet(forms::TCardForm& ACard, const char* ADataSetN
 {
     return ACard.CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ADataSetName)), AAlias, &ACard,
         true, true, true, AMode, false);
+}
+
+std::unique_ptr<TOrmelClientDataSet> SourceRows(const char* ADataSetName, int AKey)
+{
+    auto rows = std::make_unique<TOrmelClientDataSet>();
+    if (!services::CloneClientDataSet(
+            0, &services::Services().DataSets().ClientDataSet(QString::fromLatin1(ADataSetName)), rows.get(), false, false))
+        throw EOrmelError(QStringLiteral("Ошибка создания провайдера на сервере!"));
+    services::OpenDataSetWithParam(rows.get(), Variant(int32_t(AKey)), QStringLiteral("Key_ID"), true);
+    return rows;
 }
 
 bool DetailDialogAvailable(ui::TOrmelCustomCardForm& ACard, const char* ATableName)

@@ -3,12 +3,14 @@
 // in, their working copy of the detail dataset, the right to read their table, a row of buttons, and
 // their place among the windows the dataset rules ask for.
 #include "client/datamodule/OwningWindows.h"
+#include "client/foundation/OrmelClientDataSet.h"
 #include "ui/OrmelCardForm.h"
 
 #include <QHBoxLayout>
 #include <QObject>
 #include <QPushButton>
 #include <QString>
+#include <memory>
 
 namespace ormel::db {
 class TDataSet;
@@ -25,6 +27,9 @@ namespace ormel::client::objects {
 forms::TCardForm& DetailDialogCard(ui::TOrmelCustomCardForm& ACard, const QString& AAlias, const QString& AOwnAlias, int& AMode);
 // A working copy of the data module's detail dataset for the card: its checks and key parameter come along.
 db::TDataSet* DetailDialogDataSet(forms::TCardForm& ACard, const char* ADataSetName, const QString& AAlias, int AMode);
+// The rows of the record AKey in a working copy of the data module's detail dataset (a copied card's
+// source rows), opened; the caller frees it with FreeCDS.
+std::unique_ptr<TOrmelClientDataSet> SourceRows(const char* ADataSetName, int AKey);
 // The user may read the table in the card's register.
 bool DetailDialogAvailable(ui::TOrmelCustomCardForm& ACard, const char* ATableName);
 

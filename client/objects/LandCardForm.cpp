@@ -2,6 +2,7 @@
 #include "client/forms/FieldValues.h"
 
 #include "client/forms/WindowRegistration.h"
+#include "client/objects/LandCardCommands.h"
 #include "client/objects/NReestrForm.h"
 #include "client/objects/PodReestrForm.h"
 #include "client/services/checks/ObjectChecks.h"
@@ -22,6 +23,7 @@
 #include "ui/OrmelEditors.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <cmath>
 
@@ -113,7 +115,8 @@ const TCardDecl& TLandCardFrm::Declaration()
                         .List("SpKatZemCDS")
                         .ReadOnly(),
                 }),
-            DockSite(ORMEL_MEMBER(MainTabDockSite)),
+            DockSite(ORMEL_MEMBER(MainTabDockSite),
+                {DockPanel(QStringLiteral("ObjDolja"), QStringLiteral("Объект, доли"), QStringLiteral("T_ObjDoljaFrm"))}),
             Panel(ORMEL_MEMBER(Panel3), TLayout::Form,
                 {
                     Field(ORMEL_MEMBER(BalZNameDbEdit), "BalZName", QStringLiteral("Землепользователь")).ReadOnly(),
@@ -168,6 +171,10 @@ TLandCardFrm::TLandCardFrm(QWidget* AParent)
     QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { HistBtnClick(); });
     QObject::connect(PodReestrBtn, &QPushButton::clicked, this, [this] { PodReestrBtnClick(); });
     QObject::connect(ClearKNumBtn, &QPushButton::clicked, this, [this] { ClearKNumBtnClick(); });
+    auto* operations = new QMenu(AutoBtn);
+    QObject::connect(operations, &QMenu::aboutToShow, this, [this, operations] { FillLandOperationsMenu(*this, *operations); });
+    AutoBtn->setMenu(operations);
+    InstallKNumCommands(*this);
 }
 
 TLandCardFrm::~TLandCardFrm()
@@ -290,6 +297,8 @@ void TLandCardFrm::AfterInit()
     const bool knum = IsEditMode() && ComponentEditable(QStringLiteral("KNumDBEdit"));
     ClearKNumBtn->setEnabled(knum);
     GISBtn->setEnabled(!services::ReadConstValue(QStringLiteral("GISName")).trimmed().isEmpty());
+    ArrangeShareDock(*this);
+    CreateCopiedSubForms(*this);
 }
 
 void TLandCardFrm::PictBtnClick()
@@ -623,7 +632,7 @@ void TLandCardFrm::PodReestrBtnClick()
 
 void TLandCardFrm::HistBtnClick()
 {
-    CreateHistFrm(false);
+    ShowLandDetailModal(*this, QStringLiteral("Hist"));
 }
 
 void TLandCardFrm::ClearKNumBtnClick()

@@ -1,0 +1,199 @@
+#include "client/objects/LandCardCommands.h"
+
+#include "client/objects/LandCardForm.h"
+#include "client/objects/LandIFNSForm.h"
+#include "client/objects/ObjDoljaForm.h"
+#include "client/objects/UserOperForm.h"
+
+#include "client/datamodule/OwningWindows.h"
+#include "client/forms/DetailForms.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/rights/Adm.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelDockSite.h"
+#include "ui/OrmelEditors.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+
+namespace ormel::client::objects {
+
+namespace {
+
+bool ViewRight(TLandCardFrm& ACard, const char* ATable)
+{
+    bool perRecord = false;
+    return services::CheckUserRights(
+        ACard.CDS, ACard.OrmelProperties().Reestr(), 1, QString::fromLatin1(ATable), -1, true, perRecord, false);
+}
+
+QString KvartalName(TLandCardFrm& ACard)
+{
+    const db::TField* f = ACard.CDS ? ACard.CDS->FindField(QStringLiteral("SpKvartal_id")) : nullptr;
+    if (!f || f->IsNull())
+        return {};
+    db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpKvartalCDS"));
+    if (!book.Active())
+        return {};
+    const Variant name = book.Lookup(QStringLiteral("ID"), f->Value(), QStringLiteral("Name"));
+    return name.IsEmptyOrNull() ? QString() : name.AsString();
+}
+
+QString FieldText(TLandCardFrm& ACard, const char* AName)
+{
+    const db::TField* f = ACard.CDS ? ACard.CDS->FindField(QString::fromLatin1(AName)) : nullptr;
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+void PasteKNum(TLandCardFrm& ACard, bool AIntoKvartal)
+{
+    if (!ACard.IsEditMode() || !ACard.CDS || !ACard.KvartalDBLEdit->isEnabled() || ACard.KvartalDBLEdit->ReadOnly())
+        return;
+    const QString text = QApplication::clipboard()->text().trimmed();
+    if (text.isEmpty())
+        return;
+    if (ACard.CDS->State() != db::dsEdit && ACard.CDS->State() != db::dsInsert)
+        ACard.CDS->Edit();
+    if (AIntoKvartal) {
+        db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpKvartalCDS"));
+        const Variant id = book.Active() ? book.Lookup(QStringLiteral("Name"), Variant(text), QStringLiteral("ID")) : Variant();
+        if (!id.IsEmptyOrNull())
+            ACard.CDS->FieldByName(QStringLiteral("SpKvartal_id")).SetValue(id);
+    } else
+        ACard.CDS->FieldByName(QStringLiteral("KNum")).SetAsString(text);
+}
+
+} // namespace
+
+bool ShowLandDetailModal(TLandCardFrm& ACard, const QString& AAlias)
+{
+    ui::TOrmelCustomForm* form = ACard.CreateSubForm(AAlias, false);
+    if (!form)
+        return false;
+    auto* owning = dynamic_cast<datasets::IOwningWindow*>(form);
+    auto* rows = owning ? dynamic_cast<db::TClientDataSet*>(owning->DataSet(QStringLiteral("CDS_"))) : nullptr;
+    const bool wasOpen = rows && rows->Active();
+    const int savePoint = wasOpen ? rows->SavePoint() : 0;
+    const bool ok = form->ShowModal() == QDialog::Accepted;
+    if (!ok && ACard.IsEditMode() && rows) {
+        if (wasOpen)
+            rows->SetSavePoint(savePoint);
+        else
+            rows->CancelUpdates();
+    }
+    return ok;
+}
+
+bool ShowLandIFNS(TLandCardFrm& ACard)
+{
+    auto* rows = dynamic_cast<db::TClientDataSet*>(ACard.CDS);
+    if (!rows || !rows->Active())
+        return false;
+    const bool editing = rows->State() == db::dsEdit || rows->State() == db::dsInsert;
+    if (editing && ACard.IsEditMode())
+        rows->Post(); // the save point below holds the card's own edits
+    const int savePoint = rows->SavePoint();
+    T_LandIFNSFrm dlg(&ACard);
+    dlg.Init(rows, ACard.Mode());
+    const bool ok = dlg.ShowModal() == QDialog::Accepted; // the editors wrote their values as the focus left them
+    if (!ok && ACard.IsEditMode()) {
+        if (rows->State() == db::dsEdit || rows->State() == db::dsInsert)
+            rows->Cancel();
+        rows->SetSavePoint(savePoint);
+    }
+    return ok;
+}
+
+QString CopyKNumText(const QString& AArea, const QString& AKvartal, const QString& AKNum)
+{
+    QString number = AKNum.trimmed();
+    while (number.size() > 1 && number.startsWith(QLatin1Char('0')))
+        number.remove(0, 1);
+    QString full = AArea + AKvartal + number;
+    full.remove(QRegularExpression(QStringLiteral("\\s")));
+    return full;
+}
+
+QString LandFullKNumText(TLandCardFrm& ACard)
+{
+    return FieldText(ACard, "Area") + KvartalName(ACard) + FieldText(ACard, "KNum");
+}
+
+void FillLandOperationsMenu(TLandCardFrm& ACard, QMenu& AMenu)
+{
+    AMenu.clear();
+    // the treasury items stay out: the movement in the treasury is kept by the right holders' window
+    if (forms::DetailFormClassRegistered(QStringLiteral("T_FilesFrm"))) {
+        QAction* files = AMenu.addAction(QStringLiteral("Прикрепленные файлы"));
+        files->setEnabled(ViewRight(ACard, "Files"));
+        QObject::connect(files, &QAction::triggered, &ACard, [&ACard] { ShowLandDetailModal(ACard, QStringLiteral("Files")); });
+    }
+    QAction* ifns = AMenu.addAction(QStringLiteral("Выгрузить в ИФНС"));
+    QObject::connect(ifns, &QAction::triggered, &ACard, [&ACard] { ShowLandIFNS(ACard); });
+    AMenu.addSeparator();
+    QAction* changes = AMenu.addAction(QStringLiteral("Записи об изменениях"));
+    changes->setEnabled(ViewRight(ACard, "Changes"));
+    QObject::connect(changes, &QAction::triggered, &ACard, [&ACard] { ShowLandDetailModal(ACard, QStringLiteral("Changes")); });
+    QAction* log = AMenu.addAction(QStringLiteral("Показать протокол операций"));
+    QObject::connect(log, &QAction::triggered, &ACard, [&ACard] { ShowLandChangeLog(ACard); });
+}
+
+void ShowLandChangeLog(TLandCardFrm& ACard)
+{
+    if (!ACard.CDS || !ACard.CDS->Active() || ACard.CDS->IsEmpty())
+        return;
+    auto UserOperCDS = std::make_unique<TOrmelClientDataSet>();
+    if (!services::CloneClientDataSet(ACard.Mode(),
+            &services::Services().DataSets().ClientDataSet(QStringLiteral("UserOperCDS_")), UserOperCDS.get(), true, false))
+        return;
+    ShowCardChangeProtocol(UserOperCDS.get(), ACard.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), true, QString());
+    services::FreeCDS(UserOperCDS);
+}
+
+void CreateCopiedSubForms(TLandCardFrm& ACard)
+{
+    // a copy takes the source's history while the card is still in its copying mode
+    if (ACard.Mode() == 4 && forms::DetailFormClassRegistered(QStringLiteral("T_HistFrm")))
+        ACard.CreateSubForm(QStringLiteral("Hist"), false);
+}
+
+void ArrangeShareDock(TLandCardFrm& ACard)
+{
+    auto* panel = ACard.findChild<ui::TOrmelDockPanel*>(QStringLiteral("ObjDolja_DockPanel"));
+    if (!panel)
+        return;
+    const bool share = T_ObjDoljaFrm::FormAvailable(ACard, QStringLiteral("ObjDolja"));
+    panel->setVisible(share);
+    if (auto* site = ui::EnclosingDockSite(panel))
+        site->setVisible(share || ui::FormDockPanels(ACard).size() > 1);
+}
+
+void InstallKNumCommands(TLandCardFrm& ACard)
+{
+    for (ui::TOrmelDataEditor* e :
+        {static_cast<ui::TOrmelDataEditor*>(ACard.KNumDBEdit), static_cast<ui::TOrmelDataEditor*>(ACard.KvartalDBLEdit)}) {
+        e->setContextMenuPolicy(Qt::CustomContextMenu);
+        const bool kvartal = e == ACard.KvartalDBLEdit;
+        QObject::connect(e, &QWidget::customContextMenuRequested, &ACard, [&ACard, e, kvartal](const QPoint& APos) {
+            QMenu m;
+            QObject::connect(m.addAction(QStringLiteral("Копировать")), &QAction::triggered, &ACard, [&ACard] {
+                QApplication::clipboard()->setText(
+                    CopyKNumText(FieldText(ACard, "Area"), KvartalName(ACard), FieldText(ACard, "KNum")));
+            });
+            QAction* paste = m.addAction(QStringLiteral("Вставить"));
+            paste->setEnabled(ACard.IsEditMode() && ACard.KvartalDBLEdit->isEnabled() && !ACard.KvartalDBLEdit->ReadOnly());
+            QObject::connect(paste, &QAction::triggered, &ACard, [&ACard, kvartal] { PasteKNum(ACard, kvartal); });
+            m.exec(e->mapToGlobal(APos));
+        });
+    }
+}
+
+} // namespace ormel::client::objects

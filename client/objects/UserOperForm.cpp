@@ -1,0 +1,175 @@
+#include "client/objects/UserOperForm.h"
+
+#include "client/forms/WindowRegistration.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
+#include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "ui/DataSetProxy.h"
+#include "ui/OrmelGrid.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace ormel::client::objects {
+
+ORMEL_REGISTER_WINDOW(T_UserOperFrm, &T_UserOperFrm::InitForPlugin);
+
+T_UserOperFrm::T_UserOperFrm(QWidget* AParent)
+    : TOrmelForm(AParent)
+{
+    setObjectName(QStringLiteral("_UserOperFrm"));
+    setWindowTitle(QStringLiteral("Краткий протокол изменений карточки"));
+    DS = new db::TDataSource;
+    auto* root = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    TopMenu = bar->addMenu(QStringLiteral("Экспорт"));
+    TopMenu->setObjectName(QStringLiteral("N1"));
+    root->setMenuBar(bar);
+    cxDBGridContainer = new ui::TOrmelGrid(this);
+    cxDBGridContainer->setObjectName(QStringLiteral("cxDBGridContainer"));
+    cxUserOperDBGrid = cxDBGridContainer->ActiveView();
+    cxUserOperDBGrid->setObjectName(QStringLiteral("cxUserOperDBGrid"));
+    cxUserOperDBGrid->ColumnFiltering = true;
+    cxUserOperDBGrid->CellHints = true;
+    cxUserOperDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    root->addWidget(cxDBGridContainer, 1);
+    actExport = new QAction(QStringLiteral("Экспорт"), this);
+    actExport->setObjectName(QStringLiteral("actExport"));
+    actExport->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    TopMenu->addAction(actExport);
+    GridPopupMenu = new QMenu(this);
+    GridPopupMenu->addAction(actExport);
+    cxUserOperDBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(cxUserOperDBGrid, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& APos) { GridPopupMenu->exec(cxUserOperDBGrid->viewport()->mapToGlobal(APos)); });
+    StatusBar = new QStatusBar(this);
+    StatusPanel0 = new QLabel(StatusBar);
+    StatusPanel0->setMinimumWidth(250);
+    StatusPanel1 = new QLabel(StatusBar);
+    StatusPanel1->setMinimumWidth(50);
+    StatusBar->addWidget(StatusPanel0);
+    StatusBar->addWidget(StatusPanel1, 1);
+    root->addWidget(StatusBar);
+    ui::TDataSetProxy& proxy = cxUserOperDBGrid->DataController();
+    QObject::connect(&proxy, &QAbstractItemModel::modelReset, this, [this] { DataChanged(); });
+    QObject::connect(&proxy, &QAbstractItemModel::layoutChanged, this, [this] { DataChanged(); });
+    QObject::connect(&proxy, &QAbstractItemModel::rowsInserted, this, [this] { DataChanged(); });
+    QObject::connect(&proxy, &QAbstractItemModel::rowsRemoved, this, [this] { DataChanged(); });
+    // every user is found by the log's look-up, also one the user list hides
+    if (db::TDataSet* users = services::Services().DataSets().Find(QStringLiteral("rUsersCDS"))) {
+        rUsersCDSFiltered = users->Filtered();
+        users->SetFiltered(false);
+    }
+    resize(760, 420);
+    Loaded();
+}
+
+T_UserOperFrm::~T_UserOperFrm()
+{
+    cxUserOperDBGrid->SetDataSet(nullptr);
+    if (db::TDataSet* users = services::Services().DataSets().Find(QStringLiteral("rUsersCDS")))
+        users->SetFiltered(rUsersCDSFiltered);
+    delete DS;
+}
+
+QString T_UserOperFrm::GetFilePrefix(const QString& AName)
+{
+    int i = 0;
+    while (i < AName.size() && AName[i] == QLatin1Char('_'))
+        ++i; // underscores at the very start belong to the prefix
+    const int cut = AName.indexOf(QLatin1Char('_'), i);
+    return cut < 0 ? AName : AName.left(cut);
+}
+
+void T_UserOperFrm::InitForCard(db::TDataSet* ADataSet, int ACardID, bool AReopen)
+{
+    CDS_ = ADataSet;
+    DS->SetDataSet(CDS_);
+    services::OpenDataSetWithParam(CDS_, Variant(int32_t(ACardID)), QStringLiteral("Key_ID"), AReopen);
+    CommonInit(CDS_->RecordCount());
+}
+
+void T_UserOperFrm::InitForDataSet(db::TDataSet* ADataSet)
+{
+    CDS_ = ADataSet;
+    DS->SetDataSet(CDS_);
+    CommonInit(CDS_ && CDS_->Active() ? CDS_->RecordCount() : 0);
+}
+
+bool T_UserOperFrm::InitForPlugin(const QString& Caption, const QString& AFormTypeGUID, int, int, db::TDataSet* DataSet)
+{
+    FormTypeGUID = AFormTypeGUID;
+    if (!DataSet)
+        return false; // nothing to show
+    InitForDataSet(DataSet);
+    if (!Caption.isEmpty())
+        setWindowTitle(Caption);
+    return true;
+}
+
+void T_UserOperFrm::CommonInit(int ACount)
+{
+    FilePrefix = GetFilePrefix(CDS_ ? CDS_->Name() : QString());
+    BuildColumns();
+    OrmelProperties().FormStorageFileName = QStringLiteral("Протокол_операций (") + FilePrefix + QLatin1Char(')');
+    ShowRecordCount(ACount);
+}
+
+void T_UserOperFrm::BuildColumns()
+{
+    cxUserOperDBGrid->SetDataSet(CDS_);
+    if (!CDS_)
+        return;
+    const db::TFields& fields = CDS_->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const db::TField* f = fields[i];
+        const QString& name = f->FieldName();
+        const int col = ui::FindColumnIndexByFieldName(*cxUserOperDBGrid, name);
+        if (col < 0)
+            continue;
+        // a field of the code's own is never shown, not even in the column chooser
+        if (name.startsWith(QLatin1Char('_')) || !f->Visible())
+            ui::SetColumnAvailable(*cxUserOperDBGrid, col, false, false);
+    }
+    for (int c = 0; c < cxUserOperDBGrid->DataController().columnCount(); ++c)
+        cxUserOperDBGrid->resizeColumnToContents(c);
+}
+
+void T_UserOperFrm::ShowRecordCount(int ACount)
+{
+    QString text = QStringLiteral("Записей: ") + QString::number(ACount);
+    if (TotalRecordCount > 0)
+        text += QLatin1Char('/') + QString::number(TotalRecordCount);
+    StatusPanel0->setText(text);
+    const int filtered = cxUserOperDBGrid->DataController().VisibleRecordCount();
+    StatusPanel1->setText(ACount == filtered ? QString() : QStringLiteral("Отфильтровано: ") + QString::number(filtered));
+    actExport->setEnabled(filtered > 0);
+    TopMenu->setEnabled(filtered > 0);
+}
+
+void T_UserOperFrm::SetTotalRecordCount(int ACount)
+{
+    TotalRecordCount = ACount;
+    ShowRecordCount(CDS_ && CDS_->Active() ? CDS_->RecordCount() : 0);
+}
+
+void T_UserOperFrm::DataChanged()
+{
+    ShowRecordCount(!CDS_ || !CDS_->Active() || CDS_->IsEmpty() ? 0 : CDS_->RecordCount());
+}
+
+void ShowCardChangeProtocol(db::TDataSet* ADataSet, int ACardID, bool AReopen, const QString& ACaption)
+{
+    T_UserOperFrm f;
+    f.InitForCard(ADataSet, ACardID, AReopen);
+    if (!ACaption.isEmpty())
+        f.setWindowTitle(ACaption);
+    f.ShowModal();
+}
+
+} // namespace ormel::client::objects

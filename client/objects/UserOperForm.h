@@ -1,0 +1,63 @@
+#pragma once
+// The short change log of a record: who did which operation on it, when, in which state of the object
+// and under which document. Read-only; the cards open it over their working copy of the log, the
+// plug-ins over a dataset of their own.
+#include "ui/OrmelForm.h"
+
+#include <QString>
+
+class QLabel;
+class QMenu;
+class QStatusBar;
+
+namespace ormel::db {
+class TDataSet;
+class TDataSource;
+} // namespace ormel::db
+
+namespace ormel::ui {
+class TOrmelGrid;
+class TOrmelGridDBTableView;
+} // namespace ormel::ui
+
+namespace ormel::client::objects {
+
+class T_UserOperFrm : public ui::TOrmelForm {
+public:
+    explicit T_UserOperFrm(QWidget* AParent = nullptr);
+    ~T_UserOperFrm() override;
+
+    // The log of the record ACardID (read again when AReopen, even with the same key).
+    void InitForCard(db::TDataSet* ADataSet, int ACardID, bool AReopen);
+    // A dataset as it is, opened or not.
+    void InitForDataSet(db::TDataSet* ADataSet);
+    // The window's contract: a plug-in's dataset with its caption and type.
+    bool InitForPlugin(const QString& Caption, const QString& FormTypeGUID, int IconIndex, int IconType, db::TDataSet* DataSet);
+    // The dataset's name up to the first underscore after a character that is not one.
+    static QString GetFilePrefix(const QString& AName);
+    void ShowRecordCount(int ACount);
+    void SetTotalRecordCount(int ACount);
+    void BuildColumns();
+
+    db::TDataSet* CDS_ = nullptr;
+    QString FormTypeGUID, FilePrefix;
+    bool rUsersCDSFiltered = false;
+    int TotalRecordCount = 0;
+
+    ui::TOrmelGrid* cxDBGridContainer = nullptr;
+    ui::TOrmelGridDBTableView* cxUserOperDBGrid = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QLabel *StatusPanel0 = nullptr, *StatusPanel1 = nullptr;
+    QAction* actExport = nullptr;
+    QMenu *TopMenu = nullptr, *GridPopupMenu = nullptr;
+    db::TDataSource* DS = nullptr;
+
+private:
+    void CommonInit(int ACount);
+    void DataChanged();
+};
+
+// Opens the change log of the record ACardID over ADataSet modally (ACaption: the window's, when given).
+void ShowCardChangeProtocol(db::TDataSet* ADataSet, int ACardID, bool AReopen, const QString& ACaption);
+
+} // namespace ormel::client::objects

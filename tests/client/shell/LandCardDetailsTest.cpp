@@ -1,0 +1,400 @@
+// The land plot card's detail windows over the real server and demo database: the history links, the
+// change records, the share's object and periods, the tax office's data, and the cadastral number's copy.
+#include "MainWindowFixture.h"
+#include "client/foundation/DSUnit.h"
+#include "client/objects/ChangesForm.h"
+#include "client/objects/HistForm.h"
+#include "client/objects/LandCardCommands.h"
+#include "client/objects/LandCardForm.h"
+#include "client/objects/LandIFNSForm.h"
+#include "client/objects/ObjDoljaForm.h"
+#include "client/objects/UserOperForm.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "db/DataSet.h"
+#include "db/MemDataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/DataSetProxy.h"
+#include "ui/OrmelCardForm.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::TMain;
+using client::TMainReestrPage;
+using client::objects::T_ChangesFrm;
+using client::objects::T_HistFrm;
+using client::objects::T_LandIFNSFrm;
+using client::objects::T_ObjDoljaFrm;
+using client::objects::T_UserOperFrm;
+using client::objects::TLandCardFrm;
+
+namespace {
+
+// Runs AWith on the next modal window of class T.
+template <typename T> void WhenModal(std::function<void(T&)> AWith)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, AWith] {
+        T* w = dynamic_cast<T*>(QApplication::activeModalWidget());
+        if (w || ++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+            if (w)
+                AWith(*w);
+        }
+    });
+    timer->start();
+}
+
+} // namespace
+
+TEST(LandCardCommands, TheCopiedCadastralNumberDropsOnlyTheLeadingZerosOfThePlotsNumber)
+{
+    struct Case {
+        const char *Area, *Kvartal, *KNum, *Expected;
+    } cases[] = {
+        {"61:44:", "0012345:", "0000123", "61:44:0012345:123"},
+        {"61:44:", "0000001:", "12", "61:44:0000001:12"}, // zeros inside the quarter stay
+        {"61 :44:", "00 12345:", " 0100 ", "61:44:0012345:100"}, // no space survives, inner zeros stay
+        {"", "", "0", "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            client::objects::CopyKNumText(QString::fromUtf8(c.Area), QString::fromUtf8(c.Kvartal), QString::fromUtf8(c.KNum)),
+            QString::fromUtf8(c.Expected))
+            << c.KNum;
+}
+
+class LandCardDetailsTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+    }
+    // The list of the register-tree node on the plot AID.
+    TMainReestrPage* List(TMain& AMain, int ANode, int AID)
+    {
+        TMainReestrPage* page = AMain.Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(ANode) : nullptr;
+        if (!node)
+            return nullptr;
+        page->InitReestrMenuNode(node);
+        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+            return nullptr;
+        return page;
+    }
+};
+
+TEST_F(LandCardDetailsTest, AHistoryLinkIsSavedWithTheCardAndACopyOfAnArchivedPlotLinksOnlyToIt)
+{
+    Sql("update Land set SpState_ID = 3, EndDat = '2020-06-30' where ID = 211; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 206);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+        card.show();
+        auto* hist = dynamic_cast<T_HistFrm*>(card.CreateSubForm(QStringLiteral("Hist"), false));
+        ASSERT_NE(hist, nullptr);
+        EXPECT_FALSE(hist->NamePanel->isVisibleTo(hist)) << "a land card shows no names";
+        EXPECT_EQ(hist->CDS_->RecordCount(), 0);
+        hist->show();
+        ASSERT_TRUE(hist->AddNewRecord());
+        ASSERT_TRUE(hist->TakeObject(202));
+        hist->CDS_->FieldByName(QStringLiteral("Hist_Name")).SetAsString(QStringLiteral("Объединен с участком гаражей"));
+        EXPECT_EQ(hist->CDS_->FieldByName(QStringLiteral("NKar")).AsString(), QStringLiteral("З-202"));
+        EXPECT_EQ(hist->CDS_->FieldByName(QStringLiteral("KNum")).AsString().toStdString(), Sql("select LGetFullKNum(202)"));
+        hist->SaveExitBtnClick();
+        hist->hide();
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible());
+    }
+    EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select Hist_ID || '|' || Hist_Name from Hist where Key_ID = 206"), "202|Объединен с участком гаражей");
+    {
+        TLandCardFrm card; // opened again the link is there with its object's summary
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+        auto* hist = dynamic_cast<T_HistFrm*>(card.CreateSubForm(QStringLiteral("Hist"), false));
+        ASSERT_NE(hist, nullptr);
+        ASSERT_EQ(hist->CDS_->RecordCount(), 1);
+        EXPECT_EQ(hist->CDS_->FieldByName(QStringLiteral("NKar")).AsString(), QStringLiteral("З-202"));
+        EXPECT_FALSE(hist->AddBtn->isEnabled()) << "view mode";
+        EXPECT_TRUE(hist->KodDBEdit->ReadOnly());
+    }
+
+    // a copy of an archived plot with links of its own: one link, to the source
+    ASSERT_EQ(Sql("select count(*) from Hist where Key_ID = 211"), "1");
+    page = List(main, 5, 211);
+    ASSERT_NE(page, nullptr);
+    TLandCardFrm copy;
+    ASSERT_TRUE(copy.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 4));
+    auto* hist = dynamic_cast<T_HistFrm*>(copy.CreateSubForm(QStringLiteral("Hist"), false));
+    ASSERT_NE(hist, nullptr);
+    ASSERT_EQ(hist->CDS_->RecordCount(), 1);
+    EXPECT_EQ(hist->CDS_->FieldByName(QStringLiteral("Hist_ID")).AsInteger(), 211);
+    EXPECT_EQ(
+        hist->CDS_->FieldByName(QStringLiteral("Key_ID")).AsInteger(), copy.CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_EQ(hist->Mode(), 3);
+    copy.CancelUpdatesCDS();
+
+    // a copy of a plot in force copies its links
+    page = List(main, 5, 207);
+    ASSERT_NE(page, nullptr);
+    TLandCardFrm copy2;
+    ASSERT_TRUE(copy2.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 4));
+    hist = dynamic_cast<T_HistFrm*>(copy2.CreateSubForm(QStringLiteral("Hist"), false));
+    ASSERT_NE(hist, nullptr);
+    ASSERT_EQ(hist->CDS_->RecordCount(), 1) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(hist->CDS_->FieldByName(QStringLiteral("Hist_ID")).AsInteger(), 201);
+    EXPECT_NE(hist->CDS_->FieldByName(QStringLiteral("ID")).AsInteger(), 2) << "a key of its own";
+    copy2.CancelUpdatesCDS();
+}
+
+TEST_F(LandCardDetailsTest, AChangeRecordNeedsItsDateAndIsSavedWithTheCard)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 201);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    const std::string before = Sql("select count(*) from Changes where Key_ID = 201");
+    ASSERT_EQ(before, "1");
+    {
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+        card.show();
+        auto* changes = dynamic_cast<T_ChangesFrm*>(card.CreateSubForm(QStringLiteral("Changes"), false));
+        ASSERT_NE(changes, nullptr);
+        EXPECT_EQ(changes->CDS_->RecordCount(), 1);
+        changes->show();
+        changes->AddBtnClick();
+        ASSERT_EQ(changes->CDS_->State(), db::dsInsert);
+        changes->CDS_->FieldByName(QStringLiteral("Content"))
+            .SetAsString(QStringLiteral("Исправлена техническая ошибка в площади"));
+        QStringList refused;
+        const client::TDSMessageProc shown = client::DSMessageProc;
+        client::DSMessageProc = [&](client::TDSMessageKind, const QString& AText) { refused << AText; };
+        changes->SaveExitBtnClick(); // no date: refused, the record stays in edit
+        client::DSMessageProc = shown;
+        ASSERT_EQ(refused, QStringList {QStringLiteral("Дата изменений обязательно должна быть заполнена!")});
+        EXPECT_EQ(changes->CDS_->State(), db::dsInsert);
+        EXPECT_TRUE(changes->isVisible());
+        card.CancelUpdatesCDS();
+    }
+    EXPECT_EQ(Sql("select count(*) from Changes where Key_ID = 201"), before) << "a refused record writes nothing";
+    messages.Texts.clear();
+    {
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+        card.show();
+        auto* changes = dynamic_cast<T_ChangesFrm*>(card.CreateSubForm(QStringLiteral("Changes"), false));
+        ASSERT_NE(changes, nullptr);
+        changes->show();
+        changes->AddBtnClick();
+        changes->CDS_->FieldByName(QStringLiteral("Dat")).SetValue(Variant(TDateTime::EncodeDate(2025, 3, 14)));
+        changes->CDS_->FieldByName(QStringLiteral("Content"))
+            .SetAsString(QStringLiteral("Исправлена техническая ошибка в площади"));
+        changes->SaveExitBtnClick();
+        changes->hide();
+        card.Press(card.SaveBtn);
+    }
+    EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select to_char(Dat, 'YYYY-MM-DD') || '|' || Content from Changes where Key_ID = 201 and Dat = '2025-03-14'"),
+        "2025-03-14|Исправлена техническая ошибка в площади");
+    // a copied card starts without change records
+    TLandCardFrm copy;
+    ASSERT_TRUE(copy.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 4));
+    auto* changes = dynamic_cast<T_ChangesFrm*>(copy.CreateSubForm(QStringLiteral("Changes"), false));
+    ASSERT_NE(changes, nullptr);
+    EXPECT_EQ(changes->CDS_->RecordCount(), 0);
+    EXPECT_EQ(changes->Mode(), 3);
+    copy.CancelUpdatesCDS();
+}
+
+TEST_F(LandCardDetailsTest, AShareCardShowsItsPlotAndSavesANewPeriodStartingAsAWhole)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 24, 261);
+    if (!page)
+        page = List(main, 19, 261);
+    ASSERT_NE(page, nullptr) << "the share 261 is in a list of land shares";
+    MessageLog messages;
+    {
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 24, 15, 2));
+        card.show();
+        QApplication::processEvents();
+        auto* panel = card.findChild<ui::TOrmelDockPanel*>(QStringLiteral("ObjDolja_DockPanel"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isVisibleTo(&card));
+        auto* shares = dynamic_cast<T_ObjDoljaFrm*>(panel->EmbeddedForm());
+        ASSERT_NE(shares, nullptr) << "the share's form is embedded in the card";
+        ASSERT_NE(shares->ObjCDS_, nullptr);
+        EXPECT_EQ(shares->ObjCDS_->FieldByName(QStringLiteral("NKar")).AsString(), QStringLiteral("З-200"));
+        ASSERT_EQ(shares->CDS_->RecordCount(), 1); // 61/1000 since 2016
+        shares->CDS_->Edit();
+        shares->CDS_->FieldByName(QStringLiteral("EndDat")).SetValue(Variant(TDateTime::EncodeDate(2024, 12, 31)));
+        shares->CDS_->Post();
+        shares->AddBtnClick();
+        EXPECT_EQ(shares->CDS_->FieldByName(QStringLiteral("Dolja_Up")).AsInteger(), 1);
+        EXPECT_EQ(shares->CDS_->FieldByName(QStringLiteral("Dolja_Down")).AsInteger(), 1);
+        shares->CDS_->FieldByName(QStringLiteral("Dolja_Up")).SetAsInteger(73);
+        shares->CDS_->FieldByName(QStringLiteral("Dolja_Down")).SetAsInteger(1000);
+        shares->CDS_->FieldByName(QStringLiteral("BegDat")).SetValue(Variant(TDateTime::EncodeDate(2025, 1, 1)));
+        shares->CDS_->Post();
+        card.Press(card.SaveBtn);
+    }
+    EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(
+        Sql("select string_agg(Dolja_Up::int || '/' || Dolja_Down::int, ',' order by BegDat) from ObjDolja where Key_ID = 261"),
+        "61/1000,73/1000");
+
+    // a plot that is not a share has no such panel
+    page = List(main, 5, 200);
+    ASSERT_NE(page, nullptr);
+    TLandCardFrm plot;
+    ASSERT_TRUE(plot.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+    plot.show();
+    auto* panel = plot.findChild<ui::TOrmelDockPanel*>(QStringLiteral("ObjDolja_DockPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisibleTo(&plot));
+}
+
+TEST_F(LandCardDetailsTest, TheTaxOfficeDialogEditsTheCardsRecordAndItsCancelLeavesItAsItWas)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 205);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+        T_LandIFNSFrm dlg(&card);
+        dlg.Init(card.CDS, 1);
+        EXPECT_FALSE(dlg.SaveExitBtn->isEnabled()) << "view mode: only cancel";
+        EXPECT_TRUE(dlg.PositionDKKEdit->ReadOnly());
+        EXPECT_FALSE(dlg.ForIFNSEdit->isEnabled());
+    }
+    auto change = [](TLandCardFrm& ACard, const char* AValue, bool AOk) {
+        WhenModal<T_LandIFNSFrm>([&ACard, AValue, AOk](T_LandIFNSFrm& d) {
+            EXPECT_FALSE(d.PositionDKKEdit->ReadOnly());
+            EXPECT_TRUE(d.IFNSUnloadDatEdit->ReadOnly());
+            ACard.CDS->Edit();
+            ACard.CDS->FieldByName(QStringLiteral("PositionDKK")).SetAsString(QString::fromLatin1(AValue));
+            AOk ? d.SaveExitBtn->click() : d.ExitBtn->click();
+        });
+        return client::objects::ShowLandIFNS(ACard);
+    };
+    {
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+        card.show();
+        EXPECT_FALSE(change(card, "05", false));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("PositionDKK")).AsString(), QStringLiteral("02")) << "cancelled";
+        EXPECT_TRUE(change(card, "07", true));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("PositionDKK")).AsString(), QStringLiteral("07"));
+        card.Press(card.SaveBtn);
+    }
+    EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select PositionDKK from Land where ID = 205"), "07");
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("PositionDKK")).AsString(), QStringLiteral("07"));
+}
+
+TEST_F(LandCardDetailsTest, TheChangeLogCountsItsRowsTheFilteredOnesAndAPluginsTotal)
+{
+    EXPECT_EQ(T_UserOperFrm::GetFilePrefix(QStringLiteral("UserOperCDS_")), QStringLiteral("UserOperCDS"));
+    EXPECT_EQ(T_UserOperFrm::GetFilePrefix(QStringLiteral("__ioLog_Copy")), QStringLiteral("__ioLog"));
+    EXPECT_EQ(T_UserOperFrm::GetFilePrefix(QStringLiteral("Plain")), QStringLiteral("Plain"));
+    EXPECT_EQ(T_UserOperFrm::GetFilePrefix(QString()), QString());
+
+    db::TMemDataSet rows;
+    rows.AddField(QStringLiteral("Tables"), TFieldType::ftString, 64);
+    rows.AddField(QStringLiteral("_Hidden"), TFieldType::ftInteger);
+    rows.CreateDataSet();
+    for (int i = 0; i < 10; ++i) {
+        rows.Append();
+        rows.FieldByName(QStringLiteral("Tables")).SetAsString(QStringLiteral("Операция %1").arg(i));
+        rows.FieldByName(QStringLiteral("_Hidden")).SetAsInteger(i);
+        rows.Post();
+    }
+    {
+        T_UserOperFrm log;
+        log.InitForDataSet(&rows);
+        EXPECT_EQ(log.StatusPanel0->text(), QStringLiteral("Записей: 10"));
+        EXPECT_EQ(log.StatusPanel1->text(), QString());
+        const int hidden = ui::FindColumnIndexByFieldName(*log.cxUserOperDBGrid, QStringLiteral("_Hidden"));
+        ASSERT_GE(hidden, 0);
+        EXPECT_FALSE(log.cxUserOperDBGrid->ColumnAvailable(hidden));
+        log.cxUserOperDBGrid->DataController().SetRowFilter([](int ARow) { return ARow % 4 == 0; }); // 0, 4, 8
+        EXPECT_EQ(log.StatusPanel0->text(), QStringLiteral("Записей: 10"));
+        EXPECT_EQ(log.StatusPanel1->text(), QStringLiteral("Отфильтровано: 3"));
+        log.SetTotalRecordCount(250);
+        EXPECT_EQ(log.StatusPanel0->text(), QStringLiteral("Записей: 10/250"));
+    }
+    rows.EmptyDataSet();
+    T_UserOperFrm empty;
+    empty.InitForDataSet(&rows);
+    EXPECT_EQ(empty.StatusPanel0->text(), QStringLiteral("Записей: 0"));
+    EXPECT_FALSE(empty.actExport->isEnabled());
+}
+
+TEST_F(LandCardDetailsTest, TheLandCardsOperationsMenuShowsThePlotsChangeLog)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 203);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TLandCardFrm card; // a save writes an operation of the plot
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+        card.show();
+        card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("Проверено при инвентаризации"));
+        card.Press(card.SaveBtn);
+    }
+    const std::string count = Sql("select count(*) from UserOper where Key_ID = 203");
+    ASSERT_NE(count, "0");
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+    card.show();
+    QMenu* menu = card.AutoBtn->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QStringList items;
+    QAction* log = nullptr;
+    for (QAction* a : menu->actions()) {
+        items << a->text();
+        if (a->text() == QStringLiteral("Показать протокол операций"))
+            log = a;
+    }
+    EXPECT_FALSE(items.contains(QStringLiteral("Включить в казну"))) << "no treasury item without an action";
+    EXPECT_TRUE(items.contains(QStringLiteral("Записи об изменениях")));
+    EXPECT_TRUE(items.contains(QStringLiteral("Выгрузить в ИФНС")));
+    ASSERT_NE(log, nullptr);
+    QString shown;
+    WhenModal<T_UserOperFrm>([&shown](T_UserOperFrm& w) {
+        shown = w.StatusPanel0->text();
+        w.close();
+    });
+    log->trigger();
+    EXPECT_EQ(shown, QStringLiteral("Записей: ") + QString::fromStdString(count));
+}
