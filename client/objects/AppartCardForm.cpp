@@ -1,5 +1,7 @@
 #include "client/objects/AppartCardForm.h"
 #include "client/forms/FieldValues.h"
+#include "client/objects/CardDetailDialog.h"
+#include "client/services/exports/OutsideLibraries.h"
 
 #include "client/forms/ReestrListForm.h"
 #include "client/forms/WindowRegistration.h"
@@ -355,11 +357,19 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
         } else if (IsEditMode())
             CheckReestrCategoryChanged(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
     });
-    QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { CreateSubForm(QStringLiteral("Hist"), false); });
+    QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { ShowCardDetailModal(*this, QStringLiteral("Hist")); });
     QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { CreateSubForm(QStringLiteral("Pict"), false); });
-    QObject::connect(
-        MemorialRegNumBtn, &QPushButton::clicked, this, [this] { CreateSubForm(QStringLiteral("Memorial"), false); });
+    QObject::connect(MemorialRegNumBtn, &QPushButton::clicked, this, [this] {
+        ShowCardDetailModal(*this, QStringLiteral("Memorial"));
+        CanMemorialBtn(TextOf(CDS, "Memorial") == QLatin1String("Y"));
+    });
     QObject::connect(ClearKNumBtn, &QPushButton::clicked, this, [this] { ClearKNumBtnClick(); });
+    QObject::connect(PlanBtn, &QPushButton::clicked, this, [this] {
+        // the plan covers the whole main object; the viewer gets the client role's connection, never the server's
+        const bool readOnly = !IsEditMode() || !CardRights().TableRight(*this, QStringLiteral("Plan"), Mode());
+        services::ShowFloorPlan(static_cast<quintptr>(window()->winId()), services::Services().DirectConnectionText,
+            QStringLiteral("Appart.Main_ID=") + QString::number(IntOf(CDS, "Main_ID")), IntOf(CDS, "ID"), false, readOnly);
+    });
     // the number group's menu: the whole cadastral number to the clipboard
     auto* copy = new QAction(QStringLiteral("Копировать кадастровый номер"), KadastrPanel);
     copy->setObjectName(QStringLiteral("KNumPM_Copy"));
@@ -970,7 +980,7 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
             lbObj->setVisible(obj);
             const bool kat = R == 1 || R == 21 || R == 61 || R == 71;
             KatBuildPanel->setVisible(kat);
-            PlanBtn->setVisible(false); // the floor-plan viewer is an optional plug-in this build has not got
+            PlanBtn->setVisible(services::ImageDllExists()); // the viewer is an outside library, not always there
         } catch (const std::exception&) {
         }
         RefreshFastEdit();

@@ -6,7 +6,9 @@
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/OrmelForm.h"
 
 namespace ormel::client::objects {
 
@@ -35,6 +37,25 @@ std::unique_ptr<TOrmelClientDataSet> SourceRows(const char* ADataSetName, int AK
         throw EOrmelError(QStringLiteral("Ошибка создания провайдера на сервере!"));
     services::OpenDataSetWithParam(rows.get(), Variant(int32_t(AKey)), QStringLiteral("Key_ID"), true);
     return rows;
+}
+
+bool ShowCardDetailModal(forms::TCardForm& ACard, const QString& AAlias)
+{
+    ui::TOrmelCustomForm* form = ACard.CreateSubForm(AAlias, false);
+    if (!form)
+        return false;
+    auto* owning = dynamic_cast<datasets::IOwningWindow*>(form);
+    auto* rows = owning ? dynamic_cast<db::TClientDataSet*>(owning->DataSet(QStringLiteral("CDS_"))) : nullptr;
+    const bool wasOpen = rows && rows->Active();
+    const int savePoint = wasOpen ? rows->SavePoint() : 0;
+    const bool ok = form->ShowModal() == QDialog::Accepted;
+    if (!ok && ACard.IsEditMode() && rows) {
+        if (wasOpen)
+            rows->SetSavePoint(savePoint);
+        else
+            rows->CancelUpdates();
+    }
+    return ok;
 }
 
 bool DetailDialogAvailable(ui::TOrmelCustomCardForm& ACard, const char* ATableName)

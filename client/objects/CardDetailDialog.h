@@ -30,6 +30,9 @@ db::TDataSet* DetailDialogDataSet(forms::TCardForm& ACard, const char* ADataSetN
 // The rows of the record AKey in a working copy of the data module's detail dataset (a copied card's
 // source rows), opened; the caller frees it with FreeCDS.
 std::unique_ptr<TOrmelClientDataSet> SourceRows(const char* ADataSetName, int AKey);
+// The card's sub-form of the alias shown modally; anything but OK in an edit mode puts the sub-form's
+// rows back where they were (all changes cancelled when they were not read before). True for OK.
+bool ShowCardDetailModal(forms::TCardForm& ACard, const QString& AAlias);
 // The user may read the table in the card's register.
 bool DetailDialogAvailable(ui::TOrmelCustomCardForm& ACard, const char* ATableName);
 

@@ -1,5 +1,6 @@
 #include "client/objects/LandCardCommands.h"
 
+#include "client/objects/CardDetailDialog.h"
 #include "client/objects/LandCardForm.h"
 #include "client/objects/LandIFNSForm.h"
 #include "client/objects/ObjDoljaForm.h"
@@ -75,21 +76,7 @@ void PasteKNum(TLandCardFrm& ACard, bool AIntoKvartal)
 
 bool ShowLandDetailModal(TLandCardFrm& ACard, const QString& AAlias)
 {
-    ui::TOrmelCustomForm* form = ACard.CreateSubForm(AAlias, false);
-    if (!form)
-        return false;
-    auto* owning = dynamic_cast<datasets::IOwningWindow*>(form);
-    auto* rows = owning ? dynamic_cast<db::TClientDataSet*>(owning->DataSet(QStringLiteral("CDS_"))) : nullptr;
-    const bool wasOpen = rows && rows->Active();
-    const int savePoint = wasOpen ? rows->SavePoint() : 0;
-    const bool ok = form->ShowModal() == QDialog::Accepted;
-    if (!ok && ACard.IsEditMode() && rows) {
-        if (wasOpen)
-            rows->SetSavePoint(savePoint);
-        else
-            rows->CancelUpdates();
-    }
-    return ok;
+    return ShowCardDetailModal(ACard, AAlias);
 }
 
 bool ShowLandIFNS(TLandCardFrm& ACard)

@@ -9,7 +9,8 @@ using namespace ormel::test;
 namespace {
 
 // The columns whose book is found by name, and the values each may hold besides the book's ids:
-// SpBase_ID 0 means every base; Arenda_ID is a contract of either table (property or land).
+// SpBase_ID 0 means every base; Arenda_ID is a contract of either table (property or land); a history
+// link's Hist_ID is any register object.
 const char* const kMissesSql = R"(
     create temp table RefPairs as
     select c.table_schema as s, c.table_name as t, c.column_name as col, b.table_schema as bs, b.table_name as bt
@@ -29,6 +30,7 @@ const char* const kMissesSql = R"(
        and exists (select 1 from information_schema.columns k
                     where k.table_schema = b.table_schema and k.table_name = b.table_name and k.column_name = 'id');
     update RefPairs set bs = 'public', bt = 'allarendatableview' where col = 'arenda_id';
+    update RefPairs set bs = 'public', bt = 'allobjectsview' where t = 'hist' and col = 'hist_id';
     create temp table RefMisses (what text);
     do $$
     declare r record; n bigint; vals text;

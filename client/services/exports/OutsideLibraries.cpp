@@ -279,6 +279,34 @@ bool ToIFNSDllExists()
     return QFileInfo::exists(OutsideLibraryPath(QStringLiteral("ToIFNSDll")));
 }
 
+QString ImageDllPath()
+{
+    return OutsideLibraryPath(QStringLiteral("Image"));
+}
+
+bool ImageDllExists()
+{
+    return QFileInfo::exists(ImageDllPath());
+}
+
+void ShowFloorPlan(
+    quintptr AppHandle, const QString& ConnectionString, const QString& Filter, int ObjectID, bool DemoMode, bool ReadOnly)
+{
+    TOutsideLibrary lib(ImageDllPath());
+    if (!lib.Load()) {
+        ShowError(QStringLiteral("Невозможно загрузить библиотеку Image.dll"));
+        return;
+    }
+    using TFloorShow = void (*)(quintptr, const char16_t*, const char16_t*, int32_t, int32_t, int32_t);
+    auto proc = lib.Proc<TFloorShow>("FloorShow");
+    if (!proc) {
+        ShowError(QStringLiteral("Ошибка импорта функции настройки (FloorShow) из библиотеки (Image.dll)"));
+        return; // the library goes with the scope
+    }
+    const std::u16string connection = Wide(ConnectionString), filter = Wide(Filter);
+    proc(AppHandle, connection.c_str(), filter.c_str(), ObjectID, DemoMode ? 1 : 0, ReadOnly ? 1 : 0);
+}
+
 bool ArcViewDbfDllExists()
 {
     return QFileInfo::exists(OutsideLibraryPath(QStringLiteral("ArcViewDbf")));

@@ -49,6 +49,12 @@ QString OutsideLibraryDir();
 void SetOutsideLibraryDir(const QString& ADir);
 QString OutsideLibraryPath(const QString& AName);
 bool ToIFNSDllExists();
+// The floor-plan viewer: its library's file, whether it is there (the cards offer their plan only then),
+// and one call of its FloorShow, the library loaded for that call only.
+QString ImageDllPath();
+bool ImageDllExists();
+void ShowFloorPlan(
+    quintptr AppHandle, const QString& ConnectionString, const QString& Filter, int ObjectID, bool DemoMode, bool ReadOnly);
 bool ArcViewDbfDllExists();
 void ExportToIFNS(const QString& AText);
 // The ArcView section of the user's settings file: read afresh before each exchange.

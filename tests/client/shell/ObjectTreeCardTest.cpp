@@ -201,7 +201,8 @@ TEST_F(ObjectTreeCardTest, TheLayoutDesignerWorksOnTheEmbeddedCardsDocksAndBring
             "insert into design.PageLayouts (ID, Reestr_ID, PageControlName, PageAlias, PageTitle, PageIndex) values (9902, "
                 + reestr + ", 'PageControl', 'PageX', 'Лишняя', 5)");
     }
-    const objects::TLandCardFrm* before = card.LCardFrm;
+    // the old card is marked: a new one may be made where the old one lay
+    card.LCardFrm->setProperty("ReplacedCard", true);
     {
         MessageLog answers; // "Да"
         card.dsgnactResetMaket->trigger();
@@ -214,7 +215,7 @@ TEST_F(ObjectTreeCardTest, TheLayoutDesignerWorksOnTheEmbeddedCardsDocksAndBring
                   + reestr),
         "Page1:Основные");
     ASSERT_NE(card.LCardFrm, nullptr);
-    EXPECT_NE(card.LCardFrm, before);
+    EXPECT_FALSE(card.LCardFrm->property("ReplacedCard").toBool()) << "the card made afresh";
     EXPECT_EQ(card.EmbeddedForm, card.LCardFrm);
     EXPECT_EQ(card.LCardFrm->CDS->FieldByName(QStringLiteral("ID")).AsString().toStdString(), plot);
     EXPECT_EQ(card.Mode(), 7);

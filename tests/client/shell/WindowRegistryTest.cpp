@@ -34,8 +34,8 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 
 // The windows the openers reach that later issues build; a window built leaves this list.
 const char* const kNotYetBuilt[] = {"T_AdrFIASFrmEditor", "T_ApArPartsFrm", "T_buhTransFrm", "T_CreditPayParamsFrm", "T_DocFrm",
-    "T_FamilyFrm", "T_NPArhReasonFrm", "T_TelFrm", "T_UserOperFrm", "TAllReestrSpisFrm", "TAllReestrSpisFrm.ObjectList",
-    "TAppUnLockFrm", "TArendaCardFrm.FirstInit", "TArendaCardFrm.ObjectCard", "TArhFrm", "TArSpisFrm", "TArSpisFrm.OnPage",
+    "T_FamilyFrm", "T_NPArhReasonFrm", "T_TelFrm", "TAllReestrSpisFrm", "TAllReestrSpisFrm.ObjectList", "TAppUnLockFrm",
+    "TArendaCardFrm.FirstInit", "TArendaCardFrm.ObjectCard", "TArhFrm", "TArSpisFrm", "TArSpisFrm.OnPage",
     "TAssignmentRightsWizardFrm", "TAutoNachCreditPlatFrm", "TBalObjExportFrm", "TBaseFrm", "TBuhBlockSumFrm", "TBuhFutureSumFrm",
     "TBuhPlanFrm", "TBuildCardFrm.Init", "TBuildSpisFrm", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard",
     "TCardLockFrm", "TChangeOwnerMasterFrm", "TChangeReestrMasterFrm", "TCMCCardFrm.ObjectCard", "TCMCRenumReasonFrm",
