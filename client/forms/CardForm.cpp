@@ -355,6 +355,13 @@ void TCardForm::ReInitCanCard(bool AFullReInit)
             if (FSubForms.value(s.Alias))
                 CreateSubForm(s.Alias, true);
     }
+    // the forms of the declared dock panels already filled follow the card's record and mode (each does
+    // nothing when neither changed)
+    for (ui::TOrmelDockPanel* panel : findChildren<ui::TOrmelDockPanel*>())
+        for (const TBuiltComponent& c : FBuilt.Components)
+            if (c.Node->Kind == TNodeKind::DockPanel && !c.Node->FormClass.isEmpty() && c.Widget == panel)
+                if (auto* d = dynamic_cast<ui::IOrmelDetailForm*>(panel->EmbeddedForm()))
+                    d->Init(*this, panel->Alias());
     AfterReInitCanCard(AFullReInit);
 }
 

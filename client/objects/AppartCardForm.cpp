@@ -297,6 +297,9 @@ const TCardDecl& TAppartCardFrm::Declaration()
                 {
                     Panel(ORMEL_MEMBER(krNachPlatGDFormDisplay), TLayout::Vertical, {}).WithStretch(1),
                 }),
+            // the object's details, each form filled when its page is first shown
+            Page(ORMEL_MEMBER(KoefTab), QStringLiteral("Коэффициенты"),
+                {DockPanel(QStringLiteral("Koef"), QStringLiteral("Коэффициенты"), QStringLiteral("T_KFrm"))}),
         };
         // a copy is a new object: not its register number, holder, treasury marks, exclusion or inclusion document
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("DocsIn_ID"),

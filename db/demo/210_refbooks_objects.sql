@@ -20,6 +20,7 @@ INSERT INTO SpKoef (ID, Name, FullName, WorkName, Litera, Ur, CanModify) VALUES
  (14, 'Площадь по регистрации', 'Площадь по свидетельству о регистрации', 'RegS', NULL, 8, 'N'),
  (15, 'Кадастровая стоимость', 'Кадастровая стоимость, руб.', 'CadastrCost', NULL, 8, 'N'),
  (16, 'Площадь по Росреестру', 'Площадь по сведениям Росреестра', 'SquareRosreestr', NULL, 8, 'N'),
+ (17, 'УПКС', 'Удельный показатель кадастровой стоимости, руб. за кв. м', 'UPKS_2', NULL, 8, 'N'),
  (20, 'Техническое состояние', 'Техническое состояние части', 'TechState', NULL, 4, 'Y');
 INSERT INTO SpKoefK (ID, Sp_ID, Val, BegDat) VALUES (1, 6, 1.1, '2020-01-01');
 -- The base rate of the premises formula, so that the property register's rent calculation gives a sum.

@@ -255,8 +255,8 @@ TEST_F(CardFormTest, SubFormsAreMadeWhenFirstAskedForOrWhenTheirPageIsFirstShown
     EXPECT_EQ(card->CreateSubForm(QStringLiteral("Hist"), false), hist);
     EXPECT_EQ(TNotesFrm::Made, 2);
     const int inits = TNotesFrm::Inits;
-    card->ReInitCanCard(true); // a full re-initialisation reaches the sub-forms made so far
-    EXPECT_EQ(TNotesFrm::Inits, inits + 1);
+    card->ReInitCanCard(true); // a full re-initialisation reaches the sub-forms made so far and the page's form
+    EXPECT_EQ(TNotesFrm::Inits, inits + 2);
     EXPECT_EQ(card->CreateSubForm(QStringLiteral("Unknown"), false), nullptr);
 }
 

@@ -1,0 +1,363 @@
+#include "client/details/KoefForm.h"
+
+#include "client/forms/CardForm.h"
+#include "client/forms/DetailForms.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/ChoiceCopies.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/OrmelDocEdit.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
+
+#include <QMetaObject>
+#include <QPushButton>
+#include <cmath>
+
+namespace ormel::client::details {
+
+ORMEL_REGISTER_DETAIL_FORM(T_KFrm);
+
+namespace {
+
+using Self = T_KFrm;
+using namespace forms;
+
+const TNode& RowLayout()
+{
+    static const TNode n = Panel(TLayout::Form,
+        {
+            Field(ORMEL_MEMBER(KoefDBLEdit), "SpKoef_ID", QStringLiteral("Коэф-т")).List("SpKoefCDS"),
+            Row(QStringLiteral("Величина"),
+                {
+                    Field(ORMEL_MEMBER(ValDBEdit), "Val"),
+                    Field(ORMEL_MEMBER(SDBEdit), "S", QStringLiteral("На пл.")),
+                }),
+            Custom(ORMEL_MEMBER(DocEdit)),
+            Row(QStringLiteral("Период: "),
+                {
+                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("с")).OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("по")).OfKind(ui::TValueKind::vkDate),
+                }),
+            Field(ORMEL_MEMBER(OnDatDBEdit), "OnDat", QStringLiteral("На дату")).OfKind(ui::TValueKind::vkDate),
+            Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
+        });
+    return n;
+}
+
+// A register-tree item the database may not have holds no register.
+bool InItem(int AReestr, const char* AWorkName)
+{
+    try {
+        return services::IsReestrInItem(AReestr, QString::fromLatin1(AWorkName));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The registers whose first coefficient is not the total area.
+bool NoAreaRegister(int AReestr)
+{
+    for (int r : {12, 23, 24, 28, 33, 34})
+        if (r == AReestr)
+            return true;
+    return InItem(AReestr, "sUrFiz") || InItem(AReestr, "sDvig");
+}
+
+QString Text(const db::TDataSet* ADataSet, const char* AField)
+{
+    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+double Num(const db::TDataSet* ADataSet, const char* AField)
+{
+    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
+    return f && !f->IsNull() ? f->AsFloat() : 0;
+}
+
+bool DayInRow(const db::TDataSet* ADataSet, double ADay)
+{
+    const db::TField* b = ADataSet->FindField(QStringLiteral("BegDat"));
+    const db::TField* e = ADataSet->FindField(QStringLiteral("EndDat"));
+    return (!b || b->IsNull() || std::floor(b->AsDateTime().Value()) <= ADay)
+        && (!e || e->IsNull() || std::floor(e->AsDateTime().Value()) >= ADay);
+}
+
+} // namespace
+
+const TTimeSlicedDecl& T_KFrm::Decl()
+{
+    static const TTimeSlicedDecl d {.Alias = QStringLiteral("Koef"),
+        .CurrentName = "Tek_KFrm",
+        .DataSetName = "KoefCDS_",
+        .LandDataSetName = "LKoefCDS_",
+        .Generator = QStringLiteral("Koef"),
+        .Table = QStringLiteral("Koef"),
+        .KindField = QStringLiteral("SpKoef_ID"),
+        .Caption = QStringLiteral("Коэффициенты объекта"),
+        .AddCaption = QStringLiteral("Добавить коэф-т"),
+        .DelCaption = QStringLiteral("Удалить коэф-т"),
+        .CopyError = QStringLiteral("Ошибка импорта таблицы коэффициентов для данного объекта!\r\n"),
+        .CopyOnlyIntoEmpty = false,
+        .Grid = {.StorageName = QStringLiteral("Коэффициенты"),
+            .Columns = {{"Koef", QStringLiteral("Коэффициент"), 30}, {"RealVal", QStringLiteral("Вел-на"), 12},
+                {"S", QStringLiteral("На S"), 10}, {"BegDat", QStringLiteral("Начало"), 10},
+                {"EndDat", QStringLiteral("Окончание"), 10}, {"ID", QStringLiteral("Код"), 6},
+                {"Prim", QStringLiteral("Примечание"), 30}}}};
+    return d;
+}
+
+T_KFrm::T_KFrm(QWidget* AParent)
+    : TTimeSlicedForm(Decl(), AParent)
+{
+    setObjectName(QStringLiteral("_KFrm"));
+    BuildRows(RowLayout());
+    DocEdit->SetCaption(QStringLiteral("Документ"));
+    DocEdit->SetDataSource(DS);
+    DocEdit->SetDataField(QStringLiteral("Docs_ID"));
+    // a typed kind the user may not edit is refused; a chosen one brings its current value
+    KoefDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (!AValue.IsEmptyOrNull() && !KindAllowed(AValue.AsInteger(), true)) {
+            AValid = false;
+            AError = QStringLiteral("У Вас нет прав на выполненение операции.");
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this, [this] { KoefChosen(); }, Qt::QueuedConnection);
+    };
+}
+
+bool T_KFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString&)
+{
+    bool perRecord = false;
+    return services::CheckUserRights(
+        ACard.CDS, ACard.OrmelProperties().Reestr(), 1, QStringLiteral("Koef"), -1, true, perRecord, false);
+}
+
+void T_KFrm::InitKoef(const TTimeSlicedInit& AInit, bool AIsArenda, int AsysSpGroup_ID, int AUroven)
+{
+    IsArenda = AIsArenda;
+    sysSpGroup_ID = AsysSpGroup_ID;
+    Uroven = AUroven;
+    FKoefInit = true;
+    InitDetail(AInit);
+}
+
+void T_KFrm::BeforeOpen()
+{
+    if (!FKoefInit) {
+        // the alias entry: a card's own coefficients
+        IsArenda = false;
+        sysSpGroup_ID = 0;
+        Uroven = 0;
+    }
+    FKoefInit = false;
+    const bool part = MasterCDS && MasterCDS->FindField(QStringLiteral("SpPartsName_ID"));
+    if (Uroven == 10 && sysSpGroup_ID == 1)
+        AdmTable = QStringLiteral("PenjaK");
+    else if (Uroven == 10 && sysSpGroup_ID == 2)
+        AdmTable = QStringLiteral("UVK");
+    else if (part)
+        AdmTable = QStringLiteral("PartsKoef");
+    else if (InItem(FReestr, "sArendaTable") || InItem(FReestr, "sLArendaTable"))
+        AdmTable = MasterCDS ? QStringLiteral("Koef") : QStringLiteral("ArKoef");
+    else if (MasterCDS && MasterCDS->FindField(QStringLiteral("SpOwnerType_ID")))
+        AdmTable = QStringLiteral("NlgKoef");
+    else
+        AdmTable = QStringLiteral("Koef");
+    DocEdit->setVisible(Uroven != 10);
+}
+
+void T_KFrm::AfterOpen()
+{
+    if (Uroven == 0) {
+        if (MasterCDS && MasterCDS->FindField(QStringLiteral("SpPartsName_ID")))
+            Uroven = 3;
+        else if (InItem(IntOf(CDS, QStringLiteral("SpReestr_ID")), "sDvig") || InItem(FReestr, "sDvig"))
+            Uroven = 8;
+        else
+            Uroven = 2;
+    }
+    const bool hasPrim = CDS_->FindField(QStringLiteral("Prim")) != nullptr;
+    PrimDBEdit->setVisible(hasPrim);
+    OnDatDBEdit->setVisible(CDS_->FindField(QStringLiteral("OnDat")) != nullptr);
+    QString caption = Uroven == 10 ? QStringLiteral("Индивидуальные ставки расчета пени") : Decl().Caption;
+    if (Uroven == 10) {
+        AddBtn->setText(QStringLiteral("Добавить ставку"));
+        DelBtn->setText(QStringLiteral("Удалить ставку"));
+    }
+    if (ForSp_ID != 0) {
+        db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpKoefCDS"));
+        const Variant name = book.Active()
+            ? book.Lookup(QStringLiteral("ID"), Variant(int32_t(ForSp_ID)), QStringLiteral("FullName"))
+            : Variant();
+        caption += QStringLiteral(" (") + (name.IsEmptyOrNull() ? QString() : name.AsString()) + QStringLiteral(")");
+    }
+    setWindowTitle(caption);
+}
+
+Variant T_KFrm::OwnerKey() const
+{
+    if (IsArenda && CDS && CDS->FindField(QStringLiteral("Main_ID")))
+        return CDS->FieldByName(QStringLiteral("Main_ID")).Value();
+    return TTimeSlicedForm::OwnerKey();
+}
+
+void T_KFrm::FillNewRow(bool AWasEmpty)
+{
+    if (sysSpGroup_ID != 0)
+        CDS_->FieldByName(QStringLiteral("sysSpGroup_ID")).SetAsInteger(sysSpGroup_ID);
+    const Variant ownerID = CDS->FieldByName(QStringLiteral("ID")).Value();
+    if (Uroven == 10 || IsArenda) {
+        if (CDS->FindField(QStringLiteral("Main_ID")))
+            CDS_->FieldByName(QStringLiteral("Key_ID")).SetValue(CDS->FieldByName(QStringLiteral("Main_ID")).Value());
+        CDS_->FieldByName(QStringLiteral("Arenda_ID")).SetValue(ownerID);
+        if (Uroven == 10) {
+            CDS_->FieldByName(QStringLiteral("S")).SetAsFloat(1);
+            bool ok = false;
+            const int round = services::ReadConstValue(QStringLiteral("Round_St_Pen"), QStringLiteral("3")).toInt(&ok);
+            CDS_->FieldByName(QStringLiteral("RoundedTo")).SetAsInteger(ok ? round : 3);
+        }
+        return;
+    }
+    if (MasterCDS && MasterCDS->FindField(QStringLiteral("SpOwnerType_ID"))) {
+        CDS_->FieldByName(QStringLiteral("Key_ID")).SetValue(ownerID);
+        CDS_->FieldByName(QStringLiteral("Owners_ID")).SetValue(MasterCDS->FieldByName(QStringLiteral("ID")).Value());
+        return;
+    }
+    const bool part = MasterCDS && MasterCDS->FindField(QStringLiteral("SpPartsName_ID"));
+    if (MasterCDS && !part) {
+        const db::TField* obj = MasterCDS->FindField(QStringLiteral("Obj_ID"));
+        CDS_->FieldByName(QStringLiteral("Key_ID")).SetValue(obj ? obj->Value() : ownerID);
+        if (MasterCDS->FindField(QStringLiteral("Key_ID"))) {
+            CDS_->FieldByName(QStringLiteral("Arenda_ID")).SetValue(MasterCDS->FieldByName(QStringLiteral("Key_ID")).Value());
+            CDS_->FieldByName(QStringLiteral("ArObj_ID")).SetValue(MasterCDS->FieldByName(QStringLiteral("ID")).Value());
+        }
+    }
+    if (CDS_->FieldByName(QStringLiteral("Key_ID")).IsNull())
+        CDS_->FieldByName(QStringLiteral("Key_ID")).SetValue(ownerID);
+    int kind = ForSp_ID;
+    if (kind == 0 && AWasEmpty) {
+        if (part)
+            kind = 3;
+        else if (!MasterCDS && CDS->FindField(QStringLiteral("SpReestr_ID"))
+            && !NoAreaRegister(IntOf(CDS, QStringLiteral("SpReestr_ID"))))
+            kind = 1;
+    }
+    if (kind != 0)
+        CDS_->FieldByName(QStringLiteral("SpKoef_ID")).SetAsInteger(kind);
+}
+
+QString T_KFrm::FirstEditor() const
+{
+    return CDS_->FieldByName(QStringLiteral("SpKoef_ID")).IsNull() ? QStringLiteral("KoefDBLEdit") : QStringLiteral("ValDBEdit");
+}
+
+void T_KFrm::ApplyEditable(bool ARowEditable, bool AValueEditable)
+{
+    KoefDBLEdit->SetReadOnly(!AValueEditable || ForSp_ID != 0);
+    const bool fromBook = Text(CDS_, "ValFromSpr") == QLatin1String("Y");
+    ValDBEdit->SetReadOnly(!AValueEditable || fromBook);
+    OnDatDBEdit->SetReadOnly(!AValueEditable);
+    BegDatDBEdit->SetReadOnly(!ARowEditable);
+    EndDatDBEdit->SetReadOnly(!ARowEditable);
+    PrimDBEdit->SetReadOnly(!ARowEditable);
+    // the area a coefficient applies to is asked only of the kinds that apply to an area
+    const bool lgotS = Uroven == 10 || Text(CDS_, "CanLgotS") == QLatin1String("Y");
+    SDBEdit->setVisible(lgotS);
+    SDBEdit->SetReadOnly(!AValueEditable || !lgotS);
+    OnDatDBEdit->setVisible(CDS_->FindField(QStringLiteral("OnDat")) && Text(CDS_, "UseOnDat") == QLatin1String("Y"));
+}
+
+void T_KFrm::KoefChosen()
+{
+    if (!InEdit(CDS_) || !FIsEvent || CDS_->FieldByName(QStringLiteral("SpKoef_ID")).IsNull())
+        return;
+    Variant val;
+    TDateTime beg, end;
+    bool found = false;
+    try {
+        db::TDataSet& history = services::RefBookDataSet(QStringLiteral("SpKoefKCDS"));
+        found = services::GetCurrentKoefVal(CDS_, &history, IntOf(CDS_, QStringLiteral("SpKoef_ID")), val, beg, end);
+    } catch (const std::exception&) {
+        found = false; // no value history to read: the value stays the user's
+    }
+    if (found) {
+        if (Text(CDS_, "ValFromSpr") == QLatin1String("Y"))
+            CDS_->FieldByName(QStringLiteral("Val")).SetValue(val);
+        else if (std::abs(Num(CDS_, "Val")) < 0.00001 && CDS_->FieldByName(QStringLiteral("BegDat")).IsNull()
+            && CDS_->FieldByName(QStringLiteral("EndDat")).IsNull()) {
+            CDS_->FieldByName(QStringLiteral("Val")).SetValue(val);
+            if (beg.Value() != 0)
+                CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(beg);
+            if (end.Value() != 0)
+                CDS_->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(end);
+        }
+    }
+    const QString work = Text(CDS_, "WorkName");
+    if (CDS_->FieldByName(QStringLiteral("Val")).IsNull()) {
+        if (work.compare(QLatin1String("UPKS_2"), Qt::CaseInsensitive) == 0)
+            CalcKoefValFromArea(1);
+        else if (work.compare(QLatin1String("CADASTRCOST"), Qt::CaseInsensitive) == 0)
+            CalcKoefValFromArea(2);
+    }
+    CanEdit(true);
+}
+
+void T_KFrm::CalcKoefValFromArea(int AKind)
+{
+    if (!CDS_->FindField(QStringLiteral("WorkName")))
+        return;
+    // the row is posted unchecked for the scan and goes back into edit after it: its checks run when the
+    // user posts it
+    const bool wasEvent = FIsEvent;
+    FIsEvent = false;
+    if (InEdit(CDS_))
+        CDS_->Post();
+    const int rowID = IntOf(CDS_, QStringLiteral("ID"));
+    const db::TField* begField = CDS_->FindField(QStringLiteral("BegDat"));
+    const double day = std::floor(begField && !begField->IsNull() ? begField->AsDateTime().Value() : TDateTime::Today().Value());
+    const QLatin1String sourceWork = AKind == 1 ? QLatin1String("CADASTRCOST") : QLatin1String("UPKS_2");
+    double area = 0, source = 0;
+    Variant sourceBeg, sourceEnd;
+    CDS_->DisableControls();
+    for (CDS_->First(); !CDS_->Eof(); CDS_->Next()) {
+        if (IntOf(CDS_, QStringLiteral("ID")) == rowID || !DayInRow(CDS_, day))
+            continue;
+        if (IntOf(CDS_, QStringLiteral("SpKoef_ID")) == 1)
+            area = Num(CDS_, "Val");
+        else if (Text(CDS_, "WorkName").compare(sourceWork, Qt::CaseInsensitive) == 0) {
+            source = Num(CDS_, "Val");
+            sourceBeg = CDS_->FieldByName(QStringLiteral("BegDat")).Value();
+            sourceEnd = CDS_->FieldByName(QStringLiteral("EndDat")).Value();
+        }
+    }
+    CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(rowID)));
+    CDS_->Edit();
+    if (area > 0 && source > 0) {
+        CDS_->FieldByName(QStringLiteral("Val")).SetAsFloat(AKind == 1 ? source / area : source * area);
+        CDS_->FieldByName(QStringLiteral("BegDat")).SetValue(sourceBeg);
+        CDS_->FieldByName(QStringLiteral("EndDat")).SetValue(sourceEnd);
+    }
+    if (db::TField* f = CDS_->FindField(QStringLiteral("LastAccess")))
+        f->SetAsDateTime(TDateTime::Now());
+    FIsEvent = wasEvent;
+    CDS_->EnableControls();
+}
+
+Variant T_KFrm::Value(const QString& AName) const
+{
+    if (AName == QLatin1String("Uroven"))
+        return Variant(int32_t(Uroven));
+    if (AName == QLatin1String("sysSpGroup_ID"))
+        return sysSpGroup_ID == 0 ? Variant() : Variant(int32_t(sysSpGroup_ID));
+    if (AName == QLatin1String("OnDatPanelVisible"))
+        return Variant(OnDatDBEdit && !OnDatDBEdit->isHidden());
+    return TTimeSlicedForm::Value(AName);
+}
+
+} // namespace ormel::client::details

@@ -1,0 +1,52 @@
+#pragma once
+// The coefficients of a record (T_KFrm, alias "Koef"): its areas, lengths, costs and rates by period. The
+// fullest member of the time-sliced forms: levels (object, part of premises, movable property, rates),
+// rate groups, the value from the reference book, the area it applies to and the date it was formed on,
+// and the cost per square metre worked out from the cadastral cost and the area.
+#include "client/details/TimeSlicedForm.h"
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+class TOrmelDBLookupComboBox;
+} // namespace ormel::ui
+
+namespace ormel::client::details {
+
+class T_KFrm : public TTimeSlicedForm {
+public:
+    explicit T_KFrm(QWidget* AParent = nullptr);
+    static const TTimeSlicedDecl& Decl();
+    static bool FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias);
+
+    // The full initialisation with the coefficient arguments; Uroven 0 is worked out from the owner.
+    void InitKoef(const TTimeSlicedInit& AInit, bool AIsArenda, int AsysSpGroup_ID, int AUroven);
+
+    // The kind just chosen for the row being edited: its current reference value and, for the cost per
+    // square metre and the cadastral cost, the value worked out from the other and the area.
+    void KoefChosen();
+    // AKind 1: Val := cadastral cost / area; 2: Val := cost per square metre × area, over the rows valid
+    // on the row's begin date; the row takes the source row's period.
+    void CalcKoefValFromArea(int AKind);
+
+    int Uroven = 0, sysSpGroup_ID = 0;
+    bool IsArenda = false;
+
+    ui::TOrmelDBLookupComboBox* KoefDBLEdit = nullptr;
+    ui::TOrmelDataEditor *ValDBEdit = nullptr, *SDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr,
+                         *OnDatDBEdit = nullptr, *PrimDBEdit = nullptr;
+
+    Variant Value(const QString& AName) const override;
+
+protected:
+    void BeforeOpen() override;
+    void AfterOpen() override;
+    void FillNewRow(bool AWasEmpty) override;
+    void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
+    Variant OwnerKey() const override;
+    QString FirstEditor() const override;
+
+private:
+    bool FKoefInit = false;
+};
+
+} // namespace ormel::client::details

@@ -1,0 +1,494 @@
+#include "client/details/TimeSlicedForm.h"
+
+#include "client/forms/CardForm.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/ObjectRecords.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelDocEdit.h"
+#include "ui/OrmelGrid.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace ormel::client::details {
+
+namespace {
+
+double DayOf(const db::TDataSet* ADataSet, const char* AField)
+{
+    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
+    return f && !f->IsNull() ? std::floor(f->AsDateTime().Value()) : 0;
+}
+
+QPushButton* AddButton(QHBoxLayout* ALayout, QWidget* AParent, const char* AName, const QString& ACaption)
+{
+    auto* b = new QPushButton(ACaption, AParent);
+    b->setObjectName(QString::fromLatin1(AName));
+    ALayout->addWidget(b);
+    return b;
+}
+
+// Controls and events of the dataset off while the form works on it, on again however it leaves.
+class TQuiet {
+public:
+    explicit TQuiet(db::TDataSet* ADataSet)
+        : FDataSet(ADataSet)
+    {
+        if (FDataSet)
+            FDataSet->DisableControls();
+    }
+    ~TQuiet()
+    {
+        if (FDataSet)
+            FDataSet->EnableControls();
+    }
+    TQuiet(const TQuiet&) = delete;
+    TQuiet& operator=(const TQuiet&) = delete;
+
+private:
+    db::TDataSet* FDataSet;
+};
+
+} // namespace
+
+int IntOf(const db::TDataSet* ADataSet, const QString& AField)
+{
+    if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
+        return 0;
+    const db::TField* f = ADataSet->FindField(AField);
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+bool InEdit(const db::TDataSet* ADataSet)
+{
+    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
+}
+
+TTimeSlicedForm::TTimeSlicedForm(const TTimeSlicedDecl& ADecl, QWidget* AParent)
+    : TOrmelForm(AParent)
+    , FDecl(ADecl)
+{
+    setWindowTitle(FDecl.Caption);
+    DS = new db::TDataSource;
+    auto* root = new QVBoxLayout(this);
+    cxGrid = new ui::TOrmelGrid(this);
+    cxGrid->setObjectName(QStringLiteral("cxGrid"));
+    Grid = cxGrid->ActiveView();
+    Grid->setObjectName(QStringLiteral("Grid"));
+    root->addWidget(cxGrid, 1);
+    EditPanel = new QWidget(this);
+    EditPanel->setObjectName(QStringLiteral("EditPanel"));
+    root->addWidget(EditPanel);
+
+    AddDelPanel = new QWidget(this);
+    AddDelPanel->setObjectName(QStringLiteral("AddDelPanel"));
+    auto* al = new QHBoxLayout(AddDelPanel);
+    al->setContentsMargins(0, 0, 0, 0);
+    AddBtn = AddButton(al, AddDelPanel, "AddBtn", FDecl.AddCaption);
+    DelBtn = AddButton(al, AddDelPanel, "DelBtn", FDecl.DelCaption);
+    al->addStretch(1);
+    root->addWidget(AddDelPanel);
+
+    BottomPanel = new QWidget(this);
+    BottomPanel->setObjectName(QStringLiteral("BottomPanel"));
+    auto* bl = new QHBoxLayout(BottomPanel);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->addStretch(1);
+    SaveExitBtn = AddButton(bl, BottomPanel, "SaveExitBtn", QStringLiteral("Выполнить"));
+    QFont bold = SaveExitBtn->font();
+    bold.setBold(true);
+    SaveExitBtn->setFont(bold);
+    ExitBtn = AddButton(bl, BottomPanel, "ExitBtn", QStringLiteral("  Отменить"));
+    root->addWidget(BottomPanel);
+    QObject::connect(AddBtn, &QPushButton::clicked, this, [this] { AddBtnClick(); });
+    QObject::connect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
+    QObject::connect(SaveExitBtn, &QPushButton::clicked, this, [this] { SaveExitBtnClick(); });
+    QObject::connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+    resize(720, 420);
+    // the form is the current one of its kind from its creation; the one before comes back at its end
+    if (services::HasServices()) {
+        FPrevious = services::Services().Windows().Register(QString::fromLatin1(FDecl.CurrentName), this);
+        FRegistered = true;
+    }
+}
+
+TTimeSlicedForm::~TTimeSlicedForm()
+{
+    if (CDS_ && CDS_->Active()) {
+        if (result() != QDialog::Accepted && !InFormDisplay) {
+            // a modal window closed otherwise undoes what was changed in it
+            if (InEdit(CDS_))
+                CDS_->Cancel();
+            if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_); c && CDSPoint >= 0) {
+                UseFullValidate = true;
+                c->SetSavePoint(CDSPoint);
+            }
+        }
+        RestoreFilter();
+    }
+    if (FRegistered && services::HasServices()) {
+        const QString name = QString::fromLatin1(FDecl.CurrentName);
+        if (services::Services().Windows().Find(name) == this)
+            services::Services().Windows().Register(name, FPrevious);
+    }
+    Grid->SetDataSet(nullptr);
+    delete DS;
+}
+
+void TTimeSlicedForm::BuildRows(const forms::TNode& ALayout)
+{
+    forms::Build(*this, ALayout, EditPanel, DS);
+    Loaded();
+}
+
+const char* TTimeSlicedForm::SourceDataSetName(int AReestr) const
+{
+    if (FDecl.LandDataSetName) {
+        const int kind = services::GetReestrQueryNameID(AReestr);
+        if (kind == 3 || kind == 8)
+            return FDecl.LandDataSetName;
+    }
+    return FDecl.DataSetName;
+}
+
+bool TTimeSlicedForm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    bool perRecord = false;
+    return TOrmelForm::CheckFormAvailable(ACard, AAlias)
+        && services::CheckUserRights(ACard.CDS, ACard.OrmelProperties().Reestr(), 1, FDecl.Table, -1, true, perRecord, false);
+}
+
+void TTimeSlicedForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    auto* card = AAlias == FDecl.Alias ? dynamic_cast<forms::TCardForm*>(&ACard) : nullptr;
+    if (!card)
+        throw EOrmelError(QStringLiteral("Недопустимый псевдоним формы"));
+    int mode = card->Mode();
+    if (card->InReInit && mode == 4)
+        mode = 2;
+    if (!CDS_) {
+        const int reestr = card->OrmelProperties().Reestr();
+        CDS_ = card->CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(SourceDataSetName(reestr))),
+            FDecl.Alias, card, true, true, true, mode, false);
+    }
+    // the same card in the same mode on the same record: nothing to do
+    const Variant key = card->CDS && card->CDS->Active() ? card->CDS->FieldByName(QStringLiteral("ID")).Value() : Variant();
+    if (!card->InReInit && mode == FMode && card->CDS == CDS && key == FOwnerID)
+        return;
+    FOwnerID = key;
+    TTimeSlicedInit init;
+    init.CDS = card->CDS;
+    init.Rows = CDS_;
+    init.Card = card;
+    init.Docs = card->DetailDataSet(QStringLiteral("Docs"));
+    init.Mode = mode;
+    init.OldID = card->OldCDSID;
+    init.Reestr = card->OrmelProperties().Reestr();
+    InitDetail(init);
+}
+
+Variant TTimeSlicedForm::OwnerKey() const
+{
+    return CDS ? CDS->FieldByName(QStringLiteral("ID")).Value() : Variant();
+}
+
+void TTimeSlicedForm::InitDetail(const TTimeSlicedInit& AInit)
+{
+    ForSp_ID = AInit.ForSpID;
+    CDS = AInit.CDS;
+    CDS_ = AInit.Rows;
+    CardForm = AInit.Card;
+    InFormDisplay = AInit.InFormDisplay;
+    InitDocID = AInit.InitDocID;
+    DocsCDS = AInit.Docs;
+    FReestr = AInit.Reestr;
+    OrmelProperties().SetReestr(FReestr);
+    MasterCDS = services::GetMasterDataSet(CDS_);
+    AdmMainCDS = services::GetKoefOwnerDataSet(CDS, CDS_);
+    if (AdmTable.isEmpty())
+        AdmTable = FDecl.Table;
+    BeforeOpen();
+    DS->SetDataSet(CDS_);
+    FIsEvent = false;
+    int mode = AInit.Mode == 7 ? 1 : AInit.Mode;
+    {
+        TQuiet quiet(CDS_);
+        if (mode != 1 && !services::CheckUserRights(AdmMainCDS, FReestr, mode, AdmTable, -1, true, AdmWithSp, false))
+            mode = 1;
+        FMode = mode;
+        OrmelProperties().Mode = mode;
+        try {
+            if (!MasterCDS) {
+                if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_))
+                    if (db::TParam* p = c->Params().FindParam(QStringLiteral("sysSpGroupID")))
+                        p->SetValue(Value(QStringLiteral("sysSpGroup_ID")));
+                services::OpenDataSetWithParam(CDS_, OwnerKey(), QStringLiteral("Key_ID"), true);
+            } else if (!CDS_->Active())
+                CDS_->Open();
+            forms::ApplyListDecl(FDecl.Grid, *Grid, *CDS_);
+            if (FMode == 4 && FDecl.CopyOnlyIntoEmpty && !CDS_->IsEmpty())
+                FMode = 3;
+            if (FMode == 4 && AInit.OldID != 0 && !MasterCDS)
+                CopyRowsOf(AInit.OldID);
+        } catch (...) {
+            FIsEvent = true;
+            throw;
+        }
+    }
+    AfterOpen();
+    if (FMode == 4)
+        FMode = 3;
+    OrmelProperties().Mode = FMode;
+    if (ForSp_ID != 0)
+        LimitToKind();
+    FIsEvent = true;
+    CanEdit(false);
+    AddDelPanel->setVisible(!ViewMode());
+    BottomPanel->setVisible(!InFormDisplay && !ViewMode());
+    EditPanel->setVisible(true);
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_))
+        CDSPoint = c->SavePoint();
+    if (Grid->DataSet() != CDS_)
+        Grid->SetDataSet(CDS_);
+}
+
+void TTimeSlicedForm::CopyRowsOf(int AOldID)
+{
+    try {
+        auto* source = dynamic_cast<db::TClientDataSet*>(
+            &services::Services().DataSets().DataSet(QString::fromLatin1(SourceDataSetName(FReestr))));
+        std::unique_ptr<TOrmelClientDataSet> old = services::CreateCDSFrom(source);
+        services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldID)), QStringLiteral("Key_ID"), true);
+        const Variant key = OwnerKey();
+        for (old->First(); !old->Eof(); old->Next()) {
+            if (!FDecl.KindField.isEmpty() && !KindAllowed(IntOf(old.get(), FDecl.KindField), false))
+                continue;
+            const int id = services::GetGenValue(FDecl.Generator, true);
+            if (id == 0) {
+                if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_))
+                    c->CancelUpdates();
+                return;
+            }
+            CDS_->Append();
+            CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+            CDS_->FieldByName(QStringLiteral("Key_ID")).SetValue(key);
+            if (DocsCDS && CDS_->FindField(QStringLiteral("Docs_ID")))
+                services::RemapFieldToCopiedID(CDS_, old.get(), DocsCDS, QStringLiteral("Docs_ID"));
+            services::CopyRecordFields(old.get(), CDS_, false, true, false, false, QString());
+            CDS_->Post();
+        }
+        CDS_->First();
+    } catch (const std::exception& e) {
+        if (InEdit(CDS_))
+            CDS_->Cancel();
+        ui::ShowErrorMsg(FDecl.CopyError + QString::fromUtf8(e.what()));
+    }
+}
+
+void TTimeSlicedForm::LimitToKind()
+{
+    OldCDS_Filter = CDS_->Filter();
+    OldCDS_Filtered = CDS_->Filtered();
+    {
+        TQuiet quiet(CDS_);
+        CDS_->SetFilter(FDecl.KindField + QStringLiteral(" = ") + QString::number(ForSp_ID));
+        CDS_->SetFiltered(true);
+    }
+}
+
+void TTimeSlicedForm::RestoreFilter()
+{
+    if (ForSp_ID == 0 || !CDS_)
+        return;
+    TQuiet quiet(CDS_);
+    CDS_->SetFilter(OldCDS_Filter);
+    CDS_->SetFiltered(OldCDS_Filtered);
+}
+
+int TTimeSlicedForm::RowKind() const
+{
+    return FDecl.KindField.isEmpty() ? -1 : IntOf(CDS_, FDecl.KindField);
+}
+
+bool TTimeSlicedForm::KindAllowed(int AKindID, bool AShowMessage) const
+{
+    bool perRecord = false;
+    return services::CheckUserRights(
+        AdmMainCDS ? AdmMainCDS : CDS, FReestr, ViewMode() ? 1 : 2, AdmTable, AKindID, false, perRecord, AShowMessage);
+}
+
+void TTimeSlicedForm::CanEdit(bool AfterAdd)
+{
+    const bool ownerEmpty = !CDS || !CDS->Active() || CDS->IsEmpty();
+    const bool view = ViewMode() || ownerEmpty;
+    const bool empty = !CDS_ || !CDS_->Active() || CDS_->IsEmpty();
+    const bool allowed = AfterAdd || (!empty && KindAllowed(RowKind(), false));
+    AddBtn->setEnabled(!view);
+    const bool rowEditable = !view && allowed && !empty;
+    const bool valueEditable = rowEditable && !ValueLocked();
+    DelBtn->setEnabled(rowEditable);
+    SaveExitBtn->setEnabled(!view);
+    if (DocEdit) {
+        DocEdit->setEnabled(valueEditable || IntOf(CDS_, QStringLiteral("Docs_ID")) != 0);
+        DocEdit->SetReadOnly(!valueEditable);
+    }
+    ApplyEditable(rowEditable, valueEditable);
+}
+
+void TTimeSlicedForm::AddBtnClick()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty() || ViewMode())
+        return;
+    if (InEdit(CDS_))
+        CDS_->Post();
+    const bool wasEmpty = CDS_->IsEmpty();
+    const int id = services::GetGenValue(FDecl.Generator, true);
+    if (id == 0) {
+        CanEdit(true);
+        return;
+    }
+    NewID = id;
+    try {
+        CDS_->Append();
+        CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+        CDS_->FieldByName(QStringLiteral("Key_ID")).SetValue(OwnerKey());
+        FillNewRow(wasEmpty);
+    } catch (...) {
+        CanEdit(true);
+        throw;
+    }
+    CanEdit(true);
+    if (isVisible()) {
+        const QString first = FirstEditor();
+        if (!first.isEmpty())
+            FocusEditor(first);
+    }
+}
+
+void TTimeSlicedForm::DelBtnClick()
+{
+    if (CDS_ && CDS_->Active() && !CDS_->IsEmpty())
+        CDS_->Delete();
+    CanEdit(false);
+}
+
+void TTimeSlicedForm::SaveExitBtnClick()
+{
+    if (InEdit(CDS_))
+        CDS_->Post(); // a refused row keeps the window open
+    accept();
+}
+
+void TTimeSlicedForm::ExitBtnClick()
+{
+    reject();
+}
+
+void TTimeSlicedForm::closeEvent(QCloseEvent* e)
+{
+    if (!InFormDisplay && result() != QDialog::Accepted && InEdit(CDS_))
+        CDS_->Cancel();
+    TOrmelForm::closeEvent(e);
+}
+
+void TTimeSlicedForm::ProposePeriod(const std::vector<TPeriod>& ARows, double AToday, double& OutBD, double& OutED)
+{
+    double lastBegin = -1, newBegin = 0, nextBegin = 0, tb = 0, te = 0;
+    for (const TPeriod& r : ARows) {
+        // a row without dates, or one begun and still open, leaves no room for a new value
+        if ((r.Beg == 0 && r.End == 0) || (r.Beg != 0 && r.Beg <= AToday && r.End == 0))
+            return;
+        if (r.Beg <= AToday) {
+            if (r.Beg >= lastBegin) {
+                lastBegin = r.Beg;
+                newBegin = r.End + 1;
+            }
+        } else if (nextBegin == 0 || r.Beg < nextBegin)
+            nextBegin = r.Beg;
+        if (r.Beg > tb || r.End > te) {
+            tb = r.Beg;
+            te = r.End;
+        }
+    }
+    if ((newBegin > 0 && newBegin < nextBegin) || (newBegin == 0 && nextBegin > 0)) {
+        OutED = nextBegin - 1;
+        OutBD = newBegin;
+    } else if (newBegin > 0 && te < newBegin)
+        OutBD = newBegin;
+}
+
+void TTimeSlicedForm::CalcDatesForNewValue(int AKindID, TDateTime& OutBD, TDateTime& OutED)
+{
+    OutBD = TDateTime();
+    OutED = TDateTime();
+    if ((AKindID == 0 && !FDecl.KindField.isEmpty()) || !CDS_ || !CDS_->Active() || InEdit(CDS_))
+        return;
+    std::vector<TPeriod> rows;
+    {
+        TQuiet quiet(CDS_);
+        const db::TBookmark mark = CDS_->GetBookmark();
+        for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
+            if (FDecl.KindField.isEmpty() || IntOf(CDS_, FDecl.KindField) == AKindID)
+                rows.push_back({DayOf(CDS_, "BegDat"), DayOf(CDS_, "EndDat")});
+        if (mark.Assigned())
+            CDS_->GotoBookmark(mark);
+    }
+    double bd = 0, ed = 0;
+    ProposePeriod(rows, std::floor(TDateTime::Today().Value()), bd, ed);
+    OutBD = TDateTime(bd);
+    OutED = TDateTime(ed);
+}
+
+bool TTimeSlicedForm::Flag(const QString& AName) const
+{
+    if (AName == QLatin1String("UseFullValidate"))
+        return UseFullValidate;
+    if (AName == QLatin1String("IsEvent"))
+        return FIsEvent;
+    return false;
+}
+
+void TTimeSlicedForm::FocusEditor(const QString& AName)
+{
+    if (auto* w = findChild<QWidget*>(AName))
+        w->setFocus();
+}
+
+void TTimeSlicedForm::RefreshCommands(const QString&)
+{
+    CanEdit(false);
+}
+
+Variant TTimeSlicedForm::Value(const QString& AName) const
+{
+    if (AName == QLatin1String("Reestr"))
+        return Variant(int32_t(FReestr));
+    if (AName == QLatin1String("Mode"))
+        return Variant(int32_t(FMode));
+    return {};
+}
+
+db::TDataSet* TTimeSlicedForm::DataSet(const QString& AName)
+{
+    if (AName == QLatin1String("CDS"))
+        return CDS;
+    if (AName == QLatin1String("CDS_"))
+        return CDS_;
+    if (AName == QLatin1String("MasterCDS"))
+        return MasterCDS;
+    return nullptr;
+}
+
+} // namespace ormel::client::details

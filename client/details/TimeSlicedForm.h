@@ -1,0 +1,163 @@
+#pragma once
+// The time-sliced detail form: the dated rows of one attribute table of a card's record (a value valid
+// from BegDat until EndDat, an empty date an open end, mostly with a basis document). A member declares
+// its table with a TTimeSlicedDecl and its editors with a layout, and writes only what differs:
+//
+//   T_KFrm::T_KFrm(QWidget* AParent) : TTimeSlicedForm(Decl(), AParent) { BuildRows(RowLayout()); }
+//
+// The rows live in the card's detail dataset of the alias and reach the server only with the card. The
+// checks on post and the period rules are the data module's rules of that dataset; they find the form
+// under the member's current-form name ("Tek_KFrm") while it lives.
+#include "client/datamodule/OwningWindows.h"
+#include "client/forms/FormDecl.h"
+#include "client/forms/ListDecl.h"
+#include "core/DateTime.h"
+#include "ui/OrmelCardForm.h"
+#include "ui/OrmelForm.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QPushButton;
+
+namespace ormel::db {
+class TDataSet;
+class TDataSource;
+} // namespace ormel::db
+
+namespace ormel::ui {
+class TOrmelDocEdit;
+class TOrmelGrid;
+class TOrmelGridDBTableView;
+} // namespace ormel::ui
+
+namespace ormel::client::forms {
+class TCardForm;
+}
+
+namespace ormel::client::details {
+
+struct TTimeSlicedDecl {
+    QString Alias; // the one alias the form accepts, compared exactly
+    const char* CurrentName; // the data module's current-form name the rules ask for
+    const char* DataSetName; // the data module's dataset the card's detail copies
+    const char* LandDataSetName = nullptr; // for land plots and land leases (query kinds 3, 8); null: the same
+    QString Generator; // of new row keys
+    QString Table; // asked of the rights check
+    QString KindField; // the attribute's kind; empty: all rows are of one kind
+    QString Caption, AddCaption, DelCaption;
+    QString CopyError; // shown with the exception's text when copying a record's rows fails
+    // Members other than the coefficients copy a source's rows only into a record that has none.
+    bool CopyOnlyIntoEmpty = true;
+    forms::TListDecl Grid;
+};
+
+// What the full initialisation is given.
+struct TTimeSlicedInit {
+    db::TDataSet* CDS = nullptr; // the owner's record
+    db::TDataSet* Rows = nullptr; // the detail dataset shown
+    forms::TCardForm* Card = nullptr; // none for uses without a card
+    int ForSpID = 0; // only this kind (0: all)
+    bool InFormDisplay = true; // embedded: no "Выполнить"/"  Отменить"
+    int InitDocID = 0;
+    db::TDataSet* Docs = nullptr;
+    int Mode = 1, OldID = 0, Reestr = 0;
+};
+
+class TTimeSlicedForm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
+public:
+    TTimeSlicedForm(const TTimeSlicedDecl& ADecl, QWidget* AParent);
+    ~TTimeSlicedForm() override;
+
+    // The alias entry: a foreign alias raises "Недопустимый псевдоним формы"; the full initialisation
+    // runs only when the card re-initialises or its mode is not the form's.
+    void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    void InitDetail(const TTimeSlicedInit& AInit);
+    bool CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    const TTimeSlicedDecl& Declaration() const { return FDecl; }
+    int Mode() const { return FMode; }
+    bool ViewMode() const { return FMode == 1 || FMode == 7; }
+
+    // Editors and buttons from the mode, the rights and the current row; AfterAdd: a row just added is editable.
+    void CanEdit(bool AfterAdd);
+    void AddBtnClick();
+    void DelBtnClick();
+    void SaveExitBtnClick();
+    void ExitBtnClick();
+
+    // The period a new row of the kind would fill (0: no proposal); nothing while a row is edited.
+    void CalcDatesForNewValue(int AKindID, TDateTime& OutBD, TDateTime& OutED);
+    struct TPeriod {
+        double Beg = 0, End = 0; // 0: no date
+    };
+    // The same over the rows of one kind in dataset order, for the day AToday.
+    static void ProposePeriod(const std::vector<TPeriod>& ARows, double AToday, double& OutBD, double& OutED);
+    // The user may edit rows of the kind (per entry of the table's rights).
+    bool KindAllowed(int AKindID, bool AShowMessage) const;
+
+    db::TDataSet* CDS = nullptr; // the owner's record
+    db::TDataSet* CDS_ = nullptr; // the rows
+    db::TDataSet* MasterCDS = nullptr; // the master of CDS_ when it is nested
+    db::TDataSet* AdmMainCDS = nullptr; // the record the rights check looks at
+    db::TDataSet* DocsCDS = nullptr;
+    forms::TCardForm* CardForm = nullptr;
+    int ForSp_ID = 0, InitDocID = 0, NewID = 0, CDSPoint = -1;
+    bool AdmWithSp = false, UseFullValidate = false, InFormDisplay = true;
+    QString AdmTable, OldCDS_Filter;
+    bool OldCDS_Filtered = false;
+
+    ui::TOrmelGrid* cxGrid = nullptr;
+    ui::TOrmelGridDBTableView* Grid = nullptr;
+    QWidget *EditPanel = nullptr, *AddDelPanel = nullptr, *BottomPanel = nullptr;
+    QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *SaveExitBtn = nullptr, *ExitBtn = nullptr;
+    ui::TOrmelDocEdit* DocEdit = nullptr; // made by a member that keeps a basis document
+    db::TDataSource* DS = nullptr;
+
+    // What the dataset rules ask of the form.
+    bool Visible() const override { return isVisible(); }
+    bool IsEvent() const override { return FIsEvent; }
+    bool Flag(const QString& AName) const override;
+    void FocusEditor(const QString& AName) override;
+    void RefreshCommands(const QString& AName) override;
+    Variant Value(const QString& AName) const override;
+    db::TDataSet* DataSet(const QString& AName) override;
+
+protected:
+    // The editors under the grid, bound to the rows; the member's constructor calls it once.
+    void BuildRows(const forms::TNode& ALayout);
+    // The source dataset of the card's detail for the register.
+    const char* SourceDataSetName(int AReestr) const;
+    // The member's steps: before the rows are opened (panels, captions), after they are, the keys and
+    // defaults of a new row, and its editors by what may be changed.
+    virtual void BeforeOpen() { }
+    virtual void AfterOpen() { }
+    virtual void FillNewRow(bool AWasEmpty) = 0;
+    virtual void ApplyEditable(bool ARowEditable, bool AValueEditable) = 0;
+    virtual bool ValueLocked() const { return false; }
+    // The key of the rows: the owner's ID, a lease card's main contract.
+    virtual Variant OwnerKey() const;
+    // The editor the focus goes to after a row was added.
+    virtual QString FirstEditor() const { return {}; }
+    void closeEvent(QCloseEvent* e) override;
+
+    const TTimeSlicedDecl& FDecl;
+    int FMode = 0, FReestr = 0;
+    bool FIsEvent = false;
+
+private:
+    void CopyRowsOf(int AOldID);
+    void LimitToKind();
+    void RestoreFilter();
+    int RowKind() const;
+
+    datasets::IOwningWindow* FPrevious = nullptr;
+    bool FRegistered = false;
+    Variant FOwnerID;
+};
+
+// The field of the current row; 0 for a closed or empty dataset, a missing field or Null.
+int IntOf(const db::TDataSet* ADataSet, const QString& AField);
+bool InEdit(const db::TDataSet* ADataSet);
+
+} // namespace ormel::client::details

@@ -1,0 +1,231 @@
+// The coefficients of an object, the fullest of the time-sliced detail forms, over a real ormhost on the
+// demo database: the period a new value is proposed, the periods of one kind kept apart (an enclosing row
+// overlaps too) or the previous open value closed, the alias, the cost per square metre from the cadastral
+// cost, and a coefficient added on the premises card's page, saved with the card and found again.
+#include "MainWindowFixture.h"
+#include "client/details/KoefForm.h"
+#include "client/forms/CardForm.h"
+#include "client/foundation/DSUnit.h"
+#include "client/objects/AppartCardForm.h"
+#include "client/services/core/CardInterfaces.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/Registers.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainWindows.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::details::T_KFrm;
+using client::details::TTimeSlicedForm;
+using client::objects::TAppartCardFrm;
+
+namespace {
+
+double Day(int y, int m, int d)
+{
+    return TDateTime::EncodeDate(y, m, d).Value();
+}
+
+} // namespace
+
+TEST(KoefPeriodRules, TheProposalFillsTheGapBeforeTheNextValue)
+{
+    using P = TTimeSlicedForm::TPeriod;
+    struct Case {
+        const char* Name;
+        std::vector<P> Rows;
+        double Beg, End;
+    };
+    const double today = Day(2025, 5, 15);
+    const Case cases[] = {
+        {"a begun row and a future open one", {{Day(2025, 1, 1), Day(2025, 3, 31)}, {Day(2025, 7, 1), 0}}, Day(2025, 4, 1),
+            Day(2025, 6, 30)},
+        {"only the begun row", {{Day(2025, 1, 1), Day(2025, 3, 31)}}, Day(2025, 4, 1), 0},
+        {"a begun open row", {{Day(2025, 1, 1), 0}}, 0, 0},
+        {"a row without dates", {{0, 0}, {Day(2025, 7, 1), 0}}, 0, 0},
+        {"only a future row", {{Day(2025, 7, 1), 0}}, 0, Day(2025, 6, 30)},
+        {"the latest begun row counts", {{Day(2024, 1, 1), Day(2024, 12, 31)}, {Day(2025, 1, 1), Day(2025, 2, 28)}},
+            Day(2025, 3, 1), 0},
+        {"no rows", {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double b = 0, e = 0;
+        TTimeSlicedForm::ProposePeriod(c.Rows, today, b, e);
+        EXPECT_EQ(b, c.Beg) << c.Name;
+        EXPECT_EQ(e, c.End) << c.Name;
+    }
+}
+
+class KoefPeriodTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+        FMain = std::make_unique<client::TMain>(*FDM);
+        FShown = client::DSMessageProc;
+        client::DSMessageProc = [this](client::TDSMessageKind, const QString& AText) { Rules << AText; };
+    }
+    void TearDown() override
+    {
+        client::services::CheckSettings().AutoCorrectCrossPeriods = true;
+        client::DSMessageProc = FShown;
+        FCard.reset();
+        FList.reset();
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    // The premises card on the object in the mode, its coefficients page shown.
+    T_KFrm* Open(int AID, int AMode)
+    {
+        FCard.reset();
+        FList = client::services::GetNewReestrDataSet(2);
+        QString text;
+        client::services::TReestrFilterOptions options;
+        options.WhereSQL = QStringLiteral("M.ID = %1").arg(AID);
+        const auto* item = client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
+        EXPECT_TRUE(client::services::ApplyReestrMenuFilter(item, FList.get(), text, options));
+        FCard = std::make_unique<TAppartCardFrm>();
+        EXPECT_TRUE(FCard->Init(FList.get(), nullptr, AMode, 2, item->ID, true, true, 0, 0, 0, false, nullptr, nullptr));
+        FCard->show();
+        FCard->PageControl->setCurrentWidget(FCard->KoefTab);
+        QApplication::processEvents();
+        return FCard->findChild<T_KFrm*>();
+    }
+    // A new row of the kind with its value and period, posted.
+    void AddRow(T_KFrm& AForm, int AKind, double AVal, double ABeg, double AEnd)
+    {
+        AForm.AddBtnClick();
+        db::TDataSet* rows = AForm.CDS_;
+        rows->FieldByName(QStringLiteral("SpKoef_ID")).SetAsInteger(AKind);
+        rows->FieldByName(QStringLiteral("Val")).SetAsFloat(AVal);
+        if (ABeg != 0)
+            rows->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(ABeg));
+        if (AEnd != 0)
+            rows->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(AEnd));
+        rows->Post();
+    }
+    QStringList Rules; // what the dataset rules said
+    client::TDSMessageProc FShown;
+    std::unique_ptr<client::TMain> FMain;
+    std::unique_ptr<db::TDataSet> FList;
+    std::unique_ptr<TAppartCardFrm> FCard;
+};
+
+TEST_F(KoefPeriodTest, TheCardsPageShowsTheObjectsCoefficientsAndRefusesAForeignAlias)
+{
+    MessageLog messages; // the change without a basis document: "Пропустить"
+    T_KFrm* form = Open(125, 1);
+    ASSERT_NE(form, nullptr) << "the page embeds the coefficients form";
+    ASSERT_NE(form->CDS_, nullptr);
+    ASSERT_EQ(form->CDS_->RecordCount(), 1);
+    EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Koef")).AsString(), QStringLiteral("Площадь"));
+    EXPECT_DOUBLE_EQ(form->CDS_->FieldByName(QStringLiteral("Val")).AsFloat(), 64.2);
+    EXPECT_FALSE(form->AddBtn->isVisible()) << "a viewing card adds nothing";
+    try {
+        form->Init(*FCard, QStringLiteral("koef"));
+        ADD_FAILURE() << "another case of the alias is another alias";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Недопустимый псевдоним формы"));
+    }
+    // the card switched to editing takes its page's form along
+    FCard->SwitchMode(2);
+    EXPECT_EQ(form->Mode(), 2);
+    EXPECT_TRUE(form->AddBtn->isEnabled());
+}
+
+TEST_F(KoefPeriodTest, APeriodThatOverlapsIsRefusedOrClosesThePreviousOpenValue)
+{
+    MessageLog messages;
+    T_KFrm* form = Open(125, 2);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->Mode(), 2);
+    db::TDataSet* rows = form->CDS_;
+    // the count of pieces: open from 1 January, then a new value from 1 March
+    client::services::CheckSettings().AutoCorrectCrossPeriods = true;
+    AddRow(*form, 9, 3, Day(2025, 1, 1), 0);
+    const int first = rows->FieldByName(QStringLiteral("ID")).AsInteger();
+    AddRow(*form, 9, 4, Day(2025, 3, 1), 0);
+    ASSERT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(first))));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("EndDat")).AsDateTime().Value(), Day(2025, 2, 28));
+
+    // with the setting off the same rows are refused and the new one stays in edit
+    client::services::CheckSettings().AutoCorrectCrossPeriods = false;
+    Rules.clear();
+    EXPECT_THROW(AddRow(*form, 9, 5, Day(2025, 3, 10), 0), EAbort);
+    EXPECT_EQ(Rules.value(0), QStringLiteral("Обнаружено пересечение периодов действия коэффициентов!"));
+    EXPECT_EQ(rows->State(), db::dsEdit);
+    rows->Cancel();
+    rows->Delete();
+
+    // a row that encloses the new one overlaps it, though neither of its ends lies within the new period
+    AddRow(*form, 10, 2, Day(2024, 1, 1), Day(2024, 12, 31));
+    Rules.clear();
+    EXPECT_THROW(AddRow(*form, 10, 3, Day(2024, 3, 1), Day(2024, 3, 31)), EAbort);
+    EXPECT_EQ(Rules.value(0), QStringLiteral("Обнаружено пересечение периодов действия коэффициентов!"));
+    rows->Cancel();
+    rows->Delete();
+    // other kinds are not compared
+    Rules.clear();
+    AddRow(*form, 11, 5, Day(2024, 3, 1), Day(2024, 3, 31));
+    EXPECT_EQ(Rules, QStringList());
+}
+
+TEST_F(KoefPeriodTest, TheCostPerSquareMetreComesFromTheCadastralCostAndTheArea)
+{
+    MessageLog messages;
+    T_KFrm* form = Open(125, 2);
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* rows = form->CDS_;
+    ASSERT_TRUE(rows->Locate(QStringLiteral("SpKoef_ID"), Variant(int32_t(1))));
+    rows->Edit();
+    rows->FieldByName(QStringLiteral("Val")).SetAsFloat(50);
+    rows->Post();
+    AddRow(*form, 15, 1000000, Day(2024, 1, 1), 0); // the cadastral cost
+    form->AddBtnClick();
+    rows->FieldByName(QStringLiteral("SpKoef_ID")).SetAsInteger(17); // the cost per square metre, no value
+    form->KoefChosen();
+    EXPECT_DOUBLE_EQ(rows->FieldByName(QStringLiteral("Val")).AsFloat(), 20000);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("BegDat")).AsDateTime().Value(), Day(2024, 1, 1));
+    EXPECT_TRUE(rows->FieldByName(QStringLiteral("EndDat")).IsNull());
+}
+
+TEST_F(KoefPeriodTest, ACoefficientAddedOnTheCardIsSavedWithItAndARefusedOneLeavesTheDatabase)
+{
+    MessageLog messages;
+    T_KFrm* form = Open(125, 2);
+    ASSERT_NE(form, nullptr);
+    TDateTime b, e;
+    form->CalcDatesForNewValue(1, b, e);
+    EXPECT_EQ(b.Value(), 0) << "the open total area leaves no period to propose";
+    // an end before the begin is refused on post: nothing reaches the database
+    form->AddBtnClick();
+    EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("SpKoef_ID")).IsNull(), true) << "the object has its area already";
+    form->CDS_->FieldByName(QStringLiteral("SpKoef_ID")).SetAsInteger(12);
+    form->CDS_->FieldByName(QStringLiteral("Val")).SetAsFloat(3);
+    form->CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(Day(2025, 5, 1)));
+    form->CDS_->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(Day(2025, 4, 1)));
+    EXPECT_THROW(form->CDS_->Post(), EAbort);
+    EXPECT_EQ(Rules.value(0), QStringLiteral("Дата начала действия коэффициента не может быть позже даты окончания действия!"));
+    form->CDS_->Cancel();
+    EXPECT_EQ(Sql("select count(*) from Koef where Key_ID = 125"), "1");
+
+    AddRow(*form, 12, 3, Day(2025, 1, 1), 0); // three rooms
+    messages.Texts.clear();
+    EXPECT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select Val::int || '|' || to_char(BegDat, 'DD.MM.YYYY') from Koef where Key_ID = 125 and SpKoef_ID = 12"),
+        "3|01.01.2025");
+
+    T_KFrm* again = Open(125, 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->CDS_->RecordCount(), 2);
+    EXPECT_TRUE(again->CDS_->Locate(QStringLiteral("SpKoef_ID"), Variant(int32_t(12))));
+}
