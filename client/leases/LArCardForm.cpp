@@ -1,4 +1,5 @@
 #include "client/leases/LArCardForm.h"
+#include "client/leases/LandOperations.h"
 
 #include "client/forms/FieldValues.h"
 #include "client/forms/WindowRegistration.h"
@@ -21,9 +22,11 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QUuid>
 #include <algorithm>
@@ -189,6 +192,7 @@ const TCardDecl& TLArCardFrm::Declaration()
                         }),
                     Field(ORMEL_MEMBER(KuratorDBLEdit), "AdmUsers_ID", QStringLiteral("Куратор")).Hidden(),
                     Field(ORMEL_MEMBER(CreateDatDBEdit), "CreateDat", QStringLiteral("Создан")).OfKind(ui::TValueKind::vkDate),
+                    Button(ORMEL_MEMBER(AutoBtn), QStringLiteral("Операции")),
                 }),
         };
         c.Pages = {
@@ -246,6 +250,8 @@ const TCardDecl& TLArCardFrm::Declaration()
                 }),
             Page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"),
                 {Panel(ORMEL_MEMBER(ArObjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+            Page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"),
+                {Panel(ORMEL_MEMBER(ArSubjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(MainPlatTab), QStringLiteral("Платежи"),
                 {
                     Panel(ORMEL_MEMBER(UNPThremePanel), TLayout::Form,
@@ -262,6 +268,7 @@ const TCardDecl& TLArCardFrm::Declaration()
                 }),
         };
         c.SubForms = {{QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
+            {QStringLiteral("ArSubj"), QStringLiteral("T_LArSubjFrm"), QStringLiteral("ArSubj")},
             {QStringLiteral("UNachPlat"), QStringLiteral("T_UNachPlatFrm"), QStringLiteral("UNachPlat")}};
         c.Buttons.Exit = QStringLiteral("Отменить");
         return c;
@@ -277,6 +284,33 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
     setObjectName(QStringLiteral("LArCardFrm"));
     setWindowTitle(QStringLiteral("Карточка договора на земельный участок"));
     Generator = QStringLiteral("LArenda");
+    OperationPopupMenu = new QMenu(this);
+    OperationPopupMenu->setObjectName(QStringLiteral("OperationPopupMenu"));
+    ZEREVMenu = OperationPopupMenu->addMenu(QStringLiteral("VADAZ"));
+    OpenDocItem = ZEREVMenu->addAction(QStringLiteral("Открыть документ"), this, [this] {
+        try {
+            OpenZEREVDocument();
+        } catch (const std::exception& e) {
+            ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+        }
+    });
+    SyncItem = ZEREVMenu->addAction(QStringLiteral("Синхронизировать карточку"), this, [this] { SyncZEREVCard(); });
+    DelZEREVItem = ZEREVMenu->addAction(QStringLiteral("Удалить карточку из VADAZ"), this, [this] {
+        if (services::DeleteArendaFromZEREV(CDS))
+            RefreshOperationMenu();
+    });
+    OperationPopupMenu->addSeparator();
+    ArcView1 = OperationPopupMenu->addAction(QStringLiteral("Экспорт сведений о ЗУ в ArcView"), this, [this] { ExportToGis(); });
+    RosReestrMapItem = OperationPopupMenu->addAction(
+        QStringLiteral("Показать на карте (публичная кадастровая карта Росреестра)"), this, [this] { ShowOnCadastralMap(); });
+    OpenDocItem->setObjectName(QStringLiteral("OpenDocItem"));
+    SyncItem->setObjectName(QStringLiteral("SyncItem"));
+    DelZEREVItem->setObjectName(QStringLiteral("DelZEREVItem"));
+    ArcView1->setObjectName(QStringLiteral("ArcView1"));
+    RosReestrMapItem->setObjectName(QStringLiteral("RosReestrMapItem"));
+    QObject::connect(OperationPopupMenu, &QMenu::aboutToShow, this, [this] { RefreshOperationMenu(); });
+    QObject::connect(AutoBtn, &QPushButton::clicked, this,
+        [this] { OperationPopupMenu->popup(AutoBtn->mapToGlobal(QPoint(0, AutoBtn->height()))); });
 }
 
 TLArCardFrm::~TLArCardFrm() = default;
@@ -670,6 +704,55 @@ void TLArCardFrm::DelBtnClick()
             == 1)
         services::AddDogTypeCategoryNumHole(category, number);
     close();
+}
+
+void TLArCardFrm::RefreshOperationMenu()
+{
+    const bool row = CDS && CDS->Active() && !CDS->IsEmpty();
+    const bool sent = row && !TextOf(CDS, "QADE_ID").isEmpty();
+    // the exchange with the document system is on where its folder is set
+    ZEREVMenu->menuAction()->setVisible(services::HasServices() && !services::CheckSettings().ZEREVExchangeDirectory.isEmpty());
+    OpenDocItem->setEnabled(row);
+    SyncItem->setEnabled(row && Mode() != 7);
+    DelZEREVItem->setEnabled(sent && Mode() != 7);
+    ArcView1->setEnabled(row && IntOf(CDS, "ID") != 0);
+    RosReestrMapItem->setEnabled(row);
+}
+
+void TLArCardFrm::OpenZEREVDocument()
+{
+    OpenContractDocument(CDS);
+}
+
+void TLArCardFrm::SyncZEREVCard()
+{
+    if (IsChangeCard()) {
+        if (!Ask(QStringLiteral("Для связи с VADAZ необходимо сохранить текущие изменения!\r\nВыполнить сохранение "
+                                "произведенных изменений?"),
+                2)
+            || !Save(false, false))
+            return;
+    }
+    services::SendArendaUpdateToZEREV(CDS);
+}
+
+void TLArCardFrm::ExportToGis()
+{
+    bool ok = false;
+    const int id = KodDBEdit && KodDBEdit->Field() ? KodDBEdit->Field()->AsInteger() : IntOf(CDS, "ID");
+    if (id != 0)
+        ok = ExportContractsToGis({id});
+    Q_UNUSED(ok);
+}
+
+void TLArCardFrm::ShowOnCadastralMap()
+{
+    // the row's number, else the main plot's as the plots' book keeps it
+    QString num = TextOf(CDS, "FullKNum");
+    if (num.trimmed().isEmpty())
+        if (const QStringList l = ContractLandCadNums({IntOf(CDS, "ID")}); !l.isEmpty())
+            num = l.front();
+    CadastralMap().Open(num);
 }
 
 } // namespace ormel::client::leases

@@ -7,7 +7,8 @@
 
 #include "core/DateTime.h"
 
-class QCheckBox;
+class QMenu;
+class QAction;
 
 namespace ormel::ui {
 class TOrmelDBCheckBox;
@@ -41,6 +42,14 @@ public:
     void ChangeArendaForm(int NewReestr);
     bool IsGroupContinuation();
 
+    // The operations menu: the contract's document in the outside document system, the plots to the
+    // GIS, the plot on the public cadastral map.
+    void OpenZEREVDocument(); // raises for a contract never sent
+    void SyncZEREVCard();
+    void ExportToGis();
+    void ShowOnCadastralMap();
+    void RefreshOperationMenu();
+
     bool AddNextM = false, AddPred = false, IsManualSum = false;
     bool FSwitchedTo168 = false;
     TDateTime MunDat; // the day the plot became municipal property (a next contract on delimitation)
@@ -52,6 +61,10 @@ public:
     ui::TOrmelDBMemo* LimitationDBEdit = nullptr;
     QWidget *DogRegPanel = nullptr, *NachPerPanel = nullptr;
     QLabel *BegDatLabel = nullptr, *EndDatLabel = nullptr;
+    QPushButton* AutoBtn = nullptr;
+    QMenu *OperationPopupMenu = nullptr, *ZEREVMenu = nullptr;
+    QAction *OpenDocItem = nullptr, *SyncItem = nullptr, *DelZEREVItem = nullptr, *ArcView1 = nullptr,
+            *RosReestrMapItem = nullptr;
 
 protected:
     QString CardCaption() const override;

@@ -147,5 +147,6 @@ SELECT (SELECT max(ID) FROM Const) + row_number() OVER (ORDER BY v.n), v.t, v.w,
     (37, 1, 'uppCorrect_DatePost_10PlatState', 'N'), (38, 1, 'IsStrahDatVisible', 'N'),
     (39, 1, 'IsTehDatVisible', 'N'), (40, 1, 'ShowArKurator', 'N'),
     (41, 1, 'ShowArUstInfo', 'N'), (42, 1, 'krEnabled', 'Y'),
-    (43, 1, 'krCanManualPlat', 'N')
+    (43, 1, 'krCanManualPlat', 'N'),
+    (44, 3, 'CadastralMapUrl', 'https://pkk.rosreestr.ru/#/search/?text=[KNum]')
   ) AS v(n, t, w, val);

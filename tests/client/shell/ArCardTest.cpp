@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace ormel;
 using namespace ormel::test;
@@ -479,4 +480,24 @@ TEST_F(ArCardTest, ASaveWithNothingChangedAsksTheServerNothing)
     EXPECT_TRUE(card.Save(true, true));
     EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_TRUE(Errors.isEmpty() && Warnings.isEmpty()) << (Errors + Warnings).join(QStringLiteral("\n")).toStdString();
+}
+
+TEST_F(ArCardTest, TheBaseMonthOfADateIsItsWholeMonth)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    for (const auto& [day, first, last] : {std::tuple {QDate(2024, 2, 10), QDate(2024, 2, 1), QDate(2024, 2, 29)},
+             std::tuple {QDate(2023, 2, 28), QDate(2023, 2, 1), QDate(2023, 2, 28)},
+             std::tuple {QDate(2024, 12, 31), QDate(2024, 12, 1), QDate(2024, 12, 31)}}) {
+        card.SetBMSumPeriod(TDateTime::FromQDate(day));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("BMSumBegDat")).AsDateTime().ToQDate(), first)
+            << day.toString().toStdString();
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("BMSumEndDat")).AsDateTime().ToQDate(), last)
+            << day.toString().toStdString();
+    }
+    card.CancelUpdatesCDS();
 }

@@ -4,16 +4,23 @@
 // registers of a next contract.
 #include "LeaseCardFixture.h"
 #include "client/forms/CardForm.h"
+#include "client/leases/ArDetailForms.h"
 #include "client/leases/LArCardForm.h"
+#include "client/leases/LandOperations.h"
+#include "client/reports/Dbf.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 #include <QUuid>
@@ -333,4 +340,94 @@ TEST_F(LArCardTest, TheOutsideDocumentGoesOnlyAfterTheCardIsDeleted)
         << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(*deleted, std::vector<int> {700000006});
     client::services::SetZEREVClientFactory(nullptr);
+}
+
+TEST(LandOperations, TheCadastralMapAddressOfAPlot)
+{
+    using client::leases::CadastralMapUrl;
+    const QString t = QStringLiteral("https://map.example/?kad=[KNum]&z=18");
+    EXPECT_EQ(CadastralMapUrl(t, QStringLiteral(" 61:44:0000001:12 ")).toString(QUrl::FullyEncoded),
+        QStringLiteral("https://map.example/?kad=61%3A44%3A0000001%3A12&z=18"));
+    EXPECT_EQ(
+        CadastralMapUrl(QStringLiteral("https://map.example/[knum]/[KNUM]"), QStringLiteral("1 2")).toString(QUrl::FullyEncoded),
+        QStringLiteral("https://map.example/1%202/1%202"));
+    EXPECT_TRUE(CadastralMapUrl(QString(), QStringLiteral("61:44:1")).isEmpty());
+    EXPECT_TRUE(CadastralMapUrl(t, QStringLiteral("  ")).isEmpty());
+}
+
+TEST_F(LArCardTest, TheOperationsOfTheCardReachTheMapTheGisAndTheDocumentSystem)
+{
+    Sql("update Const set Val = 'https://map.example/?kad=[KNum]' where WorkName = 'CadastralMapUrl'; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    card.show();
+
+    // a contract never sent has no document to open
+    try {
+        card.OpenZEREVDocument();
+        ADD_FAILURE() << "no error";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Не указан идентификатор договора в VADAZ"));
+    }
+
+    // the plot on the public cadastral map, through the program's own map
+    QList<QUrl> opened;
+    client::leases::SetCadastralMap(client::leases::MakeUrlCadastralMap([&](const QUrl& AUrl) {
+        opened << AUrl;
+        return true;
+    }));
+    card.RefreshOperationMenu();
+    ASSERT_TRUE(card.RosReestrMapItem->isEnabled());
+    card.RosReestrMapItem->trigger();
+    client::leases::SetCadastralMap(nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    // the number the register shows for the contract's plot
+    const QString knum = Text(card.CDS, "FullKNum");
+    ASSERT_FALSE(knum.isEmpty());
+    EXPECT_EQ(opened.front().toString(QUrl::FullyEncoded),
+        QStringLiteral("https://map.example/?kad=") + QString::fromLatin1(QUrl::toPercentEncoding(knum)));
+
+    // the plots to the GIS: a dBase table a DBF reader reads back
+    const QString file
+        = QDir(QDir::tempPath()).filePath(QStringLiteral("lland55-gis-%1.dbf").arg(QCoreApplication::applicationPid()));
+    QFile::remove(file);
+    const QStringList nums = client::leases::ContractLandCadNums({700000001, 700000003});
+    EXPECT_EQ(nums, (QStringList {QStringLiteral("61:44:0000001:12"), QStringLiteral("61:44:0000003:14")}));
+    client::leases::MakeDbfGisExport()->Export(nums, file);
+    client::reports::TDbfReader reader;
+    reader.Open(file, true);
+    ASSERT_EQ(reader.RecordCount(), 2);
+    ASSERT_EQ(reader.Fields().size(), 1u);
+    EXPECT_EQ(reader.Fields()[0].Name, QStringLiteral("KNUM"));
+    EXPECT_EQ(reader.Fields()[0].Type, 'C');
+    EXPECT_EQ(reader.Record(1)[0].AsString().trimmed(), QStringLiteral("61:44:0000003:14"));
+    QFile::remove(file);
+}
+
+TEST_F(LArCardTest, TheSubjectsPageShowsTheLandContractsPartiesAndSavesAChange)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        card.PageControl->setCurrentWidget(card.ArSubjTab);
+        auto* subjects = dynamic_cast<client::leases::TArDetailForm*>(card.SubForm(QStringLiteral("ArSubj")));
+        ASSERT_NE(subjects, nullptr);
+        ASSERT_EQ(subjects->CDS_->RecordCount(), 1);
+        EXPECT_EQ(subjects->CDS_->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 309);
+        subjects->CDS_->Edit();
+        subjects->CDS_->FieldByName(QStringLiteral("EndDat")).SetValue(Variant(TDateTime::EncodeDate(2026, 7, 31)));
+        subjects->CDS_->Post();
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select to_char(EndDat, 'YYYY-MM-DD') from ArSubj where ID = 11"), "2026-07-31");
 }
