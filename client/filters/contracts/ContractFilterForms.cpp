@@ -35,32 +35,34 @@ const QString CRLF = QStringLiteral("\r\n");
 // The rows every contract window has, over its own table's columns.
 std::vector<TCriterionDecl> MainRows(bool ALand)
 {
-    std::vector<TCriterionDecl> r = {{"Kod", "Код", TOps::Codes, K::Codes, "$M.ID", "Код"},
-        {"State", "Состояние", TOps::Refs, K::CheckList, "$M.SpState_ID", "Состояние", "", "SpStateDogMemDS"},
+    std::vector<TCriterionDecl> r = {{"KodZEdit/KodEdit", "Код", TOps::Codes, K::Codes, "$M.ID", "Код"},
+        {"StateZEdit/StateEdit", "Состояние", TOps::Refs, K::CheckList, "$M.SpState_ID", "Состояние", "", "SpStateDogMemDS"},
         {"BaseZEdit/BaseDBEdit", "База", TOps::Refs, K::CheckList, "$M.SpBase_ID", "База", "", "SpBaseCDS"},
         {"ArDogTypeZEdit/ArDogTypeDBEdit", "Вид договора", TOps::Refs, K::CheckList,
             ALand ? "$M.SpLArDogType_ID" : "$M.SpArDogType_ID", "ВИД договора", "", ALand ? "SpLArDogTypeCDS" : "SpArDogTypeCDS"},
         {"ArTypeZEdit/ArTypeDBEdit", "Тип договора", TOps::Refs, K::CheckList, ALand ? "$M.SpLArType_ID" : "$M.SpArType_ID",
             "Тип договора", "", ALand ? "SpLArTypeCDS" : "SpArTypeCDS"},
-        {"ArhReason", "Причина растор.", TOps::Refs, K::CheckList, "$M.SpArhReason_ID", "Причина расторжения", "",
-            "SpArhReasonCDS"},
-        {"DogNum", "Номер", TOps::Text, K::Line, "$M.DogNum", "Номер"},
-        {"DogDat", "Дата", TOps::Numbers, K::Date, "$M.DogDat", "Дата"},
+        {"ArhReasonZEdit/ArhReasonEdit", "Причина растор.", TOps::Refs, K::CheckList, "$M.SpArhReason_ID", "Причина расторжения",
+            "", "SpArhReasonCDS"},
+        {"DogNumZEdit/DogNumEdit", "Номер", TOps::Text, K::Line, "$M.DogNum", "Номер"},
+        {"DogDatZEdit/DogDatEdit", "Дата", TOps::Numbers, K::Date, "$M.DogDat", "Дата"},
         {"DogDatZEdit1/DogDatEdit1", "Дата", TOps::Numbers, K::Date, "$M.DogDat", "Дата"},
-        {"UstRegNum", "Гос. рег. номер", TOps::TextEq, K::Line, "$M.UstRegNum", "Номер Гос.регистрации"},
-        {"UstRegDat", "Гос. рег. дата", TOps::Numbers, K::Date, "$M.UstRegDat", "Дата Гос.регистрации"},
+        {"UstRegNumZEdit/UstRegNumEdit", "Гос. рег. номер", TOps::TextEq, K::Line, "$M.UstRegNum", "Номер Гос.регистрации"},
+        {"UstRegDatZEdit/UstRegDatEdit", "Гос. рег. дата", TOps::Numbers, K::Date, "$M.UstRegDat", "Дата Гос.регистрации"},
         {"BegdatZEdit/BegDatEdit", "Начало", TOps::Numbers, K::Date, "$M.BegDat", "Дата начала", "", nullptr, 0, "19000101"},
-        {"PlanEndDat", "План. окончание", TOps::Numbers, K::Date, "$M.PlanEndDat", "Дата планир. окончания"},
-        {"EndDat", "Расторжение", TOps::Numbers, K::Date, "$M.EndDat", "Дата фактич. окончания", "", nullptr, 0, "20790101"},
+        {"PlanEndDatZEdit/PlanEndDatEdit", "План. окончание", TOps::Numbers, K::Date, "$M.PlanEndDat", "Дата планир. окончания"},
+        {"EndDatZEdit/EndDatEdit", "Расторжение", TOps::Numbers, K::Date, "$M.EndDat", "Дата фактич. окончания", "", nullptr, 0,
+            "20790101"},
         {"BegdatZEdit1/BegDatEdit1", "Начало", TOps::Numbers, K::Date, "$M.BegDat", "Дата начала", "", nullptr, 0, "19000101"},
         {"PlanEndDatZEdit1/PlanEndDatEdit1", "План. окончание", TOps::Numbers, K::Date, "$M.PlanEndDat",
             "Дата планир. окончания"},
         {"EndDatZEdit1/EndDatEdit1", "Расторжение", TOps::Numbers, K::Date, "$M.EndDat", "Дата фактич. окончания"},
-        {"Osob", "Особ. усл.", TOps::Text, K::Line, "$M.Osob", "Особые условия"},
-        {"EndReason", "Прим. пр. растор.", TOps::Text, K::Line, "$M.EndReason", "Примечание причины расторжения"},
-        {"Descript", "Целевое исп.", TOps::Text, K::Line, "$M.Descript", "Целевое использование"},
-        {"Prim", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"},
-        {"CreateDat", "Дата создания", TOps::Numbers, K::Date, "$M.CreateDat", "Дата создания"}};
+        {"OsobZEdit/OsobEdit", "Особ. усл.", TOps::Text, K::Line, "$M.Osob", "Особые условия"},
+        {"EndReasonZEdit/EndReasonEdit", "Прим. пр. растор.", TOps::Text, K::Line, "$M.EndReason",
+            "Примечание причины расторжения"},
+        {"DescriptZEdit/DescriptEdit", "Целевое исп.", TOps::Text, K::Line, "$M.Descript", "Целевое использование"},
+        {"PrimZEdit/PrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"},
+        {"CreateDatZEdit/CreateDatEdit", "Дата создания", TOps::Numbers, K::Date, "$M.CreateDat", "Дата создания"}};
     if (!ALand) {
         r.push_back({"ArFormZEdit/ArFormDBEdit", "Форма", TOps::Refs, K::CheckList, "$M.SpArForm_ID", "Форма пользования", "",
             "SpArFormCDS"});
@@ -75,21 +77,26 @@ std::vector<TCriterionDecl> MainRows(bool ALand)
 // The tax-potential variant of the general tab.
 std::vector<TCriterionDecl> TaxPotentialRows()
 {
-    return {{"NPKod", "Код", TOps::Numbers, K::Number, "$M.ID", "Код"},
-        {"npState", "Состояние", TOps::Refs, K::CheckList, "$M.SpState_ID", "Состояние", "", "SpStateNalogMemDS"},
-        {"npDogNum", "Условный номер", TOps::TextEq, K::Line, "$M.DogNum", "Условный номер"},
-        {"npDogDat", "Дата условного номера", TOps::Numbers, K::Date, "$M.DogDat", "Дата условного номера"},
-        {"NPSpVidSob", "Вид собственности", TOps::Refs, K::CheckList, "$M.SpVidSob_ID", "Вид собственности", "", "SpVidSobCDS"},
-        {"NPSpHozVed", "Вид права", TOps::Refs, K::CheckList, "$M.SpHozVed_ID", "Вид права", "", "SpHozVedCDS"},
-        {"NPPrim", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"}};
+    return {{"NPKodZEdit/NPKodEdit", "Код", TOps::Numbers, K::Number, "$M.ID", "Код"},
+        {"npStateZEdit/npStateEdit", "Состояние", TOps::Refs, K::CheckList, "$M.SpState_ID", "Состояние", "",
+            "SpStateNalogMemDS"},
+        {"npDogNumZEdit/npDogNumEdit", "Условный номер", TOps::TextEq, K::Line, "$M.DogNum", "Условный номер"},
+        {"npDogDatZEdit/npDogDatEdit", "Дата условного номера", TOps::Numbers, K::Date, "$M.DogDat", "Дата условного номера"},
+        {"NPSpVidSobZEdit/NPSpVidSobEdit", "Вид собственности", TOps::Refs, K::CheckList, "$M.SpVidSob_ID", "Вид собственности",
+            "", "SpVidSobCDS"},
+        {"NPSpHozVedZEdit/NPSpHozVedEdit", "Вид права", TOps::Refs, K::CheckList, "$M.SpHozVed_ID", "Вид права", "",
+            "SpHozVedCDS"},
+        {"NPPrimZEdit/NPPrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"}};
 }
 
 std::vector<TCriterionDecl> SubjectRows()
 {
-    return {{"ArSubjKod", "Код субъекта", TOps::Numbers, K::Number, "ArSubj.Subj_ID", "Код субъекта", "arsubj"},
-        {"ArSubj", "Субъект", TOps::TextA, K::Line, "IsNull(M.FullName,'')+'#'+IsNull(M.Name,'')", "Субъект", "subjcard"},
-        {"ArSubjINN", "ИНН субъекта", TOps::Text, K::Line, "M.INN", "ИНН субъекта", "subjcard"},
-        {"ArSubjOnDat", "На дату", TOps::Fixed, K::OnDate, "", "", "arsubj"}};
+    return {
+        {"ArSubjKodZEdit/ArSubjKodEdit", "Код субъекта", TOps::Numbers, K::Number, "ArSubj.Subj_ID", "Код субъекта", "arsubj"},
+        {"ArSubjZEdit/ArSubjEdit", "Субъект", TOps::TextA, K::Line, "IsNull(M.FullName,'')+'#'+IsNull(M.Name,'')", "Субъект",
+            "subjcard"},
+        {"ArSubjINNZEdit/ArSubjINNEdit", "ИНН субъекта", TOps::Text, K::Line, "M.INN", "ИНН субъекта", "subjcard"},
+        {"/ArSubjOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "arsubj"}};
 }
 
 std::vector<TCriterionDecl> KoefRows(const char* AKoef)
@@ -97,14 +104,14 @@ std::vector<TCriterionDecl> KoefRows(const char* AKoef)
     const bool land = QString::fromLatin1(AKoef) == QLatin1String("LKoef");
     return {{"/PenjaKoefNameDbEdit", "Ставка пени", TOps::Fixed, K::CheckList, land ? "LKoef.SpKoef_ID" : "Koef.SpKoef_ID",
                 "Ставка пени", "penja", "SpKoefCDS"},
-        {"PenjaKoef", "Значение ставки пени", TOps::NumbersA, K::Number, land ? "LKoef.Val" : "Koef.Val", "Ставка пени", "penja",
-            nullptr, 6},
-        {"PenjaKoefOnDat", "На дату", TOps::Fixed, K::OnDate, "", "", "penja"},
+        {"PenjaKoefZEdit/PenjaKoefEdit", "Значение ставки пени", TOps::NumbersA, K::Number, land ? "LKoef.Val" : "Koef.Val",
+            "Ставка пени", "penja", nullptr, 6},
+        {"/PenjaKoefOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "penja"},
         {"/UVKoefNameDbEdit", "Ставка %УВ", TOps::Fixed, K::CheckList, land ? "LKoef.SpKoef_ID" : "Koef.SpKoef_ID", "Ставка %УВ",
             "uv", "SpKoefCDS"},
-        {"UVKoef", "Значение ставки %УВ", TOps::NumbersA, K::Number, land ? "LKoef.Val" : "Koef.Val", "Ставка %УВ", "uv", nullptr,
-            6},
-        {"UVKoefOnDat", "На дату", TOps::Fixed, K::OnDate, "", "", "uv"}};
+        {"UVKoefZEdit/UVKoefEdit", "Значение ставки %УВ", TOps::NumbersA, K::Number, land ? "LKoef.Val" : "Koef.Val",
+            "Ставка %УВ", "uv", nullptr, 6},
+        {"/UVKoefOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "uv"}};
 }
 
 std::vector<TCriterionDecl> OtherRows()
@@ -118,14 +125,15 @@ std::vector<TCriterionDecl> OtherRows()
         {"CheckNameZEdit/", "Признаки", TOps::Presence, K::OperatorOnly, "", ""},
         {"/CheckNameDBEdit", "Признак", TOps::Fixed, K::CheckList, "SpCheckName_ID", "Признак", "checks", "SpCheckNameCDS"},
         {"FileZedit/", "Файлы", TOps::Presence, K::OperatorOnly, "", ""},
-        {"FileName", "Имя файла", TOps::Text, K::Line, "Name", "Имя файла", "files"},
-        {"FilePrim", "Примечание к файлу", TOps::Text, K::Line, "Prim", "Примечание к файлу", "files"},
+        {"FileNameZEdit/FileNameEdit", "Имя файла", TOps::Text, K::Line, "Name", "Имя файла", "files"},
+        {"FilePrimZEdit/FilePrimEdit", "Примечание к файлу", TOps::Text, K::Line, "Prim", "Примечание к файлу", "files"},
         {"IsCardLockEdit/", "Блокировки карточки", TOps::Presence, K::OperatorOnly, "", ""},
         {"SpCardLockReasonZEdit/SpCardLockReasonEdit", "Причина блокировки", TOps::Refs, K::CheckList, "SpCardLockReason_ID",
             "Причина", "cardlock", "SpCardLockReasonCDS"},
-        {"CardLockBegDat", "Блокировка с", TOps::Numbers, K::Date, "BegDat", "Дата начала", "cardlock", nullptr, 0, "19000101"},
-        {"CardLockPrim", "Примечание блокировки", TOps::Text, K::Line, "Prim", "Примечание", "cardlock"},
-        {"IsCardLockOnDat", "Блокировка на дату", TOps::Fixed, K::OnDate, "", "", "cardlock"},
+        {"CardLockBegDatZEdit/CardLockBegDatEdit", "Блокировка с", TOps::Numbers, K::Date, "BegDat", "Дата начала", "cardlock",
+            nullptr, 0, "19000101"},
+        {"CardLockPrimZEdit/CardLockPrimEdit", "Примечание блокировки", TOps::Text, K::Line, "Prim", "Примечание", "cardlock"},
+        {"/IsCardLockOnDatEdit", "Блокировка на дату", TOps::Fixed, K::OnDate, "", "", "cardlock"},
         {"NeedUNachPlatCB/", "Требует администрирование поступлений", TOps::YesNo, K::OperatorOnly, "", ""},
         {"DoneUnachPlatCB/", "Администрирование поступлений проведено", TOps::YesNo, K::OperatorOnly, "", ""}};
 }
@@ -136,10 +144,10 @@ TFilterDecl ArendaDecl()
         .QueryKind = 5,
         .Tabs = {{"MainTab", "Общие", MainRows(false)}, {"NPMainTab", "Общие", TaxPotentialRows()},
             {"ObjTab", "Объекты",
-                {{"ArObj", "Код объекта", TOps::NumbersA, K::Number, "ArObj.Obj_ID", "Объект", "arobj"},
-                    {"ObjLocation", "Расположение", TOps::Text, K::Line, "M.Location", "Расположение/Литеры/Номера на плане",
-                        "premises"},
-                    {"ArObjOnDat", "На дату", TOps::Fixed, K::OnDate, "", "", "arobj"}}},
+                {{"ArObjZEdit/ArObjEdit", "Код объекта", TOps::NumbersA, K::Number, "ArObj.Obj_ID", "Объект", "arobj"},
+                    {"ObjLocationZEdit/ObjLocationEdit", "Расположение", TOps::Text, K::Line, "M.Location",
+                        "Расположение/Литеры/Номера на плане", "premises"},
+                    {"/ArObjOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "arobj"}}},
             {"TabSheet2", "Субъекты", SubjectRows()}, {"KoefTab", "Коэффициенты", KoefRows("Koef")},
             {"IskTab", "Иски", {{"Isk", "Претензионная работа по договору", TOps::Presence, K::OperatorOnly, "", ""}}},
             {"OtherTab", "Другое", OtherRows()}},
@@ -175,13 +183,13 @@ TFilterDecl LArendaDecl()
     d.QueryKind = 8;
     d.Tabs = {{"MainTab", "Общие", MainRows(true)}, {"NPMainTab", "Общие", TaxPotentialRows()},
         {"ObjTab", "Объекты",
-            {{"ArObj", "Код участка", TOps::NumbersA, K::Number, "ArObj.Obj_ID", "Объект", "arobj"},
-                {"KNum", "Кад.номер", TOps::Text, K::Line, "Land.KNum", "Кад.номер", "arobj"},
-                {"FullKNum", "Полный Кад.номер", TOps::Text, K::Line, "Land.NormalKNum", "Полный Кад.номер", "arobj", nullptr, 0,
-                    "", {}, true},
-                {"ObjS", "Площадь", TOps::Numbers, K::Number, "LKoef.Val", "Площадь", "arobj", nullptr, 2},
-                {"ObjSOnDat", "Площадь на дату", TOps::Fixed, K::OnDate, "", "", "arobj"},
-                {"ArObjOnDat", "На дату", TOps::Fixed, K::OnDate, "", "", "arobj"}}},
+            {{"ArObjZEdit/ArObjEdit", "Код участка", TOps::NumbersA, K::Number, "ArObj.Obj_ID", "Объект", "arobj"},
+                {"KNumZEdit/KNumEdit", "Кад.номер", TOps::Text, K::Line, "Land.KNum", "Кад.номер", "arobj"},
+                {"FullKNumZEdit/FullKNumEdit", "Полный Кад.номер", TOps::Text, K::Line, "Land.NormalKNum", "Полный Кад.номер",
+                    "arobj", nullptr, 0, "", {}, true},
+                {"ObjSZEdit/ObjSEdit", "Площадь", TOps::Numbers, K::Number, "LKoef.Val", "Площадь", "arobj", nullptr, 2},
+                {"/ObjSOnDatEdit", "Площадь на дату", TOps::Fixed, K::OnDate, "", "", "arobj"},
+                {"/ArObjOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "arobj"}}},
         {"TabSheet2", "Субъекты", SubjectRows()}, {"KoefTab", "Коэффициенты", KoefRows("LKoef")},
         {"IskTab", "Иски", {{"Isk", "Претензионная работа по договору", TOps::Presence, K::OperatorOnly, "", ""}}},
         {"OtherTab", "Другое", OtherRows()}};
