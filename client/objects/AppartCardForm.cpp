@@ -5,6 +5,7 @@
 
 #include "client/forms/ReestrListForm.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/objects/CardAddress.h"
 #include "client/objects/CardForm.h"
 #include "client/objects/NReestrForm.h"
 #include "client/objects/PodReestrForm.h"
@@ -1125,51 +1126,7 @@ void TAppartCardFrm::HookFastEditors()
 
 services::TAdrRec TAppartCardFrm::OsnAdr()
 {
-    services::TAdrRec r;
-    auto fill = [&r](db::TDataSet* A) {
-        auto v = [A](const char* AField) {
-            const db::TField* f = A->FindField(QString::fromLatin1(AField));
-            return f ? f->Value() : Variant::Null();
-        };
-        r.ID = A->FieldByName(QStringLiteral("ID")).AsInteger();
-        r.AdrType = v("SpAdrType_ID");
-        r.Area = v("SpArea_ID");
-        r.Gorod = v("SpGorod_ID");
-        r.NP = v("SpNP_ID");
-        r.PostIndex = v("PostIndex");
-        r.Rai = v("SpRai_ID");
-        r.Street = v("SpStreet_ID");
-        r.Dom = v("Dom");
-        r.Litera = v("Litera");
-        r.Korpus = v("Korpus");
-        r.Kv = v("Kv");
-        r.AdrOther = v("AdrOther");
-    };
-    if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && adr->Active()) {
-        const Variant id = adr->Lookup(QStringLiteral("SpAdrType_ID"), Variant(int32_t(0)), QStringLiteral("ID"));
-        if (!id.IsEmptyOrNull() && adr->Locate(QStringLiteral("ID"), id))
-            fill(adr);
-        r.IsChanged = adr->State() != db::dsBrowse;
-        return r;
-    }
-    const int id = IntOf(CDS, "ID");
-    if (id == 0 || !services::HasServices())
-        return r;
-    // the address form was never opened: the stored main address
-    // the key is the card's own integer, never text a user typed
-    std::unique_ptr<TOrmelClientDataSet> q = services::CreateTempDataSet(
-        QStringLiteral("select ID, SpAdrType_ID, SpArea_ID, SpGorod_ID, SpNP_ID, PostIndex, SpRai_ID, SpStreet_ID, Dom, Litera,"
-                       " Korpus, Kv, AdrOther from Adr where Key_ID = %1 and SpAdrType_ID = 0 and coalesce(IsDel, 'N') <> 'Y'")
-            .arg(id));
-    try {
-        if (q && q->Active() && !q->IsEmpty())
-            fill(q.get());
-    } catch (...) {
-        services::FreeCDS(q);
-        throw;
-    }
-    services::FreeCDS(q); // with its provider copy
-    return r;
+    return CardMainAddress(*this);
 }
 
 bool TAppartCardFrm::HasMainAddress()

@@ -2,6 +2,7 @@
 #include "client/forms/FieldValues.h"
 
 #include "client/forms/WindowRegistration.h"
+#include "client/objects/CardAddress.h"
 #include "client/objects/LandCardCommands.h"
 #include "client/objects/NReestrForm.h"
 #include "client/objects/PodReestrForm.h"
@@ -177,10 +178,20 @@ TLandCardFrm::TLandCardFrm(QWidget* AParent)
     InstallKNumCommands(*this);
 }
 
+T_NReestrFrm* TLandCardFrm::NReestrFrm()
+{
+    return dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr")));
+}
+
+T_PodReestrFrm* TLandCardFrm::PodReestrFrm()
+{
+    return dynamic_cast<T_PodReestrFrm*>(SubForm(QStringLiteral("PodReestr")));
+}
+
 TLandCardFrm::~TLandCardFrm()
 {
     // a number reserved and never saved goes back, its hole kept for the next caller
-    if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
+    if (auto* f = NReestrFrm())
         ReleaseReestrCategoryNumLock(true, f, false);
     for (const THookedField& h : FHooked)
         h.Field->OnValidate = h.Old;
@@ -344,30 +355,26 @@ void TLandCardFrm::KNumDBEditPropertiesValidate(db::TField& AField)
         throw EOrmelError(QStringLiteral("Данный кадастровый номер в базе уже зарегистрирован."));
 }
 
+services::TAdrRec TLandCardFrm::GetOsnAdr()
+{
+    return CardMainAddress(*this);
+}
+
 bool TLandCardFrm::HasMainAddress()
 {
-    if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && adr->Active()) {
-        const Variant id = adr->Lookup(QStringLiteral("SpAdrType_ID"), Variant(int32_t(0)), QStringLiteral("ID"));
-        return !id.IsEmptyOrNull();
-    }
-    // the address form was never opened: the stored main address counts
-    const int id = IntOf(CDS, "ID");
-    return id != 0
-        && services::GetSQLInt(QStringLiteral("select count(*) from Adr where Key_ID = :K and SpAdrType_ID = 0"),
-               {{QStringLiteral("K"), Variant(int32_t(id))}})
-        > 0;
+    return GetOsnAdr().ID != 0;
 }
 
 void TLandCardFrm::EditNReestr(bool Auto, bool IsCheckChanges, bool WithQuerySave)
 {
-    EditCardNReestr(dynamic_cast<T_NReestrFrm*>(CreateSubForm(QStringLiteral("NReestr"), false)), CDS, IsEditMode(), Auto,
-        IsCheckChanges, WithQuerySave, [this] {
-            QString w = QStringLiteral("номер в реестре");
-            services::TReestrMenuItem item;
-            services::GetReestrItemByReestrID(OrmelProperties().Reestr(), QString(), item);
-            services::GetNReestrCaption(&item, 6, w);
-            return w;
-        });
+    CreateNReestrFrm(false);
+    EditCardNReestr(NReestrFrm(), CDS, IsEditMode(), Auto, IsCheckChanges, WithQuerySave, [this] {
+        QString w = QStringLiteral("номер в реестре");
+        services::TReestrMenuItem item;
+        services::GetReestrItemByReestrID(OrmelProperties().Reestr(), QString(), item);
+        services::GetNReestrCaption(&item, 6, w);
+        return w;
+    });
 }
 
 void TLandCardFrm::MessageNeedChangeNReestr(const QString& Msg1, const QString& Msg2)
@@ -380,7 +387,8 @@ void TLandCardFrm::MessageNeedChangeNReestr(const QString& Msg1, const QString& 
         services::GetNReestrCaption(&item, 3, w);
         msg2 = QStringLiteral("Необходимо закрыть текущий и присвоить новый ") + w + QStringLiteral("!");
     }
-    auto* f = dynamic_cast<T_NReestrFrm*>(CreateSubForm(QStringLiteral("NReestr"), false));
+    CreateNReestrFrm(false);
+    T_NReestrFrm* f = NReestrFrm();
     if (!f || !f->CDS_ || !f->CDS_->Active() || f->CDS_->IsEmpty())
         return; // a plot without numbers gets its first one as usual
     ui::ShowInfoMsg(Msg1 + QStringLiteral("\r\n\r\n") + msg2);
@@ -494,7 +502,8 @@ void TLandCardFrm::ReestrDBLEditPropertiesValidate(db::TField& AField)
     if (!services::CheckReestrOperRight(CDS, reestr, 1, 0, true, false)
         || !services::CheckReestrOperRight(CDS, reestr, 2, 0, true, false))
         throw EAbort();
-    auto* pod = dynamic_cast<T_PodReestrFrm*>(CreateSubForm(QStringLiteral("PodReestr"), false));
+    CreatePodReestrFrm(false);
+    T_PodReestrFrm* pod = PodReestrFrm();
     if (pod && pod->CDS_ && pod->CDS_->Active() && !pod->CDS_->IsEmpty()) {
         ui::ShowWarningMsg(
             QStringLiteral("Нельзя сменить реестр, так как указан подреестр данного типа!\r\nДля отмены нажмите ESC!"));
@@ -605,7 +614,7 @@ bool TLandCardFrm::Save()
     }
     if (!forms::CardSave(*this))
         return false;
-    if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
+    if (auto* f = NReestrFrm())
         ReleaseReestrCategoryNumLock(true, f, true); // saved: the number is used, its hole goes
     CaptureNumberContext();
     FStateAtEdit = IntOf(CDS, "SpState_ID");
@@ -614,7 +623,8 @@ bool TLandCardFrm::Save()
 
 void TLandCardFrm::PodReestrBtnClick()
 {
-    auto* f = dynamic_cast<T_PodReestrFrm*>(CreateSubForm(QStringLiteral("PodReestr"), false));
+    CreatePodReestrFrm(false);
+    T_PodReestrFrm* f = PodReestrFrm();
     if (!f || !f->CDS_)
         return;
     auto* rows = dynamic_cast<db::TClientDataSet*>(f->CDS_);

@@ -3,6 +3,7 @@
 // components are declared (LandCardForm.cpp); the code here is the card's own steps: the register and the
 // caption of the plot, the new plot's keys and state, the dates of a copy, the register list.
 #include "client/forms/CardForm.h"
+#include "client/services/core/SprCommonRecord.h"
 
 #include <functional>
 #include <vector>
@@ -19,6 +20,9 @@ class TOrmelDockSite;
 } // namespace ormel::ui
 
 namespace ormel::client::objects {
+
+class T_NReestrFrm;
+class T_PodReestrFrm;
 
 class TLandCardFrm : public forms::TCardForm {
 public:
@@ -55,6 +59,9 @@ public:
     // The sub-forms made on first use and initialised with the card (ReInit: only those made already).
     void CreateNReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("NReestr"), ReInit); }
     void CreatePodReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("PodReestr"), ReInit); }
+    // The register-number and sub-register forms, nullptr until made.
+    T_NReestrFrm* NReestrFrm();
+    T_PodReestrFrm* PodReestrFrm();
     void CreateKatZemFrm(bool ReInit) { CreateSubForm(QStringLiteral("KatZem"), ReInit); }
     void CreateHistFrm(bool ReInit) { CreateSubForm(QStringLiteral("Hist"), ReInit); }
     void CreatePictFrm(bool ReInit) { CreateSubForm(QStringLiteral("Pict"), ReInit); }
@@ -67,6 +74,8 @@ public:
     // form opens; the number in force is then the plot's copy.
     void EditNReestr(bool Auto, bool IsCheckChanges, bool WithQuerySave);
     void MessageNeedChangeNReestr(const QString& Msg1, const QString& Msg2);
+    // The plot's main address (ID 0: none), from the address rows when they are read.
+    services::TAdrRec GetOsnAdr();
     // After a register or sub-register change: a new category asks for a new number (True when asked).
     bool CheckReestrCategoryChanged(int ReestrID, int PodReestrID);
     // The rules of a new state and a new register of the plot; a refusal raises (the old value stays).

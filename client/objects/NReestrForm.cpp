@@ -14,6 +14,7 @@
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/leases/NumberKindChooser.h"
 #include "client/services/leases/Numbering.h"
+#include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/ListPainters.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
@@ -31,6 +32,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -91,6 +93,10 @@ T_NReestrFrm::T_NReestrFrm(QWidget* AParent)
     Grid->setObjectName(QStringLiteral("Grid"));
     services::SetCustomDrawCell(
         *Grid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) { GridCustomDrawCell(AIndex, AOption); });
+    GPM_cxGrid = new services::TGridPopupMenu(cxGrid, this);
+    GPM_cxGrid->setObjectName(QStringLiteral("GPM_cxGrid"));
+    services::AddGridColumnMenuItems(
+        GPM_cxGrid, 0, {}, [this] { cxGrid->OrmelProperties().RestoreCurrentGrid(true); }, this);
     root->addWidget(cxGrid, 1);
     auto* editHost = new QWidget(this);
     root->addWidget(editHost);
@@ -134,8 +140,10 @@ void T_NReestrFrm::BindGridColumns()
     GridLinked = m.ColumnOfField(QStringLiteral("Linked"));
     GridLinkedName = m.ColumnOfField(QStringLiteral("LinkedName"));
     GridLinkedCardID = m.ColumnOfField(QStringLiteral("LinkedCardID"));
-    if (GridLinked >= 0)
-        Grid->SetColumnAvailable(GridLinked, false); // read by the painting, never shown nor offered
+    if (GridLinked >= 0) { // read by the painting, never shown nor offered
+        Grid->SetColumnAvailable(GridLinked, false);
+        Grid->header()->hideSection(GridLinked);
+    }
 }
 
 void T_NReestrFrm::GridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption)

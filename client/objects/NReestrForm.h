@@ -30,6 +30,10 @@ namespace ormel::client::forms {
 class TCardForm;
 }
 
+namespace ormel::client::services {
+class TGridPopupMenu;
+}
+
 namespace ormel::client::objects {
 
 class TCurrentDialog;
@@ -75,6 +79,7 @@ public:
     ui::TOrmelDocEdit* DocEdit = nullptr;
     QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *OperBtn = nullptr, *SaveExitBtn = nullptr, *ExitBtn = nullptr;
     db::TDataSource* DS = nullptr;
+    services::TGridPopupMenu* GPM_cxGrid = nullptr; // the column items and the default layout
     // The grid's columns of the number, its date, period, document and link (-1 until the rows are read).
     int GridNReestr = -1, GridDReestr = -1, GridBegDat = -1, GridEndDat = -1, GridNDoc = -1, GridDDoc = -1, GridLinked = -1,
         GridLinkedName = -1, GridLinkedCardID = -1;

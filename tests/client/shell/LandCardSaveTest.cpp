@@ -4,18 +4,24 @@
 #include "client/objects/LandCardForm.h"
 #include "client/objects/NReestrForm.h"
 #include "client/objects/PodReestrForm.h"
+#include "client/services/openers/GridHelpers.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
+#include "ui/DataSetModel.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelGrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -245,6 +251,19 @@ TEST_F(LandCardSaveTest, ATemporaryNumberTurnsPermanentWithItsSequentialPart)
     ASSERT_NE(f, nullptr);
     ASSERT_NE(f->CDS_, nullptr);
     EXPECT_EQ(f->CDS_->RecordCount(), 1); // З-000203
+    // the grid's columns: the link flag is read by the painting, never shown nor offered; the column menu restores
+    ASSERT_GE(f->GridLinked, 0);
+    EXPECT_FALSE(f->Grid->ColumnAvailable(f->GridLinked));
+    EXPECT_TRUE(f->Grid->header()->isSectionHidden(f->GridLinked));
+    ASSERT_GE(f->GridNReestr, 0);
+    EXPECT_EQ(f->Grid->Model().headerData(f->GridNReestr, Qt::Horizontal).toString(), QStringLiteral("Номер"));
+    EXPECT_GE(f->GridBegDat, 0);
+    EXPECT_GE(f->GridEndDat, 0);
+    QStringList columnItems;
+    for (QAction* a : f->GPM_cxGrid->BuiltInMenu(0)->actions())
+        columnItems << a->text();
+    EXPECT_TRUE(columnItems.contains(QStringLiteral("Восстановить настройки полей по умолчанию")))
+        << columnItems.join(QStringLiteral("|")).toStdString();
     db::TDataSet& rows = *f->CDS_;
     rows.Append();
     rows.FieldByName(QStringLiteral("ID")).SetAsInteger(990001);
