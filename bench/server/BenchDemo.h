@@ -12,10 +12,18 @@ namespace ormel::bench {
 struct DemoDatabase : BenchPg {
     QString Name = QStringLiteral("bench_demo_%1").arg(getpid());
     QTemporaryDir Log; // the sessions' end lines go there, not into the current folder
+    bool Kept = false; // a database built before the run: neither built nor dropped here
 
     DemoDatabase()
     {
         server::SetWorkLogFolder(Log.path());
+        // ORMEL_BENCH_DATABASE=NAME: a database db/load.sh built on the cluster already (a large department takes
+        // a quarter of an hour to generate); the run changes only the administrator's password in it
+        if (const QByteArray given = qgetenv("ORMEL_BENCH_DATABASE"); !given.isEmpty()) {
+            Name = QString::fromUtf8(given);
+            Kept = true;
+            return;
+        }
         // ORMEL_BENCH_SIZE=large: the department of a realistic size on top of the demo rows
         const QString size = qgetenv("ORMEL_BENCH_SIZE") == "large" ? QStringLiteral("--size large ") : QString();
         const QString cmd = QStringLiteral("'%1/db/load.sh' --host '%2' --port %3 --user '%4' %5%6 >/dev/null")
@@ -25,6 +33,8 @@ struct DemoDatabase : BenchPg {
     }
     ~DemoDatabase()
     {
+        if (Kept)
+            return;
         try {
             TPgConnection c(Params);
             c.Open();

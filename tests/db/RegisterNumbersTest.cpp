@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <set>
 #include <string>
 #include <thread>
@@ -206,23 +207,28 @@ TEST_F(RegisterNumbers, TwoSessionsAtOnceNeverShareAnOrdinal)
           values (9110, 9110, 2, 9009, 1, 'j', 'j');
         insert into ReestrCategoryNumHole (ID, SpReestrCategoryNum_ID, SimpleNumber)
           select 9950 + n, 9005, n from generate_series(1, 30) n;)");
-    // both sessions live until both are done: an ended session's reservations are free again
+    // both sessions live until both are done: an ended session's reservations are free again; in every
+    // round both ask at the same moment, first among the holes, then from the counter
+    constexpr int kRounds = 30;
     std::vector<std::string> drawn[2];
     PgConn conns[2] = {Db->Connect(), Db->Connect()};
+    std::barrier together(2);
     std::vector<std::thread> sessions;
     for (int s = 0; s < 2; ++s)
-        sessions.emplace_back([&mine = drawn[s], c = conns[s].get()] {
-            for (int i = 0; i < 20; ++i)
+        sessions.emplace_back([&together, &mine = drawn[s], c = conns[s].get()] {
+            for (int i = 0; i < kRounds; ++i) {
+                together.arrive_and_wait();
                 mine.push_back(PgValue(
                     c, "select v_resultnumber from GetReestrCategoryNumber(9110, 0, 1, null, null, null, null, null, null)"));
+            }
         });
     for (std::thread& t : sessions)
         t.join();
     std::set<std::string> all(drawn[0].begin(), drawn[0].end());
     all.insert(drawn[1].begin(), drawn[1].end());
-    EXPECT_EQ(all.size(), 40u);
+    EXPECT_EQ(all.size(), 2u * kRounds);
     EXPECT_EQ(*all.begin(), "1");
-    EXPECT_EQ(V("select NCounter from SpReestrCategoryNum where ID = 9005"), "40");
+    EXPECT_EQ(V("select NCounter from SpReestrCategoryNum where ID = 9005"), std::to_string(2 * kRounds));
 }
 
 TEST_F(RegisterNumbers, ReleasingANumberWithItsHoleFreesItForGood)

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -288,4 +289,75 @@ TEST_F(LandCardSaveTest, ATemporaryNumberTurnsPermanentWithItsSequentialPart)
     EXPECT_EQ(
         messages->Texts, QStringList {QStringLiteral("Смена временного реестрового номера на постоянный уже произведена!")});
     card.CancelUpdatesCDS();
+}
+
+namespace {
+
+// Runs AStep once on AForm while it is the modal window (the card shows its detail forms modally).
+void OnceModal(QWidget* AForm, std::function<void()> AStep)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, AForm, AStep] {
+        if (QApplication::activeModalWidget() != AForm)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        AStep();
+    });
+    timer->start();
+}
+
+} // namespace
+
+TEST_F(LandCardSaveTest, ASubRegisterPeriodIsSavedWithThePlotAndTheRegisterItselfIsRefused)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 203);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(Sql("select count(*) from PodReestr where Key_ID = 203"), "0");
+    MessageLog messages;
+    {
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+        card.show();
+        card.CreatePodReestrFrm(false);
+        T_PodReestrFrm* f = card.PodReestrFrm();
+        ASSERT_NE(f, nullptr);
+        ASSERT_NE(f->CDS_, nullptr);
+        auto period = [f](int APodReestr) {
+            f->AddNewRecord();
+            f->CDS_->FieldByName(QStringLiteral("SpPodReestr_ID")).SetAsInteger(APodReestr);
+            f->CDS_->FieldByName(QStringLiteral("BegDat")).SetValue(Variant(TDateTime(Day(2020, 1, 1))));
+        };
+        // the plot's own register as its sub-register: refused, and the form given up leaves no row
+        OnceModal(f, [f, period] {
+            period(20);
+            f->SaveExitBtn->click();
+            f->ExitBtn->click();
+        });
+        card.Press(card.PodReestrBtn);
+        EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Выбор реестра в качестве подреестра запрещен!")))
+            << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(f->CDS_->RecordCount(), 0);
+        // a sub-register of the plot's register, taken with "Выполнить", is saved with the plot
+        OnceModal(f, [f, period] {
+            period(82);
+            f->SaveExitBtn->click();
+        });
+        card.Press(card.PodReestrBtn);
+        EXPECT_EQ(f->CDS_->RecordCount(), 1);
+        messages.Texts.clear();
+        card.Press(card.SaveBtn);
+        EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(
+        Sql("select SpPodReestr_ID || '|' || to_char(BegDat, 'YYYY-MM-DD') from PodReestr where Key_ID = 203"), "82|2020-01-01");
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+    card.CreatePodReestrFrm(false);
+    ASSERT_NE(card.PodReestrFrm(), nullptr);
+    db::TDataSet* rows = card.PodReestrFrm()->CDS_;
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SpPodReestr_ID")).AsInteger(), 82);
 }
