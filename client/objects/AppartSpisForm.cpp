@@ -3,6 +3,7 @@
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/SprOpeners.h"
@@ -48,21 +49,27 @@ const forms::TReestrListDecl& TAppartSpisFrm::Declaration()
         .FormStorageName = QStringLiteral("Список_объектов_имущества"),
         .QueryKind = 2,
         .Grid = {.StorageName = QStringLiteral("Реестр движимого, недвижимого имущества"),
-            .Columns = {{"HasChild", {}}, {"ID", {}}, {"State", {}}, {"Name", QStringLiteral("Наименование")}, {"FullKNum", {}},
-                {"Reestr", {}}, {"AdrStr", {}}, {"Room", {}}, {"S", {}}, {"L", {}}, {"Build_Year", {}},
-                {"LivingS", QStringLiteral("Жилая площадь")}, {"ObjCount", QStringLiteral("Количество квартир/комнат в базе")},
+            .Columns = {{"HasChild", QStringLiteral("+")}, {"ID", QStringLiteral("Код")}, {"State", QStringLiteral("Состояние")},
+                {"Name", QStringLiteral("Наименование")}, {"FullKNum", QStringLiteral("Кадастровый номер")},
+                {"Reestr", QStringLiteral("Реестр")}, {"AdrStr", QStringLiteral("Адрес")}, {"Room", QStringLiteral("Комната")},
+                {"S", QStringLiteral("Площадь")}, {"L", QStringLiteral("Протяженность")},
+                {"Build_Year", QStringLiteral("Год постройки")}, {"LivingS", QStringLiteral("Жилая площадь")},
+                {"ObjCount", QStringLiteral("Количество квартир/комнат в базе")},
                 {"CountActualObj", QStringLiteral("Количество муниципальных объектов в базе")}, {"NReestr", {}}, {"BalName", {}},
-                {"InvNum", QStringLiteral("Инвентарный номер")}, {"HozVed", {}},
+                {"InvNum", QStringLiteral("Инвентарный номер")}, {"HozVed", QStringLiteral("Вид права")},
                 {"BalCost", QStringLiteral("Балансовая стоимость")}, {"OstCost", QStringLiteral("Остаточная стоимость")},
-                {"Location", QStringLiteral("Расположение/литеры")}, {"NaznPrim", {}}, {"ArName", {}}, {"DogNum", {}},
-                {"DogDat", {}}, {"ArDogType", QStringLiteral("Вид договора (текущего)")}, {"Dolja", QStringLiteral("Доля")},
-                {"OwnerName", {}}, {"OwnerDatR", {}}, {"OwnerPasport", {}},
-                {"OwnerDolja", QStringLiteral("Доля в собственности")},
+                {"Location", QStringLiteral("Расположение/литеры")}, {"NaznPrim", QStringLiteral("Назначение (примечание)")},
+                {"ArName", QStringLiteral("Арендатор/Пользователь")}, {"DogNum", QStringLiteral("Номер договора (текущий)")},
+                {"DogDat", QStringLiteral("Дата договора (текущий)")}, {"ArDogType", QStringLiteral("Вид договора (текущего)")},
+                {"Dolja", QStringLiteral("Доля")}, {"OwnerName", QStringLiteral("Собственник")},
+                {"OwnerDatR", QStringLiteral("Дата рождения собственника")},
+                {"OwnerPasport", QStringLiteral("Паспорт собственника")}, {"OwnerDolja", QStringLiteral("Доля в собственности")},
                 {"PArendaDogNum", QStringLiteral("№ договора приватизации")},
                 {"PArendaDogDat", QStringLiteral("Дата договора приватизации")},
                 {"GArendaDogNum", QStringLiteral("Номер договора социального найма")},
                 {"GArendaDogDat", QStringLiteral("Дата договора социального найма")},
-                {"MCName", QStringLiteral("Управляющая компания")}, {"IsUninhabitable", {}},
+                {"MCName", QStringLiteral("Управляющая компания")},
+                {"IsUninhabitable", QStringLiteral("Непригодно для проживания")},
                 {"OtherInfo", QStringLiteral("Дополнительная информация")}, {"Prim", QStringLiteral("Примечание")}}},
         .OfferedFields = {QStringLiteral("KaznaLabel"), QStringLiteral("FullName"), QStringLiteral("KNumDat"),
             QStringLiteral("Kadastr"), QStringLiteral("PodReestr"), QStringLiteral("PostIndex"), QStringLiteral("CalcArea"),
@@ -159,6 +166,9 @@ bool TAppartSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem
 void TAppartSpisFrm::AdjustColumns()
 {
     AdjustSharedColumns(SharesWith(ReestrMenuItem, "sDolja"));
+    // the balance holder's column is captioned as owner type 1 is named
+    if (db::TField* f = CDS->FindField(QStringLiteral("BalName")); f && !services::SystemConsts().BalansHolderCaption.isEmpty())
+        f->SetDisplayLabel(services::SystemConsts().BalansHolderCaption);
     // the room column only where the item shares a register with the rooms' or premises' items
     const bool rooms = SharesWith(ReestrMenuItem, "rGRoom") || SharesWith(ReestrMenuItem, "rGAppart")
         || SharesWith(ReestrMenuItem, "rNGAppart");

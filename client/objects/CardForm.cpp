@@ -26,6 +26,8 @@
 #include "db/DataSource.h"
 #include "db/Params.h"
 #include "rpc/DispatchConnection.h"
+#include "ui/DataSetModel.h"
+#include "ui/DataSetTreeModel.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelDBTreeList.h"
 #include "ui/OrmelDockSite.h"
@@ -34,6 +36,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -398,8 +401,17 @@ void TCardFrm::ReOpenTree(int MainID, int TekID)
         if (current != 0)
             LocateByID(TreeCDS, current, QStringLiteral("ID"), QString(), false);
     }
+    // the tree nests by the parent's key, which it reads from a column of its own, never shown
+    db::TField* parent = TreeCDS->FindField(QStringLiteral("Parent_ID"));
+    if (parent)
+        parent->SetVisible(true);
     if (TreeDBGrid->DataSet() != TreeCDS)
         TreeDBGrid->SetDataSet(TreeCDS, QStringLiteral("ID"), QStringLiteral("Parent_ID"));
+    if (parent)
+        if (const int c
+            = TreeDBGrid->TreeModel() ? TreeDBGrid->TreeModel()->Source()->ColumnOfField(QStringLiteral("Parent_ID")) : -1;
+            c >= 0)
+            TreeDBGrid->header()->setSectionHidden(c, true);
     TreeDBGrid->expandAll();
     // the tree's moves, unless the data module's rules of the dataset already make them
     if (!TreeCDS->BeforeScroll)

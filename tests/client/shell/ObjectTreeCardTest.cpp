@@ -19,6 +19,7 @@
 #include "ui/OrmelDBTreeList.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -77,6 +78,19 @@ TEST_F(ObjectTreeCardTest, ABuildingShowsItsWholeTreeAndHousingPremisesByFlat)
     EXPECT_TRUE(card.TreeDBGrid->isEnabled());
     EXPECT_EQ(card.SysQueryID, 2);
     EXPECT_EQ(card.TreeCDS->FieldByName(QStringLiteral("ID")).AsInteger(), 160);
+    // nested by the parents: the house alone at the top, its four flats under it, the room under its flat
+    QAbstractItemModel& tree = *card.TreeDBGrid->model();
+    ASSERT_EQ(tree.rowCount(), 1);
+    const QModelIndex house = tree.index(0, 0);
+    EXPECT_EQ(tree.rowCount(house), 4);
+    int rooms = 0;
+    for (int r = 0; r < tree.rowCount(house); ++r)
+        rooms += tree.rowCount(tree.index(r, 0, house));
+    EXPECT_EQ(rooms, 1);
+    for (int c = 0; c < tree.columnCount(); ++c) {
+        const bool shown = !card.TreeDBGrid->header()->isSectionHidden(c);
+        EXPECT_FALSE(shown && tree.headerData(c, Qt::Horizontal).toString() == QStringLiteral("Parent_ID"));
+    }
 
     // on a flat of the house (the tree reopened on it, as after a save): the housing premises by flat number
     card.ReOpenTree(160, 161);
