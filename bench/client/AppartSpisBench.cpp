@@ -100,10 +100,15 @@ void BM_ObjectListOpensIntoItsGrid(benchmark::State& state)
         return;
     }
     int rows = 0;
-    for (auto _ : state) {
-        OpenedList l(state.range(0) == 1);
-        benchmark::DoNotOptimize(l.List->View->viewport()->grab());
-        rows = l.Data->RecordCount();
+    try {
+        for (auto _ : state) {
+            OpenedList l(state.range(0) == 1);
+            benchmark::DoNotOptimize(l.List->View->viewport()->grab());
+            rows = l.Data->RecordCount();
+        }
+    } catch (const std::exception& e) { // the server's statement time-out, say
+        state.SkipWithError(e.what());
+        return;
     }
     state.counters["rows"] = rows;
     state.SetLabel(state.range(0) == 1 ? "whole list" : "as opened (packets)");
@@ -123,12 +128,17 @@ void BM_BareGetRecordsOfTheSameRows(benchmark::State& state)
     const int packet = cds->PacketRecords();
     db::IAppServer& server = c.Services->Providers();
     int rows = 0;
-    for (auto _ : state) {
-        int32_t recs = 0;
-        Variant params, owner;
-        db::TClientDataSet decoded;
-        decoded.SetData(server.AS_GetRecords(provider, packet, recs, db::grMetaData | db::grReset, text, params, owner));
-        rows = decoded.RecordCount();
+    try {
+        for (auto _ : state) {
+            int32_t recs = 0;
+            Variant params, owner;
+            db::TClientDataSet decoded;
+            decoded.SetData(server.AS_GetRecords(provider, packet, recs, db::grMetaData | db::grReset, text, params, owner));
+            rows = decoded.RecordCount();
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
     }
     state.counters["rows"] = rows;
     state.SetLabel(state.range(0) == 1 ? "whole list" : "as opened (packets)");
@@ -158,7 +168,8 @@ void BM_GridSortsByAColumn(benchmark::State& state)
     state.counters["rows"] = view.DataController().VisibleRecordCount();
 }
 
-// The grid of the whole list filtered by a text in the name column (about a fifth of the rows stay).
+// The grid of the whole list filtered by a text in the name column (the generated premises are numbered: about
+// one row in nine stays).
 void BM_GridFiltersByAColumn(benchmark::State& state)
 {
     if (!Client().Ready) {
@@ -167,11 +178,15 @@ void BM_GridFiltersByAColumn(benchmark::State& state)
     }
     ui::TOrmelGridDBTableView& view = *WholeList().List->View;
     ui::TDataSetModel& model = view.Model();
-    const int column = model.ColumnOfField(QStringLiteral("FullName"));
+    const int column = model.ColumnOfField(QStringLiteral("Name"));
+    if (column < 0) {
+        state.SkipWithError("the list shows no name column");
+        return;
+    }
     int shown = 0;
     for (auto _ : state) {
         view.DataController().SetRowFilter(
-            [&model, column](int ARow) { return model.DisplayText(ARow, column).contains(QStringLiteral("склад")); });
+            [&model, column](int ARow) { return model.DisplayText(ARow, column).contains(QStringLiteral("№ 1")); });
         shown = view.DataController().VisibleRecordCount();
         view.DataController().SetRowFilter({});
     }

@@ -71,7 +71,7 @@ const TCardDecl& TLandCardFrm::Declaration()
                     Group(QStringLiteral("Реестр"), TLayout::Horizontal,
                         {
                             Field(ORMEL_MEMBER(NReestrDbEdit), "NReestr").ReadOnly(),
-                            Field(ORMEL_MEMBER(DReestrDbEdit), "DReestr").ReadOnly(),
+                            Field(ORMEL_MEMBER(DReestrDbEdit), "DReestr").OfKind(ui::TValueKind::vkDate).ReadOnly(),
                             Button(ORMEL_MEMBER(NReestrBtn), QStringLiteral("№ в реестре")).ViewRight("NReestr"),
                         }),
                     Field(ORMEL_MEMBER(ReestrDBLEdit), "SpReestr_ID", QStringLiteral("Реестр/Тип")).List("SpReestrCDS"),
