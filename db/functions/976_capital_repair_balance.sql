@@ -5,18 +5,18 @@
 -- The debt on a date (positive: owed). Each premises (with its register, operator and subject)
 -- starts from its own latest opening balance not after the date, and that balance is counted; a
 -- balance of another premises does not cut this one's rows. A payment counts on its document's
--- "on date" when it has one. Only rows in force (state 2) count. v_regim is kept for the callers.
-create function public.krGetDolgOnDatEx(v_krspreestr_id integer, v_obj_id integer, v_krspsubj_id integer,
-                                        v_subj_id integer, v_dat timestamp, v_fornach_id integer, v_regim integer)
+-- "on date" when it has one. Only rows in force (state 2) count. V_Regim is kept for the callers.
+create function public.krGetDolgOnDatEx(V_krSpReestr_ID integer, V_Obj_ID integer, V_krSpSubj_ID integer,
+                                        V_Subj_ID integer, V_Dat timestamp, V_ForNach_ID integer, V_Regim integer)
   returns numeric(18,2)
   language plpgsql stable
 as $$
 declare
-  p_dat date := coalesce(v_dat::date, current_date);
-  p_reestr integer := coalesce(v_krspreestr_id, 0);
-  p_obj integer := coalesce(v_obj_id, 0);
-  p_oper integer := coalesce(v_krspsubj_id, 0);
-  p_subj integer := v_subj_id;
+  p_dat date := coalesce(V_Dat::date, current_date);
+  p_reestr integer := coalesce(V_krSpReestr_ID, 0);
+  p_obj integer := coalesce(V_Obj_ID, 0);
+  p_oper integer := coalesce(V_krSpSubj_ID, 0);
+  p_subj integer := V_Subj_ID;
   p_res numeric(18,2);
 begin
   if p_subj is null then
@@ -29,7 +29,7 @@ begin
       from krNachPlat n
       join krSpNPType t on t.ID = n.krSpNPType_ID
       left join krppJournal j on j.ID = n.krppJournal_ID
-     where t.ForNach_ID = v_fornach_id and t.SpMainNPType_ID in (1, 2, 20)
+     where t.ForNach_ID = V_ForNach_ID and t.SpMainNPType_ID in (1, 2, 20)
        and n.SpUnpState_id = 2
        and (p_reestr = 0 or n.krSpReestr_ID = p_reestr)
        and (p_obj = 0 or n.Obj_ID = p_obj)
@@ -52,35 +52,35 @@ end
 $$;
 
 -- The contribution debt (family 11) on a date; 0 when nothing is owed.
-create function public.krGetDolgOnDat(v_krspreestr_id integer, v_obj_id integer, v_krspsubj_id integer,
-                                      v_subj_id integer, v_dat timestamp)
+create function public.krGetDolgOnDat(V_krSpReestr_ID integer, V_Obj_ID integer, V_krSpSubj_ID integer,
+                                      V_Subj_ID integer, V_Dat timestamp)
   returns numeric
   language sql stable
 as $$
-  select coalesce(krGetDolgOnDatEx(v_krspreestr_id, v_obj_id, v_krspsubj_id, v_subj_id, v_dat, 11, 0), 0)
+  select coalesce(krGetDolgOnDatEx(V_krSpReestr_ID, V_Obj_ID, V_krSpSubj_ID, V_Subj_ID, V_Dat, 11, 0), 0)
 $$;
 
 -- The part of a payment document already carried into contribution rows in force.
-create function public.krGetPSum(v_krppjournal_id integer)
+create function public.krGetPSum(V_krPPJournal_ID integer)
   returns numeric
   language sql stable
 as $$
-  select coalesce(sum(Summa), 0) from krNachPlat where krppJournal_ID = v_krppjournal_id and SpUnpState_id = 2
+  select coalesce(sum(Summa), 0) from krNachPlat where krppJournal_ID = V_krPPJournal_ID and SpUnpState_id = 2
 $$;
 
 -- The penalty of a type already accrued for a premises in a window of dates.
-create function public.krGetPredPenjaSum(v_krspreestr_id integer, v_krspsubj_id integer, v_obj_id integer,
-                                         v_startdat timestamp, v_rdat timestamp, v_spunpstate_id integer,
-                                         v_krspnptype_id integer)
+create function public.krGetPredPenjaSum(V_krSpReestr_ID integer, V_krSpSubj_ID integer, V_Obj_ID integer,
+                                         V_StartDat timestamp, V_RDat timestamp, V_SpUNPState_ID integer,
+                                         V_krSpNPType_ID integer)
   returns numeric(18,2)
   language sql stable
 as $$
   select coalesce(sum(Summa), 0)::numeric(18,2)
     from krNachPlat
-   where krSpReestr_ID = v_krspreestr_id and krSpSubj_ID = v_krspsubj_id and Obj_ID = v_obj_id
-     and krSpNPType_ID = v_krspnptype_id
-     and (SpUnpState_id = 2 or SpUnpState_id = v_spunpstate_id)
-     and Dat between v_startdat and v_rdat
+   where krSpReestr_ID = V_krSpReestr_ID and krSpSubj_ID = V_krSpSubj_ID and Obj_ID = V_Obj_ID
+     and krSpNPType_ID = V_krSpNPType_ID
+     and (SpUnpState_id = 2 or SpUnpState_id = V_SpUNPState_ID)
+     and Dat between V_StartDat and V_RDat
 $$;
 
 -- Whether the premises is in the capital-repair programme in a period (1 yes, 0 no): an operator

@@ -41,18 +41,17 @@ const char* const kNotYetBuilt[] = {"T_AdrFIASFrmEditor", "T_ApArPartsFrm", "T_b
     "TCardLockFrm", "TChangeOwnerMasterFrm", "TChangeReestrMasterFrm", "TCMCCardFrm.ObjectCard", "TCMCRenumReasonFrm",
     "TCMCSpisFrm", "TCMCSpisFrm.OnPage", "TConfigReestrMenuFrm", "TCreateFrm", "TDistributionObjCMCFrm",
     "TDocsAccountingPropertySpisFrm", "TFormulaFrm", "TFormulaFrm2", "TImportExFrm", "TImportFrm", "TIncomeForecastingSpisFrm",
-    "TIskCardFrm.ObjectCard", "TIskMeetingSpisFrm", "TkrAutoFixFrm", "TkrAutoIncObjFrm", "TkrAutoNachFrm", "TkrAutoNachPenjaFrm",
-    "TkrAutoPlatObjFrm", "TkrAutoReturnPlatFrm", "TkrFixOperFrm", "TkrPlatOperFrm", "TkrppJournalFrm", "TkrSourceDocFrm",
-    "TkrSourceDocRevisionFrm", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage",
-    "TManageDocksReestrFrm", "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm", "TMapInfoFrm",
-    "TMessageDlgWithObjListFrm", "TProtocolMassOperFrm", "TQuorvanYandexMapFrm", "TRegRosreestrSpisFrm", "TReNumCMCFrm",
-    "TRosReestrLandDataFrm", "TSavedFilterSettingsFrm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm",
-    "TSpReestrCategoryFrm", "TSpReestrFrm", "TSpReestrMenuFrm", "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init",
-    "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUAutoPlatDogFrm", "TUAutoPlatSubjFrm", "TUAutoReturnPlatFrm",
-    "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm",
-    "TUPlatOperFrm", "TUrFizSpisFrm", "TUrFizSpisFrm.OnPage", "TUserRightsDynamicFrm", "TUserRightsFrm",
-    "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkPlanSpisFrm", "TzkSpEtapFrm",
-    "TzkUserEtapReminderFrm"};
+    "TIskCardFrm.ObjectCard", "TIskMeetingSpisFrm", "TkrAutoFixFrm", "TkrAutoIncObjFrm", "TkrAutoPlatObjFrm",
+    "TkrAutoReturnPlatFrm", "TkrFixOperFrm", "TkrPlatOperFrm", "TkrppJournalFrm", "TkrSourceDocFrm", "TkrSourceDocRevisionFrm",
+    "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageDocksReestrFrm",
+    "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm", "TMapInfoFrm", "TMessageDlgWithObjListFrm",
+    "TProtocolMassOperFrm", "TQuorvanYandexMapFrm", "TRegRosreestrSpisFrm", "TReNumCMCFrm", "TRosReestrLandDataFrm",
+    "TSavedFilterSettingsFrm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm",
+    "TSpReestrFrm", "TSpReestrMenuFrm", "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm",
+    "TUArendaSpisFrm", "TUAutoPlatDogFrm", "TUAutoPlatSubjFrm", "TUAutoReturnPlatFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard",
+    "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm", "TUrFizSpisFrm", "TUrFizSpisFrm.OnPage",
+    "TUserRightsDynamicFrm", "TUserRightsFrm", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage",
+    "TzkPlanSpisFrm", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {

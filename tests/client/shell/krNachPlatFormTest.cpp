@@ -7,6 +7,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/CardForm.h"
+#include "client/payments/krAutoNachForm.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
@@ -20,11 +21,15 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -236,4 +241,88 @@ TEST_F(krNachPlatFormTest, AnOperationDeletedGoesWithTheCardsSave)
         ASSERT_TRUE(card.Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     }
     EXPECT_EQ(Sql("select count(*) from krNachPlat where ID = 126"), "0");
+}
+
+TEST(krAutoNachRules, SeveralOperatorsGiveOneProtocolAndOneJournalFilter)
+{
+    client::services::TRunCounters s;
+    s.AllObj = 9;
+    s.AllErr = 1;
+    s.AllWarn = 2;
+    s.AllOk = 6;
+    s.AllSum = Currency::FromDouble(1778.40) + Currency::FromDouble(2536.50);
+    s.AllObjSum = 6;
+    EXPECT_EQ(client::payments::krAutoNachProtocol(s),
+        QStringLiteral(
+            "Протокол расчета:\r\nОбщее количество обработанных объектов: 9\r\n  ОШИБОК:              1\r\n"
+            "  Предупреждений: 2\r\n  Нормально:           6\r\nВсего начислено в ходе выполнения операции: 4314,90 руб.\r\n"
+            "Всего объектов, по которым произведено начисление: 6"));
+    EXPECT_EQ(client::payments::krOperFilter({12, 15}), QStringLiteral("M.[ID] in (12,15)"));
+}
+
+TEST_F(krNachPlatFormTest, TheAccrualDialogProposesTheOperatorsPeriodChecksItsValuesAndRecordsTheRun)
+{
+    MessageLog messages;
+    const QDate today = QDate::currentDate();
+    client::payments::TkrAutoNachFrm dialog;
+    ASSERT_TRUE(dialog.Init(QString(), 101, 1, 0, 0, 0, 0, false, QString(), QString(), QString(), nullptr));
+    EXPECT_EQ(dialog.TickedOperators(), std::vector<int> {1});
+    EXPECT_TRUE(dialog.AutoFixCB->isChecked()) << "the operator's own fixing flag";
+    EXPECT_EQ(dialog.PeriodCB->currentData().toInt(), today.month()) << "a monthly operator: this month";
+    EXPECT_EQ(dialog.GodEdit->value(), today.year());
+    EXPECT_EQ(dialog.EndPeriodCB->currentData().toInt(), today.month());
+    EXPECT_EQ(dialog.DatEdit->date(), QDate(today.year(), today.month(), today.daysInMonth()));
+    EXPECT_FALSE(dialog.DatEdit->isHidden());
+    EXPECT_FALSE(dialog.IndividualCB->isChecked());
+
+    struct TCase {
+        int Year;
+        bool Ticked, Individual;
+        const char* Error;
+    };
+    const TCase cases[]
+        = {{2024, false, false, "Не указан оператор!"}, {1990, true, false, "Год начала периода расчета указан неверно!"},
+            {2079, true, false, "Год начала периода расчета указан неверно!"}, {1991, true, false, ""}, {2078, true, false, ""},
+            {2024, true, true, "Не указан объект для индивидуального расчета!"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Year);
+        dialog.SetTicked(1, c.Ticked);
+        dialog.GodEdit->setValue(c.Year);
+        dialog.IndividualCB->setChecked(c.Individual);
+        EXPECT_EQ(dialog.StartError(), QString::fromUtf8(c.Error));
+    }
+    dialog.SetTicked(1, true);
+    dialog.IndividualCB->setChecked(false);
+    dialog.GodEdit->setValue(2024);
+    dialog.PeriodCB->setCurrentIndex(dialog.PeriodCB->findData(7));
+    const std::string before = Sql("select count(*) from krPlatOper");
+    messages.Texts.clear();
+    dialog.OkBtn->click(); // the fixing question, then the protocol: the first button
+    EXPECT_TRUE(dialog.StartFlag) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    ASSERT_EQ(dialog.OperIDs.size(), 1u);
+    EXPECT_EQ(Sql("select count(*) from krPlatOper"), std::to_string(std::stoi(before) + 1));
+    EXPECT_EQ(Sql("select krSpReestr_ID || '|' || krSpSubj_ID || '|' || SpPeriod_ID || '|' || God from krPlatOper where ID = "
+                  + std::to_string(dialog.OperIDs.front())),
+        "101|1|7|2024");
+    ASSERT_GE(messages.Texts.size(), 2);
+    EXPECT_TRUE(messages.Texts.front().startsWith(QStringLiteral("Перед начислением взносов региональному оператору")));
+    EXPECT_TRUE(
+        messages.Texts.back().startsWith(QStringLiteral("Протокол расчета:\r\nОбщее количество обработанных объектов: ")));
+    EXPECT_EQ(dialog.WindowValue(QStringLiteral("StartFlag")).AsBoolean(), true);
+}
+
+TEST_F(krNachPlatFormTest, ThePenaltyDialogOfAPremisesIsLockedOnIt)
+{
+    MessageLog messages;
+    client::payments::TkrAutoNachPenjaFrm dialog;
+    ASSERT_TRUE(dialog.Init(QString(), 101, 1, 112, 0, 0, 0, false, QString(), QString(), QString(), nullptr));
+    EXPECT_EQ(dialog.DatEdit->date(), QDate::currentDate());
+    EXPECT_EQ(dialog.StateCB->currentData().toInt(), 2);
+    EXPECT_TRUE(dialog.IndividualCB->isChecked());
+    EXPECT_FALSE(dialog.IndividualCB->isEnabled());
+    EXPECT_EQ(dialog.StartError(), QString());
+    const std::string before = Sql("select count(*) from krPlatOper");
+    dialog.OkBtn->click();
+    EXPECT_TRUE(dialog.StartFlag) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select count(*) from krPlatOper"), std::to_string(std::stoi(before) + 1));
 }
