@@ -243,6 +243,8 @@ const std::vector<TWindowContract>& Table()
         {"TIskReestrFilterFrm", "", {{"RM", Int}}},
         {"TCMCFilterFrm", "", {{"RM", Int}}},
         {"TUppJournalFilterFrm", "", {{"RM", Int}}},
+        {"TAppartFilterFrm", "", {{"RM", Int}}},
+        {"TLandFilterFrm", "", {{"RM", Int}}},
         {"TUINSettingsFrm", "", {}},
         {"TIskMeetingSpisFrm", "", {{"CDS", DataSet}}},
         {"TRegRosreestrSpisFrm", "", {{"CDS", DataSet}}},

@@ -1,0 +1,822 @@
+#include "client/filters/objects/AppartFilterForm.h"
+
+#include "client/forms/ReestrListForm.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceUtils.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/SqlFragments.h"
+#include "client/services/rights/RecordReestr.h"
+#include "client/services/rights/Registers.h"
+#include "ui/OrmelEditors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+namespace ormel::client::filters::objects {
+
+namespace {
+
+QString U(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+
+const QString CRLF = QStringLiteral("\r\n");
+constexpr int kAppartQueryKind = 2;
+
+// clang-format off
+const TCriterion kCriteria[] = {
+    {"Основные данные", "Код объекта", "KodEdit", TKind::Memo, "KodZEdit", TOps::NG, "$M.ID", "Код", "W", "", 0, ""},
+    {"Основные данные", "Номер карточки", "NKarEdit", TKind::Text, "NKarZEdit", TOps::T1, "$M.NKAR", "№ карточки", "W", "", 0, ""},
+    {"Основные данные", "Состояние", "StateEdit", TKind::Check, "StateZEdit", TOps::R, "$M.SpState_ID", "Состояние", "W", "SpStateObjMemDS", 0, ""},
+    {"Основные данные", "База", "BaseDBEdit", TKind::Check, "BaseZEdit", TOps::R, "$M.SpBase_ID", "База", "W", "SpBaseCDS", 0, ""},
+    {"Основные данные", "Наименование", "JointNameEdit", TKind::Text, "JointNameZEdit", TOps::T, "IsNull($M.FullName,'')+'#'+IsNull($M.Name,'')", "Наименование", "names", "", 0, ""},
+    {"Основные данные", "Полное наим-ние", "FullNameEdit", TKind::Text, "FullNameZEdit", TOps::T, "$M.FullNAME", "Полное наименование", "names", "", 0, ""},
+    {"Основные данные", "Краткое наим-ние", "NameEdit", TKind::Text, "NameZEdit", TOps::T, "$M.NAME", "Наименование", "names", "", 0, ""},
+    {"Основные данные", "Код адр.объекта", "BuildEdit", TKind::Number, "BuildZEdit", TOps::N, "$M.Build_ID", "Код здания", "W", "", 0, ""},
+    {"Основные данные", "Год постройки", "BuildYearEdit", TKind::Number, "BuildYearZEdit", TOps::N, "$M.Build_Year", "Год постройки", "W", "", 0, ""},
+    {"Основные данные", "Площадь", "SEdit", TKind::Number, "SZEdit", TOps::N, "Val", "Общая площадь", "area", "", 6, ""},
+    {"Основные данные", "На дату", "SOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", "@kr"},
+    {"Другое 2|Капитальный ремонт", "Оператор", "krSpSubjDBLEdit", TKind::Check, "", TOps::Eq, "krSpSubj_ID", "Оператор", "kr", "krSpSubjCDS", 0, ""},
+    {"Другое 2|Капитальный ремонт", "Лицевой счет", "krAccountEdit", TKind::Text, "krAccountZEdit", TOps::TPlus, "Account", "Лицевой счет", "kr", "", 0, ""},
+    {"Другое 2|Капитальный ремонт", "Включен в программу", "krIsKapRemontZEdit", TKind::Choice, "", TOps::D, "", "", ""},
+    {"Другое 2|Капитальный ремонт", "На дату", "krIsKapRemontOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Другое 2|Капитальный ремонт", "Оператор присутствует", "krSpSubjZEdit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Другое 2|Капитальный ремонт", "На дату", "krSpSubjOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Основные данные", "Длина", "Ledit", TKind::Number, "LZEdit", TOps::N, "Val", "Длина", "length", "", 6, ""},
+    {"Основные данные", "На дату", "LOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Другое", "Коэффициент", "KoefNameDbEdit1", TKind::Check, "", TOps::Eq, "SpKoef_ID", "Наим.коэф-та", "koef", "SpKoefCDS", 0, ""},
+    {"Другое", "Коэффициент", "KoefEdit", TKind::Number, "KoefZEdit", TOps::NPlus, "Val", "Коэффициент", "koef", "", 6, ""},
+    {"Другое", "На дату", "KoefOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Другое", "Дата включения", "BegDatEdit", TKind::Date, "BegDatZEdit", TOps::N, "$M.BegDat", "Дата образования", "W", "", 0, "19000101"},
+    {"Другое", "Дата сдачи в архив", "EndDatEdit", TKind::Date, "EndDatZEdit", TOps::N, "$M.EndDat", "Дата сдачи в архив", "W", "", 0, "20790101"},
+    {"Основные данные", "Балансодержатель", "BalansOwnerEdit", TKind::Text, "BalansOwnerZEdit", TOps::TPlus, "IsNull(FullName,'')+'#'+IsNull(Name,'')", "Балансодержатель", "balans", "", 0, ""},
+    {"Основные данные", "На дату", "BalansOwnerOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Основные данные", "Инвентарный номер", "InvNumEdit", TKind::Text, "InvNumZEdit", TOps::TPlus, "InvNum", "Инв. номер", "inv", "", 0, ""},
+    {"Основные данные", "На дату", "InvNumOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Основные данные", "Реестр", "ReestrDbEdit", TKind::Check, "ReestrZEdit", TOps::R, "$M.SpReestr_ID", "Реестр", "W", "SpReestrCDS", 0, ""},
+    {"Основные данные", "Реестровый номер", "NReestrEdit", TKind::Text, "NReestrZEdit", TOps::TPlus, "NReestr.NReestr", "Реестровый номер", "nreestr", "", 0, ""},
+    {"Основные данные", "Дата", "NReestrDateEdit", TKind::Date, "NReestrDateZEdit", TOps::N, "NReestr.DReestr", "Дата реестрового номера", "nreestr", "", 0, ""},
+    {"Основные данные", "На дату", "NReestrOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Основные данные", "Подреестр", "PodReestrDbEdit", TKind::Check, "PodReestrZEdit", TOps::RPlus, "PodReestr.SpPodReestr_ID", "Подреестр", "podreestr", "SpPodReestrCDS", 0, ""},
+    {"Основные данные", "На дату", "PodReestrOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Основные данные", "Кадастр.квартал", "KvartalDBEdit", TKind::Lookup, "KvartalZEdit", TOps::R, "$M.SpKvartal_ID", "Кад.квартал", "W", "SpKvartalCDS", 0, ""},
+    {"Основные данные", "Номер", "KNumEdit", TKind::Text, "KNumZEdit", TOps::T, "$M.KNum", "Кад.номер", "W", "", 0, ""},
+    {"Основные данные", "Номер", "KNum2Edit", TKind::Text, "KNumZEdit", TOps::T, "$M.KNum2", "Кад.номер", "W", "", 0, ""},
+    {"Основные данные", "Номер", "KNum3Edit", TKind::Text, "KNumZEdit", TOps::T, "$M.KNum3", "Кад.номер", "W", "", 0, ""},
+    {"Основные данные", "Кад.номер присвоен", "KNumDatEdit", TKind::Date, "KNumDatZEdit", TOps::N, "$M.KNumDat", "Дата присвоения кад.номера", "W", "", 0, ""},
+    {"Основные данные", "Кадастровый номер", "FullKNumEdit", TKind::Memo, "FullKNumZEdit", TOps::TG, "m.NormalKNum", "Полный кад.номер", "W", "", 0, ""},
+    {"Другое", "Категория", "KatBuildEdit", TKind::Check, "KatBuildZEdit", TOps::R, "$M.SpKatBuild_ID", "Категория", "W", "SpKatBuildCDS_", 0, ""},
+    {"Субъекты|Эмитент", "Эмитент", "EmitentEdit", TKind::Text, "EmitentZEdit", TOps::TPlus, "emitent.FullName", "Эмитент", "adp", "", 0, ""},
+    {"Субъекты|Регистратор", "Наименование", "RegistNameEdit", TKind::Text, "RegistNameZEdit", TOps::TPlus, "AppartADP.RegistName", "Наименование регистратора", "adp", "", 0, ""},
+    {"Субъекты|Регистратор", "Адрес", "RegistAdrEdit", TKind::Text, "RegistAdrZEdit", TOps::TPlus, "AppartADP.RegistAdr", "Адрес регистратора", "adp", "", 0, ""},
+    {"Субъекты|Регистратор", "Телефон", "RegistTelEdit", TKind::Text, "RegistTelZEdit", TOps::TPlus, "AppartADP.RegistTel", "Телефон регистратора", "adp", "", 0, ""},
+    {"Субъекты|Ревизор", "Наименование", "RevisorNameEdit", TKind::Text, "RevisorNameZEdit", TOps::TPlus, "AppartADP.RevisorName", "Наименование ревизора", "adp", "", 0, ""},
+    {"Субъекты|Ревизор", "Телефон", "RevisorTelEdit", TKind::Text, "RevisorTelZEdit", TOps::TPlus, "AppartADP.RevisorTel", "Телефон ревизора", "adp", "", 0, ""},
+    {"Субъекты|Аудитор", "Наименование", "AuditorNameEdit", TKind::Text, "AuditorNameZEdit", TOps::TPlus, "AppartADP.AuditorName", "Наименование аудитора", "adp", "", 0, ""},
+    {"Субъекты|Аудитор", "Телефон", "AuditorTelEdit", TKind::Text, "AuditorTelZEdit", TOps::TPlus, "AppartADP.AuditorTel", "Телефон аудитора", "adp", "", 0, ""},
+    {"Субъекты|Генеральный директор", "ФИО", "GenDirNameEdit", TKind::Text, "GenDirNameZEdit", TOps::TPlus, "AppartADP.GenDirName", "ФИО генерального директора", "adp", "", 0, ""},
+    {"Субъекты|Генеральный директор", "Телефон", "GenDirTelEdit", TKind::Text, "GenDirTelZEdit", TOps::TPlus, "AppartADP.GenDirTel", "Телефон генерального директора", "adp", "", 0, ""},
+    {"Субъекты|Член совета директоров", "ФИО", "DirCouncilFIOEdit", TKind::Text, "DirCouncilFIOZEdit", TOps::TPlus, "DirectorsCouncil.FIO", "ФИО члена совета директоров", "dircouncil", "", 0, ""},
+    {"Субъекты|Член совета директоров", "Должность", "DirCouncilPostEdit", TKind::Text, "DirCouncilPostZEdit", TOps::TPlus, "DirectorsCouncil.Post", "Должность члена совета директоров", "dircouncil", "", 0, ""},
+    {"Субъекты|Член ревизионной комиссии", "ФИО", "RevisionComFIOEdit", TKind::Text, "RevisionComFIOZEdit", TOps::TPlus, "RevisionCom.FIO", "ФИО члена ревизионной комиссии", "revcom", "", 0, ""},
+    {"Субъекты|Член ревизионной комиссии", "Должность", "RevisionComPostEdit", TKind::Text, "RevisionComPostZEdit", TOps::TPlus, "RevisionCom.Post", "Должность члена ревизионной комиссии", "revcom", "", 0, ""},
+    {"Заседания|Заседание совета директоров", "Дата", "DirCouncilMeetingDatEdit", TKind::Date, "DirCouncilMeetingDatZEdit", TOps::N, "DirCouncilMeeting.Dat", "Дата заседания совета директоров", "dcmeeting", "", 0, ""},
+    {"Заседания|Заседание совета директоров", "Очно", "", TKind::Flag, "DirCouncilMeetingIsInternallyEdit", TOps::F, "Case DirCouncilMeeting.IsInternally When 'Y' Then 'Y' Else Null End", "Очно (заседание совета директоров)", "dcmeeting", "", 0, ""},
+    {"Заседания|Заседание совета директоров", "Повестка дня", "DirCouncilMeetingAgendaEdit", TKind::Text, "DirCouncilMeetingAgendaZEdit", TOps::TPlus, "DirCouncilMeeting.Agenda", "Повестка дня заседания совета директоров", "dcmeeting", "", 0, ""},
+    {"Заседания|Заседание совета директоров", "Результат", "DirCouncilMeetingResultEdit", TKind::Text, "DirCouncilMeetingResultZEdit", TOps::TPlus, "DirCouncilMeeting.Result", "Результат заседания совета директоров", "dcmeeting", "", 0, ""},
+    {"Заседания|Заседание совета директоров", "Примечание", "DirCouncilMeetingPrimEdit", TKind::Text, "DirCouncilMeetingPrimZEdit", TOps::TPlus, "DirCouncilMeeting.Prim", "Примечание заседания совета директоров", "dcmeeting", "", 0, ""},
+    {"Заседания|Общее собрание акционеров", "Дата", "ShareholdGenMeetingDatEdit", TKind::Date, "ShareholdGenMeetingDatZEdit", TOps::N, "ShareholdGenMeeting.Dat", "Дата общего собрания акционеров", "shmeeting", "", 0, ""},
+    {"Заседания|Общее собрание акционеров", "Внеочередное", "", TKind::Flag, "ShareholdGenMeetingIsExtraordinaryEdit", TOps::F, "Case ShareholdGenMeeting.IsExtraordinary When 'Y' Then 'Y' Else Null End", "Внеочередное (общее собрание акционеров)", "shmeeting", "", 0, ""},
+    {"Заседания|Общее собрание акционеров", "Очно", "", TKind::Flag, "ShareholdGenMeetingIsInternallyEdit", TOps::F, "Case ShareholdGenMeeting.IsInternally When 'Y' Then 'Y' Else Null End", "Очно (общее собрание акционеров)", "shmeeting", "", 0, ""},
+    {"Заседания|Общее собрание акционеров", "Повестка дня", "ShareholdGenMeetingAgendaEdit", TKind::Text, "ShareholdGenMeetingAgendaZEdit", TOps::TPlus, "ShareholdGenMeeting.Agenda", "Повестка дня общего собрание акционеров", "shmeeting", "", 0, ""},
+    {"Заседания|Общее собрание акционеров", "Результат", "ShareholdGenMeetingResultEdit", TKind::Text, "ShareholdGenMeetingResultZEdit", TOps::TPlus, "ShareholdGenMeeting.Result", "Результат общего собрание акционеров", "shmeeting", "", 0, ""},
+    {"Заседания|Общее собрание акционеров", "Примечание", "ShareholdGenMeetingPrimEdit", TKind::Text, "ShareholdGenMeetingPrimZEdit", TOps::TPlus, "ShareholdGenMeeting.Prim", "Примечание общего собрание акционеров", "shmeeting", "", 0, ""},
+    {"Комнаты", "Код комнаты", "GRoomEdit", TKind::Number, "GRoomZEdit", TOps::NPlus, "ID", "Комната", "groom", "", 0, ""},
+    {"Здание", "Код здания", "GBuildEdit", TKind::Number, "GBuildZEdit", TOps::NPlus, "ID", "Здание", "gbuild", "", 0, ""},
+    {"", "", "", TKind::OnDate, "", TOps::Eq, "", "", "@mik"},
+    {"", "", "", TKind::OnDate, "", TOps::Eq, "", "", "@fragments"},
+    {"Части пом.|Часть помещения", "Часть помещения", "PartsNameDBEdit", TKind::Check, "", TOps::Eq, "SpPartsName_ID", "Часть помещения", "parts", "SpPartsNameCDS", 0, ""},
+    {"Части пом.|Назначение части", "Для части помещения", "PartsNameDbEdit1", TKind::Check, "", TOps::Eq, "SpPartsName_ID", "", "partnazn", "SpPartsNameCDS", 0, ""},
+    {"Части пом.|Назначение части", "Назначение", "PartNaznNameDBEdit", TKind::Check, "", TOps::Eq, "SpNazn_ID", "Наим. назначения части пом-я", "partnazn", "SpNaznCDS", 0, ""},
+    {"Части пом.|Назначение части", "Назначение", "PartNaznValEdit", TKind::Number, "PartNaznZEdit", TOps::NPlus, "Val", "Коэ-т назначения", "partnazn", "", 6, ""},
+    {"Части пом.|Назначение части", "На дату", "PartNaznOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Части пом.|Коэффициент части", "Для части помещения", "PartsNameDBEdit2", TKind::Check, "", TOps::Eq, "SpPartsName_ID", "", "partkoef", "SpPartsNameCDS", 0, ""},
+    {"Части пом.|Коэффициент части", "Коэффициент", "PartKoefNameDBEdit", TKind::Check, "", TOps::Eq, "SpKoef_ID", "Наим. коэф-та части пом-я", "partkoef", "SpKoefCDS", 0, ""},
+    {"Части пом.|Коэффициент части", "Коэффициент", "PartKoefEdit", TKind::Number, "PartKoefZEdit", TOps::NPlus, "Val", "Коэ-т части пом-я", "partkoef", "", 6, ""},
+    {"Части пом.|Коэффициент части", "На дату", "PartKoefOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Части пом.|Площадь части", "Для части помещения", "PartsNameDBEdit3", TKind::Check, "", TOps::Eq, "SpPartsName_ID", "", "parts_s", "SpPartsNameCDS", 0, ""},
+    {"Части пом.|Площадь части", "Площадь", "PartSEdit", TKind::Number, "PartSZEdit", TOps::NPlus, "Val", "Площадь части пом-я", "parts_s", "", 6, ""},
+    {"Части пом.|Площадь части", "На дату", "PartSOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Другое", "Тип объекта", "PomTypeDBEdit", TKind::Check, "PomTypeZEdit", TOps::R, "$M.SpPomType_ID", "Тип объекта", "W", "SpPomTypeCDS", 0, ""},
+    {"Другое", "Вид объекта", "PomKindDbEdit", TKind::Check, "PomKindZEdit", TOps::R, "$M.SpPomKind_ID", "Вид объекта", "W", "SpPomKindCDS", 0, ""},
+    {"Другое", "Назначение", "GlobNaznDBEdit", TKind::Check, "GlobNaznZEdit", TOps::R, "$M.SpNazn_ID", "Глобальное назначение", "W", "SpNaznCDS", 0, ""},
+    {"Другое", "Примечание", "PrimEdit", TKind::Text, "PrimZEdit", TOps::T, "$M.Prim", "Примечание", "W", "", 0, ""},
+    {"Другое", "Доп. информация", "OtherInfoEdit", TKind::Text, "OtherInfoZEdit", TOps::T, "$M.OtherInfo", "доп.инфо.", "W", "", 0, ""},
+    {"Другое", "Расположение", "LocationEdit", TKind::Text, "LocationZEdit", TOps::T, "$M.Location", "Размещение/Литеры на плане", "W", "", 0, ""},
+    {"Другое", "Назначение (текст)", "NaznPrimEdit", TKind::Text, "NaznPrimZEdit", TOps::T, "$M.NaznPrim", "Назначение (текст)", "W", "", 0, ""},
+    {"Другое", "Служебное", "AppartmentEdit", TKind::Text, "AppartmentZEdit", TOps::T, "$M.Appartment", "Appartment", "W", "", 0, ""},
+    {"Другое", "Памятник", "", TKind::Flag, "MemorialZedit", TOps::F, "Case $M.Memorial When 'Y' Then 'Y' Else Null End", "Памятник", "W", "", 0, ""},
+    {"Другое", "СКБ", "", TKind::Flag, "IsSKBZedit", TOps::F, "Case $M.IsSKB When 'Y' Then 'Y' Else Null End", "СКБ", "W", "", 0, ""},
+    {"Другое", "СМП", "", TKind::Flag, "IsSMBusinessZedit", TOps::F, "Case $M.IsSMBusiness When 'Y' Then 'Y' Else Null End", "СМП", "W", "", 0, ""},
+    {"Другое", "Не требует регистрации", "", TKind::Flag, "IsNoRegZedit", TOps::F, "Case $M.IsNoReg When 'Y' Then 'Y' Else Null End", "Не требует регистрации", "W", "", 0, ""},
+    {"Основные данные", "Условный номер", "KadastrEdit", TKind::Text, "KadastrZEdit", TOps::T, "$M.Kadastr", "Кадастровый (условный) номер", "W", "", 0, ""},
+    {"Другое", "Причина", "ArhReasonDBEdit", TKind::Check, "ArhReasonZEdit", TOps::R, "$M.SpArhReason_ID", "Причина сдачи в архив", "W", "SpArhReasonCDS", 0, ""},
+    {"Другое", "Причина", "CreateReasonDBEdit", TKind::Check, "CreateReasonZEdit", TOps::R, "$M.SpCreateReason_ID", "Причина.источник создания объекта", "W", "SpCreateReasonCDS", 0, ""},
+    {"Другое|Признаки", "Признак", "CheckNameDBEdit", TKind::Check, "", TOps::Eq, "SpCheckName_ID", "Наименование признака", "checks", "SpCheckNameCDS", 0, ""},
+    {"Другое|Признаки", "Примечание признака", "CheckPrimDBEdit", TKind::Text, "CheckPrimZEdit", TOps::T, "Prim", "Примечание признака", "checks", "", 0, ""},
+    {"Аварийный ЖФ", "Признак", "ECheckNameDBEdit", TKind::Check, "", TOps::Eq, "SpCheckName_ID", "Наименование признака аварийного ЖФ", "echecks", "SpCheckNameCDS", 0, ""},
+    {"Аварийный ЖФ", "Примечание признака", "ECheckPrimDBEdit", TKind::Text, "ECheckPrimZEdit", TOps::T, "Prim", "Примечание признака аварийного ЖФ", "echecks", "", 0, ""},
+    {"Другое|Показатели", "Эконом. пок-тель", "CostNameDbEdit", TKind::Check, "", TOps::Eq, "SpCost_ID", "Тип эконом. показателя", "cost", "SpCostCDS", 0, ""},
+    {"Другое|Показатели", "Эконом. пок-тель", "CostEdit", TKind::Number, "CostZEdit", TOps::NPlus, "Summa", "Эконом. показатель", "cost", "", 6, ""},
+    {"Другое|Показатели", "На дату", "CostOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Аварийный ЖФ", "Показатель", "ECostEdit", TKind::Number, "ECostZEdit", TOps::NPlus, "Summa", "Показатель АЖФ", "ecost", "", 6, ""},
+    {"Аварийный ЖФ", "Показатель", "ECostNameDBEdit", TKind::Check, "", TOps::Eq, "SpCost_ID", "Тип показателя АЖФ", "ecost", "SpCostCDS", 0, ""},
+    {"Другое|Показатели", "Тех. показатель", "CodeNameDbEdit", TKind::Check, "", TOps::Eq, "SpCode_ID", "Имя тех.показателя", "code", "SpCodeCDS", 0, ""},
+    {"Другое|Показатели", "Тех. показатель", "CodeEdit", TKind::Text, "CodeZEdit", TOps::TPlus, "Val", "тех. показатель", "code", "", 0, ""},
+    {"Другое|Показатели", "На дату", "CodeOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Другое|Фото и файлы", "Дата снимка", "PictDatEdit", TKind::Date, "PictDatZEdit", TOps::N, "PictDat", "Дата снимка", "pict", "", 0, ""},
+    {"Другое|Фото и файлы", "Аннотация к фото", "PictDescEdit", TKind::Text, "PictDescZEdit", TOps::T, "PictDesc", "Описание снимка", "pict", "", 0, ""},
+    {"Другое|Фото и файлы", "Имя файла", "FileNameEdit", TKind::Text, "FileNameZEdit", TOps::T, "Name", "Имя файла", "files", "", 0, ""},
+    {"Другое|Фото и файлы", "Примечание к файлу", "FilePrimEdit", TKind::Text, "FilePrimZEdit", TOps::T, "Prim", "Примечание к файлу", "files", "", 0, ""},
+    {"Субъекты права|Субъект права", "Тип субъекта", "SubjTypeDBEdit", TKind::Lookup, "", TOps::Eq, "Owners.SpOwnerType_ID", "Тип субъекта", "owners", "SpOwnerTypeCDS", 0, ""},
+    {"Субъекты права|Субъект права", "Код субъекта", "OwnerKodEdit", TKind::Number, "OwnerKodZEdit", TOps::N, "Owners.SpOwner_ID", "Код субъекта", "owners", "", 0, ""},
+    {"Субъекты права|Субъект права", "Вид собственности", "VidSobDBEdit", TKind::Check, "VidSobZEdit", TOps::R, "Owners.SpVidSob_ID", "Вид собственности", "owners", "SpVidSobCDS", 0, ""},
+    {"Субъекты права|Субъект права", "Вид права", "HozVedDBEdit", TKind::Check, "HozVedZEdit", TOps::R, "Owners.SpHozVed_ID", "Вид права пользования", "owners", "SpHozVedCDS", 0, ""},
+    {"Субъекты права|Субъект права", "Примечание", "OwnerPrimEdit", TKind::Text, "OwnerPrimZEdit", TOps::T, "Owners.Prim", "Примечание субъекта права", "owners", "", 0, ""},
+    {"Субъекты права|Субъект права", "Субъект", "OwnerSubjEdit", TKind::Text, "OwnerSubjZEdit", TOps::TPlus, "IsNull(FullName,'')+'#'+IsNull(Name,'')", "Субъект", "subj", "", 0, ""},
+    {"Субъекты права|Субъект права", "ИНН субъекта", "OwnerINNEdit", TKind::Text, "OwnerINNZEdit", TOps::T, "INN", "ИНН субъекта", "subj", "", 0, ""},
+    {"Субъекты права|Субъект права", "Дата начала", "OwnerBegDatEdit1", TKind::Date, "OwnerBegDatZEdit1", TOps::N, "Owners.BegDat", "Дата начала", "owners", "", 0, "19000101"},
+    {"Субъекты права|Субъект права", "Дата начала", "OwnerBegDatEdit2", TKind::Date, "OwnerBegDatZEdit2", TOps::N, "Owners.BegDat", "Дата начала", "owners", "", 0, "19000101"},
+    {"Субъекты права|Субъект права", "Дата окончания", "OwnerEndDatEdit1", TKind::Date, "OwnerEndDatZEdit1", TOps::N, "Owners.EndDat", "Дата окончания", "owners", "", 0, "20790101"},
+    {"Субъекты права|Субъект права", "Дата окончания", "OwnerEndDatEdit2", TKind::Date, "OwnerEndDatZEdit2", TOps::N, "Owners.EndDat", "Дата окончания", "owners", "", 0, "20790101"},
+    {"Субъекты права|Субъект права", "На дату", "SubjOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"", "", "", TKind::OnDate, "", TOps::Eq, "", "", "@owners"},
+    {"Переводы", "Тип перевода", "TransferGNGTypeEdit", TKind::Check, "TransferGNGTypeZEdit", TOps::R, "t.TransferType", "Тип перевода", "transfer", "SpTransferGNGTypeCDS", 0, ""},
+    {"Переводы", "Состояние", "TransferGNGStateEdit", TKind::Check, "TransferGNGStateZEdit", TOps::R, "t.SpTransferGNGState_ID", "Состояние", "transfer", "SpTransferGNGStateCDS", 0, ""},
+    {"Переводы", "Куратор", "TransferGNGAdmUserEdit", TKind::Check, "TransferGNGAdmUserZEdit", TOps::R, "t.AdmUsers_ID", "Куратор", "transfer", "AdmUsersCDS", 0, ""},
+    {"Переводы", "Собственник", "TransferGNGUrFizEdit", TKind::Text, "TransferGNGUrFizZEdit", TOps::TPlus, "t.UrFizName", "Собственник", "transfer", "", 0, ""},
+    {"Переводы", "Предполагаемое использование", "TransferGNGDescriptEdit", TKind::Text, "TransferGNGDescriptZEdit", TOps::T, "t.Descript", "Предполагаемое использование", "transfer", "", 0, ""},
+    {"Переводы", "Номер нежилого помещения", "TransferGNGNGNumEdit", TKind::Text, "TransferGNGNGNumZEdit", TOps::T, "t.NGNum", "Номер нежилого помещения", "transfer", "", 0, ""},
+    {"Другое 2|Массовые операции", "Журнал операций", "MassOperProtocolEdit", TKind::Lookup, "", TOps::Eq, "mo.ID", "Массовая операция", "massoper", "MassOperCDS", 0, ""},
+    {"Другое 2|Массовые операции", "Операция", "MassOperNameEdit", TKind::Check, "MassOperNameZEdit", TOps::RPlus, "mo.SpMassOper_ID", "Массовая операция", "massoper", "SpMassOperCDS", 0, ""},
+    {"Другое 2|Массовые операции", "Дата", "MassOperDatEdit", TKind::Date, "MassOperDatZEdit", TOps::N, "mo.Dat", "Дата массовой операции", "massoper", "", 0, ""},
+    {"Другое 2|Массовые операции", "Дата", "MassOperDat2Edit", TKind::Date, "MassOperDat2ZEdit", TOps::N, "mo.Dat", "Дата массовой операции", "massoper", "", 0, ""},
+    {"Другое 2|Массовые операции", "Результат", "MassOperResultEdit", TKind::Check, "MassOperResultZEdit", TOps::RPlus, "mop.SpOperStatus_ID", "Результат массовой операции", "massoper", "SpOperStatusCDS", 0, ""},
+    {"Другое 2|Массовые операции", "Примечание", "MassOperPrimEdit", TKind::Text, "MassOperPrimZEdit", TOps::TPlus, "mop.Prim", "Примечание массовой операции", "massoper", "", 0, ""},
+};
+
+const TCriterion kChoices[] = {
+    {"Части пом.|Часть помещения", "Наличие", "PartsNameZEdit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Другое|Признаки", "Признаки", "CheckNameZEdit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Другое|Фото и файлы", "Фото", "FotoZEdit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Другое|Фото и файлы", "Файлы", "FileZedit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Другое|Признаки объекта", "В КАЗНЕ", "KaznaZEdit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Другое|Признаки объекта", "На дату", "KaznaOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Другое|Признаки объекта", "Имеются связанные ЗУ", "IsExistsLandEdit", TKind::Choice, "", TOps::Y, "", "", ""},
+    {"Другое|Признаки объекта", "Код ЗУ", "ExistsLandIDEdit", TKind::Text, "", TOps::Eq, "", "", ""},
+    {"Другое|Признаки объекта", "Имеются подобъекты", "IsExistsSubObj", TKind::Choice, "", TOps::Y, "", "", ""},
+    {"Другое|Признаки объекта", "Объекты налогового потенциала", "IsNPObjEdit", TKind::Choice, "", TOps::Y, "", "", ""},
+    {"Аварийный ЖФ", "Признаки", "ECheckNameZEdit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Аварийный ЖФ", "На дату", "eCostOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Договоры", "Договор на дату", "ArendaZEdit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Договоры", "На дату", "ArendaOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Иски|Иски", "Претензионная работа", "IskZEdit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Имущественный контроль", "Проверка на дату", "MIKZEdit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Имущественный контроль", "На дату", "MIKOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+};
+
+// The related rows' Exists groups, in the order they are appended after the claims.
+const TExistsGroup kGroups[] = {
+    {"nreestr", "SysNReestrView NReestr", "NReestr", "Key_ID", "", "", "", "NReestrOnDatEdit", "NReestrZEdit", "№ в реестре"},
+    {"podreestr", "PodReestr", "", "Key_ID", "", "", "", "PodReestrOnDatEdit", "PodReestrZEdit", "PodReestr"},
+    {"adp", "AppartADP left outer join UrFiz emitent on AppartADP.Emitent_ID = emitent.ID", "", "ID", "", "", "", "", "", "Субъекты"},
+    {"dircouncil", "DirectorsCouncil", "", "Key_ID", "", "", "", "", "", "Член совета директоров"},
+    {"revcom", "RevisionCom", "", "Key_ID", "", "", "", "", "", "Член ревизионной комиссии"},
+    {"dcmeeting", "DirCouncilMeeting", "", "Key_ID", "", "", "", "", "", "Заседание совета директоров"},
+    {"shmeeting", "ShareholdGenMeeting", "", "Key_ID", "", "", "", "", "", "Общее собрание акционеров"},
+    {"@adr", "Adr", "", "Key_ID", "", "", "", "", "", ""},
+    {"@docs", "sysDocsView Docs", "Docs", "Key_ID", "", "", "", "", "", ""},
+    {"@com", "Com", "", "Key_ID", "", "", "", "", "", ""},
+    {"@changes", "Changes", "", "Key_ID", "", "", "", "", "", ""},
+    {"@useroper", "UserOper", "", "Key_ID", "", "", "", "", "", ""},
+    {"cost", "Cost", "", "Key_ID", "", "", "", "", "CostZEdit", "Экон. показатель"},
+    {"ecost", "Cost", "", "Key_ID", "", "", "", "", "ECostZEdit", "Показатель АЖФ"},
+    {"checks", "Checks", "", "Key_ID", "", "", "", "", "CheckNameZEdit", "Признаки"},
+    {"echecks", "Checks", "", "Key_ID", "", "", "", "", "ECheckNameZEdit", "Признаки аварийного ЖФ"},
+    {"@dates", "Dates", "", "Key_ID", "", "", "", "", "", "События"},
+    {"@classification", "sysClassificationView Classification", "Classification", "Key_ID", "", "", "", "", "", "Классификация"},
+    {"@eclassification", "sysClassificationView Classification", "Classification", "Key_ID", "", "", "", "", "", "Стадии аварийного ЖФ"},
+    {"code", "Code", "", "Key_ID", "", "", "", "CodeOnDatEdit", "CodeZEdit", "тех. показатель"},
+    {"area", "Koef", "", "Key_ID", "", "", "", "SOnDatEdit", "SZEdit", "Общая площадь"},
+    {"length", "Koef", "", "Key_ID", "", "", "", "LOnDatEdit", "LZEdit", "Длина"},
+    {"balans", "sysOwnersView Owners Left Outer Join UrFiz On UrFiz.ID=Owners.SpOwner_ID", "Owners", "Key_ID", "", "", "", "BalansOwnerOnDatEdit", "BalansOwnerZEdit", "Балансодержатель"},
+    {"inv", "sysOwnersView Owners Left Outer Join UrFiz On UrFiz.ID=Owners.SpOwner_ID", "Owners", "Key_ID", "", "", "", "InvNumOnDatEdit", "InvNumZEdit", "Инв. номер"},
+    {"kr", "syskrObjView", "", "Obj_ID", "", "", "", "krSpSubjOnDatEdit", "krSpSubjZEdit", "Оператор кап.ремонта"},
+    {"koef", "Koef With (NoLock) Left Join SpKoef On Koef.SpKoef_ID=SpKoef.ID", "", "Key_ID", "", "Koef.ArObj_ID=arObj.ID", "", "KoefOnDatEdit", "KoefZEdit", "Коэффициент", true},
+    {"parts", "Parts", "", "Key_ID", "", "Parts.ArObj_ID=arObj.ID", "", "", "PartsNameZEdit", "Часть помещения", true},
+    {"pict", "Pict", "", "Key_ID", "", "", "", "", "FotoZEdit", "Фото"},
+    {"files", "Files", "", "Key_ID", "", "", "", "", "FileZedit", "Файлы"},
+    {"@kazna", "", "", "", "", "", "", "", "", ""},
+    {"partnazn", "Parts left outer join PartsNazn pn On pn.Parts_ID=Parts.ID", "", "Key_ID", "pn", "Parts.ArObj_ID=arObj.ID", "", "PartNaznOnDatEdit", "PartNaznZEdit", "Назн-е части пом-я", true},
+    {"partkoef", "Parts left outer join Koef k On k.Key_ID=Parts.ID", "", "Key_ID", "k", "Parts.ArObj_ID=arObj.ID", "", "PartKoefOnDatEdit", "PartKoefZEdit", "Коэф-т части пом-я", true},
+    {"parts_s", "Parts left outer join Koef k On k.Key_ID=Parts.ID", "", "Key_ID", "k", "Parts.ArObj_ID=arObj.ID", "", "PartSOnDatEdit", "PartSZEdit", "Площадь части пом-я", true},
+};
+// clang-format on
+
+QString Ymd(TDateTime ADate)
+{
+    return ADate.ToQDate().toString(QStringLiteral("yyyyMMdd"));
+}
+
+} // namespace
+
+TAppartFilterFrm::TAppartFilterFrm(QWidget* AParent)
+    : TObjectFilterWindow("AppartFilterFrm", U("Поиск/фильтрация объектов имущества"), kAppartQueryKind, "Appart", AParent)
+{
+    for (const char* page :
+        {"Основные данные", "Документы и комиссии", "Части пом.", "Субъекты права", "Субъекты", "Заседания", "Договоры",
+            "Аукционы", "Иски", "Имущественный контроль", "Комнаты", "Здание", "Переводы", "Аварийный ЖФ", "Другое", "Другое 2"})
+        EnsurePage(U(page));
+    const auto place = [this](const char* AGroup) { return Place(AGroup); };
+    Criteria.Make(kCriteria, this, place);
+    Criteria.Make(kChoices, this, place);
+    // the address part stands on the main page from the start
+    FilterAdrFrm = new T_FilterAdrFrm(FragmentHost("Основные данные", U("Адрес")));
+    FragmentHost("Основные данные", U("Адрес"))->layout()->addWidget(FilterAdrFrm);
+    AddSpecial(QStringLiteral("OwnerSubj"), "Субъекты права", U("Особые условия фильтрации по субъектам права"),
+        U("Построить особые условия фильтрации субъектов"), QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz"));
+    AddSpecial(QStringLiteral("Arenda"), "Договоры", U("Особые условия фильтрации по договорам"),
+        U("Построить особые условия фильтрации по договорам"), QStringLiteral("TArendaFilterFrm"), QStringLiteral("sArenda"));
+    AddSpecial(QStringLiteral("Isk"), "Иски", U("Особые условия фильтрации по искам"),
+        U("Построить особые условия фильтрации по искам"), QStringLiteral("TIskReestrFilterFrm"), QStringLiteral("sIsk"));
+    AddSpecial(QStringLiteral("MIK"), "Имущественный контроль", U("Особые условия фильтрации по имущественному контролю"),
+        U("Построить особые условия фильтрации"), QStringLiteral("TzkMainFilterFrm"), QStringLiteral("sMIK"));
+    AddSpecial(QStringLiteral("GRoom"), "Комнаты", U("Особые условия фильтрации по комнатам"),
+        U("Построить особые условия фильтрации комнат"), QStringLiteral("TAppartFilterFrm"), QStringLiteral("rGRoom"));
+    AddSpecial(QStringLiteral("GBuild"), "Здание", U("Особые условия фильтрации по зданиям"),
+        U("Построить особые условия фильтрации зданий"), QStringLiteral("TAppartFilterFrm"), QStringLiteral("rGBuild"));
+    AddSqlPage();
+    // the code list is normalised when left, not at each key (a typed "1," keeps its comma)
+    if (auto* kod = Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit")))
+        kod->installEventFilter(this);
+    ItemIs = [this](const QString& AHow, const QString& AWorkName) {
+        try {
+            if (!services::HasServices() || ReestrMenuItem.ID == 0)
+                return false;
+            if (AHow == QLatin1String("overlaps"))
+                return services::IsReestrItemOverlapping(&ReestrMenuItem, AWorkName);
+            if (AHow == QLatin1String("within"))
+                return services::IsReestrItemWithin(&ReestrMenuItem, AWorkName);
+            return services::IsReestrItemSameAs(&ReestrMenuItem, AWorkName);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    FirstReestrOf = [](const QString& AWorkName) {
+        try {
+            return services::GetFirstReestrID(services::GetReestrItemByWorkName(AWorkName));
+        } catch (const std::exception&) {
+            return 0;
+        }
+    };
+    PrepareForm();
+    resize(900, 640);
+}
+
+bool TAppartFilterFrm::Is(const char* AHow, const char* AWorkName) const
+{
+    return ItemIs && ItemIs(QString::fromLatin1(AHow), QString::fromLatin1(AWorkName));
+}
+
+void TAppartFilterFrm::SetPageVisible(const QString& APage, bool AVisible)
+{
+    if (QWidget* page = Page(APage))
+        PageControl->setTabVisible(PageControl->indexOf(page->parentWidget()->parentWidget()), AVisible);
+}
+
+bool TAppartFilterFrm::Init(int RM)
+{
+    const services::TReestrMenuItem* item = forms::ReestrItemOfArg(RM);
+    InitReestrMenuItem = ReestrMenuItem = item ? *item : services::TReestrMenuItem();
+    if (ReestrMenuItem.SpQueryName_ID == 0)
+        ReestrMenuItem.SpQueryName_ID = kAppartQueryKind;
+    PrepareForm();
+    return true;
+}
+
+QString TAppartFilterFrm::ContainedCaption() const
+{
+    return Is("same", "rGAppart") ? U("Комната") : Is("same", "rGBuild") ? U("Помещение") : U("Объект");
+}
+
+QString TAppartFilterFrm::ContainingCaption() const
+{
+    return Is("same", "rGAppart") ? U("Здание") : Is("same", "rGRoom") ? U("Помещение") : U("Объект");
+}
+
+void TAppartFilterFrm::PrepareForm()
+{
+    LoadDefFilterList();
+    if (FilterAdrFrm && services::HasServices()) {
+        try {
+            FilterAdrFrm->SetReestr(services::GetFirstReestrID(&ReestrMenuItem));
+        } catch (const std::exception&) {
+        }
+    }
+    const bool shares = Is("overlaps", "sAkcii");
+    SetPageVisible(U("Субъекты"), shares);
+    SetPageVisible(U("Заседания"), shares);
+    SetPageVisible(U("Субъекты права"), !Is("within", "sAkcii"));
+    SetPageVisible(U("Части пом."), !Is("overlaps", "rDvig") && !Is("overlaps", "rReclama") && !Is("overlaps", "rIS") && !shares);
+    SetPageVisible(U("Здание"), Is("overlaps", "rNGAppart") || Is("overlaps", "rGAppart") || Is("overlaps", "rGRoom"));
+    SetPageVisible(U("Комнаты"), Is("overlaps", "rIK") || Is("overlaps", "rGBuild") || Is("overlaps", "rGAppart"));
+    SetPageVisible(U("Переводы"),
+        Is("overlaps", "rGAppart") || Is("overlaps", "rNGAppart") || Is("overlaps", "rGRoom") || Is("overlaps", "rGBuild"));
+    bool mik = false;
+    if (services::HasServices()) {
+        try {
+            mik = services::ReadConstValue(QStringLiteral("zkEnabled"), QStringLiteral("N"), true) == QLatin1String("Y");
+        } catch (const std::exception&) {
+        }
+    }
+    SetPageVisible(U("Имущественный контроль"), mik);
+    // page captions by the item: what the rooms and building pages hold
+    const int rooms = PageControl->indexOf(Page(U("Комнаты"))->parentWidget()->parentWidget());
+    PageControl->setTabText(rooms, Is("same", "rGBuild") ? U("Помещения") : Is("same", "rGAppart") ? U("Комнаты") : U("Объекты"));
+    const int build = PageControl->indexOf(Page(U("Здание"))->parentWidget()->parentWidget());
+    PageControl->setTabText(build, Is("same", "rGAppart") ? U("Здание") : Is("same", "rGRoom") ? U("Помещение") : U("Объект"));
+    if (services::HasServices()) {
+        try {
+            QString caption;
+            services::GetNReestrCaption(&ReestrMenuItem, 7, caption);
+            if (!caption.trimmed().isEmpty())
+                NReestrCaption = caption.trimmed();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void TAppartFilterFrm::PageChanged(QWidget* APage)
+{
+    if (!APage)
+        return;
+    auto* page = APage->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QString name = page ? page->objectName() : APage->objectName();
+    try {
+        if (name == U("Документы и комиссии")) {
+            MakeFragment(FilterDocFrm, FragmentHost("Документы и комиссии", U("Документы")));
+            MakeFragment(FilterComFrm, FragmentHost("Документы и комиссии", U("Комиссии")));
+        } else if (name == U("Субъекты права")) {
+            MakeFragment(FilterOwnerDocFrm, FragmentHost("Субъекты права", U("Документ-основание")));
+            MakeFragment(FilterOwnerDocOutFrm, FragmentHost("Субъекты права", U("Документ-основание исключения")));
+            MakeFragment(ServitudeFilterFrm, FragmentHost("Субъекты права", U("Обременения")));
+        } else if (name == U("Аукционы")) {
+            MakeFragment(FilterAuctionFrm, FragmentHost("Аукционы", U("Аукционы/Торги")));
+        } else if (name == U("Аварийный ЖФ")) {
+            if (!EFilterClassificationFrm) {
+                MakeFragment(EFilterClassificationFrm, FragmentHost("Аварийный ЖФ", U("Стадии процесса")));
+                EFilterClassificationFrm->Init(ReestrMenuItem, true);
+            }
+        } else if (name == U("Другое")) {
+            MakeFragment(FilterDatesFrm, FragmentHost("Другое", U("События")));
+            if (!FilterClassificationFrm) {
+                MakeFragment(FilterClassificationFrm, FragmentHost("Другое", U("Классификация")));
+                FilterClassificationFrm->Init(ReestrMenuItem, false);
+            }
+        } else if (name == U("Другое 2")) {
+            MakeFragment(FilterChangesFrm, FragmentHost("Другое 2", U("Записи об изменении")));
+            MakeFragment(FilterUserOperFrm, FragmentHost("Другое 2", U("Журнал операций")));
+        }
+    } catch (const std::exception&) {
+        // a part that cannot be made is left out
+    }
+}
+
+void TAppartFilterFrm::ClearFilterEdits(bool FullClear)
+{
+    TObjectFilterWindow::ClearFilterEdits(FullClear);
+    if (EFilterClassificationFrm)
+        EFilterClassificationFrm->ClearEdits(FullClear);
+    const bool partial = !FullClear && !ForArenda && ChosenPresetID() == 0;
+    if (!partial)
+        return;
+    try {
+        // an ordinary list starts on the objects not in the archive
+        bool whole = Is("same", "sGFond");
+        if (!whole && services::HasServices()) {
+            const int first = services::GetFirstReestrID(&ReestrMenuItem);
+            const bool composite = ReestrMenuItem.ReestrIDList.size() > 1;
+            whole = services::IsReestrEnabled(61) && !composite && (first == 61 || first == 1 || first == 21 || first == 9);
+        }
+        if (!whole) {
+            SelectWord(Ed<QComboBox>(QStringLiteral("StateZEdit")), QStringLiteral("<>"));
+            auto* states = Ed<ui::TOrmelCheckComboBox>(QStringLiteral("StateEdit"));
+            Criteria.FillReferenceLists();
+            TickOnly(states, 3);
+        }
+        if (services::HasServices()
+            && services::ReadConstValue(QStringLiteral("AppartFilterByUserBase"), QStringLiteral("N"), true) == QLatin1String("Y")
+            && services::GetCurrentUserBaseID() > 0) {
+            SelectWord(Ed<QComboBox>(QStringLiteral("BaseZEdit")), QStringLiteral("="));
+            Criteria.FillReferenceLists();
+            TickOnly(Ed<ui::TOrmelCheckComboBox>(QStringLiteral("BaseDBEdit")), services::GetCurrentUserBaseID());
+        }
+    } catch (const std::exception&) {
+        // the defaults are skipped
+    }
+}
+
+bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
+{
+    WithSubObj = WithSubObjEdit->isChecked();
+    auto* kod = Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit"));
+    // the list as it is checked: a list with "=" is refused, not quietly turned into a group
+    kod->setPlainText(NormalizeKodList(kod->toPlainText()));
+    if (!CheckKodText(kod->toPlainText(), Criteria.Op(QStringLiteral("KodZEdit")))) {
+        PageControl->setCurrentIndex(0);
+        kod->setFocus();
+        kod->selectAll();
+        return false;
+    }
+    // a chosen land plot is a number or no choice at all: its text never reaches the query as typed
+    const QString landText = Ed<QLineEdit>(QStringLiteral("ExistsLandIDEdit"))->text().trimmed();
+    bool landOk = true;
+    const qlonglong landID = landText.isEmpty() ? 0 : landText.toLongLong(&landOk);
+    if (!landOk) {
+        services::ShowError(U("Код ЗУ должен быть целым числом!"));
+        return false;
+    }
+    FinalWhereFilterSQL.clear();
+    WhereFilterSQL.clear();
+    FilterStr.clear();
+    FilterSQL.clear();
+    std::map<QString, QString> acc;
+    QString& W = acc[QStringLiteral("W")];
+    W = GetPresetFilterSQL(SpDefFilterDataSet, ChosenPresetID());
+    const auto op = [this](const char* AName) { return Criteria.Op(QString::fromLatin1(AName)); };
+    const auto given = [this](const char* AName) { return Criteria.HasValue(QString::fromLatin1(AName)); };
+    const auto noValueOp = [&](const char* AName) {
+        const QString o = op(AName);
+        return o == U("Отсутствует") || o == U("Заполнено") || o == U("Не заполнено");
+    };
+    QString partRemembered;
+    QString blocksMIK, blocksArenda;
+    for (const TCriterion& r : Criteria.Rows()) {
+        const QString a = QString::fromLatin1(r.Acc);
+        const QString edit = QString::fromLatin1(r.Edit);
+        if (a.isEmpty() || a == QLatin1String("transfer") || a == QLatin1String("massoper"))
+            continue;
+        if (a == QLatin1String("@kr")) {
+            const QString kr = op("krIsKapRemontZEdit");
+            if (kr == U("ДА") || kr == U("НЕТ")) {
+                const TDateTime on = Criteria.DateOf(QStringLiteral("krIsKapRemontOnDatEdit"));
+                const QString dates = on.Value() > 0 ? QStringLiteral("'%1','%1'").arg(Ymd(on)) : QStringLiteral("Null,Null");
+                AddFilterCondition(QStringLiteral("dbo.krIsKapRemont($M.ID,0,0,") + dates + QLatin1Char(')'),
+                    U("Программа кап.ремонта"), kr == U("ДА") ? QStringLiteral("=") : QStringLiteral("<>"), QStringLiteral("1"),
+                    W, FilterStr);
+            }
+            continue;
+        }
+        if (a == QLatin1String("@mik")) {
+            if (op("MIKZEdit").isEmpty() && SpecialSQL(QStringLiteral("MIK")).isEmpty()
+                && Criteria.DateOf(QStringLiteral("MIKOnDatEdit")).Value() <= 0)
+                continue;
+            QString t = QStringLiteral("$M.ID in (select Subj_ID from zkMain M where zkSpReestr_ID in (select cfgSpType_ID from "
+                                       "cfg.SpMenuReestrTableFunc((select ID from cfg.SpMenu where cfgSpMenuGroup_ID = 1 and "
+                                       "WorkName = 'sMIK')))");
+            const TDateTime on = Criteria.DateOf(QStringLiteral("MIKOnDatEdit"));
+            if (on.Value() > 0)
+                t += QStringLiteral(" and") + CRLF + QStringLiteral("      ('") + Ymd(on)
+                    + U("' BetWeen IsNull(M.BegDat,'19000101') and IsNull(M.EndDat,'20790101')) /* Проверка на дату*/");
+            if (!SpecialSQL(QStringLiteral("MIK")).isEmpty())
+                t += QStringLiteral(" and ") + CRLF + QStringLiteral("      ") + SpecialSQL(QStringLiteral("MIK"))
+                    + U("  /*---Особые условия на имущественный контроль---*/");
+            t += CRLF + QStringLiteral("    )");
+            if (op("MIKZEdit") == U("Отсутствует"))
+                t = QStringLiteral("not (") + t + QLatin1Char(')');
+            blocksMIK = t;
+            FilterStr += U("Имущественный контроль");
+            if (!SpecialStr(QStringLiteral("MIK")).isEmpty())
+                FilterStr += QLatin1Char('(') + SpecialStr(QStringLiteral("MIK")) + QLatin1Char(')');
+            FilterStr += QLatin1Char(',');
+            continue;
+        }
+        if (a == QLatin1String("@fragments")) {
+            const auto guarded = [](auto AStep) {
+                try {
+                    AStep();
+                } catch (const std::exception&) {
+                    // the part adds nothing
+                }
+            };
+            if (FilterAdrFrm)
+                guarded([&] { FilterAdrFrm->BuildFilterSQL(acc[QStringLiteral("@adr")], FilterStr); });
+            if (FilterAuctionFrm)
+                guarded([&] { FilterAuctionFrm->BuildFilterSQL(acc[QStringLiteral("@auction")], FilterStr); });
+            if (FilterDocFrm)
+                guarded([&] { acc[QStringLiteral("@docs")] = FilterDocFrm->BuildFilterSQL(FilterStr); });
+            if (FilterClassificationFrm)
+                guarded([&] { acc[QStringLiteral("@classification")] = FilterClassificationFrm->BuildFilterSQL(FilterStr); });
+            if (EFilterClassificationFrm)
+                guarded([&] { acc[QStringLiteral("@eclassification")] = EFilterClassificationFrm->BuildFilterSQL(FilterStr); });
+            if (FilterDatesFrm)
+                guarded([&] { acc[QStringLiteral("@dates")] = FilterDatesFrm->BuildFilterSQL(FilterStr); });
+            if (FilterComFrm)
+                guarded([&] { acc[QStringLiteral("@com")] = FilterComFrm->BuildFilterSQL(FilterStr); });
+            if (FilterChangesFrm)
+                guarded([&] { acc[QStringLiteral("@changes")] = FilterChangesFrm->BuildFilterSQL(FilterStr); });
+            if (FilterUserOperFrm)
+                guarded([&] { acc[QStringLiteral("@useroper")] = FilterUserOperFrm->BuildFilterSQL(FilterStr); });
+            continue;
+        }
+        if (a == QLatin1String("@owners")) {
+            QString& owners = acc[QStringLiteral("owners")];
+            try {
+                if (ServitudeFilterFrm) {
+                    QString s;
+                    ServitudeFilterFrm->BuildFilterSQL(s, FilterStr);
+                    AddExistsCondition(s, QStringLiteral("Servitude"), owners, FilterStr, QString(), QString(), TDateTime(),
+                        QStringLiteral("Owners.ID"), QString(), QString(), QStringLiteral("Owners_ID"));
+                }
+                if (FilterOwnerDocFrm)
+                    AddExistsCondition(FilterOwnerDocFrm->BuildFilterSQL(FilterStr),
+                        QStringLiteral("OwnersDocsLink dl inner join sysDocsView on sysDocsView.ID = dl.Docs_ID"), owners,
+                        FilterStr, QString(), QString(), TDateTime(), QStringLiteral("Owners.ID"), QString(), QString(),
+                        QStringLiteral("Owners_ID"), QString(), QStringLiteral("dl"));
+                if (FilterOwnerDocOutFrm)
+                    AddExistsCondition(FilterOwnerDocOutFrm->BuildFilterSQL(FilterStr),
+                        QStringLiteral("OwnersDocsOutLink dol inner join sysDocsView on sysDocsView.ID = dol.Docs_ID"), owners,
+                        FilterStr, QString(), QString(), TDateTime(), QStringLiteral("Owners.ID"), QString(), QString(),
+                        QStringLiteral("Owners_ID"), QString(), QStringLiteral("dol"));
+            } catch (const std::exception&) {
+            }
+            // the contracts block follows the owners
+            if (!op("ArendaZEdit").isEmpty() || !SpecialSQL(QStringLiteral("Arenda")).isEmpty()
+                || Criteria.DateOf(QStringLiteral("ArendaOnDatEdit")).Value() > 0) {
+                QString t = QStringLiteral("$M.ID in (Select ArObj.Obj_ID From Arenda M, ArObj Where M.ID=ArObj.Key_ID");
+                const TDateTime on = Criteria.DateOf(QStringLiteral("ArendaOnDatEdit"));
+                if (on.Value() > 0)
+                    t += QStringLiteral(" And") + CRLF + QStringLiteral("      ('") + Ymd(on)
+                        + U("' BetWeen IsNull(M.BegDat,'19000101') And IsNull(M.EndDat,'20790101')) /* Договор на дату*/");
+                if (!SpecialSQL(QStringLiteral("Arenda")).isEmpty())
+                    t += QStringLiteral(" And ") + CRLF + QStringLiteral("      ") + SpecialSQL(QStringLiteral("Arenda"))
+                        + U("  /*---Особые условия на объект договора---*/");
+                t += CRLF + QStringLiteral("    )");
+                if (op("ArendaZEdit") == U("Отсутствует"))
+                    t = QStringLiteral("Not(") + t + QLatin1Char(')');
+                blocksArenda = t;
+                FilterStr += U("Договоры(") + SpecialStr(QStringLiteral("Arenda")) + QStringLiteral("),");
+            }
+            continue;
+        }
+        QString& into = acc[a];
+        // accumulators that start with their coefficient type
+        if (edit == QLatin1String("SEdit") && (given("SEdit") || noValueOp("SZEdit")))
+            into = U("SpKoef_ID=1 /*площадь объекта*/ And ");
+        if (edit == QLatin1String("Ledit") && (given("Ledit") || noValueOp("LZEdit")))
+            into = U("SpKoef_ID=2 /*длина объекта*/ And ");
+        const QString balansType
+            = QStringLiteral("SpOwnerType_ID=1 /*тип субъекта права (") + BalansOwnerCaption + QStringLiteral(")*/ And ");
+        if (edit == QLatin1String("BalansOwnerEdit") && (given("BalansOwnerEdit") || noValueOp("BalansOwnerZEdit")))
+            into = balansType;
+        if (edit == QLatin1String("InvNumEdit") && given("InvNumEdit"))
+            into = balansType;
+        if (edit == QLatin1String("PartSEdit") && (given("PartSEdit") || noValueOp("PartSZEdit")))
+            into = partRemembered + CRLF + U("   SpKoef_ID=3 /*площадь части пом-я*/ And ");
+        if (edit == QLatin1String("NReestrEdit") || edit == QLatin1String("BalansOwnerEdit")) {
+            TCriterion named = r;
+            const QByteArray caption = (edit == QLatin1String("NReestrEdit") ? NReestrCaption : BalansOwnerCaption).toUtf8();
+            named.Caption = caption.constData();
+            Criteria.Add(named, into, FilterStr);
+        } else if (edit == QLatin1String("OwnerSubjEdit") && op("OwnerSubjZEdit") == U("Отсутствует")) {
+            AddTextCondition(U(r.Column), U(r.Caption), U("Равно"), Ed<QLineEdit>(edit), into, FilterStr);
+        } else if (edit == QLatin1String("GRoomEdit") || edit == QLatin1String("GBuildEdit")) {
+            TCriterion named = r;
+            const QByteArray caption = (edit == QLatin1String("GRoomEdit") ? ContainedCaption() : ContainingCaption()).toUtf8();
+            named.Caption = caption.constData();
+            Criteria.Add(named, into, FilterStr);
+        } else {
+            Criteria.Add(r, into, FilterStr);
+        }
+        // the parts' blocks: a part name alone makes no sub-query
+        if (edit == QLatin1String("PartsNameDbEdit1") || edit == QLatin1String("PartsNameDBEdit2")
+            || edit == QLatin1String("PartsNameDBEdit3"))
+            partRemembered = into;
+        if ((edit == QLatin1String("PartNaznValEdit") || edit == QLatin1String("PartKoefEdit")
+                || edit == QLatin1String("PartSEdit"))
+            && into == partRemembered)
+            into.clear();
+        if (edit == QLatin1String("NameEdit")) {
+            QString& names = acc[QStringLiteral("names")];
+            if (!names.trimmed().isEmpty()) {
+                static const QRegularExpression placeholder(QStringLiteral("\\$M\\."), QRegularExpression::CaseInsensitiveOption);
+                QString inner = names;
+                inner.remove(placeholder);
+                QString H, ignored;
+                AddExistsCondition(inner, QStringLiteral("UrFizNameHist"), H, ignored, U("Наименование"), QString(), TDateTime(),
+                    QStringLiteral("$M.ID"), QString(), QString(), QStringLiteral("UrFiz_ID"));
+                QString n = names.trimmed();
+                n.chop(3);
+                W += (W.isEmpty() ? QString() : CRLF) + QStringLiteral("((") + n + QStringLiteral(") or ") + CRLF
+                    + QLatin1Char('(') + H + QStringLiteral(")) and ");
+            }
+        }
+    }
+
+    // the assembly
+    if (!W.trimmed().isEmpty()) {
+        WhereFilterSQL = W;
+        WhereFilterSQL.chop(4);
+    }
+    Criteria.AddAll("transfer", acc[QStringLiteral("transfer")], FilterStr);
+    AppendGroup({"transfer", "TransferGNG t inner join ObjTransferGNG objt on objt.Key_ID = t.ID", "objt", "objt.Obj_ID", "", "",
+                    "", "", "", "Переводы (жилой-нежилой)"},
+        acc[QStringLiteral("transfer")], WhereFilterSQL);
+    Criteria.AddAll("massoper", acc[QStringLiteral("massoper")], FilterStr);
+    AppendGroup({"massoper", "MassOperProtocol mop inner join MassOper mo on mop.MassOper_ID = mo.ID", "mop", "mop.Key_ID", "",
+                    "", "", "", "", "Массовые операции"},
+        acc[QStringLiteral("massoper")], WhereFilterSQL);
+    if (!SpecialSQL(QStringLiteral("Isk")).isEmpty()) {
+        Join(WhereFilterSQL,
+            QStringLiteral("m.ID in (select m.Obj_ID") + CRLF
+                + QStringLiteral(
+                    "from Isk m left outer join IskPlaintiff p  on m.ID = p.Isk_ID and IsNull(p.IsMain,'N') = 'Y' left "
+                    "outer join UrFiz ur  on p.Subj_ID = ur.ID")
+                + CRLF
+                + QStringLiteral(
+                    "           left outer join IskRespondent r on m.ID = r.Isk_ID and IsNull(r.IsMain,'N') = 'Y' left "
+                    "outer join UrFiz ur2 on r.Subj_ID = ur2.ID")
+                + CRLF
+                + QStringLiteral(
+                    "           left outer join IskThirdSide t  on m.ID = t.Isk_ID and IsNull(t.IsMain,'N') = 'Y' left "
+                    "outer join UrFiz Ur3 on t.Subj_ID = ur3.ID")
+                + CRLF + QStringLiteral("where ") + CRLF + QStringLiteral("      ") + SpecialSQL(QStringLiteral("Isk")) + CRLF
+                + U("             ) /*---Особые условия по искам---*/ "));
+        FilterStr += U("Иски(") + SpecialStr(QStringLiteral("Isk")) + QStringLiteral("),");
+        Ed<QComboBox>(QStringLiteral("IskZEdit"))->setCurrentIndex(0);
+    }
+    if (!op("IskZEdit").isEmpty())
+        AppendGroup(
+            {"", "Isk", "", "Obj_ID", "", "", "", "", "IskZEdit", "Претензионная работа"}, QStringLiteral("1=1"), WhereFilterSQL);
+    for (const TExistsGroup& g : kGroups) {
+        const QString key = QString::fromLatin1(g.Acc);
+        if (key == QLatin1String("@kazna")) {
+            bool old = false;
+            QString kazna = QStringLiteral("-1");
+            if (services::HasServices()) {
+                try {
+                    old = services::ReadConstValue(QStringLiteral("OldKazna"), QStringLiteral("N"), true) == QLatin1String("Y");
+                    bool ok = false;
+                    const int id
+                        = services::ReadConstValue(QStringLiteral("Kazna_ID"), QStringLiteral("-1")).trimmed().toInt(&ok);
+                    kazna = QString::number(ok ? id : -1);
+                } catch (const std::exception&) {
+                }
+            }
+            const QByteArray suffix = (QStringLiteral("SpOwnerType_ID=1 And SPOwner_ID=") + kazna).toUtf8();
+            if (old)
+                AppendGroup(
+                    {"", "Kazna", "", "Key_ID", "", "", "", "KaznaOnDatEdit", "KaznaZEdit", "Казна"}, QString(), WhereFilterSQL);
+            else
+                AppendGroup({"", "sysOwnersView Owners", "Owners", "Key_ID", "", suffix.constData(), "", "KaznaOnDatEdit",
+                                "KaznaZEdit", "Казна"},
+                    QString(), WhereFilterSQL);
+            continue;
+        }
+        if (key == QLatin1String("@classification") || key == QLatin1String("@eclassification")) {
+            T_FilterClassificationFrm* f
+                = key == QLatin1String("@classification") ? FilterClassificationFrm : EFilterClassificationFrm;
+            if (!f)
+                continue;
+            AddExistsCondition(acc[key], QString::fromLatin1(g.Table), WhereFilterSQL, FilterStr, U(g.Caption),
+                f->ExistsOperator(), f->OnDate(), QString(), QString(), QString(), QStringLiteral("Key_ID"), QString(),
+                QStringLiteral("Classification"));
+            continue;
+        }
+        if (key == QLatin1String("cost")) {
+            const TDateTime on = Criteria.DateOf(QStringLiteral("CostOnDatEdit"));
+            QString inner = acc[key];
+            QString suffix;
+            if (on.Value() > 0 && !inner.trimmed().isEmpty())
+                suffix = QStringLiteral("Dat_In = (Select Max(Dat_In) From Cost C2 Where C2.Key_ID=Cost.Key_ID And "
+                                        "C2.SpCost_ID=Cost.SpCost_ID And Dat_In<='")
+                    + Ymd(on) + QStringLiteral("')");
+            const QByteArray s = suffix.toUtf8();
+            TExistsGroup withDate = g;
+            withDate.Suffix = s.constData();
+            AppendGroup(withDate, inner, WhereFilterSQL);
+            continue;
+        }
+        if (key == QLatin1String("balans") && ForArenda) {
+            TExistsGroup main = g;
+            main.OuterKey = "M.Main_ID";
+            AppendGroup(main, acc[key], WhereFilterSQL);
+            continue;
+        }
+        AppendGroup(g, acc[key], WhereFilterSQL);
+    }
+    // the right holders, with the subject's conditions inside
+    QString& owners = acc[QStringLiteral("owners")];
+    QString& subj = acc[QStringLiteral("subj")];
+    if (!SpecialSQL(QStringLiteral("OwnerSubj")).isEmpty()) {
+        subj += (subj.isEmpty() ? QString() : CRLF) + SpecialSQL(QStringLiteral("OwnerSubj"))
+            + U("/*---Особые условия на субъекта---*/");
+        FilterStr += U("Субъекты(") + SpecialStr(QStringLiteral("OwnerSubj")) + QStringLiteral("),");
+    }
+    if (!subj.trimmed().isEmpty()) {
+        if (!owners.trimmed().isEmpty())
+            owners = services::AddAndToWhere(owners) + CRLF;
+        owners += QStringLiteral("Owners.SpOwner_ID in (Select M.ID From UrFiz M Where ") + CRLF + services::CutTrailingAnd(subj)
+            + CRLF + QStringLiteral(") And");
+    }
+    const auto* subjType = Ed<ui::TOrmelLookupComboBox>(QStringLiteral("SubjTypeDBEdit"));
+    const bool balansType = subjType && !subjType->Key().IsEmptyOrNull() && subjType->Key().AsInteger() == 1;
+    if (ForArenda && balansType) {
+        const TDateTime on = Criteria.DateOf(QStringLiteral("SubjOnDatEdit"));
+        const auto dateTest = [&](const char* AAlias) {
+            if (on.Value() <= 0)
+                return QString();
+            const QString d = on.DayNumber() == TDateTime::Today().DayNumber() ? QStringLiteral("dbo.GetTekDate()")
+                                                                               : QLatin1Char('\'') + Ymd(on) + QLatin1Char('\'');
+            return QStringLiteral(" And (") + d + QStringLiteral(" BetWeen IsNull(") + QLatin1String(AAlias)
+                + QStringLiteral(".BegDat,'19000101') And IsNull(") + QLatin1String(AAlias)
+                + QStringLiteral(".EndDat,'20790101'))");
+        };
+        const QByteArray table
+            = (QStringLiteral("(select * from Owners where ID in (select IsNull(o.ID, mo.ID) from Appart a left outer "
+                              "join Owners o on o.Key_ID = a.ID and o.SpOwnerType_ID = 1 ")
+                + dateTest("o") + QStringLiteral(" left outer join Owners mo on mo.Key_ID = a.Main_ID and mo.SpOwnerType_ID = 1 ")
+                + dateTest("mo") + QStringLiteral(" where a.ID = M.ID)) Owners"))
+                  .toUtf8();
+        AppendGroup({"", table.constData(), "Owners", "Key_ID", "", "", "$M.ID, $M.Main_ID", "SubjOnDatEdit", "OwnerSubjZEdit",
+                        "Субъект права"},
+            owners, WhereFilterSQL);
+    } else {
+        AppendGroup(
+            {"", "sysOwnersView Owners", "Owners", "Key_ID", "", "", "", "SubjOnDatEdit", "OwnerSubjZEdit", "Субъект права"},
+            owners, WhereFilterSQL);
+    }
+    AddExistsCondition(acc[QStringLiteral("@auction")], T_FilterAuctionFrm::ExistsTable(), WhereFilterSQL, FilterStr,
+        U("Аукцион"), QString(), TDateTime());
+    // contained and containing objects, with their special conditions
+    const QByteArray groomCaption = (Is("same", "rGAppart") ? U("Комната") : U("Помещение")).toUtf8();
+    AppendGroup({"", "Appart", "", "Obj_ID", "", "", "", "", "GRoomZEdit", groomCaption.constData()},
+        acc[QStringLiteral("groom")], WhereFilterSQL);
+    const auto special = [&](const char* AKey, const char* AChild, const char* AWordRoom, const char* ANameRoom) {
+        const QString memo = SpecialSQL(QString::fromLatin1(AKey));
+        if (memo.isEmpty())
+            return QString();
+        const bool first = Is("same", "rGAppart");
+        const int reestr = FirstReestrOf ? FirstReestrOf(QString::fromLatin1(first ? AChild : "rGAppart")) : 0;
+        const QString word = first ? U(AWordRoom) : U("помещение");
+        const QString name = first ? U(ANameRoom) : U("Помещение");
+        FilterStr += name + QLatin1Char('(') + SpecialStr(QString::fromLatin1(AKey)) + QStringLiteral("),");
+        return QStringLiteral("ID in (Select M.ID From Appart M Where M.SpReestr_ID = ") + QString::number(reestr)
+            + QStringLiteral(" and ") + CRLF + QStringLiteral("      ") + memo + CRLF
+            + QStringLiteral("             ) /*---Особые условия на ") + word + QStringLiteral("---*/ And");
+    };
+    AppendGroup(
+        {"", "Appart", "", "Obj_ID", "", "", "", "", "", ""}, special("GRoom", "rGRoom", "комнату", "Комната"), WhereFilterSQL);
+    const QByteArray gbuildCaption = (Is("same", "rGAppart") ? U("Здание") : U("Помещение")).toUtf8();
+    AppendGroup({"", "Appart", "", "ID", "", "", "$M.Obj_ID", "", "GBuildZEdit", gbuildCaption.constData()},
+        acc[QStringLiteral("gbuild")], WhereFilterSQL);
+    AppendGroup({"", "Appart", "", "ID", "", "", "$M.Obj_ID", "", "", ""}, special("GBuild", "rGBuild", "здание", "Здание"),
+        WhereFilterSQL);
+    Join(WhereFilterSQL, blocksArenda);
+    // the flags
+    const QString land = landID > 0 ? QStringLiteral(" and Land_ID = ") + QString::number(landID) : QString();
+    const QString hasLand = op("IsExistsLandEdit");
+    if (hasLand == U("Да"))
+        Join(WhereFilterSQL,
+            QStringLiteral("exists(select ID from ObjLand where Key_ID = m.ID ") + land + U(") /*Имеются связанные ЗУ (Да)*/"));
+    else if (hasLand == U("Нет"))
+        Join(WhereFilterSQL,
+            QStringLiteral("not exists(select ID from ObjLand where Key_ID = m.ID ") + land
+                + U(") /*Имеются связанные ЗУ (Нет)*/"));
+    const QString sub = op("IsExistsSubObj");
+    if (sub == U("Да"))
+        Join(WhereFilterSQL, U("exists(select ID from Appart where Parent_ID = m.ID) /*Имеются подобъекты (Да)*/"));
+    else if (sub == U("Нет"))
+        Join(WhereFilterSQL, U("not exists(select ID from Appart where Parent_ID = m.ID) /*Имеются подобъекты (Нет)*/"));
+    const QString np = op("IsNPObjEdit");
+    const QString npText = QStringLiteral(
+        "exists(select ID from ArObj where Obj_ID = m.ID and Key_ID in (select ID from Arenda where SpArDogType_ID = 154))");
+    if (np == U("Да"))
+        Join(WhereFilterSQL, npText + U(" /*Объекты налогового потенциала (Да)*/"));
+    else if (np == U("Нет"))
+        Join(WhereFilterSQL, QStringLiteral("not ") + npText + U(" /*Объекты налогового потенциала (Нет)*/"));
+    Join(WhereFilterSQL, blocksMIK);
+    if (!AddQuickSearch(WhereFilterSQL, GetAppartQuickFilterSQL))
+        return false;
+    return FinishFilter(Mode, WhereFilterSQL, QStringLiteral("Appart"));
+}
+
+ORMEL_REGISTER_WINDOW(TAppartFilterFrm, &TAppartFilterFrm::Init);
+
+} // namespace ormel::client::filters::objects

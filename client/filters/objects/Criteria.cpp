@@ -1,0 +1,311 @@
+#include "client/filters/objects/Criteria.h"
+
+#include "client/filters/framework/FilterUtils.h"
+#include "client/services/core/Services.h"
+#include "client/services/rights/StateLists.h"
+#include "db/DataSet.h"
+#include "ui/LookupCombo.h"
+#include "ui/OrmelEditors.h"
+
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace ormel::client::filters::objects {
+
+namespace {
+
+QString U(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+
+constexpr double kNoNumber = -1e15; // the number editors' empty value, shown blank
+
+} // namespace
+
+QStringList OperatorWords(TOps AOps)
+{
+    const QStringList texts = {U("Содержит"), U("Не содержит"), U("Равно"), U("Не равно"), U("Начинается с"),
+        U("Не начинается с"), U("Не заполнено"), U("Заполнено")};
+    const QStringList numbers = {U("="), U("<>"), U("<"), U("<="), U(">"), U(">="), U("Не заполнено"), U("Заполнено")};
+    const QStringList refs = {U("="), U("<>"), U("Не заполнено"), U("Заполнено")};
+    const QStringList group = {U("В группе"), U("Не в группе")};
+    const QString absent = U("Отсутствует");
+    switch (AOps) {
+    case TOps::T: return texts;
+    case TOps::TPlus: return texts + QStringList {absent};
+    case TOps::TG: return texts + group;
+    case TOps::T1:
+        return {U("Равно"), U("Содержит"), U("Не содержит"), U("Не равно"), U("Начинается с"), U("Не начинается с"),
+            U("Не заполнено"), U("Заполнено")};
+    case TOps::FullAdr:
+        return {U("Содержит"), U("Не содержит"), U("Начинается с"), U("Не начинается с"), U("Не заполнено"), U("Заполнено")};
+    case TOps::N: return numbers;
+    case TOps::NPlus: return numbers + QStringList {absent};
+    case TOps::NG: return numbers + group;
+    case TOps::NNoFilled: return numbers.mid(0, 7);
+    case TOps::K: return numbers.mid(0, 6) + QStringList {U("Присутствует"), absent};
+    case TOps::R: return refs;
+    case TOps::RPlus: return refs + QStringList {absent};
+    case TOps::P: return {QString(), U("Присутствует"), absent};
+    case TOps::F: return {QString(), U("Заполнено"), U("Не заполнено")};
+    case TOps::D: return {QString(), U("ДА"), U("НЕТ")};
+    case TOps::Y: return {QString(), U("Да"), U("Нет")};
+    case TOps::Eq: return {U("=")};
+    }
+    return {};
+}
+
+void TCriteriaSet::Make(std::span<const TCriterion> ARows, QWidget* AOwner, const TPlace& APlace)
+{
+    for (const TCriterion& r : ARows) {
+        FRows.push_back(r);
+        QWidget* op = nullptr;
+        if (*r.OpEdit && !FEditors.count(QString::fromLatin1(r.OpEdit))) {
+            auto* c = new ui::TOrmelComboBox(AOwner);
+            c->setObjectName(QString::fromLatin1(r.OpEdit));
+            c->addItems(OperatorWords(r.Ops));
+            c->setMinimumWidth(110);
+            FEditors[c->objectName()] = c;
+            op = c;
+        }
+        QWidget* value = nullptr;
+        const QString name = QString::fromLatin1(r.Edit);
+        if (!name.isEmpty() && !FEditors.count(name)) {
+            switch (r.Kind) {
+            case TKind::Text: value = new QLineEdit(AOwner); break;
+            case TKind::Memo: {
+                auto* m = new ui::TOrmelMemo(AOwner);
+                m->setFixedHeight(48);
+                m->setToolTip(U("(значения указываются либо в столбик, либо через запятую)"));
+                value = m;
+                break;
+            }
+            case TKind::Check: value = new ui::TOrmelCheckComboBox(AOwner); break;
+            case TKind::Lookup: value = new ui::TOrmelLookupComboBox(AOwner); break;
+            case TKind::Number: {
+                auto* n = new ui::TOrmelCurrencyEdit(AOwner);
+                n->setDecimals(r.Decimals);
+                n->setRange(kNoNumber, 1e15);
+                n->setSpecialValueText(QStringLiteral(" "));
+                n->setButtonSymbols(QAbstractSpinBox::NoButtons);
+                n->setValue(kNoNumber);
+                value = n;
+                break;
+            }
+            case TKind::Date:
+            case TKind::OnDate: {
+                auto* d = new ui::TOrmelDateEdit(AOwner);
+                d->setMinimumDate(QDate(1900, 1, 1));
+                d->setSpecialValueText(QStringLiteral(" "));
+                d->setCalendarPopup(true);
+                d->setDate(d->minimumDate());
+                if (r.Kind == TKind::OnDate)
+                    d->setToolTip(U("На дату"));
+                value = d;
+                break;
+            }
+            case TKind::Choice: {
+                auto* c = new ui::TOrmelComboBox(AOwner);
+                c->addItems(OperatorWords(r.Ops));
+                value = c;
+                break;
+            }
+            case TKind::Flag: break;
+            }
+            if (value) {
+                value->setObjectName(name);
+                FEditors[name] = value;
+            }
+        }
+        if (!APlace || (!op && !value))
+            continue;
+        QFormLayout* place = APlace(r.Group);
+        if (!place)
+            continue;
+        auto* line = new QWidget(AOwner);
+        auto* h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        if (op)
+            h->addWidget(op);
+        if (value)
+            h->addWidget(value, 1);
+        else
+            h->addStretch(1);
+        place->addRow(U(r.Label), line);
+    }
+}
+
+QWidget* TCriteriaSet::Editor(const QString& AName) const
+{
+    auto it = FEditors.find(AName);
+    return it == FEditors.end() ? nullptr : it->second;
+}
+
+const TCriterion* TCriteriaSet::Row(const QString& AEditName) const
+{
+    for (const TCriterion& r : FRows)
+        if (AEditName == QLatin1String(r.Edit))
+            return &r;
+    return nullptr;
+}
+
+QString TCriteriaSet::Op(const QString& AComboName) const
+{
+    if (auto* c = Ed<QComboBox>(AComboName))
+        return c->currentText();
+    return {};
+}
+
+QString TCriteriaSet::Op(const TCriterion& ARow) const
+{
+    return *ARow.OpEdit ? Op(QString::fromLatin1(ARow.OpEdit)) : QStringLiteral("=");
+}
+
+TDateTime TCriteriaSet::DateOf(const QString& AEditName) const
+{
+    auto* d = Ed<QDateEdit>(AEditName);
+    if (!d || d->date() <= d->minimumDate())
+        return TDateTime();
+    return TDateTime::FromQDate(d->date());
+}
+
+bool TCriteriaSet::HasValue(const QString& AEditName) const
+{
+    QWidget* w = Editor(AEditName);
+    if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(w))
+        return !GetCheckComboIDArray(cc).empty();
+    if (auto* lc = dynamic_cast<ui::TLookupCombo*>(w))
+        return !lc->Key().IsEmptyOrNull();
+    if (auto* n = dynamic_cast<ui::TOrmelCurrencyEdit*>(w))
+        return n->value() > kNoNumber && !n->cleanText().trimmed().isEmpty();
+    if (auto* d = dynamic_cast<QDateEdit*>(w))
+        return d->date() > d->minimumDate();
+    if (auto* m = dynamic_cast<ui::TOrmelMemo*>(w))
+        return !m->toPlainText().trimmed().isEmpty();
+    if (auto* l = dynamic_cast<QLineEdit*>(w))
+        return !l->text().trimmed().isEmpty();
+    return false;
+}
+
+QString TCriteriaSet::Add(const TCriterion& ARow, QString& AWhere, QString& AFilterStr) const
+{
+    const QString F = U(ARow.Column), C = U(ARow.Caption), O = Op(ARow);
+    QWidget* w = Editor(QString::fromLatin1(ARow.Edit));
+    switch (ARow.Kind) {
+    case TKind::Text: return AddTextCondition(F, C, O, dynamic_cast<QLineEdit*>(w), AWhere, AFilterStr);
+    case TKind::Memo: return AddTextCondition(F, C, O, dynamic_cast<ui::TOrmelMemo*>(w), AWhere, AFilterStr);
+    case TKind::Check: return AddCheckComboCondition(F, C, O, dynamic_cast<ui::TOrmelCheckComboBox*>(w), AWhere, AFilterStr);
+    case TKind::Lookup: return AddLookupCondition(F, C, O, dynamic_cast<ui::TOrmelLookupComboBox*>(w), AWhere, AFilterStr);
+    case TKind::Number: return AddCurrencyCondition(F, C, O, dynamic_cast<ui::TOrmelCurrencyEdit*>(w), AWhere, AFilterStr);
+    case TKind::Date:
+        return AddDateCondition(
+            F, C, O, DateOf(QString::fromLatin1(ARow.Edit)), AWhere, AFilterStr, QString::fromLatin1(ARow.NullDate));
+    case TKind::Flag: return O.isEmpty() ? QString() : AddNoValueCondition(F, C, O, AWhere, AFilterStr);
+    case TKind::OnDate:
+    case TKind::Choice: return {};
+    }
+    return {};
+}
+
+void TCriteriaSet::AddAll(const char* AAcc, QString& AWhere, QString& AFilterStr) const
+{
+    for (const TCriterion& r : FRows)
+        if (qstrcmp(r.Acc, AAcc) == 0)
+            Add(r, AWhere, AFilterStr);
+}
+
+void TCriteriaSet::FillReferenceLists()
+{
+    if (!services::HasServices())
+        return;
+    for (const TCriterion& r : FRows) {
+        if (!*r.Book)
+            continue;
+        QWidget* w = Editor(QString::fromLatin1(r.Edit));
+        try {
+            if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(w)) {
+                if (cc->count() > 0)
+                    continue;
+                const QString book = QString::fromLatin1(r.Book);
+                // the object states are the in-memory list of the states an object may take
+                if (book.endsWith(QLatin1String("MemDS")) && services::SpStateMemDS(book).IsEmpty())
+                    services::CreateSpStateMemDS();
+                db::TDataSet& list
+                    = book.endsWith(QLatin1String("MemDS")) ? services::SpStateMemDS(book) : services::Services().RefBook(book);
+                if (!list.Active())
+                    list.Open();
+                const QSignalBlocker block(cc);
+                for (list.First(); !list.Eof(); list.Next()) {
+                    const db::TField* del = list.FindField(QStringLiteral("IsDel"));
+                    if (del && del->AsString() == QLatin1String("Y"))
+                        continue; // a deleted entry is chosen by no new filter
+                    cc->AddItem(list.FieldByName(QStringLiteral("Name")).AsString());
+                    cc->setItemData(cc->count() - 1, list.FieldByName(QStringLiteral("ID")).AsInteger(), Qt::UserRole);
+                }
+            } else if (auto* lc = dynamic_cast<ui::TOrmelLookupComboBox*>(w)) {
+                if (lc->ListDataSet())
+                    continue;
+                db::TDataSet& list = services::Services().RefBook(QString::fromLatin1(r.Book));
+                if (!list.Active())
+                    list.Open();
+                lc->SetListSource(&list, QStringLiteral("ID"), QStringLiteral("Name"));
+            }
+        } catch (const std::exception&) {
+            // a book that cannot be read leaves its criterion without items
+        }
+    }
+}
+
+void TCriteriaSet::Reset()
+{
+    for (auto& [name, w] : FEditors) {
+        const QSignalBlocker block(w);
+        if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(w)) {
+            for (int i = 0; i < cc->count(); ++i)
+                cc->SetChecked(i, false);
+        } else if (auto* lc = dynamic_cast<ui::TLookupCombo*>(w)) {
+            lc->SetKey(Variant::Null());
+        } else if (auto* c = dynamic_cast<QComboBox*>(w)) {
+            c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+        } else if (auto* n = dynamic_cast<ui::TOrmelCurrencyEdit*>(w)) {
+            n->setValue(kNoNumber);
+        } else if (auto* d = dynamic_cast<QDateEdit*>(w)) {
+            d->setDate(d->minimumDate());
+        } else if (auto* m = dynamic_cast<ui::TOrmelMemo*>(w)) {
+            m->clear();
+        } else if (auto* l = dynamic_cast<QLineEdit*>(w)) {
+            l->clear();
+        }
+    }
+}
+
+bool SelectWord(QComboBox* ACombo, const QString& AWord)
+{
+    if (!ACombo)
+        return false;
+    for (int i = 0; i < ACombo->count(); ++i)
+        if (ACombo->itemText(i).compare(AWord, Qt::CaseInsensitive) == 0) {
+            ACombo->setCurrentIndex(i);
+            return true;
+        }
+    return false;
+}
+
+bool TickOnly(ui::TOrmelCheckComboBox* ACombo, int AID)
+{
+    if (!ACombo)
+        return false;
+    bool found = false;
+    for (int i = 0; i < ACombo->count(); ++i) {
+        const bool on = CheckComboTag(ACombo, i) == AID;
+        ACombo->SetChecked(i, on);
+        found = found || on;
+    }
+    return found;
+}
+
+} // namespace ormel::client::filters::objects

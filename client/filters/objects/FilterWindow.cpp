@@ -1,0 +1,683 @@
+#include "client/filters/objects/FilterWindow.h"
+
+#include "client/services/core/ConstEditors.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/SqlFragments.h"
+#include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/Registers.h"
+#include "client/startup/GlobalInfo.h"
+#include "shared/ShareKlientServerFunc.h"
+#include "ui/OrmelEditors.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ormel::client::filters::objects {
+
+namespace {
+
+QString U(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+
+const QString CRLF = QStringLiteral("\r\n");
+
+} // namespace
+
+std::function<bool()> TObjectFilterWindow::QuickFilterEnabled = [] {
+    try {
+        return services::HasServices() && IsQuickFilterEnabled();
+    } catch (const std::exception&) {
+        return false;
+    }
+};
+
+TObjectFilterWindow::TObjectFilterWindow(
+    const char* AName, const QString& ACaption, int AQueryKind, const char* AQuickSection, QWidget* AParent)
+    : ui::TOrmelForm(AParent)
+    , QueryKind(AQueryKind)
+    , QuickSection(QString::fromLatin1(AQuickSection))
+{
+    setObjectName(QString::fromLatin1(AName));
+    setWindowTitle(ACaption);
+    EnterAsTab = true;
+    auto* root = new QVBoxLayout(this);
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    root->addWidget(PageControl, 1);
+    MainTab = EnsurePage(U("Основные данные"));
+
+    // the bottom panel
+    auto* presets = new QHBoxLayout;
+    DefFilterPanel = new QWidget(this);
+    auto* dp = new QHBoxLayout(DefFilterPanel);
+    dp->setContentsMargins(0, 0, 0, 0);
+    dp->addWidget(new QLabel(U("Фильтр по умолчанию"), DefFilterPanel));
+    DefFilterEdit = new ui::TOrmelComboBox(DefFilterPanel);
+    DefFilterEdit->setObjectName(QStringLiteral("DefFilterEdit"));
+    dp->addWidget(DefFilterEdit, 1);
+    DefFilterPanel->setVisible(false);
+    presets->addWidget(DefFilterPanel, 1);
+    WithSubObjEdit = new QCheckBox(U("Отображать подобъекты"), this);
+    WithSubObjEdit->setObjectName(QStringLiteral("WithSubObjEdit"));
+    WithSubObjEdit->setToolTip(U("Кроме объектов отображать и подобъекты, удовлетворяющие условию фильтра"));
+    SubObjEdit = new ui::TOrmelComboBox(this);
+    SubObjEdit->setObjectName(QStringLiteral("SubObjEdit"));
+    SubObjEdit->addItems({U("только в объектах"), U("в объектах и подобъектах"), U("только в подобъектах")});
+    presets->addWidget(WithSubObjEdit);
+    presets->addWidget(new QLabel(U("Поиск"), this));
+    presets->addWidget(SubObjEdit);
+    root->addLayout(presets);
+    connect(WithSubObjEdit, &QCheckBox::clicked, this, [this](bool AOn) {
+        if (AOn && SubObjEdit->currentIndex() == 0)
+            SubObjEdit->setCurrentIndex(1);
+    });
+    connect(SubObjEdit, qOverload<int>(&QComboBox::activated), this, [this](int AIndex) {
+        if (AIndex == 0)
+            WithSubObjEdit->setChecked(false);
+    });
+
+    auto* panel = new QHBoxLayout;
+    NotCB = new QCheckBox(U("Отрицание условия"), this);
+    NotCB->setObjectName(QStringLiteral("NotCB"));
+    TopLabel = new QLabel(U("Выбрать первые"), this);
+    TopEdit = new QLineEdit(this);
+    TopEdit->setObjectName(QStringLiteral("TopEdit"));
+    TopEdit->setValidator(new QIntValidator(0, 1000000000, TopEdit));
+    TopEdit->setMaximumWidth(80);
+    AllTopBtn = new QPushButton(U("Все"), this);
+    connect(AllTopBtn, &QPushButton::clicked, TopEdit, &QLineEdit::clear);
+    ClearFilterBtn = new QToolButton(this);
+    ClearFilterBtn->setObjectName(QStringLiteral("ClearFilterBtn"));
+    ClearFilterBtn->setText(U("Очистить"));
+    ClearFilterBtn->setToolTip(U("Очистить фильтр (Ctrl+D)"));
+    ClearMenu = new QMenu(ClearFilterBtn);
+    ClearMenu->addAction(U("Очистить (фильтр на не архивные объекты)"), this, [this] { ClearFilterEdits(false); });
+    ClearMenu->addAction(U("Очистить полностью (показать все объекты)"), this, [this] { ClearFilterEdits(true); });
+    ClearFilterBtn->setMenu(ClearMenu);
+    ClearFilterBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(ClearFilterBtn, &QToolButton::clicked, this, [this] { ClearFilterEdits(false); });
+    OkFilterBtn = new QToolButton(this);
+    OkFilterBtn->setObjectName(QStringLiteral("OkFilterBtn"));
+    OkFilterBtn->setText(U("Выполнить"));
+    OkFilterBtn->setToolTip(U("Выполнить фильтрацию (Enter)"));
+    OkFilterMenu = new QMenu(OkFilterBtn);
+    FilterItem = OkFilterMenu->addAction(U("Новый поиск"), this, [this] { ExecuteFilter(TFilterType::FilterNone, false); });
+    FilterAndItem
+        = OkFilterMenu->addAction(U("Искать в найденном"), this, [this] { ExecuteFilter(TFilterType::FilterAnd, false); });
+    FilterOrItem = OkFilterMenu->addAction(
+        U("Дополнить (добавить к предыдущим результатам)"), this, [this] { ExecuteFilter(TFilterType::FilterOr, false); });
+    OkFilterBtn->setMenu(OkFilterMenu);
+    OkFilterBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(OkFilterBtn, &QToolButton::clicked, this, [this] { ExecuteFilter(TFilterType::FilterNone, false); });
+    connect(OkFilterMenu, &QMenu::aboutToShow, this, [this] { UpdateModeItems(); });
+    CancelFilterBtn = new QPushButton(U("Отменить"), this);
+    CancelFilterBtn->setObjectName(QStringLiteral("CancelFilterBtn"));
+    CancelFilterBtn->setToolTip(U("Отменить (F10)"));
+    connect(CancelFilterBtn, &QPushButton::clicked, this, &QDialog::reject);
+    for (QWidget* w : std::initializer_list<QWidget*> {NotCB, TopLabel, TopEdit, AllTopBtn})
+        panel->addWidget(w);
+    panel->addStretch(1);
+    for (QWidget* w : std::initializer_list<QWidget*> {ClearFilterBtn, OkFilterBtn, CancelFilterBtn})
+        panel->addWidget(w);
+    root->addLayout(panel);
+    auto* clear = new QAction(this);
+    clear->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    connect(clear, &QAction::triggered, this, [this] { ClearFilterEdits(false); });
+    auto* cancel = new QAction(this);
+    cancel->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(cancel, &QAction::triggered, this, &QDialog::reject);
+    addActions({clear, cancel});
+
+    // the quick search of the main page
+    QuickFilterGroup = new QGroupBox(U("Быстрый поиск"), MainTab);
+    QuickFilterGroup->setObjectName(QStringLiteral("QuickFilterGroup"));
+    auto* q = new QHBoxLayout(QuickFilterGroup);
+    QuickFilterEdit = new QComboBox(QuickFilterGroup);
+    QuickFilterEdit->setObjectName(QStringLiteral("QuickFilterEdit"));
+    QuickFilterEdit->setEditable(true);
+    QuickFilterEdit->setInsertPolicy(QComboBox::NoInsert);
+    QFilterMainCB = new QCheckBox(U("Основные данные"), QuickFilterGroup);
+    QFilterMainCB->setObjectName(QStringLiteral("QFilterMainCB"));
+    QFilterAdrCB = new QCheckBox(U("Основной адрес"), QuickFilterGroup);
+    QFilterAdrCB->setObjectName(QStringLiteral("QFilterAdrCB"));
+    QFilterMainCB->setChecked(true);
+    QFilterAdrCB->setChecked(true);
+    q->addWidget(QuickFilterEdit, 1);
+    q->addWidget(QFilterMainCB);
+    q->addWidget(QFilterAdrCB);
+    MainTab->layout()->addWidget(QuickFilterGroup);
+    QuickFilterGroup->setVisible(QuickFilterEnabled && QuickFilterEnabled());
+
+    RunSubFilter = [](const QString& AClass, const QString& AItem, QString& AWhere, QString& AStr) {
+        if (!services::IsServiceWindowRegistered(AClass))
+            return false;
+        std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(AClass);
+        const services::PReestrMenuItem item = services::GetReestrItemByWorkName(AItem);
+        if (auto* sub = dynamic_cast<TObjectFilterWindow*>(w->Widget())) {
+            // a window of this family in sub-filter mode: cleared fully, without a hand-written query
+            sub->ForArenda = true;
+            sub->ClearFilterEdits(true);
+            sub->ManualFilterRB->setEnabled(false);
+            sub->ManualSQLMemo->setReadOnly(true);
+        }
+        if (!services::InitServiceWindow(*w, AClass, QString(), {{"RM", int(item->ID)}}))
+            return false;
+        if (w->ShowModal() != QDialog::Accepted)
+            return false;
+        if (auto* sub = dynamic_cast<TObjectFilterWindow*>(w->Widget())) {
+            AWhere = sub->WhereFilterSQL;
+            AStr = sub->FilterStr;
+            return true;
+        }
+        if (auto* f = dynamic_cast<services::IFilterWindow*>(w->Widget())) {
+            const services::IFilterWindow::TResult r = f->FilterResult();
+            AWhere = r.FinalWhereFilterSQL;
+            AStr = r.FilterStr;
+            return true;
+        }
+        return false;
+    };
+}
+
+TObjectFilterWindow::~TObjectFilterWindow() = default;
+
+void TObjectFilterWindow::AddSqlPage()
+{
+    SQLTab = EnsurePage(QStringLiteral("SQL"));
+    auto* top = new QHBoxLayout;
+    auto* radios = new QVBoxLayout;
+    ParamFilterRB = new QRadioButton(U("Строить запрос по параметрам фильтрации"), SQLTab);
+    ParamFilterRB->setObjectName(QStringLiteral("ParamFilterRB"));
+    ManualFilterRB = new QRadioButton(U("Строить запрос на основе условного SQL-выражения"), SQLTab);
+    ManualFilterRB->setObjectName(QStringLiteral("ManualFilterRB"));
+    radios->addWidget(ParamFilterRB);
+    radios->addWidget(ManualFilterRB);
+    top->addLayout(radios);
+    top->addStretch(1);
+    BuildManualSQLBtn = new QToolButton(SQLTab);
+    BuildManualSQLBtn->setText(U("Построить по \r\nпараметрам"));
+    BuildManualSQLMenu = new QMenu(BuildManualSQLBtn);
+    BuildItem = BuildManualSQLMenu->addAction(U("Новый поиск"), this, [this] { BuildManualSQL(TFilterType::FilterNone); });
+    BuildAndItem
+        = BuildManualSQLMenu->addAction(U("Искать в найденном"), this, [this] { BuildManualSQL(TFilterType::FilterAnd); });
+    BuildOrItem = BuildManualSQLMenu->addAction(
+        U("Дополнить (добавить к предыдущим результатам)"), this, [this] { BuildManualSQL(TFilterType::FilterOr); });
+    BuildManualSQLBtn->setMenu(BuildManualSQLMenu);
+    BuildManualSQLBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(BuildManualSQLBtn, &QToolButton::clicked, this, [this] { BuildManualSQL(TFilterType::FilterNone); });
+    top->addWidget(BuildManualSQLBtn);
+    auto* box = static_cast<QVBoxLayout*>(SQLTab->layout());
+    box->insertLayout(0, top);
+    ManualSQLMemo = new ui::TOrmelMemo(SQLTab);
+    ManualSQLMemo->setObjectName(QStringLiteral("ManualSQLMemo"));
+    box->insertWidget(1, ManualSQLMemo, 1);
+    ParamFilterRB->setChecked(true);
+    connect(ManualFilterRB, &QRadioButton::toggled, this, [this] { UpdateModeItems(); });
+    PageControl->setTabVisible(PageControl->indexOf(SQLTab->parentWidget()->parentWidget()), ShowFilterSQL());
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int AIndex) {
+        if (isVisible())
+            PageChanged(PageControl->widget(AIndex));
+    });
+}
+
+bool TObjectFilterWindow::ShowFilterSQL()
+{
+    if (!services::HasServices())
+        return false;
+    if (services::Services().UserGrandAdmin)
+        return true;
+    // the report catalogue's and the query library's rights, the same the server asks
+    const services::TRightAsk quiet {.ShowMessage = false};
+    return services::AdmUserCan({.AdmSpOper_ID = 41}, quiet) || services::AdmUserCan({.AdmSpOper_ID = 61}, quiet);
+}
+
+QWidget* TObjectFilterWindow::EnsurePage(const QString& ACaption)
+{
+    auto it = FPages.find(ACaption);
+    if (it != FPages.end())
+        return it->second;
+    auto* scroll = new QScrollArea(PageControl);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    page->setObjectName(ACaption);
+    auto* v = new QVBoxLayout(page);
+    v->addStretch(1);
+    scroll->setWidget(page);
+    // SQL stays the last page
+    const int sql = SQLTab ? PageControl->indexOf(SQLTab->parentWidget()->parentWidget()) : -1;
+    if (sql >= 0)
+        PageControl->insertTab(sql, scroll, ACaption);
+    else
+        PageControl->addTab(scroll, ACaption);
+    FPages[ACaption] = page;
+    return page;
+}
+
+QWidget* TObjectFilterWindow::Page(const QString& ACaption) const
+{
+    auto it = FPages.find(ACaption);
+    return it == FPages.end() ? nullptr : it->second;
+}
+
+QFormLayout* TObjectFilterWindow::Place(const char* AGroup)
+{
+    const QString path = U(AGroup);
+    auto it = FGroups.find(path);
+    if (it != FGroups.end())
+        return it->second;
+    QWidget* page = EnsurePage(path.section(QLatin1Char('|'), 0, 0));
+    auto* v = static_cast<QVBoxLayout*>(page->layout());
+    QFormLayout* form = nullptr;
+    if (path.contains(QLatin1Char('|'))) {
+        auto* box = new QGroupBox(path.section(QLatin1Char('|'), 1), page);
+        form = new QFormLayout(box);
+        v->insertWidget(v->count() - 1, box);
+    } else {
+        auto* w = new QWidget(page);
+        form = new QFormLayout(w);
+        form->setContentsMargins(0, 0, 0, 0);
+        v->insertWidget(v->count() - 1, w);
+    }
+    FGroups[path] = form;
+    return form;
+}
+
+QWidget* TObjectFilterWindow::FragmentHost(const char* APage, const QString& ABox)
+{
+    const QString key = U(APage) + QLatin1Char('|') + ABox;
+    auto it = FHosts.find(key);
+    if (it != FHosts.end())
+        return it->second;
+    QWidget* page = EnsurePage(U(APage));
+    auto* v = static_cast<QVBoxLayout*>(page->layout());
+    auto* box = new QGroupBox(ABox, page);
+    box->setObjectName(ABox);
+    new QVBoxLayout(box);
+    v->insertWidget(v->count() - 1, box);
+    FHosts[key] = box;
+    return box;
+}
+
+void TObjectFilterWindow::AddSpecial(const QString& AKey, const char* APage, const QString& ABox, const QString& AButton,
+    const QString& AClass, const QString& AItem)
+{
+    QWidget* page = EnsurePage(U(APage));
+    auto* v = static_cast<QVBoxLayout*>(page->layout());
+    TSpecial s;
+    s.Box = new QGroupBox(ABox, page);
+    auto* g = new QVBoxLayout(s.Box);
+    auto* buttons = new QHBoxLayout;
+    s.BuildBtn = new QPushButton(AButton, s.Box);
+    s.BuildBtn->setObjectName(AKey + QStringLiteral("Btn"));
+    s.ClearBtn = new QPushButton(U("Очистить особые условия"), s.Box);
+    buttons->addWidget(s.BuildBtn);
+    buttons->addWidget(s.ClearBtn);
+    buttons->addStretch(1);
+    g->addLayout(buttons);
+    // the memos are fed by the window the button opens; typing into them would put free text into the query
+    s.SQLMemo = new ui::TOrmelMemo(s.Box);
+    s.SQLMemo->setObjectName(QStringLiteral("More") + AKey + QStringLiteral("SQLMemo"));
+    s.SQLMemo->setReadOnly(true);
+    s.SQLMemo->setVisible(ShowFilterSQL());
+    s.StrMemo = new ui::TOrmelMemo(s.Box);
+    s.StrMemo->setObjectName(QStringLiteral("More") + AKey + QStringLiteral("StrMemo"));
+    s.StrMemo->setReadOnly(true);
+    s.StrMemo->setFixedHeight(44);
+    g->addWidget(s.SQLMemo);
+    g->addWidget(s.StrMemo);
+    v->insertWidget(v->count() - 1, s.Box);
+    connect(s.ClearBtn, &QPushButton::clicked, this, [this, AKey] {
+        Specials[AKey].SQLMemo->clear();
+        Specials[AKey].StrMemo->clear();
+    });
+    connect(s.BuildBtn, &QPushButton::clicked, this, [this, AKey, AClass, AItem] {
+        QString where, str;
+        try {
+            if (!RunSubFilter || !RunSubFilter(AClass, AItem, where, str))
+                return;
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+            return;
+        }
+        Specials[AKey].SQLMemo->setPlainText(where);
+        Specials[AKey].StrMemo->setPlainText(str);
+    });
+    Specials[AKey] = s;
+}
+
+QString TObjectFilterWindow::SpecialSQL(const QString& AKey) const
+{
+    auto it = Specials.find(AKey);
+    return it == Specials.end() ? QString() : it->second.SQLMemo->toPlainText().trimmed();
+}
+
+QString TObjectFilterWindow::SpecialStr(const QString& AKey) const
+{
+    auto it = Specials.find(AKey);
+    return it == Specials.end() ? QString() : it->second.StrMemo->toPlainText().trimmed();
+}
+
+void TObjectFilterWindow::PageChanged(QWidget*)
+{
+}
+
+void TObjectFilterWindow::SetListText(const QString& AText)
+{
+    PredFilterSQL = ExtractPreviousFilterParams(AText);
+    UpdateModeItems();
+}
+
+services::IFilterWindow::TResult TObjectFilterWindow::FilterResult() const
+{
+    return {FilterSQL, FilterStr, FinalWhereFilterSQL, TopEdit->text()};
+}
+
+void TObjectFilterWindow::UpdateModeItems()
+{
+    const bool pred = !PredFilterSQL.isEmpty();
+    const bool manual = ManualFilterRB && ManualFilterRB->isChecked();
+    FilterAndItem->setEnabled(pred && !manual);
+    FilterOrItem->setEnabled(pred && !manual);
+    if (BuildAndItem) {
+        BuildAndItem->setEnabled(pred);
+        BuildOrItem->setEnabled(pred);
+    }
+}
+
+void TObjectFilterWindow::LoadDefFilterList()
+{
+    Variant id;
+    SpDefFilterDataSet.clear();
+    try {
+        if (services::HasServices())
+            LoadDefFilters(ReestrMenuItem, &SpDefFilterDataSet, id);
+    } catch (const std::exception&) {
+        SpDefFilterDataSet.clear();
+    }
+    DefFilterEdit->clear();
+    DefFilterEdit->addItem(QString(), 0);
+    for (const TPresetFilter& p : SpDefFilterDataSet)
+        DefFilterEdit->addItem(p.Name, p.ID);
+    ChoosePreset(id);
+    DefFilterPanel->setVisible(!SpDefFilterDataSet.empty());
+}
+
+int TObjectFilterWindow::ChosenPresetID() const
+{
+    return DefFilterEdit->currentData().toInt();
+}
+
+void TObjectFilterWindow::ChoosePreset(const Variant& AID)
+{
+    const int at = AID.IsEmptyOrNull() ? 0 : DefFilterEdit->findData(AID.AsInteger());
+    DefFilterEdit->setCurrentIndex(at < 0 ? 0 : at);
+}
+
+void TObjectFilterWindow::ClearFilterEdits(bool FullClear)
+{
+    Variant preset;
+    if (!FullClear && !ForArenda && ReestrMenuItem.ID != 0 && services::HasServices()) {
+        try {
+            LoadDefFilters(ReestrMenuItem, nullptr, preset);
+        } catch (const std::exception&) {
+            preset = Variant::Null();
+        }
+    }
+    Criteria.Reset();
+    ChoosePreset(preset);
+    TopEdit->clear();
+    if (services::HasServices())
+        services::InitTopRecordsCurrencyEdit(TopEdit);
+    TopLabel->setVisible(!TopEdit->isHidden());
+    AllTopBtn->setVisible(!TopEdit->isHidden());
+    SubObjEdit->setCurrentIndex(0);
+    WithSubObjEdit->setChecked(false);
+    NotCB->setChecked(false);
+    for (TFilterFragment* f : std::initializer_list<TFilterFragment*> {FilterAdrFrm, FilterDocFrm, FilterOwnerDocFrm,
+             FilterOwnerDocOutFrm, FilterDatesFrm, FilterComFrm, FilterChangesFrm, FilterUserOperFrm, FilterClassificationFrm,
+             ServitudeFilterFrm, FilterAuctionFrm}) {
+        if (!f)
+            continue;
+        try {
+            f->ClearEdits(FullClear);
+        } catch (const std::exception&) {
+        }
+    }
+    if (FilterAdrFrm && !FullClear && preset.IsEmptyOrNull())
+        FilterAdrFrm->SetDefGorod();
+    for (auto& [key, s] : Specials) {
+        s.SQLMemo->clear();
+        s.StrMemo->clear();
+        s.SQLMemo->setVisible(ShowFilterSQL());
+    }
+    ManualSQLMemo->clear();
+    ParamFilterRB->setChecked(true);
+    PageControl->setCurrentIndex(0);
+    ClearPluginFilters(PageControl);
+}
+
+void TObjectFilterWindow::showEvent(QShowEvent* AEvent)
+{
+    if (FirstInit) {
+        ClearFilterEdits(false);
+        FirstInit = false;
+    }
+    Criteria.FillReferenceLists();
+    PageChanged(PageControl->currentWidget());
+    if (FilterAdrFrm)
+        FilterAdrFrm->SaveAdrFilters();
+    LoadQuickFilterSettings();
+    UpdateModeItems();
+    ui::TOrmelForm::showEvent(AEvent);
+}
+
+bool TObjectFilterWindow::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    // a code list is normalised when it is left (a typed "1," keeps its comma meanwhile)
+    if (AEvent->type() == QEvent::FocusOut && AObject->objectName() == QLatin1String("KodEdit"))
+        SyncKodMemo(Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit")), Ed<QComboBox>(QStringLiteral("KodZEdit")));
+    return ui::TOrmelForm::eventFilter(AObject, AEvent);
+}
+
+void TObjectFilterWindow::hideEvent(QHideEvent* AEvent)
+{
+    if (FilterAdrFrm)
+        FilterAdrFrm->RestoreAdrFilters();
+    ui::TOrmelForm::hideEvent(AEvent);
+}
+
+void TObjectFilterWindow::closeEvent(QCloseEvent* AEvent)
+{
+    SaveQuickFilterSettings();
+    ui::TOrmelForm::closeEvent(AEvent);
+}
+
+void TObjectFilterWindow::LoadQuickFilterSettings(const QString& AFile)
+{
+    const QString file = AFile.isEmpty() ? GlobalInfo().Files.OrmelIni : AFile;
+    if (file.isEmpty() || (QuickFilterGroup->isHidden() && AFile.isEmpty()))
+        return;
+    QSettings ini(file, QSettings::IniFormat);
+    ini.beginGroup(QuickSection + QStringLiteral("QuickFilterGroups"));
+    QFilterMainCB->setChecked(ini.value(QStringLiteral("InMain"), true).toBool());
+    QFilterAdrCB->setChecked(ini.value(QStringLiteral("InAdr"), true).toBool());
+    ini.endGroup();
+    ini.beginGroup(QuickSection + QStringLiteral("QuickFilterSearchList"));
+    const QString typed = QuickFilterEdit->currentText();
+    QuickFilterEdit->clear();
+    for (int i = 0;; ++i) {
+        const QVariant v = ini.value(QStringLiteral("SearchStr%1").arg(i));
+        if (!v.isValid())
+            break;
+        QuickFilterEdit->addItem(v.toString());
+    }
+    QuickFilterEdit->setCurrentIndex(-1);
+    QuickFilterEdit->setEditText(typed);
+}
+
+void TObjectFilterWindow::SaveQuickFilterSettings(const QString& AFile) const
+{
+    const QString file = AFile.isEmpty() ? GlobalInfo().Files.OrmelIni : AFile;
+    if (file.isEmpty() || (QuickFilterGroup->isHidden() && AFile.isEmpty()))
+        return;
+    QSettings ini(file, QSettings::IniFormat);
+    ini.beginGroup(QuickSection + QStringLiteral("QuickFilterGroups"));
+    ini.setValue(QStringLiteral("InMain"), QFilterMainCB->isChecked());
+    ini.setValue(QStringLiteral("InAdr"), QFilterAdrCB->isChecked());
+    ini.endGroup();
+    ini.remove(QuickSection + QStringLiteral("QuickFilterSearchList"));
+    ini.beginGroup(QuickSection + QStringLiteral("QuickFilterSearchList"));
+    for (int i = 0; i < std::min(25, QuickFilterEdit->count()); ++i)
+        ini.setValue(QStringLiteral("SearchStr%1").arg(i), QuickFilterEdit->itemText(i));
+    ini.endGroup();
+}
+
+void TObjectFilterWindow::AppendGroup(const TExistsGroup& G, const QString& AInner, QString& AWhere, const QString& ACaption)
+{
+    const QString suffix = G.SuffixInSubFilterOnly && !ForArenda ? QString() : QString::fromUtf8(G.Suffix);
+    AddExistsCondition(AInner, QString::fromLatin1(G.Table), AWhere, FilterStr, ACaption.isEmpty() ? U(G.Caption) : ACaption,
+        *G.Op ? Criteria.Op(QString::fromLatin1(G.Op)) : QString(),
+        *G.OnDate ? Criteria.DateOf(QString::fromLatin1(G.OnDate)) : TDateTime(), QString::fromLatin1(G.OuterKey),
+        QString::fromLatin1(G.DateAlias), suffix, QString::fromLatin1(G.InnerKey), QString(), QString::fromLatin1(G.Alias));
+}
+
+void TObjectFilterWindow::Join(QString& AWhere, const QString& AText)
+{
+    if (AText.trimmed().isEmpty())
+        return;
+    AWhere += (AWhere.trimmed().isEmpty() ? QString() : QStringLiteral(" And ")) + CRLF + AText;
+}
+
+bool TObjectFilterWindow::AddQuickSearch(QString& AWhere, const std::function<QString(const QString&, bool, bool)>& ABuilder)
+{
+    if (QuickFilterGroup->isHidden())
+        return true;
+    const QString text = QuickFilterEdit->currentText().trimmed();
+    if (text.isEmpty())
+        return true;
+    if (!QFilterMainCB->isChecked() && !QFilterAdrCB->isChecked()) {
+        services::ShowError(U("Укажите группу(группы) быстрого поиска!"));
+        return false;
+    }
+    const QString cond = ABuilder(text, QFilterMainCB->isChecked(), QFilterAdrCB->isChecked());
+    if (cond.trimmed().isEmpty())
+        return true;
+    const int at = QuickFilterEdit->findText(text);
+    if (at >= 0)
+        QuickFilterEdit->removeItem(at);
+    QuickFilterEdit->insertItem(0, text);
+    QuickFilterEdit->setCurrentIndex(0);
+    FilterStr += QuickFilterGroup->title() + QLatin1Char(',');
+    Join(AWhere, cond);
+    return true;
+}
+
+bool TObjectFilterWindow::FinishFilter(TFilterType Mode, QString AWhere, const QString& AMainTable)
+{
+    try {
+        FilterSQL = services::GetSysQuery(QueryKind).EtalonSQL;
+        shared::SetSQLSection(QStringLiteral("Order by"), QString(), FilterSQL);
+    } catch (const std::exception& e) {
+        if (services::HasServices()) {
+            services::ShowError(QString::fromUtf8(e.what()));
+            return false;
+        }
+        FilterSQL.clear(); // the texts alone (no session): the caller reads WhereFilterSQL
+    }
+    if (!AWhere.trimmed().isEmpty()) {
+        const int scope = SubObjEdit->currentIndex();
+        const bool chain = (scope == 1 || scope == 2) && !WithSubObjEdit->isChecked();
+        AWhere = ResolveFilterPlaceholders(AWhere, chain ? QStringLiteral("All") : QString());
+        if (NotCB->isChecked()) {
+            AWhere = QStringLiteral("NOT (") + AWhere + CRLF + QLatin1Char(')');
+            FilterStr = U("(отрицание) ") + FilterStr;
+        }
+        if (WithSubObjEdit->isChecked()) {
+            if (scope == 0)
+                AWhere = QStringLiteral("M.Parent_ID Is Null And") + CRLF + AWhere;
+            else if (scope == 2)
+                AWhere = QStringLiteral("M.Parent_ID Is Not Null And") + CRLF + AWhere;
+        } else if (chain) {
+            AWhere = QStringLiteral("Exists(Select AllM.ID From ") + AMainTable + QStringLiteral(" AllM") + CRLF
+                + U("Where AllM.Main_ID=M.Main_ID /*все подобъекты*/ And") + CRLF
+                + (scope == 2 ? QStringLiteral("Not AllM.Parent_ID Is Null And") + CRLF : QString()) + AWhere + QLatin1Char(')');
+        }
+    }
+    // plug-in pages come last: neither negated nor moved to sub-objects
+    GetPluginFilterSQL(PageControl, AWhere);
+    WhereFilterSQL = AWhere;
+    WithSubObj = WithSubObjEdit->isChecked();
+    MergeFilterSQL(Mode, PredFilterSQL, WhereFilterSQL, FilterSQL, FilterStr, FinalWhereFilterSQL);
+    return true;
+}
+
+void TObjectFilterWindow::BuildManualSQL(TFilterType Mode)
+{
+    if (BuildFilterProc(Mode))
+        ManualSQLMemo->setPlainText(FilterSQL);
+}
+
+void TObjectFilterWindow::ExecuteFilter(TFilterType Mode, bool /*Save*/)
+{
+    if (OkFilterBtn->isEnabled())
+        OkFilterBtn->setFocus(); // an editor being edited gives up its value
+    FinalWhereFilterSQL.clear();
+    FilterSQL.clear();
+    FilterStr.clear();
+    if (ManualFilterRB->isChecked() && ManualFilterRB->isEnabled() && ShowFilterSQL()) {
+        FilterSQL = ManualSQLMemo->toPlainText();
+        FilterStr = U("Ручной фильтр");
+        FinalWhereFilterSQL = services::ExtractFilterParams(FilterSQL);
+    } else if (!BuildFilterProc(Mode)) {
+        return;
+    }
+    SaveQuickFilterSettings();
+    accept();
+}
+
+T_FilterPluginFrm* TObjectFilterWindow::CreateNewTab(const QString& Caption, bool ShowExistsPanel)
+{
+    T_FilterPluginFrm* frm = plgCreateFilterTab(PageControl, Caption, ShowExistsPanel);
+    if (frm)
+        frm->MoreSQLMemo->setVisible(ShowFilterSQL());
+    return frm;
+}
+
+int TObjectFilterWindow::ShowForSpecialFilteringConditions()
+{
+    ClearFilterEdits(true);
+    ManualFilterRB->setEnabled(false);
+    ManualSQLMemo->setReadOnly(true);
+    try {
+        if (services::HasServices())
+            if (const services::PReestrMenuItem item = services::GetReestrItemByWorkName(SpecialConditionsItem())) {
+                ReestrMenuItem = InitReestrMenuItem = *item;
+                LoadDefFilterList();
+            }
+    } catch (const std::exception&) {
+        // the window keeps its item
+    }
+    return exec() == QDialog::Accepted ? 1 : 2;
+}
+
+} // namespace ormel::client::filters::objects

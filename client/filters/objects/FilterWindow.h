@@ -1,0 +1,197 @@
+#pragma once
+// What the object and the land plot filter windows share: the pages of criteria made from their tables,
+// the bottom panel (record limit, clear, the three search modes, cancel, negation, presets, sub-objects),
+// the quick search with its history in the settings file, the special-condition groups fed only by the
+// filter windows they open, the hand-written query for those who may write one, the plug-in pages, and
+// the last steps of every build: the "$M." placeholder, negation, sub-object scope, plug-in conditions
+// and the merge with the list's previous filter. Each window adds its criteria and the order of its
+// Exists groups.
+#include "client/filters/framework/FilterUtils.h"
+#include "client/filters/framework/PresetFilters.h"
+#include "client/filters/objects/Criteria.h"
+#include "client/filters/objects/Fragments.h"
+#include "client/filters/objects/PluginTab.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "ui/OrmelForm.h"
+
+#include <QLayout>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+
+namespace ormel::ui {
+class TOrmelComboBox;
+class TOrmelMemo;
+} // namespace ormel::ui
+
+namespace ormel::client::filters::objects {
+
+// One Exists group of a window: the rows of accumulator Acc over the table, correlated on the key.
+struct TExistsGroup {
+    const char* Acc; // the accumulator its inner conditions are collected in
+    const char* Table;
+    const char* Alias; // empty: the table text before its first blank
+    const char* InnerKey;
+    const char* DateAlias; // empty: the alias
+    const char* Suffix; // a condition after the inner ones (sub-filter mode only when SubFilterOnly)
+    const char* OuterKey; // empty: "$M.ID"
+    const char* OnDate; // the on-date editor's name
+    const char* Op; // the presence operator's combo
+    const char* Caption;
+    bool SuffixInSubFilterOnly = false;
+};
+
+class TObjectFilterWindow : public ui::TOrmelForm, public services::IFilterWindow {
+public:
+    TObjectFilterWindow(
+        const char* AName, const QString& ACaption, int AQueryKind, const char* AQuickSection, QWidget* AParent = nullptr);
+    ~TObjectFilterWindow() override;
+
+    // The results callers read after OK.
+    QString FilterStr, FilterSQL, WhereFilterSQL, PredFilterSQL, FinalWhereFilterSQL;
+    bool WithSubObj = false;
+    bool ForArenda = false; // sub-filter mode, set before ClearFilterEdits
+    services::TReestrMenuItem ReestrMenuItem, InitReestrMenuItem;
+    bool FirstInit = true;
+
+    void SetListText(const QString& AText) override;
+    TResult FilterResult() const override;
+
+    virtual void ClearFilterEdits(bool FullClear);
+    // False: the build was refused (a wrong code list, quick search without a group); the window stays open.
+    virtual bool BuildFilterProc(TFilterType Mode) = 0;
+    void ExecuteFilter(TFilterType Mode, bool Save);
+
+    // The plug-in interface's steps.
+    T_FilterPluginFrm* CreateNewTab(const QString& Caption, bool ShowExistsPanel);
+    int ShowForSpecialFilteringConditions();
+    QString GetWhereFilterSQL() const { return WhereFilterSQL; }
+    QString GetFilterStr() const { return FilterStr; }
+    // What ShowForSpecialFilteringConditions opens the window with; the program names the tree item.
+    virtual QString SpecialConditionsItem() const = 0;
+
+    TCriteriaSet Criteria;
+    template <class T> T* Ed(const QString& AName) const { return Criteria.Ed<T>(AName); }
+    QWidget* Page(const QString& ACaption) const;
+
+    // Components.
+    QTabWidget* PageControl = nullptr;
+    QWidget *SQLTab = nullptr, *MainTab = nullptr;
+    QToolButton *ClearFilterBtn = nullptr, *OkFilterBtn = nullptr, *BuildManualSQLBtn = nullptr;
+    QMenu *OkFilterMenu = nullptr, *ClearMenu = nullptr, *BuildManualSQLMenu = nullptr;
+    QAction *FilterItem = nullptr, *FilterAndItem = nullptr, *FilterOrItem = nullptr, *BuildItem = nullptr,
+            *BuildAndItem = nullptr, *BuildOrItem = nullptr;
+    QPushButton *CancelFilterBtn = nullptr, *AllTopBtn = nullptr;
+    QCheckBox *NotCB = nullptr, *WithSubObjEdit = nullptr;
+    ui::TOrmelComboBox* SubObjEdit = nullptr;
+    QLabel* TopLabel = nullptr;
+    QLineEdit* TopEdit = nullptr;
+    QWidget* DefFilterPanel = nullptr;
+    ui::TOrmelComboBox* DefFilterEdit = nullptr;
+    std::vector<TPresetFilter> SpDefFilterDataSet;
+    QRadioButton *ParamFilterRB = nullptr, *ManualFilterRB = nullptr;
+    ui::TOrmelMemo* ManualSQLMemo = nullptr;
+    QGroupBox* QuickFilterGroup = nullptr;
+    QComboBox* QuickFilterEdit = nullptr;
+    QCheckBox *QFilterMainCB = nullptr, *QFilterAdrCB = nullptr;
+
+    // The address part of the main page and the lazily made parts of the other pages.
+    T_FilterAdrFrm* FilterAdrFrm = nullptr;
+    T_FilterAuctionFrm* FilterAuctionFrm = nullptr;
+    T_FilterDocFrm *FilterDocFrm = nullptr, *FilterOwnerDocFrm = nullptr, *FilterOwnerDocOutFrm = nullptr;
+    T_FilterDatesFrm* FilterDatesFrm = nullptr;
+    T_FilterComFrm* FilterComFrm = nullptr;
+    T_FilterChangesFrm* FilterChangesFrm = nullptr;
+    T_FilterUserOperFrm* FilterUserOperFrm = nullptr;
+    T_FilterClassificationFrm* FilterClassificationFrm = nullptr;
+    TServitudeFilterFrm* ServitudeFilterFrm = nullptr;
+
+    // Whether the hand-written query and the special conditions' SQL may be shown (by right, not user ID).
+    static bool ShowFilterSQL();
+    // Whether quick search is offered (the program asks the database's setting).
+    static std::function<bool()> QuickFilterEnabled;
+
+    // The special-condition group of a page: the memos are read-only; the button opens AOpen, whose
+    // own condition and text fill them.
+    struct TSpecial {
+        ui::TOrmelMemo *SQLMemo = nullptr, *StrMemo = nullptr;
+        QPushButton *BuildBtn = nullptr, *ClearBtn = nullptr;
+        QGroupBox* Box = nullptr;
+    };
+    std::map<QString, TSpecial> Specials;
+    // The filter window a special-condition button opens: its class and the tree item it starts on.
+    // A test or another window may stand in for it; by default the window registry is asked.
+    using TSubFilterRun = std::function<bool(const QString& AClass, const QString& AItem, QString& AWhere, QString& AStr)>;
+    TSubFilterRun RunSubFilter;
+
+    // The quick search's history (first 25) and groups in the settings file; AFile empty: the client's.
+    void LoadQuickFilterSettings(const QString& AFile = QString());
+    void SaveQuickFilterSettings(const QString& AFile = QString()) const;
+
+protected:
+    // The SQL page, made last by each window so it stays the last page.
+    void AddSqlPage();
+    // A criteria layout: "Page|Group" a group on a page, "Page" the page's own rows.
+    QFormLayout* Place(const char* AGroup);
+    QWidget* EnsurePage(const QString& ACaption);
+    void AddSpecial(const QString& AKey, const char* APage, const QString& ABox, const QString& AButton, const QString& AClass,
+        const QString& AItem);
+    // The fragment a page holds, made the first time the page is shown.
+    virtual void PageChanged(QWidget* APage);
+    template <class T> T* MakeFragment(T*& AField, QWidget* AHost)
+    {
+        if (!AField && AHost) {
+            AField = new T(AHost);
+            AHost->layout()->addWidget(AField);
+            AField->show();
+        }
+        return AField;
+    }
+    QWidget* FragmentHost(const char* APage, const QString& ABox);
+
+    void LoadDefFilterList();
+    int ChosenPresetID() const;
+    void ChoosePreset(const Variant& AID);
+    void UpdateModeItems();
+    void BuildManualSQL(TFilterType Mode);
+
+    // Appends a group's Exists to AWhere (the group's date, operator and suffix read here).
+    void AppendGroup(const TExistsGroup& AGroup, const QString& AInner, QString& AWhere, const QString& ACaption = QString());
+    // Joins a fixed text: " And " when AWhere has text, a line break, the text.
+    static void Join(QString& AWhere, const QString& AText);
+    // The last steps of a build over the register query AMainTable (Appart, Land).
+    bool FinishFilter(TFilterType Mode, QString AWhere, const QString& AMainTable);
+    // The quick-search step; false when a text was given without a group.
+    bool AddQuickSearch(QString& AWhere, const std::function<QString(const QString&, bool, bool)>& ABuilder);
+    // The special conditions' memo texts (empty when blank).
+    QString SpecialSQL(const QString& AKey) const;
+    QString SpecialStr(const QString& AKey) const;
+
+    void showEvent(QShowEvent* AEvent) override;
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
+    void closeEvent(QCloseEvent* AEvent) override;
+
+    int QueryKind = 0;
+    QString QuickSection; // "Appart", "Land": the settings sections' prefix
+
+private:
+    std::map<QString, QWidget*> FPages;
+    std::map<QString, QFormLayout*> FGroups;
+    std::map<QString, QWidget*> FHosts;
+};
+
+} // namespace ormel::client::filters::objects

@@ -1,0 +1,530 @@
+#include "client/filters/objects/LandFilterForm.h"
+
+#include "client/forms/ReestrListForm.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/SqlFragments.h"
+#include "client/services/rights/RecordReestr.h"
+#include "ui/OrmelEditors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace ormel::client::filters::objects {
+
+namespace {
+
+QString U(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+
+const QString CRLF = QStringLiteral("\r\n");
+constexpr int kLandQueryKind = 3;
+
+QString Ymd(TDateTime ADate)
+{
+    return ADate.ToQDate().toString(QStringLiteral("yyyyMMdd"));
+}
+
+// clang-format off
+const TCriterion kCriteria[] = {
+    {"Основные данные", "Код", "KodEdit", TKind::Memo, "KodZEdit", TOps::NG, "$M.ID", "Код", "W", "", 0, ""},
+    {"Основные данные", "№ карточки", "NKarEdit", TKind::Text, "NKarZEdit", TOps::T1, "$M.NKAR", "№ карточки", "W", "", 0, ""},
+    {"Основные данные", "Состояние", "StateEdit", TKind::Check, "StateZEdit", TOps::R, "$M.SpState_ID", "Состояние", "W", "SpStateObjMemDS", 0, ""},
+    {"Основные данные", "База", "BaseDBEdit", TKind::Check, "BaseZEdit", TOps::R, "$M.SpBase_ID", "База", "W", "SpBaseCDS", 0, ""},
+    {"Основные данные", "Кад.квартал", "KvartalDBEdit", TKind::Lookup, "KvartalZEdit", TOps::R, "$M.SpKvartal_ID", "Кад.квартал", "W", "SpKvartalCDS", 0, ""},
+    {"Основные данные", "Кад.номер", "KNumEdit", TKind::Text, "KNumZEdit", TOps::T, "$M.KNum", "Кад.номер", "W", "", 0, ""},
+    {"Основные данные", "Дата присвоения кад.номера", "KNumDatEdit", TKind::Date, "KNumDatZEdit", TOps::N, "$M.KNumDat", "Дата присвоения кад.номера", "W", "", 0, ""},
+    {"Основные данные", "Полный кад.номер", "FullKNumEdit", TKind::Memo, "FullKNumZEdit", TOps::TG, "m.NormalKNum", "Полный кад.номер", "W", "", 0, ""},
+    {"Основные данные", "Кадастровый (условный) номер", "KadastrEdit", TKind::Text, "KadastrZEdit", TOps::T, "$M.Kadastr", "Кадастровый (условный) номер", "W", "", 0, ""},
+    {"Основные данные", "Общая площадь", "SEdit", TKind::Number, "SZEdit", TOps::NPlus, "Val", "Общая площадь", "area", "", 6, ""},
+    {"Основные данные", "На дату", "SOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Основные данные", "Наим.коэф-та", "KoefNameDbEdit", TKind::Check, "", TOps::Eq, "SpKoef_ID", "Наим.коэф-та", "koef", "SpKoefCDS", 0, ""},
+    {"Основные данные", "Коэффициент", "KoefEdit", TKind::Number, "KoefZEdit", TOps::NPlus, "Val", "Коэффициент", "koef", "", 6, ""},
+    {"Основные данные", "На дату", "KoefOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Основные данные", "Дата образования", "BegDatEdit", TKind::Date, "BegDatZEdit", TOps::N, "$M.BegDat", "Дата образования", "W", "", 0, "19000101"},
+    {"Основные данные", "Дата сдачи в архив", "EndDatEdit", TKind::Date, "EndDatZEdit", TOps::N, "$M.EndDat", "Дата сдачи в архив", "W", "", 0, "20790101"},
+    {"Основные данные", "Реестр", "ReestrDbEdit", TKind::Check, "ReestrZEdit", TOps::R, "$M.SpReestr_ID", "Реестр", "W", "SpReestrCDS", 0, ""},
+    {"Основные данные", "Реестровый номер", "NReestrEdit", TKind::Text, "NReestrZEdit", TOps::TPlus, "NReestr.NReestr", "Реестровый номер", "nreestr", "", 0, ""},
+    {"Основные данные", "Дата реестрового номера", "NReestrDateEdit", TKind::Date, "NReestrDateZEdit", TOps::N, "NReestr.DReestr", "Дата реестрового номера", "nreestr", "", 0, ""},
+    {"Основные данные", "На дату", "NReestrOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Основные данные", "Подреестр", "PodReestrDbEdit", TKind::Check, "PodReestrZEdit", TOps::RPlus, "PodReestr.SpPodReestr_ID", "Подреестр", "podreestr", "SpPodReestrCDS", 0, ""},
+    {"Основные данные", "На дату", "PodReestrOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Основные данные", "Категория земель", "KatZemDBEdit", TKind::Check, "KatZemZEdit", TOps::RPlus, "KatZem.SpKatZem_ID", "Категория земель", "katzem", "SpKatZemCDS", 0, ""},
+    {"Основные данные", "На дату", "KatZemOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Другое", "ЖС", "", TKind::Flag, "JilStroyZedit", TOps::F, "Case $M.JilStroy When 'Y' Then 'Y' Else Null End", "ЖС", "W", "", 0, ""},
+    {"Другое", "ИЖС", "", TKind::Flag, "IndJilStroyZedit", TOps::F, "Case $M.IndJilStroy When 'Y' Then 'Y' Else Null End", "ИЖС", "W", "", 0, ""},
+    {"Другое", "СМП", "", TKind::Flag, "IsSMBusinessZedit", TOps::F, "Case $M.IsSMBusiness When 'Y' Then 'Y' Else Null End", "СМП", "W", "", 0, ""},
+    {"Другое", "Не требует регистрации", "", TKind::Flag, "IsNoRegZedit", TOps::F, "Case $M.IsNoReg When 'Y' Then 'Y' Else Null End", "Не требует регистрации", "W", "", 0, ""},
+    {"", "", "", TKind::OnDate, "", TOps::Eq, "", "", "@fragments"},
+    {"Другое", "Целевое использование ЗУ", "DescriptEdit", TKind::Text, "DescriptZEdit", TOps::T, "$M.Descript", "Целевое использование ЗУ", "W", "", 0, ""},
+    {"Другое", "Примечание", "PrimEdit", TKind::Text, "PrimZEdit", TOps::T, "$M.Prim", "Примечание", "W", "", 0, ""},
+    {"Другое", "доп.инфо.", "OtherInfoEdit", TKind::Text, "OtherInfoZEdit", TOps::T, "$M.OtherInfo", "доп.инфо.", "W", "", 0, ""},
+    {"Другое", "Причина.источник создания объекта", "CreateReasonDBEdit", TKind::Check, "CreateReasonZEdit", TOps::R, "$M.SpCreateReason_ID", "Причина.источник создания объекта", "W", "SpCreateReasonCDS", 0, ""},
+    {"Другое", "Причина сдачи в архив", "ArhReasonDBEdit", TKind::Check, "ArhReasonZEdit", TOps::R, "$M.SpArhReason_ID", "Причина сдачи в архив", "W", "SpArhReasonCDS", 0, ""},
+    {"Другое|Признаки и показатели", "Наименование признака", "CheckNameDBEdit", TKind::Check, "", TOps::Eq, "SpCheckName_ID", "Наименование признака", "checks", "SpCheckNameCDS", 0, ""},
+    {"Другое|Признаки и показатели", "Примечание признака", "CheckPrimDBEdit", TKind::Text, "CheckPrimZEdit", TOps::T, "Prim", "Примечание признака", "checks", "", 0, ""},
+    {"Другое|Признаки и показатели", "Тип эконом. показателя", "CostNameDbEdit", TKind::Check, "", TOps::Eq, "SpCost_ID", "Тип эконом. показателя", "cost", "SpCostCDS", 0, ""},
+    {"Другое|Признаки и показатели", "Эконом. показатель", "CostEdit", TKind::Number, "CostZEdit", TOps::NPlus, "Summa", "Эконом. показатель", "cost", "", 6, ""},
+    {"Другое|Признаки и показатели", "На дату", "CostOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Другое|Признаки и показатели", "Имя тех.показателя", "CodeNameDbEdit", TKind::Check, "", TOps::Eq, "SpCode_ID", "Имя тех.показателя", "code", "SpCodeCDS", 0, ""},
+    {"Другое|Признаки и показатели", "тех. показатель", "CodeEdit", TKind::Text, "CodeZEdit", TOps::TPlus, "Val", "тех. показатель", "code", "", 0, ""},
+    {"Другое|Признаки и показатели", "На дату", "CodeOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Типы использования|Типы использования", "Зона", "ZonaNameDBEdit", TKind::Check, "", TOps::Eq, "SpZona_ID", "Зона", "zona", "SpZonaCDS", 0, ""},
+    {"Типы использования|Типы использования", "Коеф.Зоны", "ZonaEdit", TKind::Number, "ZonaZEdit", TOps::NPlus, "SpZonaK.Val", "Коеф.Зоны", "zona", "", 6, ""},
+    {"Типы использования|Типы использования", "На дату", "ZonaOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Типы использования|Типы использования", "Тип использования", "LNaznNameDBEdit", TKind::Check, "", TOps::Eq, "SpLNazn_ID", "Тип использования", "lnazn", "SpLNaznCDS", 0, ""},
+    {"Типы использования|Типы использования", "Коеф.типа использования", "LNaznEdit", TKind::Number, "LNaznZEdit", TOps::NPlus, "SpLNaznK.Val", "Коеф.типа использования", "lnazn", "", 6, ""},
+    {"Типы использования|Типы использования", "Примечание", "LNaznPrimEdit", TKind::Text, "LNaznPrimZEdit", TOps::T, "LNazn.Prim", "Примечание", "lnazn", "", 0, ""},
+    {"Типы использования|Типы использования", "Общее назначение", "LComNaznDBEdit", TKind::Check, "LComNaznZEdit", TOps::RPlus, "SpLComNazn_ID", "Общее назначение", "lnazn", "SpLComNaznCDS", 0, ""},
+    {"Типы использования|Типы использования", "Тип.исп. по обл.клас.", "LOblNaznDBEdit", TKind::Check, "LOblNaznZEdit", TOps::RPlus, "SpLOblNazn_ID", "Тип.исп. по обл.клас.", "lnazn", "SpLOblNaznCDS", 0, ""},
+    {"Типы использования|Типы использования", "На дату", "LNaznOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Типы использования|Типы использования", "Кадастровый тип использования", "LKNaznNameDBEdit", TKind::Check, "", TOps::Eq, "LNazn.SpLKNazn_ID", "Кадастровый тип использования", "lknazn", "SpLKNaznCDS", 0, ""},
+    {"Типы использования|Типы использования", "Тип использования для баз.САП", "LZNaznNameDBEdit", TKind::Check, "", TOps::Eq, "LNazn.SpLZNazn_ID", "Тип использования для баз.САП", "lzn", "SpLZNaznCDS", 0, ""},
+    {"Типы использования|Типы использования", "Зональная Баз.САП", "LZNaznEdit", TKind::Number, "LZNaznZEdit", TOps::NPlus, "dbo.LGetZonaNaznVal(Zona.SpZona_ID, LNazn.SpLZNazn_ID, dbo.GetTekDate())", "Зональная Баз.САП", "lzn", "", 6, ""},
+    {"Типы использования|Типы использования", "На дату", "LZNaznOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Типы использования|Типы использования", "Тип использования для ставок земельного налога", "LZNaznNlgNameDBEdit", TKind::Check, "", TOps::Eq, "LNazn.SpLZNaznNlg_ID", "Тип использования для ставок земельного налога", "lznnlg", "SpLZNaznNlgCDS", 0, ""},
+    {"Типы использования|Типы использования", "Ставка зем. налога", "LZNaznNlgEdit", TKind::Number, "LZNaznNlgZEdit", TOps::NPlus, "dbo.LGetZonaNaznNlgVal(Zona.SpZona_ID, LNazn.SpLZNaznNlg_ID, dbo.GetTekDate())", "Ставка зем. налога", "lznnlg", "", 6, ""},
+    {"Типы использования|Типы использования", "На дату", "LZNaznNlgOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Типы использования|Типы использования", "Показатель среднего уровня КС", "LZNazn1NameDBEdit", TKind::Check, "", TOps::Eq, "LNazn.SpLZNazn1_ID", "Показатель среднего уровня КС", "lzn1", "SpLZNazn1CDS", 0, ""},
+    {"Типы использования|Типы использования", "Средний уровень КС", "LZNazn1Edit", TKind::Number, "LZNazn1ZEdit", TOps::NPlus, "dbo.LGetZonaNazn1Val(Zona.SpZona_ID, LNazn.SpLZNazn1_ID, dbo.GetTekDate())", "Средний уровень КС", "lzn1", "", 6, ""},
+    {"Типы использования|Типы использования", "На дату", "LZNazn1OnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Типы использования|Типы использования", "Кадастровая оценка", "LKNaznEdit", TKind::Number, "LKNaznZEdit", TOps::NPlus, "SpKvartalNaznK.Val", "Кадастровая оценка", "lknazn", "", 6, ""},
+    {"Типы использования|Типы использования", "На дату", "LKNaznOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Другое|Фото и файлы", "Дата снимка", "PictDatEdit", TKind::Date, "PictDatZEdit", TOps::N, "PictDat", "Дата снимка", "pict", "", 0, ""},
+    {"Другое|Фото и файлы", "Описание снимка", "PictDescEdit", TKind::Text, "PictDescZEdit", TOps::T, "PictDesc", "Описание снимка", "pict", "", 0, ""},
+    {"Другое|Фото и файлы", "Имя файла", "FileNameEdit", TKind::Text, "FileNameZEdit", TOps::T, "Name", "Имя файла", "files", "", 0, ""},
+    {"Другое|Фото и файлы", "Примечание к файлу", "FilePrimEdit", TKind::Text, "FilePrimZEdit", TOps::T, "Prim", "Примечание к файлу", "files", "", 0, ""},
+    {"Субъекты права|Субъект права", "Тип субъекта", "SubjTypeDBEdit", TKind::Lookup, "", TOps::Eq, "Owners.SpOwnerType_ID", "Тип субъекта", "owners", "SpOwnerTypeCDS", 0, ""},
+    {"Субъекты права|Субъект права", "Код субъекта", "OwnerKodEdit", TKind::Number, "OwnerKodZEdit", TOps::N, "Owners.SpOwner_ID", "Код субъекта", "owners", "", 6, ""},
+    {"Субъекты права|Субъект права", "Вид собственности", "VidSobDBEdit", TKind::Check, "VidSobZEdit", TOps::R, "Owners.SpVidSob_ID", "Вид собственности", "owners", "SpVidSobCDS", 0, ""},
+    {"Субъекты права|Субъект права", "Вид права пользования", "HozVedDBEdit", TKind::Check, "HozVedZEdit", TOps::R, "Owners.SpHozVed_ID", "Вид права пользования", "owners", "SpHozVedCDS", 0, ""},
+    {"Субъекты права|Субъект права", "Примечание субъекта права", "OwnerPrimEdit", TKind::Text, "OwnerPrimZEdit", TOps::T, "Owners.Prim", "Примечание субъекта права", "owners", "", 0, ""},
+    {"Субъекты права|Субъект права", "Субъект", "OwnerSubjEdit", TKind::Text, "OwnerSubjZEdit", TOps::TPlus, "IsNull(FullName,'')+'#'+IsNull(Name,'')", "Субъект", "subj", "", 0, ""},
+    {"Субъекты права|Субъект права", "ИНН субъекта", "OwnerINNEdit", TKind::Text, "OwnerINNZEdit", TOps::T, "INN", "ИНН субъекта", "subj", "", 0, ""},
+    {"Субъекты права|Субъект права", "Дата начала", "OwnerBegDatEdit1", TKind::Date, "OwnerBegDatZEdit1", TOps::N, "Owners.BegDat", "Дата начала", "owners", "", 0, "19000101"},
+    {"Субъекты права|Субъект права", "Дата начала", "OwnerBegDatEdit2", TKind::Date, "OwnerBegDatZEdit2", TOps::N, "Owners.BegDat", "Дата начала", "owners", "", 0, "19000101"},
+    {"Субъекты права|Субъект права", "Дата окончания", "OwnerEndDatEdit1", TKind::Date, "OwnerEndDatZEdit1", TOps::N, "Owners.EndDat", "Дата окончания", "owners", "", 0, "20790101"},
+    {"Субъекты права|Субъект права", "Дата окончания", "OwnerEndDatEdit2", TKind::Date, "OwnerEndDatZEdit2", TOps::N, "Owners.EndDat", "Дата окончания", "owners", "", 0, "20790101"},
+    {"Субъекты права|Субъект права", "На дату", "SubjOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"", "", "", TKind::OnDate, "", TOps::Eq, "", "", "@owners"},
+    {"Другое 2|Массовые операции", "Массовая операция", "MassOperProtocolEdit", TKind::Lookup, "", TOps::Eq, "mo.ID", "Массовая операция", "massoper", "MassOperCDS", 0, ""},
+    {"Другое 2|Массовые операции", "Массовая операция", "MassOperNameEdit", TKind::Check, "MassOperNameZEdit", TOps::RPlus, "mo.SpMassOper_ID", "Массовая операция", "massoper", "SpMassOperCDS", 0, ""},
+    {"Другое 2|Массовые операции", "Дата массовой операции", "MassOperDatEdit", TKind::Date, "MassOperDatZEdit", TOps::N, "mo.Dat", "Дата массовой операции", "massoper", "", 0, ""},
+    {"Другое 2|Массовые операции", "Дата массовой операции", "MassOperDat2Edit", TKind::Date, "MassOperDat2ZEdit", TOps::N, "mo.Dat", "Дата массовой операции", "massoper", "", 0, ""},
+    {"Другое 2|Массовые операции", "Результат массовой операции", "MassOperResultEdit", TKind::Check, "MassOperResultZEdit", TOps::RPlus, "mop.SpOperStatus_ID", "Результат массовой операции", "massoper", "SpOperStatusCDS", 0, ""},
+    {"Другое 2|Массовые операции", "Примечание массовой операции", "MassOperPrimEdit", TKind::Text, "MassOperPrimZEdit", TOps::TPlus, "mop.Prim", "Примечание массовой операции", "massoper", "", 0, ""},
+};
+
+const TCriterion kChoices[] = {
+    {"Другое|Признаки и показатели", "Признаки", "CheckNameZEdit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Другое|Фото и файлы", "Фото", "FotoZEdit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Другое|Фото и файлы", "Файлы", "FileZedit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Другое|Признаки участка", "В КАЗНЕ", "KaznaZEdit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Другое|Признаки участка", "На дату", "KaznaOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Другое|Признаки участка", "Имеются подобъекты", "IsExistsSubObj", TKind::Choice, "", TOps::Y, "", "", ""},
+    {"Другое|Признаки участка", "Занят объектами недвижимости", "IsExistsAppartEdit", TKind::Choice, "", TOps::Y, "", "", ""},
+    {"Другое|Признаки участка", "Объекты налогового потенциала", "IsNPObjEdit", TKind::Choice, "", TOps::Y, "", "", ""},
+    {"Договоры", "Договор на дату", "ArendaZEdit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Договоры", "На дату", "ArendaOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+    {"Иски|Иски", "Претензионная работа", "IskZEdit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Земельный контроль", "Проверка на дату", "MZKZEdit", TKind::Choice, "", TOps::P, "", "", ""},
+    {"Земельный контроль", "На дату", "MZKOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
+};
+
+#define ZONE_JOIN "LNazn Left Outer Join Zona on Zona.Key_ID = LNazn.Key_ID and Zona.ArObj_ID is null and dbo.GetTekDate() between IsNull(Zona.BegDat,'19000101') and IsNull(Zona.EndDat,'20790101')"
+#define ZONE_JOIN_SUB "LNazn Left Outer Join Zona on Zona.Key_ID = LNazn.Key_ID and LNazn.ArObj_ID=Zona.ArObj_ID and dbo.GetTekDate() between IsNull(Zona.BegDat,'19000101') and IsNull(Zona.EndDat,'20790101')"
+
+const TExistsGroup kGroupsBeforeOwners[] = {
+    {"nreestr", "SysNReestrView NReestr", "NReestr", "Key_ID", "", "", "", "NReestrOnDatEdit", "NReestrZEdit", "№ в реестре"},
+    {"podreestr", "PodReestr", "", "Key_ID", "", "", "", "PodReestrOnDatEdit", "PodReestrZEdit", "PodReestr"},
+    {"katzem", "KatZem", "", "Key_ID", "", "", "", "KatZemOnDatEdit", "KatZemZEdit", "KatZem"},
+    {"@adr", "Adr", "", "Key_ID", "", "", "", "", "", ""},
+    {"@docs", "sysDocsView Docs", "Docs", "Key_ID", "", "", "", "", "", ""},
+    {"@com", "Com", "", "Key_ID", "", "", "", "", "", ""},
+    {"@classification", "sysClassificationView Classification", "Classification", "Key_ID", "", "", "", "", "", "Классификация"},
+    {"@dates", "Dates", "", "Key_ID", "", "", "", "", "", ""},
+    {"@changes", "Changes", "", "Key_ID", "", "", "", "", "", ""},
+    {"@useroper", "UserOper", "", "Key_ID", "", "", "", "", "", ""},
+    {"cost", "Cost", "", "Key_ID", "", "", "", "", "CostZEdit", "Экон. показатель"},
+    {"checks", "Checks", "", "Key_ID", "", "", "", "", "CheckNameZEdit", "Признаки"},
+    {"code", "Code", "", "Key_ID", "", "", "", "CodeOnDatEdit", "CodeZEdit", "тех. показатель"},
+    {"@kazna", "", "", "", "", "", "", "", "", ""},
+    {"area", "LKoef", "", "Key_ID", "", "", "", "SOnDatEdit", "SZEdit", "Общая площадь"},
+};
+
+const TExistsGroup kGroupsAfterOwners[] = {
+    {"zona", "Zona Left Outer Join SpZonaK On Zona.SpZona_ID=SpZonaK.Sp_ID", "", "Key_ID", "SpZonaK", "Zona.ArObj_ID=arObj.ID", "", "ZonaOnDatEdit", "ZonaZEdit", "Зона", true},
+    {"koef", "LKoef", "", "Key_ID", "", "", "", "KoefOnDatEdit", "KoefZEdit", "Коэффициент"},
+    {"pict", "Pict", "", "Key_ID", "", "", "", "", "FotoZEdit", "Фото"},
+    {"files", "Files", "", "Key_ID", "", "", "", "", "FileZedit", "Файлы"},
+    {"lnazn", "LNazn Left Outer Join SpLNaznK On LNazn.SpLNazn_ID=SpLNaznK.Sp_ID", "", "Key_ID", "LNazn", "LNazn.ArObj_ID=arObj.ID", "", "LNaznOnDatEdit", "LNaznZEdit", "Общее использование", true},
+    {"lknazn", "LNazn Left Outer Join SpKvartalNazn  Left Outer Join SpKvartalNaznK On SpKvartalNaznK.Sp_ID=SpKvartalNazn.ID On SpKvartalNazn.SpKvartal_ID=$M.SpKvartal_ID And SpKvartalNazn.SpLKNazn_ID=LNazn.SpLKNazn_ID", "", "Key_ID", "SpKvartalNaznK", "LNazn.ArObj_ID=arObj.ID", "", "LKNaznOnDatEdit", "LKNaznZEdit", "Кадастровая оценка", true},
+    {"lzn", ZONE_JOIN, "", "Key_ID", "LNazn", "LNazn.ArObj_ID=arObj.ID", "", "LZNaznOnDatEdit", "LZNaznZEdit", "Зональная баз.САП", true},
+    {"lznnlg", ZONE_JOIN, "", "Key_ID", "LNazn", "LNazn.ArObj_ID=arObj.ID", "", "LZNaznNlgOnDatEdit", "LZNaznNlgZEdit", "Ставка земельного налога", true},
+    {"lzn1", ZONE_JOIN, "", "Key_ID", "LNazn", "LNazn.ArObj_ID=arObj.ID", "", "LZNazn1OnDatEdit", "LZNazn1ZEdit", "Показатель среднего уровня КС", true},
+};
+// clang-format on
+
+} // namespace
+
+TLandFilterFrm::TLandFilterFrm(QWidget* AParent)
+    : TObjectFilterWindow(
+        "LandFilterFrm", U("Параметры фильтрации земельных участков, долей ЗУ"), kLandQueryKind, "Land", AParent)
+{
+    for (const char* page : {"Основные данные", "Документы и комиссии", "Субъекты права", "Типы использования", "Договоры",
+             "Аукционы", "Иски", "Земельный контроль", "Другое", "Другое 2"})
+        EnsurePage(U(page));
+    const auto place = [this](const char* AGroup) { return Place(AGroup); };
+    Criteria.Make(kCriteria, this, place);
+    Criteria.Make(kChoices, this, place);
+    FilterAdrFrm = new T_FilterAdrFrm(FragmentHost("Основные данные", U("Адрес")));
+    FragmentHost("Основные данные", U("Адрес"))->layout()->addWidget(FilterAdrFrm);
+    AddSpecial(QStringLiteral("OwnerSubj"), "Субъекты права", U("Особые условия фильтрации по субъектам права"),
+        U("Построить особые условия фильтрации субъектов"), QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz"));
+    AddSpecial(QStringLiteral("Arenda"), "Договоры", U("Особые условия фильтрации по договорам"),
+        U("Построить особые условия фильтрации договоров"), QStringLiteral("TLArendaFilterFrm"), QStringLiteral("sLArenda"));
+    AddSpecial(QStringLiteral("Isk"), "Иски", U("Особые условия фильтрации по искам"),
+        U("Построить особые условия фильтрации по искам"), QStringLiteral("TIskReestrFilterFrm"), QStringLiteral("sIsk"));
+    AddSpecial(QStringLiteral("MZK"), "Земельный контроль", U("Особые условия фильтрации по земельному контролю"),
+        U("Построить особые условия фильтрации"), QStringLiteral("TzkMainFilterFrm"), QStringLiteral("sMZK"));
+    AddSqlPage();
+    if (auto* kod = Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit")))
+        kod->installEventFilter(this);
+    PrepareForm();
+    resize(900, 640);
+}
+
+bool TLandFilterFrm::Init(int RM)
+{
+    const services::TReestrMenuItem* item = forms::ReestrItemOfArg(RM);
+    InitReestrMenuItem = ReestrMenuItem = item ? *item : services::TReestrMenuItem();
+    if (ReestrMenuItem.SpQueryName_ID == 0)
+        ReestrMenuItem.SpQueryName_ID = kLandQueryKind;
+    PrepareForm();
+    return true;
+}
+
+void TLandFilterFrm::PrepareForm()
+{
+    LoadDefFilterList();
+    bool mzk = false;
+    if (services::HasServices()) {
+        try {
+            if (FilterAdrFrm)
+                FilterAdrFrm->SetReestr(services::GetFirstReestrID(&ReestrMenuItem));
+            QString caption;
+            services::GetNReestrCaption(&ReestrMenuItem, 7, caption);
+            if (!caption.trimmed().isEmpty())
+                NReestrCaption = caption.trimmed();
+            mzk = services::ReadConstValue(QStringLiteral("zkEnabled"), QStringLiteral("N"), true) == QLatin1String("Y");
+        } catch (const std::exception&) {
+        }
+    }
+    if (QWidget* page = Page(U("Земельный контроль")))
+        PageControl->setTabVisible(PageControl->indexOf(page->parentWidget()->parentWidget()), mzk);
+}
+
+void TLandFilterFrm::PageChanged(QWidget* APage)
+{
+    if (!APage)
+        return;
+    auto* page = APage->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QString name = page ? page->objectName() : APage->objectName();
+    try {
+        if (name == U("Документы и комиссии")) {
+            MakeFragment(FilterDocFrm, FragmentHost("Документы и комиссии", U("Документы")));
+            MakeFragment(FilterComFrm, FragmentHost("Документы и комиссии", U("Комиссии")));
+        } else if (name == U("Субъекты права")) {
+            MakeFragment(FilterOwnerDocFrm, FragmentHost("Субъекты права", U("Документ-основание")));
+            MakeFragment(FilterOwnerDocOutFrm, FragmentHost("Субъекты права", U("Документ-основание исключения")));
+            MakeFragment(ServitudeFilterFrm, FragmentHost("Субъекты права", U("Обременения")));
+        } else if (name == U("Аукционы")) {
+            MakeFragment(FilterAuctionFrm, FragmentHost("Аукционы", U("Аукционы/Торги")));
+        } else if (name == U("Другое")) {
+            if (!FilterClassificationFrm) {
+                MakeFragment(FilterClassificationFrm, FragmentHost("Другое", U("Классификация")));
+                FilterClassificationFrm->Init(ReestrMenuItem, false);
+            }
+            MakeFragment(FilterDatesFrm, FragmentHost("Другое", U("События")));
+        } else if (name == U("Другое 2")) {
+            MakeFragment(FilterChangesFrm, FragmentHost("Другое 2", U("Записи об изменении")));
+            MakeFragment(FilterUserOperFrm, FragmentHost("Другое 2", U("Журнал операций")));
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void TLandFilterFrm::ClearFilterEdits(bool FullClear)
+{
+    TObjectFilterWindow::ClearFilterEdits(FullClear);
+    if (FullClear || ForArenda || ChosenPresetID() != 0 || !services::HasServices())
+        return;
+    try {
+        if (services::ReadConstValue(QStringLiteral("LandFilterByUserBase"), QStringLiteral("N"), true) == QLatin1String("Y")
+            && services::GetCurrentUserBaseID() > 0) {
+            SelectWord(Ed<QComboBox>(QStringLiteral("BaseZEdit")), QStringLiteral("="));
+            Criteria.FillReferenceLists();
+            TickOnly(Ed<ui::TOrmelCheckComboBox>(QStringLiteral("BaseDBEdit")), services::GetCurrentUserBaseID());
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+bool TLandFilterFrm::BuildFilterProc(TFilterType Mode)
+{
+    WithSubObj = WithSubObjEdit->isChecked();
+    auto* kod = Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit"));
+    // the list as it is checked: a list with "=" is refused, not quietly turned into a group
+    kod->setPlainText(NormalizeKodList(kod->toPlainText()));
+    if (!CheckKodText(kod->toPlainText(), Criteria.Op(QStringLiteral("KodZEdit")))) {
+        PageControl->setCurrentIndex(0);
+        kod->setFocus();
+        kod->selectAll();
+        return false;
+    }
+    FinalWhereFilterSQL.clear();
+    WhereFilterSQL.clear();
+    FilterStr.clear();
+    FilterSQL.clear();
+    std::map<QString, QString> acc;
+    QString& W = acc[QStringLiteral("W")];
+    W = GetPresetFilterSQL(SpDefFilterDataSet, ChosenPresetID());
+    const auto op = [this](const char* AName) { return Criteria.Op(QString::fromLatin1(AName)); };
+    const auto noValueOp = [&](const char* AName) {
+        const QString o = op(AName);
+        return o == U("Отсутствует") || o == U("Заполнено") || o == U("Не заполнено");
+    };
+    for (const TCriterion& r : Criteria.Rows()) {
+        const QString a = QString::fromLatin1(r.Acc);
+        const QString edit = QString::fromLatin1(r.Edit);
+        if (a.isEmpty() || a == QLatin1String("massoper"))
+            continue;
+        if (a == QLatin1String("@fragments")) {
+            const auto guarded = [](auto AStep) {
+                try {
+                    AStep();
+                } catch (const std::exception&) {
+                }
+            };
+            if (FilterAdrFrm)
+                guarded([&] { FilterAdrFrm->BuildFilterSQL(acc[QStringLiteral("@adr")], FilterStr); });
+            if (FilterAuctionFrm)
+                guarded([&] { FilterAuctionFrm->BuildFilterSQL(acc[QStringLiteral("@auction")], FilterStr); });
+            if (FilterDocFrm)
+                guarded([&] { acc[QStringLiteral("@docs")] = FilterDocFrm->BuildFilterSQL(FilterStr); });
+            if (FilterDatesFrm)
+                guarded([&] { acc[QStringLiteral("@dates")] = FilterDatesFrm->BuildFilterSQL(FilterStr); });
+            if (FilterClassificationFrm)
+                guarded([&] { acc[QStringLiteral("@classification")] = FilterClassificationFrm->BuildFilterSQL(FilterStr); });
+            if (FilterComFrm)
+                guarded([&] { acc[QStringLiteral("@com")] = FilterComFrm->BuildFilterSQL(FilterStr); });
+            if (FilterChangesFrm)
+                guarded([&] { acc[QStringLiteral("@changes")] = FilterChangesFrm->BuildFilterSQL(FilterStr); });
+            if (FilterUserOperFrm)
+                guarded([&] { acc[QStringLiteral("@useroper")] = FilterUserOperFrm->BuildFilterSQL(FilterStr); });
+            continue;
+        }
+        if (a == QLatin1String("@owners")) {
+            QString& owners = acc[QStringLiteral("owners")];
+            try {
+                if (ServitudeFilterFrm) {
+                    QString s;
+                    ServitudeFilterFrm->BuildFilterSQL(s, FilterStr);
+                    AddExistsCondition(s, QStringLiteral("Servitude"), owners, FilterStr, QString(), QString(), TDateTime(),
+                        QStringLiteral("Owners.ID"), QString(), QString(), QStringLiteral("Owners_ID"));
+                }
+                if (FilterOwnerDocFrm)
+                    AddExistsCondition(FilterOwnerDocFrm->BuildFilterSQL(FilterStr),
+                        QStringLiteral("OwnersDocsLink dl inner join sysDocsView on sysDocsView.ID = dl.Docs_ID"), owners,
+                        FilterStr, QString(), QString(), TDateTime(), QStringLiteral("Owners.ID"), QString(), QString(),
+                        QStringLiteral("Owners_ID"), QString(), QStringLiteral("dl"));
+                if (FilterOwnerDocOutFrm)
+                    AddExistsCondition(FilterOwnerDocOutFrm->BuildFilterSQL(FilterStr),
+                        QStringLiteral("OwnersDocsOutLink dol inner join sysDocsView on sysDocsView.ID = dol.Docs_ID"), owners,
+                        FilterStr, QString(), QString(), TDateTime(), QStringLiteral("Owners.ID"), QString(), QString(),
+                        QStringLiteral("Owners_ID"), QString(), QStringLiteral("dol"));
+            } catch (const std::exception&) {
+            }
+            continue;
+        }
+        QString& into = acc[a];
+        if (edit == QLatin1String("SEdit") && (Criteria.HasValue(edit) || noValueOp("SZEdit")))
+            into = U("SpKoef_ID=1 /*площадь объекта*/ And ");
+        if (edit == QLatin1String("NReestrEdit")) {
+            TCriterion named = r;
+            const QByteArray caption = NReestrCaption.toUtf8();
+            named.Caption = caption.constData();
+            Criteria.Add(named, into, FilterStr);
+        } else if (edit == QLatin1String("OwnerSubjEdit") && op("OwnerSubjZEdit") == U("Отсутствует")) {
+            AddTextCondition(U(r.Column), U(r.Caption), U("Равно"), Ed<QLineEdit>(edit), into, FilterStr);
+        } else {
+            Criteria.Add(r, into, FilterStr);
+        }
+    }
+    // land control, then the contracts block
+    QString mzk, arenda;
+    if (!op("MZKZEdit").isEmpty() || !SpecialSQL(QStringLiteral("MZK")).isEmpty()
+        || Criteria.DateOf(QStringLiteral("MZKOnDatEdit")).Value() > 0) {
+        mzk = QStringLiteral("$M.ID in (select Subj_ID from zkMain M where zkSpReestr_ID in (select cfgSpType_ID from "
+                             "cfg.SpMenuReestrTableFunc((select ID from cfg.SpMenu where cfgSpMenuGroup_ID = 1 and WorkName = "
+                             "'sMZK')))");
+        const TDateTime on = Criteria.DateOf(QStringLiteral("MZKOnDatEdit"));
+        if (on.Value() > 0)
+            mzk += QStringLiteral(" and") + CRLF + QStringLiteral("      ('") + Ymd(on)
+                + U("' BetWeen IsNull(M.BegDat,'19000101') and IsNull(M.EndDat,'20790101')) /* Проверка на дату*/");
+        if (!SpecialSQL(QStringLiteral("MZK")).isEmpty())
+            mzk += QStringLiteral(" and ") + CRLF + QStringLiteral("      ") + SpecialSQL(QStringLiteral("MZK"))
+                + U("  /*---Особые условия на земельный контроль---*/");
+        mzk += CRLF + QStringLiteral("    )");
+        if (op("MZKZEdit") == U("Отсутствует"))
+            mzk = QStringLiteral("not (") + mzk + QLatin1Char(')');
+        FilterStr += U("Земельный контроль");
+        if (!SpecialStr(QStringLiteral("MZK")).isEmpty())
+            FilterStr += QLatin1Char('(') + SpecialStr(QStringLiteral("MZK")) + QLatin1Char(')');
+        FilterStr += QLatin1Char(',');
+    }
+    if (!op("ArendaZEdit").isEmpty() || !SpecialSQL(QStringLiteral("Arenda")).isEmpty()
+        || Criteria.DateOf(QStringLiteral("ArendaOnDatEdit")).Value() > 0) {
+        arenda = QStringLiteral("$M.ID in (Select ArObj.Obj_ID From LArenda M, ArObj Where M.ID=ArObj.Key_ID");
+        const TDateTime on = Criteria.DateOf(QStringLiteral("ArendaOnDatEdit"));
+        if (on.Value() > 0)
+            arenda += QStringLiteral(" And") + CRLF + QStringLiteral("      ('") + Ymd(on)
+                + U("' BetWeen IsNull(M.BegDat,'19000101') And IsNull(M.EndDat,'20790101')) /* Договор на дату*/");
+        if (!SpecialSQL(QStringLiteral("Arenda")).isEmpty())
+            arenda += QStringLiteral(" And ") + CRLF + QStringLiteral("      ") + SpecialSQL(QStringLiteral("Arenda"))
+                + U("  /*---Особые условия на объект аренды---*/");
+        arenda += CRLF + QStringLiteral("    )");
+        if (op("ArendaZEdit") == U("Отсутствует"))
+            arenda = QStringLiteral("Not(") + arenda + QLatin1Char(')');
+        FilterStr += U("Договоры(") + SpecialStr(QStringLiteral("Arenda")) + QStringLiteral("),");
+    }
+    if (!W.trimmed().isEmpty()) {
+        WhereFilterSQL = W;
+        WhereFilterSQL.chop(4);
+    }
+    Criteria.AddAll("massoper", acc[QStringLiteral("massoper")], FilterStr);
+    AppendGroup({"massoper", "MassOperProtocol mop inner join MassOper mo on mop.MassOper_ID = mo.ID", "mop", "mop.Key_ID", "",
+                    "", "", "", "", "Массовые операции"},
+        acc[QStringLiteral("massoper")], WhereFilterSQL);
+    if (!SpecialSQL(QStringLiteral("Isk")).isEmpty()) {
+        Join(WhereFilterSQL,
+            QStringLiteral("m.ID in (select m.Obj_ID") + CRLF
+                + QStringLiteral(
+                    "from Isk m left outer join IskPlaintiff p  on m.ID = p.Isk_ID and IsNull(p.IsMain,'N') = 'Y' left "
+                    "outer join UrFiz ur  on p.Subj_ID = ur.ID")
+                + CRLF
+                + QStringLiteral(
+                    "           left outer join IskRespondent r on m.ID = r.Isk_ID and IsNull(r.IsMain,'N') = 'Y' left "
+                    "outer join UrFiz ur2 on r.Subj_ID = ur2.ID")
+                + CRLF
+                + QStringLiteral(
+                    "           left outer join IskThirdSide t  on m.ID = t.Isk_ID and IsNull(t.IsMain,'N') = 'Y' left "
+                    "outer join UrFiz Ur3 on t.Subj_ID = ur3.ID")
+                + CRLF + QStringLiteral("where ") + CRLF + QStringLiteral("      ") + SpecialSQL(QStringLiteral("Isk")) + CRLF
+                + U("             ) /*---Особые условия по искам---*/ "));
+        FilterStr += U("Иски(") + SpecialStr(QStringLiteral("Isk")) + QStringLiteral("),");
+        Ed<QComboBox>(QStringLiteral("IskZEdit"))->setCurrentIndex(0);
+    }
+    if (!op("IskZEdit").isEmpty())
+        AppendGroup(
+            {"", "Isk", "", "Obj_ID", "", "", "", "", "IskZEdit", "Претензионная работа"}, QStringLiteral("1=1"), WhereFilterSQL);
+    for (const TExistsGroup& g : kGroupsBeforeOwners) {
+        const QString key = QString::fromLatin1(g.Acc);
+        if (key == QLatin1String("@kazna")) {
+            bool old = false;
+            QString kazna = QStringLiteral("-1");
+            if (services::HasServices()) {
+                try {
+                    old = services::ReadConstValue(QStringLiteral("OldKazna"), QStringLiteral("N"), true) == QLatin1String("Y");
+                    bool ok = false;
+                    const int id
+                        = services::ReadConstValue(QStringLiteral("Kazna_ID"), QStringLiteral("-1")).trimmed().toInt(&ok);
+                    kazna = QString::number(ok ? id : -1);
+                } catch (const std::exception&) {
+                }
+            }
+            const QByteArray suffix = (QStringLiteral("SpOwnerType_ID=1 And SPOwner_ID=") + kazna).toUtf8();
+            if (old)
+                AppendGroup(
+                    {"", "Kazna", "", "Key_ID", "", "", "", "KaznaOnDatEdit", "KaznaZEdit", "Казна"}, QString(), WhereFilterSQL);
+            else
+                AppendGroup({"", "sysOwnersView Owners", "Owners", "Key_ID", "", suffix.constData(), "", "KaznaOnDatEdit",
+                                "KaznaZEdit", "Казна"},
+                    QString(), WhereFilterSQL);
+            continue;
+        }
+        if (key == QLatin1String("@classification")) {
+            if (FilterClassificationFrm)
+                AddExistsCondition(acc[key], QString::fromLatin1(g.Table), WhereFilterSQL, FilterStr, U(g.Caption),
+                    FilterClassificationFrm->ExistsOperator(), FilterClassificationFrm->OnDate(), QString(), QString(), QString(),
+                    QStringLiteral("Key_ID"), QString(), QStringLiteral("Classification"));
+            continue;
+        }
+        if (key == QLatin1String("cost")) {
+            const TDateTime on = Criteria.DateOf(QStringLiteral("CostOnDatEdit"));
+            QString suffix;
+            if (on.Value() > 0 && !acc[key].trimmed().isEmpty())
+                suffix = QStringLiteral("Dat_In = (Select Max(Dat_IN) From Cost C2 Where C2.Key_ID=Cost.Key_ID And "
+                                        "C2.SpCost_ID=Cost.SpCost_ID And Dat_In<='")
+                    + Ymd(on) + QStringLiteral("')");
+            const QByteArray s = suffix.toUtf8();
+            TExistsGroup withDate = g;
+            withDate.Suffix = s.constData();
+            AppendGroup(withDate, acc[key], WhereFilterSQL);
+            continue;
+        }
+        AppendGroup(g, acc[key], WhereFilterSQL);
+    }
+    QString& owners = acc[QStringLiteral("owners")];
+    QString& subj = acc[QStringLiteral("subj")];
+    if (!SpecialSQL(QStringLiteral("OwnerSubj")).isEmpty()) {
+        subj += (subj.isEmpty() ? QString() : CRLF) + SpecialSQL(QStringLiteral("OwnerSubj"))
+            + U("/*---Особые условия на субъекта---*/");
+        FilterStr += U("Субъекты(") + SpecialStr(QStringLiteral("OwnerSubj")) + QStringLiteral("),");
+    }
+    if (!subj.trimmed().isEmpty()) {
+        if (!owners.trimmed().isEmpty())
+            owners = services::AddAndToWhere(owners) + CRLF;
+        owners += QStringLiteral("Owners.SpOwner_ID in (Select M.ID From UrFiz M Where ") + CRLF + services::CutTrailingAnd(subj)
+            + CRLF + QStringLiteral(") And");
+    }
+    AppendGroup({"", "sysOwnersView Owners", "Owners", "Key_ID", "", "", "", "SubjOnDatEdit", "OwnerSubjZEdit", "Субъект права"},
+        owners, WhereFilterSQL);
+    for (TExistsGroup g : kGroupsAfterOwners) {
+        if (ForArenda && QLatin1String(g.Table) == QLatin1String(ZONE_JOIN))
+            g.Table = ZONE_JOIN_SUB;
+        AppendGroup(g, acc[QString::fromLatin1(g.Acc)], WhereFilterSQL);
+    }
+    AddExistsCondition(acc[QStringLiteral("@auction")], T_FilterAuctionFrm::ExistsTable(), WhereFilterSQL, FilterStr,
+        U("Аукцион"), QString(), TDateTime());
+    Join(WhereFilterSQL, arenda);
+    const auto flag = [&](const char* ACombo, const QString& AYes, const QString& ANo) {
+        const QString o = op(ACombo);
+        if (o == U("Да"))
+            Join(WhereFilterSQL, AYes);
+        else if (o == U("Нет"))
+            Join(WhereFilterSQL, ANo);
+    };
+    flag("IsExistsSubObj", U("exists(select ID from Land where Parent_ID = m.ID) /*Имеются подобъекты (Да)*/"),
+        U("not exists(select ID from Land where Parent_ID = m.ID) /*Имеются подобъекты (Нет)*/"));
+    flag("IsExistsAppartEdit", U("exists(select ID from Appart where Land_ID = m.ID) /*Занят объектами недвижимости*/"),
+        U("not exists(select ID from Appart where Land_ID = m.ID) /*Не занят объектами недвижимости*/"));
+    const QString np = QStringLiteral(
+        "exists(select ID from ArObj where Obj_ID = m.ID and Key_ID in (select ID from LArenda where SpLArDogType_ID = 155))");
+    flag("IsNPObjEdit", np + U(" /*Объекты налогового потенциала (Да)*/"),
+        QStringLiteral("not ") + np + U(" /*Объекты налогового потенциала (Нет)*/"));
+    Join(WhereFilterSQL, mzk);
+    if (!AddQuickSearch(WhereFilterSQL, GetLandQuickFilterSQL))
+        return false;
+    return FinishFilter(Mode, WhereFilterSQL, QStringLiteral("Land"));
+}
+
+ORMEL_REGISTER_WINDOW(TLandFilterFrm, &TLandFilterFrm::Init);
+
+} // namespace ormel::client::filters::objects

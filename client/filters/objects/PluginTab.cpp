@@ -1,0 +1,162 @@
+#include "client/filters/objects/PluginTab.h"
+
+#include "ui/OrmelEditors.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace ormel::client::filters::objects {
+
+namespace {
+QString U(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+} // namespace
+
+T_FilterPluginFrm::T_FilterPluginFrm(QWidget* AParent)
+    : QWidget(AParent)
+{
+    setObjectName(QStringLiteral("_FilterPluginFrm"));
+    auto* v = new QVBoxLayout(this);
+    ExFilterPanel = new QWidget(this);
+    auto* h = new QHBoxLayout(ExFilterPanel);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(U("Записи"), ExFilterPanel);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    cbExistsRecords = new QComboBox(ExFilterPanel);
+    cbExistsRecords->setObjectName(QStringLiteral("cbExistsRecords"));
+    cbExistsRecords->addItems({QString(), U("Присутствуют"), U("Отсутствуют")});
+    cbExistsRecords->setCurrentIndex(-1);
+    h->addWidget(label);
+    h->addWidget(cbExistsRecords);
+    h->addStretch(1);
+    ExFilterPanel->setVisible(false);
+    v->addWidget(ExFilterPanel);
+    Group = new QGroupBox(U("Особые условия фильтрации"), this);
+    Group->setFont(bold);
+    auto* g = new QVBoxLayout(Group);
+    MoreSQLMemo = new ui::TOrmelMemo(Group);
+    MoreSQLMemo->setObjectName(QStringLiteral("MoreSQLMemo"));
+    MoreSQLMemo->setReadOnly(true);
+    MoreStrMemo = new ui::TOrmelMemo(Group);
+    MoreStrMemo->setObjectName(QStringLiteral("MoreStrMemo"));
+    MoreStrMemo->setReadOnly(true);
+    MoreStrMemo->setMinimumHeight(20);
+    g->addWidget(MoreSQLMemo, 2);
+    g->addWidget(MoreStrMemo, 1);
+    auto* buttons = new QHBoxLayout;
+    FilterBtn = new QPushButton(U("Построить особые условия фильтрации"), Group);
+    ClearFilter = new QPushButton(U("Очистить особые условия"), Group);
+    buttons->addWidget(FilterBtn);
+    buttons->addWidget(ClearFilter);
+    buttons->addStretch(1);
+    g->addLayout(buttons);
+    v->addWidget(Group, 1);
+    connect(ClearFilter, &QPushButton::clicked, this, [this] {
+        MoreSQLMemo->clear();
+        MoreStrMemo->clear();
+    });
+}
+
+void T_FilterPluginFrm::SetWhereSQLText(const QString& AText)
+{
+    MoreSQLMemo->setPlainText(AText);
+}
+
+void T_FilterPluginFrm::SetDescText(const QString& AText)
+{
+    MoreStrMemo->setPlainText(AText);
+}
+
+void T_FilterPluginFrm::SetExistsSQLText(const QString& AText)
+{
+    FExistsSQLText = AText;
+}
+
+void T_FilterPluginFrm::SetFilterButtonAction(QAction* AAction)
+{
+    FilterBtn->disconnect();
+    if (!AAction)
+        return;
+    FilterBtn->setText(AAction->text());
+    FilterBtn->setEnabled(AAction->isEnabled());
+    connect(FilterBtn, &QPushButton::clicked, AAction, &QAction::trigger);
+}
+
+QString T_FilterPluginFrm::GetWhereText() const
+{
+    const QString text = MoreSQLMemo->toPlainText();
+    const bool absent = cbExistsRecords->currentIndex() == 2;
+    // blanks alone are no query: "M.ID IN (   )" would only fail on the server
+    if (!text.trimmed().isEmpty())
+        return (absent ? QStringLiteral("M.ID NOT IN (") : QStringLiteral("M.ID IN (")) + text + QLatin1Char(')');
+    if (FExistsSQLText.trimmed().isEmpty())
+        return {};
+    if (cbExistsRecords->currentIndex() == 1)
+        return FExistsSQLText;
+    if (absent)
+        return QStringLiteral(" NOT ") + FExistsSQLText;
+    return {};
+}
+
+void T_FilterPluginFrm::ClearFilters()
+{
+    MoreSQLMemo->clear();
+    MoreStrMemo->clear();
+    cbExistsRecords->setCurrentIndex(-1);
+}
+
+T_FilterPluginFrm* plgCreateFilterTab(QTabWidget* APages, const QString& ACaption, bool AShowExistsPanel)
+{
+    if (!APages)
+        return nullptr;
+    auto* page = new QWidget(APages);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* frm = new T_FilterPluginFrm(page);
+    v->addWidget(frm);
+    frm->ExFilterPanel->setVisible(AShowExistsPanel);
+    const int at = std::max(0, APages->count() - 1);
+    APages->insertTab(at, page, ACaption);
+    return frm;
+}
+
+QString GetPluginFilterSQL(QTabWidget* APages, QString& AWhere)
+{
+    if (!APages)
+        return AWhere;
+    for (int i = 0; i < APages->count(); ++i) {
+        T_FilterPluginFrm* frm = nullptr;
+        for (QWidget* w : APages->widget(i)->findChildren<QWidget*>())
+            if ((frm = dynamic_cast<T_FilterPluginFrm*>(w)))
+                break;
+        if (!frm)
+            continue;
+        const QString w = frm->GetWhereText();
+        if (w.trimmed().isEmpty())
+            continue;
+        AWhere = AWhere.trimmed().isEmpty() ? w : AWhere + QStringLiteral("\r AND ") + w;
+    }
+    return AWhere;
+}
+
+void ClearPluginFilters(QTabWidget* APages)
+{
+    if (!APages)
+        return;
+    // the page class has no meta-object of its own: found by its type, not by findChildren<T>
+    for (QWidget* w : APages->findChildren<QWidget*>())
+        if (auto* frm = dynamic_cast<T_FilterPluginFrm*>(w))
+            frm->ClearFilters();
+}
+
+} // namespace ormel::client::filters::objects

@@ -1,0 +1,208 @@
+// The object and land plot filter windows over a real ormhost on the demo database, reached as a user
+// reaches them: the register tree opens the premises and the land plot lists, their filter button shows
+// the window, its criteria narrow the list to the rows the database holds for them, a hostile value
+// stays a value, and clearing brings every row back.
+#include "../shell/MainWindowFixture.h"
+#include "client/filters/framework/FilterUtils.h"
+#include "client/filters/objects/AppartFilterForm.h"
+#include "client/filters/objects/LandFilterForm.h"
+#include "client/services/openers/WindowOpeners.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "db/DataSet.h"
+#include "ui/OrmelEditors.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << s.toStdString();
+}
+QT_END_NAMESPACE
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::test;
+using client::filters::objects::SelectWord;
+using client::filters::objects::TAppartFilterFrm;
+using client::filters::objects::TLandFilterFrm;
+
+namespace {
+
+constexpr int kNonResidentialItem = 2; // "Нежилые помещения" of the demo register tree
+constexpr int kLandItem = 5; // "Земельные участки"
+
+class ObjectFilterWindowTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InstallWindowHooks();
+        Svc().UserGrandAdmin = true;
+    }
+    std::string Sql(const std::string& AText)
+    {
+        PgConn c = Db();
+        return PgValue(c.get(), AText);
+    }
+    // What the user does in the filter window once it is shown (the window may read the server first).
+    template <class T> void InWindow(std::function<void(T&)> AUser, int ATries = 200, bool AMustShow = true)
+    {
+        QTimer::singleShot(ATries == 200 ? 0 : 25, [this, AUser = std::move(AUser), ATries, AMustShow]() mutable {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<T*>(w); f && f->isVisible()) {
+                    AUser(*f);
+                    if (f->isVisible()) {
+                        ADD_FAILURE() << "the window stayed open: " << this->Errors.join(QLatin1Char('|')).toStdString();
+                        f->reject();
+                    }
+                    return;
+                }
+            if (ATries > 0) {
+                InWindow<T>(std::move(AUser), ATries - 1, AMustShow);
+                return;
+            }
+            if (AMustShow)
+                ADD_FAILURE() << "no filter window is shown";
+        });
+    }
+};
+
+std::vector<int> Ids(db::TDataSet& ADataSet)
+{
+    std::vector<int> ids;
+    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next())
+        ids.push_back(ADataSet.FieldByName(QStringLiteral("ID")).AsInteger());
+    return ids;
+}
+
+std::string InList(const std::vector<int>& AIds)
+{
+    std::string s;
+    for (int id : AIds)
+        s += (s.empty() ? "" : ",") + std::to_string(id);
+    return s.empty() ? "0" : s;
+}
+
+} // namespace
+
+TEST_F(ObjectFilterWindowTest, ThePremisesListIsFilteredByAreaAndAHostileNoteStaysAValue)
+{
+    TMain main(*FDM);
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kNonResidentialItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    // the list opened from the tree asks for its filter first: it starts on the objects out of the
+    // archive; the user asks for every object
+    QString caption;
+    bool archivePreset = false, sqlLast = false;
+    InWindow<TAppartFilterFrm>([&](TAppartFilterFrm& f) {
+        caption = f.windowTitle();
+        archivePreset = f.Ed<QComboBox>(QStringLiteral("StateZEdit"))->currentText() == QStringLiteral("<>")
+            && filters::GetCheckComboIDs(f.Ed<ui::TOrmelCheckComboBox>(QStringLiteral("StateEdit"))) == QStringLiteral("3");
+        sqlLast = f.PageControl->tabText(f.PageControl->count() - 1) == QStringLiteral("SQL");
+        f.ClearFilterEdits(true);
+        f.OkFilterBtn->click();
+    });
+    page->InitReestrMenuNode(node);
+    EXPECT_EQ(caption, QString::fromUtf8("Поиск/фильтрация объектов имущества"));
+    EXPECT_TRUE(archivePreset) << "a first show starts on the objects not in the archive";
+    EXPECT_TRUE(sqlLast);
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_TRUE(page->CDS->Active());
+    const std::vector<int> all = Ids(*page->CDS);
+    ASSERT_FALSE(all.empty());
+    const std::string inList = InList(all);
+    const int bigger = std::stoi(Sql("select count(*) from Appart M where M.ID in (" + inList
+        + ") and exists(select 1 from Koef where Koef.Key_ID = M.ID and SpKoef_ID = 1 and Val > 100)"));
+    ASSERT_GT(bigger, 0) << "the demo premises have areas over 100";
+    ASSERT_LT(bigger, int(all.size())) << "and some under";
+
+    QString filterStr;
+    InWindow<TAppartFilterFrm>([&](TAppartFilterFrm& f) {
+        f.ClearFilterEdits(true);
+        SelectWord(f.Ed<QComboBox>(QStringLiteral("SZEdit")), QStringLiteral(">"));
+        f.Ed<ui::TOrmelCurrencyEdit>(QStringLiteral("SEdit"))->setValue(100);
+        f.OkFilterBtn->click();
+        filterStr = f.FilterStr;
+    });
+    page->FilterBtnClick();
+    EXPECT_EQ(filterStr, QString::fromUtf8("Общая площадь"));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    const std::vector<int> found = Ids(*page->CDS);
+    EXPECT_EQ(int(found.size()), bigger);
+    EXPECT_EQ(Sql("select count(*) from Koef where SpKoef_ID = 1 and Val > 100 and Key_ID in (" + InList(found) + ")"),
+        std::to_string(found.size()));
+    EXPECT_TRUE(page->FilterStatus->text().contains(QString::fromUtf8("Общая площадь")))
+        << page->FilterStatus->text().toStdString();
+
+    // a note full of SQL is looked for as a note: the list runs and finds nothing, the table stays
+    InWindow<TAppartFilterFrm>([&](TAppartFilterFrm& f) {
+        f.ClearFilterEdits(true);
+        f.Ed<QLineEdit>(QStringLiteral("PrimEdit"))->setText(QStringLiteral("x'); delete from Appart; --"));
+        f.OkFilterBtn->click();
+    });
+    page->FilterBtnClick();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Ids(*page->CDS).empty());
+    EXPECT_EQ(Sql("select count(*) from Appart where ID in (" + inList + ")"), std::to_string(all.size()));
+
+    page->ClearFilterBtnClick();
+    EXPECT_EQ(Ids(*page->CDS).size(), all.size());
+}
+
+TEST_F(ObjectFilterWindowTest, TheLandListIsFilteredByAreaAndOwnersFromItsButton)
+{
+    TMain main(*FDM);
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kLandItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    InWindow<TLandFilterFrm>([](TLandFilterFrm& f) { f.OkFilterBtn->click(); }, 40, false);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    const std::vector<int> all = Ids(*page->CDS);
+    ASSERT_FALSE(all.empty());
+    const std::string inList = InList(all);
+    const int bigger = std::stoi(Sql("select count(*) from Land M where M.ID in (" + inList
+        + ") and exists(select 1 from LKoef where LKoef.Key_ID = M.ID and SpKoef_ID = 1 and Val > 1000)"));
+    ASSERT_GT(bigger, 0);
+    ASSERT_LT(bigger, int(all.size()));
+
+    QString caption;
+    InWindow<TLandFilterFrm>([&](TLandFilterFrm& f) {
+        caption = f.windowTitle();
+        f.ClearFilterEdits(true);
+        SelectWord(f.Ed<QComboBox>(QStringLiteral("SZEdit")), QStringLiteral(">"));
+        f.Ed<ui::TOrmelCurrencyEdit>(QStringLiteral("SEdit"))->setValue(1000);
+        f.OkFilterBtn->click();
+    });
+    page->FilterBtnClick();
+    EXPECT_EQ(caption, QString::fromUtf8("Параметры фильтрации земельных участков, долей ЗУ"));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(int(Ids(*page->CDS).size()), bigger);
+
+    // plots without any right holder: the owners' Exists negated, run by the database as it is
+    const int noOwner = std::stoi(Sql("select count(*) from Land M where M.ID in (" + inList
+        + ") and not exists(select 1 from Owners where Owners.Key_ID = M.ID)"));
+    InWindow<TLandFilterFrm>([&](TLandFilterFrm& f) {
+        f.ClearFilterEdits(true);
+        SelectWord(f.Ed<QComboBox>(QStringLiteral("OwnerSubjZEdit")), QString::fromUtf8("Отсутствует"));
+        f.OkFilterBtn->click();
+    });
+    page->FilterBtnClick();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(int(Ids(*page->CDS).size()), noOwner);
+}
