@@ -211,7 +211,7 @@ protected:
 
 protected:
     void SetDocWords();
-    void CreateCurrentPage();
+    virtual void CreateCurrentPage();
     void CreatePage(QWidget* APage, QWidget* APanel, const QString& AAlias, bool AReInit);
     void ApplyContractKindLayout();
     void SetPeriodFieldsByReestr();

@@ -63,7 +63,7 @@ protected:
     virtual void FillNewRow() = 0;
     // The card's row follows the rows (main object, main subject).
     virtual void MirrorToCard() = 0;
-    bool OwnRow() const; // the current row belongs to the card's document
+    virtual bool OwnRow() const; // the current row belongs to the card's document
 
     QString FTable;
     int FMode = 0;

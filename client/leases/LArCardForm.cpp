@@ -252,6 +252,8 @@ const TCardDecl& TLArCardFrm::Declaration()
                 {Panel(ORMEL_MEMBER(ArObjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"),
                 {Panel(ORMEL_MEMBER(ArSubjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+            Page(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы"),
+                {Panel(ORMEL_MEMBER(AuctionGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(MainPlatTab), QStringLiteral("Платежи"),
                 {
                     Panel(ORMEL_MEMBER(UNPThremePanel), TLayout::Form,
@@ -269,6 +271,7 @@ const TCardDecl& TLArCardFrm::Declaration()
         };
         c.SubForms = {{QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
             {QStringLiteral("ArSubj"), QStringLiteral("T_LArSubjFrm"), QStringLiteral("ArSubj")},
+            {QStringLiteral("Auction"), QStringLiteral("T_AuctionFrm"), QStringLiteral("Auction")},
             {QStringLiteral("UNachPlat"), QStringLiteral("T_UNachPlatFrm"), QStringLiteral("UNachPlat")}};
         c.Buttons.Exit = QStringLiteral("Отменить");
         return c;
@@ -704,6 +707,19 @@ void TLArCardFrm::DelBtnClick()
             == 1)
         services::AddDogTypeCategoryNumHole(category, number);
     close();
+}
+
+void TLArCardFrm::CreateCurrentPage()
+{
+    if (PageControl->currentWidget() == AuctionTab)
+        CreateAuctionTab(false);
+    else
+        TArCardFrm::CreateCurrentPage();
+}
+
+void TLArCardFrm::CreateAuctionTab(bool ReInit)
+{
+    CreatePage(AuctionTab, AuctionGDFormDisplay, QStringLiteral("Auction"), ReInit);
 }
 
 void TLArCardFrm::RefreshOperationMenu()

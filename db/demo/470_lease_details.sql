@@ -30,6 +30,13 @@ insert into Auction (ID, Key_ID, Dat, LotNum, AuctionNum, SpAuctionPravo_ID, SpA
 insert into AuctionBidder (ID, Auction_ID, RequestDat, BidderNum, Bidder_ID, FinalSum, IsWinner, IsRecallRequest, IsDeny, RequestNum) values
   (1, 1, '2023-05-10', 1, 301, 105000.00, 'Y', 'N', 'N', '1'),
   (2, 1, '2023-05-20', 2, 307, 100800.00, 'N', 'N', 'N', '2');
+-- The land lease 157/2023-044 was let by auction of the lease right to its plot.
+insert into Auction (ID, Key_ID, Dat, LotNum, AuctionNum, SpAuctionPravo_ID, SpAuctionState_ID, SpAuctionWayToSell_ID, Years,
+                     StartSum, StepSum, AdvanceSum, RequestBegDat, RequestEndDat, Prim) values
+  (2, 700000002, '2023-07-14', 1, 'ЗУ-2023/07', 1, 2, 1, 3, 60000.00, 3000.00, 12000.00, '2023-06-10', '2023-07-10', 'Право аренды земельного участка под огород');
+insert into AuctionBidder (ID, Auction_ID, RequestDat, BidderNum, Bidder_ID, FinalSum, IsWinner, IsRecallRequest, IsDeny, RequestNum) values
+  (3, 2, '2023-06-20', 1, 309, 66000.00, 'Y', 'N', 'N', '1'),
+  (4, 2, '2023-07-05', 2, 310, 63000.00, 'N', 'N', 'N', '2');
 
 insert into LNazn (ID, Key_ID, Arenda_ID, ArObj_ID, SpLNazn_ID, BegDat, EndDat, Dolja_Up, Dolja_Down, Val) values
   (1, 200, 700000001, 10, 1, '2020-05-12', null, 1, 1, 1500.00),

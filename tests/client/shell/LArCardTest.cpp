@@ -5,6 +5,7 @@
 #include "LeaseCardFixture.h"
 #include "client/forms/CardForm.h"
 #include "client/leases/ArDetailForms.h"
+#include "client/leases/AuctionForm.h"
 #include "client/leases/LArCardForm.h"
 #include "client/leases/LandOperations.h"
 #include "client/reports/Dbf.h"
@@ -430,4 +431,105 @@ TEST_F(LArCardTest, TheSubjectsPageShowsTheLandContractsPartiesAndSavesAChange)
         EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     }
     EXPECT_EQ(Sql("select to_char(EndDat, 'YYYY-MM-DD') from ArSubj where ID = 11"), "2026-07-31");
+}
+
+TEST(AuctionSums, TheStepAdvanceAndCutOffFollowTheStartPrice)
+{
+    using client::leases::TAuctionSums;
+    TAuctionSums s;
+    s.StartSum = Variant(1000000.0);
+    s.StartSumChanged(20, 5, true, 50);
+    EXPECT_DOUBLE_EQ(s.StepSum.AsFloat(), 50000.0);
+    EXPECT_DOUBLE_EQ(s.AdvanceSum.AsFloat(), 200000.0);
+    EXPECT_DOUBLE_EQ(s.CutSum.AsFloat(), 500000.0);
+    EXPECT_DOUBLE_EQ(s.AdvancePercent.AsFloat(), 20.0);
+
+    TAuctionSums odd;
+    odd.StartSum = Variant(12345.0);
+    odd.StartSumChanged(20, 5, false, 50);
+    EXPECT_DOUBLE_EQ(odd.StepSum.AsFloat(), 617.0) << "617.25 to whole units";
+    EXPECT_TRUE(odd.CutSum.IsEmptyOrNull()) << "no cut-off price but for a sale by public offer";
+    odd.StepPercent = Variant(5.0);
+    odd.StepPercentChanged();
+    EXPECT_DOUBLE_EQ(odd.StepSum.AsFloat(), 617.25) << "a step from its percentage is not rounded";
+    TAuctionSums even;
+    even.StartSum = Variant(12350.0); // 617.5: halves go to the even unit
+    even.StartSumChanged(20, 5, false, 50);
+    EXPECT_DOUBLE_EQ(even.StepSum.AsFloat(), 618.0);
+
+    TAuctionSums zero;
+    zero.StartSum = Variant(0.0);
+    zero.AdvanceSum = Variant(1000.0);
+    zero.AdvanceSumChanged();
+    EXPECT_TRUE(zero.AdvancePercent.IsEmptyOrNull());
+    s.StartSum = Variant::Null();
+    s.StartSumChanged(20, 5, true, 50);
+    EXPECT_TRUE(s.StepSum.IsEmptyOrNull());
+    EXPECT_TRUE(s.AdvanceSum.IsEmptyOrNull());
+    EXPECT_TRUE(s.AdvancePercent.IsEmptyOrNull());
+
+    EXPECT_EQ(client::leases::AuctionNumberRefusal(QStringLiteral(" 7 "), {QStringLiteral("5"), QStringLiteral("7 ")}),
+        QStringLiteral("Аукцион/торги с номером 7 уже имеется!"));
+    EXPECT_EQ(client::leases::AuctionNumberRefusal(QStringLiteral("8"), {QStringLiteral("7")}), QString());
+    EXPECT_EQ(client::leases::AuctionNumberRefusal(QStringLiteral(" "), {QStringLiteral(" ")}), QString());
+}
+
+TEST_F(LArCardTest, TheAuctionsPageKeepsTheContractsAuctionsAndBidders)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    int newAuction = 0;
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        card.PageControl->setCurrentWidget(card.AuctionTab);
+        auto* auctions = dynamic_cast<client::leases::T_AuctionFrm*>(card.SubForm(QStringLiteral("Auction")));
+        ASSERT_NE(auctions, nullptr);
+        ASSERT_EQ(auctions->CDS_->RecordCount(), 1) << "the demo auction of the lease right";
+        EXPECT_EQ(Text(auctions->CDS_, "AuctionNum"), QStringLiteral("ЗУ-2023/07"));
+        ASSERT_NE(auctions->BidderCDS, nullptr);
+        EXPECT_EQ(auctions->BidderCDS->RecordCount(), 2);
+
+        // a new auction: lot 1, the default percentages, the sums of its start price
+        ASSERT_TRUE(auctions->AddRow());
+        newAuction = auctions->CDS_->FieldByName(QStringLiteral("ID")).AsInteger();
+        EXPECT_EQ(auctions->CDS_->FieldByName(QStringLiteral("LotNum")).AsInteger(), 1);
+        EXPECT_DOUBLE_EQ(auctions->CDS_->FieldByName(QStringLiteral("AdvancePercent")).AsFloat(), 20.0);
+        auctions->CDS_->FieldByName(QStringLiteral("SpAuctionPravo_ID")).SetAsInteger(1);
+        auctions->CDS_->FieldByName(QStringLiteral("SpAuctionWayToSell_ID")).SetAsInteger(3);
+        auctions->CDS_->FieldByName(QStringLiteral("Dat")).SetValue(Variant(TDateTime::EncodeDate(2025, 3, 1)));
+        Variant start {1000000.0};
+        QString error;
+        bool valid = true;
+        auctions->StartSumDBEdit->OnValidate(auctions->StartSumDBEdit, start, error, valid);
+        EXPECT_DOUBLE_EQ(auctions->CDS_->FieldByName(QStringLiteral("StepSum")).AsFloat(), 50000.0);
+        EXPECT_DOUBLE_EQ(auctions->CDS_->FieldByName(QStringLiteral("AdvanceSum")).AsFloat(), 200000.0);
+        EXPECT_DOUBLE_EQ(auctions->CDS_->FieldByName(QStringLiteral("CutSum")).AsFloat(), 500000.0);
+        // the number of the other auction is refused and cleared
+        Variant number {QStringLiteral("ЗУ-2023/07")};
+        messages.Texts.clear();
+        auctions->AuctionNumDBEdit->OnValidate(auctions->AuctionNumDBEdit, number, error, valid);
+        EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Аукцион/торги с номером ЗУ-2023/07 уже имеется!")});
+        EXPECT_TRUE(auctions->CDS_->FieldByName(QStringLiteral("AuctionNum")).IsNull());
+        number = Variant(QStringLiteral("ЗУ-2025/03"));
+        auctions->AuctionNumDBEdit->OnValidate(auctions->AuctionNumDBEdit, number, error, valid);
+        EXPECT_EQ(Text(auctions->CDS_, "AuctionNum"), QStringLiteral("ЗУ-2025/03"));
+        // a new bidder is not admitted
+        ASSERT_TRUE(auctions->AddBidder());
+        EXPECT_EQ(Text(auctions->BidderCDS, "IsDeny"), QStringLiteral("Y"));
+        auctions->BidderCDS->FieldByName(QStringLiteral("Bidder_ID")).SetAsInteger(309);
+        auctions->BidderCDS->FieldByName(QStringLiteral("BidderNum")).SetAsInteger(1);
+        auctions->BidderCDS->Post();
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select AuctionNum || '|' || StepSum || '|' || AdvanceSum || '|' || CutSum from Auction where ID = "
+                  + std::to_string(newAuction)),
+        "ЗУ-2025/03|50000.00|200000.00|500000.00");
+    EXPECT_EQ(
+        Sql("select string_agg(IsDeny || Bidder_ID, ',') from AuctionBidder where Auction_ID = " + std::to_string(newAuction)),
+        "Y309");
 }
