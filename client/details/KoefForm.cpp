@@ -131,13 +131,6 @@ T_KFrm::T_KFrm(QWidget* AParent)
     };
 }
 
-bool T_KFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString&)
-{
-    bool perRecord = false;
-    return services::CheckUserRights(
-        ACard.CDS, ACard.OrmelProperties().Reestr(), 1, QStringLiteral("Koef"), -1, true, perRecord, false);
-}
-
 void T_KFrm::InitKoef(const TTimeSlicedInit& AInit, bool AIsArenda, int AsysSpGroup_ID, int AUroven)
 {
     IsArenda = AIsArenda;

@@ -16,7 +16,6 @@ class T_KFrm : public TTimeSlicedForm {
 public:
     explicit T_KFrm(QWidget* AParent = nullptr);
     static const TTimeSlicedDecl& Decl();
-    static bool FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias);
 
     // The full initialisation with the coefficient arguments; Uroven 0 is worked out from the owner.
     void InitKoef(const TTimeSlicedInit& AInit, bool AIsArenda, int AsysSpGroup_ID, int AUroven);

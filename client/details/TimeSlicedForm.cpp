@@ -120,6 +120,7 @@ TTimeSlicedForm::TTimeSlicedForm(const TTimeSlicedDecl& ADecl, QWidget* AParent)
     // the form is the current one of its kind from its creation; the one before comes back at its end
     if (services::HasServices()) {
         FPrevious = services::Services().Windows().Register(QString::fromLatin1(FDecl.CurrentName), this);
+        FRegisteredAs = this;
         FRegistered = true;
     }
 }
@@ -140,11 +141,19 @@ TTimeSlicedForm::~TTimeSlicedForm()
     }
     if (FRegistered && services::HasServices()) {
         const QString name = QString::fromLatin1(FDecl.CurrentName);
-        if (services::Services().Windows().Find(name) == this)
+        if (services::Services().Windows().Find(name) == FRegisteredAs)
             services::Services().Windows().Register(name, FPrevious);
     }
     Grid->SetDataSet(nullptr);
     delete DS;
+}
+
+void TTimeSlicedForm::RegisterAs(datasets::IOwningWindow* AWindow)
+{
+    if (!FRegistered)
+        return;
+    services::Services().Windows().Register(QString::fromLatin1(FDecl.CurrentName), AWindow);
+    FRegisteredAs = AWindow;
 }
 
 void TTimeSlicedForm::BuildRows(const forms::TNode& ALayout)
@@ -172,9 +181,12 @@ bool TTimeSlicedForm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const 
 
 void TTimeSlicedForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
-    auto* card = AAlias == FDecl.Alias ? dynamic_cast<forms::TCardForm*>(&ACard) : nullptr;
-    if (!card)
+    if (AAlias != FDecl.Alias)
         throw EOrmelError(QStringLiteral("Недопустимый псевдоним формы"));
+    // a card without the card skeleton (a layout being designed) has no detail datasets to show
+    auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
+    if (!card)
+        return;
     int mode = card->Mode();
     if (card->InReInit && mode == 4)
         mode = 2;

@@ -83,7 +83,7 @@ public:
     void CanEdit(bool AfterAdd);
     void AddBtnClick();
     void DelBtnClick();
-    void SaveExitBtnClick();
+    virtual void SaveExitBtnClick();
     void ExitBtnClick();
 
     // The period a new row of the kind would fill (0: no proposal); nothing while a row is edited.
@@ -124,6 +124,8 @@ public:
     db::TDataSet* DataSet(const QString& AName) override;
 
 protected:
+    // A member that the rules reach through a richer interface registers that one in its constructor.
+    void RegisterAs(datasets::IOwningWindow* AWindow);
     // The editors under the grid, bound to the rows; the member's constructor calls it once.
     void BuildRows(const forms::TNode& ALayout);
     // The source dataset of the card's detail for the register.
@@ -152,6 +154,7 @@ private:
     int RowKind() const;
 
     datasets::IOwningWindow* FPrevious = nullptr;
+    datasets::IOwningWindow* FRegisteredAs = nullptr;
     bool FRegistered = false;
     Variant FOwnerID;
 };

@@ -301,6 +301,8 @@ const TCardDecl& TAppartCardFrm::Declaration()
             // the object's details, each form filled when its page is first shown
             Page(ORMEL_MEMBER(KoefTab), QStringLiteral("Коэффициенты"),
                 {DockPanel(QStringLiteral("Koef"), QStringLiteral("Коэффициенты"), QStringLiteral("T_KFrm"))}),
+            Page(ORMEL_MEMBER(AdrTab), QStringLiteral("Адреса"),
+                {DockPanel(QStringLiteral("Adr"), QStringLiteral("Адреса объекта учета"), QStringLiteral("T_AdrFrm"))}),
         };
         // a copy is a new object: not its register number, holder, treasury marks, exclusion or inclusion document
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("DocsIn_ID"),

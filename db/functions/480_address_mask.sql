@@ -2,8 +2,9 @@
 -- street, [D] house ...), groups in braces written only when every tag in them has a value, and
 -- repeated groups between {^ and ^} written for the described address and each corner address.
 
--- The values of the tags for one address row; a tag without a value is missing from the result.
-create function core.AdrMaskTagValues(v_adr_id integer) returns jsonb
+-- The values of the tags for one address row, stored or sent by the client; a tag without a value
+-- is missing from the result.
+create function core.AdrMaskRowValues(v_adr Adr) returns jsonb
   language sql stable
 as $$
   select jsonb_strip_nulls(jsonb_build_object(
@@ -26,7 +27,7 @@ as $$
            'DOP1', a.DopField1, 'DOP2', a.DopField2, 'O', a.AdrOther,
            'N', coalesce(np.Name, a.NP),
            'TN', coalesce(npp.Prefix, a.NPPrefix)))
-    from Adr a
+    from (select (v_adr).*) a
     left join SpGorod g on g.ID = a.SpGorod_ID
     left join SpGorodPrefix gp on gp.ID = g.SpGorodPrefix_ID
     left join SpArea ar on ar.ID = coalesce(a.SpArea_ID, g.SpArea_ID)
@@ -38,7 +39,51 @@ as $$
     left join SpRai r on r.ID = a.SpRai_ID
     left join SpNP np on np.ID = a.SpNP_ID
     left join SpGorodPrefix npp on npp.ID = np.SpGorodPrefix_ID
-   where a.ID = v_adr_id
+$$;
+
+-- The address rows of the client's packet (<ROWDATA><ROW field="value" .../></ROWDATA>), the rows not
+-- yet saved among them; null for no packet. Only the columns of Adr are taken, every value bound as data.
+create function core.AdrPacketRows(v_xmldata bytea) returns setof Adr
+  language plpgsql stable
+as $$
+declare
+  v_text text;
+  v_doc xml;
+  v_row xml;
+  v_vals jsonb;
+  v_name text;
+  i integer;
+begin
+  if v_xmldata is null or length(v_xmldata) = 0 then
+    return;
+  end if;
+  v_text := convert_from(v_xmldata, 'WIN1251');
+  -- the declaration names the bytes' encoding, which the text no longer has
+  v_text := regexp_replace(v_text, '^\s*<\?xml[^>]*\?>', '');
+  v_doc := xmlparse(document v_text);
+  for v_row in select unnest(xpath('/ROWDATA/ROW', v_doc)) loop
+    v_vals := '{}';
+    for i in 1 .. coalesce((xpath('count(/*/@*)', v_row))[1]::text::integer, 0) loop
+      v_name := lower((xpath('name(/*/@*[' || i || '])', v_row))[1]::text);
+      -- the parts of the address only: display names and stamps are the client's, not the row's
+      if v_name = any (array['id', 'key_id', 'spadrtype_id', 'sparea_id', 'spgorod_id', 'spnp_id', 'sprai_id',
+                             'spstreet_id', 'spplanstruct_id', 'postindex', 'dom', 'litera', 'korpus', 'kv', 'room',
+                             'adrother', 'dopfield1', 'dopfield2', 'sequencecorner', 'isdel']) then
+        -- xpath hands string values back escaped as XML text
+        v_vals := v_vals || jsonb_build_object(v_name,
+          replace(replace(replace(replace(replace((xpath('string(/*/@*[' || i || '])', v_row))[1]::text,
+            '&lt;', '<'), '&gt;', '>'), '&quot;', '"'), '&apos;', ''''), '&amp;', '&'));
+      end if;
+    end loop;
+    return next jsonb_populate_record(null::Adr, v_vals);
+  end loop;
+end
+$$;
+
+create function core.AdrMaskTagValues(v_adr_id integer) returns jsonb
+  language sql stable
+as $$
+  select core.AdrMaskRowValues(a) from Adr a where a.ID = v_adr_id
 $$;
 
 -- The text with its tags replaced by the values, in one pass (a value is never read as a mask);
@@ -81,12 +126,12 @@ begin
 end
 $$;
 
--- Groups, then the tags outside them, for one address row (null: every tag is missing).
-create function core.AdrMaskCompose(v_mask varchar, v_adr_id integer) returns varchar
+-- Groups, then the tags outside them, for the values of one address row (null: every tag is missing).
+create function core.AdrMaskCompose(v_mask varchar, v_row_vals jsonb) returns varchar
   language plpgsql stable
 as $$
 declare
-  v_vals jsonb := coalesce(core.AdrMaskTagValues(v_adr_id), '{}');
+  v_vals jsonb := coalesce(v_row_vals, '{}');
   v_text varchar := v_mask;
   v_parts varchar[] := '{}';
   v_group varchar;
@@ -128,7 +173,8 @@ declare
   v_coll varchar;
   v_one varchar;
   v_row record;
-  v_main integer;
+  v_main jsonb;
+  v_rows jsonb;
   v_rep varchar[] := '{}';
   p integer;
   q integer;
@@ -150,6 +196,21 @@ begin
     select ID into v_corner from SpAdrType where WorkName = 'CornerAdr' order by ID limit 1;
   end if;
 
+  -- the client's current rows when it sends them (a new record has none stored yet), else the stored ones
+  if v_xmldata is not null and length(v_xmldata) > 0 then
+    select jsonb_agg(jsonb_build_object('id', a.ID, 'type', a.SpAdrType_ID, 'seq', a.SequenceCorner,
+                                        'vals', core.AdrMaskRowValues(a)))
+      into v_rows
+      from core.AdrPacketRows(v_xmldata) a
+     where coalesce(a.IsDel, 'N') <> 'Y' and (a.Key_ID is null or v_key_id is null or a.Key_ID = v_key_id);
+  else
+    select jsonb_agg(jsonb_build_object('id', a.ID, 'type', a.SpAdrType_ID, 'seq', a.SequenceCorner,
+                                        'vals', core.AdrMaskRowValues(a)))
+      into v_rows
+      from Adr a
+     where a.Key_ID = v_key_id and coalesce(a.IsDel, 'N') <> 'Y';
+  end if;
+
   loop
     p := strpos(v_text, '{^');
     exit when p = 0;
@@ -157,12 +218,11 @@ begin
     exit when q = 0;
     v_group := substr(v_text, p, q + 3);
     v_coll := '';
-    for v_row in select a.ID from Adr a
-                  where a.Key_ID = v_key_id and coalesce(a.IsDel, 'N') <> 'Y'
-                    and (a.SpAdrType_ID = v_spadrtype_id or a.SpAdrType_ID = v_corner)
-                    and (v_only is null or a.ID = v_only)
-                  order by a.SpAdrType_ID <> v_spadrtype_id, a.SequenceCorner, a.ID loop
-      v_one := core.AdrMaskCompose(substr(v_group, 3, length(v_group) - 4), v_row.ID);
+    for v_row in select r -> 'vals' as Vals from jsonb_array_elements(coalesce(v_rows, '[]')) r
+                  where ((r ->> 'type')::integer = v_spadrtype_id or (r ->> 'type')::integer = v_corner)
+                    and (v_only is null or (r ->> 'id')::integer = v_only)
+                  order by (r ->> 'type')::integer <> v_spadrtype_id, (r ->> 'seq')::integer, (r ->> 'id')::integer loop
+      v_one := core.AdrMaskCompose(substr(v_group, 3, length(v_group) - 4), v_row.Vals);
       if right(v_coll, 1) = ',' then
         v_coll := left(v_coll, -1);
       end if;
@@ -177,10 +237,9 @@ begin
     v_text := replace(v_text, v_group, chr(3) || array_length(v_rep, 1) || chr(4));
   end loop;
 
-  select a.ID into v_main from Adr a
-   where a.Key_ID = v_key_id and coalesce(a.IsDel, 'N') <> 'Y' and a.SpAdrType_ID = v_spadrtype_id
-     and (v_only is null or a.ID = v_only)
-   order by a.ID limit 1;
+  select r -> 'vals' into v_main from jsonb_array_elements(coalesce(v_rows, '[]')) r
+   where (r ->> 'type')::integer = v_spadrtype_id and (v_only is null or (r ->> 'id')::integer = v_only)
+   order by (r ->> 'id')::integer limit 1;
   v_text := core.AdrMaskCompose(v_text, v_main);
   for i in reverse coalesce(array_length(v_rep, 1), 0) .. 1 loop
     v_text := replace(v_text, chr(3) || i || chr(4), v_rep[i]);

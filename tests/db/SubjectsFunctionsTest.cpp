@@ -151,6 +151,19 @@ TEST_F(SubjectsFunctions, AddressTextByMask)
     };
     for (const auto& [args, expected] : cases)
         EXPECT_EQ(V("select GetFAdressMask(" + args + ")"), expected) << args;
+    // the client's packet, unsaved rows among them, is what is composed; the stored rows only without one
+    const std::string packet = "convert_to('<?xml version=\"1.0\" encoding=\"windows-1251\" standalone=\"yes\"?>"
+                               "<ROWDATA><ROW ID=\"9601\" Key_ID=\"9201\" SpAdrType_ID=\"0\" SpGorod_ID=\"9801\""
+                               " SpStreet_ID=\"9801\" Dom=\"11\" Gorod=\"г. Энск\" LastAccess=\"28.12.2026 01:02:03\"/>"
+                               "<ROW ID=\"70001\" Key_ID=\"9201\" SpAdrType_ID=\"3\" Dom=\"2\"/></ROWDATA>', 'WIN1251')";
+    EXPECT_EQ(V("select GetFAdressMaskEx(9201, 0, '{[tG] [G], }{[tS] [S], }{д. [D]}', " + packet + ", null)"),
+        "г. Энск, ул. Лесная, д. 11");
+    const std::string fresh
+        = "convert_to('<ROWDATA><ROW ID=\"70002\" Key_ID=\"9103\" SpAdrType_ID=\"0\""
+          " SpStreet_ID=\"9801\" Dom=\"3\" AdrOther=\"у &quot;реки&quot; &amp; &lt;моста\"/></ROWDATA>', 'WIN1251')";
+    EXPECT_EQ(V("select GetFAdressMaskEx(9103, 0, '{[tS] [S], }{д. [D], }{[O]}', " + fresh + ", null)"),
+        "ул. Лесная, д. 3, у \"реки\" & <моста");
+    EXPECT_EQ(V("select GetFAdressMaskEx(9201, 0, '{д. [D]}', null, null)"), "д. 5");
     EXPECT_EQ(V("select AddZeroChar('7', 3) || '|' || AddZeroChar('1234', 3) || '|' || coalesce(AddZeroChar(null, 3), '-')"),
         "007|1234|-");
     EXPECT_EQ(V("select GetObjInfoForEDO(9201) || '|' || coalesce(GetObjInfoForEDO(9103), '-')"),

@@ -1,8 +1,10 @@
-// The coefficients of an object, the fullest of the time-sliced detail forms, over a real ormhost on the
-// demo database: the period a new value is proposed, the periods of one kind kept apart (an enclosing row
-// overlaps too) or the previous open value closed, the alias, the cost per square metre from the cadastral
-// cost, and a coefficient added on the premises card's page, saved with the card and found again.
+// The detail forms of the premises card's pages over a real ormhost on the demo database. Coefficients: the
+// period a new value is proposed, the periods of one kind kept apart (an enclosing row overlaps too) or the
+// previous open value closed, the alias, the cost per square metre from the cadastral cost, a coefficient
+// saved with the card. Addresses: the main one and the others, the postal index, the packet of the rows and
+// the address text composed from the rows as they are, saved with the card.
 #include "MainWindowFixture.h"
+#include "client/details/AdrForm.h"
 #include "client/details/KoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
@@ -14,9 +16,11 @@
 #include "client/shell/MainWindows.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
+#include "db/MemDataSet.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -84,7 +88,8 @@ protected:
         MainWindowBaseTest::TearDown();
     }
     // The premises card on the object in the mode, its coefficients page shown.
-    T_KFrm* Open(int AID, int AMode)
+    T_KFrm* Open(int AID, int AMode) { return OpenPage<T_KFrm>(AID, AMode, nullptr); }
+    template <typename TForm> TForm* OpenPage(int AID, int AMode, QWidget*)
     {
         FCard.reset();
         FList = client::services::GetNewReestrDataSet(2);
@@ -96,9 +101,9 @@ protected:
         FCard = std::make_unique<TAppartCardFrm>();
         EXPECT_TRUE(FCard->Init(FList.get(), nullptr, AMode, 2, item->ID, true, true, 0, 0, 0, false, nullptr, nullptr));
         FCard->show();
-        FCard->PageControl->setCurrentWidget(FCard->KoefTab);
+        FCard->PageControl->setCurrentWidget(std::is_same_v<TForm, T_KFrm> ? FCard->KoefTab : FCard->AdrTab);
         QApplication::processEvents();
-        return FCard->findChild<T_KFrm*>();
+        return FCard->findChild<TForm*>();
     }
     // A new row of the kind with its value and period, posted.
     void AddRow(T_KFrm& AForm, int AKind, double AVal, double ABeg, double AEnd)
@@ -228,4 +233,77 @@ TEST_F(KoefPeriodTest, ACoefficientAddedOnTheCardIsSavedWithItAndARefusedOneLeav
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->CDS_->RecordCount(), 2);
     EXPECT_TRUE(again->CDS_->Locate(QStringLiteral("SpKoef_ID"), Variant(int32_t(12))));
+}
+
+TEST(AdrFormRules, TheIndexIsSixDigitsAndThePacketIsWellFormed)
+{
+    for (const auto& [text, valid] : std::vector<std::pair<const char*, bool>> {
+             {"", true}, {"344010", true}, {"12345", false}, {"34401a", false}, {"3440100", false}})
+        EXPECT_EQ(client::details::PostIndexValid(QString::fromUtf8(text)), valid) << text;
+
+    db::TMemDataSet rows;
+    rows.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    rows.AddField(QStringLiteral("AdrOther"), TFieldType::ftString, 200);
+    rows.AddField(QStringLiteral("Dom"), TFieldType::ftString, 20);
+    rows.Open();
+    rows.Append();
+    rows.FieldByName(QStringLiteral("ID")).SetAsInteger(7);
+    rows.FieldByName(QStringLiteral("AdrOther")).SetAsString(QStringLiteral("у \"реки\" & <моста>"));
+    rows.Post();
+    const QByteArray packet = client::details::AddressPacket(rows);
+    QXmlStreamReader reader(packet);
+    QString other, dom = QStringLiteral("-");
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("ROW")) {
+            other = reader.attributes().value(QStringLiteral("AdrOther")).toString();
+            if (reader.attributes().hasAttribute(QStringLiteral("Dom")))
+                dom = QStringLiteral("given");
+        }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(other, QStringLiteral("у \"реки\" & <моста>"));
+    EXPECT_EQ(dom, QStringLiteral("-")) << "a Null field is left out";
+}
+
+TEST_F(KoefPeriodTest, AddressesTheMainOneAndTheTextComposedFromTheRowsAsTheyAre)
+{
+    MessageLog messages;
+    Sql("delete from Adr where Key_ID = 127; select 1");
+    auto* form = OpenPage<client::details::T_AdrFrm>(127, 2, nullptr);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->Mode(), 2);
+    db::TDataSet* rows = form->CDS_;
+    EXPECT_TRUE(rows->IsEmpty());
+    // the first address is the main one, the next an additional one
+    form->AddBtnClick();
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SpAdrType_ID")).AsInteger(), 0);
+    rows->FieldByName(QStringLiteral("SpGorod_ID")).SetAsInteger(1);
+    rows->FieldByName(QStringLiteral("SpStreet_ID")).SetAsInteger(2);
+    rows->FieldByName(QStringLiteral("Dom")).SetAsString(QStringLiteral("17"));
+    rows->Post();
+    const int mainID = rows->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_NE(form->OsnAdr, nullptr);
+    EXPECT_EQ(form->OsnAdr->ID, mainID);
+    form->AddBtnClick();
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SpAdrType_ID")).AsInteger(), 1);
+    // a second main address is refused
+    rows->FieldByName(QStringLiteral("SpAdrType_ID")).SetAsInteger(0);
+    rows->FieldByName(QStringLiteral("Dom")).SetAsString(QStringLiteral("19"));
+    Rules.clear();
+    EXPECT_THROW(rows->Post(), EAbort);
+    EXPECT_EQ(Rules.value(0), QStringLiteral("Можно указывать только один ОСНОВНОЙ адрес!"));
+    EXPECT_EQ(form->OsnAdr->ID, mainID);
+    rows->Cancel();
+
+    // "Выполнить" composes the card's text from the rows not yet saved
+    form->SaveExitBtnClick();
+    const QString text = FCard->CDS->FieldByName(QStringLiteral("AdrStr")).AsString();
+    EXPECT_TRUE(text.contains(QStringLiteral("д. 17"))) << text.toStdString();
+    EXPECT_EQ(Sql("select count(*) from Adr where Key_ID = 127"), "0");
+    EXPECT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select SpAdrType_ID || '|' || Dom from Adr where Key_ID = 127"), "0|17");
+
+    auto* again = OpenPage<client::details::T_AdrFrm>(127, 1, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->CDS_->RecordCount(), 1);
+    EXPECT_EQ(again->OsnAdr->ID, mainID);
 }

@@ -1,0 +1,287 @@
+#include "client/details/AdrForm.h"
+
+#include "client/forms/CardForm.h"
+#include "client/forms/DetailForms.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/SprCommonRecord.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/rights/Adm.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
+
+#include <QStringEncoder>
+
+namespace ormel::client::details {
+
+ORMEL_REGISTER_DETAIL_FORM(T_AdrFrm);
+
+namespace {
+
+using Self = T_AdrFrm;
+using namespace forms;
+
+const QString kDefaultMask = QStringLiteral("{[tG] [G], }{[tS] [S], }{д. [D], }{ [O]}");
+
+const TNode& RowLayout()
+{
+    static const TNode n = Panel(TLayout::Form,
+        {
+            Field(ORMEL_MEMBER(AdrTypeDBLEdit), "SpAdrType_ID", QStringLiteral("Тип адреса")).List("SpAdrTypeCDS"),
+            Field(ORMEL_MEMBER(GorodDBLEdit), "SpGorod_ID", QStringLiteral("Нас. пункт")).List("SpGorodCDS"),
+            Row(QStringLiteral("Р-н города"),
+                {
+                    Field(ORMEL_MEMBER(RaiDBLEdit), "SpRai_ID").List("SpRaiCDS"),
+                    Field(ORMEL_MEMBER(PostIndexDBEdit), "PostIndex", QStringLiteral("Индекс")),
+                }),
+            Field(ORMEL_MEMBER(StreetDBLEdit), "SpStreet_ID", QStringLiteral("Улица")).List("SpStreetCDS"),
+            Row(QStringLiteral("Дом"),
+                {
+                    Field(ORMEL_MEMBER(DomDBEdit), "Dom"),
+                    Field(ORMEL_MEMBER(LiteraDBEdit), "Litera", QStringLiteral("Лит.")),
+                    Field(ORMEL_MEMBER(KorpusDBEdit), "Korpus", QStringLiteral("Корп.")),
+                    Field(ORMEL_MEMBER(KvDBEdit), "Kv", QStringLiteral("Кв.")).WithHint(QStringLiteral("Квартира")),
+                    Field(ORMEL_MEMBER(RoomDBEdit), "Room", QStringLiteral("К.")).WithHint(QStringLiteral("Комната")),
+                }),
+            Field(ORMEL_MEMBER(AdrOtherDBEdit), "AdrOther", QStringLiteral("Адр.ориентир")),
+        });
+    return n;
+}
+
+QString Escaped(const QString& AText)
+{
+    QString r;
+    r.reserve(AText.size());
+    for (QChar c : AText) {
+        if (c == QLatin1Char('"'))
+            r += QStringLiteral("&quot;");
+        else if (c == QLatin1Char('&'))
+            r += QStringLiteral("&amp;");
+        else if (c == QLatin1Char('<'))
+            r += QStringLiteral("&lt;");
+        else if (c == QLatin1Char('>'))
+            r += QStringLiteral("&gt;");
+        else
+            r += c;
+    }
+    return r;
+}
+
+} // namespace
+
+QByteArray AddressPacket(db::TDataSet& ARows)
+{
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\" standalone=\"yes\"?><ROWDATA>");
+    if (ARows.Active()) {
+        const db::TBookmark mark = ARows.GetBookmark();
+        ARows.DisableControls();
+        for (ARows.First(); !ARows.Eof(); ARows.Next()) {
+            xml += QStringLiteral("<ROW");
+            for (int i = 0; i < ARows.Fields().Count(); ++i) {
+                const db::TField& f = *ARows.Fields()[i];
+                if (f.IsNull())
+                    continue;
+                xml += QLatin1Char(' ') + f.FieldName() + QStringLiteral("=\"") + Escaped(f.AsString()) + QLatin1Char('"');
+            }
+            xml += QStringLiteral("/>");
+        }
+        if (mark.Assigned())
+            ARows.GotoBookmark(mark);
+        ARows.EnableControls();
+    }
+    xml += QStringLiteral("</ROWDATA>");
+    QStringEncoder encoder("windows-1251");
+    return encoder.isValid() ? QByteArray(encoder(xml)) : xml.toUtf8();
+}
+
+bool PostIndexValid(const QString& AText)
+{
+    const QString t = AText.trimmed();
+    if (t.isEmpty())
+        return true;
+    if (t.size() != 6)
+        return false;
+    for (QChar c : t)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+// What the address rules ask of the form: the card's main-address record kept in step.
+class T_AdrFrm::TWindow : public datasets::IAddressWindow {
+public:
+    explicit TWindow(T_AdrFrm& AForm)
+        : F(AForm)
+    {
+    }
+    bool Visible() const override { return F.Visible(); }
+    bool IsEvent() const override { return F.IsEvent(); }
+    bool Flag(const QString& AName) const override { return F.Flag(AName); }
+    void FocusEditor(const QString& AName) override { F.FocusEditor(AName); }
+    void RefreshCommands(const QString& AName) override { F.RefreshCommands(AName); }
+    Variant Value(const QString& AName) const override { return F.Value(AName); }
+    db::TDataSet* DataSet(const QString& AName) override { return F.DataSet(AName); }
+    bool EditorReadOnly(const QString& AName) const override { return F.EditorReadOnly(AName); }
+    int32_t MainAddressID() const override { return F.OsnAdr ? F.OsnAdr->ID : 0; }
+    void TakeMainAddress(const db::TDataSet& ARow) override
+    {
+        if (!F.OsnAdr)
+            return;
+        auto v = [&](const char* AField) {
+            const db::TField* f = ARow.FindField(QString::fromLatin1(AField));
+            return f && !f->IsNull() ? f->Value() : Variant();
+        };
+        services::TAdrRec& r = *F.OsnAdr;
+        r.ID = ARow.FieldByName(QStringLiteral("ID")).AsInteger();
+        r.AdrType = v("SpAdrType_ID");
+        r.Gorod = v("SpGorod_ID");
+        r.Rai = v("SpRai_ID");
+        r.Street = v("SpStreet_ID");
+        r.PostIndex = v("PostIndex");
+        r.Dom = v("Dom");
+        r.Kv = v("Kv");
+        r.Litera = v("Litera");
+        r.Korpus = v("Korpus");
+        r.AdrOther = v("AdrOther");
+    }
+    void ClearMainAddress() override
+    {
+        if (F.OsnAdr)
+            F.OsnAdr->ID = 0;
+    }
+    void MainAddressChanged() override
+    {
+        if (F.OsnAdr)
+            F.OsnAdr->IsChanged = true;
+    }
+
+private:
+    T_AdrFrm& F;
+};
+
+const TTimeSlicedDecl& T_AdrFrm::Decl()
+{
+    static const TTimeSlicedDecl d {.Alias = QStringLiteral("Adr"),
+        .CurrentName = "Tek_AdrFrm",
+        .DataSetName = "AdrCDS_",
+        .Generator = QStringLiteral("Adr"),
+        .Table = QStringLiteral("Adr"),
+        .KindField = QStringLiteral("SpAdrType_ID"),
+        .Caption = QStringLiteral("Адреса"),
+        .AddCaption = QStringLiteral("Добавить адрес"),
+        .DelCaption = QStringLiteral("Удалить адрес"),
+        .CopyError = QStringLiteral("Ошибка импорта адресов для данного объекта!\r\n"),
+        .CopyOnlyIntoEmpty = true,
+        .Grid = {.StorageName = QStringLiteral("Адреса объекта"),
+            .Columns = {{"AdrType", QStringLiteral("Тип"), 14}, {"CalcArea", QStringLiteral("Район/поселение"), 16},
+                {"Gorod", QStringLiteral("Нас. пункт"), 16}, {"Rai", QStringLiteral("Район города"), 14},
+                {"Street", QStringLiteral("Улица"), 20}, {"Dom", QStringLiteral("Дом"), 6},
+                {"Litera", QStringLiteral("Литера"), 6}, {"Korpus", QStringLiteral("Корпус"), 6},
+                {"Kv", QStringLiteral("Квартира"), 6}, {"Room", QStringLiteral("Комната"), 6},
+                {"AdrOther", QStringLiteral("Адресный ориентир"), 20}, {"PostIndex", QStringLiteral("Индекс"), 7}}}};
+    return d;
+}
+
+T_AdrFrm::T_AdrFrm(QWidget* AParent)
+    : TTimeSlicedForm(Decl(), AParent)
+    , FWindow(std::make_unique<TWindow>(*this))
+{
+    setObjectName(QStringLiteral("_AdrFrm"));
+    BuildRows(RowLayout());
+    RegisterAs(FWindow.get());
+    PostIndexDBEdit->OnValidate = [](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (!PostIndexValid(AValue.IsEmptyOrNull() ? QString() : AValue.AsString())) {
+            AValid = false;
+            AError = QStringLiteral("Почтовый индекс должен состоять из 6 цифр!");
+        }
+    };
+}
+
+T_AdrFrm::~T_AdrFrm()
+{
+    delete FOwnAdr;
+}
+
+bool T_AdrFrm::EditorReadOnly(const QString& AName) const
+{
+    if (auto* e = findChild<ui::TOrmelDataEditor*>(AName))
+        return e->ReadOnly();
+    return false;
+}
+
+void T_AdrFrm::AfterOpen()
+{
+    // the card's main-address record; the form keeps one of its own for a card that has none
+    if (CardForm && CardForm->OsnAdrInfo)
+        OsnAdr = static_cast<services::TAdrRec*>(CardForm->OsnAdrInfo);
+    else {
+        if (!FOwnAdr)
+            FOwnAdr = new services::TAdrRec;
+        OsnAdr = FOwnAdr;
+    }
+    OsnAdr->Clear();
+    if (CDS_->Locate(QStringLiteral("SpAdrType_ID"), Variant(int32_t(0))))
+        FWindow->TakeMainAddress(*CDS_);
+    CDS_->First();
+    OsnAdr->IsChanged = false;
+}
+
+void T_AdrFrm::FillNewRow(bool)
+{
+    // the first address is the main one, in the default town; the others are additional
+    if (OsnAdr && OsnAdr->ID == 0) {
+        CDS_->FieldByName(QStringLiteral("SpAdrType_ID")).SetAsInteger(0);
+        bool ok = false;
+        const int town = services::ReadConstValue(QStringLiteral("DefGorod_ID"), QStringLiteral("0")).trimmed().toInt(&ok);
+        if (ok && town > 0)
+            CDS_->FieldByName(QStringLiteral("SpGorod_ID")).SetAsInteger(town);
+    } else
+        CDS_->FieldByName(QStringLiteral("SpAdrType_ID")).SetAsInteger(1);
+}
+
+void T_AdrFrm::ApplyEditable(bool ARowEditable, bool)
+{
+    for (ui::TOrmelDataEditor* e :
+        {static_cast<ui::TOrmelDataEditor*>(AdrTypeDBLEdit), static_cast<ui::TOrmelDataEditor*>(GorodDBLEdit),
+            static_cast<ui::TOrmelDataEditor*>(RaiDBLEdit), static_cast<ui::TOrmelDataEditor*>(StreetDBLEdit), PostIndexDBEdit,
+            DomDBEdit, LiteraDBEdit, KorpusDBEdit, KvDBEdit, RoomDBEdit, AdrOtherDBEdit})
+        e->SetReadOnly(!ARowEditable);
+}
+
+void T_AdrFrm::RefreshAdrStr()
+{
+    if (!CDS || !CDS->FindField(QStringLiteral("AdrStr")) || !CDS_ || !CDS_->Active())
+        return;
+    QString mask;
+    db::TDataSet& reestrs = services::RefBookDataSet(QStringLiteral("SpReestrCDS"));
+    if (reestrs.Active()) {
+        const Variant m = reestrs.Lookup(QStringLiteral("ID"), Variant(int32_t(FReestr)), QStringLiteral("AdrMask"));
+        mask = m.IsEmptyOrNull() ? QString() : m.AsString();
+    }
+    if (mask.trimmed().isEmpty())
+        mask = kDefaultMask;
+    const Variant key = CDS->FieldByName(QStringLiteral("ID")).Value();
+    // the rows as they are now, unsaved ones too
+    const QByteArray packet = AddressPacket(*CDS_);
+    // the packet's bytes as they are, carried as base64 text and decoded by the database
+    const QString text
+        = services::GetSQLStr(QStringLiteral("select GetFAdressMaskEx(:K, 0, :M, decode(:X, 'base64'), null) as AdrStr"),
+            {{QStringLiteral("K"), key}, {QStringLiteral("M"), Variant(mask)},
+                {QStringLiteral("X"), Variant(QString::fromLatin1(packet.toBase64()))}});
+    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+        CDS->Edit();
+    CDS->FieldByName(QStringLiteral("AdrStr")).SetAsString(text);
+}
+
+void T_AdrFrm::SaveExitBtnClick()
+{
+    if (InEdit(CDS_))
+        CDS_->Post();
+    RefreshAdrStr();
+    accept();
+}
+
+} // namespace ormel::client::details

@@ -1,0 +1,57 @@
+#pragma once
+// The addresses of a record (T_AdrFrm, alias "Adr"): one main address and any number of others. The main
+// row is the card's main-address record, kept in step as rows are posted; "Выполнить" refreshes the card's
+// address text from the rows as they are now, saved or not.
+#include "client/details/TimeSlicedForm.h"
+
+#include <QByteArray>
+
+namespace ormel::client::services {
+struct TAdrRec;
+}
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+class TOrmelDBLookupComboBox;
+} // namespace ormel::ui
+
+namespace ormel::client::details {
+
+// The rows as the address packet the address text is composed from: every field that is not Null, in
+// field order, as an attribute of a ROW of ROWDATA, escaped; encoded in windows-1251.
+QByteArray AddressPacket(db::TDataSet& ARows);
+// A postal index is empty or six digits.
+bool PostIndexValid(const QString& AText);
+
+class T_AdrFrm : public TTimeSlicedForm {
+public:
+    explicit T_AdrFrm(QWidget* AParent = nullptr);
+    ~T_AdrFrm() override;
+    static const TTimeSlicedDecl& Decl();
+
+    // The card's address text from the rows and the register's mask.
+    void RefreshAdrStr();
+    void SaveExitBtnClick() override;
+
+    services::TAdrRec* OsnAdr = nullptr; // the card's main-address record
+    ui::TOrmelDBLookupComboBox *AdrTypeDBLEdit = nullptr, *GorodDBLEdit = nullptr, *RaiDBLEdit = nullptr,
+                               *StreetDBLEdit = nullptr;
+    ui::TOrmelDataEditor *PostIndexDBEdit = nullptr, *DomDBEdit = nullptr, *LiteraDBEdit = nullptr, *KorpusDBEdit = nullptr,
+                         *KvDBEdit = nullptr, *RoomDBEdit = nullptr, *AdrOtherDBEdit = nullptr;
+
+    bool EditorReadOnly(const QString& AName) const override;
+
+protected:
+    void AfterOpen() override;
+    void FillNewRow(bool AWasEmpty) override;
+    void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
+    QString FirstEditor() const override { return QStringLiteral("AdrTypeDBLEdit"); }
+
+private:
+    class TWindow;
+    std::unique_ptr<TWindow> FWindow;
+    services::TAdrRec* FOwnAdr = nullptr; // when the card keeps none
+    friend class TWindow;
+};
+
+} // namespace ormel::client::details
