@@ -250,17 +250,23 @@ TAppartFilterFrm::TAppartFilterFrm(QWidget* AParent)
     FilterAdrFrm = new T_FilterAdrFrm(FragmentHost("Основные данные", U("Адрес")));
     FragmentHost("Основные данные", U("Адрес"))->layout()->addWidget(FilterAdrFrm);
     AddSpecial(QStringLiteral("OwnerSubj"), "Субъекты права", U("Особые условия фильтрации по субъектам права"),
-        U("Построить особые условия фильтрации субъектов"), QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz"));
+        U("Построить особые условия фильтрации субъектов"), QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz"),
+        QStringLiteral("MoreOwnerSubjSQLMemo"), QStringLiteral("MoreOwnerSubjStrMemo"));
     AddSpecial(QStringLiteral("Arenda"), "Договоры", U("Особые условия фильтрации по договорам"),
-        U("Построить особые условия фильтрации по договорам"), QStringLiteral("TArendaFilterFrm"), QStringLiteral("sArenda"));
+        U("Построить особые условия фильтрации по договорам"), QStringLiteral("TArendaFilterFrm"), QStringLiteral("sArenda"),
+        QStringLiteral("MoreArendaSQLMemo"), QStringLiteral("MoreArendaStrMemo"));
     AddSpecial(QStringLiteral("Isk"), "Иски", U("Особые условия фильтрации по искам"),
-        U("Построить особые условия фильтрации по искам"), QStringLiteral("TIskReestrFilterFrm"), QStringLiteral("sIsk"));
+        U("Построить особые условия фильтрации по искам"), QStringLiteral("TIskReestrFilterFrm"), QStringLiteral("sIsk"),
+        QStringLiteral("MoreIskSQLMemo"), QStringLiteral("MoreIskStrMemo"));
     AddSpecial(QStringLiteral("MIK"), "Имущественный контроль", U("Особые условия фильтрации по имущественному контролю"),
-        U("Построить особые условия фильтрации"), QStringLiteral("TzkMainFilterFrm"), QStringLiteral("sMIK"));
+        U("Построить особые условия фильтрации"), QStringLiteral("TzkMainFilterFrm"), QStringLiteral("sMIK"),
+        QStringLiteral("MoreMIKSQLMemo"), QStringLiteral("MoreMIKStrMemo"));
     AddSpecial(QStringLiteral("GRoom"), "Комнаты", U("Особые условия фильтрации по комнатам"),
-        U("Построить особые условия фильтрации комнат"), QStringLiteral("TAppartFilterFrm"), QStringLiteral("rGRoom"));
+        U("Построить особые условия фильтрации комнат"), QStringLiteral("TAppartFilterFrm"), QStringLiteral("rGRoom"),
+        QStringLiteral("MoreGRoomSQLMemo"), QStringLiteral("MoreGRoomStrMemo"));
     AddSpecial(QStringLiteral("GBuild"), "Здание", U("Особые условия фильтрации по зданиям"),
-        U("Построить особые условия фильтрации зданий"), QStringLiteral("TAppartFilterFrm"), QStringLiteral("rGBuild"));
+        U("Построить особые условия фильтрации зданий"), QStringLiteral("TAppartFilterFrm"), QStringLiteral("rGBuild"),
+        QStringLiteral("MoreGBuildSQLMemo"), QStringLiteral("MoreGBuildStrMemo"));
     AddSqlPage();
     // the code list is normalised when left, not at each key (a typed "1," keeps its comma)
     if (auto* kod = Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit")))

@@ -319,7 +319,7 @@ QWidget* TObjectFilterWindow::FragmentHost(const char* APage, const QString& ABo
 }
 
 void TObjectFilterWindow::AddSpecial(const QString& AKey, const char* APage, const QString& ABox, const QString& AButton,
-    const QString& AClass, const QString& AItem)
+    const QString& AClass, const QString& AItem, const QString& ASQLMemo, const QString& AStrMemo)
 {
     QWidget* page = EnsurePage(U(APage));
     auto* v = static_cast<QVBoxLayout*>(page->layout());
@@ -336,11 +336,11 @@ void TObjectFilterWindow::AddSpecial(const QString& AKey, const char* APage, con
     g->addLayout(buttons);
     // the memos are fed by the window the button opens; typing into them would put free text into the query
     s.SQLMemo = new ui::TOrmelMemo(s.Box);
-    s.SQLMemo->setObjectName(QStringLiteral("More") + AKey + QStringLiteral("SQLMemo"));
+    s.SQLMemo->setObjectName(ASQLMemo);
     s.SQLMemo->setReadOnly(true);
     s.SQLMemo->setVisible(ShowFilterSQL());
     s.StrMemo = new ui::TOrmelMemo(s.Box);
-    s.StrMemo->setObjectName(QStringLiteral("More") + AKey + QStringLiteral("StrMemo"));
+    s.StrMemo->setObjectName(AStrMemo);
     s.StrMemo->setReadOnly(true);
     s.StrMemo->setFixedHeight(44);
     g->addWidget(s.SQLMemo);

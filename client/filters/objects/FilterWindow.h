@@ -148,7 +148,7 @@ protected:
     QFormLayout* Place(const char* AGroup);
     QWidget* EnsurePage(const QString& ACaption);
     void AddSpecial(const QString& AKey, const char* APage, const QString& ABox, const QString& AButton, const QString& AClass,
-        const QString& AItem);
+        const QString& AItem, const QString& ASQLMemo, const QString& AStrMemo);
     // The fragment a page holds, made the first time the page is shown.
     virtual void PageChanged(QWidget* APage);
     template <class T> T* MakeFragment(T*& AField, QWidget* AHost)

@@ -186,13 +186,17 @@ TLandFilterFrm::TLandFilterFrm(QWidget* AParent)
     FilterAdrFrm = new T_FilterAdrFrm(FragmentHost("Основные данные", U("Адрес")));
     FragmentHost("Основные данные", U("Адрес"))->layout()->addWidget(FilterAdrFrm);
     AddSpecial(QStringLiteral("OwnerSubj"), "Субъекты права", U("Особые условия фильтрации по субъектам права"),
-        U("Построить особые условия фильтрации субъектов"), QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz"));
+        U("Построить особые условия фильтрации субъектов"), QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz"),
+        QStringLiteral("MoreOwnerSubjSQLMemo"), QStringLiteral("MoreOwnerSubjStrMemo"));
     AddSpecial(QStringLiteral("Arenda"), "Договоры", U("Особые условия фильтрации по договорам"),
-        U("Построить особые условия фильтрации договоров"), QStringLiteral("TLArendaFilterFrm"), QStringLiteral("sLArenda"));
+        U("Построить особые условия фильтрации договоров"), QStringLiteral("TLArendaFilterFrm"), QStringLiteral("sLArenda"),
+        QStringLiteral("MoreArendaSQLMemo"), QStringLiteral("MoreArendaStrMemo"));
     AddSpecial(QStringLiteral("Isk"), "Иски", U("Особые условия фильтрации по искам"),
-        U("Построить особые условия фильтрации по искам"), QStringLiteral("TIskReestrFilterFrm"), QStringLiteral("sIsk"));
+        U("Построить особые условия фильтрации по искам"), QStringLiteral("TIskReestrFilterFrm"), QStringLiteral("sIsk"),
+        QStringLiteral("MoreIskSQLMemo"), QStringLiteral("MoreIskStrMemo"));
     AddSpecial(QStringLiteral("MZK"), "Земельный контроль", U("Особые условия фильтрации по земельному контролю"),
-        U("Построить особые условия фильтрации"), QStringLiteral("TzkMainFilterFrm"), QStringLiteral("sMZK"));
+        U("Построить особые условия фильтрации"), QStringLiteral("TzkMainFilterFrm"), QStringLiteral("sMZK"),
+        QStringLiteral("MoreMZKSQLMemo"), QStringLiteral("MoreMZKStrMemo"));
     AddSqlPage();
     if (auto* kod = Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit")))
         kod->installEventFilter(this);
