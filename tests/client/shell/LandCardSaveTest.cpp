@@ -361,3 +361,37 @@ TEST_F(LandCardSaveTest, ASubRegisterPeriodIsSavedWithThePlotAndTheRegisterItsel
     ASSERT_EQ(rows->RecordCount(), 1);
     EXPECT_EQ(rows->FieldByName(QStringLiteral("SpPodReestr_ID")).AsInteger(), 82);
 }
+
+TEST_F(LandCardSaveTest, ARegisterNumberTypedInIsSavedWithThePlotAndFoundAgain)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 203);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+        card.show();
+        card.CreateNReestrFrm(false);
+        T_NReestrFrm* f = card.NReestrFrm();
+        ASSERT_NE(f, nullptr);
+        ASSERT_NE(f->CDS_, nullptr);
+        db::TDataSet& rows = *f->CDS_;
+        rows.Append();
+        rows.FieldByName(QStringLiteral("ID")).SetAsInteger(990002);
+        rows.FieldByName(QStringLiteral("Key_ID")).SetAsInteger(203);
+        rows.FieldByName(QStringLiteral("NReestr")).SetAsString(QStringLiteral("З-000777"));
+        rows.FieldByName(QStringLiteral("DReestr")).SetValue(Variant(TDateTime(Day(2020, 2, 1))));
+        rows.FieldByName(QStringLiteral("BegDat")).SetValue(Variant(TDateTime(Day(2020, 2, 1))));
+        rows.Post();
+        card.Press(card.SaveBtn);
+        EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select NReestr || '|' || to_char(BegDat, 'YYYY-MM-DD') from NReestr where ID = 990002 and Key_ID = 203"),
+        "З-000777|2020-02-01");
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+    card.CreateNReestrFrm(false);
+    ASSERT_NE(card.NReestrFrm(), nullptr);
+    EXPECT_TRUE(card.NReestrFrm()->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(990002))));
+}
