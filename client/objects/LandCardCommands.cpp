@@ -1,6 +1,7 @@
 #include "client/objects/LandCardCommands.h"
 
 #include "client/objects/CardDetailDialog.h"
+#include "client/objects/IoLogObjForm.h"
 #include "client/objects/LandCardForm.h"
 #include "client/objects/LandIFNSForm.h"
 #include "client/objects/ObjDoljaForm.h"
@@ -9,6 +10,7 @@
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/DetailForms.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/StoredProcs.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/rights/Adm.h"
 #include "db/ClientDataSet.h"
@@ -125,6 +127,14 @@ void FillLandOperationsMenu(TLandCardFrm& ACard, QMenu& AMenu)
     }
     QAction* ifns = AMenu.addAction(QStringLiteral("Выгрузить в ИФНС"));
     QObject::connect(ifns, &QAction::triggered, &ACard, [&ACard] { ShowLandIFNS(ACard); });
+    if (services::IoLogObjTableExists()) {
+        AMenu.addSeparator();
+        QAction* exchange = AMenu.addAction(QStringLiteral("Информационный обмен"));
+        QObject::connect(exchange, &QAction::triggered, &ACard, [&ACard] {
+            if (ACard.CDS && ACard.CDS->Active() && !ACard.CDS->IsEmpty())
+                ShowIoLogObj(ACard.CDS, ACard.Mode(), QStringLiteral("Land"), &ACard);
+        });
+    }
     AMenu.addSeparator();
     QAction* changes = AMenu.addAction(QStringLiteral("Записи об изменениях"));
     changes->setEnabled(ViewRight(ACard, "Changes"));

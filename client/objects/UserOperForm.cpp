@@ -122,6 +122,18 @@ void T_UserOperFrm::CommonInit(int ACount)
 
 void T_UserOperFrm::BuildColumns()
 {
+    if (CDS_ && CDS_->FindField(QStringLiteral("Oper_ID"))) {
+        // the change log's own columns; its keys stay for the code
+        static const std::pair<const char*, const char*> kLabels[]
+            = {{"User", "Пользователь"}, {"SpUserOperType", "Операция"}, {"Dat", "Дата операции"}, {"Tables", "Информация"},
+                {"State", "Состояние объекта"}, {"NDoc", "№ документа"}, {"DDoc", "Дата документа"}};
+        for (const auto& [name, label] : kLabels)
+            if (db::TField* f = CDS_->FindField(QString::fromLatin1(name)); f && f->DisplayLabel() == f->FieldName())
+                f->SetDisplayLabel(QString::fromUtf8(label));
+        for (const char* name : {"ID", "Oper_ID", "User_ID", "Docs_ID", "SpState_ID", "LastAccess", "Key_ID"})
+            if (db::TField* f = CDS_->FindField(QString::fromLatin1(name)))
+                f->SetVisible(false);
+    }
     cxUserOperDBGrid->SetDataSet(CDS_);
     if (!CDS_)
         return;

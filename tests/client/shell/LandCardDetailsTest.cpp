@@ -4,6 +4,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/objects/ChangesForm.h"
 #include "client/objects/HistForm.h"
+#include "client/objects/IoLogObjForm.h"
 #include "client/objects/LandCardCommands.h"
 #include "client/objects/LandCardForm.h"
 #include "client/objects/LandIFNSForm.h"
@@ -397,4 +398,53 @@ TEST_F(LandCardDetailsTest, TheLandCardsOperationsMenuShowsThePlotsChangeLog)
     });
     log->trigger();
     EXPECT_EQ(shown, QStringLiteral("Записей: ") + QString::fromStdString(count));
+}
+
+TEST_F(LandCardDetailsTest, TheExchangeLogAsksTheSynchronisationOfThePlotItselfAndShowsWhatCameBack)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 200);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+    card.show();
+    QMenu* menu = card.AutoBtn->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction* exchange = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Информационный обмен"))
+            exchange = a;
+    ASSERT_NE(exchange, nullptr) << "the database has the exchange log";
+
+    int before = -1, afterFailure = -1, after = -1;
+    QString table;
+    WhenModal<client::objects::T_ioLogObjFrm>([&](client::objects::T_ioLogObjFrm& w) {
+        before = w.CDS_->RecordCount();
+        w.CDS_->First();
+        table = w.CDS_->FieldByName(QStringLiteral("RuDesc")).AsString();
+        // the exchange's procedure is not there: the error, the log read again all the same
+        Sql("insert into ioLogObj (ID, Key_ID, Dat, TableDesc, ioOper, ioFlag) values (90, 200, now(), 'Land', 2, 1); select 1");
+        w.ioFullSyncBtnClick();
+        afterFailure = w.CDS_->RecordCount();
+        Sql("create table ioCalls (Obj_ID integer, ObjName varchar);"
+            " create function ioFullSync(v_obj_id integer, v_objname varchar) returns void language sql as $f$"
+            " insert into ioCalls values (v_obj_id, v_objname);"
+            " insert into ioLogObj (ID, Key_ID, Dat, TableDesc, ioOper, ioFlag, Prim)"
+            " values (91, v_obj_id, now(), v_objname, 2, 1, 'Полная синхронизация') $f$; select 1");
+        w.ioFullSyncBtnClick();
+        after = w.CDS_->RecordCount();
+        w.close();
+    });
+    exchange->trigger();
+    EXPECT_EQ(before, 3);
+    EXPECT_EQ(table, QStringLiteral("Земельные участки")) << "the newest row first";
+    EXPECT_EQ(afterFailure, 4);
+    EXPECT_EQ(after, 5);
+    EXPECT_EQ(Sql("select string_agg(Obj_ID || '|' || ObjName, ',') from ioCalls"), "200|Land")
+        << "the plot's own key and table, not a lease's";
+    ASSERT_EQ(messages.Texts.size(), 2) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(messages.Texts[0].contains(QStringLiteral("iofullsync"), Qt::CaseInsensitive)) << messages.Texts[0].toStdString();
+    EXPECT_EQ(messages.Texts[1], QStringLiteral("Изменения в карточке будут отражены при ее повторном открытии"));
 }
