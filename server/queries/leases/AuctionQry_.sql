@@ -1,5 +1,6 @@
-Select x.*, sd.NDoc as StartSumNDoc, sd.DDoc as StartSumDDoc, cast(null as int) as Linked,
-       cast(null as numeric(18,2)) as AdvancePercent, w.FinalSum, cast(null as numeric(18,2)) as StepPercent,
+Select x.*, sd.NDoc as StartSumNDoc, sd.DDoc as StartSumDDoc, cast(0 as int) as Linked,
+       Cast(Round(x.AdvanceSum * 100 / NullIf(x.StartSum, 0), 2) as numeric(18,2)) as AdvancePercent, w.FinalSum,
+       Cast(Round(x.StepSum * 100 / NullIf(x.StartSum, 0), 2) as numeric(18,2)) as StepPercent,
        od.NDoc as OrganizerNDoc, od.DDoc as OrganizerDDoc, ou.FullName as OrganizerName
   From Auction x
   Left Join Docs sd On sd.ID = x.StartSumDoc_ID

@@ -490,8 +490,13 @@ TEST_F(LArCardTest, TheAuctionsPageKeepsTheContractsAuctionsAndBidders)
         ASSERT_NE(auctions, nullptr);
         ASSERT_EQ(auctions->CDS_->RecordCount(), 1) << "the demo auction of the lease right";
         EXPECT_EQ(Text(auctions->CDS_, "AuctionNum"), QStringLiteral("ЗУ-2023/07"));
+        // the percentages of its sums and the bidders by their subjects' names
+        EXPECT_DOUBLE_EQ(auctions->CDS_->FieldByName(QStringLiteral("StepPercent")).AsFloat(), 5.0);
+        EXPECT_DOUBLE_EQ(auctions->CDS_->FieldByName(QStringLiteral("AdvancePercent")).AsFloat(), 20.0);
+        EXPECT_EQ(auctions->CDS_->FieldByName(QStringLiteral("Linked")).AsInteger(), 0);
         ASSERT_NE(auctions->BidderCDS, nullptr);
         EXPECT_EQ(auctions->BidderCDS->RecordCount(), 2);
+        EXPECT_EQ(Text(auctions->BidderCDS, "BidderName"), QStringLiteral("Брагин Кирилл Львович"));
 
         // a new auction: lot 1, the default percentages, the sums of its start price
         ASSERT_TRUE(auctions->AddRow());
