@@ -123,19 +123,26 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
                 {
                     Field(ORMEL_MEMBER(AuctionNumDBEdit), "AuctionNum", QStringLiteral("Номер")),
                     Field(ORMEL_MEMBER(DatDBEdit), "Dat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(LotNumDBEdit), "LotNum", QStringLiteral("Лот")),
+                    Field(ORMEL_MEMBER(YearsDBEdit), "Years", QStringLiteral("Кол-во лет")),
+                }),
+            // the purpose, the way of sale and the state: the look-ups want their width
+            Panel(TLayout::Horizontal,
+                {
                     Field(ORMEL_MEMBER(PravoDBLEdit), "SpAuctionPravo_ID", QStringLiteral("Цель аукциона/торгов"))
                         .List("SpAuctionPravoCDS"),
                     Field(ORMEL_MEMBER(WayToSellDBLEdit), "SpAuctionWayToSell_ID", QStringLiteral("Способ продажи"))
                         .List("SpAuctionWayToSellCDS"),
                     Field(ORMEL_MEMBER(StateDBLEdit), "SpAuctionState_ID", QStringLiteral("Состояние")).List("SpAuctionStateCDS"),
-                    Field(ORMEL_MEMBER(LotNumDBEdit), "LotNum", QStringLiteral("Лот")),
-                    Field(ORMEL_MEMBER(YearsDBEdit), "Years", QStringLiteral("Кол-во лет")),
                 }),
             Panel(TLayout::Horizontal,
                 {
                     Field(ORMEL_MEMBER(StartSumDBEdit), "StartSum", QStringLiteral("Начальная цена")),
                     Field(ORMEL_MEMBER(StepPercentDBEdit), "StepPercent", QStringLiteral("Шаг (%)")),
                     Field(ORMEL_MEMBER(StepSumDBEdit), "StepSum", QStringLiteral("Величина шага")),
+                }),
+            Panel(TLayout::Horizontal,
+                {
                     Field(ORMEL_MEMBER(AdvancePercentDBEdit), "AdvancePercent", QStringLiteral("Задаток (%)")),
                     Field(ORMEL_MEMBER(AdvanceSumDBEdit), "AdvanceSum", QStringLiteral("Сумма задатка")),
                     Field(ORMEL_MEMBER(CutSumDBEdit), "CutSum", QStringLiteral("Цена отсечения")),

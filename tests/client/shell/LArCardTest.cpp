@@ -538,3 +538,23 @@ TEST_F(LArCardTest, TheAuctionsPageKeepsTheContractsAuctionsAndBidders)
         Sql("select string_agg(IsDeny || Bidder_ID, ',') from AuctionBidder where Auction_ID = " + std::to_string(newAuction)),
         "Y309");
 }
+
+TEST_F(LArCardTest, TheAuctionsPageInViewModeShowsTheSumsPercentagesAndBidders)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    card.show();
+    card.PageControl->setCurrentWidget(card.AuctionTab);
+    auto* auctions = dynamic_cast<client::leases::T_AuctionFrm*>(card.SubForm(QStringLiteral("Auction")));
+    ASSERT_NE(auctions, nullptr);
+    ASSERT_EQ(auctions->CDS_->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(auctions->CDS_->FieldByName(QStringLiteral("StepPercent")).AsFloat(), 5.0);
+    EXPECT_DOUBLE_EQ(auctions->CDS_->FieldByName(QStringLiteral("AdvancePercent")).AsFloat(), 20.0);
+    EXPECT_EQ(Text(auctions->CDS_, "Linked"), QStringLiteral("0"));
+    ASSERT_NE(auctions->BidderCDS, nullptr);
+    EXPECT_EQ(Text(auctions->BidderCDS, "BidderName"), QStringLiteral("Брагин Кирилл Львович"));
+}
