@@ -20,7 +20,6 @@ public:
     void ClearFilterEdits(bool FullClear) override;
     QString SpecialConditionsItem() const override { return QStringLiteral("sAppartTable"); }
 
-    T_FilterClassificationFrm* EFilterClassificationFrm = nullptr;
     QString NReestrCaption = QStringLiteral("Реестровый номер");
     QString BalansOwnerCaption = QStringLiteral("Балансодержатель");
     // Whether the item overlaps, lies within or is the tree item of the work name; the program asks the

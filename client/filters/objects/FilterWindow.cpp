@@ -552,6 +552,68 @@ void TObjectFilterWindow::SaveQuickFilterSettings(const QString& AFile) const
     ini.endGroup();
 }
 
+void TObjectFilterWindow::BuildFragments(std::map<QString, QString>& AAcc, std::initializer_list<const char*> AOrder)
+{
+    for (const char* k : AOrder) {
+        const QString key = QString::fromLatin1(k);
+        // the address and auction parts append to their text, the others give theirs
+        const auto appended = [&](const auto* APart) {
+            if (APart)
+                APart->BuildFilterSQL(AAcc[key], FilterStr);
+        };
+        const auto returned = [&](const auto* APart) {
+            if (APart)
+                AAcc[key] = APart->BuildFilterSQL(FilterStr);
+        };
+        try {
+            if (key == QLatin1String("@adr"))
+                appended(FilterAdrFrm);
+            else if (key == QLatin1String("@auction"))
+                appended(FilterAuctionFrm);
+            else if (key == QLatin1String("@docs"))
+                returned(FilterDocFrm);
+            else if (key == QLatin1String("@classification"))
+                returned(FilterClassificationFrm);
+            else if (key == QLatin1String("@eclassification"))
+                returned(EFilterClassificationFrm);
+            else if (key == QLatin1String("@dates"))
+                returned(FilterDatesFrm);
+            else if (key == QLatin1String("@com"))
+                returned(FilterComFrm);
+            else if (key == QLatin1String("@changes"))
+                returned(FilterChangesFrm);
+            else if (key == QLatin1String("@useroper"))
+                returned(FilterUserOperFrm);
+        } catch (const std::exception&) {
+            // the part adds nothing
+        }
+    }
+}
+
+void TObjectFilterWindow::BuildOwnerParts(QString& AOwners)
+{
+    try {
+        if (ServitudeFilterFrm) {
+            QString s;
+            ServitudeFilterFrm->BuildFilterSQL(s, FilterStr);
+            AddExistsCondition(s, QStringLiteral("Servitude"), AOwners, FilterStr, QString(), QString(), TDateTime(),
+                QStringLiteral("Owners.ID"), QString(), QString(), QStringLiteral("Owners_ID"));
+        }
+        if (FilterOwnerDocFrm)
+            AddExistsCondition(FilterOwnerDocFrm->BuildFilterSQL(FilterStr),
+                QStringLiteral("OwnersDocsLink dl inner join sysDocsView on sysDocsView.ID = dl.Docs_ID"), AOwners, FilterStr,
+                QString(), QString(), TDateTime(), QStringLiteral("Owners.ID"), QString(), QString(), QStringLiteral("Owners_ID"),
+                QString(), QStringLiteral("dl"));
+        if (FilterOwnerDocOutFrm)
+            AddExistsCondition(FilterOwnerDocOutFrm->BuildFilterSQL(FilterStr),
+                QStringLiteral("OwnersDocsOutLink dol inner join sysDocsView on sysDocsView.ID = dol.Docs_ID"), AOwners,
+                FilterStr, QString(), QString(), TDateTime(), QStringLiteral("Owners.ID"), QString(), QString(),
+                QStringLiteral("Owners_ID"), QString(), QStringLiteral("dol"));
+    } catch (const std::exception&) {
+        // the parts built so far stay
+    }
+}
+
 void TObjectFilterWindow::AppendGroup(const TExistsGroup& G, const QString& AInner, QString& AWhere, const QString& ACaption)
 {
     const QString suffix = G.SuffixInSubFilterOnly && !ForArenda ? QString() : QString::fromUtf8(G.Suffix);

@@ -117,6 +117,7 @@ public:
     T_FilterChangesFrm* FilterChangesFrm = nullptr;
     T_FilterUserOperFrm* FilterUserOperFrm = nullptr;
     T_FilterClassificationFrm* FilterClassificationFrm = nullptr;
+    T_FilterClassificationFrm* EFilterClassificationFrm = nullptr; // the object window's second one
     TServitudeFilterFrm* ServitudeFilterFrm = nullptr;
 
     // Whether the hand-written query and the special conditions' SQL may be shown (by right, not user ID).
@@ -168,6 +169,12 @@ protected:
     void UpdateModeItems();
     void BuildManualSQL(TFilterType Mode);
 
+    // The embedded parts' conditions, each into its accumulator ("@adr", "@auction", "@docs", "@classification",
+    // "@eclassification", "@dates", "@com", "@changes", "@useroper"), in the order given, which is the order of their
+    // captions. A part never shown adds nothing, nor does one whose build raises (its builder showed the message).
+    void BuildFragments(std::map<QString, QString>& AAcc, std::initializer_list<const char*> AOrder);
+    // The right holders' servitude and basis-document parts, as Exists over the owners, into AOwners.
+    void BuildOwnerParts(QString& AOwners);
     // Appends a group's Exists to AWhere (the group's date, operator and suffix read here).
     void AppendGroup(const TExistsGroup& AGroup, const QString& AInner, QString& AWhere, const QString& ACaption = QString());
     // Joins a fixed text: " And " when AWhere has text, a line break, the text.

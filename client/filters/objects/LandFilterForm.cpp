@@ -310,51 +310,11 @@ bool TLandFilterFrm::BuildFilterProc(TFilterType Mode)
         if (a.isEmpty() || a == QLatin1String("massoper"))
             continue;
         if (a == QLatin1String("@fragments")) {
-            const auto guarded = [](auto AStep) {
-                try {
-                    AStep();
-                } catch (const std::exception&) {
-                }
-            };
-            if (FilterAdrFrm)
-                guarded([&] { FilterAdrFrm->BuildFilterSQL(acc[QStringLiteral("@adr")], FilterStr); });
-            if (FilterAuctionFrm)
-                guarded([&] { FilterAuctionFrm->BuildFilterSQL(acc[QStringLiteral("@auction")], FilterStr); });
-            if (FilterDocFrm)
-                guarded([&] { acc[QStringLiteral("@docs")] = FilterDocFrm->BuildFilterSQL(FilterStr); });
-            if (FilterDatesFrm)
-                guarded([&] { acc[QStringLiteral("@dates")] = FilterDatesFrm->BuildFilterSQL(FilterStr); });
-            if (FilterClassificationFrm)
-                guarded([&] { acc[QStringLiteral("@classification")] = FilterClassificationFrm->BuildFilterSQL(FilterStr); });
-            if (FilterComFrm)
-                guarded([&] { acc[QStringLiteral("@com")] = FilterComFrm->BuildFilterSQL(FilterStr); });
-            if (FilterChangesFrm)
-                guarded([&] { acc[QStringLiteral("@changes")] = FilterChangesFrm->BuildFilterSQL(FilterStr); });
-            if (FilterUserOperFrm)
-                guarded([&] { acc[QStringLiteral("@useroper")] = FilterUserOperFrm->BuildFilterSQL(FilterStr); });
+            BuildFragments(acc, {"@adr", "@auction", "@docs", "@dates", "@classification", "@com", "@changes", "@useroper"});
             continue;
         }
         if (a == QLatin1String("@owners")) {
-            QString& owners = acc[QStringLiteral("owners")];
-            try {
-                if (ServitudeFilterFrm) {
-                    QString s;
-                    ServitudeFilterFrm->BuildFilterSQL(s, FilterStr);
-                    AddExistsCondition(s, QStringLiteral("Servitude"), owners, FilterStr, QString(), QString(), TDateTime(),
-                        QStringLiteral("Owners.ID"), QString(), QString(), QStringLiteral("Owners_ID"));
-                }
-                if (FilterOwnerDocFrm)
-                    AddExistsCondition(FilterOwnerDocFrm->BuildFilterSQL(FilterStr),
-                        QStringLiteral("OwnersDocsLink dl inner join sysDocsView on sysDocsView.ID = dl.Docs_ID"), owners,
-                        FilterStr, QString(), QString(), TDateTime(), QStringLiteral("Owners.ID"), QString(), QString(),
-                        QStringLiteral("Owners_ID"), QString(), QStringLiteral("dl"));
-                if (FilterOwnerDocOutFrm)
-                    AddExistsCondition(FilterOwnerDocOutFrm->BuildFilterSQL(FilterStr),
-                        QStringLiteral("OwnersDocsOutLink dol inner join sysDocsView on sysDocsView.ID = dol.Docs_ID"), owners,
-                        FilterStr, QString(), QString(), TDateTime(), QStringLiteral("Owners.ID"), QString(), QString(),
-                        QStringLiteral("Owners_ID"), QString(), QStringLiteral("dol"));
-            } catch (const std::exception&) {
-            }
+            BuildOwnerParts(acc[QStringLiteral("owners")]);
             continue;
         }
         QString& into = acc[a];
