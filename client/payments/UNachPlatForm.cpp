@@ -656,42 +656,17 @@ int T_UNachPlatFrm::RowMainKind() const
 
 int T_UNachPlatFrm::SelectedRowCount() const
 {
-    return Grid->selectionModel() ? int(Grid->selectionModel()->selectedRows(0).size()) : 0;
+    return services::SelectedRowCount(*Grid);
 }
 
 std::vector<int> T_UNachPlatFrm::SelectedIDs() const
 {
-    std::vector<int> ids;
-    if (!Grid->selectionModel())
-        return ids;
-    const int c = Grid->Model().ColumnOfField(QStringLiteral("ID"));
-    for (const QModelIndex& i : Grid->selectionModel()->selectedRows(0)) {
-        const int row = Grid->DataController().SourceRow(i);
-        if (row < 0 || c < 0)
-            continue;
-        const Variant v = Grid->Model().Value(row, c);
-        if (!v.IsEmptyOrNull())
-            ids.push_back(v.AsInteger());
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
+    return services::SelectedKeys(*Grid);
 }
 
 void T_UNachPlatFrm::SelectRows(const std::vector<int>& AIDs)
 {
-    QItemSelectionModel* sel = Grid->selectionModel();
-    if (!sel)
-        return;
-    sel->clearSelection();
-    const int c = Grid->Model().ColumnOfField(QStringLiteral("ID"));
-    if (c < 0)
-        return;
-    for (int row = 0; row < Grid->Model().rowCount(); ++row) {
-        const Variant v = Grid->Model().Value(row, c);
-        if (!v.IsEmptyOrNull() && std::find(AIDs.begin(), AIDs.end(), v.AsInteger()) != AIDs.end())
-            sel->select(Grid->DataController().mapFromSource(Grid->Model().index(row, 0)),
-                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    services::SelectKeys(*Grid, AIDs);
 }
 
 void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)

@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyleOptionViewItem>
+#include <algorithm>
 
 namespace ormel::client::services {
 
@@ -570,6 +572,46 @@ bool OpenUserCardFromColumn(ui::TOrmelGridDBTableView& AView, int AColumn)
         }
     }
     return false;
+}
+
+int SelectedRowCount(ui::TOrmelGridDBTableView& AView)
+{
+    return AView.selectionModel() ? int(AView.selectionModel()->selectedRows(0).size()) : 0;
+}
+
+std::vector<int> SelectedKeys(ui::TOrmelGridDBTableView& AView, const QString& AKeyField)
+{
+    std::vector<int> keys;
+    const int c = AView.Model().ColumnOfField(AKeyField);
+    if (!AView.selectionModel() || c < 0)
+        return keys;
+    for (const QModelIndex& i : AView.selectionModel()->selectedRows(0)) {
+        const int row = AView.DataController().SourceRow(i);
+        if (row < 0)
+            continue;
+        const Variant v = AView.Model().Value(row, c);
+        if (!v.IsEmptyOrNull())
+            keys.push_back(v.AsInteger());
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+void SelectKeys(ui::TOrmelGridDBTableView& AView, const std::vector<int>& AKeys, const QString& AKeyField)
+{
+    QItemSelectionModel* sel = AView.selectionModel();
+    if (!sel)
+        return;
+    sel->clearSelection();
+    const int c = AView.Model().ColumnOfField(AKeyField);
+    if (c < 0)
+        return;
+    for (int row = 0; row < AView.Model().rowCount(); ++row) {
+        const Variant v = AView.Model().Value(row, c);
+        if (!v.IsEmptyOrNull() && std::find(AKeys.begin(), AKeys.end(), v.AsInteger()) != AKeys.end())
+            sel->select(AView.DataController().mapFromSource(AView.Model().index(row, 0)),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
 }
 
 } // namespace ormel::client::services

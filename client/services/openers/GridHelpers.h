@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QMenu;
 class QAction;
@@ -154,5 +155,10 @@ void ShowBottomPanel(QWidget* APanel, bool AVisible, int ATop);
 void SetListViewReadOnly(QAbstractItemView* AView, bool AReadOnly);
 // The user card (view mode) of a user column's value; False for other columns.
 bool OpenUserCardFromColumn(ui::TOrmelGridDBTableView& AView, int AColumn);
+// The rows a user selected in a grid: how many, the keys of their records (ascending, empty keys left out), and
+// selecting the rows of given keys instead.
+int SelectedRowCount(ui::TOrmelGridDBTableView& AView);
+std::vector<int> SelectedKeys(ui::TOrmelGridDBTableView& AView, const QString& AKeyField = QStringLiteral("ID"));
+void SelectKeys(ui::TOrmelGridDBTableView& AView, const std::vector<int>& AKeys, const QString& AKeyField = QStringLiteral("ID"));
 
 } // namespace ormel::client::services
