@@ -1,6 +1,6 @@
 #include "client/leases/LandOperations.h"
 
-#include "client/reports/Dbf.h" // the subsystems are linked whole into the program: no library link between them
+#include "client/services/exports/Dbf.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RecordLookups.h"
@@ -20,7 +20,7 @@ class TDbfGisExport : public IGisExport {
 public:
     void Export(const QStringList& ACadNums, const QString& AFileName) override
     {
-        reports::TDbfWriter w({{QStringLiteral("KNUM"), 'C', 40, 0}}, true);
+        services::TDbfWriter w({{QStringLiteral("KNUM"), 'C', 40, 0}}, true);
         for (const QString& n : ACadNums)
             w.Append({Variant(n)});
         w.Save(AFileName);

@@ -2,7 +2,7 @@
 
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
-#include "client/reports/Dbf.h"
+#include "client/services/exports/Dbf.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/TempDataSets.h"
@@ -125,17 +125,17 @@ bool TExportFrm::StartBtnClick()
             != 1)
         return false;
     StatusPanel0->setText(QStringLiteral("Создание dbf-файла..."));
-    std::vector<TDbfField> fields;
+    std::vector<services::TDbfField> fields;
     try {
         for (int i = 0; i < ExportCDS->Fields().Count(); ++i)
-            fields.push_back(ExportFieldOf(*ExportCDS->Fields()[i]));
+            fields.push_back(services::ExportFieldOf(*ExportCDS->Fields()[i]));
     } catch (const std::exception& e) {
         services::ShowWarning(QString::fromUtf8(e.what()));
         services::ShowError(QStringLiteral("Ошибка создания dbf-файла!\r\r") + QString::fromUtf8(e.what()));
         StatusPanel0->setText(QStringLiteral("Ошибка создания dbf-файла"));
         return false;
     }
-    TDbfWriter writer(fields, WinDosCB->isChecked());
+    services::TDbfWriter writer(fields, WinDosCB->isChecked());
     const int total = ExportCDS->RecordCount();
     StatusPanel0->setText(QStringLiteral("Процесс экспорта..."));
     for (ExportCDS->First(); !ExportCDS->Eof(); ExportCDS->Next()) {

@@ -1,6 +1,6 @@
 // DBF tables: written and read back with their code page and memo file, a hostile header refused,
 // the import's column names, types and buffer size, and the fields a query's columns become.
-#include "client/reports/Dbf.h"
+#include "client/services/exports/Dbf.h"
 #include "core/DateTime.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace ormel;
-using namespace ormel::client::reports;
+using namespace ormel::client::services;
 
 TEST(Dbf, WrittenTablesReadBackWithTheirCodePageAndMemos)
 {

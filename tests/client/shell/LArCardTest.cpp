@@ -8,7 +8,7 @@
 #include "client/leases/AuctionForm.h"
 #include "client/leases/LArCardForm.h"
 #include "client/leases/LandOperations.h"
-#include "client/reports/Dbf.h"
+#include "client/services/exports/Dbf.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
@@ -399,7 +399,7 @@ TEST_F(LArCardTest, TheOperationsOfTheCardReachTheMapTheGisAndTheDocumentSystem)
     const QStringList nums = client::leases::ContractLandCadNums({700000001, 700000003});
     EXPECT_EQ(nums, (QStringList {QStringLiteral("61:44:0000001:12"), QStringLiteral("61:44:0000003:14")}));
     client::leases::MakeDbfGisExport()->Export(nums, file);
-    client::reports::TDbfReader reader;
+    client::services::TDbfReader reader;
     reader.Open(file, true);
     ASSERT_EQ(reader.RecordCount(), 2);
     ASSERT_EQ(reader.Fields().size(), 1u);

@@ -3,7 +3,7 @@
 // remembered, the bulk update), the parameter dialog's values reaching the text as literals, and the
 // result window running a text only as a read.
 #include "MainWindowFixture.h"
-#include "client/reports/Dbf.h"
+#include "client/services/exports/Dbf.h"
 #include "client/reports/ExportForm.h"
 #include "client/reports/QueryOption.h"
 #include "client/reports/QueryText.h"
@@ -291,7 +291,7 @@ TEST_F(QueryLibraryTest, AQueryGoesIntoADbfFileAndAnUnsupportedColumnKeepsTheOld
         QStringLiteral("select a.ID, a.DogNum, cast(a.DogNum as varchar(300)) as LongNum from AllArendaTableView a "
                        "where a.IsDopSogl = 0 and a.IsLand = 'N' order by a.ID"));
     ASSERT_TRUE(w.StartBtnClick()) << Errors.join(QLatin1Char('|')).toStdString();
-    TDbfReader r;
+    services::TDbfReader r;
     r.Open(file, true);
     EXPECT_EQ(
         std::to_string(r.RecordCount()), Sql("select count(*) from AllArendaTableView where IsDopSogl = 0 and IsLand = 'N'"));

@@ -1,4 +1,4 @@
-#include "client/reports/Dbf.h"
+#include "client/services/exports/Dbf.h"
 
 #include "core/DateTime.h"
 #include "core/OrmelError.h"
@@ -11,7 +11,7 @@
 #include <array>
 #include <cmath>
 
-namespace ormel::client::reports {
+namespace ormel::client::services {
 
 namespace {
 
@@ -498,4 +498,4 @@ TDbfField ExportFieldOf(const db::TField& AField)
     return f;
 }
 
-} // namespace ormel::client::reports
+} // namespace ormel::client::services

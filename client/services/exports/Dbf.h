@@ -9,7 +9,7 @@
 #include <QString>
 #include <vector>
 
-namespace ormel::client::reports {
+namespace ormel::client::services {
 
 struct TDbfField {
     QString Name;
@@ -68,4 +68,4 @@ int NormalizeImportBuffer(const QString& AText);
 // The DBF field of a query field; raises "Поле <name> - тип поля не поддерживается.\r Обратитесь к разработчикам."
 TDbfField ExportFieldOf(const db::TField& AField);
 
-} // namespace ormel::client::reports
+} // namespace ormel::client::services
