@@ -1,9 +1,9 @@
 #include "client/leases/LandOperations.h"
 
-#include "client/services/exports/Dbf.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RecordLookups.h"
+#include "client/services/exports/Dbf.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"

@@ -2,11 +2,11 @@
 
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
-#include "client/services/exports/Dbf.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/exports/Dbf.h"
 #include "core/OrmelError.h"
 
 #include <QCheckBox>

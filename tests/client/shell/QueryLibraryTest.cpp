@@ -3,10 +3,10 @@
 // remembered, the bulk update), the parameter dialog's values reaching the text as literals, and the
 // result window running a text only as a read.
 #include "MainWindowFixture.h"
-#include "client/services/exports/Dbf.h"
 #include "client/reports/ExportForm.h"
 #include "client/reports/QueryOption.h"
 #include "client/reports/QueryText.h"
+#include "client/services/exports/Dbf.h"
 #include "client/services/exports/ReportFiles.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainMenuCommands.h"
