@@ -51,6 +51,11 @@ public:
     ~TArCardFrm() override;
     virtual const TContractTable& Table() const;
     static const forms::TCardDecl& Declaration();
+    // The pages both contract cards declare alike: the general pages of a pledge and of a tax-potential
+    // contract (with the card's type field and list), and the payments page.
+    static forms::TNode PledgeMainPage();
+    static forms::TNode TaxPotentialMainPage(const char* ATypeField, const char* ATypeList);
+    static forms::TNode PaymentsPage();
 
     // Opens the current row of MainCDS (or a new row) in mode AMode for register AReestr; false when the
     // card refuses (no right to add, a re-issued contract the user leaves alone, no new key).

@@ -196,78 +196,15 @@ const TCardDecl& TLArCardFrm::Declaration()
                 }),
         };
         c.Pages = {
-            Page(ORMEL_MEMBER(ZalogMainTab), QStringLiteral("Общие"),
-                {
-                    Panel(TLayout::Form,
-                        {
-                            Field(ORMEL_MEMBER(zStateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS"),
-                            Field(ORMEL_MEMBER(zDogNumDbEdit), "DogNum", QStringLiteral("Номер")),
-                            Field(ORMEL_MEMBER(zDogDatDBEdit), "DogDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(zDeliveryDatDBEdit), "DeliveryDat", QStringLiteral("Подписан"))
-                                .OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(zIPNameDBEdit), "InvestProjName", QStringLiteral("Инвестиционный проект")),
-                            Field(ORMEL_MEMBER(zUstRegNumDBEdit), "UstRegNum", QStringLiteral("Рег. номер")),
-                            Field(ORMEL_MEMBER(zUstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата регистрации"))
-                                .OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(zBegDatDBEdit), "BegDat", QStringLiteral("Начало")).OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(zPlanEndDatDBEdit), "PlanEndDat", QStringLiteral("Планируемое окончание"))
-                                .OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(zYearsDBEdit), "Years", QStringLiteral("Лет")).OfKind(ui::TValueKind::vkText),
-                            Field(ORMEL_MEMBER(zEndDatDBEdit), "EndDat", QStringLiteral("Расторгнуто с"))
-                                .OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(zKBKDBLEdit), "SpKBK_ID", QStringLiteral("КБК")).List("SpKBKCDS"),
-                            Field(ORMEL_MEMBER(zCreateDatDBEdit), "CreateDat", QStringLiteral("Создан"))
-                                .OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(zOsobDBEdit), "Osob", QStringLiteral("Особые условия")),
-                            Field(ORMEL_MEMBER(zEndReasonDBEdit), "EndReason", QStringLiteral("Примечание к расторжению")),
-                            Field(ORMEL_MEMBER(zPrimDbEdit), "Prim", QStringLiteral("Примечание")),
-                        }),
-                }),
-            Page(ORMEL_MEMBER(NPMainTab), QStringLiteral("Общие"),
-                {
-                    Panel(TLayout::Form,
-                        {
-                            Field(ORMEL_MEMBER(npStateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS"),
-                            Field(ORMEL_MEMBER(npArtypeDBLEdit), "SpLArType_ID", QStringLiteral("Тип")).List("SpLArTypeCDS"),
-                            Field(ORMEL_MEMBER(npUstRegNumDBEdit), "UstRegNum", QStringLiteral("Рег. номер")),
-                            Field(ORMEL_MEMBER(npUstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата регистрации"))
-                                .OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(npDogNum), "DogNum", QStringLiteral("Условный номер")),
-                            Field(ORMEL_MEMBER(npDogDat), "DogDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(npBegDatDBEdit), "BegDat", QStringLiteral("Начало"))
-                                .OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(npEndDatDBEdit), "EndDat", QStringLiteral("Окончание"))
-                                .OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(npArhReasonDBLEdit), "SpArhReason_ID", QStringLiteral("Причина сдачи в архив"))
-                                .List("SpArhReasonCDS")
-                                .ReadOnly(),
-                            Field(ORMEL_MEMBER(npCreateDatDBEdit), "CreateDat", QStringLiteral("Создан"))
-                                .OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(npDescriptDBEdit), "Descript", QStringLiteral("Назначение")),
-                            Field(ORMEL_MEMBER(npEndReasonDBEdit), "EndReason", QStringLiteral("Примечание к архиву")),
-                            Field(ORMEL_MEMBER(npPrimDBEdit), "Prim", QStringLiteral("Примечание")),
-                        }),
-                }),
+            PledgeMainPage(),
+            TaxPotentialMainPage("SpLArType_ID", "SpLArTypeCDS"),
             Page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"),
                 {Panel(ORMEL_MEMBER(ArObjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"),
                 {Panel(ORMEL_MEMBER(ArSubjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы"),
                 {Panel(ORMEL_MEMBER(AuctionGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
-            Page(ORMEL_MEMBER(MainPlatTab), QStringLiteral("Платежи"),
-                {
-                    Panel(ORMEL_MEMBER(UNPThremePanel), TLayout::Form,
-                        {
-                            Field(ORMEL_MEMBER(UNPThremeDBLEdit), "SpUNPThreme_ID", QStringLiteral("Схема начисления"))
-                                .List("SpUNPThremeCDS"),
-                            Field(ORMEL_MEMBER(ArSumDBEdit), "ArSum", QStringLiteral("Нормативная плата")).ReadOnly(),
-                            Field(ORMEL_MEMBER(ArLgotSumDBEdit), "ArLgotSum", QStringLiteral("Фактическая плата")).ReadOnly(),
-                            Field(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum", QStringLiteral("Дата расчета"))
-                                .OfKind(ui::TValueKind::vkDate)
-                                .ReadOnly(),
-                        }),
-                    Panel(ORMEL_MEMBER(UNachPlatGDFormDisplay), TLayout::Vertical, {}).WithStretch(1),
-                }),
+            PaymentsPage(),
         };
         c.SubForms = {{QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
             {QStringLiteral("ArSubj"), QStringLiteral("T_LArSubjFrm"), QStringLiteral("ArSubj")},
