@@ -440,16 +440,8 @@ void TAppartFilterFrm::ClearFilterEdits(bool FullClear)
 
 bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
 {
-    WithSubObj = WithSubObjEdit->isChecked();
-    auto* kod = Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit"));
-    // the list as it is checked: a list with "=" is refused, not quietly turned into a group
-    kod->setPlainText(NormalizeKodList(kod->toPlainText()));
-    if (!CheckKodText(kod->toPlainText(), Criteria.Op(QStringLiteral("KodZEdit")))) {
-        PageControl->setCurrentIndex(0);
-        kod->setFocus();
-        kod->selectAll();
+    if (!StartBuild())
         return false;
-    }
     // a chosen land plot is a number or no choice at all: its text never reaches the query as typed
     const QString landText = Ed<QLineEdit>(QStringLiteral("ExistsLandIDEdit"))->text().trimmed();
     bool landOk = true;
@@ -458,10 +450,6 @@ bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
         services::ShowError(U("Код ЗУ должен быть целым числом!"));
         return false;
     }
-    FinalWhereFilterSQL.clear();
-    WhereFilterSQL.clear();
-    FilterStr.clear();
-    FilterSQL.clear();
     std::map<QString, QString> acc;
     QString& W = acc[QStringLiteral("W")];
     W = GetPresetFilterSQL(SpDefFilterDataSet, ChosenPresetID());
@@ -490,27 +478,8 @@ bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
             continue;
         }
         if (a == QLatin1String("@mik")) {
-            if (op("MIKZEdit").isEmpty() && SpecialSQL(QStringLiteral("MIK")).isEmpty()
-                && Criteria.DateOf(QStringLiteral("MIKOnDatEdit")).Value() <= 0)
-                continue;
-            QString t = QStringLiteral("$M.ID in (select Subj_ID from zkMain M where zkSpReestr_ID in (select cfgSpType_ID from "
-                                       "cfg.SpMenuReestrTableFunc((select ID from cfg.SpMenu where cfgSpMenuGroup_ID = 1 and "
-                                       "WorkName = 'sMIK')))");
-            const TDateTime on = Criteria.DateOf(QStringLiteral("MIKOnDatEdit"));
-            if (on.Value() > 0)
-                t += QStringLiteral(" and") + CRLF + QStringLiteral("      ('") + Ymd(on)
-                    + U("' BetWeen IsNull(M.BegDat,'19000101') and IsNull(M.EndDat,'20790101')) /* Проверка на дату*/");
-            if (!SpecialSQL(QStringLiteral("MIK")).isEmpty())
-                t += QStringLiteral(" and ") + CRLF + QStringLiteral("      ") + SpecialSQL(QStringLiteral("MIK"))
-                    + U("  /*---Особые условия на имущественный контроль---*/");
-            t += CRLF + QStringLiteral("    )");
-            if (op("MIKZEdit") == U("Отсутствует"))
-                t = QStringLiteral("not (") + t + QLatin1Char(')');
-            blocksMIK = t;
-            FilterStr += U("Имущественный контроль");
-            if (!SpecialStr(QStringLiteral("MIK")).isEmpty())
-                FilterStr += QLatin1Char('(') + SpecialStr(QStringLiteral("MIK")) + QLatin1Char(')');
-            FilterStr += QLatin1Char(',');
+            blocksMIK = ControlBlock(
+                QStringLiteral("MIK"), "sMIK", U("Имущественный контроль"), U("Особые условия на имущественный контроль"));
             continue;
         }
         if (a == QLatin1String("@fragments")) {
@@ -521,22 +490,7 @@ bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
         if (a == QLatin1String("@owners")) {
             BuildOwnerParts(acc[QStringLiteral("owners")]);
             // the contracts block follows the owners
-            if (!op("ArendaZEdit").isEmpty() || !SpecialSQL(QStringLiteral("Arenda")).isEmpty()
-                || Criteria.DateOf(QStringLiteral("ArendaOnDatEdit")).Value() > 0) {
-                QString t = QStringLiteral("$M.ID in (Select ArObj.Obj_ID From Arenda M, ArObj Where M.ID=ArObj.Key_ID");
-                const TDateTime on = Criteria.DateOf(QStringLiteral("ArendaOnDatEdit"));
-                if (on.Value() > 0)
-                    t += QStringLiteral(" And") + CRLF + QStringLiteral("      ('") + Ymd(on)
-                        + U("' BetWeen IsNull(M.BegDat,'19000101') And IsNull(M.EndDat,'20790101')) /* Договор на дату*/");
-                if (!SpecialSQL(QStringLiteral("Arenda")).isEmpty())
-                    t += QStringLiteral(" And ") + CRLF + QStringLiteral("      ") + SpecialSQL(QStringLiteral("Arenda"))
-                        + U("  /*---Особые условия на объект договора---*/");
-                t += CRLF + QStringLiteral("    )");
-                if (op("ArendaZEdit") == U("Отсутствует"))
-                    t = QStringLiteral("Not(") + t + QLatin1Char(')');
-                blocksArenda = t;
-                FilterStr += U("Договоры(") + SpecialStr(QStringLiteral("Arenda")) + QStringLiteral("),");
-            }
+            blocksArenda = ContractsBlock("Arenda", U("Особые условия на объект договора"));
             continue;
         }
         QString& into = acc[a];
@@ -602,55 +556,11 @@ bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
     AppendGroup({"transfer", "TransferGNG t inner join ObjTransferGNG objt on objt.Key_ID = t.ID", "objt", "objt.Obj_ID", "", "",
                     "", "", "", "Переводы (жилой-нежилой)"},
         acc[QStringLiteral("transfer")], WhereFilterSQL);
-    Criteria.AddAll("massoper", acc[QStringLiteral("massoper")], FilterStr);
-    AppendGroup({"massoper", "MassOperProtocol mop inner join MassOper mo on mop.MassOper_ID = mo.ID", "mop", "mop.Key_ID", "",
-                    "", "", "", "", "Массовые операции"},
-        acc[QStringLiteral("massoper")], WhereFilterSQL);
-    if (!SpecialSQL(QStringLiteral("Isk")).isEmpty()) {
-        Join(WhereFilterSQL,
-            QStringLiteral("m.ID in (select m.Obj_ID") + CRLF
-                + QStringLiteral(
-                    "from Isk m left outer join IskPlaintiff p  on m.ID = p.Isk_ID and IsNull(p.IsMain,'N') = 'Y' left "
-                    "outer join UrFiz ur  on p.Subj_ID = ur.ID")
-                + CRLF
-                + QStringLiteral(
-                    "           left outer join IskRespondent r on m.ID = r.Isk_ID and IsNull(r.IsMain,'N') = 'Y' left "
-                    "outer join UrFiz ur2 on r.Subj_ID = ur2.ID")
-                + CRLF
-                + QStringLiteral(
-                    "           left outer join IskThirdSide t  on m.ID = t.Isk_ID and IsNull(t.IsMain,'N') = 'Y' left "
-                    "outer join UrFiz Ur3 on t.Subj_ID = ur3.ID")
-                + CRLF + QStringLiteral("where ") + CRLF + QStringLiteral("      ") + SpecialSQL(QStringLiteral("Isk")) + CRLF
-                + U("             ) /*---Особые условия по искам---*/ "));
-        FilterStr += U("Иски(") + SpecialStr(QStringLiteral("Isk")) + QStringLiteral("),");
-        Ed<QComboBox>(QStringLiteral("IskZEdit"))->setCurrentIndex(0);
-    }
-    if (!op("IskZEdit").isEmpty())
-        AppendGroup(
-            {"", "Isk", "", "Obj_ID", "", "", "", "", "IskZEdit", "Претензионная работа"}, QStringLiteral("1=1"), WhereFilterSQL);
+    AppendMassOperAndClaims(acc[QStringLiteral("massoper")], WhereFilterSQL);
     for (const TExistsGroup& g : kGroups) {
         const QString key = QString::fromLatin1(g.Acc);
         if (key == QLatin1String("@kazna")) {
-            bool old = false;
-            QString kazna = QStringLiteral("-1");
-            if (services::HasServices()) {
-                try {
-                    old = services::ReadConstValue(QStringLiteral("OldKazna"), QStringLiteral("N"), true) == QLatin1String("Y");
-                    bool ok = false;
-                    const int id
-                        = services::ReadConstValue(QStringLiteral("Kazna_ID"), QStringLiteral("-1")).trimmed().toInt(&ok);
-                    kazna = QString::number(ok ? id : -1);
-                } catch (const std::exception&) {
-                }
-            }
-            const QByteArray suffix = (QStringLiteral("SpOwnerType_ID=1 And SPOwner_ID=") + kazna).toUtf8();
-            if (old)
-                AppendGroup(
-                    {"", "Kazna", "", "Key_ID", "", "", "", "KaznaOnDatEdit", "KaznaZEdit", "Казна"}, QString(), WhereFilterSQL);
-            else
-                AppendGroup({"", "sysOwnersView Owners", "Owners", "Key_ID", "", suffix.constData(), "", "KaznaOnDatEdit",
-                                "KaznaZEdit", "Казна"},
-                    QString(), WhereFilterSQL);
+            AppendKaznaGroup(WhereFilterSQL);
             continue;
         }
         if (key == QLatin1String("@classification") || key == QLatin1String("@eclassification")) {
@@ -664,17 +574,7 @@ bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
             continue;
         }
         if (key == QLatin1String("cost")) {
-            const TDateTime on = Criteria.DateOf(QStringLiteral("CostOnDatEdit"));
-            QString inner = acc[key];
-            QString suffix;
-            if (on.Value() > 0 && !inner.trimmed().isEmpty())
-                suffix = QStringLiteral("Dat_In = (Select Max(Dat_In) From Cost C2 Where C2.Key_ID=Cost.Key_ID And "
-                                        "C2.SpCost_ID=Cost.SpCost_ID And Dat_In<='")
-                    + Ymd(on) + QStringLiteral("')");
-            const QByteArray s = suffix.toUtf8();
-            TExistsGroup withDate = g;
-            withDate.Suffix = s.constData();
-            AppendGroup(withDate, inner, WhereFilterSQL);
+            AppendCostGroup(g, acc[key], WhereFilterSQL);
             continue;
         }
         if (key == QLatin1String("balans") && ForArenda) {
@@ -688,17 +588,7 @@ bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
     // the right holders, with the subject's conditions inside
     QString& owners = acc[QStringLiteral("owners")];
     QString& subj = acc[QStringLiteral("subj")];
-    if (!SpecialSQL(QStringLiteral("OwnerSubj")).isEmpty()) {
-        subj += (subj.isEmpty() ? QString() : CRLF) + SpecialSQL(QStringLiteral("OwnerSubj"))
-            + U("/*---Особые условия на субъекта---*/");
-        FilterStr += U("Субъекты(") + SpecialStr(QStringLiteral("OwnerSubj")) + QStringLiteral("),");
-    }
-    if (!subj.trimmed().isEmpty()) {
-        if (!owners.trimmed().isEmpty())
-            owners = services::AddAndToWhere(owners) + CRLF;
-        owners += QStringLiteral("Owners.SpOwner_ID in (Select M.ID From UrFiz M Where ") + CRLF + services::CutTrailingAnd(subj)
-            + CRLF + QStringLiteral(") And");
-    }
+    MergeSubjectIntoOwners(owners, subj);
     const auto* subjType = Ed<ui::TOrmelLookupComboBox>(QStringLiteral("SubjTypeDBEdit"));
     const bool balansType = subjType && !subjType->Key().IsEmptyOrNull() && subjType->Key().AsInteger() == 1;
     if (ForArenda && balansType) {
@@ -763,18 +653,13 @@ bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
         Join(WhereFilterSQL,
             QStringLiteral("not exists(select ID from ObjLand where Key_ID = m.ID ") + land
                 + U(") /*Имеются связанные ЗУ (Нет)*/"));
-    const QString sub = op("IsExistsSubObj");
-    if (sub == U("Да"))
-        Join(WhereFilterSQL, U("exists(select ID from Appart where Parent_ID = m.ID) /*Имеются подобъекты (Да)*/"));
-    else if (sub == U("Нет"))
-        Join(WhereFilterSQL, U("not exists(select ID from Appart where Parent_ID = m.ID) /*Имеются подобъекты (Нет)*/"));
-    const QString np = op("IsNPObjEdit");
+    JoinFlag(WhereFilterSQL, "IsExistsSubObj",
+        U("exists(select ID from Appart where Parent_ID = m.ID) /*Имеются подобъекты (Да)*/"),
+        U("not exists(select ID from Appart where Parent_ID = m.ID) /*Имеются подобъекты (Нет)*/"));
     const QString npText = QStringLiteral(
         "exists(select ID from ArObj where Obj_ID = m.ID and Key_ID in (select ID from Arenda where SpArDogType_ID = 154))");
-    if (np == U("Да"))
-        Join(WhereFilterSQL, npText + U(" /*Объекты налогового потенциала (Да)*/"));
-    else if (np == U("Нет"))
-        Join(WhereFilterSQL, QStringLiteral("not ") + npText + U(" /*Объекты налогового потенциала (Нет)*/"));
+    JoinFlag(WhereFilterSQL, "IsNPObjEdit", npText + U(" /*Объекты налогового потенциала (Да)*/"),
+        QStringLiteral("not ") + npText + U(" /*Объекты налогового потенциала (Нет)*/"));
     Join(WhereFilterSQL, blocksMIK);
     if (!AddQuickSearch(WhereFilterSQL, GetAppartQuickFilterSQL))
         return false;

@@ -1,6 +1,7 @@
 #include "client/filters/objects/FilterWindow.h"
 
 #include "client/services/core/ConstEditors.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/openers/WindowOpeners.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,6 +41,11 @@ QString U(const char* AText)
 }
 
 const QString CRLF = QStringLiteral("\r\n");
+
+QString Ymd(TDateTime ADate)
+{
+    return ADate.ToQDate().toString(QStringLiteral("yyyyMMdd"));
+}
 
 } // namespace
 
@@ -628,6 +635,164 @@ void TObjectFilterWindow::Join(QString& AWhere, const QString& AText)
     if (AText.trimmed().isEmpty())
         return;
     AWhere += (AWhere.trimmed().isEmpty() ? QString() : QStringLiteral(" And ")) + CRLF + AText;
+}
+
+void TObjectFilterWindow::JoinFlag(QString& AWhere, const char* ACombo, const QString& AYes, const QString& ANo)
+{
+    const QString o = Criteria.Op(QString::fromLatin1(ACombo));
+    if (o == U("Да"))
+        Join(AWhere, AYes);
+    else if (o == U("Нет"))
+        Join(AWhere, ANo);
+}
+
+bool TObjectFilterWindow::StartBuild()
+{
+    WithSubObj = WithSubObjEdit->isChecked();
+    auto* kod = Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit"));
+    // the list as it is checked: a list with "=" is refused, not quietly turned into a group
+    kod->setPlainText(NormalizeKodList(kod->toPlainText()));
+    if (!CheckKodText(kod->toPlainText(), Criteria.Op(QStringLiteral("KodZEdit")))) {
+        PageControl->setCurrentIndex(0);
+        kod->setFocus();
+        kod->selectAll();
+        return false;
+    }
+    FinalWhereFilterSQL.clear();
+    WhereFilterSQL.clear();
+    FilterStr.clear();
+    FilterSQL.clear();
+    return true;
+}
+
+QString TObjectFilterWindow::ControlBlock(
+    const QString& AKey, const char* AWorkName, const QString& ACaption, const QString& AComment)
+{
+    const QString op = Criteria.Op(AKey + QStringLiteral("ZEdit"));
+    const TDateTime on = Criteria.DateOf(AKey + QStringLiteral("OnDatEdit"));
+    const QString special = SpecialSQL(AKey);
+    if (op.isEmpty() && special.isEmpty() && on.Value() <= 0)
+        return {};
+    QString t = QStringLiteral("$M.ID in (select Subj_ID from zkMain M where zkSpReestr_ID in (select cfgSpType_ID from "
+                               "cfg.SpMenuReestrTableFunc((select ID from cfg.SpMenu where cfgSpMenuGroup_ID = 1 and "
+                               "WorkName = '")
+        + QLatin1String(AWorkName) + QStringLiteral("')))");
+    if (on.Value() > 0)
+        t += QStringLiteral(" and") + CRLF + QStringLiteral("      ('") + Ymd(on)
+            + U("' BetWeen IsNull(M.BegDat,'19000101') and IsNull(M.EndDat,'20790101')) /* Проверка на дату*/");
+    if (!special.isEmpty())
+        t += QStringLiteral(" and ") + CRLF + QStringLiteral("      ") + special + QStringLiteral("  /*---") + AComment
+            + QStringLiteral("---*/");
+    t += CRLF + QStringLiteral("    )");
+    if (op == U("Отсутствует"))
+        t = QStringLiteral("not (") + t + QLatin1Char(')');
+    FilterStr += ACaption;
+    if (!SpecialStr(AKey).isEmpty())
+        FilterStr += QLatin1Char('(') + SpecialStr(AKey) + QLatin1Char(')');
+    FilterStr += QLatin1Char(',');
+    return t;
+}
+
+QString TObjectFilterWindow::ContractsBlock(const char* ATable, const QString& AComment)
+{
+    const QString op = Criteria.Op(QStringLiteral("ArendaZEdit"));
+    const TDateTime on = Criteria.DateOf(QStringLiteral("ArendaOnDatEdit"));
+    const QString special = SpecialSQL(QStringLiteral("Arenda"));
+    if (op.isEmpty() && special.isEmpty() && on.Value() <= 0)
+        return {};
+    QString t = QStringLiteral("$M.ID in (Select ArObj.Obj_ID From ") + QLatin1String(ATable)
+        + QStringLiteral(" M, ArObj Where M.ID=ArObj.Key_ID");
+    if (on.Value() > 0)
+        t += QStringLiteral(" And") + CRLF + QStringLiteral("      ('") + Ymd(on)
+            + U("' BetWeen IsNull(M.BegDat,'19000101') And IsNull(M.EndDat,'20790101')) /* Договор на дату*/");
+    if (!special.isEmpty())
+        t += QStringLiteral(" And ") + CRLF + QStringLiteral("      ") + special + QStringLiteral("  /*---") + AComment
+            + QStringLiteral("---*/");
+    t += CRLF + QStringLiteral("    )");
+    if (op == U("Отсутствует"))
+        t = QStringLiteral("Not(") + t + QLatin1Char(')');
+    FilterStr += U("Договоры(") + SpecialStr(QStringLiteral("Arenda")) + QStringLiteral("),");
+    return t;
+}
+
+void TObjectFilterWindow::AppendMassOperAndClaims(QString& AMassOper, QString& AWhere)
+{
+    Criteria.AddAll("massoper", AMassOper, FilterStr);
+    AppendGroup({"massoper", "MassOperProtocol mop inner join MassOper mo on mop.MassOper_ID = mo.ID", "mop", "mop.Key_ID", "",
+                    "", "", "", "", "Массовые операции"},
+        AMassOper, AWhere);
+    if (!SpecialSQL(QStringLiteral("Isk")).isEmpty()) {
+        Join(AWhere,
+            QStringLiteral("m.ID in (select m.Obj_ID") + CRLF
+                + QStringLiteral(
+                    "from Isk m left outer join IskPlaintiff p  on m.ID = p.Isk_ID and IsNull(p.IsMain,'N') = 'Y' left "
+                    "outer join UrFiz ur  on p.Subj_ID = ur.ID")
+                + CRLF
+                + QStringLiteral(
+                    "           left outer join IskRespondent r on m.ID = r.Isk_ID and IsNull(r.IsMain,'N') = 'Y' left "
+                    "outer join UrFiz ur2 on r.Subj_ID = ur2.ID")
+                + CRLF
+                + QStringLiteral(
+                    "           left outer join IskThirdSide t  on m.ID = t.Isk_ID and IsNull(t.IsMain,'N') = 'Y' left "
+                    "outer join UrFiz Ur3 on t.Subj_ID = ur3.ID")
+                + CRLF + QStringLiteral("where ") + CRLF + QStringLiteral("      ") + SpecialSQL(QStringLiteral("Isk")) + CRLF
+                + U("             ) /*---Особые условия по искам---*/ "));
+        FilterStr += U("Иски(") + SpecialStr(QStringLiteral("Isk")) + QStringLiteral("),");
+        Ed<QComboBox>(QStringLiteral("IskZEdit"))->setCurrentIndex(0);
+    }
+    if (!Criteria.Op(QStringLiteral("IskZEdit")).isEmpty())
+        AppendGroup({"", "Isk", "", "Obj_ID", "", "", "", "", "IskZEdit", "Претензионная работа"}, QStringLiteral("1=1"), AWhere);
+}
+
+void TObjectFilterWindow::AppendKaznaGroup(QString& AWhere)
+{
+    bool old = false;
+    QString kazna = QStringLiteral("-1");
+    if (services::HasServices()) {
+        try {
+            old = services::ReadConstValue(QStringLiteral("OldKazna"), QStringLiteral("N"), true) == QLatin1String("Y");
+            bool ok = false;
+            const int id = services::ReadConstValue(QStringLiteral("Kazna_ID"), QStringLiteral("-1")).trimmed().toInt(&ok);
+            kazna = QString::number(ok ? id : -1);
+        } catch (const std::exception&) {
+        }
+    }
+    const QByteArray suffix = (QStringLiteral("SpOwnerType_ID=1 And SPOwner_ID=") + kazna).toUtf8();
+    if (old)
+        AppendGroup({"", "Kazna", "", "Key_ID", "", "", "", "KaznaOnDatEdit", "KaznaZEdit", "Казна"}, QString(), AWhere);
+    else
+        AppendGroup(
+            {"", "sysOwnersView Owners", "Owners", "Key_ID", "", suffix.constData(), "", "KaznaOnDatEdit", "KaznaZEdit", "Казна"},
+            QString(), AWhere);
+}
+
+void TObjectFilterWindow::AppendCostGroup(const TExistsGroup& AGroup, const QString& AInner, QString& AWhere)
+{
+    const TDateTime on = Criteria.DateOf(QStringLiteral("CostOnDatEdit"));
+    QString suffix;
+    if (on.Value() > 0 && !AInner.trimmed().isEmpty())
+        suffix = QStringLiteral("Dat_In = (Select Max(Dat_In) From Cost C2 Where C2.Key_ID=Cost.Key_ID And "
+                                "C2.SpCost_ID=Cost.SpCost_ID And Dat_In<='")
+            + Ymd(on) + QStringLiteral("')");
+    const QByteArray s = suffix.toUtf8();
+    TExistsGroup withDate = AGroup;
+    withDate.Suffix = s.constData();
+    AppendGroup(withDate, AInner, AWhere);
+}
+
+void TObjectFilterWindow::MergeSubjectIntoOwners(QString& AOwners, QString& ASubj)
+{
+    if (!SpecialSQL(QStringLiteral("OwnerSubj")).isEmpty()) {
+        ASubj += (ASubj.isEmpty() ? QString() : CRLF) + SpecialSQL(QStringLiteral("OwnerSubj"))
+            + U("/*---Особые условия на субъекта---*/");
+        FilterStr += U("Субъекты(") + SpecialStr(QStringLiteral("OwnerSubj")) + QStringLiteral("),");
+    }
+    if (!ASubj.trimmed().isEmpty()) {
+        if (!AOwners.trimmed().isEmpty())
+            AOwners = services::AddAndToWhere(AOwners) + CRLF;
+        AOwners += QStringLiteral("Owners.SpOwner_ID in (Select M.ID From UrFiz M Where ") + CRLF
+            + services::CutTrailingAnd(ASubj) + CRLF + QStringLiteral(") And");
+    }
 }
 
 bool TObjectFilterWindow::AddQuickSearch(QString& AWhere, const std::function<QString(const QString&, bool, bool)>& ABuilder)

@@ -179,6 +179,26 @@ protected:
     void AppendGroup(const TExistsGroup& AGroup, const QString& AInner, QString& AWhere, const QString& ACaption = QString());
     // Joins a fixed text: " And " when AWhere has text, a line break, the text.
     static void Join(QString& AWhere, const QString& AText);
+    // A Yes/No combo's condition joined to AWhere ("Да": AYes, "Нет": ANo, anything else nothing).
+    void JoinFlag(QString& AWhere, const char* ACombo, const QString& AYes, const QString& ANo);
+
+    // The first step of every build: the code list normalised and checked (false: refused, its editor
+    // focused), then the results of the last build cleared.
+    bool StartBuild();
+    // The block over the control records of the tree item AWorkName ("sMIK", "sMZK") from the criteria
+    // AKey+"ZEdit"/"OnDatEdit" and the special conditions AKey: present or absent, on a date; empty when
+    // nothing is given. The caption goes into the filter text.
+    QString ControlBlock(const QString& AKey, const char* AWorkName, const QString& ACaption, const QString& AComment);
+    // The contracts block over the contract table ATable ("Arenda", "LArenda"); empty when nothing is given.
+    QString ContractsBlock(const char* ATable, const QString& AComment);
+    // The mass-operations group and the claims (their special conditions, then the presence operator).
+    void AppendMassOperAndClaims(QString& AMassOper, QString& AWhere);
+    // The treasury group: the old treasury table, or the right holders that are the treasury's subject.
+    void AppendKaznaGroup(QString& AWhere);
+    // The costs group, on the chosen date the last value of each cost kind before it.
+    void AppendCostGroup(const TExistsGroup& AGroup, const QString& AInner, QString& AWhere);
+    // The subject's conditions (and its special conditions) put inside the right holders' conditions.
+    void MergeSubjectIntoOwners(QString& AOwners, QString& ASubj);
     // The last steps of a build over the register query AMainTable (Appart, Land).
     bool FinishFilter(TFilterType Mode, QString AWhere, const QString& AMainTable);
     // The quick-search step; false when a text was given without a group.

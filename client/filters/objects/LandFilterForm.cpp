@@ -26,11 +26,6 @@ QString U(const char* AText)
 const QString CRLF = QStringLiteral("\r\n");
 constexpr int kLandQueryKind = 3;
 
-QString Ymd(TDateTime ADate)
-{
-    return ADate.ToQDate().toString(QStringLiteral("yyyyMMdd"));
-}
-
 // clang-format off
 const TCriterion kCriteria[] = {
     {"Основные данные", "Код", "KodEdit", TKind::Memo, "KodZEdit", TOps::NG, "$M.ID", "Код", "W", "", 0, ""},
@@ -282,20 +277,8 @@ void TLandFilterFrm::ClearFilterEdits(bool FullClear)
 
 bool TLandFilterFrm::BuildFilterProc(TFilterType Mode)
 {
-    WithSubObj = WithSubObjEdit->isChecked();
-    auto* kod = Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit"));
-    // the list as it is checked: a list with "=" is refused, not quietly turned into a group
-    kod->setPlainText(NormalizeKodList(kod->toPlainText()));
-    if (!CheckKodText(kod->toPlainText(), Criteria.Op(QStringLiteral("KodZEdit")))) {
-        PageControl->setCurrentIndex(0);
-        kod->setFocus();
-        kod->selectAll();
+    if (!StartBuild())
         return false;
-    }
-    FinalWhereFilterSQL.clear();
-    WhereFilterSQL.clear();
-    FilterStr.clear();
-    FilterSQL.clear();
     std::map<QString, QString> acc;
     QString& W = acc[QStringLiteral("W")];
     W = GetPresetFilterSQL(SpDefFilterDataSet, ChosenPresetID());
@@ -332,95 +315,18 @@ bool TLandFilterFrm::BuildFilterProc(TFilterType Mode)
         }
     }
     // land control, then the contracts block
-    QString mzk, arenda;
-    if (!op("MZKZEdit").isEmpty() || !SpecialSQL(QStringLiteral("MZK")).isEmpty()
-        || Criteria.DateOf(QStringLiteral("MZKOnDatEdit")).Value() > 0) {
-        mzk = QStringLiteral("$M.ID in (select Subj_ID from zkMain M where zkSpReestr_ID in (select cfgSpType_ID from "
-                             "cfg.SpMenuReestrTableFunc((select ID from cfg.SpMenu where cfgSpMenuGroup_ID = 1 and WorkName = "
-                             "'sMZK')))");
-        const TDateTime on = Criteria.DateOf(QStringLiteral("MZKOnDatEdit"));
-        if (on.Value() > 0)
-            mzk += QStringLiteral(" and") + CRLF + QStringLiteral("      ('") + Ymd(on)
-                + U("' BetWeen IsNull(M.BegDat,'19000101') and IsNull(M.EndDat,'20790101')) /* Проверка на дату*/");
-        if (!SpecialSQL(QStringLiteral("MZK")).isEmpty())
-            mzk += QStringLiteral(" and ") + CRLF + QStringLiteral("      ") + SpecialSQL(QStringLiteral("MZK"))
-                + U("  /*---Особые условия на земельный контроль---*/");
-        mzk += CRLF + QStringLiteral("    )");
-        if (op("MZKZEdit") == U("Отсутствует"))
-            mzk = QStringLiteral("not (") + mzk + QLatin1Char(')');
-        FilterStr += U("Земельный контроль");
-        if (!SpecialStr(QStringLiteral("MZK")).isEmpty())
-            FilterStr += QLatin1Char('(') + SpecialStr(QStringLiteral("MZK")) + QLatin1Char(')');
-        FilterStr += QLatin1Char(',');
-    }
-    if (!op("ArendaZEdit").isEmpty() || !SpecialSQL(QStringLiteral("Arenda")).isEmpty()
-        || Criteria.DateOf(QStringLiteral("ArendaOnDatEdit")).Value() > 0) {
-        arenda = QStringLiteral("$M.ID in (Select ArObj.Obj_ID From LArenda M, ArObj Where M.ID=ArObj.Key_ID");
-        const TDateTime on = Criteria.DateOf(QStringLiteral("ArendaOnDatEdit"));
-        if (on.Value() > 0)
-            arenda += QStringLiteral(" And") + CRLF + QStringLiteral("      ('") + Ymd(on)
-                + U("' BetWeen IsNull(M.BegDat,'19000101') And IsNull(M.EndDat,'20790101')) /* Договор на дату*/");
-        if (!SpecialSQL(QStringLiteral("Arenda")).isEmpty())
-            arenda += QStringLiteral(" And ") + CRLF + QStringLiteral("      ") + SpecialSQL(QStringLiteral("Arenda"))
-                + U("  /*---Особые условия на объект аренды---*/");
-        arenda += CRLF + QStringLiteral("    )");
-        if (op("ArendaZEdit") == U("Отсутствует"))
-            arenda = QStringLiteral("Not(") + arenda + QLatin1Char(')');
-        FilterStr += U("Договоры(") + SpecialStr(QStringLiteral("Arenda")) + QStringLiteral("),");
-    }
+    const QString mzk
+        = ControlBlock(QStringLiteral("MZK"), "sMZK", U("Земельный контроль"), U("Особые условия на земельный контроль"));
+    const QString arenda = ContractsBlock("LArenda", U("Особые условия на объект аренды"));
     if (!W.trimmed().isEmpty()) {
         WhereFilterSQL = W;
         WhereFilterSQL.chop(4);
     }
-    Criteria.AddAll("massoper", acc[QStringLiteral("massoper")], FilterStr);
-    AppendGroup({"massoper", "MassOperProtocol mop inner join MassOper mo on mop.MassOper_ID = mo.ID", "mop", "mop.Key_ID", "",
-                    "", "", "", "", "Массовые операции"},
-        acc[QStringLiteral("massoper")], WhereFilterSQL);
-    if (!SpecialSQL(QStringLiteral("Isk")).isEmpty()) {
-        Join(WhereFilterSQL,
-            QStringLiteral("m.ID in (select m.Obj_ID") + CRLF
-                + QStringLiteral(
-                    "from Isk m left outer join IskPlaintiff p  on m.ID = p.Isk_ID and IsNull(p.IsMain,'N') = 'Y' left "
-                    "outer join UrFiz ur  on p.Subj_ID = ur.ID")
-                + CRLF
-                + QStringLiteral(
-                    "           left outer join IskRespondent r on m.ID = r.Isk_ID and IsNull(r.IsMain,'N') = 'Y' left "
-                    "outer join UrFiz ur2 on r.Subj_ID = ur2.ID")
-                + CRLF
-                + QStringLiteral(
-                    "           left outer join IskThirdSide t  on m.ID = t.Isk_ID and IsNull(t.IsMain,'N') = 'Y' left "
-                    "outer join UrFiz Ur3 on t.Subj_ID = ur3.ID")
-                + CRLF + QStringLiteral("where ") + CRLF + QStringLiteral("      ") + SpecialSQL(QStringLiteral("Isk")) + CRLF
-                + U("             ) /*---Особые условия по искам---*/ "));
-        FilterStr += U("Иски(") + SpecialStr(QStringLiteral("Isk")) + QStringLiteral("),");
-        Ed<QComboBox>(QStringLiteral("IskZEdit"))->setCurrentIndex(0);
-    }
-    if (!op("IskZEdit").isEmpty())
-        AppendGroup(
-            {"", "Isk", "", "Obj_ID", "", "", "", "", "IskZEdit", "Претензионная работа"}, QStringLiteral("1=1"), WhereFilterSQL);
+    AppendMassOperAndClaims(acc[QStringLiteral("massoper")], WhereFilterSQL);
     for (const TExistsGroup& g : kGroupsBeforeOwners) {
         const QString key = QString::fromLatin1(g.Acc);
         if (key == QLatin1String("@kazna")) {
-            bool old = false;
-            QString kazna = QStringLiteral("-1");
-            if (services::HasServices()) {
-                try {
-                    old = services::ReadConstValue(QStringLiteral("OldKazna"), QStringLiteral("N"), true) == QLatin1String("Y");
-                    bool ok = false;
-                    const int id
-                        = services::ReadConstValue(QStringLiteral("Kazna_ID"), QStringLiteral("-1")).trimmed().toInt(&ok);
-                    kazna = QString::number(ok ? id : -1);
-                } catch (const std::exception&) {
-                }
-            }
-            const QByteArray suffix = (QStringLiteral("SpOwnerType_ID=1 And SPOwner_ID=") + kazna).toUtf8();
-            if (old)
-                AppendGroup(
-                    {"", "Kazna", "", "Key_ID", "", "", "", "KaznaOnDatEdit", "KaznaZEdit", "Казна"}, QString(), WhereFilterSQL);
-            else
-                AppendGroup({"", "sysOwnersView Owners", "Owners", "Key_ID", "", suffix.constData(), "", "KaznaOnDatEdit",
-                                "KaznaZEdit", "Казна"},
-                    QString(), WhereFilterSQL);
+            AppendKaznaGroup(WhereFilterSQL);
             continue;
         }
         if (key == QLatin1String("@classification")) {
@@ -431,33 +337,14 @@ bool TLandFilterFrm::BuildFilterProc(TFilterType Mode)
             continue;
         }
         if (key == QLatin1String("cost")) {
-            const TDateTime on = Criteria.DateOf(QStringLiteral("CostOnDatEdit"));
-            QString suffix;
-            if (on.Value() > 0 && !acc[key].trimmed().isEmpty())
-                suffix = QStringLiteral("Dat_In = (Select Max(Dat_IN) From Cost C2 Where C2.Key_ID=Cost.Key_ID And "
-                                        "C2.SpCost_ID=Cost.SpCost_ID And Dat_In<='")
-                    + Ymd(on) + QStringLiteral("')");
-            const QByteArray s = suffix.toUtf8();
-            TExistsGroup withDate = g;
-            withDate.Suffix = s.constData();
-            AppendGroup(withDate, acc[key], WhereFilterSQL);
+            AppendCostGroup(g, acc[key], WhereFilterSQL);
             continue;
         }
         AppendGroup(g, acc[key], WhereFilterSQL);
     }
     QString& owners = acc[QStringLiteral("owners")];
     QString& subj = acc[QStringLiteral("subj")];
-    if (!SpecialSQL(QStringLiteral("OwnerSubj")).isEmpty()) {
-        subj += (subj.isEmpty() ? QString() : CRLF) + SpecialSQL(QStringLiteral("OwnerSubj"))
-            + U("/*---Особые условия на субъекта---*/");
-        FilterStr += U("Субъекты(") + SpecialStr(QStringLiteral("OwnerSubj")) + QStringLiteral("),");
-    }
-    if (!subj.trimmed().isEmpty()) {
-        if (!owners.trimmed().isEmpty())
-            owners = services::AddAndToWhere(owners) + CRLF;
-        owners += QStringLiteral("Owners.SpOwner_ID in (Select M.ID From UrFiz M Where ") + CRLF + services::CutTrailingAnd(subj)
-            + CRLF + QStringLiteral(") And");
-    }
+    MergeSubjectIntoOwners(owners, subj);
     AppendGroup({"", "sysOwnersView Owners", "Owners", "Key_ID", "", "", "", "SubjOnDatEdit", "OwnerSubjZEdit", "Субъект права"},
         owners, WhereFilterSQL);
     for (TExistsGroup g : kGroupsAfterOwners) {
@@ -468,20 +355,15 @@ bool TLandFilterFrm::BuildFilterProc(TFilterType Mode)
     AddExistsCondition(acc[QStringLiteral("@auction")], T_FilterAuctionFrm::ExistsTable(), WhereFilterSQL, FilterStr,
         U("Аукцион"), QString(), TDateTime());
     Join(WhereFilterSQL, arenda);
-    const auto flag = [&](const char* ACombo, const QString& AYes, const QString& ANo) {
-        const QString o = op(ACombo);
-        if (o == U("Да"))
-            Join(WhereFilterSQL, AYes);
-        else if (o == U("Нет"))
-            Join(WhereFilterSQL, ANo);
-    };
-    flag("IsExistsSubObj", U("exists(select ID from Land where Parent_ID = m.ID) /*Имеются подобъекты (Да)*/"),
+    JoinFlag(WhereFilterSQL, "IsExistsSubObj",
+        U("exists(select ID from Land where Parent_ID = m.ID) /*Имеются подобъекты (Да)*/"),
         U("not exists(select ID from Land where Parent_ID = m.ID) /*Имеются подобъекты (Нет)*/"));
-    flag("IsExistsAppartEdit", U("exists(select ID from Appart where Land_ID = m.ID) /*Занят объектами недвижимости*/"),
+    JoinFlag(WhereFilterSQL, "IsExistsAppartEdit",
+        U("exists(select ID from Appart where Land_ID = m.ID) /*Занят объектами недвижимости*/"),
         U("not exists(select ID from Appart where Land_ID = m.ID) /*Не занят объектами недвижимости*/"));
     const QString np = QStringLiteral(
         "exists(select ID from ArObj where Obj_ID = m.ID and Key_ID in (select ID from LArenda where SpLArDogType_ID = 155))");
-    flag("IsNPObjEdit", np + U(" /*Объекты налогового потенциала (Да)*/"),
+    JoinFlag(WhereFilterSQL, "IsNPObjEdit", np + U(" /*Объекты налогового потенциала (Да)*/"),
         QStringLiteral("not ") + np + U(" /*Объекты налогового потенциала (Нет)*/"));
     Join(WhereFilterSQL, mzk);
     if (!AddQuickSearch(WhereFilterSQL, GetLandQuickFilterSQL))

@@ -206,3 +206,63 @@ TEST_F(ObjectFilterWindowTest, TheLandListIsFilteredByAreaAndOwnersFromItsButton
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(int(Ids(*page->CDS).size()), noOwner);
 }
+
+// The presence criteria of the land window that build whole blocks (contracts, treasury, claims, land
+// control, the plots under buildings), each in both senses, find the rows the database counts for them.
+TEST_F(ObjectFilterWindowTest, TheLandWindowsPresenceCriteriaFindWhatTheDatabaseCounts)
+{
+    TMain main(*FDM);
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kLandItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    InWindow<TLandFilterFrm>([](TLandFilterFrm& f) { f.OkFilterBtn->click(); }, 40, false);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    const std::vector<int> all = Ids(*page->CDS);
+    ASSERT_FALSE(all.empty());
+    const std::string inList = InList(all);
+    const std::string kazna = Sql("select coalesce((select Val from Const where WorkName = 'Kazna_ID' limit 1), '-1')");
+    struct TCase {
+        const char* Combo;
+        const char* Word;
+        std::string Condition; // over "M", the plot
+    };
+    const std::string contract = "exists(select 1 from ArObj, LArenda a where ArObj.Key_ID = a.ID and ArObj.Obj_ID = M.ID)";
+    const std::string treasury = "exists(select 1 from sysOwnersView o where o.Key_ID = M.ID and o.SpOwnerType_ID = 1 and "
+                                 "o.SPOwner_ID = "
+        + kazna + ")";
+    const std::string claim = "exists(select 1 from Isk where Isk.Obj_ID = M.ID)";
+    const std::string control = "M.ID in (select Subj_ID from zkMain where zkSpReestr_ID in (select cfgSpType_ID from "
+                                "cfg.SpMenuReestrTableFunc((select ID from cfg.SpMenu where cfgSpMenuGroup_ID = 1 and "
+                                "WorkName = 'sMZK'))))";
+    const std::string occupied = "exists(select 1 from Appart where Land_ID = M.ID)";
+    const TCase cases[] = {
+        {"ArendaZEdit", "Присутствует", contract},
+        {"ArendaZEdit", "Отсутствует", "not " + contract},
+        {"KaznaZEdit", "Присутствует", treasury},
+        {"KaznaZEdit", "Отсутствует", "not " + treasury},
+        {"IskZEdit", "Присутствует", claim},
+        {"IskZEdit", "Отсутствует", "not " + claim},
+        {"MZKZEdit", "Присутствует", control},
+        {"MZKZEdit", "Отсутствует", "not " + control},
+        {"IsExistsAppartEdit", "Да", occupied},
+        {"IsExistsAppartEdit", "Нет", "not " + occupied},
+    };
+    int someFound = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Combo) + " " + c.Word);
+        const int expected = std::stoi(Sql("select count(*) from Land M where M.ID in (" + inList + ") and " + c.Condition));
+        someFound += expected > 0 && expected < int(all.size());
+        InWindow<TLandFilterFrm>([&](TLandFilterFrm& f) {
+            f.ClearFilterEdits(true);
+            SelectWord(f.Ed<QComboBox>(QString::fromLatin1(c.Combo)), QString::fromUtf8(c.Word));
+            f.OkFilterBtn->click();
+        });
+        page->FilterBtnClick();
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+        Errors.clear();
+        EXPECT_EQ(int(Ids(*page->CDS).size()), expected);
+    }
+    EXPECT_GE(someFound, 2) << "the demo plots split on the contracts at least";
+}
