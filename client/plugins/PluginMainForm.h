@@ -1,8 +1,7 @@
 #pragma once
 // What the main window shows the plug-ins: the open register and its data, its register grid, its
 // two menus and its action list. The object belongs to the main window.
-#include "client/plugins/PluginGrid.h"
-#include "client/plugins/PluginObject.h"
+#include "client/plugins/PluginGridHost.h"
 
 #include <functional>
 
@@ -21,7 +20,7 @@ struct TPluginMainSite {
     std::function<int()> RecordReestrID;
 };
 
-class TPluginMainFormHost final : public TOPObject<false, IOPMainForm, IOPGrid, IOPMenu, IOPActions> {
+class TPluginMainFormHost final : public TPluginGridHost<IOPMainForm> {
 public:
     explicit TPluginMainFormHost(TPluginMainSite ASite)
         : FSite(std::move(ASite))
@@ -33,43 +32,11 @@ public:
     OPHRESULT Data(IOPDataSet** AResult) override;
     OPHRESULT GetHandle(OPWindowId* AResult) override;
     OPHRESULT GetRecordReestrID(int32_t* AResult) override;
-    // IOPGrid
-    OPHRESULT RowsCount(int32_t* AResult) override;
-    OPHRESULT GoToNextFiltered(OPBool* AResult) override;
-    OPHRESULT GoToPrevFiltered(OPBool* AResult) override;
-    OPHRESULT GoToFirstFiltered(OPBool* AResult) override;
-    OPHRESULT GoToLastFiltered(OPBool* AResult) override;
-    OPHRESULT BeginUpdate() override;
-    OPHRESULT EndUpdate() override;
-    OPHRESULT SetMultiSelect(OPBool AValue) override;
-    OPHRESULT GetMultiSelect(OPBool* AResult) override;
-    OPHRESULT SelectedRowCount(int32_t* AResult) override;
-    OPHRESULT GoToPrevSelected(OPBool* AResult) override;
-    OPHRESULT GoToNextSelected(OPBool* AResult) override;
-    OPHRESULT GoToFirstSelected(OPBool* AResult) override;
-    OPHRESULT GoToLastSelected(OPBool* AResult) override;
-    OPHRESULT FilteredRecordCount(int32_t* AResult) override;
-    OPHRESULT ClearGrouping() override;
-    OPHRESULT FilteredRecordIndex(int32_t* AResult) override;
-    OPHRESULT FocusedRecordIndex(int32_t* AResult) override;
-    OPHRESULT FocusedRowIndex(int32_t* AResult) override;
-    OPHRESULT FocusedDataRowIndex(int32_t* AResult) override;
-    OPHRESULT SetFocusedRecordIndex(int32_t AIndex, OPBool* AResult) override;
-    OPHRESULT SetFocusedRowIndex(int32_t AIndex, OPBool* AResult) override;
-    // IOPMenu
-    OPHRESULT CreateItem(int32_t AMenu, const TOPMenuItemSettings* ASettings, TOPNotifyProc AClickCode, void* AClickData,
-        IOPMenuItem* AParent, int32_t AIndex, IOPMenuItem** AResult) override;
-    OPHRESULT CreateItemAction(int32_t AMenu, const TOPMenuItemSettings* ASettings, IOPAction* AAction, int32_t AIndex,
-        IOPMenuItem* AParent, IOPMenuItem** AResult) override;
-    OPHRESULT CreateSplitter(int32_t AMenu, IOPMenuItem* AParent, int32_t AIndex, IOPMenuItem** AResult) override;
-    OPHRESULT DeleteItem(IOPMenuItem* AItem) override;
-    // IOPActions
-    OPHRESULT CreateAction(const TOPActionSettings* ASettings, TOPNotifyProc AExecuteCode, void* AExecuteData,
-        TOPNotifyProc AUpdateCode, void* AUpdateData, IOPAction** AResult) override;
 
 private:
-    TGridView* View() const { return FSite.ActiveView ? FSite.ActiveView() : nullptr; }
-    QWidget* Menu(int32_t AMenu) const;
+    TGridView* View() const override { return FSite.ActiveView ? FSite.ActiveView() : nullptr; }
+    QWidget* Menu(int32_t AMenu) const override;
+    QObject* ActionList() const override { return FSite.Actions; }
     TPluginMainSite FSite;
 };
 
