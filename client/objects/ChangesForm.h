@@ -1,7 +1,7 @@
 #pragma once
 // The records of changes of an object or subject as the register keeps them: the date, the content,
 // the official's special remarks, a note and the basis document of each change.
-#include "client/datamodule/OwningWindows.h"
+#include "client/objects/DetailRuleWindow.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelForm.h"
 
@@ -30,7 +30,7 @@ namespace ormel::client::objects {
 
 class TCurrentDialog;
 
-class T_ChangesFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
+class T_ChangesFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public TDetailRuleWindow {
 public:
     explicit T_ChangesFrm(QWidget* AParent = nullptr);
     ~T_ChangesFrm() override;
@@ -44,12 +44,10 @@ public:
     void CanEdit(bool AfterAdd);
     int Mode() const { return FMode; }
 
-    db::TDataSet* CDS = nullptr; // the card's record
-    db::TDataSet* CDS_ = nullptr; // the change records
     db::TDataSet* DocsCDS = nullptr; // the card's documents
     db::TDataSet* ChangesDocsLinkCDS = nullptr; // the document links of the current record
     int InitDocID = 0, NewID = 0;
-    bool AdmWithSp = false, IsEvent_ = false;
+    bool AdmWithSp = false;
     forms::TCardForm* CardForm = nullptr;
 
     ui::TOrmelGrid* cxGrid = nullptr;
@@ -65,13 +63,7 @@ public:
     void SaveExitBtnClick();
     void ExitBtnClick();
 
-    bool Visible() const override { return isVisible(); }
-    bool IsEvent() const override { return IsEvent_; }
-    bool Flag(const QString&) const override { return false; }
-    void FocusEditor(const QString& AName) override;
     void RefreshCommands(const QString&) override { CanEdit(false); }
-    db::TDataSet* DataSet(const QString& AName) override;
-    Variant Value(const QString& AName) const override;
     void SetValue(const QString&, const Variant&) override { }
 
 protected:
@@ -80,7 +72,7 @@ protected:
 
 private:
     std::unique_ptr<TCurrentDialog> FCurrent;
-    int FMode = 0, FReestr = 0;
+    int FMode = 0;
 };
 
 } // namespace ormel::client::objects

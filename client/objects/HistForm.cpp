@@ -394,26 +394,4 @@ void T_HistFrm::closeEvent(QCloseEvent* e)
     TOrmelForm::closeEvent(e);
 }
 
-void T_HistFrm::FocusEditor(const QString& AName)
-{
-    if (auto* w = findChild<QWidget*>(AName))
-        w->setFocus();
-}
-
-db::TDataSet* T_HistFrm::DataSet(const QString& AName)
-{
-    if (AName == QLatin1String("CDS"))
-        return CDS;
-    if (AName == QLatin1String("CDS_"))
-        return CDS_;
-    return nullptr;
-}
-
-Variant T_HistFrm::Value(const QString& AName) const
-{
-    if (AName == QLatin1String("Reestr"))
-        return Variant(int32_t(FReestr));
-    return {};
-}
-
 } // namespace ormel::client::objects

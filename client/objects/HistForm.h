@@ -2,7 +2,7 @@
 // The history links of an object or subject: the register objects it is historically related to (the
 // archived plot it was re-created from, the flats it was merged from), shown with their summary so that
 // the history reads without opening the other cards.
-#include "client/datamodule/OwningWindows.h"
+#include "client/objects/DetailRuleWindow.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelForm.h"
 
@@ -30,7 +30,7 @@ namespace ormel::client::objects {
 
 class TCurrentDialog;
 
-class T_HistFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
+class T_HistFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public TDetailRuleWindow {
 public:
     explicit T_HistFrm(QWidget* AParent = nullptr);
     ~T_HistFrm() override;
@@ -48,10 +48,8 @@ public:
     bool TakeObject(int AID);
     int Mode() const { return FMode; }
 
-    db::TDataSet* CDS = nullptr; // the card's record
-    db::TDataSet* CDS_ = nullptr; // the links
     int NewID = 0;
-    bool AdmWithSp = false, IsEvent_ = false;
+    bool AdmWithSp = false;
     forms::TCardForm* CardForm = nullptr;
 
     ui::TOrmelGrid* cxGrid = nullptr;
@@ -69,13 +67,7 @@ public:
     void ExitBtnClick();
     void actObjExecute();
 
-    bool Visible() const override { return isVisible(); }
-    bool IsEvent() const override { return IsEvent_; }
-    bool Flag(const QString&) const override { return false; }
-    void FocusEditor(const QString& AName) override;
     void RefreshCommands(const QString&) override { RefreshControls(); }
-    db::TDataSet* DataSet(const QString& AName) override;
-    Variant Value(const QString& AName) const override;
     void SetValue(const QString&, const Variant&) override { }
 
 protected:
@@ -85,7 +77,7 @@ private:
     void FillKadastr();
     void KodDBEditPropertiesValidate(Variant& AValue, QString& AError, bool& AValid);
     std::unique_ptr<TCurrentDialog> FCurrent;
-    int FMode = 0, FReestr = 0;
+    int FMode = 0;
 };
 
 } // namespace ormel::client::objects

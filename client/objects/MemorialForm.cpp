@@ -310,26 +310,4 @@ void T_MemorialFrm::closeEvent(QCloseEvent* e)
     TOrmelForm::closeEvent(e);
 }
 
-void T_MemorialFrm::FocusEditor(const QString& AName)
-{
-    if (auto* w = findChild<QWidget*>(AName))
-        w->setFocus();
-}
-
-db::TDataSet* T_MemorialFrm::DataSet(const QString& AName)
-{
-    if (AName == QLatin1String("CDS"))
-        return CDS;
-    if (AName == QLatin1String("CDS_"))
-        return CDS_;
-    return nullptr;
-}
-
-Variant T_MemorialFrm::Value(const QString& AName) const
-{
-    if (AName == QLatin1String("Reestr"))
-        return Variant(int32_t(FReestr));
-    return {};
-}
-
 } // namespace ormel::client::objects

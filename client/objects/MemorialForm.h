@@ -1,7 +1,7 @@
 #pragma once
 // The monument records of a property object: periods in which it is a monument of historic or
 // cultural significance of a category, with its number in the register of monuments and its name.
-#include "client/datamodule/OwningWindows.h"
+#include "client/objects/DetailRuleWindow.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelForm.h"
 
@@ -33,7 +33,7 @@ namespace ormel::client::objects {
 
 class TCurrentDialog;
 
-class T_MemorialFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
+class T_MemorialFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public TDetailRuleWindow {
 public:
     explicit T_MemorialFrm(QWidget* AParent = nullptr);
     ~T_MemorialFrm() override;
@@ -43,11 +43,9 @@ public:
     static bool FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias);
     int Mode() const { return FMode; }
 
-    db::TDataSet* CDS = nullptr; // the object's record
-    db::TDataSet* CDS_ = nullptr; // the monument rows
     db::TDataSet* DocsCDS = nullptr;
     int NewID = 0, InitDocID = 0;
-    bool AdmWithSp = false, IsEvent_ = false;
+    bool AdmWithSp = false;
     forms::TCardForm* CardForm = nullptr;
 
     ui::TOrmelGrid* cxGrid = nullptr;
@@ -67,13 +65,7 @@ public:
     void SaveExitBtnClick();
     void ExitBtnClick();
 
-    bool Visible() const override { return isVisible(); }
-    bool IsEvent() const override { return IsEvent_; }
-    bool Flag(const QString&) const override { return false; }
-    void FocusEditor(const QString& AName) override;
     void RefreshCommands(const QString&) override { RefreshControls(false); }
-    db::TDataSet* DataSet(const QString& AName) override;
-    Variant Value(const QString& AName) const override;
     void SetValue(const QString&, const Variant&) override { }
 
 protected:
@@ -85,7 +77,7 @@ private:
     void RefreshControls(bool AfterAdd);
     bool RowAllowed(int AKat) const;
     std::unique_ptr<TCurrentDialog> FCurrent;
-    int FMode = 0, FReestr = 0;
+    int FMode = 0;
 };
 
 } // namespace ormel::client::objects

@@ -571,28 +571,11 @@ void T_NReestrFrm::closeEvent(QCloseEvent* e)
     TOrmelForm::closeEvent(e);
 }
 
-void T_NReestrFrm::FocusEditor(const QString& AName)
-{
-    if (auto* w = findChild<QWidget*>(AName))
-        w->setFocus();
-}
-
-db::TDataSet* T_NReestrFrm::DataSet(const QString& AName)
-{
-    if (AName == QLatin1String("CDS"))
-        return CDS;
-    if (AName == QLatin1String("CDS_"))
-        return CDS_;
-    return nullptr;
-}
-
 Variant T_NReestrFrm::Value(const QString& AName) const
 {
-    if (AName == QLatin1String("Reestr"))
-        return Variant(int32_t(FReestr));
     if (AName == QLatin1String("Mode"))
         return Variant(int32_t(FMode));
-    return {};
+    return TDetailRuleWindow::Value(AName);
 }
 
 void EditCardNReestr(T_NReestrFrm* AForm, db::TDataSet* ACardCDS, bool AEditMode, bool Auto, bool IsCheckChanges,

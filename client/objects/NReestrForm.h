@@ -2,7 +2,7 @@
 // The register numbers of an object or subject as time slices: typed in, or formed by the server from the
 // number template of the register category (reserved for this session until the card saves it), turned
 // from temporary to permanent, handed back for reuse when deleted, copied into the card number.
-#include "client/datamodule/OwningWindows.h"
+#include "client/objects/DetailRuleWindow.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelForm.h"
 
@@ -38,7 +38,7 @@ namespace ormel::client::objects {
 
 class TCurrentDialog;
 
-class T_NReestrFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
+class T_NReestrFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public TDetailRuleWindow {
 public:
     explicit T_NReestrFrm(QWidget* AParent = nullptr);
     ~T_NReestrFrm() override;
@@ -63,11 +63,9 @@ public:
     void RefreshControls();
     int Mode() const { return FMode; }
 
-    db::TDataSet* CDS = nullptr; // the card's record
-    db::TDataSet* CDS_ = nullptr; // the numbers
     db::TDataSet* DocsCDS = nullptr;
     int InitDocID = 0, NewID = 0;
-    bool AdmWithSp = false, NeedClearNKar = false, WithQuerySave = false, IsEvent_ = false;
+    bool AdmWithSp = false, NeedClearNKar = false, WithQuerySave = false;
     int NewSimpleNumber = 0, NewSNSpReestrCategoryID = 0, NewSNSpReestrCategoryNumID = 0;
     forms::TCardForm* CardForm = nullptr;
 
@@ -91,12 +89,7 @@ public:
     void ExitBtnClick();
 
     // What the dataset rules ask of the window.
-    bool Visible() const override { return isVisible(); }
-    bool IsEvent() const override { return IsEvent_; }
-    bool Flag(const QString&) const override { return false; }
-    void FocusEditor(const QString& AName) override;
     void RefreshCommands(const QString&) override { RefreshControls(); }
-    db::TDataSet* DataSet(const QString& AName) override;
     Variant Value(const QString& AName) const override;
 
 protected:
@@ -113,7 +106,7 @@ private:
     QString CategoryTemplate() const;
     bool IsSubject() const;
 
-    int FMode = 0, FReestr = 0;
+    int FMode = 0;
     bool FNoBtnPanel = false;
 };
 

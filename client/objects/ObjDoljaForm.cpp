@@ -419,28 +419,11 @@ void T_ObjDoljaFrm::DelBtnClick()
     CanEdit();
 }
 
-void T_ObjDoljaFrm::FocusEditor(const QString& AName)
-{
-    if (auto* w = findChild<QWidget*>(AName))
-        w->setFocus();
-}
-
 db::TDataSet* T_ObjDoljaFrm::DataSet(const QString& AName)
 {
-    if (AName == QLatin1String("CDS"))
-        return CDS;
-    if (AName == QLatin1String("CDS_"))
-        return CDS_;
     if (AName == QLatin1String("ObjCDS_"))
         return ObjCDS_.get();
-    return nullptr;
-}
-
-Variant T_ObjDoljaFrm::Value(const QString& AName) const
-{
-    if (AName == QLatin1String("Reestr"))
-        return Variant(int32_t(FReestr));
-    return {};
+    return TDetailRuleWindow::DataSet(AName);
 }
 
 } // namespace ormel::client::objects

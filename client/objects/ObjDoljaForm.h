@@ -1,8 +1,8 @@
 #pragma once
 // The object a share record is a share of, and the size of the share over time: numerator and
 // denominator by period, with the basis document and a note. Embedded in the cards of share registers.
-#include "client/datamodule/OwningWindows.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/objects/DetailRuleWindow.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelForm.h"
 
@@ -32,7 +32,7 @@ namespace ormel::client::objects {
 
 class TCurrentDialog;
 
-class T_ObjDoljaFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
+class T_ObjDoljaFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public TDetailRuleWindow {
 public:
     explicit T_ObjDoljaFrm(QWidget* AParent = nullptr);
     ~T_ObjDoljaFrm() override;
@@ -48,12 +48,10 @@ public:
     void REfreshObjInfo(int ObjID);
     int Mode() const { return FMode; }
 
-    db::TDataSet* CDS = nullptr; // the share record (the card's record)
-    db::TDataSet* CDS_ = nullptr; // the share periods
     db::TDataSet* DocCDS_ = nullptr;
     std::unique_ptr<TOrmelClientDataSet> ObjCDS_; // the object's summary
     int InitDocID = 0, NewID = 0;
-    bool AdmWithSp = false, IsEvent_ = false;
+    bool AdmWithSp = false;
     forms::TCardForm* CardForm = nullptr;
 
     QWidget *LMDGroupBox2 = nullptr, *LMDGroupBox1 = nullptr, *ObjPanel = nullptr, *UrFizPanel = nullptr;
@@ -71,20 +69,15 @@ public:
     void actObjExecute();
     void actDelObjExecute();
 
-    bool Visible() const override { return isVisible(); }
-    bool IsEvent() const override { return IsEvent_; }
-    bool Flag(const QString&) const override { return false; }
-    void FocusEditor(const QString& AName) override;
     void RefreshCommands(const QString&) override { CanEdit(); }
     db::TDataSet* DataSet(const QString& AName) override;
-    Variant Value(const QString& AName) const override;
     void SetValue(const QString&, const Variant&) override { }
 
 private:
     void ObjDBEditPropertiesValidate(Variant& AValue, QString& AError, bool& AValid);
     bool ObjectExists(int AID) const;
     std::unique_ptr<TCurrentDialog> FCurrent;
-    int FMode = 0, FReestr = 0;
+    int FMode = 0;
 };
 
 } // namespace ormel::client::objects

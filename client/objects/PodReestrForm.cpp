@@ -335,28 +335,11 @@ void T_PodReestrFrm::closeEvent(QCloseEvent* e)
     TOrmelForm::closeEvent(e);
 }
 
-void T_PodReestrFrm::FocusEditor(const QString& AName)
-{
-    if (auto* w = findChild<QWidget*>(AName))
-        w->setFocus();
-}
-
-db::TDataSet* T_PodReestrFrm::DataSet(const QString& AName)
-{
-    if (AName == QLatin1String("CDS"))
-        return CDS;
-    if (AName == QLatin1String("CDS_"))
-        return CDS_;
-    return nullptr;
-}
-
 Variant T_PodReestrFrm::Value(const QString& AName) const
 {
-    if (AName == QLatin1String("Reestr"))
-        return Variant(int32_t(FReestr));
     if (AName == QLatin1String("InitPodReestr_ID"))
         return Variant(int32_t(InitPodReestr_ID));
-    return {};
+    return TDetailRuleWindow::Value(AName);
 }
 
 void T_PodReestrFrm::SetValue(const QString& AName, const Variant& AValue)

@@ -1,7 +1,7 @@
 #pragma once
 // The periods in which an object or subject belongs to a sub-register of its register. The one valid
 // today is its current sub-register, which decides its register category and so its numbering.
-#include "client/datamodule/OwningWindows.h"
+#include "client/objects/DetailRuleWindow.h"
 #include "core/DateTime.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelForm.h"
@@ -33,7 +33,7 @@ namespace ormel::client::objects {
 
 class TCurrentDialog;
 
-class T_PodReestrFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
+class T_PodReestrFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public TDetailRuleWindow {
 public:
     explicit T_PodReestrFrm(QWidget* AParent = nullptr);
     ~T_PodReestrFrm() override;
@@ -57,11 +57,9 @@ public:
     void RefreshControls(bool AForce = false);
     int Mode() const { return FMode; }
 
-    db::TDataSet* CDS = nullptr; // the card's record
-    db::TDataSet* CDS_ = nullptr; // the periods
     db::TDataSet* _DocsCDS = nullptr;
     int NewID = 0, InitPodReestr_ID = 0;
-    bool AdmWithSp = false, IsEvent_ = false;
+    bool AdmWithSp = false;
     forms::TCardForm* CardForm = nullptr;
 
     ui::TOrmelGrid* cxGrid = nullptr;
@@ -78,12 +76,7 @@ public:
     void SaveExitBtnClick();
     void ExitBtnClick();
 
-    bool Visible() const override { return isVisible(); }
-    bool IsEvent() const override { return IsEvent_; }
-    bool Flag(const QString&) const override { return false; }
-    void FocusEditor(const QString& AName) override;
     void RefreshCommands(const QString&) override { RefreshControls(); }
-    db::TDataSet* DataSet(const QString& AName) override;
     Variant Value(const QString& AName) const override;
     void SetValue(const QString& AName, const Variant& AValue) override;
 
@@ -94,7 +87,7 @@ private:
     std::unique_ptr<TCurrentDialog> FCurrent;
     bool RowAllowed(int APodReestr, bool AShowMessage) const;
 
-    int FMode = 0, FReestr = 0;
+    int FMode = 0;
 };
 
 } // namespace ormel::client::objects
