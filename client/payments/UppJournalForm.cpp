@@ -35,11 +35,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDateEdit>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -179,55 +175,6 @@ bool TableRightOf(int AReestr, const QString& ATable, int AMainOper)
     } catch (const std::exception&) {
         return false;
     }
-}
-
-// The period and register of the journal's filter, asked in a small dialog.
-bool AskJournalFilter(QWidget* AParent, int AWindowReestr, TJournalFilter& AFilter, QString& AReestrName)
-{
-    QDialog d(AParent);
-    d.setObjectName(QStringLiteral("ppJournalFilterDlg"));
-    d.setWindowTitle(QStringLiteral("Фильтр журнала платежных документов"));
-    auto* form = new QFormLayout(&d);
-    auto dateEdit = [&](const QDate& AValue) {
-        auto* e = new QDateEdit(&d);
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        e->setMinimumDate(QDate(1900, 1, 1));
-        e->setSpecialValueText(QStringLiteral(" "));
-        e->setDate(AValue.isValid() ? AValue : e->minimumDate());
-        return e;
-    };
-    QDateEdit* from = dateEdit(AFilter.From);
-    QDateEdit* to = dateEdit(AFilter.To);
-    auto* reestr = new QComboBox(&d);
-    reestr->addItem(QStringLiteral("Все реестры"), 0);
-    if (AWindowReestr == kAllReestrs) {
-        try {
-            db::TDataSet* book = services::MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
-            for (book->First(); !book->Eof(); book->Next()) {
-                const int id = book->FieldByName(QStringLiteral("ID")).AsInteger();
-                if (id != kAllReestrs)
-                    reestr->addItem(book->FieldByName(QStringLiteral("Name")).AsString(), id);
-            }
-        } catch (const std::exception&) {
-        }
-    }
-    reestr->setCurrentIndex(std::max(0, reestr->findData(AFilter.Reestr)));
-    form->addRow(QStringLiteral("Дата с"), from);
-    form->addRow(QStringLiteral("по"), to);
-    form->addRow(QStringLiteral("Реестр"), reestr);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    form->addRow(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    if (d.exec() != QDialog::Accepted)
-        return false;
-    auto value = [](QDateEdit* AEdit) { return AEdit->date() == AEdit->minimumDate() ? QDate() : AEdit->date(); };
-    AFilter.From = value(from);
-    AFilter.To = value(to);
-    AFilter.Reestr = reestr->currentData().toInt();
-    AReestrName = AFilter.Reestr ? reestr->currentText() : QString();
-    return true;
 }
 
 } // namespace
@@ -795,28 +742,23 @@ void TUppJournalFrm::FilterBtnClick()
 {
     if (!AskSaveBeforeRun())
         return;
-    // the journal's filter window, where the program has it; the period and register dialog otherwise
+    // the journal's filter window: the criteria of the documents, built through the filters' framework
     const QString cls = QStringLiteral("TUppJournalFilterFrm");
-    if (services::IsServiceWindowRegistered(cls)) {
-        std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(cls);
-        auto* window = w ? dynamic_cast<services::IFilterWindow*>(w->Widget()) : nullptr;
-        if (window && services::InitServiceWindow(*w, cls, QString(), {{"RM", 0}})) {
-            window->SetListText(services::GetDataSetSQL(CDS));
-            if (w->ShowModal() != QDialog::Accepted)
-                return;
-            const services::IFilterWindow::TResult r = window->FilterResult();
-            if (ApplyFilter(r.FinalWhereFilterSQL, r.FilterStr)) {
-                services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
-                RecordCount();
-            }
-            return;
-        }
-    }
-    TJournalFilter filter;
-    QString name;
-    if (!AskJournalFilter(this, UNPReestr, filter, name))
+    std::unique_ptr<services::IServiceWindow> w
+        = services::IsServiceWindowRegistered(cls) ? services::CreateServiceWindow(cls) : nullptr;
+    auto* window = w ? dynamic_cast<services::IFilterWindow*>(w->Widget()) : nullptr;
+    if (!window || !services::InitServiceWindow(*w, cls, QString(), {{"RM", 0}})) {
+        services::ShowError(QStringLiteral("Окно фильтра журнала платежных документов недоступно."));
         return;
-    ApplyJournalFilter(filter);
+    }
+    window->SetListText(services::GetDataSetSQL(CDS));
+    if (w->ShowModal() != QDialog::Accepted)
+        return;
+    const services::IFilterWindow::TResult r = window->FilterResult();
+    if (ApplyFilter(r.FinalWhereFilterSQL, r.FilterStr)) {
+        services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
+        RecordCount();
+    }
 }
 
 void TUppJournalFrm::ClearFilterBtnClick()

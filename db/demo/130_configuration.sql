@@ -85,7 +85,7 @@ INSERT INTO cfg.SpType (ID, Name, cfgSpQueryName_ID, cfgSpTableName_ID, CanModif
  (30, 'Иски', 11, NULL, 'N'),
  (200, 'Платежи по аренде имущества', 10, NULL, 'N'), (210, 'Платежи по аренде земли', 10, NULL, 'N'),
  (220, 'Платежи по договорам купли-продажи', 10, NULL, 'N'), (240, 'Все платежные реестры', 10, NULL, 'N'),
- (245, 'Пени по КБК', 10, NULL, 'N'), (250, 'Отчеты', NULL, NULL, 'N'), (252, 'Библиотека запросов', NULL, NULL, 'N'),
+ (245, 'Пени по КБК', 10, NULL, 'N'), (242, 'Платежи из ГИС ГМП', 21, NULL, 'N'), (248, 'Начисления, выгруженные в ГИС ГМП', 20, NULL, 'N'), (250, 'Отчеты', NULL, NULL, 'N'), (252, 'Библиотека запросов', NULL, NULL, 'N'),
  (253, 'Права пользователей', NULL, NULL, 'N'), (254, 'Администрирование', NULL, NULL, 'N'), (255, 'Импорт платежей', NULL, NULL, 'N'),
  (301, 'Прочие объекты учета', NULL, 6, 'N');
 
@@ -141,6 +141,13 @@ INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFo
  (29, 1, 26, 26, 3, false, 'Муниципальный земельный контроль', 'Реестр муниципального земельного контроля', 'Reestr195');
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
  (60, 27, 30, 1), (61, 28, 190, 1), (62, 29, 195, 1);
+-- The journals of the state payment system in the register tree: the accrual identifiers sent and the payments received.
+INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
+ (30, 1, 30, NULL, 6, true, 'Журналы ГИС ГМП', NULL, 'GISGMPJournals'),
+ (31, 1, 30, 30, 1, false, 'Начисления, выгруженные в ГИС ГМП', 'Журнал начислений, выгруженных в ГИС ГМП', 'Reestr248'),
+ (32, 1, 30, 30, 2, false, 'Платежи из ГИС ГМП', 'Журнал платежей из ГИС ГМП', 'Reestr242');
+INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
+ (63, 31, 248, 1), (64, 32, 242, 1);
 -- The tree of the users' default configuration (group 101): the registers of their departments.
 INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
  (101, 101, 101, NULL, 1, true, 'Объекты учета', NULL, 'uObjects'),

@@ -3,7 +3,7 @@
 // each one its declaration (criteria, linked tables) on TCriteriaFilterFrm and the rules of its own.
 // Registered by name with their Init(RM), the register-tree item; the dispatcher picks them by the
 // register's query kind.
-#include "client/filters/contracts/CriteriaFilterForm.h"
+#include "client/filters/framework/CriteriaFilterForm.h"
 
 class QGroupBox;
 class QPushButton;

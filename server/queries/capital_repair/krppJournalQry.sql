@@ -1,8 +1,8 @@
-Select j.*, Cast(IsNull(s.PSumma, 0) as numeric(18,2)) as PSumma,
-       Cast(IsNull(j.Summa, 0) - IsNull(s.PSumma, 0) as numeric(18,2)) as _OSumma
-  From krppJournal j
-  Left Join (Select n.krppJournal_ID, Sum(n.Summa) as PSumma From krNachPlat n Group By n.krppJournal_ID) s
-    on s.krppJournal_ID = j.ID
+Select M.*, Cast(IsNull(M.Summa, 0) - M.PSumma as numeric(18,2)) as _OSumma
+  From (Select j.*, Cast(IsNull(s.PSumma, 0) as numeric(18,2)) as PSumma
+          From krppJournal j
+          Left Join (Select n.krppJournal_ID, Sum(n.Summa) as PSumma From krNachPlat n Group By n.krppJournal_ID) s
+            on s.krppJournal_ID = j.ID) M
  Where 1 = 1 /*Begin_Where*/ /*End_Where*/
  /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/
- Order By j.Dat Desc
+ Order By M.Dat Desc

@@ -49,6 +49,7 @@ enum class TOps : uint8_t {
     TextA, // Text + "Отсутствует"
     Numbers, // "=", "<>", "<", "<=", ">", ">=", "Не заполнено", "Заполнено"
     Numbers6, // without the two emptiness items
+    NumbersP, // Numbers6 + "Присутствует", "Отсутствует"
     NumbersA, // Numbers + "Отсутствует"
     Codes, // Numbers + "В группе", "Не в группе"
     Refs, // "=", "<>", "Не заполнено", "Заполнено"
@@ -92,6 +93,7 @@ struct TCriterionDecl {
     const char* DateDefault = ""; // DefDateMin/DefDateMax for a date that may be empty
     QStringList Items = {}; // a combo's items
     bool Cadastral = false; // a cadastral number's separators do not count
+    const char* BookFilter = nullptr; // "Field=1,5": only the book's rows whose Field is one of the values
 };
 
 struct TTabDecl {
@@ -123,6 +125,7 @@ struct TFilterDecl {
     const char* ClearCaption = "Очистить";
     const char* FullClearCaption = "Очистить полностью";
     bool WithNegation = true;
+    bool ClearDefaultsAlways = false; // the defaults after a plain clear also under a chosen preset
     QStringList ChainItems = {}; // SubObjEdit's items: the modes over all rows of a chain
     const char* ChainTable = nullptr; // "Arenda": the table of the chain's rows
     const char* ExtraCheck = nullptr; // a check box of the bottom panel (ClosedCB)
@@ -206,6 +209,8 @@ public:
     void SaveQuickFilterSettings();
 
     QWidget* Tab(const QString& AName) const;
+    // Shows or hides a criterion's whole row (its label, operator and editor).
+    void SetRowVisible(const QString& AName, bool AVisible);
     const TFilterDecl& Decl() const { return FDecl; }
     const services::TReestrMenuItem& ReestrItem() const { return ReestrMenuItem; }
     static bool CanUseFilterSQL();

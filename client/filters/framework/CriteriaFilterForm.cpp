@@ -1,4 +1,4 @@
-#include "client/filters/contracts/CriteriaFilterForm.h"
+#include "client/filters/framework/CriteriaFilterForm.h"
 
 #include "client/forms/FormDecl.h"
 #include "client/forms/ReestrListForm.h"
@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QFile>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -72,6 +73,7 @@ QStringList OperatorItems(TOps AOps)
     case TOps::TextA: return texts + QStringList {U("Отсутствует")};
     case TOps::Numbers: return numbers;
     case TOps::Numbers6: return numbers.mid(0, 6);
+    case TOps::NumbersP: return numbers.mid(0, 6) + QStringList {U("Присутствует"), U("Отсутствует")};
     case TOps::NumbersA: return numbers + QStringList {U("Отсутствует")};
     case TOps::Codes: return numbers + QStringList {U("В группе"), U("Не в группе")};
     case TOps::Refs: return refs;
@@ -401,7 +403,7 @@ void TCriteriaFilterFrm::ClearFilterEdits(bool AFullClear)
     ParamFilterRB->setChecked(true);
     if (PageControl->count() > 0)
         PageControl->setCurrentIndex(0);
-    if (!AFullClear && ChosenPresetID() == 0) {
+    if (!AFullClear && (FDecl.ClearDefaultsAlways || ChosenPresetID() == 0)) {
         try {
             SetClearDefaults();
         } catch (const std::exception&) {
@@ -521,6 +523,36 @@ QWidget* TCriteriaFilterFrm::Tab(const QString& AName) const
     return it == FTabs.end() ? nullptr : it->second;
 }
 
+namespace {
+
+bool LayoutItemHolds(QLayoutItem* AItem, const QWidget* AWidget)
+{
+    if (!AItem)
+        return false;
+    if (QWidget* w = AItem->widget())
+        return w == AWidget || w->isAncestorOf(AWidget);
+    if (QLayout* l = AItem->layout())
+        for (int i = 0; i < l->count(); ++i)
+            if (LayoutItemHolds(l->itemAt(i), AWidget))
+                return true;
+    return false;
+}
+
+} // namespace
+
+void TCriteriaFilterFrm::SetRowVisible(const QString& AName, bool AVisible)
+{
+    QWidget* w = Op(AName) ? static_cast<QWidget*>(Op(AName)) : Editor(AName);
+    if (!w)
+        return;
+    for (QFormLayout* f : findChildren<QFormLayout*>())
+        for (int i = 0; i < f->rowCount(); ++i)
+            if (LayoutItemHolds(f->itemAt(i, QFormLayout::FieldRole), w)) {
+                f->setRowVisible(i, AVisible);
+                return;
+            }
+}
+
 void TCriteriaFilterFrm::SetOp(const QString& AName, const QString& AOperator)
 {
     if (ui::TOrmelComboBox* c = Op(AName)) {
@@ -594,10 +626,18 @@ void TCriteriaFilterFrm::FillList(const QString& AName)
             = book.endsWith(QLatin1String("MemDS")) ? services::SpStateMemDS(book) : services::Services().RefBook(book);
         if (!list.Active())
             list.Open();
+        const QString only = it->second.Row->BookFilter ? QString::fromLatin1(it->second.Row->BookFilter) : QString();
+        const QString onlyField = only.section(QLatin1Char('='), 0, 0);
+        const QStringList onlyValues = only.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (list.First(); !list.Eof(); list.Next()) {
             const db::TField* del = list.FindField(QStringLiteral("IsDel"));
             if (del && del->AsString() == QLatin1String("Y"))
                 continue; // a deleted entry is chosen by no new filter
+            if (!onlyField.isEmpty()) {
+                const db::TField* f = list.FindField(onlyField);
+                if (!f || !onlyValues.contains(f->AsString().trimmed()))
+                    continue;
+            }
             combo->AddItem(list.FieldByName(QStringLiteral("Name")).AsString());
             combo->setItemData(combo->count() - 1, list.FieldByName(QStringLiteral("ID")).AsInteger(), Qt::UserRole);
         }

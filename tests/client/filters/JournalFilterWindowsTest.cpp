@@ -1,0 +1,344 @@
+// The payment block's journal filter windows over a real ormhost on the demo database: what each window
+// builds for given choices, that the condition runs on the journal's own query and finds exactly the rows
+// the database has, the record-code refusal, the clear defaults, and a journal of the register tree
+// filtered from its button as a user does it.
+#include "../shell/MainWindowFixture.h"
+#include "client/filters/framework/FilterUtils.h"
+#include "client/filters/journals/JournalFilterForms.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/Registers.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "db/DataSet.h"
+#include "ui/OrmelEditors.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::filters;
+using namespace ormel::test;
+
+namespace {
+
+QString U(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+
+constexpr int kUINJournalItem = 31; // "Начисления, выгруженные в ГИС ГМП" of the demo register tree
+
+class JournalFilterTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InstallWindowHooks();
+        Svc().UserGrandAdmin = true;
+        FMain = std::make_unique<TMain>(*FDM); // the journals' queries are the main window's
+    }
+    void TearDown() override
+    {
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    std::unique_ptr<TMain> FMain;
+    int SqlCount(const std::string& AText)
+    {
+        PgConn c = Db();
+        return std::stoi(PgValue(c.get(), AText));
+    }
+    // The rows the window's final condition gives on its journal's query, opened on the server.
+    int RunsOnServer(int AQueryKind, const QString& AWhere)
+    {
+        std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(AQueryKind);
+        if (!SetDataSetWhereSQL(list.get(), AWhere)) {
+            ADD_FAILURE() << "kind " << AQueryKind << " refused: " << AWhere.toStdString() << " "
+                          << Errors.join(QLatin1Char('|')).toStdString();
+            return -1;
+        }
+        int n = 0;
+        for (list->First(); !list->Eof(); list->Next())
+            ++n;
+        return n;
+    }
+};
+
+struct TCase {
+    const char* Name;
+    std::function<std::unique_ptr<TCriteriaFilterFrm>()> Make;
+    std::function<void(TCriteriaFilterFrm&)> Choose;
+    std::vector<const char*> Holds; // pieces of WhereFilterSQL, in this order
+    const char* Expected; // the rows the database has for the same question
+    bool Exactly = false; // WhereFilterSQL is the first piece alone
+};
+
+template <typename T> std::function<std::unique_ptr<TCriteriaFilterFrm>()> Make()
+{
+    return [] { return std::unique_ptr<TCriteriaFilterFrm>(new T()); };
+}
+
+void Pick(TCriteriaFilterFrm& f, const char* AName, const char* AText)
+{
+    auto* c = dynamic_cast<QComboBox*>(f.Editor(QString::fromLatin1(AName)));
+    ASSERT_NE(c, nullptr) << AName;
+    c->setCurrentIndex(c->findText(U(AText)));
+}
+
+const char* const kLastLog = "(select y.%s from UIN_log y where y.UIN_GUID = u.GUID order by y.ID desc limit 1)";
+
+std::string LastLog(const char* AColumn)
+{
+    char b[256];
+    std::snprintf(b, sizeof b, kLastLog, AColumn);
+    return b;
+}
+
+} // namespace
+
+TEST_F(JournalFilterTest, EachChoiceBuildsItsConditionAndFindsTheDatabasesRows)
+{
+    const std::string revoked = LastLog("IsRevoked");
+    const std::string notRevoked = "select count(*) from UIN u where coalesce(" + revoked + ",'N') <> 'Y'";
+    const std::string isRevoked = "select count(*) from UIN u where coalesce(" + revoked + ",'N') = 'Y'";
+    const std::string quitted = "coalesce((select sum(q.Summa) from UIN_UIP q where q.UIP_ID = p.ID),0)";
+    const std::string allQuitted = "select count(*) from UIP p where p.Amount - " + quitted + " = 0";
+    const std::string bigNotQuitted = "select count(*) from UIP p where p.Amount > 1000 and p.Amount - " + quitted + " > 0";
+    const TCase cases[] = {
+        {"identifiers: revoked alone", Make<TUINJournalFilterFrm>(), [](TCriteriaFilterFrm& f) { Pick(f, "IsRevoked", "Да"); },
+            {"IsNull(UIN_log.IsRevoked,'N') = 'Y' /*УИН аннулирован (Да)*/"}, isRevoked.c_str(), true},
+        {"identifiers: not revoked with a sum to quit", Make<TUINJournalFilterFrm>(),
+            [](TCriteriaFilterFrm& f) {
+                Pick(f, "IsRevoked", "Нет");
+                f.SetOp("OSumma", ">");
+                f.SetNumber("OSumma", 0);
+            },
+            {"(IsNull(UIN_log.ExportSum,0) - IsNull(k.Summa,0)) > 0", " And ", "IsNull(UIN_log.IsRevoked,'N') <> 'Y'"},
+            "select count(*) from UIN u where coalesce((select IsRevoked from UIN_log y where y.UIN_GUID = u.GUID order by "
+            "y.ID desc limit 1),'N') <> 'Y' and coalesce((select ExportSum from UIN_log y where y.UIN_GUID = u.GUID order "
+            "by y.ID desc limit 1),0) - coalesce((select sum(Summa) from UIN_UIP q where q.UIN_ID = u.ID),0) > 0"},
+        {"identifiers: not revoked", Make<TUINJournalFilterFrm>(), [](TCriteriaFilterFrm& f) { Pick(f, "IsRevoked", "Нет"); },
+            {"IsNull(UIN_log.IsRevoked,'N') <> 'Y'"}, notRevoked.c_str()},
+        {"identifiers: the unpaid remainder in roubles", Make<TUINJournalFilterFrm>(),
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("AmountToPay", "=");
+                f.SetNumber("AmountToPay", 45000);
+            },
+            {"cast(UIN_log.AmountToPay / 100 as numeric(19,2)) = 45000"},
+            "select count(*) from UIN u where (select AmountToPay from UIN_log y where y.UIN_GUID = u.GUID order by y.ID "
+            "desc limit 1) = 4500000"},
+        {"identifiers: three codes in the group", Make<TUINJournalFilterFrm>(),
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("Kod", U("В группе"));
+                f.SetText("Kod", "1, 2,3");
+            },
+            {"M.ID in (1,2,3)"}, "select count(*) from UIN where ID in (1,2,3)"},
+        {"payments: quitted alone", Make<TUIPJournalFilterFrm>(), [](TCriteriaFilterFrm& f) { Pick(f, "IsKvitir", "Да"); },
+            {"((Coalesce(m.Amount,0) - Coalesce(k.Summa,0)) = 0) /*Платеж сквитирован*/"}, allQuitted.c_str(), true},
+        {"payments: not quitted and over 1000", Make<TUIPJournalFilterFrm>(),
+            [](TCriteriaFilterFrm& f) {
+                Pick(f, "IsKvitir", "Нет");
+                f.SetOp("Amount", ">");
+                f.SetNumber("Amount", 1000);
+            },
+            {"M.Amount > 1000", "and ", "((Coalesce(m.Amount,0) - Coalesce(k.Summa,0)) > 0) /*Платеж не сквитирован*/"},
+            bigNotQuitted.c_str()},
+        {"payments: the payer's name, not its identifier", Make<TUIPJournalFilterFrm>(),
+            [](TCriteriaFilterFrm& f) { f.SetText("PayerName", U("Тихонов")); }, {"IsNull(M.PayerName,'') like '%Тихонов%'"},
+            "select count(*) from UIP where PayerName like '%Тихонов%'"},
+        {"payments: a budget code not in the classifier", Make<TUIPJournalFilterFrm>(),
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("KBK", U("Равно"));
+                f.SetText("KBK", "90211105012040000120");
+            },
+            {"M.KBK"}, "select count(*) from UIP where KBK = '90211105012040000120'"},
+        {"operations: only the contract's number", Make<TUPlatOperFilterFrm>(),
+            [](TCriteriaFilterFrm& f) { f.SetText("ArendaNum", "2022"); },
+            {"Exists (Select AllArendaView.id from AllArendaView Where AllArendaView.ID = M.Arenda_ID And "
+             "IsNull(AllArendaView.DogNum,'') like '%2022%'  /* Номер договора*/)"},
+            "select count(*) from UPlatOper o where exists (select 1 from AllArendaView v where v.ID = o.Arenda_ID and "
+            "v.DogNum like '%2022%')",
+            true},
+        {"operations: a date range", Make<TUPlatOperFilterFrm>(),
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("DatOper", ">=");
+                f.SetDate("DatOper", QDate(2024, 4, 2));
+                f.SetOp("DatOper1", "<");
+                f.SetDate("DatOper1", QDate(2024, 4, 6));
+            },
+            {"M.DatOper >= '20240402'", "M.DatOper < '20240406'"},
+            "select count(*) from UPlatOper where DatOper >= '2024-04-02' and DatOper < '2024-04-06'"},
+        {"operations: the subject's name", Make<TUPlatOperFilterFrm>(),
+            [](TCriteriaFilterFrm& f) { f.SetText("SubjName", U("а")); }, {"IsNull(U.Name,'') like '%а%'"},
+            "select count(*) from UPlatOper o join UrFiz s on s.ID = o.Subj_ID where s.Name like '%а%'"},
+        {"capital-repair orders: a full clear shows every order", Make<TkrppJournalFilterFrm>(),
+            [](TCriteriaFilterFrm& f) { f.ClearFilterEdits(true); }, {}, "select count(*) from krppJournal"},
+        {"capital-repair orders: by number", Make<TkrppJournalFilterFrm>(),
+            [](TCriteriaFilterFrm& f) {
+                f.ClearFilterEdits(true);
+                f.SetOp("PlatNum", U("Равно"));
+                f.SetText("PlatNum", "3301");
+            },
+            {"M.PlatNum"}, "select count(*) from krppJournal where PlatNum = '3301'"},
+        {"capital-repair operations: the operator filters", Make<TkrPlatOperFilterFrm>(),
+            [](TCriteriaFilterFrm& f) { f.CheckIDs("krSpSubj", {1}); }, {"M.krSpSubj_ID"},
+            "select count(*) from krPlatOper where krSpSubj_ID = 1"},
+        {"capital-repair operations: the end period by its list alone", Make<TkrPlatOperFilterFrm>(),
+            [](TCriteriaFilterFrm& f) { f.CheckIDs("EndPeriod", {3}); }, {"M.EndPeriod_ID"},
+            "select count(*) from krPlatOper where EndPeriod_ID = 3"},
+        {"fixing: a start on or after 2020 leaves out the operations without one", Make<TkrFixOperFilterFrm>(),
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("BegDat", ">=");
+                f.SetDate("BegDat", QDate(2020, 1, 1));
+            },
+            {"IsNull(M.BegDat,'19000101') >= '20200101'"},
+            "select count(*) from krFixOper where coalesce(IsDel,'N') <> 'Y' and coalesce(BegDat,'1900-01-01') >= "
+            "'2020-01-01'"},
+        {"fixing: an end on or before 2020 leaves out the operations without one", Make<TkrFixOperFilterFrm>(),
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("EndDat", "<=");
+                f.SetDate("EndDat", QDate(2020, 12, 31));
+            },
+            {"IsNull(M.EndDat,'20790101') <= '20201231'"},
+            "select count(*) from krFixOper where coalesce(IsDel,'N') <> 'Y' and coalesce(EndDat,'2079-01-01') <= "
+            "'2020-12-31'"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<TCriteriaFilterFrm> f = c.Make();
+        f->Init(0);
+        f->ClearFilterEdits(false);
+        c.Choose(*f);
+        ASSERT_TRUE(f->BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+        qsizetype at = 0;
+        for (const char* piece : c.Holds) {
+            const qsizetype next = f->WhereFilterSQL.indexOf(U(piece), at);
+            EXPECT_GE(next, 0) << piece << "\n in: " << f->WhereFilterSQL.toStdString();
+            at = next < 0 ? at : next;
+        }
+        if (c.Exactly) {
+            EXPECT_EQ(f->WhereFilterSQL.trimmed(), U(c.Holds.front()));
+        }
+        EXPECT_FALSE(f->WhereFilterSQL.contains(QLatin1Char('$'))) << f->WhereFilterSQL.toStdString();
+        EXPECT_EQ(RunsOnServer(f->Decl().QueryKind, f->FinalWhereFilterSQL), SqlCount(c.Expected))
+            << f->FinalWhereFilterSQL.toStdString();
+    }
+}
+
+TEST_F(JournalFilterTest, TheOrdersWindowStartsOnMoneyLeftToDistributeAndClearsAsItsMenuSays)
+{
+    TkrppJournalFilterFrm f;
+    f.Init(0);
+    f.show(); // the first showing clears with the default
+    EXPECT_EQ(f.N1->text(), U("Очистить (фильтр на ПП к \"разнесению\")"));
+    EXPECT_EQ(f.N2->text(), U("Очистить полностью (показать все ПП)"));
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_TRUE(f.WhereFilterSQL.startsWith(QStringLiteral("m.Summa-m.pSumma <> 0"))) << f.WhereFilterSQL.toStdString();
+    EXPECT_EQ(RunsOnServer(25, f.FinalWhereFilterSQL),
+        SqlCount("select count(*) from krppJournal j where j.Summa - coalesce((select sum(n.Summa) from krNachPlat n where "
+                 "n.krppJournal_ID = j.ID),0) <> 0"));
+    f.N2->trigger();
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_TRUE(f.WhereFilterSQL.isEmpty()) << f.WhereFilterSQL.toStdString();
+    f.close();
+
+    // the windows without defaults: both items leave the same empty criteria
+    TUINJournalFilterFrm u;
+    u.show();
+    u.SetText("UIN", "0355");
+    u.N1->trigger();
+    ASSERT_TRUE(u.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_TRUE(u.WhereFilterSQL.isEmpty()) << u.WhereFilterSQL.toStdString();
+    EXPECT_FALSE(u.NotCB->isVisible()); // the journals' windows have no negation
+    u.close();
+
+    // the end period of the capital-repair payment operations is chosen by its list alone
+    TkrPlatOperFilterFrm k;
+    k.show();
+    EXPECT_FALSE(k.Op("EndPeriod")->isVisible());
+    EXPECT_TRUE(k.Editor("EndPeriod")->isVisible());
+    EXPECT_FALSE(k.Editor("EndGod")->isVisible());
+    k.close();
+}
+
+TEST_F(JournalFilterTest, ALetterInTheCodeListIsRefusedAndTheWindowStaysOpen)
+{
+    TUIPJournalFilterFrm f;
+    f.show();
+    f.SetOp("Kod", U("В группе"));
+    f.SetText("Kod", "1,x");
+    Errors.clear();
+    Warnings.clear();
+    f.OkFilterBtn->click();
+    EXPECT_FALSE(f.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.FilterSQL.isEmpty());
+    EXPECT_FALSE((Errors + Warnings).isEmpty()); // the check said why
+    f.close();
+}
+
+TEST_F(JournalFilterTest, TypedValuesStayValues)
+{
+    for (const char* v : {"x'); delete from UIP; --", "a$b", "/* */ or 1=1"}) {
+        SCOPED_TRACE(v);
+        TUIPJournalFilterFrm f;
+        f.Init(0);
+        f.ClearFilterEdits(false);
+        f.SetText("PayerName", U(v));
+        ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+        EXPECT_EQ(RunsOnServer(21, f.FinalWhereFilterSQL), 0);
+    }
+    EXPECT_EQ(SqlCount("select count(*) from UIP"), 1);
+}
+
+TEST_F(JournalFilterTest, TheIdentifiersJournalOfTheTreeIsFilteredFromItsButton)
+{
+    TMain& main = *FMain;
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kUINJournalItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_TRUE(page->CDS->Active());
+    auto rows = [&] {
+        int n = 0;
+        for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+            ++n;
+        return n;
+    };
+    const int all = rows();
+    ASSERT_EQ(all, SqlCount("select count(*) from UIN"));
+    QString caption;
+    auto answer = [&](const char* AChoice) {
+        QTimer::singleShot(0, [&, AChoice] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<TUINJournalFilterFrm*>(w); f && f->isVisible()) {
+                    caption = f->windowTitle();
+                    f->N2->trigger();
+                    Pick(*f, "IsRevoked", AChoice);
+                    f->OkFilterBtn->click();
+                    return;
+                }
+            ADD_FAILURE() << "no identifiers filter window is shown";
+        });
+    };
+    answer("Да");
+    page->FilterBtnClick();
+    EXPECT_EQ(caption, U("Параметры фильтрации"));
+    EXPECT_EQ(rows(), 0); // the demo identifier is not revoked
+    answer("Нет");
+    page->FilterBtnClick();
+    EXPECT_EQ(rows(), all);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    page->ClearFilterBtnClick();
+    EXPECT_EQ(rows(), all);
+}
